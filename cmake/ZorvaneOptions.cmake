@@ -1,0 +1,20 @@
+# Compiler settings shared by every target of the tree.
+
+# Includes go by path from the repository root: #include "foundation/text_utils.h".
+include_directories(${PROJECT_SOURCE_DIR})
+
+# Bytes never silently become text, and Qt's lower-case keywords stay out of our names.
+add_compile_definitions(QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
+add_compile_options(-Wall -Wextra -Wpedantic)
+
+if(ZV_SANITIZE AND ZV_TSAN)
+  message(FATAL_ERROR "ZV_SANITIZE and ZV_TSAN cannot be combined")
+endif()
+if(ZV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(ZV_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Zorvane needs.
+# Idempotent: packages already present are not downloaded again.
+set -euo pipefail
+
+packages=(
+  # toolchain and test frameworks
+  g++ cmake ninja-build ccache pkg-config
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # Qt, storage, web, XML
+  qt6-base-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
+  # pictures, deflate, fingerprints
+  libjpeg62-turbo-dev zlib1g-dev libofa0-dev
+  # audio: decoding, tempo, output
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libvorbis-dev
+  libsoundtouch-dev portaudio19-dev
+  # tools that make the tests' audio fixtures and check the writers' output
+  ffmpeg flac vorbis-tools lame
+  # headless GUI runs
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace zv::test {
+
+// A fresh private folder for one test process, with HOME, XDG_CONFIG_HOME, XDG_DATA_HOME,
+// XDG_CACHE_HOME and XDG_RUNTIME_DIR pointed into it, so that settings, data folders and
+// window messaging of a test never touch the developer's own or another test's.
+// The test main sets it up before the Qt application object exists; it is removed at exit.
+class TempEnv {
+public:
+    static void setUp();
+    static void tearDown();
+
+    // The root of the process's folder (HOME is root()/home).
+    static QString root();
+};
+
+}  // namespace zv::test
