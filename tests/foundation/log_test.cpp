@@ -1,0 +1,48 @@
+#include "foundation/log.h"
+#include "tests/support/temp_env.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList readLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+TEST(Log, WritesNothingWhileClosed)
+{
+    CloseLog();
+    LogLine(QStringLiteral("nobody reads this"));
+    EXPECT_FALSE(IsLogOpen());
+}
+
+TEST(Log, FirstLineOfRunGetsPauseMarkerLaterLinesDoNot)
+{
+    const QString path = zv::test::TempEnv::root() + QStringLiteral("/Logfile.txt");
+    ASSERT_TRUE(OpenLog(path));
+    LogLine(QStringLiteral("first"));
+    LogError(QStringLiteral("broken"));
+    LogWarning(QStringLiteral("careful"));
+    CloseLog();
+
+    const QStringList lines = readLines(path);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral(" "));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" first")));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" ERROR: broken")));
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(" Warning: careful")));
+    // "hh:mm:ss:mmm " in front of every line.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d first$")).match(lines[1]).hasMatch());
+}
+
+}  // namespace
