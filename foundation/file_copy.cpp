@@ -134,11 +134,16 @@ bool copyOpenFile(int sourceFd, const struct stat& sourceStat, const QString& so
         if (ok) {
             // A replaced target keeps its permissions.
             struct stat targetStat {};
-            if (place == Place::Replace && ::stat(encoded(target).constData(), &targetStat) == 0)
+            const bool targetExists = ::stat(encoded(target).constData(), &targetStat) == 0;
+            if (place == Place::Replace && targetExists)
                 ::fchmod(tempFd, targetStat.st_mode & 07777);
             const struct timespec times[2] = {{0, UTIME_OMIT}, sourceStat.st_mtim};
             ::futimens(tempFd, times);
-            ok = ::fsync(tempFd) == 0 || errno == EINVAL;
+            // An existing target is only replaced by bytes that are on the disk, so a crash
+            // right after the rename cannot leave an empty file in its place. New files (most
+            // of a copy to a player) skip the wait.
+            if (place == Place::Replace && targetExists)
+                ok = ::fsync(tempFd) == 0 || errno == EINVAL;
         }
     }
     ok = ok && placeFile(tempPath, target, place);

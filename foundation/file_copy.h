@@ -14,8 +14,8 @@ class TXStringList;
 bool DeleteFileSafe(const QString& path, bool missingIsOk);
 
 // Moves or renames a file or folder without ever replacing an existing target (the kernel
-// makes the "target exists" test atomically). Files also move between file systems (copied,
-// then the source deleted); folders only within one. False on failure.
+// makes the "target exists" test atomically). Between file systems the entry is copied whole
+// and the source removed afterwards. False on failure.
 bool MovePathW(const QString& from, const QString& to);
 // The same; false as well for any error raised on the way.
 bool MoveFileGuarded(const QString& from, const QString& to);

@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
@@ -36,8 +38,11 @@ bool moveEntry(const QString& source, QString target, quint32 flags, bool isFold
         if (flags & FOF_RENAMEONCOLLISION) {
             target = MakeUniqueFileName(target);
         } else if (!isFolder && (flags & FOF_NOCONFIRMATION) && FileExistsW(target)) {
-            if (!DeleteFileSafe(target, true))
-                return false;
+            // Replaced in one step: the old target stays until the new one is complete.
+            if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+                return true;
+            return errno == EXDEV && CopyFileChecked(source, target, false, false, false)
+                && DeleteFileSafe(source, false);
         } else {
             return false;
         }

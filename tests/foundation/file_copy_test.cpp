@@ -120,6 +120,12 @@ TEST(FileCopy, MoveAcrossFileSystems)
     EXPECT_FALSE(MovePathW(target, source));
     EXPECT_EQ(readAll(source), QByteArray("new"));
     EXPECT_TRUE(FileExistsW(target));
+    // A folder moves whole.
+    ASSERT_TRUE(ForceDirectoriesW(tempPath("album/cd1")));
+    writeAll(tempPath("album/cd1/1.mp3"), "one");
+    EXPECT_TRUE(MovePathW(tempPath("album"), shm + QStringLiteral("/album")));
+    EXPECT_EQ(readAll(shm + QStringLiteral("/album/cd1/1.mp3")), QByteArray("one"));
+    EXPECT_FALSE(DirectoryExistsW(tempPath("album")));
     QDir(shm).removeRecursively();
 }
 
