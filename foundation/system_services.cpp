@@ -1,5 +1,7 @@
 #include "foundation/system_services.h"
 
+#include "foundation/text_utils.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -108,9 +110,7 @@ QString GetCommandLineSwitch(const QString& Name, const QStringList& arguments)
     const int index = FindCommandLineSwitch(Name, arguments);
     if (index < 0)
         return {};
-    const QString& arg = arguments[index];
-    const qsizetype quote = arg.indexOf(QLatin1Char('"'));
-    return quote < 0 ? arg : arg.left(quote);
+    return StripEnclosed(arguments[index], QLatin1Char('"'), QLatin1Char('"'));
 }
 
 QString GetCommandLineSwitch(const QString& Name)
