@@ -387,7 +387,24 @@ Link* link()
     return gLink;
 }
 
-// Live peers' pids, in order; clears the files of dead ones.
+// Whether the process holds its lock file; a dead process's files are cleared.
+bool isAlive(const QString& folder, std::int64_t pid)
+{
+    const QByteArray path = QFile::encodeName(procFile(folder, pid, "lock"));
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool alive = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    if (!alive && sameFile(fd, path)) {
+        QFile::remove(procFile(folder, pid, "sock"));
+        QFile::remove(procFile(folder, pid, "windows"));
+        ::unlink(path.constData());
+    }
+    ::close(fd);
+    return alive;
+}
+
+// Live peers' pids, in order.
 std::vector<std::int64_t> livePeers(const QString& folder)
 {
     std::vector<std::int64_t> pids;
@@ -396,22 +413,8 @@ std::vector<std::int64_t> livePeers(const QString& folder)
     for (const QString& name : locks) {
         bool ok = false;
         const std::int64_t pid = name.mid(5, name.size() - 10).toLongLong(&ok);
-        if (!ok || pid == self || pid <= 0)
-            continue;
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
-            if (sameFile(fd, path)) {
-                QFile::remove(procFile(folder, pid, "sock"));
-                QFile::remove(procFile(folder, pid, "windows"));
-                ::unlink(path.constData());
-            }
-        } else {
+        if (ok && pid != self && pid > 0 && isAlive(folder, pid))
             pids.push_back(pid);
-        }
-        ::close(fd);
     }
     std::sort(pids.begin(), pids.end());
     return pids;
@@ -514,7 +517,7 @@ bool FindPeerWindow(HWND hwnd, PublishedWindow& out)
 {
     const QString folder = RuntimeFolder();
     const std::int64_t pid = ProcessOfHandle(hwnd);
-    if (folder.isEmpty() || pid <= 0)
+    if (folder.isEmpty() || pid <= 0 || pid == ::getpid() || !isAlive(folder, pid))
         return false;
     for (const PublishedWindow& w : windowsOf(folder, pid)) {
         if (w.hwnd == hwnd) {
