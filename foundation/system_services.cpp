@@ -1,6 +1,7 @@
 #include "foundation/system_services.h"
 
 #include "foundation/text_utils.h"
+#include "foundation/wide_paths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -148,7 +149,7 @@ int ShellExecuteWithArgs(std::uintptr_t /*Window*/, const QString& /*Verb*/,
     const bool isAddress = FileName.contains(QLatin1String("://"));
     if (!isAddress && !info.exists())
         return kFileNotFound;
-    QString folder = info.absolutePath();
+    QString folder = GetParentFolder(FileName, 1, false);
     if (folder.isEmpty())
         folder = QStringLiteral(".");
     bool started = false;
