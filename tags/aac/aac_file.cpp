@@ -1,0 +1,119 @@
+#include "tags/aac/aac_file.h"
+
+#include "tags/common/file_block.h"
+#include "tags/common/id3v2_skip.h"
+
+#include <QFile>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const uint32_t kSampleRates[16] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050,
+                                   16000, 12000, 11025, 8000,  0,     0,     0,     0};
+
+const uint16_t kAC3Bitrates[19] = {32,  40,  48,  56,  64,  80,  96,  112, 128, 160,
+                                   192, 224, 256, 320, 384, 448, 512, 576, 640};
+
+constexpr int kAdtsMinFrame = 7;  // a frame shorter than its own header ends the walk
+
+// Up to 25 bits at a bit position of the mapped stream; bytes past the end read as 0.
+uint32_t ReadBits(const uint8_t* data, uint64_t size, uint64_t bit, int count) {
+  const uint64_t byte = bit / 8;
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = (v << 8) | (byte + i < size ? data[byte + i] : 0);
+  v <<= bit % 8;
+  return v >> (32 - count);
+}
+
+}  // namespace
+
+void TAACfile::ResetData() {
+  FileSize = 0;
+  HeaderType = kHeaderUnknown;
+  SampleRate = 0;
+  Bitrate = 0;
+  BitrateType = 0;
+  FrameCount = 0;
+  ID3v2Size = 0;
+}
+
+double TAACfile::GetDuration() const {
+  if (Bitrate == 0) return 0.0;
+  return double(int64_t(FileSize) - ID3v2Size) * 8.0 / Bitrate;
+}
+
+bool TAACfile::ReadFromFile(const QString& fileName) {
+  ResetData();
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const uint64_t size = uint64_t(file.size());
+  FileSize = static_cast<uint32_t>(size);
+  if (size == 0) return true;
+  // Mapped, not read: a VBR stream is walked frame by frame to its end, touching only the
+  // frame headers.
+  const uint8_t* data = file.map(0, qint64(size));
+  if (!data) return false;
+  ID3v2Size = static_cast<uint32_t>(Id3v2PrefixLength(data, size_t(size), size));
+  const uint64_t start = ID3v2Size;
+  if (start + 4 <= size) {
+    const uint8_t* p = data + start;
+    if (std::memcmp(p, "ADIF", 4) == 0)
+      HeaderType = kHeaderADIF;
+    else if (p[0] == 0xFF && (p[1] & 0xF6) == 0xF0)
+      HeaderType = kHeaderADTS;
+  }
+  if (HeaderType == kHeaderADIF) {
+    uint64_t b = start * 8;
+    b += ReadBits(data, size, b + 32, 1) ? 107 : 35;
+    BitrateType = ReadBits(data, size, b, 1) ? kBitrateVariable : kBitrateConstant;
+    Bitrate = ReadBits(data, size, b + 1, 23);
+  } else if (HeaderType == kHeaderADTS) {
+    uint64_t bytes = 0;
+    uint32_t frames = 0;
+    for (;;) {
+      const uint64_t pos = (start + bytes) * 8;
+      ++frames;
+      if (ReadBits(data, size, pos, 12) != 0xFFF) break;
+      SampleRate = kSampleRates[ReadBits(data, size, pos + 18, 4)];
+      const uint64_t lengthAt = ReadBits(data, size, pos + 12, 1) ? pos + 30 : pos + 32;
+      const uint32_t length = ReadBits(data, size, lengthAt, 13);
+      BitrateType = ReadBits(data, size, lengthAt + 13, 11) == 0x7FF ? kBitrateVariable
+                                                                     : kBitrateConstant;
+      if (length < kAdtsMinFrame) break;
+      bytes += length;
+      if (BitrateType != kBitrateVariable || start + bytes >= size) break;
+    }
+    FrameCount = frames;
+    Bitrate = static_cast<uint32_t>(
+        std::nearbyint(SampleRate * (double(bytes) * 8.0 / 1024.0 / frames)));
+  }
+  file.unmap(const_cast<uint8_t*>(data));
+  return true;
+}
+
+bool TAC3::ReadFromFile(const QString& fileName) {
+  FileSize = 0;
+  Valid = false;
+  SampleRate = 0;
+  Bitrate = 0;
+  Duration = 0;
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = ReadFileBlock(file, 0, 6);
+  if (head.size() < 6) return false;
+  const auto* b = reinterpret_cast<const uint8_t*>(head.constData());
+  if (b[0] != 0x0B || b[1] != 0x77) return false;
+  const uint8_t c = b[4];
+  static const uint32_t kRates[4] = {48000, 44100, 32000, 0};
+  const unsigned code = (c & 0x3F) >> 1;
+  // Codes beyond the published table, and E-AC-3 (bsid above 10), are not AC-3 frames.
+  if (code >= 19 || (b[5] >> 3) > 10) return false;
+  SampleRate = kRates[c >> 6];
+  Bitrate = kAC3Bitrates[code];
+  FileSize = uint64_t(file.size());
+  Valid = true;
+  Duration = double(FileSize) * 8.0 / 1000.0 / Bitrate;
+  return true;
+}
