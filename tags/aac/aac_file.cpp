@@ -77,7 +77,10 @@ bool TAACfile::ReadFromFile(const QString& fileName) {
       ++frames;
       if (ReadBits(data, size, pos, 12) != 0xFFF) break;
       SampleRate = kSampleRates[ReadBits(data, size, pos + 18, 4)];
-      const uint64_t lengthAt = ReadBits(data, size, pos + 12, 1) ? pos + 30 : pos + 32;
+      // The frame length follows the copyright bits at bit 30 in MPEG-2 and MPEG-4 ADTS
+      // alike; only drafts of MPEG-4 ADTS had two more (emphasis) bits, which no encoder of
+      // today writes.
+      const uint64_t lengthAt = pos + 30;
       const uint32_t length = ReadBits(data, size, lengthAt, 13);
       BitrateType = ReadBits(data, size, lengthAt + 13, 11) == 0x7FF ? kBitrateVariable
                                                                      : kBitrateConstant;
