@@ -1,5 +1,5 @@
 #include "tags/flac/flac_file.h"
-#include "tests/tags/tag_fixtures.h"
+#include "tests/tags/tone_fixtures.h"
 
 #include <QRandomGenerator>
 

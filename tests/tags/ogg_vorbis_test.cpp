@@ -1,6 +1,6 @@
 #include "tags/ogg/ogg_page.h"
 #include "tags/ogg/ogg_vorbis.h"
-#include "tests/tags/tag_fixtures.h"
+#include "tests/tags/tone_fixtures.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "tests/tags/tag_fixtures.h"
+#include "tests/tags/tone_fixtures.h"
 
 #include "tests/support/temp_env.h"
 
