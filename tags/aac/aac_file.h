@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class TByteStream;
+
 // Bitrate and duration of a raw AAC stream (ADIF or ADTS) after an optional ID3v2 tag, for
 // the tag facade's "aac" and "m4a" branch. MP4 containers carry neither header: Bitrate stays
 // 0 and the facade tries the AC-3 reader and the decoder probe. One thread per object.
@@ -18,6 +20,7 @@ public:
   // Clears and parses the headers; false when the file cannot be read. A file with neither
   // header gives true with Bitrate 0.
   bool ReadFromFile(const QString& fileName);
+  bool ReadFromStream(TByteStream& stream);
 
   double GetDuration() const;  // seconds, 0 when Bitrate is 0
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-// A bounds-checked reading position over bytes held in memory. Every read past the end
+// A bounds-checked parsing position over bytes already read from a TByteStream. Every read past the end
 // returns 0 and marks the cursor failed, so a parser can read a whole structure and test
 // Ok() once instead of checking each field. The cursor never owns the bytes.
 class ByteCursor {
@@ -73,12 +73,6 @@ private:
   bool ok_ = true;
 };
 
-inline uint32_t ReadU32LE(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-inline uint64_t ReadU64LE(const uint8_t* p) {
-  return uint64_t(ReadU32LE(p)) | uint64_t(ReadU32LE(p + 4)) << 32;
-}
 inline void WriteU32LE(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }

@@ -1,11 +1,10 @@
 #include "tags/flac/flac_file.h"
 
 #include "tags/common/byte_cursor.h"
-#include "tags/common/file_block.h"
 #include "tags/common/id3v2_skip.h"
+#include "tags/toolkit/byte_stream.h"
 #include "tags/vorbis/vorbis_comments.h"
 
-#include <QFile>
 
 #include <cmath>
 #include <cstring>
@@ -64,16 +63,23 @@ void TFLACfile::ReadComments(const uint8_t* data, size_t size) {
 }
 
 bool TFLACfile::ReadFromFile(const QString& fileName) {
+  TFileByteStream file;
+  if (!file.Open(fileName)) {
+    ResetData();
+    return false;
+  }
+  return ReadFromStream(file);
+}
+
+bool TFLACfile::ReadFromStream(TByteStream& file) {
   ResetData();
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const int64_t size = file.size();
+  const int64_t size = file.Size();
   FileSize = static_cast<uint32_t>(size);
-  QByteArray block = ReadFileBlock(file, 0, kFirstRead);
+  QByteArray block = file.Read(0, kFirstRead);
   ID3v2Size = static_cast<uint32_t>(Id3v2PrefixLength(
       reinterpret_cast<const uint8_t*>(block.constData()), size_t(block.size()), uint64_t(size)));
   if (ID3v2Size + kStreamInfoEnd > block.size())
-    block = ReadFileBlock(file, ID3v2Size, kFirstRead);
+    block = file.Read(ID3v2Size, kFirstRead);
   else
     block = block.mid(ID3v2Size);
   int64_t blockStart = ID3v2Size;
@@ -82,7 +88,7 @@ bool TFLACfile::ReadFromFile(const QString& fileName) {
   auto bytesAt = [&](int64_t offset, int64_t n) -> QByteArray {
     const int64_t rel = offset - blockStart;
     if (rel >= 0 && rel + n <= block.size()) return block.mid(rel, n);
-    return ReadFileBlock(file, offset, n);
+    return file.Read(offset, n);
   };
 
   const QByteArray head = bytesAt(ID3v2Size, kStreamInfoEnd);

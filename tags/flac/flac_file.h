@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class TByteStream;
+
 // Stream properties and Vorbis comment texts of a FLAC file, for the tag facade. Read only.
 // An ID3v2 tag in front of the stream is skipped and reported. One thread per object.
 class TFLACfile {
@@ -15,6 +17,7 @@ public:
   // (PICTURE, APPLICATION and blocks of newer encoders alike); only the reserved type 127
   // marks the file invalid. A missing or unreadable file gives false.
   bool ReadFromFile(const QString& fileName);
+  bool ReadFromStream(TByteStream& stream);
 
   bool IsValid() const;
   double GetDuration() const;  // seconds, 0 when not valid

@@ -1,9 +1,9 @@
 #include "tags/ogg/ogg_vorbis.h"
 
 #include "tags/common/byte_cursor.h"
-#include "tags/common/file_block.h"
 #include "tags/common/id3v2_skip.h"
 #include "tags/ogg/ogg_page.h"
+#include "tags/toolkit/byte_stream.h"
 #include "tags/vorbis/vorbis_comments.h"
 
 #include <QFile>
@@ -60,8 +60,8 @@ struct HeaderLayout {
 // Reads pages sequentially, serving the start of the file from one block read.
 class PageWalker {
 public:
-  PageWalker(QFile& file, int64_t start) : file_(file) {
-    block_ = ReadFileBlock(file, start, 65536);
+  PageWalker(TByteStream& file, int64_t start) : file_(file) {
+    block_ = file.Read(start, 65536);
     blockStart_ = start;
   }
 
@@ -80,21 +80,21 @@ private:
   QByteArray Bytes(int64_t offset, int64_t n) {
     const int64_t inBlock = offset - blockStart_;
     if (inBlock >= 0 && inBlock + n <= block_.size()) return block_.mid(inBlock, n);
-    return ReadFileBlock(file_, offset, n);
+    return file_.Read(offset, n);
   }
 
-  QFile& file_;
+  TByteStream& file_;
   QByteArray block_;
   int64_t blockStart_ = 0;
 };
 
 // Walks the pages from the start of the Ogg data until the comment packet (and, when
 // wantSetup, the setup packet) is complete. False when the stream is not Vorbis or ends early.
-bool ReadHeaderLayout(QFile& file, bool wantSetup, HeaderLayout& layout) {
+bool ReadHeaderLayout(TByteStream& file, bool wantSetup, HeaderLayout& layout) {
   uint8_t head[10] = {};
-  const QByteArray first = ReadFileBlock(file, 0, 10);
+  const QByteArray first = file.Read(0, 10);
   std::memcpy(head, first.constData(), size_t(first.size()));
-  layout.Id3Length = int64_t(Id3v2PrefixLength(head, size_t(first.size()), uint64_t(file.size())));
+  layout.Id3Length = int64_t(Id3v2PrefixLength(head, size_t(first.size()), uint64_t(file.Size())));
 
   PageWalker walker(file, layout.Id3Length);
   std::vector<QByteArray> packets;
@@ -160,11 +160,11 @@ QString TrimmedValue(const QByteArray& value) {
 }
 
 // Samples of the stream: the granule position of the last page of the serial near the end.
-uint64_t ReadLastGranule(QFile& file, int64_t dataStart, uint32_t serial) {
-  const int64_t size = file.size();
+uint64_t ReadLastGranule(TByteStream& file, int64_t dataStart, uint32_t serial) {
+  const int64_t size = file.Size();
   int64_t start = size - kTailWindow;
   if (start < dataStart) start = dataStart;
-  const QByteArray tail = ReadFileBlock(file, start, size - start);
+  const QByteArray tail = file.Read(start, size - start);
   const auto* p = reinterpret_cast<const uint8_t*>(tail.constData());
   for (qsizetype i = tail.size() - 27; i >= 0; --i) {
     if (p[i] != 'O' || std::memcmp(p + i, "OggS", 4) != 0) continue;
@@ -198,10 +198,17 @@ void TOggVorbis::ResetData() {
 }
 
 bool TOggVorbis::ReadFromFile(const QString& fileName) {
+  TFileByteStream file;
+  if (!file.Open(fileName)) {
+    ResetData();
+    return false;
+  }
+  return ReadFromStream(file);
+}
+
+bool TOggVorbis::ReadFromStream(TByteStream& file) {
   ResetData();
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  FileSize = static_cast<uint32_t>(file.size());
+  FileSize = static_cast<uint32_t>(file.Size());
   HeaderLayout layout;
   if (!ReadHeaderLayout(file, false, layout)) return false;
   ID3v2Size = static_cast<uint32_t>(layout.Id3Length);
@@ -264,26 +271,26 @@ namespace {
 // Copies the pages from `from` to the end into out, moving their sequence numbers of the
 // given serial by shift and recomputing their checksums. Bytes that do not form a page
 // (trailing junk) are copied as they are.
-bool CopyAudioPages(QFile& in, int64_t from, uint32_t serial, int64_t shift, QFile& out) {
-  const int64_t size = in.size();
+bool CopyAudioPages(TByteStream& in, int64_t from, uint32_t serial, int64_t shift, QFile& out) {
+  const int64_t size = in.Size();
   int64_t offset = from;
   constexpr int64_t kChunk = 1 << 20;
   if (shift == 0) {
     while (offset < size) {
-      const QByteArray chunk = ReadFileBlock(in, offset, kChunk);
+      const QByteArray chunk = in.Read(offset, kChunk);
       if (chunk.isEmpty() || out.write(chunk) != chunk.size()) return false;
       offset += chunk.size();
     }
     return true;
   }
   while (offset < size) {
-    QByteArray page = ReadFileBlock(in, offset, 27 + 255);
+    QByteArray page = in.Read(offset, 27 + 255);
     OggPageHeader header;
     if (!ParseOggPageHeader(reinterpret_cast<const uint8_t*>(page.constData()),
                             size_t(page.size()), header))
       return CopyAudioPages(in, offset, serial, 0, out);
     const int64_t pageSize = int64_t(header.HeaderSize() + header.BodySize());
-    page = ReadFileBlock(in, offset, pageSize);
+    page = in.Read(offset, pageSize);
     if (page.size() != pageSize) return CopyAudioPages(in, offset, serial, 0, out);
     if (header.Serial == serial) {
       auto* bytes = reinterpret_cast<uint8_t*>(page.data());
@@ -304,8 +311,8 @@ QByteArray EncodeComment(const char* name, const QString& value) {
 }  // namespace
 
 bool TOggVorbis::SaveToFile(const QString& fileName) {
-  QFile in(fileName);
-  if (!in.open(QIODevice::ReadOnly)) return false;
+  TFileByteStream in;
+  if (!in.Open(fileName)) return false;
   HeaderLayout layout;
   if (!ReadHeaderLayout(in, true, layout)) return false;
   // The rewrite keeps the first page as it is and lays out the comment and setup packets
@@ -346,14 +353,14 @@ bool TOggVorbis::SaveToFile(const QString& fileName) {
   QFile out(tempName);
   bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
   if (ok) {
-    const QByteArray prefix = ReadFileBlock(in, 0, layout.SecondPageOffset);
+    const QByteArray prefix = in.Read(0, layout.SecondPageOffset);
     ok = prefix.size() == layout.SecondPageOffset && out.write(prefix) == prefix.size();
     for (const QByteArray& page : pages) ok = ok && out.write(page) == page.size();
     ok = ok && CopyAudioPages(in, layout.HeaderEnd, layout.Serial, shift, out);
     ok = out.flush() && ok;
     out.close();
   }
-  in.close();
+  in.Close();
   if (ok) {
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(tempName).toStdString(),

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class TByteStream;
+
 // Stream parameters and Vorbis comments of an Ogg Vorbis file, and the rewrite of its comment
 // packet. The tag facade reads and writes ".ogg" files through it. Not locked: one thread per
 // object (the facade serialises all tag reading).
@@ -15,6 +17,8 @@ public:
   // Resets every field, then reads; false when the file is not Ogg Vorbis. An ID3v2 tag in
   // front of the Ogg data is skipped (HasID3v2).
   virtual bool ReadFromFile(const QString& fileName);
+  // The same over any byte source (fuzzing, memory); fileSize is the stream's size.
+  bool ReadFromStream(TByteStream& stream);
 
   // Writes Title, Artist, Album, Track, Date, Genre and Comment as the comments TITLE,
   // ARTIST, ALBUM, TRACKNUMBER, DATE, GENRE and COMMENT (PERFORMER and DESCRIPTION, which
