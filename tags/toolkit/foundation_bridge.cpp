@@ -46,6 +46,24 @@ QString Windows1252ToWide(const char* data, qsizetype length)
     return out;
 }
 
+QByteArray WideToWindows1252(const QString& text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        char b = '?';
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            b = char(c);
+        } else {
+            for (int k = 0; k < 32; ++k)
+                if (kCp1252High[k] == c)
+                    b = char(0x80 + k);
+        }
+        out[i] = b;
+    }
+    return out;
+}
+
 int TextToIntDef(const QString& text, int def, bool zeroIsDefault)
 {
     if (text.isEmpty())

@@ -12,6 +12,9 @@ namespace tagbridge {
 // Windows-1252 bytes (ID3v1, Lyrics3, ID3v2 encoding 0, APE values taken as ANSI) as text;
 // foundation: CodePageToWide(bytes, length, 1252).
 QString Windows1252ToWide(const char* data, qsizetype length);
+// The reverse, for writers; characters outside Windows-1252 become "?".
+// foundation: WideToCodePage(text, 1252).
+QByteArray WideToWindows1252(const QString& text);
 
 // The text read as an integer; `def` for an empty or non-numeric text, and with `zeroIsDefault`
 // also for "0" and "00"; a leading blank is allowed. foundation: TextToIntDef.
