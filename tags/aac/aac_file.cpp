@@ -1,6 +1,5 @@
 #include "tags/aac/aac_file.h"
 
-#include "tags/common/id3v2_skip.h"
 #include "tags/toolkit/byte_stream.h"
 
 
@@ -75,11 +74,15 @@ bool TAACfile::ReadFromFile(const QString& fileName) {
 
 bool TAACfile::ReadFromStream(TByteStream& stream) {
   ResetData();
+  ID3v1.Clear();
+  ID3v2.Clear();
+  APE.Clear();
   const uint64_t size = uint64_t(stream.Size());
   FileSize = static_cast<uint32_t>(size);
-  const QByteArray head = stream.Read(0, 10);
-  ID3v2Size = static_cast<uint32_t>(
-      Id3v2PrefixLength(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size()), size));
+  ID3v2.KeepRawFrames = false;
+  if (!ID3v2.ReadFromHandle(stream) || !ID3v1.ReadFromHandle(stream) || !APE.ReadFromHandle(stream))
+    return false;
+  ID3v2Size = ID3v2.Exists ? ID3v2.TagSize : 0;
   const uint64_t start = ID3v2Size;
   const QByteArray first = stream.Read(int64_t(start), 4);
   if (first.size() == 4) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "tags/ape/ape_tag.h"
+#include "tags/id3v1/id3v1_tag.h"
+#include "tags/id3v2/id3v2_tag.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -17,8 +21,9 @@ public:
   TAACfile() { ResetData(); }
   virtual ~TAACfile() = default;
 
-  // Clears and parses the headers; false when the file cannot be read. A file with neither
-  // header gives true with Bitrate 0.
+  // Clears, reads the ID3v2, ID3v1 and APEv2 tags, and parses the headers after the ID3v2
+  // tag; false when the file or one of its tags cannot be read. A file with neither header
+  // gives true with Bitrate 0.
   bool ReadFromFile(const QString& fileName);
   bool ReadFromStream(TByteStream& stream);
 
@@ -31,6 +36,9 @@ public:
   int BitrateType = 0;
   uint32_t FrameCount = 0;
   uint32_t ID3v2Size = 0;  // total size of an ID3v2 tag in front of the stream
+  TID3v1 ID3v1;
+  TID3v2 ID3v2;
+  TAPETag APE;
 
 private:
   void ResetData();

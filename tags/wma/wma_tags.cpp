@@ -1,6 +1,7 @@
 #include "tags/wma/wma_tags.h"
 
 #include "foundation/log.h"
+#include "foundation/system_services.h"
 #include "platform/wmf/asf_editor.h"
 
 #include <QFile>
@@ -17,8 +18,8 @@ namespace {
 
 constexpr int kMaxAttributes = 100;
 constexpr int kMaxNameLength = 255;  // characters; the name buffer holds 256
-constexpr int64_t kReadOpenLimitMs = 200;
-constexpr int64_t kWriteOpenLimitMs = 300;
+constexpr uint32_t kReadOpenLimitMs = 200;
+constexpr uint32_t kWriteOpenLimitMs = 300;
 constexpr int kThreadWaitMs = 2000;
 constexpr qsizetype kPictureMin = 4096;         // values of this size or less are skipped
 constexpr qsizetype kPictureMax = 2 * 1024 * 1024;
@@ -27,13 +28,6 @@ constexpr qsizetype kPictureDataMax = 1024 * 1024;
 std::mutex gRuntimeLock;
 bool gRuntimeLoaded = false;
 std::atomic<bool> gRuntimeUnusable{false};
-
-// Milliseconds of a monotonic clock (the system services' GetTimeMs where they exist).
-int64_t GetTimeMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 void ReadPic(const QString& fileName, const wmf::Attribute& attribute, TWMATagData& data) {
   wmf::Picture picture;
@@ -147,9 +141,9 @@ bool ShowTags(const QString& fileName, TWMATagData& data, int& foundCount, bool 
       gRuntimeUnusable = true;
       return false;
     }
-    const int64_t started = GetTimeMs();
+    const uint32_t started = GetTimeMs();
     if (!editor->Open(fileName)) return false;
-    if (GetTimeMs() - started > kReadOpenLimitMs) {
+    if (uint32_t(GetTimeMs() - started) > kReadOpenLimitMs) {
       LogWarning(QStringLiteral("WM9 Problem opening file: ") + fileName);
       return false;
     }
@@ -289,9 +283,9 @@ bool SaveTags(const QString& fileName, const TWMAAttributeList& attributes, cons
     if (!LoadWMRuntime() || !QFile::exists(fileName)) return false;
     std::unique_ptr<wmf::MetadataEditor> editor = wmf::WMCreateEditor();
     if (!editor) return false;
-    const int64_t started = GetTimeMs();
+    const uint32_t started = GetTimeMs();
     if (!editor->Open(fileName)) return false;
-    if (GetTimeMs() - started > kWriteOpenLimitMs) {
+    if (uint32_t(GetTimeMs() - started) > kWriteOpenLimitMs) {
       LogWarning(QStringLiteral("WM9 Problem opening file: ") + fileName);
       return false;
     }

@@ -83,7 +83,7 @@ TEST(AacFile, OtherFilesGiveNoBitrate) {
   EXPECT_FALSE(aac.ReadFromFile(QStringLiteral("/nonexistent.aac")));
   // A frame claiming a length shorter than its header ends the walk instead of looping.
   EXPECT_TRUE(aac.ReadFromFile(WriteFile(QStringLiteral("zero.aac"), AdtsFrame(7, 4, true).left(7) +
-                                                                     QByteArray("\xFF\xF1\x50\x80\x00\x1F\xFC", 7))));
+                                                                     QByteArray("\xFF\xF1\x50\x80\x00\x1F\xFC", 7) + QByteArray(100, 0))));
 }
 
 TEST(AacFile, EncodedAndDamagedStreams) {
