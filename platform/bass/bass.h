@@ -55,55 +55,43 @@ constexpr int BASS_DEVICE_NOSOUND = 0;  // plays every channel in silence at rea
 constexpr int BASS_DEVICE_DEFAULT = -1; // the system's default output; 1 means the same
 
 // BASS_SetConfig / BASS_GetConfig options.
-enum : DWORD {
-    BASS_CONFIG_BUFFER = 0,       // playback buffer length in ms, 10..5000 (default 500)
-    BASS_CONFIG_UPDATEPERIOD = 1, // ms between the layer's own buffer updates; 0 = none
-};
+constexpr DWORD BASS_CONFIG_BUFFER = 0;       // playback buffer length in ms, 10..5000 (default 500)
+constexpr DWORD BASS_CONFIG_UPDATEPERIOD = 1; // ms between the layer's own buffer updates; 0 = none
 
 // Sample and stream flags.
-enum : DWORD {
-    BASS_SAMPLE_8BITS = 1,            // channel flag: 8-bit unsigned samples
-    BASS_STREAM_PRESCAN = 0x20000,    // scan the whole file (lengths are always exact here)
-    BASS_STREAM_AUTOFREE = 0x40000,   // free the stream when it ends or is stopped
-    BASS_STREAM_DECODE = 0x200000,    // decode only: read with BASS_ChannelGetData, never played
-    BASS_UNICODE = 0x80000000u,       // the file name is UTF-16 (char16_t), else UTF-8
-};
+constexpr DWORD BASS_SAMPLE_8BITS = 1;            // channel flag: 8-bit unsigned samples
+constexpr DWORD BASS_STREAM_PRESCAN = 0x20000;    // scan the whole file (lengths are always exact here)
+constexpr DWORD BASS_STREAM_AUTOFREE = 0x40000;   // free the stream when it ends or is stopped
+constexpr DWORD BASS_STREAM_DECODE = 0x200000;    // decode only: read with BASS_ChannelGetData, never played
+constexpr DWORD BASS_UNICODE = 0x80000000u;       // the file name is UTF-16 (char16_t), else UTF-8
 
 // The end flag a stream procedure adds to its byte count when no more sound follows.
 constexpr DWORD BASS_STREAMPROC_END = 0x80000000u;
 
 // BASS_ChannelIsActive results.
-enum : DWORD {
-    BASS_ACTIVE_STOPPED = 0,
-    BASS_ACTIVE_PLAYING = 1,
-    BASS_ACTIVE_STALLED = 2, // playing, but the stream has no sound ready
-    BASS_ACTIVE_PAUSED = 3,
-};
+constexpr DWORD BASS_ACTIVE_STOPPED = 0;
+constexpr DWORD BASS_ACTIVE_PLAYING = 1;
+constexpr DWORD BASS_ACTIVE_STALLED = 2; // playing, but the stream has no sound ready
+constexpr DWORD BASS_ACTIVE_PAUSED = 3;
 
 // Sync types.
-enum : DWORD {
-    BASS_SYNC_POS = 0, // fires when the position (bytes) given as parameter is reached
-    BASS_SYNC_END = 2, // fires when the channel ends
-};
+constexpr DWORD BASS_SYNC_POS = 0; // fires when the position (bytes) given as parameter is reached
+constexpr DWORD BASS_SYNC_END = 2; // fires when the channel ends
 
 // Effect types.
-enum : DWORD {
-    BASS_FX_DX8_PARAMEQ = 7, // one peaking band, parameters BASS_DX8_PARAMEQ
-};
+constexpr DWORD BASS_FX_DX8_PARAMEQ = 7; // one peaking band, parameters BASS_DX8_PARAMEQ
 
 // Stream types reported in BASS_CHANNELINFO::ctype.
-enum : DWORD {
-    BASS_CTYPE_STREAM = 0x10000, // a stream procedure's stream
-    BASS_CTYPE_STREAM_OGG = 0x10002,
-    BASS_CTYPE_STREAM_MP3 = 0x10005,
-    BASS_CTYPE_STREAM_WAV = 0x40001,
-    BASS_CTYPE_STREAM_FLAC = 0x10900,
-    BASS_CTYPE_STREAM_AAC = 0x10b00, // AAC, M4A and ALAC
-    BASS_CTYPE_STREAM_WMA = 0x10300,
-    BASS_CTYPE_STREAM_AC3 = 0x11000,
-    BASS_CTYPE_STREAM_TEMPO = 0x1f200,
-    BASS_CTYPE_STREAM_REVERSE = 0x1f201,
-};
+constexpr DWORD BASS_CTYPE_STREAM = 0x10000; // a stream procedure's stream
+constexpr DWORD BASS_CTYPE_STREAM_OGG = 0x10002;
+constexpr DWORD BASS_CTYPE_STREAM_MP3 = 0x10005;
+constexpr DWORD BASS_CTYPE_STREAM_WAV = 0x40001;
+constexpr DWORD BASS_CTYPE_STREAM_FLAC = 0x10900;
+constexpr DWORD BASS_CTYPE_STREAM_AAC = 0x10b00; // AAC, M4A and ALAC
+constexpr DWORD BASS_CTYPE_STREAM_WMA = 0x10300;
+constexpr DWORD BASS_CTYPE_STREAM_AC3 = 0x11000;
+constexpr DWORD BASS_CTYPE_STREAM_TEMPO = 0x1f200;
+constexpr DWORD BASS_CTYPE_STREAM_REVERSE = 0x1f201;
 
 struct BASS_INFO {
     DWORD freq = 0;     // output rate of the device

@@ -9,14 +9,10 @@
 
 namespace bass {
 
-enum : DWORD {
-    BASS_FX_FREESOURCE = 0x10000, // the stage frees its source channel with itself
-};
+constexpr DWORD BASS_FX_FREESOURCE = 0x10000; // the stage frees its source channel with itself
 
 // BASS_FX_TempoSetOption options.
-enum : DWORD {
-    BASS_FX_TEMPO_OPTION_USE_QUICKALGO = 2, // value 1: quicker, slightly coarser stretching
-};
+constexpr DWORD BASS_FX_TEMPO_OPTION_USE_QUICKALGO = 2; // value 1: quicker, slightly coarser stretching
 
 // A stage that plays source (a decode-only channel) faster or slower without changing its
 // pitch. Flags: BASS_STREAM_DECODE, BASS_STREAM_AUTOFREE, BASS_FX_FREESOURCE.

@@ -184,7 +184,10 @@ void Playback::PublishPosition()
         const double ratio = ratio_.load();
         if (posSeq_.load() != s1)
             continue;
-        const std::uint64_t played = read_.load() - static_cast<std::uint64_t>(localCount_ - localUsed_) * format_.FrameBytes();
+        // Frames taken from the buffer but not yet played: the local block's rest and the
+        // interpolator's frames ahead of the sound being played.
+        const std::uint64_t held = localCount_ - localUsed_ + (haveA_ ? 1 : 0) + (haveB_ ? 1 : 0);
+        const std::uint64_t played = read_.load() - held * format_.FrameBytes();
         const double behind = index > played ? static_cast<double>(index - played) * ratio : 0.0;
         const double value = static_cast<double>(pos) - behind;
         playedPos_.store(value <= 0 ? 0 : static_cast<std::uint64_t>(value));
