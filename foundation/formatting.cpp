@@ -1,7 +1,5 @@
 #include "foundation/formatting.h"
 
-#include "foundation/char_tables.h"
-
 #include <QLocale>
 
 #include <cstring>
@@ -9,15 +7,28 @@
 
 namespace {
 
-// Character types by byte: Windows-1252's letters above 0x7F are named by their bytes (0x8A
-// is "Š", 0x9F is "Ÿ"...); its five undefined bytes are C1 controls, as the system decodes them.
+// Bytes 0x80..0x9F of Windows-1252; the undefined ones keep their C1 control, as the system
+// conversion decodes them.
+constexpr std::array<char16_t, 32> kHigh1252 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
+
+constexpr char16_t Char1252(unsigned byte) {
+  return byte >= 0x80 && byte <= 0x9F ? kHigh1252[byte - 0x80] : static_cast<char16_t>(byte);
+}
+
 constexpr std::uint16_t TypeOf1252(unsigned b) {
-  const bool upper = (b >= 'A' && b <= 'Z') || b == 0x8A || b == 0x8C || b == 0x8E || b == 0x9F ||
-                     (b >= 0xC0 && b <= 0xDE && b != 0xD7);
-  const bool lower = (b >= 'a' && b <= 'z') || b == 0x83 || b == 0x9A || b == 0x9C || b == 0x9E ||
-                     b == 0xAA || b == 0xB5 || b == 0xBA || (b >= 0xDF && b != 0xF7);
+  const char16_t c = Char1252(b);
+  const bool upper = (b >= 'A' && b <= 'Z') || c == 0x0160 || c == 0x0152 || c == 0x017D ||
+                     c == 0x0178 || (b >= 0xC0 && b <= 0xDE && b != 0xD7);
+  const bool lower = (b >= 'a' && b <= 'z') || c == 0x0192 || c == 0x0161 || c == 0x0153 ||
+                     c == 0x017E || b == 0xAA || b == 0xB5 || b == 0xBA ||
+                     (b >= 0xDF && b != 0xF7);
   const bool digit = b >= '0' && b <= '9';
-  const bool control = b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+  const bool control = b < 0x20 || b == 0x7F || (c >= 0x80 && c <= 0x9F);
   const bool blank = b == '\t' || b == ' ' || b == 0xA0;
   const bool space = (b >= 0x09 && b <= 0x0D) || b == ' ' || b == 0xA0;
   std::uint16_t t = 0;
@@ -105,9 +116,16 @@ QString DecimalText(const QLocale& locale, double value) { return locale.toStrin
 
 const std::array<std::uint16_t, 256> gCharTypeTable = BuildCharTypeTable();
 
-QChar Windows1252ToChar(unsigned char byte) { return QChar(Cp1252Char(byte)); }
+QChar Windows1252ToChar(unsigned char byte) { return QChar(Char1252(byte)); }
 
-int CharToWindows1252(QChar c) { return Cp1252Code(c.unicode()); }
+int CharToWindows1252(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+  for (unsigned i = 0; i < kHigh1252.size(); ++i) {
+    if (kHigh1252[i] == u) return static_cast<int>(0x80 + i);
+  }
+  return -1;
+}
 
 QChar UpperCase1252(QChar c) {
   const char16_t u = c.unicode();
@@ -135,7 +153,7 @@ QString CodePageToWide(const char* buffer, int length, unsigned codePage) {
     default: {
       QString text(n, Qt::Uninitialized);
       QChar* out = text.data();
-      for (int i = 0; i < n; ++i) out[i] = QChar(Cp1252Char(static_cast<std::uint8_t>(buffer[i])));
+      for (int i = 0; i < n; ++i) out[i] = QChar(Char1252(static_cast<unsigned char>(buffer[i])));
       return text;
     }
   }
