@@ -1,6 +1,7 @@
 #include "foundation/settings_store.h"
 
 #include "foundation/formatting.h"
+#include "foundation/settings_key_restorer.h"
 #include "foundation/string_list.h"
 #include "foundation/text_utils.h"
 #include "foundation/wide_paths.h"
@@ -57,28 +58,6 @@ bool writeProductValue(const QString& keyPath, HKEY root, const QString& valueNa
     settings.WriteStringValue(valueName, value);
     return settings.ReadStringValue(valueName, QString()) == value;
 }
-
-// Reopens the key that was current when it was made, also when a read raises.
-class KeyRestorer {
-public:
-    explicit KeyRestorer(registry::TRegistry& reg)
-        : reg_(reg), path_(reg.CurrentPath()), hadKey_(reg.HasCurrentKey())
-    {
-    }
-    ~KeyRestorer()
-    {
-        reg_.CloseKey();
-        if (hadKey_)
-            reg_.OpenKey(QLatin1Char('\\') + path_, false);
-    }
-    KeyRestorer(const KeyRestorer&) = delete;
-    KeyRestorer& operator=(const KeyRestorer&) = delete;
-
-private:
-    registry::TRegistry& reg_;
-    QString path_;
-    bool hadKey_;
-};
 
 const QString kFormPositions = QStringLiteral("Form Positions");
 
@@ -279,7 +258,7 @@ bool TkxIniFile::WriteCheckedList(const QString& ident, const TXStringList& list
 
 bool TkxIniFile::ReadPlacement(const QString& name, WindowPlacement& placement)
 {
-    KeyRestorer restore(*this);
+    SettingsKeyRestorer restore(*this);
     std::array<char, 44> buffer{};
     if (OpenKey(kFormPositions, false) && ReadBinaryData(name, buffer.data(), 44) == 44) {
         placement = placementFrom(buffer.data());
@@ -291,7 +270,7 @@ bool TkxIniFile::ReadPlacement(const QString& name, WindowPlacement& placement)
 
 bool TkxIniFile::WritePlacement(const QString& name, const WindowPlacement& placement)
 {
-    KeyRestorer restore(*this);
+    SettingsKeyRestorer restore(*this);
     if (!OpenKey(kFormPositions, true))
         return false;
     const QByteArray bytes = placementBytes(placement);

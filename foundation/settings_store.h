@@ -9,6 +9,8 @@
 #include <memory>
 #include <span>
 
+class QFont;
+class QWidget;
 class TXStringList;
 
 // The window placement record stored for a form under "Form Positions": 44 bytes, the fields
@@ -98,6 +100,21 @@ public:
     // current key is the same afterwards in every case.
     bool ReadPlacement(const QString& name, WindowPlacement& placement);
     bool WritePlacement(const QString& name, const WindowPlacement& placement);
+
+    // Fonts are kept as 60-byte font records (height, width, escapement, orientation, weight,
+    // italic, underline, strike-out, character set, precisions, quality, pitch and family,
+    // a 32-byte face name) in the binary value Name under "Object Store". ReadFont leaves Font
+    // unchanged and answers false when the value is missing, not exactly 60 bytes or not a
+    // record; both keep the current key.
+    bool ReadFont(const QString& name, QFont& font);
+    bool WriteFont(const QString& name, const QFont& font);
+
+    // The form's normal geometry and window state, kept under "Form Positions". Restoring
+    // sets the normal geometry unless the stored rectangle's Bottom is 0, and maximises the
+    // form when the stored flags are WPF_RESTORETOMAXIMIZED; it never shows a hidden form.
+    // Saving records a maximised form with that flag. Main thread only.
+    void RestoreFormPlacement(const QString& name, QWidget& form);
+    void SaveFormPlacement(const QString& name, const QWidget& form);
 
 private:
     QString keyPath_;
