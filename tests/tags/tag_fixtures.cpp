@@ -105,7 +105,7 @@ QByteArray Id3v1Record(const QByteArray& title, const QByteArray& artist, const 
     return r;
 }
 
-QByteArray Lyrics3Block(const QList<QPair<QByteArray, QByteArray>>& fields)
+QByteArray Lyrics3Block(std::initializer_list<Item> fields)
 {
     QByteArray block("LYRICSBEGIN");
     for (const auto& [id, value] : fields)
@@ -113,7 +113,7 @@ QByteArray Lyrics3Block(const QList<QPair<QByteArray, QByteArray>>& fields)
     return block + QByteArray::number(block.size()).rightJustified(6, '0') + "LYRICS200";
 }
 
-QByteArray ApeTag(const QList<QPair<QByteArray, QByteArray>>& items)
+QByteArray ApeTag(std::initializer_list<Item> items)
 {
     QByteArray body;
     for (const auto& [key, value] : items)

@@ -4,9 +4,16 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 
 // Byte builders for tag fixtures and a place to write them, shared by the tag tests.
 namespace tagfix {
+
+// A (key, value) pair of a Lyrics3 field or an APE item.
+struct Item {
+    QByteArray key;
+    QByteArray value;
+};
 
 // Writes `bytes` to a file `name` under the test's private folder (sub-folders created) and
 // returns its path.
@@ -29,10 +36,10 @@ QByteArray Id3v1Record(const QByteArray& title, const QByteArray& artist, const 
                        uint8_t genre);
 
 // A Lyrics3 v2 block from (id, value) fields.
-QByteArray Lyrics3Block(const QList<QPair<QByteArray, QByteArray>>& fields);
+QByteArray Lyrics3Block(std::initializer_list<Item> fields);
 
 // An APEv2 tag (items and footer, no header).
-QByteArray ApeTag(const QList<QPair<QByteArray, QByteArray>>& items);
+QByteArray ApeTag(std::initializer_list<Item> items);
 
 // `count` MPEG frames of one header (4 header bytes, zero filler to the frame length).
 // MPEG-1 Layer III 128 kbit/s 44,100 Hz stereo is FF FB 90 00 (417 bytes a frame).
