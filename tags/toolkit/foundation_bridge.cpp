@@ -24,6 +24,12 @@ constexpr char16_t kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+const QRegularExpression& SeparatorPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("[/\\\\]"));
+    return pattern;
+}
+
 bool IsSeparator(QChar c)
 {
     return c == u'/' || c == u'\\';
@@ -146,7 +152,7 @@ int PathDepth(const QString& path)
         return 0;
     if (path.size() < 3)
         return 1;
-    const auto parts = path.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
+    const auto parts = path.split(SeparatorPattern(), Qt::SkipEmptyParts);
     return std::max<int>(static_cast<int>(parts.size()), 1);
 }
 
@@ -248,7 +254,9 @@ QString CleanFileNameW(const QString& text, int maxLength, bool atWordBreak)
 {
     static constexpr QStringView kStrip = u" ,._-";
     QString s = text;
-    s.remove(QRegularExpression(QStringLiteral("[:|?\"*/\\\\]")));
+    s.removeIf([](QChar c) {
+        return c == u':' || c == u'|' || c == u'?' || c == u'"' || c == u'*' || c == u'/' || c == u'\\';
+    });
     s = StripEnds(s, kStrip);
     if (maxLength <= 0 || s.size() <= maxLength)
         return s;
@@ -267,8 +275,7 @@ QString CleanFileNameW(const QString& text, int maxLength, bool atWordBreak)
 
 QString CleanPathW(const QString& path, int lastComponents, int maxLength, bool atWordBreak)
 {
-    QStringList parts = path.split(QRegularExpression(QStringLiteral("[/\\\\]")),
-                                   Qt::SkipEmptyParts);
+    QStringList parts = path.split(SeparatorPattern(), Qt::SkipEmptyParts);
     for (qsizetype i = std::max<qsizetype>(0, parts.size() - lastComponents); i < parts.size(); ++i)
         parts[i] = CleanFileNameW(parts[i], maxLength, atWordBreak);
     return parts.join(u'/');
