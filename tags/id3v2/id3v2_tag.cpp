@@ -29,7 +29,7 @@ enum FrameIndex { kTitle = 1, kArtist, kAlbum, kTrack, kYear, kGenre, kComment, 
 
 // Most tags, text frames and the first audio frame fit in one read of this size; frames
 // beyond it are read one by one, so a large picture frame costs no copy.
-constexpr int64_t kHeadChunk = 64 * 1024;
+constexpr int64_t kHeadChunk = 16 * 1024;
 constexpr int64_t kTextFrameLimit34 = 2048;  // data + 2
 constexpr int64_t kTextFrameLimit22 = 498;
 
