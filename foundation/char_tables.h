@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/formatting.h"
+
 #include <QChar>
 
 #include <array>
@@ -31,26 +33,23 @@ extern const CharTable gAccentKeyPlusTable;
 // Control codes other than LF and CR, and code 255, become blanks; all else unchanged.
 extern const CharTable gPrintableTable;
 
-// The Windows-1252 code of a character, or -1 when it has none.
-int Cp1252Code(char16_t ch);
-// The Unicode characters of the Windows-1252 codes 128 to 159 (undefined codes map to
-// themselves, as the system's conversion does).
-extern const std::array<char16_t, 32> gCp1252HighChars;
-
-// The Unicode character of a Windows-1252 code.
-inline char16_t Cp1252Char(std::uint8_t code)
+namespace char_tables_detail {
+// A table code as its character: codes 128 to 159 go through Windows-1252.
+inline char16_t codeChar(std::uint8_t code)
 {
-    return code >= 0x80 && code < 0xA0 ? gCp1252HighChars[code - 0x80] : char16_t(code);
+    return code >= 0x80 && code < 0xA0 ? Windows1252ToChar(code).unicode() : char16_t(code);
 }
+}  // namespace char_tables_detail
 
 // The character read through the table: its Windows-1252 code mapped and converted back, or
 // the character itself when it has no such code.
 inline char16_t MapChar(char16_t ch, const CharTable& table)
 {
+    using char_tables_detail::codeChar;
     if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
-        return Cp1252Char(table[ch]);
-    const int code = Cp1252Code(ch);
-    return code < 0 ? ch : Cp1252Char(table[static_cast<std::size_t>(code)]);
+        return codeChar(table[ch]);
+    const int code = CharToWindows1252(QChar(ch));
+    return code < 0 ? ch : codeChar(table[static_cast<std::size_t>(code)]);
 }
 
 inline QChar MapChar(QChar ch, const CharTable& table)

@@ -1,6 +1,7 @@
 #include "foundation/matching_keys.h"
 
 #include "foundation/log.h"
+#include "foundation/text_utils.h"
 
 #include <algorithm>
 #include <exception>
@@ -70,19 +71,6 @@ int trimTrailingBlanks(const Work& w, int out)
     while (out > 0 && w.buf[out - 1] == kBlank)
         --out;
     return out;
-}
-
-// Replaces every occurrence of what (case-sensitive, left to right, never searching a
-// replacement again) while the text stays at least minLength long.
-void replaceAll(QString& text, QStringView what, QStringView with, int minLength)
-{
-    qsizetype pos = 0;
-    while ((pos = text.indexOf(what, pos)) >= 0) {
-        if (text.size() - what.size() + with.size() < minLength)
-            return;
-        text.replace(pos, what.size(), with.toString());
-        pos += with.size();
-    }
 }
 
 // Engine body: returns the key's start and end in the work area.
@@ -202,7 +190,7 @@ TransformParams keyParams(const QString& name, int maxLength, const CharTable& t
 void replaceSeparator(QString& key, const QString& separator)
 {
     if (separator != QLatin1String("+"))
-        replaceAll(key, u"+", separator, 0);
+        ReplaceAll(key, u"+", separator);
 }
 
 void trimSeparator(QString& key, const QString& separator)
@@ -219,8 +207,8 @@ void keepVarious(QString& key)
 
 void dropSoundtrack(QString& key)
 {
-    replaceAll(key, u"original soundtrack", u"", 5);
-    replaceAll(key, u"soundtrack", u"", 5);
+    ReplaceAll(key, u"original soundtrack", u"", 5);
+    ReplaceAll(key, u"soundtrack", u"", 5);
 }
 
 QString albumLookup(const QString& title, int maxLength, const QString& articles,

@@ -1,5 +1,8 @@
 #include "foundation/system_services.h"
 
+#include "foundation/text_utils.h"
+#include "foundation/wide_paths.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -108,9 +111,7 @@ QString GetCommandLineSwitch(const QString& Name, const QStringList& arguments)
     const int index = FindCommandLineSwitch(Name, arguments);
     if (index < 0)
         return {};
-    const QString& arg = arguments[index];
-    const qsizetype quote = arg.indexOf(QLatin1Char('"'));
-    return quote < 0 ? arg : arg.left(quote);
+    return StripEnclosed(arguments[index], QLatin1Char('"'), QLatin1Char('"'));
 }
 
 QString GetCommandLineSwitch(const QString& Name)
@@ -148,7 +149,7 @@ int ShellExecuteWithArgs(std::uintptr_t /*Window*/, const QString& /*Verb*/,
     const bool isAddress = FileName.contains(QLatin1String("://"));
     if (!isAddress && !info.exists())
         return kFileNotFound;
-    QString folder = info.absolutePath();
+    QString folder = GetParentFolder(FileName, 1, false);
     if (folder.isEmpty())
         folder = QStringLiteral(".");
     bool started = false;

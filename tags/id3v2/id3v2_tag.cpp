@@ -6,6 +6,7 @@
 #include "tags/toolkit/byte_window.h"
 #include "tags/toolkit/foundation_bridge.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -28,7 +29,7 @@ enum FrameIndex { kTitle = 1, kArtist, kAlbum, kTrack, kYear, kGenre, kComment, 
 
 // Most tags, text frames and the first audio frame fit in one read of this size; frames
 // beyond it are read one by one, so a large picture frame costs no copy.
-constexpr int64_t kHeadChunk = 64 * 1024;
+constexpr int64_t kHeadChunk = 16 * 1024;
 constexpr int64_t kTextFrameLimit34 = 2048;  // data + 2
 constexpr int64_t kTextFrameLimit22 = 498;
 
@@ -338,6 +339,11 @@ void TID3v2::FillFields()
         const QString number = close > 0 ? genre.mid(1, close - 1) : genre.mid(1, genre.size() - 2);
         const int index = tagbridge::TextToIntDef(number, 255, true);
         GenreIndex = index >= 0 ? static_cast<uint32_t>(index) : 255;
+    } else if (!genre.isEmpty() && genre.size() <= 3 &&
+               std::all_of(genre.begin(), genre.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) &&
+               genre.toInt() <= 255) {
+        // 2.4 writes a genre of the list as its bare number ("35").
+        GenreIndex = static_cast<uint32_t>(genre.toInt());
     } else {
         GenreText = genre;
     }

@@ -119,6 +119,7 @@ void TMPEGaudio::ResetData()
     APE.Clear();
     FileSize = 0;
     VBRFound = false;
+    VBRIsInfo = false;
     VBRFrames = 0;
     VBRBytes = 0;
     ClearFrameData();
@@ -158,8 +159,12 @@ bool TMPEGaudio::SearchBlock(const unsigned char* block, int64_t length, int64_t
         ChannelMode = h.channelMode;
         const int64_t vbr = p + SideInfoOffset(h);
         if (vbr + 18 <= length) {
-            if (std::memcmp(block + vbr, "Xing", 4) == 0) {
+            // LAME writes the same header as "Info" into constant-bitrate files; its counts
+            // give the length of a file that was cut from a longer one.
+            const bool info = std::memcmp(block + vbr, "Info", 4) == 0;
+            if (info || std::memcmp(block + vbr, "Xing", 4) == 0) {
                 VBRFound = true;
+                VBRIsInfo = info;
                 VBRFrames = tagbytes::BigEndian32(block + vbr + 8);
                 VBRBytes = tagbytes::BigEndian32(block + vbr + 12);
             } else if (std::memcmp(block + vbr, "VBRI", 4) == 0) {
@@ -266,7 +271,15 @@ QString TMPEGaudio::GetArtist() const { return Pick(APE, "Artist", ID3v2, ID3v2.
 QString TMPEGaudio::GetAlbum() const { return Pick(APE, "Album", ID3v2, ID3v2.Album, ID3v1.GetAlbum()); }
 QString TMPEGaudio::GetComment() const { return Pick(APE, "Comment", ID3v2, ID3v2.Comment, ID3v1.GetComment()); }
 QString TMPEGaudio::GetYear() const { return Pick(APE, "Year", ID3v2, ID3v2.Year, ID3v1.Year); }
-QString TMPEGaudio::GetGenreText() const { return Pick(APE, "Genre", ID3v2, ID3v2.GenreText, ID3v1.GetGenreName()); }
+QString TMPEGaudio::GetGenreText() const
+{
+    // An ID3v2 genre given as "(n)" is an index, not a text: it must not fall back to the ID3v1
+    // name, or a file with both tags would show the older tag's genre.
+    if (ID3v2.Exists && ID3v2.GenreText.isEmpty() && ID3v2.GenreIndex != 255 &&
+        (!APE.Exists || APE.GetValue(QStringLiteral("Genre")).isEmpty()))
+        return {};
+    return Pick(APE, "Genre", ID3v2, ID3v2.GenreText, ID3v1.GetGenreName());
+}
 
 int TMPEGaudio::GetTrack() const
 {

@@ -32,7 +32,8 @@ public:
 
     uint16_t GetBitrate() const;   // kbit/s: the Xing/VBRI average, else the first frame's
     double GetDuration() const;    // seconds; 0 without a frame
-    bool IsVBR() const { return VBRFound; }
+    // A Xing or VBRI header was found; the "Info" header of a constant-bitrate file does not count.
+    bool IsVBR() const { return VBRFound && !VBRIsInfo; }
     int SampleRate() const;        // Hz of the first frame; 0 without one
 
     // APE item when not empty, else the ID3v2 text when that tag exists and the text is not
@@ -44,14 +45,16 @@ public:
     QString GetYear() const;
     QString GetGenreText() const;
     int GetTrack() const;
-    // The ID3v2 genre index when that tag exists and holds one, else the ID3v1 genre byte.
+    // GetGenreText is empty when the ID3v2 genre is an index ("(17)"); then GetGenreIndex
+    // gives it: the ID3v2 genre index when that tag exists and holds one, else the ID3v1 byte.
     uint32_t GetGenreIndex() const;
 
     TID3v1 ID3v1;
     TID3v2 ID3v2;
     TAPETag APE;
     uint32_t FileSize = 0;
-    bool VBRFound = false;
+    bool VBRFound = false;   // frame and byte counts from a Xing, "Info" or VBRI header
+    bool VBRIsInfo = false;  // the counts came from an "Info" (constant bitrate) header
     uint32_t VBRFrames = 0;
     uint32_t VBRBytes = 0;
     bool FrameFound = false;

@@ -1,6 +1,13 @@
 #include "tags/toolkit/foundation_bridge.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // Stand-ins for foundation helpers owned by other units; each is replaced by a one-line call to
 // the foundation's helper once that unit is merged.
@@ -16,6 +23,12 @@ constexpr char16_t kCp1252High[32] = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+const QRegularExpression& SeparatorPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("[/\\\\]"));
+    return pattern;
+}
 
 bool IsSeparator(QChar c)
 {
@@ -139,7 +152,7 @@ int PathDepth(const QString& path)
         return 0;
     if (path.size() < 3)
         return 1;
-    const auto parts = path.split(QRegularExpression(QStringLiteral("[/\\\\]")), Qt::SkipEmptyParts);
+    const auto parts = path.split(SeparatorPattern(), Qt::SkipEmptyParts);
     return std::max<int>(static_cast<int>(parts.size()), 1);
 }
 
@@ -173,11 +186,77 @@ bool IsSystemFolderPath(const QString& path)
     return false;
 }
 
+QString RebasePath(const QString& path, const QString& oldRoot, const QString& newRoot)
+{
+    QString root = oldRoot;
+    while (root.size() > 1 && IsSeparator(root.back()))
+        root.chop(1);
+    if (root.isEmpty() || path.size() <= root.size() || !path.startsWith(root) ||
+        !IsSeparator(path[root.size()]))
+        return path;
+    return JoinPath(newRoot, path.mid(root.size() + 1));
+}
+
+bool GetFileFindData(const QString& path, int64_t& size, uint64_t& creationTime, uint64_t& lastWriteTime)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct statx st {};
+    if (native.isEmpty() ||
+        statx(AT_FDCWD, native.constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) != 0 ||
+        !S_ISREG(st.stx_mode))
+        return false;
+    // FILETIME counts 100 ns from 1601-01-01, 11,644,473,600 s before the Unix epoch.
+    auto fileTime = [](const struct statx_timestamp& t) {
+        return (uint64_t(t.tv_sec + 11644473600LL) * 10000000ULL) + t.tv_nsec / 100;
+    };
+    size = static_cast<int64_t>(st.stx_size);
+    lastWriteTime = fileTime(st.stx_mtime);
+    creationTime = (st.stx_mask & STATX_BTIME) ? fileTime(st.stx_btime) : lastWriteTime;
+    return true;
+}
+
+bool MoveFileNoReplace(const QString& source, const QString& target, QString& finalPath)
+{
+    const QFileInfo info(target);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    const QByteArray from = QFile::encodeName(source);
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const QString candidate = attempt == 1
+            ? target
+            : info.path() + u'/' + base + QStringLiteral(" (%1)").arg(attempt) + suffix;
+        const QByteArray to = QFile::encodeName(candidate);
+        if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+            finalPath = candidate;
+            return true;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS)
+            return false;
+        // Another file system (or no atomic no-replace rename): copy, which never overwrites,
+        // then remove the source.
+        if (QFile::exists(candidate))
+            continue;
+        if (!QFile::copy(source, candidate))
+            return false;
+        if (!QFile::remove(source)) {
+            QFile::remove(candidate);
+            return false;
+        }
+        finalPath = candidate;
+        return true;
+    }
+    return false;
+}
+
 QString CleanFileNameW(const QString& text, int maxLength, bool atWordBreak)
 {
     static constexpr QStringView kStrip = u" ,._-";
     QString s = text;
-    s.remove(QRegularExpression(QStringLiteral("[:|?\"*/\\\\]")));
+    s.removeIf([](QChar c) {
+        return c == u':' || c == u'|' || c == u'?' || c == u'"' || c == u'*' || c == u'/' || c == u'\\';
+    });
     s = StripEnds(s, kStrip);
     if (maxLength <= 0 || s.size() <= maxLength)
         return s;
@@ -196,11 +275,10 @@ QString CleanFileNameW(const QString& text, int maxLength, bool atWordBreak)
 
 QString CleanPathW(const QString& path, int lastComponents, int maxLength, bool atWordBreak)
 {
-    QStringList parts = path.split(QRegularExpression(QStringLiteral("[/\\\\]")),
-                                   Qt::SkipEmptyParts);
+    QStringList parts = path.split(SeparatorPattern(), Qt::SkipEmptyParts);
     for (qsizetype i = std::max<qsizetype>(0, parts.size() - lastComponents); i < parts.size(); ++i)
         parts[i] = CleanFileNameW(parts[i], maxLength, atWordBreak);
-    return parts.join(u'\\');
+    return parts.join(u'/');
 }
 
 QString MakeValidFileName(const QString& name, bool allowPath)
@@ -214,6 +292,7 @@ QString MakeValidFileName(const QString& name, bool allowPath)
     if (s.size() > 1)
         s = s.trimmed();
     s.replace(QStringLiteral(".\\"), QStringLiteral("\\"));
+    s.replace(QStringLiteral("./"), QStringLiteral("/"));
     if (allowPath && s.endsWith(u'.'))
         s.chop(1);
     return s;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 // The foundation helpers the tag library calls, reached through this one file. Each forwards to
 // (or, while that unit has not landed on this branch yet, stands in for) the foundation's own
 // helper of the same name, so that switching to it is a change of one line here.
@@ -31,8 +33,18 @@ QString ParentFolderName(const QString& path, int levels);  // name of the folde
 int PathDepth(const QString& path);              // number of components
 QString JoinPath(const QString& folder, const QString& name);
 bool IsSystemFolderPath(const QString& path);
+// `path` moved from under `oldRoot` to under `newRoot`; unchanged when it does not lie inside.
+QString RebasePath(const QString& path, const QString& oldRoot, const QString& newRoot);
 
-// File names: foundation CleanFileNameW, CleanPathW, MakeValidFileName.
+// Size and times of one file (foundation: GetFileFindData); times are FILETIME values (100 ns
+// since 1601-01-01). False when the path is not an existing file.
+bool GetFileFindData(const QString& path, int64_t& size, uint64_t& creationTime, uint64_t& lastWriteTime);
+
+// Moves a file without ever overwriting: when `target` exists, "name (2).ext", "name (3).ext"...
+// are tried. `finalPath` is where the file went. foundation: ShellMoveFile (rename on collision).
+bool MoveFileNoReplace(const QString& source, const QString& target, QString& finalPath);
+
+// File names (components joined with "/"): foundation CleanFileNameW, CleanPathW, MakeValidFileName.
 QString CleanFileNameW(const QString& text, int maxLength, bool atWordBreak);
 QString CleanPathW(const QString& path, int lastComponents, int maxLength, bool atWordBreak);
 QString MakeValidFileName(const QString& name, bool allowPath);

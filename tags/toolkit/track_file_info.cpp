@@ -1,6 +1,7 @@
 #include "tags/toolkit/track_file_info.h"
 
 #include "tags/toolkit/byte_stream.h"
+#include "tags/toolkit/foundation_bridge.h"
 
 #include <memory>
 #include <new>
@@ -20,6 +21,22 @@ void TFileInfo::Clear()
     FileSize = 0;
     CreationTime = 0;
     LastWriteTime = 0;
+}
+
+void TFileInfo::SetFolderAndName(const QString& folder, const QString& name)
+{
+    FullPath = tagbridge::JoinPath(folder, name);
+    FileName = name;
+}
+
+QString TFileInfo::GetFolderName() const
+{
+    return tagbridge::ParentFolderName(FullPath, 1);
+}
+
+void TFileInfo::ReplacePathPart(const QString& oldFolder, const QString& newFolder)
+{
+    FullPath = tagbridge::RebasePath(FullPath, oldFolder, newFolder);
 }
 
 void TAudioFileInfo::Clear()
@@ -106,4 +123,49 @@ QString TTrackFileInfo::FormatTrackNumber(int number)
     if (digits.size() < 2)
         digits.prepend(u'0');
     return number < 0 ? u'-' + digits : digits;
+}
+
+QString TTrackFileInfo::GetNumberedTitle() const
+{
+    return TrackText + u' ' + Title;
+}
+
+QString TTrackFileInfo::GetArtistAlbumText() const
+{
+    return Artist + QStringLiteral(" - ") + Album;
+}
+
+int TTrackFileInfo::ParseTrackText() const
+{
+    return tagbridge::TextToIntDef(TrackText, 0, true);
+}
+
+int TTrackFileInfo::GetYearNumber() const
+{
+    if (Year.isEmpty())
+        return 0;
+    const int year = tagbridge::TextToIntDef(Year, 0, true);
+    if (year != 0)
+        return year;
+    const qsizetype dash = Year.indexOf(u'-');
+    return dash >= 0 ? tagbridge::TextToIntDef(Year.left(dash), 0, true) : 0;
+}
+
+void TTrackFileInfo::SetBitrate(uint32_t bitrate)
+{
+    if (bitrate == Bitrate)
+        return;
+    Bitrate = bitrate;
+    BitrateText = QString::number(bitrate);
+}
+
+QString TTrackFileInfo::GetGenreField() const
+{
+    return GenreText.isEmpty() ? QString::number(GenreIndex) : GenreText;
+}
+
+bool TTrackFileInfo::SameAudioProperties(const TTrackFileInfo& other)
+{
+    BitrateText = other.BitrateText;
+    return Duration == other.Duration && Bitrate == other.Bitrate && FileSize == other.FileSize;
 }

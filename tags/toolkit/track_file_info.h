@@ -20,6 +20,13 @@ public:
     // Empties FileName and FullPath and zeroes the size and the two file times.
     virtual void Clear();
 
+    // FullPath := folder joined with name, FileName := name.
+    void SetFolderAndName(const QString& folder, const QString& name);
+    // The name of the folder that holds the file.
+    QString GetFolderName() const;
+    // Moves FullPath from under `oldFolder` to under `newFolder`; unchanged when outside.
+    void ReplacePathPart(const QString& oldFolder, const QString& newFolder);
+
     QString FileName;           // the name without its folder
     QString FullPath;
     uint32_t FileSize = 0;      // low 32 bits of the 64-bit size
@@ -57,6 +64,23 @@ public:
     // False for a missing file, a file (or a read) of fewer than 1,024 bytes, and a failed
     // parse; FullPath and FileSize are set once the file was found. Never raises.
     bool ReadFromFile(const QString& fileName);
+
+    uint64_t GetCreationTime() const { return CreationTime; }
+    uint64_t GetLastWriteTime() const { return LastWriteTime; }
+    void SetCreationTime(uint64_t time) { CreationTime = time; }
+    void SetLastWriteTime(uint64_t time) { LastWriteTime = time; }
+
+    QString GetNumberedTitle() const;    // TrackText, a blank, Title
+    QString GetArtistAlbumText() const;  // Artist, " - ", Album
+    int ParseTrackText() const;          // TrackText as a number; 0 for none, "0" and "00"
+    // The year as a number: the whole text, else the part before its first "-"; 0 otherwise.
+    int GetYearNumber() const;
+    // Stores a changed bitrate and sets BitrateText to its digits (no "v").
+    void SetBitrate(uint32_t bitrate);
+    // GenreText when not empty, else GenreIndex as decimal digits.
+    QString GetGenreField() const;
+    // True when Duration, Bitrate and FileSize are equal; always copies other's BitrateText.
+    bool SameAudioProperties(const TTrackFileInfo& other);
 
     void SetTrackNumber(int number);
     const QString& GetTrackText();

@@ -105,7 +105,7 @@ TEST(ID3v2, GenreForms)
 {
     const struct { const char* tcon; uint32_t index; const char* text; } cases[] = {
         {"(0)", 255, ""}, {"(12)", 12, ""}, {"Rock", 255, "Rock"}, {"(17)Rock", 17, ""},
-        {"(RX)", 255, ""}, {"(", 255, "("}};
+        {"(RX)", 255, ""}, {"(", 255, "("}, {"35", 35, ""}, {"1234", 255, "1234"}};
     for (const auto& c : cases) {
         Read r(Id3v2Tag(3, Id3v2Frame(3, "TCON", TextData(0, c.tcon))) + Audio());
         EXPECT_EQ(r.tag.GenreIndex, c.index) << c.tcon;

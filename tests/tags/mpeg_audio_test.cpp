@@ -159,3 +159,17 @@ TEST(MPEGaudio, HeaderValidity)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MPEGaudio, InfoHeaderGivesCountsButIsNotVbr)
+{
+    QByteArray frame = tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 8000, 8000 * 417);
+    frame.replace(36, 4, "Info");
+    Read r(frame + tagfix::MpegFrames(kMpeg1L3_128_44k, 3, kFrame128));
+    EXPECT_FALSE(r.mpeg.IsVBR());
+    EXPECT_DOUBLE_EQ(r.mpeg.GetDuration(), 8000.0 * 1152 / 44100);
+    EXPECT_EQ(r.mpeg.GetBitrate(), 128);
+}
+
+}  // namespace
