@@ -1,6 +1,8 @@
 #include "platform/bass/ffmpeg_decoder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cstring>
 #include <vector>
 
@@ -60,12 +62,13 @@ public:
     PcmFormat Format() const override { return pcm_; }
     std::uint32_t Type() const override { return type_; }
     std::uint32_t SourceBits() const override { return sourceBits_; }
-    std::int64_t LengthFrames() const override { return length_; }
+    std::int64_t LengthFrames() const override { return length_.load(); }
     std::int64_t Read(std::uint8_t* out, std::int64_t frames) override;
     bool Seek(std::int64_t frame) override;
 
 private:
     bool CountLength();
+    bool CountByDecoding();
     bool Rewind(std::int64_t rawFrame);
     // Decodes the next block into pending_; false at the end of the sound.
     bool DecodeBlock();
@@ -81,7 +84,7 @@ private:
     PcmFormat pcm_;
     std::uint32_t type_ = 0;
     std::uint32_t sourceBits_ = 0;
-    std::int64_t length_ = 0;
+    std::atomic<std::int64_t> length_{0}; // read without the channel's lock
     std::int64_t firstPts_ = 0;     // stream timeline frame of output frame 0
     std::int64_t firstPacketTs_ = INT64_MAX; // earliest packet timestamp (stream time base)
     std::int64_t pos_ = 0;          // output frame of the next frame Read hands out
@@ -152,6 +155,9 @@ int FfmpegDecoder::Open(const QString& fileName)
         return BASS_ERROR_MEM;
     if (!CountLength() || length_ <= 0)
         return BASS_ERROR_FILEFORM;
+    // ASF packets carry no reliable durations: count what the codec gives.
+    if (std::strcmp(format_->iformat->name, "asf") == 0 && !CountByDecoding())
+        return BASS_ERROR_FILEFORM;
     // The first block fixes where output frame 0 sits on the stream's timeline.
     if (!Rewind(0))
         return BASS_ERROR_FILEFORM;
@@ -205,6 +211,20 @@ bool FfmpegDecoder::CountLength()
     if (firstPacketTs_ == INT64_MAX)
         firstPacketTs_ = stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0;
     return true;
+}
+
+bool FfmpegDecoder::CountByDecoding()
+{
+    length_ = INT64_MAX;
+    if (!Rewind(0))
+        return false;
+    std::int64_t frames = 0;
+    while (DecodeBlock())
+        frames = std::max(frames, pendingStart_ + pendingFrames_);
+    length_ = frames;
+    firstPts_ = 0;
+    pos_ = 0;
+    return frames > 0;
 }
 
 bool FfmpegDecoder::ReceiveFrame()
@@ -309,8 +329,11 @@ std::int64_t FfmpegDecoder::Read(std::uint8_t* out, std::int64_t frames)
     std::int64_t done = 0;
     while (done < frames && pos_ < length_) {
         if (pendingUsed_ >= pendingFrames_) {
-            if (!DecodeBlock())
+            if (!DecodeBlock()) {
+                // The packets promised more than the codec gave: the sound ends here.
+                length_ = pos_;
                 break;
+            }
             continue;
         }
         // Blocks before the position (the preroll of a seek) are decoded and dropped.
@@ -364,6 +387,10 @@ bool FfmpegDecoder::Seek(std::int64_t frame)
 
 std::unique_ptr<Decoder> OpenFfmpegDecoder(const QString& fileName, int& error)
 {
+    // Damaged files are answered by error codes; FFmpeg's own messages would only
+    // clutter the program's output.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     auto decoder = std::make_unique<FfmpegDecoder>();
     error = decoder->Open(fileName);
     if (error != BASS_OK)
