@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <vector>
 
@@ -279,6 +282,33 @@ TEST(DecodeSyncs, PositionAndEndSyncsFireInsideGetDataOnTheCallingThread)
     ASSERT_TRUE(BASS_ChannelSetPosition(stream, 0));
     zv::test::DecodeAll(stream);
     EXPECT_EQ(position.count, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Device 0 without the stepped fake: its clock plays the sound at real-time pace, the
+// layer's own update thread fills the buffer and the sync thread reports the end.
+TEST(NoSoundDevice, PlaysAFileToItsEndAtItsOwnPace)
+{
+    UseSteppedOutput(false);
+    ASSERT_TRUE(BASS_Init(0, 44100, 0, nullptr, nullptr));
+    ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_UPDATEPERIOD, 10));
+    const QByteArray file = zv::test::WriteToneWav("clock.wav", 4410).toUtf8();
+    const HSTREAM stream = BASS_StreamCreateFile(false, file.constData(), 0, 0, 0);
+    std::atomic<int> ends{0};
+    ASSERT_NE(BASS_ChannelSetSync(
+                  stream, BASS_SYNC_END, 0, [](HSYNC, DWORD, DWORD, void* user) { ++*static_cast<std::atomic<int>*>(user); },
+                  &ends),
+              0u);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, false));
+    for (int i = 0; i < 1000 && ends.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ends.load(), 1);
+    EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED);
+    EXPECT_EQ(BASS_ChannelGetPosition(stream), 4410u * 4);
+    EXPECT_TRUE(BASS_Free());
 }
 
 }  // namespace
