@@ -13,6 +13,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <QStringList>
+
 #include "platform/bass/bass.h"
 
 namespace bass::detail {
@@ -69,6 +71,7 @@ public:
 private:
     bool CountLength();
     bool CountByDecoding();
+    bool ReadItunesGapless(std::int64_t& delay, std::int64_t& count) const;
     bool Rewind(std::int64_t rawFrame);
     // Decodes the next block into pending_; false at the end of the sound.
     bool DecodeBlock();
@@ -87,6 +90,7 @@ private:
     std::atomic<std::int64_t> length_{0}; // read without the channel's lock
     std::int64_t firstPts_ = 0;     // stream timeline frame of output frame 0
     std::int64_t firstPacketTs_ = INT64_MAX; // earliest packet timestamp (stream time base)
+    std::int64_t gaplessDelay_ = 0; // priming frames FFmpeg leaves in (iTunes gapless data)
     std::int64_t pos_ = 0;          // output frame of the next frame Read hands out
     std::vector<std::uint8_t> pending_;
     std::int64_t pendingStart_ = 0; // output frame of pending_'s first frame
@@ -168,6 +172,7 @@ bool FfmpegDecoder::CountLength()
 {
     const AVRational frameBase{1, static_cast<int>(pcm_.rate)};
     std::int64_t frames = 0;
+    bool startSkipped = false;
     int failures = 0;
     for (;;) {
         const int r = av_read_frame(format_, packet_);
@@ -195,6 +200,7 @@ bool FfmpegDecoder::CountLength()
                 std::memcpy(&start, skip, 4);
                 std::memcpy(&end, skip + 4, 4);
                 duration -= static_cast<std::int64_t>(start) + end;
+                startSkipped = startSkipped || start > 0;
             }
             frames += std::max<std::int64_t>(duration, 0);
         }
@@ -206,6 +212,15 @@ bool FfmpegDecoder::CountLength()
         const std::int64_t edited = av_rescale_q(stream_->duration, stream_->time_base, frameBase);
         if (edited > 0 && edited < frames)
             frames = edited;
+    }
+    // iTunes' gapless data, for files whose priming no edit list removes.
+    if (isMp4 && !startSkipped) {
+        std::int64_t delay = 0;
+        std::int64_t count = 0;
+        if (ReadItunesGapless(delay, count)) {
+            gaplessDelay_ = std::min(delay, frames);
+            frames = std::min(frames - gaplessDelay_, count);
+        }
     }
     length_ = frames;
     if (firstPacketTs_ == INT64_MAX)
@@ -225,6 +240,24 @@ bool FfmpegDecoder::CountByDecoding()
     firstPts_ = 0;
     pos_ = 0;
     return frames > 0;
+}
+
+bool FfmpegDecoder::ReadItunesGapless(std::int64_t& delay, std::int64_t& count) const
+{
+    // " 00000000 DELAY PADDING COUNT ...", hexadecimal.
+    const AVDictionaryEntry* entry = av_dict_get(format_->metadata, "iTunSMPB", nullptr, 0);
+    if (!entry)
+        entry = av_dict_get(stream_->metadata, "iTunSMPB", nullptr, 0);
+    if (!entry)
+        return false;
+    const QStringList fields = QString::fromLatin1(entry->value).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (fields.size() < 4)
+        return false;
+    bool delayOk = false;
+    bool countOk = false;
+    delay = fields[1].toLongLong(&delayOk, 16);
+    count = fields[3].toLongLong(&countOk, 16);
+    return delayOk && countOk && delay >= 0 && delay < 1000000 && count > 0;
 }
 
 bool FfmpegDecoder::ReceiveFrame()
@@ -315,9 +348,8 @@ bool FfmpegDecoder::Rewind(std::int64_t frame)
         // At open: the first block's timestamp defines frame 0.
         if (!DecodeBlock())
             return false;
-        const std::int64_t start = pendingStart_;
-        firstPts_ = start;
-        pendingStart_ = 0;
+        firstPts_ = pendingStart_ + gaplessDelay_;
+        pendingStart_ = -gaplessDelay_;
         return true;
     }
     return true;

@@ -57,6 +57,11 @@ std::vector<std::int16_t> ReadWav16(const QString& path)
 
 }  // namespace
 
+bool RunTool(const QString& program, const QStringList& arguments)
+{
+    return Run(program, arguments);
+}
+
 QString TempPath(const QString& name)
 {
     const QString folder = TempEnv::root() + "/audio";

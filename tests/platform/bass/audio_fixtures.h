@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "platform/bass/bass.h"
@@ -21,6 +22,9 @@ QString WriteToneWav(const QString& name, int frames, int rate = 44100, int chan
 
 // Encodes a WAV into codec; returns the new file's path (empty on failure).
 QString Encode(Codec codec, const QString& wav, const QString& name);
+
+// Runs an installed tool; true when it ends with exit code 0.
+bool RunTool(const QString& program, const QStringList& arguments);
 
 // Samples (interleaved, 16-bit) of a file as its format's reference decoder gives them;
 // for WAV the file's own samples, for M4A none (no reference decoder is installed).

@@ -166,6 +166,30 @@ TEST(DecodeEightBit, EightBitMonoWavStaysEightBit)
     EXPECT_EQ(BASS_ChannelSeconds2Bytes(stream, 0.5), 11025u);
 }
 
+TEST(DecodeItunes, GaplessDataTrimsThePrimingOfAFileWithoutEditList)
+{
+    const QString wav = zv::test::WriteToneWav("itunes-src.wav", kFrames);
+    const QString edited = zv::test::Encode(Codec::M4a, wav, "edited.m4a");
+    const QString tagged = zv::test::TempPath("itunes.m4a");
+    // FFmpeg's encoder primes with 1,024 frames; the tag says so, and how long the sound is.
+    ASSERT_TRUE(zv::test::RunTool("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "aac", "-aac_pns",
+                                             "0", "-b:a", "128k", "-use_editlist", "0", "-movflags", "use_metadata_tags",
+                                             "-metadata", "iTunSMPB= 00000000 00000400 000001CD 000000000000D493", tagged}));
+    const QByteArray editedName = edited.toUtf8();
+    const QByteArray taggedName = tagged.toUtf8();
+    const HSTREAM a = BASS_StreamCreateFile(false, editedName.constData(), 0, 0, BASS_STREAM_DECODE);
+    const HSTREAM b = BASS_StreamCreateFile(false, taggedName.constData(), 0, 0, BASS_STREAM_DECODE);
+    ASSERT_NE(b, 0u);
+    EXPECT_EQ(BASS_ChannelGetLength(b), std::size_t{kFrames} * 4);
+    const std::vector<std::uint8_t> fromTag = zv::test::DecodeAll(b);
+    EXPECT_EQ(fromTag.size(), std::size_t{kFrames} * 4);
+    EXPECT_EQ(fromTag, zv::test::DecodeAll(a));
+    ASSERT_TRUE(BASS_ChannelSetPosition(b, 1000 * 4));
+    std::vector<std::uint8_t> block(400);
+    ASSERT_EQ(BASS_ChannelGetData(b, block.data(), 400), 400u);
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), fromTag.begin() + 4000));
+}
+
 TEST(DecodeNames, UnicodeAndColonNamesOpen)
 {
     const QString file = zv::test::WriteToneWav(QString::fromUtf8("Motörhead: ÿ.wav"), 4410);
