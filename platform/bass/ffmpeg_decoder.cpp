@@ -171,6 +171,16 @@ int FfmpegDecoder::Open(const QString& fileName)
 bool FfmpegDecoder::CountLength()
 {
     const AVRational frameBase{1, static_cast<int>(pcm_.rate)};
+    // A PCM header gives the exact length, bounded by what the file holds: no need to read
+    // the whole file (the library scan probes the length of every WAV file).
+    const AVCodecParameters* par = stream_->codecpar;
+    const bool pcm = par->codec_id >= AV_CODEC_ID_FIRST_AUDIO && par->codec_id < AV_CODEC_ID_ADPCM_IMA_QT;
+    const std::int64_t fileSize = format_->pb ? avio_size(format_->pb) : -1;
+    if (pcm && par->block_align > 0 && fileSize > 0 && stream_->duration > 0 && stream_->duration != AV_NOPTS_VALUE) {
+        length_ = std::min(av_rescale_q(stream_->duration, stream_->time_base, frameBase), fileSize / par->block_align);
+        firstPacketTs_ = stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0;
+        return true;
+    }
     std::int64_t frames = 0;
     bool startSkipped = false;
     int failures = 0;
