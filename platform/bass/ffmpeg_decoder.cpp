@@ -72,7 +72,9 @@ private:
     bool CountLength();
     bool CountByDecoding();
     bool ReadItunesGapless(std::int64_t& delay, std::int64_t& count) const;
-    bool Rewind(std::int64_t rawFrame);
+    // Seeks the demuxer before frame (with the preroll) and empties the codec.
+    bool Rewind(std::int64_t frame);
+    bool FindFirstFrame();
     // Decodes the next block into pending_; false at the end of the sound.
     bool DecodeBlock();
     bool ReceiveFrame();
@@ -91,6 +93,9 @@ private:
     std::int64_t firstPts_ = 0;     // stream timeline frame of output frame 0
     std::int64_t firstPacketTs_ = INT64_MAX; // earliest packet timestamp (stream time base)
     std::int64_t gaplessDelay_ = 0; // priming frames FFmpeg leaves in (iTunes gapless data)
+    // Whether timestamps name single frames; ASF's are milliseconds, too coarse to place a
+    // block, so its blocks are counted from the start instead.
+    bool exactTimestamps_ = true;
     std::int64_t pos_ = 0;          // output frame of the next frame Read hands out
     std::vector<std::uint8_t> pending_;
     std::int64_t pendingStart_ = 0; // output frame of pending_'s first frame
@@ -153,6 +158,7 @@ int FfmpegDecoder::Open(const QString& fileName)
         sourceBits_ = static_cast<std::uint32_t>(par->bits_per_raw_sample > 0 ? par->bits_per_raw_sample
                                                                               : par->bits_per_coded_sample);
 
+    exactTimestamps_ = av_cmp_q(stream_->time_base, AVRational{1, static_cast<int>(pcm_.rate)}) <= 0;
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
     if (!packet_ || !frame_)
@@ -162,8 +168,7 @@ int FfmpegDecoder::Open(const QString& fileName)
     // ASF packets carry no reliable durations: count what the codec gives.
     if (std::strcmp(format_->iformat->name, "asf") == 0 && !CountByDecoding())
         return BASS_ERROR_FILEFORM;
-    // The first block fixes where output frame 0 sits on the stream's timeline.
-    if (!Rewind(0))
+    if (!FindFirstFrame())
         return BASS_ERROR_FILEFORM;
     return BASS_OK;
 }
@@ -243,12 +248,15 @@ bool FfmpegDecoder::CountByDecoding()
     length_ = INT64_MAX;
     if (!Rewind(0))
         return false;
-    std::int64_t frames = 0;
-    while (DecodeBlock())
-        frames = std::max(frames, pendingStart_ + pendingFrames_);
+    // Frames are placed by their timestamps when read, so they are counted the same way.
+    std::int64_t first = INT64_MAX;
+    std::int64_t end = 0;
+    while (DecodeBlock()) {
+        first = std::min(first, pendingStart_);
+        end = std::max(end, pendingStart_ + pendingFrames_);
+    }
+    const std::int64_t frames = first == INT64_MAX ? 0 : end - first;
     length_ = frames;
-    firstPts_ = 0;
-    pos_ = 0;
     return frames > 0;
 }
 
@@ -312,8 +320,9 @@ bool FfmpegDecoder::DecodeBlock()
         return false;
     }
     const std::int64_t pts = frame_->best_effort_timestamp;
-    pendingStart_ = pts == AV_NOPTS_VALUE ? nextStart
-                                          : av_rescale_q(pts, stream_->time_base, frameBase) - firstPts_;
+    pendingStart_ = pts == AV_NOPTS_VALUE || !exactTimestamps_
+        ? nextStart
+        : av_rescale_q(pts, stream_->time_base, frameBase) - firstPts_;
     if (!swr_) {
         if (swr_alloc_set_opts2(&swr_, &frame_->ch_layout, outFormat_, frame_->sample_rate, &frame_->ch_layout,
                                 static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0, nullptr) < 0
@@ -341,9 +350,11 @@ bool FfmpegDecoder::Rewind(std::int64_t frame)
 {
     const AVRational frameBase{1, static_cast<int>(pcm_.rate)};
     // Never before the first packet: the priming packets before frame 0 are decoded too,
-    // so that frame 0 comes out as it does when decoding from the start.
-    const std::int64_t ts = std::max(firstPacketTs_,
-                                     av_rescale_q(frame - kPrerollFrames + firstPts_, frameBase, stream_->time_base));
+    // so that frame 0 comes out as it does when decoding from the start. Without exact
+    // timestamps every seek starts there and decodes up to the frame.
+    const std::int64_t ts = exactTimestamps_
+        ? std::max(firstPacketTs_, av_rescale_q(frame - kPrerollFrames + firstPts_, frameBase, stream_->time_base))
+        : firstPacketTs_;
     if (av_seek_frame(format_, stream_->index, ts, AVSEEK_FLAG_BACKWARD) < 0
         && av_seek_frame(format_, stream_->index, ts, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
         return false;
@@ -354,14 +365,16 @@ bool FfmpegDecoder::Rewind(std::int64_t frame)
     pendingStart_ = 0;
     pendingFrames_ = 0;
     pendingUsed_ = 0;
-    if (frame == 0 && pos_ == 0 && firstPts_ == 0) {
-        // At open: the first block's timestamp defines frame 0.
-        if (!DecodeBlock())
-            return false;
-        firstPts_ = pendingStart_ + gaplessDelay_;
-        pendingStart_ = -gaplessDelay_;
-        return true;
-    }
+    return true;
+}
+
+bool FfmpegDecoder::FindFirstFrame()
+{
+    if (!Rewind(0) || !DecodeBlock())
+        return false;
+    // The first block's timestamp, past any priming left in, is output frame 0.
+    firstPts_ = pendingStart_ + gaplessDelay_;
+    pendingStart_ = -gaplessDelay_;
     return true;
 }
 

@@ -13,7 +13,7 @@
 
 namespace zv::test {
 
-enum class Codec { Wav, Mp3, Ogg, Flac, M4a };
+enum class Codec { Wav, Mp3, Ogg, Flac, M4a, Wma };
 
 // A two-channel (or one-channel) tone of frames frames: 440 Hz left, 660 Hz right, at
 // amplitude 0.5, 16-bit; or 8-bit unsigned when bits is 8.
@@ -31,7 +31,8 @@ bool RunTool(const QString& program, const QStringList& arguments);
 std::vector<std::int16_t> ReferenceSamples(Codec codec, const QString& encoded);
 
 // Frames of an encoded stereo file by its reference decoder; for M4A the duration its
-// edit list gives (ffprobe), since FFmpeg's muxer itself does not always keep the input's.
+// edit list gives (ffprobe), since FFmpeg's muxer itself does not always keep the input's;
+// -1 for WMA, which keeps no record of its encoder delay.
 int ReferenceFrames(Codec codec, const QString& encoded);
 
 // Every byte a decode-only stream gives until its end.

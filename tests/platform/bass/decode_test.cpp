@@ -32,6 +32,7 @@ const Format kFormats[] = {
     {Codec::Ogg, "ogg", 0},
     {Codec::Mp3, "mp3", 2},
     {Codec::M4a, "m4a", -1},
+    {Codec::Wma, "wma", -1},
 };
 
 class DecodeTest : public ::testing::TestWithParam<Format> {
@@ -65,7 +66,11 @@ TEST_P(DecodeTest, LengthEqualsDecodedSoundAndReference)
     const QWORD length = BASS_ChannelGetLength(stream);
     const std::vector<std::uint8_t> decoded = zv::test::DecodeAll(stream);
     EXPECT_EQ(length, decoded.size());
-    EXPECT_EQ(decoded.size(), std::size_t(zv::test::ReferenceFrames(GetParam().codec, file)) * 4);
+    const int frames = zv::test::ReferenceFrames(GetParam().codec, file);
+    if (frames >= 0)
+        EXPECT_EQ(decoded.size(), std::size_t(frames) * 4);
+    else
+        EXPECT_GE(decoded.size(), std::size_t{kFrames} * 4 * 9 / 10);  // FFmpeg's WMA encoder drops the tail
 
     const std::vector<std::int16_t> reference = zv::test::ReferenceSamples(GetParam().codec, file);
     if (GetParam().tolerance >= 0) {
@@ -86,8 +91,9 @@ TEST_P(DecodeTest, SeekThenDecodeGivesTheSamplesOfADecodeFromTheStart)
     const HSTREAM stream = Open(file);
     ASSERT_NE(stream, 0u);
     const std::vector<std::uint8_t> whole = zv::test::DecodeAll(stream);
-    ASSERT_EQ(whole.size(), std::size_t{kFrames} * 4);
-    for (const int frame : {0, 1, 1151, 1152, 2113, 20000, 33333, 54000, 54418}) {
+    ASSERT_GE(whole.size(), std::size_t{kFrames} * 4 * 9 / 10);
+    const int last = int(whole.size() / 4) - 1;
+    for (const int frame : {0, 1, 1151, 1152, 2113, 20000, 33333, last - 419, last}) {
         SCOPED_TRACE(frame);
         const QWORD pos = QWORD(frame) * 4;
         ASSERT_TRUE(BASS_ChannelSetPosition(stream, pos));
@@ -133,8 +139,11 @@ TEST_P(DecodeTest, ConsecutiveFilesJoinSampleExactly)
     std::vector<std::uint8_t> expected = zv::test::DecodeAll(soloA);
     const std::vector<std::uint8_t> tail = zv::test::DecodeAll(soloB);
     expected.insert(expected.end(), tail.begin(), tail.end());
-    const int frames = zv::test::ReferenceFrames(GetParam().codec, a) + zv::test::ReferenceFrames(GetParam().codec, b);
-    ASSERT_EQ(expected.size(), std::size_t(frames) * 4);
+    const int framesA = zv::test::ReferenceFrames(GetParam().codec, a);
+    const int framesB = zv::test::ReferenceFrames(GetParam().codec, b);
+    if (framesA >= 0) {
+        ASSERT_EQ(expected.size(), std::size_t(framesA + framesB) * 4);
+    }
 
     Chain chain{{Open(a), Open(b)}};
     const HSTREAM joined = BASS_StreamCreate(44100, 2, BASS_STREAM_DECODE, PullChain, &chain);
