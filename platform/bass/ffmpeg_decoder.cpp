@@ -93,8 +93,8 @@ private:
     std::int64_t firstPts_ = 0;     // stream timeline frame of output frame 0
     std::int64_t firstPacketTs_ = INT64_MAX; // earliest packet timestamp (stream time base)
     std::int64_t gaplessDelay_ = 0; // priming frames FFmpeg leaves in (iTunes gapless data)
-    // Whether timestamps name single frames; ASF's are milliseconds, too coarse to place a
-    // block, so its blocks are counted from the start instead.
+    // Whether timestamps name single frames exactly. ASF's milliseconds and the 90 kHz clock
+    // of raw AC-3 at 44.1 kHz do not: their blocks are counted from the start instead.
     bool exactTimestamps_ = true;
     std::int64_t pos_ = 0;          // output frame of the next frame Read hands out
     std::vector<std::uint8_t> pending_;
@@ -158,7 +158,8 @@ int FfmpegDecoder::Open(const QString& fileName)
         sourceBits_ = static_cast<std::uint32_t>(par->bits_per_raw_sample > 0 ? par->bits_per_raw_sample
                                                                               : par->bits_per_coded_sample);
 
-    exactTimestamps_ = av_cmp_q(stream_->time_base, AVRational{1, static_cast<int>(pcm_.rate)}) <= 0;
+    exactTimestamps_ = stream_->time_base.num > 0
+        && stream_->time_base.den % (static_cast<std::int64_t>(pcm_.rate) * stream_->time_base.num) == 0;
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
     if (!packet_ || !frame_)
