@@ -218,7 +218,9 @@ bool FfmpegDecoder::CountLength()
                 duration -= static_cast<std::int64_t>(start) + end;
                 startSkipped = startSkipped || start > 0;
             }
-            frames += std::max<std::int64_t>(duration, 0);
+            // A start skip may be longer than the packet that carries it (MPEG-2 layer III
+            // frames hold 576 samples): the total is what counts.
+            frames += duration;
         }
         av_packet_unref(packet_);
     }
@@ -238,7 +240,7 @@ bool FfmpegDecoder::CountLength()
             frames = std::min(frames - gaplessDelay_, count);
         }
     }
-    length_ = frames;
+    length_ = std::max<std::int64_t>(frames, 0);
     if (firstPacketTs_ == INT64_MAX)
         firstPacketTs_ = stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0;
     return true;

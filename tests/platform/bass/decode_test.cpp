@@ -175,6 +175,20 @@ TEST(DecodeEightBit, EightBitMonoWavStaysEightBit)
     EXPECT_EQ(BASS_ChannelSeconds2Bytes(stream, 0.5), 11025u);
 }
 
+TEST(DecodeMpeg2, HalfRateMp3WhoseDelayOutlastsItsFirstFrameIsExact)
+{
+    // 576-sample frames: the encoder and decoder delay (over 1,100 samples) spans two frames.
+    const QString wav = zv::test::WriteToneWav("mpeg2-src.wav", 30011, 22050, 1);
+    const QString file = zv::test::Encode(Codec::Mp3, wav, "mpeg2.mp3");
+    const std::vector<std::int16_t> reference = zv::test::ReferenceSamples(Codec::Mp3, file);
+    ASSERT_EQ(reference.size(), 30011u);
+    const QByteArray name = file.toUtf8();
+    const HSTREAM stream = BASS_StreamCreateFile(false, name.constData(), 0, 0, BASS_STREAM_DECODE);
+    ASSERT_NE(stream, 0u);
+    EXPECT_EQ(BASS_ChannelGetLength(stream), 30011u * 2);
+    EXPECT_EQ(zv::test::DecodeAll(stream).size(), 30011u * 2);
+}
+
 TEST(DecodeItunes, GaplessDataTrimsThePrimingOfAFileWithoutEditList)
 {
     const QString wav = zv::test::WriteToneWav("itunes-src.wav", kFrames);
