@@ -1,6 +1,7 @@
 // The facade's branches for Ogg Vorbis, WMA, FLAC, AAC/M4A and WAV files: each runs its
 // format reader and copies what it found into the record. LoadFromFile holds the load lock.
 #include "tags/aac/aac_file.h"
+#include "tags/audio/audio_probes.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_genres.h"
 #include "tags/facade/tag_text.h"
@@ -151,13 +152,26 @@ void TMP3Tag::LoadAacOrM4a(const QString& path, TByteStream& stream) {
     Duration = m4a.Duration;
     Bitrate = static_cast<uint32_t>(std::nearbyint(double(fileSize) * 8.0 / 1000.0 / Duration));
   }
+  if (Duration == 0 && Bitrate == 0) {
+    int32_t seconds = 0, bitrate = 0;
+    if (ProbeLengthAndBitrate(path, seconds, bitrate)) {
+      Duration = static_cast<uint32_t>(seconds);
+      Bitrate = static_cast<uint32_t>(bitrate);
+    }
+  }
   BitrateText = VbrText(Bitrate);
   FileSize = static_cast<uint32_t>(fileSize);
 }
 
 void TMP3Tag::LoadWav(const QString& path, TByteStream& stream) {
-  Q_UNUSED(path);
   NoTag = true;
   Valid = false;
   FileSize = static_cast<uint32_t>(stream.Size());
+  if (stream.Size() <= 19999) return;
+  int32_t seconds = 0, bitrate = 0;
+  Valid = ProbeLengthAndBitrate(path, seconds, bitrate);
+  if (!Valid) return;
+  Duration = static_cast<uint32_t>(seconds);
+  Bitrate = static_cast<uint32_t>(bitrate);
+  BitrateText = QString::number(Bitrate);
 }

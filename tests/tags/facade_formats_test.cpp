@@ -147,3 +147,16 @@ TEST(FacadeFormats, DamagedFilesOfEveryTypeGiveNoUsableRecord) {
     EXPECT_EQ(tag->Duration, 0u);
   }
 }
+
+TEST(FacadeFormats, WavLengthComesFromTheAudioProbe) {
+  const QString path = PrivateCopy(ToneWav(3), QStringLiteral("tone.wav"));
+  const auto tag = Read(path);
+  ASSERT_NE(tag, nullptr);
+  EXPECT_TRUE(tag->NoTag);
+  EXPECT_EQ(tag->Duration, 3u);
+  EXPECT_EQ(tag->BitrateText, QString::number(tag->Bitrate));
+  EXPECT_NEAR(double(tag->Bitrate), 44100.0 * 4 * 8 / 1024, 5.0);
+  TMP3Tag small;
+  small.LoadFromFile(WriteFile(QStringLiteral("small.wav"), ReadAll(path).left(19999)));
+  EXPECT_FALSE(small.Valid);
+}
