@@ -1,12 +1,17 @@
 #include "foundation/log.h"
 
+#include "foundation/system_services.h"
+
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+
+#include <sys/sysinfo.h>
 
 namespace {
 
@@ -17,11 +22,6 @@ std::unique_ptr<QFile> gLog;
 // run is always preceded by a marker.
 long long gPauseMarkerMs = 0;
 
-long long monotonicMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 QString timePrefix()
 {
@@ -43,6 +43,34 @@ bool OpenLog(const QString& fileName)
     return true;
 }
 
+void WriteLogHeader(const QString& version, const QString& appDir)
+{
+    std::lock_guard lock(gLogMutex);
+    if (!gLog)
+        return;
+    constexpr qint64 kMB = 1024 * 1024;
+    QString memory = QStringLiteral("RAM: unknown");
+    struct sysinfo info {};
+    if (::sysinfo(&info) == 0 && info.totalram > 0) {
+        const qint64 total = qint64(info.totalram) * info.mem_unit;
+        const qint64 free = qint64(info.freeram + info.bufferram) * info.mem_unit;
+        memory = QStringLiteral("RAM: %1% used, %2 MB free of %3 MB")
+                     .arg(100 - free * 100 / total).arg(free / kMB).arg(total / kMB);
+    }
+    const QStorageInfo disk(QFileInfo(gLog->fileName()).absolutePath());
+    const QString diskLine = disk.isValid()
+        ? QStringLiteral("Disk: %1 MB free of %2 MB").arg(disk.bytesAvailable() / kMB).arg(disk.bytesTotal() / kMB)
+        : QStringLiteral("Disk: unknown");
+    const QStringList lines = {
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+        QStringLiteral("ver ") + version, appDir, memory, diskLine};
+    for (const QString& line : lines) {
+        gLog->write(line.toUtf8());
+        gLog->write("\n");
+    }
+    gLog->flush();
+}
+
 void CloseLog()
 {
     std::lock_guard lock(gLogMutex);
@@ -61,7 +89,7 @@ void LogLine(const QString& text)
     if (!gLog)
         return;
     const QString line = timePrefix() + text;
-    const long long now = monotonicMs();
+    const long long now = GetTimeMs64();
     if (gPauseMarkerMs == 0 || std::llabs(now - gPauseMarkerMs) > 5000) {
         gPauseMarkerMs = now;
         gLog->write(" \n");

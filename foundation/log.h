@@ -10,6 +10,10 @@
 // opened, in which case logging stays silent.
 bool OpenLog(const QString& fileName);
 
+// Writes the header a run starts with, as plain lines: the date and time, "ver " + version,
+// the program folder, the memory status and the free space of the log's disk.
+void WriteLogHeader(const QString& version, const QString& appDir);
+
 // Writes and closes the log; later LogLine calls write nothing.
 void CloseLog();
 

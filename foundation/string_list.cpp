@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -17,7 +18,7 @@ EStringListError::EStringListError(const QString& message) : std::runtime_error(
 
 TXStringList::TXStringList() : compare_(&LocaleCompareText) {}
 
-TXStringList::~TXStringList() = default;
+TXStringList::~TXStringList() { Clear(); }
 
 void TXStringList::CheckIndex(int index, int last) const {
   if (index < 0 || index > last) {
@@ -37,15 +38,15 @@ void TXStringList::Grow() {
 }
 
 void TXStringList::SetCapacity(int capacity) {
-  items_.resize(static_cast<std::size_t>(std::max(capacity, count_)));
+  items_.resize(static_cast<std::size_t>(std::max(capacity, count_)), nullptr);
 }
 
 void TXStringList::InsertItem(int index, const QString& text) {
   if (count_ == Capacity()) Grow();
-  const auto at = items_.begin() + index;
-  std::move_backward(at, items_.begin() + count_, items_.begin() + count_ + 1);
-  at->text = text;
-  at->object = nullptr;
+  auto item = std::make_unique<Item>(Item{text, nullptr});
+  Item** slots = items_.data();
+  std::memmove(slots + index + 1, slots + index, static_cast<std::size_t>(count_ - index) * sizeof(Item*));
+  slots[index] = item.release();
   ++count_;
 }
 
@@ -85,13 +86,15 @@ void TXStringList::Insert(int index, const QString& text) {
 
 void TXStringList::Delete(int index) {
   CheckIndex(index, count_ - 1);
-  const auto at = items_.begin() + index;
-  std::move(at + 1, items_.begin() + count_, at);
+  Item** slots = items_.data();
+  delete slots[index];
+  std::memmove(slots + index, slots + index + 1, static_cast<std::size_t>(count_ - index - 1) * sizeof(Item*));
   --count_;
-  items_[static_cast<std::size_t>(count_)] = Item{};
+  slots[count_] = nullptr;
 }
 
 void TXStringList::Clear() {
+  for (int i = 0; i < count_; ++i) delete items_[static_cast<std::size_t>(i)];
   items_.clear();
   items_.shrink_to_fit();
   count_ = 0;
@@ -104,7 +107,7 @@ void TXStringList::Exchange(int index1, int index2) {
 }
 
 QChar* TXStringList::GetPChar(int index) {
-  QString& text = items_[static_cast<std::size_t>(index)].text;
+  QString& text = ItemAt(index).text;
   if (text.isEmpty()) {
     empty_ = QChar(u'\0');
     return &empty_;
@@ -115,17 +118,17 @@ QChar* TXStringList::GetPChar(int index) {
 void TXStringList::Put(int index, const QString& text) {
   if (sorted_) throw EStringListError(QStringLiteral("Operation not allowed on sorted string list"));
   CheckIndex(index, count_ - 1);
-  items_[static_cast<std::size_t>(index)].text = text;
+  ItemAt(index).text = text;
 }
 
 void* TXStringList::GetObject(int index) const {
   CheckIndex(index, count_ - 1);
-  return items_[static_cast<std::size_t>(index)].object;
+  return ItemAt(index).object;
 }
 
 void TXStringList::PutObject(int index, void* object) {
   CheckIndex(index, count_ - 1);
-  items_[static_cast<std::size_t>(index)].object = object;
+  ItemAt(index).object = object;
 }
 
 bool TXStringList::Find(const QString& text, int& index) const {
@@ -134,7 +137,7 @@ bool TXStringList::Find(const QString& text, int& index) const {
   int high = count_ - 1;
   while (low <= high) {
     const int mid = (low + high) / 2;
-    const int c = compare_(items_[static_cast<std::size_t>(mid)].text, text);
+    const int c = compare_(ItemAt(mid).text, text);
     if (c < 0) {
       low = mid + 1;
     } else {
@@ -155,14 +158,14 @@ int TXStringList::IndexOf(const QString& text) const {
     return Find(text, index) ? index : -1;
   }
   for (int i = 0; i < count_; ++i) {
-    if (LocaleCompareText(items_[static_cast<std::size_t>(i)].text, text) == 0) return i;
+    if (LocaleCompareText(ItemAt(i).text, text) == 0) return i;
   }
   return -1;
 }
 
 int TXStringList::IndexOfObject(void* object) const {
   for (int i = 0; i < count_; ++i) {
-    if (items_[static_cast<std::size_t>(i)].object == object) return i;
+    if (ItemAt(i).object == object) return i;
   }
   return -1;
 }
@@ -179,10 +182,10 @@ void TXStringList::QuickSort(int left, int right, Less compareToPivot) {
   do {
     i = left;
     int j = right;
-    const Item pivot = items_[static_cast<std::size_t>((left + right) / 2)];
+    const Item pivot = ItemAt((left + right) / 2);
     do {
-      while (compareToPivot(items_[static_cast<std::size_t>(i)], pivot) < 0) ++i;
-      while (compareToPivot(items_[static_cast<std::size_t>(j)], pivot) > 0) --j;
+      while (compareToPivot(ItemAt(i), pivot) < 0) ++i;
+      while (compareToPivot(ItemAt(j), pivot) > 0) --j;
       if (i <= j) {
         std::swap(items_[static_cast<std::size_t>(i)], items_[static_cast<std::size_t>(j)]);
         ++i;
@@ -247,7 +250,7 @@ void TXStringList::SaveToFileW(const QString& fileName) const {
   }
   QByteArray bytes;
   for (int i = 0; i < count_; ++i) {
-    bytes += items_[static_cast<std::size_t>(i)].text.toUtf8();
+    bytes += ItemAt(i).text.toUtf8();
     bytes += "\r\n";
   }
   if (file.write(bytes) != bytes.size() || !file.flush()) {
@@ -258,7 +261,7 @@ void TXStringList::SaveToFileW(const QString& fileName) const {
 QString TXStringList::Text() const {
   QString text;
   for (int i = 0; i < count_; ++i) {
-    text += items_[static_cast<std::size_t>(i)].text;
+    text += ItemAt(i).text;
     text += u'\n';
   }
   return text;
@@ -272,20 +275,20 @@ void TXStringList::SetText(QStringView text) {
 }
 
 QString TXStringList::Names(int index) const {
-  const QString& text = items_[static_cast<std::size_t>(index)].text;
+  const QString& text = ItemAt(index).text;
   const qsizetype at = text.indexOf(u'=');
   return at < 0 ? QString() : text.left(at);
 }
 
 QString TXStringList::ValueFromIndex(int index) const {
-  const QString& text = items_[static_cast<std::size_t>(index)].text;
+  const QString& text = ItemAt(index).text;
   const qsizetype at = text.indexOf(u'=');
   return at < 0 ? QString() : text.mid(at + 1);
 }
 
 int TXStringList::IndexOfName(const QString& name) const {
   for (int i = 0; i < count_; ++i) {
-    const QString& text = items_[static_cast<std::size_t>(i)].text;
+    const QString& text = ItemAt(i).text;
     const qsizetype at = text.indexOf(u'=');
     if (at >= 0 && LocaleCompareText(QStringView(text).first(at), name) == 0) return i;
   }
@@ -311,7 +314,7 @@ void TXStringList::SetValues(const QString& name, const QString& value) {
 QStringList TXStringList::ToStringList() const {
   QStringList list;
   list.reserve(count_);
-  for (int i = 0; i < count_; ++i) list.append(items_[static_cast<std::size_t>(i)].text);
+  for (int i = 0; i < count_; ++i) list.append(ItemAt(i).text);
   return list;
 }
 

@@ -60,7 +60,7 @@ class TXStringList {
   virtual void Exchange(int index1, int index2);
 
   // Get requires 0 <= index < Count and does not check it.
-  QString Get(int index) const { return items_[static_cast<std::size_t>(index)].text; }
+  QString Get(int index) const { return ItemAt(index).text; }
   QString operator[](int index) const { return Get(index); }
   // Pointer to the item's zero-terminated characters (to the list's empty text for an empty
   // item; never null). The caller may change the characters, not their number. Valid until that
@@ -127,6 +127,7 @@ class TXStringList {
     void* object = nullptr;
   };
 
+  Item& ItemAt(int index) const { return *items_[static_cast<std::size_t>(index)]; }
   void CheckIndex(int index, int last) const;
   void InsertItem(int index, const QString& text);
   void Grow();
@@ -135,7 +136,9 @@ class TXStringList {
 
   QChar empty_ = QChar(u'\0');
   mutable std::recursive_mutex mutex_;
-  std::vector<Item> items_;  // items_.size() is the capacity; the first count_ are used
+  // items_.size() is the capacity; the first count_ slots own their item, the rest are null.
+  // Items sit behind pointers so that inserting and deleting move 8-byte slots as one block.
+  std::vector<Item*> items_;
   int count_ = 0;
   bool sorted_ = false;
   TDuplicates duplicates_ = TDuplicates::dupIgnore;

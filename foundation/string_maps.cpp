@@ -13,27 +13,43 @@ std::int32_t StringKeyHash(QStringView key) {
   return static_cast<std::int32_t>(sum);
 }
 
+namespace {
+
+// Holds a TThreadLock for a scope, released also when an error is raised.
+class ScopedLock {
+ public:
+  explicit ScopedLock(TThreadLock& lock) : lock_(lock) { lock_.Lock(); }
+  ~ScopedLock() { lock_.Unlock(); }
+  ScopedLock(const ScopedLock&) = delete;
+  ScopedLock& operator=(const ScopedLock&) = delete;
+
+ private:
+  TThreadLock& lock_;
+};
+
+}  // namespace
+
 namespace string_maps_detail {
 
 ObjectMap::ObjectMap(CompareFunc compare) : index_(KeyLess{compare}) {}
 
 int ObjectMap::Add(const QString& name, void* object) {
   if (name.isEmpty()) return -1;
-  std::lock_guard lock(mutex_);
+  ScopedLock lock(*this);
   index_.insert_or_assign(name, object);
   objects_.append(object);
   return static_cast<int>(objects_.size() - 1);
 }
 
-void* ObjectMap::Find(const QString& name) const {
-  std::lock_guard lock(mutex_);
+void* ObjectMap::Find(const QString& name) {
+  ScopedLock lock(*this);
   const auto it = index_.find(name);
   return it == index_.end() ? nullptr : it->second;
 }
 
 bool ObjectMap::Remove(const QString& name, void*& removed) {
   if (name.isEmpty()) return false;
-  std::lock_guard lock(mutex_);
+  ScopedLock lock(*this);
   const auto it = index_.find(name);
   if (it == index_.end()) return false;
   removed = it->second;
@@ -42,8 +58,8 @@ bool ObjectMap::Remove(const QString& name, void*& removed) {
   return true;
 }
 
-QList<void*> ObjectMap::CopyObjects() const {
-  std::lock_guard lock(mutex_);
+QList<void*> ObjectMap::CopyObjects() {
+  ScopedLock lock(*this);
   return objects_;
 }
 
@@ -53,13 +69,13 @@ TSimpleMapOfStrings::TSimpleMapOfStrings(CompareFunc compare) : index_(string_ma
 
 bool TSimpleMapOfStrings::SetValue(const QString& key, const QString& value) {
   if (key.isEmpty()) return false;
-  std::lock_guard lock(mutex_);
+  ScopedLock lock(*this);
   index_.insert_or_assign(key, value);
   return true;
 }
 
-QString TSimpleMapOfStrings::GetValue(const QString& key) const {
-  std::lock_guard lock(mutex_);
+QString TSimpleMapOfStrings::GetValue(const QString& key) {
+  ScopedLock lock(*this);
   const auto it = index_.find(key);
   return it == index_.end() ? QString() : it->second;
 }
@@ -75,8 +91,8 @@ int TSimpleMapOfStrings::AddAll(const TSimpleMapOfStrings& other) {
   return pairs;
 }
 
-int TSimpleMapOfStrings::GetPairs(QStringList& keys, QStringList& values) const {
-  std::lock_guard lock(mutex_);
+int TSimpleMapOfStrings::GetPairs(QStringList& keys, QStringList& values) {
+  ScopedLock lock(*this);
   for (const auto& [key, value] : index_) {
     keys.append(key);
     values.append(value);

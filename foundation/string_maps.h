@@ -2,14 +2,17 @@
 
 // Small maps with text keys, ordered by a compare function their creator passes:
 // - TSimpleStringMap<T>: name -> shared object, for several threads (every operation takes the
-//   map's lock); the map never owns the objects (Remove frees one only when asked);
-// - TSimpleMapOfStrings: text -> text, for several threads (Clear and AddAll excepted);
+//   map's TThreadLock lock and releases it before returning); the map never owns the objects
+//   (Remove frees one only when asked);
+// - TSimpleMapOfStrings: text -> text, for several threads (a TThreadLock as well; Clear and
+//   AddAll take no lock);
 // - TSimplePCharMap: a TXStringList of lines "name<separator>value" with an index from name to
 //   line number; no lock of its own (its single user may take the inherited Lock()).
 // Also the compare functions for them and StringKeyHash for hash maps with text keys.
 
 #include "foundation/string_list.h"
 #include "foundation/text_utils.h"
+#include "foundation/thread_lock.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +21,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <mutex>
 
 // Code-unit comparison of two names (case-sensitive).
 int CompareNames(QStringView a, QStringView b);
@@ -46,21 +48,19 @@ struct KeyLess {
   bool operator()(const QString& a, const QString& b) const { return compare(a, b) < 0; }
 };
 
-// The untyped core of TSimpleStringMap; use the template below.
-class ObjectMap {
+// The untyped core of TSimpleStringMap; use the template below. Every operation takes the
+// TThreadLock lock, which callers may also take around a group of calls.
+class ObjectMap : public TThreadLock {
  public:
   explicit ObjectMap(CompareFunc compare);
-  ObjectMap(const ObjectMap&) = delete;
-  ObjectMap& operator=(const ObjectMap&) = delete;
 
   int Add(const QString& name, void* object);
-  void* Find(const QString& name) const;
+  void* Find(const QString& name);
   // Takes the entry out; `removed` gets its object. False for an empty or absent name.
   bool Remove(const QString& name, void*& removed);
-  QList<void*> CopyObjects() const;
+  QList<void*> CopyObjects();
 
  private:
-  mutable std::recursive_mutex mutex_;
   std::map<QString, void*, KeyLess> index_;
   QList<void*> objects_;
 };
@@ -68,55 +68,52 @@ class ObjectMap {
 }  // namespace string_maps_detail
 
 template <typename T>
-class TSimpleStringMap {
+class TSimpleStringMap : private string_maps_detail::ObjectMap {
  public:
-  explicit TSimpleStringMap(CompareFunc compare) : map_(compare) {}
+  explicit TSimpleStringMap(CompareFunc compare) : ObjectMap(compare) {}
+
+  using TThreadLock::Lock;
+  using TThreadLock::Unlock;
 
   // -1 for an empty name (nothing stored); otherwise maps the name to the object (a name
   // already present keeps its spelling and points at the new object) and appends the object to
   // the object list; returns its position there. The map does not take ownership.
-  int Add(const QString& name, T* object) { return map_.Add(name, object); }
+  int Add(const QString& name, T* object) { return ObjectMap::Add(name, object); }
   // The object stored under the name, or null. The map does not protect it after the call.
-  T* Find(const QString& name) const { return static_cast<T*>(map_.Find(name)); }
+  T* Find(const QString& name) { return static_cast<T*>(ObjectMap::Find(name)); }
   // Removes the entry and the first occurrence of its object from the object list, deleting the
   // object when `freeObject` is set. False for an empty or absent name.
   bool Remove(const QString& name, bool freeObject) {
     void* object = nullptr;
-    if (!map_.Remove(name, object)) return false;
+    if (!ObjectMap::Remove(name, object)) return false;
     if (freeObject) delete static_cast<T*>(object);
     return true;
   }
   // The objects in the order they were added (the caller owns the list, not the objects).
-  QList<T*> CopyObjects() const {
+  QList<T*> CopyObjects() {
     QList<T*> objects;
-    for (void* object : map_.CopyObjects()) objects.append(static_cast<T*>(object));
+    for (void* object : ObjectMap::CopyObjects()) objects.append(static_cast<T*>(object));
     return objects;
   }
-
- private:
-  string_maps_detail::ObjectMap map_;
 };
 
-class TSimpleMapOfStrings {
+class TSimpleMapOfStrings : public TThreadLock {
  public:
   explicit TSimpleMapOfStrings(CompareFunc compare);
-  TSimpleMapOfStrings(const TSimpleMapOfStrings&) = delete;
-  TSimpleMapOfStrings& operator=(const TSimpleMapOfStrings&) = delete;
 
   // False for an empty key; otherwise stores (or replaces) the value.
   bool SetValue(const QString& key, const QString& value);
   bool Add(const QString& key, const QString& value) { return SetValue(key, value); }
   // The stored value, or an empty text.
-  QString GetValue(const QString& key) const;
+  QString GetValue(const QString& key);
   // Removes all pairs; takes no lock (the caller makes sure nobody else uses the map).
   void Clear();
   // SetValue of every pair of `other` in its key order; `other` is read without its lock.
   int AddAll(const TSimpleMapOfStrings& other);
   // Appends every key and value, in key order; returns the number of pairs.
-  int GetPairs(QStringList& keys, QStringList& values) const;
+  int GetPairs(QStringList& keys, QStringList& values);
 
  private:
-  mutable std::recursive_mutex mutex_;
   std::map<QString, QString, string_maps_detail::KeyLess> index_;
 };
 

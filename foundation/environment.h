@@ -1,0 +1,105 @@
+#pragma once
+
+// The environment of the main program and the tray program: every folder and file name the
+// system uses, the mode chosen on the command line, the fourteen registered window messages
+// and the settings object. InitEnvironment computes them once, first thing at start, on the
+// main thread; afterwards they are only read (from any thread). FreeGlobals undoes it at the
+// end of the process.
+
+#include "platform/win/win_types.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TkxIniFile;
+
+// Program folder and the files and folders below it.
+extern QString gExeFileName;
+extern QString gAppDir;
+extern QString gMainExePath;
+extern QString gTheaterExePath;
+extern QString gQueriesDir;
+extern QString gKeysDir;
+extern QString gKeyShortcutsDir;
+extern QString gHelpDir;
+extern QString gLanguagesIniFile;
+extern QString gPluginsDir;
+extern QString gMilkDropDir;
+extern QString gGraphicsDir;
+extern QString gLyricsFilterFile;
+extern QString gSkinsDir;
+extern QString gSystemDir;
+extern QString gTrayHelpFile;
+extern QString gStudioHelpFile;
+extern QString gTheaterHelpFile;
+
+// The user folder (Documents/Zorvane) and below it.
+extern QString gMyFolder;
+extern QString gMyShortcutsDir;
+extern QString gPlaylistsDir;
+extern QString gLinkedPlaylistsDir;
+extern QString gQueuesDir;
+extern QString gQuickPlaylistsDir;
+extern QString gQueueDir;
+extern QString gSelectionsDir;
+extern QString gUpdatesDir;
+extern QString gFolderImageFile;
+extern QString gRatingsFile;
+extern QString gServiceDir;  // theater only
+
+// The data folder ($XDG_DATA_HOME/Zorvane) and below it.
+extern QString gDataDir;
+extern QString gTempDir;
+extern QString gBrainzDir;
+extern QString gCacheDir;
+extern QString gHttpCacheDir;
+extern QString gMusicDnsCacheFile;
+extern QString gLastFmDir;
+extern QString gThumbsDir;
+extern QString gImagesDir;
+
+// The per-user application data folder ($XDG_CONFIG_HOME/Zorvane).
+extern QString gAppDataDir;
+extern QString gTrackInfoFile;
+extern QString gFeedbackFileName;
+
+// Modes: exactly one is true in the main program.
+extern bool gIsTheater;
+extern bool gIsMiniPlayer;
+extern bool gIsStudio;
+extern bool gIsTray;
+extern QString gWindowTitle;
+
+// Registered window messages, the same numbers in every program of the user.
+extern win::UINT gWmPing;
+extern win::UINT gWmPong;
+extern win::UINT gWmStarted;
+extern win::UINT gWmShutdown;
+extern win::UINT gWmClientAdd;
+extern win::UINT gWmClientAddAck;
+extern win::UINT gWmClientRemove;
+extern win::UINT gWmClientRemoveAck;
+extern win::UINT gWmTerminate;
+extern win::UINT gWmQuit;
+extern win::UINT gWmShowStudio;
+extern win::UINT gWmShowTheater;
+extern win::UINT gWmShowMiniPlayer;
+extern win::UINT gWmMessage;
+
+// The settings object on "Software\Kestrune\Zorvane" of the current user; owned here, created
+// by InitEnvironment, freed by FreeGlobals (nothing may use it afterwards).
+extern std::unique_ptr<TkxIniFile> gSettings;
+
+// Names of music files never read (theater: the lines of "FileFilter.txt").
+extern QStringList gFileFilterList;
+
+// Sets everything up for this start. `arguments` are the program's command line (argument 0 the
+// program file). True when the start goes on in its mode; false when a window of that mode
+// already runs: then only the tray program start, the settings object and the messages have
+// been done (no folder, no log), and the caller hands over.
+bool InitEnvironment(bool trayProgram, const QStringList& arguments);
+
+// Frees what InitEnvironment made: the file filter, the settings object, the log.
+void FreeGlobals();

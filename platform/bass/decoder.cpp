@@ -1,0 +1,16 @@
+#include "platform/bass/decoder.h"
+
+#include "platform/bass/bass.h"
+#include "platform/bass/ffmpeg_decoder.h"
+#include "platform/bass/vorbis_decoder.h"
+
+namespace bass::detail {
+
+std::unique_ptr<Decoder> OpenDecoder(const QString& fileName, int& error)
+{
+    if (IsOggVorbis(fileName))
+        return OpenVorbisDecoder(fileName, error);
+    return OpenFfmpegDecoder(fileName, error);
+}
+
+}  // namespace bass::detail

@@ -1,0 +1,20 @@
+#pragma once
+
+// A steppable fake of the sound device for tests: after UseSteppedOutput(true), BASS_Init
+// on device 0 consumes no sound by itself; each StepOutput mixes the given number of
+// frames, as the device would, and then runs the syncs of what was played, on the calling
+// thread. Tests set the update period to 0 and call BASS_Update themselves.
+
+#include <cstdint>
+#include <vector>
+
+namespace bass {
+
+// Chooses the stepped fake for the next BASS_Init on device 0.
+void UseSteppedOutput(bool on);
+
+// Consumes frames frames (stereo, at the device rate) and returns them as floats
+// (left, right, left, ...; 1.0 = full scale). Empty when no stepped output runs.
+std::vector<float> StepOutput(std::uint32_t frames);
+
+}  // namespace bass

@@ -1,0 +1,413 @@
+#include "platform/registry/registry_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QtEndian>
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <mutex>
+
+namespace registry {
+
+// ---- values ----------------------------------------------------------------------------
+
+RegValue RegValue::fromString(const QString& text, RegValueType type)
+{
+    return {type, text.toUtf8()};
+}
+
+RegValue RegValue::fromMultiString(const QStringList& texts)
+{
+    QByteArray data;
+    for (const QString& text : texts) {
+        data += text.toUtf8();
+        data += '\0';
+    }
+    return {REG_MULTI_SZ, data};
+}
+
+RegValue RegValue::fromDword(std::uint32_t number)
+{
+    QByteArray data(4, '\0');
+    qToLittleEndian(number, data.data());
+    return {REG_DWORD, data};
+}
+
+RegValue RegValue::fromQword(std::uint64_t number)
+{
+    QByteArray data(8, '\0');
+    qToLittleEndian(number, data.data());
+    return {REG_QWORD, data};
+}
+
+RegValue RegValue::fromBinary(const QByteArray& bytes)
+{
+    return {REG_BINARY, bytes};
+}
+
+QString RegValue::toString() const
+{
+    return QString::fromUtf8(data);
+}
+
+QStringList RegValue::toMultiString() const
+{
+    QStringList texts;
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype end = data.indexOf('\0', start);
+        if (end < 0)
+            end = data.size();
+        texts << QString::fromUtf8(data.mid(start, end - start));
+        start = end + 1;
+    }
+    return texts;
+}
+
+std::uint32_t RegValue::toDword() const
+{
+    return data.size() == 4 ? qFromLittleEndian<std::uint32_t>(data.constData()) : 0;
+}
+
+std::uint64_t RegValue::toQword() const
+{
+    return data.size() == 8 ? qFromLittleEndian<std::uint64_t>(data.constData()) : 0;
+}
+
+// ---- database --------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 30000;
+
+const char* const kSchema =
+    "CREATE TABLE IF NOT EXISTS keys("
+    " id INTEGER PRIMARY KEY, parent INTEGER NOT NULL, name TEXT NOT NULL, fold TEXT NOT NULL,"
+    " UNIQUE(parent, fold));"
+    "CREATE TABLE IF NOT EXISTS vals("
+    " key INTEGER NOT NULL, name TEXT NOT NULL, fold TEXT NOT NULL, type INTEGER NOT NULL,"
+    " data BLOB NOT NULL, PRIMARY KEY(key, fold)) WITHOUT ROWID;"
+    "INSERT OR IGNORE INTO keys(id, parent, name, fold) VALUES(1, 0, '', '');";
+
+QString fold(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
+QStringList splitPath(const QString& path)
+{
+    return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+// A prepared statement that finalises itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+            stmt_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    Statement& bind(int index, std::int64_t value)
+    {
+        if (stmt_)
+            sqlite3_bind_int64(stmt_, index, value);
+        return *this;
+    }
+    Statement& bind(int index, const QString& text)
+    {
+        if (stmt_) {
+            const QByteArray utf8 = text.toUtf8();
+            sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        return *this;
+    }
+    Statement& bindBlob(int index, const QByteArray& bytes)
+    {
+        // A zero-length blob must still be a blob, not NULL (the column is NOT NULL).
+        if (stmt_)
+            sqlite3_bind_blob(stmt_, index, bytes.isEmpty() ? "" : bytes.constData(),
+                              int(bytes.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    bool run() { return step() == SQLITE_DONE; }
+    std::int64_t int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+    QString text(int column) const
+    {
+        const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return QString::fromUtf8(chars, sqlite3_column_bytes(stmt_, column));
+    }
+    QByteArray blob(int column) const
+    {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+        return QByteArray(bytes, sqlite3_column_bytes(stmt_, column));
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+bool exec(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Creates the database file private to the user before SQLite opens it; SQLite gives its WAL
+// and shared-memory files the same permissions.
+bool preparePrivateFile(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir(folder).exists()) {
+        if (!QDir().mkpath(folder))
+            return false;
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
+struct RegistryStore::Impl {
+    std::mutex mutex;
+    sqlite3* db = nullptr;
+
+    ~Impl()
+    {
+        if (db)
+            sqlite3_close_v2(db);
+    }
+
+    // Runs body inside one write transaction; rolls back when it answers false.
+    template <typename Body>
+    bool write(Body&& body)
+    {
+        if (!exec(db, "BEGIN IMMEDIATE"))
+            return false;
+        if (!body()) {
+            exec(db, "ROLLBACK");
+            return false;
+        }
+        if (exec(db, "COMMIT"))
+            return true;
+        exec(db, "ROLLBACK");
+        return false;
+    }
+
+    bool keyExists(KeyId key)
+    {
+        Statement s(db, "SELECT 1 FROM keys WHERE id = ?");
+        return s.bind(1, key).step() == SQLITE_ROW;
+    }
+
+    std::optional<KeyId> child(KeyId parent, const QString& name)
+    {
+        Statement s(db, "SELECT id FROM keys WHERE parent = ? AND fold = ?");
+        if (s.bind(1, parent).bind(2, fold(name)).step() == SQLITE_ROW)
+            return s.int64(0);
+        return std::nullopt;
+    }
+
+    std::optional<KeyId> find(KeyId base, const QStringList& parts)
+    {
+        if (!keyExists(base))
+            return std::nullopt;
+        KeyId key = base;
+        for (const QString& part : parts) {
+            const auto next = child(key, part);
+            if (!next)
+                return std::nullopt;
+            key = *next;
+        }
+        return key;
+    }
+};
+
+RegistryStore::RegistryStore(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+RegistryStore::~RegistryStore() = default;
+
+QString RegistryStore::DatabasePath(HKEY root)
+{
+    const bool user = root == HKEY_CURRENT_USER;
+    const QString base = QStandardPaths::writableLocation(
+        user ? QStandardPaths::GenericConfigLocation : QStandardPaths::GenericDataLocation);
+    QString name;
+    switch (root) {
+    case HKEY_CURRENT_USER: name = QStringLiteral("HKEY_CURRENT_USER.db"); break;
+    case HKEY_LOCAL_MACHINE: name = QStringLiteral("HKEY_LOCAL_MACHINE.db"); break;
+    case HKEY_CLASSES_ROOT: name = QStringLiteral("HKEY_CLASSES_ROOT.db"); break;
+    }
+    if (base.isEmpty() || name.isEmpty())
+        return QString();
+    return base + QStringLiteral("/Kestrune/") + name;
+}
+
+std::shared_ptr<RegistryStore> RegistryStore::Open(HKEY root)
+{
+    // One connection per database and process. A child made by fork() must not use its
+    // parent's connection, so the process id is part of the cache key; the parent's entries
+    // are left untouched in the child.
+    static std::mutex cacheMutex;
+    static std::map<std::pair<pid_t, QString>, std::shared_ptr<RegistryStore>> cache;
+
+    const QString path = DatabasePath(root);
+    if (path.isEmpty())
+        return nullptr;
+    std::lock_guard lock(cacheMutex);
+    const auto cacheKey = std::make_pair(::getpid(), path);
+    if (auto it = cache.find(cacheKey); it != cache.end())
+        return it->second;
+
+    if (!preparePrivateFile(path))
+        return nullptr;
+    auto impl = std::make_unique<Impl>();
+    const QByteArray native = QFile::encodeName(path);
+    if (sqlite3_open_v2(native.constData(), &impl->db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        return nullptr;
+    sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
+    // WAL keeps readers and the one writer apart; NORMAL synchronisation is enough for a
+    // killed process (the WAL is replayed or ignored as a whole transaction).
+    if (!exec(impl->db, "PRAGMA journal_mode=WAL") || !exec(impl->db, "PRAGMA synchronous=NORMAL"))
+        return nullptr;
+    if (!impl->write([&] { return exec(impl->db, kSchema); }))
+        return nullptr;
+
+    auto store = std::shared_ptr<RegistryStore>(new RegistryStore(std::move(impl)));
+    cache.emplace(cacheKey, store);
+    return store;
+}
+
+std::optional<RegistryStore::KeyId> RegistryStore::FindKey(KeyId base, const QString& path)
+{
+    std::lock_guard lock(d->mutex);
+    return d->find(base, splitPath(path));
+}
+
+std::optional<RegistryStore::KeyId> RegistryStore::CreateKey(KeyId base, const QString& path)
+{
+    const QStringList parts = splitPath(path);
+    std::lock_guard lock(d->mutex);
+    if (const auto existing = d->find(base, parts))
+        return existing;
+    std::optional<KeyId> result;
+    const bool ok = d->write([&] {
+        if (!d->keyExists(base))
+            return false;
+        KeyId key = base;
+        for (const QString& part : parts) {
+            if (const auto next = d->child(key, part)) {
+                key = *next;
+                continue;
+            }
+            Statement insert(d->db, "INSERT INTO keys(parent, name, fold) VALUES(?, ?, ?)");
+            if (!insert.bind(1, key).bind(2, part).bind(3, fold(part)).run())
+                return false;
+            key = sqlite3_last_insert_rowid(d->db);
+        }
+        result = key;
+        return true;
+    });
+    return ok ? result : std::nullopt;
+}
+
+bool RegistryStore::DeleteKey(KeyId base, const QString& path)
+{
+    const QStringList parts = splitPath(path);
+    std::lock_guard lock(d->mutex);
+    return d->write([&] {
+        const auto key = d->find(base, parts);
+        if (!key || *key == kRootKey)
+            return false;
+        // Values first, then the keys, both of the key and everything below it.
+        Statement values(d->db, "DELETE FROM vals WHERE key IN (WITH RECURSIVE sub(id) AS ("
+                                " SELECT ? UNION ALL SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id)"
+                                " SELECT id FROM sub)");
+        Statement keys(d->db, "DELETE FROM keys WHERE id IN (WITH RECURSIVE sub(id) AS ("
+                              " SELECT ? UNION ALL SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id)"
+                              " SELECT id FROM sub)");
+        return values.bind(1, *key).run() && keys.bind(1, *key).run();
+    });
+}
+
+bool RegistryStore::KeyExists(KeyId key)
+{
+    std::lock_guard lock(d->mutex);
+    return d->keyExists(key);
+}
+
+QStringList RegistryStore::SubKeyNames(KeyId key)
+{
+    std::lock_guard lock(d->mutex);
+    QStringList names;
+    Statement s(d->db, "SELECT name FROM keys WHERE parent = ? AND id <> 1 ORDER BY fold");
+    s.bind(1, key);
+    while (s.step() == SQLITE_ROW)
+        names << s.text(0);
+    return names;
+}
+
+QStringList RegistryStore::ValueNames(KeyId key)
+{
+    std::lock_guard lock(d->mutex);
+    QStringList names;
+    Statement s(d->db, "SELECT name FROM vals WHERE key = ? ORDER BY fold");
+    s.bind(1, key);
+    while (s.step() == SQLITE_ROW)
+        names << s.text(0);
+    return names;
+}
+
+std::optional<RegValue> RegistryStore::QueryValue(KeyId key, const QString& name)
+{
+    std::lock_guard lock(d->mutex);
+    Statement s(d->db, "SELECT type, data FROM vals WHERE key = ? AND fold = ?");
+    if (s.bind(1, key).bind(2, fold(name)).step() != SQLITE_ROW)
+        return std::nullopt;
+    return RegValue{RegValueType(s.int64(0)), s.blob(1)};
+}
+
+bool RegistryStore::SetValue(KeyId key, const QString& name, const RegValue& value)
+{
+    std::lock_guard lock(d->mutex);
+    return d->write([&] {
+        if (!d->keyExists(key))
+            return false;
+        // An existing value keeps the spelling of its name, as the registry does.
+        Statement s(d->db,
+                    "INSERT INTO vals(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?)"
+                    " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+        return s.bind(1, key).bind(2, name).bind(3, fold(name)).bind(4, std::int64_t(value.type))
+            .bindBlob(5, value.data).run();
+    });
+}
+
+bool RegistryStore::DeleteValue(KeyId key, const QString& name)
+{
+    std::lock_guard lock(d->mutex);
+    return d->write([&] {
+        Statement s(d->db, "DELETE FROM vals WHERE key = ? AND fold = ?");
+        return s.bind(1, key).bind(2, fold(name)).run() && sqlite3_changes(d->db) > 0;
+    });
+}
+
+}  // namespace registry

@@ -1,0 +1,43 @@
+#pragma once
+
+// Internal to platform/win: the link between the processes of the user. Every process with a
+// window serves a local socket in the runtime folder and publishes its windows there; a
+// process is alive while it holds the lock on its "proc-<pid>.lock".
+
+#include "platform/win/win_types.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace win::detail {
+
+struct PublishedWindow {
+    HWND hwnd = 0;
+    HWND parent = 0;
+    std::uint32_t style = 0;
+    QString className;
+    QString text;
+};
+
+// Starts serving and publishing (once per process); false when there is no runtime folder.
+bool EnsurePeerLink();
+
+// Writes this process's window list for the others to read (when the link is up).
+void PublishWindows();
+
+// Windows published by the other live processes of the user, in process order.
+std::vector<PublishedWindow> PeerWindows();
+
+// The published record of another process's window.
+bool FindPeerWindow(HWND hwnd, PublishedWindow& out);
+
+// Posts to a window of another process, or with HWND_BROADCAST to every other process.
+bool PostToPeer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Sends to a window of another process; true when it answered within timeoutMs.
+bool SendToPeer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
+                LRESULT* result);
+
+}  // namespace win::detail

@@ -1,0 +1,55 @@
+#include "platform/win/runtime_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <mutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace win {
+
+namespace {
+
+QString baseFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        return QFile::decodeName(runtime) + QStringLiteral("/zorvane");
+    return QDir::tempPath() + QStringLiteral("/zorvane-%1").arg(::getuid());
+}
+
+// The folder must be ours and private: a folder planted by someone else in /tmp is refused
+// rather than used.
+bool makePrivate(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+}  // namespace
+
+QString RuntimeFolder()
+{
+    static std::mutex mutex;
+    static QString lastBase;
+    static QString lastResult;
+    const QString base = baseFolder();
+    std::lock_guard lock(mutex);
+    if (base == lastBase && !lastResult.isEmpty() && QFileInfo::exists(lastResult))
+        return lastResult;
+    lastBase = base;
+    lastResult = makePrivate(base) ? base : QString();
+    return lastResult;
+}
+
+}  // namespace win

@@ -1,0 +1,227 @@
+// The per-thread inboxes of handed calls and the serving wait.
+
+#include "platform/win/diagnostics.h"
+#include "platform/win/messages.h"
+#include "platform/win/window_table.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+namespace win {
+namespace detail {
+
+namespace {
+
+// One lock and one condition for every serving wait of the process: a handed call that ends,
+// a new call for a waiting thread and NotifyServingWaits all bump the generation and wake all
+// waiters, which then look at their own inbox and condition.
+std::mutex gServeMutex;
+std::condition_variable gServeCv;
+std::uint64_t gGeneration = 0;
+std::map<QThread*, std::shared_ptr<ThreadQueue>> gQueues;
+
+std::shared_ptr<ThreadQueue> queueForLocked(QThread* thread)
+{
+    auto& entry = gQueues[thread];
+    if (!entry) {
+        entry = std::make_shared<ThreadQueue>();
+        entry->thread = thread;
+    }
+    return entry;
+}
+
+// Drops the thread's inbox when the thread ends and deletes the context object it made.
+struct ThreadExit {
+    std::shared_ptr<ThreadQueue> queue;
+    QObject* ownContext = nullptr;
+    ~ThreadExit()
+    {
+        if (!queue)
+            return;
+        {
+            std::lock_guard lock(gServeMutex);
+            if (ownContext && queue->context == ownContext)
+                queue->context = nullptr;
+            auto it = gQueues.find(queue->thread);
+            if (it != gQueues.end() && it->second == queue)
+                gQueues.erase(it);
+        }
+        delete ownContext;
+    }
+};
+thread_local ThreadExit tThreadExit;
+
+}  // namespace
+
+std::shared_ptr<ThreadQueue> CurrentQueue()
+{
+    if (tThreadExit.queue)
+        return tThreadExit.queue;
+    QThread* self = QThread::currentThread();
+    {
+        std::lock_guard lock(gServeMutex);
+        tThreadExit.queue = queueForLocked(self);
+    }
+    return tThreadExit.queue;
+}
+
+std::shared_ptr<ThreadQueue> CurrentQueueWithContext()
+{
+    auto queue = CurrentQueue();
+    {
+        std::lock_guard lock(gServeMutex);
+        if (queue->context)
+            return queue;
+    }
+    // A thread that only waits or sends never needs one: it is made for window owners only.
+    QCoreApplication* app = QCoreApplication::instance();
+    const bool isMain = app && app->thread() == queue->thread;
+    QObject* own = isMain ? nullptr : new QObject;
+    {
+        std::lock_guard lock(gServeMutex);
+        if (!queue->context) {
+            queue->context = isMain ? static_cast<QObject*>(app) : own;
+            if (!isMain) {
+                tThreadExit.ownContext = own;
+                own = nullptr;
+            }
+        }
+    }
+    delete own;
+    return queue;
+}
+
+std::shared_ptr<ThreadQueue> MainQueue()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return CurrentQueue();
+    std::lock_guard lock(gServeMutex);
+    auto queue = queueForLocked(app->thread());
+    if (!queue->context)
+        queue->context = app;
+    return queue;
+}
+
+bool QueueToEventLoop(const std::shared_ptr<ThreadQueue>& queue, std::function<void()> fn)
+{
+    std::lock_guard lock(gServeMutex);
+    if (!queue->context || !QCoreApplication::instance())
+        return false;
+    return QMetaObject::invokeMethod(queue->context, std::move(fn), Qt::QueuedConnection);
+}
+
+bool HandCall(const std::shared_ptr<ThreadQueue>& queue, std::shared_ptr<HandedCall> call)
+{
+    {
+        std::lock_guard lock(gServeMutex);
+        queue->calls.push_back(std::move(call));
+        ++gGeneration;
+    }
+    gServeCv.notify_all();
+    return QueueToEventLoop(queue, [] { ServeHandedCalls(); });
+}
+
+bool WithdrawCall(const std::shared_ptr<ThreadQueue>& queue, const std::shared_ptr<HandedCall>& call)
+{
+    std::lock_guard lock(gServeMutex);
+    for (auto it = queue->calls.begin(); it != queue->calls.end(); ++it) {
+        if (*it == call) {
+            queue->calls.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ServeHandedCalls()
+{
+    const auto queue = CurrentQueue();
+    for (;;) {
+        std::shared_ptr<HandedCall> call;
+        {
+            std::lock_guard lock(gServeMutex);
+            if (queue->calls.empty())
+                return;
+            call = std::move(queue->calls.front());
+            queue->calls.pop_front();
+        }
+        try {
+            call->run();
+        } catch (...) {
+            // The sender must still be released; the window procedure's fault is reported.
+            ReportWarning(QStringLiteral("exception in a sent message's handler"));
+        }
+        {
+            std::lock_guard lock(gServeMutex);
+            call->done = true;
+            ++gGeneration;
+        }
+        gServeCv.notify_all();
+    }
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+bool WaitServing(const std::function<bool()>& condition, int timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    const auto queue = CurrentQueue();
+    for (;;) {
+        std::uint64_t seen;
+        {
+            std::lock_guard lock(gServeMutex);
+            seen = gGeneration;
+        }
+        ServeHandedCalls();
+        if (condition())
+            return true;
+        std::unique_lock lock(gServeMutex);
+        while (gGeneration == seen && queue->calls.empty()) {
+            if (timeoutMs < 0) {
+                gServeCv.wait(lock);
+            } else if (gServeCv.wait_until(lock, deadline) == std::cv_status::timeout) {
+                lock.unlock();
+                return condition();
+            }
+        }
+    }
+}
+
+void NotifyServingWaits()
+{
+    {
+        std::lock_guard lock(gServeMutex);
+        ++gGeneration;
+    }
+    gServeCv.notify_all();
+}
+
+bool IsMainThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread();
+}
+
+void RunOnMainThread(const std::function<void()>& call)
+{
+    if (IsMainThread() || !QCoreApplication::instance()) {
+        call();
+        return;
+    }
+    auto handed = std::make_shared<HandedCall>();
+    handed->run = call;
+    HandCall(MainQueue(), handed);
+    WaitServing([&handed] { return handed->done.load(); });
+}
+
+}  // namespace win

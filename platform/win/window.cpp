@@ -1,0 +1,294 @@
+#include "platform/win/window.h"
+
+#include "platform/win/peer_link.h"
+#include "platform/win/window_table.h"
+
+#include <map>
+#include <mutex>
+
+#include <unistd.h>
+
+namespace win {
+namespace detail {
+
+namespace {
+
+// Handles carry the issuing process in their upper bits, so a handle that came from another
+// program names its process; the low 24 bits count the windows of the process.
+constexpr int kProcessShift = 24;
+constexpr HWND kLocalMask = (HWND(1) << kProcessShift) - 1;
+
+std::mutex gTableMutex;
+std::map<HWND, WindowRecord> gWindows;  // ordered by handle = creation order
+HWND gLastLocal = 0;
+
+HWND makeHandle()
+{
+    gLastLocal = (gLastLocal + 1) & kLocalMask;
+    if (gLastLocal == 0)
+        gLastLocal = 1;
+    return (HWND(::getpid()) << kProcessShift) | gLastLocal;
+}
+
+bool isOwnedByCaller(const WindowRecord& w)
+{
+    return w.owner == CurrentQueue();
+}
+
+}  // namespace
+
+bool IsLocalHandle(HWND hwnd)
+{
+    return hwnd != HWND_BROADCAST && (hwnd >> kProcessShift) == HWND(::getpid());
+}
+
+std::int64_t ProcessOfHandle(HWND hwnd)
+{
+    return static_cast<std::int64_t>(hwnd >> kProcessShift);
+}
+
+bool FindLocalWindow(HWND hwnd, WindowRecord& out)
+{
+    std::lock_guard lock(gTableMutex);
+    auto it = gWindows.find(hwnd);
+    if (it == gWindows.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
+std::vector<WindowRecord> LocalWindows(bool topLevelOnly)
+{
+    std::vector<WindowRecord> result;
+    std::lock_guard lock(gTableMutex);
+    for (const auto& [hwnd, w] : gWindows) {
+        if (!topLevelOnly || w.parent == 0)
+            result.push_back(w);
+    }
+    return result;
+}
+
+LRESULT CallWindowProcOf(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    std::shared_ptr<const WNDPROC> proc;
+    {
+        std::lock_guard lock(gTableMutex);
+        auto it = gWindows.find(hwnd);
+        if (it == gWindows.end())
+            return 0;
+        proc = it->second.proc;
+    }
+    return (proc && *proc) ? (*proc)(hwnd, msg, wParam, lParam) : 0;
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+// A snapshot of any window, local or published by a peer.
+bool lookUp(HWND hwnd, PublishedWindow& out)
+{
+    WindowRecord w;
+    if (FindLocalWindow(hwnd, w)) {
+        out = {w.hwnd, w.parent, w.style, w.className, w.text};
+        return true;
+    }
+    return !IsLocalHandle(hwnd) && hwnd != HWND_BROADCAST && FindPeerWindow(hwnd, out);
+}
+
+template <typename Change>
+bool changeOwnWindow(HWND hwnd, Change change)
+{
+    {
+        std::lock_guard lock(gTableMutex);
+        auto it = gWindows.find(hwnd);
+        if (it == gWindows.end() || it->second.owner != CurrentQueue())
+            return false;
+        change(it->second);
+    }
+    PublishWindows();
+    return true;
+}
+
+// Depth-bounded: a peer's published list could claim a parent loop.
+void collectChildren(const std::vector<PublishedWindow>& all, HWND parent, std::vector<HWND>& out,
+                     int depth = 0)
+{
+    if (depth > 64)
+        return;
+    for (const auto& w : all) {
+        if (w.parent == parent && w.hwnd != parent) {
+            out.push_back(w.hwnd);
+            collectChildren(all, w.hwnd, out, depth + 1);
+        }
+    }
+}
+
+}  // namespace
+
+HWND CreateWindow(const QString& className, const QString& text, WNDPROC proc, HWND parent)
+{
+    auto owner = CurrentQueueWithContext();
+    HWND hwnd = 0;
+    {
+        std::lock_guard lock(gTableMutex);
+        if (parent != 0 && gWindows.find(parent) == gWindows.end())
+            return 0;
+        hwnd = makeHandle();
+        WindowRecord w;
+        w.hwnd = hwnd;
+        w.parent = parent;
+        w.className = className;
+        w.text = text;
+        w.style = parent ? WS_CHILD : 0;
+        w.proc = std::make_shared<const WNDPROC>(std::move(proc));
+        w.owner = std::move(owner);
+        gWindows.emplace(hwnd, std::move(w));
+    }
+    EnsurePeerLink();
+    PublishWindows();
+    return hwnd;
+}
+
+bool DestroyWindow(HWND hwnd)
+{
+    WindowRecord w;
+    if (!FindLocalWindow(hwnd, w) || !isOwnedByCaller(w))
+        return false;
+    CallWindowProcOf(hwnd, WM_DESTROY, 0, 0);
+    std::vector<HWND> children;
+    {
+        std::lock_guard lock(gTableMutex);
+        for (const auto& [h, c] : gWindows) {
+            if (c.parent == hwnd)
+                children.push_back(h);
+        }
+    }
+    for (HWND child : children)
+        DestroyWindow(child);
+    KillTimersOf(hwnd);
+    {
+        std::lock_guard lock(gTableMutex);
+        gWindows.erase(hwnd);
+    }
+    PublishWindows();
+    return true;
+}
+
+bool IsWindow(HWND hwnd)
+{
+    PublishedWindow w;
+    return lookUp(hwnd, w);
+}
+
+bool SetWindowText(HWND hwnd, const QString& text)
+{
+    return changeOwnWindow(hwnd, [&text](WindowRecord& w) { w.text = text; });
+}
+
+QString GetWindowText(HWND hwnd)
+{
+    PublishedWindow w;
+    return lookUp(hwnd, w) ? w.text : QString();
+}
+
+int GetWindowTextLength(HWND hwnd)
+{
+    return static_cast<int>(GetWindowText(hwnd).size());
+}
+
+QString GetClassName(HWND hwnd)
+{
+    PublishedWindow w;
+    return lookUp(hwnd, w) ? w.className : QString();
+}
+
+HWND GetParent(HWND hwnd)
+{
+    PublishedWindow w;
+    return lookUp(hwnd, w) ? w.parent : 0;
+}
+
+bool ShowWindow(HWND hwnd, int command)
+{
+    bool wasVisible = false;
+    const bool changed = changeOwnWindow(hwnd, [&](WindowRecord& w) {
+        wasVisible = (w.style & WS_VISIBLE) != 0;
+        switch (command) {
+        case SW_HIDE:
+            w.style &= ~WS_VISIBLE;
+            break;
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+            w.style |= WS_VISIBLE | WS_MINIMIZE;
+            break;
+        default:
+            w.style = (w.style | WS_VISIBLE) & ~WS_MINIMIZE;
+            break;
+        }
+    });
+    return changed && wasVisible;
+}
+
+bool IsWindowVisible(HWND hwnd)
+{
+    PublishedWindow w;
+    // A parent chain is finite, but a peer's published file could claim a loop: bound it.
+    for (int depth = 0; depth < 64; ++depth) {
+        if (!lookUp(hwnd, w) || !(w.style & WS_VISIBLE))
+            return false;
+        if (w.parent == 0)
+            return true;
+        hwnd = w.parent;
+    }
+    return false;
+}
+
+bool IsIconic(HWND hwnd)
+{
+    return (GetWindowLong(hwnd, GWL_STYLE) & WS_MINIMIZE) != 0;
+}
+
+std::uint32_t GetWindowLong(HWND hwnd, int index)
+{
+    PublishedWindow w;
+    return (index == GWL_STYLE && lookUp(hwnd, w)) ? w.style : 0;
+}
+
+bool EnumWindows(const WNDENUMPROC& proc, LPARAM lParam)
+{
+    std::vector<HWND> handles;
+    for (const auto& w : LocalWindows(true))
+        handles.push_back(w.hwnd);
+    for (const auto& w : PeerWindows()) {
+        if (w.parent == 0)
+            handles.push_back(w.hwnd);
+    }
+    for (HWND h : handles) {
+        if (!proc(h, lParam))
+            return false;
+    }
+    return true;
+}
+
+bool EnumChildWindows(HWND parent, const WNDENUMPROC& proc, LPARAM lParam)
+{
+    std::vector<PublishedWindow> all;
+    if (IsLocalHandle(parent)) {
+        for (const auto& w : LocalWindows(false))
+            all.push_back({w.hwnd, w.parent, w.style, w.className, w.text});
+    } else {
+        all = PeerWindows();
+    }
+    std::vector<HWND> children;
+    collectChildren(all, parent, children);
+    for (HWND h : children) {
+        if (!proc(h, lParam))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace win

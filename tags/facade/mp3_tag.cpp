@@ -1,0 +1,225 @@
+#include "tags/facade/mp3_tag.h"
+
+#include "foundation/wide_paths.h"
+#include "tags/facade/audio_types.h"
+#include "tags/facade/tag_genres.h"
+#include "tags/facade/tag_text.h"
+#include "tags/mpeg/mpeg_audio.h"
+#include "tags/toolkit/byte_stream.h"
+
+#include <exception>
+#include <mutex>
+
+namespace {
+
+// gTagLoadLock: serialises every LoadFromFile; always taken after the read lock.
+std::mutex gTagLoadLock;
+
+enum AudioType { kMp3 = 0, kOgg, kWma, kFlac, kAac, kM4a, kWav };
+
+}  // namespace
+
+TMP3Tag::TMP3Tag()
+{
+    TMP3Tag::Clear();
+}
+
+void TMP3Tag::Clear()
+{
+    TTrackFileInfo::Clear();
+    Valid = false;
+    NoTag = false;
+    Owner = nullptr;
+    UserData = 0;
+}
+
+void TMP3Tag::LoadFromFile(const QString& path)
+{
+    std::lock_guard<std::mutex> lock(gTagLoadLock);
+    try {
+        const int type = AudioFileType(path);
+        if (type < 0)
+            return;
+        FullPath = path;
+        TFileByteStream stream;
+        if (!stream.Open(path))
+            return;
+        FileName = ExtractFileNameW(path);
+        switch (type) {
+        case kMp3:
+            LoadMpeg(stream);
+            break;
+        case kOgg:
+            LoadOgg(stream);
+            break;
+        case kWma:
+            LoadWma(path, stream);
+            break;
+        case kFlac:
+            LoadFlac(stream);
+            break;
+        case kAac:
+        case kM4a:
+            LoadAacOrM4a(path, stream);
+            break;
+        case kWav:
+            LoadWav(path, stream);
+            break;
+        }
+    } catch (...) {
+        // A reader fault leaves the record as far as it got.
+    }
+}
+
+void TMP3Tag::LoadMpeg(TByteStream& stream)
+{
+    Valid = false;
+    TMPEGaudio mpeg;
+    if (!mpeg.ReadFromHandle(stream))
+        return;
+    try {
+        FileSize = mpeg.FileSize;
+        HasID3v1 = mpeg.ID3v1.Exists;
+        HasID3v2 = mpeg.ID3v2.Exists;
+        Valid = HasID3v1 || HasID3v2;
+        NoTag = !Valid;
+        if (Valid) {
+            Artist = CleanTagText(mpeg.GetArtist());
+            Album = CleanTagText(mpeg.GetAlbum());
+            Title = CleanTagText(mpeg.GetTitle());
+            Comment = CleanTagText(mpeg.GetComment());
+            SetTrackNumber(mpeg.GetTrack());
+            Year = mpeg.GetYear();
+            GenreText = CleanTagText(mpeg.GetGenreText());
+            if (GenreText.isEmpty())
+                GenreIndex = mpeg.GetGenreIndex();
+        }
+        ApplyGenreText();
+        Duration = static_cast<uint32_t>(mpeg.GetDuration() + 0.5);
+        Bitrate = mpeg.GetBitrate();
+        BitrateText = (mpeg.IsVBR() ? QStringLiteral("v") : QString()) + QString::number(Bitrate);
+        if (FileSize == 0)
+            FileSize = static_cast<uint32_t>(stream.Size());
+    } catch (const std::exception&) {
+        Valid = false;
+    }
+}
+
+void TMP3Tag::ApplyGenreText()
+{
+    if (GenreText.isEmpty())
+        return;
+    const qsizetype close = GenreText.indexOf(u')');
+    if (GenreText.size() > 1 && GenreText.startsWith(u'(') && close > 0) {
+        bool ok = false;
+        const int index = GenreText.mid(1, close - 1).toInt(&ok);
+        if (ok) {
+            GenreIndex = static_cast<uint32_t>(index);
+            GenreText.clear();
+        } else {
+            GenreIndex = 255;
+        }
+        return;
+    }
+    GenreIndex = static_cast<uint32_t>(GenreIndexOf(GenreText, 255));
+    if (GenreIndex != 255)
+        GenreText.clear();
+}
+
+bool TMP3Tag::Reload()
+{
+    LoadFromFile(FullPath);
+    return true;
+}
+
+bool TMP3Tag::IsMP3File() const
+{
+    return Valid && ExtractExtWithDot(FileName).compare(QLatin1String(".mp3"), Qt::CaseInsensitive) == 0;
+}
+
+TMP3Tag* TMP3Tag::CopyTo(TMP3Tag* target) const
+{
+    if (!target)
+        target = new TMP3Tag();
+    target->Artist = Artist;
+    target->Album = Album;
+    target->Title = Title;
+    target->Comment = Comment;
+    target->TrackText = TrackText;
+    target->TrackNumber = TrackNumber;
+    target->Year = Year;
+    target->GenreText = GenreText;
+    target->GenreIndex = GenreIndex;
+    target->Duration = Duration;
+    target->NoTag = NoTag;
+    target->FileSize = FileSize;
+    target->Bitrate = Bitrate;
+    target->BitrateText = BitrateText;
+    target->FileName = FileName;
+    target->FullPath = FullPath;
+    target->Valid = Valid;
+    target->Owner = Owner;
+    target->UserData = UserData;
+    target->HasID3v1 = HasID3v1;
+    target->HasID3v2 = HasID3v2;
+    target->CreationTime = CreationTime;
+    target->LastWriteTime = LastWriteTime;
+    return target;
+}
+
+void TMP3Tag::AssignTag(const TMP3Tag& source, bool withExtras)
+{
+    HasID3v1 = source.HasID3v1;
+    HasID3v2 = source.HasID3v2;
+    GenreText = source.GenreText;
+    GenreIndex = source.GenreIndex;
+    Artist = source.Artist;
+    Album = source.Album;
+    Title = source.Title;
+    Comment = source.Comment;
+    TrackText = source.TrackText;
+    Year = source.Year;
+    TrackNumber = source.TrackNumber;
+    Duration = source.Duration;
+    NoTag = source.NoTag;
+    FileSize = source.FileSize;
+    Bitrate = source.Bitrate;
+    BitrateText = source.BitrateText;
+    FileName = source.FileName;
+    FullPath = source.FullPath;
+    Valid = source.Valid;
+    if (withExtras) {
+        UserData = source.UserData;
+        CreationTime = source.CreationTime;
+        LastWriteTime = source.LastWriteTime;
+    }
+}
+
+bool TMP3Tag::SameMainTags(const TMP3Tag& other) const
+{
+    return Artist == other.Artist && Album == other.Album && Title == other.Title &&
+           TrackNumber == other.TrackNumber;
+}
+
+bool TMP3Tag::MatchesFileInfo(const TMP3Tag& record) const
+{
+    return Duration == record.Duration && TrackNumber == record.TrackNumber &&
+           Bitrate == record.Bitrate && FileSize == record.FileSize &&
+           FullPath.compare(record.FullPath, Qt::CaseInsensitive) == 0;
+}
+
+void TMP3Tag::SetFilePath(const QString& path)
+{
+    FullPath = path;
+    FileName = ExtractFileNameW(path);
+}
+
+void TMP3Tag::SetDisplayName(const QString& name)
+{
+    FileName = name;
+}
+
+QString TMP3Tag::GetGenreText() const
+{
+    return GenreText.isEmpty() ? TagGenreName(static_cast<int>(std::min<uint32_t>(GenreIndex, 126))) : GenreText;
+}

@@ -1,0 +1,99 @@
+#include "tags/facade/tag_reading.h"
+
+#include "foundation/environment.h"
+#include "foundation/log.h"
+#include "foundation/text_utils.h"
+#include "foundation/wide_paths.h"
+#include "tags/facade/audio_types.h"
+#include "tags/facade/mp3_tag.h"
+#include "tags/facade/tag_text.h"
+#include "tags/toolkit/foundation_bridge.h"
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// gTagReadLock: serialises all tag reading of the process; taken before the load lock.
+std::mutex gTagReadLock;
+
+constexpr int64_t kMinimumSize = 30000;
+constexpr int kNeverFilteredNameLength = 12;
+
+bool IsIgnored(const QString& path, int64_t size)
+{
+    if (size < kMinimumSize || IsSystemFolderPath(path))
+        return true;
+    const QString name = ExtractFileNameW(path);
+    if (name.size() == kNeverFilteredNameLength)
+        return false;
+    const QStringList& filters = gFileFilterList;
+    if (filters.isEmpty())
+        return false;
+    const QString lower = name.toLower();
+    for (const QString& line : filters)
+        if (!line.isEmpty() && lower.contains(line))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TMP3Tag* ReadTagFromFile(const QString& path, bool useFileName, uint64_t creationTime,
+                         int64_t size, uint64_t lastWriteTime)
+{
+    if (IsIgnored(path, size)) {
+        LogLine(QStringLiteral("TagRead ignored: ") + path);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(gTagReadLock);
+    try {
+        auto tag = std::make_unique<TMP3Tag>();
+        tag->LoadFromFile(path);
+        if (useFileName)
+            tag->FillFromFileName(tag->TrackNumber == 0, IsBlankText(tag->Title), false,
+                                  IsBlankText(tag->Artist));
+        if (!tag->Valid) {
+            tag->NoTag = true;
+            tag->Valid = tag->Bitrate != 0 && tag->Duration != 0;
+        }
+        if (tag->Valid)
+            RemoveLeadingTrackNumber(tag->Title, false);
+        if (IsBlankText(tag->Album))
+            tag->Album.clear();
+        if (IsBlankText(tag->Artist))
+            tag->Artist.clear();
+        if (!tag->Valid)
+            return nullptr;
+
+        tag->CreationTime = creationTime;
+        tag->LastWriteTime = lastWriteTime;
+        tag->FileSize = static_cast<uint32_t>(size);
+        // Compilations often carry "Artist - Title" in the title of every track under a
+        // "Various Artists" artist: the first part is taken as the artist, as in file names.
+        if (tag->Artist.toLower().contains(QLatin1String("various")) && tag->Title.contains(u'-')) {
+            QString first;
+            QString second;
+            SplitInTwoW(tag->Title, u"-", first, second);
+            if (first.size() > 5 && second.size() > 5) {
+                tag->Artist = first.trimmed();
+                tag->Title = second.trimmed();
+            }
+        }
+        return tag.release();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+TMP3Tag* ReadTagFromPath(const QString& path, bool useFileName)
+{
+    if (IsHttpPath(path))
+        return ReadTagFromFile(path, useFileName, 0, 0, 0);
+    int64_t size = 0;
+    uint64_t creationTime = 0;
+    uint64_t lastWriteTime = 0;
+    if (!tagbridge::GetFileFindData(path, size, creationTime, lastWriteTime))
+        return new TMP3Tag();
+    return ReadTagFromFile(path, useFileName, creationTime, size, lastWriteTime);
+}

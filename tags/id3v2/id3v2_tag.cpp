@@ -1,0 +1,356 @@
+#include "tags/id3v2/id3v2_tag.h"
+
+#include "foundation/formatting.h"
+#include "foundation/log.h"
+#include "tags/toolkit/byte_order.h"
+#include "tags/toolkit/byte_stream.h"
+#include "tags/toolkit/byte_window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+using tagbytes::BigEndian24;
+using tagbytes::BigEndian32;
+using tagbytes::SynchSafe32;
+
+namespace {
+
+constexpr int kFrameCount = 22;
+constexpr const char* kIds34[kFrameCount + 1] = {
+    "",     "TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM", "TCOM", "TENC", "TCOP", "TLAN",
+    "WXXX", "TDRC", "TOPE", "TIT1", "TOAL", "TSIZ", "TPOS", "TPUB", "TPE2", "TPE3", "TPE4"};
+constexpr const char* kIds22[kFrameCount + 1] = {
+    "",    "TT2", "TP1", "TAL", "TRK", "TYE", "TCO", "COM", "TCM", "TEN", "TCR", "TLA",
+    "WXX", "TOR", "TOA", "TT1", "TOT", "TSI", "TPA", "TPB", "TP2", "TP3", "TP4"};
+enum FrameIndex { kTitle = 1, kArtist, kAlbum, kTrack, kYear, kGenre, kComment, kComposer,
+                  kEncoder, kCopyright, kLanguage, kLink, kRecordingDate, kFirstPerformer,
+                  kContentGroup, kFirstAlbum, kSize };
+
+// Most tags, text frames and the first audio frame fit in one read of this size; frames
+// beyond it are read one by one, so a large picture frame costs no copy.
+constexpr int64_t kHeadChunk = 16 * 1024;
+constexpr int64_t kTextFrameLimit34 = 2048;  // data + 2
+constexpr int64_t kTextFrameLimit22 = 498;
+
+char UpperAscii(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - 32) : char(c);
+}
+
+int FindFrameIndex(const unsigned char* id, bool v22)
+{
+    const int length = v22 ? 3 : 4;
+    const auto& table = v22 ? kIds22 : kIds34;
+    for (int i = 1; i <= kFrameCount; ++i) {
+        int k = 0;
+        while (k < length && UpperAscii(id[k]) == table[i][k])
+            ++k;
+        if (k == length)
+            return i;
+    }
+    return 0;
+}
+
+QByteArray Deunsynchronise(const unsigned char* p, int64_t n)
+{
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        out.append(char(p[i]));
+        if (p[i] == 0xFF && i + 1 < n && p[i + 1] == 0x00)
+            ++i;
+    }
+    return out;
+}
+
+QByteArray Deunsynchronise(const QByteArray& bytes)
+{
+    return Deunsynchronise(tagbytes::Bytes(bytes.constData()), bytes.size());
+}
+
+bool IsWide(uint8_t encoding)
+{
+    return encoding == 1 || encoding == 2;
+}
+
+// Length of the text at p (in bytes, before its terminator) and the offset just after the
+// terminator (n when there is none).
+std::pair<int64_t, int64_t> TerminatedLength(uint8_t encoding, const unsigned char* p, int64_t n)
+{
+    if (IsWide(encoding)) {
+        for (int64_t i = 0; i + 1 < n; i += 2)
+            if (p[i] == 0 && p[i + 1] == 0)
+                return {i, i + 2};
+        return {n & ~int64_t(1), n};
+    }
+    const void* zero = std::memchr(p, 0, static_cast<size_t>(n));
+    if (!zero)
+        return {n, n};
+    const int64_t at = static_cast<const unsigned char*>(zero) - p;
+    return {at, at + 1};
+}
+
+QString DecodeText(uint8_t encoding, const unsigned char* p, int64_t n)
+{
+    const int64_t length = TerminatedLength(encoding, p, n).first;
+    switch (encoding) {
+    case 1:
+    case 2: {
+        bool littleEndian = false;
+        int64_t start = 0;
+        if (encoding == 1 && length >= 2) {
+            if (p[0] == 0xFF && p[1] == 0xFE) {
+                littleEndian = true;
+                start = 2;
+            } else if (p[0] == 0xFE && p[1] == 0xFF) {
+                start = 2;
+            }
+        }
+        const int64_t units = (length - start) / 2;
+        QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
+        QChar* out = text.data();
+        const unsigned char* q = p + start;
+        for (int64_t i = 0; i < units; ++i, q += 2)
+            out[i] = QChar(littleEndian ? char16_t(q[0] | (q[1] << 8)) : char16_t((q[0] << 8) | q[1]));
+        return text;
+    }
+    case 3:
+        return QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<qsizetype>(length));
+    default:
+        return CodePageToWide(reinterpret_cast<const char*>(p), static_cast<int>(length), CP_WINDOWS1252);
+    }
+}
+
+}  // namespace
+
+TRawMemory::~TRawMemory()
+{
+    if (!Borrowed)
+        delete[] Data;
+}
+
+TID3v2::TID3v2()
+{
+    Clear();
+}
+
+void TID3v2::Clear()
+{
+    Frames.clear();
+    mPlainComment = false;
+    Exists = false;
+    Version = 0;
+    TagSize = 0;
+    Track = 0;
+    GenreIndex = 255;
+    for (QString* text : {&Title, &Artist, &Album, &TrackText, &Year, &GenreText, &Comment,
+                          &Composer, &Encoder, &Copyright, &Language, &Link, &SizeText})
+        text->clear();
+}
+
+QString TID3v2::FrameId(int index, bool version22)
+{
+    if (index < 1 || index > kFrameCount)
+        return {};
+    return QString::fromLatin1(version22 ? kIds22[index] : kIds34[index]);
+}
+
+bool TID3v2::ReadFromFile(const QString& fileName)
+{
+    Clear();
+    TFileByteStream stream;
+    if (!stream.Open(fileName))
+        return false;
+    return Read(stream);
+}
+
+bool TID3v2::ReadFromHandle(TByteStream& stream)
+{
+    Clear();
+    return Read(stream);
+}
+
+bool TID3v2::Read(TByteStream& stream)
+{
+    unsigned char header[10];
+    try {
+        if (!stream.ReadExact(0, header, 10))
+            return false;
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("Exception in ID3v2 ReadHeader: ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    RawFrames.clear();
+    if (std::memcmp(header, "ID3", 3) != 0)
+        return true;
+
+    Exists = true;
+    Version = header[3];
+    const uint8_t flags = header[5];
+    const int64_t bodyEnd = 10 + int64_t(SynchSafe32(header + 6));
+    const int64_t total = bodyEnd + ((flags & 0x10) ? 10 : 0);
+    TagSize = total <= stream.Size() ? static_cast<uint32_t>(total) : 0;
+    if (Version < 2 || Version > 4 || TagSize == 0)
+        return true;
+    // In 2.2 flag 0x40 means the whole tag is compressed, which no one defined a scheme for.
+    if (Version == 2 && (flags & 0x40))
+        return true;
+
+    const bool v22 = Version == 2;
+    try {
+        // Unsynchronisation of 2.2/2.3 covers the whole tag: undo it on all of it at once.
+        const bool tagUnsynchronised = Version < 4 && (flags & 0x80);
+        TByteWindow tag = tagUnsynchronised
+            ? TByteWindow(Deunsynchronise(stream.Read(0, bodyEnd)), 0)
+            : TByteWindow(stream, 0, bodyEnd, kHeadChunk);
+        int64_t pos = 10;
+        if (!v22 && (flags & 0x40)) {
+            const unsigned char* ext = tag.Get(pos, 4);
+            if (!ext)
+                return true;
+            // 2.3 counts the size without its own four bytes, 2.4 with them.
+            pos += Version == 3 ? 4 + int64_t(BigEndian32(ext)) : int64_t(SynchSafe32(ext));
+        }
+        const int64_t headerLength = v22 ? 6 : 10;
+        while (pos + headerLength <= tag.End()) {
+            const unsigned char* h = tag.Get(pos, headerLength);
+            if (!h || h[0] < 'A' || h[0] > 'Z')
+                break;
+            const int64_t size = v22 ? BigEndian24(h + 3) : Version == 3 ? BigEndian32(h + 4)
+                                                                         : SynchSafe32(h + 4);
+            const uint8_t formatFlags = v22 ? 0 : h[9];
+            const int index = FindFrameIndex(h, v22);
+            const QString id = QString::fromLatin1(reinterpret_cast<const char*>(h), v22 ? 3 : 4);
+            const int64_t dataPos = pos + headerLength;
+            if (size > tag.End() - dataPos)
+                break;  // the frame claims more than the tag holds
+            const int64_t next = dataPos + size;
+
+            const bool fits = v22 ? size <= kTextFrameLimit22 : size + 2 <= kTextFrameLimit34;
+            if (index != 0 && fits) {
+                const bool unreadable = Version == 3 ? (formatFlags & 0xC0) != 0   // compressed, encrypted
+                                      : Version == 4 ? (formatFlags & 0x0C) != 0 : false;
+                if (!unreadable) {
+                    const unsigned char* data = tag.Get(dataPos, size);
+                    if (!data)
+                        break;
+                    int64_t skip = 0;
+                    if (Version == 3 && (formatFlags & 0x20))
+                        skip += 1;  // group id
+                    if (Version == 4 && (formatFlags & 0x40))
+                        skip += 1;  // group id
+                    if (Version == 4 && (formatFlags & 0x01))
+                        skip += 4;  // data length indicator
+                    if (skip <= size) {
+                        QByteArray undone;
+                        const unsigned char* text = data + skip;
+                        int64_t textLength = size - skip;
+                        if (Version == 4 && ((formatFlags & 0x02) || (flags & 0x80))) {
+                            undone = Deunsynchronise(text, textLength);
+                            text = tagbytes::Bytes(undone.constData());
+                            textLength = undone.size();
+                        }
+                        if (textLength >= 2) {
+                            const uint8_t encoding = text[0];
+                            const unsigned char* p = text + 1;
+                            int64_t n = textLength - 1;
+                            bool described = false;
+                            if (index == kComment || index == kLink) {
+                                if (index == kComment) {
+                                    if (n < 3) {
+                                        pos = next;
+                                        continue;
+                                    }
+                                    p += 3;
+                                    n -= 3;
+                                }
+                                const auto [descLength, after] = TerminatedLength(encoding, p, n);
+                                described = descLength > 0 && !(IsWide(encoding) && descLength == 2);
+                                p += after;
+                                n -= after;
+                            }
+                            // A web link is Latin-1 whatever the description's encoding.
+                            const QString value = DecodeText(index == kLink ? 0 : encoding, p, n);
+                            const QString key = QString::fromLatin1(v22 ? kIds22[index] : kIds34[index]);
+                            // The first frame of an id wins, except that a plain comment (no
+                            // description) replaces one that carries a description.
+                            auto found = Frames.find(key);
+                            if (found == Frames.end())
+                                Frames.insert(key, value);
+                            else if (index == kComment && !described && !mPlainComment)
+                                *found = value;
+                            if (index == kComment && !described)
+                                mPlainComment = true;
+                        }
+                    }
+                }
+            } else if (KeepRawFrames) {
+                const unsigned char* whole = tag.Get(pos, headerLength + size);
+                if (!whole)
+                    break;
+                auto raw = std::make_unique<TID3V2RawFrameData>();
+                raw->Data = new unsigned char[static_cast<size_t>(headerLength + size)];
+                raw->Size = static_cast<uint32_t>(headerLength + size);
+                std::memcpy(raw->Data, whole, raw->Size);
+                RawFrames.emplace_back(id, std::move(raw));
+            }
+            pos = next;
+        }
+    } catch (const std::exception& e) {
+        LogError((v22 ? QStringLiteral("Exception in ID3v2 ReadFramesOld: ")
+                      : QStringLiteral("Exception in ID3v2 ReadFramesNew: ")) +
+                 QString::fromUtf8(e.what()));
+    }
+    FillFields();
+    return true;
+}
+
+void TID3v2::FillFields()
+{
+    const bool v22 = Version == 2;
+    auto text = [&](int index) { return Frames.value(QString::fromLatin1(v22 ? kIds22[index] : kIds34[index])); };
+
+    Title = text(kTitle);
+    if (Title.isEmpty())
+        Title = text(kContentGroup);
+    Composer = text(kComposer);
+    Artist = text(kArtist);
+    if (Artist.isEmpty())
+        Artist = text(kFirstPerformer);
+    if (Artist.isEmpty())
+        Artist = Composer;
+    Album = text(kAlbum);
+    if (Album.isEmpty())
+        Album = text(kFirstAlbum);
+    TrackText = text(kTrack);
+    const qsizetype slash = TrackText.indexOf(u'/');
+    Track = static_cast<uint16_t>(TextToIntDef(slash >= 0 ? TrackText.left(slash) : TrackText, 0, false));
+    Year = text(kYear);
+    if (Year.isEmpty())
+        Year = text(kRecordingDate).left(4);
+
+    const QString genre = text(kGenre);
+    GenreIndex = 255;
+    GenreText.clear();
+    if (genre.size() > 2 && genre.startsWith(u'(')) {
+        // "(17)" and the 2.3 form "(17)Rock": the number up to the first ")".
+        const qsizetype close = genre.indexOf(u')');
+        const QString number = close > 0 ? genre.mid(1, close - 1) : genre.mid(1, genre.size() - 2);
+        const int index = TextToIntDef(number, 255, true);
+        GenreIndex = index >= 0 ? static_cast<uint32_t>(index) : 255;
+    } else if (!genre.isEmpty() && genre.size() <= 3 &&
+               std::all_of(genre.begin(), genre.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) &&
+               genre.toInt() <= 255) {
+        // 2.4 writes a genre of the list as its bare number ("35").
+        GenreIndex = static_cast<uint32_t>(genre.toInt());
+    } else {
+        GenreText = genre;
+    }
+    Comment = text(kComment);
+    Encoder = text(kEncoder);
+    Copyright = text(kCopyright);
+    Language = text(kLanguage);
+    Link = text(kLink);
+    SizeText = text(kSize);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TByteStream;
+
+// A block of bytes that is either owned (freed with the object) or borrowed.
+class TRawMemory {
+public:
+    TRawMemory() = default;
+    virtual ~TRawMemory();
+    TRawMemory(const TRawMemory&) = delete;
+    TRawMemory& operator=(const TRawMemory&) = delete;
+
+    bool Borrowed = false;
+    unsigned char* Data = nullptr;
+    uint32_t Size = 0;
+};
+
+// One whole ID3v2 frame, header included, in memory of its own: a frame the reader does not
+// decode, kept so that a rewrite loses nothing.
+class TID3V2RawFrameData : public TRawMemory {
+public:
+    virtual int HeaderLength() const { return 10; }
+};
+
+// Reads the ID3v2 tag (versions 2.2, 2.3, 2.4) at the start of a file into texts. 22 text-like
+// frames are decoded (encodings: 0 Windows-1252, 1 UTF-16 with byte-order mark, 2 UTF-16BE,
+// 3 UTF-8); every other frame is kept raw in RawFrames. An extended header is skipped by its
+// size, unsynchronisation is undone (tag-wide in 2.2/2.3, per frame in 2.4), and compressed or
+// encrypted frames are skipped. Sizes that point past the tag or the file end the frame loop;
+// the frames read until then are kept.
+//
+// Reading never raises. One object is used by one thread at a time.
+class TID3v2 {
+public:
+    TID3v2();
+
+    // Empties Frames and every field (GenreIndex 255); RawFrames is left alone.
+    void Clear();
+
+    // True when the 10 header bytes could be read, whether or not they hold a tag; Exists tells
+    // whether one was found.
+    bool ReadFromFile(const QString& fileName);
+    bool ReadFromHandle(TByteStream& stream);
+
+    // Frame ids of the two tables (index 1..22, same order); empty outside 1..22.
+    static QString FrameId(int index, bool version22);
+
+    // When false, frames that are not decoded are skipped instead of read into RawFrames: for
+    // readers that only want the texts (a picture frame may be megabytes). Default true.
+    bool KeepRawFrames = true;
+
+    bool Exists = false;
+    uint8_t Version = 0;
+    uint32_t TagSize = 0;  // header + body (+ footer); 0 when none or when larger than the file
+    QString Title;
+    QString Artist;
+    QString Album;
+    uint16_t Track = 0;
+    QString TrackText;
+    QString Year;
+    QString GenreText;
+    uint32_t GenreIndex = 255;
+    QString Comment;
+    QString Composer;
+    QString Encoder;
+    QString Copyright;
+    QString Language;
+    QString Link;
+    QString SizeText;
+    // Decoded texts by frame id (of the tag's own version table).
+    QMap<QString, QString> Frames;
+    // Frames read last that are not decoded, in file order; the list owns them.
+    std::vector<std::pair<QString, std::unique_ptr<TID3V2RawFrameData>>> RawFrames;
+
+private:
+    bool Read(TByteStream& stream);
+    void FillFields();
+
+    bool mPlainComment = false;  // a comment without description was stored
+};

@@ -1,0 +1,172 @@
+#include "tags/toolkit/track_file_info.h"
+
+#include "foundation/formatting.h"
+#include "foundation/wide_paths.h"
+#include "tags/toolkit/byte_stream.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr int64_t kMinimumFileSize = 1024;
+constexpr int64_t kHeadReadSize = 512 * 1024;
+constexpr int64_t kZeroTail = 4;  // parsers may peek a few bytes past the data
+
+}  // namespace
+
+void TFileInfo::Clear()
+{
+    FileName.clear();
+    FullPath.clear();
+    FileSize = 0;
+    CreationTime = 0;
+    LastWriteTime = 0;
+}
+
+void TFileInfo::SetFolderAndName(const QString& folder, const QString& name)
+{
+    FullPath = JoinPath(folder, name);
+    FileName = name;
+}
+
+QString TFileInfo::GetFolderName() const
+{
+    return ParentFolderName(FullPath, 1);
+}
+
+void TFileInfo::ReplacePathPart(const QString& oldFolder, const QString& newFolder)
+{
+    FullPath = RebasePath(FullPath, oldFolder, newFolder);
+}
+
+void TAudioFileInfo::Clear()
+{
+    TFileInfo::Clear();
+    DurationMs = 0;
+    Bitrate = 0;
+    Duration = 0;
+    BitrateText.clear();
+}
+
+TTrackFileInfo::TTrackFileInfo()
+{
+    TTrackFileInfo::Clear();
+}
+
+void TTrackFileInfo::Clear()
+{
+    TAudioFileInfo::Clear();
+    Identified = false;
+    TrackNumber = 0;
+    Rating = 0;
+    GenreIndex = 255;
+    Title.clear();
+    Artist.clear();
+    Album.clear();
+    GenreText.clear();
+    Comment.clear();
+    TrackText.clear();
+    Year.clear();
+}
+
+bool TTrackFileInfo::ParseBuffer(const unsigned char*, const unsigned char*)
+{
+    return false;
+}
+
+int64_t TTrackFileInfo::FindTagOffset(const unsigned char*, const unsigned char*)
+{
+    return -1;
+}
+
+bool TTrackFileInfo::ReadFromFile(const QString& fileName)
+{
+    Clear();
+    try {
+        TFileByteStream stream;
+        if (!stream.Open(fileName))
+            return false;
+        FullPath = fileName;
+        FileSize = static_cast<uint32_t>(stream.Size());
+        if (stream.Size() < kMinimumFileSize)
+            return false;
+        const int64_t wanted = std::min(stream.Size(), kHeadReadSize);
+        std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[wanted + kZeroTail]());
+        if (!buffer)
+            return false;
+        const int64_t got = stream.ReadAt(0, buffer.get(), wanted);
+        if (got < kMinimumFileSize)
+            return false;
+        return ParseBuffer(buffer.get(), buffer.get() + got);
+    } catch (...) {
+        return false;
+    }
+}
+
+void TTrackFileInfo::SetTrackNumber(int number)
+{
+    TrackNumber = number;
+    TrackText = FormatTrackNumber(number);
+}
+
+const QString& TTrackFileInfo::GetTrackText()
+{
+    TrackText = FormatTrackNumber(TrackNumber);
+    return TrackText;
+}
+
+QString TTrackFileInfo::FormatTrackNumber(int number)
+{
+    if (number >= 100)
+        return QString::number(number);
+    QString digits = QString::number(number < 0 ? -int64_t(number) : int64_t(number));
+    if (digits.size() < 2)
+        digits.prepend(u'0');
+    return number < 0 ? u'-' + digits : digits;
+}
+
+QString TTrackFileInfo::GetNumberedTitle() const
+{
+    return TrackText + u' ' + Title;
+}
+
+QString TTrackFileInfo::GetArtistAlbumText() const
+{
+    return Artist + QStringLiteral(" - ") + Album;
+}
+
+int TTrackFileInfo::ParseTrackText() const
+{
+    return TextToIntDef(TrackText, 0, true);
+}
+
+int TTrackFileInfo::GetYearNumber() const
+{
+    if (Year.isEmpty())
+        return 0;
+    const int year = TextToIntDef(Year, 0, true);
+    if (year != 0)
+        return year;
+    const qsizetype dash = Year.indexOf(u'-');
+    return dash >= 0 ? TextToIntDef(Year.left(dash), 0, true) : 0;
+}
+
+void TTrackFileInfo::SetBitrate(uint32_t bitrate)
+{
+    if (bitrate == Bitrate)
+        return;
+    Bitrate = bitrate;
+    BitrateText = QString::number(bitrate);
+}
+
+QString TTrackFileInfo::GetGenreField() const
+{
+    return GenreText.isEmpty() ? QString::number(GenreIndex) : GenreText;
+}
+
+bool TTrackFileInfo::SameAudioProperties(const TTrackFileInfo& other)
+{
+    BitrateText = other.BitrateText;
+    return Duration == other.Duration && Bitrate == other.Bitrate && FileSize == other.FileSize;
+}

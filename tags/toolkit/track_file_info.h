@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// The plain records that carry what the system knows about one audio file: its place, its audio
+// properties, its tag texts and the data of an acoustic identification. Every tag reader ends by
+// filling one; the tag facade and the MP4 reader derive from TTrackFileInfo.
+//
+// Records lock nothing: one thread fills a record before handing it on. Each record owns its
+// texts. Clear() is virtual and cumulative along the chain; the constructors run the most
+// derived Clear(), as a new record must already be "cleared".
+
+class TFileInfo {
+public:
+    TFileInfo() = default;
+    virtual ~TFileInfo() = default;
+
+    // Empties FileName and FullPath and zeroes the size and the two file times.
+    virtual void Clear();
+
+    // FullPath := folder joined with name, FileName := name.
+    void SetFolderAndName(const QString& folder, const QString& name);
+    // The name of the folder that holds the file.
+    QString GetFolderName() const;
+    // Moves FullPath from under `oldFolder` to under `newFolder`; unchanged when outside.
+    void ReplacePathPart(const QString& oldFolder, const QString& newFolder);
+
+    QString FileName;           // the name without its folder
+    QString FullPath;
+    uint32_t FileSize = 0;      // low 32 bits of the 64-bit size
+    uint64_t CreationTime = 0;  // FILETIME: 100 ns units since 1601-01-01
+    uint64_t LastWriteTime = 0;
+};
+
+class TAudioFileInfo : public TFileInfo {
+public:
+    void Clear() override;
+
+    int32_t DurationMs = 0;     // only the fingerprint path fills it
+    uint32_t Bitrate = 0;       // kbit/s
+    uint32_t Duration = 0;      // whole seconds
+    QString BitrateText;        // decimal digits, "v" in front for variable bitrate
+};
+
+class TTrackFileInfo : public TAudioFileInfo {
+public:
+    TTrackFileInfo();
+
+    // Also resets Identified, TrackNumber, Rating, GenreIndex (255) and the seven texts; the
+    // track text is emptied, not formatted.
+    void Clear() override;
+
+    // Parses the tag fields out of a file image held in memory, from `start` up to, not
+    // including, `end`; true when a tag was found and read. The buffer handed over by
+    // ReadFromFile has four zero bytes after `end`. The base finds nothing.
+    virtual bool ParseBuffer(const unsigned char* start, const unsigned char* end);
+
+    // Offset of the tag block inside such an image, -1 when there is none.
+    virtual int64_t FindTagOffset(const unsigned char* start, const unsigned char* end);
+
+    // Clears the record, then reads at most the first 512 KiB of the file and parses them.
+    // False for a missing file, a file (or a read) of fewer than 1,024 bytes, and a failed
+    // parse; FullPath and FileSize are set once the file was found. Never raises.
+    bool ReadFromFile(const QString& fileName);
+
+    uint64_t GetCreationTime() const { return CreationTime; }
+    uint64_t GetLastWriteTime() const { return LastWriteTime; }
+    void SetCreationTime(uint64_t time) { CreationTime = time; }
+    void SetLastWriteTime(uint64_t time) { LastWriteTime = time; }
+
+    QString GetNumberedTitle() const;    // TrackText, a blank, Title
+    QString GetArtistAlbumText() const;  // Artist, " - ", Album
+    int ParseTrackText() const;          // TrackText as a number; 0 for none, "0" and "00"
+    // The year as a number: the whole text, else the part before its first "-"; 0 otherwise.
+    int GetYearNumber() const;
+    // Stores a changed bitrate and sets BitrateText to its digits (no "v").
+    void SetBitrate(uint32_t bitrate);
+    // GenreText when not empty, else GenreIndex as decimal digits.
+    QString GetGenreField() const;
+    // True when Duration, Bitrate and FileSize are equal; always copies other's BitrateText.
+    bool SameAudioProperties(const TTrackFileInfo& other);
+
+    void SetTrackNumber(int number);
+    const QString& GetTrackText();
+    // "%.2d" below 100 (3 gives "03", -5 gives "-05"), plain decimal from 100 on.
+    static QString FormatTrackNumber(int number);
+
+    bool Identified = false;
+    int32_t TrackNumber = 0;
+    uint32_t GenreIndex = 255;  // index into the 148-name ID3v1 list; 255 = none of it
+    uint32_t Rating = 0;        // stars 0..5 as stored in the file (WMA only)
+    QString Title;
+    QString Artist;
+    QString Album;
+    QString GenreText;
+    QString Comment;
+    QString TrackText;
+    QString Year;
+};
+
+// Identification data; Clear() leaves these fields alone.
+class TTrackFileInfoID1 : public TTrackFileInfo {
+public:
+    uint64_t AudioChecksum = 0;  // fingerprint cache key; 0 = not computed
+    QString Fingerprint;
+    QString PUID;
+    QString SecondId;
+    QString ReleaseId;           // non-empty means identified
+};
+
+// What is sent with a fingerprint lookup; Clear() leaves these fields alone.
+class TTrackFileInfoQuery : public TTrackFileInfoID1 {
+public:
+    QString ArtistHint;
+    QString AlbumHint;
+    QString TrackHint;
+    QString TitleHint;
+};

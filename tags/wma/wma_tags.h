@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// WMA attributes: reading all of a file's attributes into one record on a short-lived worker
+// thread that is given 2,000 ms, and writing attributes back, through the metadata editor of
+// platform/wmf (our stand-in for the Windows Media Format runtime). The tag facade reads and
+// writes WMA tags here. Every operation may be called from any thread; none raises.
+
+struct TWMATagData {
+  QString EncodedBy, SdkVersion, Genre, Author, Title, AlbumTitle, AlbumArtist, Composer, Url,
+      Year, Copyright, Description, Lyrics;
+  int32_t UserRating = 0;   // shared user rating 0..99
+  int32_t TrackNumber = 0;
+  uint32_t Bitrate = 0;     // bit/s while reading, kbit/s after reading
+  uint32_t FileSize = 0;    // low half of the "FileSize" attribute
+  uint32_t Duration = 0;    // seconds
+  bool IsVBR = false;
+  bool HasPicture = false;
+  QByteArray PictureData;   // the picture bytes (the record owns them)
+  uint32_t PictureSize = 0;
+  uint32_t PictureKind = 0;  // 1 BMP, 2 JPEG, 3 PNG
+  QString PictureDescription;  // written only
+};
+
+void ClearWMATagData(TWMATagData& data);
+
+// Shared user rating to stars: 1-24 -> 1, 25-49 -> 2, 50-74 -> 3, 75-98 -> 4, 99 -> 5, else 0.
+int WMARatingToStars(int rating);
+
+// The runtime's major version (0 when unknown) and its "major.minor.release.build" text.
+int GetWMVVersion();
+QString GetWMVVersionStr();
+
+// True when the runtime is usable; the first success logs "WM-API version: ...". A failure
+// is never retried during the process.
+bool LoadWMRuntime();
+
+// Reads the attributes of the file on a worker thread, waiting at most 2,000 ms; the record
+// and the count of main attributes found are filled only when the thread finished in time.
+bool OpenWMAFile(const QString& fileName, TWMATagData& data, int& foundCount, bool readPicture);
+bool OpenWMAFile(const QString& fileName, TWMATagData& data, bool readPicture);
+
+// The attribute reader the worker thread runs (directly callable; it does not time out).
+bool ShowTags(const QString& fileName, TWMATagData& data, int& foundCount, bool readPicture);
+
+// Attribute names with their texts, in writing order; "WM/Picture" entries take their value
+// from the picture argument of SaveTags.
+using TWMAAttributeList = std::vector<std::pair<QString, QString>>;
+
+// Writes text attributes (empty values write nothing) and, when given, the picture as
+// "WM/Picture". A name containing "tracknumber" first deletes "WM/Track". The file is changed
+// only when the whole write succeeds.
+bool SaveTags(const QString& fileName, const TWMAAttributeList& attributes,
+              const TWMATagData* picture = nullptr);
+
+// Builds the list from the record's non-empty fields and saves it.
+bool WriteWMATagData(const QString& fileName, const TWMATagData& data);

@@ -1,0 +1,106 @@
+#include "foundation/random_mt.h"
+#include "foundation/system_services.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+namespace {
+
+TEST(SystemServices, ClockAndStopwatchAdvance)
+{
+    const std::uint32_t before = GetTimeMs();
+    SoExactTimer timer(1000);
+    EXPECT_GE(timer.Elapsed(), 1000);
+    SleepMs(5);  // sleeps 4
+    EXPECT_GE(static_cast<std::uint32_t>(GetTimeMs() - before), 4u);
+    timer.Restart();
+    EXPECT_LT(timer.Elapsed(), 1000);
+}
+
+TEST(SystemServices, MersenneTwisterMatchesTheReferenceGenerator)
+{
+    // The standard library's MT19937 loaded with the same 69069-initialised words is the
+    // reference: it regenerates and tempers the way the 1998 generator does.
+    TMTState* state = nullptr;
+    MTCreate(state, 1);
+    std::stringstream words;
+    for (std::uint32_t w : state->Words)
+        words << w << ' ';
+    std::mt19937 reference;
+    words >> reference;
+    for (int i = 0; i < 1300; ++i)
+        ASSERT_EQ(MTNextWord(*state), reference()) << "draw " << i;
+    MTFree(state);
+    EXPECT_EQ(state, nullptr);
+}
+
+TEST(SystemServices, MersenneTwisterInitialisation)
+{
+    TMTState state;
+    MTInitState(state, 1);
+    EXPECT_EQ(state.Words[0], 1u);
+    EXPECT_EQ(state.Words[1], 69069u);
+    EXPECT_EQ(state.Words[2], 69069u * 69069u);
+    EXPECT_EQ(state.Index, 624);
+}
+
+TEST(SystemServices, RandomNotRecentKeepsItsDistance)
+{
+    EXPECT_EQ(RandomNotRecent(0, -1), 0);
+    int previous = RandomNotRecent(3, -1);
+    for (int i = 0; i < 200; ++i) {
+        const int r = RandomNotRecent(3, -1);
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, 3);
+        ASSERT_NE(r, previous);
+        previous = r;
+    }
+    std::vector<int> last;
+    for (int i = 0; i < 300; ++i) {
+        const int r = RandomNotRecent(100, -1);
+        ASSERT_LT(r, 100);
+        for (std::size_t k = 0; k < last.size() && k < 5; ++k)
+            ASSERT_GE(std::abs(r - last[last.size() - 1 - k]), 10) << "draw " << i;
+        last.push_back(r);
+    }
+    // Last replaces the most recent draw.
+    for (int i = 0; i < 50; ++i)
+        ASSERT_NE(RandomNotRecent(3, 1), 1);
+}
+
+TEST(SystemServices, CommandLineSwitches)
+{
+    const QStringList args = {QStringLiteral("Zorvane"), QStringLiteral("/Playlist"),
+                              QStringLiteral("/PLAY"), QStringLiteral("/File=\"a b\"")};
+    EXPECT_EQ(FindCommandLineSwitch(QStringLiteral("/play"), args), 2);
+    EXPECT_EQ(FindCommandLineSwitch(QStringLiteral("/play*"), args), 1);
+    EXPECT_EQ(FindCommandLineSwitch(QStringLiteral("*list"), args), 1);
+    EXPECT_EQ(FindCommandLineSwitch(QStringLiteral("/theater"), args), -1);
+    EXPECT_EQ(FindCommandLineSwitch(QString(), args), -1);
+    EXPECT_EQ(FindCommandLineSwitch(QStringLiteral("zorvane"), args), -1);  // the program is not an argument
+    EXPECT_EQ(GetCommandLineSwitch(QStringLiteral("/file=*"), args), QStringLiteral("/File="));
+    EXPECT_EQ(GetCommandLineSwitch(QStringLiteral("/none"), args), QString());
+}
+
+TEST(SystemServices, ShellArgumentsAreQuotedOnce)
+{
+    EXPECT_EQ(ShellArguments(QStringLiteral("/Theater"), QString()), QStringLiteral("\"/Theater\""));
+    EXPECT_EQ(ShellArguments(QStringLiteral("\"x y\""), QStringLiteral("z")),
+              QStringLiteral("\"x y\" \"z\""));
+    EXPECT_EQ(ShellArguments(QString(), QString(), QStringLiteral("c")), QStringLiteral("\"c\""));
+    EXPECT_EQ(ShellExecuteWithArgs(0, QString(), QString()), 0);
+    EXPECT_EQ(ShellExecuteWithArgs(0, QString(), QStringLiteral("/nonexistent/zv-none")), 2);
+}
+
+TEST(SystemServices, MemoryStatusIsFilled)
+{
+    TMemoryStatus status;
+    GetMemoryStatus(status);
+    EXPECT_EQ(status.dwLength, 32u);
+    EXPECT_GT(status.dwTotalPhys, 0u);
+    EXPECT_LE(status.dwMemoryLoad, 100u);
+}
+
+}  // namespace

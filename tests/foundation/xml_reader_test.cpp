@@ -1,0 +1,132 @@
+#include "foundation/xml_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+TEST(XmlReader, ElementWithAttributeAndChild)
+{
+    TXMLNodes nodes;
+    ASSERT_EQ(nodes.Parse("<?xml version=\"1.0\"?><!-- reply --><a x=\"1\"><b>2</b></a>"), 1);
+    const TXMLNode& a = *nodes.GetNode(0);
+    EXPECT_EQ(a.Name, q("a"));
+    EXPECT_EQ(a.GetAttributeInt(q("X")), 1);
+    EXPECT_EQ(a.Value, q("<b>2</b>"));
+    ASSERT_EQ(a.Children.Count(), 1);
+    EXPECT_EQ(a.FindChild(q("B")).Value, q("2"));
+    EXPECT_EQ(a.FindChild(q("b")).GetValueInt(), 2);
+    EXPECT_EQ(nodes.GetNode(1), nullptr);
+}
+
+TEST(XmlReader, EmptyTextKeepsNodesOtherTextReplacesThem)
+{
+    TXMLNodes nodes;
+    ASSERT_EQ(nodes.Parse("<a>1</a><b>2</b>"), 2);
+    EXPECT_EQ(nodes.Parse(QByteArray()), 2);
+    EXPECT_EQ(nodes.Parse("<c>3</c>"), 1);
+    EXPECT_EQ(nodes.GetNode(0)->Name, q("c"));
+    EXPECT_EQ(nodes.Parse("no markup"), 0);
+}
+
+TEST(XmlReader, EmptyElements)
+{
+    TXMLNodes nodes;
+    ASSERT_EQ(nodes.Parse("<r><img src=\"a.jpg\" w=\"5\" /><br/></r>"), 1);
+    const TXMLNode& r = *nodes.GetNode(0);
+    ASSERT_EQ(r.Children.Count(), 2);
+    const TXMLNode& img = *r.Children.GetNode(0);
+    EXPECT_EQ(img.Name, q("img"));
+    EXPECT_EQ(img.GetAttribute(q("src")), q("a.jpg"));
+    EXPECT_EQ(img.GetAttributeInt(q("w")), 5);
+    EXPECT_TRUE(img.Value.isEmpty());
+    EXPECT_EQ(r.Children.GetNode(1)->Name, q("br/"));
+}
+
+TEST(XmlReader, AttributeValues)
+{
+    TXMLNodes nodes;
+    ASSERT_EQ(nodes.Parse("<a t=\"two words\" e=\"x&amp;y\" n=\"abc\"/>"), 1);
+    const TXMLNode& a = *nodes.GetNode(0);
+    EXPECT_EQ(a.GetAttribute(q("t")), q("two"));  // split at its blank, returned raw
+    EXPECT_EQ(a.GetAttribute(q("e")), q("x&y"));
+    EXPECT_EQ(a.GetAttribute(q("n")), q("abc"));
+    EXPECT_TRUE(a.GetAttribute(q("missing")).isEmpty());
+    EXPECT_EQ(a.GetAttributeInt(q("n")), 0);
+}
+
+TEST(XmlReader, DecodesEntitiesAmpersandFirst)
+{
+    EXPECT_EQ(TXMLNode::DecodeText("&lt;b&gt;", true), q("<b>"));
+    EXPECT_EQ(TXMLNode::DecodeText("&amp;lt;", true), q("<"));
+    EXPECT_EQ(TXMLNode::DecodeText("&quot&apos; &amp", true), q("\"' &"));
+    EXPECT_EQ(TXMLNode::DecodeText("Bj\xc3\xb6rk", true), q("Björk"));
+    EXPECT_TRUE(TXMLNode::DecodeText(QByteArray(), true).isEmpty());
+}
+
+TEST(XmlReader, NestedSameNameEndsAtInnerClosingTag)
+{
+    TXMLNodes nodes;
+    ASSERT_EQ(nodes.Parse("<a><a>x</a>y</a>"), 1);
+    EXPECT_EQ(nodes.GetNode(0)->Value, q("<a>x"));
+}
+
+TEST(XmlReader, MissingNodesChainToTheEmptyNode)
+{
+    TXMLNodes nodes;
+    nodes.Parse("<a>1</a>");
+    const TXMLNode& missing = nodes.FindByName(q("zz"));
+    EXPECT_EQ(&missing, &gEmptyXMLNode);
+    EXPECT_TRUE(IsMissingNode(&missing));
+    EXPECT_TRUE(IsMissingNode(nullptr));
+    EXPECT_FALSE(IsMissingNode(nodes.GetNode(0)));
+    EXPECT_EQ(&missing.FindChild(q("x")), &gEmptyXMLNode);
+    EXPECT_TRUE(missing.Value.isEmpty());
+    EXPECT_TRUE(missing.Attributes.isEmpty());
+    EXPECT_EQ(gEmptyXMLNodes.Count(), 0);
+}
+
+TEST(XmlReader, RefusesTooDeepNesting)
+{
+    QByteArray deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<e" + QByteArray::number(i) + ">";
+    for (int i = 299; i >= 0; --i)
+        deep += "</e" + QByteArray::number(i) + ">";
+    TXMLNodes nodes;
+    EXPECT_EQ(nodes.Parse(deep), 0);
+
+    QByteArray fine;
+    for (int i = 0; i < 200; ++i)
+        fine += "<e" + QByteArray::number(i) + ">";
+    for (int i = 199; i >= 0; --i)
+        fine += "</e" + QByteArray::number(i) + ">";
+    EXPECT_EQ(nodes.Parse(fine), 1);
+}
+
+TEST(XmlReader, TruncatedAndCorruptedRepliesNeverCrash)
+{
+    const QByteArray reply =
+        "<?xml version=\"1.0\"?><metadata><artist id=\"7\" type=\"Group\"><name>The Silver"
+        " Lanterns</name><!-- c --><tags><tag count=\"3\">rock &amp; roll</tag></tags>"
+        "</artist><empty/></metadata>";
+    TXMLNodes nodes;
+    ASSERT_EQ(nodes.Parse(reply), 1);
+    EXPECT_EQ(nodes.GetByName(q("metadata")).FindChild(q("artist")).FindChild(q("name")).Value,
+              q("The Silver Lanterns"));
+    for (qsizetype cut = 0; cut < reply.size(); ++cut)
+        nodes.Parse(reply.left(cut));  // each must end with a result, not a crash or hang
+    EXPECT_EQ(nodes.Parse(reply.left(10)), 0);
+    std::mt19937 random(7);
+    for (int round = 0; round < 500; ++round) {
+        QByteArray broken = reply;
+        for (int k = 0; k < 5; ++k)
+            broken[random() % broken.size()] = "<>/\" !-a"[random() % 8];
+        nodes.Parse(broken);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+zv_add_fuzzer(xml_reader LIBS zv_foundation)

@@ -1,0 +1,49 @@
+#pragma once
+
+// Test sounds made at run time: tones written as WAV files and encoded with the installed
+// Debian tools (ffmpeg, lame, flac, oggenc), and the reference decoders' view of them
+// (lame --decode, flac -d, oggdec), in the test process's temporary folder.
+
+#include <cstdint>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "platform/bass/bass.h"
+
+namespace zv::test {
+
+enum class Codec { Wav, Mp3, Ogg, Flac, M4a, Wma };
+
+// A two-channel (or one-channel) tone of frames frames: 440 Hz left, 660 Hz right, at
+// amplitude 0.5, 16-bit; or 8-bit unsigned when bits is 8.
+QString WriteToneWav(const QString& name, int frames, int rate = 44100, int channels = 2, int bits = 16,
+                     double seconds0Frequency = 440.0);
+
+// Encodes a WAV into codec; returns the new file's path (empty on failure).
+QString Encode(Codec codec, const QString& wav, const QString& name);
+
+// Runs an installed tool; true when it ends with exit code 0.
+bool RunTool(const QString& program, const QStringList& arguments);
+
+// Samples (interleaved, 16-bit) of a file as its format's reference decoder gives them;
+// for WAV the file's own samples, for M4A none (no reference decoder is installed).
+std::vector<std::int16_t> ReferenceSamples(Codec codec, const QString& encoded);
+
+// Frames of an encoded stereo file by its reference decoder; for M4A the duration its
+// edit list gives (ffprobe), since FFmpeg's muxer itself does not always keep the input's;
+// -1 for WMA, which keeps no record of its encoder delay.
+int ReferenceFrames(Codec codec, const QString& encoded);
+
+// Every byte a decode-only stream gives until its end.
+std::vector<std::uint8_t> DecodeAll(bass::HSTREAM stream);
+
+// Path for a new file in the test's temporary folder.
+QString TempPath(const QString& name);
+
+// Writes bytes to a new file and returns its path.
+QString WriteBytes(const QString& name, const QByteArray& bytes);
+
+std::vector<std::int16_t> AsSamples(const std::vector<std::uint8_t>& bytes);
+
+}  // namespace zv::test

@@ -1,0 +1,232 @@
+// Messaging between two real processes: this test process and zv-winpeer.
+
+#include "platform/win/messages.h"
+#include "platform/win/registered_messages.h"
+#include "platform/win/runtime_folder.h"
+#include "platform/win/window.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace win;
+
+namespace {
+
+template <typename Pred>
+bool pumpUntil(Pred done, int limitMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// A running "zv-winpeer serve" with its window handle.
+struct Peer {
+    QProcess process;
+    HWND hwnd = 0;
+    QByteArray output;
+
+    bool start(const QString& cls, const QString& title)
+    {
+        process.start(QStringLiteral(ZV_WINPEER), {QStringLiteral("serve"), cls, title});
+        if (!process.waitForStarted(5000))
+            return false;
+        while (process.waitForReadyRead(5000)) {
+            output += process.readAllStandardOutput();
+            const int at = output.indexOf("ready ");
+            const int end = output.indexOf('\n', at);
+            if (at >= 0 && end > at) {
+                hwnd = output.mid(at + 6, end - at - 6).toULongLong();
+                return true;
+            }
+        }
+        return false;
+    }
+    bool waitForOutput(const QByteArray& text)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!output.contains(text) && t.elapsed() < 5000) {
+            process.waitForReadyRead(100);
+            output += process.readAllStandardOutput();
+        }
+        return output.contains(text);
+    }
+    ~Peer()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.closeWriteChannel();
+            if (!process.waitForFinished(5000))
+                process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+};
+
+struct Inbox {
+    std::vector<UINT> messages;
+    std::vector<LPARAM> lParams;
+    QByteArray copied;
+    HWND create(const QString& cls, HWND parent = 0)
+    {
+        return CreateWindow(cls, QStringLiteral("inbox"), [this](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
+            if (msg == WM_COPYDATA) {
+                const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
+                copied = QByteArray(static_cast<const char*>(cds->lpData), cds->cbData);
+                return 77;
+            }
+            messages.push_back(msg);
+            lParams.push_back(l);
+            return 0;
+        }, parent);
+    }
+};
+
+int runPeer(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(ZV_WINPEER), args);
+    if (!p.waitForFinished(15000))
+        return -1;
+    return p.exitCode();
+}
+
+TEST(Peers, WindowsOfAnotherProcessCanBeReadAndEnumerated)
+{
+    Peer peer;
+    ASSERT_TRUE(peer.start(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio")));
+    EXPECT_EQ(GetClassName(peer.hwnd), QStringLiteral("TfZorvane"));
+    EXPECT_EQ(GetWindowText(peer.hwnd), QStringLiteral("Zorvane - Studio"));
+    EXPECT_TRUE(IsWindowVisible(peer.hwnd));
+    EXPECT_FALSE(IsIconic(peer.hwnd));
+    bool seen = false;
+    EnumWindows([&](HWND h, LPARAM) { seen |= h == peer.hwnd; return true; }, 0);
+    EXPECT_TRUE(seen);
+}
+
+TEST(Peers, PostRoundTripAndRegisteredNumbersAgree)
+{
+    Peer peer;
+    ASSERT_TRUE(peer.start(QStringLiteral("TPeer"), QStringLiteral("peer")));
+    Inbox inbox;
+    const HWND mine = inbox.create(QStringLiteral("TMine"));
+    ASSERT_TRUE(PostMessage(peer.hwnd, WM_USER + 1, mine, 1234));
+    ASSERT_TRUE(pumpUntil([&] { return !inbox.messages.empty(); }));
+    EXPECT_EQ(inbox.messages[0], WM_USER + 2);
+    EXPECT_EQ(inbox.lParams[0], 1234);
+
+    // The peer registers the name on its own and posts it to this process's window.
+    inbox.messages.clear();
+    EXPECT_EQ(runPeer({QStringLiteral("post"), QStringLiteral("TMine"), QStringLiteral("Zorvane-ShowTheater"), QStringLiteral("0")}), 0);
+    ASSERT_TRUE(pumpUntil([&] { return !inbox.messages.empty(); }));
+    EXPECT_EQ(inbox.messages[0], RegisterWindowMessage(QStringLiteral("Zorvane-ShowTheater")));
+    DestroyWindow(mine);
+}
+
+TEST(Peers, BroadcastReachesTopLevelWindowsOfEveryProcess)
+{
+    Peer peer;
+    ASSERT_TRUE(peer.start(QStringLiteral("TPeer"), QStringLiteral("peer")));
+    Inbox one, two, child;
+    const HWND a = one.create(QStringLiteral("TOne"));
+    const HWND b = two.create(QStringLiteral("TTwo"));
+    child.create(QStringLiteral("TChild"), a);
+    const UINT msg = RegisterWindowMessage(QStringLiteral("Zorvane-ShowStudio"));
+    ASSERT_TRUE(PostMessage(HWND_BROADCAST, msg, 0, 0));
+    ASSERT_TRUE(pumpUntil([&] { return one.messages.size() == 1 && two.messages.size() == 1; }));
+    EXPECT_TRUE(peer.waitForOutput(QByteArray("msg ") + QByteArray::number(msg) + " 0 0"));
+    pumpUntil([] { return false; }, 50);
+    EXPECT_TRUE(child.messages.empty());
+    DestroyWindow(a);
+    DestroyWindow(b);
+}
+
+TEST(Peers, CopyDataCarriesItsBytesWholeBothWays)
+{
+    Peer peer;
+    ASSERT_TRUE(peer.start(QStringLiteral("TPeer"), QStringLiteral("peer")));
+    QByteArray record(15492, '\0');
+    record[0] = 'Q';
+    record[15491] = 'E';
+    COPYDATASTRUCT cds;
+    cds.cbData = static_cast<std::uint32_t>(record.size());
+    cds.lpData = record.constData();
+    LRESULT answer = 0;
+    ASSERT_TRUE(SendMessageTimeout(peer.hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), 5000, &answer));
+    EXPECT_EQ(answer, 15492);
+    EXPECT_TRUE(peer.waitForOutput("copydata 15492 81"));
+
+    Inbox inbox;
+    const HWND mine = inbox.create(QStringLiteral("TReceiver"));
+    QProcess sender;
+    sender.start(QStringLiteral(ZV_WINPEER), {QStringLiteral("copydata"), QStringLiteral("TReceiver"), QStringLiteral("300")});
+    ASSERT_TRUE(pumpUntil([&] { return sender.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(sender.exitCode(), 0);
+    EXPECT_EQ(sender.readAllStandardOutput().trimmed(), QByteArray("answer 77"));
+    EXPECT_EQ(inbox.copied, QByteArray(300, 'Z'));
+    DestroyWindow(mine);
+}
+
+TEST(Peers, SendToAHungReceiverTimesOut)
+{
+    Inbox inbox;
+    const HWND mine = inbox.create(QStringLiteral("THung"));
+    QProcess sender;
+    sender.start(QStringLiteral(ZV_WINPEER), {QStringLiteral("copydata"), QStringLiteral("THung"), QStringLiteral("10")});
+    // This thread neither runs its event loop nor serves: the receiver hangs.
+    ASSERT_TRUE(sender.waitForFinished(20000));
+    EXPECT_EQ(sender.exitCode(), 1);
+    pumpUntil([] { return false; }, 50);
+    DestroyWindow(mine);
+}
+
+TEST(Peers, KilledPeerDisappearsAndCannotBeReached)
+{
+    auto peer = std::make_unique<Peer>();
+    ASSERT_TRUE(peer->start(QStringLiteral("TDoomed"), QStringLiteral("doomed")));
+    const HWND gone = peer->hwnd;
+    ::kill(static_cast<pid_t>(peer->process.processId()), SIGKILL);
+    peer->process.waitForFinished(5000);
+    EXPECT_FALSE(IsWindow(gone));
+    EXPECT_FALSE(PostMessage(gone, WM_USER, 0, 0));
+    bool seen = false;
+    EnumWindows([&](HWND h, LPARAM) { seen |= h == gone; return true; }, 0);
+    EXPECT_FALSE(seen);
+}
+
+TEST(Peers, MalformedMessageIsDroppedAndThePeerKeepsServing)
+{
+    Peer peer;
+    ASSERT_TRUE(peer.start(QStringLiteral("TSturdy"), QStringLiteral("sturdy")));
+    const QByteArray path = (RuntimeFolder() + QStringLiteral("/proc-%1.sock").arg(peer.process.processId())).toLocal8Bit();
+    for (const QByteArray& junk : {QByteArray("short"), QByteArray(48, '\xFF'), QByteArray(100000, 'x')}) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        [[maybe_unused]] auto n = ::send(fd, junk.constData(), static_cast<std::size_t>(junk.size()), MSG_NOSIGNAL);
+        ::close(fd);
+    }
+    Inbox inbox;
+    const HWND mine = inbox.create(QStringLiteral("TAfter"));
+    ASSERT_TRUE(PostMessage(peer.hwnd, WM_USER + 1, mine, 5));
+    EXPECT_TRUE(pumpUntil([&] { return !inbox.messages.empty(); }));
+    DestroyWindow(mine);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#include "platform/win/named_mutex.h"
+#include "platform/win/registered_messages.h"
+#include "platform/win/window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace win;
+
+namespace {
+
+LRESULT quiet(HWND, UINT, WPARAM, LPARAM)
+{
+    return 0;
+}
+
+TEST(Windows, PropertiesAndStyle)
+{
+    const HWND h = CreateWindow(QStringLiteral("TfrmImages"), QStringLiteral("Theater"), quiet);
+    EXPECT_EQ(GetClassName(h), QStringLiteral("TfrmImages"));
+    EXPECT_EQ(GetWindowText(h), QStringLiteral("Theater"));
+    EXPECT_EQ(GetWindowTextLength(h), 7);
+    EXPECT_FALSE(IsWindowVisible(h));
+    ShowWindow(h, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(h));
+    EXPECT_FALSE(IsIconic(h));
+    ShowWindow(h, SW_MINIMIZE);
+    EXPECT_TRUE(IsIconic(h));
+    EXPECT_TRUE(GetWindowLong(h, GWL_STYLE) & WS_MINIMIZE);
+    ShowWindow(h, SW_RESTORE);
+    EXPECT_FALSE(IsIconic(h));
+    EXPECT_TRUE(SetWindowText(h, QString()));
+    EXPECT_EQ(GetWindowTextLength(h), 0);
+    DestroyWindow(h);
+    EXPECT_TRUE(GetClassName(h).isEmpty());
+}
+
+TEST(Windows, ChildIsVisibleOnlyWithItsParent)
+{
+    const HWND parent = CreateWindow(QStringLiteral("P"), QStringLiteral("p"), quiet);
+    const HWND child = CreateWindow(QStringLiteral("C"), QStringLiteral("c"), quiet, parent);
+    ShowWindow(child, SW_SHOW);
+    EXPECT_FALSE(IsWindowVisible(child));
+    ShowWindow(parent, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(child));
+    EXPECT_EQ(GetParent(child), parent);
+    DestroyWindow(parent);
+    EXPECT_FALSE(IsWindow(child));
+}
+
+TEST(Windows, EnumerationSeesTopLevelAndDescendants)
+{
+    const HWND a = CreateWindow(QStringLiteral("A"), QStringLiteral("a"), quiet);
+    const HWND a1 = CreateWindow(QStringLiteral("A1"), QStringLiteral("a1"), quiet, a);
+    const HWND a11 = CreateWindow(QStringLiteral("A11"), QStringLiteral("a11"), quiet, a1);
+    const HWND b = CreateWindow(QStringLiteral("B"), QStringLiteral("b"), quiet);
+    std::vector<HWND> top;
+    EnumWindows([&](HWND h, LPARAM) { top.push_back(h); return true; }, 0);
+    EXPECT_EQ(top, (std::vector<HWND>{a, b}));
+    std::vector<HWND> below;
+    EnumChildWindows(a, [&](HWND h, LPARAM) { below.push_back(h); return true; }, 0);
+    EXPECT_EQ(below, (std::vector<HWND>{a1, a11}));
+    int calls = 0;
+    EXPECT_FALSE(EnumWindows([&](HWND, LPARAM) { ++calls; return false; }, 0));
+    EXPECT_EQ(calls, 1);
+    DestroyWindow(a);
+    DestroyWindow(b);
+}
+
+TEST(RegisteredMessages, SameNumberForTheSameNameInAnyCase)
+{
+    const UINT a = RegisterWindowMessage(QStringLiteral("Zorvane-Ping"));
+    const UINT b = RegisterWindowMessage(QStringLiteral("zorvane-ping"));
+    const UINT c = RegisterWindowMessage(QStringLiteral("Zorvane-Pong"));
+    EXPECT_GE(a, 0xC000u);
+    EXPECT_LE(a, 0xFFFFu);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_EQ(RegisterWindowMessage(QString()), 0u);
+    EXPECT_EQ(RegisterWindowMessage(QStringLiteral("two\nlines")), 0u);
+}
+
+TEST(NamedMutex, SecondCreateReportsExistingUntilTheHolderCloses)
+{
+    bool exists = true;
+    const HANDLE first = CreateMutex(QStringLiteral("Zorvane-SingleInstance2"), &exists);
+    ASSERT_NE(first, kNoHandle);
+    EXPECT_FALSE(exists);
+    const HANDLE second = CreateMutex(QStringLiteral("Zorvane-SingleInstance2"), &exists);
+    EXPECT_NE(second, kNoHandle);
+    EXPECT_TRUE(exists);
+    bool otherExists = true;
+    const HANDLE other = CreateMutex(QStringLiteral("Zorvane-Tray"), &otherExists);
+    EXPECT_FALSE(otherExists);
+    EXPECT_TRUE(CloseHandle(second));
+    EXPECT_TRUE(CloseHandle(first));
+    const HANDLE third = CreateMutex(QStringLiteral("Zorvane-SingleInstance2"), &exists);
+    EXPECT_FALSE(exists);
+    CloseHandle(third);
+    CloseHandle(other);
+    EXPECT_FALSE(CloseHandle(third));
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include "ratings-server/ratings_document.h"
+
+#include "tests/support/temp_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace com;
+
+namespace {
+
+QString path(const QString& name)
+{
+    return zv::test::TempEnv::root() + QLatin1Char('/') + name;
+}
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+int rating(const RatingsDocument& doc, const char* artist, const char* album, int track, const char* song,
+           HRESULT expected = S_OK)
+{
+    int value = 99;
+    EXPECT_EQ(doc.GetRating(QString::fromUtf8(artist), QString::fromUtf8(album), track, QString::fromUtf8(song), &value),
+              expected);
+    return value;
+}
+
+class RatingsDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(doc.LoadFile(file), S_OK); }
+    QString file = path(QStringLiteral("Ratings.xml"));
+    RatingsDocument doc;
+};
+
+}  // namespace
+
+TEST(RatingsDocument, MissingFileBecomesTheTemplate)
+{
+    const QString file = path(QStringLiteral("Ratings.xml"));
+    RatingsDocument doc;
+    EXPECT_FALSE(doc.IsLoaded());
+    EXPECT_EQ(doc.LoadFile(QString()), E_INVALIDARG);
+    ASSERT_EQ(doc.LoadFile(file), S_OK);
+    EXPECT_TRUE(doc.IsLoaded());
+    EXPECT_EQ(doc.FileName(), file);
+    const QByteArray bytes = readAll(file);
+    EXPECT_EQ(bytes.size(), 78);
+    EXPECT_EQ(bytes, QByteArray(RatingsDocument::kEmptyTemplate));
+    EXPECT_EQ(bytes, QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<XML>\r\n\t<Ratings>\r\n\t</Ratings>\r\n</XML>"));
+    QString nodes = QStringLiteral("x");
+    EXPECT_EQ(doc.GetNodes(QString(), QString(), QStringLiteral("*"), &nodes), S_OK);
+    EXPECT_EQ(nodes, QString());
+}
+
+TEST_F(RatingsDocumentTest, SongRatingsAreAddedOnceAndChangedInPlace)
+{
+    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 3, QStringLiteral("Intro"), 8), S_OK);
+    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 3, QStringLiteral("Intro"), 6), S_OK);
+    ASSERT_EQ(doc.SaveFile(QString()), S_OK);
+    const QByteArray saved = readAll(file);
+    EXPECT_EQ(saved.count("<Artist"), 1);
+    EXPECT_EQ(saved.count("<Album"), 1);
+    EXPECT_EQ(saved.count("<Song"), 1);
+    EXPECT_TRUE(saved.contains("<Song T=\"3\" R=\"6\" Name=\"Intro\""));
+    EXPECT_TRUE(saved.contains("<Album Name=\"Hits\">"));  // no album rating came with the song
+
+    EXPECT_EQ(rating(doc, "band", "HITS", 3, "intro"), 6);
+    EXPECT_EQ(rating(doc, "Band", "Hits", 3, "Other title"), 6);  // found by its track
+    EXPECT_EQ(rating(doc, "Band", "Hits", 0, "Other title", S_FALSE), -2);
+    EXPECT_EQ(rating(doc, "Band", "Hits", 4, "Other title", S_FALSE), -2);
+    EXPECT_EQ(rating(doc, "Band", "Hits", 0, "", S_FALSE), -2);  // the album has no rating
+    EXPECT_EQ(rating(doc, "Band", "", 0, "", S_FALSE), -2);      // nor the artist
+    EXPECT_EQ(rating(doc, "Nobody", "Hits", 3, "Intro", S_FALSE), -2);
+    EXPECT_EQ(rating(doc, "Band", "Misses", 3, "Intro", S_FALSE), -2);
+}
+
+// Rating a song never rates its album, also when its track is 0.
+TEST_F(RatingsDocumentTest, TrackZeroStillRatesTheSong)
+{
+    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 0, QStringLiteral("Intro"), 8), S_OK);
+    EXPECT_EQ(rating(doc, "Band", "Hits", 0, "", S_FALSE), -2);
+    EXPECT_EQ(rating(doc, "Band", "Hits", 0, "Intro"), 8);
+    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 0, QStringLiteral("Outro"), 1), S_OK);
+    ASSERT_EQ(doc.SaveFile(QString()), S_OK);
+    const QByteArray saved = readAll(file);
+    EXPECT_TRUE(saved.contains("<Song T=\"0\" R=\"8\" Name=\"Intro\""));
+    EXPECT_TRUE(saved.contains("<Song T=\"0\" R=\"1\" Name=\"Outro\""));
+    EXPECT_FALSE(saved.contains("<Album Name=\"Hits\" R="));
+}
+
+TEST_F(RatingsDocumentTest, AlbumAndArtistRatings)
+{
+    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 0, QString(), 2), S_OK);
+    EXPECT_EQ(rating(doc, "Band", "Hits", 0, ""), 2);
+    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 5, QStringLiteral("Song"), 3), S_OK);
+    EXPECT_EQ(rating(doc, "Band", "Hits", 0, ""), 2);
+    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 0, QString(), -1), S_OK);
+    EXPECT_EQ(rating(doc, "BAND", "hits", 0, ""), -1);
+    EXPECT_EQ(rating(doc, "Band", "Hits", 5, "Song"), 3);
+}
+
+TEST_F(RatingsDocumentTest, NamesWithSpecialCharactersAreStoredAndFoundAgain)
+{
+    const struct {
+        const char* name;
+        const char* alias;  // another spelling that must find it
+    } cases[] = {
+        {"Salt & Pepper", "salt _ pepper"},
+        {"The \"Best\"", "the _best_"},
+        {"<Tags> & more", "<TAGS> _ MORE"},
+        {"Motörhead", "MOTÖRHEAD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(doc.SetRating(QString::fromUtf8(c.name), QStringLiteral("Album"), 1, QStringLiteral("Song"), 2), S_OK);
+        EXPECT_EQ(rating(doc, c.name, "Album", 1, "Song"), 2);
+        EXPECT_EQ(rating(doc, c.alias, "Album", 1, "Song"), 2);
+    }
+    ASSERT_EQ(doc.SaveFile(QString()), S_OK);
+    const QByteArray saved = readAll(file);
+    EXPECT_TRUE(saved.contains("Name=\"Salt _ Pepper\""));
+    EXPECT_TRUE(saved.contains("Name=\"The _Best_\""));
+    EXPECT_TRUE(saved.contains("Name=\"&lt;Tags"));
+    EXPECT_TRUE(saved.contains("Name=\"Motörhead\""));
+
+    RatingsDocument again;
+    ASSERT_EQ(again.LoadFile(file), S_OK);
+    EXPECT_EQ(rating(again, "<tags> & more", "album", 1, "song"), 2);
+    EXPECT_EQ(rating(again, "motörhead", "album", 1, "song"), 2);
+}
+
+TEST(RatingsDocument, ReadsTheOlderRatingAttributeAndNestedContainers)
+{
+    const QString file = path(QStringLiteral("old.xml"));
+    writeAll(file, "<?xml version=\"1.0\"?>\n<XML><Library><Ratings>"
+                   "<Artist Name=\"Old\" Rating=\"3\"><Album Name=\"A\" Rating=\"1\" R=\"2\">"
+                   "<Song T=\"1\" Rating=\"-1\" Name=\"S\"/><Song T=\"2\" R=\"x\" Name=\"Bad\"/></Album></Artist>"
+                   "</Ratings></Library></XML>");
+    RatingsDocument doc;
+    ASSERT_EQ(doc.LoadFile(file), S_OK);
+    ASSERT_TRUE(doc.IsLoaded());
+    EXPECT_EQ(rating(doc, "Old", "", 0, ""), 3);
+    EXPECT_EQ(rating(doc, "Old", "A", 0, ""), 2);  // "R" wins over "Rating"
+    EXPECT_EQ(rating(doc, "Old", "A", 1, "S"), -1);
+    EXPECT_EQ(rating(doc, "Old", "A", 2, "Bad"), 0);  // not a number
+}
+
+TEST_F(RatingsDocumentTest, GetNodesSelectsWithXPath)
+{
+    doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 1, QStringLiteral("One"), 1);
+    doc.SetRating(QStringLiteral("Band"), QStringLiteral("Live"), 1, QStringLiteral("Two"), 2);
+    doc.SetRating(QStringLiteral("Solo"), QStringLiteral("Hits"), 0, QString(), 3);
+    const struct {
+        const char* artist;
+        const char* album;
+        const char* query;
+        HRESULT hr;
+        const char* expected;
+    } cases[] = {
+        {"Band", "", "Album", S_OK, "Hits\nLive\n"},
+        {"", "", "Artist", S_OK, "Band\nSolo\n"},
+        {"band", "live", "Song", S_OK, "Two\n"},
+        {"", "", "//Album[@R='3']", S_OK, "Hits\n"},
+        {"", "", "//Song[@R>1]/@Name", S_OK, ""},  // attributes have no "Name"
+        {"Band", "", "Nothing", S_OK, ""},
+        {"Nobody", "", "Album", S_FALSE, "unchanged"},
+        {"Band", "Missing", "Song", S_FALSE, "unchanged"},
+        {"", "", "Album[", S_FALSE, "unchanged"},
+        {"", "", "", S_FALSE, "unchanged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        QString text = QStringLiteral("unchanged");
+        EXPECT_EQ(doc.GetNodes(QString::fromUtf8(c.artist), QString::fromUtf8(c.album), QString::fromUtf8(c.query), &text), c.hr);
+        EXPECT_EQ(text, QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(RatingsDocument, LoadsMalformedFilesAsTheirFailure)
+{
+    const QByteArray deep = QByteArray("<?xml version=\"1.0\"?><XML><Ratings>")
+        + QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) + "</Ratings></XML>";
+    const QByteArray deepOpen = QByteArray("<?xml version=\"1.0\"?><XML>") + QByteArray("<a>").repeated(200000);
+    const QByteArray tmpl(RatingsDocument::kEmptyTemplate);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        HRESULT hr;
+        bool loaded;
+    } cases[] = {
+        {"empty file", QByteArray(), S_FALSE, false},
+        {"truncated", tmpl.left(50), S_FALSE, false},
+        {"garbage", QByteArray("\x00\xff\xfe<<>>&&", 9), S_FALSE, false},
+        {"no declaration", QByteArray("<XML><Ratings/></XML>"), S_FALSE, false},
+        {"no child of XML", QByteArray("<?xml version=\"1.0\"?><XML></XML>"), S_OK, false},
+        {"container without children", QByteArray("<?xml version=\"1.0\"?><XML><Other/></XML>"), S_OK, false},
+        {"unclosed container", tmpl.left(tmpl.indexOf("</Ratings>")), S_FALSE, false},
+        {"deeply nested", deep, S_OK, true},
+        {"deeply nested, unclosed", deepOpen, S_FALSE, false},
+        {"undefined entity", QByteArray("<?xml version=\"1.0\"?><XML><Ratings><Artist Name=\"&bad;\"/></Ratings></XML>"), S_OK, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(QStringLiteral("bad.xml"));
+        writeAll(file, c.bytes);
+        RatingsDocument doc;
+        EXPECT_EQ(doc.LoadFile(file), c.hr);
+        EXPECT_EQ(doc.IsLoaded(), c.loaded);
+        int value = 0;
+        EXPECT_EQ(doc.GetRating(QStringLiteral("a"), QStringLiteral("b"), 1, QStringLiteral("c"), &value), S_FALSE);
+        EXPECT_EQ(doc.SetRating(QStringLiteral("a"), QStringLiteral("b"), 1, QStringLiteral("c"), 1), c.loaded ? S_OK : E_FAIL);
+        EXPECT_EQ(readAll(file), c.bytes);  // loading never writes
+    }
+}
+
+TEST(RatingsDocument, SavingReplacesTheFileOnlyWhenComplete)
+{
+    const QString folder = path(QStringLiteral("save"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString a = folder + QStringLiteral("/a.xml");
+    const QString b = folder + QStringLiteral("/b.xml");
+    RatingsDocument doc;
+    ASSERT_EQ(doc.LoadFile(a), S_OK);
+    doc.SetRating(QStringLiteral("X"), QStringLiteral("Y"), 1, QStringLiteral("Z"), 3);
+    ASSERT_EQ(doc.SaveFile(QString()), S_OK);
+    EXPECT_TRUE(readAll(a).contains("Name=\"Z\""));
+    ASSERT_EQ(doc.SaveFile(b), S_OK);
+    EXPECT_EQ(doc.FileName(), b);
+    EXPECT_EQ(readAll(a), readAll(b));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("a.xml"), QStringLiteral("b.xml")}));
+
+    // Failures are reported and destroy nothing: a folder that does not exist, and a name
+    // taken by a folder (the finished temporary file cannot replace it).
+    EXPECT_TRUE(FAILED(doc.SaveFile(folder + QStringLiteral("/missing/c.xml"))));
+    const QString taken = folder + QStringLiteral("/taken.xml");
+    ASSERT_TRUE(QDir().mkpath(taken + QStringLiteral("/inside")));
+    EXPECT_TRUE(FAILED(doc.SaveFile(taken)));
+    EXPECT_TRUE(QFileInfo(taken + QStringLiteral("/inside")).isDir());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("a.xml"), QStringLiteral("b.xml")}));
+}
+
+TEST(RatingsDocument, FiftyThousandSongsLoadReadAndSave)
+{
+    const QString file = path(QStringLiteral("big.xml"));
+    {
+        RatingsDocument doc;
+        ASSERT_EQ(doc.LoadFile(file), S_OK);
+        for (int artist = 0; artist < 500; ++artist)
+            for (int album = 0; album < 10; ++album)
+                for (int song = 1; song <= 10; ++song)
+                    ASSERT_EQ(doc.SetRating(QStringLiteral("Artist %1").arg(artist), QStringLiteral("Album %1").arg(album),
+                                            song, QStringLiteral("Song %1").arg(song), (artist + album + song) % 5 - 1),
+                              S_OK);
+        ASSERT_EQ(doc.SaveFile(QString()), S_OK);
+    }
+    RatingsDocument doc;
+    ASSERT_EQ(doc.LoadFile(file), S_OK);
+    ASSERT_TRUE(doc.IsLoaded());
+    EXPECT_EQ(rating(doc, "artist 499", "album 9", 10, "song 10"), (499 + 9 + 10) % 5 - 1);
+    QString songs;
+    ASSERT_EQ(doc.GetNodes(QString(), QString(), QStringLiteral("//Song"), &songs), S_OK);
+    EXPECT_EQ(songs.count(QLatin1Char('\n')), 50000);
+    const qint64 size = QFileInfo(file).size();
+    ASSERT_EQ(doc.SaveFile(QString()), S_OK);
+    EXPECT_EQ(QFileInfo(file).size(), size);
+}

@@ -1,0 +1,112 @@
+#include "tags/toolkit/track_file_info.h"
+
+#include "tags/toolkit/byte_stream.h"
+#include "tests/support/temp_env.h"
+#include "tests/tags/tag_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A record that remembers what ReadFromFile handed to ParseBuffer.
+class RecordingInfo : public TTrackFileInfo {
+public:
+    bool ParseBuffer(const unsigned char* start, const unsigned char* end) override
+    {
+        seen = QByteArray(reinterpret_cast<const char*>(start), end - start);
+        tailZero = end[0] == 0 && end[1] == 0 && end[2] == 0 && end[3] == 0;
+        return seen.contains("MARK");
+    }
+    QByteArray seen;
+    bool tailZero = false;
+};
+
+TEST(ByteStream, MemoryReadsAreClampedToTheEnd)
+{
+    TMemoryByteStream s(QByteArray("0123456789"));
+    char buf[8] = {};
+    EXPECT_EQ(s.ReadAt(6, buf, 8), 4);
+    EXPECT_EQ(QByteArray(buf, 4), "6789");
+    EXPECT_EQ(s.ReadAt(10, buf, 1), 0);
+    EXPECT_EQ(s.ReadAt(-1, buf, 1), 0);
+    EXPECT_FALSE(s.ReadExact(8, buf, 3));
+    EXPECT_EQ(s.Read(2, 1000), "23456789");
+}
+
+TEST(ByteStream, FileStreamReadsHeadAndTail)
+{
+    const QString path = tagfix::WriteFile(QStringLiteral("stream.bin"), QByteArray("head....tail"));
+    TFileByteStream s;
+    ASSERT_TRUE(s.Open(path));
+    EXPECT_EQ(s.Size(), 12);
+    EXPECT_EQ(s.Read(0, 4), "head");
+    EXPECT_EQ(s.Read(8, 100), "tail");
+    EXPECT_FALSE(s.Open(path + QStringLiteral(".missing")));
+    EXPECT_FALSE(s.Open(zv::test::TempEnv::root()));  // a folder is not a file
+}
+
+TEST(TrackFileInfo, SizeFloorOfReadFromFile)
+{
+    RecordingInfo info;
+    const QString shortFile = tagfix::WriteFile(QStringLiteral("short.bin"), QByteArray(1023, 'M'));
+    EXPECT_FALSE(info.ReadFromFile(shortFile));
+    EXPECT_EQ(info.FullPath, shortFile);
+    EXPECT_EQ(info.FileSize, 1023u);
+    EXPECT_TRUE(info.seen.isEmpty());
+
+    const QString exact = tagfix::WriteFile(QStringLiteral("exact.bin"),
+                                            QByteArray("MARK") + QByteArray(1020, 'x'));
+    EXPECT_TRUE(info.ReadFromFile(exact));
+    EXPECT_EQ(info.seen.size(), 1024);
+    EXPECT_TRUE(info.tailZero);
+
+    EXPECT_FALSE(info.ReadFromFile(exact + QStringLiteral(".missing")));
+    EXPECT_TRUE(info.FullPath.isEmpty());
+}
+
+TEST(TrackFileInfo, ReadsOnlyTheFirst512KiB)
+{
+    QByteArray bytes(600 * 1000, 'x');
+    bytes.replace(524288, 4, "MARK");  // just beyond the head
+    RecordingInfo info;
+    EXPECT_FALSE(info.ReadFromFile(tagfix::WriteFile(QStringLiteral("big.bin"), bytes)));
+    EXPECT_EQ(info.seen.size(), 524288);
+    EXPECT_EQ(info.FileSize, 600u * 1000u);
+}
+
+TEST(TrackFileInfo, BaseRecordParsesNothing)
+{
+    TTrackFileInfo info;
+    EXPECT_FALSE(info.ReadFromFile(tagfix::WriteFile(QStringLiteral("any.bin"), QByteArray(4096, 'a'))));
+    EXPECT_EQ(info.FindTagOffset(nullptr, nullptr), -1);
+}
+
+TEST(TrackFileInfo, NewAndClearedRecords)
+{
+    TTrackFileInfoQuery q;
+    EXPECT_EQ(q.GenreIndex, 255u);  // 0 would be "Blues"
+    q.AudioChecksum = 42;
+    q.ReleaseId = QStringLiteral("r");
+    q.ArtistHint = QStringLiteral("a");
+    q.Title = QStringLiteral("t");
+    q.SetTrackNumber(4);
+    q.Clear();
+    EXPECT_EQ(q.AudioChecksum, 42u);
+    EXPECT_EQ(q.ReleaseId, "r");
+    EXPECT_EQ(q.ArtistHint, "a");
+    EXPECT_TRUE(q.Title.isEmpty());
+    EXPECT_TRUE(q.TrackText.isEmpty());
+    EXPECT_EQ(q.TrackNumber, 0);
+    q.SetTrackNumber(0);
+    EXPECT_EQ(q.TrackText, "00");
+}
+
+TEST(TrackFileInfo, FormatTrackNumber)
+{
+    const struct { int n; const char16_t* text; } cases[] = {
+        {3, u"03"}, {0, u"00"}, {99, u"99"}, {100, u"100"}, {-5, u"-05"}, {-12, u"-12"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TTrackFileInfo::FormatTrackNumber(c.n), QString::fromUtf16(c.text)) << c.n;
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// zv-winpeer: the other end of the cross-process messaging tests.
+//
+//   zv-winpeer serve <class> <title>
+//       Creates a top-level window and prints "ready <handle>". Each message it receives is
+//       printed as "msg <number> <wParam> <lParam>" (WM_COPYDATA as "copydata <size> <first
+//       byte>", answered with the size). WM_USER + 1 is answered by posting WM_USER + 2 to the
+//       window in wParam. Ends on WM_USER + 3 or when its standard input closes.
+//   zv-winpeer copydata <class> <size>
+//       Sends WM_COPYDATA of <size> bytes (each 0x5A) to the first window of that class and
+//       prints "answer <result>"; exit code 1 when no answer came.
+//   zv-winpeer post <class>|broadcast <message name> <wParam>
+//       Posts the registered message; exit code 1 when it could not be posted.
+
+#include "platform/win/messages.h"
+#include "platform/win/registered_messages.h"
+#include "platform/win/window.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace win;
+
+namespace {
+
+HWND findByClass(const QString& cls)
+{
+    HWND found = 0;
+    EnumWindows([&](HWND h, LPARAM) {
+        if (GetClassName(h) == cls) {
+            found = h;
+            return false;
+        }
+        return true;
+    }, 0);
+    return found;
+}
+
+int serve(const QString& cls, const QString& title)
+{
+    const HWND h = CreateWindow(cls, title, [](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        if (msg == WM_COPYDATA) {
+            const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
+            const int first = cds->cbData ? static_cast<const unsigned char*>(cds->lpData)[0] : -1;
+            std::printf("copydata %u %d\n", cds->cbData, first);
+            std::fflush(stdout);
+            return cds->cbData;
+        }
+        if (msg == WM_USER + 1) {
+            PostMessage(static_cast<HWND>(w), WM_USER + 2, 0, l);
+            return 0;
+        }
+        if (msg == WM_USER + 3)
+            QCoreApplication::quit();
+        std::printf("msg %u %llu %lld\n", msg, static_cast<unsigned long long>(w), static_cast<long long>(l));
+        std::fflush(stdout);
+        return 0;
+    });
+    ShowWindow(h, SW_SHOW);
+    QSocketNotifier stdinGone(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&stdinGone, &QSocketNotifier::activated, [] {
+        char c;
+        if (::read(STDIN_FILENO, &c, 1) <= 0)
+            QCoreApplication::quit();
+    });
+    std::printf("ready %llu\n", static_cast<unsigned long long>(h));
+    std::fflush(stdout);
+    const int rc = QCoreApplication::exec();
+    DestroyWindow(h);
+    return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("serve"))
+        return serve(args[2], args[3]);
+    if (args.size() == 4 && args[1] == QLatin1String("copydata")) {
+        const HWND h = findByClass(args[2]);
+        QByteArray bytes(args[3].toInt(), 'Z');
+        COPYDATASTRUCT cds;
+        cds.cbData = static_cast<std::uint32_t>(bytes.size());
+        cds.lpData = bytes.constData();
+        LRESULT result = 0;
+        if (!h || !SendMessageTimeout(h, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), kPeerSendTimeoutMs, &result))
+            return 1;
+        std::printf("answer %lld\n", static_cast<long long>(result));
+        return 0;
+    }
+    if (args.size() == 5 && args[1] == QLatin1String("post")) {
+        const HWND h = args[2] == QLatin1String("broadcast") ? HWND_BROADCAST : findByClass(args[2]);
+        const UINT msg = RegisterWindowMessage(args[3]);
+        return (h && msg && PostMessage(h, msg, args[4].toULongLong(), 0)) ? 0 : 1;
+    }
+    std::fprintf(stderr, "usage: zv-winpeer serve|copydata|post ...\n");
+    return 2;
+}

@@ -1,0 +1,119 @@
+// zv-tagdump [--direct] [--bench] <file or folder>...
+//
+// For each file (folders are walked recursively) reads the tags through ReadTagFromFile, or
+// with --direct through TMP3Tag::LoadFromFile alone (no size floor, no filter list, no
+// file-name fallback), and prints one JSON object per line. With --bench only a last line
+// "files=N seconds=S files_per_second=R" is printed; the time covers reading (the stat of each
+// file included), not the folder walk.
+#include "tags/facade/audio_types.h"
+#include "tags/facade/mp3_tag.h"
+#include "tags/facade/tag_reading.h"
+#include "tags/toolkit/foundation_bridge.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void Collect(const QString& argument, QStringList& files)
+{
+    const QFileInfo info(argument);
+    if (!info.isDir()) {
+        files.append(argument);
+        return;
+    }
+    QStringList found;
+    QDirIterator it(argument, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(it.next());
+    found.sort();
+    files.append(found);
+}
+
+std::unique_ptr<TMP3Tag> Read(const QString& path, bool direct)
+{
+    if (direct) {
+        auto tag = std::make_unique<TMP3Tag>();
+        tag->LoadFromFile(path);
+        return tag;
+    }
+    int64_t size = 0;
+    uint64_t created = 0;
+    uint64_t written = 0;
+    if (!tagbridge::GetFileFindData(path, size, created, written))
+        return nullptr;
+    return std::unique_ptr<TMP3Tag>(ReadTagFromFile(path, false, created, size, written));
+}
+
+void Print(const QString& path, const TMP3Tag* tag, bool direct)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("path"), path);
+    // Direct reads always give a record: "ok" then says whether ReadTagFromFile would accept
+    // it (tags found, or audio properties found).
+    const bool ok = tag && (!direct || tag->Valid || (tag->Bitrate != 0 && tag->Duration != 0));
+    o.insert(QStringLiteral("ok"), ok);
+    o.insert(QStringLiteral("type"), AudioFileType(path));
+    if (tag) {
+        o.insert(QStringLiteral("artist"), tag->Artist);
+        o.insert(QStringLiteral("title"), tag->Title);
+        o.insert(QStringLiteral("album"), tag->Album);
+        o.insert(QStringLiteral("genre"), tag->GetGenreText());
+        o.insert(QStringLiteral("year"), tag->Year);
+        o.insert(QStringLiteral("comment"), tag->Comment);
+        o.insert(QStringLiteral("track"), tag->TrackNumber);
+        o.insert(QStringLiteral("duration"), qint64(tag->Duration));
+        o.insert(QStringLiteral("bitrate"), qint64(tag->Bitrate));
+        o.insert(QStringLiteral("filesize"), qint64(tag->FileSize));
+        o.insert(QStringLiteral("has_id3v1"), tag->HasID3v1);
+        o.insert(QStringLiteral("has_id3v2"), tag->HasID3v2);
+    }
+    const QByteArray line = QJsonDocument(o).toJson(QJsonDocument::Compact);
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    bool direct = false;
+    bool bench = false;
+    QStringList files;
+    const QStringList args = app.arguments().mid(1);
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("--direct"))
+            direct = true;
+        else if (arg == QLatin1String("--bench"))
+            bench = true;
+        else
+            Collect(arg, files);
+    }
+    if (files.isEmpty()) {
+        std::fprintf(stderr, "usage: zv-tagdump [--direct] [--bench] <file or folder>...\n");
+        return 2;
+    }
+    if (bench) {
+        int valid = 0;
+        const auto start = std::chrono::steady_clock::now();
+        for (const QString& path : files)
+            valid += Read(path, direct) != nullptr;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("files=%lld seconds=%.3f files_per_second=%.0f\n", static_cast<long long>(files.size()),
+                    seconds, seconds > 0 ? files.size() / seconds : 0.0);
+        return valid > 0 ? 0 : 1;
+    }
+    for (const QString& path : files) {
+        const auto tag = Read(path, direct);
+        Print(path, tag.get(), direct);
+    }
+    return 0;
+}
