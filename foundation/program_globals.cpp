@@ -18,7 +18,6 @@ const QStringList gAudioExtensions = {
     QStringLiteral("aac"), QStringLiteral("m4a"), QStringLiteral("wav")};
 const QString gUrlMask = QStringLiteral("*.url");
 
-win::HWND gNotifyWindow = 0;
 std::atomic<int> gAppState{0};
 
 namespace {

@@ -25,7 +25,8 @@ extern const QString gUrlMask;              // "*.url"
 extern std::atomic<int> gAppState;
 
 // The window that worker threads notify (the theater window sets it); 0 until then.
-extern win::HWND gNotifyWindow;
+// (Defined with the worker threads, which read it from their own threads.)
+extern std::atomic<win::HWND> gNotifyWindow;
 
 // Build 0 means gBuildNumber. The decimal text ("2991"), or dotted: the first four characters
 // each followed by "." except the last ("2.9.9.1"); a shorter number leaves empty places.
