@@ -272,8 +272,10 @@ void TkxListThreadIF::CreateWorker()
         worker_ = nullptr;
     }
     TkxListThread::Shutdown(old);
+    // A worker that sent on a result meanwhile may already have made the new one.
     std::lock_guard lock(mutex_);
-    NewWorkerLocked();
+    if (worker_ == nullptr)
+        NewWorkerLocked();
 }
 
 void TkxListThreadIF::CancelAndWait(bool ProcessMessages)
