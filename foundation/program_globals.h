@@ -24,8 +24,8 @@ extern const QString gUrlMask;              // "*.url"
 // windows; read from any thread.
 extern std::atomic<int> gAppState;
 
-// The window that worker threads notify (the theater window sets it); 0 until then.
-// (Defined with the worker threads, which read it from their own threads.)
+// The window that worker threads notify (the theater window sets it); 0 until then. Read by
+// worker threads, hence atomic.
 extern std::atomic<win::HWND> gNotifyWindow;
 
 // Build 0 means gBuildNumber. The decimal text ("2991"), or dotted: the first four characters

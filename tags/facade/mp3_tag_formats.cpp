@@ -1,5 +1,6 @@
 // The facade's branches for Ogg Vorbis, WMA, FLAC, AAC/M4A and WAV files: each runs its
 // format reader and copies what it found into the record. LoadFromFile holds the load lock.
+#include "foundation/formatting.h"
 #include "tags/aac/aac_file.h"
 #include "tags/audio/audio_probes.h"
 #include "tags/facade/mp3_tag.h"
@@ -85,7 +86,7 @@ void TMP3Tag::LoadFlac(TByteStream& stream) {
     Comment = CleanTagText(flac.Comment);
     Year = flac.Date;
     // "2/10" (track of total) is common in FLAC files: the number before the slash counts.
-    SetTrackNumber(tagbridge::TextToIntDef(flac.TrackString.section(QLatin1Char('/'), 0, 0), 0, true));
+    SetTrackNumber(TextToIntDef(flac.TrackString.section(QLatin1Char('/'), 0, 0), 0, true));
     GenreText = flac.Genre;
     GenreIndex = 255;
     HasID3v2 = flac.HasID3v2();
@@ -128,7 +129,7 @@ void TMP3Tag::LoadAacOrM4a(const QString& path, TByteStream& stream) {
       Album = m4a.Album;
       Title = m4a.Title;
       Comment = m4a.Comment;
-      SetTrackNumber(tagbridge::TextToIntDef(m4a.TrackText, 0, true));
+      SetTrackNumber(TextToIntDef(m4a.TrackText, 0, true));
       GenreText = m4a.GenreText;
       GenreIndex = 255;
       Year = m4a.Year;
