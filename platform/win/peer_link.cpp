@@ -176,7 +176,7 @@ private:
     std::mutex mPublishMutex;
 };
 
-std::mutex gLinkMutex;
+std::mutex& gLinkMutex = *new std::mutex;  // never destroyed, see the window table
 Link* gLink = nullptr;  // lives until the application object goes; never freed after a stop
 
 bool Link::start()
