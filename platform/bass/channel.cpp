@@ -1,6 +1,7 @@
 #include "platform/bass/channel.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/bass/equalizer.h"
@@ -150,26 +151,24 @@ void Channel::ApplyEffects(std::uint8_t* buffer, DWORD length)
 
 void Channel::MeasureLevel(const std::uint8_t* buffer, DWORD length)
 {
-    std::uint32_t peak[2] = {0, 0};
-    const DWORD samples = length / format_.bytesPerSample;
-    for (DWORD i = 0; i < samples; ++i) {
-        std::uint32_t a;
+    // Left is the first channel, right the second (the first again for mono).
+    const DWORD frameBytes = format_.FrameBytes();
+    const DWORD rightOffset = format_.channels > 1 ? format_.bytesPerSample : 0;
+    auto magnitude = [&](const std::uint8_t* at) -> std::uint32_t {
         if (format_.bytesPerSample == 2) {
             std::int16_t v;
-            std::memcpy(&v, buffer + 2 * i, 2);
-            a = static_cast<std::uint32_t>(v < 0 ? -static_cast<int>(v) : v);
-        } else {
-            const int v = buffer[i] - 128;
-            a = static_cast<std::uint32_t>((v < 0 ? -v : v) * 256);
+            std::memcpy(&v, at, 2);
+            return static_cast<std::uint32_t>(std::abs(static_cast<int>(v)));
         }
-        const std::uint32_t side = format_.channels == 1 ? 0 : (i % format_.channels == 1 ? 1 : 0);
-        if (format_.channels > 2 && i % format_.channels > 1)
-            continue;
-        peak[side] = std::max(peak[side], a);
+        return static_cast<std::uint32_t>(std::abs(at[0] - 128) * 256);
+    };
+    std::uint32_t left = 0;
+    std::uint32_t right = 0;
+    for (DWORD at = 0; at + frameBytes <= length; at += frameBytes) {
+        left = std::max(left, magnitude(buffer + at));
+        right = std::max(right, magnitude(buffer + at + rightOffset));
     }
-    if (format_.channels == 1)
-        peak[1] = peak[0];
-    StoreLevel(peak[0], peak[1]);
+    StoreLevel(left, right);
 }
 
 void Channel::StoreLevel(std::uint32_t left, std::uint32_t right)

@@ -93,10 +93,13 @@ Device& D()
     return device;
 }
 
+// Starts, restarts or stops the layer's update thread after a change of the period. Called
+// without the device lock: stopping waits for an update in progress, whose stream
+// procedures may call into the layer.
 void StartUpdater(Device& d)
 {
     const std::uint32_t period = d.updatePeriod.load();
-    if (d.initialised && period > 0)
+    if (IsInitialised() && period > 0)
         d.updater.Start(period, [] { UpdateAll(); });
     else
         d.updater.Stop();
@@ -225,11 +228,8 @@ void DispatchPlayed()
     PurgeGraveyard(!d.running.load());
 }
 
-}  // namespace detail
-
-using namespace detail;
-
-BOOL BASS_Init(int device, DWORD freq, DWORD /*flags*/, void* /*win*/, const void* /*dsguid*/)
+// The device part of BASS_Init, under the device lock.
+static bool InitDevice(int device, DWORD freq, DWORD /*flags*/, void* /*win*/, const void* /*dsguid*/)
 {
     Device& d = D();
     std::lock_guard lock(d.mutex);
@@ -259,19 +259,37 @@ BOOL BASS_Init(int device, DWORD freq, DWORD /*flags*/, void* /*win*/, const voi
     d.initialised = true;
     if (!d.stepped)
         d.syncer.Start(5, [] { DispatchPlayed(); });
-    StartUpdater(d);
     SetError(BASS_OK);
+    return true;
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* win, const void* dsguid)
+{
+    if (!InitDevice(device, freq, flags, win, dsguid))
+        return false;
+    StartUpdater(D());
     return true;
 }
 
 BOOL BASS_Free()
 {
     Device& d = D();
+    {
+        std::lock_guard lock(d.mutex);
+        if (!d.initialised)
+            return Fail(BASS_ERROR_INIT, false);
+    }
+    // Stopped without the lock: a stream procedure or sync running right now may call into
+    // the layer, and must be able to finish.
+    d.updater.Stop();
+    d.syncer.Stop();
     std::lock_guard lock(d.mutex);
     if (!d.initialised)
         return Fail(BASS_ERROR_INIT, false);
-    d.updater.Stop();
-    d.syncer.Stop();
     d.output->Stop();
     d.running.store(false);
     FreeAllChannels();
@@ -291,7 +309,6 @@ BOOL BASS_SetConfig(DWORD option, DWORD value)
     case BASS_CONFIG_UPDATEPERIOD: {
         if (value != 0 && (value < 5 || value > 100))
             return Fail(BASS_ERROR_ILLPARAM, false);
-        std::lock_guard lock(d.mutex);
         d.updatePeriod.store(value);
         StartUpdater(d);
         break;

@@ -1,6 +1,8 @@
 #include "platform/bass/ffmpeg_decoder.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +12,8 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
+
+#include <QStringList>
 
 #include "platform/bass/bass.h"
 
@@ -60,13 +64,17 @@ public:
     PcmFormat Format() const override { return pcm_; }
     std::uint32_t Type() const override { return type_; }
     std::uint32_t SourceBits() const override { return sourceBits_; }
-    std::int64_t LengthFrames() const override { return length_; }
+    std::int64_t LengthFrames() const override { return length_.load(); }
     std::int64_t Read(std::uint8_t* out, std::int64_t frames) override;
     bool Seek(std::int64_t frame) override;
 
 private:
     bool CountLength();
-    bool Rewind(std::int64_t rawFrame);
+    bool CountByDecoding();
+    bool ReadItunesGapless(std::int64_t& delay, std::int64_t& count) const;
+    // Seeks the demuxer before frame (with the preroll) and empties the codec.
+    bool Rewind(std::int64_t frame);
+    bool FindFirstFrame();
     // Decodes the next block into pending_; false at the end of the sound.
     bool DecodeBlock();
     bool ReceiveFrame();
@@ -81,9 +89,13 @@ private:
     PcmFormat pcm_;
     std::uint32_t type_ = 0;
     std::uint32_t sourceBits_ = 0;
-    std::int64_t length_ = 0;
+    std::atomic<std::int64_t> length_{0}; // read without the channel's lock
     std::int64_t firstPts_ = 0;     // stream timeline frame of output frame 0
     std::int64_t firstPacketTs_ = INT64_MAX; // earliest packet timestamp (stream time base)
+    std::int64_t gaplessDelay_ = 0; // priming frames FFmpeg leaves in (iTunes gapless data)
+    // Whether timestamps name single frames exactly. ASF's milliseconds and the 90 kHz clock
+    // of raw AC-3 at 44.1 kHz do not: their blocks are counted from the start instead.
+    bool exactTimestamps_ = true;
     std::int64_t pos_ = 0;          // output frame of the next frame Read hands out
     std::vector<std::uint8_t> pending_;
     std::int64_t pendingStart_ = 0; // output frame of pending_'s first frame
@@ -146,14 +158,18 @@ int FfmpegDecoder::Open(const QString& fileName)
         sourceBits_ = static_cast<std::uint32_t>(par->bits_per_raw_sample > 0 ? par->bits_per_raw_sample
                                                                               : par->bits_per_coded_sample);
 
+    exactTimestamps_ = stream_->time_base.num > 0
+        && stream_->time_base.den % (static_cast<std::int64_t>(pcm_.rate) * stream_->time_base.num) == 0;
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
     if (!packet_ || !frame_)
         return BASS_ERROR_MEM;
     if (!CountLength() || length_ <= 0)
         return BASS_ERROR_FILEFORM;
-    // The first block fixes where output frame 0 sits on the stream's timeline.
-    if (!Rewind(0))
+    // ASF packets carry no reliable durations: count what the codec gives.
+    if (std::strcmp(format_->iformat->name, "asf") == 0 && !CountByDecoding())
+        return BASS_ERROR_FILEFORM;
+    if (!FindFirstFrame())
         return BASS_ERROR_FILEFORM;
     return BASS_OK;
 }
@@ -161,7 +177,18 @@ int FfmpegDecoder::Open(const QString& fileName)
 bool FfmpegDecoder::CountLength()
 {
     const AVRational frameBase{1, static_cast<int>(pcm_.rate)};
+    // A PCM header gives the exact length, bounded by what the file holds: no need to read
+    // the whole file (the library scan probes the length of every WAV file).
+    const AVCodecParameters* par = stream_->codecpar;
+    const bool pcm = par->codec_id >= AV_CODEC_ID_FIRST_AUDIO && par->codec_id < AV_CODEC_ID_ADPCM_IMA_QT;
+    const std::int64_t fileSize = format_->pb ? avio_size(format_->pb) : -1;
+    if (pcm && par->block_align > 0 && fileSize > 0 && stream_->duration > 0 && stream_->duration != AV_NOPTS_VALUE) {
+        length_ = std::min(av_rescale_q(stream_->duration, stream_->time_base, frameBase), fileSize / par->block_align);
+        firstPacketTs_ = stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0;
+        return true;
+    }
     std::int64_t frames = 0;
+    bool startSkipped = false;
     int failures = 0;
     for (;;) {
         const int r = av_read_frame(format_, packet_);
@@ -189,8 +216,11 @@ bool FfmpegDecoder::CountLength()
                 std::memcpy(&start, skip, 4);
                 std::memcpy(&end, skip + 4, 4);
                 duration -= static_cast<std::int64_t>(start) + end;
+                startSkipped = startSkipped || start > 0;
             }
-            frames += std::max<std::int64_t>(duration, 0);
+            // A start skip may be longer than the packet that carries it (MPEG-2 layer III
+            // frames hold 576 samples): the total is what counts.
+            frames += duration;
         }
         av_packet_unref(packet_);
     }
@@ -201,10 +231,54 @@ bool FfmpegDecoder::CountLength()
         if (edited > 0 && edited < frames)
             frames = edited;
     }
-    length_ = frames;
+    // iTunes' gapless data, for files whose priming no edit list removes.
+    if (isMp4 && !startSkipped) {
+        std::int64_t delay = 0;
+        std::int64_t count = 0;
+        if (ReadItunesGapless(delay, count)) {
+            gaplessDelay_ = std::min(delay, frames);
+            frames = std::min(frames - gaplessDelay_, count);
+        }
+    }
+    length_ = std::max<std::int64_t>(frames, 0);
     if (firstPacketTs_ == INT64_MAX)
         firstPacketTs_ = stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0;
     return true;
+}
+
+bool FfmpegDecoder::CountByDecoding()
+{
+    length_ = INT64_MAX;
+    if (!Rewind(0))
+        return false;
+    // Frames are placed by their timestamps when read, so they are counted the same way.
+    std::int64_t first = INT64_MAX;
+    std::int64_t end = 0;
+    while (DecodeBlock()) {
+        first = std::min(first, pendingStart_);
+        end = std::max(end, pendingStart_ + pendingFrames_);
+    }
+    const std::int64_t frames = first == INT64_MAX ? 0 : end - first;
+    length_ = frames;
+    return frames > 0;
+}
+
+bool FfmpegDecoder::ReadItunesGapless(std::int64_t& delay, std::int64_t& count) const
+{
+    // " 00000000 DELAY PADDING COUNT ...", hexadecimal.
+    const AVDictionaryEntry* entry = av_dict_get(format_->metadata, "iTunSMPB", nullptr, 0);
+    if (!entry)
+        entry = av_dict_get(stream_->metadata, "iTunSMPB", nullptr, 0);
+    if (!entry)
+        return false;
+    const QStringList fields = QString::fromLatin1(entry->value).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (fields.size() < 4)
+        return false;
+    bool delayOk = false;
+    bool countOk = false;
+    delay = fields[1].toLongLong(&delayOk, 16);
+    count = fields[3].toLongLong(&countOk, 16);
+    return delayOk && countOk && delay >= 0 && delay < 1000000 && count > 0;
 }
 
 bool FfmpegDecoder::ReceiveFrame()
@@ -249,8 +323,9 @@ bool FfmpegDecoder::DecodeBlock()
         return false;
     }
     const std::int64_t pts = frame_->best_effort_timestamp;
-    pendingStart_ = pts == AV_NOPTS_VALUE ? nextStart
-                                          : av_rescale_q(pts, stream_->time_base, frameBase) - firstPts_;
+    pendingStart_ = pts == AV_NOPTS_VALUE || !exactTimestamps_
+        ? nextStart
+        : av_rescale_q(pts, stream_->time_base, frameBase) - firstPts_;
     if (!swr_) {
         if (swr_alloc_set_opts2(&swr_, &frame_->ch_layout, outFormat_, frame_->sample_rate, &frame_->ch_layout,
                                 static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0, nullptr) < 0
@@ -278,9 +353,11 @@ bool FfmpegDecoder::Rewind(std::int64_t frame)
 {
     const AVRational frameBase{1, static_cast<int>(pcm_.rate)};
     // Never before the first packet: the priming packets before frame 0 are decoded too,
-    // so that frame 0 comes out as it does when decoding from the start.
-    const std::int64_t ts = std::max(firstPacketTs_,
-                                     av_rescale_q(frame - kPrerollFrames + firstPts_, frameBase, stream_->time_base));
+    // so that frame 0 comes out as it does when decoding from the start. Without exact
+    // timestamps every seek starts there and decodes up to the frame.
+    const std::int64_t ts = exactTimestamps_
+        ? std::max(firstPacketTs_, av_rescale_q(frame - kPrerollFrames + firstPts_, frameBase, stream_->time_base))
+        : firstPacketTs_;
     if (av_seek_frame(format_, stream_->index, ts, AVSEEK_FLAG_BACKWARD) < 0
         && av_seek_frame(format_, stream_->index, ts, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
         return false;
@@ -291,15 +368,16 @@ bool FfmpegDecoder::Rewind(std::int64_t frame)
     pendingStart_ = 0;
     pendingFrames_ = 0;
     pendingUsed_ = 0;
-    if (frame == 0 && pos_ == 0 && firstPts_ == 0) {
-        // At open: the first block's timestamp defines frame 0.
-        if (!DecodeBlock())
-            return false;
-        const std::int64_t start = pendingStart_;
-        firstPts_ = start;
-        pendingStart_ = 0;
-        return true;
-    }
+    return true;
+}
+
+bool FfmpegDecoder::FindFirstFrame()
+{
+    if (!Rewind(0) || !DecodeBlock())
+        return false;
+    // The first block's timestamp, past any priming left in, is output frame 0.
+    firstPts_ = pendingStart_ + gaplessDelay_;
+    pendingStart_ = -gaplessDelay_;
     return true;
 }
 
@@ -309,8 +387,11 @@ std::int64_t FfmpegDecoder::Read(std::uint8_t* out, std::int64_t frames)
     std::int64_t done = 0;
     while (done < frames && pos_ < length_) {
         if (pendingUsed_ >= pendingFrames_) {
-            if (!DecodeBlock())
+            if (!DecodeBlock()) {
+                // The packets promised more than the codec gave: the sound ends here.
+                length_ = pos_;
                 break;
+            }
             continue;
         }
         // Blocks before the position (the preroll of a seek) are decoded and dropped.
@@ -364,6 +445,10 @@ bool FfmpegDecoder::Seek(std::int64_t frame)
 
 std::unique_ptr<Decoder> OpenFfmpegDecoder(const QString& fileName, int& error)
 {
+    // Damaged files are answered by error codes; FFmpeg's own messages would only
+    // clutter the program's output.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     auto decoder = std::make_unique<FfmpegDecoder>();
     error = decoder->Open(fileName);
     if (error != BASS_OK)

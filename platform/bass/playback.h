@@ -44,7 +44,6 @@ public:
     std::recursive_mutex& FillMutex() { return fillMutex_; }
     std::uint32_t FreeBytes() const;
     std::uint32_t BufferedBytes() const;
-    std::uint32_t Capacity() const { return capacity_; }
     // Appends sound; positionAfter is the channel position after it, and ratio the
     // position bytes per buffer byte (1 for most channels, the tempo for a tempo stage).
     void Write(const std::uint8_t* data, std::uint32_t length, std::uint64_t positionAfter, double ratio);
@@ -59,7 +58,6 @@ public:
     // Makes a flush asked for; call with the fill lock held.
     void TakeFlushRequest();
     bool FlushRequested() const { return flushRequested_.load(); }
-    void ClearEnd() { endIndex_.store(kNoEnd); }
     std::uint64_t FlushPosition() const { return flushPos_.load(); }
     // Scratch memory for one fill step.
     std::vector<std::uint8_t>& FillScratch() { return fillScratch_; }

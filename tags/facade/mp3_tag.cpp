@@ -49,12 +49,21 @@ void TMP3Tag::LoadFromFile(const QString& path)
         case kMp3:
             LoadMpeg(stream);
             break;
-        default:
-            // Readers of the other types live outside this library for now: the record is
-            // what a failed read of that type leaves (no tag, no audio properties).
-            Valid = false;
-            NoTag = true;
-            FileSize = static_cast<uint32_t>(stream.Size());
+        case kOgg:
+            LoadOgg(stream);
+            break;
+        case kWma:
+            LoadWma(path, stream);
+            break;
+        case kFlac:
+            LoadFlac(stream);
+            break;
+        case kAac:
+        case kM4a:
+            LoadAacOrM4a(path, stream);
+            break;
+        case kWav:
+            LoadWav(path, stream);
             break;
         }
     } catch (...) {

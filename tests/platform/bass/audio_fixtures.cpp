@@ -57,6 +57,11 @@ std::vector<std::int16_t> ReadWav16(const QString& path)
 
 }  // namespace
 
+bool RunTool(const QString& program, const QStringList& arguments)
+{
+    return Run(program, arguments);
+}
+
 QString TempPath(const QString& name)
 {
     const QString folder = TempEnv::root() + "/audio";
@@ -118,6 +123,9 @@ QString Encode(Codec codec, const QString& wav, const QString& name)
         ok = Run("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "aac", "-aac_pns", "0", "-b:a",
                             "128k", out});
         break;
+    case Codec::Wma:
+        ok = Run("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "wmav2", "-b:a", "128k", out});
+        break;
     }
     return ok ? out : QString();
 }
@@ -131,13 +139,16 @@ std::vector<std::int16_t> ReferenceSamples(Codec codec, const QString& encoded)
     case Codec::Mp3: ok = Run("lame", {"--quiet", "--decode", encoded, wav}); break;
     case Codec::Ogg: ok = Run("oggdec", {"-Q", encoded, "-o", wav}); break;
     case Codec::Flac: ok = Run("flac", {"-s", "-d", "-f", encoded, "-o", wav}); break;
-    case Codec::M4a: return {};
+    case Codec::M4a:
+    case Codec::Wma: return {};
     }
     return ok ? ReadWav16(wav) : std::vector<std::int16_t>{};
 }
 
 int ReferenceFrames(Codec codec, const QString& encoded)
 {
+    if (codec == Codec::Wma)
+        return -1;
     if (codec != Codec::M4a)
         return static_cast<int>(ReferenceSamples(codec, encoded).size() / 2);
     QProcess probe;

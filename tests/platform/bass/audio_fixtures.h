@@ -6,13 +6,14 @@
 
 #include <cstdint>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "platform/bass/bass.h"
 
 namespace zv::test {
 
-enum class Codec { Wav, Mp3, Ogg, Flac, M4a };
+enum class Codec { Wav, Mp3, Ogg, Flac, M4a, Wma };
 
 // A two-channel (or one-channel) tone of frames frames: 440 Hz left, 660 Hz right, at
 // amplitude 0.5, 16-bit; or 8-bit unsigned when bits is 8.
@@ -22,12 +23,16 @@ QString WriteToneWav(const QString& name, int frames, int rate = 44100, int chan
 // Encodes a WAV into codec; returns the new file's path (empty on failure).
 QString Encode(Codec codec, const QString& wav, const QString& name);
 
+// Runs an installed tool; true when it ends with exit code 0.
+bool RunTool(const QString& program, const QStringList& arguments);
+
 // Samples (interleaved, 16-bit) of a file as its format's reference decoder gives them;
 // for WAV the file's own samples, for M4A none (no reference decoder is installed).
 std::vector<std::int16_t> ReferenceSamples(Codec codec, const QString& encoded);
 
 // Frames of an encoded stereo file by its reference decoder; for M4A the duration its
-// edit list gives (ffprobe), since FFmpeg's muxer itself does not always keep the input's.
+// edit list gives (ffprobe), since FFmpeg's muxer itself does not always keep the input's;
+// -1 for WMA, which keeps no record of its encoder delay.
 int ReferenceFrames(Codec codec, const QString& encoded);
 
 // Every byte a decode-only stream gives until its end.

@@ -32,6 +32,7 @@ const Format kFormats[] = {
     {Codec::Ogg, "ogg", 0},
     {Codec::Mp3, "mp3", 2},
     {Codec::M4a, "m4a", -1},
+    {Codec::Wma, "wma", -1},
 };
 
 class DecodeTest : public ::testing::TestWithParam<Format> {
@@ -65,7 +66,11 @@ TEST_P(DecodeTest, LengthEqualsDecodedSoundAndReference)
     const QWORD length = BASS_ChannelGetLength(stream);
     const std::vector<std::uint8_t> decoded = zv::test::DecodeAll(stream);
     EXPECT_EQ(length, decoded.size());
-    EXPECT_EQ(decoded.size(), std::size_t(zv::test::ReferenceFrames(GetParam().codec, file)) * 4);
+    const int frames = zv::test::ReferenceFrames(GetParam().codec, file);
+    if (frames >= 0)
+        EXPECT_EQ(decoded.size(), std::size_t(frames) * 4);
+    else
+        EXPECT_GE(decoded.size(), std::size_t{kFrames} * 4 * 9 / 10);  // FFmpeg's WMA encoder drops the tail
 
     const std::vector<std::int16_t> reference = zv::test::ReferenceSamples(GetParam().codec, file);
     if (GetParam().tolerance >= 0) {
@@ -86,8 +91,9 @@ TEST_P(DecodeTest, SeekThenDecodeGivesTheSamplesOfADecodeFromTheStart)
     const HSTREAM stream = Open(file);
     ASSERT_NE(stream, 0u);
     const std::vector<std::uint8_t> whole = zv::test::DecodeAll(stream);
-    ASSERT_EQ(whole.size(), std::size_t{kFrames} * 4);
-    for (const int frame : {0, 1, 1151, 1152, 2113, 20000, 33333, 54000, 54418}) {
+    ASSERT_GE(whole.size(), std::size_t{kFrames} * 4 * 9 / 10);
+    const int last = int(whole.size() / 4) - 1;
+    for (const int frame : {0, 1, 1151, 1152, 2113, 20000, 33333, last - 419, last}) {
         SCOPED_TRACE(frame);
         const QWORD pos = QWORD(frame) * 4;
         ASSERT_TRUE(BASS_ChannelSetPosition(stream, pos));
@@ -133,8 +139,11 @@ TEST_P(DecodeTest, ConsecutiveFilesJoinSampleExactly)
     std::vector<std::uint8_t> expected = zv::test::DecodeAll(soloA);
     const std::vector<std::uint8_t> tail = zv::test::DecodeAll(soloB);
     expected.insert(expected.end(), tail.begin(), tail.end());
-    const int frames = zv::test::ReferenceFrames(GetParam().codec, a) + zv::test::ReferenceFrames(GetParam().codec, b);
-    ASSERT_EQ(expected.size(), std::size_t(frames) * 4);
+    const int framesA = zv::test::ReferenceFrames(GetParam().codec, a);
+    const int framesB = zv::test::ReferenceFrames(GetParam().codec, b);
+    if (framesA >= 0) {
+        ASSERT_EQ(expected.size(), std::size_t(framesA + framesB) * 4);
+    }
 
     Chain chain{{Open(a), Open(b)}};
     const HSTREAM joined = BASS_StreamCreate(44100, 2, BASS_STREAM_DECODE, PullChain, &chain);
@@ -164,6 +173,44 @@ TEST(DecodeEightBit, EightBitMonoWavStaysEightBit)
     EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), reinterpret_cast<const std::uint8_t*>(bytes.constData())));
     EXPECT_DOUBLE_EQ(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetLength(stream)), 1.0);
     EXPECT_EQ(BASS_ChannelSeconds2Bytes(stream, 0.5), 11025u);
+}
+
+TEST(DecodeMpeg2, HalfRateMp3WhoseDelayOutlastsItsFirstFrameIsExact)
+{
+    // 576-sample frames: the encoder and decoder delay (over 1,100 samples) spans two frames.
+    const QString wav = zv::test::WriteToneWav("mpeg2-src.wav", 30011, 22050, 1);
+    const QString file = zv::test::Encode(Codec::Mp3, wav, "mpeg2.mp3");
+    const std::vector<std::int16_t> reference = zv::test::ReferenceSamples(Codec::Mp3, file);
+    ASSERT_EQ(reference.size(), 30011u);
+    const QByteArray name = file.toUtf8();
+    const HSTREAM stream = BASS_StreamCreateFile(false, name.constData(), 0, 0, BASS_STREAM_DECODE);
+    ASSERT_NE(stream, 0u);
+    EXPECT_EQ(BASS_ChannelGetLength(stream), 30011u * 2);
+    EXPECT_EQ(zv::test::DecodeAll(stream).size(), 30011u * 2);
+}
+
+TEST(DecodeItunes, GaplessDataTrimsThePrimingOfAFileWithoutEditList)
+{
+    const QString wav = zv::test::WriteToneWav("itunes-src.wav", kFrames);
+    const QString edited = zv::test::Encode(Codec::M4a, wav, "edited.m4a");
+    const QString tagged = zv::test::TempPath("itunes.m4a");
+    // FFmpeg's encoder primes with 1,024 frames; the tag says so, and how long the sound is.
+    ASSERT_TRUE(zv::test::RunTool("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "aac", "-aac_pns",
+                                             "0", "-b:a", "128k", "-use_editlist", "0", "-movflags", "use_metadata_tags",
+                                             "-metadata", "iTunSMPB= 00000000 00000400 000001CD 000000000000D493", tagged}));
+    const QByteArray editedName = edited.toUtf8();
+    const QByteArray taggedName = tagged.toUtf8();
+    const HSTREAM a = BASS_StreamCreateFile(false, editedName.constData(), 0, 0, BASS_STREAM_DECODE);
+    const HSTREAM b = BASS_StreamCreateFile(false, taggedName.constData(), 0, 0, BASS_STREAM_DECODE);
+    ASSERT_NE(b, 0u);
+    EXPECT_EQ(BASS_ChannelGetLength(b), std::size_t{kFrames} * 4);
+    const std::vector<std::uint8_t> fromTag = zv::test::DecodeAll(b);
+    EXPECT_EQ(fromTag.size(), std::size_t{kFrames} * 4);
+    EXPECT_EQ(fromTag, zv::test::DecodeAll(a));
+    ASSERT_TRUE(BASS_ChannelSetPosition(b, 1000 * 4));
+    std::vector<std::uint8_t> block(400);
+    ASSERT_EQ(BASS_ChannelGetData(b, block.data(), 400), 400u);
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), fromTag.begin() + 4000));
 }
 
 TEST(DecodeNames, UnicodeAndColonNamesOpen)

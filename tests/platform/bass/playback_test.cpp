@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <vector>
 
@@ -117,6 +120,58 @@ TEST_F(PlaybackTest, MixerPlaysAProcedureStreamSampleExactly)
     }
     EXPECT_EQ(BASS_ChannelGetPosition(stream), 5000u * 4);
     EXPECT_EQ(BASS_ChannelGetLength(stream), ~QWORD{0});
+    const DWORD level = BASS_ChannelGetLevel(stream);
+    EXPECT_EQ(level & 0xffff, 4999u);  // the loudest sample of the last block
+}
+
+// The theater's gapless output: one playing stream whose procedure reads decoder A and goes
+// on to decoder B inside the same call; what the device plays is A's samples then B's.
+struct Decks {
+    HSTREAM decoders[2];
+    int current = 0;
+};
+
+DWORD PullDecks(HSTREAM, void* buffer, DWORD length, void* user)
+{
+    auto* decks = static_cast<Decks*>(user);
+    DWORD done = 0;
+    while (done < length && decks->current < 2) {
+        const DWORD n =
+            BASS_ChannelGetData(decks->decoders[decks->current], static_cast<char*>(buffer) + done, length - done);
+        if (n == 0 || n == ~DWORD{0})
+            ++decks->current;
+        else
+            done += n;
+    }
+    return decks->current >= 2 ? done | BASS_STREAMPROC_END : done;
+}
+
+TEST_F(PlaybackTest, GaplessOutputPlaysOneFileAfterTheOtherSampleExactly)
+{
+    const QString a = zv::test::Encode(zv::test::Codec::Flac, zv::test::WriteToneWav("a.wav", 10007, 44100, 2, 16, 440), "a.flac");
+    const QString b = zv::test::Encode(zv::test::Codec::Flac, zv::test::WriteToneWav("b.wav", 7919, 44100, 2, 16, 700), "b.flac");
+    std::vector<std::int16_t> expected;
+    for (const QString& file : {a, b}) {
+        const QByteArray name = file.toUtf8();
+        const std::vector<std::int16_t> part =
+            zv::test::AsSamples(zv::test::DecodeAll(BASS_StreamCreateFile(false, name.constData(), 0, 0, BASS_STREAM_DECODE)));
+        expected.insert(expected.end(), part.begin(), part.end());
+    }
+    ASSERT_EQ(expected.size(), (10007u + 7919u) * 2);
+    const QByteArray nameA = a.toUtf8();
+    const QByteArray nameB = b.toUtf8();
+    Decks decks{{BASS_StreamCreateFile(false, nameA.constData(), 0, 0, BASS_STREAM_DECODE),
+                 BASS_StreamCreateFile(false, nameB.constData(), 0, 0, BASS_STREAM_DECODE)}};
+    const HSTREAM output = BASS_StreamCreate(44100, 2, 0, PullDecks, &decks);
+    Fired end;
+    ASSERT_NE(BASS_ChannelSetSync(output, BASS_SYNC_END, 0, CountSync, &end), 0u);
+    ASSERT_TRUE(BASS_ChannelPlay(output, false));
+    const std::vector<float> played = Play(10007 + 7919 + 100, 997);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(Sample(played[i]), expected[i]) << i;
+    EXPECT_EQ(Sample(played[expected.size()]), 0);
+    EXPECT_EQ(end.count, 1);
+    EXPECT_EQ(BASS_ChannelIsActive(output), DWORD{BASS_ACTIVE_STOPPED});
 }
 
 TEST_F(PlaybackTest, ProcedureWithNothingStallsAndResumes)
@@ -233,6 +288,38 @@ TEST_F(PlaybackTest, VolumePanAndRateApplyInTheMixer)
     EXPECT_EQ(BASS_ChannelGetPosition(stream), 1000u * 4);
 }
 
+TEST_F(PlaybackTest, SeekingAPlayingFileDropsTheBufferedSound)
+{
+    const QString path = zv::test::WriteToneWav("seek-play.wav", 44100);
+    const QByteArray file = path.toUtf8();
+    const HSTREAM decoder = BASS_StreamCreateFile(false, file.constData(), 0, 0, BASS_STREAM_DECODE);
+    const std::vector<std::int16_t> samples = zv::test::AsSamples(zv::test::DecodeAll(decoder));
+    const HSTREAM stream = BASS_StreamCreateFile(false, file.constData(), 0, 0, 0);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, false));
+    Play(1000);
+    ASSERT_TRUE(BASS_ChannelSetPosition(stream, 20000 * 4));
+    EXPECT_EQ(BASS_ChannelGetPosition(stream), 20000u * 4);
+    const std::vector<float> played = Play(3);
+    EXPECT_EQ(Sample(played[0]), samples[2 * 20000]);
+    EXPECT_EQ(Sample(played[5]), samples[2 * 20002 + 1]);
+    // A restart plays the file from its beginning.
+    ASSERT_TRUE(BASS_ChannelPlay(stream, true));
+    EXPECT_EQ(Sample(Play(1)[1]), samples[1]);
+}
+
+TEST_F(PlaybackTest, StoppedOutputConsumesNothingUntilAChannelPlays)
+{
+    Counter counter;
+    const HSTREAM stream = BASS_StreamCreate(44100, 2, 0, CountUp, &counter);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, false));
+    Play(100);
+    ASSERT_TRUE(BASS_Stop());
+    EXPECT_TRUE(StepOutput(100).empty());
+    EXPECT_EQ(BASS_ChannelGetPosition(stream), 100u * 4);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, false));
+    EXPECT_EQ(Sample(Play(1)[0]), 100);
+}
+
 TEST_F(PlaybackTest, StopOfAnAutoFreeChannelFreesIt)
 {
     const HSTREAM stream = OpenTone("autofree.wav", 4410, 0);
@@ -279,6 +366,33 @@ TEST(DecodeSyncs, PositionAndEndSyncsFireInsideGetDataOnTheCallingThread)
     ASSERT_TRUE(BASS_ChannelSetPosition(stream, 0));
     zv::test::DecodeAll(stream);
     EXPECT_EQ(position.count, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Device 0 without the stepped fake: its clock plays the sound at real-time pace, the
+// layer's own update thread fills the buffer and the sync thread reports the end.
+TEST(NoSoundDevice, PlaysAFileToItsEndAtItsOwnPace)
+{
+    UseSteppedOutput(false);
+    ASSERT_TRUE(BASS_Init(0, 44100, 0, nullptr, nullptr));
+    ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_UPDATEPERIOD, 10));
+    const QByteArray file = zv::test::WriteToneWav("clock.wav", 4410).toUtf8();
+    const HSTREAM stream = BASS_StreamCreateFile(false, file.constData(), 0, 0, 0);
+    std::atomic<int> ends{0};
+    ASSERT_NE(BASS_ChannelSetSync(
+                  stream, BASS_SYNC_END, 0, [](HSYNC, DWORD, DWORD, void* user) { ++*static_cast<std::atomic<int>*>(user); },
+                  &ends),
+              0u);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, false));
+    for (int i = 0; i < 1000 && ends.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ends.load(), 1);
+    EXPECT_EQ(BASS_ChannelIsActive(stream), BASS_ACTIVE_STOPPED);
+    EXPECT_EQ(BASS_ChannelGetPosition(stream), 4410u * 4);
+    EXPECT_TRUE(BASS_Free());
 }
 
 }  // namespace
