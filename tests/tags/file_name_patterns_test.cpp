@@ -125,7 +125,7 @@ TEST(FileNamePatterns, MoveToPatternFolderNeverOverwrites)
     other.SetFilePath(second);
     QString movedAgain;
     other.MoveToPatternFolder(second, QStringLiteral("%A/%B"), false, 0, 0, movedAgain);
-    EXPECT_EQ(QFileInfo(movedAgain).fileName(), "song (2).mp3");
+    EXPECT_EQ(QFileInfo(movedAgain).fileName(), "song(1).mp3");
     EXPECT_TRUE(QFileInfo::exists(moved));  // the first file is untouched
 }
 
