@@ -2,7 +2,10 @@
 
 #include "foundation/wide_paths.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+
+#include <mutex>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -33,6 +36,38 @@ bool makeFolder(const QString& path)
     if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
         return true;
     return errno == EEXIST && DirectoryExistsW(path);
+}
+
+// The picture drive cache, shared by the window thread (painting) and the HTTP cache cleaner.
+struct ImagesDriveCache {
+    std::mutex mutex;
+    QString folder;
+    qint64 freeBytes = 0;
+    qint64 totalBytes = 0;
+    QElapsedTimer lastReading;
+};
+
+ImagesDriveCache& imagesDriveCache()
+{
+    static ImagesDriveCache cache;
+    return cache;
+}
+
+void refreshImagesDrive(qint64& freeBytes, qint64& totalBytes)
+{
+    ImagesDriveCache& cache = imagesDriveCache();
+    std::lock_guard lock(cache.mutex);
+    if (!cache.lastReading.isValid() || cache.lastReading.elapsed() >= 2000) {
+        cache.lastReading.start();
+        qint64 f = 0;
+        qint64 t = 0;
+        if (!cache.folder.isEmpty() && GetDiskSpaceW(cache.folder, f, t)) {
+            cache.freeBytes = f;
+            cache.totalBytes = t;
+        }
+    }
+    freeBytes = cache.freeBytes;
+    totalBytes = cache.totalBytes;
 }
 
 }  // namespace
@@ -133,6 +168,30 @@ bool GetDiskSpaceW(const QString& path, qint64& freeBytes, qint64& totalBytes)
     freeBytes = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
     totalBytes = qint64(vfs.f_blocks) * qint64(vfs.f_frsize);
     return true;
+}
+
+qint64 GetImagesDriveFreeSpace()
+{
+    qint64 freeBytes;
+    qint64 totalBytes;
+    refreshImagesDrive(freeBytes, totalBytes);
+    return freeBytes;
+}
+
+qint64 GetImagesDriveTotalSpace()
+{
+    qint64 freeBytes;
+    qint64 totalBytes;
+    refreshImagesDrive(freeBytes, totalBytes);
+    return totalBytes;
+}
+
+void SetImagesDriveFolder(const QString& folder)
+{
+    ImagesDriveCache& cache = imagesDriveCache();
+    std::lock_guard lock(cache.mutex);
+    cache.folder = folder;
+    cache.lastReading.invalidate();
 }
 
 bool GetFileTimesW(const QString& path, TFileTime& creation, TFileTime& lastAccess, TFileTime& lastWrite)

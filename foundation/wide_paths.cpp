@@ -13,14 +13,20 @@ qsizetype effectiveLength(const QString& text, qsizetype length)
     return (length < 0 || length > text.size()) ? text.size() : length;
 }
 
-QString asciiLower(const QString& text)
+// True when `text` begins with the lower-case ASCII `prefix`, ASCII letters compared
+// without case.
+bool asciiStartsWith(QStringView text, const QString& prefix)
 {
-    QString result = text;
-    for (QChar& ch : result) {
-        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-            ch = QChar(ch.unicode() + 32);
+    if (text.size() < prefix.size())
+        return false;
+    for (qsizetype i = 0; i < prefix.size(); ++i) {
+        char16_t ch = text[i].unicode();
+        if (ch >= u'A' && ch <= u'Z')
+            ch = static_cast<char16_t>(ch + 32);
+        if (ch != prefix[i].unicode())
+            return false;
     }
-    return result;
+    return true;
 }
 
 // The folder without its final separator, the root "/" kept as it is.
@@ -391,8 +397,15 @@ QString MakeValidFileName(const QString& name, bool allowPath)
             break;
         }
     }
-    if (result.size() > 1)
-        result = result.trimmed();
+    if (result.size() > 1) {
+        qsizetype first = 0;
+        qsizetype last = result.size();
+        while (first < last && result[first] == QLatin1Char(' '))
+            ++first;
+        while (last > first && result[last - 1] == QLatin1Char(' '))
+            --last;
+        result = result.mid(first, last - first);
+    }
     result.replace(QStringLiteral("./"), QStringLiteral("/"));
     if (allowPath && result.endsWith(QLatin1Char('.')))
         result.chop(1);
@@ -492,10 +505,19 @@ int CompareFolderLevels(const QString& a, const QString& b, qsizetype lengthA, b
 
 bool IsSystemFolderPath(const QString& path)
 {
-    const QString lowered = asciiLower(path);
-    for (const QString& part : lowered.split(kSep, Qt::SkipEmptyParts)) {
-        if (part.startsWith(QStringLiteral("recycler")) || part.startsWith(QStringLiteral("system volume information")))
+    // Called for every file a scan reads, so the components are looked at in place.
+    static const QString kRecycler = QStringLiteral("recycler");
+    static const QString kVolumeInfo = QStringLiteral("system volume information");
+    const QStringView text(path);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(kSep, start);
+        if (end < 0)
+            end = text.size();
+        const QStringView part = text.mid(start, end - start);
+        if (asciiStartsWith(part, kRecycler) || asciiStartsWith(part, kVolumeInfo))
             return true;
+        start = end + 1;
     }
     return false;
 }

@@ -61,26 +61,39 @@ thread_local ThreadExit tThreadExit;
 
 std::shared_ptr<ThreadQueue> CurrentQueue()
 {
-    if (tThreadExit.queue && tThreadExit.queue->context)
+    if (tThreadExit.queue)
         return tThreadExit.queue;
     QThread* self = QThread::currentThread();
-    QCoreApplication* app = QCoreApplication::instance();
-    const bool isMain = app && app->thread() == self;
-    QObject* own = isMain ? nullptr : new QObject;
-    std::shared_ptr<ThreadQueue> queue;
     {
         std::lock_guard lock(gServeMutex);
-        queue = queueForLocked(self);
-        if (!queue->context && isMain) {
-            queue->context = app;
-        } else if (!queue->context) {
-            queue->context = own;
-            tThreadExit.ownContext = own;
-            own = nullptr;
+        tThreadExit.queue = queueForLocked(self);
+    }
+    return tThreadExit.queue;
+}
+
+std::shared_ptr<ThreadQueue> CurrentQueueWithContext()
+{
+    auto queue = CurrentQueue();
+    {
+        std::lock_guard lock(gServeMutex);
+        if (queue->context)
+            return queue;
+    }
+    // A thread that only waits or sends never needs one: it is made for window owners only.
+    QCoreApplication* app = QCoreApplication::instance();
+    const bool isMain = app && app->thread() == queue->thread;
+    QObject* own = isMain ? nullptr : new QObject;
+    {
+        std::lock_guard lock(gServeMutex);
+        if (!queue->context) {
+            queue->context = isMain ? static_cast<QObject*>(app) : own;
+            if (!isMain) {
+                tThreadExit.ownContext = own;
+                own = nullptr;
+            }
         }
     }
-    delete own;  // another path gave the thread its context first
-    tThreadExit.queue = queue;
+    delete own;
     return queue;
 }
 

@@ -130,7 +130,7 @@ void collectChildren(const std::vector<PublishedWindow>& all, HWND parent, std::
 
 HWND CreateWindow(const QString& className, const QString& text, WNDPROC proc, HWND parent)
 {
-    auto owner = CurrentQueue();
+    auto owner = CurrentQueueWithContext();
     HWND hwnd = 0;
     {
         std::lock_guard lock(gTableMutex);

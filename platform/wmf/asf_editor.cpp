@@ -59,6 +59,10 @@ struct Object {
 uint16_t U16(const char* p) { return uint16_t(uint8_t(p[0]) | uint8_t(p[1]) << 8); }
 uint32_t U32(const char* p) { return uint32_t(U16(p)) | uint32_t(U16(p + 2)) << 16; }
 uint64_t U64(const char* p) { return uint64_t(U32(p)) | uint64_t(U32(p + 4)) << 32; }
+// A count at the start of an object's body; 0 when the body is too short to hold it.
+uint16_t LeadingCount(const QByteArray& body) {
+  return body.size() >= 2 ? uint16_t(uint8_t(body.at(0)) | uint8_t(body.at(1)) << 8) : 0;
+}
 
 void Put16(QByteArray& out, uint32_t v) {
   out.append(char(v & 0xFF));
@@ -205,8 +209,7 @@ void MetadataEditor::Impl::ParseContent(const QByteArray& body) {
 }
 
 void MetadataEditor::Impl::ParseExtended(const QByteArray& body) {
-  if (body.size() < 2) return;
-  const uint16_t count = U16(body.constData());
+  const uint16_t count = LeadingCount(body);
   qsizetype at = 2;
   const char* p = body.constData();
   for (uint16_t i = 0; i < count; ++i) {
@@ -228,8 +231,7 @@ void MetadataEditor::Impl::ParseExtended(const QByteArray& body) {
 }
 
 void MetadataEditor::Impl::ParseMetadata(const QByteArray& body, Home home) {
-  if (body.size() < 2) return;
-  const uint16_t count = U16(body.constData());
+  const uint16_t count = LeadingCount(body);
   qsizetype at = 2;
   const char* p = body.constData();
   for (uint16_t i = 0; i < count; ++i) {

@@ -1,12 +1,13 @@
 #include "tags/facade/audio_types.h"
 
-#include "tags/toolkit/foundation_bridge.h"
+#include "foundation/program_globals.h"
+#include "foundation/wide_paths.h"
 
 namespace {
 
 int ExtensionType(QStringView extension)
 {
-    const QStringList& extensions = tagbridge::AudioExtensions();
+    const QStringList& extensions = gAudioExtensions;
     for (qsizetype i = 0; i < extensions.size(); ++i)
         if (extension.compare(extensions[i], Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
@@ -17,7 +18,7 @@ int ExtensionType(QStringView extension)
 
 int AudioFileType(const QString& path)
 {
-    const QString ext = tagbridge::ExtractFileExtW(path);
+    const QString ext = ExtractExtWithDot(path);
     return ext.isEmpty() ? -1 : ExtensionType(QStringView(ext).mid(1));
 }
 

@@ -1,11 +1,15 @@
 // File-name patterns of TMP3Tag: names built from tags (renaming, sorting into folders, cover
 // pictures) and tags taken from names (untagged files).
+#include "foundation/file_copy.h"
+#include "foundation/file_operations.h"
+#include "foundation/formatting.h"
+#include "foundation/text_utils.h"
+#include "foundation/wide_paths.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
 #include "tags/facade/tag_text.h"
 #include "tags/toolkit/foundation_bridge.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <memory>
@@ -29,7 +33,7 @@ bool IsDigit(QChar c)
 
 QString WithoutExtension(const QString& name)
 {
-    const QString ext = tagbridge::ExtractFileExtW(name);
+    const QString ext = ExtractExtWithDot(name);
     return name.left(name.size() - ext.size());
 }
 
@@ -57,16 +61,16 @@ QString CoverName(QString result, const QString& artist, const QString& album,
                   const QString* year, const QString& extension)
 {
     const QString a = gCoverLimitArtist
-        ? tagbridge::CleanFileNameW(artist, gCoverMaxArtistLen, gCoverCutWholeWords)
-        : tagbridge::CleanFileNameW(artist, 0, true);
+        ? CleanFileNameW(artist, gCoverMaxArtistLen, gCoverCutWholeWords)
+        : CleanFileNameW(artist, 0, true);
     const QString b = gCoverLimitAlbum
-        ? tagbridge::CleanFileNameW(album, gCoverMaxAlbumLen, gCoverCutWholeWords)
-        : tagbridge::CleanFileNameW(album, 0, true);
+        ? CleanFileNameW(album, gCoverMaxAlbumLen, gCoverCutWholeWords)
+        : CleanFileNameW(album, 0, true);
     result.replace(QLatin1String("%A"), a);
     result.replace(QLatin1String("%B"), b);
     if (year)
         result.replace(QLatin1String("%Y"), *year);
-    result = tagbridge::MakeValidFileName(result, false) + u'.' + extension;
+    result = MakeValidFileName(result, false) + u'.' + extension;
     if (gCoverNameCase == 1)
         return ChangeAsciiCase(result, true);
     if (gCoverNameCase == 2)
@@ -93,9 +97,9 @@ void TMP3Tag::FormatFileName(const QString& pattern, bool wholeWords, int maxArt
                                                                : Artist;
     QString albumText = (variousSongs || Album.isEmpty()) ? QStringLiteral("Various Songs") : Album;
     QString folderArtist = albumArtist.isEmpty() ? artistText : albumArtist;
-    artistText = tagbridge::CleanFileNameW(artistText, maxArtist, wholeWords);
-    folderArtist = tagbridge::CleanFileNameW(folderArtist, maxArtist, wholeWords);
-    albumText = tagbridge::CleanFileNameW(albumText, maxAlbum, wholeWords);
+    artistText = CleanFileNameW(artistText, maxArtist, wholeWords);
+    folderArtist = CleanFileNameW(folderArtist, maxArtist, wholeWords);
+    albumText = CleanFileNameW(albumText, maxAlbum, wholeWords);
 
     QString out;
     bool suppress = false;
@@ -117,28 +121,28 @@ void TMP3Tag::FormatFileName(const QString& pattern, bool wholeWords, int maxArt
             else
                 out += albumText;
         } else if (code == u'F') {
-            out += tagbridge::CleanFileNameW(WithoutExtension(tagbridge::ExtractFileNameW(FileName)), maxPart, wholeWords);
+            out += CleanFileNameW(WithoutExtension(ExtractFileNameW(FileName)), maxPart, wholeWords);
         } else if (code == u'G') {
-            out += tagbridge::CleanFileNameW(GetGenreText(), 100, wholeWords);
+            out += CleanFileNameW(GetGenreText(), 100, wholeWords);
         } else if (code == u'S') {
-            out += tagbridge::CleanFileNameW(Title, maxPart, wholeWords);
+            out += CleanFileNameW(Title, maxPart, wholeWords);
         } else if (code == u'T') {
-            const int track = tagbridge::TextToIntDef(TrackText, 0, true);
+            const int track = TextToIntDef(TrackText, 0, true);
             if (track != 0)
                 out += FormatTrackNumber(track);
             else
                 suppress = true;
         } else if (code == u'Y') {
-            if (tagbridge::TextToIntDef(Year, 0, true) != 0)
+            if (TextToIntDef(Year, 0, true) != 0)
                 out += Year;
             else
                 suppress = true;
         }
     }
-    out = tagbridge::CleanPathW(out, 20, maxComponent, wholeWords).trimmed();
-    result = tagbridge::MakeValidFileName(out, folderMode);
+    out = CleanPathW(out, 20, maxComponent, wholeWords).trimmed();
+    result = MakeValidFileName(out, folderMode);
     if (!folderMode && addExtension)
-        result += u'.' + tagbridge::ExtractFileExtW(FileName).mid(1);
+        result += u'.' + ExtractExtWithDot(FileName).mid(1);
 }
 
 void TMP3Tag::MoveToPatternFolder(const QString& file, const QString& pattern, bool wholeWords,
@@ -153,11 +157,12 @@ void TMP3Tag::MoveToPatternFolder(const QString& file, const QString& pattern, b
                        false, QString(), sub);
         if (sub.isEmpty())
             return;
-        const QString folder = tagbridge::JoinPath(QFileInfo(FullPath).path(), sub);
-        if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        const QString folder = JoinPath(QFileInfo(FullPath).path(), sub);
+        if (!ForceDirectoriesAnsi(folder) || !IsFolderW(folder))
             return;
-        QString moved;
-        if (!tagbridge::MoveFileNoReplace(file, tagbridge::JoinPath(folder, FileName), moved))
+        // A file of the same name in the target folder is kept: ours gets a free name beside it.
+        const QString moved = MakeUniqueFileName(JoinPath(folder, FileName));
+        if (!MovePathW(file, moved))
             return;
         FullPath = moved;
         newPath = moved;
@@ -232,7 +237,7 @@ void TMP3Tag::SplitFileName(const QString& separators, QStringList& parts, bool 
                 i = end;
                 continue;
             }
-            const int number = tagbridge::TextToIntDef(s.mid(i, end - i), 0, false);
+            const int number = TextToIntDef(s.mid(i, end - i), 0, false);
             if (number >= 1 && number <= kMaxTrackInName)
                 trackNumber = number;
             QString rebuilt = i > 0 ? s.left(i) + u' ' : QString();
@@ -290,7 +295,7 @@ void TMP3Tag::SplitFileName(const QString& separators, QStringList& parts, bool 
             bool digits = !part.isEmpty();
             for (QChar c : part)
                 digits = digits && IsDigit(c);
-            const int number = digits ? tagbridge::TextToIntDef(part, 0, false) : 0;
+            const int number = digits ? TextToIntDef(part, 0, false) : 0;
             if (number >= 1 && number <= kMaxTrackInName) {
                 trackNumber = number;
                 found.removeAt(i);
@@ -340,18 +345,18 @@ void TMP3Tag::FillFromFileName(bool setTrack, bool setTitle, bool setAlbum, bool
     if (setTitle && IsBlankText(Title))
         Title = WithoutExtension(FileName);
 
-    if (setArtist && IsBlankText(Album) && tagbridge::PathDepth(FullPath) > 2) {
-        const QString folder = FolderNameAsFileName(tagbridge::ParentFolderName(FullPath, 1));
+    if (setArtist && IsBlankText(Album) && PathDepth(FullPath) > 2) {
+        const QString folder = FolderNameAsFileName(ParentFolderName(FullPath, 1));
         if (folder.contains(u'-')) {
             QString first;
             QString second;
-            tagbridge::SplitInTwoW(folder, u'-', first, second);
+            SplitInTwoW(folder, u"-", first, second);
             if (IsBlankText(Artist))
                 Artist = first;
             Album = second;
         } else {
             if (IsBlankText(Artist))
-                Artist = FolderNameAsFileName(tagbridge::ParentFolderName(FullPath, 2));
+                Artist = FolderNameAsFileName(ParentFolderName(FullPath, 2));
             Album = folder;
         }
         Artist = Artist.trimmed();

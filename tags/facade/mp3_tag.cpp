@@ -1,11 +1,11 @@
 #include "tags/facade/mp3_tag.h"
 
+#include "foundation/wide_paths.h"
 #include "tags/facade/audio_types.h"
 #include "tags/facade/tag_genres.h"
 #include "tags/facade/tag_text.h"
 #include "tags/mpeg/mpeg_audio.h"
 #include "tags/toolkit/byte_stream.h"
-#include "tags/toolkit/foundation_bridge.h"
 
 #include <exception>
 #include <mutex>
@@ -44,17 +44,26 @@ void TMP3Tag::LoadFromFile(const QString& path)
         TFileByteStream stream;
         if (!stream.Open(path))
             return;
-        FileName = tagbridge::ExtractFileNameW(path);
+        FileName = ExtractFileNameW(path);
         switch (type) {
         case kMp3:
             LoadMpeg(stream);
             break;
-        default:
-            // Readers of the other types live outside this library for now: the record is
-            // what a failed read of that type leaves (no tag, no audio properties).
-            Valid = false;
-            NoTag = true;
-            FileSize = static_cast<uint32_t>(stream.Size());
+        case kOgg:
+            LoadOgg(stream);
+            break;
+        case kWma:
+            LoadWma(path, stream);
+            break;
+        case kFlac:
+            LoadFlac(stream);
+            break;
+        case kAac:
+        case kM4a:
+            LoadAacOrM4a(path, stream);
+            break;
+        case kWav:
+            LoadWav(path, stream);
             break;
         }
     } catch (...) {
@@ -125,7 +134,7 @@ bool TMP3Tag::Reload()
 
 bool TMP3Tag::IsMP3File() const
 {
-    return Valid && tagbridge::ExtractFileExtW(FileName).compare(QLatin1String(".mp3"), Qt::CaseInsensitive) == 0;
+    return Valid && ExtractExtWithDot(FileName).compare(QLatin1String(".mp3"), Qt::CaseInsensitive) == 0;
 }
 
 TMP3Tag* TMP3Tag::CopyTo(TMP3Tag* target) const
@@ -202,7 +211,7 @@ bool TMP3Tag::MatchesFileInfo(const TMP3Tag& record) const
 void TMP3Tag::SetFilePath(const QString& path)
 {
     FullPath = path;
-    FileName = tagbridge::ExtractFileNameW(path);
+    FileName = ExtractFileNameW(path);
 }
 
 void TMP3Tag::SetDisplayName(const QString& name)

@@ -90,6 +90,12 @@ public:
 
 private:
     void LoadMpeg(TByteStream& stream);
+    // The branches of the other six types (mp3_tag_formats.cpp).
+    void LoadOgg(TByteStream& stream);
+    void LoadWma(const QString& path, TByteStream& stream);
+    void LoadFlac(TByteStream& stream);
+    void LoadAacOrM4a(const QString& path, TByteStream& stream);
+    void LoadWav(const QString& path, TByteStream& stream);
     void ApplyGenreText();
 };
 

@@ -1,6 +1,9 @@
 #include "tags/facade/tag_reading.h"
 
+#include "foundation/environment.h"
 #include "foundation/log.h"
+#include "foundation/text_utils.h"
+#include "foundation/wide_paths.h"
 #include "tags/facade/audio_types.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_text.h"
@@ -19,12 +22,12 @@ constexpr int kNeverFilteredNameLength = 12;
 
 bool IsIgnored(const QString& path, int64_t size)
 {
-    if (size < kMinimumSize || tagbridge::IsSystemFolderPath(path))
+    if (size < kMinimumSize || IsSystemFolderPath(path))
         return true;
-    const QString name = tagbridge::ExtractFileNameW(path);
+    const QString name = ExtractFileNameW(path);
     if (name.size() == kNeverFilteredNameLength)
         return false;
-    const QStringList& filters = tagbridge::FileFilterList();
+    const QStringList& filters = gFileFilterList;
     if (filters.isEmpty())
         return false;
     const QString lower = name.toLower();
@@ -71,7 +74,7 @@ TMP3Tag* ReadTagFromFile(const QString& path, bool useFileName, uint64_t creatio
         if (tag->Artist.toLower().contains(QLatin1String("various")) && tag->Title.contains(u'-')) {
             QString first;
             QString second;
-            tagbridge::SplitInTwoW(tag->Title, u'-', first, second);
+            SplitInTwoW(tag->Title, u"-", first, second);
             if (first.size() > 5 && second.size() > 5) {
                 tag->Artist = first.trimmed();
                 tag->Title = second.trimmed();

@@ -1,9 +1,9 @@
 #include "tags/id3v1/id3v1_tag.h"
 
+#include "foundation/formatting.h"
 #include "foundation/log.h"
 #include "tags/id3v1/id3v1_genres.h"
 #include "tags/toolkit/byte_stream.h"
-#include "tags/toolkit/foundation_bridge.h"
 
 #include <QFile>
 
@@ -20,7 +20,7 @@ QString FieldText(const char* data, int length)
 {
     const void* zero = std::memchr(data, 0, static_cast<size_t>(length));
     const int n = zero ? int(static_cast<const char*>(zero) - data) : length;
-    return tagbridge::Windows1252ToWide(data, n);
+    return CodePageToWide(data, static_cast<int>(n), CP_WINDOWS1252);
 }
 
 QString TrimRightControls(const QString& text)
@@ -54,7 +54,7 @@ void SetWithLong(QString& shortText, QString& longText, const QString& text)
 
 QByteArray FixedField(const QString& text, int length)
 {
-    QByteArray bytes = tagbridge::WideToWindows1252(TrimRightControls(text)).left(length);
+    QByteArray bytes = WideToCodePage(TrimRightControls(text), CP_WINDOWS1252).left(length);
     bytes.append(QByteArray(length - bytes.size(), '\0'));
     return bytes;
 }
@@ -197,7 +197,7 @@ bool TID3v1::Read(TByteStream& stream, bool withFields, bool handleVariant)
             if (length <= 0 || pos + 8 + length > block.size())
                 break;
             const QString value =
-                tagbridge::Windows1252ToWide(block.constData() + pos + 8, static_cast<qsizetype>(length));
+                CodePageToWide(block.constData() + pos + 8, static_cast<int>(length), CP_WINDOWS1252);
             pos += 8 + length;
             if (id == "IND") {
                 continue;
@@ -246,7 +246,7 @@ bool TID3v1::WriteTags(const QString& fileName, bool withLyrics)
         for (const auto& [id, text] : fields) {
             if (text->trimmed().isEmpty())
                 continue;
-            const QByteArray value = tagbridge::WideToWindows1252(*text).left(99999);
+            const QByteArray value = WideToCodePage(*text, CP_WINDOWS1252).left(99999);
             block += QByteArray(id) + QByteArray::number(value.size()).rightJustified(5, '0') + value;
         }
         if (block.size() > 999999)

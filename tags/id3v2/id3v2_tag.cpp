@@ -1,10 +1,10 @@
 #include "tags/id3v2/id3v2_tag.h"
 
+#include "foundation/formatting.h"
 #include "foundation/log.h"
 #include "tags/toolkit/byte_order.h"
 #include "tags/toolkit/byte_stream.h"
 #include "tags/toolkit/byte_window.h"
-#include "tags/toolkit/foundation_bridge.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,7 +29,7 @@ enum FrameIndex { kTitle = 1, kArtist, kAlbum, kTrack, kYear, kGenre, kComment, 
 
 // Most tags, text frames and the first audio frame fit in one read of this size; frames
 // beyond it are read one by one, so a large picture frame costs no copy.
-constexpr int64_t kHeadChunk = 64 * 1024;
+constexpr int64_t kHeadChunk = 16 * 1024;
 constexpr int64_t kTextFrameLimit34 = 2048;  // data + 2
 constexpr int64_t kTextFrameLimit22 = 498;
 
@@ -118,7 +118,7 @@ QString DecodeText(uint8_t encoding, const unsigned char* p, int64_t n)
     case 3:
         return QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<qsizetype>(length));
     default:
-        return tagbridge::Windows1252ToWide(reinterpret_cast<const char*>(p), static_cast<qsizetype>(length));
+        return CodePageToWide(reinterpret_cast<const char*>(p), static_cast<int>(length), CP_WINDOWS1252);
     }
 }
 
@@ -325,7 +325,7 @@ void TID3v2::FillFields()
         Album = text(kFirstAlbum);
     TrackText = text(kTrack);
     const qsizetype slash = TrackText.indexOf(u'/');
-    Track = static_cast<uint16_t>(tagbridge::TextToIntDef(slash >= 0 ? TrackText.left(slash) : TrackText, 0, false));
+    Track = static_cast<uint16_t>(TextToIntDef(slash >= 0 ? TrackText.left(slash) : TrackText, 0, false));
     Year = text(kYear);
     if (Year.isEmpty())
         Year = text(kRecordingDate).left(4);
@@ -337,7 +337,7 @@ void TID3v2::FillFields()
         // "(17)" and the 2.3 form "(17)Rock": the number up to the first ")".
         const qsizetype close = genre.indexOf(u')');
         const QString number = close > 0 ? genre.mid(1, close - 1) : genre.mid(1, genre.size() - 2);
-        const int index = tagbridge::TextToIntDef(number, 255, true);
+        const int index = TextToIntDef(number, 255, true);
         GenreIndex = index >= 0 ? static_cast<uint32_t>(index) : 255;
     } else if (!genre.isEmpty() && genre.size() <= 3 &&
                std::all_of(genre.begin(), genre.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) &&

@@ -1,7 +1,8 @@
 #include "tags/toolkit/track_file_info.h"
 
+#include "foundation/formatting.h"
+#include "foundation/wide_paths.h"
 #include "tags/toolkit/byte_stream.h"
-#include "tags/toolkit/foundation_bridge.h"
 
 #include <memory>
 #include <new>
@@ -25,18 +26,18 @@ void TFileInfo::Clear()
 
 void TFileInfo::SetFolderAndName(const QString& folder, const QString& name)
 {
-    FullPath = tagbridge::JoinPath(folder, name);
+    FullPath = JoinPath(folder, name);
     FileName = name;
 }
 
 QString TFileInfo::GetFolderName() const
 {
-    return tagbridge::ParentFolderName(FullPath, 1);
+    return ParentFolderName(FullPath, 1);
 }
 
 void TFileInfo::ReplacePathPart(const QString& oldFolder, const QString& newFolder)
 {
-    FullPath = tagbridge::RebasePath(FullPath, oldFolder, newFolder);
+    FullPath = RebasePath(FullPath, oldFolder, newFolder);
 }
 
 void TAudioFileInfo::Clear()
@@ -137,18 +138,18 @@ QString TTrackFileInfo::GetArtistAlbumText() const
 
 int TTrackFileInfo::ParseTrackText() const
 {
-    return tagbridge::TextToIntDef(TrackText, 0, true);
+    return TextToIntDef(TrackText, 0, true);
 }
 
 int TTrackFileInfo::GetYearNumber() const
 {
     if (Year.isEmpty())
         return 0;
-    const int year = tagbridge::TextToIntDef(Year, 0, true);
+    const int year = TextToIntDef(Year, 0, true);
     if (year != 0)
         return year;
     const qsizetype dash = Year.indexOf(u'-');
-    return dash >= 0 ? tagbridge::TextToIntDef(Year.left(dash), 0, true) : 0;
+    return dash >= 0 ? TextToIntDef(Year.left(dash), 0, true) : 0;
 }
 
 void TTrackFileInfo::SetBitrate(uint32_t bitrate)

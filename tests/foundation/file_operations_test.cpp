@@ -66,6 +66,21 @@ TEST(FileOperations, DiskSpaceAndDriveType)
     EXPECT_EQ(GetDriveTypeSafe(QStringLiteral("/dev/shm")), DRIVE_RAMDISK);
 }
 
+TEST(FileOperations, ImagesDriveCache)
+{
+    EXPECT_EQ(GetImagesDriveFreeSpace(), 0);  // folder not known yet
+    EXPECT_EQ(GetImagesDriveTotalSpace(), 0);
+    SetImagesDriveFolder(zv::test::TempEnv::root());
+    qint64 freeBytes = 0;
+    qint64 totalBytes = 0;
+    ASSERT_TRUE(GetDiskSpaceW(zv::test::TempEnv::root(), freeBytes, totalBytes));
+    EXPECT_EQ(GetImagesDriveTotalSpace(), totalBytes);
+    EXPECT_GT(GetImagesDriveFreeSpace(), 0);
+    // A folder that cannot be asked keeps the last values.
+    SetImagesDriveFolder(tempPath("missing/images"));
+    EXPECT_EQ(GetImagesDriveTotalSpace(), totalBytes);
+}
+
 TEST(FileOperations, ForceDirectories)
 {
     const QString deep = tempPath("a/b ♫/c/");

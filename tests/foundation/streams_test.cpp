@@ -139,7 +139,7 @@ TEST(MemoryStreamW, LoadAndSaveByWideName)
 
 TEST(MemoryStreamW, LoadFailureLogsOneLineAndKeepsContent)
 {
-    const QString log = tempPath("Logfile.txt");
+    const QString log = tempPath("streams-log.txt");
     ASSERT_TRUE(OpenLog(log));
     TMemoryStreamW stream;
     stream.WriteBuffer("keep", 4);

@@ -160,7 +160,7 @@ TEST(WidePaths, MakeValidFileName)
              Case{"a\\b", true, "a/b"}, Case{"q?\"*<>|", false, "q"}, Case{"dir/name.", true, "dir/name"},
              Case{"name.", false, "name."}, Case{"a./b", true, "a/b"}, Case{" ", false, " "},
              Case{"..", false, ""}, Case{".", false, ""}, Case{"../../etc/passwd", true, "etc/passwd"},
-             Case{"a/../../b", true, "a/b"}, Case{"..\\..\\x", true, "x"}, Case{"...", false, "..."}}) {
+             Case{"a/../../b", true, "a/b"}, Case{"..\\..\\x", true, "x"}, Case{"...", false, "..."}, Case{"\ttab ", false, "\ttab"}}) {
         EXPECT_EQ(MakeValidFileName(S(c.name), c.allowPath), S(c.expected)) << c.name << " " << c.allowPath;
         EXPECT_TRUE(PathStaysInFolder(S("/music"), JoinPath(S("/music"), MakeValidFileName(S(c.name), c.allowPath))))
             << c.name;

@@ -59,7 +59,8 @@ TEST(AacFile, AdifBitrateFollowsTheCopyrightBit) {
       for (int i = count - 1; i >= 0; --i) bits.append((value >> i) & 1 ? '1' : '0');
     };
     put(copyright ? 1 : 0, 1);
-    if (copyright) put(0, 72);
+    if (copyright)
+      for (int i = 0; i < 72; ++i) put(0, 1);
     put(0, 2);
     put(1, 1);          // variable
     put(128000, 23);

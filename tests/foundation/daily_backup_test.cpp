@@ -1,0 +1,140 @@
+#include "foundation/daily_backup.h"
+#include "foundation/file_operations.h"
+#include "tests/support/temp_env.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString folder()
+{
+    const QString path = zv::test::TempEnv::root() + QStringLiteral("/backup-")
+        + QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
+    QDir().mkpath(path);
+    return path;
+}
+
+QString path(const char* name)
+{
+    return folder() + QLatin1Char('/') + QString::fromUtf8(name);
+}
+
+void writeAll(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Makes the file look as if it had been written `days` days ago.
+void age(const QString& file, int days)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addDays(-days), QFileDevice::FileModificationTime));
+}
+
+// One save of a data store as its callers do it: back up with the move flag, then write anew.
+bool saveStore(const QString& store, const QByteArray& content)
+{
+    const bool backedUp = MakeBackupFile(store, true, 1440);
+    writeAll(store, content);
+    return backedUp;
+}
+
+TEST(DailyBackup, OneBackupADayAndFourGenerations)
+{
+    const QString store = path("MusicDB.mpc");
+    writeAll(store, "day 1");
+    EXPECT_TRUE(saveStore(store, "day 2"));  // no backup yet: made at once
+    EXPECT_EQ(readAll(path("MusicDB.bk1")), QByteArray("day 1"));
+
+    EXPECT_FALSE(saveStore(store, "day 2b"));  // same day: no new backup
+    EXPECT_EQ(readAll(path("MusicDB.bk1")), QByteArray("day 1"));
+    EXPECT_FALSE(FileExistsW(path("MusicDB.bk2")));
+
+    const char* contents[] = {"day 3", "day 4", "day 5", "day 6"};
+    for (const char* next : contents) {
+        age(path("MusicDB.bk1"), 2);
+        EXPECT_TRUE(saveStore(store, next)) << next;
+    }
+    // Five backups were made; the oldest was pushed out.
+    EXPECT_EQ(readAll(path("MusicDB.bk1")), QByteArray("day 5"));
+    EXPECT_EQ(readAll(path("MusicDB.bk2")), QByteArray("day 4"));
+    EXPECT_EQ(readAll(path("MusicDB.bk3")), QByteArray("day 3"));
+    EXPECT_EQ(readAll(path("MusicDB.bk4")), QByteArray("day 2b"));
+    EXPECT_FALSE(FileExistsW(path("MusicDB.bk5")));
+    EXPECT_EQ(readAll(store), QByteArray("day 6"));
+}
+
+TEST(DailyBackup, CopyKeepsTheFileAndSameContentCountsAsDone)
+{
+    const QString store = path("Charts.mpc");
+    writeAll(store, "charts");
+    QString backup;
+    bool made = false;
+    EXPECT_TRUE(MakeBackupFileEx(store, backup, made, 0, false));
+    EXPECT_TRUE(made);
+    EXPECT_EQ(backup, path("Charts.bk1"));
+    EXPECT_EQ(readAll(store), QByteArray("charts"));
+    EXPECT_EQ(readAll(backup), QByteArray("charts"));
+    // The backup's times are now, whatever the file's were.
+    EXPECT_FALSE(FileIsOlderThan(backup, QDateTime::currentDateTimeUtc().addSecs(-60)));
+
+    EXPECT_TRUE(MakeBackupFileEx(store, backup, made, 0, false));  // same content
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(FileExistsW(path("Charts.bk2")));
+}
+
+TEST(DailyBackup, NothingForMissingOrEmptyFiles)
+{
+    EXPECT_FALSE(MakeBackupFile(path("missing.mpc"), true, 1440));
+    const QString empty = path("empty.mpc");
+    writeAll(empty, QByteArray());
+    EXPECT_FALSE(MakeBackupFile(empty, true, 1440));
+    EXPECT_TRUE(FileExistsW(empty));
+    EXPECT_FALSE(FileExistsW(path("empty.bk1")));
+}
+
+TEST(DailyBackup, EmptyOldBackupIsRotatedAwayInsteadOfBlocking)
+{
+    const QString store = path("Lyrics.mpc");
+    writeAll(store, "lyrics");
+    writeAll(path("Lyrics.bk1"), QByteArray());
+    age(path("Lyrics.bk1"), 2);
+    EXPECT_TRUE(MakeBackupFile(store, true, 1440));
+    EXPECT_EQ(readAll(path("Lyrics.bk1")), QByteArray("lyrics"));
+    EXPECT_EQ(readAll(path("Lyrics.bk2")), QByteArray());
+}
+
+TEST(DailyBackup, RotateBackupFile)
+{
+    EXPECT_TRUE(RotateBackupFile(path("none.bk1"), 3));  // missing: free
+    const QString noDigit = path("x.bak");
+    writeAll(noDigit, "x");
+    EXPECT_FALSE(RotateBackupFile(noDigit, 3));
+    writeAll(path("a.bk1"), "1");
+    writeAll(path("a.bk2"), "2");
+    EXPECT_TRUE(RotateBackupFile(path("a.bk1"), 1));  // one level: the next number is deleted
+    EXPECT_EQ(readAll(path("a.bk2")), QByteArray("1"));
+    EXPECT_FALSE(FileExistsW(path("a.bk3")));
+    writeAll(path("b.bk9"), "9");
+    EXPECT_TRUE(RotateBackupFile(path("b.bk9"), 3));
+    EXPECT_EQ(readAll(path("b.bk10")), QByteArray("9"));
+    // A next number that cannot be moved away keeps the path taken.
+    writeAll(path("c.bk1"), "1");
+    ASSERT_TRUE(QDir().mkpath(path("c.bk2/inside")));
+    EXPECT_FALSE(RotateBackupFile(path("c.bk1"), 1));
+    EXPECT_EQ(readAll(path("c.bk1")), QByteArray("1"));
+}
+
+}  // namespace

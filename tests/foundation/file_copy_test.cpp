@@ -1,0 +1,320 @@
+#include "foundation/file_copy.h"
+#include "foundation/file_operations.h"
+#include "foundation/string_list.h"
+#include "foundation/wide_paths.h"
+#include "tests/support/temp_env.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A folder of its own for each test, so tests run in one process do not meet.
+QString testFolder()
+{
+    const QString folder = zv::test::TempEnv::root() + QLatin1Char('/')
+        + QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString tempPath(const QString& name)
+{
+    return testFolder() + QLatin1Char('/') + name;
+}
+
+QString tempPath(const char* name)
+{
+    return tempPath(QString::fromUtf8(name));
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void setWriteTime(const QString& path, const QDateTime& time)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+// Entries of a folder, so tests see that no temporary file is left behind.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray pattern(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 251);
+    return bytes;
+}
+
+struct ProgressCall {
+    qint64 total;
+    qint64 copied;
+};
+
+TEST(FileCopy, DeleteFileSafe)
+{
+    const QString file = tempPath("gone.txt");
+    writeAll(file, "x");
+    EXPECT_TRUE(DeleteFileSafe(file, false));
+    EXPECT_FALSE(FileExistsW(file));
+    EXPECT_FALSE(DeleteFileSafe(file, false));
+    EXPECT_TRUE(DeleteFileSafe(file, true));
+    EXPECT_FALSE(DeleteFileSafe(testFolder(), true));  // never a folder
+}
+
+TEST(FileCopy, MoveNeverReplaces)
+{
+    const QString a = tempPath("a ♫.txt");
+    const QString b = tempPath("b.txt");
+    writeAll(a, "A");
+    writeAll(b, "B");
+    EXPECT_FALSE(MovePathW(a, b));
+    EXPECT_EQ(readAll(b), QByteArray("B"));
+    EXPECT_TRUE(FileExistsW(a));
+    const QString c = tempPath("c.txt");
+    EXPECT_TRUE(MoveFileGuarded(a, c));
+    EXPECT_FALSE(FileExistsW(a));
+    EXPECT_EQ(readAll(c), QByteArray("A"));
+    EXPECT_FALSE(MovePathW(tempPath("missing"), tempPath("z")));
+
+    ASSERT_TRUE(QDir().mkpath(tempPath("dirA/sub")));
+    EXPECT_TRUE(MovePathW(tempPath("dirA"), tempPath("dirB")));
+    EXPECT_TRUE(DirectoryExistsW(tempPath("dirB/sub")));
+}
+
+TEST(FileCopy, MoveAcrossFileSystems)
+{
+    // /dev/shm is a memory file system, another volume than the test folder.
+    const QString shm = QStringLiteral("/dev/shm/zv-move-%1").arg(QCoreApplication::applicationPid());
+    if (!QDir().mkpath(shm) || SameVolumeW(shm, testFolder()))
+        GTEST_SKIP() << "no second file system";
+    const QString source = tempPath("far.bin");
+    writeAll(source, pattern(300000));
+    const QString target = shm + QStringLiteral("/far.bin");
+    EXPECT_TRUE(MovePathW(source, target));
+    EXPECT_FALSE(FileExistsW(source));
+    EXPECT_EQ(readAll(target), pattern(300000));
+    // Back again, onto an existing file: refused, both kept.
+    writeAll(source, "new");
+    EXPECT_FALSE(MovePathW(target, source));
+    EXPECT_EQ(readAll(source), QByteArray("new"));
+    EXPECT_TRUE(FileExistsW(target));
+    // A folder moves whole.
+    ASSERT_TRUE(ForceDirectoriesW(tempPath("album/cd1")));
+    writeAll(tempPath("album/cd1/1.mp3"), "one");
+    EXPECT_TRUE(MovePathW(tempPath("album"), shm + QStringLiteral("/album")));
+    EXPECT_EQ(readAll(shm + QStringLiteral("/album/cd1/1.mp3")), QByteArray("one"));
+    EXPECT_FALSE(DirectoryExistsW(tempPath("album")));
+    QDir(shm).removeRecursively();
+}
+
+TEST(FileCopy, CopyFileChecked)
+{
+    const QString source = tempPath("src.txt");
+    const QString target = tempPath("dst.txt");
+    writeAll(source, "source");
+    writeAll(target, "target");
+    EXPECT_FALSE(CopyFileChecked(source, target, true, false, false));
+    EXPECT_EQ(readAll(target), QByteArray("target"));
+    EXPECT_TRUE(CopyFileChecked(source, target, false, false, false));
+    EXPECT_EQ(readAll(target), QByteArray("source"));
+
+    writeAll(target, "TARGET");  // same size: counts as copied
+    EXPECT_TRUE(CopyFileChecked(source, target, true, false, true));
+    EXPECT_EQ(readAll(target), QByteArray("TARGET"));
+
+    // The existing target is moved aside to a unique name first.
+    EXPECT_TRUE(CopyFileChecked(source, target, true, true, false));
+    EXPECT_EQ(readAll(target), QByteArray("source"));
+    EXPECT_EQ(readAll(tempPath("dst(1).txt")), QByteArray("TARGET"));
+
+    EXPECT_FALSE(CopyFileChecked(tempPath("missing"), tempPath("x"), false, false, false));
+    EXPECT_FALSE(FileExistsW(tempPath("x")));
+}
+
+TEST(FileCopy, CopyWithProgressCopiesInBlocks)
+{
+    const QString source = tempPath("big ♫.bin");
+    const QByteArray bytes = pattern(262144 * 2 + 1000);
+    writeAll(source, bytes);
+    const QDateTime written = QDateTime::currentDateTimeUtc().addDays(-5);
+    setWriteTime(source, written);
+    const QString target = tempPath("copy/big.bin");
+    ASSERT_TRUE(ForceDirectoriesW(tempPath("copy")));
+
+    std::vector<ProgressCall> calls;
+    const TCopyProgress progress = [&](const QString& s, const QString& t, qint64 total, qint64 copied) {
+        EXPECT_EQ(s, source);
+        EXPECT_EQ(t, target);
+        calls.push_back({total, copied});
+        return true;
+    };
+    ASSERT_TRUE(CopyFileWithProgress(source, target, false, false, progress));
+    EXPECT_EQ(readAll(target), bytes);
+    const qint64 total = bytes.size();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[0].copied, 0);
+    EXPECT_EQ(calls[1].copied, 262144);
+    EXPECT_EQ(calls[2].copied, 524288);
+    EXPECT_EQ(calls[3].copied, total);
+    EXPECT_EQ(calls[4].copied, total);  // once more after success
+    for (const ProgressCall& c : calls)
+        EXPECT_EQ(c.total, total);
+    // The copy carries the source's last-write time, so the two compare as equal.
+    EXPECT_EQ(CompareFiles(source, target) & (fcFirstWrittenEarlier | fcSecondWrittenEarlier), 0);
+    EXPECT_EQ(entries(tempPath("copy")), QStringList{QStringLiteral("big.bin")});
+}
+
+TEST(FileCopy, CopyWithProgressKeepsOrReplacesExistingTargets)
+{
+    const QString source = tempPath("song.mp3");
+    const QString target = tempPath("copy.mp3");
+    writeAll(source, "new content");
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    setWriteTime(source, now.addDays(-2));
+
+    // Newer non-empty target without force: nothing copied, success.
+    writeAll(target, "newer");
+    setWriteTime(target, now.addDays(-1));
+    EXPECT_TRUE(CopyFileWithProgress(source, target, true, false, TCopyProgress()));
+    EXPECT_EQ(readAll(target), QByteArray("newer"));
+
+    // Older, longer target with replace-older: replaced, exactly as long as the source.
+    writeAll(target, "an older and much longer text");
+    setWriteTime(target, now.addDays(-3));
+    EXPECT_TRUE(CopyFileWithProgress(source, target, false, false, TCopyProgress()));
+    EXPECT_EQ(readAll(target), QByteArray("an older and much longer text"));  // not without the flag
+    EXPECT_TRUE(CopyFileWithProgress(source, target, true, false, TCopyProgress()));
+    EXPECT_EQ(readAll(target), QByteArray("new content"));
+
+    // Force copies over a newer target; an empty target is always copied over.
+    writeAll(target, "newer");
+    setWriteTime(target, now.addDays(-1));
+    EXPECT_TRUE(CopyFileWithProgress(source, target, false, true, TCopyProgress()));
+    EXPECT_EQ(readAll(target), QByteArray("new content"));
+    writeAll(target, QByteArray());
+    setWriteTime(target, now);
+    EXPECT_TRUE(CopyFileWithProgress(source, target, false, false, TCopyProgress()));
+    EXPECT_EQ(readAll(target), QByteArray("new content"));
+}
+
+TEST(FileCopy, FailedOrCancelledCopyLeavesTheTargetUntouched)
+{
+    const QString source = tempPath("src.bin");
+    const QString target = tempPath("keep.bin");
+    writeAll(source, pattern(600000));
+    writeAll(target, "precious");
+    setWriteTime(target, QDateTime::currentDateTimeUtc().addDays(-9));
+
+    EXPECT_FALSE(CopyFileWithProgress(tempPath("missing.bin"), target, true, true, TCopyProgress()));
+    EXPECT_EQ(readAll(target), QByteArray("precious"));
+
+    const QString empty = tempPath("empty.bin");
+    writeAll(empty, QByteArray());
+    EXPECT_FALSE(CopyFileWithProgress(empty, target, true, true, TCopyProgress()));
+    EXPECT_EQ(readAll(target), QByteArray("precious"));
+
+    for (int cancelAt : {0, 1, 2}) {
+        int calls = 0;
+        const TCopyProgress cancel = [&](const QString&, const QString&, qint64, qint64) { return calls++ < cancelAt; };
+        EXPECT_FALSE(CopyFileWithProgress(source, target, true, true, cancel)) << cancelAt;
+        EXPECT_EQ(readAll(target), QByteArray("precious")) << cancelAt;
+    }
+    const QString fresh = tempPath("fresh.bin");
+    const TCopyProgress cancelLater = [](const QString&, const QString&, qint64, qint64 copied) { return copied == 0; };
+    EXPECT_FALSE(CopyFileWithProgress(source, fresh, false, false, cancelLater));
+    EXPECT_FALSE(FileExistsW(fresh));
+    const QStringList left = entries(testFolder());
+    EXPECT_EQ(left.filter(QStringLiteral("zvcopy")), QStringList());  // no temporary file left
+
+    EXPECT_FALSE(CopyFileWithProgress(source, tempPath("no/such/folder/x.bin"), false, false, TCopyProgress()));
+    EXPECT_FALSE(CopyFileWithProgress(source, testFolder(), false, true, TCopyProgress()));
+}
+
+TEST(FileCopy, CopyFileListAndMapFileNames)
+{
+    TXStringList sources;
+    const QString music = tempPath("music");
+    ASSERT_TRUE(ForceDirectoriesW(music + QStringLiteral("/Abba/Gold")));
+    int tags[2] = {1, 2};
+    for (int i = 0; i < 2; ++i) {
+        const QString path = music + QStringLiteral("/Abba/Gold/%1.mp3").arg(i + 1);
+        writeAll(path, QByteArray(100 * (i + 1), 'x'));
+        sources.AddObject(path, &tags[i]);
+    }
+    TXStringList targets;
+    EXPECT_EQ(MapFileNames(sources, targets, tempPath("player"), 2, true), 2);
+    ASSERT_EQ(targets.Count(), 2);
+    EXPECT_EQ(targets.Get(0), tempPath("player/Abba/Gold/1.mp3"));
+    EXPECT_EQ(targets.GetObject(1), &tags[1]);
+    TXStringList flat;
+    EXPECT_EQ(MapFileNames(sources, flat, tempPath("flat"), 0, false), 2);
+    EXPECT_EQ(flat.Get(1), tempPath("flat/2.mp3"));
+    EXPECT_EQ(flat.GetObject(1), nullptr);
+
+    int asked = 0;
+    const TCopyProgress progress = [&](const QString&, const QString&, qint64 total, qint64) {
+        if (total == 0)
+            ++asked;
+        return true;
+    };
+    EXPECT_EQ(CopyFileList(sources, targets, true, false, progress), 2);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(readAll(targets.Get(1)), QByteArray(200, 'x'));
+
+    // A false answer before a file stops the list.
+    const TCopyProgress stop = [](const QString&, const QString&, qint64, qint64) { return false; };
+    EXPECT_EQ(CopyFileList(sources, flat, true, false, stop), 0);
+    EXPECT_FALSE(FileExistsW(flat.Get(0)));
+    TXStringList shorter;
+    shorter.Add(tempPath("x"));
+    EXPECT_EQ(CopyFileList(sources, shorter, true, false, TCopyProgress()), 0);
+}
+
+TEST(FileCopy, UniqueNames)
+{
+    const QString song = tempPath("song.mp3");
+    EXPECT_EQ(MakeUniqueFileName(song), song);
+    EXPECT_EQ(NextCopyNumber(song), 0);
+    writeAll(song, "x");
+    EXPECT_EQ(MakeUniqueFileName(song), tempPath("song(1).mp3"));
+    EXPECT_EQ(NextCopyNumber(song), 1);
+    writeAll(tempPath("song(1).mp3"), "x");
+    EXPECT_EQ(NextCopyNumber(song), 2);
+    EXPECT_EQ(MakeUniqueFileName(song), tempPath("song(2).mp3"));
+    EXPECT_EQ(MakeUniqueFileName(song, 5), tempPath("song(6).mp3"));
+
+    const QString third = tempPath("song(3).mp3");
+    writeAll(third, "x");
+    EXPECT_EQ(MakeUniqueFileName(third), tempPath("song(4).mp3"));
+    writeAll(tempPath("take(123).mp3"), "x");  // three digits are part of the name
+    EXPECT_EQ(MakeUniqueFileName(tempPath("take(123).mp3")), tempPath("take(123)(1).mp3"));
+
+    const QString bare = tempPath("README");
+    writeAll(bare, "x");
+    EXPECT_EQ(MakeUniqueFileName(bare), tempPath("README(1)"));
+    EXPECT_EQ(NextCopyNumber(bare), 1);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "foundation/file_operations.h"
+#include "foundation/shell_file_operations.h"
+#include "tests/support/temp_env.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString path(const char* name)
+{
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/shell-")
+        + QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + QString::fromUtf8(name);
+}
+
+void writeAll(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readAll(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(ShellFileOperations, DeleteToTrash)
+{
+    const QString file = path("old song.mp3");
+    writeAll(file, "x");
+    EXPECT_TRUE(ShellDeleteToRecycleBin(file, true));
+    EXPECT_FALSE(FileExistsW(file));
+    EXPECT_FALSE(ShellDeleteToRecycleBin(file, false));  // nothing left to delete
+    EXPECT_TRUE(ShellDeleteToRecycleBin(QStringLiteral("/x"), false));  // short paths: no action
+}
+
+TEST(ShellFileOperations, MoveFileFlags)
+{
+    const QString source = path("in.mp3");
+    const QString target = path("out/Artist/in.mp3");
+    writeAll(source, "song");
+    const quint32 studio = FOF_SILENT | FOF_RENAMEONCOLLISION | FOF_NOCONFIRMMKDIR;  // 524
+    ASSERT_EQ(studio, 524u);
+    EXPECT_TRUE(ShellMoveFile(source, target, studio, false));  // the folder is made
+    EXPECT_EQ(readAll(target), QByteArray("song"));
+
+    writeAll(source, "second");
+    EXPECT_TRUE(ShellMoveFile(source, target, studio, false));
+    EXPECT_EQ(readAll(target), QByteArray("song"));
+    EXPECT_EQ(readAll(path("out/Artist/in(1).mp3")), QByteArray("second"));
+
+    writeAll(source, "third");
+    EXPECT_FALSE(ShellMoveFile(source, target, FOF_SILENT, false));  // never overwritten unasked
+    EXPECT_EQ(readAll(target), QByteArray("song"));
+    EXPECT_TRUE(ShellMoveFile(source, target, FOF_NOCONFIRMATION, false));
+    EXPECT_EQ(readAll(target), QByteArray("third"));
+
+    writeAll(source, "fourth");
+    EXPECT_TRUE(ShellMoveFile(source, target, 0, true));
+    EXPECT_EQ(readAll(target), QByteArray("fourth"));
+    EXPECT_FALSE(ShellMoveFile(path("missing"), target, 0, false));
+}
+
+TEST(ShellFileOperations, MoveFolder)
+{
+    ASSERT_TRUE(ForceDirectoriesW(path("Album/CD1")));
+    writeAll(path("Album/CD1/1.mp3"), "x");
+    EXPECT_TRUE(ShellMoveFolder(path("Album"), path("Moved/Album"), FOF_NOCONFIRMMKDIR));
+    EXPECT_TRUE(FileExistsW(path("Moved/Album/CD1/1.mp3")));
+    EXPECT_FALSE(DirectoryExistsW(path("Album")));
+
+    ASSERT_TRUE(ForceDirectoriesW(path("Other")));
+    EXPECT_FALSE(ShellMoveFolder(path("Other"), path("Moved/Album"), 0));
+    EXPECT_TRUE(ShellMoveFolder(path("Other"), path("Moved/Album"), FOF_RENAMEONCOLLISION));
+    EXPECT_TRUE(DirectoryExistsW(path("Moved/Album(1)")));
+}
+
+TEST(ShellFileOperations, CopyFolderAsksBeforeMerging)
+{
+    ASSERT_TRUE(ForceDirectoriesW(path("Src/Sub")));
+    writeAll(path("Src/Sub/a.mp3"), "a");
+    EXPECT_TRUE(ShellCopyFolder(path("Src"), path("Dest")));
+    EXPECT_EQ(readAll(path("Dest/Src/Sub/a.mp3")), QByteArray("a"));
+    EXPECT_TRUE(FileExistsW(path("Src/Sub/a.mp3")));
+
+    writeAll(path("Src/Sub/a.mp3"), "changed");
+    SetShellConfirm(TShellConfirm());
+    EXPECT_FALSE(ShellCopyFolder(path("Src"), path("Dest")));  // nobody to ask: Cancel
+    EXPECT_EQ(readAll(path("Dest/Src/Sub/a.mp3")), QByteArray("a"));
+
+    QString askedText;
+    QString askedCaption;
+    SetShellConfirm([&](const QString& text, const QString& caption) {
+        askedText = text;
+        askedCaption = caption;
+        return true;
+    });
+    EXPECT_TRUE(ShellCopyFolder(path("Src"), path("Dest")));
+    EXPECT_EQ(askedText, QStringLiteral("The destination folder already exists!\n\rDo you want to move the folder anyway?"));
+    EXPECT_EQ(askedCaption, QStringLiteral("Moving folder"));
+    EXPECT_EQ(readAll(path("Dest/Src/Sub/a.mp3")), QByteArray("changed"));
+    SetShellConfirm(TShellConfirm());
+
+    EXPECT_FALSE(ShellCopyFolder(path("Src"), path("Src/Sub")));  // into itself
+    EXPECT_FALSE(ShellCopyFolder(path("Missing"), path("Dest")));
+}
+
+}  // namespace

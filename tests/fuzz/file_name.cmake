@@ -1,0 +1,1 @@
+zv_add_fuzzer(file_name LIBS zv_tags)

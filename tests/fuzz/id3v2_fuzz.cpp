@@ -1,0 +1,14 @@
+// Feeds arbitrary bytes, as a whole file, to the id3v2 reader.
+#include "tags/id3v2/id3v2_tag.h"
+#include "tags/toolkit/byte_stream.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    TMemoryByteStream stream(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    TID3v2 tag;
+    tag.ReadFromHandle(stream);
+    return 0;
+}
