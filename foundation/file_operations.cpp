@@ -1,5 +1,6 @@
 #include "foundation/file_operations.h"
 
+#include "foundation/environment.h"
 #include "foundation/wide_paths.h"
 
 #include <QElapsedTimer>
@@ -41,7 +42,6 @@ bool makeFolder(const QString& path)
 // The picture drive cache, shared by the window thread (painting) and the HTTP cache cleaner.
 struct ImagesDriveCache {
     std::mutex mutex;
-    QString folder;
     qint64 freeBytes = 0;
     qint64 totalBytes = 0;
     QElapsedTimer lastReading;
@@ -61,7 +61,7 @@ void refreshImagesDrive(qint64& freeBytes, qint64& totalBytes)
         cache.lastReading.start();
         qint64 f = 0;
         qint64 t = 0;
-        if (!cache.folder.isEmpty() && GetDiskSpaceW(cache.folder, f, t)) {
+        if (!gImagesDir.isEmpty() && GetDiskSpaceW(gImagesDir, f, t)) {
             cache.freeBytes = f;
             cache.totalBytes = t;
         }
@@ -184,14 +184,6 @@ qint64 GetImagesDriveTotalSpace()
     qint64 totalBytes;
     refreshImagesDrive(freeBytes, totalBytes);
     return totalBytes;
-}
-
-void SetImagesDriveFolder(const QString& folder)
-{
-    ImagesDriveCache& cache = imagesDriveCache();
-    std::lock_guard lock(cache.mutex);
-    cache.folder = folder;
-    cache.lastReading.invalidate();
 }
 
 bool GetFileTimesW(const QString& path, TFileTime& creation, TFileTime& lastAccess, TFileTime& lastWrite)

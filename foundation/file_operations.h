@@ -46,13 +46,12 @@ qint64 FileSizeOfPath(const QString& path);
 // on failure.
 bool GetDiskSpaceW(const QString& path, qint64& freeBytes, qint64& totalBytes);
 
-// Free bytes for the caller and total bytes of the volume of the picture folder, read again
-// only when 2,000 ms have passed since the last reading by either (painting code calls them).
-// Until the folder is known, or while it cannot be asked, the last values stay (0 at first).
+// Free bytes for the caller and total bytes of the volume of the picture folder `gImagesDir`,
+// read again only when 2,000 ms have passed since the last reading by either (painting code
+// calls them). Until the folder is known, or while it cannot be asked, the last values stay
+// (0 at first).
 qint64 GetImagesDriveFreeSpace();
 qint64 GetImagesDriveTotalSpace();
-// The picture folder (`gImagesDir`) the two readers ask; start-up sets it with the folders.
-void SetImagesDriveFolder(const QString& folder);
 
 // ---- file times -------------------------------------------------------------------------
 // A file time counts 100 ns since 1601-01-01 UTC, as stored file records keep it.

@@ -1,3 +1,4 @@
+#include "foundation/environment.h"
 #include "foundation/file_operations.h"
 #include "tests/support/temp_env.h"
 
@@ -68,16 +69,14 @@ TEST(FileOperations, DiskSpaceAndDriveType)
 
 TEST(FileOperations, ImagesDriveCache)
 {
-    EXPECT_EQ(GetImagesDriveFreeSpace(), 0);  // folder not known yet
-    EXPECT_EQ(GetImagesDriveTotalSpace(), 0);
-    SetImagesDriveFolder(zv::test::TempEnv::root());
+    gImagesDir = zv::test::TempEnv::root();
     qint64 freeBytes = 0;
     qint64 totalBytes = 0;
     ASSERT_TRUE(GetDiskSpaceW(zv::test::TempEnv::root(), freeBytes, totalBytes));
     EXPECT_EQ(GetImagesDriveTotalSpace(), totalBytes);
     EXPECT_GT(GetImagesDriveFreeSpace(), 0);
     // A folder that cannot be asked keeps the last values.
-    SetImagesDriveFolder(tempPath("missing/images"));
+    gImagesDir = tempPath("missing/images");
     EXPECT_EQ(GetImagesDriveTotalSpace(), totalBytes);
 }
 
