@@ -32,6 +32,13 @@ TFileTime fileTimeOf(const struct statx_timestamp& ts)
     return ticks < -qint64(kUnixEpochAsFileTime) ? 0 : TFileTime(ticks + qint64(kUnixEpochAsFileTime));
 }
 
+// The root (or no path at all): what the short drive roots were on the system these rules
+// come from. It always exists and is never made or removed.
+bool isRoot(const QString& path)
+{
+    return path.isEmpty() || path == QStringLiteral("/");
+}
+
 bool makeFolder(const QString& path)
 {
     if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
@@ -290,7 +297,7 @@ int CompareFiles(const QString& first, const QString& second)
 
 bool ForceDirectoriesW(const QString& path)
 {
-    if (path.size() <= 2 || DirectoryExistsW(path))
+    if (isRoot(path) || DirectoryExistsW(path))
         return true;
     const QString folder = ExcludeTrailingSlashW(path);
     const QString parent = StripPathLevels(folder, 1);
@@ -306,7 +313,7 @@ bool ForceDirectoriesAnsi(const QString& path)
 
 bool EnsureFolderTree(const QString& path)
 {
-    if (path.size() <= 3)
+    if (isRoot(path))
         return true;
     const QString folder = ExcludeTrailingSlashW(path);
     const QString parent = ParentFolderStep(folder);
@@ -317,7 +324,7 @@ bool EnsureFolderTree(const QString& path)
 
 bool EnsureFolderOf(const QString& path, bool isFolder)
 {
-    if (path.size() <= 3)
+    if (isRoot(path))
         return false;
     return EnsureFolderTree(isFolder ? path : ParentFolderStep(path));
 }

@@ -94,14 +94,13 @@ int CompareFiles(const QString& first, const QString& second);
 // ---- folders ----------------------------------------------------------------------------
 
 // Creates the folder and its missing parents with the process's default permissions. True at
-// once for paths of two characters or fewer and existing folders; true when the folder exists
+// once for the root ("/" or no path) and existing folders; true when the folder exists
 // afterwards.
 bool ForceDirectoriesW(const QString& path);
 // The same (the system's 8-bit path encoding is UTF-8 here).
 bool ForceDirectoriesAnsi(const QString& path);
-// True for paths of three characters or fewer; otherwise makes every parent and then the
-// folder; false when one cannot be made.
+// True for the root; otherwise makes every parent and then the folder; false when one cannot
+// be made.
 bool EnsureFolderTree(const QString& path);
-// EnsureFolderTree of the path itself (`isFolder`) or of its folder; false for paths of three
-// characters or fewer.
+// EnsureFolderTree of the path itself (`isFolder`) or of its folder; false for the root.
 bool EnsureFolderOf(const QString& path, bool isFolder);

@@ -86,7 +86,14 @@ TEST(FileOperations, ForceDirectories)
     EXPECT_TRUE(ForceDirectoriesW(deep));
     EXPECT_TRUE(DirectoryExistsW(tempPath("a/b ♫/c")));
     EXPECT_TRUE(ForceDirectoriesW(deep));  // existing
-    EXPECT_TRUE(ForceDirectoriesW(QStringLiteral("ab")));
+    EXPECT_TRUE(ForceDirectoriesW(QStringLiteral("/")));
+    EXPECT_TRUE(ForceDirectoriesW(QString()));
+    // A two-character path is a real folder here, not a drive root: it is made.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(zv::test::TempEnv::root()));
+    EXPECT_TRUE(ForceDirectoriesW(QStringLiteral("ab/cd")));
+    EXPECT_TRUE(DirectoryExistsW(tempPath("ab/cd")));
+    QDir::setCurrent(previous);
 
     const QString file = tempPath("plain");
     writeAll(file, "x");
@@ -101,13 +108,13 @@ TEST(FileOperations, ForceDirectories)
 
     EXPECT_TRUE(EnsureFolderTree(tempPath("e/f/g")));
     EXPECT_TRUE(DirectoryExistsW(tempPath("e/f/g")));
-    EXPECT_TRUE(EnsureFolderTree(QStringLiteral("/ab")));
+    EXPECT_TRUE(EnsureFolderTree(QStringLiteral("/")));
     EXPECT_TRUE(EnsureFolderOf(tempPath("h/i/song.mp3"), false));
     EXPECT_TRUE(DirectoryExistsW(tempPath("h/i")));
     EXPECT_FALSE(DirectoryExistsW(tempPath("h/i/song.mp3")));
     EXPECT_TRUE(EnsureFolderOf(tempPath("j/k"), true));
     EXPECT_TRUE(DirectoryExistsW(tempPath("j/k")));
-    EXPECT_FALSE(EnsureFolderOf(QStringLiteral("/ab"), true));
+    EXPECT_FALSE(EnsureFolderOf(QStringLiteral("/"), true));
     EXPECT_FALSE(EnsureFolderTree(file + QStringLiteral("/sub/x")));
 }
 
