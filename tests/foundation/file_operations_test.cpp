@@ -174,7 +174,10 @@ TEST(FileOperations, CompareFiles)
     const QString b = tempPath("b.bin");
     writeAll(a, "1234");
     writeAll(b, "123456");
-    const QDateTime t = QDateTime::currentDateTimeUtc().addDays(-1);
+    // Both times share the high half of their file time, so the coarse comparison (which
+    // treats high halves one apart as equal) sees them ten seconds apart, on any day the
+    // test runs.
+    const QDateTime t(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
     for (const QString& path : {a, b}) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
