@@ -10,7 +10,6 @@
 #include "tags/mp4/tag_m4a.h"
 #include "tags/ogg/ogg_vorbis.h"
 #include "tags/toolkit/byte_stream.h"
-#include "tags/toolkit/foundation_bridge.h"
 #include "tags/wma/wma_tags.h"
 
 #include <cmath>
