@@ -12,8 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace registry {
 
@@ -166,6 +168,24 @@ bool exec(sqlite3* db, const char* sql)
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// For the statements that set up a connection. Switching a new database to WAL takes an
+// exclusive lock, and a second process opening the store at that moment gets SQLITE_BUSY at
+// once, without SQLite's busy handler being asked; so wait and try again, as long as the
+// busy time-out allows.
+bool execSetUp(sqlite3* db, const char* sql)
+{
+    for (int waited = 0;; waited += 10) {
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return true;
+        if ((rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_LOCKED)
+            return false;
+        if (waited >= kBusyTimeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 // Creates the database file private to the user before SQLite opens it; SQLite gives its WAL
 // and shared-memory files the same permissions.
 bool preparePrivateFile(const QString& path)
@@ -287,7 +307,7 @@ std::shared_ptr<RegistryStore> RegistryStore::Open(HKEY root)
     sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
     // WAL keeps readers and the one writer apart; NORMAL synchronisation is enough for a
     // killed process (the WAL is replayed or ignored as a whole transaction).
-    if (!exec(impl->db, "PRAGMA journal_mode=WAL") || !exec(impl->db, "PRAGMA synchronous=NORMAL"))
+    if (!execSetUp(impl->db, "PRAGMA journal_mode=WAL") || !execSetUp(impl->db, "PRAGMA synchronous=NORMAL"))
         return nullptr;
     if (!impl->write([&] { return exec(impl->db, kSchema); }))
         return nullptr;
