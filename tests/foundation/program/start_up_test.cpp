@@ -181,6 +181,19 @@ TEST(StartUp, StudioHandOverLeavesTheFileOutWhenTheSecondArgumentIsNoFile)
     }
 }
 
+TEST(StartUp, HungStudioDoesNotHangASecondStart)
+{
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/hung");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    RunningWindow studio(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio"));
+    Zorvane second({folder});
+    // This thread neither runs its event loop nor serves: the studio hangs. The record's send
+    // gives up after its time-out and the start still ends normally.
+    ASSERT_TRUE(second.process.waitForFinished(30000));
+    EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process.exitCode(), 0);
+}
+
 TEST(StartUp, StudioStartWithoutArgumentsOnlyBroadcasts)
 {
     RunningWindow studio(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio"));
