@@ -45,7 +45,7 @@ int runPeer()
 void waitArrived(int expected)
 {
     while (gArrived < expected)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void BM_PostRoundTripInProcess(benchmark::State& state)
