@@ -83,6 +83,22 @@ void BM_CopyDataSendAcrossProcesses(benchmark::State& state)
 }
 BENCHMARK(BM_CopyDataSendAcrossProcesses)->UseRealTime();
 
+void BM_LookUpByClass(benchmark::State& state)
+{
+    // The instance lookup's pattern: enumerate the top-level windows of every program and read
+    // each one's class until the sought one is found (here the other process's window).
+    for (auto _ : state) {
+        HWND found = 0;
+        EnumWindows([&found](HWND h, LPARAM) {
+            if (GetClassName(h) == kPeerClass)
+                found = h;
+            return found == 0;
+        }, 0);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_LookUpByClass)->UseRealTime();
+
 void BM_SendFromAWorkerThread(benchmark::State& state)
 {
     // A worker sends to a main-thread window while the main thread waits in WaitServing.
