@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <sys/stat.h>
 #include <unistd.h>
 
 THandleStream::THandleStream(THandle handle)
@@ -60,6 +61,14 @@ qint64 THandleStream::Seek(qint64 offset, TSeekOrigin origin)
         : origin == TSeekOrigin::soCurrent                ? SEEK_CUR
                                                           : SEEK_END;
     return ::lseek(fHandle, offset, whence);
+}
+
+qint64 THandleStream::Size()
+{
+    struct stat st {};
+    if (::fstat(fHandle, &st) == 0)
+        return st.st_size;
+    return TStream::Size();
 }
 
 TFileStreamW::TFileStreamW(const QString& path, quint32 mode)

@@ -37,7 +37,7 @@ TEST(ShellFileOperations, DeleteToTrash)
     EXPECT_TRUE(ShellDeleteToRecycleBin(file, true));
     EXPECT_FALSE(FileExistsW(file));
     EXPECT_FALSE(ShellDeleteToRecycleBin(file, false));  // nothing left to delete
-    EXPECT_TRUE(ShellDeleteToRecycleBin(QStringLiteral("/x"), false));  // short paths: no action
+    EXPECT_TRUE(ShellDeleteToRecycleBin(QStringLiteral("/"), false));  // the root: no action
 }
 
 TEST(ShellFileOperations, MoveFileFlags)
