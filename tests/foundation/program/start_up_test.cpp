@@ -233,6 +233,10 @@ TEST(StartUp, TheaterLogStartsWithItsHeaderAndTheInstallationMessageAppears)
     ASSERT_TRUE(theater.stderrContains("Sorry, your Zorvane installation is corrupt!"));
     EXPECT_TRUE(theater.err.contains("Invalid version information!"));
     EXPECT_TRUE(theater.err.contains("Unable to load Ratings library!"));
+    // The warning comes before any splash or main window.
+    int windows = 0;
+    EnumWindows([&](HWND, LPARAM) { ++windows; return true; }, 0);
+    EXPECT_EQ(windows, 0);
     const QStringList lines = logLines();
     ASSERT_GE(lines.size(), 7);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(lines[0]).hasMatch()) << lines[0].toStdString();
