@@ -9,7 +9,7 @@ const QStringList kDefaults = {
     QStringLiteral("folder"),       QStringLiteral("Back-%A-%B"),        QStringLiteral("CD-%A-%B"),
     QStringLiteral("Inlet-%A-%B"),  QStringLiteral("FrontInside-%A-%B"), QStringLiteral("Other-%A-%B")};
 
-QStringList* pieces(const TXStringList& list, int index)
+QStringList* fragments(const TXStringList& list, int index)
 {
     return static_cast<QStringList*>(list.GetObject(index));
 }
@@ -17,7 +17,7 @@ QStringList* pieces(const TXStringList& list, int index)
 void freePieces(TXStringList& list)
 {
     for (int i = 0; i < list.Count(); ++i) {
-        delete pieces(list, i);
+        delete fragments(list, i);
         list.PutObject(i, nullptr);
     }
 }
@@ -50,7 +50,7 @@ QStringList parse(const QString& templ)
     return result;
 }
 
-// The list owns its piece lists for the whole run and frees them at the end.
+// The list owns its fragment lists for the whole run and frees them at the end.
 struct Templates {
     TXStringList list;
     Templates()
@@ -84,7 +84,7 @@ void ParseCoverFileTemplates()
 {
     TXStringListLocker lock(gCoverFileTemplates);
     for (int i = 0; i < gCoverFileTemplates.Count(); ++i) {
-        delete pieces(gCoverFileTemplates, i);
+        delete fragments(gCoverFileTemplates, i);
         gCoverFileTemplates.PutObject(i, new QStringList(parse(gCoverFileTemplates.Get(i))));
     }
 }
@@ -117,6 +117,6 @@ bool MatchesFrontCoverTemplate(const QString& fileName)
     TXStringListLocker lock(gCoverFileTemplates);
     if (gCoverFileTemplates.Count() == 0)
         return false;
-    const QStringList* first = pieces(gCoverFileTemplates, 0);
+    const QStringList* first = fragments(gCoverFileTemplates, 0);
     return first && !first->isEmpty() && fileName.toLower().contains(first->front());
 }

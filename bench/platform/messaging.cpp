@@ -45,7 +45,7 @@ int runPeer()
 void waitArrived(int expected)
 {
     while (gArrived < expected)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void BM_PostRoundTripInProcess(benchmark::State& state)
@@ -82,6 +82,22 @@ void BM_CopyDataSendAcrossProcesses(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * record.size());
 }
 BENCHMARK(BM_CopyDataSendAcrossProcesses)->UseRealTime();
+
+void BM_LookUpByClass(benchmark::State& state)
+{
+    // The instance lookup's pattern: enumerate the top-level windows of every program and read
+    // each one's class until the sought one is found (here the other process's window).
+    for (auto _ : state) {
+        HWND found = 0;
+        EnumWindows([&found](HWND h, LPARAM) {
+            if (GetClassName(h) == kPeerClass)
+                found = h;
+            return found == 0;
+        }, 0);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_LookUpByClass)->UseRealTime();
 
 void BM_SendFromAWorkerThread(benchmark::State& state)
 {

@@ -10,7 +10,7 @@ QStringList templates()
     return gCoverFileTemplates.ToStringList();
 }
 
-QStringList piecesOf(int index)
+QStringList fragmentsOf(int index)
 {
     TXStringListLocker lock(gCoverFileTemplates);
     const auto* p = static_cast<const QStringList*>(gCoverFileTemplates.GetObject(index));
@@ -20,9 +20,9 @@ QStringList piecesOf(int index)
 TEST(CoverTemplates, DefaultsAreParsedAtStart)
 {
     ASSERT_EQ(templates().size(), 6);
-    EXPECT_EQ(piecesOf(0), QStringList{QStringLiteral("folder")});
-    EXPECT_EQ(piecesOf(1), QStringList{QStringLiteral("back-")});
-    EXPECT_EQ(piecesOf(4), QStringList{QStringLiteral("frontinside-")});
+    EXPECT_EQ(fragmentsOf(0), QStringList{QStringLiteral("folder")});
+    EXPECT_EQ(fragmentsOf(1), QStringList{QStringLiteral("back-")});
+    EXPECT_EQ(fragmentsOf(4), QStringList{QStringLiteral("frontinside-")});
     EXPECT_TRUE(MatchesFrontCoverTemplate(QStringLiteral("Folder.JPG")));
     EXPECT_FALSE(MatchesFrontCoverTemplate(QStringLiteral("cover.jpg")));
 }
@@ -36,7 +36,7 @@ TEST(CoverTemplates, FewerThanFourLinesArePadded)
     SetCoverFileTemplates({});
     EXPECT_EQ(templates().size(), 6);
     SetDefaultCoverFileTemplates();
-    EXPECT_EQ(piecesOf(0), QStringList{QStringLiteral("<none>")});  // the caller parses
+    EXPECT_EQ(fragmentsOf(0), QStringList{QStringLiteral("<none>")});  // the caller parses
     EXPECT_FALSE(MatchesFrontCoverTemplate(QStringLiteral("folder.jpg")));
     ParseCoverFileTemplates();
 }
@@ -45,10 +45,10 @@ TEST(CoverTemplates, PiecesAreTheFixedTextsThatAreNoNumbers)
 {
     SetCoverFileTemplates({QStringLiteral("%A - %B"), QStringLiteral("2005"), QStringLiteral("%A-1-%B"),
                            QStringLiteral("Scan %B front")});
-    EXPECT_EQ(piecesOf(0), QStringList{QStringLiteral(" - ")});
-    EXPECT_EQ(piecesOf(1), QStringList{});
-    EXPECT_EQ(piecesOf(2), QStringList{QStringLiteral("-1-")});
-    EXPECT_EQ(piecesOf(3), (QStringList{QStringLiteral("scan "), QStringLiteral(" front")}));
+    EXPECT_EQ(fragmentsOf(0), QStringList{QStringLiteral(" - ")});
+    EXPECT_EQ(fragmentsOf(1), QStringList{});
+    EXPECT_EQ(fragmentsOf(2), QStringList{QStringLiteral("-1-")});
+    EXPECT_EQ(fragmentsOf(3), (QStringList{QStringLiteral("scan "), QStringLiteral(" front")}));
 }
 
 }  // namespace

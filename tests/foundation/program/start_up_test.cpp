@@ -181,6 +181,19 @@ TEST(StartUp, StudioHandOverLeavesTheFileOutWhenTheSecondArgumentIsNoFile)
     }
 }
 
+TEST(StartUp, HungStudioDoesNotHangASecondStart)
+{
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/hung");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    RunningWindow studio(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio"));
+    Zorvane second({folder});
+    // This thread neither runs its event loop nor serves: the studio hangs. The record's send
+    // gives up after its time-out and the start still ends normally.
+    ASSERT_TRUE(second.process.waitForFinished(30000));
+    EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process.exitCode(), 0);
+}
+
 TEST(StartUp, StudioStartWithoutArgumentsOnlyBroadcasts)
 {
     RunningWindow studio(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio"));
@@ -220,6 +233,10 @@ TEST(StartUp, TheaterLogStartsWithItsHeaderAndTheInstallationMessageAppears)
     ASSERT_TRUE(theater.stderrContains("Sorry, your Zorvane installation is corrupt!"));
     EXPECT_TRUE(theater.err.contains("Invalid version information!"));
     EXPECT_TRUE(theater.err.contains("Unable to load Ratings library!"));
+    // The warning comes before any splash or main window.
+    int windows = 0;
+    EnumWindows([&](HWND, LPARAM) { ++windows; return true; }, 0);
+    EXPECT_EQ(windows, 0);
     const QStringList lines = logLines();
     ASSERT_GE(lines.size(), 7);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(lines[0]).hasMatch()) << lines[0].toStdString();
