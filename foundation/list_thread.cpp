@@ -34,7 +34,16 @@ TkxListThread::TkxListThread(bool CreateSuspended, bool Synchronized, TThreadPri
     SetPriority(Priority);
 }
 
-TkxListThread::~TkxListThread() = default;
+TkxListThread::~TkxListThread()
+{
+    // An owner that frees a running worker without Shutdown must not pull the queue away from
+    // under it: end it first (a worker freeing itself has ended already).
+    if (!Ended()) {
+        Terminate();
+        SetSuspended(false);
+        WaitFor(-1, Synchronized());
+    }
+}
 
 void TkxListThread::Add(void* Item, bool Resume)
 {

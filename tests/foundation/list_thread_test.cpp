@@ -182,6 +182,17 @@ TEST(ListThread, ShutdownOfANeverStartedWorkerFreesIt)
     EXPECT_EQ(reference, nullptr);  // LeakSanitizer checks that the object was freed
 }
 
+TEST(ListThread, FreeingARunningWorkerEndsItFirst)
+{
+    std::atomic<int> handled{0};
+    auto* worker = new TkxListThread(false, false, TThreadPriority::tpLower,
+                                     [&](TkxListThread*, void*, bool&) { ++handled; });
+    worker->Add(item(1), true);
+    ASSERT_TRUE(serveUntil([&] { return handled == 1; }));
+    delete worker;  // must neither hang nor leave the thread reading a freed queue
+    EXPECT_EQ(handled.load(), 1);
+}
+
 TEST(ListThread, ShutdownEndsABusyWorkerAfterItsItem)
 {
     Gate gate;
