@@ -327,13 +327,17 @@ TEST(ListThread, QueueRanEmptyNoticesGoToTheNotifyWindow)
     win::DestroyWindow(window);
 }
 
-TEST(ListThread, AnExceptionInAHandlerEndsOnlyThatWorkerAndIsLogged)
+class HandlerException : public testing::TestWithParam<bool> {};
+
+// On the worker thread, or raised on the main thread and again on the worker (Synchronized).
+TEST_P(HandlerException, EndsOnlyThatWorkerAndIsLogged)
 {
     const QString logPath = zv::test::TempEnv::root() + QStringLiteral("/Logfile.txt");
     ASSERT_TRUE(OpenLog(logPath));
     std::atomic<int> handled{0};
     TkxListThreadIF component;
     component.Name = QStringLiteral("LoadPic3");
+    component.Synchronized = GetParam();
     component.OnProcessItem = [&](TkxListThread*, void* p, bool&) {
         if (number(p) == 1)
             throw std::runtime_error("broken picture");
@@ -352,6 +356,8 @@ TEST(ListThread, AnExceptionInAHandlerEndsOnlyThatWorkerAndIsLogged)
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(
         QStringLiteral("ERROR: Exception in LoadPic3: broken picture")));
 }
+
+INSTANTIATE_TEST_SUITE_P(ListThread, HandlerException, testing::Bool());
 
 TEST(ListThread, SynchronizeRaisesTheMethodsExceptionOnTheWorker)
 {
