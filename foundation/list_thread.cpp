@@ -25,16 +25,32 @@ private:
 
 }  // namespace
 
-TkxListThread::TkxListThread(bool CreateSuspended, bool Synchronized, TThreadPriority Priority,
+TkxListThread::TkxListThread(bool CreateSuspended, bool Synchronized,
                              TkxItemProcessEvent OnProcessItem)
     : TkxThread(CreateSuspended), onProcessItem_(std::move(OnProcessItem)),
       synchronized_(Synchronized)
 {
-    Start();
-    SetPriority(Priority);
 }
 
-TkxListThread::~TkxListThread() = default;
+TkxListThread* TkxListThread::Create(bool CreateSuspended, bool Synchronized,
+                                     TThreadPriority Priority, TkxItemProcessEvent OnProcessItem)
+{
+    auto* worker = new TkxListThread(CreateSuspended, Synchronized, std::move(OnProcessItem));
+    worker->Start();
+    worker->SetPriority(Priority);
+    return worker;
+}
+
+TkxListThread::~TkxListThread()
+{
+    // An owner that frees a running worker without Shutdown must not pull the queue away from
+    // under it: end it first (a worker freeing itself has ended already).
+    if (!Ended()) {
+        Terminate();
+        SetSuspended(false);
+        WaitFor(-1, Synchronized());
+    }
+}
 
 void TkxListThread::Add(void* Item, bool Resume)
 {
@@ -239,7 +255,7 @@ TkxListThreadIF::~TkxListThreadIF()
 
 TkxListThread* TkxListThreadIF::NewWorkerLocked()
 {
-    auto* worker = new TkxListThread(CreateSuspended, Synchronized, Priority, OnProcessItem);
+    TkxListThread* worker = TkxListThread::Create(CreateSuspended, Synchronized, Priority, OnProcessItem);
     worker->SetName(Name);
     worker->SetResultThread(ResultThread);
     worker->SetOnTerminate([this](TkxThread* sender) {

@@ -33,8 +33,10 @@ inline constexpr win::WPARAM kQueueRanEmpty = 24;
 
 class TkxListThread : public TkxThread {
 public:
-    TkxListThread(bool CreateSuspended, bool Synchronized, TThreadPriority Priority,
-                  TkxItemProcessEvent OnProcessItem);
+    // Creates the worker (owned by the caller, who ends it with Shutdown) and starts its thread,
+    // suspended when asked.
+    static TkxListThread* Create(bool CreateSuspended, bool Synchronized, TThreadPriority Priority,
+                                 TkxItemProcessEvent OnProcessItem);
     ~TkxListThread() override;
 
     // Appends the item; with Resume, a suspended worker runs on.
@@ -71,6 +73,9 @@ public:
     void* CurrentItem() const { return currentItem_.load(); }
 
 protected:
+    // Sets the fields only; the most-derived class starts the thread (Start, then SetPriority)
+    // once it is fully built.
+    TkxListThread(bool CreateSuspended, bool Synchronized, TkxItemProcessEvent OnProcessItem);
     void Execute() override;
 
 private:

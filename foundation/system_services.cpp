@@ -119,23 +119,6 @@ QString GetCommandLineSwitch(const QString& Name)
     return GetCommandLineSwitch(Name, QCoreApplication::arguments());
 }
 
-QString ShellArguments(const QString& Arg1, const QString& Arg2, const QString& Arg3,
-                       const QString& Arg4, const QString& Arg5)
-{
-    QString params;
-    for (const QString* arg : {&Arg1, &Arg2, &Arg3, &Arg4, &Arg5}) {
-        if (arg->isEmpty())
-            continue;
-        if (!params.isEmpty())
-            params += QLatin1Char(' ');
-        if (arg->startsWith(QLatin1Char('"')))
-            params += *arg;
-        else
-            params += QLatin1Char('"') + *arg + QLatin1Char('"');
-    }
-    return params;
-}
-
 int ShellExecuteWithArgs(std::uintptr_t /*Window*/, const QString& /*Verb*/,
                          const QString& FileName, const QString& Arg1, const QString& Arg2,
                          const QString& Arg3, const QString& Arg4, const QString& Arg5)
@@ -154,9 +137,17 @@ int ShellExecuteWithArgs(std::uintptr_t /*Window*/, const QString& /*Verb*/,
         folder = QStringLiteral(".");
     bool started = false;
     if (!isAddress && info.isFile() && info.isExecutable()) {
-        // The quoted parameter text is split the way a command line is read, so each
-        // argument arrives whole, without quotes, and no shell ever sees it.
-        const QStringList args = QProcess::splitCommand(ShellArguments(Arg1, Arg2, Arg3, Arg4, Arg5));
+        // Each non-empty argument is passed whole, as one element of the list: callers that
+        // quoted an argument for a command line get their quotes taken off, and a double quote
+        // or blank inside an argument never splits it, since no command line is ever parsed.
+        QStringList args;
+        for (const QString* arg : {&Arg1, &Arg2, &Arg3, &Arg4, &Arg5}) {
+            if (arg->isEmpty())
+                continue;
+            const bool quoted = arg->size() >= 2 && arg->startsWith(QLatin1Char('"'))
+                && arg->endsWith(QLatin1Char('"'));
+            args << (quoted ? arg->mid(1, arg->size() - 2) : *arg);
+        }
         started = QProcess::startDetached(info.absoluteFilePath(), args, folder);
     } else {
         started = QProcess::startDetached(QStringLiteral("xdg-open"), {FileName}, folder);

@@ -60,13 +60,9 @@ bool HasCommandLineSwitch(const QString& Name);
 QString GetCommandLineSwitch(const QString& Name);
 QString GetCommandLineSwitch(const QString& Name, const QStringList& arguments);
 
-// The parameter text of ShellExecuteWithArgs: every non-empty argument in order, separated by
-// one blank, enclosed in double quotes unless it already begins with one.
-QString ShellArguments(const QString& Arg1, const QString& Arg2 = {}, const QString& Arg3 = {},
-                       const QString& Arg4 = {}, const QString& Arg5 = {});
-
-// Starts a program with the arguments, or opens a document with the desktop's handler, in the
-// file's own folder; never through a shell command line. Window and Verb are accepted for the
+// Starts a program with the non-empty arguments, or opens a document with the desktop's
+// handler, in the file's own folder; never through a shell command line: each argument
+// arrives whole (one that a caller enclosed in double quotes arrives without them). Window and Verb are accepted for the
 // callers' sake ("open" is the only verb here). Returns a value above 32 on success, 2 when
 // the file does not exist, 31 when it could not be started, 0 for an empty FileName.
 int ShellExecuteWithArgs(std::uintptr_t Window, const QString& Verb, const QString& FileName,

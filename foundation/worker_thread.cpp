@@ -109,9 +109,10 @@ void TkxThread::Run()
         if (freeSelf)
             thread_.detach();
     }
+    // From here on an owner may free the object; only the wake-up of waiters is left.
+    win::NotifyServingWaits();
     if (freeSelf)
         delete this;
-    win::NotifyServingWaits();
 }
 
 void TkxThread::DoTerminate()

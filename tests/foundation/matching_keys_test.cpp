@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +148,43 @@ TEST(MatchingKeys, PrintableTableBlanksControlCodes)
     EXPECT_EQ(gPrintableTable[13], 13);
     EXPECT_EQ(gPrintableTable[255], 32);
     EXPECT_EQ(gPrintableTable[200], 200);
+}
+
+TEST(MatchingKeys, RandomTextsAndParametersStayInBounds)
+{
+    // Keys are built from tags and web pages: any text with any parameters must give a key no
+    // longer than what was read.
+    std::mt19937 random(5);
+    const char16_t alphabet[] = u" aAzZ09-([)]+;.,&feattheand\u00e9\u00c0\u0160\u20ac\u043a\u00ff";
+    const CharTable* tables[] = {&gKeyCharsTable, &gKeyCharsBlankTable, &gAccentKeyTable,
+                                 &gAccentKeyPlusTable, &gFoldAccentsTable, &gPrintableTable};
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        const int length = static_cast<int>(random() % 130);
+        for (int i = 0; i < length; ++i)
+            text.append(QChar(alphabet[random() % (std::size(alphabet) - 1)]));
+        TransformParams p;
+        p.MaxIn = static_cast<int>(random() % 140);
+        p.MaxOut = static_cast<int>(random() % 140) - 5;
+        p.Table = tables[random() % std::size(tables)];
+        p.BlankCode = (random() % 2) ? u' ' : u'+';
+        p.DropConjunctions = random() % 2;
+        p.StripDiscSuffix = random() % 2;
+        p.MinPos = static_cast<int>(random() % 8);
+        if (random() % 2)
+            p.SkipPrefixes = u"the ;a;";
+        if (random() % 2)
+            p.StopChars = u"-([";
+        if (random() % 2)
+            p.CutWord = u"feat";
+        if (random() % 2)
+            p.AltPrefix1 = u"various artists";
+        QString key = text;
+        const int result = TransformInPlace(key, p);
+        ASSERT_EQ(result, text.isEmpty() || p.MaxIn <= 0 ? 0 : key.size());
+        ASSERT_LE(key.size(), std::max<qsizetype>(text.size(), 0));
+        ASSERT_LE(result, 101);
+    }
 }
 
 TEST(MatchingKeys, ConcurrentCallsGiveTheSameKeys)

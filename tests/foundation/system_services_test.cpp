@@ -1,5 +1,10 @@
 #include "foundation/random_mt.h"
 #include "foundation/system_services.h"
+#include "tests/support/temp_env.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -84,14 +89,33 @@ TEST(SystemServices, CommandLineSwitches)
     EXPECT_EQ(GetCommandLineSwitch(QStringLiteral("/none"), args), QString());
 }
 
-TEST(SystemServices, ShellArgumentsAreQuotedOnce)
+TEST(SystemServices, ShellExecuteWithArgsPassesEachArgumentWhole)
 {
-    EXPECT_EQ(ShellArguments(QStringLiteral("/Theater"), QString()), QStringLiteral("\"/Theater\""));
-    EXPECT_EQ(ShellArguments(QStringLiteral("\"x y\""), QStringLiteral("z")),
-              QStringLiteral("\"x y\" \"z\""));
-    EXPECT_EQ(ShellArguments(QString(), QString(), QStringLiteral("c")), QStringLiteral("\"c\""));
     EXPECT_EQ(ShellExecuteWithArgs(0, QString(), QString()), 0);
     EXPECT_EQ(ShellExecuteWithArgs(0, QString(), QStringLiteral("/nonexistent/zv-none")), 2);
+
+    // A program that writes each argument it got on a line of its own.
+    const QString root = zv::test::TempEnv::root();
+    const QString program = root + QStringLiteral("/echo-args");
+    const QString output = root + QStringLiteral("/args.txt");
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
+                     "mv \"$0.tmp\" \"$(dirname \"$0\")/args.txt\"\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    EXPECT_GT(ShellExecuteWithArgs(0, QStringLiteral("open"), program, QStringLiteral("/Theater"),
+                                   QStringLiteral("\"x y\""), QString(),
+                                   QStringLiteral("say \"hi\" there")),
+              32);
+    QDeadlineTimer deadline(10000);
+    while (!QFile::exists(output) && !deadline.hasExpired())
+        QThread::msleep(10);
+    QFile result(output);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(result.readAll()),
+              QStringLiteral("/Theater\nx y\nsay \"hi\" there\n"));
 }
 
 TEST(SystemServices, MemoryStatusIsFilled)

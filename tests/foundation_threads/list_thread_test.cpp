@@ -175,11 +175,22 @@ TEST(ListThread, CancelDuringAHandlerFinishesTheItemWithoutPassingItOn)
 
 TEST(ListThread, ShutdownOfANeverStartedWorkerFreesIt)
 {
-    auto* worker = new TkxListThread(true, false, TThreadPriority::tpNormal, nullptr);
+    auto* worker = TkxListThread::Create(true, false, TThreadPriority::tpNormal, nullptr);
     EXPECT_TRUE(worker->Suspended());
     TkxListThread* reference = worker;
     TkxListThread::Shutdown(reference);
     EXPECT_EQ(reference, nullptr);  // LeakSanitizer checks that the object was freed
+}
+
+TEST(ListThread, FreeingARunningWorkerEndsItFirst)
+{
+    std::atomic<int> handled{0};
+    TkxListThread* worker = TkxListThread::Create(false, false, TThreadPriority::tpLower,
+                                                  [&](TkxListThread*, void*, bool&) { ++handled; });
+    worker->Add(item(1), true);
+    ASSERT_TRUE(serveUntil([&] { return handled == 1; }));
+    delete worker;  // must neither hang nor leave the thread reading a freed queue
+    EXPECT_EQ(handled.load(), 1);
 }
 
 TEST(ListThread, ShutdownEndsABusyWorkerAfterItsItem)
@@ -204,6 +215,47 @@ TEST(ListThread, ShutdownEndsABusyWorkerAfterItsItem)
     opener.join();
     EXPECT_EQ(handled.load(), 1);  // the queued item is dropped
     EXPECT_TRUE(!component.OnProcessItem);
+}
+
+// A worker whose destruction the test can see.
+class ProbeWorker : public TkxListThread {
+public:
+    ProbeWorker(TkxItemProcessEvent handler, std::atomic<bool>& destroyed)
+        : TkxListThread(false, false, std::move(handler)), destroyed_(destroyed)
+    {
+        Start();
+    }
+    ~ProbeWorker() override { destroyed_ = true; }
+
+private:
+    std::atomic<bool>& destroyed_;
+};
+
+TEST(ListThread, AWorkerOutlivingItsGracePeriodIsLoggedAndFreesItselfLater)
+{
+    const QString logPath = zv::test::TempEnv::root() + QStringLiteral("/Logfile.txt");
+    ASSERT_TRUE(OpenLog(logPath));
+    Gate gate;
+    std::atomic<bool> inHandler{false};
+    std::atomic<bool> destroyed{false};
+    TkxListThread* worker = new ProbeWorker(
+        [&](TkxListThread*, void*, bool&) {
+            inHandler = true;
+            gate.pass();
+        },
+        destroyed);
+    worker->SetName(QStringLiteral("AutoArtSearch4"));
+    worker->Add(item(1), true);
+    ASSERT_TRUE(serveUntil([&] { return inHandler.load(); }));
+    TkxListThread::Shutdown(worker);  // returns after the grace periods, leaving it alone
+    EXPECT_EQ(worker, nullptr);
+    EXPECT_FALSE(destroyed.load());
+    gate.open();
+    EXPECT_TRUE(serveUntil([&] { return destroyed.load(); }));
+    CloseLog();
+    QFile file(logPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("Thread AutoArtSearch4 did not end in time")));
 }
 
 TEST(ListThread, SynchronizedHandlersRunOnTheMainThread)
@@ -275,13 +327,17 @@ TEST(ListThread, QueueRanEmptyNoticesGoToTheNotifyWindow)
     win::DestroyWindow(window);
 }
 
-TEST(ListThread, AnExceptionInAHandlerEndsOnlyThatWorkerAndIsLogged)
+class HandlerException : public testing::TestWithParam<bool> {};
+
+// On the worker thread, or raised on the main thread and again on the worker (Synchronized).
+TEST_P(HandlerException, EndsOnlyThatWorkerAndIsLogged)
 {
     const QString logPath = zv::test::TempEnv::root() + QStringLiteral("/Logfile.txt");
     ASSERT_TRUE(OpenLog(logPath));
     std::atomic<int> handled{0};
     TkxListThreadIF component;
     component.Name = QStringLiteral("LoadPic3");
+    component.Synchronized = GetParam();
     component.OnProcessItem = [&](TkxListThread*, void* p, bool&) {
         if (number(p) == 1)
             throw std::runtime_error("broken picture");
@@ -300,6 +356,8 @@ TEST(ListThread, AnExceptionInAHandlerEndsOnlyThatWorkerAndIsLogged)
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(
         QStringLiteral("ERROR: Exception in LoadPic3: broken picture")));
 }
+
+INSTANTIATE_TEST_SUITE_P(ListThread, HandlerException, testing::Bool());
 
 TEST(ListThread, SynchronizeRaisesTheMethodsExceptionOnTheWorker)
 {
