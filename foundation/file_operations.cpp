@@ -1,5 +1,6 @@
 #include "foundation/file_operations.h"
 
+#include "foundation/environment.h"
 #include "foundation/wide_paths.h"
 
 #include <QElapsedTimer>
@@ -31,6 +32,13 @@ TFileTime fileTimeOf(const struct statx_timestamp& ts)
     return ticks < -qint64(kUnixEpochAsFileTime) ? 0 : TFileTime(ticks + qint64(kUnixEpochAsFileTime));
 }
 
+// The root (or no path at all): what the short drive roots were on the system these rules
+// come from. It always exists and is never made or removed.
+bool isRoot(const QString& path)
+{
+    return path.isEmpty() || path == QStringLiteral("/");
+}
+
 bool makeFolder(const QString& path)
 {
     if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
@@ -41,7 +49,6 @@ bool makeFolder(const QString& path)
 // The picture drive cache, shared by the window thread (painting) and the HTTP cache cleaner.
 struct ImagesDriveCache {
     std::mutex mutex;
-    QString folder;
     qint64 freeBytes = 0;
     qint64 totalBytes = 0;
     QElapsedTimer lastReading;
@@ -61,7 +68,7 @@ void refreshImagesDrive(qint64& freeBytes, qint64& totalBytes)
         cache.lastReading.start();
         qint64 f = 0;
         qint64 t = 0;
-        if (!cache.folder.isEmpty() && GetDiskSpaceW(cache.folder, f, t)) {
+        if (!gImagesDir.isEmpty() && GetDiskSpaceW(gImagesDir, f, t)) {
             cache.freeBytes = f;
             cache.totalBytes = t;
         }
@@ -186,14 +193,6 @@ qint64 GetImagesDriveTotalSpace()
     return totalBytes;
 }
 
-void SetImagesDriveFolder(const QString& folder)
-{
-    ImagesDriveCache& cache = imagesDriveCache();
-    std::lock_guard lock(cache.mutex);
-    cache.folder = folder;
-    cache.lastReading.invalidate();
-}
-
 bool GetFileTimesW(const QString& path, TFileTime& creation, TFileTime& lastAccess, TFileTime& lastWrite)
 {
     creation = lastAccess = lastWrite = 0;
@@ -298,7 +297,7 @@ int CompareFiles(const QString& first, const QString& second)
 
 bool ForceDirectoriesW(const QString& path)
 {
-    if (path.size() <= 2 || DirectoryExistsW(path))
+    if (isRoot(path) || DirectoryExistsW(path))
         return true;
     const QString folder = ExcludeTrailingSlashW(path);
     const QString parent = StripPathLevels(folder, 1);
@@ -314,7 +313,7 @@ bool ForceDirectoriesAnsi(const QString& path)
 
 bool EnsureFolderTree(const QString& path)
 {
-    if (path.size() <= 3)
+    if (isRoot(path))
         return true;
     const QString folder = ExcludeTrailingSlashW(path);
     const QString parent = ParentFolderStep(folder);
@@ -325,7 +324,7 @@ bool EnsureFolderTree(const QString& path)
 
 bool EnsureFolderOf(const QString& path, bool isFolder)
 {
-    if (path.size() <= 3)
+    if (isRoot(path))
         return false;
     return EnsureFolderTree(isFolder ? path : ParentFolderStep(path));
 }

@@ -46,13 +46,12 @@ qint64 FileSizeOfPath(const QString& path);
 // on failure.
 bool GetDiskSpaceW(const QString& path, qint64& freeBytes, qint64& totalBytes);
 
-// Free bytes for the caller and total bytes of the volume of the picture folder, read again
-// only when 2,000 ms have passed since the last reading by either (painting code calls them).
-// Until the folder is known, or while it cannot be asked, the last values stay (0 at first).
+// Free bytes for the caller and total bytes of the volume of the picture folder `gImagesDir`,
+// read again only when 2,000 ms have passed since the last reading by either (painting code
+// calls them). Until the folder is known, or while it cannot be asked, the last values stay
+// (0 at first).
 qint64 GetImagesDriveFreeSpace();
 qint64 GetImagesDriveTotalSpace();
-// The picture folder (`gImagesDir`) the two readers ask; start-up sets it with the folders.
-void SetImagesDriveFolder(const QString& folder);
 
 // ---- file times -------------------------------------------------------------------------
 // A file time counts 100 ns since 1601-01-01 UTC, as stored file records keep it.
@@ -95,14 +94,13 @@ int CompareFiles(const QString& first, const QString& second);
 // ---- folders ----------------------------------------------------------------------------
 
 // Creates the folder and its missing parents with the process's default permissions. True at
-// once for paths of two characters or fewer and existing folders; true when the folder exists
+// once for the root ("/" or no path) and existing folders; true when the folder exists
 // afterwards.
 bool ForceDirectoriesW(const QString& path);
 // The same (the system's 8-bit path encoding is UTF-8 here).
 bool ForceDirectoriesAnsi(const QString& path);
-// True for paths of three characters or fewer; otherwise makes every parent and then the
-// folder; false when one cannot be made.
+// True for the root; otherwise makes every parent and then the folder; false when one cannot
+// be made.
 bool EnsureFolderTree(const QString& path);
-// EnsureFolderTree of the path itself (`isFolder`) or of its folder; false for paths of three
-// characters or fewer.
+// EnsureFolderTree of the path itself (`isFolder`) or of its folder; false for the root.
 bool EnsureFolderOf(const QString& path, bool isFolder);

@@ -55,7 +55,7 @@ bool moveEntry(const QString& source, QString target, quint32 flags, bool isFold
 bool ShellDeleteToRecycleBin(const QString& path, bool silent)
 {
     Q_UNUSED(silent);  // there is no confirmation to skip
-    if (path.size() <= 2)
+    if (path.isEmpty() || path == QStringLiteral("/"))
         return true;
     if (!entryExists(path))
         return false;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <sys/stat.h>
 #include <unistd.h>
 
 THandleStream::THandleStream(THandle handle)
@@ -62,6 +63,14 @@ qint64 THandleStream::Seek(qint64 offset, TSeekOrigin origin)
     return ::lseek(fHandle, offset, whence);
 }
 
+qint64 THandleStream::Size()
+{
+    struct stat st {};
+    if (::fstat(fHandle, &st) == 0)
+        return st.st_size;
+    return TStream::Size();
+}
+
 TFileStreamW::TFileStreamW(const QString& path, quint32 mode)
     : THandleStream(INVALID_HANDLE_VALUE)
 {
@@ -89,8 +98,8 @@ bool TMemoryStreamW::LoadFromFileW(const QString& path)
         LoadFromStream(file);
         return true;
     } catch (const std::exception& e) {
-        LogError(QStringLiteral("Exception +") + QString::fromUtf8(e.what()) + QStringLiteral(" while trying to load stream:")
-            + path);
+        LogError(QStringLiteral("Exception +") + QString::fromUtf8(e.what())
+            + QStringLiteral(" while trying to load stream:") + path);
         return false;
     }
 }
@@ -102,8 +111,8 @@ bool TMemoryStreamW::SaveToFileW(const QString& path)
         SaveToStream(file);
         return true;
     } catch (const std::exception& e) {
-        LogError(QStringLiteral("Exception +") + QString::fromUtf8(e.what()) + QStringLiteral(" while trying to save stream:")
-            + path);
+        LogError(QStringLiteral("Exception +") + QString::fromUtf8(e.what())
+            + QStringLiteral(" while trying to save stream:") + path);
         return false;
     }
 }

@@ -21,6 +21,8 @@ public:
     qint64 Write(const void* buffer, qint64 count) override;
     // The new position as the system reports it (-1 when the move fails).
     qint64 Seek(qint64 offset, TSeekOrigin origin) override;
+    // The file's size as the system reports it; the position is not touched.
+    qint64 Size() override;
 
     THandle Handle() const { return fHandle; }
 

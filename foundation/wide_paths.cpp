@@ -1,5 +1,7 @@
 #include "foundation/wide_paths.h"
 
+#include "foundation/text_utils.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -11,22 +13,6 @@ constexpr QChar kSep = QLatin1Char('/');
 qsizetype effectiveLength(const QString& text, qsizetype length)
 {
     return (length < 0 || length > text.size()) ? text.size() : length;
-}
-
-// True when `text` begins with the lower-case ASCII `prefix`, ASCII letters compared
-// without case.
-bool asciiStartsWith(QStringView text, const QString& prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (qsizetype i = 0; i < prefix.size(); ++i) {
-        char16_t ch = text[i].unicode();
-        if (ch >= u'A' && ch <= u'Z')
-            ch = static_cast<char16_t>(ch + 32);
-        if (ch != prefix[i].unicode())
-            return false;
-    }
-    return true;
 }
 
 // The folder without its final separator, the root "/" kept as it is.
@@ -515,7 +501,8 @@ bool IsSystemFolderPath(const QString& path)
         if (end < 0)
             end = text.size();
         const QStringView part = text.mid(start, end - start);
-        if (asciiStartsWith(part, kRecycler) || asciiStartsWith(part, kVolumeInfo))
+        if (SameTextAscii(part.left(kRecycler.size()), kRecycler)
+            || SameTextAscii(part.left(kVolumeInfo.size()), kVolumeInfo))
             return true;
         start = end + 1;
     }
@@ -541,7 +528,8 @@ bool IsUNCPath(const QString& path)
         bool allDigits = true;
         for (QChar ch : machine) {
             const bool ok = (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
-                || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+                || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+                || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
                 || ch == QLatin1Char('-') || ch == QLatin1Char('_') || ch == QLatin1Char('.');
             if (!ok)
                 return false;

@@ -6,6 +6,7 @@
 
 #include "foundation/program_globals.h"
 #include "foundation/settings_store.h"
+#include "platform/com/com_runtime.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,7 +18,6 @@
 
 namespace {
 
-// The ratings server library exports DllRegisterServer (0 = success).
 bool registerRatingsServer(const QString& appDir)
 {
     const QString library = appDir + QStringLiteral("/libQuillrate2.so");
@@ -30,9 +30,8 @@ bool registerRatingsServer(const QString& appDir)
         std::fprintf(stderr, "cannot load %s: %s\n", qPrintable(library), ::dlerror());
         return false;
     }
-    using RegisterProc = long (*)();
-    const auto reg = reinterpret_cast<RegisterProc>(::dlsym(module, "DllRegisterServer"));
-    const bool ok = reg && reg() == 0;
+    const auto reg = reinterpret_cast<com::DllRegisterServerFunc>(::dlsym(module, "DllRegisterServer"));
+    const bool ok = reg && reg() == com::S_OK;
     ::dlclose(module);
     if (!ok)
         std::fprintf(stderr, "DllRegisterServer of %s failed\n", qPrintable(library));

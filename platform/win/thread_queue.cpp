@@ -21,10 +21,19 @@ namespace {
 // One lock and one condition for every serving wait of the process: a handed call that ends,
 // a new call for a waiting thread and NotifyServingWaits all bump the generation and wake all
 // waiters, which then look at their own inbox and condition.
-std::mutex gServeMutex;
-std::condition_variable gServeCv;
-std::uint64_t gGeneration = 0;
-std::map<QThread*, std::shared_ptr<ThreadQueue>> gQueues;
+// Never destroyed: threads still ending while the process exits reach it from their
+// thread-exit cleanup after static objects are gone.
+struct ServeState {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::uint64_t generation = 0;
+    std::map<QThread*, std::shared_ptr<ThreadQueue>> queues;
+};
+ServeState& gServe = *new ServeState;
+std::mutex& gServeMutex = gServe.mutex;
+std::condition_variable& gServeCv = gServe.cv;
+std::uint64_t& gGeneration = gServe.generation;
+std::map<QThread*, std::shared_ptr<ThreadQueue>>& gQueues = gServe.queues;
 
 std::shared_ptr<ThreadQueue> queueForLocked(QThread* thread)
 {

@@ -3,6 +3,7 @@
 #include "tags/toolkit/byte_stream.h"
 
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -17,33 +18,41 @@ const uint16_t kAC3Bitrates[19] = {32,  40,  48,  56,  64,  80,  96,  112, 128, 
 constexpr int kAdtsMinFrame = 7;  // a frame shorter than its own header ends the walk
 constexpr int64_t kWindow = 256 * 1024;
 
-// Bits of the stream read through a window that slides along it, so that a VBR stream is
+// Bytes of the stream read through a window that slides along it, so that a VBR stream is
 // walked frame by frame to its end without holding the whole file.
-class BitWindow {
+class ByteWindow {
 public:
-  explicit BitWindow(TByteStream& stream) : stream_(stream), size_(stream.Size()) {}
+  explicit ByteWindow(TByteStream& stream) : stream_(stream), size_(stream.Size()) {}
 
-  // Up to 25 bits at a bit position, big-endian; bytes past the end read as 0.
-  uint32_t ReadBits(uint64_t bit, int count) {
-    const int64_t byte = int64_t(bit / 8);
-    if (byte < start_ || byte + 4 > start_ + window_.size()) {
+  // The n (at most 8) bytes at a position; bytes past the end read as 0.
+  const uint8_t* Bytes(int64_t byte, int n) {
+    if (byte < start_ || byte + n > start_ + have_) {
+      if (buffer_.isEmpty()) buffer_.resize(kWindow);
       start_ = byte;
-      window_ = stream_.Read(byte, kWindow);
+      have_ = std::max<int64_t>(0, stream_.ReadAt(byte, buffer_.data(), kWindow));
     }
-    const auto* p = reinterpret_cast<const uint8_t*>(window_.constData()) + (byte - start_);
-    const int64_t have = window_.size() - (byte - start_);
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = (v << 8) | (i < have ? p[i] : 0);
+    const int64_t at = byte - start_;
+    if (at + n <= have_) return reinterpret_cast<const uint8_t*>(buffer_.constData()) + at;
+    std::memset(tail_, 0, sizeof tail_);
+    if (at < have_) std::memcpy(tail_, buffer_.constData() + at, size_t(have_ - at));
+    return tail_;
+  }
+
+  // Up to 25 bits at a bit position, big-endian.
+  uint32_t ReadBits(uint64_t bit, int count) {
+    const uint8_t* p = Bytes(int64_t(bit / 8), 4);
+    uint32_t v = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
     v <<= bit % 8;
     return v >> (32 - count);
   }
-  int64_t Size() const { return size_; }
 
 private:
   TByteStream& stream_;
   int64_t size_;
-  QByteArray window_;
+  QByteArray buffer_;
   int64_t start_ = -1;
+  int64_t have_ = 0;
+  uint8_t tail_[8] = {};
 };
 
 }  // namespace
@@ -92,7 +101,7 @@ bool TAACfile::ReadFromStream(TByteStream& stream) {
     else if (p[0] == 0xFF && (p[1] & 0xF6) == 0xF0)
       HeaderType = kHeaderADTS;
   }
-  BitWindow bits(stream);
+  ByteWindow bits(stream);
   if (HeaderType == kHeaderADIF) {
     uint64_t b = start * 8;
     b += bits.ReadBits(b + 32, 1) ? 107 : 35;
@@ -102,17 +111,17 @@ bool TAACfile::ReadFromStream(TByteStream& stream) {
     uint64_t bytes = 0;
     uint32_t frames = 0;
     for (;;) {
-      const uint64_t pos = (start + bytes) * 8;
+      // The fixed ADTS header: sync (12 bits), id, layer, protection, profile (2), sampling
+      // index (4), private, channels (3), original, home, two copyright bits, frame length
+      // (13), buffer fullness (11). The length sits at bit 30 in MPEG-2 and MPEG-4 ADTS alike;
+      // only drafts of MPEG-4 ADTS had two more (emphasis) bits, which no encoder writes.
+      const uint8_t* h = bits.Bytes(int64_t(start + bytes), 7);
       ++frames;
-      if (bits.ReadBits(pos, 12) != 0xFFF) break;
-      SampleRate = kSampleRates[bits.ReadBits(pos + 18, 4)];
-      // The frame length follows the copyright bits at bit 30 in MPEG-2 and MPEG-4 ADTS
-      // alike; only drafts of MPEG-4 ADTS had two more (emphasis) bits, which no encoder of
-      // today writes.
-      const uint64_t lengthAt = pos + 30;
-      const uint32_t length = bits.ReadBits(lengthAt, 13);
-      BitrateType = bits.ReadBits(lengthAt + 13, 11) == 0x7FF ? kBitrateVariable
-                                                                     : kBitrateConstant;
+      if (h[0] != 0xFF || (h[1] & 0xF0) != 0xF0) break;
+      SampleRate = kSampleRates[(h[2] >> 2) & 0x0F];
+      const uint32_t length = uint32_t(h[3] & 3) << 11 | uint32_t(h[4]) << 3 | h[5] >> 5;
+      const uint32_t fullness = uint32_t(h[5] & 0x1F) << 6 | h[6] >> 2;
+      BitrateType = fullness == 0x7FF ? kBitrateVariable : kBitrateConstant;
       if (length < kAdtsMinFrame) break;
       bytes += length;
       if (BitrateType != kBitrateVariable || start + bytes >= size) break;

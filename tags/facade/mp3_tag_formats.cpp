@@ -124,7 +124,8 @@ void TMP3Tag::LoadAacOrM4a(const QString& path, TByteStream& stream) {
     Year = aac.ID3v1.Year;
     HasID3v1 = true;
   } else {
-    if (m4a.ReadFromFile(path)) {
+    // The movie atom is found by the top-level atoms, also after the media data.
+    if (m4a.ReadFromStream(stream)) {
       Artist = m4a.Artist;
       Album = m4a.Album;
       Title = m4a.Title;

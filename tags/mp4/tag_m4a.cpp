@@ -3,13 +3,16 @@
 #include "foundation/formatting.h"
 #include "tags/facade/tag_genres.h"
 #include "tags/toolkit/byte_order.h"
+#include "tags/toolkit/byte_stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr int64_t kMinimumImage = 1024;
 constexpr uint32_t kUtf8Text = 1;
+constexpr int64_t kMaxMovieAtom = 64 * 1024 * 1024;
 
 struct Atom {
   const unsigned char* Begin = nullptr;  // the atom's first byte (its size)
@@ -148,4 +151,46 @@ bool TTagM4A::ParseBuffer(const unsigned char* start, const unsigned char* end) 
     }
   }
   return result;
+}
+
+bool TTagM4A::ReadFromStream(TByteStream& stream) {
+  Clear();
+  const int64_t size = stream.Size();
+  FileSize = static_cast<uint32_t>(size);
+  int64_t at = 0;
+  while (at + 8 <= size) {
+    unsigned char head[16];
+    if (!stream.ReadExact(at, head, 8)) return false;
+    uint64_t atomSize = tagbytes::BigEndian32(head);
+    if (atomSize == 1) {
+      if (!stream.ReadExact(at + 8, head + 8, 8)) return false;
+      atomSize = uint64_t(tagbytes::BigEndian32(head + 8)) << 32 | tagbytes::BigEndian32(head + 12);
+    } else if (atomSize == 0) {
+      atomSize = uint64_t(size - at);
+    }
+    if (atomSize < 8 || atomSize > uint64_t(size - at)) return false;
+    if (std::memcmp(head + 4, "moov", 4) == 0) {
+      if (int64_t(atomSize) > kMaxMovieAtom) return false;
+      // The movie atom alone, followed by a free atom up to the image's 1,024-byte floor and
+      // the zero tail that parsers may look into.
+      QByteArray image = stream.Read(at, int64_t(atomSize));
+      if (image.size() != qsizetype(atomSize)) return false;
+      if (image.size() < kMinimumImage) {
+        const qsizetype pad = std::max<qsizetype>(8, kMinimumImage - image.size());
+        QByteArray free(pad, '\0');
+        free[0] = char(pad >> 24);
+        free[1] = char(pad >> 16);
+        free[2] = char(pad >> 8);
+        free[3] = char(pad);
+        free.replace(4, 4, "free", 4);
+        image.append(free);
+      }
+      const qsizetype end = image.size();
+      image.append(4, '\0');
+      const auto* p = reinterpret_cast<const unsigned char*>(image.constData());
+      return ParseBuffer(p, p + end);
+    }
+    at += int64_t(atomSize);
+  }
+  return false;
 }

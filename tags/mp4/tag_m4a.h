@@ -2,6 +2,8 @@
 
 #include "tags/toolkit/track_file_info.h"
 
+class TByteStream;
+
 // The iTunes-style metadata items of an MP4 audio file ("m4a", and "aac" files without AAC
 // headers or ID3 tags), read from the first part of the file that TTrackFileInfo::ReadFromFile
 // loads: the atoms moov > udta > meta > ilst are walked inside that buffer, every size checked
@@ -20,6 +22,12 @@ public:
   // Offset of the "meta" atom inside the image; -1 without one, without both pointers, or for
   // fewer than 1,024 bytes.
   int64_t FindTagOffset(const unsigned char* start, const unsigned char* end) override;
+
+  // Clears, then finds the "moov" atom by walking the file's top-level atoms (skipping the
+  // media data by its size, wherever the movie atom lies) and parses it as ParseBuffer does.
+  // The tag facade reads through this: it reads only the movie atom, and finds it after the
+  // media data too. False without a movie atom of at most 64 MiB or without text items.
+  bool ReadFromStream(TByteStream& stream);
 
 private:
   // Duration (whole seconds) from the movie header, so that the facade need not decode an MP4

@@ -55,6 +55,7 @@ struct HeaderLayout {
   int HeaderPages = 0;          // pages from the second page up to HeaderEnd
   bool IdentAlone = false;      // the identification packet fills the first page alone
   bool SetupEndsPage = false;   // nothing of the stream follows the setup on its page
+  bool ForeignPages = false;    // pages of another logical stream among the header pages
 };
 
 // Reads pages sequentially, serving the start of the file from one block read.
@@ -112,6 +113,7 @@ bool ReadHeaderLayout(TByteStream& file, bool wantSetup, HeaderLayout& layout) {
       layout.Serial = spot.Header.Serial;
     } else if (spot.Header.Serial != layout.Serial) {
       offset = next;  // a page of another logical stream
+      layout.ForeignPages = layout.ForeignPages || layout.SecondPageOffset != 0;
       continue;
     }
     if (!packets.empty() && layout.SecondPageOffset == 0) {
@@ -317,7 +319,8 @@ bool TOggVorbis::SaveToFile(const QString& fileName) {
   if (!ReadHeaderLayout(in, true, layout)) return false;
   // The rewrite keeps the first page as it is and lays out the comment and setup packets
   // anew; a stream whose pages mix these with other packets is left alone.
-  if (!layout.IdentAlone || !layout.SetupEndsPage ||
+  // Pages of another stream between the header pages would be lost by the rewrite.
+  if (!layout.IdentAlone || !layout.SetupEndsPage || layout.ForeignPages ||
       !layout.Comment.startsWith(QByteArray(kCommentId, kIdLength)))
     return false;
 

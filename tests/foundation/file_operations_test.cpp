@@ -1,3 +1,4 @@
+#include "foundation/environment.h"
 #include "foundation/file_operations.h"
 #include "tests/support/temp_env.h"
 
@@ -68,16 +69,14 @@ TEST(FileOperations, DiskSpaceAndDriveType)
 
 TEST(FileOperations, ImagesDriveCache)
 {
-    EXPECT_EQ(GetImagesDriveFreeSpace(), 0);  // folder not known yet
-    EXPECT_EQ(GetImagesDriveTotalSpace(), 0);
-    SetImagesDriveFolder(zv::test::TempEnv::root());
+    gImagesDir = zv::test::TempEnv::root();
     qint64 freeBytes = 0;
     qint64 totalBytes = 0;
     ASSERT_TRUE(GetDiskSpaceW(zv::test::TempEnv::root(), freeBytes, totalBytes));
     EXPECT_EQ(GetImagesDriveTotalSpace(), totalBytes);
     EXPECT_GT(GetImagesDriveFreeSpace(), 0);
     // A folder that cannot be asked keeps the last values.
-    SetImagesDriveFolder(tempPath("missing/images"));
+    gImagesDir = tempPath("missing/images");
     EXPECT_EQ(GetImagesDriveTotalSpace(), totalBytes);
 }
 
@@ -87,7 +86,14 @@ TEST(FileOperations, ForceDirectories)
     EXPECT_TRUE(ForceDirectoriesW(deep));
     EXPECT_TRUE(DirectoryExistsW(tempPath("a/b ♫/c")));
     EXPECT_TRUE(ForceDirectoriesW(deep));  // existing
-    EXPECT_TRUE(ForceDirectoriesW(QStringLiteral("ab")));
+    EXPECT_TRUE(ForceDirectoriesW(QStringLiteral("/")));
+    EXPECT_TRUE(ForceDirectoriesW(QString()));
+    // A two-character path is a real folder here, not a drive root: it is made.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(zv::test::TempEnv::root()));
+    EXPECT_TRUE(ForceDirectoriesW(QStringLiteral("ab/cd")));
+    EXPECT_TRUE(DirectoryExistsW(tempPath("ab/cd")));
+    QDir::setCurrent(previous);
 
     const QString file = tempPath("plain");
     writeAll(file, "x");
@@ -102,13 +108,13 @@ TEST(FileOperations, ForceDirectories)
 
     EXPECT_TRUE(EnsureFolderTree(tempPath("e/f/g")));
     EXPECT_TRUE(DirectoryExistsW(tempPath("e/f/g")));
-    EXPECT_TRUE(EnsureFolderTree(QStringLiteral("/ab")));
+    EXPECT_TRUE(EnsureFolderTree(QStringLiteral("/")));
     EXPECT_TRUE(EnsureFolderOf(tempPath("h/i/song.mp3"), false));
     EXPECT_TRUE(DirectoryExistsW(tempPath("h/i")));
     EXPECT_FALSE(DirectoryExistsW(tempPath("h/i/song.mp3")));
     EXPECT_TRUE(EnsureFolderOf(tempPath("j/k"), true));
     EXPECT_TRUE(DirectoryExistsW(tempPath("j/k")));
-    EXPECT_FALSE(EnsureFolderOf(QStringLiteral("/ab"), true));
+    EXPECT_FALSE(EnsureFolderOf(QStringLiteral("/"), true));
     EXPECT_FALSE(EnsureFolderTree(file + QStringLiteral("/sub/x")));
 }
 

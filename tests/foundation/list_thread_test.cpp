@@ -17,8 +17,6 @@
 #include <stdexcept>
 #include <vector>
 
-// The globals unit's notice window (see list_thread.cpp).
-
 namespace {
 
 void* item(std::intptr_t n) { return reinterpret_cast<void*>(n); }

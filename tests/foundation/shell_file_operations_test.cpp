@@ -37,7 +37,7 @@ TEST(ShellFileOperations, DeleteToTrash)
     EXPECT_TRUE(ShellDeleteToRecycleBin(file, true));
     EXPECT_FALSE(FileExistsW(file));
     EXPECT_FALSE(ShellDeleteToRecycleBin(file, false));  // nothing left to delete
-    EXPECT_TRUE(ShellDeleteToRecycleBin(QStringLiteral("/x"), false));  // short paths: no action
+    EXPECT_TRUE(ShellDeleteToRecycleBin(QStringLiteral("/"), false));  // the root: no action
 }
 
 TEST(ShellFileOperations, MoveFileFlags)
@@ -102,7 +102,8 @@ TEST(ShellFileOperations, CopyFolderAsksBeforeMerging)
         return true;
     });
     EXPECT_TRUE(ShellCopyFolder(path("Src"), path("Dest")));
-    EXPECT_EQ(askedText, QStringLiteral("The destination folder already exists!\n\rDo you want to move the folder anyway?"));
+    EXPECT_EQ(askedText,
+        QStringLiteral("The destination folder already exists!\n\rDo you want to move the folder anyway?"));
     EXPECT_EQ(askedCaption, QStringLiteral("Moving folder"));
     EXPECT_EQ(readAll(path("Dest/Src/Sub/a.mp3")), QByteArray("changed"));
     SetShellConfirm(TShellConfirm());

@@ -263,3 +263,33 @@ TEST(OggVorbis, CorpusMultipageFilesRewrite) {
     EXPECT_TRUE(OggInfoClean(path));
   }
 }
+
+TEST(OggVorbis, ForeignPagesAmongTheHeaderPagesAreNeverDropped) {
+  // A long comment spreads the header packets over several pages; a page of another logical
+  // stream is then slipped in between them.
+  const QString path = PrivateCopy(TaggedOgg(), QStringLiteral("foreign.ogg"));
+  TOggVorbis ogg;
+  ASSERT_TRUE(ogg.ReadFromFile(path));
+  ogg.Comment = QString(100000, QLatin1Char('c'));
+  ASSERT_TRUE(ogg.SaveToFile(path));
+  QByteArray bytes = ReadAll(path);
+  auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+  OggPageHeader first, second;
+  ASSERT_TRUE(ParseOggPageHeader(data, size_t(bytes.size()), first));
+  const qsizetype secondAt = qsizetype(first.HeaderSize() + first.BodySize());
+  ASSERT_TRUE(ParseOggPageHeader(data + secondAt, size_t(bytes.size() - secondAt), second));
+  const qsizetype thirdAt = secondAt + qsizetype(second.HeaderSize() + second.BodySize());
+  OggPageHeader foreign;
+  foreign.Serial = first.Serial + 1;
+  foreign.Flags = 2;
+  foreign.Lacing = {5};
+  bytes.insert(thirdAt, BuildOggPage(foreign, QByteArray("other")));
+  const QString mixed = WriteFile(QStringLiteral("mixed.ogg"), bytes);
+
+  TOggVorbis reader;
+  ASSERT_TRUE(reader.ReadFromFile(mixed));
+  EXPECT_EQ(reader.Comment.size(), 100000);
+  reader.Title = QStringLiteral("changed");
+  EXPECT_FALSE(reader.SaveToFile(mixed));
+  EXPECT_EQ(ReadAll(mixed), bytes);
+}

@@ -1,4 +1,5 @@
 #include "tags/mp4/tag_m4a.h"
+#include "tags/toolkit/byte_stream.h"
 #include "tests/tags/tone_fixtures.h"
 
 #include <QRandomGenerator>
@@ -102,4 +103,25 @@ TEST(TagM4A, CorpusFiles) {
     TTagM4A other;
     other.ReadFromFile(CorpusFile(QString::fromLatin1(name)));
   }
+}
+
+TEST(TagM4A, StreamReadFindsTheMovieAtomAfterTheMediaData) {
+  const QByteArray movie = Mp4(TextItem("nam", "Late") + TextItem("ART", "Band"), 42);
+  // ftyp, 2 MB of media data, then the movie atom (as ffmpeg writes without faststart).
+  const qsizetype moovAt = movie.indexOf("moov") - 4;
+  const QByteArray moov = movie.mid(moovAt, qsizetype(uint8_t(movie[moovAt + 2])) << 8 | uint8_t(movie[moovAt + 3]));
+  const QByteArray file = AtomOf("ftyp", "M4A \0\0\0\0") + AtomOf("mdat", QByteArray(2 * 1024 * 1024, '\x11')) + moov;
+  const QString path = WriteFile(QStringLiteral("late.m4a"), file);
+  TTagM4A head;
+  EXPECT_FALSE(head.ReadFromFile(path));  // the first 512 KiB hold no movie atom
+  TFileByteStream stream;
+  ASSERT_TRUE(stream.Open(path));
+  TTagM4A tag;
+  ASSERT_TRUE(tag.ReadFromStream(stream));
+  EXPECT_EQ(tag.Title, QStringLiteral("Late"));
+  EXPECT_EQ(tag.Artist, QStringLiteral("Band"));
+  EXPECT_EQ(tag.Duration, 42u);
+  // A media atom claiming more than the file holds ends the walk.
+  TMemoryByteStream lying(AtomOf("ftyp", "M4A ") + QByteArray("\x7F\xFF\xFF\xFFmdat", 8) + moov);
+  EXPECT_FALSE(tag.ReadFromStream(lying));
 }
