@@ -9,7 +9,7 @@
 #include "tags/mp4/tag_m4a.h"
 #include "tags/ogg/ogg_vorbis.h"
 #include "tags/toolkit/byte_stream.h"
-#include "tags/toolkit/foundation_bridge.h"
+#include "foundation/formatting.h"
 #include "tags/wma/wma_tags.h"
 
 #include <cmath>
@@ -85,7 +85,7 @@ void TMP3Tag::LoadFlac(TByteStream& stream) {
     Comment = CleanTagText(flac.Comment);
     Year = flac.Date;
     // "2/10" (track of total) is common in FLAC files: the number before the slash counts.
-    SetTrackNumber(tagbridge::TextToIntDef(flac.TrackString.section(QLatin1Char('/'), 0, 0), 0, true));
+    SetTrackNumber(TextToIntDef(flac.TrackString.section(QLatin1Char('/'), 0, 0), 0, true));
     GenreText = flac.Genre;
     GenreIndex = 255;
     HasID3v2 = flac.HasID3v2();
@@ -129,7 +129,7 @@ void TMP3Tag::LoadAacOrM4a(const QString& path, TByteStream& stream) {
       Album = m4a.Album;
       Title = m4a.Title;
       Comment = m4a.Comment;
-      SetTrackNumber(tagbridge::TextToIntDef(m4a.TrackText, 0, true));
+      SetTrackNumber(TextToIntDef(m4a.TrackText, 0, true));
       GenreText = m4a.GenreText;
       GenreIndex = 255;
       Year = m4a.Year;
