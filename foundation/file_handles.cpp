@@ -28,14 +28,17 @@ THandle openPath(const QString& path, int flags, mode_t permissions = 0666)
         return INVALID_HANDLE_VALUE;
     const QByteArray name = QFile::encodeName(path);
     int fd;
+    // Non-blocking for the open only: a pipe or device named like a music file would
+    // otherwise stop the opening thread for good.
     do {
-        fd = ::open(name.constData(), flags | O_CLOEXEC, permissions);
+        fd = ::open(name.constData(), flags | O_CLOEXEC | O_NONBLOCK, permissions);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return INVALID_HANDLE_VALUE;
-    // Opening a folder succeeds for reading on Linux; a file handle never names one.
+    // A file handle names a regular file, never a folder, pipe or device.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return INVALID_HANDLE_VALUE;
     }

@@ -1,6 +1,7 @@
 #include "foundation/list_thread.h"
 
 #include "foundation/log.h"
+#include "foundation/program_globals.h"
 #include "platform/win/messages.h"
 
 namespace {
@@ -23,10 +24,6 @@ private:
 };
 
 }  // namespace
-
-// Stand-in until the globals unit provides gNotifyWindow: the window that the theater sets to
-// receive deck states and queue notices, 0 when none.
-std::atomic<win::HWND> gNotifyWindow{0};
 
 TkxListThread::TkxListThread(bool CreateSuspended, bool Synchronized, TThreadPriority Priority,
                              TkxItemProcessEvent OnProcessItem)
@@ -272,8 +269,10 @@ void TkxListThreadIF::CreateWorker()
         worker_ = nullptr;
     }
     TkxListThread::Shutdown(old);
+    // A worker that sent on a result meanwhile may already have made the new one.
     std::lock_guard lock(mutex_);
-    NewWorkerLocked();
+    if (worker_ == nullptr)
+        NewWorkerLocked();
 }
 
 void TkxListThreadIF::CancelAndWait(bool ProcessMessages)

@@ -18,7 +18,7 @@ const QStringList gAudioExtensions = {
     QStringLiteral("aac"), QStringLiteral("m4a"), QStringLiteral("wav")};
 const QString gUrlMask = QStringLiteral("*.url");
 
-win::HWND gNotifyWindow = 0;
+std::atomic<win::HWND> gNotifyWindow{0};
 std::atomic<int> gAppState{0};
 
 namespace {

@@ -24,8 +24,9 @@ extern const QString gUrlMask;              // "*.url"
 // windows; read from any thread.
 extern std::atomic<int> gAppState;
 
-// The window that worker threads notify (the theater window sets it); 0 until then.
-extern win::HWND gNotifyWindow;
+// The window that worker threads notify (the theater window sets it); 0 until then. Read by
+// worker threads, hence atomic.
+extern std::atomic<win::HWND> gNotifyWindow;
 
 // Build 0 means gBuildNumber. The decimal text ("2991"), or dotted: the first four characters
 // each followed by "." except the last ("2.9.9.1"); a shorter number leaves empty places.

@@ -20,7 +20,10 @@ struct HookBinding {
     {
         if (module)
             ::dlclose(module);
-        *this = HookBinding();
+        module = nullptr;
+        install = nullptr;
+        remove = nullptr;
+        activate = nullptr;
     }
     // At the end of the process a bound hook is removed and the library freed.
     ~HookBinding()

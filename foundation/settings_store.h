@@ -2,7 +2,36 @@
 
 #include "platform/registry/reg_ini_file.h"
 
+#include <QRect>
 #include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class QFont;
+class QWidget;
+class TXStringList;
+
+// The window placement record stored for a form under "Form Positions": 44 bytes, the fields
+// in this order (the placement's length, flags, show command, minimised and maximised
+// positions, and the normal rectangle Left, Top, Right, Bottom).
+struct WindowPlacement {
+    std::uint32_t length = 0;
+    std::uint32_t flags = 0;
+    std::uint32_t showCmd = 0;
+    std::int32_t minPositionX = 0;
+    std::int32_t minPositionY = 0;
+    std::int32_t maxPositionX = 0;
+    std::int32_t maxPositionY = 0;
+    std::int32_t normalLeft = 0;
+    std::int32_t normalTop = 0;
+    std::int32_t normalRight = 0;
+    std::int32_t normalBottom = 0;
+};
+static_assert(sizeof(WindowPlacement) == 44, "the stored record has 44 bytes");
+// The placement's flag for a window restored to the maximised state.
+constexpr std::uint32_t WPF_RESTORETOMAXIMIZED = 2;
 
 // The settings store. Every setting of the system lives in the registry: TkxIniFile opens one
 // product key and reads and writes typed values in named sections (sub-keys) below it, with a
@@ -44,6 +73,51 @@ public:
     bool WriteSectionInteger(const QString& section, const QString& ident, int value);
     bool WriteSectionString(const QString& section, const QString& ident, const QString& value);
 
+    // Number lists: each number in decimal followed by one blank, the last one included.
+    // Reads at most MaxIndex + 1 numbers (and no more than Values holds) and returns how many;
+    // a number is taken only when a blank follows it, as the writer stores them.
+    int ReadIntegerList(const QString& ident, std::span<int> values, int maxIndex);
+    // As ReadIntegerList, each flag true when its number is 1.
+    int ReadBoolList(const QString& ident, std::span<bool> flags, int maxIndex);
+    // Writes entries 0 to MaxIndex (no more than the span holds).
+    bool WriteIntegerList(const QString& ident, std::span<const int> values, int maxIndex);
+    bool WriteBoolList(const QString& ident, std::span<const bool> flags, int maxIndex);
+
+    // A rectangle as the number list Left, Top, Right, Bottom (QRect's coordinates, so that
+    // the stored numbers are exactly the rectangle's); any count but four reads as Default.
+    void ReadRect(const QString& ident, const QRect& defaultValue, QRect& rect);
+    bool WriteRect(const QString& ident, const QRect& rect);
+
+    // Checked lists: each item's text, "=1" when its object is set or "=0", then Separator.
+    // Reading clears List first and gives the object (void*)1 to checked items; false when the
+    // value is empty. Parts without "=" or ending in "=" are skipped.
+    bool ReadCheckedList(const QString& ident, TXStringList& list, QChar separator);
+    bool WriteCheckedList(const QString& ident, const TXStringList& list, QChar separator);
+
+    // The placement stored as the binary value Name under "Form Positions". False, with the
+    // whole record zeroed, when the key or the value is missing or holds fewer than 44 bytes;
+    // a value that is not binary or holds more raises registry::ERegistryException. The
+    // current key is the same afterwards in every case.
+    bool ReadPlacement(const QString& name, WindowPlacement& placement);
+    bool WritePlacement(const QString& name, const WindowPlacement& placement);
+
+    // Fonts and form placements: defined in zv_foundation_gui (foundation/gui/), the only
+    // part of the foundation that links Qt Widgets.
+    // Fonts are kept as 60-byte font records (height, width, escapement, orientation, weight,
+    // italic, underline, strike-out, character set, precisions, quality, pitch and family,
+    // a 32-byte face name) in the binary value Name under "Object Store". ReadFont leaves Font
+    // unchanged and answers false when the value is missing, not exactly 60 bytes or not a
+    // record; both keep the current key.
+    bool ReadFont(const QString& name, QFont& font);
+    bool WriteFont(const QString& name, const QFont& font);
+
+    // The form's normal geometry and window state, kept under "Form Positions". Restoring
+    // sets the normal geometry unless the stored rectangle's Bottom is 0, and maximises the
+    // form when the stored flags are WPF_RESTORETOMAXIMIZED; it never shows a hidden form.
+    // Saving records a maximised form with that flag. Main thread only.
+    void RestoreFormPlacement(const QString& name, QWidget& form);
+    void SaveFormPlacement(const QString& name, const QWidget& form);
+
 private:
     QString keyPath_;
     QString section_;
@@ -66,3 +140,9 @@ bool WriteMachineValue(const QString& subKey, const QString& valueName, const QS
 bool WriteMachineSetting(const QString& valueName, const QString& value);
 bool WriteUserValue(const QString& subKey, const QString& valueName, const QString& value);
 bool WriteUserSetting(const QString& valueName, const QString& value);
+
+// The programs of the current user's "Open with" list of a file extension (with its dot, such
+// as ".m3u"): creates List when it is null, else clears it, and adds each program's display
+// name with a new zero-terminated UTF-8 copy of its open command as the object (a char array
+// the owner of List frees with delete[]). Answers List's count.
+int ReadOpenWithList(std::unique_ptr<TXStringList>& list, const QString& extension);

@@ -1,6 +1,7 @@
 #include "foundation/startup_texts.h"
 
 #include "foundation/settings_store.h"
+#include "platform/com/com_runtime.h"
 
 namespace {
 
@@ -8,11 +9,18 @@ namespace {
 // message format's own lines do.
 const QString kSeparator = QStringLiteral("\n\r");
 
-// The ratings server is reached through COM; until that layer and the server exist, no
-// instance can be created, which the check reports like any failed creation.
+// The ratings server's COM class (the class id its type library publishes).
+const com::CLSID kRatingsServerClass = com::MakeGUID("{0AFC4538-4D99-4915-A976-8AD51F4D4EB7}");
+
 bool CanCreateRatingsServer()
 {
-    return false;
+    com::IUnknown* server = nullptr;
+    const com::HRESULT hr = com::CoCreateInstance(kRatingsServerClass, nullptr, com::CLSCTX_INPROC_SERVER,
+                                                  com::IID_IUnknown, reinterpret_cast<void**>(&server));
+    if (hr < 0 || !server)
+        return false;
+    server->Release();
+    return true;
 }
 
 }  // namespace
@@ -54,7 +62,13 @@ QString CheckInstallation()
     } catch (...) {
         problems += gErrMsgInstallCheck.value(0) + kSeparator;
     }
-    if (!CanCreateRatingsServer())
+    bool created = false;
+    try {
+        created = CanCreateRatingsServer();
+    } catch (...) {
+        created = false;
+    }
+    if (!created)
         problems += gErrMsgInstallCheck.value(2) + kSeparator;
     if (problems.isEmpty())
         return QString();

@@ -89,8 +89,8 @@ bool TMemoryStreamW::LoadFromFileW(const QString& path)
         LoadFromStream(file);
         return true;
     } catch (const std::exception& e) {
-        LogError(QStringLiteral("Exception +") + QString::fromUtf8(e.what()) + QStringLiteral(" while trying to load stream:")
-            + path);
+        LogError(QStringLiteral("Exception +") + QString::fromUtf8(e.what())
+            + QStringLiteral(" while trying to load stream:") + path);
         return false;
     }
 }
@@ -102,8 +102,8 @@ bool TMemoryStreamW::SaveToFileW(const QString& path)
         SaveToStream(file);
         return true;
     } catch (const std::exception& e) {
-        LogError(QStringLiteral("Exception +") + QString::fromUtf8(e.what()) + QStringLiteral(" while trying to save stream:")
-            + path);
+        LogError(QStringLiteral("Exception +") + QString::fromUtf8(e.what())
+            + QStringLiteral(" while trying to save stream:") + path);
         return false;
     }
 }

@@ -541,7 +541,8 @@ bool IsUNCPath(const QString& path)
         bool allDigits = true;
         for (QChar ch : machine) {
             const bool ok = (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
-                || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+                || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+                || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
                 || ch == QLatin1Char('-') || ch == QLatin1Char('_') || ch == QLatin1Char('.');
             if (!ok)
                 return false;

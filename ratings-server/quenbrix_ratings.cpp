@@ -5,7 +5,6 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <mutex>
 #include <new>
 
 using namespace com;
@@ -239,8 +238,6 @@ private:
 
     Inner inner_;
     IUnknown* outer_;
-    // The object's lock of the multithreaded model; the members do not take it.
-    std::recursive_mutex lock_;
     RatingsDocument document_;
 };
 

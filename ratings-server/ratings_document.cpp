@@ -43,33 +43,43 @@ char asciiLower(char c)
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-// Case-insensitive equality of two UTF-8 texts; plain ASCII (nearly every name) is compared
-// in place, anything else through Unicode case folding.
-bool sameName(const char* stored, const QByteArray& wanted)
+// A name searched for: its UTF-8 form, and whether it is plain ASCII (nearly every name is),
+// which is then compared in place without regard to case; anything else goes through Unicode
+// case folding.
+struct WantedName {
+    explicit WantedName(const QByteArray& utf8)
+        : bytes(utf8), ascii(isAscii(utf8.constData(), std::size_t(utf8.size())))
+    {
+    }
+    QByteArray bytes;
+    bool ascii;
+};
+
+bool sameName(const char* stored, const WantedName& wanted)
 {
     const std::size_t length = std::strlen(stored);
-    const bool asciiWanted = isAscii(wanted.constData(), std::size_t(wanted.size()));
-    if (asciiWanted && isAscii(stored, length)) {
-        if (length != std::size_t(wanted.size()))
+    if (wanted.ascii && isAscii(stored, length)) {
+        if (length != std::size_t(wanted.bytes.size()))
             return false;
         for (std::size_t i = 0; i < length; ++i)
-            if (asciiLower(stored[i]) != asciiLower(wanted[qsizetype(i)]))
+            if (asciiLower(stored[i]) != asciiLower(wanted.bytes[qsizetype(i)]))
                 return false;
         return true;
     }
     return QString::fromUtf8(stored, qsizetype(length))
-               .compare(QString::fromUtf8(wanted), Qt::CaseInsensitive)
+               .compare(QString::fromUtf8(wanted.bytes), Qt::CaseInsensitive)
         == 0;
 }
 
 // The first node from start on (following next siblings) whose attribute equals value.
 pugi::xml_node findSibling(pugi::xml_node start, const char* attribute, const QByteArray& value)
 {
+    const WantedName wanted(value);
     for (pugi::xml_node node = start; node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element)
             continue;
         const pugi::xml_attribute found = node.attribute(attribute);
-        if (found && sameName(found.value(), value))
+        if (found && sameName(found.value(), wanted))
             return node;
     }
     return {};

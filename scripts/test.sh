@@ -20,3 +20,12 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 cd "$build"
 ctest -LE 'fuzz|slow' -j "$jobs" --output-on-failure --timeout 300
+
+# Second stage: the thread stress tests under ThreadSanitizer, in a build folder of their own
+# that builds only what they need.
+cd "$OLDPWD"
+tsan_build=${ZV_TSAN_BUILD_DIR:-build/tsan}
+cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_TESTS=ON
+cmake --build "$tsan_build" -j "$jobs" --target foundation_stress_tests
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+ctest --test-dir "$tsan_build" -L stress --output-on-failure --timeout 600

@@ -130,6 +130,27 @@ BENCHMARK_CAPTURE(BM_Decode, flac, "flac")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, m4a, "m4a")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Decode, wma, "wma")->Unit(benchmark::kMillisecond);
 
+// Opening a stream reads the file's packets to count its exact length (a WAV file's header
+// gives it): the cost of each open, for 30 s of sound.
+void BM_Open(benchmark::State& state, const char* extension)
+{
+    const QByteArray name = Input(extension).toUtf8();
+    for (auto _ : state) {
+        const HSTREAM stream = BASS_StreamCreateFile(false, name.constData(), 0, 0, BASS_STREAM_DECODE);
+        if (stream == 0) {
+            state.SkipWithError("cannot open the input");
+            return;
+        }
+        BASS_StreamFree(stream);
+    }
+}
+BENCHMARK_CAPTURE(BM_Open, wav, "wav")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Open, mp3, "mp3")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Open, ogg, "ogg")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Open, flac, "flac")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Open, m4a, "m4a")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Open, wma, "wma")->Unit(benchmark::kMicrosecond);
+
 const BASS_DX8_PARAMEQ kBands[] = {{80, 8, 3},     {160, 4, -2},  {300, 4, 1},   {600, 4, -1},  {1000, 5, 2},
                                    {3000, 6, -3},  {6000, 5, 4},  {10000, 4, 2}, {12000, 3, -4}, {14000, 3, 5}};
 

@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "foundation/program/start_up.h"
 #include "foundation/single_instance.h"
+#include "platform/com/com_runtime.h"
 #include "platform/win/diagnostics.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     // Before anything else: a start while another instance starts or closes ends at once.
     if (!CheckSingleInstance())
         return 0;
+    com::CoInitializeEx(nullptr, com::COINIT_MULTITHREADED);
     {
         QApplication app(argc, argv);
         win::SetWarningSink(&LogWarning);
@@ -41,6 +43,7 @@ int main(int argc, char** argv)
         FreeGlobals();
         win::SetWarningSink(nullptr);
     }
+    com::CoUninitialize();
     ReleaseSingleInstance();
     return 0;
 }

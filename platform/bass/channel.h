@@ -73,8 +73,7 @@ public:
     // Lets a procedure's stream that ended run again (its procedure is asked once more).
     void Rearm();
 
-    // Peak levels of the last data read or played (0..32768 each).
-    void StoreLevel(std::uint32_t left, std::uint32_t right);
+    // Peak levels of the last data read (left in the low word, right in the high word).
     DWORD Level() const { return level_.load(); }
 
     // Effects and DSP.
@@ -130,6 +129,7 @@ private:
 
     void ApplyEffects(std::uint8_t* buffer, DWORD length);
     void MeasureLevel(const std::uint8_t* buffer, DWORD length);
+    void StoreLevel(std::uint32_t left, std::uint32_t right);
 
     DWORD handle_ = 0;
     const PcmFormat format_;

@@ -116,6 +116,13 @@ bool IsOggVorbis(const QString& fileName)
     std::FILE* f = OpenFile(fileName);
     if (!f)
         return false;
+    // Only an Ogg page may start the file: the library would otherwise search the whole file
+    // for one.
+    char magic[4] = {};
+    if (std::fread(magic, 1, 4, f) != 4 || std::memcmp(magic, "OggS", 4) != 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+        std::fclose(f);
+        return false;
+    }
     OggVorbis_File probe{};
     const bool vorbis = ov_test_callbacks(f, &probe, nullptr, 0, kCallbacks) == 0;
     if (vorbis)

@@ -16,9 +16,16 @@ namespace win {
 
 namespace {
 
-std::mutex gHandlesMutex;
-std::map<HANDLE, int> gHandles;  // handle -> lock file descriptor
-HANDLE gLastHandle = 0;
+// Never destroyed (see the window table).
+struct Handles {
+    std::mutex mutex;
+    std::map<HANDLE, int> fds;  // handle -> lock file descriptor
+    HANDLE last = 0;
+};
+Handles& gHandleState = *new Handles;
+std::mutex& gHandlesMutex = gHandleState.mutex;
+std::map<HANDLE, int>& gHandles = gHandleState.fds;
+HANDLE& gLastHandle = gHandleState.last;
 
 // The name becomes part of a file name: keep it to one harmless path component.
 QString lockFileName(const QString& name)

@@ -176,7 +176,7 @@ private:
     std::mutex mPublishMutex;
 };
 
-std::mutex gLinkMutex;
+std::mutex& gLinkMutex = *new std::mutex;  // never destroyed, see the window table
 Link* gLink = nullptr;  // lives until the application object goes; never freed after a stop
 
 bool Link::start()
@@ -451,16 +451,25 @@ int connectTo(const QString& folder, std::int64_t pid)
     if (static_cast<std::size_t>(path.size()) >= sizeof(addr.sun_path))
         return -1;
     std::memcpy(addr.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    timeval tv {1, 0};  // a peer that stops reading must not block a poster for long
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    // A peer whose queue of connections is full answers EAGAIN: try again for at most a
+    // second instead of blocking in connect for as long as the peer takes.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return -1;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            timeval tv {1, 0};  // a peer that stops reading must not block a poster for long
+            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+            return fd;
+        }
+        const int error = errno;
         ::close(fd);
-        return -1;
+        if (error != EAGAIN)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return fd;
+    return -1;
 }
 
 bool postFrame(const QString& folder, std::int64_t pid, const QByteArray& frame)

@@ -61,8 +61,9 @@ UINT RegisterWindowMessage(const QString& name)
     // A line break would split the name into two entries of the shared table.
     if (name.isEmpty() || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
         return 0;
-    static std::mutex mutex;
-    static QHash<QString, UINT> known;  // keyed by folder and lower-case name
+    // Never destroyed: worker threads may still register while the process exits.
+    static std::mutex& mutex = *new std::mutex;
+    static QHash<QString, UINT>& known = *new QHash<QString, UINT>;  // folder and lower-case name
     const QString folder = RuntimeFolder();
     if (folder.isEmpty())
         return 0;

@@ -40,11 +40,17 @@ bool makePrivate(const QString& folder)
 
 QString RuntimeFolder()
 {
-    static std::mutex mutex;
-    static QString lastBase;
-    static QString lastResult;
+    // Never destroyed: worker threads may still post while the process exits.
+    struct Cache {
+        std::mutex mutex;
+        QString lastBase;
+        QString lastResult;
+    };
+    static Cache& cache = *new Cache;
+    QString& lastBase = cache.lastBase;
+    QString& lastResult = cache.lastResult;
     const QString base = baseFolder();
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(cache.mutex);
     if (base == lastBase && !lastResult.isEmpty() && QFileInfo::exists(lastResult))
         return lastResult;
     lastBase = base;

@@ -21,10 +21,19 @@ namespace {
 // One lock and one condition for every serving wait of the process: a handed call that ends,
 // a new call for a waiting thread and NotifyServingWaits all bump the generation and wake all
 // waiters, which then look at their own inbox and condition.
-std::mutex gServeMutex;
-std::condition_variable gServeCv;
-std::uint64_t gGeneration = 0;
-std::map<QThread*, std::shared_ptr<ThreadQueue>> gQueues;
+// Never destroyed: threads still ending while the process exits reach it from their
+// thread-exit cleanup after static objects are gone.
+struct ServeState {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::uint64_t generation = 0;
+    std::map<QThread*, std::shared_ptr<ThreadQueue>> queues;
+};
+ServeState& gServe = *new ServeState;
+std::mutex& gServeMutex = gServe.mutex;
+std::condition_variable& gServeCv = gServe.cv;
+std::uint64_t& gGeneration = gServe.generation;
+std::map<QThread*, std::shared_ptr<ThreadQueue>>& gQueues = gServe.queues;
 
 std::shared_ptr<ThreadQueue> queueForLocked(QThread* thread)
 {
@@ -61,26 +70,39 @@ thread_local ThreadExit tThreadExit;
 
 std::shared_ptr<ThreadQueue> CurrentQueue()
 {
-    if (tThreadExit.queue && tThreadExit.queue->context)
+    if (tThreadExit.queue)
         return tThreadExit.queue;
     QThread* self = QThread::currentThread();
-    QCoreApplication* app = QCoreApplication::instance();
-    const bool isMain = app && app->thread() == self;
-    QObject* own = isMain ? nullptr : new QObject;
-    std::shared_ptr<ThreadQueue> queue;
     {
         std::lock_guard lock(gServeMutex);
-        queue = queueForLocked(self);
-        if (!queue->context && isMain) {
-            queue->context = app;
-        } else if (!queue->context) {
-            queue->context = own;
-            tThreadExit.ownContext = own;
-            own = nullptr;
+        tThreadExit.queue = queueForLocked(self);
+    }
+    return tThreadExit.queue;
+}
+
+std::shared_ptr<ThreadQueue> CurrentQueueWithContext()
+{
+    auto queue = CurrentQueue();
+    {
+        std::lock_guard lock(gServeMutex);
+        if (queue->context)
+            return queue;
+    }
+    // A thread that only waits or sends never needs one: it is made for window owners only.
+    QCoreApplication* app = QCoreApplication::instance();
+    const bool isMain = app && app->thread() == queue->thread;
+    QObject* own = isMain ? nullptr : new QObject;
+    {
+        std::lock_guard lock(gServeMutex);
+        if (!queue->context) {
+            queue->context = isMain ? static_cast<QObject*>(app) : own;
+            if (!isMain) {
+                tThreadExit.ownContext = own;
+                own = nullptr;
+            }
         }
     }
-    delete own;  // another path gave the thread its context first
-    tThreadExit.queue = queue;
+    delete own;
     return queue;
 }
 

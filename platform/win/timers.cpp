@@ -14,9 +14,15 @@ using namespace detail;
 
 namespace {
 
-std::mutex gTimerMutex;
 // Each QTimer lives on its window's thread; only that thread creates, restarts or deletes it.
-std::map<std::pair<HWND, UINT>, QTimer*> gTimers;
+// Never destroyed (see the window table).
+struct Timers {
+    std::mutex mutex;
+    std::map<std::pair<HWND, UINT>, QTimer*> timers;
+};
+Timers& gTimerState = *new Timers;
+std::mutex& gTimerMutex = gTimerState.mutex;
+std::map<std::pair<HWND, UINT>, QTimer*>& gTimers = gTimerState.timers;
 
 }  // namespace
 

@@ -18,9 +18,16 @@ namespace {
 constexpr int kProcessShift = 24;
 constexpr HWND kLocalMask = (HWND(1) << kProcessShift) - 1;
 
-std::mutex gTableMutex;
-std::map<HWND, WindowRecord> gWindows;  // ordered by handle = creation order
-HWND gLastLocal = 0;
+// Never destroyed, like the serve state: threads ending at process exit may still look here.
+struct Table {
+    std::mutex mutex;
+    std::map<HWND, WindowRecord> windows;  // ordered by handle = creation order
+    HWND lastLocal = 0;
+};
+Table& gTable = *new Table;
+std::mutex& gTableMutex = gTable.mutex;
+std::map<HWND, WindowRecord>& gWindows = gTable.windows;
+HWND& gLastLocal = gTable.lastLocal;
 
 HWND makeHandle()
 {
@@ -130,7 +137,7 @@ void collectChildren(const std::vector<PublishedWindow>& all, HWND parent, std::
 
 HWND CreateWindow(const QString& className, const QString& text, WNDPROC proc, HWND parent)
 {
-    auto owner = CurrentQueue();
+    auto owner = CurrentQueueWithContext();
     HWND hwnd = 0;
     {
         std::lock_guard lock(gTableMutex);

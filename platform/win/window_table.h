@@ -42,9 +42,12 @@ struct WindowRecord {
     std::shared_ptr<ThreadQueue> owner;
 };
 
-// The queue of the calling thread, created on first use (with a context object, so that posted
-// messages and handed calls reach the thread's event loop).
+// The queue of the calling thread, created on first use.
 std::shared_ptr<ThreadQueue> CurrentQueue();
+
+// The same, with a context object made for the thread when it has none, so that posted
+// messages and handed calls reach its event loop (for threads that own windows).
+std::shared_ptr<ThreadQueue> CurrentQueueWithContext();
 
 // The queue of the application's main thread (the thread of the Qt application object).
 std::shared_ptr<ThreadQueue> MainQueue();

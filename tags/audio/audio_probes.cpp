@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <cmath>
 
+#include "foundation/file_operations.h"
 #include "platform/bass/bass.h"
 
 using namespace bass;
@@ -57,7 +58,7 @@ bool ProbeLengthAndBitrate(const QString& fileName, std::int32_t& seconds, std::
     // A zero length would divide by zero: the probe fails instead.
     if (wholeSeconds <= 0)
         return false;
-    const qint64 fileSize = QFileInfo(fileName).size();
+    const qint64 fileSize = GetFileSize64(fileName);
     seconds = wholeSeconds;
     bitrate = static_cast<std::int32_t>(std::trunc(static_cast<double>(fileSize) / wholeSeconds / 128.0 + 0.5));
     return true;

@@ -1,5 +1,6 @@
 // The facade's branches for Ogg Vorbis, WMA, FLAC, AAC/M4A and WAV files: each runs its
 // format reader and copies what it found into the record. LoadFromFile holds the load lock.
+#include "foundation/formatting.h"
 #include "tags/aac/aac_file.h"
 #include "tags/audio/audio_probes.h"
 #include "tags/facade/mp3_tag.h"
@@ -9,7 +10,6 @@
 #include "tags/mp4/tag_m4a.h"
 #include "tags/ogg/ogg_vorbis.h"
 #include "tags/toolkit/byte_stream.h"
-#include "foundation/formatting.h"
 #include "tags/wma/wma_tags.h"
 
 #include <cmath>

@@ -1,6 +1,5 @@
 #include "tags/facade/tag_reading.h"
 
-#include "foundation/environment.h"
 #include "foundation/log.h"
 #include "foundation/text_utils.h"
 #include "foundation/wide_paths.h"
@@ -27,7 +26,7 @@ bool IsIgnored(const QString& path, int64_t size)
     const QString name = ExtractFileNameW(path);
     if (name.size() == kNeverFilteredNameLength)
         return false;
-    const QStringList& filters = gFileFilterList;
+    const QStringList& filters = tagbridge::FileFilterList();
     if (filters.isEmpty())
         return false;
     const QString lower = name.toLower();

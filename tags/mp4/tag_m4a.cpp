@@ -1,9 +1,9 @@
 #include "tags/mp4/tag_m4a.h"
 
+#include "foundation/formatting.h"
 #include "tags/facade/tag_genres.h"
 #include "tags/toolkit/byte_order.h"
 #include "tags/toolkit/byte_stream.h"
-#include "foundation/formatting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -71,7 +71,7 @@ QString ItemText(const unsigned char* p, const unsigned char* end) {
   }
   const auto* chars = reinterpret_cast<const char*>(p);
   if (good > bad) return QString::fromUtf8(chars, end - p);
-  return CodePageToWide(chars, int(end - p), CP_WINDOWS1252);
+  return CodePageToWide(chars, static_cast<int>(end - p), 1252);
 }
 
 }  // namespace

@@ -25,4 +25,10 @@ bool GetFileFindData(const QString& path, int64_t& size, uint64_t& creationTime,
     return true;
 }
 
+QStringList& FileFilterList()
+{
+    static QStringList list;
+    return list;
+}
+
 }  // namespace tagbridge

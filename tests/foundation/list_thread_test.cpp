@@ -1,5 +1,6 @@
 #include "foundation/list_thread.h"
 #include "foundation/log.h"
+#include "foundation/program_globals.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "tests/support/temp_env.h"
@@ -15,9 +16,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <vector>
-
-// The globals unit's notice window (see list_thread.cpp).
-extern std::atomic<win::HWND> gNotifyWindow;
 
 namespace {
 

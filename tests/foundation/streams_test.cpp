@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -202,6 +203,12 @@ TEST(FileHandles, ModesAndOpening)
     EXPECT_TRUE(CanOpenFile(path, true));
     EXPECT_FALSE(CanOpenFile(tempPath("missing"), false));
     EXPECT_FALSE(CanOpenFile(zv::test::TempEnv::root(), false));
+
+    // A pipe named like a music file is refused at once instead of blocking the reader.
+    const QString fifo = tempPath("pipe.mp3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(OpenFileW(fifo, fmOpenRead), INVALID_HANDLE_VALUE);
+    EXPECT_THROW(TFileStreamW(fifo, fmOpenRead | fmShareDenyWrite), EFOpenError);
 }
 
 TEST(FileHandles, WholeFilesAndParts)

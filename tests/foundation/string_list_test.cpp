@@ -224,3 +224,27 @@ TEST(XStringList, LockIsRecursiveAndGuardsSharedLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XStringList, LoadsAnyBytes) {
+  const QString path = TempFile("garbage.txt");
+  QByteArray bytes;
+  std::uint32_t seed = 99;
+  for (int i = 0; i < 4096; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    bytes += static_cast<char>((seed >> 16) & 0xFF);
+  }
+  bytes.replace('\0', '\x01');  // a zero byte would end the text early
+  WriteBytes(path, bytes);
+  TXStringList list;
+  list.LoadFromFileW(path);
+  EXPECT_GT(list.Count(), 0);
+  EXPECT_LE(list.Count(), bytes.count('\r') + bytes.count('\n') + 1);
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_FALSE(list.Get(i).contains(u'\r'));
+    EXPECT_FALSE(list.Get(i).contains(u'\n'));
+  }
+}
+
+}  // namespace

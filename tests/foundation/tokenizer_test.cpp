@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 QString S(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -250,6 +252,46 @@ TEST(Extraction, CollectBetween) {
   EXPECT_EQ(list, (QStringList{S("x"), S("y"), S("zz")}));
   EXPECT_EQ(CollectBetween(S("<a>b</a>"), u"<a>", u"</a>", list, false, 10, false), 0);  // under 10
   EXPECT_EQ(CollectBetween(text, u"<li>", u"", list, false, 10, false), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Scraped pages are outside input: random texts built from marker fragments must never make a
+// cursor function read outside the text, and every piece must be a part of the text.
+QString RandomPage(std::uint32_t& seed, int length) {
+  static const char16_t kAlphabet[] = u"<>/b[]aX \"=;\x1F";
+  QString text;
+  for (int i = 0; i < length; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    text += QChar(kAlphabet[(seed >> 16) % 13]);
+  }
+  return text;
+}
+
+TEST(Extraction, RandomPagesGivePiecesOfTheText) {
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 500; ++round) {
+    const QString text = RandomPage(seed, round % 40);
+    QStringList pieces;
+    ExtractAllAround(text, u"<b", u"b>", pieces, round % 2 == 0);
+    CollectBetween(text, u"[", u"]", pieces, round % 3 == 0, 8, round % 5 == 0);
+    pieces.append(ExtractBetween(text, u"<", u">", 5));
+    for (const QString& piece : pieces) EXPECT_TRUE(text.contains(piece, Qt::CaseInsensitive)) << text.toStdString();
+
+    const QChar* p = text.constData();
+    ReadUpToStr(p, u"/b", 2, true);
+    EXPECT_TRUE(p >= text.constData() && p <= text.constData() + text.size());
+
+    TParsePChar parser(text, QChar(0x1F));
+    QStringList fields;
+    for (int i = 0; i < 50 && parser.HasMore(); ++i) {
+      fields.append(parser.NextString());
+      parser.NextList(fields, u';');
+    }
+    for (const QString& field : fields) EXPECT_TRUE(text.contains(field));
+  }
 }
 
 }  // namespace

@@ -101,7 +101,8 @@ TEST(WidePaths, TakingApart)
     checkAll("ExcludeTrailingSlashW", ExcludeTrailingSlashW, {{"/a/", "/a"}, {"/a", "/a"}, {"/a//", "/a/"}});
     checkAll("ExtractFileNameW", ExtractFileNameW,
         {{"/a/b.mp3", "b.mp3"}, {"b.mp3", "b.mp3"}, {"/a/", ""}, {"/a/c:d\\e", "c:d\\e"}});
-    checkAll("ExtractFileDirW", ExtractFileDirW, {{"/a/b.txt", "/a"}, {"/b.txt", "/"}, {"b.txt", ""}, {"/a//b", "/a//"}});
+    checkAll("ExtractFileDirW", ExtractFileDirW,
+        {{"/a/b.txt", "/a"}, {"/b.txt", "/"}, {"b.txt", ""}, {"/a//b", "/a//"}});
     checkAll("ExtractBaseNameW", ExtractBaseNameW, {{"/a/b.c.mp3", "b.c"}, {"/a.b/c", "c"}, {"x", "x"}});
     checkAll("ExtractDriveW", ExtractDriveW, {{"/music", ""}, {"C:\\x", "C:"}});
 }
@@ -160,7 +161,8 @@ TEST(WidePaths, MakeValidFileName)
              Case{"a\\b", true, "a/b"}, Case{"q?\"*<>|", false, "q"}, Case{"dir/name.", true, "dir/name"},
              Case{"name.", false, "name."}, Case{"a./b", true, "a/b"}, Case{" ", false, " "},
              Case{"..", false, ""}, Case{".", false, ""}, Case{"../../etc/passwd", true, "etc/passwd"},
-             Case{"a/../../b", true, "a/b"}, Case{"..\\..\\x", true, "x"}, Case{"...", false, "..."}, Case{"\ttab ", false, "\ttab"}}) {
+             Case{"a/../../b", true, "a/b"}, Case{"..\\..\\x", true, "x"}, Case{"...", false, "..."},
+             Case{"\ttab ", false, "\ttab"}}) {
         EXPECT_EQ(MakeValidFileName(S(c.name), c.allowPath), S(c.expected)) << c.name << " " << c.allowPath;
         EXPECT_TRUE(PathStaysInFolder(S("/music"), JoinPath(S("/music"), MakeValidFileName(S(c.name), c.allowPath))))
             << c.name;

@@ -288,6 +288,38 @@ TEST_F(PlaybackTest, VolumePanAndRateApplyInTheMixer)
     EXPECT_EQ(BASS_ChannelGetPosition(stream), 1000u * 4);
 }
 
+TEST_F(PlaybackTest, SeekingAPlayingFileDropsTheBufferedSound)
+{
+    const QString path = zv::test::WriteToneWav("seek-play.wav", 44100);
+    const QByteArray file = path.toUtf8();
+    const HSTREAM decoder = BASS_StreamCreateFile(false, file.constData(), 0, 0, BASS_STREAM_DECODE);
+    const std::vector<std::int16_t> samples = zv::test::AsSamples(zv::test::DecodeAll(decoder));
+    const HSTREAM stream = BASS_StreamCreateFile(false, file.constData(), 0, 0, 0);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, false));
+    Play(1000);
+    ASSERT_TRUE(BASS_ChannelSetPosition(stream, 20000 * 4));
+    EXPECT_EQ(BASS_ChannelGetPosition(stream), 20000u * 4);
+    const std::vector<float> played = Play(3);
+    EXPECT_EQ(Sample(played[0]), samples[2 * 20000]);
+    EXPECT_EQ(Sample(played[5]), samples[2 * 20002 + 1]);
+    // A restart plays the file from its beginning.
+    ASSERT_TRUE(BASS_ChannelPlay(stream, true));
+    EXPECT_EQ(Sample(Play(1)[1]), samples[1]);
+}
+
+TEST_F(PlaybackTest, StoppedOutputConsumesNothingUntilAChannelPlays)
+{
+    Counter counter;
+    const HSTREAM stream = BASS_StreamCreate(44100, 2, 0, CountUp, &counter);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, false));
+    Play(100);
+    ASSERT_TRUE(BASS_Stop());
+    EXPECT_TRUE(StepOutput(100).empty());
+    EXPECT_EQ(BASS_ChannelGetPosition(stream), 100u * 4);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, false));
+    EXPECT_EQ(Sample(Play(1)[0]), 100);
+}
+
 TEST_F(PlaybackTest, StopOfAnAutoFreeChannelFreesIt)
 {
     const HSTREAM stream = OpenTone("autofree.wav", 4410, 0);

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds Zorvane in Release, installs its programs and libraries into a prefix, does what the
+# Windows installer did (scripts can't run an installer here), and starts the main program
+# with the given arguments (for example /Theater). With no display it runs on Qt's offscreen
+# platform.
+#
+#   scripts/run.sh [--prefix DIR] [arguments...]
+#
+# The prefix defaults to build/release/install; the programs go to <prefix>/lib/zorvane.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+prefix=""
+if [ "${1:-}" = "--prefix" ]; then
+  [ $# -ge 2 ] || { echo "usage: scripts/run.sh [--prefix DIR] [arguments...]" >&2; exit 2; }
+  prefix=$2
+  shift 2
+fi
+
+scripts/bootstrap.sh
+
+build=build/release
+prefix=${prefix:-$PWD/$build/install}
+export CCACHE_DIR=${CCACHE_DIR:-$PWD/build/ccache}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+appdir=$prefix/lib/zorvane
+"$appdir/zorvane-install"
+
+if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  export QT_QPA_PLATFORM=offscreen
+fi
+exec "$appdir/Zorvane" "$@"

@@ -1,0 +1,41 @@
+#include "foundation/environment.h"
+#include "foundation/shell_verbs.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString entryFile(const char* name)
+{
+    return QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/applications/") + QString::fromLatin1(name);
+}
+
+TEST(ShellVerbs, RegisterWritesAnEntryThatStartsTheProgramWithTheFolder)
+{
+    gMainExePath = QStringLiteral("/opt/my $apps/Zorvane \"x\"/Zorvane");
+    RegisterShellVerbs();
+    QFile f(entryFile("zorvane-explore.desktop"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString entry = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(entry.contains(QStringLiteral("MimeType=inode/directory;\n")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"/opt/my \\\\$apps/Zorvane \\\\\"x\\\\\"/Zorvane\" %f\n")))
+        << entry.toStdString();
+}
+
+TEST(ShellVerbs, RemoveDeletesTheEntriesOfBothNames)
+{
+    gMainExePath = QStringLiteral("/opt/Zorvane");
+    RegisterShellVerbs();
+    QFile old(entryFile("zorvel-explore.desktop"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    RemoveShellVerbs();
+    EXPECT_FALSE(QFileInfo::exists(entryFile("zorvane-explore.desktop")));
+    EXPECT_FALSE(QFileInfo::exists(entryFile("zorvel-explore.desktop")));
+    RemoveShellVerbs();  // nothing left: nothing happens
+}
+
+}  // namespace
