@@ -8,7 +8,6 @@
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
 #include "tags/facade/tag_text.h"
-#include "tags/toolkit/foundation_bridge.h"
 
 #include <QFileInfo>
 

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// gTagGenreNames
-constexpr const char* kTagGenreNames[kTagGenreCount] = {
+const char* const gTagGenreNames[kTagGenreCount] = {
     "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz",
     "Metal", "New Age", "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno",
     "Industrial", "Alternative", "Ska", "Death Metal", "Pranks", "Soundtrack", "Euro-Techno",
@@ -24,11 +21,9 @@ constexpr const char* kTagGenreNames[kTagGenreCount] = {
     "Power Ballad", "Rhythmic Soul", "Freestyle", "Duet", "Punk Rock", "Drum Solo", "Acapella",
     "Euro-House", "Dance Hall", ""};
 
-}  // namespace
-
 QString TagGenreName(int index)
 {
-    return QString::fromLatin1(kTagGenreNames[std::clamp(index, 0, kTagGenreCount - 1)]);
+    return QString::fromLatin1(gTagGenreNames[std::clamp(index, 0, kTagGenreCount - 1)]);
 }
 
 int GenreIndexOf(const QString& name, int def)
@@ -36,7 +31,7 @@ int GenreIndexOf(const QString& name, int def)
     if (name.isEmpty())
         return def;
     for (int i = 0; i < kTagGenreCount; ++i)
-        if (name.compare(QLatin1String(kTagGenreNames[i]), Qt::CaseInsensitive) == 0)
+        if (name.compare(QLatin1String(gTagGenreNames[i]), Qt::CaseInsensitive) == 0)
             return i;
     return def;
 }

@@ -7,6 +7,9 @@
 // Distinct from the 148-name list of ID3v1 genre bytes. Read-only; any thread.
 constexpr int kTagGenreCount = 127;
 
+// The names (Latin-1), index 0..126.
+extern const char* const gTagGenreNames[kTagGenreCount];
+
 // The name at `index` clamped to 0..126.
 QString TagGenreName(int index);
 

@@ -1,12 +1,13 @@
 #include "tags/facade/tag_reading.h"
 
+#include "foundation/environment.h"
+#include "foundation/find_search.h"
 #include "foundation/log.h"
 #include "foundation/text_utils.h"
 #include "foundation/wide_paths.h"
 #include "tags/facade/audio_types.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_text.h"
-#include "tags/toolkit/foundation_bridge.h"
 
 #include <memory>
 #include <mutex>
@@ -26,7 +27,7 @@ bool IsIgnored(const QString& path, int64_t size)
     const QString name = ExtractFileNameW(path);
     if (name.size() == kNeverFilteredNameLength)
         return false;
-    const QStringList& filters = tagbridge::FileFilterList();
+    const QStringList& filters = gFileFilterList;
     if (filters.isEmpty())
         return false;
     const QString lower = name.toLower();
@@ -85,14 +86,18 @@ TMP3Tag* ReadTagFromFile(const QString& path, bool useFileName, uint64_t creatio
     }
 }
 
+TMP3Tag* ReadTagFromFindData(const QString& path, bool useFileName, const TWin32FindDataW& findData)
+{
+    return ReadTagFromFile(path, useFileName, findData.ftCreationTime, findData.nFileSizeLow,
+                           findData.ftLastWriteTime);
+}
+
 TMP3Tag* ReadTagFromPath(const QString& path, bool useFileName)
 {
     if (IsHttpPath(path))
-        return ReadTagFromFile(path, useFileName, 0, 0, 0);
-    int64_t size = 0;
-    uint64_t creationTime = 0;
-    uint64_t lastWriteTime = 0;
-    if (!tagbridge::GetFileFindData(path, size, creationTime, lastWriteTime))
+        return ReadTagFromFindData(path, useFileName, TWin32FindDataW());
+    TWin32FindDataW findData;
+    if (!TWinExtW::GetFileFindData(path, findData))
         return new TMP3Tag();
-    return ReadTagFromFile(path, useFileName, creationTime, size, lastWriteTime);
+    return ReadTagFromFindData(path, useFileName, findData);
 }

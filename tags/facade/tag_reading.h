@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class TMP3Tag;
+struct TWin32FindDataW;
 
 // The reading functions the folder scanner, the library model, the studio and the cover and
 // lyrics code call for every file. All tag reading in the process is serialised: these hold
@@ -17,6 +18,10 @@ class TMP3Tag;
 // `size` and the two FILETIME values come from the caller's directory listing.
 TMP3Tag* ReadTagFromFile(const QString& path, bool useFileName, uint64_t creationTime,
                          int64_t size, uint64_t lastWriteTime);
+
+// ReadTagFromFile with the creation time, the low 32 bits of the size and the last-write time
+// of a directory-listing record.
+TMP3Tag* ReadTagFromFindData(const QString& path, bool useFileName, const TWin32FindDataW& findData);
 
 // Null for an "http:" path; a new empty record (not null) for a missing file; otherwise
 // ReadTagFromFile with the file's own size and times.

@@ -1,8 +1,6 @@
 #include "tags/id3v1/id3v1_genres.h"
 
-namespace {
-
-constexpr const char* kNames[kID3v1GenreCount] = {
+const char* const gID3v1GenreNames[kID3v1GenreCount] = {
     "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz",
     "Metal", "New Age", "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno",
     "Industrial", "Alternative", "Ska", "Death Metal", "Pranks", "Soundtrack", "Euro-Techno",
@@ -25,11 +23,9 @@ constexpr const char* kNames[kID3v1GenreCount] = {
     "Black Metal", "Crossover", "Contemporary Christian", "Christian Rock", "Merengue", "Salsa",
     "Thrash Metal", "Anime", "JPop", "Synthpop"};
 
-}  // namespace
-
 QString ID3v1GenreName(int index)
 {
     if (index < 0 || index >= kID3v1GenreCount)
         return {};
-    return QString::fromLatin1(kNames[index]);
+    return QString::fromLatin1(gID3v1GenreNames[index]);
 }

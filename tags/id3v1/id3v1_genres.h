@@ -7,5 +7,8 @@
 // Index 255 means no genre. Built once, read-only afterwards; safe from any thread.
 constexpr int kID3v1GenreCount = 148;
 
+// The names (Latin-1), index 0..147.
+extern const char* const gID3v1GenreNames[kID3v1GenreCount];
+
 // The name at `index`, empty for 148 and above.
 QString ID3v1GenreName(int index);

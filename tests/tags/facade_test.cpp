@@ -1,9 +1,9 @@
+#include "foundation/environment.h"
 #include "tags/facade/audio_types.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_genres.h"
 #include "tags/facade/tag_reading.h"
 #include "tags/facade/tag_text.h"
-#include "tags/toolkit/foundation_bridge.h"
 #include "tests/support/temp_env.h"
 #include "tests/tags/tag_fixtures.h"
 
@@ -94,12 +94,12 @@ TEST(Facade, SizeFloorAndSystemFolders)
 TEST(Facade, FileFilterLines)
 {
     const QByteArray tagged = V2Tag("T", "A") + Frames();
-    tagbridge::FileFilterList() = QStringList{QStringLiteral("sample")};
+    gFileFilterList = QStringList{QStringLiteral("sample")};
     const QString filtered = tagfix::WriteFile(QStringLiteral("filter/my sample.mp3"), tagged);
     const QString twelve = tagfix::WriteFile(QStringLiteral("filter/sampleAB.mp3"), tagged);
     EXPECT_EQ(ReadFile(filtered), nullptr);
     EXPECT_NE(ReadFile(twelve), nullptr);
-    tagbridge::FileFilterList().clear();
+    gFileFilterList.clear();
     EXPECT_NE(ReadFile(filtered), nullptr);
 }
 

@@ -5,10 +5,10 @@
 // file-name fallback), and prints one JSON object per line. With --bench only a last line
 // "files=N seconds=S files_per_second=R" is printed; the time covers reading (the stat of each
 // file included), not the folder walk.
+#include "foundation/find_search.h"
 #include "tags/facade/audio_types.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
-#include "tags/toolkit/foundation_bridge.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -44,12 +44,12 @@ std::unique_ptr<TMP3Tag> Read(const QString& path, bool direct)
         tag->LoadFromFile(path);
         return tag;
     }
-    int64_t size = 0;
-    uint64_t created = 0;
-    uint64_t written = 0;
-    if (!tagbridge::GetFileFindData(path, size, created, written))
+    TWin32FindDataW findData;
+    if (!TWinExtW::GetFileFindData(path, findData))
         return nullptr;
-    return std::unique_ptr<TMP3Tag>(ReadTagFromFile(path, false, created, size, written));
+    return std::unique_ptr<TMP3Tag>(ReadTagFromFile(path, false, findData.ftCreationTime,
+                                                    static_cast<int64_t>(findData.Size()),
+                                                    findData.ftLastWriteTime));
 }
 
 void Print(const QString& path, const TMP3Tag* tag, bool direct)
