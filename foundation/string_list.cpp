@@ -71,7 +71,9 @@ int TXStringList::AddObject(const QString& text, void* object) {
 }
 
 void TXStringList::AddStrings(const TXStringList& other) {
-  for (int i = 0; i < other.Count(); ++i) AddObject(other.Get(i), other.GetObject(i));
+  // The count is taken once, so that a list added to itself doubles instead of growing forever.
+  const int count = other.Count();
+  for (int i = 0; i < count; ++i) AddObject(other.Get(i), other.GetObject(i));
 }
 
 void TXStringList::AddStrings(const QStringList& texts) {

@@ -152,6 +152,20 @@ TEST(XStringList, ObjectsTravelWithTheirItemsAndAreNotOwned) {
   EXPECT_EQ(list.Count(), 0);
 }
 
+TEST(XStringList, AddStringsCopiesTextsAndObjects) {
+  TXStringList list;
+  int value = 1;
+  list.AddObject(S("a"), &value);
+  list.Add(S("b"));
+  TXStringList copy;
+  copy.AddStrings(list);
+  EXPECT_EQ(Items(copy), (QStringList{S("a"), S("b")}));
+  EXPECT_EQ(copy.GetObject(0), &value);
+  list.AddStrings(list);  // a list added to itself doubles
+  EXPECT_EQ(Items(list), (QStringList{S("a"), S("b"), S("a"), S("b")}));
+  EXPECT_EQ(list.GetObject(2), &value);
+}
+
 TEST(XStringList, GetPChar) {
   TXStringList list;
   list.Add(QString());
