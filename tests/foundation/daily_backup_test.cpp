@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 namespace {
 
 QString folder()
@@ -114,6 +117,40 @@ TEST(DailyBackup, EmptyOldBackupIsRotatedAwayInsteadOfBlocking)
     EXPECT_TRUE(MakeBackupFile(store, true, 1440));
     EXPECT_EQ(readAll(path("Lyrics.bk1")), QByteArray("lyrics"));
     EXPECT_EQ(readAll(path("Lyrics.bk2")), QByteArray());
+}
+
+// "Once a day" is measured in UTC: the zone the user's clock is set to, far east or far west,
+// never makes a second backup on one day nor skips one after a day.
+TEST(DailyBackup, TheDayIsMeasuredInUtcWhateverTheLocalZone)
+{
+    const struct {
+        const char* zone;  // POSIX zones: "XXX-14" is 14 hours east of UTC
+        int backupAgeHours;
+        bool newBackup;
+    } cases[] = {
+        {"XXX-14", 12, false}, {"XXX-14", 30, true}, {"XXX+12", 12, false}, {"XXX+12", 30, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.zone << " " << c.backupAgeHours << "h");
+        ASSERT_EQ(::setenv("TZ", c.zone, 1), 0);
+        ::tzset();
+        const QString store = path("Ratings.mpc");
+        const QString backup = path("Ratings.bk1");
+        QFile::remove(path("Ratings.bk2"));
+        writeAll(backup, "old");
+        {
+            QFile f(backup);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600LL * c.backupAgeHours),
+                QFileDevice::FileModificationTime));
+        }
+        writeAll(store, "new");
+        EXPECT_EQ(MakeBackupFile(store, false, 1440), c.newBackup);
+        EXPECT_EQ(readAll(backup), c.newBackup ? QByteArray("new") : QByteArray("old"));
+        EXPECT_EQ(FileExistsW(path("Ratings.bk2")), c.newBackup);
+    }
+    ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST(DailyBackup, RotateBackupFile)

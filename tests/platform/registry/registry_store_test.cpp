@@ -182,14 +182,17 @@ TEST(RegistryStore, SurvivesAWriterKilledMidLoop)
                 (void)!::write(ready[1], "r", 1);
         }
     });
+    // Only the writer holds the pipe's write end now, so a writer that fails before it is
+    // ready ends the wait (and the test) instead of leaving it blocked.
+    ::close(ready[1]);
     char signal = 0;
-    ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+    const auto got = ::read(ready[0], &signal, 1);
     ::kill(writer, SIGKILL);
     int status = 0;
     ::waitpid(writer, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status));
     ::close(ready[0]);
-    ::close(ready[1]);
+    ASSERT_EQ(got, 1) << "the writer failed before its fourth round";
+    EXPECT_TRUE(WIFSIGNALED(status));
 
     auto store = RegistryStore::Open(HKEY_CURRENT_USER);
     ASSERT_NE(store, nullptr);
