@@ -21,10 +21,14 @@ const char* const kRating = "R";
 const char* const kTrack = "T";
 const char* const kOldRating = "Rating";
 
-// Names are stored and searched with ampersands and double quotes turned into "_".
+// Names are stored and searched with ampersands and double quotes turned into "_". An XML
+// attribute cannot hold a zero character, so a name ends at its first one (a multi-value tag
+// text), the same way when it is stored and when it is searched.
 QByteArray storedName(const QString& name)
 {
     QByteArray utf8 = name.toUtf8();
+    if (const qsizetype zero = utf8.indexOf('\0'); zero >= 0)
+        utf8.truncate(zero);
     utf8.replace('&', '_');
     utf8.replace('"', '_');
     return utf8;
@@ -208,12 +212,23 @@ HRESULT RatingsDocument::LoadFile(const QString& fileName)
     if (!QFileInfo::exists(fileName)) {
         // A file that cannot be created still leads to the load, which then reports.
         QFile file(fileName);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            file.write(kEmptyTemplate, qint64(sizeof kEmptyTemplate - 1));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            const qint64 size = qint64(sizeof kEmptyTemplate - 1);
+            // A half-written template (a full disk) would stay behind as a file that never
+            // loads and is never created again: it goes, and the load reports the failure.
+            if (file.write(kEmptyTemplate, size) != size)
+                file.remove();
+        }
     }
 
     d->rootNode = {};
     d->xmlElement = {};
+    if (const QFileInfo info(fileName); info.exists() && !info.isFile()) {
+        // A folder or a device holds no ratings; reading one would wait forever (a pipe) or
+        // ask for memory by a size the system makes up (a folder).
+        d->document.reset();
+        return E_ACCESSDENIED;
+    }
     const unsigned options =
         pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
     const pugi::xml_parse_result parsed =
@@ -231,6 +246,12 @@ HRESULT RatingsDocument::LoadFile(const QString& fileName)
 
     d->rootNode = d->document.first_child();
     d->xmlElement = d->rootNode.next_sibling();
+    // The text is held and saved as UTF-8. A file declared in another encoding (Latin-1,
+    // UTF-16) was converted while read, so its declaration must name what the next save
+    // writes, or every save and load would encode its accented names once more.
+    if (parsed.encoding != pugi::encoding_utf8 && d->rootNode.type() == pugi::node_declaration)
+        if (pugi::xml_attribute encoding = d->rootNode.attribute("encoding"))
+            encoding.set_value("utf-8");
     if (!d->xmlElement)
         return S_FALSE;
     if (const pugi::xml_node first = d->xmlElement.first_child()) {

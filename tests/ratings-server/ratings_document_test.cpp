@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 using namespace com;
 
 namespace {
@@ -141,6 +146,92 @@ TEST_F(RatingsDocumentTest, NamesWithSpecialCharactersAreStoredAndFoundAgain)
     ASSERT_EQ(again.LoadFile(file), S_OK);
     EXPECT_EQ(rating(again, "<tags> & more", "album", 1, "song"), 2);
     EXPECT_EQ(rating(again, "motörhead", "album", 1, "song"), 2);
+}
+
+// A zero character (the separator of a multi-value tag text) cannot be stored in XML: the name
+// ends there, alike when it is rated and when it is looked up, so it is found and never doubled.
+TEST_F(RatingsDocumentTest, NamesEndAtAZeroCharacter)
+{
+    const QString multi = QString::fromUtf16(u"Duo\0Trio", 8);
+    ASSERT_EQ(doc.SetRating(multi, QStringLiteral("Album"), 1, QStringLiteral("Song"), 2), S_OK);
+    ASSERT_EQ(doc.SetRating(multi, QStringLiteral("Album"), 1, QStringLiteral("Song"), 3), S_OK);
+    EXPECT_EQ(rating(doc, "Duo", "Album", 1, "Song"), 3);
+    int value = 0;
+    EXPECT_EQ(doc.GetRating(multi, QStringLiteral("Album"), 1, QStringLiteral("Song"), &value), S_OK);
+    EXPECT_EQ(value, 3);
+    QString artists;
+    ASSERT_EQ(doc.GetNodes(QString(), QString(), QStringLiteral("Artist"), &artists), S_OK);
+    EXPECT_EQ(artists, QStringLiteral("Duo\n"));
+}
+
+// Files declared in another encoding are read converted and saved as UTF-8 under a declaration
+// that says so: their names survive any number of saves and loads.
+TEST(RatingsDocument, FilesInOtherEncodingsKeepTheirNamesAcrossSaves)
+{
+    const QString body = QStringLiteral("<XML><Ratings><Artist Name=\"Motörhead\"><Album Name=\"Année\" R=\"2\"/>"
+                                        "</Artist></Ratings></XML>");
+    QByteArray utf16(reinterpret_cast<const char*>(u"\uFEFF"), 2);
+    const QString utf16Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + body;
+    utf16 += QByteArray(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + body.toLatin1()},
+        {"UTF-16", utf16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(QStringLiteral("encoded.xml"));
+        writeAll(file, c.bytes);
+        for (int round = 0; round < 2; ++round) {
+            RatingsDocument doc;
+            ASSERT_EQ(doc.LoadFile(file), S_OK);
+            EXPECT_EQ(rating(doc, "MOTÖRHEAD", "année", 0, ""), 2);
+            ASSERT_EQ(doc.SaveFile(QString()), S_OK);
+        }
+        const QByteArray saved = readAll(file);
+        EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+        EXPECT_TRUE(saved.contains("Name=\"Motörhead\""));
+    }
+}
+
+// A template that cannot be written whole (a full disk) is not left behind half-written: the
+// load fails, and the next load with room creates it.
+TEST(RatingsDocument, TemplateThatCannotBeWrittenIsNotKept)
+{
+    const QString file = path(QStringLiteral("Ratings.xml"));
+    RatingsDocument doc;
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 40;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const HRESULT hr = doc.LoadFile(file);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    EXPECT_TRUE(FAILED(hr));
+    EXPECT_FALSE(doc.IsLoaded());
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    ASSERT_EQ(doc.LoadFile(file), S_OK);
+    EXPECT_TRUE(doc.IsLoaded());
+    EXPECT_EQ(readAll(file), QByteArray(RatingsDocument::kEmptyTemplate));
+
+}
+
+// Names of things that are not files fail at once: never a hang on a pipe, never a read of a
+// folder.
+TEST(RatingsDocument, LoadingSomethingThatIsNotAFileFails)
+{
+    const QString pipe = path(QStringLiteral("pipe.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& name : {zv::test::TempEnv::root(), pipe}) {
+        SCOPED_TRACE(name.toStdString());
+        RatingsDocument doc;
+        EXPECT_TRUE(FAILED(doc.LoadFile(name)));
+        EXPECT_FALSE(doc.IsLoaded());
+    }
 }
 
 TEST(RatingsDocument, ReadsTheOlderRatingAttributeAndNestedContainers)

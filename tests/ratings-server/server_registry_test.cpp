@@ -96,6 +96,9 @@ TEST(QuillrateServer, RegistersAndIsCreatedThroughTheRegistry)
 
     // Created by ProgID in a second object: the saved ratings are there.
     CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(QStringLiteral("Quillrate2.QuenbrixRatings.1"), &clsid), S_OK);
+    EXPECT_EQ(clsid, CLSID_CQuenbrixRatings);
+    clsid = CLSID{};
     ASSERT_EQ(CLSIDFromProgID(QStringLiteral("Quillrate2.QuenbrixRatings"), &clsid), S_OK);
     EXPECT_EQ(clsid, CLSID_CQuenbrixRatings);
     IDispatch* second = nullptr;
