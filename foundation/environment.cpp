@@ -135,10 +135,13 @@ void loadFileFilter()
 
 bool InitEnvironment(bool trayProgram, const QStringList& arguments)
 {
-    gExeFileName = arguments.value(0);
-    if (gExeFileName.isEmpty())
+    // Argument 0 is only what the starter typed (a bare name found on PATH, a path relative to
+    // some other folder, a link); the program folder must be where the program file really is,
+    // since the libraries, the help and the hand-over starts are found there.
+    if (QCoreApplication::instance())
         gExeFileName = QCoreApplication::applicationFilePath();
-    gExeFileName = QFileInfo(gExeFileName).absoluteFilePath();
+    if (gExeFileName.isEmpty())
+        gExeFileName = QFileInfo(arguments.value(0)).absoluteFilePath();
     gAppDir = GetParentFolder(gExeFileName, 1, false);
     gMainExePath = gAppDir + QStringLiteral("/Zorvane");
     gTheaterExePath = gAppDir + QStringLiteral("/ZorvaneTheater");

@@ -95,8 +95,9 @@ extern std::unique_ptr<TkxIniFile> gSettings;
 // Names of music files never read (theater: the lines of "FileFilter.txt").
 extern QStringList gFileFilterList;
 
-// Sets everything up for this start. `arguments` are the program's command line (argument 0 the
-// program file). True when the start goes on in its mode; false when a window of that mode
+// Sets everything up for this start. `arguments` are the program's command line; the program
+// file is the one the system runs (links resolved), argument 0 only without an application
+// object. True when the start goes on in its mode; false when a window of that mode
 // already runs: then only the tray program start, the settings object and the messages have
 // been done (no folder, no log), and the caller hands over.
 bool InitEnvironment(bool trayProgram, const QStringList& arguments);

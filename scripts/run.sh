@@ -8,14 +8,15 @@
 #
 # The prefix defaults to build/release/install; the programs go to <prefix>/lib/zorvane.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
 prefix=""
 if [ "${1:-}" = "--prefix" ]; then
   [ $# -ge 2 ] || { echo "usage: scripts/run.sh [--prefix DIR] [arguments...]" >&2; exit 2; }
-  prefix=$2
+  # A relative prefix names a folder below the caller's working folder, not the source tree.
+  prefix=$(realpath -m -- "$2")
   shift 2
 fi
+cd "$(dirname "$0")/.."
 
 scripts/bootstrap.sh
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 QStringList readLines(const QString& path)
@@ -43,6 +46,24 @@ TEST(Log, FirstLineOfRunGetsPauseMarkerLaterLinesDoNot)
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral(" Warning: careful")));
     // "hh:mm:ss:mmm " in front of every line.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d first$")).match(lines[1]).hasMatch());
+}
+
+TEST(Log, PauseMarkerComesAgainOnlyAfterMoreThanFiveSeconds)
+{
+    const QString path = zv::test::TempEnv::root() + QStringLiteral("/Logfile.txt");
+    ASSERT_TRUE(OpenLog(path));
+    LogLine(QStringLiteral("a"));
+    LogLine(QStringLiteral("b"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5100));
+    LogLine(QStringLiteral("c"));
+    LogLine(QStringLiteral("d"));
+    CloseLog();
+
+    QStringList shape;
+    for (const QString& line : readLines(path))
+        shape << (line == QStringLiteral(" ") ? QStringLiteral("marker") : line.right(1));
+    EXPECT_EQ(shape, (QStringList{QStringLiteral("marker"), QStringLiteral("a"), QStringLiteral("b"),
+                                  QStringLiteral("marker"), QStringLiteral("c"), QStringLiteral("d")}));
 }
 
 }  // namespace

@@ -248,6 +248,37 @@ TEST(StartUp, TheaterLogStartsWithItsHeaderAndTheInstallationMessageAppears)
     EXPECT_TRUE(lines[6].endsWith(QStringLiteral(" Verifying Installation")));
 }
 
+TEST(StartUp, ProgramFolderIsWhereTheProgramFileIsHoweverItWasStarted)
+{
+    // Started through a link in another folder, by a path relative to the working folder: the
+    // program folder is still the real one (its libraries and help live there).
+    const QString elsewhere = zv::test::TempEnv::root() + QStringLiteral("/bin");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(QStringLiteral(ZV_ZORVANE), elsewhere + QStringLiteral("/Zorvane")));
+    QProcess theater;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    theater.setProcessEnvironment(env);
+    theater.setWorkingDirectory(elsewhere);
+    theater.start(QStringLiteral("./Zorvane"), {QStringLiteral("/Theater")});
+    ASSERT_TRUE(theater.waitForStarted(10000));
+    QByteArray err;
+    EXPECT_TRUE(pumpUntil([&] {
+        err += theater.readAllStandardError();
+        return err.contains("installation is corrupt");
+    }));
+    ::kill(static_cast<pid_t>(theater.processId()), SIGKILL);
+    theater.waitForFinished(5000);
+    const QString programFolder = QFileInfo(QStringLiteral(ZV_ZORVANE)).canonicalPath();
+    const QStringList lines = logLines();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[2], programFolder);
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + QStringLiteral("/Queries")));
+    TkxIniFile settings(gRegistryRoot);
+    EXPECT_EQ(settings.ReadString(QStringLiteral("Installation"), QStringLiteral("Directory"), QString()),
+              programFolder);
+}
+
 TEST(StartUp, FoldersAreCreatedUnderTheXdgFolders)
 {
     Zorvane studio({});
