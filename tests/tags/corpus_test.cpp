@@ -2,6 +2,7 @@
 // size floor). Every file must read without a fault; the well-formed MP3s must give what they
 // carry, with the duration their headers describe.
 #include "tags/facade/mp3_tag.h"
+#include "tags/id3v2/id3v2_tag.h"
 
 #include <QDir>
 
@@ -56,7 +57,18 @@ TEST(Corpus, WellFormedMp3sGiveTheirTags)
         {"xing.mp3", "", "", "", 0, "", 2},
         {"silence-44-s-mpeg2.mp3", "", "", "", 0, "", 4},
         {"silence-44-s-mpeg25.mp3", "", "", "", 0, "", 4},
-        {"bad-TYER-frame.mp3", "From 1.01 To 1.02", nullptr, "Splitted by Mp3Splt v. 2.1", 0, nullptr, 1}};
+        {"bad-TYER-frame.mp3", "From 1.01 To 1.02", nullptr, "Splitted by Mp3Splt v. 2.1", 0, nullptr, 1},
+        // The ID3v2 texts (over 100 characters) win over the 30-character ID3v1 ones.
+        {"97-unknown-23-update.mp3",
+         "aaaaaaaaaaaaaaaaaaaaaaa vvvvvvvvvvvvvvvvveeeeeerrrrrrrrrrrrrrrryyyyyyyyyyyyy "
+         "loooooooooooooooooooooooooooooonnnnnnggggggggggggg artist name",
+         "aaaaaaaaaaaaaaaaaaaaaaa vvvvvvvvvvvvvvvvveeeeeerrrrrrrrrrrrrrrryyyyyyyyyyyyy "
+         "loooooooooooooooooooooooooooooonnnnnnggggggggggggg ttttttttttttttttiiiiiiiiiiiiiittttttttttllllllllllllllleeeeeeeeeeeeeeeeeee",
+         "", 0, "", 4},
+        // Untagged files of four frames, counted by a Xing or "Info" header: 0.1 s.
+        {"lame.mp3", "", "", "", 0, "", 0},
+        {"lame-peak.mp3", "", "", "", 0, "", 0},
+        {"no-tags.mp3", "", "", "", 0, "", 0}};
     for (const Expected& e : cases) {
         TMP3Tag tag;
         tag.LoadFromFile(CorpusDir() + u'/' + QString::fromLatin1(e.file));
@@ -71,6 +83,33 @@ TEST(Corpus, WellFormedMp3sGiveTheirTags)
         }
         EXPECT_NEAR(int(tag.Duration), e.duration, 1) << e.file;
     }
+}
+
+// Bare ID3v2 tags (no audio type of their own, so read by the ID3v2 reader itself): a 2.3
+// tag unsynchronised as a whole, and a 2.4 tag with an extended header before its frames.
+TEST(Corpus, Id3v2TagsWithUnsynchronisationAndExtendedHeader)
+{
+    if (!QDir(CorpusDir()).exists())
+        GTEST_SKIP() << "no corpus";
+    TID3v2 unsynch;
+    ASSERT_TRUE(unsynch.ReadFromFile(CorpusDir() + QStringLiteral("/id3v23_unsynch.id3")));
+    EXPECT_TRUE(unsynch.Exists);
+    EXPECT_EQ(unsynch.Version, 3);
+    EXPECT_EQ(unsynch.Title, "My babe just cares for me");
+    EXPECT_EQ(unsynch.Artist, "Nina Simone");
+    EXPECT_EQ(unsynch.Album, "100% Jazz");
+    EXPECT_EQ(unsynch.Track, 3);
+
+    TID3v2 extended;
+    ASSERT_TRUE(extended.ReadFromFile(CorpusDir() + QStringLiteral("/id3v24_extended_header.id3")));
+    EXPECT_EQ(extended.Version, 4);
+    EXPECT_EQ(extended.Title, "One Second of Silence");
+    EXPECT_EQ(extended.Artist, "Snild Dolkow");
+    EXPECT_EQ(extended.Album, "Mutagen Bug Reports");
+    EXPECT_EQ(extended.Track, 1);
+    EXPECT_EQ(extended.Year, "2023");
+    EXPECT_EQ(extended.Comment, "This is a comment!");
+    EXPECT_EQ(extended.GenreText, "Relaxation..? :)");
 }
 
 }  // namespace
