@@ -1,8 +1,12 @@
 // The shared corpus of real files read through the facade's type readers (LoadFromFile: no
 // size floor). Every file must read without a fault; the well-formed MP3s must give what they
 // carry, with the duration their headers describe.
+#include "tags/ape/ape_tag.h"
 #include "tags/facade/mp3_tag.h"
+#include "tags/id3v1/id3v1_tag.h"
 #include "tags/id3v2/id3v2_tag.h"
+#include "tags/mpeg/mpeg_audio.h"
+#include "tags/toolkit/byte_stream.h"
 
 #include <QDir>
 
@@ -29,8 +33,42 @@ TEST(Corpus, EveryFileReadsWithoutFault)
         TMP3Tag tag;
         tag.LoadFromFile(dir.filePath(name));
         read += tag.FullPath == dir.filePath(name);
+        // Every file also goes through each MP3-family reader whatever its type: foreign
+        // formats must be answered with "no tag" or a failure, never a fault.
+        TFileByteStream stream;
+        ASSERT_TRUE(stream.Open(dir.filePath(name))) << name.toStdString();
+        TID3v2 v2;
+        v2.ReadFromHandle(stream);
+        TID3v1 v1;
+        v1.ReadFromHandle(stream);
+        TAPETag ape;
+        ape.ReadFromHandle(stream);
+        TMPEGaudio mpeg;
+        mpeg.ReadFromHandle(stream);
+        // What they report lies inside the file.
+        EXPECT_LE(v2.TagSize, stream.Size()) << name.toStdString();
+        EXPECT_LE(v1.EndTagsSize(), stream.Size()) << name.toStdString();
+        EXPECT_LE(mpeg.FrameFound ? mpeg.FramePosition + 4 : 0, stream.Size()) << name.toStdString();
     }
     EXPECT_GT(read, 0);
+}
+
+// APE tags of other projects' test files: one whose item count is higher than the items it
+// holds, and one behind damaged audio data.
+TEST(Corpus, ApeTagsWithLyingCounts)
+{
+    if (!QDir(CorpusDir()).exists())
+        GTEST_SKIP() << "no corpus";
+    TAPETag counted;
+    ASSERT_TRUE(counted.ReadFromFile(CorpusDir() + QStringLiteral("/145-invalid-item-count.apev2")));
+    EXPECT_TRUE(counted.Exists);
+    EXPECT_LT(counted.Fields.size(), 18u);
+    EXPECT_EQ(counted.GetValue(QStringLiteral("bpm")), "71");
+
+    TAPETag broken;
+    ASSERT_TRUE(broken.ReadFromFile(CorpusDir() + QStringLiteral("/brokentag.apev2")));
+    EXPECT_TRUE(broken.Exists);
+    EXPECT_EQ(broken.GetValue(QStringLiteral("ALBUM")), "A test case");
 }
 
 struct Expected {
