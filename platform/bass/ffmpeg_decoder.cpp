@@ -125,10 +125,10 @@ int FfmpegDecoder::Open(const QString& fileName)
         return opened == AVERROR(ENOENT) || opened == AVERROR(EACCES) ? BASS_ERROR_FILEOPEN
                                                                       : BASS_ERROR_FILEFORM;
     }
-    // The details of the stream come from its first packets; half a second or 256 KB of
+    // The details of the stream come from its first packets; half a second or 64 KB of
     // them is plenty, where FFmpeg's defaults read up to 5 MB ahead on every open.
     format_->max_analyze_duration = AV_TIME_BASE / 2;
-    format_->probesize = 1 << 18;
+    format_->probesize = 1 << 16;
     if (avformat_find_stream_info(format_, nullptr) < 0)
         return BASS_ERROR_FILEFORM;
     const AVCodec* decoder = nullptr;

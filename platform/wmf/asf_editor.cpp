@@ -164,7 +164,9 @@ bool IsContentName(const QString& name) {
   return false;
 }
 
+// The complete copy takes the old file's place, keeping its permissions.
 bool ReplaceFile(const QString& temp, const QString& path) {
+  QFile::setPermissions(temp, QFile::permissions(path));
   std::error_code error;
   std::filesystem::rename(QFile::encodeName(temp).toStdString(),
                           QFile::encodeName(path).toStdString(), error);

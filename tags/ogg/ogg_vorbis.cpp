@@ -365,6 +365,8 @@ bool TOggVorbis::SaveToFile(const QString& fileName) {
   }
   in.Close();
   if (ok) {
+    // The copy takes the old file's place, keeping its permissions.
+    QFile::setPermissions(tempName, QFile::permissions(fileName));
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(tempName).toStdString(),
                             QFile::encodeName(fileName).toStdString(), error);

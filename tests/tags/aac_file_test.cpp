@@ -1,6 +1,7 @@
 #include "tags/aac/aac_file.h"
 #include "tests/tags/tone_fixtures.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -111,9 +112,10 @@ TEST(AC3, ReadsTheFirstSyncFrame) {
   QByteArray frame("\x0B\x77\x00\x00", 4);
   frame.append(char(30));
   frame.append(char(8 << 3));
-  frame.append(QByteArray(33600000 - 6, '\0'));
+  const QString big = WriteFile(QStringLiteral("big.ac3"), frame);
+  ASSERT_TRUE(QFile::resize(big, 33600000));  // sparse: only the size matters
   TAC3 ac3;
-  ASSERT_TRUE(ac3.ReadFromFile(WriteFile(QStringLiteral("big.ac3"), frame)));
+  ASSERT_TRUE(ac3.ReadFromFile(big));
   EXPECT_TRUE(ac3.Valid);
   EXPECT_EQ(ac3.SampleRate, 48000u);
   EXPECT_EQ(ac3.Bitrate, 448);

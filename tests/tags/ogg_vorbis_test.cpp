@@ -293,3 +293,24 @@ TEST(OggVorbis, ForeignPagesAmongTheHeaderPagesAreNeverDropped) {
   EXPECT_FALSE(reader.SaveToFile(mixed));
   EXPECT_EQ(ReadAll(mixed), bytes);
 }
+
+TEST(OggVorbis, WithoutALastPageNearTheEndTheLengthComesFromTheBitrate) {
+  // 13,000 bytes of junk after the last page put it out of the searched tail.
+  const QByteArray bytes = ReadAll(TaggedOgg()) + QByteArray(13000, '\x55');
+  TOggVorbis ogg;
+  ASSERT_TRUE(ogg.ReadFromFile(WriteFile(QStringLiteral("tail.ogg"), bytes)));
+  EXPECT_EQ(ogg.Samples, 0u);
+  ASSERT_GT(ogg.BitRateNominal, 0);
+  EXPECT_DOUBLE_EQ(ogg.GetDuration(), double(bytes.size()) / ogg.BitRateNominal / ogg.Channels / 125.0 * 2.0);
+}
+
+TEST(OggVorbis, TheRewrittenFileKeepsItsPermissions) {
+  const QString path = PrivateCopy(TaggedOgg(), QStringLiteral("perm.ogg"));
+  const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+  ASSERT_TRUE(QFile::setPermissions(path, permissions));
+  TOggVorbis ogg;
+  ASSERT_TRUE(ogg.ReadFromFile(path));
+  ogg.Title = QStringLiteral("x");
+  ASSERT_TRUE(ogg.SaveToFile(path));
+  EXPECT_EQ(QFile::permissions(path) & 0x7077, permissions & 0x7077);  // owner, group, others
+}
