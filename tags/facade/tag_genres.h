@@ -2,13 +2,16 @@
 
 #include <QString>
 
+#include <array>
+
 // The facade's table of 127 genre names (index 0..126): the ID3v1 names with the Winamp
 // additions up to 125, and an empty entry 126 so that "no genre" (255, clamped) reads as empty.
-// Distinct from the 148-name list of ID3v1 genre bytes. Read-only; any thread.
+// It is the ID3v1 list (id3v1/id3v1_genres.h) cut at 126 with its own spelling "Acapella" at
+// 123, built from that list rather than kept as a second copy. Read-only; any thread.
 constexpr int kTagGenreCount = 127;
 
 // The names (Latin-1), index 0..126.
-extern const char* const gTagGenreNames[kTagGenreCount];
+extern const std::array<const char*, kTagGenreCount> gTagGenreNames;
 
 // The name at `index` clamped to 0..126.
 QString TagGenreName(int index);

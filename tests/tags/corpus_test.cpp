@@ -1,7 +1,12 @@
 // The shared corpus of real files read through the facade's type readers (LoadFromFile: no
 // size floor). Every file must read without a fault; the well-formed MP3s must give what they
 // carry, with the duration their headers describe.
+#include "tags/ape/ape_tag.h"
 #include "tags/facade/mp3_tag.h"
+#include "tags/id3v1/id3v1_tag.h"
+#include "tags/id3v2/id3v2_tag.h"
+#include "tags/mpeg/mpeg_audio.h"
+#include "tags/toolkit/byte_stream.h"
 
 #include <QDir>
 
@@ -28,8 +33,42 @@ TEST(Corpus, EveryFileReadsWithoutFault)
         TMP3Tag tag;
         tag.LoadFromFile(dir.filePath(name));
         read += tag.FullPath == dir.filePath(name);
+        // Every file also goes through each MP3-family reader whatever its type: foreign
+        // formats must be answered with "no tag" or a failure, never a fault.
+        TFileByteStream stream;
+        ASSERT_TRUE(stream.Open(dir.filePath(name))) << name.toStdString();
+        TID3v2 v2;
+        v2.ReadFromHandle(stream);
+        TID3v1 v1;
+        v1.ReadFromHandle(stream);
+        TAPETag ape;
+        ape.ReadFromHandle(stream);
+        TMPEGaudio mpeg;
+        mpeg.ReadFromHandle(stream);
+        // What they report lies inside the file.
+        EXPECT_LE(v2.TagSize, stream.Size()) << name.toStdString();
+        EXPECT_LE(v1.EndTagsSize(), stream.Size()) << name.toStdString();
+        EXPECT_LE(mpeg.FrameFound ? mpeg.FramePosition + 4 : 0, stream.Size()) << name.toStdString();
     }
     EXPECT_GT(read, 0);
+}
+
+// APE tags of other projects' test files: one whose item count is higher than the items it
+// holds, and one behind damaged audio data.
+TEST(Corpus, ApeTagsWithLyingCounts)
+{
+    if (!QDir(CorpusDir()).exists())
+        GTEST_SKIP() << "no corpus";
+    TAPETag counted;
+    ASSERT_TRUE(counted.ReadFromFile(CorpusDir() + QStringLiteral("/145-invalid-item-count.apev2")));
+    EXPECT_TRUE(counted.Exists);
+    EXPECT_LT(counted.Fields.size(), 18u);
+    EXPECT_EQ(counted.GetValue(QStringLiteral("bpm")), "71");
+
+    TAPETag broken;
+    ASSERT_TRUE(broken.ReadFromFile(CorpusDir() + QStringLiteral("/brokentag.apev2")));
+    EXPECT_TRUE(broken.Exists);
+    EXPECT_EQ(broken.GetValue(QStringLiteral("ALBUM")), "A test case");
 }
 
 struct Expected {
@@ -56,7 +95,18 @@ TEST(Corpus, WellFormedMp3sGiveTheirTags)
         {"xing.mp3", "", "", "", 0, "", 2},
         {"silence-44-s-mpeg2.mp3", "", "", "", 0, "", 4},
         {"silence-44-s-mpeg25.mp3", "", "", "", 0, "", 4},
-        {"bad-TYER-frame.mp3", "From 1.01 To 1.02", nullptr, "Splitted by Mp3Splt v. 2.1", 0, nullptr, 1}};
+        {"bad-TYER-frame.mp3", "From 1.01 To 1.02", nullptr, "Splitted by Mp3Splt v. 2.1", 0, nullptr, 1},
+        // The ID3v2 texts (over 100 characters) win over the 30-character ID3v1 ones.
+        {"97-unknown-23-update.mp3",
+         "aaaaaaaaaaaaaaaaaaaaaaa vvvvvvvvvvvvvvvvveeeeeerrrrrrrrrrrrrrrryyyyyyyyyyyyy "
+         "loooooooooooooooooooooooooooooonnnnnnggggggggggggg artist name",
+         "aaaaaaaaaaaaaaaaaaaaaaa vvvvvvvvvvvvvvvvveeeeeerrrrrrrrrrrrrrrryyyyyyyyyyyyy "
+         "loooooooooooooooooooooooooooooonnnnnnggggggggggggg ttttttttttttttttiiiiiiiiiiiiiittttttttttllllllllllllllleeeeeeeeeeeeeeeeeee",
+         "", 0, "", 4},
+        // Untagged files of four frames, counted by a Xing or "Info" header: 0.1 s.
+        {"lame.mp3", "", "", "", 0, "", 0},
+        {"lame-peak.mp3", "", "", "", 0, "", 0},
+        {"no-tags.mp3", "", "", "", 0, "", 0}};
     for (const Expected& e : cases) {
         TMP3Tag tag;
         tag.LoadFromFile(CorpusDir() + u'/' + QString::fromLatin1(e.file));
@@ -71,6 +121,33 @@ TEST(Corpus, WellFormedMp3sGiveTheirTags)
         }
         EXPECT_NEAR(int(tag.Duration), e.duration, 1) << e.file;
     }
+}
+
+// Bare ID3v2 tags (no audio type of their own, so read by the ID3v2 reader itself): a 2.3
+// tag unsynchronised as a whole, and a 2.4 tag with an extended header before its frames.
+TEST(Corpus, Id3v2TagsWithUnsynchronisationAndExtendedHeader)
+{
+    if (!QDir(CorpusDir()).exists())
+        GTEST_SKIP() << "no corpus";
+    TID3v2 unsynch;
+    ASSERT_TRUE(unsynch.ReadFromFile(CorpusDir() + QStringLiteral("/id3v23_unsynch.id3")));
+    EXPECT_TRUE(unsynch.Exists);
+    EXPECT_EQ(unsynch.Version, 3);
+    EXPECT_EQ(unsynch.Title, "My babe just cares for me");
+    EXPECT_EQ(unsynch.Artist, "Nina Simone");
+    EXPECT_EQ(unsynch.Album, "100% Jazz");
+    EXPECT_EQ(unsynch.Track, 3);
+
+    TID3v2 extended;
+    ASSERT_TRUE(extended.ReadFromFile(CorpusDir() + QStringLiteral("/id3v24_extended_header.id3")));
+    EXPECT_EQ(extended.Version, 4);
+    EXPECT_EQ(extended.Title, "One Second of Silence");
+    EXPECT_EQ(extended.Artist, "Snild Dolkow");
+    EXPECT_EQ(extended.Album, "Mutagen Bug Reports");
+    EXPECT_EQ(extended.Track, 1);
+    EXPECT_EQ(extended.Year, "2023");
+    EXPECT_EQ(extended.Comment, "This is a comment!");
+    EXPECT_EQ(extended.GenreText, "Relaxation..? :)");
 }
 
 }  // namespace

@@ -68,10 +68,16 @@ TEST(TagText, CleanAndLeadingTrackNumbers)
 
 TEST(TagGenres, Table)
 {
-    EXPECT_EQ(GenreIndexOf(QStringLiteral("rock"), 255), 17);
-    EXPECT_EQ(GenreIndexOf(QStringLiteral("Dance Hall"), 255), 125);
-    EXPECT_EQ(GenreIndexOf(QStringLiteral("Acapella"), 255), 123);
+    // The facade's table shares the ID3v1 names up to 125 but keeps its own spelling at 123,
+    // ends with an empty 126, and knows none of the later Winamp names.
+    const struct { const char* name; int index; } lookups[] = {
+        {"rock", 17},       {"Dance Hall", 125}, {"Acapella", 123}, {"A capella", 255},
+        {"Drum Solo", 122}, {"Euro-House", 124}, {"Goa", 255},      {"Synthpop", 255}};
+    for (const auto& c : lookups)
+        EXPECT_EQ(GenreIndexOf(QString::fromLatin1(c.name), 255), c.index) << c.name;
     EXPECT_EQ(GenreIndexOf(QString(), 7), 7);
+    EXPECT_EQ(TagGenreName(0), "Blues");
+    EXPECT_EQ(TagGenreName(126), "");
     EXPECT_EQ(TagGenreName(255), "");
     TMP3Tag tag;
     tag.GenreIndex = 200;
@@ -131,6 +137,31 @@ TEST(Facade, TaggedMp3)
     EXPECT_EQ(tag->FileName, "song.mp3");
     EXPECT_TRUE(tag->IsMP3File());
     EXPECT_NE(tag->LastWriteTime, 0u);
+}
+
+TEST(Facade, Mp3AudioPropertiesAndBitrateText)
+{
+    // Xing: 1,000 frames of 300 bytes on average at 44.1 kHz give 92 kbit/s and 26.1 s; the
+    // same counts in an "Info" header (a constant-bitrate file) give the length but no "v".
+    const struct { const char* name; QByteArray audio; const char* bitrateText; uint32_t duration; } cases[] = {
+        {"cbr", Frames(), "128", 3},
+        {"xing", tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 1000, 300000) + Frames(4), "v92", 26},
+        {"vbri", tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 1000, 300000, true) + Frames(4), "v92", 26}};
+    for (const auto& c : cases) {
+        const QString path = tagfix::WriteFile(QStringLiteral("audio/%1.mp3").arg(QLatin1String(c.name)),
+                                               V2Tag("T", "A") + c.audio);
+        TMP3Tag tag;
+        tag.LoadFromFile(path);
+        EXPECT_TRUE(tag.Valid) << c.name;
+        EXPECT_EQ(tag.BitrateText, c.bitrateText) << c.name;
+        EXPECT_EQ(tag.Duration, c.duration) << c.name;
+    }
+    QByteArray info = tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 1000, 417000) + Frames(4);
+    info.replace(36, 4, "Info");
+    TMP3Tag tag;
+    tag.LoadFromFile(tagfix::WriteFile(QStringLiteral("audio/info.mp3"), V2Tag("T", "A") + info));
+    EXPECT_EQ(tag.BitrateText, "128");
+    EXPECT_EQ(tag.Duration, 26u);
 }
 
 TEST(Facade, GenreStep)

@@ -92,6 +92,36 @@ TEST(MPEGaudio, SearchStartsAfterTheID3v2Tag)
     EXPECT_EQ(r.mpeg.GetArtist(), "V1 artist");     // empty in ID3v2: ID3v1's
 }
 
+TEST(MPEGaudio, NumbersYearAndGenreFallBackToId3v1)
+{
+    // ID3v1: track 7, genre 17 (Rock), year 1999. An ID3v2 value counts only when set
+    // (not empty, not 0, genre index not 255).
+    const struct {
+        QByteArray v2Frames;
+        int track;
+        const char* year;
+        uint32_t genreIndex;
+        const char* genreText;
+    } cases[] = {
+        {tagfix::Id3v2Frame(3, "TRCK", tagfix::TextData(0, "4/9")) +
+             tagfix::Id3v2Frame(3, "TYER", tagfix::TextData(0, "2004")) +
+             tagfix::Id3v2Frame(3, "TCON", tagfix::TextData(0, "(12)")),
+         4, "2004", 12, ""},
+        {tagfix::Id3v2Frame(3, "TIT2", tagfix::TextData(0, "Only a title")), 7, "1999", 17, "Rock"},
+        {tagfix::Id3v2Frame(3, "TRCK", tagfix::TextData(0, "0")) +
+             tagfix::Id3v2Frame(3, "TCON", tagfix::TextData(0, "Jazzy")),
+         7, "1999", 17, "Jazzy"}};
+    for (const auto& c : cases) {
+        Read r(tagfix::Id3v2Tag(3, c.v2Frames) + tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128) +
+               tagfix::Id3v1Record("V1 title", "V1 artist", "", "1999", "", 7, 17));
+        ASSERT_TRUE(r.mpeg.FrameFound);
+        EXPECT_EQ(r.mpeg.GetTrack(), c.track) << c.v2Frames.toHex().constData();
+        EXPECT_EQ(r.mpeg.GetYear(), c.year) << c.track;
+        EXPECT_EQ(r.mpeg.GetGenreIndex(), c.genreIndex) << c.track;
+        EXPECT_EQ(r.mpeg.GetGenreText(), c.genreText) << c.track;
+    }
+}
+
 TEST(MPEGaudio, LoneHeaderFollowedByGarbageIsSkipped)
 {
     QByteArray audio = tagfix::BigEndian32(kMpeg1L3_128_44k) + QByteArray(600, '\x01') +
