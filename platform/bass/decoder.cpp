@@ -2,6 +2,7 @@
 
 #include "platform/bass/bass.h"
 #include "platform/bass/ffmpeg_decoder.h"
+#include "platform/bass/pcm_wav_decoder.h"
 #include "platform/bass/vorbis_decoder.h"
 
 namespace bass::detail {
@@ -10,6 +11,10 @@ std::unique_ptr<Decoder> OpenDecoder(const QString& fileName, int& error)
 {
     if (IsOggVorbis(fileName))
         return OpenVorbisDecoder(fileName, error);
+    if (auto pcm = OpenPcmWavDecoder(fileName)) {
+        error = BASS_OK;
+        return pcm;
+    }
     return OpenFfmpegDecoder(fileName, error);
 }
 
