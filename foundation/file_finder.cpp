@@ -2,10 +2,58 @@
 
 #include "foundation/wide_paths.h"
 
+#include <QFile>
+
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The folders a tree walk is inside, from its start down to the current one, by identity.
+// A link can make a folder its own descendant (a link to a parent), and nothing in a listing
+// tells such a link apart from a real folder: a walk therefore never enters a folder it is
+// already inside, so it neither loops nor lists the same files again and again.
+class WalkPath {
+public:
+    // Enters a folder for the life of the step; not Entered() when the walk is already inside
+    // it. A folder whose identity cannot be read is entered (its listing fails on its own).
+    class Step {
+    public:
+        Step(WalkPath& path, const QString& folder) : path_(path)
+        {
+            struct stat st {};
+            if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+                return;
+            const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+            if (std::find(path_.ids_.begin(), path_.ids_.end(), id) != path_.ids_.end()) {
+                entered_ = false;
+                return;
+            }
+            path_.ids_.push_back(id);
+            pushed_ = true;
+        }
+        ~Step()
+        {
+            if (pushed_)
+                path_.ids_.pop_back();
+        }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+        bool Entered() const { return entered_; }
+
+    private:
+        WalkPath& path_;
+        bool entered_ = true;
+        bool pushed_ = false;
+    };
+
+private:
+    std::vector<std::pair<dev_t, ino_t>> ids_;
+};
 
 bool hasAll(const TWin32FindDataW& data, std::uint32_t mask)
 {
@@ -75,9 +123,12 @@ Appender nameAppender(QStringList* list, bool keepFolder)
 
 int listTree(const QString& start, const QString& patterns, bool hasList, const Appender& append,
              std::uint32_t attributeMask, int maxCount, bool includeHidden, int maxDepth,
-             int minDepth, const TFindCallbacks& callbacks)
+             int minDepth, const TFindCallbacks& callbacks, WalkPath& walk)
 {
     const QString folder = IncludeTrailingSlashW(start);
+    const WalkPath::Step step(walk, folder);
+    if (!step.Entered())
+        return 0;
     int count = 0;
     const bool wantsFolders = (attributeMask & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (minDepth <= 0 && (!wantsFolders || maxDepth <= 0))
@@ -98,7 +149,7 @@ int listTree(const QString& start, const QString& patterns, bool hasList, const 
             && !(data.dwFileAttributes & kSkippedFolderAttributes)
             && (includeHidden || !(data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)))
             count += listTree(folder + data.cFileName, patterns, hasList, append, attributeMask,
-                              maxCount, includeHidden, maxDepth - 1, minDepth - 1, callbacks);
+                              maxCount, includeHidden, maxDepth - 1, minDepth - 1, callbacks, walk);
     } while (TWinExtW::FindNextW(handle, data));
     return count;
 }
@@ -130,6 +181,7 @@ struct TreeSearch {
     const TFindPathCallback& abortCallback;
     const TFindCallbacks& callbacks;
     bool aborted = false;
+    WalkPath walk{};
 
     bool abortAsked()
     {
@@ -140,6 +192,9 @@ struct TreeSearch {
     QString search(const QString& start, int minDepth, int maxDepth)
     {
         const QString folder = IncludeTrailingSlashW(start);
+        const WalkPath::Step step(walk, folder);
+        if (!step.Entered())
+            return {};
         TWin32FindDataW data;
         TFindHandle handle = TWinExtW::FindFirstMatch(folder, patterns, data, callbacks, true);
         if (abortAsked())
@@ -168,9 +223,13 @@ struct TreeSearch {
 };
 
 bool forEachFile(const QString& start, const QString& patterns, bool includeHidden,
-                 const TFindProgressEvent& fileCallback, const TFindCallbacks& callbacks)
+                 const TFindProgressEvent& fileCallback, const TFindCallbacks& callbacks,
+                 WalkPath& walk)
 {
     const QString folder = IncludeTrailingSlashW(start);
+    const WalkPath::Step step(walk, folder);
+    if (!step.Entered())
+        return true;
     TWin32FindDataW data;
     if (TFindHandle handle = TWinExtW::FindFirstMatch(folder, patterns, data, callbacks, includeHidden)) {
         do {
@@ -181,7 +240,7 @@ bool forEachFile(const QString& start, const QString& patterns, bool includeHidd
         } while (TWinExtW::FindNextMatch(folder, handle, patterns, data, callbacks, includeHidden));
     }
     for (const QString& sub : walkableSubfolders(folder, true)) {
-        if (!forEachFile(folder + sub, patterns, includeHidden, fileCallback, callbacks))
+        if (!forEachFile(folder + sub, patterns, includeHidden, fileCallback, callbacks, walk))
             return false;
     }
     return true;
@@ -189,8 +248,11 @@ bool forEachFile(const QString& start, const QString& patterns, bool includeHidd
 
 // False when the progress callback stopped the sum.
 bool sumInto(const QString& folder, std::uint64_t& total, bool recurse,
-             const TFindProgressEvent& progress, void* userData)
+             const TFindProgressEvent& progress, void* userData, WalkPath& walk)
 {
+    const WalkPath::Step step(walk, folder);
+    if (!step.Entered())
+        return true;
     TWin32FindDataW data;
     TFindHandle handle = TWinExtW::FindFirstW(JoinPath(folder, QStringLiteral("*.*")), data);
     if (!handle)
@@ -205,7 +267,7 @@ bool sumInto(const QString& folder, std::uint64_t& total, bool recurse,
     } while (TWinExtW::FindNextW(handle, data));
     handle.reset();
     for (const QString& sub : subfolders) {
-        if (!sumInto(JoinPath(folder, sub), total, recurse, progress, userData))
+        if (!sumInto(JoinPath(folder, sub), total, recurse, progress, userData, walk))
             return false;
         TWin32FindDataW none;
         if (progress && progress(QString(), none, userData))
@@ -302,8 +364,9 @@ int TFileFinderW::ListPathsInTree(const QString& folder, const QString& patterns
                                   bool keepFolder, int maxCount, bool includeHidden, int maxDepth,
                                   int minDepth, const TFindCallbacks& callbacks)
 {
+    WalkPath walk;
     return listTree(folder, patterns, list != nullptr, pathAppender(list, keepFolder), attributeMask,
-                    maxCount, includeHidden, maxDepth, minDepth, callbacks);
+                    maxCount, includeHidden, maxDepth, minDepth, callbacks, walk);
 }
 
 int TFileFinderW::ListNamesInTree(const QString& folder, const QString& patterns, QStringList* list,
@@ -311,15 +374,18 @@ int TFileFinderW::ListNamesInTree(const QString& folder, const QString& patterns
                                   bool includeHidden, int maxDepth, int minDepth,
                                   const TFindCallbacks& callbacks)
 {
+    WalkPath walk;
     return listTree(folder, patterns, list != nullptr, nameAppender(list, keepFolder), attributeMask,
-                    maxCount, includeHidden, maxDepth, minDepth, callbacks);
+                    maxCount, includeHidden, maxDepth, minDepth, callbacks, walk);
 }
 
 bool TFileFinderW::ForEachFile(const QString& folder, const QString& patterns, bool includeHidden,
                                const TFindProgressEvent& fileCallback,
                                const TFindAcceptEvent& accept, void* userData)
 {
-    return forEachFile(folder, patterns, includeHidden, fileCallback, TFindCallbacks{{}, accept, userData});
+    WalkPath walk;
+    return forEachFile(folder, patterns, includeHidden, fileCallback,
+                       TFindCallbacks{{}, accept, userData}, walk);
 }
 
 QString TFileFinder::FindFirstInTree(const QString& folder, const QString& patterns, bool recurse,
@@ -381,5 +447,6 @@ void SumFolderSize(const QString& folder, std::uint64_t& total, bool recurse,
                    const TFindProgressEvent& progress, void* userData)
 {
     total = 0;
-    sumInto(folder, total, recurse, progress, userData);
+    WalkPath walk;
+    sumInto(folder, total, recurse, progress, userData, walk);
 }

@@ -267,6 +267,39 @@ TEST_F(FileFinder, SumFolderSizeCountsLargeFiles)
     EXPECT_EQ(total, 0u);
 }
 
+// A link back to a parent makes a folder its own descendant; the walks enter every folder once
+// (the scanner walks 20 levels deep) and still follow links to folders elsewhere.
+TEST_F(FileFinder, WalksNeverEnterAFolderTheyAreAlreadyInside)
+{
+    buildTree();
+    file(QStringLiteral("elsewhere/e.mp3"), 4);
+    const QString top = path(QStringLiteral("top"));
+    folder(QStringLiteral("top/album"));
+    file(QStringLiteral("top/album/t.mp3"), 2);
+    ASSERT_EQ(::symlink("..", QFile::encodeName(path("top/album/up")).constData()), 0);
+    ASSERT_EQ(::symlink("../../elsewhere", QFile::encodeName(path("top/album/linked")).constData()), 0);
+    ASSERT_EQ(::symlink(".", QFile::encodeName(path("top/self")).constData()), 0);
+
+    QStringList names;
+    EXPECT_EQ(TFileFinderW::ListNamesInTree(top, kMusic, &names, 0, false, 0, false, 20, 0), 2);
+    EXPECT_EQ(names, (QStringList{"t.mp3", "e.mp3"}));
+
+    int visits = 0;
+    EXPECT_TRUE(TFileFinderW::ForEachFile(top, kMusic, false,
+                                          [&](const QString&, const TWin32FindDataW&, void*) {
+                                              ++visits;
+                                              return false;
+                                          }));
+    EXPECT_EQ(visits, 2);
+
+    std::uint64_t total = 0;
+    SumFolderSize(top, total, true);
+    EXPECT_EQ(total, 2u + 4u);
+
+    const TFindPathCallback none = [](const QString&, void*) { return false; };
+    EXPECT_TRUE(TFileFinder::SearchTree(top, kMusic, false, 0, 0, 20, false, none, {}).isEmpty());
+}
+
 TEST_F(FileFinder, EmptyFolders)
 {
     folder(QStringLiteral("void"));
