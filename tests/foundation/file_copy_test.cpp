@@ -253,9 +253,9 @@ TEST(FileCopy, FailedOrCancelledCopyLeavesTheTargetUntouched)
 }
 
 // Names as long as the file system allows (255 bytes; a title in a script of three-byte
-// characters reaches that at 85 characters) copy like any other (and so move between file
-// systems, which copies the same way): the temporary
-// name used on the way must not be longer than the target's.
+// characters reaches that at 85 characters) copy like any other, and so move between file
+// systems, which copies the same way: the temporary name used on the way must not be longer
+// than the target's.
 TEST(FileCopy, NamesOfTheLongestLengthCopy)
 {
     const QString longName = QString(83, QChar(0x266B)) + QStringLiteral("ab.mp3");  // 255 bytes
