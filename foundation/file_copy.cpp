@@ -43,13 +43,13 @@ struct FdCloser {
 };
 
 // A new file next to `target`, named so that listings and scans skip it, with the default
-// permissions. Returns the descriptor and its path.
+// permissions. Returns the descriptor and its path. The name is short and does not contain
+// the target's: a target whose name already has the longest length allowed must be copyable.
 int createTempNear(const QString& target, QString& tempPath)
 {
     const QString folder = ExtractFileDirW(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral(".") + ExtractFileNameW(target) + QStringLiteral(".zvcopy-")
-            + QString::number(QRandomGenerator::global()->generate(), 36);
+        const QString name = QStringLiteral(".zvcopy-") + QString::number(QRandomGenerator::global()->generate(), 36);
         tempPath = JoinPath(folder, name);
         const int fd = ::open(encoded(tempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)

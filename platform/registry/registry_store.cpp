@@ -90,9 +90,11 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 30000;
 
+// Key ids are never used again (AUTOINCREMENT): an object of this or another process that
+// still holds the id of a deleted key must find it gone, never a newer key that took its id.
 const char* const kSchema =
     "CREATE TABLE IF NOT EXISTS keys("
-    " id INTEGER PRIMARY KEY, parent INTEGER NOT NULL, name TEXT NOT NULL, fold TEXT NOT NULL,"
+    " id INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL, name TEXT NOT NULL, fold TEXT NOT NULL,"
     " UNIQUE(parent, fold));"
     "CREATE TABLE IF NOT EXISTS vals("
     " key INTEGER NOT NULL, name TEXT NOT NULL, fold TEXT NOT NULL, type INTEGER NOT NULL,"

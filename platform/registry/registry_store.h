@@ -57,7 +57,8 @@ struct RegValue {
 // One root's database. Open() hands out one shared store per root and process; every
 // operation may be called from any thread (each runs under the store's own lock).
 // Key paths are relative to a base key and separate their keys with "\"; empty parts are
-// ignored, so "" names the base key itself.
+// ignored, so "" names the base key itself. A key's id is never given to another key, so an
+// id kept after its key was deleted (here or by another process) names nothing.
 class RegistryStore {
 public:
     using KeyId = std::int64_t;

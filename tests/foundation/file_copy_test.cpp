@@ -252,6 +252,33 @@ TEST(FileCopy, FailedOrCancelledCopyLeavesTheTargetUntouched)
     EXPECT_FALSE(CopyFileWithProgress(source, testFolder(), false, true, TCopyProgress()));
 }
 
+// Names as long as the file system allows (255 bytes; a title in a script of three-byte
+// characters reaches that at 85 characters) copy like any other, and so move between file
+// systems, which copies the same way: the temporary name used on the way must not be longer
+// than the target's.
+TEST(FileCopy, NamesOfTheLongestLengthCopy)
+{
+    const QString longName = QString(83, QChar(0x266B)) + QStringLiteral("ab.mp3");  // 255 bytes
+    ASSERT_EQ(QFile::encodeName(longName).size(), 255);
+    ASSERT_TRUE(ForceDirectoriesW(tempPath("from")));
+    ASSERT_TRUE(ForceDirectoriesW(tempPath("to")));
+    const QString source = tempPath("from/") + longName;
+    writeAll(source, pattern(1000));
+    ASSERT_TRUE(FileExistsW(source));
+
+    const QString copied = tempPath("to/") + longName;
+    EXPECT_TRUE(CopyFileWithProgress(source, copied, false, false, TCopyProgress()));
+    EXPECT_EQ(readAll(copied), pattern(1000));
+    writeAll(copied, "older");
+    setWriteTime(copied, QDateTime::currentDateTimeUtc().addDays(-3));
+    EXPECT_TRUE(CopyFileWithProgress(source, copied, true, false, TCopyProgress()));  // replaced
+    EXPECT_EQ(readAll(copied), pattern(1000));
+    EXPECT_TRUE(DeleteFileSafe(copied, false));
+    EXPECT_TRUE(CopyFileChecked(source, copied, true, false, false));
+    EXPECT_EQ(readAll(copied), pattern(1000));
+    EXPECT_EQ(entries(tempPath("to")), QStringList{longName});
+}
+
 TEST(FileCopy, CopyFileListAndMapFileNames)
 {
     TXStringList sources;

@@ -75,6 +75,25 @@ TEST(TRegistry, DeletesKeysWithEverythingBelow)
     EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\Gone")));
 }
 
+// An object whose current key was deleted by another one (or another process) writes and
+// reads nothing there any more, also after new keys were made in the meantime: its writes
+// never land in a key it did not open.
+TEST(TRegistry, AKeyDeletedUnderAnOpenObjectStaysGone)
+{
+    TRegistry holder;
+    ASSERT_TRUE(holder.OpenKey(QStringLiteral("Software\\Kestrune\\Old\\Deep"), true));
+    TRegistry other;
+    ASSERT_TRUE(other.DeleteKey(QStringLiteral("Software\\Kestrune\\Old")));
+    for (const char* fresh : {"Software\\Kestrune\\New", "Software\\Kestrune\\New\\Deeper"}) {
+        SCOPED_TRACE(fresh);
+        ASSERT_TRUE(other.OpenKey(QLatin1Char('\\') + QString::fromLatin1(fresh), true));
+        EXPECT_FALSE(holder.WriteString(QStringLiteral("stray"), QStringLiteral("x")));
+        EXPECT_FALSE(holder.ValueExists(QStringLiteral("stray")));
+        EXPECT_FALSE(other.ValueExists(QStringLiteral("stray")));
+        EXPECT_EQ(other.GetValueNames(), QStringList());
+    }
+}
+
 TEST(TRegIniFile, StoresEveryValueAsText)
 {
     TRegIniFile ini(QStringLiteral("Software\\Ini"));

@@ -149,6 +149,73 @@ TEST(RegistryStore, EachRootHasItsOwnPrivateDatabase)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// A damaged database file (garbage, or a store cut short by a failing disk) makes the store
+// fail to open or its operations fail; nothing crashes or hangs, so the programs run on with
+// their defaults.
+TEST(RegistryStore, DamagedDatabaseFailsInsteadOfCrashing)
+{
+    const QString path = RegistryStore::DatabasePath(HKEY_CURRENT_USER);
+    const QByteArray native = QFile::encodeName(path);
+    // A real store with enough values to fill many pages.
+    ASSERT_EQ(exitCodeOf(runChild([] {
+                  auto store = RegistryStore::Open(HKEY_CURRENT_USER);
+                  const auto key = store ? store->CreateKey(RegistryStore::kRootKey, QStringLiteral("Software\\Many")) : std::nullopt;
+                  for (int i = 0; key && i < 200; ++i)
+                      if (!store->SetValue(*key, QStringLiteral("v%1").arg(i), RegValue::fromBinary(QByteArray(1000, 'x'))))
+                          return 1;
+                  return key ? 0 : 1;
+              })),
+              0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(native.constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    QFile whole(path);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray good = whole.readAll();
+    whole.close();
+    ASSERT_GT(good.size(), 100 * 1024);
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"garbage", QByteArray(8192, '\x5a')},
+        {"header only", good.left(100)},
+        {"first page", good.left(4096)},
+        {"cut in half", good.left(good.size() / 2)},
+        {"tail lost", good.left(good.size() - 4096)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        file.close();
+        // Each attempt in a process of its own: a store is opened once per process.
+        const int code = exitCodeOf(runChild([] {
+            auto store = RegistryStore::Open(HKEY_CURRENT_USER);
+            if (!store)
+                return 0;
+            const auto key = store->FindKey(RegistryStore::kRootKey, QStringLiteral("Software\\Many"));
+            if (key) {
+                for (int i = 0; i < 200; ++i) {
+                    const auto value = store->QueryValue(*key, QStringLiteral("v%1").arg(i));
+                    if (value && value->data != QByteArray(1000, 'x'))
+                        return 3;  // a value read back wrong
+                }
+                store->SetValue(*key, QStringLiteral("new"), RegValue::fromDword(1));
+            }
+            store->CreateKey(RegistryStore::kRootKey, QStringLiteral("Software\\Other"));
+            store->ValueNames(RegistryStore::kRootKey);
+            return 0;
+        }));
+        EXPECT_EQ(code, 0);
+    }
+}
+
 // A process killed in the middle of a write loop leaves a store that opens, with every value
 // either its old or one of its new contents, never a mixture.
 TEST(RegistryStore, SurvivesAWriterKilledMidLoop)
