@@ -11,6 +11,7 @@
 #include "platform/bass/engine.h"
 #include "platform/bass/output.h"
 #include "platform/bass/playback.h"
+#include "platform/wave/wave_out.h"
 
 namespace bass::detail {
 namespace {
@@ -169,6 +170,18 @@ void MixOutput(float* out, std::uint32_t frames)
     const double rate = DeviceRate();
     for (const ChannelPtr& channel : t.mixing)
         channel->GetPlayback()->Render(out, frames, rate);
+
+    // The system's wave-out volume is the master volume of this output.
+    std::uint32_t volume = 0xFFFFFFFFu;
+    wave::waveOutGetVolume(wave::WAVE_MAPPER, &volume);
+    if (volume != 0xFFFFFFFFu) {
+        const float left = static_cast<float>(volume & 0xFFFFu) / 65535.0f;
+        const float right = static_cast<float>(volume >> 16) / 65535.0f;
+        for (std::uint32_t i = 0; i < frames; ++i) {
+            out[2 * i] *= left;
+            out[2 * i + 1] *= right;
+        }
+    }
 }
 
 }  // namespace bass::detail

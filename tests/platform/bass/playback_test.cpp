@@ -13,6 +13,7 @@
 #include "audio_fixtures.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/stepped_output.h"
+#include "platform/wave/wave_out.h"
 
 using namespace bass;
 
@@ -286,6 +287,19 @@ TEST_F(PlaybackTest, VolumePanAndRateApplyInTheMixer)
     EXPECT_EQ(Sample(played[2 * 1000 + 1]), 250);
     EXPECT_EQ(Sample(played[2 * 1001 + 1]), 250);  // halfway between 500 and 501, halved
     EXPECT_EQ(BASS_ChannelGetPosition(stream), 1000u * 4);
+}
+
+TEST_F(PlaybackTest, TheWaveOutVolumeScalesWhatTheMixerPlays)
+{
+    Counter counter;
+    const HSTREAM stream = BASS_StreamCreate(44100, 2, 0, CountUp, &counter);
+    // Left at half, right silent: left in the low half, right in the high half.
+    ASSERT_EQ(wave::waveOutSetVolume(wave::WAVE_MAPPER, 0x00008000u), wave::MMSYSERR_NOERROR);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, false));
+    const std::vector<float> played = Play(1000);
+    ASSERT_EQ(wave::waveOutSetVolume(wave::WAVE_MAPPER, 0xFFFFFFFFu), wave::MMSYSERR_NOERROR);
+    EXPECT_EQ(Sample(played[2 * 600]), 300);
+    EXPECT_EQ(Sample(played[2 * 600 + 1]), 0);
 }
 
 TEST_F(PlaybackTest, SeekingAPlayingFileDropsTheBufferedSound)
