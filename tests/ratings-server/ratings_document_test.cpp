@@ -344,6 +344,30 @@ TEST(RatingsDocument, SavingReplacesTheFileOnlyWhenComplete)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("a.xml"), QStringLiteral("b.xml")}));
 }
 
+// A document that holds nothing (never loaded, or its load failed) never overwrites a file.
+TEST(RatingsDocument, NothingLoadedIsNeverSavedOverAFile)
+{
+    const QString good = path(QStringLiteral("good.xml"));
+    const QString bad = path(QStringLiteral("bad.xml"));
+    writeAll(bad, "<?xml version=\"1.0\"?><XML><Ratings>");
+    {
+        RatingsDocument doc;
+        ASSERT_EQ(doc.LoadFile(good), S_OK);
+        ASSERT_EQ(doc.SetRating(QStringLiteral("A"), QStringLiteral("B"), 1, QStringLiteral("C"), 2), S_OK);
+        ASSERT_EQ(doc.SaveFile(QString()), S_OK);
+    }
+    const QByteArray stored = readAll(good);
+
+    RatingsDocument never;
+    EXPECT_EQ(never.SaveFile(good), E_FAIL);
+    RatingsDocument failed;
+    ASSERT_EQ(failed.LoadFile(good), S_OK);
+    ASSERT_EQ(failed.LoadFile(bad), S_FALSE);
+    EXPECT_EQ(failed.SaveFile(QString()), E_FAIL);  // still named after the good file
+    EXPECT_EQ(readAll(good), stored);
+    EXPECT_EQ(readAll(bad), QByteArray("<?xml version=\"1.0\"?><XML><Ratings>"));
+}
+
 TEST(RatingsDocument, FiftyThousandSongsLoadReadAndSave)
 {
     const QString file = path(QStringLiteral("big.xml"));
