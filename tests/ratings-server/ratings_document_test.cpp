@@ -220,18 +220,21 @@ TEST(RatingsDocument, TemplateThatCannotBeWrittenIsNotKept)
 
 }
 
-// Names of things that are not files fail at once: never a hang on a pipe, never a read of a
-// folder.
+// Names that hold no file fail at once: never a hang on a pipe, never a read of a folder, and
+// a template that cannot be created (its folder is missing) leads to a failed load.
 TEST(RatingsDocument, LoadingSomethingThatIsNotAFileFails)
 {
     const QString pipe = path(QStringLiteral("pipe.xml"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    for (const QString& name : {zv::test::TempEnv::root(), pipe}) {
+    const QString unreachable = path(QStringLiteral("missing/Ratings.xml"));
+    for (const QString& name : {zv::test::TempEnv::root(), pipe, unreachable}) {
         SCOPED_TRACE(name.toStdString());
         RatingsDocument doc;
         EXPECT_TRUE(FAILED(doc.LoadFile(name)));
         EXPECT_FALSE(doc.IsLoaded());
+        EXPECT_EQ(doc.FileName(), QString());
     }
+    EXPECT_FALSE(QFileInfo::exists(unreachable));
 }
 
 TEST(RatingsDocument, ReadsTheOlderRatingAttributeAndNestedContainers)
