@@ -269,6 +269,10 @@ HRESULT RatingsDocument::SaveFile(const QString& fileName)
         d->fileName = fileName;
     if (d->fileName.isEmpty())
         return E_INVALIDARG;
+    // Before any load, or after a load that failed, the document holds nothing: writing it
+    // would replace the ratings file with an empty one that no load accepts again.
+    if (!d->document.first_child())
+        return E_FAIL;
     QSaveFile file(d->fileName);
     if (!file.open(QIODevice::WriteOnly))
         return E_ACCESSDENIED;

@@ -34,6 +34,8 @@ public:
     com::HRESULT LoadFile(const QString& fileName);
     // Saves the whole document to fileName (or, when empty, to the loaded file), through a
     // temporary file in the same folder that replaces the old file only once it is complete.
+    // E_FAIL, writing nothing, when the document holds nothing (before any load, after a
+    // failed one).
     com::HRESULT SaveFile(const QString& fileName);
 
     // The rating of an artist (empty album), an album (empty song) or a song (by name, else by

@@ -220,18 +220,21 @@ TEST(RatingsDocument, TemplateThatCannotBeWrittenIsNotKept)
 
 }
 
-// Names of things that are not files fail at once: never a hang on a pipe, never a read of a
-// folder.
+// Names that hold no file fail at once: never a hang on a pipe, never a read of a folder, and
+// a template that cannot be created (its folder is missing) leads to a failed load.
 TEST(RatingsDocument, LoadingSomethingThatIsNotAFileFails)
 {
     const QString pipe = path(QStringLiteral("pipe.xml"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    for (const QString& name : {zv::test::TempEnv::root(), pipe}) {
+    const QString unreachable = path(QStringLiteral("missing/Ratings.xml"));
+    for (const QString& name : {zv::test::TempEnv::root(), pipe, unreachable}) {
         SCOPED_TRACE(name.toStdString());
         RatingsDocument doc;
         EXPECT_TRUE(FAILED(doc.LoadFile(name)));
         EXPECT_FALSE(doc.IsLoaded());
+        EXPECT_EQ(doc.FileName(), QString());
     }
+    EXPECT_FALSE(QFileInfo::exists(unreachable));
 }
 
 TEST(RatingsDocument, ReadsTheOlderRatingAttributeAndNestedContainers)
@@ -342,6 +345,30 @@ TEST(RatingsDocument, SavingReplacesTheFileOnlyWhenComplete)
     EXPECT_TRUE(FAILED(doc.SaveFile(taken)));
     EXPECT_TRUE(QFileInfo(taken + QStringLiteral("/inside")).isDir());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("a.xml"), QStringLiteral("b.xml")}));
+}
+
+// A document that holds nothing (never loaded, or its load failed) never overwrites a file.
+TEST(RatingsDocument, NothingLoadedIsNeverSavedOverAFile)
+{
+    const QString good = path(QStringLiteral("good.xml"));
+    const QString bad = path(QStringLiteral("bad.xml"));
+    writeAll(bad, "<?xml version=\"1.0\"?><XML><Ratings>");
+    {
+        RatingsDocument doc;
+        ASSERT_EQ(doc.LoadFile(good), S_OK);
+        ASSERT_EQ(doc.SetRating(QStringLiteral("A"), QStringLiteral("B"), 1, QStringLiteral("C"), 2), S_OK);
+        ASSERT_EQ(doc.SaveFile(QString()), S_OK);
+    }
+    const QByteArray stored = readAll(good);
+
+    RatingsDocument never;
+    EXPECT_EQ(never.SaveFile(good), E_FAIL);
+    RatingsDocument failed;
+    ASSERT_EQ(failed.LoadFile(good), S_OK);
+    ASSERT_EQ(failed.LoadFile(bad), S_FALSE);
+    EXPECT_EQ(failed.SaveFile(QString()), E_FAIL);  // still named after the good file
+    EXPECT_EQ(readAll(good), stored);
+    EXPECT_EQ(readAll(bad), QByteArray("<?xml version=\"1.0\"?><XML><Ratings>"));
 }
 
 TEST(RatingsDocument, FiftyThousandSongsLoadReadAndSave)
