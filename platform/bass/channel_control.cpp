@@ -36,7 +36,10 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL restart)
         } else if (ended) {
             channel->Rearm();
         }
-        playback->RequestFlush(channel->Rewinds() ? 0 : channel->Position());
+        if (channel->Rewinds())
+            playback->RequestFlush(0);
+        else
+            playback->RequestFlushAtFillPosition();
     }
     playback->SetState(Playback::kPlaying);
     FillChannel(channel, 0);

@@ -100,8 +100,10 @@ void Playback::RequestFlush(std::uint64_t position)
 
 void Playback::TakeFlushRequest()
 {
-    if (flushRequested_.exchange(false))
-        Flush(flushRequestPos_.load());
+    if (flushRequested_.exchange(false)) {
+        const std::uint64_t position = flushRequestPos_.load();
+        Flush(position == kAtFillPosition ? fillPos_.load() : position);
+    }
 }
 
 bool Playback::RefillLocal()

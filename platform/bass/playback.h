@@ -55,6 +55,11 @@ public:
     // Asks for a flush from a thread that may not wait for the fill lock: it is made at
     // once when the lock is free, else by the thread filling at the moment.
     void RequestFlush(std::uint64_t position);
+    // The same, playback going on from the position after the last sound written (the data
+    // path's own position), read only when the flush is made: a caller that restarts a
+    // procedure's stream must not wait for the data path, whose procedure may be waiting
+    // for a lock that caller holds.
+    void RequestFlushAtFillPosition() { RequestFlush(kAtFillPosition); }
     // Makes a flush asked for; call with the fill lock held.
     void TakeFlushRequest();
     bool FlushRequested() const { return flushRequested_.load(); }
@@ -76,6 +81,7 @@ public:
 
 private:
     static constexpr std::uint64_t kNoEnd = ~std::uint64_t{0};
+    static constexpr std::uint64_t kAtFillPosition = ~std::uint64_t{0};
     static constexpr std::uint32_t kLocalFrames = 256;
 
     struct Slot {

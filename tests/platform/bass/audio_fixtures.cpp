@@ -2,23 +2,69 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/support/temp_env.h"
 
 namespace zv::test {
 namespace {
 
-bool Run(const QString& program, const QStringList& arguments)
+// Runs a tool to its end with stdin from /dev/null; its standard output goes to *out when
+// given. Not QProcess: Qt starts programs with vfork, whose child runs on the parent's own
+// thread state unseen by ThreadSanitizer, which then loses the parent's lock history and
+// reports races between accesses made under one lock. A plain fork keeps it exact.
+bool Run(const QString& program, const QStringList& arguments, QByteArray* out = nullptr)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000))
+    std::vector<QByteArray> args{program.toLocal8Bit()};
+    for (const QString& argument : arguments)
+        args.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipeFds[2] = {-1, -1};
+    if (out && ::pipe(pipeFds) != 0)
         return false;
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        if (out) {
+            ::dup2(pipeFds[1], STDOUT_FILENO);
+            ::close(pipeFds[0]);
+            ::close(pipeFds[1]);
+        }
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    if (out) {
+        ::close(pipeFds[1]);
+        char buffer[4096];
+        ssize_t n;
+        while (child > 0 && (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0) {
+            if (n > 0)
+                out->append(buffer, n);
+            else if (errno != EINTR)
+                break;
+        }
+        ::close(pipeFds[0]);
+    }
+    if (child < 0)
+        return false;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void Put16(QByteArray& out, std::uint16_t v)
@@ -126,6 +172,14 @@ QString Encode(Codec codec, const QString& wav, const QString& name)
     case Codec::Wma:
         ok = Run("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "wmav2", "-b:a", "128k", out});
         break;
+    case Codec::Alac:
+        // Lossless: the WAV it was made from is its reference.
+        ok = Run("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "alac", out})
+            && (QFile::remove(out + ".ref.wav"), QFile::copy(wav, out + ".ref.wav"));
+        break;
+    case Codec::Ac3:
+        ok = Run("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "ac3", "-b:a", "192k", out});
+        break;
     }
     return ok ? out : QString();
 }
@@ -139,24 +193,27 @@ std::vector<std::int16_t> ReferenceSamples(Codec codec, const QString& encoded)
     case Codec::Mp3: ok = Run("lame", {"--quiet", "--decode", encoded, wav}); break;
     case Codec::Ogg: ok = Run("oggdec", {"-Q", encoded, "-o", wav}); break;
     case Codec::Flac: ok = Run("flac", {"-s", "-d", "-f", encoded, "-o", wav}); break;
+    case Codec::Alac: return ReadWav16(encoded + ".ref.wav");
     case Codec::M4a:
-    case Codec::Wma: return {};
+    case Codec::Wma:
+    case Codec::Ac3: return {};
     }
     return ok ? ReadWav16(wav) : std::vector<std::int16_t>{};
 }
 
 int ReferenceFrames(Codec codec, const QString& encoded)
 {
-    if (codec == Codec::Wma)
+    if (codec == Codec::Wma || codec == Codec::Ac3)
         return -1;
     if (codec != Codec::M4a)
         return static_cast<int>(ReferenceSamples(codec, encoded).size() / 2);
-    QProcess probe;
-    probe.start("ffprobe", {"-v", "error", "-select_streams", "a", "-show_entries", "stream=duration_ts", "-of",
-                            "default=noprint_wrappers=1:nokey=1", encoded});
-    if (!probe.waitForFinished(60000))
+    QByteArray duration;
+    if (!Run("ffprobe",
+             {"-v", "error", "-select_streams", "a", "-show_entries", "stream=duration_ts", "-of",
+              "default=noprint_wrappers=1:nokey=1", encoded},
+             &duration))
         return -1;
-    return QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toInt();
+    return QString::fromUtf8(duration).trimmed().toInt();
 }
 
 std::vector<std::uint8_t> DecodeAll(bass::HSTREAM stream)

@@ -13,7 +13,7 @@
 
 namespace zv::test {
 
-enum class Codec { Wav, Mp3, Ogg, Flac, M4a, Wma };
+enum class Codec { Wav, Mp3, Ogg, Flac, M4a, Wma, Alac, Ac3 };
 
 // A two-channel (or one-channel) tone of frames frames: 440 Hz left, 660 Hz right, at
 // amplitude 0.5, 16-bit; or 8-bit unsigned when bits is 8.
@@ -27,12 +27,13 @@ QString Encode(Codec codec, const QString& wav, const QString& name);
 bool RunTool(const QString& program, const QStringList& arguments);
 
 // Samples (interleaved, 16-bit) of a file as its format's reference decoder gives them;
-// for WAV the file's own samples, for M4A none (no reference decoder is installed).
+// for WAV and ALAC (lossless) the samples of the WAV it was made from; for M4A and AC-3
+// none (no reference decoder is installed).
 std::vector<std::int16_t> ReferenceSamples(Codec codec, const QString& encoded);
 
 // Frames of an encoded stereo file by its reference decoder; for M4A the duration its
 // edit list gives (ffprobe), since FFmpeg's muxer itself does not always keep the input's;
-// -1 for WMA, which keeps no record of its encoder delay.
+// -1 for WMA and raw AC-3, which keep no record of their encoder delay.
 int ReferenceFrames(Codec codec, const QString& encoded);
 
 // Every byte a decode-only stream gives until its end.

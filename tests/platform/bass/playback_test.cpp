@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <atomic>
 #include <chrono>
+#include <future>
+#include <mutex>
 #include <thread>
 #include <cmath>
 #include <vector>
@@ -207,6 +209,51 @@ TEST_F(PlaybackTest, PauseHoldsThePositionAndRestartDropsTheBuffer)
     // A restart drops what was buffered: the next sample played is the procedure's next.
     const int next = counter.next;
     ASSERT_TRUE(BASS_ChannelPlay(stream, true));
+    EXPECT_EQ(Sample(Play(1)[0]), next % 30000);
+}
+
+// The engine restarts its output stream while it holds its own lock; at that moment the
+// update thread may be inside the stream's procedure, waiting for that very lock.
+struct Gate {
+    std::mutex engineLock;
+    std::atomic<bool> armed{false};
+    std::atomic<bool> inside{false};
+    Counter counter;
+};
+
+DWORD CountUpBehindGate(HSTREAM handle, void* buffer, DWORD length, void* user)
+{
+    auto* gate = static_cast<Gate*>(user);
+    if (gate->armed.exchange(false)) {
+        gate->inside.store(true);
+        std::lock_guard wait(gate->engineLock);
+    }
+    return CountUp(handle, buffer, length, &gate->counter);
+}
+
+TEST_F(PlaybackTest, RestartNeverWaitsForAProcedureRunningOnAnotherThread)
+{
+    Gate gate;
+    const HSTREAM stream = BASS_StreamCreate(44100, 2, 0, CountUpBehindGate, &gate);
+    ASSERT_TRUE(BASS_ChannelPlay(stream, false));
+    StepOutput(2000);  // room in the buffer for the update below
+    std::unique_lock engine(gate.engineLock);
+    gate.armed.store(true);
+    std::thread updater([] { BASS_Update(); });
+    while (!gate.inside.load())
+        std::this_thread::yield();
+    auto restart = std::async(std::launch::async, [stream] { return BASS_ChannelPlay(stream, true); });
+    // Only a guard against hanging the run: a restart that waits for the procedure never
+    // returns while the lock is held, and letting the lock go ends the wait.
+    const bool returned = restart.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    engine.unlock();
+    updater.join();
+    EXPECT_TRUE(returned) << "the restart waited for the stream procedure";
+    EXPECT_TRUE(restart.get());
+    // The flush was made once the procedure returned: what it gave meanwhile is dropped as
+    // well, and playback goes on from the procedure's next sample.
+    const int next = gate.counter.next;
+    EXPECT_EQ(BASS_ChannelGetPosition(stream), QWORD(next) * 4);
     EXPECT_EQ(Sample(Play(1)[0]), next % 30000);
 }
 
