@@ -156,7 +156,11 @@ void TMP3Tag::MoveToPatternFolder(const QString& file, const QString& pattern, b
                        false, QString(), sub);
         if (sub.isEmpty())
             return;
-        const QString folder = JoinPath(QFileInfo(FullPath).path(), sub);
+        // The sub-folder is built from tag texts: it must never lead out of the file's folder.
+        const QString base = QFileInfo(FullPath).path();
+        const QString folder = JoinPath(base, sub);
+        if (!PathStaysInFolder(base, folder))
+            return;
         if (!ForceDirectoriesAnsi(folder) || !IsFolderW(folder))
             return;
         // A file of the same name in the target folder is kept: ours gets a free name beside it.

@@ -3,6 +3,7 @@
 #include "tests/support/temp_env.h"
 #include "tests/tags/tag_fixtures.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,25 @@ TEST(FileNamePatterns, MoveToPatternFolderNeverOverwrites)
     other.MoveToPatternFolder(second, QStringLiteral("%A/%B"), false, 0, 0, movedAgain);
     EXPECT_EQ(QFileInfo(movedAgain).fileName(), "song(1).mp3");
     EXPECT_TRUE(QFileInfo::exists(moved));  // the first file is untouched
+}
+
+TEST(FileNamePatterns, MoveToPatternFolderNeverLeavesTheFilesFolder)
+{
+    const char* const hostile[] = {"..", "../..", "/etc", "a/../../..", "..\\.."};
+    for (const char* text : hostile) {
+        SCOPED_TRACE(text);
+        const QString file = tagfix::WriteFile(QStringLiteral("jail/inner/song.mp3"), QByteArray("x"));
+        const QString base = QFileInfo(file).path();
+        TMP3Tag tag = Record(text, text, "S", 0, "");
+        tag.SetFilePath(file);
+        QString moved;
+        tag.MoveToPatternFolder(file, QStringLiteral("%A/%B"), false, 0, 0, moved);
+        const QString where = moved.isEmpty() ? file : moved;
+        EXPECT_TRUE(QFileInfo::exists(where));
+        EXPECT_TRUE(QFileInfo(where).absoluteFilePath().startsWith(base + QLatin1Char('/')));
+        if (!moved.isEmpty())
+            QFile::rename(moved, file);
+    }
 }
 
 }  // namespace
