@@ -74,6 +74,8 @@ private:
     bool ReadItunesGapless(std::int64_t& delay, std::int64_t& count) const;
     // Seeks the demuxer before frame (with the preroll) and empties the codec.
     bool Rewind(std::int64_t frame);
+    // Replaces the codec context by a fresh one of the same stream.
+    bool ReopenCodec();
     bool FindFirstFrame();
     // Decodes the next block into pending_; false at the end of the sound.
     bool DecodeBlock();
@@ -365,13 +367,39 @@ bool FfmpegDecoder::Rewind(std::int64_t frame)
     if (av_seek_frame(format_, stream_->index, ts, AVSEEK_FLAG_BACKWARD) < 0
         && av_seek_frame(format_, stream_->index, ts, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
         return false;
-    avcodec_flush_buffers(codec_);
+    const AVCodecID id = stream_->codecpar->codec_id;
+    if (id == AV_CODEC_ID_AC3 || id == AV_CODEC_ID_EAC3) {
+        // FFmpeg's AC-3 decoders keep the overlap of the last block decoded across a flush:
+        // the first block after a seek would carry sound from before it.
+        if (!ReopenCodec())
+            return false;
+    } else {
+        avcodec_flush_buffers(codec_);
+    }
     swr_free(&swr_);
     inputDone_ = false;
     ended_ = false;
     pendingStart_ = 0;
     pendingFrames_ = 0;
     pendingUsed_ = 0;
+    return true;
+}
+
+bool FfmpegDecoder::ReopenCodec()
+{
+    const AVCodec* decoder = codec_->codec;
+    AVCodecContext* fresh = avcodec_alloc_context3(decoder);
+    if (!fresh || avcodec_parameters_to_context(fresh, stream_->codecpar) < 0) {
+        avcodec_free_context(&fresh);
+        return false;
+    }
+    fresh->pkt_timebase = stream_->time_base;
+    if (avcodec_open2(fresh, decoder, nullptr) < 0) {
+        avcodec_free_context(&fresh);
+        return false;
+    }
+    avcodec_free_context(&codec_);
+    codec_ = fresh;
     return true;
 }
 

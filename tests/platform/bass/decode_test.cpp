@@ -24,9 +24,10 @@ struct Format {
     // lossless formats and Ogg (decoded by the reference library itself) must match exactly;
     // MP3 is decoded by another decoder than lame's, in floating point.
     int tolerance;
-    // Raw AC-3 seeks are not sample-exact yet: its decoder dithers with a state that
-    // depends on where decoding began, and a seek to frame 1 comes out misplaced.
-    bool exactSeeks = true;
+    // Largest difference allowed between the samples after a seek and those of a decode
+    // from the start: AC-3's decoder dithers its quiet coefficients from a generator that
+    // starts afresh at each seek, so they differ by a few steps there.
+    int seekTolerance = 0;
 };
 
 const Format kFormats[] = {
@@ -37,7 +38,7 @@ const Format kFormats[] = {
     {Codec::M4a, "m4a", -1},
     {Codec::Wma, "wma", -1},
     {Codec::Alac, "alac.m4a", 0},
-    {Codec::Ac3, "ac3", -1, false},
+    {Codec::Ac3, "ac3", -1, 8},
 };
 
 class DecodeTest : public ::testing::TestWithParam<Format> {
@@ -92,8 +93,6 @@ TEST_P(DecodeTest, LengthEqualsDecodedSoundAndReference)
 
 TEST_P(DecodeTest, SeekThenDecodeGivesTheSamplesOfADecodeFromTheStart)
 {
-    if (!GetParam().exactSeeks)
-        GTEST_SKIP() << "seeks in this format are not sample-exact yet";
     const QString file = Make("seek", kFrames, 440.0);
     const HSTREAM stream = Open(file);
     ASSERT_NE(stream, 0u);
@@ -109,7 +108,13 @@ TEST_P(DecodeTest, SeekThenDecodeGivesTheSamplesOfADecodeFromTheStart)
         const DWORD n = BASS_ChannelGetData(stream, block.data(), static_cast<DWORD>(block.size()));
         const std::size_t expected = std::min<std::size_t>(block.size(), whole.size() - pos);
         ASSERT_EQ(n, expected);
-        EXPECT_TRUE(std::equal(block.begin(), block.begin() + n, whole.begin() + static_cast<std::ptrdiff_t>(pos)));
+        const std::vector<std::int16_t> after = zv::test::AsSamples({block.begin(), block.begin() + n});
+        const std::vector<std::int16_t> before =
+            zv::test::AsSamples({whole.begin() + static_cast<std::ptrdiff_t>(pos), whole.begin() + static_cast<std::ptrdiff_t>(pos + n)});
+        int worst = 0;
+        for (std::size_t i = 0; i < after.size(); ++i)
+            worst = std::max(worst, std::abs(after[i] - before[i]));
+        EXPECT_LE(worst, GetParam().seekTolerance);
     }
     EXPECT_FALSE(BASS_ChannelSetPosition(stream, whole.size() + 4));
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_POSITION);
