@@ -16,42 +16,26 @@ const uint16_t kAC3Bitrates[19] = {32,  40,  48,  56,  64,  80,  96,  112, 128, 
                                    192, 224, 256, 320, 384, 448, 512, 576, 640};
 
 constexpr int kAdtsMinFrame = 7;  // a frame shorter than its own header ends the walk
-constexpr int64_t kFirstWindow = 4096;
 constexpr int64_t kWindow = 256 * 1024;
 
 // Bytes of the stream read through a window that slides along it, so that a VBR stream is
-// walked frame by frame to its end without holding the whole file. A walk that outgrows the
-// first window reads the rest in place when the stream can map it, instead of copying every
-// byte of the file to look at a few of each frame.
+// walked frame by frame to its end without holding the whole file.
 class ByteWindow {
 public:
   explicit ByteWindow(TByteStream& stream) : stream_(stream), size_(stream.Size()) {}
 
   // The n (at most 8) bytes at a position; bytes past the end read as 0.
   const uint8_t* Bytes(int64_t byte, int n) {
-    if (mapped_) return InPlace(byte, n);
     if (byte < start_ || byte + n > start_ + have_) {
-      if (start_ >= 0 && !mapTried_) {
-        mapTried_ = true;
-        mapped_ = stream_.MappedBytes();
-        if (mapped_) return InPlace(byte, n);
-      }
-      // The first read is small: most walks end at the first frame (CBR, ADIF, no header).
-      const int64_t chunk = mapTried_ ? kWindow : kFirstWindow;
-      if (buffer_.size() < chunk) buffer_.resize(chunk);
+      if (buffer_.isEmpty()) buffer_.resize(kWindow);
       start_ = byte;
-      have_ = std::max<int64_t>(0, stream_.ReadAt(byte, buffer_.data(), chunk));
+      have_ = std::max<int64_t>(0, stream_.ReadAt(byte, buffer_.data(), kWindow));
     }
     const int64_t at = byte - start_;
     if (at + n <= have_) return reinterpret_cast<const uint8_t*>(buffer_.constData()) + at;
     std::memset(tail_, 0, sizeof tail_);
     if (at < have_) std::memcpy(tail_, buffer_.constData() + at, size_t(have_ - at));
     return tail_;
-  }
-
-  // Asks for the bytes at a position ahead of their use, when they are read in place.
-  void Prefetch(int64_t byte) const {
-    if (mapped_ && byte >= 0 && byte < size_) __builtin_prefetch(mapped_ + byte);
   }
 
   // Up to 25 bits at a bit position, big-endian.
@@ -69,15 +53,6 @@ private:
   int64_t start_ = -1;
   int64_t have_ = 0;
   uint8_t tail_[8] = {};
-  const uint8_t* mapped_ = nullptr;
-  bool mapTried_ = false;
-
-  const uint8_t* InPlace(int64_t byte, int n) {
-    if (byte >= 0 && byte + n <= size_) return mapped_ + byte;
-    std::memset(tail_, 0, sizeof tail_);
-    if (byte >= 0 && byte < size_) std::memcpy(tail_, mapped_ + byte, size_t(size_ - byte));
-    return tail_;
-  }
 };
 
 }  // namespace
@@ -148,13 +123,6 @@ bool TAACfile::ReadFromStream(TByteStream& stream) {
       const uint32_t fullness = uint32_t(h[5] & 0x1F) << 6 | h[6] >> 2;
       BitrateType = fullness == 0x7FF ? kBitrateVariable : kBitrateConstant;
       if (length < kAdtsMinFrame) break;
-      // Each header's position comes from the one before, so the walk would wait on memory
-      // at every frame: the lines where frames some way ahead probably start are asked for
-      // early (VBR frames vary, hence two guesses of two lines each).
-      for (const int64_t ahead : {6 * int64_t(length), 10 * int64_t(length)}) {
-        bits.Prefetch(int64_t(start + bytes) + ahead);
-        bits.Prefetch(int64_t(start + bytes) + ahead + 64);
-      }
       bytes += length;
       if (BitrateType != kBitrateVariable || start + bytes >= size) break;
     }

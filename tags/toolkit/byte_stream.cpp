@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,11 +42,6 @@ int64_t TMemoryByteStream::ReadAt(int64_t offset, void* dest, int64_t count)
     return n;
 }
 
-const unsigned char* TMemoryByteStream::MappedBytes()
-{
-    return reinterpret_cast<const unsigned char*>(mBytes.constData());
-}
-
 TFileByteStream::~TFileByteStream()
 {
     Close();
@@ -74,9 +68,6 @@ bool TFileByteStream::Open(const QString& path)
 
 void TFileByteStream::Close()
 {
-    if (mMap)
-        ::munmap(mMap, static_cast<size_t>(mSize));
-    mMap = nullptr;
     if (mFd >= 0)
         ::close(mFd);
     mFd = -1;
@@ -105,14 +96,4 @@ int64_t TFileByteStream::ReadAt(int64_t offset, void* dest, int64_t count)
         total += n;
     }
     return total;
-}
-
-const unsigned char* TFileByteStream::MappedBytes()
-{
-    if (!mMap && mFd >= 0 && mSize > 0 && static_cast<uint64_t>(mSize) <= SIZE_MAX) {
-        void* map = ::mmap(nullptr, static_cast<size_t>(mSize), PROT_READ, MAP_SHARED, mFd, 0);
-        if (map != MAP_FAILED)
-            mMap = map;
-    }
-    return static_cast<const unsigned char*>(mMap);
 }

@@ -28,12 +28,6 @@ public:
 
     // The bytes at `offset`, at most `count` of them (clamped to what the stream holds).
     QByteArray Read(int64_t offset, int64_t count);
-
-    // All Size() bytes as one block in memory when the stream can give them without copying
-    // (bytes in memory, a file mapped on first use), else null. For walks that touch a few
-    // bytes all over a large file (the header of every frame of a stream); valid until the
-    // stream is closed or destroyed.
-    virtual const unsigned char* MappedBytes() { return nullptr; }
 };
 
 // A stream over bytes in memory; it keeps its own (shared, copy-on-write) copy of them.
@@ -42,7 +36,6 @@ public:
     explicit TMemoryByteStream(QByteArray bytes);
     int64_t Size() const override;
     int64_t ReadAt(int64_t offset, void* dest, int64_t count) override;
-    const unsigned char* MappedBytes() override;
 
 private:
     QByteArray mBytes;
@@ -64,11 +57,8 @@ public:
 
     int64_t Size() const override;
     int64_t ReadAt(int64_t offset, void* dest, int64_t count) override;
-    // Maps the file read-only, once; null for an empty file or when mapping fails.
-    const unsigned char* MappedBytes() override;
 
 private:
     int mFd = -1;
     int64_t mSize = 0;
-    void* mMap = nullptr;
 };

@@ -1,5 +1,4 @@
 #include "tags/aac/aac_file.h"
-#include "tags/toolkit/byte_stream.h"
 #include "tests/tags/tone_fixtures.h"
 
 #include <QFile>
@@ -23,31 +22,6 @@ QByteArray AdtsFrame(int length, int rateIndex, bool vbr) {
   f[5] = char(((length & 7) << 5) | (fullness >> 6));
   f[6] = char((fullness & 0x3F) << 2);
   return f;
-}
-
-// Bytes in memory behind a stream that cannot hand them out in place, as a stream over a
-// file that cannot be mapped.
-class UnmappedStream : public TByteStream {
-public:
-  explicit UnmappedStream(QByteArray bytes) : mMemory(std::move(bytes)) {}
-  int64_t Size() const override { return mMemory.Size(); }
-  int64_t ReadAt(int64_t offset, void* dest, int64_t count) override {
-    return mMemory.ReadAt(offset, dest, count);
-  }
-
-private:
-  TMemoryByteStream mMemory;
-};
-
-struct AacFacts {
-  int HeaderType;
-  uint32_t SampleRate, Bitrate, FrameCount;
-  int BitrateType;
-  bool operator==(const AacFacts&) const = default;
-};
-
-AacFacts Facts(const TAACfile& aac) {
-  return {aac.HeaderType, aac.SampleRate, aac.Bitrate, aac.FrameCount, aac.BitrateType};
 }
 
 }  // namespace
@@ -75,51 +49,6 @@ TEST(AacFile, VariableBitrateIsWalkedToTheEndAfterAnId3v2Tag) {
   EXPECT_EQ(aac.FrameCount, 50u);
   EXPECT_EQ(aac.SampleRate, 48000u);
   EXPECT_NEAR(aac.GetDuration(), 20000.0 * 8 / aac.Bitrate, 1e-9);
-}
-
-// A long VBR walk reads in place from a mapped file or from memory, and through a sliding
-// window from a stream that cannot map: all give the same facts, also for streams cut
-// anywhere (a last header cut short reads as zeros and ends the walk).
-TEST(AacFile, LongWalkGivesTheSameFactsInPlaceAndThroughTheWindow) {
-  QByteArray frames;
-  for (int i = 0; frames.size() < 700 * 1024; ++i) frames += AdtsFrame(180 + (i * 37) % 500, 4, true);
-  const qsizetype cuts[] = {frames.size(), 5000, 300 * 1024 + 3, frames.size() - 1, frames.size() - 5, 4096 + 2};
-  for (const qsizetype cut : cuts) {
-    SCOPED_TRACE(cut);
-    const QByteArray bytes = frames.left(cut);
-    TAACfile fromFile;
-    ASSERT_TRUE(fromFile.ReadFromFile(WriteFile(QStringLiteral("long.aac"), bytes)));
-    TMemoryByteStream memory(bytes);
-    ASSERT_NE(memory.MappedBytes(), nullptr);
-    TAACfile fromMemory;
-    ASSERT_TRUE(fromMemory.ReadFromStream(memory));
-    UnmappedStream unmapped(bytes);
-    TAACfile throughWindow;
-    ASSERT_TRUE(throughWindow.ReadFromStream(unmapped));
-    EXPECT_EQ(Facts(fromFile), Facts(throughWindow));
-    EXPECT_EQ(Facts(fromMemory), Facts(throughWindow));
-    EXPECT_EQ(throughWindow.BitrateType, TAACfile::kBitrateVariable);
-  }
-  // The whole stream: every frame is counted once.
-  TAACfile whole;
-  ASSERT_TRUE(whole.ReadFromFile(WriteFile(QStringLiteral("long.aac"), frames)));
-  int count = 0;
-  for (qsizetype at = 0; at < frames.size(); ++count) at += ((uchar(frames[at + 3]) & 3) << 11) | (uchar(frames[at + 4]) << 3) | (uchar(frames[at + 5]) >> 5);
-  EXPECT_EQ(whole.FrameCount, uint32_t(count));
-}
-
-TEST(ByteStream, FileStreamMapsTheWholeFileOnce) {
-  const QByteArray bytes = QByteArray("mapped bytes ") + QByteArray(10000, 'z');
-  TFileByteStream file;
-  ASSERT_TRUE(file.Open(WriteFile(QStringLiteral("map.bin"), bytes)));
-  const unsigned char* mapped = file.MappedBytes();
-  ASSERT_NE(mapped, nullptr);
-  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(mapped), bytes.size()), bytes);
-  EXPECT_EQ(file.MappedBytes(), mapped);
-  file.Close();
-  EXPECT_EQ(file.MappedBytes(), nullptr);
-  ASSERT_TRUE(file.Open(WriteFile(QStringLiteral("empty.bin"), QByteArray())));
-  EXPECT_EQ(file.MappedBytes(), nullptr);
 }
 
 TEST(AacFile, AdifBitrateFollowsTheCopyrightBit) {
