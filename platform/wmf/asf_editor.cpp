@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 namespace wmf {
 
@@ -648,7 +649,9 @@ bool MetadataEditor::Flush() {
     const QByteArray chunk = in.read(1 << 20);
     ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
   }
-  ok = ok && out.flush();
+  // The copy replaces the file only once its bytes are on the disk, so a crash right after
+  // the rename cannot leave an empty file in its place.
+  ok = ok && out.flush() && ::fsync(out.handle()) == 0;
   out.close();
   in.close();
   ok = ok && ReplaceFile(temp, d->Path);
