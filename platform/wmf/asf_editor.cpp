@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 namespace wmf {
 
@@ -183,10 +184,14 @@ struct MetadataEditor::Impl {
   uint8_t Reserved1 = 1, Reserved2 = 2;
   std::vector<Object> Objects;
   std::vector<Stored> Attributes;
+  // An object holding attributes did not parse whole: rebuilding it would drop what could
+  // not be read, so such a header is never written.
+  bool Damaged = false;
 
-  void ParseContent(const QByteArray& body);
-  void ParseExtended(const QByteArray& body);
-  void ParseMetadata(const QByteArray& body, Home home);
+  // Each is false when the object's entries run past its end.
+  bool ParseContent(const QByteArray& body);
+  bool ParseExtended(const QByteArray& body);
+  bool ParseMetadata(const QByteArray& body, Home home);
   void AddDerived(const QString& name, AttributeType type, const QByteArray& value) {
     Attributes.push_back({Attribute{name, type, value, 0, 0}, Home::Derived});
   }
@@ -195,12 +200,12 @@ struct MetadataEditor::Impl {
   bool PlaceAll();
 };
 
-void MetadataEditor::Impl::ParseContent(const QByteArray& body) {
-  if (body.size() < 10) return;
+bool MetadataEditor::Impl::ParseContent(const QByteArray& body) {
+  if (body.size() < 10) return false;
   qsizetype at = 10;
   for (int i = 0; i < 5; ++i) {
     const uint16_t length = U16(body.constData() + 2 * i);
-    if (length > body.size() - at) return;
+    if (length > body.size() - at) return false;
     const QString text = Utf16Text(body.constData() + at, length);
     at += length;
     if (!text.isEmpty())
@@ -208,36 +213,40 @@ void MetadataEditor::Impl::ParseContent(const QByteArray& body) {
                                       TextValue(text), 0, 0},
                             Home::Content});
   }
+  return true;
 }
 
-void MetadataEditor::Impl::ParseExtended(const QByteArray& body) {
+bool MetadataEditor::Impl::ParseExtended(const QByteArray& body) {
+  if (body.size() < 2) return false;
   const uint16_t count = LeadingCount(body);
   qsizetype at = 2;
   const char* p = body.constData();
   for (uint16_t i = 0; i < count; ++i) {
-    if (body.size() - at < 2) return;
+    if (body.size() - at < 2) return false;
     const uint16_t nameLength = U16(p + at);
     at += 2;
-    if (body.size() - at < qsizetype(nameLength) + 4) return;
+    if (body.size() - at < qsizetype(nameLength) + 4) return false;
     const QString name = Utf16Text(p + at, nameLength);
     at += nameLength;
     const uint16_t type = U16(p + at);
     const uint16_t valueLength = U16(p + at + 2);
     at += 4;
-    if (body.size() - at < valueLength) return;
+    if (body.size() - at < valueLength) return false;
     const AttributeType t = FromStoredType(type);
     Attributes.push_back({Attribute{name, t, NormalizedValue(t, body.mid(at, valueLength)), 0, 0},
                           Home::Extended});
     at += valueLength;
   }
+  return true;
 }
 
-void MetadataEditor::Impl::ParseMetadata(const QByteArray& body, Home home) {
+bool MetadataEditor::Impl::ParseMetadata(const QByteArray& body, Home home) {
+  if (body.size() < 2) return false;
   const uint16_t count = LeadingCount(body);
   qsizetype at = 2;
   const char* p = body.constData();
   for (uint16_t i = 0; i < count; ++i) {
-    if (body.size() - at < 12) return;
+    if (body.size() - at < 12) return false;
     const uint16_t language = U16(p + at);
     const uint16_t stream = U16(p + at + 2);
     const uint16_t nameLength = U16(p + at + 4);
@@ -245,7 +254,7 @@ void MetadataEditor::Impl::ParseMetadata(const QByteArray& body, Home home) {
     const uint32_t valueLength = U32(p + at + 8);
     at += 12;
     if (body.size() - at < qsizetype(nameLength) || body.size() - at - nameLength < qint64(valueLength))
-      return;
+      return false;
     const QString name = Utf16Text(p + at, nameLength);
     at += nameLength;
     const AttributeType t = FromStoredType(type);
@@ -255,6 +264,7 @@ void MetadataEditor::Impl::ParseMetadata(const QByteArray& body, Home home) {
          home});
     at += qsizetype(valueLength);
   }
+  return true;
 }
 
 std::vector<const Stored*> MetadataEditor::Impl::OfStream(uint16_t stream) const {
@@ -511,17 +521,20 @@ bool MetadataEditor::Open(const QString& path) {
                std::memcmp(b.constData(), kAudioMedia.data(), 16) == 0) {
       audioBitrate = U32(b.constData() + 54 + 8) * 8;
     } else if (o.Id == kContentDescription) {
-      d->ParseContent(b);
+      d->Damaged = !d->ParseContent(b) || d->Damaged;
     } else if (o.Id == kExtendedContent) {
-      d->ParseExtended(b);
-    } else if (o.Id == kHeaderExtension && b.size() >= 22) {
-      const uint32_t dataSize = U32(b.constData() + 18);
+      d->Damaged = !d->ParseExtended(b) || d->Damaged;
+    } else if (o.Id == kHeaderExtension) {
+      const uint32_t dataSize = b.size() >= 22 ? U32(b.constData() + 18) : 0;
       std::vector<Object> nested;
-      if (qint64(dataSize) <= b.size() - 22 && SplitObjects(b.left(22 + qsizetype(dataSize)), 22, nested)) {
+      if (b.size() >= 22 && qint64(dataSize) <= b.size() - 22 &&
+          SplitObjects(b.left(22 + qsizetype(dataSize)), 22, nested)) {
         for (const Object& n : nested) {
-          if (n.Id == kMetadata) d->ParseMetadata(n.Body, Home::Metadata);
-          if (n.Id == kMetadataLibrary) d->ParseMetadata(n.Body, Home::Library);
+          if (n.Id == kMetadata) d->Damaged = !d->ParseMetadata(n.Body, Home::Metadata) || d->Damaged;
+          if (n.Id == kMetadataLibrary) d->Damaged = !d->ParseMetadata(n.Body, Home::Library) || d->Damaged;
         }
+      } else {
+        d->Damaged = true;
       }
     }
   }
@@ -601,7 +614,7 @@ bool MetadataEditor::DeleteAttribute(const QString& name) {
 }
 
 bool MetadataEditor::Flush() {
-  if (!d->IsOpen || !d->PlaceAll()) return false;
+  if (!d->IsOpen || d->Damaged || !d->PlaceAll()) return false;
   bool fits = false;
   QByteArray header = d->BuildHeader(d->HeaderSize, fits);
   if (!fits) return false;
@@ -636,7 +649,9 @@ bool MetadataEditor::Flush() {
     const QByteArray chunk = in.read(1 << 20);
     ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
   }
-  ok = ok && out.flush();
+  // The copy replaces the file only once its bytes are on the disk, so a crash right after
+  // the rename cannot leave an empty file in its place.
+  ok = ok && out.flush() && ::fsync(out.handle()) == 0;
   out.close();
   in.close();
   ok = ok && ReplaceFile(temp, d->Path);

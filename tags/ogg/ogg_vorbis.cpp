@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -360,7 +361,9 @@ bool TOggVorbis::SaveToFile(const QString& fileName) {
     ok = prefix.size() == layout.SecondPageOffset && out.write(prefix) == prefix.size();
     for (const QByteArray& page : pages) ok = ok && out.write(page) == page.size();
     ok = ok && CopyAudioPages(in, layout.HeaderEnd, layout.Serial, shift, out);
-    ok = out.flush() && ok;
+    // The copy replaces the file only once its bytes are on the disk, so a crash right after
+    // the rename cannot leave an empty file in its place.
+    ok = out.flush() && ok && ::fsync(out.handle()) == 0;
     out.close();
   }
   in.Close();

@@ -2,6 +2,7 @@
 #include "tags/ogg/ogg_vorbis.h"
 #include "tests/tags/tone_fixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -313,4 +314,16 @@ TEST(OggVorbis, TheRewrittenFileKeepsItsPermissions) {
   ogg.Title = QStringLiteral("x");
   ASSERT_TRUE(ogg.SaveToFile(path));
   EXPECT_EQ(QFile::permissions(path) & 0x7077, permissions & 0x7077);  // owner, group, others
+}
+
+TEST(OggVorbis, AFailedSaveLeavesTheFileUntouched) {
+  const QString path = PrivateCopy(TaggedOgg(), QStringLiteral("blocked.ogg"));
+  const QByteArray before = ReadAll(path);
+  // The copy cannot be created where a folder takes its name.
+  ASSERT_TRUE(QDir().mkdir(path + QLatin1Char('~')));
+  TOggVorbis ogg;
+  ASSERT_TRUE(ogg.ReadFromFile(path));
+  ogg.Title = QStringLiteral("never written");
+  EXPECT_FALSE(ogg.SaveToFile(path));
+  EXPECT_EQ(ReadAll(path), before);
 }

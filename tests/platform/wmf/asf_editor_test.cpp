@@ -1,6 +1,7 @@
 #include "platform/wmf/asf_editor.h"
 #include "tests/support/temp_env.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -139,6 +140,61 @@ TEST(AsfEditor, LargeValuesGoToTheMetadataLibrary) {
   EXPECT_TRUE(DecodesCleanly(path));
 }
 
+TEST(AsfEditor, AFailedWriteLeavesTheFileUntouched) {
+  const QString path = EncodedWma(QStringLiteral("blocked.wma"));
+  ASSERT_FALSE(path.isEmpty());
+  const QByteArray before = ReadAll(path);
+  // The copy cannot be created where a folder takes its name.
+  ASSERT_TRUE(QDir().mkdir(path + QLatin1Char('~')));
+  auto editor = WMCreateEditor();
+  ASSERT_TRUE(editor->Open(path));
+  ASSERT_TRUE(editor->AddAttribute(0, QStringLiteral("WM/Lyrics"), AttributeType::String,
+                                   TextValue(QString(20000, QLatin1Char('l')))));
+  EXPECT_FALSE(editor->Flush());
+  EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST(AsfEditor, AttributeObjectsThatDoNotParseWholeAreNeverRewritten) {
+  // An entry count one higher than the entries present: the object's tail cannot be read, and
+  // rebuilding it from what could be read would lose attributes.
+  struct Case {
+    const char* name;
+    QByteArray guid;  // stored byte order
+  };
+  const Case cases[] = {
+      {"extended content", QByteArray::fromHex("40A4D0D207E3D21197F000A0C95EA850")},
+      {"metadata", QByteArray::fromHex("EACBF8C5AF5B77488467AA8C44FA4CCA")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = EncodedWma(QStringLiteral("damaged-%1.wma").arg(QLatin1String(c.name).size()));
+    ASSERT_FALSE(path.isEmpty());
+    {
+      auto editor = WMCreateEditor();
+      ASSERT_TRUE(editor->Open(path));
+      ASSERT_TRUE(editor->AddAttribute(1, QStringLiteral("StreamNote"), AttributeType::String,
+                                       TextValue(QStringLiteral("kept"))));
+      ASSERT_TRUE(editor->Flush());
+    }
+    QByteArray bytes = ReadAll(path);
+    const qsizetype at = bytes.indexOf(c.guid);
+    ASSERT_GE(at, 0);
+    const qsizetype count = at + 24;
+    bytes[count] = char(uint8_t(bytes[count]) + 1);
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(bytes);
+    }
+    auto editor = WMCreateEditor();
+    ASSERT_TRUE(editor->Open(path));
+    ASSERT_TRUE(editor->ModifyAttribute(QStringLiteral("Title"), AttributeType::String,
+                                        TextValue(QStringLiteral("New"))));
+    EXPECT_FALSE(editor->Flush());
+    EXPECT_EQ(ReadAll(path), bytes);
+  }
+}
+
 TEST(AsfEditor, DamagedHeadersAreRefusedWithoutCrashing) {
   const QString path = EncodedWma(QStringLiteral("fuzz-source.wma"));
   ASSERT_FALSE(path.isEmpty());
@@ -183,5 +239,47 @@ TEST(AsfEditor, CorpusFiles) {
     auto editor = WMCreateEditor();
     ASSERT_TRUE(editor->Open(path));
     EXPECT_GT(ValueNumber(*editor->FindAttribute(QStringLiteral("Duration"))), 0u);
+  }
+}
+
+TEST(AsfEditor, CorpusFilesRewriteKeepingEveryOtherAttribute) {
+  const QString dir = qEnvironmentVariableIsSet("ZV_CORPUS_DIR") ? qEnvironmentVariable("ZV_CORPUS_DIR")
+                                                                 : QStringLiteral(ZV_CORPUS_DIR);
+  // Every attribute of the first streams, as "stream/name/type/value".
+  auto snapshot = [](const MetadataEditor& editor) {
+    QStringList all;
+    for (uint16_t stream = 0; stream < 4; ++stream)
+      for (int i = 0; i < editor.GetAttributeCount(stream); ++i) {
+        const Attribute* a = editor.GetAttributeByIndex(stream, i);
+        if (a->Name == QLatin1String("Title") || a->Name == QLatin1String("FileSize")) continue;
+        all << QStringLiteral("%1/%2/%3/%4").arg(stream).arg(a->Name).arg(int(a->Type))
+                   .arg(QString::fromLatin1(a->Value.toHex()));
+      }
+    all.sort();
+    return all;
+  };
+  for (const char* name : {"silence-1.wma", "silence-2.wma", "silence-3.wma"}) {
+    SCOPED_TRACE(name);
+    const QString source = dir + QStringLiteral("/mutagen/") + QString::fromLatin1(name);
+    if (!QFileInfo::exists(source)) GTEST_SKIP() << "corpus missing";
+    const QString path = Temp(QStringLiteral("rewrite-") + QString::fromLatin1(name));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(source, path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    QStringList before;
+    {
+      auto editor = WMCreateEditor();
+      ASSERT_TRUE(editor->Open(path));
+      before = snapshot(*editor);
+      // Long enough to outgrow any padding: the file is copied.
+      ASSERT_TRUE(editor->ModifyAttribute(QStringLiteral("Title"), AttributeType::String,
+                                          TextValue(QString(9000, QLatin1Char('t')))));
+      ASSERT_TRUE(editor->Flush());
+    }
+    auto editor = WMCreateEditor();
+    ASSERT_TRUE(editor->Open(path));
+    EXPECT_EQ(ValueText(editor->FindAttribute(QStringLiteral("Title"))->Value), QString(9000, QLatin1Char('t')));
+    EXPECT_EQ(snapshot(*editor), before);
+    EXPECT_TRUE(DecodesCleanly(path));
   }
 }
