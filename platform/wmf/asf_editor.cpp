@@ -118,6 +118,8 @@ bool SplitObjects(const QByteArray& bytes, qsizetype from, std::vector<Object>& 
   return true;
 }
 
+constexpr uint16_t kLastStoredType = 6;  // GUID
+
 AttributeType FromStoredType(uint16_t t) {
   switch (t) {
     case 0: return AttributeType::String;
@@ -184,8 +186,9 @@ struct MetadataEditor::Impl {
   uint8_t Reserved1 = 1, Reserved2 = 2;
   std::vector<Object> Objects;
   std::vector<Stored> Attributes;
-  // An object holding attributes did not parse whole: rebuilding it would drop what could
-  // not be read, so such a header is never written.
+  // An object holding attributes did not parse whole, or holds a value of an unknown type:
+  // rebuilding it would drop or change what could not be read, so such a header is never
+  // written.
   bool Damaged = false;
 
   // Each is false when the object's entries run past its end.
@@ -233,6 +236,8 @@ bool MetadataEditor::Impl::ParseExtended(const QByteArray& body) {
     at += 4;
     if (body.size() - at < valueLength) return false;
     const AttributeType t = FromStoredType(type);
+    // A type this editor cannot store back would come out of a rewrite as another type.
+    Damaged = Damaged || type > kLastStoredType;
     Attributes.push_back({Attribute{name, t, NormalizedValue(t, body.mid(at, valueLength)), 0, 0},
                           Home::Extended});
     at += valueLength;
@@ -258,6 +263,7 @@ bool MetadataEditor::Impl::ParseMetadata(const QByteArray& body, Home home) {
     const QString name = Utf16Text(p + at, nameLength);
     at += nameLength;
     const AttributeType t = FromStoredType(type);
+    Damaged = Damaged || type > kLastStoredType;
     Attributes.push_back(
         {Attribute{name, t, NormalizedValue(t, body.mid(at, qsizetype(valueLength))), stream,
                    home == Home::Library ? language : uint16_t(0)},

@@ -76,7 +76,8 @@ public:
   // Writes the changed header. When it fits the old header's space (padding absorbs the
   // difference) it is written in place; otherwise the file is copied to its name with "~"
   // appended, with the new header, and the copy replaces the file once complete. A header whose
-  // attribute objects did not parse whole is never written. On false the file is unchanged.
+  // attribute objects did not parse whole, or hold a value of an unknown type, is never
+  // written. On false the file is unchanged.
   bool Flush();
 
 private:

@@ -156,18 +156,24 @@ TEST(AsfEditor, AFailedWriteLeavesTheFileUntouched) {
 
 TEST(AsfEditor, AttributeObjectsThatDoNotParseWholeAreNeverRewritten) {
   // An entry count one higher than the entries present: the object's tail cannot be read, and
-  // rebuilding it from what could be read would lose attributes.
+  // rebuilding it from what could be read would lose attributes. A value type beyond GUID (6)
+  // would come back as another type.
   struct Case {
     const char* name;
     QByteArray guid;  // stored byte order
+    int at;           // the byte changed, from the object's body
+    uint8_t value;    // 0: incremented
   };
+  const QByteArray extended = QByteArray::fromHex("40A4D0D207E3D21197F000A0C95EA850");
+  const QByteArray metadata = QByteArray::fromHex("EACBF8C5AF5B77488467AA8C44FA4CCA");
   const Case cases[] = {
-      {"extended content", QByteArray::fromHex("40A4D0D207E3D21197F000A0C95EA850")},
-      {"metadata", QByteArray::fromHex("EACBF8C5AF5B77488467AA8C44FA4CCA")},
+      {"extended content count", extended, 0, 0},
+      {"metadata count", metadata, 0, 0},
+      {"metadata type", metadata, 2 + 6, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString path = EncodedWma(QStringLiteral("damaged-%1.wma").arg(QLatin1String(c.name).size()));
+    const QString path = EncodedWma(QStringLiteral("damaged-%1.wma").arg(int(&c - cases)));
     ASSERT_FALSE(path.isEmpty());
     {
       auto editor = WMCreateEditor();
@@ -179,8 +185,8 @@ TEST(AsfEditor, AttributeObjectsThatDoNotParseWholeAreNeverRewritten) {
     QByteArray bytes = ReadAll(path);
     const qsizetype at = bytes.indexOf(c.guid);
     ASSERT_GE(at, 0);
-    const qsizetype count = at + 24;
-    bytes[count] = char(uint8_t(bytes[count]) + 1);
+    const qsizetype changed = at + 24 + c.at;
+    bytes[changed] = char(c.value ? c.value : uint8_t(bytes[changed]) + 1);
     {
       QFile f(path);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
