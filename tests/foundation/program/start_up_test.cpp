@@ -8,6 +8,7 @@
 #include "platform/win/named_mutex.h"
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
+#include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 
 #include <QCoreApplication>
@@ -29,14 +30,11 @@ using namespace win;
 
 namespace {
 
+// Child processes get 15000 ms to answer.
 template <typename Pred>
 bool pumpUntil(Pred done, int limitMs = 15000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    return zv::test::pumpUntil(done, limitMs);
 }
 
 QString home()

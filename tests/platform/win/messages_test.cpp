@@ -1,9 +1,9 @@
 #include "platform/win/messages.h"
 #include "platform/win/timers.h"
 #include "platform/win/window.h"
+#include "tests/support/event_pump.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -16,15 +16,10 @@ using namespace win;
 
 namespace {
 
-// Runs the event loop until `done` holds (bounded, so a fault fails instead of hanging).
 template <typename Pred>
 bool pumpUntil(Pred done, int limitMs = 5000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    return zv::test::pumpUntil(done, limitMs);
 }
 
 struct Recorder {

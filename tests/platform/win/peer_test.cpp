@@ -4,6 +4,7 @@
 #include "platform/win/registered_messages.h"
 #include "platform/win/runtime_folder.h"
 #include "platform/win/window.h"
+#include "tests/support/event_pump.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,11 +28,7 @@ namespace {
 template <typename Pred>
 bool pumpUntil(Pred done, int limitMs = 5000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
+    return zv::test::pumpUntil(done, limitMs);
 }
 
 // A running "zv-winpeer serve" with its window handle.
