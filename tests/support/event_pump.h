@@ -6,9 +6,10 @@
 namespace zv::test {
 
 // Runs the event loop until `done` holds or limitMs have passed (bounded, so a fault fails
-// the test instead of hanging it); returns whether `done` holds.
+// the test instead of hanging it; the default leaves child processes of a sanitizer build
+// time to answer); returns whether `done` holds.
 template <typename Pred>
-bool pumpUntil(Pred done, int limitMs)
+bool pumpUntil(Pred done, int limitMs = 15000)
 {
     QElapsedTimer t;
     t.start();

@@ -30,12 +30,7 @@ using namespace win;
 
 namespace {
 
-// Child processes get 15000 ms to answer.
-template <typename Pred>
-bool pumpUntil(Pred done, int limitMs = 15000)
-{
-    return zv::test::pumpUntil(done, limitMs);
-}
+using zv::test::pumpUntil;
 
 bool install()
 {

@@ -16,11 +16,7 @@ using namespace win;
 
 namespace {
 
-template <typename Pred>
-bool pumpUntil(Pred done, int limitMs = 5000)
-{
-    return zv::test::pumpUntil(done, limitMs);
-}
+using zv::test::pumpUntil;
 
 struct Recorder {
     std::vector<std::pair<UINT, WPARAM>> seen;

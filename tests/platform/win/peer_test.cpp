@@ -25,11 +25,7 @@ using namespace win;
 
 namespace {
 
-template <typename Pred>
-bool pumpUntil(Pred done, int limitMs = 5000)
-{
-    return zv::test::pumpUntil(done, limitMs);
-}
+using zv::test::pumpUntil;
 
 // A running "zv-winpeer serve" with its window handle.
 struct Peer {
