@@ -1,6 +1,6 @@
 # Compiler settings shared by every target of the tree.
 
-# Includes go by path from the repository root: #include "foundation/text_utils.h".
+# Includes go by path from the repository root: #include "foundation/text/text_utils.h".
 include_directories(${PROJECT_SOURCE_DIR})
 
 # Bytes never silently become text, and Qt's lower-case keywords stay out of our names.

@@ -1,6 +1,6 @@
 // CRC-32 and MD5 throughput, and CRC32OfFile over many small files as the picture store and
 // the album key code use it.
-#include "foundation/digests.h"
+#include "foundation/files/digests.h"
 
 #include <QByteArray>
 #include <QDir>

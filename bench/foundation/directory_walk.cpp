@@ -1,6 +1,6 @@
 // Directory walk throughput: files per second over a generated tree of 50,000 files
 // (500 album folders of 100 files under 50 artist folders).
-#include "foundation/file_finder.h"
+#include "foundation/files/file_finder.h"
 
 #include <QDir>
 #include <QFile>

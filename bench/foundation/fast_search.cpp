@@ -1,6 +1,6 @@
 // The fast substring search against QString::indexOf / lastIndexOf on a 10 MB text (5 million
 // UTF-16 units of words), for a pattern near the end and for an absent one.
-#include "foundation/fast_search.h"
+#include "foundation/text/fast_search.h"
 
 #include <benchmark/benchmark.h>
 

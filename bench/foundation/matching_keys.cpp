@@ -1,5 +1,5 @@
 // Matching-key throughput: keys per second over 100,000 generated artist names.
-#include "foundation/matching_keys.h"
+#include "foundation/text/matching_keys.h"
 
 #include <benchmark/benchmark.h>
 

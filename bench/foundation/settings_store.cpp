@@ -1,6 +1,6 @@
 // Settings reads and writes per second through TkxIniFile on the SQLite registry store (each
 // write its own transaction), in a private temporary configuration folder.
-#include "foundation/settings_store.h"
+#include "foundation/system/settings_store.h"
 
 #include <QFile>
 #include <QTemporaryDir>

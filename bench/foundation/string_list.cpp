@@ -1,7 +1,7 @@
 // TXStringList with 100,000 names: sorted insert (names arriving in random order) and lookup,
 // with the list's default locale-aware comparison and with the ASCII comparison.
-#include "foundation/string_list.h"
-#include "foundation/string_maps.h"
+#include "foundation/text/string_list.h"
+#include "foundation/text/string_maps.h"
 
 #include <benchmark/benchmark.h>
 

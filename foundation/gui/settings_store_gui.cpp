@@ -1,8 +1,8 @@
 // The settings object's fonts and form placements: the stored records converted to and from
 // Qt's fonts and widgets.
-#include "foundation/settings_store.h"
+#include "foundation/system/settings_store.h"
 
-#include "foundation/settings_key_restorer.h"
+#include "foundation/system/settings_key_restorer.h"
 
 #include <QFont>
 #include <QWidget>

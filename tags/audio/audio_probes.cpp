@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <cmath>
 
-#include "foundation/file_operations.h"
+#include "foundation/files/file_operations.h"
 #include "platform/bass/bass.h"
 
 using namespace bass;

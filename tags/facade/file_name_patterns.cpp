@@ -1,10 +1,10 @@
 // File-name patterns of TMP3Tag: names built from tags (renaming, sorting into folders, cover
 // pictures) and tags taken from names (untagged files).
-#include "foundation/file_copy.h"
-#include "foundation/file_operations.h"
-#include "foundation/formatting.h"
-#include "foundation/text_utils.h"
-#include "foundation/wide_paths.h"
+#include "foundation/files/file_copy.h"
+#include "foundation/files/file_operations.h"
+#include "foundation/text/formatting.h"
+#include "foundation/text/text_utils.h"
+#include "foundation/files/wide_paths.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
 #include "tags/facade/tag_text.h"

@@ -1,6 +1,6 @@
 #include "tags/facade/mp3_tag.h"
 
-#include "foundation/wide_paths.h"
+#include "foundation/files/wide_paths.h"
 #include "tags/facade/audio_types.h"
 #include "tags/facade/tag_genres.h"
 #include "tags/facade/tag_text.h"

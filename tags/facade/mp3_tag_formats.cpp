@@ -1,6 +1,6 @@
 // The facade's branches for Ogg Vorbis, WMA, FLAC, AAC/M4A and WAV files: each runs its
 // format reader and copies what it found into the record. LoadFromFile holds the load lock.
-#include "foundation/formatting.h"
+#include "foundation/text/formatting.h"
 #include "tags/aac/aac_file.h"
 #include "tags/audio/audio_probes.h"
 #include "tags/facade/mp3_tag.h"

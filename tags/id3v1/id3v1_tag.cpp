@@ -1,7 +1,7 @@
 #include "tags/id3v1/id3v1_tag.h"
 
-#include "foundation/formatting.h"
-#include "foundation/log.h"
+#include "foundation/text/formatting.h"
+#include "foundation/text/log.h"
 #include "tags/id3v1/id3v1_genres.h"
 #include "tags/toolkit/byte_stream.h"
 

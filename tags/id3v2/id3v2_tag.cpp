@@ -1,7 +1,7 @@
 #include "tags/id3v2/id3v2_tag.h"
 
-#include "foundation/formatting.h"
-#include "foundation/log.h"
+#include "foundation/text/formatting.h"
+#include "foundation/text/log.h"
 #include "tags/toolkit/byte_order.h"
 #include "tags/toolkit/byte_stream.h"
 #include "tags/toolkit/byte_window.h"

@@ -1,6 +1,6 @@
 #include "tags/mp4/tag_m4a.h"
 
-#include "foundation/formatting.h"
+#include "foundation/text/formatting.h"
 #include "tags/facade/tag_genres.h"
 #include "tags/toolkit/byte_order.h"
 #include "tags/toolkit/byte_stream.h"

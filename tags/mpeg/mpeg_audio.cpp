@@ -1,6 +1,6 @@
 #include "tags/mpeg/mpeg_audio.h"
 
-#include "foundation/log.h"
+#include "foundation/text/log.h"
 #include "tags/toolkit/byte_order.h"
 #include "tags/toolkit/byte_stream.h"
 

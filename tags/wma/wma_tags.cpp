@@ -1,7 +1,7 @@
 #include "tags/wma/wma_tags.h"
 
-#include "foundation/log.h"
-#include "foundation/system_services.h"
+#include "foundation/text/log.h"
+#include "foundation/system/system_services.h"
 #include "platform/wmf/asf_editor.h"
 
 #include <QFile>

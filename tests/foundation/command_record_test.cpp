@@ -1,5 +1,5 @@
-#include "foundation/command_record.h"
-#include "foundation/log.h"
+#include "foundation/process/command_record.h"
+#include "foundation/text/log.h"
 #include "tests/support/temp_env.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "foundation/cover_templates.h"
+#include "foundation/process/cover_templates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/daily_backup.h"
-#include "foundation/file_operations.h"
+#include "foundation/files/daily_backup.h"
+#include "foundation/files/file_operations.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "foundation/digests.h"
-#include "foundation/log.h"
-#include "foundation/streams.h"
+#include "foundation/files/digests.h"
+#include "foundation/text/log.h"
+#include "foundation/files/streams.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "foundation/fast_search.h"
+#include "foundation/text/fast_search.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "foundation/file_copy.h"
-#include "foundation/file_operations.h"
-#include "foundation/string_list.h"
-#include "foundation/wide_paths.h"
+#include "foundation/files/file_copy.h"
+#include "foundation/files/file_operations.h"
+#include "foundation/text/string_list.h"
+#include "foundation/files/wide_paths.h"
 #include "tests/support/temp_env.h"
 
 #include <QCoreApplication>

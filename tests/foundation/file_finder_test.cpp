@@ -1,5 +1,5 @@
-#include "foundation/file_finder.h"
-#include "foundation/wide_paths.h"
+#include "foundation/files/file_finder.h"
+#include "foundation/files/wide_paths.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "foundation/environment.h"
-#include "foundation/file_operations.h"
+#include "foundation/process/environment.h"
+#include "foundation/files/file_operations.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>
@@ -69,15 +69,14 @@ TEST(FileOperations, DiskSpaceAndDriveType)
 
 TEST(FileOperations, ImagesDriveCache)
 {
-    gImagesDir = zv::test::TempEnv::root();
+    const QString imagesDir = zv::test::TempEnv::root();
     qint64 freeBytes = 0;
     qint64 totalBytes = 0;
-    ASSERT_TRUE(GetDiskSpaceW(zv::test::TempEnv::root(), freeBytes, totalBytes));
-    EXPECT_EQ(GetImagesDriveTotalSpace(), totalBytes);
-    EXPECT_GT(GetImagesDriveFreeSpace(), 0);
+    ASSERT_TRUE(GetDiskSpaceW(imagesDir, freeBytes, totalBytes));
+    EXPECT_EQ(GetImagesDriveTotalSpace(imagesDir), totalBytes);
+    EXPECT_GT(GetImagesDriveFreeSpace(imagesDir), 0);
     // A folder that cannot be asked keeps the last values.
-    gImagesDir = tempPath("missing/images");
-    EXPECT_EQ(GetImagesDriveTotalSpace(), totalBytes);
+    EXPECT_EQ(GetImagesDriveTotalSpace(tempPath("missing/images")), totalBytes);
 }
 
 TEST(FileOperations, ForceDirectories)

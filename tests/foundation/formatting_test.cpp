@@ -1,4 +1,4 @@
-#include "foundation/formatting.h"
+#include "foundation/text/formatting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/environment.h"
-#include "foundation/instance_lookup.h"
+#include "foundation/process/environment.h"
+#include "foundation/process/instance_lookup.h"
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
 

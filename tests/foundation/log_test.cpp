@@ -1,4 +1,4 @@
-#include "foundation/log.h"
+#include "foundation/text/log.h"
 #include "tests/support/temp_env.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "foundation/matching_keys.h"
+#include "foundation/text/matching_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "foundation/kx_utils.h"
-#include "foundation/program_globals.h"
-#include "foundation/settings_store.h"
-#include "foundation/startup_texts.h"
+#include "foundation/system/kx_utils.h"
+#include "foundation/process/program_globals.h"
+#include "foundation/system/settings_store.h"
+#include "foundation/process/startup_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "foundation/file_handles.h"
-#include "foundation/file_operations.h"
-#include "foundation/security_attributes.h"
+#include "foundation/files/file_handles.h"
+#include "foundation/files/file_operations.h"
+#include "foundation/files/security_attributes.h"
 #include "tests/support/temp_env.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "foundation/settings_store.h"
+#include "foundation/system/settings_store.h"
 
-#include "foundation/string_list.h"
+#include "foundation/text/string_list.h"
 
 #include <gtest/gtest.h>
 

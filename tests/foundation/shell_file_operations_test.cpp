@@ -1,5 +1,5 @@
-#include "foundation/file_operations.h"
-#include "foundation/shell_file_operations.h"
+#include "foundation/files/file_operations.h"
+#include "foundation/files/shell_file_operations.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>

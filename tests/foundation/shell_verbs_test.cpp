@@ -1,5 +1,5 @@
-#include "foundation/environment.h"
-#include "foundation/shell_verbs.h"
+#include "foundation/process/environment.h"
+#include "foundation/process/shell_verbs.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "foundation/similarity.h"
+#include "foundation/text/similarity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/log.h"
-#include "foundation/streams.h"
+#include "foundation/text/log.h"
+#include "foundation/files/streams.h"
 #include "tests/support/temp_env.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "foundation/string_list.h"
+#include "foundation/text/string_list.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "foundation/string_maps.h"
+#include "foundation/text/string_maps.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
-#include "foundation/random_mt.h"
-#include "foundation/system_services.h"
+#include "foundation/system/random_mt.h"
+#include "foundation/system/system_services.h"
 #include "tests/support/temp_env.h"
 
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "foundation/tokenizer.h"
+#include "foundation/text/tokenizer.h"
 
 #include <gtest/gtest.h>
 

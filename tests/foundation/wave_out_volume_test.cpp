@@ -1,4 +1,4 @@
-#include "foundation/wave_out_volume.h"
+#include "foundation/system/wave_out_volume.h"
 #include "platform/wave/wave_out.h"
 
 #include <gtest/gtest.h>

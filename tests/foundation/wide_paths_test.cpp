@@ -1,4 +1,4 @@
-#include "foundation/wide_paths.h"
+#include "foundation/files/wide_paths.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "foundation/xml_reader.h"
+#include "foundation/text/xml_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Names taken from tags must never lead a built path out of the folder it is joined to, and
 // the path texts must stay well-behaved on any input.
-#include "foundation/wide_paths.h"
+#include "foundation/files/wide_paths.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "foundation/environment.h"
+#include "foundation/process/environment.h"
 #include "tags/facade/audio_types.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_genres.h"

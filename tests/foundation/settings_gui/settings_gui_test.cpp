@@ -1,4 +1,4 @@
-#include "foundation/settings_store.h"
+#include "foundation/system/settings_store.h"
 
 #include <QFont>
 #include <QWidget>

@@ -5,7 +5,7 @@
 // file-name fallback), and prints one JSON object per line. With --bench only a last line
 // "files=N seconds=S files_per_second=R" is printed; the time covers reading (the stat of each
 // file included), not the folder walk.
-#include "foundation/find_search.h"
+#include "foundation/files/find_search.h"
 #include "tags/facade/audio_types.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"

@@ -1,0 +1,77 @@
+#include "foundation/process/startup_texts.h"
+
+#include "foundation/system/settings_store.h"
+#include "platform/com/com_runtime.h"
+
+namespace {
+
+// Each problem line ends with a line feed then a carriage return, in that order, as the
+// message format's own lines do.
+const QString kSeparator = QStringLiteral("\n\r");
+
+// The ratings server's COM class (the class id its type library publishes).
+const com::CLSID kRatingsServerClass = com::MakeGUID("{0AFC4538-4D99-4915-A976-8AD51F4D4EB7}");
+
+bool CanCreateRatingsServer()
+{
+    com::IUnknown* server = nullptr;
+    const com::HRESULT hr = com::CoCreateInstance(kRatingsServerClass, nullptr, com::CLSCTX_INPROC_SERVER,
+                                                  com::IID_IUnknown, reinterpret_cast<void**>(&server));
+    if (hr < 0 || !server)
+        return false;
+    server->Release();
+    return true;
+}
+
+}  // namespace
+
+QStringList gErrMsgInstallCheck = {
+    QStringLiteral("Invalid version information!"),
+    QStringLiteral("Unable to load tag library!"),
+    QStringLiteral("Unable to load Ratings library!"),
+    QStringLiteral("Sorry, your Zorvane installation is corrupt!\n\r"
+                   "The following problems were found:\n\r"
+                   "\n\r"
+                   "%s\n\r")};
+
+QStringList gErrMsgFilesNotFound = {
+    QStringLiteral("Album-Folder not found:\n%s\n\nDo you want to remove it from the library?"),
+    QStringLiteral("Folder not found"),
+    QStringLiteral("Song file not found:\n%s"),
+    QStringLiteral("File not found")};
+
+QStringList gMsgLibraryManagement = {
+    QStringLiteral("Music-Library-Management"),
+    QStringLiteral("You haven't added any music to Zorvane yet.\nDo you want to add your music folders now?")};
+
+QStringList gMsgColorManager = {
+    QStringLiteral("Color Manager"),
+    QStringLiteral("Do you want to reload the color scheme \"%s\"?\n\nNote: You will loose all changes")};
+
+QStringList gFilterTexts = {QStringLiteral("Shuffling: ")};
+
+QStringList gaAlbumBrowserTexts = {QStringLiteral("never")};
+
+QString CheckInstallation()
+{
+    QString problems;
+    try {
+        if (ReadMachineSetting(QStringLiteral("Version"), QString()).isEmpty()
+            || ReadMachineSetting(QStringLiteral("InstType"), QString()).isEmpty())
+            problems += gErrMsgInstallCheck.value(0) + kSeparator;
+    } catch (...) {
+        problems += gErrMsgInstallCheck.value(0) + kSeparator;
+    }
+    bool created = false;
+    try {
+        created = CanCreateRatingsServer();
+    } catch (...) {
+        created = false;
+    }
+    if (!created)
+        problems += gErrMsgInstallCheck.value(2) + kSeparator;
+    if (problems.isEmpty())
+        return QString();
+    QString message = gErrMsgInstallCheck.value(3);
+    return message.replace(QStringLiteral("%s"), problems);
+}

@@ -1,0 +1,49 @@
+// The main program: "Zorvane" starts the studio, "Zorvane /Theater" the theater and
+// "Zorvane /MiniPlayer" the mini player, or hands the start over to the one already running.
+
+#include "foundation/process/environment.h"
+#include "foundation/text/log.h"
+#include "programs/zorvane/start_up.h"
+#include "foundation/process/single_instance.h"
+#include "platform/com/com_runtime.h"
+#include "platform/win/diagnostics.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// A failure never ends the program silently: standard error always, the theater's log too.
+void reportFailure(const QString& what)
+{
+    std::fprintf(stderr, "Zorvane: %s\n", what.toUtf8().constData());
+    LogError(what);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Before anything else: a start while another instance starts or closes ends at once.
+    if (!CheckSingleInstance())
+        return 0;
+    com::CoInitializeEx(nullptr, com::COINIT_MULTITHREADED);
+    {
+        QApplication app(argc, argv);
+        win::SetWarningSink(&LogWarning);
+        try {
+            RunProgram(QApplication::arguments());
+        } catch (const std::exception& e) {
+            reportFailure(QString::fromUtf8(e.what()));
+        } catch (...) {
+            reportFailure(QStringLiteral("unknown exception"));
+        }
+        FreeGlobals();
+        win::SetWarningSink(nullptr);
+    }
+    com::CoUninitialize();
+    ReleaseSingleInstance();
+    return 0;
+}

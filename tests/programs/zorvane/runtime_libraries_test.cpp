@@ -1,0 +1,69 @@
+#include "foundation/process/environment.h"
+#include "foundation/process/runtime_libraries.h"
+#include "tests/support/temp_env.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Puts a hook library into a fresh program folder under the name the program loads.
+void installHook(const char* built)
+{
+    gAppDir = zv::test::TempEnv::root() + QStringLiteral("/app");
+    QDir().mkpath(gAppDir);
+    QFile::remove(gAppDir + QStringLiteral("/libZorvaneHook.so"));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(built), gAppDir + QStringLiteral("/libZorvaneHook.so")));
+}
+
+QString readTrace(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+TEST(RuntimeLibraries, SpecialFoldersAreTheXdgFolders)
+{
+    QString path = QStringLiteral("old");
+    ASSERT_TRUE(GetSpecialFolder(CSIDL_COMMON_APPDATA, path));
+    EXPECT_EQ(path, QFile::decodeName(qgetenv("XDG_DATA_HOME")));
+    ASSERT_TRUE(GetSpecialFolder(CSIDL_APPDATA, path));
+    EXPECT_EQ(path, QFile::decodeName(qgetenv("XDG_CONFIG_HOME")));
+    ASSERT_TRUE(GetSpecialFolder(CSIDL_PERSONAL, path));
+    EXPECT_TRUE(path.startsWith(QFile::decodeName(qgetenv("HOME"))));
+    EXPECT_FALSE(GetSpecialFolder(1234, path));
+    EXPECT_TRUE(path.isEmpty());
+}
+
+TEST(RuntimeLibraries, MissingHookLibraryLeavesTheHookOff)
+{
+    gAppDir = zv::test::TempEnv::root() + QStringLiteral("/empty");
+    EXPECT_FALSE(BindHookLibrary());
+    EXPECT_FALSE(StartGlobalHook(42));
+    EXPECT_TRUE(StopGlobalHook());
+    SetHookHandler(8, true);  // nothing bound: nothing happens
+}
+
+TEST(RuntimeLibraries, CompleteHookLibraryIsBoundOnce)
+{
+    const QString trace = zv::test::TempEnv::root() + QStringLiteral("/trace.txt");
+    qputenv("ZV_HOOK_TRACE", QFile::encodeName(trace));
+    installHook(ZV_HOOK_FULL);
+    EXPECT_TRUE(BindHookLibrary());
+    EXPECT_FALSE(BindHookLibrary());  // already bound
+    EXPECT_TRUE(StartGlobalHook(42));
+    SetHookHandler(14, true);
+    EXPECT_TRUE(StopGlobalHook());
+    EXPECT_EQ(readTrace(trace), QStringLiteral("install 42 0\nactivate 14 1\nremove 0 0\n"));
+}
+
+TEST(RuntimeLibraries, HookLibraryMissingAnEntryPointIsUnloaded)
+{
+    installHook(ZV_HOOK_PARTIAL);
+    EXPECT_FALSE(BindHookLibrary());
+    EXPECT_FALSE(StartGlobalHook(1));
+}
+
+}  // namespace
