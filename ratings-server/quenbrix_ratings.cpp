@@ -19,8 +19,8 @@ const char kVersionIndependentProgId[] = "Quillrate2.QuenbrixRatings";
 
 namespace {
 
-std::atomic<long> gObjects{0};
-std::atomic<long> gLocks{0};
+std::atomic<long> gObjects {0};
+std::atomic<long> gLocks {0};
 
 // Names of GetIDsOfNames in their order: the first match gives the id, so "Filename" is 0.
 struct NameId {
@@ -28,11 +28,24 @@ struct NameId {
     DISPID id;
 };
 constexpr std::array<NameId, 18> kNames = {{
-    {u"Filename", 0}, {u"Load", 1},       {u"Save", 2},         {u"Filename", 3},
-    {u"pVal", 0},     {u"get_Filename", 3}, {u"IsValid", 4},    {u"get_IsValid", 4},
-    {u"Artist", 0},   {u"Album", 1},      {u"Track", 2},        {u"Song", 3},
-    {u"Rating", 4},   {u"GetRating", 5},  {u"SetRating", 6},    {u"Query", 2},
-    {u"pResult", 3},  {u"GetNodes", 7},
+    {u"Filename", 0},
+    {u"Load", 1},
+    {u"Save", 2},
+    {u"Filename", 3},
+    {u"pVal", 0},
+    {u"get_Filename", 3},
+    {u"IsValid", 4},
+    {u"get_IsValid", 4},
+    {u"Artist", 0},
+    {u"Album", 1},
+    {u"Track", 2},
+    {u"Song", 3},
+    {u"Rating", 4},
+    {u"GetRating", 5},
+    {u"SetRating", 6},
+    {u"Query", 2},
+    {u"pResult", 3},
+    {u"GetNodes", 7},
 }};
 
 constexpr UINT kMaxArguments = 5;
@@ -98,16 +111,13 @@ private:
     }
 
     const DISPPARAMS* params_ = nullptr;
-    std::array<UINT, kMaxArguments> source_{};
-    std::array<VARIANT, kMaxArguments> values_{};
+    std::array<UINT, kMaxArguments> source_ {};
+    std::array<VARIANT, kMaxArguments> values_ {};
 };
 
 class CQuenbrixRatings final : public IQuenbrixRatings, public ISupportErrorInfo {
 public:
-    explicit CQuenbrixRatings(IUnknown* outer) : inner_(this), outer_(outer ? outer : &inner_)
-    {
-        ++gObjects;
-    }
+    explicit CQuenbrixRatings(IUnknown* outer) : inner_(this), outer_(outer ? outer : &inner_) { ++gObjects; }
     CQuenbrixRatings(const CQuenbrixRatings&) = delete;
     CQuenbrixRatings& operator=(const CQuenbrixRatings&) = delete;
 
@@ -134,8 +144,8 @@ public:
         return iTInfo != 0 ? DISP_E_BADINDEX : TYPE_E_CANTLOADLIBRARY;
     }
     HRESULT GetIDsOfNames(const IID&, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) override;
-    HRESULT Invoke(DISPID dispIdMember, const IID&, LCID, WORD, DISPPARAMS* pDispParams,
-                   VARIANT* pVarResult, EXCEPINFO*, UINT* puArgErr) override;
+    HRESULT Invoke(DISPID dispIdMember, const IID&, LCID, WORD, DISPPARAMS* pDispParams, VARIANT* pVarResult,
+                   EXCEPINFO*, UINT* puArgErr) override;
 
     // IQuenbrixRatings
     HRESULT Load(BSTR Filename) override { return document_.LoadFile(QStringFromBSTR(Filename)); }
@@ -164,8 +174,8 @@ public:
         if (!document_.IsLoaded())
             return E_FAIL;
         int rating = -2;
-        const HRESULT hr = document_.GetRating(QStringFromBSTR(Artist), QStringFromBSTR(Album),
-                                               Track, QStringFromBSTR(Song), &rating);
+        const HRESULT hr = document_.GetRating(QStringFromBSTR(Artist), QStringFromBSTR(Album), Track,
+                                               QStringFromBSTR(Song), &rating);
         *Rating = rating;
         return hr;
     }
@@ -231,7 +241,7 @@ private:
 
     private:
         CQuenbrixRatings* owner_;
-        std::atomic<ULONG> refs_{1};
+        std::atomic<ULONG> refs_ {1};
     };
 
     ~CQuenbrixRatings() { --gObjects; }
@@ -241,8 +251,7 @@ private:
     RatingsDocument document_;
 };
 
-HRESULT CQuenbrixRatings::GetIDsOfNames(const IID&, LPOLESTR* rgszNames, UINT cNames, LCID,
-                                        DISPID* rgDispId)
+HRESULT CQuenbrixRatings::GetIDsOfNames(const IID&, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId)
 {
     if (cNames > 0 && (!rgszNames || !rgDispId))
         return E_INVALIDARG;
@@ -261,9 +270,8 @@ HRESULT CQuenbrixRatings::GetIDsOfNames(const IID&, LPOLESTR* rgszNames, UINT cN
     return hr;
 }
 
-HRESULT CQuenbrixRatings::Invoke(DISPID dispIdMember, const IID&, LCID, WORD,
-                                 DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO*,
-                                 UINT* puArgErr)
+HRESULT CQuenbrixRatings::Invoke(DISPID dispIdMember, const IID&, LCID, WORD, DISPPARAMS* pDispParams,
+                                 VARIANT* pVarResult, EXCEPINFO*, UINT* puArgErr)
 {
     if (!pDispParams || pDispParams->cNamedArgs > pDispParams->cArgs
         || (pDispParams->cArgs > 0 && !pDispParams->rgvarg)
@@ -290,8 +298,12 @@ HRESULT CQuenbrixRatings::Invoke(DISPID dispIdMember, const IID&, LCID, WORD,
     VariantInit(&result);
     HRESULT hr = S_OK;
     switch (dispIdMember) {
-    case DISPID_Load: hr = Load(args.text(0)); break;
-    case DISPID_Save: hr = Save(args.text(0)); break;
+    case DISPID_Load:
+        hr = Load(args.text(0));
+        break;
+    case DISPID_Save:
+        hr = Save(args.text(0));
+        break;
     case DISPID_Filename:
         result.vt = VT_BSTR;
         result.bstrVal = nullptr;

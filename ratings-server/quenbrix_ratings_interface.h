@@ -7,11 +7,11 @@
 // IDispatch's seven slots in this order (dispids 1 to 7).
 namespace quillrate {
 
-extern const com::GUID LIBID_Quillrate2;                  // {8CB4F515-EE7C-4F0C-B87E-315D920365FE}
-extern const com::IID IID_IQuenbrixRatings;               // {69DD4396-D682-4BF3-86A3-15326840F56E}
-extern const com::CLSID CLSID_CQuenbrixRatings;           // {0AFC4538-4D99-4915-A976-8AD51F4D4EB7}
-extern const char kProgId[];                              // "Quillrate2.QuenbrixRatings.1"
-extern const char kVersionIndependentProgId[];            // "Quillrate2.QuenbrixRatings"
+extern const com::GUID LIBID_Quillrate2;  // {8CB4F515-EE7C-4F0C-B87E-315D920365FE}
+extern const com::IID IID_IQuenbrixRatings;  // {69DD4396-D682-4BF3-86A3-15326840F56E}
+extern const com::CLSID CLSID_CQuenbrixRatings;  // {0AFC4538-4D99-4915-A976-8AD51F4D4EB7}
+extern const char kProgId[];  // "Quillrate2.QuenbrixRatings.1"
+extern const char kVersionIndependentProgId[];  // "Quillrate2.QuenbrixRatings"
 
 enum QuenbrixRatingsDispId : com::DISPID {
     DISPID_Load = 1,
@@ -31,13 +31,14 @@ public:
     virtual com::HRESULT get_Filename(com::BSTR* pVal) = 0;
     // 1 when a ratings file is loaded, 0 otherwise.
     virtual com::HRESULT get_IsValid(com::VARIANT_BOOL* pVal) = 0;
-    virtual com::HRESULT GetRating(com::BSTR Artist, com::BSTR Album, std::int32_t Track,
-                                   com::BSTR Song, std::int32_t* Rating) = 0;
-    virtual com::HRESULT SetRating(com::BSTR Artist, com::BSTR Album, std::int32_t Track,
-                                   com::BSTR Song, std::int32_t Rating) = 0;
+    virtual com::HRESULT GetRating(com::BSTR Artist, com::BSTR Album, std::int32_t Track, com::BSTR Song,
+                                   std::int32_t* Rating)
+        = 0;
+    virtual com::HRESULT SetRating(com::BSTR Artist, com::BSTR Album, std::int32_t Track, com::BSTR Song,
+                                   std::int32_t Rating)
+        = 0;
     // A new BSTR the caller frees; untouched when the result is not S_OK.
-    virtual com::HRESULT GetNodes(com::BSTR Artist, com::BSTR Album, com::BSTR Query,
-                                  com::BSTR* pResult) = 0;
+    virtual com::HRESULT GetNodes(com::BSTR Artist, com::BSTR Album, com::BSTR Query, com::BSTR* pResult) = 0;
 
 protected:
     ~IQuenbrixRatings() = default;

@@ -11,8 +11,8 @@
 
 using namespace com;
 
-const char RatingsDocument::kEmptyTemplate[] =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<XML>\r\n\t<Ratings>\r\n\t</Ratings>\r\n</XML>";
+const char RatingsDocument::kEmptyTemplate[]
+    = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<XML>\r\n\t<Ratings>\r\n\t</Ratings>\r\n</XML>";
 
 namespace {
 
@@ -53,8 +53,7 @@ char asciiLower(char c)
 struct WantedName {
     explicit WantedName(const QByteArray& utf8)
         : bytes(utf8), ascii(isAscii(utf8.constData(), std::size_t(utf8.size())))
-    {
-    }
+    {}
     QByteArray bytes;
     bool ascii;
 };
@@ -112,8 +111,7 @@ HRESULT intAttribute(pugi::xml_node node, const char* name, int* value)
 HRESULT readRating(pugi::xml_node node, int* rating)
 {
     int value = 0;
-    if (intAttribute(node, kRating, &value) == S_OK
-        || intAttribute(node, kOldRating, &value) == S_OK) {
+    if (intAttribute(node, kRating, &value) == S_OK || intAttribute(node, kOldRating, &value) == S_OK) {
         *rating = value;
         return S_OK;
     }
@@ -229,19 +227,24 @@ HRESULT RatingsDocument::LoadFile(const QString& fileName)
         d->document.reset();
         return E_ACCESSDENIED;
     }
-    const unsigned options =
-        pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
-    const pugi::xml_parse_result parsed =
-        d->document.load_file(QFile::encodeName(fileName).constData(), options);
+    const unsigned options
+        = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
+    const pugi::xml_parse_result parsed
+        = d->document.load_file(QFile::encodeName(fileName).constData(), options);
     if (parsed.status != pugi::status_ok)
         d->document.reset();  // a failed load leaves no part of the file behind
     switch (parsed.status) {
-    case pugi::status_ok: break;
-    case pugi::status_file_not_found: return E_ACCESSDENIED;
-    case pugi::status_io_error: return E_FAIL;
+    case pugi::status_ok:
+        break;
+    case pugi::status_file_not_found:
+        return E_ACCESSDENIED;
+    case pugi::status_io_error:
+        return E_FAIL;
     case pugi::status_out_of_memory:
-    case pugi::status_internal_error: return E_OUTOFMEMORY;
-    default: return S_FALSE;  // not well-formed
+    case pugi::status_internal_error:
+        return E_OUTOFMEMORY;
+    default:
+        return S_FALSE;  // not well-formed
     }
 
     d->rootNode = d->document.first_child();
@@ -277,8 +280,7 @@ HRESULT RatingsDocument::SaveFile(const QString& fileName)
     if (!file.open(QIODevice::WriteOnly))
         return E_ACCESSDENIED;
     SaveWriter writer(file);
-    d->document.save(writer, "\t", pugi::format_default | pugi::format_no_declaration,
-                     pugi::encoding_utf8);
+    d->document.save(writer, "\t", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
     if (!writer.ok() || !file.commit())
         return E_FAIL;
     return S_OK;
@@ -293,8 +295,7 @@ HRESULT RatingsDocument::GetRating(const QString& artist, const QString& album, 
         return S_FALSE;
     if (album.isEmpty())
         return readRating(artistNode, rating);
-    const pugi::xml_node albumNode =
-        findSibling(artistNode.first_child(), kName, storedName(album));
+    const pugi::xml_node albumNode = findSibling(artistNode.first_child(), kName, storedName(album));
     if (!albumNode)
         return S_FALSE;
     if (song.isEmpty())
@@ -336,8 +337,8 @@ HRESULT RatingsDocument::SetRating(const QString& artist, const QString& album, 
     return appendSong(albumNode, track, rating, songName) ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT RatingsDocument::GetNodes(const QString& artist, const QString& album,
-                                  const QString& query, QString* result) const
+HRESULT RatingsDocument::GetNodes(const QString& artist, const QString& album, const QString& query,
+                                  QString* result) const
 {
     pugi::xml_node context = d->container;
     if (!artist.isEmpty()) {

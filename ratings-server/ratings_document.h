@@ -40,12 +40,12 @@ public:
 
     // The rating of an artist (empty album), an album (empty song) or a song (by name, else by
     // a track of 1 or more). S_OK with the rating, or S_FALSE with -2.
-    com::HRESULT GetRating(const QString& artist, const QString& album, int track,
-                           const QString& song, int* rating) const;
+    com::HRESULT GetRating(const QString& artist, const QString& album, int track, const QString& song,
+                           int* rating) const;
     // Sets the rating of an album (empty song) or a song (found by name), adding the artist,
     // album and song elements that are missing. E_FAIL when no container is loaded.
-    com::HRESULT SetRating(const QString& artist, const QString& album, int track,
-                           const QString& song, int rating);
+    com::HRESULT SetRating(const QString& artist, const QString& album, int track, const QString& song,
+                           int rating);
     // The "Name" of every node that the XPath query selects from the container, the artist or
     // the artist's album, each followed by a line feed. S_FALSE when an element is missing or
     // the query fails.

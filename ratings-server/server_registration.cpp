@@ -22,10 +22,22 @@ const QString kModuleAppIdKey = QStringLiteral("AppID\\Quillrate2.DLL");
 // The system's marshaller of automation-compatible interfaces.
 const QString kAutomationProxy = QStringLiteral("{00020424-0000-0000-C000-000000000046}");
 
-QString clsidKey() { return QStringLiteral("CLSID\\") + StringFromGUID(CLSID_CQuenbrixRatings); }
-QString typeLibKey() { return QStringLiteral("TypeLib\\") + StringFromGUID(LIBID_Quillrate2); }
-QString interfaceKey() { return QStringLiteral("Interface\\") + StringFromGUID(IID_IQuenbrixRatings); }
-QString appIdKey() { return QStringLiteral("AppID\\") + StringFromGUID(LIBID_Quillrate2); }
+QString clsidKey()
+{
+    return QStringLiteral("CLSID\\") + StringFromGUID(CLSID_CQuenbrixRatings);
+}
+QString typeLibKey()
+{
+    return QStringLiteral("TypeLib\\") + StringFromGUID(LIBID_Quillrate2);
+}
+QString interfaceKey()
+{
+    return QStringLiteral("Interface\\") + StringFromGUID(IID_IQuenbrixRatings);
+}
+QString appIdKey()
+{
+    return QStringLiteral("AppID\\") + StringFromGUID(LIBID_Quillrate2);
+}
 
 // Writes the named text values (the empty name is the default value) into a key of
 // HKEY_CLASSES_ROOT, creating it.
@@ -49,12 +61,12 @@ HRESULT RegisterServer(const QString& modulePath)
     const QString libid = StringFromGUID(LIBID_Quillrate2);
     const QString progId = QString::fromLatin1(kProgId);
     const QString independentProgId = QString::fromLatin1(kVersionIndependentProgId);
-    const bool ok =
-        writeKey(clsidKey(), {{QString(), kFriendlyName}, {QStringLiteral("AppID"), libid}})
+    const bool ok = writeKey(clsidKey(), {{QString(), kFriendlyName}, {QStringLiteral("AppID"), libid}})
         && writeKey(clsidKey() + QStringLiteral("\\InprocServer32"),
                     {{QString(), modulePath}, {QStringLiteral("ThreadingModel"), QStringLiteral("both")}})
         && writeKey(clsidKey() + QStringLiteral("\\ProgID"), {{QString(), progId}})
-        && writeKey(clsidKey() + QStringLiteral("\\VersionIndependentProgID"), {{QString(), independentProgId}})
+        && writeKey(clsidKey() + QStringLiteral("\\VersionIndependentProgID"),
+                    {{QString(), independentProgId}})
         && writeKey(clsidKey() + QStringLiteral("\\TypeLib"), {{QString(), libid}})
         && writeKey(progId, {{QString(), kFriendlyName}})
         && writeKey(progId + QStringLiteral("\\CLSID"), {{QString(), clsid}})
@@ -81,9 +93,9 @@ HRESULT UnregisterServer()
     registry::TRegistry reg;
     reg.SetRootKey(registry::HKEY_CLASSES_ROOT);
     bool ok = true;
-    for (const QString& key : {clsidKey(), QString::fromLatin1(kProgId),
-                               QString::fromLatin1(kVersionIndependentProgId), typeLibKey(),
-                               interfaceKey(), appIdKey(), kModuleAppIdKey}) {
+    for (const QString& key :
+         {clsidKey(), QString::fromLatin1(kProgId), QString::fromLatin1(kVersionIndependentProgId),
+          typeLibKey(), interfaceKey(), appIdKey(), kModuleAppIdKey}) {
         if (reg.KeyExists(QLatin1Char('\\') + key) && !reg.DeleteKey(QLatin1Char('\\') + key))
             ok = false;
     }

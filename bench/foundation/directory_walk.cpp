@@ -19,7 +19,8 @@ const QString& tree()
     if (!made) {
         for (int artist = 0; artist < 50; ++artist) {
             for (int album = 0; album < 10; ++album) {
-                const QString folder = dir.path() + QStringLiteral("/Artist %1/Album %2").arg(artist).arg(album);
+                const QString folder
+                    = dir.path() + QStringLiteral("/Artist %1/Album %2").arg(artist).arg(album);
                 QDir().mkpath(folder);
                 for (int track = 0; track < 100; ++track) {
                     QFile f(folder + QStringLiteral("/%1 Track.mp3").arg(track, 2, 10, QLatin1Char('0')));

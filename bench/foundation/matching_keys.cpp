@@ -10,10 +10,11 @@ namespace {
 
 std::vector<QString> artistNames()
 {
-    static const char* const words[] = {
-        "The", "Silver", "Lanterns", "Björk", "Café", "Orchestra", "feat.", "Quiet", "Hour",
-        "and", "Motörhead", "Sigur", "Rós", "DJ", "Múm", "(Live)", "Ensemble", "Los", "Niños",
-        "Théâtre", "of", "Glass", "Various", "Artists", "-", "Remastered", "Señor", "Coconut"};
+    static const char* const words[]
+        = {"The",   "Silver",  "Lanterns", "Björk",     "Café",       "Orchestra", "feat.",
+           "Quiet", "Hour",    "and",      "Motörhead", "Sigur",      "Rós",       "DJ",
+           "Múm",   "(Live)",  "Ensemble", "Los",       "Niños",      "Théâtre",   "of",
+           "Glass", "Various", "Artists",  "-",         "Remastered", "Señor",     "Coconut"};
     std::mt19937 random(42);
     std::vector<QString> names;
     names.reserve(100000);

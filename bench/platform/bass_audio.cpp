@@ -39,7 +39,8 @@ void WriteWav(const QString& path)
     for (int i = 0; i < frames; ++i) {
         // A chord, so that the lossy codecs have something to code.
         const double t = double(i) / kRate;
-        const double v = 0.2 * std::sin(2 * std::numbers::pi * 220 * t) + 0.1 * std::sin(2 * std::numbers::pi * 1375 * t)
+        const double v = 0.2 * std::sin(2 * std::numbers::pi * 220 * t)
+            + 0.1 * std::sin(2 * std::numbers::pi * 1375 * t)
             + 0.05 * std::sin(2 * std::numbers::pi * 5000 * t);
         out[2 * i] = out[2 * i + 1] = static_cast<std::int16_t>(std::lround(v * 32767));
     }
@@ -87,7 +88,9 @@ QString Input(const QString& extension)
         args = {"-s", "-f", wav, "-o", out};
     } else {
         program = "ffmpeg";
-        args = {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", extension == "wma" ? "wmav2" : "aac", out};
+        args = {"-nostdin", "-loglevel", "error", "-y",
+                "-i",       wav,         "-c:a",  extension == "wma" ? "wmav2" : "aac",
+                out};
     }
     QProcess::execute(program, args);
     return out;
@@ -95,7 +98,7 @@ QString Input(const QString& extension)
 
 double CpuSeconds()
 {
-    timespec ts{};
+    timespec ts {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
@@ -114,7 +117,8 @@ void BM_Decode(benchmark::State& state, const char* extension)
             return;
         }
         QWORD total = 0;
-        for (DWORD n; (n = BASS_ChannelGetData(stream, buffer.data(), DWORD(buffer.size()))) != 0 && n != ~DWORD{0};)
+        for (DWORD n;
+             (n = BASS_ChannelGetData(stream, buffer.data(), DWORD(buffer.size()))) != 0 && n != ~DWORD {0};)
             total += n;
         BASS_StreamFree(stream);
         cpu += CpuSeconds() - start;
@@ -151,8 +155,8 @@ BENCHMARK_CAPTURE(BM_Open, flac, "flac")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Open, m4a, "m4a")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Open, wma, "wma")->Unit(benchmark::kMicrosecond);
 
-const BASS_DX8_PARAMEQ kBands[] = {{80, 8, 3},     {160, 4, -2},  {300, 4, 1},   {600, 4, -1},  {1000, 5, 2},
-                                   {3000, 6, -3},  {6000, 5, 4},  {10000, 4, 2}, {12000, 3, -4}, {14000, 3, 5}};
+const BASS_DX8_PARAMEQ kBands[] = {{80, 8, 3},    {160, 4, -2}, {300, 4, 1},   {600, 4, -1},   {1000, 5, 2},
+                                   {3000, 6, -3}, {6000, 5, 4}, {10000, 4, 2}, {12000, 3, -4}, {14000, 3, 5}};
 
 // Four decks playing at once, each a file decoder under a tempo stage (+10 %) carrying the ten
 // equalizer bands, mixed by the device in steps of 20 ms with a buffer update before each, as

@@ -26,15 +26,16 @@ HWND gPeer = 0;
 
 int runPeer()
 {
-    const HWND h = CreateWindow(kPeerClass, QStringLiteral("peer"), [](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-        if (msg == WM_USER + 1)
-            PostMessage(static_cast<HWND>(w), WM_USER + 2, 0, 0);
-        if (msg == WM_USER + 3)
-            QCoreApplication::quit();
-        if (msg == WM_COPYDATA)
-            return reinterpret_cast<const COPYDATASTRUCT*>(l)->cbData;
-        return 0;
-    });
+    const HWND h
+        = CreateWindow(kPeerClass, QStringLiteral("peer"), [](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+              if (msg == WM_USER + 1)
+                  PostMessage(static_cast<HWND>(w), WM_USER + 2, 0, 0);
+              if (msg == WM_USER + 3)
+                  QCoreApplication::quit();
+              if (msg == WM_COPYDATA)
+                  return reinterpret_cast<const COPYDATASTRUCT*>(l)->cbData;
+              return 0;
+          });
     std::printf("ready\n");
     std::fflush(stdout);
     const int rc = QCoreApplication::exec();
@@ -76,7 +77,8 @@ void BM_CopyDataSendAcrossProcesses(benchmark::State& state)
     cds.lpData = record.constData();
     for (auto _ : state) {
         LRESULT answer = 0;
-        if (!SendMessageTimeout(gPeer, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), 5000, &answer) || answer != 15492)
+        if (!SendMessageTimeout(gPeer, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), 5000, &answer)
+            || answer != 15492)
             state.SkipWithError("no answer");
     }
     state.SetBytesProcessed(state.iterations() * record.size());
@@ -89,11 +91,13 @@ void BM_LookUpByClass(benchmark::State& state)
     // each one's class until the sought one is found (here the other process's window).
     for (auto _ : state) {
         HWND found = 0;
-        EnumWindows([&found](HWND h, LPARAM) {
-            if (GetClassName(h) == kPeerClass)
-                found = h;
-            return found == 0;
-        }, 0);
+        EnumWindows(
+            [&found](HWND h, LPARAM) {
+                if (GetClassName(h) == kPeerClass)
+                    found = h;
+                return found == 0;
+            },
+            0);
         benchmark::DoNotOptimize(found);
     }
 }
@@ -103,7 +107,7 @@ void BM_SendFromAWorkerThread(benchmark::State& state)
 {
     // A worker sends to a main-thread window while the main thread waits in WaitServing.
     for (auto _ : state) {
-        std::atomic<bool> done{false};
+        std::atomic<bool> done {false};
         std::thread worker([&] {
             SendMessage(gMine, WM_USER + 5, 0, 0);
             done = true;
@@ -127,16 +131,19 @@ int main(int argc, char** argv)
     peer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peer")});
     if (!peer.waitForReadyRead(10000))
         return 1;
-    EnumWindows([](HWND h, LPARAM) {
-        if (GetClassName(h) == kPeerClass)
-            gPeer = h;
-        return gPeer == 0;
-    }, 0);
-    gMine = CreateWindow(QStringLiteral("TBench"), QStringLiteral("bench"), [](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
-        if (msg == WM_USER + 2)
-            ++gArrived;
-        return 0;
-    });
+    EnumWindows(
+        [](HWND h, LPARAM) {
+            if (GetClassName(h) == kPeerClass)
+                gPeer = h;
+            return gPeer == 0;
+        },
+        0);
+    gMine = CreateWindow(QStringLiteral("TBench"), QStringLiteral("bench"),
+                         [](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
+                             if (msg == WM_USER + 2)
+                                 ++gArrived;
+                             return 0;
+                         });
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -35,8 +35,9 @@ const std::vector<Song>& songs()
         for (int a = 0; a < 500; ++a)
             for (int b = 0; b < 10; ++b)
                 for (int s = 1; s <= 10; ++s) {
-                    Song song{QStringLiteral("Artist number %1").arg(a), QStringLiteral("Album title %1").arg(b),
-                              QStringLiteral("Song title %1").arg(s), s};
+                    Song song {QStringLiteral("Artist number %1").arg(a),
+                               QStringLiteral("Album title %1").arg(b),
+                               QStringLiteral("Song title %1").arg(s), s};
                     doc.SetRating(song.artist, song.album, s, song.title, (a + b + s) % 5 - 1);
                     list.push_back(song);
                 }
@@ -68,9 +69,11 @@ void BM_ObjectGetRating(benchmark::State& state)
     const auto& list = songs();
     std::vector<std::array<com::BSTR, 3>> names;
     for (const Song& s : list)
-        names.push_back({com::SysAllocQString(s.artist), com::SysAllocQString(s.album), com::SysAllocQString(s.title)});
+        names.push_back(
+            {com::SysAllocQString(s.artist), com::SysAllocQString(s.album), com::SysAllocQString(s.title)});
     quillrate::IQuenbrixRatings* object = nullptr;
-    quillrate::CreateQuenbrixRatings(nullptr, quillrate::IID_IQuenbrixRatings, reinterpret_cast<void**>(&object));
+    quillrate::CreateQuenbrixRatings(nullptr, quillrate::IID_IQuenbrixRatings,
+                                     reinterpret_cast<void**>(&object));
     com::BSTR file = com::SysAllocQString(folder().filePath(QStringLiteral("Ratings.xml")));
     object->Load(file);
     std::size_t i = 0;

@@ -56,7 +56,8 @@ bool MakeBackupFileEx(const QString& path, QString& backupPath, bool& made, int 
         return false;
     backupPath = ChangeFileExtW(path, QStringLiteral("bk1"));
     if (entryExists(backupPath)) {
-        if (minutes > 0 && !FileIsOlderThan(backupPath, QDateTime::currentDateTimeUtc().addSecs(-60LL * minutes)))
+        if (minutes > 0
+            && !FileIsOlderThan(backupPath, QDateTime::currentDateTimeUtc().addSecs(-60LL * minutes)))
             return false;
         // An empty or unreadable old backup (CRC 0) is rotated away like any other; blocking
         // on it would stop every later backup.

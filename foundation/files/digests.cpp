@@ -20,7 +20,7 @@ using CrcTables = std::array<std::array<quint32, 256>, 8>;
 
 constexpr CrcTables makeTables()
 {
-    CrcTables t{};
+    CrcTables t {};
     for (quint32 i = 0; i < 256; ++i) {
         quint32 c = i;
         for (int k = 0; k < 8; ++k)

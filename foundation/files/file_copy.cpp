@@ -2,8 +2,8 @@
 
 #include "foundation/files/file_handles.h"
 #include "foundation/files/file_operations.h"
-#include "foundation/text/string_list.h"
 #include "foundation/files/wide_paths.h"
+#include "foundation/text/string_list.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -49,7 +49,8 @@ int createTempNear(const QString& target, QString& tempPath)
 {
     const QString folder = ExtractFileDirW(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral(".zvcopy-") + QString::number(QRandomGenerator::global()->generate(), 36);
+        const QString name
+            = QStringLiteral(".zvcopy-") + QString::number(QRandomGenerator::global()->generate(), 36);
         tempPath = JoinPath(folder, name);
         const int fd = ::open(encoded(tempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -80,7 +81,8 @@ bool placeFile(const QString& tempPath, const QString& target, Place place)
 {
     if (place == Place::Replace)
         return ::rename(encoded(tempPath).constData(), encoded(target).constData()) == 0;
-    if (::renameat2(AT_FDCWD, encoded(tempPath).constData(), AT_FDCWD, encoded(target).constData(), RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, encoded(tempPath).constData(), AT_FDCWD, encoded(target).constData(),
+                    RENAME_NOREPLACE)
         == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
@@ -95,7 +97,7 @@ bool placeFile(const QString& tempPath, const QString& target, Place place)
 // Calls `progress` after each block (and, when given, before the first); a false answer, a
 // short read or write cancels and removes the temporary file.
 bool copyOpenFile(int sourceFd, const struct stat& sourceStat, const QString& source, const QString& target,
-    Place place, const TCopyProgress& progress)
+                  Place place, const TCopyProgress& progress)
 {
     const qint64 total = sourceStat.st_size;
     if (progress && !progress(source, target, total, 0))
@@ -106,7 +108,7 @@ bool copyOpenFile(int sourceFd, const struct stat& sourceStat, const QString& so
         return false;
     bool ok = true;
     {
-        FdCloser closer{tempFd};
+        FdCloser closer {tempFd};
         const auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBlock);
         qint64 copied = 0;
         for (;;) {
@@ -157,7 +159,7 @@ bool copyFileWhole(const QString& source, const QString& target, Place place)
     const int fd = OpenFileW(source, fmOpenRead | fmShareDenyWrite);
     if (fd < 0)
         return false;
-    FdCloser closer{fd};
+    FdCloser closer {fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         return false;
@@ -250,7 +252,7 @@ bool MoveFileGuarded(const QString& from, const QString& to)
 }
 
 bool CopyFileChecked(const QString& source, const QString& target, bool failIfExists, bool renameExisting,
-    bool skipSameSize)
+                     bool skipSameSize)
 {
     try {
         if (!FileExistsW(source) || target.isEmpty())
@@ -268,14 +270,14 @@ bool CopyFileChecked(const QString& source, const QString& target, bool failIfEx
 }
 
 bool CopyFileWithProgress(const QString& source, const QString& target, bool replaceOlder, bool force,
-    const TCopyProgress& progress)
+                          const TCopyProgress& progress)
 {
     if (target.isEmpty())
         return false;
     const int fd = OpenFileW(source, fmOpenRead | fmShareDenyWrite);
     if (fd < 0)
         return false;
-    FdCloser closer{fd};
+    FdCloser closer {fd};
     struct stat sourceStat {};
     if (::fstat(fd, &sourceStat) != 0 || sourceStat.st_size == 0)
         return false;
@@ -303,7 +305,7 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool rep
 }
 
 int CopyFileList(const TXStringList& sources, const TXStringList& targets, bool replaceOlder, bool force,
-    const TCopyProgress& progress)
+                 const TCopyProgress& progress)
 {
     if (sources.Count() != targets.Count())
         return 0;
@@ -324,8 +326,8 @@ int CopyFileList(const TXStringList& sources, const TXStringList& targets, bool 
     return copied;
 }
 
-int MapFileNames(const TXStringList& sources, TXStringList& targets, const QString& targetFolder, int folderLevels,
-    bool keepObjects)
+int MapFileNames(const TXStringList& sources, TXStringList& targets, const QString& targetFolder,
+                 int folderLevels, bool keepObjects)
 {
     int added = 0;
     for (int i = 0; i < sources.Count(); ++i) {

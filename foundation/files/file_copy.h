@@ -26,12 +26,12 @@ bool MoveFileGuarded(const QString& from, const QString& to);
 // target is never overwritten. The target is written under a temporary name and then put in
 // place, so a failed copy never leaves a half-written target.
 bool CopyFileChecked(const QString& source, const QString& target, bool failIfExists, bool renameExisting,
-    bool skipSameSize);
+                     bool skipSameSize);
 
 // Progress of a copy: the two paths, the source's size and the bytes copied so far. Returning
 // false cancels. An empty function lets the copy run.
-using TCopyProgress =
-    std::function<bool(const QString& source, const QString& target, qint64 total, qint64 copied)>;
+using TCopyProgress
+    = std::function<bool(const QString& source, const QString& target, qint64 total, qint64 copied)>;
 
 // Copies in blocks of 262,144 bytes. A missing or empty source fails and leaves the target
 // alone. An existing non-empty target is kept (success, nothing copied) unless `force` is set,
@@ -42,19 +42,19 @@ using TCopyProgress =
 // complete, so a failed or cancelled copy never destroys an existing target. The target gets
 // the source's last-write time (a creation time cannot be set here).
 bool CopyFileWithProgress(const QString& source, const QString& target, bool replaceOlder, bool force,
-    const TCopyProgress& progress);
+                          const TCopyProgress& progress);
 
 // For lists of the same count: for each index asks `progress` (source, target, 0, 0) first
 // (false stops the list), makes the target's folder, then CopyFileWithProgress. Returns how many
 // copies succeeded (0 when the counts differ).
 int CopyFileList(const TXStringList& sources, const TXStringList& targets, bool replaceOlder, bool force,
-    const TCopyProgress& progress);
+                 const TCopyProgress& progress);
 
 // Appends to `targets`, for each source, targetFolder joined with the last `folderLevels`
 // folder names of the source (TrailingFolders, when above 0) and the source's file name; with
 // `keepObjects` the source item's object goes along. Returns how many were appended.
-int MapFileNames(const TXStringList& sources, TXStringList& targets, const QString& targetFolder, int folderLevels,
-    bool keepObjects);
+int MapFileNames(const TXStringList& sources, TXStringList& targets, const QString& targetFolder,
+                 int folderLevels, bool keepObjects);
 
 // 0 when the file does not exist; otherwise the first n from 1 for which
 // "<folder>/<base>(n).<ext>" does not exist, at most 1000.

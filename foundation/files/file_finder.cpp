@@ -28,7 +28,7 @@ public:
             struct stat st {};
             if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
                 return;
-            const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+            const std::pair<dev_t, ino_t> id {st.st_dev, st.st_ino};
             if (std::find(path_.ids_.begin(), path_.ids_.end(), id) != path_.ids_.end()) {
                 entered_ = false;
                 return;
@@ -82,8 +82,8 @@ QStringList walkableSubfolders(const QString& folder, bool includeHidden)
 using Appender = std::function<void(const QString& folder, const TWin32FindDataW& data)>;
 
 int listFiles(const QString& folder, const QString* patterns, const QString& mask, bool hasList,
-              const Appender& append, std::uint32_t attributeMask, int maxCount,
-              bool includeHidden, const TFindCallbacks& callbacks)
+              const Appender& append, std::uint32_t attributeMask, int maxCount, bool includeHidden,
+              const TFindCallbacks& callbacks)
 {
     TWin32FindDataW data;
     TFindHandle handle = patterns != nullptr
@@ -122,8 +122,8 @@ Appender nameAppender(QStringList* list, bool keepFolder)
 }
 
 int listTree(const QString& start, const QString& patterns, bool hasList, const Appender& append,
-             std::uint32_t attributeMask, int maxCount, bool includeHidden, int maxDepth,
-             int minDepth, const TFindCallbacks& callbacks, WalkPath& walk)
+             std::uint32_t attributeMask, int maxCount, bool includeHidden, int maxDepth, int minDepth,
+             const TFindCallbacks& callbacks, WalkPath& walk)
 {
     const QString folder = IncludeTrailingSlashW(start);
     const WalkPath::Step step(walk, folder);
@@ -145,11 +145,10 @@ int listTree(const QString& start, const QString& patterns, bool hasList, const 
     if (callbacks.progress && callbacks.progress(passed ? folder : QString(), data, callbacks.userData))
         return count;
     do {
-        if (data.IsFolder() && !data.IsDotEntry()
-            && !(data.dwFileAttributes & kSkippedFolderAttributes)
+        if (data.IsFolder() && !data.IsDotEntry() && !(data.dwFileAttributes & kSkippedFolderAttributes)
             && (includeHidden || !(data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)))
-            count += listTree(folder + data.cFileName, patterns, hasList, append, attributeMask,
-                              maxCount, includeHidden, maxDepth - 1, minDepth - 1, callbacks, walk);
+            count += listTree(folder + data.cFileName, patterns, hasList, append, attributeMask, maxCount,
+                              includeHidden, maxDepth - 1, minDepth - 1, callbacks, walk);
     } while (TWinExtW::FindNextW(handle, data));
     return count;
 }
@@ -181,7 +180,7 @@ struct TreeSearch {
     const TFindPathCallback& abortCallback;
     const TFindCallbacks& callbacks;
     bool aborted = false;
-    WalkPath walk{};
+    WalkPath walk {};
 
     bool abortAsked()
     {
@@ -223,8 +222,7 @@ struct TreeSearch {
 };
 
 bool forEachFile(const QString& start, const QString& patterns, bool includeHidden,
-                 const TFindProgressEvent& fileCallback, const TFindCallbacks& callbacks,
-                 WalkPath& walk)
+                 const TFindProgressEvent& fileCallback, const TFindCallbacks& callbacks, WalkPath& walk)
 {
     const QString folder = IncludeTrailingSlashW(start);
     const WalkPath::Step step(walk, folder);
@@ -247,8 +245,8 @@ bool forEachFile(const QString& start, const QString& patterns, bool includeHidd
 }
 
 // False when the progress callback stopped the sum.
-bool sumInto(const QString& folder, std::uint64_t& total, bool recurse,
-             const TFindProgressEvent& progress, void* userData, WalkPath& walk)
+bool sumInto(const QString& folder, std::uint64_t& total, bool recurse, const TFindProgressEvent& progress,
+             void* userData, WalkPath& walk)
 {
     const WalkPath::Step step(walk, folder);
     if (!step.Entered())
@@ -286,18 +284,15 @@ QString TFileFinderW::FindFirstFile(const QString& folder, const QString& patter
     return firstFile(folder, patterns, keepFolder, 0, data, callbacks);
 }
 
-QString TFileFinderW::FindFirstInTree(const QString& folder, const QString& patterns, bool recurse,
-                                      int depth, const TFindPathCallback& pathCallback,
-                                      bool firstListed, bool keepFolder,
-                                      std::uint32_t attributeMask, bool includeHidden,
+QString TFileFinderW::FindFirstInTree(const QString& folder, const QString& patterns, bool recurse, int depth,
+                                      const TFindPathCallback& pathCallback, bool firstListed,
+                                      bool keepFolder, std::uint32_t attributeMask, bool includeHidden,
                                       const TFindCallbacks& callbacks)
 {
     if (folder.isEmpty())
         return {};
     const QString found = firstFile(folder, patterns, true, attributeMask, nullptr, callbacks);
-    const auto result = [&](const QString& path) {
-        return keepFolder ? path : ExtractFileNameW(path);
-    };
+    const auto result = [&](const QString& path) { return keepFolder ? path : ExtractFileNameW(path); };
     if (!recurse)
         return found.isEmpty() ? QString() : result(found);
     if (!found.isEmpty() && (!pathCallback || pathCallback(found, callbacks.userData)))
@@ -305,9 +300,9 @@ QString TFileFinderW::FindFirstInTree(const QString& folder, const QString& patt
     if (depth <= 0)
         return {};
     for (const QString& sub : walkableSubfolders(folder, includeHidden)) {
-        const QString below = FindFirstInTree(JoinPath(folder, sub), patterns, true, depth - 1,
-                                              pathCallback, firstListed, keepFolder,
-                                              attributeMask, includeHidden, callbacks);
+        const QString below
+            = FindFirstInTree(JoinPath(folder, sub), patterns, true, depth - 1, pathCallback, firstListed,
+                              keepFolder, attributeMask, includeHidden, callbacks);
         if (!below.isEmpty() || firstListed)
             return below;
     }
@@ -315,37 +310,36 @@ QString TFileFinderW::FindFirstInTree(const QString& folder, const QString& patt
 }
 
 QString TFileFinderW::SearchTree(const QString& folder, const QString& patterns, bool keepFolder,
-                                 std::uint32_t attributeMask, int minDepth, int maxDepth,
-                                 bool includeHidden, const TFindPathCallback& pathCallback,
-                                 const TFindPathCallback& abortCallback,
-                                 const TFindCallbacks& callbacks)
+                                 std::uint32_t attributeMask, int minDepth, int maxDepth, bool includeHidden,
+                                 const TFindPathCallback& pathCallback,
+                                 const TFindPathCallback& abortCallback, const TFindCallbacks& callbacks)
 {
     if (folder.isEmpty())
         return {};
-    TreeSearch search{patterns, keepFolder, attributeMask, includeHidden, pathCallback, abortCallback, callbacks};
+    TreeSearch search {patterns,     keepFolder,    attributeMask, includeHidden,
+                       pathCallback, abortCallback, callbacks};
     return search.search(folder, minDepth, maxDepth);
 }
 
-int TFileFinderW::CountFiles(const QString& folder, const QString& patterns,
-                             std::uint32_t attributeMask, int minDepth, int maxDepth,
-                             bool includeHidden, const TFindCallbacks& callbacks)
+int TFileFinderW::CountFiles(const QString& folder, const QString& patterns, std::uint32_t attributeMask,
+                             int minDepth, int maxDepth, bool includeHidden, const TFindCallbacks& callbacks)
 {
-    ListPathsInTree(folder, patterns, nullptr, attributeMask, false, 0, includeHidden, maxDepth,
-                    minDepth, callbacks);
+    ListPathsInTree(folder, patterns, nullptr, attributeMask, false, 0, includeHidden, maxDepth, minDepth,
+                    callbacks);
     return 0;
 }
 
 int TFileFinderW::ListPaths(const QString& folder, const QString& patterns, std::vector<TFilePath>* list,
-                            std::uint32_t attributeMask, bool keepFolder, int maxCount,
-                            bool includeHidden, const TFindCallbacks& callbacks)
+                            std::uint32_t attributeMask, bool keepFolder, int maxCount, bool includeHidden,
+                            const TFindCallbacks& callbacks)
 {
     return listFiles(folder, &patterns, QString(), list != nullptr, pathAppender(list, keepFolder),
                      attributeMask, maxCount, includeHidden, callbacks);
 }
 
 int TFileFinderW::ListNames(const QString& folder, const QString& patterns, QStringList* list,
-                            std::uint32_t attributeMask, bool keepFolder, int maxCount,
-                            bool includeHidden, const TFindCallbacks& callbacks)
+                            std::uint32_t attributeMask, bool keepFolder, int maxCount, bool includeHidden,
+                            const TFindCallbacks& callbacks)
 {
     return listFiles(folder, &patterns, QString(), list != nullptr, nameAppender(list, keepFolder),
                      attributeMask, maxCount, includeHidden, callbacks);
@@ -355,14 +349,14 @@ int TFileFinderW::ListNamesByMask(const QString& folder, const QString& mask, QS
                                   std::uint32_t attributeMask, bool keepFolder, int maxCount,
                                   bool includeHidden, const TFindCallbacks& callbacks)
 {
-    return listFiles(folder, nullptr, mask, list != nullptr, nameAppender(list, keepFolder),
-                     attributeMask, maxCount, includeHidden, callbacks);
+    return listFiles(folder, nullptr, mask, list != nullptr, nameAppender(list, keepFolder), attributeMask,
+                     maxCount, includeHidden, callbacks);
 }
 
 int TFileFinderW::ListPathsInTree(const QString& folder, const QString& patterns,
-                                  std::vector<TFilePath>* list, std::uint32_t attributeMask,
-                                  bool keepFolder, int maxCount, bool includeHidden, int maxDepth,
-                                  int minDepth, const TFindCallbacks& callbacks)
+                                  std::vector<TFilePath>* list, std::uint32_t attributeMask, bool keepFolder,
+                                  int maxCount, bool includeHidden, int maxDepth, int minDepth,
+                                  const TFindCallbacks& callbacks)
 {
     WalkPath walk;
     return listTree(folder, patterns, list != nullptr, pathAppender(list, keepFolder), attributeMask,
@@ -380,54 +374,50 @@ int TFileFinderW::ListNamesInTree(const QString& folder, const QString& patterns
 }
 
 bool TFileFinderW::ForEachFile(const QString& folder, const QString& patterns, bool includeHidden,
-                               const TFindProgressEvent& fileCallback,
-                               const TFindAcceptEvent& accept, void* userData)
+                               const TFindProgressEvent& fileCallback, const TFindAcceptEvent& accept,
+                               void* userData)
 {
     WalkPath walk;
-    return forEachFile(folder, patterns, includeHidden, fileCallback,
-                       TFindCallbacks{{}, accept, userData}, walk);
+    return forEachFile(folder, patterns, includeHidden, fileCallback, TFindCallbacks {{}, accept, userData},
+                       walk);
 }
 
-QString TFileFinder::FindFirstInTree(const QString& folder, const QString& patterns, bool recurse,
-                                     int depth, const TFindPathCallback& pathCallback,
-                                     bool firstListed, bool keepFolder,
+QString TFileFinder::FindFirstInTree(const QString& folder, const QString& patterns, bool recurse, int depth,
+                                     const TFindPathCallback& pathCallback, bool firstListed, bool keepFolder,
                                      std::uint32_t attributeMask, bool includeHidden)
 {
-    return TFileFinderW::FindFirstInTree(folder, patterns, recurse, depth, pathCallback,
-                                         firstListed, keepFolder, attributeMask, includeHidden);
+    return TFileFinderW::FindFirstInTree(folder, patterns, recurse, depth, pathCallback, firstListed,
+                                         keepFolder, attributeMask, includeHidden);
 }
 
 QString TFileFinder::SearchTree(const QString& folder, const QString& patterns, bool keepFolder,
-                                std::uint32_t attributeMask, int minDepth, int maxDepth,
-                                bool includeHidden, const TFindPathCallback& pathCallback,
-                                const TFindPathCallback& abortCallback)
+                                std::uint32_t attributeMask, int minDepth, int maxDepth, bool includeHidden,
+                                const TFindPathCallback& pathCallback, const TFindPathCallback& abortCallback)
 {
-    return TFileFinderW::SearchTree(folder, patterns, keepFolder, attributeMask, minDepth,
-                                    maxDepth, includeHidden, pathCallback, abortCallback);
+    return TFileFinderW::SearchTree(folder, patterns, keepFolder, attributeMask, minDepth, maxDepth,
+                                    includeHidden, pathCallback, abortCallback);
 }
 
 int TFileFinder::ListPaths(const QString& folder, const QString& patterns, std::vector<TFilePath>* list,
-                           std::uint32_t attributeMask, bool keepFolder, int maxCount,
-                           bool includeHidden)
+                           std::uint32_t attributeMask, bool keepFolder, int maxCount, bool includeHidden)
 {
     return TFileFinderW::ListPaths(folder, patterns, list, attributeMask, keepFolder, maxCount,
                                    includeHidden);
 }
 
 int TFileFinder::ListNames(const QString& folder, const QString& patterns, QStringList* list,
-                           std::uint32_t attributeMask, bool keepFolder, int maxCount,
-                           bool includeHidden)
+                           std::uint32_t attributeMask, bool keepFolder, int maxCount, bool includeHidden)
 {
     return TFileFinderW::ListNames(folder, patterns, list, attributeMask, keepFolder, maxCount,
                                    includeHidden);
 }
 
 int TFileFinder::CountFiles(const QString& folder, const QString& patterns, std::vector<TFilePath>* list,
-                            std::uint32_t attributeMask, bool keepFolder, int maxCount,
-                            bool includeHidden, int maxDepth, int minDepth)
+                            std::uint32_t attributeMask, bool keepFolder, int maxCount, bool includeHidden,
+                            int maxDepth, int minDepth)
 {
-    return TFileFinderW::ListPathsInTree(folder, patterns, list, attributeMask, keepFolder,
-                                         maxCount, includeHidden, maxDepth, minDepth);
+    return TFileFinderW::ListPathsInTree(folder, patterns, list, attributeMask, keepFolder, maxCount,
+                                         includeHidden, maxDepth, minDepth);
 }
 
 bool TFileFinder::IsFolderEmpty(const QString& folder)

@@ -123,7 +123,8 @@ qint64 GetFilePointerPos(THandle handle)
 qint64 SeekAndRead(THandle handle, void* buffer, qint64 count, qint64 distance)
 {
     if (distance != 0) {
-        const off_t moved = distance < 0 ? ::lseek(handle, distance, SEEK_END) : ::lseek(handle, distance, SEEK_SET);
+        const off_t moved
+            = distance < 0 ? ::lseek(handle, distance, SEEK_END) : ::lseek(handle, distance, SEEK_SET);
         if (moved < 0)
             throw std::runtime_error("Error seeking in file");
     }
@@ -142,7 +143,7 @@ std::unique_ptr<char[]> ReadWholeFile(const QString& path, qint64& size)
 }
 
 std::unique_ptr<char[]> ReadFilePart(const QString& path, qint64 offset, qint64 knownSize, qint64 count,
-    qint64& bytesRead)
+                                     qint64& bytesRead)
 {
     bytesRead = 0;
     const THandle handle = OpenFileW(path, fmOpenRead | fmShareDenyNone);

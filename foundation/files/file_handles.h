@@ -59,4 +59,4 @@ std::unique_ptr<char[]> ReadWholeFile(const QString& path, qint64& size);
 // The same for at most `count` bytes from `offset`; `knownSize` 0 means the file's size is
 // asked. Null when the offset lies at or beyond the end.
 std::unique_ptr<char[]> ReadFilePart(const QString& path, qint64 offset, qint64 knownSize, qint64 count,
-    qint64& bytesRead);
+                                     qint64& bytesRead);

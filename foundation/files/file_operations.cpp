@@ -199,7 +199,8 @@ bool GetFileTimesW(const QString& path, TFileTime& creation, TFileTime& lastAcce
     creation = lastAccess = lastWrite = 0;
     struct statx sx {};
     if (path.isEmpty()
-        || ::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+        || ::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx)
+            != 0)
         return false;
     lastWrite = fileTimeOf(sx.stx_mtime);
     lastAccess = fileTimeOf(sx.stx_atime);

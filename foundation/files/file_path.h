@@ -11,7 +11,7 @@ class TFilePath {
 public:
     QString Folder;  // may be empty
     QString Name;
-    std::uint64_t CreationTime = 0;   // 100 ns since 1601-01-01
+    std::uint64_t CreationTime = 0;  // 100 ns since 1601-01-01
     std::uint64_t LastWriteTime = 0;
     std::uint64_t Size = 0;
 

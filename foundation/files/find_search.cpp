@@ -49,9 +49,8 @@ bool statEntry(int dirFd, const char* name, TWin32FindDataW& data)
     data.dwFileAttributes = attributes;
     data.ftLastWriteTime = fileTime(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
     data.ftLastAccessTime = fileTime(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
-    data.ftCreationTime = (sx.stx_mask & STATX_BTIME)
-        ? fileTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec)
-        : data.ftLastWriteTime;
+    data.ftCreationTime = (sx.stx_mask & STATX_BTIME) ? fileTime(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec)
+                                                      : data.ftLastWriteTime;
     const std::uint64_t size = folder ? 0 : sx.stx_size;
     data.nFileSizeHigh = static_cast<std::uint32_t>(size >> 32);
     data.nFileSizeLow = static_cast<std::uint32_t>(size);
@@ -60,8 +59,7 @@ bool statEntry(int dirFd, const char* name, TWin32FindDataW& data)
 
 bool isHiddenName(const QString& name)
 {
-    return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".")
-        && name != QLatin1String("..");
+    return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 // Windows-style wildcard match, ignoring case.
@@ -171,8 +169,7 @@ TFindHandle findFirst(const QString& folder, const QString& mask, const QString*
         if (!handle)
             return nullptr;
         const bool passed = passesFilter(folder, data, patterns, callbacks, includeHidden);
-        if (callbacks.progress
-            && callbacks.progress(passed ? folder : QString(), data, callbacks.userData))
+        if (callbacks.progress && callbacks.progress(passed ? folder : QString(), data, callbacks.userData))
             return nullptr;
         if (passed || findNext(folder, handle, patterns, data, callbacks, includeHidden))
             return handle;
@@ -186,7 +183,7 @@ TFindHandle findFirst(const QString& folder, const QString& mask, const QString*
 
 TFindHandle TWinExtW::FindFirstW(const QString& pattern, TWin32FindDataW& data)
 {
-    data = TWin32FindDataW{};
+    data = TWin32FindDataW {};
     const qsizetype slash = pattern.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QString() : (slash == 0 ? QStringLiteral("/") : pattern.left(slash));
     const QStringView mask = QStringView(pattern).mid(slash + 1);
@@ -206,37 +203,33 @@ bool TWinExtW::FindNextW(const TFindHandle& handle, TWin32FindDataW& data)
     return true;
 }
 
-TFindHandle TWinExtW::FindFirstMatch(const QString& folder, const QString& patterns,
-                                     TWin32FindDataW& data, const TFindCallbacks& callbacks,
-                                     bool includeHidden)
+TFindHandle TWinExtW::FindFirstMatch(const QString& folder, const QString& patterns, TWin32FindDataW& data,
+                                     const TFindCallbacks& callbacks, bool includeHidden)
 {
     return findFirst(folder, QStringLiteral("*.*"), &patterns, data, callbacks, includeHidden);
 }
 
-bool TWinExtW::FindNextMatch(const QString& folder, const TFindHandle& handle,
-                             const QString& patterns, TWin32FindDataW& data,
-                             const TFindCallbacks& callbacks, bool includeHidden)
+bool TWinExtW::FindNextMatch(const QString& folder, const TFindHandle& handle, const QString& patterns,
+                             TWin32FindDataW& data, const TFindCallbacks& callbacks, bool includeHidden)
 {
     return findNext(folder, handle, &patterns, data, callbacks, includeHidden);
 }
 
-TFindHandle TWinExtW::FindFirstByMask(const QString& folder, const QString& mask,
-                                      TWin32FindDataW& data, const TFindCallbacks& callbacks,
-                                      bool includeHidden)
+TFindHandle TWinExtW::FindFirstByMask(const QString& folder, const QString& mask, TWin32FindDataW& data,
+                                      const TFindCallbacks& callbacks, bool includeHidden)
 {
     return findFirst(folder, mask, nullptr, data, callbacks, includeHidden);
 }
 
-bool TWinExtW::FindNextByMask(const QString& folder, const TFindHandle& handle,
-                              TWin32FindDataW& data, const TFindCallbacks& callbacks,
-                              bool includeHidden)
+bool TWinExtW::FindNextByMask(const QString& folder, const TFindHandle& handle, TWin32FindDataW& data,
+                              const TFindCallbacks& callbacks, bool includeHidden)
 {
     return findNext(folder, handle, nullptr, data, callbacks, includeHidden);
 }
 
 bool TWinExtW::GetFileFindData(const QString& path, TWin32FindDataW& data)
 {
-    data = TWin32FindDataW{};
+    data = TWin32FindDataW {};
     if (path.isEmpty())
         return false;
     if (!statEntry(AT_FDCWD, QFile::encodeName(path).constData(), data))

@@ -20,8 +20,7 @@ inline constexpr std::uint32_t FILE_ATTRIBUTE_ARCHIVE = 0x20;
 inline constexpr std::uint32_t FILE_ATTRIBUTE_TEMPORARY = 0x100;
 
 // A folder with any of these is never returned by the filtered steps nor walked into.
-inline constexpr std::uint32_t kSkippedFolderAttributes =
-    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
+inline constexpr std::uint32_t kSkippedFolderAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
 
 // One listed entry. Times are 100 ns counts since 1601-01-01; folders have size 0.
 struct TWin32FindDataW {
@@ -41,8 +40,10 @@ struct TWin32FindDataW {
 
 // Progress: true asks the search to stop. Accept: true accepts the entry. Path callback:
 // accepts a found full path; called with an empty path it asks whether to abort (true).
-using TFindProgressEvent = std::function<bool(const QString& folder, const TWin32FindDataW& data, void* userData)>;
-using TFindAcceptEvent = std::function<bool(const QString& folder, const TWin32FindDataW& data, void* userData)>;
+using TFindProgressEvent
+    = std::function<bool(const QString& folder, const TWin32FindDataW& data, void* userData)>;
+using TFindAcceptEvent
+    = std::function<bool(const QString& folder, const TWin32FindDataW& data, void* userData)>;
 using TFindPathCallback = std::function<bool(const QString& path, void* userData)>;
 
 // The callbacks a search hands to its steps; unset ones are skipped. userData is the
@@ -73,19 +74,15 @@ public:
     // the pattern list; accepted by the accept callback). The first entry is reported to the
     // progress callback after filtering (with an empty folder when it did not pass), every
     // later one before; a true from it stops the search (invalid handle / false).
-    static TFindHandle FindFirstMatch(const QString& folder, const QString& patterns,
-                                      TWin32FindDataW& data, const TFindCallbacks& callbacks,
-                                      bool includeHidden);
-    static bool FindNextMatch(const QString& folder, const TFindHandle& handle,
-                              const QString& patterns, TWin32FindDataW& data,
-                              const TFindCallbacks& callbacks, bool includeHidden);
+    static TFindHandle FindFirstMatch(const QString& folder, const QString& patterns, TWin32FindDataW& data,
+                                      const TFindCallbacks& callbacks, bool includeHidden);
+    static bool FindNextMatch(const QString& folder, const TFindHandle& handle, const QString& patterns,
+                              TWin32FindDataW& data, const TFindCallbacks& callbacks, bool includeHidden);
     // The same over folder/mask, without a pattern list.
-    static TFindHandle FindFirstByMask(const QString& folder, const QString& mask,
-                                       TWin32FindDataW& data, const TFindCallbacks& callbacks,
-                                       bool includeHidden);
-    static bool FindNextByMask(const QString& folder, const TFindHandle& handle,
-                               TWin32FindDataW& data, const TFindCallbacks& callbacks,
-                               bool includeHidden);
+    static TFindHandle FindFirstByMask(const QString& folder, const QString& mask, TWin32FindDataW& data,
+                                       const TFindCallbacks& callbacks, bool includeHidden);
+    static bool FindNextByMask(const QString& folder, const TFindHandle& handle, TWin32FindDataW& data,
+                               const TFindCallbacks& callbacks, bool includeHidden);
 
     // The record of one path; false when it does not exist.
     static bool GetFileFindData(const QString& path, TWin32FindDataW& data);

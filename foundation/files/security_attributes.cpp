@@ -15,7 +15,7 @@ std::optional<TSid> lookUpAccount(const QByteArray& name)
     struct passwd* found = nullptr;
     if (::getpwnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
         return std::nullopt;
-    return TSid{found->pw_uid};
+    return TSid {found->pw_uid};
 }
 
 QString currentUserName()
@@ -40,12 +40,8 @@ std::optional<TSid> GetAccountSid(const QString& account)
     return lookUpAccount(account.toLocal8Bit());
 }
 
-TAccessEntry::TAccessEntry(bool deny, quint32 mask, TSid sid)
-    : Deny(deny)
-    , Mask(mask)
-    , Sid(sid)
-{
-}
+TAccessEntry::TAccessEntry(bool deny, quint32 mask, TSid sid) : Deny(deny), Mask(mask), Sid(sid)
+{}
 
 bool TAccessControlList::AddAllowed(const QString& account, quint32 mask)
 {

@@ -92,8 +92,8 @@ bool ShellCopyFolder(const QString& source, const QString& targetFolder)
             std::lock_guard lock(gConfirmMutex);
             confirm = gConfirm;
         }
-        const QString text =
-            QStringLiteral("The destination folder already exists!\n\rDo you want to move the folder anyway?");
+        const QString text = QStringLiteral(
+            "The destination folder already exists!\n\rDo you want to move the folder anyway?");
         if (!confirm || !confirm(text, QStringLiteral("Moving folder")))
             return false;
     }
@@ -101,7 +101,8 @@ bool ShellCopyFolder(const QString& source, const QString& targetFolder)
         return false;
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::copy(fsPath(from), fsPath(to), fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    fs::copy(fsPath(from), fsPath(to), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+             ec);
     return !ec;
 }
 

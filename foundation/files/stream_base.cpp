@@ -11,10 +11,8 @@ constexpr qint64 kMemoryDelta = 8192;
 
 }  // namespace
 
-EStreamError::EStreamError(const QString& message)
-    : std::runtime_error(message.toStdString())
-{
-}
+EStreamError::EStreamError(const QString& message) : std::runtime_error(message.toStdString())
+{}
 
 QString EStreamError::Message() const
 {

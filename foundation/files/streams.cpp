@@ -8,10 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-THandleStream::THandleStream(THandle handle)
-    : fHandle(handle)
-{
-}
+THandleStream::THandleStream(THandle handle) : fHandle(handle)
+{}
 
 void THandleStream::SetSize(qint64 size)
 {
@@ -26,7 +24,8 @@ qint64 THandleStream::Read(void* buffer, qint64 count)
         return 0;
     qint64 done = 0;
     while (done < count) {
-        const ssize_t n = ::read(fHandle, static_cast<char*>(buffer) + done, static_cast<size_t>(count - done));
+        const ssize_t n
+            = ::read(fHandle, static_cast<char*>(buffer) + done, static_cast<size_t>(count - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -44,8 +43,8 @@ qint64 THandleStream::Write(const void* buffer, qint64 count)
         return 0;
     qint64 done = 0;
     while (done < count) {
-        const ssize_t n =
-            ::write(fHandle, static_cast<const char*>(buffer) + done, static_cast<size_t>(count - done));
+        const ssize_t n
+            = ::write(fHandle, static_cast<const char*>(buffer) + done, static_cast<size_t>(count - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -71,8 +70,7 @@ qint64 THandleStream::Size()
     return TStream::Size();
 }
 
-TFileStreamW::TFileStreamW(const QString& path, quint32 mode)
-    : THandleStream(INVALID_HANDLE_VALUE)
+TFileStreamW::TFileStreamW(const QString& path, quint32 mode) : THandleStream(INVALID_HANDLE_VALUE)
 {
     if (mode == fmCreate) {
         fHandle = CreateFileForWriteW(path);
@@ -99,7 +97,7 @@ bool TMemoryStreamW::LoadFromFileW(const QString& path)
         return true;
     } catch (const std::exception& e) {
         LogError(QStringLiteral("Exception +") + QString::fromUtf8(e.what())
-            + QStringLiteral(" while trying to load stream:") + path);
+                 + QStringLiteral(" while trying to load stream:") + path);
         return false;
     }
 }
@@ -112,7 +110,7 @@ bool TMemoryStreamW::SaveToFileW(const QString& path)
         return true;
     } catch (const std::exception& e) {
         LogError(QStringLiteral("Exception +") + QString::fromUtf8(e.what())
-            + QStringLiteral(" while trying to save stream:") + path);
+                 + QStringLiteral(" while trying to save stream:") + path);
         return false;
     }
 }

@@ -53,7 +53,7 @@ bool statNearest(const QString& path, struct stat& st)
 const QString gImagePatterns = QStringLiteral("*.jpg\\*.jpeg\\*.bmp\\*.png\\*.gif\\");
 const QString gAudioPatterns = QStringLiteral("*.mp3\\*.wma\\*.ogg\\*.flac\\*.aac\\*.m4a\\*.wav\\");
 const QStringList gImageMasks = {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.bmp"),
-    QStringLiteral("*.png"), QStringLiteral("*.gif")};
+                                 QStringLiteral("*.png"), QStringLiteral("*.gif")};
 
 bool MatchesPatternList(const QString& name, const QString& patterns)
 {
@@ -325,8 +325,7 @@ QString FolderBelow(const QString& base, const QString& path, int levels)
 {
     if (levels <= 0 || base.size() >= path.size() || !inFolder(base, path))
         return QString();
-    const QStringList parts =
-        path.mid(withoutTrailingSep(base).size()).split(kSep, Qt::SkipEmptyParts);
+    const QStringList parts = path.mid(withoutTrailingSep(base).size()).split(kSep, Qt::SkipEmptyParts);
     if (parts.size() < levels)
         return QString();
     return parts.mid(0, levels).join(kSep);
@@ -454,7 +453,7 @@ bool SameVolumeW(const QString& a, const QString& b, qsizetype lengthA, qsizetyp
 bool IsPathInFolder(const QString& folder, const QString& path, qsizetype lengthF, qsizetype lengthP)
 {
     return inFolder(QStringView(folder).left(effectiveLength(folder, lengthF)),
-        QStringView(path).left(effectiveLength(path, lengthP)));
+                    QStringView(path).left(effectiveLength(path, lengthP)));
 }
 
 bool IsPathBelowFolder(const QString& folder, const QString& path, qsizetype lengthF, qsizetype lengthP)
@@ -475,7 +474,8 @@ bool IsDirectChild(const QString& folder, const QString& path)
     return path.size() > start && path.indexOf(kSep, start) < 0;
 }
 
-int CompareFolderLevels(const QString& a, const QString& b, qsizetype lengthA, bool checkPrefix, qsizetype lengthB)
+int CompareFolderLevels(const QString& a, const QString& b, qsizetype lengthA, bool checkPrefix,
+                        qsizetype lengthB)
 {
     const qsizetype la = effectiveLength(a, lengthA);
     const qsizetype lb = effectiveLength(b, lengthB);
@@ -529,8 +529,8 @@ bool IsUNCPath(const QString& path)
         for (QChar ch : machine) {
             const bool ok = (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
                 || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
-                || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
-                || ch == QLatin1Char('-') || ch == QLatin1Char('_') || ch == QLatin1Char('.');
+                || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('-')
+                || ch == QLatin1Char('_') || ch == QLatin1Char('.');
             if (!ok)
                 return false;
             allDigits = allDigits && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');

@@ -127,15 +127,17 @@ int IndexOfPathW(const QString& path, const QStringList& list, qsizetype length 
 // asked). False when either is shorter than 2 characters. Asks the file system.
 bool SameVolumeW(const QString& a, const QString& b, qsizetype lengthA = -1, qsizetype lengthB = -1);
 // True when the path is the folder itself or lies below it ("/" contains every absolute path).
-bool IsPathInFolder(const QString& folder, const QString& path, qsizetype lengthF = -1, qsizetype lengthP = -1);
+bool IsPathInFolder(const QString& folder, const QString& path, qsizetype lengthF = -1,
+                    qsizetype lengthP = -1);
 // The same, only for a path longer than the folder.
-bool IsPathBelowFolder(const QString& folder, const QString& path, qsizetype lengthF = -1, qsizetype lengthP = -1);
+bool IsPathBelowFolder(const QString& folder, const QString& path, qsizetype lengthF = -1,
+                       qsizetype lengthP = -1);
 // True for an entry directly inside the folder (no separator after the folder's part).
 bool IsDirectChild(const QString& folder, const QString& path);
 // With `checkPrefix` and the common part differing: -1. Equal lengths: 0. Otherwise the
 // number of "/" in the longer path beyond the shorter one, negative when `b` is the longer.
 int CompareFolderLevels(const QString& a, const QString& b, qsizetype lengthA = -1, bool checkPrefix = false,
-    qsizetype lengthB = -1);
+                        qsizetype lengthB = -1);
 // True for paths inside a recycle-bin or system-volume folder of a Windows-formatted drive
 // (a component beginning with "recycler" or "system volume information", ASCII case ignored).
 bool IsSystemFolderPath(const QString& path);

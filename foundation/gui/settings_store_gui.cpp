@@ -33,8 +33,8 @@ QByteArray fontRecord(const QFont& font)
     QByteArray record(kFontRecordSize, '\0');
     char* bytes = record.data();
     const int pixels = font.pixelSize() > 0
-                           ? font.pixelSize()
-                           : int(std::nearbyint(std::max(font.pointSizeF(), 0.0) * kDotsPerPoint));
+        ? font.pixelSize()
+        : int(std::nearbyint(std::max(font.pointSizeF(), 0.0) * kDotsPerPoint));
     // A negative height is the character height, the form the font dialogs store.
     qToLittleEndian<std::int32_t>(-pixels, bytes);
     qToLittleEndian<std::int32_t>(std::int32_t(font.weight()), bytes + 16);
@@ -87,8 +87,7 @@ bool TkxIniFile::ReadFont(const QString& name, QFont& font)
     SettingsKeyRestorer restore(*this);
     try {
         char record[kFontRecordSize] = {};
-        return OpenKey(kObjectStore, true)
-            && ReadBinaryData(name, record, kFontRecordSize) == kFontRecordSize
+        return OpenKey(kObjectStore, true) && ReadBinaryData(name, record, kFontRecordSize) == kFontRecordSize
             && fontFromRecord(record, font);
     } catch (const registry::ERegistryException&) {
         return false;
@@ -124,9 +123,9 @@ void TkxIniFile::SaveFormPlacement(const QString& name, const QWidget& form)
     WindowPlacement placement;
     placement.length = sizeof(WindowPlacement);
     placement.flags = form.isMaximized() ? WPF_RESTORETOMAXIMIZED : 0;
-    placement.showCmd = form.isMaximized()   ? SW_SHOWMAXIMIZED
-                        : form.isMinimized() ? SW_SHOWMINIMIZED
-                                             : SW_SHOWNORMAL;
+    placement.showCmd = form.isMaximized() ? SW_SHOWMAXIMIZED
+        : form.isMinimized()               ? SW_SHOWMINIMIZED
+                                           : SW_SHOWNORMAL;
     placement.minPositionX = placement.minPositionY = -1;
     placement.maxPositionX = placement.maxPositionY = -1;
     placement.normalLeft = normal.left();

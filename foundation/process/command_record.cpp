@@ -28,7 +28,8 @@ std::int32_t TCommandRecord::Int32(int offset) const
 {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i)
-        v |= std::uint32_t(static_cast<unsigned char>(bytes_[static_cast<std::size_t>(offset + i)])) << (8 * i);
+        v |= std::uint32_t(static_cast<unsigned char>(bytes_[static_cast<std::size_t>(offset + i)]))
+            << (8 * i);
     return static_cast<std::int32_t>(v);
 }
 

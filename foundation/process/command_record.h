@@ -23,21 +23,21 @@ public:
     static constexpr int kSize = 15492;
 
     // Player-state block.
-    static constexpr int kPlayStateEvent = 8;     // byte
-    static constexpr int kStudioAction = 12;      // int32
-    static constexpr int kPlaying = 16;           // byte (Boolean)
+    static constexpr int kPlayStateEvent = 8;  // byte
+    static constexpr int kStudioAction = 12;  // int32
+    static constexpr int kPlaying = 16;  // byte (Boolean)
     static constexpr int kMuted = 17;
     static constexpr int kEqualizerOn = 18;
     static constexpr int kAutoGainOn = 19;
     static constexpr int kMiniPlayerFlag = 20;
-    static constexpr int kRating = 24;            // int32, -2 none
-    static constexpr int kVolume = 28;            // int32
-    static constexpr int kTheaterActive = 32;     // byte
+    static constexpr int kRating = 24;  // int32, -2 none
+    static constexpr int kVolume = 28;  // int32
+    static constexpr int kTheaterActive = 32;  // byte
     static constexpr int kTheaterWindowState = 36;
-    static constexpr TCommandRecordField kAlbumKey{40, 64};
-    static constexpr TCommandRecordField kSongTitle{104, 1025};
-    static constexpr TCommandRecordField kSongArtist{1129, 1025};
-    static constexpr TCommandRecordField kAlbumName{2154, 1025};
+    static constexpr TCommandRecordField kAlbumKey {40, 64};
+    static constexpr TCommandRecordField kSongTitle {104, 1025};
+    static constexpr TCommandRecordField kSongArtist {1129, 1025};
+    static constexpr TCommandRecordField kAlbumName {2154, 1025};
     static constexpr int kTrackNumber = 3180;
     static constexpr int kBackColor = 3184;
     static constexpr int kTextColor = 3188;
@@ -45,9 +45,9 @@ public:
     static constexpr int kPlayPosition = 3196;
 
     // Hand-over to the studio.
-    static constexpr TCommandRecordField kRootFolder{3200, 4097};
-    static constexpr TCommandRecordField kFolderToOpen{7297, 4097};
-    static constexpr TCommandRecordField kFileToSelect{11394, 4098};
+    static constexpr TCommandRecordField kRootFolder {3200, 4097};
+    static constexpr TCommandRecordField kFolderToOpen {7297, 4097};
+    static constexpr TCommandRecordField kFileToSelect {11394, 4098};
 
     TCommandRecord() { Clear(); }
 

@@ -5,9 +5,9 @@
 
 namespace {
 
-const QStringList kDefaults = {
-    QStringLiteral("folder"),       QStringLiteral("Back-%A-%B"),        QStringLiteral("CD-%A-%B"),
-    QStringLiteral("Inlet-%A-%B"),  QStringLiteral("FrontInside-%A-%B"), QStringLiteral("Other-%A-%B")};
+const QStringList kDefaults
+    = {QStringLiteral("folder"),      QStringLiteral("Back-%A-%B"),        QStringLiteral("CD-%A-%B"),
+       QStringLiteral("Inlet-%A-%B"), QStringLiteral("FrontInside-%A-%B"), QStringLiteral("Other-%A-%B")};
 
 QStringList* fragments(const TXStringList& list, int index)
 {

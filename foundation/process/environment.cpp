@@ -1,12 +1,12 @@
 #include "foundation/process/environment.h"
 
 #include "foundation/files/file_operations.h"
+#include "foundation/files/wide_paths.h"
 #include "foundation/process/instance_lookup.h"
-#include "foundation/text/log.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/process/runtime_libraries.h"
 #include "foundation/system/settings_store.h"
-#include "foundation/files/wide_paths.h"
+#include "foundation/text/log.h"
 #include "platform/win/registered_messages.h"
 
 #include <QCoreApplication>
@@ -29,9 +29,9 @@ bool gIsStudio = false;
 bool gIsTray = false;
 QString gWindowTitle;
 
-win::UINT gWmPing = 0, gWmPong = 0, gWmStarted = 0, gWmShutdown = 0, gWmClientAdd = 0,
-          gWmClientAddAck = 0, gWmClientRemove = 0, gWmClientRemoveAck = 0, gWmTerminate = 0,
-          gWmQuit = 0, gWmShowStudio = 0, gWmShowTheater = 0, gWmShowMiniPlayer = 0, gWmMessage = 0;
+win::UINT gWmPing = 0, gWmPong = 0, gWmStarted = 0, gWmShutdown = 0, gWmClientAdd = 0, gWmClientAddAck = 0,
+          gWmClientRemove = 0, gWmClientRemoveAck = 0, gWmTerminate = 0, gWmQuit = 0, gWmShowStudio = 0,
+          gWmShowTheater = 0, gWmShowMiniPlayer = 0, gWmMessage = 0;
 
 std::unique_ptr<TkxIniFile> gSettings;
 QStringList gFileFilterList;
@@ -41,7 +41,7 @@ namespace {
 void computeFolders()
 {
     gMyFolder = GetSpecialFolder(CSIDL_PERSONAL, gMyFolder) ? JoinPath(gMyFolder, QStringLiteral("Zorvane"))
-                                                             : gAppDir + QStringLiteral("/My Folder");
+                                                            : gAppDir + QStringLiteral("/My Folder");
     gMyShortcutsDir = gMyFolder + QStringLiteral("/Shortcuts");
     gPlaylistsDir = gMyFolder + QStringLiteral("/Playlists");
     gLinkedPlaylistsDir = gPlaylistsDir + QStringLiteral("/Linked");
@@ -55,13 +55,15 @@ void computeFolders()
     gPluginsDir = gAppDir + QStringLiteral("/Plugins");
     gMilkDropDir = gPluginsDir + QStringLiteral("/MilkDrop");
     gGraphicsDir = gAppDir + QStringLiteral("/Graphics");
-    gDataDir = GetSpecialFolder(CSIDL_COMMON_APPDATA, gDataDir) ? JoinPath(gDataDir, QStringLiteral("Zorvane"))
-                                                                : gAppDir + QStringLiteral("/Data");
+    gDataDir = GetSpecialFolder(CSIDL_COMMON_APPDATA, gDataDir)
+        ? JoinPath(gDataDir, QStringLiteral("Zorvane"))
+        : gAppDir + QStringLiteral("/Data");
     gTempDir = gDataDir + QStringLiteral("/temp");
     gBrainzDir = JoinPath(gDataDir, QStringLiteral("Brainz"));
     gFolderImageFile = gMyFolder + QStringLiteral("/folder.png");
-    gAppDataDir = GetSpecialFolder(CSIDL_APPDATA, gAppDataDir) ? JoinPath(gAppDataDir, QStringLiteral("Zorvane"))
-                                                               : gMyFolder;
+    gAppDataDir = GetSpecialFolder(CSIDL_APPDATA, gAppDataDir)
+        ? JoinPath(gAppDataDir, QStringLiteral("Zorvane"))
+        : gMyFolder;
     gTrackInfoFile = JoinPath(gAppDataDir, QStringLiteral("track_info.txt"));
     gLyricsFilterFile = gAppDir + QStringLiteral("/LyricsFilter.txt");
     gCacheDir = gDataDir + QStringLiteral("/Cache");
@@ -113,11 +115,26 @@ void createFolders(bool trayProgram)
     ForceDirectoriesW(gUpdatesDir + QStringLiteral("/Regular"));
     if (trayProgram)
         return;
-    for (const QString& folder :
-         {gDataDir, gCacheDir, gHttpCacheDir, gThumbsDir, gMyFolder, gQueriesDir, gKeysDir,
-          gKeyShortcutsDir, gMyShortcutsDir, gPlaylistsDir, gLinkedPlaylistsDir, gQueuesDir,
-          gQuickPlaylistsDir, gSelectionsDir, gBrainzDir, gImagesDir, gMyFolder + QStringLiteral("/Colors"),
-          gTempDir, gLastFmDir, gAppDataDir})
+    for (const QString& folder : {gDataDir,
+                                  gCacheDir,
+                                  gHttpCacheDir,
+                                  gThumbsDir,
+                                  gMyFolder,
+                                  gQueriesDir,
+                                  gKeysDir,
+                                  gKeyShortcutsDir,
+                                  gMyShortcutsDir,
+                                  gPlaylistsDir,
+                                  gLinkedPlaylistsDir,
+                                  gQueuesDir,
+                                  gQuickPlaylistsDir,
+                                  gSelectionsDir,
+                                  gBrainzDir,
+                                  gImagesDir,
+                                  gMyFolder + QStringLiteral("/Colors"),
+                                  gTempDir,
+                                  gLastFmDir,
+                                  gAppDataDir})
         ForceDirectoriesW(folder);
 }
 

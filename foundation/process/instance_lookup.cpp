@@ -23,7 +23,8 @@ bool visit(Lookup& lookup, HWND window, int level)
         return true;
     if (cls.compare(lookup.sought, Qt::CaseInsensitive) != 0) {
         if (level == 1)
-            EnumChildWindows(window, [&lookup](HWND child, LPARAM) { return visit(lookup, child, 0); }, 0);
+            EnumChildWindows(
+                window, [&lookup](HWND child, LPARAM) { return visit(lookup, child, 0); }, 0);
         return true;
     }
     if (GetWindowTextLength(window) > 0) {
@@ -57,19 +58,52 @@ HWND FindAppWindow(const QString& className)
     return lookup.found;
 }
 
-HWND FindStudioWindow() { return findReadable(kStudioClass); }
-HWND FindTheaterWindow() { return findReadable(kTheaterClass); }
-HWND FindTrayWindow() { return findReadable(kTrayClass); }
-HWND FindMiniPlayerWindow() { return findReadable(kMiniPlayerClass); }
+HWND FindStudioWindow()
+{
+    return findReadable(kStudioClass);
+}
+HWND FindTheaterWindow()
+{
+    return findReadable(kTheaterClass);
+}
+HWND FindTrayWindow()
+{
+    return findReadable(kTrayClass);
+}
+HWND FindMiniPlayerWindow()
+{
+    return findReadable(kMiniPlayerClass);
+}
 
-bool IsStudioRunning() { return FindStudioWindow() != 0; }
-bool IsTheaterRunning() { return FindTheaterWindow() != 0; }
-bool IsTrayRunning() { return FindTrayWindow() != 0; }
-bool IsMiniPlayerRunning() { return FindMiniPlayerWindow() != 0; }
+bool IsStudioRunning()
+{
+    return FindStudioWindow() != 0;
+}
+bool IsTheaterRunning()
+{
+    return FindTheaterWindow() != 0;
+}
+bool IsTrayRunning()
+{
+    return FindTrayWindow() != 0;
+}
+bool IsMiniPlayerRunning()
+{
+    return FindMiniPlayerWindow() != 0;
+}
 
-bool PostToTray(UINT msg, WPARAM wParam, LPARAM lParam) { return postTo(FindTrayWindow(), msg, wParam, lParam); }
-bool PostToTheater(UINT msg, WPARAM wParam, LPARAM lParam) { return postTo(FindTheaterWindow(), msg, wParam, lParam); }
-bool PostToMiniPlayer(UINT msg, WPARAM wParam, LPARAM lParam) { return postTo(FindMiniPlayerWindow(), msg, wParam, lParam); }
+bool PostToTray(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return postTo(FindTrayWindow(), msg, wParam, lParam);
+}
+bool PostToTheater(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return postTo(FindTheaterWindow(), msg, wParam, lParam);
+}
+bool PostToMiniPlayer(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return postTo(FindMiniPlayerWindow(), msg, wParam, lParam);
+}
 
 void BroadcastMessage(UINT msg)
 {
@@ -84,7 +118,8 @@ bool SendCommandRecord(WPARAM wParam, HWND window, const TCommandRecord& record)
     data.lpData = record.data();
     LRESULT answer = -1;
     // A hung receiver must not hang the sender (a second start handing over, for one).
-    return SendMessageTimeout(window, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data), kPeerSendTimeoutMs, &answer)
+    return SendMessageTimeout(window, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&data),
+                              kPeerSendTimeoutMs, &answer)
         && answer == 0;
 }
 
@@ -148,7 +183,7 @@ void ShowTheater(int code, const QString& argument)
         PostToTheater(gWmMessage, IsTheaterVisible() ? 77 : 70, 0);
         return;
     }
-    QStringList arguments{QStringLiteral("/Theater")};
+    QStringList arguments {QStringLiteral("/Theater")};
     if (!argument.isEmpty())
         arguments << argument;
     StartMainProgram(arguments);

@@ -72,7 +72,7 @@ void ShowTheater(int code, const QString& argument);
 void ShowMiniPlayer(int code);
 
 void CloseMiniPlayer();  // "Zorvane-Message" 1000 to the mini player
-void CloseTheater();     // "Zorvane-Message" 1001 to the theater
+void CloseTheater();  // "Zorvane-Message" 1001 to the theater
 
 // Starts gMainExePath in gAppDir with the arguments as a list (each arrives whole, quotes and
 // blanks included); not waited for, a failure not reported.

@@ -17,7 +17,7 @@ inline constexpr int gBuildNumber = 2991;
 // Picture and audio extensions (without dot, in this order) and the mask of web links.
 extern const QStringList gImageExtensions;  // jpg jpeg bmp png gif tif tiff
 extern const QStringList gAudioExtensions;  // mp3 ogg wma flac aac m4a wav
-extern const QString gUrlMask;              // "*.url"
+extern const QString gUrlMask;  // "*.url"
 
 // The main program's life state: 0 at start, 1 once its main window has been created, 2 from
 // the moment that window starts closing, 4 after it has been destroyed. Set only by the main

@@ -5,7 +5,7 @@
 namespace {
 win::HANDLE gSingleInstance = win::kNoHandle;
 bool gHolds = false;
-}
+}  // namespace
 
 bool CheckSingleInstance()
 {

@@ -25,28 +25,27 @@ bool CanCreateRatingsServer()
 
 }  // namespace
 
-QStringList gErrMsgInstallCheck = {
-    QStringLiteral("Invalid version information!"),
-    QStringLiteral("Unable to load tag library!"),
-    QStringLiteral("Unable to load Ratings library!"),
-    QStringLiteral("Sorry, your Zorvane installation is corrupt!\n\r"
-                   "The following problems were found:\n\r"
-                   "\n\r"
-                   "%s\n\r")};
+QStringList gErrMsgInstallCheck
+    = {QStringLiteral("Invalid version information!"), QStringLiteral("Unable to load tag library!"),
+       QStringLiteral("Unable to load Ratings library!"),
+       QStringLiteral("Sorry, your Zorvane installation is corrupt!\n\r"
+                      "The following problems were found:\n\r"
+                      "\n\r"
+                      "%s\n\r")};
 
-QStringList gErrMsgFilesNotFound = {
-    QStringLiteral("Album-Folder not found:\n%s\n\nDo you want to remove it from the library?"),
-    QStringLiteral("Folder not found"),
-    QStringLiteral("Song file not found:\n%s"),
-    QStringLiteral("File not found")};
+QStringList gErrMsgFilesNotFound
+    = {QStringLiteral("Album-Folder not found:\n%s\n\nDo you want to remove it from the library?"),
+       QStringLiteral("Folder not found"), QStringLiteral("Song file not found:\n%s"),
+       QStringLiteral("File not found")};
 
-QStringList gMsgLibraryManagement = {
-    QStringLiteral("Music-Library-Management"),
-    QStringLiteral("You haven't added any music to Zorvane yet.\nDo you want to add your music folders now?")};
+QStringList gMsgLibraryManagement
+    = {QStringLiteral("Music-Library-Management"),
+       QStringLiteral(
+           "You haven't added any music to Zorvane yet.\nDo you want to add your music folders now?")};
 
-QStringList gMsgColorManager = {
-    QStringLiteral("Color Manager"),
-    QStringLiteral("Do you want to reload the color scheme \"%s\"?\n\nNote: You will loose all changes")};
+QStringList gMsgColorManager
+    = {QStringLiteral("Color Manager"),
+       QStringLiteral("Do you want to reload the color scheme \"%s\"?\n\nNote: You will loose all changes")};
 
 QStringList gFilterTexts = {QStringLiteral("Shuffling: ")};
 

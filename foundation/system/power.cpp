@@ -43,12 +43,11 @@ bool terminateOwnSession()
     QDBusInterface login(kService, kManagerPath, kManager, QDBusConnection::systemBus());
     if (!login.isValid())
         return false;
-    const QDBusReply<QDBusObjectPath> session =
-        login.call(QStringLiteral("GetSessionByPID"), static_cast<quint32>(getpid()));
+    const QDBusReply<QDBusObjectPath> session
+        = login.call(QStringLiteral("GetSessionByPID"), static_cast<quint32>(getpid()));
     if (!session.isValid())
         return false;
-    QDBusInterface own(kService, session.value().path(),
-                       QStringLiteral("org.freedesktop.login1.Session"),
+    QDBusInterface own(kService, session.value().path(), QStringLiteral("org.freedesktop.login1.Session"),
                        QDBusConnection::systemBus());
     return own.isValid() && own.call(QStringLiteral("Terminate")).type() == QDBusMessage::ReplyMessage;
 }

@@ -18,7 +18,7 @@ constexpr std::uint32_t kLowerMask = 0x7FFFFFFFu;
 constexpr int kRecentCount = 10;
 
 struct Shuffler {
-    TMTState state{};
+    TMTState state {};
     int recent[kRecentCount];
 
     Shuffler()

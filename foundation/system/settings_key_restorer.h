@@ -9,8 +9,7 @@ class SettingsKeyRestorer {
 public:
     explicit SettingsKeyRestorer(registry::TRegistry& reg)
         : reg_(reg), path_(reg.CurrentPath()), hadKey_(reg.HasCurrentKey())
-    {
-    }
+    {}
     ~SettingsKeyRestorer()
     {
         reg_.CloseKey();
@@ -25,4 +24,3 @@ private:
     QString path_;
     bool hadKey_;
 };
-

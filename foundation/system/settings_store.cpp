@@ -1,10 +1,10 @@
 #include "foundation/system/settings_store.h"
 
-#include "foundation/text/formatting.h"
+#include "foundation/files/wide_paths.h"
 #include "foundation/system/settings_key_restorer.h"
+#include "foundation/text/formatting.h"
 #include "foundation/text/string_list.h"
 #include "foundation/text/text_utils.h"
-#include "foundation/files/wide_paths.h"
 
 #include <QtEndian>
 
@@ -51,8 +51,7 @@ QString readProductValue(HKEY root, const QString& subKey, const QString& valueN
     return QString::fromUtf8(bytes);
 }
 
-bool writeProductValue(const QString& keyPath, HKEY root, const QString& valueName,
-                       const QString& value)
+bool writeProductValue(const QString& keyPath, HKEY root, const QString& valueName, const QString& value)
 {
     TkxIniFile settings(keyPath, root);
     settings.WriteStringValue(valueName, value);
@@ -63,12 +62,17 @@ const QString kFormPositions = QStringLiteral("Form Positions");
 
 QByteArray placementBytes(const WindowPlacement& p)
 {
-    const std::array<std::uint32_t, 11> fields = {
-        p.length, p.flags, p.showCmd,
-        std::uint32_t(p.minPositionX), std::uint32_t(p.minPositionY),
-        std::uint32_t(p.maxPositionX), std::uint32_t(p.maxPositionY),
-        std::uint32_t(p.normalLeft), std::uint32_t(p.normalTop),
-        std::uint32_t(p.normalRight), std::uint32_t(p.normalBottom)};
+    const std::array<std::uint32_t, 11> fields = {p.length,
+                                                  p.flags,
+                                                  p.showCmd,
+                                                  std::uint32_t(p.minPositionX),
+                                                  std::uint32_t(p.minPositionY),
+                                                  std::uint32_t(p.maxPositionX),
+                                                  std::uint32_t(p.maxPositionY),
+                                                  std::uint32_t(p.normalLeft),
+                                                  std::uint32_t(p.normalTop),
+                                                  std::uint32_t(p.normalRight),
+                                                  std::uint32_t(p.normalBottom)};
     QByteArray bytes(44, '\0');
     for (std::size_t i = 0; i < fields.size(); ++i)
         qToLittleEndian(fields[i], bytes.data() + 4 * i);
@@ -163,8 +167,7 @@ bool TkxIniFile::WriteSectionInteger(const QString& section, const QString& iden
     return WriteIntegerValue(ident, value);
 }
 
-bool TkxIniFile::WriteSectionString(const QString& section, const QString& ident,
-                                    const QString& value)
+bool TkxIniFile::WriteSectionString(const QString& section, const QString& ident, const QString& value)
 {
     SetSection(section);
     return WriteStringValue(ident, value);
@@ -217,7 +220,7 @@ bool TkxIniFile::WriteBoolList(const QString& ident, std::span<const bool> flags
 
 void TkxIniFile::ReadRect(const QString& ident, const QRect& defaultValue, QRect& rect)
 {
-    std::array<int, 4> numbers{};
+    std::array<int, 4> numbers {};
     if (ReadIntegerList(ident, numbers, 3) == 4)
         rect.setCoords(numbers[0], numbers[1], numbers[2], numbers[3]);
     else
@@ -259,12 +262,12 @@ bool TkxIniFile::WriteCheckedList(const QString& ident, const TXStringList& list
 bool TkxIniFile::ReadPlacement(const QString& name, WindowPlacement& placement)
 {
     SettingsKeyRestorer restore(*this);
-    std::array<char, 44> buffer{};
+    std::array<char, 44> buffer {};
     if (OpenKey(kFormPositions, false) && ReadBinaryData(name, buffer.data(), 44) == 44) {
         placement = placementFrom(buffer.data());
         return true;
     }
-    placement = WindowPlacement{};
+    placement = WindowPlacement {};
     return false;
 }
 
@@ -277,8 +280,7 @@ bool TkxIniFile::WritePlacement(const QString& name, const WindowPlacement& plac
     return WriteBinaryData(name, bytes.constData(), int(bytes.size()));
 }
 
-QString ReadMachineValue(const QString& subKey, const QString& valueName,
-                         const QString& defaultValue)
+QString ReadMachineValue(const QString& subKey, const QString& valueName, const QString& defaultValue)
 {
     return readProductValue(HKEY_LOCAL_MACHINE, subKey, valueName, defaultValue);
 }
@@ -288,8 +290,7 @@ QString ReadMachineSetting(const QString& valueName, const QString& defaultValue
     return ReadMachineValue(QString(), valueName, defaultValue);
 }
 
-QString ReadUserValue(const QString& subKey, const QString& valueName,
-                      const QString& defaultValue)
+QString ReadUserValue(const QString& subKey, const QString& valueName, const QString& defaultValue)
 {
     return readProductValue(HKEY_CURRENT_USER, subKey, valueName, defaultValue);
 }
@@ -301,8 +302,7 @@ QString ReadUserSetting(const QString& valueName, const QString& defaultValue)
 
 bool WriteMachineValue(const QString& subKey, const QString& valueName, const QString& value)
 {
-    return writeProductValue(withSubKey(gRegistryKey, subKey), HKEY_LOCAL_MACHINE, valueName,
-                             value);
+    return writeProductValue(withSubKey(gRegistryKey, subKey), HKEY_LOCAL_MACHINE, valueName, value);
 }
 
 bool WriteMachineSetting(const QString& valueName, const QString& value)
@@ -312,8 +312,7 @@ bool WriteMachineSetting(const QString& valueName, const QString& value)
 
 bool WriteUserValue(const QString& subKey, const QString& valueName, const QString& value)
 {
-    return writeProductValue(withSubKey(gRegistryRoot, subKey), HKEY_CURRENT_USER, valueName,
-                             value);
+    return writeProductValue(withSubKey(gRegistryRoot, subKey), HKEY_CURRENT_USER, valueName, value);
 }
 
 bool WriteUserSetting(const QString& valueName, const QString& value)
@@ -330,8 +329,8 @@ int ReadOpenWithList(std::unique_ptr<TXStringList>& list, const QString& extensi
 
     registry::TRegistry user;
     if (!user.OpenKeyReadOnly(
-            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\")
-            + extension + QStringLiteral("\\OpenWithList")))
+            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\") + extension
+            + QStringLiteral("\\OpenWithList")))
         return list->Count();
     registry::TRegistry classes;
     classes.SetRootKey(registry::HKEY_CLASSES_ROOT);
@@ -348,7 +347,8 @@ int ReadOpenWithList(std::unique_ptr<TXStringList>& list, const QString& extensi
         if (displayName.isEmpty())
             displayName = ExtractBaseNameW(program);
         QString command = program;
-        if (!program.isEmpty() && classes.OpenKeyReadOnly(application + QStringLiteral("\\shell\\open\\command")))
+        if (!program.isEmpty()
+            && classes.OpenKeyReadOnly(application + QStringLiteral("\\shell\\open\\command")))
             command = defaultValueOf(classes);
         if (!displayName.isEmpty() && !command.isEmpty())
             list->AddObject(displayName, NewPChar(command).release());

@@ -52,8 +52,7 @@ public:
     // For HKEY_CURRENT_USER opens "Software\" + KeyPath; for another root opens KeyPath itself
     // when its lower-case form contains "software\", else "Software\" + KeyPath. The key is
     // created when missing.
-    explicit TkxIniFile(const QString& keyPath,
-                        registry::HKEY root = registry::HKEY_CURRENT_USER);
+    explicit TkxIniFile(const QString& keyPath, registry::HKEY root = registry::HKEY_CURRENT_USER);
 
     QString KeyPath() const { return keyPath_; }
     QString Section() const { return section_; }
@@ -126,12 +125,10 @@ private:
 // The text of ValueName under HKEY_LOCAL_MACHINE's product key (+ "\" + SubKey when SubKey
 // is not empty), read whatever its type, up to its first zero byte; Default when the key or
 // the value cannot be read, or the value does not fit the 1024-byte buffer of the reader.
-QString ReadMachineValue(const QString& subKey, const QString& valueName,
-                         const QString& defaultValue);
+QString ReadMachineValue(const QString& subKey, const QString& valueName, const QString& defaultValue);
 QString ReadMachineSetting(const QString& valueName, const QString& defaultValue);
 // The same under HKEY_CURRENT_USER.
-QString ReadUserValue(const QString& subKey, const QString& valueName,
-                      const QString& defaultValue);
+QString ReadUserValue(const QString& subKey, const QString& valueName, const QString& defaultValue);
 QString ReadUserSetting(const QString& valueName, const QString& defaultValue);
 
 // Writes Value as a string at the product key (+ "\" + SubKey) and answers whether it reads

@@ -1,7 +1,7 @@
 #include "foundation/system/system_services.h"
 
-#include "foundation/text/text_utils.h"
 #include "foundation/files/wide_paths.h"
+#include "foundation/text/text_utils.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -33,7 +33,8 @@ void SleepMs(std::int64_t Milliseconds)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-SoExactTimer::SoExactTimer(std::int64_t InitialElapsed) : start_(GetTimeMs64() - InitialElapsed) {}
+SoExactTimer::SoExactTimer(std::int64_t InitialElapsed) : start_(GetTimeMs64() - InitialElapsed)
+{}
 
 void SoExactTimer::Restart()
 {
@@ -56,7 +57,7 @@ std::uint32_t clamp32(unsigned long long value)
 
 void GetMemoryStatus(TMemoryStatus& Status)
 {
-    Status = TMemoryStatus{};
+    Status = TMemoryStatus {};
     Status.dwLength = sizeof(TMemoryStatus);
     struct sysinfo info {};
     if (sysinfo(&info) != 0)
@@ -119,9 +120,9 @@ QString GetCommandLineSwitch(const QString& Name)
     return GetCommandLineSwitch(Name, QCoreApplication::arguments());
 }
 
-int ShellExecuteWithArgs(std::uintptr_t /*Window*/, const QString& /*Verb*/,
-                         const QString& FileName, const QString& Arg1, const QString& Arg2,
-                         const QString& Arg3, const QString& Arg4, const QString& Arg5)
+int ShellExecuteWithArgs(std::uintptr_t /*Window*/, const QString& /*Verb*/, const QString& FileName,
+                         const QString& Arg1, const QString& Arg2, const QString& Arg3, const QString& Arg4,
+                         const QString& Arg5)
 {
     constexpr int kStarted = 33;
     constexpr int kFileNotFound = 2;
@@ -144,8 +145,8 @@ int ShellExecuteWithArgs(std::uintptr_t /*Window*/, const QString& /*Verb*/,
         for (const QString* arg : {&Arg1, &Arg2, &Arg3, &Arg4, &Arg5}) {
             if (arg->isEmpty())
                 continue;
-            const bool quoted = arg->size() >= 2 && arg->startsWith(QLatin1Char('"'))
-                && arg->endsWith(QLatin1Char('"'));
+            const bool quoted
+                = arg->size() >= 2 && arg->startsWith(QLatin1Char('"')) && arg->endsWith(QLatin1Char('"'));
             args << (quoted ? arg->mid(1, arg->size() - 2) : *arg);
         }
         started = QProcess::startDetached(info.absoluteFilePath(), args, folder);

@@ -66,6 +66,5 @@ QString GetCommandLineSwitch(const QString& Name, const QStringList& arguments);
 // callers' sake ("open" is the only verb here). Returns a value above 32 on success, 2 when
 // the file does not exist, 31 when it could not be started, 0 for an empty FileName.
 int ShellExecuteWithArgs(std::uintptr_t Window, const QString& Verb, const QString& FileName,
-                         const QString& Arg1 = {}, const QString& Arg2 = {},
-                         const QString& Arg3 = {}, const QString& Arg4 = {},
-                         const QString& Arg5 = {});
+                         const QString& Arg1 = {}, const QString& Arg2 = {}, const QString& Arg3 = {},
+                         const QString& Arg4 = {}, const QString& Arg5 = {});

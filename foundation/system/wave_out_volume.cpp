@@ -6,7 +6,7 @@ namespace {
 
 bool deviceHasVolume()
 {
-    wave::WAVEOUTCAPSA caps{};
+    wave::WAVEOUTCAPSA caps {};
     return wave::waveOutGetDevCaps(wave::WAVE_MAPPER, &caps, sizeof(caps)) == wave::MMSYSERR_NOERROR
         && (caps.dwSupport & wave::WAVECAPS_VOLUME) != 0;
 }
@@ -38,8 +38,8 @@ bool SetWaveOutVolume(int Left, int Right)
 {
     if (!deviceHasVolume())
         return false;
-    const std::uint32_t value = (static_cast<std::uint32_t>(Right & 0xFFFF) << 16)
-        | static_cast<std::uint32_t>(Left & 0xFFFF);
+    const std::uint32_t value
+        = (static_cast<std::uint32_t>(Right & 0xFFFF) << 16) | static_cast<std::uint32_t>(Left & 0xFFFF);
     return wave::waveOutSetVolume(wave::WAVE_MAPPER, value) == wave::MMSYSERR_NOERROR;
 }
 

@@ -6,45 +6,81 @@ namespace {
 constexpr char foldedLetter(int code)
 {
     switch (code) {
-    case 131: return 'f';
-    case 138: return 'S';
-    case 140: return 'O';
-    case 154: return 's';
-    case 156: return 'o';
-    case 159: return 'Y';
-    case 199: return 'C';
-    case 208: return 'E';
-    case 209: return 'N';
-    case 216: return 'O';
-    case 223: return 's';
-    case 231: return 'c';
-    case 241: return 'n';
-    case 248: return 'o';
-    case 253: case 255: return 'y';
-    default: break;
+    case 131:
+        return 'f';
+    case 138:
+        return 'S';
+    case 140:
+        return 'O';
+    case 154:
+        return 's';
+    case 156:
+        return 'o';
+    case 159:
+        return 'Y';
+    case 199:
+        return 'C';
+    case 208:
+        return 'E';
+    case 209:
+        return 'N';
+    case 216:
+        return 'O';
+    case 223:
+        return 's';
+    case 231:
+        return 'c';
+    case 241:
+        return 'n';
+    case 248:
+        return 'o';
+    case 253:
+    case 255:
+        return 'y';
+    default:
+        break;
     }
-    if (code >= 192 && code <= 198) return 'A';
-    if (code >= 200 && code <= 203) return 'E';
-    if (code >= 204 && code <= 207) return 'I';
-    if (code >= 210 && code <= 214) return 'O';
-    if (code >= 217 && code <= 220) return 'U';
-    if (code >= 224 && code <= 230) return 'a';
-    if (code >= 232 && code <= 235) return 'e';
-    if (code >= 236 && code <= 239) return 'i';
-    if (code >= 242 && code <= 246) return 'o';
-    if (code >= 249 && code <= 252) return 'u';
+    if (code >= 192 && code <= 198)
+        return 'A';
+    if (code >= 200 && code <= 203)
+        return 'E';
+    if (code >= 204 && code <= 207)
+        return 'I';
+    if (code >= 210 && code <= 214)
+        return 'O';
+    if (code >= 217 && code <= 220)
+        return 'U';
+    if (code >= 224 && code <= 230)
+        return 'a';
+    if (code >= 232 && code <= 235)
+        return 'e';
+    if (code >= 236 && code <= 239)
+        return 'i';
+    if (code >= 242 && code <= 246)
+        return 'o';
+    if (code >= 249 && code <= 252)
+        return 'u';
     return 0;
 }
 
-constexpr bool isLowerOrDigit(int c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'); }
-constexpr bool isUpper(int c) { return c >= 'A' && c <= 'Z'; }
-constexpr std::uint8_t lower(int c) { return static_cast<std::uint8_t>(isUpper(c) ? c + 32 : c); }
+constexpr bool isLowerOrDigit(int c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+}
+constexpr bool isUpper(int c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+constexpr std::uint8_t lower(int c)
+{
+    return static_cast<std::uint8_t>(isUpper(c) ? c + 32 : c);
+}
 
 enum class Accents { Fold, Keep };
 
 constexpr CharTable keyTable(Accents accents, std::uint8_t other)
 {
-    CharTable t{};
+    CharTable t {};
     for (int c = 0; c < 256; ++c) {
         const char folded = foldedLetter(c);
         if (folded != 0)
@@ -61,7 +97,7 @@ constexpr CharTable keyTable(Accents accents, std::uint8_t other)
 
 constexpr CharTable foldAccentsTable()
 {
-    CharTable t{};
+    CharTable t {};
     for (int c = 0; c < 256; ++c) {
         const char folded = foldedLetter(c);
         t[c] = static_cast<std::uint8_t>(folded != 0 ? folded : c);
@@ -71,7 +107,7 @@ constexpr CharTable foldAccentsTable()
 
 constexpr CharTable printableTable()
 {
-    CharTable t{};
+    CharTable t {};
     for (int c = 0; c < 256; ++c)
         t[c] = static_cast<std::uint8_t>((c < 32 && c != 10 && c != 13) || c == 255 ? 32 : c);
     return t;

@@ -21,9 +21,9 @@
 
 // --- Code pages -------------------------------------------------------------------------
 
-constexpr unsigned CP_ACP = 0;            // the ANSI code page (UTF-8 here)
-constexpr unsigned CP_WINDOWS1252 = 1252; // Western European
-constexpr unsigned CP_LATIN1 = 28591;     // ISO-8859-1
+constexpr unsigned CP_ACP = 0;  // the ANSI code page (UTF-8 here)
+constexpr unsigned CP_WINDOWS1252 = 1252;  // Western European
+constexpr unsigned CP_LATIN1 = 28591;  // ISO-8859-1
 constexpr unsigned CP_UTF8 = 65001;
 
 // The UTF-16 text of `length` bytes of `buffer` in `codePage` (length -1: up to the first zero
@@ -105,23 +105,32 @@ int ParseIntList(QStringView text, std::span<int> values, int highIndex, QChar s
 
 // Character-type flags of the user locale's first character-type set.
 enum : std::uint16_t {
-  C1_UPPER = 0x001,
-  C1_LOWER = 0x002,
-  C1_DIGIT = 0x004,
-  C1_SPACE = 0x008,
-  C1_PUNCT = 0x010,
-  C1_CNTRL = 0x020,
-  C1_BLANK = 0x040,
-  C1_XDIGIT = 0x080,
-  C1_ALPHA = 0x100,
+    C1_UPPER = 0x001,
+    C1_LOWER = 0x002,
+    C1_DIGIT = 0x004,
+    C1_SPACE = 0x008,
+    C1_PUNCT = 0x010,
+    C1_CNTRL = 0x020,
+    C1_BLANK = 0x040,
+    C1_XDIGIT = 0x080,
+    C1_ALPHA = 0x100,
 };
 
 // One character-type word per Windows-1252 byte value, fixed at compile time.
 extern const std::array<std::uint16_t, 256> gCharTypeTable;
 
-inline bool IsDigitChar(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
-inline bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
-inline bool IsDigitWideChar(QChar c) { return IsDigitChar(c); }
+inline bool IsDigitChar(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+inline bool IsDigitChar(char c)
+{
+    return c >= '0' && c <= '9';
+}
+inline bool IsDigitWideChar(QChar c)
+{
+    return IsDigitChar(c);
+}
 
 // True for a letter or digit: by gCharTypeTable for the characters of Windows-1252, by
 // Unicode's letter and number classes for every other character.

@@ -44,8 +44,8 @@ int TLevenshtein::Distance(const QString& a, const QString& b)
         current[0] = static_cast<int>(i);
         const QChar ai = a[i - 1];
         for (qsizetype j = 1; j <= m; ++j) {
-            current[j] = Min3(previous[j] + 1, current[j - 1] + 1,
-                              previous[j - 1] + (ai == b[j - 1] ? 0 : 1));
+            current[j]
+                = Min3(previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (ai == b[j - 1] ? 0 : 1));
         }
         std::swap(previous, current);
     }

@@ -54,15 +54,17 @@ void WriteLogHeader(const QString& version, const QString& appDir)
         const qint64 total = qint64(info.totalram) * info.mem_unit;
         const qint64 free = qint64(info.freeram + info.bufferram) * info.mem_unit;
         memory = QStringLiteral("RAM: %1% used, %2 MB free of %3 MB")
-                     .arg(100 - free * 100 / total).arg(free / kMB).arg(total / kMB);
+                     .arg(100 - free * 100 / total)
+                     .arg(free / kMB)
+                     .arg(total / kMB);
     }
     const QStorageInfo disk(QFileInfo(gLog->fileName()).absolutePath());
-    const QString diskLine = disk.isValid()
-        ? QStringLiteral("Disk: %1 MB free of %2 MB").arg(disk.bytesAvailable() / kMB).arg(disk.bytesTotal() / kMB)
-        : QStringLiteral("Disk: unknown");
-    const QStringList lines = {
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-        QStringLiteral("ver ") + version, appDir, memory, diskLine};
+    const QString diskLine = disk.isValid() ? QStringLiteral("Disk: %1 MB free of %2 MB")
+                                                  .arg(disk.bytesAvailable() / kMB)
+                                                  .arg(disk.bytesTotal() / kMB)
+                                            : QStringLiteral("Disk: unknown");
+    const QStringList lines = {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                               QStringLiteral("ver ") + version, appDir, memory, diskLine};
     for (const QString& line : lines) {
         gLog->write(line.toUtf8());
         gLog->write("\n");

@@ -7,7 +7,7 @@
 #include <exception>
 
 const QStringView gDiscSuffixes[12] = {
-    u"cd1", u"cd2", u"cd3", u"cd 1", u"cd 2", u"cd 3",
+    u"cd1",   u"cd2",   u"cd3",   u"cd 1",   u"cd 2",   u"cd 3",
     u"disc1", u"disc2", u"disc3", u"disc 1", u"disc 2", u"disc 3",
 };
 
@@ -43,8 +43,7 @@ int matchPrefix(const Work& w, int pos, QStringView entry, const CharTable& tabl
         if (pos >= w.inEnd)
             return -1;
         const char16_t t = w.buf[pos];
-        if (t != e.unicode()
-            && (e.unicode() == 0 || MapChar(t, table) != MapChar(e.unicode(), table)))
+        if (t != e.unicode() && (e.unicode() == 0 || MapChar(t, table) != MapChar(e.unicode(), table)))
             return -1;
         ++pos;
     }
@@ -211,8 +210,8 @@ void dropSoundtrack(QString& key)
     ReplaceAll(key, u"soundtrack", u"", 5);
 }
 
-QString albumLookup(const QString& title, int maxLength, const QString& articles,
-                    const CharTable& table, char16_t blankCode)
+QString albumLookup(const QString& title, int maxLength, const QString& articles, const CharTable& table,
+                    char16_t blankCode)
 {
     TransformParams p = keyParams(title, maxLength, table);
     p.BlankCode = blankCode;
@@ -224,8 +223,7 @@ QString albumLookup(const QString& title, int maxLength, const QString& articles
     return runKey(title, p);
 }
 
-QString artistLookup(const QString& name, int maxLength, const QString& articles,
-                     const CharTable& table)
+QString artistLookup(const QString& name, int maxLength, const QString& articles, const CharTable& table)
 {
     TransformParams p = keyParams(name, maxLength, table);
     p.BlankCode = '+';
@@ -258,8 +256,8 @@ int TransformInPlace(QString& S, const TransformParams& params)
         return 0;
     try {
         Work w;
-        int maxIn = static_cast<int>(std::min<qsizetype>({qsizetype(params.MaxIn), S.size(),
-                                                          qsizetype(kMaxRead)}));
+        int maxIn
+            = static_cast<int>(std::min<qsizetype>({qsizetype(params.MaxIn), S.size(), qsizetype(kMaxRead)}));
         // Never keep half of a surrogate pair.
         if (maxIn < S.size() && S[maxIn - 1].isHighSurrogate())
             --maxIn;
@@ -279,26 +277,23 @@ int TransformInPlace(QString& S, const TransformParams& params)
 
 QString MakeTextKey(const QString& text, bool KeepBlanks, int maxLength)
 {
-    TransformParams p =
-        keyParams(text, maxLength, KeepBlanks ? gKeyCharsBlankTable : gKeyCharsTable);
+    TransformParams p = keyParams(text, maxLength, KeepBlanks ? gKeyCharsBlankTable : gKeyCharsTable);
     p.StopChars = u"-([";
     return runKey(text, p);
 }
 
 QString MakeArtistKey(const QString& name, bool KeepBlanks, int maxLength)
 {
-    TransformParams p =
-        keyParams(name, maxLength, KeepBlanks ? gKeyCharsBlankTable : gKeyCharsTable);
+    TransformParams p = keyParams(name, maxLength, KeepBlanks ? gKeyCharsBlankTable : gKeyCharsTable);
     p.SkipPrefixes = u"the ";
     p.StopChars = u"-([";
     return runKey(name, p);
 }
 
-QString MakeAlbumKey(const QString& title, bool KeepBlanks, int maxLength, bool SkipVarious,
-                     bool DropThe, bool CutAtBracket)
+QString MakeAlbumKey(const QString& title, bool KeepBlanks, int maxLength, bool SkipVarious, bool DropThe,
+                     bool CutAtBracket)
 {
-    TransformParams p =
-        keyParams(title, maxLength, KeepBlanks ? gKeyCharsBlankTable : gKeyCharsTable);
+    TransformParams p = keyParams(title, maxLength, KeepBlanks ? gKeyCharsBlankTable : gKeyCharsTable);
     p.DropConjunctions = true;
     if (DropThe) {
         p.SkipPrefixes = u"the";
@@ -314,8 +309,7 @@ QString MakeAlbumKey(const QString& title, bool KeepBlanks, int maxLength, bool 
 
 QString MakeSongTitleKey(const QString& title, bool KeepBlanks, int maxLength, bool CutAtBracket)
 {
-    TransformParams p =
-        keyParams(title, maxLength, KeepBlanks ? gAccentKeyBlankTable : gAccentKeyTable);
+    TransformParams p = keyParams(title, maxLength, KeepBlanks ? gAccentKeyBlankTable : gAccentKeyTable);
     p.DropConjunctions = true;
     p.SkipPrefixes = u"the ";
     if (CutAtBracket)
@@ -323,8 +317,7 @@ QString MakeSongTitleKey(const QString& title, bool KeepBlanks, int maxLength, b
     return runKey(title, p);
 }
 
-QString MakeArtistQuery(const QString& name, int maxLength, const QString& separator,
-                        const QString& articles)
+QString MakeArtistQuery(const QString& name, int maxLength, const QString& separator, const QString& articles)
 {
     QString key = artistLookup(name, maxLength, articles, gAccentKeyPlusTable);
     replaceSeparator(key, separator);
@@ -343,8 +336,7 @@ QString MakeArtistLookup(const QString& name, int maxLength, const QString& sepa
     return key;
 }
 
-QString MakeAlbumQuery(const QString& title, int maxLength, const QString& articles,
-                       const QString& separator)
+QString MakeAlbumQuery(const QString& title, int maxLength, const QString& articles, const QString& separator)
 {
     QString key = albumLookup(title, maxLength, articles, gAccentKeyPlusTable, '+');
     replaceSeparator(key, separator);

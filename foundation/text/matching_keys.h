@@ -17,17 +17,17 @@ extern const QStringView gDiscSuffixes[12];
 
 // The parameters of TransformInPlace beyond the text and its table. Null views mean "none".
 struct TransformParams {
-    int MaxIn = 0;        // leading characters read (never more than 100)
-    int MaxOut = 0;       // soft output limit: the output ends at the first word break after it
+    int MaxIn = 0;  // leading characters read (never more than 100)
+    int MaxOut = 0;  // soft output limit: the output ends at the first word break after it
     const CharTable* Table = &gKeyCharsTable;
-    char16_t SepCode = 0;     // table code of a separator
+    char16_t SepCode = 0;  // table code of a separator
     char16_t BlankCode = 32;  // table code of a written word break; runs collapse to one
     bool DropConjunctions = false;  // drop " and ", " et ", " i "
-    QStringView SkipPrefixes;       // ";"-separated; one is skipped at the start
-    bool StripDiscSuffix = false;   // drop a last word that begins with a gDiscSuffixes text
-    QStringView StopChars;          // input characters at which the output ends
-    QStringView CutWord;            // the output ends before the first word beginning with it
-    int MinPos = 0;                 // StopChars, CutWord and the disc suffix act from here on
+    QStringView SkipPrefixes;  // ";"-separated; one is skipped at the start
+    bool StripDiscSuffix = false;  // drop a last word that begins with a gDiscSuffixes text
+    QStringView StopChars;  // input characters at which the output ends
+    QStringView CutWord;  // the output ends before the first word beginning with it
+    int MinPos = 0;  // StopChars, CutWord and the disc suffix act from here on
     QStringView AltPrefix1;
     QStringView AltPrefix2;
 };
@@ -40,8 +40,8 @@ int TransformInPlace(QString& S, const TransformParams& params);
 // Key builders. An empty name gives an empty key.
 QString MakeTextKey(const QString& text, bool KeepBlanks, int maxLength);
 QString MakeArtistKey(const QString& name, bool KeepBlanks, int maxLength);
-QString MakeAlbumKey(const QString& title, bool KeepBlanks, int maxLength, bool SkipVarious,
-                     bool DropThe, bool CutAtBracket);
+QString MakeAlbumKey(const QString& title, bool KeepBlanks, int maxLength, bool SkipVarious, bool DropThe,
+                     bool CutAtBracket);
 QString MakeSongTitleKey(const QString& title, bool KeepBlanks, int maxLength, bool CutAtBracket);
 // Web query keys: words joined by the separator, accents kept, lower case.
 QString MakeArtistQuery(const QString& name, int maxLength, const QString& separator,

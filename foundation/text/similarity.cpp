@@ -77,15 +77,15 @@ double AlbumKeySimilarity(const QString& keyA, const QString& keyB, bool lengthC
     return keySimilarity(keyA, keyB, lengthCheck);
 }
 
-double ArtistSimilarity(const QString& nameA, const QString& nameB, bool lengthCheck,
-                        bool keyBOnly, bool keepBlanks, int maxLength)
+double ArtistSimilarity(const QString& nameA, const QString& nameB, bool lengthCheck, bool keyBOnly,
+                        bool keepBlanks, int maxLength)
 {
     const QString keyA = keyBOnly ? nameA : MakeArtistKey(nameA, keepBlanks, maxLength);
     return ArtistKeySimilarity(keyA, MakeArtistKey(nameB, keepBlanks, maxLength), lengthCheck);
 }
 
-double AlbumSimilarity(const QString& titleA, const QString& titleB, bool lengthCheck,
-                       bool keyBOnly, bool keepBlanks, int maxLength, bool dropThe)
+double AlbumSimilarity(const QString& titleA, const QString& titleB, bool lengthCheck, bool keyBOnly,
+                       bool keepBlanks, int maxLength, bool dropThe)
 {
     const auto key = [&](const QString& title) {
         return MakeAlbumKey(title, keepBlanks, maxLength, false, dropThe, true);
@@ -107,37 +107,34 @@ double TitleSimilarity(const QString& titleA, const QString& titleB, bool length
     return best;
 }
 
-bool IsSameArtistKey(const QString& keyA, const QString& keyB, bool lengthCheck,
-                     double threshold, bool allowPrefixOrSuffix)
+bool IsSameArtistKey(const QString& keyA, const QString& keyB, bool lengthCheck, double threshold,
+                     bool allowPrefixOrSuffix)
 {
     return ArtistKeySimilarity(keyA, keyB, lengthCheck) >= threshold
         || (allowPrefixOrSuffix && IsPrefixOrSuffix(keyA, keyB, 6, false));
 }
 
-bool IsSameAlbumKey(const QString& keyA, const QString& keyB, bool lengthCheck,
-                    double threshold, bool allowPrefixOrSuffix)
+bool IsSameAlbumKey(const QString& keyA, const QString& keyB, bool lengthCheck, double threshold,
+                    bool allowPrefixOrSuffix)
 {
     return AlbumKeySimilarity(keyA, keyB, lengthCheck) >= threshold
         || (allowPrefixOrSuffix && IsPrefixOrSuffix(keyA, keyB, 6, false));
 }
 
-bool IsSameArtist(const QString& nameA, const QString& nameB, bool allowPrefixOrSuffix,
-                  double threshold, bool lengthCheck, bool keyBOnly, bool keepBlanks,
-                  int maxLength)
+bool IsSameArtist(const QString& nameA, const QString& nameB, bool allowPrefixOrSuffix, double threshold,
+                  bool lengthCheck, bool keyBOnly, bool keepBlanks, int maxLength)
 {
     return ArtistSimilarity(nameA, nameB, lengthCheck, keyBOnly, keepBlanks, maxLength) >= threshold
         || (allowPrefixOrSuffix && IsPrefixOrSuffix(nameA, nameB, 6, false));
 }
 
-bool IsSameAlbum(const QString& titleA, const QString& titleB, bool lengthCheck,
-                 double threshold, bool keyBOnly, bool keepBlanks, int maxLength)
+bool IsSameAlbum(const QString& titleA, const QString& titleB, bool lengthCheck, double threshold,
+                 bool keyBOnly, bool keepBlanks, int maxLength)
 {
-    return AlbumSimilarity(titleA, titleB, lengthCheck, keyBOnly, keepBlanks, maxLength, false)
-        >= threshold;
+    return AlbumSimilarity(titleA, titleB, lengthCheck, keyBOnly, keepBlanks, maxLength, false) >= threshold;
 }
 
-bool IsSameTitle(const QString& titleA, const QString& titleB, bool lengthCheck,
-                 double threshold)
+bool IsSameTitle(const QString& titleA, const QString& titleB, bool lengthCheck, double threshold)
 {
     return TitleSimilarity(titleA, titleB, lengthCheck) >= threshold;
 }
@@ -157,8 +154,8 @@ bool IsPrefixOrSuffix(const QString& a, const QString& b, int minLength, bool st
     return pos == 0 || (pos > 0 && pos + shorter.size() == longer.size());
 }
 
-int FindBestMatch(const QString& text, const QStringList& list, const TScoreFunction& score,
-                  bool flag, double& bestScore)
+int FindBestMatch(const QString& text, const QStringList& list, const TScoreFunction& score, bool flag,
+                  double& bestScore)
 {
     bestScore = 0.0;
     int best = -1;
@@ -175,22 +172,24 @@ int FindBestMatch(const QString& text, const QStringList& list, const TScoreFunc
 int FindBestArtist(const QString& name, const QStringList& list)
 {
     double bestScore = 0.0;
-    return FindBestMatch(name, list,
-                         [](const QString& a, const QString& b, bool) {
-                             return ArtistSimilarity(a, b, false, false, true, 30);
-                         },
-                         false, bestScore);
+    return FindBestMatch(
+        name, list,
+        [](const QString& a, const QString& b, bool) {
+            return ArtistSimilarity(a, b, false, false, true, 30);
+        },
+        false, bestScore);
 }
 
 int FindBestTitle(const QString& title, const QStringList& list, double threshold)
 {
     double bestScore = 0.0;
-    return FindBestMatch(title, list,
-                         [threshold](const QString& a, const QString& b, bool) {
-                             const double s = TitleSimilarity(a, b, true);
-                             return s >= threshold ? s : 0.0;
-                         },
-                         false, bestScore);
+    return FindBestMatch(
+        title, list,
+        [threshold](const QString& a, const QString& b, bool) {
+            const double s = TitleSimilarity(a, b, true);
+            return s >= threshold ? s : 0.0;
+        },
+        false, bestScore);
 }
 
 int PosNormalized(const QString& needle, const QString& text)

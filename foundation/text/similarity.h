@@ -30,24 +30,22 @@ bool SameTextFuzzy(const QString& a, const QString& b, int n, double threshold);
 double ArtistKeySimilarity(const QString& keyA, const QString& keyB, bool lengthCheck);
 double AlbumKeySimilarity(const QString& keyA, const QString& keyB, bool lengthCheck);
 // The key similarity of the two names' keys; with keyBOnly, nameA already is a key.
-double ArtistSimilarity(const QString& nameA, const QString& nameB, bool lengthCheck,
-                        bool keyBOnly, bool keepBlanks, int maxLength);
-double AlbumSimilarity(const QString& titleA, const QString& titleB, bool lengthCheck,
-                       bool keyBOnly, bool keepBlanks, int maxLength, bool dropThe);
+double ArtistSimilarity(const QString& nameA, const QString& nameB, bool lengthCheck, bool keyBOnly,
+                        bool keepBlanks, int maxLength);
+double AlbumSimilarity(const QString& titleA, const QString& titleB, bool lengthCheck, bool keyBOnly,
+                       bool keepBlanks, int maxLength, bool dropThe);
 // The better of the song-title key similarities with and without the cut at brackets.
 double TitleSimilarity(const QString& titleA, const QString& titleB, bool lengthCheck);
 
-bool IsSameArtistKey(const QString& keyA, const QString& keyB, bool lengthCheck,
-                     double threshold, bool allowPrefixOrSuffix);
-bool IsSameAlbumKey(const QString& keyA, const QString& keyB, bool lengthCheck,
-                    double threshold, bool allowPrefixOrSuffix);
-bool IsSameArtist(const QString& nameA, const QString& nameB, bool allowPrefixOrSuffix,
-                  double threshold, bool lengthCheck, bool keyBOnly, bool keepBlanks,
-                  int maxLength);
-bool IsSameAlbum(const QString& titleA, const QString& titleB, bool lengthCheck,
-                 double threshold, bool keyBOnly, bool keepBlanks, int maxLength);
-bool IsSameTitle(const QString& titleA, const QString& titleB, bool lengthCheck,
-                 double threshold);
+bool IsSameArtistKey(const QString& keyA, const QString& keyB, bool lengthCheck, double threshold,
+                     bool allowPrefixOrSuffix);
+bool IsSameAlbumKey(const QString& keyA, const QString& keyB, bool lengthCheck, double threshold,
+                    bool allowPrefixOrSuffix);
+bool IsSameArtist(const QString& nameA, const QString& nameB, bool allowPrefixOrSuffix, double threshold,
+                  bool lengthCheck, bool keyBOnly, bool keepBlanks, int maxLength);
+bool IsSameAlbum(const QString& titleA, const QString& titleB, bool lengthCheck, double threshold,
+                 bool keyBOnly, bool keepBlanks, int maxLength);
+bool IsSameTitle(const QString& titleA, const QString& titleB, bool lengthCheck, double threshold);
 
 // Without startOnly: the strictly shorter text begins the longer one or its first occurrence
 // ends at the longer one's end. With startOnly: the first minLength characters are equal.
@@ -58,8 +56,8 @@ bool IsPrefixOrSuffix(const QString& a, const QString& b, int minLength, bool st
 int FindBestArtist(const QString& name, const QStringList& list);
 int FindBestTitle(const QString& title, const QStringList& list, double threshold);
 using TScoreFunction = std::function<double(const QString& text, const QString& entry, bool flag)>;
-int FindBestMatch(const QString& text, const QStringList& list, const TScoreFunction& score,
-                  bool flag, double& bestScore);
+int FindBestMatch(const QString& text, const QStringList& list, const TScoreFunction& score, bool flag,
+                  double& bestScore);
 
 // The first position (from 1) where needle equals text read through gKeyCharsBlankTable;
 // 0 when absent.

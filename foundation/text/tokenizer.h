@@ -43,7 +43,8 @@ template <typename Char>
 bool SeekStr(const Char*& p, CursorText<Char> text, int n = 1, bool past = false);
 // Until a match, `stop` or the zero character; later occurrences as SeekStr.
 template <typename Char>
-bool SeekStrBefore(const Char*& p, CursorText<Char> text, CursorChar<Char> stop, int n = 1, bool past = false);
+bool SeekStrBefore(const Char*& p, CursorText<Char> text, CursorChar<Char> stop, int n = 1,
+                   bool past = false);
 // A match that lies wholly before `end`: the last start examined is one before
 // L = end + 1 - length; the search fails with the cursor at L (a cursor already beyond L stays).
 // An empty text fails at once.
@@ -67,12 +68,17 @@ bool SkipRepeatedChar(const Char*& p, const Char* end, CursorChar<Char> c);
 template <typename Char>
 bool SkipCharRun(const Char*& p, CursorChar<Char> c, const Char* end);
 
-inline bool SeekWChar(const QChar*& p, QChar c, int n = 1, bool past = false) { return SeekChar(p, c, n, past); }
-inline bool SeekWCharBefore(const QChar*& p, QChar c, QChar stop, int n = 1, bool past = false) {
-  return SeekCharBefore(p, c, stop, n, past);
+inline bool SeekWChar(const QChar*& p, QChar c, int n = 1, bool past = false)
+{
+    return SeekChar(p, c, n, past);
 }
-inline bool SeekWStr(const QChar*& p, QStringView text, int n = 1, bool past = false) {
-  return SeekStr(p, text, n, past);
+inline bool SeekWCharBefore(const QChar*& p, QChar c, QChar stop, int n = 1, bool past = false)
+{
+    return SeekCharBefore(p, c, stop, n, past);
+}
+inline bool SeekWStr(const QChar*& p, QStringView text, int n = 1, bool past = false)
+{
+    return SeekStr(p, text, n, past);
 }
 // Until either character or the zero unit; later occurrences as SeekWCharBefore(c1, stop c2).
 bool SeekWCharEither(const QChar*& p, QChar c1, QChar c2, int n = 1, bool past = false);
@@ -103,7 +109,8 @@ int ExtractAllAround(const QString& text, QStringView open, QStringView close, Q
 // True when `text` starts less than `before` characters before `position` (searched back to
 // `start`) or less than `after` characters behind it (searched up to `end`); a distance <= 0
 // skips its side.
-bool IsStrNear(const QChar* position, QStringView text, const QChar* start, const QChar* end, int before, int after);
+bool IsStrNear(const QChar* position, QStringView text, const QChar* start, const QChar* end, int before,
+               int after);
 
 // Appends every piece between an opening and a closing marker (forward: opening then closing;
 // backward: closing, then the opening marker before it) of 1..maxLength characters; with
@@ -118,26 +125,28 @@ int CollectBetween(const QString& text, QStringView open, QStringView close, QSt
 // examined, so a line carries one separator more than it has fields. Does not copy the text:
 // the caller keeps it alive and unchanged. One thread at a time.
 class TParsePChar {
- public:
-  // `length` -1: up to the zero character. A length of 0 leaves the cursor null.
-  TParsePChar(const QChar* text, int length, QChar separator);
-  TParsePChar(const QString& text, QChar separator) : TParsePChar(text.constData(), static_cast<int>(text.size()), separator) {}
+public:
+    // `length` -1: up to the zero character. A length of 0 leaves the cursor null.
+    TParsePChar(const QChar* text, int length, QChar separator);
+    TParsePChar(const QString& text, QChar separator)
+        : TParsePChar(text.constData(), static_cast<int>(text.size()), separator)
+    {}
 
-  bool HasMore() const { return cursor_ && cursor_ != last_; }
-  // True for a field "1" or "true" (case-sensitive), false for any other; `def` without a field.
-  bool NextBool(bool def);
-  // PCharToInt of the field (an empty field gives 0); `def` without a field.
-  int NextInt(int def);
-  QString NextString(const QString& def = QString());
-  // The next field as items each ended by `separator2`; appends them to `list` (up to the first
-  // empty or unterminated item) and returns how many; 0 when there is no field.
-  int NextList(QStringList& list, QChar separator2);
+    bool HasMore() const { return cursor_ && cursor_ != last_; }
+    // True for a field "1" or "true" (case-sensitive), false for any other; `def` without a field.
+    bool NextBool(bool def);
+    // PCharToInt of the field (an empty field gives 0); `def` without a field.
+    int NextInt(int def);
+    QString NextString(const QString& def = QString());
+    // The next field as items each ended by `separator2`; appends them to `list` (up to the first
+    // empty or unterminated item) and returns how many; 0 when there is no field.
+    int NextList(QStringList& list, QChar separator2);
 
- private:
-  bool NextField(QStringView& field);
+private:
+    bool NextField(QStringView& field);
 
-  QChar separator_;
-  const QChar* cursor_ = nullptr;
-  const QChar* start_ = nullptr;
-  const QChar* last_ = nullptr;
+    QChar separator_;
+    const QChar* cursor_ = nullptr;
+    const QChar* start_ = nullptr;
+    const QChar* last_ = nullptr;
 };

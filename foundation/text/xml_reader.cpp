@@ -111,7 +111,7 @@ int TXMLNodes::Parse(const QByteArray& text)
     if (text.isEmpty())
         return Count();
     Clear();
-    Reader reader{text};
+    Reader reader {text};
     qsizetype pos = 0;
     for (;;) {
         const qsizetype lt = text.indexOf('<', pos);

@@ -8,7 +8,7 @@
 namespace {
 
 // Read by every worker, written by the main thread.
-std::atomic<win::HWND> gNotifyWindow{0};
+std::atomic<win::HWND> gNotifyWindow {0};
 
 // How long an idle worker sleeps before looking at its queue again when nobody wakes it.
 constexpr int kIdlePollMs = 50;
@@ -29,15 +29,12 @@ private:
 
 }  // namespace
 
-TkxListThread::TkxListThread(bool CreateSuspended, bool Synchronized,
-                             TkxItemProcessEvent OnProcessItem)
-    : TkxThread(CreateSuspended), onProcessItem_(std::move(OnProcessItem)),
-      synchronized_(Synchronized)
-{
-}
+TkxListThread::TkxListThread(bool CreateSuspended, bool Synchronized, TkxItemProcessEvent OnProcessItem)
+    : TkxThread(CreateSuspended), onProcessItem_(std::move(OnProcessItem)), synchronized_(Synchronized)
+{}
 
-TkxListThread* TkxListThread::Create(bool CreateSuspended, bool Synchronized,
-                                     TThreadPriority Priority, TkxItemProcessEvent OnProcessItem)
+TkxListThread* TkxListThread::Create(bool CreateSuspended, bool Synchronized, TThreadPriority Priority,
+                                     TkxItemProcessEvent OnProcessItem)
 {
     auto* worker = new TkxListThread(CreateSuspended, Synchronized, std::move(OnProcessItem));
     worker->Start();

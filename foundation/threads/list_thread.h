@@ -91,8 +91,8 @@ private:
     TkxItemProcessEvent onProcessItem_;
     TkxListThreadIF* resultThread_ = nullptr;
     const bool synchronized_;
-    std::atomic<bool> cancelling_{false};
-    std::atomic<void*> currentItem_{nullptr};
+    std::atomic<bool> cancelling_ {false};
+    std::atomic<void*> currentItem_ {nullptr};
 };
 
 class TkxListThreadIF {

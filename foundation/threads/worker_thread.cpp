@@ -15,13 +15,20 @@
 int ThreadPriorityValue(TThreadPriority priority)
 {
     switch (priority) {
-    case TThreadPriority::tpIdle: return -15;
-    case TThreadPriority::tpLowest: return -2;
-    case TThreadPriority::tpLower: return -1;
-    case TThreadPriority::tpNormal: return 0;
-    case TThreadPriority::tpHigher: return 1;
-    case TThreadPriority::tpHighest: return 2;
-    case TThreadPriority::tpTimeCritical: return 15;
+    case TThreadPriority::tpIdle:
+        return -15;
+    case TThreadPriority::tpLowest:
+        return -2;
+    case TThreadPriority::tpLower:
+        return -1;
+    case TThreadPriority::tpNormal:
+        return 0;
+    case TThreadPriority::tpHigher:
+        return 1;
+    case TThreadPriority::tpHighest:
+        return 2;
+    case TThreadPriority::tpTimeCritical:
+        return 15;
     }
     return 0;
 }
@@ -33,13 +40,20 @@ namespace {
 int niceValue(TThreadPriority priority)
 {
     switch (priority) {
-    case TThreadPriority::tpIdle: return 19;
-    case TThreadPriority::tpLowest: return 10;
-    case TThreadPriority::tpLower: return 5;
-    case TThreadPriority::tpNormal: return 0;
-    case TThreadPriority::tpHigher: return -5;
-    case TThreadPriority::tpHighest: return -10;
-    case TThreadPriority::tpTimeCritical: return -20;
+    case TThreadPriority::tpIdle:
+        return 19;
+    case TThreadPriority::tpLowest:
+        return 10;
+    case TThreadPriority::tpLower:
+        return 5;
+    case TThreadPriority::tpNormal:
+        return 0;
+    case TThreadPriority::tpHigher:
+        return -5;
+    case TThreadPriority::tpHighest:
+        return -10;
+    case TThreadPriority::tpTimeCritical:
+        return -20;
     }
     return 0;
 }

@@ -3,8 +3,8 @@
 #include <QString>
 
 #include <atomic>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -57,8 +57,8 @@ public:
     // the waiting thread meanwhile (and, with ProcessMessages, its posted messages as well).
     bool WaitFor(int Timeout, bool ProcessMessages);
 
-    std::atomic<bool> FreeOnTerminate{false};
-    std::atomic<int> ReturnValue{0};
+    std::atomic<bool> FreeOnTerminate {false};
+    std::atomic<int> ReturnValue {0};
 
     // Runs on the main thread (through Synchronize) after Execute has returned.
     void SetOnTerminate(std::function<void(TkxThread* Sender)> handler);
@@ -92,9 +92,9 @@ private:
     std::thread thread_;
     mutable std::mutex stateMutex_;
     std::condition_variable wake_;
-    std::atomic<bool> terminated_{false};
-    std::atomic<bool> suspended_{false};
-    std::atomic<bool> finished_{false};
+    std::atomic<bool> terminated_ {false};
+    std::atomic<bool> suspended_ {false};
+    std::atomic<bool> finished_ {false};
     int suspendCount_ = 0;
     bool orphaned_ = false;
     bool ended_ = false;
@@ -102,7 +102,7 @@ private:
     int tid_ = 0;
     QString name_;
     std::function<void(TkxThread*)> onTerminate_;
-    std::atomic<TThreadPriority> priority_{TThreadPriority::tpNormal};
+    std::atomic<TThreadPriority> priority_ {TThreadPriority::tpNormal};
 };
 
 // Waits up to Timeout ms (-1: no limit) until signalled() holds, serving the calls handed to

@@ -29,7 +29,8 @@ bool Apply(DWORD handle, int freq, int volume, int pan, DWORD timeMs, bool slide
         || (pan != kPanUnchanged && (pan < -100 || pan > 100)))
         return Fail(BASS_ERROR_ILLPARAM, false);
     Channel::Attributes stored = channel->StoredAttributes();
-    const std::uint32_t frames = slide ? static_cast<std::uint32_t>(static_cast<std::uint64_t>(timeMs) * DeviceRate() / 1000) : 0;
+    const std::uint32_t frames
+        = slide ? static_cast<std::uint32_t>(static_cast<std::uint64_t>(timeMs) * DeviceRate() / 1000) : 0;
     Playback* playback = channel->GetPlayback();
     if (freq != kUnchanged) {
         stored.freq = freq == 0 ? static_cast<float>(channel->Format().rate) : static_cast<float>(freq);

@@ -32,38 +32,38 @@ using HPLUGIN = DWORD;
 // Error codes of BASS_ErrorGetCode.
 enum : int {
     BASS_OK = 0,
-    BASS_ERROR_MEM = 1,       // out of memory
+    BASS_ERROR_MEM = 1,  // out of memory
     BASS_ERROR_FILEOPEN = 2,  // the file could not be opened
-    BASS_ERROR_DRIVER = 3,    // the output device could not be started
-    BASS_ERROR_HANDLE = 5,    // not a valid handle
-    BASS_ERROR_FORMAT = 6,    // unsupported sample format
+    BASS_ERROR_DRIVER = 3,  // the output device could not be started
+    BASS_ERROR_HANDLE = 5,  // not a valid handle
+    BASS_ERROR_FORMAT = 6,  // unsupported sample format
     BASS_ERROR_POSITION = 7,  // position outside the stream
-    BASS_ERROR_INIT = 8,      // BASS_Init has not succeeded
+    BASS_ERROR_INIT = 8,  // BASS_Init has not succeeded
     BASS_ERROR_ALREADY = 14,  // already initialised
     BASS_ERROR_ILLTYPE = 19,  // illegal type
-    BASS_ERROR_ILLPARAM = 20, // illegal parameter
-    BASS_ERROR_DEVICE = 23,   // no such device
-    BASS_ERROR_NOTAVAIL = 37, // not available on this channel
-    BASS_ERROR_DECODE = 38,   // the channel is (not) a decoding channel
-    BASS_ERROR_FILEFORM = 41, // not an audio file, or a damaged one
-    BASS_ERROR_ENDED = 45,    // the channel has ended
+    BASS_ERROR_ILLPARAM = 20,  // illegal parameter
+    BASS_ERROR_DEVICE = 23,  // no such device
+    BASS_ERROR_NOTAVAIL = 37,  // not available on this channel
+    BASS_ERROR_DECODE = 38,  // the channel is (not) a decoding channel
+    BASS_ERROR_FILEFORM = 41,  // not an audio file, or a damaged one
+    BASS_ERROR_ENDED = 45,  // the channel has ended
     BASS_ERROR_UNKNOWN = -1,
 };
 
 // BASS_Init devices.
 constexpr int BASS_DEVICE_NOSOUND = 0;  // plays every channel in silence at real-time pace
-constexpr int BASS_DEVICE_DEFAULT = -1; // the system's default output; 1 means the same
+constexpr int BASS_DEVICE_DEFAULT = -1;  // the system's default output; 1 means the same
 
 // BASS_SetConfig / BASS_GetConfig options.
-constexpr DWORD BASS_CONFIG_BUFFER = 0;       // playback buffer length in ms, 10..5000 (default 500)
-constexpr DWORD BASS_CONFIG_UPDATEPERIOD = 1; // ms between the layer's own buffer updates; 0 = none
+constexpr DWORD BASS_CONFIG_BUFFER = 0;  // playback buffer length in ms, 10..5000 (default 500)
+constexpr DWORD BASS_CONFIG_UPDATEPERIOD = 1;  // ms between the layer's own buffer updates; 0 = none
 
 // Sample and stream flags.
-constexpr DWORD BASS_SAMPLE_8BITS = 1;            // channel flag: 8-bit unsigned samples
-constexpr DWORD BASS_STREAM_PRESCAN = 0x20000;    // scan the whole file (lengths are always exact here)
-constexpr DWORD BASS_STREAM_AUTOFREE = 0x40000;   // free the stream when it ends or is stopped
-constexpr DWORD BASS_STREAM_DECODE = 0x200000;    // decode only: read with BASS_ChannelGetData, never played
-constexpr DWORD BASS_UNICODE = 0x80000000u;       // the file name is UTF-16 (char16_t), else UTF-8
+constexpr DWORD BASS_SAMPLE_8BITS = 1;  // channel flag: 8-bit unsigned samples
+constexpr DWORD BASS_STREAM_PRESCAN = 0x20000;  // scan the whole file (lengths are always exact here)
+constexpr DWORD BASS_STREAM_AUTOFREE = 0x40000;  // free the stream when it ends or is stopped
+constexpr DWORD BASS_STREAM_DECODE = 0x200000;  // decode only: read with BASS_ChannelGetData, never played
+constexpr DWORD BASS_UNICODE = 0x80000000u;  // the file name is UTF-16 (char16_t), else UTF-8
 
 // The end flag a stream procedure adds to its byte count when no more sound follows.
 constexpr DWORD BASS_STREAMPROC_END = 0x80000000u;
@@ -71,33 +71,33 @@ constexpr DWORD BASS_STREAMPROC_END = 0x80000000u;
 // BASS_ChannelIsActive results.
 constexpr DWORD BASS_ACTIVE_STOPPED = 0;
 constexpr DWORD BASS_ACTIVE_PLAYING = 1;
-constexpr DWORD BASS_ACTIVE_STALLED = 2; // playing, but the stream has no sound ready
+constexpr DWORD BASS_ACTIVE_STALLED = 2;  // playing, but the stream has no sound ready
 constexpr DWORD BASS_ACTIVE_PAUSED = 3;
 
 // Sync types.
-constexpr DWORD BASS_SYNC_POS = 0; // fires when the position (bytes) given as parameter is reached
-constexpr DWORD BASS_SYNC_END = 2; // fires when the channel ends
+constexpr DWORD BASS_SYNC_POS = 0;  // fires when the position (bytes) given as parameter is reached
+constexpr DWORD BASS_SYNC_END = 2;  // fires when the channel ends
 
 // Effect types.
-constexpr DWORD BASS_FX_DX8_PARAMEQ = 7; // one peaking band, parameters BASS_DX8_PARAMEQ
+constexpr DWORD BASS_FX_DX8_PARAMEQ = 7;  // one peaking band, parameters BASS_DX8_PARAMEQ
 
 // Stream types reported in BASS_CHANNELINFO::ctype.
-constexpr DWORD BASS_CTYPE_STREAM = 0x10000; // a stream procedure's stream
+constexpr DWORD BASS_CTYPE_STREAM = 0x10000;  // a stream procedure's stream
 constexpr DWORD BASS_CTYPE_STREAM_OGG = 0x10002;
 constexpr DWORD BASS_CTYPE_STREAM_MP3 = 0x10005;
 constexpr DWORD BASS_CTYPE_STREAM_WAV = 0x40001;
 constexpr DWORD BASS_CTYPE_STREAM_FLAC = 0x10900;
-constexpr DWORD BASS_CTYPE_STREAM_AAC = 0x10b00; // AAC, M4A and ALAC
+constexpr DWORD BASS_CTYPE_STREAM_AAC = 0x10b00;  // AAC, M4A and ALAC
 constexpr DWORD BASS_CTYPE_STREAM_WMA = 0x10300;
 constexpr DWORD BASS_CTYPE_STREAM_AC3 = 0x11000;
 constexpr DWORD BASS_CTYPE_STREAM_TEMPO = 0x1f200;
 constexpr DWORD BASS_CTYPE_STREAM_REVERSE = 0x1f201;
 
 struct BASS_INFO {
-    DWORD freq = 0;     // output rate of the device
+    DWORD freq = 0;  // output rate of the device
     DWORD latency = 0;  // ms from a sample's mixing to its sound (0 for device 0)
-    DWORD speakers = 0; // output channels of the device
-    DWORD dsver = 0;    // effect generation: 8 and above means BASS_FX_DX8_PARAMEQ works
+    DWORD speakers = 0;  // output channels of the device
+    DWORD dsver = 0;  // effect generation: 8 and above means BASS_FX_DX8_PARAMEQ works
 };
 
 // Laid out as three leading 32-bit fields (rate, channels, flags) in 24 bytes, which is
@@ -107,15 +107,15 @@ struct BASS_CHANNELINFO {
     DWORD chans = 0;
     DWORD flags = 0;
     DWORD ctype = 0;
-    DWORD origres = 0; // bits per sample of the source, 0 when unknown
+    DWORD origres = 0;  // bits per sample of the source, 0 when unknown
     DWORD reserved = 0;
 };
 static_assert(sizeof(BASS_CHANNELINFO) == 24);
 
 struct BASS_DX8_PARAMEQ {
-    float fCenter;    // Hz, 80..16000 (and below half the channel's rate)
-    float fBandwidth; // semitones, 1..36
-    float fGain;      // dB, -15..15
+    float fCenter;  // Hz, 80..16000 (and below half the channel's rate)
+    float fBandwidth;  // semitones, 1..36
+    float fGain;  // dB, -15..15
 };
 
 using STREAMPROC = DWORD(HSTREAM handle, void* buffer, DWORD length, void* user);
@@ -129,7 +129,7 @@ BOOL BASS_Init(int device, DWORD freq, DWORD flags, void* win, const void* dsgui
 // Stops every channel, frees every stream and closes the device (tests and tools).
 BOOL BASS_Free();
 BOOL BASS_SetConfig(DWORD option, DWORD value);
-DWORD BASS_GetConfig(DWORD option); // -1 for an unknown option
+DWORD BASS_GetConfig(DWORD option);  // -1 for an unknown option
 BOOL BASS_GetInfo(BASS_INFO* info);
 // Fills the playback buffers of every playing channel (runs their stream procedures).
 BOOL BASS_Update();
@@ -174,7 +174,7 @@ QWORD BASS_ChannelGetLength(DWORD handle);
 QWORD BASS_ChannelGetPosition(DWORD handle);
 BOOL BASS_ChannelSetPosition(DWORD handle, QWORD pos);
 double BASS_ChannelBytes2Seconds(DWORD handle, QWORD pos);
-QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double pos); // rounded down to whole frames
+QWORD BASS_ChannelSeconds2Bytes(DWORD handle, double pos);  // rounded down to whole frames
 // Decode-only channels: up to length bytes (whole frames); 0 at the end; -1 on failure.
 DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length);
 // Peak levels of the sound last played (or decoded): left in the low word, right in the

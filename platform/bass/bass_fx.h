@@ -9,10 +9,10 @@
 
 namespace bass {
 
-constexpr DWORD BASS_FX_FREESOURCE = 0x10000; // the stage frees its source channel with itself
+constexpr DWORD BASS_FX_FREESOURCE = 0x10000;  // the stage frees its source channel with itself
 
 // BASS_FX_TempoSetOption options.
-constexpr DWORD BASS_FX_TEMPO_OPTION_USE_QUICKALGO = 2; // value 1: quicker, slightly coarser stretching
+constexpr DWORD BASS_FX_TEMPO_OPTION_USE_QUICKALGO = 2;  // value 1: quicker, slightly coarser stretching
 
 // A stage that plays source (a decode-only channel) faster or slower without changing its
 // pitch. Flags: BASS_STREAM_DECODE, BASS_STREAM_AUTOFREE, BASS_FX_FREESOURCE.
@@ -22,7 +22,7 @@ HSTREAM BASS_FX_TempoCreate(DWORD source, DWORD flags);
 // unchanged.
 BOOL BASS_FX_TempoSet(HSTREAM handle, float tempo, float samplerate, float pitch);
 BOOL BASS_FX_TempoSetOption(HSTREAM handle, DWORD option, DWORD value);
-DWORD BASS_FX_TempoGetSource(HSTREAM handle); // 0 on failure
+DWORD BASS_FX_TempoGetSource(HSTREAM handle);  // 0 on failure
 
 // A stage that plays source (a decode-only channel) backwards from its end, decoding it
 // forwards in blocks of blockSeconds and handing out each block's frames in reverse order.

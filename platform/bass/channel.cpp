@@ -17,8 +17,7 @@ struct Channel::Effect {
     std::unique_ptr<Equalizer> equalizer;
 };
 
-Channel::Channel(PcmFormat format, DWORD flags, DWORD type)
-    : format_(format), flags_(flags), type_(type)
+Channel::Channel(PcmFormat format, DWORD flags, DWORD type) : format_(format), flags_(flags), type_(type)
 {
     attributes_.freq = static_cast<float>(format.rate);
 }
@@ -30,7 +29,7 @@ void Channel::SetAutoFree(bool on)
     if (on)
         flags_.fetch_or(BASS_STREAM_AUTOFREE);
     else
-        flags_.fetch_and(~DWORD{BASS_STREAM_AUTOFREE});
+        flags_.fetch_and(~DWORD {BASS_STREAM_AUTOFREE});
 }
 
 void Channel::CreatePlayback(DWORD bufferBytes)
@@ -94,7 +93,8 @@ bool Channel::PreDecode(DWORD bytes)
     return !failed || got > start;
 }
 
-DWORD Channel::ReadData(std::uint8_t* buffer, DWORD length, bool& ended, std::vector<DueSync>* due, bool* failed)
+DWORD Channel::ReadData(std::uint8_t* buffer, DWORD length, bool& ended, std::vector<DueSync>* due,
+                        bool* failed)
 {
     std::lock_guard lock(dataMutex_);
     const DWORD frameBytes = format_.FrameBytes();
@@ -185,7 +185,8 @@ DWORD Channel::AddDsp(DSPPROC* proc, void* user, int priority, DWORD handle)
     effect->user = user;
     std::lock_guard lock(effectsMutex_);
     // Higher priorities first; among equals, the one set first runs first.
-    auto at = std::find_if(effects_.begin(), effects_.end(), [&](const auto& e) { return e->priority < priority; });
+    auto at = std::find_if(effects_.begin(), effects_.end(),
+                           [&](const auto& e) { return e->priority < priority; });
     effects_.insert(at, std::move(effect));
     return handle;
 }
@@ -197,7 +198,8 @@ DWORD Channel::AddEqualizer(int priority, DWORD handle)
     effect->priority = priority;
     effect->equalizer = std::make_unique<Equalizer>(format_.rate, format_.channels);
     std::lock_guard lock(effectsMutex_);
-    auto at = std::find_if(effects_.begin(), effects_.end(), [&](const auto& e) { return e->priority < priority; });
+    auto at = std::find_if(effects_.begin(), effects_.end(),
+                           [&](const auto& e) { return e->priority < priority; });
     effects_.insert(at, std::move(effect));
     return handle;
 }
@@ -205,7 +207,8 @@ DWORD Channel::AddEqualizer(int priority, DWORD handle)
 bool Channel::RemoveEffect(DWORD handle)
 {
     std::lock_guard lock(effectsMutex_);
-    const auto at = std::find_if(effects_.begin(), effects_.end(), [&](const auto& e) { return e->handle == handle; });
+    const auto at
+        = std::find_if(effects_.begin(), effects_.end(), [&](const auto& e) { return e->handle == handle; });
     if (at == effects_.end())
         return false;
     effects_.erase(at);
@@ -251,7 +254,8 @@ void Channel::AddSync(HSYNC handle, DWORD type, QWORD param, SYNCPROC* proc, voi
 bool Channel::RemoveSync(HSYNC handle)
 {
     std::lock_guard lock(syncMutex_);
-    const auto at = std::find_if(syncs_.begin(), syncs_.end(), [&](const Sync& s) { return s.handle == handle; });
+    const auto at
+        = std::find_if(syncs_.begin(), syncs_.end(), [&](const Sync& s) { return s.handle == handle; });
     if (at == syncs_.end())
         return false;
     syncs_.erase(at);

@@ -65,7 +65,8 @@ public:
     // Reads up to length bytes (whole frames) through the DSP and effect chain. ended is
     // true when no sound follows. Syncs crossed on a decode-only channel are appended to due.
     // failed is set when the source turned out damaged before giving anything.
-    DWORD ReadData(std::uint8_t* buffer, DWORD length, bool& ended, std::vector<DueSync>* due, bool* failed = nullptr);
+    DWORD ReadData(std::uint8_t* buffer, DWORD length, bool& ended, std::vector<DueSync>* due,
+                   bool* failed = nullptr);
     // Decodes up to bytes ahead of the position; false when the source fails.
     bool PreDecode(DWORD bytes);
     // Lock-free: true once the data path handed out its last bytes.
@@ -137,12 +138,12 @@ private:
     const DWORD type_;
 
     std::recursive_mutex dataMutex_;
-    QWORD base_ = 0;      // position of the last seek
-    QWORD delivered_ = 0; // bytes handed out since
+    QWORD base_ = 0;  // position of the last seek
+    QWORD delivered_ = 0;  // bytes handed out since
     bool ended_ = false;
     bool endReported_ = false;
-    std::atomic<bool> endedFlag_{false};
-    std::vector<std::uint8_t> ahead_; // decoded ahead by PreDecode
+    std::atomic<bool> endedFlag_ {false};
+    std::vector<std::uint8_t> ahead_;  // decoded ahead by PreDecode
     std::size_t aheadUsed_ = 0;
 
     std::recursive_mutex effectsMutex_;
@@ -154,7 +155,7 @@ private:
     mutable std::mutex attributesMutex_;
     Attributes attributes_;
 
-    std::atomic<DWORD> level_{0};
+    std::atomic<DWORD> level_ {0};
     std::unique_ptr<Playback> playback_;
 };
 

@@ -92,15 +92,18 @@ DWORD BASS_ChannelIsActive(DWORD handle)
 {
     const ChannelPtr channel = FindChannel(handle);
     if (!channel)
-        return Fail(BASS_ERROR_HANDLE, DWORD{BASS_ACTIVE_STOPPED});
+        return Fail(BASS_ERROR_HANDLE, DWORD {BASS_ACTIVE_STOPPED});
     SetError(BASS_OK);
     Playback* playback = channel->GetPlayback();
     if (!playback)
         return channel->Ended() ? BASS_ACTIVE_STOPPED : BASS_ACTIVE_PLAYING;
     switch (playback->GetState()) {
-    case Playback::kPlaying: return playback->Stalled() ? BASS_ACTIVE_STALLED : BASS_ACTIVE_PLAYING;
-    case Playback::kPaused: return BASS_ACTIVE_PAUSED;
-    default: return BASS_ACTIVE_STOPPED;
+    case Playback::kPlaying:
+        return playback->Stalled() ? BASS_ACTIVE_STALLED : BASS_ACTIVE_PLAYING;
+    case Playback::kPaused:
+        return BASS_ACTIVE_PAUSED;
+    default:
+        return BASS_ACTIVE_STOPPED;
     }
 }
 
@@ -110,7 +113,8 @@ BOOL BASS_ChannelPreBuf(DWORD handle, DWORD length)
     if (!channel)
         return Fail(BASS_ERROR_HANDLE, false);
     const PcmFormat& format = channel->Format();
-    const DWORD bytes = static_cast<DWORD>(static_cast<QWORD>(length) * format.rate / 1000 * format.FrameBytes());
+    const DWORD bytes
+        = static_cast<DWORD>(static_cast<QWORD>(length) * format.rate / 1000 * format.FrameBytes());
     if (!channel->GetPlayback()) {
         // Decoding ahead proves the next file decodes, which is what queueing it asks.
         if (!channel->PreDecode(std::max(bytes, format.FrameBytes())))
@@ -142,7 +146,7 @@ BOOL BASS_ChannelGetInfo(DWORD handle, BASS_CHANNELINFO* info)
     const PcmFormat& format = channel->Format();
     info->freq = format.rate;
     info->chans = format.channels;
-    info->flags = channel->Flags() | (format.bytesPerSample == 1 ? DWORD{BASS_SAMPLE_8BITS} : 0);
+    info->flags = channel->Flags() | (format.bytesPerSample == 1 ? DWORD {BASS_SAMPLE_8BITS} : 0);
     info->ctype = channel->Type();
     info->origres = channel->SourceBits();
     info->reserved = 0;

@@ -12,7 +12,7 @@ namespace bass {
 using namespace detail;
 
 namespace {
-constexpr QWORD kFailed = ~QWORD{0};
+constexpr QWORD kFailed = ~QWORD {0};
 }
 
 QWORD BASS_ChannelGetLength(DWORD handle)
@@ -86,18 +86,18 @@ DWORD BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length)
 {
     const ChannelPtr channel = FindChannel(handle);
     if (!channel)
-        return Fail(BASS_ERROR_HANDLE, ~DWORD{0});
+        return Fail(BASS_ERROR_HANDLE, ~DWORD {0});
     if (channel->GetPlayback())
-        return Fail(BASS_ERROR_NOTAVAIL, ~DWORD{0});
+        return Fail(BASS_ERROR_NOTAVAIL, ~DWORD {0});
     if (!buffer)
-        return Fail(BASS_ERROR_ILLPARAM, ~DWORD{0});
+        return Fail(BASS_ERROR_ILLPARAM, ~DWORD {0});
     std::vector<DueSync> due;
     bool ended = false;
     bool failed = false;
     const DWORD n = channel->ReadData(static_cast<std::uint8_t*>(buffer), length, ended, &due, &failed);
     RunSyncs(due);
     if (failed)
-        return Fail(BASS_ERROR_FILEFORM, ~DWORD{0});
+        return Fail(BASS_ERROR_FILEFORM, ~DWORD {0});
     SetError(n == 0 && ended ? BASS_ERROR_ENDED : BASS_OK);
     return n;
 }
@@ -106,7 +106,7 @@ DWORD BASS_ChannelGetLevel(DWORD handle)
 {
     const ChannelPtr channel = FindChannel(handle);
     if (!channel)
-        return Fail(BASS_ERROR_HANDLE, ~DWORD{0});
+        return Fail(BASS_ERROR_HANDLE, ~DWORD {0});
     SetError(BASS_OK);
     if (Playback* playback = channel->GetPlayback()) {
         if (playback->GetState() != Playback::kPlaying)

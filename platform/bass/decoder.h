@@ -4,16 +4,16 @@
 // file's own rate and channel count, without encoder delay or padding. Not thread-safe:
 // its channel serialises every call.
 
+#include <QString>
 #include <cstdint>
 #include <memory>
-#include <QString>
 
 namespace bass::detail {
 
 struct PcmFormat {
     std::uint32_t rate = 0;
     std::uint32_t channels = 0;
-    std::uint32_t bytesPerSample = 2; // 2: signed 16-bit, 1: unsigned 8-bit
+    std::uint32_t bytesPerSample = 2;  // 2: signed 16-bit, 1: unsigned 8-bit
     std::uint32_t FrameBytes() const { return channels * bytesPerSample; }
 };
 

@@ -65,11 +65,11 @@ struct Device {
     bool initialised = false;
     bool stepped = false;
     bool useStepped = false;
-    std::atomic<std::uint32_t> rate{kDefaultRate};
+    std::atomic<std::uint32_t> rate {kDefaultRate};
     std::unique_ptr<Output> output;
-    std::atomic<bool> running{false};
-    std::atomic<std::uint32_t> bufferMs{500};
-    std::atomic<std::uint32_t> updatePeriod{100};
+    std::atomic<bool> running {false};
+    std::atomic<std::uint32_t> bufferMs {500};
+    std::atomic<std::uint32_t> updatePeriod {100};
     std::mutex dispatchMutex;
     // Declared last: stopped first when the process ends.
     Ticker updater;
@@ -125,7 +125,8 @@ std::uint32_t BufferMs()
 
 DWORD BufferBytes(const PcmFormat& format)
 {
-    const std::uint64_t bytes = static_cast<std::uint64_t>(BufferMs()) * format.rate / 1000 * format.FrameBytes();
+    const std::uint64_t bytes
+        = static_cast<std::uint64_t>(BufferMs()) * format.rate / 1000 * format.FrameBytes();
     return static_cast<DWORD>(std::max<std::uint64_t>(bytes, format.FrameBytes()));
 }
 
@@ -323,9 +324,12 @@ BOOL BASS_SetConfig(DWORD option, DWORD value)
 DWORD BASS_GetConfig(DWORD option)
 {
     switch (option) {
-    case BASS_CONFIG_BUFFER: return D().bufferMs.load();
-    case BASS_CONFIG_UPDATEPERIOD: return D().updatePeriod.load();
-    default: return Fail(BASS_ERROR_ILLTYPE, ~DWORD{0});
+    case BASS_CONFIG_BUFFER:
+        return D().bufferMs.load();
+    case BASS_CONFIG_UPDATEPERIOD:
+        return D().updatePeriod.load();
+    default:
+        return Fail(BASS_ERROR_ILLTYPE, ~DWORD {0});
     }
 }
 
@@ -370,7 +374,7 @@ BOOL BASS_Stop()
 HPLUGIN BASS_PluginLoad(const char* /*file*/, DWORD /*flags*/)
 {
     // Every format the add-ons gave is built in; the handle only has to be non-zero.
-    static std::atomic<HPLUGIN> next{1};
+    static std::atomic<HPLUGIN> next {1};
     SetError(BASS_OK);
     return next.fetch_add(1);
 }

@@ -12,9 +12,9 @@ HDSP BASS_ChannelSetDSP(DWORD handle, DSPPROC* proc, void* user, int priority)
 {
     const ChannelPtr channel = FindChannel(handle);
     if (!channel)
-        return Fail(BASS_ERROR_HANDLE, HDSP{0});
+        return Fail(BASS_ERROR_HANDLE, HDSP {0});
     if (!proc)
-        return Fail(BASS_ERROR_ILLPARAM, HDSP{0});
+        return Fail(BASS_ERROR_ILLPARAM, HDSP {0});
     SetError(BASS_OK);
     return channel->AddDsp(proc, user, priority, NewHandle());
 }
@@ -32,9 +32,9 @@ HFX BASS_ChannelSetFX(DWORD handle, DWORD type, int priority)
 {
     const ChannelPtr channel = FindChannel(handle);
     if (!channel)
-        return Fail(BASS_ERROR_HANDLE, HFX{0});
+        return Fail(BASS_ERROR_HANDLE, HFX {0});
     if (type != BASS_FX_DX8_PARAMEQ)
-        return Fail(BASS_ERROR_ILLTYPE, HFX{0});
+        return Fail(BASS_ERROR_ILLTYPE, HFX {0});
     SetError(BASS_OK);
     return channel->AddEqualizer(priority, NewHandle());
 }

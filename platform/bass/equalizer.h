@@ -30,7 +30,7 @@ private:
 
     std::uint32_t rate_;
     std::uint32_t channels_;
-    BASS_DX8_PARAMEQ params_{};
+    BASS_DX8_PARAMEQ params_ {};
     bool bypass_ = true;
     double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     std::vector<State> states_;

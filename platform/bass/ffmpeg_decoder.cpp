@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 extern "C" {
@@ -33,18 +33,25 @@ std::uint32_t TypeOf(AVCodecID codec)
     switch (codec) {
     case AV_CODEC_ID_MP3:
     case AV_CODEC_ID_MP2:
-    case AV_CODEC_ID_MP1: return BASS_CTYPE_STREAM_MP3;
-    case AV_CODEC_ID_FLAC: return BASS_CTYPE_STREAM_FLAC;
+    case AV_CODEC_ID_MP1:
+        return BASS_CTYPE_STREAM_MP3;
+    case AV_CODEC_ID_FLAC:
+        return BASS_CTYPE_STREAM_FLAC;
     case AV_CODEC_ID_AAC:
-    case AV_CODEC_ID_ALAC: return BASS_CTYPE_STREAM_AAC;
+    case AV_CODEC_ID_ALAC:
+        return BASS_CTYPE_STREAM_AAC;
     case AV_CODEC_ID_WMAV1:
     case AV_CODEC_ID_WMAV2:
     case AV_CODEC_ID_WMAPRO:
-    case AV_CODEC_ID_WMALOSSLESS: return BASS_CTYPE_STREAM_WMA;
+    case AV_CODEC_ID_WMALOSSLESS:
+        return BASS_CTYPE_STREAM_WMA;
     case AV_CODEC_ID_AC3:
-    case AV_CODEC_ID_EAC3: return BASS_CTYPE_STREAM_AC3;
-    case AV_CODEC_ID_VORBIS: return BASS_CTYPE_STREAM_OGG;
-    default: return BASS_CTYPE_STREAM_WAV;
+    case AV_CODEC_ID_EAC3:
+        return BASS_CTYPE_STREAM_AC3;
+    case AV_CODEC_ID_VORBIS:
+        return BASS_CTYPE_STREAM_OGG;
+    default:
+        return BASS_CTYPE_STREAM_WAV;
     }
 }
 
@@ -91,16 +98,16 @@ private:
     PcmFormat pcm_;
     std::uint32_t type_ = 0;
     std::uint32_t sourceBits_ = 0;
-    std::atomic<std::int64_t> length_{0}; // read without the channel's lock
-    std::int64_t firstPts_ = 0;     // stream timeline frame of output frame 0
-    std::int64_t firstPacketTs_ = INT64_MAX; // earliest packet timestamp (stream time base)
-    std::int64_t gaplessDelay_ = 0; // priming frames FFmpeg leaves in (iTunes gapless data)
+    std::atomic<std::int64_t> length_ {0};  // read without the channel's lock
+    std::int64_t firstPts_ = 0;  // stream timeline frame of output frame 0
+    std::int64_t firstPacketTs_ = INT64_MAX;  // earliest packet timestamp (stream time base)
+    std::int64_t gaplessDelay_ = 0;  // priming frames FFmpeg leaves in (iTunes gapless data)
     // Whether timestamps name single frames exactly. ASF's milliseconds and the 90 kHz clock
     // of raw AC-3 at 44.1 kHz do not: their blocks are counted from the start instead.
     bool exactTimestamps_ = true;
-    std::int64_t pos_ = 0;          // output frame of the next frame Read hands out
+    std::int64_t pos_ = 0;  // output frame of the next frame Read hands out
     std::vector<std::uint8_t> pending_;
-    std::int64_t pendingStart_ = 0; // output frame of pending_'s first frame
+    std::int64_t pendingStart_ = 0;  // output frame of pending_'s first frame
     std::int64_t pendingFrames_ = 0;
     std::int64_t pendingUsed_ = 0;
     bool inputDone_ = false;
@@ -182,14 +189,16 @@ int FfmpegDecoder::Open(const QString& fileName)
 
 bool FfmpegDecoder::CountLength()
 {
-    const AVRational frameBase{1, static_cast<int>(pcm_.rate)};
+    const AVRational frameBase {1, static_cast<int>(pcm_.rate)};
     // A PCM header gives the exact length, bounded by what the file holds: no need to read
     // the whole file (the library scan probes the length of every WAV file).
     const AVCodecParameters* par = stream_->codecpar;
     const bool pcm = par->codec_id >= AV_CODEC_ID_FIRST_AUDIO && par->codec_id < AV_CODEC_ID_ADPCM_IMA_QT;
     const std::int64_t fileSize = format_->pb ? avio_size(format_->pb) : -1;
-    if (pcm && par->block_align > 0 && fileSize > 0 && stream_->duration > 0 && stream_->duration != AV_NOPTS_VALUE) {
-        length_ = std::min(av_rescale_q(stream_->duration, stream_->time_base, frameBase), fileSize / par->block_align);
+    if (pcm && par->block_align > 0 && fileSize > 0 && stream_->duration > 0
+        && stream_->duration != AV_NOPTS_VALUE) {
+        length_ = std::min(av_rescale_q(stream_->duration, stream_->time_base, frameBase),
+                           fileSize / par->block_align);
         firstPacketTs_ = stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0;
         return true;
     }
@@ -313,7 +322,7 @@ bool FfmpegDecoder::ReceiveFrame()
 
 bool FfmpegDecoder::DecodeBlock()
 {
-    const AVRational frameBase{1, static_cast<int>(pcm_.rate)};
+    const AVRational frameBase {1, static_cast<int>(pcm_.rate)};
     const std::int64_t nextStart = pendingStart_ + pendingFrames_;
     pendingFrames_ = 0;
     pendingUsed_ = 0;
@@ -333,8 +342,10 @@ bool FfmpegDecoder::DecodeBlock()
         ? nextStart
         : av_rescale_q(pts, stream_->time_base, frameBase) - firstPts_;
     if (!swr_) {
-        if (swr_alloc_set_opts2(&swr_, &frame_->ch_layout, outFormat_, frame_->sample_rate, &frame_->ch_layout,
-                                static_cast<AVSampleFormat>(frame_->format), frame_->sample_rate, 0, nullptr) < 0
+        if (swr_alloc_set_opts2(&swr_, &frame_->ch_layout, outFormat_, frame_->sample_rate,
+                                &frame_->ch_layout, static_cast<AVSampleFormat>(frame_->format),
+                                frame_->sample_rate, 0, nullptr)
+                < 0
             || swr_init(swr_) < 0) {
             av_frame_unref(frame_);
             ended_ = true;
@@ -345,8 +356,9 @@ bool FfmpegDecoder::DecodeBlock()
     if (pending_.size() < bytes)
         pending_.resize(bytes);
     std::uint8_t* outPlanes[1] = {pending_.data()};
-    const int converted = swr_convert(swr_, outPlanes, frame_->nb_samples,
-                                      const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples);
+    const int converted
+        = swr_convert(swr_, outPlanes, frame_->nb_samples,
+                      const_cast<const std::uint8_t**>(frame_->extended_data), frame_->nb_samples);
     av_frame_unref(frame_);
     pendingFrames_ = std::max(converted, 0);
     // The edit list's end: whatever the codec pads after it is not part of the sound.
@@ -357,12 +369,13 @@ bool FfmpegDecoder::DecodeBlock()
 
 bool FfmpegDecoder::Rewind(std::int64_t frame)
 {
-    const AVRational frameBase{1, static_cast<int>(pcm_.rate)};
+    const AVRational frameBase {1, static_cast<int>(pcm_.rate)};
     // Never before the first packet: the priming packets before frame 0 are decoded too,
     // so that frame 0 comes out as it does when decoding from the start. Without exact
     // timestamps every seek starts there and decodes up to the frame.
     const std::int64_t ts = exactTimestamps_
-        ? std::max(firstPacketTs_, av_rescale_q(frame - kPrerollFrames + firstPts_, frameBase, stream_->time_base))
+        ? std::max(firstPacketTs_,
+                   av_rescale_q(frame - kPrerollFrames + firstPts_, frameBase, stream_->time_base))
         : firstPacketTs_;
     if (av_seek_frame(format_, stream_->index, ts, AVSEEK_FLAG_BACKWARD) < 0
         && av_seek_frame(format_, stream_->index, ts, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)

@@ -15,8 +15,7 @@ class FileStream final : public Channel {
 public:
     FileStream(std::unique_ptr<Decoder> decoder, DWORD flags)
         : Channel(decoder->Format(), flags, decoder->Type()), decoder_(std::move(decoder))
-    {
-    }
+    {}
 
     DWORD SourceBits() const override { return decoder_->SourceBits(); }
     std::optional<QWORD> Length() const override
@@ -58,21 +57,21 @@ using namespace detail;
 HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags)
 {
     if (mem || offset != 0 || length != 0)
-        return Fail(BASS_ERROR_NOTAVAIL, HSTREAM{0});
+        return Fail(BASS_ERROR_NOTAVAIL, HSTREAM {0});
     if (!file)
-        return Fail(BASS_ERROR_FILEOPEN, HSTREAM{0});
+        return Fail(BASS_ERROR_FILEOPEN, HSTREAM {0});
     const bool decode = (flags & BASS_STREAM_DECODE) != 0;
     if (!decode && !IsInitialised())
-        return Fail(BASS_ERROR_INIT, HSTREAM{0});
+        return Fail(BASS_ERROR_INIT, HSTREAM {0});
     const QString name = (flags & BASS_UNICODE) != 0 ? QString::fromUtf16(static_cast<const char16_t*>(file))
                                                      : QString::fromUtf8(static_cast<const char*>(file));
     if (name.isEmpty())
-        return Fail(BASS_ERROR_FILEOPEN, HSTREAM{0});
+        return Fail(BASS_ERROR_FILEOPEN, HSTREAM {0});
     int error = BASS_OK;
     std::unique_ptr<Decoder> decoder = OpenDecoder(name, error);
     if (!decoder)
-        return Fail(error, HSTREAM{0});
-    auto channel = std::make_shared<FileStream>(std::move(decoder), flags & ~DWORD{BASS_UNICODE});
+        return Fail(error, HSTREAM {0});
+    auto channel = std::make_shared<FileStream>(std::move(decoder), flags & ~DWORD {BASS_UNICODE});
     if (!decode)
         channel->CreatePlayback(BufferBytes(channel->Format()));
     SetError(BASS_OK);

@@ -19,13 +19,13 @@ namespace {
 struct Table {
     std::mutex mutex;
     std::map<DWORD, ChannelPtr> channels;
-    std::atomic<DWORD> next{1};
+    std::atomic<DWORD> next {1};
 
     std::mutex renderMutex;
     std::vector<ChannelPtr> renderSet;
     std::uint64_t renderVersion = 0;
     std::vector<std::pair<ChannelPtr, std::uint64_t>> graveyard;
-    std::atomic<std::uint64_t> renderSeen{0};
+    std::atomic<std::uint64_t> renderSeen {0};
 
     // Owned by the device's thread.
     std::vector<ChannelPtr> mixing;

@@ -54,9 +54,11 @@ private:
             lock.unlock();
             const auto elapsed = std::chrono::steady_clock::now() - start;
             const auto due = static_cast<std::uint64_t>(
-                std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()) * rate_ / 1000000;
+                                 std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count())
+                * rate_ / 1000000;
             while (consumed < due) {
-                const auto frames = static_cast<std::uint32_t>(std::min<std::uint64_t>(due - consumed, kBlockFrames));
+                const auto frames
+                    = static_cast<std::uint32_t>(std::min<std::uint64_t>(due - consumed, kBlockFrames));
                 MixOutput(mix_.data(), frames);
                 consumed += frames;
             }

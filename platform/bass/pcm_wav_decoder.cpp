@@ -22,7 +22,8 @@ constexpr int kMaxChunks = 64;
 
 std::uint32_t Le32(const std::uint8_t* p)
 {
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
+        | std::uint32_t(p[3]) << 24;
 }
 
 std::uint16_t Le16(const std::uint8_t* p)
@@ -36,7 +37,8 @@ bool ReadExact(int fd, std::int64_t offset, void* dest, std::int64_t count)
     auto* out = static_cast<std::uint8_t*>(dest);
     std::int64_t done = 0;
     while (done < count) {
-        const ssize_t n = ::pread(fd, out + done, static_cast<size_t>(count - done), static_cast<off_t>(offset + done));
+        const ssize_t n
+            = ::pread(fd, out + done, static_cast<size_t>(count - done), static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

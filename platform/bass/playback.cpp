@@ -9,12 +9,12 @@ namespace {
 // Fill steps are at most this long, so that effects and stream procedures see blocks of a
 // steady size and a fill never holds the data path for long.
 constexpr std::uint32_t kFillChunk = 16384;
-}
+}  // namespace
 
 Playback::Playback(std::uint32_t capacityBytes, const PcmFormat& format, float nativeRate)
-    : format_(format),
-      nativeRate_(nativeRate),
-      capacity_(std::max<std::uint32_t>(capacityBytes - capacityBytes % format.FrameBytes(), format.FrameBytes())),
+    : format_(format), nativeRate_(nativeRate),
+      capacity_(
+          std::max<std::uint32_t>(capacityBytes - capacityBytes % format.FrameBytes(), format.FrameBytes())),
       ring_(new std::uint8_t[capacity_]),
       fillScratch_(std::min<std::uint32_t>(kFillChunk - kFillChunk % format.FrameBytes(), capacity_))
 {
@@ -50,7 +50,8 @@ std::uint32_t Playback::FreeBytes() const
     return capacity_ - std::min(capacity_, BufferedBytes());
 }
 
-void Playback::Write(const std::uint8_t* data, std::uint32_t length, std::uint64_t positionAfter, double ratio)
+void Playback::Write(const std::uint8_t* data, std::uint32_t length, std::uint64_t positionAfter,
+                     double ratio)
 {
     const std::uint64_t w = write_.load();
     const std::uint32_t at = static_cast<std::uint32_t>(w % capacity_);
@@ -115,7 +116,8 @@ bool Playback::RefillLocal()
     if (w <= r)
         return false;
     const std::uint32_t frameBytes = format_.FrameBytes();
-    const std::uint32_t frames = static_cast<std::uint32_t>(std::min<std::uint64_t>((w - r) / frameBytes, kLocalFrames));
+    const std::uint32_t frames
+        = static_cast<std::uint32_t>(std::min<std::uint64_t>((w - r) / frameBytes, kLocalFrames));
     if (frames == 0)
         return false;
     const std::uint8_t* ring = ring_.get();

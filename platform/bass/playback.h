@@ -80,15 +80,15 @@ public:
     std::uint32_t syncSeenEpoch = 0;
 
 private:
-    static constexpr std::uint64_t kNoEnd = ~std::uint64_t{0};
-    static constexpr std::uint64_t kAtFillPosition = ~std::uint64_t{0};
+    static constexpr std::uint64_t kNoEnd = ~std::uint64_t {0};
+    static constexpr std::uint64_t kAtFillPosition = ~std::uint64_t {0};
     static constexpr std::uint32_t kLocalFrames = 256;
 
     struct Slot {
-        std::atomic<std::uint32_t> seq{0};
-        std::atomic<float> target{0};
-        std::atomic<std::uint32_t> frames{0};
-        std::atomic<bool> stopAtEnd{false};
+        std::atomic<std::uint32_t> seq {0};
+        std::atomic<float> target {0};
+        std::atomic<std::uint32_t> frames {0};
+        std::atomic<bool> stopAtEnd {false};
     };
     struct Ramp {
         float value = 0;
@@ -108,31 +108,31 @@ private:
     const float nativeRate_;
     const std::uint32_t capacity_;
     std::unique_ptr<std::uint8_t[]> ring_;
-    std::atomic<std::uint64_t> write_{0};
-    std::atomic<std::uint64_t> read_{0};
-    std::atomic<std::uint64_t> endIndex_{kNoEnd};
+    std::atomic<std::uint64_t> write_ {0};
+    std::atomic<std::uint64_t> read_ {0};
+    std::atomic<std::uint64_t> endIndex_ {kNoEnd};
 
     // Position record: the position after the last write and its buffer index.
-    std::atomic<std::uint32_t> posSeq_{0};
-    std::atomic<std::uint64_t> fillPos_{0};
-    std::atomic<std::uint64_t> fillIndex_{0};
-    std::atomic<double> ratio_{1.0};
+    std::atomic<std::uint32_t> posSeq_ {0};
+    std::atomic<std::uint64_t> fillPos_ {0};
+    std::atomic<std::uint64_t> fillIndex_ {0};
+    std::atomic<double> ratio_ {1.0};
 
-    std::atomic<int> state_{kStopped};
-    std::atomic<bool> stalled_{false};
-    std::atomic<bool> finished_{false};
-    std::atomic<bool> slideStopped_{false};
-    std::atomic<std::uint64_t> playedPos_{0};
-    std::atomic<std::uint32_t> epoch_{0};
-    std::atomic<std::uint64_t> flushPos_{0};
-    std::atomic<bool> flushRequested_{false};
-    std::atomic<std::uint64_t> flushRequestPos_{0};
+    std::atomic<int> state_ {kStopped};
+    std::atomic<bool> stalled_ {false};
+    std::atomic<bool> finished_ {false};
+    std::atomic<bool> slideStopped_ {false};
+    std::atomic<std::uint64_t> playedPos_ {0};
+    std::atomic<std::uint32_t> epoch_ {0};
+    std::atomic<std::uint64_t> flushPos_ {0};
+    std::atomic<bool> flushRequested_ {false};
+    std::atomic<std::uint64_t> flushRequestPos_ {0};
 
     std::mutex slotMutex_;
     Slot slots_[3];
     std::atomic<float> current_[3];
-    std::atomic<std::uint32_t> levelLeft_{0};
-    std::atomic<std::uint32_t> levelRight_{0};
+    std::atomic<std::uint32_t> levelLeft_ {0};
+    std::atomic<std::uint32_t> levelRight_ {0};
 
     std::recursive_mutex fillMutex_;
     std::vector<std::uint8_t> fillScratch_;

@@ -19,8 +19,8 @@ bool InitialisePortAudio()
     return ok;
 }
 
-int Callback(const void* /*input*/, void* output, unsigned long frames, const PaStreamCallbackTimeInfo* /*time*/,
-             PaStreamCallbackFlags /*flags*/, void* /*user*/)
+int Callback(const void* /*input*/, void* output, unsigned long frames,
+             const PaStreamCallbackTimeInfo* /*time*/, PaStreamCallbackFlags /*flags*/, void* /*user*/)
 {
     auto* out = static_cast<float*>(output);
     MixOutput(out, static_cast<std::uint32_t>(frames));
@@ -44,12 +44,13 @@ public:
         const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
         if (!info || info->maxOutputChannels < 2)
             return BASS_ERROR_DEVICE;
-        PaStreamParameters params{};
+        PaStreamParameters params {};
         params.device = device;
         params.channelCount = 2;
         params.sampleFormat = paFloat32;
         params.suggestedLatency = info->defaultLowOutputLatency;
-        if (Pa_OpenStream(&stream_, nullptr, &params, rate, paFramesPerBufferUnspecified, paNoFlag, Callback, nullptr)
+        if (Pa_OpenStream(&stream_, nullptr, &params, rate, paFramesPerBufferUnspecified, paNoFlag, Callback,
+                          nullptr)
             != paNoError) {
             stream_ = nullptr;
             return BASS_ERROR_DRIVER;

@@ -13,8 +13,7 @@ class ProcStream final : public Channel {
 public:
     ProcStream(const PcmFormat& format, DWORD flags, STREAMPROC* proc, void* user)
         : Channel(format, flags, BASS_CTYPE_STREAM), proc_(proc), user_(user)
-    {
-    }
+    {}
 
     bool Rewinds() const override { return false; }
 
@@ -45,10 +44,10 @@ using namespace detail;
 HSTREAM BASS_StreamCreate(DWORD freq, DWORD chans, DWORD flags, STREAMPROC* proc, void* user)
 {
     if (!proc || freq < 100 || freq > 1000000 || chans < 1 || chans > 8)
-        return Fail(BASS_ERROR_ILLPARAM, HSTREAM{0});
+        return Fail(BASS_ERROR_ILLPARAM, HSTREAM {0});
     const bool decode = (flags & BASS_STREAM_DECODE) != 0;
     if (!decode && !IsInitialised())
-        return Fail(BASS_ERROR_INIT, HSTREAM{0});
+        return Fail(BASS_ERROR_INIT, HSTREAM {0});
     PcmFormat format;
     format.rate = freq;
     format.channels = chans;

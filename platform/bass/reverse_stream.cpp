@@ -16,9 +16,9 @@ namespace {
 class ReverseStream final : public Stage {
 public:
     ReverseStream(ChannelPtr source, DWORD flags, bool freeSource, DWORD blockBytes, QWORD length)
-        : Stage(std::move(source), flags, BASS_CTYPE_STREAM_REVERSE, freeSource), block_(blockBytes), cursor_(length)
-    {
-    }
+        : Stage(std::move(source), flags, BASS_CTYPE_STREAM_REVERSE, freeSource), block_(blockBytes),
+          cursor_(length)
+    {}
 
 protected:
     DWORD ReadSource(std::uint8_t* buffer, DWORD length, bool& ended, bool& failed) override
@@ -100,17 +100,18 @@ HSTREAM BASS_FX_ReverseCreate(DWORD source, float blockSeconds, DWORD flags)
         return 0;
     const std::optional<QWORD> length = input->Length();
     if (!length)
-        return Fail(BASS_ERROR_NOTAVAIL, HSTREAM{0});
+        return Fail(BASS_ERROR_NOTAVAIL, HSTREAM {0});
     if (!(blockSeconds > 0.0f) || blockSeconds > 60.0f)
-        return Fail(BASS_ERROR_ILLPARAM, HSTREAM{0});
+        return Fail(BASS_ERROR_ILLPARAM, HSTREAM {0});
     const bool decode = (flags & BASS_STREAM_DECODE) != 0;
     if (!decode && !IsInitialised())
-        return Fail(BASS_ERROR_INIT, HSTREAM{0});
+        return Fail(BASS_ERROR_INIT, HSTREAM {0});
     const PcmFormat& format = input->Format();
-    const DWORD blockBytes = std::max<DWORD>(static_cast<DWORD>(blockSeconds * format.rate), 1) * format.FrameBytes();
+    const DWORD blockBytes
+        = std::max<DWORD>(static_cast<DWORD>(blockSeconds * format.rate), 1) * format.FrameBytes();
     const bool freeSource = (flags & BASS_FX_FREESOURCE) != 0;
-    auto stage = std::make_shared<ReverseStream>(std::move(input), flags & ~DWORD{BASS_FX_FREESOURCE}, freeSource,
-                                                 blockBytes, *length);
+    auto stage = std::make_shared<ReverseStream>(std::move(input), flags & ~DWORD {BASS_FX_FREESOURCE},
+                                                 freeSource, blockBytes, *length);
     if (!decode)
         stage->CreatePlayback(BufferBytes(stage->Format()));
     SetError(BASS_OK);

@@ -11,8 +11,7 @@ class Stage : public Channel {
 public:
     Stage(ChannelPtr source, DWORD flags, DWORD type, bool freeSource)
         : Channel(source->Format(), flags, type), source_(std::move(source)), freeSource_(freeSource)
-    {
-    }
+    {}
 
     std::optional<QWORD> Length() const override { return source_->Length(); }
     DWORD SourceChannel() const override { return source_->Handle(); }

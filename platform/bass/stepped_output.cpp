@@ -9,7 +9,7 @@ namespace bass {
 namespace detail {
 namespace {
 
-std::atomic<bool> gStepping{false};
+std::atomic<bool> gStepping {false};
 
 class SteppedOutput final : public Output {
 public:

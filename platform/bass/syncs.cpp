@@ -13,11 +13,11 @@ HSYNC BASS_ChannelSetSync(DWORD handle, DWORD type, QWORD param, SYNCPROC* proc,
 {
     const ChannelPtr channel = FindChannel(handle);
     if (!channel)
-        return Fail(BASS_ERROR_HANDLE, HSYNC{0});
+        return Fail(BASS_ERROR_HANDLE, HSYNC {0});
     if (type != BASS_SYNC_POS && type != BASS_SYNC_END)
-        return Fail(BASS_ERROR_ILLTYPE, HSYNC{0});
+        return Fail(BASS_ERROR_ILLTYPE, HSYNC {0});
     if (!proc)
-        return Fail(BASS_ERROR_ILLPARAM, HSYNC{0});
+        return Fail(BASS_ERROR_ILLPARAM, HSYNC {0});
     const HSYNC sync = NewHandle();
     channel->AddSync(sync, type, param, proc, user);
     SetError(BASS_OK);

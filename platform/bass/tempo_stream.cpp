@@ -105,7 +105,8 @@ private:
         for (DWORD i = 0; i < samples; ++i) {
             const float v = std::clamp(samples_[i], -1.0f, 1.0f);
             if (Format().bytesPerSample == 2) {
-                const auto s = static_cast<std::int16_t>(std::lrint(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
+                const auto s
+                    = static_cast<std::int16_t>(std::lrint(std::clamp(v * 32768.0f, -32768.0f, 32767.0f)));
                 std::memcpy(out + 2 * i, &s, 2);
             } else {
                 out[i] = static_cast<std::uint8_t>(std::clamp(std::lrint(v * 128.0f) + 128, 0L, 255L));
@@ -126,9 +127,9 @@ ChannelPtr StageSource(DWORD handle)
 {
     ChannelPtr source = FindChannel(handle);
     if (!source)
-        return Fail(BASS_ERROR_HANDLE, ChannelPtr{});
+        return Fail(BASS_ERROR_HANDLE, ChannelPtr {});
     if (!source->IsDecode())
-        return Fail(BASS_ERROR_DECODE, ChannelPtr{});
+        return Fail(BASS_ERROR_DECODE, ChannelPtr {});
     return source;
 }
 
@@ -143,9 +144,10 @@ HSTREAM BASS_FX_TempoCreate(DWORD source, DWORD flags)
         return 0;
     const bool decode = (flags & BASS_STREAM_DECODE) != 0;
     if (!decode && !IsInitialised())
-        return Fail(BASS_ERROR_INIT, HSTREAM{0});
+        return Fail(BASS_ERROR_INIT, HSTREAM {0});
     const bool freeSource = (flags & BASS_FX_FREESOURCE) != 0;
-    auto stage = std::make_shared<TempoStream>(std::move(input), flags & ~DWORD{BASS_FX_FREESOURCE}, freeSource);
+    auto stage
+        = std::make_shared<TempoStream>(std::move(input), flags & ~DWORD {BASS_FX_FREESOURCE}, freeSource);
     if (!decode)
         stage->CreatePlayback(BufferBytes(stage->Format()));
     SetError(BASS_OK);
@@ -178,7 +180,7 @@ DWORD BASS_FX_TempoGetSource(HSTREAM handle)
 {
     auto stage = std::dynamic_pointer_cast<TempoStream>(FindChannel(handle));
     if (!stage)
-        return Fail(BASS_ERROR_HANDLE, DWORD{0});
+        return Fail(BASS_ERROR_HANDLE, DWORD {0});
     SetError(BASS_OK);
     return stage->SourceChannel();
 }

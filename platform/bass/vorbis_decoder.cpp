@@ -36,7 +36,7 @@ int CloseFile(void* file)
     return std::fclose(static_cast<std::FILE*>(file));
 }
 
-constexpr ov_callbacks kCallbacks{ReadFile, SeekFile, CloseFile, TellFile};
+constexpr ov_callbacks kCallbacks {ReadFile, SeekFile, CloseFile, TellFile};
 
 class VorbisDecoder final : public Decoder {
 public:
@@ -88,7 +88,8 @@ public:
             if (got == 0)
                 break;
             const vorbis_info* info = ov_info(&file_, section);
-            if (!info || info->channels != static_cast<int>(pcm_.channels) || info->rate != static_cast<long>(pcm_.rate))
+            if (!info || info->channels != static_cast<int>(pcm_.channels)
+                || info->rate != static_cast<long>(pcm_.rate))
                 break;  // a chained stream in another format ends the sound here
             done += got / frameBytes;
         }
@@ -103,7 +104,7 @@ public:
     }
 
 private:
-    OggVorbis_File file_{};
+    OggVorbis_File file_ {};
     bool open_ = false;
     PcmFormat pcm_;
     std::int64_t length_ = 0;
@@ -119,11 +120,12 @@ bool IsOggVorbis(const QString& fileName)
     // Only an Ogg page may start the file: the library would otherwise search the whole file
     // for one.
     char magic[4] = {};
-    if (std::fread(magic, 1, 4, f) != 4 || std::memcmp(magic, "OggS", 4) != 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+    if (std::fread(magic, 1, 4, f) != 4 || std::memcmp(magic, "OggS", 4) != 0
+        || std::fseek(f, 0, SEEK_SET) != 0) {
         std::fclose(f);
         return false;
     }
-    OggVorbis_File probe{};
+    OggVorbis_File probe {};
     const bool vorbis = ov_test_callbacks(f, &probe, nullptr, 0, kCallbacks) == 0;
     if (vorbis)
         ov_clear(&probe);

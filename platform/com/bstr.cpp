@@ -59,8 +59,7 @@ std::uint32_t SysStringLen(BSTR text)
 
 BSTR SysAllocQString(const QString& text)
 {
-    return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()),
-                             std::uint32_t(text.size()));
+    return SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()), std::uint32_t(text.size()));
 }
 
 QString QStringFromBSTR(BSTR text)

@@ -47,8 +47,7 @@ HRESULT loadLibrary(const QString& path, LoadedLibrary* library)
         return E_MODNOTFOUND;
     LoadedLibrary loaded;
     loaded.handle = handle;
-    loaded.getClassObject =
-        reinterpret_cast<DllGetClassObjectFunc>(::dlsym(handle, "DllGetClassObject"));
+    loaded.getClassObject = reinterpret_cast<DllGetClassObjectFunc>(::dlsym(handle, "DllGetClassObject"));
     loaded.canUnloadNow = reinterpret_cast<DllCanUnloadNowFunc>(::dlsym(handle, "DllCanUnloadNow"));
     if (!loaded.getClassObject) {
         ::dlclose(handle);
@@ -77,16 +76,16 @@ void CoUninitialize()
         --tInitCount;
 }
 
-HRESULT CoGetClassObject(const CLSID& rclsid, std::uint32_t clsContext, void* /*reserved*/,
-                         const IID& riid, void** ppv)
+HRESULT CoGetClassObject(const CLSID& rclsid, std::uint32_t clsContext, void* /*reserved*/, const IID& riid,
+                         void** ppv)
 {
     if (!ppv)
         return E_POINTER;
     *ppv = nullptr;
     if (!(clsContext & CLSCTX_INPROC_SERVER))
         return REGDB_E_CLASSNOTREG;
-    const QString path = classesRootDefault(QStringLiteral("CLSID\\%1\\InprocServer32")
-                                                .arg(StringFromGUID(rclsid)));
+    const QString path
+        = classesRootDefault(QStringLiteral("CLSID\\%1\\InprocServer32").arg(StringFromGUID(rclsid)));
     if (path.isEmpty())
         return REGDB_E_CLASSNOTREG;
     LoadedLibrary library;
@@ -95,8 +94,8 @@ HRESULT CoGetClassObject(const CLSID& rclsid, std::uint32_t clsContext, void* /*
     return library.getClassObject(rclsid, riid, ppv);
 }
 
-HRESULT CoCreateInstance(const CLSID& rclsid, IUnknown* pUnkOuter, std::uint32_t clsContext,
-                         const IID& riid, void** ppv)
+HRESULT CoCreateInstance(const CLSID& rclsid, IUnknown* pUnkOuter, std::uint32_t clsContext, const IID& riid,
+                         void** ppv)
 {
     if (!ppv)
         return E_POINTER;
@@ -115,7 +114,7 @@ HRESULT CLSIDFromProgID(const QString& progId, CLSID* clsid)
 {
     if (!clsid)
         return E_INVALIDARG;
-    *clsid = CLSID{};
+    *clsid = CLSID {};
     if (progId.isEmpty())
         return CO_E_CLASSSTRING;
     const auto guid = GUIDFromString(classesRootDefault(progId + QStringLiteral("\\CLSID")));
@@ -140,7 +139,7 @@ void CoFreeUnusedLibraries()
 
 QString ModuleFileName(const void* address)
 {
-    Dl_info info{};
+    Dl_info info {};
     if (!::dladdr(address, &info) || !info.dli_fname)
         return QString();
     return QFileInfo(QFile::decodeName(info.dli_fname)).absoluteFilePath();

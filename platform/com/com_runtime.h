@@ -29,11 +29,11 @@ void CoUninitialize();
 // The class factory (or other interface riid) of a registered class. REGDB_E_CLASSNOTREG when
 // the class or its InprocServer32 is not registered, E_MODNOTFOUND when the library cannot be
 // opened, CO_E_ERRORINDLL when it has no DllGetClassObject; otherwise the library's result.
-HRESULT CoGetClassObject(const CLSID& rclsid, std::uint32_t clsContext, void* reserved,
-                         const IID& riid, void** ppv);
+HRESULT CoGetClassObject(const CLSID& rclsid, std::uint32_t clsContext, void* reserved, const IID& riid,
+                         void** ppv);
 // Creates an object of the class through its factory; *ppv receives one reference.
-HRESULT CoCreateInstance(const CLSID& rclsid, IUnknown* pUnkOuter, std::uint32_t clsContext,
-                         const IID& riid, void** ppv);
+HRESULT CoCreateInstance(const CLSID& rclsid, IUnknown* pUnkOuter, std::uint32_t clsContext, const IID& riid,
+                         void** ppv);
 // The class id registered for a ProgID ("HKEY_CLASSES_ROOT\<ProgID>\CLSID");
 // CO_E_CLASSSTRING when it is not registered or not a class id.
 HRESULT CLSIDFromProgID(const QString& progId, CLSID* clsid);

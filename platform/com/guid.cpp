@@ -54,7 +54,7 @@ GUID MakeGUID(const char* text)
     return *guid;
 }
 
-const IID IID_NULL{};
+const IID IID_NULL {};
 const IID IID_IUnknown = MakeGUID("{00000000-0000-0000-C000-000000000046}");
 const IID IID_IClassFactory = MakeGUID("{00000001-0000-0000-C000-000000000046}");
 const IID IID_IDispatch = MakeGUID("{00020400-0000-0000-C000-000000000046}");

@@ -27,7 +27,10 @@ std::optional<GUID> GUIDFromString(const QString& text);
 // The identifier of a text known to be well-formed (the constants of a module).
 GUID MakeGUID(const char* text);
 
-inline bool IsEqualGUID(const GUID& a, const GUID& b) { return a == b; }
+inline bool IsEqualGUID(const GUID& a, const GUID& b)
+{
+    return a == b;
+}
 
 extern const IID IID_NULL;
 extern const IID IID_IUnknown;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/com/bstr.h"
 #include "platform/com/guid.h"
 #include "platform/com/hresult.h"
-#include "platform/com/bstr.h"
 
 #include <cstdint>
 
@@ -48,10 +48,12 @@ public:
     virtual HRESULT GetTypeInfoCount(UINT* pctinfo) = 0;
     virtual HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) = 0;
     virtual HRESULT GetIDsOfNames(const IID& riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
-                                  DISPID* rgDispId) = 0;
+                                  DISPID* rgDispId)
+        = 0;
     virtual HRESULT Invoke(DISPID dispIdMember, const IID& riid, LCID lcid, WORD wFlags,
                            DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                           UINT* puArgErr) = 0;
+                           UINT* puArgErr)
+        = 0;
 
 protected:
     ~IDispatch() = default;

@@ -52,44 +52,99 @@ HRESULT textToLong(BSTR text, std::int32_t* out)
 HRESULT changeToLong(const VARIANT& v, std::int32_t* out)
 {
     switch (v.vt) {
-    case VT_EMPTY: *out = 0; return S_OK;
-    case VT_I1: *out = v.cVal; return S_OK;
-    case VT_UI1: *out = v.bVal; return S_OK;
-    case VT_I2: *out = v.iVal; return S_OK;
-    case VT_UI2: *out = v.uiVal; return S_OK;
-    case VT_I4: *out = v.lVal; return S_OK;
-    case VT_INT: *out = v.intVal; return S_OK;
-    case VT_UI4: return integerToLong(v.ulVal, out);
-    case VT_UINT: return integerToLong(v.uintVal, out);
-    case VT_I8: return integerToLong(v.llVal, out);
-    case VT_UI8: return integerToLong(v.ullVal, out);
-    case VT_R4: return toLong(v.fltVal, out);
-    case VT_R8: return toLong(v.dblVal, out);
-    case VT_BOOL: *out = v.boolVal ? -1 : 0; return S_OK;
-    case VT_BSTR: return textToLong(v.bstrVal, out);
-    default: return DISP_E_TYPEMISMATCH;
+    case VT_EMPTY:
+        *out = 0;
+        return S_OK;
+    case VT_I1:
+        *out = v.cVal;
+        return S_OK;
+    case VT_UI1:
+        *out = v.bVal;
+        return S_OK;
+    case VT_I2:
+        *out = v.iVal;
+        return S_OK;
+    case VT_UI2:
+        *out = v.uiVal;
+        return S_OK;
+    case VT_I4:
+        *out = v.lVal;
+        return S_OK;
+    case VT_INT:
+        *out = v.intVal;
+        return S_OK;
+    case VT_UI4:
+        return integerToLong(v.ulVal, out);
+    case VT_UINT:
+        return integerToLong(v.uintVal, out);
+    case VT_I8:
+        return integerToLong(v.llVal, out);
+    case VT_UI8:
+        return integerToLong(v.ullVal, out);
+    case VT_R4:
+        return toLong(v.fltVal, out);
+    case VT_R8:
+        return toLong(v.dblVal, out);
+    case VT_BOOL:
+        *out = v.boolVal ? -1 : 0;
+        return S_OK;
+    case VT_BSTR:
+        return textToLong(v.bstrVal, out);
+    default:
+        return DISP_E_TYPEMISMATCH;
     }
 }
 
 HRESULT changeToText(const VARIANT& v, QString* out)
 {
     switch (v.vt) {
-    case VT_EMPTY: out->clear(); return S_OK;
-    case VT_I1: *out = QString::number(v.cVal); return S_OK;
-    case VT_UI1: *out = QString::number(v.bVal); return S_OK;
-    case VT_I2: *out = QString::number(v.iVal); return S_OK;
-    case VT_UI2: *out = QString::number(v.uiVal); return S_OK;
-    case VT_I4: *out = QString::number(v.lVal); return S_OK;
-    case VT_INT: *out = QString::number(v.intVal); return S_OK;
-    case VT_UI4: *out = QString::number(v.ulVal); return S_OK;
-    case VT_UINT: *out = QString::number(v.uintVal); return S_OK;
-    case VT_I8: *out = QString::number(v.llVal); return S_OK;
-    case VT_UI8: *out = QString::number(v.ullVal); return S_OK;
-    case VT_R4: *out = QString::number(double(v.fltVal), 'g', 7); return S_OK;
-    case VT_R8: *out = QString::number(v.dblVal, 'g', 15); return S_OK;
-    case VT_BOOL: *out = v.boolVal ? QStringLiteral("True") : QStringLiteral("False"); return S_OK;
-    case VT_BSTR: *out = QStringFromBSTR(v.bstrVal); return S_OK;
-    default: return DISP_E_TYPEMISMATCH;
+    case VT_EMPTY:
+        out->clear();
+        return S_OK;
+    case VT_I1:
+        *out = QString::number(v.cVal);
+        return S_OK;
+    case VT_UI1:
+        *out = QString::number(v.bVal);
+        return S_OK;
+    case VT_I2:
+        *out = QString::number(v.iVal);
+        return S_OK;
+    case VT_UI2:
+        *out = QString::number(v.uiVal);
+        return S_OK;
+    case VT_I4:
+        *out = QString::number(v.lVal);
+        return S_OK;
+    case VT_INT:
+        *out = QString::number(v.intVal);
+        return S_OK;
+    case VT_UI4:
+        *out = QString::number(v.ulVal);
+        return S_OK;
+    case VT_UINT:
+        *out = QString::number(v.uintVal);
+        return S_OK;
+    case VT_I8:
+        *out = QString::number(v.llVal);
+        return S_OK;
+    case VT_UI8:
+        *out = QString::number(v.ullVal);
+        return S_OK;
+    case VT_R4:
+        *out = QString::number(double(v.fltVal), 'g', 7);
+        return S_OK;
+    case VT_R8:
+        *out = QString::number(v.dblVal, 'g', 15);
+        return S_OK;
+    case VT_BOOL:
+        *out = v.boolVal ? QStringLiteral("True") : QStringLiteral("False");
+        return S_OK;
+    case VT_BSTR:
+        *out = QStringFromBSTR(v.bstrVal);
+        return S_OK;
+    default:
+        return DISP_E_TYPEMISMATCH;
     }
 }
 
@@ -107,7 +162,9 @@ HRESULT VariantClear(VARIANT* value)
     if (!value)
         return E_INVALIDARG;
     switch (value->vt) {
-    case VT_BSTR: SysFreeString(value->bstrVal); break;
+    case VT_BSTR:
+        SysFreeString(value->bstrVal);
+        break;
     case VT_UNKNOWN:
         if (value->punkVal)
             value->punkVal->Release();
@@ -116,7 +173,8 @@ HRESULT VariantClear(VARIANT* value)
         if (value->pdispVal)
             value->pdispVal->Release();
         break;
-    default: break;
+    default:
+        break;
     }
     VariantInit(value);
     return S_OK;

@@ -63,8 +63,8 @@ struct VARIANT {
 };
 
 struct DISPPARAMS {
-    VARIANT* rgvarg;             // the arguments, the last one first
-    DISPID* rgdispidNamedArgs;   // the positions of the first cNamedArgs entries of rgvarg
+    VARIANT* rgvarg;  // the arguments, the last one first
+    DISPID* rgdispidNamedArgs;  // the positions of the first cNamedArgs entries of rgvarg
     UINT cArgs;
     UINT cNamedArgs;
 };

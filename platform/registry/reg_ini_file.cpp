@@ -66,8 +66,7 @@ TRegIniFile::TRegIniFile(const QString& fileName)
 }
 
 
-QString TRegIniFile::ReadString(const QString& section, const QString& ident,
-                                const QString& defaultValue)
+QString TRegIniFile::ReadString(const QString& section, const QString& ident, const QString& defaultValue)
 {
     RegistryStore* store = Store();
     const auto current = CurrentKey();

@@ -14,12 +14,12 @@ public:
     // Opens (creating when missing) the key FileName below HKEY_CURRENT_USER.
     explicit TRegIniFile(const QString& fileName);
 
-    using TRegistry::ReadString;
-    using TRegistry::ReadInteger;
     using TRegistry::ReadBool;
-    using TRegistry::WriteString;
-    using TRegistry::WriteInteger;
+    using TRegistry::ReadInteger;
+    using TRegistry::ReadString;
     using TRegistry::WriteBool;
+    using TRegistry::WriteInteger;
+    using TRegistry::WriteString;
 
     QString ReadString(const QString& section, const QString& ident, const QString& defaultValue);
     // The text read as a decimal (or "$"/"0x" hexadecimal) 32-bit integer, Default when it is

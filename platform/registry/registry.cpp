@@ -8,8 +8,7 @@ namespace {
 
 [[noreturn]] void readError(const QString& name)
 {
-    throw ERegistryException(
-        QStringLiteral("Invalid data type for '%1'").arg(name).toStdString());
+    throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name).toStdString());
 }
 
 }  // namespace
@@ -39,15 +38,13 @@ std::optional<RegistryStore::KeyId> TRegistry::CurrentKey() const
     return currentKey_;
 }
 
-std::optional<RegistryStore::KeyId> TRegistry::resolve(const QString& key, bool create,
-                                                       QString* fullPath)
+std::optional<RegistryStore::KeyId> TRegistry::resolve(const QString& key, bool create, QString* fullPath)
 {
     RegistryStore* store = Store();
     if (!store)
         return std::nullopt;
     const bool absolute = key.startsWith(QLatin1Char('\\'));
-    const RegistryStore::KeyId base =
-        (!absolute && hasCurrentKey_) ? currentKey_ : RegistryStore::kRootKey;
+    const RegistryStore::KeyId base = (!absolute && hasCurrentKey_) ? currentKey_ : RegistryStore::kRootKey;
     const QString relative = absolute ? key.mid(1) : key;
     if (fullPath) {
         const QString prefix = (!absolute && hasCurrentKey_) ? currentPath_ : QString();
@@ -97,8 +94,7 @@ bool TRegistry::DeleteKey(const QString& key)
     if (!store)
         return false;
     const bool absolute = key.startsWith(QLatin1Char('\\'));
-    const RegistryStore::KeyId base =
-        (!absolute && hasCurrentKey_) ? currentKey_ : RegistryStore::kRootKey;
+    const RegistryStore::KeyId base = (!absolute && hasCurrentKey_) ? currentKey_ : RegistryStore::kRootKey;
     return store->DeleteKey(base, absolute ? key.mid(1) : key);
 }
 
@@ -139,11 +135,16 @@ TRegDataType TRegistry::GetDataType(const QString& name)
     if (!value)
         return rdUnknown;
     switch (value->type) {
-    case REG_SZ: return rdString;
-    case REG_EXPAND_SZ: return rdExpandString;
-    case REG_DWORD: return rdInteger;
-    case REG_BINARY: return rdBinary;
-    default: return rdUnknown;
+    case REG_SZ:
+        return rdString;
+    case REG_EXPAND_SZ:
+        return rdExpandString;
+    case REG_DWORD:
+        return rdInteger;
+    case REG_BINARY:
+        return rdBinary;
+    default:
+        return rdUnknown;
     }
 }
 
@@ -229,8 +230,7 @@ bool TRegistry::WriteBinaryData(const QString& name, const void* buffer, int buf
 {
     if (bufSize < 0 || (bufSize > 0 && !buffer))
         return false;
-    return WriteValue(name, RegValue::fromBinary(
-                                QByteArray(static_cast<const char*>(buffer), bufSize)));
+    return WriteValue(name, RegValue::fromBinary(QByteArray(static_cast<const char*>(buffer), bufSize)));
 }
 
 }  // namespace registry

@@ -85,8 +85,7 @@ protected:
     bool IsReadOnly() const { return readOnly_; }
 
 private:
-    std::optional<RegistryStore::KeyId> resolve(const QString& key, bool create,
-                                                QString* fullPath);
+    std::optional<RegistryStore::KeyId> resolve(const QString& key, bool create, QString* fullPath);
 
     HKEY root_ = HKEY_CURRENT_USER;
     std::shared_ptr<RegistryStore> store_;

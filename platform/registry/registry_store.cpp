@@ -92,14 +92,15 @@ constexpr int kBusyTimeoutMs = 30000;
 
 // Key ids are never used again (AUTOINCREMENT): an object of this or another process that
 // still holds the id of a deleted key must find it gone, never a newer key that took its id.
-const char* const kSchema =
-    "CREATE TABLE IF NOT EXISTS keys("
-    " id INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL, name TEXT NOT NULL, fold TEXT NOT NULL,"
-    " UNIQUE(parent, fold));"
-    "CREATE TABLE IF NOT EXISTS vals("
-    " key INTEGER NOT NULL, name TEXT NOT NULL, fold TEXT NOT NULL, type INTEGER NOT NULL,"
-    " data BLOB NOT NULL, PRIMARY KEY(key, fold)) WITHOUT ROWID;"
-    "INSERT OR IGNORE INTO keys(id, parent, name, fold) VALUES(1, 0, '', '');";
+const char* const kSchema
+    = "CREATE TABLE IF NOT EXISTS keys("
+      " id INTEGER PRIMARY KEY AUTOINCREMENT, parent INTEGER NOT NULL, name TEXT NOT NULL, fold TEXT NOT "
+      "NULL,"
+      " UNIQUE(parent, fold));"
+      "CREATE TABLE IF NOT EXISTS vals("
+      " key INTEGER NOT NULL, name TEXT NOT NULL, fold TEXT NOT NULL, type INTEGER NOT NULL,"
+      " data BLOB NOT NULL, PRIMARY KEY(key, fold)) WITHOUT ROWID;"
+      "INSERT OR IGNORE INTO keys(id, parent, name, fold) VALUES(1, 0, '', '');";
 
 QString fold(const QString& name)
 {
@@ -142,8 +143,8 @@ public:
     {
         // A zero-length blob must still be a blob, not NULL (the column is NOT NULL).
         if (stmt_)
-            sqlite3_bind_blob(stmt_, index, bytes.isEmpty() ? "" : bytes.constData(),
-                              int(bytes.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_blob(stmt_, index, bytes.isEmpty() ? "" : bytes.constData(), int(bytes.size()),
+                              SQLITE_TRANSIENT);
         return *this;
     }
     // SQLITE_ROW, SQLITE_DONE or an error code.
@@ -264,19 +265,26 @@ struct RegistryStore::Impl {
     }
 };
 
-RegistryStore::RegistryStore(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+RegistryStore::RegistryStore(std::unique_ptr<Impl> impl) : d(std::move(impl))
+{}
 RegistryStore::~RegistryStore() = default;
 
 QString RegistryStore::DatabasePath(HKEY root)
 {
     const bool user = root == HKEY_CURRENT_USER;
-    const QString base = QStandardPaths::writableLocation(
-        user ? QStandardPaths::GenericConfigLocation : QStandardPaths::GenericDataLocation);
+    const QString base = QStandardPaths::writableLocation(user ? QStandardPaths::GenericConfigLocation
+                                                               : QStandardPaths::GenericDataLocation);
     QString name;
     switch (root) {
-    case HKEY_CURRENT_USER: name = QStringLiteral("HKEY_CURRENT_USER.db"); break;
-    case HKEY_LOCAL_MACHINE: name = QStringLiteral("HKEY_LOCAL_MACHINE.db"); break;
-    case HKEY_CLASSES_ROOT: name = QStringLiteral("HKEY_CLASSES_ROOT.db"); break;
+    case HKEY_CURRENT_USER:
+        name = QStringLiteral("HKEY_CURRENT_USER.db");
+        break;
+    case HKEY_LOCAL_MACHINE:
+        name = QStringLiteral("HKEY_LOCAL_MACHINE.db");
+        break;
+    case HKEY_CLASSES_ROOT:
+        name = QStringLiteral("HKEY_CLASSES_ROOT.db");
+        break;
     }
     if (base.isEmpty() || name.isEmpty())
         return QString();
@@ -303,8 +311,8 @@ std::shared_ptr<RegistryStore> RegistryStore::Open(HKEY root)
         return nullptr;
     auto impl = std::make_unique<Impl>();
     const QByteArray native = QFile::encodeName(path);
-    if (sqlite3_open_v2(native.constData(), &impl->db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(native.constData(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK)
         return nullptr;
     sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
     // WAL keeps readers and the one writer apart; NORMAL synchronisation is enough for a
@@ -361,12 +369,14 @@ bool RegistryStore::DeleteKey(KeyId base, const QString& path)
         if (!key || *key == kRootKey)
             return false;
         // Values first, then the keys, both of the key and everything below it.
-        Statement values(d->db, "DELETE FROM vals WHERE key IN (WITH RECURSIVE sub(id) AS ("
-                                " SELECT ? UNION ALL SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id)"
-                                " SELECT id FROM sub)");
-        Statement keys(d->db, "DELETE FROM keys WHERE id IN (WITH RECURSIVE sub(id) AS ("
-                              " SELECT ? UNION ALL SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id)"
-                              " SELECT id FROM sub)");
+        Statement values(d->db,
+                         "DELETE FROM vals WHERE key IN (WITH RECURSIVE sub(id) AS ("
+                         " SELECT ? UNION ALL SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id)"
+                         " SELECT id FROM sub)");
+        Statement keys(d->db,
+                       "DELETE FROM keys WHERE id IN (WITH RECURSIVE sub(id) AS ("
+                       " SELECT ? UNION ALL SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id)"
+                       " SELECT id FROM sub)");
         return values.bind(1, *key).run() && keys.bind(1, *key).run();
     });
 }
@@ -405,7 +415,7 @@ std::optional<RegValue> RegistryStore::QueryValue(KeyId key, const QString& name
     Statement s(d->db, "SELECT type, data FROM vals WHERE key = ? AND fold = ?");
     if (s.bind(1, key).bind(2, fold(name)).step() != SQLITE_ROW)
         return std::nullopt;
-    return RegValue{RegValueType(s.int64(0)), s.blob(1)};
+    return RegValue {RegValueType(s.int64(0)), s.blob(1)};
 }
 
 bool RegistryStore::SetValue(KeyId key, const QString& name, const RegValue& value)
@@ -418,8 +428,12 @@ bool RegistryStore::SetValue(KeyId key, const QString& name, const RegValue& val
         Statement s(d->db,
                     "INSERT INTO vals(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?)"
                     " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
-        return s.bind(1, key).bind(2, name).bind(3, fold(name)).bind(4, std::int64_t(value.type))
-            .bindBlob(5, value.data).run();
+        return s.bind(1, key)
+            .bind(2, name)
+            .bind(3, fold(name))
+            .bind(4, std::int64_t(value.type))
+            .bindBlob(5, value.data)
+            .run();
     });
 }
 

@@ -48,10 +48,10 @@ struct RegValue {
     static RegValue fromBinary(const QByteArray& bytes);
 
     bool isText() const { return type == REG_SZ || type == REG_EXPAND_SZ; }
-    QString toString() const;          // the text of a REG_SZ or REG_EXPAND_SZ value
-    QStringList toMultiString() const; // the strings of a REG_MULTI_SZ value
-    std::uint32_t toDword() const;     // 0 unless the data has 4 bytes
-    std::uint64_t toQword() const;     // 0 unless the data has 8 bytes
+    QString toString() const;  // the text of a REG_SZ or REG_EXPAND_SZ value
+    QStringList toMultiString() const;  // the strings of a REG_MULTI_SZ value
+    std::uint32_t toDword() const;  // 0 unless the data has 4 bytes
+    std::uint64_t toQword() const;  // 0 unless the data has 8 bytes
 };
 
 // One root's database. Open() hands out one shared store per root and process; every

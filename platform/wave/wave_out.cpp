@@ -8,7 +8,7 @@ namespace wave {
 namespace {
 
 // Left in the low half, right in the high half, as the device reports it.
-std::atomic<std::uint32_t> gVolume{0xFFFFFFFFu};
+std::atomic<std::uint32_t> gVolume {0xFFFFFFFFu};
 
 bool knownDevice(std::uint32_t device)
 {

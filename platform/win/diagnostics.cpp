@@ -7,7 +7,7 @@
 namespace win {
 
 namespace {
-std::atomic<WarningSink> gSink{nullptr};
+std::atomic<WarningSink> gSink {nullptr};
 }
 
 void SetWarningSink(WarningSink sink)

@@ -23,13 +23,11 @@ bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!FindLocalWindow(hwnd, w))
         return false;
     // A window destroyed before the message comes up simply misses it.
-    return QueueToEventLoop(w.owner, [hwnd, msg, wParam, lParam] {
-        CallWindowProcOf(hwnd, msg, wParam, lParam);
-    });
+    return QueueToEventLoop(w.owner,
+                            [hwnd, msg, wParam, lParam] { CallWindowProcOf(hwnd, msg, wParam, lParam); });
 }
 
-bool SendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
-                        LRESULT* result)
+bool SendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs, LRESULT* result)
 {
     if (hwnd == HWND_BROADCAST)
         return false;
@@ -46,9 +44,8 @@ bool SendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int t
     }
     auto answer = std::make_shared<LRESULT>(0);
     auto call = std::make_shared<HandedCall>();
-    call->run = [hwnd, msg, wParam, lParam, answer] {
-        *answer = CallWindowProcOf(hwnd, msg, wParam, lParam);
-    };
+    call->run
+        = [hwnd, msg, wParam, lParam, answer] { *answer = CallWindowProcOf(hwnd, msg, wParam, lParam); };
     HandCall(w.owner, call);
     if (!WaitServing([&call] { return call->done.load(); }, timeoutMs)) {
         // lParam may point into the caller's frame: a call that has started must finish first.

@@ -35,8 +35,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // SendMessage with a time-out in milliseconds (-1: none). True when the receiver answered in
 // time; its answer then goes to *result (when given).
-bool SendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
-                        LRESULT* result);
+bool SendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs, LRESULT* result);
 
 // Blocks until condition() holds or timeoutMs passes (-1: no limit), running the messages
 // sent and the calls handed to the calling thread meanwhile (never its posted messages).

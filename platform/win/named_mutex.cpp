@@ -32,9 +32,11 @@ QString lockFileName(const QString& name)
 {
     QString safe;
     for (const QChar c : name)
-        safe += (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')) ? c : QLatin1Char('_');
+        safe += (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')) ? c
+                                                                                         : QLatin1Char('_');
     // The digest keeps names apart that the cleaning above would make equal.
-    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(8);
+    const QByteArray digest
+        = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(8);
     return QStringLiteral("mutex-") + safe + QLatin1Char('-') + QString::fromLatin1(digest)
         + QStringLiteral(".lock");
 }

@@ -118,7 +118,8 @@ QString procFile(const QString& folder, std::int64_t pid, const char* suffix)
 
 bool sameFile(int fd, const QByteArray& path)
 {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b {};
     return ::fstat(fd, &a) == 0 && ::stat(path.constData(), &b) == 0 && a.st_dev == b.st_dev
         && a.st_ino == b.st_ino;
 }
@@ -307,8 +308,10 @@ void Link::accept()
             ReportWarning(QStringLiteral("too many peers at once: a message was refused"));
             continue;
         }
-        mPending.push_back({std::move(conn), {},
-                            std::chrono::steady_clock::now() + std::chrono::milliseconds(kIncompleteFrameMs)});
+        mPending.push_back(
+            {std::move(conn),
+             {},
+             std::chrono::steady_clock::now() + std::chrono::milliseconds(kIncompleteFrameMs)});
     }
 }
 
@@ -321,7 +324,9 @@ bool Link::readFrom(Pending& p)
             p.bytes.append(buffer, n);
             // A frame longer than any valid one is refused before it is stored.
             const std::size_t limit = kHeaderSize
-                + (p.bytes.size() >= qsizetype(kHeaderSize) ? std::min(decodeHeader(p.bytes.constData()).dataSize, kMaxData) : kMaxData);
+                + (p.bytes.size() >= qsizetype(kHeaderSize)
+                       ? std::min(decodeHeader(p.bytes.constData()).dataSize, kMaxData)
+                       : kMaxData);
             if (static_cast<std::size_t>(p.bytes.size()) > limit) {
                 ReportWarning(QStringLiteral("dropped an oversized message from a peer"));
                 return false;
@@ -340,9 +345,7 @@ bool Link::readFrom(Pending& p)
 
 void Link::handle(Pending& p)
 {
-    const auto malformed = [] {
-        ReportWarning(QStringLiteral("dropped a malformed message from a peer"));
-    };
+    const auto malformed = [] { ReportWarning(QStringLiteral("dropped a malformed message from a peer")); };
     if (static_cast<std::size_t>(p.bytes.size()) < kHeaderSize)
         return malformed();
     const Header h = decodeHeader(p.bytes.constData());
@@ -437,7 +440,8 @@ std::vector<PublishedWindow> windowsOf(const QString& folder, std::int64_t pid)
         w.className = o.value(QStringLiteral("c")).toString();
         w.text = o.value(QStringLiteral("t")).toString();
         // A process publishes only its own handles.
-        if (okH && okP && ProcessOfHandle(w.hwnd) == pid && (w.parent == 0 || ProcessOfHandle(w.parent) == pid))
+        if (okH && okP && ProcessOfHandle(w.hwnd) == pid
+            && (w.parent == 0 || ProcessOfHandle(w.parent) == pid))
             result.push_back(std::move(w));
     }
     return result;
@@ -596,7 +600,8 @@ bool SendToPeer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs
         int slice = 10;
         if (timeoutMs >= 0) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now()).count();
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
             if (left <= 0)
                 return false;
             slice = static_cast<int>(std::min<long long>(left, slice));

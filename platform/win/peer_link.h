@@ -37,7 +37,6 @@ bool FindPeerWindow(HWND hwnd, PublishedWindow& out);
 bool PostToPeer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Sends to a window of another process; true when it answered within timeoutMs.
-bool SendToPeer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs,
-                LRESULT* result);
+bool SendToPeer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs, LRESULT* result);
 
 }  // namespace win::detail

@@ -37,9 +37,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs)
         auto& slot = gTimers[{hwnd, id}];
         if (!slot) {
             slot = new QTimer(w.owner->context);  // freed with the thread's context at the latest
-            QObject::connect(slot, &QTimer::timeout, [hwnd, id] {
-                CallWindowProcOf(hwnd, WM_TIMER, id, 0);
-            });
+            QObject::connect(slot, &QTimer::timeout, [hwnd, id] { CallWindowProcOf(hwnd, WM_TIMER, id, 0); });
         }
         timer = slot;
     }

@@ -22,7 +22,7 @@ namespace win::detail {
 // A call handed to another thread; `done` is set (under the serve lock) once it has run.
 struct HandedCall {
     std::function<void()> run;
-    std::atomic<bool> done{false};
+    std::atomic<bool> done {false};
 };
 
 // One thread's inbox of handed calls and the object through which its Qt event loop is woken.

@@ -15,14 +15,13 @@ namespace {
 using Guid = std::array<uint8_t, 16>;
 
 // A GUID in its stored order (the first three groups little-endian) from its text form.
-constexpr Guid MakeGuid(const char (&t)[37]) {
-  auto hex = [](char c) -> uint8_t {
-    return uint8_t(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-  };
-  auto byteAt = [&](int i) -> uint8_t { return uint8_t(hex(t[i]) << 4 | hex(t[i + 1])); };
-  return Guid{byteAt(6),  byteAt(4),  byteAt(2),  byteAt(0),  byteAt(11), byteAt(9),
-              byteAt(16), byteAt(14), byteAt(19), byteAt(21), byteAt(24), byteAt(26),
-              byteAt(28), byteAt(30), byteAt(32), byteAt(34)};
+constexpr Guid MakeGuid(const char (&t)[37])
+{
+    auto hex = [](char c) -> uint8_t { return uint8_t(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10); };
+    auto byteAt = [&](int i) -> uint8_t { return uint8_t(hex(t[i]) << 4 | hex(t[i + 1])); };
+    return Guid {byteAt(6),  byteAt(4),  byteAt(2),  byteAt(0),  byteAt(11), byteAt(9),
+                 byteAt(16), byteAt(14), byteAt(19), byteAt(21), byteAt(24), byteAt(26),
+                 byteAt(28), byteAt(30), byteAt(32), byteAt(34)};
 }
 
 constexpr Guid kHeaderObject = MakeGuid("75B22630-668E-11CF-A6D9-00AA0062CE6C");
@@ -38,7 +37,7 @@ constexpr Guid kPadding = MakeGuid("1806D474-CADF-4509-A4BA-9AABCB96AAE8");
 constexpr Guid kAudioMedia = MakeGuid("F8699E40-5B4D-11CF-A8FD-00805F5C442B");
 
 constexpr int64_t kObjectHeader = 24;  // GUID and 64-bit size
-constexpr int64_t kTopHeader = 30;     // plus object count and two reserved bytes
+constexpr int64_t kTopHeader = 30;  // plus object count and two reserved bytes
 // Headers carry tags and pictures; anything claiming more than this is not a header we edit.
 constexpr int64_t kMaxHeaderSize = 256 * 1024 * 1024;
 constexpr int64_t kPaddingAfterCopy = 4096;
@@ -48,630 +47,747 @@ const char* const kContentNames[5] = {"Title", "Author", "Copyright", "Descripti
 enum class Home { Derived, Content, Extended, Metadata, Library };
 
 struct Stored {
-  Attribute Attr;
-  Home Where;
+    Attribute Attr;
+    Home Where;
 };
 
 struct Object {
-  Guid Id{};
-  QByteArray Body;  // without the 24-byte object header
+    Guid Id {};
+    QByteArray Body;  // without the 24-byte object header
 };
 
-uint16_t U16(const char* p) { return uint16_t(uint8_t(p[0]) | uint8_t(p[1]) << 8); }
-uint32_t U32(const char* p) { return uint32_t(U16(p)) | uint32_t(U16(p + 2)) << 16; }
-uint64_t U64(const char* p) { return uint64_t(U32(p)) | uint64_t(U32(p + 4)) << 32; }
+uint16_t U16(const char* p)
+{
+    return uint16_t(uint8_t(p[0]) | uint8_t(p[1]) << 8);
+}
+uint32_t U32(const char* p)
+{
+    return uint32_t(U16(p)) | uint32_t(U16(p + 2)) << 16;
+}
+uint64_t U64(const char* p)
+{
+    return uint64_t(U32(p)) | uint64_t(U32(p + 4)) << 32;
+}
 // A count at the start of an object's body; 0 when the body is too short to hold it.
-uint16_t LeadingCount(const QByteArray& body) {
-  return body.size() >= 2 ? uint16_t(uint8_t(body.at(0)) | uint8_t(body.at(1)) << 8) : 0;
+uint16_t LeadingCount(const QByteArray& body)
+{
+    return body.size() >= 2 ? uint16_t(uint8_t(body.at(0)) | uint8_t(body.at(1)) << 8) : 0;
 }
 
-void Put16(QByteArray& out, uint32_t v) {
-  out.append(char(v & 0xFF));
-  out.append(char((v >> 8) & 0xFF));
+void Put16(QByteArray& out, uint32_t v)
+{
+    out.append(char(v & 0xFF));
+    out.append(char((v >> 8) & 0xFF));
 }
-void Put32(QByteArray& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
+void Put32(QByteArray& out, uint32_t v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
 }
-void Put64(QByteArray& out, uint64_t v) {
-  Put32(out, uint32_t(v));
-  Put32(out, uint32_t(v >> 32));
+void Put64(QByteArray& out, uint64_t v)
+{
+    Put32(out, uint32_t(v));
+    Put32(out, uint32_t(v >> 32));
 }
-void PutGuid(QByteArray& out, const Guid& g) {
-  out.append(reinterpret_cast<const char*>(g.data()), 16);
+void PutGuid(QByteArray& out, const Guid& g)
+{
+    out.append(reinterpret_cast<const char*>(g.data()), 16);
 }
-QByteArray ObjectBytes(const Guid& id, const QByteArray& body) {
-  QByteArray out;
-  out.reserve(kObjectHeader + body.size());
-  PutGuid(out, id);
-  Put64(out, uint64_t(kObjectHeader + body.size()));
-  out.append(body);
-  return out;
+QByteArray ObjectBytes(const Guid& id, const QByteArray& body)
+{
+    QByteArray out;
+    out.reserve(kObjectHeader + body.size());
+    PutGuid(out, id);
+    Put64(out, uint64_t(kObjectHeader + body.size()));
+    out.append(body);
+    return out;
 }
 
 // UTF-16LE bytes (with or without their terminating zero) as text, stopping at a zero.
-QString Utf16Text(const char* p, qsizetype bytes) {
-  QString text;
-  const qsizetype n = bytes / 2;
-  text.reserve(n);
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = U16(p + 2 * i);
-    if (c == 0) break;
-    text.append(QChar(c));
-  }
-  return text;
+QString Utf16Text(const char* p, qsizetype bytes)
+{
+    QString text;
+    const qsizetype n = bytes / 2;
+    text.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = U16(p + 2 * i);
+        if (c == 0)
+            break;
+        text.append(QChar(c));
+    }
+    return text;
 }
 
 // Splits a list of objects; false when a size does not fit the bytes.
-bool SplitObjects(const QByteArray& bytes, qsizetype from, std::vector<Object>& objects) {
-  qsizetype at = from;
-  while (at < bytes.size()) {
-    if (bytes.size() - at < kObjectHeader) return false;
-    const uint64_t size = U64(bytes.constData() + at + 16);
-    if (size < uint64_t(kObjectHeader) || size > uint64_t(bytes.size() - at)) return false;
-    Object object;
-    std::memcpy(object.Id.data(), bytes.constData() + at, 16);
-    object.Body = bytes.mid(at + kObjectHeader, qsizetype(size) - kObjectHeader);
-    objects.push_back(std::move(object));
-    at += qsizetype(size);
-  }
-  return true;
+bool SplitObjects(const QByteArray& bytes, qsizetype from, std::vector<Object>& objects)
+{
+    qsizetype at = from;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < kObjectHeader)
+            return false;
+        const uint64_t size = U64(bytes.constData() + at + 16);
+        if (size < uint64_t(kObjectHeader) || size > uint64_t(bytes.size() - at))
+            return false;
+        Object object;
+        std::memcpy(object.Id.data(), bytes.constData() + at, 16);
+        object.Body = bytes.mid(at + kObjectHeader, qsizetype(size) - kObjectHeader);
+        objects.push_back(std::move(object));
+        at += qsizetype(size);
+    }
+    return true;
 }
 
 constexpr uint16_t kLastStoredType = 6;  // GUID
 
-AttributeType FromStoredType(uint16_t t) {
-  switch (t) {
-    case 0: return AttributeType::String;
-    case 1: return AttributeType::Binary;
-    case 2: return AttributeType::Bool;
-    case 3: return AttributeType::Dword;
-    case 4: return AttributeType::Qword;
-    case 5: return AttributeType::Word;
-    default: return AttributeType::Guid;
-  }
+AttributeType FromStoredType(uint16_t t)
+{
+    switch (t) {
+    case 0:
+        return AttributeType::String;
+    case 1:
+        return AttributeType::Binary;
+    case 2:
+        return AttributeType::Bool;
+    case 3:
+        return AttributeType::Dword;
+    case 4:
+        return AttributeType::Qword;
+    case 5:
+        return AttributeType::Word;
+    default:
+        return AttributeType::Guid;
+    }
 }
 
-uint16_t ToStoredType(AttributeType t) {
-  switch (t) {
-    case AttributeType::String: return 0;
-    case AttributeType::Binary: return 1;
-    case AttributeType::Bool: return 2;
-    case AttributeType::Dword: return 3;
-    case AttributeType::Qword: return 4;
-    case AttributeType::Word: return 5;
-    case AttributeType::Guid: return 6;
-  }
-  return 1;
+uint16_t ToStoredType(AttributeType t)
+{
+    switch (t) {
+    case AttributeType::String:
+        return 0;
+    case AttributeType::Binary:
+        return 1;
+    case AttributeType::Bool:
+        return 2;
+    case AttributeType::Dword:
+        return 3;
+    case AttributeType::Qword:
+        return 4;
+    case AttributeType::Word:
+        return 5;
+    case AttributeType::Guid:
+        return 6;
+    }
+    return 1;
 }
 
 // A value as stored in an object whose BOOLs are boolSize bytes wide, and back.
-QByteArray NormalizedValue(AttributeType type, QByteArray value) {
-  if (type == AttributeType::Bool) {
-    value.resize(4, '\0');
-  }
-  return value;
+QByteArray NormalizedValue(AttributeType type, QByteArray value)
+{
+    if (type == AttributeType::Bool) {
+        value.resize(4, '\0');
+    }
+    return value;
 }
-QByteArray StoredValue(AttributeType type, const QByteArray& value, int boolSize) {
-  if (type == AttributeType::Bool) {
-    QByteArray out = value.left(boolSize);
-    out.resize(boolSize, '\0');
-    return out;
-  }
-  return value;
+QByteArray StoredValue(AttributeType type, const QByteArray& value, int boolSize)
+{
+    if (type == AttributeType::Bool) {
+        QByteArray out = value.left(boolSize);
+        out.resize(boolSize, '\0');
+        return out;
+    }
+    return value;
 }
 
-bool IsContentName(const QString& name) {
-  for (const char* n : kContentNames)
-    if (name == QLatin1String(n)) return true;
-  return false;
+bool IsContentName(const QString& name)
+{
+    for (const char* n : kContentNames)
+        if (name == QLatin1String(n))
+            return true;
+    return false;
 }
 
 // The complete copy takes the old file's place, keeping its permissions.
-bool ReplaceFile(const QString& temp, const QString& path) {
-  QFile::setPermissions(temp, QFile::permissions(path));
-  std::error_code error;
-  std::filesystem::rename(QFile::encodeName(temp).toStdString(),
-                          QFile::encodeName(path).toStdString(), error);
-  return !error;
+bool ReplaceFile(const QString& temp, const QString& path)
+{
+    QFile::setPermissions(temp, QFile::permissions(path));
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(path).toStdString(),
+                            error);
+    return !error;
 }
 
 }  // namespace
 
 struct MetadataEditor::Impl {
-  QString Path;
-  bool IsOpen = false;
-  int64_t FileSize = 0;
-  int64_t HeaderSize = 0;
-  uint8_t Reserved1 = 1, Reserved2 = 2;
-  std::vector<Object> Objects;
-  std::vector<Stored> Attributes;
-  // An object holding attributes did not parse whole, or holds a value of an unknown type:
-  // rebuilding it would drop or change what could not be read, so such a header is never
-  // written.
-  bool Damaged = false;
+    QString Path;
+    bool IsOpen = false;
+    int64_t FileSize = 0;
+    int64_t HeaderSize = 0;
+    uint8_t Reserved1 = 1, Reserved2 = 2;
+    std::vector<Object> Objects;
+    std::vector<Stored> Attributes;
+    // An object holding attributes did not parse whole, or holds a value of an unknown type:
+    // rebuilding it would drop or change what could not be read, so such a header is never
+    // written.
+    bool Damaged = false;
 
-  // Each is false when the object's entries run past its end.
-  bool ParseContent(const QByteArray& body);
-  bool ParseExtended(const QByteArray& body);
-  bool ParseMetadata(const QByteArray& body, Home home);
-  void AddDerived(const QString& name, AttributeType type, const QByteArray& value) {
-    Attributes.push_back({Attribute{name, type, value, 0, 0}, Home::Derived});
-  }
-  std::vector<const Stored*> OfStream(uint16_t stream) const;
-  QByteArray BuildHeader(int64_t targetSize, bool& fits) const;
-  bool PlaceAll();
+    // Each is false when the object's entries run past its end.
+    bool ParseContent(const QByteArray& body);
+    bool ParseExtended(const QByteArray& body);
+    bool ParseMetadata(const QByteArray& body, Home home);
+    void AddDerived(const QString& name, AttributeType type, const QByteArray& value)
+    {
+        Attributes.push_back({Attribute {name, type, value, 0, 0}, Home::Derived});
+    }
+    std::vector<const Stored*> OfStream(uint16_t stream) const;
+    QByteArray BuildHeader(int64_t targetSize, bool& fits) const;
+    bool PlaceAll();
 };
 
-bool MetadataEditor::Impl::ParseContent(const QByteArray& body) {
-  if (body.size() < 10) return false;
-  qsizetype at = 10;
-  for (int i = 0; i < 5; ++i) {
-    const uint16_t length = U16(body.constData() + 2 * i);
-    if (length > body.size() - at) return false;
-    const QString text = Utf16Text(body.constData() + at, length);
-    at += length;
-    if (!text.isEmpty())
-      Attributes.push_back({Attribute{QString::fromLatin1(kContentNames[i]), AttributeType::String,
-                                      TextValue(text), 0, 0},
-                            Home::Content});
-  }
-  return true;
+bool MetadataEditor::Impl::ParseContent(const QByteArray& body)
+{
+    if (body.size() < 10)
+        return false;
+    qsizetype at = 10;
+    for (int i = 0; i < 5; ++i) {
+        const uint16_t length = U16(body.constData() + 2 * i);
+        if (length > body.size() - at)
+            return false;
+        const QString text = Utf16Text(body.constData() + at, length);
+        at += length;
+        if (!text.isEmpty())
+            Attributes.push_back({Attribute {QString::fromLatin1(kContentNames[i]), AttributeType::String,
+                                             TextValue(text), 0, 0},
+                                  Home::Content});
+    }
+    return true;
 }
 
-bool MetadataEditor::Impl::ParseExtended(const QByteArray& body) {
-  if (body.size() < 2) return false;
-  const uint16_t count = LeadingCount(body);
-  qsizetype at = 2;
-  const char* p = body.constData();
-  for (uint16_t i = 0; i < count; ++i) {
-    if (body.size() - at < 2) return false;
-    const uint16_t nameLength = U16(p + at);
-    at += 2;
-    if (body.size() - at < qsizetype(nameLength) + 4) return false;
-    const QString name = Utf16Text(p + at, nameLength);
-    at += nameLength;
-    const uint16_t type = U16(p + at);
-    const uint16_t valueLength = U16(p + at + 2);
-    at += 4;
-    if (body.size() - at < valueLength) return false;
-    const AttributeType t = FromStoredType(type);
-    // A type this editor cannot store back would come out of a rewrite as another type.
-    Damaged = Damaged || type > kLastStoredType;
-    Attributes.push_back({Attribute{name, t, NormalizedValue(t, body.mid(at, valueLength)), 0, 0},
-                          Home::Extended});
-    at += valueLength;
-  }
-  return true;
+bool MetadataEditor::Impl::ParseExtended(const QByteArray& body)
+{
+    if (body.size() < 2)
+        return false;
+    const uint16_t count = LeadingCount(body);
+    qsizetype at = 2;
+    const char* p = body.constData();
+    for (uint16_t i = 0; i < count; ++i) {
+        if (body.size() - at < 2)
+            return false;
+        const uint16_t nameLength = U16(p + at);
+        at += 2;
+        if (body.size() - at < qsizetype(nameLength) + 4)
+            return false;
+        const QString name = Utf16Text(p + at, nameLength);
+        at += nameLength;
+        const uint16_t type = U16(p + at);
+        const uint16_t valueLength = U16(p + at + 2);
+        at += 4;
+        if (body.size() - at < valueLength)
+            return false;
+        const AttributeType t = FromStoredType(type);
+        // A type this editor cannot store back would come out of a rewrite as another type.
+        Damaged = Damaged || type > kLastStoredType;
+        Attributes.push_back(
+            {Attribute {name, t, NormalizedValue(t, body.mid(at, valueLength)), 0, 0}, Home::Extended});
+        at += valueLength;
+    }
+    return true;
 }
 
-bool MetadataEditor::Impl::ParseMetadata(const QByteArray& body, Home home) {
-  if (body.size() < 2) return false;
-  const uint16_t count = LeadingCount(body);
-  qsizetype at = 2;
-  const char* p = body.constData();
-  for (uint16_t i = 0; i < count; ++i) {
-    if (body.size() - at < 12) return false;
-    const uint16_t language = U16(p + at);
-    const uint16_t stream = U16(p + at + 2);
-    const uint16_t nameLength = U16(p + at + 4);
-    const uint16_t type = U16(p + at + 6);
-    const uint32_t valueLength = U32(p + at + 8);
-    at += 12;
-    if (body.size() - at < qsizetype(nameLength) || body.size() - at - nameLength < qint64(valueLength))
-      return false;
-    const QString name = Utf16Text(p + at, nameLength);
-    at += nameLength;
-    const AttributeType t = FromStoredType(type);
-    Damaged = Damaged || type > kLastStoredType;
-    Attributes.push_back(
-        {Attribute{name, t, NormalizedValue(t, body.mid(at, qsizetype(valueLength))), stream,
-                   home == Home::Library ? language : uint16_t(0)},
-         home});
-    at += qsizetype(valueLength);
-  }
-  return true;
+bool MetadataEditor::Impl::ParseMetadata(const QByteArray& body, Home home)
+{
+    if (body.size() < 2)
+        return false;
+    const uint16_t count = LeadingCount(body);
+    qsizetype at = 2;
+    const char* p = body.constData();
+    for (uint16_t i = 0; i < count; ++i) {
+        if (body.size() - at < 12)
+            return false;
+        const uint16_t language = U16(p + at);
+        const uint16_t stream = U16(p + at + 2);
+        const uint16_t nameLength = U16(p + at + 4);
+        const uint16_t type = U16(p + at + 6);
+        const uint32_t valueLength = U32(p + at + 8);
+        at += 12;
+        if (body.size() - at < qsizetype(nameLength) || body.size() - at - nameLength < qint64(valueLength))
+            return false;
+        const QString name = Utf16Text(p + at, nameLength);
+        at += nameLength;
+        const AttributeType t = FromStoredType(type);
+        Damaged = Damaged || type > kLastStoredType;
+        Attributes.push_back({Attribute {name, t, NormalizedValue(t, body.mid(at, qsizetype(valueLength))),
+                                         stream, home == Home::Library ? language : uint16_t(0)},
+                              home});
+        at += qsizetype(valueLength);
+    }
+    return true;
 }
 
-std::vector<const Stored*> MetadataEditor::Impl::OfStream(uint16_t stream) const {
-  std::vector<const Stored*> out;
-  for (Home h : {Home::Derived, Home::Content, Home::Extended, Home::Metadata, Home::Library})
-    for (const Stored& s : Attributes)
-      if (s.Where == h && s.Attr.Stream == stream) out.push_back(&s);
-  return out;
+std::vector<const Stored*> MetadataEditor::Impl::OfStream(uint16_t stream) const
+{
+    std::vector<const Stored*> out;
+    for (Home h : {Home::Derived, Home::Content, Home::Extended, Home::Metadata, Home::Library})
+        for (const Stored& s : Attributes)
+            if (s.Where == h && s.Attr.Stream == stream)
+                out.push_back(&s);
+    return out;
 }
 
 // Moves every attribute to an object that can hold it; false when one fits nowhere.
-bool MetadataEditor::Impl::PlaceAll() {
-  for (Stored& s : Attributes) {
-    if (s.Where == Home::Derived) continue;
-    const bool smallName = (s.Attr.Name.size() + 1) * 2 <= 0xFFFF;
-    const bool smallValue = s.Attr.Value.size() <= 0xFFFF;
-    if (s.Where == Home::Content) {
-      if (!smallValue || s.Attr.Type != AttributeType::String) s.Where = Home::Extended;
+bool MetadataEditor::Impl::PlaceAll()
+{
+    for (Stored& s : Attributes) {
+        if (s.Where == Home::Derived)
+            continue;
+        const bool smallName = (s.Attr.Name.size() + 1) * 2 <= 0xFFFF;
+        const bool smallValue = s.Attr.Value.size() <= 0xFFFF;
+        if (s.Where == Home::Content) {
+            if (!smallValue || s.Attr.Type != AttributeType::String)
+                s.Where = Home::Extended;
+        }
+        if (s.Where == Home::Extended
+            && (s.Attr.Stream != 0 || !smallValue || s.Attr.Type == AttributeType::Guid))
+            s.Where = Home::Library;
+        if (s.Where == Home::Metadata
+            && (!smallValue || s.Attr.Type == AttributeType::Guid || s.Attr.Language != 0))
+            s.Where = Home::Library;
+        if (!smallName)
+            return false;
     }
-    if (s.Where == Home::Extended && (s.Attr.Stream != 0 || !smallValue || s.Attr.Type == AttributeType::Guid))
-      s.Where = Home::Library;
-    if (s.Where == Home::Metadata && (!smallValue || s.Attr.Type == AttributeType::Guid || s.Attr.Language != 0))
-      s.Where = Home::Library;
-    if (!smallName) return false;
-  }
-  return true;
-}
-
-QByteArray MetadataEditor::Impl::BuildHeader(int64_t targetSize, bool& fits) const {
-  // The objects we own, rebuilt from the attributes.
-  QByteArray content, extended, metadata, library;
-  {
-    QString texts[5];
-    bool any = false;
-    for (const Stored& s : Attributes)
-      if (s.Where == Home::Content)
-        for (int i = 0; i < 5; ++i)
-          if (s.Attr.Name == QLatin1String(kContentNames[i])) {
-            texts[i] = ValueText(s.Attr.Value);
-            any = true;
-          }
-    if (any) {
-      QByteArray strings;
-      for (const QString& t : texts) {
-        const QByteArray v = t.isEmpty() ? QByteArray() : TextValue(t);
-        Put16(content, uint32_t(v.size()));
-        strings.append(v);
-      }
-      content.append(strings);
-    }
-  }
-  int extendedCount = 0, metadataCount = 0, libraryCount = 0;
-  for (const Stored& s : Attributes) {
-    const QByteArray name = TextValue(s.Attr.Name);
-    if (s.Where == Home::Extended) {
-      ++extendedCount;
-      const QByteArray value = StoredValue(s.Attr.Type, s.Attr.Value, 4);
-      Put16(extended, uint32_t(name.size()));
-      extended.append(name);
-      Put16(extended, ToStoredType(s.Attr.Type));
-      Put16(extended, uint32_t(value.size()));
-      extended.append(value);
-    } else if (s.Where == Home::Metadata || s.Where == Home::Library) {
-      QByteArray& out = s.Where == Home::Metadata ? metadata : library;
-      ++(s.Where == Home::Metadata ? metadataCount : libraryCount);
-      const QByteArray value = StoredValue(s.Attr.Type, s.Attr.Value, 2);
-      Put16(out, s.Attr.Language);
-      Put16(out, s.Attr.Stream);
-      Put16(out, uint32_t(name.size()));
-      Put16(out, ToStoredType(s.Attr.Type));
-      Put32(out, uint32_t(value.size()));
-      out.append(name);
-      out.append(value);
-    }
-  }
-  auto counted = [](int count, const QByteArray& entries) {
-    QByteArray body;
-    Put16(body, uint32_t(count));
-    return body + entries;
-  };
-  fits = extendedCount <= 0xFFFF && metadataCount <= 0xFFFF && libraryCount <= 0xFFFF;
-
-  QByteArray objects;
-  uint32_t objectCount = 0;
-  bool wroteContent = false, wroteExtended = false, wroteExtension = false;
-  auto emit = [&](const Guid& id, const QByteArray& body) {
-    objects.append(ObjectBytes(id, body));
-    ++objectCount;
-  };
-  auto buildExtension = [&](const QByteArray& oldBody) {
-    std::vector<Object> nested;
-    QByteArray head;
-    if (oldBody.size() >= 22) {
-      head = oldBody.left(18);
-      SplitObjects(oldBody.left(22 + qsizetype(U32(oldBody.constData() + 18))), 22, nested);
-    } else {
-      PutGuid(head, kHeaderExtensionReserved);
-      Put16(head, 6);
-    }
-    QByteArray inner;
-    bool wroteMeta = false, wroteLibrary = false;
-    for (const Object& o : nested) {
-      if (o.Id == kMetadata) {
-        if (metadataCount) inner.append(ObjectBytes(kMetadata, counted(metadataCount, metadata)));
-        wroteMeta = true;
-      } else if (o.Id == kMetadataLibrary) {
-        if (libraryCount) inner.append(ObjectBytes(kMetadataLibrary, counted(libraryCount, library)));
-        wroteLibrary = true;
-      } else if (o.Id != kPadding) {
-        inner.append(ObjectBytes(o.Id, o.Body));
-      }
-    }
-    if (!wroteMeta && metadataCount) inner.append(ObjectBytes(kMetadata, counted(metadataCount, metadata)));
-    if (!wroteLibrary && libraryCount)
-      inner.append(ObjectBytes(kMetadataLibrary, counted(libraryCount, library)));
-    QByteArray body = head;
-    Put32(body, uint32_t(inner.size()));
-    return body + inner;
-  };
-
-  for (const Object& o : Objects) {
-    if (o.Id == kPadding) continue;
-    if (o.Id == kContentDescription) {
-      if (!wroteContent) emit(o.Id, content.isEmpty() ? QByteArray(10, '\0') : content);
-      wroteContent = true;
-    } else if (o.Id == kExtendedContent) {
-      if (!wroteExtended) emit(o.Id, counted(extendedCount, extended));
-      wroteExtended = true;
-    } else if (o.Id == kHeaderExtension && !wroteExtension) {
-      emit(o.Id, buildExtension(o.Body));
-      wroteExtension = true;
-    } else {
-      emit(o.Id, o.Body);
-    }
-  }
-  if (!wroteContent && !content.isEmpty()) emit(kContentDescription, content);
-  if (!wroteExtended && extendedCount) emit(kExtendedContent, counted(extendedCount, extended));
-  if (!wroteExtension && (metadataCount || libraryCount)) emit(kHeaderExtension, buildExtension({}));
-
-  // Padding takes up the rest of the old header's space when there is room for one.
-  int64_t size = kTopHeader + objects.size();
-  if (targetSize > 0) {
-    const int64_t room = targetSize - size;
-    if (room >= kObjectHeader) {
-      emit(kPadding, QByteArray(qsizetype(room - kObjectHeader), '\0'));
-      size = targetSize;
-    } else if (room != 0) {
-      return {};
-    }
-  } else {
-    emit(kPadding, QByteArray(qsizetype(kPaddingAfterCopy), '\0'));
-    size += kObjectHeader + kPaddingAfterCopy;
-  }
-  QByteArray header;
-  header.reserve(qsizetype(size));
-  PutGuid(header, kHeaderObject);
-  Put64(header, uint64_t(size));
-  Put32(header, objectCount);
-  header.append(char(Reserved1));
-  header.append(char(Reserved2));
-  header.append(objects);
-  return header;
-}
-
-QByteArray TextValue(const QString& text) {
-  QByteArray out;
-  out.reserve((text.size() + 1) * 2);
-  for (QChar c : text) Put16(out, c.unicode());
-  Put16(out, 0);
-  return out;
-}
-
-QString ValueText(const QByteArray& value) { return Utf16Text(value.constData(), value.size()); }
-
-uint64_t ValueNumber(const Attribute& attribute) {
-  const QByteArray& v = attribute.Value;
-  switch (attribute.Type) {
-    case AttributeType::Word: return v.size() >= 2 ? U16(v.constData()) : 0;
-    case AttributeType::Bool:
-    case AttributeType::Dword: return v.size() >= 4 ? U32(v.constData()) : (v.size() >= 2 ? U16(v.constData()) : 0);
-    case AttributeType::Qword: return v.size() >= 8 ? U64(v.constData()) : 0;
-    default: return 0;
-  }
-}
-
-bool ParsePictureValue(const QByteArray& value, Picture& picture) {
-  if (value.size() < 5) return false;
-  const char* p = value.constData();
-  picture.PictureType = uint8_t(p[0]);
-  const uint32_t length = U32(p + 1);
-  qsizetype at = 5;
-  auto readText = [&](QString& text) {
-    const qsizetype begin = at;
-    while (at + 1 < value.size() && (p[at] || p[at + 1])) at += 2;
-    if (at + 1 >= value.size()) return false;
-    text = Utf16Text(p + begin, at - begin);
-    at += 2;
     return true;
-  };
-  if (!readText(picture.MimeType) || !readText(picture.Description)) return false;
-  if (qint64(length) > value.size() - at) return false;
-  picture.Data = value.mid(at, qsizetype(length));
-  return true;
 }
 
-QByteArray BuildPictureValue(const Picture& picture) {
-  QByteArray out;
-  out.append(char(picture.PictureType));
-  Put32(out, uint32_t(picture.Data.size()));
-  out.append(TextValue(picture.MimeType));
-  out.append(TextValue(picture.Description));
-  out.append(picture.Data);
-  return out;
+QByteArray MetadataEditor::Impl::BuildHeader(int64_t targetSize, bool& fits) const
+{
+    // The objects we own, rebuilt from the attributes.
+    QByteArray content, extended, metadata, library;
+    {
+        QString texts[5];
+        bool any = false;
+        for (const Stored& s : Attributes)
+            if (s.Where == Home::Content)
+                for (int i = 0; i < 5; ++i)
+                    if (s.Attr.Name == QLatin1String(kContentNames[i])) {
+                        texts[i] = ValueText(s.Attr.Value);
+                        any = true;
+                    }
+        if (any) {
+            QByteArray strings;
+            for (const QString& t : texts) {
+                const QByteArray v = t.isEmpty() ? QByteArray() : TextValue(t);
+                Put16(content, uint32_t(v.size()));
+                strings.append(v);
+            }
+            content.append(strings);
+        }
+    }
+    int extendedCount = 0, metadataCount = 0, libraryCount = 0;
+    for (const Stored& s : Attributes) {
+        const QByteArray name = TextValue(s.Attr.Name);
+        if (s.Where == Home::Extended) {
+            ++extendedCount;
+            const QByteArray value = StoredValue(s.Attr.Type, s.Attr.Value, 4);
+            Put16(extended, uint32_t(name.size()));
+            extended.append(name);
+            Put16(extended, ToStoredType(s.Attr.Type));
+            Put16(extended, uint32_t(value.size()));
+            extended.append(value);
+        } else if (s.Where == Home::Metadata || s.Where == Home::Library) {
+            QByteArray& out = s.Where == Home::Metadata ? metadata : library;
+            ++(s.Where == Home::Metadata ? metadataCount : libraryCount);
+            const QByteArray value = StoredValue(s.Attr.Type, s.Attr.Value, 2);
+            Put16(out, s.Attr.Language);
+            Put16(out, s.Attr.Stream);
+            Put16(out, uint32_t(name.size()));
+            Put16(out, ToStoredType(s.Attr.Type));
+            Put32(out, uint32_t(value.size()));
+            out.append(name);
+            out.append(value);
+        }
+    }
+    auto counted = [](int count, const QByteArray& entries) {
+        QByteArray body;
+        Put16(body, uint32_t(count));
+        return body + entries;
+    };
+    fits = extendedCount <= 0xFFFF && metadataCount <= 0xFFFF && libraryCount <= 0xFFFF;
+
+    QByteArray objects;
+    uint32_t objectCount = 0;
+    bool wroteContent = false, wroteExtended = false, wroteExtension = false;
+    auto emit = [&](const Guid& id, const QByteArray& body) {
+        objects.append(ObjectBytes(id, body));
+        ++objectCount;
+    };
+    auto buildExtension = [&](const QByteArray& oldBody) {
+        std::vector<Object> nested;
+        QByteArray head;
+        if (oldBody.size() >= 22) {
+            head = oldBody.left(18);
+            SplitObjects(oldBody.left(22 + qsizetype(U32(oldBody.constData() + 18))), 22, nested);
+        } else {
+            PutGuid(head, kHeaderExtensionReserved);
+            Put16(head, 6);
+        }
+        QByteArray inner;
+        bool wroteMeta = false, wroteLibrary = false;
+        for (const Object& o : nested) {
+            if (o.Id == kMetadata) {
+                if (metadataCount)
+                    inner.append(ObjectBytes(kMetadata, counted(metadataCount, metadata)));
+                wroteMeta = true;
+            } else if (o.Id == kMetadataLibrary) {
+                if (libraryCount)
+                    inner.append(ObjectBytes(kMetadataLibrary, counted(libraryCount, library)));
+                wroteLibrary = true;
+            } else if (o.Id != kPadding) {
+                inner.append(ObjectBytes(o.Id, o.Body));
+            }
+        }
+        if (!wroteMeta && metadataCount)
+            inner.append(ObjectBytes(kMetadata, counted(metadataCount, metadata)));
+        if (!wroteLibrary && libraryCount)
+            inner.append(ObjectBytes(kMetadataLibrary, counted(libraryCount, library)));
+        QByteArray body = head;
+        Put32(body, uint32_t(inner.size()));
+        return body + inner;
+    };
+
+    for (const Object& o : Objects) {
+        if (o.Id == kPadding)
+            continue;
+        if (o.Id == kContentDescription) {
+            if (!wroteContent)
+                emit(o.Id, content.isEmpty() ? QByteArray(10, '\0') : content);
+            wroteContent = true;
+        } else if (o.Id == kExtendedContent) {
+            if (!wroteExtended)
+                emit(o.Id, counted(extendedCount, extended));
+            wroteExtended = true;
+        } else if (o.Id == kHeaderExtension && !wroteExtension) {
+            emit(o.Id, buildExtension(o.Body));
+            wroteExtension = true;
+        } else {
+            emit(o.Id, o.Body);
+        }
+    }
+    if (!wroteContent && !content.isEmpty())
+        emit(kContentDescription, content);
+    if (!wroteExtended && extendedCount)
+        emit(kExtendedContent, counted(extendedCount, extended));
+    if (!wroteExtension && (metadataCount || libraryCount))
+        emit(kHeaderExtension, buildExtension({}));
+
+    // Padding takes up the rest of the old header's space when there is room for one.
+    int64_t size = kTopHeader + objects.size();
+    if (targetSize > 0) {
+        const int64_t room = targetSize - size;
+        if (room >= kObjectHeader) {
+            emit(kPadding, QByteArray(qsizetype(room - kObjectHeader), '\0'));
+            size = targetSize;
+        } else if (room != 0) {
+            return {};
+        }
+    } else {
+        emit(kPadding, QByteArray(qsizetype(kPaddingAfterCopy), '\0'));
+        size += kObjectHeader + kPaddingAfterCopy;
+    }
+    QByteArray header;
+    header.reserve(qsizetype(size));
+    PutGuid(header, kHeaderObject);
+    Put64(header, uint64_t(size));
+    Put32(header, objectCount);
+    header.append(char(Reserved1));
+    header.append(char(Reserved2));
+    header.append(objects);
+    return header;
 }
 
-MetadataEditor::MetadataEditor() : d(std::make_unique<Impl>()) {}
+QByteArray TextValue(const QString& text)
+{
+    QByteArray out;
+    out.reserve((text.size() + 1) * 2);
+    for (QChar c : text)
+        Put16(out, c.unicode());
+    Put16(out, 0);
+    return out;
+}
+
+QString ValueText(const QByteArray& value)
+{
+    return Utf16Text(value.constData(), value.size());
+}
+
+uint64_t ValueNumber(const Attribute& attribute)
+{
+    const QByteArray& v = attribute.Value;
+    switch (attribute.Type) {
+    case AttributeType::Word:
+        return v.size() >= 2 ? U16(v.constData()) : 0;
+    case AttributeType::Bool:
+    case AttributeType::Dword:
+        return v.size() >= 4 ? U32(v.constData()) : (v.size() >= 2 ? U16(v.constData()) : 0);
+    case AttributeType::Qword:
+        return v.size() >= 8 ? U64(v.constData()) : 0;
+    default:
+        return 0;
+    }
+}
+
+bool ParsePictureValue(const QByteArray& value, Picture& picture)
+{
+    if (value.size() < 5)
+        return false;
+    const char* p = value.constData();
+    picture.PictureType = uint8_t(p[0]);
+    const uint32_t length = U32(p + 1);
+    qsizetype at = 5;
+    auto readText = [&](QString& text) {
+        const qsizetype begin = at;
+        while (at + 1 < value.size() && (p[at] || p[at + 1]))
+            at += 2;
+        if (at + 1 >= value.size())
+            return false;
+        text = Utf16Text(p + begin, at - begin);
+        at += 2;
+        return true;
+    };
+    if (!readText(picture.MimeType) || !readText(picture.Description))
+        return false;
+    if (qint64(length) > value.size() - at)
+        return false;
+    picture.Data = value.mid(at, qsizetype(length));
+    return true;
+}
+
+QByteArray BuildPictureValue(const Picture& picture)
+{
+    QByteArray out;
+    out.append(char(picture.PictureType));
+    Put32(out, uint32_t(picture.Data.size()));
+    out.append(TextValue(picture.MimeType));
+    out.append(TextValue(picture.Description));
+    out.append(picture.Data);
+    return out;
+}
+
+MetadataEditor::MetadataEditor() : d(std::make_unique<Impl>())
+{}
 MetadataEditor::~MetadataEditor() = default;
 
-bool MetadataEditor::Open(const QString& path) {
-  Close();
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  d->FileSize = file.size();
-  const QByteArray top = file.read(kTopHeader);
-  if (top.size() < kTopHeader || std::memcmp(top.constData(), kHeaderObject.data(), 16) != 0) return false;
-  const uint64_t headerSize = U64(top.constData() + 16);
-  if (headerSize < uint64_t(kTopHeader) || headerSize > uint64_t(d->FileSize) ||
-      headerSize > uint64_t(kMaxHeaderSize))
-    return false;
-  d->HeaderSize = int64_t(headerSize);
-  d->Reserved1 = uint8_t(top[28]);
-  d->Reserved2 = uint8_t(top[29]);
-  const QByteArray header = top + file.read(d->HeaderSize - kTopHeader);
-  if (header.size() != d->HeaderSize) return false;
-  if (!SplitObjects(header, kTopHeader, d->Objects)) {
-    d->Objects.clear();
-    return false;
-  }
-
-  uint64_t duration = 0, fileSize = 0;
-  uint32_t bitrate = 0, audioBitrate = 0;
-  bool seekable = false, haveProperties = false;
-  for (const Object& o : d->Objects) {
-    const QByteArray& b = o.Body;
-    if (o.Id == kFileProperties && b.size() >= 80) {
-      haveProperties = true;
-      fileSize = U64(b.constData() + 16);
-      const uint64_t play = U64(b.constData() + 40);
-      const uint64_t preroll = U64(b.constData() + 56) * 10000;
-      duration = play > preroll ? play - preroll : 0;
-      seekable = (U32(b.constData() + 64) & 2) != 0;
-      bitrate = U32(b.constData() + 76);
-    } else if (o.Id == kStreamProperties && b.size() >= 54 + 16 && audioBitrate == 0 &&
-               std::memcmp(b.constData(), kAudioMedia.data(), 16) == 0) {
-      audioBitrate = U32(b.constData() + 54 + 8) * 8;
-    } else if (o.Id == kContentDescription) {
-      d->Damaged = !d->ParseContent(b) || d->Damaged;
-    } else if (o.Id == kExtendedContent) {
-      d->Damaged = !d->ParseExtended(b) || d->Damaged;
-    } else if (o.Id == kHeaderExtension) {
-      const uint32_t dataSize = b.size() >= 22 ? U32(b.constData() + 18) : 0;
-      std::vector<Object> nested;
-      if (b.size() >= 22 && qint64(dataSize) <= b.size() - 22 &&
-          SplitObjects(b.left(22 + qsizetype(dataSize)), 22, nested)) {
-        for (const Object& n : nested) {
-          if (n.Id == kMetadata) d->Damaged = !d->ParseMetadata(n.Body, Home::Metadata) || d->Damaged;
-          if (n.Id == kMetadataLibrary) d->Damaged = !d->ParseMetadata(n.Body, Home::Library) || d->Damaged;
-        }
-      } else {
-        d->Damaged = true;
-      }
+bool MetadataEditor::Open(const QString& path)
+{
+    Close();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    d->FileSize = file.size();
+    const QByteArray top = file.read(kTopHeader);
+    if (top.size() < kTopHeader || std::memcmp(top.constData(), kHeaderObject.data(), 16) != 0)
+        return false;
+    const uint64_t headerSize = U64(top.constData() + 16);
+    if (headerSize < uint64_t(kTopHeader) || headerSize > uint64_t(d->FileSize)
+        || headerSize > uint64_t(kMaxHeaderSize))
+        return false;
+    d->HeaderSize = int64_t(headerSize);
+    d->Reserved1 = uint8_t(top[28]);
+    d->Reserved2 = uint8_t(top[29]);
+    const QByteArray header = top + file.read(d->HeaderSize - kTopHeader);
+    if (header.size() != d->HeaderSize)
+        return false;
+    if (!SplitObjects(header, kTopHeader, d->Objects)) {
+        d->Objects.clear();
+        return false;
     }
-  }
-  if (!haveProperties) {
-    d->Objects.clear();
-    d->Attributes.clear();
-    return false;
-  }
-  QByteArray v;
-  Put64(v, duration);
-  d->AddDerived(QStringLiteral("Duration"), AttributeType::Qword, v);
-  v.clear();
-  Put32(v, audioBitrate ? audioBitrate : bitrate);
-  d->AddDerived(QStringLiteral("Bitrate"), AttributeType::Dword, v);
-  v.clear();
-  Put64(v, fileSize ? fileSize : uint64_t(d->FileSize));
-  d->AddDerived(QStringLiteral("FileSize"), AttributeType::Qword, v);
-  v.clear();
-  Put32(v, seekable ? 1 : 0);
-  d->AddDerived(QStringLiteral("Seekable"), AttributeType::Bool, v);
-  d->Path = path;
-  d->IsOpen = true;
-  return true;
-}
 
-void MetadataEditor::Close() {
-  d = std::make_unique<Impl>();
-}
-
-int MetadataEditor::GetAttributeCount(uint16_t stream) const {
-  return int(d->OfStream(stream).size());
-}
-
-const Attribute* MetadataEditor::GetAttributeByIndex(uint16_t stream, int index) const {
-  const auto list = d->OfStream(stream);
-  if (index < 0 || size_t(index) >= list.size()) return nullptr;
-  return &list[size_t(index)]->Attr;
-}
-
-const Attribute* MetadataEditor::FindAttribute(const QString& name) const {
-  for (const Stored& s : d->Attributes)
-    if (s.Attr.Name == name) return &s.Attr;
-  return nullptr;
-}
-
-bool MetadataEditor::ModifyAttribute(const QString& name, AttributeType type, const QByteArray& value) {
-  for (Stored& s : d->Attributes) {
-    if (s.Attr.Name != name) continue;
-    if (s.Where == Home::Derived) return false;
-    s.Attr.Type = type;
-    s.Attr.Value = NormalizedValue(type, value);
+    uint64_t duration = 0, fileSize = 0;
+    uint32_t bitrate = 0, audioBitrate = 0;
+    bool seekable = false, haveProperties = false;
+    for (const Object& o : d->Objects) {
+        const QByteArray& b = o.Body;
+        if (o.Id == kFileProperties && b.size() >= 80) {
+            haveProperties = true;
+            fileSize = U64(b.constData() + 16);
+            const uint64_t play = U64(b.constData() + 40);
+            const uint64_t preroll = U64(b.constData() + 56) * 10000;
+            duration = play > preroll ? play - preroll : 0;
+            seekable = (U32(b.constData() + 64) & 2) != 0;
+            bitrate = U32(b.constData() + 76);
+        } else if (o.Id == kStreamProperties && b.size() >= 54 + 16 && audioBitrate == 0
+                   && std::memcmp(b.constData(), kAudioMedia.data(), 16) == 0) {
+            audioBitrate = U32(b.constData() + 54 + 8) * 8;
+        } else if (o.Id == kContentDescription) {
+            d->Damaged = !d->ParseContent(b) || d->Damaged;
+        } else if (o.Id == kExtendedContent) {
+            d->Damaged = !d->ParseExtended(b) || d->Damaged;
+        } else if (o.Id == kHeaderExtension) {
+            const uint32_t dataSize = b.size() >= 22 ? U32(b.constData() + 18) : 0;
+            std::vector<Object> nested;
+            if (b.size() >= 22 && qint64(dataSize) <= b.size() - 22
+                && SplitObjects(b.left(22 + qsizetype(dataSize)), 22, nested)) {
+                for (const Object& n : nested) {
+                    if (n.Id == kMetadata)
+                        d->Damaged = !d->ParseMetadata(n.Body, Home::Metadata) || d->Damaged;
+                    if (n.Id == kMetadataLibrary)
+                        d->Damaged = !d->ParseMetadata(n.Body, Home::Library) || d->Damaged;
+                }
+            } else {
+                d->Damaged = true;
+            }
+        }
+    }
+    if (!haveProperties) {
+        d->Objects.clear();
+        d->Attributes.clear();
+        return false;
+    }
+    QByteArray v;
+    Put64(v, duration);
+    d->AddDerived(QStringLiteral("Duration"), AttributeType::Qword, v);
+    v.clear();
+    Put32(v, audioBitrate ? audioBitrate : bitrate);
+    d->AddDerived(QStringLiteral("Bitrate"), AttributeType::Dword, v);
+    v.clear();
+    Put64(v, fileSize ? fileSize : uint64_t(d->FileSize));
+    d->AddDerived(QStringLiteral("FileSize"), AttributeType::Qword, v);
+    v.clear();
+    Put32(v, seekable ? 1 : 0);
+    d->AddDerived(QStringLiteral("Seekable"), AttributeType::Bool, v);
+    d->Path = path;
+    d->IsOpen = true;
     return true;
-  }
-  return false;
+}
+
+void MetadataEditor::Close()
+{
+    d = std::make_unique<Impl>();
+}
+
+int MetadataEditor::GetAttributeCount(uint16_t stream) const
+{
+    return int(d->OfStream(stream).size());
+}
+
+const Attribute* MetadataEditor::GetAttributeByIndex(uint16_t stream, int index) const
+{
+    const auto list = d->OfStream(stream);
+    if (index < 0 || size_t(index) >= list.size())
+        return nullptr;
+    return &list[size_t(index)]->Attr;
+}
+
+const Attribute* MetadataEditor::FindAttribute(const QString& name) const
+{
+    for (const Stored& s : d->Attributes)
+        if (s.Attr.Name == name)
+            return &s.Attr;
+    return nullptr;
+}
+
+bool MetadataEditor::ModifyAttribute(const QString& name, AttributeType type, const QByteArray& value)
+{
+    for (Stored& s : d->Attributes) {
+        if (s.Attr.Name != name)
+            continue;
+        if (s.Where == Home::Derived)
+            return false;
+        s.Attr.Type = type;
+        s.Attr.Value = NormalizedValue(type, value);
+        return true;
+    }
+    return false;
 }
 
 bool MetadataEditor::AddAttribute(uint16_t stream, const QString& name, AttributeType type,
-                                  const QByteArray& value, uint16_t language) {
-  if (!d->IsOpen || name.isEmpty()) return false;
-  Home home = Home::Extended;
-  if (stream == 0 && type == AttributeType::String && IsContentName(name) && language == 0)
-    home = Home::Content;
-  else if (stream != 0)
-    home = Home::Metadata;
-  d->Attributes.push_back({Attribute{name, type, NormalizedValue(type, value), stream, language}, home});
-  return true;
+                                  const QByteArray& value, uint16_t language)
+{
+    if (!d->IsOpen || name.isEmpty())
+        return false;
+    Home home = Home::Extended;
+    if (stream == 0 && type == AttributeType::String && IsContentName(name) && language == 0)
+        home = Home::Content;
+    else if (stream != 0)
+        home = Home::Metadata;
+    d->Attributes.push_back({Attribute {name, type, NormalizedValue(type, value), stream, language}, home});
+    return true;
 }
 
-bool MetadataEditor::DeleteAttribute(const QString& name) {
-  const auto before = d->Attributes.size();
-  d->Attributes.erase(std::remove_if(d->Attributes.begin(), d->Attributes.end(),
-                                     [&](const Stored& s) {
-                                       return s.Where != Home::Derived && s.Attr.Name == name;
-                                     }),
-                      d->Attributes.end());
-  return d->Attributes.size() != before;
+bool MetadataEditor::DeleteAttribute(const QString& name)
+{
+    const auto before = d->Attributes.size();
+    d->Attributes.erase(
+        std::remove_if(d->Attributes.begin(), d->Attributes.end(),
+                       [&](const Stored& s) { return s.Where != Home::Derived && s.Attr.Name == name; }),
+        d->Attributes.end());
+    return d->Attributes.size() != before;
 }
 
-bool MetadataEditor::Flush() {
-  if (!d->IsOpen || d->Damaged || !d->PlaceAll()) return false;
-  bool fits = false;
-  QByteArray header = d->BuildHeader(d->HeaderSize, fits);
-  if (!fits) return false;
-  if (!header.isEmpty()) {
-    QFile file(d->Path);
-    if (!file.open(QIODevice::ReadWrite) || file.size() != d->FileSize) return false;
-    return file.write(header) == header.size() && file.flush();
-  }
-
-  // The header grew: a complete copy replaces the file.
-  header = d->BuildHeader(0, fits);
-  const int64_t newSize = d->FileSize - d->HeaderSize + header.size();
-  // The file properties object records the file's size.
-  for (qsizetype at = kTopHeader; at + kObjectHeader <= header.size();) {
-    const uint64_t size = U64(header.constData() + at + 16);
-    if (std::memcmp(header.constData() + at, kFileProperties.data(), 16) == 0 &&
-        size >= uint64_t(kObjectHeader + 24)) {
-      QByteArray v;
-      Put64(v, uint64_t(newSize));
-      header.replace(at + kObjectHeader + 16, 8, v);
-      break;
+bool MetadataEditor::Flush()
+{
+    if (!d->IsOpen || d->Damaged || !d->PlaceAll())
+        return false;
+    bool fits = false;
+    QByteArray header = d->BuildHeader(d->HeaderSize, fits);
+    if (!fits)
+        return false;
+    if (!header.isEmpty()) {
+        QFile file(d->Path);
+        if (!file.open(QIODevice::ReadWrite) || file.size() != d->FileSize)
+            return false;
+        return file.write(header) == header.size() && file.flush();
     }
-    if (size < uint64_t(kObjectHeader)) break;
-    at += qsizetype(size);
-  }
-  QFile in(d->Path);
-  if (!in.open(QIODevice::ReadOnly) || in.size() != d->FileSize || !in.seek(d->HeaderSize)) return false;
-  const QString temp = d->Path + QLatin1Char('~');
-  QFile out(temp);
-  bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(header) == header.size();
-  while (ok && !in.atEnd()) {
-    const QByteArray chunk = in.read(1 << 20);
-    ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
-  }
-  // The copy replaces the file only once its bytes are on the disk, so a crash right after
-  // the rename cannot leave an empty file in its place.
-  ok = ok && out.flush() && ::fsync(out.handle()) == 0;
-  out.close();
-  in.close();
-  ok = ok && ReplaceFile(temp, d->Path);
-  if (!ok) {
-    QFile::remove(temp);
-    return false;
-  }
-  // Later flushes work on the new layout.
-  const QString path = d->Path;
-  return Open(path);
+
+    // The header grew: a complete copy replaces the file.
+    header = d->BuildHeader(0, fits);
+    const int64_t newSize = d->FileSize - d->HeaderSize + header.size();
+    // The file properties object records the file's size.
+    for (qsizetype at = kTopHeader; at + kObjectHeader <= header.size();) {
+        const uint64_t size = U64(header.constData() + at + 16);
+        if (std::memcmp(header.constData() + at, kFileProperties.data(), 16) == 0
+            && size >= uint64_t(kObjectHeader + 24)) {
+            QByteArray v;
+            Put64(v, uint64_t(newSize));
+            header.replace(at + kObjectHeader + 16, 8, v);
+            break;
+        }
+        if (size < uint64_t(kObjectHeader))
+            break;
+        at += qsizetype(size);
+    }
+    QFile in(d->Path);
+    if (!in.open(QIODevice::ReadOnly) || in.size() != d->FileSize || !in.seek(d->HeaderSize))
+        return false;
+    const QString temp = d->Path + QLatin1Char('~');
+    QFile out(temp);
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(header) == header.size();
+    while (ok && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    // The copy replaces the file only once its bytes are on the disk, so a crash right after
+    // the rename cannot leave an empty file in its place.
+    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+    out.close();
+    in.close();
+    ok = ok && ReplaceFile(temp, d->Path);
+    if (!ok) {
+        QFile::remove(temp);
+        return false;
+    }
+    // Later flushes work on the new layout.
+    const QString path = d->Path;
+    return Open(path);
 }
 
-std::unique_ptr<MetadataEditor> WMCreateEditor() { return std::make_unique<MetadataEditor>(); }
+std::unique_ptr<MetadataEditor> WMCreateEditor()
+{
+    return std::make_unique<MetadataEditor>();
+}
 
-RuntimeVersion GetRuntimeVersion() { return {9, 0, 0, 0}; }
+RuntimeVersion GetRuntimeVersion()
+{
+    return {9, 0, 0, 0};
+}
 
 }  // namespace wmf

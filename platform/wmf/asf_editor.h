@@ -21,13 +21,13 @@ namespace wmf {
 enum class AttributeType : uint16_t { Dword, String, Binary, Bool, Qword, Word, Guid };
 
 struct Attribute {
-  QString Name;
-  AttributeType Type = AttributeType::String;
-  // The value as the runtime hands it out: little-endian numbers (a BOOL is 4 bytes), texts in
-  // UTF-16LE with their terminating zero, binary values as stored.
-  QByteArray Value;
-  uint16_t Stream = 0;
-  uint16_t Language = 0;
+    QString Name;
+    AttributeType Type = AttributeType::String;
+    // The value as the runtime hands it out: little-endian numbers (a BOOL is 4 bytes), texts in
+    // UTF-16LE with their terminating zero, binary values as stored.
+    QByteArray Value;
+    uint16_t Stream = 0;
+    uint16_t Language = 0;
 };
 
 // A text value in its stored form (UTF-16LE with a terminating zero) and back.
@@ -38,51 +38,51 @@ uint64_t ValueNumber(const Attribute& attribute);
 
 // The "WM/Picture" value: picture type, data length, MIME type, description and data.
 struct Picture {
-  QString MimeType;
-  uint8_t PictureType = 3;  // front cover
-  QString Description;
-  QByteArray Data;
+    QString MimeType;
+    uint8_t PictureType = 3;  // front cover
+    QString Description;
+    QByteArray Data;
 };
 bool ParsePictureValue(const QByteArray& value, Picture& picture);
 QByteArray BuildPictureValue(const Picture& picture);
 
 class MetadataEditor {
 public:
-  MetadataEditor();
-  ~MetadataEditor();
-  MetadataEditor(const MetadataEditor&) = delete;
-  MetadataEditor& operator=(const MetadataEditor&) = delete;
+    MetadataEditor();
+    ~MetadataEditor();
+    MetadataEditor(const MetadataEditor&) = delete;
+    MetadataEditor& operator=(const MetadataEditor&) = delete;
 
-  // Reads the header object of the file. False when the file cannot be opened or does not
-  // start with a well-formed ASF header object (every size is checked against the file).
-  bool Open(const QString& path);
-  void Close();
+    // Reads the header object of the file. False when the file cannot be opened or does not
+    // start with a well-formed ASF header object (every size is checked against the file).
+    bool Open(const QString& path);
+    void Close();
 
-  // Attributes of one stream (0: the whole file), in a stable order.
-  int GetAttributeCount(uint16_t stream) const;
-  const Attribute* GetAttributeByIndex(uint16_t stream, int index) const;
-  // The first attribute of that name in any stream (names compared as stored), or nullptr.
-  const Attribute* FindAttribute(const QString& name) const;
+    // Attributes of one stream (0: the whole file), in a stable order.
+    int GetAttributeCount(uint16_t stream) const;
+    const Attribute* GetAttributeByIndex(uint16_t stream, int index) const;
+    // The first attribute of that name in any stream (names compared as stored), or nullptr.
+    const Attribute* FindAttribute(const QString& name) const;
 
-  // Changes the value (and type) of the named attribute, in whatever stream it lives; false
-  // when there is none or it is one of the read-only audio facts.
-  bool ModifyAttribute(const QString& name, AttributeType type, const QByteArray& value);
-  // Adds an attribute to a stream.
-  bool AddAttribute(uint16_t stream, const QString& name, AttributeType type,
-                    const QByteArray& value, uint16_t language = 0);
-  // Removes every attribute of that name; false when there was none.
-  bool DeleteAttribute(const QString& name);
+    // Changes the value (and type) of the named attribute, in whatever stream it lives; false
+    // when there is none or it is one of the read-only audio facts.
+    bool ModifyAttribute(const QString& name, AttributeType type, const QByteArray& value);
+    // Adds an attribute to a stream.
+    bool AddAttribute(uint16_t stream, const QString& name, AttributeType type, const QByteArray& value,
+                      uint16_t language = 0);
+    // Removes every attribute of that name; false when there was none.
+    bool DeleteAttribute(const QString& name);
 
-  // Writes the changed header. When it fits the old header's space (padding absorbs the
-  // difference) it is written in place; otherwise the file is copied to its name with "~"
-  // appended, with the new header, and the copy replaces the file once complete. A header whose
-  // attribute objects did not parse whole, or hold a value of an unknown type, is never
-  // written. On false the file is unchanged.
-  bool Flush();
+    // Writes the changed header. When it fits the old header's space (padding absorbs the
+    // difference) it is written in place; otherwise the file is copied to its name with "~"
+    // appended, with the new header, and the copy replaces the file once complete. A header whose
+    // attribute objects did not parse whole, or hold a value of an unknown type, is never
+    // written. On false the file is unchanged.
+    bool Flush();
 
 private:
-  struct Impl;
-  std::unique_ptr<Impl> d;
+    struct Impl;
+    std::unique_ptr<Impl> d;
 };
 
 // The editor factory of the runtime (WMCreateEditor); never fails here.
@@ -91,7 +91,7 @@ std::unique_ptr<MetadataEditor> WMCreateEditor();
 // The version of the runtime this layer stands in for: 9.0.0.0 (the tag and audio code ask
 // for 9 or later).
 struct RuntimeVersion {
-  int Major, Minor, Release, Build;
+    int Major, Minor, Release, Build;
 };
 RuntimeVersion GetRuntimeVersion();
 

@@ -2,11 +2,11 @@
 // "Zorvane /MiniPlayer" the mini player, or hands the start over to the one already running.
 
 #include "foundation/process/environment.h"
-#include "foundation/text/log.h"
-#include "programs/zorvane/start_up.h"
 #include "foundation/process/single_instance.h"
+#include "foundation/text/log.h"
 #include "platform/com/com_runtime.h"
 #include "platform/win/diagnostics.h"
+#include "programs/zorvane/start_up.h"
 
 #include <QApplication>
 

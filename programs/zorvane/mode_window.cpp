@@ -21,9 +21,10 @@ ModeWindow::ModeWindow(const QString& className, const QString& title, bool main
 {
     setWindowTitle(title);
     resize(640, 400);
-    hwnd_ = win::CreateWindow(className, title, [this](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) {
-        return WindowProc(msg, w, l);
-    });
+    hwnd_
+        = win::CreateWindow(className, title, [this](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) {
+              return WindowProc(msg, w, l);
+          });
     if (mainWindow_)
         gAppState = 1;
 }

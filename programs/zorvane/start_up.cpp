@@ -1,14 +1,14 @@
 #include "programs/zorvane/start_up.h"
 
+#include "foundation/files/file_operations.h"
+#include "foundation/files/wide_paths.h"
 #include "foundation/process/command_record.h"
 #include "foundation/process/environment.h"
-#include "foundation/files/file_operations.h"
 #include "foundation/process/instance_lookup.h"
-#include "foundation/text/log.h"
-#include "programs/zorvane/mode_window.h"
 #include "foundation/process/single_instance.h"
 #include "foundation/process/startup_texts.h"
-#include "foundation/files/wide_paths.h"
+#include "foundation/text/log.h"
+#include "programs/zorvane/mode_window.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int64_t kFooterSize = 32;
 constexpr int64_t kId3v1Size = 128;
-constexpr int64_t kLargeValue = 250;           // values from here on are kept untrimmed
+constexpr int64_t kLargeValue = 250;  // values from here on are kept untrimmed
 constexpr int64_t kValueLimit = 4 * 1024 * 1024;
 constexpr int64_t kHeadChunk = 64 * 1024;
 
@@ -51,8 +51,8 @@ bool TAPETag::ReadFromHandle(TByteStream& stream)
     const int64_t fileSize = stream.Size();
     int64_t id3v1Length = 0;
     char tag[3];
-    if (fileSize >= kId3v1Size + 1 && stream.ReadExact(fileSize - kId3v1Size, tag, 3) &&
-        std::memcmp(tag, "TAG", 3) == 0)
+    if (fileSize >= kId3v1Size + 1 && stream.ReadExact(fileSize - kId3v1Size, tag, 3)
+        && std::memcmp(tag, "TAG", 3) == 0)
         id3v1Length = kId3v1Size;
     const int64_t footerPos = fileSize - id3v1Length - kFooterSize;
     unsigned char footer[kFooterSize];
@@ -122,7 +122,8 @@ bool TAPETag::ReadFromHandle(TByteStream& stream)
             const void* zero = std::memchr(value + b, 0, static_cast<size_t>(e - b));
             if (zero)
                 e = static_cast<const unsigned char*>(zero) - value;
-            field.Value = QString::fromUtf8(reinterpret_cast<const char*>(value + b), static_cast<qsizetype>(e - b));
+            field.Value
+                = QString::fromUtf8(reinterpret_cast<const char*>(value + b), static_cast<qsizetype>(e - b));
         }
         Fields.push_back(std::move(field));
         pos = valuePos + valueLength;

@@ -11,8 +11,8 @@ using namespace bass;
 namespace {
 
 constexpr DWORD kLengthProbeFlags = 0x200000;  // decode only
-constexpr DWORD kPrefixFlags = 0x220000;       // decode only, scanning the whole file for an exact length
-constexpr DWORD kFailed = ~DWORD{0};
+constexpr DWORD kPrefixFlags = 0x220000;  // decode only, scanning the whole file for an exact length
+constexpr DWORD kFailed = ~DWORD {0};
 constexpr qsizetype kSmallestPrefix = 10000;
 
 // Frees the stream on every path out.
@@ -51,7 +51,7 @@ bool ProbeLengthAndBitrate(const QString& fileName, std::int32_t& seconds, std::
     if (stream.Get() == 0)
         return false;
     const QWORD length = BASS_ChannelGetLength(stream.Get());
-    if (length == ~QWORD{0})
+    if (length == ~QWORD {0})
         return false;
     const float lengthSeconds = static_cast<float>(BASS_ChannelBytes2Seconds(stream.Get(), length));
     const auto wholeSeconds = static_cast<std::int32_t>(std::trunc(lengthSeconds + 0.5f));
@@ -60,7 +60,8 @@ bool ProbeLengthAndBitrate(const QString& fileName, std::int32_t& seconds, std::
         return false;
     const qint64 fileSize = GetFileSize64(fileName);
     seconds = wholeSeconds;
-    bitrate = static_cast<std::int32_t>(std::trunc(static_cast<double>(fileSize) / wholeSeconds / 128.0 + 0.5));
+    bitrate
+        = static_cast<std::int32_t>(std::trunc(static_cast<double>(fileSize) / wholeSeconds / 128.0 + 0.5));
     return true;
 }
 
@@ -73,21 +74,21 @@ QByteArray DecodeAudioPrefix(const QString& fileName, int seconds, int& bitsPerS
     const StreamGuard stream(OpenDecoder(fileName, kPrefixFlags));
     if (stream.Get() == 0)
         return {};
-    BASS_CHANNELINFO info{};  // all 24 bytes zero, as the library expects
+    BASS_CHANNELINFO info {};  // all 24 bytes zero, as the library expects
     if (!BASS_ChannelGetInfo(stream.Get(), &info))
         return {};
     bitsPerSample = (info.flags & BASS_SAMPLE_8BITS) != 0 ? 8 : 16;
     channels = static_cast<int>(info.chans);
     sampleRate = static_cast<int>(info.freq);
     const QWORD length = BASS_ChannelGetLength(stream.Get());
-    if (length == ~QWORD{0})
+    if (length == ~QWORD {0})
         return {};
     const float lengthSeconds = static_cast<float>(BASS_ChannelBytes2Seconds(stream.Get(), length));
     durationMs = static_cast<int>(std::trunc(lengthSeconds * 1000.0f));
     const float prefix = std::min(static_cast<float>(seconds), lengthSeconds);
     prefixMs = static_cast<int>(std::trunc(prefix * 1000.0f));
     const QWORD wanted = BASS_ChannelSeconds2Bytes(stream.Get(), std::trunc(prefix));
-    if (wanted == ~QWORD{0} || wanted < QWORD{kSmallestPrefix} || wanted > QWORD{0x7fffffff})
+    if (wanted == ~QWORD {0} || wanted < QWORD {kSmallestPrefix} || wanted > QWORD {0x7fffffff})
         return {};
     QByteArray block(static_cast<qsizetype>(wanted), Qt::Uninitialized);
     const DWORD got = BASS_ChannelGetData(stream.Get(), block.data(), static_cast<DWORD>(wanted));

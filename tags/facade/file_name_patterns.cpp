@@ -2,9 +2,9 @@
 // pictures) and tags taken from names (untagged files).
 #include "foundation/files/file_copy.h"
 #include "foundation/files/file_operations.h"
+#include "foundation/files/wide_paths.h"
 #include "foundation/text/formatting.h"
 #include "foundation/text/text_utils.h"
-#include "foundation/files/wide_paths.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
 #include "tags/facade/tag_text.h"
@@ -56,15 +56,13 @@ QString ChangeAsciiCase(const QString& text, bool toLower)
     return out;
 }
 
-QString CoverName(QString result, const QString& artist, const QString& album,
-                  const QString* year, const QString& extension)
+QString CoverName(QString result, const QString& artist, const QString& album, const QString* year,
+                  const QString& extension)
 {
-    const QString a = gCoverLimitArtist
-        ? CleanFileNameW(artist, gCoverMaxArtistLen, gCoverCutWholeWords)
-        : CleanFileNameW(artist, 0, true);
-    const QString b = gCoverLimitAlbum
-        ? CleanFileNameW(album, gCoverMaxAlbumLen, gCoverCutWholeWords)
-        : CleanFileNameW(album, 0, true);
+    const QString a = gCoverLimitArtist ? CleanFileNameW(artist, gCoverMaxArtistLen, gCoverCutWholeWords)
+                                        : CleanFileNameW(artist, 0, true);
+    const QString b = gCoverLimitAlbum ? CleanFileNameW(album, gCoverMaxAlbumLen, gCoverCutWholeWords)
+                                       : CleanFileNameW(album, 0, true);
     result.replace(QLatin1String("%A"), a);
     result.replace(QLatin1String("%B"), b);
     if (year)
@@ -91,9 +89,9 @@ void TMP3Tag::FormatFileName(const QString& pattern, bool wholeWords, int maxArt
         maxArtist = kNoLimit;
     if (maxAlbum < 3)
         maxAlbum = kNoLimit;
-    QString artistText = variousArtists                     ? QStringLiteral("Various Artists")
-                         : (unknownArtist || Artist.isEmpty()) ? QStringLiteral("Unknown Artist")
-                                                               : Artist;
+    QString artistText = variousArtists       ? QStringLiteral("Various Artists")
+        : (unknownArtist || Artist.isEmpty()) ? QStringLiteral("Unknown Artist")
+                                              : Artist;
     QString albumText = (variousSongs || Album.isEmpty()) ? QStringLiteral("Various Songs") : Album;
     QString folderArtist = albumArtist.isEmpty() ? artistText : albumArtist;
     artistText = CleanFileNameW(artistText, maxArtist, wholeWords);
@@ -144,16 +142,16 @@ void TMP3Tag::FormatFileName(const QString& pattern, bool wholeWords, int maxArt
         result += u'.' + ExtractExtWithDot(FileName).mid(1);
 }
 
-void TMP3Tag::MoveToPatternFolder(const QString& file, const QString& pattern, bool wholeWords,
-                                  int maxArtist, int maxAlbum, QString& newPath)
+void TMP3Tag::MoveToPatternFolder(const QString& file, const QString& pattern, bool wholeWords, int maxArtist,
+                                  int maxAlbum, QString& newPath)
 {
     newPath.clear();
     if (pattern.isEmpty())
         return;
     try {
         QString sub;
-        FormatFileName(pattern, wholeWords, maxArtist, maxAlbum, true, false, 60, 90, false, false,
-                       false, QString(), sub);
+        FormatFileName(pattern, wholeWords, maxArtist, maxAlbum, true, false, 60, 90, false, false, false,
+                       QString(), sub);
         if (sub.isEmpty())
             return;
         // The sub-folder is built from tag texts: it must never lead out of the file's folder.
@@ -185,8 +183,8 @@ void BuildCoverFileName(const QString& artist, const QString& album, const QStri
     result = CoverName(pattern, artist, album, nullptr, extension);
 }
 
-void BuildCoverFileNameFromTag(const QString& mediaFile, const QString& pattern,
-                               const QString& extension, QString& result)
+void BuildCoverFileNameFromTag(const QString& mediaFile, const QString& pattern, const QString& extension,
+                               QString& result)
 {
     result.clear();
     if (mediaFile.isEmpty())
@@ -285,9 +283,9 @@ void TMP3Tag::SplitFileName(const QString& separators, QStringList& parts, bool 
         while (first < end && text[first] == u' ')
             ++first;
         const QString part = text.mid(first, end - first);
-        if (part.compare(QLatin1String("mp3"), Qt::CaseInsensitive) != 0 &&
-            part.compare(QLatin1String("wma"), Qt::CaseInsensitive) != 0 &&
-            part.compare(QLatin1String("ogg"), Qt::CaseInsensitive) != 0)
+        if (part.compare(QLatin1String("mp3"), Qt::CaseInsensitive) != 0
+            && part.compare(QLatin1String("wma"), Qt::CaseInsensitive) != 0
+            && part.compare(QLatin1String("ogg"), Qt::CaseInsensitive) != 0)
             found.prepend(part);
         end = start;
     }

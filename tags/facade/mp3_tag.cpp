@@ -197,15 +197,14 @@ void TMP3Tag::AssignTag(const TMP3Tag& source, bool withExtras)
 
 bool TMP3Tag::SameMainTags(const TMP3Tag& other) const
 {
-    return Artist == other.Artist && Album == other.Album && Title == other.Title &&
-           TrackNumber == other.TrackNumber;
+    return Artist == other.Artist && Album == other.Album && Title == other.Title
+        && TrackNumber == other.TrackNumber;
 }
 
 bool TMP3Tag::MatchesFileInfo(const TMP3Tag& record) const
 {
-    return Duration == record.Duration && TrackNumber == record.TrackNumber &&
-           Bitrate == record.Bitrate && FileSize == record.FileSize &&
-           FullPath.compare(record.FullPath, Qt::CaseInsensitive) == 0;
+    return Duration == record.Duration && TrackNumber == record.TrackNumber && Bitrate == record.Bitrate
+        && FileSize == record.FileSize && FullPath.compare(record.FullPath, Qt::CaseInsensitive) == 0;
 }
 
 void TMP3Tag::SetFilePath(const QString& path)
@@ -221,5 +220,6 @@ void TMP3Tag::SetDisplayName(const QString& name)
 
 QString TMP3Tag::GetGenreText() const
 {
-    return GenreText.isEmpty() ? TagGenreName(static_cast<int>(std::min<uint32_t>(GenreIndex, 126))) : GenreText;
+    return GenreText.isEmpty() ? TagGenreName(static_cast<int>(std::min<uint32_t>(GenreIndex, 126)))
+                               : GenreText;
 }

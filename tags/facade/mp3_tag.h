@@ -53,7 +53,7 @@ public:
     // Duration, TrackNumber, Bitrate and FileSize equal and FullPath equal ignoring case.
     bool MatchesFileInfo(const TMP3Tag& record) const;
 
-    void SetFilePath(const QString& path);     // FullPath and FileName
+    void SetFilePath(const QString& path);  // FullPath and FileName
     void SetDisplayName(const QString& name);  // FileName only
 
     // GenreText when not empty, else the facade genre name at GenreIndex clamped to 0..126.
@@ -64,14 +64,14 @@ public:
     // Expands a naming pattern (%A artist, %B album, %F file name, %G genre, %S title, %T track,
     // %Y year) with the record's fields; the literal text after an empty %B, %T or %Y is dropped
     // up to the next placeholder. See the unit's source for the steps.
-    void FormatFileName(const QString& pattern, bool wholeWords, int maxArtist, int maxAlbum,
-                        bool folderMode, bool addExtension, int maxPart, int maxComponent,
-                        bool unknownArtist, bool variousArtists, bool variousSongs,
-                        const QString& albumArtist, QString& result) const;
+    void FormatFileName(const QString& pattern, bool wholeWords, int maxArtist, int maxAlbum, bool folderMode,
+                        bool addExtension, int maxPart, int maxComponent, bool unknownArtist,
+                        bool variousArtists, bool variousSongs, const QString& albumArtist,
+                        QString& result) const;
     // Moves `file` (this record's file) into a sub-folder of its folder built from `pattern`;
     // `newPath` is the new full path, empty when nothing was moved.
-    void MoveToPatternFolder(const QString& file, const QString& pattern, bool wholeWords,
-                             int maxArtist, int maxAlbum, QString& newPath);
+    void MoveToPatternFolder(const QString& file, const QString& pattern, bool wholeWords, int maxArtist,
+                             int maxAlbum, QString& newPath);
     // A cover-picture file name from the record's Artist, Album and Year.
     void BuildCoverFileName(const QString& pattern, const QString& extension, QString& result) const;
     // Cuts FileName into parts at `separators`, appending them to `parts`; finds a track number
@@ -85,8 +85,8 @@ public:
     bool HasID3v2 = false;
     bool NoTag = false;
     bool Valid = false;
-    void* Owner = nullptr;   // set by the record's holder, never by the facade
-    uint32_t UserData = 0;   // kept for the holder
+    void* Owner = nullptr;  // set by the record's holder, never by the facade
+    uint32_t UserData = 0;  // kept for the holder
 
 private:
     void LoadMpeg(TByteStream& stream);
@@ -112,5 +112,5 @@ void BuildCoverFileName(const QString& artist, const QString& album, const QStri
                         const QString& extension, QString& result);
 // Reads the tags of `mediaFile` (file-name fallback on) and builds the name; empty for an empty
 // path or unreadable tags.
-void BuildCoverFileNameFromTag(const QString& mediaFile, const QString& pattern,
-                               const QString& extension, QString& result);
+void BuildCoverFileNameFromTag(const QString& mediaFile, const QString& pattern, const QString& extension,
+                               QString& result);

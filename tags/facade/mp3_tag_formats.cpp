@@ -16,163 +16,177 @@
 
 namespace {
 
-QString VbrText(uint32_t bitrate) { return QStringLiteral("v%1").arg(bitrate); }
+QString VbrText(uint32_t bitrate)
+{
+    return QStringLiteral("v%1").arg(bitrate);
+}
 
 // The first of the artist candidates that is not empty and not a run of "???", which some
 // rippers leave where a name could not be looked up.
-QString FirstUsable(std::initializer_list<const QString*> candidates) {
-  for (const QString* c : candidates)
-    if (!c->isEmpty() && !c->contains(QLatin1String("???"))) return *c;
-  return {};
+QString FirstUsable(std::initializer_list<const QString*> candidates)
+{
+    for (const QString* c : candidates)
+        if (!c->isEmpty() && !c->contains(QLatin1String("???")))
+            return *c;
+    return {};
 }
 
 }  // namespace
 
-void TMP3Tag::LoadOgg(TByteStream& stream) {
-  TOggVorbis ogg;
-  Valid = ogg.ReadFromStream(stream);
-  NoTag = !Valid;
-  if (Valid) {
-    Artist = CleanTagText(ogg.Artist);
-    Album = CleanTagText(ogg.Album);
-    Title = CleanTagText(ogg.Title);
-    Comment = CleanTagText(ogg.Comment);
-    SetTrackNumber(ogg.Track);
-    GenreText = ogg.Genre;
-    GenreIndex = 255;
-    Year = ogg.Date;
-    HasID3v2 = ogg.HasID3v2();
-    HasID3v1 = !HasID3v2;
-  }
-  Duration = static_cast<uint32_t>(ogg.GetDuration());
-  Bitrate = ogg.GetBitrate();
-  BitrateText = VbrText(Bitrate);
-  FileSize = static_cast<uint32_t>(stream.Size());
+void TMP3Tag::LoadOgg(TByteStream& stream)
+{
+    TOggVorbis ogg;
+    Valid = ogg.ReadFromStream(stream);
+    NoTag = !Valid;
+    if (Valid) {
+        Artist = CleanTagText(ogg.Artist);
+        Album = CleanTagText(ogg.Album);
+        Title = CleanTagText(ogg.Title);
+        Comment = CleanTagText(ogg.Comment);
+        SetTrackNumber(ogg.Track);
+        GenreText = ogg.Genre;
+        GenreIndex = 255;
+        Year = ogg.Date;
+        HasID3v2 = ogg.HasID3v2();
+        HasID3v1 = !HasID3v2;
+    }
+    Duration = static_cast<uint32_t>(ogg.GetDuration());
+    Bitrate = ogg.GetBitrate();
+    BitrateText = VbrText(Bitrate);
+    FileSize = static_cast<uint32_t>(stream.Size());
 }
 
-void TMP3Tag::LoadWma(const QString& path, TByteStream& stream) {
-  TWMATagData data;
-  Valid = OpenWMAFile(path, data, false);
-  NoTag = !Valid;
-  if (!Valid) return;
-  Artist = CleanTagText(FirstUsable({&data.Author, &data.AlbumArtist, &data.Composer}));
-  Album = data.AlbumTitle.contains(QLatin1String("???")) ? QString() : CleanTagText(data.AlbumTitle);
-  Title = CleanTagText(data.Title);
-  // The writer stores the comment as "Description"; reading takes it back from there.
-  Comment = CleanTagText(data.Description);
-  Rating = static_cast<uint32_t>(WMARatingToStars(data.UserRating));
-  SetTrackNumber(data.TrackNumber);
-  Year = data.Year;
-  HasID3v1 = false;
-  HasID3v2 = true;
-  GenreText = data.Genre;
-  GenreIndex = static_cast<uint32_t>(GenreIndexOf(GenreText, 255));
-  if (GenreIndex != 255) GenreText.clear();
-  Duration = data.Duration;
-  Bitrate = data.Bitrate;
-  BitrateText = data.IsVBR ? VbrText(Bitrate) : QString::number(Bitrate);
-  FileSize = static_cast<uint32_t>(stream.Size());
-}
-
-void TMP3Tag::LoadFlac(TByteStream& stream) {
-  TFLACfile flac;
-  Valid = flac.ReadFromStream(stream);
-  NoTag = !Valid;
-  if (Valid) {
-    Artist = CleanTagText(flac.Artist);
-    Album = CleanTagText(flac.Album);
-    Title = CleanTagText(flac.Title);
-    Comment = CleanTagText(flac.Comment);
-    Year = flac.Date;
-    // "2/10" (track of total) is common in FLAC files: the number before the slash counts.
-    SetTrackNumber(TextToIntDef(flac.TrackString.section(QLatin1Char('/'), 0, 0), 0, true));
-    GenreText = flac.Genre;
-    GenreIndex = 255;
-    HasID3v2 = flac.HasID3v2();
+void TMP3Tag::LoadWma(const QString& path, TByteStream& stream)
+{
+    TWMATagData data;
+    Valid = OpenWMAFile(path, data, false);
+    NoTag = !Valid;
+    if (!Valid)
+        return;
+    Artist = CleanTagText(FirstUsable({&data.Author, &data.AlbumArtist, &data.Composer}));
+    Album = data.AlbumTitle.contains(QLatin1String("???")) ? QString() : CleanTagText(data.AlbumTitle);
+    Title = CleanTagText(data.Title);
+    // The writer stores the comment as "Description"; reading takes it back from there.
+    Comment = CleanTagText(data.Description);
+    Rating = static_cast<uint32_t>(WMARatingToStars(data.UserRating));
+    SetTrackNumber(data.TrackNumber);
+    Year = data.Year;
     HasID3v1 = false;
-  }
-  Duration = static_cast<uint32_t>(flac.GetDuration());
-  Bitrate = flac.Bitrate;
-  BitrateText = VbrText(Bitrate);
-  FileSize = static_cast<uint32_t>(stream.Size());
-}
-
-void TMP3Tag::LoadAacOrM4a(const QString& path, TByteStream& stream) {
-  TAACfile aac;
-  Valid = aac.ReadFromStream(stream);
-  TTagM4A m4a;
-  bool haveMovie = false;
-  if (Valid && aac.ID3v2.Exists) {
-    Artist = CleanTagText(aac.ID3v2.Artist);
-    Album = CleanTagText(aac.ID3v2.Album);
-    Title = CleanTagText(aac.ID3v2.Title);
-    Comment = CleanTagText(aac.ID3v2.Comment);
-    SetTrackNumber(aac.ID3v2.Track);
-    GenreText = aac.ID3v2.GenreText;
-    GenreIndex = aac.ID3v2.GenreIndex;
-    Year = aac.ID3v2.Year;
     HasID3v2 = true;
-  } else if (Valid && aac.ID3v1.Exists) {
-    Artist = CleanTagText(aac.ID3v1.GetArtist());
-    Album = CleanTagText(aac.ID3v1.GetAlbum());
-    Title = CleanTagText(aac.ID3v1.GetTitle());
-    Comment = CleanTagText(aac.ID3v1.GetComment());
-    SetTrackNumber(aac.ID3v1.Track);
-    GenreText.clear();
-    GenreIndex = aac.ID3v1.GenreID;
-    Year = aac.ID3v1.Year;
-    HasID3v1 = true;
-  } else {
-    // The movie atom is found by the top-level atoms, also after the media data.
-    if (m4a.ReadFromStream(stream)) {
-      Artist = m4a.Artist;
-      Album = m4a.Album;
-      Title = m4a.Title;
-      Comment = m4a.Comment;
-      SetTrackNumber(TextToIntDef(m4a.TrackText, 0, true));
-      GenreText = m4a.GenreText;
-      GenreIndex = 255;
-      Year = m4a.Year;
-    }
-    haveMovie = m4a.Duration > 0;
-  }
-  ApplyGenreText();
-  Duration = static_cast<uint32_t>(aac.GetDuration());
-  Bitrate = static_cast<uint32_t>(std::nearbyint(aac.Bitrate / 1000.0));
-  const uint64_t fileSize = uint64_t(stream.Size());
-  if (Duration == 0 && Bitrate == 0) {
-    TAC3 ac3;
-    if (ac3.ReadFromFile(path)) {
-      Duration = static_cast<uint32_t>(ac3.Duration);
-      Bitrate = ac3.Bitrate;
-    }
-  }
-  // An MP4 file knows its length from its movie header; the average bitrate follows from
-  // the file's size, without decoding the file.
-  if (Duration == 0 && Bitrate == 0 && haveMovie) {
-    Duration = m4a.Duration;
-    Bitrate = static_cast<uint32_t>(std::nearbyint(double(fileSize) * 8.0 / 1000.0 / Duration));
-  }
-  if (Duration == 0 && Bitrate == 0) {
-    int32_t seconds = 0, bitrate = 0;
-    if (ProbeLengthAndBitrate(path, seconds, bitrate)) {
-      Duration = static_cast<uint32_t>(seconds);
-      Bitrate = static_cast<uint32_t>(bitrate);
-    }
-  }
-  BitrateText = VbrText(Bitrate);
-  FileSize = static_cast<uint32_t>(fileSize);
+    GenreText = data.Genre;
+    GenreIndex = static_cast<uint32_t>(GenreIndexOf(GenreText, 255));
+    if (GenreIndex != 255)
+        GenreText.clear();
+    Duration = data.Duration;
+    Bitrate = data.Bitrate;
+    BitrateText = data.IsVBR ? VbrText(Bitrate) : QString::number(Bitrate);
+    FileSize = static_cast<uint32_t>(stream.Size());
 }
 
-void TMP3Tag::LoadWav(const QString& path, TByteStream& stream) {
-  NoTag = true;
-  Valid = false;
-  FileSize = static_cast<uint32_t>(stream.Size());
-  if (stream.Size() <= 19999) return;
-  int32_t seconds = 0, bitrate = 0;
-  Valid = ProbeLengthAndBitrate(path, seconds, bitrate);
-  if (!Valid) return;
-  Duration = static_cast<uint32_t>(seconds);
-  Bitrate = static_cast<uint32_t>(bitrate);
-  BitrateText = QString::number(Bitrate);
+void TMP3Tag::LoadFlac(TByteStream& stream)
+{
+    TFLACfile flac;
+    Valid = flac.ReadFromStream(stream);
+    NoTag = !Valid;
+    if (Valid) {
+        Artist = CleanTagText(flac.Artist);
+        Album = CleanTagText(flac.Album);
+        Title = CleanTagText(flac.Title);
+        Comment = CleanTagText(flac.Comment);
+        Year = flac.Date;
+        // "2/10" (track of total) is common in FLAC files: the number before the slash counts.
+        SetTrackNumber(TextToIntDef(flac.TrackString.section(QLatin1Char('/'), 0, 0), 0, true));
+        GenreText = flac.Genre;
+        GenreIndex = 255;
+        HasID3v2 = flac.HasID3v2();
+        HasID3v1 = false;
+    }
+    Duration = static_cast<uint32_t>(flac.GetDuration());
+    Bitrate = flac.Bitrate;
+    BitrateText = VbrText(Bitrate);
+    FileSize = static_cast<uint32_t>(stream.Size());
+}
+
+void TMP3Tag::LoadAacOrM4a(const QString& path, TByteStream& stream)
+{
+    TAACfile aac;
+    Valid = aac.ReadFromStream(stream);
+    TTagM4A m4a;
+    bool haveMovie = false;
+    if (Valid && aac.ID3v2.Exists) {
+        Artist = CleanTagText(aac.ID3v2.Artist);
+        Album = CleanTagText(aac.ID3v2.Album);
+        Title = CleanTagText(aac.ID3v2.Title);
+        Comment = CleanTagText(aac.ID3v2.Comment);
+        SetTrackNumber(aac.ID3v2.Track);
+        GenreText = aac.ID3v2.GenreText;
+        GenreIndex = aac.ID3v2.GenreIndex;
+        Year = aac.ID3v2.Year;
+        HasID3v2 = true;
+    } else if (Valid && aac.ID3v1.Exists) {
+        Artist = CleanTagText(aac.ID3v1.GetArtist());
+        Album = CleanTagText(aac.ID3v1.GetAlbum());
+        Title = CleanTagText(aac.ID3v1.GetTitle());
+        Comment = CleanTagText(aac.ID3v1.GetComment());
+        SetTrackNumber(aac.ID3v1.Track);
+        GenreText.clear();
+        GenreIndex = aac.ID3v1.GenreID;
+        Year = aac.ID3v1.Year;
+        HasID3v1 = true;
+    } else {
+        // The movie atom is found by the top-level atoms, also after the media data.
+        if (m4a.ReadFromStream(stream)) {
+            Artist = m4a.Artist;
+            Album = m4a.Album;
+            Title = m4a.Title;
+            Comment = m4a.Comment;
+            SetTrackNumber(TextToIntDef(m4a.TrackText, 0, true));
+            GenreText = m4a.GenreText;
+            GenreIndex = 255;
+            Year = m4a.Year;
+        }
+        haveMovie = m4a.Duration > 0;
+    }
+    ApplyGenreText();
+    Duration = static_cast<uint32_t>(aac.GetDuration());
+    Bitrate = static_cast<uint32_t>(std::nearbyint(aac.Bitrate / 1000.0));
+    const uint64_t fileSize = uint64_t(stream.Size());
+    if (Duration == 0 && Bitrate == 0) {
+        TAC3 ac3;
+        if (ac3.ReadFromFile(path)) {
+            Duration = static_cast<uint32_t>(ac3.Duration);
+            Bitrate = ac3.Bitrate;
+        }
+    }
+    // An MP4 file knows its length from its movie header; the average bitrate follows from
+    // the file's size, without decoding the file.
+    if (Duration == 0 && Bitrate == 0 && haveMovie) {
+        Duration = m4a.Duration;
+        Bitrate = static_cast<uint32_t>(std::nearbyint(double(fileSize) * 8.0 / 1000.0 / Duration));
+    }
+    if (Duration == 0 && Bitrate == 0) {
+        int32_t seconds = 0, bitrate = 0;
+        if (ProbeLengthAndBitrate(path, seconds, bitrate)) {
+            Duration = static_cast<uint32_t>(seconds);
+            Bitrate = static_cast<uint32_t>(bitrate);
+        }
+    }
+    BitrateText = VbrText(Bitrate);
+    FileSize = static_cast<uint32_t>(fileSize);
+}
+
+void TMP3Tag::LoadWav(const QString& path, TByteStream& stream)
+{
+    NoTag = true;
+    Valid = false;
+    FileSize = static_cast<uint32_t>(stream.Size());
+    if (stream.Size() <= 19999)
+        return;
+    int32_t seconds = 0, bitrate = 0;
+    Valid = ProbeLengthAndBitrate(path, seconds, bitrate);
+    if (!Valid)
+        return;
+    Duration = static_cast<uint32_t>(seconds);
+    Bitrate = static_cast<uint32_t>(bitrate);
+    BitrateText = QString::number(Bitrate);
 }

@@ -11,7 +11,7 @@ constexpr int kAcapella = 123;
 std::array<const char*, kTagGenreCount> MakeTagGenreNames()
 {
     static_assert(kTagGenreCount <= kID3v1GenreCount);
-    std::array<const char*, kTagGenreCount> names{};
+    std::array<const char*, kTagGenreCount> names {};
     std::copy_n(gID3v1GenreNames, kTagGenreCount - 1, names.begin());
     names[kAcapella] = "Acapella";  // the ID3v1 list spells it "A capella"
     names[kTagGenreCount - 1] = "";

@@ -1,10 +1,10 @@
 #include "tags/facade/tag_reading.h"
 
-#include "foundation/process/environment.h"
 #include "foundation/files/find_search.h"
+#include "foundation/files/wide_paths.h"
+#include "foundation/process/environment.h"
 #include "foundation/text/log.h"
 #include "foundation/text/text_utils.h"
-#include "foundation/files/wide_paths.h"
 #include "tags/facade/audio_types.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_text.h"
@@ -39,8 +39,8 @@ bool IsIgnored(const QString& path, int64_t size)
 
 }  // namespace
 
-TMP3Tag* ReadTagFromFile(const QString& path, bool useFileName, uint64_t creationTime,
-                         int64_t size, uint64_t lastWriteTime)
+TMP3Tag* ReadTagFromFile(const QString& path, bool useFileName, uint64_t creationTime, int64_t size,
+                         uint64_t lastWriteTime)
 {
     if (IsIgnored(path, size)) {
         LogLine(QStringLiteral("TagRead ignored: ") + path);

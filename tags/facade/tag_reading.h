@@ -16,8 +16,8 @@ struct TWin32FindDataW;
 // (logged as "TagRead ignored: " and the path), and for files without usable data. With
 // `useFileName`, missing track, title and artist come from the file and folder names.
 // `size` and the two FILETIME values come from the caller's directory listing.
-TMP3Tag* ReadTagFromFile(const QString& path, bool useFileName, uint64_t creationTime,
-                         int64_t size, uint64_t lastWriteTime);
+TMP3Tag* ReadTagFromFile(const QString& path, bool useFileName, uint64_t creationTime, int64_t size,
+                         uint64_t lastWriteTime);
 
 // ReadTagFromFile with the creation time, the low 32 bits of the size and the last-write time
 // of a directory-listing record.

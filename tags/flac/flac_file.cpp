@@ -18,113 +18,123 @@ constexpr int64_t kFirstRead = 16384;
 
 }  // namespace
 
-void TFLACfile::ResetData() {
-  FileSize = 0;
-  Channels = 0;
-  SampleRate = 0;
-  BitsPerSample = 0;
-  Samples = 0;
-  AudioOffset = 0;
-  Bitrate = 0;
-  ID3v2Size = 0;
-  magicFound_ = false;
-  TrackString.clear();
-  Artist.clear();
-  Album.clear();
-  Title.clear();
-  Date.clear();
-  Genre.clear();
-  Comment.clear();
+void TFLACfile::ResetData()
+{
+    FileSize = 0;
+    Channels = 0;
+    SampleRate = 0;
+    BitsPerSample = 0;
+    Samples = 0;
+    AudioOffset = 0;
+    Bitrate = 0;
+    ID3v2Size = 0;
+    magicFound_ = false;
+    TrackString.clear();
+    Artist.clear();
+    Album.clear();
+    Title.clear();
+    Date.clear();
+    Genre.clear();
+    Comment.clear();
 }
 
-bool TFLACfile::IsValid() const {
-  return magicFound_ && Channels > 0 && SampleRate > 0 && BitsPerSample > 0 && Samples > 0;
+bool TFLACfile::IsValid() const
+{
+    return magicFound_ && Channels > 0 && SampleRate > 0 && BitsPerSample > 0 && Samples > 0;
 }
 
-double TFLACfile::GetDuration() const {
-  return IsValid() ? double(Samples) / SampleRate : 0.0;
+double TFLACfile::GetDuration() const
+{
+    return IsValid() ? double(Samples) / SampleRate : 0.0;
 }
 
-void TFLACfile::ReadComments(const uint8_t* data, size_t size) {
-  VorbisCommentList list;
-  ParseVorbisComments(data, size, list);
-  QString* const fields[] = {&TrackString, &Artist, &Album, &Title, &Date, &Genre, &Comment};
-  const char* const names[] = {"TRACKNUMBER", "ARTIST", "ALBUM", "TITLE", "DATE", "GENRE", "COMMENT"};
-  for (const QByteArray& item : list.Items) {
-    QByteArray name, value;
-    if (!SplitVorbisComment(item, name, value)) continue;
-    for (int i = 0; i < 7; ++i) {
-      if (name == names[i] && fields[i]->isEmpty()) {
-        *fields[i] = DecodeVorbisUtf8(value);
-        break;
-      }
+void TFLACfile::ReadComments(const uint8_t* data, size_t size)
+{
+    VorbisCommentList list;
+    ParseVorbisComments(data, size, list);
+    QString* const fields[] = {&TrackString, &Artist, &Album, &Title, &Date, &Genre, &Comment};
+    const char* const names[] = {"TRACKNUMBER", "ARTIST", "ALBUM", "TITLE", "DATE", "GENRE", "COMMENT"};
+    for (const QByteArray& item : list.Items) {
+        QByteArray name, value;
+        if (!SplitVorbisComment(item, name, value))
+            continue;
+        for (int i = 0; i < 7; ++i) {
+            if (name == names[i] && fields[i]->isEmpty()) {
+                *fields[i] = DecodeVorbisUtf8(value);
+                break;
+            }
+        }
     }
-  }
 }
 
-bool TFLACfile::ReadFromFile(const QString& fileName) {
-  TFileByteStream file;
-  if (!file.Open(fileName)) {
+bool TFLACfile::ReadFromFile(const QString& fileName)
+{
+    TFileByteStream file;
+    if (!file.Open(fileName)) {
+        ResetData();
+        return false;
+    }
+    return ReadFromStream(file);
+}
+
+bool TFLACfile::ReadFromStream(TByteStream& file)
+{
     ResetData();
-    return false;
-  }
-  return ReadFromStream(file);
-}
+    const int64_t size = file.Size();
+    FileSize = static_cast<uint32_t>(size);
+    QByteArray block = file.Read(0, kFirstRead);
+    ID3v2Size = static_cast<uint32_t>(Id3v2PrefixLength(reinterpret_cast<const uint8_t*>(block.constData()),
+                                                        size_t(block.size()), uint64_t(size)));
+    if (ID3v2Size + kStreamInfoEnd > block.size())
+        block = file.Read(ID3v2Size, kFirstRead);
+    else
+        block = block.mid(ID3v2Size);
+    int64_t blockStart = ID3v2Size;
 
-bool TFLACfile::ReadFromStream(TByteStream& file) {
-  ResetData();
-  const int64_t size = file.Size();
-  FileSize = static_cast<uint32_t>(size);
-  QByteArray block = file.Read(0, kFirstRead);
-  ID3v2Size = static_cast<uint32_t>(Id3v2PrefixLength(
-      reinterpret_cast<const uint8_t*>(block.constData()), size_t(block.size()), uint64_t(size)));
-  if (ID3v2Size + kStreamInfoEnd > block.size())
-    block = file.Read(ID3v2Size, kFirstRead);
-  else
-    block = block.mid(ID3v2Size);
-  int64_t blockStart = ID3v2Size;
+    // Serves [offset, offset + n) from the block read at hand, reading again when outside.
+    auto bytesAt = [&](int64_t offset, int64_t n) -> QByteArray {
+        const int64_t rel = offset - blockStart;
+        if (rel >= 0 && rel + n <= block.size())
+            return block.mid(rel, n);
+        return file.Read(offset, n);
+    };
 
-  // Serves [offset, offset + n) from the block read at hand, reading again when outside.
-  auto bytesAt = [&](int64_t offset, int64_t n) -> QByteArray {
-    const int64_t rel = offset - blockStart;
-    if (rel >= 0 && rel + n <= block.size()) return block.mid(rel, n);
-    return file.Read(offset, n);
-  };
+    const QByteArray head = bytesAt(ID3v2Size, kStreamInfoEnd);
+    if (head.size() < kStreamInfoEnd || std::memcmp(head.constData(), "fLaC", 4) != 0)
+        return false;
+    magicFound_ = true;
+    const auto* b = reinterpret_cast<const uint8_t*>(head.constData());
+    SampleRate = uint32_t(b[18]) << 12 | uint32_t(b[19]) << 4 | b[20] >> 4;
+    Channels = uint8_t(((b[20] >> 1) & 7) + 1);
+    BitsPerSample = uint8_t(((b[20] & 1) << 4 | b[21] >> 4) + 1);
+    Samples = uint64_t(b[21] & 0x0F) << 32 | uint64_t(b[22]) << 24 | uint64_t(b[23]) << 16
+        | uint64_t(b[24]) << 8 | b[25];
 
-  const QByteArray head = bytesAt(ID3v2Size, kStreamInfoEnd);
-  if (head.size() < kStreamInfoEnd || std::memcmp(head.constData(), "fLaC", 4) != 0)
-    return false;
-  magicFound_ = true;
-  const auto* b = reinterpret_cast<const uint8_t*>(head.constData());
-  SampleRate = uint32_t(b[18]) << 12 | uint32_t(b[19]) << 4 | b[20] >> 4;
-  Channels = uint8_t(((b[20] >> 1) & 7) + 1);
-  BitsPerSample = uint8_t(((b[20] & 1) << 4 | b[21] >> 4) + 1);
-  Samples = uint64_t(b[21] & 0x0F) << 32 | uint64_t(b[22]) << 24 | uint64_t(b[23]) << 16 |
-            uint64_t(b[24]) << 8 | b[25];
-
-  int64_t offset = int64_t(ID3v2Size) + 8 + ((uint32_t(b[5]) << 16) | (uint32_t(b[6]) << 8) | b[7]);
-  bool last = (b[4] & 0x80) != 0;
-  while (!last) {
-    const QByteArray header = bytesAt(offset, 4);
-    if (header.size() < 4) break;  // cut short: what was found still counts
-    const auto* h = reinterpret_cast<const uint8_t*>(header.constData());
-    last = (h[0] & 0x80) != 0;
-    const uint8_t type = h[0] & 0x7F;
-    const int64_t length = (int64_t(h[1]) << 16) | (int64_t(h[2]) << 8) | h[3];
-    if (type == kInvalidBlock) {
-      Samples = 0;
-      break;
+    int64_t offset = int64_t(ID3v2Size) + 8 + ((uint32_t(b[5]) << 16) | (uint32_t(b[6]) << 8) | b[7]);
+    bool last = (b[4] & 0x80) != 0;
+    while (!last) {
+        const QByteArray header = bytesAt(offset, 4);
+        if (header.size() < 4)
+            break;  // cut short: what was found still counts
+        const auto* h = reinterpret_cast<const uint8_t*>(header.constData());
+        last = (h[0] & 0x80) != 0;
+        const uint8_t type = h[0] & 0x7F;
+        const int64_t length = (int64_t(h[1]) << 16) | (int64_t(h[2]) << 8) | h[3];
+        if (type == kInvalidBlock) {
+            Samples = 0;
+            break;
+        }
+        if (type == kVorbisCommentBlock) {
+            const QByteArray body = bytesAt(offset + 4, length);
+            ReadComments(reinterpret_cast<const uint8_t*>(body.constData()), size_t(body.size()));
+        }
+        offset += 4 + length;
     }
-    if (type == kVorbisCommentBlock) {
-      const QByteArray body = bytesAt(offset + 4, length);
-      ReadComments(reinterpret_cast<const uint8_t*>(body.constData()), size_t(body.size()));
-    }
-    offset += 4 + length;
-  }
 
-  if (!IsValid()) return false;
-  AudioOffset = static_cast<uint32_t>(offset > size ? size : offset);
-  Bitrate = static_cast<uint32_t>(
-      std::nearbyint(double(int64_t(FileSize) - AudioOffset) / 1000.0 * 8.0 / GetDuration()));
-  return true;
+    if (!IsValid())
+        return false;
+    AudioOffset = static_cast<uint32_t>(offset > size ? size : offset);
+    Bitrate = static_cast<uint32_t>(
+        std::nearbyint(double(int64_t(FileSize) - AudioOffset) / 1000.0 * 8.0 / GetDuration()));
+    return true;
 }

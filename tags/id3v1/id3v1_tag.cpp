@@ -96,20 +96,44 @@ void TID3v1::Clear()
     Lyrics.clear();
 }
 
-void TID3v1::SetTitle(const QString& text) { SetWithLong(Title, LongTitle, text); }
-void TID3v1::SetArtist(const QString& text) { SetWithLong(Artist, LongArtist, text); }
-void TID3v1::SetAlbum(const QString& text) { SetWithLong(Album, LongAlbum, text); }
-void TID3v1::SetComment(const QString& text) { SetWithLong(Comment, LongComment, text); }
+void TID3v1::SetTitle(const QString& text)
+{
+    SetWithLong(Title, LongTitle, text);
+}
+void TID3v1::SetArtist(const QString& text)
+{
+    SetWithLong(Artist, LongArtist, text);
+}
+void TID3v1::SetAlbum(const QString& text)
+{
+    SetWithLong(Album, LongAlbum, text);
+}
+void TID3v1::SetComment(const QString& text)
+{
+    SetWithLong(Comment, LongComment, text);
+}
 
 void TID3v1::SetYear(const QString& text)
 {
     Year = TrimRightControls(text.left(4));
 }
 
-QString TID3v1::GetTitle() const { return LongTitle.isEmpty() ? Title : LongTitle; }
-QString TID3v1::GetArtist() const { return LongArtist.isEmpty() ? Artist : LongArtist; }
-QString TID3v1::GetAlbum() const { return LongAlbum.isEmpty() ? Album : LongAlbum; }
-QString TID3v1::GetComment() const { return LongComment.isEmpty() ? Comment : LongComment; }
+QString TID3v1::GetTitle() const
+{
+    return LongTitle.isEmpty() ? Title : LongTitle;
+}
+QString TID3v1::GetArtist() const
+{
+    return LongArtist.isEmpty() ? Artist : LongArtist;
+}
+QString TID3v1::GetAlbum() const
+{
+    return LongAlbum.isEmpty() ? Album : LongAlbum;
+}
+QString TID3v1::GetComment() const
+{
+    return LongComment.isEmpty() ? Comment : LongComment;
+}
 
 QString TID3v1::GetGenreName() const
 {
@@ -146,8 +170,8 @@ bool TID3v1::Read(TByteStream& stream, bool withFields, bool handleVariant)
     try {
         const int64_t size = stream.Size();
         char record[kRecordSize];
-        if (size >= kRecordSize && stream.ReadExact(size - kRecordSize, record, kRecordSize) &&
-            std::memcmp(record, "TAG", 3) == 0) {
+        if (size >= kRecordSize && stream.ReadExact(size - kRecordSize, record, kRecordSize)
+            && std::memcmp(record, "TAG", 3) == 0) {
             Exists = true;
             if (withFields) {
                 const auto b125 = static_cast<unsigned char>(record[125]);
@@ -166,15 +190,15 @@ bool TID3v1::Read(TByteStream& stream, bool withFields, bool handleVariant)
 
         const int64_t tail = Exists ? kRecordSize + kLyricsTrailerSize : kLyricsTrailerSize;
         char trailer[kLyricsTrailerSize];
-        if (size >= tail && stream.ReadExact(size - tail, trailer, kLyricsTrailerSize) &&
-            std::memcmp(trailer + 6, "LYRICS200", 9) == 0)
+        if (size >= tail && stream.ReadExact(size - tail, trailer, kLyricsTrailerSize)
+            && std::memcmp(trailer + 6, "LYRICS200", 9) == 0)
             LyricsSize = static_cast<uint32_t>(std::max<int64_t>(Digits(trailer, 6), 0));
 
         if (LyricsSize > 11) {
             const int64_t start = size - tail - LyricsSize;
             char begin[11];
-            if (start >= 0 && stream.ReadExact(start, begin, 11) &&
-                std::memcmp(begin, "LYRICSBEGIN", 11) == 0) {
+            if (start >= 0 && stream.ReadExact(start, begin, 11)
+                && std::memcmp(begin, "LYRICSBEGIN", 11) == 0) {
                 LyricsExists = true;
             } else {
                 LyricsExists = false;
@@ -196,8 +220,8 @@ bool TID3v1::Read(TByteStream& stream, bool withFields, bool handleVariant)
             const int64_t length = Digits(block.constData() + pos + 3, 5);
             if (length <= 0 || pos + 8 + length > block.size())
                 break;
-            const QString value =
-                CodePageToWide(block.constData() + pos + 8, static_cast<int>(length), CP_WINDOWS1252);
+            const QString value
+                = CodePageToWide(block.constData() + pos + 8, static_cast<int>(length), CP_WINDOWS1252);
             pos += 8 + length;
             if (id == "IND") {
                 continue;
@@ -234,15 +258,15 @@ bool TID3v1::WriteTags(const QString& fileName, bool withLyrics)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadWrite) || !file.seek(file.size()))
         return false;
-    const bool anyLong = !LongArtist.isEmpty() || !LongAlbum.isEmpty() || !LongTitle.isEmpty() ||
-                         !LongComment.isEmpty();
-    if (withLyrics && (!Lyrics.isEmpty() || !Author.isEmpty() || !ImageLink.isEmpty()) &&
-        (!Lyrics.isEmpty() || !Author.isEmpty() || anyLong)) {
+    const bool anyLong
+        = !LongArtist.isEmpty() || !LongAlbum.isEmpty() || !LongTitle.isEmpty() || !LongComment.isEmpty();
+    if (withLyrics && (!Lyrics.isEmpty() || !Author.isEmpty() || !ImageLink.isEmpty())
+        && (!Lyrics.isEmpty() || !Author.isEmpty() || anyLong)) {
         QByteArray block("LYRICSBEGIN");
         block += Lyrics.isEmpty() ? "IND0000200" : "IND0000210";
-        const std::pair<const char*, const QString*> fields[] = {
-            {"EAL", &LongAlbum}, {"EAR", &LongArtist}, {"ETT", &LongTitle}, {"INF", &LongComment},
-            {"AUT", &Author},    {"LYR", &Lyrics},     {"IMG", &ImageLink}};
+        const std::pair<const char*, const QString*> fields[]
+            = {{"EAL", &LongAlbum}, {"EAR", &LongArtist}, {"ETT", &LongTitle}, {"INF", &LongComment},
+               {"AUT", &Author},    {"LYR", &Lyrics},     {"IMG", &ImageLink}};
         for (const auto& [id, text] : fields) {
             if (text->trimmed().isEmpty())
                 continue;
@@ -257,8 +281,8 @@ bool TID3v1::WriteTags(const QString& fileName, bool withLyrics)
         LyricsExists = true;
     }
     QByteArray record("TAG");
-    record += FixedField(GetTitle(), 30) + FixedField(GetArtist(), 30) + FixedField(GetAlbum(), 30) +
-              FixedField(Year, 4) + FixedField(GetComment(), 30);
+    record += FixedField(GetTitle(), 30) + FixedField(GetArtist(), 30) + FixedField(GetAlbum(), 30)
+        + FixedField(Year, 4) + FixedField(GetComment(), 30);
     if (Track != 0) {
         record[125] = '\0';
         record[126] = char(Track);

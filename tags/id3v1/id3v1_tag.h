@@ -35,7 +35,7 @@ public:
     QString GetGenreName() const;  // empty for 148 and above
 
     uint32_t LyricsTotalSize() const;  // LyricsSize + 15, or 0
-    uint32_t EndTagsSize() const;      // the Lyrics3 block plus the 128-byte record
+    uint32_t EndTagsSize() const;  // the Lyrics3 block plus the 128-byte record
 
     // Clear, then read both blocks with their fields. True unless the file cannot be read
     // (a file without tags gives true with Exists false). The handle variant logs a failure as

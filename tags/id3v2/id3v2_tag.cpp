@@ -17,15 +17,31 @@ using tagbytes::SynchSafe32;
 namespace {
 
 constexpr int kFrameCount = 22;
-constexpr const char* kIds34[kFrameCount + 1] = {
-    "",     "TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM", "TCOM", "TENC", "TCOP", "TLAN",
-    "WXXX", "TDRC", "TOPE", "TIT1", "TOAL", "TSIZ", "TPOS", "TPUB", "TPE2", "TPE3", "TPE4"};
-constexpr const char* kIds22[kFrameCount + 1] = {
-    "",    "TT2", "TP1", "TAL", "TRK", "TYE", "TCO", "COM", "TCM", "TEN", "TCR", "TLA",
-    "WXX", "TOR", "TOA", "TT1", "TOT", "TSI", "TPA", "TPB", "TP2", "TP3", "TP4"};
-enum FrameIndex { kTitle = 1, kArtist, kAlbum, kTrack, kYear, kGenre, kComment, kComposer,
-                  kEncoder, kCopyright, kLanguage, kLink, kRecordingDate, kFirstPerformer,
-                  kContentGroup, kFirstAlbum, kSize };
+constexpr const char* kIds34[kFrameCount + 1]
+    = {"",     "TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM", "TCOM", "TENC", "TCOP", "TLAN",
+       "WXXX", "TDRC", "TOPE", "TIT1", "TOAL", "TSIZ", "TPOS", "TPUB", "TPE2", "TPE3", "TPE4"};
+constexpr const char* kIds22[kFrameCount + 1]
+    = {"",    "TT2", "TP1", "TAL", "TRK", "TYE", "TCO", "COM", "TCM", "TEN", "TCR", "TLA",
+       "WXX", "TOR", "TOA", "TT1", "TOT", "TSI", "TPA", "TPB", "TP2", "TP3", "TP4"};
+enum FrameIndex {
+    kTitle = 1,
+    kArtist,
+    kAlbum,
+    kTrack,
+    kYear,
+    kGenre,
+    kComment,
+    kComposer,
+    kEncoder,
+    kCopyright,
+    kLanguage,
+    kLink,
+    kRecordingDate,
+    kFirstPerformer,
+    kContentGroup,
+    kFirstAlbum,
+    kSize
+};
 
 // Most tags, text frames and the first audio frame fit in one read of this size; frames
 // beyond it are read one by one, so a large picture frame costs no copy.
@@ -144,8 +160,8 @@ void TID3v2::Clear()
     TagSize = 0;
     Track = 0;
     GenreIndex = 255;
-    for (QString* text : {&Title, &Artist, &Album, &TrackText, &Year, &GenreText, &Comment,
-                          &Composer, &Encoder, &Copyright, &Language, &Link, &SizeText})
+    for (QString* text : {&Title, &Artist, &Album, &TrackText, &Year, &GenreText, &Comment, &Composer,
+                          &Encoder, &Copyright, &Language, &Link, &SizeText})
         text->clear();
 }
 
@@ -201,9 +217,8 @@ bool TID3v2::Read(TByteStream& stream)
     try {
         // Unsynchronisation of 2.2/2.3 covers the whole tag: undo it on all of it at once.
         const bool tagUnsynchronised = Version < 4 && (flags & 0x80);
-        TByteWindow tag = tagUnsynchronised
-            ? TByteWindow(Deunsynchronise(stream.Read(0, bodyEnd)), 0)
-            : TByteWindow(stream, 0, bodyEnd, kHeadChunk);
+        TByteWindow tag = tagUnsynchronised ? TByteWindow(Deunsynchronise(stream.Read(0, bodyEnd)), 0)
+                                            : TByteWindow(stream, 0, bodyEnd, kHeadChunk);
         int64_t pos = 10;
         if (!v22 && (flags & 0x40)) {
             const unsigned char* ext = tag.Get(pos, 4);
@@ -217,8 +232,9 @@ bool TID3v2::Read(TByteStream& stream)
             const unsigned char* h = tag.Get(pos, headerLength);
             if (!h || h[0] < 'A' || h[0] > 'Z')
                 break;
-            const int64_t size = v22 ? BigEndian24(h + 3) : Version == 3 ? BigEndian32(h + 4)
-                                                                         : SynchSafe32(h + 4);
+            const int64_t size = v22 ? BigEndian24(h + 3)
+                : Version == 3       ? BigEndian32(h + 4)
+                                     : SynchSafe32(h + 4);
             const uint8_t formatFlags = v22 ? 0 : h[9];
             const int index = FindFrameIndex(h, v22);
             const QString id = QString::fromLatin1(reinterpret_cast<const char*>(h), v22 ? 3 : 4);
@@ -229,8 +245,9 @@ bool TID3v2::Read(TByteStream& stream)
 
             const bool fits = v22 ? size <= kTextFrameLimit22 : size + 2 <= kTextFrameLimit34;
             if (index != 0 && fits) {
-                const bool unreadable = Version == 3 ? (formatFlags & 0xC0) != 0   // compressed, encrypted
-                                      : Version == 4 ? (formatFlags & 0x0C) != 0 : false;
+                const bool unreadable = Version == 3 ? (formatFlags & 0xC0) != 0  // compressed, encrypted
+                    : Version == 4                   ? (formatFlags & 0x0C) != 0
+                                                     : false;
                 if (!unreadable) {
                     const unsigned char* data = tag.Get(dataPos, size);
                     if (!data)
@@ -299,8 +316,8 @@ bool TID3v2::Read(TByteStream& stream)
         }
     } catch (const std::exception& e) {
         LogError((v22 ? QStringLiteral("Exception in ID3v2 ReadFramesOld: ")
-                      : QStringLiteral("Exception in ID3v2 ReadFramesNew: ")) +
-                 QString::fromUtf8(e.what()));
+                      : QStringLiteral("Exception in ID3v2 ReadFramesNew: "))
+                 + QString::fromUtf8(e.what()));
     }
     FillFields();
     return true;
@@ -309,7 +326,8 @@ bool TID3v2::Read(TByteStream& stream)
 void TID3v2::FillFields()
 {
     const bool v22 = Version == 2;
-    auto text = [&](int index) { return Frames.value(QString::fromLatin1(v22 ? kIds22[index] : kIds34[index])); };
+    auto text
+        = [&](int index) { return Frames.value(QString::fromLatin1(v22 ? kIds22[index] : kIds34[index])); };
 
     Title = text(kTitle);
     if (Title.isEmpty())
@@ -339,9 +357,9 @@ void TID3v2::FillFields()
         const QString number = close > 0 ? genre.mid(1, close - 1) : genre.mid(1, genre.size() - 2);
         const int index = TextToIntDef(number, 255, true);
         GenreIndex = index >= 0 ? static_cast<uint32_t>(index) : 255;
-    } else if (!genre.isEmpty() && genre.size() <= 3 &&
-               std::all_of(genre.begin(), genre.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) &&
-               genre.toInt() <= 255) {
+    } else if (!genre.isEmpty() && genre.size() <= 3
+               && std::all_of(genre.begin(), genre.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })
+               && genre.toInt() <= 255) {
         // 2.4 writes a genre of the list as its bare number ("35").
         GenreIndex = static_cast<uint32_t>(genre.toInt());
     } else {

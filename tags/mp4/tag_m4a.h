@@ -11,26 +11,26 @@ class TByteStream;
 // large file) are not seen. Read only; one thread per object.
 class TTagM4A : public TTrackFileInfo {
 public:
-  TTagM4A() = default;
+    TTagM4A() = default;
 
-  // True when at least one text item with UTF-8 data was read. Fills Title, Artist, Album,
-  // GenreText, Year, Comment (from the encoder tool or comment item, the later one winning),
-  // the track number and a genre number's name; Duration from the movie header even when no
-  // text item is there.
-  bool ParseBuffer(const unsigned char* start, const unsigned char* end) override;
+    // True when at least one text item with UTF-8 data was read. Fills Title, Artist, Album,
+    // GenreText, Year, Comment (from the encoder tool or comment item, the later one winning),
+    // the track number and a genre number's name; Duration from the movie header even when no
+    // text item is there.
+    bool ParseBuffer(const unsigned char* start, const unsigned char* end) override;
 
-  // Offset of the "meta" atom inside the image; -1 without one, without both pointers, or for
-  // fewer than 1,024 bytes.
-  int64_t FindTagOffset(const unsigned char* start, const unsigned char* end) override;
+    // Offset of the "meta" atom inside the image; -1 without one, without both pointers, or for
+    // fewer than 1,024 bytes.
+    int64_t FindTagOffset(const unsigned char* start, const unsigned char* end) override;
 
-  // Clears, then finds the "moov" atom by walking the file's top-level atoms (skipping the
-  // media data by its size, wherever the movie atom lies) and parses it as ParseBuffer does.
-  // The tag facade reads through this: it reads only the movie atom, and finds it after the
-  // media data too. False without a movie atom of at most 64 MiB or without text items.
-  bool ReadFromStream(TByteStream& stream);
+    // Clears, then finds the "moov" atom by walking the file's top-level atoms (skipping the
+    // media data by its size, wherever the movie atom lies) and parses it as ParseBuffer does.
+    // The tag facade reads through this: it reads only the movie atom, and finds it after the
+    // media data too. False without a movie atom of at most 64 MiB or without text items.
+    bool ReadFromStream(TByteStream& stream);
 
 private:
-  // Duration (whole seconds) from the movie header, so that the facade need not decode an MP4
-  // file to learn its length.
-  void ReadMovieHeader(const unsigned char* start, const unsigned char* end);
+    // Duration (whole seconds) from the movie header, so that the facade need not decode an MP4
+    // file to learn its length.
+    void ReadMovieHeader(const unsigned char* start, const unsigned char* end);
 };

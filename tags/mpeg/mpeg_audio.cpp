@@ -14,26 +14,26 @@ constexpr int64_t kBlockSize = 3458;
 constexpr int64_t kSearchSpan = 1729;  // frame headers are looked for at offsets 0..1729
 
 // [version bits][layer bits][bitrate index], kbit/s; version 1 and layer 0 are reserved.
-constexpr uint16_t kBitrates[4][4][16] = {
-    {  // MPEG 2.5
+constexpr uint16_t kBitrates[4][4][16]
+    = {{// MPEG 2.5
         {},
         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
         {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0}},
-    {},
-    {  // MPEG 2
+       {},
+       {// MPEG 2
         {},
         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
         {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0}},
-    {  // MPEG 1
+       {// MPEG 1
         {},
         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},
         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
         {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0}}};
 
-constexpr int kSampleRates[4][4] = {
-    {11025, 12000, 8000, 0}, {0, 0, 0, 0}, {22050, 24000, 16000, 0}, {44100, 48000, 32000, 0}};
+constexpr int kSampleRates[4][4]
+    = {{11025, 12000, 8000, 0}, {0, 0, 0, 0}, {22050, 24000, 16000, 0}, {44100, 48000, 32000, 0}};
 
 constexpr int kVersion1 = 3;
 constexpr int kLayer1 = 3;
@@ -47,7 +47,7 @@ struct Header {
 Header Decode(const unsigned char* b)
 {
     return {uint8_t((b[1] >> 3) & 3), uint8_t((b[1] >> 1) & 3), uint8_t(b[2] >> 4),
-            uint8_t((b[2] >> 2) & 3), uint8_t(b[3] >> 6), (b[2] & 2) != 0};
+            uint8_t((b[2] >> 2) & 3), uint8_t(b[3] >> 6),       (b[2] & 2) != 0};
 }
 
 int Coef(const Header& h)
@@ -89,8 +89,8 @@ bool UseV2(const TID3v2& v2, const QString& text)
 
 bool IsValidMpegHeader(const unsigned char* b)
 {
-    return b[0] == 0xFF && b[1] >= 0xE0 && ((b[1] >> 3) & 3) != 1 && ((b[1] >> 1) & 3) != 0 &&
-           b[2] < 0xF0 && b[2] > 0x0F && ((b[2] >> 2) & 3) != 3 && (b[3] & 3) != 2;
+    return b[0] == 0xFF && b[1] >= 0xE0 && ((b[1] >> 3) & 3) != 1 && ((b[1] >> 1) & 3) != 0 && b[2] < 0xF0
+        && b[2] > 0x0F && ((b[2] >> 2) & 3) != 3 && (b[3] & 3) != 2;
 }
 
 TMPEGaudio::TMPEGaudio()
@@ -145,8 +145,7 @@ bool TMPEGaudio::SearchBlock(const unsigned char* block, int64_t length, int64_t
             continue;
         const Header h = Decode(block + p);
         const int64_t frameLength = FrameLength(h);
-        if (frameLength <= 0 || p + frameLength + 4 > length ||
-            !IsValidMpegHeader(block + p + frameLength))
+        if (frameLength <= 0 || p + frameLength + 4 > length || !IsValidMpegHeader(block + p + frameLength))
             continue;
         FrameFound = true;
         position = p;
@@ -214,12 +213,12 @@ bool TMPEGaudio::ReadFromHandle(TByteStream& stream)
 
 int TMPEGaudio::Coefficient() const
 {
-    return Coef(Header{VersionID, LayerID, BitrateIndex, SampleRateIndex, ChannelMode, Padding});
+    return Coef(Header {VersionID, LayerID, BitrateIndex, SampleRateIndex, ChannelMode, Padding});
 }
 
 int TMPEGaudio::PaddingSize() const
 {
-    return PadSize(Header{VersionID, LayerID, BitrateIndex, SampleRateIndex, ChannelMode, Padding});
+    return PadSize(Header {VersionID, LayerID, BitrateIndex, SampleRateIndex, ChannelMode, Padding});
 }
 
 int TMPEGaudio::SampleRate() const
@@ -266,17 +265,32 @@ QString Pick(const TAPETag& ape, const char* key, const TID3v2& v2, const QStrin
 
 }  // namespace
 
-QString TMPEGaudio::GetTitle() const { return Pick(APE, "Title", ID3v2, ID3v2.Title, ID3v1.GetTitle()); }
-QString TMPEGaudio::GetArtist() const { return Pick(APE, "Artist", ID3v2, ID3v2.Artist, ID3v1.GetArtist()); }
-QString TMPEGaudio::GetAlbum() const { return Pick(APE, "Album", ID3v2, ID3v2.Album, ID3v1.GetAlbum()); }
-QString TMPEGaudio::GetComment() const { return Pick(APE, "Comment", ID3v2, ID3v2.Comment, ID3v1.GetComment()); }
-QString TMPEGaudio::GetYear() const { return Pick(APE, "Year", ID3v2, ID3v2.Year, ID3v1.Year); }
+QString TMPEGaudio::GetTitle() const
+{
+    return Pick(APE, "Title", ID3v2, ID3v2.Title, ID3v1.GetTitle());
+}
+QString TMPEGaudio::GetArtist() const
+{
+    return Pick(APE, "Artist", ID3v2, ID3v2.Artist, ID3v1.GetArtist());
+}
+QString TMPEGaudio::GetAlbum() const
+{
+    return Pick(APE, "Album", ID3v2, ID3v2.Album, ID3v1.GetAlbum());
+}
+QString TMPEGaudio::GetComment() const
+{
+    return Pick(APE, "Comment", ID3v2, ID3v2.Comment, ID3v1.GetComment());
+}
+QString TMPEGaudio::GetYear() const
+{
+    return Pick(APE, "Year", ID3v2, ID3v2.Year, ID3v1.Year);
+}
 QString TMPEGaudio::GetGenreText() const
 {
     // An ID3v2 genre given as "(n)" is an index, not a text: it must not fall back to the ID3v1
     // name, or a file with both tags would show the older tag's genre.
-    if (ID3v2.Exists && ID3v2.GenreText.isEmpty() && ID3v2.GenreIndex != 255 &&
-        (!APE.Exists || APE.GetValue(QStringLiteral("Genre")).isEmpty()))
+    if (ID3v2.Exists && ID3v2.GenreText.isEmpty() && ID3v2.GenreIndex != 255
+        && (!APE.Exists || APE.GetValue(QStringLiteral("Genre")).isEmpty()))
         return {};
     return Pick(APE, "Genre", ID3v2, ID3v2.GenreText, ID3v1.GetGenreName());
 }

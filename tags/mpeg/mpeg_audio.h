@@ -30,11 +30,11 @@ public:
     bool ReadFromFile(const QString& fileName);
     bool ReadFromHandle(TByteStream& stream);
 
-    uint16_t GetBitrate() const;   // kbit/s: the Xing/VBRI average, else the first frame's
-    double GetDuration() const;    // seconds; 0 without a frame
+    uint16_t GetBitrate() const;  // kbit/s: the Xing/VBRI average, else the first frame's
+    double GetDuration() const;  // seconds; 0 without a frame
     // A Xing or VBRI header was found; the "Info" header of a constant-bitrate file does not count.
     bool IsVBR() const { return VBRFound && !VBRIsInfo; }
-    int SampleRate() const;        // Hz of the first frame; 0 without one
+    int SampleRate() const;  // Hz of the first frame; 0 without one
 
     // APE item when not empty, else the ID3v2 text when that tag exists and the text is not
     // empty (not 0), else the ID3v1 value.
@@ -53,7 +53,7 @@ public:
     TID3v2 ID3v2;
     TAPETag APE;
     uint32_t FileSize = 0;
-    bool VBRFound = false;   // frame and byte counts from a Xing, "Info" or VBRI header
+    bool VBRFound = false;  // frame and byte counts from a Xing, "Info" or VBRI header
     bool VBRIsInfo = false;  // the counts came from an "Info" (constant bitrate) header
     uint32_t VBRFrames = 0;
     uint32_t VBRBytes = 0;

@@ -12,16 +12,16 @@ uint32_t OggCrc(const uint8_t* data, size_t size, uint32_t crc = 0);
 
 // One Ogg page header: 27 fixed bytes and the lacing values.
 struct OggPageHeader {
-  uint8_t Version = 0;
-  uint8_t Flags = 0;  // 1 continued packet, 2 first page, 4 last page
-  uint64_t Granule = 0;
-  uint32_t Serial = 0;
-  uint32_t Sequence = 0;
-  uint32_t Checksum = 0;
-  std::vector<uint8_t> Lacing;
+    uint8_t Version = 0;
+    uint8_t Flags = 0;  // 1 continued packet, 2 first page, 4 last page
+    uint64_t Granule = 0;
+    uint32_t Serial = 0;
+    uint32_t Sequence = 0;
+    uint32_t Checksum = 0;
+    std::vector<uint8_t> Lacing;
 
-  size_t HeaderSize() const { return 27 + Lacing.size(); }
-  size_t BodySize() const;
+    size_t HeaderSize() const { return 27 + Lacing.size(); }
+    size_t BodySize() const;
 };
 
 inline constexpr uint8_t kOggContinued = 1;
@@ -37,6 +37,5 @@ QByteArray BuildOggPage(const OggPageHeader& header, const QByteArray& body);
 // bytes takes n / 255 lacing values of 255 and one of n % 255; a page holds at most 255
 // lacing values; pages on which no packet ends carry no granule position. Sequence numbers
 // start at firstSequence; granule is the position of pages on which a packet ends.
-std::vector<QByteArray> PaginateOggPackets(const std::vector<QByteArray>& packets,
-                                           uint32_t serial, uint32_t firstSequence,
-                                           uint64_t granule);
+std::vector<QByteArray> PaginateOggPackets(const std::vector<QByteArray>& packets, uint32_t serial,
+                                           uint32_t firstSequence, uint64_t granule);

@@ -11,42 +11,42 @@ class TByteStream;
 // object (the facade serialises all tag reading).
 class TOggVorbis {
 public:
-  TOggVorbis();
-  virtual ~TOggVorbis() = default;
+    TOggVorbis();
+    virtual ~TOggVorbis() = default;
 
-  // Resets every field, then reads; false when the file is not Ogg Vorbis. An ID3v2 tag in
-  // front of the Ogg data is skipped (HasID3v2).
-  virtual bool ReadFromFile(const QString& fileName);
-  // The same over any byte source (fuzzing, memory); fileSize is the stream's size.
-  bool ReadFromStream(TByteStream& stream);
+    // Resets every field, then reads; false when the file is not Ogg Vorbis. An ID3v2 tag in
+    // front of the Ogg data is skipped (HasID3v2).
+    virtual bool ReadFromFile(const QString& fileName);
+    // The same over any byte source (fuzzing, memory); fileSize is the stream's size.
+    bool ReadFromStream(TByteStream& stream);
 
-  // Writes Title, Artist, Album, Track, Date, Genre and Comment as the comments TITLE,
-  // ARTIST, ALBUM, TRACKNUMBER, DATE, GENRE and COMMENT (PERFORMER and DESCRIPTION, which
-  // reading folds into artist and comment, are dropped). Every other comment and the vendor
-  // string are kept, the audio pages are copied unchanged (renumbered only when the header
-  // needs another number of pages), and the file is replaced only once its new copy
-  // (the name with "~" appended) is complete: on false the file is untouched.
-  bool SaveToFile(const QString& fileName);
+    // Writes Title, Artist, Album, Track, Date, Genre and Comment as the comments TITLE,
+    // ARTIST, ALBUM, TRACKNUMBER, DATE, GENRE and COMMENT (PERFORMER and DESCRIPTION, which
+    // reading folds into artist and comment, are dropped). Every other comment and the vendor
+    // string are kept, the audio pages are copied unchanged (renumbered only when the header
+    // needs another number of pages), and the file is replaced only once its new copy
+    // (the name with "~" appended) is complete: on false the file is untouched.
+    bool SaveToFile(const QString& fileName);
 
-  double GetDuration() const;  // seconds
-  uint16_t GetBitrate() const;  // kbit/s
-  bool HasID3v2() const { return ID3v2Size > 0; }
+    double GetDuration() const;  // seconds
+    uint16_t GetBitrate() const;  // kbit/s
+    bool HasID3v2() const { return ID3v2Size > 0; }
 
-  uint32_t FileSize = 0;
-  uint8_t Channels = 0;
-  uint32_t SampleRate = 0;
-  uint16_t BitRateNominal = 0;  // kbit/s
-  uint64_t Samples = 0;
-  uint32_t ID3v2Size = 0;
-  QString Title;
-  QString Artist;
-  QString Album;
-  uint16_t Track = 0;
-  QString Date;
-  QString Genre;
-  QString Comment;
-  QString Vendor;
+    uint32_t FileSize = 0;
+    uint8_t Channels = 0;
+    uint32_t SampleRate = 0;
+    uint16_t BitRateNominal = 0;  // kbit/s
+    uint64_t Samples = 0;
+    uint32_t ID3v2Size = 0;
+    QString Title;
+    QString Artist;
+    QString Album;
+    uint16_t Track = 0;
+    QString Date;
+    QString Genre;
+    QString Comment;
+    QString Vendor;
 
 private:
-  void ResetData();
+    void ResetData();
 };

@@ -24,8 +24,8 @@ inline uint32_t LittleEndian32(const unsigned char* p)
 // Four 7-bit groups, most significant first (ID3v2 sizes); the top bit of each byte is ignored.
 inline uint32_t SynchSafe32(const unsigned char* p)
 {
-    return (uint32_t(p[0] & 0x7F) << 21) | (uint32_t(p[1] & 0x7F) << 14) |
-           (uint32_t(p[2] & 0x7F) << 7) | uint32_t(p[3] & 0x7F);
+    return (uint32_t(p[0] & 0x7F) << 21) | (uint32_t(p[1] & 0x7F) << 14) | (uint32_t(p[2] & 0x7F) << 7)
+        | uint32_t(p[3] & 0x7F);
 }
 
 inline const unsigned char* Bytes(const char* p)

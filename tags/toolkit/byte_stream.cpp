@@ -25,7 +25,8 @@ QByteArray TByteStream::Read(int64_t offset, int64_t count)
     return bytes;
 }
 
-TMemoryByteStream::TMemoryByteStream(QByteArray bytes) : mBytes(std::move(bytes)) {}
+TMemoryByteStream::TMemoryByteStream(QByteArray bytes) : mBytes(std::move(bytes))
+{}
 
 int64_t TMemoryByteStream::Size() const
 {

@@ -12,8 +12,7 @@ TByteWindow::TByteWindow(TByteStream& stream, int64_t begin, int64_t end, int64_
 
 TByteWindow::TByteWindow(QByteArray bytes, int64_t begin)
     : mBegin(begin), mEnd(begin + bytes.size()), mHead(std::move(bytes))
-{
-}
+{}
 
 const unsigned char* TByteWindow::Get(int64_t pos, int64_t length)
 {
@@ -25,6 +24,5 @@ const unsigned char* TByteWindow::Get(int64_t pos, int64_t length)
     if (!mStream)
         return nullptr;
     mScratch = mStream->Read(pos, length);
-    return mScratch.size() == length ? reinterpret_cast<const unsigned char*>(mScratch.constData())
-                                     : nullptr;
+    return mScratch.size() == length ? reinterpret_cast<const unsigned char*>(mScratch.constData()) : nullptr;
 }

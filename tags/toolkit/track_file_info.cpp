@@ -1,7 +1,7 @@
 #include "tags/toolkit/track_file_info.h"
 
-#include "foundation/text/formatting.h"
 #include "foundation/files/wide_paths.h"
+#include "foundation/text/formatting.h"
 #include "tags/toolkit/byte_stream.h"
 
 #include <memory>

@@ -27,9 +27,9 @@ public:
     // Moves FullPath from under `oldFolder` to under `newFolder`; unchanged when outside.
     void ReplacePathPart(const QString& oldFolder, const QString& newFolder);
 
-    QString FileName;           // the name without its folder
+    QString FileName;  // the name without its folder
     QString FullPath;
-    uint32_t FileSize = 0;      // low 32 bits of the 64-bit size
+    uint32_t FileSize = 0;  // low 32 bits of the 64-bit size
     uint64_t CreationTime = 0;  // FILETIME: 100 ns units since 1601-01-01
     uint64_t LastWriteTime = 0;
 };
@@ -38,10 +38,10 @@ class TAudioFileInfo : public TFileInfo {
 public:
     void Clear() override;
 
-    int32_t DurationMs = 0;     // only the fingerprint path fills it
-    uint32_t Bitrate = 0;       // kbit/s
-    uint32_t Duration = 0;      // whole seconds
-    QString BitrateText;        // decimal digits, "v" in front for variable bitrate
+    int32_t DurationMs = 0;  // only the fingerprint path fills it
+    uint32_t Bitrate = 0;  // kbit/s
+    uint32_t Duration = 0;  // whole seconds
+    QString BitrateText;  // decimal digits, "v" in front for variable bitrate
 };
 
 class TTrackFileInfo : public TAudioFileInfo {
@@ -70,9 +70,9 @@ public:
     void SetCreationTime(uint64_t time) { CreationTime = time; }
     void SetLastWriteTime(uint64_t time) { LastWriteTime = time; }
 
-    QString GetNumberedTitle() const;    // TrackText, a blank, Title
+    QString GetNumberedTitle() const;  // TrackText, a blank, Title
     QString GetArtistAlbumText() const;  // Artist, " - ", Album
-    int ParseTrackText() const;          // TrackText as a number; 0 for none, "0" and "00"
+    int ParseTrackText() const;  // TrackText as a number; 0 for none, "0" and "00"
     // The year as a number: the whole text, else the part before its first "-"; 0 otherwise.
     int GetYearNumber() const;
     // Stores a changed bitrate and sets BitrateText to its digits (no "v").
@@ -90,7 +90,7 @@ public:
     bool Identified = false;
     int32_t TrackNumber = 0;
     uint32_t GenreIndex = 255;  // index into the 148-name ID3v1 list; 255 = none of it
-    uint32_t Rating = 0;        // stars 0..5 as stored in the file (WMA only)
+    uint32_t Rating = 0;  // stars 0..5 as stored in the file (WMA only)
     QString Title;
     QString Artist;
     QString Album;
@@ -107,7 +107,7 @@ public:
     QString Fingerprint;
     QString PUID;
     QString SecondId;
-    QString ReleaseId;           // non-empty means identified
+    QString ReleaseId;  // non-empty means identified
 };
 
 // What is sent with a fingerprint lookup; Clear() leaves these fields alone.

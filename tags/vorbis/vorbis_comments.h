@@ -10,8 +10,8 @@
 // The Vorbis comment list shared by Ogg Vorbis and FLAC: a vendor string and "NAME=value"
 // items in UTF-8, every length a 32-bit little-endian count.
 struct VorbisCommentList {
-  QByteArray Vendor;
-  std::vector<QByteArray> Items;  // each "NAME=value" as stored, in file order
+    QByteArray Vendor;
+    std::vector<QByteArray> Items;  // each "NAME=value" as stored, in file order
 };
 
 // Parses the list at data. Every length is checked against the bytes that are left, so a

@@ -1,7 +1,7 @@
 #include "tags/wma/wma_tags.h"
 
-#include "foundation/text/log.h"
 #include "foundation/system/system_services.h"
+#include "foundation/text/log.h"
 #include "platform/wmf/asf_editor.h"
 
 #include <QFile>
@@ -21,321 +21,394 @@ constexpr int kMaxNameLength = 255;  // characters; the name buffer holds 256
 constexpr uint32_t kReadOpenLimitMs = 200;
 constexpr uint32_t kWriteOpenLimitMs = 300;
 constexpr int kThreadWaitMs = 2000;
-constexpr qsizetype kPictureMin = 4096;         // values of this size or less are skipped
+constexpr qsizetype kPictureMin = 4096;  // values of this size or less are skipped
 constexpr qsizetype kPictureMax = 2 * 1024 * 1024;
 constexpr qsizetype kPictureDataMax = 1024 * 1024;
 
 std::mutex gRuntimeLock;
 bool gRuntimeLoaded = false;
-std::atomic<bool> gRuntimeUnusable{false};
+std::atomic<bool> gRuntimeUnusable {false};
 
-void ReadPic(const QString& fileName, const wmf::Attribute& attribute, TWMATagData& data) {
-  wmf::Picture picture;
-  if (!wmf::ParsePictureValue(attribute.Value, picture)) return;
-  if (picture.Data.size() > kPictureDataMax) return;
-  const QString mime = picture.MimeType.toLower();
-  uint32_t kind = 0;
-  if (mime == QLatin1String("image/jpg") || mime == QLatin1String("image/jpeg"))
-    kind = 2;
-  else if (mime == QLatin1String("image/bmp"))
-    kind = 1;
-  else if (mime == QLatin1String("image/png"))
-    kind = 3;
-  if (kind == 0) return;
-  try {
-    data.PictureData = picture.Data;
-    data.PictureSize = uint32_t(picture.Data.size());
-    data.PictureKind = kind;
-    data.HasPicture = true;
-  } catch (...) {
-    LogError(QStringLiteral("WM9 exception in ReadPic ") + fileName);
-    data.HasPicture = false;
-  }
+void ReadPic(const QString& fileName, const wmf::Attribute& attribute, TWMATagData& data)
+{
+    wmf::Picture picture;
+    if (!wmf::ParsePictureValue(attribute.Value, picture))
+        return;
+    if (picture.Data.size() > kPictureDataMax)
+        return;
+    const QString mime = picture.MimeType.toLower();
+    uint32_t kind = 0;
+    if (mime == QLatin1String("image/jpg") || mime == QLatin1String("image/jpeg"))
+        kind = 2;
+    else if (mime == QLatin1String("image/bmp"))
+        kind = 1;
+    else if (mime == QLatin1String("image/png"))
+        kind = 3;
+    if (kind == 0)
+        return;
+    try {
+        data.PictureData = picture.Data;
+        data.PictureSize = uint32_t(picture.Data.size());
+        data.PictureKind = kind;
+        data.HasPicture = true;
+    } catch (...) {
+        LogError(QStringLiteral("WM9 exception in ReadPic ") + fileName);
+        data.HasPicture = false;
+    }
 }
 
 // The number at the start of a text, as the runtime's readers take "4" or "4/12".
-bool LeadingNumber(const QString& text, int& number) {
-  qsizetype end = 0;
-  const QString t = text.trimmed();
-  while (end < t.size() && (t[end].isDigit() || (end == 0 && t[end] == QLatin1Char('-')))) ++end;
-  bool ok = false;
-  number = t.left(end).toInt(&ok);
-  return ok;
+bool LeadingNumber(const QString& text, int& number)
+{
+    qsizetype end = 0;
+    const QString t = text.trimmed();
+    while (end < t.size() && (t[end].isDigit() || (end == 0 && t[end] == QLatin1Char('-'))))
+        ++end;
+    bool ok = false;
+    number = t.left(end).toInt(&ok);
+    return ok;
 }
 
 // One read handed to a worker thread. Shared between the waiting caller and the thread, so an
 // abandoned thread still finds it alive and the caller never sees its late writes.
 struct ShowTagsThreadInfo {
-  std::mutex Lock;
-  std::condition_variable Finished;
-  bool Done = false;
-  bool Ended = false;
-  int ExitCode = 0;
-  QString FileName;
-  TWMATagData Data;
-  int FoundCount = 0;
-  bool ReadPicture = false;
-  bool Result = false;
+    std::mutex Lock;
+    std::condition_variable Finished;
+    bool Done = false;
+    bool Ended = false;
+    int ExitCode = 0;
+    QString FileName;
+    TWMATagData Data;
+    int FoundCount = 0;
+    bool ReadPicture = false;
+    bool Result = false;
 };
 
-void ShowTagsThreadCall(const std::shared_ptr<ShowTagsThreadInfo>& info) {
-  int exitCode = 0;
-  try {
-    info->Result = ShowTags(info->FileName, info->Data, info->FoundCount, info->ReadPicture);
+void ShowTagsThreadCall(const std::shared_ptr<ShowTagsThreadInfo>& info)
+{
+    int exitCode = 0;
+    try {
+        info->Result = ShowTags(info->FileName, info->Data, info->FoundCount, info->ReadPicture);
+        std::lock_guard<std::mutex> lock(info->Lock);
+        info->Done = true;
+    } catch (...) {
+        LogError(QStringLiteral("WM9 exception in ShowTagsThreadCall"));
+        exitCode = 1;
+    }
     std::lock_guard<std::mutex> lock(info->Lock);
-    info->Done = true;
-  } catch (...) {
-    LogError(QStringLiteral("WM9 exception in ShowTagsThreadCall"));
-    exitCode = 1;
-  }
-  std::lock_guard<std::mutex> lock(info->Lock);
-  info->ExitCode = exitCode;
-  info->Ended = true;
-  info->Finished.notify_all();
+    info->ExitCode = exitCode;
+    info->Ended = true;
+    info->Finished.notify_all();
 }
 
 }  // namespace
 
-void ClearWMATagData(TWMATagData& data) { data = TWMATagData(); }
-
-int WMARatingToStars(int rating) {
-  if (rating >= 1 && rating <= 24) return 1;
-  if (rating >= 25 && rating <= 49) return 2;
-  if (rating >= 50 && rating <= 74) return 3;
-  if (rating >= 75 && rating <= 98) return 4;
-  if (rating == 99) return 5;
-  return 0;
+void ClearWMATagData(TWMATagData& data)
+{
+    data = TWMATagData();
 }
 
-int GetWMVVersion() { return wmf::GetRuntimeVersion().Major; }
-
-QString GetWMVVersionStr() {
-  const wmf::RuntimeVersion v = wmf::GetRuntimeVersion();
-  if (v.Major == 0) return {};
-  return QStringLiteral("%1.%2.%3.%4").arg(v.Major).arg(v.Minor).arg(v.Release).arg(v.Build);
+int WMARatingToStars(int rating)
+{
+    if (rating >= 1 && rating <= 24)
+        return 1;
+    if (rating >= 25 && rating <= 49)
+        return 2;
+    if (rating >= 50 && rating <= 74)
+        return 3;
+    if (rating >= 75 && rating <= 98)
+        return 4;
+    if (rating == 99)
+        return 5;
+    return 0;
 }
 
-bool LoadWMRuntime() {
-  if (gRuntimeUnusable) return false;
-  std::lock_guard<std::mutex> lock(gRuntimeLock);
-  if (!gRuntimeLoaded) {
-    if (GetWMVVersion() < 9) {
-      gRuntimeUnusable = true;
-      return false;
-    }
-    gRuntimeLoaded = true;
-    LogLine(QStringLiteral("WM-API version: ") + GetWMVVersionStr());
-  }
-  const bool usable = gRuntimeLoaded && !gRuntimeUnusable;
-  if (!usable) LogError(QStringLiteral("Failed to load WM9 Library"));
-  return usable;
+int GetWMVVersion()
+{
+    return wmf::GetRuntimeVersion().Major;
 }
 
-bool ShowTags(const QString& fileName, TWMATagData& data, int& foundCount, bool readPicture) {
-  foundCount = 0;
-  if (!LoadWMRuntime()) return false;
-  try {
-    ClearWMATagData(data);
-    std::unique_ptr<wmf::MetadataEditor> editor = wmf::WMCreateEditor();
-    if (!editor) {
-      gRuntimeUnusable = true;
-      return false;
-    }
-    const uint32_t started = GetTimeMs();
-    if (!editor->Open(fileName)) return false;
-    if (uint32_t(GetTimeMs() - started) > kReadOpenLimitMs) {
-      LogWarning(QStringLiteral("WM9 Problem opening file: ") + fileName);
-      return false;
-    }
-    const int count = editor->GetAttributeCount(0);
-    if (count > kMaxAttributes) return false;
+QString GetWMVVersionStr()
+{
+    const wmf::RuntimeVersion v = wmf::GetRuntimeVersion();
+    if (v.Major == 0)
+        return {};
+    return QStringLiteral("%1.%2.%3.%4").arg(v.Major).arg(v.Minor).arg(v.Release).arg(v.Build);
+}
 
-    uint32_t currentBitrate = 0;
-    int textTrack = 0;        // a text "TRACK", zero-based in the file, kept aside
-    bool trackFromText = false;
-    for (int i = 0; i < count; ++i) {
-      const wmf::Attribute* attribute = editor->GetAttributeByIndex(0, i);
-      if (!attribute || attribute->Name.isEmpty() || attribute->Value.isEmpty()) continue;
-      if (attribute->Name.size() > kMaxNameLength) continue;
-      QString name = attribute->Name.toUpper();
-      if (name.size() > 4 && name.startsWith(QLatin1String("WM/"))) name.remove(0, 3);
-
-      switch (attribute->Type) {
-        case wmf::AttributeType::Dword: {
-          const auto value = uint32_t(wmf::ValueNumber(*attribute));
-          if (name == QLatin1String("BITRATE")) {
-            data.Bitrate = value;
-          } else if (name == QLatin1String("CURRENTBITRATE")) {
-            currentBitrate = value;
-          } else if (name == QLatin1String("SHAREDUSERRATING")) {
-            data.UserRating = int32_t(value);
-          } else if (name == QLatin1String("TRACK")) {
-            if (!trackFromText) data.TrackNumber = int32_t(value) + 1;
-            ++foundCount;
-          } else if (name == QLatin1String("TRACKNUMBER")) {
-            if (data.TrackNumber == 0) data.TrackNumber = int32_t(value);
-            ++foundCount;
-          }
-          break;
+bool LoadWMRuntime()
+{
+    if (gRuntimeUnusable)
+        return false;
+    std::lock_guard<std::mutex> lock(gRuntimeLock);
+    if (!gRuntimeLoaded) {
+        if (GetWMVVersion() < 9) {
+            gRuntimeUnusable = true;
+            return false;
         }
-        case wmf::AttributeType::String: {
-          const QString text = wmf::ValueText(attribute->Value);
-          auto setOnce = [&](QString& field) {
-            if (field.isEmpty()) field = text;
-            ++foundCount;
-          };
-          if (name == QLatin1String("ENCODEDBY")) data.EncodedBy = text;
-          else if (name == QLatin1String("WMFSDKVERSION")) data.SdkVersion = text;
-          else if (name == QLatin1String("ALBUMARTIST")) setOnce(data.AlbumArtist);
-          else if (name == QLatin1String("AUTHOR")) setOnce(data.Author);
-          else if (name == QLatin1String("TITLE")) setOnce(data.Title);
-          else if (name == QLatin1String("ALBUMTITLE")) setOnce(data.AlbumTitle);
-          else if (name == QLatin1String("YEAR")) setOnce(data.Year);
-          else if (name == QLatin1String("COMPOSER")) data.Composer = text;
-          else if (name == QLatin1String("GENRE")) { if (data.Genre.isEmpty()) data.Genre = text; }
-          else if (name == QLatin1String("URL")) data.Url = text;
-          else if (name == QLatin1String("TRACK")) {
-            int n = 0;
-            if (!trackFromText && LeadingNumber(text, n)) {
-              textTrack = std::max(n + 1, 1);
-              trackFromText = true;
+        gRuntimeLoaded = true;
+        LogLine(QStringLiteral("WM-API version: ") + GetWMVVersionStr());
+    }
+    const bool usable = gRuntimeLoaded && !gRuntimeUnusable;
+    if (!usable)
+        LogError(QStringLiteral("Failed to load WM9 Library"));
+    return usable;
+}
+
+bool ShowTags(const QString& fileName, TWMATagData& data, int& foundCount, bool readPicture)
+{
+    foundCount = 0;
+    if (!LoadWMRuntime())
+        return false;
+    try {
+        ClearWMATagData(data);
+        std::unique_ptr<wmf::MetadataEditor> editor = wmf::WMCreateEditor();
+        if (!editor) {
+            gRuntimeUnusable = true;
+            return false;
+        }
+        const uint32_t started = GetTimeMs();
+        if (!editor->Open(fileName))
+            return false;
+        if (uint32_t(GetTimeMs() - started) > kReadOpenLimitMs) {
+            LogWarning(QStringLiteral("WM9 Problem opening file: ") + fileName);
+            return false;
+        }
+        const int count = editor->GetAttributeCount(0);
+        if (count > kMaxAttributes)
+            return false;
+
+        uint32_t currentBitrate = 0;
+        int textTrack = 0;  // a text "TRACK", zero-based in the file, kept aside
+        bool trackFromText = false;
+        for (int i = 0; i < count; ++i) {
+            const wmf::Attribute* attribute = editor->GetAttributeByIndex(0, i);
+            if (!attribute || attribute->Name.isEmpty() || attribute->Value.isEmpty())
+                continue;
+            if (attribute->Name.size() > kMaxNameLength)
+                continue;
+            QString name = attribute->Name.toUpper();
+            if (name.size() > 4 && name.startsWith(QLatin1String("WM/")))
+                name.remove(0, 3);
+
+            switch (attribute->Type) {
+            case wmf::AttributeType::Dword: {
+                const auto value = uint32_t(wmf::ValueNumber(*attribute));
+                if (name == QLatin1String("BITRATE")) {
+                    data.Bitrate = value;
+                } else if (name == QLatin1String("CURRENTBITRATE")) {
+                    currentBitrate = value;
+                } else if (name == QLatin1String("SHAREDUSERRATING")) {
+                    data.UserRating = int32_t(value);
+                } else if (name == QLatin1String("TRACK")) {
+                    if (!trackFromText)
+                        data.TrackNumber = int32_t(value) + 1;
+                    ++foundCount;
+                } else if (name == QLatin1String("TRACKNUMBER")) {
+                    if (data.TrackNumber == 0)
+                        data.TrackNumber = int32_t(value);
+                    ++foundCount;
+                }
+                break;
             }
-            ++foundCount;
-          } else if (name == QLatin1String("TRACKNUMBER")) {
-            int n = 0;
-            if (LeadingNumber(text, n)) data.TrackNumber = std::max(n, 0);
-            ++foundCount;
-          } else if (name == QLatin1String("DESCRIPTION")) data.Description = text;
-          else if (name == QLatin1String("LYRICS") || name == QLatin1String("LYRICS_SYNCHRONIZED"))
-            data.Lyrics = text;
-          else if (name == QLatin1String("COPYRIGHT")) data.Copyright = text;
-          break;
+            case wmf::AttributeType::String: {
+                const QString text = wmf::ValueText(attribute->Value);
+                auto setOnce = [&](QString& field) {
+                    if (field.isEmpty())
+                        field = text;
+                    ++foundCount;
+                };
+                if (name == QLatin1String("ENCODEDBY"))
+                    data.EncodedBy = text;
+                else if (name == QLatin1String("WMFSDKVERSION"))
+                    data.SdkVersion = text;
+                else if (name == QLatin1String("ALBUMARTIST"))
+                    setOnce(data.AlbumArtist);
+                else if (name == QLatin1String("AUTHOR"))
+                    setOnce(data.Author);
+                else if (name == QLatin1String("TITLE"))
+                    setOnce(data.Title);
+                else if (name == QLatin1String("ALBUMTITLE"))
+                    setOnce(data.AlbumTitle);
+                else if (name == QLatin1String("YEAR"))
+                    setOnce(data.Year);
+                else if (name == QLatin1String("COMPOSER"))
+                    data.Composer = text;
+                else if (name == QLatin1String("GENRE")) {
+                    if (data.Genre.isEmpty())
+                        data.Genre = text;
+                } else if (name == QLatin1String("URL"))
+                    data.Url = text;
+                else if (name == QLatin1String("TRACK")) {
+                    int n = 0;
+                    if (!trackFromText && LeadingNumber(text, n)) {
+                        textTrack = std::max(n + 1, 1);
+                        trackFromText = true;
+                    }
+                    ++foundCount;
+                } else if (name == QLatin1String("TRACKNUMBER")) {
+                    int n = 0;
+                    if (LeadingNumber(text, n))
+                        data.TrackNumber = std::max(n, 0);
+                    ++foundCount;
+                } else if (name == QLatin1String("DESCRIPTION"))
+                    data.Description = text;
+                else if (name == QLatin1String("LYRICS") || name == QLatin1String("LYRICS_SYNCHRONIZED"))
+                    data.Lyrics = text;
+                else if (name == QLatin1String("COPYRIGHT"))
+                    data.Copyright = text;
+                break;
+            }
+            case wmf::AttributeType::Binary:
+                if (readPicture && name == QLatin1String("PICTURE") && attribute->Value.size() > kPictureMin
+                    && attribute->Value.size() < kPictureMax)
+                    ReadPic(fileName, *attribute, data);
+                break;
+            case wmf::AttributeType::Bool:
+                if (name == QLatin1String("ISVBR"))
+                    data.IsVBR = wmf::ValueNumber(*attribute) != 0;
+                break;
+            case wmf::AttributeType::Qword: {
+                const uint64_t value = wmf::ValueNumber(*attribute);
+                if (name == QLatin1String("FILESIZE"))
+                    data.FileSize = uint32_t(value);
+                else if (name == QLatin1String("DURATION"))
+                    data.Duration = uint32_t(value / 10000000);
+                break;
+            }
+            default:
+                break;
+            }
         }
-        case wmf::AttributeType::Binary:
-          if (readPicture && name == QLatin1String("PICTURE") &&
-              attribute->Value.size() > kPictureMin && attribute->Value.size() < kPictureMax)
-            ReadPic(fileName, *attribute, data);
-          break;
-        case wmf::AttributeType::Bool:
-          if (name == QLatin1String("ISVBR")) data.IsVBR = wmf::ValueNumber(*attribute) != 0;
-          break;
-        case wmf::AttributeType::Qword: {
-          const uint64_t value = wmf::ValueNumber(*attribute);
-          if (name == QLatin1String("FILESIZE")) data.FileSize = uint32_t(value);
-          else if (name == QLatin1String("DURATION")) data.Duration = uint32_t(value / 10000000);
-          break;
+        if (data.TrackNumber == 0 && textTrack > 0)
+            data.TrackNumber = textTrack;
+        if (data.Author.isEmpty())
+            data.Author = data.AlbumArtist;
+        if (data.IsVBR && currentBitrate > 0)
+            data.Bitrate = currentBitrate;
+        if (data.Duration == 0 && data.FileSize > 0 && data.Bitrate > 0)
+            data.Duration
+                = uint32_t(std::nearbyint(double(data.FileSize) * 8.0 / (data.Bitrate / 1000.0) / 1000.0));
+        if (data.Bitrate > 0)
+            data.Bitrate = uint32_t(std::nearbyint(data.Bitrate / 1000.0));
+        return true;
+    } catch (...) {
+        LogError(QStringLiteral("WM9 exception in ShowTags:") + fileName);
+        return false;
+    }
+}
+
+bool OpenWMAFile(const QString& fileName, TWMATagData& data, int& foundCount, bool readPicture)
+{
+    foundCount = 0;
+    try {
+        if (!LoadWMRuntime())
+            return false;
+        {
+            QFile probe(fileName);
+            if (!probe.open(QIODevice::ReadOnly))
+                return false;
         }
-        default:
-          break;
-      }
+        auto info = std::make_shared<ShowTagsThreadInfo>();
+        info->FileName = fileName;
+        info->Data = data;
+        info->ReadPicture = readPicture;
+        // The only thread of the tag library: the read runs apart so that a file that hangs the
+        // reader costs the caller at most two seconds.
+        std::thread([info] { ShowTagsThreadCall(info); }).detach();
+        std::unique_lock<std::mutex> lock(info->Lock);
+        if (!info->Finished.wait_for(lock, std::chrono::milliseconds(kThreadWaitMs),
+                                     [&] { return info->Ended; })) {
+            LogWarning(QStringLiteral("WM9 timed out waiting for file analysis: ") + fileName);
+            return false;
+        }
+        if (info->ExitCode != 0 || !info->Done)
+            return false;
+        data = info->Data;
+        foundCount = info->FoundCount;
+        return info->Result;
+    } catch (...) {
+        LogError(QStringLiteral("WM9 exception in file analysis: ") + fileName);
+        return false;
     }
-    if (data.TrackNumber == 0 && textTrack > 0) data.TrackNumber = textTrack;
-    if (data.Author.isEmpty()) data.Author = data.AlbumArtist;
-    if (data.IsVBR && currentBitrate > 0) data.Bitrate = currentBitrate;
-    if (data.Duration == 0 && data.FileSize > 0 && data.Bitrate > 0)
-      data.Duration = uint32_t(std::nearbyint(double(data.FileSize) * 8.0 / (data.Bitrate / 1000.0) / 1000.0));
-    if (data.Bitrate > 0) data.Bitrate = uint32_t(std::nearbyint(data.Bitrate / 1000.0));
-    return true;
-  } catch (...) {
-    LogError(QStringLiteral("WM9 exception in ShowTags:") + fileName);
-    return false;
-  }
 }
 
-bool OpenWMAFile(const QString& fileName, TWMATagData& data, int& foundCount, bool readPicture) {
-  foundCount = 0;
-  try {
-    if (!LoadWMRuntime()) return false;
-    {
-      QFile probe(fileName);
-      if (!probe.open(QIODevice::ReadOnly)) return false;
-    }
-    auto info = std::make_shared<ShowTagsThreadInfo>();
-    info->FileName = fileName;
-    info->Data = data;
-    info->ReadPicture = readPicture;
-    // The only thread of the tag library: the read runs apart so that a file that hangs the
-    // reader costs the caller at most two seconds.
-    std::thread([info] { ShowTagsThreadCall(info); }).detach();
-    std::unique_lock<std::mutex> lock(info->Lock);
-    if (!info->Finished.wait_for(lock, std::chrono::milliseconds(kThreadWaitMs),
-                                 [&] { return info->Ended; })) {
-      LogWarning(QStringLiteral("WM9 timed out waiting for file analysis: ") + fileName);
-      return false;
-    }
-    if (info->ExitCode != 0 || !info->Done) return false;
-    data = info->Data;
-    foundCount = info->FoundCount;
-    return info->Result;
-  } catch (...) {
-    LogError(QStringLiteral("WM9 exception in file analysis: ") + fileName);
-    return false;
-  }
+bool OpenWMAFile(const QString& fileName, TWMATagData& data, bool readPicture)
+{
+    int foundCount = 0;
+    return OpenWMAFile(fileName, data, foundCount, readPicture);
 }
 
-bool OpenWMAFile(const QString& fileName, TWMATagData& data, bool readPicture) {
-  int foundCount = 0;
-  return OpenWMAFile(fileName, data, foundCount, readPicture);
+bool SaveTags(const QString& fileName, const TWMAAttributeList& attributes, const TWMATagData* picture)
+{
+    try {
+        if (!LoadWMRuntime() || !QFile::exists(fileName))
+            return false;
+        std::unique_ptr<wmf::MetadataEditor> editor = wmf::WMCreateEditor();
+        if (!editor)
+            return false;
+        const uint32_t started = GetTimeMs();
+        if (!editor->Open(fileName))
+            return false;
+        if (uint32_t(GetTimeMs() - started) > kWriteOpenLimitMs) {
+            LogWarning(QStringLiteral("WM9 Problem opening file: ") + fileName);
+            return false;
+        }
+        auto put = [&](const QString& name, wmf::AttributeType type, const QByteArray& value) {
+            if (editor->FindAttribute(name))
+                return editor->ModifyAttribute(name, type, value);
+            return editor->AddAttribute(0, name, type, value, 0);
+        };
+        for (const auto& [name, text] : attributes) {
+            if (name == QLatin1String("WM/Picture")) {
+                if (!picture || !picture->HasPicture || picture->PictureData.isEmpty())
+                    continue;
+                wmf::Picture value;
+                value.MimeType = picture->PictureKind == 1 ? QStringLiteral("image/bmp")
+                    : picture->PictureKind == 3            ? QStringLiteral("image/png")
+                                                           : QStringLiteral("image/jpg");
+                value.PictureType = 3;
+                value.Description = picture->PictureDescription;
+                value.Data = picture->PictureData;
+                if (!put(name, wmf::AttributeType::Binary, wmf::BuildPictureValue(value)))
+                    return false;
+                continue;
+            }
+            if (text.isEmpty())
+                continue;
+            if (name.contains(QLatin1String("tracknumber"), Qt::CaseInsensitive))
+                editor->DeleteAttribute(QStringLiteral("WM/Track"));
+            if (!put(name, wmf::AttributeType::String, wmf::TextValue(text)))
+                return false;
+        }
+        return editor->Flush();
+    } catch (...) {
+        LogError(QStringLiteral("WM9 exception in SaveTags:") + fileName);
+        return false;
+    }
 }
 
-bool SaveTags(const QString& fileName, const TWMAAttributeList& attributes, const TWMATagData* picture) {
-  try {
-    if (!LoadWMRuntime() || !QFile::exists(fileName)) return false;
-    std::unique_ptr<wmf::MetadataEditor> editor = wmf::WMCreateEditor();
-    if (!editor) return false;
-    const uint32_t started = GetTimeMs();
-    if (!editor->Open(fileName)) return false;
-    if (uint32_t(GetTimeMs() - started) > kWriteOpenLimitMs) {
-      LogWarning(QStringLiteral("WM9 Problem opening file: ") + fileName);
-      return false;
-    }
-    auto put = [&](const QString& name, wmf::AttributeType type, const QByteArray& value) {
-      if (editor->FindAttribute(name)) return editor->ModifyAttribute(name, type, value);
-      return editor->AddAttribute(0, name, type, value, 0);
+bool WriteWMATagData(const QString& fileName, const TWMATagData& data)
+{
+    TWMAAttributeList list;
+    auto add = [&list](const char* name, const QString& value) {
+        if (!value.isEmpty())
+            list.emplace_back(QString::fromLatin1(name), value);
     };
-    for (const auto& [name, text] : attributes) {
-      if (name == QLatin1String("WM/Picture")) {
-        if (!picture || !picture->HasPicture || picture->PictureData.isEmpty()) continue;
-        wmf::Picture value;
-        value.MimeType = picture->PictureKind == 1   ? QStringLiteral("image/bmp")
-                         : picture->PictureKind == 3 ? QStringLiteral("image/png")
-                                                     : QStringLiteral("image/jpg");
-        value.PictureType = 3;
-        value.Description = picture->PictureDescription;
-        value.Data = picture->PictureData;
-        if (!put(name, wmf::AttributeType::Binary, wmf::BuildPictureValue(value))) return false;
-        continue;
-      }
-      if (text.isEmpty()) continue;
-      if (name.contains(QLatin1String("tracknumber"), Qt::CaseInsensitive))
-        editor->DeleteAttribute(QStringLiteral("WM/Track"));
-      if (!put(name, wmf::AttributeType::String, wmf::TextValue(text))) return false;
-    }
-    return editor->Flush();
-  } catch (...) {
-    LogError(QStringLiteral("WM9 exception in SaveTags:") + fileName);
-    return false;
-  }
-}
-
-bool WriteWMATagData(const QString& fileName, const TWMATagData& data) {
-  TWMAAttributeList list;
-  auto add = [&list](const char* name, const QString& value) {
-    if (!value.isEmpty()) list.emplace_back(QString::fromLatin1(name), value);
-  };
-  add("Description", data.Description);
-  add("Author", data.Author);
-  add("WM/Composer", data.Composer);
-  add("WM/AlbumTitle", data.AlbumTitle);
-  add("Title", data.Title);
-  add("WM/Genre", data.Genre);
-  add("WM/Year", data.Year);
-  if (data.TrackNumber != 0) add("WM/TrackNumber", QString::number(data.TrackNumber));
-  add("WM/Lyrics", data.Lyrics);
-  add("Copyright", data.Copyright);
-  add("WM/EncodedBy", data.EncodedBy);
-  add("WM/URL", data.Url);
-  if (data.HasPicture && !data.PictureData.isEmpty() && data.PictureSize > 0)
-    list.emplace_back(QStringLiteral("WM/Picture"), QString());
-  return SaveTags(fileName, list, &data);
+    add("Description", data.Description);
+    add("Author", data.Author);
+    add("WM/Composer", data.Composer);
+    add("WM/AlbumTitle", data.AlbumTitle);
+    add("Title", data.Title);
+    add("WM/Genre", data.Genre);
+    add("WM/Year", data.Year);
+    if (data.TrackNumber != 0)
+        add("WM/TrackNumber", QString::number(data.TrackNumber));
+    add("WM/Lyrics", data.Lyrics);
+    add("Copyright", data.Copyright);
+    add("WM/EncodedBy", data.EncodedBy);
+    add("WM/URL", data.Url);
+    if (data.HasPicture && !data.PictureData.isEmpty() && data.PictureSize > 0)
+        list.emplace_back(QStringLiteral("WM/Picture"), QString());
+    return SaveTags(fileName, list, &data);
 }

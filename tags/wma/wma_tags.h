@@ -13,19 +13,19 @@
 // writes WMA tags here. Every operation may be called from any thread; none raises.
 
 struct TWMATagData {
-  QString EncodedBy, SdkVersion, Genre, Author, Title, AlbumTitle, AlbumArtist, Composer, Url,
-      Year, Copyright, Description, Lyrics;
-  int32_t UserRating = 0;   // shared user rating 0..99
-  int32_t TrackNumber = 0;
-  uint32_t Bitrate = 0;     // bit/s while reading, kbit/s after reading
-  uint32_t FileSize = 0;    // low half of the "FileSize" attribute
-  uint32_t Duration = 0;    // seconds
-  bool IsVBR = false;
-  bool HasPicture = false;
-  QByteArray PictureData;   // the picture bytes (the record owns them)
-  uint32_t PictureSize = 0;
-  uint32_t PictureKind = 0;  // 1 BMP, 2 JPEG, 3 PNG
-  QString PictureDescription;  // written only
+    QString EncodedBy, SdkVersion, Genre, Author, Title, AlbumTitle, AlbumArtist, Composer, Url, Year,
+        Copyright, Description, Lyrics;
+    int32_t UserRating = 0;  // shared user rating 0..99
+    int32_t TrackNumber = 0;
+    uint32_t Bitrate = 0;  // bit/s while reading, kbit/s after reading
+    uint32_t FileSize = 0;  // low half of the "FileSize" attribute
+    uint32_t Duration = 0;  // seconds
+    bool IsVBR = false;
+    bool HasPicture = false;
+    QByteArray PictureData;  // the picture bytes (the record owns them)
+    uint32_t PictureSize = 0;
+    uint32_t PictureKind = 0;  // 1 BMP, 2 JPEG, 3 PNG
+    QString PictureDescription;  // written only
 };
 
 void ClearWMATagData(TWMATagData& data);

@@ -68,7 +68,8 @@ TEST(CommandRecord, RecordOfTheWrongSizeIsRefusedAndLogged)
     CloseLog();
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("Warning: WM_COPYDATA refused: 100 bytes where a command record has 15492"));
+    EXPECT_TRUE(
+        f.readAll().contains("Warning: WM_COPYDATA refused: 100 bytes where a command record has 15492"));
 
     QByteArray whole(TCommandRecord::kSize, '\0');
     whole[28] = 7;

@@ -43,7 +43,8 @@ void age(const QString& file, int days)
 {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addDays(-days), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        f.setFileTime(QDateTime::currentDateTimeUtc().addDays(-days), QFileDevice::FileModificationTime));
 }
 
 // One save of a data store as its callers do it: back up with the move flag, then write anew.
@@ -128,7 +129,10 @@ TEST(DailyBackup, TheDayIsMeasuredInUtcWhateverTheLocalZone)
         int backupAgeHours;
         bool newBackup;
     } cases[] = {
-        {"XXX-14", 12, false}, {"XXX-14", 30, true}, {"XXX+12", 12, false}, {"XXX+12", 30, true},
+        {"XXX-14", 12, false},
+        {"XXX-14", 30, true},
+        {"XXX+12", 12, false},
+        {"XXX+12", 30, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.zone << " " << c.backupAgeHours << "h");
@@ -142,7 +146,7 @@ TEST(DailyBackup, TheDayIsMeasuredInUtcWhateverTheLocalZone)
             QFile f(backup);
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600LL * c.backupAgeHours),
-                QFileDevice::FileModificationTime));
+                                      QFileDevice::FileModificationTime));
         }
         writeAll(store, "new");
         EXPECT_EQ(MakeBackupFile(store, false, 1440), c.newBackup);

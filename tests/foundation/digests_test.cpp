@@ -1,6 +1,6 @@
 #include "foundation/files/digests.h"
-#include "foundation/text/log.h"
 #include "foundation/files/streams.h"
+#include "foundation/text/log.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>
@@ -127,9 +127,10 @@ TEST(Md5, KnownVectors)
         {"abc", "900150983CD24FB0D6963F7D28E17F72"},
         {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
         {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "D174AB98D277D9F5A5611C2C9F419D9F"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+         "D174AB98D277D9F5A5611C2C9F419D9F"},
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-            "57EDF4A22BE3C955AC49DA2E2107B67A"},
+         "57EDF4A22BE3C955AC49DA2E2107B67A"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MD5HexOfString(c.input), QString::fromLatin1(c.digest)) << c.input;

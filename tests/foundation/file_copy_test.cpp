@@ -1,7 +1,7 @@
 #include "foundation/files/file_copy.h"
 #include "foundation/files/file_operations.h"
-#include "foundation/text/string_list.h"
 #include "foundation/files/wide_paths.h"
+#include "foundation/text/string_list.h"
 #include "tests/support/temp_env.h"
 
 #include <QCoreApplication>
@@ -183,7 +183,7 @@ TEST(FileCopy, CopyWithProgressCopiesInBlocks)
         EXPECT_EQ(c.total, total);
     // The copy carries the source's last-write time, so the two compare as equal.
     EXPECT_EQ(CompareFiles(source, target) & (fcFirstWrittenEarlier | fcSecondWrittenEarlier), 0);
-    EXPECT_EQ(entries(tempPath("copy")), QStringList{QStringLiteral("big.bin")});
+    EXPECT_EQ(entries(tempPath("copy")), QStringList {QStringLiteral("big.bin")});
 }
 
 TEST(FileCopy, CopyWithProgressKeepsOrReplacesExistingTargets)
@@ -237,18 +237,21 @@ TEST(FileCopy, FailedOrCancelledCopyLeavesTheTargetUntouched)
 
     for (int cancelAt : {0, 1, 2}) {
         int calls = 0;
-        const TCopyProgress cancel = [&](const QString&, const QString&, qint64, qint64) { return calls++ < cancelAt; };
+        const TCopyProgress cancel
+            = [&](const QString&, const QString&, qint64, qint64) { return calls++ < cancelAt; };
         EXPECT_FALSE(CopyFileWithProgress(source, target, true, true, cancel)) << cancelAt;
         EXPECT_EQ(readAll(target), QByteArray("precious")) << cancelAt;
     }
     const QString fresh = tempPath("fresh.bin");
-    const TCopyProgress cancelLater = [](const QString&, const QString&, qint64, qint64 copied) { return copied == 0; };
+    const TCopyProgress cancelLater
+        = [](const QString&, const QString&, qint64, qint64 copied) { return copied == 0; };
     EXPECT_FALSE(CopyFileWithProgress(source, fresh, false, false, cancelLater));
     EXPECT_FALSE(FileExistsW(fresh));
     const QStringList left = entries(testFolder());
     EXPECT_EQ(left.filter(QStringLiteral("zvcopy")), QStringList());  // no temporary file left
 
-    EXPECT_FALSE(CopyFileWithProgress(source, tempPath("no/such/folder/x.bin"), false, false, TCopyProgress()));
+    EXPECT_FALSE(
+        CopyFileWithProgress(source, tempPath("no/such/folder/x.bin"), false, false, TCopyProgress()));
     EXPECT_FALSE(CopyFileWithProgress(source, testFolder(), false, true, TCopyProgress()));
 }
 
@@ -276,7 +279,7 @@ TEST(FileCopy, NamesOfTheLongestLengthCopy)
     EXPECT_TRUE(DeleteFileSafe(copied, false));
     EXPECT_TRUE(CopyFileChecked(source, copied, true, false, false));
     EXPECT_EQ(readAll(copied), pattern(1000));
-    EXPECT_EQ(entries(tempPath("to")), QStringList{longName});
+    EXPECT_EQ(entries(tempPath("to")), QStringList {longName});
 }
 
 TEST(FileCopy, CopyFileListAndMapFileNames)

@@ -67,11 +67,12 @@ TEST_F(FileFinder, ListingStartsWithDotEntriesThenSortedNames)
     TWin32FindDataW data;
     TFindHandle handle = TWinExtW::FindFirstW(path(QStringLiteral("*")), data);
     ASSERT_TRUE(handle);
-    QStringList seen{data.cFileName};
+    QStringList seen {data.cFileName};
     while (TWinExtW::FindNextW(handle, data))
         seen.append(data.cFileName);
-    EXPECT_EQ(seen, (QStringList{".", "..", ".hidden.mp3", ".secret", "A.mp3", "b.mp3", "notes.txt",
-                                 "sub1", "sub2"}));
+    EXPECT_EQ(
+        seen,
+        (QStringList {".", "..", ".hidden.mp3", ".secret", "A.mp3", "b.mp3", "notes.txt", "sub1", "sub2"}));
     EXPECT_FALSE(TWinExtW::FindFirstW(path(QStringLiteral("*.none")), data));
     EXPECT_TRUE(data.cFileName.isEmpty());
     EXPECT_FALSE(TWinExtW::FindFirstW(path(QStringLiteral("missing/*")), data));
@@ -102,10 +103,10 @@ TEST_F(FileFinder, HiddenEntriesOnlyWhenAskedHiddenFoldersNever)
     QStringList list;
     EXPECT_EQ(TFileFinder::ListNames(path(QStringLiteral("only")), kMusic, &list, 0, false, 0, false), 0);
     EXPECT_EQ(TFileFinder::ListNames(path(QStringLiteral("only")), kMusic, &list, 0, false, 0, true), 1);
-    EXPECT_EQ(list, QStringList{QStringLiteral(".a.mp3")});
+    EXPECT_EQ(list, QStringList {QStringLiteral(".a.mp3")});
     std::vector<TFilePath> tree;
     TFileFinder::CountFiles(path(QStringLiteral("only")), kMusic, &tree, 0, false, 0, true, 5, 0);
-    EXPECT_EQ(names(tree), QStringList{QStringLiteral(".a.mp3")});  // .hid is never walked
+    EXPECT_EQ(names(tree), QStringList {QStringLiteral(".a.mp3")});  // .hid is never walked
 }
 
 TEST_F(FileFinder, DotEntriesPassMatchAllPatternsButAreNeverListed)
@@ -120,7 +121,7 @@ TEST_F(FileFinder, DotEntriesPassMatchAllPatternsButAreNeverListed)
     EXPECT_EQ(data.cFileName, QStringLiteral("."));
     QStringList list;
     EXPECT_EQ(TFileFinder::ListNames(root_, QStringLiteral("*"), &list, 0, false, -1, false), 3);
-    EXPECT_EQ(list, (QStringList{"A.mp3", "b.mp3", "notes.txt"}));  // never ".", "..", folders
+    EXPECT_EQ(list, (QStringList {"A.mp3", "b.mp3", "notes.txt"}));  // never ".", "..", folders
 }
 
 TEST_F(FileFinder, ListPathsCountsAndAttributeMask)
@@ -142,7 +143,7 @@ TEST_F(FileFinder, ListPathsCountsAndAttributeMask)
     ASSERT_EQ(::chmod(QFile::encodeName(path(QStringLiteral("b.mp3"))).constData(), 0444), 0);
     QStringList readOnly;
     TFileFinder::ListNames(root_, QStringLiteral("*"), &readOnly, FILE_ATTRIBUTE_READONLY, false, 0, false);
-    EXPECT_EQ(readOnly, QStringList{QStringLiteral("b.mp3")});
+    EXPECT_EQ(readOnly, QStringList {QStringLiteral("b.mp3")});
     QStringList folders;
     TFileFinder::ListNames(root_, QStringLiteral("*"), &folders, FILE_ATTRIBUTE_DIRECTORY, false, 0, false);
     EXPECT_TRUE(folders.isEmpty());
@@ -153,11 +154,12 @@ TEST_F(FileFinder, TreeListsRespectDepths)
     buildTree();
     QStringList all;
     TFileFinderW::ListNamesInTree(root_, kMusic, &all, 0, true, 0, false, 10, 0);
-    EXPECT_EQ(all, (QStringList{path("A.mp3"), path("b.mp3"), path("sub1/x.ogg"),
-                                path("sub1/deeper/y.flac"), path("sub2/w.wav")}));
+    EXPECT_EQ(all,
+              (QStringList {path("A.mp3"), path("b.mp3"), path("sub1/x.ogg"), path("sub1/deeper/y.flac"),
+                            path("sub2/w.wav")}));
     QStringList belowTop;
     TFileFinderW::ListNamesInTree(root_, kMusic, &belowTop, 0, false, 0, false, 1, 1);
-    EXPECT_EQ(belowTop, (QStringList{"x.ogg", "w.wav"}));
+    EXPECT_EQ(belowTop, (QStringList {"x.ogg", "w.wav"}));
     std::vector<TFilePath> top;
     EXPECT_EQ(TFileFinder::CountFiles(root_, kMusic, &top, 0, false, 0, false, 0, 0), 2);
 }
@@ -175,8 +177,9 @@ TEST_F(FileFinder, ProgressSeesEveryEntryOnceAndEachFoldersDotEntry)
     TFindHandle handle = TWinExtW::FindFirstMatch(root_, kMusic, data, callbacks, false);
     while (TWinExtW::FindNextMatch(root_, handle, kMusic, data, callbacks, false)) {
     }
-    EXPECT_EQ(reports, (QStringList{"-.", "+..", "+.hidden.mp3", "+.secret", "+A.mp3", "+b.mp3",
-                                    "+notes.txt", "+sub1", "+sub2"}));
+    EXPECT_EQ(reports,
+              (QStringList {"-.", "+..", "+.hidden.mp3", "+.secret", "+A.mp3", "+b.mp3", "+notes.txt",
+                            "+sub1", "+sub2"}));
 
     // A tree walk gives the scanner one passed "." per walked folder.
     int dots = 0;
@@ -205,24 +208,28 @@ TEST_F(FileFinder, AcceptCallbackAndUserData)
     };
     QStringList list;
     TFileFinderW::ListNames(root_, kMusic, &list, 0, false, 0, false, callbacks);
-    EXPECT_EQ(list, QStringList{QStringLiteral("b.mp3")});
+    EXPECT_EQ(list, QStringList {QStringLiteral("b.mp3")});
     EXPECT_EQ(marker, 2);
 }
 
 TEST_F(FileFinder, SearchTreeAndFindFirstInTree)
 {
     buildTree();
-    EXPECT_EQ(TFileFinder::SearchTree(root_, kMusic, false, 0, 0, 5, false, {}, {}), QStringLiteral(".hidden.mp3"));
+    EXPECT_EQ(TFileFinder::SearchTree(root_, kMusic, false, 0, 0, 5, false, {}, {}),
+              QStringLiteral(".hidden.mp3"));
     EXPECT_EQ(TFileFinder::SearchTree(root_, kMusic, true, 0, 1, 5, false, {}, {}), path("sub1/x.ogg"));
-    const TFindPathCallback onlyFlac = [](const QString& p, void*) { return p.endsWith(QLatin1String(".flac")); };
-    EXPECT_EQ(TFileFinder::SearchTree(root_, kMusic, false, 0, 0, 5, false, onlyFlac, {}), QStringLiteral("y.flac"));
+    const TFindPathCallback onlyFlac
+        = [](const QString& p, void*) { return p.endsWith(QLatin1String(".flac")); };
+    EXPECT_EQ(TFileFinder::SearchTree(root_, kMusic, false, 0, 0, 5, false, onlyFlac, {}),
+              QStringLiteral("y.flac"));
     EXPECT_TRUE(TFileFinder::SearchTree(root_, kMusic, false, 0, 0, 1, false, onlyFlac, {}).isEmpty());
     const TFindPathCallback abortAll = [](const QString&, void*) { return true; };
     EXPECT_TRUE(TFileFinder::SearchTree(root_, kMusic, false, 0, 0, 5, false, {}, abortAll).isEmpty());
 
     folder(QStringLiteral("empty/inner"));
     file(QStringLiteral("empty/inner/song.m4a"));
-    EXPECT_TRUE(TFileFinder::FindFirstInTree(path("empty"), kMusic, false, 3, {}, false, true, 0, false).isEmpty());
+    EXPECT_TRUE(
+        TFileFinder::FindFirstInTree(path("empty"), kMusic, false, 3, {}, false, true, 0, false).isEmpty());
     EXPECT_EQ(TFileFinder::FindFirstInTree(path("empty"), kMusic, true, 3, {}, false, true, 0, false),
               path("empty/inner/song.m4a"));
     EXPECT_EQ(TFileFinder::FindFirstInTree(root_, kMusic, true, 3, onlyFlac, false, false, 0, false),
@@ -240,11 +247,12 @@ TEST_F(FileFinder, ForEachFileVisitsTheTreeUntilStopped)
                                               seen.append(f + d.cFileName);
                                               return false;
                                           }));
-    EXPECT_EQ(seen, (QStringList{path("A.mp3"), path("b.mp3"), path("sub1/x.ogg"),
-                                 path("sub1/deeper/y.flac"), path("sub2/w.wav")}));
+    EXPECT_EQ(seen,
+              (QStringList {path("A.mp3"), path("b.mp3"), path("sub1/x.ogg"), path("sub1/deeper/y.flac"),
+                            path("sub2/w.wav")}));
     int calls = 0;
-    EXPECT_FALSE(TFileFinderW::ForEachFile(root_, kMusic, false,
-                                           [&](const QString&, const TWin32FindDataW&, void*) { return ++calls == 2; }));
+    EXPECT_FALSE(TFileFinderW::ForEachFile(
+        root_, kMusic, false, [&](const QString&, const TWin32FindDataW&, void*) { return ++calls == 2; }));
     EXPECT_EQ(calls, 2);
 }
 
@@ -282,14 +290,14 @@ TEST_F(FileFinder, WalksNeverEnterAFolderTheyAreAlreadyInside)
 
     QStringList names;
     EXPECT_EQ(TFileFinderW::ListNamesInTree(top, kMusic, &names, 0, false, 0, false, 20, 0), 2);
-    EXPECT_EQ(names, (QStringList{"t.mp3", "e.mp3"}));
+    EXPECT_EQ(names, (QStringList {"t.mp3", "e.mp3"}));
 
     int visits = 0;
-    EXPECT_TRUE(TFileFinderW::ForEachFile(top, kMusic, false,
-                                          [&](const QString&, const TWin32FindDataW&, void*) {
-                                              ++visits;
-                                              return false;
-                                          }));
+    EXPECT_TRUE(
+        TFileFinderW::ForEachFile(top, kMusic, false, [&](const QString&, const TWin32FindDataW&, void*) {
+            ++visits;
+            return false;
+        }));
     EXPECT_EQ(visits, 2);
 
     std::uint64_t total = 0;

@@ -1,5 +1,5 @@
-#include "foundation/process/environment.h"
 #include "foundation/files/file_operations.h"
+#include "foundation/process/environment.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>
@@ -146,7 +146,8 @@ TEST(FileOperations, FileTimes)
     EXPECT_FALSE(TouchFileTimes(tempPath("missing"), true, true, true));
 
     EXPECT_EQ(FileTimeFromDateTime(QDateTime(QDate(1601, 1, 1), QTime(0, 0), Qt::UTC)), 0u);
-    EXPECT_EQ(FileTimeFromDateTime(QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC)), 116444736000000000ULL);
+    EXPECT_EQ(FileTimeFromDateTime(QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC)),
+              116444736000000000ULL);
     EXPECT_EQ(DateTimeFromFileTime(FileTimeFromDateTime(old)), old.addMSecs(0));
 }
 

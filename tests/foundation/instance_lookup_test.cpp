@@ -86,11 +86,12 @@ TEST(InstanceLookup, StudioStartArgumentsFollowTheLengthRule)
     r.SetText(TCommandRecord::kRootFolder, QString(200, QLatin1Char('r')));
     r.SetText(TCommandRecord::kFolderToOpen, QString(60, QLatin1Char('f')));
     r.SetText(TCommandRecord::kFileToSelect, QString(20, QLatin1Char('x')));
-    EXPECT_EQ(StudioStartArguments(r), (QStringList{QString(200, QLatin1Char('r')), QString(20, QLatin1Char('x'))}));
+    EXPECT_EQ(StudioStartArguments(r),
+              (QStringList {QString(200, QLatin1Char('r')), QString(20, QLatin1Char('x'))}));
 
     TCommandRecord empty;
     empty.SetText(TCommandRecord::kFolderToOpen, QStringLiteral("/a \"b\""));
-    EXPECT_EQ(StudioStartArguments(empty), QStringList{QStringLiteral("/a \"b\"")});
+    EXPECT_EQ(StudioStartArguments(empty), QStringList {QStringLiteral("/a \"b\"")});
 }
 
 TEST(InstanceLookup, ShowTheaterPostsSeventySevenToAVisibleTheaterAndSeventyToAMinimisedOne)

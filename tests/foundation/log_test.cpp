@@ -45,7 +45,9 @@ TEST(Log, FirstLineOfRunGetsPauseMarkerLaterLinesDoNot)
     EXPECT_TRUE(lines[2].endsWith(QStringLiteral(" ERROR: broken")));
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral(" Warning: careful")));
     // "hh:mm:ss:mmm " in front of every line.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d first$")).match(lines[1]).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d first$"))
+                    .match(lines[1])
+                    .hasMatch());
 }
 
 TEST(Log, PauseMarkerComesAgainOnlyAfterMoreThanFiveSeconds)
@@ -62,8 +64,9 @@ TEST(Log, PauseMarkerComesAgainOnlyAfterMoreThanFiveSeconds)
     QStringList shape;
     for (const QString& line : readLines(path))
         shape << (line == QStringLiteral(" ") ? QStringLiteral("marker") : line.right(1));
-    EXPECT_EQ(shape, (QStringList{QStringLiteral("marker"), QStringLiteral("a"), QStringLiteral("b"),
-                                  QStringLiteral("marker"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(shape,
+              (QStringList {QStringLiteral("marker"), QStringLiteral("a"), QStringLiteral("b"),
+                            QStringLiteral("marker"), QStringLiteral("c"), QStringLiteral("d")}));
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 struct KeyCase {
     const char* what;
@@ -32,8 +35,7 @@ TEST(MatchingKeys, ArtistKeysDropTheArticleOnlyWithItsBlank)
         {"blanks dropped", MakeArtistKey(q("The Silver Lanterns"), false, 100), "silverlanterns"},
         {"the needs its blank", MakeArtistKey(q("Theatre of Glass"), false, 100), "theatreofglass"},
         {"artist key of Theatre", MakeArtistKey(q("Theatre"), false, 100), "theatre"},
-        {"album key drops bare the", MakeAlbumKey(q("Theatre"), false, 100, false, true, false),
-         "atre"},
+        {"album key drops bare the", MakeAlbumKey(q("Theatre"), false, 100, false, true, false), "atre"},
     });
 }
 
@@ -45,14 +47,13 @@ TEST(MatchingKeys, AlbumKeysSkipVariousAndDiscSuffixes)
         {"various", MakeAlbumKey(q("Various - Summer"), true, 100, true, false, false), "summer"},
         {"bracketed disc", MakeAlbumKey(q("Greatest Hits (Disc 2)"), true, 100, false, false, true),
          "greatest hits"},
-        {"disc suffix", MakeAlbumKey(q("Greatest Hits CD2"), true, 100, false, false, true),
-         "greatest hits"},
-        {"digit alone is the last word",
-         MakeAlbumKey(q("Greatest Hits CD 2"), true, 100, false, false, true), "greatest hits cd 2"},
+        {"disc suffix", MakeAlbumKey(q("Greatest Hits CD2"), true, 100, false, false, true), "greatest hits"},
+        {"digit alone is the last word", MakeAlbumKey(q("Greatest Hits CD 2"), true, 100, false, false, true),
+         "greatest hits cd 2"},
         {"conjunction dropped with blanks", MakeAlbumKey(q("Rock and Roll"), true, 100, false, false, false),
          "rock roll"},
-        {"conjunction kept without blanks",
-         MakeAlbumKey(q("Rock and Roll"), false, 100, false, false, false), "rockandroll"},
+        {"conjunction kept without blanks", MakeAlbumKey(q("Rock and Roll"), false, 100, false, false, false),
+         "rockandroll"},
     });
 }
 
@@ -97,7 +98,11 @@ TEST(MatchingKeys, AccentsFoldAndForeignLettersPassThrough)
         {"1252 specials", MakeTextKey(q("Šostaković Œuvre"), true, 100), "sostaković ouvre"},
         {"cyrillic kept", MakeTextKey(q("Кино"), false, 100), "Кино"},
         {"song title keeps accents", MakeSongTitleKey(q("The Café"), false, 30, false), "café"},
-        {"normalised words", [] { QString s = q("  Héllo,  WORLD!! "); return NormalizeWords(s); }(),
+        {"normalised words",
+         [] {
+             QString s = q("  Héllo,  WORLD!! ");
+             return NormalizeWords(s);
+         }(),
          "hello world"},
     });
 }
@@ -107,7 +112,7 @@ TEST(MatchingKeys, EmptyNamesGiveEmptyKeys)
     EXPECT_TRUE(MakeArtistKey(QString(), true, 30).isEmpty());
     EXPECT_TRUE(MakeAlbumQuery(QString(), 30, q("the "), q("+")).isEmpty());
     QString s;
-    EXPECT_EQ(TransformInPlace(s, TransformParams{}), 0);
+    EXPECT_EQ(TransformInPlace(s, TransformParams {}), 0);
 }
 
 TEST(MatchingKeys, DiscMarkers)
@@ -156,8 +161,8 @@ TEST(MatchingKeys, RandomTextsAndParametersStayInBounds)
     // longer than what was read.
     std::mt19937 random(5);
     const char16_t alphabet[] = u" aAzZ09-([)]+;.,&feattheand\u00e9\u00c0\u0160\u20ac\u043a\u00ff";
-    const CharTable* tables[] = {&gKeyCharsTable, &gKeyCharsBlankTable, &gAccentKeyTable,
-                                 &gAccentKeyPlusTable, &gFoldAccentsTable, &gPrintableTable};
+    const CharTable* tables[] = {&gKeyCharsTable,      &gKeyCharsBlankTable, &gAccentKeyTable,
+                                 &gAccentKeyPlusTable, &gFoldAccentsTable,   &gPrintableTable};
     for (int round = 0; round < 20000; ++round) {
         QString text;
         const int length = static_cast<int>(random() % 130);

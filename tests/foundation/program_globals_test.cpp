@@ -1,7 +1,7 @@
-#include "foundation/system/kx_utils.h"
 #include "foundation/process/program_globals.h"
-#include "foundation/system/settings_store.h"
 #include "foundation/process/startup_texts.h"
+#include "foundation/system/kx_utils.h"
+#include "foundation/system/settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,8 @@ TEST(InstallationCheck, ListsTheMissingValuesAndTheRatingsServer)
 {
     QString message = CheckInstallation();
     EXPECT_TRUE(message.startsWith(QStringLiteral("Sorry, your Zorvane installation is corrupt!\n\r")));
-    EXPECT_TRUE(message.contains(QStringLiteral("\n\r\n\rInvalid version information!\n\rUnable to load Ratings library!\n\r")));
+    EXPECT_TRUE(message.contains(
+        QStringLiteral("\n\r\n\rInvalid version information!\n\rUnable to load Ratings library!\n\r")));
 
     if (!WriteMachineSetting(QStringLiteral("Version"), QStringLiteral("2991")))
         GTEST_SKIP() << "machine values cannot be written here";
@@ -140,9 +141,9 @@ TEST(KxUtils, PointerListHelpers)
 
 TEST(KxUtils, InsertListItemsReversesTheSource)
 {
-    std::vector<char> target{'X'};
-    EXPECT_EQ(InsertListItems(target, 0, std::vector<char>{'A', 'B', 'C'}), 3);
-    EXPECT_EQ(target, (std::vector<char>{'C', 'B', 'A', 'X'}));
+    std::vector<char> target {'X'};
+    EXPECT_EQ(InsertListItems(target, 0, std::vector<char> {'A', 'B', 'C'}), 3);
+    EXPECT_EQ(target, (std::vector<char> {'C', 'B', 'A', 'X'}));
 }
 
 TEST(KxUtils, DateTimeDiffSeconds)

@@ -46,7 +46,8 @@ TEST(TkxIniFile, TypedValuesInTheCurrentSection)
     EXPECT_TRUE(settings.ReadBoolValue(QStringLiteral("Gapless"), false));
     EXPECT_EQ(settings.ReadStringValue(QStringLiteral("Device"), QString()), QStringLiteral("Ñame"));
 
-    ASSERT_TRUE(settings.WriteSectionString(QStringLiteral("Charts"), QStringLiteral("File"), QStringLiteral("c")));
+    ASSERT_TRUE(
+        settings.WriteSectionString(QStringLiteral("Charts"), QStringLiteral("File"), QStringLiteral("c")));
     EXPECT_EQ(settings.Section(), QStringLiteral("Charts"));
     ASSERT_TRUE(settings.WriteSectionInteger(QStringLiteral("Charts"), QStringLiteral("Max"), 3));
     ASSERT_TRUE(settings.WriteSectionBool(QStringLiteral("Charts"), QStringLiteral("On"), false));
@@ -86,11 +87,13 @@ TEST(TkxIniFile, StoredTextsAndMissingValuesReadAsTheFormatSays)
 
 TEST(SettingsStore, MachineAndUserValues)
 {
-    EXPECT_EQ(ReadMachineSetting(QStringLiteral("InstallDir"), QStringLiteral("none")), QStringLiteral("none"));
+    EXPECT_EQ(ReadMachineSetting(QStringLiteral("InstallDir"), QStringLiteral("none")),
+              QStringLiteral("none"));
     EXPECT_TRUE(WriteMachineSetting(QStringLiteral("InstallDir"), QStringLiteral("/opt/zorvane")));
     EXPECT_EQ(ReadMachineSetting(QStringLiteral("InstallDir"), QString()), QStringLiteral("/opt/zorvane"));
     EXPECT_TRUE(WriteMachineValue(QStringLiteral("Tray"), QStringLiteral("Run"), QStringLiteral("1")));
-    EXPECT_EQ(ReadMachineValue(QStringLiteral("Tray"), QStringLiteral("Run"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(ReadMachineValue(QStringLiteral("Tray"), QStringLiteral("Run"), QString()),
+              QStringLiteral("1"));
     EXPECT_EQ(ReadUserSetting(QStringLiteral("InstallDir"), QStringLiteral("u")), QStringLiteral("u"));
 
     EXPECT_TRUE(WriteUserSetting(QStringLiteral("Language"), QStringLiteral("Deutsch")));
@@ -115,7 +118,8 @@ TEST(SettingsStore, MachineValueReadsAnyTypeUpToItsFirstZero)
     EXPECT_EQ(ReadMachineSetting(QStringLiteral("Bin"), QString()), QStringLiteral("ab"));
     EXPECT_EQ(ReadMachineSetting(QStringLiteral("Fits"), QString()).size(), 1023);
     EXPECT_EQ(ReadMachineSetting(QStringLiteral("TooLong"), QStringLiteral("d")), QStringLiteral("d"));
-    EXPECT_EQ(ReadMachineValue(QStringLiteral("NoKey"), QStringLiteral("Dword"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(ReadMachineValue(QStringLiteral("NoKey"), QStringLiteral("Dword"), QStringLiteral("d")),
+              QStringLiteral("d"));
 }
 
 TEST(TkxIniFile, IntegerListsTakeOnlyNumbersFollowedByABlank)
@@ -128,18 +132,14 @@ TEST(TkxIniFile, IntegerListsTakeOnlyNumbersFollowedByABlank)
         int count;
         std::array<int, 4> values;
     } cases[] = {
-        {"1 2 3 ", 9, 3, {1, 2, 3, 0}},
-        {"1 2 3", 9, 2, {1, 2, 0, 0}},
-        {"5 6 7 ", 1, 2, {5, 6, 0, 0}},
-        {"3 0 -1 ", 3, 3, {3, 0, -1, 0}},
-        {"x 4 ", 3, 2, {0, 4, 0, 0}},
-        {"", 3, 0, {0, 0, 0, 0}},
+        {"1 2 3 ", 9, 3, {1, 2, 3, 0}},       {"1 2 3", 9, 2, {1, 2, 0, 0}}, {"5 6 7 ", 1, 2, {5, 6, 0, 0}},
+        {"3 0 -1 ", 3, 3, {3, 0, -1, 0}},     {"x 4 ", 3, 2, {0, 4, 0, 0}},  {"", 3, 0, {0, 0, 0, 0}},
         {"1 2 3 4 5 6 ", 9, 4, {1, 2, 3, 4}},  // no more than the array holds
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         ASSERT_TRUE(settings.WriteStringValue(QStringLiteral("list"), QString::fromLatin1(c.stored)));
-        std::array<int, 4> values{};
+        std::array<int, 4> values {};
         EXPECT_EQ(settings.ReadIntegerList(QStringLiteral("list"), values, c.maxIndex), c.count);
         EXPECT_EQ(values, c.values);
     }
@@ -154,9 +154,9 @@ TEST(TkxIniFile, IntegerListsTakeOnlyNumbersFollowedByABlank)
     ASSERT_TRUE(settings.WriteBoolList(QStringLiteral("flags"), flags, 2));
     EXPECT_EQ(settings.ReadStringValue(QStringLiteral("flags"), QString()), QStringLiteral("1 0 1 "));
     ASSERT_TRUE(settings.WriteStringValue(QStringLiteral("flags"), QStringLiteral("1 2 0 1 ")));
-    std::array<bool, 4> read{};
+    std::array<bool, 4> read {};
     EXPECT_EQ(settings.ReadBoolList(QStringLiteral("flags"), read, 3), 4);
-    EXPECT_EQ(read, (std::array<bool, 4>{true, false, false, true}));
+    EXPECT_EQ(read, (std::array<bool, 4> {true, false, false, true}));
 }
 
 TEST(TkxIniFile, RectanglesNeedExactlyFourNumbers)
@@ -195,7 +195,8 @@ TEST(TkxIniFile, CheckedLists)
     settings.SetSection(QStringLiteral("Lists"));
     TXStringList list;
     list.AddObject(QStringLiteral("stale"), nullptr);
-    ASSERT_TRUE(settings.WriteStringValue(QStringLiteral("checked"), QStringLiteral("a=1;b=0;c;d=;e=x;f=1=0;")));
+    ASSERT_TRUE(
+        settings.WriteStringValue(QStringLiteral("checked"), QStringLiteral("a=1;b=0;c;d=;e=x;f=1=0;")));
     EXPECT_TRUE(settings.ReadCheckedList(QStringLiteral("checked"), list, QLatin1Char(';')));
     ASSERT_EQ(list.Count(), 4);
     const struct {
@@ -208,7 +209,8 @@ TEST(TkxIniFile, CheckedLists)
     }
 
     ASSERT_TRUE(settings.WriteCheckedList(QStringLiteral("checked"), list, QLatin1Char('|')));
-    EXPECT_EQ(settings.ReadStringValue(QStringLiteral("checked"), QString()), QStringLiteral("a=1|b=0|e=0|f=1|"));
+    EXPECT_EQ(settings.ReadStringValue(QStringLiteral("checked"), QString()),
+              QStringLiteral("a=1|b=0|e=0|f=1|"));
 
     TXStringList empty;
     ASSERT_TRUE(settings.WriteCheckedList(QStringLiteral("checked"), empty, QLatin1Char(';')));
@@ -273,7 +275,10 @@ TEST(SettingsStore, OpenWithListOfAnExtension)
     ASSERT_NE(list, nullptr);
 
     TRegistry user;
-    ASSERT_TRUE(user.OpenKey(QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.m3u\\OpenWithList"), true));
+    ASSERT_TRUE(user.OpenKey(
+        QStringLiteral(
+            "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.m3u\\OpenWithList"),
+        true));
     user.WriteString(QStringLiteral("a"), QStringLiteral("vlc"));
     user.WriteString(QStringLiteral("b"), QStringLiteral("/opt/player/bin/deadplayer.bin"));
     user.WriteString(QStringLiteral("c"), QStringLiteral("nocommand"));

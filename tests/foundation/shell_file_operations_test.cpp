@@ -102,7 +102,8 @@ TEST(ShellFileOperations, CopyFolderAsksBeforeMerging)
         return true;
     });
     EXPECT_TRUE(ShellCopyFolder(path("Src"), path("Dest")));
-    EXPECT_EQ(askedText,
+    EXPECT_EQ(
+        askedText,
         QStringLiteral("The destination folder already exists!\n\rDo you want to move the folder anyway?"));
     EXPECT_EQ(askedCaption, QStringLiteral("Moving folder"));
     EXPECT_EQ(readAll(path("Dest/Src/Sub/a.mp3")), QByteArray("changed"));

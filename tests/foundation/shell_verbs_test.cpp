@@ -10,7 +10,8 @@ namespace {
 
 QString entryFile(const char* name)
 {
-    return QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/applications/") + QString::fromLatin1(name);
+    return QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/applications/")
+        + QString::fromLatin1(name);
 }
 
 TEST(ShellVerbs, RegisterWritesAnEntryThatStartsTheProgramWithTheFolder)
@@ -21,7 +22,8 @@ TEST(ShellVerbs, RegisterWritesAnEntryThatStartsTheProgramWithTheFolder)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString entry = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(entry.contains(QStringLiteral("MimeType=inode/directory;\n")));
-    EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"/opt/my \\\\$apps/Zorvane \\\\\"x\\\\\"/Zorvane\" %f\n")))
+    EXPECT_TRUE(
+        entry.contains(QStringLiteral("Exec=\"/opt/my \\\\$apps/Zorvane \\\\\"x\\\\\"/Zorvane\" %f\n")))
         << entry.toStdString();
 }
 

@@ -4,7 +4,10 @@
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 TEST(Similarity, LevenshteinSimilarity)
 {
@@ -55,7 +58,8 @@ TEST(Similarity, FuzzyTextComparisons)
 TEST(Similarity, NameTests)
 {
     EXPECT_DOUBLE_EQ(TitleSimilarity(q("Night Train"), q("Night Train (Live at Home)"), true), 1.0);
-    EXPECT_DOUBLE_EQ(ArtistSimilarity(q("The Silver Lanterns"), q("Silver Lanterns"), true, false, true, 30), 1.0);
+    EXPECT_DOUBLE_EQ(ArtistSimilarity(q("The Silver Lanterns"), q("Silver Lanterns"), true, false, true, 30),
+                     1.0);
     EXPECT_DOUBLE_EQ(ArtistKeySimilarity(q("abc"), q("abcdef"), true), 0.0);
     EXPECT_DOUBLE_EQ(ArtistKeySimilarity(q("abc"), q("abcdef"), false), 0.5);
     EXPECT_TRUE(IsSameArtist(q("Silver"), q("Silver Lanterns"), true, 0.9, true, false, true, 30));
@@ -86,9 +90,12 @@ TEST(Similarity, FindBest)
     EXPECT_EQ(FindBestTitle(q("Night Train"), {q("Day"), q("Night Train (Live)")}, 0.8), 1);
     EXPECT_EQ(FindBestTitle(q("Night Train"), {q("Day")}, 0.8), -1);
     double best = -1;
-    EXPECT_EQ(FindBestMatch(q("a"), {q("x"), q("y"), q("z")},
-                            [](const QString&, const QString& e, bool) { return e == q("y") ? 0.5 : 0.5 * (e == q("z")); },
-                            false, best), 1);  // the first of equal best values wins
+    EXPECT_EQ(
+        FindBestMatch(
+            q("a"), {q("x"), q("y"), q("z")},
+            [](const QString&, const QString& e, bool) { return e == q("y") ? 0.5 : 0.5 * (e == q("z")); },
+            false, best),
+        1);  // the first of equal best values wins
     EXPECT_DOUBLE_EQ(best, 0.5);
 }
 

@@ -1,5 +1,5 @@
-#include "foundation/text/log.h"
 #include "foundation/files/streams.h"
+#include "foundation/text/log.h"
 #include "tests/support/temp_env.h"
 
 #include <QFile>
@@ -152,7 +152,7 @@ TEST(MemoryStreamW, LoadFailureLogsOneLineAndKeepsContent)
     const QStringList lines = logLines(log);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("ERROR: Exception +Cannot open file ") + missing
-        + QStringLiteral(" while trying to load stream:") + missing))
+                                  + QStringLiteral(" while trying to load stream:") + missing))
         << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains(QStringLiteral(" while trying to save stream:"))) << lines[1].toStdString();
 }

@@ -77,8 +77,8 @@ TEST(SystemServices, RandomNotRecentKeepsItsDistance)
 
 TEST(SystemServices, CommandLineSwitches)
 {
-    const QStringList args = {QStringLiteral("Zorvane"), QStringLiteral("/Playlist"),
-                              QStringLiteral("/PLAY"), QStringLiteral("/File=\"a b\"")};
+    const QStringList args = {QStringLiteral("Zorvane"), QStringLiteral("/Playlist"), QStringLiteral("/PLAY"),
+                              QStringLiteral("/File=\"a b\"")};
     EXPECT_EQ(FindCommandLineSwitch(QStringLiteral("/play"), args), 2);
     EXPECT_EQ(FindCommandLineSwitch(QStringLiteral("/play*"), args), 1);
     EXPECT_EQ(FindCommandLineSwitch(QStringLiteral("*list"), args), 1);
@@ -106,16 +106,14 @@ TEST(SystemServices, ShellExecuteWithArgsPassesEachArgumentWhole)
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     EXPECT_GT(ShellExecuteWithArgs(0, QStringLiteral("open"), program, QStringLiteral("/Theater"),
-                                   QStringLiteral("\"x y\""), QString(),
-                                   QStringLiteral("say \"hi\" there")),
+                                   QStringLiteral("\"x y\""), QString(), QStringLiteral("say \"hi\" there")),
               32);
     QDeadlineTimer deadline(10000);
     while (!QFile::exists(output) && !deadline.hasExpired())
         QThread::msleep(10);
     QFile result(output);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(result.readAll()),
-              QStringLiteral("/Theater\nx y\nsay \"hi\" there\n"));
+    EXPECT_EQ(QString::fromUtf8(result.readAll()), QStringLiteral("/Theater\nx y\nsay \"hi\" there\n"));
 }
 
 TEST(SystemServices, MemoryStatusIsFilled)

@@ -52,7 +52,7 @@ TEST(WaveOutVolume, DevicesOtherThanTheOneOutputAreRefused)
     std::uint32_t volume = 0;
     EXPECT_EQ(wave::waveOutGetVolume(5, &volume), wave::MMSYSERR_BADDEVICEID);
     EXPECT_EQ(wave::waveOutSetVolume(5, 0), wave::MMSYSERR_BADDEVICEID);
-    wave::WAVEOUTCAPSA caps{};
+    wave::WAVEOUTCAPSA caps {};
     EXPECT_EQ(wave::waveOutGetDevCaps(wave::WAVE_MAPPER, &caps, 10), wave::MMSYSERR_INVALPARAM);
 }
 

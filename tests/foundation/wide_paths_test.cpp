@@ -20,7 +20,8 @@ struct Unary {
     const char* expected;
 };
 
-void checkAll(const char* what, const std::function<QString(const QString&)>& f, std::initializer_list<Unary> cases)
+void checkAll(const char* what, const std::function<QString(const QString&)>& f,
+              std::initializer_list<Unary> cases)
 {
     for (const Unary& c : cases)
         EXPECT_EQ(f(S(c.input)), S(c.expected)) << what << "(\"" << c.input << "\")";
@@ -58,8 +59,9 @@ TEST(WidePaths, Joining)
         const char* name;
         const char* joined;
     };
-    for (const Case& c : {Case{"/a/", "/b", "/a/b"}, Case{"/a", "b", "/a/b"}, Case{"", "b", "b"}, Case{"/a", "", "/a"},
-             Case{"/a/", "b", "/a/b"}, Case{"/a", "/b", "/a/b"}, Case{"/", "b", "/b"}})
+    for (const Case& c :
+         {Case {"/a/", "/b", "/a/b"}, Case {"/a", "b", "/a/b"}, Case {"", "b", "b"}, Case {"/a", "", "/a"},
+          Case {"/a/", "b", "/a/b"}, Case {"/a", "/b", "/a/b"}, Case {"/", "b", "/b"}})
         EXPECT_EQ(JoinPath(S(c.folder), S(c.name)), S(c.joined)) << c.folder << " + " << c.name;
     EXPECT_EQ(JoinPathSlash(S("/a/"), S("/b"), true), S("/a/b/"));
     EXPECT_EQ(JoinPathSlash(S("/a"), S("b"), false), S("/a/b"));
@@ -86,10 +88,14 @@ TEST(WidePaths, SplitPath)
 TEST(WidePaths, TakingApart)
 {
     checkAll("RemoveLastPathPart", RemoveLastPathPart,
-        {{"/a/b", "/a"}, {"/a/b/", "/a/b"}, {"a", ""}, {"ab", ""}, {"/a", ""}});
+             {{"/a/b", "/a"}, {"/a/b/", "/a/b"}, {"a", ""}, {"ab", ""}, {"/a", ""}});
     EXPECT_EQ(StripPathLevels(S("/a/b/c/d"), 2), S("/a/b"));
     checkAll("ExtractFolderW", ExtractFolderW,
-        {{"/dir1/dir2/", "/dir1"}, {"/dir1/file1.txt", "/dir1"}, {"/file1.txt", ""}, {"/", ""}, {"name", ""}});
+             {{"/dir1/dir2/", "/dir1"},
+              {"/dir1/file1.txt", "/dir1"},
+              {"/file1.txt", ""},
+              {"/", ""},
+              {"name", ""}});
     checkAll("ParentFolderStep", ParentFolderStep, {{"/a/b", "/a"}, {"/a", ""}, {"//srv", ""}, {"a", ""}});
     EXPECT_EQ(GetParentFolder(S("/a/b/c/x.mp3"), 2, false), S("/a/b"));
     EXPECT_EQ(GetParentFolder(S("/a/b/c/x.mp3"), 2, true), S("/a/b/"));
@@ -100,9 +106,9 @@ TEST(WidePaths, TakingApart)
     checkAll("IncludeTrailingSlashW", IncludeTrailingSlashW, {{"/a", "/a/"}, {"/a/", "/a/"}, {"", ""}});
     checkAll("ExcludeTrailingSlashW", ExcludeTrailingSlashW, {{"/a/", "/a"}, {"/a", "/a"}, {"/a//", "/a/"}});
     checkAll("ExtractFileNameW", ExtractFileNameW,
-        {{"/a/b.mp3", "b.mp3"}, {"b.mp3", "b.mp3"}, {"/a/", ""}, {"/a/c:d\\e", "c:d\\e"}});
+             {{"/a/b.mp3", "b.mp3"}, {"b.mp3", "b.mp3"}, {"/a/", ""}, {"/a/c:d\\e", "c:d\\e"}});
     checkAll("ExtractFileDirW", ExtractFileDirW,
-        {{"/a/b.txt", "/a"}, {"/b.txt", "/"}, {"b.txt", ""}, {"/a//b", "/a//"}});
+             {{"/a/b.txt", "/a"}, {"/b.txt", "/"}, {"b.txt", ""}, {"/a//b", "/a//"}});
     checkAll("ExtractBaseNameW", ExtractBaseNameW, {{"/a/b.c.mp3", "b.c"}, {"/a.b/c", "c"}, {"x", "x"}});
     checkAll("ExtractDriveW", ExtractDriveW, {{"/music", ""}, {"C:\\x", "C:"}});
 }
@@ -120,10 +126,11 @@ TEST(WidePaths, Extensions)
         const char* fileExt;
         const char* ext2;
     };
-    for (const Change& c : {Change{"/a/b.mp3", "ogg", "/a/b.ogg", "/a/b.ogg"},
-             Change{"/a.b/file", ".x", "/a.b/file.x", "/a.x"}, Change{"/a/b", "x", "/a/b.x", "/a/b.x"},
-             Change{"", "x", ".x", ".x"}, Change{"/a/b.mp3", "", "/a/b.mp3", "/a/b.mp3"},
-             Change{"name.", "mp3", "name.mp3", "name..mp3"}}) {
+    for (const Change& c :
+         {Change {"/a/b.mp3", "ogg", "/a/b.ogg", "/a/b.ogg"},
+          Change {"/a.b/file", ".x", "/a.b/file.x", "/a.x"}, Change {"/a/b", "x", "/a/b.x", "/a/b.x"},
+          Change {"", "x", ".x", ".x"}, Change {"/a/b.mp3", "", "/a/b.mp3", "/a/b.mp3"},
+          Change {"name.", "mp3", "name.mp3", "name..mp3"}}) {
         EXPECT_EQ(ChangeFileExtW(S(c.path), S(c.ext)), S(c.fileExt)) << c.path;
         EXPECT_EQ(ChangeExtW(S(c.path), S(c.ext)), S(c.ext2)) << c.path;
     }
@@ -157,14 +164,16 @@ TEST(WidePaths, MakeValidFileName)
         bool allowPath;
         const char* expected;
     };
-    for (const Case& c : {Case{" a:b ", false, "a b"}, Case{"a/b\\c", false, "a b c"}, Case{"AC/DC", true, "AC/DC"},
-             Case{"a\\b", true, "a/b"}, Case{"q?\"*<>|", false, "q"}, Case{"dir/name.", true, "dir/name"},
-             Case{"name.", false, "name."}, Case{"a./b", true, "a/b"}, Case{" ", false, " "},
-             Case{"..", false, ""}, Case{".", false, ""}, Case{"../../etc/passwd", true, "etc/passwd"},
-             Case{"a/../../b", true, "a/b"}, Case{"..\\..\\x", true, "x"}, Case{"...", false, "..."},
-             Case{"\ttab ", false, "\ttab"}}) {
+    for (const Case& c :
+         {Case {" a:b ", false, "a b"}, Case {"a/b\\c", false, "a b c"}, Case {"AC/DC", true, "AC/DC"},
+          Case {"a\\b", true, "a/b"}, Case {"q?\"*<>|", false, "q"}, Case {"dir/name.", true, "dir/name"},
+          Case {"name.", false, "name."}, Case {"a./b", true, "a/b"}, Case {" ", false, " "},
+          Case {"..", false, ""}, Case {".", false, ""}, Case {"../../etc/passwd", true, "etc/passwd"},
+          Case {"a/../../b", true, "a/b"}, Case {"..\\..\\x", true, "x"}, Case {"...", false, "..."},
+          Case {"\ttab ", false, "\ttab"}}) {
         EXPECT_EQ(MakeValidFileName(S(c.name), c.allowPath), S(c.expected)) << c.name << " " << c.allowPath;
-        EXPECT_TRUE(PathStaysInFolder(S("/music"), JoinPath(S("/music"), MakeValidFileName(S(c.name), c.allowPath))))
+        EXPECT_TRUE(
+            PathStaysInFolder(S("/music"), JoinPath(S("/music"), MakeValidFileName(S(c.name), c.allowPath))))
             << c.name;
     }
 }
@@ -185,7 +194,7 @@ TEST(WidePaths, Comparisons)
     EXPECT_TRUE(SamePathW(S("/a/b/"), S("/a/b")));
     EXPECT_FALSE(SamePathW(S("/a/b"), S("/a/bc")));
     EXPECT_FALSE(SamePathW(S("/a/b"), S("/A/B")));  // two different folders here
-    EXPECT_FALSE(SamePathW(S("/"), S("/")));        // below two characters
+    EXPECT_FALSE(SamePathW(S("/"), S("/")));  // below two characters
     EXPECT_TRUE(SamePathW(S("/a/bXX"), S("/a/b"), 4, -1));
     EXPECT_EQ(IndexOfPathW(S("/x/y"), {S("/a"), S("/x/y/"), S("/x/y")}), 1);
     EXPECT_EQ(IndexOfPathW(S("/q"), {S("/a")}), -1);
@@ -245,15 +254,23 @@ TEST(WidePaths, AbsoluteAndRelative)
         const char* destination;
         const char* expected;
     };
-    for (const Rel& c : {Rel{"/m/a", "/m/b/x.mp3", "../b/x.mp3"}, Rel{"/m/a", "/m/a", "."}, Rel{"/m", "", "."},
-             Rel{"", "/m/x", "/m/x"}, Rel{"rel", "/m/x", "/m/x"}, Rel{"/m/a", "/m/a/x.mp3", "x.mp3"},
-             Rel{"/m/a/", "/n/x.mp3", "../../n/x.mp3"}, Rel{"/m", "x.mp3", "/m/x.mp3"}, Rel{"a/b", "a/c", "../c"},
-             Rel{"/M/a", "/m/a/x", "../../m/a/x"}})
-        EXPECT_EQ(RelativePathW(S(c.origin), S(c.destination)), S(c.expected)) << c.origin << " -> " << c.destination;
+    for (const Rel& c :
+         {Rel {"/m/a", "/m/b/x.mp3", "../b/x.mp3"}, Rel {"/m/a", "/m/a", "."}, Rel {"/m", "", "."},
+          Rel {"", "/m/x", "/m/x"}, Rel {"rel", "/m/x", "/m/x"}, Rel {"/m/a", "/m/a/x.mp3", "x.mp3"},
+          Rel {"/m/a/", "/n/x.mp3", "../../n/x.mp3"}, Rel {"/m", "x.mp3", "/m/x.mp3"},
+          Rel {"a/b", "a/c", "../c"}, Rel {"/M/a", "/m/a/x", "../../m/a/x"}})
+        EXPECT_EQ(RelativePathW(S(c.origin), S(c.destination)), S(c.expected))
+            << c.origin << " -> " << c.destination;
 
     checkAll("CanonicalizePathW", CanonicalizePathW,
-        {{"/a/./b/../c", "/a/c"}, {"/../a", "/a"}, {"../a", "../a"}, {"a/../..", ".."}, {"a/..", "."}, {"/a/..", "/"},
-            {"a//b/", "a/b"}, {"../../x", "../../x"}});
+             {{"/a/./b/../c", "/a/c"},
+              {"/../a", "/a"},
+              {"../a", "../a"},
+              {"a/../..", ".."},
+              {"a/..", "."},
+              {"/a/..", "/"},
+              {"a//b/", "a/b"},
+              {"../../x", "../../x"}});
 }
 
 TEST(WidePaths, ShortAndLongNames)

@@ -6,7 +6,10 @@
 
 namespace {
 
-QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+QString q(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 TEST(XmlReader, ElementWithAttributeAndChild)
 {
@@ -109,10 +112,10 @@ TEST(XmlReader, RefusesTooDeepNesting)
 
 TEST(XmlReader, TruncatedAndCorruptedRepliesNeverCrash)
 {
-    const QByteArray reply =
-        "<?xml version=\"1.0\"?><metadata><artist id=\"7\" type=\"Group\"><name>The Silver"
-        " Lanterns</name><!-- c --><tags><tag count=\"3\">rock &amp; roll</tag></tags>"
-        "</artist><empty/></metadata>";
+    const QByteArray reply
+        = "<?xml version=\"1.0\"?><metadata><artist id=\"7\" type=\"Group\"><name>The Silver"
+          " Lanterns</name><!-- c --><tags><tag count=\"3\">rock &amp; roll</tag></tags>"
+          "</artist><empty/></metadata>";
     TXMLNodes nodes;
     ASSERT_EQ(nodes.Parse(reply), 1);
     EXPECT_EQ(nodes.GetByName(q("metadata")).FindChild(q("artist")).FindChild(q("name")).Value,

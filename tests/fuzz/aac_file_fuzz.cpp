@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TMemoryByteStream stream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-  TAACfile aac;
-  if (aac.ReadFromStream(stream)) aac.GetDuration();
-  return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    TMemoryByteStream stream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    TAACfile aac;
+    if (aac.ReadFromStream(stream))
+        aac.GetDuration();
+    return 0;
 }

@@ -5,12 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TMemoryByteStream stream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-  TOggVorbis ogg;
-  if (ogg.ReadFromStream(stream)) {
-    ogg.GetDuration();
-    ogg.GetBitrate();
-  }
-  return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    TMemoryByteStream stream(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    TOggVorbis ogg;
+    if (ogg.ReadFromStream(stream)) {
+        ogg.GetDuration();
+        ogg.GetBitrate();
+    }
+    return 0;
 }

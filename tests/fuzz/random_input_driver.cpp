@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     for (const auto& seed : seeds)
         LLVMFuzzerTestOneInput(seed.data(), seed.size());
 
-    std::mt19937_64 rng(std::random_device{}());
+    std::mt19937_64 rng(std::random_device {}());
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     unsigned long runs = 0;
     while (std::chrono::steady_clock::now() < end) {

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<unsigned char> image(data, data + size);
-  image.resize(size + 4, 0);  // the zero tail of TTrackFileInfo::ReadFromFile
-  TTagM4A tag;
-  tag.ParseBuffer(image.data(), image.data() + size);
-  return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::vector<unsigned char> image(data, data + size);
+    image.resize(size + 4, 0);  // the zero tail of TTrackFileInfo::ReadFromFile
+    TTagM4A tag;
+    tag.ParseBuffer(image.data(), image.data() + size);
+    return 0;
 }

@@ -66,8 +66,8 @@ struct Call {
 Call invoke(IQuenbrixRatings* object, DISPID id, std::vector<VARIANT> args, std::vector<DISPID> named = {})
 {
     std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-    DISPPARAMS params{reversed.data(), named.data(), UINT(reversed.size()), UINT(named.size())};
-    Call call{};
+    DISPPARAMS params {reversed.data(), named.data(), UINT(reversed.size()), UINT(named.size())};
+    Call call {};
     VariantInit(&call.result);
     call.argErr = 99;
     call.hr = object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &call.result, nullptr, &call.argErr);
@@ -78,7 +78,10 @@ Call invoke(IQuenbrixRatings* object, DISPID id, std::vector<VARIANT> args, std:
 
 class QuenbrixRatingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(CreateQuenbrixRatings(nullptr, IID_IQuenbrixRatings, object.out()), S_OK); }
+    void SetUp() override
+    {
+        ASSERT_EQ(CreateQuenbrixRatings(nullptr, IID_IQuenbrixRatings, object.out()), S_OK);
+    }
     Ref<IQuenbrixRatings> object;
 };
 
@@ -217,11 +220,25 @@ TEST_F(QuenbrixRatingsTest, GetIDsOfNamesUsesItsTable)
         HRESULT hr;
         DISPID id;
     } cases[] = {
-        {u"Filename", S_OK, 0}, {u"LOAD", S_OK, 1},       {u"save", S_OK, 2},         {u"get_Filename", S_OK, 3},
-        {u"IsValid", S_OK, 4},  {u"get_isvalid", S_OK, 4}, {u"Artist", S_OK, 0},      {u"Album", S_OK, 1},
-        {u"Track", S_OK, 2},    {u"Song", S_OK, 3},        {u"Rating", S_OK, 4},      {u"GetRating", S_OK, 5},
-        {u"SetRating", S_OK, 6}, {u"Query", S_OK, 2},      {u"pResult", S_OK, 3},     {u"GetNodes", S_OK, 7},
-        {u"pVal", S_OK, 0},     {u"Delete", DISP_E_UNKNOWNNAME, DISPID_UNKNOWN},       {u"", DISP_E_UNKNOWNNAME, DISPID_UNKNOWN},
+        {u"Filename", S_OK, 0},
+        {u"LOAD", S_OK, 1},
+        {u"save", S_OK, 2},
+        {u"get_Filename", S_OK, 3},
+        {u"IsValid", S_OK, 4},
+        {u"get_isvalid", S_OK, 4},
+        {u"Artist", S_OK, 0},
+        {u"Album", S_OK, 1},
+        {u"Track", S_OK, 2},
+        {u"Song", S_OK, 3},
+        {u"Rating", S_OK, 4},
+        {u"GetRating", S_OK, 5},
+        {u"SetRating", S_OK, 6},
+        {u"Query", S_OK, 2},
+        {u"pResult", S_OK, 3},
+        {u"GetNodes", S_OK, 7},
+        {u"pVal", S_OK, 0},
+        {u"Delete", DISP_E_UNKNOWNNAME, DISPID_UNKNOWN},
+        {u"", DISP_E_UNKNOWNNAME, DISPID_UNKNOWN},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
@@ -230,7 +247,8 @@ TEST_F(QuenbrixRatingsTest, GetIDsOfNamesUsesItsTable)
         EXPECT_EQ(object->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), c.hr);
         EXPECT_EQ(id, c.id);
     }
-    LPOLESTR names[] = {const_cast<LPOLESTR>(u"GetRating"), const_cast<LPOLESTR>(u"Nope"), const_cast<LPOLESTR>(u"Track")};
+    LPOLESTR names[]
+        = {const_cast<LPOLESTR>(u"GetRating"), const_cast<LPOLESTR>(u"Nope"), const_cast<LPOLESTR>(u"Track")};
     DISPID ids[3] = {};
     EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 3, 0, ids), DISP_E_UNKNOWNNAME);
     EXPECT_EQ(ids[0], 5);
@@ -245,7 +263,8 @@ TEST_F(QuenbrixRatingsTest, LateBoundCalls)
     EXPECT_EQ(load.hr, S_OK);
     EXPECT_EQ(load.result.vt, VT_EMPTY);
 
-    Call set = invoke(object.p, DISPID_SetRating, {text("Band"), text("Hits"), text("3"), text("Intro"), number(2)});
+    Call set = invoke(object.p, DISPID_SetRating,
+                      {text("Band"), text("Hits"), text("3"), text("Intro"), number(2)});
     EXPECT_EQ(set.hr, S_OK);
 
     VARIANT track;
@@ -258,13 +277,16 @@ TEST_F(QuenbrixRatingsTest, LateBoundCalls)
     EXPECT_EQ(get.result.lVal, 2);
 
     // Song and Track passed by name (rgvarg holds the named ones first: Song, then Track).
-    Call named = invoke(object.p, DISPID_GetRating, {text("Band"), text("Hits"), number(3), text("Intro")}, {3, 2});
+    Call named
+        = invoke(object.p, DISPID_GetRating, {text("Band"), text("Hits"), number(3), text("Intro")}, {3, 2});
     EXPECT_EQ(named.hr, S_OK);
     EXPECT_EQ(named.result.lVal, 2);
-    Call byTrack = invoke(object.p, DISPID_GetRating, {text("Band"), text("Hits"), number(3), text("Unknown")}, {3, 2});
+    Call byTrack = invoke(object.p, DISPID_GetRating,
+                          {text("Band"), text("Hits"), number(3), text("Unknown")}, {3, 2});
     EXPECT_EQ(byTrack.hr, S_OK);
     EXPECT_EQ(byTrack.result.lVal, 2);
-    Call collision = invoke(object.p, DISPID_GetRating, {text("Band"), text("Hits"), text("Intro"), number(3)}, {2});
+    Call collision
+        = invoke(object.p, DISPID_GetRating, {text("Band"), text("Hits"), text("Intro"), number(3)}, {2});
     EXPECT_EQ(collision.hr, DISP_E_PARAMNOTFOUND);
 
     Call valid = invoke(object.p, DISPID_IsValid, {});
@@ -301,19 +323,49 @@ TEST_F(QuenbrixRatingsTest, LateBoundErrors)
         HRESULT hr;
         UINT argErr;
     } cases[] = {
-        {"GetRating with three arguments", DISPID_GetRating, {text("a"), text("b"), number(1)}, {}, DISP_E_BADPARAMCOUNT, 99},
-        {"six arguments", DISPID_SetRating, {number(1), number(1), number(1), number(1), number(1), number(1)}, {}, DISP_E_BADPARAMCOUNT, 99},
-        {"six arguments to an unknown member", 42, {number(1), number(1), number(1), number(1), number(1), number(1)}, {}, DISP_E_BADPARAMCOUNT, 99},
+        {"GetRating with three arguments",
+         DISPID_GetRating,
+         {text("a"), text("b"), number(1)},
+         {},
+         DISP_E_BADPARAMCOUNT,
+         99},
+        {"six arguments",
+         DISPID_SetRating,
+         {number(1), number(1), number(1), number(1), number(1), number(1)},
+         {},
+         DISP_E_BADPARAMCOUNT,
+         99},
+        {"six arguments to an unknown member",
+         42,
+         {number(1), number(1), number(1), number(1), number(1), number(1)},
+         {},
+         DISP_E_BADPARAMCOUNT,
+         99},
         {"unknown member", 8, {}, {}, DISP_E_MEMBERNOTFOUND, 99},
         {"member 0", 0, {}, {}, DISP_E_MEMBERNOTFOUND, 99},
         {"Load without its name", DISPID_Load, {}, {}, DISP_E_BADPARAMCOUNT, 99},
         {"IsValid with an argument", DISPID_IsValid, {number(1)}, {}, DISP_E_BADPARAMCOUNT, 99},
         // rgvarg holds the last argument first: Track is index 1 of four.
-        {"non-numeric Track", DISPID_GetRating, {text("a"), text("b"), text("three"), text("c")}, {}, DISP_E_TYPEMISMATCH, 1},
-        {"null Rating", DISPID_SetRating, {text("a"), text("b"), number(1), text("c"), nullValue}, {}, DISP_E_TYPEMISMATCH, 0},
+        {"non-numeric Track",
+         DISPID_GetRating,
+         {text("a"), text("b"), text("three"), text("c")},
+         {},
+         DISP_E_TYPEMISMATCH,
+         1},
+        {"null Rating",
+         DISPID_SetRating,
+         {text("a"), text("b"), number(1), text("c"), nullValue},
+         {},
+         DISP_E_TYPEMISMATCH,
+         0},
         {"named position out of range", DISPID_Load, {text("x")}, {1}, DISP_E_PARAMNOTFOUND, 0},
         {"negative named position", DISPID_Load, {text("x")}, {-3}, DISP_E_PARAMNOTFOUND, 0},
-        {"two arguments for one position", DISPID_Save, {text("x"), text("y")}, {1, 1}, DISP_E_PARAMNOTFOUND, 1},
+        {"two arguments for one position",
+         DISPID_Save,
+         {text("x"), text("y")},
+         {1, 1},
+         DISP_E_PARAMNOTFOUND,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,5 +379,7 @@ TEST_F(QuenbrixRatingsTest, LateBoundErrors)
     EXPECT_EQ(get.hr, E_FAIL);
     EXPECT_EQ(get.result.vt, VT_I4);
     EXPECT_EQ(get.result.lVal, -2);
-    EXPECT_EQ(object->Invoke(DISPID_IsValid, IID_NULL, 0, DISPATCH_PROPERTYGET, nullptr, nullptr, nullptr, nullptr), E_INVALIDARG);
+    EXPECT_EQ(
+        object->Invoke(DISPID_IsValid, IID_NULL, 0, DISPATCH_PROPERTYGET, nullptr, nullptr, nullptr, nullptr),
+        E_INVALIDARG);
 }

@@ -39,7 +39,8 @@ int rating(const RatingsDocument& doc, const char* artist, const char* album, in
            HRESULT expected = S_OK)
 {
     int value = 99;
-    EXPECT_EQ(doc.GetRating(QString::fromUtf8(artist), QString::fromUtf8(album), track, QString::fromUtf8(song), &value),
+    EXPECT_EQ(doc.GetRating(QString::fromUtf8(artist), QString::fromUtf8(album), track,
+                            QString::fromUtf8(song), &value),
               expected);
     return value;
 }
@@ -65,7 +66,10 @@ TEST(RatingsDocument, MissingFileBecomesTheTemplate)
     const QByteArray bytes = readAll(file);
     EXPECT_EQ(bytes.size(), 78);
     EXPECT_EQ(bytes, QByteArray(RatingsDocument::kEmptyTemplate));
-    EXPECT_EQ(bytes, QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<XML>\r\n\t<Ratings>\r\n\t</Ratings>\r\n</XML>"));
+    EXPECT_EQ(
+        bytes,
+        QByteArray(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<XML>\r\n\t<Ratings>\r\n\t</Ratings>\r\n</XML>"));
     QString nodes = QStringLiteral("x");
     EXPECT_EQ(doc.GetNodes(QString(), QString(), QStringLiteral("*"), &nodes), S_OK);
     EXPECT_EQ(nodes, QString());
@@ -73,8 +77,10 @@ TEST(RatingsDocument, MissingFileBecomesTheTemplate)
 
 TEST_F(RatingsDocumentTest, SongRatingsAreAddedOnceAndChangedInPlace)
 {
-    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 3, QStringLiteral("Intro"), 8), S_OK);
-    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 3, QStringLiteral("Intro"), 6), S_OK);
+    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 3, QStringLiteral("Intro"), 8),
+              S_OK);
+    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 3, QStringLiteral("Intro"), 6),
+              S_OK);
     ASSERT_EQ(doc.SaveFile(QString()), S_OK);
     const QByteArray saved = readAll(file);
     EXPECT_EQ(saved.count("<Artist"), 1);
@@ -88,7 +94,7 @@ TEST_F(RatingsDocumentTest, SongRatingsAreAddedOnceAndChangedInPlace)
     EXPECT_EQ(rating(doc, "Band", "Hits", 0, "Other title", S_FALSE), -2);
     EXPECT_EQ(rating(doc, "Band", "Hits", 4, "Other title", S_FALSE), -2);
     EXPECT_EQ(rating(doc, "Band", "Hits", 0, "", S_FALSE), -2);  // the album has no rating
-    EXPECT_EQ(rating(doc, "Band", "", 0, "", S_FALSE), -2);      // nor the artist
+    EXPECT_EQ(rating(doc, "Band", "", 0, "", S_FALSE), -2);  // nor the artist
     EXPECT_EQ(rating(doc, "Nobody", "Hits", 3, "Intro", S_FALSE), -2);
     EXPECT_EQ(rating(doc, "Band", "Misses", 3, "Intro", S_FALSE), -2);
 }
@@ -96,10 +102,12 @@ TEST_F(RatingsDocumentTest, SongRatingsAreAddedOnceAndChangedInPlace)
 // Rating a song never rates its album, also when its track is 0.
 TEST_F(RatingsDocumentTest, TrackZeroStillRatesTheSong)
 {
-    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 0, QStringLiteral("Intro"), 8), S_OK);
+    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 0, QStringLiteral("Intro"), 8),
+              S_OK);
     EXPECT_EQ(rating(doc, "Band", "Hits", 0, "", S_FALSE), -2);
     EXPECT_EQ(rating(doc, "Band", "Hits", 0, "Intro"), 8);
-    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 0, QStringLiteral("Outro"), 1), S_OK);
+    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 0, QStringLiteral("Outro"), 1),
+              S_OK);
     ASSERT_EQ(doc.SaveFile(QString()), S_OK);
     const QByteArray saved = readAll(file);
     EXPECT_TRUE(saved.contains("<Song T=\"0\" R=\"8\" Name=\"Intro\""));
@@ -111,7 +119,8 @@ TEST_F(RatingsDocumentTest, AlbumAndArtistRatings)
 {
     EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 0, QString(), 2), S_OK);
     EXPECT_EQ(rating(doc, "Band", "Hits", 0, ""), 2);
-    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 5, QStringLiteral("Song"), 3), S_OK);
+    EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 5, QStringLiteral("Song"), 3),
+              S_OK);
     EXPECT_EQ(rating(doc, "Band", "Hits", 0, ""), 2);
     EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 0, QString(), -1), S_OK);
     EXPECT_EQ(rating(doc, "BAND", "hits", 0, ""), -1);
@@ -131,7 +140,9 @@ TEST_F(RatingsDocumentTest, NamesWithSpecialCharactersAreStoredAndFoundAgain)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(doc.SetRating(QString::fromUtf8(c.name), QStringLiteral("Album"), 1, QStringLiteral("Song"), 2), S_OK);
+        ASSERT_EQ(
+            doc.SetRating(QString::fromUtf8(c.name), QStringLiteral("Album"), 1, QStringLiteral("Song"), 2),
+            S_OK);
         EXPECT_EQ(rating(doc, c.name, "Album", 1, "Song"), 2);
         EXPECT_EQ(rating(doc, c.alias, "Album", 1, "Song"), 2);
     }
@@ -168,8 +179,9 @@ TEST_F(RatingsDocumentTest, NamesEndAtAZeroCharacter)
 // that says so: their names survive any number of saves and loads.
 TEST(RatingsDocument, FilesInOtherEncodingsKeepTheirNamesAcrossSaves)
 {
-    const QString body = QStringLiteral("<XML><Ratings><Artist Name=\"Motörhead\"><Album Name=\"Année\" R=\"2\"/>"
-                                        "</Artist></Ratings></XML>");
+    const QString body
+        = QStringLiteral("<XML><Ratings><Artist Name=\"Motörhead\"><Album Name=\"Année\" R=\"2\"/>"
+                         "</Artist></Ratings></XML>");
     QByteArray utf16(reinterpret_cast<const char*>(u"\uFEFF"), 2);
     const QString utf16Text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>") + body;
     utf16 += QByteArray(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2);
@@ -203,7 +215,7 @@ TEST(RatingsDocument, TemplateThatCannotBeWrittenIsNotKept)
     const QString file = path(QStringLiteral("Ratings.xml"));
     RatingsDocument doc;
     ::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
+    rlimit old {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;
     small.rlim_cur = 40;
@@ -217,7 +229,6 @@ TEST(RatingsDocument, TemplateThatCannotBeWrittenIsNotKept)
     ASSERT_EQ(doc.LoadFile(file), S_OK);
     EXPECT_TRUE(doc.IsLoaded());
     EXPECT_EQ(readAll(file), QByteArray(RatingsDocument::kEmptyTemplate));
-
 }
 
 // Names that hold no file fail at once: never a hang on a pipe, never a read of a folder, and
@@ -240,10 +251,11 @@ TEST(RatingsDocument, LoadingSomethingThatIsNotAFileFails)
 TEST(RatingsDocument, ReadsTheOlderRatingAttributeAndNestedContainers)
 {
     const QString file = path(QStringLiteral("old.xml"));
-    writeAll(file, "<?xml version=\"1.0\"?>\n<XML><Library><Ratings>"
-                   "<Artist Name=\"Old\" Rating=\"3\"><Album Name=\"A\" Rating=\"1\" R=\"2\">"
-                   "<Song T=\"1\" Rating=\"-1\" Name=\"S\"/><Song T=\"2\" R=\"x\" Name=\"Bad\"/></Album></Artist>"
-                   "</Ratings></Library></XML>");
+    writeAll(file,
+             "<?xml version=\"1.0\"?>\n<XML><Library><Ratings>"
+             "<Artist Name=\"Old\" Rating=\"3\"><Album Name=\"A\" Rating=\"1\" R=\"2\">"
+             "<Song T=\"1\" Rating=\"-1\" Name=\"S\"/><Song T=\"2\" R=\"x\" Name=\"Bad\"/></Album></Artist>"
+             "</Ratings></Library></XML>");
     RatingsDocument doc;
     ASSERT_EQ(doc.LoadFile(file), S_OK);
     ASSERT_TRUE(doc.IsLoaded());
@@ -279,7 +291,9 @@ TEST_F(RatingsDocumentTest, GetNodesSelectsWithXPath)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
         QString text = QStringLiteral("unchanged");
-        EXPECT_EQ(doc.GetNodes(QString::fromUtf8(c.artist), QString::fromUtf8(c.album), QString::fromUtf8(c.query), &text), c.hr);
+        EXPECT_EQ(doc.GetNodes(QString::fromUtf8(c.artist), QString::fromUtf8(c.album),
+                               QString::fromUtf8(c.query), &text),
+                  c.hr);
         EXPECT_EQ(text, QString::fromUtf8(c.expected));
     }
 }
@@ -288,7 +302,8 @@ TEST(RatingsDocument, LoadsMalformedFilesAsTheirFailure)
 {
     const QByteArray deep = QByteArray("<?xml version=\"1.0\"?><XML><Ratings>")
         + QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) + "</Ratings></XML>";
-    const QByteArray deepOpen = QByteArray("<?xml version=\"1.0\"?><XML>") + QByteArray("<a>").repeated(200000);
+    const QByteArray deepOpen
+        = QByteArray("<?xml version=\"1.0\"?><XML>") + QByteArray("<a>").repeated(200000);
     const QByteArray tmpl(RatingsDocument::kEmptyTemplate);
     const struct {
         const char* what;
@@ -305,7 +320,9 @@ TEST(RatingsDocument, LoadsMalformedFilesAsTheirFailure)
         {"unclosed container", tmpl.left(tmpl.indexOf("</Ratings>")), S_FALSE, false},
         {"deeply nested", deep, S_OK, true},
         {"deeply nested, unclosed", deepOpen, S_FALSE, false},
-        {"undefined entity", QByteArray("<?xml version=\"1.0\"?><XML><Ratings><Artist Name=\"&bad;\"/></Ratings></XML>"), S_OK, true},
+        {"undefined entity",
+         QByteArray("<?xml version=\"1.0\"?><XML><Ratings><Artist Name=\"&bad;\"/></Ratings></XML>"), S_OK,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,8 +332,10 @@ TEST(RatingsDocument, LoadsMalformedFilesAsTheirFailure)
         EXPECT_EQ(doc.LoadFile(file), c.hr);
         EXPECT_EQ(doc.IsLoaded(), c.loaded);
         int value = 0;
-        EXPECT_EQ(doc.GetRating(QStringLiteral("a"), QStringLiteral("b"), 1, QStringLiteral("c"), &value), S_FALSE);
-        EXPECT_EQ(doc.SetRating(QStringLiteral("a"), QStringLiteral("b"), 1, QStringLiteral("c"), 1), c.loaded ? S_OK : E_FAIL);
+        EXPECT_EQ(doc.GetRating(QStringLiteral("a"), QStringLiteral("b"), 1, QStringLiteral("c"), &value),
+                  S_FALSE);
+        EXPECT_EQ(doc.SetRating(QStringLiteral("a"), QStringLiteral("b"), 1, QStringLiteral("c"), 1),
+                  c.loaded ? S_OK : E_FAIL);
         EXPECT_EQ(readAll(file), c.bytes);  // loading never writes
     }
 }
@@ -335,7 +354,8 @@ TEST(RatingsDocument, SavingReplacesTheFileOnlyWhenComplete)
     ASSERT_EQ(doc.SaveFile(b), S_OK);
     EXPECT_EQ(doc.FileName(), b);
     EXPECT_EQ(readAll(a), readAll(b));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("a.xml"), QStringLiteral("b.xml")}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              QStringList({QStringLiteral("a.xml"), QStringLiteral("b.xml")}));
 
     // Failures are reported and destroy nothing: a folder that does not exist, and a name
     // taken by a folder (the finished temporary file cannot replace it).
@@ -344,7 +364,8 @@ TEST(RatingsDocument, SavingReplacesTheFileOnlyWhenComplete)
     ASSERT_TRUE(QDir().mkpath(taken + QStringLiteral("/inside")));
     EXPECT_TRUE(FAILED(doc.SaveFile(taken)));
     EXPECT_TRUE(QFileInfo(taken + QStringLiteral("/inside")).isDir());
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("a.xml"), QStringLiteral("b.xml")}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              QStringList({QStringLiteral("a.xml"), QStringLiteral("b.xml")}));
 }
 
 // A document that holds nothing (never loaded, or its load failed) never overwrites a file.
@@ -380,8 +401,10 @@ TEST(RatingsDocument, FiftyThousandSongsLoadReadAndSave)
         for (int artist = 0; artist < 500; ++artist)
             for (int album = 0; album < 10; ++album)
                 for (int song = 1; song <= 10; ++song)
-                    ASSERT_EQ(doc.SetRating(QStringLiteral("Artist %1").arg(artist), QStringLiteral("Album %1").arg(album),
-                                            song, QStringLiteral("Song %1").arg(song), (artist + album + song) % 5 - 1),
+                    ASSERT_EQ(doc.SetRating(QStringLiteral("Artist %1").arg(artist),
+                                            QStringLiteral("Album %1").arg(album), song,
+                                            QStringLiteral("Song %1").arg(song),
+                                            (artist + album + song) % 5 - 1),
                               S_OK);
         ASSERT_EQ(doc.SaveFile(QString()), S_OK);
     }

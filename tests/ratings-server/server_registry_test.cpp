@@ -51,7 +51,8 @@ TEST(QuillrateServer, RegistersAndIsCreatedThroughTheRegistry)
     ASSERT_NE(registerServer, nullptr);
     ASSERT_NE(unregisterServer, nullptr);
     EXPECT_NE(::dlsym(module, "DllCanUnloadNow"), nullptr);
-    EXPECT_EQ(::dlsym(module, "_ZN9quillrate14RegisterServerERK7QString"), nullptr);  // nothing else leaks out
+    EXPECT_EQ(::dlsym(module, "_ZN9quillrate14RegisterServerERK7QString"),
+              nullptr);  // nothing else leaks out
 
     ASSERT_EQ(registerServer(), S_OK);
     const QString clsidKey = QStringLiteral("CLSID\\{0AFC4538-4D99-4915-A976-8AD51F4D4EB7}");
@@ -64,15 +65,22 @@ TEST(QuillrateServer, RegistersAndIsCreatedThroughTheRegistry)
         {clsidKey, QString(), QStringLiteral("CQuenbrixRatings Object")},
         {clsidKey, QStringLiteral("AppID"), libid},
         {clsidKey + QStringLiteral("\\InprocServer32"), QString(), library},
-        {clsidKey + QStringLiteral("\\InprocServer32"), QStringLiteral("ThreadingModel"), QStringLiteral("both")},
+        {clsidKey + QStringLiteral("\\InprocServer32"), QStringLiteral("ThreadingModel"),
+         QStringLiteral("both")},
         {clsidKey + QStringLiteral("\\ProgID"), QString(), QStringLiteral("Quillrate2.QuenbrixRatings.1")},
-        {clsidKey + QStringLiteral("\\VersionIndependentProgID"), QString(), QStringLiteral("Quillrate2.QuenbrixRatings")},
+        {clsidKey + QStringLiteral("\\VersionIndependentProgID"), QString(),
+         QStringLiteral("Quillrate2.QuenbrixRatings")},
         {clsidKey + QStringLiteral("\\TypeLib"), QString(), libid},
-        {QStringLiteral("Quillrate2.QuenbrixRatings.1\\CLSID"), QString(), QStringLiteral("{0AFC4538-4D99-4915-A976-8AD51F4D4EB7}")},
-        {QStringLiteral("Quillrate2.QuenbrixRatings\\CLSID"), QString(), QStringLiteral("{0AFC4538-4D99-4915-A976-8AD51F4D4EB7}")},
-        {QStringLiteral("Quillrate2.QuenbrixRatings\\CurVer"), QString(), QStringLiteral("Quillrate2.QuenbrixRatings.1")},
-        {QStringLiteral("TypeLib\\") + libid + QStringLiteral("\\1.0"), QString(), QStringLiteral("Quillrate2 1.0 Type Library")},
-        {QStringLiteral("Interface\\{69DD4396-D682-4BF3-86A3-15326840F56E}"), QString(), QStringLiteral("IQuenbrixRatings")},
+        {QStringLiteral("Quillrate2.QuenbrixRatings.1\\CLSID"), QString(),
+         QStringLiteral("{0AFC4538-4D99-4915-A976-8AD51F4D4EB7}")},
+        {QStringLiteral("Quillrate2.QuenbrixRatings\\CLSID"), QString(),
+         QStringLiteral("{0AFC4538-4D99-4915-A976-8AD51F4D4EB7}")},
+        {QStringLiteral("Quillrate2.QuenbrixRatings\\CurVer"), QString(),
+         QStringLiteral("Quillrate2.QuenbrixRatings.1")},
+        {QStringLiteral("TypeLib\\") + libid + QStringLiteral("\\1.0"), QString(),
+         QStringLiteral("Quillrate2 1.0 Type Library")},
+        {QStringLiteral("Interface\\{69DD4396-D682-4BF3-86A3-15326840F56E}"), QString(),
+         QStringLiteral("IQuenbrixRatings")},
         {QStringLiteral("AppID\\") + libid, QString(), QStringLiteral("Quillrate2")},
         {QStringLiteral("AppID\\Quillrate2.DLL"), QStringLiteral("AppID"), libid},
     };
@@ -89,42 +97,54 @@ TEST(QuillrateServer, RegistersAndIsCreatedThroughTheRegistry)
               S_OK);
     ASSERT_EQ(first->Load(Bstr(file)), S_OK);
     EXPECT_EQ(QFileInfo(file).size(), 78);
-    EXPECT_EQ(first->SetRating(Bstr(QStringLiteral("Band")), Bstr(QStringLiteral("Hits")), 3, Bstr(QStringLiteral("Intro")), 3), S_OK);
-    EXPECT_EQ(first->SetRating(Bstr(QStringLiteral("Band")), Bstr(QStringLiteral("Hits")), 0, Bstr(QString()), 1), S_OK);
+    EXPECT_EQ(first->SetRating(Bstr(QStringLiteral("Band")), Bstr(QStringLiteral("Hits")), 3,
+                               Bstr(QStringLiteral("Intro")), 3),
+              S_OK);
+    EXPECT_EQ(
+        first->SetRating(Bstr(QStringLiteral("Band")), Bstr(QStringLiteral("Hits")), 0, Bstr(QString()), 1),
+        S_OK);
     ASSERT_EQ(first->Save(Bstr(QString())), S_OK);
     EXPECT_EQ(first->Release(), 0u);
 
     // Created by ProgID in a second object: the saved ratings are there.
-    CLSID clsid{};
+    CLSID clsid {};
     ASSERT_EQ(CLSIDFromProgID(QStringLiteral("Quillrate2.QuenbrixRatings.1"), &clsid), S_OK);
     EXPECT_EQ(clsid, CLSID_CQuenbrixRatings);
-    clsid = CLSID{};
+    clsid = CLSID {};
     ASSERT_EQ(CLSIDFromProgID(QStringLiteral("Quillrate2.QuenbrixRatings"), &clsid), S_OK);
     EXPECT_EQ(clsid, CLSID_CQuenbrixRatings);
     IDispatch* second = nullptr;
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, reinterpret_cast<void**>(&second)), S_OK);
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(&second)),
+              S_OK);
     IQuenbrixRatings* ratings = nullptr;
     ASSERT_EQ(second->QueryInterface(IID_IQuenbrixRatings, reinterpret_cast<void**>(&ratings)), S_OK);
     second->Release();
     ASSERT_EQ(ratings->Load(Bstr(file)), S_OK);
     std::int32_t rating = 0;
-    EXPECT_EQ(ratings->GetRating(Bstr(QStringLiteral("band")), Bstr(QStringLiteral("hits")), 3, Bstr(QStringLiteral("intro")), &rating), S_OK);
+    EXPECT_EQ(ratings->GetRating(Bstr(QStringLiteral("band")), Bstr(QStringLiteral("hits")), 3,
+                                 Bstr(QStringLiteral("intro")), &rating),
+              S_OK);
     EXPECT_EQ(rating, 3);
-    EXPECT_EQ(ratings->GetRating(Bstr(QStringLiteral("Band")), Bstr(QStringLiteral("Hits")), 7, Bstr(QString()), &rating), S_OK);
+    EXPECT_EQ(ratings->GetRating(Bstr(QStringLiteral("Band")), Bstr(QStringLiteral("Hits")), 7,
+                                 Bstr(QString()), &rating),
+              S_OK);
     EXPECT_EQ(rating, 1);
     EXPECT_EQ(ratings->Release(), 0u);
 
     CoFreeUnusedLibraries();
     ASSERT_EQ(unregisterServer(), S_OK);
     void* object = nullptr;
-    EXPECT_EQ(CoCreateInstance(CLSID_CQuenbrixRatings, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CoCreateInstance(CLSID_CQuenbrixRatings, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+              REGDB_E_CLASSNOTREG);
     EXPECT_EQ(CLSIDFromProgID(QStringLiteral("Quillrate2.QuenbrixRatings.1"), &clsid), CO_E_CLASSSTRING);
     // Everything written is gone again; the parents and "AppID" itself stay.
     EXPECT_EQ(subKeys(QStringLiteral("CLSID")), QStringList());
     EXPECT_EQ(subKeys(QStringLiteral("TypeLib")), QStringList());
     EXPECT_EQ(subKeys(QStringLiteral("Interface")), QStringList());
     EXPECT_EQ(subKeys(QStringLiteral("AppID")), QStringList());
-    EXPECT_EQ(subKeys(QString()), QStringList({QStringLiteral("AppID"), QStringLiteral("CLSID"),
-                                               QStringLiteral("Interface"), QStringLiteral("TypeLib")}));
+    EXPECT_EQ(subKeys(QString()),
+              QStringList({QStringLiteral("AppID"), QStringLiteral("CLSID"), QStringLiteral("Interface"),
+                           QStringLiteral("TypeLib")}));
     ::dlclose(module);
 }

@@ -90,7 +90,8 @@ TEST(Corpus, WellFormedMp3sGiveTheirTags)
         {"silence-44-s-v1.mp3", "piman", "Silence", "Quod Libet Test Data", 2, "2004", 4},
         {"id3v22-test.mp3", "Anais Mitchell", "cosmic american", "Hymns for the Exiled", 3, "2004", 0},
         {"id3v1v2-combined.mp3", "Anais Mitchell", "cosmic american", "Hymns for the Exiled", 3, "2004", 0},
-        {"vbri.mp3", "Basshunter", "I Can Walk On Water I Can Fly", "I Can Walk On Water I Can Fly", 1, "2007", 222},
+        {"vbri.mp3", "Basshunter", "I Can Walk On Water I Can Fly", "I Can Walk On Water I Can Fly", 1,
+         "2007", 222},
         {"apev2-lyricsv2.mp3", "Auth", "A song", "A song    EP", 0, "0", 211},
         {"xing.mp3", "", "", "", 0, "", 2},
         {"silence-44-s-mpeg2.mp3", "", "", "", 0, "", 4},
@@ -101,7 +102,8 @@ TEST(Corpus, WellFormedMp3sGiveTheirTags)
          "aaaaaaaaaaaaaaaaaaaaaaa vvvvvvvvvvvvvvvvveeeeeerrrrrrrrrrrrrrrryyyyyyyyyyyyy "
          "loooooooooooooooooooooooooooooonnnnnnggggggggggggg artist name",
          "aaaaaaaaaaaaaaaaaaaaaaa vvvvvvvvvvvvvvvvveeeeeerrrrrrrrrrrrrrrryyyyyyyyyyyyy "
-         "loooooooooooooooooooooooooooooonnnnnnggggggggggggg ttttttttttttttttiiiiiiiiiiiiiittttttttttllllllllllllllleeeeeeeeeeeeeeeeeee",
+         "loooooooooooooooooooooooooooooonnnnnnggggggggggggg "
+         "ttttttttttttttttiiiiiiiiiiiiiittttttttttllllllllllllllleeeeeeeeeeeeeeeeeee",
          "", 0, "", 4},
         // Untagged files of four frames, counted by a Xing or "Info" header: 0.1 s.
         {"lame.mp3", "", "", "", 0, "", 0},

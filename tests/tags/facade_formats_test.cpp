@@ -13,150 +13,164 @@ using namespace tagtest;
 
 namespace {
 
-std::unique_ptr<TMP3Tag> Read(const QString& path) {
-  const QFileInfo info(path);
-  return std::unique_ptr<TMP3Tag>(ReadTagFromFile(path, false, 0, info.size(), 0));
+std::unique_ptr<TMP3Tag> Read(const QString& path)
+{
+    const QFileInfo info(path);
+    return std::unique_ptr<TMP3Tag>(ReadTagFromFile(path, false, 0, info.size(), 0));
 }
 
-QStringList Meta(std::initializer_list<const char*> pairs) {
-  QStringList args;
-  for (const char* p : pairs) args << QStringLiteral("-metadata") << QString::fromUtf8(p);
-  return args;
+QStringList Meta(std::initializer_list<const char*> pairs)
+{
+    QStringList args;
+    for (const char* p : pairs)
+        args << QStringLiteral("-metadata") << QString::fromUtf8(p);
+    return args;
 }
 
 }  // namespace
 
-TEST(FacadeFormats, OggThroughReadTagFromFile) {
-  const QString path = OggTone(QStringLiteral("facade.ogg"), 12,
-                               {QStringLiteral("-c"), QStringLiteral("TITLE=05 - Song"), QStringLiteral("-c"),
-                                QStringLiteral("ARTIST=Band"), QStringLiteral("-c"), QStringLiteral("ALBUM=Disc"),
-                                QStringLiteral("-c"), QStringLiteral("TRACKNUMBER=5/9"), QStringLiteral("-c"),
-                                QStringLiteral("DATE=1990"), QStringLiteral("-c"), QStringLiteral("GENRE=Rock")});
-  ASSERT_GE(QFileInfo(path).size(), 30000);
-  const auto tag = Read(path);
-  ASSERT_NE(tag, nullptr);
-  EXPECT_TRUE(tag->Valid);
-  EXPECT_EQ(tag->Title, QStringLiteral("Song"));
-  EXPECT_EQ(tag->Artist, QStringLiteral("Band"));
-  EXPECT_EQ(tag->Album, QStringLiteral("Disc"));
-  EXPECT_EQ(tag->TrackNumber, 5);
-  EXPECT_EQ(tag->Year, QStringLiteral("1990"));
-  EXPECT_EQ(tag->GenreText, QStringLiteral("Rock"));  // the Ogg branch keeps the genre as text
-  EXPECT_EQ(tag->GenreIndex, 255u);
-  EXPECT_EQ(tag->Duration, 12u);
-  EXPECT_TRUE(tag->BitrateText.startsWith(QLatin1Char('v')));
-  EXPECT_TRUE(tag->HasID3v1);
-  EXPECT_FALSE(tag->HasID3v2);
-}
-
-TEST(FacadeFormats, FlacTrackOfTotalAndGenreText) {
-  const QString path = FlacTone(QStringLiteral("facade.flac"), 2,
-                                {QStringLiteral("-T"), QStringLiteral("TRACKNUMBER=02/10"), QStringLiteral("-T"),
-                                 QStringLiteral("ARTIST=Band"), QStringLiteral("-T"), QStringLiteral("GENRE=Jazz")});
-  TMP3Tag tag;
-  tag.LoadFromFile(path);
-  EXPECT_TRUE(tag.Valid);
-  EXPECT_EQ(tag.TrackNumber, 2);
-  EXPECT_EQ(tag.Artist, QStringLiteral("Band"));
-  EXPECT_EQ(tag.GenreText, QStringLiteral("Jazz"));
-  EXPECT_EQ(tag.Duration, 2u);
-  EXPECT_GT(tag.Bitrate, 0u);
-  EXPECT_FALSE(tag.HasID3v1);
-}
-
-TEST(FacadeFormats, WmaArtistFallbacksRatingAndGenreIndex) {
-  const QString path = FfmpegTone(QStringLiteral("facade.wma"), 3,
-                                  QStringList{QStringLiteral("-c:a"), QStringLiteral("wmav2")} +
-                                      Meta({"title=Tone", "artist=???", "album=Record", "genre=rock", "comment=Note"}));
-  auto editor = wmf::WMCreateEditor();
-  ASSERT_TRUE(editor->Open(path));
-  ASSERT_TRUE(editor->AddAttribute(0, QStringLiteral("WM/AlbumArtist"), wmf::AttributeType::String,
-                                   wmf::TextValue(QStringLiteral("Album Band"))));
-  QByteArray rating("\x32\0\0\0", 4);  // 50
-  ASSERT_TRUE(editor->AddAttribute(0, QStringLiteral("WM/SharedUserRating"), wmf::AttributeType::Dword, rating));
-  ASSERT_TRUE(editor->Flush());
-
-  TMP3Tag tag;
-  tag.LoadFromFile(path);
-  ASSERT_TRUE(tag.Valid);
-  EXPECT_EQ(tag.Artist, QStringLiteral("Album Band"));
-  EXPECT_EQ(tag.Title, QStringLiteral("Tone"));
-  EXPECT_EQ(tag.Album, QStringLiteral("Record"));
-  EXPECT_EQ(tag.Comment, QStringLiteral("Note"));
-  EXPECT_EQ(tag.GenreIndex, 17u);
-  EXPECT_TRUE(tag.GenreText.isEmpty());
-  EXPECT_EQ(tag.Rating, 3u);
-  EXPECT_EQ(tag.Duration, 3u);
-  EXPECT_TRUE(tag.HasID3v2);
-}
-
-TEST(FacadeFormats, M4aTagsAndLengthFromTheMovieHeader) {
-  const QString path = FfmpegTone(QStringLiteral("facade.m4a"), 4,
-                                  QStringList{QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-movflags"),
-                                              QStringLiteral("+faststart")} +
-                                      Meta({"title=Café", "artist=Band", "album=Disc", "track=7/12", "date=2011",
-                                            "genre=Pop"}));
-  TMP3Tag tag;
-  tag.LoadFromFile(path);
-  ASSERT_TRUE(tag.Valid);
-  EXPECT_EQ(tag.Title, QStringLiteral("Café"));
-  EXPECT_EQ(tag.Artist, QStringLiteral("Band"));
-  EXPECT_EQ(tag.Album, QStringLiteral("Disc"));
-  EXPECT_EQ(tag.TrackNumber, 7);
-  EXPECT_EQ(tag.Year, QStringLiteral("2011"));
-  EXPECT_EQ(tag.GenreIndex, 13u);  // "Pop" through the genre step
-  EXPECT_EQ(tag.Duration, 4u);
-  EXPECT_GT(tag.Bitrate, 0u);
-}
-
-TEST(FacadeFormats, AacWithId3v2AndAc3InAnAacFile) {
-  const QString adts = FfmpegTone(QStringLiteral("facade.aac"), 3,
-                                  QStringList{QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-write_id3v2"),
-                                              QStringLiteral("1")} +
-                                      Meta({"title=Tagged", "artist=Band"}));
-  TMP3Tag tag;
-  tag.LoadFromFile(adts);
-  ASSERT_TRUE(tag.Valid);
-  EXPECT_EQ(tag.Title, QStringLiteral("Tagged"));
-  EXPECT_TRUE(tag.HasID3v2);
-  EXPECT_NEAR(double(tag.Duration), 3.0, 1.0);
-
-  const QString ac3Source = FfmpegTone(QStringLiteral("facade-src.ac3"), 3,
-                                       {QStringLiteral("-c:a"), QStringLiteral("ac3"), QStringLiteral("-b:a"),
-                                        QStringLiteral("192k")});
-  const QString ac3 = PrivateCopy(ac3Source, QStringLiteral("ac3-inside.aac"));
-  TMP3Tag fallback;
-  fallback.LoadFromFile(ac3);
-  EXPECT_EQ(fallback.Bitrate, 192u);
-  EXPECT_EQ(fallback.Duration, 3u);
-}
-
-TEST(FacadeFormats, DamagedFilesOfEveryTypeGiveNoUsableRecord) {
-  const QByteArray junk(40000, '\x5A');
-  for (const char* name : {"junk.ogg", "junk.wma", "junk.flac"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(Read(WriteFile(QString::fromLatin1(name), junk)), nullptr);
-  }
-  // An "aac" or "m4a" file the AAC reader could read counts as usable (its length would come
-  // from the decoder), but nothing is made up for it.
-  for (const char* name : {"junk.m4a", "junk.aac"}) {
-    SCOPED_TRACE(name);
-    const auto tag = Read(WriteFile(QString::fromLatin1(name), junk));
+TEST(FacadeFormats, OggThroughReadTagFromFile)
+{
+    const QString path
+        = OggTone(QStringLiteral("facade.ogg"), 12,
+                  {QStringLiteral("-c"), QStringLiteral("TITLE=05 - Song"), QStringLiteral("-c"),
+                   QStringLiteral("ARTIST=Band"), QStringLiteral("-c"), QStringLiteral("ALBUM=Disc"),
+                   QStringLiteral("-c"), QStringLiteral("TRACKNUMBER=5/9"), QStringLiteral("-c"),
+                   QStringLiteral("DATE=1990"), QStringLiteral("-c"), QStringLiteral("GENRE=Rock")});
+    ASSERT_GE(QFileInfo(path).size(), 30000);
+    const auto tag = Read(path);
     ASSERT_NE(tag, nullptr);
-    EXPECT_TRUE(tag->Title.isEmpty());
-    EXPECT_EQ(tag->Duration, 0u);
-  }
+    EXPECT_TRUE(tag->Valid);
+    EXPECT_EQ(tag->Title, QStringLiteral("Song"));
+    EXPECT_EQ(tag->Artist, QStringLiteral("Band"));
+    EXPECT_EQ(tag->Album, QStringLiteral("Disc"));
+    EXPECT_EQ(tag->TrackNumber, 5);
+    EXPECT_EQ(tag->Year, QStringLiteral("1990"));
+    EXPECT_EQ(tag->GenreText, QStringLiteral("Rock"));  // the Ogg branch keeps the genre as text
+    EXPECT_EQ(tag->GenreIndex, 255u);
+    EXPECT_EQ(tag->Duration, 12u);
+    EXPECT_TRUE(tag->BitrateText.startsWith(QLatin1Char('v')));
+    EXPECT_TRUE(tag->HasID3v1);
+    EXPECT_FALSE(tag->HasID3v2);
 }
 
-TEST(FacadeFormats, WavLengthComesFromTheAudioProbe) {
-  const QString path = PrivateCopy(ToneWav(3), QStringLiteral("tone.wav"));
-  const auto tag = Read(path);
-  ASSERT_NE(tag, nullptr);
-  EXPECT_TRUE(tag->NoTag);
-  EXPECT_EQ(tag->Duration, 3u);
-  EXPECT_EQ(tag->BitrateText, QString::number(tag->Bitrate));
-  EXPECT_NEAR(double(tag->Bitrate), 44100.0 * 4 * 8 / 1024, 5.0);
-  TMP3Tag small;
-  small.LoadFromFile(WriteFile(QStringLiteral("small.wav"), ReadAll(path).left(19999)));
-  EXPECT_FALSE(small.Valid);
+TEST(FacadeFormats, FlacTrackOfTotalAndGenreText)
+{
+    const QString path
+        = FlacTone(QStringLiteral("facade.flac"), 2,
+                   {QStringLiteral("-T"), QStringLiteral("TRACKNUMBER=02/10"), QStringLiteral("-T"),
+                    QStringLiteral("ARTIST=Band"), QStringLiteral("-T"), QStringLiteral("GENRE=Jazz")});
+    TMP3Tag tag;
+    tag.LoadFromFile(path);
+    EXPECT_TRUE(tag.Valid);
+    EXPECT_EQ(tag.TrackNumber, 2);
+    EXPECT_EQ(tag.Artist, QStringLiteral("Band"));
+    EXPECT_EQ(tag.GenreText, QStringLiteral("Jazz"));
+    EXPECT_EQ(tag.Duration, 2u);
+    EXPECT_GT(tag.Bitrate, 0u);
+    EXPECT_FALSE(tag.HasID3v1);
+}
+
+TEST(FacadeFormats, WmaArtistFallbacksRatingAndGenreIndex)
+{
+    const QString path
+        = FfmpegTone(QStringLiteral("facade.wma"), 3,
+                     QStringList {QStringLiteral("-c:a"), QStringLiteral("wmav2")}
+                         + Meta({"title=Tone", "artist=???", "album=Record", "genre=rock", "comment=Note"}));
+    auto editor = wmf::WMCreateEditor();
+    ASSERT_TRUE(editor->Open(path));
+    ASSERT_TRUE(editor->AddAttribute(0, QStringLiteral("WM/AlbumArtist"), wmf::AttributeType::String,
+                                     wmf::TextValue(QStringLiteral("Album Band"))));
+    QByteArray rating("\x32\0\0\0", 4);  // 50
+    ASSERT_TRUE(
+        editor->AddAttribute(0, QStringLiteral("WM/SharedUserRating"), wmf::AttributeType::Dword, rating));
+    ASSERT_TRUE(editor->Flush());
+
+    TMP3Tag tag;
+    tag.LoadFromFile(path);
+    ASSERT_TRUE(tag.Valid);
+    EXPECT_EQ(tag.Artist, QStringLiteral("Album Band"));
+    EXPECT_EQ(tag.Title, QStringLiteral("Tone"));
+    EXPECT_EQ(tag.Album, QStringLiteral("Record"));
+    EXPECT_EQ(tag.Comment, QStringLiteral("Note"));
+    EXPECT_EQ(tag.GenreIndex, 17u);
+    EXPECT_TRUE(tag.GenreText.isEmpty());
+    EXPECT_EQ(tag.Rating, 3u);
+    EXPECT_EQ(tag.Duration, 3u);
+    EXPECT_TRUE(tag.HasID3v2);
+}
+
+TEST(FacadeFormats, M4aTagsAndLengthFromTheMovieHeader)
+{
+    const QString path = FfmpegTone(
+        QStringLiteral("facade.m4a"), 4,
+        QStringList {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-movflags"),
+                     QStringLiteral("+faststart")}
+            + Meta({"title=Café", "artist=Band", "album=Disc", "track=7/12", "date=2011", "genre=Pop"}));
+    TMP3Tag tag;
+    tag.LoadFromFile(path);
+    ASSERT_TRUE(tag.Valid);
+    EXPECT_EQ(tag.Title, QStringLiteral("Café"));
+    EXPECT_EQ(tag.Artist, QStringLiteral("Band"));
+    EXPECT_EQ(tag.Album, QStringLiteral("Disc"));
+    EXPECT_EQ(tag.TrackNumber, 7);
+    EXPECT_EQ(tag.Year, QStringLiteral("2011"));
+    EXPECT_EQ(tag.GenreIndex, 13u);  // "Pop" through the genre step
+    EXPECT_EQ(tag.Duration, 4u);
+    EXPECT_GT(tag.Bitrate, 0u);
+}
+
+TEST(FacadeFormats, AacWithId3v2AndAc3InAnAacFile)
+{
+    const QString adts = FfmpegTone(QStringLiteral("facade.aac"), 3,
+                                    QStringList {QStringLiteral("-c:a"), QStringLiteral("aac"),
+                                                 QStringLiteral("-write_id3v2"), QStringLiteral("1")}
+                                        + Meta({"title=Tagged", "artist=Band"}));
+    TMP3Tag tag;
+    tag.LoadFromFile(adts);
+    ASSERT_TRUE(tag.Valid);
+    EXPECT_EQ(tag.Title, QStringLiteral("Tagged"));
+    EXPECT_TRUE(tag.HasID3v2);
+    EXPECT_NEAR(double(tag.Duration), 3.0, 1.0);
+
+    const QString ac3Source = FfmpegTone(
+        QStringLiteral("facade-src.ac3"), 3,
+        {QStringLiteral("-c:a"), QStringLiteral("ac3"), QStringLiteral("-b:a"), QStringLiteral("192k")});
+    const QString ac3 = PrivateCopy(ac3Source, QStringLiteral("ac3-inside.aac"));
+    TMP3Tag fallback;
+    fallback.LoadFromFile(ac3);
+    EXPECT_EQ(fallback.Bitrate, 192u);
+    EXPECT_EQ(fallback.Duration, 3u);
+}
+
+TEST(FacadeFormats, DamagedFilesOfEveryTypeGiveNoUsableRecord)
+{
+    const QByteArray junk(40000, '\x5A');
+    for (const char* name : {"junk.ogg", "junk.wma", "junk.flac"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Read(WriteFile(QString::fromLatin1(name), junk)), nullptr);
+    }
+    // An "aac" or "m4a" file the AAC reader could read counts as usable (its length would come
+    // from the decoder), but nothing is made up for it.
+    for (const char* name : {"junk.m4a", "junk.aac"}) {
+        SCOPED_TRACE(name);
+        const auto tag = Read(WriteFile(QString::fromLatin1(name), junk));
+        ASSERT_NE(tag, nullptr);
+        EXPECT_TRUE(tag->Title.isEmpty());
+        EXPECT_EQ(tag->Duration, 0u);
+    }
+}
+
+TEST(FacadeFormats, WavLengthComesFromTheAudioProbe)
+{
+    const QString path = PrivateCopy(ToneWav(3), QStringLiteral("tone.wav"));
+    const auto tag = Read(path);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_TRUE(tag->NoTag);
+    EXPECT_EQ(tag->Duration, 3u);
+    EXPECT_EQ(tag->BitrateText, QString::number(tag->Bitrate));
+    EXPECT_NEAR(double(tag->Bitrate), 44100.0 * 4 * 8 / 1024, 5.0);
+    TMP3Tag small;
+    small.LoadFromFile(WriteFile(QStringLiteral("small.wav"), ReadAll(path).left(19999)));
+    EXPECT_FALSE(small.Valid);
 }

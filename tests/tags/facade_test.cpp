@@ -39,9 +39,11 @@ std::unique_ptr<TMP3Tag> ReadFile(const QString& path, bool useFileName = false)
 
 TEST(AudioTypes, ExtensionsAndHttpPaths)
 {
-    const struct { const char* path; int type; } cases[] = {
-        {"/m/a.mp3", 0}, {"/m/a.OGG", 1}, {"/m/a.wma", 2}, {"/m/a.Flac", 3}, {"/m/a.aac", 4},
-        {"/m/a.m4a", 5}, {"/m/a.wav", 6}, {"/m/a.mp4", -1}, {"/m/mp3", -1}, {"/m.mp3/a", -1}};
+    const struct {
+        const char* path;
+        int type;
+    } cases[] = {{"/m/a.mp3", 0}, {"/m/a.OGG", 1}, {"/m/a.wma", 2},  {"/m/a.Flac", 3}, {"/m/a.aac", 4},
+                 {"/m/a.m4a", 5}, {"/m/a.wav", 6}, {"/m/a.mp4", -1}, {"/m/mp3", -1},   {"/m.mp3/a", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(AudioFileType(QString::fromLatin1(c.path)), c.type) << c.path;
     EXPECT_TRUE(IsSupportedAudioExt(QStringLiteral("MP3")));
@@ -52,12 +54,18 @@ TEST(AudioTypes, ExtensionsAndHttpPaths)
 
 TEST(TagText, CleanAndLeadingTrackNumbers)
 {
-    EXPECT_EQ(CleanTagText(QString::fromUtf8("  a\x01" "b\r\nc\xC3\xBF ")), "a b\r\nc");
-    const struct { const char* in; bool any; bool removed; const char* out; } cases[] = {
-        {"03 - Intro", false, true, "Intro"},  {"1.Intro", true, true, "Intro"},
-        {"1.Intro", false, false, "1.Intro"},  {"12345 - X", false, false, "12345 - X"},
-        {"01 Intro", false, false, "01 Intro"}, {"01 Intro", true, true, "Intro"},
-        {"A1 - x", false, false, "A1 - x"},    {"  7-Seven ", false, true, "Seven"}};
+    EXPECT_EQ(CleanTagText(QString::fromUtf8("  a\x01"
+                                             "b\r\nc\xC3\xBF ")),
+              "a b\r\nc");
+    const struct {
+        const char* in;
+        bool any;
+        bool removed;
+        const char* out;
+    } cases[] = {{"03 - Intro", false, true, "Intro"},   {"1.Intro", true, true, "Intro"},
+                 {"1.Intro", false, false, "1.Intro"},   {"12345 - X", false, false, "12345 - X"},
+                 {"01 Intro", false, false, "01 Intro"}, {"01 Intro", true, true, "Intro"},
+                 {"A1 - x", false, false, "A1 - x"},     {"  7-Seven ", false, true, "Seven"}};
     for (const auto& c : cases) {
         QString text = QString::fromLatin1(c.in);
         EXPECT_EQ(RemoveLeadingTrackNumber(text, c.any), c.removed) << c.in;
@@ -70,9 +78,11 @@ TEST(TagGenres, Table)
 {
     // The facade's table shares the ID3v1 names up to 125 but keeps its own spelling at 123,
     // ends with an empty 126, and knows none of the later Winamp names.
-    const struct { const char* name; int index; } lookups[] = {
-        {"rock", 17},       {"Dance Hall", 125}, {"Acapella", 123}, {"A capella", 255},
-        {"Drum Solo", 122}, {"Euro-House", 124}, {"Goa", 255},      {"Synthpop", 255}};
+    const struct {
+        const char* name;
+        int index;
+    } lookups[] = {{"rock", 17},       {"Dance Hall", 125}, {"Acapella", 123}, {"A capella", 255},
+                   {"Drum Solo", 122}, {"Euro-House", 124}, {"Goa", 255},      {"Synthpop", 255}};
     for (const auto& c : lookups)
         EXPECT_EQ(GenreIndexOf(QString::fromLatin1(c.name), 255), c.index) << c.name;
     EXPECT_EQ(GenreIndexOf(QString(), 7), 7);
@@ -94,13 +104,14 @@ TEST(Facade, SizeFloorAndSystemFolders)
     const QString exact = tagfix::WriteFile(QStringLiteral("floor/exact.mp3"), tagged.left(30000));
     EXPECT_NE(ReadFile(exact), nullptr);
     EXPECT_EQ(ReadTagFromFile(QStringLiteral("/recycler/x.mp3"), false, 0, 50000, 0), nullptr);
-    EXPECT_EQ(ReadTagFromFile(QStringLiteral("/System Volume Information/x.mp3"), false, 0, 50000, 0), nullptr);
+    EXPECT_EQ(ReadTagFromFile(QStringLiteral("/System Volume Information/x.mp3"), false, 0, 50000, 0),
+              nullptr);
 }
 
 TEST(Facade, FileFilterLines)
 {
     const QByteArray tagged = V2Tag("T", "A") + Frames();
-    gFileFilterList = QStringList{QStringLiteral("sample")};
+    gFileFilterList = QStringList {QStringLiteral("sample")};
     const QString filtered = tagfix::WriteFile(QStringLiteral("filter/my sample.mp3"), tagged);
     const QString twelve = tagfix::WriteFile(QStringLiteral("filter/sampleAB.mp3"), tagged);
     EXPECT_EQ(ReadFile(filtered), nullptr);
@@ -111,13 +122,13 @@ TEST(Facade, FileFilterLines)
 
 TEST(Facade, TaggedMp3)
 {
-    QByteArray extra = tagfix::Id3v2Frame(3, "TALB", tagfix::TextData(0, "Album")) +
-                       tagfix::Id3v2Frame(3, "TRCK", tagfix::TextData(0, "3/9")) +
-                       tagfix::Id3v2Frame(3, "TYER", tagfix::TextData(0, "2003")) +
-                       tagfix::Id3v2Frame(3, "TCON", tagfix::TextData(0, "(17)"));
+    QByteArray extra = tagfix::Id3v2Frame(3, "TALB", tagfix::TextData(0, "Album"))
+        + tagfix::Id3v2Frame(3, "TRCK", tagfix::TextData(0, "3/9"))
+        + tagfix::Id3v2Frame(3, "TYER", tagfix::TextData(0, "2003"))
+        + tagfix::Id3v2Frame(3, "TCON", tagfix::TextData(0, "(17)"));
     const QString path = tagfix::WriteFile(QStringLiteral("tagged/song.mp3"),
-                                           V2Tag("01 - Title\x01", "  Artist ", extra) + Frames() +
-                                               tagfix::Id3v1Record("v1", "v1", "v1", "1999", "", 0, 0));
+                                           V2Tag("01 - Title\x01", "  Artist ", extra) + Frames()
+                                               + tagfix::Id3v1Record("v1", "v1", "v1", "1999", "", 0, 0));
     auto tag = ReadFile(path);
     ASSERT_NE(tag, nullptr);
     EXPECT_TRUE(tag->Valid);
@@ -143,10 +154,16 @@ TEST(Facade, Mp3AudioPropertiesAndBitrateText)
 {
     // Xing: 1,000 frames of 300 bytes on average at 44.1 kHz give 92 kbit/s and 26.1 s; the
     // same counts in an "Info" header (a constant-bitrate file) give the length but no "v".
-    const struct { const char* name; QByteArray audio; const char* bitrateText; uint32_t duration; } cases[] = {
-        {"cbr", Frames(), "128", 3},
-        {"xing", tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 1000, 300000) + Frames(4), "v92", 26},
-        {"vbri", tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 1000, 300000, true) + Frames(4), "v92", 26}};
+    const struct {
+        const char* name;
+        QByteArray audio;
+        const char* bitrateText;
+        uint32_t duration;
+    } cases[]
+        = {{"cbr", Frames(), "128", 3},
+           {"xing", tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 1000, 300000) + Frames(4), "v92", 26},
+           {"vbri", tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 1000, 300000, true) + Frames(4), "v92",
+            26}};
     for (const auto& c : cases) {
         const QString path = tagfix::WriteFile(QStringLiteral("audio/%1.mp3").arg(QLatin1String(c.name)),
                                                V2Tag("T", "A") + c.audio);
@@ -166,10 +183,14 @@ TEST(Facade, Mp3AudioPropertiesAndBitrateText)
 
 TEST(Facade, GenreStep)
 {
-    const struct { const char* tcon; uint32_t index; const char* text; } cases[] = {
-        {"rock", 17, ""}, {"Nu Sound", 255, "Nu Sound"}, {"(17)", 17, ""}, {"(RX)", 255, ""}};
+    const struct {
+        const char* tcon;
+        uint32_t index;
+        const char* text;
+    } cases[] = {{"rock", 17, ""}, {"Nu Sound", 255, "Nu Sound"}, {"(17)", 17, ""}, {"(RX)", 255, ""}};
     for (const auto& c : cases) {
-        const QString path = tagfix::WriteFile(QStringLiteral("genre/g.mp3"),
+        const QString path = tagfix::WriteFile(
+            QStringLiteral("genre/g.mp3"),
             V2Tag("T", "A", tagfix::Id3v2Frame(3, "TCON", tagfix::TextData(0, c.tcon))) + Frames());
         auto tag = ReadFile(path);
         ASSERT_NE(tag, nullptr);
@@ -226,8 +247,8 @@ TEST(Facade, VariousArtistsTitleIsSplit)
     EXPECT_EQ(tag->Artist, "Singer Name");
     EXPECT_EQ(tag->Title, "Song Title");
 
-    const QString shortParts = tagfix::WriteFile(QStringLiteral("various/w.mp3"),
-                                                 V2Tag("Abc - Song Title", "Various") + Frames());
+    const QString shortParts
+        = tagfix::WriteFile(QStringLiteral("various/w.mp3"), V2Tag("Abc - Song Title", "Various") + Frames());
     auto kept = ReadFile(shortParts);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->Title, "Abc - Song Title");

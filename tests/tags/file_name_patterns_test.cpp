@@ -14,8 +14,8 @@ QString Format(const TMP3Tag& tag, const char* pattern, bool folderMode = false,
                bool addExtension = false, bool unknownArtist = false)
 {
     QString result;
-    tag.FormatFileName(QString::fromLatin1(pattern), false, maxArtist, 0, folderMode, addExtension,
-                       0, 0, unknownArtist, false, false, QString(), result);
+    tag.FormatFileName(QString::fromLatin1(pattern), false, maxArtist, 0, folderMode, addExtension, 0, 0,
+                       unknownArtist, false, false, QString(), result);
     return result;
 }
 
@@ -75,13 +75,16 @@ TEST(FileNamePatterns, CoverNames)
 
 TEST(FileNamePatterns, SplitFileName)
 {
-    const struct { const char* name; int track; QStringList parts; } cases[] = {
-        {"07 - Artist - Album - Song.mp3", 7, {"Artist", "Album", "Song"}},
-        {"Song(2).mp3", 0, {"Song"}},
-        {"3rd - 05 Song.mp3", 5, {"3rd", "Song"}},
-        {"Band - 75 Years.mp3", 0, {"Band", "Years"}},
-        {"Band - Title - 12.mp3", 12, {"Band", "Title"}},
-        {"my_song_name.mp3", 0, {"my song name"}}};
+    const struct {
+        const char* name;
+        int track;
+        QStringList parts;
+    } cases[] = {{"07 - Artist - Album - Song.mp3", 7, {"Artist", "Album", "Song"}},
+                 {"Song(2).mp3", 0, {"Song"}},
+                 {"3rd - 05 Song.mp3", 5, {"3rd", "Song"}},
+                 {"Band - 75 Years.mp3", 0, {"Band", "Years"}},
+                 {"Band - Title - 12.mp3", 12, {"Band", "Title"}},
+                 {"my_song_name.mp3", 0, {"my song name"}}};
     for (const auto& c : cases) {
         TMP3Tag tag;
         tag.SetFilePath(QStringLiteral("/m/") + QString::fromLatin1(c.name));
@@ -96,10 +99,14 @@ TEST(FileNamePatterns, SplitFileName)
 
 TEST(FileNamePatterns, FillFromFolderNames)
 {
-    const struct { const char* path; const char* artist; const char* album; const char* title; } cases[] = {
-        {"/m/Artist - Album/Track.mp3", "Artist", "Album", "Track"},
-        {"/m/Band/Vol.2/Track.mp3", "Band", "Vol", "Track"},
-        {"/m/Band/Album/Who - What.mp3", "Who", "Album", "What"}};
+    const struct {
+        const char* path;
+        const char* artist;
+        const char* album;
+        const char* title;
+    } cases[] = {{"/m/Artist - Album/Track.mp3", "Artist", "Album", "Track"},
+                 {"/m/Band/Vol.2/Track.mp3", "Band", "Vol", "Track"},
+                 {"/m/Band/Album/Who - What.mp3", "Who", "Album", "What"}};
     for (const auto& c : cases) {
         TMP3Tag tag;
         tag.SetFilePath(QString::fromLatin1(c.path));

@@ -172,9 +172,9 @@ TEST(ID3v1, OnlyAnImageLinkWritesNoLyricsBlock)
 
 TEST(ID3v1, RemoveCutsBothBlocksAndLeavesAudio)
 {
-    const QString path = tagfix::WriteFile(
-        QStringLiteral("v1remove.mp3"),
-        Audio() + tagfix::Lyrics3Block({{"LYR", "x"}}) + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
+    const QString path = tagfix::WriteFile(QStringLiteral("v1remove.mp3"),
+                                           Audio() + tagfix::Lyrics3Block({{"LYR", "x"}})
+                                               + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
     TID3v1 tag;
     ASSERT_TRUE(tag.RemoveFromFile(path, false));
     EXPECT_EQ(FileBytes(path), Audio());
@@ -187,9 +187,11 @@ TEST(ID3v1, RemoveCutsBothBlocksAndLeavesAudio)
 TEST(ID3v1, GenreNames)
 {
     TID3v1 tag;
-    const struct { int id; const char* name; } cases[] = {
-        {0, "Blues"}, {67, "Psychadelic"}, {85, "Bebob"}, {123, "A capella"}, {147, "Synthpop"},
-        {148, ""}, {255, ""}};
+    const struct {
+        int id;
+        const char* name;
+    } cases[] = {{0, "Blues"},      {67, "Psychadelic"}, {85, "Bebob"}, {123, "A capella"},
+                 {147, "Synthpop"}, {148, ""},           {255, ""}};
     for (const auto& c : cases) {
         tag.GenreID = uint8_t(c.id);
         EXPECT_EQ(tag.GetGenreName(), c.name) << c.id;

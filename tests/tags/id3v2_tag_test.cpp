@@ -37,11 +37,13 @@ QByteArray Utf16(const QString& text, bool littleEndian, bool bom)
 
 TEST(ID3v2, EveryVersionReadsTheMainFields)
 {
-    struct Case { int version; const char* ids[7]; };
-    const Case cases[] = {
-        {2, {"TT2", "TP1", "TAL", "TRK", "TYE", "TCO", "COM"}},
-        {3, {"TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM"}},
-        {4, {"TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM"}}};
+    struct Case {
+        int version;
+        const char* ids[7];
+    };
+    const Case cases[] = {{2, {"TT2", "TP1", "TAL", "TRK", "TYE", "TCO", "COM"}},
+                          {3, {"TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM"}},
+                          {4, {"TIT2", "TPE1", "TALB", "TRCK", "TYER", "TCON", "COMM"}}};
     for (const Case& c : cases) {
         QByteArray body;
         body += Id3v2Frame(c.version, c.ids[0], TextData(0, "Title"));
@@ -72,13 +74,16 @@ TEST(ID3v2, EveryVersionReadsTheMainFields)
 TEST(ID3v2, TextEncodings)
 {
     const QString text = QString::fromUtf8("Ça va \xF0\x9F\x8E\xB5 ok");  // one character beyond the BMP
-    const struct { uint8_t encoding; QByteArray bytes; } cases[] = {
-        {1, Utf16(text, true, true)},
-        {1, Utf16(text, false, true)},
-        {2, Utf16(text, false, false)},
-        {3, text.toUtf8()}};
+    const struct {
+        uint8_t encoding;
+        QByteArray bytes;
+    } cases[] = {{1, Utf16(text, true, true)},
+                 {1, Utf16(text, false, true)},
+                 {2, Utf16(text, false, false)},
+                 {3, text.toUtf8()}};
     for (const auto& c : cases) {
-        Read r(Id3v2Tag(3, Id3v2Frame(3, "TIT2", TextData(c.encoding, c.bytes + QByteArray(2, '\0')))) + Audio());
+        Read r(Id3v2Tag(3, Id3v2Frame(3, "TIT2", TextData(c.encoding, c.bytes + QByteArray(2, '\0'))))
+               + Audio());
         EXPECT_EQ(r.tag.Title, text) << int(c.encoding);
     }
     Read latin(Id3v2Tag(3, Id3v2Frame(3, "TIT2", TextData(0, "Caf\xe9 \x80"))) + Audio());
@@ -87,25 +92,28 @@ TEST(ID3v2, TextEncodings)
 
 TEST(ID3v2, Utf16CommentDescriptionIsSkipped)
 {
-    QByteArray data = QByteArray("\x01", 1) + "eng" + Utf16(QStringLiteral("desc"), true, true) +
-                      QByteArray(2, '\0') + Utf16(QStringLiteral("the comment"), true, true);
+    QByteArray data = QByteArray("\x01", 1) + "eng" + Utf16(QStringLiteral("desc"), true, true)
+        + QByteArray(2, '\0') + Utf16(QStringLiteral("the comment"), true, true);
     Read r(Id3v2Tag(3, Id3v2Frame(3, "COMM", data)) + Audio());
     EXPECT_EQ(r.tag.Comment, "the comment");
 }
 
 TEST(ID3v2, PlainCommentWinsOverDescribedOne)
 {
-    QByteArray body = Id3v2Frame(3, "COMM", TextData(0, QByteArray("engiTunNORM\0 0000 1234", 22))) +
-                      Id3v2Frame(3, "COMM", TextData(0, QByteArray("eng\0Real", 8)));
+    QByteArray body = Id3v2Frame(3, "COMM", TextData(0, QByteArray("engiTunNORM\0 0000 1234", 22)))
+        + Id3v2Frame(3, "COMM", TextData(0, QByteArray("eng\0Real", 8)));
     Read r(Id3v2Tag(3, body) + Audio());
     EXPECT_EQ(r.tag.Comment, "Real");
 }
 
 TEST(ID3v2, GenreForms)
 {
-    const struct { const char* tcon; uint32_t index; const char* text; } cases[] = {
-        {"(0)", 255, ""}, {"(12)", 12, ""}, {"Rock", 255, "Rock"}, {"(17)Rock", 17, ""},
-        {"(RX)", 255, ""}, {"(", 255, "("}, {"35", 35, ""}, {"1234", 255, "1234"}};
+    const struct {
+        const char* tcon;
+        uint32_t index;
+        const char* text;
+    } cases[] = {{"(0)", 255, ""},  {"(12)", 12, ""}, {"Rock", 255, "Rock"}, {"(17)Rock", 17, ""},
+                 {"(RX)", 255, ""}, {"(", 255, "("},  {"35", 35, ""},        {"1234", 255, "1234"}};
     for (const auto& c : cases) {
         Read r(Id3v2Tag(3, Id3v2Frame(3, "TCON", TextData(0, c.tcon))) + Audio());
         EXPECT_EQ(r.tag.GenreIndex, c.index) << c.tcon;
@@ -122,8 +130,8 @@ TEST(ID3v2, TrackThatIsNotANumberIsZero)
 
 TEST(ID3v2, FallbackFrames)
 {
-    QByteArray body = Id3v2Frame(4, "TIT1", TextData(3, "Group")) + Id3v2Frame(4, "TOPE", TextData(3, "Orig")) +
-                      Id3v2Frame(4, "TOAL", TextData(3, "First")) + Id3v2Frame(4, "TDRC", TextData(3, "2004-05-06"));
+    QByteArray body = Id3v2Frame(4, "TIT1", TextData(3, "Group")) + Id3v2Frame(4, "TOPE", TextData(3, "Orig"))
+        + Id3v2Frame(4, "TOAL", TextData(3, "First")) + Id3v2Frame(4, "TDRC", TextData(3, "2004-05-06"));
     Read r(Id3v2Tag(4, body) + Audio());
     EXPECT_EQ(r.tag.Title, "Group");
     EXPECT_EQ(r.tag.Artist, "Orig");
@@ -163,8 +171,10 @@ TEST(ID3v2, UnsynchronisationIsUndone)
 
 TEST(ID3v2, CompressedAndEncryptedFramesAreNotDecoded)
 {
-    Read r3(Id3v2Tag(3, Id3v2Frame(3, "TIT2", TextData(0, "zzz"), 0x80) +
-                            Id3v2Frame(3, "TPE1", TextData(0, "Artist"))) + Audio());
+    Read r3(Id3v2Tag(3,
+                     Id3v2Frame(3, "TIT2", TextData(0, "zzz"), 0x80)
+                         + Id3v2Frame(3, "TPE1", TextData(0, "Artist")))
+            + Audio());
     EXPECT_TRUE(r3.tag.Title.isEmpty());
     EXPECT_EQ(r3.tag.Artist, "Artist");
     EXPECT_TRUE(r3.tag.RawFrames.empty());
@@ -180,7 +190,8 @@ TEST(ID3v2, UnknownAndOversizedFramesAreKeptRaw)
     ASSERT_EQ(r.tag.RawFrames.size(), 2u);
     EXPECT_EQ(r.tag.RawFrames[0].first, "APIC");
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(r.tag.RawFrames[0].second->Data),
-                         int(r.tag.RawFrames[0].second->Size)), apic);
+                         int(r.tag.RawFrames[0].second->Size)),
+              apic);
     EXPECT_EQ(r.tag.RawFrames[1].first, "COMM");
     EXPECT_TRUE(r.tag.Comment.isEmpty());
     EXPECT_EQ(r.tag.Title, "T");

@@ -36,8 +36,8 @@ TEST(MPEGaudio, ConstantBitrateDurationFromAudioBytes)
 TEST(MPEGaudio, XingHeaderGivesFramesAndBytes)
 {
     // MPEG 1 stereo: the Xing header 36 bytes after the frame start.
-    QByteArray audio = tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 1000, 1000 * 300) +
-                       tagfix::MpegFrames(kMpeg1L3_128_44k, 3, kFrame128);
+    QByteArray audio = tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 1000, 1000 * 300)
+        + tagfix::MpegFrames(kMpeg1L3_128_44k, 3, kFrame128);
     Read r(audio);
     ASSERT_TRUE(r.mpeg.FrameFound);
     EXPECT_TRUE(r.mpeg.IsVBR());
@@ -48,8 +48,8 @@ TEST(MPEGaudio, XingHeaderGivesFramesAndBytes)
 
 TEST(MPEGaudio, VbriHeader)
 {
-    QByteArray audio = tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 500, 500 * 417, true) +
-                       tagfix::MpegFrames(kMpeg1L3_128_44k, 3, kFrame128);
+    QByteArray audio = tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 500, 500 * 417, true)
+        + tagfix::MpegFrames(kMpeg1L3_128_44k, 3, kFrame128);
     Read r(audio);
     ASSERT_TRUE(r.mpeg.VBRFound);
     EXPECT_EQ(r.mpeg.VBRFrames, 500u);
@@ -84,12 +84,12 @@ TEST(MPEGaudio, SearchStartsAfterTheID3v2Tag)
     body.append(QByteArray(4096 - 10 - body.size(), '\0'));
     const QByteArray tag = tagfix::Id3v2Tag(3, body);
     ASSERT_EQ(tag.size(), 4096);
-    Read r(tag + tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128) +
-           tagfix::Id3v1Record("V1 title", "V1 artist", "", "", "", 0, 0));
+    Read r(tag + tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128)
+           + tagfix::Id3v1Record("V1 title", "V1 artist", "", "", "", 0, 0));
     ASSERT_TRUE(r.mpeg.FrameFound);
     EXPECT_EQ(r.mpeg.FramePosition, 4096u);
-    EXPECT_EQ(r.mpeg.GetTitle(), "V2 title");       // ID3v2 wins
-    EXPECT_EQ(r.mpeg.GetArtist(), "V1 artist");     // empty in ID3v2: ID3v1's
+    EXPECT_EQ(r.mpeg.GetTitle(), "V2 title");  // ID3v2 wins
+    EXPECT_EQ(r.mpeg.GetArtist(), "V1 artist");  // empty in ID3v2: ID3v1's
 }
 
 TEST(MPEGaudio, NumbersYearAndGenreFallBackToId3v1)
@@ -102,18 +102,17 @@ TEST(MPEGaudio, NumbersYearAndGenreFallBackToId3v1)
         const char* year;
         uint32_t genreIndex;
         const char* genreText;
-    } cases[] = {
-        {tagfix::Id3v2Frame(3, "TRCK", tagfix::TextData(0, "4/9")) +
-             tagfix::Id3v2Frame(3, "TYER", tagfix::TextData(0, "2004")) +
-             tagfix::Id3v2Frame(3, "TCON", tagfix::TextData(0, "(12)")),
-         4, "2004", 12, ""},
-        {tagfix::Id3v2Frame(3, "TIT2", tagfix::TextData(0, "Only a title")), 7, "1999", 17, "Rock"},
-        {tagfix::Id3v2Frame(3, "TRCK", tagfix::TextData(0, "0")) +
-             tagfix::Id3v2Frame(3, "TCON", tagfix::TextData(0, "Jazzy")),
-         7, "1999", 17, "Jazzy"}};
+    } cases[] = {{tagfix::Id3v2Frame(3, "TRCK", tagfix::TextData(0, "4/9"))
+                      + tagfix::Id3v2Frame(3, "TYER", tagfix::TextData(0, "2004"))
+                      + tagfix::Id3v2Frame(3, "TCON", tagfix::TextData(0, "(12)")),
+                  4, "2004", 12, ""},
+                 {tagfix::Id3v2Frame(3, "TIT2", tagfix::TextData(0, "Only a title")), 7, "1999", 17, "Rock"},
+                 {tagfix::Id3v2Frame(3, "TRCK", tagfix::TextData(0, "0"))
+                      + tagfix::Id3v2Frame(3, "TCON", tagfix::TextData(0, "Jazzy")),
+                  7, "1999", 17, "Jazzy"}};
     for (const auto& c : cases) {
-        Read r(tagfix::Id3v2Tag(3, c.v2Frames) + tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128) +
-               tagfix::Id3v1Record("V1 title", "V1 artist", "", "1999", "", 7, 17));
+        Read r(tagfix::Id3v2Tag(3, c.v2Frames) + tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128)
+               + tagfix::Id3v1Record("V1 title", "V1 artist", "", "1999", "", 7, 17));
         ASSERT_TRUE(r.mpeg.FrameFound);
         EXPECT_EQ(r.mpeg.GetTrack(), c.track) << c.v2Frames.toHex().constData();
         EXPECT_EQ(r.mpeg.GetYear(), c.year) << c.track;
@@ -124,8 +123,8 @@ TEST(MPEGaudio, NumbersYearAndGenreFallBackToId3v1)
 
 TEST(MPEGaudio, LoneHeaderFollowedByGarbageIsSkipped)
 {
-    QByteArray audio = tagfix::BigEndian32(kMpeg1L3_128_44k) + QByteArray(600, '\x01') +
-                       tagfix::MpegFrames(kMpeg1L3_128_44k, 3, kFrame128);
+    QByteArray audio = tagfix::BigEndian32(kMpeg1L3_128_44k) + QByteArray(600, '\x01')
+        + tagfix::MpegFrames(kMpeg1L3_128_44k, 3, kFrame128);
     Read r(audio);
     ASSERT_TRUE(r.mpeg.FrameFound);
     EXPECT_EQ(r.mpeg.FramePosition, 604u);
@@ -167,20 +166,22 @@ TEST(MPEGaudio, StaleBytesAfterAShortReadAreNotSearched)
 
 TEST(MPEGaudio, ApeItemWinsOverId3Texts)
 {
-    Read r(tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128) + tagfix::ApeTag({{"Title", "Ape title"}}) +
-           tagfix::Id3v1Record("V1 title", "V1 artist", "", "", "", 0, 0));
+    Read r(tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128) + tagfix::ApeTag({{"Title", "Ape title"}})
+           + tagfix::Id3v1Record("V1 title", "V1 artist", "", "", "", 0, 0));
     EXPECT_EQ(r.mpeg.GetTitle(), "Ape title");
     EXPECT_EQ(r.mpeg.GetArtist(), "V1 artist");
 }
 
 TEST(MPEGaudio, HeaderValidity)
 {
-    const struct { uint32_t header; bool valid; } cases[] = {
-        {0xFFFB9000, true},  {0xFFEB9000, false},  // reserved version
-        {0xFFF99000, false},                       // layer 0
-        {0xFFFBF000, false}, {0xFFFB0000, false},  // bitrate index 15 and 0
-        {0xFFFB9C00, false},                       // sample-rate index 3
-        {0xFFFB9002, false}, {0xFEFB9000, false}};
+    const struct {
+        uint32_t header;
+        bool valid;
+    } cases[] = {{0xFFFB9000, true},  {0xFFEB9000, false},  // reserved version
+                 {0xFFF99000, false},  // layer 0
+                 {0xFFFBF000, false}, {0xFFFB0000, false},  // bitrate index 15 and 0
+                 {0xFFFB9C00, false},  // sample-rate index 3
+                 {0xFFFB9002, false}, {0xFEFB9000, false}};
     for (const auto& c : cases) {
         const QByteArray b = tagfix::BigEndian32(c.header);
         EXPECT_EQ(IsValidMpegHeader(reinterpret_cast<const unsigned char*>(b.constData())), c.valid)

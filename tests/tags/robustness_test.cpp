@@ -29,22 +29,23 @@ QList<QByteArray> Fixtures()
         v23 += Id3v2Frame(3, id, TextData(1, QByteArray("\xFF\xFEx\0y\0", 6)));
     v23 += Id3v2Frame(3, "COMM", TextData(0, QByteArray("eng\0text", 8)));
     v23 += Id3v2Frame(3, "APIC", QByteArray(300, 'p'));
-    QByteArray v24 = tagfix::SynchSafe32(6) + QByteArray("\x01\x00", 2) +
-                     Id3v2Frame(4, "TIT2", TextData(3, "t\xC3\xA9"), 0x03) +
-                     Id3v2Frame(4, "WXXX", TextData(0, QByteArray("d\0http://x", 10)));
-    QByteArray v22 = Id3v2Frame(2, "TT2", TextData(0, "two")) + Id3v2Frame(2, "COM", TextData(2, QByteArray("eng\0\0\0a", 7)));
+    QByteArray v24 = tagfix::SynchSafe32(6) + QByteArray("\x01\x00", 2)
+        + Id3v2Frame(4, "TIT2", TextData(3, "t\xC3\xA9"), 0x03)
+        + Id3v2Frame(4, "WXXX", TextData(0, QByteArray("d\0http://x", 10)));
+    QByteArray v22 = Id3v2Frame(2, "TT2", TextData(0, "two"))
+        + Id3v2Frame(2, "COM", TextData(2, QByteArray("eng\0\0\0a", 7)));
     QByteArray unsync = Id3v2Frame(3, "TIT2", TextData(0, QByteArray("\xFF\x00\xE0", 3)));
-    return {
-        tagfix::Id3v2Tag(3, v23) + frames + tagfix::Id3v1Record("t", "a", "b", "1999", "c", 3, 17),
-        tagfix::Id3v2Tag(4, v24, 0x40) + frames,
-        tagfix::Id3v2Tag(2, v22) + frames,
-        tagfix::Id3v2Tag(3, unsync, 0x80) + frames,
-        frames + tagfix::Lyrics3Block({{"IND", "10"}, {"LYR", "la\rla"}, {"ETT", QByteArray(40, 'e')}}) +
-            tagfix::Id3v1Record("t", "a", "b", "", "", 0, 0),
-        frames + tagfix::ApeTag({{"Title", "x"}, {"Artist", QByteArray(300, 'y')}}) +
-            tagfix::Id3v1Record("t", "a", "b", "", "", 0, 0),
-        tagfix::XingFrame(kMpeg1, 417, 36, 100, 41700) + frames,
-        tagfix::XingFrame(0xFFF380C0, 208, 13, 100, 20800, true) + tagfix::MpegFrames(0xFFF380C0, 4, 208)};
+    return {tagfix::Id3v2Tag(3, v23) + frames + tagfix::Id3v1Record("t", "a", "b", "1999", "c", 3, 17),
+            tagfix::Id3v2Tag(4, v24, 0x40) + frames,
+            tagfix::Id3v2Tag(2, v22) + frames,
+            tagfix::Id3v2Tag(3, unsync, 0x80) + frames,
+            frames + tagfix::Lyrics3Block({{"IND", "10"}, {"LYR", "la\rla"}, {"ETT", QByteArray(40, 'e')}})
+                + tagfix::Id3v1Record("t", "a", "b", "", "", 0, 0),
+            frames + tagfix::ApeTag({{"Title", "x"}, {"Artist", QByteArray(300, 'y')}})
+                + tagfix::Id3v1Record("t", "a", "b", "", "", 0, 0),
+            tagfix::XingFrame(kMpeg1, 417, 36, 100, 41700) + frames,
+            tagfix::XingFrame(0xFFF380C0, 208, 13, 100, 20800, true)
+                + tagfix::MpegFrames(0xFFF380C0, 4, 208)};
 }
 
 void ReadAll(const QByteArray& bytes)
@@ -82,8 +83,9 @@ TEST(Robustness, RandomBytesFlipped)
             const int flips = 1 + int(random() % 8);
             for (int i = 0; i < flips; ++i) {
                 // Half of the flips hit the first 64 bytes, where the headers and sizes are.
-                const qsizetype at = (random() % 2) ? qsizetype(random() % std::min<qsizetype>(64, bytes.size()))
-                                                     : qsizetype(random() % bytes.size());
+                const qsizetype at = (random() % 2)
+                    ? qsizetype(random() % std::min<qsizetype>(64, bytes.size()))
+                    : qsizetype(random() % bytes.size());
                 bytes[at] = char(random());
             }
             ReadAll(bytes);

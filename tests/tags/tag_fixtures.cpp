@@ -68,8 +68,7 @@ QByteArray Id3v2Frame(int version, const char* id, const QByteArray& data, uint8
         frame.append(char(data.size()));
         return frame + data;
     }
-    frame.append(version == 4 ? SynchSafe32(uint32_t(data.size()))
-                              : BigEndian32(uint32_t(data.size())));
+    frame.append(version == 4 ? SynchSafe32(uint32_t(data.size())) : BigEndian32(uint32_t(data.size())));
     frame.append('\0');
     frame.append(char(flags2));
     return frame + data;
@@ -92,8 +91,7 @@ QByteArray Field(const QByteArray& text, int length)
 }  // namespace
 
 QByteArray Id3v1Record(const QByteArray& title, const QByteArray& artist, const QByteArray& album,
-                       const QByteArray& year, const QByteArray& comment, uint8_t track,
-                       uint8_t genre)
+                       const QByteArray& year, const QByteArray& comment, uint8_t track, uint8_t genre)
 {
     QByteArray r("TAG");
     r += Field(title, 30) + Field(artist, 30) + Field(album, 30) + Field(year, 4);
@@ -117,11 +115,11 @@ QByteArray ApeTag(std::initializer_list<Item> items)
 {
     QByteArray body;
     for (const auto& [key, value] : items)
-        body += LittleEndian32(uint32_t(value.size())) + LittleEndian32(0) + key +
-                QByteArray(1, '\0') + value;
+        body
+            += LittleEndian32(uint32_t(value.size())) + LittleEndian32(0) + key + QByteArray(1, '\0') + value;
     QByteArray footer("APETAGEX");
-    footer += LittleEndian32(2000) + LittleEndian32(uint32_t(body.size() + 32)) +
-              LittleEndian32(uint32_t(items.size())) + LittleEndian32(0) + QByteArray(8, '\0');
+    footer += LittleEndian32(2000) + LittleEndian32(uint32_t(body.size() + 32))
+        + LittleEndian32(uint32_t(items.size())) + LittleEndian32(0) + QByteArray(8, '\0');
     return body + footer;
 }
 
@@ -135,8 +133,8 @@ QByteArray MpegFrames(uint32_t header, int count, int frameLength)
     return out;
 }
 
-QByteArray XingFrame(uint32_t header, int frameLength, int sideInfoOffset, uint32_t frames,
-                     uint32_t bytes, bool vbri)
+QByteArray XingFrame(uint32_t header, int frameLength, int sideInfoOffset, uint32_t frames, uint32_t bytes,
+                     bool vbri)
 {
     QByteArray frame = BigEndian32(header) + QByteArray(frameLength - 4, '\0');
     const int at = sideInfoOffset;

@@ -32,8 +32,7 @@ QByteArray TextData(uint8_t encoding, const QByteArray& text);
 
 // A 128-byte ID3v1 record (texts cut or zero-padded; track 0 makes a 1.0 record).
 QByteArray Id3v1Record(const QByteArray& title, const QByteArray& artist, const QByteArray& album,
-                       const QByteArray& year, const QByteArray& comment, uint8_t track,
-                       uint8_t genre);
+                       const QByteArray& year, const QByteArray& comment, uint8_t track, uint8_t genre);
 
 // A Lyrics3 v2 block from (id, value) fields.
 QByteArray Lyrics3Block(std::initializer_list<Item> fields);
@@ -46,7 +45,7 @@ QByteArray ApeTag(std::initializer_list<Item> items);
 QByteArray MpegFrames(uint32_t header, int count, int frameLength);
 // The first frame of `header` carrying a Xing (or "VBRI") header `sideInfoOffset` bytes after
 // the frame start.
-QByteArray XingFrame(uint32_t header, int frameLength, int sideInfoOffset, uint32_t frames,
-                     uint32_t bytes, bool vbri = false);
+QByteArray XingFrame(uint32_t header, int frameLength, int sideInfoOffset, uint32_t frames, uint32_t bytes,
+                     bool vbri = false);
 
 }  // namespace tagfix

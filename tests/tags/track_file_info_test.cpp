@@ -54,8 +54,8 @@ TEST(TrackFileInfo, SizeFloorOfReadFromFile)
     EXPECT_EQ(info.FileSize, 1023u);
     EXPECT_TRUE(info.seen.isEmpty());
 
-    const QString exact = tagfix::WriteFile(QStringLiteral("exact.bin"),
-                                            QByteArray("MARK") + QByteArray(1020, 'x'));
+    const QString exact
+        = tagfix::WriteFile(QStringLiteral("exact.bin"), QByteArray("MARK") + QByteArray(1020, 'x'));
     EXPECT_TRUE(info.ReadFromFile(exact));
     EXPECT_EQ(info.seen.size(), 1024);
     EXPECT_TRUE(info.tailZero);
@@ -103,8 +103,10 @@ TEST(TrackFileInfo, NewAndClearedRecords)
 
 TEST(TrackFileInfo, FormatTrackNumber)
 {
-    const struct { int n; const char16_t* text; } cases[] = {
-        {3, u"03"}, {0, u"00"}, {99, u"99"}, {100, u"100"}, {-5, u"-05"}, {-12, u"-12"}};
+    const struct {
+        int n;
+        const char16_t* text;
+    } cases[] = {{3, u"03"}, {0, u"00"}, {99, u"99"}, {100, u"100"}, {-5, u"-05"}, {-12, u"-12"}};
     for (const auto& c : cases)
         EXPECT_EQ(TTrackFileInfo::FormatTrackNumber(c.n), QString::fromUtf16(c.text)) << c.n;
 }

@@ -8,149 +8,173 @@ using namespace tagtest;
 
 namespace {
 
-QString TaggedWma(const QString& name) {
-  return FfmpegTone(name, 3,
-                    {QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-metadata"),
-                     QStringLiteral("title=Tone"), QStringLiteral("-metadata"), QStringLiteral("artist=Player"),
-                     QStringLiteral("-metadata"), QStringLiteral("album=Record"), QStringLiteral("-metadata"),
-                     QStringLiteral("genre=Jazz"), QStringLiteral("-metadata"), QStringLiteral("WM/Year=2001")});
+QString TaggedWma(const QString& name)
+{
+    return FfmpegTone(
+        name, 3,
+        {QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-metadata"),
+         QStringLiteral("title=Tone"), QStringLiteral("-metadata"), QStringLiteral("artist=Player"),
+         QStringLiteral("-metadata"), QStringLiteral("album=Record"), QStringLiteral("-metadata"),
+         QStringLiteral("genre=Jazz"), QStringLiteral("-metadata"), QStringLiteral("WM/Year=2001")});
 }
 
 // Adds attributes to a copy of the tagged tone through the editor.
-QString WmaWith(const QString& name, const std::vector<wmf::Attribute>& extra,
-                const QStringList& remove = {}) {
-  const QString path = TaggedWma(name);
-  auto editor = wmf::WMCreateEditor();
-  if (!editor->Open(path)) return {};
-  for (const QString& r : remove) editor->DeleteAttribute(r);
-  for (const wmf::Attribute& a : extra)
-    if (!editor->AddAttribute(0, a.Name, a.Type, a.Value)) return {};
-  return editor->Flush() ? path : QString();
+QString WmaWith(const QString& name, const std::vector<wmf::Attribute>& extra, const QStringList& remove = {})
+{
+    const QString path = TaggedWma(name);
+    auto editor = wmf::WMCreateEditor();
+    if (!editor->Open(path))
+        return {};
+    for (const QString& r : remove)
+        editor->DeleteAttribute(r);
+    for (const wmf::Attribute& a : extra)
+        if (!editor->AddAttribute(0, a.Name, a.Type, a.Value))
+            return {};
+    return editor->Flush() ? path : QString();
 }
 
-wmf::Attribute TextAttr(const char* name, const char* value) {
-  return {QString::fromLatin1(name), wmf::AttributeType::String, wmf::TextValue(QString::fromUtf8(value)), 0, 0};
+wmf::Attribute TextAttr(const char* name, const char* value)
+{
+    return {QString::fromLatin1(name), wmf::AttributeType::String, wmf::TextValue(QString::fromUtf8(value)),
+            0, 0};
 }
-wmf::Attribute DwordAttr(const char* name, uint32_t value) {
-  QByteArray v(4, '\0');
-  for (int i = 0; i < 4; ++i) v[i] = char(value >> (8 * i));
-  return {QString::fromLatin1(name), wmf::AttributeType::Dword, v, 0, 0};
+wmf::Attribute DwordAttr(const char* name, uint32_t value)
+{
+    QByteArray v(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        v[i] = char(value >> (8 * i));
+    return {QString::fromLatin1(name), wmf::AttributeType::Dword, v, 0, 0};
 }
 
 }  // namespace
 
-TEST(WmaTags, ReadsAttributesOnTheWorkerThread) {
-  TWMATagData data;
-  int found = 0;
-  ASSERT_TRUE(OpenWMAFile(TaggedWma(QStringLiteral("read.wma")), data, found, false));
-  EXPECT_EQ(data.Title, QStringLiteral("Tone"));
-  EXPECT_EQ(data.Author, QStringLiteral("Player"));
-  EXPECT_EQ(data.AlbumTitle, QStringLiteral("Record"));
-  EXPECT_EQ(data.Genre, QStringLiteral("Jazz"));
-  EXPECT_EQ(data.Year, QStringLiteral("2001"));
-  EXPECT_EQ(data.Duration, 3u);
-  EXPECT_GT(data.Bitrate, 0u);
-  EXPECT_LT(data.Bitrate, 1000u);  // kbit/s after reading
-  EXPECT_GE(found, 4);
-  EXPECT_FALSE(OpenWMAFile(QStringLiteral("/nonexistent.wma"), data, found, false));
-  EXPECT_FALSE(OpenWMAFile(WriteFile(QStringLiteral("notasf.wma"), QByteArray(4000, 'x')), data, found, false));
-}
-
-TEST(WmaTags, RatingToStars) {
-  const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {24, 1}, {25, 2}, {50, 3}, {74, 3},
-                                       {75, 4}, {98, 4}, {99, 5}, {100, 0}, {-1, 0}};
-  for (auto [rating, stars] : cases) EXPECT_EQ(WMARatingToStars(rating), stars) << rating;
-}
-
-TEST(WmaTags, TrackAuthorAndBitrateRules) {
-  TWMATagData data;
-  int found = 0;
-  ASSERT_TRUE(OpenWMAFile(WmaWith(QStringLiteral("track-text.wma"), {TextAttr("WM/Track", "4")}), data, found, false));
-  EXPECT_EQ(data.TrackNumber, 5);
-  ASSERT_TRUE(OpenWMAFile(WmaWith(QStringLiteral("track-both.wma"),
-                                  {TextAttr("WM/Track", "4"), TextAttr("WM/TrackNumber", "7")}),
-                          data, found, false));
-  EXPECT_EQ(data.TrackNumber, 7);
-  ASSERT_TRUE(OpenWMAFile(WmaWith(QStringLiteral("track-dword.wma"), {DwordAttr("WM/Track", 2)}), data, found, false));
-  EXPECT_EQ(data.TrackNumber, 3);
-
-  ASSERT_TRUE(OpenWMAFile(WmaWith(QStringLiteral("albumartist.wma"), {TextAttr("WM/AlbumArtist", "Band")},
-                                  {QStringLiteral("Author")}),
-                          data, found, false));
-  EXPECT_EQ(data.Author, QStringLiteral("Band"));
-
-  wmf::Attribute vbr{QStringLiteral("IsVBR"), wmf::AttributeType::Bool, QByteArray("\x01\0\0\0", 4), 0, 0};
-  ASSERT_TRUE(OpenWMAFile(WmaWith(QStringLiteral("vbr.wma"), {vbr, DwordAttr("CurrentBitrate", 192000),
-                                                              DwordAttr("WM/SharedUserRating", 50)}),
-                          data, found, false));
-  EXPECT_TRUE(data.IsVBR);
-  EXPECT_EQ(data.Bitrate, 192u);
-  EXPECT_EQ(data.UserRating, 50);
-}
-
-TEST(WmaTags, MoreThanAHundredAttributesAreRefused) {
-  std::vector<wmf::Attribute> many;
-  for (int i = 0; i < 101; ++i)
-    many.push_back({QStringLiteral("Extra%1").arg(i), wmf::AttributeType::String, wmf::TextValue(QStringLiteral("x")), 0, 0});
-  TWMATagData data;
-  int found = 0;
-  EXPECT_FALSE(OpenWMAFile(WmaWith(QStringLiteral("many.wma"), many), data, found, false));
-}
-
-TEST(WmaTags, PicturesAreReadOnlyWhenAskedFor) {
-  wmf::Picture picture;
-  picture.MimeType = QStringLiteral("image/jpeg");
-  picture.Data = QByteArray(5000, 'p');
-  const QString path = WmaWith(QStringLiteral("pic.wma"),
-                               {{QStringLiteral("WM/Picture"), wmf::AttributeType::Binary,
-                                 wmf::BuildPictureValue(picture), 0, 0}});
-  TWMATagData data;
-  ASSERT_TRUE(OpenWMAFile(path, data, false));
-  EXPECT_FALSE(data.HasPicture);
-  ASSERT_TRUE(OpenWMAFile(path, data, true));
-  EXPECT_TRUE(data.HasPicture);
-  EXPECT_EQ(data.PictureKind, 2u);
-  EXPECT_EQ(data.PictureData, picture.Data);
-}
-
-TEST(WmaTags, WritingKeepsOtherAttributesAndRoundTrips) {
-  const QString path = WmaWith(QStringLiteral("write.wma"),
-                               {DwordAttr("WM/Track", 1), TextAttr("WM/Mood", "calm")});
-  TWMATagData data;
-  data.Title.clear();  // an empty title leaves the stored one alone
-  data.Author = QStringLiteral("New Author");
-  data.TrackNumber = 3;
-  data.EncodedBy = QStringLiteral("Encoder");
-  data.Description = QStringLiteral("A comment");
-  ASSERT_TRUE(WriteWMATagData(path, data));
-  EXPECT_TRUE(DecodesCleanly(path));
-
-  auto editor = wmf::WMCreateEditor();
-  ASSERT_TRUE(editor->Open(path));
-  EXPECT_EQ(editor->FindAttribute(QStringLiteral("WM/Track")), nullptr);
-  EXPECT_EQ(wmf::ValueText(editor->FindAttribute(QStringLiteral("WM/Mood"))->Value), QStringLiteral("calm"));
-
-  TWMATagData read;
-  ASSERT_TRUE(OpenWMAFile(path, read, false));
-  EXPECT_EQ(read.Title, QStringLiteral("Tone"));
-  EXPECT_EQ(read.Author, QStringLiteral("New Author"));
-  EXPECT_EQ(read.TrackNumber, 3);
-  EXPECT_EQ(read.EncodedBy, QStringLiteral("Encoder"));
-  EXPECT_EQ(read.Description, QStringLiteral("A comment"));
-  EXPECT_EQ(read.AlbumTitle, QStringLiteral("Record"));
-  EXPECT_EQ(read.Duration, 3u);
-}
-
-TEST(WmaTags, CorpusFiles) {
-  for (const char* name : {"silence-1.wma", "silence-2.wma", "silence-3.wma", "issue_29.wma"}) {
-    SCOPED_TRACE(name);
-    const QString path = CorpusFile(QString::fromLatin1(name));
-    if (path.isEmpty()) GTEST_SKIP() << "corpus missing";
+TEST(WmaTags, ReadsAttributesOnTheWorkerThread)
+{
     TWMATagData data;
-    EXPECT_TRUE(OpenWMAFile(path, data, true));
-  }
-  TWMATagData data;
-  ASSERT_TRUE(OpenWMAFile(CorpusFile(QStringLiteral("silence-1.wma")), data, false));
-  EXPECT_FALSE(data.Title.isEmpty());
-  EXPECT_EQ(data.Duration, 3u);
+    int found = 0;
+    ASSERT_TRUE(OpenWMAFile(TaggedWma(QStringLiteral("read.wma")), data, found, false));
+    EXPECT_EQ(data.Title, QStringLiteral("Tone"));
+    EXPECT_EQ(data.Author, QStringLiteral("Player"));
+    EXPECT_EQ(data.AlbumTitle, QStringLiteral("Record"));
+    EXPECT_EQ(data.Genre, QStringLiteral("Jazz"));
+    EXPECT_EQ(data.Year, QStringLiteral("2001"));
+    EXPECT_EQ(data.Duration, 3u);
+    EXPECT_GT(data.Bitrate, 0u);
+    EXPECT_LT(data.Bitrate, 1000u);  // kbit/s after reading
+    EXPECT_GE(found, 4);
+    EXPECT_FALSE(OpenWMAFile(QStringLiteral("/nonexistent.wma"), data, found, false));
+    EXPECT_FALSE(
+        OpenWMAFile(WriteFile(QStringLiteral("notasf.wma"), QByteArray(4000, 'x')), data, found, false));
+}
+
+TEST(WmaTags, RatingToStars)
+{
+    const std::pair<int, int> cases[]
+        = {{0, 0}, {1, 1}, {24, 1}, {25, 2}, {50, 3}, {74, 3}, {75, 4}, {98, 4}, {99, 5}, {100, 0}, {-1, 0}};
+    for (auto [rating, stars] : cases)
+        EXPECT_EQ(WMARatingToStars(rating), stars) << rating;
+}
+
+TEST(WmaTags, TrackAuthorAndBitrateRules)
+{
+    TWMATagData data;
+    int found = 0;
+    ASSERT_TRUE(OpenWMAFile(WmaWith(QStringLiteral("track-text.wma"), {TextAttr("WM/Track", "4")}), data,
+                            found, false));
+    EXPECT_EQ(data.TrackNumber, 5);
+    ASSERT_TRUE(OpenWMAFile(WmaWith(QStringLiteral("track-both.wma"),
+                                    {TextAttr("WM/Track", "4"), TextAttr("WM/TrackNumber", "7")}),
+                            data, found, false));
+    EXPECT_EQ(data.TrackNumber, 7);
+    ASSERT_TRUE(OpenWMAFile(WmaWith(QStringLiteral("track-dword.wma"), {DwordAttr("WM/Track", 2)}), data,
+                            found, false));
+    EXPECT_EQ(data.TrackNumber, 3);
+
+    ASSERT_TRUE(OpenWMAFile(WmaWith(QStringLiteral("albumartist.wma"), {TextAttr("WM/AlbumArtist", "Band")},
+                                    {QStringLiteral("Author")}),
+                            data, found, false));
+    EXPECT_EQ(data.Author, QStringLiteral("Band"));
+
+    wmf::Attribute vbr {QStringLiteral("IsVBR"), wmf::AttributeType::Bool, QByteArray("\x01\0\0\0", 4), 0, 0};
+    ASSERT_TRUE(
+        OpenWMAFile(WmaWith(QStringLiteral("vbr.wma"),
+                            {vbr, DwordAttr("CurrentBitrate", 192000), DwordAttr("WM/SharedUserRating", 50)}),
+                    data, found, false));
+    EXPECT_TRUE(data.IsVBR);
+    EXPECT_EQ(data.Bitrate, 192u);
+    EXPECT_EQ(data.UserRating, 50);
+}
+
+TEST(WmaTags, MoreThanAHundredAttributesAreRefused)
+{
+    std::vector<wmf::Attribute> many;
+    for (int i = 0; i < 101; ++i)
+        many.push_back({QStringLiteral("Extra%1").arg(i), wmf::AttributeType::String,
+                        wmf::TextValue(QStringLiteral("x")), 0, 0});
+    TWMATagData data;
+    int found = 0;
+    EXPECT_FALSE(OpenWMAFile(WmaWith(QStringLiteral("many.wma"), many), data, found, false));
+}
+
+TEST(WmaTags, PicturesAreReadOnlyWhenAskedFor)
+{
+    wmf::Picture picture;
+    picture.MimeType = QStringLiteral("image/jpeg");
+    picture.Data = QByteArray(5000, 'p');
+    const QString path = WmaWith(
+        QStringLiteral("pic.wma"),
+        {{QStringLiteral("WM/Picture"), wmf::AttributeType::Binary, wmf::BuildPictureValue(picture), 0, 0}});
+    TWMATagData data;
+    ASSERT_TRUE(OpenWMAFile(path, data, false));
+    EXPECT_FALSE(data.HasPicture);
+    ASSERT_TRUE(OpenWMAFile(path, data, true));
+    EXPECT_TRUE(data.HasPicture);
+    EXPECT_EQ(data.PictureKind, 2u);
+    EXPECT_EQ(data.PictureData, picture.Data);
+}
+
+TEST(WmaTags, WritingKeepsOtherAttributesAndRoundTrips)
+{
+    const QString path
+        = WmaWith(QStringLiteral("write.wma"), {DwordAttr("WM/Track", 1), TextAttr("WM/Mood", "calm")});
+    TWMATagData data;
+    data.Title.clear();  // an empty title leaves the stored one alone
+    data.Author = QStringLiteral("New Author");
+    data.TrackNumber = 3;
+    data.EncodedBy = QStringLiteral("Encoder");
+    data.Description = QStringLiteral("A comment");
+    ASSERT_TRUE(WriteWMATagData(path, data));
+    EXPECT_TRUE(DecodesCleanly(path));
+
+    auto editor = wmf::WMCreateEditor();
+    ASSERT_TRUE(editor->Open(path));
+    EXPECT_EQ(editor->FindAttribute(QStringLiteral("WM/Track")), nullptr);
+    EXPECT_EQ(wmf::ValueText(editor->FindAttribute(QStringLiteral("WM/Mood"))->Value),
+              QStringLiteral("calm"));
+
+    TWMATagData read;
+    ASSERT_TRUE(OpenWMAFile(path, read, false));
+    EXPECT_EQ(read.Title, QStringLiteral("Tone"));
+    EXPECT_EQ(read.Author, QStringLiteral("New Author"));
+    EXPECT_EQ(read.TrackNumber, 3);
+    EXPECT_EQ(read.EncodedBy, QStringLiteral("Encoder"));
+    EXPECT_EQ(read.Description, QStringLiteral("A comment"));
+    EXPECT_EQ(read.AlbumTitle, QStringLiteral("Record"));
+    EXPECT_EQ(read.Duration, 3u);
+}
+
+TEST(WmaTags, CorpusFiles)
+{
+    for (const char* name : {"silence-1.wma", "silence-2.wma", "silence-3.wma", "issue_29.wma"}) {
+        SCOPED_TRACE(name);
+        const QString path = CorpusFile(QString::fromLatin1(name));
+        if (path.isEmpty())
+            GTEST_SKIP() << "corpus missing";
+        TWMATagData data;
+        EXPECT_TRUE(OpenWMAFile(path, data, true));
+    }
+    TWMATagData data;
+    ASSERT_TRUE(OpenWMAFile(CorpusFile(QStringLiteral("silence-1.wma")), data, false));
+    EXPECT_FALSE(data.Title.isEmpty());
+    EXPECT_EQ(data.Duration, 3u);
 }

@@ -25,15 +25,14 @@ TEST(ListThreadStress, ChainedWorkersUnderRandomCancelsAndShutdowns)
     std::vector<int> sourceOf(kItems + 1);
     std::vector<long> addedAt(kItems + 1);
     // For each component (sources 0-7, results 8-15): the last event that disturbed it.
-    std::array<long, 2 * kWorkers> lastDisturbed{};
+    std::array<long, 2 * kWorkers> lastDisturbed {};
     lastDisturbed.fill(-1);
     long events = 0;
 
     std::array<TkxListThreadIF, kWorkers> results;
     std::array<TkxListThreadIF, kWorkers> sources;
-    const auto resultHandler = [&](TkxListThread*, void* p, bool&) {
-        (*passed)[reinterpret_cast<std::intptr_t>(p)].fetch_add(1);
-    };
+    const auto resultHandler
+        = [&](TkxListThread*, void* p, bool&) { (*passed)[reinterpret_cast<std::intptr_t>(p)].fetch_add(1); };
     const auto sourceHandler = [&](TkxListThread*, void* p, bool& ok) {
         const auto id = reinterpret_cast<std::intptr_t>(p);
         (*handled)[id].fetch_add(1);

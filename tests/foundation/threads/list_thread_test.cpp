@@ -1,5 +1,5 @@
-#include "foundation/threads/list_thread.h"
 #include "foundation/text/log.h"
+#include "foundation/threads/list_thread.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "tests/support/temp_env.h"
@@ -18,8 +18,14 @@
 
 namespace {
 
-void* item(std::intptr_t n) { return reinterpret_cast<void*>(n); }
-std::intptr_t number(void* p) { return reinterpret_cast<std::intptr_t>(p); }
+void* item(std::intptr_t n)
+{
+    return reinterpret_cast<void*>(n);
+}
+std::intptr_t number(void* p)
+{
+    return reinterpret_cast<std::intptr_t>(p);
+}
 
 // Serves the main thread (calls handed to it and posted messages) until done holds; bounded,
 // so a fault fails instead of hanging.
@@ -113,7 +119,7 @@ TEST(ListThread, HandlesInOrderAndAddFirstJumpsTheQueue)
     EXPECT_EQ(worker->GetCount(), 4);
     gate.open();
     ASSERT_TRUE(serveUntil([&] { return log.size() == 5; }));
-    EXPECT_EQ(log.snapshot(), (std::vector<std::intptr_t>{1, 5, 2, 3, 4}));
+    EXPECT_EQ(log.snapshot(), (std::vector<std::intptr_t> {1, 5, 2, 3, 4}));
     EXPECT_NE(log.threads[0], QThread::currentThread());
 }
 
@@ -130,13 +136,13 @@ TEST(ListThread, AcceptedItemsReachTheResultWorkerRejectedOnesDoNot)
     ASSERT_TRUE(serveUntil([&] { return results.size() == 3 && source.GetThread()->IsEmpty(); }));
     source.FreeThread();
     result.FreeThread();
-    EXPECT_EQ(results.snapshot(), (std::vector<std::intptr_t>{2, 4, 6}));
+    EXPECT_EQ(results.snapshot(), (std::vector<std::intptr_t> {2, 4, 6}));
 }
 
 TEST(ListThread, CancelDuringAHandlerFinishesTheItemWithoutPassingItOn)
 {
     Gate gate;
-    std::atomic<int> handled{0};
+    std::atomic<int> handled {0};
     Log results;
     TkxListThreadIF result;
     result.OnProcessItem = [&](TkxListThread*, void* p, bool&) { results.add(p); };
@@ -168,7 +174,7 @@ TEST(ListThread, CancelDuringAHandlerFinishesTheItemWithoutPassingItOn)
     EXPECT_EQ(worker->GetCount(), 1);
     worker->Add(item(8), true);
     ASSERT_TRUE(serveUntil([&] { return results.size() == 2; }));
-    EXPECT_EQ(results.snapshot(), (std::vector<std::intptr_t>{7, 8}));
+    EXPECT_EQ(results.snapshot(), (std::vector<std::intptr_t> {7, 8}));
     EXPECT_EQ(handled.load(), 3);
 }
 
@@ -183,7 +189,7 @@ TEST(ListThread, ShutdownOfANeverStartedWorkerFreesIt)
 
 TEST(ListThread, FreeingARunningWorkerEndsItFirst)
 {
-    std::atomic<int> handled{0};
+    std::atomic<int> handled {0};
     TkxListThread* worker = TkxListThread::Create(false, false, TThreadPriority::tpLower,
                                                   [&](TkxListThread*, void*, bool&) { ++handled; });
     worker->Add(item(1), true);
@@ -195,7 +201,7 @@ TEST(ListThread, FreeingARunningWorkerEndsItFirst)
 TEST(ListThread, ShutdownEndsABusyWorkerAfterItsItem)
 {
     Gate gate;
-    std::atomic<int> handled{0};
+    std::atomic<int> handled {0};
     TkxListThreadIF component;
     component.CreateSuspended = false;
     component.OnProcessItem = [&](TkxListThread*, void*, bool&) {
@@ -235,8 +241,8 @@ TEST(ListThread, AWorkerOutlivingItsGracePeriodIsLoggedAndFreesItselfLater)
     const QString logPath = zv::test::TempEnv::root() + QStringLiteral("/Logfile.txt");
     ASSERT_TRUE(OpenLog(logPath));
     Gate gate;
-    std::atomic<bool> inHandler{false};
-    std::atomic<bool> destroyed{false};
+    std::atomic<bool> inHandler {false};
+    std::atomic<bool> destroyed {false};
     TkxListThread* worker = new ProbeWorker(
         [&](TkxListThread*, void*, bool&) {
             inHandler = true;
@@ -254,7 +260,8 @@ TEST(ListThread, AWorkerOutlivingItsGracePeriodIsLoggedAndFreesItselfLater)
     CloseLog();
     QFile file(logPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(QStringLiteral("Thread AutoArtSearch4 did not end in time")));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll())
+                    .contains(QStringLiteral("Thread AutoArtSearch4 did not end in time")));
 }
 
 TEST(ListThread, SynchronizedHandlersRunOnTheMainThread)
@@ -276,17 +283,17 @@ TEST(ListThread, SynchronizedHandlersRunOnTheMainThread)
 TEST(ListThread, QueueRanEmptyNoticesGoToTheNotifyWindow)
 {
     std::vector<std::pair<win::WPARAM, win::LPARAM>> notices;
-    const win::HWND window = win::CreateWindow(
-        QStringLiteral("TNoticeCatcher"), QString(),
-        [&](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
-            if (msg == kResultMessage)
-                notices.emplace_back(w, l);
-            return 0;
-        });
+    const win::HWND window
+        = win::CreateWindow(QStringLiteral("TNoticeCatcher"), QString(),
+                            [&](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) -> win::LRESULT {
+                                if (msg == kResultMessage)
+                                    notices.emplace_back(w, l);
+                                return 0;
+                            });
     SetNotifyWindow(window);
 
     Gate gate;
-    std::atomic<int> handled{0};
+    std::atomic<int> handled {0};
     TkxListThreadIF component;
     component.CreateSuspended = false;
     component.OnProcessItem = [&](TkxListThread*, void*, bool&) {
@@ -333,7 +340,7 @@ TEST_P(HandlerException, EndsOnlyThatWorkerAndIsLogged)
 {
     const QString logPath = zv::test::TempEnv::root() + QStringLiteral("/Logfile.txt");
     ASSERT_TRUE(OpenLog(logPath));
-    std::atomic<int> handled{0};
+    std::atomic<int> handled {0};
     TkxListThreadIF component;
     component.Name = QStringLiteral("LoadPic3");
     component.Synchronized = GetParam();
@@ -352,16 +359,16 @@ TEST_P(HandlerException, EndsOnlyThatWorkerAndIsLogged)
     CloseLog();
     QFile file(logPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(
-        QStringLiteral("ERROR: Exception in LoadPic3: broken picture")));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll())
+                    .contains(QStringLiteral("ERROR: Exception in LoadPic3: broken picture")));
 }
 
 INSTANTIATE_TEST_SUITE_P(ListThread, HandlerException, testing::Bool());
 
 TEST(ListThread, SynchronizeRaisesTheMethodsExceptionOnTheWorker)
 {
-    std::atomic<bool> caught{false};
-    std::atomic<bool> ranOnMain{false};
+    std::atomic<bool> caught {false};
+    std::atomic<bool> ranOnMain {false};
     TkxListThreadIF component;
     component.OnProcessItem = [&](TkxListThread* self, void*, bool&) {
         try {

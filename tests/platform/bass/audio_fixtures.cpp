@@ -23,7 +23,7 @@ namespace {
 // reports races between accesses made under one lock. A plain fork keeps it exact.
 bool Run(const QString& program, const QStringList& arguments, QByteArray* out = nullptr)
 {
-    std::vector<QByteArray> args{program.toLocal8Bit()};
+    std::vector<QByteArray> args {program.toLocal8Bit()};
     for (const QString& argument : arguments)
         args.push_back(argument.toLocal8Bit());
     std::vector<char*> argv;
@@ -160,17 +160,27 @@ QString Encode(Codec codec, const QString& wav, const QString& name)
     const QString out = TempPath(name);
     bool ok = false;
     switch (codec) {
-    case Codec::Wav: ok = QFile::copy(wav, out); break;
-    case Codec::Mp3: ok = Run("lame", {"--quiet", "-b", "128", wav, out}); break;
-    case Codec::Ogg: ok = Run("oggenc", {"-Q", "-q", "3", wav, "-o", out}); break;
-    case Codec::Flac: ok = Run("flac", {"-s", "-f", wav, "-o", out}); break;
+    case Codec::Wav:
+        ok = QFile::copy(wav, out);
+        break;
+    case Codec::Mp3:
+        ok = Run("lame", {"--quiet", "-b", "128", wav, out});
+        break;
+    case Codec::Ogg:
+        ok = Run("oggenc", {"-Q", "-q", "3", wav, "-o", out});
+        break;
+    case Codec::Flac:
+        ok = Run("flac", {"-s", "-f", wav, "-o", out});
+        break;
     case Codec::M4a:
         // Without noise substitution, whose random noise makes no two decodes alike.
-        ok = Run("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "aac", "-aac_pns", "0", "-b:a",
-                            "128k", out});
+        ok = Run("ffmpeg",
+                 {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "aac", "-aac_pns", "0", "-b:a",
+                  "128k", out});
         break;
     case Codec::Wma:
-        ok = Run("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "wmav2", "-b:a", "128k", out});
+        ok = Run("ffmpeg",
+                 {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "wmav2", "-b:a", "128k", out});
         break;
     case Codec::Alac:
         // Lossless: the WAV it was made from is its reference.
@@ -178,7 +188,8 @@ QString Encode(Codec codec, const QString& wav, const QString& name)
             && (QFile::remove(out + ".ref.wav"), QFile::copy(wav, out + ".ref.wav"));
         break;
     case Codec::Ac3:
-        ok = Run("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "ac3", "-b:a", "192k", out});
+        ok = Run("ffmpeg",
+                 {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "ac3", "-b:a", "192k", out});
         break;
     }
     return ok ? out : QString();
@@ -189,16 +200,25 @@ std::vector<std::int16_t> ReferenceSamples(Codec codec, const QString& encoded)
     const QString wav = encoded + ".ref.wav";
     bool ok = false;
     switch (codec) {
-    case Codec::Wav: return ReadWav16(encoded);
-    case Codec::Mp3: ok = Run("lame", {"--quiet", "--decode", encoded, wav}); break;
-    case Codec::Ogg: ok = Run("oggdec", {"-Q", encoded, "-o", wav}); break;
-    case Codec::Flac: ok = Run("flac", {"-s", "-d", "-f", encoded, "-o", wav}); break;
-    case Codec::Alac: return ReadWav16(encoded + ".ref.wav");
+    case Codec::Wav:
+        return ReadWav16(encoded);
+    case Codec::Mp3:
+        ok = Run("lame", {"--quiet", "--decode", encoded, wav});
+        break;
+    case Codec::Ogg:
+        ok = Run("oggdec", {"-Q", encoded, "-o", wav});
+        break;
+    case Codec::Flac:
+        ok = Run("flac", {"-s", "-d", "-f", encoded, "-o", wav});
+        break;
+    case Codec::Alac:
+        return ReadWav16(encoded + ".ref.wav");
     case Codec::M4a:
     case Codec::Wma:
-    case Codec::Ac3: return {};
+    case Codec::Ac3:
+        return {};
     }
-    return ok ? ReadWav16(wav) : std::vector<std::int16_t>{};
+    return ok ? ReadWav16(wav) : std::vector<std::int16_t> {};
 }
 
 int ReferenceFrames(Codec codec, const QString& encoded)
@@ -221,8 +241,9 @@ std::vector<std::uint8_t> DecodeAll(bass::HSTREAM stream)
     std::vector<std::uint8_t> all;
     std::vector<std::uint8_t> block(10000);
     for (;;) {
-        const bass::DWORD n = bass::BASS_ChannelGetData(stream, block.data(), static_cast<bass::DWORD>(block.size()));
-        if (n == 0 || n == ~bass::DWORD{0})
+        const bass::DWORD n
+            = bass::BASS_ChannelGetData(stream, block.data(), static_cast<bass::DWORD>(block.size()));
+        if (n == 0 || n == ~bass::DWORD {0})
             break;
         all.insert(all.end(), block.begin(), block.begin() + n);
     }

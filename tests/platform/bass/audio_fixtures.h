@@ -4,9 +4,9 @@
 // Debian tools (ffmpeg, lame, flac, oggenc), and the reference decoders' view of them
 // (lame --decode, flac -d, oggdec), in the test process's temporary folder.
 
-#include <cstdint>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 #include "platform/bass/bass.h"

@@ -43,7 +43,8 @@ struct Prefix {
 Prefix Decode(const QString& file, int seconds)
 {
     Prefix p;
-    p.block = DecodeAudioPrefix(file, seconds, p.bits, p.prefixMs, p.bytesRead, p.durationMs, p.channels, p.rate);
+    p.block
+        = DecodeAudioPrefix(file, seconds, p.bits, p.prefixMs, p.bytesRead, p.durationMs, p.channels, p.rate);
     return p;
 }
 
@@ -86,7 +87,8 @@ TEST(DecodeAudioPrefix, TooShortMissingOrBrokenGivesNoBlock)
     const Prefix tooShort = Decode(shortFile, 135);
     EXPECT_TRUE(tooShort.block.isNull());
     EXPECT_EQ(tooShort.durationMs, 50);
-    for (const QString& name : {QString("/no/such.mp3"), zv::test::WriteBytes("junk.mp3", QByteArray(20000, 'j'))}) {
+    for (const QString& name :
+         {QString("/no/such.mp3"), zv::test::WriteBytes("junk.mp3", QByteArray(20000, 'j'))}) {
         const Prefix p = Decode(name, 135);
         EXPECT_TRUE(p.block.isNull());
         EXPECT_EQ(p.bits, 0);

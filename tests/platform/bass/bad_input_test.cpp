@@ -109,7 +109,7 @@ TEST_F(BadInputTest, TruncatedAndCorruptedFilesOfEveryFormat)
     const struct {
         Codec codec;
         const char* extension;
-    } formats[] = {{Codec::Wav, "wav"}, {Codec::Mp3, "mp3"}, {Codec::Ogg, "ogg"}, {Codec::Flac, "flac"},
+    } formats[] = {{Codec::Wav, "wav"}, {Codec::Mp3, "mp3"}, {Codec::Ogg, "ogg"},       {Codec::Flac, "flac"},
                    {Codec::M4a, "m4a"}, {Codec::Wma, "wma"}, {Codec::Alac, "alac.m4a"}, {Codec::Ac3, "ac3"}};
     QRandomGenerator random(20260214);
     for (const auto& format : formats) {

@@ -31,14 +31,9 @@ struct Format {
 };
 
 const Format kFormats[] = {
-    {Codec::Wav, "wav", 0},
-    {Codec::Flac, "flac", 0},
-    {Codec::Ogg, "ogg", 0},
-    {Codec::Mp3, "mp3", 2},
-    {Codec::M4a, "m4a", -1},
-    {Codec::Wma, "wma", -1},
-    {Codec::Alac, "alac.m4a", 0},
-    {Codec::Ac3, "ac3", -1, 8},
+    {Codec::Wav, "wav", 0},       {Codec::Flac, "flac", 0},   {Codec::Ogg, "ogg", 0},
+    {Codec::Mp3, "mp3", 2},       {Codec::M4a, "m4a", -1},    {Codec::Wma, "wma", -1},
+    {Codec::Alac, "alac.m4a", 0}, {Codec::Ac3, "ac3", -1, 8},
 };
 
 class DecodeTest : public ::testing::TestWithParam<Format> {
@@ -76,7 +71,9 @@ TEST_P(DecodeTest, LengthEqualsDecodedSoundAndReference)
     if (frames >= 0)
         EXPECT_EQ(decoded.size(), std::size_t(frames) * 4);
     else
-        EXPECT_GE(decoded.size(), std::size_t{kFrames} * 4 * 9 / 10);  // no record of the delay; FFmpeg's WMA encoder drops the tail
+        EXPECT_GE(decoded.size(),
+                  std::size_t {kFrames} * 4 * 9
+                      / 10);  // no record of the delay; FFmpeg's WMA encoder drops the tail
 
     const std::vector<std::int16_t> reference = zv::test::ReferenceSamples(GetParam().codec, file);
     if (GetParam().tolerance >= 0) {
@@ -97,7 +94,7 @@ TEST_P(DecodeTest, SeekThenDecodeGivesTheSamplesOfADecodeFromTheStart)
     const HSTREAM stream = Open(file);
     ASSERT_NE(stream, 0u);
     const std::vector<std::uint8_t> whole = zv::test::DecodeAll(stream);
-    ASSERT_GE(whole.size(), std::size_t{kFrames} * 4 * 9 / 10);
+    ASSERT_GE(whole.size(), std::size_t {kFrames} * 4 * 9 / 10);
     const int last = int(whole.size() / 4) - 1;
     for (const int frame : {0, 1, 1151, 1152, 2113, 20000, 33333, last - 419, last}) {
         SCOPED_TRACE(frame);
@@ -109,8 +106,9 @@ TEST_P(DecodeTest, SeekThenDecodeGivesTheSamplesOfADecodeFromTheStart)
         const std::size_t expected = std::min<std::size_t>(block.size(), whole.size() - pos);
         ASSERT_EQ(n, expected);
         const std::vector<std::int16_t> after = zv::test::AsSamples({block.begin(), block.begin() + n});
-        const std::vector<std::int16_t> before =
-            zv::test::AsSamples({whole.begin() + static_cast<std::ptrdiff_t>(pos), whole.begin() + static_cast<std::ptrdiff_t>(pos + n)});
+        const std::vector<std::int16_t> before
+            = zv::test::AsSamples({whole.begin() + static_cast<std::ptrdiff_t>(pos),
+                                   whole.begin() + static_cast<std::ptrdiff_t>(pos + n)});
         int worst = 0;
         for (std::size_t i = 0; i < after.size(); ++i)
             worst = std::max(worst, std::abs(after[i] - before[i]));
@@ -133,8 +131,9 @@ DWORD PullChain(HSTREAM, void* buffer, DWORD length, void* user)
     auto* chain = static_cast<Chain*>(user);
     DWORD done = 0;
     while (done < length && chain->current < 2) {
-        const DWORD n = BASS_ChannelGetData(chain->decoders[chain->current], static_cast<char*>(buffer) + done, length - done);
-        if (n == 0 || n == ~DWORD{0})
+        const DWORD n = BASS_ChannelGetData(chain->decoders[chain->current],
+                                            static_cast<char*>(buffer) + done, length - done);
+        if (n == 0 || n == ~DWORD {0})
             ++chain->current;
         else
             done += n;
@@ -157,18 +156,17 @@ TEST_P(DecodeTest, ConsecutiveFilesJoinSampleExactly)
         ASSERT_EQ(expected.size(), std::size_t(framesA + framesB) * 4);
     }
 
-    Chain chain{{Open(a), Open(b)}};
+    Chain chain {{Open(a), Open(b)}};
     const HSTREAM joined = BASS_StreamCreate(44100, 2, BASS_STREAM_DECODE, PullChain, &chain);
     ASSERT_NE(joined, 0u);
     EXPECT_EQ(zv::test::DecodeAll(joined), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DecodeTest, ::testing::ValuesIn(kFormats),
-                         [](const auto& info) {
-                             std::string name = info.param.extension;
-                             std::replace(name.begin(), name.end(), '.', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Formats, DecodeTest, ::testing::ValuesIn(kFormats), [](const auto& info) {
+    std::string name = info.param.extension;
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+});
 
 TEST(DecodeEightBit, EightBitMonoWavStaysEightBit)
 {
@@ -178,7 +176,7 @@ TEST(DecodeEightBit, EightBitMonoWavStaysEightBit)
     ASSERT_NE(stream, 0u);
     BASS_CHANNELINFO info;
     ASSERT_TRUE(BASS_ChannelGetInfo(stream, &info));
-    EXPECT_EQ(info.flags & BASS_SAMPLE_8BITS, DWORD{BASS_SAMPLE_8BITS});
+    EXPECT_EQ(info.flags & BASS_SAMPLE_8BITS, DWORD {BASS_SAMPLE_8BITS});
     EXPECT_EQ(info.chans, 1u);
     EXPECT_EQ(info.freq, 22050u);
     const std::vector<std::uint8_t> decoded = zv::test::DecodeAll(stream);
@@ -186,7 +184,8 @@ TEST(DecodeEightBit, EightBitMonoWavStaysEightBit)
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll().mid(44);
     ASSERT_EQ(decoded.size(), static_cast<std::size_t>(bytes.size()));
-    EXPECT_TRUE(std::equal(decoded.begin(), decoded.end(), reinterpret_cast<const std::uint8_t*>(bytes.constData())));
+    EXPECT_TRUE(
+        std::equal(decoded.begin(), decoded.end(), reinterpret_cast<const std::uint8_t*>(bytes.constData())));
     EXPECT_DOUBLE_EQ(BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetLength(stream)), 1.0);
     EXPECT_EQ(BASS_ChannelSeconds2Bytes(stream, 0.5), 11025u);
 }
@@ -211,17 +210,19 @@ TEST(DecodeItunes, GaplessDataTrimsThePrimingOfAFileWithoutEditList)
     const QString edited = zv::test::Encode(Codec::M4a, wav, "edited.m4a");
     const QString tagged = zv::test::TempPath("itunes.m4a");
     // FFmpeg's encoder primes with 1,024 frames; the tag says so, and how long the sound is.
-    ASSERT_TRUE(zv::test::RunTool("ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "aac", "-aac_pns",
-                                             "0", "-b:a", "128k", "-use_editlist", "0", "-movflags", "use_metadata_tags",
-                                             "-metadata", "iTunSMPB= 00000000 00000400 000001CD 000000000000D493", tagged}));
+    ASSERT_TRUE(
+        zv::test::RunTool("ffmpeg",
+                          {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "aac", "-aac_pns", "0",
+                           "-b:a", "128k", "-use_editlist", "0", "-movflags", "use_metadata_tags",
+                           "-metadata", "iTunSMPB= 00000000 00000400 000001CD 000000000000D493", tagged}));
     const QByteArray editedName = edited.toUtf8();
     const QByteArray taggedName = tagged.toUtf8();
     const HSTREAM a = BASS_StreamCreateFile(false, editedName.constData(), 0, 0, BASS_STREAM_DECODE);
     const HSTREAM b = BASS_StreamCreateFile(false, taggedName.constData(), 0, 0, BASS_STREAM_DECODE);
     ASSERT_NE(b, 0u);
-    EXPECT_EQ(BASS_ChannelGetLength(b), std::size_t{kFrames} * 4);
+    EXPECT_EQ(BASS_ChannelGetLength(b), std::size_t {kFrames} * 4);
     const std::vector<std::uint8_t> fromTag = zv::test::DecodeAll(b);
-    EXPECT_EQ(fromTag.size(), std::size_t{kFrames} * 4);
+    EXPECT_EQ(fromTag.size(), std::size_t {kFrames} * 4);
     EXPECT_EQ(fromTag, zv::test::DecodeAll(a));
     ASSERT_TRUE(BASS_ChannelSetPosition(b, 1000 * 4));
     std::vector<std::uint8_t> block(400);
@@ -232,7 +233,8 @@ TEST(DecodeItunes, GaplessDataTrimsThePrimingOfAFileWithoutEditList)
 TEST(DecodeNames, UnicodeAndColonNamesOpen)
 {
     const QString file = zv::test::WriteToneWav(QString::fromUtf8("Motörhead: ÿ.wav"), 4410);
-    const HSTREAM stream = BASS_StreamCreateFile(false, file.utf16(), 0, 0, BASS_STREAM_DECODE | BASS_UNICODE);
+    const HSTREAM stream
+        = BASS_StreamCreateFile(false, file.utf16(), 0, 0, BASS_STREAM_DECODE | BASS_UNICODE);
     ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
     EXPECT_EQ(BASS_ChannelGetLength(stream), 4410u * 4);
 }

@@ -27,8 +27,8 @@ DWORD SineProc(HSTREAM, void* buffer, DWORD length, void* user)
     auto* out = static_cast<std::int16_t*>(buffer);
     const DWORD frames = length / 4;
     for (DWORD i = 0; i < frames; ++i, ++sine->frame) {
-        const auto v = static_cast<std::int16_t>(
-            std::lround(2048 * std::sin(2 * std::numbers::pi * sine->frequency * double(sine->frame) / 44100.0)));
+        const auto v = static_cast<std::int16_t>(std::lround(
+            2048 * std::sin(2 * std::numbers::pi * sine->frequency * double(sine->frame) / 44100.0)));
         out[2 * i] = out[2 * i + 1] = v;
     }
     return frames * 4;
@@ -47,8 +47,9 @@ std::vector<std::int16_t> Read(HSTREAM stream, std::size_t frames)
     std::vector<std::int16_t> out(frames * 2);
     std::size_t done = 0;
     while (done < out.size()) {
-        const DWORD n = BASS_ChannelGetData(stream, out.data() + done, static_cast<DWORD>((out.size() - done) * 2));
-        if (n == 0 || n == ~DWORD{0})
+        const DWORD n
+            = BASS_ChannelGetData(stream, out.data() + done, static_cast<DWORD>((out.size() - done) * 2));
+        if (n == 0 || n == ~DWORD {0})
             break;
         done += n / 2;
     }
@@ -62,7 +63,7 @@ struct Band {
 };
 
 // The audio decks' ten bands.
-const Band kBands[] = {{80, 8},    {160, 4},  {300, 4},  {600, 4},    {1000, 5},
+const Band kBands[] = {{80, 8},   {160, 4},  {300, 4},   {600, 4},   {1000, 5},
                        {3000, 6}, {6000, 5}, {10000, 4}, {12000, 3}, {14000, 3}};
 
 TEST(Equalizer, GainAtEachBandsCentreIsTheSetting)
@@ -70,13 +71,13 @@ TEST(Equalizer, GainAtEachBandsCentreIsTheSetting)
     for (const Band& band : kBands) {
         for (const float gain : {-12.0f, 6.0f, 15.0f}) {
             SCOPED_TRACE(testing::Message() << band.centre << " Hz " << gain << " dB");
-            Sine sine{band.centre};
+            Sine sine {band.centre};
             const HSTREAM stream = BASS_StreamCreate(44100, 2, BASS_STREAM_DECODE, SineProc, &sine);
             const HFX fx = BASS_ChannelSetFX(stream, BASS_FX_DX8_PARAMEQ, 1);
             ASSERT_NE(fx, 0u);
-            const BASS_DX8_PARAMEQ params{band.centre, band.bandwidth, gain};
+            const BASS_DX8_PARAMEQ params {band.centre, band.bandwidth, gain};
             ASSERT_TRUE(BASS_FXSetParameters(fx, &params));
-            BASS_DX8_PARAMEQ back{};
+            BASS_DX8_PARAMEQ back {};
             ASSERT_TRUE(BASS_FXGetParameters(fx, &back));
             EXPECT_EQ(back.fGain, gain);
             const std::vector<std::int16_t> out = Read(stream, 44100);
@@ -90,10 +91,10 @@ TEST(Equalizer, GainAtEachBandsCentreIsTheSetting)
 
 TEST(Equalizer, RemovedEffectLeavesTheSoundAlone)
 {
-    Sine sine{1000};
+    Sine sine {1000};
     const HSTREAM stream = BASS_StreamCreate(44100, 2, BASS_STREAM_DECODE, SineProc, &sine);
     const HFX fx = BASS_ChannelSetFX(stream, BASS_FX_DX8_PARAMEQ, 0);
-    const BASS_DX8_PARAMEQ params{1000, 12, -15};
+    const BASS_DX8_PARAMEQ params {1000, 12, -15};
     ASSERT_TRUE(BASS_FXSetParameters(fx, &params));
     ASSERT_TRUE(BASS_ChannelRemoveFX(stream, fx));
     EXPECT_FALSE(BASS_FXSetParameters(fx, &params));
@@ -127,7 +128,7 @@ void Offset(HDSP, DWORD, void* buffer, DWORD length, void* user)
 
 TEST(Dsp, ProceduresRunByPriorityOnTheSound)
 {
-    Sine sine{0};  // silence
+    Sine sine {0};  // silence
     Trace trace;
     const HSTREAM stream = BASS_StreamCreate(44100, 2, BASS_STREAM_DECODE, SineProc, &sine);
     const HDSP low = BASS_ChannelSetDSP(stream, Halve, &trace, 1);
@@ -137,7 +138,7 @@ TEST(Dsp, ProceduresRunByPriorityOnTheSound)
     std::int16_t out[4];
     ASSERT_EQ(BASS_ChannelGetData(stream, out, sizeof out), sizeof out);
     EXPECT_EQ(out[0], 50);  // (0 + 100) / 2
-    EXPECT_EQ(trace.order, (std::vector<int>{2, 1}));
+    EXPECT_EQ(trace.order, (std::vector<int> {2, 1}));
     EXPECT_EQ(BASS_ChannelGetLevel(stream), 50u | 50u << 16);
     ASSERT_TRUE(BASS_ChannelRemoveDSP(stream, high));
     ASSERT_EQ(BASS_ChannelGetData(stream, out, sizeof out), sizeof out);

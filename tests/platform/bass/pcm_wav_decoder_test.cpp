@@ -128,12 +128,13 @@ TEST_P(PcmWavDecoderTest, GivesWhatFfmpegGives)
     {
         SCOPED_TRACE("truncated");
         const QByteArray bytes = ReadFile(plain);
-        ExpectSameAsFfmpeg(zv::test::WriteBytes(stem + ".cut.wav", bytes.left(bytes.size() * 2 / 3 + 1)), true);
+        ExpectSameAsFfmpeg(zv::test::WriteBytes(stem + ".cut.wav", bytes.left(bytes.size() * 2 / 3 + 1)),
+                           true);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PcmWavDecoderTest,
-                         ::testing::Values(Shape{8, 1}, Shape{8, 2}, Shape{16, 1}, Shape{16, 2}),
+                         ::testing::Values(Shape {8, 1}, Shape {8, 2}, Shape {16, 1}, Shape {16, 2}),
                          [](const auto& info) {
                              return "Bits" + std::to_string(info.param.bits) + "Channels"
                                  + std::to_string(info.param.channels);
@@ -162,7 +163,8 @@ TEST(PcmWavDecoder, LeavesOtherFilesToTheGeneralDecoder)
     for (const Case& c : cases) {
         QByteArray bytes = tone;
         bytes.replace(c.offset, c.bytes.size(), c.bytes);
-        EXPECT_EQ(OpenPcmWavDecoder(zv::test::WriteBytes(QString(c.name) + ".wav", bytes)), nullptr) << c.name;
+        EXPECT_EQ(OpenPcmWavDecoder(zv::test::WriteBytes(QString(c.name) + ".wav", bytes)), nullptr)
+            << c.name;
     }
     // Headers cut anywhere before the first sample.
     for (int size = 0; size <= 44; ++size)

@@ -6,10 +6,10 @@
 #include <QByteArray>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <mutex>
 #include <thread>
-#include <cmath>
 #include <vector>
 
 #include "audio_fixtures.h"
@@ -114,7 +114,7 @@ TEST_F(PlaybackTest, MixerPlaysAProcedureStreamSampleExactly)
     const HSTREAM stream = BASS_StreamCreate(44100, 2, 0, CountUp, &counter);
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(BASS_ChannelPlay(stream, false));
-    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD{BASS_ACTIVE_PLAYING});
+    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD {BASS_ACTIVE_PLAYING});
     const std::vector<float> played = Play(5000);
     ASSERT_EQ(played.size(), 10000u);
     for (int i = 0; i < 5000; ++i) {
@@ -122,7 +122,7 @@ TEST_F(PlaybackTest, MixerPlaysAProcedureStreamSampleExactly)
         ASSERT_EQ(Sample(played[2 * i + 1]), i) << i;
     }
     EXPECT_EQ(BASS_ChannelGetPosition(stream), 5000u * 4);
-    EXPECT_EQ(BASS_ChannelGetLength(stream), ~QWORD{0});
+    EXPECT_EQ(BASS_ChannelGetLength(stream), ~QWORD {0});
     const DWORD level = BASS_ChannelGetLevel(stream);
     EXPECT_EQ(level & 0xffff, 4999u);  // the loudest sample of the last block
 }
@@ -139,9 +139,9 @@ DWORD PullDecks(HSTREAM, void* buffer, DWORD length, void* user)
     auto* decks = static_cast<Decks*>(user);
     DWORD done = 0;
     while (done < length && decks->current < 2) {
-        const DWORD n =
-            BASS_ChannelGetData(decks->decoders[decks->current], static_cast<char*>(buffer) + done, length - done);
-        if (n == 0 || n == ~DWORD{0})
+        const DWORD n = BASS_ChannelGetData(decks->decoders[decks->current],
+                                            static_cast<char*>(buffer) + done, length - done);
+        if (n == 0 || n == ~DWORD {0})
             ++decks->current;
         else
             done += n;
@@ -151,20 +151,22 @@ DWORD PullDecks(HSTREAM, void* buffer, DWORD length, void* user)
 
 TEST_F(PlaybackTest, GaplessOutputPlaysOneFileAfterTheOtherSampleExactly)
 {
-    const QString a = zv::test::Encode(zv::test::Codec::Flac, zv::test::WriteToneWav("a.wav", 10007, 44100, 2, 16, 440), "a.flac");
-    const QString b = zv::test::Encode(zv::test::Codec::Flac, zv::test::WriteToneWav("b.wav", 7919, 44100, 2, 16, 700), "b.flac");
+    const QString a = zv::test::Encode(zv::test::Codec::Flac,
+                                       zv::test::WriteToneWav("a.wav", 10007, 44100, 2, 16, 440), "a.flac");
+    const QString b = zv::test::Encode(zv::test::Codec::Flac,
+                                       zv::test::WriteToneWav("b.wav", 7919, 44100, 2, 16, 700), "b.flac");
     std::vector<std::int16_t> expected;
     for (const QString& file : {a, b}) {
         const QByteArray name = file.toUtf8();
-        const std::vector<std::int16_t> part =
-            zv::test::AsSamples(zv::test::DecodeAll(BASS_StreamCreateFile(false, name.constData(), 0, 0, BASS_STREAM_DECODE)));
+        const std::vector<std::int16_t> part = zv::test::AsSamples(
+            zv::test::DecodeAll(BASS_StreamCreateFile(false, name.constData(), 0, 0, BASS_STREAM_DECODE)));
         expected.insert(expected.end(), part.begin(), part.end());
     }
     ASSERT_EQ(expected.size(), (10007u + 7919u) * 2);
     const QByteArray nameA = a.toUtf8();
     const QByteArray nameB = b.toUtf8();
-    Decks decks{{BASS_StreamCreateFile(false, nameA.constData(), 0, 0, BASS_STREAM_DECODE),
-                 BASS_StreamCreateFile(false, nameB.constData(), 0, 0, BASS_STREAM_DECODE)}};
+    Decks decks {{BASS_StreamCreateFile(false, nameA.constData(), 0, 0, BASS_STREAM_DECODE),
+                  BASS_StreamCreateFile(false, nameB.constData(), 0, 0, BASS_STREAM_DECODE)}};
     const HSTREAM output = BASS_StreamCreate(44100, 2, 0, PullDecks, &decks);
     Fired end;
     ASSERT_NE(BASS_ChannelSetSync(output, BASS_SYNC_END, 0, CountSync, &end), 0u);
@@ -174,7 +176,7 @@ TEST_F(PlaybackTest, GaplessOutputPlaysOneFileAfterTheOtherSampleExactly)
         ASSERT_EQ(Sample(played[i]), expected[i]) << i;
     EXPECT_EQ(Sample(played[expected.size()]), 0);
     EXPECT_EQ(end.count, 1);
-    EXPECT_EQ(BASS_ChannelIsActive(output), DWORD{BASS_ACTIVE_STOPPED});
+    EXPECT_EQ(BASS_ChannelIsActive(output), DWORD {BASS_ACTIVE_STOPPED});
 }
 
 TEST_F(PlaybackTest, ProcedureWithNothingStallsAndResumes)
@@ -184,12 +186,12 @@ TEST_F(PlaybackTest, ProcedureWithNothingStallsAndResumes)
     const HSTREAM stream = BASS_StreamCreate(44100, 2, 0, CountUp, &counter);
     ASSERT_TRUE(BASS_ChannelPlay(stream, false));
     const std::vector<float> first = Play(300);
-    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD{BASS_ACTIVE_STALLED});
+    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD {BASS_ACTIVE_STALLED});
     EXPECT_EQ(Sample(first[2 * 99]), 99);
     EXPECT_EQ(Sample(first[2 * 100]), 0);  // silence while stalled
     counter.available = 1000;
     const std::vector<float> second = Play(200);
-    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD{BASS_ACTIVE_PLAYING});
+    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD {BASS_ACTIVE_PLAYING});
     EXPECT_EQ(Sample(second[0]), 100);  // nothing lost across the stall
 }
 
@@ -200,7 +202,7 @@ TEST_F(PlaybackTest, PauseHoldsThePositionAndRestartDropsTheBuffer)
     ASSERT_TRUE(BASS_ChannelPlay(stream, false));
     Play(1000);
     ASSERT_TRUE(BASS_ChannelPause(stream));
-    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD{BASS_ACTIVE_PAUSED});
+    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD {BASS_ACTIVE_PAUSED});
     const std::vector<float> silent = Play(500);
     EXPECT_EQ(Sample(silent[0]), 0);
     EXPECT_EQ(BASS_ChannelGetPosition(stream), 1000u * 4);
@@ -216,8 +218,8 @@ TEST_F(PlaybackTest, PauseHoldsThePositionAndRestartDropsTheBuffer)
 // update thread may be inside the stream's procedure, waiting for that very lock.
 struct Gate {
     std::mutex engineLock;
-    std::atomic<bool> armed{false};
-    std::atomic<bool> inside{false};
+    std::atomic<bool> armed {false};
+    std::atomic<bool> inside {false};
     Counter counter;
 };
 
@@ -284,10 +286,10 @@ TEST_F(PlaybackTest, EndSyncFiresAndTheChannelStopsWhenTheLastSampleIsPlayed)
     ASSERT_TRUE(BASS_ChannelPlay(stream, false));
     Play(4409);
     EXPECT_EQ(fired.count, 0);
-    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD{BASS_ACTIVE_PLAYING});
+    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD {BASS_ACTIVE_PLAYING});
     Play(10);
     EXPECT_EQ(fired.count, 1);
-    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD{BASS_ACTIVE_STOPPED});
+    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD {BASS_ACTIVE_STOPPED});
     // Played again after its end, a file starts from the beginning.
     ASSERT_TRUE(BASS_ChannelPlay(stream, false));
     Play(5000);
@@ -305,11 +307,11 @@ TEST_F(PlaybackTest, SlideToMinusTwoEndsInSilenceAndStopsAtTheSlideEnd)
     // Sample by sample: halfway through the slide the volume is about one half.
     EXPECT_NEAR(fade[2 * 2205] / (3205 / 32768.0f), 0.5f, 0.01f);
     EXPECT_LT(std::fabs(fade[2 * 4409]), 2.0f / 32768.0f);
-    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD{BASS_ACTIVE_STOPPED});
+    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD {BASS_ACTIVE_STOPPED});
     const std::vector<float> after = Play(500);
     EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](float v) { return v == 0.0f; }));
     // Auto-free: the handle is gone once the slide stopped it.
-    EXPECT_EQ(BASS_ChannelGetPosition(stream), ~QWORD{0});
+    EXPECT_EQ(BASS_ChannelGetPosition(stream), ~QWORD {0});
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
 }
 
@@ -398,10 +400,10 @@ TEST_F(PlaybackTest, DecodeOnlyChannelsCannotBePlayedButPreBuffer)
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_DECODE);
     ASSERT_TRUE(BASS_ChannelPreBuf(stream, 500));
     EXPECT_EQ(BASS_ChannelGetPosition(stream), 0u);
-    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD{BASS_ACTIVE_PLAYING});
+    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD {BASS_ACTIVE_PLAYING});
     const std::vector<std::uint8_t> all = zv::test::DecodeAll(stream);
     EXPECT_EQ(all.size(), 8820u * 4);  // nothing lost or doubled by decoding ahead
-    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD{BASS_ACTIVE_STOPPED});
+    EXPECT_EQ(BASS_ChannelIsActive(stream), DWORD {BASS_ACTIVE_STOPPED});
 }
 
 TEST(DecodeSyncs, PositionAndEndSyncsFireInsideGetDataOnTheCallingThread)
@@ -442,10 +444,10 @@ TEST(NoSoundDevice, PlaysAFileToItsEndAtItsOwnPace)
     ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_UPDATEPERIOD, 10));
     const QByteArray file = zv::test::WriteToneWav("clock.wav", 4410).toUtf8();
     const HSTREAM stream = BASS_StreamCreateFile(false, file.constData(), 0, 0, 0);
-    std::atomic<int> ends{0};
+    std::atomic<int> ends {0};
     ASSERT_NE(BASS_ChannelSetSync(
-                  stream, BASS_SYNC_END, 0, [](HSYNC, DWORD, DWORD, void* user) { ++*static_cast<std::atomic<int>*>(user); },
-                  &ends),
+                  stream, BASS_SYNC_END, 0,
+                  [](HSYNC, DWORD, DWORD, void* user) { ++*static_cast<std::atomic<int>*>(user); }, &ends),
               0u);
     ASSERT_TRUE(BASS_ChannelPlay(stream, false));
     for (int i = 0; i < 1000 && ends.load() == 0; ++i)

@@ -17,9 +17,10 @@ TEST(ComGuid, FormatsAndParsesTheRegistrySpelling)
     EXPECT_EQ(guid.Data4[7], 0xB7u);
     EXPECT_EQ(StringFromGUID(guid), QStringLiteral("{0AFC4538-4D99-4915-A976-8AD51F4D4EB7}"));
     EXPECT_EQ(StringFromGUID(IID_IDispatch), QStringLiteral("{00020400-0000-0000-C000-000000000046}"));
-    for (const char* bad : {"", "0AFC4538-4D99-4915-A976-8AD51F4D4EB7", "{0AFC4538-4D99-4915-A976-8AD51F4D4EB}",
-                            "{0AFC4538-4D99-4915-A976-8AD51F4D4EBG}", "{0AFC4538+4D99-4915-A976-8AD51F4D4EB7}",
-                            "{0AFC4538-4D99-4915-A9768-AD51F4D4EB7}"}) {
+    for (const char* bad :
+         {"", "0AFC4538-4D99-4915-A976-8AD51F4D4EB7", "{0AFC4538-4D99-4915-A976-8AD51F4D4EB}",
+          "{0AFC4538-4D99-4915-A976-8AD51F4D4EBG}", "{0AFC4538+4D99-4915-A976-8AD51F4D4EB7}",
+          "{0AFC4538-4D99-4915-A9768-AD51F4D4EB7}"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(GUIDFromString(QString::fromLatin1(bad)));
     }
@@ -64,21 +65,35 @@ TEST(ComVariant, ConvertsToLong)
         HRESULT hr;
         std::int32_t expected;
     };
-    VARIANT i2 = make(VT_I2); i2.iVal = -12;
-    VARIANT ui1 = make(VT_UI1); ui1.bVal = 250;
-    VARIANT r8 = make(VT_R8); r8.dblVal = 2.5;
-    VARIANT r8b = make(VT_R8); r8b.dblVal = 3.5;
-    VARIANT big = make(VT_R8); big.dblVal = 3e9;
-    VARIANT ui4 = make(VT_UI4); ui4.ulVal = 0x80000000u;
-    VARIANT i8 = make(VT_I8); i8.llVal = -2147483648LL;
-    VARIANT yes = make(VT_BOOL); yes.boolVal = VARIANT_TRUE;
+    VARIANT i2 = make(VT_I2);
+    i2.iVal = -12;
+    VARIANT ui1 = make(VT_UI1);
+    ui1.bVal = 250;
+    VARIANT r8 = make(VT_R8);
+    r8.dblVal = 2.5;
+    VARIANT r8b = make(VT_R8);
+    r8b.dblVal = 3.5;
+    VARIANT big = make(VT_R8);
+    big.dblVal = 3e9;
+    VARIANT ui4 = make(VT_UI4);
+    ui4.ulVal = 0x80000000u;
+    VARIANT i8 = make(VT_I8);
+    i8.llVal = -2147483648LL;
+    VARIANT yes = make(VT_BOOL);
+    yes.boolVal = VARIANT_TRUE;
     VARIANT null = make(VT_NULL);
     VARIANT empty = make(VT_EMPTY);
     const Case cases[] = {
-        {"I2", i2, S_OK, -12},        {"UI1", ui1, S_OK, 250},        {"R8 2.5", r8, S_OK, 2},
-        {"R8 3.5", r8b, S_OK, 4},     {"R8 3e9", big, DISP_E_OVERFLOW, 0},
-        {"UI4 2^31", ui4, DISP_E_OVERFLOW, 0}, {"I8 min", i8, S_OK, std::int32_t(0x80000000u)},
-        {"BOOL", yes, S_OK, -1},      {"NULL", null, DISP_E_TYPEMISMATCH, 0}, {"EMPTY", empty, S_OK, 0},
+        {"I2", i2, S_OK, -12},
+        {"UI1", ui1, S_OK, 250},
+        {"R8 2.5", r8, S_OK, 2},
+        {"R8 3.5", r8b, S_OK, 4},
+        {"R8 3e9", big, DISP_E_OVERFLOW, 0},
+        {"UI4 2^31", ui4, DISP_E_OVERFLOW, 0},
+        {"I8 min", i8, S_OK, std::int32_t(0x80000000u)},
+        {"BOOL", yes, S_OK, -1},
+        {"NULL", null, DISP_E_TYPEMISMATCH, 0},
+        {"EMPTY", empty, S_OK, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,8 +111,13 @@ TEST(ComVariant, ConvertsToLong)
         const char16_t* text;
         HRESULT hr;
         std::int32_t expected;
-    } texts[] = {{u"42", S_OK, 42}, {u" -7 ", S_OK, -7}, {u"1.5", S_OK, 2}, {u"three", DISP_E_TYPEMISMATCH, 0},
-                 {u"", DISP_E_TYPEMISMATCH, 0}, {u"99999999999", DISP_E_OVERFLOW, 0}, {u"12abc", DISP_E_TYPEMISMATCH, 0}};
+    } texts[] = {{u"42", S_OK, 42},
+                 {u" -7 ", S_OK, -7},
+                 {u"1.5", S_OK, 2},
+                 {u"three", DISP_E_TYPEMISMATCH, 0},
+                 {u"", DISP_E_TYPEMISMATCH, 0},
+                 {u"99999999999", DISP_E_OVERFLOW, 0},
+                 {u"12abc", DISP_E_TYPEMISMATCH, 0}};
     for (const auto& t : texts) {
         SCOPED_TRACE(QString::fromUtf16(t.text).toStdString());
         VARIANT v = make(VT_BSTR);
@@ -138,7 +158,8 @@ TEST(ComRuntime, CreationFailsWithTheRegistrysErrors)
 {
     const CLSID clsid = MakeGUID("{11111111-2222-3333-4444-555555555555}");
     void* object = reinterpret_cast<void*>(1);
-    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
+              REGDB_E_CLASSNOTREG);
     EXPECT_EQ(object, nullptr);
     CLSID found = IID_IDispatch;
     EXPECT_EQ(CLSIDFromProgID(QStringLiteral("No.Such.Class"), &found), CO_E_CLASSSTRING);
@@ -146,7 +167,8 @@ TEST(ComRuntime, CreationFailsWithTheRegistrysErrors)
 
     registry::TRegistry reg;
     reg.SetRootKey(registry::HKEY_CLASSES_ROOT);
-    const QString key = QStringLiteral("\\CLSID\\") + StringFromGUID(clsid) + QStringLiteral("\\InprocServer32");
+    const QString key
+        = QStringLiteral("\\CLSID\\") + StringFromGUID(clsid) + QStringLiteral("\\InprocServer32");
     ASSERT_TRUE(reg.OpenKey(key, true));
     ASSERT_TRUE(reg.WriteString(QString(), QStringLiteral("/nonexistent/libNothing.so")));
     EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object), E_MODNOTFOUND);

@@ -17,7 +17,7 @@ TEST(TRegistry, OpensKeysRelativeToTheCurrentKeyOrFromTheRoot)
     ASSERT_TRUE(reg.WriteString(QStringLiteral("v"), QStringLiteral("here")));
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Software"), false));
     EXPECT_EQ(reg.CurrentPath(), QStringLiteral("Software"));
-    EXPECT_EQ(reg.GetKeyNames(), QStringList{QStringLiteral("Kestrune")});
+    EXPECT_EQ(reg.GetKeyNames(), QStringList {QStringLiteral("Kestrune")});
     EXPECT_TRUE(reg.KeyExists(QStringLiteral("kestrune\\zorvane")));
 
     TRegistry other;
@@ -124,11 +124,23 @@ TEST(TRegIniFile, IntegerReadsOfStoredTexts)
         int expected;
     };
     const Case cases[] = {
-        {"12", 12},          {"-7", -7},          {"+3", 3},           {"  9", 9},
-        {"$1F", 31},         {"0x10", 16},        {"$FFFFFFFF", -1},   {"2147483647", 2147483647},
-        {"-2147483648", int(0x80000000u)},        {"2147483648", 99},  {"9 ", 99},
-        {"abc", 99},         {"12a", 99},         {"", 99},            {"-", 99},
-        {"$", 99},           {"1.5", 99},
+        {"12", 12},
+        {"-7", -7},
+        {"+3", 3},
+        {"  9", 9},
+        {"$1F", 31},
+        {"0x10", 16},
+        {"$FFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"-2147483648", int(0x80000000u)},
+        {"2147483648", 99},
+        {"9 ", 99},
+        {"abc", 99},
+        {"12a", 99},
+        {"", 99},
+        {"-", 99},
+        {"$", 99},
+        {"1.5", 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);

@@ -79,11 +79,13 @@ TEST(RegistryStore, NamesIgnoreCaseAndKeepTheirSpelling)
     EXPECT_EQ(store->FindKey(RegistryStore::kRootKey, QStringLiteral("SOFTWARE\\kestrune")), key);
     EXPECT_EQ(store->CreateKey(RegistryStore::kRootKey, QStringLiteral("software\\KESTRUNE")), key);
     const auto software = store->FindKey(RegistryStore::kRootKey, QStringLiteral("Software"));
-    EXPECT_EQ(store->SubKeyNames(*software), QStringList{QStringLiteral("Kestrune")});
+    EXPECT_EQ(store->SubKeyNames(*software), QStringList {QStringLiteral("Kestrune")});
 
-    ASSERT_TRUE(store->SetValue(*key, QStringLiteral("LastFolder"), RegValue::fromString(QStringLiteral("a"))));
-    ASSERT_TRUE(store->SetValue(*key, QStringLiteral("LASTFOLDER"), RegValue::fromString(QStringLiteral("b"))));
-    EXPECT_EQ(store->ValueNames(*key), QStringList{QStringLiteral("LastFolder")});
+    ASSERT_TRUE(
+        store->SetValue(*key, QStringLiteral("LastFolder"), RegValue::fromString(QStringLiteral("a"))));
+    ASSERT_TRUE(
+        store->SetValue(*key, QStringLiteral("LASTFOLDER"), RegValue::fromString(QStringLiteral("b"))));
+    EXPECT_EQ(store->ValueNames(*key), QStringList {QStringLiteral("LastFolder")});
     EXPECT_EQ(store->QueryValue(*key, QStringLiteral("lastfolder"))->toString(), QStringLiteral("b"));
 }
 
@@ -98,7 +100,7 @@ TEST(RegistryStore, DefaultValueAndEnumeration)
     ASSERT_TRUE(store->SetValue(*key, QStringLiteral("A"), RegValue::fromDword(1)));
     EXPECT_EQ(store->ValueNames(*key), QStringList({QString(), QStringLiteral("A"), QStringLiteral("b")}));
     EXPECT_EQ(store->QueryValue(*key, QString())->toString(), QStringLiteral("default"));
-    EXPECT_EQ(store->SubKeyNames(RegistryStore::kRootKey), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(store->SubKeyNames(RegistryStore::kRootKey), QStringList {QStringLiteral("A")});
     EXPECT_FALSE(store->QueryValue(*key, QStringLiteral("missing")));
     EXPECT_FALSE(store->FindKey(RegistryStore::kRootKey, QStringLiteral("A\\C")));
 }
@@ -159,9 +161,12 @@ TEST(RegistryStore, DamagedDatabaseFailsInsteadOfCrashing)
     // A real store with enough values to fill many pages.
     ASSERT_EQ(exitCodeOf(runChild([] {
                   auto store = RegistryStore::Open(HKEY_CURRENT_USER);
-                  const auto key = store ? store->CreateKey(RegistryStore::kRootKey, QStringLiteral("Software\\Many")) : std::nullopt;
+                  const auto key = store
+                      ? store->CreateKey(RegistryStore::kRootKey, QStringLiteral("Software\\Many"))
+                      : std::nullopt;
                   for (int i = 0; key && i < 200; ++i)
-                      if (!store->SetValue(*key, QStringLiteral("v%1").arg(i), RegValue::fromBinary(QByteArray(1000, 'x'))))
+                      if (!store->SetValue(*key, QStringLiteral("v%1").arg(i),
+                                           RegValue::fromBinary(QByteArray(1000, 'x'))))
                           return 1;
                   return key ? 0 : 1;
               })),
@@ -232,7 +237,8 @@ TEST(RegistryStore, SurvivesAWriterKilledMidLoop)
 
     ASSERT_EQ(exitCodeOf(runChild([&] {
                   auto store = RegistryStore::Open(HKEY_CURRENT_USER);
-                  const auto key = store ? store->CreateKey(RegistryStore::kRootKey, QStringLiteral("Crash")) : std::nullopt;
+                  const auto key = store ? store->CreateKey(RegistryStore::kRootKey, QStringLiteral("Crash"))
+                                         : std::nullopt;
                   return key && writeAll(*store, *key, 'o') ? 0 : 1;
               })),
               0);
@@ -276,7 +282,9 @@ TEST(RegistryStore, SurvivesAWriterKilledMidLoop)
     }
 
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(RegistryStore::DatabasePath(HKEY_CURRENT_USER)).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open(QFile::encodeName(RegistryStore::DatabasePath(HKEY_CURRENT_USER)).constData(), &db),
+        SQLITE_OK);
     sqlite3_stmt* check = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
@@ -302,8 +310,9 @@ TEST(RegistryStore, TwoWritersOfOneKeyLoseNothing)
                 return 1;
             for (int i = 0; i < kWrites; ++i) {
                 const auto key = store->CreateKey(RegistryStore::kRootKey, QStringLiteral("Shared\\Key"));
-                if (!key || !store->SetValue(*key, QStringLiteral("%1%2").arg(prefix).arg(i),
-                                             RegValue::fromString(QStringLiteral("%1-%2").arg(prefix).arg(i))))
+                if (!key
+                    || !store->SetValue(*key, QStringLiteral("%1%2").arg(prefix).arg(i),
+                                        RegValue::fromString(QStringLiteral("%1-%2").arg(prefix).arg(i))))
                     return 1;
             }
             return 0;

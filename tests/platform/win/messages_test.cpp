@@ -23,11 +23,14 @@ struct Recorder {
     std::vector<QThread*> threads;
     HWND create(const QString& cls = QStringLiteral("TRecorder"), HWND parent = 0)
     {
-        return CreateWindow(cls, QStringLiteral("recorder"), [this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-            seen.emplace_back(msg, w);
-            threads.push_back(QThread::currentThread());
-            return static_cast<LRESULT>(w) + l;
-        }, parent);
+        return CreateWindow(
+            cls, QStringLiteral("recorder"),
+            [this](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+                seen.emplace_back(msg, w);
+                threads.push_back(QThread::currentThread());
+                return static_cast<LRESULT>(w) + l;
+            },
+            parent);
     }
 };
 
@@ -75,7 +78,7 @@ TEST(Messages, WorkerSendIsServedByAMainThreadWaitingForTheWorker)
 {
     Recorder r;
     const HWND h = r.create();
-    std::atomic<bool> finished{false};
+    std::atomic<bool> finished {false};
     LRESULT answer = 0;
     std::thread worker([&] {
         answer = SendMessage(h, WM_USER, 7, 1);
@@ -93,7 +96,7 @@ TEST(Messages, WorkerSendIsServedByAMainThreadWaitingForTheWorker)
 
 TEST(Messages, RunOnMainThreadFromAWorker)
 {
-    std::atomic<bool> finished{false};
+    std::atomic<bool> finished {false};
     QThread* ranOn = nullptr;
     std::thread worker([&] {
         RunOnMainThread([&] { ranOn = QThread::currentThread(); });
@@ -107,7 +110,7 @@ TEST(Messages, RunOnMainThreadFromAWorker)
 
 TEST(Messages, RunOnMainThreadIsServedByTheEventLoopToo)
 {
-    std::atomic<bool> finished{false};
+    std::atomic<bool> finished {false};
     int value = 0;
     std::thread worker([&] {
         RunOnMainThread([&] { value = 5; });
@@ -127,7 +130,7 @@ TEST(Messages, NestedSendsBetweenTwoThreadsDoNotDeadlock)
     QThread thread;
     thread.start();
     HWND workerWindow = 0;
-    std::atomic<bool> created{false};
+    std::atomic<bool> created {false};
     QObject anchor;
     anchor.moveToThread(&thread);
     QMetaObject::invokeMethod(&anchor, [&] {
@@ -141,7 +144,7 @@ TEST(Messages, NestedSendsBetweenTwoThreadsDoNotDeadlock)
     EXPECT_EQ(SendMessage(workerWindow, WM_USER, 10, 0), 21);
     ASSERT_EQ(mainSide.seen.size(), 1u);
     EXPECT_EQ(mainSide.seen[0].second, 20u);
-    std::atomic<bool> destroyed{false};
+    std::atomic<bool> destroyed {false};
     QMetaObject::invokeMethod(&anchor, [&] {
         DestroyWindow(workerWindow);
         destroyed = true;
@@ -193,11 +196,12 @@ TEST(Timers, TimerDeliversItsIdUntilKilled)
 {
     int ticks = 0;
     HWND h = 0;
-    h = CreateWindow(QStringLiteral("TTimer"), QStringLiteral("t"), [&](HWND self, UINT msg, WPARAM w, LPARAM) -> LRESULT {
-        if (msg == WM_TIMER && w == 9 && ++ticks == 3)
-            KillTimer(self, 9);
-        return 0;
-    });
+    h = CreateWindow(QStringLiteral("TTimer"), QStringLiteral("t"),
+                     [&](HWND self, UINT msg, WPARAM w, LPARAM) -> LRESULT {
+                         if (msg == WM_TIMER && w == 9 && ++ticks == 3)
+                             KillTimer(self, 9);
+                         return 0;
+                     });
     EXPECT_EQ(SetTimer(h, 9, 1), 9u);
     ASSERT_TRUE(pumpUntil([&] { return ticks >= 3; }));
     pumpUntil([] { return false; }, 50);
@@ -208,7 +212,8 @@ TEST(Timers, TimerDeliversItsIdUntilKilled)
 
 TEST(Timers, OnlyTheOwnerThreadSetsTimers)
 {
-    const HWND h = CreateWindow(QStringLiteral("TTimer"), QStringLiteral("t"), [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+    const HWND h = CreateWindow(QStringLiteral("TTimer"), QStringLiteral("t"),
+                                [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
     UINT fromWorker = 1;
     std::thread([&] { fromWorker = SetTimer(h, 1, 10); }).join();
     EXPECT_EQ(fromWorker, 0u);

@@ -76,16 +76,19 @@ struct Inbox {
     QByteArray copied;
     HWND create(const QString& cls, HWND parent = 0)
     {
-        return CreateWindow(cls, QStringLiteral("inbox"), [this](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
-            if (msg == WM_COPYDATA) {
-                const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
-                copied = QByteArray(static_cast<const char*>(cds->lpData), cds->cbData);
-                return 77;
-            }
-            messages.push_back(msg);
-            lParams.push_back(l);
-            return 0;
-        }, parent);
+        return CreateWindow(
+            cls, QStringLiteral("inbox"),
+            [this](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
+                if (msg == WM_COPYDATA) {
+                    const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
+                    copied = QByteArray(static_cast<const char*>(cds->lpData), cds->cbData);
+                    return 77;
+                }
+                messages.push_back(msg);
+                lParams.push_back(l);
+                return 0;
+            },
+            parent);
     }
 };
 
@@ -107,7 +110,12 @@ TEST(Peers, WindowsOfAnotherProcessCanBeReadAndEnumerated)
     EXPECT_TRUE(IsWindowVisible(peer.hwnd));
     EXPECT_FALSE(IsIconic(peer.hwnd));
     bool seen = false;
-    EnumWindows([&](HWND h, LPARAM) { seen |= h == peer.hwnd; return true; }, 0);
+    EnumWindows(
+        [&](HWND h, LPARAM) {
+            seen |= h == peer.hwnd;
+            return true;
+        },
+        0);
     EXPECT_TRUE(seen);
 }
 
@@ -124,7 +132,9 @@ TEST(Peers, PostRoundTripAndRegisteredNumbersAgree)
 
     // The peer registers the name on its own and posts it to this process's window.
     inbox.messages.clear();
-    EXPECT_EQ(runPeer({QStringLiteral("post"), QStringLiteral("TMine"), QStringLiteral("Zorvane-ShowTheater"), QStringLiteral("0")}), 0);
+    EXPECT_EQ(runPeer({QStringLiteral("post"), QStringLiteral("TMine"), QStringLiteral("Zorvane-ShowTheater"),
+                       QStringLiteral("0")}),
+              0);
     ASSERT_TRUE(pumpUntil([&] { return !inbox.messages.empty(); }));
     EXPECT_EQ(inbox.messages[0], RegisterWindowMessage(QStringLiteral("Zorvane-ShowTheater")));
     DestroyWindow(mine);
@@ -166,7 +176,8 @@ TEST(Peers, CopyDataCarriesItsBytesWholeBothWays)
     Inbox inbox;
     const HWND mine = inbox.create(QStringLiteral("TReceiver"));
     QProcess sender;
-    sender.start(QStringLiteral(ZV_WINPEER), {QStringLiteral("copydata"), QStringLiteral("TReceiver"), QStringLiteral("300")});
+    sender.start(QStringLiteral(ZV_WINPEER),
+                 {QStringLiteral("copydata"), QStringLiteral("TReceiver"), QStringLiteral("300")});
     ASSERT_TRUE(pumpUntil([&] { return sender.state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(sender.exitCode(), 0);
     EXPECT_EQ(sender.readAllStandardOutput().trimmed(), QByteArray("answer 77"));
@@ -179,7 +190,8 @@ TEST(Peers, SendToAHungReceiverTimesOut)
     Inbox inbox;
     const HWND mine = inbox.create(QStringLiteral("THung"));
     QProcess sender;
-    sender.start(QStringLiteral(ZV_WINPEER), {QStringLiteral("copydata"), QStringLiteral("THung"), QStringLiteral("10")});
+    sender.start(QStringLiteral(ZV_WINPEER),
+                 {QStringLiteral("copydata"), QStringLiteral("THung"), QStringLiteral("10")});
     // This thread neither runs its event loop nor serves: the receiver hangs.
     ASSERT_TRUE(sender.waitForFinished(20000));
     EXPECT_EQ(sender.exitCode(), 1);
@@ -197,7 +209,12 @@ TEST(Peers, KilledPeerDisappearsAndCannotBeReached)
     EXPECT_FALSE(IsWindow(gone));
     EXPECT_FALSE(PostMessage(gone, WM_USER, 0, 0));
     bool seen = false;
-    EnumWindows([&](HWND h, LPARAM) { seen |= h == gone; return true; }, 0);
+    EnumWindows(
+        [&](HWND h, LPARAM) {
+            seen |= h == gone;
+            return true;
+        },
+        0);
     EXPECT_FALSE(seen);
 }
 
@@ -205,14 +222,16 @@ TEST(Peers, MalformedMessageIsDroppedAndThePeerKeepsServing)
 {
     Peer peer;
     ASSERT_TRUE(peer.start(QStringLiteral("TSturdy"), QStringLiteral("sturdy")));
-    const QByteArray path = (RuntimeFolder() + QStringLiteral("/proc-%1.sock").arg(peer.process.processId())).toLocal8Bit();
+    const QByteArray path
+        = (RuntimeFolder() + QStringLiteral("/proc-%1.sock").arg(peer.process.processId())).toLocal8Bit();
     for (const QByteArray& junk : {QByteArray("short"), QByteArray(48, '\xFF'), QByteArray(100000, 'x')}) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr {};
         addr.sun_family = AF_UNIX;
         std::memcpy(addr.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
         ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        [[maybe_unused]] auto n = ::send(fd, junk.constData(), static_cast<std::size_t>(junk.size()), MSG_NOSIGNAL);
+        [[maybe_unused]] auto n
+            = ::send(fd, junk.constData(), static_cast<std::size_t>(junk.size()), MSG_NOSIGNAL);
         ::close(fd);
     }
     Inbox inbox;

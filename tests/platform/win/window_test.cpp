@@ -56,13 +56,29 @@ TEST(Windows, EnumerationSeesTopLevelAndDescendants)
     const HWND a11 = CreateWindow(QStringLiteral("A11"), QStringLiteral("a11"), quiet, a1);
     const HWND b = CreateWindow(QStringLiteral("B"), QStringLiteral("b"), quiet);
     std::vector<HWND> top;
-    EnumWindows([&](HWND h, LPARAM) { top.push_back(h); return true; }, 0);
-    EXPECT_EQ(top, (std::vector<HWND>{a, b}));
+    EnumWindows(
+        [&](HWND h, LPARAM) {
+            top.push_back(h);
+            return true;
+        },
+        0);
+    EXPECT_EQ(top, (std::vector<HWND> {a, b}));
     std::vector<HWND> below;
-    EnumChildWindows(a, [&](HWND h, LPARAM) { below.push_back(h); return true; }, 0);
-    EXPECT_EQ(below, (std::vector<HWND>{a1, a11}));
+    EnumChildWindows(
+        a,
+        [&](HWND h, LPARAM) {
+            below.push_back(h);
+            return true;
+        },
+        0);
+    EXPECT_EQ(below, (std::vector<HWND> {a1, a11}));
     int calls = 0;
-    EXPECT_FALSE(EnumWindows([&](HWND, LPARAM) { ++calls; return false; }, 0));
+    EXPECT_FALSE(EnumWindows(
+        [&](HWND, LPARAM) {
+            ++calls;
+            return false;
+        },
+        0));
     EXPECT_EQ(calls, 1);
     DestroyWindow(a);
     DestroyWindow(b);

@@ -4,8 +4,8 @@
 
 #include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
-#include "foundation/system/settings_store.h"
 #include "foundation/process/startup_texts.h"
+#include "foundation/system/settings_store.h"
 #include "platform/com/com_runtime.h"
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
@@ -72,10 +72,12 @@ struct Zorvane {
 int windowsOfClass(const QString& cls)
 {
     int count = 0;
-    EnumWindows([&](HWND h, LPARAM) {
-        count += GetClassName(h) == cls ? 1 : 0;
-        return true;
-    }, 0);
+    EnumWindows(
+        [&](HWND h, LPARAM) {
+            count += GetClassName(h) == cls ? 1 : 0;
+            return true;
+        },
+        0);
     return count;
 }
 
@@ -129,7 +131,7 @@ TEST_F(InstalledStart, StudioHandOverReachesTheRunningStudioAndTheSecondStartEnd
 
 TEST_F(InstalledStart, KillingTheRunningTheaterLeavesTheNextStartWorking)
 {
-    auto first = std::make_unique<Zorvane>(QStringList{QStringLiteral("/Theater")});
+    auto first = std::make_unique<Zorvane>(QStringList {QStringLiteral("/Theater")});
     ASSERT_TRUE(pumpUntil([] { return IsTheaterRunning(); }));
     ::kill(static_cast<pid_t>(first->process.processId()), SIGKILL);
     first->process.waitForFinished(5000);

@@ -20,16 +20,18 @@ TEST(PeerRecord, WrongSizeFromAPeerIsRefusedAndLogged)
     const QString log = zv::test::TempEnv::root() + QStringLiteral("/Logfile.txt");
     ASSERT_TRUE(OpenLog(log));
     int accepted = 0;
-    const HWND studio = CreateWindow(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio"),
-                                     [&](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
-                                         TCommandRecord r;
-                                         if (msg == WM_COPYDATA && ReadCommandRecord(reinterpret_cast<const COPYDATASTRUCT*>(l), r))
-                                             ++accepted;
-                                         return 0;
-                                     });
+    const HWND studio = CreateWindow(
+        QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio"),
+        [&](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
+            TCommandRecord r;
+            if (msg == WM_COPYDATA && ReadCommandRecord(reinterpret_cast<const COPYDATASTRUCT*>(l), r))
+                ++accepted;
+            return 0;
+        });
     for (const char* size : {"15491", "15492"}) {
         QProcess peer;
-        peer.start(QStringLiteral(ZV_WINPEER), {QStringLiteral("copydata"), QStringLiteral("TfZorvane"), QString::fromLatin1(size)});
+        peer.start(QStringLiteral(ZV_WINPEER),
+                   {QStringLiteral("copydata"), QStringLiteral("TfZorvane"), QString::fromLatin1(size)});
         while (peer.state() != QProcess::NotRunning)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_EQ(peer.exitCode(), 0) << size;

@@ -121,7 +121,8 @@ TEST(StartUp, SecondStartWhileTheMutexIsHeldEndsSilently)
     bool exists = true;
     const HANDLE held = CreateMutex(QStringLiteral("Zorvane-SingleInstance2"), &exists);
     ASSERT_FALSE(exists);
-    for (const QStringList& args : {QStringList{QStringLiteral("/Theater")}, QStringList{}, QStringList{QStringLiteral("/x"), QStringLiteral("y")}}) {
+    for (const QStringList& args : {QStringList {QStringLiteral("/Theater")}, QStringList {},
+                                    QStringList {QStringLiteral("/x"), QStringLiteral("y")}}) {
         Zorvane second(args);
         ASSERT_TRUE(second.finished());
         EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
@@ -228,11 +229,19 @@ TEST(StartUp, TheaterLogStartsWithItsHeaderAndTheInstallationMessageAppears)
     EXPECT_TRUE(theater.err.contains("Unable to load Ratings library!"));
     // The warning comes before any splash or main window.
     int windows = 0;
-    EnumWindows([&](HWND, LPARAM) { ++windows; return true; }, 0);
+    EnumWindows(
+        [&](HWND, LPARAM) {
+            ++windows;
+            return true;
+        },
+        0);
     EXPECT_EQ(windows, 0);
     const QStringList lines = logLines();
     ASSERT_GE(lines.size(), 7);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")).match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(lines[0])
+                    .hasMatch())
+        << lines[0].toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("ver 2.9.9.1"));
     EXPECT_EQ(lines[2], QFileInfo(QStringLiteral(ZV_ZORVANE)).absolutePath());
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("RAM: ")));
@@ -284,8 +293,9 @@ TEST(StartUp, FoldersAreCreatedUnderTheXdgFolders)
           docs + QStringLiteral("/Shortcuts"), docs + QStringLiteral("/Playlists/Linked"),
           docs + QStringLiteral("/Playlists/Queues"), docs + QStringLiteral("/Playlists/Quick"),
           docs + QStringLiteral("/Selections"), docs + QStringLiteral("/Colors"),
-          data + QStringLiteral("/Cache/HTTP"), data + QStringLiteral("/Thumbs"), data + QStringLiteral("/Brainz"),
-          data + QStringLiteral("/Images"), data + QStringLiteral("/temp"), data + QStringLiteral("/LastFM"), config})
+          data + QStringLiteral("/Cache/HTTP"), data + QStringLiteral("/Thumbs"),
+          data + QStringLiteral("/Brainz"), data + QStringLiteral("/Images"), data + QStringLiteral("/temp"),
+          data + QStringLiteral("/LastFM"), config})
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
     EXPECT_FALSE(QFileInfo::exists(docs + QStringLiteral("/Service")));  // the log is the theater's
     studio.kill();
@@ -296,7 +306,7 @@ TEST(StartUp, FoldersAreCreatedUnderTheXdgFolders)
 
 TEST(StartUp, KilledFirstInstanceBlocksWhileAliveAndNeverAfter)
 {
-    auto first = std::make_unique<Zorvane>(QStringList{QStringLiteral("/Theater")});
+    auto first = std::make_unique<Zorvane>(QStringList {QStringLiteral("/Theater")});
     // The first start stops at the installation warning, still holding the start-up mutex.
     ASSERT_TRUE(first->stderrContains("installation is corrupt"));
     {

@@ -28,13 +28,15 @@ namespace {
 HWND findByClass(const QString& cls)
 {
     HWND found = 0;
-    EnumWindows([&](HWND h, LPARAM) {
-        if (GetClassName(h) == cls) {
-            found = h;
-            return false;
-        }
-        return true;
-    }, 0);
+    EnumWindows(
+        [&](HWND h, LPARAM) {
+            if (GetClassName(h) == cls) {
+                found = h;
+                return false;
+            }
+            return true;
+        },
+        0);
     return found;
 }
 
@@ -87,7 +89,9 @@ int main(int argc, char** argv)
         cds.cbData = static_cast<std::uint32_t>(bytes.size());
         cds.lpData = bytes.constData();
         LRESULT result = 0;
-        if (!h || !SendMessageTimeout(h, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), kPeerSendTimeoutMs, &result))
+        if (!h
+            || !SendMessageTimeout(h, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), kPeerSendTimeoutMs,
+                                   &result))
             return 1;
         std::printf("answer %lld\n", static_cast<long long>(result));
         return 0;

@@ -80,9 +80,9 @@ DWORD PullChain(HSTREAM, void* buffer, DWORD length, void* user)
     std::lock_guard guard(chain->lock);
     DWORD done = 0;
     while (done < length && chain->current < chain->decoders.size()) {
-        const DWORD n = BASS_ChannelGetData(chain->decoders[chain->current], static_cast<char*>(buffer) + done,
-                                            length - done);
-        if (n == 0 || n == ~DWORD{0}) {
+        const DWORD n = BASS_ChannelGetData(chain->decoders[chain->current],
+                                            static_cast<char*>(buffer) + done, length - done);
+        if (n == 0 || n == ~DWORD {0}) {
             BASS_StreamFree(chain->decoders[chain->current]);
             ++chain->current;
             chain->announce = true;
@@ -102,18 +102,19 @@ void Tick()
 int PlayGapless(const Options& options)
 {
     Chain chain;
-    BASS_CHANNELINFO first{};
+    BASS_CHANNELINFO first {};
     for (const QString& file : options.files) {
         const HSTREAM decoder = OpenFile(file, BASS_STREAM_DECODE);
         if (decoder == 0)
             continue;
-        BASS_CHANNELINFO info{};
+        BASS_CHANNELINFO info {};
         BASS_ChannelGetInfo(decoder, &info);
         if (chain.decoders.empty()) {
             first = info;
             StartAtTail(decoder, options.tailSeconds);
         } else if (info.freq != first.freq || info.chans != first.chans || info.flags != first.flags) {
-            std::fprintf(stderr, "skipping %s: another sample format than the first file\n", qPrintable(file));
+            std::fprintf(stderr, "skipping %s: another sample format than the first file\n",
+                         qPrintable(file));
             BASS_StreamFree(decoder);
             continue;
         }
@@ -121,7 +122,8 @@ int PlayGapless(const Options& options)
     }
     if (chain.decoders.empty())
         return 1;
-    const HSTREAM output = BASS_StreamCreate(first.freq, first.chans, first.flags & BASS_SAMPLE_8BITS, PullChain, &chain);
+    const HSTREAM output
+        = BASS_StreamCreate(first.freq, first.chans, first.flags & BASS_SAMPLE_8BITS, PullChain, &chain);
     if (output == 0 || !BASS_ChannelPlay(output, false)) {
         std::fprintf(stderr, "cannot play (error %d)\n", BASS_ErrorGetCode());
         return 1;
@@ -182,12 +184,14 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseArguments(argc, argv, options)) {
-        std::fprintf(stderr, "usage: zv-play [--device N] [--crossfade MS] [--tail S] FILE...\n"
-                             "  --device 0 plays in silence at real-time pace; -1 (default) is the system output\n");
+        std::fprintf(stderr,
+                     "usage: zv-play [--device N] [--crossfade MS] [--tail S] FILE...\n"
+                     "  --device 0 plays in silence at real-time pace; -1 (default) is the system output\n");
         return 2;
     }
     if (!BASS_Init(options.device, 44100, 0, nullptr, nullptr)) {
-        std::fprintf(stderr, "cannot open device %d (error %d); try --device 0\n", options.device, BASS_ErrorGetCode());
+        std::fprintf(stderr, "cannot open device %d (error %d); try --device 0\n", options.device,
+                     BASS_ErrorGetCode());
         return 1;
     }
     BASS_SetConfig(BASS_CONFIG_UPDATEPERIOD, 0);

@@ -30,7 +30,8 @@ void Collect(const QString& argument, QStringList& files)
         return;
     }
     QStringList found;
-    QDirIterator it(argument, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(argument, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         found.append(it.next());
     found.sort();
@@ -106,7 +107,8 @@ int main(int argc, char** argv)
         const auto start = std::chrono::steady_clock::now();
         for (const QString& path : files)
             valid += Read(path, direct) != nullptr;
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("files=%lld seconds=%.3f files_per_second=%.0f\n", static_cast<long long>(files.size()),
                     seconds, seconds > 0 ? files.size() / seconds : 0.0);
         return valid > 0 ? 0 : 1;

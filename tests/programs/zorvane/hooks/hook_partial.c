@@ -8,5 +8,4 @@ int InstallHook(uint64_t window)
 }
 
 void RemoveHook(void)
-{
-}
+{}
