@@ -22,7 +22,10 @@ scripts/bootstrap.sh
 
 build=build/release
 prefix=${prefix:-$PWD/$build/install}
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/build/ccache}
+# The compiler cache lives outside the clone, so a fresh clone (as CI makes) reuses it; paths are
+# hashed relative to the clone.
+export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvane-ccache}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 cmake --install "$build" --prefix "$prefix" >/dev/null

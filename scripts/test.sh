@@ -8,9 +8,12 @@ scripts/bootstrap.sh
 
 build=${ZV_TEST_BUILD_DIR:-build/test}
 jobs=$(nproc)
-export CCACHE_DIR=${CCACHE_DIR:-$PWD/build/ccache}
+# The compiler cache lives outside the clone, so a fresh clone (as CI makes) reuses it; paths are
+# hashed relative to the clone.
+export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvane-ccache}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON -DZV_BUILD_TESTS=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON -DZV_BUILD_TESTS=ON -DZV_WERROR=ON
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
@@ -25,7 +28,7 @@ ctest -LE 'fuzz|slow' -j "$jobs" --output-on-failure --timeout 300
 # folder of their own that builds only what they need.
 cd "$OLDPWD"
 tsan_build=${ZV_TSAN_BUILD_DIR:-build/tsan}
-cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_TESTS=ON
+cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_TESTS=ON -DZV_WERROR=ON
 cmake --build "$tsan_build" -j "$jobs" --target foundation_threads_tests
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 ctest --test-dir "$tsan_build" -L threads --output-on-failure --timeout 600

@@ -16,7 +16,7 @@ QString S(const char* utf8)
 }
 
 struct Picture {
-    explicit Picture(int id, int* freed = nullptr) : id(id), freed(freed) {}
+    explicit Picture(int pictureId, int* freedCount = nullptr) : id(pictureId), freed(freedCount) {}
     ~Picture()
     {
         if (freed)

@@ -162,8 +162,8 @@ TEST_P(DecodeTest, ConsecutiveFilesJoinSampleExactly)
     EXPECT_EQ(zv::test::DecodeAll(joined), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, DecodeTest, ::testing::ValuesIn(kFormats), [](const auto& info) {
-    std::string name = info.param.extension;
+INSTANTIATE_TEST_SUITE_P(Formats, DecodeTest, ::testing::ValuesIn(kFormats), [](const auto& testInfo) {
+    std::string name = testInfo.param.extension;
     std::replace(name.begin(), name.end(), '.', '_');
     return name;
 });

@@ -135,9 +135,9 @@ TEST_P(PcmWavDecoderTest, GivesWhatFfmpegGives)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PcmWavDecoderTest,
                          ::testing::Values(Shape {8, 1}, Shape {8, 2}, Shape {16, 1}, Shape {16, 2}),
-                         [](const auto& info) {
-                             return "Bits" + std::to_string(info.param.bits) + "Channels"
-                                 + std::to_string(info.param.channels);
+                         [](const auto& testInfo) {
+                             return "Bits" + std::to_string(testInfo.param.bits) + "Channels"
+                                 + std::to_string(testInfo.param.channels);
                          });
 
 // Anything but a sized data chunk of 8-bit or 16-bit PCM stays with the general decoder.
