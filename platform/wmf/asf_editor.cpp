@@ -1,6 +1,7 @@
 #include "platform/wmf/asf_editor.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -56,38 +57,19 @@ struct Object {
     QByteArray Body;  // without the 24-byte object header
 };
 
-uint16_t U16(const char* p)
-{
-    return uint16_t(uint8_t(p[0]) | uint8_t(p[1]) << 8);
-}
-uint32_t U32(const char* p)
-{
-    return uint32_t(U16(p)) | uint32_t(U16(p + 2)) << 16;
-}
-uint64_t U64(const char* p)
-{
-    return uint64_t(U32(p)) | uint64_t(U32(p + 4)) << 32;
-}
 // A count at the start of an object's body; 0 when the body is too short to hold it.
 uint16_t LeadingCount(const QByteArray& body)
 {
-    return body.size() >= 2 ? uint16_t(uint8_t(body.at(0)) | uint8_t(body.at(1)) << 8) : 0;
+    return body.size() >= 2 ? qFromLittleEndian<uint16_t>(body.constData()) : 0;
 }
 
-void Put16(QByteArray& out, uint32_t v)
+// Appends a number in the stored (little-endian) order.
+template <typename T>
+void PutLe(QByteArray& out, T v)
 {
-    out.append(char(v & 0xFF));
-    out.append(char((v >> 8) & 0xFF));
-}
-void Put32(QByteArray& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-void Put64(QByteArray& out, uint64_t v)
-{
-    Put32(out, uint32_t(v));
-    Put32(out, uint32_t(v >> 32));
+    char bytes[sizeof(T)];
+    qToLittleEndian<T>(v, bytes);
+    out.append(bytes, sizeof(T));
 }
 void PutGuid(QByteArray& out, const Guid& g)
 {
@@ -98,7 +80,7 @@ QByteArray ObjectBytes(const Guid& id, const QByteArray& body)
     QByteArray out;
     out.reserve(kObjectHeader + body.size());
     PutGuid(out, id);
-    Put64(out, uint64_t(kObjectHeader + body.size()));
+    PutLe<uint64_t>(out, uint64_t(kObjectHeader + body.size()));
     out.append(body);
     return out;
 }
@@ -110,7 +92,7 @@ QString Utf16Text(const char* p, qsizetype bytes)
     const qsizetype n = bytes / 2;
     text.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = U16(p + 2 * i);
+        const char16_t c = qFromLittleEndian<uint16_t>(p + 2 * i);
         if (c == 0)
             break;
         text.append(QChar(c));
@@ -125,7 +107,7 @@ bool SplitObjects(const QByteArray& bytes, qsizetype from, std::vector<Object>& 
     while (at < bytes.size()) {
         if (bytes.size() - at < kObjectHeader)
             return false;
-        const uint64_t size = U64(bytes.constData() + at + 16);
+        const uint64_t size = qFromLittleEndian<uint64_t>(bytes.constData() + at + 16);
         if (size < uint64_t(kObjectHeader) || size > uint64_t(bytes.size() - at))
             return false;
         Object object;
@@ -250,7 +232,7 @@ bool MetadataEditor::Impl::ParseContent(const QByteArray& body)
         return false;
     qsizetype at = 10;
     for (int i = 0; i < 5; ++i) {
-        const uint16_t length = U16(body.constData() + 2 * i);
+        const uint16_t length = qFromLittleEndian<uint16_t>(body.constData() + 2 * i);
         if (length > body.size() - at)
             return false;
         const QString text = Utf16Text(body.constData() + at, length);
@@ -273,14 +255,14 @@ bool MetadataEditor::Impl::ParseExtended(const QByteArray& body)
     for (uint16_t i = 0; i < count; ++i) {
         if (body.size() - at < 2)
             return false;
-        const uint16_t nameLength = U16(p + at);
+        const uint16_t nameLength = qFromLittleEndian<uint16_t>(p + at);
         at += 2;
         if (body.size() - at < qsizetype(nameLength) + 4)
             return false;
         const QString name = Utf16Text(p + at, nameLength);
         at += nameLength;
-        const uint16_t type = U16(p + at);
-        const uint16_t valueLength = U16(p + at + 2);
+        const uint16_t type = qFromLittleEndian<uint16_t>(p + at);
+        const uint16_t valueLength = qFromLittleEndian<uint16_t>(p + at + 2);
         at += 4;
         if (body.size() - at < valueLength)
             return false;
@@ -304,11 +286,11 @@ bool MetadataEditor::Impl::ParseMetadata(const QByteArray& body, Home home)
     for (uint16_t i = 0; i < count; ++i) {
         if (body.size() - at < 12)
             return false;
-        const uint16_t language = U16(p + at);
-        const uint16_t stream = U16(p + at + 2);
-        const uint16_t nameLength = U16(p + at + 4);
-        const uint16_t type = U16(p + at + 6);
-        const uint32_t valueLength = U32(p + at + 8);
+        const uint16_t language = qFromLittleEndian<uint16_t>(p + at);
+        const uint16_t stream = qFromLittleEndian<uint16_t>(p + at + 2);
+        const uint16_t nameLength = qFromLittleEndian<uint16_t>(p + at + 4);
+        const uint16_t type = qFromLittleEndian<uint16_t>(p + at + 6);
+        const uint32_t valueLength = qFromLittleEndian<uint32_t>(p + at + 8);
         at += 12;
         if (body.size() - at < qsizetype(nameLength) || body.size() - at - nameLength < qint64(valueLength))
             return false;
@@ -358,149 +340,197 @@ bool MetadataEditor::Impl::PlaceAll()
     return true;
 }
 
-QByteArray MetadataEditor::Impl::BuildHeader(int64_t targetSize, bool& fits) const
-{
-    // The objects we own, rebuilt from the attributes.
-    QByteArray content, extended, metadata, library;
+namespace {
+
+// The attribute objects of a rebuilt header: the content description's whole body (empty
+// without one) and the entries of the other three with their counts.
+struct AttributeObjects {
+    QByteArray Content;
+    QByteArray Extended, Metadata, Library;
+    int ExtendedCount = 0, MetadataCount = 0, LibraryCount = 0;
+};
+
+// The objects of a header in writing order, each with its 24-byte object header.
+struct ObjectList {
+    QByteArray Bytes;
+    uint32_t Count = 0;
+
+    void Add(const Guid& id, const QByteArray& body)
     {
-        QString texts[5];
-        bool any = false;
-        for (const Stored& s : Attributes)
-            if (s.Where == Home::Content)
-                for (int i = 0; i < 5; ++i)
-                    if (s.Attr.Name == QLatin1String(kContentNames[i])) {
-                        texts[i] = ValueText(s.Attr.Value);
-                        any = true;
-                    }
-        if (any) {
-            QByteArray strings;
-            for (const QString& t : texts) {
-                const QByteArray v = t.isEmpty() ? QByteArray() : TextValue(t);
-                Put16(content, uint32_t(v.size()));
-                strings.append(v);
+        Bytes.append(ObjectBytes(id, body));
+        ++Count;
+    }
+};
+
+QByteArray Counted(int count, const QByteArray& entries)
+{
+    QByteArray body;
+    PutLe<uint16_t>(body, uint16_t(count));
+    return body + entries;
+}
+
+// The content description holds its five texts in a fixed order, all lengths first.
+QByteArray BuildContent(const std::vector<Stored>& attributes)
+{
+    QString texts[5];
+    bool any = false;
+    for (const Stored& s : attributes) {
+        if (s.Where != Home::Content)
+            continue;
+        for (int i = 0; i < 5; ++i) {
+            if (s.Attr.Name == QLatin1String(kContentNames[i])) {
+                texts[i] = ValueText(s.Attr.Value);
+                any = true;
             }
-            content.append(strings);
         }
     }
-    int extendedCount = 0, metadataCount = 0, libraryCount = 0;
-    for (const Stored& s : Attributes) {
+    QByteArray content;
+    if (!any)
+        return content;
+    QByteArray strings;
+    for (const QString& t : texts) {
+        const QByteArray v = t.isEmpty() ? QByteArray() : TextValue(t);
+        PutLe<uint16_t>(content, uint16_t(v.size()));
+        strings.append(v);
+    }
+    return content + strings;
+}
+
+// The extended content stores BOOLs in 4 bytes, the metadata objects in 2.
+AttributeObjects BuildAttributeObjects(const std::vector<Stored>& attributes)
+{
+    AttributeObjects objects;
+    objects.Content = BuildContent(attributes);
+    for (const Stored& s : attributes) {
         const QByteArray name = TextValue(s.Attr.Name);
         if (s.Where == Home::Extended) {
-            ++extendedCount;
+            ++objects.ExtendedCount;
             const QByteArray value = StoredValue(s.Attr.Type, s.Attr.Value, 4);
-            Put16(extended, uint32_t(name.size()));
-            extended.append(name);
-            Put16(extended, ToStoredType(s.Attr.Type));
-            Put16(extended, uint32_t(value.size()));
-            extended.append(value);
+            PutLe<uint16_t>(objects.Extended, uint16_t(name.size()));
+            objects.Extended.append(name);
+            PutLe<uint16_t>(objects.Extended, ToStoredType(s.Attr.Type));
+            PutLe<uint16_t>(objects.Extended, uint16_t(value.size()));
+            objects.Extended.append(value);
         } else if (s.Where == Home::Metadata || s.Where == Home::Library) {
-            QByteArray& out = s.Where == Home::Metadata ? metadata : library;
-            ++(s.Where == Home::Metadata ? metadataCount : libraryCount);
+            QByteArray& out = s.Where == Home::Metadata ? objects.Metadata : objects.Library;
+            ++(s.Where == Home::Metadata ? objects.MetadataCount : objects.LibraryCount);
             const QByteArray value = StoredValue(s.Attr.Type, s.Attr.Value, 2);
-            Put16(out, s.Attr.Language);
-            Put16(out, s.Attr.Stream);
-            Put16(out, uint32_t(name.size()));
-            Put16(out, ToStoredType(s.Attr.Type));
-            Put32(out, uint32_t(value.size()));
+            PutLe<uint16_t>(out, s.Attr.Language);
+            PutLe<uint16_t>(out, s.Attr.Stream);
+            PutLe<uint16_t>(out, uint16_t(name.size()));
+            PutLe<uint16_t>(out, ToStoredType(s.Attr.Type));
+            PutLe<uint32_t>(out, uint32_t(value.size()));
             out.append(name);
             out.append(value);
         }
     }
-    auto counted = [](int count, const QByteArray& entries) {
-        QByteArray body;
-        Put16(body, uint32_t(count));
-        return body + entries;
-    };
-    fits = extendedCount <= 0xFFFF && metadataCount <= 0xFFFF && libraryCount <= 0xFFFF;
+    return objects;
+}
 
-    QByteArray objects;
-    uint32_t objectCount = 0;
+// The header extension with its metadata objects replaced in place and every other nested
+// object kept (padding dropped); a new one when oldBody is empty.
+QByteArray BuildExtension(const QByteArray& oldBody, const AttributeObjects& attributes)
+{
+    std::vector<Object> nested;
+    QByteArray head;
+    if (oldBody.size() >= 22) {
+        head = oldBody.left(18);
+        SplitObjects(oldBody.left(22 + qsizetype(qFromLittleEndian<uint32_t>(oldBody.constData() + 18))), 22,
+                     nested);
+    } else {
+        PutGuid(head, kHeaderExtensionReserved);
+        PutLe<uint16_t>(head, 6);
+    }
+    const QByteArray metadata = Counted(attributes.MetadataCount, attributes.Metadata);
+    const QByteArray library = Counted(attributes.LibraryCount, attributes.Library);
+    QByteArray inner;
+    bool wroteMeta = false, wroteLibrary = false;
+    for (const Object& o : nested) {
+        if (o.Id == kMetadata) {
+            if (attributes.MetadataCount)
+                inner.append(ObjectBytes(kMetadata, metadata));
+            wroteMeta = true;
+        } else if (o.Id == kMetadataLibrary) {
+            if (attributes.LibraryCount)
+                inner.append(ObjectBytes(kMetadataLibrary, library));
+            wroteLibrary = true;
+        } else if (o.Id != kPadding) {
+            inner.append(ObjectBytes(o.Id, o.Body));
+        }
+    }
+    if (!wroteMeta && attributes.MetadataCount)
+        inner.append(ObjectBytes(kMetadata, metadata));
+    if (!wroteLibrary && attributes.LibraryCount)
+        inner.append(ObjectBytes(kMetadataLibrary, library));
+    QByteArray body = head;
+    PutLe<uint32_t>(body, uint32_t(inner.size()));
+    return body + inner;
+}
+
+// The old header's objects in their order with the attribute objects rebuilt (each written
+// once), then those attribute objects the old header lacked.
+ObjectList RebuildObjects(const std::vector<Object>& old, const AttributeObjects& attributes)
+{
+    ObjectList list;
     bool wroteContent = false, wroteExtended = false, wroteExtension = false;
-    auto emit = [&](const Guid& id, const QByteArray& body) {
-        objects.append(ObjectBytes(id, body));
-        ++objectCount;
-    };
-    auto buildExtension = [&](const QByteArray& oldBody) {
-        std::vector<Object> nested;
-        QByteArray head;
-        if (oldBody.size() >= 22) {
-            head = oldBody.left(18);
-            SplitObjects(oldBody.left(22 + qsizetype(U32(oldBody.constData() + 18))), 22, nested);
-        } else {
-            PutGuid(head, kHeaderExtensionReserved);
-            Put16(head, 6);
-        }
-        QByteArray inner;
-        bool wroteMeta = false, wroteLibrary = false;
-        for (const Object& o : nested) {
-            if (o.Id == kMetadata) {
-                if (metadataCount)
-                    inner.append(ObjectBytes(kMetadata, counted(metadataCount, metadata)));
-                wroteMeta = true;
-            } else if (o.Id == kMetadataLibrary) {
-                if (libraryCount)
-                    inner.append(ObjectBytes(kMetadataLibrary, counted(libraryCount, library)));
-                wroteLibrary = true;
-            } else if (o.Id != kPadding) {
-                inner.append(ObjectBytes(o.Id, o.Body));
-            }
-        }
-        if (!wroteMeta && metadataCount)
-            inner.append(ObjectBytes(kMetadata, counted(metadataCount, metadata)));
-        if (!wroteLibrary && libraryCount)
-            inner.append(ObjectBytes(kMetadataLibrary, counted(libraryCount, library)));
-        QByteArray body = head;
-        Put32(body, uint32_t(inner.size()));
-        return body + inner;
-    };
-
-    for (const Object& o : Objects) {
+    for (const Object& o : old) {
         if (o.Id == kPadding)
             continue;
         if (o.Id == kContentDescription) {
             if (!wroteContent)
-                emit(o.Id, content.isEmpty() ? QByteArray(10, '\0') : content);
+                list.Add(o.Id, attributes.Content.isEmpty() ? QByteArray(10, '\0') : attributes.Content);
             wroteContent = true;
         } else if (o.Id == kExtendedContent) {
             if (!wroteExtended)
-                emit(o.Id, counted(extendedCount, extended));
+                list.Add(o.Id, Counted(attributes.ExtendedCount, attributes.Extended));
             wroteExtended = true;
         } else if (o.Id == kHeaderExtension && !wroteExtension) {
-            emit(o.Id, buildExtension(o.Body));
+            list.Add(o.Id, BuildExtension(o.Body, attributes));
             wroteExtension = true;
         } else {
-            emit(o.Id, o.Body);
+            list.Add(o.Id, o.Body);
         }
     }
-    if (!wroteContent && !content.isEmpty())
-        emit(kContentDescription, content);
-    if (!wroteExtended && extendedCount)
-        emit(kExtendedContent, counted(extendedCount, extended));
-    if (!wroteExtension && (metadataCount || libraryCount))
-        emit(kHeaderExtension, buildExtension({}));
+    if (!wroteContent && !attributes.Content.isEmpty())
+        list.Add(kContentDescription, attributes.Content);
+    if (!wroteExtended && attributes.ExtendedCount)
+        list.Add(kExtendedContent, Counted(attributes.ExtendedCount, attributes.Extended));
+    if (!wroteExtension && (attributes.MetadataCount || attributes.LibraryCount))
+        list.Add(kHeaderExtension, BuildExtension({}, attributes));
+    return list;
+}
+
+}  // namespace
+
+QByteArray MetadataEditor::Impl::BuildHeader(int64_t targetSize, bool& fits) const
+{
+    const AttributeObjects attributes = BuildAttributeObjects(Attributes);
+    fits = attributes.ExtendedCount <= 0xFFFF && attributes.MetadataCount <= 0xFFFF
+        && attributes.LibraryCount <= 0xFFFF;
+    ObjectList objects = RebuildObjects(Objects, attributes);
 
     // Padding takes up the rest of the old header's space when there is room for one.
-    int64_t size = kTopHeader + objects.size();
+    int64_t size = kTopHeader + objects.Bytes.size();
     if (targetSize > 0) {
         const int64_t room = targetSize - size;
         if (room >= kObjectHeader) {
-            emit(kPadding, QByteArray(qsizetype(room - kObjectHeader), '\0'));
+            objects.Add(kPadding, QByteArray(qsizetype(room - kObjectHeader), '\0'));
             size = targetSize;
         } else if (room != 0) {
             return {};
         }
     } else {
-        emit(kPadding, QByteArray(qsizetype(kPaddingAfterCopy), '\0'));
+        objects.Add(kPadding, QByteArray(qsizetype(kPaddingAfterCopy), '\0'));
         size += kObjectHeader + kPaddingAfterCopy;
     }
     QByteArray header;
     header.reserve(qsizetype(size));
     PutGuid(header, kHeaderObject);
-    Put64(header, uint64_t(size));
-    Put32(header, objectCount);
+    PutLe<uint64_t>(header, uint64_t(size));
+    PutLe<uint32_t>(header, objects.Count);
     header.append(char(Reserved1));
     header.append(char(Reserved2));
-    header.append(objects);
+    header.append(objects.Bytes);
     return header;
 }
 
@@ -509,8 +539,8 @@ QByteArray TextValue(const QString& text)
     QByteArray out;
     out.reserve((text.size() + 1) * 2);
     for (QChar c : text)
-        Put16(out, c.unicode());
-    Put16(out, 0);
+        PutLe<uint16_t>(out, c.unicode());
+    PutLe<uint16_t>(out, 0);
     return out;
 }
 
@@ -524,12 +554,13 @@ uint64_t ValueNumber(const Attribute& attribute)
     const QByteArray& v = attribute.Value;
     switch (attribute.Type) {
     case AttributeType::Word:
-        return v.size() >= 2 ? U16(v.constData()) : 0;
+        return v.size() >= 2 ? qFromLittleEndian<uint16_t>(v.constData()) : 0;
     case AttributeType::Bool:
     case AttributeType::Dword:
-        return v.size() >= 4 ? U32(v.constData()) : (v.size() >= 2 ? U16(v.constData()) : 0);
+        return v.size() >= 4 ? qFromLittleEndian<uint32_t>(v.constData())
+                             : (v.size() >= 2 ? qFromLittleEndian<uint16_t>(v.constData()) : 0);
     case AttributeType::Qword:
-        return v.size() >= 8 ? U64(v.constData()) : 0;
+        return v.size() >= 8 ? qFromLittleEndian<uint64_t>(v.constData()) : 0;
     default:
         return 0;
     }
@@ -541,7 +572,7 @@ bool ParsePictureValue(const QByteArray& value, Picture& picture)
         return false;
     const char* p = value.constData();
     picture.PictureType = uint8_t(p[0]);
-    const uint32_t length = U32(p + 1);
+    const uint32_t length = qFromLittleEndian<uint32_t>(p + 1);
     qsizetype at = 5;
     auto readText = [&](QString& text) {
         const qsizetype begin = at;
@@ -565,7 +596,7 @@ QByteArray BuildPictureValue(const Picture& picture)
 {
     QByteArray out;
     out.append(char(picture.PictureType));
-    Put32(out, uint32_t(picture.Data.size()));
+    PutLe<uint32_t>(out, uint32_t(picture.Data.size()));
     out.append(TextValue(picture.MimeType));
     out.append(TextValue(picture.Description));
     out.append(picture.Data);
@@ -586,7 +617,7 @@ bool MetadataEditor::Open(const QString& path)
     const QByteArray top = file.read(kTopHeader);
     if (top.size() < kTopHeader || std::memcmp(top.constData(), kHeaderObject.data(), 16) != 0)
         return false;
-    const uint64_t headerSize = U64(top.constData() + 16);
+    const uint64_t headerSize = qFromLittleEndian<uint64_t>(top.constData() + 16);
     if (headerSize < uint64_t(kTopHeader) || headerSize > uint64_t(d->FileSize)
         || headerSize > uint64_t(kMaxHeaderSize))
         return false;
@@ -608,21 +639,21 @@ bool MetadataEditor::Open(const QString& path)
         const QByteArray& b = o.Body;
         if (o.Id == kFileProperties && b.size() >= 80) {
             haveProperties = true;
-            fileSize = U64(b.constData() + 16);
-            const uint64_t play = U64(b.constData() + 40);
-            const uint64_t preroll = U64(b.constData() + 56) * 10000;
+            fileSize = qFromLittleEndian<uint64_t>(b.constData() + 16);
+            const uint64_t play = qFromLittleEndian<uint64_t>(b.constData() + 40);
+            const uint64_t preroll = qFromLittleEndian<uint64_t>(b.constData() + 56) * 10000;
             duration = play > preroll ? play - preroll : 0;
-            seekable = (U32(b.constData() + 64) & 2) != 0;
-            bitrate = U32(b.constData() + 76);
+            seekable = (qFromLittleEndian<uint32_t>(b.constData() + 64) & 2) != 0;
+            bitrate = qFromLittleEndian<uint32_t>(b.constData() + 76);
         } else if (o.Id == kStreamProperties && b.size() >= 54 + 16 && audioBitrate == 0
                    && std::memcmp(b.constData(), kAudioMedia.data(), 16) == 0) {
-            audioBitrate = U32(b.constData() + 54 + 8) * 8;
+            audioBitrate = qFromLittleEndian<uint32_t>(b.constData() + 54 + 8) * 8;
         } else if (o.Id == kContentDescription) {
             d->Damaged = !d->ParseContent(b) || d->Damaged;
         } else if (o.Id == kExtendedContent) {
             d->Damaged = !d->ParseExtended(b) || d->Damaged;
         } else if (o.Id == kHeaderExtension) {
-            const uint32_t dataSize = b.size() >= 22 ? U32(b.constData() + 18) : 0;
+            const uint32_t dataSize = b.size() >= 22 ? qFromLittleEndian<uint32_t>(b.constData() + 18) : 0;
             std::vector<Object> nested;
             if (b.size() >= 22 && qint64(dataSize) <= b.size() - 22
                 && SplitObjects(b.left(22 + qsizetype(dataSize)), 22, nested)) {
@@ -643,16 +674,16 @@ bool MetadataEditor::Open(const QString& path)
         return false;
     }
     QByteArray v;
-    Put64(v, duration);
+    PutLe<uint64_t>(v, duration);
     d->AddDerived(QStringLiteral("Duration"), AttributeType::Qword, v);
     v.clear();
-    Put32(v, audioBitrate ? audioBitrate : bitrate);
+    PutLe<uint32_t>(v, audioBitrate ? audioBitrate : bitrate);
     d->AddDerived(QStringLiteral("Bitrate"), AttributeType::Dword, v);
     v.clear();
-    Put64(v, fileSize ? fileSize : uint64_t(d->FileSize));
+    PutLe<uint64_t>(v, fileSize ? fileSize : uint64_t(d->FileSize));
     d->AddDerived(QStringLiteral("FileSize"), AttributeType::Qword, v);
     v.clear();
-    Put32(v, seekable ? 1 : 0);
+    PutLe<uint32_t>(v, seekable ? 1 : 0);
     d->AddDerived(QStringLiteral("Seekable"), AttributeType::Bool, v);
     d->Path = path;
     d->IsOpen = true;
@@ -743,11 +774,11 @@ bool MetadataEditor::Flush()
     const int64_t newSize = d->FileSize - d->HeaderSize + header.size();
     // The file properties object records the file's size.
     for (qsizetype at = kTopHeader; at + kObjectHeader <= header.size();) {
-        const uint64_t size = U64(header.constData() + at + 16);
+        const uint64_t size = qFromLittleEndian<uint64_t>(header.constData() + at + 16);
         if (std::memcmp(header.constData() + at, kFileProperties.data(), 16) == 0
             && size >= uint64_t(kObjectHeader + 24)) {
             QByteArray v;
-            Put64(v, uint64_t(newSize));
+            PutLe<uint64_t>(v, uint64_t(newSize));
             header.replace(at + kObjectHeader + 16, 8, v);
             break;
         }

@@ -1,7 +1,7 @@
 #include "tags/aac/aac_file.h"
 
+#include "tags/toolkit/byte_cursor.h"
 #include "tags/toolkit/byte_stream.h"
-
 
 #include <algorithm>
 #include <cmath>
@@ -45,8 +45,8 @@ public:
     // Up to 25 bits at a bit position, big-endian.
     uint32_t ReadBits(uint64_t bit, int count)
     {
-        const uint8_t* p = Bytes(int64_t(bit / 8), 4);
-        uint32_t v = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+        ByteCursor in(Bytes(int64_t(bit / 8), 4), 4);
+        uint32_t v = in.U32BE();
         v <<= bit % 8;
         return v >> (32 - count);
     }
@@ -125,13 +125,16 @@ bool TAACfile::ReadFromStream(TByteStream& stream)
             // index (4), private, channels (3), original, home, two copyright bits, frame length
             // (13), buffer fullness (11). The length sits at bit 30 in MPEG-2 and MPEG-4 ADTS alike;
             // only drafts of MPEG-4 ADTS had two more (emphasis) bits, which no encoder writes.
-            const uint8_t* h = bits.Bytes(int64_t(start + bytes), 7);
+            ByteCursor h(bits.Bytes(int64_t(start + bytes), kAdtsMinFrame), kAdtsMinFrame);
+            const uint16_t sync = h.U16BE();
+            const uint8_t rateByte = h.U8();
+            const uint32_t rest = h.U32BE();
             ++frames;
-            if (h[0] != 0xFF || (h[1] & 0xF0) != 0xF0)
+            if ((sync & 0xFFF0) != 0xFFF0)
                 break;
-            SampleRate = kSampleRates[(h[2] >> 2) & 0x0F];
-            const uint32_t length = uint32_t(h[3] & 3) << 11 | uint32_t(h[4]) << 3 | h[5] >> 5;
-            const uint32_t fullness = uint32_t(h[5] & 0x1F) << 6 | h[6] >> 2;
+            SampleRate = kSampleRates[(rateByte >> 2) & 0x0F];
+            const uint32_t length = (rest >> 13) & 0x1FFF;
+            const uint32_t fullness = (rest >> 2) & 0x7FF;
             BitrateType = fullness == 0x7FF ? kBitrateVariable : kBitrateConstant;
             if (length < kAdtsMinFrame)
                 break;

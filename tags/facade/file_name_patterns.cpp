@@ -198,76 +198,79 @@ void BuildCoverFileNameFromTag(const QString& mediaFile, const QString& pattern,
     }
 }
 
-void TMP3Tag::SplitFileName(const QString& separators, QStringList& parts, bool underscoreAsBlank,
-                            int& trackNumber)
+namespace {
+
+// Removes a copy marker such as "(2)" before a four-character extension: "Song(2).mp3".
+void RemoveCopyMarker(QString& s)
 {
-    QString s = FileName;
-    if (s.size() < 6)
-        return;
-
-    // A copy marker such as "(2)" before a four-character extension: "Song(2).mp3".
     const qsizetype n = s.size();
-    if (n > 9 && s[n - 5] == u')') {
-        for (const qsizetype open : {n - 7, n - 8}) {
-            if (s[open] != u'(')
-                continue;
-            bool digits = true;
-            for (qsizetype i = open + 1; i < n - 5; ++i)
-                digits = digits && IsDigit(s[i]);
-            if (digits) {
-                s.remove(open, n - 4 - open);
-                break;
-            }
-        }
-    }
-
-    if (trackNumber == 0) {
-        const QString blankAndSeparators = separators + u' ';
-        auto isSeparator = [&](QChar c) { return blankAndSeparators.contains(c); };
-        const qsizetype scanned = std::max<qsizetype>(0, s.size() - 4);
-        qsizetype i = 0;
-        while (i < scanned) {
-            if (!IsDigit(s[i]) || (i > 0 && !isSeparator(s[i - 1]))) {
-                ++i;
-                continue;
-            }
-            qsizetype end = i;
-            while (end < scanned && IsDigit(s[end]))
-                ++end;
-            if (end < scanned && !isSeparator(s[end])) {
-                i = end;
-                continue;
-            }
-            const int number = TextToIntDef(s.mid(i, end - i), 0, false);
-            if (number >= 1 && number <= kMaxTrackInName)
-                trackNumber = number;
-            QString rebuilt = i > 0 ? s.left(i) + u' ' : QString();
-            if (end < scanned) {
-                qsizetype rest = end;
-                while (rest < s.size() && isSeparator(s[rest]))
-                    ++rest;
-                rebuilt += s.mid(rest);
-            }
-            s = rebuilt;
-            break;
-        }
-    }
-    if (s.size() <= 4)
+    if (n <= 9 || s[n - 5] != u')')
         return;
-
-    qsizetype extAt = s.size();
-    for (qsizetype i = s.size() - 1; i >= 0; --i) {
-        if (s[i] == u'.') {
-            extAt = i;
-            break;
+    for (const qsizetype open : {n - 7, n - 8}) {
+        if (s[open] != u'(')
+            continue;
+        bool digits = true;
+        for (qsizetype i = open + 1; i < n - 5; ++i)
+            digits = digits && IsDigit(s[i]);
+        if (digits) {
+            s.remove(open, n - 4 - open);
+            return;
         }
+    }
+}
+
+// Takes the first run of digits that stands between separators (or blanks) out of the name,
+// before its extension; a number from 1 to kMaxTrackInName becomes the track number.
+void TakeTrackNumberRun(QString& s, const QString& separators, int& trackNumber)
+{
+    const QString blankAndSeparators = separators + u' ';
+    auto isSeparator = [&](QChar c) { return blankAndSeparators.contains(c); };
+    const qsizetype scanned = std::max<qsizetype>(0, s.size() - 4);
+    qsizetype i = 0;
+    while (i < scanned) {
+        if (!IsDigit(s[i]) || (i > 0 && !isSeparator(s[i - 1]))) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < scanned && IsDigit(s[end]))
+            ++end;
+        if (end < scanned && !isSeparator(s[end])) {
+            i = end;
+            continue;
+        }
+        const int number = TextToIntDef(s.mid(i, end - i), 0, false);
+        if (number >= 1 && number <= kMaxTrackInName)
+            trackNumber = number;
+        QString rebuilt = i > 0 ? s.left(i) + u' ' : QString();
+        if (end < scanned) {
+            qsizetype rest = end;
+            while (rest < s.size() && isSeparator(s[rest]))
+                ++rest;
+            rebuilt += s.mid(rest);
+        }
+        s = rebuilt;
+        return;
+    }
+}
+
+// The name up to its last dot, unless a backslash, "/" or ":" comes after that dot (file names
+// read from other systems may hold any of them).
+QString BeforeLastDot(const QString& s)
+{
+    for (qsizetype i = s.size() - 1; i >= 0; --i) {
+        if (s[i] == u'.')
+            return s.left(i);
         if (s[i] == u'\\' || s[i] == u'/' || s[i] == u':')
             break;
     }
-    QString text = s.left(extAt);
-    if (underscoreAsBlank)
-        text.replace(u'_', u' ');
+    return s;
+}
 
+// The parts between separators, leading blanks dropped; parts that are a bare "mp3", "wma" or
+// "ogg" (an extension written into the name) are left out.
+QStringList SplitAtSeparators(const QString& text, const QString& separators)
+{
     auto isSeparator = [&](QChar c) { return separators.contains(c); };
     QStringList found;
     qsizetype end = text.size();
@@ -289,21 +292,47 @@ void TMP3Tag::SplitFileName(const QString& separators, QStringList& parts, bool 
             found.prepend(part);
         end = start;
     }
+    return found;
+}
 
-    if (trackNumber == 0) {
-        for (qsizetype i = found.size() - 1; i >= 0; --i) {
-            const QString& part = found[i];
-            bool digits = !part.isEmpty();
-            for (QChar c : part)
-                digits = digits && IsDigit(c);
-            const int number = digits ? TextToIntDef(part, 0, false) : 0;
-            if (number >= 1 && number <= kMaxTrackInName) {
-                trackNumber = number;
-                found.removeAt(i);
-                break;
-            }
+// The last part made of digits only that is a track number from 1 to kMaxTrackInName is taken
+// out of the list as the track number.
+void TakeTrackNumberPart(QStringList& found, int& trackNumber)
+{
+    for (qsizetype i = found.size() - 1; i >= 0; --i) {
+        const QString& part = found[i];
+        bool digits = !part.isEmpty();
+        for (QChar c : part)
+            digits = digits && IsDigit(c);
+        const int number = digits ? TextToIntDef(part, 0, false) : 0;
+        if (number >= 1 && number <= kMaxTrackInName) {
+            trackNumber = number;
+            found.removeAt(i);
+            return;
         }
     }
+}
+
+}  // namespace
+
+void TMP3Tag::SplitFileName(const QString& separators, QStringList& parts, bool underscoreAsBlank,
+                            int& trackNumber)
+{
+    QString s = FileName;
+    if (s.size() < 6)
+        return;
+    RemoveCopyMarker(s);
+    if (trackNumber == 0)
+        TakeTrackNumberRun(s, separators, trackNumber);
+    if (s.size() <= 4)
+        return;
+
+    QString text = BeforeLastDot(s);
+    if (underscoreAsBlank)
+        text.replace(u'_', u' ');
+    QStringList found = SplitAtSeparators(text, separators);
+    if (trackNumber == 0)
+        TakeTrackNumberPart(found, trackNumber);
     for (QString& part : found) {
         for (const char16_t c : {u'[', u']', u'(', u')', u'.', u';'})
             part.remove(QChar(c));

@@ -84,15 +84,9 @@ void TMP3Tag::LoadMpeg(TByteStream& stream)
         Valid = HasID3v1 || HasID3v2;
         NoTag = !Valid;
         if (Valid) {
-            Artist = CleanTagText(mpeg.GetArtist());
-            Album = CleanTagText(mpeg.GetAlbum());
-            Title = CleanTagText(mpeg.GetTitle());
-            Comment = CleanTagText(mpeg.GetComment());
-            SetTrackNumber(mpeg.GetTrack());
-            Year = mpeg.GetYear();
-            GenreText = CleanTagText(mpeg.GetGenreText());
-            if (GenreText.isEmpty())
-                GenreIndex = mpeg.GetGenreIndex();
+            TagTexts texts = mpeg.Texts();
+            texts.Genre = CleanTagText(texts.Genre);
+            ApplyTexts(texts);
         }
         ApplyGenreText();
         Duration = static_cast<uint32_t>(mpeg.GetDuration() + 0.5);
@@ -103,6 +97,18 @@ void TMP3Tag::LoadMpeg(TByteStream& stream)
     } catch (const std::exception&) {
         Valid = false;
     }
+}
+
+void TMP3Tag::ApplyTexts(const TagTexts& texts)
+{
+    Artist = CleanTagText(texts.Artist);
+    Album = CleanTagText(texts.Album);
+    Title = CleanTagText(texts.Title);
+    Comment = CleanTagText(texts.Comment);
+    SetTrackNumber(texts.Track);
+    Year = texts.Year;
+    GenreText = texts.Genre;
+    GenreIndex = texts.GenreIndex;
 }
 
 void TMP3Tag::ApplyGenreText()

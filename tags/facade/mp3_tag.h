@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tags/toolkit/tag_texts.h"
 #include "tags/toolkit/track_file_info.h"
 
 #include <QStringList>
@@ -96,6 +97,9 @@ private:
     void LoadFlac(TByteStream& stream);
     void LoadAacOrM4a(const QString& path, TByteStream& stream);
     void LoadWav(const QString& path, TByteStream& stream);
+    // Stores what a reader found: the four free texts cleaned (CleanTagText), the track number,
+    // year and genre as they are. The one place the facade takes texts from a reader.
+    void ApplyTexts(const TagTexts& texts);
     void ApplyGenreText();
 };
 

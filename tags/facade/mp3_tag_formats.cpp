@@ -1,11 +1,9 @@
 // The facade's branches for Ogg Vorbis, WMA, FLAC, AAC/M4A and WAV files: each runs its
 // format reader and copies what it found into the record. LoadFromFile holds the load lock.
-#include "foundation/text/formatting.h"
 #include "tags/aac/aac_file.h"
 #include "tags/audio/audio_probes.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_genres.h"
-#include "tags/facade/tag_text.h"
 #include "tags/flac/flac_file.h"
 #include "tags/mp4/tag_m4a.h"
 #include "tags/ogg/ogg_vorbis.h"
@@ -39,14 +37,7 @@ void TMP3Tag::LoadOgg(TByteStream& stream)
     Valid = ogg.ReadFromStream(stream);
     NoTag = !Valid;
     if (Valid) {
-        Artist = CleanTagText(ogg.Artist);
-        Album = CleanTagText(ogg.Album);
-        Title = CleanTagText(ogg.Title);
-        Comment = CleanTagText(ogg.Comment);
-        SetTrackNumber(ogg.Track);
-        GenreText = ogg.Genre;
-        GenreIndex = 255;
-        Year = ogg.Date;
+        ApplyTexts(ogg.Texts());
         HasID3v2 = ogg.HasID3v2();
         HasID3v1 = !HasID3v2;
     }
@@ -63,17 +54,14 @@ void TMP3Tag::LoadWma(const QString& path, TByteStream& stream)
     NoTag = !Valid;
     if (!Valid)
         return;
-    Artist = CleanTagText(FirstUsable({&data.Author, &data.AlbumArtist, &data.Composer}));
-    Album = data.AlbumTitle.contains(QLatin1String("???")) ? QString() : CleanTagText(data.AlbumTitle);
-    Title = CleanTagText(data.Title);
-    // The writer stores the comment as "Description"; reading takes it back from there.
-    Comment = CleanTagText(data.Description);
+    TagTexts texts = WMATagTexts(data);
+    texts.Artist = FirstUsable({&data.Author, &data.AlbumArtist, &data.Composer});
+    if (texts.Album.contains(QLatin1String("???")))
+        texts.Album.clear();
+    ApplyTexts(texts);
     Rating = static_cast<uint32_t>(WMARatingToStars(data.UserRating));
-    SetTrackNumber(data.TrackNumber);
-    Year = data.Year;
     HasID3v1 = false;
     HasID3v2 = true;
-    GenreText = data.Genre;
     GenreIndex = static_cast<uint32_t>(GenreIndexOf(GenreText, 255));
     if (GenreIndex != 255)
         GenreText.clear();
@@ -89,15 +77,7 @@ void TMP3Tag::LoadFlac(TByteStream& stream)
     Valid = flac.ReadFromStream(stream);
     NoTag = !Valid;
     if (Valid) {
-        Artist = CleanTagText(flac.Artist);
-        Album = CleanTagText(flac.Album);
-        Title = CleanTagText(flac.Title);
-        Comment = CleanTagText(flac.Comment);
-        Year = flac.Date;
-        // "2/10" (track of total) is common in FLAC files: the number before the slash counts.
-        SetTrackNumber(TextToIntDef(flac.TrackString.section(QLatin1Char('/'), 0, 0), 0, true));
-        GenreText = flac.Genre;
-        GenreIndex = 255;
+        ApplyTexts(flac.Texts());
         HasID3v2 = flac.HasID3v2();
         HasID3v1 = false;
     }
@@ -114,37 +94,15 @@ void TMP3Tag::LoadAacOrM4a(const QString& path, TByteStream& stream)
     TTagM4A m4a;
     bool haveMovie = false;
     if (Valid && aac.ID3v2.Exists) {
-        Artist = CleanTagText(aac.ID3v2.Artist);
-        Album = CleanTagText(aac.ID3v2.Album);
-        Title = CleanTagText(aac.ID3v2.Title);
-        Comment = CleanTagText(aac.ID3v2.Comment);
-        SetTrackNumber(aac.ID3v2.Track);
-        GenreText = aac.ID3v2.GenreText;
-        GenreIndex = aac.ID3v2.GenreIndex;
-        Year = aac.ID3v2.Year;
+        ApplyTexts(aac.ID3v2.Texts());
         HasID3v2 = true;
     } else if (Valid && aac.ID3v1.Exists) {
-        Artist = CleanTagText(aac.ID3v1.GetArtist());
-        Album = CleanTagText(aac.ID3v1.GetAlbum());
-        Title = CleanTagText(aac.ID3v1.GetTitle());
-        Comment = CleanTagText(aac.ID3v1.GetComment());
-        SetTrackNumber(aac.ID3v1.Track);
-        GenreText.clear();
-        GenreIndex = aac.ID3v1.GenreID;
-        Year = aac.ID3v1.Year;
+        ApplyTexts(aac.ID3v1.Texts());
         HasID3v1 = true;
     } else {
         // The movie atom is found by the top-level atoms, also after the media data.
-        if (m4a.ReadFromStream(stream)) {
-            Artist = m4a.Artist;
-            Album = m4a.Album;
-            Title = m4a.Title;
-            Comment = m4a.Comment;
-            SetTrackNumber(TextToIntDef(m4a.TrackText, 0, true));
-            GenreText = m4a.GenreText;
-            GenreIndex = 255;
-            Year = m4a.Year;
-        }
+        if (m4a.ReadFromStream(stream))
+            ApplyTexts(m4a.Texts());
         haveMovie = m4a.Duration > 0;
     }
     ApplyGenreText();

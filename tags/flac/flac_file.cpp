@@ -1,8 +1,9 @@
 #include "tags/flac/flac_file.h"
 
-#include "tags/common/byte_cursor.h"
-#include "tags/common/id3v2_skip.h"
+#include "foundation/text/formatting.h"
+#include "tags/toolkit/byte_cursor.h"
 #include "tags/toolkit/byte_stream.h"
+#include "tags/toolkit/id3v2_skip.h"
 #include "tags/vorbis/vorbis_comments.h"
 
 
@@ -36,6 +37,13 @@ void TFLACfile::ResetData()
     Date.clear();
     Genre.clear();
     Comment.clear();
+}
+
+TagTexts TFLACfile::Texts() const
+{
+    // "2/10" (track of total) is common in FLAC files.
+    const int track = TextToIntDef(TrackString.section(QLatin1Char('/'), 0, 0), 0, true);
+    return TagTexts {Title, Artist, Album, Comment, Date, Genre, track};
 }
 
 bool TFLACfile::IsValid() const
@@ -103,23 +111,29 @@ bool TFLACfile::ReadFromStream(TByteStream& file)
     if (head.size() < kStreamInfoEnd || std::memcmp(head.constData(), "fLaC", 4) != 0)
         return false;
     magicFound_ = true;
-    const auto* b = reinterpret_cast<const uint8_t*>(head.constData());
-    SampleRate = uint32_t(b[18]) << 12 | uint32_t(b[19]) << 4 | b[20] >> 4;
-    Channels = uint8_t(((b[20] >> 1) & 7) + 1);
-    BitsPerSample = uint8_t(((b[20] & 1) << 4 | b[21] >> 4) + 1);
-    Samples = uint64_t(b[21] & 0x0F) << 32 | uint64_t(b[22]) << 24 | uint64_t(b[23]) << 16
-        | uint64_t(b[24]) << 8 | b[25];
+    // Behind "fLaC": the block header (last flag and type, 24-bit length), then STREAMINFO's
+    // block sizes and frame sizes (10 bytes) and one 64-bit field of sample rate (20 bits),
+    // channels - 1 (3), bits per sample - 1 (5) and the sample count (36).
+    ByteCursor info(head.constData() + 4, size_t(head.size() - 4));
+    bool last = (info.U8() & 0x80) != 0;
+    const uint32_t infoLength = info.U24BE();
+    info.Skip(10);
+    const uint64_t packed = info.U64BE();
+    SampleRate = uint32_t(packed >> 44);
+    Channels = uint8_t(((packed >> 41) & 7) + 1);
+    BitsPerSample = uint8_t(((packed >> 36) & 0x1F) + 1);
+    Samples = packed & 0xFFFFFFFFFull;
 
-    int64_t offset = int64_t(ID3v2Size) + 8 + ((uint32_t(b[5]) << 16) | (uint32_t(b[6]) << 8) | b[7]);
-    bool last = (b[4] & 0x80) != 0;
+    int64_t offset = int64_t(ID3v2Size) + 8 + infoLength;
     while (!last) {
         const QByteArray header = bytesAt(offset, 4);
         if (header.size() < 4)
             break;  // cut short: what was found still counts
-        const auto* h = reinterpret_cast<const uint8_t*>(header.constData());
-        last = (h[0] & 0x80) != 0;
-        const uint8_t type = h[0] & 0x7F;
-        const int64_t length = (int64_t(h[1]) << 16) | (int64_t(h[2]) << 8) | h[3];
+        ByteCursor in(header.constData(), size_t(header.size()));
+        const uint8_t flags = in.U8();
+        last = (flags & 0x80) != 0;
+        const uint8_t type = flags & 0x7F;
+        const int64_t length = in.U24BE();
         if (type == kInvalidBlock) {
             Samples = 0;
             break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tags/toolkit/tag_texts.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +24,8 @@ public:
     bool IsValid() const;
     double GetDuration() const;  // seconds, 0 when not valid
     bool HasID3v2() const { return ID3v2Size > 0; }
+    // The texts for the tag facade; the track is the number before a slash ("2/10").
+    TagTexts Texts() const;
 
     uint32_t FileSize = 0;
     uint8_t Channels = 0;

@@ -74,6 +74,11 @@ TID3v1::TID3v1()
     Clear();
 }
 
+TagTexts TID3v1::Texts() const
+{
+    return TagTexts {GetTitle(), GetArtist(), GetAlbum(), GetComment(), Year, {}, Track, GenreID};
+}
+
 void TID3v1::Clear()
 {
     Exists = false;

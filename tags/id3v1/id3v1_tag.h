@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tags/toolkit/tag_texts.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -33,6 +35,8 @@ public:
     QString GetAlbum() const;
     QString GetComment() const;
     QString GetGenreName() const;  // empty for 148 and above
+    // The texts for the tag facade, the genre as its number.
+    TagTexts Texts() const;
 
     uint32_t LyricsTotalSize() const;  // LyricsSize + 15, or 0
     uint32_t EndTagsSize() const;  // the Lyrics3 block plus the 128-byte record

@@ -2,16 +2,16 @@
 
 #include "foundation/text/formatting.h"
 #include "foundation/text/log.h"
+#include "tags/toolkit/byte_cursor.h"
 #include "tags/toolkit/byte_order.h"
 #include "tags/toolkit/byte_stream.h"
 #include "tags/toolkit/byte_window.h"
+#include "tags/toolkit/id3v2_skip.h"
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
 
-using tagbytes::BigEndian24;
-using tagbytes::BigEndian32;
 using tagbytes::SynchSafe32;
 
 namespace {
@@ -172,6 +172,11 @@ QString TID3v2::FrameId(int index, bool version22)
     return QString::fromLatin1(version22 ? kIds22[index] : kIds34[index]);
 }
 
+TagTexts TID3v2::Texts() const
+{
+    return TagTexts {Title, Artist, Album, Comment, Year, GenreText, Track, GenreIndex};
+}
+
 bool TID3v2::ReadFromFile(const QString& fileName)
 {
     Clear();
@@ -186,6 +191,15 @@ bool TID3v2::ReadFromHandle(TByteStream& stream)
     Clear();
     return Read(stream);
 }
+
+// The parts of a frame header the reader decides on.
+struct TID3v2::FrameHeader {
+    int64_t Pos = 0;  // of the header
+    int64_t DataPos = 0;
+    int64_t Size = 0;  // of the data, checked against the tag
+    int Index = 0;  // in the frame tables; 0 for a frame that is not decoded
+    uint8_t FormatFlags = 0;
+};
 
 bool TID3v2::Read(TByteStream& stream)
 {
@@ -204,122 +218,148 @@ bool TID3v2::Read(TByteStream& stream)
     Exists = true;
     Version = header[3];
     const uint8_t flags = header[5];
-    const int64_t bodyEnd = 10 + int64_t(SynchSafe32(header + 6));
-    const int64_t total = bodyEnd + ((flags & 0x10) ? 10 : 0);
-    TagSize = total <= stream.Size() ? static_cast<uint32_t>(total) : 0;
+    TagSize = static_cast<uint32_t>(Id3v2PrefixLength(header, sizeof header, uint64_t(stream.Size())));
     if (Version < 2 || Version > 4 || TagSize == 0)
         return true;
     // In 2.2 flag 0x40 means the whole tag is compressed, which no one defined a scheme for.
     if (Version == 2 && (flags & 0x40))
         return true;
 
-    const bool v22 = Version == 2;
     try {
-        // Unsynchronisation of 2.2/2.3 covers the whole tag: undo it on all of it at once.
-        const bool tagUnsynchronised = Version < 4 && (flags & 0x80);
-        TByteWindow tag = tagUnsynchronised ? TByteWindow(Deunsynchronise(stream.Read(0, bodyEnd)), 0)
-                                            : TByteWindow(stream, 0, bodyEnd, kHeadChunk);
-        int64_t pos = 10;
-        if (!v22 && (flags & 0x40)) {
-            const unsigned char* ext = tag.Get(pos, 4);
-            if (!ext)
-                return true;
-            // 2.3 counts the size without its own four bytes, 2.4 with them.
-            pos += Version == 3 ? 4 + int64_t(BigEndian32(ext)) : int64_t(SynchSafe32(ext));
-        }
-        const int64_t headerLength = v22 ? 6 : 10;
-        while (pos + headerLength <= tag.End()) {
-            const unsigned char* h = tag.Get(pos, headerLength);
-            if (!h || h[0] < 'A' || h[0] > 'Z')
-                break;
-            const int64_t size = v22 ? BigEndian24(h + 3)
-                : Version == 3       ? BigEndian32(h + 4)
-                                     : SynchSafe32(h + 4);
-            const uint8_t formatFlags = v22 ? 0 : h[9];
-            const int index = FindFrameIndex(h, v22);
-            const QString id = QString::fromLatin1(reinterpret_cast<const char*>(h), v22 ? 3 : 4);
-            const int64_t dataPos = pos + headerLength;
-            if (size > tag.End() - dataPos)
-                break;  // the frame claims more than the tag holds
-            const int64_t next = dataPos + size;
-
-            const bool fits = v22 ? size <= kTextFrameLimit22 : size + 2 <= kTextFrameLimit34;
-            if (index != 0 && fits) {
-                const bool unreadable = Version == 3 ? (formatFlags & 0xC0) != 0  // compressed, encrypted
-                    : Version == 4                   ? (formatFlags & 0x0C) != 0
-                                                     : false;
-                if (!unreadable) {
-                    const unsigned char* data = tag.Get(dataPos, size);
-                    if (!data)
-                        break;
-                    int64_t skip = 0;
-                    if (Version == 3 && (formatFlags & 0x20))
-                        skip += 1;  // group id
-                    if (Version == 4 && (formatFlags & 0x40))
-                        skip += 1;  // group id
-                    if (Version == 4 && (formatFlags & 0x01))
-                        skip += 4;  // data length indicator
-                    if (skip <= size) {
-                        QByteArray undone;
-                        const unsigned char* text = data + skip;
-                        int64_t textLength = size - skip;
-                        if (Version == 4 && ((formatFlags & 0x02) || (flags & 0x80))) {
-                            undone = Deunsynchronise(text, textLength);
-                            text = tagbytes::Bytes(undone.constData());
-                            textLength = undone.size();
-                        }
-                        if (textLength >= 2) {
-                            const uint8_t encoding = text[0];
-                            const unsigned char* p = text + 1;
-                            int64_t n = textLength - 1;
-                            bool described = false;
-                            if (index == kComment || index == kLink) {
-                                if (index == kComment) {
-                                    if (n < 3) {
-                                        pos = next;
-                                        continue;
-                                    }
-                                    p += 3;
-                                    n -= 3;
-                                }
-                                const auto [descLength, after] = TerminatedLength(encoding, p, n);
-                                described = descLength > 0 && !(IsWide(encoding) && descLength == 2);
-                                p += after;
-                                n -= after;
-                            }
-                            // A web link is Latin-1 whatever the description's encoding.
-                            const QString value = DecodeText(index == kLink ? 0 : encoding, p, n);
-                            const QString key = QString::fromLatin1(v22 ? kIds22[index] : kIds34[index]);
-                            // The first frame of an id wins, except that a plain comment (no
-                            // description) replaces one that carries a description.
-                            auto found = Frames.find(key);
-                            if (found == Frames.end())
-                                Frames.insert(key, value);
-                            else if (index == kComment && !described && !mPlainComment)
-                                *found = value;
-                            if (index == kComment && !described)
-                                mPlainComment = true;
-                        }
-                    }
-                }
-            } else if (KeepRawFrames) {
-                const unsigned char* whole = tag.Get(pos, headerLength + size);
-                if (!whole)
-                    break;
-                auto raw = std::make_unique<TID3V2RawFrameData>();
-                raw->Data = new unsigned char[static_cast<size_t>(headerLength + size)];
-                raw->Size = static_cast<uint32_t>(headerLength + size);
-                std::memcpy(raw->Data, whole, raw->Size);
-                RawFrames.emplace_back(id, std::move(raw));
-            }
-            pos = next;
-        }
+        ReadFrames(stream, flags, int64_t(Id3v2BodyEnd(header)));
     } catch (const std::exception& e) {
-        LogError((v22 ? QStringLiteral("Exception in ID3v2 ReadFramesOld: ")
-                      : QStringLiteral("Exception in ID3v2 ReadFramesNew: "))
+        LogError((Version == 2 ? QStringLiteral("Exception in ID3v2 ReadFramesOld: ")
+                               : QStringLiteral("Exception in ID3v2 ReadFramesNew: "))
                  + QString::fromUtf8(e.what()));
     }
     FillFields();
+    return true;
+}
+
+void TID3v2::ReadFrames(TByteStream& stream, uint8_t flags, int64_t bodyEnd)
+{
+    // Unsynchronisation of 2.2/2.3 covers the whole tag: undo it on all of it at once.
+    const bool tagUnsynchronised = Version < 4 && (flags & 0x80);
+    TByteWindow tag = tagUnsynchronised ? TByteWindow(Deunsynchronise(stream.Read(0, bodyEnd)), 0)
+                                        : TByteWindow(stream, 0, bodyEnd, kHeadChunk);
+    int64_t pos = 10;
+    if (Version > 2 && (flags & 0x40)) {
+        const unsigned char* ext = tag.Get(pos, 4);
+        if (!ext)
+            return;
+        ByteCursor in(ext, 4);
+        // 2.3 counts the size without its own four bytes, 2.4 with them.
+        pos += Version == 3 ? 4 + int64_t(in.U32BE()) : int64_t(SynchSafe32(ext));
+    }
+    FrameHeader frame;
+    while (ReadFrameHeader(tag, pos, frame)) {
+        const bool fits
+            = Version == 2 ? frame.Size <= kTextFrameLimit22 : frame.Size + 2 <= kTextFrameLimit34;
+        if (frame.Index != 0 && fits) {
+            if (!ReadTextFrame(tag, frame, flags))
+                break;
+        } else if (KeepRawFrames && !KeepRawFrame(tag, frame)) {
+            break;
+        }
+        pos = frame.DataPos + frame.Size;
+    }
+}
+
+bool TID3v2::ReadFrameHeader(TByteWindow& tag, int64_t pos, FrameHeader& frame) const
+{
+    const bool v22 = Version == 2;
+    const int64_t headerLength = v22 ? 6 : 10;
+    if (pos + headerLength > tag.End())
+        return false;
+    const unsigned char* h = tag.Get(pos, headerLength);
+    if (!h || h[0] < 'A' || h[0] > 'Z')
+        return false;
+    ByteCursor in(h, size_t(headerLength));
+    in.Skip(v22 ? 3 : 4);
+    frame.Pos = pos;
+    frame.DataPos = pos + headerLength;
+    frame.Size = v22 ? in.U24BE() : Version == 3 ? in.U32BE() : SynchSafe32(in.Take(4));
+    frame.FormatFlags = v22 ? 0 : h[9];
+    frame.Index = FindFrameIndex(h, v22);
+    return frame.Size <= tag.End() - frame.DataPos;  // else the frame claims more than the tag holds
+}
+
+bool TID3v2::ReadTextFrame(TByteWindow& tag, const FrameHeader& frame, uint8_t tagFlags)
+{
+    const bool unreadable = Version == 3 ? (frame.FormatFlags & 0xC0) != 0  // compressed, encrypted
+        : Version == 4                   ? (frame.FormatFlags & 0x0C) != 0
+                                         : false;
+    if (unreadable)
+        return true;
+    const unsigned char* data = tag.Get(frame.DataPos, frame.Size);
+    if (!data)
+        return false;
+    int64_t skip = 0;
+    if (Version == 3 && (frame.FormatFlags & 0x20))
+        skip += 1;  // group id
+    if (Version == 4 && (frame.FormatFlags & 0x40))
+        skip += 1;  // group id
+    if (Version == 4 && (frame.FormatFlags & 0x01))
+        skip += 4;  // data length indicator
+    if (skip > frame.Size)
+        return true;
+    QByteArray undone;
+    const unsigned char* text = data + skip;
+    int64_t textLength = frame.Size - skip;
+    if (Version == 4 && ((frame.FormatFlags & 0x02) || (tagFlags & 0x80))) {
+        undone = Deunsynchronise(text, textLength);
+        text = tagbytes::Bytes(undone.constData());
+        textLength = undone.size();
+    }
+    if (textLength >= 2)
+        StoreText(frame.Index, text, textLength);
+    return true;
+}
+
+void TID3v2::StoreText(int index, const unsigned char* text, int64_t length)
+{
+    const uint8_t encoding = text[0];
+    const unsigned char* p = text + 1;
+    int64_t n = length - 1;
+    bool described = false;
+    if (index == kComment || index == kLink) {
+        if (index == kComment) {
+            if (n < 3)
+                return;
+            p += 3;  // the language
+            n -= 3;
+        }
+        const auto [descLength, after] = TerminatedLength(encoding, p, n);
+        described = descLength > 0 && !(IsWide(encoding) && descLength == 2);
+        p += after;
+        n -= after;
+    }
+    // A web link is Latin-1 whatever the description's encoding.
+    const QString value = DecodeText(index == kLink ? 0 : encoding, p, n);
+    const QString key = QString::fromLatin1(Version == 2 ? kIds22[index] : kIds34[index]);
+    // The first frame of an id wins, except that a plain comment (no description) replaces one
+    // that carries a description.
+    auto found = Frames.find(key);
+    if (found == Frames.end())
+        Frames.insert(key, value);
+    else if (index == kComment && !described && !mPlainComment)
+        *found = value;
+    if (index == kComment && !described)
+        mPlainComment = true;
+}
+
+bool TID3v2::KeepRawFrame(TByteWindow& tag, const FrameHeader& frame)
+{
+    const int64_t length = frame.DataPos - frame.Pos + frame.Size;
+    const unsigned char* whole = tag.Get(frame.Pos, length);
+    if (!whole)
+        return false;
+    const QString id = QString::fromLatin1(reinterpret_cast<const char*>(whole), Version == 2 ? 3 : 4);
+    auto raw = std::make_unique<TID3V2RawFrameData>();
+    raw->Data = new unsigned char[static_cast<size_t>(length)];
+    raw->Size = static_cast<uint32_t>(length);
+    std::memcpy(raw->Data, whole, raw->Size);
+    RawFrames.emplace_back(id, std::move(raw));
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "tags/toolkit/tag_texts.h"
 #include <QMap>
+
 #include <QString>
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <vector>
 
 class TByteStream;
+class TByteWindow;
 
 // A block of bytes that is either owned (freed with the object) or borrowed.
 class TRawMemory {
@@ -53,6 +56,9 @@ public:
     // Frame ids of the two tables (index 1..22, same order); empty outside 1..22.
     static QString FrameId(int index, bool version22);
 
+    // The texts for the tag facade.
+    TagTexts Texts() const;
+
     // When false, frames that are not decoded are skipped instead of read into RawFrames: for
     // readers that only want the texts (a picture frame may be megabytes). Default true.
     bool KeepRawFrames = true;
@@ -81,7 +87,16 @@ public:
     std::vector<std::pair<QString, std::unique_ptr<TID3V2RawFrameData>>> RawFrames;
 
 private:
+    struct FrameHeader;
+
+    // The steps of a read: the tag header, then frame by frame its header, the decision, and
+    // the text or the raw copy. The frame steps return false where the frame loop ends.
     bool Read(TByteStream& stream);
+    void ReadFrames(TByteStream& stream, uint8_t flags, int64_t bodyEnd);
+    bool ReadFrameHeader(TByteWindow& tag, int64_t pos, FrameHeader& frame) const;
+    bool ReadTextFrame(TByteWindow& tag, const FrameHeader& frame, uint8_t tagFlags);
+    void StoreText(int index, const unsigned char* text, int64_t length);
+    bool KeepRawFrame(TByteWindow& tag, const FrameHeader& frame);
     void FillFields();
 
     bool mPlainComment = false;  // a comment without description was stored

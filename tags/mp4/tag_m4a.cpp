@@ -233,3 +233,8 @@ bool TTagM4A::ReadFromStream(TByteStream& stream)
     }
     return false;
 }
+
+TagTexts TTagM4A::Texts() const
+{
+    return TagTexts {Title, Artist, Album, Comment, Year, GenreText, TextToIntDef(TrackText, 0, true)};
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tags/toolkit/tag_texts.h"
 #include "tags/toolkit/track_file_info.h"
 
 class TByteStream;
@@ -28,6 +29,8 @@ public:
     // The tag facade reads through this: it reads only the movie atom, and finds it after the
     // media data too. False without a movie atom of at most 64 MiB or without text items.
     bool ReadFromStream(TByteStream& stream);
+    // The texts for the tag facade.
+    TagTexts Texts() const;
 
 private:
     // Duration (whole seconds) from the movie header, so that the facade need not decode an MP4

@@ -316,3 +316,9 @@ uint32_t TMPEGaudio::GetGenreIndex() const
         return ID3v2.GenreIndex;
     return ID3v1.GenreID;
 }
+
+TagTexts TMPEGaudio::Texts() const
+{
+    return TagTexts {GetTitle(), GetArtist(),    GetAlbum(), GetComment(),
+                     GetYear(),  GetGenreText(), GetTrack(), GetGenreIndex()};
+}

@@ -48,6 +48,8 @@ public:
     // GetGenreText is empty when the ID3v2 genre is an index ("(17)"); then GetGenreIndex
     // gives it: the ID3v2 genre index when that tag exists and holds one, else the ID3v1 byte.
     uint32_t GetGenreIndex() const;
+    // The texts above for the tag facade.
+    TagTexts Texts() const;
 
     TID3v1 ID3v1;
     TID3v2 ID3v2;

@@ -1,6 +1,6 @@
 #include "tags/ogg/ogg_page.h"
 
-#include "tags/common/byte_cursor.h"
+#include "tags/toolkit/byte_cursor.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #include "tags/ogg/ogg_vorbis.h"
 
-#include "tags/common/byte_cursor.h"
-#include "tags/common/id3v2_skip.h"
 #include "tags/ogg/ogg_page.h"
+#include "tags/toolkit/byte_cursor.h"
 #include "tags/toolkit/byte_stream.h"
+#include "tags/toolkit/id3v2_skip.h"
 #include "tags/vorbis/vorbis_comments.h"
 
 #include <QFile>
@@ -205,6 +205,11 @@ uint64_t ReadLastGranule(TByteStream& file, int64_t dataStart, uint32_t serial)
 TOggVorbis::TOggVorbis()
 {
     ResetData();
+}
+
+TagTexts TOggVorbis::Texts() const
+{
+    return TagTexts {Title, Artist, Album, Comment, Date, Genre, Track};
 }
 
 void TOggVorbis::ResetData()

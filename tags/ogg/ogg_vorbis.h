@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tags/toolkit/tag_texts.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -31,6 +33,8 @@ public:
     double GetDuration() const;  // seconds
     uint16_t GetBitrate() const;  // kbit/s
     bool HasID3v2() const { return ID3v2Size > 0; }
+    // The texts for the tag facade.
+    TagTexts Texts() const;
 
     uint32_t FileSize = 0;
     uint8_t Channels = 0;

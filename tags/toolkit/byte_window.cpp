@@ -1,28 +1,28 @@
 #include "tags/toolkit/byte_window.h"
 
 TByteWindow::TByteWindow(TByteStream& stream, int64_t begin, int64_t end, int64_t headChunk)
-    : mStream(&stream), mBegin(begin), mEnd(std::min(end, stream.Size()))
+    : stream_(&stream), begin_(begin), end_(std::min(end, stream.Size()))
 {
-    if (mBegin < 0)
-        mBegin = 0;
-    if (mEnd < mBegin)
-        mEnd = mBegin;
-    mHead = stream.Read(mBegin, std::min(mEnd - mBegin, headChunk));
+    if (begin_ < 0)
+        begin_ = 0;
+    if (end_ < begin_)
+        end_ = begin_;
+    head_ = stream.Read(begin_, std::min(end_ - begin_, headChunk));
 }
 
 TByteWindow::TByteWindow(QByteArray bytes, int64_t begin)
-    : mBegin(begin), mEnd(begin + bytes.size()), mHead(std::move(bytes))
+    : begin_(begin), end_(begin + bytes.size()), head_(std::move(bytes))
 {}
 
 const unsigned char* TByteWindow::Get(int64_t pos, int64_t length)
 {
-    if (pos < mBegin || length < 0 || pos > mEnd || length > mEnd - pos)
+    if (pos < begin_ || length < 0 || pos > end_ || length > end_ - pos)
         return nullptr;
-    const int64_t offset = pos - mBegin;
-    if (offset + length <= mHead.size())
-        return reinterpret_cast<const unsigned char*>(mHead.constData() + offset);
-    if (!mStream)
+    const int64_t offset = pos - begin_;
+    if (offset + length <= head_.size())
+        return reinterpret_cast<const unsigned char*>(head_.constData() + offset);
+    if (!stream_)
         return nullptr;
-    mScratch = mStream->Read(pos, length);
-    return mScratch.size() == length ? reinterpret_cast<const unsigned char*>(mScratch.constData()) : nullptr;
+    scratch_ = stream_->Read(pos, length);
+    return scratch_.size() == length ? reinterpret_cast<const unsigned char*>(scratch_.constData()) : nullptr;
 }

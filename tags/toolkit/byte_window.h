@@ -14,17 +14,17 @@ public:
     // count from `begin` as for a stream window.
     TByteWindow(QByteArray bytes, int64_t begin);
 
-    int64_t Begin() const { return mBegin; }
-    int64_t End() const { return mEnd; }
+    int64_t Begin() const { return begin_; }
+    int64_t End() const { return end_; }
 
     // The `length` bytes at stream position `pos`, or null when they lie outside the region or
     // cannot be read. The pointer is valid until the next call.
     const unsigned char* Get(int64_t pos, int64_t length);
 
 private:
-    TByteStream* mStream = nullptr;
-    int64_t mBegin = 0;
-    int64_t mEnd = 0;
-    QByteArray mHead;
-    QByteArray mScratch;
+    TByteStream* stream_ = nullptr;
+    int64_t begin_ = 0;
+    int64_t end_ = 0;
+    QByteArray head_;
+    QByteArray scratch_;
 };

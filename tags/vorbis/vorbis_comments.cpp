@@ -1,6 +1,6 @@
 #include "tags/vorbis/vorbis_comments.h"
 
-#include "tags/common/byte_cursor.h"
+#include "tags/toolkit/byte_cursor.h"
 
 bool ParseVorbisComments(const uint8_t* data, size_t size, VorbisCommentList& list, size_t* consumed)
 {

@@ -69,6 +69,142 @@ bool LeadingNumber(const QString& text, int& number)
     return ok;
 }
 
+// What a pass over the attributes keeps aside until it has seen them all.
+struct AttributeReading {
+    int& FoundCount;  // main attributes found
+    uint32_t CurrentBitrate = 0;
+    int TextTrack = 0;  // a text "TRACK", zero-based in the file
+    bool TrackFromText = false;
+};
+
+void ReadDword(const QString& name, uint32_t value, TWMATagData& data, AttributeReading& reading)
+{
+    if (name == QLatin1String("BITRATE")) {
+        data.Bitrate = value;
+    } else if (name == QLatin1String("CURRENTBITRATE")) {
+        reading.CurrentBitrate = value;
+    } else if (name == QLatin1String("SHAREDUSERRATING")) {
+        data.UserRating = int32_t(value);
+    } else if (name == QLatin1String("TRACK")) {
+        if (!reading.TrackFromText)
+            data.TrackNumber = int32_t(value) + 1;
+        ++reading.FoundCount;
+    } else if (name == QLatin1String("TRACKNUMBER")) {
+        if (data.TrackNumber == 0)
+            data.TrackNumber = int32_t(value);
+        ++reading.FoundCount;
+    }
+}
+
+// The track attributes given as texts; false for any other name.
+bool ReadTrackText(const QString& name, const QString& text, TWMATagData& data, AttributeReading& reading)
+{
+    int n = 0;
+    if (name == QLatin1String("TRACK")) {
+        if (!reading.TrackFromText && LeadingNumber(text, n)) {
+            reading.TextTrack = std::max(n + 1, 1);
+            reading.TrackFromText = true;
+        }
+    } else if (name == QLatin1String("TRACKNUMBER")) {
+        if (LeadingNumber(text, n))
+            data.TrackNumber = std::max(n, 0);
+    } else {
+        return false;
+    }
+    ++reading.FoundCount;
+    return true;
+}
+
+void ReadString(const QString& name, const QString& text, TWMATagData& data, AttributeReading& reading)
+{
+    // The main texts: the first of each name counts.
+    const std::pair<const char*, QString*> once[] = {{"ALBUMARTIST", &data.AlbumArtist},
+                                                     {"AUTHOR", &data.Author},
+                                                     {"TITLE", &data.Title},
+                                                     {"ALBUMTITLE", &data.AlbumTitle},
+                                                     {"YEAR", &data.Year}};
+    // The others: the last of each name counts (a genre: the first).
+    const std::pair<const char*, QString*> last[]
+        = {{"ENCODEDBY", &data.EncodedBy},        {"WMFSDKVERSION", &data.SdkVersion},
+           {"COMPOSER", &data.Composer},          {"URL", &data.Url},
+           {"DESCRIPTION", &data.Description},    {"LYRICS", &data.Lyrics},
+           {"LYRICS_SYNCHRONIZED", &data.Lyrics}, {"COPYRIGHT", &data.Copyright}};
+    for (const auto& [key, field] : once) {
+        if (name == QLatin1String(key)) {
+            if (field->isEmpty())
+                *field = text;
+            ++reading.FoundCount;
+            return;
+        }
+    }
+    for (const auto& [key, field] : last) {
+        if (name == QLatin1String(key)) {
+            *field = text;
+            return;
+        }
+    }
+    if (name == QLatin1String("GENRE")) {
+        if (data.Genre.isEmpty())
+            data.Genre = text;
+        return;
+    }
+    ReadTrackText(name, text, data, reading);
+}
+
+void ReadAttribute(const QString& fileName, const wmf::Attribute& attribute, bool readPicture,
+                   TWMATagData& data, AttributeReading& reading)
+{
+    if (attribute.Name.isEmpty() || attribute.Value.isEmpty() || attribute.Name.size() > kMaxNameLength)
+        return;
+    QString name = attribute.Name.toUpper();
+    if (name.size() > 4 && name.startsWith(QLatin1String("WM/")))
+        name.remove(0, 3);
+
+    switch (attribute.Type) {
+    case wmf::AttributeType::Dword:
+        ReadDword(name, uint32_t(wmf::ValueNumber(attribute)), data, reading);
+        break;
+    case wmf::AttributeType::String:
+        ReadString(name, wmf::ValueText(attribute.Value), data, reading);
+        break;
+    case wmf::AttributeType::Binary:
+        if (readPicture && name == QLatin1String("PICTURE") && attribute.Value.size() > kPictureMin
+            && attribute.Value.size() < kPictureMax)
+            ReadPic(fileName, attribute, data);
+        break;
+    case wmf::AttributeType::Bool:
+        if (name == QLatin1String("ISVBR"))
+            data.IsVBR = wmf::ValueNumber(attribute) != 0;
+        break;
+    case wmf::AttributeType::Qword: {
+        const uint64_t value = wmf::ValueNumber(attribute);
+        if (name == QLatin1String("FILESIZE"))
+            data.FileSize = uint32_t(value);
+        else if (name == QLatin1String("DURATION"))
+            data.Duration = uint32_t(value / 10000000);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The fallbacks once every attribute is seen, and the bitrate in kbit/s.
+void FinishRecord(TWMATagData& data, const AttributeReading& reading)
+{
+    if (data.TrackNumber == 0 && reading.TextTrack > 0)
+        data.TrackNumber = reading.TextTrack;
+    if (data.Author.isEmpty())
+        data.Author = data.AlbumArtist;
+    if (data.IsVBR && reading.CurrentBitrate > 0)
+        data.Bitrate = reading.CurrentBitrate;
+    if (data.Duration == 0 && data.FileSize > 0 && data.Bitrate > 0)
+        data.Duration
+            = uint32_t(std::nearbyint(double(data.FileSize) * 8.0 / (data.Bitrate / 1000.0) / 1000.0));
+    if (data.Bitrate > 0)
+        data.Bitrate = uint32_t(std::nearbyint(data.Bitrate / 1000.0));
+}
+
 // One read handed to a worker thread. Shared between the waiting caller and the thread, so an
 // abandoned thread still finds it alive and the caller never sees its late writes.
 struct ShowTagsThreadInfo {
@@ -106,6 +242,12 @@ void ShowTagsThreadCall(const std::shared_ptr<ShowTagsThreadInfo>& info)
 void ClearWMATagData(TWMATagData& data)
 {
     data = TWMATagData();
+}
+
+TagTexts WMATagTexts(const TWMATagData& data)
+{
+    return TagTexts {data.Title, data.Author, data.AlbumTitle, data.Description,
+                     data.Year,  data.Genre,  data.TrackNumber};
 }
 
 int WMARatingToStars(int rating)
@@ -178,119 +320,13 @@ bool ShowTags(const QString& fileName, TWMATagData& data, int& foundCount, bool 
         if (count > kMaxAttributes)
             return false;
 
-        uint32_t currentBitrate = 0;
-        int textTrack = 0;  // a text "TRACK", zero-based in the file, kept aside
-        bool trackFromText = false;
+        AttributeReading reading {foundCount};
         for (int i = 0; i < count; ++i) {
             const wmf::Attribute* attribute = editor->GetAttributeByIndex(0, i);
-            if (!attribute || attribute->Name.isEmpty() || attribute->Value.isEmpty())
-                continue;
-            if (attribute->Name.size() > kMaxNameLength)
-                continue;
-            QString name = attribute->Name.toUpper();
-            if (name.size() > 4 && name.startsWith(QLatin1String("WM/")))
-                name.remove(0, 3);
-
-            switch (attribute->Type) {
-            case wmf::AttributeType::Dword: {
-                const auto value = uint32_t(wmf::ValueNumber(*attribute));
-                if (name == QLatin1String("BITRATE")) {
-                    data.Bitrate = value;
-                } else if (name == QLatin1String("CURRENTBITRATE")) {
-                    currentBitrate = value;
-                } else if (name == QLatin1String("SHAREDUSERRATING")) {
-                    data.UserRating = int32_t(value);
-                } else if (name == QLatin1String("TRACK")) {
-                    if (!trackFromText)
-                        data.TrackNumber = int32_t(value) + 1;
-                    ++foundCount;
-                } else if (name == QLatin1String("TRACKNUMBER")) {
-                    if (data.TrackNumber == 0)
-                        data.TrackNumber = int32_t(value);
-                    ++foundCount;
-                }
-                break;
-            }
-            case wmf::AttributeType::String: {
-                const QString text = wmf::ValueText(attribute->Value);
-                auto setOnce = [&](QString& field) {
-                    if (field.isEmpty())
-                        field = text;
-                    ++foundCount;
-                };
-                if (name == QLatin1String("ENCODEDBY"))
-                    data.EncodedBy = text;
-                else if (name == QLatin1String("WMFSDKVERSION"))
-                    data.SdkVersion = text;
-                else if (name == QLatin1String("ALBUMARTIST"))
-                    setOnce(data.AlbumArtist);
-                else if (name == QLatin1String("AUTHOR"))
-                    setOnce(data.Author);
-                else if (name == QLatin1String("TITLE"))
-                    setOnce(data.Title);
-                else if (name == QLatin1String("ALBUMTITLE"))
-                    setOnce(data.AlbumTitle);
-                else if (name == QLatin1String("YEAR"))
-                    setOnce(data.Year);
-                else if (name == QLatin1String("COMPOSER"))
-                    data.Composer = text;
-                else if (name == QLatin1String("GENRE")) {
-                    if (data.Genre.isEmpty())
-                        data.Genre = text;
-                } else if (name == QLatin1String("URL"))
-                    data.Url = text;
-                else if (name == QLatin1String("TRACK")) {
-                    int n = 0;
-                    if (!trackFromText && LeadingNumber(text, n)) {
-                        textTrack = std::max(n + 1, 1);
-                        trackFromText = true;
-                    }
-                    ++foundCount;
-                } else if (name == QLatin1String("TRACKNUMBER")) {
-                    int n = 0;
-                    if (LeadingNumber(text, n))
-                        data.TrackNumber = std::max(n, 0);
-                    ++foundCount;
-                } else if (name == QLatin1String("DESCRIPTION"))
-                    data.Description = text;
-                else if (name == QLatin1String("LYRICS") || name == QLatin1String("LYRICS_SYNCHRONIZED"))
-                    data.Lyrics = text;
-                else if (name == QLatin1String("COPYRIGHT"))
-                    data.Copyright = text;
-                break;
-            }
-            case wmf::AttributeType::Binary:
-                if (readPicture && name == QLatin1String("PICTURE") && attribute->Value.size() > kPictureMin
-                    && attribute->Value.size() < kPictureMax)
-                    ReadPic(fileName, *attribute, data);
-                break;
-            case wmf::AttributeType::Bool:
-                if (name == QLatin1String("ISVBR"))
-                    data.IsVBR = wmf::ValueNumber(*attribute) != 0;
-                break;
-            case wmf::AttributeType::Qword: {
-                const uint64_t value = wmf::ValueNumber(*attribute);
-                if (name == QLatin1String("FILESIZE"))
-                    data.FileSize = uint32_t(value);
-                else if (name == QLatin1String("DURATION"))
-                    data.Duration = uint32_t(value / 10000000);
-                break;
-            }
-            default:
-                break;
-            }
+            if (attribute)
+                ReadAttribute(fileName, *attribute, readPicture, data, reading);
         }
-        if (data.TrackNumber == 0 && textTrack > 0)
-            data.TrackNumber = textTrack;
-        if (data.Author.isEmpty())
-            data.Author = data.AlbumArtist;
-        if (data.IsVBR && currentBitrate > 0)
-            data.Bitrate = currentBitrate;
-        if (data.Duration == 0 && data.FileSize > 0 && data.Bitrate > 0)
-            data.Duration
-                = uint32_t(std::nearbyint(double(data.FileSize) * 8.0 / (data.Bitrate / 1000.0) / 1000.0));
-        if (data.Bitrate > 0)
-            data.Bitrate = uint32_t(std::nearbyint(data.Bitrate / 1000.0));
+        FinishRecord(data, reading);
         return true;
     } catch (...) {
         LogError(QStringLiteral("WM9 exception in ShowTags:") + fileName);

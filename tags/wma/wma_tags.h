@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tags/toolkit/tag_texts.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,6 +31,10 @@ struct TWMATagData {
 };
 
 void ClearWMATagData(TWMATagData& data);
+
+// The record's texts for the tag facade: the artist is Author (which reading fills from the
+// album artist when empty), the comment the "Description" the writer stores it as.
+TagTexts WMATagTexts(const TWMATagData& data);
 
 // Shared user rating to stars: 1-24 -> 1, 25-49 -> 2, 50-74 -> 3, 75-98 -> 4, 99 -> 5, else 0.
 int WMARatingToStars(int rating);

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "tags/toolkit/byte_order.h"
 
 // A bounds-checked parsing position over bytes already read from a TByteStream. Every read past the end
 // returns 0 and marks the cursor failed, so a parser can read a whole structure and test
@@ -44,35 +45,31 @@ public:
         return Skip(n) ? p : nullptr;
     }
 
-    uint8_t U8() { return static_cast<uint8_t>(Le(1)); }
-    uint16_t U16LE() { return static_cast<uint16_t>(Le(2)); }
-    uint32_t U32LE() { return static_cast<uint32_t>(Le(4)); }
-    uint64_t U64LE() { return Le(8); }
-    uint16_t U16BE() { return static_cast<uint16_t>(Be(2)); }
-    uint32_t U24BE() { return static_cast<uint32_t>(Be(3)); }
-    uint32_t U32BE() { return static_cast<uint32_t>(Be(4)); }
-    uint64_t U64BE() { return Be(8); }
+    uint8_t U8() { return Take(1) ? data_[pos_ - 1] : 0; }
+    uint16_t U16LE() { return Le<uint16_t>(); }
+    uint32_t U32LE() { return Le<uint32_t>(); }
+    uint64_t U64LE() { return Le<uint64_t>(); }
+    uint16_t U16BE() { return Be<uint16_t>(); }
+    uint32_t U24BE()
+    {
+        const uint8_t* p = Take(3);
+        return p ? tagbytes::BigEndian24(p) : 0;
+    }
+    uint32_t U32BE() { return Be<uint32_t>(); }
+    uint64_t U64BE() { return Be<uint64_t>(); }
 
 private:
-    uint64_t Le(int n)
+    template <typename T>
+    T Le()
     {
-        const uint8_t* p = Take(n);
-        if (!p)
-            return 0;
-        uint64_t v = 0;
-        for (int i = n - 1; i >= 0; --i)
-            v = (v << 8) | p[i];
-        return v;
+        const uint8_t* p = Take(sizeof(T));
+        return p ? qFromLittleEndian<T>(p) : T(0);
     }
-    uint64_t Be(int n)
+    template <typename T>
+    T Be()
     {
-        const uint8_t* p = Take(n);
-        if (!p)
-            return 0;
-        uint64_t v = 0;
-        for (int i = 0; i < n; ++i)
-            v = (v << 8) | p[i];
-        return v;
+        const uint8_t* p = Take(sizeof(T));
+        return p ? qFromBigEndian<T>(p) : T(0);
     }
 
     const uint8_t* data_;
@@ -83,6 +80,5 @@ private:
 
 inline void WriteU32LE(uint8_t* p, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
+    qToLittleEndian<uint32_t>(v, p);
 }
