@@ -99,12 +99,15 @@ void TMP3Tag::LoadMpeg(TByteStream& stream)
     }
 }
 
-void TMP3Tag::ApplyTexts(const TagTexts& texts)
+void TMP3Tag::ApplyTexts(const TagTexts& texts, TextCleaning cleaning)
 {
-    Artist = CleanTagText(texts.Artist);
-    Album = CleanTagText(texts.Album);
-    Title = CleanTagText(texts.Title);
-    Comment = CleanTagText(texts.Comment);
+    const auto clean = [cleaning](const QString& text) {
+        return cleaning == TextCleaning::Clean ? CleanTagText(text) : text;
+    };
+    Artist = clean(texts.Artist);
+    Album = clean(texts.Album);
+    Title = clean(texts.Title);
+    Comment = clean(texts.Comment);
     SetTrackNumber(texts.Track);
     Year = texts.Year;
     GenreText = texts.Genre;

@@ -97,9 +97,11 @@ private:
     void LoadFlac(TByteStream& stream);
     void LoadAacOrM4a(const QString& path, TByteStream& stream);
     void LoadWav(const QString& path, TByteStream& stream);
-    // Stores what a reader found: the four free texts cleaned (CleanTagText), the track number,
-    // year and genre as they are. The one place the facade takes texts from a reader.
-    void ApplyTexts(const TagTexts& texts);
+    // Stores what a reader found: the four free texts cleaned (CleanTagText) unless asked to
+    // take them as read, the track number, year and genre as they are. The one place the facade
+    // takes texts from a reader.
+    enum class TextCleaning { Clean, AsRead };
+    void ApplyTexts(const TagTexts& texts, TextCleaning cleaning = TextCleaning::Clean);
     void ApplyGenreText();
 };
 

@@ -102,7 +102,8 @@ void TMP3Tag::LoadAacOrM4a(const QString& path, TByteStream& stream)
     } else {
         // The movie atom is found by the top-level atoms, also after the media data.
         if (m4a.ReadFromStream(stream))
-            ApplyTexts(m4a.Texts());
+            // The MP4 items are taken as they stand: they carry no fixed-field padding to clean.
+            ApplyTexts(m4a.Texts(), TextCleaning::AsRead);
         haveMovie = m4a.Duration > 0;
     }
     ApplyGenreText();
