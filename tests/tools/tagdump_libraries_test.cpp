@@ -13,8 +13,8 @@
 namespace {
 
 // Runs a program to its end; its standard output, or its standard error with errors.
-QString Run(const QString& program, const QStringList& arguments, bool errors = false,
-            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+QString RunProgram(const QString& program, const QStringList& arguments, bool errors = false,
+                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -77,7 +77,7 @@ QString LoadedWhileReading(const QString& file)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
-    return Run(QStringLiteral(ZV_TAGDUMP), {file}, true, environment);
+    return RunProgram(QStringLiteral(ZV_TAGDUMP), {file}, true, environment);
 }
 
 const QRegularExpression kForbidden(QStringLiteral(R"(^\s*(lib(portaudio|av[a-z]*|sw[a-z]*)\.so\S*))"),
@@ -85,7 +85,7 @@ const QRegularExpression kForbidden(QStringLiteral(R"(^\s*(lib(portaudio|av[a-z]
 
 TEST(TagdumpLibraries, LinksNeitherSoundOutputNorFfmpeg)
 {
-    const QString listed = Run(QStringLiteral("ldd"), {QStringLiteral(ZV_TAGDUMP)});
+    const QString listed = RunProgram(QStringLiteral("ldd"), {QStringLiteral(ZV_TAGDUMP)});
     // ldd itself worked: the tool's own Qt is listed.
     ASSERT_TRUE(listed.contains(QStringLiteral("libQt6Core")));
     QStringList found;
@@ -108,7 +108,7 @@ TEST(TagdumpLibraries, WavThatNeedsDecodingLoadsTheModuleAndGetsItsLength)
 {
     const QString wav = WriteFile(QStringLiteral("tone24.wav"), Wav24(8000, 16000));
     EXPECT_TRUE(LoadedWhileReading(wav).contains(QStringLiteral("libzv_bass_ffmpeg")));
-    const QString json = Run(QStringLiteral(ZV_TAGDUMP), {wav});
+    const QString json = RunProgram(QStringLiteral(ZV_TAGDUMP), {wav});
     EXPECT_TRUE(json.contains(QStringLiteral("\"duration\":2"))) << json.toStdString();
 }
 
