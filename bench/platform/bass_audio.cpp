@@ -15,7 +15,7 @@
 
 #include "platform/bass/bass.h"
 #include "platform/bass/bass_fx.h"
-#include "platform/bass/stepped_output.h"
+#include "platform/bass/output/stepped_output.h"
 
 using namespace bass;
 

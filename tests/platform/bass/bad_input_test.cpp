@@ -10,7 +10,7 @@
 #include "audio_fixtures.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/bass_fx.h"
-#include "platform/bass/stepped_output.h"
+#include "platform/bass/output/stepped_output.h"
 
 using namespace bass;
 using zv::test::Codec;

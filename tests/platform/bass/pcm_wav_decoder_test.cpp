@@ -8,8 +8,8 @@
 
 #include "audio_fixtures.h"
 #include "platform/bass/bass.h"
-#include "platform/bass/ffmpeg_decoder.h"
-#include "platform/bass/pcm_wav_decoder.h"
+#include "platform/bass/decode/ffmpeg_module.h"
+#include "platform/bass/decode/pcm_wav_decoder.h"
 
 using namespace bass::detail;
 

@@ -14,7 +14,7 @@
 
 #include "audio_fixtures.h"
 #include "platform/bass/bass.h"
-#include "platform/bass/stepped_output.h"
+#include "platform/bass/output/stepped_output.h"
 #include "platform/wave/wave_out.h"
 
 using namespace bass;

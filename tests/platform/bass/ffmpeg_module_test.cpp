@@ -1,0 +1,85 @@
+// The FFmpeg decoder module is found and loaded on first use; a module that is missing,
+// is no shared library, or lacks the entry makes every open fail with the layer's error
+// code, never a crash.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "audio_fixtures.h"
+#include "platform/bass/bass.h"
+#include "platform/bass/decode/ffmpeg_module.h"
+#include "tests/support/temp_env.h"
+
+using namespace bass;
+using namespace bass::detail;
+
+namespace {
+
+const std::string kBuiltModule = std::string(ZV_BINARY_DIR) + "/platform/bass/ffmpeg/" + kFfmpegModuleFile;
+
+std::string WriteNotALibrary()
+{
+    const QString path = zv::test::TempEnv::root() + QStringLiteral("/libnot_a_module.so");
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not an ELF file\n");
+    return path.toStdString();
+}
+
+struct BrokenCase {
+    const char* name;
+    std::string path;
+};
+
+TEST(FfmpegModule, UnusableModuleFailsWithFileFormError)
+{
+    const QString wav = zv::test::WriteToneWav(QStringLiteral("module.wav"), 4410);
+    const BrokenCase cases[] = {
+        {"missing", "/nonexistent/libzv_bass_ffmpeg.so"},
+        {"not a shared library", WriteNotALibrary()},
+        // A real shared library (already loaded by this process) without the entry.
+        {"no entry", "libvorbisfile.so.3"},
+    };
+    for (const BrokenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FfmpegModule module({c.path});
+        int error = BASS_OK;
+        EXPECT_EQ(module.Open(wav, error), nullptr);
+        EXPECT_EQ(error, BASS_ERROR_FILEFORM);
+    }
+}
+
+TEST(FfmpegModule, LaterPathServesWhenEarlierOnesFail)
+{
+    const QString wav = zv::test::WriteToneWav(QStringLiteral("module.wav"), 4410);
+    FfmpegModule module({"/nonexistent/libzv_bass_ffmpeg.so", kBuiltModule});
+    int error = BASS_ERROR_UNKNOWN;
+    const auto decoder = module.Open(wav, error);
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_EQ(error, BASS_OK);
+    EXPECT_EQ(decoder->LengthFrames(), 4410);
+}
+
+TEST(FfmpegModule, NonAudioFileGivesTheDecodersError)
+{
+    const QString path = zv::test::TempEnv::root() + QStringLiteral("/text.mp3");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    FfmpegModule module({kBuiltModule});
+    int error = BASS_OK;
+    EXPECT_EQ(module.Open(path, error), nullptr);
+    EXPECT_NE(error, BASS_OK);
+}
+
+TEST(FfmpegModule, ProgramFromTheBuildTreeLooksBesideItThenInTheModulesBuildFolder)
+{
+    const std::vector<std::string> paths = FfmpegModulePaths();
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[0], std::string(ZV_BINARY_DIR) + "/tests/platform/bass/" + kFfmpegModuleFile);
+    EXPECT_EQ(paths[1], kBuiltModule);
+}
+
+}  // namespace

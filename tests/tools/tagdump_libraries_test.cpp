@@ -1,0 +1,115 @@
+// zv-tagdump reads tags as the tag library does and loads only what that needs: it never
+// links the sound output (PortAudio) nor FFmpeg, and loads the FFmpeg decoder module only
+// for a file whose length has to be decoded.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "tests/support/temp_env.h"
+
+namespace {
+
+// Runs a program to its end; its standard output, or its standard error with errors.
+QString RunProgram(const QString& program, const QStringList& arguments, bool errors = false,
+                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString();
+    return QString::fromLocal8Bit(errors ? process.readAllStandardError() : process.readAllStandardOutput());
+}
+
+QString WriteFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = zv::test::TempEnv::root() + QLatin1Char('/') + name;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+void PutLe(QByteArray& bytes, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// Frames of MPEG-1 layer III at 128 kbit/s and 44.1 kHz whose side information and data are
+// zero: silence that a tag reader takes as an MP3 without decoding a sample.
+QByteArray SilentMp3(int frames)
+{
+    constexpr int kFrameBytes = 417;
+    QByteArray bytes;
+    for (int i = 0; i < frames; ++i) {
+        bytes.append("\xFF\xFB\x90\x64", 4);
+        bytes.append(QByteArray(kFrameBytes - 4, '\0'));
+    }
+    return bytes;
+}
+
+// A WAV of 24-bit samples, which only the FFmpeg decoder reads: its length has to be decoded.
+QByteArray Wav24(std::uint32_t rate, std::uint32_t frames)
+{
+    const std::uint32_t dataBytes = frames * 3;
+    QByteArray bytes("RIFF");
+    PutLe(bytes, 36 + dataBytes, 4);
+    bytes.append("WAVEfmt ");
+    PutLe(bytes, 16, 4);
+    PutLe(bytes, 1, 2);  // PCM
+    PutLe(bytes, 1, 2);  // mono
+    PutLe(bytes, rate, 4);
+    PutLe(bytes, rate * 3, 4);
+    PutLe(bytes, 3, 2);
+    PutLe(bytes, 24, 2);
+    bytes.append("data");
+    PutLe(bytes, dataBytes, 4);
+    bytes.append(QByteArray(static_cast<qsizetype>(dataBytes), '\0'));
+    return bytes;
+}
+
+// The libraries the dynamic loader reports opening while zv-tagdump reads the file.
+QString LoadedWhileReading(const QString& file)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    return RunProgram(QStringLiteral(ZV_TAGDUMP), {file}, true, environment);
+}
+
+const QRegularExpression kForbidden(QStringLiteral(R"(^\s*(lib(portaudio|av[a-z]*|sw[a-z]*)\.so\S*))"),
+                                    QRegularExpression::MultilineOption);
+
+TEST(TagdumpLibraries, LinksNeitherSoundOutputNorFfmpeg)
+{
+    const QString listed = RunProgram(QStringLiteral("ldd"), {QStringLiteral(ZV_TAGDUMP)});
+    // ldd itself worked: the tool's own Qt is listed.
+    ASSERT_TRUE(listed.contains(QStringLiteral("libQt6Core")));
+    QStringList found;
+    for (auto it = kForbidden.globalMatch(listed); it.hasNext();)
+        found.append(it.next().captured(1));
+    EXPECT_EQ(found.join(QLatin1Char(' ')).toStdString(), "");
+}
+
+TEST(TagdumpLibraries, Mp3NeverLoadsTheDecoderModule)
+{
+    const QString mp3 = WriteFile(QStringLiteral("silence.mp3"), SilentMp3(200));
+    const QString loaded = LoadedWhileReading(mp3);
+    // The trace worked: the tool's own Qt is in it.
+    ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Core")));
+    EXPECT_FALSE(loaded.contains(QStringLiteral("libzv_bass_ffmpeg")));
+    EXPECT_FALSE(loaded.contains(QStringLiteral("libavcodec")));
+}
+
+TEST(TagdumpLibraries, WavThatNeedsDecodingLoadsTheModuleAndGetsItsLength)
+{
+    const QString wav = WriteFile(QStringLiteral("tone24.wav"), Wav24(8000, 16000));
+    EXPECT_TRUE(LoadedWhileReading(wav).contains(QStringLiteral("libzv_bass_ffmpeg")));
+    const QString json = RunProgram(QStringLiteral(ZV_TAGDUMP), {wav});
+    EXPECT_TRUE(json.contains(QStringLiteral("\"duration\":2"))) << json.toStdString();
+}
+
+}  // namespace
