@@ -205,6 +205,7 @@ TEST(PeerGuards, FloodOfMalformedFramesLogsABoundedNumberOfLines)
     for (int i = 0; i < kJunk; ++i) {
         RawConnection junk(::getpid());
         junk.write(QByteArray(48, '\xFF'));
+        junk.finishWriting();
         ASSERT_TRUE(junk.waitClosed(15000));
     }
     SetWarningSink(nullptr);
