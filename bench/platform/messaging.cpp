@@ -1,8 +1,10 @@
 // Round trips of window messages: a posted message within the process and to another process
 // and back, and a WM_COPYDATA send of a whole command record (15,492 bytes) to another
-// process. The other process is this program started again with "--peer".
+// process; and eight processes posting 10,000 messages each to this one as fast as they can.
+// The other processes are this program started again with "--peer" or "--flood".
 
 #include "platform/win/messages.h"
+#include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
 
 #include <QCoreApplication>
@@ -12,8 +14,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 using namespace win;
 
@@ -21,16 +28,28 @@ namespace {
 
 const QString kPeerClass = QStringLiteral("TBenchPeer");
 int gArrived = 0;
+int gFloodArrived = 0;
 HWND gMine = 0;
 HWND gPeer = 0;
+// Only registered messages travel between processes.
+UINT gEcho = 0;
+UINT gQuit = 0;
+UINT gFlood = 0;
+
+void registerMessages()
+{
+    gEcho = RegisterWindowMessage(QStringLiteral("ZvBench-Echo"));
+    gQuit = RegisterWindowMessage(QStringLiteral("ZvBench-Quit"));
+    gFlood = RegisterWindowMessage(QStringLiteral("ZvBench-Flood"));
+}
 
 int runPeer()
 {
     const HWND h
         = CreateWindow(kPeerClass, QStringLiteral("peer"), [](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
-              if (msg == WM_USER + 1)
-                  PostMessage(static_cast<HWND>(w), WM_USER + 2, 0, 0);
-              if (msg == WM_USER + 3)
+              if (msg == gEcho)
+                  PostMessage(static_cast<HWND>(w), gEcho, 0, 0);
+              if (msg == gQuit)
                   QCoreApplication::quit();
               if (msg == WM_COPYDATA)
                   return reinterpret_cast<const COPYDATASTRUCT*>(l)->cbData;
@@ -63,11 +82,72 @@ void BM_PostRoundTripAcrossProcesses(benchmark::State& state)
 {
     for (auto _ : state) {
         const int expected = gArrived + 1;
-        PostMessage(gPeer, WM_USER + 1, gMine, 0);
+        PostMessage(gPeer, gEcho, gMine, 0);
         waitArrived(expected);
     }
 }
 BENCHMARK(BM_PostRoundTripAcrossProcesses)->UseRealTime();
+
+// Posts `count` flood messages to `target` once told to go on standard input; prints how many
+// PostMessage refused.
+int runFlood(HWND target, int count)
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+    char go[8];
+    if (!std::fgets(go, sizeof go, stdin))
+        return 1;
+    int refused = 0;
+    for (int i = 0; i < count; ++i)
+        refused += PostMessage(target, gFlood, static_cast<WPARAM>(i), ::getpid()) ? 0 : 1;
+    std::printf("refused %d\n", refused);
+    return 0;
+}
+
+// Eight processes post 10,000 messages each, started together; the time runs from the start
+// signal until every post that was not refused has arrived. "lost" must stay 0.
+void BM_PostFloodFromEightProcesses(benchmark::State& state)
+{
+    constexpr int kSenders = 8;
+    constexpr int kPostsEach = 10000;
+    double lost = 0;
+    double refused = 0;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<QProcess>> senders;
+        for (int i = 0; i < kSenders; ++i) {
+            senders.push_back(std::make_unique<QProcess>());
+            senders.back()->start(
+                QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--flood"), QString::number(gMine), QString::number(kPostsEach)});
+            senders.back()->waitForReadyRead(10000);
+            senders.back()->readAllStandardOutput();
+        }
+        gFloodArrived = 0;
+        QElapsedTimer timer;
+        timer.start();
+        for (auto& p : senders)
+            p->write("go\n");
+        int refusedNow = 0;
+        for (auto& p : senders) {
+            while (p->state() != QProcess::NotRunning)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            refusedNow += p->readAllStandardOutput().mid(8).trimmed().toInt();
+        }
+        const int expected = kSenders * kPostsEach - refusedNow;
+        QElapsedTimer grace;
+        grace.start();
+        while (gFloodArrived < expected && grace.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        state.SetIterationTime(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+        lost += expected - gFloodArrived;
+        refused += refusedNow;
+    }
+    state.counters["lost"] = benchmark::Counter(lost, benchmark::Counter::kAvgIterations);
+    state.counters["refused"] = benchmark::Counter(refused, benchmark::Counter::kAvgIterations);
+    state.counters["posts"] = benchmark::Counter(double(kSenders * kPostsEach) * double(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PostFloodFromEightProcesses)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_CopyDataSendAcrossProcesses(benchmark::State& state)
 {
@@ -124,8 +204,11 @@ BENCHMARK(BM_SendFromAWorkerThread)->UseRealTime();
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    registerMessages();
     if (argc > 1 && std::strcmp(argv[1], "--peer") == 0)
         return runPeer();
+    if (argc > 3 && std::strcmp(argv[1], "--flood") == 0)
+        return runFlood(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]));
 
     QProcess peer;
     peer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peer")});
@@ -140,8 +223,10 @@ int main(int argc, char** argv)
         0);
     gMine = CreateWindow(QStringLiteral("TBench"), QStringLiteral("bench"),
                          [](HWND, UINT msg, WPARAM, LPARAM) -> LRESULT {
-                             if (msg == WM_USER + 2)
+                             if (msg == WM_USER + 2 || msg == gEcho)
                                  ++gArrived;
+                             if (msg == gFlood)
+                                 ++gFloodArrived;
                              return 0;
                          });
 
@@ -149,7 +234,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    PostMessage(gPeer, WM_USER + 3, 0, 0);
+    PostMessage(gPeer, gQuit, 0, 0);
     peer.waitForFinished(5000);
     DestroyWindow(gMine);
     return 0;

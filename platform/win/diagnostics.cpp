@@ -23,4 +23,22 @@ void ReportWarning(const QString& text)
         qWarning().noquote() << text;
 }
 
+void RateLimitedWarnings::report(const QString& text)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - windowStart_ >= kWindow) {
+        if (suppressed_ > 0)
+            ReportWarning(QStringLiteral("%1 more warnings like the above were not logged").arg(suppressed_));
+        windowStart_ = now;
+        reported_ = 0;
+        suppressed_ = 0;
+    }
+    if (reported_ < kBurst) {
+        ++reported_;
+        ReportWarning(text);
+    } else {
+        ++suppressed_;
+    }
+}
+
 }  // namespace win

@@ -5,14 +5,32 @@
 // windows, JSON). A reader that can lock a process's lock file knows that process is dead and
 // clears its files.
 //
-// One message is one connection: a 48-byte header, then the WM_COPYDATA bytes; the sender
-// closes its writing side, and for a send the receiver answers with the 8-byte result.
+// A connection carries frames: a 48-byte header (little-endian: magic "ZVWM", kind, window,
+// message, data size, wParam, lParam, dwData), then the WM_COPYDATA bytes. The receiver
+// writes one byte, kAccepted, on every connection it takes, before it reads from it; one it
+// refuses (another user's, or one too many from a process) is closed without that byte. So a
+// sender holding the byte knows that every whole frame it writes there will be read.
+//
+// Posts: a process keeps one connection to each peer it posts to and writes its posts there
+// back to back; the peer reads frames as they come and queues each at once, so posts arrive
+// in the order each sender wrote them. When the peer does not read, the post waits at most
+// kPostTimeoutMs for room and then fails: a post is either delivered or reported as not sent.
+// A send takes a connection of its own: one frame, then the sender closes its writing side
+// and reads kAccepted and the 8-byte result.
+//
+// A frame's header must be whole within kHeaderDeadlineMs of the frame's start (the accept for
+// a connection's first frame, its first byte for a later one), the frame within
+// kFrameDeadlineMs; between frames a posting connection may stay idle. A process may hold at
+// most kMaxConnectionsPerPeer connections (by SO_PEERCRED pid), so a peer that opens
+// connections and sends nothing never shuts the others out.
 
 #include "platform/win/peer_link.h"
 
 #include "platform/win/diagnostics.h"
 #include "platform/win/messages.h"
+#include "platform/win/peer_messages.h"
 #include "platform/win/runtime_folder.h"
+#include "platform/win/unique_fd.h"
 #include "platform/win/window_table.h"
 
 #include <QCoreApplication>
@@ -22,6 +40,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <chrono>
@@ -43,15 +62,26 @@ namespace win::detail {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
 constexpr std::uint32_t kMagic = 0x4D57565A;  // "ZVWM"
 constexpr std::uint32_t kKindPost = 1;
 constexpr std::uint32_t kKindSend = 2;
 constexpr std::size_t kHeaderSize = 48;
+constexpr char kAccepted = 'A';
 // Nothing the programs exchange comes near this; a peer's claim beyond it is never allocated.
 constexpr std::uint32_t kMaxData = 1 << 20;
 constexpr qint64 kMaxWindowsFile = 4 << 20;
-constexpr int kIncompleteFrameMs = 5000;
-constexpr std::size_t kMaxConnections = 64;
+constexpr int kHeaderDeadlineMs = 1000;
+constexpr int kFrameDeadlineMs = 5000;
+constexpr int kPostTimeoutMs = 2000;
+constexpr int kReplyTimeoutMs = 1000;
+constexpr std::size_t kMaxConnections = 256;
+// A sender holds one posting connection to us and one per thread that sends at that moment.
+constexpr std::size_t kMaxConnectionsPerPeer = 8;
+// Reads per connection and wake-up, so that one busy sender cannot starve the others.
+constexpr int kReadsPerWake = 16;
 
 struct Header {
     std::uint32_t magic = kMagic;
@@ -67,17 +97,13 @@ struct Header {
 template <typename T>
 void put(char* at, T value)
 {
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        at[i] = static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF);
+    qToLittleEndian<T>(value, at);
 }
 
 template <typename T>
 T get(const char* at)
 {
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        v |= std::uint64_t(static_cast<unsigned char>(at[i])) << (8 * i);
-    return static_cast<T>(v);
+    return qFromLittleEndian<T>(at);
 }
 
 QByteArray encode(const Header& h, const char* data)
@@ -111,6 +137,14 @@ Header decodeHeader(const char* p)
     return h;
 }
 
+// Only WM_COPYDATA has bytes, and it is only ever sent.
+bool isWellFormed(const Header& h)
+{
+    const bool isCopyData = h.msg == WM_COPYDATA;
+    return h.magic == kMagic && (h.kind == kKindPost || h.kind == kKindSend) && h.dataSize <= kMaxData
+        && (h.dataSize == 0 || isCopyData) && (!isCopyData || h.kind == kKindSend);
+}
+
 QString procFile(const QString& folder, std::int64_t pid, const char* suffix)
 {
     return folder + QStringLiteral("/proc-%1.%2").arg(pid).arg(QLatin1String(suffix));
@@ -124,33 +158,76 @@ bool sameFile(int fd, const QByteArray& path)
         && a.st_ino == b.st_ino;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size)
+// Clock::time_point::max() is "no deadline".
+int msUntil(Clock::time_point deadline)
 {
-    while (size > 0) {
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+    if (deadline == Clock::time_point::max())
+        return -1;
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 60000));
+}
+
+// True when `fd` is ready for `events` (or in error) before the deadline.
+bool waitFor(int fd, short events, Clock::time_point deadline)
+{
+    for (;;) {
+        pollfd p {fd, events, 0};
+        const int timeout = msUntil(deadline);
+        const int n = ::poll(&p, 1, timeout);
+        if (n > 0)
+            return true;
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0 || timeout == 0 || Clock::now() >= deadline)
             return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
     }
-    return true;
+}
+
+enum class Written { Whole, Nothing, Broken };
+
+// Writes all bytes before the deadline. Nothing: the peer took none of them in time, and the
+// connection can still carry whole frames. Broken: it cannot (closed, or a frame cut short).
+Written writeBefore(int fd, const char* data, std::size_t size, Clock::time_point deadline)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::send(fd, data + done, size - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        const bool full = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        if (full && waitFor(fd, POLLOUT, deadline))
+            continue;
+        return (full && done == 0) ? Written::Nothing : Written::Broken;
+    }
+    return Written::Whole;
 }
 
 // Closes the connection when the last holder lets go (the listener, or a handed send).
 struct Connection {
-    explicit Connection(int f) : fd(f) {}
-    ~Connection() { ::close(fd); }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    int fd;
+    explicit Connection(UniqueFd f) : fd(std::move(f)) {}
+    UniqueFd fd;
 };
 
-struct Pending {
+// A connection the listener reads: the start of its next frame and when that frame began.
+struct Incoming {
     std::shared_ptr<Connection> conn;
+    std::int64_t pid = 0;
     QByteArray bytes;
-    std::chrono::steady_clock::time_point deadline;
+    Clock::time_point started;
+    bool idle = false;  // between two frames of a posting connection: no deadline runs
+
+    // When the frame begun must have come further; max() while idle.
+    Clock::time_point due() const
+    {
+        if (idle)
+            return Clock::time_point::max();
+        const bool hasHeader = static_cast<std::size_t>(bytes.size()) >= kHeaderSize;
+        return started + milliseconds(hasHeader ? kFrameDeadlineMs : kHeaderDeadlineMs);
+    }
 };
 
 class Link {
@@ -158,92 +235,108 @@ public:
     bool start();
     void stop();
     void publish();
-    bool running() const { return mRunning; }
-    const QString& folder() const { return mFolder; }
+    bool running() const { return running_; }
 
 private:
     void serve();
+    int pollTimeoutMs() const;
     void accept();
-    bool readFrom(Pending& p);  // false when the connection is finished with
-    void handle(Pending& p);
+    std::size_t connectionsOf(std::int64_t pid) const;
+    bool readFrom(Incoming& in);  // false when the connection is finished with
+    bool takeFrames(Incoming& in);
+    void deliverPost(const Header& h);
+    void answerSend(const std::shared_ptr<Connection>& conn, const Header& h, const QByteArray& data);
 
-    bool mRunning = false;
-    QString mFolder;
-    int mLockFd = -1;
-    int mServerFd = -1;
-    int mStopFd = -1;
-    std::thread mThread;
-    std::vector<Pending> mPending;
-    std::mutex mPublishMutex;
+    bool running_ = false;
+    QString folder_;
+    UniqueFd lockFd_;
+    UniqueFd serverFd_;
+    UniqueFd stopFd_;
+    std::thread thread_;
+    std::vector<Incoming> incoming_;
+    RateLimitedWarnings warnings_;  // the listener thread's
+    std::mutex publishMutex_;
 };
 
 std::mutex& gLinkMutex = *new std::mutex;  // never destroyed, see the window table
 Link* gLink = nullptr;  // lives until the application object goes; never freed after a stop
 
+// The lock that marks this process alive, held on the file that is really at the path: a
+// reader clearing a dead process's files with our pid could unlink it between open and lock.
+UniqueFd lockProcessFile(const QByteArray& lockPath)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        UniqueFd fd(::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (!fd.valid())
+            return {};
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && sameFile(fd.get(), lockPath))
+            return fd;
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    return {};
+}
+
+bool socketAddress(const QByteArray& path, sockaddr_un& addr)
+{
+    addr = {};
+    addr.sun_family = AF_UNIX;
+    if (static_cast<std::size_t>(path.size()) >= sizeof(addr.sun_path))
+        return false;
+    std::memcpy(addr.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    return true;
+}
+
 bool Link::start()
 {
-    mFolder = RuntimeFolder();
-    if (mFolder.isEmpty())
+    folder_ = RuntimeFolder();
+    if (folder_.isEmpty())
         return false;
     const std::int64_t pid = ::getpid();
-    const QByteArray lockPath = QFile::encodeName(procFile(mFolder, pid, "lock"));
-    // A reader clearing a dead process's files with our pid could unlink the file between our
-    // open and our lock: hold a lock on the file that is really at the path.
-    for (int attempt = 0; attempt < 100 && mLockFd < 0; ++attempt) {
-        const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return false;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, lockPath)) {
-            mLockFd = fd;
-            break;
-        }
-        ::close(fd);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (mLockFd < 0)
+    UniqueFd lockFd = lockProcessFile(QFile::encodeName(procFile(folder_, pid, "lock")));
+    if (!lockFd.valid())
         return false;
-
-    const QByteArray sockPath = QFile::encodeName(procFile(mFolder, pid, "sock"));
-    sockaddr_un addr {};
-    addr.sun_family = AF_UNIX;
-    if (static_cast<std::size_t>(sockPath.size()) >= sizeof(addr.sun_path))
+    const QByteArray sockPath = QFile::encodeName(procFile(folder_, pid, "sock"));
+    sockaddr_un addr;
+    if (!socketAddress(sockPath, addr))
         return false;
-    std::memcpy(addr.sun_path, sockPath.constData(), static_cast<std::size_t>(sockPath.size()));
     ::unlink(sockPath.constData());
-    mServerFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (mServerFd < 0 || ::bind(mServerFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
-        || ::listen(mServerFd, 64) != 0)
+    UniqueFd serverFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!serverFd.valid() || ::bind(serverFd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
+        || ::listen(serverFd.get(), 64) != 0)
         return false;
-    mStopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (mStopFd < 0)
+    UniqueFd stopFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!stopFd.valid())
         return false;
-    mRunning = true;
-    mThread = std::thread([this] { serve(); });
+    lockFd_ = std::move(lockFd);
+    serverFd_ = std::move(serverFd);
+    stopFd_ = std::move(stopFd);
+    running_ = true;
+    thread_ = std::thread([this] { serve(); });
     return true;
 }
 
 void Link::stop()
 {
-    if (!mRunning)
+    if (!running_)
         return;
-    mRunning = false;
+    running_ = false;
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = ::write(mStopFd, &one, sizeof one);
-    mThread.join();
-    mPending.clear();
+    [[maybe_unused]] const ssize_t n = ::write(stopFd_.get(), &one, sizeof one);
+    thread_.join();
+    incoming_.clear();
     const std::int64_t pid = ::getpid();
-    QFile::remove(procFile(mFolder, pid, "sock"));
-    QFile::remove(procFile(mFolder, pid, "windows"));
-    QFile::remove(procFile(mFolder, pid, "lock"));
-    ::close(mServerFd);
-    ::close(mStopFd);
-    ::close(mLockFd);
+    QFile::remove(procFile(folder_, pid, "sock"));
+    QFile::remove(procFile(folder_, pid, "windows"));
+    QFile::remove(procFile(folder_, pid, "lock"));
+    serverFd_.reset();
+    stopFd_.reset();
+    lockFd_.reset();
 }
 
 void Link::publish()
 {
-    std::lock_guard lock(mPublishMutex);
-    if (!mRunning)
+    std::lock_guard lock(publishMutex_);
+    if (!running_)
         return;
     QJsonArray list;
     for (const WindowRecord& w : LocalWindows(false)) {
@@ -255,7 +348,7 @@ void Link::publish()
         o.insert(QStringLiteral("t"), w.text);
         list.append(o);
     }
-    QSaveFile file(procFile(mFolder, ::getpid(), "windows"));
+    QSaveFile file(procFile(folder_, ::getpid(), "windows"));
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QJsonDocument(list).toJson(QJsonDocument::Compact));
         file.commit();
@@ -266,110 +359,154 @@ void Link::serve()
 {
     for (;;) {
         std::vector<pollfd> fds;
-        fds.push_back({mStopFd, POLLIN, 0});
-        fds.push_back({mServerFd, POLLIN, 0});
-        for (const Pending& p : mPending)
-            fds.push_back({p.conn->fd, POLLIN, 0});
-        const int ready = ::poll(fds.data(), fds.size(), 500);
+        fds.push_back({stopFd_.get(), POLLIN, 0});
+        fds.push_back({serverFd_.get(), POLLIN, 0});
+        for (const Incoming& in : incoming_)
+            fds.push_back({in.conn->fd.get(), POLLIN, 0});
+        const int ready = ::poll(fds.data(), fds.size(), pollTimeoutMs());
         if (ready < 0 && errno != EINTR)
             return;
         if (fds[0].revents)
             return;
-        const auto now = std::chrono::steady_clock::now();
-        std::vector<Pending> still;
-        for (std::size_t i = 0; i < mPending.size(); ++i) {
-            Pending& p = mPending[i];
-            const bool readable = fds[i + 2].revents != 0;
-            if (readable ? readFrom(p) : now < p.deadline)
-                still.push_back(std::move(p));
-            else if (!readable)
-                ReportWarning(QStringLiteral("dropped an incomplete message from a peer"));
+        std::vector<Incoming> still;
+        for (std::size_t i = 0; i < incoming_.size(); ++i) {
+            Incoming& in = incoming_[i];
+            bool keep = fds[i + 2].revents == 0 || readFrom(in);
+            if (keep && Clock::now() > in.due()) {
+                warnings_.report(
+                    QStringLiteral("dropped a connection of process %1 that stalled in a message")
+                        .arg(in.pid));
+                keep = false;
+            }
+            if (keep)
+                still.push_back(std::move(in));
         }
-        mPending = std::move(still);
+        incoming_ = std::move(still);
         if (fds[1].revents)
             accept();
     }
 }
 
+// Until the next deadline of a connection in the middle of a frame.
+int Link::pollTimeoutMs() const
+{
+    auto next = Clock::time_point::max();
+    for (const Incoming& in : incoming_)
+        next = std::min(next, in.due());
+    return next == Clock::time_point::max() ? -1 : msUntil(next) + 1;
+}
+
+std::size_t Link::connectionsOf(std::int64_t pid) const
+{
+    return static_cast<std::size_t>(std::count_if(incoming_.begin(), incoming_.end(),
+                                                  [pid](const Incoming& in) { return in.pid == pid; }));
+}
+
 void Link::accept()
 {
     for (;;) {
-        const int fd = ::accept4(mServerFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0)
+        UniqueFd fd(::accept4(serverFd_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!fd.valid())
             return;
-        auto conn = std::make_shared<Connection>(fd);
         ucred cred {};
         socklen_t len = sizeof cred;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::getuid()) {
-            ReportWarning(QStringLiteral("refused a message from a process of another user"));
+        if (::getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || cred.uid != ::getuid()) {
+            warnings_.report(QStringLiteral("refused a connection of a process of another user"));
             continue;
         }
-        if (mPending.size() >= kMaxConnections) {
-            ReportWarning(QStringLiteral("too many peers at once: a message was refused"));
+        if (incoming_.size() >= kMaxConnections || connectionsOf(cred.pid) >= kMaxConnectionsPerPeer) {
+            warnings_.report(
+                QStringLiteral("refused a connection of process %1: too many at once").arg(cred.pid));
             continue;
         }
-        mPending.push_back(
-            {std::move(conn),
-             {},
-             std::chrono::steady_clock::now() + std::chrono::milliseconds(kIncompleteFrameMs)});
+        // A fresh connection's buffer is empty: the byte always fits.
+        if (::send(fd.get(), &kAccepted, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1)
+            continue;
+        Incoming in;
+        in.conn = std::make_shared<Connection>(std::move(fd));
+        in.pid = cred.pid;
+        in.started = Clock::now();
+        incoming_.push_back(std::move(in));
     }
 }
 
-bool Link::readFrom(Pending& p)
+bool Link::readFrom(Incoming& in)
 {
     char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::recv(p.conn->fd, buffer, sizeof buffer, 0);
+    for (int reads = 0; reads < kReadsPerWake; ++reads) {
+        const ssize_t n = ::recv(in.conn->fd.get(), buffer, sizeof buffer, 0);
         if (n > 0) {
-            p.bytes.append(buffer, n);
-            // A frame longer than any valid one is refused before it is stored.
-            const std::size_t limit = kHeaderSize
-                + (p.bytes.size() >= qsizetype(kHeaderSize)
-                       ? std::min(decodeHeader(p.bytes.constData()).dataSize, kMaxData)
-                       : kMaxData);
-            if (static_cast<std::size_t>(p.bytes.size()) > limit) {
-                ReportWarning(QStringLiteral("dropped an oversized message from a peer"));
-                return false;
+            if (in.idle) {
+                in.idle = false;
+                in.started = Clock::now();
             }
+            in.bytes.append(buffer, n);
+            if (!takeFrames(in))
+                return false;
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return true;  // more to come
-        if (n == 0)
-            handle(p);  // the peer finished writing: the frame is whole or malformed
-        return false;
+        if (n == 0 && !in.bytes.isEmpty())
+            warnings_.report(QStringLiteral("dropped an incomplete message of process %1").arg(in.pid));
+        return false;  // the peer closed the connection, or it failed
+    }
+    return true;
+}
+
+// Hands on every whole frame; false when the connection is finished with (a malformed frame
+// leaves no way to find the next one; a send's connection now belongs to the send).
+bool Link::takeFrames(Incoming& in)
+{
+    while (static_cast<std::size_t>(in.bytes.size()) >= kHeaderSize) {
+        const Header h = decodeHeader(in.bytes.constData());
+        if (!isWellFormed(h)) {
+            warnings_.report(QStringLiteral("dropped a malformed message of process %1").arg(in.pid));
+            return false;
+        }
+        const std::size_t size = kHeaderSize + h.dataSize;
+        if (static_cast<std::size_t>(in.bytes.size()) < size)
+            return true;
+        const QByteArray data = in.bytes.mid(kHeaderSize, h.dataSize);
+        in.bytes.remove(0, static_cast<qsizetype>(size));
+        in.started = Clock::now();
+        in.idle = in.bytes.isEmpty();
+        if (!CrossesProcesses(h.msg)) {
+            warnings_.report(
+                QStringLiteral("refused message %1 of process %2: it does not travel between programs")
+                    .arg(h.msg)
+                    .arg(in.pid));
+            if (h.kind == kKindSend)
+                return false;  // closing tells the sender
+            continue;
+        }
+        if (h.kind == kKindSend) {
+            answerSend(in.conn, h, data);
+            return false;
+        }
+        deliverPost(h);
+    }
+    return true;
+}
+
+void Link::deliverPost(const Header& h)
+{
+    if (h.hwnd == HWND_BROADCAST) {
+        for (const WindowRecord& w : LocalWindows(true))
+            PostMessage(w.hwnd, h.msg, h.wParam, h.lParam);
+    } else if (IsLocalHandle(h.hwnd)) {
+        PostMessage(h.hwnd, h.msg, h.wParam, h.lParam);
     }
 }
 
-void Link::handle(Pending& p)
+void Link::answerSend(const std::shared_ptr<Connection>& conn, const Header& h, const QByteArray& data)
 {
-    const auto malformed = [] { ReportWarning(QStringLiteral("dropped a malformed message from a peer")); };
-    if (static_cast<std::size_t>(p.bytes.size()) < kHeaderSize)
-        return malformed();
-    const Header h = decodeHeader(p.bytes.constData());
-    const bool isCopyData = h.msg == WM_COPYDATA;
-    if (h.magic != kMagic || (h.kind != kKindPost && h.kind != kKindSend) || h.dataSize > kMaxData
-        || static_cast<std::size_t>(p.bytes.size()) != kHeaderSize + h.dataSize
-        || (h.dataSize != 0 && !isCopyData) || (isCopyData && h.kind != kKindSend))
-        return malformed();
-
-    if (h.kind == kKindPost) {
-        if (h.hwnd == HWND_BROADCAST) {
-            for (const WindowRecord& w : LocalWindows(true))
-                PostMessage(w.hwnd, h.msg, h.wParam, h.lParam);
-        } else if (IsLocalHandle(h.hwnd)) {
-            PostMessage(h.hwnd, h.msg, h.wParam, h.lParam);
-        }
-        return;
-    }
     WindowRecord w;
     if (!IsLocalHandle(h.hwnd) || !FindLocalWindow(h.hwnd, w))
         return;  // closing the connection tells the sender
     auto call = std::make_shared<HandedCall>();
-    auto conn = p.conn;
-    QByteArray data = p.bytes.mid(kHeaderSize);
     call->run = [conn, data, h] {
         COPYDATASTRUCT cds;
         cds.dwData = h.dwData;
@@ -379,7 +516,7 @@ void Link::handle(Pending& p)
         const LRESULT result = CallWindowProcOf(h.hwnd, h.msg, h.wParam, lParam);
         char reply[8];
         put(reply, result);
-        writeAll(conn->fd, reply, sizeof reply);
+        writeBefore(conn->fd.get(), reply, sizeof reply, Clock::now() + milliseconds(kReplyTimeoutMs));
     };
     HandCall(w.owner, std::move(call));
 }
@@ -394,16 +531,15 @@ Link* link()
 bool isAlive(const QString& folder, std::int64_t pid)
 {
     const QByteArray path = QFile::encodeName(procFile(folder, pid, "lock"));
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const UniqueFd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid())
         return false;
-    const bool alive = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
-    if (!alive && sameFile(fd, path)) {
+    const bool alive = ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0;
+    if (!alive && sameFile(fd.get(), path)) {
         QFile::remove(procFile(folder, pid, "sock"));
         QFile::remove(procFile(folder, pid, "windows"));
         ::unlink(path.constData());
     }
-    ::close(fd);
     return alive;
 }
 
@@ -447,43 +583,98 @@ std::vector<PublishedWindow> windowsOf(const QString& folder, std::int64_t pid)
     return result;
 }
 
-int connectTo(const QString& folder, std::int64_t pid)
+UniqueFd connectTo(const QString& folder, std::int64_t pid, Clock::time_point deadline)
 {
-    const QByteArray path = QFile::encodeName(procFile(folder, pid, "sock"));
-    sockaddr_un addr {};
-    addr.sun_family = AF_UNIX;
-    if (static_cast<std::size_t>(path.size()) >= sizeof(addr.sun_path))
-        return -1;
-    std::memcpy(addr.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-    // A peer whose queue of connections is full answers EAGAIN: try again for at most a
-    // second instead of blocking in connect for as long as the peer takes.
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (fd < 0)
-            return -1;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-            timeval tv {1, 0};  // a peer that stops reading must not block a poster for long
-            ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    sockaddr_un addr;
+    if (!socketAddress(QFile::encodeName(procFile(folder, pid, "sock")), addr))
+        return {};
+    // A peer whose queue of connections is full answers EAGAIN: try again until the deadline
+    // instead of blocking in connect for as long as the peer takes.
+    for (;;) {
+        UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (!fd.valid())
+            return {};
+        if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
             return fd;
-        }
-        const int error = errno;
-        ::close(fd);
-        if (error != EAGAIN)
-            return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (errno != EAGAIN || Clock::now() >= deadline)
+            return {};
+        std::this_thread::sleep_for(milliseconds(1));
     }
-    return -1;
+}
+
+// Reads the receiver's kAccepted on a new connection.
+bool accepted(int fd, Clock::time_point deadline)
+{
+    char byte = 0;
+    for (;;) {
+        if (!waitFor(fd, POLLIN, deadline))
+            return false;
+        const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        return n == 1 && byte == kAccepted;
+    }
+}
+
+// This process's posting connection to one peer; its lock keeps the posts of all threads to
+// that peer in one order.
+struct PostChannel {
+    std::mutex mutex;
+    UniqueFd fd;
+};
+
+// Never destroyed: worker threads may still post while the process exits.
+struct PostChannels {
+    std::mutex mutex;
+    std::map<std::int64_t, std::shared_ptr<PostChannel>> byPid;
+};
+PostChannels& gPostChannels = *new PostChannels;
+
+std::shared_ptr<PostChannel> postChannelTo(std::int64_t pid)
+{
+    std::lock_guard lock(gPostChannels.mutex);
+    auto& channel = gPostChannels.byPid[pid];
+    if (!channel)
+        channel = std::make_shared<PostChannel>();
+    return channel;
+}
+
+// A dead peer's channel goes when a post finds it broken; a peer never posted to again keeps
+// its closed connection until then.
+void forgetChannel(std::int64_t pid, const std::shared_ptr<PostChannel>& channel)
+{
+    std::lock_guard lock(gPostChannels.mutex);
+    if (auto it = gPostChannels.byPid.find(pid); it != gPostChannels.byPid.end() && it->second == channel)
+        gPostChannels.byPid.erase(it);
 }
 
 bool postFrame(const QString& folder, std::int64_t pid, const QByteArray& frame)
 {
-    const int fd = connectTo(folder, pid);
-    if (fd < 0)
+    const auto channel = postChannelTo(pid);
+    std::lock_guard lock(channel->mutex);
+    const auto deadline = Clock::now() + milliseconds(kPostTimeoutMs);
+    const auto size = static_cast<std::size_t>(frame.size());
+    if (channel->fd.valid()) {
+        // A post frame is smaller than the unit in which the kernel takes a write, so a write
+        // that runs out of time has written nothing and the connection stays usable.
+        switch (writeBefore(channel->fd.get(), frame.constData(), size, deadline)) {
+        case Written::Whole:
+            return true;
+        case Written::Nothing:
+            return false;  // the peer does not read: this post is refused
+        case Written::Broken:
+            channel->fd.reset();  // the peer ended, or closed the connection: connect anew
+            break;
+        }
+    }
+    UniqueFd fd = connectTo(folder, pid, deadline);
+    if (!fd.valid() || writeBefore(fd.get(), frame.constData(), size, deadline) != Written::Whole
+        || !accepted(fd.get(), deadline)) {
+        forgetChannel(pid, channel);
         return false;
-    const bool ok = writeAll(fd, frame.constData(), static_cast<std::size_t>(frame.size()));
-    ::close(fd);
-    return ok;
+    }
+    channel->fd = std::move(fd);
+    return true;
 }
 
 }  // namespace
@@ -544,7 +735,7 @@ bool FindPeerWindow(HWND hwnd, PublishedWindow& out)
 bool PostToPeer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const QString folder = RuntimeFolder();
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !CrossesProcesses(msg))
         return false;
     Header h;
     h.kind = kKindPost;
@@ -564,7 +755,7 @@ bool PostToPeer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 bool SendToPeer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs, LRESULT* result)
 {
     const QString folder = RuntimeFolder();
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !CrossesProcesses(msg))
         return false;
     Header h;
     h.kind = kKindSend;
@@ -583,41 +774,34 @@ bool SendToPeer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs
         data = static_cast<const char*>(cds->lpData);
     }
     const QByteArray frame = encode(h, data);
-    const int fd = connectTo(folder, ProcessOfHandle(hwnd));
-    if (fd < 0)
+    const auto deadline = timeoutMs < 0 ? Clock::time_point::max() : Clock::now() + milliseconds(timeoutMs);
+    const UniqueFd fd = connectTo(folder, ProcessOfHandle(hwnd), deadline);
+    if (!fd.valid()
+        || writeBefore(fd.get(), frame.constData(), static_cast<std::size_t>(frame.size()), deadline)
+            != Written::Whole)
         return false;
-    Connection conn(fd);
-    if (!writeAll(fd, frame.constData(), static_cast<std::size_t>(frame.size())))
-        return false;
-    ::shutdown(fd, SHUT_WR);
+    ::shutdown(fd.get(), SHUT_WR);
 
-    // Wait for the answer, serving what is sent to this thread meanwhile.
-    char reply[8];
+    // Wait for kAccepted and the answer, serving what is sent to this thread meanwhile.
+    char reply[1 + 8];
     std::size_t got = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         ServeHandedCalls();
-        int slice = 10;
-        if (timeoutMs >= 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  deadline - std::chrono::steady_clock::now())
-                                  .count();
-            if (left <= 0)
-                return false;
-            slice = static_cast<int>(std::min<long long>(left, slice));
-        }
-        pollfd p {fd, POLLIN, 0};
-        if (::poll(&p, 1, slice) <= 0)
+        const int left = msUntil(deadline);
+        if (left == 0)
+            return false;
+        pollfd p {fd.get(), POLLIN, 0};
+        if (::poll(&p, 1, left < 0 ? 10 : std::min(left, 10)) <= 0)
             continue;
-        const ssize_t n = ::recv(fd, reply + got, sizeof reply - got, 0);
-        if (n < 0 && errno == EINTR)
+        const ssize_t n = ::recv(fd.get(), reply + got, sizeof reply - got, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
-        if (n <= 0)
-            return false;  // the peer dropped the message or ended
+        if (n <= 0 || reply[0] != kAccepted)
+            return false;  // refused, dropped by the peer, or the peer ended
         got += static_cast<std::size_t>(n);
         if (got == sizeof reply) {
             if (result)
-                *result = get<std::int64_t>(reply);
+                *result = get<std::int64_t>(reply + 1);
             return true;
         }
     }

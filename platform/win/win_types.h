@@ -20,8 +20,12 @@ using LRESULT = std::int64_t;
 inline constexpr HWND HWND_BROADCAST = 0xFFFF;
 
 inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_COPYDATA = 0x004A;
 inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_HOTKEY = 0x0312;
+inline constexpr UINT WM_APPCOMMAND = 0x0319;
 inline constexpr UINT WM_USER = 0x0400;
 
 // Style bits as GetWindowLong(GWL_STYLE) reports them.

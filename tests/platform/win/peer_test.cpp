@@ -4,10 +4,10 @@
 #include "platform/win/registered_messages.h"
 #include "platform/win/runtime_folder.h"
 #include "platform/win/window.h"
+#include "tests/platform/win/winpeer_process.h"
 #include "tests/support/event_pump.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -25,50 +25,8 @@ using namespace win;
 
 namespace {
 
+using zv::test::Peer;
 using zv::test::pumpUntil;
-
-// A running "zv-winpeer serve" with its window handle.
-struct Peer {
-    QProcess process;
-    HWND hwnd = 0;
-    QByteArray output;
-
-    bool start(const QString& cls, const QString& title)
-    {
-        process.start(QStringLiteral(ZV_WINPEER), {QStringLiteral("serve"), cls, title});
-        if (!process.waitForStarted(5000))
-            return false;
-        while (process.waitForReadyRead(5000)) {
-            output += process.readAllStandardOutput();
-            const int at = output.indexOf("ready ");
-            const int end = output.indexOf('\n', at);
-            if (at >= 0 && end > at) {
-                hwnd = output.mid(at + 6, end - at - 6).toULongLong();
-                return true;
-            }
-        }
-        return false;
-    }
-    bool waitForOutput(const QByteArray& text)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!output.contains(text) && t.elapsed() < 5000) {
-            process.waitForReadyRead(100);
-            output += process.readAllStandardOutput();
-        }
-        return output.contains(text);
-    }
-    ~Peer()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.closeWriteChannel();
-            if (!process.waitForFinished(5000))
-                process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-};
 
 struct Inbox {
     std::vector<UINT> messages;
@@ -125,9 +83,9 @@ TEST(Peers, PostRoundTripAndRegisteredNumbersAgree)
     ASSERT_TRUE(peer.start(QStringLiteral("TPeer"), QStringLiteral("peer")));
     Inbox inbox;
     const HWND mine = inbox.create(QStringLiteral("TMine"));
-    ASSERT_TRUE(PostMessage(peer.hwnd, WM_USER + 1, mine, 1234));
+    ASSERT_TRUE(PostMessage(peer.hwnd, RegisterWindowMessage(QStringLiteral("ZvPeer-Echo")), mine, 1234));
     ASSERT_TRUE(pumpUntil([&] { return !inbox.messages.empty(); }));
-    EXPECT_EQ(inbox.messages[0], WM_USER + 2);
+    EXPECT_EQ(inbox.messages[0], RegisterWindowMessage(QStringLiteral("ZvPeer-Echoed")));
     EXPECT_EQ(inbox.lParams[0], 1234);
 
     // The peer registers the name on its own and posts it to this process's window.
@@ -207,7 +165,7 @@ TEST(Peers, KilledPeerDisappearsAndCannotBeReached)
     ::kill(static_cast<pid_t>(peer->process.processId()), SIGKILL);
     peer->process.waitForFinished(5000);
     EXPECT_FALSE(IsWindow(gone));
-    EXPECT_FALSE(PostMessage(gone, WM_USER, 0, 0));
+    EXPECT_FALSE(PostMessage(gone, RegisterWindowMessage(QStringLiteral("ZvPeer-Echo")), 0, 0));
     bool seen = false;
     EnumWindows(
         [&](HWND h, LPARAM) {
@@ -236,7 +194,7 @@ TEST(Peers, MalformedMessageIsDroppedAndThePeerKeepsServing)
     }
     Inbox inbox;
     const HWND mine = inbox.create(QStringLiteral("TAfter"));
-    ASSERT_TRUE(PostMessage(peer.hwnd, WM_USER + 1, mine, 5));
+    ASSERT_TRUE(PostMessage(peer.hwnd, RegisterWindowMessage(QStringLiteral("ZvPeer-Echo")), mine, 5));
     EXPECT_TRUE(pumpUntil([&] { return !inbox.messages.empty(); }));
     DestroyWindow(mine);
 }

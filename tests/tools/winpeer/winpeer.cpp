@@ -3,13 +3,18 @@
 //   zv-winpeer serve <class> <title>
 //       Creates a top-level window and prints "ready <handle>". Each message it receives is
 //       printed as "msg <number> <wParam> <lParam>" (WM_COPYDATA as "copydata <size> <first
-//       byte>", answered with the size). WM_USER + 1 is answered by posting WM_USER + 2 to the
-//       window in wParam. Ends on WM_USER + 3 or when its standard input closes.
+//       byte>", answered with the size). The registered "ZvPeer-Echo" is answered by posting
+//       "ZvPeer-Echoed" with the same lParam to the window in wParam. Ends on "ZvPeer-Quit" or
+//       when its standard input closes.
 //   zv-winpeer copydata <class> <size>
 //       Sends WM_COPYDATA of <size> bytes (each 0x5A) to the first window of that class and
 //       prints "answer <result>"; exit code 1 when no answer came.
 //   zv-winpeer post <class>|broadcast <message name> <wParam>
 //       Posts the registered message; exit code 1 when it could not be posted.
+//   zv-winpeer flood <class> <count>
+//       Posts "ZvPeer-Flood" <count> times as fast as it can, wParam counting from 0 and lParam
+//       its process id; prints "refused <n>" (the posts PostMessage reported as not sent) and
+//       exits with 1 when there were any.
 
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
@@ -19,6 +24,7 @@
 #include <QSocketNotifier>
 
 #include <cstdio>
+
 #include <unistd.h>
 
 using namespace win;
@@ -42,6 +48,9 @@ HWND findByClass(const QString& cls)
 
 int serve(const QString& cls, const QString& title)
 {
+    static const UINT echo = RegisterWindowMessage(QStringLiteral("ZvPeer-Echo"));
+    static const UINT echoed = RegisterWindowMessage(QStringLiteral("ZvPeer-Echoed"));
+    static const UINT quit = RegisterWindowMessage(QStringLiteral("ZvPeer-Quit"));
     const HWND h = CreateWindow(cls, title, [](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
         if (msg == WM_COPYDATA) {
             const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
@@ -50,11 +59,11 @@ int serve(const QString& cls, const QString& title)
             std::fflush(stdout);
             return cds->cbData;
         }
-        if (msg == WM_USER + 1) {
-            PostMessage(static_cast<HWND>(w), WM_USER + 2, 0, l);
+        if (msg == echo) {
+            PostMessage(static_cast<HWND>(w), echoed, 0, l);
             return 0;
         }
-        if (msg == WM_USER + 3)
+        if (msg == quit)
             QCoreApplication::quit();
         std::printf("msg %u %llu %lld\n", msg, static_cast<unsigned long long>(w), static_cast<long long>(l));
         std::fflush(stdout);
@@ -72,6 +81,19 @@ int serve(const QString& cls, const QString& title)
     const int rc = QCoreApplication::exec();
     DestroyWindow(h);
     return rc;
+}
+
+int flood(const QString& cls, int count)
+{
+    const HWND h = findByClass(cls);
+    const UINT msg = RegisterWindowMessage(QStringLiteral("ZvPeer-Flood"));
+    if (!h || !msg)
+        return 2;
+    int refused = 0;
+    for (int i = 0; i < count; ++i)
+        refused += PostMessage(h, msg, static_cast<WPARAM>(i), ::getpid()) ? 0 : 1;
+    std::printf("refused %d\n", refused);
+    return refused == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -101,6 +123,8 @@ int main(int argc, char** argv)
         const UINT msg = RegisterWindowMessage(args[3]);
         return (h && msg && PostMessage(h, msg, args[4].toULongLong(), 0)) ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: zv-winpeer serve|copydata|post ...\n");
+    if (args.size() == 4 && args[1] == QLatin1String("flood"))
+        return flood(args[2], args[3].toInt());
+    std::fprintf(stderr, "usage: zv-winpeer serve|copydata|post|flood ...\n");
     return 2;
 }
