@@ -1,8 +1,12 @@
 #include "ratings-server/ratings_document.h"
 
+#include "ratings-server/name_index.h"
+#include "ratings-server/ratings_writer.h"
+#include "ratings-server/whole_file.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QHash>
 
 #include <pugixml.hpp>
 
@@ -20,6 +24,12 @@ const char* const kName = "Name";
 const char* const kRating = "R";
 const char* const kTrack = "T";
 const char* const kOldRating = "Rating";
+
+// The deepest element of the format: XML, a wrapper some files have, Ratings, Artist, Album,
+// Song; songs lie three levels below the container. A deeper file is no ratings file, and
+// saving it would indent every level once more.
+constexpr int kMaxElementDepth = 6;
+constexpr int kLevelsBelowContainer = 3;
 
 // Names are stored and searched with ampersands and double quotes turned into "_". An XML
 // attribute cannot hold a zero character, so a name ends at its first one (a multi-value tag
@@ -150,20 +160,40 @@ pugi::xml_node appendSong(pugi::xml_node album, int track, int rating, const QBy
     return {};
 }
 
-class SaveWriter : public pugi::xml_writer {
-public:
-    explicit SaveWriter(QSaveFile& file) : file_(file) {}
-    void write(const void* data, size_t size) override
-    {
-        if (ok_ && file_.write(static_cast<const char*>(data), qint64(size)) != qint64(size))
-            ok_ = false;
+// Whether an element lies more than limit elements deep below the document. Only elements
+// have children, so the depth of any node is its element depth. Walked without recursion: the
+// parser itself takes any depth.
+bool nestsDeeperThan(const pugi::xml_document& document, int limit)
+{
+    int depth = 1;
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        if (depth > limit && node.type() == pugi::node_element)
+            return true;
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node)
+            node = node.next_sibling();
     }
-    bool ok() const { return ok_; }
+    return false;
+}
 
-private:
-    QSaveFile& file_;
-    bool ok_ = true;
-};
+// Creates a missing file with the template. Written elsewhere and moved into place, so a
+// process loading the same file at the same moment never sees it half-written, and a full disk
+// leaves no cut template behind; a file that appeared meanwhile is kept.
+void createFromTemplate(const QString& fileName, const char* bytes, std::size_t size)
+{
+    WholeFile file(fileName);
+    if (file.Open() && file.Write(bytes, size))
+        file.CommitCreating();
+}
 
 }  // namespace
 
@@ -176,10 +206,28 @@ struct RatingsDocument::Impl {
     pugi::xml_node container;
     QString fileName;
     bool loaded = false;
+    // Artists by name, and the albums of each artist by name.
+    NameIndex artists;
+    QHash<pugi::xml_node_struct*, NameIndex> albums;
+
+    void buildIndexes()
+    {
+        artists.Build(container, kName);
+        albums.clear();
+        for (pugi::xml_node artist = container.first_child(); artist; artist = artist.next_sibling())
+            if (artist.type() == pugi::node_element)
+                albums[artist.internal_object()].Build(artist, kName);
+    }
 
     pugi::xml_node findArtist(const QByteArray& artist) const
     {
-        return container ? findSibling(container.first_child(), kName, artist) : pugi::xml_node();
+        return container ? artists.Find(artist) : pugi::xml_node();
+    }
+
+    pugi::xml_node findAlbum(pugi::xml_node artist, const QByteArray& album) const
+    {
+        const auto found = albums.constFind(artist.internal_object());
+        return found != albums.cend() ? found->Find(album) : pugi::xml_node();
     }
 };
 
@@ -206,18 +254,12 @@ HRESULT RatingsDocument::LoadFile(const QString& fileName)
     if (fileName.isEmpty())
         return E_INVALIDARG;
     d->container = {};
+    d->artists.Clear();
+    d->albums.clear();
 
-    if (!QFileInfo::exists(fileName)) {
-        // A file that cannot be created still leads to the load, which then reports.
-        QFile file(fileName);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            const qint64 size = qint64(sizeof kEmptyTemplate - 1);
-            // A half-written template (a full disk) would stay behind as a file that never
-            // loads and is never created again: it goes, and the load reports the failure.
-            if (file.write(kEmptyTemplate, size) != size)
-                file.remove();
-        }
-    }
+    // A file that cannot be created still leads to the load, which then reports.
+    if (!QFileInfo::exists(fileName))
+        createFromTemplate(fileName, kEmptyTemplate, sizeof kEmptyTemplate - 1);
 
     d->rootNode = {};
     d->xmlElement = {};
@@ -229,8 +271,9 @@ HRESULT RatingsDocument::LoadFile(const QString& fileName)
     }
     const unsigned options
         = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi;
-    const pugi::xml_parse_result parsed
-        = d->document.load_file(QFile::encodeName(fileName).constData(), options);
+    pugi::xml_parse_result parsed = d->document.load_file(QFile::encodeName(fileName).constData(), options);
+    if (parsed.status == pugi::status_ok && nestsDeeperThan(d->document, kMaxElementDepth))
+        parsed.status = pugi::status_bad_end_element;  // refused as a malformed file is
     if (parsed.status != pugi::status_ok)
         d->document.reset();  // a failed load leaves no part of the file behind
     switch (parsed.status) {
@@ -257,12 +300,24 @@ HRESULT RatingsDocument::LoadFile(const QString& fileName)
             encoding.set_value("utf-8");
     if (!d->xmlElement)
         return S_FALSE;
+    int containerDepth = kMaxElementDepth - kLevelsBelowContainer;
     if (const pugi::xml_node first = d->xmlElement.first_child()) {
         // Files whose first child is not the "Ratings" container keep it one level deeper.
-        d->container = std::strstr(first.name(), "Ratings") ? first : first.first_child();
+        const bool direct = std::strstr(first.name(), "Ratings") != nullptr;
+        d->container = direct ? first : first.first_child();
+        containerDepth -= direct ? 1 : 0;
+    }
+    if (nestsDeeperThan(d->document, containerDepth + kLevelsBelowContainer)) {
+        d->container = {};
+        d->rootNode = {};
+        d->xmlElement = {};
+        d->document.reset();
+        return S_FALSE;
     }
     d->fileName = fileName;
     d->loaded = bool(d->container);
+    if (d->loaded)
+        d->buildIndexes();
     return S_OK;
 }
 
@@ -276,12 +331,12 @@ HRESULT RatingsDocument::SaveFile(const QString& fileName)
     // would replace the ratings file with an empty one that no load accepts again.
     if (!d->document.first_child())
         return E_FAIL;
-    QSaveFile file(d->fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    WholeFile file(d->fileName);
+    if (!file.Open())
         return E_ACCESSDENIED;
-    SaveWriter writer(file);
+    RatingsWriter writer(file);
     d->document.save(writer, "\t", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
-    if (!writer.ok() || !file.commit())
+    if (!writer.ok() || !file.CommitReplacing())
         return E_FAIL;
     return S_OK;
 }
@@ -295,7 +350,7 @@ HRESULT RatingsDocument::GetRating(const QString& artist, const QString& album, 
         return S_FALSE;
     if (album.isEmpty())
         return readRating(artistNode, rating);
-    const pugi::xml_node albumNode = findSibling(artistNode.first_child(), kName, storedName(album));
+    const pugi::xml_node albumNode = d->findAlbum(artistNode, storedName(album));
     if (!albumNode)
         return S_FALSE;
     if (song.isEmpty())
@@ -318,16 +373,20 @@ HRESULT RatingsDocument::SetRating(const QString& artist, const QString& album, 
     const QByteArray songName = storedName(song);
 
     pugi::xml_node artistNode = d->findArtist(artistName);
-    if (!artistNode)
+    if (!artistNode) {
         artistNode = appendNamed(d->container, "Artist", artistName);
-    if (!artistNode)
-        return E_OUTOFMEMORY;
+        if (!artistNode)
+            return E_OUTOFMEMORY;
+        d->artists.Add(artistNode, artistName.constData());
+    }
 
-    pugi::xml_node albumNode = findSibling(artistNode.first_child(), kName, albumName);
-    if (!albumNode)
+    pugi::xml_node albumNode = d->findAlbum(artistNode, albumName);
+    if (!albumNode) {
         albumNode = appendNamed(artistNode, "Album", albumName);
-    if (!albumNode)
-        return E_OUTOFMEMORY;
+        if (!albumNode)
+            return E_OUTOFMEMORY;
+        d->albums[artistNode.internal_object()].Add(albumNode, albumName.constData());
+    }
 
     if (song.isEmpty())
         return setIntAttribute(albumNode, kRating, rating);
@@ -344,7 +403,7 @@ HRESULT RatingsDocument::GetNodes(const QString& artist, const QString& album, c
     if (!artist.isEmpty()) {
         context = d->findArtist(storedName(artist));
         if (context && !album.isEmpty())
-            context = findSibling(context.first_child(), kName, storedName(album));
+            context = d->findAlbum(context, storedName(album));
     }
     if (!context)
         return S_FALSE;

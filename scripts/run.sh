@@ -36,4 +36,6 @@ appdir=$prefix/lib/zorvane
 if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
 fi
+# The program says on standard output which mode started, where and how to stop it.
+echo "Built and installed into $prefix; starting $appdir/Zorvane $*"
 exec "$appdir/Zorvane" "$@"

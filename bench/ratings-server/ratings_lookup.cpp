@@ -1,5 +1,7 @@
-// GetRating lookups per second on a "Ratings.xml" of 50,000 songs (500 artists with 10 albums
-// of 10 songs), through the document and through the COM object as the main program calls it.
+// GetRating lookups per second on a "Ratings.xml" of 50,000 songs, through the document and
+// through the COM object as the main program calls it. Three layouts (the benchmark's
+// argument): 500 artists with 10 albums of 10 songs; 10,000 artists with one album of 5
+// songs; the same with non-ASCII names.
 #include "ratings-server/quenbrix_ratings.h"
 #include "ratings-server/ratings_document.h"
 
@@ -25,34 +27,50 @@ const QTemporaryDir& folder()
     return dir;
 }
 
-// The file, written once per run, and the songs in a shuffled lookup order.
-const std::vector<Song>& songs()
+struct Layout {
+    int artists, albums, songs;
+    const char* artistName;  // %1 is the artist's number
+};
+
+const Layout kLayouts[] = {
+    {500, 10, 10, "Artist number %1"},
+    {10000, 1, 5, "Artist number %1"},
+    {10000, 1, 5, "K\u00fcnstler Nummer %1"},
+};
+
+QString fileOf(int layout)
 {
-    static std::vector<Song> all = [] {
-        std::vector<Song> list;
-        RatingsDocument doc;
-        doc.LoadFile(folder().filePath(QStringLiteral("Ratings.xml")));
-        for (int a = 0; a < 500; ++a)
-            for (int b = 0; b < 10; ++b)
-                for (int s = 1; s <= 10; ++s) {
-                    Song song {QStringLiteral("Artist number %1").arg(a),
-                               QStringLiteral("Album title %1").arg(b),
-                               QStringLiteral("Song title %1").arg(s), s};
-                    doc.SetRating(song.artist, song.album, s, song.title, (a + b + s) % 5 - 1);
-                    list.push_back(song);
-                }
-        doc.SaveFile(QString());
-        std::shuffle(list.begin(), list.end(), std::mt19937(42));
+    return folder().filePath(QStringLiteral("Ratings%1.xml").arg(layout));
+}
+
+// The file of a layout, written once per run, and its songs in a shuffled lookup order.
+const std::vector<Song>& songs(int layout)
+{
+    static std::vector<Song> all[std::size(kLayouts)];
+    std::vector<Song>& list = all[layout];
+    if (!list.empty())
         return list;
-    }();
-    return all;
+    const Layout& l = kLayouts[layout];
+    RatingsDocument doc;
+    doc.LoadFile(fileOf(layout));
+    for (int a = 0; a < l.artists; ++a)
+        for (int b = 0; b < l.albums; ++b)
+            for (int s = 1; s <= l.songs; ++s) {
+                Song song {QString::fromUtf8(l.artistName).arg(a), QStringLiteral("Album title %1").arg(b),
+                           QStringLiteral("Song title %1").arg(s), s};
+                doc.SetRating(song.artist, song.album, s, song.title, (a + b + s) % 5 - 1);
+                list.push_back(song);
+            }
+    doc.SaveFile(QString());
+    std::shuffle(list.begin(), list.end(), std::mt19937(42));
+    return list;
 }
 
 void BM_DocumentGetRating(benchmark::State& state)
 {
-    const auto& list = songs();
+    const auto& list = songs(int(state.range(0)));
     RatingsDocument doc;
-    doc.LoadFile(folder().filePath(QStringLiteral("Ratings.xml")));
+    doc.LoadFile(fileOf(int(state.range(0))));
     std::size_t i = 0;
     for (auto _ : state) {
         const Song& s = list[i++ % list.size()];
@@ -62,11 +80,11 @@ void BM_DocumentGetRating(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_DocumentGetRating);
+BENCHMARK(BM_DocumentGetRating)->DenseRange(0, 2);
 
 void BM_ObjectGetRating(benchmark::State& state)
 {
-    const auto& list = songs();
+    const auto& list = songs(int(state.range(0)));
     std::vector<std::array<com::BSTR, 3>> names;
     for (const Song& s : list)
         names.push_back(
@@ -74,7 +92,7 @@ void BM_ObjectGetRating(benchmark::State& state)
     quillrate::IQuenbrixRatings* object = nullptr;
     quillrate::CreateQuenbrixRatings(nullptr, quillrate::IID_IQuenbrixRatings,
                                      reinterpret_cast<void**>(&object));
-    com::BSTR file = com::SysAllocQString(folder().filePath(QStringLiteral("Ratings.xml")));
+    com::BSTR file = com::SysAllocQString(fileOf(int(state.range(0))));
     object->Load(file);
     std::size_t i = 0;
     for (auto _ : state) {
@@ -90,7 +108,7 @@ void BM_ObjectGetRating(benchmark::State& state)
         for (com::BSTR b : n)
             com::SysFreeString(b);
 }
-BENCHMARK(BM_ObjectGetRating);
+BENCHMARK(BM_ObjectGetRating)->DenseRange(0, 2);
 
 }  // namespace
 

@@ -173,8 +173,11 @@ QString ExtractFolderW(const QString& path)
 QString ParentFolderStep(const QString& path)
 {
     const qsizetype at = path.lastIndexOf(kSep);
-    if (at < 0 || (at == 1 && path.startsWith(kSep)))
+    if (at < 0 || (at == 1 && path.startsWith(kSep)) || path == kSep)
         return QString();
+    // The root is the folder of a top-level entry, as a drive's root is on systems with drives.
+    if (at == 0)
+        return QString(kSep);
     return path.left(at);
 }
 
@@ -183,9 +186,7 @@ QString GetParentFolder(const QString& path, int levels, bool trailing)
     QString result = path;
     for (int i = 0; i < levels && !result.isEmpty(); ++i)
         result = ParentFolderStep(result);
-    if (trailing && !result.isEmpty())
-        result += kSep;
-    return result;
+    return trailing ? IncludeTrailingSlashW(result) : result;
 }
 
 QString ParentFolderName(const QString& path, int levels)
@@ -333,18 +334,10 @@ QString FolderBelow(const QString& base, const QString& path, int levels)
 
 QString ShortenPathForDisplay(const QString& path)
 {
-    if (PathDepth(path) < 5)
+    const int depth = PathDepth(path);
+    if (depth < 5)
         return path;
-    // The first three components, with the root in front when the path has one.
-    qsizetype at = path.startsWith(kSep) ? 1 : 0;
-    for (int i = 0; i < 3 && at >= 0; ++i) {
-        at = path.indexOf(kSep, at);
-        if (at >= 0 && i < 2)
-            ++at;
-    }
-    if (at < 0)
-        return path;
-    return path.left(at) + QStringLiteral("/.../") + ExtractFileNameW(path);
+    return GetParentFolder(path, depth - 3, false) + QStringLiteral("/.../") + ExtractFileNameW(path);
 }
 
 QString ShortenPathW(const QString& path)

@@ -53,10 +53,12 @@ QString StripPathLevels(const QString& path, int levels);
 // Ignores the last character, then the part before the last separator; empty when that
 // separator is the first character or there is none ("/d1/d2/" gives "/d1").
 QString ExtractFolderW(const QString& path);
-// The part before the last separator; empty when there is none, or when the path starts
-// with "//" and that is its last separator.
+// The part before the last separator; the root "/" for a top-level entry ("/a" gives "/"), as
+// a drive's root is the folder of its top-level entries. Empty for the root itself, when there
+// is no separator, or when the path starts with "//" and that is its last separator.
 QString ParentFolderStep(const QString& path);
-// ParentFolderStep `levels` times; with `trailing`, a non-empty result gets a final "/".
+// ParentFolderStep `levels` times; with `trailing`, a non-empty result gets a final "/" unless
+// it ends in one (the root stays "/").
 QString GetParentFolder(const QString& path, int levels, bool trailing);
 // The name of the folder `levels` levels up.
 QString ParentFolderName(const QString& path, int levels);
@@ -90,7 +92,8 @@ QString ChangeExtW(const QString& name, const QString& extension);
 // "X:" for a text of the Windows form "X:..." (such as a path read from a foreign playlist);
 // native paths have no drive and give an empty text.
 QString ExtractDriveW(const QString& path);
-// Number of components: 0 for "", 1 for texts under three characters ("/a/b" has 2).
+// Number of components: 0 for "", 1 for texts under three characters, else the
+// ParentFolderStep steps that reach "" (the root counts: "/a/b" has 3).
 int PathDepth(const QString& path);
 // Occurrences of `character` among the first `count` characters.
 int CountChar(QStringView text, qsizetype count, QChar character);
@@ -99,7 +102,8 @@ QString RebasePath(const QString& path, const QString& oldRoot, const QString& n
 // The first `levels` components of `path` below `base` joined by "/" (1 gives the folder
 // directly below base); empty when base is not a folder above path or there are fewer.
 QString FolderBelow(const QString& base, const QString& path, int levels);
-// Paths of depth 5 or more become the first three components + "/.../" + the last one.
+// Paths of depth 5 or more become the first three components (the root is the first of an
+// absolute path) + "/.../" + the last one: "/a/b/c/d/e.mp3" gives "/a/b/.../e.mp3".
 QString ShortenPathForDisplay(const QString& path);
 // JoinPath of the shortened folder part and the file name.
 QString ShortenPathW(const QString& path);

@@ -12,7 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -190,7 +192,9 @@ bool execSetUp(sqlite3* db, const char* sql)
 }
 
 // Creates the database file private to the user before SQLite opens it; SQLite gives its WAL
-// and shared-memory files the same permissions.
+// and shared-memory files the same permissions. Only a regular file of this user is taken: a
+// link in its place would have the store change and write another file, or create one where
+// the link points. The reason for a refusal goes to the warning output.
 bool preparePrivateFile(const QString& path)
 {
     const QString folder = QFileInfo(path).absolutePath();
@@ -200,12 +204,26 @@ bool preparePrivateFile(const QString& path)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        qWarning("Registry store %s cannot be opened: %s", native.constData(),
+                 errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
         return false;
-    ::fchmod(fd, 0600);
+    }
+    struct stat info {};
+    const char* refusal = nullptr;
+    if (::fstat(fd, &info) != 0)
+        refusal = std::strerror(errno);
+    else if (!S_ISREG(info.st_mode))
+        refusal = "it is not a regular file";
+    else if (info.st_uid != ::geteuid())
+        refusal = "it belongs to another user";
+    else if (::fchmod(fd, 0600) != 0)
+        refusal = std::strerror(errno);
     ::close(fd);
-    return true;
+    if (refusal)
+        qWarning("Registry store %s refused: %s", native.constData(), refusal);
+    return refusal == nullptr;
 }
 
 }  // namespace
@@ -311,7 +329,9 @@ std::shared_ptr<RegistryStore> RegistryStore::Open(HKEY root)
         return nullptr;
     auto impl = std::make_unique<Impl>();
     const QByteArray native = QFile::encodeName(path);
-    if (sqlite3_open_v2(native.constData(), &impl->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+    // NOFOLLOW: a link put in the file's place after the check above is refused as well.
+    if (sqlite3_open_v2(native.constData(), &impl->db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr)
         != SQLITE_OK)
         return nullptr;
     sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);

@@ -6,6 +6,7 @@
 #include "foundation/text/log.h"
 #include "platform/com/com_runtime.h"
 #include "platform/win/diagnostics.h"
+#include "programs/zorvane/start_report.h"
 #include "programs/zorvane/start_up.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ void reportFailure(const QString& what)
 
 int main(int argc, char** argv)
 {
+    UseRuntimeFolderForQt();
     // Before anything else: a start while another instance starts or closes ends at once.
     if (!CheckSingleInstance())
         return 0;

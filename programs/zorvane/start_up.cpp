@@ -9,6 +9,7 @@
 #include "foundation/process/startup_texts.h"
 #include "foundation/text/log.h"
 #include "programs/zorvane/mode_window.h"
+#include "programs/zorvane/start_report.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -68,8 +69,10 @@ void RunProgram(const QStringList& arguments)
 {
     if (!InitEnvironment(false, arguments)) {
         HandOver(arguments.mid(1));
+        ReportHandOver();
         return;
     }
+    ReportStart();
 
     LogLine(QStringLiteral("Verifying Installation"));
     const QString problems = CheckInstallation();

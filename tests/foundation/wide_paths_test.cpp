@@ -96,10 +96,27 @@ TEST(WidePaths, TakingApart)
               {"/file1.txt", ""},
               {"/", ""},
               {"name", ""}});
-    checkAll("ParentFolderStep", ParentFolderStep, {{"/a/b", "/a"}, {"/a", ""}, {"//srv", ""}, {"a", ""}});
-    EXPECT_EQ(GetParentFolder(S("/a/b/c/x.mp3"), 2, false), S("/a/b"));
-    EXPECT_EQ(GetParentFolder(S("/a/b/c/x.mp3"), 2, true), S("/a/b/"));
-    EXPECT_EQ(GetParentFolder(S("/a"), 3, true), S(""));
+    // The root is the folder of a top-level entry, as a drive's root is.
+    checkAll("ParentFolderStep", ParentFolderStep,
+             {{"/a/b", "/a"}, {"/a", "/"}, {"/", ""}, {"//srv", ""}, {"a", ""}, {"a/b", "a"}});
+    const struct {
+        const char* path;
+        int levels;
+        bool trailing;
+        const char* expected;
+    } parents[] = {
+        {"/a/b/c/x.mp3", 2, false, "/a/b"},
+        {"/a/b/c/x.mp3", 2, true, "/a/b/"},
+        {"/music", 1, false, "/"},  // a top-level folder hands over the root, never ""
+        {"/music", 1, true, "/"},
+        {"/music/x.mp3", 2, false, "/"},
+        {"/a", 2, false, ""},
+        {"/a", 3, true, ""},
+        {"a/b", 2, false, ""},
+    };
+    for (const auto& c : parents)
+        EXPECT_EQ(GetParentFolder(S(c.path), c.levels, c.trailing), S(c.expected))
+            << c.path << " " << c.levels << " " << c.trailing;
     EXPECT_EQ(ParentFolderName(S("/music/Abba/Gold/x.mp3"), 2), S("Abba"));
     EXPECT_EQ(TrailingFolders(S("/a/b/c/x.mp3"), 2), S("b/c/"));
     EXPECT_EQ(TrailingFolders(S("/a/x.mp3"), 3), S("a/"));  // stops at the root
@@ -138,10 +155,15 @@ TEST(WidePaths, Extensions)
 
 TEST(WidePaths, DepthRebaseAndShortening)
 {
-    EXPECT_EQ(PathDepth(QString()), 0);
-    EXPECT_EQ(PathDepth(S("ab")), 1);
-    EXPECT_EQ(PathDepth(S("/a/b")), 2);
-    EXPECT_EQ(PathDepth(S("/a/b/c/d/e.mp3")), 5);
+    // The root counts as a component, as a drive does.
+    const struct {
+        const char* path;
+        int depth;
+    } depths[] = {
+        {"", 0}, {"ab", 1}, {"/a", 1}, {"/ab", 2}, {"/a/b", 3}, {"a/b", 2}, {"/a/b/c/d/e.mp3", 6},
+    };
+    for (const auto& c : depths)
+        EXPECT_EQ(PathDepth(S(c.path)), c.depth) << c.path;
     EXPECT_EQ(CountChar(u"a/b/c/d", 4, QLatin1Char('/')), 2);
     EXPECT_EQ(CountChar(u"a/b", 100, QLatin1Char('/')), 1);
     EXPECT_EQ(RebasePath(S("/old/x/y.mp3"), S("/old"), S("/new")), S("/new/x/y.mp3"));
@@ -152,9 +174,16 @@ TEST(WidePaths, DepthRebaseAndShortening)
     EXPECT_EQ(FolderBelow(S("/m"), S("/m/a"), 2), S(""));
     EXPECT_EQ(FolderBelow(S("/x"), S("/m/a/b"), 1), S(""));
     EXPECT_EQ(FolderBelow(S("/m"), S("/music/a"), 1), S(""));  // a longer name is not a folder below
-    EXPECT_EQ(ShortenPathForDisplay(S("/a/b/c/d/e.mp3")), S("/a/b/c/.../e.mp3"));
-    EXPECT_EQ(ShortenPathForDisplay(S("/a/b/c/e.mp3")), S("/a/b/c/e.mp3"));
-    EXPECT_EQ(ShortenPathW(S("/a/b/c/d/e/f.mp3")), S("/a/b/c/.../e/f.mp3"));
+    // The root and two folders are kept, as a drive and two folders are.
+    checkAll("ShortenPathForDisplay", ShortenPathForDisplay,
+             {{"/a/b/c/d/e.mp3", "/a/b/.../e.mp3"},
+              {"/a/b/c/d/e/f.mp3", "/a/b/.../f.mp3"},
+              {"/a/b/c/e.mp3", "/a/b/.../e.mp3"},
+              {"/a/b/e.mp3", "/a/b/e.mp3"},
+              {"a/b/c/d/e.mp3", "a/b/c/.../e.mp3"},
+              {"a/b/c/e.mp3", "a/b/c/e.mp3"}});
+    checkAll("ShortenPathW", ShortenPathW,
+             {{"/a/b/c/d/e/f.mp3", "/a/b/.../e/f.mp3"}, {"/a/b/c/e.mp3", "/a/b/c/e.mp3"}});
 }
 
 TEST(WidePaths, MakeValidFileName)

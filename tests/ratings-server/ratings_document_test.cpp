@@ -5,13 +5,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace com;
 
@@ -318,7 +325,7 @@ TEST(RatingsDocument, LoadsMalformedFilesAsTheirFailure)
         {"no child of XML", QByteArray("<?xml version=\"1.0\"?><XML></XML>"), S_OK, false},
         {"container without children", QByteArray("<?xml version=\"1.0\"?><XML><Other/></XML>"), S_OK, false},
         {"unclosed container", tmpl.left(tmpl.indexOf("</Ratings>")), S_FALSE, false},
-        {"deeply nested", deep, S_OK, true},
+        {"deeply nested", deep, S_FALSE, false},
         {"deeply nested, unclosed", deepOpen, S_FALSE, false},
         {"undefined entity",
          QByteArray("<?xml version=\"1.0\"?><XML><Ratings><Artist Name=\"&bad;\"/></Ratings></XML>"), S_OK,
@@ -418,4 +425,231 @@ TEST(RatingsDocument, FiftyThousandSongsLoadReadAndSave)
     const qint64 size = QFileInfo(file).size();
     ASSERT_EQ(doc.SaveFile(QString()), S_OK);
     EXPECT_EQ(QFileInfo(file).size(), size);
+}
+
+// A track number of 0 says nothing about a song: it never finds another song of the album.
+TEST_F(RatingsDocumentTest, ATrackZeroSongIsNeverFoundForAnotherTrackZeroSong)
+{
+    ASSERT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 0, QStringLiteral("Intro"), 3),
+              S_OK);
+    EXPECT_EQ(rating(doc, "Band", "Hits", 0, "Outro", S_FALSE), -2);
+    ASSERT_EQ(doc.SaveFile(QString()), S_OK);
+    RatingsDocument again;
+    ASSERT_EQ(again.LoadFile(file), S_OK);
+    EXPECT_EQ(rating(again, "Band", "Hits", 0, "Outro", S_FALSE), -2);
+}
+
+// Names are found without regard to case, also beyond ASCII; of two that differ only in case,
+// the first in the file answers, before and after more artists and albums are added.
+TEST(RatingsDocument, TheFirstOfEqualNamesAnswers)
+{
+    const QString file = path(QStringLiteral("equal.xml"));
+    writeAll(file,
+             "<?xml version=\"1.0\"?><XML><Ratings>"
+             "<Artist Name=\"Band\"><Album Name=\"Hits\" R=\"1\"/><Album Name=\"HITS\" R=\"2\"/></Artist>"
+             "<Artist Name=\"BAND\"><Album Name=\"Hits\" R=\"3\"/></Artist>"
+             "<Artist Name=\"\xc3\x84rzte\"><Album Name=\"\xc3\x9c\" R=\"0\"/></Artist>"
+             "</Ratings></XML>");
+    RatingsDocument doc;
+    ASSERT_EQ(doc.LoadFile(file), S_OK);
+    EXPECT_EQ(rating(doc, "band", "hits", 0, ""), 1);
+    EXPECT_EQ(rating(doc, "\xc3\xa4rzte", "\xc3\xbc", 0, ""), 0);
+    ASSERT_EQ(doc.SetRating(QStringLiteral("Other"), QStringLiteral("New"), 0, QString(), 2), S_OK);
+    ASSERT_EQ(doc.SetRating(QStringLiteral("bAND"), QStringLiteral("New"), 0, QString(), 3), S_OK);
+    EXPECT_EQ(rating(doc, "OTHER", "new", 0, ""), 2);
+    EXPECT_EQ(rating(doc, "Band", "NEW", 0, ""), 3);
+    EXPECT_EQ(rating(doc, "BAND", "HITS", 0, ""), 1);
+    QString albums;
+    ASSERT_EQ(doc.GetNodes(QStringLiteral("band"), QString(), QStringLiteral("Album"), &albums), S_OK);
+    EXPECT_EQ(albums, QStringLiteral("Hits\nHITS\nNew\n"));
+}
+
+// A save that runs out of room (a full disk, here a file size limit in a child process) fails,
+// and the file keeps its old content whole: no cut file, no temporary file left beside it.
+TEST(RatingsDocument, SaveThatRunsOutOfRoomFailsAndKeepsTheOldFile)
+{
+    const QString folder = path(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/Ratings.xml");
+    RatingsDocument doc;
+    ASSERT_EQ(doc.LoadFile(file), S_OK);
+    ASSERT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 1, QStringLiteral("Intro"), 2),
+              S_OK);
+    ASSERT_EQ(doc.SaveFile(QString()), S_OK);
+    const QByteArray old = readAll(file);
+    for (int artist = 0; artist < 1000; ++artist)
+        ASSERT_EQ(doc.SetRating(QStringLiteral("Artist %1").arg(artist), QStringLiteral("Album"), 1,
+                                QStringLiteral("Song"), 1),
+                  S_OK);
+    const QString probe = path(QStringLiteral("probe.xml"));
+    ASSERT_EQ(doc.SaveFile(probe), S_OK);
+    const qint64 size = QFileInfo(probe).size();
+    ASSERT_GT(size, 64 * 1024);
+
+    for (const qint64 limit : {size - 1, size - 100, size / 2, qint64(0)}) {
+        SCOPED_TRACE(limit);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit small {};
+            ::getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = rlim_t(limit);
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            const HRESULT hr = doc.SaveFile(file);
+            ::_exit(hr == S_OK ? 0 : FAILED(hr) ? 1 : 2);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(readAll(file), old);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                  QStringList {QStringLiteral("Ratings.xml")});
+    }
+}
+
+// Processes that load a missing file at the same moment all load the template: none sees it
+// half-written, and none replaces what another wrote.
+TEST(RatingsDocument, FirstLoadsAtTheSameMomentAllSucceed)
+{
+    constexpr int kRounds = 200;
+    constexpr int kLoaders = 4;
+    const QString folder = path(QStringLiteral("race"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    int failed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const QString file = folder + QStringLiteral("/Ratings%1.xml").arg(round);
+        std::latch start(kLoaders);
+        std::atomic<int> failures {0};
+        std::vector<std::thread> loaders;
+        for (int i = 0; i < kLoaders; ++i)
+            loaders.emplace_back([&] {
+                RatingsDocument doc;
+                start.arrive_and_wait();
+                if (doc.LoadFile(file) != S_OK || !doc.IsLoaded())
+                    ++failures;
+            });
+        for (std::thread& loader : loaders)
+            loader.join();
+        failed += failures;
+        ASSERT_EQ(readAll(file), QByteArray(RatingsDocument::kEmptyTemplate));
+    }
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), kRounds);  // no temporary left
+}
+
+// Nothing in a ratings file nests deeper than a song in a wrapped container. A deeper file
+// is refused as a malformed one is, and left as it is: it is never saved over.
+TEST(RatingsDocument, DocumentsNestedDeeperThanTheFormatFailAsMalformed)
+{
+    const QString file = path(QStringLiteral("deep.xml"));
+    const QByteArray head = "<?xml version=\"1.0\"?><XML><Ratings>";
+    const QByteArray tail = "</Ratings></XML>";
+    const QByteArray song = "<Artist Name=\"a\"><Album Name=\"b\"><Song T=\"1\" R=\"2\" Name=\"c\">";
+    const QByteArray songEnd = "</Song></Album></Artist>";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"an element in a song", head + song + "<x/>" + songEnd + tail},
+        {"an element in a song of a wrapped container",
+         "<?xml version=\"1.0\"?><XML><Wrap><Ratings>" + song + "<x/>" + songEnd + "</Ratings></Wrap></XML>"},
+        {"100,000 levels",
+         head + QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000) + tail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(file, c.bytes);
+        RatingsDocument doc;
+        ASSERT_EQ(doc.LoadFile(file), S_FALSE);
+        EXPECT_FALSE(doc.IsLoaded());
+        EXPECT_EQ(doc.SaveFile(file), E_FAIL);
+        EXPECT_EQ(readAll(file), c.bytes);
+    }
+    // The deepest the format goes loads, text inside a song included.
+    writeAll(file,
+             "<?xml version=\"1.0\"?><XML><Wrap><Ratings>" + song + "text" + songEnd
+                 + "</Ratings></Wrap></XML>");
+    RatingsDocument doc;
+    ASSERT_EQ(doc.LoadFile(file), S_OK);
+    EXPECT_EQ(rating(doc, "a", "b", 1, "c"), 2);
+}
+
+namespace {
+
+// The song names as the library's plain-text ratings reader takes them from a saved file: a
+// value is the bytes between the opening quote and the next double quote, which must come
+// before the next ">", with XML's character references decoded. Empty when a value breaks
+// that rule.
+QStringList namesAsPlainText(const QByteArray& text)
+{
+    QStringList names;
+    for (qsizetype at = text.indexOf("<Song"); at >= 0; at = text.indexOf("<Song", at + 1)) {
+        const qsizetype open = text.indexOf("Name=\"", at) + 6;
+        const qsizetype close = text.indexOf('"', open);
+        const qsizetype end = text.indexOf('>', open);
+        if (open < 6 || close < 0 || end < close)
+            return {};
+        QByteArray value = text.mid(open, close - open);
+        QByteArray decoded;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const qsizetype semicolon = value.indexOf(';', i);
+            if (value[i] != '&' || semicolon < 0) {
+                decoded += value[i];
+                continue;
+            }
+            const QByteArray ref = value.mid(i + 1, semicolon - i - 1);
+            static const QHash<QByteArray, char> named
+                = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+            if (named.contains(ref))
+                decoded += named.value(ref);
+            else if (ref.startsWith("#x"))
+                decoded += QString(QChar(ref.mid(2).toUInt(nullptr, 16))).toUtf8();
+            else if (ref.startsWith('#'))
+                decoded += QString(QChar(ref.mid(1).toUInt())).toUtf8();
+            else
+                return {};
+            i = semicolon;
+        }
+        names << QString::fromUtf8(decoded);
+    }
+    return names;
+}
+
+}  // namespace
+
+// Names with characters that XML writes specially come back the same through the server and
+// through the library's plain-text reader ("&" and '"' as the "_" they are stored as).
+TEST_F(RatingsDocumentTest, NamesRoundTripThroughTheServerAndThePlainTextReader)
+{
+    const struct {
+        const char* name;
+        const char* plain;
+    } cases[] = {
+        {"Tab\there", "Tab\there"},
+        {"Line\nfeed", "Line\nfeed"},
+        {"a < b", "a < b"},
+        {"a > b", "a > b"},
+        {"<>", "<>"},
+        {"Salt & Pepper", "Salt _ Pepper"},
+        {"The \"Best\"", "The _Best_"},
+        {"It's", "It's"},
+        {"Tab\t<LF\n>&\"", "Tab\t<LF\n>__"},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        ASSERT_EQ(
+            doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 1, QString::fromUtf8(c.name), 2),
+            S_OK);
+        expected << QString::fromUtf8(c.plain);
+    }
+    ASSERT_EQ(doc.SaveFile(QString()), S_OK);
+    EXPECT_EQ(namesAsPlainText(readAll(file)), expected);
+
+    RatingsDocument again;
+    ASSERT_EQ(again.LoadFile(file), S_OK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rating(again, "Band", "Hits", 0, c.name), 2);
+    }
 }

@@ -1,5 +1,9 @@
 #include "platform/registry/registry_store.h"
 
+#include "tests/support/temp_env.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -336,4 +340,67 @@ TEST(RegistryStore, TwoWritersOfOneKeyLoseNothing)
             ASSERT_TRUE(value);
             EXPECT_EQ(value->toString(), QStringLiteral("%1-%2").arg(prefix).arg(i));
         }
+}
+
+// The database must be a regular file of this user. Anything else in its place (a link to
+// another file, a link to nothing, a file of another user) is refused: the file it names is
+// neither made private, nor created, nor written.
+TEST(RegistryStore, RefusesADatabaseThatIsNoRegularFileOfTheUser)
+{
+    const QString base = zv::test::TempEnv::root() + QStringLiteral("/foreign");
+    const QString other = base + QStringLiteral("/other.db");
+    const QByteArray otherNative = QFile::encodeName(other);
+    enum Kind { LinkToFile, DanglingLink, FileOfAnotherUser };
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {
+        {"link to a file", LinkToFile},
+        {"dangling link", DanglingLink},
+        {"file of another user", FileOfAnotherUser},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kind == FileOfAnotherUser && ::geteuid() != 0)
+            continue;  // only root can give a file away
+        const QString config = base + QStringLiteral("/%1").arg(int(c.kind));
+        const QString db = config + QStringLiteral("/Kestrune/HKEY_CURRENT_USER.db");
+        const QByteArray dbNative = QFile::encodeName(db);
+        ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/Kestrune")));
+        QFile::remove(other);
+        if (c.kind != DanglingLink) {
+            QFile file(other);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("someone else's");
+            file.close();
+            ASSERT_EQ(::chmod(otherNative.constData(), 0644), 0);
+        }
+        switch (c.kind) {
+        case LinkToFile:
+        case DanglingLink:
+            ASSERT_EQ(::symlink(otherNative.constData(), dbNative.constData()), 0);
+            break;
+        case FileOfAnotherUser:
+            ASSERT_TRUE(QFile::rename(other, db));
+            ASSERT_EQ(::chown(dbNative.constData(), 12345, 12345), 0);
+            break;
+        }
+        const QByteArray configNative = QFile::encodeName(config);
+        const int code = exitCodeOf(runChild([&] {
+            ::setenv("XDG_CONFIG_HOME", configNative.constData(), 1);
+            return RegistryStore::Open(HKEY_CURRENT_USER) == nullptr ? 0 : 1;
+        }));
+        EXPECT_EQ(code, 0);
+        struct stat info {};
+        if (c.kind == DanglingLink) {
+            EXPECT_NE(::stat(otherNative.constData(), &info), 0);  // not created
+        } else {
+            const QByteArray kept = c.kind == FileOfAnotherUser ? dbNative : otherNative;
+            ASSERT_EQ(::stat(kept.constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0644u);
+            QFile file(QFile::decodeName(kept));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray("someone else's"));
+        }
+    }
 }

@@ -207,6 +207,8 @@ TEST(StartUp, TheaterStartInAnyCaseWhileATheaterRunsBroadcastsShowTheater)
     EXPECT_EQ(second.process.exitCode(), 0);
     ASSERT_TRUE(pumpUntil([&] { return !theater.messages.empty(); }));
     EXPECT_EQ(theater.messages[0], registered("Zorvane-ShowTheater"));
+    EXPECT_TRUE(second.process.readAllStandardOutput().contains(
+        "Zorvane: a theater is already running: this start was handed over to its window."));
     // A hand-over writes no log and creates no folders.
     EXPECT_FALSE(QFileInfo::exists(logFile()));
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/Documents/Zorvane")));
@@ -302,6 +304,51 @@ TEST(StartUp, FoldersAreCreatedUnderTheXdgFolders)
     TkxIniFile settings(gRegistryRoot);
     EXPECT_EQ(settings.ReadString(QStringLiteral("Installation"), QStringLiteral("Directory"), QString()),
               QFileInfo(QStringLiteral(ZV_ZORVANE)).absolutePath());
+}
+
+// Started from a terminal without XDG_RUNTIME_DIR (as over ssh or in a container), a start
+// says which mode started, that it runs offscreen, where its log is and how to stop it, and Qt
+// does not warn about the variable.
+TEST(StartUp, AStartSaysWhatStartedAndQtDoesNotWarnAboutTheRuntimeFolder)
+{
+    const QString log = home() + QStringLiteral("/Documents/Zorvane/Service/Logfile.txt");
+    const struct {
+        const char* argument;
+        QByteArray started;
+        QByteArray log;
+    } cases[] = {
+        {"/Theater", "Zorvane: theater started offscreen", "Zorvane: log: " + log.toUtf8()},
+        {"", "Zorvane: studio started offscreen", "Zorvane: the studio keeps no log"},
+        {"/MiniPlayer", "Zorvane: mini player started offscreen", "Zorvane: the mini player keeps no log"},
+    };
+    // A temporary folder of its own: without the variable the programs meet below it.
+    const QString temp = zv::test::TempEnv::root() + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(temp));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        QProcess start;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TMPDIR"), temp);
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        start.setProcessEnvironment(env);
+        const QString argument = QString::fromUtf8(c.argument);
+        start.start(QStringLiteral(ZV_ZORVANE), argument.isEmpty() ? QStringList() : QStringList {argument});
+        ASSERT_TRUE(start.waitForStarted(10000));
+        QByteArray out;
+        QByteArray err;
+        EXPECT_TRUE(pumpUntil([&] {
+            out += start.readAllStandardOutput();
+            err += start.readAllStandardError();
+            return out.contains("to stop it") && err.contains("installation is corrupt");
+        }));
+        ::kill(static_cast<pid_t>(start.processId()), SIGKILL);
+        start.waitForFinished(5000);
+        EXPECT_TRUE(out.contains(c.started)) << out.toStdString();
+        EXPECT_TRUE(out.contains(c.log)) << out.toStdString();
+        EXPECT_TRUE(out.contains("to stop it: press Ctrl+C here, or kill ")) << out.toStdString();
+        EXPECT_FALSE(err.contains("XDG_RUNTIME_DIR")) << err.toStdString();
+    }
 }
 
 TEST(StartUp, KilledFirstInstanceBlocksWhileAliveAndNeverAfter)
