@@ -13,12 +13,24 @@ namespace win {
 
 namespace {
 
+// Stands in for XDG_RUNTIME_DIR when it is unset; kept private like the folder below it.
+QString privateTempRoot()
+{
+    return QDir::tempPath() + QStringLiteral("/zorvane-%1").arg(::getuid());
+}
+
+bool runtimeVariableSet()
+{
+    return !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR");
+}
+
+// The same folder whether a program runs with the variable unset or with it set to the
+// private root, so programs that set it for Qt's sake still meet those that do not.
 QString baseFolder()
 {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty())
-        return QFile::decodeName(runtime) + QStringLiteral("/zorvane");
-    return QDir::tempPath() + QStringLiteral("/zorvane-%1").arg(::getuid());
+    const QString root
+        = runtimeVariableSet() ? QFile::decodeName(qgetenv("XDG_RUNTIME_DIR")) : privateTempRoot();
+    return root + QStringLiteral("/zorvane");
 }
 
 // The folder must be ours and private: a folder planted by someone else in /tmp is refused
@@ -54,8 +66,17 @@ QString RuntimeFolder()
     if (base == lastBase && !lastResult.isEmpty() && QFileInfo::exists(lastResult))
         return lastResult;
     lastBase = base;
-    lastResult = makePrivate(base) ? base : QString();
+    const bool rootReady = runtimeVariableSet() || makePrivate(privateTempRoot());
+    lastResult = rootReady && makePrivate(base) ? base : QString();
     return lastResult;
+}
+
+QString RuntimeRoot()
+{
+    if (runtimeVariableSet())
+        return QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    const QString root = privateTempRoot();
+    return makePrivate(root) ? root : QString();
 }
 
 }  // namespace win

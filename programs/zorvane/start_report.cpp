@@ -35,9 +35,9 @@ void UseRuntimeFolderForQt()
 {
     if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return;
-    const QString folder = win::RuntimeFolder();
-    if (!folder.isEmpty())
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    const QString root = win::RuntimeRoot();
+    if (!root.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root));
 }
 
 void ReportStart()

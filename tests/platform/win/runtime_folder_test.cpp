@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +56,28 @@ TEST(RuntimeFolder, ALinkInItsPlaceIsRefused)
     QDir().mkpath(elsewhere);
     ASSERT_TRUE(QFile::link(elsewhere, dir.path + QStringLiteral("/zorvane")));
     EXPECT_TRUE(win::RuntimeFolder().isEmpty());
+}
+
+TEST(RuntimeFolder, WithoutXdgRuntimeDirThePrivateRootLeadsToTheSameFolder)
+{
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    const QString tmp = zv::test::TempEnv::root() + QStringLiteral("/tmp");
+    QDir().mkpath(tmp);
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    qunsetenv("XDG_RUNTIME_DIR");
+
+    const QString root = tmp + QStringLiteral("/zorvane-%1").arg(::getuid());
+    const QString unset = win::RuntimeFolder();
+    EXPECT_EQ(unset, root + QStringLiteral("/zorvane"));
+    EXPECT_EQ(win::RuntimeRoot(), root);
+    EXPECT_EQ(modeOf(root), 0700u);
+    // What the main program does before Qt starts: the programs still meet in one folder.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(win::RuntimeRoot()));
+    EXPECT_EQ(win::RuntimeFolder(), unset);
+
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("TMPDIR", savedTmp);
 }
 
 }  // namespace
