@@ -79,6 +79,7 @@ private:
     bool CountLength();
     bool CountByDecoding();
     bool ReadItunesGapless(std::int64_t& delay, std::int64_t& count) const;
+    bool ReadLameLength(std::int64_t& frames) const;
     // Seeks the demuxer before frame (with the preroll) and empties the codec.
     bool Rewind(std::int64_t frame);
     // Replaces the codec context by a fresh one of the same stream.
@@ -255,6 +256,12 @@ bool FfmpegDecoder::CountLength()
             frames = std::min(frames - gaplessDelay_, count);
         }
     }
+    // LAME's header gives the exact length of an MP3 as the edit list does of an MP4: the
+    // packets count what FFmpeg takes for frames in trailing tags, and its end padding is
+    // dropped only when the header's byte count matches the file's size.
+    std::int64_t lame = 0;
+    if (stream_->codecpar->codec_id == AV_CODEC_ID_MP3 && ReadLameLength(lame) && lame > 0 && lame < frames)
+        frames = lame;
     length_ = std::max<std::int64_t>(frames, 0);
     if (firstPacketTs_ == INT64_MAX)
         firstPacketTs_ = stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0;
@@ -294,6 +301,63 @@ bool FfmpegDecoder::ReadItunesGapless(std::int64_t& delay, std::int64_t& count) 
     delay = fields[1].toLongLong(&delayOk, 16);
     count = fields[3].toLongLong(&countOk, 16);
     return delayOk && countOk && delay >= 0 && delay < 1000000 && count > 0;
+}
+
+bool FfmpegDecoder::ReadLameLength(std::int64_t& frames) const
+{
+    AVIOContext* io = format_->pb;
+    if (!io || avio_seek(io, 0, SEEK_SET) != 0)
+        return false;
+    // The first frame follows the ID3v2 tags (10-byte header, syncsafe size, a footer
+    // when flagged) and at most a little junk; its "Xing" or "Info" header follows the
+    // side information, and LAME's extension follows that header's optional fields.
+    std::vector<std::uint8_t> bytes(8192);
+    std::int64_t start = 0;
+    for (;;) {
+        if (avio_seek(io, start, SEEK_SET) != start)
+            return false;
+        const int got = avio_read(io, bytes.data(), static_cast<int>(bytes.size()));
+        if (got < 10)
+            return false;
+        bytes.resize(static_cast<std::size_t>(got));
+        if (bytes[0] != 'I' || bytes[1] != 'D' || bytes[2] != '3')
+            break;
+        const std::int64_t size
+            = (bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 | (bytes[9] & 0x7f);
+        start += 10 + size + ((bytes[5] & 0x10) != 0 ? 10 : 0);
+        bytes.resize(8192);
+    }
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16
+            | static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    for (std::size_t at = 0; at + 4 <= bytes.size(); ++at) {
+        const std::uint8_t* h = bytes.data() + at;
+        const int version = h[1] >> 3 & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+        if (h[0] != 0xff || (h[1] & 0xe0) != 0xe0 || version == 1 || (h[1] >> 1 & 3) != 1 || h[2] >> 4 == 0
+            || h[2] >> 4 == 15 || (h[2] >> 2 & 3) == 3)
+            continue;
+        const bool mono = h[3] >> 6 == 3;
+        const std::size_t tag = at + 4 + (version == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17));
+        if (tag + 8 > bytes.size()
+            || (std::memcmp(&bytes[tag], "Xing", 4) != 0 && std::memcmp(&bytes[tag], "Info", 4) != 0))
+            return false;
+        const std::uint32_t flags = be32(tag + 4);
+        if ((flags & 1) == 0 || tag + 12 > bytes.size())
+            return false;
+        const std::int64_t count = be32(tag + 8);
+        const std::size_t lameTag = tag + 12 + ((flags & 2) != 0 ? 4 : 0) + ((flags & 4) != 0 ? 100 : 0)
+            + ((flags & 8) != 0 ? 4 : 0);
+        if (lameTag + 24 > bytes.size()
+            || (std::memcmp(&bytes[lameTag], "LAME", 4) != 0 && std::memcmp(&bytes[lameTag], "Lavc", 4) != 0
+                && std::memcmp(&bytes[lameTag], "Lavf", 4) != 0))
+            return false;
+        const std::int64_t delay = bytes[lameTag + 21] << 4 | bytes[lameTag + 22] >> 4;
+        const std::int64_t padding = (bytes[lameTag + 22] & 0x0f) << 8 | bytes[lameTag + 23];
+        frames = count * (version == 3 ? 1152 : 576) - delay - padding;
+        return true;
+    }
+    return false;
 }
 
 bool FfmpegDecoder::ReceiveFrame()

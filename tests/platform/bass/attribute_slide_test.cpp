@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "platform/bass/bass.h"
@@ -46,6 +47,12 @@ struct FadeCase {
     std::uint32_t playedBefore;  // frames played at full volume before the fade is asked for
 };
 
+void PrintTo(const FadeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class FadeInTest : public ::testing::TestWithParam<FadeCase> {
 protected:
     void SetUp() override
@@ -67,8 +74,9 @@ TEST_P(FadeInTest, VolumeSetToZeroThenSlidRampsUpFromZero)
     }
     ASSERT_TRUE(BASS_ChannelSetAttributes(stream, -1, 0, -101));
     ASSERT_TRUE(BASS_ChannelSlideAttributes(stream, -1, 100, -101, 100));
-    if (GetParam().playedBefore == 0)
+    if (GetParam().playedBefore == 0) {
         ASSERT_TRUE(BASS_ChannelPlay(stream, false));
+    }
     const std::vector<float> fade = PlayLeft(kSlideFrames + 441);
     ASSERT_EQ(fade.size(), kSlideFrames + 441);
     // Frame i of the slide plays at volume (i + 1) / kSlideFrames, then at full volume.
