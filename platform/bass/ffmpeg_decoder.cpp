@@ -178,10 +178,13 @@ int FfmpegDecoder::Open(const QString& fileName)
     frame_ = av_frame_alloc();
     if (!packet_ || !frame_)
         return BASS_ERROR_MEM;
-    if (!CountLength() || length_ <= 0)
+    if (!CountLength())
         return BASS_ERROR_FILEFORM;
-    // ASF packets carry no reliable durations: count what the codec gives.
+    // ASF packets carry no reliable durations (WMA Pro's and WMA Lossless's none at all):
+    // count what the codec gives before judging the length.
     if (std::strcmp(format_->iformat->name, "asf") == 0 && !CountByDecoding())
+        return BASS_ERROR_FILEFORM;
+    if (length_ <= 0)
         return BASS_ERROR_FILEFORM;
     if (!FindFirstFrame())
         return BASS_ERROR_FILEFORM;
