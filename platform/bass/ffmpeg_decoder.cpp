@@ -82,6 +82,9 @@ private:
     bool ReadLameLength(std::int64_t& frames) const;
     // Seeks the demuxer before frame (with the preroll) and empties the codec.
     bool Rewind(std::int64_t frame);
+    // Without exact timestamps: starts the decoding at the indexed packet before frame;
+    // false when the demuxer lands on a packet the index does not know.
+    bool RewindByIndex(std::int64_t frame);
     // Replaces the codec context by a fresh one of the same stream.
     bool ReopenCodec();
     bool FindFirstFrame();
@@ -113,6 +116,21 @@ private:
     std::int64_t pendingUsed_ = 0;
     bool inputDone_ = false;
     bool ended_ = false;
+    // Packets of a stream without exact timestamps, recorded while its length is counted by
+    // decoding: where each lies and the output frame its sound starts at, so that a seek
+    // decodes from shortly before its target rather than from the start.
+    struct IndexEntry {
+        std::int64_t ts;
+        std::int64_t pos;
+        std::int64_t frame;
+    };
+    std::vector<IndexEntry> index_;
+    bool indexing_ = false;
+    std::int64_t nextStart_ = 0;  // output frame of the next block decoded, while indexing
+    // The next block is placed by the index: WMA frames may begin in one packet and end in
+    // the next, so the first packets after a seek may give no sound.
+    bool labelByIndex_ = false;
+    bool placedByIndex_ = false;
 };
 
 int FfmpegDecoder::Open(const QString& fileName)
@@ -279,10 +297,17 @@ bool FfmpegDecoder::CountByDecoding()
     // Frames are placed by their timestamps when read, so they are counted the same way.
     std::int64_t first = INT64_MAX;
     std::int64_t end = 0;
+    indexing_ = !exactTimestamps_;
+    nextStart_ = 0;
     while (DecodeBlock()) {
         first = std::min(first, pendingStart_);
         end = std::max(end, pendingStart_ + pendingFrames_);
+        nextStart_ = pendingStart_ + pendingFrames_;
     }
+    indexing_ = false;
+    // Labels count from the first block; an index whose sound starts elsewhere is of no use.
+    if (first != 0)
+        index_.clear();
     const std::int64_t frames = first == INT64_MAX ? 0 : end - first;
     length_ = frames;
     return frames > 0;
@@ -380,6 +405,11 @@ bool FfmpegDecoder::ReceiveFrame()
             continue;
         }
         if (packet_->stream_index == stream_->index) {
+            // WMA's decoders give a packet's sound before they take the next packet, so
+            // the frames decoded so far are where this packet's sound starts.
+            if (indexing_)
+                index_.push_back(
+                    {packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts, packet_->pos, nextStart_});
             // A packet the decoder rejects is damaged: skip it, as a player would.
             avcodec_send_packet(codec_, packet_);
         }
@@ -408,6 +438,14 @@ bool FfmpegDecoder::DecodeBlock()
     pendingStart_ = pts == AV_NOPTS_VALUE || !exactTimestamps_
         ? nextStart
         : av_rescale_q(pts, stream_->time_base, frameBase) - firstPts_;
+    if (labelByIndex_) {
+        labelByIndex_ = false;
+        const auto entry = std::lower_bound(index_.begin(), index_.end(), pts,
+                                            [](const IndexEntry& e, std::int64_t ts) { return e.ts < ts; });
+        placedByIndex_ = pts != AV_NOPTS_VALUE && entry != index_.end() && entry->ts == pts;
+        if (placedByIndex_)
+            pendingStart_ = entry->frame;
+    }
     if (!swr_) {
         if (swr_alloc_set_opts2(&swr_, &frame_->ch_layout, outFormat_, frame_->sample_rate,
                                 &frame_->ch_layout, static_cast<AVSampleFormat>(frame_->format),
@@ -462,7 +500,45 @@ bool FfmpegDecoder::Rewind(std::int64_t frame)
     pendingStart_ = 0;
     pendingFrames_ = 0;
     pendingUsed_ = 0;
+    labelByIndex_ = false;
+    if (!exactTimestamps_ && !index_.empty() && frame > 0 && !RewindByIndex(frame))
+        return Rewind(0);
     return true;
+}
+
+bool FfmpegDecoder::RewindByIndex(std::int64_t frame)
+{
+    const auto after = std::upper_bound(index_.begin(), index_.end(), frame - kPrerollFrames,
+                                        [](std::int64_t f, const IndexEntry& e) { return f < e.frame; });
+    if (after == index_.begin())
+        return false;
+    const IndexEntry& target = *(after - 1);
+    if (av_seek_frame(format_, stream_->index, target.ts, AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    avcodec_flush_buffers(codec_);
+    // The demuxer lands on a packet at or before the target: the index says where its sound
+    // starts. That packet is handed to the codec here, as ReceiveFrame would.
+    for (;;) {
+        if (av_read_frame(format_, packet_) < 0)
+            return false;
+        if (packet_->stream_index == stream_->index)
+            break;
+        av_packet_unref(packet_);
+    }
+    const std::int64_t ts = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
+    const auto found = std::find_if(index_.begin(), index_.end(),
+                                    [&](const IndexEntry& e) { return e.ts == ts && e.pos == packet_->pos; });
+    if (found == index_.end()) {
+        av_packet_unref(packet_);
+        return false;
+    }
+    avcodec_send_packet(codec_, packet_);
+    av_packet_unref(packet_);
+    // The first block is placed by its timestamp: it is the preroll's and is dropped, but
+    // it starts the count of the blocks after it. A block without one (WMA Pro gives none)
+    // cannot be placed, and the decoding starts over from the beginning.
+    labelByIndex_ = true;
+    return DecodeBlock() && placedByIndex_;
 }
 
 bool FfmpegDecoder::ReopenCodec()

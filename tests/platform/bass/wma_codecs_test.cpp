@@ -1,12 +1,14 @@
 // WMA Pro and WMA Lossless files, whose ASF packets carry no durations, open and decode
 // to the length FFmpeg's own decoding gives (the corpus's samples: neither codec can be
-// encoded with the installed FFmpeg).
+// encoded with the installed FFmpeg), and seek exactly.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <algorithm>
+#include <vector>
 
 #include "audio_fixtures.h"
 #include "platform/bass/bass.h"
@@ -35,7 +37,18 @@ TEST_P(WmaCodecsTest, OpensWithTheLengthFfmpegDecodes)
     const HSTREAM stream = BASS_StreamCreateFile(false, path.constData(), 0, 0, BASS_STREAM_DECODE);
     ASSERT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
     EXPECT_EQ(BASS_ChannelGetLength(stream), referenceBytes);
-    EXPECT_EQ(zv::test::DecodeAll(stream).size(), referenceBytes);
+    const std::vector<std::uint8_t> whole = zv::test::DecodeAll(stream);
+    EXPECT_EQ(whole.size(), referenceBytes);
+    // Seeks go by the index of packets made at open: the sound there is that of the decode
+    // from the start.
+    for (const std::size_t frame : {std::size_t {100000}, whole.size() / 4 - 3000}) {
+        SCOPED_TRACE(frame);
+        ASSERT_TRUE(BASS_ChannelSetPosition(stream, frame * 4));
+        std::vector<std::uint8_t> block(8000);
+        ASSERT_EQ(BASS_ChannelGetData(stream, block.data(), static_cast<DWORD>(block.size())), block.size());
+        EXPECT_TRUE(
+            std::equal(block.begin(), block.end(), whole.begin() + static_cast<std::ptrdiff_t>(frame * 4)));
+    }
     BASS_StreamFree(stream);
 }
 
