@@ -83,7 +83,7 @@ private:
     // Seeks the demuxer before frame (with the preroll) and empties the codec.
     bool Rewind(std::int64_t frame);
     // Without exact timestamps: starts the decoding at the indexed packet before frame;
-    // false when the demuxer lands on a packet the index does not know.
+    // false when the first block decoded there cannot be placed by the index.
     bool RewindByIndex(std::int64_t frame);
     // Replaces the codec context by a fresh one of the same stream.
     bool ReopenCodec();
@@ -117,11 +117,10 @@ private:
     bool inputDone_ = false;
     bool ended_ = false;
     // Packets of a stream without exact timestamps, recorded while its length is counted by
-    // decoding: where each lies and the output frame its sound starts at, so that a seek
+    // decoding: its timestamp and the output frame its sound starts at, so that a seek
     // decodes from shortly before its target rather than from the start.
     struct IndexEntry {
         std::int64_t ts;
-        std::int64_t pos;
         std::int64_t frame;
     };
     std::vector<IndexEntry> index_;
@@ -408,8 +407,7 @@ bool FfmpegDecoder::ReceiveFrame()
             // WMA's decoders give a packet's sound before they take the next packet, so
             // the frames decoded so far are where this packet's sound starts.
             if (indexing_)
-                index_.push_back(
-                    {packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts, packet_->pos, nextStart_});
+                index_.push_back({packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts, nextStart_});
             // A packet the decoder rejects is damaged: skip it, as a player would.
             avcodec_send_packet(codec_, packet_);
         }
@@ -516,27 +514,10 @@ bool FfmpegDecoder::RewindByIndex(std::int64_t frame)
     if (av_seek_frame(format_, stream_->index, target.ts, AVSEEK_FLAG_BACKWARD) < 0)
         return false;
     avcodec_flush_buffers(codec_);
-    // The demuxer lands on a packet at or before the target: the index says where its sound
-    // starts. That packet is handed to the codec here, as ReceiveFrame would.
-    for (;;) {
-        if (av_read_frame(format_, packet_) < 0)
-            return false;
-        if (packet_->stream_index == stream_->index)
-            break;
-        av_packet_unref(packet_);
-    }
-    const std::int64_t ts = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
-    const auto found = std::find_if(index_.begin(), index_.end(),
-                                    [&](const IndexEntry& e) { return e.ts == ts && e.pos == packet_->pos; });
-    if (found == index_.end()) {
-        av_packet_unref(packet_);
-        return false;
-    }
-    avcodec_send_packet(codec_, packet_);
-    av_packet_unref(packet_);
-    // The first block is placed by its timestamp: it is the preroll's and is dropped, but
-    // it starts the count of the blocks after it. A block without one (WMA Pro gives none)
-    // cannot be placed, and the decoding starts over from the beginning.
+    // The demuxer lands on a packet at or before the target. The first block decoded there
+    // is placed by its timestamp: it is the preroll's and is dropped, but it starts the
+    // count of the blocks after it. A block without one (WMA Pro gives none) cannot be
+    // placed, and the decoding starts over from the beginning.
     labelByIndex_ = true;
     return DecodeBlock() && placedByIndex_;
 }
