@@ -155,6 +155,30 @@ BENCHMARK_CAPTURE(BM_Open, flac, "flac")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Open, m4a, "m4a")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Open, wma, "wma")->Unit(benchmark::kMicrosecond);
 
+// A seek near the end of 30 s of sound and the first block decoded there: what reverse play
+// pays for every block it reads backwards.
+void BM_SeekNearEnd(benchmark::State& state, const char* extension)
+{
+    const QByteArray name = Input(extension).toUtf8();
+    const HSTREAM stream = BASS_StreamCreateFile(false, name.constData(), 0, 0, BASS_STREAM_DECODE);
+    if (stream == 0) {
+        state.SkipWithError("cannot open the input");
+        return;
+    }
+    std::vector<char> buffer(1 << 14);
+    const QWORD target = BASS_ChannelSeconds2Bytes(stream, kSeconds - 2);
+    for (auto _ : state) {
+        BASS_ChannelSetPosition(stream, target);
+        benchmark::DoNotOptimize(BASS_ChannelGetData(stream, buffer.data(), DWORD(buffer.size())));
+    }
+    BASS_StreamFree(stream);
+}
+BENCHMARK_CAPTURE(BM_SeekNearEnd, mp3, "mp3")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SeekNearEnd, ogg, "ogg")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SeekNearEnd, flac, "flac")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SeekNearEnd, m4a, "m4a")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SeekNearEnd, wma, "wma")->Unit(benchmark::kMicrosecond);
+
 const BASS_DX8_PARAMEQ kBands[] = {{80, 8, 3},    {160, 4, -2}, {300, 4, 1},   {600, 4, -1},   {1000, 5, 2},
                                    {3000, 6, -3}, {6000, 5, 4}, {10000, 4, 2}, {12000, 3, -4}, {14000, 3, 5}};
 

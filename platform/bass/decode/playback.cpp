@@ -29,7 +29,13 @@ void Playback::SetAttribute(Attribute which, float target, std::uint32_t frames,
 {
     std::lock_guard lock(slotMutex_);
     Slot& slot = slots_[which];
+    const bool pending = slot.seq.load() != slot.taken.load();
+    const bool previousSet = slot.frames.load() == 0;
+    const bool hasFrom = frames > 0 && pending && (previousSet || slot.hasFrom.load());
+    const float from = previousSet ? slot.target.load() : slot.from.load();
     slot.seq.fetch_add(1);
+    slot.from.store(from);
+    slot.hasFrom.store(hasFrom);
     slot.target.store(target);
     slot.frames.store(frames);
     slot.stopAtEnd.store(stopAtEnd);
@@ -164,10 +170,15 @@ void Playback::ApplySlots()
         const float target = slot.target.load();
         const std::uint32_t frames = slot.frames.load();
         const bool stop = slot.stopAtEnd.load();
+        const bool hasFrom = slot.hasFrom.load();
+        const float from = slot.from.load();
         if (slot.seq.load() != s1)
             continue;  // being written: taken next block
         Ramp& ramp = ramps_[i];
         ramp.applied = s1;
+        slot.taken.store(s1);
+        if (hasFrom)
+            ramp.value = from;
         ramp.target = target;
         ramp.stopAtEnd = stop;
         ramp.left = frames;

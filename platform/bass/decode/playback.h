@@ -89,6 +89,11 @@ private:
         std::atomic<float> target {0};
         std::atomic<std::uint32_t> frames {0};
         std::atomic<bool> stopAtEnd {false};
+        // Where a slide starts when the request before it was not yet taken by the mixer
+        // (a volume set to 0 and slid up before the next block is a fade-in from 0).
+        std::atomic<float> from {0};
+        std::atomic<bool> hasFrom {false};
+        std::atomic<std::uint32_t> taken {0};  // seq of the request the mixer took last
     };
     struct Ramp {
         float value = 0;

@@ -84,8 +84,12 @@ private:
     bool CountLength();
     bool CountByDecoding();
     bool ReadItunesGapless(std::int64_t& delay, std::int64_t& count) const;
+    bool ReadLameLength(std::int64_t& frames) const;
     // Seeks the demuxer before frame (with the preroll) and empties the codec.
     bool Rewind(std::int64_t frame);
+    // Without exact timestamps: starts the decoding at the indexed packet before frame;
+    // false when the first block decoded there cannot be placed by the index.
+    bool RewindByIndex(std::int64_t frame);
     // Replaces the codec context by a fresh one of the same stream.
     bool ReopenCodec();
     bool FindFirstFrame();
@@ -117,6 +121,20 @@ private:
     std::int64_t pendingUsed_ = 0;
     bool inputDone_ = false;
     bool ended_ = false;
+    // Packets of a stream without exact timestamps, recorded while its length is counted by
+    // decoding: its timestamp and the output frame its sound starts at, so that a seek
+    // decodes from shortly before its target rather than from the start.
+    struct IndexEntry {
+        std::int64_t ts;
+        std::int64_t frame;
+    };
+    std::vector<IndexEntry> index_;
+    bool indexing_ = false;
+    std::int64_t nextStart_ = 0;  // output frame of the next block decoded, while indexing
+    // The next block is placed by the index: WMA frames may begin in one packet and end in
+    // the next, so the first packets after a seek may give no sound.
+    bool labelByIndex_ = false;
+    bool placedByIndex_ = false;
 };
 
 int FfmpegDecoder::Open(const QString& fileName)
@@ -182,10 +200,13 @@ int FfmpegDecoder::Open(const QString& fileName)
     frame_ = av_frame_alloc();
     if (!packet_ || !frame_)
         return BASS_ERROR_MEM;
-    if (!CountLength() || length_ <= 0)
+    if (!CountLength())
         return BASS_ERROR_FILEFORM;
-    // ASF packets carry no reliable durations: count what the codec gives.
+    // ASF packets carry no reliable durations (WMA Pro's and WMA Lossless's none at all):
+    // count what the codec gives before judging the length.
     if (std::strcmp(format_->iformat->name, "asf") == 0 && !CountByDecoding())
+        return BASS_ERROR_FILEFORM;
+    if (length_ <= 0)
         return BASS_ERROR_FILEFORM;
     if (!FindFirstFrame())
         return BASS_ERROR_FILEFORM;
@@ -260,6 +281,12 @@ bool FfmpegDecoder::CountLength()
             frames = std::min(frames - gaplessDelay_, count);
         }
     }
+    // LAME's header gives the exact length of an MP3 as the edit list does of an MP4: the
+    // packets count what FFmpeg takes for frames in trailing tags, and its end padding is
+    // dropped only when the header's byte count matches the file's size.
+    std::int64_t lame = 0;
+    if (stream_->codecpar->codec_id == AV_CODEC_ID_MP3 && ReadLameLength(lame) && lame > 0 && lame < frames)
+        frames = lame;
     length_ = std::max<std::int64_t>(frames, 0);
     if (firstPacketTs_ == INT64_MAX)
         firstPacketTs_ = stream_->start_time != AV_NOPTS_VALUE ? stream_->start_time : 0;
@@ -274,10 +301,17 @@ bool FfmpegDecoder::CountByDecoding()
     // Frames are placed by their timestamps when read, so they are counted the same way.
     std::int64_t first = INT64_MAX;
     std::int64_t end = 0;
+    indexing_ = !exactTimestamps_;
+    nextStart_ = 0;
     while (DecodeBlock()) {
         first = std::min(first, pendingStart_);
         end = std::max(end, pendingStart_ + pendingFrames_);
+        nextStart_ = pendingStart_ + pendingFrames_;
     }
+    indexing_ = false;
+    // Labels count from the first block; an index whose sound starts elsewhere is of no use.
+    if (first != 0)
+        index_.clear();
     const std::int64_t frames = first == INT64_MAX ? 0 : end - first;
     length_ = frames;
     return frames > 0;
@@ -301,6 +335,63 @@ bool FfmpegDecoder::ReadItunesGapless(std::int64_t& delay, std::int64_t& count) 
     return delayOk && countOk && delay >= 0 && delay < 1000000 && count > 0;
 }
 
+bool FfmpegDecoder::ReadLameLength(std::int64_t& frames) const
+{
+    AVIOContext* io = format_->pb;
+    if (!io || avio_seek(io, 0, SEEK_SET) != 0)
+        return false;
+    // The first frame follows the ID3v2 tags (10-byte header, syncsafe size, a footer
+    // when flagged) and at most a little junk; its "Xing" or "Info" header follows the
+    // side information, and LAME's extension follows that header's optional fields.
+    std::vector<std::uint8_t> bytes(8192);
+    std::int64_t start = 0;
+    for (;;) {
+        if (avio_seek(io, start, SEEK_SET) != start)
+            return false;
+        const int got = avio_read(io, bytes.data(), static_cast<int>(bytes.size()));
+        if (got < 10)
+            return false;
+        bytes.resize(static_cast<std::size_t>(got));
+        if (bytes[0] != 'I' || bytes[1] != 'D' || bytes[2] != '3')
+            break;
+        const std::int64_t size
+            = (bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 | (bytes[9] & 0x7f);
+        start += 10 + size + ((bytes[5] & 0x10) != 0 ? 10 : 0);
+        bytes.resize(8192);
+    }
+    const auto be32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16
+            | static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+    };
+    for (std::size_t at = 0; at + 4 <= bytes.size(); ++at) {
+        const std::uint8_t* h = bytes.data() + at;
+        const int version = h[1] >> 3 & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+        if (h[0] != 0xff || (h[1] & 0xe0) != 0xe0 || version == 1 || (h[1] >> 1 & 3) != 1 || h[2] >> 4 == 0
+            || h[2] >> 4 == 15 || (h[2] >> 2 & 3) == 3)
+            continue;
+        const bool mono = h[3] >> 6 == 3;
+        const std::size_t tag = at + 4 + (version == 3 ? (mono ? 17 : 32) : (mono ? 9 : 17));
+        if (tag + 8 > bytes.size()
+            || (std::memcmp(&bytes[tag], "Xing", 4) != 0 && std::memcmp(&bytes[tag], "Info", 4) != 0))
+            return false;
+        const std::uint32_t flags = be32(tag + 4);
+        if ((flags & 1) == 0 || tag + 12 > bytes.size())
+            return false;
+        const std::int64_t count = be32(tag + 8);
+        const std::size_t lameTag = tag + 12 + ((flags & 2) != 0 ? 4 : 0) + ((flags & 4) != 0 ? 100 : 0)
+            + ((flags & 8) != 0 ? 4 : 0);
+        if (lameTag + 24 > bytes.size()
+            || (std::memcmp(&bytes[lameTag], "LAME", 4) != 0 && std::memcmp(&bytes[lameTag], "Lavc", 4) != 0
+                && std::memcmp(&bytes[lameTag], "Lavf", 4) != 0))
+            return false;
+        const std::int64_t delay = bytes[lameTag + 21] << 4 | bytes[lameTag + 22] >> 4;
+        const std::int64_t padding = (bytes[lameTag + 22] & 0x0f) << 8 | bytes[lameTag + 23];
+        frames = count * (version == 3 ? 1152 : 576) - delay - padding;
+        return true;
+    }
+    return false;
+}
+
 bool FfmpegDecoder::ReceiveFrame()
 {
     for (;;) {
@@ -318,6 +409,10 @@ bool FfmpegDecoder::ReceiveFrame()
             continue;
         }
         if (packet_->stream_index == stream_->index) {
+            // WMA's decoders give a packet's sound before they take the next packet, so
+            // the frames decoded so far are where this packet's sound starts.
+            if (indexing_)
+                index_.push_back({packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts, nextStart_});
             // A packet the decoder rejects is damaged: skip it, as a player would.
             avcodec_send_packet(codec_, packet_);
         }
@@ -346,6 +441,14 @@ bool FfmpegDecoder::DecodeBlock()
     pendingStart_ = pts == AV_NOPTS_VALUE || !exactTimestamps_
         ? nextStart
         : av_rescale_q(pts, stream_->time_base, frameBase) - firstPts_;
+    if (labelByIndex_) {
+        labelByIndex_ = false;
+        const auto entry = std::lower_bound(index_.begin(), index_.end(), pts,
+                                            [](const IndexEntry& e, std::int64_t ts) { return e.ts < ts; });
+        placedByIndex_ = pts != AV_NOPTS_VALUE && entry != index_.end() && entry->ts == pts;
+        if (placedByIndex_)
+            pendingStart_ = entry->frame;
+    }
     if (!swr_) {
         if (swr_alloc_set_opts2(&swr_, &frame_->ch_layout, outFormat_, frame_->sample_rate,
                                 &frame_->ch_layout, static_cast<AVSampleFormat>(frame_->format),
@@ -400,7 +503,28 @@ bool FfmpegDecoder::Rewind(std::int64_t frame)
     pendingStart_ = 0;
     pendingFrames_ = 0;
     pendingUsed_ = 0;
+    labelByIndex_ = false;
+    if (!exactTimestamps_ && !index_.empty() && frame > 0 && !RewindByIndex(frame))
+        return Rewind(0);
     return true;
+}
+
+bool FfmpegDecoder::RewindByIndex(std::int64_t frame)
+{
+    const auto after = std::upper_bound(index_.begin(), index_.end(), frame - kPrerollFrames,
+                                        [](std::int64_t f, const IndexEntry& e) { return f < e.frame; });
+    if (after == index_.begin())
+        return false;
+    const IndexEntry& target = *(after - 1);
+    if (av_seek_frame(format_, stream_->index, target.ts, AVSEEK_FLAG_BACKWARD) < 0)
+        return false;
+    avcodec_flush_buffers(codec_);
+    // The demuxer lands on a packet at or before the target. The first block decoded there
+    // is placed by its timestamp: it is the preroll's and is dropped, but it starts the
+    // count of the blocks after it. A block without one (WMA Pro gives none) cannot be
+    // placed, and the decoding starts over from the beginning.
+    labelByIndex_ = true;
+    return DecodeBlock() && placedByIndex_;
 }
 
 bool FfmpegDecoder::ReopenCodec()
