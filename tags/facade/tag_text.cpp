@@ -46,9 +46,13 @@ QString CleanTagText(const QString& text)
     QString out = text;
     for (QChar& c : out) {
         const char16_t u = c.unicode();
-        if ((u < 32 && u != 13 && u != 10) || u == 255)
+        if (u < 32 && u != 13 && u != 10)
             c = u' ';
     }
+    // Byte 255 padded fixed 8-bit fields: only the run at the end is padding; inside a text the
+    // character is a letter ("Haÿ-les-Roses").
+    for (qsizetype i = out.size() - 1; i >= 0 && (out[i].unicode() == 255 || out[i].unicode() <= 32); --i)
+        out[i] = u' ';
     return TrimControls(out);
 }
 
