@@ -49,10 +49,18 @@ QString CleanTagText(const QString& text)
         if (u < 32 && u != 13 && u != 10)
             c = u' ';
     }
-    // Byte 255 padded fixed 8-bit fields: only the run at the end is padding; inside a text the
-    // character is a letter ("Haÿ-les-Roses").
-    for (qsizetype i = out.size() - 1; i >= 0 && (out[i].unicode() == 255 || out[i].unicode() <= 32); --i)
-        out[i] = u' ';
+    // Byte 255 padded fixed 8-bit fields: only the run at the end (behind any trailing blanks) is
+    // padding; inside a text the character is a letter ("Haÿ-les-Roses", "L'Haÿ ÿÿ").
+    bool padding = false;
+    for (qsizetype i = out.size() - 1; i >= 0; --i) {
+        const char16_t u = out[i].unicode();
+        if (u == 255) {
+            padding = true;
+            out[i] = u' ';
+        } else if (u > 32 || (padding && text[i] == u' ')) {  // controls belong to the padding
+            break;
+        }
+    }
     return TrimControls(out);
 }
 

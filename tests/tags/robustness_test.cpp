@@ -81,8 +81,9 @@ void ReadAndCheckBounds(const QByteArray& bytes)
         // The frame pair lies inside the bytes.
         EXPECT_LE(int64_t(mpeg.FramePosition) + mpeg.FrameSize + 4, size);
         // Without a VBR header the duration comes from the audio bytes at 8 kbit/s or more.
-        if (!mpeg.VBRFound)
+        if (!mpeg.VBRFound) {
             EXPECT_LE(duration, double(size) * 8 / 8000);
+        }
     }
     EXPECT_LE(mpeg.GetTitle().size(), size);
     EXPECT_GE(mpeg.GetTrack(), 0);

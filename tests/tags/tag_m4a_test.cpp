@@ -109,8 +109,9 @@ TEST(TagM4A, DamagedAtomsNeverReadOutside)
         TTagM4A tag;
         const bool found = Parse(tag, bad);
         // Texts come only with a text item, and never hold more than the bytes given.
-        if (!found)
+        if (!found) {
             EXPECT_TRUE(tag.Title.isEmpty() && tag.Artist.isEmpty());
+        }
         EXPECT_LE(tag.Title.size() + tag.Artist.size(), bad.size());
         // The track number is the low 16 bits of its item.
         EXPECT_GE(tag.TrackNumber, 0);
