@@ -1,13 +1,13 @@
 #include "platform/wmf/asf_editor.h"
 
+#include "platform/files/replacement_copy.h"
+
 #include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <unistd.h>
 
 namespace wmf {
 
@@ -186,16 +186,6 @@ bool IsContentName(const QString& name)
         if (name == QLatin1String(n))
             return true;
     return false;
-}
-
-// The complete copy takes the old file's place, keeping its permissions.
-bool ReplaceFile(const QString& temp, const QString& path)
-{
-    QFile::setPermissions(temp, QFile::permissions(path));
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(path).toStdString(),
-                            error);
-    return !error;
 }
 
 }  // namespace
@@ -789,23 +779,20 @@ bool MetadataEditor::Flush()
     QFile in(d->Path);
     if (!in.open(QIODevice::ReadOnly) || in.size() != d->FileSize || !in.seek(d->HeaderSize))
         return false;
-    const QString temp = d->Path + QLatin1Char('~');
-    QFile out(temp);
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(header) == header.size();
+    TReplacementCopy copy;
+    QFile out;
+    bool ok = copy.Open(d->Path)
+        && out.open(copy.Handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
+        && out.write(header) == header.size();
     while (ok && !in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
     }
-    // The copy replaces the file only once its bytes are on the disk, so a crash right after
-    // the rename cannot leave an empty file in its place.
-    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+    ok = ok && out.flush();
     out.close();
     in.close();
-    ok = ok && ReplaceFile(temp, d->Path);
-    if (!ok) {
-        QFile::remove(temp);
+    if (!ok || !copy.Commit())
         return false;
-    }
     // Later flushes work on the new layout.
     const QString path = d->Path;
     return Open(path);

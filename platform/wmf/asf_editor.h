@@ -74,8 +74,9 @@ public:
     bool DeleteAttribute(const QString& name);
 
     // Writes the changed header. When it fits the old header's space (padding absorbs the
-    // difference) it is written in place; otherwise the file is copied to its name with "~"
-    // appended, with the new header, and the copy replaces the file once complete. A header whose
+    // difference) it is written in place; otherwise the file is copied with the new header
+    // (TReplacementCopy: beside the real file, with its permissions), and the copy replaces the
+    // file once complete. A file reached through links is written where it lies. A header whose
     // attribute objects did not parse whole, or hold a value of an unknown type, is never
     // written. On false the file is unchanged.
     bool Flush();

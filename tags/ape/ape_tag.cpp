@@ -4,6 +4,7 @@
 #include "tags/toolkit/byte_stream.h"
 #include "tags/toolkit/byte_window.h"
 
+#include <algorithm>
 #include <cstring>
 
 using tagbytes::LittleEndian32;
@@ -15,6 +16,10 @@ constexpr int64_t kId3v1Size = 128;
 constexpr int64_t kLargeValue = 250;  // values from here on are kept untrimmed
 constexpr int64_t kValueLimit = 4 * 1024 * 1024;
 constexpr int64_t kHeadChunk = 64 * 1024;
+// The smallest item: value length, flags and the key's zero byte.
+constexpr int64_t kSmallestItem = 9;
+// Far more items than any tagger writes; a footer claiming more is not believed beyond this.
+constexpr int64_t kMaxItems = 4096;
 
 QString TrimmedKey(const unsigned char* p, int64_t n)
 {
@@ -64,14 +69,16 @@ bool TAPETag::ReadFromHandle(TByteStream& stream)
     Exists = true;
     Version = LittleEndian32(footer + 8);
     Size = LittleEndian32(footer + 12);
-    const uint32_t count = LittleEndian32(footer + 16);
     const int64_t itemsStart = fileSize - id3v1Length - int64_t(Size);
     if (Size < kFooterSize || itemsStart < 0)
         return true;  // the footer claims more than the file holds
+    // The claimed count is bounded by what the tag's size can hold.
+    const int64_t count = std::min(
+        {int64_t(LittleEndian32(footer + 16)), (int64_t(Size) - kFooterSize) / kSmallestItem, kMaxItems});
 
     TByteWindow items(stream, itemsStart, footerPos, kHeadChunk);
     int64_t pos = itemsStart;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count; ++i) {
         const unsigned char* head = items.Get(pos, 8);
         if (!head)
             break;

@@ -15,7 +15,8 @@ struct AField {
 
 // Reads an APE tag (version 1 or 2) at the end of a file, in front of an ID3v1 record when
 // there is one, into its items. Read only. Item counts and sizes are checked against the tag
-// and the file; a tag that lies ends the item list where the lie begins.
+// and the file; a tag that lies ends the item list where the lie begins. At most 4,096 items
+// are read, and never more than the tag's size can hold (9 bytes an item at the least).
 // Never raises. One object is used by one thread at a time.
 class TAPETag {
 public:

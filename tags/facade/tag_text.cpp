@@ -46,8 +46,20 @@ QString CleanTagText(const QString& text)
     QString out = text;
     for (QChar& c : out) {
         const char16_t u = c.unicode();
-        if ((u < 32 && u != 13 && u != 10) || u == 255)
+        if (u < 32 && u != 13 && u != 10)
             c = u' ';
+    }
+    // Byte 255 padded fixed 8-bit fields: only the run at the end (behind any trailing blanks) is
+    // padding; inside a text the character is a letter ("Haÿ-les-Roses", "L'Haÿ ÿÿ").
+    bool padding = false;
+    for (qsizetype i = out.size() - 1; i >= 0; --i) {
+        const char16_t u = out[i].unicode();
+        if (u == 255) {
+            padding = true;
+            out[i] = u' ';
+        } else if (u > 32 || (padding && text[i] == u' ')) {  // controls belong to the padding
+            break;
+        }
     }
     return TrimControls(out);
 }

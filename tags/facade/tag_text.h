@@ -4,8 +4,9 @@
 
 // Text clean-up of tag and file-name texts. Pure functions; any thread.
 
-// Every character below 32 except CR and LF, and the character 255 (ÿ), becomes a blank; the
-// result is trimmed.
+// Every character below 32 except CR and LF, and every character 255 (ÿ) of the run of such
+// characters at the text's end (behind trailing blanks: the padding of fixed 8-bit fields),
+// becomes a blank; the result is trimmed. A ÿ within the text stays.
 QString CleanTagText(const QString& text);
 
 // Trims `text` (stored back); then, when it starts with a track number of one to three

@@ -13,6 +13,10 @@ namespace {
 constexpr int64_t kMinimumImage = 1024;
 constexpr uint32_t kUtf8Text = 1;
 constexpr int64_t kMaxMovieAtom = 64 * 1024 * 1024;
+// Top-level atoms are read through a buffer of this size, and at most kMaxTopAtoms of them are
+// walked looking for the movie atom (a real file has a handful).
+constexpr int64_t kWalkBuffer = 64 * 1024;
+constexpr int kMaxTopAtoms = 1024;
 
 struct Atom {
     const unsigned char* Begin = nullptr;  // the atom's first byte (its size)
@@ -192,13 +196,20 @@ bool TTagM4A::ReadFromStream(TByteStream& stream)
     const int64_t size = stream.Size();
     FileSize = static_cast<uint32_t>(size);
     int64_t at = 0;
-    while (at + 8 <= size) {
-        unsigned char head[16];
-        if (!stream.ReadExact(at, head, 8))
+    QByteArray buffer;
+    int64_t bufferStart = 0;
+    for (int atoms = 0; at + 8 <= size && atoms < kMaxTopAtoms; ++atoms) {
+        if (at < bufferStart || at + 16 > bufferStart + buffer.size()) {
+            buffer = stream.Read(at, kWalkBuffer);
+            bufferStart = at;
+        }
+        const auto* head = reinterpret_cast<const unsigned char*>(buffer.constData()) + (at - bufferStart);
+        const int64_t inHand = bufferStart + buffer.size() - at;
+        if (inHand < 8)
             return false;
         uint64_t atomSize = tagbytes::BigEndian32(head);
         if (atomSize == 1) {
-            if (!stream.ReadExact(at + 8, head + 8, 8))
+            if (inHand < 16)
                 return false;
             atomSize = uint64_t(tagbytes::BigEndian32(head + 8)) << 32 | tagbytes::BigEndian32(head + 12);
         } else if (atomSize == 0) {

@@ -25,7 +25,8 @@ public:
     int64_t FindTagOffset(const unsigned char* start, const unsigned char* end) override;
 
     // Clears, then finds the "moov" atom by walking the file's top-level atoms (skipping the
-    // media data by its size, wherever the movie atom lies) and parses it as ParseBuffer does.
+    // media data by its size, wherever the movie atom lies, among the first 1,024 atoms) and
+    // parses it as ParseBuffer does.
     // The tag facade reads through this: it reads only the movie atom, and finds it after the
     // media data too. False without a movie atom of at most 64 MiB or without text items.
     bool ReadFromStream(TByteStream& stream);

@@ -11,6 +11,10 @@
 namespace {
 
 constexpr int64_t kBlockSize = 3458;
+// The frame search gives up this far behind the ID3v2 tag: a tag whose size lies may leave a
+// picture or junk before the audio, but a file without a frame pair this early is not read to
+// its end (a 2 GB file would take seconds under the tag lock).
+constexpr int64_t kSearchLimit = 4 * 1024 * 1024;
 constexpr int64_t kSearchSpan = 1729;  // frame headers are looked for at offsets 0..1729
 
 // [version bits][layer bits][bitrate index], kbit/s; version 1 and layer 0 are reserved.
@@ -193,7 +197,8 @@ bool TMPEGaudio::ReadFromHandle(TByteStream& stream)
         for (;;) {
             const int64_t got = stream.ReadAt(base, block, kBlockSize);
             blockOffset = base;
-            if (SearchBlock(block, got, position) || got < kBlockSize)
+            if (SearchBlock(block, got, position) || got < kBlockSize
+                || base + got - ID3v2.TagSize >= kSearchLimit)
                 break;
             base += got;
         }

@@ -26,7 +26,8 @@ public:
     void ResetData();
 
     // True when the file could be opened and read (whether or not a frame was found). A file
-    // without frames gives FrameFound false and cleared tags.
+    // without frames gives FrameFound false and cleared tags. The frame search ends 4 MiB
+    // behind the ID3v2 tag.
     bool ReadFromFile(const QString& fileName);
     bool ReadFromHandle(TByteStream& stream);
 

@@ -1,5 +1,6 @@
 #include "tags/ogg/ogg_vorbis.h"
 
+#include "platform/files/replacement_copy.h"
 #include "tags/ogg/ogg_page.h"
 #include "tags/toolkit/byte_cursor.h"
 #include "tags/toolkit/byte_stream.h"
@@ -8,10 +9,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,8 +22,10 @@ constexpr int kIdLength = 7;
 constexpr int kIdentLength = 30;
 // The header packets never need more than this; a file claiming more is refused.
 constexpr qsizetype kMaxHeaderBytes = 64 * 1024 * 1024;
-// The last page is looked for this far before the end of the file.
-constexpr int64_t kTailWindow = 241 * 50 + 10 + 251;
+// The last page is looked for this far before the end of the file: the largest page there can
+// be (its header, 255 lacing values and 255 segments of 255 bytes), so even a last page of that
+// size is found.
+constexpr int64_t kTailWindow = 27 + 255 + 255 * 255;
 
 // The nine comments the record manages, in the order they are written.
 const char* const kManagedNames[]
@@ -306,7 +308,9 @@ uint16_t TOggVorbis::GetBitrate() const
     const double duration = GetDuration();
     if (duration <= 0)
         return 0;
-    return static_cast<uint16_t>(std::nearbyint(double(int64_t(FileSize) - ID3v2Size) / duration / 125.0));
+    const double kbps = std::nearbyint(double(int64_t(FileSize) - ID3v2Size) / duration / 125.0);
+    // A crafted file (a few samples in a large file) gives more than the 16 bits hold.
+    return static_cast<uint16_t>(std::clamp(kbps, 0.0, 65535.0));
 }
 
 namespace {
@@ -403,30 +407,19 @@ bool TOggVorbis::SaveToFile(const QString& fileName)
         = PaginateOggPackets({packet, layout.Setup}, layout.Serial, layout.SecondSequence, 0);
     const int64_t shift = int64_t(pages.size()) - layout.HeaderPages;
 
-    const QString tempName = fileName + QLatin1Char('~');
-    QFile out(tempName);
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    TReplacementCopy copy;
+    QFile out;
+    bool ok
+        = copy.Open(fileName) && out.open(copy.Handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
     if (ok) {
         const QByteArray prefix = in.Read(0, layout.SecondPageOffset);
         ok = prefix.size() == layout.SecondPageOffset && out.write(prefix) == prefix.size();
         for (const QByteArray& page : pages)
             ok = ok && out.write(page) == page.size();
         ok = ok && CopyAudioPages(in, layout.HeaderEnd, layout.Serial, shift, out);
-        // The copy replaces the file only once its bytes are on the disk, so a crash right after
-        // the rename cannot leave an empty file in its place.
-        ok = out.flush() && ok && ::fsync(out.handle()) == 0;
+        ok = out.flush() && ok;
         out.close();
     }
     in.Close();
-    if (ok) {
-        // The copy takes the old file's place, keeping its permissions.
-        QFile::setPermissions(tempName, QFile::permissions(fileName));
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(tempName).toStdString(),
-                                QFile::encodeName(fileName).toStdString(), error);
-        ok = !error;
-    }
-    if (!ok)
-        QFile::remove(tempName);
-    return ok;
+    return ok && copy.Commit();
 }

@@ -27,11 +27,12 @@ public:
     // reading folds into artist and comment, are dropped). Every other comment and the vendor
     // string are kept, the audio pages are copied unchanged (renumbered only when the header
     // needs another number of pages), and the file is replaced only once its new copy
-    // (the name with "~" appended) is complete: on false the file is untouched.
+    // (TReplacementCopy: beside the real file, with its permissions) is complete: on false the
+    // file is untouched. A file reached through links is written where it lies.
     bool SaveToFile(const QString& fileName);
 
     double GetDuration() const;  // seconds
-    uint16_t GetBitrate() const;  // kbit/s
+    uint16_t GetBitrate() const;  // kbit/s, at most 65,535
     bool HasID3v2() const { return ID3v2Size > 0; }
     // The texts for the tag facade.
     TagTexts Texts() const;

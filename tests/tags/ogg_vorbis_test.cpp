@@ -4,9 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace tagtest;
 
@@ -325,8 +329,9 @@ TEST(OggVorbis, ForeignPagesAmongTheHeaderPagesAreNeverDropped)
 
 TEST(OggVorbis, WithoutALastPageNearTheEndTheLengthComesFromTheBitrate)
 {
-    // 13,000 bytes of junk after the last page put it out of the searched tail.
-    const QByteArray bytes = ReadAll(TaggedOgg()) + QByteArray(13000, '\x55');
+    // 70,000 bytes of junk after the last page put it farther from the end than the largest
+    // page could reach.
+    const QByteArray bytes = ReadAll(TaggedOgg()) + QByteArray(70000, '\x55');
     TOggVorbis ogg;
     ASSERT_TRUE(ogg.ReadFromFile(WriteFile(QStringLiteral("tail.ogg"), bytes)));
     EXPECT_EQ(ogg.Samples, 0u);
@@ -351,11 +356,22 @@ TEST(OggVorbis, AFailedSaveLeavesTheFileUntouched)
 {
     const QString path = PrivateCopy(TaggedOgg(), QStringLiteral("blocked.ogg"));
     const QByteArray before = ReadAll(path);
-    // The copy cannot be created where a folder takes its name.
-    ASSERT_TRUE(QDir().mkdir(path + QLatin1Char('~')));
     TOggVorbis ogg;
     ASSERT_TRUE(ogg.ReadFromFile(path));
     ogg.Title = QStringLiteral("never written");
-    EXPECT_FALSE(ogg.SaveToFile(path));
+    // The copy cannot be written whole: the file-size limit stops it half-way (even for root).
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = rlim_t(before.size() / 2);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = ogg.SaveToFile(path);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(written);
     EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(QDir(QFileInfo(path).path())
+                  .entryList({QStringLiteral(".blocked.ogg~zv*")}, QDir::Files | QDir::Hidden)
+                  .size(),
+              0);
 }

@@ -1,6 +1,6 @@
 // Every reader fed truncated and corrupted copies of the fixtures: each must answer with its
-// failure result or a partial record, never crash, hang, or read out of bounds (the sanitizer
-// build turns any such read into a failure).
+// failure result or a partial record within the input's bounds, never crash, hang, or read out
+// of bounds (the sanitizer build turns any such read into a failure).
 #include "tags/ape/ape_tag.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/id3v1/id3v1_tag.h"
@@ -48,30 +48,52 @@ QList<QByteArray> Fixtures()
                 + tagfix::MpegFrames(0xFFF380C0, 4, 208)};
 }
 
-void ReadAll(const QByteArray& bytes)
+// Reads the bytes with every reader and checks that what came back stays within what the bytes
+// can hold: no text longer than the input, no item or frame beyond it, no duration the audio
+// bytes cannot give.
+void ReadAndCheckBounds(const QByteArray& bytes)
 {
+    const qsizetype size = bytes.size();
     TMemoryByteStream stream(bytes);
     TID3v2 v2;
     v2.ReadFromHandle(stream);
+    EXPECT_LE(int64_t(v2.TagSize), size);
+    for (const QString& text : v2.Frames)
+        EXPECT_LE(text.size(), size);
     TID3v1 v1;
     v1.ReadFromHandle(stream);
+    EXPECT_LE(v1.GetTitle().size(), size);
+    EXPECT_LE(v1.GetComment().size(), size);
     TAPETag ape;
     ape.ReadFromHandle(stream);
+    // An item takes at least its 8 header bytes and the key's zero byte.
+    EXPECT_LE(qsizetype(ape.Fields.size()) * 9, size);
+    for (const AField& field : ape.Fields)
+        EXPECT_LE(field.Name.size() + field.Value.size(), size);
     TMPEGaudio mpeg;
     mpeg.ReadFromHandle(stream);
-    // The getters must hold up on whatever was read.
-    (void)mpeg.GetDuration();
-    (void)mpeg.GetBitrate();
-    (void)mpeg.GetTitle();
-    (void)mpeg.GetTrack();
+    const double duration = mpeg.GetDuration();
+    EXPECT_GE(duration, 0.0);
+    if (!mpeg.FrameFound) {
+        EXPECT_EQ(duration, 0.0);
+        EXPECT_EQ(mpeg.GetBitrate(), 0);
+    } else {
+        // The frame pair lies inside the bytes.
+        EXPECT_LE(int64_t(mpeg.FramePosition) + mpeg.FrameSize + 4, size);
+        // Without a VBR header the duration comes from the audio bytes at 8 kbit/s or more.
+        if (!mpeg.VBRFound) {
+            EXPECT_LE(duration, double(size) * 8 / 8000);
+        }
+    }
+    EXPECT_LE(mpeg.GetTitle().size(), size);
+    EXPECT_GE(mpeg.GetTrack(), 0);
 }
 
 TEST(Robustness, TruncatedAtEverySeventhByte)
 {
     for (const QByteArray& fixture : Fixtures())
         for (qsizetype cut = 0; cut < fixture.size(); cut += 7)
-            ReadAll(fixture.left(cut));
-    SUCCEED();
+            ReadAndCheckBounds(fixture.left(cut));
 }
 
 TEST(Robustness, RandomBytesFlipped)
@@ -88,10 +110,9 @@ TEST(Robustness, RandomBytesFlipped)
                     : qsizetype(random() % bytes.size());
                 bytes[at] = char(random());
             }
-            ReadAll(bytes);
+            ReadAndCheckBounds(bytes);
         }
     }
-    SUCCEED();
 }
 
 TEST(Robustness, FacadeReadsCorruptedFiles)

@@ -107,7 +107,15 @@ TEST(TagM4A, DamagedAtomsNeverReadOutside)
             bad[random.bounded(400)] = char(random.bounded(256));
         bad.truncate(random.bounded(1024, bad.size() + 1));
         TTagM4A tag;
-        Parse(tag, bad);
+        const bool found = Parse(tag, bad);
+        // Texts come only with a text item, and never hold more than the bytes given.
+        if (!found) {
+            EXPECT_TRUE(tag.Title.isEmpty() && tag.Artist.isEmpty());
+        }
+        EXPECT_LE(tag.Title.size() + tag.Artist.size(), bad.size());
+        // The track number is the low 16 bits of its item.
+        EXPECT_GE(tag.TrackNumber, 0);
+        EXPECT_LE(tag.TrackNumber, 0xFFFF);
     }
 }
 

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace wmf;
 
 namespace {
@@ -158,14 +161,25 @@ TEST(AsfEditor, AFailedWriteLeavesTheFileUntouched)
     const QString path = EncodedWma(QStringLiteral("blocked.wma"));
     ASSERT_FALSE(path.isEmpty());
     const QByteArray before = ReadAll(path);
-    // The copy cannot be created where a folder takes its name.
-    ASSERT_TRUE(QDir().mkdir(path + QLatin1Char('~')));
     auto editor = WMCreateEditor();
     ASSERT_TRUE(editor->Open(path));
     ASSERT_TRUE(editor->AddAttribute(0, QStringLiteral("WM/Lyrics"), AttributeType::String,
                                      TextValue(QString(20000, QLatin1Char('l')))));
-    EXPECT_FALSE(editor->Flush());
+    // The copy cannot be written whole: the file-size limit stops it half-way (even for root).
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = rlim_t(before.size() / 2);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool flushed = editor->Flush();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(flushed);
     EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(QDir(QFileInfo(path).path())
+                  .entryList({QStringLiteral(".blocked.wma~zv*")}, QDir::Files | QDir::Hidden)
+                  .size(),
+              0);
 }
 
 TEST(AsfEditor, AttributeObjectsThatDoNotParseWholeAreNeverRewritten)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// A complete new version of a file, written beside it and put in its place only once whole:
+// for writers that rebuild a file (the tag writers). The copy is made in the real file's folder
+// (a path through symbolic links names the file they lead to, and that file is replaced, not
+// the link), under a name of the form ".<file name>~zv<six letters or digits>" created
+// exclusively, never through an existing name or link, with the file's permissions from the
+// start. Copies of that form left by an interrupted write of the same file are removed when
+// the next copy is opened. A copy that is not committed is removed with the object.
+//
+// One object per write, used by one thread.
+class TReplacementCopy {
+public:
+    TReplacementCopy() = default;
+    ~TReplacementCopy();
+    TReplacementCopy(const TReplacementCopy&) = delete;
+    TReplacementCopy& operator=(const TReplacementCopy&) = delete;
+
+    // Creates the copy for the regular file at `path`; false when that is not a regular file
+    // or the copy cannot be created.
+    bool Open(const QString& path);
+
+    // The open copy's descriptor (written by the caller; closed by Commit or the destructor).
+    int Handle() const { return fd_; }
+    // The file the copy will replace: `path` with every link resolved.
+    const QString& Target() const { return target_; }
+
+    // Puts the bytes on the disk and renames the copy over the target. False (and the copy
+    // removed, the target untouched) when that fails.
+    bool Commit();
+
+private:
+    void Discard();
+
+    QString target_;
+    QString copy_;
+    int fd_ = -1;
+};
