@@ -64,13 +64,7 @@ private:
 
 void TAACfile::ResetData()
 {
-    FileSize = 0;
-    HeaderType = kHeaderUnknown;
-    SampleRate = 0;
-    Bitrate = 0;
-    BitrateType = 0;
-    FrameCount = 0;
-    ID3v2Size = 0;
+    *this = TAACfile();
 }
 
 double TAACfile::GetDuration() const
@@ -93,9 +87,6 @@ bool TAACfile::ReadFromFile(const QString& fileName)
 bool TAACfile::ReadFromStream(TByteStream& stream)
 {
     ResetData();
-    ID3v1.Clear();
-    ID3v2.Clear();
-    APE.Clear();
     const uint64_t size = uint64_t(stream.Size());
     FileSize = static_cast<uint32_t>(size);
     ID3v2.KeepRawFrames = false;

@@ -18,7 +18,7 @@ public:
     enum { kHeaderUnknown = 0, kHeaderADIF = 1, kHeaderADTS = 2 };
     enum { kBitrateConstant = 1, kBitrateVariable = 2 };
 
-    TAACfile() { ResetData(); }
+    TAACfile() = default;
     virtual ~TAACfile() = default;
 
     // Clears, reads the ID3v2, ID3v1 and APEv2 tags, and parses the headers after the ID3v2

@@ -21,22 +21,7 @@ constexpr int64_t kFirstRead = 16384;
 
 void TFLACfile::ResetData()
 {
-    FileSize = 0;
-    Channels = 0;
-    SampleRate = 0;
-    BitsPerSample = 0;
-    Samples = 0;
-    AudioOffset = 0;
-    Bitrate = 0;
-    ID3v2Size = 0;
-    magicFound_ = false;
-    TrackString.clear();
-    Artist.clear();
-    Album.clear();
-    Title.clear();
-    Date.clear();
-    Genre.clear();
-    Comment.clear();
+    *this = TFLACfile();
 }
 
 TagTexts TFLACfile::Texts() const

@@ -12,7 +12,7 @@ class TByteStream;
 // An ID3v2 tag in front of the stream is skipped and reported. One thread per object.
 class TFLACfile {
 public:
-    TFLACfile() { ResetData(); }
+    TFLACfile() = default;
     virtual ~TFLACfile() = default;
 
     // Clears, then reads; true when IsValid. Every metadata block is skipped by its length

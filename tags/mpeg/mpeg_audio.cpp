@@ -100,7 +100,6 @@ bool IsValidMpegHeader(const unsigned char* b)
 TMPEGaudio::TMPEGaudio()
 {
     ID3v2.KeepRawFrames = false;  // the texts are all this reader wants
-    ResetData();
 }
 
 void TMPEGaudio::ClearFrameData()
@@ -118,17 +117,7 @@ void TMPEGaudio::ClearFrameData()
 
 void TMPEGaudio::ResetData()
 {
-    ID3v1.Clear();
-    ID3v2.Clear();
-    APE.Clear();
-    FileSize = 0;
-    VBRFound = false;
-    VBRIsInfo = false;
-    VBRFrames = 0;
-    VBRBytes = 0;
-    ClearFrameData();
-    AudioStart = 0;
-    AudioEnd = 0;
+    *this = TMPEGaudio();
 }
 
 bool TMPEGaudio::ReadFromFile(const QString& fileName)

@@ -204,11 +204,6 @@ uint64_t ReadLastGranule(TByteStream& file, int64_t dataStart, uint32_t serial)
 
 }  // namespace
 
-TOggVorbis::TOggVorbis()
-{
-    ResetData();
-}
-
 TagTexts TOggVorbis::Texts() const
 {
     return TagTexts {Title, Artist, Album, Comment, Date, Genre, Track};
@@ -216,20 +211,7 @@ TagTexts TOggVorbis::Texts() const
 
 void TOggVorbis::ResetData()
 {
-    FileSize = 0;
-    Channels = 0;
-    SampleRate = 0;
-    BitRateNominal = 0;
-    Samples = 0;
-    ID3v2Size = 0;
-    Title.clear();
-    Artist.clear();
-    Album.clear();
-    Track = 0;
-    Date.clear();
-    Genre.clear();
-    Comment.clear();
-    Vendor.clear();
+    *this = TOggVorbis();
 }
 
 bool TOggVorbis::ReadFromFile(const QString& fileName)

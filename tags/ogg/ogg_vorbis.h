@@ -13,7 +13,7 @@ class TByteStream;
 // object (the facade serialises all tag reading).
 class TOggVorbis {
 public:
-    TOggVorbis();
+    TOggVorbis() = default;
     virtual ~TOggVorbis() = default;
 
     // Resets every field, then reads; false when the file is not Ogg Vorbis. An ID3v2 tag in
