@@ -5,7 +5,10 @@ include_directories(${PROJECT_SOURCE_DIR})
 
 # Bytes never silently become text, and Qt's lower-case keywords stay out of our names.
 add_compile_definitions(QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual)
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow
+  $<$<COMPILE_LANGUAGE:CXX>:-Wold-style-cast>
+  $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>
+  $<$<COMPILE_LANGUAGE:CXX>:-Woverloaded-virtual>)
 # The CI build keeps the count at zero.
 option(ZV_WERROR "Treat warnings as errors" OFF)
 if(ZV_WERROR)
