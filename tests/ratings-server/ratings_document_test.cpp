@@ -1,5 +1,6 @@
 #include "ratings-server/ratings_document.h"
 
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>
@@ -22,11 +23,7 @@ QString path(const QString& name)
     return zv::test::TempEnv::root() + QLatin1Char('/') + name;
 }
 
-QByteArray readAll(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using zv::test::readFile;
 
 void writeAll(const QString& file, const QByteArray& bytes)
 {
@@ -63,7 +60,7 @@ TEST(RatingsDocument, MissingFileBecomesTheTemplate)
     ASSERT_EQ(doc.LoadFile(file), S_OK);
     EXPECT_TRUE(doc.IsLoaded());
     EXPECT_EQ(doc.FileName(), file);
-    const QByteArray bytes = readAll(file);
+    const QByteArray bytes = readFile(file);
     EXPECT_EQ(bytes.size(), 78);
     EXPECT_EQ(bytes, QByteArray(RatingsDocument::kEmptyTemplate));
     EXPECT_EQ(
@@ -82,7 +79,7 @@ TEST_F(RatingsDocumentTest, SongRatingsAreAddedOnceAndChangedInPlace)
     EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 3, QStringLiteral("Intro"), 6),
               S_OK);
     ASSERT_EQ(doc.SaveFile(QString()), S_OK);
-    const QByteArray saved = readAll(file);
+    const QByteArray saved = readFile(file);
     EXPECT_EQ(saved.count("<Artist"), 1);
     EXPECT_EQ(saved.count("<Album"), 1);
     EXPECT_EQ(saved.count("<Song"), 1);
@@ -109,7 +106,7 @@ TEST_F(RatingsDocumentTest, TrackZeroStillRatesTheSong)
     EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 0, QStringLiteral("Outro"), 1),
               S_OK);
     ASSERT_EQ(doc.SaveFile(QString()), S_OK);
-    const QByteArray saved = readAll(file);
+    const QByteArray saved = readFile(file);
     EXPECT_TRUE(saved.contains("<Song T=\"0\" R=\"8\" Name=\"Intro\""));
     EXPECT_TRUE(saved.contains("<Song T=\"0\" R=\"1\" Name=\"Outro\""));
     EXPECT_FALSE(saved.contains("<Album Name=\"Hits\" R="));
@@ -147,7 +144,7 @@ TEST_F(RatingsDocumentTest, NamesWithSpecialCharactersAreStoredAndFoundAgain)
         EXPECT_EQ(rating(doc, c.alias, "Album", 1, "Song"), 2);
     }
     ASSERT_EQ(doc.SaveFile(QString()), S_OK);
-    const QByteArray saved = readAll(file);
+    const QByteArray saved = readFile(file);
     EXPECT_TRUE(saved.contains("Name=\"Salt _ Pepper\""));
     EXPECT_TRUE(saved.contains("Name=\"The _Best_\""));
     EXPECT_TRUE(saved.contains("Name=\"&lt;Tags"));
@@ -202,7 +199,7 @@ TEST(RatingsDocument, FilesInOtherEncodingsKeepTheirNamesAcrossSaves)
             EXPECT_EQ(rating(doc, "MOTÖRHEAD", "année", 0, ""), 2);
             ASSERT_EQ(doc.SaveFile(QString()), S_OK);
         }
-        const QByteArray saved = readAll(file);
+        const QByteArray saved = readFile(file);
         EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
         EXPECT_TRUE(saved.contains("Name=\"Motörhead\""));
     }
@@ -228,7 +225,7 @@ TEST(RatingsDocument, TemplateThatCannotBeWrittenIsNotKept)
 
     ASSERT_EQ(doc.LoadFile(file), S_OK);
     EXPECT_TRUE(doc.IsLoaded());
-    EXPECT_EQ(readAll(file), QByteArray(RatingsDocument::kEmptyTemplate));
+    EXPECT_EQ(readFile(file), QByteArray(RatingsDocument::kEmptyTemplate));
 }
 
 // Names that hold no file fail at once: never a hang on a pipe, never a read of a folder, and
@@ -336,7 +333,7 @@ TEST(RatingsDocument, LoadsMalformedFilesAsTheirFailure)
                   S_FALSE);
         EXPECT_EQ(doc.SetRating(QStringLiteral("a"), QStringLiteral("b"), 1, QStringLiteral("c"), 1),
                   c.loaded ? S_OK : E_FAIL);
-        EXPECT_EQ(readAll(file), c.bytes);  // loading never writes
+        EXPECT_EQ(readFile(file), c.bytes);  // loading never writes
     }
 }
 
@@ -350,10 +347,10 @@ TEST(RatingsDocument, SavingReplacesTheFileOnlyWhenComplete)
     ASSERT_EQ(doc.LoadFile(a), S_OK);
     doc.SetRating(QStringLiteral("X"), QStringLiteral("Y"), 1, QStringLiteral("Z"), 3);
     ASSERT_EQ(doc.SaveFile(QString()), S_OK);
-    EXPECT_TRUE(readAll(a).contains("Name=\"Z\""));
+    EXPECT_TRUE(readFile(a).contains("Name=\"Z\""));
     ASSERT_EQ(doc.SaveFile(b), S_OK);
     EXPECT_EQ(doc.FileName(), b);
-    EXPECT_EQ(readAll(a), readAll(b));
+    EXPECT_EQ(readFile(a), readFile(b));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files),
               QStringList({QStringLiteral("a.xml"), QStringLiteral("b.xml")}));
 
@@ -380,7 +377,7 @@ TEST(RatingsDocument, NothingLoadedIsNeverSavedOverAFile)
         ASSERT_EQ(doc.SetRating(QStringLiteral("A"), QStringLiteral("B"), 1, QStringLiteral("C"), 2), S_OK);
         ASSERT_EQ(doc.SaveFile(QString()), S_OK);
     }
-    const QByteArray stored = readAll(good);
+    const QByteArray stored = readFile(good);
 
     RatingsDocument never;
     EXPECT_EQ(never.SaveFile(good), E_FAIL);
@@ -388,8 +385,8 @@ TEST(RatingsDocument, NothingLoadedIsNeverSavedOverAFile)
     ASSERT_EQ(failed.LoadFile(good), S_OK);
     ASSERT_EQ(failed.LoadFile(bad), S_FALSE);
     EXPECT_EQ(failed.SaveFile(QString()), E_FAIL);  // still named after the good file
-    EXPECT_EQ(readAll(good), stored);
-    EXPECT_EQ(readAll(bad), QByteArray("<?xml version=\"1.0\"?><XML><Ratings>"));
+    EXPECT_EQ(readFile(good), stored);
+    EXPECT_EQ(readFile(bad), QByteArray("<?xml version=\"1.0\"?><XML><Ratings>"));
 }
 
 TEST(RatingsDocument, FiftyThousandSongsLoadReadAndSave)

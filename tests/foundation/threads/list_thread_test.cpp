@@ -5,6 +5,7 @@
 #include "tests/support/temp_env.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -12,8 +13,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -55,6 +58,20 @@ private:
     std::condition_variable cv_;
     bool open_ = false;
 };
+
+// Opens the gate from another thread once `begun` holds: a state that the worker under test sets
+// when a cancel or shutdown starts, so that the call always meets a handler still busy, however
+// loaded the machine. Bounded, so a fault fails the test instead of hanging it.
+std::thread openWhen(Gate& gate, std::function<bool()> begun)
+{
+    return std::thread([&gate, begun = std::move(begun)] {
+        QElapsedTimer t;
+        t.start();
+        while (!begun() && t.elapsed() < 10000)
+            std::this_thread::yield();
+        gate.open();
+    });
+}
 
 // Items handled, in order, with the thread that handled each.
 struct Log {
@@ -156,10 +173,7 @@ TEST(ListThread, CancelDuringAHandlerFinishesTheItemWithoutPassingItOn)
     for (int n = 1; n <= 5; ++n)
         worker->Add(item(n), true);
     ASSERT_TRUE(serveUntil([&] { return worker->CurrentItem() == item(1); }));
-    std::thread opener([&] {
-        QThread::msleep(50);
-        gate.open();
-    });
+    std::thread opener = openWhen(gate, [worker] { return worker->Cancelling(); });
     worker->CancelAndWait(false);
     opener.join();
     EXPECT_EQ(handled.load(), 1);
@@ -212,10 +226,7 @@ TEST(ListThread, ShutdownEndsABusyWorkerAfterItsItem)
     worker->Add(item(1), true);
     worker->Add(item(2), true);
     ASSERT_TRUE(serveUntil([&] { return worker->CurrentItem() == item(1); }));
-    std::thread opener([&] {
-        QThread::msleep(50);
-        gate.open();
-    });
+    std::thread opener = openWhen(gate, [worker] { return worker->Terminated(); });
     component.FreeThread();
     opener.join();
     EXPECT_EQ(handled.load(), 1);  // the queued item is dropped
@@ -319,10 +330,7 @@ TEST(ListThread, QueueRanEmptyNoticesGoToTheNotifyWindow)
     worker->Add(item(4), true);
     worker->Add(item(5), true);
     ASSERT_TRUE(serveUntil([&] { return worker->CurrentItem() == item(4); }));
-    std::thread opener([&] {
-        QThread::msleep(30);
-        second.open();
-    });
+    std::thread opener = openWhen(second, [worker] { return worker->Cancelling(); });
     worker->CancelAndWait(true);
     opener.join();
     QCoreApplication::processEvents();

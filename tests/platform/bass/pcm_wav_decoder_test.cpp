@@ -10,18 +10,13 @@
 #include "platform/bass/bass.h"
 #include "platform/bass/ffmpeg_decoder.h"
 #include "platform/bass/pcm_wav_decoder.h"
+#include "tests/support/files.h"
 
 using namespace bass::detail;
 
 namespace {
 
 constexpr int kFrames = 22051;  // odd, so an 8-bit mono data chunk has an odd length
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void Put32(QByteArray& bytes, std::uint32_t v)
 {
@@ -43,7 +38,7 @@ QByteArray Chunk(const char* id, const QByteArray& body)
 // format and data and one after the data.
 QString WithExtraChunks(const QString& plain, const QString& name)
 {
-    const QByteArray bytes = ReadFile(plain);
+    const QByteArray bytes = zv::test::readFile(plain);
     const QByteArray fmt = bytes.mid(20, 16);
     const QByteArray data = bytes.mid(44);
     QByteArray body = "WAVE";
@@ -127,7 +122,7 @@ TEST_P(PcmWavDecoderTest, GivesWhatFfmpegGives)
     }
     {
         SCOPED_TRACE("truncated");
-        const QByteArray bytes = ReadFile(plain);
+        const QByteArray bytes = zv::test::readFile(plain);
         ExpectSameAsFfmpeg(zv::test::WriteBytes(stem + ".cut.wav", bytes.left(bytes.size() * 2 / 3 + 1)),
                            true);
     }
@@ -143,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PcmWavDecoderTest,
 // Anything but a sized data chunk of 8-bit or 16-bit PCM stays with the general decoder.
 TEST(PcmWavDecoder, LeavesOtherFilesToTheGeneralDecoder)
 {
-    const QByteArray tone = ReadFile(zv::test::WriteToneWav("base.wav", 4410, 44100, 2, 16));
+    const QByteArray tone = zv::test::readFile(zv::test::WriteToneWav("base.wav", 4410, 44100, 2, 16));
     ASSERT_EQ(tone.size(), 44 + 4410 * 4);
     struct Case {
         const char* name;

@@ -5,9 +5,8 @@
 #include "platform/win/runtime_folder.h"
 #include "platform/win/window.h"
 #include "tests/support/event_pump.h"
+#include "tests/support/program_runner.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -16,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -29,43 +27,31 @@ using zv::test::pumpUntil;
 
 // A running "zv-winpeer serve" with its window handle.
 struct Peer {
-    QProcess process;
+    std::unique_ptr<zv::test::ProgramRun> run;
     HWND hwnd = 0;
-    QByteArray output;
 
     bool start(const QString& cls, const QString& title)
     {
-        process.start(QStringLiteral(ZV_WINPEER), {QStringLiteral("serve"), cls, title});
-        if (!process.waitForStarted(5000))
-            return false;
-        while (process.waitForReadyRead(5000)) {
-            output += process.readAllStandardOutput();
+        run = std::make_unique<zv::test::ProgramRun>(QStringLiteral(ZV_WINPEER),
+                                                      QStringList {QStringLiteral("serve"), cls, title});
+        const auto readyLine = [](const QByteArray& output) {
             const int at = output.indexOf("ready ");
-            const int end = output.indexOf('\n', at);
-            if (at >= 0 && end > at) {
-                hwnd = output.mid(at + 6, end - at - 6).toULongLong();
-                return true;
-            }
-        }
-        return false;
+            return at >= 0 && output.indexOf('\n', at) > at;
+        };
+        if (!run->started() || !run->waitForOutput(readyLine, 5000))
+            return false;
+        const QByteArray& output = run->output();
+        const int at = output.indexOf("ready ");
+        const int end = output.indexOf('\n', at);
+        hwnd = output.mid(at + 6, end - at - 6).toULongLong();
+        return true;
     }
-    bool waitForOutput(const QByteArray& text)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!output.contains(text) && t.elapsed() < 5000) {
-            process.waitForReadyRead(100);
-            output += process.readAllStandardOutput();
-        }
-        return output.contains(text);
-    }
+    bool waitForOutput(const QByteArray& text) { return run->outputContains(text, 5000); }
     ~Peer()
     {
-        if (process.state() != QProcess::NotRunning) {
-            process.closeWriteChannel();
-            if (!process.waitForFinished(5000))
-                process.kill();
-            process.waitForFinished(5000);
+        if (run && run->process().state() != QProcess::NotRunning) {
+            run->process().closeWriteChannel();
+            run->process().waitForFinished(5000);
         }
     }
 };
@@ -94,11 +80,8 @@ struct Inbox {
 
 int runPeer(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(ZV_WINPEER), args);
-    if (!p.waitForFinished(15000))
-        return -1;
-    return p.exitCode();
+    zv::test::ProgramRun peer(QStringLiteral(ZV_WINPEER), args);
+    return peer.finished() ? peer.process().exitCode() : -1;
 }
 
 TEST(Peers, WindowsOfAnotherProcessCanBeReadAndEnumerated)
@@ -175,12 +158,11 @@ TEST(Peers, CopyDataCarriesItsBytesWholeBothWays)
 
     Inbox inbox;
     const HWND mine = inbox.create(QStringLiteral("TReceiver"));
-    QProcess sender;
-    sender.start(QStringLiteral(ZV_WINPEER),
-                 {QStringLiteral("copydata"), QStringLiteral("TReceiver"), QStringLiteral("300")});
-    ASSERT_TRUE(pumpUntil([&] { return sender.state() == QProcess::NotRunning; }, 10000));
-    EXPECT_EQ(sender.exitCode(), 0);
-    EXPECT_EQ(sender.readAllStandardOutput().trimmed(), QByteArray("answer 77"));
+    zv::test::ProgramRun sender(QStringLiteral(ZV_WINPEER),
+                                {QStringLiteral("copydata"), QStringLiteral("TReceiver"), QStringLiteral("300")});
+    ASSERT_TRUE(sender.finished(10000));
+    EXPECT_EQ(sender.process().exitCode(), 0);
+    EXPECT_EQ(sender.output().trimmed(), QByteArray("answer 77"));
     EXPECT_EQ(inbox.copied, QByteArray(300, 'Z'));
     DestroyWindow(mine);
 }
@@ -189,12 +171,11 @@ TEST(Peers, SendToAHungReceiverTimesOut)
 {
     Inbox inbox;
     const HWND mine = inbox.create(QStringLiteral("THung"));
-    QProcess sender;
-    sender.start(QStringLiteral(ZV_WINPEER),
-                 {QStringLiteral("copydata"), QStringLiteral("THung"), QStringLiteral("10")});
+    zv::test::ProgramRun sender(QStringLiteral(ZV_WINPEER),
+                                {QStringLiteral("copydata"), QStringLiteral("THung"), QStringLiteral("10")});
     // This thread neither runs its event loop nor serves: the receiver hangs.
-    ASSERT_TRUE(sender.waitForFinished(20000));
-    EXPECT_EQ(sender.exitCode(), 1);
+    ASSERT_TRUE(sender.process().waitForFinished(20000));
+    EXPECT_EQ(sender.process().exitCode(), 1);
     pumpUntil([] { return false; }, 50);
     DestroyWindow(mine);
 }
@@ -204,8 +185,7 @@ TEST(Peers, KilledPeerDisappearsAndCannotBeReached)
     auto peer = std::make_unique<Peer>();
     ASSERT_TRUE(peer->start(QStringLiteral("TDoomed"), QStringLiteral("doomed")));
     const HWND gone = peer->hwnd;
-    ::kill(static_cast<pid_t>(peer->process.processId()), SIGKILL);
-    peer->process.waitForFinished(5000);
+    peer->run->kill();
     EXPECT_FALSE(IsWindow(gone));
     EXPECT_FALSE(PostMessage(gone, WM_USER, 0, 0));
     bool seen = false;
@@ -223,7 +203,7 @@ TEST(Peers, MalformedMessageIsDroppedAndThePeerKeepsServing)
     Peer peer;
     ASSERT_TRUE(peer.start(QStringLiteral("TSturdy"), QStringLiteral("sturdy")));
     const QByteArray path
-        = (RuntimeFolder() + QStringLiteral("/proc-%1.sock").arg(peer.process.processId())).toLocal8Bit();
+        = (RuntimeFolder() + QStringLiteral("/proc-%1.sock").arg(peer.run->process().processId())).toLocal8Bit();
     for (const QByteArray& junk : {QByteArray("short"), QByteArray(48, '\xFF'), QByteArray(100000, 'x')}) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr {};
