@@ -20,12 +20,12 @@ bool corpusRequired();
 
 // Ends the running test when `present` is false: a failure in CI, where a missing corpus would
 // otherwise let its tests pass unseen; a skip elsewhere.
-#define ZV_REQUIRE_CORPUS(present)                                                                \
-    do {                                                                                          \
-        if (!(present)) {                                                                         \
-            if (zv::test::corpusRequired())                                                       \
-                GTEST_FAIL() << "the corpus is missing: " << zv::test::corpusFolder().toStdString(); \
-            else                                                                                  \
-                GTEST_SKIP() << "no corpus";                                                      \
-        }                                                                                         \
+#define ZV_REQUIRE_CORPUS(present)                                                                           \
+    do {                                                                                                     \
+        if (!(present)) {                                                                                    \
+            if (zv::test::corpusRequired())                                                                  \
+                GTEST_FAIL() << "the corpus is missing: " << zv::test::corpusFolder().toStdString();         \
+            else                                                                                             \
+                GTEST_SKIP() << "no corpus";                                                                 \
+        }                                                                                                    \
     } while (false)

@@ -106,8 +106,9 @@ bool decodesCleanly(const QString& path)
 {
     QByteArray output;
     return runTool(QStringLiteral("ffmpeg"),
-                   {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
-                    path, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
+                   {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                    QStringLiteral("-i"), path, QStringLiteral("-f"), QStringLiteral("null"),
+                    QStringLiteral("-")},
                    &output)
         && output.trimmed().isEmpty();
 }

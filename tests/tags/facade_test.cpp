@@ -4,8 +4,8 @@
 #include "tags/facade/tag_genres.h"
 #include "tags/facade/tag_reading.h"
 #include "tags/facade/tag_text.h"
-#include "tests/support/temp_env.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_env.h"
 #include "tests/tags/tag_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -128,8 +128,8 @@ TEST(Facade, TaggedMp3)
         + tagfix::Id3v2Frame(3, "TYER", tagfix::TextData(0, "2003"))
         + tagfix::Id3v2Frame(3, "TCON", tagfix::TextData(0, "(17)"));
     const QString path = zv::test::writeFile(QStringLiteral("tagged/song.mp3"),
-                                           V2Tag("01 - Title\x01", "  Artist ", extra) + Frames()
-                                               + tagfix::Id3v1Record("v1", "v1", "v1", "1999", "", 0, 0));
+                                             V2Tag("01 - Title\x01", "  Artist ", extra) + Frames()
+                                                 + tagfix::Id3v1Record("v1", "v1", "v1", "1999", "", 0, 0));
     auto tag = ReadFile(path);
     ASSERT_NE(tag, nullptr);
     EXPECT_TRUE(tag->Valid);
@@ -167,7 +167,7 @@ TEST(Facade, Mp3AudioPropertiesAndBitrateText)
             26}};
     for (const auto& c : cases) {
         const QString path = zv::test::writeFile(QStringLiteral("audio/%1.mp3").arg(QLatin1String(c.name)),
-                                               V2Tag("T", "A") + c.audio);
+                                                 V2Tag("T", "A") + c.audio);
         TMP3Tag tag;
         tag.LoadFromFile(path);
         EXPECT_TRUE(tag.Valid) << c.name;
@@ -242,14 +242,14 @@ TEST(Facade, OtherTypesWithoutTheirReaderUseTheFileName)
 TEST(Facade, VariousArtistsTitleIsSplit)
 {
     const QString path = zv::test::writeFile(QStringLiteral("various/v.mp3"),
-                                           V2Tag("Singer Name - Song Title", "Various Artists") + Frames());
+                                             V2Tag("Singer Name - Song Title", "Various Artists") + Frames());
     auto tag = ReadFile(path);
     ASSERT_NE(tag, nullptr);
     EXPECT_EQ(tag->Artist, "Singer Name");
     EXPECT_EQ(tag->Title, "Song Title");
 
-    const QString shortParts
-        = zv::test::writeFile(QStringLiteral("various/w.mp3"), V2Tag("Abc - Song Title", "Various") + Frames());
+    const QString shortParts = zv::test::writeFile(QStringLiteral("various/w.mp3"),
+                                                   V2Tag("Abc - Song Title", "Various") + Frames());
     auto kept = ReadFile(shortParts);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->Title, "Abc - Song Title");

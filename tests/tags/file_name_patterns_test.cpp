@@ -1,7 +1,7 @@
 #include "tags/facade/mp3_tag.h"
 
-#include "tests/support/temp_env.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_env.h"
 #include "tests/tags/tag_fixtures.h"
 
 #include <QFile>

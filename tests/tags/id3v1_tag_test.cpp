@@ -155,7 +155,7 @@ TEST(ID3v1, SaveWritesLyricsAndRecordAndReadsBack)
 TEST(ID3v1, OnlyAnImageLinkWritesNoLyricsBlock)
 {
     const QString path = zv::test::writeFile(QStringLiteral("v1img.mp3"),
-                                           Audio() + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
+                                             Audio() + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
     TID3v1 tag;
     ASSERT_TRUE(tag.ReadFromFile(path));
     tag.ImageLink = QStringLiteral("x.jpg");
@@ -168,8 +168,8 @@ TEST(ID3v1, OnlyAnImageLinkWritesNoLyricsBlock)
 TEST(ID3v1, RemoveCutsBothBlocksAndLeavesAudio)
 {
     const QString path = zv::test::writeFile(QStringLiteral("v1remove.mp3"),
-                                           Audio() + tagfix::Lyrics3Block({{"LYR", "x"}})
-                                               + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
+                                             Audio() + tagfix::Lyrics3Block({{"LYR", "x"}})
+                                                 + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
     TID3v1 tag;
     ASSERT_TRUE(tag.RemoveFromFile(path, false));
     EXPECT_EQ(zv::test::readFile(path), Audio());

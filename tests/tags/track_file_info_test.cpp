@@ -1,8 +1,8 @@
 #include "tags/toolkit/track_file_info.h"
 
 #include "tags/toolkit/byte_stream.h"
-#include "tests/support/temp_env.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_env.h"
 #include "tests/tags/tag_fixtures.h"
 
 #include <gtest/gtest.h>

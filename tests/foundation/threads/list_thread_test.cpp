@@ -2,6 +2,7 @@
 #include "foundation/threads/list_thread.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QCoreApplication>
@@ -269,9 +270,7 @@ TEST(ListThread, AWorkerOutlivingItsGracePeriodIsLoggedAndFreesItselfLater)
     gate.open();
     EXPECT_TRUE(serveUntil([&] { return destroyed.load(); }));
     CloseLog();
-    QFile file(logPath);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(file.readAll())
+    EXPECT_TRUE(QString::fromUtf8(zv::test::readFile(logPath))
                     .contains(QStringLiteral("Thread AutoArtSearch4 did not end in time")));
 }
 
@@ -365,9 +364,7 @@ TEST_P(HandlerException, EndsOnlyThatWorkerAndIsLogged)
     ASSERT_TRUE(serveUntil([&] { return handled == 1; }));
     component.FreeThread();
     CloseLog();
-    QFile file(logPath);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(file.readAll())
+    EXPECT_TRUE(QString::fromUtf8(zv::test::readFile(logPath))
                     .contains(QStringLiteral("ERROR: Exception in LoadPic3: broken picture")));
 }
 

@@ -71,12 +71,13 @@ QString Encode(Codec codec, const QString& wav, const QString& name)
     case Codec::M4a:
         // Without noise substitution, whose random noise makes no two decodes alike.
         ok = runTool("ffmpeg",
-                 {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "aac", "-aac_pns", "0", "-b:a",
-                  "128k", out});
+                     {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "aac", "-aac_pns", "0",
+                      "-b:a", "128k", out});
         break;
     case Codec::Wma:
-        ok = runTool("ffmpeg",
-                 {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "wmav2", "-b:a", "128k", out});
+        ok = runTool(
+            "ffmpeg",
+            {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "wmav2", "-b:a", "128k", out});
         break;
     case Codec::Alac:
         // Lossless: the WAV it was made from is its reference.
@@ -85,7 +86,7 @@ QString Encode(Codec codec, const QString& wav, const QString& name)
         break;
     case Codec::Ac3:
         ok = runTool("ffmpeg",
-                 {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "ac3", "-b:a", "192k", out});
+                     {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "ac3", "-b:a", "192k", out});
         break;
     }
     return ok ? out : QString();
@@ -125,9 +126,9 @@ int ReferenceFrames(Codec codec, const QString& encoded)
         return static_cast<int>(ReferenceSamples(codec, encoded).size() / 2);
     QByteArray duration;
     if (!runTool("ffprobe",
-             {"-v", "error", "-select_streams", "a", "-show_entries", "stream=duration_ts", "-of",
-              "default=noprint_wrappers=1:nokey=1", encoded},
-             &duration))
+                 {"-v", "error", "-select_streams", "a", "-show_entries", "stream=duration_ts", "-of",
+                  "default=noprint_wrappers=1:nokey=1", encoded},
+                 &duration))
         return -1;
     return QString::fromUtf8(duration).trimmed().toInt();
 }

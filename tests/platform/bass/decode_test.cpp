@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "audio_fixtures.h"
-#include "tests/support/tool_runner.h"
 #include "platform/bass/bass.h"
+#include "tests/support/tool_runner.h"
 
 using namespace bass;
 using zv::test::Codec;

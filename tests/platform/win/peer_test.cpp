@@ -33,7 +33,7 @@ struct Peer {
     bool start(const QString& cls, const QString& title)
     {
         run = std::make_unique<zv::test::ProgramRun>(QStringLiteral(ZV_WINPEER),
-                                                      QStringList {QStringLiteral("serve"), cls, title});
+                                                     QStringList {QStringLiteral("serve"), cls, title});
         const auto readyLine = [](const QByteArray& output) {
             const int at = output.indexOf("ready ");
             return at >= 0 && output.indexOf('\n', at) > at;
@@ -158,8 +158,9 @@ TEST(Peers, CopyDataCarriesItsBytesWholeBothWays)
 
     Inbox inbox;
     const HWND mine = inbox.create(QStringLiteral("TReceiver"));
-    zv::test::ProgramRun sender(QStringLiteral(ZV_WINPEER),
-                                {QStringLiteral("copydata"), QStringLiteral("TReceiver"), QStringLiteral("300")});
+    zv::test::ProgramRun sender(
+        QStringLiteral(ZV_WINPEER),
+        {QStringLiteral("copydata"), QStringLiteral("TReceiver"), QStringLiteral("300")});
     ASSERT_TRUE(sender.finished(10000));
     EXPECT_EQ(sender.process().exitCode(), 0);
     EXPECT_EQ(sender.output().trimmed(), QByteArray("answer 77"));
@@ -203,7 +204,8 @@ TEST(Peers, MalformedMessageIsDroppedAndThePeerKeepsServing)
     Peer peer;
     ASSERT_TRUE(peer.start(QStringLiteral("TSturdy"), QStringLiteral("sturdy")));
     const QByteArray path
-        = (RuntimeFolder() + QStringLiteral("/proc-%1.sock").arg(peer.run->process().processId())).toLocal8Bit();
+        = (RuntimeFolder() + QStringLiteral("/proc-%1.sock").arg(peer.run->process().processId()))
+              .toLocal8Bit();
     for (const QByteArray& junk : {QByteArray("short"), QByteArray(48, '\xFF'), QByteArray(100000, 'x')}) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr {};

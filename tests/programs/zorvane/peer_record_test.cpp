@@ -27,8 +27,9 @@ TEST(PeerRecord, WrongSizeFromAPeerIsRefusedAndLogged)
             return 0;
         });
     for (const char* size : {"15491", "15492"}) {
-        zv::test::ProgramRun peer(QStringLiteral(ZV_WINPEER), {QStringLiteral("copydata"), QStringLiteral("TfZorvane"),
-                                                              QString::fromLatin1(size)});
+        zv::test::ProgramRun peer(
+            QStringLiteral(ZV_WINPEER),
+            {QStringLiteral("copydata"), QStringLiteral("TfZorvane"), QString::fromLatin1(size)});
         ASSERT_TRUE(peer.finished()) << size;
         EXPECT_EQ(peer.process().exitCode(), 0) << size;
     }

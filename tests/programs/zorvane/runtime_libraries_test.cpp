@@ -51,7 +51,8 @@ TEST(RuntimeLibraries, CompleteHookLibraryIsBoundOnce)
     EXPECT_TRUE(StartGlobalHook(42));
     SetHookHandler(14, true);
     EXPECT_TRUE(StopGlobalHook());
-    EXPECT_EQ(QString::fromUtf8(zv::test::readFile(trace)), QStringLiteral("install 42 0\nactivate 14 1\nremove 0 0\n"));
+    EXPECT_EQ(QString::fromUtf8(zv::test::readFile(trace)),
+              QStringLiteral("install 42 0\nactivate 14 1\nremove 0 0\n"));
 }
 
 TEST(RuntimeLibraries, HookLibraryMissingAnEntryPointIsUnloaded)

@@ -17,8 +17,8 @@ using namespace zv::test;
 TEST(ToolRunner, GivesExitCodeAndMergedOutput)
 {
     QByteArray output;
-    EXPECT_TRUE(runTool(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2")},
-                        &output));
+    EXPECT_TRUE(runTool(QStringLiteral("sh"),
+                        {QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2")}, &output));
     EXPECT_EQ(output, QByteArray("out\nerr\n"));
     EXPECT_FALSE(runTool(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit 3")}));
     EXPECT_FALSE(runTool(QStringLiteral("/nonexistent/tool"), {}));
@@ -100,7 +100,8 @@ TEST(Files, AMissingFileFailsTheTest)
 
 TEST(ProgramRunner, WaitsForOutputAndEnd)
 {
-    ProgramRun run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo ready; echo oops >&2; exit 3")});
+    ProgramRun run(QStringLiteral("sh"),
+                   {QStringLiteral("-c"), QStringLiteral("echo ready; echo oops >&2; exit 3")});
     ASSERT_TRUE(run.started());
     EXPECT_TRUE(run.outputContains("ready"));
     EXPECT_TRUE(run.errorsContain("oops"));
