@@ -1,6 +1,5 @@
 #include "tests/tags/tag_fixtures.h"
 
-
 namespace tagfix {
 
 QByteArray BigEndian32(uint32_t v)

@@ -23,7 +23,6 @@
 #include <memory>
 #include <vector>
 
-
 using namespace win;
 
 namespace {
