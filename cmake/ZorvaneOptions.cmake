@@ -26,3 +26,12 @@ if(ZV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+# A fuzz build under clang gives libFuzzer coverage of the code under test, not of the harness
+# alone: every object carries the coverage counters, and every program links the counters'
+# runtime (without libFuzzer's main). The fuzz targets add -fsanitize=fuzzer on top. Under GCC
+# the targets use the random-input driver, which needs no instrumentation.
+if(ZV_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_link_options(-fsanitize=fuzzer-no-link)
+endif()

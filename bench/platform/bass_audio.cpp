@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 #include <ctime>
@@ -16,6 +15,8 @@
 #include "platform/bass/bass.h"
 #include "platform/bass/bass_fx.h"
 #include "platform/bass/output/stepped_output.h"
+#include "tests/support/tool_runner.h"
+#include "tests/support/wav_writer.h"
 
 using namespace bass;
 
@@ -44,24 +45,9 @@ void WriteWav(const QString& path)
             + 0.05 * std::sin(2 * std::numbers::pi * 5000 * t);
         out[2 * i] = out[2 * i + 1] = static_cast<std::int16_t>(std::lround(v * 32767));
     }
-    QByteArray wav("RIFF");
-    auto put32 = [&](std::uint32_t v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [&](std::uint16_t v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
-    put32(static_cast<std::uint32_t>(36 + data.size()));
-    wav += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(2);
-    put32(kRate);
-    put32(kRate * 4);
-    put16(4);
-    put16(16);
-    wav += "data";
-    put32(static_cast<std::uint32_t>(data.size()));
-    wav += data;
     QFile file(path);
     file.open(QIODevice::WriteOnly);
-    file.write(wav);
+    file.write(zv::test::wavBytes({kRate, 2, 16}, data));
 }
 
 // The tone in the format with the extension, made once.
@@ -92,7 +78,7 @@ QString Input(const QString& extension)
                 "-i",       wav,         "-c:a",  extension == "wma" ? "wmav2" : "aac",
                 out};
     }
-    QProcess::execute(program, args);
+    zv::test::runTool(program, args);
     return out;
 }
 

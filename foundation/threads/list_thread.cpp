@@ -29,16 +29,16 @@ private:
 
 }  // namespace
 
-TkxListThread::TkxListThread(bool CreateSuspended, bool Synchronized, TkxItemProcessEvent OnProcessItem)
-    : TkxThread(CreateSuspended), onProcessItem_(std::move(OnProcessItem)), synchronized_(Synchronized)
+TkxListThread::TkxListThread(bool createSuspended, bool synchronized, TkxItemProcessEvent onProcessItem)
+    : TkxThread(createSuspended), onProcessItem_(std::move(onProcessItem)), synchronized_(synchronized)
 {}
 
-TkxListThread* TkxListThread::Create(bool CreateSuspended, bool Synchronized, TThreadPriority Priority,
-                                     TkxItemProcessEvent OnProcessItem)
+TkxListThread* TkxListThread::Create(bool createSuspended, bool synchronized, TThreadPriority priority,
+                                     TkxItemProcessEvent onProcessItem)
 {
-    auto* worker = new TkxListThread(CreateSuspended, Synchronized, std::move(OnProcessItem));
+    auto* worker = new TkxListThread(createSuspended, synchronized, std::move(onProcessItem));
     worker->Start();
-    worker->SetPriority(Priority);
+    worker->SetPriority(priority);
     return worker;
 }
 
@@ -53,17 +53,17 @@ TkxListThread::~TkxListThread()
     }
 }
 
-void TkxListThread::Add(void* Item, bool Resume)
+void TkxListThread::Add(void* item, bool resume)
 {
-    queue_.AddItem(Item);
+    queue_.AddItem(item);
     WakeUp();
-    if (Resume)
+    if (resume)
         SetSuspended(false);
 }
 
-void TkxListThread::AddFirst(void* Item)
+void TkxListThread::AddFirst(void* item)
 {
-    queue_.InsertItem(0, Item);
+    queue_.InsertItem(0, item);
     WakeUp();
     SetSuspended(false);
 }
@@ -204,7 +204,7 @@ void TkxListThread::NoticeQueueRanEmpty()
         win::PostMessage(target, kResultMessage, kQueueRanEmpty, reinterpret_cast<win::LPARAM>(this));
 }
 
-void TkxListThread::CancelAndWait(bool ProcessMessages)
+void TkxListThread::CancelAndWait(bool processMessages)
 {
     if (Finished())
         return;
@@ -217,15 +217,15 @@ void TkxListThread::CancelAndWait(bool ProcessMessages)
     Resume();
     // A Synchronized handler needs the main thread to serve its call, so that wait always
     // serves; the others serve posted messages only when asked.
-    const bool serve = Synchronized() || ProcessMessages;
+    const bool serve = Synchronized() || processMessages;
     while (!WaitForHandle([this] { return IsIdle() || Finished(); }, 25, serve)) {
     }
     cancelling_ = false;
 }
 
-void TkxListThread::Shutdown(TkxListThread*& Reference)
+void TkxListThread::Shutdown(TkxListThread*& reference)
 {
-    TkxListThread* worker = Reference;
+    TkxListThread* worker = reference;
     if (worker == nullptr)
         return;
     bool finished = false;
@@ -233,7 +233,7 @@ void TkxListThread::Shutdown(TkxListThread*& Reference)
         QueueLock lock(worker->queue_);
         worker->onProcessItem_ = nullptr;
         worker->resultThread_ = nullptr;
-        Reference = nullptr;
+        reference = nullptr;
         worker->FreeOnTerminate = false;
         // Whoever set the end notice may be gone by the time a late worker ends.
         worker->SetOnTerminate(nullptr);
@@ -302,7 +302,7 @@ void TkxListThreadIF::CreateWorker()
         NewWorkerLocked();
 }
 
-void TkxListThreadIF::CancelAndWait(bool ProcessMessages)
+void TkxListThreadIF::CancelAndWait(bool processMessages)
 {
     TkxListThread* worker = nullptr;
     {
@@ -310,7 +310,7 @@ void TkxListThreadIF::CancelAndWait(bool ProcessMessages)
         worker = worker_;
     }
     if (worker != nullptr)
-        worker->CancelAndWait(ProcessMessages);
+        worker->CancelAndWait(processMessages);
 }
 
 void TkxListThreadIF::FreeThread()

@@ -23,7 +23,7 @@ class TkxListThread;
 class TkxListThreadIF;
 
 // The handler of one item; setting aOk to false keeps the item from the result worker.
-using TkxItemProcessEvent = std::function<void(TkxListThread* aSender, void* aItem, bool& aOk)>;
+using TkxItemProcessEvent = std::function<void(TkxListThread* sender, void* item, bool& ok)>;
 
 // The window that the workers notify (the theater window sets it); 0 until then, and then
 // nothing is posted. Any thread may call these.
@@ -40,14 +40,14 @@ class TkxListThread : public TkxThread {
 public:
     // Creates the worker (owned by the caller, who ends it with Shutdown) and starts its thread,
     // suspended when asked.
-    static TkxListThread* Create(bool CreateSuspended, bool Synchronized, TThreadPriority Priority,
-                                 TkxItemProcessEvent OnProcessItem);
+    static TkxListThread* Create(bool createSuspended, bool synchronized, TThreadPriority priority,
+                                 TkxItemProcessEvent onProcessItem);
     ~TkxListThread() override;
 
-    // Appends the item; with Resume, a suspended worker runs on.
-    void Add(void* Item, bool Resume);
+    // Appends the item; with resume, a suspended worker runs on.
+    void Add(void* item, bool resume);
     // Puts the item at the head of the queue and lets the worker run on.
-    void AddFirst(void* Item);
+    void AddFirst(void* item);
     int GetCount();
     bool IsEmpty();
     void* PeekFirst();
@@ -62,12 +62,12 @@ public:
 
     // Main thread: empties the queue, lets the item in hand finish without passing it on, and
     // returns when the worker has parked itself. It stays parked until the next Add with Resume.
-    void CancelAndWait(bool ProcessMessages);
+    void CancelAndWait(bool processMessages);
 
-    // Main thread: ends the worker and frees it; Reference becomes null first. A worker that
+    // Main thread: ends the worker and frees it; reference becomes null first. A worker that
     // does not end within its grace periods (5 s) is logged and left to free itself when it
     // ends; the caller must not assume the object stays valid after this call.
-    static void Shutdown(TkxListThread*& Reference);
+    static void Shutdown(TkxListThread*& reference);
 
     void SetOnProcessItem(TkxItemProcessEvent handler);
     // The component that receives accepted items (not owned), or null.
@@ -80,7 +80,7 @@ public:
 protected:
     // Sets the fields only; the most-derived class starts the thread (Start, then SetPriority)
     // once it is fully built.
-    TkxListThread(bool CreateSuspended, bool Synchronized, TkxItemProcessEvent OnProcessItem);
+    TkxListThread(bool createSuspended, bool synchronized, TkxItemProcessEvent onProcessItem);
     void Execute() override;
 
 private:
@@ -116,7 +116,7 @@ public:
     TkxListThread* GetThread();
     // Frees an existing worker and creates a new one from the properties.
     void CreateWorker();
-    void CancelAndWait(bool ProcessMessages);
+    void CancelAndWait(bool processMessages);
     // Clears OnProcessItem and shuts the worker down.
     void FreeThread();
 

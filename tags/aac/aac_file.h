@@ -20,6 +20,9 @@ public:
 
     TAACfile() = default;
     virtual ~TAACfile() = default;
+    // Movable, not copyable: the ID3v2 reader owns the raw frames it keeps.
+    TAACfile(TAACfile&&) = default;
+    TAACfile& operator=(TAACfile&&) = default;
 
     // Clears, reads the ID3v2, ID3v1 and APEv2 tags, and parses the headers after the ID3v2
     // tag; false when the file or one of its tags cannot be read. A file with neither header

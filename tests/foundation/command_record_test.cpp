@@ -1,5 +1,6 @@
 #include "foundation/process/command_record.h"
 #include "foundation/text/log.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QFile>
@@ -66,10 +67,8 @@ TEST(CommandRecord, RecordOfTheWrongSizeIsRefusedAndLogged)
     EXPECT_FALSE(ReadCommandRecord(nullptr, out));
     EXPECT_EQ(out.Int32(TCommandRecord::kVolume), 50);
     CloseLog();
-    QFile f(log);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(
-        f.readAll().contains("Warning: WM_COPYDATA refused: 100 bytes where a command record has 15492"));
+    EXPECT_TRUE(zv::test::readFile(log).contains(
+        "Warning: WM_COPYDATA refused: 100 bytes where a command record has 15492"));
 
     QByteArray whole(TCommandRecord::kSize, '\0');
     whole[28] = 7;

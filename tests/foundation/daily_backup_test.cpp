@@ -1,5 +1,6 @@
 #include "foundation/files/daily_backup.h"
 #include "foundation/files/file_operations.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>
@@ -32,11 +33,7 @@ void writeAll(const QString& file, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QByteArray readAll(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using zv::test::readFile;
 
 // Makes the file look as if it had been written `days` days ago.
 void age(const QString& file, int days)
@@ -60,10 +57,10 @@ TEST(DailyBackup, OneBackupADayAndFourGenerations)
     const QString store = path("MusicDB.mpc");
     writeAll(store, "day 1");
     EXPECT_TRUE(saveStore(store, "day 2"));  // no backup yet: made at once
-    EXPECT_EQ(readAll(path("MusicDB.bk1")), QByteArray("day 1"));
+    EXPECT_EQ(readFile(path("MusicDB.bk1")), QByteArray("day 1"));
 
     EXPECT_FALSE(saveStore(store, "day 2b"));  // same day: no new backup
-    EXPECT_EQ(readAll(path("MusicDB.bk1")), QByteArray("day 1"));
+    EXPECT_EQ(readFile(path("MusicDB.bk1")), QByteArray("day 1"));
     EXPECT_FALSE(FileExistsW(path("MusicDB.bk2")));
 
     const char* contents[] = {"day 3", "day 4", "day 5", "day 6"};
@@ -72,12 +69,12 @@ TEST(DailyBackup, OneBackupADayAndFourGenerations)
         EXPECT_TRUE(saveStore(store, next)) << next;
     }
     // Five backups were made; the oldest was pushed out.
-    EXPECT_EQ(readAll(path("MusicDB.bk1")), QByteArray("day 5"));
-    EXPECT_EQ(readAll(path("MusicDB.bk2")), QByteArray("day 4"));
-    EXPECT_EQ(readAll(path("MusicDB.bk3")), QByteArray("day 3"));
-    EXPECT_EQ(readAll(path("MusicDB.bk4")), QByteArray("day 2b"));
+    EXPECT_EQ(readFile(path("MusicDB.bk1")), QByteArray("day 5"));
+    EXPECT_EQ(readFile(path("MusicDB.bk2")), QByteArray("day 4"));
+    EXPECT_EQ(readFile(path("MusicDB.bk3")), QByteArray("day 3"));
+    EXPECT_EQ(readFile(path("MusicDB.bk4")), QByteArray("day 2b"));
     EXPECT_FALSE(FileExistsW(path("MusicDB.bk5")));
-    EXPECT_EQ(readAll(store), QByteArray("day 6"));
+    EXPECT_EQ(readFile(store), QByteArray("day 6"));
 }
 
 TEST(DailyBackup, CopyKeepsTheFileAndSameContentCountsAsDone)
@@ -89,8 +86,8 @@ TEST(DailyBackup, CopyKeepsTheFileAndSameContentCountsAsDone)
     EXPECT_TRUE(MakeBackupFileEx(store, backup, made, 0, false));
     EXPECT_TRUE(made);
     EXPECT_EQ(backup, path("Charts.bk1"));
-    EXPECT_EQ(readAll(store), QByteArray("charts"));
-    EXPECT_EQ(readAll(backup), QByteArray("charts"));
+    EXPECT_EQ(readFile(store), QByteArray("charts"));
+    EXPECT_EQ(readFile(backup), QByteArray("charts"));
     // The backup's times are now, whatever the file's were.
     EXPECT_FALSE(FileIsOlderThan(backup, QDateTime::currentDateTimeUtc().addSecs(-60)));
 
@@ -116,8 +113,8 @@ TEST(DailyBackup, EmptyOldBackupIsRotatedAwayInsteadOfBlocking)
     writeAll(path("Lyrics.bk1"), QByteArray());
     age(path("Lyrics.bk1"), 2);
     EXPECT_TRUE(MakeBackupFile(store, true, 1440));
-    EXPECT_EQ(readAll(path("Lyrics.bk1")), QByteArray("lyrics"));
-    EXPECT_EQ(readAll(path("Lyrics.bk2")), QByteArray());
+    EXPECT_EQ(readFile(path("Lyrics.bk1")), QByteArray("lyrics"));
+    EXPECT_EQ(readFile(path("Lyrics.bk2")), QByteArray());
 }
 
 // "Once a day" is measured in UTC: the zone the user's clock is set to, far east or far west,
@@ -150,7 +147,7 @@ TEST(DailyBackup, TheDayIsMeasuredInUtcWhateverTheLocalZone)
         }
         writeAll(store, "new");
         EXPECT_EQ(MakeBackupFile(store, false, 1440), c.newBackup);
-        EXPECT_EQ(readAll(backup), c.newBackup ? QByteArray("new") : QByteArray("old"));
+        EXPECT_EQ(readFile(backup), c.newBackup ? QByteArray("new") : QByteArray("old"));
         EXPECT_EQ(FileExistsW(path("Ratings.bk2")), c.newBackup);
     }
     ::unsetenv("TZ");
@@ -166,16 +163,16 @@ TEST(DailyBackup, RotateBackupFile)
     writeAll(path("a.bk1"), "1");
     writeAll(path("a.bk2"), "2");
     EXPECT_TRUE(RotateBackupFile(path("a.bk1"), 1));  // one level: the next number is deleted
-    EXPECT_EQ(readAll(path("a.bk2")), QByteArray("1"));
+    EXPECT_EQ(readFile(path("a.bk2")), QByteArray("1"));
     EXPECT_FALSE(FileExistsW(path("a.bk3")));
     writeAll(path("b.bk9"), "9");
     EXPECT_TRUE(RotateBackupFile(path("b.bk9"), 3));
-    EXPECT_EQ(readAll(path("b.bk10")), QByteArray("9"));
+    EXPECT_EQ(readFile(path("b.bk10")), QByteArray("9"));
     // A next number that cannot be moved away keeps the path taken.
     writeAll(path("c.bk1"), "1");
     ASSERT_TRUE(QDir().mkpath(path("c.bk2/inside")));
     EXPECT_FALSE(RotateBackupFile(path("c.bk1"), 1));
-    EXPECT_EQ(readAll(path("c.bk1")), QByteArray("1"));
+    EXPECT_EQ(readFile(path("c.bk1")), QByteArray("1"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "foundation/files/file_operations.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/text/string_list.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QCoreApplication>
@@ -40,11 +41,7 @@ void writeAll(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using zv::test::readFile;
 
 void setWriteTime(const QString& path, const QDateTime& time)
 {
@@ -90,12 +87,12 @@ TEST(FileCopy, MoveNeverReplaces)
     writeAll(a, "A");
     writeAll(b, "B");
     EXPECT_FALSE(MovePathW(a, b));
-    EXPECT_EQ(readAll(b), QByteArray("B"));
+    EXPECT_EQ(readFile(b), QByteArray("B"));
     EXPECT_TRUE(FileExistsW(a));
     const QString c = tempPath("c.txt");
     EXPECT_TRUE(MoveFileGuarded(a, c));
     EXPECT_FALSE(FileExistsW(a));
-    EXPECT_EQ(readAll(c), QByteArray("A"));
+    EXPECT_EQ(readFile(c), QByteArray("A"));
     EXPECT_FALSE(MovePathW(tempPath("missing"), tempPath("z")));
 
     ASSERT_TRUE(QDir().mkpath(tempPath("dirA/sub")));
@@ -114,17 +111,17 @@ TEST(FileCopy, MoveAcrossFileSystems)
     const QString target = shm + QStringLiteral("/far.bin");
     EXPECT_TRUE(MovePathW(source, target));
     EXPECT_FALSE(FileExistsW(source));
-    EXPECT_EQ(readAll(target), pattern(300000));
+    EXPECT_EQ(readFile(target), pattern(300000));
     // Back again, onto an existing file: refused, both kept.
     writeAll(source, "new");
     EXPECT_FALSE(MovePathW(target, source));
-    EXPECT_EQ(readAll(source), QByteArray("new"));
+    EXPECT_EQ(readFile(source), QByteArray("new"));
     EXPECT_TRUE(FileExistsW(target));
     // A folder moves whole.
     ASSERT_TRUE(ForceDirectoriesW(tempPath("album/cd1")));
     writeAll(tempPath("album/cd1/1.mp3"), "one");
     EXPECT_TRUE(MovePathW(tempPath("album"), shm + QStringLiteral("/album")));
-    EXPECT_EQ(readAll(shm + QStringLiteral("/album/cd1/1.mp3")), QByteArray("one"));
+    EXPECT_EQ(readFile(shm + QStringLiteral("/album/cd1/1.mp3")), QByteArray("one"));
     EXPECT_FALSE(DirectoryExistsW(tempPath("album")));
     QDir(shm).removeRecursively();
 }
@@ -136,18 +133,18 @@ TEST(FileCopy, CopyFileChecked)
     writeAll(source, "source");
     writeAll(target, "target");
     EXPECT_FALSE(CopyFileChecked(source, target, true, false, false));
-    EXPECT_EQ(readAll(target), QByteArray("target"));
+    EXPECT_EQ(readFile(target), QByteArray("target"));
     EXPECT_TRUE(CopyFileChecked(source, target, false, false, false));
-    EXPECT_EQ(readAll(target), QByteArray("source"));
+    EXPECT_EQ(readFile(target), QByteArray("source"));
 
     writeAll(target, "TARGET");  // same size: counts as copied
     EXPECT_TRUE(CopyFileChecked(source, target, true, false, true));
-    EXPECT_EQ(readAll(target), QByteArray("TARGET"));
+    EXPECT_EQ(readFile(target), QByteArray("TARGET"));
 
     // The existing target is moved aside to a unique name first.
     EXPECT_TRUE(CopyFileChecked(source, target, true, true, false));
-    EXPECT_EQ(readAll(target), QByteArray("source"));
-    EXPECT_EQ(readAll(tempPath("dst(1).txt")), QByteArray("TARGET"));
+    EXPECT_EQ(readFile(target), QByteArray("source"));
+    EXPECT_EQ(readFile(tempPath("dst(1).txt")), QByteArray("TARGET"));
 
     EXPECT_FALSE(CopyFileChecked(tempPath("missing"), tempPath("x"), false, false, false));
     EXPECT_FALSE(FileExistsW(tempPath("x")));
@@ -171,7 +168,7 @@ TEST(FileCopy, CopyWithProgressCopiesInBlocks)
         return true;
     };
     ASSERT_TRUE(CopyFileWithProgress(source, target, false, false, progress));
-    EXPECT_EQ(readAll(target), bytes);
+    EXPECT_EQ(readFile(target), bytes);
     const qint64 total = bytes.size();
     ASSERT_EQ(calls.size(), 5u);
     EXPECT_EQ(calls[0].copied, 0);
@@ -198,25 +195,25 @@ TEST(FileCopy, CopyWithProgressKeepsOrReplacesExistingTargets)
     writeAll(target, "newer");
     setWriteTime(target, now.addDays(-1));
     EXPECT_TRUE(CopyFileWithProgress(source, target, true, false, TCopyProgress()));
-    EXPECT_EQ(readAll(target), QByteArray("newer"));
+    EXPECT_EQ(readFile(target), QByteArray("newer"));
 
     // Older, longer target with replace-older: replaced, exactly as long as the source.
     writeAll(target, "an older and much longer text");
     setWriteTime(target, now.addDays(-3));
     EXPECT_TRUE(CopyFileWithProgress(source, target, false, false, TCopyProgress()));
-    EXPECT_EQ(readAll(target), QByteArray("an older and much longer text"));  // not without the flag
+    EXPECT_EQ(readFile(target), QByteArray("an older and much longer text"));  // not without the flag
     EXPECT_TRUE(CopyFileWithProgress(source, target, true, false, TCopyProgress()));
-    EXPECT_EQ(readAll(target), QByteArray("new content"));
+    EXPECT_EQ(readFile(target), QByteArray("new content"));
 
     // Force copies over a newer target; an empty target is always copied over.
     writeAll(target, "newer");
     setWriteTime(target, now.addDays(-1));
     EXPECT_TRUE(CopyFileWithProgress(source, target, false, true, TCopyProgress()));
-    EXPECT_EQ(readAll(target), QByteArray("new content"));
+    EXPECT_EQ(readFile(target), QByteArray("new content"));
     writeAll(target, QByteArray());
     setWriteTime(target, now);
     EXPECT_TRUE(CopyFileWithProgress(source, target, false, false, TCopyProgress()));
-    EXPECT_EQ(readAll(target), QByteArray("new content"));
+    EXPECT_EQ(readFile(target), QByteArray("new content"));
 }
 
 TEST(FileCopy, FailedOrCancelledCopyLeavesTheTargetUntouched)
@@ -228,19 +225,19 @@ TEST(FileCopy, FailedOrCancelledCopyLeavesTheTargetUntouched)
     setWriteTime(target, QDateTime::currentDateTimeUtc().addDays(-9));
 
     EXPECT_FALSE(CopyFileWithProgress(tempPath("missing.bin"), target, true, true, TCopyProgress()));
-    EXPECT_EQ(readAll(target), QByteArray("precious"));
+    EXPECT_EQ(readFile(target), QByteArray("precious"));
 
     const QString empty = tempPath("empty.bin");
     writeAll(empty, QByteArray());
     EXPECT_FALSE(CopyFileWithProgress(empty, target, true, true, TCopyProgress()));
-    EXPECT_EQ(readAll(target), QByteArray("precious"));
+    EXPECT_EQ(readFile(target), QByteArray("precious"));
 
     for (int cancelAt : {0, 1, 2}) {
         int calls = 0;
         const TCopyProgress cancel
             = [&](const QString&, const QString&, qint64, qint64) { return calls++ < cancelAt; };
         EXPECT_FALSE(CopyFileWithProgress(source, target, true, true, cancel)) << cancelAt;
-        EXPECT_EQ(readAll(target), QByteArray("precious")) << cancelAt;
+        EXPECT_EQ(readFile(target), QByteArray("precious")) << cancelAt;
     }
     const QString fresh = tempPath("fresh.bin");
     const TCopyProgress cancelLater
@@ -271,14 +268,14 @@ TEST(FileCopy, NamesOfTheLongestLengthCopy)
 
     const QString copied = tempPath("to/") + longName;
     EXPECT_TRUE(CopyFileWithProgress(source, copied, false, false, TCopyProgress()));
-    EXPECT_EQ(readAll(copied), pattern(1000));
+    EXPECT_EQ(readFile(copied), pattern(1000));
     writeAll(copied, "older");
     setWriteTime(copied, QDateTime::currentDateTimeUtc().addDays(-3));
     EXPECT_TRUE(CopyFileWithProgress(source, copied, true, false, TCopyProgress()));  // replaced
-    EXPECT_EQ(readAll(copied), pattern(1000));
+    EXPECT_EQ(readFile(copied), pattern(1000));
     EXPECT_TRUE(DeleteFileSafe(copied, false));
     EXPECT_TRUE(CopyFileChecked(source, copied, true, false, false));
-    EXPECT_EQ(readAll(copied), pattern(1000));
+    EXPECT_EQ(readFile(copied), pattern(1000));
     EXPECT_EQ(entries(tempPath("to")), QStringList {longName});
 }
 
@@ -311,7 +308,7 @@ TEST(FileCopy, CopyFileListAndMapFileNames)
     };
     EXPECT_EQ(CopyFileList(sources, targets, true, false, progress), 2);
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(readAll(targets.Get(1)), QByteArray(200, 'x'));
+    EXPECT_EQ(readFile(targets.Get(1)), QByteArray(200, 'x'));
 
     // A false answer before a file stops the list.
     const TCopyProgress stop = [](const QString&, const QString&, qint64, qint64) { return false; };

@@ -1,4 +1,5 @@
 #include "foundation/text/log.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QFile>
@@ -11,16 +12,7 @@
 
 namespace {
 
-QStringList readLines(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
+using zv::test::readLines;
 
 TEST(Log, WritesNothingWhileClosed)
 {

@@ -1,5 +1,6 @@
 #include "foundation/files/file_operations.h"
 #include "foundation/files/shell_file_operations.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>
@@ -24,11 +25,7 @@ void writeAll(const QString& file, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QByteArray readAll(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using zv::test::readFile;
 
 TEST(ShellFileOperations, DeleteToTrash)
 {
@@ -48,22 +45,22 @@ TEST(ShellFileOperations, MoveFileFlags)
     const quint32 studio = FOF_SILENT | FOF_RENAMEONCOLLISION | FOF_NOCONFIRMMKDIR;  // 524
     ASSERT_EQ(studio, 524u);
     EXPECT_TRUE(ShellMoveFile(source, target, studio, false));  // the folder is made
-    EXPECT_EQ(readAll(target), QByteArray("song"));
+    EXPECT_EQ(readFile(target), QByteArray("song"));
 
     writeAll(source, "second");
     EXPECT_TRUE(ShellMoveFile(source, target, studio, false));
-    EXPECT_EQ(readAll(target), QByteArray("song"));
-    EXPECT_EQ(readAll(path("out/Artist/in(1).mp3")), QByteArray("second"));
+    EXPECT_EQ(readFile(target), QByteArray("song"));
+    EXPECT_EQ(readFile(path("out/Artist/in(1).mp3")), QByteArray("second"));
 
     writeAll(source, "third");
     EXPECT_FALSE(ShellMoveFile(source, target, FOF_SILENT, false));  // never overwritten unasked
-    EXPECT_EQ(readAll(target), QByteArray("song"));
+    EXPECT_EQ(readFile(target), QByteArray("song"));
     EXPECT_TRUE(ShellMoveFile(source, target, FOF_NOCONFIRMATION, false));
-    EXPECT_EQ(readAll(target), QByteArray("third"));
+    EXPECT_EQ(readFile(target), QByteArray("third"));
 
     writeAll(source, "fourth");
     EXPECT_TRUE(ShellMoveFile(source, target, 0, true));
-    EXPECT_EQ(readAll(target), QByteArray("fourth"));
+    EXPECT_EQ(readFile(target), QByteArray("fourth"));
     EXPECT_FALSE(ShellMoveFile(path("missing"), target, 0, false));
 }
 
@@ -86,13 +83,13 @@ TEST(ShellFileOperations, CopyFolderAsksBeforeMerging)
     ASSERT_TRUE(ForceDirectoriesW(path("Src/Sub")));
     writeAll(path("Src/Sub/a.mp3"), "a");
     EXPECT_TRUE(ShellCopyFolder(path("Src"), path("Dest")));
-    EXPECT_EQ(readAll(path("Dest/Src/Sub/a.mp3")), QByteArray("a"));
+    EXPECT_EQ(readFile(path("Dest/Src/Sub/a.mp3")), QByteArray("a"));
     EXPECT_TRUE(FileExistsW(path("Src/Sub/a.mp3")));
 
     writeAll(path("Src/Sub/a.mp3"), "changed");
     SetShellConfirm(TShellConfirm());
     EXPECT_FALSE(ShellCopyFolder(path("Src"), path("Dest")));  // nobody to ask: Cancel
-    EXPECT_EQ(readAll(path("Dest/Src/Sub/a.mp3")), QByteArray("a"));
+    EXPECT_EQ(readFile(path("Dest/Src/Sub/a.mp3")), QByteArray("a"));
 
     QString askedText;
     QString askedCaption;
@@ -106,7 +103,7 @@ TEST(ShellFileOperations, CopyFolderAsksBeforeMerging)
         askedText,
         QStringLiteral("The destination folder already exists!\n\rDo you want to move the folder anyway?"));
     EXPECT_EQ(askedCaption, QStringLiteral("Moving folder"));
-    EXPECT_EQ(readAll(path("Dest/Src/Sub/a.mp3")), QByteArray("changed"));
+    EXPECT_EQ(readFile(path("Dest/Src/Sub/a.mp3")), QByteArray("changed"));
     SetShellConfirm(TShellConfirm());
 
     EXPECT_FALSE(ShellCopyFolder(path("Src"), path("Src/Sub")));  // into itself

@@ -1,5 +1,6 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/shell_verbs.h"
+#include "tests/support/files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,9 +19,7 @@ TEST(ShellVerbs, RegisterWritesAnEntryThatStartsTheProgramWithTheFolder)
 {
     gMainExePath = QStringLiteral("/opt/my $apps/Zorvane \"x\"/Zorvane");
     RegisterShellVerbs();
-    QFile f(entryFile("zorvane-explore.desktop"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString entry = QString::fromUtf8(f.readAll());
+    const QString entry = QString::fromUtf8(zv::test::readFile(entryFile("zorvane-explore.desktop")));
     EXPECT_TRUE(entry.contains(QStringLiteral("MimeType=inode/directory;\n")));
     EXPECT_TRUE(
         entry.contains(QStringLiteral("Exec=\"/opt/my \\\\$apps/Zorvane \\\\\"x\\\\\"/Zorvane\" %f\n")))

@@ -1,5 +1,6 @@
 #include "foundation/files/streams.h"
 #include "foundation/text/log.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QFile>
@@ -18,11 +19,7 @@ QString tempPath(const char* name)
     return zv::test::TempEnv::root() + QLatin1Char('/') + QString::fromUtf8(name);
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using zv::test::readFile;
 
 void writeAll(const QString& path, const QByteArray& bytes)
 {
@@ -33,7 +30,7 @@ void writeAll(const QString& path, const QByteArray& bytes)
 
 QStringList logLines(const QString& path)
 {
-    QStringList lines = QString::fromUtf8(readAll(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.removeAll(QStringLiteral(" "));
     return lines;
 }
@@ -85,7 +82,7 @@ TEST(FileStreamW, CreateOpenAndErrors)
         EXPECT_EQ(out.Size(), 10);
         EXPECT_EQ(out.Position(), 10);
     }
-    EXPECT_EQ(readAll(path), QByteArray("0123456789"));
+    EXPECT_EQ(readFile(path), QByteArray("0123456789"));
     {
         TFileStreamW in(path, fmOpenRead | fmShareDenyWrite);
         char buffer[4] = {};
@@ -98,7 +95,7 @@ TEST(FileStreamW, CreateOpenAndErrors)
     {
         TFileStreamW truncated(path, fmCreate);  // an existing file is truncated
     }
-    EXPECT_EQ(readAll(path), QByteArray());
+    EXPECT_EQ(readFile(path), QByteArray());
 
     const QString missing = tempPath("missing ♫.bin");
     try {
@@ -120,7 +117,7 @@ TEST(FileStreamW, SetSizeGrowsAndCuts)
     stream.SetSize(3);
     EXPECT_EQ(stream.Size(), 3);
     stream.SetSize(5);
-    EXPECT_EQ(readAll(path), QByteArray("abc\0\0", 5));
+    EXPECT_EQ(readFile(path), QByteArray("abc\0\0", 5));
     EXPECT_THROW(stream.SetSize(-1), EOSError);
 }
 
@@ -135,7 +132,7 @@ TEST(MemoryStreamW, LoadAndSaveByWideName)
 
     const QString copy = tempPath("cöpy.dat");
     ASSERT_TRUE(stream.SaveToFileW(copy));
-    EXPECT_EQ(readAll(copy), QByteArray("\x00\x01payload", 9));
+    EXPECT_EQ(readFile(copy), QByteArray("\x00\x01payload", 9));
 }
 
 TEST(MemoryStreamW, LoadFailureLogsOneLineAndKeepsContent)

@@ -1,4 +1,5 @@
 #include "foundation/text/string_list.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,13 +35,6 @@ int CaseSensitive(QStringView a, QStringView b)
 QString TempFile(const char* name)
 {
     return QDir::temp().filePath(QString::fromUtf8(name));
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    return file.readAll();
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes)
@@ -215,7 +209,7 @@ TEST(XStringList, LoadSplitsCrLfAndSaveWritesCrLf)
     list.LoadFromFileW(path);
     EXPECT_EQ(Items(list), (QStringList {S("a"), S("b"), S(""), S("c")}));
     list.SaveToFileW(path);
-    EXPECT_EQ(ReadBytes(path), QByteArray("a\r\nb\r\n\r\nc\r\n"));
+    EXPECT_EQ(zv::test::readFile(path), QByteArray("a\r\nb\r\n\r\nc\r\n"));
 
     WriteBytes(path, QByteArray("x\ny\n\0z\n", 7));
     list.LoadFromFileW(path);
@@ -223,7 +217,7 @@ TEST(XStringList, LoadSplitsCrLfAndSaveWritesCrLf)
 
     TXStringList empty;
     empty.SaveToFileW(path);
-    EXPECT_EQ(ReadBytes(path), QByteArray());
+    EXPECT_EQ(zv::test::readFile(path), QByteArray());
 }
 
 TEST(XStringList, FileErrorsAreRaised)
@@ -237,7 +231,7 @@ TEST(XStringList, SaveWideStringsToFile)
 {
     const QString path = TempFile("wide-\xD0\x98\xD0\x9C\xD0\xAF.m3u");
     EXPECT_TRUE(SaveWideStringsToFile({S("Кино"), S("b")}, path));
-    EXPECT_EQ(ReadBytes(path), QByteArray("\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE\r\nb\r\n"));
+    EXPECT_EQ(zv::test::readFile(path), QByteArray("\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE\r\nb\r\n"));
     EXPECT_FALSE(SaveWideStringsToFile({S("x")}, TempFile("missing/x.m3u")));
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/system/random_mt.h"
 #include "foundation/system/system_services.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QDeadlineTimer>
@@ -111,9 +112,8 @@ TEST(SystemServices, ShellExecuteWithArgsPassesEachArgumentWhole)
     QDeadlineTimer deadline(10000);
     while (!QFile::exists(output) && !deadline.hasExpired())
         QThread::msleep(10);
-    QFile result(output);
-    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(result.readAll()), QStringLiteral("/Theater\nx y\nsay \"hi\" there\n"));
+    EXPECT_EQ(QString::fromUtf8(zv::test::readFile(output)),
+              QStringLiteral("/Theater\nx y\nsay \"hi\" there\n"));
 }
 
 TEST(SystemServices, MemoryStatusIsFilled)

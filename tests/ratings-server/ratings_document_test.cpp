@@ -1,5 +1,6 @@
 #include "ratings-server/ratings_document.h"
 
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>
@@ -29,11 +30,7 @@ QString path(const QString& name)
     return zv::test::TempEnv::root() + QLatin1Char('/') + name;
 }
 
-QByteArray readAll(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using zv::test::readFile;
 
 void writeAll(const QString& file, const QByteArray& bytes)
 {
@@ -70,7 +67,7 @@ TEST(RatingsDocument, MissingFileBecomesTheTemplate)
     ASSERT_EQ(doc.LoadFile(file), S_OK);
     EXPECT_TRUE(doc.IsLoaded());
     EXPECT_EQ(doc.FileName(), file);
-    const QByteArray bytes = readAll(file);
+    const QByteArray bytes = readFile(file);
     EXPECT_EQ(bytes.size(), 78);
     EXPECT_EQ(bytes, QByteArray(RatingsDocument::kEmptyTemplate));
     EXPECT_EQ(
@@ -89,7 +86,7 @@ TEST_F(RatingsDocumentTest, SongRatingsAreAddedOnceAndChangedInPlace)
     EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 3, QStringLiteral("Intro"), 6),
               S_OK);
     ASSERT_EQ(doc.SaveFile(QString()), S_OK);
-    const QByteArray saved = readAll(file);
+    const QByteArray saved = readFile(file);
     EXPECT_EQ(saved.count("<Artist"), 1);
     EXPECT_EQ(saved.count("<Album"), 1);
     EXPECT_EQ(saved.count("<Song"), 1);
@@ -116,7 +113,7 @@ TEST_F(RatingsDocumentTest, TrackZeroStillRatesTheSong)
     EXPECT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 0, QStringLiteral("Outro"), 1),
               S_OK);
     ASSERT_EQ(doc.SaveFile(QString()), S_OK);
-    const QByteArray saved = readAll(file);
+    const QByteArray saved = readFile(file);
     EXPECT_TRUE(saved.contains("<Song T=\"0\" R=\"8\" Name=\"Intro\""));
     EXPECT_TRUE(saved.contains("<Song T=\"0\" R=\"1\" Name=\"Outro\""));
     EXPECT_FALSE(saved.contains("<Album Name=\"Hits\" R="));
@@ -154,7 +151,7 @@ TEST_F(RatingsDocumentTest, NamesWithSpecialCharactersAreStoredAndFoundAgain)
         EXPECT_EQ(rating(doc, c.alias, "Album", 1, "Song"), 2);
     }
     ASSERT_EQ(doc.SaveFile(QString()), S_OK);
-    const QByteArray saved = readAll(file);
+    const QByteArray saved = readFile(file);
     EXPECT_TRUE(saved.contains("Name=\"Salt _ Pepper\""));
     EXPECT_TRUE(saved.contains("Name=\"The _Best_\""));
     EXPECT_TRUE(saved.contains("Name=\"&lt;Tags"));
@@ -209,7 +206,7 @@ TEST(RatingsDocument, FilesInOtherEncodingsKeepTheirNamesAcrossSaves)
             EXPECT_EQ(rating(doc, "MOTÖRHEAD", "année", 0, ""), 2);
             ASSERT_EQ(doc.SaveFile(QString()), S_OK);
         }
-        const QByteArray saved = readAll(file);
+        const QByteArray saved = readFile(file);
         EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
         EXPECT_TRUE(saved.contains("Name=\"Motörhead\""));
     }
@@ -235,7 +232,7 @@ TEST(RatingsDocument, TemplateThatCannotBeWrittenIsNotKept)
 
     ASSERT_EQ(doc.LoadFile(file), S_OK);
     EXPECT_TRUE(doc.IsLoaded());
-    EXPECT_EQ(readAll(file), QByteArray(RatingsDocument::kEmptyTemplate));
+    EXPECT_EQ(readFile(file), QByteArray(RatingsDocument::kEmptyTemplate));
 }
 
 // Names that hold no file fail at once: never a hang on a pipe, never a read of a folder, and
@@ -343,7 +340,7 @@ TEST(RatingsDocument, LoadsMalformedFilesAsTheirFailure)
                   S_FALSE);
         EXPECT_EQ(doc.SetRating(QStringLiteral("a"), QStringLiteral("b"), 1, QStringLiteral("c"), 1),
                   c.loaded ? S_OK : E_FAIL);
-        EXPECT_EQ(readAll(file), c.bytes);  // loading never writes
+        EXPECT_EQ(readFile(file), c.bytes);  // loading never writes
     }
 }
 
@@ -357,10 +354,10 @@ TEST(RatingsDocument, SavingReplacesTheFileOnlyWhenComplete)
     ASSERT_EQ(doc.LoadFile(a), S_OK);
     doc.SetRating(QStringLiteral("X"), QStringLiteral("Y"), 1, QStringLiteral("Z"), 3);
     ASSERT_EQ(doc.SaveFile(QString()), S_OK);
-    EXPECT_TRUE(readAll(a).contains("Name=\"Z\""));
+    EXPECT_TRUE(readFile(a).contains("Name=\"Z\""));
     ASSERT_EQ(doc.SaveFile(b), S_OK);
     EXPECT_EQ(doc.FileName(), b);
-    EXPECT_EQ(readAll(a), readAll(b));
+    EXPECT_EQ(readFile(a), readFile(b));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files),
               QStringList({QStringLiteral("a.xml"), QStringLiteral("b.xml")}));
 
@@ -387,7 +384,7 @@ TEST(RatingsDocument, NothingLoadedIsNeverSavedOverAFile)
         ASSERT_EQ(doc.SetRating(QStringLiteral("A"), QStringLiteral("B"), 1, QStringLiteral("C"), 2), S_OK);
         ASSERT_EQ(doc.SaveFile(QString()), S_OK);
     }
-    const QByteArray stored = readAll(good);
+    const QByteArray stored = readFile(good);
 
     RatingsDocument never;
     EXPECT_EQ(never.SaveFile(good), E_FAIL);
@@ -395,8 +392,8 @@ TEST(RatingsDocument, NothingLoadedIsNeverSavedOverAFile)
     ASSERT_EQ(failed.LoadFile(good), S_OK);
     ASSERT_EQ(failed.LoadFile(bad), S_FALSE);
     EXPECT_EQ(failed.SaveFile(QString()), E_FAIL);  // still named after the good file
-    EXPECT_EQ(readAll(good), stored);
-    EXPECT_EQ(readAll(bad), QByteArray("<?xml version=\"1.0\"?><XML><Ratings>"));
+    EXPECT_EQ(readFile(good), stored);
+    EXPECT_EQ(readFile(bad), QByteArray("<?xml version=\"1.0\"?><XML><Ratings>"));
 }
 
 TEST(RatingsDocument, FiftyThousandSongsLoadReadAndSave)
@@ -476,7 +473,7 @@ TEST(RatingsDocument, SaveThatRunsOutOfRoomFailsAndKeepsTheOldFile)
     ASSERT_EQ(doc.SetRating(QStringLiteral("Band"), QStringLiteral("Hits"), 1, QStringLiteral("Intro"), 2),
               S_OK);
     ASSERT_EQ(doc.SaveFile(QString()), S_OK);
-    const QByteArray old = readAll(file);
+    const QByteArray old = zv::test::readFile(file);
     for (int artist = 0; artist < 1000; ++artist)
         ASSERT_EQ(doc.SetRating(QStringLiteral("Artist %1").arg(artist), QStringLiteral("Album"), 1,
                                 QStringLiteral("Song"), 1),
@@ -502,7 +499,7 @@ TEST(RatingsDocument, SaveThatRunsOutOfRoomFailsAndKeepsTheOldFile)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
-        EXPECT_EQ(readAll(file), old);
+        EXPECT_EQ(zv::test::readFile(file), old);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
                   QStringList {QStringLiteral("Ratings.xml")});
     }
@@ -532,7 +529,7 @@ TEST(RatingsDocument, FirstLoadsAtTheSameMomentAllSucceed)
         for (std::thread& loader : loaders)
             loader.join();
         failed += failures;
-        ASSERT_EQ(readAll(file), QByteArray(RatingsDocument::kEmptyTemplate));
+        ASSERT_EQ(zv::test::readFile(file), QByteArray(RatingsDocument::kEmptyTemplate));
     }
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), kRounds);  // no temporary left
@@ -564,7 +561,7 @@ TEST(RatingsDocument, DocumentsNestedDeeperThanTheFormatFailAsMalformed)
         ASSERT_EQ(doc.LoadFile(file), S_FALSE);
         EXPECT_FALSE(doc.IsLoaded());
         EXPECT_EQ(doc.SaveFile(file), E_FAIL);
-        EXPECT_EQ(readAll(file), c.bytes);
+        EXPECT_EQ(zv::test::readFile(file), c.bytes);
     }
     // The deepest the format goes loads, text inside a song included.
     writeAll(file,
@@ -644,7 +641,7 @@ TEST_F(RatingsDocumentTest, NamesRoundTripThroughTheServerAndThePlainTextReader)
         expected << QString::fromUtf8(c.plain);
     }
     ASSERT_EQ(doc.SaveFile(QString()), S_OK);
-    EXPECT_EQ(namesAsPlainText(readAll(file)), expected);
+    EXPECT_EQ(namesAsPlainText(zv::test::readFile(file)), expected);
 
     RatingsDocument again;
     ASSERT_EQ(again.LoadFile(file), S_OK);

@@ -1,12 +1,15 @@
 #include "tags/aac/aac_file.h"
-#include "tests/tags/tone_fixtures.h"
+#include "tests/support/corpus.h"
+#include "tests/support/files.h"
+#include "tests/support/tones.h"
+#include "tests/support/tool_runner.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
-using namespace tagtest;
+using namespace zv::test;
 
 namespace {
 
@@ -33,7 +36,7 @@ TEST(AacFile, ConstantBitrateIsMeasuredOnTheFirstFrame)
     for (int i = 0; i < 99; ++i)
         bytes += AdtsFrame(200, 4, false);
     TAACfile aac;
-    ASSERT_TRUE(aac.ReadFromFile(WriteFile(QStringLiteral("cbr.aac"), bytes)));
+    ASSERT_TRUE(aac.ReadFromFile(writeFile(QStringLiteral("cbr.aac"), bytes)));
     EXPECT_EQ(aac.HeaderType, TAACfile::kHeaderADTS);
     EXPECT_EQ(aac.SampleRate, 44100u);
     EXPECT_EQ(aac.BitrateType, TAACfile::kBitrateConstant);
@@ -48,7 +51,7 @@ TEST(AacFile, VariableBitrateIsWalkedToTheEndAfterAnId3v2Tag)
     for (int i = 0; i < 50; ++i)
         frames += AdtsFrame(i % 2 ? 300 : 500, 3, true);
     TAACfile aac;
-    ASSERT_TRUE(aac.ReadFromFile(WriteFile(QStringLiteral("vbr.aac"), id3 + frames)));
+    ASSERT_TRUE(aac.ReadFromFile(writeFile(QStringLiteral("vbr.aac"), id3 + frames)));
     EXPECT_EQ(aac.ID3v2Size, 20u);
     EXPECT_EQ(aac.BitrateType, TAACfile::kBitrateVariable);
     EXPECT_EQ(aac.FrameCount, 50u);
@@ -80,7 +83,7 @@ TEST(AacFile, AdifBitrateFollowsTheCopyrightBit)
             bytes.append(char(bits.mid(i, 8).toInt(nullptr, 2)));
         bytes.append(QByteArray(64, '\0'));
         TAACfile aac;
-        ASSERT_TRUE(aac.ReadFromFile(WriteFile(QStringLiteral("adif.aac"), bytes)));
+        ASSERT_TRUE(aac.ReadFromFile(writeFile(QStringLiteral("adif.aac"), bytes)));
         EXPECT_EQ(aac.HeaderType, TAACfile::kHeaderADIF);
         EXPECT_EQ(aac.BitrateType, TAACfile::kBitrateVariable);
         EXPECT_EQ(aac.Bitrate, 128000u);
@@ -90,19 +93,19 @@ TEST(AacFile, AdifBitrateFollowsTheCopyrightBit)
 TEST(AacFile, OtherFilesGiveNoBitrate)
 {
     TAACfile aac;
-    EXPECT_TRUE(aac.ReadFromFile(WriteFile(QStringLiteral("plain.aac"), QByteArray(5000, 'x'))));
+    EXPECT_TRUE(aac.ReadFromFile(writeFile(QStringLiteral("plain.aac"), QByteArray(5000, 'x'))));
     EXPECT_EQ(aac.Bitrate, 0u);
     EXPECT_EQ(aac.GetDuration(), 0.0);
     EXPECT_FALSE(aac.ReadFromFile(QStringLiteral("/nonexistent.aac")));
     // A frame claiming a length shorter than its header ends the walk instead of looping.
-    EXPECT_TRUE(aac.ReadFromFile(WriteFile(
+    EXPECT_TRUE(aac.ReadFromFile(writeFile(
         QStringLiteral("zero.aac"),
         AdtsFrame(7, 4, true).left(7) + QByteArray("\xFF\xF1\x50\x80\x00\x1F\xFC", 7) + QByteArray(100, 0))));
 }
 
 TEST(AacFile, EncodedAndDamagedStreams)
 {
-    const QString path = FfmpegTone(
+    const QString path = ffmpegTone(
         QStringLiteral("tone.aac"), 3,
         {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("128k")});
     TAACfile aac;
@@ -110,13 +113,13 @@ TEST(AacFile, EncodedAndDamagedStreams)
     EXPECT_EQ(aac.HeaderType, TAACfile::kHeaderADTS);
     EXPECT_NEAR(aac.GetDuration(), 3.0, 0.2);
 
-    const QByteArray good = ReadAll(path);
+    const QByteArray good = readFile(path);
     QRandomGenerator random(5);
     for (int round = 0; round < 100; ++round) {
         QByteArray bad = good.left(qsizetype(random.bounded(good.size() + 1)));
         for (int i = 0; i < 20 && !bad.isEmpty(); ++i)
             bad[random.bounded(bad.size())] = char(random.bounded(256));
-        aac.ReadFromFile(WriteFile(QStringLiteral("fuzz.aac"), bad));
+        aac.ReadFromFile(writeFile(QStringLiteral("fuzz.aac"), bad));
     }
 }
 
@@ -126,7 +129,7 @@ TEST(AC3, ReadsTheFirstSyncFrame)
     QByteArray frame("\x0B\x77\x00\x00", 4);
     frame.append(char(30));
     frame.append(char(8 << 3));
-    const QString big = WriteFile(QStringLiteral("big.ac3"), frame);
+    const QString big = writeFile(QStringLiteral("big.ac3"), frame);
     ASSERT_TRUE(QFile::resize(big, 33600000));  // sparse: only the size matters
     TAC3 ac3;
     ASSERT_TRUE(ac3.ReadFromFile(big));
@@ -135,15 +138,15 @@ TEST(AC3, ReadsTheFirstSyncFrame)
     EXPECT_EQ(ac3.Bitrate, 448);
     EXPECT_DOUBLE_EQ(ac3.Duration, 600.0);
 
-    EXPECT_FALSE(ac3.ReadFromFile(WriteFile(QStringLiteral("nosync.ac3"), QByteArray(100, '\0'))));
+    EXPECT_FALSE(ac3.ReadFromFile(writeFile(QStringLiteral("nosync.ac3"), QByteArray(100, '\0'))));
     EXPECT_FALSE(
-        ac3.ReadFromFile(WriteFile(QStringLiteral("code.ac3"), QByteArray("\x0B\x77\x00\x00\x3F\x40", 6))));
-    EXPECT_FALSE(ac3.ReadFromFile(WriteFile(QStringLiteral("short.ac3"), QByteArray("\x0B\x77", 2))));
+        ac3.ReadFromFile(writeFile(QStringLiteral("code.ac3"), QByteArray("\x0B\x77\x00\x00\x3F\x40", 6))));
+    EXPECT_FALSE(ac3.ReadFromFile(writeFile(QStringLiteral("short.ac3"), QByteArray("\x0B\x77", 2))));
 }
 
 TEST(AC3, CorpusAndEncodedFiles)
 {
-    const QString encoded = FfmpegTone(
+    const QString encoded = ffmpegTone(
         QStringLiteral("tone.ac3"), 2,
         {QStringLiteral("-c:a"), QStringLiteral("ac3"), QStringLiteral("-b:a"), QStringLiteral("192k")});
     TAC3 ac3;
@@ -151,19 +154,17 @@ TEST(AC3, CorpusAndEncodedFiles)
     EXPECT_EQ(ac3.Bitrate, 192);
     EXPECT_EQ(ac3.SampleRate, 44100u);
     EXPECT_NEAR(ac3.Duration, 2.0, 0.1);
-    const QString corpus = CorpusFile(QStringLiteral("silence-44-s.ac3"));
-    if (corpus.isEmpty())
-        GTEST_SKIP() << "corpus missing";
+    const QString corpus = corpusFile(QStringLiteral("silence-44-s.ac3"));
+    ZV_REQUIRE_CORPUS(!corpus.isEmpty());
     EXPECT_TRUE(ac3.ReadFromFile(corpus));
-    EXPECT_FALSE(ac3.ReadFromFile(CorpusFile(QStringLiteral("silence-44-s.eac3"))));
+    EXPECT_FALSE(ac3.ReadFromFile(corpusFile(QStringLiteral("silence-44-s.eac3"))));
 }
 
 TEST(AacFile, CorpusFiles)
 {
-    const QString adif = CorpusFile(QStringLiteral("adif.aac"));
-    const QString adts = CorpusFile(QStringLiteral("empty.aac"));
-    if (adif.isEmpty() || adts.isEmpty())
-        GTEST_SKIP() << "corpus missing";
+    const QString adif = corpusFile(QStringLiteral("adif.aac"));
+    const QString adts = corpusFile(QStringLiteral("empty.aac"));
+    ZV_REQUIRE_CORPUS(!adif.isEmpty() && !adts.isEmpty());
     TAACfile aac;
     ASSERT_TRUE(aac.ReadFromFile(adif));
     EXPECT_EQ(aac.HeaderType, TAACfile::kHeaderADIF);

@@ -7,6 +7,7 @@
 #include "tags/id3v2/id3v2_tag.h"
 #include "tags/mpeg/mpeg_audio.h"
 #include "tags/toolkit/byte_stream.h"
+#include "tests/support/corpus.h"
 
 #include <QDir>
 
@@ -14,18 +15,12 @@
 
 namespace {
 
-QString CorpusDir()
-{
-    // The build's corpus folder, unless the environment names another (a worktree checkout
-    // sits one level deeper than the corpus expects).
-    return qEnvironmentVariable("ZV_CORPUS_DIR", QStringLiteral(ZV_CORPUS_DIR)) + QStringLiteral("/mutagen");
-}
+using zv::test::corpusFolder;
 
 TEST(Corpus, EveryFileReadsWithoutFault)
 {
-    QDir dir(CorpusDir());
-    if (!dir.exists())
-        GTEST_SKIP() << "no corpus";
+    QDir dir(corpusFolder());
+    ZV_REQUIRE_CORPUS(dir.exists());
     const QStringList names = dir.entryList(QDir::Files);
     ASSERT_FALSE(names.isEmpty());
     int read = 0;
@@ -57,16 +52,15 @@ TEST(Corpus, EveryFileReadsWithoutFault)
 // holds, and one behind damaged audio data.
 TEST(Corpus, ApeTagsWithLyingCounts)
 {
-    if (!QDir(CorpusDir()).exists())
-        GTEST_SKIP() << "no corpus";
+    ZV_REQUIRE_CORPUS(QDir(corpusFolder()).exists());
     TAPETag counted;
-    ASSERT_TRUE(counted.ReadFromFile(CorpusDir() + QStringLiteral("/145-invalid-item-count.apev2")));
+    ASSERT_TRUE(counted.ReadFromFile(corpusFolder() + QStringLiteral("/145-invalid-item-count.apev2")));
     EXPECT_TRUE(counted.Exists);
     EXPECT_LT(counted.Fields.size(), 18u);
     EXPECT_EQ(counted.GetValue(QStringLiteral("bpm")), "71");
 
     TAPETag broken;
-    ASSERT_TRUE(broken.ReadFromFile(CorpusDir() + QStringLiteral("/brokentag.apev2")));
+    ASSERT_TRUE(broken.ReadFromFile(corpusFolder() + QStringLiteral("/brokentag.apev2")));
     EXPECT_TRUE(broken.Exists);
     EXPECT_EQ(broken.GetValue(QStringLiteral("ALBUM")), "A test case");
 }
@@ -83,8 +77,7 @@ struct Expected {
 
 TEST(Corpus, WellFormedMp3sGiveTheirTags)
 {
-    if (!QDir(CorpusDir()).exists())
-        GTEST_SKIP() << "no corpus";
+    ZV_REQUIRE_CORPUS(QDir(corpusFolder()).exists());
     const Expected cases[] = {
         {"silence-44-s.mp3", "piman", "Silence", "Quod Libet Test Data", 2, "2004", 4},
         {"silence-44-s-v1.mp3", "piman", "Silence", "Quod Libet Test Data", 2, "2004", 4},
@@ -111,7 +104,7 @@ TEST(Corpus, WellFormedMp3sGiveTheirTags)
         {"no-tags.mp3", "", "", "", 0, "", 0}};
     for (const Expected& e : cases) {
         TMP3Tag tag;
-        tag.LoadFromFile(CorpusDir() + u'/' + QString::fromLatin1(e.file));
+        tag.LoadFromFile(corpusFolder() + u'/' + QString::fromLatin1(e.file));
         EXPECT_EQ(tag.Artist, e.artist) << e.file;
         if (e.title) {
             EXPECT_EQ(tag.Title, e.title) << e.file;
@@ -129,10 +122,9 @@ TEST(Corpus, WellFormedMp3sGiveTheirTags)
 // tag unsynchronised as a whole, and a 2.4 tag with an extended header before its frames.
 TEST(Corpus, Id3v2TagsWithUnsynchronisationAndExtendedHeader)
 {
-    if (!QDir(CorpusDir()).exists())
-        GTEST_SKIP() << "no corpus";
+    ZV_REQUIRE_CORPUS(QDir(corpusFolder()).exists());
     TID3v2 unsynch;
-    ASSERT_TRUE(unsynch.ReadFromFile(CorpusDir() + QStringLiteral("/id3v23_unsynch.id3")));
+    ASSERT_TRUE(unsynch.ReadFromFile(corpusFolder() + QStringLiteral("/id3v23_unsynch.id3")));
     EXPECT_TRUE(unsynch.Exists);
     EXPECT_EQ(unsynch.Version, 3);
     EXPECT_EQ(unsynch.Title, "My babe just cares for me");
@@ -141,7 +133,7 @@ TEST(Corpus, Id3v2TagsWithUnsynchronisationAndExtendedHeader)
     EXPECT_EQ(unsynch.Track, 3);
 
     TID3v2 extended;
-    ASSERT_TRUE(extended.ReadFromFile(CorpusDir() + QStringLiteral("/id3v24_extended_header.id3")));
+    ASSERT_TRUE(extended.ReadFromFile(corpusFolder() + QStringLiteral("/id3v24_extended_header.id3")));
     EXPECT_EQ(extended.Version, 4);
     EXPECT_EQ(extended.Title, "One Second of Silence");
     EXPECT_EQ(extended.Artist, "Snild Dolkow");

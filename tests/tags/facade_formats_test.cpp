@@ -1,7 +1,10 @@
 #include "platform/wmf/asf_editor.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
-#include "tests/tags/tone_fixtures.h"
+#include "tests/support/corpus.h"
+#include "tests/support/files.h"
+#include "tests/support/tones.h"
+#include "tests/support/tool_runner.h"
 
 #include <QFileInfo>
 
@@ -9,7 +12,7 @@
 
 #include <memory>
 
-using namespace tagtest;
+using namespace zv::test;
 
 namespace {
 
@@ -32,7 +35,7 @@ QStringList Meta(std::initializer_list<const char*> pairs)
 TEST(FacadeFormats, OggThroughReadTagFromFile)
 {
     const QString path
-        = OggTone(QStringLiteral("facade.ogg"), 12,
+        = oggTone(QStringLiteral("facade.ogg"), 12,
                   {QStringLiteral("-c"), QStringLiteral("TITLE=05 - Song"), QStringLiteral("-c"),
                    QStringLiteral("ARTIST=Band"), QStringLiteral("-c"), QStringLiteral("ALBUM=Disc"),
                    QStringLiteral("-c"), QStringLiteral("TRACKNUMBER=5/9"), QStringLiteral("-c"),
@@ -57,7 +60,7 @@ TEST(FacadeFormats, OggThroughReadTagFromFile)
 TEST(FacadeFormats, FlacTrackOfTotalAndGenreText)
 {
     const QString path
-        = FlacTone(QStringLiteral("facade.flac"), 2,
+        = flacTone(QStringLiteral("facade.flac"), 2,
                    {QStringLiteral("-T"), QStringLiteral("TRACKNUMBER=02/10"), QStringLiteral("-T"),
                     QStringLiteral("ARTIST=Band"), QStringLiteral("-T"), QStringLiteral("GENRE=Jazz")});
     TMP3Tag tag;
@@ -74,7 +77,7 @@ TEST(FacadeFormats, FlacTrackOfTotalAndGenreText)
 TEST(FacadeFormats, WmaArtistFallbacksRatingAndGenreIndex)
 {
     const QString path
-        = FfmpegTone(QStringLiteral("facade.wma"), 3,
+        = ffmpegTone(QStringLiteral("facade.wma"), 3,
                      QStringList {QStringLiteral("-c:a"), QStringLiteral("wmav2")}
                          + Meta({"title=Tone", "artist=???", "album=Record", "genre=rock", "comment=Note"}));
     auto editor = wmf::WMCreateEditor();
@@ -102,7 +105,7 @@ TEST(FacadeFormats, WmaArtistFallbacksRatingAndGenreIndex)
 
 TEST(FacadeFormats, M4aTagsAndLengthFromTheMovieHeader)
 {
-    const QString path = FfmpegTone(
+    const QString path = ffmpegTone(
         QStringLiteral("facade.m4a"), 4,
         QStringList {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-movflags"),
                      QStringLiteral("+faststart")}
@@ -122,7 +125,7 @@ TEST(FacadeFormats, M4aTagsAndLengthFromTheMovieHeader)
 
 TEST(FacadeFormats, AacWithId3v2AndAc3InAnAacFile)
 {
-    const QString adts = FfmpegTone(QStringLiteral("facade.aac"), 3,
+    const QString adts = ffmpegTone(QStringLiteral("facade.aac"), 3,
                                     QStringList {QStringLiteral("-c:a"), QStringLiteral("aac"),
                                                  QStringLiteral("-write_id3v2"), QStringLiteral("1")}
                                         + Meta({"title=Tagged", "artist=Band"}));
@@ -133,10 +136,10 @@ TEST(FacadeFormats, AacWithId3v2AndAc3InAnAacFile)
     EXPECT_TRUE(tag.HasID3v2);
     EXPECT_NEAR(double(tag.Duration), 3.0, 1.0);
 
-    const QString ac3Source = FfmpegTone(
+    const QString ac3Source = ffmpegTone(
         QStringLiteral("facade-src.ac3"), 3,
         {QStringLiteral("-c:a"), QStringLiteral("ac3"), QStringLiteral("-b:a"), QStringLiteral("192k")});
-    const QString ac3 = PrivateCopy(ac3Source, QStringLiteral("ac3-inside.aac"));
+    const QString ac3 = privateCopy(ac3Source, QStringLiteral("ac3-inside.aac"));
     TMP3Tag fallback;
     fallback.LoadFromFile(ac3);
     EXPECT_EQ(fallback.Bitrate, 192u);
@@ -148,13 +151,13 @@ TEST(FacadeFormats, DamagedFilesOfEveryTypeGiveNoUsableRecord)
     const QByteArray junk(40000, '\x5A');
     for (const char* name : {"junk.ogg", "junk.wma", "junk.flac"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(Read(WriteFile(QString::fromLatin1(name), junk)), nullptr);
+        EXPECT_EQ(Read(writeFile(QString::fromLatin1(name), junk)), nullptr);
     }
     // An "aac" or "m4a" file the AAC reader could read counts as usable (its length would come
     // from the decoder), but nothing is made up for it.
     for (const char* name : {"junk.m4a", "junk.aac"}) {
         SCOPED_TRACE(name);
-        const auto tag = Read(WriteFile(QString::fromLatin1(name), junk));
+        const auto tag = Read(writeFile(QString::fromLatin1(name), junk));
         ASSERT_NE(tag, nullptr);
         EXPECT_TRUE(tag->Title.isEmpty());
         EXPECT_EQ(tag->Duration, 0u);
@@ -163,7 +166,7 @@ TEST(FacadeFormats, DamagedFilesOfEveryTypeGiveNoUsableRecord)
 
 TEST(FacadeFormats, WavLengthComesFromTheAudioProbe)
 {
-    const QString path = PrivateCopy(ToneWav(3), QStringLiteral("tone.wav"));
+    const QString path = privateCopy(toneWavFile(3), QStringLiteral("tone.wav"));
     const auto tag = Read(path);
     ASSERT_NE(tag, nullptr);
     EXPECT_TRUE(tag->NoTag);
@@ -171,6 +174,6 @@ TEST(FacadeFormats, WavLengthComesFromTheAudioProbe)
     EXPECT_EQ(tag->BitrateText, QString::number(tag->Bitrate));
     EXPECT_NEAR(double(tag->Bitrate), 44100.0 * 4 * 8 / 1024, 5.0);
     TMP3Tag small;
-    small.LoadFromFile(WriteFile(QStringLiteral("small.wav"), ReadAll(path).left(19999)));
+    small.LoadFromFile(writeFile(QStringLiteral("small.wav"), readFile(path).left(19999)));
     EXPECT_FALSE(small.Valid);
 }

@@ -4,6 +4,7 @@
 #include "tags/facade/tag_genres.h"
 #include "tags/facade/tag_reading.h"
 #include "tags/facade/tag_text.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/tags/tag_fixtures.h"
 
@@ -99,9 +100,9 @@ TEST(TagGenres, Table)
 TEST(Facade, SizeFloorAndSystemFolders)
 {
     const QByteArray tagged = V2Tag("T", "A") + Frames();
-    const QString small = tagfix::WriteFile(QStringLiteral("floor/small.mp3"), tagged.left(29999));
+    const QString small = zv::test::writeFile(QStringLiteral("floor/small.mp3"), tagged.left(29999));
     EXPECT_EQ(ReadFile(small), nullptr);
-    const QString exact = tagfix::WriteFile(QStringLiteral("floor/exact.mp3"), tagged.left(30000));
+    const QString exact = zv::test::writeFile(QStringLiteral("floor/exact.mp3"), tagged.left(30000));
     EXPECT_NE(ReadFile(exact), nullptr);
     EXPECT_EQ(ReadTagFromFile(QStringLiteral("/recycler/x.mp3"), false, 0, 50000, 0), nullptr);
     EXPECT_EQ(ReadTagFromFile(QStringLiteral("/System Volume Information/x.mp3"), false, 0, 50000, 0),
@@ -112,8 +113,8 @@ TEST(Facade, FileFilterLines)
 {
     const QByteArray tagged = V2Tag("T", "A") + Frames();
     gFileFilterList = QStringList {QStringLiteral("sample")};
-    const QString filtered = tagfix::WriteFile(QStringLiteral("filter/my sample.mp3"), tagged);
-    const QString twelve = tagfix::WriteFile(QStringLiteral("filter/sampleAB.mp3"), tagged);
+    const QString filtered = zv::test::writeFile(QStringLiteral("filter/my sample.mp3"), tagged);
+    const QString twelve = zv::test::writeFile(QStringLiteral("filter/sampleAB.mp3"), tagged);
     EXPECT_EQ(ReadFile(filtered), nullptr);
     EXPECT_NE(ReadFile(twelve), nullptr);
     gFileFilterList.clear();
@@ -126,9 +127,9 @@ TEST(Facade, TaggedMp3)
         + tagfix::Id3v2Frame(3, "TRCK", tagfix::TextData(0, "3/9"))
         + tagfix::Id3v2Frame(3, "TYER", tagfix::TextData(0, "2003"))
         + tagfix::Id3v2Frame(3, "TCON", tagfix::TextData(0, "(17)"));
-    const QString path = tagfix::WriteFile(QStringLiteral("tagged/song.mp3"),
-                                           V2Tag("01 - Title\x01", "  Artist ", extra) + Frames()
-                                               + tagfix::Id3v1Record("v1", "v1", "v1", "1999", "", 0, 0));
+    const QString path = zv::test::writeFile(QStringLiteral("tagged/song.mp3"),
+                                             V2Tag("01 - Title\x01", "  Artist ", extra) + Frames()
+                                                 + tagfix::Id3v1Record("v1", "v1", "v1", "1999", "", 0, 0));
     auto tag = ReadFile(path);
     ASSERT_NE(tag, nullptr);
     EXPECT_TRUE(tag->Valid);
@@ -165,8 +166,8 @@ TEST(Facade, Mp3AudioPropertiesAndBitrateText)
            {"vbri", tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 1000, 300000, true) + Frames(4), "v92",
             26}};
     for (const auto& c : cases) {
-        const QString path = tagfix::WriteFile(QStringLiteral("audio/%1.mp3").arg(QLatin1String(c.name)),
-                                               V2Tag("T", "A") + c.audio);
+        const QString path = zv::test::writeFile(QStringLiteral("audio/%1.mp3").arg(QLatin1String(c.name)),
+                                                 V2Tag("T", "A") + c.audio);
         TMP3Tag tag;
         tag.LoadFromFile(path);
         EXPECT_TRUE(tag.Valid) << c.name;
@@ -176,7 +177,7 @@ TEST(Facade, Mp3AudioPropertiesAndBitrateText)
     QByteArray info = tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 1000, 417000) + Frames(4);
     info.replace(36, 4, "Info");
     TMP3Tag tag;
-    tag.LoadFromFile(tagfix::WriteFile(QStringLiteral("audio/info.mp3"), V2Tag("T", "A") + info));
+    tag.LoadFromFile(zv::test::writeFile(QStringLiteral("audio/info.mp3"), V2Tag("T", "A") + info));
     EXPECT_EQ(tag.BitrateText, "128");
     EXPECT_EQ(tag.Duration, 26u);
 }
@@ -189,7 +190,7 @@ TEST(Facade, GenreStep)
         const char* text;
     } cases[] = {{"rock", 17, ""}, {"Nu Sound", 255, "Nu Sound"}, {"(17)", 17, ""}, {"(RX)", 255, ""}};
     for (const auto& c : cases) {
-        const QString path = tagfix::WriteFile(
+        const QString path = zv::test::writeFile(
             QStringLiteral("genre/g.mp3"),
             V2Tag("T", "A", tagfix::Id3v2Frame(3, "TCON", tagfix::TextData(0, c.tcon))) + Frames());
         auto tag = ReadFile(path);
@@ -201,7 +202,7 @@ TEST(Facade, GenreStep)
 
 TEST(Facade, UntaggedMp3WithFramesIsUsable)
 {
-    const QString path = tagfix::WriteFile(QStringLiteral("untagged/plain.mp3"), Frames());
+    const QString path = zv::test::writeFile(QStringLiteral("untagged/plain.mp3"), Frames());
     auto tag = ReadFile(path);
     ASSERT_NE(tag, nullptr);
     EXPECT_TRUE(tag->NoTag);
@@ -212,13 +213,13 @@ TEST(Facade, UntaggedMp3WithFramesIsUsable)
 
 TEST(Facade, GarbageWithoutFramesOrTagsIsNull)
 {
-    const QString path = tagfix::WriteFile(QStringLiteral("garbage/x.mp3"), QByteArray(40000, '\x01'));
+    const QString path = zv::test::writeFile(QStringLiteral("garbage/x.mp3"), QByteArray(40000, '\x01'));
     EXPECT_EQ(ReadFile(path), nullptr);
 }
 
 TEST(Facade, FileNameFallbackForUntaggedFile)
 {
-    const QString path = tagfix::WriteFile(QStringLiteral("Artist/Album/07 - Song.mp3"), Frames());
+    const QString path = zv::test::writeFile(QStringLiteral("Artist/Album/07 - Song.mp3"), Frames());
     auto tag = ReadFile(path, true);
     ASSERT_NE(tag, nullptr);
     EXPECT_EQ(tag->TrackNumber, 7);
@@ -229,7 +230,7 @@ TEST(Facade, FileNameFallbackForUntaggedFile)
 
 TEST(Facade, OtherTypesWithoutTheirReaderUseTheFileName)
 {
-    const QString path = tagfix::WriteFile(QStringLiteral("other/Band - Tune.ogg"), QByteArray(40000, 'o'));
+    const QString path = zv::test::writeFile(QStringLiteral("other/Band - Tune.ogg"), QByteArray(40000, 'o'));
     EXPECT_EQ(ReadFile(path, false), nullptr);
     auto tag = ReadFile(path, true);
     ASSERT_NE(tag, nullptr);
@@ -240,15 +241,15 @@ TEST(Facade, OtherTypesWithoutTheirReaderUseTheFileName)
 
 TEST(Facade, VariousArtistsTitleIsSplit)
 {
-    const QString path = tagfix::WriteFile(QStringLiteral("various/v.mp3"),
-                                           V2Tag("Singer Name - Song Title", "Various Artists") + Frames());
+    const QString path = zv::test::writeFile(QStringLiteral("various/v.mp3"),
+                                             V2Tag("Singer Name - Song Title", "Various Artists") + Frames());
     auto tag = ReadFile(path);
     ASSERT_NE(tag, nullptr);
     EXPECT_EQ(tag->Artist, "Singer Name");
     EXPECT_EQ(tag->Title, "Song Title");
 
-    const QString shortParts
-        = tagfix::WriteFile(QStringLiteral("various/w.mp3"), V2Tag("Abc - Song Title", "Various") + Frames());
+    const QString shortParts = zv::test::writeFile(QStringLiteral("various/w.mp3"),
+                                                   V2Tag("Abc - Song Title", "Various") + Frames());
     auto kept = ReadFile(shortParts);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->Title, "Abc - Song Title");

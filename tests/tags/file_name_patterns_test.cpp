@@ -1,5 +1,6 @@
 #include "tags/facade/mp3_tag.h"
 
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/tags/tag_fixtures.h"
 
@@ -119,7 +120,7 @@ TEST(FileNamePatterns, FillFromFolderNames)
 
 TEST(FileNamePatterns, MoveToPatternFolderNeverOverwrites)
 {
-    const QString first = tagfix::WriteFile(QStringLiteral("move/song.mp3"), QByteArray("one"));
+    const QString first = zv::test::writeFile(QStringLiteral("move/song.mp3"), QByteArray("one"));
     TMP3Tag tag = Record("Band", "Record", "S", 0, "");
     tag.SetFilePath(first);
     QString moved;
@@ -128,7 +129,7 @@ TEST(FileNamePatterns, MoveToPatternFolderNeverOverwrites)
     EXPECT_TRUE(QFileInfo::exists(moved));
     EXPECT_FALSE(QFileInfo::exists(first));
 
-    const QString second = tagfix::WriteFile(QStringLiteral("move/song.mp3"), QByteArray("two"));
+    const QString second = zv::test::writeFile(QStringLiteral("move/song.mp3"), QByteArray("two"));
     TMP3Tag other = Record("Band", "Record", "S", 0, "");
     other.SetFilePath(second);
     QString movedAgain;
@@ -142,7 +143,7 @@ TEST(FileNamePatterns, MoveToPatternFolderNeverLeavesTheFilesFolder)
     const char* const hostile[] = {"..", "../..", "/etc", "a/../../..", "..\\.."};
     for (const char* text : hostile) {
         SCOPED_TRACE(text);
-        const QString file = tagfix::WriteFile(QStringLiteral("jail/inner/song.mp3"), QByteArray("x"));
+        const QString file = zv::test::writeFile(QStringLiteral("jail/inner/song.mp3"), QByteArray("x"));
         const QString base = QFileInfo(file).path();
         TMP3Tag tag = Record(text, text, "S", 0, "");
         tag.SetFilePath(file);

@@ -1,11 +1,14 @@
 #include "tags/flac/flac_file.h"
-#include "tests/tags/tone_fixtures.h"
+#include "tests/support/corpus.h"
+#include "tests/support/files.h"
+#include "tests/support/tones.h"
+#include "tests/support/tool_runner.h"
 
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
-using namespace tagtest;
+using namespace zv::test;
 
 namespace {
 
@@ -19,7 +22,7 @@ QStringList Tags(std::initializer_list<const char*> items)
 
 QString TaggedFlac()
 {
-    return FlacTone(QStringLiteral("tagged.flac"), 2,
+    return flacTone(QStringLiteral("tagged.flac"), 2,
                     Tags({"ARTIST=First Artist", "ARTIST=Second Artist", "title=Song", "ALBUM=Récord",
                           "TRACKNUMBER=04", "DATE=1999", "GENRE=Jazz", "COMMENT=hi"}));
 }
@@ -79,14 +82,14 @@ TEST(FlacFile, ReadsStreamInfoAndFirstComments)
 
 TEST(FlacFile, PictureAndUnknownBlocksAreSkipped)
 {
-    const QString path = FlacTone(QStringLiteral("picture.flac"), 1, Tags({"ARTIST=Pic"}));
-    const QString cover = PrivateCopy(path, QStringLiteral("cover-source.flac"));
+    const QString path = flacTone(QStringLiteral("picture.flac"), 1, Tags({"ARTIST=Pic"}));
+    const QString cover = privateCopy(path, QStringLiteral("cover-source.flac"));
     ASSERT_TRUE(
-        RunTool(QStringLiteral("ffmpeg"),
+        runTool(QStringLiteral("ffmpeg"),
                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
                  QStringLiteral("-i"), QStringLiteral("color=c=red:s=16x16:d=1"), QStringLiteral("-frames:v"),
                  QStringLiteral("1"), QStringLiteral("-y"), cover + QStringLiteral(".png")}));
-    ASSERT_TRUE(RunTool(QStringLiteral("metaflac"),
+    ASSERT_TRUE(runTool(QStringLiteral("metaflac"),
                         {QStringLiteral("--import-picture-from=") + cover + QStringLiteral(".png"), path}));
     TFLACfile flac;
     ASSERT_TRUE(flac.ReadFromFile(path));
@@ -96,10 +99,10 @@ TEST(FlacFile, PictureAndUnknownBlocksAreSkipped)
     const QByteArray comments = QByteArray("\x01\x00\x00\x00v\x01\x00\x00\x00\x08\x00\x00\x00TITLE=Hi", 21);
     TFLACfile built;
     EXPECT_TRUE(built.ReadFromFile(
-        WriteFile(QStringLiteral("unknown.flac"),
+        writeFile(QStringLiteral("unknown.flac"),
                   HandBuiltFlac(44100, Block(42, QByteArray(10, 'x'), false) + Block(4, comments, true)))));
     EXPECT_EQ(built.Title, QStringLiteral("Hi"));
-    EXPECT_FALSE(built.ReadFromFile(WriteFile(QStringLiteral("invalid.flac"),
+    EXPECT_FALSE(built.ReadFromFile(writeFile(QStringLiteral("invalid.flac"),
                                               HandBuiltFlac(44100, Block(127, QByteArray(4, 'x'), true)))));
 }
 
@@ -111,7 +114,7 @@ TEST(FlacFile, Id3v2InFrontAndBitrate)
     QByteArray body = HandBuiltFlac(44100ull * 60, Block(1, QByteArray(8192 - 42 - 4 - 20, '\0'), true));
     body.append(QByteArray(10000000 - 20 - body.size(), '\0'));
     TFLACfile flac;
-    ASSERT_TRUE(flac.ReadFromFile(WriteFile(QStringLiteral("id3.flac"), id3 + body)));
+    ASSERT_TRUE(flac.ReadFromFile(writeFile(QStringLiteral("id3.flac"), id3 + body)));
     EXPECT_TRUE(flac.HasID3v2());
     EXPECT_EQ(flac.AudioOffset, 8192u);
     EXPECT_EQ(flac.Bitrate, 1332u);
@@ -121,7 +124,7 @@ TEST(FlacFile, LongSampleCountsKeepTheirTopBits)
 {
     TFLACfile flac;
     const uint64_t samples = (uint64_t(1) << 32) + 44100;
-    ASSERT_TRUE(flac.ReadFromFile(WriteFile(QStringLiteral("long.flac"),
+    ASSERT_TRUE(flac.ReadFromFile(writeFile(QStringLiteral("long.flac"),
                                             HandBuiltFlac(samples, Block(1, QByteArray(100, '\0'), true)))));
     EXPECT_EQ(flac.Samples, samples);
 }
@@ -131,20 +134,20 @@ TEST(FlacFile, DamagedFilesNeverCrash)
     TFLACfile flac;
     EXPECT_FALSE(flac.ReadFromFile(QStringLiteral("/nonexistent.flac")));
     EXPECT_FALSE(flac.ReadFromFile(
-        WriteFile(QStringLiteral("zero.flac"), HandBuiltFlac(0, Block(1, QByteArray(4, '\0'), true)))));
+        writeFile(QStringLiteral("zero.flac"), HandBuiltFlac(0, Block(1, QByteArray(4, '\0'), true)))));
     // A comment block claiming far more than the file holds.
     const QByteArray huge("\xFF\xFF\xFF\x7F", 4);
-    EXPECT_TRUE(flac.ReadFromFile(WriteFile(
+    EXPECT_TRUE(flac.ReadFromFile(writeFile(
         QStringLiteral("huge.flac"), HandBuiltFlac(44100, Block(4, huge + QByteArray(8, '\x7F'), true)))));
     EXPECT_TRUE(flac.Artist.isEmpty());
 
-    const QByteArray good = ReadAll(TaggedFlac());
+    const QByteArray good = readFile(TaggedFlac());
     QRandomGenerator random(11);
     for (int round = 0; round < 200; ++round) {
         QByteArray bad = good.left(qsizetype(random.bounded(good.size() + 1)));
         for (int i = 0; i < 8 && !bad.isEmpty(); ++i)
             bad[random.bounded(std::min<qsizetype>(bad.size(), 400))] = char(random.bounded(256));
-        flac.ReadFromFile(WriteFile(QStringLiteral("fuzz.flac"), bad));
+        flac.ReadFromFile(writeFile(QStringLiteral("fuzz.flac"), bad));
     }
 }
 
@@ -160,14 +163,13 @@ TEST(FlacFile, CorpusFiles)
           Case {"52-too-short-block-size.flac", true}, Case {"106-short-picture-block-size.flac", true},
           Case {"ooming-header.flac", true}, Case {"silence-44-s.mp3", false}}) {
         SCOPED_TRACE(c.name);
-        const QString path = CorpusFile(QString::fromLatin1(c.name));
-        if (path.isEmpty())
-            GTEST_SKIP() << "corpus missing";
+        const QString path = corpusFile(QString::fromLatin1(c.name));
+        ZV_REQUIRE_CORPUS(!path.isEmpty());
         TFLACfile flac;
         EXPECT_EQ(flac.ReadFromFile(path), c.valid);
     }
     TFLACfile flac;
-    const QString silence = CorpusFile(QStringLiteral("silence-44-s.flac"));
+    const QString silence = corpusFile(QStringLiteral("silence-44-s.flac"));
     ASSERT_TRUE(flac.ReadFromFile(silence));
     EXPECT_NEAR(flac.GetDuration(), 3.7, 0.1);
     EXPECT_FALSE(flac.Title.isEmpty());

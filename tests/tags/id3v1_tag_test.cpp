@@ -1,6 +1,7 @@
 #include "tags/id3v1/id3v1_tag.h"
 
 #include "tags/toolkit/byte_stream.h"
+#include "tests/support/files.h"
 #include "tests/tags/tag_fixtures.h"
 
 #include <QFile>
@@ -12,12 +13,6 @@ namespace {
 QByteArray Audio()
 {
     return QByteArray(2000, '\x55');
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST(ID3v1, ReadsVersion11RecordWithTrack)
@@ -130,7 +125,7 @@ TEST(ID3v1, SetterKeepsLongText)
 
 TEST(ID3v1, SaveWritesLyricsAndRecordAndReadsBack)
 {
-    const QString path = tagfix::WriteFile(QStringLiteral("v1save.mp3"), Audio());
+    const QString path = zv::test::writeFile(QStringLiteral("v1save.mp3"), Audio());
     TID3v1 tag;
     tag.SetTitle(QString(40, u'T'));
     tag.SetArtist(QStringLiteral("Artist"));
@@ -141,7 +136,7 @@ TEST(ID3v1, SaveWritesLyricsAndRecordAndReadsBack)
     ASSERT_TRUE(tag.SaveToFile(path));
     ASSERT_TRUE(tag.SaveToFile(path));  // saving twice leaves one block and one record
 
-    const QByteArray bytes = FileBytes(path);
+    const QByteArray bytes = zv::test::readFile(path);
     EXPECT_EQ(bytes.left(2000), Audio());
     EXPECT_EQ(bytes.count("LYRICSBEGIN"), 1);
     EXPECT_EQ(bytes.count("TAG"), 1);
@@ -159,29 +154,29 @@ TEST(ID3v1, SaveWritesLyricsAndRecordAndReadsBack)
 
 TEST(ID3v1, OnlyAnImageLinkWritesNoLyricsBlock)
 {
-    const QString path = tagfix::WriteFile(QStringLiteral("v1img.mp3"),
-                                           Audio() + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
+    const QString path = zv::test::writeFile(QStringLiteral("v1img.mp3"),
+                                             Audio() + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
     TID3v1 tag;
     ASSERT_TRUE(tag.ReadFromFile(path));
     tag.ImageLink = QStringLiteral("x.jpg");
     ASSERT_TRUE(tag.SaveToFile(path));
-    const QByteArray bytes = FileBytes(path);
+    const QByteArray bytes = zv::test::readFile(path);
     EXPECT_FALSE(bytes.contains("LYRICSBEGIN"));
     EXPECT_EQ(bytes.size(), 2000 + 128);
 }
 
 TEST(ID3v1, RemoveCutsBothBlocksAndLeavesAudio)
 {
-    const QString path = tagfix::WriteFile(QStringLiteral("v1remove.mp3"),
-                                           Audio() + tagfix::Lyrics3Block({{"LYR", "x"}})
-                                               + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
+    const QString path = zv::test::writeFile(QStringLiteral("v1remove.mp3"),
+                                             Audio() + tagfix::Lyrics3Block({{"LYR", "x"}})
+                                                 + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
     TID3v1 tag;
     ASSERT_TRUE(tag.RemoveFromFile(path, false));
-    EXPECT_EQ(FileBytes(path), Audio());
+    EXPECT_EQ(zv::test::readFile(path), Audio());
     // A stale Exists from an earlier read must not cut audio.
     tag.Exists = true;
     ASSERT_TRUE(tag.RemoveFromFile(path, false));
-    EXPECT_EQ(FileBytes(path), Audio());
+    EXPECT_EQ(zv::test::readFile(path), Audio());
 }
 
 TEST(ID3v1, GenreNames)

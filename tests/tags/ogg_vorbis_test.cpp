@@ -1,6 +1,9 @@
 #include "tags/ogg/ogg_page.h"
 #include "tags/ogg/ogg_vorbis.h"
-#include "tests/tags/tone_fixtures.h"
+#include "tests/support/corpus.h"
+#include "tests/support/files.h"
+#include "tests/support/tones.h"
+#include "tests/support/tool_runner.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +15,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-using namespace tagtest;
+using namespace zv::test;
 
 namespace {
 
@@ -27,7 +30,7 @@ QStringList Comments(std::initializer_list<const char*> items)
 // The comments as vorbis-tools lists them: an independent reader of what was written.
 QStringList ListedComments(const QString& path)
 {
-    QStringList lines = ToolOutput(QStringLiteral("vorbiscomment"), {QStringLiteral("-l"), path})
+    QStringList lines = toolOutput(QStringLiteral("vorbiscomment"), {QStringLiteral("-l"), path})
                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     lines.sort();
     return lines;
@@ -36,13 +39,13 @@ QStringList ListedComments(const QString& path)
 // ogginfo checks every page's checksum and sequence number.
 bool OggInfoClean(const QString& path)
 {
-    const QString out = ToolOutput(QStringLiteral("ogginfo"), {path});
+    const QString out = toolOutput(QStringLiteral("ogginfo"), {path});
     return !out.isEmpty() && !out.contains(QLatin1String("WARNING")) && !out.contains(QLatin1String("ERROR"));
 }
 
 QString TaggedOgg()
 {
-    return OggTone(
+    return oggTone(
         QStringLiteral("tagged.ogg"), 3,
         Comments({"TITLE=Song Title", "ARTIST=The Band", "ALBUM=Café Album", "TRACKNUMBER=3/12", "DATE=2004",
                   "GENRE=Rock", "COMMENT=nice", "ALBUMARTIST=Various", "REPLAYGAIN_TRACK_GAIN=-3.2 dB"}));
@@ -52,7 +55,7 @@ QString TaggedOgg()
 
 TEST(OggCrc, MatchesTheChecksumsOfAnEncodedFile)
 {
-    const QByteArray bytes = ReadAll(TaggedOgg());
+    const QByteArray bytes = readFile(TaggedOgg());
     ASSERT_GT(bytes.size(), 100);
     auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
     OggPageHeader header;
@@ -107,7 +110,7 @@ TEST(OggVorbis, FallbacksAndTrackForms)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TOggVorbis ogg;
-        ASSERT_TRUE(ogg.ReadFromFile(OggTone(QString::fromLatin1(c.file), 1, Comments(c.comments))));
+        ASSERT_TRUE(ogg.ReadFromFile(oggTone(QString::fromLatin1(c.file), 1, Comments(c.comments))));
         EXPECT_EQ(ogg.Artist, QString::fromUtf8(c.artist));
         EXPECT_EQ(ogg.Comment, QString::fromUtf8(c.comment));
         EXPECT_EQ(ogg.Track, c.track);
@@ -118,7 +121,7 @@ TEST(OggVorbis, LongValuesAreReadWhole)
 {
     const QByteArray longTitle(300, 'x');
     const QString path
-        = OggTone(QStringLiteral("long.ogg"), 1,
+        = oggTone(QStringLiteral("long.ogg"), 1,
                   {QStringLiteral("-c"), QStringLiteral("TITLE=") + QString::fromLatin1(longTitle),
                    QStringLiteral("-c"), QStringLiteral("ARTIST=after")});
     TOggVorbis ogg;
@@ -130,7 +133,7 @@ TEST(OggVorbis, LongValuesAreReadWhole)
 TEST(OggVorbis, SaveRewritesManagedCommentsAndKeepsTheRest)
 {
     const QString path = TaggedOgg();
-    const QByteArray before = ReadAll(path);
+    const QByteArray before = readFile(path);
     TOggVorbis ogg;
     ASSERT_TRUE(ogg.ReadFromFile(path));
     const QString vendor = ogg.Vendor;
@@ -156,18 +159,18 @@ TEST(OggVorbis, SaveRewritesManagedCommentsAndKeepsTheRest)
     EXPECT_TRUE(listed.contains(QStringLiteral("TRACKNUMBER=9")));
     EXPECT_FALSE(listed.contains(QStringLiteral("COMMENT=nice")));
     EXPECT_TRUE(OggInfoClean(path));
-    EXPECT_TRUE(DecodesCleanly(path));
+    EXPECT_TRUE(decodesCleanly(path));
     EXPECT_FALSE(QFile::exists(path + QLatin1Char('~')));
 
     // Same number of header pages: the audio pages are byte-identical at the end.
-    const QByteArray after = ReadAll(path);
+    const QByteArray after = readFile(path);
     const qsizetype tail = 2000;
     EXPECT_EQ(after.right(tail), before.right(tail));
 }
 
 TEST(OggVorbis, PerformerBecomesArtistOnSave)
 {
-    const QString path = OggTone(QStringLiteral("performer-save.ogg"), 1,
+    const QString path = oggTone(QStringLiteral("performer-save.ogg"), 1,
                                  Comments({"PERFORMER=Soloist", "DESCRIPTION=about"}));
     TOggVorbis ogg;
     ASSERT_TRUE(ogg.ReadFromFile(path));
@@ -182,7 +185,7 @@ TEST(OggVorbis, GrowingCommentsOverSeveralPagesStayValid)
 {
     for (int size : {600, 70000, 200000}) {
         SCOPED_TRACE(size);
-        const QString path = PrivateCopy(TaggedOgg(), QStringLiteral("grow-%1.ogg").arg(size));
+        const QString path = privateCopy(TaggedOgg(), QStringLiteral("grow-%1.ogg").arg(size));
         TOggVorbis ogg;
         ASSERT_TRUE(ogg.ReadFromFile(path));
         ogg.Comment = QString(size, QLatin1Char('c'));
@@ -192,7 +195,7 @@ TEST(OggVorbis, GrowingCommentsOverSeveralPagesStayValid)
         EXPECT_EQ(again.Comment.size(), size);
         EXPECT_EQ(again.Artist, QStringLiteral("The Band"));
         EXPECT_TRUE(OggInfoClean(path));
-        EXPECT_TRUE(DecodesCleanly(path));
+        EXPECT_TRUE(decodesCleanly(path));
         // And back down again: the page count shrinks, later pages are renumbered.
         again.Comment = QStringLiteral("short");
         ASSERT_TRUE(again.SaveToFile(path));
@@ -207,7 +210,7 @@ TEST(OggVorbis, Id3v2InFrontIsSkippedAndKept)
 {
     QByteArray id3("ID3\x03\x00\x00\x00\x00\x00\x14", 10);
     id3.append(QByteArray(20, '\0'));
-    const QString path = WriteFile(QStringLiteral("id3.ogg"), id3 + ReadAll(TaggedOgg()));
+    const QString path = writeFile(QStringLiteral("id3.ogg"), id3 + readFile(TaggedOgg()));
     TOggVorbis ogg;
     ASSERT_TRUE(ogg.ReadFromFile(path));
     EXPECT_TRUE(ogg.HasID3v2());
@@ -215,7 +218,7 @@ TEST(OggVorbis, Id3v2InFrontIsSkippedAndKept)
     EXPECT_EQ(ogg.Title, QStringLiteral("Song Title"));
     ogg.Title = QStringLiteral("Other");
     ASSERT_TRUE(ogg.SaveToFile(path));
-    EXPECT_TRUE(ReadAll(path).startsWith(id3));
+    EXPECT_TRUE(readFile(path).startsWith(id3));
     TOggVorbis again;
     ASSERT_TRUE(again.ReadFromFile(path));
     EXPECT_EQ(again.Title, QStringLiteral("Other"));
@@ -223,32 +226,32 @@ TEST(OggVorbis, Id3v2InFrontIsSkippedAndKept)
 
 TEST(OggVorbis, NotVorbisOrDamagedFilesFail)
 {
-    const QByteArray good = ReadAll(TaggedOgg());
+    const QByteArray good = readFile(TaggedOgg());
     ASSERT_GT(good.size(), 5000);
     TOggVorbis ogg;
-    EXPECT_FALSE(ogg.ReadFromFile(WriteFile(QStringLiteral("flac.ogg"), QByteArray("fLaC") + good.mid(4))));
-    EXPECT_FALSE(ogg.ReadFromFile(WriteFile(QStringLiteral("empty.ogg"), {})));
+    EXPECT_FALSE(ogg.ReadFromFile(writeFile(QStringLiteral("flac.ogg"), QByteArray("fLaC") + good.mid(4))));
+    EXPECT_FALSE(ogg.ReadFromFile(writeFile(QStringLiteral("empty.ogg"), {})));
     EXPECT_FALSE(ogg.ReadFromFile(QStringLiteral("/nonexistent/file.ogg")));
     // Cut inside the header pages: no stream information, and no rewrite of a broken file.
     for (qsizetype cut : {10, 40, 60, 200, 1000}) {
         SCOPED_TRACE(cut);
-        const QString path = WriteFile(QStringLiteral("cut.ogg"), good.left(cut));
+        const QString path = writeFile(QStringLiteral("cut.ogg"), good.left(cut));
         EXPECT_FALSE(ogg.ReadFromFile(path));
         EXPECT_FALSE(ogg.SaveToFile(path));
-        EXPECT_EQ(ReadAll(path), good.left(cut));
+        EXPECT_EQ(readFile(path), good.left(cut));
     }
 }
 
 TEST(OggVorbis, CorruptedCopiesNeverCrash)
 {
-    const QByteArray good = ReadAll(TaggedOgg());
+    const QByteArray good = readFile(TaggedOgg());
     QRandomGenerator random(7);
     for (int round = 0; round < 200; ++round) {
         QByteArray bad = good.left(qsizetype(random.bounded(good.size() + 1)));
         const int flips = random.bounded(1, 12);
         for (int i = 0; i < flips && !bad.isEmpty(); ++i)
             bad[random.bounded(std::min<qsizetype>(bad.size(), 4000))] = char(random.bounded(256));
-        const QString path = WriteFile(QStringLiteral("fuzz.ogg"), bad);
+        const QString path = writeFile(QStringLiteral("fuzz.ogg"), bad);
         TOggVorbis ogg;
         if (ogg.ReadFromFile(path)) {
             EXPECT_LE(ogg.Channels, 255);
@@ -267,9 +270,8 @@ TEST(OggVorbis, CorpusFiles)
          {Case {"empty.ogg", true}, Case {"multipagecomment.ogg", true}, Case {"multipage-setup.ogg", true},
           Case {"example.opus", false}, Case {"sample.oggtheora", false}, Case {"empty.oggflac", false}}) {
         SCOPED_TRACE(c.name);
-        const QString path = CorpusFile(QString::fromLatin1(c.name));
-        if (path.isEmpty())
-            GTEST_SKIP() << "corpus missing";
+        const QString path = corpusFile(QString::fromLatin1(c.name));
+        ZV_REQUIRE_CORPUS(!path.isEmpty());
         TOggVorbis ogg;
         EXPECT_EQ(ogg.ReadFromFile(path), c.valid);
     }
@@ -279,10 +281,9 @@ TEST(OggVorbis, CorpusMultipageFilesRewrite)
 {
     for (const char* name : {"multipagecomment.ogg", "multipage-setup.ogg"}) {
         SCOPED_TRACE(name);
-        const QString source = CorpusFile(QString::fromLatin1(name));
-        if (source.isEmpty())
-            GTEST_SKIP() << "corpus missing";
-        const QString path = PrivateCopy(source, QString::fromLatin1(name));
+        const QString source = corpusFile(QString::fromLatin1(name));
+        ZV_REQUIRE_CORPUS(!source.isEmpty());
+        const QString path = privateCopy(source, QString::fromLatin1(name));
         TOggVorbis ogg;
         ASSERT_TRUE(ogg.ReadFromFile(path));
         const double duration = ogg.GetDuration();
@@ -300,12 +301,12 @@ TEST(OggVorbis, ForeignPagesAmongTheHeaderPagesAreNeverDropped)
 {
     // A long comment spreads the header packets over several pages; a page of another logical
     // stream is then slipped in between them.
-    const QString path = PrivateCopy(TaggedOgg(), QStringLiteral("foreign.ogg"));
+    const QString path = privateCopy(TaggedOgg(), QStringLiteral("foreign.ogg"));
     TOggVorbis ogg;
     ASSERT_TRUE(ogg.ReadFromFile(path));
     ogg.Comment = QString(100000, QLatin1Char('c'));
     ASSERT_TRUE(ogg.SaveToFile(path));
-    QByteArray bytes = ReadAll(path);
+    QByteArray bytes = readFile(path);
     auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
     OggPageHeader first, second;
     ASSERT_TRUE(ParseOggPageHeader(data, size_t(bytes.size()), first));
@@ -317,23 +318,23 @@ TEST(OggVorbis, ForeignPagesAmongTheHeaderPagesAreNeverDropped)
     foreign.Flags = 2;
     foreign.Lacing = {5};
     bytes.insert(thirdAt, BuildOggPage(foreign, QByteArray("other")));
-    const QString mixed = WriteFile(QStringLiteral("mixed.ogg"), bytes);
+    const QString mixed = writeFile(QStringLiteral("mixed.ogg"), bytes);
 
     TOggVorbis reader;
     ASSERT_TRUE(reader.ReadFromFile(mixed));
     EXPECT_EQ(reader.Comment.size(), 100000);
     reader.Title = QStringLiteral("changed");
     EXPECT_FALSE(reader.SaveToFile(mixed));
-    EXPECT_EQ(ReadAll(mixed), bytes);
+    EXPECT_EQ(readFile(mixed), bytes);
 }
 
 TEST(OggVorbis, WithoutALastPageNearTheEndTheLengthComesFromTheBitrate)
 {
     // 70,000 bytes of junk after the last page put it farther from the end than the largest
     // page could reach.
-    const QByteArray bytes = ReadAll(TaggedOgg()) + QByteArray(70000, '\x55');
+    const QByteArray bytes = readFile(TaggedOgg()) + QByteArray(70000, '\x55');
     TOggVorbis ogg;
-    ASSERT_TRUE(ogg.ReadFromFile(WriteFile(QStringLiteral("tail.ogg"), bytes)));
+    ASSERT_TRUE(ogg.ReadFromFile(writeFile(QStringLiteral("tail.ogg"), bytes)));
     EXPECT_EQ(ogg.Samples, 0u);
     ASSERT_GT(ogg.BitRateNominal, 0);
     EXPECT_DOUBLE_EQ(ogg.GetDuration(),
@@ -342,7 +343,7 @@ TEST(OggVorbis, WithoutALastPageNearTheEndTheLengthComesFromTheBitrate)
 
 TEST(OggVorbis, TheRewrittenFileKeepsItsPermissions)
 {
-    const QString path = PrivateCopy(TaggedOgg(), QStringLiteral("perm.ogg"));
+    const QString path = privateCopy(TaggedOgg(), QStringLiteral("perm.ogg"));
     const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
     ASSERT_TRUE(QFile::setPermissions(path, permissions));
     TOggVorbis ogg;
@@ -354,8 +355,8 @@ TEST(OggVorbis, TheRewrittenFileKeepsItsPermissions)
 
 TEST(OggVorbis, AFailedSaveLeavesTheFileUntouched)
 {
-    const QString path = PrivateCopy(TaggedOgg(), QStringLiteral("blocked.ogg"));
-    const QByteArray before = ReadAll(path);
+    const QString path = privateCopy(TaggedOgg(), QStringLiteral("blocked.ogg"));
+    const QByteArray before = readFile(path);
     TOggVorbis ogg;
     ASSERT_TRUE(ogg.ReadFromFile(path));
     ogg.Title = QStringLiteral("never written");
@@ -369,7 +370,7 @@ TEST(OggVorbis, AFailedSaveLeavesTheFileUntouched)
     const bool written = ogg.SaveToFile(path);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_FALSE(written);
-    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(QDir(QFileInfo(path).path())
                   .entryList({QStringLiteral(".blocked.ogg~zv*")}, QDir::Files | QDir::Hidden)
                   .size(),

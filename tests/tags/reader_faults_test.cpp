@@ -9,7 +9,9 @@
 #include "tags/ogg/ogg_vorbis.h"
 #include "tags/toolkit/byte_stream.h"
 #include "tests/tags/tag_fixtures.h"
-#include "tests/tags/tone_fixtures.h"
+#include "tests/support/files.h"
+#include "tests/support/tones.h"
+#include "tests/support/tool_runner.h"
 
 #include <QFile>
 
@@ -141,9 +143,9 @@ TEST(ReaderFaults, OggBitrateOfACraftedRecordIsClamped)
 
 TEST(ReaderFaults, OggDurationFromALastPageOfNearlyTheLargestSize)
 {
-    const QString path = tagtest::OggTone(QStringLiteral("large-last-page.ogg"), 1, {});
+    const QString path = zv::test::oggTone(QStringLiteral("large-last-page.ogg"), 1, {});
     ASSERT_FALSE(path.isEmpty());
-    QByteArray bytes = tagtest::ReadAll(path);
+    QByteArray bytes = zv::test::readFile(path);
     OggPageHeader first;
     ASSERT_TRUE(
         ParseOggPageHeader(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), first));
@@ -163,7 +165,7 @@ TEST(ReaderFaults, MpegFrameSearchEndsAFewMegabytesBehindTheTag)
 {
     // A 2 GB sparse file: an ID3v2 tag, zeros, and a frame pair only at its very end.
     const QString path
-        = tagfix::WriteFile(QStringLiteral("faults/sparse.mp3"),
+        = zv::test::writeFile(QStringLiteral("faults/sparse.mp3"),
                             tagfix::Id3v2Tag(3, tagfix::Id3v2Frame(3, "TIT2", tagfix::TextData(0, "x"))));
     const int64_t size = int64_t(2) << 30;
     const QByteArray frames = tagfix::MpegFrames(0xFFFB9000, 2, 417);
@@ -214,10 +216,10 @@ TEST(ReaderFaults, Id3v24HeaderUnsynchronisationCoversEveryFrame)
 
 TEST(ReaderFaults, FlacPictureBlockOfMoreThan64KiBIsSkipped)
 {
-    const QString path = tagtest::FlacTone(QStringLiteral("big-picture.flac"), 2,
+    const QString path = zv::test::flacTone(QStringLiteral("big-picture.flac"), 2,
                                            {QStringLiteral("-T"), QStringLiteral("TITLE=Behind")});
     ASSERT_FALSE(path.isEmpty());
-    QByteArray bytes = tagtest::ReadAll(path);
+    QByteArray bytes = zv::test::readFile(path);
     // A picture block of 70,000 bytes (a 24-bit length) right behind the stream information.
     const int picture = 70000;
     QByteArray block(1, char(6));

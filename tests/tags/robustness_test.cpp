@@ -8,6 +8,7 @@
 #include "tags/mpeg/mpeg_audio.h"
 #include "tags/toolkit/byte_stream.h"
 #include "tags/toolkit/track_file_info.h"
+#include "tests/support/files.h"
 #include "tests/tags/tag_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ TEST(Robustness, FacadeReadsCorruptedFiles)
             QByteArray bytes = fixture.left(qsizetype(random() % (fixture.size() + 1)));
             for (int k = 0; k < 4 && !bytes.isEmpty(); ++k)
                 bytes[qsizetype(random() % bytes.size())] = char(random());
-            const QString path = tagfix::WriteFile(QStringLiteral("robust/%1.mp3").arg(round), bytes);
+            const QString path = zv::test::writeFile(QStringLiteral("robust/%1.mp3").arg(round), bytes);
             TMP3Tag tag;
             tag.LoadFromFile(path);
             EXPECT_EQ(tag.FullPath, path);

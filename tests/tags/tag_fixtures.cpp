@@ -1,23 +1,6 @@
 #include "tests/tags/tag_fixtures.h"
 
-#include "tests/support/temp_env.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 namespace tagfix {
-
-QString WriteFile(const QString& name, const QByteArray& bytes)
-{
-    const QString path = zv::test::TempEnv::root() + QStringLiteral("/fixtures/") + name;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {};
-    file.write(bytes);
-    return path;
-}
 
 QByteArray BigEndian32(uint32_t v)
 {

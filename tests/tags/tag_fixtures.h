@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-// Byte builders for tag fixtures and a place to write them, shared by the tag tests.
+// Byte builders for tag fixtures, shared by the tag tests.
 namespace tagfix {
 
 // A (key, value) pair of a Lyrics3 field or an APE item.
@@ -14,10 +14,6 @@ struct Item {
     QByteArray key;
     QByteArray value;
 };
-
-// Writes `bytes` to a file `name` under the test's private folder (sub-folders created) and
-// returns its path.
-QString WriteFile(const QString& name, const QByteArray& bytes);
 
 QByteArray BigEndian32(uint32_t v);
 QByteArray LittleEndian32(uint32_t v);

@@ -1,12 +1,15 @@
 #include "tags/mp4/tag_m4a.h"
 #include "tags/toolkit/byte_stream.h"
-#include "tests/tags/tone_fixtures.h"
+#include "tests/support/corpus.h"
+#include "tests/support/files.h"
+#include "tests/support/tones.h"
+#include "tests/support/tool_runner.h"
 
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
-using namespace tagtest;
+using namespace zv::test;
 
 namespace {
 
@@ -92,7 +95,7 @@ TEST(TagM4A, EdgeCases)
     EXPECT_FALSE(Parse(tag, AtomOf("ftyp", "M4A ") + AtomOf("free", QByteArray(2000, '\0'))));
     EXPECT_FALSE(tag.ParseBuffer(nullptr, nullptr));
     EXPECT_FALSE(Parse(tag, Mp4(TextItem("nam", "x")).left(1000)));
-    EXPECT_FALSE(tag.ReadFromFile(WriteFile(QStringLiteral("small.m4a"), QByteArray(1023, 'x'))));
+    EXPECT_FALSE(tag.ReadFromFile(writeFile(QStringLiteral("small.m4a"), QByteArray(1023, 'x'))));
 }
 
 TEST(TagM4A, DamagedAtomsNeverReadOutside)
@@ -121,9 +124,8 @@ TEST(TagM4A, DamagedAtomsNeverReadOutside)
 
 TEST(TagM4A, CorpusFiles)
 {
-    const QString path = CorpusFile(QStringLiteral("has-tags.m4a"));
-    if (path.isEmpty())
-        GTEST_SKIP() << "corpus missing";
+    const QString path = corpusFile(QStringLiteral("has-tags.m4a"));
+    ZV_REQUIRE_CORPUS(!path.isEmpty());
     TTagM4A tag;
     ASSERT_TRUE(tag.ReadFromFile(path));
     EXPECT_EQ(tag.Artist, QStringLiteral("Test Artist"));
@@ -131,7 +133,7 @@ TEST(TagM4A, CorpusFiles)
     for (const char* name :
          {"no-tags.m4a", "64bit.mp4", "truncated-64bit.mp4", "alac.m4a", "ep7.m4b", "nero-chapters.m4b"}) {
         TTagM4A other;
-        other.ReadFromFile(CorpusFile(QString::fromLatin1(name)));
+        other.ReadFromFile(corpusFile(QString::fromLatin1(name)));
     }
 }
 
@@ -144,7 +146,7 @@ TEST(TagM4A, StreamReadFindsTheMovieAtomAfterTheMediaData)
         = movie.mid(moovAt, qsizetype(uint8_t(movie[moovAt + 2])) << 8 | uint8_t(movie[moovAt + 3]));
     const QByteArray file
         = AtomOf("ftyp", "M4A \0\0\0\0") + AtomOf("mdat", QByteArray(2 * 1024 * 1024, '\x11')) + moov;
-    const QString path = WriteFile(QStringLiteral("late.m4a"), file);
+    const QString path = writeFile(QStringLiteral("late.m4a"), file);
     TTagM4A head;
     EXPECT_FALSE(head.ReadFromFile(path));  // the first 512 KiB hold no movie atom
     TFileByteStream stream;

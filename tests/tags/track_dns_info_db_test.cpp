@@ -1,5 +1,8 @@
 #include "tags/dns/track_dns_info_db.h"
-#include "tests/tags/tone_fixtures.h"
+#include "tests/support/corpus.h"
+#include "tests/support/files.h"
+#include "tests/support/tones.h"
+#include "tests/support/tool_runner.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace tagtest;
+using namespace zv::test;
 
 namespace {
 
@@ -40,10 +43,10 @@ TEST(TrackDNSInfoDB, SavesAndLoadsRecordsThatHaveKeysPathsAndFingerprints)
     db.Put(Record(7, "/music/Ü b.ogg", "FP-B"));
     db.Put(Record(0, "/music/c.mp3", "FP-C"));  // no checksum: never written
     db.Put(Record(9, "/music/d.mp3", ""));  // no fingerprint: never written
-    const QString path = WriteFile(QStringLiteral("MusicDNS.mpc"), {});
+    const QString path = writeFile(QStringLiteral("MusicDNS.mpc"), {});
     ASSERT_TRUE(db.SaveToFile(path));
 
-    const QByteArray bytes = ReadAll(path);
+    const QByteArray bytes = readFile(path);
     EXPECT_TRUE(bytes.startsWith("1.0\r\n7\x1E"));
     EXPECT_EQ(bytes.count("\r\n"), 3);
 
@@ -90,7 +93,7 @@ TEST(TrackDNSInfoDB, LoadingSkipsTheFirstLineAndDropsIncompleteRecords)
                             "ignored\x1E\r\n"
                             "garbage without separators\r\n";
     TTrackDNSInfoDB db;
-    ASSERT_TRUE(db.LoadFromFile(WriteFile(QStringLiteral("in.mpc"), text)));
+    ASSERT_TRUE(db.LoadFromFile(writeFile(QStringLiteral("in.mpc"), text)));
     EXPECT_EQ(db.Count(), 2);
     auto r = db.FindByKey(5);
     ASSERT_NE(r, nullptr);
@@ -101,7 +104,7 @@ TEST(TrackDNSInfoDB, LoadingSkipsTheFirstLineAndDropsIncompleteRecords)
     ASSERT_NE(cut, nullptr);
     EXPECT_EQ(cut->FullPath, QString());  // the 0x1F ended the record before the path's separator
 
-    EXPECT_FALSE(db.LoadFromFile(WriteFile(QStringLiteral("empty.mpc"), {})));
+    EXPECT_FALSE(db.LoadFromFile(writeFile(QStringLiteral("empty.mpc"), {})));
     EXPECT_FALSE(db.LoadFromFile(QStringLiteral("/nonexistent/MusicDNS.mpc")));
 }
 
@@ -122,7 +125,7 @@ TEST(TrackDNSInfoDB, FailedSaveKeepsTheOldFile)
     db.Put(Record(1, "/a.mp3", "F"));
     EXPECT_FALSE(db.SaveToFile(QStringLiteral("/nonexistent-folder/MusicDNS.mpc")));
     // A name taken by a folder cannot be replaced: false, and the folder is left as it was.
-    const QString folder = WriteFile(QStringLiteral("probe"), {}) + QStringLiteral("-dir");
+    const QString folder = writeFile(QStringLiteral("probe"), {}) + QStringLiteral("-dir");
     ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inside")));
     EXPECT_FALSE(db.SaveToFile(folder));
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/inside")).isDir());

@@ -1,6 +1,7 @@
 #include "tags/toolkit/track_file_info.h"
 
 #include "tags/toolkit/byte_stream.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/tags/tag_fixtures.h"
 
@@ -35,7 +36,7 @@ TEST(ByteStream, MemoryReadsAreClampedToTheEnd)
 
 TEST(ByteStream, FileStreamReadsHeadAndTail)
 {
-    const QString path = tagfix::WriteFile(QStringLiteral("stream.bin"), QByteArray("head....tail"));
+    const QString path = zv::test::writeFile(QStringLiteral("stream.bin"), QByteArray("head....tail"));
     TFileByteStream s;
     ASSERT_TRUE(s.Open(path));
     EXPECT_EQ(s.Size(), 12);
@@ -48,14 +49,14 @@ TEST(ByteStream, FileStreamReadsHeadAndTail)
 TEST(TrackFileInfo, SizeFloorOfReadFromFile)
 {
     RecordingInfo info;
-    const QString shortFile = tagfix::WriteFile(QStringLiteral("short.bin"), QByteArray(1023, 'M'));
+    const QString shortFile = zv::test::writeFile(QStringLiteral("short.bin"), QByteArray(1023, 'M'));
     EXPECT_FALSE(info.ReadFromFile(shortFile));
     EXPECT_EQ(info.FullPath, shortFile);
     EXPECT_EQ(info.FileSize, 1023u);
     EXPECT_TRUE(info.seen.isEmpty());
 
     const QString exact
-        = tagfix::WriteFile(QStringLiteral("exact.bin"), QByteArray("MARK") + QByteArray(1020, 'x'));
+        = zv::test::writeFile(QStringLiteral("exact.bin"), QByteArray("MARK") + QByteArray(1020, 'x'));
     EXPECT_TRUE(info.ReadFromFile(exact));
     EXPECT_EQ(info.seen.size(), 1024);
     EXPECT_TRUE(info.tailZero);
@@ -69,7 +70,7 @@ TEST(TrackFileInfo, ReadsOnlyTheFirst512KiB)
     QByteArray bytes(600 * 1000, 'x');
     bytes.replace(524288, 4, "MARK");  // just beyond the head
     RecordingInfo info;
-    EXPECT_FALSE(info.ReadFromFile(tagfix::WriteFile(QStringLiteral("big.bin"), bytes)));
+    EXPECT_FALSE(info.ReadFromFile(zv::test::writeFile(QStringLiteral("big.bin"), bytes)));
     EXPECT_EQ(info.seen.size(), 524288);
     EXPECT_EQ(info.FileSize, 600u * 1000u);
 }
@@ -77,7 +78,7 @@ TEST(TrackFileInfo, ReadsOnlyTheFirst512KiB)
 TEST(TrackFileInfo, BaseRecordParsesNothing)
 {
     TTrackFileInfo info;
-    EXPECT_FALSE(info.ReadFromFile(tagfix::WriteFile(QStringLiteral("any.bin"), QByteArray(4096, 'a'))));
+    EXPECT_FALSE(info.ReadFromFile(zv::test::writeFile(QStringLiteral("any.bin"), QByteArray(4096, 'a'))));
     EXPECT_EQ(info.FindTagOffset(nullptr, nullptr), -1);
 }
 

@@ -1,16 +1,19 @@
 #include "platform/wmf/asf_editor.h"
 #include "tags/wma/wma_tags.h"
-#include "tests/tags/tone_fixtures.h"
+#include "tests/support/corpus.h"
+#include "tests/support/files.h"
+#include "tests/support/tones.h"
+#include "tests/support/tool_runner.h"
 
 #include <gtest/gtest.h>
 
-using namespace tagtest;
+using namespace zv::test;
 
 namespace {
 
 QString TaggedWma(const QString& name)
 {
-    return FfmpegTone(
+    return ffmpegTone(
         name, 3,
         {QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-metadata"),
          QStringLiteral("title=Tone"), QStringLiteral("-metadata"), QStringLiteral("artist=Player"),
@@ -64,7 +67,7 @@ TEST(WmaTags, ReadsAttributesOnTheWorkerThread)
     EXPECT_GE(found, 4);
     EXPECT_FALSE(OpenWMAFile(QStringLiteral("/nonexistent.wma"), data, found, false));
     EXPECT_FALSE(
-        OpenWMAFile(WriteFile(QStringLiteral("notasf.wma"), QByteArray(4000, 'x')), data, found, false));
+        OpenWMAFile(writeFile(QStringLiteral("notasf.wma"), QByteArray(4000, 'x')), data, found, false));
 }
 
 TEST(WmaTags, RatingToStars)
@@ -144,7 +147,7 @@ TEST(WmaTags, WritingKeepsOtherAttributesAndRoundTrips)
     data.EncodedBy = QStringLiteral("Encoder");
     data.Description = QStringLiteral("A comment");
     ASSERT_TRUE(WriteWMATagData(path, data));
-    EXPECT_TRUE(DecodesCleanly(path));
+    EXPECT_TRUE(decodesCleanly(path));
 
     auto editor = wmf::WMCreateEditor();
     ASSERT_TRUE(editor->Open(path));
@@ -167,14 +170,13 @@ TEST(WmaTags, CorpusFiles)
 {
     for (const char* name : {"silence-1.wma", "silence-2.wma", "silence-3.wma", "issue_29.wma"}) {
         SCOPED_TRACE(name);
-        const QString path = CorpusFile(QString::fromLatin1(name));
-        if (path.isEmpty())
-            GTEST_SKIP() << "corpus missing";
+        const QString path = corpusFile(QString::fromLatin1(name));
+        ZV_REQUIRE_CORPUS(!path.isEmpty());
         TWMATagData data;
         EXPECT_TRUE(OpenWMAFile(path, data, true));
     }
     TWMATagData data;
-    ASSERT_TRUE(OpenWMAFile(CorpusFile(QStringLiteral("silence-1.wma")), data, false));
+    ASSERT_TRUE(OpenWMAFile(corpusFile(QStringLiteral("silence-1.wma")), data, false));
     EXPECT_FALSE(data.Title.isEmpty());
     EXPECT_EQ(data.Duration, 3u);
 }

@@ -4,7 +4,9 @@
 #include "platform/wmf/asf_editor.h"
 #include "tags/ogg/ogg_vorbis.h"
 #include "tests/support/temp_env.h"
-#include "tests/tags/tone_fixtures.h"
+#include "tests/support/files.h"
+#include "tests/support/tones.h"
+#include "tests/support/tool_runner.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace tagtest;
+using namespace zv::test;
 
 namespace {
 
@@ -62,12 +64,12 @@ bool Retitled(const QString& path)
 QString Song(const QString& folder, const QString& extension)
 {
     const QString tone = extension == QLatin1String("ogg")
-        ? OggTone(QStringLiteral("copies.ogg"), 1, {QStringLiteral("-c"), QStringLiteral("TITLE=Old")})
-        : FfmpegTone(QStringLiteral("copies.wma"), 1,
+        ? oggTone(QStringLiteral("copies.ogg"), 1, {QStringLiteral("-c"), QStringLiteral("TITLE=Old")})
+        : ffmpegTone(QStringLiteral("copies.wma"), 1,
                      {QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-metadata"),
                       QStringLiteral("title=Old")});
     return tone.isEmpty() ? QString()
-                          : PrivateCopy(tone,
+                          : privateCopy(tone,
                                         QDir(zv::test::TempEnv::root()).relativeFilePath(folder)
                                             + QStringLiteral("/song.") + extension);
 }
@@ -112,7 +114,7 @@ TEST_P(WriterCopies, ALinkNamedLikeTheOldCopyIsNeverFollowed)
     WriteBytes(victim, "precious");
     ASSERT_TRUE(QFile::link(victim, path + QLatin1Char('~')));
     ASSERT_TRUE(TagThroughCopy(path));
-    EXPECT_EQ(ReadAll(victim), QByteArray("precious"));
+    EXPECT_EQ(readFile(victim), QByteArray("precious"));
     EXPECT_TRUE(IsLink(path + QLatin1Char('~')));
     EXPECT_FALSE(IsLink(path));
     EXPECT_TRUE(Retitled(path));
@@ -124,7 +126,7 @@ TEST_P(WriterCopies, AUserFileNamedLikeTheOldCopyIsKept)
     ASSERT_FALSE(path.isEmpty());
     WriteBytes(path + QLatin1Char('~'), "my backup");
     ASSERT_TRUE(TagThroughCopy(path));
-    EXPECT_EQ(ReadAll(path + QLatin1Char('~')), QByteArray("my backup"));
+    EXPECT_EQ(readFile(path + QLatin1Char('~')), QByteArray("my backup"));
     EXPECT_TRUE(Retitled(path));
 }
 
@@ -175,7 +177,7 @@ TEST(ReplacementCopy, IsCreatedWithTheFilesModeWhateverTheUmask)
     EXPECT_EQ(st.st_mode & 07777, mode_t(0664));
     ASSERT_EQ(::write(copy.Handle(), "new", 3), 3);
     ASSERT_TRUE(copy.Commit());
-    EXPECT_EQ(ReadAll(path), QByteArray("new"));
+    EXPECT_EQ(readFile(path), QByteArray("new"));
     EXPECT_EQ(ModeOf(path), mode_t(0664));
 }
 
@@ -188,6 +190,6 @@ TEST(ReplacementCopy, AnUncommittedCopyLeavesNothingBehind)
         ASSERT_TRUE(copy.Open(path));
         ASSERT_EQ(::write(copy.Handle(), "new", 3), 3);
     }
-    EXPECT_EQ(ReadAll(path), QByteArray("old"));
+    EXPECT_EQ(readFile(path), QByteArray("old"));
     EXPECT_EQ(EntriesIn(QFileInfo(path).path()), 1);
 }

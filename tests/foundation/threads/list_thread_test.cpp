@@ -2,9 +2,11 @@
 #include "foundation/threads/list_thread.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -12,8 +14,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -55,6 +59,20 @@ private:
     std::condition_variable cv_;
     bool open_ = false;
 };
+
+// Opens the gate from another thread once `begun` holds: a state that the worker under test sets
+// when a cancel or shutdown starts, so that the call always meets a handler still busy, however
+// loaded the machine. Bounded, so a fault fails the test instead of hanging it.
+std::thread openWhen(Gate& gate, std::function<bool()> begun)
+{
+    return std::thread([&gate, begun = std::move(begun)] {
+        QElapsedTimer t;
+        t.start();
+        while (!begun() && t.elapsed() < 10000)
+            std::this_thread::yield();
+        gate.open();
+    });
+}
 
 // Items handled, in order, with the thread that handled each.
 struct Log {
@@ -156,10 +174,7 @@ TEST(ListThread, CancelDuringAHandlerFinishesTheItemWithoutPassingItOn)
     for (int n = 1; n <= 5; ++n)
         worker->Add(item(n), true);
     ASSERT_TRUE(serveUntil([&] { return worker->CurrentItem() == item(1); }));
-    std::thread opener([&] {
-        QThread::msleep(50);
-        gate.open();
-    });
+    std::thread opener = openWhen(gate, [worker] { return worker->Cancelling(); });
     worker->CancelAndWait(false);
     opener.join();
     EXPECT_EQ(handled.load(), 1);
@@ -212,10 +227,7 @@ TEST(ListThread, ShutdownEndsABusyWorkerAfterItsItem)
     worker->Add(item(1), true);
     worker->Add(item(2), true);
     ASSERT_TRUE(serveUntil([&] { return worker->CurrentItem() == item(1); }));
-    std::thread opener([&] {
-        QThread::msleep(50);
-        gate.open();
-    });
+    std::thread opener = openWhen(gate, [worker] { return worker->Terminated(); });
     component.FreeThread();
     opener.join();
     EXPECT_EQ(handled.load(), 1);  // the queued item is dropped
@@ -258,9 +270,7 @@ TEST(ListThread, AWorkerOutlivingItsGracePeriodIsLoggedAndFreesItselfLater)
     gate.open();
     EXPECT_TRUE(serveUntil([&] { return destroyed.load(); }));
     CloseLog();
-    QFile file(logPath);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(file.readAll())
+    EXPECT_TRUE(QString::fromUtf8(zv::test::readFile(logPath))
                     .contains(QStringLiteral("Thread AutoArtSearch4 did not end in time")));
 }
 
@@ -319,10 +329,7 @@ TEST(ListThread, QueueRanEmptyNoticesGoToTheNotifyWindow)
     worker->Add(item(4), true);
     worker->Add(item(5), true);
     ASSERT_TRUE(serveUntil([&] { return worker->CurrentItem() == item(4); }));
-    std::thread opener([&] {
-        QThread::msleep(30);
-        second.open();
-    });
+    std::thread opener = openWhen(second, [worker] { return worker->Cancelling(); });
     worker->CancelAndWait(true);
     opener.join();
     QCoreApplication::processEvents();
@@ -357,9 +364,7 @@ TEST_P(HandlerException, EndsOnlyThatWorkerAndIsLogged)
     ASSERT_TRUE(serveUntil([&] { return handled == 1; }));
     component.FreeThread();
     CloseLog();
-    QFile file(logPath);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(file.readAll())
+    EXPECT_TRUE(QString::fromUtf8(zv::test::readFile(logPath))
                     .contains(QStringLiteral("ERROR: Exception in LoadPic3: broken picture")));
 }
 

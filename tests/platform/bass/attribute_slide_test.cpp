@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/bass/bass.h"
-#include "platform/bass/stepped_output.h"
+#include "platform/bass/output/stepped_output.h"
 
 using namespace bass;
 
@@ -92,6 +92,6 @@ TEST_P(FadeInTest, VolumeSetToZeroThenSlidRampsUpFromZero)
 
 INSTANTIATE_TEST_SUITE_P(SetThenSlide, FadeInTest,
                          ::testing::Values(FadeCase {"BeforePlay", 0}, FadeCase {"WhilePlaying", 1000}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace

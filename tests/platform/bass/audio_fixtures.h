@@ -15,16 +15,12 @@ namespace zv::test {
 
 enum class Codec { Wav, Mp3, Ogg, Flac, M4a, Wma, Alac, Ac3 };
 
-// A two-channel (or one-channel) tone of frames frames: 440 Hz left, 660 Hz right, at
-// amplitude 0.5, 16-bit; or 8-bit unsigned when bits is 8.
+// The tone WAV of the test-support writer, frames long, written to a new file.
 QString WriteToneWav(const QString& name, int frames, int rate = 44100, int channels = 2, int bits = 16,
                      double seconds0Frequency = 440.0);
 
 // Encodes a WAV into codec; returns the new file's path (empty on failure).
 QString Encode(Codec codec, const QString& wav, const QString& name);
-
-// Runs an installed tool; true when it ends with exit code 0.
-bool RunTool(const QString& program, const QStringList& arguments);
 
 // Samples (interleaved, 16-bit) of a file as its format's reference decoder gives them;
 // for WAV and ALAC (lossless) the samples of the WAV it was made from; for M4A and AC-3
@@ -42,7 +38,7 @@ std::vector<std::uint8_t> DecodeAll(bass::HSTREAM stream);
 // Path for a new file in the test's temporary folder.
 QString TempPath(const QString& name);
 
-// Writes bytes to a new file and returns its path.
+// Writes bytes to a new file in the test's temporary folder and returns its path.
 QString WriteBytes(const QString& name, const QByteArray& bytes);
 
 std::vector<std::int16_t> AsSamples(const std::vector<std::uint8_t>& bytes);

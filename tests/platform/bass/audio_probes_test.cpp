@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-#include "audio_fixtures.h"
+#include "tests/platform/bass/audio_fixtures.h"
 #include "tags/audio/audio_probes.h"
 
 namespace {

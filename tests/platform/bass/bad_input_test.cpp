@@ -7,21 +7,17 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include "audio_fixtures.h"
+#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/bass_fx.h"
 #include "platform/bass/output/stepped_output.h"
+#include "tests/support/corpus.h"
+#include "tests/support/files.h"
 
 using namespace bass;
 using zv::test::Codec;
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Opens the file with every creation call; a stream that opens must decode within its
 // length, seek and free cleanly.
@@ -115,7 +111,7 @@ TEST_F(BadInputTest, TruncatedAndCorruptedFilesOfEveryFormat)
     for (const auto& format : formats) {
         const QString file = zv::test::Encode(format.codec, wav, QString("damaged.") + format.extension);
         ASSERT_FALSE(file.isEmpty());
-        const QByteArray bytes = ReadAll(file);
+        const QByteArray bytes = zv::test::readFile(file);
         for (const double cut : {0.0005, 0.01, 0.1, 0.5, 0.9}) {
             SCOPED_TRACE(testing::Message() << format.extension << " cut at " << cut);
             Exercise(zv::test::WriteBytes(QString("cut.") + format.extension,
@@ -133,9 +129,8 @@ TEST_F(BadInputTest, TruncatedAndCorruptedFilesOfEveryFormat)
 
 TEST_F(BadInputTest, CorpusFilesNeverCrashTheDecoders)
 {
-    const QDir corpus(QStringLiteral(ZV_CORPUS_DIR) + "/mutagen");
-    if (!corpus.exists())
-        GTEST_SKIP() << "no corpus";
+    const QDir corpus(zv::test::corpusFolder());
+    ZV_REQUIRE_CORPUS(corpus.exists());
     for (const QString& name : corpus.entryList(QDir::Files)) {
         SCOPED_TRACE(name.toStdString());
         Exercise(corpus.filePath(name));

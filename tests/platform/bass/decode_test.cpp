@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "audio_fixtures.h"
+#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
+#include "tests/support/tool_runner.h"
 
 using namespace bass;
 using zv::test::Codec;
@@ -211,7 +212,7 @@ TEST(DecodeItunes, GaplessDataTrimsThePrimingOfAFileWithoutEditList)
     const QString tagged = zv::test::TempPath("itunes.m4a");
     // FFmpeg's encoder primes with 1,024 frames; the tag says so, and how long the sound is.
     ASSERT_TRUE(
-        zv::test::RunTool("ffmpeg",
+        zv::test::runTool("ffmpeg",
                           {"-nostdin", "-loglevel", "error", "-y", "-i", wav, "-c:a", "aac", "-aac_pns", "0",
                            "-b:a", "128k", "-use_editlist", "0", "-movflags", "use_metadata_tags",
                            "-metadata", "iTunSMPB= 00000000 00000400 000001CD 000000000000D493", tagged}));

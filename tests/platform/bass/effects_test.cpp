@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "audio_fixtures.h"
+#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/bass_fx.h"
 

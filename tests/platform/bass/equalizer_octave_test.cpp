@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-#include "audio_fixtures.h"
+#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
 
 using namespace bass;
@@ -78,6 +78,6 @@ INSTANTIATE_TEST_SUITE_P(TwoWidths, EqualizerOctaveTest,
                                            OctaveCase {"FourSemitonesAbove", 4, 2000},
                                            OctaveCase {"TwelveSemitonesBelow", 12, 500},
                                            OctaveCase {"TwelveSemitonesAbove", 12, 2000}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace

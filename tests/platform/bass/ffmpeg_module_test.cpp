@@ -6,7 +6,7 @@
 
 #include <QFile>
 
-#include "audio_fixtures.h"
+#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/decode/ffmpeg_module.h"
 #include "tests/support/temp_env.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "audio_fixtures.h"
+#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
 
 using namespace bass;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "audio_fixtures.h"
+#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
 
 using namespace bass;
@@ -114,6 +114,6 @@ INSTANTIATE_TEST_SUITE_P(Lame, Mp3LengthTest,
                                            LengthCase {"Mpeg2Id3v1", 22050, true, false},
                                            LengthCase {"Mpeg2Ape", 22050, false, true},
                                            LengthCase {"Mpeg2ApeId3v1", 22050, true, true}),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace

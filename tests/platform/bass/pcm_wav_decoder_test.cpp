@@ -6,22 +6,17 @@
 #include <QFile>
 #include <vector>
 
-#include "audio_fixtures.h"
+#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/decode/ffmpeg_module.h"
 #include "platform/bass/decode/pcm_wav_decoder.h"
+#include "tests/support/files.h"
 
 using namespace bass::detail;
 
 namespace {
 
 constexpr int kFrames = 22051;  // odd, so an 8-bit mono data chunk has an odd length
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void Put32(QByteArray& bytes, std::uint32_t v)
 {
@@ -43,7 +38,7 @@ QByteArray Chunk(const char* id, const QByteArray& body)
 // format and data and one after the data.
 QString WithExtraChunks(const QString& plain, const QString& name)
 {
-    const QByteArray bytes = ReadFile(plain);
+    const QByteArray bytes = zv::test::readFile(plain);
     const QByteArray fmt = bytes.mid(20, 16);
     const QByteArray data = bytes.mid(44);
     QByteArray body = "WAVE";
@@ -57,7 +52,7 @@ QString WithExtraChunks(const QString& plain, const QString& name)
     return zv::test::WriteBytes(name, wav + body);
 }
 
-std::vector<std::uint8_t> ReadAll(Decoder& decoder)
+std::vector<std::uint8_t> readFile(Decoder& decoder)
 {
     std::vector<std::uint8_t> all;
     std::vector<std::uint8_t> block(4096 * decoder.Format().FrameBytes());
@@ -89,8 +84,8 @@ void ExpectSameAsFfmpeg(const QString& file, bool truncated)
     if (!truncated) {
         EXPECT_EQ(length, ffmpeg->LengthFrames());
     }
-    const std::vector<std::uint8_t> direct = ReadAll(*pcm);
-    const std::vector<std::uint8_t> decoded = ReadAll(*ffmpeg);
+    const std::vector<std::uint8_t> direct = readFile(*pcm);
+    const std::vector<std::uint8_t> decoded = readFile(*ffmpeg);
     EXPECT_EQ(direct, decoded);
     EXPECT_EQ(static_cast<std::int64_t>(direct.size()), length * pcm->Format().FrameBytes());
     EXPECT_EQ(pcm->LengthFrames(), ffmpeg->LengthFrames());
@@ -127,7 +122,7 @@ TEST_P(PcmWavDecoderTest, GivesWhatFfmpegGives)
     }
     {
         SCOPED_TRACE("truncated");
-        const QByteArray bytes = ReadFile(plain);
+        const QByteArray bytes = zv::test::readFile(plain);
         ExpectSameAsFfmpeg(zv::test::WriteBytes(stem + ".cut.wav", bytes.left(bytes.size() * 2 / 3 + 1)),
                            true);
     }
@@ -143,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, PcmWavDecoderTest,
 // Anything but a sized data chunk of 8-bit or 16-bit PCM stays with the general decoder.
 TEST(PcmWavDecoder, LeavesOtherFilesToTheGeneralDecoder)
 {
-    const QByteArray tone = ReadFile(zv::test::WriteToneWav("base.wav", 4410, 44100, 2, 16));
+    const QByteArray tone = zv::test::readFile(zv::test::WriteToneWav("base.wav", 4410, 44100, 2, 16));
     ASSERT_EQ(tone.size(), 44 + 4410 * 4);
     struct Case {
         const char* name;

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "audio_fixtures.h"
+#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/output/stepped_output.h"
 #include "platform/wave/wave_out.h"

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "audio_fixtures.h"
 #include "platform/bass/bass.h"
+#include "tests/platform/bass/audio_fixtures.h"
+#include "tests/support/corpus.h"
+#include "tests/support/tool_runner.h"
 
 using namespace bass;
 
@@ -25,11 +27,10 @@ protected:
 
 TEST_P(WmaCodecsTest, OpensWithTheLengthFfmpegDecodes)
 {
-    const QString file = QStringLiteral(ZV_CORPUS_DIR) + "/mutagen/" + QString::fromLatin1(GetParam());
-    if (!QFile::exists(file))
-        GTEST_SKIP() << "no corpus";
+    const QString file = zv::test::corpusFile(QString::fromLatin1(GetParam()));
+    ZV_REQUIRE_CORPUS(!file.isEmpty());
     const QString wav = zv::test::TempPath(QString::fromLatin1(GetParam()) + ".wav");
-    ASSERT_TRUE(zv::test::RunTool(
+    ASSERT_TRUE(zv::test::runTool(
         "ffmpeg", {"-nostdin", "-loglevel", "error", "-y", "-i", file, "-c:a", "pcm_s16le", wav}));
     const std::size_t referenceBytes = zv::test::ReferenceSamples(zv::test::Codec::Wav, wav).size() * 2;
     ASSERT_GT(referenceBytes, 0u);
@@ -53,6 +54,6 @@ TEST_P(WmaCodecsTest, OpensWithTheLengthFfmpegDecodes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, WmaCodecsTest, ::testing::Values("silence-2.wma", "silence-3.wma"),
-                         [](const auto& info) { return info.index == 0 ? "WmaPro" : "WmaLossless"; });
+                         [](const auto& testInfo) { return testInfo.index == 0 ? "WmaPro" : "WmaLossless"; });
 
 }  // namespace

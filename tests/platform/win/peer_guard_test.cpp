@@ -128,7 +128,7 @@ TEST_P(CopyDataCutShort, IsDroppedWhileOtherPeersAreServed)
 INSTANTIATE_TEST_SUITE_P(PeerGuards, CopyDataCutShort,
                          testing::Values(CutShort {"WriterFinished", true},
                                          CutShort {"WriterStalled", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct Crossing {
     const char* name;
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Crossing {"Quit", WM_QUIT, true}, Crossing {"CdArtCommand", WM_USER + 10, true},
                     Crossing {"CdArtVolume", WM_USER + 14, true}, Crossing {"Registered", 0xC000, true},
                     Crossing {"LastRegistered", 0xFFFF, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(PeerGuards, PrivateMessageIsNeitherPostedNorSentToAnotherProcess)
 {

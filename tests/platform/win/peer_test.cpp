@@ -6,6 +6,7 @@
 #include "platform/win/window.h"
 #include "tests/platform/win/winpeer_process.h"
 #include "tests/support/event_pump.h"
+#include "tests/support/program_runner.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -52,11 +53,8 @@ struct Inbox {
 
 int runPeer(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(ZV_WINPEER), args);
-    if (!p.waitForFinished(15000))
-        return -1;
-    return p.exitCode();
+    zv::test::ProgramRun peer(QStringLiteral(ZV_WINPEER), args);
+    return peer.finished() ? peer.process().exitCode() : -1;
 }
 
 TEST(Peers, WindowsOfAnotherProcessCanBeReadAndEnumerated)
@@ -133,12 +131,12 @@ TEST(Peers, CopyDataCarriesItsBytesWholeBothWays)
 
     Inbox inbox;
     const HWND mine = inbox.create(QStringLiteral("TReceiver"));
-    QProcess sender;
-    sender.start(QStringLiteral(ZV_WINPEER),
-                 {QStringLiteral("copydata"), QStringLiteral("TReceiver"), QStringLiteral("300")});
-    ASSERT_TRUE(pumpUntil([&] { return sender.state() == QProcess::NotRunning; }, 10000));
-    EXPECT_EQ(sender.exitCode(), 0);
-    EXPECT_EQ(sender.readAllStandardOutput().trimmed(), QByteArray("answer 77"));
+    zv::test::ProgramRun sender(
+        QStringLiteral(ZV_WINPEER),
+        {QStringLiteral("copydata"), QStringLiteral("TReceiver"), QStringLiteral("300")});
+    ASSERT_TRUE(sender.finished(10000));
+    EXPECT_EQ(sender.process().exitCode(), 0);
+    EXPECT_EQ(sender.output().trimmed(), QByteArray("answer 77"));
     EXPECT_EQ(inbox.copied, QByteArray(300, 'Z'));
     DestroyWindow(mine);
 }
@@ -147,12 +145,11 @@ TEST(Peers, SendToAHungReceiverTimesOut)
 {
     Inbox inbox;
     const HWND mine = inbox.create(QStringLiteral("THung"));
-    QProcess sender;
-    sender.start(QStringLiteral(ZV_WINPEER),
-                 {QStringLiteral("copydata"), QStringLiteral("THung"), QStringLiteral("10")});
+    zv::test::ProgramRun sender(QStringLiteral(ZV_WINPEER),
+                                {QStringLiteral("copydata"), QStringLiteral("THung"), QStringLiteral("10")});
     // This thread neither runs its event loop nor serves: the receiver hangs.
-    ASSERT_TRUE(sender.waitForFinished(20000));
-    EXPECT_EQ(sender.exitCode(), 1);
+    ASSERT_TRUE(sender.process().waitForFinished(20000));
+    EXPECT_EQ(sender.process().exitCode(), 1);
     pumpUntil([] { return false; }, 50);
     DestroyWindow(mine);
 }
@@ -181,7 +178,8 @@ TEST(Peers, MalformedMessageIsDroppedAndThePeerKeepsServing)
     Peer peer;
     ASSERT_TRUE(peer.start(QStringLiteral("TSturdy"), QStringLiteral("sturdy")));
     const QByteArray path
-        = (RuntimeFolder() + QStringLiteral("/proc-%1.sock").arg(peer.process.processId())).toLocal8Bit();
+        = (RuntimeFolder() + QStringLiteral("/proc-%1.sock").arg(peer.process.processId()))
+              .toLocal8Bit();
     for (const QByteArray& junk : {QByteArray("short"), QByteArray(48, '\xFF'), QByteArray(100000, 'x')}) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr {};

@@ -1,10 +1,13 @@
 #include "platform/wmf/asf_editor.h"
+#include "tests/support/corpus.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/tones.h"
+#include "tests/support/tool_runner.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -26,38 +29,21 @@ QString Temp(const QString& name)
 QString EncodedWma(const QString& name)
 {
     const QString path = Temp(name);
-    QProcess p;
-    p.start(QStringLiteral("ffmpeg"),
-            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-             QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=3"), QStringLiteral("-c:a"),
-             QStringLiteral("wmav2"), QStringLiteral("-metadata"), QStringLiteral("title=Tone"),
-             QStringLiteral("-metadata"), QStringLiteral("artist=Player"), QStringLiteral("-metadata"),
-             QStringLiteral("album=Record"), QStringLiteral("-metadata"), QStringLiteral("genre=Jazz"),
-             QStringLiteral("-y"), path});
-    p.waitForFinished(60000);
-    return p.exitCode() == 0 ? path : QString();
-}
-
-bool DecodesCleanly(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("ffmpeg"),
-            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path, QStringLiteral("-f"),
-             QStringLiteral("null"), QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return p.exitCode() == 0 && p.readAllStandardError().trimmed().isEmpty();
+    const bool made = zv::test::runTool(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+         QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=3"), QStringLiteral("-c:a"),
+         QStringLiteral("wmav2"), QStringLiteral("-metadata"), QStringLiteral("title=Tone"),
+         QStringLiteral("-metadata"), QStringLiteral("artist=Player"), QStringLiteral("-metadata"),
+         QStringLiteral("album=Record"), QStringLiteral("-metadata"), QStringLiteral("genre=Jazz"),
+         QStringLiteral("-y"), path});
+    return made ? path : QString();
 }
 
 QString Text(const MetadataEditor& editor, const char* name)
 {
     const Attribute* a = editor.FindAttribute(QString::fromLatin1(name));
     return a ? ValueText(a->Value) : QString();
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -99,7 +85,7 @@ TEST(AsfEditor, ModifiesInPlaceOrThroughACopyAndKeepsTheRest)
         ASSERT_TRUE(editor->Flush());
     }
     EXPECT_FALSE(QFileInfo::exists(path + QLatin1Char('~')));
-    EXPECT_TRUE(DecodesCleanly(path));
+    EXPECT_TRUE(zv::test::decodesCleanly(path));
     {
         auto editor = WMCreateEditor();
         ASSERT_TRUE(editor->Open(path));
@@ -112,18 +98,18 @@ TEST(AsfEditor, ModifiesInPlaceOrThroughACopyAndKeepsTheRest)
                   uint64_t(QFileInfo(path).size()));
 
         // A small change now fits the padding left by the copy: the audio bytes stay in place.
-        const QByteArray before = ReadAll(path);
+        const QByteArray before = zv::test::readFile(path);
         ASSERT_TRUE(editor->ModifyAttribute(QStringLiteral("Title"), AttributeType::String,
                                             TextValue(QStringLiteral("Short"))));
         ASSERT_TRUE(editor->Flush());
-        const QByteArray after = ReadAll(path);
+        const QByteArray after = zv::test::readFile(path);
         ASSERT_EQ(after.size(), before.size());
         EXPECT_EQ(after.right(after.size() - 8192), before.right(before.size() - 8192));
     }
     auto again = WMCreateEditor();
     ASSERT_TRUE(again->Open(path));
     EXPECT_EQ(Text(*again, "Title"), QStringLiteral("Short"));
-    EXPECT_TRUE(DecodesCleanly(path));
+    EXPECT_TRUE(zv::test::decodesCleanly(path));
 }
 
 TEST(AsfEditor, LargeValuesGoToTheMetadataLibrary)
@@ -153,14 +139,14 @@ TEST(AsfEditor, LargeValuesGoToTheMetadataLibrary)
     EXPECT_EQ(read.Description, picture.Description);
     EXPECT_EQ(read.Data, picture.Data);
     EXPECT_EQ(ValueNumber(*editor->FindAttribute(QStringLiteral("IsVBR"))), 1u);
-    EXPECT_TRUE(DecodesCleanly(path));
+    EXPECT_TRUE(zv::test::decodesCleanly(path));
 }
 
 TEST(AsfEditor, AFailedWriteLeavesTheFileUntouched)
 {
     const QString path = EncodedWma(QStringLiteral("blocked.wma"));
     ASSERT_FALSE(path.isEmpty());
-    const QByteArray before = ReadAll(path);
+    const QByteArray before = zv::test::readFile(path);
     auto editor = WMCreateEditor();
     ASSERT_TRUE(editor->Open(path));
     ASSERT_TRUE(editor->AddAttribute(0, QStringLiteral("WM/Lyrics"), AttributeType::String,
@@ -175,7 +161,7 @@ TEST(AsfEditor, AFailedWriteLeavesTheFileUntouched)
     const bool flushed = editor->Flush();
     ::setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_FALSE(flushed);
-    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(zv::test::readFile(path), before);
     EXPECT_EQ(QDir(QFileInfo(path).path())
                   .entryList({QStringLiteral(".blocked.wma~zv*")}, QDir::Files | QDir::Hidden)
                   .size(),
@@ -211,7 +197,7 @@ TEST(AsfEditor, AttributeObjectsThatDoNotParseWholeAreNeverRewritten)
                                              TextValue(QStringLiteral("kept"))));
             ASSERT_TRUE(editor->Flush());
         }
-        QByteArray bytes = ReadAll(path);
+        QByteArray bytes = zv::test::readFile(path);
         const qsizetype at = bytes.indexOf(c.guid);
         ASSERT_GE(at, 0);
         const qsizetype changed = at + 24 + c.at;
@@ -226,7 +212,7 @@ TEST(AsfEditor, AttributeObjectsThatDoNotParseWholeAreNeverRewritten)
         ASSERT_TRUE(editor->ModifyAttribute(QStringLiteral("Title"), AttributeType::String,
                                             TextValue(QStringLiteral("New"))));
         EXPECT_FALSE(editor->Flush());
-        EXPECT_EQ(ReadAll(path), bytes);
+        EXPECT_EQ(zv::test::readFile(path), bytes);
     }
 }
 
@@ -234,7 +220,7 @@ TEST(AsfEditor, DamagedHeadersAreRefusedWithoutCrashing)
 {
     const QString path = EncodedWma(QStringLiteral("fuzz-source.wma"));
     ASSERT_FALSE(path.isEmpty());
-    const QByteArray good = ReadAll(path);
+    const QByteArray good = zv::test::readFile(path);
     auto editor = WMCreateEditor();
     EXPECT_FALSE(editor->Open(Temp(QStringLiteral("missing.wma"))));
     QByteArray huge = good;
@@ -268,13 +254,10 @@ TEST(AsfEditor, DamagedHeadersAreRefusedWithoutCrashing)
 
 TEST(AsfEditor, CorpusFiles)
 {
-    const QString dir = qEnvironmentVariableIsSet("ZV_CORPUS_DIR") ? qEnvironmentVariable("ZV_CORPUS_DIR")
-                                                                   : QStringLiteral(ZV_CORPUS_DIR);
     for (const char* name : {"silence-1.wma", "silence-2.wma", "silence-3.wma", "issue_29.wma"}) {
         SCOPED_TRACE(name);
-        const QString path = dir + QStringLiteral("/mutagen/") + QString::fromLatin1(name);
-        if (!QFileInfo::exists(path))
-            GTEST_SKIP() << "corpus missing";
+        const QString path = zv::test::corpusFile(QString::fromLatin1(name));
+        ZV_REQUIRE_CORPUS(!path.isEmpty());
         auto editor = WMCreateEditor();
         ASSERT_TRUE(editor->Open(path));
         EXPECT_GT(ValueNumber(*editor->FindAttribute(QStringLiteral("Duration"))), 0u);
@@ -283,8 +266,6 @@ TEST(AsfEditor, CorpusFiles)
 
 TEST(AsfEditor, CorpusFilesRewriteKeepingEveryOtherAttribute)
 {
-    const QString dir = qEnvironmentVariableIsSet("ZV_CORPUS_DIR") ? qEnvironmentVariable("ZV_CORPUS_DIR")
-                                                                   : QStringLiteral(ZV_CORPUS_DIR);
     // Every attribute of the first streams, as "stream/name/type/value".
     auto snapshot = [](const MetadataEditor& editor) {
         QStringList all;
@@ -304,9 +285,8 @@ TEST(AsfEditor, CorpusFilesRewriteKeepingEveryOtherAttribute)
     };
     for (const char* name : {"silence-1.wma", "silence-2.wma", "silence-3.wma"}) {
         SCOPED_TRACE(name);
-        const QString source = dir + QStringLiteral("/mutagen/") + QString::fromLatin1(name);
-        if (!QFileInfo::exists(source))
-            GTEST_SKIP() << "corpus missing";
+        const QString source = zv::test::corpusFile(QString::fromLatin1(name));
+        ZV_REQUIRE_CORPUS(!source.isEmpty());
         const QString path = Temp(QStringLiteral("rewrite-") + QString::fromLatin1(name));
         QFile::remove(path);
         ASSERT_TRUE(QFile::copy(source, path));
@@ -326,6 +306,6 @@ TEST(AsfEditor, CorpusFilesRewriteKeepingEveryOtherAttribute)
         EXPECT_EQ(ValueText(editor->FindAttribute(QStringLiteral("Title"))->Value),
                   QString(9000, QLatin1Char('t')));
         EXPECT_EQ(snapshot(*editor), before);
-        EXPECT_TRUE(DecodesCleanly(path));
+        EXPECT_TRUE(zv::test::decodesCleanly(path));
     }
 }

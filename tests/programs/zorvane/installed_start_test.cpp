@@ -11,11 +11,10 @@
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
 #include "tests/support/event_pump.h"
+#include "tests/support/program_runner.h"
 #include "tests/support/temp_env.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -24,7 +23,6 @@
 #include <memory>
 
 #include <dlfcn.h>
-#include <signal.h>
 
 using namespace win;
 
@@ -46,27 +44,8 @@ bool install()
     return ok;
 }
 
-struct Zorvane {
-    QProcess process;
-    explicit Zorvane(const QStringList& arguments)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(ZV_ZORVANE), arguments);
-        process.waitForStarted(10000);
-    }
-    bool finished(int limitMs = 15000)
-    {
-        return pumpUntil([this] { return process.state() == QProcess::NotRunning; }, limitMs);
-    }
-    ~Zorvane()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
-            process.waitForFinished(5000);
-        }
-    }
+struct Zorvane : zv::test::ProgramRun {
+    explicit Zorvane(const QStringList& arguments) : ProgramRun(QStringLiteral(ZV_ZORVANE), arguments) {}
 };
 
 int windowsOfClass(const QString& cls)
@@ -106,13 +85,13 @@ TEST_F(InstalledStart, TheaterRunsItsWindowAndEndsOnQuit)
     // A second theater start hands over and ends; still one theater window.
     Zorvane second({QStringLiteral("/theater")});
     ASSERT_TRUE(second.finished());
-    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_EQ(second.process().exitCode(), 0);
     EXPECT_EQ(windowsOfClass(QStringLiteral("TfrmImages")), 1);
 
     PostMessage(window, gWmQuit, 0, 0);
     ASSERT_TRUE(theater.finished());
-    EXPECT_EQ(theater.process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(theater.process.exitCode(), 0);
+    EXPECT_EQ(theater.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(theater.process().exitCode(), 0);
     EXPECT_FALSE(IsTheaterRunning());
 }
 
@@ -124,17 +103,16 @@ TEST_F(InstalledStart, StudioHandOverReachesTheRunningStudioAndTheSecondStartEnd
     QDir().mkpath(folder);
     Zorvane second({folder});
     ASSERT_TRUE(second.finished());
-    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_EQ(second.process().exitCode(), 0);
     EXPECT_EQ(windowsOfClass(QStringLiteral("TfZorvane")), 1);
-    EXPECT_EQ(studio.process.state(), QProcess::Running);
+    EXPECT_EQ(studio.process().state(), QProcess::Running);
 }
 
 TEST_F(InstalledStart, KillingTheRunningTheaterLeavesTheNextStartWorking)
 {
     auto first = std::make_unique<Zorvane>(QStringList {QStringLiteral("/Theater")});
     ASSERT_TRUE(pumpUntil([] { return IsTheaterRunning(); }));
-    ::kill(static_cast<pid_t>(first->process.processId()), SIGKILL);
-    first->process.waitForFinished(5000);
+    first->kill();
     first.reset();
     EXPECT_FALSE(IsTheaterRunning());
     Zorvane next({QStringLiteral("/Theater")});

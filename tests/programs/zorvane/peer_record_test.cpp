@@ -3,11 +3,9 @@
 #include "foundation/process/command_record.h"
 #include "foundation/text/log.h"
 #include "platform/win/window.h"
+#include "tests/support/files.h"
+#include "tests/support/program_runner.h"
 #include "tests/support/temp_env.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -29,18 +27,15 @@ TEST(PeerRecord, WrongSizeFromAPeerIsRefusedAndLogged)
             return 0;
         });
     for (const char* size : {"15491", "15492"}) {
-        QProcess peer;
-        peer.start(QStringLiteral(ZV_WINPEER),
-                   {QStringLiteral("copydata"), QStringLiteral("TfZorvane"), QString::fromLatin1(size)});
-        while (peer.state() != QProcess::NotRunning)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_EQ(peer.exitCode(), 0) << size;
+        zv::test::ProgramRun peer(
+            QStringLiteral(ZV_WINPEER),
+            {QStringLiteral("copydata"), QStringLiteral("TfZorvane"), QString::fromLatin1(size)});
+        ASSERT_TRUE(peer.finished()) << size;
+        EXPECT_EQ(peer.process().exitCode(), 0) << size;
     }
     EXPECT_EQ(accepted, 1);
     CloseLog();
-    QFile f(log);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("WM_COPYDATA refused: 15491 bytes"));
+    EXPECT_TRUE(zv::test::readFile(log).contains("WM_COPYDATA refused: 15491 bytes"));
     DestroyWindow(studio);
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/runtime_libraries.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>
@@ -16,12 +17,6 @@ void installHook(const char* built)
     QDir().mkpath(gAppDir);
     QFile::remove(gAppDir + QStringLiteral("/libZorvaneHook.so"));
     ASSERT_TRUE(QFile::copy(QString::fromUtf8(built), gAppDir + QStringLiteral("/libZorvaneHook.so")));
-}
-
-QString readTrace(const QString& file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 TEST(RuntimeLibraries, SpecialFoldersAreTheXdgFolders)
@@ -56,7 +51,8 @@ TEST(RuntimeLibraries, CompleteHookLibraryIsBoundOnce)
     EXPECT_TRUE(StartGlobalHook(42));
     SetHookHandler(14, true);
     EXPECT_TRUE(StopGlobalHook());
-    EXPECT_EQ(readTrace(trace), QStringLiteral("install 42 0\nactivate 14 1\nremove 0 0\n"));
+    EXPECT_EQ(QString::fromUtf8(zv::test::readFile(trace)),
+              QStringLiteral("install 42 0\nactivate 14 1\nremove 0 0\n"));
 }
 
 TEST(RuntimeLibraries, HookLibraryMissingAnEntryPointIsUnloaded)

@@ -9,22 +9,19 @@
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
 #include "tests/support/event_pump.h"
+#include "tests/support/files.h"
+#include "tests/support/program_runner.h"
 #include "tests/support/temp_env.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
-
-#include <signal.h>
 
 using namespace win;
 
@@ -44,48 +41,12 @@ QString logFile()
 
 QStringList logLines()
 {
-    QFile f(logFile());
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return zv::test::readLines(logFile());
 }
 
-// A start of the program on Qt's offscreen platform.
-struct Zorvane {
-    QProcess process;
-    QByteArray err;
-
-    explicit Zorvane(const QStringList& arguments)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(ZV_ZORVANE), arguments);
-        process.waitForStarted(10000);
-    }
-    // Serves this process's windows while waiting, as a running instance would.
-    bool finished(int limitMs = 15000)
-    {
-        return pumpUntil([this] { return process.state() == QProcess::NotRunning; }, limitMs);
-    }
-    bool stderrContains(const QByteArray& text)
-    {
-        return pumpUntil([&] {
-            err += process.readAllStandardError();
-            return err.contains(text);
-        });
-    }
-    void kill()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
-            process.waitForFinished(5000);
-        }
-    }
-    ~Zorvane() { kill(); }
+// A start of the program.
+struct Zorvane : zv::test::ProgramRun {
+    explicit Zorvane(const QStringList& arguments) : ProgramRun(QStringLiteral(ZV_ZORVANE), arguments) {}
 };
 
 // A window of this process standing in for a running instance of a mode.
@@ -125,9 +86,9 @@ TEST(StartUp, SecondStartWhileTheMutexIsHeldEndsSilently)
                                     QStringList {QStringLiteral("/x"), QStringLiteral("y")}}) {
         Zorvane second(args);
         ASSERT_TRUE(second.finished());
-        EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(second.process.exitCode(), 0);
-        EXPECT_TRUE(second.process.readAllStandardError().isEmpty());
+        EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.process().exitCode(), 0);
+        EXPECT_TRUE(second.errors().isEmpty());
     }
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/Documents/Zorvane")));
     CloseHandle(held);
@@ -144,7 +105,7 @@ TEST(StartUp, StudioStartWithFolderAndFileHandsBothToTheRunningStudio)
     RunningWindow studio(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio"));
     Zorvane second({album, song});
     ASSERT_TRUE(second.finished());
-    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_EQ(second.process().exitCode(), 0);
     const UINT show = registered("Zorvane-ShowStudio");
     ASSERT_TRUE(pumpUntil([&] { return studio.messages.size() >= 2; }));
     pumpUntil([] { return false; }, 100);
@@ -183,9 +144,9 @@ TEST(StartUp, HungStudioDoesNotHangASecondStart)
     Zorvane second({folder});
     // This thread neither runs its event loop nor serves: the studio hangs. The record's send
     // gives up after its time-out and the start still ends normally.
-    ASSERT_TRUE(second.process.waitForFinished(30000));
-    EXPECT_EQ(second.process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.process.exitCode(), 0);
+    ASSERT_TRUE(second.process().waitForFinished(30000));
+    EXPECT_EQ(second.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.process().exitCode(), 0);
 }
 
 TEST(StartUp, StudioStartWithoutArgumentsOnlyBroadcasts)
@@ -204,10 +165,10 @@ TEST(StartUp, TheaterStartInAnyCaseWhileATheaterRunsBroadcastsShowTheater)
     RunningWindow theater(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater"));
     Zorvane second({QStringLiteral("/tHeAtEr")});
     ASSERT_TRUE(second.finished());
-    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_EQ(second.process().exitCode(), 0);
     ASSERT_TRUE(pumpUntil([&] { return !theater.messages.empty(); }));
     EXPECT_EQ(theater.messages[0], registered("Zorvane-ShowTheater"));
-    EXPECT_TRUE(second.process.readAllStandardOutput().contains(
+    EXPECT_TRUE(second.output().contains(
         "Zorvane: a theater is already running: this start was handed over to its window."));
     // A hand-over writes no log and creates no folders.
     EXPECT_FALSE(QFileInfo::exists(logFile()));
@@ -226,9 +187,9 @@ TEST(StartUp, MiniPlayerStartWhileOneRunsBroadcastsShowMiniPlayer)
 TEST(StartUp, TheaterLogStartsWithItsHeaderAndTheInstallationMessageAppears)
 {
     Zorvane theater({QStringLiteral("/Theater")});
-    ASSERT_TRUE(theater.stderrContains("Sorry, your Zorvane installation is corrupt!"));
-    EXPECT_TRUE(theater.err.contains("Invalid version information!"));
-    EXPECT_TRUE(theater.err.contains("Unable to load Ratings library!"));
+    ASSERT_TRUE(theater.errorsContain("Sorry, your Zorvane installation is corrupt!"));
+    EXPECT_TRUE(theater.errors().contains("Invalid version information!"));
+    EXPECT_TRUE(theater.errors().contains("Unable to load Ratings library!"));
     // The warning comes before any splash or main window.
     int windows = 0;
     EnumWindows(
@@ -259,20 +220,10 @@ TEST(StartUp, ProgramFolderIsWhereTheProgramFileIsHoweverItWasStarted)
     const QString elsewhere = zv::test::TempEnv::root() + QStringLiteral("/bin");
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     ASSERT_TRUE(QFile::link(QStringLiteral(ZV_ZORVANE), elsewhere + QStringLiteral("/Zorvane")));
-    QProcess theater;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    theater.setProcessEnvironment(env);
-    theater.setWorkingDirectory(elsewhere);
-    theater.start(QStringLiteral("./Zorvane"), {QStringLiteral("/Theater")});
-    ASSERT_TRUE(theater.waitForStarted(10000));
-    QByteArray err;
-    EXPECT_TRUE(pumpUntil([&] {
-        err += theater.readAllStandardError();
-        return err.contains("installation is corrupt");
-    }));
-    ::kill(static_cast<pid_t>(theater.processId()), SIGKILL);
-    theater.waitForFinished(5000);
+    zv::test::ProgramRun theater(QStringLiteral("./Zorvane"), {QStringLiteral("/Theater")}, elsewhere);
+    ASSERT_TRUE(theater.started());
+    EXPECT_TRUE(theater.errorsContain("installation is corrupt"));
+    theater.kill();
     const QString programFolder = QFileInfo(QStringLiteral(ZV_ZORVANE)).canonicalPath();
     const QStringList lines = logLines();
     ASSERT_GE(lines.size(), 3);
@@ -286,7 +237,7 @@ TEST(StartUp, ProgramFolderIsWhereTheProgramFileIsHoweverItWasStarted)
 TEST(StartUp, FoldersAreCreatedUnderTheXdgFolders)
 {
     Zorvane studio({});
-    ASSERT_TRUE(studio.stderrContains("installation is corrupt"));
+    ASSERT_TRUE(studio.errorsContain("installation is corrupt"));
     const QString docs = home() + QStringLiteral("/Documents/Zorvane");
     const QString data = QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Zorvane");
     const QString config = QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Zorvane");
@@ -355,17 +306,17 @@ TEST(StartUp, KilledFirstInstanceBlocksWhileAliveAndNeverAfter)
 {
     auto first = std::make_unique<Zorvane>(QStringList {QStringLiteral("/Theater")});
     // The first start stops at the installation warning, still holding the start-up mutex.
-    ASSERT_TRUE(first->stderrContains("installation is corrupt"));
+    ASSERT_TRUE(first->errorsContain("installation is corrupt"));
     {
         Zorvane second({QStringLiteral("/Theater")});
         ASSERT_TRUE(second.finished());
-        EXPECT_EQ(second.process.exitCode(), 0);
-        EXPECT_TRUE(second.process.readAllStandardError().isEmpty());
+        EXPECT_EQ(second.process().exitCode(), 0);
+        EXPECT_TRUE(second.errors().isEmpty());
     }
     first->kill();
     first.reset();
     Zorvane third({QStringLiteral("/Theater")});
-    EXPECT_TRUE(third.stderrContains("installation is corrupt"));
+    EXPECT_TRUE(third.errorsContain("installation is corrupt"));
     EXPECT_EQ(logLines().filter(QStringLiteral("Verifying Installation")).size(), 2);
 }
 

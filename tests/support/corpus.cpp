@@ -1,0 +1,24 @@
+#include "tests/support/corpus.h"
+
+#include <QFileInfo>
+
+namespace zv::test {
+
+QString corpusFolder()
+{
+    return qEnvironmentVariable("ZV_CORPUS_DIR", QStringLiteral(ZV_CORPUS_DIR)) + QStringLiteral("/mutagen");
+}
+
+QString corpusFile(const QString& name)
+{
+    const QString path = corpusFolder() + QLatin1Char('/') + name;
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+bool corpusRequired()
+{
+    const QByteArray ci = qgetenv("CI").trimmed().toLower();
+    return !ci.isEmpty() && ci != "false" && ci != "0";
+}
+
+}  // namespace zv::test

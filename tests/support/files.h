@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace zv::test {
+
+// The whole content of a file. A file that cannot be read fails the running test (so that a
+// missing file never passes for an empty one) and gives an empty array.
+QByteArray readFile(const QString& path);
+
+// The file's lines as UTF-8 text (without the empty one after a last line break); none when
+// the file is not there.
+QStringList readLines(const QString& path);
+
+// Writes bytes to `name` under the test process's private folder (sub-folders created) and
+// returns its path, or an empty text when it cannot be written.
+QString writeFile(const QString& name, const QByteArray& bytes);
+
+}  // namespace zv::test
