@@ -1,5 +1,6 @@
 #include "ratings-server/ratings_document.h"
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
@@ -11,12 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <csignal>
 #include <latch>
 #include <thread>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -218,14 +217,12 @@ TEST(RatingsDocument, TemplateThatCannotBeWrittenIsNotKept)
 {
     const QString file = path(QStringLiteral("Ratings.xml"));
     RatingsDocument doc;
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 40;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const HRESULT hr = doc.LoadFile(file);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    HRESULT hr = S_OK;
+    {
+        zv::test::FileSizeLimit limit(40);
+        ASSERT_TRUE(limit.active());
+        hr = doc.LoadFile(file);
+    }
     EXPECT_TRUE(FAILED(hr));
     EXPECT_FALSE(doc.IsLoaded());
     EXPECT_FALSE(QFileInfo::exists(file));
@@ -487,11 +484,7 @@ TEST(RatingsDocument, SaveThatRunsOutOfRoomFailsAndKeepsTheOldFile)
         SCOPED_TRACE(limit);
         const pid_t child = ::fork();
         if (child == 0) {
-            ::signal(SIGXFSZ, SIG_IGN);
-            rlimit small {};
-            ::getrlimit(RLIMIT_FSIZE, &small);
-            small.rlim_cur = rlim_t(limit);
-            ::setrlimit(RLIMIT_FSIZE, &small);
+            const zv::test::FileSizeLimit small(limit);
             const HRESULT hr = doc.SaveFile(file);
             ::_exit(hr == S_OK ? 0 : FAILED(hr) ? 1 : 2);
         }

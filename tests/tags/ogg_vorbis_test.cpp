@@ -1,6 +1,7 @@
 #include "tags/ogg/ogg_page.h"
 #include "tags/ogg/ogg_vorbis.h"
 #include "tests/support/corpus.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/files.h"
 #include "tests/support/tones.h"
 #include "tests/support/tool_runner.h"
@@ -12,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace zv::test;
 
@@ -360,15 +359,13 @@ TEST(OggVorbis, AFailedSaveLeavesTheFileUntouched)
     TOggVorbis ogg;
     ASSERT_TRUE(ogg.ReadFromFile(path));
     ogg.Title = QStringLiteral("never written");
-    // The copy cannot be written whole: the file-size limit stops it half-way (even for root).
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = rlim_t(before.size() / 2);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool written = ogg.SaveToFile(path);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    // The copy cannot be written whole: the file-size limit stops it half-way.
+    bool written = true;
+    {
+        FileSizeLimit limit(before.size() / 2);
+        ASSERT_TRUE(limit.active());
+        written = ogg.SaveToFile(path);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(readFile(path), before);
     EXPECT_EQ(QDir(QFileInfo(path).path())

@@ -1,5 +1,6 @@
 #include "platform/wmf/asf_editor.h"
 #include "tests/support/corpus.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tones.h"
@@ -12,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace wmf;
 
@@ -151,15 +150,13 @@ TEST(AsfEditor, AFailedWriteLeavesTheFileUntouched)
     ASSERT_TRUE(editor->Open(path));
     ASSERT_TRUE(editor->AddAttribute(0, QStringLiteral("WM/Lyrics"), AttributeType::String,
                                      TextValue(QString(20000, QLatin1Char('l')))));
-    // The copy cannot be written whole: the file-size limit stops it half-way (even for root).
-    ::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit limited = saved;
-    limited.rlim_cur = rlim_t(before.size() / 2);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool flushed = editor->Flush();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    // The copy cannot be written whole: the file-size limit stops it half-way.
+    bool flushed = true;
+    {
+        zv::test::FileSizeLimit limit(before.size() / 2);
+        ASSERT_TRUE(limit.active());
+        flushed = editor->Flush();
+    }
     EXPECT_FALSE(flushed);
     EXPECT_EQ(zv::test::readFile(path), before);
     EXPECT_EQ(QDir(QFileInfo(path).path())
