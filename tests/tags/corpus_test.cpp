@@ -1,21 +1,100 @@
 // The shared corpus of real files read through the facade's type readers (LoadFromFile: no
 // size floor). Every file must read without a fault; the well-formed MP3s must give what they
 // carry, with the duration their headers describe.
+#include "platform/wmf/asf_editor.h"
+#include "tags/aac/aac_file.h"
 #include "tags/ape/ape_tag.h"
 #include "tags/facade/mp3_tag.h"
+#include "tags/flac/flac_file.h"
 #include "tags/id3v1/id3v1_tag.h"
 #include "tags/id3v2/id3v2_tag.h"
+#include "tags/mp4/tag_m4a.h"
 #include "tags/mpeg/mpeg_audio.h"
+#include "tags/ogg/ogg_vorbis.h"
 #include "tags/toolkit/byte_stream.h"
+#include "tags/wma/wma_tags.h"
 #include "tests/support/corpus.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace {
 
+using zv::test::corpusFile;
 using zv::test::corpusFolder;
+
+// Each format's reader over the corpus files of its kind: which files it takes and which it
+// refuses (another codec in the same container, another format under a familiar extension).
+struct FormatCase {
+    const char* file;
+    bool (*read)(const QString& path);
+    bool valid;
+};
+
+bool readFlac(const QString& path)
+{
+    return TFLACfile().ReadFromFile(path);
+}
+
+bool readOgg(const QString& path)
+{
+    return TOggVorbis().ReadFromFile(path);
+}
+
+bool readWma(const QString& path)
+{
+    TWMATagData data;
+    return OpenWMAFile(path, data, true);
+}
+
+bool readAac(const QString& path)
+{
+    TAACfile aac;
+    return aac.ReadFromFile(path) && aac.HeaderType != TAACfile::kHeaderUnknown;
+}
+
+bool readM4a(const QString& path)
+{
+    return TTagM4A().ReadFromFile(path);
+}
+
+class CorpusFormats : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(CorpusFormats, ReaderTakesItsOwnFilesOnly)
+{
+    const QString path = corpusFile(QString::fromLatin1(GetParam().file));
+    ZV_REQUIRE_CORPUS(!path.isEmpty());
+    EXPECT_EQ(GetParam().read(path), GetParam().valid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, CorpusFormats,
+    testing::Values(
+        FormatCase {"silence-44-s.flac", readFlac, true}, FormatCase {"no-tags.flac", readFlac, true},
+        FormatCase {"flac_application.flac", readFlac, true},
+        FormatCase {"variable-block.flac", readFlac, true},
+        FormatCase {"52-overwritten-metadata.flac", readFlac, true},
+        FormatCase {"52-too-short-block-size.flac", readFlac, true},
+        FormatCase {"106-short-picture-block-size.flac", readFlac, true},
+        FormatCase {"ooming-header.flac", readFlac, true}, FormatCase {"silence-44-s.mp3", readFlac, false},
+        FormatCase {"empty.ogg", readOgg, true}, FormatCase {"multipagecomment.ogg", readOgg, true},
+        FormatCase {"multipage-setup.ogg", readOgg, true}, FormatCase {"example.opus", readOgg, false},
+        FormatCase {"sample.oggtheora", readOgg, false}, FormatCase {"empty.oggflac", readOgg, false},
+        FormatCase {"silence-1.wma", readWma, true}, FormatCase {"silence-2.wma", readWma, true},
+        FormatCase {"silence-3.wma", readWma, true}, FormatCase {"issue_29.wma", readWma, true},
+        FormatCase {"adif.aac", readAac, true}, FormatCase {"empty.aac", readAac, true},
+        FormatCase {"has-tags.m4a", readM4a, true}),
+    [](const auto& testInfo) {
+        std::string name = testInfo.param.file;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 TEST(Corpus, EveryFileReadsWithoutFault)
 {

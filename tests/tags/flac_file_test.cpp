@@ -151,25 +151,11 @@ TEST(FlacFile, DamagedFilesNeverCrash)
     }
 }
 
-TEST(FlacFile, CorpusFiles)
+TEST(FlacFile, CorpusFileGivesItsLengthAndTexts)
 {
-    struct Case {
-        const char* name;
-        bool valid;
-    };
-    for (const Case& c :
-         {Case {"silence-44-s.flac", true}, Case {"no-tags.flac", true}, Case {"flac_application.flac", true},
-          Case {"variable-block.flac", true}, Case {"52-overwritten-metadata.flac", true},
-          Case {"52-too-short-block-size.flac", true}, Case {"106-short-picture-block-size.flac", true},
-          Case {"ooming-header.flac", true}, Case {"silence-44-s.mp3", false}}) {
-        SCOPED_TRACE(c.name);
-        const QString path = corpusFile(QString::fromLatin1(c.name));
-        ZV_REQUIRE_CORPUS(!path.isEmpty());
-        TFLACfile flac;
-        EXPECT_EQ(flac.ReadFromFile(path), c.valid);
-    }
     TFLACfile flac;
     const QString silence = corpusFile(QStringLiteral("silence-44-s.flac"));
+    ZV_REQUIRE_CORPUS(!silence.isEmpty());
     ASSERT_TRUE(flac.ReadFromFile(silence));
     EXPECT_NEAR(flac.GetDuration(), 3.7, 0.1);
     EXPECT_FALSE(flac.Title.isEmpty());

@@ -259,23 +259,6 @@ TEST(OggVorbis, CorruptedCopiesNeverCrash)
     }
 }
 
-TEST(OggVorbis, CorpusFiles)
-{
-    struct Case {
-        const char* name;
-        bool valid;
-    };
-    for (const Case& c :
-         {Case {"empty.ogg", true}, Case {"multipagecomment.ogg", true}, Case {"multipage-setup.ogg", true},
-          Case {"example.opus", false}, Case {"sample.oggtheora", false}, Case {"empty.oggflac", false}}) {
-        SCOPED_TRACE(c.name);
-        const QString path = corpusFile(QString::fromLatin1(c.name));
-        ZV_REQUIRE_CORPUS(!path.isEmpty());
-        TOggVorbis ogg;
-        EXPECT_EQ(ogg.ReadFromFile(path), c.valid);
-    }
-}
-
 TEST(OggVorbis, CorpusMultipageFilesRewrite)
 {
     for (const char* name : {"multipagecomment.ogg", "multipage-setup.ogg"}) {

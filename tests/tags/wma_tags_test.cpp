@@ -166,17 +166,12 @@ TEST(WmaTags, WritingKeepsOtherAttributesAndRoundTrips)
     EXPECT_EQ(read.Duration, 3u);
 }
 
-TEST(WmaTags, CorpusFiles)
+TEST(WmaTags, CorpusFileGivesItsTitleAndLength)
 {
-    for (const char* name : {"silence-1.wma", "silence-2.wma", "silence-3.wma", "issue_29.wma"}) {
-        SCOPED_TRACE(name);
-        const QString path = corpusFile(QString::fromLatin1(name));
-        ZV_REQUIRE_CORPUS(!path.isEmpty());
-        TWMATagData data;
-        EXPECT_TRUE(OpenWMAFile(path, data, true));
-    }
+    const QString path = corpusFile(QStringLiteral("silence-1.wma"));
+    ZV_REQUIRE_CORPUS(!path.isEmpty());
     TWMATagData data;
-    ASSERT_TRUE(OpenWMAFile(corpusFile(QStringLiteral("silence-1.wma")), data, false));
+    ASSERT_TRUE(OpenWMAFile(path, data, false));
     EXPECT_FALSE(data.Title.isEmpty());
     EXPECT_EQ(data.Duration, 3u);
 }
