@@ -10,7 +10,7 @@
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
 
-#include <QCoreApplication>
+#include <QFile>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -85,12 +85,13 @@ void Print(const QString& path, const TMP3Tag* tag, bool direct)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // No application object: reading tags needs none, and making one costs a start-up that a
+    // tool run once per file pays every time.
     bool direct = false;
     bool bench = false;
     QStringList files;
-    const QStringList args = app.arguments().mid(1);
-    for (const QString& arg : args) {
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QFile::decodeName(argv[i]);
         if (arg == QLatin1String("--direct"))
             direct = true;
         else if (arg == QLatin1String("--bench"))
