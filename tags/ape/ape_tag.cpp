@@ -1,13 +1,12 @@
 #include "tags/ape/ape_tag.h"
 
-#include "tags/toolkit/byte_order.h"
+#include "tags/toolkit/byte_cursor.h"
 #include "tags/toolkit/byte_stream.h"
 #include "tags/toolkit/byte_window.h"
 
 #include <algorithm>
 #include <cstring>
 
-using tagbytes::LittleEndian32;
 
 namespace {
 
@@ -63,18 +62,20 @@ bool TAPETag::ReadFromHandle(TByteStream& stream)
     unsigned char footer[kFooterSize];
     if (footerPos <= 0 || !stream.ReadExact(footerPos, footer, kFooterSize))
         return false;
-    if (std::memcmp(footer, "APETAGEX", 8) != 0)
+    ByteCursor in(footer, size_t(kFooterSize));
+    if (std::memcmp(in.Take(8), "APETAGEX", 8) != 0)
         return true;
 
     Exists = true;
-    Version = LittleEndian32(footer + 8);
-    Size = LittleEndian32(footer + 12);
+    Version = in.U32LE();
+    Size = in.U32LE();
+    const uint32_t claimedCount = in.U32LE();
     const int64_t itemsStart = fileSize - id3v1Length - int64_t(Size);
     if (Size < kFooterSize || itemsStart < 0)
         return true;  // the footer claims more than the file holds
     // The claimed count is bounded by what the tag's size can hold.
-    const int64_t count = std::min(
-        {int64_t(LittleEndian32(footer + 16)), (int64_t(Size) - kFooterSize) / kSmallestItem, kMaxItems});
+    const int64_t count
+        = std::min({int64_t(claimedCount), (int64_t(Size) - kFooterSize) / kSmallestItem, kMaxItems});
 
     TByteWindow items(stream, itemsStart, footerPos, kHeadChunk);
     int64_t pos = itemsStart;
@@ -82,7 +83,7 @@ bool TAPETag::ReadFromHandle(TByteStream& stream)
         const unsigned char* head = items.Get(pos, 8);
         if (!head)
             break;
-        const int64_t valueLength = LittleEndian32(head);
+        const int64_t valueLength = ByteCursor(head, 4).U32LE();
         // The key runs to its zero byte, which must lie inside the items.
         int64_t keyEnd = pos + 8;
         int64_t keyLength = -1;

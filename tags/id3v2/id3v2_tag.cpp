@@ -3,7 +3,6 @@
 #include "foundation/text/formatting.h"
 #include "foundation/text/log.h"
 #include "tags/toolkit/byte_cursor.h"
-#include "tags/toolkit/byte_order.h"
 #include "tags/toolkit/byte_stream.h"
 #include "tags/toolkit/byte_window.h"
 #include "tags/toolkit/id3v2_skip.h"
@@ -11,8 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-
-using tagbytes::SynchSafe32;
 
 namespace {
 
@@ -82,7 +79,7 @@ QByteArray Deunsynchronise(const unsigned char* p, int64_t n)
 
 QByteArray Deunsynchronise(const QByteArray& bytes)
 {
-    return Deunsynchronise(tagbytes::Bytes(bytes.constData()), bytes.size());
+    return Deunsynchronise(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
 }
 
 bool IsWide(uint8_t encoding)
@@ -249,7 +246,7 @@ void TID3v2::ReadFrames(TByteStream& stream, uint8_t flags, int64_t bodyEnd)
             return;
         ByteCursor in(ext, 4);
         // 2.3 counts the size without its own four bytes, 2.4 with them.
-        pos += Version == 3 ? 4 + int64_t(in.U32BE()) : int64_t(SynchSafe32(ext));
+        pos += Version == 3 ? 4 + int64_t(in.U32BE()) : int64_t(in.U32SynchSafe());
     }
     FrameHeader frame;
     while (ReadFrameHeader(tag, pos, frame)) {
@@ -278,7 +275,7 @@ bool TID3v2::ReadFrameHeader(TByteWindow& tag, int64_t pos, FrameHeader& frame) 
     in.Skip(v22 ? 3 : 4);
     frame.Pos = pos;
     frame.DataPos = pos + headerLength;
-    frame.Size = v22 ? in.U24BE() : Version == 3 ? in.U32BE() : SynchSafe32(in.Take(4));
+    frame.Size = v22 ? in.U24BE() : Version == 3 ? in.U32BE() : in.U32SynchSafe();
     frame.FormatFlags = v22 ? 0 : h[9];
     frame.Index = FindFrameIndex(h, v22);
     return frame.Size <= tag.End() - frame.DataPos;  // else the frame claims more than the tag holds
@@ -308,7 +305,7 @@ bool TID3v2::ReadTextFrame(TByteWindow& tag, const FrameHeader& frame, uint8_t t
     int64_t textLength = frame.Size - skip;
     if (Version == 4 && ((frame.FormatFlags & 0x02) || (tagFlags & 0x80))) {
         undone = Deunsynchronise(text, textLength);
-        text = tagbytes::Bytes(undone.constData());
+        text = reinterpret_cast<const unsigned char*>(undone.constData());
         textLength = undone.size();
     }
     if (textLength >= 2)

@@ -2,7 +2,7 @@
 
 #include "foundation/text/formatting.h"
 #include "tags/facade/tag_genres.h"
-#include "tags/toolkit/byte_order.h"
+#include "tags/toolkit/byte_cursor.h"
 #include "tags/toolkit/byte_stream.h"
 
 #include <algorithm>
@@ -25,27 +25,31 @@ struct Atom {
     char Type[4] = {};
 };
 
+// An atom's header at the cursor: its size (a size field of 1 is followed by a 64-bit size; 0
+// means the atom runs for the toEnd bytes left in its parent) and its type. Leaves the cursor at
+// the atom's body; the cursor fails when the header is cut short.
+uint64_t ReadAtomHeader(ByteCursor& in, uint64_t toEnd, char (&type)[4])
+{
+    uint64_t size = in.U32BE();
+    if (const uint8_t* id = in.Take(4))
+        std::memcpy(type, id, 4);
+    if (size == 1)
+        size = in.U64BE();
+    else if (size == 0)
+        size = toEnd;
+    return size;
+}
+
 // The atom at p, inside [p, limit); false when its header or size does not fit.
 bool ReadAtom(const unsigned char* p, const unsigned char* limit, Atom& atom)
 {
-    if (limit - p < 8)
-        return false;
-    uint64_t size = tagbytes::BigEndian32(p);
-    int64_t header = 8;
-    if (size == 1) {
-        if (limit - p < 16)
-            return false;
-        size = uint64_t(tagbytes::BigEndian32(p + 8)) << 32 | tagbytes::BigEndian32(p + 12);
-        header = 16;
-    } else if (size == 0) {
-        size = uint64_t(limit - p);  // runs to the end of its parent
-    }
-    if (size < uint64_t(header) || size > uint64_t(limit - p))
+    ByteCursor in(p, limit > p ? size_t(limit - p) : 0);
+    const uint64_t size = ReadAtomHeader(in, in.Size(), atom.Type);
+    if (!in.Ok() || size < in.Pos() || size > in.Size())
         return false;
     atom.Begin = p;
-    atom.Body = p + header;
+    atom.Body = in.Here();
     atom.End = p + size;
-    std::memcpy(atom.Type, p + 4, 4);
     return true;
 }
 
@@ -112,17 +116,15 @@ void TTagM4A::ReadMovieHeader(const unsigned char* start, const unsigned char* e
     if (!start || !end || !FindChild(start, end, "moov", moov)
         || !FindChild(moov.Body, moov.End, "mvhd", mvhd))
         return;
-    const unsigned char* p = mvhd.Body;
-    const int64_t length = mvhd.End - p;
-    uint64_t timescale = 0, duration = 0;
-    if (length >= 20 && p[0] == 0) {
-        timescale = tagbytes::BigEndian32(p + 12);
-        duration = tagbytes::BigEndian32(p + 16);
-    } else if (length >= 32 && p[0] == 1) {
-        timescale = tagbytes::BigEndian32(p + 20);
-        duration = uint64_t(tagbytes::BigEndian32(p + 24)) << 32 | tagbytes::BigEndian32(p + 28);
-    }
-    if (timescale > 0)
+    ByteCursor in(mvhd.Body, size_t(mvhd.End - mvhd.Body));
+    // Version 1 widens the creation and modification times and the duration to 64 bits.
+    const uint8_t version = in.U8();
+    if (version > 1)
+        return;
+    in.Skip(version == 1 ? 3 + 16 : 3 + 8);  // flags, creation and modification times
+    const uint64_t timescale = in.U32BE();
+    const uint64_t duration = version == 1 ? in.U64BE() : in.U32BE();
+    if (in.Ok() && timescale > 0)
         Duration = static_cast<uint32_t>(duration / timescale);
 }
 
@@ -149,10 +151,14 @@ bool TTagM4A::ParseBuffer(const unsigned char* start, const unsigned char* end)
     Atom item;
     for (const unsigned char* p = ilst.Body; ReadAtom(p, ilst.End, item); p = item.End) {
         Atom data;
-        if (!FindChild(item.Body, item.End, "data", data) || data.End - data.Body < 8)
+        if (!FindChild(item.Body, item.End, "data", data))
             continue;
-        const uint32_t type = tagbytes::BigEndian32(data.Body) & 0xFFFFFF;
-        const unsigned char* value = data.Body + 8;
+        ByteCursor in(data.Body, size_t(data.End - data.Body));
+        const uint32_t type = in.U32BE() & 0xFFFFFF;  // after a version byte
+        in.Skip(4);  // locale
+        if (!in.Ok())
+            continue;
+        const unsigned char* value = in.Here();
         if (static_cast<unsigned char>(item.Type[0]) == 0xA9) {
             if (type != kUtf8Text)
                 continue;
@@ -174,17 +180,14 @@ bool TTagM4A::ParseBuffer(const unsigned char* start, const unsigned char* end)
             else if (name == QLatin1String("too") || name == QLatin1String("cmt"))
                 Comment = text;
         } else if (Is(item, "trkn")) {
-            if (data.End - value >= 4) {
-                const int track = (value[2] << 8) | value[3];
-                if (track > 0)
-                    SetTrackNumber(track);
-            }
+            in.Skip(2);
+            const int track = in.U16BE();
+            if (in.Ok() && track > 0)
+                SetTrackNumber(track);
         } else if (Is(item, "gnre")) {
-            if (data.End - value >= 2) {
-                const int number = (value[0] << 8) | value[1];
-                if (number >= 1 && number <= kTagGenreCount)
-                    GenreText = TagGenreName(number - 1);
-            }
+            const int number = in.U16BE();
+            if (in.Ok() && number >= 1 && number <= kTagGenreCount)
+                GenreText = TagGenreName(number - 1);
         }
     }
     return result;
@@ -203,21 +206,13 @@ bool TTagM4A::ReadFromStream(TByteStream& stream)
             buffer = stream.Read(at, kWalkBuffer);
             bufferStart = at;
         }
-        const auto* head = reinterpret_cast<const unsigned char*>(buffer.constData()) + (at - bufferStart);
         const int64_t inHand = bufferStart + buffer.size() - at;
-        if (inHand < 8)
+        ByteCursor head(buffer.constData() + (at - bufferStart), size_t(std::max<int64_t>(inHand, 0)));
+        char type[4] = {};
+        const uint64_t atomSize = ReadAtomHeader(head, uint64_t(size - at), type);
+        if (!head.Ok() || atomSize < 8 || atomSize > uint64_t(size - at))
             return false;
-        uint64_t atomSize = tagbytes::BigEndian32(head);
-        if (atomSize == 1) {
-            if (inHand < 16)
-                return false;
-            atomSize = uint64_t(tagbytes::BigEndian32(head + 8)) << 32 | tagbytes::BigEndian32(head + 12);
-        } else if (atomSize == 0) {
-            atomSize = uint64_t(size - at);
-        }
-        if (atomSize < 8 || atomSize > uint64_t(size - at))
-            return false;
-        if (std::memcmp(head + 4, "moov", 4) == 0) {
+        if (std::memcmp(type, "moov", 4) == 0) {
             if (int64_t(atomSize) > kMaxMovieAtom)
                 return false;
             // The movie atom alone, followed by a free atom up to the image's 1,024-byte floor and

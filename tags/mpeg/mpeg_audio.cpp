@@ -1,7 +1,7 @@
 #include "tags/mpeg/mpeg_audio.h"
 
 #include "foundation/text/log.h"
-#include "tags/toolkit/byte_order.h"
+#include "tags/toolkit/byte_cursor.h"
 #include "tags/toolkit/byte_stream.h"
 
 #include <cmath>
@@ -16,6 +16,8 @@ constexpr int64_t kBlockSize = 3458;
 // its end (a 2 GB file would take seconds under the tag lock).
 constexpr int64_t kSearchLimit = 4 * 1024 * 1024;
 constexpr int64_t kSearchSpan = 1729;  // frame headers are looked for at offsets 0..1729
+// A Xing/Info or VBRI header is only read when this much of it lies in the block.
+constexpr int64_t kVbrHeaderSize = 18;
 
 // [version bits][layer bits][bitrate index], kbit/s; version 1 and layer 0 are reserved.
 constexpr uint16_t kBitrates[4][4][16]
@@ -150,24 +152,32 @@ bool TMPEGaudio::SearchBlock(const unsigned char* block, int64_t length, int64_t
         Padding = h.padding;
         ChannelMode = h.channelMode;
         const int64_t vbr = p + SideInfoOffset(h);
-        if (vbr + 18 <= length) {
-            // LAME writes the same header as "Info" into constant-bitrate files; its counts
-            // give the length of a file that was cut from a longer one.
-            const bool info = std::memcmp(block + vbr, "Info", 4) == 0;
-            if (info || std::memcmp(block + vbr, "Xing", 4) == 0) {
-                VBRFound = true;
-                VBRIsInfo = info;
-                VBRFrames = tagbytes::BigEndian32(block + vbr + 8);
-                VBRBytes = tagbytes::BigEndian32(block + vbr + 12);
-            } else if (std::memcmp(block + vbr, "VBRI", 4) == 0) {
-                VBRFound = true;
-                VBRBytes = tagbytes::BigEndian32(block + vbr + 10);
-                VBRFrames = tagbytes::BigEndian32(block + vbr + 14);
-            }
-        }
+        if (vbr + kVbrHeaderSize <= length)
+            ReadVbrHeader(block + vbr);
         return true;
     }
     return false;
+}
+
+void TMPEGaudio::ReadVbrHeader(const unsigned char* p)
+{
+    ByteCursor in(p, size_t(kVbrHeaderSize));
+    const uint8_t* id = in.Take(4);
+    // LAME writes the same header as "Info" into constant-bitrate files; its counts give the
+    // length of a file that was cut from a longer one.
+    const bool info = std::memcmp(id, "Info", 4) == 0;
+    if (info || std::memcmp(id, "Xing", 4) == 0) {
+        in.Skip(4);  // flags
+        VBRFrames = in.U32BE();
+        VBRBytes = in.U32BE();
+        VBRFound = in.Ok();
+        VBRIsInfo = info;
+    } else if (std::memcmp(id, "VBRI", 4) == 0) {
+        in.Skip(6);  // version, delay, quality
+        VBRBytes = in.U32BE();
+        VBRFrames = in.U32BE();
+        VBRFound = in.Ok();
+    }
 }
 
 bool TMPEGaudio::ReadFromHandle(TByteStream& stream)

@@ -75,6 +75,8 @@ public:
 private:
     void ClearFrameData();
     bool SearchBlock(const unsigned char* block, int64_t length, int64_t& position);
+    // The frame counts of a Xing/Info or VBRI header at p, which holds its first 18 bytes.
+    void ReadVbrHeader(const unsigned char* p);
     int Coefficient() const;
     int PaddingSize() const;
 };

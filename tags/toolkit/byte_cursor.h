@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QtEndian>
+
 #include <cstddef>
 #include <cstdint>
-
-#include "tags/toolkit/byte_order.h"
 
 // A bounds-checked parsing position over bytes already read from a TByteStream. Every read past the end
 // returns 0 and marks the cursor failed, so a parser can read a whole structure and test
@@ -53,10 +53,18 @@ public:
     uint32_t U24BE()
     {
         const uint8_t* p = Take(3);
-        return p ? tagbytes::BigEndian24(p) : 0;
+        return p ? uint32_t(qFromBigEndian<uint16_t>(p)) << 8 | p[2] : 0;
     }
     uint32_t U32BE() { return Be<uint32_t>(); }
     uint64_t U64BE() { return Be<uint64_t>(); }
+    // Four 7-bit groups, most significant first (ID3v2 sizes); the top bit of each byte is ignored.
+    uint32_t U32SynchSafe()
+    {
+        const uint8_t* p = Take(4);
+        return p ? (uint32_t(p[0] & 0x7F) << 21) | (uint32_t(p[1] & 0x7F) << 14)
+                | (uint32_t(p[2] & 0x7F) << 7) | uint32_t(p[3] & 0x7F)
+                 : 0;
+    }
 
 private:
     template <typename T>

@@ -3,13 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tags/toolkit/byte_order.h"
+#include "tags/toolkit/byte_cursor.h"
 
 // Where the frames of an ID3v2 tag end, from its first 10 bytes (which start with "ID3"): the
 // synch-safe size of bytes 6 to 9 counts what follows the 10-byte header, without a footer.
 inline uint64_t Id3v2BodyEnd(const uint8_t* head)
 {
-    return 10 + uint64_t(tagbytes::SynchSafe32(head + 6));
+    return 10 + uint64_t(ByteCursor(head + 6, 4).U32SynchSafe());
 }
 
 // Length of an ID3v2 tag at the start of a file, from its first 10 bytes: Id3v2BodyEnd plus 10
