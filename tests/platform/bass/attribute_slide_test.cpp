@@ -10,6 +10,7 @@
 
 #include "platform/bass/bass.h"
 #include "platform/bass/output/stepped_output.h"
+#include "tests/platform/bass/audio_fixtures.h"
 
 using namespace bass;
 
@@ -53,16 +54,7 @@ void PrintTo(const FadeCase& c, std::ostream* os)
 }
 
 
-class FadeInTest : public ::testing::TestWithParam<FadeCase> {
-protected:
-    void SetUp() override
-    {
-        UseSteppedOutput(true);
-        ASSERT_TRUE(BASS_Init(BASS_DEVICE_NOSOUND, 44100, 0, nullptr, nullptr));
-        ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_UPDATEPERIOD, 0));
-    }
-    void TearDown() override { BASS_Free(); }
-};
+class FadeInTest : public zv::test::SteppedDeviceTest<::testing::TestWithParam<FadeCase>> {};
 
 TEST_P(FadeInTest, VolumeSetToZeroThenSlidRampsUpFromZero)
 {

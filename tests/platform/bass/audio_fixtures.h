@@ -10,8 +10,25 @@
 #include <vector>
 
 #include "platform/bass/bass.h"
+#include "platform/bass/output/stepped_output.h"
+
+#include <gtest/gtest.h>
 
 namespace zv::test {
+
+// The "no sound" device on the steppable output, with no update thread: the test steps the
+// device and updates the buffers itself. Base is ::testing::Test or a TestWithParam.
+template <typename Base = ::testing::Test>
+class SteppedDeviceTest : public Base {
+protected:
+    void SetUp() override
+    {
+        bass::UseSteppedOutput(true);
+        ASSERT_TRUE(bass::BASS_Init(bass::BASS_DEVICE_NOSOUND, 44100, 0, nullptr, nullptr));
+        ASSERT_TRUE(bass::BASS_SetConfig(bass::BASS_CONFIG_UPDATEPERIOD, 0));
+    }
+    void TearDown() override { bass::BASS_Free(); }
+};
 
 enum class Codec { Wav, Mp3, Ogg, Flac, M4a, Wma, Alac, Ac3 };
 

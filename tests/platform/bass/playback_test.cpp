@@ -12,25 +12,17 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/output/stepped_output.h"
 #include "platform/wave/wave_out.h"
+#include "tests/platform/bass/audio_fixtures.h"
 
 using namespace bass;
 
 namespace {
 
-class PlaybackTest : public ::testing::Test {
+class PlaybackTest : public zv::test::SteppedDeviceTest<> {
 protected:
-    void SetUp() override
-    {
-        UseSteppedOutput(true);
-        ASSERT_TRUE(BASS_Init(BASS_DEVICE_NOSOUND, 44100, 0, nullptr, nullptr));
-        ASSERT_TRUE(BASS_SetConfig(BASS_CONFIG_UPDATEPERIOD, 0));
-    }
-    void TearDown() override { BASS_Free(); }
-
     // Steps the device by frames in blocks, updating the buffers between blocks as the
     // engine's update thread does; returns what was played.
     static std::vector<float> Play(std::uint32_t frames, std::uint32_t block = 441)
