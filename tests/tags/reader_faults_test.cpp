@@ -8,10 +8,10 @@
 #include "tags/ogg/ogg_page.h"
 #include "tags/ogg/ogg_vorbis.h"
 #include "tags/toolkit/byte_stream.h"
-#include "tests/tags/tag_fixtures.h"
 #include "tests/support/files.h"
 #include "tests/support/tones.h"
 #include "tests/support/tool_runner.h"
+#include "tests/tags/tag_fixtures.h"
 
 #include <QFile>
 
@@ -166,7 +166,7 @@ TEST(ReaderFaults, MpegFrameSearchEndsAFewMegabytesBehindTheTag)
     // A 2 GB sparse file: an ID3v2 tag, zeros, and a frame pair only at its very end.
     const QString path
         = zv::test::writeFile(QStringLiteral("faults/sparse.mp3"),
-                            tagfix::Id3v2Tag(3, tagfix::Id3v2Frame(3, "TIT2", tagfix::TextData(0, "x"))));
+                              tagfix::Id3v2Tag(3, tagfix::Id3v2Frame(3, "TIT2", tagfix::TextData(0, "x"))));
     const int64_t size = int64_t(2) << 30;
     const QByteArray frames = tagfix::MpegFrames(0xFFFB9000, 2, 417);
     {
@@ -217,7 +217,7 @@ TEST(ReaderFaults, Id3v24HeaderUnsynchronisationCoversEveryFrame)
 TEST(ReaderFaults, FlacPictureBlockOfMoreThan64KiBIsSkipped)
 {
     const QString path = zv::test::flacTone(QStringLiteral("big-picture.flac"), 2,
-                                           {QStringLiteral("-T"), QStringLiteral("TITLE=Behind")});
+                                            {QStringLiteral("-T"), QStringLiteral("TITLE=Behind")});
     ASSERT_FALSE(path.isEmpty());
     QByteArray bytes = zv::test::readFile(path);
     // A picture block of 70,000 bytes (a 24-bit length) right behind the stream information.

@@ -3,8 +3,8 @@
 #include "platform/files/replacement_copy.h"
 #include "platform/wmf/asf_editor.h"
 #include "tags/ogg/ogg_vorbis.h"
-#include "tests/support/temp_env.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_env.h"
 #include "tests/support/tones.h"
 #include "tests/support/tool_runner.h"
 

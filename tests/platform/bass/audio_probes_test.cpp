@@ -5,8 +5,8 @@
 
 #include <QFile>
 
-#include "tests/platform/bass/audio_fixtures.h"
 #include "tags/audio/audio_probes.h"
+#include "tests/platform/bass/audio_fixtures.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/bass_fx.h"
 #include "platform/bass/output/stepped_output.h"
+#include "tests/platform/bass/audio_fixtures.h"
 #include "tests/support/corpus.h"
 #include "tests/support/files.h"
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
+#include "tests/platform/bass/audio_fixtures.h"
 #include "tests/support/tool_runner.h"
 
 using namespace bass;

@@ -7,9 +7,9 @@
 #include <numbers>
 #include <vector>
 
-#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/bass_fx.h"
+#include "tests/platform/bass/audio_fixtures.h"
 
 using namespace bass;
 

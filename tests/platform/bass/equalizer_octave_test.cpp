@@ -11,8 +11,8 @@
 #include <ostream>
 #include <vector>
 
-#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
+#include "tests/platform/bass/audio_fixtures.h"
 
 using namespace bass;
 

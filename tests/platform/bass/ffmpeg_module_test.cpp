@@ -6,9 +6,9 @@
 
 #include <QFile>
 
-#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/decode/ffmpeg_module.h"
+#include "tests/platform/bass/audio_fixtures.h"
 #include "tests/support/temp_env.h"
 
 using namespace bass;

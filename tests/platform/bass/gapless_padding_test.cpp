@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
+#include "tests/platform/bass/audio_fixtures.h"
 
 using namespace bass;
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <ostream>
 
-#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
+#include "tests/platform/bass/audio_fixtures.h"
 
 using namespace bass;
 

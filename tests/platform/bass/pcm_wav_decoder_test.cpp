@@ -6,10 +6,10 @@
 #include <QFile>
 #include <vector>
 
-#include "tests/platform/bass/audio_fixtures.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/decode/ffmpeg_module.h"
 #include "platform/bass/decode/pcm_wav_decoder.h"
+#include "tests/platform/bass/audio_fixtures.h"
 #include "tests/support/files.h"
 
 using namespace bass::detail;

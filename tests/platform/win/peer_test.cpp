@@ -178,8 +178,7 @@ TEST(Peers, MalformedMessageIsDroppedAndThePeerKeepsServing)
     Peer peer;
     ASSERT_TRUE(peer.start(QStringLiteral("TSturdy"), QStringLiteral("sturdy")));
     const QByteArray path
-        = (RuntimeFolder() + QStringLiteral("/proc-%1.sock").arg(peer.process.processId()))
-              .toLocal8Bit();
+        = (RuntimeFolder() + QStringLiteral("/proc-%1.sock").arg(peer.process.processId())).toLocal8Bit();
     for (const QByteArray& junk : {QByteArray("short"), QByteArray(48, '\xFF'), QByteArray(100000, 'x')}) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr {};

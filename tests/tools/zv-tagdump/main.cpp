@@ -10,8 +10,8 @@
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
 
-#include <QFile>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
