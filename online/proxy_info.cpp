@@ -1,0 +1,68 @@
+#include "online/proxy_info.h"
+
+#include "foundation/process/environment.h"
+#include "foundation/system/settings_store.h"
+
+std::unique_ptr<TProxyInfo> gProxyInfo = std::make_unique<TProxyInfo>();
+
+namespace {
+
+const QString kSection = QStringLiteral("Proxy");
+
+}  // namespace
+
+bool TProxyInfo::usesProxy() const
+{
+    return Enabled && !Address.isEmpty() && !Port.isEmpty();
+}
+
+inet::DWORD TProxyInfo::GetAccessType() const
+{
+    return usesProxy() ? inet::INTERNET_OPEN_TYPE_PROXY : inet::INTERNET_OPEN_TYPE_PRECONFIG;
+}
+
+bool TProxyInfo::ApplyProxy(inet::HINTERNET Session)
+{
+    if (!usesProxy())
+        return true;
+    proxyText_ = (Address + QLatin1Char(':') + Port).toUtf8();
+    record_.dwAccessType = inet::INTERNET_OPEN_TYPE_PROXY;
+    record_.lpszProxy = proxyText_.constData();
+    record_.lpszProxyBypass = nullptr;
+    return inet::InternetSetOption(Session, inet::INTERNET_OPTION_PROXY, &record_, sizeof record_);
+}
+
+bool TProxyInfo::ApplyCredentials(inet::HINTERNET Connection)
+{
+    if (!usesProxy())
+        return true;
+    const QByteArray user = Username.toUtf8();
+    const QByteArray password = Password.toUtf8();
+    if (!user.isEmpty())
+        inet::InternetSetOption(Connection, inet::INTERNET_OPTION_PROXY_USERNAME, user.constData(),
+                                static_cast<inet::DWORD>(user.size()));
+    if (!password.isEmpty())
+        inet::InternetSetOption(Connection, inet::INTERNET_OPTION_PROXY_PASSWORD, password.constData(),
+                                static_cast<inet::DWORD>(password.size()));
+    return true;
+}
+
+void TProxyInfo::LoadSettings()
+{
+    gSettings->SetSection(kSection);
+    Enabled = gSettings->ReadBoolValue(QStringLiteral("Enabled"), false);
+    Address = gSettings->ReadStringValue(QStringLiteral("Address"), {});
+    Port = gSettings->ReadStringValue(QStringLiteral("Port"), {});
+    Username = gSettings->ReadStringValue(QStringLiteral("Username"), {});
+    Password = gSettings->ReadStringValue(QStringLiteral("Password"), {});
+}
+
+void TProxyInfo::SaveSettings()
+{
+    gSettings->SetSection(kSection);
+    gSettings->WriteBoolValue(QStringLiteral("Enabled"), Enabled);
+    gSettings->WriteStringValue(QStringLiteral("Address"), Address);
+    gSettings->WriteStringValue(QStringLiteral("Port"), Port);
+    gSettings->WriteStringValue(QStringLiteral("Username"), Username);
+    gSettings->WriteStringValue(QStringLiteral("Password"), Password);
+}
