@@ -13,8 +13,8 @@ constexpr int kDoGetTimeoutSeconds = 5;
 
 }  // namespace
 
-QByteArray TkxHTTP::DoGet(const QString& URL, bool UseCache, bool CacheOnly, bool ForceRefresh, int MaxAgeDays,
-                          bool AllowCookies, const QString& AcceptType, int* StatusCode)
+QByteArray TkxHTTP::DoGet(const QString& URL, bool UseCache, bool CacheOnly, bool ForceRefresh,
+                          int MaxAgeDays, bool AllowCookies, const QString& AcceptType, int* StatusCode)
 {
     QByteArray result;
     if (StatusCode)

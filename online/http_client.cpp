@@ -17,8 +17,8 @@ namespace {
 
 const QString kUserAgent = QStringLiteral("Mozilla/4.0 (compatible; Internet Explorer 5.01)");
 
-constexpr DWORD kGetFlags
-    = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI | INTERNET_FLAG_PRAGMA_NOCACHE;
+constexpr DWORD kGetFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_UI
+    | INTERNET_FLAG_PRAGMA_NOCACHE;
 constexpr DWORD kTestFlags = kGetFlags | INTERNET_FLAG_NO_COOKIES;
 constexpr DWORD kPostFlags = kTestFlags | INTERNET_FLAG_RESYNCHRONIZE;
 constexpr DWORD kPieceBytes = 4095;
@@ -60,7 +60,8 @@ struct TkxHTTP::Target {
         } else if (url.startsWith(QLatin1String("https://"))) {
             rest = url.mid(8);
             secure = true;
-        } else if (scheme >= 0 && (url.indexOf(QLatin1Char('/')) > scheme || url.indexOf(QLatin1Char('/')) < 0)) {
+        } else if (scheme >= 0
+                   && (url.indexOf(QLatin1Char('/')) > scheme || url.indexOf(QLatin1Char('/')) < 0)) {
             return;  // another scheme
         }
         const qsizetype slash = rest.indexOf(QLatin1Char('/'));
@@ -72,7 +73,8 @@ struct TkxHTTP::Target {
     }
 };
 
-TkxHTTP::TkxHTTP(int TimeoutSeconds) : timeout_(TimeoutSeconds) {}
+TkxHTTP::TkxHTTP(int TimeoutSeconds) : timeout_(TimeoutSeconds)
+{}
 
 TkxHTTP::~TkxHTTP()
 {
@@ -129,7 +131,8 @@ bool TkxHTTP::openSession()
 bool TkxHTTP::openConnection(const Target& target)
 {
     const int port = target.secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
-    const HINTERNET connection = InternetConnect(session_, target.host, port, {}, {}, INTERNET_SERVICE_HTTP, 0, 1);
+    const HINTERNET connection
+        = InternetConnect(session_, target.host, port, {}, {}, INTERNET_SERVICE_HTTP, 0, 1);
     if (!keep(connection_, SetTimeouts(connection)))
         return false;
     return !gProxyInfo || gProxyInfo->ApplyCredentials(connection_);
@@ -159,8 +162,9 @@ bool TkxHTTP::OpenRequest(const QString& URL, const QString& AcceptType, bool Al
             const DWORD flags = kGetFlags | (AllowCookies ? 0 : INTERNET_FLAG_NO_COOKIES)
                 | (target.secure ? INTERNET_FLAG_SECURE : 0);
             opened = openConnection(target)
-                && keep(request_, SetTimeouts(HttpOpenRequest(connection_, QStringLiteral("GET"), target.path,
-                                                              {AcceptType}, flags, 1)))
+                && keep(request_,
+                        SetTimeouts(HttpOpenRequest(connection_, QStringLiteral("GET"), target.path,
+                                                    {AcceptType}, flags, 1)))
                 && HttpSendRequest(request_, {}, {});
         }
         if (!opened) {
@@ -260,8 +264,9 @@ bool TkxHTTP::TestConnection(const QString& Host, const QString& AcceptType)
     try {
         const Target target(Host, false);
         if (!requestsRefused() && target.valid && openSession() && openConnection(target)
-            && keep(request_, SetTimeouts(HttpOpenRequest(connection_, QStringLiteral("GET"), {}, {AcceptType},
-                                                          kTestFlags | (target.secure ? INTERNET_FLAG_SECURE : 0), 1)))
+            && keep(request_,
+                    SetTimeouts(HttpOpenRequest(connection_, QStringLiteral("GET"), {}, {AcceptType},
+                                                kTestFlags | (target.secure ? INTERNET_FLAG_SECURE : 0), 1)))
             && HttpSendRequest(request_, {}, {})) {
             readStatus();
             char buffer[kPieceBytes];
@@ -282,8 +287,9 @@ QByteArray TkxHTTP::Post(const QString& Host, const QString& Path, const QByteAr
     try {
         const Target target(Host, false);
         if (!requestsRefused() && target.valid && openSession() && openConnection(target)
-            && keep(request_, SetTimeouts(HttpOpenRequest(connection_, QStringLiteral("POST"), Path, {AcceptType},
-                                                          kPostFlags, 1)))
+            && keep(request_,
+                    SetTimeouts(HttpOpenRequest(connection_, QStringLiteral("POST"), Path, {AcceptType},
+                                                kPostFlags, 1)))
             && HttpSendRequest(request_, "Content-Type: application/x-www-form-urlencoded", Data)) {
             readStatus();
             char buffer[kPieceBytes];

@@ -55,7 +55,8 @@ public:
     // request fails or the header is missing.
     int GetContentLength(const QString& URL, const QString& AcceptType);
     // A POST of form data to Host and Path; the reply as text.
-    QByteArray Post(const QString& Host, const QString& Path, const QByteArray& Data, const QString& AcceptType);
+    QByteArray Post(const QString& Host, const QString& Path, const QByteArray& Data,
+                    const QString& AcceptType);
     // GET of the host's root: true when the first read brings more than 1024 bytes. Host may be
     // an address, whose path is then ignored.
     bool TestConnection(const QString& Host, const QString& AcceptType);
@@ -82,8 +83,9 @@ public:
     // limit); with CacheOnly nothing else; otherwise fetched with a 5-second time-out and, when
     // UseCache, stored when its status is 200. StatusCode receives the reply's status (200
     // for a cached one, 0 when there was none).
-    static QByteArray DoGet(const QString& URL, bool UseCache, bool CacheOnly, bool ForceRefresh, int MaxAgeDays,
-                            bool AllowCookies, const QString& AcceptType, int* StatusCode = nullptr);
+    static QByteArray DoGet(const QString& URL, bool UseCache, bool CacheOnly, bool ForceRefresh,
+                            int MaxAgeDays, bool AllowCookies, const QString& AcceptType,
+                            int* StatusCode = nullptr);
 
 private:
     struct Target;

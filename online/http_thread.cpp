@@ -102,8 +102,8 @@ std::unique_ptr<TkxHTTPThread> TkxHTTPThread::Create(const QString& URL, int Tim
 
 std::unique_ptr<TkxHTTPThread> TkxHTTPThread::CreateLengthQuery(const QString& URL, int TimeoutSeconds)
 {
-    return std::unique_ptr<TkxHTTPThread>(
-        new TkxHTTPThread(Mode::Length, URL, TimeoutSeconds, QStringLiteral("*/*"), TThreadPriority::tpLowest));
+    return std::unique_ptr<TkxHTTPThread>(new TkxHTTPThread(
+        Mode::Length, URL, TimeoutSeconds, QStringLiteral("*/*"), TThreadPriority::tpLowest));
 }
 
 std::unique_ptr<TkxHTTPThread> TkxHTTPThread::CreateDownload(const QString& URL, int TimeoutSeconds,
@@ -115,8 +115,8 @@ std::unique_ptr<TkxHTTPThread> TkxHTTPThread::CreateDownload(const QString& URL,
 
 std::unique_ptr<TkxHTTPThread> TkxHTTPThread::CreateTest(const QString& Host, int TimeoutSeconds)
 {
-    return std::unique_ptr<TkxHTTPThread>(
-        new TkxHTTPThread(Mode::Test, Host, TimeoutSeconds, QStringLiteral("text/html"), TThreadPriority::tpNormal));
+    return std::unique_ptr<TkxHTTPThread>(new TkxHTTPThread(
+        Mode::Test, Host, TimeoutSeconds, QStringLiteral("text/html"), TThreadPriority::tpNormal));
 }
 
 void TkxHTTPThread::Execute()
@@ -167,12 +167,14 @@ QByteArray TkxHTTPThread::Get(const QString& URL, bool ProcessMessages, int Time
                               const TkxHTTPCancelEvent& OnCancel, int* StatusCode)
 {
     QByteArray text;
-    Get(URL, ProcessMessages, text, QStringLiteral("text/html"), TimeoutSeconds, UseCache, OnCancel, StatusCode);
+    Get(URL, ProcessMessages, text, QStringLiteral("text/html"), TimeoutSeconds, UseCache, OnCancel,
+        StatusCode);
     return text;
 }
 
 bool TkxHTTPThread::Get(const QString& URL, bool ProcessMessages, QByteArray& Text, const QString& AcceptType,
-                        int TimeoutSeconds, bool UseCache, const TkxHTTPCancelEvent& OnCancel, int* StatusCode)
+                        int TimeoutSeconds, bool UseCache, const TkxHTTPCancelEvent& OnCancel,
+                        int* StatusCode)
 {
     Text.clear();
     if (StatusCode)

@@ -35,7 +35,8 @@ public:
                                                  const QString& AcceptType = QStringLiteral("text/html"));
     static std::unique_ptr<TkxHTTPThread> CreateLengthQuery(const QString& URL, int TimeoutSeconds);
     static std::unique_ptr<TkxHTTPThread> CreateDownload(const QString& URL, int TimeoutSeconds,
-                                                         TThreadPriority Priority = TThreadPriority::tpLowest);
+                                                         TThreadPriority Priority
+                                                         = TThreadPriority::tpLowest);
     static std::unique_ptr<TkxHTTPThread> CreateTest(const QString& Host, int TimeoutSeconds);
     ~TkxHTTPThread() override;
 

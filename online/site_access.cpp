@@ -76,9 +76,10 @@ void FreeAccessToUrl(const QString& URL)
     TXStringList& sites = siteList();
     TXStringListLocker lock(sites);
     const int index = exactIndex(sites, site);
-    if (index < 0) {
+    // A site without a counted access (never listed, or all given back) has nothing to free.
+    if (index < 0 || countAt(sites, index) <= 0) {
         LogLine(QStringLiteral("FreeAccessToUrl error") + site);
         return;
     }
-    sites.PutObject(index, reinterpret_cast<void*>(std::max<std::intptr_t>(countAt(sites, index) - 1, 0)));
+    sites.PutObject(index, reinterpret_cast<void*>(countAt(sites, index) - 1));
 }

@@ -11,6 +11,6 @@
 // while its site has two accesses counted, or while the program is closing.
 bool GetAccessToUrl(const QString& URL);
 
-// Gives one counted access of the URL's site back; for a limited site that was never counted,
-// logs "FreeAccessToUrl error" and the site word.
+// Gives one counted access of the URL's site back; for a limited site without a counted access,
+// logs "FreeAccessToUrl error" and the site word (the count never goes below zero).
 void FreeAccessToUrl(const QString& URL);

@@ -112,7 +112,8 @@ HINTERNET InternetOpenUrl(HINTERNET session, const QString& url, const QByteArra
 bool InternetQueryDataAvailable(HINTERNET request, DWORD& bytesAvailable, DWORD flags,
                                 std::uintptr_t context);
 
-// Reads up to toRead bytes of the body; bytesRead 0 with true means the body has ended.
+// Reads toRead bytes of the body, fewer only at its end; bytesRead 0 with true means the body
+// has ended. A failure after some bytes gives them first and shows at the next call.
 bool InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD& bytesRead);
 
 // A field of the reply (the last one, after redirects): the status code or the Content-Length

@@ -446,12 +446,20 @@ bool InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD& byte
 {
     bytesRead = 0;
     const auto target = findRequest(request);
-    if (!target || !awaitBody(*target))
+    if (!target)
         return false;
-    const qsizetype count = std::min<qsizetype>(target->available(), toRead);
-    std::memcpy(buffer, target->pending.constData() + target->pendingPos, static_cast<size_t>(count));
-    target->pendingPos += count;
-    bytesRead = static_cast<DWORD>(count);
+    auto* out = static_cast<char*>(buffer);
+    while (bytesRead < toRead) {
+        // Bytes already handed over count; the failure shows again at the next read.
+        if (!awaitBody(*target))
+            return bytesRead > 0;
+        if (target->available() == 0)
+            break;
+        const qsizetype count = std::min<qsizetype>(target->available(), toRead - bytesRead);
+        std::memcpy(out + bytesRead, target->pending.constData() + target->pendingPos, static_cast<size_t>(count));
+        target->pendingPos += count;
+        bytesRead += static_cast<DWORD>(count);
+    }
     return true;
 }
 

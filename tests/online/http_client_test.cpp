@@ -96,7 +96,8 @@ TEST_F(HttpClientTest, ProxySettingsKeepThePasswordInThePrivateStoreOnly)
     while (files.hasNext()) {
         const QFileInfo file(files.next());
         ++count;
-        EXPECT_EQ(file.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        EXPECT_EQ(file.permissions()
+                      & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                   QFile::Permissions())
             << file.filePath().toStdString();
     }
@@ -139,19 +140,21 @@ TEST_P(HttpGuardTest, BlockedRequestsMakeNoTraffic)
     EXPECT_TRUE(http.GetText(kPage, QStringLiteral("text/html"), false).isEmpty());
     EXPECT_EQ(http.GetContentLength(kPage, QStringLiteral("*/*")), 0);
     EXPECT_FALSE(http.TestConnection(QStringLiteral("www.discogs.com"), QStringLiteral("text/html")));
-    EXPECT_TRUE(http.Post(QStringLiteral("www.discogs.com"), QStringLiteral("/dir/page"), "a=1", QStringLiteral("*/*"))
+    EXPECT_TRUE(http.Post(QStringLiteral("www.discogs.com"), QStringLiteral("/dir/page"), "a=1",
+                          QStringLiteral("*/*"))
                     .isEmpty());
     EXPECT_EQ(server_.requestCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HttpGuardTest,
-    testing::Values(GuardCase {"Paused", [] { gInternetSuspended = true; }},
-                    GuardCase {"DriveNearlyFull",
-                               [] { SetImagesDriveFreeSpaceProbe([] { return kMinImagesDriveFreeBytes - 1; }); }},
-                    GuardCase {"DriveSpaceNegative", [] { SetImagesDriveFreeSpaceProbe([] { return qint64 {-1}; }); }},
-                    GuardCase {"NotConnected", [] { SetConnectivityProbe([] { return false; }); }},
-                    GuardCase {"Closing", [] { gAppState = 2; }}),
+    testing::Values(
+        GuardCase {"Paused", [] { gInternetSuspended = true; }},
+        GuardCase {"DriveNearlyFull",
+                   [] { SetImagesDriveFreeSpaceProbe([] { return kMinImagesDriveFreeBytes - 1; }); }},
+        GuardCase {"DriveSpaceNegative", [] { SetImagesDriveFreeSpaceProbe([] { return qint64 {-1}; }); }},
+        GuardCase {"NotConnected", [] { SetConnectivityProbe([] { return false; }); }},
+        GuardCase {"Closing", [] { gAppState = 2; }}),
     [](const testing::TestParamInfo<GuardCase>& param) { return param.param.name; });
 
 TEST_F(HttpClientTest, FreeSpaceAtTheLimitIsEnough)
@@ -182,7 +185,8 @@ TEST_F(HttpClientTest, ConnectionTestNeedsMoreThan1024Bytes)
 {
     server_.serve("/", QByteArray(1024, 'r'));
     TkxHTTP http(5);
-    EXPECT_FALSE(http.TestConnection(QStringLiteral("http://www.discogs.com/ignored"), QStringLiteral("text/html")));
+    EXPECT_FALSE(
+        http.TestConnection(QStringLiteral("http://www.discogs.com/ignored"), QStringLiteral("text/html")));
 }
 
 TEST_F(HttpClientTest, ErrorPageIsReadWithItsStatus)
@@ -211,8 +215,8 @@ TEST_F(HttpClientTest, StreamHoldsTheExactBinaryBody)
         bytes[i] = static_cast<char>(i % 251);
     server_.serve("/pic.jpg", bytes);
     TkxHTTP http(5);
-    std::unique_ptr<TMemoryStreamW> stream(
-        http.GetStream(QStringLiteral("http://images.example.org/pic.jpg"), nullptr, QStringLiteral("*/*"), false));
+    std::unique_ptr<TMemoryStreamW> stream(http.GetStream(QStringLiteral("http://images.example.org/pic.jpg"),
+                                                          nullptr, QStringLiteral("*/*"), false));
     ASSERT_TRUE(stream);
     EXPECT_EQ(QByteArray(stream->Memory(), stream->Size()), bytes);
 }
@@ -247,7 +251,8 @@ TEST_F(HttpClientTest, ContentLengthOfARealBody)
 {
     server_.serve("/file", QByteArray(1234, 'f'));
     TkxHTTP http(5);
-    EXPECT_EQ(http.GetContentLength(QStringLiteral("http://files.example.org/file"), QStringLiteral("*/*")), 1234);
+    EXPECT_EQ(http.GetContentLength(QStringLiteral("http://files.example.org/file"), QStringLiteral("*/*")),
+              1234);
 }
 
 TEST_F(HttpClientTest, BodyWithoutLengthIsReadToTheEnd)
@@ -268,8 +273,8 @@ TEST_F(HttpClientTest, BodyCutShortFailsAndFreesTheStream)
     reply.cutAfter = 20000;
     server_.serve("/pic.jpg", reply);
     TkxHTTP http(5);
-    EXPECT_EQ(http.GetStream(QStringLiteral("http://images.example.org/pic.jpg"), nullptr, QStringLiteral("*/*"),
-                             false),
+    EXPECT_EQ(http.GetStream(QStringLiteral("http://images.example.org/pic.jpg"), nullptr,
+                             QStringLiteral("*/*"), false),
               nullptr);
     EXPECT_TRUE(http.Failed());
 }
@@ -278,9 +283,11 @@ TEST_F(HttpClientTest, BodyOneByteOverTheCapFails)
 {
     server_.serve("/big", QByteArray(inet::kMaxBodyBytes + 1, 'b'));
     TkxHTTP http(5);
-    EXPECT_EQ(http.GetStream(QStringLiteral("http://files.example.org/big"), nullptr, QStringLiteral("*/*"), false),
-              nullptr);
-    EXPECT_TRUE(http.GetText(QStringLiteral("http://files.example.org/big"), QStringLiteral("*/*"), false).isEmpty());
+    EXPECT_EQ(
+        http.GetStream(QStringLiteral("http://files.example.org/big"), nullptr, QStringLiteral("*/*"), false),
+        nullptr);
+    EXPECT_TRUE(
+        http.GetText(QStringLiteral("http://files.example.org/big"), QStringLiteral("*/*"), false).isEmpty());
 }
 
 TEST_F(HttpClientTest, StalledReplyHitsTheReceiveTimeout)
@@ -322,7 +329,8 @@ TEST_F(HttpClientTest, PostSendsTheFormAndReadsTheReply)
 {
     server_.serve("/submit", "OK\nmore");
     TkxHTTP http(5);
-    EXPECT_EQ(http.Post(QStringLiteral("post.example.org"), QStringLiteral("/submit"), "u=a&s=b", QStringLiteral("*/*")),
+    EXPECT_EQ(http.Post(QStringLiteral("post.example.org"), QStringLiteral("/submit"), "u=a&s=b",
+                        QStringLiteral("*/*")),
               "OK\nmore");
     const auto logged = server_.requests().first();
     EXPECT_EQ(logged.method, "POST");
