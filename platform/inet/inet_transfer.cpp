@@ -144,7 +144,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
         return CURL_WRITEFUNC_PAUSE;
     }
     if (request.pendingPos == request.pending.size()) {
-        request.pending.clear();
+        request.pending.resize(0);  // keeps the buffer for the next piece
         request.pendingPos = 0;
     }
     request.pending.append(data, static_cast<qsizetype>(length));
@@ -456,7 +456,8 @@ bool InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD& byte
         if (target->available() == 0)
             break;
         const qsizetype count = std::min<qsizetype>(target->available(), toRead - bytesRead);
-        std::memcpy(out + bytesRead, target->pending.constData() + target->pendingPos, static_cast<size_t>(count));
+        std::memcpy(out + bytesRead, target->pending.constData() + target->pendingPos,
+                    static_cast<size_t>(count));
         target->pendingPos += count;
         bytesRead += static_cast<DWORD>(count);
     }
