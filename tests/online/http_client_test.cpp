@@ -290,20 +290,34 @@ TEST_F(HttpClientTest, BodyOneByteOverTheCapFails)
         http.GetText(QStringLiteral("http://files.example.org/big"), QStringLiteral("*/*"), false).isEmpty());
 }
 
-TEST_F(HttpClientTest, StalledReplyHitsTheReceiveTimeout)
+struct TimeoutCase {
+    const char* name;
+    int factor;
+    std::int64_t receiveMs;  // factor x 1 s x 2000 ms
+};
+
+class ReceiveTimeoutTest : public HttpClientTest, public testing::WithParamInterface<TimeoutCase> {};
+
+TEST_P(ReceiveTimeoutTest, StalledReplyHitsTheReceiveTimeout)
 {
     FakeReply reply;
     reply.body = QByteArray(100, 's');
     reply.stallAfter = 0;
     server_.serve("/dir/page", reply);
-    TkxHTTP http(1);  // receive time-out 1 x 2000 ms
+    gHttpTimeoutFactor = GetParam().factor;
+    TkxHTTP http(1);
     const auto start = Clock::now();
     EXPECT_TRUE(http.GetText(kPage, QStringLiteral("text/html"), false).isEmpty());
     const auto elapsed = msSince(start);
     EXPECT_TRUE(http.Failed());
-    EXPECT_GE(elapsed, 1900);
-    EXPECT_LT(elapsed, 4000);
+    EXPECT_GE(elapsed, GetParam().receiveMs - 100);
+    EXPECT_LT(elapsed, GetParam().receiveMs + 1500);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReceiveTimeoutTest,
+                         testing::Values(TimeoutCase {"Plain", 1, 2000},
+                                         TimeoutCase {"LongTimeouts", 2, 4000}),
+                         [](const testing::TestParamInfo<TimeoutCase>& param) { return param.param.name; });
 
 TEST_F(HttpClientTest, AbortFromAnotherThreadReturnsWithin100Ms)
 {

@@ -32,6 +32,16 @@ TEST_F(HttpThreadTest, GetAnswersFromTheCacheWithoutARequest)
     EXPECT_EQ(server_.requestCount(), 0);
 }
 
+TEST_F(HttpThreadTest, LongerGetTakesTheAcceptType)
+{
+    server_.serve("/a.xml", "<a/>");
+    QByteArray text;
+    EXPECT_TRUE(TkxHTTPThread::Get(QStringLiteral("http://www.example.org/a.xml"), false, text,
+                                   QStringLiteral("application/xml"), 5, false, {}));
+    EXPECT_EQ(text, "<a/>");
+    EXPECT_EQ(server_.requests().first().accept, "application/xml");
+}
+
 TEST_F(HttpThreadTest, GetStoresAGoodReply)
 {
     server_.serve("/a", "fresh");
