@@ -10,8 +10,10 @@ TFilterInExclude::TFilterInExclude(bool exclude, bool enabled) : TFilter(enabled
 
 bool TFilterInExclude::Accept(TModelItem* item)
 {
-    if (!TFilter::Accept(item) || !Enabled)
-        return TFilter::Accept(item);
+    if (!TFilter::Accept(item))
+        return false;
+    if (!Enabled)
+        return true;
     const bool member = ContainsObject(item);
     return Exclude ? !member : member;
 }

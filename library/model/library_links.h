@@ -11,10 +11,9 @@ class TCompilation;
 class TSong;
 
 // The model's calls into the library units built on it: the album cache (TAlbumDiskCache), the
-// artist groups (gArtistCompilations, a TCompilationList) and the M3U playlist files. Each unit sets its hooks when it starts; an unset hook
-// does nothing and answers "nothing found", so the model works alone (and in tests, where the
-// hooks record calls). Window thread only, except AlbumDiskCacheSetModified, which the scanner's
-// analysis may reach.
+// artist groups (gArtistCompilations, a TCompilationList) and the M3U playlist files. Each unit
+// sets its hooks when it starts; an unset hook does nothing and answers "nothing found", so the
+// model works alone (and in tests, where the hooks record calls). Window thread only.
 struct TLibraryLinks {
     // TAlbumDiskCache.SetModified(true) on gAlbumDiskCache.
     std::function<void()> AlbumDiskCacheSetModified;

@@ -104,10 +104,8 @@ bool TSong::AssignTag(std::unique_ptr<TMP3Tag>& newTag)
 {
     if (!newTag || !newTag->Valid)
         return false;
-    if (Tag) {
-        MergeTag(*newTag, -5);
-        return true;
-    }
+    if (Tag)
+        return MergeTag(*newTag, -5);
     Tag = std::move(newTag);
     return true;
 }

@@ -34,8 +34,9 @@ public:
     // Merges a re-read record of the same file (newTag stays the caller's); givenRating -5 means
     // no rating known. True when anything changed.
     bool MergeTag(const TMP3Tag& newTag, int givenRating);
-    // False for a null or invalid record. A song with a record merges it (MergeTag, -5) and
-    // leaves `newTag` with the caller; a song without one takes it (moved from `newTag`), true.
+    // False for a null or invalid record. A song with a record merges it (MergeTag, -5, whose
+    // answer it gives) and leaves `newTag` with the caller; a song without one takes it (moved
+    // from `newTag`), true.
     bool AssignTag(std::unique_ptr<TMP3Tag>& newTag);
     // A copy: the record copied, the same album, rating, lyrics state and cache flags. The
     // caller owns it.
