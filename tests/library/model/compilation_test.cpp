@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
 using namespace zv::test;
 
@@ -156,6 +157,136 @@ TEST_F(CompilationTest, SavingAnUnmodifiedPlaylistToItsOwnFileWritesNothing)
     TCompilation playlist(QStringLiteral("list"), QStringLiteral("/tmp/none.m3u"));
     EXPECT_TRUE(playlist.SaveToPlaylist(QString(), true, nullptr));
     EXPECT_EQ(writes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CompilationTest, InsertedAlbumMovesWithoutTouchingSongs)
+{
+    TAlbum* a = album(QStringLiteral("a"), 1);
+    TAlbum* b = album(QStringLiteral("b"), 2);
+    TAlbum* c = album(QStringLiteral("c"), 3);
+    EXPECT_TRUE(compilation.InsertAlbum(a, 0));
+    EXPECT_TRUE(compilation.InsertAlbum(b, 5));
+    EXPECT_TRUE(compilation.InsertAlbum(c, 1));
+    EXPECT_FALSE(compilation.InsertAlbum(c, 1));
+    EXPECT_FALSE(compilation.InsertAlbum(a, 3));
+    EXPECT_EQ(compilation.Members->GetAlbum(2), a);
+    EXPECT_EQ(compilation.Songs->Count(), 0);
+}
+
+TEST_F(CompilationTest, MovedSongStopsBothListsFromSorting)
+{
+    TAlbum* a = album(QStringLiteral("a"), 1);
+    TAlbum* b = album(QStringLiteral("b"), 2);
+    compilation.AddAlbum(a);
+    compilation.AddAlbum(b);
+    compilation.MoveSong(1, 0);
+    EXPECT_EQ(compilation.Songs->GetSong(0)->Album, b);
+    EXPECT_EQ(compilation.Songs->Compare, 7);
+    EXPECT_EQ(b->Songs->Compare, 7);
+}
+
+TEST_F(CompilationTest, NextSongAfterWalksAcrossMembers)
+{
+    TAlbum* a = album(QStringLiteral("a"), 1);
+    TAlbum* b = album(QStringLiteral("b"), 2);
+    compilation.AddAlbum(a);
+    compilation.AddAlbum(b);
+    EXPECT_EQ(compilation.NextSongAfter(a->Songs->GetSong(0), nullptr), b->Songs->GetSong(0));
+    TSongList only;
+    EXPECT_EQ(compilation.NextSongAfter(a->Songs->GetSong(0), &only), nullptr);
+}
+
+TEST_F(CompilationTest, SyncAddsAndDropsAMembersSongs)
+{
+    TAlbum* a = album(QStringLiteral("a"), 1);
+    compilation.AddAlbum(a);
+    TrackSpec spec;
+    spec.path = QStringLiteral("/music/a/2.mp3");
+    AddSong(*a, spec);
+    EXPECT_EQ(compilation.SyncAlbumSongs(a, false), 1);
+    EXPECT_EQ(compilation.Songs->Count(), 2);
+    a->Songs->RemovePath(QStringLiteral("/music/a/1.mp3"));
+    EXPECT_EQ(compilation.SyncAlbumSongs(a, true), -1);
+    EXPECT_EQ(compilation.Songs->Count(), 1);
+    EXPECT_EQ(compilation.SyncAlbumSongs(album(QStringLiteral("x"), 1), false), 0);
+}
+
+TEST_F(CompilationTest, AlbumsOrderedBySongsKeepSonglessMembersFirst)
+{
+    TAlbum* a = album(QStringLiteral("a"), 1);
+    TAlbum* b = album(QStringLiteral("b"), 2);
+    TAlbum* empty = album(QStringLiteral("e"), 3);
+    compilation.Members->Append(a);
+    compilation.Members->Append(empty);
+    compilation.Members->Append(b);
+    compilation.Songs->Add(b->Songs->GetSong(0));
+    compilation.Songs->Add(a->Songs->GetSong(0));
+    compilation.OrderAlbumsBySongs();
+    EXPECT_EQ(compilation.Members->GetAlbum(0), empty);
+    EXPECT_EQ(compilation.Members->GetAlbum(1), b);
+    EXPECT_EQ(compilation.Members->GetAlbum(2), a);
+}
+
+TEST_F(CompilationTest, ArtistSummaryJoinsTheGroupsOnce)
+{
+    TCompilation queen {QString(), QString()};
+    queen.Artist = QStringLiteral("Queen");
+    TCompilation abba {QString(), QString()};
+    abba.Artist = QStringLiteral("Abba");
+    TAlbum* a = album(QStringLiteral("a"), 1);
+    TAlbum* b = album(QStringLiteral("b"), 2);
+    TAlbum* c = album(QStringLiteral("c"), 3);
+    a->ArtistGroup = &queen;
+    b->ArtistGroup = &abba;
+    c->ArtistGroup = &queen;
+    for (TAlbum* member : {a, b, c})
+        compilation.Members->Append(member);
+    EXPECT_EQ(compilation.GetArtistSummary(), QStringLiteral("Queen + Abba"));
+}
+
+TEST_F(CompilationTest, PlaylistFileMovesWithItsPicture)
+{
+    QTemporaryDir dir;
+    const QString oldFile = dir.filePath(QStringLiteral("old.m3u"));
+    QFile(oldFile).open(QIODevice::WriteOnly);
+    QFile(dir.filePath(QStringLiteral("old.bmp"))).open(QIODevice::WriteOnly);
+    TCompilation playlist(QStringLiteral("old"), oldFile);
+    const QString newFile = dir.filePath(QStringLiteral("new.m3u"));
+    EXPECT_TRUE(playlist.SetPlaylistFile(newFile));
+    EXPECT_TRUE(QFile::exists(newFile));
+    EXPECT_FALSE(QFile::exists(oldFile));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("new.bmp"))));
+    EXPECT_EQ(playlist.Title, QStringLiteral("new"));
+    EXPECT_TRUE(playlist.Modified);
+    EXPECT_TRUE(playlist.SetPlaylistFile(newFile));
+    EXPECT_FALSE(playlist.SetPlaylistFile(QString()));
+}
+
+TEST_F(CompilationTest, AddSongFileFindsTheLibrarySongAndPlacesIt)
+{
+    TAlbum* a = album(QStringLiteral("a"), 1);
+    TAlbum* b = album(QStringLiteral("b"), 2);
+    gLibraryCompilation->Members->Append(a);
+    gLibraryCompilation->Members->Append(b);
+    std::vector<int> kinds;
+    compilation.AddChangeListener(
+        this, [&](TCompilation*, unsigned char kind, int, TAlbum*) { kinds.push_back(kind); });
+    TSong* first = compilation.AddSongFile(QStringLiteral("/music/b/1.mp3"), nullptr, false, false, false);
+    EXPECT_EQ(first, b->Songs->GetSong(0));
+    TSong* second = compilation.AddSongFile(QStringLiteral("/music/a/1.mp3"), first, false, false, false);
+    EXPECT_EQ(compilation.Songs->GetSong(0), second);
+    EXPECT_EQ(compilation.Members->Count(), 2);
+    EXPECT_EQ(kinds, (std::vector<int> {1, 1}));
+    EXPECT_EQ(compilation.AddSongFile(QStringLiteral("/music/a/1.mp3"), &compilation, false, false, false),
+              nullptr);
+    EXPECT_EQ(compilation.Songs->GetSong(1), second);
+    EXPECT_EQ(compilation.AddSongFile(QStringLiteral("/nowhere/1.mp3"), nullptr, false, false, false),
+              nullptr);
+    gLibraryCompilation->Members->Clear();
 }
 
 }  // namespace
