@@ -1,6 +1,7 @@
 #include "foundation/files/digests.h"
 #include "foundation/process/environment.h"
 #include "library/model/album.h"
+#include "library/model/album_list.h"
 #include "library/model/album_texts.h"
 #include "library/model/compilation.h"
 #include "library/model/song.h"
@@ -148,6 +149,66 @@ TEST_F(AlbumTexts, AverageBitrateIsRounded)
     spec.path = QStringLiteral("/music/a/2.mp3");
     AddSong(album, spec)->Tag->Bitrate = 193;
     EXPECT_EQ(album.GetAverageBitrate(), 161);
+}
+
+}  // namespace
+
+namespace {
+
+class ArtistFolders : public AlbumTexts {
+protected:
+    void SetUp() override
+    {
+        AlbumTexts::SetUp();
+        images = gImagesDir;
+        gImagesDir = QStringLiteral("/data/images");
+    }
+
+    void TearDown() override
+    {
+        gImagesDir = images;
+        AlbumTexts::TearDown();
+    }
+
+    QString images;
+};
+
+TEST_F(ArtistFolders, AlbumUsesItsGroupsArtistAndASongOfVariousArtistsItsOwn)
+{
+    TCompilation group {QString(), QString()};
+    group.Artist = QStringLiteral("The Beatles");
+    TAlbum album(QStringLiteral("/music/b"));
+    album.Artist = QStringLiteral("Beatles, The");
+    album.ArtistGroup = &group;
+    EXPECT_EQ(TArtist::GetImageFolder(&album), QStringLiteral("/data/images/beatles"));
+    TAlbum various(QStringLiteral("/music/v"));
+    various.VariousArtists = true;
+    TrackSpec spec;
+    spec.artist = QStringLiteral("Cher");
+    std::unique_ptr<TSong> song(MakeSong(&various, spec));
+    EXPECT_EQ(TArtist::GetImageFolder(song.get()), QStringLiteral("/data/images/cher"));
+    spec.artist.clear();
+    std::unique_ptr<TSong> nameless(MakeSong(&various, spec));
+    EXPECT_EQ(TArtist::GetImageFolder(nameless.get()), QStringLiteral("/data/images/unknown"));
+    EXPECT_EQ(TArtist::GetImageFolder(nullptr), QString());
+}
+
+TEST_F(ArtistFolders, CollectsTheFoldersNamedAfterTheArtist)
+{
+    TCompilation group {QString(), QString()};
+    group.Artist = QStringLiteral("queen");
+    TAlbum jazz(QStringLiteral("/music/Queen/Jazz"));
+    TAlbum live(QStringLiteral("/music/Queen/Live/CD1"));
+    TAlbum other(QStringLiteral("/music/Mixed/Hits"));
+    for (TAlbum* album : {&jazz, &live, &other}) {
+        album->Artist = QStringLiteral("Queen");
+        album->ArtistGroup = &group;
+        group.Members->Append(album);
+    }
+    QStringList folders;
+    EXPECT_EQ(TArtist::CollectImageFolders(&jazz, folders), 2);
+    EXPECT_EQ(folders, (QStringList {QStringLiteral("/data/images/queen"), QStringLiteral("/music/Queen")}));
+    group.Members->Clear();
 }
 
 }  // namespace
