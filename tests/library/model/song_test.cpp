@@ -151,8 +151,7 @@ TEST_F(SongTest, EmptyArtistFieldTakesTheAlbumsArtist)
     const auto song = read(QByteArray("x.mp3\x1e"
                                       "1\x1e"
                                       "T\x1e"
-                                      "60\x1e\x1e\x1e\x1e\x1e\x1e",
-                                      21));
+                                      "60\x1e\x1e\x1e\x1e\x1e\x1e"));
     ASSERT_TRUE(song->Tag);
     EXPECT_EQ(song->Tag->Artist, QStringLiteral("Queen"));
     EXPECT_EQ(song->CacheFlags & 1, 0u);
@@ -163,8 +162,7 @@ TEST_F(SongTest, BlankArtistFieldMeansNoArtist)
     const auto song = read(QByteArray("x.mp3\x1e"
                                       "1\x1e"
                                       "T\x1e"
-                                      "60\x1e\x1e\x1e\x1e\x1e \x1e",
-                                      22));
+                                      "60\x1e\x1e\x1e\x1e\x1e \x1e"));
     ASSERT_TRUE(song->Tag);
     EXPECT_EQ(song->Tag->Artist, QString());
     EXPECT_EQ(song->CacheFlags & 1, 1u);
@@ -181,8 +179,7 @@ TEST_F(SongTest, SongWithoutArtistInAnAlbumWithOneIsWrittenAsABlank)
 TEST_F(SongTest, RecordStartingWithAFieldEndGivesASongWithoutRecord)
 {
     const QByteArray text("\x1e"
-                          "rest",
-                          5);
+                          "rest");
     const char* cursor = text.constData();
     std::unique_ptr<TSong> song(SongFromCacheRecord(&album, cursor, text.constData() + text.size()));
     EXPECT_FALSE(song->Tag);
@@ -194,8 +191,7 @@ TEST_F(SongTest, ReaderStopsOnTheNextRecordStart)
     const QByteArray text("a.mp3\x1e"
                           "2\x1e"
                           "A\x1e\x1f"
-                          "b.mp3",
-                          15);
+                          "b.mp3");
     const char* cursor = text.constData();
     std::unique_ptr<TSong> song(SongFromCacheRecord(&album, cursor, text.constData() + text.size()));
     EXPECT_EQ(*cursor, '\x1f');
@@ -208,8 +204,7 @@ TEST_F(SongTest, GenreFieldOfDigitsSelectsTheIndex)
                                       "1\x1e"
                                       "T\x1e"
                                       "60\x1e"
-                                      "17\x1e",
-                                      18));
+                                      "17\x1e"));
     EXPECT_EQ(song->Tag->GenreIndex, 17u);
     EXPECT_EQ(song->Tag->GenreText, QString());
 }
