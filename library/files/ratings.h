@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/model/ratings_store.h"
+
 #include <QString>
 
 #include <memory>
@@ -24,13 +26,14 @@ public:
 //
 // GetRating and SetRating lock the object around the server call, so songs may read ratings on
 // worker threads while the window thread writes them; Load, Save and GetFileName take no lock
-// and run on the window thread.
-class TRatings {
+// and run on the window thread. The typed helpers (songs, albums, track records) are the
+// store's (library/model/ratings_store.h); gRatings points at the program's instance.
+class TRatings : public TRatingsStore {
 public:
     // The adapter, or null (logged) when the server cannot be created: the library then has
     // no ratings.
     static std::unique_ptr<TRatings> Create();
-    ~TRatings();
+    ~TRatings() override;
     TRatings(const TRatings&) = delete;
     TRatings& operator=(const TRatings&) = delete;
 
@@ -43,10 +46,11 @@ public:
     // store modified.
     void Save(const QString& fileName);
     // -2 when the server has no rating; raises when the server fails (no file loaded).
-    int GetRating(const QString& artist, const QString& album, const QString& title, int track);
+    int GetRating(const QString& artist, const QString& album, const QString& title, int track) override;
     // Raises when the server refuses the rating (S_FALSE or a failure); only an accepted rating
     // marks the store modified.
-    void SetRating(const QString& artist, const QString& album, int rating, const QString& title, int track);
+    void SetRating(const QString& artist, const QString& album, int rating, const QString& title,
+                   int track) override;
     // The server's file name (empty when none is loaded).
     QString GetFileName();
 

@@ -1,9 +1,9 @@
 #include "library/monitor/disk_change_tracker.h"
 
 #include "foundation/text/log.h"
+#include "library/model/file_name_bytes.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/inotify_kernel.h"
-#include "library/monitor/native_names.h"
 
 #include <atomic>
 #include <cerrno>
@@ -153,7 +153,7 @@ void TDiskChangeTracker::Report(int notifyAction, const QByteArray& path, bool i
         return;
     }
     if (TDiskActionData* item
-        = TDiskActionData::FromNotify(notifyAction, DecodeNativeName(path), isFolder ? 2 : 1))
+        = TDiskActionData::FromNotify(notifyAction, DecodeFileNameBytes(path), isFolder ? 2 : 1))
         post_(item);
 }
 
@@ -163,8 +163,8 @@ void TDiskChangeTracker::StartMove(const QByteArray& path, bool isFolder, std::u
     pending_->cookie = cookie;
     pending_->path = path;
     pending_->isFolder = isFolder;
-    pending_->item.reset(TDiskActionData::FromNotify(TDiskActionData::kNotifyOldName, DecodeNativeName(path),
-                                                     isFolder ? 2 : 1));
+    pending_->item.reset(TDiskActionData::FromNotify(TDiskActionData::kNotifyOldName,
+                                                     DecodeFileNameBytes(path), isFolder ? 2 : 1));
 }
 
 void TDiskChangeTracker::CompleteMove(const QByteArray& newPath, std::int64_t nowMs)
@@ -173,7 +173,7 @@ void TDiskChangeTracker::CompleteMove(const QByteArray& newPath, std::int64_t no
     if (move->isFolder)
         RenameTree(move->path, newPath);
     if (TDiskActionData::CompleteRename(move->item.get(), TDiskActionData::kNotifyNewName,
-                                        DecodeNativeName(newPath))) {
+                                        DecodeFileNameBytes(newPath))) {
         post_(move->item.release());
         suppressedPath_ = newPath;
         suppressedAtMs_ = nowMs;
@@ -193,7 +193,7 @@ void TDiskChangeTracker::FlushPending()
 
 void TDiskChangeTracker::Overflow(std::int64_t nowMs)
 {
-    LogLine(QStringLiteral("Disk monitor: event queue overflow, rescanning: ") + DecodeNativeName(root_));
+    LogLine(QStringLiteral("Disk monitor: event queue overflow, rescanning: ") + DecodeFileNameBytes(root_));
     FlushPending();
     // Moves lost in the overflow may have left watches on folders outside the tree or under
     // old paths: every watch is made again from what the tree holds now.
@@ -262,7 +262,7 @@ void TDiskChangeTracker::NoteUnwatched(const QByteArray& folder, std::int64_t no
             QStringLiteral("Disk monitor: the system's limit of watched folders is reached; folders that "
                            "cannot be watched are rescanned every %1 s, the first: %2")
                 .arg(rescanIntervalMs_ / 1000)
-                .arg(DecodeNativeName(folder)));
+                .arg(DecodeFileNameBytes(folder)));
 }
 
 void TDiskChangeTracker::RescanUnwatchedWhenDue(std::int64_t nowMs)
@@ -282,7 +282,7 @@ void TDiskChangeTracker::RescanUnwatchedWhenDue(std::int64_t nowMs)
 void TDiskChangeTracker::PostRescan(const QByteArray& folder)
 {
     // An added folder is what the window answers with a scan of that folder.
-    post_(new TDiskActionData(TDiskActionData::kAdded, 2, DecodeNativeName(folder)));
+    post_(new TDiskActionData(TDiskActionData::kAdded, 2, DecodeFileNameBytes(folder)));
 }
 
 void TDiskChangeTracker::Idle(std::int64_t nowMs)

@@ -25,7 +25,7 @@ class TInotifyKernel;
 //   it) after every folder has been watched again;
 // - folders the kernel's watch limit keeps unwatched are reported once in the log, rescanned
 //   (an added-folder action each) every rescan interval, and watched when the limit allows.
-// Names keep their bytes exactly (see native_names.h). Used by one thread.
+// Names keep their bytes exactly (file_name_bytes.h). Used by one thread.
 class TDiskChangeTracker {
 public:
     // Receives each action; the receiver owns it.

@@ -3,10 +3,10 @@
 #include "foundation/files/file_operations.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
+#include "library/model/file_name_bytes.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/disk_change_tracker.h"
 #include "library/monitor/inotify_kernel.h"
-#include "library/monitor/native_names.h"
 #include "platform/win/messages.h"
 
 #include <chrono>
@@ -33,7 +33,7 @@ std::int64_t nowMs()
 bool isOpticalDisc(const QString& folder)
 {
     struct statfs info {};
-    if (::statfs(EncodeNativeName(folder).constData(), &info) != 0)
+    if (::statfs(EncodeFileNameBytes(folder).constData(), &info) != 0)
         return false;
     const auto type = static_cast<unsigned long>(info.f_type);
     return type == ISOFS_SUPER_MAGIC || type == kUdfMagic;
@@ -112,7 +112,7 @@ void TDiskMonitorThread::Execute()
 {
     const win::HWND window = window_;
     TDiskChangeTracker tracker(
-        *kernel_, EncodeNativeName(folder_),
+        *kernel_, EncodeFileNameBytes(folder_),
         [window](TDiskActionData* item) { PostDiskActionItem(window, item); }, gUnwatchedRescanMs.load());
     if (!tracker.WatchAll(nowMs())) {
         started_ = -1;

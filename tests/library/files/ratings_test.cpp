@@ -1,8 +1,8 @@
 // The ratings adapter over the real server, created through the registry: reading and writing
 // ratings, refused ratings, saving with its backup, and a missing server.
 #include "library/files/ratings.h"
+#include "tests/library/files/server_library.h"
 
-#include "platform/com/com_runtime.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
@@ -11,27 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 
 namespace {
 
-class ServerLibrary {
-public:
-    ServerLibrary() : module_(::dlopen(ZV_QUILLRATE_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {}
-    ~ServerLibrary()
-    {
-        if (module_)
-            ::dlclose(module_);
-    }
-    bool call(const char* function) const
-    {
-        auto entry = reinterpret_cast<com::DllRegisterServerFunc>(::dlsym(module_, function));
-        return entry && entry() == com::S_OK;
-    }
-
-private:
-    void* module_;
-};
+using zv::test::ServerLibrary;
 
 class RatingsTest : public testing::Test {
 protected:

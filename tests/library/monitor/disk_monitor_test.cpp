@@ -3,10 +3,10 @@
 // be made to show (a queue overflow, the watch limit) are injected through the kernel interface.
 #include "foundation/text/log.h"
 #include "foundation/threads/list_thread.h"
+#include "library/model/file_name_bytes.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/disk_monitor_thread.h"
 #include "library/monitor/inotify_kernel.h"
-#include "library/monitor/native_names.h"
 #include "platform/win/window.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
@@ -204,7 +204,7 @@ TEST_F(MonitorTest, NamesKeepTheirBytes)
     ASSERT_NE(file, nullptr);
     std::fclose(file);
     ASSERT_TRUE(expectMore(0, 1));
-    EXPECT_EQ(EncodeNativeName(catcher_.items()[0]->Path), name);
+    EXPECT_EQ(EncodeFileNameBytes(catcher_.items()[0]->Path), name);
     ::unlink(name.constData());
 }
 
