@@ -1,9 +1,6 @@
-// Loading and saving "Charts.mpc" of 1,000,000 plays (about 70 MB), and counting them into a
-// library of 10,000 albums.
+// Loading and saving "Charts.mpc" of 1,000,000 plays (about 70 MB).
 #include "library/files/chart_manager.h"
 #include "library/files/day_time.h"
-#include "library/model/album.h"
-#include "library/model/album_list.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -11,7 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -81,29 +77,6 @@ void BM_ChartsLoad(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kPlays);
 }
 BENCHMARK(BM_ChartsLoad)->Unit(benchmark::kMillisecond);
-
-void BM_ChartsBuild(benchmark::State& state)
-{
-    std::vector<std::unique_ptr<TAlbum>> albums;
-    TAlbumList library;
-    for (int i = 0; i < kAlbums; ++i) {
-        auto album = std::make_unique<TAlbum>(QStringLiteral("/m/%1").arg(i));
-        album->Artist = QStringLiteral("Artist %1").arg(i / 10);
-        album->Title = QStringLiteral("Album number %1").arg(i);
-        album->UpdateMatchKeys();
-        library.Append(album.get());
-        albums.push_back(std::move(album));
-    }
-    TChartManager charts;
-    charts.LoadFromFile(savedFile());
-    charts.DateEnd = LocalNowDays() - 30;
-    for (auto _ : state) {
-        charts.RebuildNeeded = true;
-        charts.BuildChartAlbums(library);
-    }
-    state.SetItemsProcessed(state.iterations() * kPlays);
-}
-BENCHMARK(BM_ChartsBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

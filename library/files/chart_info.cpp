@@ -6,7 +6,8 @@
 #include "library/model/song.h"
 #include "library/model/song_record.h"
 
-#include <QList>
+#include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -15,13 +16,32 @@ constexpr int kDateLength = 19;
 constexpr int kFlagCharacters = 4;
 constexpr int kArtistField = 7;
 
-QByteArray dateText(double date)
+// "mm-dd-yyyy hh-nn-ss", written digit by digit: a million plays are saved at once.
+void appendDate(QByteArray& line, double date)
 {
-    return FromDays(date).toString(QStringLiteral("MM-dd-yyyy hh-mm-ss")).toLatin1();
+    QDate day;
+    QTime time;
+    FromDays(date, day, time);
+    const auto put = [&line](int value, int width, char after) {
+        char digits[4];
+        for (int i = width - 1; i >= 0; --i) {
+            digits[i] = char('0' + value % 10);
+            value /= 10;
+        }
+        line.append(digits, width);
+        if (after)
+            line.append(after);
+    };
+    put(day.month(), 2, '-');
+    put(day.day(), 2, '-');
+    put(day.year(), 4, ' ');
+    put(time.hour(), 2, '-');
+    put(time.minute(), 2, '-');
+    put(time.second(), 2, 0);
 }
 
 // Two or four digits at `from`; -1 when any is not a digit.
-int digits(const QByteArray& text, int from, int count)
+int digits(const char* text, int from, int count)
 {
     int value = 0;
     for (int i = from; i < from + count; ++i) {
@@ -33,9 +53,9 @@ int digits(const QByteArray& text, int from, int count)
 }
 
 // The date of "mm-dd-yyyy hh-nn-ss"; false when it is no valid calendar date and time.
-bool readDate(const QByteArray& text, double& date)
+bool readDate(const char* text, qsizetype length, double& date)
 {
-    if (text.size() != kDateLength)
+    if (length != kDateLength)
         return false;
     const QDate day(digits(text, 6, 4), digits(text, 0, 2), digits(text, 3, 2));
     const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
@@ -49,17 +69,21 @@ bool readDate(const QByteArray& text, double& date)
 
 QByteArray TChartInfo::ToLine() const
 {
-    QByteArray flags(kFlagCharacters, '0');
-    for (int bit = 0; bit < kFlagCharacters; ++bit) {
-        if (Flags & (1u << bit))
-            flags[bit] = '1';
-    }
-    QByteArray line = dateText(Date);
-    for (const QByteArray& field :
-         {flags, QByteArray::number(Seconds), QByteArray::number(Length), QByteArray::number(Track),
-          RecordText(Title), RecordText(Album), RecordText(Artist)}) {
+    QByteArray line;
+    line.reserve(64 + 3 * (Title.size() + Album.size() + Artist.size()));
+    appendDate(line, Date);
+    line += kField;
+    for (int bit = 0; bit < kFlagCharacters; ++bit)
+        line += (Flags & (1u << bit)) ? '1' : '0';
+    for (const int number : {Seconds, Length, Track}) {
+        char digits[16];
+        const auto written = std::to_chars(digits, digits + sizeof digits, number);
         line += kField;
-        line += field;
+        line.append(digits, written.ptr - digits);
+    }
+    for (const QString* text : {&Title, &Album, &Artist}) {
+        line += kField;
+        line += RecordText(*text);
     }
     line += kField;
     line += kField;
@@ -68,23 +92,40 @@ QByteArray TChartInfo::ToLine() const
 
 std::unique_ptr<TChartInfo> TChartInfo::FromLine(const QByteArray& line)
 {
-    const QList<QByteArray> fields = line.split(kField);
-    if (fields.size() <= kArtistField)
+    // The first eight fields, each up to its 0x1F (the artist's may end the line).
+    const char* start[kArtistField + 1];
+    qsizetype length[kArtistField + 1];
+    const char* cursor = line.constData();
+    const char* const end = cursor + line.size();
+    int count = 0;
+    while (count <= kArtistField && cursor <= end) {
+        const char* stop = static_cast<const char*>(std::memchr(cursor, kField, size_t(end - cursor)));
+        if (!stop)
+            stop = end;
+        start[count] = cursor;
+        length[count] = stop - cursor;
+        ++count;
+        cursor = stop + 1;
+        if (stop == end)
+            break;
+    }
+    if (count <= kArtistField)
         return nullptr;
     auto entry = std::make_unique<TChartInfo>();
-    if (!readDate(fields[0], entry->Date))
+    if (!readDate(start[0], length[0], entry->Date))
         return nullptr;
-    for (int bit = 0; bit < fields[1].size() && bit < 32; ++bit) {
-        if (fields[1][bit] == '1')
+    for (int bit = 0; bit < length[1] && bit < 32; ++bit) {
+        if (start[1][bit] == '1')
             entry->Flags |= 1u << bit;
     }
-    entry->Seconds = PCharToInt(fields[2].constData());
-    entry->Length = PCharToInt(fields[3].constData());
-    entry->Track = PCharToInt(fields[4].constData());
+    // PCharToInt stops at the first character that is no digit, the 0x1F ending the field.
+    entry->Seconds = PCharToInt(start[2]);
+    entry->Length = PCharToInt(start[3]);
+    entry->Track = PCharToInt(start[4]);
     QString* texts[] = {&entry->Title, &entry->Album, &entry->Artist};
     for (int i = 0; i < 3; ++i) {
-        if (!fields[5 + i].isEmpty())
-            *texts[i] = QString::fromUtf8(fields[5 + i]);
+        if (length[5 + i] > 0)
+            *texts[i] = QString::fromUtf8(start[5 + i], length[5 + i]);
     }
     if (entry->Seconds == 60)
         entry->Seconds = entry->Length;

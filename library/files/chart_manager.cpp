@@ -110,6 +110,7 @@ bool TChartManager::SaveToFile(const QString& name)
         FileName = name;
     LogLine(QStringLiteral("Writing Charts Begin"));
     QByteArray bytes;
+    bytes.reserve(qsizetype(Plays.Count()) * 96);
     for (int i = 0; i < Plays.Count(); ++i) {
         const TChartInfo* entry = Plays.Get(i);
         if (entry->Seconds > kWrittenSeconds) {

@@ -1,5 +1,7 @@
 #include "library/files/day_time.h"
 
+#include <QDateTime>
+
 #include <cmath>
 
 namespace {
@@ -20,7 +22,7 @@ double ToDays(const QDate& date, const QTime& time)
     return double(kEpoch.daysTo(date)) + time.msecsSinceStartOfDay() / kMsPerDay;
 }
 
-QDateTime FromDays(double days)
+void FromDays(double days, QDate& date, QTime& time)
 {
     double whole = std::floor(days);
     qint64 ms = std::llround((days - whole) * kMsPerDay);
@@ -28,5 +30,6 @@ QDateTime FromDays(double days)
         whole += 1;
         ms -= qint64(kMsPerDay);
     }
-    return QDateTime(kEpoch.addDays(qint64(whole)), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    date = kEpoch.addDays(qint64(whole));
+    time = QTime::fromMSecsSinceStartOfDay(int(ms));
 }
