@@ -12,6 +12,7 @@
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -64,7 +65,13 @@ protected:
         root_ = tree_.path();
         outside_ = elsewhere_.path();
     }
-    void TearDown() override { TDiskMonitorThread::Uninstall(monitor_); }
+    void TearDown() override
+    {
+        TDiskMonitorThread::Uninstall(monitor_);
+        // Actions still queued for the window are delivered (and freed) before it goes.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 
     void install(std::unique_ptr<TInotifyKernel> kernel = nullptr)
     {
