@@ -1,0 +1,183 @@
+// M3U playlists: the lines written for songs, the base-folder cut, saving over existing files,
+// and reading entries back as absolute paths.
+#include "library/files/winamp_playlist.h"
+#include "library/model/song.h"
+#include "library/model/song_iterators.h"
+#include "tests/library/model/model_fixtures.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_env.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zv::test::AddSong;
+using zv::test::TrackSpec;
+
+class PlaylistTest : public zv::test::ModelTest {
+protected:
+    TSong* song(const QString& artist, const QString& title, unsigned seconds)
+    {
+        TrackSpec spec;
+        spec.artist = artist;
+        spec.album = "Hits";
+        spec.title = title;
+        spec.duration = seconds;
+        spec.path = "/m/hits/" + title + ".mp3";
+        return AddSong(album_, spec);
+    }
+
+    // The test's own folder, created.
+    QString folder() const
+    {
+        const QString path = zv::test::TempEnv::root() + "/playlists-"
+            + testing::UnitTest::GetInstance()->current_test_info()->name();
+        QDir().mkpath(path);
+        return path;
+    }
+
+    TAlbum album_ {"/m/hits"};
+};
+
+TEST_F(PlaylistTest, TwoSongsWithInformationLines)
+{
+    song("Band", "One", 201);
+    song("Band", "Two", 95);
+    std::unique_ptr<TSongListIterator> songs = TSongListIterator::CreateForAlbum(&album_);
+    const QString name = folder() + "/list.m3u";
+    ASSERT_TRUE(TWinampPlaylist::SaveSongsAsPlaylist(name, *songs, false));
+    EXPECT_EQ(zv::test::readFile(name),
+              QByteArray("#EXTM3U\r\n#EXTINF:201,Band - One\r\n/m/hits/One.mp3\r\n"
+                         "#EXTINF:95,Band - Two\r\n/m/hits/Two.mp3\r\n"));
+}
+
+TEST_F(PlaylistTest, InformationLineIsUtf8)
+{
+    TWinampPlaylist playlist;
+    playlist.AddEntry(song("Bj\u00f6rk", "J\u00f3ga", 60), "/m/a.mp3", false, QString());
+    const QString name = folder() + "/utf8.m3u";
+    ASSERT_TRUE(playlist.SaveToFile(name, false, false));
+    EXPECT_TRUE(zv::test::readFile(name).contains("#EXTINF:60,Bj\xc3\xb6rk - J\xc3\xb3ga\r\n"));
+}
+
+TEST_F(PlaylistTest, EmptyPathGivesNoLines)
+{
+    TWinampPlaylist playlist(QString(), true);
+    playlist.AddEntry(song("Band", "One", 60), QString(), false, QString());
+    EXPECT_TRUE(playlist.Lines.isEmpty());
+}
+
+struct BaseFolderCase {
+    const char* label;
+    const char* base;
+    const char* path;
+    const char* written;
+};
+
+class PlaylistBaseFolder : public testing::TestWithParam<BaseFolderCase> {};
+
+TEST_P(PlaylistBaseFolder, CutsOnlyAWholeFolder)
+{
+    TWinampPlaylist playlist(QString(), true);
+    playlist.AddEntry(nullptr, QString::fromUtf8(GetParam().path), true, QString::fromUtf8(GetParam().base));
+    EXPECT_EQ(playlist.Lines, QStringList({QString::fromUtf8(GetParam().written)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, PlaylistBaseFolder,
+    testing::Values(BaseFolderCase {"Below", "/Music", "/Music/Rock/a.mp3", "Rock/a.mp3"},
+                    BaseFolderCase {"BaseWithSlash", "/Music/", "/Music/Rock/a.mp3", "Rock/a.mp3"},
+                    BaseFolderCase {"SamePrefixOtherFolder", "/Music", "/Music2/a.mp3", "/Music2/a.mp3"},
+                    BaseFolderCase {"Elsewhere", "/Music", "/Other/a.mp3", "/Other/a.mp3"},
+                    BaseFolderCase {"InsideNotAtTheStart", "/Music", "/x/Music/a.mp3", "/x/Music/a.mp3"},
+                    BaseFolderCase {"OtherCase", "/Music", "/music/a.mp3", "/music/a.mp3"},
+                    BaseFolderCase {"NoBase", "", "/Music/a.mp3", "/Music/a.mp3"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+TEST_F(PlaylistTest, ExistingFileIsNotOverwrittenUnlessAsked)
+{
+    const QString name = zv::test::writeFile("keep/list.m3u", "old");
+    TWinampPlaylist playlist;
+    playlist.Lines << "/m/a.mp3";
+    EXPECT_FALSE(playlist.SaveToFile(name, false, false));
+    EXPECT_EQ(zv::test::readFile(name), QByteArray("old"));
+}
+
+TEST_F(PlaylistTest, UniqueNameCarriesACounter)
+{
+    const QString name = zv::test::writeFile("unique/list.m3u", "old");
+    TWinampPlaylist playlist;
+    playlist.Lines << "/m/a.mp3";
+    ASSERT_TRUE(playlist.SaveToFile(name, false, true));
+    EXPECT_TRUE(playlist.FileName.endsWith("/list(1).m3u"));
+    EXPECT_EQ(zv::test::readFile(name), QByteArray("old"));
+}
+
+TEST_F(PlaylistTest, OverwriteWinsOverUnique)
+{
+    const QString name = zv::test::writeFile("overwrite/list.m3u", "old");
+    TWinampPlaylist playlist(QString(), true);
+    playlist.Lines << "/m/a.mp3";
+    ASSERT_TRUE(playlist.SaveToFile(name, true, true));
+    EXPECT_EQ(zv::test::readFile(name), QByteArray("/m/a.mp3\r\n"));
+}
+
+TEST_F(PlaylistTest, RelativeEntryResolvesAgainstThePlaylistsFolder)
+{
+    const QString name = zv::test::writeFile("rel/sub/list.m3u", "#EXTM3U\r\n../b.mp3\r\n");
+    bool relative = false;
+    const QStringList entries = TWinampPlaylist::LoadPlaylist(name, relative, false);
+    EXPECT_EQ(entries, QStringList({zv::test::TempEnv::root() + "/rel/b.mp3"}));
+    EXPECT_TRUE(relative);
+}
+
+TEST_F(PlaylistTest, AbsoluteEntriesLeaveRelativeAsItWas)
+{
+    const QString name = zv::test::writeFile("abs/list.m3u", "/m/a.mp3\n");
+    bool relative = false;
+    TWinampPlaylist::LoadPlaylist(name, relative, false);
+    EXPECT_FALSE(relative);
+}
+
+TEST_F(PlaylistTest, OtherLinesAreKeptOnlyWhenAsked)
+{
+    const QString name
+        = zv::test::writeFile("other/list.m3u", "#EXTM3U\r\n#EXTINF:60,a - b\r\n/m/a.mp3\r\n\r\n");
+    bool relative = false;
+    EXPECT_EQ(TWinampPlaylist::LoadPlaylist(name, relative, false), QStringList({"/m/a.mp3"}));
+    EXPECT_EQ(TWinampPlaylist::LoadPlaylist(name, relative, true),
+              QStringList({"#EXTM3U", "#EXTINF:60,a - b", "/m/a.mp3", ""}));
+}
+
+TEST_F(PlaylistTest, EntryThatIsNotUtf8IsReadAsWindows1252)
+{
+    const QString name = zv::test::writeFile("cp1252/list.m3u", "/m/Caf\xe9.mp3\r\n/m/b.mp3\r\n");
+    bool relative = false;
+    EXPECT_EQ(TWinampPlaylist::LoadPlaylist(name, relative, false),
+              QStringList({QStringLiteral("/m/Caf\u00e9.mp3"), "/m/b.mp3"}));
+}
+
+TEST_F(PlaylistTest, MissingPlaylistGivesNoEntries)
+{
+    bool relative = false;
+    EXPECT_TRUE(TWinampPlaylist::LoadPlaylist(folder() + "/none.m3u", relative, false).isEmpty());
+}
+
+TEST_F(PlaylistTest, SavedEntriesAreRelativeToThePlaylistWhenAsked)
+{
+    TrackSpec spec;
+    spec.title = "One";
+    spec.path = folder() + "/hits/One.mp3";
+    AddSong(album_, spec);
+    std::unique_ptr<TSongListIterator> songs = TSongListIterator::CreateForAlbum(&album_);
+    TWinampPlaylist playlist;
+    const QString name = folder() + "/lists/x.m3u";
+    ASSERT_TRUE(QDir().mkpath(folder() + "/lists"));
+    ASSERT_TRUE(playlist.SaveIterator(*songs, name, true, false, true));
+    EXPECT_TRUE(zv::test::readFile(name).contains("\r\n../hits/One.mp3\r\n"));
+}
+
+}  // namespace

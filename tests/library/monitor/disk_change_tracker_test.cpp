@@ -1,0 +1,152 @@
+// The translation of inotify records into disk actions, fed with records written by hand
+// (timing-dependent rules are tested exactly this way; the real kernel is disk_monitor_test's).
+#include "library/monitor/disk_action.h"
+#include "library/monitor/disk_change_tracker.h"
+#include "library/monitor/inotify_kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/inotify.h>
+
+namespace {
+
+constexpr int kRootWatch = 1;
+
+// Hands out watch numbers from 1 and never delivers anything itself.
+class CountingKernel : public TInotifyKernel {
+public:
+    bool Open() override { return true; }
+    int AddWatch(const QByteArray&, std::uint32_t) override { return ++watches; }
+    void RemoveWatch(int) override { ++removed; }
+    long Read(char*, long, int) override { return 0; }
+    void Wake() override {}
+    int watches = 0;
+    int removed = 0;
+};
+
+QByteArray record(int watch, std::uint32_t mask, std::uint32_t cookie, const QByteArray& name)
+{
+    const std::uint32_t padded = name.isEmpty() ? 0 : std::uint32_t((name.size() + 16) / 16 * 16);
+    inotify_event header {watch, mask, cookie, padded};
+    QByteArray bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.append(name);
+    bytes.append(QByteArray(padded - name.size(), '\0'));
+    return bytes;
+}
+
+class TrackerTest : public testing::Test {
+protected:
+    TrackerTest()
+        : tracker_(
+            kernel_, "/no/such/root", [this](TDiskActionData* item) { actions_.emplace_back(item); }, 1000)
+    {
+        tracker_.WatchAll(0);
+    }
+
+    void feed(const QByteArray& records, std::int64_t atMs)
+    {
+        tracker_.HandleRecords(records.constData(), long(records.size()), atMs);
+    }
+
+    std::vector<std::string> described() const
+    {
+        std::vector<std::string> lines;
+        for (const auto& item : actions_)
+            lines.push_back((TDiskActionData::ActionName(item->ActionCode) + ' ' + item->Path
+                             + (item->NewPath.isEmpty() ? QString() : " -> " + item->NewPath))
+                                .toStdString());
+        return lines;
+    }
+
+    CountingKernel kernel_;
+    std::vector<std::unique_ptr<TDiskActionData>> actions_;
+    TDiskChangeTracker tracker_;
+};
+
+TEST_F(TrackerTest, OneModificationOfTheNewNameRightAfterARenameIsDropped)
+{
+    feed(record(kRootWatch, IN_MOVED_FROM, 7, "a.mp3") + record(kRootWatch, IN_MOVED_TO, 7, "b.mp3"), 0);
+    feed(record(kRootWatch, IN_CLOSE_WRITE, 0, "b.mp3"), 400);
+    feed(record(kRootWatch, IN_CLOSE_WRITE, 0, "b.mp3"), 500);
+    EXPECT_EQ(described(),
+              std::vector<std::string>(
+                  {"renamed /no/such/root/a.mp3 -> /no/such/root/b.mp3", "modified /no/such/root/b.mp3"}));
+}
+
+TEST_F(TrackerTest, ModificationMoreThanASecondAfterTheRenameIsKept)
+{
+    feed(record(kRootWatch, IN_MOVED_FROM, 7, "a.mp3") + record(kRootWatch, IN_MOVED_TO, 7, "b.mp3"), 0);
+    feed(record(kRootWatch, IN_CLOSE_WRITE, 0, "b.mp3"), 1001);
+    EXPECT_EQ(described(),
+              std::vector<std::string>(
+                  {"renamed /no/such/root/a.mp3 -> /no/such/root/b.mp3", "modified /no/such/root/b.mp3"}));
+}
+
+TEST_F(TrackerTest, OldNameFollowedByAnotherRecordIsRemovedAndTheRecordKept)
+{
+    feed(record(kRootWatch, IN_MOVED_FROM, 7, "a.mp3") + record(kRootWatch, IN_CREATE, 0, "e.mp3"), 0);
+    EXPECT_EQ(described(),
+              std::vector<std::string>({"removed /no/such/root/a.mp3", "added /no/such/root/e.mp3"}));
+}
+
+TEST_F(TrackerTest, NewNameWithAnotherCookieIsAMoveIn)
+{
+    feed(record(kRootWatch, IN_MOVED_FROM, 7, "a.mp3") + record(kRootWatch, IN_MOVED_TO, 8, "b.mp3"), 0);
+    EXPECT_EQ(described(),
+              std::vector<std::string>({"removed /no/such/root/a.mp3", "added /no/such/root/b.mp3"}));
+}
+
+TEST_F(TrackerTest, OldNameAloneWaitsBriefly)
+{
+    feed(record(kRootWatch, IN_MOVED_FROM, 7, "a.mp3"), 0);
+    EXPECT_EQ(tracker_.WaitMs(0), TDiskChangeTracker::kPairWaitMs);
+}
+
+TEST_F(TrackerTest, OldNameAloneIsRemovedWhenNothingFollows)
+{
+    feed(record(kRootWatch, IN_MOVED_FROM, 7, "a.mp3"), 0);
+    tracker_.Idle(60);
+    EXPECT_EQ(described(), std::vector<std::string>({"removed /no/such/root/a.mp3"}));
+}
+
+TEST_F(TrackerTest, NothingPendingWaitsWithoutLimit)
+{
+    EXPECT_EQ(tracker_.WaitMs(0), -1);
+}
+
+TEST_F(TrackerTest, OverflowRescansTheStartFolder)
+{
+    feed(record(-1, IN_Q_OVERFLOW, 0, QByteArray()), 0);
+    ASSERT_EQ(actions_.size(), 1u);
+    EXPECT_EQ(actions_[0]->ActionCode, TDiskActionData::kAdded);
+    EXPECT_TRUE(actions_[0]->IsFolder());
+    EXPECT_EQ(actions_[0]->Path, QStringLiteral("/no/such/root"));
+}
+
+TEST_F(TrackerTest, OverflowWatchesTheTreeAgain)
+{
+    const int before = kernel_.watches;
+    feed(record(-1, IN_Q_OVERFLOW, 0, QByteArray()), 0);
+    EXPECT_EQ(kernel_.removed, 1);
+    EXPECT_GT(kernel_.watches, before);
+}
+
+TEST_F(TrackerTest, RecordOfAnUnknownWatchIsIgnored)
+{
+    feed(record(99, IN_CREATE, 0, "a.mp3"), 0);
+    EXPECT_TRUE(actions_.empty());
+}
+
+TEST_F(TrackerTest, TruncatedRecordIsNotRead)
+{
+    const QByteArray whole = record(kRootWatch, IN_CREATE, 0, "a.mp3");
+    feed(whole.left(whole.size() - 1), 0);
+    EXPECT_TRUE(actions_.empty());
+}
+
+}  // namespace
