@@ -3,6 +3,7 @@
 #include "drawing/blending.h"
 #include "drawing/color32.h"
 #include "drawing/resampler.h"
+#include "platform/vcl/canvas.h"
 
 #include <QImage>
 #include <QRect>
@@ -52,6 +53,8 @@ public:
     // The pixels as a picture Qt can paint on (null in deferred mode).
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
+    // A canvas over the pixels, with the bitmap's own font (text outputs draw through it).
+    vcl::TCanvas& Canvas() { return canvas_; }
     // Takes over pixels (converted to Format_ARGB32) and leaves deferred mode.
     void SetImage(const QImage& image);
     // Pixels, size and drawing settings of `source` (a deferred source decodes at its display
@@ -131,6 +134,7 @@ private:
                        int boxH, int boxW);
 
     QImage image_;
+    vcl::TCanvas canvas_ {&image_};
     int width_ = 0;
     int height_ = 0;
     std::shared_ptr<const TPlusImage> gdiImage_;
