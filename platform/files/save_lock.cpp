@@ -7,25 +7,12 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Files this thread holds locked, with how many TFileSaveLock objects hold each.
+// Folders this thread holds locked, with how many TFileSaveLock objects hold each.
 thread_local QHash<QString, int> tHeld;
-
-// A save that replaced the file between our open and our lock is seen this many times at most
-// before we give up: each round means another process finished a whole save.
-constexpr int kAttempts = 1000;
-
-bool SameFile(int fd, const QByteArray& path)
-{
-    struct stat held {
-    }, named {};
-    return ::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
-        && held.st_ino == named.st_ino;
-}
 
 }  // namespace
 
@@ -37,52 +24,42 @@ TFileSaveLock::~TFileSaveLock()
 bool TFileSaveLock::Lock(const QString& path)
 {
     Unlock();
-    const QString target = QFileInfo(path).canonicalFilePath();
-    if (target.isEmpty())
+    const QFileInfo target(QFileInfo(path).canonicalFilePath());
+    if (target.filePath().isEmpty() || !target.isFile())
         return false;
-    auto held = tHeld.find(target);
+    const QString folder = target.path();
+    auto held = tHeld.find(folder);
     if (held != tHeld.end()) {
         ++*held;
-        target_ = target;
-        nested_ = true;
+        folder_ = folder;
         return true;
     }
-    const QByteArray name = QFile::encodeName(target);
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            if (fd >= 0)
-                ::close(fd);
-            return false;
-        }
-        int rc;
-        do
-            rc = ::flock(fd, LOCK_EX);
-        while (rc != 0 && errno == EINTR);
-        if (rc == 0 && SameFile(fd, name)) {
-            fd_ = fd;
-            target_ = target;
-            tHeld.insert(target, 1);
-            return true;
-        }
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int rc;
+    do
+        rc = ::flock(fd, LOCK_EX);
+    while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
         ::close(fd);
-        if (rc != 0)
-            return false;
+        return false;
     }
-    return false;
+    fd_ = fd;
+    folder_ = folder;
+    tHeld.insert(folder, 1);
+    return true;
 }
 
 void TFileSaveLock::Unlock()
 {
-    if (target_.isEmpty())
+    if (folder_.isEmpty())
         return;
-    auto held = tHeld.find(target_);
+    auto held = tHeld.find(folder_);
     if (held != tHeld.end() && --*held == 0)
         tHeld.erase(held);
-    if (!nested_ && fd_ >= 0)
-        ::close(fd_);  // closing the last descriptor of the open file releases the lock
+    if (fd_ >= 0)
+        ::close(fd_);  // the last descriptor of the open folder releases the lock
     fd_ = -1;
-    nested_ = false;
-    target_.clear();
+    folder_.clear();
 }

@@ -2,11 +2,11 @@
 
 #include <QString>
 
-// An advisory lock (flock) on a file for the whole of a save, so that two processes (or two
-// threads) saving one file take turns: the second reads what the first wrote. The lock is taken
-// on the real file (links resolved). A save that replaces the file by a new copy leaves a waiting
-// locker holding a lock on the old file; Lock notices that the path now names another file and
-// locks that one instead.
+// An advisory lock (flock) for the whole of a save of a file, so that two processes (or two
+// threads) saving one file take turns and the second reads what the first wrote. The lock is
+// held on the folder of the real file (links resolved), not on the file itself: a save may
+// replace the file by a new copy, and a lock on the old file would not keep another saver off
+// the new one. Saves of other files in the same folder wait as well.
 //
 // The lock nests within a thread: a save that calls another save of the same file (a picture
 // written after the text tag) takes it again without waiting on itself. One object per save,
@@ -18,13 +18,12 @@ public:
     TFileSaveLock(const TFileSaveLock&) = delete;
     TFileSaveLock& operator=(const TFileSaveLock&) = delete;
 
-    // Waits for the lock of the regular file at `path`; false when it is no regular file or
-    // cannot be opened.
+    // Waits for the lock of the regular file at `path`; false when it is no regular file or its
+    // folder cannot be opened.
     bool Lock(const QString& path);
     void Unlock();
 
 private:
-    QString target_;
+    QString folder_;
     int fd_ = -1;
-    bool nested_ = false;
 };

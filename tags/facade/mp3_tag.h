@@ -79,6 +79,15 @@ public:
     // Reads the file's tags without the file-name fallback (so nothing guessed from the name is
     // written), sets the genre (SetGenre) and saves; true on success.
     static bool WriteGenre(const QString& file, const QString& genre);
+    // Embeds a picture and/or lyrics into an MP3 or WMA file (mp3_tag_pictures.cpp): the picture
+    // (JPEG, or PNG unless `convertToJpeg`; others converted to JPEG through the drawing
+    // toolkit) replaces the front cover, the lyrics the lyrics of their language. An MP3 without
+    // an ID3v2 tag gets one with `createID3v2`. The file is backed up beside itself first
+    // (".xxx"); when the re-read main tags or the re-read picture's checksum differ, the backup
+    // is put back; it is removed on success. A crash leaves the old file, or the new one with the
+    // backup beside it. False on any failure; the file is then as it was.
+    static bool WritePictureAndLyrics(const QString& mediaFile, const QString& pictureFile,
+                                      bool convertToJpeg, bool createID3v2, const QString& lyrics);
 
     // File-name patterns.
 

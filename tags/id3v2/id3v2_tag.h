@@ -118,6 +118,9 @@ public:
     QString Language;
     QString Link;
     QString SizeText;
+    // When set, the texts above are not written: the file's text frames stay as they are (a
+    // save of a picture or lyrics alone).
+    bool KeepTexts = false;
     // What SetFrontCover and SetLyrics set; written only when set.
     QByteArray CoverData;
     QByteArray CoverMimeType;

@@ -328,18 +328,20 @@ bool TagBuilder::Serialise(const std::vector<Id3v2KeptFrame>& frames, QByteArray
 
 bool TagBuilder::Build(QByteArray& tag, int64_t& oldLength)
 {
-    Text(kTitle, values_.Title, true);
-    Text(kArtist, values_.Artist, true);
-    Text(kAlbum, values_.Album, true);
-    Track();
-    Year();
-    Genre();
-    Comment();
-    Text(kComposer, values_.Composer, false);
-    Text(kEncoder, values_.Encoder, false);
-    Text(kCopyright, values_.Copyright, false);
-    Text(kLanguage, values_.Language, false);
-    Link();
+    if (!values_.KeepTexts) {
+        Text(kTitle, values_.Title, true);
+        Text(kArtist, values_.Artist, true);
+        Text(kAlbum, values_.Album, true);
+        Track();
+        Year();
+        Genre();
+        Comment();
+        Text(kComposer, values_.Composer, false);
+        Text(kEncoder, values_.Encoder, false);
+        Text(kCopyright, values_.Copyright, false);
+        Text(kLanguage, values_.Language, false);
+        Link();
+    }
     Cover();
     Lyrics();
 

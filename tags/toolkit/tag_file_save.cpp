@@ -1,5 +1,6 @@
 #include "tags/toolkit/tag_file_save.h"
 
+#include "platform/files/in_place_write.h"
 #include "platform/files/replacement_copy.h"
 
 #include <QFile>
@@ -7,31 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int64_t kCopyChunk = 1 << 20;
-
-// The range [first, last] of positions where `now` differs from `then` (same length), shifted
-// by `offset`; `first` stays -1 when they are equal.
-void ExtendDifference(const QByteArray& now, const QByteArray& then, int64_t offset, int64_t& first,
-                      int64_t& last)
-{
-    qsizetype lo = 0;
-    while (lo < now.size() && now[lo] == then[lo])
-        ++lo;
-    if (lo == now.size())
-        return;
-    qsizetype hi = now.size() - 1;
-    while (now[hi] == then[hi])
-        --hi;
-    if (first < 0)
-        first = offset + lo;
-    last = offset + hi;
-}
 
 bool WriteAll(int fd, const char* data, int64_t size)
 {
@@ -66,37 +47,22 @@ bool TTagFileSave::Commit(int64_t headLength, const QByteArray& head, int64_t ta
     if (head.size() != headLength || tail.size() != tailLength)
         return WriteCopy(headLength, head, tailLength, tail);
 
-    int64_t first = -1;
-    int64_t last = -1;
     const QByteArray oldHead = stream_.Read(0, headLength);
     const QByteArray oldTail = stream_.Read(size - tailLength, tailLength);
     if (oldHead.size() != headLength || oldTail.size() != tailLength)
         return false;
-    ExtendDifference(head, oldHead, 0, first, last);
-    ExtendDifference(tail, oldTail, size - tailLength, first, last);
-    if (first < 0)
+    TChangedBytes changed;
+    changed.Add(head, oldHead, 0);
+    changed.Add(tail, oldTail, size - tailLength);
+    if (!changed.Any())
         return true;
-    const int64_t page = ::sysconf(_SC_PAGESIZE);
-    if (first / page != last / page)
+    if (!changed.InOnePage())
         return WriteCopy(headLength, head, tailLength, tail);
-    const QByteArray bytes = first < headLength ? head.mid(first, last - first + 1)
-                                                : tail.mid(first - (size - tailLength), last - first + 1);
-    return WriteInPlace(first, bytes);
-}
-
-bool TTagFileSave::WriteInPlace(int64_t offset, const QByteArray& bytes)
-{
-    const int fd = ::open(QFile::encodeName(target_).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    ssize_t n;
-    do
-        n = ::pwrite(fd, bytes.constData(), size_t(bytes.size()), offset);
-    while (n < 0 && errno == EINTR);
-    bool ok = n == bytes.size();
-    ok = ::fdatasync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    return ok;
+    const int64_t count = changed.Last - changed.First + 1;
+    const QByteArray bytes = changed.First < headLength
+        ? head.mid(changed.First, count)
+        : tail.mid(changed.First - (size - tailLength), count);
+    return WriteInPlaceSynced(target_, changed.First, bytes);
 }
 
 bool TTagFileSave::WriteCopy(int64_t headLength, const QByteArray& head, int64_t tailLength,

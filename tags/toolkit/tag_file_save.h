@@ -13,8 +13,7 @@
 // Open takes the advisory save lock (TFileSaveLock) for the whole save and opens the real file
 // (links resolved) for the writer to read its current tags. Commit then either
 // - writes in place, when both new regions have their old lengths and every byte that changes
-//   lies in one page of memory (a write within one page reaches the file whole or not at all,
-//   even when the process is killed), synced; the file keeps its inode, so its owner, links and
+//   lies in one page of memory (in_place_write.h), synced; the file keeps its inode, so its owner, links and
 //   creation time; or
 // - writes a complete copy (TReplacementCopy: beside the real file, owner and mode kept, synced)
 //   and renames it over the file. The file then has a new creation time. A file with several
@@ -37,7 +36,6 @@ public:
     bool Commit(int64_t headLength, const QByteArray& head, int64_t tailLength, const QByteArray& tail);
 
 private:
-    bool WriteInPlace(int64_t offset, const QByteArray& bytes);
     bool WriteCopy(int64_t headLength, const QByteArray& head, int64_t tailLength, const QByteArray& tail);
 
     TFileSaveLock lock_;
