@@ -181,9 +181,9 @@ void CheckKilledSaves(int kills)
         sawOld += isOld;
         sawNew += isNew;
         for (const QString& name : Beside(path)) {
-            if (name.endsWith(QLatin1String(".xxx")))
-                EXPECT_EQ(readFile(QFileInfo(path).path() + QLatin1Char('/') + name), old)
-                    << name.toStdString();
+            if (!name.endsWith(QLatin1String(".xxx")))
+                continue;
+            EXPECT_EQ(readFile(QFileInfo(path).path() + QLatin1Char('/') + name), old) << name.toStdString();
         }
     }
     std::printf("killed %d saves: %d left the old file, %d the new one\n", kills, sawOld, sawNew);
