@@ -169,7 +169,9 @@ void CheckKilledSaves(int kills)
         QFile::copy(pristine, path);
         const pid_t pid = Spawn(QStringList {path} + modes[mode]);
         ASSERT_GT(pid, 0);
-        ::usleep(useconds_t(QRandomGenerator::global()->bounded(durations[mode] + 1)));
+        // Most of a run is the program's start; the kills fall in its later part, where it saves.
+        const qint64 d = durations[mode];
+        ::usleep(useconds_t(d / 2 + QRandomGenerator::global()->bounded(d * 6 / 10 + 1)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
