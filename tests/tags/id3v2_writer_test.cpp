@@ -7,6 +7,7 @@
 #include "tests/tags/tag_fixtures.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -373,6 +374,44 @@ TEST(ID3v2Writer, LyricsReplaceTheFrameOfTheirLanguageAndDescription)
     EXPECT_TRUE(tag.contains(german));
     EXPECT_FALSE(tag.contains(english));
     EXPECT_TRUE(tag.contains(QByteArray("\0eng\0New words", 14)));
+}
+
+}  // namespace
+
+namespace {
+
+// The writer reads the file's tag again: truncated and corrupted tags give a tag or false,
+// never a read past the bytes (the sanitizer build checks) or a hang.
+TEST(ID3v2Writer, TruncatedAndCorruptedTagsAreReadSafely)
+{
+    const QByteArray frames = Id3v2Frame(4, "TXXX", TextData(3, QByteArray("D\0V", 3)), 0x03)
+        + Id3v2Frame(4, "APIC", QByteArray("\3image/png\0\3d\0", 14) + QByteArray(200, '\xFF'), 0x02)
+        + Id3v2Frame(4, "COMM", QByteArray("\2eng\0\0\0x", 8))
+        + Id3v2Frame(4, "TPE1", TextData(2, "\0A\0\0\0B"));
+    const QByteArray tag = Id3v2Tag(4, SynchSafe32(6) + QByteArray("\1\0", 2) + frames, 0xC0);
+    QRandomGenerator random(14);
+    std::vector<QByteArray> inputs;
+    for (qsizetype n = 0; n <= tag.size(); n += 7)
+        inputs.push_back(tag.left(n));
+    for (int i = 0; i < 300; ++i) {
+        QByteArray corrupt = tag;
+        for (int k = 0; k < 4; ++k)
+            corrupt[random.bounded(int(corrupt.size()))] = char(random.bounded(256));
+        inputs.push_back(corrupt);
+    }
+    int built = 0;
+    for (const QByteArray& input : inputs) {
+        TMemoryByteStream stream(input + QByteArray(100, 'a'));
+        TID3v2 values = Titled("T");
+        QByteArray out;
+        int64_t oldLength = -1;
+        if (values.BuildTag(stream, out, oldLength)) {
+            ++built;
+            EXPECT_TRUE(out.startsWith("ID3\3") || out.startsWith("ID3\2"));
+            EXPECT_GE(oldLength, 0);
+        }
+    }
+    EXPECT_GT(built, 0);
 }
 
 }  // namespace
