@@ -65,6 +65,11 @@ int Count(const std::vector<Frame>& frames, const char* id)
     return int(std::count_if(frames.begin(), frames.end(), [&](const Frame& f) { return f.id == id; }));
 }
 
+QByteArray Apic(const QByteArray& picture, uint8_t type)
+{
+    return Id3v2Frame(3, "APIC", QByteArray("\0image/jpeg\0", 12) + char(type) + '\0' + picture);
+}
+
 TID3v2 ReadBack(const QByteArray& bytes)
 {
     TMemoryByteStream stream(bytes);
@@ -198,6 +203,22 @@ TEST(ID3v2Writer, UnknownAndLargeFramesSurviveByteForByte)
     EXPECT_TRUE(after.left(TagLength(after)).contains(priv));
     EXPECT_TRUE(after.left(TagLength(after)).contains(bigComposer));
     EXPECT_EQ(Count(WrittenFrames(after), "TALB"), 0);
+}
+
+TEST(ID3v2Writer, APictureOfSeveralMegabytesSurvivesAndALargeTitleIsReplacedNotDoubled)
+{
+    QByteArray picture(3 * 1024 * 1024, '\0');
+    for (int i = 0; i < picture.size(); ++i)
+        picture[i] = char(i * 31);
+    const QByteArray apic = Apic(picture, 4);
+    const QByteArray largeTitle = Id3v2Frame(3, "TIT2", Text8(QByteArray(3000, 'L').constData()));
+    TID3v2 values = Titled("Short");
+    const QByteArray after = Saved(Id3v2Tag(3, largeTitle + apic) + Audio(), values);
+    const QByteArray tag = after.left(TagLength(after));
+    EXPECT_TRUE(tag.contains(apic));
+    const std::vector<Frame> frames = WrittenFrames(after);
+    EXPECT_EQ(Count(frames, "TIT2"), 1);
+    EXPECT_EQ(after.mid(TagLength(after)), Audio());
 }
 
 TEST(ID3v2Writer, ManagedTextsAreWrittenAndReadBack)
