@@ -162,7 +162,7 @@ TEST(EmbeddedLyrics, FromTheId3v2LyricsFrameOrAnApeItem)
     EXPECT_EQ(data.Lyrics, QStringLiteral("Sung words"));
     ASSERT_TRUE(WMExtractLyrics(ape, data));
     EXPECT_EQ(data.Lyrics, QStringLiteral("Ape words"));
-    EXPECT_FALSE(WMExtractLyrics(writeFile(QStringLiteral("none.mp3"), Audio()), data));
+    EXPECT_FALSE(WMExtractLyrics(writeFile(QStringLiteral("nolyrics.mp3"), Audio()), data));
 }
 
 TEST(EmbeddedPictures, TheDescriptionIsTheInvertedChecksum)

@@ -329,7 +329,8 @@ TEST(ID3v2Writer, AnUnsynchronised23TagIsReadUndoneAndWrittenPlain)
     TID3v2 values = Titled("T");
     const QByteArray after = Saved(Id3v2Tag(3, frame, 0x80) + Audio(), values);
     EXPECT_EQ(after[5], 0);
-    const Frame* priv = Find(WrittenFrames(after), "PRIV");
+    const std::vector<Frame> frames = WrittenFrames(after);
+    const Frame* priv = Find(frames, "PRIV");
     ASSERT_NE(priv, nullptr);
     EXPECT_EQ(priv->data, QByteArray("\xFF\xE0", 2));
 }
