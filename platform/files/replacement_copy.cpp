@@ -72,6 +72,9 @@ bool TReplacementCopy::Open(const QString& path)
     struct stat st {};
     if (target_.isEmpty() || ::stat(QFile::encodeName(target_).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
+    // A copy renamed over one name of a file with several would part it from its other names.
+    if (st.st_nlink > 1)
+        return false;
     const QByteArray folder = QFile::encodeName(QFileInfo(target_).path());
     const QByteArray prefix = CopyPrefix(target_);
     RemoveStaleCopies(folder, prefix);
@@ -81,8 +84,13 @@ bool TReplacementCopy::Open(const QString& path)
                      st.st_mode & 07777);
         if (fd_ >= 0) {
             copy_ = QFile::decodeName(name);
-            // The creation mode passed the umask; the copy must carry the file's own.
-            ::fchmod(fd_, st.st_mode & 07777);
+            // The copy must carry the file's own owner and mode (the creation mode passed the
+            // umask; set-id bits need the owner first). A file whose owner we cannot give the
+            // copy is not replaced.
+            if (::fchown(fd_, st.st_uid, st.st_gid) != 0 || ::fchmod(fd_, st.st_mode & 07777) != 0) {
+                Discard();
+                return false;
+            }
             return true;
         }
         if (errno != EEXIST)
@@ -101,11 +109,19 @@ bool TReplacementCopy::Commit()
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
     ok = ok && ::rename(QFile::encodeName(copy_).constData(), QFile::encodeName(target_).constData()) == 0;
-    if (ok)
-        copy_.clear();
-    else
+    if (!ok) {
         Discard();
-    return ok;
+        return false;
+    }
+    copy_.clear();
+    // The rename itself reaches the disk with the folder.
+    const int folder = ::open(QFile::encodeName(QFileInfo(target_).path()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 void TReplacementCopy::Discard()

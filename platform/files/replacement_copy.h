@@ -6,8 +6,9 @@
 // for writers that rebuild a file (the tag writers). The copy is made in the real file's folder
 // (a path through symbolic links names the file they lead to, and that file is replaced, not
 // the link), under a name of the form ".<file name>~zv<six letters or digits>" created
-// exclusively, never through an existing name or link, with the file's permissions from the
-// start. Copies of that form left by an interrupted write of the same file are removed when
+// exclusively, never through an existing name or link, with the file's owner and permissions
+// from the start. A file with several hard links, or whose owner the copy cannot be given, is
+// not replaced (Open fails). Copies of that form left by an interrupted write of the same file are removed when
 // the next copy is opened. A copy that is not committed is removed with the object.
 //
 // One object per write, used by one thread.
@@ -27,8 +28,8 @@ public:
     // The file the copy will replace: `path` with every link resolved.
     const QString& Target() const { return target_; }
 
-    // Puts the bytes on the disk and renames the copy over the target. False (and the copy
-    // removed, the target untouched) when that fails.
+    // Puts the bytes on the disk, renames the copy over the target and syncs the folder. False
+    // (and the copy removed, the target untouched) when that fails.
     bool Commit();
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/wmf/asf_editor.h"
 
+#include "platform/files/in_place_write.h"
 #include "platform/files/replacement_copy.h"
 
 #include <QFile>
@@ -720,6 +721,24 @@ bool MetadataEditor::ModifyAttribute(const QString& name, AttributeType type, co
     return false;
 }
 
+bool MetadataEditor::ModifyAttributeAt(uint16_t stream, int index, AttributeType type,
+                                       const QByteArray& value)
+{
+    const auto list = d->OfStream(stream);
+    if (index < 0 || size_t(index) >= list.size())
+        return false;
+    for (Stored& s : d->Attributes) {
+        if (&s != list[size_t(index)])
+            continue;
+        if (s.Where == Home::Derived)
+            return false;
+        s.Attr.Type = type;
+        s.Attr.Value = NormalizedValue(type, value);
+        return true;
+    }
+    return false;
+}
+
 bool MetadataEditor::AddAttribute(uint16_t stream, const QString& name, AttributeType type,
                                   const QByteArray& value, uint16_t language)
 {
@@ -753,14 +772,23 @@ bool MetadataEditor::Flush()
     if (!fits)
         return false;
     if (!header.isEmpty()) {
+        // Padding absorbed the change. In place only when the changed bytes lie in one page,
+        // which a killed process writes whole or not at all; otherwise through a copy as well.
         QFile file(d->Path);
-        if (!file.open(QIODevice::ReadWrite) || file.size() != d->FileSize)
+        if (!file.open(QIODevice::ReadOnly) || file.size() != d->FileSize)
             return false;
-        return file.write(header) == header.size() && file.flush();
+        TChangedBytes changed;
+        changed.Add(header, file.read(header.size()), 0);
+        file.close();
+        if (!changed.Any())
+            return true;
+        if (changed.InOnePage())
+            return WriteInPlaceSynced(d->Path, changed.First,
+                                      header.mid(changed.First, changed.Last - changed.First + 1));
+    } else {
+        // The header grew.
+        header = d->BuildHeader(0, fits);
     }
-
-    // The header grew: a complete copy replaces the file.
-    header = d->BuildHeader(0, fits);
     const int64_t newSize = d->FileSize - d->HeaderSize + header.size();
     // The file properties object records the file's size.
     for (qsizetype at = kTopHeader; at + kObjectHeader <= header.size();) {

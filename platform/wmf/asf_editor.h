@@ -67,6 +67,9 @@ public:
     // Changes the value (and type) of the named attribute, in whatever stream it lives; false
     // when there is none or it is one of the read-only audio facts.
     bool ModifyAttribute(const QString& name, AttributeType type, const QByteArray& value);
+    // Changes the value (and type) of the attribute at `index` of a stream (as
+    // GetAttributeByIndex counts); false for no such attribute or a read-only audio fact.
+    bool ModifyAttributeAt(uint16_t stream, int index, AttributeType type, const QByteArray& value);
     // Adds an attribute to a stream.
     bool AddAttribute(uint16_t stream, const QString& name, AttributeType type, const QByteArray& value,
                       uint16_t language = 0);
@@ -74,7 +77,8 @@ public:
     bool DeleteAttribute(const QString& name);
 
     // Writes the changed header. When it fits the old header's space (padding absorbs the
-    // difference) it is written in place; otherwise the file is copied with the new header
+    // difference) and every changed byte lies in one page of memory, it is written in place
+    // (platform/files/in_place_write.h); otherwise the file is copied with the new header
     // (TReplacementCopy: beside the real file, with its permissions), and the copy replaces the
     // file once complete. A file reached through links is written where it lies. A header whose
     // attribute objects did not parse whole, or hold a value of an unknown type, is never

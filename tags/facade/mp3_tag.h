@@ -59,6 +59,35 @@ public:
 
     // GenreText when not empty, else the facade genre name at GenreIndex clamped to 0..126.
     QString GetGenreText() const;
+    // Empty name: no genre (GenreText empty, GenreIndex 255). Otherwise a name of the table's
+    // entries 0..125 (any case) becomes its index with an empty GenreText, any other name stays
+    // as GenreText with GenreIndex 255.
+    void SetGenreText(const QString& name);
+    // A text starting with a digit that is a whole number selects that index clamped to 0..126
+    // (GenreText emptied); any other text as SetGenreText.
+    void SetGenre(const QString& text);
+
+    // Writing (mp3_tag_writing.cpp). The file named by FullPath is written; a save holds the
+    // file's advisory save lock (TFileSaveLock) throughout and never leaves the file half
+    // written (see TTagFileSave). Any thread, one record per thread; nothing raises.
+
+    // MP3 (the tags HasID3v1 / HasID3v2 ask for, committed together; the file's other ID3v2
+    // frames and its Lyrics3 lyrics, author and image link are kept), Ogg Vorbis and WMA. False
+    // for an MP3 record with neither flag, for FLAC, AAC, M4A, WAV and other files (untouched),
+    // and for a file that cannot be opened for writing.
+    bool SaveToFile();
+    // Reads the file's tags without the file-name fallback (so nothing guessed from the name is
+    // written), sets the genre (SetGenre) and saves; true on success.
+    static bool WriteGenre(const QString& file, const QString& genre);
+    // Embeds a picture and/or lyrics into an MP3 or WMA file (mp3_tag_pictures.cpp): the picture
+    // (JPEG, or PNG unless `convertToJpeg`; others converted to JPEG through the drawing
+    // toolkit) replaces the front cover, the lyrics the lyrics of their language. An MP3 without
+    // an ID3v2 tag gets one with `createID3v2`. The file is backed up beside itself first
+    // (".xxx"); when the re-read main tags or the re-read picture's checksum differ, the backup
+    // is put back; it is removed on success. A crash leaves the old file, or the new one with the
+    // backup beside it. False on any failure; the file is then as it was.
+    static bool WritePictureAndLyrics(const QString& mediaFile, const QString& pictureFile,
+                                      bool convertToJpeg, bool createID3v2, const QString& lyrics);
 
     // File-name patterns.
 
@@ -103,6 +132,10 @@ private:
     enum class TextCleaning { Clean, AsRead };
     void ApplyTexts(const TagTexts& texts, TextCleaning cleaning = TextCleaning::Clean);
     void ApplyGenreText();
+    // The writing branches (mp3_tag_writing.cpp).
+    bool SaveMpeg();
+    bool SaveOgg();
+    bool SaveWma();
 };
 
 // Cover-name settings ("Image Filename formats"), zero at start; loaded by the options windows.

@@ -4,8 +4,8 @@
 #include "foundation/text/log.h"
 #include "tags/id3v1/id3v1_genres.h"
 #include "tags/toolkit/byte_stream.h"
+#include "tags/toolkit/tag_file_save.h"
 
-#include <QFile>
 
 #include <cstring>
 
@@ -14,6 +14,9 @@ namespace {
 constexpr int64_t kRecordSize = 128;
 constexpr int64_t kLyricsTrailerSize = 15;  // 6 size digits + "LYRICS200"
 constexpr int kShortTextLength = 30;
+// The five digits of a Lyrics3 field's length. Seven such fields always fit the six digits of
+// the block's size.
+constexpr qsizetype kMaxLyricsField = 99999;
 
 // Texts of the record end at their first zero byte; padding blanks are removed by the setters.
 QString FieldText(const char* data, int length)
@@ -258,11 +261,9 @@ bool TID3v1::Read(TByteStream& stream, bool withFields, bool handleVariant)
     }
 }
 
-bool TID3v1::WriteTags(const QString& fileName, bool withLyrics)
+bool TID3v1::BuildTail(bool withLyrics, QByteArray& tail)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadWrite) || !file.seek(file.size()))
-        return false;
+    tail.clear();
     const bool anyLong
         = !LongArtist.isEmpty() || !LongAlbum.isEmpty() || !LongTitle.isEmpty() || !LongComment.isEmpty();
     if (withLyrics && (!Lyrics.isEmpty() || !Author.isEmpty() || !ImageLink.isEmpty())
@@ -275,14 +276,17 @@ bool TID3v1::WriteTags(const QString& fileName, bool withLyrics)
         for (const auto& [id, text] : fields) {
             if (text->trimmed().isEmpty())
                 continue;
-            const QByteArray value = WideToCodePage(*text, CP_WINDOWS1252).left(99999);
+            const QByteArray value = WideToCodePage(*text, CP_WINDOWS1252);
+            // A length the digits cannot hold would be read as another one.
+            if (value.size() > kMaxLyricsField) {
+                LogWarning(QStringLiteral("Lyrics3 field too long, tag not written: ")
+                           + QString::fromLatin1(id));
+                return false;
+            }
             block += QByteArray(id) + QByteArray::number(value.size()).rightJustified(5, '0') + value;
         }
-        if (block.size() > 999999)
-            return false;  // the size field has six digits
         block += QByteArray::number(block.size()).rightJustified(6, '0') + "LYRICS200";
-        if (file.write(block) != block.size())
-            return false;
+        tail = block;
         LyricsExists = true;
     }
     QByteArray record("TAG");
@@ -293,48 +297,52 @@ bool TID3v1::WriteTags(const QString& fileName, bool withLyrics)
         record[126] = char(Track);
     }
     record.append(char(GenreID));
-    return file.write(record) == record.size() && file.flush();
+    tail += record;
+    return true;
+}
+
+bool TID3v1::BuildTailForFile(TByteStream& file, QByteArray& tail, int64_t& oldLength)
+{
+    // Presence is decided from the file as it is now, never from an earlier read: replacing
+    // 128 bytes that are not a record would destroy audio.
+    Exists = false;
+    LyricsExists = false;
+    LyricsSize = 0;
+    if (!Read(file, false, false))
+        return false;
+    oldLength = EndTagsSize();
+    return BuildTail(true, tail);
 }
 
 bool TID3v1::RemoveFromFile(const QString& fileName, bool writeNew)
 {
-    // Presence is decided from the file as it is now, never from an earlier read: cutting 128
-    // bytes that are not a record would destroy audio.
+    TTagFileSave save;
+    if (!save.Open(fileName))
+        return false;
     Exists = false;
     LyricsExists = false;
     LyricsSize = 0;
-    {
-        TFileByteStream stream;
-        if (!stream.Open(fileName) || !Read(stream, false, false))
-            return false;
-    }
-    if (Exists || LyricsExists) {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadWrite))
-            return false;
-        if (Exists) {
-            if (!file.resize(file.size() - kRecordSize))
-                return false;
-            Exists = false;
-        }
-        if (LyricsExists) {
-            if (!file.resize(file.size() - LyricsTotalSize()))
-                return false;
-            LyricsExists = false;
-            LyricsSize = 0;
-        }
-    }
-    if (writeNew) {
-        if (!WriteTags(fileName, false))
-            return false;
-        Exists = true;
-    }
+    if (!Read(save.Stream(), false, false))
+        return false;
+    const int64_t oldLength = EndTagsSize();
+    QByteArray tail;
+    if (writeNew && !BuildTail(false, tail))
+        return false;
+    if (!save.Commit(0, {}, oldLength, tail))
+        return false;
+    Exists = writeNew;
+    LyricsExists = false;
+    LyricsSize = 0;
     return true;
 }
 
 bool TID3v1::SaveToFile(const QString& fileName)
 {
-    if (!RemoveFromFile(fileName, false) || !WriteTags(fileName, true))
+    TTagFileSave save;
+    QByteArray tail;
+    int64_t oldLength = 0;
+    if (!save.Open(fileName) || !BuildTailForFile(save.Stream(), tail, oldLength)
+        || !save.Commit(0, {}, oldLength, tail))
         return false;
     Exists = true;
     return true;

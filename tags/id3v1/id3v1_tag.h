@@ -47,11 +47,16 @@ public:
     bool ReadFromFile(const QString& fileName);
     bool ReadFromHandle(TByteStream& stream);
 
-    // Removes both blocks, then appends a fresh Lyrics3 block (when there is something for it)
-    // and a fresh record; Exists is true on success.
+    // Replaces both blocks by a fresh Lyrics3 block (when there is something for it) and a
+    // fresh record, in one commit (TTagFileSave); Exists is true on success. A Lyrics3 field longer
+    // than its five length digits can say is refused (false, logged), never cut.
     bool SaveToFile(const QString& fileName);
     // Removes the record and the Lyrics3 block; with `writeNew` writes a plain record again.
     bool RemoveFromFile(const QString& fileName, bool writeNew);
+
+    // The blocks SaveToFile puts at the end of `file` (which the save holds open) in place of
+    // its last `oldLength` bytes; for a save that commits them with the ID3v2 tag.
+    bool BuildTailForFile(TByteStream& file, QByteArray& tail, int64_t& oldLength);
 
     bool Exists = false;
     uint8_t VersionID = 1;  // 1 = 1.0, 2 = 1.1
@@ -74,5 +79,6 @@ public:
 
 private:
     bool Read(TByteStream& stream, bool withFields, bool handleVariant);
-    bool WriteTags(const QString& fileName, bool withLyrics);
+    // The Lyrics3 block (with `withLyrics`, when there is something for it) and the record.
+    bool BuildTail(bool withLyrics, QByteArray& tail);
 };

@@ -1,5 +1,7 @@
 #include "tags/id3v2/id3v2_tag.h"
 
+#include "tags/id3v2/id3v2_encoding.h"
+
 #include "foundation/text/formatting.h"
 #include "foundation/text/log.h"
 #include "tags/toolkit/byte_cursor.h"
@@ -65,76 +67,6 @@ int FindFrameIndex(const unsigned char* id, bool v22)
     return 0;
 }
 
-QByteArray Deunsynchronise(const unsigned char* p, int64_t n)
-{
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(n));
-    for (int64_t i = 0; i < n; ++i) {
-        out.append(char(p[i]));
-        if (p[i] == 0xFF && i + 1 < n && p[i + 1] == 0x00)
-            ++i;
-    }
-    return out;
-}
-
-QByteArray Deunsynchronise(const QByteArray& bytes)
-{
-    return Deunsynchronise(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
-}
-
-bool IsWide(uint8_t encoding)
-{
-    return encoding == 1 || encoding == 2;
-}
-
-// Length of the text at p (in bytes, before its terminator) and the offset just after the
-// terminator (n when there is none).
-std::pair<int64_t, int64_t> TerminatedLength(uint8_t encoding, const unsigned char* p, int64_t n)
-{
-    if (IsWide(encoding)) {
-        for (int64_t i = 0; i + 1 < n; i += 2)
-            if (p[i] == 0 && p[i + 1] == 0)
-                return {i, i + 2};
-        return {n & ~int64_t(1), n};
-    }
-    const void* zero = std::memchr(p, 0, static_cast<size_t>(n));
-    if (!zero)
-        return {n, n};
-    const int64_t at = static_cast<const unsigned char*>(zero) - p;
-    return {at, at + 1};
-}
-
-QString DecodeText(uint8_t encoding, const unsigned char* p, int64_t n)
-{
-    const int64_t length = TerminatedLength(encoding, p, n).first;
-    switch (encoding) {
-    case 1:
-    case 2: {
-        bool littleEndian = false;
-        int64_t start = 0;
-        if (encoding == 1 && length >= 2) {
-            if (p[0] == 0xFF && p[1] == 0xFE) {
-                littleEndian = true;
-                start = 2;
-            } else if (p[0] == 0xFE && p[1] == 0xFF) {
-                start = 2;
-            }
-        }
-        const int64_t units = (length - start) / 2;
-        QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
-        QChar* out = text.data();
-        const unsigned char* q = p + start;
-        for (int64_t i = 0; i < units; ++i, q += 2)
-            out[i] = QChar(littleEndian ? char16_t(q[0] | (q[1] << 8)) : char16_t((q[0] << 8) | q[1]));
-        return text;
-    }
-    case 3:
-        return QString::fromUtf8(reinterpret_cast<const char*>(p), static_cast<qsizetype>(length));
-    default:
-        return CodePageToWide(reinterpret_cast<const char*>(p), static_cast<int>(length), CP_WINDOWS1252);
-    }
-}
-
 }  // namespace
 
 TRawMemory::~TRawMemory()
@@ -158,8 +90,11 @@ void TID3v2::Clear()
     Track = 0;
     GenreIndex = 255;
     for (QString* text : {&Title, &Artist, &Album, &TrackText, &Year, &GenreText, &Comment, &Composer,
-                          &Encoder, &Copyright, &Language, &Link, &SizeText})
+                          &Encoder, &Copyright, &Language, &Link, &SizeText, &CoverDescription, &Lyrics})
         text->clear();
+    CoverData.clear();
+    CoverMimeType.clear();
+    HasLyrics = false;
 }
 
 QString TID3v2::FrameId(int index, bool version22)
@@ -167,6 +102,11 @@ QString TID3v2::FrameId(int index, bool version22)
     if (index < 1 || index > kFrameCount)
         return {};
     return QString::fromLatin1(version22 ? kIds22[index] : kIds34[index]);
+}
+
+int TID3v2::FrameIndex(const unsigned char* id, bool version22)
+{
+    return FindFrameIndex(id, version22);
 }
 
 TagTexts TID3v2::Texts() const
@@ -237,7 +177,7 @@ void TID3v2::ReadFrames(TByteStream& stream, uint8_t flags, int64_t bodyEnd)
 {
     // Unsynchronisation of 2.2/2.3 covers the whole tag: undo it on all of it at once.
     const bool tagUnsynchronised = Version < 4 && (flags & 0x80);
-    TByteWindow tag = tagUnsynchronised ? TByteWindow(Deunsynchronise(stream.Read(0, bodyEnd)), 0)
+    TByteWindow tag = tagUnsynchronised ? TByteWindow(Id3v2Deunsynchronise(stream.Read(0, bodyEnd)), 0)
                                         : TByteWindow(stream, 0, bodyEnd, kHeadChunk);
     int64_t pos = 10;
     if (Version > 2 && (flags & 0x40)) {
@@ -304,7 +244,7 @@ bool TID3v2::ReadTextFrame(TByteWindow& tag, const FrameHeader& frame, uint8_t t
     const unsigned char* text = data + skip;
     int64_t textLength = frame.Size - skip;
     if (Version == 4 && ((frame.FormatFlags & 0x02) || (tagFlags & 0x80))) {
-        undone = Deunsynchronise(text, textLength);
+        undone = Id3v2Deunsynchronise(text, textLength);
         text = reinterpret_cast<const unsigned char*>(undone.constData());
         textLength = undone.size();
     }
@@ -326,13 +266,13 @@ void TID3v2::StoreText(int index, const unsigned char* text, int64_t length)
             p += 3;  // the language
             n -= 3;
         }
-        const auto [descLength, after] = TerminatedLength(encoding, p, n);
-        described = descLength > 0 && !(IsWide(encoding) && descLength == 2);
+        const auto [descLength, after] = Id3v2TerminatedLength(encoding, p, n);
+        described = descLength > 0 && !(Id3v2IsWideEncoding(encoding) && descLength == 2);
         p += after;
         n -= after;
     }
     // A web link is Latin-1 whatever the description's encoding.
-    const QString value = DecodeText(index == kLink ? 0 : encoding, p, n);
+    const QString value = Id3v2DecodeText(index == kLink ? 0 : encoding, p, n);
     const QString key = QString::fromLatin1(Version == 2 ? kIds22[index] : kIds34[index]);
     // The first frame of an id wins, except that a plain comment (no description) replaces one
     // that carries a description.
@@ -360,6 +300,26 @@ bool TID3v2::KeepRawFrame(TByteWindow& tag, const FrameHeader& frame)
     return true;
 }
 
+void TID3v2::ParseGenre(const QString& genre, uint32_t& index, QString& text)
+{
+    index = 255;
+    text.clear();
+    if (genre.size() > 2 && genre.startsWith(u'(')) {
+        // "(17)" and the 2.3 form "(17)Rock": the number up to the first ")".
+        const qsizetype close = genre.indexOf(u')');
+        const QString number = close > 0 ? genre.mid(1, close - 1) : genre.mid(1, genre.size() - 2);
+        const int value = TextToIntDef(number, 255, true);
+        index = value >= 0 ? static_cast<uint32_t>(value) : 255;
+    } else if (!genre.isEmpty() && genre.size() <= 3
+               && std::all_of(genre.begin(), genre.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })
+               && genre.toInt() <= 255) {
+        // 2.4 writes a genre of the list as its bare number ("35").
+        index = static_cast<uint32_t>(genre.toInt());
+    } else {
+        text = genre;
+    }
+}
+
 void TID3v2::FillFields()
 {
     const bool v22 = Version == 2;
@@ -385,23 +345,7 @@ void TID3v2::FillFields()
     if (Year.isEmpty())
         Year = text(kRecordingDate).left(4);
 
-    const QString genre = text(kGenre);
-    GenreIndex = 255;
-    GenreText.clear();
-    if (genre.size() > 2 && genre.startsWith(u'(')) {
-        // "(17)" and the 2.3 form "(17)Rock": the number up to the first ")".
-        const qsizetype close = genre.indexOf(u')');
-        const QString number = close > 0 ? genre.mid(1, close - 1) : genre.mid(1, genre.size() - 2);
-        const int index = TextToIntDef(number, 255, true);
-        GenreIndex = index >= 0 ? static_cast<uint32_t>(index) : 255;
-    } else if (!genre.isEmpty() && genre.size() <= 3
-               && std::all_of(genre.begin(), genre.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })
-               && genre.toInt() <= 255) {
-        // 2.4 writes a genre of the list as its bare number ("35").
-        GenreIndex = static_cast<uint32_t>(genre.toInt());
-    } else {
-        GenreText = genre;
-    }
+    ParseGenre(text(kGenre), GenreIndex, GenreText);
     Comment = text(kComment);
     Encoder = text(kEncoder);
     Copyright = text(kCopyright);

@@ -55,9 +55,46 @@ public:
 
     // Frame ids of the two tables (index 1..22, same order); empty outside 1..22.
     static QString FrameId(int index, bool version22);
+    // The table index (1..22) of the frame id at `id` (3 bytes for 2.2, else 4), compared
+    // without regard to case; 0 when it is not in the table.
+    static int FrameIndex(const unsigned char* id, bool version22);
 
     // The texts for the tag facade.
     TagTexts Texts() const;
+
+    // Writing. The tag facade fills a fresh object and saves it (id3v2_writer.cpp).
+
+    // Store the text without leading and trailing blanks and control characters.
+    void SetTitle(const QString& text);
+    void SetArtist(const QString& text);
+    void SetAlbum(const QString& text);
+    void SetYear(const QString& text);
+    void SetGenre(const QString& text);  // the genre text (GenreIndex is assigned directly)
+    void SetComment(const QString& text);
+    void SetTrack(uint16_t track) { Track = track; }
+    // A picture to store as the front cover (APIC picture type 3, PIC in a 2.2 tag), replacing
+    // the file's front covers and keeping its other pictures; `mimeType` "image/jpeg" or
+    // "image/png". The description is Latin-1.
+    void SetFrontCover(const QByteArray& data, const QByteArray& mimeType, const QString& description);
+    // Lyrics to store (USLT, language "eng", empty description), replacing the frame of that
+    // language and description.
+    void SetLyrics(const QString& lyrics);
+
+    // The tag a save puts over the tag of `file` (which the save holds open): the file's frames
+    // read again and kept (converted to 2.3 where the tag was 2.4, see id3v2_old_frames.h), the
+    // managed texts replacing or added, and padding. A frame whose value the object does not
+    // change is kept byte for byte; a changed value replaces every frame the reader would take
+    // it from, so no stale frame stands beside it. `oldLength` is the length of the file's tag
+    // (0 without one). False when the file's tag cannot be read or the new one is too large.
+    bool BuildTag(TByteStream& file, QByteArray& tag, int64_t& oldLength) const;
+    // Writes the tag (TTagFileSave: in place when it fits its old space, else through a copy);
+    // true on success. A missing file, a file shorter than ten bytes, or one whose tag cannot be
+    // read is not touched.
+    bool SaveToFile(const QString& fileName);
+
+    // The genre index and text the reader takes from a TCON text: "(17)" and "(17)Rock" give 17,
+    // a bare number of at most three digits (2.4) its value, anything else the text with 255.
+    static void ParseGenre(const QString& genre, uint32_t& index, QString& text);
 
     // When false, frames that are not decoded are skipped instead of read into RawFrames: for
     // readers that only want the texts (a picture frame may be megabytes). Default true.
@@ -81,6 +118,15 @@ public:
     QString Language;
     QString Link;
     QString SizeText;
+    // When set, the texts above are not written: the file's text frames stay as they are (a
+    // save of a picture or lyrics alone).
+    bool KeepTexts = false;
+    // What SetFrontCover and SetLyrics set; written only when set.
+    QByteArray CoverData;
+    QByteArray CoverMimeType;
+    QString CoverDescription;
+    bool HasLyrics = false;
+    QString Lyrics;
     // Decoded texts by frame id (of the tag's own version table).
     QMap<QString, QString> Frames;
     // Frames read last that are not decoded, in file order; the list owns them.

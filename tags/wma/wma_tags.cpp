@@ -395,6 +395,18 @@ bool SaveTags(const QString& fileName, const TWMAAttributeList& attributes, cons
                 return editor->ModifyAttribute(name, type, value);
             return editor->AddAttribute(0, name, type, value, 0);
         };
+        // A cover replaces the front cover among the file's pictures; the others stay.
+        auto putFrontCover = [&](const QByteArray& value) {
+            for (int i = 0; i < editor->GetAttributeCount(0); ++i) {
+                const wmf::Attribute* a = editor->GetAttributeByIndex(0, i);
+                wmf::Picture old;
+                if (a->Name == QLatin1String("WM/Picture") && wmf::ParsePictureValue(a->Value, old)
+                    && old.PictureType == 3)
+                    return editor->ModifyAttributeAt(0, i, wmf::AttributeType::Binary, value);
+            }
+            return editor->AddAttribute(0, QStringLiteral("WM/Picture"), wmf::AttributeType::Binary, value,
+                                        0);
+        };
         for (const auto& [name, text] : attributes) {
             if (name == QLatin1String("WM/Picture")) {
                 if (!picture || !picture->HasPicture || picture->PictureData.isEmpty())
@@ -402,11 +414,11 @@ bool SaveTags(const QString& fileName, const TWMAAttributeList& attributes, cons
                 wmf::Picture value;
                 value.MimeType = picture->PictureKind == 1 ? QStringLiteral("image/bmp")
                     : picture->PictureKind == 3            ? QStringLiteral("image/png")
-                                                           : QStringLiteral("image/jpg");
+                                                           : QStringLiteral("image/jpeg");
                 value.PictureType = 3;
                 value.Description = picture->PictureDescription;
                 value.Data = picture->PictureData;
-                if (!put(name, wmf::AttributeType::Binary, wmf::BuildPictureValue(value)))
+                if (!putFrontCover(wmf::BuildPictureValue(value)))
                     return false;
                 continue;
             }

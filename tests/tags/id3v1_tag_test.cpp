@@ -152,6 +152,34 @@ TEST(ID3v1, SaveWritesLyricsAndRecordAndReadsBack)
     EXPECT_EQ(back.GenreID, 17);
 }
 
+TEST(ID3v1, Lyrics3LengthsBeyondTheirDigitsAreRefused)
+{
+    // 99,999 bytes fit the five digits of a field; one more does not. (Seven fields within
+    // their digits always fit the six digits of the block.)
+    struct Case {
+        const char* name;
+        QString lyrics;
+        QString author;
+        bool saved;
+    } cases[] = {
+        {"field at the limit", QString(99999, u'l'), {}, true},
+        {"field over the limit", QString(100000, u'l'), {}, false},
+        {"two long fields", QString(99999, u'l'), QString(99999, u'a'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = Audio() + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0);
+        const QString path = zv::test::writeFile(QStringLiteral("v1limit.mp3"), before);
+        TID3v1 tag;
+        tag.Lyrics = c.lyrics;
+        tag.Author = c.author;
+        EXPECT_EQ(tag.SaveToFile(path), c.saved);
+        if (!c.saved) {
+            EXPECT_EQ(zv::test::readFile(path), before);
+        }
+    }
+}
+
 TEST(ID3v1, OnlyAnImageLinkWritesNoLyricsBlock)
 {
     const QString path = zv::test::writeFile(QStringLiteral("v1img.mp3"),

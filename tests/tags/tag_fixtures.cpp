@@ -57,6 +57,42 @@ QByteArray Id3v2Frame(int version, const char* id, const QByteArray& data, uint8
     return frame + data;
 }
 
+int64_t TagLength(const QByteArray& file)
+{
+    if (!file.startsWith("ID3") || file.size() < 10)
+        return 0;
+    int64_t size = 0;
+    for (int i = 6; i < 10; ++i)
+        size = (size << 7) | (uint8_t(file[i]) & 0x7F);
+    return 10 + size;
+}
+
+std::vector<Frame> WrittenFrames(const QByteArray& file)
+{
+    std::vector<Frame> frames;
+    const int64_t end = TagLength(file);
+    const bool v22 = file.size() > 3 && file[3] == 2;
+    const int headerLength = v22 ? 6 : 10;
+    int64_t pos = 10;
+    while (pos + headerLength <= end && file[pos] >= 'A' && file[pos] <= 'Z') {
+        Frame f;
+        f.id = file.mid(pos, v22 ? 3 : 4);
+        int64_t size = 0;
+        for (int i = v22 ? 3 : 4; i < (v22 ? 6 : 8); ++i)
+            size = (size << 8) | uint8_t(file[pos + i]);
+        if (!v22) {
+            f.flags1 = uint8_t(file[pos + 8]);
+            f.flags2 = uint8_t(file[pos + 9]);
+        }
+        if (pos + headerLength + size > end)
+            break;
+        f.data = file.mid(pos + headerLength, size);
+        frames.push_back(f);
+        pos += headerLength + size;
+    }
+    return frames;
+}
+
 QByteArray TextData(uint8_t encoding, const QByteArray& text)
 {
     return QByteArray(1, char(encoding)) + text;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 // Byte builders for tag fixtures, shared by the tag tests.
 namespace tagfix {
@@ -25,6 +26,20 @@ QByteArray Id3v2Tag(int version, const QByteArray& body, uint8_t flags = 0);
 QByteArray Id3v2Frame(int version, const char* id, const QByteArray& data, uint8_t flags2 = 0);
 // A text frame's data: the encoding byte followed by the text bytes.
 QByteArray TextData(uint8_t encoding, const QByteArray& text);
+
+// One frame of a written tag: id, the two flag bytes (0 in 2.2) and the data.
+struct Frame {
+    QByteArray id;
+    uint8_t flags1 = 0;
+    uint8_t flags2 = 0;
+    QByteArray data;
+};
+
+// The frames of the 2.2 or 2.3 tag at the start of `file` (plain sizes, no unsynchronisation:
+// as this system writes them), up to the padding.
+std::vector<Frame> WrittenFrames(const QByteArray& file);
+// The length of the ID3v2 tag at the start of `file` (header included), 0 without one.
+int64_t TagLength(const QByteArray& file);
 
 // A 128-byte ID3v1 record (texts cut or zero-padded; track 0 makes a 1.0 record).
 QByteArray Id3v1Record(const QByteArray& title, const QByteArray& artist, const QByteArray& album,

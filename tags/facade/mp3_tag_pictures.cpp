@@ -1,0 +1,147 @@
+// Embedding a picture and lyrics into a file, protected by a backup copy.
+#include "drawing/bitmap32.h"
+#include "foundation/files/digests.h"
+#include "foundation/files/file_copy.h"
+#include "foundation/files/stream_base.h"
+#include "foundation/files/wide_paths.h"
+#include "foundation/text/log.h"
+#include "platform/files/replacement_copy.h"
+#include "platform/files/save_lock.h"
+#include "tags/facade/mp3_tag.h"
+#include "tags/facade/tag_reading.h"
+#include "tags/pictures/embedded_pictures.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+// Pictures larger than this are not put into tags (nor decoded for conversion).
+constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
+constexpr uint32_t kJpeg = 2;
+constexpr uint32_t kPng = 3;
+
+bool IsExtension(const QString& path, const char* extension)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String(extension), Qt::CaseInsensitive) == 0;
+}
+
+// The picture file as it goes into the tag: its own bytes for JPEG (and PNG unless converting),
+// otherwise decoded and encoded as JPEG. False when it cannot be had.
+bool PreparePicture(const QString& pictureFile, bool convertToJpeg, TMemoryStream& stream, uint32_t& kind)
+{
+    if (QFileInfo(pictureFile).size() > kMaxPictureBytes) {
+        LogError(QStringLiteral("Imagefile too large:") + pictureFile);
+        return false;
+    }
+    const bool png = IsExtension(pictureFile, "png");
+    if (IsExtension(pictureFile, "jpg") || IsExtension(pictureFile, "jpeg") || (png && !convertToJpeg)) {
+        QFile file(pictureFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = file.readAll();
+        stream.Write(bytes.constData(), bytes.size());
+        kind = png ? kPng : kJpeg;
+        return bytes.size() == file.size();
+    }
+    if (!convertToJpeg && !IsExtension(pictureFile, "bmp") && !IsExtension(pictureFile, "gif"))
+        return false;
+    TBitmap32 bitmap;
+    kind = kJpeg;
+    return bitmap.LoadFromImageFile(pictureFile)
+        && bitmap.SaveToPlusStream(stream, QStringLiteral("image/jpeg"));
+}
+
+// Puts the backup's bytes back under the file's name, with the file's owner and mode.
+bool Restore(const QString& mediaFile, const QString& backup)
+{
+    QFile in(backup);
+    TReplacementCopy copy;
+    if (!in.open(QIODevice::ReadOnly) || !copy.Open(mediaFile))
+        return false;
+    QFile out;
+    if (!out.open(copy.Handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return false;
+    bool ok = true;
+    while (ok && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    ok = out.flush() && ok;
+    out.close();
+    return ok && copy.Commit() && DeleteFileSafe(backup, true);
+}
+
+// The picture the file now holds as its front cover is the one written.
+bool SamePicture(const QString& mediaFile, const TMemoryStream& picture)
+{
+    QByteArray stored;
+    if (!ReadFrontCover(mediaFile, stored))
+        return false;
+    return CRC32OfBuffer(stored.constData(), stored.size())
+        == CRC32OfBuffer(picture.Memory(), qsizetype(picture.ContentSize()));
+}
+
+}  // namespace
+
+bool TMP3Tag::WritePictureAndLyrics(const QString& mediaFile, const QString& pictureFile, bool convertToJpeg,
+                                    bool createID3v2, const QString& lyrics)
+{
+    try {
+        if (!QFileInfo(mediaFile).isFile())
+            return false;
+        const bool withPicture = !pictureFile.isEmpty() && QFileInfo(pictureFile).isFile();
+        if (!withPicture && lyrics.isEmpty())
+            return false;
+        const bool mp3 = IsExtension(mediaFile, "mp3");
+        if (!mp3 && !IsExtension(mediaFile, "wma"))
+            return false;
+        TMemoryStream picture;
+        uint32_t kind = 0;
+        if (withPicture && !PreparePicture(pictureFile, convertToJpeg, picture, kind))
+            return false;
+
+        TFileSaveLock lock;
+        if (!lock.Lock(mediaFile))
+            return false;
+        const std::unique_ptr<TMP3Tag> before(ReadTagFromPath(mediaFile, true));
+        if (!before || !before->Valid || (!before->HasID3v2 && !createID3v2))
+            return false;
+
+        const QString backup = MakeUniqueFileName(mediaFile + QStringLiteral(".xxx"));
+        if (!CopyFileWithProgress(mediaFile, backup, false, true, {}))
+            return false;
+        bool ok = true;
+        if (!before->HasID3v2 && mp3) {
+            // The new ID3v2 tag holds the tag's own fields, never guesses from the file name.
+            const std::unique_ptr<TMP3Tag> own(ReadTagFromPath(mediaFile, false));
+            ok = own && own->Valid;
+            if (ok) {
+                own->HasID3v2 = true;
+                ok = own->SaveToFile();
+            }
+        }
+        ok = ok && SavePictureWithChecksum(mediaFile, withPicture ? &picture : nullptr, kind, lyrics);
+        if (ok) {
+            const std::unique_ptr<TMP3Tag> after(ReadTagFromPath(mediaFile, true));
+            ok = after && after->Valid && after->SameMainTags(*before)
+                && (!withPicture || SamePicture(mediaFile, picture));
+        }
+        if (!ok) {
+            // A write that failed before touching the file leaves nothing to restore.
+            if (QFileInfo(mediaFile).size() == QFileInfo(backup).size()
+                && CRC32OfFile(mediaFile) == CRC32OfFile(backup))
+                DeleteFileSafe(backup, true);
+            else
+                Restore(mediaFile, backup);
+            return false;
+        }
+        DeleteFileSafe(backup, true);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}

@@ -1,0 +1,85 @@
+#include "tags/toolkit/tag_file_save.h"
+
+#include "platform/files/in_place_write.h"
+#include "platform/files/replacement_copy.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+constexpr int64_t kCopyChunk = 1 << 20;
+
+bool WriteAll(int fd, const char* data, int64_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TTagFileSave::Open(const QString& path)
+{
+    if (!lock_.Lock(path))
+        return false;
+    target_ = QFileInfo(path).canonicalFilePath();
+    return stream_.Open(target_);
+}
+
+bool TTagFileSave::Commit(int64_t headLength, const QByteArray& head, int64_t tailLength,
+                          const QByteArray& tail)
+{
+    const int64_t size = stream_.Size();
+    if (!stream_.IsOpen() || headLength < 0 || tailLength < 0 || headLength + tailLength > size)
+        return false;
+    if (head.size() != headLength || tail.size() != tailLength)
+        return WriteCopy(headLength, head, tailLength, tail);
+
+    const QByteArray oldHead = stream_.Read(0, headLength);
+    const QByteArray oldTail = stream_.Read(size - tailLength, tailLength);
+    if (oldHead.size() != headLength || oldTail.size() != tailLength)
+        return false;
+    TChangedBytes changed;
+    changed.Add(head, oldHead, 0);
+    changed.Add(tail, oldTail, size - tailLength);
+    if (!changed.Any())
+        return true;
+    if (!changed.InOnePage())
+        return WriteCopy(headLength, head, tailLength, tail);
+    const int64_t count = changed.Last - changed.First + 1;
+    const QByteArray bytes = changed.First < headLength
+        ? head.mid(changed.First, count)
+        : tail.mid(changed.First - (size - tailLength), count);
+    return WriteInPlaceSynced(target_, changed.First, bytes);
+}
+
+bool TTagFileSave::WriteCopy(int64_t headLength, const QByteArray& head, int64_t tailLength,
+                             const QByteArray& tail)
+{
+    TReplacementCopy copy;
+    if (!copy.Open(target_))
+        return false;
+    const int fd = copy.Handle();
+    if (!WriteAll(fd, head.constData(), head.size()))
+        return false;
+    const int64_t audioEnd = stream_.Size() - tailLength;
+    QByteArray chunk;
+    for (int64_t pos = headLength; pos < audioEnd; pos += chunk.size()) {
+        chunk = stream_.Read(pos, std::min(kCopyChunk, audioEnd - pos));
+        if (chunk.isEmpty() || !WriteAll(fd, chunk.constData(), chunk.size()))
+            return false;
+    }
+    return WriteAll(fd, tail.constData(), tail.size()) && copy.Commit();
+}

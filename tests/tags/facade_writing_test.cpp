@@ -1,0 +1,188 @@
+// The tag facade's writing side: genres, SaveToFile for every type, WriteGenre.
+#include "tags/facade/mp3_tag.h"
+#include "tags/facade/tag_reading.h"
+#include "tags/id3v1/id3v1_tag.h"
+#include "tests/support/files.h"
+#include "tests/support/tones.h"
+#include "tests/tags/tag_fixtures.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using zv::test::readFile;
+using zv::test::writeFile;
+
+namespace {
+
+constexpr uint32_t kMpeg1L3_128_44k = 0xFFFB9000;
+constexpr int kFrame128 = 417;
+
+QByteArray Frames()
+{
+    return tagfix::MpegFrames(kMpeg1L3_128_44k, 96, kFrame128);
+}
+
+std::unique_ptr<TMP3Tag> Read(const QString& path, bool useFileName = false)
+{
+    return std::unique_ptr<TMP3Tag>(ReadTagFromPath(path, useFileName));
+}
+
+TEST(FacadeGenres, SetGenre)
+{
+    struct Case {
+        const char* text;
+        uint32_t index;
+        const char* genreText;
+        const char* shown;  // GetGenreText
+    } cases[] = {
+        {"17", 17, "", "Rock"},
+        {"300", 126, "", ""},
+        {"-1", 255, "-1", "-1"},
+        {"rock", 17, "", "Rock"},
+        {"Dance Hall", 125, "", "Dance Hall"},
+        {"", 255, "", ""},
+        {"12x", 255, "12x", "12x"},
+        {"007", 7, "", "Hip-Hop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TMP3Tag tag;
+        tag.GenreText = QStringLiteral("before");
+        tag.SetGenre(QString::fromLatin1(c.text));
+        EXPECT_EQ(tag.GenreIndex, c.index);
+        EXPECT_EQ(tag.GenreText, QString::fromLatin1(c.genreText));
+        EXPECT_EQ(tag.GetGenreText(), QString::fromLatin1(c.shown));
+    }
+}
+
+TEST(FacadeGenres, SetGenreTextNeverSelectsTheEmptyEntry)
+{
+    TMP3Tag tag;
+    tag.SetGenreText(QStringLiteral("Acapella"));
+    EXPECT_EQ(tag.GenreIndex, 123u);
+    tag.GenreIndex = 200;
+    tag.GenreText.clear();
+    EXPECT_EQ(tag.GetGenreText(), QString());
+}
+
+TEST(FacadeWriting, ReadOnlyTypesAreNotWritten)
+{
+    for (const char* extension : {"flac", "aac", "m4a", "wav"}) {
+        SCOPED_TRACE(extension);
+        const QByteArray before = QByteArray("fLaC") + Frames();
+        const QString path = writeFile(QStringLiteral("ro.") + QString::fromLatin1(extension), before);
+        TMP3Tag tag;
+        tag.SetFilePath(path);
+        tag.HasID3v2 = true;
+        tag.Title = QStringLiteral("Title");
+        EXPECT_FALSE(tag.SaveToFile());
+        EXPECT_EQ(readFile(path), before);
+    }
+}
+
+TEST(FacadeWriting, AnMp3RecordWithoutTagFlagsIsNotWritten)
+{
+    const QString path = writeFile(QStringLiteral("noflags.mp3"), Frames());
+    TMP3Tag tag;
+    tag.SetFilePath(path);
+    tag.Title = QStringLiteral("Title");
+    EXPECT_FALSE(tag.SaveToFile());
+    EXPECT_EQ(readFile(path), Frames());
+}
+
+TEST(FacadeWriting, Id3v1OnlyCutsTheYearAndKeepsTheGenreByte)
+{
+    const QString path = writeFile(QStringLiteral("v1only.mp3"), Frames());
+    TMP3Tag tag;
+    tag.SetFilePath(path);
+    tag.HasID3v1 = true;
+    tag.Title = QStringLiteral("Title");
+    tag.Year = QStringLiteral("199912");
+    tag.GenreIndex = 255;
+    ASSERT_TRUE(tag.SaveToFile());
+    const QByteArray bytes = readFile(path);
+    EXPECT_EQ(bytes.left(Frames().size()), Frames());
+    EXPECT_EQ(bytes.mid(bytes.size() - 128 + 93, 4), QByteArray("1999"));
+    EXPECT_EQ(uint8_t(bytes[bytes.size() - 1]), 255);
+    EXPECT_FALSE(bytes.startsWith("ID3"));
+}
+
+TEST(FacadeWriting, BothTagsAreWrittenTogetherAroundUnchangedAudio)
+{
+    const QByteArray lyrics = tagfix::Lyrics3Block({{"IND", "10"}, {"LYR", "Words"}});
+    const QByteArray before = tagfix::Id3v2Tag(3, tagfix::Id3v2Frame(3, "TIT2", tagfix::TextData(0, "Old")))
+        + Frames() + lyrics + tagfix::Id3v1Record("Old", "", "", "", "", 0, 255);
+    const QString path = writeFile(QStringLiteral("both.mp3"), before);
+    auto tag = Read(path);
+    ASSERT_TRUE(tag);
+    tag->Title = QStringLiteral("New title");
+    tag->Artist = QStringLiteral("Artist");
+    tag->SetTrackNumber(4);
+    tag->SetGenre(QStringLiteral("Jazz"));
+    ASSERT_TRUE(tag->SaveToFile());
+
+    const QByteArray after = readFile(path);
+    const int64_t head = tagfix::TagLength(after);
+    EXPECT_EQ(after.mid(head, Frames().size()), Frames());
+    EXPECT_EQ(tag->FileSize, uint32_t(after.size()));
+    auto back = Read(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Title, QStringLiteral("New title"));
+    EXPECT_EQ(back->TrackNumber, 4);
+    EXPECT_EQ(back->GetGenreText(), QStringLiteral("Jazz"));
+    TID3v1 v1;
+    ASSERT_TRUE(v1.ReadFromFile(path));
+    EXPECT_EQ(v1.Title, QStringLiteral("New title"));
+    EXPECT_EQ(v1.Lyrics, QStringLiteral("Words"));
+    EXPECT_EQ(v1.GenreID, 8);
+}
+
+TEST(FacadeWriting, OggAndWmaRoundTrip)
+{
+    const QStringList files = {
+        zv::test::oggTone(QStringLiteral("facade.ogg"), 1,
+                          {QStringLiteral("-c"), QStringLiteral("TITLE=Old")}),
+        zv::test::ffmpegTone(QStringLiteral("facade.wma"), 1,
+                             {QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-metadata"),
+                              QStringLiteral("title=Old")}),
+    };
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_FALSE(file.isEmpty());
+        auto tag = Read(file);
+        ASSERT_TRUE(tag);
+        tag->Title = QStringLiteral("New");
+        tag->Artist = QStringLiteral("Someone");
+        tag->Album = QStringLiteral("Record");
+        tag->SetTrackNumber(3);
+        tag->SetGenre(QStringLiteral("Rock"));
+        ASSERT_TRUE(tag->SaveToFile());
+        auto back = Read(file);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->Title, QStringLiteral("New"));
+        EXPECT_EQ(back->Artist, QStringLiteral("Someone"));
+        EXPECT_EQ(back->Album, QStringLiteral("Record"));
+        EXPECT_EQ(back->TrackNumber, 3);
+        EXPECT_EQ(back->GetGenreText(), QStringLiteral("Rock"));
+        EXPECT_TRUE(zv::test::decodesCleanly(file));
+    }
+}
+
+TEST(FacadeWriting, WriteGenreWritesNoGuessFromTheFileName)
+{
+    const QByteArray before
+        = tagfix::Id3v2Tag(3, tagfix::Id3v2Frame(3, "TALB", tagfix::TextData(0, "Album"))) + Frames();
+    const QString path = writeFile(QStringLiteral("Guessed Artist/Album/07 - Guessed Title.mp3"), before);
+    ASSERT_TRUE(TMP3Tag::WriteGenre(path, QStringLiteral("Blues")));
+    const std::vector<tagfix::Frame> frames = tagfix::WrittenFrames(readFile(path));
+    std::vector<QByteArray> ids;
+    for (const tagfix::Frame& f : frames)
+        ids.push_back(f.id);
+    EXPECT_EQ(ids, (std::vector<QByteArray> {"TCON", "TALB"}));
+    EXPECT_EQ(frames[0].data, tagfix::TextData(0, "Blues"));
+}
+
+}  // namespace
