@@ -91,9 +91,9 @@ public:
     int ControlCount() const { return int(controls_.size()); }
     TControl* Controls(int index) const { return controls_.at(size_t(index)); }
 
-    int ClientWidth() const;
-    int ClientHeight() const;
-    void SetClientSize(int width, int height);
+    virtual int ClientWidth() const;
+    virtual int ClientHeight() const;
+    virtual void SetClientSize(int width, int height);
 
 protected:
     void UpdateHints() override;

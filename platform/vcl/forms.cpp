@@ -5,6 +5,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
+#include "platform/vcl/window_frame.h"
 #include "platform/win/window.h"
 
 #include <QApplication>
@@ -79,8 +80,6 @@ TForm::TForm(TComponent* owner, const QString& className)
     hwnd_ = win::CreateWindow(
         className, QString(),
         [this](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) { return WndProc(msg, w, l); });
-    if (!Application().MainForm())
-        Application().SetMainForm(this);
 }
 
 TForm::~TForm()
@@ -116,6 +115,24 @@ QWidget* TForm::ClientWidget() const
     return client_;
 }
 
+int TForm::ClientWidth() const
+{
+    return Widget() ? Widget()->width() : 0;
+}
+
+int TForm::ClientHeight() const
+{
+    if (!Widget())
+        return 0;
+    return Widget()->height() - (menuBar_ ? menuBar_->sizeHint().height() : 0);
+}
+
+void TForm::SetClientSize(int width, int height)
+{
+    if (Widget())
+        Widget()->resize(width, height + (menuBar_ ? menuBar_->sizeHint().height() : 0));
+}
+
 int TForm::Left() const
 {
     return Widget() ? Widget()->frameGeometry().left() : 0;
@@ -138,30 +155,13 @@ int TForm::Height() const
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
-    QWidget* w = Widget();
-    if (!w)
-        return;
-    // The frame's extra size, known once the window has a frame (0 before the first show).
-    const QSize extra = w->frameGeometry().size() - w->geometry().size();
-    w->move(left, top);
-    w->resize(std::max(width - extra.width(), 0), std::max(height - extra.height(), 0));
+    if (Widget())
+        SetFrameGeometry(*Widget(), QRect(left, top, width, height));
 }
 
 TRect TForm::NormalBoundsRect() const
 {
-    QWidget* w = Widget();
-    if (!w)
-        return {};
-    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
-        const QRect normal = w->normalGeometry();
-        const QMargins frame(w->geometry().left() - w->frameGeometry().left(),
-                             w->geometry().top() - w->frameGeometry().top(),
-                             w->frameGeometry().right() - w->geometry().right(),
-                             w->frameGeometry().bottom() - w->geometry().bottom());
-        if (normal.isValid())
-            return TRect::FromQRect(normal.marginsAdded(frame));
-    }
-    return TRect::FromQRect(w->frameGeometry());
+    return Widget() ? TRect::FromQRect(NormalFrameGeometry(*Widget())) : TRect();
 }
 
 void TForm::Show()

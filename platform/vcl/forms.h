@@ -44,6 +44,10 @@ public:
     QString Caption() const override;
     void SetCaption(const QString& caption) override;
     QWidget* ClientWidget() const override;
+    // The client area below the menu bar, known before the form is first laid out.
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void SetClientSize(int width, int height) override;
 
     int Left() const override;
     int Top() const override;
@@ -123,6 +127,8 @@ private:
 
 class TApplication {
 public:
+    // The main form is set by the program (the class library's CreateForm of the first form);
+    // closing it ends Run.
     TForm* MainForm() const { return mainForm_; }
     void SetMainForm(TForm* form) { mainForm_ = form; }
     QString Title() const;
