@@ -326,8 +326,10 @@ void TForm::applyColorKey()
         return;
     }
     const QImage& front = surface_->Front();
+    // A bitmap region holds its set (color1) pixels, and the "in colour" mask sets the pixels
+    // that are not the key: the region is what stays visible.
     const QRegion visible(
-        QBitmap::fromImage(front.createMaskFromColor(ToQColor(colorKey_).rgb(), Qt::MaskOutColor)));
+        QBitmap::fromImage(front.createMaskFromColor(ToQColor(colorKey_).rgb(), Qt::MaskInColor)));
     Widget()->setMask(visible.translated(surface_->mapTo(Widget(), QPoint(0, 0))));
 }
 

@@ -278,3 +278,26 @@ TEST(Forms, OpacityAndShapeAreSetBeforeTheFirstShow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Forms, TheColourKeyLeavesItsPixelsOutOfTheWindow)
+{
+    TForm form(nullptr);
+    form.SetBorderStyle(bsNone);
+    TOwnerDrawSurface* surface = form.CreateSurface();
+    form.SetClientSize(100, 50);
+    surface->resize(100, 50);
+    surface->Canvas().Brush.Color = clFuchsia;
+    surface->Canvas().FillRect(Rect(0, 0, 100, 50));
+    surface->Canvas().Brush.Color = clBlue;
+    surface->Canvas().FillRect(Rect(10, 10, 30, 30));
+    form.SetTransparentColor(true, clFuchsia);
+    const QRegion shown = form.Widget()->mask();
+    EXPECT_TRUE(shown.contains(QPoint(15, 15)));
+    EXPECT_FALSE(shown.contains(QPoint(50, 40)));
+    form.SetTransparentColor(false);
+    EXPECT_TRUE(form.Widget()->mask().isEmpty());
+}
+
+}  // namespace
