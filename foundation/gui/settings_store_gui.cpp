@@ -3,6 +3,8 @@
 #include "foundation/system/settings_store.h"
 
 #include "foundation/system/settings_key_restorer.h"
+#include "platform/vcl/screen.h"
+#include "platform/vcl/window_frame.h"
 
 #include <QFont>
 #include <QWidget>
@@ -80,6 +82,24 @@ bool fontFromRecord(const char* bytes, QFont& font)
     return true;
 }
 
+// A stored rectangle that no monitor shows whole (its monitor is gone, or the layout changed)
+// is moved onto the nearest monitor, shrunk to it when larger.
+vcl::TRect fullyVisible(const vcl::TRect& rect)
+{
+    for (int i = 0; i < vcl::MonitorCount(); ++i) {
+        const vcl::TRect area = vcl::Monitors(i).WorkareaRect;
+        if (rect.Left >= area.Left && rect.Top >= area.Top && rect.Right <= area.Right
+            && rect.Bottom <= area.Bottom)
+            return rect;
+    }
+    const vcl::TRect area = vcl::MonitorNearestRect(rect).WorkareaRect;
+    const int width = std::min(rect.Width(), area.Width());
+    const int height = std::min(rect.Height(), area.Height());
+    const int left = std::clamp(rect.Left, area.Left, area.Right - width);
+    const int top = std::clamp(rect.Top, area.Top, area.Bottom - height);
+    return vcl::Bounds(left, top, width, height);
+}
+
 }  // namespace
 
 bool TkxIniFile::ReadFont(const QString& name, QFont& font)
@@ -108,18 +128,20 @@ void TkxIniFile::RestoreFormPlacement(const QString& name, QWidget& form)
     WindowPlacement placement;
     if (!ReadPlacement(name, placement))
         return;
-    if (placement.normalBottom != 0)
-        form.setGeometry(QRect(QPoint(placement.normalLeft, placement.normalTop),
-                               QPoint(placement.normalRight - 1, placement.normalBottom - 1)));
+    if (placement.normalBottom != 0) {
+        const vcl::TRect stored = vcl::Rect(placement.normalLeft, placement.normalTop, placement.normalRight,
+                                            placement.normalBottom);
+        vcl::SetFrameGeometry(form, fullyVisible(stored).ToQRect());
+    }
     if (placement.flags == WPF_RESTORETOMAXIMIZED)
         form.setWindowState(form.windowState() | Qt::WindowMaximized);
 }
 
 void TkxIniFile::SaveFormPlacement(const QString& name, const QWidget& form)
 {
-    // The rectangle a maximised or minimised form returns to, with Right and Bottom just
+    // The frame rectangle a maximised or minimised form returns to, with Right and Bottom just
     // outside it as the record keeps them.
-    const QRect normal = form.normalGeometry().isValid() ? form.normalGeometry() : form.geometry();
+    const QRect normal = vcl::NormalFrameGeometry(form);
     WindowPlacement placement;
     placement.length = sizeof(WindowPlacement);
     placement.flags = form.isMaximized() ? WPF_RESTORETOMAXIMIZED : 0;

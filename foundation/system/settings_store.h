@@ -110,10 +110,13 @@ public:
     bool ReadFont(const QString& name, QFont& font);
     bool WriteFont(const QString& name, const QFont& font);
 
-    // The form's normal geometry and window state, kept under "Form Positions". Restoring
-    // sets the normal geometry unless the stored rectangle's Bottom is 0, and maximises the
+    // The form's normal frame rectangle and window state, kept under "Form Positions".
+    // Restoring sets the frame rectangle unless the stored rectangle's Bottom is 0 (a rectangle
+    // that no monitor shows whole comes back whole on the nearest monitor), and maximises the
     // form when the stored flags are WPF_RESTORETOMAXIMIZED; it never shows a hidden form.
-    // Saving records a maximised form with that flag. Main thread only.
+    // Saving records a maximised form with that flag. The frame, not the client area, goes
+    // both ways, so a form never moves or grows from one start to the next. Defined in the GUI
+    // layer (foundation/gui). Main thread only.
     void RestoreFormPlacement(const QString& name, QWidget& form);
     void SaveFormPlacement(const QString& name, const QWidget& form);
 

@@ -14,12 +14,15 @@ TOwnerDrawSurface::TOwnerDrawSurface(QWidget* parent) : QWidget(parent), canvas_
     // The surface paints every pixel itself: Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // Hover highlights and tooltips follow the mouse without a button held.
+    setMouseTracking(true);
     front_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
     front_.fill(Qt::black);
 }
 
 void TOwnerDrawSurface::Present(const TRect& rect)
 {
+    followSize();
     const QRect r = rect.ToQRect().intersected(front_.rect());
     if (!r.isEmpty() && isVisible())
         repaint(r);
@@ -35,6 +38,7 @@ void TOwnerDrawSurface::PresentAll()
 
 TRect TOwnerDrawSurface::ScrollBlock(const TRect& block, int dx, int dy)
 {
+    followSize();
     const QRect area = block.ToQRect().intersected(front_.rect());
     if (area.isEmpty() || (dx == 0 && dy == 0))
         return {};
@@ -70,10 +74,27 @@ void TOwnerDrawSurface::paintEvent(QPaintEvent* event)
 void TOwnerDrawSurface::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const QSize size = event->size().expandedTo(QSize(1, 1));
-    if (size == front_.size())
+    followSize();
+}
+
+QImage& TOwnerDrawSurface::Front()
+{
+    followSize();
+    return front_;
+}
+
+TCanvas& TOwnerDrawSurface::Canvas()
+{
+    followSize();
+    return canvas_;
+}
+
+void TOwnerDrawSurface::followSize()
+{
+    const QSize wanted = size().expandedTo(QSize(1, 1));
+    if (wanted == front_.size())
         return;
-    QImage resized(size, QImage::Format_RGB32);
+    QImage resized(wanted, QImage::Format_RGB32);
     resized.fill(Qt::black);
     QPainter painter(&resized);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

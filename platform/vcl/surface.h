@@ -23,9 +23,11 @@ class TOwnerDrawSurface : public QWidget {
 public:
     explicit TOwnerDrawSurface(QWidget* parent = nullptr);
 
-    QImage& Front() { return front_; }
+    // The front picture has the widget's size (also while the widget is hidden and has not yet
+    // had its resize event).
+    QImage& Front();
     const QImage& Front() const { return front_; }
-    TCanvas& Canvas() { return canvas_; }
+    TCanvas& Canvas();
 
     // Puts the rectangle of the front picture on the screen before returning (nothing shows
     // while the widget is hidden, but observers still see the present).
@@ -47,6 +49,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void followSize();
+
     QImage front_;
     TCanvas canvas_;
     int presentCount_ = 0;

@@ -3,11 +3,12 @@
 #include "foundation/process/command_record.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
+#include "foundation/process/languages.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/process/single_instance.h"
-#include "platform/win/window.h"
+#include "platform/vcl/std_controls.h"
 
-#include <QCloseEvent>
+#include <QLabel>
 
 #include <unistd.h>
 
@@ -17,97 +18,75 @@ constexpr win::WPARAM kCloseTheaterCode = 1001;
 }  // namespace
 
 ModeWindow::ModeWindow(const QString& className, const QString& title, bool mainWindow)
-    : className_(className), mainWindow_(mainWindow)
+    : TForm(nullptr, className), mainWindow_(mainWindow)
 {
-    setWindowTitle(title);
-    resize(640, 400);
-    hwnd_
-        = win::CreateWindow(className, title, [this](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) {
-              return WindowProc(msg, w, l);
-          });
-    if (mainWindow_)
-        gAppState = 1;
-}
-
-ModeWindow::~ModeWindow()
-{
-    win::DestroyWindow(hwnd_);
-    if (mainWindow_)
-        gAppState = 4;
-}
-
-void ModeWindow::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    SyncState();
-}
-
-void ModeWindow::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    SyncState();
-}
-
-void ModeWindow::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange)
-        SyncState();
-}
-
-void ModeWindow::SyncState()
-{
-    if (!isVisible())
-        win::ShowWindow(hwnd_, win::SW_HIDE);
-    else
-        win::ShowWindow(hwnd_, isMinimized() ? win::SW_SHOWMINIMIZED : win::SW_SHOWNORMAL);
-}
-
-void ModeWindow::closeEvent(QCloseEvent* event)
-{
-    if (mainWindow_ && !closing_) {
+    Name = className.mid(1);
+    SetCaption(title);
+    SetClientSize(640, 400);
+    line_ = new vcl::TLabel(this);
+    line_->Name = QStringLiteral("lbl") + className.mid(1);
+    line_->SetParent(this);
+    line_->SetCentered(true);
+    line_->Label()->setWordWrap(true);
+    line_->SetBounds(20, 20, 600, 360);
+    line_->SetCaption(className);
+    gControlTextChanger->TranslateComponent(this, kTextPrefix);
+    // The title is the program's, whatever the file says about the form.
+    SetCaption(title);
+    if (!mainWindow_)
+        return;
+    gAppState = 1;
+    OnClose = [this](vcl::TComponent*, vcl::TCloseAction&) {
+        if (closing_)
+            return;
         // Starts that come while this instance closes and saves must end silently.
         CheckSingleInstance();
         gAppState = 2;
         SignalAppEvent();
         closing_ = true;
-    }
-    event->accept();
+    };
+}
+
+ModeWindow::~ModeWindow()
+{
+    if (mainWindow_)
+        gAppState = 4;
 }
 
 void ModeWindow::BringToFront()
 {
-    if (isMinimized())
-        showNormal();
+    QWidget* window = Widget();
+    if (window->isMinimized())
+        window->showNormal();
     else
-        show();
-    raise();
-    activateWindow();
+        Show();
+    window->raise();
+    window->activateWindow();
 }
 
-win::LRESULT ModeWindow::WindowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
+win::LRESULT ModeWindow::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
     if (!mainWindow_)
         return 0;
     if (msg == gWmTerminate)
         ::_exit(0);  // at once: no saving, no closing work
     if (msg == gWmQuit) {
-        close();
+        Close();
         return 0;
     }
-    if ((msg == gWmShowStudio && className_ == kStudioClass)
-        || (msg == gWmShowTheater && className_ == kTheaterClass)
-        || (msg == gWmShowMiniPlayer && className_ == kMiniPlayerClass)) {
+    const QString cls = ClassName();
+    if ((msg == gWmShowStudio && cls == kStudioClass) || (msg == gWmShowTheater && cls == kTheaterClass)
+        || (msg == gWmShowMiniPlayer && cls == kMiniPlayerClass)) {
         BringToFront();
         return 0;
     }
     if (msg == gWmMessage) {
-        if ((wParam == kCloseMiniPlayerCode && className_ == kMiniPlayerClass)
-            || (wParam == kCloseTheaterCode && className_ == kTheaterClass))
-            close();
+        if ((wParam == kCloseMiniPlayerCode && cls == kMiniPlayerClass)
+            || (wParam == kCloseTheaterCode && cls == kTheaterClass))
+            Close();
         return 0;
     }
-    if (msg == win::WM_COPYDATA && className_ == kStudioClass) {
+    if (msg == win::WM_COPYDATA && cls == kStudioClass) {
         TCommandRecord record;
         if (!ReadCommandRecord(reinterpret_cast<const win::COPYDATASTRUCT*>(lParam), record))
             return 1;

@@ -1,39 +1,40 @@
 #pragma once
 
 // The windows that the start-up creates for each mode. Until the theater, studio and mini
-// player are built, each is a plain top-level window of its mode's class and title that takes
-// part in the messaging: it is found by class, brought to the front by its mode's "Show"
-// message, closed by "QuitZorvane" (and by the close codes of "Zorvane-Message"), ends the
-// process at once on "TerminateZorvane", and the studio window accepts a TCommandRecord by
-// WM_COPYDATA. Main thread only.
+// player are built, each is a form of its mode's class and title with one translated line
+// that says what it is, and takes part in the messaging: it is found by class, brought to the
+// front by its mode's "Show" message, closed by "QuitZorvane" (and by the close codes of
+// "Zorvane-Message"), ends the process at once on "TerminateZorvane", and the studio window
+// accepts a TCommandRecord by WM_COPYDATA. Main thread only.
 
-#include "platform/win/win_types.h"
+#include "platform/vcl/forms.h"
 
 #include <QString>
-#include <QWidget>
 
-class ModeWindow : public QWidget {
+namespace vcl {
+class TLabel;
+}
+
+class ModeWindow : public vcl::TForm {
 public:
+    // The key prefix of the start-up windows' texts in the control-text file.
+    static inline const QString kTextPrefix = QStringLiteral("start_");
+
     // A main window sets gAppState (1 when created; 2 and 4 while and after it closes) and runs
-    // the closing work of a main window.
+    // the closing work of a main window. The line's component is named lbl + the class name
+    // without its "T" prefix (lblfrmImages), its built-in text is the class name.
     ModeWindow(const QString& className, const QString& title, bool mainWindow);
     ~ModeWindow() override;
 
-    win::HWND Handle() const { return hwnd_; }
+    vcl::TLabel* Line() const { return line_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
 
 private:
-    win::LRESULT WindowProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
     void BringToFront();
-    void SyncState();
 
-    QString className_;
     bool mainWindow_;
     bool closing_ = false;
-    win::HWND hwnd_ = 0;
+    vcl::TLabel* line_;
 };

@@ -8,11 +8,11 @@
 #include "foundation/process/single_instance.h"
 #include "foundation/process/startup_texts.h"
 #include "foundation/text/log.h"
+#include "platform/vcl/prompt.h"
 #include "programs/zorvane/mode_window.h"
 #include "programs/zorvane/start_report.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 #include <cstdio>
 #include <memory>
@@ -80,8 +80,7 @@ void RunProgram(const QStringList& arguments)
         // Nobody may see the box (no display): the message also goes to standard error.
         std::fprintf(stderr, "%s\n", problems.toUtf8().constData());
         std::fflush(stderr);
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Zorvane"), problems);
-        box.exec();
+        vcl::Prompt().MessageBox(problems, QStringLiteral("Zorvane"), vcl::MB_OK | vcl::MB_ICONWARNING);
         return;
     }
 
@@ -89,7 +88,7 @@ void RunProgram(const QStringList& arguments)
     if (!gIsMiniPlayer) {
         QApplication::setApplicationDisplayName(QString());
         splash = std::make_unique<ModeWindow>(QStringLiteral("TfSplash"), gWindowTitle, false);
-        splash->show();
+        splash->Show();
         QApplication::processEvents();
     }
     if (gIsTheater && IsTheaterRunning())
@@ -99,9 +98,10 @@ void RunProgram(const QStringList& arguments)
     createWindows(windows);
     ReleaseSingleInstance();
     ModeWindow& main = *windows.front();
-    main.setAttribute(Qt::WA_QuitOnClose, true);
-    QApplication::setApplicationDisplayName(gWindowTitle);
-    main.show();
+    vcl::Application().SetMainForm(&main);
+    vcl::Application().SetTitle(gWindowTitle);
+    main.Show();
     splash.reset();
-    QApplication::exec();
+    vcl::Application().Run();
+    vcl::Application().SetMainForm(nullptr);
 }

@@ -8,4 +8,8 @@ namespace vcl {
 
 void ProcessMessages();
 
+// Waits until a message arrives or maxMs pass (on a fake clock: moves it on by maxMs), for
+// loops that pump until something happens without spinning.
+void WaitMessage(int maxMs);
+
 }  // namespace vcl
