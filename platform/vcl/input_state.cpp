@@ -1,8 +1,9 @@
 #include "platform/vcl/input_state.h"
 
-#include <QApplication>
+#include "platform/vcl/forms.h"
+
 #include <QCursor>
-#include <QWidget>
+#include <QGuiApplication>
 
 namespace vcl {
 namespace {
@@ -44,10 +45,8 @@ public:
     }
     TRect MainFormBounds() const override
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->testAttribute(Qt::WA_QuitOnClose))
-                return TRect::FromQRect(w->frameGeometry());
-        return {};
+        const TForm* form = Application().MainForm();
+        return form ? form->BoundsRect() : TRect();
     }
 };
 

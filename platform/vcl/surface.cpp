@@ -14,6 +14,8 @@ TOwnerDrawSurface::TOwnerDrawSurface(QWidget* parent) : QWidget(parent), canvas_
     // The surface paints every pixel itself: Qt need not clear the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // Hover highlights and tooltips follow the mouse without a button held.
+    setMouseTracking(true);
     front_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
     front_.fill(Qt::black);
 }
