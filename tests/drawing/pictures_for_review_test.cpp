@@ -3,10 +3,12 @@
 // picture was written and shows what it should in a few places.
 #include "drawing/bitmap_sizes.h"
 #include "drawing/colors.h"
+#include "drawing/rich_text.h"
 #include "drawing/shadows.h"
 #include "drawing/shapes.h"
 #include "drawing/skin_manager.h"
 #include "tests/drawing/picture_fixtures.h"
+#include "tests/support/test_font.h"
 
 #include <QDir>
 
@@ -48,6 +50,35 @@ TEST(PicturesForReview, ShadowedCover)
     cover.DrawTo(page, 40, 40);
     ASSERT_TRUE(page.Image().save(reviewPath(QStringLiteral("shadowed-cover.png"))));
     EXPECT_LT(RedComponent(page.Pixel(130, 221)), 235);
+}
+
+TEST(PicturesForReview, RichTextPage)
+{
+    TBitmap32 page;
+    page.SetSize(360, 220);
+    page.Clear(Color32(250, 248, 240));
+    page.Canvas().Font.Name = zv::test::loadTestFont();
+    page.Canvas().Font.Size = 10;
+    const QString text
+        = QStringLiteral("[artist]Nick Drake[\\artist] was an English singer-songwriter. Similar: "
+                         "[artist]John Martyn[\\artist], "
+                         "[artist]Vashti Bunyan[\\artist].\n\nTags: [tag]folk[\\tag], [tag]acoustic[\\tag]\n"
+                         "\x02"
+                         "A line that must not wrap however long it is, so it ends in dots somewhere\n"
+                         "More at [url=https://example.org/nick-drake]the artist's page[\\url]; an unknown "
+                         "[bold]tag[\\bold] stays plain.");
+    int pos = 0;
+    int links = 0;
+    const int height = DrawRichText(
+        &page, false, 10, 10, 340, 200, text, pos,
+        [&links](const QString&, const QString&, int, int, int, int, TElemList*) {
+            ++links;
+            return true;
+        },
+        nullptr, 0xFF202040);
+    ASSERT_TRUE(page.Image().save(reviewPath(QStringLiteral("rich-text-page.png"))));
+    EXPECT_EQ(links, 7);
+    EXPECT_GT(height, 60);
 }
 
 TEST(PicturesForReview, SkinIconSheet)
