@@ -17,6 +17,8 @@ namespace {
 
 constexpr qint64 kMinimumPictureBytes = 50;
 constexpr int kJpegQuality = 90;
+// JPEG has no alpha: transparent pixels are stored as they look on white.
+constexpr TColor32 kJpegBackground = kWhite32;
 
 QString exceptionText(const std::exception& e)
 {
@@ -63,7 +65,7 @@ QByteArray readWholeStream(TStream& stream)
 QByteArray encodePicture(const QImage& pixels, const QString& mimeType)
 {
     if (mimeType == QStringLiteral("image/jpeg")) {
-        return EncodeJpeg(FlattenOverWhite(pixels), kJpegQuality);
+        return EncodeJpeg(FlattenOnColor(pixels, kJpegBackground), kJpegQuality);
     }
     const QList<QByteArray> types = QImageWriter::supportedMimeTypes();
     if (!types.contains(mimeType.toLatin1())) {
@@ -97,18 +99,6 @@ bool writeNewFile(const QString& path, const QByteArray& bytes)
 }
 
 }  // namespace
-
-QImage FlattenOverWhite(const QImage& image)
-{
-    QImage flat = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < flat.height(); ++y) {
-        auto* line = reinterpret_cast<TColor32*>(flat.scanLine(y));
-        for (int x = 0; x < flat.width(); ++x) {
-            line[x] = BlendOver(line[x], kWhite32, 255);
-        }
-    }
-    return flat;
-}
 
 bool TBitmap32::LoadFromImageFile(const QString& Path, int BoxW, int Margin, bool Deferred, double MaxZoom,
                                   double Tolerance, int BoxH)
@@ -284,7 +274,7 @@ bool TBitmap32::SaveToJPEGFile(const QString& Path)
         return QFileInfo::exists(Path);
     }
     try {
-        const QByteArray bytes = EncodeJpeg(FlattenOverWhite(image_), kJpegQuality);
+        const QByteArray bytes = EncodeJpeg(FlattenOnColor(image_, kJpegBackground), kJpegQuality);
         return !bytes.isEmpty() && writeNewFile(Path, bytes);
     } catch (const std::exception&) {
         LogError(QStringLiteral("exception in SaveToJPEGFile: ") + Path);

@@ -24,7 +24,3 @@ std::unique_ptr<TBitmap32> LoadSizedImage(const QString& Path, int BoxW, int Box
 // that picture (same display size and picture information); otherwise a copy of the pixels.
 // The shared picture stays alive for as long as either bitmap holds it.
 std::unique_ptr<TBitmap32> CopyBitmap(TBitmap32& Source, bool KeepDeferred);
-
-// The picture with every pixel composited over opaque white: what JPEG, which has no alpha,
-// stores for a transparent picture.
-QImage FlattenOverWhite(const QImage& image);

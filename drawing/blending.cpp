@@ -39,3 +39,15 @@ void TransferImage(QImage& target, QPoint at, const QImage& source, TDrawMode mo
         }
     }
 }
+
+QImage FlattenOnColor(const QImage& image, TColor32 background)
+{
+    QImage flat = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < flat.height(); ++y) {
+        auto* line = reinterpret_cast<TColor32*>(flat.scanLine(y));
+        for (int x = 0; x < flat.width(); ++x) {
+            line[x] = BlendOver(line[x], background | 0xFF000000u, 255);
+        }
+    }
+    return flat;
+}

@@ -19,3 +19,7 @@ TColor32 BlendOver(TColor32 source, TColor32 destination, int masterAlpha);
 // Puts `source` (Format_ARGB32) with its top-left corner at `at` into `target` (Format_ARGB32),
 // clipped to the target.
 void TransferImage(QImage& target, QPoint at, const QImage& source, TDrawMode mode, int masterAlpha);
+
+// The picture (any format) with every pixel composited over the opaque colour `background`:
+// what a format without alpha, or an opaque surface, shows of a transparent picture.
+QImage FlattenOnColor(const QImage& image, TColor32 background);

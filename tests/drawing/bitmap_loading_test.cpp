@@ -28,7 +28,7 @@ struct LoadCase {
 QStringList expectedLines(QStringList lines, const QString& path)
 {
     for (QString& line : lines) {
-        line = line.arg(path);
+        line.replace(QStringLiteral("%1"), path);
     }
     return lines;
 }
