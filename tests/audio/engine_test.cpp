@@ -1,0 +1,202 @@
+// The engine on the stepped device: play-state codes, gapless joins, silence skipping, the
+// output rebuild for another rate, stale items, failed opens, shutdown and opens racing the
+// mixing thread.
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "tests/audio/engine_fixture.h"
+#include "tests/support/wav_writer.h"
+
+namespace zv::test {
+namespace {
+
+using Engine = EngineFixture;
+
+std::vector<std::uint8_t> DecodeFile(const QString& file)
+{
+    const bass::HSTREAM stream = bass::BASS_StreamCreateFile(false, file.utf16(), 0, 0,
+                                                             bass::BASS_STREAM_DECODE | bass::BASS_UNICODE);
+    std::vector<std::uint8_t> all = DecodeAll(stream);
+    bass::BASS_StreamFree(stream);
+    return all;
+}
+
+// A tone of toneFrames followed by silenceFrames of digital zero, 44.1 kHz 16-bit stereo.
+QString ToneThenSilence(const QString& name, int toneFrames, int silenceFrames)
+{
+    QByteArray samples;
+    for (int f = 0; f < toneFrames; ++f) {
+        const auto s = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440.0 * f / 44100.0)
+                                                 + (f % 7 == 0 ? 3 : 0));
+        const std::int16_t value = s == 0 ? 1 : s;  // no zero frame inside the tone
+        samples.append(reinterpret_cast<const char*>(&value), 2)
+            .append(reinterpret_cast<const char*>(&value), 2);
+    }
+    samples.append(QByteArray(silenceFrames * 4, '\0'));
+    return WriteBytes(name, wavBytes({}, samples));
+}
+
+std::size_t CountCode(const std::vector<PlayState>& states, int code)
+{
+    return static_cast<std::size_t>(
+        std::count_if(states.begin(), states.end(), [code](const PlayState& s) { return s.code == code; }));
+}
+
+TEST_F(Engine, PlayStateCodesComeInOrderForADeckChange)
+{
+    FakeSong* first = Song(WriteToneWav(QStringLiteral("codes-a.wav"), 44100), 1, QStringLiteral("One"));
+    FakeSong* second = Song(WriteToneWav(QStringLiteral("codes-b.wav"), 44100), 2, QStringLiteral("Two"));
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(first), 0, false, -1));
+    ASSERT_TRUE(engine->PlaySong(0, AsSong(second), 0, false, -1));
+    const std::vector<PlayState> expected
+        = {{0, 0, 2}, {1, 0, 5}, {1, 15, 1}, {1, 0, 2}, {0, 0, 5}, {0, 15, 1}};
+    EXPECT_EQ(states, expected);
+}
+
+TEST_F(Engine, AnAlbumOfMp3OggAndFlacComesOutAsTheConcatenatedSamples)
+{
+    const QStringList files = {
+        Encode(Codec::Mp3, WriteToneWav(QStringLiteral("album-1.wav"), 40000), QStringLiteral("album-1.mp3")),
+        Encode(Codec::Ogg, WriteToneWav(QStringLiteral("album-2.wav"), 30011, 44100, 2, 16, 660.0),
+               QStringLiteral("album-2.ogg")),
+        Encode(Codec::Flac, WriteToneWav(QStringLiteral("album-3.wav"), 25000, 44100, 2, 16, 330.0),
+               QStringLiteral("album-3.flac"))};
+    for (const QString& file : files)
+        ASSERT_FALSE(file.isEmpty());
+    std::vector<std::uint8_t> expected;
+    for (const QString& file : files) {
+        const std::vector<std::uint8_t> one = DecodeFile(file);
+        expected.insert(expected.end(), one.begin(), one.end());
+    }
+    TapDeck(1);
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(files[0])), 0, false, -1));
+    for (int next = 1; next < files.size(); ++next) {
+        ASSERT_TRUE(engine->QueueNextSong(1, AsSong(Song(files[next]))));
+        const std::size_t started = CountCode(states, kPlayStatePlaying);
+        ASSERT_TRUE(StepUntil([&] { return CountCode(states, kPlayStatePlaying) > started; }, 10 * 44100));
+    }
+    ASSERT_TRUE(StepUntil([&] { return CountCode(states, kPlayStateEnded) > 0; }, 10 * 44100));
+    ASSERT_EQ(tapped.size(), 1u);
+    EXPECT_EQ(tapped[0].bytes, expected);
+}
+
+TEST_F(Engine, AFileOf48kHzQueuedAfterOneOf44kHzComesOutExactAcrossTheRebuild)
+{
+    const QString first = WriteToneWav(QStringLiteral("rate-44.wav"), 30000, 44100);
+    const QString second = WriteToneWav(QStringLiteral("rate-48.wav"), 30000, 48000, 2, 16, 550.0);
+    TapDeck(1);
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(first)), 0, false, -1));
+    ASSERT_TRUE(engine->QueueNextSong(1, AsSong(Song(second))));
+    ASSERT_TRUE(StepUntil([&] { return CountCode(states, kPlayStateEnded) > 0; }, 10 * 44100));
+    ASSERT_EQ(tapped.size(), 2u);
+    EXPECT_EQ(tapped[0].rate, 44100u);
+    EXPECT_EQ(tapped[0].bytes, DecodeFile(first));
+    EXPECT_EQ(tapped[1].rate, 48000u);
+    EXPECT_EQ(tapped[1].bytes, DecodeFile(second));
+    EXPECT_EQ(CountCode(states, kPlayStateSwitching), 1u);
+}
+
+struct SkipCase {
+    bool skipSilence;
+    int expectedFirstFrames;  // frames of the first file before the second begins
+};
+
+using EngineSilence = EngineFixture;
+
+TEST_F(EngineSilence, SkippingCutsTheTrailingSilenceOnlyWhenOn)
+{
+    constexpr int kTone = 6 * 44100;
+    constexpr int kSilence = 44100;
+    const QString first = ToneThenSilence(QStringLiteral("silent-end.wav"), kTone, kSilence);
+    const QString second = WriteToneWav(QStringLiteral("after-silence.wav"), 20000);
+    const SkipCase cases[] = {{true, kTone}, {false, kTone + kSilence}};
+    for (const SkipCase& c : cases) {
+        SCOPED_TRACE(c.skipSilence);
+        tapped.clear();
+        states.clear();
+        engine->SilenceDetectStart.store(2000);
+        engine->SetSkipSilence(c.skipSilence);
+        TapDeck(1);
+        ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(first)), 0, false, -1));
+        ASSERT_TRUE(engine->QueueNextSong(1, AsSong(Song(second))));
+        ASSERT_TRUE(StepUntil([&] { return CountCode(states, kPlayStateEnded) > 0; }, 20 * 44100));
+        ASSERT_EQ(tapped.size(), 1u);
+        std::vector<std::uint8_t> expected = DecodeFile(first);
+        expected.resize(static_cast<std::size_t>(c.expectedFirstFrames) * 4);
+        const std::vector<std::uint8_t> next = DecodeFile(second);
+        expected.insert(expected.end(), next.begin(), next.end());
+        EXPECT_EQ(tapped[0].bytes, expected);
+        engine->StopDeck(1, true, 0, true);
+    }
+}
+
+TEST_F(Engine, AStateItemOfAStreamTheDeckHasLeftIsDropped)
+{
+    ASSERT_TRUE(
+        engine->PlaySong(1, AsSong(Song(WriteToneWav(QStringLiteral("stale-a.wav"), 44100))), 0, false, -1));
+    const bass::DWORD old = engine->GetDeck(1)->GetFileStream();
+    ASSERT_TRUE(
+        engine->PlaySong(1, AsSong(Song(WriteToneWav(QStringLiteral("stale-b.wav"), 44100))), 0, false, -1));
+    states.clear();
+    engine->HandleCheckState(new TCheckStateInfo {engine->GetDeck(1), kCheckEnded, {}, old});
+    EXPECT_TRUE(states.empty());
+}
+
+TEST_F(Engine, AFailedOpenStopsWhatPlayedAndReportsTheStop)
+{
+    const QString good = WriteToneWav(QStringLiteral("fail-good.wav"), 44100);
+    const QString bad = WriteBytes(QStringLiteral("fail-bad.mp3"), QByteArray(4000, 'x'));
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(good)), 0, false, -1));
+    states.clear();
+    EXPECT_FALSE(engine->PlaySong(1, AsSong(Song(bad)), 0, false, -1));
+    EXPECT_EQ(engine->GetDeck(1)->GetState(), TAudioDevice::kStopped);
+    EXPECT_EQ(engine->GetDeck(1)->GetFileStream(), 0u);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back().code, kPlayStateStopped);
+}
+
+TEST_F(Engine, ShutdownEndsWithinThreeSeconds)
+{
+    ASSERT_TRUE(
+        engine->PlaySong(1, AsSong(Song(WriteToneWav(QStringLiteral("shutdown.wav"), 44100))), 0, false, -1));
+    QElapsedTimer timer;
+    timer.start();
+    engine->Shutdown();
+    EXPECT_LT(timer.elapsed(), 3000);
+}
+
+// Opens race the mixing thread, which keeps finishing short decoders (and moving on to
+// queued ones); the last file opened must be the one that plays.
+TEST_F(Engine, AThousandOpensWhileADecoderFinishesLeaveTheNewFilePlaying)
+{
+    const QString shortFile = WriteToneWav(QStringLiteral("race-short.wav"), 600);
+    const QString queued = WriteToneWav(QStringLiteral("race-queued.wav"), 600, 44100, 2, 16, 880.0);
+    const QString last = WriteToneWav(QStringLiteral("race-last.wav"), 5 * 44100, 44100, 2, 16, 330.0);
+    TAudioDevice* deck = engine->GetDeck(1);
+    std::atomic<bool> stop {false};
+    std::thread mixer([&] {
+        while (!stop.load()) {
+            bass::StepOutput(256);
+            bass::BASS_Update();
+        }
+    });
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(deck->Open(shortFile, false, 0, false, 0, 100));
+        if (i % 3 == 0)
+            deck->QueueFile(queued);
+    }
+    ASSERT_TRUE(deck->Open(last, false, 0, false, 0, 100));
+    stop.store(true);
+    mixer.join();
+    Step(8 * kBlock);
+    EXPECT_EQ(deck->GetCurrentFileName(), last);
+    EXPECT_EQ(deck->GetState(), TAudioDevice::kPlaying);
+    EXPECT_GT(bass::BASS_ChannelGetPosition(deck->GetFileStream()), 0u);
+}
+
+}  // namespace
+}  // namespace zv::test
