@@ -58,6 +58,19 @@ void EngineFixture::Step(int frames)
     }
 }
 
+std::vector<float> EngineFixture::Collect(int frames)
+{
+    std::vector<float> all;
+    for (int done = 0; done < frames; done += kBlock) {
+        bass::BASS_Update();
+        const std::vector<float> block
+            = bass::StepOutput(static_cast<std::uint32_t>(std::min(kBlock, frames - done)));
+        all.insert(all.end(), block.begin(), block.end());
+        QCoreApplication::processEvents();
+    }
+    return all;
+}
+
 void EngineFixture::TapDeck(int deck)
 {
     engine->GetDeck(deck)->SetOutputTap(

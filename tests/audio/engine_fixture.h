@@ -88,6 +88,8 @@ protected:
             Step(kBlock);
         return done();
     }
+    // Steps the device by frames and returns what it played (left, right, ...).
+    std::vector<float> Collect(int frames);
     // Records what deck's output sends, merging blocks of one rate.
     void TapDeck(int deck);
     std::vector<int> Codes() const;

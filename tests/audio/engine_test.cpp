@@ -8,6 +8,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/bass/bass_fx.h"
 #include "tests/audio/engine_fixture.h"
 #include "tests/support/wav_writer.h"
 
@@ -146,6 +147,37 @@ TEST_F(Engine, AStateItemOfAStreamTheDeckHasLeftIsDropped)
     EXPECT_TRUE(states.empty());
 }
 
+TEST_F(Engine, ASwitchToAFileThatIsNotTheQueuedSongsIsReportedAsTheEnd)
+{
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(WriteToneWav(QStringLiteral("switch-a.wav"), 10 * 44100))), 0,
+                                 false, -1));
+    states.clear();
+    TAudioDevice* deck = engine->GetDeck(1);
+    engine->HandleCheckState(
+        new TCheckStateInfo {deck, kCheckSwitched, QStringLiteral("/elsewhere.mp3"), deck->GetFileStream()});
+    const std::vector<PlayState> expected = {{1, 0, kPlayStateEnded}};
+    EXPECT_EQ(states, expected);
+}
+
+// The near-end sync of a song that fades out (the user changed the song just before its end)
+// fires during the fade; it must not report the new song's end.
+TEST_F(Engine, TheSyncOfAFadingSongDoesNotActOnTheNewOne)
+{
+    engine->SetSingleBuffer(false);
+    engine->UseTrackFadeOverUser = true;
+    engine->SetFadeOverDurationUser(800);
+    const QString first = WriteToneWav(QStringLiteral("fading-a.wav"), 8 * 44100);
+    const QString second = WriteToneWav(QStringLiteral("fading-b.wav"), 8 * 44100);
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(first)), 5, false, -1));
+    Step(44100 * 7 / 10);
+    engine->UserChange = true;
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(second)), 0, false, -1));
+    states.clear();
+    Step(44100 * 3 / 2);
+    EXPECT_EQ(CountCode(states, kPlayStateNearEnd), 0u);
+    EXPECT_EQ(CountCode(states, kPlayStateEnded), 0u);
+}
+
 TEST_F(Engine, AFailedOpenStopsWhatPlayedAndReportsTheStop)
 {
     const QString good = WriteToneWav(QStringLiteral("fail-good.wav"), 44100);
@@ -167,6 +199,21 @@ TEST_F(Engine, ShutdownEndsWithinThreeSeconds)
     timer.start();
     engine->Shutdown();
     EXPECT_LT(timer.elapsed(), 3000);
+}
+
+TEST_F(Engine, ScanningFreesTheDecoderWithTheTempoStage)
+{
+    TAudioDevice* deck = engine->GetDeck(1);
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(WriteToneWav(QStringLiteral("scan.wav"), 20 * 44100))), 0,
+                                 false, -1));
+    deck->SetScan(true, false);
+    const bass::DWORD stage = deck->GetFileStream();
+    bass::BASS_CHANNELINFO info {};
+    ASSERT_TRUE(bass::BASS_ChannelGetInfo(stage, &info));
+    ASSERT_EQ(info.ctype, bass::BASS_CTYPE_STREAM_TEMPO);
+    const bass::DWORD source = bass::BASS_FX_TempoGetSource(stage);
+    deck->StopChannel(0);
+    EXPECT_FALSE(bass::BASS_ChannelGetInfo(source, &info));
 }
 
 // Opens race the mixing thread, which keeps finishing short decoders (and moving on to
