@@ -275,10 +275,8 @@ bool TAudioDevice::Open(const QString& fileName, bool paused, double startSecond
             return false;
         switching_.store(false);
         const bool single = singleBuffer_.load();
-        DWORD previous = 0;
         {
             std::lock_guard guard(lock_);
-            previous = fileStream_;
             currentFileName_.clear();
         }
         const DWORD stream = CreateDecodeStream(fileName, single ? BASS_STREAM_DECODE : 0);
@@ -290,31 +288,35 @@ bool TAudioDevice::Open(const QString& fileName, bool paused, double startSecond
             return false;
         }
         RemoveEndSync();
-        {
-            std::lock_guard guard(lock_);
-            fileStream_ = stream;
-            reportStream_ = stream;
-            currentFileName_ = fileName;
-        }
         PlaceSyncs(stream);
         if (!paused && startSeconds == 0)
             BASS_ChannelPreBuf(stream, 1000);
-        if (single) {
-            trimArmed_.store(false);
-            DWORD output = 0;
-            DWORD staleQueue = 0;
-            {
-                // The queue belonged to the song that was playing; the mixing thread must not
-                // move on to it after the new file.
-                std::lock_guard guard(lock_);
+        DWORD previous = 0;
+        DWORD output = 0;
+        DWORD staleQueue = 0;
+        {
+            // One step for the mixing thread: it sees either the old file with its queue or the
+            // new file without one, never a mix (it would move on to the old queue, or announce
+            // it over the new file).
+            std::lock_guard guard(lock_);
+            previous = fileStream_;
+            fileStream_ = stream;
+            reportStream_ = stream;
+            currentFileName_ = fileName;
+            if (single) {
                 currentDecoder_ = stream;
                 output = outputStream_;
                 std::swap(staleQueue, queuedStream_);
                 queuedDecoder_ = 0;
                 queuedName_.clear();
+                trimArmed_.store(false);
             }
-            if (staleQueue != 0)
-                BASS_StreamFree(staleQueue);
+        }
+        if (staleQueue != 0)
+            BASS_StreamFree(staleQueue);
+        if (TAudioManager* engine = gAudioManager)
+            PlaceFadeSync(engine->FadeOverDurationAuto.load());
+        if (single) {
             if (!SameSampleFormat(output, stream) && !CreateOutputStream(stream, true)) {
                 StopChannel(0);
                 std::lock_guard guard(lock_);

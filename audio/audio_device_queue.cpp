@@ -48,8 +48,6 @@ void TAudioDevice::PlaceSyncs(DWORD channel)
                                 BASS_ChannelSeconds2Bytes(channel, std::max(0.0, armAt)), TrimSyncProc, this);
         }
     }
-    if (engine != nullptr && channel == GetFileStream())
-        PlaceFadeSync(engine->FadeOverDurationAuto.load());
 }
 
 void TAudioDevice::PlaceFadeSync(int fadeMs)

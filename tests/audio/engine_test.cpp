@@ -229,6 +229,7 @@ TEST_F(Engine, AThousandOpensWhileADecoderFinishesLeaveTheNewFilePlaying)
         while (!stop.load()) {
             bass::StepOutput(256);
             bass::BASS_Update();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     });
     for (int i = 0; i < 1000; ++i) {
