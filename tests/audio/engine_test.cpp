@@ -8,6 +8,7 @@
 #include <cmath>
 #include <thread>
 
+#include "audio/playback_manager.h"
 #include "platform/bass/bass_fx.h"
 #include "tests/audio/engine_fixture.h"
 #include "tests/support/wav_writer.h"
@@ -176,6 +177,44 @@ TEST_F(Engine, TheSyncOfAFadingSongDoesNotActOnTheNewOne)
     Step(44100 * 3 / 2);
     EXPECT_EQ(CountCode(states, kPlayStateNearEnd), 0u);
     EXPECT_EQ(CountCode(states, kPlayStateEnded), 0u);
+}
+
+// The library's stalled is 2 and paused 3; the deck's are the other way round.
+TEST_F(Engine, DeckStatesAreTheDecksOwnNumbers)
+{
+    TAudioDevice* deck = engine->GetDeck(1);
+    ASSERT_TRUE(
+        engine->PlaySong(1, AsSong(Song(WriteToneWav(QStringLiteral("states.wav"), 4410))), 0, false, -1));
+    // The file ends and nothing follows: once its buffered sound is played the output waits.
+    EXPECT_TRUE(StepUntil([&] { return deck->GetState() == TAudioDevice::kStalled; }, 3 * 44100));
+    deck->Pause();
+    EXPECT_EQ(deck->GetState(), TAudioDevice::kPaused);
+}
+
+TEST_F(Engine, AnExceptionOfTheEventHandlerStopsAtTheItemsHandler)
+{
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(WriteToneWav(QStringLiteral("throws.wav"), 10 * 44100))), 0,
+                                 false, -1));
+    engine->OnPlayStateChange
+        = [](TAudioManager*, int, int, int, TSongInPlay*) { throw std::runtime_error("handler failed"); };
+    TAudioDevice* deck = engine->GetDeck(1);
+    EXPECT_NO_THROW(
+        engine->HandleCheckState(new TCheckStateInfo {deck, kCheckNearEnd, {}, deck->GetFileStream()}));
+}
+
+TEST_F(Engine, WithAnExternalPlayerTheDeckIsSilentAndWaitsForThePlayer)
+{
+    gPlaybackManager->Enabled = true;
+    gPlaybackManager->Program = QStringLiteral("/bin/true");
+    gPlaybackManager->WaitTime = 60000;
+    ASSERT_TRUE(
+        engine->PlaySong(1, AsSong(Song(WriteToneWav(QStringLiteral("external.wav"), 44100))), 0, false, -1));
+    EXPECT_EQ(engine->GetDeckVolume(), 0);
+    EXPECT_EQ(host.waits, std::vector<int> {6000});
+    host.closing = true;
+    EXPECT_FALSE(engine->PlaySong(1, AsSong(Song(WriteToneWav(QStringLiteral("external-2.wav"), 44100))), 0,
+                                  false, -1));
+    gPlaybackManager->Enabled = false;
 }
 
 TEST_F(Engine, AFailedOpenStopsWhatPlayedAndReportsTheStop)
