@@ -145,7 +145,11 @@ void TAudioDevice::ApplyEffects(DWORD channel, bool fromMixer)
         return;
     {
         std::unique_lock guard(effectsLock_, std::defer_lock);
-        if (fromMixer ? guard.try_lock() : (guard.lock(), true)) {
+        if (fromMixer)
+            guard.try_lock();
+        else
+            guard.lock();
+        if (guard.owns_lock()) {
             ApplyEqualizer(channel);
             if (autoGainOn_.load())
                 AddGainStage(channel);

@@ -15,7 +15,7 @@
 #include "foundation/threads/list_thread.h"
 #include "platform/bass/bass.h"
 
-TAudioManager* gAudioManager = nullptr;
+std::atomic<TAudioManager*> gAudioManager {nullptr};
 
 namespace {
 
@@ -61,8 +61,8 @@ TAudioManager::~TAudioManager()
     for (auto& deck : decks_)
         deck.reset();
     FreeBassPlugins();
-    if (gAudioManager == this)
-        gAudioManager = nullptr;
+    TAudioManager* self = this;
+    gAudioManager.compare_exchange_strong(self, nullptr);
 }
 
 void TAudioManager::UpdateThreadProc()

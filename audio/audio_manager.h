@@ -200,4 +200,5 @@ private:
     std::unique_ptr<TkxListThreadIF> updateThread_;
 };
 
-extern TAudioManager* gAudioManager;
+// Set by the constructor, cleared by the destructor; read by the mixing and sync threads.
+extern std::atomic<TAudioManager*> gAudioManager;

@@ -23,8 +23,13 @@ void EngineFixture::SetUp()
     SetTheaterHost(&host);
     window = win::CreateWindow(QStringLiteral("TestNotify"), {},
                                [this](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) {
-                                   if (msg == kResultMessage && w == kDeckState)
-                                       engine->HandleCheckState(reinterpret_cast<TCheckStateInfo*>(l));
+                                   if (msg == kResultMessage && w == kDeckState) {
+                                       auto* item = reinterpret_cast<TCheckStateInfo*>(l);
+                                       if (engine)
+                                           engine->HandleCheckState(item);
+                                       else
+                                           delete item;
+                                   }
                                    return win::LRESULT {0};
                                });
     SetNotifyWindow(window);

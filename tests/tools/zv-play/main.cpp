@@ -172,8 +172,13 @@ int main(int argc, char** argv)
     const win::HWND window
         = win::CreateWindow(QStringLiteral("ZvPlay"), {},
                             [&engine](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
-                                if (msg == kResultMessage && wParam == kDeckState && engine != nullptr)
-                                    engine->HandleCheckState(reinterpret_cast<TCheckStateInfo*>(lParam));
+                                if (msg == kResultMessage && wParam == kDeckState) {
+                                    auto* item = reinterpret_cast<TCheckStateInfo*>(lParam);
+                                    if (engine != nullptr)
+                                        engine->HandleCheckState(item);
+                                    else
+                                        delete item;
+                                }
                                 return win::LRESULT {0};
                             });
     SetNotifyWindow(window);
@@ -228,6 +233,8 @@ int main(int argc, char** argv)
     }
     manager.Shutdown();
     engine = nullptr;
+    // Items still queued for the window are freed by it.
+    QCoreApplication::processEvents();
     SetNotifyWindow(0);
     win::DestroyWindow(window);
     SetSongModel(nullptr);
