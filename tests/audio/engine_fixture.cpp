@@ -8,12 +8,6 @@
 #include "platform/win/window.h"
 
 namespace zv::test {
-namespace {
-
-std::mutex gTapLock;
-
-}  // namespace
-
 void EngineFixture::SetUp()
 {
     SteppedDeviceTest<>::SetUp();
@@ -80,12 +74,18 @@ void EngineFixture::TapDeck(int deck)
 {
     engine->GetDeck(deck)->SetOutputTap(
         [this](const bass::BASS_CHANNELINFO& format, const void* data, bass::DWORD bytes) {
-            std::lock_guard guard(gTapLock);
-            if (tapped.empty() || tapped.back().rate != format.freq)
-                tapped.push_back({format.freq, {}});
+            std::lock_guard guard(tapLock_);
+            if (tapped_.empty() || tapped_.back().rate != format.freq)
+                tapped_.push_back({format.freq, {}});
             const auto* begin = static_cast<const std::uint8_t*>(data);
-            tapped.back().bytes.insert(tapped.back().bytes.end(), begin, begin + bytes);
+            tapped_.back().bytes.insert(tapped_.back().bytes.end(), begin, begin + bytes);
         });
+}
+
+std::vector<TappedBlock> EngineFixture::Tapped()
+{
+    std::lock_guard guard(tapLock_);
+    return tapped_;
 }
 
 std::vector<int> EngineFixture::Codes() const

@@ -5,9 +5,11 @@
 // the device, updates the buffers and serves the window's messages itself.
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "audio/audio_manager.h"
@@ -80,27 +82,35 @@ protected:
 
     // Steps the device by frames (in blocks), fills the buffers and serves the window.
     void Step(int frames);
-    // Steps until done holds or limitFrames have been played; whether it holds.
+    // Steps until done holds, at least limitFrames and at least kStepLimitMs long (the engine's
+    // update thread fills buffers too, and a slow one leaves steps of silence); whether it holds.
     template <typename Pred>
     bool StepUntil(Pred done, int limitFrames)
     {
-        for (int played = 0; played < limitFrames && !done(); played += kBlock)
+        QElapsedTimer clock;
+        clock.start();
+        for (int played = 0; (played < limitFrames || clock.elapsed() < kStepLimitMs) && !done();
+             played += kBlock)
             Step(kBlock);
         return done();
     }
     // Steps the device by frames and returns what it played (left, right, ...).
     std::vector<float> Collect(int frames);
-    // Records what deck's output sends, merging blocks of one rate.
+    // Records what deck's output sends, merging blocks of one rate; Tapped gives a copy (the
+    // mixing threads append to it).
     void TapDeck(int deck);
+    std::vector<TappedBlock> Tapped();
     std::vector<int> Codes() const;
     FakeSong* Song(const QString& file, int album = 0, const QString& artist = QStringLiteral("Artist"));
 
     static constexpr int kBlock = 2048;
+    static constexpr int kStepLimitMs = 30000;
     std::unique_ptr<TAudioManager> engine;
     FakeSongModel model;
     RecordingHost host;
     std::vector<PlayState> states;
-    std::vector<TappedBlock> tapped;
+    std::mutex tapLock_;
+    std::vector<TappedBlock> tapped_;
     std::vector<std::unique_ptr<FakeSong>> songs;
     win::HWND window = 0;
 };

@@ -82,8 +82,9 @@ TEST_F(Engine, AnAlbumOfMp3OggAndFlacComesOutAsTheConcatenatedSamples)
         ASSERT_TRUE(StepUntil([&] { return CountCode(states, kPlayStatePlaying) > started; }, 10 * 44100));
     }
     ASSERT_TRUE(StepUntil([&] { return CountCode(states, kPlayStateEnded) > 0; }, 10 * 44100));
-    ASSERT_EQ(tapped.size(), 1u);
-    EXPECT_EQ(tapped[0].bytes, expected);
+    const std::vector<TappedBlock> blocks = Tapped();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].bytes, expected);
 }
 
 TEST_F(Engine, AFileOf48kHzQueuedAfterOneOf44kHzComesOutExactAcrossTheRebuild)
@@ -94,47 +95,49 @@ TEST_F(Engine, AFileOf48kHzQueuedAfterOneOf44kHzComesOutExactAcrossTheRebuild)
     ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(first)), 0, false, -1));
     ASSERT_TRUE(engine->QueueNextSong(1, AsSong(Song(second))));
     ASSERT_TRUE(StepUntil([&] { return CountCode(states, kPlayStateEnded) > 0; }, 10 * 44100));
-    ASSERT_EQ(tapped.size(), 2u);
-    EXPECT_EQ(tapped[0].rate, 44100u);
-    EXPECT_EQ(tapped[0].bytes, DecodeFile(first));
-    EXPECT_EQ(tapped[1].rate, 48000u);
-    EXPECT_EQ(tapped[1].bytes, DecodeFile(second));
+    const std::vector<TappedBlock> blocks = Tapped();
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].rate, 44100u);
+    EXPECT_EQ(blocks[0].bytes, DecodeFile(first));
+    EXPECT_EQ(blocks[1].rate, 48000u);
+    EXPECT_EQ(blocks[1].bytes, DecodeFile(second));
     EXPECT_EQ(CountCode(states, kPlayStateSwitching), 1u);
 }
 
 struct SkipCase {
+    const char* name;
     bool skipSilence;
     int expectedFirstFrames;  // frames of the first file before the second begins
 };
 
-using EngineSilence = EngineFixture;
+constexpr int kToneFrames = 6 * 44100;
+constexpr int kSilenceFrames = 44100;
 
-TEST_F(EngineSilence, SkippingCutsTheTrailingSilenceOnlyWhenOn)
+class EngineSilence : public EngineFixture, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(EngineSilence, SkippingCutsTheTrailingSilenceOnlyWhenOn)
 {
-    constexpr int kTone = 6 * 44100;
-    constexpr int kSilence = 44100;
-    const QString first = ToneThenSilence(QStringLiteral("silent-end.wav"), kTone, kSilence);
+    const QString first = ToneThenSilence(QStringLiteral("silent-end.wav"), kToneFrames, kSilenceFrames);
     const QString second = WriteToneWav(QStringLiteral("after-silence.wav"), 20000);
-    const SkipCase cases[] = {{true, kTone}, {false, kTone + kSilence}};
-    for (const SkipCase& c : cases) {
-        SCOPED_TRACE(c.skipSilence);
-        tapped.clear();
-        states.clear();
-        engine->SilenceDetectStart.store(2000);
-        engine->SetSkipSilence(c.skipSilence);
-        TapDeck(1);
-        ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(first)), 0, false, -1));
-        ASSERT_TRUE(engine->QueueNextSong(1, AsSong(Song(second))));
-        ASSERT_TRUE(StepUntil([&] { return CountCode(states, kPlayStateEnded) > 0; }, 20 * 44100));
-        ASSERT_EQ(tapped.size(), 1u);
-        std::vector<std::uint8_t> expected = DecodeFile(first);
-        expected.resize(static_cast<std::size_t>(c.expectedFirstFrames) * 4);
-        const std::vector<std::uint8_t> next = DecodeFile(second);
-        expected.insert(expected.end(), next.begin(), next.end());
-        EXPECT_EQ(tapped[0].bytes, expected);
-        engine->StopDeck(1, true, 0, true);
-    }
+    engine->SilenceDetectStart.store(2000);
+    engine->SetSkipSilence(GetParam().skipSilence);
+    TapDeck(1);
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(first)), 0, false, -1));
+    ASSERT_TRUE(engine->QueueNextSong(1, AsSong(Song(second))));
+    ASSERT_TRUE(StepUntil([&] { return CountCode(states, kPlayStateEnded) > 0; }, 20 * 44100));
+    std::vector<std::uint8_t> expected = DecodeFile(first);
+    expected.resize(static_cast<std::size_t>(GetParam().expectedFirstFrames) * 4);
+    const std::vector<std::uint8_t> next = DecodeFile(second);
+    expected.insert(expected.end(), next.begin(), next.end());
+    const std::vector<TappedBlock> blocks = Tapped();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].bytes, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineSilence,
+                         ::testing::Values(SkipCase {"on", true, kToneFrames},
+                                           SkipCase {"off", false, kToneFrames + kSilenceFrames}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Engine, AStateItemOfAStreamTheDeckHasLeftIsDropped)
 {
