@@ -1,201 +1,244 @@
-// zv-play [--device N] [--crossfade MS] [--tail S] FILE...
+// zv-play [--device N] [--crossfade MS] [--tail S] [--dump FILE.wav] FILE...
 //
-// Plays the files one after another through the sound library: gaplessly (one output stream
-// whose procedure moves from one decode-only stream to the next inside a single call, as the
-// theater's gapless output does) or, with --crossfade, each file on its own stream, the next
-// one fading in while the last fades out and stops. --device 0 plays in silence at real-time
-// pace (no sound card needed); the default is the system's output. --tail S starts the first
-// file S seconds before its end, to get to the first join quickly. The layer is updated every
-// 20 ms from this program's own loop, as the audio engine does.
+// Plays the files as an album through the audio engine: gaplessly (the engine's single-buffer
+// output, each next file queued while the one before plays) or, with --crossfade, each file on
+// its own stream, the next one starting at the fade-over point and cross-fading over MS. The
+// engine plays on the system's output, or in silence at real-time pace with --device 0 (and
+// when no sound card can be opened). --tail S starts the first file S seconds before its end,
+// to get to the first join quickly.
+//
+// --dump FILE.wav plays on the silent device as fast as it can and writes what the engine
+// sends to its output: gaplessly, the bytes its output procedure delivers (a change of sample
+// format starts a new file, FILE-2.wav and so on); cross-faded, the device's mix as 16-bit
+// stereo at 44.1 kHz. A person or a script can then check a join sample by sample.
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QString>
 #include <QStringList>
-#include <chrono>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
-#include <thread>
 #include <vector>
 
+#include "audio/audio_manager.h"
+#include "audio/bass_setup.h"
+#include "foundation/process/environment.h"
+#include "foundation/threads/list_thread.h"
 #include "platform/bass/bass.h"
-
-using namespace bass;
+#include "platform/bass/output/stepped_output.h"
+#include "platform/win/window.h"
+#include "tests/support/wav_writer.h"
 
 namespace {
 
 struct Options {
     int device = -1;
     int crossfadeMs = 0;
-    double tailSeconds = 0;
+    int tailSeconds = 0;
+    QString dump;
     QStringList files;
 };
 
-bool ParseArguments(int argc, char** argv, Options& options)
+bool ParseArguments(const QStringList& args, Options& options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--device" && hasValue)
-            options.device = QString::fromLocal8Bit(argv[++i]).toInt();
-        else if (arg == "--crossfade" && hasValue)
-            options.crossfadeMs = QString::fromLocal8Bit(argv[++i]).toInt();
-        else if (arg == "--tail" && hasValue)
-            options.tailSeconds = QString::fromLocal8Bit(argv[++i]).toDouble();
-        else if (arg.startsWith("--"))
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QStringLiteral("--device") && hasValue)
+            options.device = args[++i].toInt();
+        else if (arg == QStringLiteral("--crossfade") && hasValue)
+            options.crossfadeMs = args[++i].toInt();
+        else if (arg == QStringLiteral("--tail") && hasValue)
+            options.tailSeconds = args[++i].toInt();
+        else if (arg == QStringLiteral("--dump") && hasValue)
+            options.dump = args[++i];
+        else if (arg.startsWith(QStringLiteral("--")))
             return false;
         else
             options.files << arg;
     }
-    return !options.files.isEmpty() && options.crossfadeMs >= 0;
+    return !options.files.isEmpty() && options.crossfadeMs >= 0 && options.tailSeconds >= 0;
 }
 
-HSTREAM OpenFile(const QString& file, DWORD flags)
-{
-    const HSTREAM stream = BASS_StreamCreateFile(false, file.utf16(), 0, 0, flags | BASS_UNICODE);
-    if (stream == 0)
-        std::fprintf(stderr, "cannot open %s (error %d)\n", qPrintable(file), BASS_ErrorGetCode());
-    return stream;
-}
-
-void StartAtTail(HSTREAM stream, double tailSeconds)
-{
-    if (tailSeconds <= 0)
-        return;
-    const double length = BASS_ChannelBytes2Seconds(stream, BASS_ChannelGetLength(stream));
-    if (length > tailSeconds)
-        BASS_ChannelSetPosition(stream, BASS_ChannelSeconds2Bytes(stream, length - tailSeconds));
-}
-
-// The gapless chain: decoders in order; the output procedure reads the current one and moves
-// on to the next within the same call.
-struct Chain {
-    std::mutex lock;
-    std::vector<HSTREAM> decoders;
-    std::size_t current = 0;
-    bool announce = false;
+// The album's songs are its files; the engine asks nothing else of them here.
+struct FileSong {
+    QString file;
 };
 
-DWORD PullChain(HSTREAM, void* buffer, DWORD length, void* user)
-{
-    auto* chain = static_cast<Chain*>(user);
-    std::lock_guard guard(chain->lock);
-    DWORD done = 0;
-    while (done < length && chain->current < chain->decoders.size()) {
-        const DWORD n = BASS_ChannelGetData(chain->decoders[chain->current],
-                                            static_cast<char*>(buffer) + done, length - done);
-        if (n == 0 || n == ~DWORD {0}) {
-            BASS_StreamFree(chain->decoders[chain->current]);
-            ++chain->current;
-            chain->announce = true;
-        } else {
-            done += n;
-        }
+class FileSongModel : public TSongModel {
+public:
+    QString FileName(const TSong* song) const override
+    {
+        return reinterpret_cast<const FileSong*>(song)->file;
     }
-    return chain->current >= chain->decoders.size() ? done | BASS_STREAMPROC_END : done;
-}
+    bool HasTag(const TSong*) const override { return true; }
+    int TagLengthSeconds(const TSong*) const override { return 0; }
+    TAlbum* Album(const TSong*) const override { return nullptr; }
+    QString Artist(const TSong*) const override { return {}; }
+};
 
-void Tick()
-{
-    BASS_Update();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-}
+// What the dump collects: runs of bytes of one sample format.
+struct DumpPart {
+    zv::test::WavFormat format;
+    QByteArray samples;
+};
 
-int PlayGapless(const Options& options)
-{
-    Chain chain;
-    BASS_CHANNELINFO first {};
-    for (const QString& file : options.files) {
-        const HSTREAM decoder = OpenFile(file, BASS_STREAM_DECODE);
-        if (decoder == 0)
-            continue;
-        BASS_CHANNELINFO info {};
-        BASS_ChannelGetInfo(decoder, &info);
-        if (chain.decoders.empty()) {
-            first = info;
-            StartAtTail(decoder, options.tailSeconds);
-        } else if (info.freq != first.freq || info.chans != first.chans || info.flags != first.flags) {
-            std::fprintf(stderr, "skipping %s: another sample format than the first file\n",
-                         qPrintable(file));
-            BASS_StreamFree(decoder);
-            continue;
-        }
-        chain.decoders.push_back(decoder);
+class Dump {
+public:
+    void Add(const bass::BASS_CHANNELINFO& info, const void* data, bass::DWORD bytes)
+    {
+        std::lock_guard guard(lock_);
+        const zv::test::WavFormat format {static_cast<int>(info.freq), static_cast<int>(info.chans),
+                                          (info.flags & bass::BASS_SAMPLE_8BITS) != 0 ? 8 : 16};
+        if (parts_.empty() || parts_.back().format.rate != format.rate
+            || parts_.back().format.channels != format.channels || parts_.back().format.bits != format.bits)
+            parts_.push_back({format, {}});
+        parts_.back().samples.append(static_cast<const char*>(data), static_cast<qsizetype>(bytes));
     }
-    if (chain.decoders.empty())
-        return 1;
-    const HSTREAM output
-        = BASS_StreamCreate(first.freq, first.chans, first.flags & BASS_SAMPLE_8BITS, PullChain, &chain);
-    if (output == 0 || !BASS_ChannelPlay(output, false)) {
-        std::fprintf(stderr, "cannot play (error %d)\n", BASS_ErrorGetCode());
-        return 1;
-    }
-    std::printf("playing %zu file(s) gaplessly\n", chain.decoders.size());
-    while (BASS_ChannelIsActive(output) != BASS_ACTIVE_STOPPED) {
-        {
-            std::lock_guard guard(chain.lock);
-            if (chain.announce && chain.current < chain.decoders.size())
-                std::printf("-> file %zu\n", chain.current + 1);
-            chain.announce = false;
-        }
-        Tick();
-    }
-    return 0;
-}
 
-int PlayCrossfaded(const Options& options)
-{
-    HSTREAM playing = 0;
-    bool first = true;
-    for (const QString& file : options.files) {
-        const HSTREAM next = OpenFile(file, 0);
-        if (next == 0)
-            continue;
-        if (first)
-            StartAtTail(next, options.tailSeconds);
-        if (playing != 0) {
-            // The old file fades to silence and frees itself; the new one fades in.
-            BASS_ChannelSetFlags(playing, BASS_STREAM_AUTOFREE);
-            BASS_ChannelSlideAttributes(playing, -1, -2, -101, static_cast<DWORD>(options.crossfadeMs));
-            BASS_ChannelSetAttributes(next, -1, 0, -101);
-            BASS_ChannelSlideAttributes(next, -1, 100, -101, static_cast<DWORD>(options.crossfadeMs));
+    void AddMix(const std::vector<float>& mix)
+    {
+        QByteArray bytes(static_cast<qsizetype>(mix.size() * 2), Qt::Uninitialized);
+        for (std::size_t i = 0; i < mix.size(); ++i) {
+            const auto s
+                = static_cast<std::int16_t>(std::clamp(std::lround(mix[i] * 32768.0f), -32768L, 32767L));
+            std::memcpy(bytes.data() + 2 * i, &s, 2);
         }
-        if (!BASS_ChannelPlay(next, false)) {
-            std::fprintf(stderr, "cannot play %s (error %d)\n", qPrintable(file), BASS_ErrorGetCode());
-            BASS_StreamFree(next);
-            continue;
-        }
-        std::printf("-> %s\n", qPrintable(file));
-        first = false;
-        playing = next;
-        const QWORD length = BASS_ChannelGetLength(playing);
-        const QWORD fadeBytes = BASS_ChannelSeconds2Bytes(playing, options.crossfadeMs / 1000.0);
-        // Wait until the fade of the next file is due, or the file ends.
-        while (BASS_ChannelIsActive(playing) != BASS_ACTIVE_STOPPED
-               && BASS_ChannelGetPosition(playing) + fadeBytes < length)
-            Tick();
+        Add({44100, 2, 0, 0, 0, 0}, bytes.constData(), static_cast<bass::DWORD>(bytes.size()));
     }
-    while (playing != 0 && BASS_ChannelIsActive(playing) != BASS_ACTIVE_STOPPED)
-        Tick();
-    return 0;
+
+    bool Write(const QString& path) const
+    {
+        for (std::size_t i = 0; i < parts_.size(); ++i) {
+            QString name = path;
+            if (i > 0)
+                name.insert(name.endsWith(QStringLiteral(".wav")) ? name.size() - 4 : name.size(),
+                            QStringLiteral("-%1").arg(i + 1));
+            QFile file(name);
+            if (!file.open(QIODevice::WriteOnly)
+                || file.write(zv::test::wavBytes(parts_[i].format, parts_[i].samples)) < 0)
+                return false;
+            std::printf("wrote %s (%d Hz, %lld bytes of sound)\n", qPrintable(name), parts_[i].format.rate,
+                        static_cast<long long>(parts_[i].samples.size()));
+        }
+        return true;
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<DumpPart> parts_;
+};
+
+int StartSecondsForTail(const QString& file, int tailSeconds)
+{
+    if (tailSeconds <= 0)
+        return 0;
+    const bass::HSTREAM probe = bass::BASS_StreamCreateFile(false, file.utf16(), 0, 0,
+                                                            bass::BASS_STREAM_DECODE | bass::BASS_UNICODE);
+    const double length = bass::BASS_ChannelBytes2Seconds(probe, bass::BASS_ChannelGetLength(probe));
+    bass::BASS_StreamFree(probe);
+    return std::max(0, static_cast<int>(length) - tailSeconds);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     Options options;
-    if (!ParseArguments(argc, argv, options)) {
+    if (!ParseArguments(QCoreApplication::arguments(), options)) {
         std::fprintf(stderr,
-                     "usage: zv-play [--device N] [--crossfade MS] [--tail S] FILE...\n"
+                     "usage: zv-play [--device N] [--crossfade MS] [--tail S] [--dump FILE.wav] FILE...\n"
                      "  --device 0 plays in silence at real-time pace; -1 (default) is the system output\n");
         return 2;
     }
-    if (!BASS_Init(options.device, 44100, 0, nullptr, nullptr)) {
-        std::fprintf(stderr, "cannot open device %d (error %d); try --device 0\n", options.device,
-                     BASS_ErrorGetCode());
-        return 1;
+    const bool dumping = !options.dump.isEmpty();
+    const bool gapless = options.crossfadeMs == 0;
+    if (dumping)
+        bass::UseSteppedOutput(true);
+    gSilentOutput.store(dumping || options.device == 0);
+    gIsTheater = gapless;
+
+    std::vector<FileSong> songs;
+    for (const QString& file : options.files)
+        songs.push_back({file});
+    FileSongModel model;
+    SetSongModel(&model);
+
+    TAudioManager* engine = nullptr;
+    const win::HWND window
+        = win::CreateWindow(QStringLiteral("ZvPlay"), {},
+                            [&engine](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+                                if (msg == kResultMessage && wParam == kDeckState) {
+                                    auto* item = reinterpret_cast<TCheckStateInfo*>(lParam);
+                                    if (engine != nullptr)
+                                        engine->HandleCheckState(item);
+                                    else
+                                        delete item;
+                                }
+                                return win::LRESULT {0};
+                            });
+    SetNotifyWindow(window);
+    TAudioManager manager(window, 1500, 0);
+    engine = &manager;
+    manager.SetUseTrackFadeOverAuto(true);
+    if (!gapless)
+        manager.SetFadeOverDurationAuto(options.crossfadeMs);
+
+    Dump dump;
+    if (dumping && gapless)
+        manager.GetDeck(0)->SetOutputTap([&dump](const bass::BASS_CHANNELINFO& info, const void* data,
+                                                 bass::DWORD bytes) { dump.Add(info, data, bytes); });
+
+    std::size_t next = 1;
+    bool done = false;
+    auto playNext = [&] {
+        while (next < songs.size()) {
+            if (manager.PlaySong(0, reinterpret_cast<TSong*>(&songs[next++]), 0, false, -1))
+                return;
+        }
+        done = true;
+    };
+    manager.OnPlayStateChange = [&](TAudioManager*, int, int, int code, TSongInPlay* sip) {
+        if (code == kPlayStatePlaying && sip != nullptr) {
+            std::printf("-> %s\n", qPrintable(model.FileName(sip->Song)));
+            // Gaplessly, the next file waits in the queue while this one plays.
+            if (gapless && next < songs.size())
+                manager.QueueNextSong(0, reinterpret_cast<TSong*>(&songs[next++]));
+        } else if (code == kPlayStateFadePoint && !gapless && next < songs.size()) {
+            playNext();
+        } else if (code == kPlayStateEnded) {
+            playNext();
+        }
+    };
+
+    if (!manager.PlaySong(0, reinterpret_cast<TSong*>(&songs[0]),
+                          StartSecondsForTail(songs[0].file, options.tailSeconds), false, -1)) {
+        std::fprintf(stderr, "cannot play %s\n", qPrintable(songs[0].file));
+        playNext();
     }
-    BASS_SetConfig(BASS_CONFIG_UPDATEPERIOD, 0);
-    const int result = options.crossfadeMs > 0 ? PlayCrossfaded(options) : PlayGapless(options);
-    BASS_Free();
-    return result;
+    while (!done) {
+        if (dumping) {
+            bass::BASS_Update();
+            const std::vector<float> mix = bass::StepOutput(4096);
+            if (!gapless)
+                dump.AddMix(mix);
+            QCoreApplication::processEvents();
+        } else {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+    manager.Shutdown();
+    engine = nullptr;
+    // Items still queued for the window are freed by it.
+    QCoreApplication::processEvents();
+    SetNotifyWindow(0);
+    win::DestroyWindow(window);
+    SetSongModel(nullptr);
+    const bool written = !dumping || dump.Write(options.dump);
+    bass::BASS_Free();
+    return written ? 0 : 1;
 }

@@ -1,0 +1,195 @@
+// The output procedure of single-buffer mode: it reads the current decoder and, when that
+// ends, goes on with the queued one in the same call, so the last sample of one file is
+// followed directly by the first of the next. With "SkipSilence" the digital silence at the
+// very end of a file is cut out first: shortly before the end (armed by a sync) the whole
+// rest of the decoder is read into the deck's trim buffer at once and its trailing zero
+// frames are dropped.
+//
+// It runs on whatever thread makes the library mix, allocates nothing, takes only the deck
+// lock (for a few assignments) and frees only the decoder it read itself: an open that put
+// in another decoder meanwhile owns the old one.
+
+#include <cstring>
+
+#include "audio/audio_device.h"
+#include "audio/audio_manager.h"
+#include "audio/check_state.h"
+#include "audio/engine_state.h"
+#include "audio/silence_trim.h"
+#include "foundation/system/system_services.h"
+
+using namespace bass;
+
+namespace {
+
+// The trim starts only when less than this is left (1.75 s of 44.1 kHz 16-bit stereo), so
+// the rest always fits the trim buffer.
+constexpr QWORD kTrimStartBytes = 308700;
+constexpr DWORD kReadFailed = ~DWORD {0};
+
+bool SkipSilenceEnabled()
+{
+    const TAudioManager* engine = gAudioManager;
+    return engine != nullptr && engine->SkipSilence.load();
+}
+
+void Amplify(TGainInfo& record, void* data, DWORD bytes)
+{
+    const double gain = ApplyAutoGain(record, data, bytes, GetTimeMs64());
+    if (TAudioManager* engine = gAudioManager)
+        engine->PublishedGain.store(gain, std::memory_order_relaxed);
+}
+
+DWORD ReadDecoder(DWORD decoder, void* buffer, DWORD length)
+{
+    const DWORD n = BASS_ChannelGetData(decoder, buffer, length);
+    return n == kReadFailed ? 0 : n;
+}
+
+}  // namespace
+
+DWORD MixStreamProc(HSTREAM handle, void* buffer, DWORD length, void* user)
+{
+    return static_cast<TAudioDevice*>(user)->MixStream(handle, buffer, length);
+}
+
+void TAudioDevice::FillTrimBuffer(DWORD decoder)
+{
+    const DWORD read = ReadDecoder(decoder, trim_.data(), kTrimBufferBytes);
+    DWORD kept = 0;
+    if (read > 0) {
+        if (IsStereo16(decoder))
+            kept = TrimTrailingSilence32(trim_.data(), trim_.data(), read);
+        else if (IsTwoByteFrame(decoder))
+            kept = TrimTrailingSilence16(trim_.data(), trim_.data(), read);
+        else
+            kept = TrimTrailingSilence8(trim_.data(), trim_.data(), read);
+    }
+    trimRead_ = trim_.data();
+    trimLeft_.store(kept);
+}
+
+DWORD TAudioDevice::ReadTrimmed(DWORD decoder, std::uint8_t* buffer, DWORD length)
+{
+    if (trimRead_ == nullptr)
+        FillTrimBuffer(decoder);
+    const DWORD left = trimLeft_.load();
+    const DWORD n = std::min(left, length);
+    std::memcpy(buffer, trimRead_, n);
+    trimRead_ += n;
+    trimLeft_.store(left - n);
+    return n;
+}
+
+void TAudioDevice::Tap(DWORD output, const void* data, DWORD bytes)
+{
+    std::lock_guard guard(lock_);
+    if (!tap_ || bytes == 0)
+        return;
+    BASS_CHANNELINFO info {};
+    BASS_ChannelGetInfo(output, &info);
+    tap_(info, data, bytes);
+}
+
+DWORD TAudioDevice::MixStream(DWORD handle, void* buffer, DWORD length)
+{
+    if (EngineClosing())
+        return 0;
+    DWORD current = 0;
+    bool adopted = false;
+    {
+        std::lock_guard guard(lock_);
+        // An output stream the deck has replaced plays out what it holds and ends.
+        if (handle != outputStream_)
+            return BASS_STREAMPROC_END;
+        // A file queued after the last one ended starts the stalled output again.
+        if (currentDecoder_ == 0 && queuedDecoder_ != 0) {
+            std::swap(currentDecoder_, queuedDecoder_);
+            fileStream_ = currentDecoder_;
+            trimArmed_.store(false);
+            adopted = true;
+        }
+        current = currentDecoder_;
+    }
+    if (current == 0)
+        return 0;
+    if (!SameSampleFormat(handle, current)) {
+        if (!MakeOutputStream(current, false, true))
+            return 0;
+        NotifySwitched(current);
+        BASS_ChannelPlay(GetOutputChannel(), true);
+        return BASS_STREAMPROC_END;
+    }
+    if (adopted)
+        NotifySwitched(current);
+    if (current != lastDecoderSeen_) {
+        lastDecoderSeen_ = current;
+        ResetGainInfo(outputGain_, current);
+        trimRead_ = nullptr;
+        trimLeft_.store(0);
+    }
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    const QWORD decoderLength = BASS_ChannelGetLength(current);
+    const bool trimming = trimLeft_.load() > 0 || trimRead_ != nullptr
+        || (trimArmed_.load() && SkipSilenceEnabled()
+            && decoderLength - BASS_ChannelGetPosition(current) < kTrimStartBytes);
+    const DWORD n = trimming ? ReadTrimmed(current, bytes, length) : ReadDecoder(current, bytes, length);
+    if (autoGainOn_.load() && n > 0)
+        Amplify(outputGain_, bytes, n);
+    const bool finished = n == 0 || (trimming && n < length)
+        || (!trimming && BASS_ChannelGetPosition(current) >= decoderLength);
+    if (!finished) {
+        Tap(handle, bytes, n);
+        return n;
+    }
+    return FinishDecoder(current, bytes, n, length, handle);
+}
+
+DWORD TAudioDevice::FinishDecoder(DWORD decoder, std::uint8_t* buffer, DWORD n, DWORD length, DWORD output)
+{
+    trimRead_ = nullptr;
+    trimLeft_.store(0);
+    DWORD queued = 0;
+    bool ownsDecoder = false;
+    {
+        std::lock_guard guard(lock_);
+        if (currentDecoder_ != decoder) {
+            // An open put in another decoder meanwhile: that one is not this call's to touch.
+            Tap(output, buffer, n);
+            return n;
+        }
+        queued = queuedDecoder_;
+        currentDecoder_ = queued;
+        queuedDecoder_ = 0;
+        if (fileStream_ == decoder) {
+            fileStream_ = queued;
+            ownsDecoder = true;
+        }
+        trimArmed_.store(false);
+    }
+    if (ownsDecoder) {
+        BASS_ChannelStop(decoder);
+        BASS_StreamFree(decoder);
+    }
+    if (queued == 0) {
+        PostCheckState(this, kCheckEnded, decoder, {});
+        Tap(output, buffer, n);
+        return n;
+    }
+    // Another sample format: the next call makes a new output stream for it.
+    if (!SameSampleFormat(output, queued)) {
+        Tap(output, buffer, n);
+        return n;
+    }
+    if (n < length) {
+        const DWORD m = ReadDecoder(queued, buffer + n, length - n);
+        ResetGainInfo(outputGain_, queued);
+        lastDecoderSeen_ = queued;
+        if (autoGainOn_.load() && m > 0)
+            Amplify(outputGain_, buffer + n, m);
+        n += m;
+    }
+    NotifySwitched(queued);
+    Tap(output, buffer, n);
+    return n;
+}

@@ -1,0 +1,3 @@
+#include "audio/playback_manager.h"
+
+TPlaybackManager* gPlaybackManager = nullptr;

@@ -1,0 +1,82 @@
+// The fades of a song change, measured on the stepped device: the old song on the left
+// channel only, the new one on the right only, both at constant level, so each channel shows
+// one ramp.
+
+#include <cmath>
+
+#include "tests/audio/engine_fixture.h"
+#include "tests/support/wav_writer.h"
+
+namespace zv::test {
+namespace {
+
+constexpr std::int16_t kLevel = 16384;  // 0.5 of full scale
+constexpr float kFull = 0.5f;
+
+QString ConstantWav(const QString& name, int frames, std::int16_t left, std::int16_t right)
+{
+    QByteArray samples;
+    for (int f = 0; f < frames; ++f)
+        samples.append(reinterpret_cast<const char*>(&left), 2)
+            .append(reinterpret_cast<const char*>(&right), 2);
+    return WriteBytes(name, wavBytes({}, samples));
+}
+
+// Frames from the start of out until the channel first holds value exactly; -1 if never.
+int FirstFrameAt(const std::vector<float>& out, int side, float value)
+{
+    for (std::size_t f = 0; 2 * f + 1 < out.size(); ++f) {
+        if (out[2 * f + static_cast<std::size_t>(side)] == value)
+            return static_cast<int>(f);
+    }
+    return -1;
+}
+
+struct FadeCase {
+    const char* name;
+    bool singleBuffer;
+    bool userChange;
+    int fadeOutFrames;  // 0: the old song stops at once
+    int fadeInFrames;
+};
+
+class EngineCrossFade : public EngineFixture, public ::testing::WithParamInterface<FadeCase> {};
+
+TEST_P(EngineCrossFade, RampsHaveTheirLengthsAndAreStraight)
+{
+    const FadeCase& c = GetParam();
+    engine->SetSingleBuffer(c.singleBuffer);
+    engine->UseTrackFadeOverUser = true;
+    engine->SetUseTrackFadeOverAuto(true);
+    engine->SetFadeOverDurationUser(800);
+    engine->SetFadeOverDurationAuto(5000);
+    const QString oldSong = ConstantWav(QStringLiteral("fade-old.wav"), 12 * 44100, kLevel, 0);
+    const QString newSong = ConstantWav(QStringLiteral("fade-new.wav"), 12 * 44100, 0, kLevel);
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(oldSong)), 0, false, -1));
+    Collect(44100);
+    engine->UserChange = c.userChange;
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(newSong)), 0, false, -1));
+    const int longest = std::max(c.fadeOutFrames, c.fadeInFrames);
+    const std::vector<float> out = Collect(longest + 4410);
+    // The old song: a straight fall to silence over its fade, or silence at once.
+    EXPECT_NEAR(FirstFrameAt(out, 0, 0.0f), c.fadeOutFrames, 2);
+    for (int quarter = 1; c.fadeOutFrames > 0 && quarter < 4; ++quarter) {
+        const int f = c.fadeOutFrames * quarter / 4;
+        EXPECT_NEAR(out[2 * static_cast<std::size_t>(f)], kFull * (1.0f - quarter / 4.0f), 0.005f) << f;
+    }
+    // The new song: a straight rise from silence to full over its fade.
+    EXPECT_NEAR(FirstFrameAt(out, 1, kFull), c.fadeInFrames, 2);
+    for (int quarter = 1; quarter < 4; ++quarter) {
+        const int f = c.fadeInFrames * quarter / 4;
+        EXPECT_NEAR(out[2 * static_cast<std::size_t>(f) + 1], kFull * quarter / 4.0f, 0.005f) << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, EngineCrossFade,
+                         ::testing::Values(FadeCase {"UserCrossFade", false, true, 35280, 35280},
+                                           FadeCase {"AutomaticCrossFade", false, false, 220500, 220500},
+                                           FadeCase {"SingleBufferFadesInOnly", true, true, 0, 8820}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace zv::test
