@@ -1,0 +1,37 @@
+#pragma once
+
+class TAlbum;
+
+// The album sort orders, numbered as the theater's sort index numbers them; each ends, when all
+// else compares equal, in the default order (1). Descending means higher first.
+enum TAlbumOrder : int {
+    kAlbumOrderYearDescending = 0,
+    kAlbumOrderDefault = 1,  // artist (similar names equal), year unless ignored, title, identity
+    kAlbumOrderYear = 2,
+    kAlbumOrderParentFolder = 3,
+    kAlbumOrderGenre = 4,
+    kAlbumOrderRating = 5,
+    kAlbumOrderDateAdded = 6,
+    kAlbumOrderSearchScore = 7,
+    kAlbumOrderSearchScoreTitle = 8,
+    kAlbumOrderPlayCount = 9,
+    kAlbumOrderArtistSimilarity = 10,
+    kAlbumOrderLastPlayed = 11,
+    kAlbumOrderAverageSongRating = 12,
+    kAlbumOrderSecondsPlayed = 13,
+    kAlbumOrderTitle = 14,
+    kAlbumOrderCount = 15,
+    // Outside the numbering: the artist view's order (a leading "The " dropped, plain locale
+    // order of the artists) and the library's folder order (folders ignoring case).
+    kAlbumOrderArtist = 100,
+    kAlbumOrderFolder = 101,
+};
+
+// The default album comparator (order 1).
+constexpr int gDefaultAlbumCompare = kAlbumOrderDefault;
+// Set by the theater from its options: the default order does not look at the years.
+extern bool gIgnoreYearInArtistOrder;
+
+// Negative, zero or positive; two distinct albums never compare equal in the default order
+// (identity decides last). Not a strict weak order (similar names compare equal).
+int CompareAlbums(int order, const TAlbum* a, const TAlbum* b);

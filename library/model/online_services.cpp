@@ -1,0 +1,4 @@
+#include "library/model/online_services.h"
+
+TLyrics* gLyricsStore = nullptr;
+TLastFM* gLastFMSimilar = nullptr;

@@ -1,0 +1,167 @@
+#include "library/model/song_record.h"
+
+#include "foundation/text/formatting.h"
+#include "library/model/album.h"
+#include "library/model/file_name_bytes.h"
+#include "library/model/song.h"
+#include "tags/facade/mp3_tag.h"
+#include "tags/facade/tag_genres.h"
+
+#include <algorithm>
+
+namespace {
+constexpr char kFieldEnd = 0x1E;
+constexpr char kRecordStart = 0x1F;
+
+// The song's own value of a text the album also has: empty when equal, a blank for an empty
+// song text under a non-empty album text, else the text.
+QByteArray differingText(const QString& songText, const QString& albumText)
+{
+    if (songText == albumText)
+        return QByteArray();
+    if (songText.isEmpty())
+        return QByteArrayLiteral(" ");
+    return RecordText(songText);
+}
+
+// The genre field: digits give an index (clamped to the table), other text a name.
+void applyGenreField(TMP3Tag& tag, const QString& field)
+{
+    tag.GenreText.clear();
+    tag.GenreIndex = 255;
+    if (field.isEmpty())
+        return;
+    if (field.front() >= u'0' && field.front() <= u'9' && TextToIntDef(field, -1) != -1) {
+        tag.GenreIndex = static_cast<uint32_t>(std::clamp(TextToIntDef(field, -1), 0, kTagGenreCount - 1));
+        return;
+    }
+    const int index = GenreIndexOf(field, 255);
+    if (index >= 0 && index < kTagGenreCount - 1)
+        tag.GenreIndex = static_cast<uint32_t>(index);
+    else
+        tag.GenreText = field;
+}
+
+void applyField(TSong& song, const TAlbum& album, int number, const QByteArray& field)
+{
+    TMP3Tag& tag = *song.Tag;
+    const QString text = QString::fromUtf8(field);
+    switch (number) {
+    case 1:
+        tag.SetFolderAndName(album.Folder, DecodeFileNameBytes(field));
+        break;
+    case 2:
+        tag.SetTrackNumber(PCharToInt(field.constData()));
+        break;
+    case 3:
+        tag.Title = text;
+        break;
+    case 4:
+        tag.Duration = static_cast<uint32_t>(PCharToInt(field.constData()));
+        break;
+    case 5:
+        applyGenreField(tag, text);
+        break;
+    case 7:
+        tag.CreationTime = static_cast<uint64_t>(PCharToInt64(field.constData()));
+        break;
+    case 8:
+        tag.LastWriteTime = static_cast<uint64_t>(PCharToInt64(field.constData()));
+        break;
+    case 9:
+        if (!field.isEmpty()) {
+            tag.Artist = field == " " ? QString() : text;
+            song.CacheFlags |= 1;
+        }
+        break;
+    case 10:
+        if (!field.isEmpty()) {
+            tag.Album = field == " " ? QString() : text;
+            song.CacheFlags |= 2;
+        }
+        break;
+    case 11:
+        if (!field.isEmpty())
+            tag.Year = text;
+        break;
+    case 12:
+        if (!field.isEmpty())
+            tag.FileSize = static_cast<uint32_t>(PCharToInt64(field.constData()));
+        break;
+    case 13:
+        if (!field.isEmpty())
+            tag.SetBitrate(static_cast<uint32_t>(PCharToInt64(field.constData())));
+        break;
+    default:  // 6, the album rating, is not read
+        break;
+    }
+}
+}  // namespace
+
+QByteArray RecordText(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    for (char& c : bytes) {
+        if (c == '\r' || c == '\n' || c == kFieldEnd || c == kRecordStart)
+            c = ' ';
+    }
+    return bytes;
+}
+
+QByteArray SongToCacheRecord(const TSong& song, const TAlbum& album)
+{
+    QByteArray record(1, kRecordStart);
+    const auto field = [&record](const QByteArray& value) {
+        record += value;
+        record += kFieldEnd;
+    };
+    const TMP3Tag* tag = song.Tag.get();
+    if (!tag) {
+        record += QByteArray(13, kFieldEnd);
+        return record;
+    }
+    field(EncodeFileNameBytes(tag->FileName));
+    field(QByteArray::number(tag->TrackNumber));
+    field(RecordText(tag->Title));
+    field(QByteArray::number(tag->Duration));
+    field(RecordText(tag->GetGenreField()));
+    field(QByteArray::number(album.Rating + 2));
+    field(QByteArray::number(static_cast<qint64>(tag->CreationTime)));
+    field(QByteArray::number(static_cast<qint64>(tag->LastWriteTime)));
+    field(differingText(tag->Artist, album.Artist));
+    field(differingText(tag->Album, album.Title));
+    const int year = tag->GetYearNumber();
+    field(year == album.Year ? QByteArray()
+                             : (tag->Year.isEmpty() ? QByteArrayLiteral("0") : RecordText(tag->Year)));
+    field(QByteArray::number(tag->FileSize));
+    field(QByteArray::number(tag->Bitrate));
+    return record;
+}
+
+TSong* SongFromCacheRecord(TAlbum* album, const char*& cursor, const char* end)
+{
+    if (cursor >= end || *cursor == kFieldEnd || *cursor == kRecordStart)
+        return new TSong(album);
+    auto tag = std::make_unique<TMP3Tag>();
+    tag->Album = album->Title;
+    tag->Year = QString::number(album->Year);
+    tag->Artist = album->Artist;
+    auto* song = new TSong(album);
+    song->Tag = std::move(tag);
+    int number = 0;
+    while (cursor < end && *cursor != kRecordStart) {
+        const char* fieldEnd = cursor;
+        while (fieldEnd < end && *fieldEnd != kFieldEnd && *fieldEnd != kRecordStart)
+            ++fieldEnd;
+        if (fieldEnd == end || *fieldEnd == kRecordStart) {
+            // Text after the last 0x1E is not a field.
+            cursor = fieldEnd;
+            break;
+        }
+        ++number;
+        if (number <= 13)
+            applyField(*song, *album, number, QByteArray(cursor, fieldEnd - cursor));
+        cursor = fieldEnd + 1;
+    }
+    return song;
+}

@@ -1,0 +1,256 @@
+#include "foundation/files/file_operations.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/library_links.h"
+#include "library/model/song.h"
+#include "library/model/song_list.h"
+#include "tags/facade/mp3_tag.h"
+#include "tests/library/model/model_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace zv::test;
+
+namespace {
+
+class AlbumLists : public ModelTest {
+protected:
+    void TearDown() override
+    {
+        list.ClearAndFreeAll(true);
+        ModelTest::TearDown();
+    }
+
+    TAlbum* album(const QString& folder, const QString& artist, const QString& title, bool various = false,
+                  bool multi = false)
+    {
+        auto* a = new TAlbum(folder);
+        a->Artist = artist;
+        a->Title = title;
+        a->VariousArtists = various;
+        a->MultiAlbum = multi;
+        a->UpdateMatchKeys();
+        return a;
+    }
+
+    static TSong* song(TAlbum& a, const QString& name, const QString& title)
+    {
+        TrackSpec spec;
+        spec.artist = a.Artist;
+        spec.album = a.Title;
+        spec.title = title;
+        spec.path = a.Folder + QLatin1Char('/') + name;
+        return AddSong(a, spec);
+    }
+
+    TAlbumList list;
+};
+
+TEST_F(AlbumLists, TitleSearchPrefersTheRegularAlbum)
+{
+    list.Append(album(QStringLiteral("/m/va"), QStringLiteral("Various Artists"),
+                      QStringLiteral("Bravo Hits"), true));
+    TAlbum* regular = album(QStringLiteral("/m/r"), QStringLiteral("Abba"), QStringLiteral("Bravo Hits"));
+    list.Append(regular);
+    EXPECT_EQ(list.FindByTitleAndArtist(QStringLiteral("Bravo Hits"), QStringLiteral("Abba"), false, 0.8,
+                                        false, false),
+              regular);
+}
+
+TEST_F(AlbumLists, TitleSearchFallsBackToTheVariousArtistsAlbum)
+{
+    TAlbum* various = album(QStringLiteral("/m/va"), QStringLiteral("Various Artists"),
+                            QStringLiteral("Bravo Hits"), true);
+    list.Append(various);
+    list.Append(album(QStringLiteral("/m/r"), QStringLiteral("Abba"), QStringLiteral("Gold")));
+    EXPECT_EQ(list.FindByTitleAndArtist(QStringLiteral("Bravo Hits"), QStringLiteral("Abba"), false, 0.8,
+                                        false, false),
+              various);
+}
+
+TEST_F(AlbumLists, ExactTitleSearchIgnoresCase)
+{
+    TAlbum* gold = album(QStringLiteral("/m/g"), QStringLiteral("Abba"), QStringLiteral("Gold"));
+    list.Append(gold);
+    EXPECT_EQ(
+        list.FindByTitleAndArtist(QStringLiteral("GOLD"), QStringLiteral("abba"), true, 1.0, false, false),
+        gold);
+    EXPECT_EQ(
+        list.FindByTitleAndArtist(QStringLiteral("GOLD"), QStringLiteral("Cher"), true, 1.0, false, false),
+        nullptr);
+    EXPECT_EQ(
+        list.FindByTitleAndArtist(QStringLiteral("GOLD"), QStringLiteral("Cher"), true, 1.0, false, true),
+        gold);
+}
+
+TEST_F(AlbumLists, FolderSearchesFindTheAlbumAndItsSong)
+{
+    TAlbum* a = album(QStringLiteral("/m/a"), QStringLiteral("Abba"), QStringLiteral("Gold"));
+    TSong* s = song(*a, QStringLiteral("1.mp3"), QStringLiteral("SOS"));
+    list.Append(album(QStringLiteral("/m/b"), QStringLiteral("Blur"), QStringLiteral("Blur")));
+    list.Append(a);
+    EXPECT_EQ(list.IndexOfFolder(QStringLiteral("/m/a"), false), 1);
+    EXPECT_EQ(list.FindByFolder(QStringLiteral("/m"), true), list.GetAlbum(0));
+    EXPECT_EQ(list.CountAlbumsUnder(QStringLiteral("/m")), 2);
+    TSong* found = nullptr;
+    EXPECT_EQ(list.FindSongByPath(QStringLiteral("/m/a/1.mp3"), found), a);
+    EXPECT_EQ(found, s);
+    EXPECT_EQ(list.FindSongByPathAny(QStringLiteral("/m/a/2.mp3")), nullptr);
+}
+
+TEST_F(AlbumLists, CollectingAFolderCanTakeTheAlbumsOut)
+{
+    list.Append(album(QStringLiteral("/m/a"), QStringLiteral("Abba"), QStringLiteral("Gold")));
+    list.Append(album(QStringLiteral("/m/a/cd2"), QStringLiteral("Abba"), QStringLiteral("Gold 2")));
+    list.Append(album(QStringLiteral("/m/b"), QStringLiteral("Blur"), QStringLiteral("Blur")));
+    TAlbumList target;
+    EXPECT_EQ(list.CollectAlbumsInFolder(QStringLiteral("/m/a"), target, true, true), 2);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(target.GetAlbum(0)->Folder, QStringLiteral("/m/a"));
+    target.ClearAndFreeAll(true);
+}
+
+TEST_F(AlbumLists, RemovingAnArtistRemovesAllItsAlbums)
+{
+    list.Append(album(QStringLiteral("/m/a"), QStringLiteral("Abba"), QStringLiteral("Gold")));
+    TAlbum* blur = album(QStringLiteral("/m/b"), QStringLiteral("Blur"), QStringLiteral("Blur"));
+    list.Append(blur);
+    list.Append(album(QStringLiteral("/m/c"), QStringLiteral("ABBA"), QStringLiteral("Arrival")));
+    TAlbumList removed;
+    removed.Append(list.GetAlbum(0));
+    removed.Append(list.GetAlbum(2));
+    EXPECT_EQ(list.RemoveArtist(QStringLiteral("abba")), 2);
+    EXPECT_EQ(list.Count(), 1);
+    removed.ClearAndFreeAll(true);
+}
+
+TEST_F(AlbumLists, RescanThatLostOneOfTwoAlbumsReportsItRemoved)
+{
+    TAlbum* kept = album(QStringLiteral("/m/x"), QStringLiteral("Abba"), QStringLiteral("Gold"));
+    song(*kept, QStringLiteral("1.mp3"), QStringLiteral("SOS"));
+    TAlbum* lost = album(QStringLiteral("/m/x"), QStringLiteral("Blur"), QStringLiteral("Parklife"));
+    song(*lost, QStringLiteral("2.mp3"), QStringLiteral("Girls"));
+    list.Append(kept);
+    list.Append(lost);
+    TAlbumList rescanned;
+    TAlbum* fresh = album(QStringLiteral("/m/x"), QStringLiteral("Abba"), QStringLiteral("Gold"));
+    song(*fresh, QStringLiteral("1.mp3"), QStringLiteral("SOS"));
+    rescanned.Append(fresh);
+    std::unique_ptr<TAlbumList> added;
+    TAlbumList removed;
+    TAlbumList changed;
+    TAlbumList unchanged;
+    list.MergeRescan(rescanned, added, removed, changed, unchanged, false);
+    EXPECT_EQ(added->Count(), 0);
+    ASSERT_EQ(removed.Count(), 1);
+    EXPECT_EQ(removed.GetAlbum(0), lost);
+    EXPECT_EQ(changed.Count() + unchanged.Count(), 1);
+    EXPECT_EQ(rescanned.Count(), 0);
+    EXPECT_EQ(kept->Songs->Count(), 1);
+    list.Clear();
+    removed.ClearAndFreeAll(true);
+    changed.ClearAndFreeAll(true);
+    unchanged.ClearAndFreeAll(true);
+}
+
+TEST_F(AlbumLists, RescanWithANewAlbumReportsItNew)
+{
+    TAlbumList rescanned;
+    TAlbum* fresh = album(QStringLiteral("/m/y"), QStringLiteral("Cher"), QStringLiteral("Believe"));
+    song(*fresh, QStringLiteral("1.mp3"), QStringLiteral("Believe"));
+    rescanned.Append(fresh);
+    std::unique_ptr<TAlbumList> added;
+    TAlbumList removed;
+    TAlbumList changed;
+    TAlbumList unchanged;
+    EXPECT_TRUE(list.MergeRescan(rescanned, added, removed, changed, unchanged, false));
+    ASSERT_EQ(added->Count(), 1);
+    EXPECT_EQ(added->GetAlbum(0), fresh);
+    added->ClearAndFreeAll(true);
+}
+
+TEST_F(AlbumLists, TitleIndexMatchesSimilarTitlesOfTheSameArtist)
+{
+    list.Append(album(QStringLiteral("/m/a"), QStringLiteral("Abba"), QStringLiteral("Greatest Hits")));
+    list.Append(album(QStringLiteral("/m/b"), QStringLiteral("Blur"), QStringLiteral("Greatest Hits")));
+    list.BuildTitleIndex();
+    std::unique_ptr<TAlbum> probe(
+        album(QString(), QStringLiteral("Blur"), QStringLiteral("Greatest Hits (Remastered)")));
+    EXPECT_EQ(list.TakeMatch(*probe, false, QString(), false), list.GetAlbum(1));
+    TAlbumList matches;
+    EXPECT_EQ(list.CollectMatches(*probe, true, matches), 2);
+}
+
+// --- merging one rescanned album -------------------------------------------------------------
+
+TEST_F(AlbumLists, MergeOfARescanTakesTheNewTitleAndSongs)
+{
+    int cacheMarks = 0;
+    gLibraryLinks.AlbumDiskCacheSetModified = [&] { ++cacheMarks; };
+    TAlbum known(QStringLiteral("/m/a"));
+    known.Title = QStringLiteral("Gold");
+    known.Artist = QStringLiteral("Abba");
+    TSong* sos = song(known, QStringLiteral("1.mp3"), QStringLiteral("SOS"));
+    TAlbum rescan(QStringLiteral("/m/a"));
+    rescan.Title = QStringLiteral("Gold (Remastered)");
+    rescan.Artist = QStringLiteral("Abba");
+    rescan.Year = 1992;
+    song(rescan, QStringLiteral("1.mp3"), QStringLiteral("SOS"));
+    TSong* added = song(rescan, QStringLiteral("2.mp3"), QStringLiteral("Waterloo"));
+    EXPECT_TRUE(known.MergeFrom(rescan, false));
+    EXPECT_EQ(known.Title, QStringLiteral("Gold (Remastered)"));
+    EXPECT_EQ(known.Year, 1992);
+    EXPECT_TRUE(known.Verified);
+    ASSERT_EQ(known.Songs->Count(), 2);
+    EXPECT_EQ(known.Songs->IndexOf(sos), 0);
+    EXPECT_EQ(added->Album, &known);
+    EXPECT_EQ(rescan.Songs->Count(), 0);
+    EXPECT_EQ(cacheMarks, 1);
+}
+
+TEST_F(AlbumLists, MergeOfAnAlbumIntoItselfChangesNothing)
+{
+    TAlbum known(QStringLiteral("/m/a"));
+    song(known, QStringLiteral("1.mp3"), QStringLiteral("SOS"));
+    EXPECT_FALSE(known.MergeFrom(known, false));
+    EXPECT_EQ(known.Songs->Count(), 1);
+}
+
+TEST_F(AlbumLists, RenamedAlbumCarriesItsRatingToTheNewNames)
+{
+    FakeRatings store;
+    gRatings = &store;
+    TAlbum known(QStringLiteral("/m/a"));
+    known.Title = QStringLiteral("Gold");
+    known.Artist = QStringLiteral("Abba");
+    known.Rating = 2;
+    known.RatingLoaded = true;
+    EXPECT_TRUE(known.SetTitleAndArtist(QStringLiteral("Abba"), QStringLiteral("Gold!")));
+    EXPECT_EQ(store.GetRating(QStringLiteral("Abba"), QStringLiteral("Gold!"), QString(), 0), 2);
+    EXPECT_FALSE(known.SetTitleAndArtist(QStringLiteral("Abba"), QStringLiteral("Gold!")));
+}
+
+// File times come from the file system: the birth time where it has one, else the
+// modification time.
+TEST_F(AlbumLists, AlbumFromAFileTakesTheFilesTimes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tiny.mp3"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(64, 'x'));
+    file.close();
+    TFileTime creation = 0;
+    TFileTime access = 0;
+    TFileTime write = 0;
+    ASSERT_TRUE(GetFileTimesW(path, creation, access, write));
+    std::unique_ptr<TAlbum> album(TAlbum::CreateFromFile(path, true));
+    EXPECT_EQ(album->NewestCreationTime, creation);
+    EXPECT_EQ(album->NewestWriteTime, write);
+    EXPECT_NE(album->NewestCreationTime, 0u);
+}
+
+}  // namespace
