@@ -8,7 +8,7 @@ Album a lies in "<folder>/Artist <a % 97>/Album <a> (<year>)" and holds --songs 
 TYPES[a % 7], named "<track> - Title <track>.<ext>". Its songs carry the album title
 "Album <a>", the year 1960 + a % 60, the genre "Rock" and their own track and title; the artist
 is "Artist <a % 97>", except on every album with a % 11 == 5, whose songs each have an artist
-of their own ("Guest <a> <track>": an album of various artists). WAV files carry no tag, so
+of their own (from GUESTS, names far apart: an album of various artists). WAV files carry no tag, so
 theirs come from the names. Each file is at least 30,000 bytes (the tag reader skips smaller
 files).
 
@@ -35,6 +35,8 @@ CODECS = {
     "wav": ["-c:a", "pcm_s16le", "-ar", "8000"],
 }
 SECONDS = 4
+GUESTS = ["Amber Lane", "Boris Kettle", "Cleo Marsh", "Dmitri Volk", "Esme Finch", "Farid Oyelaran",
+          "Greta Holm", "Hugo Brandt", "Ines Duarte", "Jonah Pike", "Kiri Wendt", "Lola Ferreira"]
 
 
 def album_songs(a, songs):
@@ -43,7 +45,7 @@ def album_songs(a, songs):
     year = 1960 + a % 60
     title = "Album %d" % a
     various = a % 11 == 5
-    tracks = [(t, "Guest %d %d" % (a, t) if various else artist, "Title %d" % t) for t in range(1, songs + 1)]
+    tracks = [(t, GUESTS[(a + t) % len(GUESTS)] if various else artist, "Title %d" % t) for t in range(1, songs + 1)]
     return ("Artist %d" % (a % 97), "%s (%d)" % (title, year)), tracks, title, year
 
 

@@ -6,15 +6,6 @@
 
 #include <unistd.h>
 
-QByteArray BlankLineBreaks(QByteArray text)
-{
-    for (char& c : text) {
-        if (c == '\r' || c == '\n' || c == '\x1E' || c == '\x1F')
-            c = ' ';
-    }
-    return text;
-}
-
 bool SaveFileSafely(const QString& path, const QByteArray& content, int backupMinutes)
 {
     if (backupMinutes > 0)

@@ -3,13 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// Helpers of the line-based data files (the album cache and the other stores written as one
-// record per line with control bytes as separators).
-
-// The text with every CR, LF, 0x1E and 0x1F replaced by a blank, so that a tag text holding a
-// line break or a separator byte can never split or shift a record. Readers never expect
-// these bytes inside a field; the audio files themselves keep their texts unchanged.
-QByteArray BlankLineBreaks(QByteArray text);
+// Saving of the line-based data files (the album cache and the other stores written as one
+// record per line; their texts go through RecordText of library/model/song_record.h).
 
 // Replaces the file at `path` by `content` without ever leaving it missing or cut: the bytes
 // go to a temporary file in the same folder, which is synced and then renamed over the old

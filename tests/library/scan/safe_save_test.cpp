@@ -8,32 +8,6 @@
 
 #include <gtest/gtest.h>
 
-TEST(BlankLineBreaks, SeparatorsAndLineBreaksBecomeBlanks)
-{
-    struct Case {
-        QByteArray text;
-        QByteArray stored;
-    };
-    const Case cases[] = {
-        {"plain title", "plain title"},
-        {"two\r\nlines", "two  lines"},
-        {"cr\ronly", "cr only"},
-        {"lf\nonly", "lf only"},
-        {"field\x1E"
-         "sep",
-         "field sep"},
-        {"record\x1F"
-         "sep",
-         "record sep"},
-        {"\x1A\x1C\x1D kept", "\x1A\x1C\x1D kept"},
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(BlankLineBreaks(c.text), c.stored);
-    }
-}
-
 class SaveFileSafelyTest : public testing::Test {
 protected:
     void SetUp() override
