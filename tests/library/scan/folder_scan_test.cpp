@@ -13,11 +13,16 @@
 #include "platform/win/window.h"
 #include "tags/facade/mp3_tag.h"
 
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tool_runner.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -242,4 +247,52 @@ TEST_F(AbortedOneFileScanTest, TheAlbumIsFreedExactlyOnce)
     waitForFinished(1);
     EXPECT_EQ(albumsFreed_, 1);
     EXPECT_EQ(theater_.library.Count(), 0);
+}
+
+namespace {
+
+// zv-scan's standard output for the tree with the cache file; fails the test when it fails.
+QByteArray runZvScan(const QString& cache)
+{
+    QProcess scan;
+    scan.start(QStringLiteral(ZV_SCAN), {generatedTree(), QStringLiteral("--cache"), cache});
+    EXPECT_TRUE(scan.waitForFinished(120000));
+    EXPECT_EQ(scan.exitCode(), 0);
+    return scan.readAllStandardOutput();
+}
+
+}  // namespace
+
+TEST(ZvScan, TwoRunsGiveTheSameLinesAndTheSameCache)
+{
+    const QString cache = zv::test::TempEnv::root() + QStringLiteral("/zv-scan/MusicDB.mpc");
+    QDir().mkpath(zv::test::TempEnv::root() + QStringLiteral("/zv-scan"));
+    const QByteArray first = runZvScan(cache);
+    const QByteArray firstCache = zv::test::readFile(cache);
+    const QByteArray second = runZvScan(cache);
+    EXPECT_EQ(first.count('\n'), 7);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(zv::test::readFile(cache), firstCache);
+}
+
+TEST(ZvScan, ALineHoldsTheAlbumAndItsSongs)
+{
+    const QString cache = zv::test::TempEnv::root() + QStringLiteral("/zv-scan-line/MusicDB.mpc");
+    QDir().mkpath(zv::test::TempEnv::root() + QStringLiteral("/zv-scan-line"));
+    const QList<QByteArray> lines = runZvScan(cache).split('\n');
+    ASSERT_GE(lines.size(), 1);
+    const QJsonObject album = QJsonDocument::fromJson(lines.front()).object();
+    EXPECT_EQ(album.value(QStringLiteral("artist")).toString(), QStringLiteral("Artist 0"));
+    EXPECT_EQ(album.value(QStringLiteral("album")).toString(), QStringLiteral("Album 0"));
+    EXPECT_EQ(album.value(QStringLiteral("year")).toInt(), 1960);
+    EXPECT_FALSE(album.value(QStringLiteral("compilation")).toBool());
+    EXPECT_EQ(album.value(QStringLiteral("songs")).toInt(), 3);
+    EXPECT_EQ(album.value(QStringLiteral("seconds")).toInt(), 9);
+    EXPECT_EQ(album.value(QStringLiteral("tracks"))
+                  .toArray()
+                  .at(1)
+                  .toObject()
+                  .value(QStringLiteral("title"))
+                  .toString(),
+              QStringLiteral("Title 2"));
 }
