@@ -6,6 +6,7 @@
 #include "library/model/album_list.h"
 #include "library/model/album_list_iterator.h"
 #include "library/model/compilation.h"
+#include "library/model/library_links.h"
 #include "library/model/multi_album_settings.h"
 #include "library/model/name_matching.h"
 
@@ -105,4 +106,15 @@ bool TCompilationList::RemoveAlbum(TAlbum* album)
 TCompilation* TCompilationList::GetCompilation(int index) const
 {
     return static_cast<TCompilation*>(Get(index));
+}
+
+void LinkArtistGroups()
+{
+    gLibraryLinks.ArtistCompilationsAddAlbum = [](TAlbum* album) { gArtistCompilations->AddAlbum(album); };
+    gLibraryLinks.ArtistCompilationsAddAlbums
+        = [](TAlbumList* albums, int start) { gArtistCompilations->AddAlbums(*albums, 0, start, -1); };
+    gLibraryLinks.ArtistCompilationsRemoveAlbum
+        = [](TAlbum* album) { gArtistCompilations->RemoveAlbum(album); };
+    gLibraryLinks.ArtistCompilationsHolds
+        = [](const TCompilation* group) { return gArtistCompilations->IndexOf(group) >= 0; };
 }

@@ -60,3 +60,8 @@ int ArtistGroupKeyCompare(const QString& a, const QString& b);
 
 // The artist groups of the whole library, made when the model starts.
 extern TCompilationList* const gArtistCompilations;
+
+// Lets the model keep gArtistCompilations in step with the library (the model's links to the
+// artist groups): albums joining or leaving gLibraryCompilation join or leave their groups.
+// The theater window calls it once at start; window thread only.
+void LinkArtistGroups();

@@ -4,6 +4,7 @@
 #include "foundation/text/text_utils.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
+#include "library/model/library_links.h"
 #include "library/model/model_globals.h"
 #include "library/model/multi_album_settings.h"
 
@@ -118,4 +119,18 @@ TEST_F(ArtistGroupsTest, AddAlbumsTakesTheRangeAndAnswersTheLastGroup)
     EXPECT_EQ(last, groups_.FindArtist(QStringLiteral("Blur"), true));
     EXPECT_EQ(groups_.AddAlbums(albums, 0, 3, -1), nullptr);
     delete albums.GetAlbum(0);
+}
+
+TEST_F(ArtistGroupsTest, LinkedGroupsFollowTheLibrary)
+{
+    LinkArtistGroups();
+    TAlbum* jazz = album("Queen", "Jazz");
+    gLibraryCompilation->AddAlbum(jazz);
+    TCompilation* group = gArtistCompilations->FindArtist(QStringLiteral("Queen"), true);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->IndexOfAlbum(jazz), 0);
+    gLibraryCompilation->RemoveAlbum(jazz);
+    EXPECT_EQ(group->Members->Count(), 0);
+    gLibraryLinks = TLibraryLinks();
+    delete jazz;
 }
