@@ -15,11 +15,10 @@ namespace {
 constexpr int kArtistKeyLength = 30;
 constexpr int kVariousTitleKeyLength = 32;
 
-TCompilationList theArtistGroups(ArtistGroupKeyCompare);
-
 }  // namespace
 
-TCompilationList* const gArtistCompilations = &theArtistGroups;
+// Lives until the process ends, as the groups it holds may be shown until then.
+TCompilationList* const gArtistCompilations = new TCompilationList(ArtistGroupKeyCompare);
 
 QString GetArtistKey(const TAlbum& album)
 {

@@ -31,8 +31,10 @@ TFileManager::~TFileManager()
 {
     gScanAbort = true;
     stopped_ = true;
-    if (scanThread_)
-        TkxListThread::Shutdown(scanThread_);
+    if (!scanThread_)
+        return;
+    freeWaitingRequests();
+    TkxListThread::Shutdown(scanThread_);
 }
 
 void TFileManager::Start(TkxIniFile& settings)
@@ -47,8 +49,10 @@ void TFileManager::Stop()
     stopped_ = true;
     gScanAbort = true;
     // A stop that arrives while CancelScan waits for the thread leaves the shutdown to it.
-    if (scanThread_ && !inCancel_)
+    if (scanThread_ && !inCancel_) {
+        freeWaitingRequests();
         TkxListThread::Shutdown(scanThread_);
+    }
 }
 
 bool TFileManager::Aborted() const

@@ -117,6 +117,7 @@ private:
     void onQueueTimer();
     // A request waits or runs (an idle worker dozes without being suspended).
     bool scanThreadBusy() const;
+    void freeWaitingRequests();
     bool scanFolderCallback(TScanInfo& request, const QString& folder);
     void scanFolderToAlbum(TScanInfo& request, const QString& folder);
     void scanFile(TScanInfo& request, TAlbum& album, const QString& folder, const TWin32FindDataW& data);

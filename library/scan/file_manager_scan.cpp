@@ -87,13 +87,7 @@ void TFileManager::CancelScan()
         return;
     inCancel_ = true;
     gScanAbort = true;
-    // Requests still waiting never reach the window, so they are freed here.
-    scanThread_->Lock();
-    const std::unique_ptr<TkxList> waiting = scanThread_->CopyQueue();
-    scanThread_->Clear();
-    scanThread_->Unlock();
-    for (int i = 0; i < waiting->Count(); ++i)
-        delete static_cast<TScanInfo*>(waiting->GetItem(i));
+    freeWaitingRequests();
     scanThread_->CancelAndWait(true);
     inCancel_ = false;
     // Only the cancel's own abort is lifted: a Stop during the wait stays in force.
@@ -102,6 +96,17 @@ void TFileManager::CancelScan()
         return;
     }
     gScanAbort = false;
+}
+
+void TFileManager::freeWaitingRequests()
+{
+    // Requests still waiting never reach the window, so nobody else would free them.
+    scanThread_->Lock();
+    const std::unique_ptr<TkxList> waiting = scanThread_->CopyQueue();
+    scanThread_->Clear();
+    scanThread_->Unlock();
+    for (int i = 0; i < waiting->Count(); ++i)
+        delete static_cast<TScanInfo*>(waiting->GetItem(i));
 }
 
 bool TFileManager::ScanStartedReceived(const TScanResult& result)

@@ -28,18 +28,21 @@ protected:
         root_ = zv::test::TempEnv::root() + QStringLiteral("/queue-")
             + QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name());
         manager_ = std::make_unique<TFileManager>(0);
-        manager_->ScanThread()->SetOnProcessItem([this](TkxListThread*, void* item, bool&) {
+        // The handler keeps its own pointer: it may still run while the fixture frees the
+        // manager, whose destructor waits for it.
+        manager_->ScanThread()->SetOnProcessItem([this, manager = manager_.get()](TkxListThread*, void* item,
+                                                                                  bool&) {
             std::unique_ptr<TScanInfo> request(static_cast<TScanInfo*>(item));
             if (request->Folder == blocker_) {
-                while (!release_ && !manager_->Aborted())
+                while (!release_ && !manager->Aborted())
                     QThread::msleep(1);
-                blockerAborted_ = manager_->Aborted();
+                blockerAborted_ = manager->Aborted();
                 if (stopWhenAborted_) {
                     // The window thread gets a Stop while it waits in CancelScan, and the scan
                     // ends only once that Stop has run.
                     QMetaObject::invokeMethod(
-                        QCoreApplication::instance(), [this] { manager_->Stop(); }, Qt::QueuedConnection);
-                    while (!manager_->Stopped())
+                        QCoreApplication::instance(), [manager] { manager->Stop(); }, Qt::QueuedConnection);
+                    while (!manager->Stopped())
                         QThread::msleep(1);
                 }
                 return;
