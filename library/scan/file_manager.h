@@ -1,0 +1,149 @@
+#pragma once
+
+#include "platform/win/win_types.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TAlbum;
+class TAlbumList;
+class TkxIniFile;
+class TkxListThread;
+class TScanInfo;
+class TScanInfoShort;
+class TScanResult;
+class TSong;
+struct TWin32FindDataW;
+
+// Set while scans must stop: for good by TFileManager::Stop and the destructor, and for the
+// duration of TFileManager::CancelScan. The scan thread polls it between folders and files.
+extern std::atomic<bool> gScanAbort;
+
+// A progress callback of a scan request; it runs on the scan thread and owns the snapshot.
+using TScanProgressEvent = std::function<void(TScanInfoShort* status)>;
+
+// Finds the albums on disk: keeps the start directories (the roots of the library) and a queue
+// of folders to scan, and runs the requests on a worker thread of the lowest priority, which
+// reads each folder into a TAlbum and posts the results to the window (kResultMessage with
+// kScanStarted or kScanResult; the window frees each TScanResult, see scan_info.h).
+//
+// The window thread owns the start directories, the queue and its timer, and calls every
+// operation; the scan thread only runs requests and never touches the library.
+class TFileManager {
+public:
+    // `window` receives the results (0: nothing is posted).
+    explicit TFileManager(win::HWND window);
+    // Sets gScanAbort and the stop flag, then ends the scan thread.
+    ~TFileManager();
+    TFileManager(const TFileManager&) = delete;
+    TFileManager& operator=(const TFileManager&) = delete;
+
+    // Loads the start directories and starts the queue timer (2000 ms). The guess of start
+    // directories is not made here but after the album cache has loaded (GuessStartDirectories).
+    void Start(TkxIniFile& settings);
+    // Stops the timer and every scan for good: later walks end at their next step and results
+    // are marked aborted, and nothing (CancelScan included) lifts that.
+    void Stop();
+    bool Stopped() const { return stopped_.load(); }
+    // gScanAbort or the stop flag: what the scan thread obeys.
+    bool Aborted() const;
+
+    // ---- start directories (section "Start Directories": "Count", then "0", "1", ...) -----
+    void LoadStartDirectories(TkxIniFile& settings);
+    void SaveStartDirectories(TkxIniFile& settings) const;
+    // The index of an equal start directory, else folder replaces every start directory that
+    // lies in it and is appended.
+    int AddStartDirectory(const QString& folder);
+    void DeleteStartDirectory(int index);
+    void ExchangeStartDirectories(int i, int j);
+    QString GetStartDirectory(int index) const;
+    int GetStartDirectoryCount() const { return int(startDirectories_.size()); }
+    // The first non-empty start directory that contains path (containing) or equals it; -1.
+    int IndexOfStartDirectory(const QString& path, bool containing) const;
+    QString GetStartDirectoryOf(const QString& path) const;
+    QString FindStartDirectory(const QString& path) const;
+    bool IsInStartDirectory(const QString& path) const;
+    // With no start directories and more than 10 albums in the library, start directories are
+    // guessed from the library's album folders (GuessStartFolders). Called once the album cache
+    // has loaded, so that a library is never judged against an empty list.
+    void GuessStartDirectories();
+
+    // ---- the queue -------------------------------------------------------------------------
+    // Appends the folder unless IsQueued(folder, false); a lone entry is taken at once when
+    // the scan thread is idle.
+    void QueueFolderScan(const QString& folder, bool withSubfolders);
+    // A queue entry, or the folder of a request waiting in the scan thread, equals path or,
+    // with alsoBelow, contains it.
+    bool IsQueued(const QString& path, bool alsoBelow);
+    // Takes the first queued folder, merging it with overlapping entries, and scans it.
+    void ProcessQueue();
+    int QueuedFolderCount() const { return int(queue_.size()); }
+    QString QueuedFolder(int index) const;
+    bool QueuedWithSubfolders(int index) const;
+    // The timer's next interval for the current queue length.
+    int QueueTimerInterval() const;
+
+    // ---- scanning ----------------------------------------------------------------------------
+    // The request is owned by the scan thread and then by the window (freed with its finished
+    // result). Null for an empty folder, or for a missing folder without library albums.
+    TScanInfo* ScanFolder(const QString& folder, bool withSubfolders, TScanProgressEvent afterSong = {},
+                          TScanProgressEvent beforeFile = {});
+    // A one-file request; with wait the caller serves its messages until the thread is idle.
+    TScanInfo* ScanFile(const QString& file, bool wait, TScanProgressEvent afterSong = {},
+                        TScanProgressEvent beforeFile = {});
+    void FileAdded(const QString& path);
+    bool IsScanning();
+    // Empties the scan thread's queue and waits until the running request has ended. A stop
+    // during the wait stays in force.
+    void CancelScan();
+    // Copy the result into the status snapshot; false once scans are aborted.
+    bool ScanStartedReceived(const TScanResult& result);
+    bool ScanResultReceived(const TScanResult& result);
+    QString GetStatusFolder() const;
+
+    // The requests' handler on the scan thread.
+    void RunScanRequest(TScanInfo* request);
+
+    // Tests replace the scan thread's work (with the thread left suspended) to see requests.
+    TkxListThread* ScanThread() const { return scanThread_; }
+
+private:
+    void onQueueTimer();
+    // A request waits or runs (an idle worker dozes without being suspended).
+    bool scanThreadBusy() const;
+    void freeWaitingRequests();
+    bool scanFolderCallback(TScanInfo& request, const QString& folder);
+    void scanFolderToAlbum(TScanInfo& request, const QString& folder);
+    void scanFile(TScanInfo& request, TAlbum& album, const QString& folder, const TWin32FindDataW& data);
+    void post(unsigned kind, TScanResult* result);
+
+    struct QueuedFolderEntry {
+        QString folder;
+        bool withSubfolders;
+    };
+
+    win::HWND window_;
+    QStringList startDirectories_;
+    std::vector<QueuedFolderEntry> queue_;
+    QTimer queueTimer_;
+    TkxListThread* scanThread_ = nullptr;
+    std::unique_ptr<TScanInfoShort> status_;
+    std::atomic<bool> stopped_ {false};
+    bool inCancel_ = false;
+};
+
+// The start directories that group the given album folders (sorted, each taken as a group;
+// a folder joins the current group when it lies in it, or moves it up one level while the
+// group holds at most 100 folders and the parent is not the root; more than 30 groups are
+// grouped once more). Pure, for GuessStartDirectories and its tests.
+QStringList GuessStartFolders(QStringList albumFolders);
+
+// The process's folder scanner: created, started and stopped by the theater window; null while
+// there is none.
+extern TFileManager* gFileManager;

@@ -1,0 +1,210 @@
+// The scanning half of TFileManager: requests, the scan thread's walk, and the results.
+#include "foundation/files/file_finder.h"
+#include "foundation/files/file_operations.h"
+#include "foundation/files/wide_paths.h"
+#include "foundation/system/system_services.h"
+#include "foundation/text/log.h"
+#include "foundation/threads/list_thread.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "library/model/model_globals.h"
+#include "library/model/song.h"
+#include "library/model/song_list.h"
+#include "library/scan/album_disk_cache.h"
+#include "library/scan/file_manager.h"
+#include "library/scan/scan_info.h"
+#include "platform/win/messages.h"
+#include "tags/facade/mp3_tag.h"
+#include "tags/facade/tag_reading.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+namespace {
+
+// Subfolders are read this many levels down.
+constexpr int kScanDepth = 20;
+
+}  // namespace
+
+TScanInfo* TFileManager::ScanFolder(const QString& folder, bool withSubfolders, TScanProgressEvent afterSong,
+                                    TScanProgressEvent beforeFile)
+{
+    if (folder.isEmpty())
+        return nullptr;
+    auto* request = new TScanInfo(folder, withSubfolders);
+    request->AfterSong = std::move(afterSong);
+    request->BeforeFile = std::move(beforeFile);
+    gLibraryCompilation->CollectAlbumsInFolder(folder, true, *request->Albums[0]);
+    if (IsFolderW(folder)) {
+        scanThread_->Add(request, true);
+        return request;
+    }
+    // A folder gone from the disk: its albums leave the library through a finished result.
+    if (request->Albums[0]->Count() > 0 && window_ != 0) {
+        post(kScanResult, new TScanResult(request, nullptr, true, Aborted()));
+        return request;
+    }
+    delete request;
+    return nullptr;
+}
+
+TScanInfo* TFileManager::ScanFile(const QString& file, bool wait, TScanProgressEvent afterSong,
+                                  TScanProgressEvent beforeFile)
+{
+    if (file.isEmpty())
+        return nullptr;
+    TScanInfo* request = TScanInfo::CreateForFile(file);
+    request->AfterSong = std::move(afterSong);
+    request->BeforeFile = std::move(beforeFile);
+    scanThread_->Add(request, true);
+    while (wait && scanThreadBusy()) {
+        QCoreApplication::processEvents();
+        SleepMs(30);
+    }
+    return request;
+}
+
+void TFileManager::FileAdded(const QString& path)
+{
+    if (path.isEmpty()) {
+        LogWarning(QStringLiteral("Empty Path in FileAdded event"));
+        return;
+    }
+    ScanFile(path, false);
+}
+
+bool TFileManager::IsScanning()
+{
+    return scanThreadBusy();
+}
+
+void TFileManager::CancelScan()
+{
+    if (inCancel_ || !scanThreadBusy())
+        return;
+    inCancel_ = true;
+    gScanAbort = true;
+    freeWaitingRequests();
+    scanThread_->CancelAndWait(true);
+    inCancel_ = false;
+    // Only the cancel's own abort is lifted: a Stop during the wait stays in force.
+    if (stopped_) {
+        TkxListThread::Shutdown(scanThread_);
+        return;
+    }
+    gScanAbort = false;
+}
+
+void TFileManager::freeWaitingRequests()
+{
+    // Requests still waiting never reach the window, so nobody else would free them.
+    scanThread_->Lock();
+    const std::unique_ptr<TkxList> waiting = scanThread_->CopyQueue();
+    scanThread_->Clear();
+    scanThread_->Unlock();
+    for (int i = 0; i < waiting->Count(); ++i)
+        delete static_cast<TScanInfo*>(waiting->GetItem(i));
+}
+
+bool TFileManager::ScanStartedReceived(const TScanResult& result)
+{
+    status_->Update(result.Request, result.Finished, result.Aborted);
+    return !Aborted();
+}
+
+bool TFileManager::ScanResultReceived(const TScanResult& result)
+{
+    status_->Update(result.Request, result.Finished, result.Aborted);
+    return !Aborted();
+}
+
+QString TFileManager::GetStatusFolder() const
+{
+    return status_->Folder;
+}
+
+void TFileManager::post(unsigned kind, TScanResult* result)
+{
+    if (window_ != 0
+        && win::PostMessage(window_, kResultMessage, kind, reinterpret_cast<win::LPARAM>(result)))
+        return;
+    // Nobody will free the request of a finished result that could not be delivered.
+    if (result->Finished)
+        delete result->Request;
+    delete result;
+}
+
+void TFileManager::RunScanRequest(TScanInfo* request)
+{
+    try {
+        post(kScanStarted, new TScanResult(request, nullptr, false, false));
+        if (request->IsSingleFile()) {
+            std::unique_ptr<TMP3Tag> tag(ReadTagFromPath(request->SingleFile, true));
+            if (tag && tag->Valid) {
+                auto* album = new TAlbum();
+                album->FillFromTag(tag, false, true);
+                post(kScanResult, new TScanResult(request, album, false, false));
+            }
+        } else if (request->WithSubfolders) {
+            TFindCallbacks callbacks;
+            callbacks.progress = [this, request](const QString& folder, const TWin32FindDataW&, void*) {
+                return scanFolderCallback(*request, folder);
+            };
+            // Files are never listed (the minimum depth is out of reach); every folder's "."
+            // entry reaches the callback once.
+            TFileFinderW::CountFiles(request->Folder, QStringLiteral("*"), FILE_ATTRIBUTE_DIRECTORY,
+                                     kScanDepth + 2, kScanDepth + 1, false, callbacks);
+        } else {
+            scanFolderToAlbum(*request, ExcludeTrailingSlashW(request->Folder));
+        }
+        // The finished result carries no album: the album of a one-file request went with the
+        // album-found result, and a refused result frees it there.
+        post(kScanResult, new TScanResult(request, nullptr, true, Aborted()));
+    } catch (const std::exception&) {
+        LogError(QStringLiteral("FileScan exception"));
+    }
+}
+
+bool TFileManager::scanFolderCallback(TScanInfo& request, const QString& folder)
+{
+    if (!folder.isEmpty() && !Aborted())
+        scanFolderToAlbum(request, ExcludeTrailingSlashW(folder));
+    return Aborted();
+}
+
+void TFileManager::scanFolderToAlbum(TScanInfo& request, const QString& folder)
+{
+    request.StatusFolder = folder;
+    auto* album = new TAlbum(folder);
+    request.CurrentAlbum = album;
+    TWin32FindDataW data;
+    const TFindHandle handle = TWinExtW::FindFirstMatch(folder, gAudioPatterns, data, {}, false);
+    for (bool more = bool(handle); more && !Aborted();
+         more = TWinExtW::FindNextMatch(folder, handle, gAudioPatterns, data, {}, false))
+        scanFile(request, *album, folder, data);
+    request.CurrentAlbum = nullptr;
+    if (Aborted()) {
+        delete album;
+        return;
+    }
+    album->Reanalyse();
+    post(kScanResult, new TScanResult(&request, album, false, false));
+}
+
+void TFileManager::scanFile(TScanInfo& request, TAlbum& album, const QString& folder,
+                            const TWin32FindDataW& data)
+{
+    if (data.IsFolder() || data.IsDotEntry() || (data.dwFileAttributes & kSkippedFolderAttributes))
+        return;
+    const QString path = JoinPath(folder, data.cFileName);
+    if (request.BeforeFile)
+        request.BeforeFile(new TScanInfoShort(&request, false, false, path));
+    std::unique_ptr<TMP3Tag> tag(ReadTagFromFindData(path, true, data));
+    if (tag)
+        album.AddSong(new TSong(&album, std::move(tag)));
+    if (request.AfterSong)
+        request.AfterSong(new TScanInfoShort(&request, false, false, path));
+}

@@ -1,0 +1,61 @@
+#include "library/scan/scan_info.h"
+
+#include "foundation/files/wide_paths.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+
+TScanInfo::TScanInfo(const QString& folder, bool withSubfolders)
+    : Folder(folder), WithSubfolders(withSubfolders)
+{
+    for (auto& list : Albums)
+        list = std::make_unique<TAlbumList>();
+}
+
+TScanInfo* TScanInfo::CreateForFile(const QString& file)
+{
+    auto* request = new TScanInfo(QString(), false);
+    request->SingleFile = file;
+    return request;
+}
+
+TScanInfo::~TScanInfo() = default;
+
+QString TScanInfo::GetFolder() const
+{
+    return IsSingleFile() ? ExtractFileDirW(SingleFile) : Folder;
+}
+
+TScanResult::TScanResult(TScanInfo* request, TAlbum* album, bool finished, bool aborted)
+    : Finished(finished), Aborted(aborted), Request(request), Album(album),
+      SingleFile(request && request->IsSingleFile())
+{}
+
+TScanResult::~TScanResult()
+{
+    delete Album;
+}
+
+TAlbum* TScanResult::TakeAlbum()
+{
+    TAlbum* album = Album;
+    Album = nullptr;
+    return album;
+}
+
+TScanInfoShort::TScanInfoShort(const TScanInfo* request, bool aborted, bool finished, const QString& path)
+{
+    Update(request, finished, aborted);
+    CurrentFileName = ExtractFileNameW(path);
+    CurrentFolder = ExtractFileDirW(path);
+}
+
+void TScanInfoShort::Update(const TScanInfo* request, bool finished, bool aborted)
+{
+    Finished = finished;
+    Aborted = aborted;
+    if (!request)
+        return;
+    Folder = request->GetFolder();
+    for (int i = 0; i < 4; ++i)
+        Counts[i] = request->Albums[i + 1]->Count();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "library/scan/file_manager.h"
+
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class TAlbum;
+class TAlbumList;
+
+// The kinds of the result message (kResultMessage) that the scanner posts: a request started,
+// and an album found or a request finished.
+inline constexpr unsigned kScanStarted = 31;
+inline constexpr unsigned kScanResult = 11;
+
+// One scan request: a folder (with or without subfolders) or a single file.
+class TScanInfo {
+public:
+    TScanInfo(const QString& folder, bool withSubfolders);
+    static TScanInfo* CreateForFile(const QString& file);
+    ~TScanInfo();
+    TScanInfo(const TScanInfo&) = delete;
+    TScanInfo& operator=(const TScanInfo&) = delete;
+
+    bool IsSingleFile() const { return !SingleFile.isEmpty(); }
+    // The parent folder of the single file, else the folder.
+    QString GetFolder() const;
+
+    QString Folder;
+    // [0]: the library albums that lay in the folder before the scan; [1] to [4]: filled by
+    // the window while it merges the results. The lists never own their albums.
+    std::array<std::unique_ptr<TAlbumList>, 5> Albums;
+    bool WithSubfolders = false;
+    // The folder being read (scan thread).
+    QString StatusFolder;
+    QString SingleFile;
+    // The album being filled (scan thread), not owned.
+    TAlbum* CurrentAlbum = nullptr;
+    TScanProgressEvent AfterSong;
+    TScanProgressEvent BeforeFile;
+};
+
+// What the scanner posts. An album-found result owns its album until the receiver takes it
+// (TakeAlbum); a finished result never carries one.
+class TScanResult {
+public:
+    TScanResult(TScanInfo* request, TAlbum* album, bool finished, bool aborted);
+    ~TScanResult();
+    TScanResult(const TScanResult&) = delete;
+    TScanResult& operator=(const TScanResult&) = delete;
+
+    // The album, now the caller's; null afterwards.
+    TAlbum* TakeAlbum();
+
+    bool Finished;
+    bool Aborted;
+    // Not owned: the window frees the request after its finished or aborted result.
+    TScanInfo* Request;
+    TAlbum* Album;
+    bool SingleFile;
+};
+
+// A status snapshot of a request, for dialogs and progress callbacks.
+class TScanInfoShort {
+public:
+    // Copies the request when given; the current file name is the last component of path and
+    // the current folder its parent.
+    TScanInfoShort(const TScanInfo* request, bool aborted, bool finished, const QString& path);
+    bool IsDone() const { return Finished || Aborted; }
+    void Update(const TScanInfo* request, bool finished, bool aborted);
+
+    QString Folder;
+    QString CurrentFolder;
+    QString CurrentFileName;
+    std::array<int, 4> Counts {};
+    bool Aborted = false;
+    bool Finished = false;
+};

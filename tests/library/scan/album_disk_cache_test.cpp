@@ -1,0 +1,352 @@
+#include "library/scan/album_disk_cache.h"
+
+#include "foundation/text/log.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "library/model/model_globals.h"
+#include "library/model/song.h"
+#include "library/model/song_list.h"
+#include "library/scan/file_manager.h"
+#include "tags/facade/mp3_tag.h"
+
+#include "tests/support/files.h"
+#include "tests/support/temp_env.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two album lines written by hand from the format: an album of ABBA with its flag word 0 and a
+// song with an artist of its own, and an album without title whose flag word holds IsSplit and
+// the chosen song order 6 (512 + 6 x 1024 + 16), its song carrying album title and year.
+const QByteArray kAbbaLine = QByteArrayLiteral("0\x1F/music/ABBA/Arrival\x1F"
+                                               "Arrival\x1E"
+                                               "ABBA\x1E"
+                                               "1976\x1E"
+                                               "Pop\x1E"
+                                               "-2\x1E"
+                                               "132000000000000000\x1E"
+                                               "132000000000000001\x1E"
+                                               "0\x1E"
+                                               "\x1F"
+                                               "01 - When I Kissed the Teacher.mp3\x1E"
+                                               "1\x1E"
+                                               "When I Kissed the Teacher\x1E"
+                                               "181\x1E"
+                                               "13\x1E"
+                                               "0\x1E"
+                                               "132000000000000000\x1E"
+                                               "132000000000000001\x1E"
+                                               "\x1E"
+                                               "\x1E"
+                                               "\x1E"
+                                               "4200000\x1E"
+                                               "192\x1E"
+                                               "\x1F"
+                                               "02 - Dum Dum Diddle.mp3\x1E"
+                                               "2\x1E"
+                                               "Dum Dum Diddle\x1E"
+                                               "172\x1E"
+                                               "13\x1E"
+                                               "0\x1E"
+                                               "131000000000000000\x1E"
+                                               "131000000000000001\x1E"
+                                               "Benny\x1E"
+                                               "\x1E"
+                                               "1977\x1E"
+                                               "4100000\x1E"
+                                               "192\x1E"
+                                               "\r\n");
+const QByteArray kQueenLine = QByteArrayLiteral("0\x1F/music/Queen/Jazz\x1F"
+                                                " \x1E"
+                                                "Queen\x1E"
+                                                "0\x1E"
+                                                "\x1E"
+                                                "3\x1E"
+                                                "0\x1E"
+                                                "0\x1E"
+                                                "6672\x1E"
+                                                "\x1F"
+                                                "Jazz 01.mp3\x1E"
+                                                "1\x1E"
+                                                "Mustapha\x1E"
+                                                "183\x1E"
+                                                "17\x1E"
+                                                "5\x1E"
+                                                "0\x1E"
+                                                "0\x1E"
+                                                "\x1E"
+                                                "Jazz\x1E"
+                                                "1978\x1E"
+                                                "3000000\x1E"
+                                                "256\x1E"
+                                                "\r\n");
+
+// Cache bytes as a text whose separators show in a failure: 0x1E as "|", 0x1F as "^".
+std::string shown(QByteArray bytes)
+{
+    return bytes.replace('\x1E', '|').replace('\x1F', '^').toStdString();
+}
+
+class AlbumDiskCacheTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitLibraryModel();
+        folder_ = zv::test::TempEnv::root() + QStringLiteral("/cache-")
+            + QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name());
+        QDir().mkpath(folder_);
+    }
+
+    void TearDown() override
+    {
+        gFileManager = nullptr;
+        library().ClearAndFreeAll(true);
+    }
+
+    static TAlbumList& library() { return *gLibraryCompilation->Members; }
+
+    QString write(const char* name, const QByteArray& bytes)
+    {
+        const QString path = folder_ + QLatin1Char('/') + QString::fromLatin1(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // Loads the bytes into the library.
+    TAlbumDiskCache& load(const QByteArray& bytes)
+    {
+        cache_.Load(&library(), write("MusicDB.mpc", bytes));
+        return cache_;
+    }
+
+    QString folder_;
+    TAlbumDiskCache cache_ {true};
+};
+
+}  // namespace
+
+TEST_F(AlbumDiskCacheTest, AFileWrittenByHandLoadsAndSavesByteForByte)
+{
+    load(kAbbaLine + kQueenLine);
+    ASSERT_EQ(cache_.Count, 2);
+    cache_.SetModified(true);
+    const QString saved = folder_ + QStringLiteral("/saved.mpc");
+    ASSERT_TRUE(cache_.Save(saved));
+    EXPECT_EQ(shown(zv::test::readFile(saved)), shown(kAbbaLine + kQueenLine));
+}
+
+TEST_F(AlbumDiskCacheTest, LinesAreSavedInByteOrder)
+{
+    load(kQueenLine + kAbbaLine);
+    cache_.SetModified(true);
+    ASSERT_TRUE(cache_.Save());
+    EXPECT_EQ(shown(zv::test::readFile(cache_.FileName)), shown(kAbbaLine + kQueenLine));
+}
+
+TEST_F(AlbumDiskCacheTest, TheAlbumRecordGivesTheAlbumsFields)
+{
+    load(kAbbaLine + kQueenLine);
+    ASSERT_EQ(library().Count(), 2);
+    const TAlbum& abba = *library().GetAlbum(0);
+    EXPECT_EQ(abba.Folder, QStringLiteral("/music/ABBA/Arrival"));
+    EXPECT_EQ(abba.Title, QStringLiteral("Arrival"));
+    EXPECT_EQ(abba.Artist, QStringLiteral("ABBA"));
+    EXPECT_EQ(abba.Year, 1976);
+    EXPECT_EQ(abba.Genre, QStringLiteral("Pop"));
+    EXPECT_EQ(abba.Rating, -2);
+    EXPECT_EQ(abba.NewestCreationTime, 132000000000000000u);
+    EXPECT_EQ(abba.NewestWriteTime, 132000000000000001u);
+    EXPECT_TRUE(abba.RatingLoaded);
+    EXPECT_EQ(abba.Songs->Count(), 2);
+}
+
+TEST_F(AlbumDiskCacheTest, FlagWordZeroLeavesEveryFlagOffAndTheSongOrderAutomatic)
+{
+    load(kAbbaLine);
+    const TAlbum& abba = *library().GetAlbum(0);
+    EXPECT_FALSE(abba.MultiAlbum);
+    EXPECT_FALSE(abba.VariousArtists);
+    EXPECT_FALSE(abba.UnknownArtist);
+    EXPECT_FALSE(abba.UnknownTitle);
+    EXPECT_FALSE(abba.IsSplit);
+    EXPECT_EQ(abba.SongOrder, -1);
+}
+
+TEST_F(AlbumDiskCacheTest, ABlankTitleAndAChosenSongOrderReadBack)
+{
+    load(kQueenLine);
+    const TAlbum& jazz = *library().GetAlbum(0);
+    EXPECT_EQ(jazz.Title, QString());
+    EXPECT_EQ(jazz.SongOrder, 6);
+    EXPECT_TRUE(jazz.IsSplit);
+    EXPECT_EQ(jazz.Rating, 3);
+}
+
+TEST_F(AlbumDiskCacheTest, SongsTakeTheAlbumsValuesUnlessTheirOwnAreStored)
+{
+    load(kAbbaLine);
+    const TSongList& songs = *library().GetAlbum(0)->Songs;
+    const TMP3Tag& first = *songs.GetSong(0)->Tag;
+    const TMP3Tag& second = *songs.GetSong(1)->Tag;
+    EXPECT_EQ(first.FullPath, QStringLiteral("/music/ABBA/Arrival/01 - When I Kissed the Teacher.mp3"));
+    EXPECT_EQ(first.Artist, QStringLiteral("ABBA"));
+    EXPECT_EQ(second.Artist, QStringLiteral("Benny"));
+    EXPECT_EQ(second.Year, QStringLiteral("1977"));
+    EXPECT_EQ(second.Duration, 172u);
+}
+
+TEST_F(AlbumDiskCacheTest, DamagedLinesAreDroppedOneByOne)
+{
+    struct Case {
+        const char* name;
+        QByteArray line;
+    };
+    const Case cases[] = {
+        {"no 0x1F at all", "0 /music/x Title\r\n"},
+        {"a folder of one character",
+         "0\x1F/\x1F"
+         "T\x1E"
+         "A\x1E"
+         "0\x1E"
+         "\x1E"
+         "-2\x1E"
+         "0\x1E"
+         "0\x1E"
+         "0\x1E"
+         "\x1F"
+         "a.mp3\x1E"
+         "1\x1E"
+         "T\x1E"
+         "100\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E\r\n"},
+        {"a record starting with 0x1E",
+         "0\x1F/music/x\x1F\x1E"
+         "A\x1E\r\n"},
+        {"a ninth album field before the songs",
+         "0\x1F/music/x\x1F"
+         "T\x1E"
+         "A\x1E"
+         "0\x1E"
+         "\x1E"
+         "-2\x1E"
+         "0\x1E"
+         "0\x1E"
+         "0\x1E"
+         "extra\x1E"
+         "\x1F"
+         "a.mp3\x1E"
+         "1\x1E"
+         "T\x1E"
+         "100\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E\r\n"},
+        {"songs without length and title",
+         "0\x1F/music/x\x1F"
+         "T\x1E"
+         "A\x1E"
+         "0\x1E"
+         "\x1E"
+         "-2\x1E"
+         "0\x1E"
+         "0\x1E"
+         "0\x1E"
+         "\x1F"
+         "a.mp3\x1E"
+         "1\x1E"
+         "\x1E"
+         "0\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E\r\n"},
+        {"no CR LF after the last line", kAbbaLine.chopped(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        library().ClearAndFreeAll(true);
+        load(c.line);
+        EXPECT_EQ(library().Count(), 0);
+    }
+}
+
+TEST_F(AlbumDiskCacheTest, AZeroByteReadsAs0x14AndIsLogged)
+{
+    const QString log = folder_ + QStringLiteral("/Logfile.txt");
+    ASSERT_TRUE(OpenLog(log));
+    QByteArray line = kAbbaLine;
+    line.replace("Arrival\x1E", QByteArray("Arri\0val\x1E", 9));
+    load(line);
+    CloseLog();
+    ASSERT_EQ(library().Count(), 1);
+    EXPECT_EQ(library().GetAlbum(0)->Title, QStringLiteral("Arri\x14val"));
+    EXPECT_TRUE(zv::test::readFile(log).contains("MusicDB: found Zero"));
+}
+
+TEST_F(AlbumDiskCacheTest, AFolderOutsideTheStartDirectoriesIsDroppedAndTheNextSaveRewrites)
+{
+    TFileManager manager(0);
+    manager.AddStartDirectory(QStringLiteral("/music/ABBA"));
+    gFileManager = &manager;
+    load(kAbbaLine + kQueenLine);
+    EXPECT_EQ(library().Count(), 1);
+    ASSERT_TRUE(cache_.Save());
+    EXPECT_EQ(shown(zv::test::readFile(cache_.FileName)), shown(kAbbaLine));
+}
+
+TEST_F(AlbumDiskCacheTest, WithoutStartDirectoriesNothingIsDropped)
+{
+    TFileManager manager(0);
+    gFileManager = &manager;
+    load(kAbbaLine + kQueenLine);
+    EXPECT_EQ(library().Count(), 2);
+    EXPECT_FALSE(cache_.Modified);
+}
+
+TEST_F(AlbumDiskCacheTest, StartDirectoriesAreGuessedOnceTheCacheHasLoaded)
+{
+    QByteArray lines;
+    for (int i = 10; i < 21; ++i)
+        lines += QByteArray(kAbbaLine).replace("/music/ABBA/Arrival",
+                                               "/music/ABBA/Album " + QByteArray::number(i));
+    TFileManager manager(0);
+    gFileManager = &manager;
+    TAlbumDiskCache::OpenGlobal(true, &library(), write("MusicDB.mpc", lines));
+    EXPECT_EQ(gAlbumDiskCache->Count, 11);
+    EXPECT_EQ(manager.GetStartDirectory(0), QStringLiteral("/music/ABBA"));
+    delete gAlbumDiskCache;
+    gAlbumDiskCache = nullptr;
+}
+
+TEST_F(AlbumDiskCacheTest, SavingTwiceWithoutAChangeWritesOnce)
+{
+    load(kAbbaLine);
+    cache_.SetModified(true);
+    EXPECT_TRUE(cache_.Save());
+    EXPECT_FALSE(cache_.Save());
+}
+
+TEST_F(AlbumDiskCacheTest, ADisabledCacheNeitherLoadsNorSaves)
+{
+    TAlbumDiskCache disabled(false);
+    disabled.Load(&library(), write("MusicDB.mpc", kAbbaLine));
+    EXPECT_EQ(library().Count(), 0);
+    disabled.SetModified(true);
+    EXPECT_FALSE(disabled.Save(folder_ + QStringLiteral("/never.mpc")));
+}
+
+TEST_F(AlbumDiskCacheTest, ARepeatedFolderAForeignFileNameAndATitleWithCRLoadAsOneAlbum)
+{
+    // The second line repeats the folder; the file name holds the Latin-1 byte 0xE9, which is
+    // no UTF-8; the title holds a lone CR (only CR LF ends a line).
+    QByteArray line = kAbbaLine;
+    line.replace("01 - When I Kissed the Teacher.mp3", "01 - Caf\xE9.mp3");
+    line.replace("Dum Dum Diddle\x1E", "Dum Dum\rDiddle\x1E");
+    load(line + line);
+    ASSERT_EQ(library().Count(), 1);
+    EXPECT_TRUE(cache_.Modified);
+    EXPECT_EQ(library().GetAlbum(0)->Songs->Count(), 2);
+
+    ASSERT_TRUE(cache_.Save());
+    QByteArray expected = line;
+    expected.replace("Dum Dum\rDiddle", "Dum Dum Diddle");
+    EXPECT_EQ(shown(zv::test::readFile(cache_.FileName)), shown(expected));
+}

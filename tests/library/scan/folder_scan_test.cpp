@@ -1,0 +1,298 @@
+#include "foundation/threads/list_thread.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "library/model/model_globals.h"
+#include "library/model/song.h"
+#include "library/model/song_list.h"
+#include "library/scan/album_disk_cache.h"
+#include "library/scan/file_manager.h"
+#include "library/scan/scan_info.h"
+#include "library/scan/scan_result_merge.h"
+#include "library/scan/theater_form_services.h"
+#include "platform/win/window.h"
+#include "tags/facade/mp3_tag.h"
+
+#include "tests/support/files.h"
+#include "tests/support/temp_env.h"
+#include "tests/support/tool_runner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// The theater window's side: the library it keeps, and every message in the order it came.
+class RecordingWindow : public TTheaterFormServices {
+public:
+    void RefreshChangedAlbums(TAlbumList& albums, bool) override { changed += albums.Count(); }
+    void ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedAlbums, int) override
+    {
+        for (int i = 0; i < newAlbums.Count(); ++i)
+            library.Append(newAlbums.GetAlbum(i));
+        removed += removedAlbums.Count();
+    }
+
+    TAlbumList library;
+    int changed = 0;
+    int removed = 0;
+};
+
+// A library tree made once for the whole test program by the benchmark's generator: seven
+// albums of three songs, album a of type a % 7 (mp3, ogg, wma, flac, aac, m4a, wav), album 5
+// of various artists.
+const QString& generatedTree()
+{
+    static const QString tree = [] {
+        const QString folder = zv::test::TempEnv::root() + QStringLiteral("/generated-tree");
+        QByteArray output;
+        const bool made
+            = zv::test::runTool(QStringLiteral("python3"),
+                                {QStringLiteral(ZV_SOURCE_DIR "/bench/library/make_library_tree.py"), folder,
+                                 QStringLiteral("--albums"), QStringLiteral("7"), QStringLiteral("--songs"),
+                                 QStringLiteral("3"), QStringLiteral("--jobs"), QStringLiteral("2")},
+                                &output);
+        EXPECT_TRUE(made) << output.toStdString();
+        return folder;
+    }();
+    return tree;
+}
+
+class FolderScanTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitLibraryModel();
+        gScanAbort = false;
+        window_
+            = win::CreateWindow(QStringLiteral("FolderScanTest"), QString(),
+                                [this](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+                                    if (msg == kResultMessage)
+                                        received(unsigned(wParam), reinterpret_cast<TScanResult*>(lParam));
+                                    return win::LRESULT(0);
+                                });
+        manager_ = std::make_unique<TFileManager>(window_);
+        merge_ = std::make_unique<TScanResultMerge>(*manager_, theater_);
+    }
+
+    void TearDown() override
+    {
+        manager_.reset();
+        win::DestroyWindow(window_);
+        theater_.library.ClearAndFreeAll(true);
+        gScanAbort = false;
+    }
+
+    virtual void received(unsigned kind, TScanResult* result)
+    {
+        messages_.append(kind == kScanStarted   ? QStringLiteral("started")
+                             : result->Finished ? QStringLiteral("finished")
+                                                : QStringLiteral("album"));
+        merge_->Handle(kind, result);
+    }
+
+    void waitForFinished(int count)
+    {
+        while (merge_->FinishedCount() < count)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+
+    const TAlbum* album(const QString& relativeFolder) const
+    {
+        const QString folder = generatedTree() + QLatin1Char('/') + relativeFolder;
+        for (int i = 0; i < theater_.library.Count(); ++i) {
+            if (theater_.library.GetAlbum(i)->Folder == folder)
+                return theater_.library.GetAlbum(i);
+        }
+        return nullptr;
+    }
+
+    win::HWND window_ = 0;
+    RecordingWindow theater_;
+    std::unique_ptr<TFileManager> manager_;
+    std::unique_ptr<TScanResultMerge> merge_;
+    QStringList messages_;
+};
+
+}  // namespace
+
+TEST_F(FolderScanTest, AGeneratedTreeOfAllSevenTypesBecomesItsAlbums)
+{
+    ASSERT_NE(manager_->ScanFolder(generatedTree(), true), nullptr);
+    waitForFinished(1);
+    EXPECT_EQ(theater_.library.Count(), 7);
+    std::map<QString, int> songsByType;
+    for (int i = 0; i < theater_.library.Count(); ++i) {
+        const TAlbum& found = *theater_.library.GetAlbum(i);
+        for (int s = 0; s < found.Songs->Count(); ++s)
+            ++songsByType[found.Songs->GetSong(s)->Tag->FullPath.section(QLatin1Char('.'), -1)];
+    }
+    for (const char* type : {"mp3", "ogg", "wma", "flac", "aac", "m4a", "wav"}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(songsByType[QString::fromLatin1(type)], 3);
+    }
+}
+
+TEST_F(FolderScanTest, AlbumsFollowTheAnalysisRules)
+{
+    manager_->ScanFolder(generatedTree(), true);
+    waitForFinished(1);
+    struct Case {
+        const char* folder;
+        const char* artist;
+        const char* title;
+        int year;
+        bool various;
+    };
+    const Case cases[] = {
+        {"Artist 0/Album 0 (1960)", "Artist 0", "Album 0", 1960, false},
+        {"Artist 1/Album 1 (1961)", "Artist 1", "Album 1", 1961, false},
+        {"Artist 2/Album 2 (1962)", "Artist 2", "Album 2", 1962, false},
+        {"Artist 3/Album 3 (1963)", "Artist 3", "Album 3", 1963, false},
+        {"Artist 4/Album 4 (1964)", "Artist 4", "Album 4", 1964, false},
+        {"Artist 5/Album 5 (1965)", "Various Artists", "Album 5", 1965, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const TAlbum* found = album(QString::fromLatin1(c.folder));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->Artist, QString::fromLatin1(c.artist));
+        EXPECT_EQ(found->Title, QString::fromLatin1(c.title));
+        EXPECT_EQ(found->Year, c.year);
+        EXPECT_EQ(found->VariousArtists, c.various);
+        EXPECT_EQ(found->Songs->Count(), 3);
+    }
+}
+
+TEST_F(FolderScanTest, SongsAreInTrackOrder)
+{
+    manager_->ScanFolder(generatedTree(), true);
+    waitForFinished(1);
+    const TAlbum* found = album(QStringLiteral("Artist 0/Album 0 (1960)"));
+    ASSERT_NE(found, nullptr);
+    for (int i = 0; i < found->Songs->Count(); ++i)
+        EXPECT_EQ(found->Songs->GetSong(i)->Tag->TrackNumber, i + 1);
+}
+
+TEST_F(FolderScanTest, ResultsComeStartedThenAlbumsThenFinished)
+{
+    manager_->ScanFolder(generatedTree(), true);
+    waitForFinished(1);
+    // One album result per folder walked: the root, seven artist folders and seven album folders.
+    EXPECT_EQ(messages_.count(QStringLiteral("album")), 15);
+    EXPECT_EQ(messages_.front(), QStringLiteral("started"));
+    EXPECT_EQ(messages_.back(), QStringLiteral("finished"));
+    EXPECT_EQ(messages_.count(QStringLiteral("finished")), 1);
+    EXPECT_EQ(messages_.count(QStringLiteral("started")), 1);
+}
+
+TEST_F(FolderScanTest, ARescanOfAnUnchangedTreeChangesNothing)
+{
+    manager_->ScanFolder(generatedTree(), true);
+    waitForFinished(1);
+    const int count = theater_.library.Count();
+    // The window's library is the one the scanner collects the folder's albums from.
+    gLibraryCompilation->Members->AddAlbums(theater_.library, true, -1);
+    manager_->ScanFolder(generatedTree(), true);
+    waitForFinished(2);
+    gLibraryCompilation->Members->Clear();
+    EXPECT_EQ(theater_.library.Count(), count);
+    EXPECT_EQ(theater_.removed, 0);
+}
+
+TEST_F(FolderScanTest, AMissingFolderReportsTheLibraryAlbumsThereForRemoval)
+{
+    const QString gone = zv::test::TempEnv::root() + QStringLiteral("/gone/album");
+    auto* album = new TAlbum(gone);
+    gLibraryCompilation->Members->Append(album);
+    ASSERT_NE(manager_->ScanFolder(gone, false), nullptr);
+    waitForFinished(1);
+    gLibraryCompilation->Members->Clear();
+    EXPECT_EQ(theater_.removed, 1);
+    delete album;
+}
+
+namespace {
+
+// Sets the abort flag when the album of a one-file request arrives, so that the window refuses
+// both of the request's results.
+class AbortedOneFileScanTest : public FolderScanTest {
+protected:
+    void received(unsigned kind, TScanResult* result) override
+    {
+        if (kind == kScanResult && result->Album && result->SingleFile) {
+            gScanAbort = true;
+            result->Album->OnDestroy = [this](TAlbum*) { ++albumsFreed_; };
+        }
+        FolderScanTest::received(kind, result);
+    }
+
+    int albumsFreed_ = 0;
+};
+
+}  // namespace
+
+TEST_F(AbortedOneFileScanTest, TheAlbumIsFreedExactlyOnce)
+{
+    const QString file = generatedTree() + QStringLiteral("/Artist 0/Album 0 (1960)/01 - Title 1.mp3");
+    ASSERT_NE(manager_->ScanFile(file, false), nullptr);
+    waitForFinished(1);
+    EXPECT_EQ(albumsFreed_, 1);
+    EXPECT_EQ(theater_.library.Count(), 0);
+}
+
+namespace {
+
+// zv-scan's standard output for the tree with the cache file; fails the test when it fails.
+QByteArray runZvScan(const QString& cache)
+{
+    QProcess scan;
+    scan.start(QStringLiteral(ZV_SCAN), {generatedTree(), QStringLiteral("--cache"), cache});
+    EXPECT_TRUE(scan.waitForFinished(120000));
+    EXPECT_EQ(scan.exitCode(), 0);
+    return scan.readAllStandardOutput();
+}
+
+}  // namespace
+
+TEST(ZvScan, TwoRunsGiveTheSameLinesAndTheSameCache)
+{
+    const QString cache = zv::test::TempEnv::root() + QStringLiteral("/zv-scan/MusicDB.mpc");
+    QDir().mkpath(zv::test::TempEnv::root() + QStringLiteral("/zv-scan"));
+    const QByteArray first = runZvScan(cache);
+    const QByteArray firstCache = zv::test::readFile(cache);
+    const QByteArray second = runZvScan(cache);
+    EXPECT_EQ(first.count('\n'), 7);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(zv::test::readFile(cache), firstCache);
+}
+
+TEST(ZvScan, ALineHoldsTheAlbumAndItsSongs)
+{
+    const QString cache = zv::test::TempEnv::root() + QStringLiteral("/zv-scan-line/MusicDB.mpc");
+    QDir().mkpath(zv::test::TempEnv::root() + QStringLiteral("/zv-scan-line"));
+    const QList<QByteArray> lines = runZvScan(cache).split('\n');
+    ASSERT_GE(lines.size(), 1);
+    const QJsonObject album = QJsonDocument::fromJson(lines.front()).object();
+    EXPECT_EQ(album.value(QStringLiteral("artist")).toString(), QStringLiteral("Artist 0"));
+    EXPECT_EQ(album.value(QStringLiteral("album")).toString(), QStringLiteral("Album 0"));
+    EXPECT_EQ(album.value(QStringLiteral("year")).toInt(), 1960);
+    EXPECT_FALSE(album.value(QStringLiteral("compilation")).toBool());
+    EXPECT_EQ(album.value(QStringLiteral("songs")).toInt(), 3);
+    EXPECT_EQ(album.value(QStringLiteral("seconds")).toInt(), 9);
+    EXPECT_EQ(album.value(QStringLiteral("tracks"))
+                  .toArray()
+                  .at(1)
+                  .toObject()
+                  .value(QStringLiteral("title"))
+                  .toString(),
+              QStringLiteral("Title 2"));
+}
