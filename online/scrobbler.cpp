@@ -14,6 +14,8 @@ const QString kDefaultClientId = QStringLiteral("qzk");
 const QString kTimedOut = QStringLiteral("timed out");
 constexpr int kHandshakeTimeout = 10;
 constexpr int kTries = 2;
+// Try n waits n x this many seconds.
+constexpr int kTryTimeout = 5;
 
 QString encoded(const QString& text)
 {
@@ -151,7 +153,7 @@ TScrobbler::Outcome TScrobbler::submitOnce(const QStringList& fields)
         + QStringLiteral("&m[0]=&i[0]=") + encoded(fields.at(5));
     for (int attempt = 1; attempt <= kTries && !cancelled_; ++attempt) {
         const QStringList lines
-            = linesOf(fetch(submitUrl_ + QLatin1Char('?') + query, attempt * tryTimeout_).toUtf8());
+            = linesOf(fetch(submitUrl_ + QLatin1Char('?') + query, attempt * kTryTimeout).toUtf8());
         setStatus(lines);
         if (!lines.isEmpty() && lines.first().compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0)
             return Outcome::Ok;

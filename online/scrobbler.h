@@ -58,9 +58,6 @@ public:
     int RetryLevel() const { return retryLevel_.load(); }
     void SetRetryLevel(int Level) { retryLevel_.store(Level); }
 
-    // The seconds of a submission try n are n x TryTimeout (5 by default).
-    void SetTryTimeout(int Seconds) { tryTimeout_ = Seconds; }
-
     std::atomic<bool> Enabled {false};
     QString Username;
     // The MD5 hex digest of the password; the plain password is never kept.
@@ -81,7 +78,6 @@ private:
 
     std::atomic<bool> cancelled_ {false};
     std::atomic<int> retryLevel_ {0};
-    int tryTimeout_ = 5;
     // The accepted handshake: challenge and submission address (worker thread only).
     QString challenge_;
     QString submitUrl_;
