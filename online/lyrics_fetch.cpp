@@ -10,27 +10,23 @@ constexpr int kCacheDays = 7;
 
 }  // namespace
 
-QString CachedPage(const QString& URL, bool AllowCookies)
+QString CachedPage(const QString& url, bool allowCookies)
 {
-    return QString::fromUtf8(TkxHTTP::DoGet(URL, true, false, false, kCacheDays, AllowCookies, QString()));
+    return QString::fromUtf8(TkxHTTP::DoGet(url, true, false, false, kCacheDays, allowCookies, QString()));
 }
 
-QString PlainPage(TkxHTTP& Http, const QString& URL, bool AllowCookies)
+QString PlainPage(TkxHTTP& http, const QString& url, bool allowCookies)
 {
-    return QString::fromUtf8(Http.GetText(URL, QString(), AllowCookies));
+    return QString::fromUtf8(http.GetText(url, QString(), allowCookies));
 }
 
-QString UpTo(const QString& Text, qsizetype From, QStringView Close, int MaxLength, qsizetype* End)
+QString UpTo(const QString& text, qsizetype from, QStringView close, int maxLength, qsizetype* closeAt)
 {
-    const qsizetype end = From < 0 ? -1 : Text.indexOf(Close, From);
-    if (end < 0 || end - From > MaxLength) {
-        if (End)
-            *End = -1;
-        return {};
-    }
-    if (End)
-        *End = end;
-    return Text.mid(From, end - From);
+    const qsizetype found = from < 0 ? -1 : text.indexOf(close, from);
+    const bool fits = found >= 0 && found - from <= maxLength;
+    if (closeAt)
+        *closeAt = fits ? found : -1;
+    return fits ? text.mid(from, found - from) : QString();
 }
 
 }  // namespace lyrics_fetch

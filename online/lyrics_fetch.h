@@ -10,11 +10,12 @@ class TkxHTTP;
 namespace lyrics_fetch {
 
 // A page through the reply cache (kept 7 days), as text.
-QString CachedPage(const QString& URL, bool AllowCookies = false);
+QString CachedPage(const QString& url, bool allowCookies = false);
 // A page with the caller's client, uncached, as text.
-QString PlainPage(TkxHTTP& Http, const QString& URL, bool AllowCookies = false);
-// The text from `from` up to the next `close` when it is at most MaxLength long; empty, with
-// End -1, otherwise. End receives the position of `close`.
-QString UpTo(const QString& Text, qsizetype From, QStringView Close, int MaxLength, qsizetype* End = nullptr);
+QString PlainPage(TkxHTTP& http, const QString& url, bool allowCookies = false);
+// The text from `from` up to the next `close` when it is at most maxLength long, else empty;
+// closeAt receives the position of that `close`, or -1.
+QString UpTo(const QString& text, qsizetype from, QStringView close, int maxLength,
+             qsizetype* closeAt = nullptr);
 
 }  // namespace lyrics_fetch
