@@ -87,6 +87,14 @@ public:
                             int MaxAgeDays, bool AllowCookies, const QString& AcceptType,
                             int* StatusCode = nullptr);
 
+    // The lyrics of a song from the lyrics web sites (lyrics_search.cpp), asked in turn through
+    // this client: PreferredSite (1, 4, 5, 6, 7 or 8) first, then 1, 7, 6, 8, 4, 5. The caller
+    // keeps PreferredSite between calls: it becomes the answering site when that is 1, 7 or 6,
+    // and 0 when it is 8, 4 or 5; it stays when the preferred site answered. Album is unused.
+    // Empty when no site has the song.
+    QString SearchLyrics(const QString& Artist, const QString& Album, int& PreferredSite,
+                         const QString& Title);
+
 private:
     struct Target;
     bool openSession();

@@ -1,0 +1,1 @@
+zv_add_fuzzer(lyrics_pages LIBS zv_online)
