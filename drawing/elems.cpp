@@ -1,5 +1,6 @@
 #include "drawing/elems.h"
 
+#include "drawing/mouse_focus.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/timer.h"
@@ -578,7 +579,11 @@ int TElems::GetPopupValue() const
 
 vcl::TPoint TElems::GetClientCursorPos() const
 {
-    const vcl::TPoint screen = vcl::GetCursorPos();
+    return ScreenToClient(vcl::GetCursorPos());
+}
+
+vcl::TPoint TElems::ScreenToClient(const vcl::TPoint& screen) const
+{
     if (Form == nullptr || Form->ClientWidget() == nullptr) {
         return screen;
     }
@@ -615,4 +620,12 @@ void TElems::RemoveFocusTracker(TMouseFocusChange* Tracker)
 {
     FocusTrackers.erase(std::remove(FocusTrackers.begin(), FocusTrackers.end(), Tracker),
                         FocusTrackers.end());
+}
+
+void TElems::ResetMouseFocus()
+{
+    const vcl::TPoint cursor = vcl::GetCursorPos();
+    for (TMouseFocusChange* tracker : std::vector<TMouseFocusChange*>(FocusTrackers)) {
+        tracker->Reset(cursor, true);
+    }
 }

@@ -133,6 +133,8 @@ public:
     void* GetPopupContext() const;
     void* GetPopupData() const;
     int GetPopupValue() const;
+    // Screen to the window's client coordinates (unchanged without a window).
+    vcl::TPoint ScreenToClient(const vcl::TPoint& Screen) const;
     vcl::TPoint GetClientCursorPos() const;
     bool IsCursorInRect(const vcl::TRect& Rect) const;
 
@@ -157,6 +159,8 @@ public:
     // Focus trackers (not owned).
     void AddFocusTracker(TMouseFocusChange* Tracker);
     void RemoveFocusTracker(TMouseFocusChange* Tracker);
+    // Resets every tracker at the cursor position, with leave notification.
+    void ResetMouseFocus();
 
     // Handlers the registry provides.
     static void IgnoreEvent(TElem* Sender, int X, int Y);
