@@ -208,9 +208,9 @@ bool TElems::elemStep(TElem* E, const vcl::TPoint& Point, bool Passive, bool& hi
     const int x = Point.x() - work.Rect.Left;
     const int y = Point.y() - work.Rect.Top;
     auto writeBack = [&] {
-        // A handler may have reset the registry: the element is then waiting to be freed and
-        // no longer registered, so nothing of this step reaches it.
-        if (gMovingElem == E && !isFreed(E)) {
+        // A handler may have reset the registry: a list element is then waiting to be freed, and
+        // a pool slot may already hold an element of the new painting; neither takes the copy.
+        if (gMovingElem == E && !resetDuringDispatch_ && !isFreed(E)) {
             E->Assign(work);
         }
     };

@@ -286,6 +286,18 @@ TEST_F(ElemsTest, AHandlerThatResetsTheRegistryInTheMiddleOfAMoveRunsClean)
     EXPECT_EQ(elems_.HoverList.Count(), 0);
 }
 
+TEST_F(ElemsTest, APoolSlotRepaintedByAMoveHandlerKeepsTheNewElement)
+{
+    auto repaint = TElemEvent::From([this](TElem* sender, int, int) {
+        sender->Value = 99;
+        elems_.ResetElems(false);
+        elems_.AddHoverElem(vcl::Rect(0, 0, 10, 10), QString(), 0, noop(), 0, 3);
+    });
+    elems_.AddHoverElem(vcl::Rect(0, 0, 10, 10), QString(), 0, repaint, 0, 1);
+    elems_.MouseMove(vcl::TPoint(1, 1), false);
+    EXPECT_EQ(elems_.PoolSlot(0)->Value, 3);
+}
+
 TEST_F(ElemsTest, ALeaveHandlerThatResetsTheRegistryRunsClean)
 {
     elems_.AddHoverElem(vcl::Rect(0, 0, 10, 10), QString(), 0, TElemEvent(), 0, 1)
