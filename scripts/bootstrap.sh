@@ -11,6 +11,13 @@ packages=(
   qt6-base-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
   # pictures, deflate, fingerprints
   libjpeg62-turbo-dev zlib1g-dev libofa0-dev
+<<<<<<< HEAD
+  # TIFF and the other picture formats Qt reads through plug-ins
+  qt6-image-formats-plugins
+=======
+  # the font of the text-metric tests (DejaVu Sans)
+  fonts-dejavu-core
+>>>>>>> vcl
   # audio: decoding, tempo, output
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libvorbis-dev
   libsoundtouch-dev portaudio19-dev

@@ -3,8 +3,10 @@
 #include "foundation/files/file_operations.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/instance_lookup.h"
+#include "foundation/process/languages.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/process/runtime_libraries.h"
+#include "foundation/process/startup_texts.h"
 #include "foundation/system/settings_store.h"
 #include "foundation/text/log.h"
 #include "platform/win/registered_messages.h"
@@ -138,6 +140,13 @@ void createFolders(bool trayProgram)
         ForceDirectoriesW(folder);
 }
 
+void loadLanguage(bool trayProgram)
+{
+    gLanguageManager->LoadLanguages(gLanguagesIniFile, trayProgram);
+    if (!gLanguageManager->IsDefaultLanguage())
+        LoadGlobalStringArrays();
+}
+
 void loadFileFilter()
 {
     QFile file(gAppDir + QStringLiteral("/FileFilter.txt"));
@@ -201,6 +210,7 @@ bool InitEnvironment(bool trayProgram, const QStringList& arguments)
     if (gIsTheater)
         openTheaterLog();
     createFolders(trayProgram);
+    loadLanguage(trayProgram);
     if (trayProgram)
         return result;
 

@@ -1,5 +1,6 @@
 #include "foundation/process/startup_texts.h"
 
+#include "foundation/process/languages.h"
 #include "foundation/system/settings_store.h"
 #include "platform/com/com_runtime.h"
 
@@ -73,4 +74,21 @@ QString CheckInstallation()
         return QString();
     QString message = gErrMsgInstallCheck.value(3);
     return message.replace(QStringLiteral("%s"), problems);
+}
+
+void LoadGlobalStringArrays()
+{
+    const struct {
+        const char* key;
+        QStringList* texts;
+    } arrays[] = {
+        {"gErrMsgInstallCheck", &gErrMsgInstallCheck},
+        {"gErrMsgFilesNotFound", &gErrMsgFilesNotFound},
+        {"gMsgLibraryManagement", &gMsgLibraryManagement},
+        {"gMsgColorManager", &gMsgColorManager},
+        {"gFilterTexts", &gFilterTexts},
+        {"gaAlbumBrowserTexts", &gaAlbumBrowserTexts},
+    };
+    for (const auto& a : arrays)
+        gControlTextChanger->GetTexts(QString::fromLatin1(a.key), *a.texts, int(a.texts->size()) - 1);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/files/wide_paths.h"
 #include "foundation/text/text_utils.h"
+#include "platform/vcl/clock/clock.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,13 +11,10 @@
 #include <sys/sysinfo.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 std::int64_t GetTimeMs64()
 {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return vcl::ClockMs();
 }
 
 std::uint32_t GetTimeMs()
@@ -26,11 +24,7 @@ std::uint32_t GetTimeMs()
 
 void SleepMs(std::int64_t Milliseconds)
 {
-    const std::int64_t ms = Milliseconds / kTimerGranularityMs * kTimerGranularityMs;
-    if (ms <= 0)
-        std::this_thread::yield();
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    vcl::ClockSleep(Milliseconds / kTimerGranularityMs * kTimerGranularityMs);
 }
 
 SoExactTimer::SoExactTimer(std::int64_t InitialElapsed) : start_(GetTimeMs64() - InitialElapsed)

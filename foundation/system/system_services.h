@@ -16,11 +16,12 @@ constexpr std::int64_t kTimerGranularityMs = 2;
 // compare two readings by their unsigned difference).
 std::uint32_t GetTimeMs();
 
-// The same clock in 64 bits, which never wraps; timers and elapsed times use this one.
+// The same clock in 64 bits, which never wraps; timers and elapsed times use this one. Both
+// read the class library's clock (platform/vcl/clock), which a test may replace by a fake one.
 std::int64_t GetTimeMs64();
 
 // Sleeps for Milliseconds cut down to a multiple of the granularity (25 sleeps 24, 1 only
-// yields).
+// yields); on a fake clock the sleep moves that clock on instead of blocking.
 void SleepMs(std::int64_t Milliseconds);
 
 // A millisecond stopwatch on the 64-bit clock.

@@ -1,5 +1,6 @@
 #include "foundation/system/random_mt.h"
 #include "foundation/system/system_services.h"
+#include "platform/vcl/clock/fake_clock.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
@@ -23,6 +24,18 @@ TEST(SystemServices, ClockAndStopwatchAdvance)
     EXPECT_GE(static_cast<std::uint32_t>(GetTimeMs() - before), 4u);
     timer.Restart();
     EXPECT_LT(timer.Elapsed(), 1000);
+}
+
+TEST(SystemServices, ClockFunctionsReadAnInstalledFakeClock)
+{
+    vcl::FakeClock clock(0xFFFFF000);
+    const std::uint32_t before = GetTimeMs();
+    SoExactTimer timer;
+    SleepMs(4097);  // sleeps 4096, across the 32-bit wrap
+    EXPECT_EQ(GetTimeMs64(), std::int64_t {0xFFFFF000} + 4096);
+    EXPECT_EQ(GetTimeMs(), 0u);
+    EXPECT_EQ(GetTimeMs() - before, 4096u);
+    EXPECT_EQ(timer.Elapsed(), 4096);
 }
 
 TEST(SystemServices, MersenneTwisterMatchesTheReferenceGenerator)

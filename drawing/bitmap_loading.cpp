@@ -1,0 +1,337 @@
+#include "drawing/bitmap_loading.h"
+
+#include "drawing/bitmap_sizes.h"
+#include "drawing/jpeg_codec.h"
+#include "drawing/plus_image.h"
+#include "foundation/files/stream_base.h"
+#include "foundation/text/log.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include <exception>
+
+namespace {
+
+constexpr qint64 kMinimumPictureBytes = 50;
+constexpr int kJpegQuality = 90;
+// JPEG has no alpha: transparent pixels are stored as they look on white.
+constexpr TColor32 kJpegBackground = kWhite32;
+
+QString exceptionText(const std::exception& e)
+{
+    return QString::fromLocal8Bit(e.what());
+}
+
+// The first bytes of the picture formats the loaders accept.
+bool hasPictureSignature(const QByteArray& bytes)
+{
+    static const QByteArray signatures[] = {
+        QByteArray::fromHex("FFD8FF"),
+        QByteArray::fromHex("89504E470D0A1A0A"),
+        QByteArray("BM"),
+        QByteArray("GIF"),
+        QByteArray::fromHex("49492A"),
+    };
+    for (const QByteArray& signature : signatures) {
+        if (bytes.startsWith(signature)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString headerHex(const QByteArray& bytes)
+{
+    QString text;
+    for (int i = 0; i < 8 && i < bytes.size(); ++i) {
+        text += QString::number(uchar(bytes[i]), 16);
+    }
+    return text;
+}
+
+QByteArray readWholeStream(TStream& stream)
+{
+    const qint64 size = stream.Size();
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    stream.SetPosition(0);
+    stream.ReadBuffer(bytes.data(), size);
+    return bytes;
+}
+
+// Encodes the pixels as MimeType; empty when no encoder has that type.
+QByteArray encodePicture(const QImage& pixels, const QString& mimeType)
+{
+    if (mimeType == QStringLiteral("image/jpeg")) {
+        return EncodeJpeg(FlattenOnColor(pixels, kJpegBackground), kJpegQuality);
+    }
+    const QList<QByteArray> types = QImageWriter::supportedMimeTypes();
+    if (!types.contains(mimeType.toLatin1())) {
+        return {};
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, QByteArray());
+    const QList<QByteArray> formats = QImageWriter::imageFormatsForMimeType(mimeType.toLatin1());
+    writer.setFormat(formats.isEmpty() ? QByteArray() : formats.first());
+    if (!writer.write(pixels)) {
+        return {};
+    }
+    return bytes;
+}
+
+// Writes a file that must not exist yet; false when it does or the write fails.
+bool writeNewFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        return false;
+    }
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    if (!written) {
+        file.remove();
+    }
+    return written;
+}
+
+}  // namespace
+
+bool TBitmap32::LoadFromImageFile(const QString& Path, int BoxW, int Margin, bool Deferred, double MaxZoom,
+                                  double Tolerance, int BoxH)
+{
+    Empty();
+    bool loaded = false;
+    try {
+        QFile file(Path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            file.close();
+            if (bytes.size() < kMinimumPictureBytes) {
+                LogError(QStringLiteral("Imagefile too small:") + Path);
+            } else {
+                loaded = loadFromBytes(bytes, Deferred, Margin, Tolerance, MaxZoom, BoxH, BoxW);
+            }
+        }
+    } catch (const std::exception&) {
+        LogError(QStringLiteral("exception in LoadFromImageFile: ") + Path);
+        loaded = false;
+    }
+    if (loaded) {
+        SourceFileName = Path;
+    } else {
+        LogWarning(QStringLiteral("failed to load image: ") + Path);
+        Empty();
+    }
+    return loaded;
+}
+
+bool TBitmap32::LoadFromStream(TStream& Stream, bool Deferred, int Margin, double Tolerance, double MaxZoom,
+                               int BoxH, int BoxW)
+{
+    Empty();
+    QByteArray bytes;
+    try {
+        // A stream too small to hold a picture is not read; the byte checks refuse it.
+        if (Stream.Size() >= kMinimumPictureBytes) {
+            bytes = readWholeStream(Stream);
+        }
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("exception in LoadFromStream: ") + exceptionText(e));
+        LogWarning(QStringLiteral("failed to load image from stream!"));
+        return false;
+    }
+    return loadFromBytes(bytes, Deferred, Margin, Tolerance, MaxZoom, BoxH, BoxW);
+}
+
+// The part of LoadFromStream after the bytes are in memory (LoadFromImageFile joins here).
+bool TBitmap32::loadFromBytes(const QByteArray& bytes, bool deferred, int margin, double tolerance,
+                              double maxZoom, int boxH, int boxW)
+{
+    Empty();
+    bool loaded = false;
+    try {
+        loaded = [&] {
+            if (bytes.size() < kMinimumPictureBytes) {
+                LogError(QStringLiteral("Stream too small"));
+                return false;
+            }
+            if (!hasPictureSignature(bytes)) {
+                LogError(QStringLiteral("Invalid image stream header:") + headerHex(bytes));
+                return false;
+            }
+            FileSize = bytes.size();
+            std::shared_ptr<const TPlusImage> picture = TPlusImage::Open(bytes);
+            if (!picture) {
+                LogError(QStringLiteral("Error creating image file:"));
+                return false;
+            }
+            PictureWidth = picture->Width();
+            PictureHeight = picture->Height();
+            if (PictureWidth <= 4 || PictureHeight <= 4) {
+                return false;
+            }
+            if (!deferred) {
+                return LoadFromPlusImage(*picture, boxW, margin, 0, 0, tolerance, maxZoom, boxH);
+            }
+            int width = PictureWidth;
+            int height = PictureHeight;
+            if (boxW > 0 && boxH > 0) {
+                int offsetX = 0;
+                int offsetY = 0;
+                FitSize(PictureWidth, PictureHeight, boxW, boxH, tolerance, maxZoom, width, height, offsetX,
+                        offsetY);
+            }
+            SetDeferred(std::move(picture), width, height, false);
+            return true;
+        }();
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("exception in LoadFromStream: ") + exceptionText(e));
+        loaded = false;
+    }
+    if (!loaded) {
+        LogWarning(QStringLiteral("failed to load image from stream!"));
+        Empty();
+    }
+    return loaded;
+}
+
+bool TBitmap32::LoadFromPlusImage(const TPlusImage& Picture, int BoxW, int Margin, int FitH, int FitW,
+                                  double Tolerance, double MaxZoom, int BoxH)
+{
+    try {
+        int width = std::max(0, Picture.Width() - 2 * Margin);
+        int height = std::max(0, Picture.Height() - 2 * Margin);
+        if (width < 5 || height < 5) {
+            LogError(QStringLiteral("Image too small1"));
+            return false;
+        }
+        PictureWidth = width;
+        PictureHeight = height;
+        int offsetX = 0;
+        int offsetY = 0;
+        if (FitW > 0 && FitH > 0) {
+            FitSize(PictureWidth, PictureHeight, FitW, FitH, Tolerance, MaxZoom, width, height, offsetX,
+                    offsetY);
+        } else if (BoxW > 0 && BoxH > 0 && (width > BoxW || height > BoxH)) {
+            FitSize(PictureWidth, PictureHeight, BoxW, BoxH, Tolerance, MaxZoom, width, height, offsetX,
+                    offsetY);
+        }
+        if (width < 4 || height < 4) {
+            LogError(QStringLiteral("image too small2"));
+            return false;
+        }
+        if (qint64(width) * height > kMaxPicturePixels) {
+            LogError(QStringLiteral("image too big"));
+            return false;
+        }
+        SetSize(width, height);
+        if (Image().isNull()) {
+            LogError(QStringLiteral("out of memory for bitmap32"));
+            return false;
+        }
+        return Picture.DrawInto(
+            Image(), QRect(0, 0, width, height),
+            QRectF(Margin, Margin, Picture.Width() - 2 * Margin, Picture.Height() - 2 * Margin));
+    } catch (const std::exception&) {
+        LogError(QStringLiteral("exception in LoadFromPlusImage"));
+    }
+    return false;
+}
+
+bool TBitmap32::SaveToPlusStream(TStream& Stream, const QString& MimeType)
+{
+    if (qint64(width_) * height_ <= 1 || image_.isNull()) {
+        return false;
+    }
+    try {
+        const QByteArray bytes = encodePicture(image_, MimeType);
+        if (bytes.isEmpty()) {
+            return false;
+        }
+        Stream.WriteBuffer(bytes.constData(), bytes.size());
+        return true;
+    } catch (const std::exception&) {
+        LogError(QStringLiteral("exception in SaveToPlusStream"));
+    }
+    return false;
+}
+
+bool TBitmap32::SaveToJPEGFile(const QString& Path)
+{
+    if (QFileInfo::exists(Path) || qint64(width_) * height_ <= 1 || image_.isNull()) {
+        return false;
+    }
+    if (Path.toLower().endsWith(QStringLiteral(".bmp"))) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image_.save(&buffer, "BMP");
+        writeNewFile(Path, bytes);
+        return QFileInfo::exists(Path);
+    }
+    try {
+        const QByteArray bytes = EncodeJpeg(FlattenOnColor(image_, kJpegBackground), kJpegQuality);
+        return !bytes.isEmpty() && writeNewFile(Path, bytes);
+    } catch (const std::exception&) {
+        LogError(QStringLiteral("exception in SaveToJPEGFile: ") + Path);
+    }
+    return false;
+}
+
+bool GetImageFileInfo(const QString& Path, qint64& Width, qint64& Height, qint64& FileSize)
+{
+    try {
+        FileSize = QFileInfo(Path).size();
+        if (FileSize == 0) {
+            return false;
+        }
+        QFile file(Path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const std::shared_ptr<const TPlusImage> picture = TPlusImage::Open(file.readAll());
+        if (!picture) {
+            return false;
+        }
+        Width = picture->Width();
+        Height = picture->Height();
+        return true;
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("exception (") + exceptionText(e) + QStringLiteral(") getting image info:")
+                 + Path);
+    }
+    return false;
+}
+
+std::unique_ptr<TBitmap32> LoadSizedImage(const QString& Path, int BoxW, int BoxH, int Margin, int MinW,
+                                          int MinH, bool Deferred, TStretchFilter StretchFilter,
+                                          double MaxZoom, double Tolerance)
+{
+    auto bitmap = std::make_unique<TBitmap32>();
+    if (!bitmap->LoadFromImageFile(Path, BoxW, Margin, Deferred, 2.0, Tolerance, BoxH)
+        || bitmap->Width() < MinW || bitmap->Height() < MinH) {
+        return nullptr;
+    }
+    if (bitmap->Deferred()) {
+        return bitmap;
+    }
+    std::unique_ptr<TBitmap32> resized
+        = ResizeToBox(*bitmap, BoxW, BoxH, 0, StretchFilter, MaxZoom, Tolerance);
+    return resized ? std::move(resized) : std::move(bitmap);
+}
+
+std::unique_ptr<TBitmap32> CopyBitmap(TBitmap32& Source, bool KeepDeferred)
+{
+    auto copy = std::make_unique<TBitmap32>();
+    if (KeepDeferred && Source.HasGdiImage()) {
+        copy->SetDeferred(Source.GdiImage(), Source.Width(), Source.Height(), true);
+        copy->CopyPictureInfo(Source);
+    } else {
+        copy->Assign(Source);
+    }
+    return copy;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// The millisecond clock, sleeps and timers of the whole program, behind sources that a test
+// can replace (FakeClock), so that slides, hover delays and time-outs run on a clock the test
+// moves instead of the wall clock.
+//
+// Without an installed source the clock is the monotonic system clock, sleeps block the
+// calling thread and timers are Qt timers of the calling thread. Any thread may read the
+// clock; timers belong to the thread that starts them.
+
+#include <cstdint>
+#include <functional>
+
+namespace vcl {
+
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    virtual std::int64_t NowMs() = 0;
+    virtual void Sleep(std::int64_t milliseconds) = 0;
+};
+
+// Repeating timers: the callback runs every intervalMs on the thread that started the timer,
+// while that thread handles its messages.
+class TimerSource {
+public:
+    virtual ~TimerSource() = default;
+    // Returns an id above 0.
+    virtual int StartTimer(int intervalMs, std::function<void()> callback) = 0;
+    virtual void StopTimer(int id) = 0;
+};
+
+// Milliseconds of the current clock (64 bits, never wraps in practice).
+std::int64_t ClockMs();
+// Blocks (real clock) or moves the clock on (a fake one) by milliseconds; 0 or less yields.
+void ClockSleep(std::int64_t milliseconds);
+// The current timer source.
+TimerSource& Timers();
+
+// Installs a clock and timer source (not owned; nullptr restores the real ones). Meant for
+// tests, before the code under test runs; FakeClock does it itself.
+void InstallClock(ClockSource* clock, TimerSource* timers);
+
+}  // namespace vcl

@@ -1,0 +1,67 @@
+#pragma once
+
+// A clock and timer source for tests: time stands still until the test moves it, so timed
+// behaviour (slides, hover delays, repeats, time-outs) runs in no wall time and always the
+// same way.
+//
+// Creating a FakeClock installs it (the foundation's GetTimeMs, GetTimeMs64, SleepMs and
+// SoExactTimer read it, TTimer and the message pump use its timers); destroying it restores
+// the real clock. One at a time. The clock may be read from any thread; timers are started,
+// stopped and fired on the test's (main) thread.
+
+#include "platform/vcl/clock/clock.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace vcl {
+
+class FakeClock final : public ClockSource, public TimerSource {
+public:
+    explicit FakeClock(std::int64_t startMs = 0);
+    ~FakeClock() override;
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+
+    // The installed fake clock, or nullptr.
+    static FakeClock* Current();
+
+    // The time; each read then moves the clock on by the read step (0 by default), so a loop
+    // that polls the clock without sleeping still sees time pass.
+    std::int64_t NowMs() override;
+    // A sleep moves the clock on and fires nothing: timers that came due fire at the next
+    // message pump (ProcessMessages) or Advance, as window timers do after a sleep.
+    void Sleep(std::int64_t milliseconds) override;
+
+    int StartTimer(int intervalMs, std::function<void()> callback) override;
+    void StopTimer(int id) override;
+
+    // The time without moving the clock.
+    std::int64_t Peek() const { return now_.load(); }
+    void SetReadStep(std::int64_t milliseconds) { readStep_ = milliseconds; }
+    // Moves the clock on by milliseconds, firing every timer that comes due on the way at its
+    // due time, in time order (a timer due several times fires several times).
+    void Advance(std::int64_t milliseconds);
+    // Fires the timers due now (each at most once).
+    void FireDueTimers();
+    int TimerCount() const { return static_cast<int>(timers_.size()); }
+
+private:
+    struct Timer {
+        std::int64_t interval;
+        std::int64_t due;
+        std::function<void()> callback;
+    };
+    // The id of the timer due first at or before `limit`, 0 when none.
+    int nextDue(std::int64_t limit) const;
+    void fire(int id);
+
+    std::atomic<std::int64_t> now_;
+    std::atomic<std::int64_t> readStep_ {0};
+    std::map<int, Timer> timers_;
+    int lastId_ = 0;
+};
+
+}  // namespace vcl

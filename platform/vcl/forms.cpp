@@ -1,0 +1,399 @@
+#include "platform/vcl/forms.h"
+
+#include "platform/vcl/clock/message_pump.h"
+#include "platform/vcl/input_state.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/surface.h"
+#include "platform/win/window.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace vcl {
+
+class TForm::Window final : public QWidget {
+public:
+    explicit Window(TForm* form) : form_(form) {}
+    TForm* form_;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        bool accept = true;
+        if (form_)
+            form_->closeRequested(accept);
+        event->setAccepted(accept);
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QWidget::showEvent(event);
+        if (form_) {
+            form_->stateChanged();
+            if (form_->OnShow)
+                form_->OnShow(form_);
+        }
+    }
+    void hideEvent(QHideEvent* event) override
+    {
+        QWidget::hideEvent(event);
+        if (form_) {
+            form_->stateChanged();
+            if (form_->OnHide)
+                form_->OnHide(form_);
+        }
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (!form_)
+            return;
+        if (event->type() == QEvent::WindowStateChange)
+            form_->stateChanged();
+        if (event->type() == QEvent::ActivationChange) {
+            const TNotifyEvent& handler = isActiveWindow() ? form_->OnActivate : form_->OnDeactivate;
+            if (handler)
+                handler(form_);
+        }
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (form_ && form_->OnResize)
+            form_->OnResize(form_);
+    }
+};
+
+TForm::TForm(TComponent* owner, const QString& className)
+    : TWinControl(owner, new Window(this)), className_(className)
+{
+    auto* layout = new QVBoxLayout(Widget());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    client_ = new QWidget;
+    layout->addWidget(client_, 1);
+    SetVisible(false);
+    hwnd_ = win::CreateWindow(
+        className, QString(),
+        [this](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) { return WndProc(msg, w, l); });
+    if (!Application().MainForm())
+        Application().SetMainForm(this);
+}
+
+TForm::~TForm()
+{
+    if (OnDestroy)
+        OnDestroy(this);
+    if (auto* window = static_cast<Window*>(Widget()))
+        window->form_ = nullptr;
+    win::DestroyWindow(hwnd_);
+    if (Application().MainForm() == this)
+        Application().SetMainForm(nullptr);
+}
+
+win::LRESULT TForm::WndProc(win::UINT, win::WPARAM, win::LPARAM)
+{
+    return 0;
+}
+
+QString TForm::Caption() const
+{
+    return Widget() ? Widget()->windowTitle() : QString();
+}
+
+void TForm::SetCaption(const QString& caption)
+{
+    if (Widget())
+        Widget()->setWindowTitle(caption);
+    win::SetWindowText(hwnd_, caption);
+}
+
+QWidget* TForm::ClientWidget() const
+{
+    return client_;
+}
+
+int TForm::Left() const
+{
+    return Widget() ? Widget()->frameGeometry().left() : 0;
+}
+
+int TForm::Top() const
+{
+    return Widget() ? Widget()->frameGeometry().top() : 0;
+}
+
+int TForm::Width() const
+{
+    return Widget() ? Widget()->frameGeometry().width() : 0;
+}
+
+int TForm::Height() const
+{
+    return Widget() ? Widget()->frameGeometry().height() : 0;
+}
+
+void TForm::SetBounds(int left, int top, int width, int height)
+{
+    QWidget* w = Widget();
+    if (!w)
+        return;
+    // The frame's extra size, known once the window has a frame (0 before the first show).
+    const QSize extra = w->frameGeometry().size() - w->geometry().size();
+    w->move(left, top);
+    w->resize(std::max(width - extra.width(), 0), std::max(height - extra.height(), 0));
+}
+
+TRect TForm::NormalBoundsRect() const
+{
+    QWidget* w = Widget();
+    if (!w)
+        return {};
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+        const QRect normal = w->normalGeometry();
+        const QMargins frame(w->geometry().left() - w->frameGeometry().left(),
+                             w->geometry().top() - w->frameGeometry().top(),
+                             w->frameGeometry().right() - w->geometry().right(),
+                             w->frameGeometry().bottom() - w->geometry().bottom());
+        if (normal.isValid())
+            return TRect::FromQRect(normal.marginsAdded(frame));
+    }
+    return TRect::FromQRect(w->frameGeometry());
+}
+
+void TForm::Show()
+{
+    applyColorKey();
+    if (Widget()) {
+        Widget()->show();
+        Widget()->raise();
+    }
+}
+
+void TForm::Hide()
+{
+    if (Widget())
+        Widget()->hide();
+}
+
+void TForm::Close()
+{
+    if (Widget())
+        Widget()->close();
+}
+
+bool TForm::Showing() const
+{
+    return Widget() && Widget()->isVisible();
+}
+
+bool TForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TForm::closeRequested(bool& accept)
+{
+    accept = false;
+    if (!CloseQuery())
+        return;
+    TCloseAction action = Application().MainForm() == this && !modal_ ? caFree : caHide;
+    if (OnClose)
+        OnClose(this, action);
+    switch (action) {
+    case caNone:
+        return;
+    case caMinimize:
+        Widget()->showMinimized();
+        return;
+    case caHide:
+    case caFree:
+        break;
+    }
+    accept = true;
+    if (modal_ && modalResult_ == mrNone)
+        modalResult_ = mrCancel;
+    if (action == caFree && Application().MainForm() == this)
+        Application().Terminate();
+}
+
+void TForm::stateChanged()
+{
+    QWidget* w = Widget();
+    if (!w->isVisible())
+        win::ShowWindow(hwnd_, win::SW_HIDE);
+    else
+        win::ShowWindow(hwnd_, w->isMinimized() ? win::SW_SHOWMINIMIZED : win::SW_SHOWNORMAL);
+}
+
+int TForm::ShowModal()
+{
+    modalResult_ = mrNone;
+    return Prompt().ShowModal(*this);
+}
+
+void TForm::SetModalResult(int result)
+{
+    modalResult_ = result;
+    if (modal_ && result != mrNone)
+        Hide();
+}
+
+void TForm::SetColor(TColor color)
+{
+    color_ = color;
+    QPalette palette = Widget()->palette();
+    palette.setColor(QPalette::Window, ToQColor(color));
+    Widget()->setPalette(palette);
+    Widget()->setAutoFillBackground(true);
+}
+
+void TForm::SetBorderStyle(TBorderStyle style)
+{
+    QWidget* w = Widget();
+    w->setWindowFlag(Qt::FramelessWindowHint, style == bsNone);
+    w->setWindowFlag(Qt::Tool, style == bsToolWindow);
+    w->setWindowFlag(Qt::Dialog, style == bsDialog);
+}
+
+void TForm::SetFormStyle(TFormStyle style)
+{
+    Widget()->setWindowFlag(Qt::WindowStaysOnTopHint, style == fsStayOnTop);
+}
+
+TWindowState TForm::WindowState() const
+{
+    if (Widget()->isMinimized())
+        return wsMinimized;
+    if (Widget()->isMaximized())
+        return wsMaximized;
+    return wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState state)
+{
+    Qt::WindowStates states = Widget()->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == wsMinimized)
+        states |= Qt::WindowMinimized;
+    else if (state == wsMaximized)
+        states |= Qt::WindowMaximized;
+    Widget()->setWindowState(states);
+}
+
+void TForm::SetMenu(TMainMenu* menu)
+{
+    auto* layout = static_cast<QVBoxLayout*>(Widget()->layout());
+    if (menuBar_) {
+        layout->removeWidget(menuBar_);
+        menuBar_->setParent(nullptr);
+    }
+    menuBar_ = menu ? menu->Bar() : nullptr;
+    if (menuBar_)
+        layout->setMenuBar(menuBar_);
+}
+
+void TForm::SetAlphaBlend(bool on, int value)
+{
+    Widget()->setWindowOpacity(on ? std::clamp(value, 0, 255) / 255.0 : 1.0);
+}
+
+void TForm::SetTransparentColor(bool on, TColor color)
+{
+    colorKey_ = on ? color : clNone;
+    applyColorKey();
+}
+
+void TForm::SetWindowShape(const QRegion& shape)
+{
+    if (shape.isEmpty())
+        Widget()->clearMask();
+    else
+        Widget()->setMask(shape);
+}
+
+void TForm::applyColorKey()
+{
+    if (!surface_)
+        return;
+    if (colorKey_ == clNone) {
+        Widget()->clearMask();
+        return;
+    }
+    const QImage& front = surface_->Front();
+    const QRegion visible(
+        QBitmap::fromImage(front.createMaskFromColor(ToQColor(colorKey_).rgb(), Qt::MaskOutColor)));
+    Widget()->setMask(visible.translated(surface_->mapTo(Widget(), QPoint(0, 0))));
+}
+
+TOwnerDrawSurface* TForm::CreateSurface()
+{
+    if (surface_)
+        return surface_;
+    surface_ = new TOwnerDrawSurface(client_);
+    auto* layout = new QVBoxLayout(client_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(surface_);
+    return surface_;
+}
+
+QString TApplication::Title() const
+{
+    return QApplication::applicationDisplayName();
+}
+
+void TApplication::SetTitle(const QString& title)
+{
+    QApplication::setApplicationDisplayName(title);
+}
+
+bool TApplication::Active() const
+{
+    return Input().ApplicationActive();
+}
+
+void TApplication::ProcessMessages()
+{
+    vcl::ProcessMessages();
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    QCoreApplication::quit();
+}
+
+void TApplication::Run()
+{
+    if (mainForm_ && !mainForm_->Showing())
+        mainForm_->Show();
+    if (!terminated_)
+        QApplication::exec();
+}
+
+void TApplication::Minimize()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->showMinimized();
+}
+
+void TApplication::Restore()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isMinimized())
+            w->showNormal();
+}
+
+TApplication& Application()
+{
+    static TApplication application;
+    return application;
+}
+
+}  // namespace vcl

@@ -1,0 +1,152 @@
+#pragma once
+
+// TForm: a top-level window of the class library on a QWidget, with a window handle of the
+// windowing layer (platform/win) under the form's class name, so that the other programs find
+// it by class and messages reach its WndProc. Left, Top, Width and Height are those of the
+// frame, as the class library has them; the client area lies below the optional menu bar and
+// may be an owner-drawn surface.
+//
+// Closing runs CloseQuery (OnCloseQuery), then OnClose with the close action: caHide (the
+// default; caFree for the main form, which also ends Application.Run), caMinimize or caNone.
+// ShowModal runs through the prompt seam. Opacity, the colour key and the shape belong to the
+// window from its first show on: set them before it.
+//
+// TApplication: the application object (main form, title, active state, message pump, run).
+// Main thread only.
+
+#include "platform/vcl/controls.h"
+#include "platform/win/win_types.h"
+
+#include <QRegion>
+
+#include <functional>
+
+class QMenuBar;
+
+namespace vcl {
+
+class TMainMenu;
+class TOwnerDrawSurface;
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner, const QString& className = QStringLiteral("TForm"));
+    ~TForm() override;
+
+    QString ClassName() const { return className_; }
+    win::HWND Handle() const { return hwnd_; }
+
+    QString Caption() const override;
+    void SetCaption(const QString& caption) override;
+    QWidget* ClientWidget() const override;
+
+    int Left() const override;
+    int Top() const override;
+    int Width() const override;
+    int Height() const override;
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetBoundsRect(const TRect& frame)
+    {
+        SetBounds(frame.Left, frame.Top, frame.Width(), frame.Height());
+    }
+    // The frame rectangle the form returns to from maximised or minimised.
+    TRect NormalBoundsRect() const;
+
+    void Show();
+    void Hide();
+    void Close();
+    bool Showing() const;
+    virtual bool CloseQuery();
+
+    int ShowModal();
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result);
+    bool Modal() const { return modal_; }
+    // Used by the prompt while it runs the form modally.
+    void SetModal(bool modal) { modal_ = modal; }
+
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    TFont Font;
+    void SetBorderStyle(TBorderStyle style);
+    void SetFormStyle(TFormStyle style);
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState state);
+    void SetMenu(TMainMenu* menu);
+
+    // Layered windows: opacity 0..255, a colour key (pixels of that colour in the owner-drawn
+    // client's front picture are see-through, as painted when the form is shown or the key
+    // set) and a window shape.
+    void SetAlphaBlend(bool on, int value = 255);
+    void SetTransparentColor(bool on, TColor color = clNone);
+    void SetWindowShape(const QRegion& shape);
+
+    // Makes the client area an owner-drawn surface (once); the form owns it.
+    TOwnerDrawSurface* CreateSurface();
+    TOwnerDrawSurface* Surface() const { return surface_; }
+
+    std::function<void(TComponent* Sender, bool& CanClose)> OnCloseQuery;
+    std::function<void(TComponent* Sender, TCloseAction& Action)> OnClose;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TNotifyEvent OnResize;
+    TNotifyEvent OnDestroy;
+
+protected:
+    // Messages sent or posted to the form's handle; the default answers 0.
+    virtual win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
+
+private:
+    class Window;
+    friend class Window;
+    void closeRequested(bool& accept);
+    void stateChanged();
+    void applyColorKey();
+
+    QString className_;
+    win::HWND hwnd_ = 0;
+    QWidget* client_;
+    QMenuBar* menuBar_ = nullptr;
+    TOwnerDrawSurface* surface_ = nullptr;
+    int modalResult_ = 0;
+    bool modal_ = false;
+    TColor color_ = clNone;
+    TColor colorKey_ = clNone;
+};
+
+class TApplication {
+public:
+    TForm* MainForm() const { return mainForm_; }
+    void SetMainForm(TForm* form) { mainForm_ = form; }
+    QString Title() const;
+    void SetTitle(const QString& title);
+    bool Active() const;
+    void ProcessMessages();
+    bool Terminated() const { return terminated_; }
+    // Ends Run (and every modal loop and wait that checks Terminated).
+    void Terminate();
+    // Runs the message loop until the main form closes or Terminate.
+    void Run();
+    void Minimize();
+    void Restore();
+    // The application's own taskbar window: hidden or shown (Qt shows no separate one, so
+    // only the state is kept).
+    bool TaskbarWindowVisible() const { return taskbarVisible_; }
+    void SetTaskbarWindowVisible(bool visible) { taskbarVisible_ = visible; }
+
+private:
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    bool taskbarVisible_ = true;
+};
+
+TApplication& Application();
+
+}  // namespace vcl

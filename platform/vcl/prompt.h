@@ -1,0 +1,117 @@
+#pragma once
+
+// The prompt seam: every question the program asks the user (message boxes, modal forms,
+// pop-up menus, file, folder, colour and font dialogs) goes through the installed prompt. The
+// real one shows Qt dialogs and blocks in their loops; ScriptedPrompt answers from a script
+// and records what was asked, so tests never block on a dialog. Main thread only.
+
+#include "platform/vcl/graphics.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace vcl {
+
+class TForm;
+class TMenuItem;
+class TPopupMenu;
+
+// MessageBox flags and answers, as the Parts pass and test them.
+constexpr unsigned MB_OK = 0x0;
+constexpr unsigned MB_OKCANCEL = 0x1;
+constexpr unsigned MB_YESNOCANCEL = 0x3;
+constexpr unsigned MB_YESNO = 0x4;
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONWARNING = 0x30;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// Modal results.
+constexpr int mrNone = 0;
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+constexpr int mrAbort = 3;
+constexpr int mrRetry = 4;
+constexpr int mrIgnore = 5;
+constexpr int mrYes = 6;
+constexpr int mrNo = 7;
+
+struct TFileDialogRequest {
+    bool Save = false;
+    QString Title;
+    QString Filter;  // "Playlists (*.m3u)|*.m3u|All files|*" as the class library writes it
+    QString InitialDir;
+    QString FileName;
+};
+
+class TPrompt {
+public:
+    virtual ~TPrompt() = default;
+    // One of the ID answers.
+    virtual int MessageBox(const QString& text, const QString& caption, unsigned flags) = 0;
+    // Runs the form until it has a modal result or closes; returns the result.
+    virtual int ShowModal(TForm& form) = 0;
+    // The item chosen, nullptr when dismissed; does not click it.
+    virtual TMenuItem* PopupMenu(TPopupMenu& menu, const TPoint& screenPos) = 0;
+    // True with the chosen name in request.FileName.
+    virtual bool FileDialog(TFileDialogRequest& request) = 0;
+    virtual bool SelectDirectory(const QString& caption, QString& folder) = 0;
+    virtual bool ChooseColor(TColor& color) = 0;
+    virtual bool ChooseFont(TFont& font) = 0;
+};
+
+TPrompt& Prompt();
+// Not owned; nullptr restores the real prompt.
+void InstallPrompt(TPrompt* prompt);
+
+// Answers from queues (an empty queue gives the cancel answer) and records every question.
+// Installs itself while it lives.
+class ScriptedPrompt final : public TPrompt {
+public:
+    ScriptedPrompt();
+    ~ScriptedPrompt() override;
+    ScriptedPrompt(const ScriptedPrompt&) = delete;
+    ScriptedPrompt& operator=(const ScriptedPrompt&) = delete;
+
+    struct Question {
+        QString kind;  // "message", "modal", "popup", "file", "folder", "color", "font"
+        QString text;  // the message, the form's name, the menu's name, the dialog's title
+        QString caption;
+        unsigned flags = 0;
+        TPoint point;
+    };
+    const std::vector<Question>& Asked() const { return asked_; }
+
+    std::deque<int> MessageAnswers;
+    // Each modal form is handed to the next function (which may fill its controls) and gets
+    // its result; without one, mrCancel.
+    std::deque<std::function<int(TForm&)>> ModalAnswers;
+    // The name of the item to choose; empty dismisses the menu.
+    std::deque<QString> PopupAnswers;
+    // Empty cancels.
+    std::deque<QString> FileAnswers;
+    std::deque<QString> FolderAnswers;
+    std::deque<TColor> ColorAnswers;
+    std::deque<TFont> FontAnswers;
+
+    int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
+    int ShowModal(TForm& form) override;
+    TMenuItem* PopupMenu(TPopupMenu& menu, const TPoint& screenPos) override;
+    bool FileDialog(TFileDialogRequest& request) override;
+    bool SelectDirectory(const QString& caption, QString& folder) override;
+    bool ChooseColor(TColor& color) override;
+    bool ChooseFont(TFont& font) override;
+
+private:
+    std::vector<Question> asked_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,464 @@
+#include "platform/vcl/std_controls.h"
+
+#include "platform/vcl/canvas.h"
+#include "platform/vcl/forms.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace vcl {
+namespace {
+
+class ShapeWidget final : public QWidget {
+public:
+    TPen pen;
+    TBrush brush;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QImage image(size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        TCanvas canvas(&image);
+        canvas.Pen = pen;
+        canvas.Brush = brush;
+        canvas.Rectangle(0, 0, width(), height());
+        QPainter(this).drawImage(QPoint(0, 0), image);
+    }
+};
+
+template <typename W>
+W* as(const QPointer<QWidget>& widget)
+{
+    return static_cast<W*>(widget.data());
+}
+
+}  // namespace
+
+TLabel::TLabel(TComponent* owner) : TControl(owner, new QLabel)
+{}
+
+QLabel* TLabel::Label() const
+{
+    return as<QLabel>(widget_);
+}
+
+QString TLabel::Caption() const
+{
+    return Label() ? Label()->text() : QString();
+}
+
+void TLabel::SetCaption(const QString& caption)
+{
+    if (Label())
+        Label()->setText(caption);
+}
+
+void TLabel::SetCentered(bool centered)
+{
+    if (Label())
+        Label()->setAlignment(centered ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, new QLineEdit)
+{
+    QObject::connect(Edit(), &QLineEdit::textChanged, Edit(), [this] {
+        if (OnChange)
+            OnChange(this);
+    });
+}
+
+QLineEdit* TEdit::Edit() const
+{
+    return as<QLineEdit>(widget_);
+}
+
+QString TEdit::Text() const
+{
+    return Edit() ? Edit()->text() : QString();
+}
+
+void TEdit::SetText(const QString& text)
+{
+    if (Edit())
+        Edit()->setText(text);
+}
+
+TMemo::TMemo(TComponent* owner) : TWinControl(owner, new QPlainTextEdit)
+{}
+
+QPlainTextEdit* TMemo::Editor() const
+{
+    return as<QPlainTextEdit>(widget_);
+}
+
+QStringList TMemo::Lines() const
+{
+    if (!Editor() || Editor()->toPlainText().isEmpty())
+        return {};
+    return Editor()->toPlainText().split(QLatin1Char('\n'));
+}
+
+void TMemo::SetLines(const QStringList& lines)
+{
+    if (Editor())
+        Editor()->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+TButton::TButton(TComponent* owner) : TWinControl(owner, new QPushButton)
+{
+    QObject::connect(Button(), &QPushButton::clicked, Button(), [this] { Click(); });
+}
+
+QPushButton* TButton::Button() const
+{
+    return as<QPushButton>(widget_);
+}
+
+QString TButton::Caption() const
+{
+    return Button() ? Button()->text() : QString();
+}
+
+void TButton::SetCaption(const QString& caption)
+{
+    if (Button())
+        Button()->setText(caption);
+}
+
+void TButton::Click()
+{
+    if (ModalResult != 0)
+        for (TComponent* c = Owner(); c; c = c->Owner())
+            if (auto* form = dynamic_cast<TForm*>(c)) {
+                form->SetModalResult(ModalResult);
+                break;
+            }
+    TControl::Click();
+}
+
+TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner, new QToolButton)
+{
+    QObject::connect(Button(), &QToolButton::clicked, Button(), [this] { Click(); });
+}
+
+QToolButton* TSpeedButton::Button() const
+{
+    return as<QToolButton>(widget_);
+}
+
+QString TSpeedButton::Caption() const
+{
+    return Button() ? Button()->text() : QString();
+}
+
+void TSpeedButton::SetCaption(const QString& caption)
+{
+    if (Button())
+        Button()->setText(caption);
+}
+
+bool TSpeedButton::Down() const
+{
+    return Button() && Button()->isChecked();
+}
+
+void TSpeedButton::SetDown(bool down)
+{
+    if (!Button())
+        return;
+    Button()->setCheckable(true);
+    Button()->setChecked(down);
+}
+
+TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, new QCheckBox)
+{
+    QObject::connect(Box(), &QCheckBox::clicked, Box(), [this] { Click(); });
+}
+
+QCheckBox* TCheckBox::Box() const
+{
+    return as<QCheckBox>(widget_);
+}
+
+QString TCheckBox::Caption() const
+{
+    return Box() ? Box()->text() : QString();
+}
+
+void TCheckBox::SetCaption(const QString& caption)
+{
+    if (Box())
+        Box()->setText(caption);
+}
+
+bool TCheckBox::Checked() const
+{
+    return Box() && Box()->isChecked();
+}
+
+void TCheckBox::SetChecked(bool checked)
+{
+    if (Box())
+        Box()->setChecked(checked);
+}
+
+TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new QGroupBox)
+{}
+
+QString TGroupBox::Caption() const
+{
+    return widget_ ? as<QGroupBox>(widget_)->title() : QString();
+}
+
+void TGroupBox::SetCaption(const QString& caption)
+{
+    if (widget_)
+        as<QGroupBox>(widget_)->setTitle(caption);
+}
+
+TRadioGroup::TRadioGroup(TComponent* owner) : TWinControl(owner, new QGroupBox)
+{
+    group_ = new QButtonGroup(widget_);
+    new QVBoxLayout(widget_);
+}
+
+QString TRadioGroup::Caption() const
+{
+    return widget_ ? as<QGroupBox>(widget_)->title() : QString();
+}
+
+void TRadioGroup::SetCaption(const QString& caption)
+{
+    if (widget_)
+        as<QGroupBox>(widget_)->setTitle(caption);
+}
+
+void TRadioGroup::SetItems(const QStringList& items)
+{
+    if (!widget_)
+        return;
+    const QList<QAbstractButton*> buttons = group_->buttons();
+    const int chosen = ItemIndex();
+    items_ = items;
+    // Existing buttons keep their state: only texts change when the count stays.
+    if (buttons.size() == items.size()) {
+        for (int i = 0; i < int(items.size()); ++i)
+            buttons[i]->setText(items[i]);
+        return;
+    }
+    for (QAbstractButton* b : buttons)
+        delete b;
+    for (int i = 0; i < int(items.size()); ++i) {
+        auto* button = new QRadioButton(items[i], widget_);
+        group_->addButton(button, i);
+        widget_->layout()->addWidget(button);
+    }
+    SetItemIndex(chosen < int(items.size()) ? chosen : -1);
+}
+
+int TRadioGroup::ItemIndex() const
+{
+    return group_->checkedId();
+}
+
+void TRadioGroup::SetItemIndex(int index)
+{
+    if (QAbstractButton* b = group_->button(index)) {
+        b->setChecked(true);
+        return;
+    }
+    if (QAbstractButton* checked = group_->checkedButton()) {
+        group_->setExclusive(false);
+        checked->setChecked(false);
+        group_->setExclusive(true);
+    }
+}
+
+TComboBox::TComboBox(TComponent* owner, TComboStyle style) : TWinControl(owner, new QComboBox)
+{
+    Combo()->setEditable(style == csDropDown);
+    QObject::connect(Combo(), &QComboBox::currentTextChanged, Combo(), [this] {
+        if (OnChange)
+            OnChange(this);
+    });
+}
+
+QComboBox* TComboBox::Combo() const
+{
+    return as<QComboBox>(widget_);
+}
+
+QString TComboBox::Text() const
+{
+    return Combo() ? Combo()->currentText() : QString();
+}
+
+void TComboBox::SetText(const QString& text)
+{
+    if (!Combo())
+        return;
+    if (Combo()->isEditable())
+        Combo()->setEditText(text);
+    else
+        Combo()->setCurrentIndex(Combo()->findText(text));
+}
+
+QStringList TComboBox::Items() const
+{
+    QStringList items;
+    for (int i = 0; Combo() && i < Combo()->count(); ++i)
+        items.append(Combo()->itemText(i));
+    return items;
+}
+
+void TComboBox::SetItems(const QStringList& items)
+{
+    if (!Combo())
+        return;
+    const int index = Combo()->currentIndex();
+    const QString text = Combo()->currentText();
+    if (Combo()->count() == items.size()) {
+        for (int i = 0; i < int(items.size()); ++i)
+            Combo()->setItemText(i, items[i]);
+        return;
+    }
+    Combo()->clear();
+    Combo()->addItems(items);
+    Combo()->setCurrentIndex(index < int(items.size()) ? index : -1);
+    if (Combo()->isEditable() && index < 0)
+        Combo()->setEditText(text);
+}
+
+int TComboBox::ItemIndex() const
+{
+    return Combo() ? Combo()->currentIndex() : -1;
+}
+
+void TComboBox::SetItemIndex(int index)
+{
+    if (Combo())
+        Combo()->setCurrentIndex(index);
+}
+
+TSpinEdit::TSpinEdit(TComponent* owner) : TWinControl(owner, new QSpinBox)
+{
+    SetRange(0, 0);
+    QObject::connect(Spin(), &QSpinBox::valueChanged, Spin(), [this] {
+        if (OnChange)
+            OnChange(this);
+    });
+}
+
+QSpinBox* TSpinEdit::Spin() const
+{
+    return as<QSpinBox>(widget_);
+}
+
+int TSpinEdit::Value() const
+{
+    return Spin() ? Spin()->value() : 0;
+}
+
+void TSpinEdit::SetValue(int value)
+{
+    if (Spin())
+        Spin()->setValue(value);
+}
+
+int TSpinEdit::MinValue() const
+{
+    return Spin() ? Spin()->minimum() : 0;
+}
+
+int TSpinEdit::MaxValue() const
+{
+    return Spin() ? Spin()->maximum() : 0;
+}
+
+void TSpinEdit::SetRange(int minValue, int maxValue)
+{
+    if (!Spin())
+        return;
+    if (maxValue <= minValue)
+        Spin()->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    else
+        Spin()->setRange(minValue, maxValue);
+}
+
+void TSpinEdit::SetIncrement(int increment)
+{
+    if (Spin())
+        Spin()->setSingleStep(increment);
+}
+
+TPanel::TPanel(TComponent* owner) : TWinControl(owner, new QLabel)
+{
+    as<QLabel>(widget_)->setAlignment(Qt::AlignCenter);
+}
+
+QString TPanel::Caption() const
+{
+    return widget_ ? as<QLabel>(widget_)->text() : QString();
+}
+
+void TPanel::SetCaption(const QString& caption)
+{
+    if (widget_)
+        as<QLabel>(widget_)->setText(caption);
+}
+
+void TPanel::SetColor(TColor color)
+{
+    if (!widget_)
+        return;
+    QPalette palette = widget_->palette();
+    palette.setColor(QPalette::Window, ToQColor(color));
+    widget_->setPalette(palette);
+    widget_->setAutoFillBackground(true);
+}
+
+TShape::TShape(TComponent* owner) : TControl(owner, new ShapeWidget)
+{}
+
+TPen TShape::Pen() const
+{
+    return widget_ ? as<ShapeWidget>(widget_)->pen : TPen();
+}
+
+void TShape::SetPen(const TPen& pen)
+{
+    if (!widget_)
+        return;
+    as<ShapeWidget>(widget_)->pen = pen;
+    widget_->update();
+}
+
+TBrush TShape::Brush() const
+{
+    return widget_ ? as<ShapeWidget>(widget_)->brush : TBrush();
+}
+
+void TShape::SetBrush(const TBrush& brush)
+{
+    if (!widget_)
+        return;
+    as<ShapeWidget>(widget_)->brush = brush;
+    widget_->update();
+}
+
+}  // namespace vcl

@@ -1,0 +1,166 @@
+#pragma once
+
+// The standard controls the windows use, each on the matching Qt widget, with the
+// properties the Parts set and read. Main thread only.
+
+#include "platform/vcl/controls.h"
+
+#include <QStringList>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+namespace vcl {
+
+class TLabel : public TControl {
+public:
+    explicit TLabel(TComponent* owner);
+    TTextKind TextKind() const override { return TTextKind::Caption; }
+    QString Caption() const override;
+    void SetCaption(const QString& caption) override;
+    QLabel* Label() const;
+    // Centred text (the wait form's lines).
+    void SetCentered(bool centered);
+};
+
+// A single-line edit box; its caption is its text.
+class TEdit : public TWinControl {
+public:
+    explicit TEdit(TComponent* owner);
+    TTextKind TextKind() const override { return TTextKind::Caption; }
+    QString Caption() const override { return Text(); }
+    void SetCaption(const QString& caption) override { SetText(caption); }
+    QString Text() const;
+    void SetText(const QString& text);
+    QLineEdit* Edit() const;
+    TNotifyEvent OnChange;
+};
+
+class TMemo : public TWinControl {
+public:
+    explicit TMemo(TComponent* owner);
+    TTextKind TextKind() const override { return TTextKind::Memo; }
+    QStringList Lines() const;
+    void SetLines(const QStringList& lines);
+    QPlainTextEdit* Editor() const;
+};
+
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* owner);
+    QString Caption() const override;
+    void SetCaption(const QString& caption) override;
+    // The form's ModalResult becomes this value when the button is clicked (0: none).
+    int ModalResult = 0;
+    void Click() override;
+    QPushButton* Button() const;
+};
+
+class TSpeedButton : public TControl {
+public:
+    explicit TSpeedButton(TComponent* owner);
+    TTextKind TextKind() const override { return TTextKind::Caption; }
+    QString Caption() const override;
+    void SetCaption(const QString& caption) override;
+    bool Down() const;
+    void SetDown(bool down);
+    // Buttons of one group index above 0 act as radio buttons among themselves.
+    int GroupIndex = 0;
+    QToolButton* Button() const;
+};
+
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TComponent* owner);
+    QString Caption() const override;
+    void SetCaption(const QString& caption) override;
+    bool Checked() const;
+    void SetChecked(bool checked);
+    QCheckBox* Box() const;
+};
+
+class TGroupBox : public TWinControl {
+public:
+    explicit TGroupBox(TComponent* owner);
+    QString Caption() const override;
+    void SetCaption(const QString& caption) override;
+};
+
+// A group of radio buttons, one per item.
+class TRadioGroup : public TWinControl {
+public:
+    explicit TRadioGroup(TComponent* owner);
+    TTextKind TextKind() const override { return TTextKind::RadioGroup; }
+    QString Caption() const override;
+    void SetCaption(const QString& caption) override;
+    QStringList Items() const { return items_; }
+    void SetItems(const QStringList& items);
+    // -1 when none is chosen.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+
+private:
+    QStringList items_;
+    QButtonGroup* group_;
+};
+
+class TComboBox : public TWinControl {
+public:
+    // An editable combo (csDropDown) or a pick list (csDropDownList).
+    enum TComboStyle { csDropDown, csDropDownList };
+    explicit TComboBox(TComponent* owner, TComboStyle style = csDropDown);
+    TTextKind TextKind() const override { return TTextKind::ComboBox; }
+    QString Caption() const override { return Text(); }
+    void SetCaption(const QString& caption) override { SetText(caption); }
+    QString Text() const;
+    void SetText(const QString& text);
+    QStringList Items() const;
+    void SetItems(const QStringList& items);
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    QComboBox* Combo() const;
+    TNotifyEvent OnChange;
+};
+
+class TSpinEdit : public TWinControl {
+public:
+    explicit TSpinEdit(TComponent* owner);
+    int Value() const;
+    void SetValue(int value);
+    int MinValue() const;
+    int MaxValue() const;
+    // The class library's rule: MaxValue <= MinValue means no limits.
+    void SetRange(int minValue, int maxValue);
+    void SetIncrement(int increment);
+    QSpinBox* Spin() const;
+    TNotifyEvent OnChange;
+};
+
+// A panel that holds controls and may show a centred caption.
+class TPanel : public TWinControl {
+public:
+    explicit TPanel(TComponent* owner);
+    QString Caption() const override;
+    void SetCaption(const QString& caption) override;
+    void SetColor(TColor color);
+};
+
+// A rectangle drawn with a pen and a brush (the wait form's frame).
+class TShape : public TControl {
+public:
+    explicit TShape(TComponent* owner);
+    TPen Pen() const;
+    void SetPen(const TPen& pen);
+    TBrush Brush() const;
+    void SetBrush(const TBrush& brush);
+};
+
+}  // namespace vcl

@@ -1,0 +1,280 @@
+#include "platform/vcl/clipboard.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/drag.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/list_controls.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/screen.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/surface.h"
+#include "platform/vcl/timer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <vector>
+
+namespace {
+
+using namespace vcl;
+
+template <typename T>
+T* make(TComponent* owner, const char* name, TWinControl* parent = nullptr)
+{
+    auto* c = new T(owner);
+    c->Name = QString::fromLatin1(name);
+    if constexpr (std::is_base_of_v<TControl, T>)
+        if (parent)
+            c->SetParent(parent);
+    return c;
+}
+
+TEST(Components, AFormEnumeratesAndFindsWhatItOwns)
+{
+    TForm form(nullptr);
+    auto* label = make<TLabel>(&form, "lblTitle", &form);
+    auto* button = make<TButton>(&form, "btnOk", &form);
+    button->Tag = 7;
+    ASSERT_EQ(form.ComponentCount(), 2);
+    EXPECT_EQ(form.Components(0), label);
+    EXPECT_EQ(form.Components(1), button);
+    EXPECT_EQ(form.FindComponent(QStringLiteral("BTNOK")), button);
+    EXPECT_EQ(form.ControlCount(), 2);
+    delete label;
+    EXPECT_EQ(form.ComponentCount(), 1) << "a freed component leaves its owner's list";
+    EXPECT_EQ(form.ControlCount(), 1);
+}
+
+TEST(Components, HintsShowOnlyWithShowHintOrTheParentsSetting)
+{
+    TForm form(nullptr);
+    auto* edit = make<TEdit>(&form, "eName", &form);
+    edit->SetHint(QStringLiteral("Your name"));
+    EXPECT_EQ(edit->Widget()->toolTip(), QString()) << "the form does not show hints";
+    form.SetShowHint(true);
+    EXPECT_EQ(edit->Widget()->toolTip(), QStringLiteral("Your name")) << "taken from the parent";
+    edit->SetShowHint(false);
+    EXPECT_FALSE(edit->ParentShowHint());
+    EXPECT_EQ(edit->Widget()->toolTip(), QString());
+}
+
+TEST(Components, ControlKindsKeepTheirProperties)
+{
+    TForm form(nullptr);
+    auto* combo = make<TComboBox>(&form, "cbKind", &form);
+    combo->SetItems({QStringLiteral("a"), QStringLiteral("b")});
+    combo->SetItemIndex(1);
+    EXPECT_EQ(combo->Text(), QStringLiteral("b"));
+    auto* radio = make<TRadioGroup>(&form, "rgMode", &form);
+    radio->SetItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    radio->SetItemIndex(2);
+    radio->SetItems({QStringLiteral("eins"), QStringLiteral("zwei"), QStringLiteral("drei")});
+    EXPECT_EQ(radio->ItemIndex(), 2) << "renaming items keeps the choice";
+    auto* memo = make<TMemo>(&form, "mText", &form);
+    memo->SetLines({QStringLiteral("x"), QStringLiteral("y")});
+    EXPECT_EQ(memo->Lines(), QStringList({QStringLiteral("x"), QStringLiteral("y")}));
+    auto* spin = make<TSpinEdit>(&form, "spCount", &form);
+    spin->SetRange(0, 4000);
+    spin->SetValue(5000);
+    EXPECT_EQ(spin->Value(), 4000);
+    auto* list = make<TListView>(&form, "lvFiles", &form);
+    list->SetColumns({QStringLiteral("Name"), QStringLiteral("Size")});
+    list->AddItem(QStringLiteral("a.mp3"), {QStringLiteral("3 MB")});
+    EXPECT_EQ(list->ColumnCaption(1), QStringLiteral("Size"));
+    EXPECT_EQ(list->SubItems(0), QStringList({QStringLiteral("3 MB")}));
+    auto* tree = make<TTreeView>(&form, "tvFolders", &form);
+    TTreeNode* root = tree->Add(nullptr, QStringLiteral("root"));
+    TTreeNode* second = tree->Add(nullptr, QStringLiteral("second"));
+    TTreeNode* child = tree->Add(root, QStringLiteral("child"));
+    EXPECT_EQ(child->AbsoluteIndex(), 1);
+    EXPECT_EQ(second->AbsoluteIndex(), 2);
+}
+
+TEST(Components, ButtonWithAModalResultEndsTheModalForm)
+{
+    ScriptedPrompt prompt;
+    TForm form(nullptr);
+    form.Name = QStringLiteral("frmAsk");
+    auto* ok = make<TButton>(&form, "btnOk", &form);
+    ok->ModalResult = mrOk;
+    prompt.ModalAnswers.push_back([ok](TForm& shown) {
+        EXPECT_TRUE(shown.Modal());
+        ok->Click();
+        return shown.ModalResult();
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_EQ(form.ShowModal(), mrCancel) << "no answer left: cancelled";
+    ASSERT_EQ(prompt.Asked().size(), 2u);
+    EXPECT_EQ(prompt.Asked()[0].kind, QStringLiteral("modal"));
+    EXPECT_EQ(prompt.Asked()[0].text, QStringLiteral("frmAsk"));
+}
+
+TEST(Components, CloseQueryCanRefuseAndOnCloseChoosesTheAction)
+{
+    TForm main(nullptr);
+    TForm form(nullptr);
+    form.Show();
+    bool allow = false;
+    std::vector<TCloseAction> actions;
+    form.OnCloseQuery = [&](TComponent*, bool& canClose) { canClose = allow; };
+    form.OnClose = [&](TComponent*, TCloseAction& action) { actions.push_back(action); };
+    form.Close();
+    EXPECT_TRUE(form.Showing()) << "refused";
+    EXPECT_TRUE(actions.empty());
+    allow = true;
+    form.Close();
+    EXPECT_FALSE(form.Showing());
+    EXPECT_EQ(actions, std::vector<TCloseAction>({caHide}));
+}
+
+TEST(Components, TimerFiresOnTheFakeClockAcrossTheWrap)
+{
+    FakeClock clock(0xFFFFF000 - 400);
+    TTimer timer(nullptr);
+    timer.SetInterval(800);
+    std::vector<std::int64_t> fired;
+    timer.SetOnTimer([&](TComponent*) {
+        fired.push_back(clock.Peek());
+        timer.SetEnabled(false);  // a one-shot delay, as the windows use them
+    });
+    EXPECT_TRUE(timer.Running());
+    clock.Advance(799);
+    EXPECT_TRUE(fired.empty());
+    clock.Advance(5000);
+    EXPECT_EQ(fired, std::vector<std::int64_t>({std::int64_t {0xFFFFF000} + 400}));
+    EXPECT_FALSE(timer.Running());
+}
+
+TEST(Components, TimerRunsOnlyWithAHandlerAnIntervalAndEnabled)
+{
+    FakeClock clock(0);
+    TTimer timer(nullptr);
+    EXPECT_FALSE(timer.Running()) << "no handler";
+    timer.SetOnTimer([](TComponent*) {});
+    EXPECT_TRUE(timer.Running());
+    timer.SetInterval(0);
+    EXPECT_FALSE(timer.Running());
+    timer.SetInterval(10);
+    timer.SetEnabled(false);
+    EXPECT_FALSE(timer.Running());
+    EXPECT_EQ(clock.TimerCount(), 0);
+}
+
+TEST(Menus, ItemsByNameAndTagAndSeparators)
+{
+    TForm form(nullptr);
+    TPopupMenu popup(&form);
+    auto* play = make<TMenuItem>(&form, "mnPlay");
+    play->Tag = 5;
+    auto* line = make<TMenuItem>(&form, "N1");
+    line->SetCaption(QStringLiteral("-"));
+    auto* sub = make<TMenuItem>(&form, "mnMore");
+    auto* deep = make<TMenuItem>(&form, "mnDeep");
+    deep->Tag = 9;
+    popup.Items()->Add(play);
+    popup.Items()->Add(line);
+    popup.Items()->Add(sub);
+    sub->Add(deep);
+    EXPECT_EQ(popup.Items()->FindByName(QStringLiteral("mndeep")), deep);
+    EXPECT_EQ(popup.Items()->FindByTag(5), play);
+    EXPECT_TRUE(line->IsLine());
+    EXPECT_TRUE(line->Action()->isSeparator());
+    EXPECT_NE(sub->SubMenu(), nullptr);
+    play->SetShortCut(QKeySequence(QStringLiteral("Ctrl+P")));
+    EXPECT_EQ(play->Action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+}
+
+TEST(Menus, PopupBlocksReportsItsCloseThenClicksTheChoice)
+{
+    ScriptedPrompt prompt;
+    TForm form(nullptr);
+    TPopupMenu popup(&form);
+    popup.Name = QStringLiteral("mnAlbumPopup");
+    auto* item = make<TMenuItem>(&form, "mnPlay");
+    popup.Items()->Add(item);
+    QStringList events;
+    popup.OnPopup = [&](TComponent*) { events << QStringLiteral("popup"); };
+    popup.OnClose = [&](TComponent*) { events << QStringLiteral("closed"); };
+    item->OnClick = [&](TComponent*) {
+        events << (popup.IsOpen() ? QStringLiteral("click while open") : QStringLiteral("click"));
+    };
+    prompt.PopupAnswers = {QStringLiteral("mnPlay"), QString()};
+    EXPECT_EQ(popup.Popup(100, 50), item);
+    EXPECT_EQ(popup.Popup(100, 50), nullptr);
+    EXPECT_EQ(events,
+              QStringList({QStringLiteral("popup"), QStringLiteral("closed"), QStringLiteral("click"),
+                           QStringLiteral("popup"), QStringLiteral("closed")}));
+    EXPECT_EQ(prompt.Asked()[0].point, TPoint(100, 50));
+}
+
+TEST(Seams, FakeDragRecordsTheOfferedFiles)
+{
+    FakeDragSource drag;
+    drag.Answer = Qt::CopyAction;
+    EXPECT_EQ(DragFiles(nullptr, {QStringLiteral("/music/a b.mp3")}), Qt::CopyAction);
+    EXPECT_EQ(drag.Files, QStringList({QStringLiteral("/music/a b.mp3")}));
+    drag.Answer = Qt::MoveAction;
+    EXPECT_EQ(DragFiles(nullptr, {QStringLiteral("/x")}, Qt::CopyAction), Qt::IgnoreAction);
+}
+
+TEST(Seams, FakeScreensAndTheNearestMonitor)
+{
+    FakeScreens screens({Bounds(0, 0, 1920, 1080), Bounds(1920, 0, 1280, 1024)});
+    EXPECT_EQ(MonitorCount(), 2);
+    EXPECT_EQ(ScreenWidth(), 1920);
+    EXPECT_TRUE(Monitors(0).Primary);
+    EXPECT_EQ(MonitorNearestRect(Bounds(1800, 100, 400, 300)).MonitorNum, 1) << "overlaps the second more";
+    EXPECT_EQ(MonitorNearestRect(Bounds(5000, 100, 400, 300)).MonitorNum, 1) << "nearest";
+    EXPECT_EQ(MonitorNearestRect(Bounds(-900, 100, 400, 300)).MonitorNum, 0);
+}
+
+TEST(Seams, ClipboardText)
+{
+    SetClipboardText(QStringLiteral("Zorvane"));
+    EXPECT_EQ(ClipboardText(), QStringLiteral("Zorvane"));
+}
+
+TEST(Seams, ScreenCursorOverridesUntilReset)
+{
+    SetScreenCursor(crHourGlass);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    SetScreenCursor(crDefault);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(Surface, AChildControlIsNeverOverdrawnByAPresent)
+{
+    TForm form(nullptr);
+    TOwnerDrawSurface* surface = form.CreateSurface();
+    form.SetClientSize(200, 100);
+    auto* search = new TEdit(&form);
+    search->SetParent(&form);
+    search->Widget()->setParent(surface);
+    search->SetBounds(10, 10, 80, 24);
+    search->Widget()->show();
+    form.Show();
+    QApplication::processEvents();
+    surface->Canvas().Brush.Color = clRed;
+    surface->Canvas().FillRect(Rect(0, 0, 200, 100));
+    surface->PresentAll();
+    const QImage shown = form.ClientWidget()->grab().toImage();
+    EXPECT_NE(FromQColor(shown.pixelColor(40, 20)), clRed) << "the edit box lies above the surface";
+    EXPECT_EQ(FromQColor(shown.pixelColor(150, 80)), clRed);
+}
+
+TEST(Forms, OpacityAndShapeAreSetBeforeTheFirstShow)
+{
+    TForm form(nullptr);
+    form.SetAlphaBlend(true, 128);
+    form.SetWindowShape(QRegion(0, 0, 50, 50, QRegion::Ellipse));
+    EXPECT_NEAR(form.Widget()->windowOpacity(), 128 / 255.0, 0.01);
+    EXPECT_FALSE(form.Widget()->mask().isEmpty());
+    form.SetBorderStyle(bsNone);
+    EXPECT_TRUE(form.Widget()->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+}  // namespace

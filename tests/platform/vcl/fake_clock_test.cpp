@@ -1,0 +1,97 @@
+#include "platform/vcl/clock/clock.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/clock/message_pump.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using vcl::FakeClock;
+
+TEST(FakeClock, ReplacesTheClockWhileItLives)
+{
+    {
+        FakeClock clock(5000);
+        EXPECT_EQ(vcl::ClockMs(), 5000);
+    }
+    EXPECT_NE(vcl::ClockMs(), 5000);
+}
+
+TEST(FakeClock, SleepMovesTheClockInNoWallTime)
+{
+    FakeClock clock(0);
+    QElapsedTimer wall;
+    wall.start();
+    vcl::ClockSleep(60000);
+    EXPECT_EQ(vcl::ClockMs(), 60000);
+    EXPECT_LT(wall.elapsed(), 60000);
+}
+
+TEST(FakeClock, ReadStepLetsAPollingLoopSeeTimePass)
+{
+    FakeClock clock(100);
+    clock.SetReadStep(3);
+    EXPECT_EQ(vcl::ClockMs(), 100);
+    EXPECT_EQ(vcl::ClockMs(), 103);
+    EXPECT_EQ(clock.Peek(), 106);
+}
+
+TEST(FakeClock, AdvanceFiresTimersAtTheirDueTimesInOrder)
+{
+    FakeClock clock(0);
+    std::vector<std::pair<char, std::int64_t>> fired;
+    vcl::Timers().StartTimer(30, [&] { fired.emplace_back('a', clock.Peek()); });
+    vcl::Timers().StartTimer(20, [&] { fired.emplace_back('b', clock.Peek()); });
+    clock.Advance(65);
+    const std::vector<std::pair<char, std::int64_t>> expected
+        = {{'b', 20}, {'a', 30}, {'b', 40}, {'a', 60}, {'b', 60}};
+    EXPECT_EQ(fired, expected);
+    EXPECT_EQ(clock.Peek(), 65);
+}
+
+TEST(FakeClock, SleepFiresNothingUntilTheNextPump)
+{
+    FakeClock clock(0);
+    int fired = 0;
+    vcl::Timers().StartTimer(10, [&] { ++fired; });
+    vcl::ClockSleep(35);
+    EXPECT_EQ(fired, 0);
+    // An overdue timer fires once per pump, as window timers do.
+    vcl::ProcessMessages();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(FakeClock, ATimerStoppedInItsCallbackFiresOnce)
+{
+    FakeClock clock(0);
+    int fired = 0;
+    int id = 0;
+    id = vcl::Timers().StartTimer(10, [&] {
+        ++fired;
+        vcl::Timers().StopTimer(id);
+    });
+    clock.Advance(100);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(clock.TimerCount(), 0);
+}
+
+TEST(FakeClock, UnsignedDifferencesHoldAcrossThe32BitWrap)
+{
+    FakeClock clock(0xFFFFF000);
+    const auto start = std::uint32_t(vcl::ClockMs());
+    std::uint32_t firedAt = 0;
+    vcl::Timers().StartTimer(800, [&] { firedAt = std::uint32_t(vcl::ClockMs()); });
+    clock.Advance(4000);
+    clock.Advance(900);
+    const auto now = std::uint32_t(vcl::ClockMs());
+    EXPECT_LT(now, start);
+    EXPECT_EQ(std::uint32_t(now - start), 4900u);
+    EXPECT_EQ(std::uint32_t(firedAt - start), 4800u);
+}
+
+}  // namespace

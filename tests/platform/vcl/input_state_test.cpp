@@ -1,0 +1,101 @@
+#include "platform/vcl/input_pump.h"
+#include "platform/vcl/input_state.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStringList>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vcl;
+
+TEST(FakeInput, AnswersWhatTheTestSet)
+{
+    FakeInputState input;
+    input.SetCursorPos(TPoint(300, 200));
+    input.SetMouseButtons(mbRight);
+    input.SetKeyDown(VK_SHIFT, true);
+    input.SetApplicationActive(false);
+    input.SetMainFormBounds(Bounds(10, 20, 640, 480));
+    EXPECT_EQ(GetCursorPos(), TPoint(300, 200));
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    EXPECT_EQ(GetKeyState(VK_CONTROL), 0);
+    EXPECT_LT(GetKeyState(VK_RBUTTON), 0);
+    EXPECT_EQ(GetKeyState(VK_LBUTTON), 0);
+    EXPECT_FALSE(Input().ApplicationActive());
+    EXPECT_EQ(Input().MainFormBounds(), Rect(10, 20, 650, 500));
+}
+
+TEST(FakeInput, TheRealStateReturnsWhenTheFakeEnds)
+{
+    {
+        FakeInputState input;
+        EXPECT_EQ(&Input(), &input);
+    }
+    EXPECT_EQ(dynamic_cast<const FakeInputState*>(&Input()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Records what the widget received and what the input state said meanwhile.
+class Probe : public QWidget {
+public:
+    QStringList log;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { note(QStringLiteral("down"), e->position().toPoint()); }
+    void mouseReleaseEvent(QMouseEvent* e) override { note(QStringLiteral("up"), e->position().toPoint()); }
+    void mouseMoveEvent(QMouseEvent* e) override { note(QStringLiteral("move"), e->position().toPoint()); }
+    void wheelEvent(QWheelEvent* e) override
+    {
+        log << QStringLiteral("wheel %1")
+                   .arg(e->angleDelta().y() > 0 ? QStringLiteral("up") : QStringLiteral("down"));
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        log << QStringLiteral("key %1%2")
+                   .arg(e->key())
+                   .arg(e->modifiers() & Qt::ShiftModifier ? " shift" : "");
+    }
+
+private:
+    void note(const QString& what, const QPoint& p)
+    {
+        log << QStringLiteral("%1 %2,%3 left=%4")
+                   .arg(what)
+                   .arg(p.x())
+                   .arg(p.y())
+                   .arg(vcl::GetKeyState(vcl::VK_LBUTTON) < 0 ? 1 : 0);
+    }
+};
+
+TEST(InputPump, DeliversEventsWithTheStateInStep)
+{
+    vcl::FakeInputState state;
+    vcl::InputPump pump(state);
+    Probe probe;
+    probe.resize(100, 100);
+    probe.setMouseTracking(true);
+    pump.MouseMove(&probe, vcl::TPoint(5, 6));
+    pump.Click(&probe, vcl::TPoint(7, 8));
+    pump.Wheel(&probe, vcl::TPoint(7, 8), true);
+    state.SetKeyDown(vcl::VK_SHIFT, true);
+    pump.KeyDown(&probe, Qt::Key_A);
+    const QStringList expected = {
+        QStringLiteral("move 5,6 left=0"),
+        QStringLiteral("down 7,8 left=1"),
+        QStringLiteral("up 7,8 left=0"),
+        QStringLiteral("wheel up"),
+        QStringLiteral("key %1 shift").arg(int(Qt::Key_A)),
+    };
+    EXPECT_EQ(probe.log, expected);
+    EXPECT_EQ(vcl::GetCursorPos(), probe.mapToGlobal(QPoint(7, 8)));
+}
+
+}  // namespace
