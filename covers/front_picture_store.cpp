@@ -1,5 +1,6 @@
 #include "covers/front_picture_store.h"
 
+#include "covers/album_bitmaps_link.h"
 #include "covers/full_image_manager.h"
 #include "foundation/files/digests.h"
 #include "foundation/files/file_copy.h"
@@ -33,20 +34,20 @@ bool saveBytes(const QByteArray& bytes, const QString& path)
 
 class TFrontStorer {
 public:
-    TFrontStorer(TAlbum* album, bool quiet, TFrontPictureObserver* observer)
-        : album_(album), observer_(quiet ? nullptr : observer)
+    TFrontStorer(TAlbum* album, bool quiet, TAlbumBitmapsLink* link)
+        : album_(album), link_(quiet ? nullptr : link)
     {}
 
     void ignore(const QString& path)
     {
-        if (observer_)
-            observer_->IgnoreDiskPath(path);
+        if (link_)
+            link_->IgnoreDiskPath(path);
     }
 
     void unignore(const QString& path)
     {
-        if (observer_)
-            observer_->UnignoreDiskPath(path);
+        if (link_)
+            link_->UnignoreDiskPath(path);
     }
 
     // Clears the store folder of every picture but the two named; false after a logged failure.
@@ -66,17 +67,17 @@ public:
 
     void notify(const QString& target)
     {
-        if (!observer_)
+        if (!link_)
             return;
-        observer_->FileModified(target, true);
-        observer_->SelectFile(target);
+        link_->FileModified(target, true);
+        link_->SelectFile(target);
         for (const QString& path : vaulted_) {
-            observer_->FileDeleted(path, false);
-            observer_->FileAdded(path, false);
+            link_->FileDeleted(path, false);
+            link_->FileAdded(path, false);
         }
         for (const QString& file : cleared_) {
             if (!SamePathW(file, target))
-                observer_->FileDeleted(file, false);
+                link_->FileDeleted(file, false);
         }
     }
 
@@ -109,13 +110,13 @@ private:
     }
 
     TAlbum* album_;
-    TFrontPictureObserver* observer_;
+    TAlbumBitmapsLink* link_;
     QStringList vaulted_;
     QStringList cleared_;
 };
 
 bool storeFront(TAlbum* album, const QString& source, bool quiet, const QByteArray* bytes,
-                TFrontPictureObserver* observer, const QString& target, const QString& temporary)
+                TAlbumBitmapsLink* link, const QString& target, const QString& temporary)
 {
     if (FileExistsW(temporary) && !DeleteFileSafe(temporary, true)) {
         LogError(QStringLiteral("Unable to delete file:") + temporary);
@@ -131,7 +132,7 @@ bool storeFront(TAlbum* album, const QString& source, bool quiet, const QByteArr
         LogError(QStringLiteral("Unable to copy file:") + source + QStringLiteral(" to ") + temporary);
         return false;
     }
-    TFrontStorer storer(album, quiet, observer);
+    TFrontStorer storer(album, quiet, link);
     if (!storer.clearStore(ExtractFileDirW(target), temporary, source))
         return false;
     storer.ignore(target);
@@ -147,7 +148,7 @@ bool storeFront(TAlbum* album, const QString& source, bool quiet, const QByteArr
 }  // namespace
 
 bool StoreFrontPicture(TAlbum* album, const QString& source, bool quiet, const QByteArray* bytes,
-                       TFrontPictureObserver* observer)
+                       TAlbumBitmapsLink* link)
 {
     if (source.isEmpty() || !album)
         return false;
@@ -157,7 +158,7 @@ bool StoreFrontPicture(TAlbum* album, const QString& source, bool quiet, const Q
         return FileExistsW(target);
     ForceDirectoriesW(ExtractFileDirW(target));
     const QString temporary = target + QStringLiteral(".xxx");
-    const bool ok = storeFront(album, source, quiet, bytes, observer, target, temporary);
+    const bool ok = storeFront(album, source, quiet, bytes, link, target, temporary);
     DeleteFileSafe(temporary, true);
     return ok;
 }

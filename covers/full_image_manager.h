@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class TAlbum;
+class TAlbumBitmapsLink;
 class TModelItem;
 
 // The picture store below the images folder: one folder per album, holding the album's chosen
@@ -88,10 +89,26 @@ public:
     static bool StoreImage(const QByteArray& bytes, const QString& folder, int number,
                            const QString& address);
 
+    // ---- vault pictures (full_image_vault.cpp), over picture paths -----------------------
+    // Appends the vault's pictures good enough to show (score 70, see FilterByScore with
+    // `checkFilter`), without equal-sized copies, in vault picture order, at most 10; answers
+    // how many files the vault held before filtering.
+    static int VaultPictures(const TAlbum* album, QStringList& list, bool checkFilter);
+    // The first of VaultPictures; empty when none.
+    static QString FirstVaultPicture(const TAlbum* album);
+    // Removes the paths that are not IsGoodEnough; with checkFirst nothing is removed when at
+    // most 2 would remain. Answers the count left.
+    static int FilterByScore(QStringList& list, int minScore, bool checkFirst, bool acceptNumber9);
+    // While more than `max` entries lie in a vault (not its deleted folder), removes such
+    // entries from the end backward; answers how many were removed.
+    static int LimitVaultPictures(QStringList& list, int max);
+
     // ---- file operations (full_image_files.cpp) ------------------------------------------
     static bool IsInDeletedFolder(TModelItem* item, const QString& path);
     static bool IsInAlbumStoreFolder(TModelItem* item, const QString& path);
     static bool IsInPictureFolder(TModelItem* item, const QString& path);
+    // Kind 3: the artist's picture folder (or, withDeleted, its "deleted"); kind 2: the vault.
+    static bool IsInVaultOf(TModelItem* item, int kind, bool withDeleted, const QString& path);
     static bool IsInAlbumVault(const TAlbum* album, const QString& path, bool withDeleted);
     static bool IsVaultFolderOf(const TAlbum* album, const QString& folder);
     // A picture file named "front" in the album's store folder; without an album, one below
@@ -114,6 +131,22 @@ public:
     // Moves every picture of the store folder except `keep` into the vault; false when any
     // move or discard fails.
     static bool TidyStoreFolder(const TAlbum* album, const QString& keep);
+    // Moves a picture into "deleted" beside it, never over another file (an exact copy already
+    // there makes it a duplicate) and tells the manager the file is gone.
+    static bool MoveToDeleted(const QString& file, bool refreshFolder, TAlbumBitmapsLink* link);
+    // The user's delete: a picture of the album or store folder goes into the vault and from
+    // there into its deleted folder; a picture outside the vault (or already rejected) goes to
+    // the trash. When the album has no picture left, its best vault picture becomes its front.
+    static bool DeletePicture(const QString& path, TModelItem* item, bool refreshFolder,
+                              TAlbumBitmapsLink* link);
+    // Makes the picture the album's stored front (mode 1) or an artist picture (mode 2; -1 the
+    // manager's main picture mode). The store's other pictures go into the vault; a vault
+    // picture is copied (the vault keeps it), any other is moved. True when the target exists.
+    static bool UseAsAlbumPicture(const QString& path, TModelItem* item, int mode, TAlbumBitmapsLink* link);
+    // With the setting on and the album's pictures outside the store: copies the store's front
+    // picture into the picture folder under its name (an equal-sized copy counts as done; an
+    // existing other file is kept under a "(n)" name unless overwriting is allowed).
+    static void CopyFrontToAlbumFolder(const TAlbum* album, const QString& path, TAlbumBitmapsLink* link);
     // Removes `file` for good when `original` holds the same bytes; else moves it to the
     // user's trash. True when `file` is gone.
     static bool DiscardDuplicate(const QString& file, const QString& original);

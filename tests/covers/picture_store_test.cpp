@@ -1,3 +1,4 @@
+#include "covers/album_bitmaps_link.h"
 #include "covers/front_picture_store.h"
 #include "covers/full_image_manager.h"
 #include "foundation/files/digests.h"
@@ -51,7 +52,7 @@ QStringList trashedNames()
         .entryList(QDir::Files);
 }
 
-class RecordingObserver : public TFrontPictureObserver {
+class RecordingObserver : public TAlbumBitmapsLink {
 public:
     void IgnoreDiskPath(const QString& path) override { calls.append(QStringLiteral("ignore ") + path); }
     void UnignoreDiskPath(const QString& path) override { calls.append(QStringLiteral("unignore ") + path); }
@@ -62,6 +63,13 @@ public:
     void FileAdded(const QString& name, bool) override { calls.append(QStringLiteral("added ") + name); }
     void FileDeleted(const QString& name, bool) override { calls.append(QStringLiteral("deleted ") + name); }
     void SelectFile(const QString& name) override { calls.append(QStringLiteral("select ") + name); }
+    void ReportAddedFile(const QString& path) override { calls.append(QStringLiteral("reported ") + path); }
+    bool CreateCopyInAlbumFolder() const override { return createCopy; }
+    bool OverwriteImageInAlbumFolder() const override { return overwrite; }
+    int MainPictureMode() const override { return mode; }
+    bool createCopy = true;
+    bool overwrite = false;
+    int mode = 1;
     QStringList calls;
 };
 
