@@ -4,9 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 class TAlbum;
 class TAlbumBitmapsLink;
 class TModelItem;
+class TStreamBitmapPair;
 
 // The picture store below the images folder: one folder per album, holding the album's chosen
 // pictures ("front"), and in it a vault of every candidate picture found on the web (so that a
@@ -102,6 +106,12 @@ public:
     // While more than `max` entries lie in a vault (not its deleted folder), removes such
     // entries from the end backward; answers how many were removed.
     static int LimitVaultPictures(QStringList& list, int max);
+    // Keeps every candidate of a finished web search in the album's vault under its scored
+    // name: bytes the vault lacks are written, a vault file of the same bytes under another
+    // name takes the new name (a rejected one stays where it is). Stops when the program
+    // closes; an exception is logged.
+    static void StoreAlbumImages(const TAlbum* album,
+                                 const std::vector<std::unique_ptr<TStreamBitmapPair>>& candidates);
 
     // ---- file operations (full_image_files.cpp) ------------------------------------------
     static bool IsInDeletedFolder(TModelItem* item, const QString& path);
