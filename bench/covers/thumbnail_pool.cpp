@@ -4,7 +4,7 @@
 #include "covers/image_pool.h"
 #include "drawing/bitmap32.h"
 
-#include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -28,8 +28,8 @@ const QStringList& thumbnailFiles()
             for (int y = 0; y < kThumbSize; ++y) {
                 auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
                 for (int x = 0; x < kThumbSize; ++x)
-                    line[x] = 0xFF000000u | quint32((x * 3 + i) & 0xFF) << 16 | quint32((y * 3 + i / 7) & 0xFF) << 8
-                              | quint32((x ^ y ^ i) & 0xFF);
+                    line[x] = 0xFF000000u | quint32((x * 3 + i) & 0xFF) << 16
+                        | quint32((y * 3 + i / 7) & 0xFF) << 8 | quint32((x ^ y ^ i) & 0xFF);
             }
             const QString path = folder.path() + QStringLiteral("/%1.jpg").arg(i);
             image.save(path, "JPEG", 85);
@@ -50,7 +50,8 @@ void BM_ThumbnailsIntoPool(benchmark::State& state)
         held.reserve(files.size());
         pixelBytes = 0;
         for (const QString& file : files) {
-            TPooledPicture* picture = pool.GetImage(file, kSmallCoverKind, 0, 60, 1.0, kThumbSize, kThumbSize);
+            TPooledPicture* picture
+                = pool.GetImage(file, kSmallCoverKind, 0, 60, 1.0, kThumbSize, kThumbSize);
             held.push_back(picture);
             if (picture) {
                 const auto bitmap = picture->Picture();
@@ -65,3 +66,13 @@ void BM_ThumbnailsIntoPool(benchmark::State& state)
 BENCHMARK(BM_ThumbnailsIntoPool)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
