@@ -53,7 +53,11 @@ std::shared_ptr<const TBitmap32> decode(const QString& fileName, int kind, int m
 
 }  // namespace
 
-TImagePool* gImagePool = nullptr;
+namespace {
+TImagePool gProcessPool;
+}  // namespace
+
+TImagePool* gImagePool = &gProcessPool;
 
 std::shared_ptr<const TBitmap32> TPooledPicture::Picture() const
 {
@@ -114,6 +118,14 @@ void TImagePool::Release(TPooledPicture* picture, int kind)
         return;
     if (--picture->refCount_ <= 0)
         entries_.erase(found);
+}
+
+void TImagePool::ReleaseList(std::vector<TPooledPicture*>& pictures, int kind)
+{
+    TPoolLocker lock(*this);
+    for (TPooledPicture* picture : pictures)
+        Release(picture, kind);
+    pictures.clear();
 }
 
 void TImagePool::Invalidate(TPooledPicture* picture, int kind)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class TBitmap32;
 
@@ -51,6 +52,8 @@ public:
                              int width, int height);
     // Gives a picture back; the last holder's release removes the entry.
     void Release(TPooledPicture* picture, int kind);
+    // Release for every picture of the list under one hold of the lock; the list is emptied.
+    void ReleaseList(std::vector<TPooledPicture*>& pictures, int kind);
     // The file changed: the next GetImage decodes it again and replaces the picture.
     void Invalidate(TPooledPicture* picture, int kind);
     // Moves the entry to the key of the new file name (the entry's file name follows).
@@ -66,5 +69,5 @@ private:
     std::map<QString, std::unique_ptr<TPooledPicture>> entries_;
 };
 
-// The process's pool, made when the cover code starts.
+// The process's pool, alive from the program's start to its end.
 extern TImagePool* gImagePool;

@@ -39,6 +39,17 @@ TEST(ImagePool, SharedByHoldersUntilTheLastRelease)
     EXPECT_EQ(pool.HolderCount(file, 1), 0);
 }
 
+TEST(ImagePool, ReleaseListGivesEveryPictureBack)
+{
+    TImagePool pool;
+    const QString file = pictureFile("listed.png", 120, 120, 0xff010101);
+    std::vector<TPooledPicture*> held {pool.GetImage(file, 5, 0, 60, 2.0, 90, 90),
+                                       pool.GetImage(file, 5, 0, 60, 2.0, 90, 90)};
+    pool.ReleaseList(held, 5);
+    EXPECT_TRUE(held.empty());
+    EXPECT_EQ(pool.HolderCount(file, 5), 0);
+}
+
 TEST(ImagePool, KindsAndCaseMakeSeparateEntries)
 {
     TImagePool pool;
