@@ -113,10 +113,11 @@ std::unique_ptr<TkxHTTPThread> TkxHTTPThread::CreateDownload(const QString& URL,
         new TkxHTTPThread(Mode::Download, URL, TimeoutSeconds, QStringLiteral("*/*"), Priority));
 }
 
-std::unique_ptr<TkxHTTPThread> TkxHTTPThread::CreateTest(const QString& Host, int TimeoutSeconds)
+std::unique_ptr<TkxHTTPThread> TkxHTTPThread::CreateTest(const QString& Host, int TimeoutSeconds,
+                                                         const QString& AcceptType)
 {
-    return std::unique_ptr<TkxHTTPThread>(new TkxHTTPThread(
-        Mode::Test, Host, TimeoutSeconds, QStringLiteral("text/html"), TThreadPriority::tpNormal));
+    return std::unique_ptr<TkxHTTPThread>(
+        new TkxHTTPThread(Mode::Test, Host, TimeoutSeconds, AcceptType, TThreadPriority::tpNormal));
 }
 
 void TkxHTTPThread::Execute()
@@ -214,7 +215,13 @@ bool TkxHTTPThread::Get(const QString& URL, bool ProcessMessages, QByteArray& Te
 bool TkxHTTPThread::TestConnection(const QString& Host, bool ProcessMessages, int TimeoutSeconds,
                                    const TkxHTTPCancelEvent& OnCancel)
 {
-    const auto thread = CreateTest(Host, TimeoutSeconds);
+    return TestConnection(Host, ProcessMessages, QStringLiteral("text/html"), TimeoutSeconds, OnCancel);
+}
+
+bool TkxHTTPThread::TestConnection(const QString& Host, bool ProcessMessages, const QString& AcceptType,
+                                   int TimeoutSeconds, const TkxHTTPCancelEvent& OnCancel)
+{
+    const auto thread = CreateTest(Host, TimeoutSeconds, AcceptType);
     while (!thread->IsDone()) {
         if (OnCancel && OnCancel(&thread->http_))
             thread->Cancel();  // and on: the loop ends once the thread has

@@ -37,7 +37,8 @@ public:
     static std::unique_ptr<TkxHTTPThread> CreateDownload(const QString& URL, int TimeoutSeconds,
                                                          TThreadPriority Priority
                                                          = TThreadPriority::tpLowest);
-    static std::unique_ptr<TkxHTTPThread> CreateTest(const QString& Host, int TimeoutSeconds);
+    static std::unique_ptr<TkxHTTPThread> CreateTest(const QString& Host, int TimeoutSeconds,
+                                                     const QString& AcceptType = QStringLiteral("text/html"));
     ~TkxHTTPThread() override;
 
     // Aborts the request: a blocked request returns at once (any thread).
@@ -66,6 +67,9 @@ public:
     // A connection test on a background thread: true when it reports "OK".
     static bool TestConnection(const QString& Host, bool ProcessMessages, int TimeoutSeconds,
                                const TkxHTTPCancelEvent& OnCancel);
+    // The same with the accept type given (the other callers' form of the test).
+    static bool TestConnection(const QString& Host, bool ProcessMessages, const QString& AcceptType,
+                               int TimeoutSeconds, const TkxHTTPCancelEvent& OnCancel);
 
     // Each item of the list is a URL; afterwards each item holds its reply text (UTF-8 decoded;
     // empty on failure). Requests run in parallel, within the site limits, with a 5-second

@@ -344,7 +344,7 @@ bool TLyrics::writeFile(const QByteArray& bytes)
             return false;
     }
     TReplacementCopy copy;
-    if (!copy.Open(fileName_))
+    if (!copy.Open(fileName_, TReplacementCopy::HardLinks::Part))
         return false;
     qsizetype written = 0;
     while (written < bytes.size()) {

@@ -65,7 +65,7 @@ TReplacementCopy::~TReplacementCopy()
     Discard();
 }
 
-bool TReplacementCopy::Open(const QString& path)
+bool TReplacementCopy::Open(const QString& path, HardLinks links)
 {
     Discard();
     target_ = QFileInfo(path).canonicalFilePath();
@@ -73,7 +73,7 @@ bool TReplacementCopy::Open(const QString& path)
     if (target_.isEmpty() || ::stat(QFile::encodeName(target_).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     // A copy renamed over one name of a file with several would part it from its other names.
-    if (st.st_nlink > 1)
+    if (st.st_nlink > 1 && links == HardLinks::Refuse)
         return false;
     const QByteArray folder = QFile::encodeName(QFileInfo(target_).path());
     const QByteArray prefix = CopyPrefix(target_);

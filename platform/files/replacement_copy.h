@@ -7,9 +7,11 @@
 // (a path through symbolic links names the file they lead to, and that file is replaced, not
 // the link), under a name of the form ".<file name>~zv<six letters or digits>" created
 // exclusively, never through an existing name or link, with the file's owner and permissions
-// from the start. A file with several hard links, or whose owner the copy cannot be given, is
-// not replaced (Open fails). Copies of that form left by an interrupted write of the same file are removed when
-// the next copy is opened. A copy that is not committed is removed with the object.
+// from the start. A file whose owner the copy cannot be given is not replaced (Open fails), nor,
+// unless the caller allows it, a file with several hard links: the user's files keep their
+// names together, while the program's own stores may part from a stray second name. Copies of
+// that form left by an interrupted write of the same file are removed when the next copy is
+// opened. A copy that is not committed is removed with the object.
 //
 // One object per write, used by one thread.
 class TReplacementCopy {
@@ -19,9 +21,11 @@ public:
     TReplacementCopy(const TReplacementCopy&) = delete;
     TReplacementCopy& operator=(const TReplacementCopy&) = delete;
 
+    enum class HardLinks { Refuse, Part };
+
     // Creates the copy for the regular file at `path`; false when that is not a regular file
     // or the copy cannot be created.
-    bool Open(const QString& path);
+    bool Open(const QString& path, HardLinks links = HardLinks::Refuse);
 
     // The open copy's descriptor (written by the caller; closed by Commit or the destructor).
     int Handle() const { return fd_; }

@@ -154,6 +154,7 @@ TEST_F(Transitions, BothDistancesZeroMovesNothingAndEnds)
 TEST_F(Transitions, WindowVariantPresentsEveryStep)
 {
     vcl::TOwnerDrawSurface window;
+    window.resize(420, 70);  // the front picture follows the widget's size
     window.Front() = solidPicture(420, 70, 0xFFFF0000);
     std::vector<QImage> frames;
     window.OnPresent

@@ -151,6 +151,15 @@ TEST_F(HttpThreadTest, ConnectionTestReportsOk)
     EXPECT_FALSE(TkxHTTPThread::TestConnection(QStringLiteral("www.example.org"), false, 5, {}));
 }
 
+TEST_F(HttpThreadTest, ConnectionTestTakesTheAcceptType)
+{
+    server_.serve("/", QByteArray(3000, 'r'));
+    EXPECT_TRUE(TkxHTTPThread::TestConnection(QStringLiteral("www.example.org"), false,
+                                              QStringLiteral("application/xml"), 5, {}));
+    ASSERT_EQ(server_.requests().size(), 1);
+    EXPECT_EQ(server_.requests().first().accept, "application/xml");
+}
+
 TEST_F(HttpThreadTest, DoGetCacheOnlyMakesNoRequest)
 {
     server_.serve("/a", "network");

@@ -1,6 +1,8 @@
 // The play charts: loading and saving "Charts.mpc", the accounting of plays, and the chart
 // scores the build gives the library's albums.
+#include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
+#include "foundation/system/settings_store.h"
 #include "library/files/chart_manager.h"
 #include "library/files/day_time.h"
 #include "library/model/album_list.h"
@@ -268,6 +270,51 @@ TEST_F(ChartTest, IncrementalCountAsksTheChartHook)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].startsWith("Band|Intro|Hits|240|150|"));
     EXPECT_EQ(album_.PlayedSeconds, 200);
+}
+
+// The settings keep the chart period as thousandths of days before today, so a period comes back
+// as the same days on the same day.
+TEST_F(ChartTest, SettingsKeepThePeriodAndTheDiscount)
+{
+    gSettings = std::make_unique<TkxIniFile>(gRegistryRoot);
+    charts_.DateStart = std::trunc(now_) - 2;
+    charts_.DateEnd = std::trunc(now_) - 45;
+    charts_.DiscountType = 2;
+    charts_.SaveSettings();
+
+    TChartManager loaded;
+    loaded.Now = [this] { return now_; };
+    loaded.LoadSettings();
+    EXPECT_EQ(loaded.DateStart, std::trunc(now_) - 2);
+    EXPECT_EQ(loaded.DateEnd, std::trunc(now_) - 45);
+    EXPECT_EQ(loaded.DiscountType, 2);
+    gSettings.reset();
+}
+
+// Open makes the global manager from the user folder's file; Close finishes the running play
+// and writes it there.
+TEST_F(ChartTest, CloseFinishesTheRunningPlayAndSavesItForTheNextOpen)
+{
+    gSettings = std::make_unique<TkxIniFile>(gRegistryRoot);
+    const QString savedFolder = gMyFolder;
+    gMyFolder = zv::test::TempEnv::root();
+    TChartManager::Open();
+    ASSERT_NE(gChartManager, nullptr);
+    EXPECT_EQ(gChartManager->Plays.Count(), 0);
+    double now = LocalNowDays();
+    gChartManager->Now = [&] { return now; };
+    gChartManager->PlayStateChanged(song("A"), 1, false, false, false, false, false);
+    now += 100.0 / 86400;
+    TChartManager::Close();
+    EXPECT_EQ(gChartManager, nullptr);
+
+    TChartManager::Open();
+    ASSERT_NE(gChartManager, nullptr);
+    ASSERT_EQ(gChartManager->Plays.Count(), 1);
+    EXPECT_NEAR(gChartManager->Plays.Get(0)->Seconds, 100, 1);
+    TChartManager::Close();
+    gMyFolder = savedFolder;
+    gSettings.reset();
 }
 
 }  // namespace
