@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/history_info.h"
 #include "audio/library_song_model.h"
 #include "audio/playback_manager.h"
 #include "library/filters/rating_filter.h"
@@ -159,6 +160,28 @@ TEST_F(AlbumPlayerTest, EngineCurrentAlbumIsNullWithoutAlbums)
 {
     player->LoadAlbum(nullptr, false);
     EXPECT_EQ(player->GetCurrentAlbum(), nullptr);
+}
+
+TEST_F(AlbumPlayerTest, EngineHistoryKeepsTheIndexOfThePlayingSong)
+{
+    TAlbum* album = Album(QStringLiteral("a"), 2);
+    player->LoadAlbum(album, false);
+    ASSERT_TRUE(player->PlayIndex(1, 0));
+    EXPECT_EQ(THistoryInfo::CreateFromPlayer(*player)->Index, 1);
+}
+
+TEST_F(AlbumPlayerTest, EngineHistoryOfASongOutsideTheCompilationRaises)
+{
+    TAlbum* album = Album(QStringLiteral("a"), 1);
+    TAlbum* other = Album(QStringLiteral("b"), 1);
+    player->LoadAlbum(album, false);
+    ASSERT_TRUE(player->PlaySong(SongOf(other, 0), 0, 0));
+    EXPECT_THROW(THistoryInfo::CreateFromPlayer(*player), std::runtime_error);
+}
+
+TEST_F(AlbumPlayerTest, EngineHistoryIsEmptyWhileNothingPlays)
+{
+    EXPECT_EQ(THistoryInfo::CreateFromPlayer(*player)->Album, nullptr);
 }
 
 // The external hand-over, through the recording theater host.
