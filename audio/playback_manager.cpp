@@ -6,7 +6,11 @@
 #include "audio/external_player.h"
 #include "audio/theater_host.h"
 #include "library/files/winamp_playlist.h"
+#include "library/model/compilation.h"
+#include "library/model/compilation_iterator.h"
+#include "library/model/song.h"
 #include "library/model/song_iterators.h"
+#include "library/model/song_list.h"
 
 TPlaybackManager* gPlaybackManager = nullptr;
 
@@ -47,4 +51,48 @@ bool TPlaybackManager::PlayExternal(TSongListIterator* songs, bool enqueue)
     playlistFolder_ = folder;
     host->OpenPlaylistWithPlayer(enqueue, playlist);
     return true;
+}
+
+bool TPlaybackManager::PlayItem(TModelItem* item, int kind)
+{
+    if (!Enabled || !SendSongs)
+        return false;
+    PlayExternal(IteratorFor(item, kind).get(), false);
+    return true;
+}
+
+namespace {
+
+std::unique_ptr<TSongListIterator> firstSongIterator(TCompilation* compilation)
+{
+    if (compilation->Songs->Count() > 0)
+        return TSongListIterator::CreateForCompilation(compilation);
+    auto members = std::make_unique<TCompilationIterator>(compilation, true, nullptr, nullptr);
+    members->FirstSong();
+    return members;
+}
+
+}  // namespace
+
+std::unique_ptr<TSongListIterator> TPlaybackManager::IteratorFor(TModelItem* item, int kind)
+{
+    auto* compilation = dynamic_cast<TCompilation*>(item);
+    auto* album = dynamic_cast<TAlbum*>(item);
+    auto* song = dynamic_cast<TSong*>(item);
+    switch (kind) {
+    case 3:
+    case 7:
+        return album != nullptr ? TSongListIterator::CreateForAlbum(album) : nullptr;
+    case 4:
+    case 5:
+        if (compilation != nullptr)
+            return firstSongIterator(compilation);
+        if (album != nullptr)
+            return TSongListIterator::CreateForAlbum(album);
+        return song != nullptr ? TSongListIterator::CreateForSong(song) : nullptr;
+    case 6:
+        return compilation != nullptr ? firstSongIterator(compilation) : nullptr;
+    default:
+        return nullptr;
+    }
 }

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class TModelItem;
 class TSongListIterator;
 
 class TPlaybackManager {
@@ -22,6 +25,14 @@ public:
     // its own, which replaces the one handed over before). False without a theater host, without
     // songs, or when the playlist could not be written. The iterator stays the caller's.
     bool PlayExternal(TSongListIterator* songs, bool enqueue);
+    // False unless an external player is enabled with its "songs" flag; otherwise the item's
+    // songs (IteratorFor) go to PlayExternal, and true.
+    bool PlayItem(TModelItem* item, int kind);
+    // A new iterator over the songs of an item (the caller owns it); null for null and for
+    // kinds other than 3..7. Kinds 3 and 7: an album's songs; 4 and 5: a compilation's first
+    // songs, an album's songs or the one song; 6: a compilation's first songs. A compilation's
+    // first songs are its own song list when it holds songs, else those of its member albums.
+    static std::unique_ptr<TSongListIterator> IteratorFor(TModelItem* item, int kind);
 
     bool SynchronisePlayback = false;  // "ExtPlayerSynchPlayback"
     bool Enabled = false;  // an external player is chosen and sending files to it is on

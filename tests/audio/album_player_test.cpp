@@ -36,7 +36,7 @@ TrackSpec Spec(const QString& album, const QString& title, int track, const QStr
 
 // The studio's player on the stepped device, over albums of real songs whose files are
 // short tones. It records the songs each "playing" event reports, in order.
-class AlbumPlayerTest : public EngineFixture {
+class EngineAlbumPlayer : public EngineFixture {
 protected:
     void SetUp() override
     {
@@ -85,7 +85,7 @@ protected:
     std::vector<TSong*> started;
 };
 
-TEST_F(AlbumPlayerTest, EngineMovesOnByItselfToTheNextSongAndAlbumAndWrapsRound)
+TEST_F(EngineAlbumPlayer, MovesOnByItselfToTheNextSongAndAlbumAndWrapsRound)
 {
     TAlbum* first = Album(QStringLiteral("a"), 2);
     TAlbum* second = Album(QStringLiteral("b"), 1);
@@ -98,7 +98,7 @@ TEST_F(AlbumPlayerTest, EngineMovesOnByItselfToTheNextSongAndAlbumAndWrapsRound)
     EXPECT_EQ(std::vector<TSong*>(started.begin(), started.begin() + 4), expected);
 }
 
-TEST_F(AlbumPlayerTest, EngineSkipsSongsTheSkipFilterRejects)
+TEST_F(EngineAlbumPlayer, SkipsSongsTheSkipFilterRejects)
 {
     TAlbum* album = Album(QStringLiteral("a"), 3, 3);
     SongOf(album, 1)->SetRating(0);
@@ -108,7 +108,7 @@ TEST_F(AlbumPlayerTest, EngineSkipsSongsTheSkipFilterRejects)
     EXPECT_EQ(started[1], SongOf(album, 2));
 }
 
-TEST_F(AlbumPlayerTest, EngineStopsAtTheEndWhenNoOtherSongPassesTheFilter)
+TEST_F(EngineAlbumPlayer, StopsAtTheEndWhenNoOtherSongPassesTheFilter)
 {
     TAlbum* album = Album(QStringLiteral("a"), 2, 3);
     SongOf(album, 1)->SetRating(0);
@@ -119,7 +119,7 @@ TEST_F(AlbumPlayerTest, EngineStopsAtTheEndWhenNoOtherSongPassesTheFilter)
     EXPECT_EQ(started, std::vector<TSong*> {SongOf(album, 0)});
 }
 
-TEST_F(AlbumPlayerTest, EnginePlayNextIsFalseWhenNoOtherSongPassesTheFilter)
+TEST_F(EngineAlbumPlayer, PlayNextIsFalseWhenNoOtherSongPassesTheFilter)
 {
     TAlbum* album = Album(QStringLiteral("a"), 2, 3);
     SongOf(album, 1)->SetRating(-1);
@@ -128,7 +128,7 @@ TEST_F(AlbumPlayerTest, EnginePlayNextIsFalseWhenNoOtherSongPassesTheFilter)
     EXPECT_FALSE(player->PlayNext(1));
 }
 
-TEST_F(AlbumPlayerTest, EnginePlayPreviousStepsBackOverRejectedSongs)
+TEST_F(EngineAlbumPlayer, PlayPreviousStepsBackOverRejectedSongs)
 {
     TAlbum* album = Album(QStringLiteral("a"), 3);
     SongOf(album, 1)->SetRating(-1);
@@ -139,7 +139,7 @@ TEST_F(AlbumPlayerTest, EnginePlayPreviousStepsBackOverRejectedSongs)
     EXPECT_EQ(player->GetAudioManager()->GetLatestSong(), SongOf(album, 0));
 }
 
-TEST_F(AlbumPlayerTest, EngineSongWithoutATagRaises)
+TEST_F(EngineAlbumPlayer, SongWithoutATagRaises)
 {
     TAlbum* album = Album(QStringLiteral("a"), 1);
     player->LoadAlbum(album, false);
@@ -147,7 +147,7 @@ TEST_F(AlbumPlayerTest, EngineSongWithoutATagRaises)
     EXPECT_THROW(player->PlaySong(SongOf(album, 0), 0, 0), EMP3);
 }
 
-TEST_F(AlbumPlayerTest, EngineKnowsWhenAnotherFileThanTheGivenOnePlays)
+TEST_F(EngineAlbumPlayer, KnowsWhenAnotherFileThanTheGivenOnePlays)
 {
     TAlbum* album = Album(QStringLiteral("a"), 1);
     player->LoadAlbum(album, true);
@@ -156,13 +156,13 @@ TEST_F(AlbumPlayerTest, EngineKnowsWhenAnotherFileThanTheGivenOnePlays)
     EXPECT_TRUE(player->IsPlayingOtherFile(QStringLiteral("/other.wav")));
 }
 
-TEST_F(AlbumPlayerTest, EngineCurrentAlbumIsNullWithoutAlbums)
+TEST_F(EngineAlbumPlayer, CurrentAlbumIsNullWithoutAlbums)
 {
     player->LoadAlbum(nullptr, false);
     EXPECT_EQ(player->GetCurrentAlbum(), nullptr);
 }
 
-TEST_F(AlbumPlayerTest, EngineHistoryKeepsTheIndexOfThePlayingSong)
+TEST_F(EngineAlbumPlayer, HistoryKeepsTheIndexOfThePlayingSong)
 {
     TAlbum* album = Album(QStringLiteral("a"), 2);
     player->LoadAlbum(album, false);
@@ -170,7 +170,7 @@ TEST_F(AlbumPlayerTest, EngineHistoryKeepsTheIndexOfThePlayingSong)
     EXPECT_EQ(THistoryInfo::CreateFromPlayer(*player)->Index, 1);
 }
 
-TEST_F(AlbumPlayerTest, EngineHistoryOfASongOutsideTheCompilationRaises)
+TEST_F(EngineAlbumPlayer, HistoryOfASongOutsideTheCompilationRaises)
 {
     TAlbum* album = Album(QStringLiteral("a"), 1);
     TAlbum* other = Album(QStringLiteral("b"), 1);
@@ -179,7 +179,7 @@ TEST_F(AlbumPlayerTest, EngineHistoryOfASongOutsideTheCompilationRaises)
     EXPECT_THROW(THistoryInfo::CreateFromPlayer(*player), std::runtime_error);
 }
 
-TEST_F(AlbumPlayerTest, EngineHistoryIsEmptyWhileNothingPlays)
+TEST_F(EngineAlbumPlayer, HistoryIsEmptyWhileNothingPlays)
 {
     EXPECT_EQ(THistoryInfo::CreateFromPlayer(*player)->Album, nullptr);
 }
@@ -232,6 +232,49 @@ TEST_F(ExternalPlayTest, TwoSongsGoAsAPrivatePlaylistOfItsOwnEachTime)
     EXPECT_TRUE(text.contains("/m/one.mp3"));
     EXPECT_TRUE(text.contains("/m/two.mp3"));
 }
+
+TEST_F(ExternalPlayTest, AnItemGoesOverOnlyWithTheSongsFlag)
+{
+    SetTheaterHost(&host);
+    TSong* song
+        = AddSong(album, Spec(QStringLiteral("a"), QStringLiteral("one"), 1, QStringLiteral("/m/one.mp3")));
+    manager.Enabled = true;
+    EXPECT_FALSE(manager.PlayItem(song, 5));
+    manager.SendSongs = true;
+    EXPECT_TRUE(manager.PlayItem(song, 5));
+    SetTheaterHost(nullptr);
+    EXPECT_EQ(host.files, std::vector<QString> {QStringLiteral("/m/one.mp3")});
+}
+
+struct KindCase {
+    const char* name;
+    int item;  // 0 the song, 1 the album, 2 the compilation of the album
+    int kind;
+    int songs;  // -1: no iterator
+};
+
+class ExternalPlayKinds : public ModelTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(ExternalPlayKinds, IteratorForTheKindOfItem)
+{
+    TAlbum album(QStringLiteral("/music/a"));
+    TSong* song
+        = AddSong(album, Spec(QStringLiteral("a"), QStringLiteral("one"), 1, QStringLiteral("/m/1.mp3")));
+    AddSong(album, Spec(QStringLiteral("a"), QStringLiteral("two"), 2, QStringLiteral("/m/2.mp3")));
+    TCompilation compilation(QStringLiteral("c"), QString());
+    compilation.AddAlbum(&album);
+    TModelItem* items[] = {song, &album, &compilation};
+    const auto songs = TPlaybackManager::IteratorFor(items[GetParam().item], GetParam().kind);
+    EXPECT_EQ(songs ? songs->PathList(false)->Count() : -1, GetParam().songs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExternalPlayKinds,
+    ::testing::Values(KindCase {"albumAsKind3", 1, 3, 2}, KindCase {"songAsKind3", 0, 3, -1},
+                      KindCase {"songAsKind5", 0, 5, 1}, KindCase {"albumAsKind4", 1, 4, 2},
+                      KindCase {"compilationAsKind6", 2, 6, 2}, KindCase {"albumAsKind6", 1, 6, -1},
+                      KindCase {"albumAsKind8", 1, 8, -1}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace zv::test
