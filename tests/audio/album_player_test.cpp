@@ -119,6 +119,15 @@ TEST_F(EngineAlbumPlayer, StopsAtTheEndWhenNoOtherSongPassesTheFilter)
     EXPECT_EQ(started, std::vector<TSong*> {SongOf(album, 0)});
 }
 
+TEST_F(EngineAlbumPlayer, ANextSongThatRaisesStopsTheDeckInsteadOfLeavingTheHandler)
+{
+    TAlbum* album = Album(QStringLiteral("a"), 2);
+    SongOf(album, 1)->DropTag();
+    player->LoadAlbum(album, true);
+    EXPECT_TRUE(StepUntil([&] { return !states.empty() && states.back().code == kPlayStateStopped; },
+                          20 * kSongFrames));
+}
+
 TEST_F(EngineAlbumPlayer, PlayNextIsFalseWhenNoOtherSongPassesTheFilter)
 {
     TAlbum* album = Album(QStringLiteral("a"), 2, 3);
