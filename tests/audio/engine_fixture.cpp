@@ -19,8 +19,9 @@ void EngineFixture::SetUp()
                                [this](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) {
                                    if (msg == kResultMessage && w == kDeckState) {
                                        auto* item = reinterpret_cast<TCheckStateInfo*>(l);
-                                       if (engine)
-                                           engine->HandleCheckState(item);
+                                       // The engine in play, the fixture's or one a test made.
+                                       if (TAudioManager* target = gAudioManager.load())
+                                           target->HandleCheckState(item);
                                        else
                                            delete item;
                                    }
