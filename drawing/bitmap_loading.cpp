@@ -12,6 +12,7 @@
 #include <QImageWriter>
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -334,4 +335,17 @@ std::unique_ptr<TBitmap32> CopyBitmap(TBitmap32& Source, bool KeepDeferred)
         copy->Assign(Source);
     }
     return copy;
+}
+
+void SaveGraphicAsBitmap(const QImage& Graphic, TStream& Stream)
+{
+    try {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        if (Graphic.isNull() || !buffer.open(QIODevice::WriteOnly) || !Graphic.save(&buffer, "BMP"))
+            throw std::runtime_error("bitmap not written");
+        Stream.WriteBuffer(bytes.constData(), bytes.size());
+    } catch (const std::exception&) {
+        LogError(QStringLiteral("Bitmap: Error saving from stream"));
+    }
 }

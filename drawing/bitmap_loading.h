@@ -2,6 +2,8 @@
 
 #include "drawing/bitmap32.h"
 
+#include <QImage>
+
 #include <QString>
 
 #include <memory>
@@ -24,3 +26,9 @@ std::unique_ptr<TBitmap32> LoadSizedImage(const QString& Path, int BoxW, int Box
 // that picture (same display size and picture information); otherwise a copy of the pixels.
 // The shared picture stays alive for as long as either bitmap holds it.
 std::unique_ptr<TBitmap32> CopyBitmap(TBitmap32& Source, bool KeepDeferred);
+
+class TStream;
+
+// Writes any picture into Stream in the Windows bitmap format (BMP); a failure is logged as
+// "Bitmap: Error saving from stream" and leaves Stream as it was.
+void SaveGraphicAsBitmap(const QImage& Graphic, TStream& Stream);

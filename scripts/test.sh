@@ -30,6 +30,6 @@ cd "$OLDPWD"
 tsan_build=${ZV_TSAN_BUILD_DIR:-build/tsan}
 cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_TESTS=ON -DZV_WERROR=ON
 cmake --build "$tsan_build" -j "$jobs" --target foundation_threads_tests
-cmake --build "$tsan_build" -j "$jobs" --target audio_tests
+cmake --build "$tsan_build" -j "$jobs" --target audio_tests drawing_tests
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 ctest --test-dir "$tsan_build" -L threads --output-on-failure --timeout 600

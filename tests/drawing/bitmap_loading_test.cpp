@@ -2,6 +2,7 @@
 #include "drawing/bitmap_loading.h"
 #include "drawing/jpeg_codec.h"
 #include "foundation/files/stream_base.h"
+#include "foundation/files/streams.h"
 #include "tests/drawing/picture_fixtures.h"
 #include "tests/support/log_capture.h"
 
@@ -386,6 +387,32 @@ TEST(ImageFileInfo, EmptyFileIsNoPicture)
     qint64 fileSize = -1;
     EXPECT_FALSE(GetImageFileInfo(writePictureFile(s("empty.png"), {}), width, height, fileSize));
     EXPECT_EQ(fileSize, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SaveGraphicAsBitmap, WritesAWindowsBitmapThatReadsBackTheSamePixels)
+{
+    QImage picture(3, 2, QImage::Format_RGB32);
+    picture.fill(QColor(10, 20, 30));
+    picture.setPixel(2, 1, qRgb(200, 100, 50));
+    TMemoryStreamW stream;
+    SaveGraphicAsBitmap(picture, stream);
+    const QByteArray bytes(stream.Memory(), stream.ContentSize());
+    ASSERT_TRUE(bytes.startsWith("BM"));
+    const QImage back = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(back, picture);
+}
+
+TEST(SaveGraphicAsBitmap, AnEmptyPictureIsLoggedAndWritesNothing)
+{
+    zv::test::LogCapture log;
+    TMemoryStreamW stream;
+    SaveGraphicAsBitmap(QImage(), stream);
+    EXPECT_EQ(stream.ContentSize(), 0);
+    EXPECT_EQ(log.takeLines(), QStringList {QStringLiteral("ERROR: Bitmap: Error saving from stream")});
 }
 
 }  // namespace
