@@ -2,7 +2,7 @@
 
 #include "foundation/text/formatting.h"
 #include "library/model/album.h"
-#include "library/model/file_name_bytes.h"
+#include "foundation/files/file_name_bytes.h"
 #include "library/model/song.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_genres.h"

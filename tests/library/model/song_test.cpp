@@ -1,5 +1,5 @@
+#include "foundation/files/file_name_bytes.h"
 #include "library/model/album.h"
-#include "library/model/file_name_bytes.h"
 #include "library/model/online_services.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
