@@ -61,6 +61,8 @@ void BM_ScanTree(benchmark::State& state)
         });
     int64_t songs = 0;
     for (auto _ : state) {
+        // The previous iteration's manager set the abort flag for good when it was freed.
+        gScanAbort = false;
         auto manager = std::make_unique<TFileManager>(window);
         TScanResultMerge scanMerge(*manager, library);
         merge = &scanMerge;

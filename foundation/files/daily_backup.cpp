@@ -1,11 +1,11 @@
 #include "foundation/files/daily_backup.h"
+#include "foundation/files/file_name_bytes.h"
 
 #include "foundation/files/digests.h"
 #include "foundation/files/file_copy.h"
 #include "foundation/files/file_operations.h"
 #include "foundation/files/wide_paths.h"
 
-#include <QFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,12 +15,12 @@ namespace {
 bool entryExists(const QString& path)
 {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(EncodeFileNameBytes(path).constData(), &st) == 0;
 }
 
 bool removeEntry(const QString& path)
 {
-    return ::unlink(QFile::encodeName(path).constData()) == 0;
+    return ::unlink(EncodeFileNameBytes(path).constData()) == 0;
 }
 
 }  // namespace

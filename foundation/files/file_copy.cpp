@@ -1,11 +1,11 @@
 #include "foundation/files/file_copy.h"
+#include "foundation/files/file_name_bytes.h"
 
 #include "foundation/files/file_handles.h"
 #include "foundation/files/file_operations.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/text/string_list.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -23,7 +23,7 @@ constexpr qint64 kCopyBlock = 262144;
 
 QByteArray encoded(const QString& path)
 {
-    return QFile::encodeName(path);
+    return EncodeFileNameBytes(path);
 }
 
 bool entryExists(const QString& path)

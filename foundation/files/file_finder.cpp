@@ -1,8 +1,8 @@
 #include "foundation/files/file_finder.h"
+#include "foundation/files/file_name_bytes.h"
 
 #include "foundation/files/wide_paths.h"
 
-#include <QFile>
 
 #include <sys/stat.h>
 
@@ -26,7 +26,7 @@ public:
         Step(WalkPath& path, const QString& folder) : path_(path)
         {
             struct stat st {};
-            if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+            if (::stat(EncodeFileNameBytes(folder).constData(), &st) != 0)
                 return;
             const std::pair<dev_t, ino_t> id {st.st_dev, st.st_ino};
             if (std::find(path_.ids_.begin(), path_.ids_.end(), id) != path_.ids_.end()) {

@@ -1,6 +1,6 @@
 #include "foundation/files/file_handles.h"
+#include "foundation/files/file_name_bytes.h"
 
-#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -26,7 +26,7 @@ THandle openPath(const QString& path, int flags, mode_t permissions = 0666)
 {
     if (path.isEmpty())
         return INVALID_HANDLE_VALUE;
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = EncodeFileNameBytes(path);
     int fd;
     // Non-blocking for the open only: a pipe or device named like a music file would
     // otherwise stop the opening thread for good.

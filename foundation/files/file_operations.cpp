@@ -1,9 +1,9 @@
 #include "foundation/files/file_operations.h"
+#include "foundation/files/file_name_bytes.h"
 
 #include "foundation/files/wide_paths.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <mutex>
 
@@ -22,7 +22,7 @@ constexpr quint64 kUnixEpochAsFileTime = 116444736000000000ULL;
 
 bool statPath(const QString& path, struct stat& st)
 {
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0;
+    return !path.isEmpty() && ::stat(EncodeFileNameBytes(path).constData(), &st) == 0;
 }
 
 TFileTime fileTimeOf(const struct statx_timestamp& ts)
@@ -40,7 +40,7 @@ bool isRoot(const QString& path)
 
 bool makeFolder(const QString& path)
 {
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
+    if (::mkdir(EncodeFileNameBytes(path).constData(), 0777) == 0)
         return true;
     return errno == EEXIST && DirectoryExistsW(path);
 }
@@ -121,7 +121,7 @@ bool IsFilePath(const QString& path)
 TDriveType GetDriveTypeSafe(const QString& root)
 {
     struct statfs fs {};
-    if (!DirectoryExistsW(root) || ::statfs(QFile::encodeName(root).constData(), &fs) != 0)
+    if (!DirectoryExistsW(root) || ::statfs(EncodeFileNameBytes(root).constData(), &fs) != 0)
         return DRIVE_NO_ROOT_DIR;
     switch (static_cast<unsigned long>(fs.f_type)) {
     case NFS_SUPER_MAGIC:
@@ -171,7 +171,7 @@ bool GetDiskSpaceW(const QString& path, qint64& freeBytes, qint64& totalBytes)
     freeBytes = 0;
     totalBytes = 0;
     struct statvfs vfs {};
-    if (path.isEmpty() || ::statvfs(QFile::encodeName(path).constData(), &vfs) != 0)
+    if (path.isEmpty() || ::statvfs(EncodeFileNameBytes(path).constData(), &vfs) != 0)
         return false;
     freeBytes = qint64(vfs.f_bavail) * qint64(vfs.f_frsize);
     totalBytes = qint64(vfs.f_blocks) * qint64(vfs.f_frsize);
@@ -199,7 +199,7 @@ bool GetFileTimesW(const QString& path, TFileTime& creation, TFileTime& lastAcce
     creation = lastAccess = lastWrite = 0;
     struct statx sx {};
     if (path.isEmpty()
-        || ::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx)
+        || ::statx(AT_FDCWD, EncodeFileNameBytes(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx)
             != 0)
         return false;
     lastWrite = fileTimeOf(sx.stx_mtime);
@@ -241,7 +241,7 @@ bool TouchFileTimes(const QString& path, bool creation, bool lastWrite, bool las
     times[0].tv_nsec = lastAccess ? UTIME_NOW : UTIME_OMIT;
     times[1].tv_sec = 0;
     times[1].tv_nsec = lastWrite ? UTIME_NOW : UTIME_OMIT;
-    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+    return ::utimensat(AT_FDCWD, EncodeFileNameBytes(path).constData(), times, 0) == 0;
 }
 
 qint64 CompareFileTimesCoarse(TFileTime a, TFileTime b)

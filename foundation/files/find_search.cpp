@@ -1,8 +1,8 @@
 #include "foundation/files/find_search.h"
+#include "foundation/files/file_name_bytes.h"
 
 #include "foundation/files/wide_paths.h"
 
-#include <QFile>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -100,7 +100,7 @@ bool lessByName(const TWin32FindDataW& a, const TWin32FindDataW& b)
 // The folder's entries matching mask, "." and ".." first, the rest sorted by name.
 bool listFolder(const QString& folder, QStringView mask, std::vector<TWin32FindDataW>& out)
 {
-    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QByteArray path = EncodeFileNameBytes(folder.isEmpty() ? QStringLiteral(".") : folder);
     const int dirFd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return false;
@@ -120,7 +120,7 @@ bool listFolder(const QString& folder, QStringView mask, std::vector<TWin32FindD
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
         TWin32FindDataW data;
-        data.cFileName = QFile::decodeName(entry->d_name);
+        data.cFileName = DecodeFileNameBytes(entry->d_name);
         if (!matchesMask(data.cFileName, mask))
             continue;
         // A dangling link or an entry removed meanwhile is not listed.
@@ -232,7 +232,7 @@ bool TWinExtW::GetFileFindData(const QString& path, TWin32FindDataW& data)
     data = TWin32FindDataW {};
     if (path.isEmpty())
         return false;
-    if (!statEntry(AT_FDCWD, QFile::encodeName(path).constData(), data))
+    if (!statEntry(AT_FDCWD, EncodeFileNameBytes(path).constData(), data))
         return false;
     data.cFileName = ExtractFileNameW(path);
     if (isHiddenName(data.cFileName))

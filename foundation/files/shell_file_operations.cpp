@@ -1,4 +1,5 @@
 #include "foundation/files/shell_file_operations.h"
+#include "foundation/files/file_name_bytes.h"
 
 #include "foundation/files/file_copy.h"
 #include "foundation/files/file_operations.h"
@@ -20,12 +21,12 @@ TShellConfirm gConfirm;
 bool entryExists(const QString& path)
 {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(EncodeFileNameBytes(path).constData(), &st) == 0;
 }
 
 std::filesystem::path fsPath(const QString& path)
 {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return std::filesystem::path(EncodeFileNameBytes(path).toStdString());
 }
 
 // Moves without replacing; a taken name is renamed beside, replaced or refused by the flags.
@@ -39,7 +40,8 @@ bool moveEntry(const QString& source, QString target, quint32 flags, bool isFold
             target = MakeUniqueFileName(target);
         } else if (!isFolder && (flags & FOF_NOCONFIRMATION) && FileExistsW(target)) {
             // Replaced in one step: the old target stays until the new one is complete.
-            if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+            if (::rename(EncodeFileNameBytes(source).constData(), EncodeFileNameBytes(target).constData())
+                == 0)
                 return true;
             return errno == EXDEV && CopyFileChecked(source, target, false, false, false)
                 && DeleteFileSafe(source, false);

@@ -1,8 +1,8 @@
 #include "foundation/files/wide_paths.h"
+#include "foundation/files/file_name_bytes.h"
 
 #include "foundation/text/text_utils.h"
 
-#include <QFile>
 
 #include <sys/stat.h>
 
@@ -40,7 +40,7 @@ bool statNearest(const QString& path, struct stat& st)
 {
     QString p = path;
     while (!p.isEmpty()) {
-        if (::stat(QFile::encodeName(p).constData(), &st) == 0)
+        if (::stat(EncodeFileNameBytes(p).constData(), &st) == 0)
             return true;
         const QString parent = ParentFolderStep(p);
         p = parent.isEmpty() && p.startsWith(kSep) && p != QStringLiteral("/") ? QStringLiteral("/") : parent;
@@ -610,7 +610,7 @@ QString CanonicalizePathW(const QString& path)
 QString GetShortFileName(const QString& path)
 {
     struct stat st {};
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (path.isEmpty() || ::lstat(EncodeFileNameBytes(path).constData(), &st) != 0)
         return QString();
     return ExtractFileNameW(ExcludeTrailingSlashW(path));
 }
@@ -622,5 +622,5 @@ QString ExpandLongPath(const QString& path)
 
 QByteArray ToShortAnsiPath(const QString& path)
 {
-    return QFile::encodeName(path);
+    return EncodeFileNameBytes(path);
 }

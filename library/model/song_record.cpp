@@ -2,12 +2,11 @@
 
 #include "foundation/text/formatting.h"
 #include "library/model/album.h"
-#include "library/model/file_name_bytes.h"
+#include "foundation/files/file_name_bytes.h"
 #include "library/model/song.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_genres.h"
 
-#include <algorithm>
 
 namespace {
 constexpr char kFieldEnd = 0x1E;
@@ -24,7 +23,9 @@ QByteArray differingText(const QString& songText, const QString& albumText)
     return RecordText(songText);
 }
 
-// The genre field: digits give an index (clamped to the table), other text a name.
+// The genre field: digits give an index, other text a name. A number outside the table (the
+// writer's 255 for a song without genre among them) means no genre, so that a song keeps its
+// genre through a load and a save of the cache.
 void applyGenreField(TMP3Tag& tag, const QString& field)
 {
     tag.GenreText.clear();
@@ -32,7 +33,9 @@ void applyGenreField(TMP3Tag& tag, const QString& field)
     if (field.isEmpty())
         return;
     if (field.front() >= u'0' && field.front() <= u'9' && TextToIntDef(field, -1) != -1) {
-        tag.GenreIndex = static_cast<uint32_t>(std::clamp(TextToIntDef(field, -1), 0, kTagGenreCount - 1));
+        const int number = TextToIntDef(field, -1);
+        if (number < kTagGenreCount)
+            tag.GenreIndex = static_cast<uint32_t>(number);
         return;
     }
     const int index = GenreIndexOf(field, 255);

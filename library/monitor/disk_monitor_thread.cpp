@@ -3,7 +3,7 @@
 #include "foundation/files/file_operations.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
-#include "library/model/file_name_bytes.h"
+#include "foundation/files/file_name_bytes.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/disk_change_tracker.h"
 #include "library/monitor/inotify_kernel.h"

@@ -6,7 +6,7 @@
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
-#include "library/model/file_name_bytes.h"
+#include "foundation/files/file_name_bytes.h"
 #include "library/model/library_links.h"
 #include "library/model/model_globals.h"
 #include "library/model/song.h"

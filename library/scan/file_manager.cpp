@@ -31,6 +31,7 @@ TFileManager::~TFileManager()
 {
     gScanAbort = true;
     stopped_ = true;
+    StopMonitors();
     if (!scanThread_)
         return;
     freeWaitingRequests();
@@ -48,6 +49,7 @@ void TFileManager::Stop()
     queueTimer_.stop();
     stopped_ = true;
     gScanAbort = true;
+    StopMonitors();
     // A stop that arrives while CancelScan waits for the thread leaves the shutdown to it.
     if (scanThread_ && !inCancel_) {
         freeWaitingRequests();

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,8 @@ class TScanInfo;
 class TScanInfoShort;
 class TScanResult;
 class TSong;
+class TDiskMonitorThread;
+class TXStringList;
 struct TWin32FindDataW;
 
 // Set while scans must stop: for good by TFileManager::Stop and the destructor, and for the
@@ -107,6 +110,29 @@ public:
     bool ScanResultReceived(const TScanResult& result);
     QString GetStatusFolder() const;
 
+    // ---- folder monitors (one per start directory and on the picture folder) -------------
+    // Installs a monitor on every start directory and on gImagesDir that has none yet.
+    void StartMonitoring();
+    // A monitor on folder unless the lower-cased folder has one (or Install refuses).
+    void StartMonitor(const QString& folder);
+    // Uninstalls every monitor.
+    void StopMonitors();
+    // The lower-cased folders that have a monitor.
+    QStringList MonitoredFolders() const;
+
+    // ---- library checks and folder tools (window thread) ----------------------------------
+    // Adds a TDiskActionData(action, fileHint, path) under path to gDiskActions.
+    void NotifyDiskAction(const QString& path, int action, int fileHint);
+    // For every library song in an album whose folder is folder and whose file is gone: its
+    // path with a removal action as its object. The caller owns the list and frees the
+    // actions (a list never frees its objects).
+    std::unique_ptr<TXStringList> FindMissingSongs(const QString& folder) const;
+    // The first folder levels below root that hold library albums, in library order, each
+    // once; list is emptied first when asked. Returns the list's count.
+    int GetAlbumSubfolders(const QString& root, QStringList& list, bool clear) const;
+    // The library album holding the file (song set to its song), nil when none.
+    TAlbum* FindSongByPath(const QString& path, TSong*& song) const;
+
     // The requests' handler on the scan thread.
     void RunScanRequest(TScanInfo* request);
 
@@ -134,6 +160,9 @@ private:
     QTimer queueTimer_;
     TkxListThread* scanThread_ = nullptr;
     std::unique_ptr<TScanInfoShort> status_;
+    // Lower-cased folder -> its monitor; the drives a reconnection was tried for.
+    std::map<QString, TDiskMonitorThread*> monitors_;
+    QStringList reconnectedDrives_;
     std::atomic<bool> stopped_ {false};
     bool inCancel_ = false;
 };

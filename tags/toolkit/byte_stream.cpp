@@ -1,6 +1,6 @@
 #include "tags/toolkit/byte_stream.h"
+#include "foundation/files/file_name_bytes.h"
 
-#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -51,7 +51,7 @@ TFileByteStream::~TFileByteStream()
 bool TFileByteStream::Open(const QString& path)
 {
     Close();
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = EncodeFileNameBytes(path);
     if (native.isEmpty())
         return false;
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);

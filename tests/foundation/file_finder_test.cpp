@@ -1,4 +1,5 @@
 #include "foundation/files/file_finder.h"
+#include "foundation/files/file_name_bytes.h"
 #include "foundation/files/wide_paths.h"
 #include "tests/support/temp_env.h"
 
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -349,3 +351,17 @@ TEST(FilePath, ConstructionAndPaths)
 }
 
 }  // namespace
+
+// A name in Latin-1 on a UTF-8 system: the byte 0xE9 starts no valid UTF-8 sequence.
+TEST_F(FileFinder, ANameThatIsNotUtf8IsFoundWithItsBytes)
+{
+    const QByteArray bytes("caf\xe9.mp3");
+    const QByteArray native = EncodeFileNameBytes(root_) + '/' + bytes;
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    QStringList found;
+    TFileFinderW::ListNamesInTree(root_, kMusic, &found, 0, false, 0, false, 10, 0);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(EncodeFileNameBytes(found[0]), bytes);
+}

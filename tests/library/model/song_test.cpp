@@ -1,5 +1,5 @@
+#include "foundation/files/file_name_bytes.h"
 #include "library/model/album.h"
-#include "library/model/file_name_bytes.h"
 #include "library/model/online_services.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
@@ -198,15 +198,44 @@ TEST_F(SongTest, ReaderStopsOnTheNextRecordStart)
     EXPECT_EQ(song->Tag->Title, QStringLiteral("A"));
 }
 
-TEST_F(SongTest, GenreFieldOfDigitsSelectsTheIndex)
+struct GenreFieldCase {
+    const char* field;
+    uint32_t index;
+};
+
+class GenreFieldTest : public SongTest, public ::testing::WithParamInterface<GenreFieldCase> {};
+
+TEST_P(GenreFieldTest, DigitsSelectTheIndexOrNoGenre)
+{
+    const auto song = read(QByteArray("x.mp3\x1e"
+                                      "1\x1e"
+                                      "T\x1e"
+                                      "60\x1e")
+                           + GetParam().field + '\x1e');
+    EXPECT_EQ(song->Tag->GenreIndex, GetParam().index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, GenreFieldTest,
+                         ::testing::Values(GenreFieldCase {"0", 0u}, GenreFieldCase {"17", 17u},
+                                           GenreFieldCase {"126", 126u}, GenreFieldCase {"127", 255u},
+                                           GenreFieldCase {"255", 255u}, GenreFieldCase {"", 255u}));
+
+TEST_F(SongTest, GenreFieldOfDigitsLeavesNoGenreText)
 {
     const auto song = read(QByteArray("x.mp3\x1e"
                                       "1\x1e"
                                       "T\x1e"
                                       "60\x1e"
                                       "17\x1e"));
-    EXPECT_EQ(song->Tag->GenreIndex, 17u);
     EXPECT_EQ(song->Tag->GenreText, QString());
+}
+
+TEST_F(SongTest, SongWithoutGenreKeepsNoGenreThroughTheRecord)
+{
+    std::unique_ptr<TSong> song(MakeSong(&album, queenSong()));
+    song->Tag->GenreIndex = 255;
+    song->Tag->GenreText.clear();
+    EXPECT_EQ(roundTrip(*song)->Tag->GenreIndex, 255u);
 }
 
 // Line breaks and the store's separators inside tag texts would cut the line-based store.

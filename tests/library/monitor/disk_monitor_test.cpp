@@ -3,7 +3,7 @@
 // be made to show (a queue overflow, the watch limit) are injected through the kernel interface.
 #include "foundation/text/log.h"
 #include "foundation/threads/list_thread.h"
-#include "library/model/file_name_bytes.h"
+#include "foundation/files/file_name_bytes.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/disk_monitor_thread.h"
 #include "library/monitor/inotify_kernel.h"

@@ -21,7 +21,8 @@ namespace {
 
 // Two album lines written by hand from the format: an album of ABBA with its flag word 0 and a
 // song with an artist of its own, and an album without title whose flag word holds IsSplit and
-// the chosen song order 6 (512 + 6 x 1024 + 16), its song carrying album title and year.
+// the chosen song order 6 (512 + 6 x 1024 + 16), its song carrying album title and year and no
+// genre (255).
 const QByteArray kAbbaLine = QByteArrayLiteral("0\x1F/music/ABBA/Arrival\x1F"
                                                "Arrival\x1E"
                                                "ABBA\x1E"
@@ -74,7 +75,7 @@ const QByteArray kQueenLine = QByteArrayLiteral("0\x1F/music/Queen/Jazz\x1F"
                                                 "1\x1E"
                                                 "Mustapha\x1E"
                                                 "183\x1E"
-                                                "17\x1E"
+                                                "255\x1E"
                                                 "5\x1E"
                                                 "0\x1E"
                                                 "0\x1E"

@@ -1,3 +1,4 @@
+#include "foundation/files/file_name_bytes.h"
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -139,6 +141,31 @@ TEST_F(FolderScanTest, AGeneratedTreeOfAllSevenTypesBecomesItsAlbums)
         SCOPED_TRACE(type);
         EXPECT_EQ(songsByType[QString::fromLatin1(type)], 3);
     }
+}
+
+// A Latin-1 name on a UTF-8 system (byte 0xE9 is no UTF-8): found, opened and read like any.
+TEST_F(FolderScanTest, AFileWhoseNameIsNotUtf8IsReadIntoAnAlbum)
+{
+    const QString source = generatedTree() + QStringLiteral("/Artist 0/Album 0 (1960)");
+    const QStringList songs = QDir(source).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(songs.isEmpty());
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/latin1-name");
+    QDir().mkpath(folder);
+    const QByteArray bytes("caf\xe9.mp3");
+    // Qt's own file names cannot hold the byte, so the copy is written through the system.
+    const QByteArray content = zv::test::readFile(source + QLatin1Char('/') + songs[0]);
+    FILE* copy = std::fopen((EncodeFileNameBytes(folder) + '/' + bytes).constData(), "wb");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::fwrite(content.constData(), 1, content.size(), copy), std::size_t(content.size()));
+    std::fclose(copy);
+
+    ASSERT_NE(manager_->ScanFolder(folder, true), nullptr);
+    waitForFinished(1);
+    ASSERT_EQ(theater_.library.Count(), 1);
+    const TAlbum& found = *theater_.library.GetAlbum(0);
+    EXPECT_EQ(found.Title, QStringLiteral("Album 0"));
+    ASSERT_EQ(found.Songs->Count(), 1);
+    EXPECT_EQ(EncodeFileNameBytes(found.Songs->GetSong(0)->Tag->FileName), bytes);
 }
 
 TEST_F(FolderScanTest, AlbumsFollowTheAnalysisRules)

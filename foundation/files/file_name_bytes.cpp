@@ -1,4 +1,4 @@
-#include "library/model/file_name_bytes.h"
+#include "foundation/files/file_name_bytes.h"
 
 namespace {
 // A stray byte b (0x80..0xFF) stands in the text as U+DC00 + b, a lone low surrogate that no

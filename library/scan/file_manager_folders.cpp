@@ -1,0 +1,96 @@
+// The folder scanner's folder monitors, and its questions about the library's folders.
+#include "foundation/files/file_operations.h"
+#include "foundation/files/wide_paths.h"
+#include "foundation/process/environment.h"
+#include "foundation/text/string_list.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "library/model/model_globals.h"
+#include "library/model/song.h"
+#include "library/model/song_list.h"
+#include "library/monitor/disk_action.h"
+#include "library/monitor/disk_monitor_thread.h"
+#include "library/monitor/inotify_kernel.h"
+#include "library/scan/file_manager.h"
+#include "tags/facade/mp3_tag.h"
+
+void TFileManager::StartMonitoring()
+{
+    for (const QString& folder : startDirectories_)
+        StartMonitor(folder);
+    StartMonitor(gImagesDir);
+}
+
+void TFileManager::StartMonitor(const QString& folder)
+{
+    const QString key = folder.toLower();
+    if (monitors_.count(key) != 0)
+        return;
+    if (TDiskMonitorThread* monitor = TDiskMonitorThread::Install(folder, window_, false, reconnectedDrives_))
+        monitors_[key] = monitor;
+}
+
+void TFileManager::StopMonitors()
+{
+    for (const auto& [folder, monitor] : monitors_)
+        TDiskMonitorThread::Uninstall(monitor);
+    monitors_.clear();
+}
+
+QStringList TFileManager::MonitoredFolders() const
+{
+    QStringList folders;
+    for (const auto& entry : monitors_)
+        folders.append(entry.first);
+    return folders;
+}
+
+void TFileManager::NotifyDiskAction(const QString& path, int action, int fileHint)
+{
+    gDiskActions->AddObject(path, new TDiskActionData(action, fileHint, path));
+}
+
+std::unique_ptr<TXStringList> TFileManager::FindMissingSongs(const QString& folder) const
+{
+    auto missing = std::make_unique<TXStringList>();
+    const TAlbumList& library = *gLibraryCompilation->Members;
+    for (int a = 0; a < library.Count(); ++a) {
+        const TAlbum& album = *library.GetAlbum(a);
+        if (album.Folder != folder)
+            continue;
+        for (int s = 0; s < album.Songs->Count(); ++s) {
+            const QString file = album.Songs->GetSong(s)->Tag->FullPath;
+            if (!FileExistsW(file))
+                missing->AddObject(file, new TDiskActionData(TDiskActionData::kRemoved, 0, file));
+        }
+    }
+    return missing;
+}
+
+int TFileManager::GetAlbumSubfolders(const QString& root, QStringList& list, bool clear) const
+{
+    if (clear)
+        list.clear();
+    const TAlbumList& library = *gLibraryCompilation->Members;
+    QString lastLevel;
+    for (int a = 0; a < library.Count(); ++a) {
+        const QString level = FolderBelow(root, library.GetAlbum(a)->Folder, 1);
+        if (level.isEmpty()) {
+            lastLevel.clear();
+            continue;
+        }
+        if (level == lastLevel)
+            continue;
+        lastLevel = level;
+        const QString subfolder = JoinPath(root, level);
+        if (!list.contains(subfolder))
+            list.append(subfolder);
+    }
+    return int(list.size());
+}
+
+TAlbum* TFileManager::FindSongByPath(const QString& path, TSong*& song) const
+{
+    return gLibraryCompilation->Members->FindSongByPath(path, song);
+}
