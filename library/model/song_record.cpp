@@ -1,8 +1,8 @@
 #include "library/model/song_record.h"
 
+#include "foundation/files/file_name_bytes.h"
 #include "foundation/text/formatting.h"
 #include "library/model/album.h"
-#include "foundation/files/file_name_bytes.h"
 #include "library/model/song.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_genres.h"

@@ -1,9 +1,9 @@
 #include "library/monitor/disk_monitor_thread.h"
 
+#include "foundation/files/file_name_bytes.h"
 #include "foundation/files/file_operations.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
-#include "foundation/files/file_name_bytes.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/disk_change_tracker.h"
 #include "library/monitor/inotify_kernel.h"

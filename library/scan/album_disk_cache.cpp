@@ -1,12 +1,12 @@
 #include "library/scan/album_disk_cache.h"
 
+#include "foundation/files/file_name_bytes.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
-#include "foundation/files/file_name_bytes.h"
 #include "library/model/library_links.h"
 #include "library/model/model_globals.h"
 #include "library/model/song.h"
