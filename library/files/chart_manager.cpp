@@ -1,6 +1,5 @@
 #include "library/files/chart_manager.h"
 
-#include "foundation/files/daily_backup.h"
 #include "foundation/files/file_operations.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
@@ -14,6 +13,7 @@
 #include "library/model/album_list.h"
 #include "library/model/name_matching.h"
 #include "library/model/song.h"
+#include "library/scan/line_store.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -118,8 +118,7 @@ bool TChartManager::SaveToFile(const QString& name)
             bytes += "\r\n";
         }
     }
-    MakeBackupFile(FileName, false, kBackupMinutes);
-    if (WriteStoreFile(FileName, bytes))
+    if (SaveFileSafely(FileName, bytes, kBackupMinutes))
         Modified = false;
     LogLine(QStringLiteral("Writing Charts End"));
     return FileExistsW(FileName);

@@ -1,16 +1,6 @@
 #include "library/files/store_file.h"
 
 #include <QList>
-#include <QSaveFile>
-
-bool WriteStoreFile(const QString& fileName, const QByteArray& bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
-}
 
 QList<QByteArray> SplitStoreLines(const QByteArray& bytes)
 {

@@ -9,6 +9,7 @@
 #include "library/model/library_links.h"
 #include "library/model/song.h"
 #include "library/model/song_iterators.h"
+#include "library/scan/line_store.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -108,7 +109,7 @@ bool TWinampPlaylist::SaveToFile(const QString& fileName, bool overwrite, bool m
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    WriteStoreFile(FileName, bytes);
+    SaveFileSafely(FileName, bytes, 0);
     return !Lines.isEmpty() && FileExistsW(FileName);
 }
 
