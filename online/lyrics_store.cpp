@@ -1,12 +1,11 @@
 #include "online/lyrics_store.h"
 
-#include "foundation/files/daily_backup.h"
+#include "foundation/files/safe_save.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
 #include "foundation/text/string_maps.h"
 #include "foundation/text/text_utils.h"
-#include "platform/files/replacement_copy.h"
 #include "tags/toolkit/track_file_info.h"
 
 #include <QDate>
@@ -15,7 +14,6 @@
 #include <algorithm>
 #include <exception>
 
-#include <unistd.h>
 
 std::unique_ptr<TLyrics> gLyricsStore;
 
@@ -336,28 +334,6 @@ bool TLyrics::LoadFromFile(const QString& FileName)
     }
 }
 
-bool TLyrics::writeFile(const QByteArray& bytes)
-{
-    if (!QFile::exists(fileName_)) {
-        QFile created(fileName_);
-        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return false;
-    }
-    TReplacementCopy copy;
-    if (!copy.Open(fileName_, TReplacementCopy::HardLinks::Part))
-        return false;
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(copy.Handle(), bytes.constData() + written,
-                                      static_cast<size_t>(bytes.size() - written));
-        if (count <= 0)
-            return false;
-        written += count;
-    }
-    MakeBackupFile(copy.Target(), false, kBackupMinutes);
-    return copy.Commit();
-}
-
 bool TLyrics::SaveToFile(const QString& FileName)
 {
     if (!enabled_)
@@ -377,7 +353,7 @@ bool TLyrics::SaveToFile(const QString& FileName)
             if (!line.isEmpty())
                 bytes += line.toUtf8() + "\r\n";
         }
-        if (!writeFile(bytes))
+        if (!SaveFileSafely(fileName_, bytes, kBackupMinutes))
             return false;
         modified_ = false;
         LogLine(QStringLiteral("Writing Lyrics End"));

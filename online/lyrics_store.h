@@ -109,7 +109,6 @@ private:
     QString valueOf(const QString& name);
     void setValue(const QString& name, const QString& value);
     void storeLyrics(const QString& key, const QString& prefix, const QString& text);
-    bool writeFile(const QByteArray& bytes);
 
     QStringList filter_;
     QString fileName_;

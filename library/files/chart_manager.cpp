@@ -1,6 +1,7 @@
 #include "library/files/chart_manager.h"
 
 #include "foundation/files/file_operations.h"
+#include "foundation/files/safe_save.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
@@ -13,7 +14,6 @@
 #include "library/model/album_list.h"
 #include "library/model/name_matching.h"
 #include "library/model/song.h"
-#include "library/scan/line_store.h"
 
 #include <QDateTime>
 #include <QFile>

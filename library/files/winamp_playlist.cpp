@@ -2,6 +2,7 @@
 
 #include "foundation/files/file_copy.h"
 #include "foundation/files/file_operations.h"
+#include "foundation/files/safe_save.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/text/formatting.h"
 #include "foundation/text/string_list.h"
@@ -9,7 +10,6 @@
 #include "library/model/library_links.h"
 #include "library/model/song.h"
 #include "library/model/song_iterators.h"
-#include "library/scan/line_store.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,6 +1,7 @@
 #include "library/scan/album_disk_cache.h"
 
 #include "foundation/files/file_name_bytes.h"
+#include "foundation/files/safe_save.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
@@ -14,7 +15,6 @@
 #include "library/model/song_orders.h"
 #include "library/model/song_record.h"
 #include "library/scan/file_manager.h"
-#include "library/scan/line_store.h"
 #include "tags/facade/mp3_tag.h"
 
 #include <QFile>

@@ -1,7 +1,8 @@
 #include "tags/dns/track_dns_info_db.h"
 
+#include "foundation/files/safe_save.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -61,14 +62,7 @@ bool TTrackDNSInfoDB::SaveToFile(const QString& fileName) const
             out.append("\r\n");
         }
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(out) != out.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveFileSafely(fileName, out, 0);
 }
 
 bool TTrackDNSInfoDB::LoadFromFile(const QString& fileName)

@@ -1,10 +1,11 @@
-#include "library/scan/line_store.h"
+#include "foundation/files/safe_save.h"
 
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -50,4 +51,24 @@ TEST_F(SaveFileSafelyTest, LeavesNoTemporaryFileBehind)
 TEST_F(SaveFileSafelyTest, AMissingFolderFails)
 {
     EXPECT_FALSE(SaveFileSafely(folder_ + QStringLiteral("/missing/store.mpc"), "content\r\n", 0));
+}
+
+TEST_F(SaveFileSafelyTest, AStoreBehindALinkIsReplacedAndTheLinkKept)
+{
+    const QString real = folder_ + QStringLiteral("/real.mpc");
+    ASSERT_TRUE(SaveFileSafely(real, "old\r\n", 0));
+    ASSERT_TRUE(QFile::link(real, path_));
+    ASSERT_TRUE(SaveFileSafely(path_, "new\r\n", 0));
+    EXPECT_TRUE(QFileInfo(path_).isSymLink());
+    EXPECT_EQ(zv::test::readFile(real), QByteArray("new\r\n"));
+}
+
+TEST_F(SaveFileSafelyTest, TheFileKeepsItsPermissions)
+{
+    ASSERT_TRUE(SaveFileSafely(path_, "old\r\n", 0));
+    ASSERT_TRUE(QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(SaveFileSafely(path_, "new\r\n", 0));
+    EXPECT_EQ(QFile::permissions(path_),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                  | QFileDevice::WriteUser);
 }
