@@ -27,30 +27,7 @@ public:
     vcl::TRect scroll(const vcl::TRect& block, int dx, int dy) override
     {
         QImage* image = canvas_.Image();
-        if (image == nullptr) {
-            return {};
-        }
-        const QRect area = block.ToQRect().intersected(image->rect());
-        if (area.isEmpty() || (dx == 0 && dy == 0)) {
-            return {};
-        }
-        if (std::abs(dx) >= area.width() || std::abs(dy) >= area.height()) {
-            return vcl::TRect::FromQRect(area);
-        }
-        const QRect source = area.translated(-dx, -dy).intersected(area);
-        canvas_.CopyRect(vcl::TRect::FromQRect(source.translated(dx, dy)), canvas_,
-                         vcl::TRect::FromQRect(source));
-        vcl::TRect uncovered = vcl::TRect::FromQRect(area);
-        if (dx > 0) {
-            uncovered.Right = uncovered.Left + dx;
-        } else if (dx < 0) {
-            uncovered.Left = uncovered.Right + dx;
-        } else if (dy > 0) {
-            uncovered.Bottom = uncovered.Top + dy;
-        } else {
-            uncovered.Top = uncovered.Bottom + dy;
-        }
-        return uncovered;
+        return image != nullptr ? vcl::ScrollImageBlock(*image, block, dx, dy) : vcl::TRect {};
     }
 
     void copy(const QImage& picture, const QRect& from, const QPoint& to) override

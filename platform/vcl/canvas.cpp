@@ -287,4 +287,30 @@ void BitBlt(TCanvas& dest, int x, int y, int w, int h, const TCanvas& source, in
     dest.CopyRect(Bounds(x, y, w, h), source, Bounds(sx, sy, w, h));
 }
 
+TRect ScrollImageBlock(QImage& image, const TRect& block, int dx, int dy)
+{
+    const QRect area = block.ToQRect().intersected(image.rect());
+    if (area.isEmpty() || (dx == 0 && dy == 0))
+        return {};
+    if (std::abs(dx) >= area.width() || std::abs(dy) >= area.height())
+        return TRect::FromQRect(area);
+    const QRect source = area.translated(-dx, -dy).intersected(area);
+    const QImage moved = image.copy(source);
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(source.topLeft() + QPoint(dx, dy), moved);
+    TRect uncovered = TRect::FromQRect(area);
+    if (dx != 0 && dy != 0)
+        return uncovered;
+    if (dx > 0)
+        uncovered.Right = uncovered.Left + dx;
+    else if (dx < 0)
+        uncovered.Left = uncovered.Right + dx;
+    else if (dy > 0)
+        uncovered.Bottom = uncovered.Top + dy;
+    else
+        uncovered.Top = uncovered.Bottom + dy;
+    return uncovered;
+}
+
 }  // namespace vcl

@@ -77,4 +77,9 @@ private:
 // of `dest`.
 void BitBlt(TCanvas& dest, int x, int y, int w, int h, const TCanvas& source, int sx, int sy);
 
+// Moves the pixels of `block` of `image` by (dx, dy) within the block and answers the part that
+// still shows old pixels: the strip the move uncovered, the whole block for a diagonal move or
+// one as far as the block is wide or high, and nothing when nothing moved.
+TRect ScrollImageBlock(QImage& image, const TRect& block, int dx, int dy);
+
 }  // namespace vcl

@@ -5,7 +5,6 @@
 #include <QResizeEvent>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace vcl {
 
@@ -39,28 +38,7 @@ void TOwnerDrawSurface::PresentAll()
 TRect TOwnerDrawSurface::ScrollBlock(const TRect& block, int dx, int dy)
 {
     followSize();
-    const QRect area = block.ToQRect().intersected(front_.rect());
-    if (area.isEmpty() || (dx == 0 && dy == 0))
-        return {};
-    if (std::abs(dx) >= area.width() || std::abs(dy) >= area.height())
-        return TRect::FromQRect(area);
-    const QRect source = area.translated(-dx, -dy).intersected(area);
-    const QImage moved = front_.copy(source);
-    QPainter painter(&front_);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(source.topLeft() + QPoint(dx, dy), moved);
-    TRect uncovered = TRect::FromQRect(area);
-    if (dx != 0 && dy != 0)
-        return uncovered;
-    if (dx > 0)
-        uncovered.Right = uncovered.Left + dx;
-    else if (dx < 0)
-        uncovered.Left = uncovered.Right + dx;
-    else if (dy > 0)
-        uncovered.Bottom = uncovered.Top + dy;
-    else
-        uncovered.Top = uncovered.Bottom + dy;
-    return uncovered;
+    return ScrollImageBlock(front_, block, dx, dy);
 }
 
 void TOwnerDrawSurface::paintEvent(QPaintEvent* event)
