@@ -81,6 +81,12 @@ TElem* TElems::nextPoolSlot()
     return slot;
 }
 
+TElem* TElems::newElem(TElemList* List)
+{
+    // Elements of a list are owned by it and freed with it; the others live in the pool.
+    return List != nullptr || CurrentList != nullptr ? new TElem : nextPoolSlot();
+}
+
 TElem* TElems::place(TElem* Elem, TElemList* List)
 {
     if (Layer != -1) {
@@ -219,7 +225,7 @@ TElem* TElems::addCursorElem(const TElem& Main, int Cursor, vcl::TControl* Contr
     if (Cursor == 0 || Control == nullptr) {
         return nullptr;
     }
-    TElem* elem = List != nullptr ? new TElem : (CurrentList != nullptr ? new TElem : nextPoolSlot());
+    TElem* elem = newElem(List);
     elem->Rect = Main.Rect;
     elem->Value = reinterpret_cast<std::intptr_t>(Control);
     elem->Param = Cursor;
@@ -231,7 +237,7 @@ TElem* TElems::AddElemEx(const vcl::TRect& Rect, void* Menu, const QString& Hint
                          TElemEvent OnMouseMove, TElemEvent OnPress, TElemEvent OnDblClick,
                          TElemEvent OnMouseDown, std::intptr_t Param, std::intptr_t Value, TElemList* List)
 {
-    TElem* elem = List != nullptr || CurrentList != nullptr ? new TElem : nextPoolSlot();
+    TElem* elem = newElem(List);
     elem->Rect = Rect;
     elem->PopupMenu = Menu;
     elem->Hint = Hint;
@@ -252,7 +258,7 @@ TElem* TElems::AddRepeatElem(const vcl::TRect& Rect, const QString& Hint, int Id
                              int RepeatInterval, TElemEvent OnHoverRepeat, std::intptr_t Param,
                              std::intptr_t Value, TElemList* List)
 {
-    TElem* elem = List != nullptr || CurrentList != nullptr ? new TElem : nextPoolSlot();
+    TElem* elem = newElem(List);
     elem->Rect = Rect;
     elem->Hint = Hint;
     elem->Id = Id;
@@ -287,7 +293,7 @@ TElem* TElems::CreateStandaloneElem(const vcl::TRect& Rect, void* Menu, const QS
 TElem* TElems::AddWheelElem(const vcl::TRect& Rect, const QString& Hint, int Id, TElemWheelEvent OnMouseWheel,
                             std::intptr_t Param, std::intptr_t Value, TElemList* List)
 {
-    TElem* elem = List != nullptr || CurrentList != nullptr ? new TElem : nextPoolSlot();
+    TElem* elem = newElem(List);
     elem->Rect = Rect;
     elem->Hint = Hint;
     elem->Id = Id;
@@ -300,7 +306,7 @@ TElem* TElems::AddWheelElem(const vcl::TRect& Rect, const QString& Hint, int Id,
 TElem* TElems::AddHoverElemTo(TElemList* List, const vcl::TRect& Rect, const QString& Hint, int Id,
                               TElemEvent OnMouseMove, std::intptr_t Param, std::intptr_t Value)
 {
-    TElem* elem = List != nullptr || CurrentList != nullptr ? new TElem : nextPoolSlot();
+    TElem* elem = newElem(List);
     elem->Rect = Rect;
     elem->Hint = Hint;
     elem->Id = Id;
@@ -319,7 +325,7 @@ TElem* TElems::AddHoverElem(const vcl::TRect& Rect, const QString& Hint, int Id,
 TElem* TElems::AddRegionElem(const vcl::TRect& Rect, const QString& Hint, int Id, TElemEvent OnRegionChange,
                              std::intptr_t Param, std::intptr_t Value)
 {
-    TElem* elem = CurrentList != nullptr ? new TElem : nextPoolSlot();
+    TElem* elem = newElem(nullptr);
     elem->Rect = Rect;
     elem->Hint = Hint;
     elem->Id = Id;
@@ -336,7 +342,7 @@ TElem* TElems::AddClickElemTo(TElemList* List, const vcl::TRect& Rect, void* Men
     if (!OnMouseDown) {
         return nullptr;
     }
-    TElem* elem = List != nullptr || CurrentList != nullptr ? new TElem : nextPoolSlot();
+    TElem* elem = newElem(List);
     elem->Rect = Rect;
     elem->PopupMenu = Menu;
     elem->Hint = Hint;
@@ -358,17 +364,18 @@ TElem* TElems::AddClickElem(const vcl::TRect& Rect, void* Menu, const QString& H
                           Control);
 }
 
-TElem* TElems::AddDblClickElem(const vcl::TRect& Rect, const QString& Hint, int Id, TElemEvent OnDblClick,
-                               std::intptr_t Param, std::intptr_t Value, int Cursor, vcl::TControl* Control)
+TElem* TElems::addEventElem(const vcl::TRect& Rect, const QString& Hint, int Id, TElemEvent TElem::*Slot,
+                            TElemEvent Event, std::intptr_t Param, std::intptr_t Value, int Cursor,
+                            vcl::TControl* Control)
 {
-    if (!OnDblClick) {
+    if (!Event) {
         return nullptr;
     }
-    TElem* elem = CurrentList != nullptr ? new TElem : nextPoolSlot();
+    TElem* elem = newElem(nullptr);
     elem->Rect = Rect;
     elem->Param = Param;
     elem->Value = Value;
-    elem->OnDblClick = std::move(OnDblClick);
+    elem->*Slot = std::move(Event);
     elem->Cursor = Cursor;
     place(elem, nullptr);
     if (TElem* cursorElem = addCursorElem(*elem, Cursor, Control, nullptr)) {
@@ -378,33 +385,24 @@ TElem* TElems::AddDblClickElem(const vcl::TRect& Rect, const QString& Hint, int 
         elem->Id = Id;
     }
     return elem;
+}
+
+TElem* TElems::AddDblClickElem(const vcl::TRect& Rect, const QString& Hint, int Id, TElemEvent OnDblClick,
+                               std::intptr_t Param, std::intptr_t Value, int Cursor, vcl::TControl* Control)
+{
+    return addEventElem(Rect, Hint, Id, &TElem::OnDblClick, std::move(OnDblClick), Param, Value, Cursor,
+                        Control);
 }
 
 TElem* TElems::AddPressElem(const vcl::TRect& Rect, const QString& Hint, int Id, TElemEvent OnPress,
                             std::intptr_t Param, std::intptr_t Value, int Cursor, vcl::TControl* Control)
 {
-    if (!OnPress) {
-        return nullptr;
-    }
-    TElem* elem = CurrentList != nullptr ? new TElem : nextPoolSlot();
-    elem->Rect = Rect;
-    elem->Param = Param;
-    elem->Value = Value;
-    elem->OnPress = std::move(OnPress);
-    elem->Cursor = Cursor;
-    place(elem, nullptr);
-    if (TElem* cursorElem = addCursorElem(*elem, Cursor, Control, nullptr)) {
-        cursorElem->Hint = Hint;
-        cursorElem->Id = Id;
-    } else {
-        elem->Id = Id;
-    }
-    return elem;
+    return addEventElem(Rect, Hint, Id, &TElem::OnPress, std::move(OnPress), Param, Value, Cursor, Control);
 }
 
 TElem* TElems::AddPassiveElem(const vcl::TRect& Rect, int Id)
 {
-    TElem* elem = CurrentList != nullptr ? new TElem : nextPoolSlot();
+    TElem* elem = newElem(nullptr);
     elem->Rect = Rect;
     elem->Id = Id;
     elem->Inactive = true;
@@ -416,7 +414,7 @@ TElem* TElems::AddHintElem(const vcl::TRect& Rect, const QString& Hint, bool Hin
     if (Hint.isEmpty()) {
         return nullptr;
     }
-    TElem* elem = CurrentList != nullptr ? new TElem : nextPoolSlot();
+    TElem* elem = newElem(nullptr);
     elem->Rect = Rect;
     elem->Hint = Hint;
     elem->HintOver = HintOver;
@@ -426,7 +424,7 @@ TElem* TElems::AddHintElem(const vcl::TRect& Rect, const QString& Hint, bool Hin
 TElem* TElems::AddEventSinkElem(const vcl::TRect& Rect, TElemEvent OnEvent, TElemKeyEvent OnKey,
                                 std::intptr_t Param, std::intptr_t Value)
 {
-    TElem* elem = CurrentList != nullptr ? new TElem : nextPoolSlot();
+    TElem* elem = newElem(nullptr);
     elem->Rect = Rect;
     elem->Param = Param;
     elem->Value = Value;
@@ -444,7 +442,7 @@ TElem* TElems::AddEventSinkElem(const vcl::TRect& Rect, TElemEvent OnEvent, TEle
 
 TElem* TElems::AddElemCopy(const TElem& Elem)
 {
-    TElem* elem = CurrentList != nullptr ? new TElem : nextPoolSlot();
+    TElem* elem = newElem(nullptr);
     elem->Assign(Elem);
     if (CurrentList != nullptr) {
         CurrentList->AddElem(elem);

@@ -197,6 +197,10 @@ public:
 
 private:
     TElem* nextPoolSlot();
+    TElem* newElem(TElemList* List);
+    TElem* addEventElem(const vcl::TRect& Rect, const QString& Hint, int Id, TElemEvent TElem::*Slot,
+                        TElemEvent Event, std::intptr_t Param, std::intptr_t Value, int Cursor,
+                        vcl::TControl* Control);
     TElem* place(TElem* Elem, TElemList* List);
     TElem* addCursorElem(const TElem& Main, int Cursor, vcl::TControl* Control, TElemList* List);
     TElem* findTop(const vcl::TPoint& Point, const std::function<bool(const TElem&)>& match) const;
