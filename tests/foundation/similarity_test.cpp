@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 QString q(const char* utf8)
@@ -27,6 +29,30 @@ TEST(Similarity, IsSimilarUsesTheLengthRatioFirst)
     EXPECT_FALSE(TextSimilarityAtLeast(q("a"), QString(), 0.0));
     EXPECT_TRUE(TextSimilarityAtLeast(q("abcdefg"), q("abXdYfZ"), 4.0 / 7.0));
     EXPECT_FALSE(TextSimilarityAtLeast(q("abcdefg"), q("abXdYfZ"), 0.6));
+}
+
+// The threshold test stops early once a row of the distance matrix misses it; it must still
+// answer exactly what the full similarity answers, for short texts and for texts longer than the
+// rows it keeps on the stack.
+TEST(Similarity, IsSimilarAgreesWithTheFullSimilarity)
+{
+    std::mt19937 random(20261214);
+    const auto text = [&random](int length) {
+        QString result;
+        for (int i = 0; i < length; ++i)
+            result += QChar(u'a' + char16_t(random() % 4));
+        return result;
+    };
+    for (const int longest : {6, 20, 200}) {
+        for (int pair = 0; pair < 300; ++pair) {
+            const QString a = text(int(random() % longest) + 1);
+            const QString b = text(int(random() % longest) + 1);
+            for (const double threshold : {0.3, 0.5, 0.7, 0.8, 0.9}) {
+                EXPECT_EQ(gSimilarityEngine.IsSimilar(a, b, threshold), TextSimilarity(a, b) >= threshold)
+                    << a.toStdString() << " / " << b.toStdString() << " at " << threshold;
+            }
+        }
+    }
 }
 
 TEST(Similarity, LengthRatio)
