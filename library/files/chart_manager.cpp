@@ -217,9 +217,8 @@ void TChartManager::BuildChartAlbums(TAlbumList& libraryAlbums)
     }
     ChartAlbums->BuildTitleIndex();
     libraryAlbums.BuildTitleIndex();
+    keyMatches_.clear();
     lastTitleKey_.clear();
-    lastArtistKey_.clear();
-    lastMatches_.reset();
     try {
         const int uncounted = Plays.Count() - ProcessedCount;
         for (int i = 0; i < uncounted; ++i)
@@ -230,7 +229,7 @@ void TChartManager::BuildChartAlbums(TAlbumList& libraryAlbums)
     libraryAlbums.ClearTitleIndex();
     ProcessedCount = Plays.Count();
     RebuildNeeded = false;
-    lastMatches_.reset();
+    keyMatches_.clear();
     ChartAlbums->Sort(false);
     positions_.clear();
     for (int i = 0; i < ChartAlbums->Count(); ++i)
@@ -250,21 +249,18 @@ void TChartManager::CountPlay(const TChartInfo& entry, TAlbumList& libraryAlbums
         if (!OnCountPlay(this, text))
             return;
     }
-    TAlbum scratch;
-    scratch.TitleKey = AlbumTitleKey(entry.Album);
-    scratch.ArtistKey = ArtistNameKey(entry.Artist, true);
-    if (!lastMatches_ || scratch.TitleKey != lastTitleKey_ || scratch.ArtistKey != lastArtistKey_) {
-        lastTitleKey_ = scratch.TitleKey;
-        lastArtistKey_ = scratch.ArtistKey;
-        lastMatches_ = std::make_unique<TAlbumList>();
-        if (ChartAlbums->CollectMatches(scratch, false, *lastMatches_) == 0
-            && libraryAlbums.CollectMatches(scratch, false, *lastMatches_) > 0) {
-            for (int i = 0; i < lastMatches_->Count(); ++i)
-                ChartAlbums->AddAlbum(lastMatches_->GetAlbum(i), true);
-        }
+    if (lastTitleKey_.isNull() || entry.Album != lastAlbumName_ || entry.Artist != lastArtistName_) {
+        lastAlbumName_ = entry.Album;
+        lastArtistName_ = entry.Artist;
+        lastTitleKey_ = AlbumTitleKey(entry.Album);
+        lastArtistKey_ = ArtistNameKey(entry.Artist, true);
     }
-    for (int i = 0; i < lastMatches_->Count(); ++i) {
-        TAlbum* album = lastMatches_->GetAlbum(i);
+    TAlbum scratch;
+    scratch.TitleKey = lastTitleKey_;
+    scratch.ArtistKey = lastArtistKey_;
+    const TAlbumList& matches = matchesOf(scratch, libraryAlbums);
+    for (int i = 0; i < matches.Count(); ++i) {
+        TAlbum* album = matches.GetAlbum(i);
         if (album->UnknownTitle || album->UnknownArtist)
             continue;
         if (album->VariousArtists && album->TitleKey != scratch.TitleKey)
@@ -283,6 +279,23 @@ void TChartManager::CountPlay(const TChartInfo& entry, TAlbumList& libraryAlbums
         if (entry.Seconds > kLastPlayedSeconds)
             album->LastPlayed = std::max(album->LastPlayed, entry.Date);
     }
+}
+
+const TAlbumList& TChartManager::matchesOf(const TAlbum& keys, TAlbumList& libraryAlbums)
+{
+    const QString key = keys.TitleKey + QChar(0x1F) + keys.ArtistKey;
+    if (const auto known = keyMatches_.find(key); known != keyMatches_.end())
+        return *known->second.albums;
+    auto found = std::make_unique<TAlbumList>();
+    const bool fromChart = ChartAlbums->CollectMatches(keys, false, *found) > 0;
+    if (!fromChart && libraryAlbums.CollectMatches(keys, false, *found) > 0) {
+        for (int i = 0; i < found->Count(); ++i)
+            ChartAlbums->AddAlbum(found->GetAlbum(i), true);
+        std::erase_if(keyMatches_, [](const auto& known) { return known.second.fromChart; });
+    }
+    const TAlbumList& matches = *found;
+    keyMatches_[key] = TKeyMatches {std::move(found), fromChart};
+    return matches;
 }
 
 int TChartManager::GetChartPosition(const TAlbum* album) const

@@ -2,6 +2,7 @@
 
 #include "library/files/chart_info.h"
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <functional>
@@ -81,12 +82,23 @@ public:
 private:
     void Finish(TChartInfo* entry, double now);
     void CountPlay(const TChartInfo& entry, TAlbumList& libraryAlbums, double now, int windowDays);
+    const TAlbumList& matchesOf(const TAlbum& keys, TAlbumList& libraryAlbums);
 
     std::unordered_map<const TAlbum*, int> positions_;
-    // The matches of the previous play, reused while the keys stay the same.
+    // The albums each title and artist key pair of a build matched. Matching a play scans the
+    // chart and the library fuzzily, so a build asks once per pair, not once per play. Matches
+    // found in the library stay right for the whole build; those found among the chart albums
+    // are dropped whenever the chart grows, since a new chart album may match them too.
+    struct TKeyMatches {
+        std::unique_ptr<TAlbumList> albums;
+        bool fromChart = false;
+    };
+    std::unordered_map<QString, TKeyMatches> keyMatches_;
+    // The previous play's names and keys: plays come an album's songs at a time.
+    QString lastAlbumName_;
+    QString lastArtistName_;
     QString lastTitleKey_;
     QString lastArtistKey_;
-    std::unique_ptr<TAlbumList> lastMatches_;
 };
 
 extern TChartManager* gChartManager;
