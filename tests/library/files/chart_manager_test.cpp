@@ -318,3 +318,34 @@ TEST_F(ChartTest, CloseFinishesTheRunningPlayAndSavesItForTheNextOpen)
 }
 
 }  // namespace
+
+// Plays are matched to albums once per title and artist, but an album the chart gains later in
+// the same build is found for the plays that come after it, as when each play was matched anew.
+TEST_F(ChartTest, AnAlbumTheChartGainsCountsForLaterPlaysOfEveryMatchingArtist)
+{
+    TAlbum various {"/m/various-hits"};
+    various.Title = "Hits";
+    various.Artist = "Various Artists";
+    various.VariousArtists = true;
+    various.UpdateMatchKeys();
+    library_.Append(&various);
+    charts_.ChartAlbums->AddAlbum(&album_, true);
+    const auto play = [this](const QString& artist, int seconds) {
+        auto entry = std::make_unique<TChartInfo>();
+        entry->Artist = artist;
+        entry->Album = "Hits";
+        entry->Title = "Intro";
+        entry->Length = 240;
+        entry->Seconds = seconds;
+        entry->Date = now_;
+        charts_.Plays.Add(std::move(entry));
+    };
+    play("Band", 100);  // the chart's own album only
+    play("Other", 200);  // no chart album: the compilation joins the chart
+    play("Band", 300);  // now the compilation matches too
+    charts_.BuildChartAlbums(library_);
+    EXPECT_EQ(album_.PlayedSeconds, 400);
+    EXPECT_EQ(various.PlayedSeconds, 500);
+    library_.Clear();
+    charts_.ChartAlbums->Clear();
+}
