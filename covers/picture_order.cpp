@@ -1,8 +1,6 @@
 #include "covers/picture_order.h"
 
 #include "covers/full_image_manager.h"
-#include "covers/image_pool.h"
-#include "drawing/bitmap32.h"
 #include "foundation/files/file_copy.h"
 #include "foundation/files/file_operations.h"
 #include "foundation/files/wide_paths.h"
@@ -118,28 +116,6 @@ QStringList sortedPicturesOf(const QString& folder)
     return paths;
 }
 
-// For each entry but the last, the last later entry (never the first) of the same non-zero
-// size is dropped; at most one per visited entry.
-template <typename List, typename SizeOf, typename Drop>
-int removeEqualSized(List& list, SizeOf sizeOf, Drop drop)
-{
-    int removed = 0;
-    for (qsizetype i = 0; i < static_cast<qsizetype>(list.size()) - 1; ++i) {
-        const qint64 size = sizeOf(list[i]);
-        if (size == 0)
-            continue;
-        for (qsizetype j = static_cast<qsizetype>(list.size()) - 1; j >= 1; --j) {
-            if (j != i && sizeOf(list[j]) == size) {
-                drop(list[j]);
-                list.erase(list.begin() + j);
-                ++removed;
-                break;
-            }
-        }
-    }
-    return removed;
-}
-
 }  // namespace
 
 int ComparePictures(const QString& a, const QString& b)
@@ -207,18 +183,20 @@ void SortPictures(QStringList& paths, int (*compare)(const QString&, const QStri
 
 int RemoveDuplicates(QStringList& paths)
 {
-    return removeEqualSized(
-        paths, [](const QString& path) { return FileSize64W(path); }, [](const QString&) {});
-}
-
-int RemoveDuplicates(std::vector<TPooledPicture*>& pictures, int kind)
-{
-    const auto sizeOf = [](TPooledPicture* picture) -> qint64 {
-        const std::shared_ptr<const TBitmap32> bitmap = picture ? picture->Picture() : nullptr;
-        return bitmap ? bitmap->FileSize : 0;
-    };
-    return removeEqualSized(pictures, sizeOf,
-                            [kind](TPooledPicture* picture) { gImagePool->Release(picture, kind); });
+    int removed = 0;
+    for (qsizetype i = 0; i < paths.size() - 1; ++i) {
+        const qint64 size = FileSize64W(paths[i]);
+        if (size == 0)
+            continue;
+        for (qsizetype j = paths.size() - 1; j >= 1; --j) {
+            if (j != i && FileSize64W(paths[j]) == size) {
+                paths.removeAt(j);
+                ++removed;
+                break;
+            }
+        }
+    }
+    return removed;
 }
 
 bool MovePictureToPosition(const QString& fileName, int position)

@@ -3,10 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
-class TPooledPicture;
-
 // The order in which an item's pictures are shown, over picture file paths (sizes are read
 // from the files), and moving a picture to a chosen place by renumbering file names. Pure
 // except for the file sizes and listings they read; any thread. The cover-name templates are
@@ -27,9 +23,6 @@ void SortPictures(QStringList& paths, int (*compare)(const QString&, const QStri
 // Removes the later of two pictures of equal non-zero size (at most one per visited entry,
 // never the first); how many were removed.
 int RemoveDuplicates(QStringList& paths);
-// The same over a record's decoded pictures, by the file size each carries; a removed picture
-// is given back to gImagePool at `kind`. Null entries are left alone.
-int RemoveDuplicates(std::vector<TPooledPicture*>& pictures, int kind);
 
 // Renames the picture files of fileName's folder so that it comes at `position` (0-based) of
 // the picture order: each picture's leading digits become the two-digit number (01, 02 ...,

@@ -1,7 +1,5 @@
 #include "covers/full_image_manager.h"
-#include "covers/image_pool.h"
 #include "covers/picture_files.h"
-#include "covers/picture_order.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "library/model/album.h"
@@ -14,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -244,30 +241,6 @@ INSTANTIATE_TEST_SUITE_P(Names, CoverTemplates,
 TEST(CoverTemplateIndex, NoAlbumNoTemplate)
 {
     EXPECT_EQ(CoverTemplateIndexOf(QStringLiteral("/m/folder.jpg"), nullptr), -1);
-}
-
-TEST_F(PictureFiles, EqualSizedDecodedPicturesLeaveOne)
-{
-    QImage image(80, 80, QImage::Format_RGB32);
-    image.fill(0xff204080);
-    const QString a = JoinPath(album_.Folder, QStringLiteral("a.png"));
-    const QString b = JoinPath(album_.Folder, QStringLiteral("b.png"));
-    image.save(a, "PNG");
-    image.save(b, "PNG");
-    image.fill(0xff000000);
-    image.setPixel(3, 3, 0xffffffff);
-    const QString c = JoinPath(album_.Folder, QStringLiteral("c.png"));
-    image.save(c, "PNG");
-    ASSERT_NE(QFileInfo(a).size(), QFileInfo(c).size());
-    std::vector<TPooledPicture*> pictures;
-    for (const QString& file : {a, c, b})
-        pictures.push_back(gImagePool->GetImage(file, 2, 0, 10, 2.0, 100, 100));
-    ASSERT_EQ(std::count(pictures.begin(), pictures.end(), nullptr), 0);
-    EXPECT_EQ(RemoveDuplicates(pictures, 2), 1);
-    ASSERT_EQ(pictures.size(), 2u);
-    EXPECT_EQ(pictures[1]->FileName(), c);
-    EXPECT_EQ(gImagePool->HolderCount(b, 2), 0);
-    gImagePool->ReleaseList(pictures, 2);
 }
 
 }  // namespace
