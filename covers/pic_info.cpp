@@ -1,7 +1,9 @@
 #include "covers/pic_info.h"
 
+#include "covers/album_bitmaps.h"
 #include "covers/full_image_manager.h"
 #include "covers/image_pool.h"
+#include "covers/pic_info_services.h"
 #include "covers/picture_order.h"
 #include "covers/thumbnails.h"
 #include "drawing/bitmap32.h"
@@ -19,7 +21,7 @@ int gMainPictureSize = 500;
 int gSmallPictureSize = 90;
 std::array<vcl::TColor, kPictureKindCount> gKindBackColors
     = {0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000};
-TMakePlaceholder gMakePlaceholder;
+TPictureServices* gPictureServices = nullptr;
 
 namespace {
 
@@ -63,8 +65,8 @@ void SetPictureSizes(int coverSize, int mainSize, int smallSize)
 std::shared_ptr<TBitmap32> MakePlaceholder(TPicInfo& record, bool artistStyle, bool fromCover, int height,
                                            int width)
 {
-    if (gMakePlaceholder)
-        return gMakePlaceholder(record, artistStyle, fromCover, height, width);
+    if (gPictureServices)
+        return gPictureServices->MakePlaceholder(record, artistStyle, fromCover, height, width);
     auto blank = std::make_shared<TBitmap32>();
     blank->SetSize(width, height);
     blank->Clear(0xFF000000u | gKindBackColors[std::clamp(record.Kind, 0, kPictureKindCount - 1)]);
@@ -622,6 +624,14 @@ bool TPicInfo::UsesFolder(const QString& folder, int kind) const
     default:
         return false;
     }
+}
+
+bool TPicInfo::HasCoverSearch() const
+{
+    const TPicInfo* cover = this;
+    if (Kind != pkCover)
+        cover = gAlbumBitmaps ? gAlbumBitmaps->FindRecord(Item, pkCover) : nullptr;
+    return cover && cover->SearchState != 0;
 }
 
 QString TPicInfo::GetSearchStatusText() const

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include <array>
-#include <functional>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -43,13 +43,8 @@ void SetPictureSizes(int coverSize, int mainSize, int smallSize);
 // Placeholder background colour per kind (index 0 unused); green until the window sets them.
 extern std::array<vcl::TColor, kPictureKindCount> gKindBackColors;
 
-// Builds the placeholder picture of a record and installs it with SetPlaceholder; the
-// placeholder unit installs it. While it is unset a record gets a blank picture of its kind's
-// size, so that a record is never left without a picture to draw.
-using TMakePlaceholder = std::function<std::shared_ptr<TBitmap32>(TPicInfo& record, bool artistStyle,
-                                                                  bool fromCover, int height, int width)>;
-extern TMakePlaceholder gMakePlaceholder;
-// The placeholder a record gets when nothing was found: without cover, artist style for kind 3.
+// The record's placeholder through gPictureServices, or a blank picture of the given size
+// while no services are installed (a record is never left without a picture to draw).
 std::shared_ptr<TBitmap32> MakePlaceholder(TPicInfo& record, bool artistStyle, bool fromCover, int height,
                                            int width);
 
@@ -175,13 +170,17 @@ public:
 
     // ---- status -----------------------------------------------------------------------------
     bool IsSearching() const { return SearchState == 1 || SearchState == 2 || SearchResult != 0; }
+    // The item's cover record (this one for kind 1, else the manager's) exists and has a
+    // search state.
+    bool HasCoverSearch() const;
     QString GetSearchStatusText() const;
     QString GetStatusText() const;
 
     bool Marked = false;
     bool SkipIfStored = false;
-    int SearchResult = 0;
-    int SearchState = 0;
+    // Written by the search threads while the window reads them.
+    std::atomic<int> SearchResult {0};
+    std::atomic<int> SearchState {0};
     bool PlaceholderHasCover = false;
     bool Loaded = false;
     std::unique_ptr<TAlbum> SearchAlbum;

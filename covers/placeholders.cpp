@@ -1,7 +1,9 @@
 #include "covers/placeholders.h"
 
+#include "covers/album_bitmaps.h"
 #include "covers/cover_mosaic.h"
 #include "covers/pic_info.h"
+#include "covers/picture_loader.h"
 #include "covers/placeholder_style.h"
 #include "covers/placeholder_texts.h"
 #include "covers/scaled_pictures.h"
@@ -9,8 +11,6 @@
 #include "drawing/colors.h"
 #include "library/model/album.h"
 #include "library/model/song.h"
-
-TPlaceholderLinks gPlaceholderLinks;
 
 namespace {
 
@@ -20,12 +20,11 @@ constexpr double kCoverZoomLimit = 4.0;
 // being searched for. A record the manager has not loaded is tried from its thumbnail.
 bool drawCover(TPicInfo& record, TBitmap32& picture)
 {
-    TPicInfo* cover
-        = gPlaceholderLinks.FindRecord ? gPlaceholderLinks.FindRecord(record.Item, pkCover) : nullptr;
+    TPicInfo* cover = gAlbumBitmaps ? gAlbumBitmaps->FindRecord(record.Item, pkCover) : nullptr;
     std::unique_ptr<TPicInfo> temporary;
-    if ((!cover || cover->Unloaded) && gPlaceholderLinks.LoadThumbnailOnly) {
+    if (!cover || cover->Unloaded) {
         temporary = std::make_unique<TPicInfo>(record.Item, 0, pkCover);
-        gPlaceholderLinks.LoadThumbnailOnly(*temporary);
+        LoadPictures(*temporary, QString(), true);
         cover = temporary.get();
     }
     if (!cover || !cover->Loaded || cover->IsLoading() || cover->IsSearching())
@@ -86,9 +85,4 @@ std::shared_ptr<TBitmap32> BuildPlaceholder(TPicInfo& record, bool artistStyle, 
     if (!hasCover)
         drawBackground(record, *picture, artistStyle);
     return record.SetPlaceholder(picture, hasCover);
-}
-
-void InstallPlaceholderMaker()
-{
-    gMakePlaceholder = BuildPlaceholder;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
 class TBitmap32;
@@ -11,15 +10,6 @@ class TPicInfo;
 // disc, the artist silhouette, the album's faded cover behind a main picture still loading, or
 // a compilation's bare mosaic background. Window thread.
 
-// What making a placeholder asks of the cover art manager: the item's record of a kind (null
-// when none) and a thumbnail-only load of a record (the number of pictures it then holds).
-// Set by the manager; while unset no cover is looked for.
-struct TPlaceholderLinks {
-    std::function<TPicInfo*(TModelItem* item, int kind)> FindRecord;
-    std::function<int(TPicInfo& record)> LoadThumbnailOnly;
-};
-extern TPlaceholderLinks gPlaceholderLinks;
-
 // A new square picture with the default stretch filter: side `size` when useSize and size are
 // both non-zero, else the kind's size; filled with gPlaceholderBackColor when fill is set.
 std::unique_ptr<TBitmap32> CreateBlankPicture(int kind, bool fill, int useSize, int size);
@@ -27,9 +17,7 @@ std::unique_ptr<TBitmap32> CreateBlankPicture(int kind, bool fill, int useSize, 
 // Builds the record's placeholder and installs it (TPicInfo::SetPlaceholder); returns it.
 // Kind 7 gets the mosaic background; the others a picture of side `width` (see
 // CreateBlankPicture) showing, for kind 2 with fromCover, the album's cover when it is loaded
-// and not searched for, else the silhouette (artistStyle) or the artist's colour under the
-// empty disc.
+// and not searched for (the manager's cover record, else one filled from the thumbnail for
+// the moment), else the silhouette (artistStyle) or the artist's colour under the empty disc.
 std::shared_ptr<TBitmap32> BuildPlaceholder(TPicInfo& record, bool artistStyle, bool fromCover, int height,
                                             int width);
-// Makes BuildPlaceholder the records' placeholder maker (gMakePlaceholder).
-void InstallPlaceholderMaker();

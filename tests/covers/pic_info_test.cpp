@@ -6,6 +6,7 @@
 #include "foundation/process/environment.h"
 #include "library/model/album.h"
 #include "library/model/album_texts.h"
+#include "tests/covers/fake_picture_services.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_env.h"
 
@@ -55,27 +56,6 @@ QString pictureFile(const QString& folder, const char* name, QRgb colour)
     return path;
 }
 
-// Records a placeholder request and installs a small marked picture as the real maker does.
-struct PlaceholderRecorder {
-    PlaceholderRecorder()
-    {
-        gMakePlaceholder = [this](TPicInfo& record, bool artistStyle, bool fromCover, int height, int width) {
-            ++calls;
-            lastArtistStyle = artistStyle;
-            lastFromCover = fromCover;
-            lastSize = QSize(width, height);
-            auto bitmap = std::make_shared<TBitmap32>();
-            bitmap->SetSize(width, height);
-            return record.SetPlaceholder(bitmap, false);
-        };
-    }
-    ~PlaceholderRecorder() { gMakePlaceholder = nullptr; }
-    int calls = 0;
-    bool lastArtistStyle = false;
-    bool lastFromCover = true;
-    QSize lastSize;
-};
-
 class PicInfoTest : public ::testing::Test {
 protected:
     PicInfoTest()
@@ -101,7 +81,7 @@ protected:
     }
 
     TAlbum album_;
-    PlaceholderRecorder placeholders_;
+    FakePictureServices placeholders_;
 
 private:
     QString savedImages_;
@@ -411,7 +391,7 @@ TEST_F(PicInfoTest, MergeOfAFinishedLoad)
     };
     for (const TMergeCase& c : cases) {
         SCOPED_TRACE(c.title);
-        placeholders_.calls = 0;
+        placeholders_.placeholderCalls = 0;
         zv::test::LogCapture log;
         TPicInfo record(&album_, 0, c.kind);
         for (const TPic& p : c.before)
@@ -432,7 +412,7 @@ TEST_F(PicInfoTest, MergeOfAFinishedLoad)
         EXPECT_EQ(record.IsPlaceholder, c.expectedPlaceholder);
         EXPECT_EQ(record.Marked, c.expectedMarked);
         EXPECT_EQ(record.RefreshCovers, c.expectedRefreshCovers);
-        EXPECT_EQ(placeholders_.calls, c.expectedPlaceholderCalls);
+        EXPECT_EQ(placeholders_.placeholderCalls, c.expectedPlaceholderCalls);
         EXPECT_FALSE(record.Unloaded);
         const QStringList lines = log.takeLines();
         if (!c.expectedLog.isEmpty())
@@ -461,7 +441,7 @@ TEST_F(PicInfoTest, ArtistPlaceholderOfAnEmptyLoadIsArtistStyle)
     record.AddPicture(ownedPicture(QStringLiteral("p1.jpg"), 10));
     record.Unloaded = false;
     record.ApplyLoad(record.AddPendingLoad(-1, QString()));
-    EXPECT_EQ(placeholders_.calls, 1);
+    EXPECT_EQ(placeholders_.placeholderCalls, 1);
     EXPECT_TRUE(placeholders_.lastArtistStyle);
     EXPECT_FALSE(placeholders_.lastFromCover);
     EXPECT_EQ(placeholders_.lastSize, QSize(gMainPictureSize, gMainPictureSize));
@@ -611,7 +591,7 @@ TEST_F(PicInfoTest, RemovingTheOnlyAlbumPictureDeletesTheThumbnail)
     record.Unloaded = false;
     ASSERT_TRUE(record.RemoveFile(storeFile("front.jpg"), false));
     EXPECT_FALSE(QFile::exists(album_.GetThumbnailPath()));
-    EXPECT_EQ(placeholders_.calls, 1);
+    EXPECT_EQ(placeholders_.placeholderCalls, 1);
 }
 
 TEST_F(PicInfoTest, RenameAndMoveFolderFollowTheCurrentFile)

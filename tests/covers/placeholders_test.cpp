@@ -1,3 +1,4 @@
+#include "covers/cover_picture_services.h"
 #include "covers/pic_info.h"
 #include "covers/placeholder_style.h"
 #include "covers/placeholder_texts.h"
@@ -5,6 +6,7 @@
 #include "drawing/bitmap32.h"
 #include "drawing/colors.h"
 #include "library/model/album.h"
+#include "tests/covers/recording_theater.h"
 
 #include <gtest/gtest.h>
 
@@ -21,30 +23,27 @@ std::shared_ptr<TBitmap32> solid(int side, TColor32 colour)
     return bitmap;
 }
 
-void giveCover(TPicInfo& record)
-{
-    record.AddPicture(std::make_unique<TRecordPicture>(solid(60, kCoverColour)));
-    record.Loaded = true;
-    record.Unloaded = false;
-}
-
-class Placeholders : public testing::Test {
+class Placeholders : public MainPictureTest {
 protected:
-    void SetUp() override
+    Placeholders()
     {
         SetPictureSizes(200, 500, 90);
         gEmptyCDPicture.reset();
         gEmptyCDThumb.reset();
         gSilhouettePicture.reset();
-        gPlaceholderLinks = {};
-        album_.Artist = QStringLiteral("Queen");
-        album_.Title = QStringLiteral("Jazz");
     }
-    void TearDown() override { gPlaceholderLinks = {}; }
 
     TColor32 artistColour() { return Color32FromWindow(ArtistColor(album_.GetArtistText())); }
 
-    TAlbum album_;
+    // The manager's cover record of the album, loaded with one picture.
+    TPicInfo* loadedCover()
+    {
+        TPicInfo* cover = manager_->GetRecord(&album_, pkCover);
+        cover->AddPicture(std::make_unique<TRecordPicture>(solid(60, kCoverColour)));
+        cover->Loaded = true;
+        cover->Unloaded = false;
+        return cover;
+    }
 };
 
 struct BlankCase {
@@ -116,10 +115,7 @@ TEST_F(Placeholders, CompilationGetsTheMosaicBackground)
 
 TEST_F(Placeholders, MainPictureOverTheLoadedCover)
 {
-    TPicInfo cover(&album_, 0, pkCover);
-    giveCover(cover);
-    gPlaceholderLinks.FindRecord
-        = [&cover](TModelItem*, int kind) { return kind == pkCover ? &cover : nullptr; };
+    loadedCover();
     TPicInfo record(&album_, 0, pkAlbum);
     const std::shared_ptr<TBitmap32> picture = BuildPlaceholder(record, false, true, 500, 500);
     EXPECT_TRUE(record.PlaceholderHasCover);
@@ -129,10 +125,7 @@ TEST_F(Placeholders, MainPictureOverTheLoadedCover)
 
 TEST_F(Placeholders, CoverStillLoadingShowsTheArtistColour)
 {
-    TPicInfo cover(&album_, 0, pkCover);
-    giveCover(cover);
-    cover.AddPendingLoad(-1, QString());
-    gPlaceholderLinks.FindRecord = [&cover](TModelItem*, int) { return &cover; };
+    loadedCover()->AddPendingLoad(-1, QString());
     TPicInfo record(&album_, 0, pkAlbum);
     const std::shared_ptr<TBitmap32> picture = BuildPlaceholder(record, false, true, 500, 500);
     EXPECT_FALSE(record.PlaceholderHasCover);
@@ -141,10 +134,7 @@ TEST_F(Placeholders, CoverStillLoadingShowsTheArtistColour)
 
 TEST_F(Placeholders, CoverBeingSearchedShowsTheArtistColour)
 {
-    TPicInfo cover(&album_, 0, pkCover);
-    giveCover(cover);
-    cover.SearchState = 2;
-    gPlaceholderLinks.FindRecord = [&cover](TModelItem*, int) { return &cover; };
+    loadedCover()->SearchState = 2;
     TPicInfo record(&album_, 0, pkAlbum);
     BuildPlaceholder(record, false, true, 500, 500);
     EXPECT_FALSE(record.PlaceholderHasCover);
@@ -152,36 +142,31 @@ TEST_F(Placeholders, CoverBeingSearchedShowsTheArtistColour)
 
 TEST_F(Placeholders, UnloadedCoverIsTriedFromItsThumbnail)
 {
-    int thumbnailLoads = 0;
-    gPlaceholderLinks.FindRecord = [](TModelItem*, int) { return nullptr; };
-    gPlaceholderLinks.LoadThumbnailOnly = [&thumbnailLoads](TPicInfo& record) {
-        ++thumbnailLoads;
-        giveCover(record);
-        return record.Count();
-    };
+    QImage thumbnail(200, 200, QImage::Format_RGB32);
+    thumbnail.fill(kCoverColour);
+    ASSERT_TRUE(thumbnail.save(album_.GetThumbnailPath(), "JPG"));
     TPicInfo record(&album_, 0, pkAlbum);
     const std::shared_ptr<TBitmap32> picture = BuildPlaceholder(record, false, true, 500, 500);
-    EXPECT_EQ(thumbnailLoads, 1);
     EXPECT_TRUE(record.PlaceholderHasCover);
-    EXPECT_EQ(picture->Pixel(250, 250), kCoverColour);
+    const TColor32 centre = picture->Pixel(250, 250);
+    EXPECT_NEAR(GreenComponent(centre), GreenComponent(kCoverColour), 6);
+    EXPECT_NEAR(RedComponent(centre), RedComponent(kCoverColour), 6);
+    EXPECT_EQ(manager_->FindRecord(&album_, pkCover), nullptr);
 }
 
 TEST_F(Placeholders, OnlyTheMainAlbumPictureUsesTheCover)
 {
-    TPicInfo cover(&album_, 0, pkCover);
-    giveCover(cover);
-    gPlaceholderLinks.FindRecord = [&cover](TModelItem*, int) { return &cover; };
+    loadedCover();
     TPicInfo record(&album_, 0, pkSmallCover);
     BuildPlaceholder(record, false, true, 90, 90);
     EXPECT_FALSE(record.PlaceholderHasCover);
 }
 
-TEST_F(Placeholders, InstalledAsTheRecordsMaker)
+TEST_F(Placeholders, TheRecordsMakeTheirPlaceholdersHere)
 {
-    InstallPlaceholderMaker();
+    const TCoverPictureServices services;
     TPicInfo record(&album_, 0, pkCover);
     const std::shared_ptr<TBitmap32> picture = MakePlaceholder(record, false, false, 200, 200);
-    gMakePlaceholder = nullptr;
     EXPECT_EQ(picture->Pixel(100, 100), artistColour());
 }
 
