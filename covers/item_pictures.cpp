@@ -39,8 +39,11 @@ void drawOnBitmap(const TBitmap32& picture, TBitmap32& target, const QRect& dest
 {
     auto& shown = const_cast<TBitmap32&>(picture);
     if (alpha == 255) {
-        shown.DrawMode = dmOpaque;
-        shown.MasterAlpha = 255;
+        // Pooled pictures are opaque already; the settings are written only when they differ.
+        if (shown.DrawMode != dmOpaque)
+            shown.DrawMode = dmOpaque;
+        if (shown.MasterAlpha != 255)
+            shown.MasterAlpha = 255;
         shown.DrawTo(target, dest, source);
         return;
     }

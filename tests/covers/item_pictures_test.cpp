@@ -59,6 +59,32 @@ TEST_F(ItemPicturesTest, FirstDrawShowsAPlaceholderAndQueuesOneLoad)
     EXPECT_EQ(manager_->GetLoadedCount(pkCover), 1);
 }
 
+TEST_F(ItemPicturesTest, APlaceholderCarriesTheNamesAndTheLoadingStatus)
+{
+    const std::unique_ptr<TBitmap32> target = whiteTarget(200);
+    vcl::TCanvasRecorder recorder;
+    vcl::SetGlobalCanvasRecorder(&recorder);
+    DrawItemPicture(*main_, {nullptr, target.get()}, vcl::Rect(0, 0, 200, 200), false, false, -1, false, 255,
+                    false, pkCover, &album_);
+    vcl::SetGlobalCanvasRecorder(nullptr);
+    const QString all = recorder.LinesOf(QStringLiteral("TextOut")).join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("\"") + album_.GetTitleText() + QStringLiteral("\"")));
+    EXPECT_TRUE(all.contains(QStringLiteral("\"") + album_.GetArtistText() + QStringLiteral("\"")));
+    EXPECT_TRUE(all.contains(QStringLiteral("\"") + kLoadingText + QStringLiteral("\"")));
+}
+
+TEST_F(ItemPicturesTest, ARealPictureCarriesNoNames)
+{
+    withPictures(&album_, pkCover, {QStringLiteral("/m/a.jpg")});
+    const std::unique_ptr<TBitmap32> target = whiteTarget(200);
+    vcl::TCanvasRecorder recorder;
+    vcl::SetGlobalCanvasRecorder(&recorder);
+    DrawItemPicture(*main_, {nullptr, target.get()}, vcl::Rect(0, 0, 200, 200), false, false, -1, false, 255,
+                    false, pkCover, &album_);
+    vcl::SetGlobalCanvasRecorder(nullptr);
+    EXPECT_TRUE(recorder.LinesOf(QStringLiteral("TextOut")).isEmpty());
+}
+
 TEST_F(ItemPicturesTest, WithoutFocusTheFirstPictureIsShown)
 {
     TPicInfo* record
