@@ -54,10 +54,9 @@ void drawBackground(TPicInfo& record, TBitmap32& picture, bool artistStyle)
     picture.Clear(Color32FromWindow(ArtistColor(artist)));
     TBitmap32* disc = gEmptyCDThumb && gEmptyCDThumb->Width() < picture.Width() ? gEmptyCDPicture.get()
                                                                                 : gEmptyCDThumb.get();
-    if (disc) {
-        disc->DrawMode = dmBlend;
+    // The disc pictures blend by their own settings (loaded with dmBlend).
+    if (disc)
         disc->DrawTo(picture, whole);
-    }
 }
 
 }  // namespace
