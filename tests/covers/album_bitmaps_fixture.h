@@ -24,25 +24,27 @@ class RecordingWindow {
 public:
     RecordingWindow()
     {
-        window_ = win::CreateWindow(QStringLiteral("TRecordingTheater"), QString(),
-                                    [this](win::HWND, win::UINT msg, win::WPARAM code, win::LPARAM object) {
-                                        if (msg != kResultMessage)
-                                            return win::LRESULT(0);
-                                        if (code == TAlbumBitmaps::kLoadFinished) {
-                                            ++loadsFinished;
-                                            if (gAlbumBitmaps)
-                                                gAlbumBitmaps->LoadFinished(
-                                                    reinterpret_cast<TPicInfoChange*>(object));
-                                        } else if (code == TAlbumBitmaps::kThumbnailLoaded) {
-                                            thumbnailRecords.push_back(reinterpret_cast<TPicInfo*>(object));
-                                        }
-                                        return win::LRESULT(0);
-                                    });
+        window_ = win::CreateWindow(
+            QStringLiteral("TRecordingTheater"), QString(),
+            [this](win::HWND, win::UINT msg, win::WPARAM code, win::LPARAM object) {
+                if (msg != kResultMessage)
+                    return win::LRESULT(0);
+                if (code == TAlbumBitmaps::kLoadFinished) {
+                    ++loadsFinished;
+                    finishedOrder.push_back(reinterpret_cast<TPicInfoChange*>(object)->Target);
+                    if (gAlbumBitmaps)
+                        gAlbumBitmaps->LoadFinished(reinterpret_cast<TPicInfoChange*>(object));
+                } else if (code == TAlbumBitmaps::kThumbnailLoaded) {
+                    thumbnailRecords.push_back(reinterpret_cast<TPicInfo*>(object));
+                }
+                return win::LRESULT(0);
+            });
     }
     ~RecordingWindow() { win::DestroyWindow(window_); }
     win::HWND handle() const { return window_; }
 
     int loadsFinished = 0;
+    std::vector<TPicInfo*> finishedOrder;  // the records of the finished loads, in order
     std::vector<TPicInfo*> thumbnailRecords;
 
 private:

@@ -6,6 +6,7 @@
 #include "library/model/song.h"
 #include "tests/covers/album_bitmaps_fixture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -154,28 +155,23 @@ TEST_F(AlbumBitmapsTest, ClearedQueueTakesItsChangesOutOfTheirRecords)
     EXPECT_TRUE(records.back()->Loaded) << "the loader runs on after a clear";
 }
 
-TEST_F(AlbumBitmapsTest, RefreshedCoversQueueBehindPaintedRequests)
+TEST_F(AlbumBitmapsTest, LoadsQueuedAtTheEndComeAfterPaintedRequests)
 {
-    TAlbum* painted = addAlbum(QStringLiteral("Painted"));
+    TAlbum* first = addAlbum(QStringLiteral("First"));
     TAlbum* refreshed = addAlbum(QStringLiteral("Refreshed"));
+    TAlbum* last = addAlbum(QStringLiteral("Last"));
+    TPicInfo* early = manager_->GetOrLoadImage(first, pkAlbum, nullptr, false);
     TPicInfo* cover = manager_->GetRecord(refreshed, pkCover);
-    TPicInfo* small = manager_->GetRecord(refreshed, pkSmallCover);
-    manager_->LoadThread()->Suspend();
     manager_->QueueLoad(cover->AddPendingLoad(-1, QString()), false);
-    manager_->QueueLoad(small->AddPendingLoad(-1, QString()), false);
-    TPicInfo* main = manager_->GetOrLoadImage(painted, pkAlbum, nullptr, false);
-    std::unique_ptr<TkxList> queue;
-    {
-        TkxList& list = manager_->LoadThread()->Lock();
-        queue = list.CloneList();
-        manager_->LoadThread()->Unlock();
-    }
-    ASSERT_EQ(queue->Count(), 3);
-    EXPECT_EQ(queue->GetItem(0), main->PendingLoads.front().get());
-    EXPECT_EQ(queue->GetItem(2), small->PendingLoads.front().get());
-    manager_->LoadThread()->Resume();
+    TPicInfo* late = manager_->GetOrLoadImage(last, pkAlbum, nullptr, false);
+    ASSERT_TRUE(settle(pkAlbum));
     ASSERT_TRUE(settle(pkCover));
-    ASSERT_TRUE(settle(pkSmallCover));
+    ASSERT_EQ(window_.finishedOrder.size(), 3u);
+    EXPECT_EQ(window_.finishedOrder.back(), cover);
+    EXPECT_NE(std::find(window_.finishedOrder.begin(), window_.finishedOrder.end(), early),
+              window_.finishedOrder.end());
+    EXPECT_NE(std::find(window_.finishedOrder.begin(), window_.finishedOrder.end(), late),
+              window_.finishedOrder.end());
 }
 
 TEST_F(AlbumBitmapsTest, PostLoadStepAnswers)
