@@ -37,6 +37,8 @@ TPicInfo* statusRecordOf(TMainPicture& main, TPicInfo* record, TModelItem* item)
 void drawOnBitmap(const TBitmap32& picture, TBitmap32& target, const QRect& dest, const QRect& source,
                   int alpha)
 {
+    if (dest.isEmpty() || source.isEmpty())
+        return;
     auto& shown = const_cast<TBitmap32&>(picture);
     if (alpha == 255) {
         // Pooled pictures are opaque already; the settings are written only when they differ.

@@ -144,6 +144,15 @@ TEST_F(ItemPicturesTest, LowerAlphaBlendsTheWholePictureUniformly)
     EXPECT_EQ(RedComponent(left), 255);
 }
 
+TEST_F(ItemPicturesTest, AnInsetLargerThanThePictureDrawsNothing)
+{
+    TPicInfo* record = withHalfTransparent(pkSmallCover, 6);
+    const std::unique_ptr<TBitmap32> target = whiteTarget(20);
+    DrawRecordPicture(*main_, nullptr, &album_, 4, 128, vcl::Rect(0, 0, 20, 20), {nullptr, target.get()},
+                      record->BitmapAt(0));
+    EXPECT_EQ(target->Pixel(10, 10), kWhite);
+}
+
 TEST_F(ItemPicturesTest, DraftLeavesTheLanczosFilter)
 {
     TPicInfo* record = withHalfTransparent(pkSmallCover, 20);
