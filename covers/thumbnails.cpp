@@ -24,7 +24,8 @@ namespace {
 
 // One side within this many pixels of the cover size keeps a browser-cover thumbnail.
 constexpr int kThumbnailSlack = 7;
-constexpr double kThumbnailSharpen = 1.4;
+// Sharpen strength 1.4 on the scale where 1 is none and 6 the most: amount (1.4 - 1) / 5.
+constexpr double kThumbnailSharpen = (1.4 - 1.0) / 5.0;
 
 TAlbum* ownerAlbum(TModelItem* item)
 {

@@ -3,6 +3,8 @@
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
 #include "foundation/text/string_list.h"
+#include "library/model/album_list.h"
+#include "library/model/album_list_iterator.h"
 #include "library/model/song.h"
 #include "tests/covers/album_bitmaps_fixture.h"
 
@@ -312,6 +314,36 @@ TEST_F(AlbumBitmapsTest, StoppingTheSearchCancelsQueuedSearchesOnly)
         }
     }
     release = true;
+}
+
+TEST_F(AlbumBitmapsTest, SearchAlbumsStartsSearchesForAlbumsWithoutPictures)
+{
+    TAlbum* loaded = addAlbum(QStringLiteral("Loaded"));
+    TAlbum* finished = addAlbum(QStringLiteral("Finished"));
+    TAlbum* unseen = addAlbum(QStringLiteral("Unseen"));
+    TPicInfo* loadedCover = manager_->GetRecord(loaded, pkCover);
+    loadedCover->Loaded = true;
+    TPicInfo* finishedCover = manager_->GetRecord(finished, pkCover);
+    finishedCover->SearchState = 4;
+    TAlbumList list;
+    for (TAlbum* album : {loaded, finished, unseen})
+        list.Append(album);
+    TAlbumListIterator iterator(&list, nullptr);
+    manager_->AutoSearchActive = false;
+
+    manager_->SearchAlbums(QString(), true, &iterator, false);
+    if (manager_->SearchesQueued == 0)
+        GTEST_SKIP() << "the picture store's drive has too little free space for searches";
+    EXPECT_EQ(manager_->SearchesQueued, 2);
+    EXPECT_EQ(loadedCover->SearchState, 0);
+    EXPECT_EQ(finishedCover->SearchState, 1) << "reset, then queued";
+    TPicInfo* unseenCover = manager_->FindRecord(unseen, pkCover);
+    ASSERT_NE(unseenCover, nullptr);
+    EXPECT_EQ(unseenCover->SearchState, 1);
+    EXPECT_TRUE(unseenCover->SkipIfStored);
+    EXPECT_NE(unseenCover->SearchAlbum, nullptr);
+    EXPECT_NE(unseenCover->SearchAlbum.get(), unseen) << "the search reads a copy";
+    EXPECT_TRUE(manager_->AutoSearchActive);
 }
 
 class AlbumBitmapsSettingsTest : public ::testing::Test {

@@ -88,6 +88,37 @@ TEST_F(ThumbnailsTest, SaveReplacesTheOldThumbnailThroughATemporaryFile)
     EXPECT_GT(qRed(saved.pixel(100, 100)), 150);
 }
 
+// A thumbnail much smaller than its source picture is sharpened; one from a picture of about
+// its own size is not. The edge between two halves shows the difference.
+TEST_F(ThumbnailsTest, MuchReducedThumbnailIsSharpened)
+{
+    const auto edgeContrast = [this](int pictureWidth) {
+        TAlbum* album = addAlbum(QStringLiteral("Sharp %1").arg(pictureWidth));
+        TPicInfo record(album, 0, pkCover);
+        TBitmap32 picture;
+        picture.SetSize(gDefaultCoverSize, gDefaultCoverSize);
+        for (int y = 0; y < picture.Height(); ++y) {
+            for (int x = 0; x < picture.Width(); ++x)
+                picture.SetPixel(x, y, x < picture.Width() / 2 ? 0xFF404040u : 0xFFB0B0B0u);
+        }
+        picture.PictureWidth = pictureWidth;
+        picture.PictureHeight = pictureWidth;
+        EXPECT_TRUE(SaveThumbnail(record, picture));
+        // Summed along the edge, so that the encoder's noise averages out.
+        const QImage saved(album->GetThumbnailPath());
+        const int middle = gDefaultCoverSize / 2;
+        int contrast = 0;
+        for (int y = 10; y < gDefaultCoverSize - 10; ++y)
+            contrast += qGray(saved.pixel(middle, y)) - qGray(saved.pixel(middle - 1, y));
+        return contrast / (gDefaultCoverSize - 20);
+    };
+    const int plain = edgeContrast(gDefaultCoverSize);
+    const int sharpened = edgeContrast(gDefaultCoverSize * 3);
+    // The amount is small (0.08 of each pixel's distance from its neighbours' mean), but the
+    // encoder treats both pictures alike, so any difference is the sharpening's.
+    EXPECT_GT(sharpened, plain);
+}
+
 TEST_F(ThumbnailsTest, SaveFailsWhenTheTemporaryNameCannotBeCleared)
 {
     TAlbum* album = addAlbum(QStringLiteral("Blocked"));
