@@ -6,6 +6,7 @@
 #include "covers/placeholders.h"
 #include "covers/scaled_pictures.h"
 #include "drawing/bitmap32.h"
+#include "library/model/cover_services.h"
 
 namespace {
 
@@ -23,14 +24,18 @@ TPictureFileSettings currentSettings()
 
 }  // namespace
 
-TCoverPictureServices::TCoverPictureServices() : previous_(gPictureServices)
+TCoverPictureServices::TCoverPictureServices()
+    : previous_(gPictureServices), previousHook_(gFirstPictureFileHook)
 {
     gPictureServices = this;
+    gFirstPictureFileHook
+        = [](TModelItem* item, int kind) { return FirstPictureFile(item, kind, currentSettings()); };
 }
 
 TCoverPictureServices::~TCoverPictureServices()
 {
     gPictureServices = previous_;
+    gFirstPictureFileHook = previousHook_;
 }
 
 std::shared_ptr<TBitmap32> TCoverPictureServices::MakePlaceholder(TPicInfo& record, bool artistStyle,

@@ -2,10 +2,17 @@
 
 #include "covers/pic_info_services.h"
 
+#include <QString>
+
+#include <functional>
+
+class TModelItem;
+
 // The picture services of the records and their loader, made of the units beside them: the
 // placeholder maker, the picture files of an item (with the settings of gAlbumBitmaps, the
 // defaults while there is none), the scaled pictures and the compilation mosaic. Installed as
-// gPictureServices for its lifetime. Window thread.
+// gPictureServices, and as the library's first-picture lookup (gFirstPictureFileHook), for its
+// lifetime. Window thread.
 class TCoverPictureServices : public TPictureServices {
 public:
     TCoverPictureServices();
@@ -24,4 +31,5 @@ public:
 
 private:
     TPictureServices* previous_;
+    std::function<QString(TModelItem* item, int kind)> previousHook_;
 };

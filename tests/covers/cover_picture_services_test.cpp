@@ -1,5 +1,6 @@
 #include "covers/cover_picture_services.h"
 #include "foundation/files/wide_paths.h"
+#include "library/model/cover_services.h"
 #include "tests/covers/recording_theater.h"
 #include "tests/support/event_pump.h"
 
@@ -30,6 +31,23 @@ TEST_F(CoverPictureServices, FileListsFollowTheManagersSettings)
     EXPECT_EQ(services_.PictureFileNameList(&album_, pkAlbum, -1), QStringList {shown});
     manager_->ScanAlbumFolder = false;
     EXPECT_TRUE(services_.PictureFileNameList(&album_, pkAlbum, -1).isEmpty());
+}
+
+TEST_F(CoverPictureServices, TheLibraryAsksForFirstPicturesHere)
+{
+    const QString front = writePicture(QStringLiteral("Folder.PNG"), 80);
+    writePicture(QStringLiteral("scan.png"), 90);
+    EXPECT_EQ(GetFirstPictureFile(&album_, pkCover), front);
+}
+
+TEST(CoverPictureServicesLifetime, TheLibraryHookGoesWithTheServices)
+{
+    {
+        const TCoverPictureServices services;
+        EXPECT_TRUE(static_cast<bool>(gFirstPictureFileHook));
+    }
+    EXPECT_FALSE(static_cast<bool>(gFirstPictureFileHook));
+    EXPECT_EQ(gPictureServices, nullptr);
 }
 
 TEST_F(CoverPictureServices, AFullLoadFindsTheAlbumFolderPictures)
