@@ -1,5 +1,6 @@
 // Identification of a file: fingerprint, PUID, track and release, year, genre guess.
 
+#include "online/music_dns_reply.h"
 #include "online/musicbrainz.h"
 #include "online/musicbrainz_requests.h"
 
@@ -15,17 +16,6 @@ constexpr int kYearLength = 4;
 const TXMLNode& metadataOf(const TMusicBrainzXML& xml)
 {
     return xml.GetByName(QStringLiteral("metadata"));
-}
-
-QString lookUpPuid(const TTrackFileInfoQuery& query)
-{
-    TMusicBrainzXML xml;
-    xml.Parse(FetchFresh(MusicDnsLookupUrl(query)));
-    return metadataOf(xml)
-        .FindChild(QStringLiteral("track"))
-        .FindChild(QStringLiteral("puid-list"))
-        .FindChild(QStringLiteral("puid"))
-        .GetAttribute(QStringLiteral("id"));
 }
 
 QString releaseYear(const QString& releaseId)
@@ -53,7 +43,7 @@ bool TMetaBrainz::IdentifyTrack(TTrackFileInfoQuery& Query)
         if (Query.Fingerprint.isEmpty())
             return false;
         if (Query.PUID.isEmpty())
-            Query.PUID = lookUpPuid(Query);
+            Query.PUID = ParsePuidReply(FetchFresh(MusicDnsLookupUrl(Query)));
         if (Query.PUID.isEmpty())
             return false;
         // A cached release is asked again when the tags give hints to choose by.
