@@ -160,7 +160,7 @@ QString TXMLNode::GetAttribute(const QString& name) const
         if (attribute.size() <= key.size() || !attribute.toLower().startsWith(key))
             continue;
         const QString raw = attribute.mid(key.size());
-        if (raw.size() > 2 && raw.endsWith(QLatin1String("\"/")))
+        if (raw.endsWith(QLatin1String("\"/")))
             return DecodeEntities(raw.chopped(2));
         if (raw.endsWith(QLatin1Char('"')))
             return DecodeEntities(raw.chopped(1));

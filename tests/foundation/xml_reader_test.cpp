@@ -61,6 +61,15 @@ TEST(XmlReader, AttributeValues)
     EXPECT_EQ(a.GetAttributeInt(q("n")), 0);
 }
 
+TEST(XmlReader, AnEmptyLastAttributeOfASelfClosingElementIsEmpty)
+{
+    TXMLNodes nodes;
+    ASSERT_EQ(nodes.Parse("<r><puid id=\"\"/><one v=\"1\"/></r>"), 1);
+    const TXMLNode& r = *nodes.GetNode(0);
+    EXPECT_TRUE(r.FindChild(q("puid")).GetAttribute(q("id")).isEmpty());
+    EXPECT_EQ(r.FindChild(q("one")).GetAttribute(q("v")), q("1"));
+}
+
 TEST(XmlReader, DecodesEntitiesAmpersandFirst)
 {
     EXPECT_EQ(TXMLNode::DecodeText("&lt;b&gt;", true), q("<b>"));
