@@ -217,9 +217,10 @@ TEST_F(InetTest, StalledReplyHitsTheReceiveTimeout)
     server_.serve("/stall", reply);
     const DWORD receiveMs = 300;
     ASSERT_TRUE(InternetSetOption(session_, INTERNET_OPTION_RECEIVE_TIMEOUT, &receiveMs, sizeof receiveMs));
+    // The wait counts from the last byte, which may arrive while the request is still being sent.
+    const auto start = Clock::now();
     const HINTERNET request = openLocal("/stall");
     ASSERT_NE(request, 0u);
-    const auto start = Clock::now();
     QByteArray body;
     EXPECT_FALSE(readAll(request, body));
     EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);
