@@ -123,6 +123,8 @@ void TScrobbler::setStatus(const QStringList& lines)
 
 QString TScrobbler::fetch(const QString& URL, int TimeoutSeconds)
 {
+    if (Request)
+        return QString::fromUtf8(Request(URL, TimeoutSeconds));
     return QString::fromUtf8(TkxHTTPThread::Get(URL, false, TimeoutSeconds, false,
                                                 [this](TkxHTTP* http) { return IsCancelled(http); }));
 }
