@@ -95,6 +95,11 @@ public:
     QString SearchLyrics(const QString& Artist, const QString& Album, int& PreferredSite,
                          const QString& Title);
 
+    // The scrobbling service's artist-metadata record of the artist (artist_metadata.cpp):
+    // sets this client's time-out to 10 seconds and GETs it uncached as "text/html" from
+    // gServiceApiHost. Empty when the request fails or the reply is not a 200 reply.
+    QString GetArtistMetadata(const QString& Artist);
+
 private:
     struct Target;
     bool openSession();

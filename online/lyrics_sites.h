@@ -13,10 +13,18 @@
 
 class TkxHTTP;
 
+class TkxIniFile;
+
 // The site's root address ("http://host"); its host is configuration, empty until set, and a
 // site without one gives nothing. Set at start-up, before the lyrics worker runs.
 QString LyricsSiteRoot(int Site);
 void SetLyricsSiteRoot(int Site, const QString& Root);
+
+// The roots as settings: section "LyricsSites", one value per site ("Site1", "Site4", ...,
+// "Site8"), so that a site that moved can be re-pointed without a new build. A missing value
+// keeps the site's root as it is. Window thread, before the lyrics worker runs.
+void LoadLyricsSiteRoots(TkxIniFile& Settings);
+void SaveLyricsSiteRoots(TkxIniFile& Settings);
 
 QString SearchLyricsSite1(const QString& Artist, const QString& Title, TkxHTTP& Http);
 QString SearchLyricsSite4(const QString& Artist, const QString& Title, TkxHTTP& Http);

@@ -17,7 +17,15 @@
 
 std::unique_ptr<TLyrics> gLyricsStore;
 
-QStringList gLyricsStrings = {{}, {}, {}, {}, {}, {}, {}, QStringLiteral("--- next entry ---"), {}};
+QStringList gLyricsStrings = {{},
+                              QStringLiteral("News"),
+                              QStringLiteral("Blogs"),
+                              QStringLiteral("Images"),
+                              {},
+                              QStringLiteral("Videos"),
+                              QStringLiteral("Reviews"),
+                              QStringLiteral("--- next entry ---"),
+                              QStringLiteral("read more at last.fm")};
 
 namespace {
 

@@ -33,8 +33,9 @@ QString EncodeStoreText(const QString& Text);
 // "&#039;" to "'".
 QString DecodeStoreText(const QString& Text);
 
-// The translatable texts of the lyrics units; entry 7 is the separator between two artist texts
-// ("--- next entry ---").
+// The translatable texts of the lyrics units: the artist information's link labels (1 "News",
+// 2 "Blogs", 3 "Images", 5 "Videos", 6 "Reviews", 8 "read more at last.fm") and entry 7, the
+// separator between two artist texts ("--- next entry ---").
 extern QStringList gLyricsStrings;
 
 // One lyrics or artist-information search, handed to the theater's lyrics worker and back.

@@ -4,6 +4,7 @@
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
 #include "foundation/text/log.h"
+#include "online/lastfm_strings.h"
 #include "online/url_helpers.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 const QString kSection = QStringLiteral("Scrobbler");
 const QString kDefaultHost = QStringLiteral("http://post.audioscrobbler.com");
 const QString kDefaultClientId = QStringLiteral("qzk");
-const QString kTimedOut = QStringLiteral("timed out");
+constexpr int kTimedOutText = 3;
 constexpr int kHandshakeTimeout = 10;
 constexpr int kTries = 2;
 // Try n waits n x this many seconds.
@@ -117,11 +118,13 @@ void TScrobbler::SetLastResult(const QString& Text)
 void TScrobbler::setStatus(const QStringList& lines)
 {
     std::lock_guard lock(textMutex_);
-    status_ = lines.isEmpty() ? kTimedOut : lines.first();
+    status_ = lines.isEmpty() ? gLastFMStrings.value(kTimedOutText) : lines.first();
 }
 
 QString TScrobbler::fetch(const QString& URL, int TimeoutSeconds)
 {
+    if (Request)
+        return QString::fromUtf8(Request(URL, TimeoutSeconds));
     return QString::fromUtf8(TkxHTTPThread::Get(URL, false, TimeoutSeconds, false,
                                                 [this](TkxHTTP* http) { return IsCancelled(http); }));
 }

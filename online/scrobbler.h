@@ -24,6 +24,12 @@
 #include <functional>
 #include <mutex>
 
+namespace vcl {
+class TCheckBox;
+class TControl;
+class TEdit;
+}  // namespace vcl
+
 class TScrobbler {
 public:
     static constexpr int kMaxItemAttempts = 3;
@@ -35,6 +41,30 @@ public:
     // Through gSettings (which must exist); the window thread.
     void LoadSettings();
     void SaveSettings();
+
+    // The options page (gui/scrobbler_controls.cpp, library zv_online_gui); the window thread.
+    // Every control may be null and is then skipped.
+    //
+    // The password edit never shows the password: it shows kPasswordMask, and only a text other
+    // than the mask replaces the stored digest.
+    static constexpr const char16_t* kPasswordMask = u"__________";
+    // LoadSettings, then WriteToControls (quietly, without panel and container).
+    void LoadSettings(vcl::TCheckBox* EnabledBox, vcl::TCheckBox* UsePlayerBox, vcl::TEdit* PasswordEdit,
+                      vcl::TEdit* UsernameEdit);
+    // The account into the controls: the mask, the user name, both boxes; the edits enabled only
+    // while Enabled. Unless Quiet, the container is enabled with Enabled and the panel shown only
+    // while Enabled.
+    void WriteToControls(vcl::TCheckBox* EnabledBox, vcl::TCheckBox* UsePlayerBox, bool Quiet,
+                         vcl::TControl* Panel, vcl::TControl* Container, vcl::TEdit* PasswordEdit,
+                         vcl::TEdit* UsernameEdit);
+    // The controls into the account (the user name, a new password as its MD5 hex digest,
+    // UsePlayer, Enabled), then the same enabling and showing as WriteToControls.
+    void ReadFromControls(vcl::TCheckBox* EnabledBox, vcl::TCheckBox* UsePlayerBox, bool Quiet,
+                          vcl::TControl* Panel, vcl::TControl* Container, vcl::TEdit* PasswordEdit,
+                          vcl::TEdit* UsernameEdit);
+    // Shows the service's own desktop player (the first top-level window of class "QWidget")
+    // in its normal state, when there is one. Always false.
+    static bool ShowServicePlayer();
 
     // Submits one item "artist|title|album|length in seconds|unused|play time". True when the
     // service took it, or when Item is empty. Rejected is set for an item of fewer than six
@@ -67,6 +97,12 @@ public:
     QString Host;
     // The client identifier the handshake names.
     QString ClientId;
+
+    // How the scrobbler asks the service: the reply to a GET of the address within the time-out
+    // (seconds), empty for a time-out or a failure. Unset, TkxHTTPThread::Get without message
+    // processing or cache, cancelled by Stop. Tests inject replies and time-outs here.
+    using TRequest = std::function<QByteArray(const QString& URL, int TimeoutSeconds)>;
+    TRequest Request;
 
 private:
     enum class Outcome { Ok, Failed, SessionLost };

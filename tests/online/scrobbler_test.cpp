@@ -171,6 +171,33 @@ TEST_F(ScrobblerTest, ItemIsGivenUpAfterItsAttemptsWithALogLine)
     EXPECT_EQ(scrobbler_.Status(), QStringLiteral("FAILED busy"));
 }
 
+TEST_F(ScrobblerTest, TimedOutTriesWaitLongerAndTheItemIsGivenUp)
+{
+    QList<std::pair<QString, int>> asked;
+    scrobbler_.Request = [&asked](const QString& url, int timeout) {
+        asked.append({url, timeout});
+        // Every submission try times out.
+        return url.contains(QLatin1String("hs=true"))
+            ? QByteArray("UPTODATE\nc0ffee\nhttp://post.scrobble.example/p\n")
+            : QByteArray();
+    };
+    for (int attempt = 1; attempt < TScrobbler::kMaxItemAttempts; ++attempt) {
+        EXPECT_FALSE(submit());
+        EXPECT_FALSE(rejected_) << attempt;
+    }
+    EXPECT_FALSE(submit());
+    EXPECT_TRUE(rejected_);
+    const QString handshake = QStringLiteral("http://post.scrobble.example") + QString::fromUtf8(kHandshake);
+    const QString submission
+        = QStringLiteral("http://post.scrobble.example/p?") + QString::fromUtf8(query("c0ffee"));
+    QList<std::pair<QString, int>> expected {{handshake, 10}};
+    for (int attempt = 0; attempt < TScrobbler::kMaxItemAttempts; ++attempt)
+        expected.append({{submission, 5}, {submission, 10}});
+    EXPECT_EQ(asked, expected);
+    EXPECT_EQ(scrobbler_.Status(), QStringLiteral("timed out"));
+    EXPECT_EQ(server_.requestCount(), 0);
+}
+
 TEST_F(ScrobblerTest, ReplyWithoutALineReadsTimedOut)
 {
     serveHandshake("UPTODATE\nc0ffee\nhttp://post.scrobble.example/p\n");

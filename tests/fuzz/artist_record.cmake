@@ -1,0 +1,1 @@
+zv_add_fuzzer(artist_record LIBS zv_online)

@@ -1,0 +1,1 @@
+zv_add_fuzzer(similar_list LIBS zv_online)
