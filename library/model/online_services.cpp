@@ -1,4 +1,4 @@
 #include "library/model/online_services.h"
 
-TLyrics* gLyricsStore = nullptr;
+TLyricsLink* gLyricsLink = nullptr;
 TLastFM* gLastFMSimilar = nullptr;

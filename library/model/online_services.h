@@ -9,17 +9,19 @@ class TMP3Tag;
 // the lyrics store and the similar-artists service. Both globals are null while the service does
 // not exist; the model never creates or frees them.
 
-// The lyrics store, looked up by a track record's artist, album title, track text and title.
-class TLyrics {
+// The lyrics store (online's gLyricsStore, reached through this link so the model does not
+// depend on the online services), looked up by a track record's artist, album title, track
+// text and title.
+class TLyricsLink {
 public:
-    virtual ~TLyrics() = default;
+    virtual ~TLyricsLink() = default;
     virtual bool HasLyrics(const TMP3Tag& track) = 0;
     // The stored lyrics are the marker "[Instrumental]".
     virtual bool IsInstrumental(const TMP3Tag& track) = 0;
     // Moves a song's lyrics from the names of the old record to those of the new one.
     virtual void MoveLyrics(const TMP3Tag& oldTrack, const TMP3Tag& newTrack) = 0;
 };
-extern TLyrics* gLyricsStore;
+extern TLyricsLink* gLyricsLink;
 
 // The similar-artists service holding at most one loaded list.
 class TLastFM {

@@ -64,8 +64,8 @@ bool TSong::MergeTag(const TMP3Tag& newTag, int givenRating)
     if (!Tag->SameMainTags(newTag)) {
         changed = true;
         mergeRating(newTag, givenRating, true);
-        if (gLyricsStore)
-            gLyricsStore->MoveLyrics(*Tag, newTag);
+        if (gLyricsLink)
+            gLyricsLink->MoveLyrics(*Tag, newTag);
     } else if (givenRating != -5) {
         mergeRating(newTag, givenRating, false);
     }
@@ -125,11 +125,11 @@ int TSong::GetLyricsState()
 {
     if (LyricsState != 0)
         return LyricsState;
-    if (!Tag || !gLyricsStore)
+    if (!Tag || !gLyricsLink)
         return 0;
-    if (!gLyricsStore->HasLyrics(*Tag))
+    if (!gLyricsLink->HasLyrics(*Tag))
         LyricsState = 5;
-    else if (gLyricsStore->IsInstrumental(*Tag))
+    else if (gLyricsLink->IsInstrumental(*Tag))
         LyricsState = 4;
     else
         LyricsState = 3;

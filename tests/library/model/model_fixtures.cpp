@@ -62,7 +62,7 @@ void ModelTest::TearDown()
 {
     ShutdownLibraryModel();
     gRatings = nullptr;
-    gLyricsStore = nullptr;
+    gLyricsLink = nullptr;
     gLastFMSimilar = nullptr;
     gFirstPictureFileHook = nullptr;
     gLibraryLinks = TLibraryLinks();

@@ -320,7 +320,7 @@ TEST_F(SongTest, SplitAlbumOrSongTellsTheTwoApart)
     EXPECT_EQ(s, nullptr);
 }
 
-class FakeLyrics : public TLyrics {
+class FakeLyrics : public TLyricsLink {
 public:
     bool HasLyrics(const TMP3Tag&) override
     {
@@ -342,7 +342,7 @@ TEST_F(SongTest, LyricsStateIsAskedOnceAndCached)
 {
     FakeLyrics lyrics;
     lyrics.instrumental = true;
-    gLyricsStore = &lyrics;
+    gLyricsLink = &lyrics;
     std::unique_ptr<TSong> song(MakeSong(&album, queenSong()));
     EXPECT_EQ(song->GetLyricsState(), 4);
     EXPECT_EQ(song->GetLyricsState(), 4);
@@ -358,7 +358,7 @@ TEST_F(SongTest, WithoutLyricsStoreTheStateStaysUnasked)
 TEST_F(SongTest, RetitledSongMovesItsLyrics)
 {
     FakeLyrics lyrics;
-    gLyricsStore = &lyrics;
+    gLyricsLink = &lyrics;
     std::unique_ptr<TSong> song(MakeSong(&album, queenSong()));
     TrackSpec renamed = queenSong();
     renamed.title = QStringLiteral("Mustapha (Live)");
