@@ -3,7 +3,9 @@
 //   ZV_LIBRARY_TREE=<tree> taskset -c 2 build/<dir>/bench/library/bench_folder_scan
 // BM_ScanTree runs the whole scan (walk, tags, songs, analysis, results merged on the window
 // thread); BM_ReadTagsOnly reads the same files' tags and nothing else, so the difference is
-// the scanner's own work. Counters: files and files per second.
+// the scanner's own work (the listing of the tree included); BM_ReadTagsOfType splits the tag
+// reading by type. Counters: files, files per second of wall time, and the process's CPU
+// seconds per run with files per CPU second (the fair figure on a machine shared with others).
 #include "foundation/files/file_finder.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/threads/list_thread.h"
