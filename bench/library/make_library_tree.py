@@ -12,12 +12,14 @@ of their own (from GUESTS, names far apart: an album of various artists). WAV fi
 theirs come from the names. Each file is at least 30,000 bytes (the tag reader skips smaller
 files).
 
-MP3 files are written directly (an ID3v2.3 tag before CBR frames of zero payload); every other
-type is encoded once by ffmpeg and then copied by one ffmpeg run per album with the songs'
-metadata, so a tree of 100,000 files takes minutes, not hours. The tree is the same on every
-run. Read it once (cat > /dev/null) before a warm-cache measurement.
+MP3 files are written directly (an ID3v2.3 tag before CBR frames of zero payload), AAC files
+the same way (the tag before ADTS frames). Every other type is encoded once by ffmpeg into an
+untagged template, and each song is that template with its tags written by mutagen (Debian's
+python3-mutagen), so no encoder runs per song: 100,000 files take a few minutes. The tree is
+the same on every run. Read it once (cat > /dev/null) before a warm-cache measurement.
 """
 import argparse
+import io
 import os
 import struct
 import subprocess
@@ -25,12 +27,24 @@ import sys
 import tempfile
 from multiprocessing import Pool
 
+try:
+    from mutagen.asf import ASF
+    from mutagen.flac import FLAC
+    from mutagen.mp4 import MP4
+    from mutagen.oggvorbis import OggVorbis
+except ImportError:
+    # Debian's mutagen belongs to the system interpreter; a python3 of the user's own that
+    # comes first in PATH may lack it.
+    if sys.executable != "/usr/bin/python3" and os.path.exists("/usr/bin/python3"):
+        os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
+    raise
+
 TYPES = ["mp3", "ogg", "wma", "flac", "aac", "m4a", "wav"]
 CODECS = {
     "ogg": ["-c:a", "libvorbis", "-q:a", "2"],
     "wma": ["-c:a", "wmav2", "-b:a", "96k"],
     "flac": ["-c:a", "flac", "-ar", "8000"],
-    "aac": ["-c:a", "aac", "-b:a", "96k", "-f", "adts", "-write_id3v2", "1"],
+    "aac": ["-c:a", "aac", "-b:a", "96k", "-f", "adts"],
     "m4a": ["-c:a", "aac", "-b:a", "96k"],
     "wav": ["-c:a", "pcm_s16le", "-ar", "8000"],
 }
@@ -65,55 +79,77 @@ def mp3_body():
     return frame * (40000 // length + 1)
 
 
-def write_mp3(path, artist, album, title, track, year):
+def id3_tag(artist, album, title, track, year):
     body = b"".join([id3_frame("TIT2", title), id3_frame("TPE1", artist), id3_frame("TALB", album),
                      id3_frame("TRCK", str(track)), id3_frame("TYER", str(year)), id3_frame("TCON", "Rock")])
     size = len(body)
     synchsafe = bytes([(size >> 21) & 0x7F, (size >> 14) & 0x7F, (size >> 7) & 0x7F, size & 0x7F])
-    with open(path, "wb") as out:
-        out.write(b"ID3\3\0\0" + synchsafe + body)
-        out.write(MP3_BODY)
+    return b"ID3\3\0\0" + synchsafe + body
+
+
+def tagged(ext, template, artist, album, title, track, year):
+    """The bytes of one song: the template with the song's tags."""
+    if ext == "mp3":
+        return id3_tag(artist, album, title, track, year) + MP3_BODY
+    if ext == "aac":
+        return id3_tag(artist, album, title, track, year) + template
+    if ext == "wav":
+        return template
+    data = io.BytesIO(template)
+    if ext == "m4a":
+        song = MP4(data)
+        if song.tags is None:
+            song.add_tags()
+        song.tags.update({"\xa9ART": [artist], "\xa9alb": [album], "\xa9nam": [title], "trkn": [(track, 0)],
+                          "\xa9day": [str(year)], "\xa9gen": ["Rock"]})
+    elif ext == "wma":
+        song = ASF(data)
+        song.tags.update({"Author": [artist], "WM/AlbumTitle": [album], "Title": [title],
+                          "WM/TrackNumber": [str(track)], "WM/Year": [str(year)], "WM/Genre": ["Rock"]})
+    else:
+        song = (OggVorbis if ext == "ogg" else FLAC)(data)
+        if song.tags is None:
+            song.add_tags()
+        song.tags.update({"ARTIST": artist, "ALBUM": album, "TITLE": title, "TRACKNUMBER": str(track),
+                          "DATE": str(year), "GENRE": "Rock"})
+    data.seek(0)
+    song.save(data)
+    return data.getvalue()
 
 
 MP3_BODY = mp3_body()
 
 
-def make_sources(folder):
-    sources = {}
+def make_templates(folder):
+    """The untagged bytes of each type but MP3."""
+    templates = {}
     for ext, codec in CODECS.items():
         source = os.path.join(folder, "source." + ext)
-        if not os.path.exists(source):
-            # Noise does not compress, so every file stays above the reader's minimum size.
-            subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                            "anoisesrc=d=%d:a=0.2:seed=7" % SECONDS, "-ac", "1"] + codec + [source], check=True)
-        sources[ext] = source
-    return sources
+        # Noise does not compress, so every file stays above the reader's minimum size.
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
+                        "anoisesrc=d=%d:a=0.2:seed=7" % SECONDS, "-ac", "1", "-map_metadata", "-1",
+                        "-fflags", "+bitexact"] + codec + [source], check=True)
+        with open(source, "rb") as data:
+            templates[ext] = data.read()
+    return templates
 
 
 def make_album(job):
-    root, a, songs, sources = job
+    root, a, songs = job
     parts, tracks, album, year = album_songs(a, songs)
     folder = os.path.join(root, *parts)
     os.makedirs(folder, exist_ok=True)
     ext = TYPES[a % len(TYPES)]
-    if ext == "mp3":
-        for track, artist, title in tracks:
-            write_mp3(os.path.join(folder, file_name(track, title, ext)), artist, album, title, track, year)
-        return
-    command = ["ffmpeg", "-v", "error", "-y", "-i", sources[ext]]
     for track, artist, title in tracks:
-        meta = {"artist": artist, "album": album, "title": title, "track": str(track), "date": str(year),
-                "genre": "Rock"}
-        out = os.path.join(folder, file_name(track, title, ext))
-        command += ["-map", "0", "-c", "copy", "-map_metadata", "-1"]
-        for key, value in meta.items():
-            command += ["-metadata", "%s=%s" % (key, value)]
-        if ext == "wma":
-            command += ["-metadata", "WM/Year=%d" % year]
-        if ext == "aac":
-            command += ["-f", "adts", "-write_id3v2", "1"]
-        command.append(out)
-    subprocess.run(command, check=True)
+        with open(os.path.join(folder, file_name(track, title, ext)), "wb") as out:
+            out.write(tagged(ext, TEMPLATES.get(ext, b""), artist, album, title, track, year))
+
+
+TEMPLATES = {}
+
+
+def init_worker(templates):
+    TEMPLATES.update(templates)
 
 
 def main():
@@ -125,11 +161,11 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.folder, exist_ok=True)
     with tempfile.TemporaryDirectory() as scratch:
-        sources = make_sources(scratch)
-        jobs = [(args.folder, a, args.songs, sources) for a in range(args.albums)]
-        with Pool(args.jobs) as pool:
-            for _ in pool.imap_unordered(make_album, jobs, chunksize=8):
-                pass
+        templates = make_templates(scratch)
+    jobs = [(args.folder, a, args.songs) for a in range(args.albums)]
+    with Pool(args.jobs, initializer=init_worker, initargs=(templates,)) as pool:
+        for _ in pool.imap_unordered(make_album, jobs, chunksize=8):
+            pass
     return 0
 
 

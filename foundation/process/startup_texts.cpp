@@ -35,7 +35,8 @@ QStringList gErrMsgInstallCheck
                       "%s\n\r")};
 
 QStringList gErrMsgFilesNotFound
-    = {QStringLiteral("Album-Folder not found:\n%s\n\nDo you want to remove it from the library?"),
+    = {QStringLiteral("Album-Folder not found:\r\n\"%s\"+\r\n\r\nIt might have been deleted, renamed or gone "
+                      "offline.\r\n\r\nDo you want to remove the album ?"),
        QStringLiteral("Folder not found"), QStringLiteral("Song file not found:\n%s"),
        QStringLiteral("File not found")};
 

@@ -271,6 +271,18 @@ bool TCompilationIterator::enterPriorAlbum()
     return false;
 }
 
+bool TCompilationIterator::wrapToLastSong()
+{
+    if (!Wrap || !AlbumIterator)
+        return false;
+    // LastSong steps back with PriorSong when the last album's first song is rejected; that
+    // step must not wrap again.
+    Wrap = false;
+    LastSong();
+    Wrap = true;
+    return IsValid();
+}
+
 TSongListIterator* TCompilationIterator::PriorSong(int n)
 {
     TCompilationIterator saved;
@@ -283,17 +295,20 @@ TSongListIterator* TCompilationIterator::PriorSong(int n)
         n = 1;
     }
     while (n > 0) {
-        if (!TListIterator::IsFirst()) {
-            while (n > 0) {
-                Prior(1);
-                if (!IsValid())
-                    break;
-                --n;
-            }
+        // As in NextSong: across albums, Wrap means the whole compilation, never one album.
+        const bool wrap = Wrap;
+        if (SpanAlbums)
+            Wrap = false;
+        while (n > 0 && !TListIterator::IsFirst()) {
+            Prior(1);
+            if (!IsValid())
+                break;
+            --n;
         }
+        Wrap = wrap;
         if (n == 0 || !SpanAlbums || (IsValid() && !TListIterator::IsFirst()))
             break;
-        if (!enterPriorAlbum()) {
+        if (!enterPriorAlbum() && !wrapToLastSong()) {
             saved.CopyTo(*this);
             break;
         }

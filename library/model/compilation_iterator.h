@@ -9,8 +9,8 @@ class TCompilation;
 
 // Walks the songs of a compilation album by album: List is the song list of the member album
 // the album iterator stands on, Index indexes it. With SpanAlbums the steps continue into the
-// neighbouring member albums (wrapping to the first album when Wrap is set); without, the
-// iterator never leaves its album.
+// neighbouring member albums (past the last album to the first and before the first album to
+// the last when Wrap is set); without, the iterator never leaves its album.
 class TCompilationIterator : public TSongListIterator {
 public:
     TCompilationIterator() = default;
@@ -56,6 +56,8 @@ private:
     bool enterNextAlbum();
     // The last valid song of an earlier member album; false when none.
     bool enterPriorAlbum();
+    // With Wrap: the last valid song of the compilation; false when none or without Wrap.
+    bool wrapToLastSong();
     template <typename Search>
     void locate(const Search& search);
 };

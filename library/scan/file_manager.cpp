@@ -21,6 +21,7 @@ const QString kStartSection = QStringLiteral("Start Directories");
 TFileManager::TFileManager(win::HWND window)
     : window_(window), status_(std::make_unique<TScanInfoShort>(nullptr, false, true, QString()))
 {
+    gScanAbort = false;
     scanThread_ = TkxListThread::Create(
         true, false, TThreadPriority::tpLowest,
         [this](TkxListThread*, void* item, bool&) { RunScanRequest(static_cast<TScanInfo*>(item)); });

@@ -2,6 +2,7 @@
 
 #include "platform/win/win_types.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -26,6 +27,9 @@ struct TWin32FindDataW;
 
 // Set while scans must stop: for good by TFileManager::Stop and the destructor, and for the
 // duration of TFileManager::CancelScan. The scan thread polls it between folders and files.
+// A new manager clears it: the flag ends the scans of the manager that set it, and that
+// manager's own stop flag keeps it stopped, so a later manager of the process (the studio's,
+// a test's) scans again.
 extern std::atomic<bool> gScanAbort;
 
 // A progress callback of a scan request; it runs on the scan thread and owns the snapshot.
@@ -40,7 +44,7 @@ using TScanProgressEvent = std::function<void(TScanInfoShort* status)>;
 // operation; the scan thread only runs requests and never touches the library.
 class TFileManager {
 public:
-    // `window` receives the results (0: nothing is posted).
+    // `window` receives the results (0: nothing is posted). Clears gScanAbort.
     explicit TFileManager(win::HWND window);
     // Sets gScanAbort and the stop flag, then ends the scan thread.
     ~TFileManager();
@@ -133,6 +137,23 @@ public:
     // The library album holding the file (song set to its song), nil when none.
     TAlbum* FindSongByPath(const QString& path, TSong*& song) const;
 
+    // ---- missing album folders (window thread) ---------------------------------------------
+    // 0 when the folder exists. An empty folder shows help entry 1004 (its hint as text, its
+    // text as caption) and gives 2. A missing folder asks whether the album leaves the library
+    // (AskRemoveMissingAlbumFolder, shared with the theater's check): Yes records the folder's
+    // removal (NotifyDiskAction, removed, hint 2) and gives 2, No gives 1.
+    int CheckAlbumFolder(const QString& folder);
+    // CheckAlbumFolder of the album's folder; a folder found there that this manager has not
+    // verified before is remembered and rescanned once (ScanFolder without subfolders).
+    int VerifyAlbum(const TAlbum& album);
+
+    // Moves the song files of folder into subfolders by album: the songs are grouped by album
+    // title (by artist where the title is "unknown"), similar titles joining one group, and
+    // every group of two or more songs goes to "Various Artists/<album>" or "<artist>/<album>"
+    // (the first song's texts) below the folder. With rescan the folder is scanned again and
+    // the call waits for the scan thread.
+    void SortFolderByArtist(const QString& folder, bool rescan);
+
     // The requests' handler on the scan thread.
     void RunScanRequest(TScanInfo* request);
 
@@ -163,6 +184,8 @@ private:
     // Lower-cased folder -> its monitor; the drives a reconnection was tried for.
     std::map<QString, TDiskMonitorThread*> monitors_;
     QStringList reconnectedDrives_;
+    // The album folders VerifyAlbum found and rescanned.
+    QSet<QString> verifiedFolders_;
     std::atomic<bool> stopped_ {false};
     bool inCancel_ = false;
 };

@@ -2,6 +2,7 @@
 #include "foundation/files/file_operations.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
+#include "foundation/process/help_texts.h"
 #include "foundation/text/string_list.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -13,6 +14,7 @@
 #include "library/monitor/disk_monitor_thread.h"
 #include "library/monitor/inotify_kernel.h"
 #include "library/scan/file_manager.h"
+#include "library/scan/missing_folder_question.h"
 #include "tags/facade/mp3_tag.h"
 
 void TFileManager::StartMonitoring()
@@ -93,4 +95,33 @@ int TFileManager::GetAlbumSubfolders(const QString& root, QStringList& list, boo
 TAlbum* TFileManager::FindSongByPath(const QString& path, TSong*& song) const
 {
     return gLibraryCompilation->Members->FindSongByPath(path, song);
+}
+
+int TFileManager::CheckAlbumFolder(const QString& folder)
+{
+    constexpr int kEmptyFolderHelp = 1004;
+    constexpr int kFolderHint = 2;
+    if (folder.isEmpty()) {
+        if (gLibraryMessageBox && gHelpInfos) {
+            const THelpInfo& help = gHelpInfos->GetInfo(kEmptyFolderHelp);
+            gLibraryMessageBox(help.Hint, help.Text, library_box::kOk | library_box::kIconInformation);
+        }
+        return 2;
+    }
+    if (IsFolderW(folder))
+        return 0;
+    if (!AskRemoveMissingAlbumFolder(folder))
+        return 1;
+    NotifyDiskAction(folder, TDiskActionData::kRemoved, kFolderHint);
+    return 2;
+}
+
+int TFileManager::VerifyAlbum(const TAlbum& album)
+{
+    const int result = CheckAlbumFolder(album.Folder);
+    if (result == 0 && !verifiedFolders_.contains(album.Folder)) {
+        verifiedFolders_.insert(album.Folder);
+        ScanFolder(album.Folder, false);
+    }
+    return result;
 }

@@ -39,6 +39,11 @@ TScanInfo* TFileManager::ScanFolder(const QString& folder, bool withSubfolders, 
     request->BeforeFile = std::move(beforeFile);
     gLibraryCompilation->CollectAlbumsInFolder(folder, true, *request->Albums[0]);
     if (IsFolderW(folder)) {
+        // After Stop the scan thread is gone and nothing is scanned any more.
+        if (!scanThread_) {
+            delete request;
+            return nullptr;
+        }
         scanThread_->Add(request, true);
         return request;
     }
@@ -54,7 +59,7 @@ TScanInfo* TFileManager::ScanFolder(const QString& folder, bool withSubfolders, 
 TScanInfo* TFileManager::ScanFile(const QString& file, bool wait, TScanProgressEvent afterSong,
                                   TScanProgressEvent beforeFile)
 {
-    if (file.isEmpty())
+    if (file.isEmpty() || !scanThread_)
         return nullptr;
     TScanInfo* request = TScanInfo::CreateForFile(file);
     request->AfterSong = std::move(afterSong);

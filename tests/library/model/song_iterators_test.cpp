@@ -237,6 +237,33 @@ TEST_F(CompilationIterators, WrappingStartsOverAtTheFirstAlbum)
     EXPECT_EQ(it.CurrentSong(), a->Songs->GetSong(0));
 }
 
+TEST_F(CompilationIterators, WrappingBackwardGoesOnFromTheLastAlbum)
+{
+    struct Step {
+        const char* name;
+        bool startInA;
+        int startSong;
+        int steps;
+        bool endInA;
+        int endSong;
+    };
+    const Step cases[] = {
+        {"from the first song of the first album", true, 0, 1, false, 0},
+        {"never around one album alone", true, 1, 2, false, 0},
+        {"once around the whole compilation", false, 0, 3, false, 0},
+        {"into the album before", false, 0, 2, true, 0},
+    };
+    for (const Step& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCompilationIterator it(&compilation, true, nullptr, nullptr);
+        it.Wrap = true;
+        it.LocateSong((c.startInA ? a : b)->Songs->GetSong(c.startSong));
+        ASSERT_TRUE(it.IsValid());
+        it.PriorSong(c.steps);
+        EXPECT_EQ(it.CurrentSong(), (c.endInA ? a : b)->Songs->GetSong(c.endSong));
+    }
+}
+
 TEST_F(CompilationIterators, CountsAndCopiesWalkEveryMember)
 {
     TCompilationIterator it(&compilation, true, nullptr, nullptr);

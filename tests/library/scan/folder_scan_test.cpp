@@ -168,6 +168,29 @@ TEST_F(FolderScanTest, AFileWhoseNameIsNotUtf8IsReadIntoAnAlbum)
     EXPECT_EQ(EncodeFileNameBytes(found.Songs->GetSong(0)->Tag->FileName), bytes);
 }
 
+// The flag a freed manager leaves set must not stop the scans of the next one.
+TEST_F(FolderScanTest, AManagerMadeAfterAnotherWasFreedStillScans)
+{
+    merge_.reset();
+    manager_.reset();
+    manager_ = std::make_unique<TFileManager>(window_);
+    merge_ = std::make_unique<TScanResultMerge>(*manager_, theater_);
+
+    ASSERT_NE(manager_->ScanFolder(generatedTree() + QStringLiteral("/Artist 0/Album 0 (1960)"), false),
+              nullptr);
+    waitForFinished(1);
+    EXPECT_EQ(theater_.library.Count(), 1);
+}
+
+TEST_F(FolderScanTest, AStoppedManagerStaysStoppedWhenANewOneIsMade)
+{
+    manager_->Stop();
+    const auto later = std::make_unique<TFileManager>(0);
+    EXPECT_TRUE(manager_->Aborted());
+    EXPECT_FALSE(later->Aborted());
+    EXPECT_EQ(manager_->ScanFolder(generatedTree(), true), nullptr);
+}
+
 TEST_F(FolderScanTest, AlbumsFollowTheAnalysisRules)
 {
     manager_->ScanFolder(generatedTree(), true);
