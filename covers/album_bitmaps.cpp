@@ -9,7 +9,6 @@
 #include "library/model/album.h"
 
 #include <algorithm>
-#include <mutex>
 
 TAlbumBitmaps* gAlbumBitmaps = nullptr;
 

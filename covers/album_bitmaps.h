@@ -160,6 +160,12 @@ public:
 
     win::HWND Window = 0;
     int Mode = 1;  // main picture mode: 1 album, 2 artist
+    // The main picture's records and the first picture of their strips (main picture
+    // selection).
+    int AlbumStripStart = 0;
+    int ArtistStripStart = 0;
+    TPicInfo* ArtistRecord = nullptr;  // not owned
+    TPicInfo* AlbumRecord = nullptr;  // not owned
 
     // Search counters (written by the search threads too).
     std::atomic<int> SearchesRunning {0};

@@ -1,6 +1,8 @@
 #include "covers/picture_loader.h"
 #include "covers/thumbnails.h"
+#include "library/model/album_list.h"
 #include "library/model/compilation.h"
+#include "library/model/model_globals.h"
 #include "tests/covers/album_bitmaps_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -241,6 +243,25 @@ TEST_F(ThumbnailsTest, RefreshDeletesTheThumbnailAndReloadsTheCovers)
     EXPECT_TRUE(cover->Loaded);
     EXPECT_TRUE(QFileInfo::exists(album->GetThumbnailPath())) << "the cover's full load wrote a new one";
     EXPECT_FALSE(RefreshThumbnails(nullptr));
+}
+
+TEST_F(ThumbnailsTest, RefreshByStoreFolderFindsTheLibraryAlbum)
+{
+    TAlbum* other = addAlbum(QStringLiteral("Other"));
+    TAlbum* album = addAlbum(QStringLiteral("Stored"));
+    writePicture(album->GetThumbnailPath(), 200, 200);
+    writePicture(other->GetThumbnailPath(), 200, 200);
+    TCompilation library(QStringLiteral("Library"), QString());
+    library.Members->Append(other);
+    library.Members->Append(album);
+    TCompilation* saved = gLibraryCompilation;
+    gLibraryCompilation = &library;
+    EXPECT_TRUE(RefreshThumbnailsOfFolder(album->GetImageStoreFolder()));
+    EXPECT_FALSE(RefreshThumbnailsOfFolder(JoinPath(root_, QStringLiteral("nowhere"))));
+    gLibraryCompilation = saved;
+    library.Members->Clear();
+    EXPECT_FALSE(QFileInfo::exists(album->GetThumbnailPath()));
+    EXPECT_TRUE(QFileInfo::exists(other->GetThumbnailPath()));
 }
 
 }  // namespace
