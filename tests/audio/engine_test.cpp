@@ -42,12 +42,6 @@ QString ToneThenSilence(const QString& name, int toneFrames, int silenceFrames)
     return WriteBytes(name, wavBytes({}, samples));
 }
 
-std::size_t CountCode(const std::vector<PlayState>& states, int code)
-{
-    return static_cast<std::size_t>(
-        std::count_if(states.begin(), states.end(), [code](const PlayState& s) { return s.code == code; }));
-}
-
 TEST_F(Engine, PlayStateCodesComeInOrderForADeckChange)
 {
     FakeSong* first = Song(WriteToneWav(QStringLiteral("codes-a.wav"), 44100), 1, QStringLiteral("One"));
