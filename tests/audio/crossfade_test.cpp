@@ -36,6 +36,7 @@ struct FadeCase {
     const char* name;
     bool singleBuffer;
     bool userChange;
+    int oldDeck;  // the new song plays on deck 1
     int fadeOutFrames;  // 0: the old song stops at once
     int fadeInFrames;
 };
@@ -52,7 +53,7 @@ TEST_P(EngineCrossFade, RampsHaveTheirLengthsAndAreStraight)
     engine->SetFadeOverDurationAuto(5000);
     const QString oldSong = ConstantWav(QStringLiteral("fade-old.wav"), 12 * 44100, kLevel, 0);
     const QString newSong = ConstantWav(QStringLiteral("fade-new.wav"), 12 * 44100, 0, kLevel);
-    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(oldSong)), 0, false, -1));
+    ASSERT_TRUE(engine->PlaySong(c.oldDeck, AsSong(Song(oldSong)), 0, false, -1));
     Collect(44100);
     engine->UserChange = c.userChange;
     ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(newSong)), 0, false, -1));
@@ -66,16 +67,21 @@ TEST_P(EngineCrossFade, RampsHaveTheirLengthsAndAreStraight)
     }
     // The new song: a straight rise from silence to full over its fade.
     EXPECT_NEAR(FirstFrameAt(out, 1, kFull), c.fadeInFrames, 2);
-    for (int quarter = 1; quarter < 4; ++quarter) {
+    for (int quarter = 1; c.fadeInFrames > 0 && quarter < 4; ++quarter) {
         const int f = c.fadeInFrames * quarter / 4;
         EXPECT_NEAR(out[2 * static_cast<std::size_t>(f) + 1], kFull * quarter / 4.0f, 0.005f) << f;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, EngineCrossFade,
-                         ::testing::Values(FadeCase {"UserCrossFade", false, true, 35280, 35280},
-                                           FadeCase {"AutomaticCrossFade", false, false, 220500, 220500},
-                                           FadeCase {"SingleBufferFadesInOnly", true, true, 0, 8820}),
+                         ::testing::Values(FadeCase {"UserCrossFade", false, true, 1, 35280, 35280},
+                                           FadeCase {"AutomaticCrossFade", false, false, 1, 220500, 220500},
+                                           FadeCase {"SingleBufferFadesInOnly", true, true, 1, 0, 8820},
+                                           // A change of deck never cross-fades: the preview deck
+                                           // goes in 100 ms (single buffer) or at once.
+                                           FadeCase {"PreviewDeckLeftInSingleBuffer", true, true, 2, 4410,
+                                                     8820},
+                                           FadeCase {"PreviewDeckLeftPerFile", false, true, 2, 0, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
