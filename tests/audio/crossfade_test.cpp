@@ -5,22 +5,12 @@
 #include <cmath>
 
 #include "tests/audio/engine_fixture.h"
-#include "tests/support/wav_writer.h"
 
 namespace zv::test {
 namespace {
 
 constexpr std::int16_t kLevel = 16384;  // 0.5 of full scale
 constexpr float kFull = 0.5f;
-
-QString ConstantWav(const QString& name, int frames, std::int16_t left, std::int16_t right)
-{
-    QByteArray samples;
-    for (int f = 0; f < frames; ++f)
-        samples.append(reinterpret_cast<const char*>(&left), 2)
-            .append(reinterpret_cast<const char*>(&right), 2);
-    return WriteBytes(name, wavBytes({}, samples));
-}
 
 // Frames from the start of out until the channel first holds value exactly; -1 if never.
 int FirstFrameAt(const std::vector<float>& out, int side, float value)

@@ -70,6 +70,9 @@ struct PlayState {
     bool operator==(const PlayState&) const = default;
 };
 
+// A 44.1 kHz 16-bit stereo WAV whose every frame is (left, right), written to a new file.
+QString ConstantWav(const QString& name, int frames, std::int16_t left, std::int16_t right);
+
 // How many of the recorded states carry code.
 inline std::size_t CountCode(const std::vector<PlayState>& states, int code)
 {
