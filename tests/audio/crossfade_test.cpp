@@ -74,5 +74,39 @@ INSTANTIATE_TEST_SUITE_P(Changes, EngineCrossFade,
                                            FadeCase {"PreviewDeckLeftPerFile", false, true, 2, 0, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+
+struct ResumeCase {
+    const char* name;
+    bool pausedAfterTheFade;  // else the silent deck runs on, and the resume opens the song again
+};
+
+class EngineResume : public EngineFixture, public ::testing::WithParamInterface<ResumeCase> {};
+
+// The window's pause fades the song out (and pauses the deck); its resume starts the deck
+// from silence and slides it back to full.
+TEST_P(EngineResume, APauseFadesOutAndTheResumeFadesInFromSilence)
+{
+    constexpr int kFadeOutFrames = 14553;  // 330 ms
+    constexpr int kFadeInFrames = 22050;  // 500 ms
+    ASSERT_TRUE(engine->PlaySong(
+        1, AsSong(Song(ConstantWav(QStringLiteral("pause-fade.wav"), 12 * 44100, kLevel, 0))), 0, false, -1));
+    Collect(44100);
+    engine->FadeOutCurrent(330);
+    const std::vector<float> fall = Collect(kFadeOutFrames + 4410);
+    EXPECT_NEAR(FirstFrameAt(fall, 0, 0.0f), kFadeOutFrames, 2);
+    if (GetParam().pausedAfterTheFade)
+        engine->PauseDeck(1, false);
+    engine->ResumeWithFadeIn(500);
+    const std::vector<float> rise = Collect(kFadeInFrames + 4410);
+    EXPECT_NEAR(rise[0], 0.0f, 0.005f);
+    EXPECT_NEAR(rise[2 * (kFadeInFrames / 2)], kFull / 2, 0.005f);
+    EXPECT_NEAR(FirstFrameAt(rise, 0, kFull), kFadeInFrames, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineResume,
+                         ::testing::Values(ResumeCase {"paused", true},
+                                           ResumeCase {"runningSilently", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace zv::test
