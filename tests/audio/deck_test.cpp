@@ -2,6 +2,7 @@
 // lengths and positions round, the queue of one file, a change of output mode under a
 // playing song, and the one report at the end of the last file.
 
+#include "foundation/threads/list_thread.h"
 #include "tests/audio/engine_fixture.h"
 
 namespace zv::test {
@@ -125,6 +126,21 @@ TEST_F(Engine, TheEndOfTheLastFileIsReportedOnceAndTheOutputWaits)
     Step(2 * 44100);
     EXPECT_EQ(CountCode(states, kPlayStateEnded), 1u);
     EXPECT_EQ(deck->GetState(), TAudioDevice::kStalled);
+}
+
+
+// The studio sets no notify window: the deck-state items have nowhere to go, so the end of a
+// song, the near end, the fade-over point and the periodic positions never come.
+TEST_F(Engine, WithoutANotifyWindowNoDeckStateIsReported)
+{
+    engine->SetSingleBuffer(false);
+    SetNotifyWindow(0);
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(WriteToneWav(QStringLiteral("studio.wav"), 6 * 44100))), 0,
+                                 false, -1));
+    states.clear();
+    Step(8 * 44100);
+    EXPECT_EQ(engine->GetDeck(1)->GetState(), TAudioDevice::kStopped);
+    EXPECT_TRUE(states.empty());
 }
 
 }  // namespace
