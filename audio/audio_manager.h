@@ -163,6 +163,9 @@ private:
     bool ValidDeck(int deck) const { return deck >= 0 && deck < kDeckCount; }
     int ResolveDeck(int deck) const;
     void SwitchToQueuedSong(TCheckStateInfo* item);
+    // StartDeck; with fadeInMs > 0 the deck's sound starts from silence and slides up to the
+    // deck volume over that time.
+    void startDeck(int deck, bool keepState, int fadeInMs);
     bool HandOverToExternalPlayer(int deck, const QString& fileName);
     void ApplyVolumeToDecks(int volume);
 

@@ -139,6 +139,11 @@ bool TAudioManager::PlaySong(int deck, TSong* song, int startSeconds, bool pause
 
 void TAudioManager::StartDeck(int deck, bool keepState)
 {
+    startDeck(deck, keepState, 0);
+}
+
+void TAudioManager::startDeck(int deck, bool keepState, int fadeInMs)
+{
     if (!ValidDeck(deck) || GetSongInPlay(deck) == nullptr)
         return;
     if (!keepState) {
@@ -152,9 +157,15 @@ void TAudioManager::StartDeck(int deck, bool keepState)
     TAudioDevice* d = decks_[static_cast<std::size_t>(deck)].get();
     bool worked = true;
     if (d->GetState() == TAudioDevice::kPlaying) {
-        worked = OpenOnDeck(deck, FileOf(GetDeckSong(deck)), 0, false, false, 0);
+        worked = OpenOnDeck(deck, FileOf(GetDeckSong(deck)), fadeInMs, fadeInMs > 0, false, 0);
     } else {
+        // Silent before the first sound: the volume applied above would be heard for a
+        // moment if it were lowered only after the deck has started.
+        if (fadeInMs > 0)
+            d->SetVolume(0);
         d->Resume();
+        if (fadeInMs > 0)
+            d->SlideVolume(fadeInMs, GetDeckVolume());
         if (UsesExternalPlayer())
             SendExternalPlayerCommand(gPlaybackManager->Program, {});
     }
@@ -350,18 +361,14 @@ void TAudioManager::FadeOutCurrent(int fadeMs)
 void TAudioManager::ResumeWithFadeIn(int fadeMs)
 {
     const int current = GetCurrentDeckIndex();
-    TAudioDevice* d = GetDeckByIndex(current);
-    if (d == nullptr)
+    if (GetDeckByIndex(current) == nullptr)
         return;
     if (UsesExternalPlayer()) {
         SendExternalPlayerCommand(gPlaybackManager->Program, QStringLiteral("/PLAY"));
         StartDeck(current, false);
         return;
     }
-    d->SetVolume(0);
-    StartDeck(current, false);
-    if (!muted_.load())
-        d->SlideVolume(fadeMs, useWaveVolume_.load() ? 100 : volume_.load());
+    startDeck(current, false, muted_.load() ? 0 : fadeMs);
 }
 
 void TAudioManager::StartScan(bool forward)

@@ -61,6 +61,11 @@ bool TPlaybackManager::PlayItem(TModelItem* item, int kind)
     return true;
 }
 
+bool TPlaybackManager::PlayObject(TModelItem* item, TCompilationRenderer* /*renderer*/, int kind)
+{
+    return PlayItem(item, kind);
+}
+
 namespace {
 
 std::unique_ptr<TSongListIterator> firstSongIterator(TCompilation* compilation)

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class TCompilationRenderer;
 class TModelItem;
 class TSongListIterator;
 
@@ -28,6 +29,10 @@ public:
     // False unless an external player is enabled with its "songs" flag; otherwise the item's
     // songs (IteratorFor) go to PlayExternal, and true.
     bool PlayItem(TModelItem* item, int kind);
+    // The same for an item offered by one of the theater's song-list panels (renderer, which
+    // may be null and stays the caller's; nothing is asked of it): the panel's item reaches
+    // the player exactly as PlayItem hands it.
+    bool PlayObject(TModelItem* item, TCompilationRenderer* renderer, int kind);
     // A new iterator over the songs of an item (the caller owns it); null for null and for
     // kinds other than 3..7. Kinds 3 and 7: an album's songs; 4 and 5: a compilation's first
     // songs, an album's songs or the one song; 6: a compilation's first songs. A compilation's

@@ -9,6 +9,7 @@
 #include "audio/library_song_model.h"
 #include "audio/playback_manager.h"
 #include "library/filters/rating_filter.h"
+#include "library/model/album_list.h"
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
 #include "library/model/song_iterators.h"
@@ -16,6 +17,10 @@
 #include "tags/facade/mp3_tag.h"
 #include "tests/audio/engine_fixture.h"
 #include "tests/library/model/model_fixtures.h"
+
+// The theater's song-list panel is not part of the engine; the playback manager only passes it
+// through, so an empty stand-in is all these tests need.
+class TCompilationRenderer {};
 
 namespace zv::test {
 namespace {
@@ -193,6 +198,167 @@ TEST_F(EngineAlbumPlayer, HistoryIsEmptyWhileNothingPlays)
     EXPECT_EQ(THistoryInfo::CreateFromPlayer(*player)->Album, nullptr);
 }
 
+// A folder of count tones of frames each, "1.wav", "2.wav", ...; its path.
+QString ToneFolder(const QString& name, int count, int frames = kSongFrames)
+{
+    QString path;
+    for (int i = 1; i <= count; ++i)
+        path = QFileInfo(WriteToneWav(name + QStringLiteral("/%1.wav").arg(i), frames)).absolutePath();
+    return path;
+}
+
+int OutputVolume(TAudioDevice* deck)
+{
+    bass::DWORD volume = 0;
+    bass::BASS_ChannelGetAttributes(deck->GetOutputChannel(), nullptr, &volume, nullptr);
+    return static_cast<int>(volume);
+}
+
+struct OpenFolderCase {
+    const char* name;
+    bool openedBefore;  // the same folder was opened (without play) just before, named in upper case now
+    bool play;
+    bool firstSongPlays;
+};
+
+class EngineAlbumPlayerOpenFolder : public EngineAlbumPlayer,
+                                    public ::testing::WithParamInterface<OpenFolderCase> {};
+
+// Upper case names a folder that does not exist: only a folder that is not read again keeps its songs.
+TEST_P(EngineAlbumPlayerOpenFolder, ReadsAnotherFolderOnlyAndPlaysItsFirstSongWhenAsked)
+{
+    const OpenFolderCase& c = GetParam();
+    const QString folder = ToneFolder(QStringLiteral("open-folder"), 2);
+    TAlbum* before = nullptr;
+    if (c.openedBefore) {
+        player->OpenFolder(folder, false);
+        before = player->GetCurrentAlbum();
+    }
+    player->OpenFolder(c.openedBefore ? folder.toUpper() : folder, c.play);
+    TAlbum* album = player->GetCurrentAlbum();
+    ASSERT_NE(album, nullptr);
+    EXPECT_EQ(album->Songs->Count(), 2);
+    if (c.openedBefore) {
+        EXPECT_EQ(album, before);
+    }
+    TSong* latest = player->GetAudioManager()->GetLatestSong();
+    EXPECT_EQ(latest != nullptr ? latest->FullPath() : QString(),
+              c.firstSongPlays ? album->Songs->GetSong(0)->FullPath() : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineAlbumPlayerOpenFolder,
+                         ::testing::Values(OpenFolderCase {"newFolder", false, false, false},
+                                           OpenFolderCase {"newFolderPlayed", false, true, true},
+                                           OpenFolderCase {"sameFolderKept", true, false, false},
+                                           OpenFolderCase {"sameFolderKeptAndPlayed", true, true, true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(EngineAlbumPlayer, ShowFolderOfAnotherFolderOpensItWithoutPlaying)
+{
+    player->OpenFolder(ToneFolder(QStringLiteral("show-a"), 1), false);
+    const QString other = ToneFolder(QStringLiteral("show-b"), 3);
+    player->ShowFolder(other);
+    ASSERT_NE(player->GetCurrentAlbum(), nullptr);
+    EXPECT_EQ(player->GetCurrentAlbum()->Folder, other);
+    EXPECT_EQ(player->GetCurrentAlbum()->Songs->Count(), 3);
+    EXPECT_EQ(player->GetAudioManager()->GetLatestSong(), nullptr);
+}
+
+TEST_F(EngineAlbumPlayer, ShowFolderOfTheSameFolderKeepsOnlyTheFirstAlbum)
+{
+    const QString folder = ToneFolder(QStringLiteral("show-same"), 1);
+    player->OpenFolder(folder, false);
+    TAlbum* first = player->GetCurrentAlbum();
+    player->GetCompilation()->AddAlbum(Album(QStringLiteral("extra"), 1));
+    ASSERT_EQ(player->GetCompilation()->Members->Count(), 2);
+    player->ShowFolder(folder);
+    ASSERT_EQ(player->GetCompilation()->Members->Count(), 1);
+    EXPECT_EQ(player->GetCompilation()->Members->GetAlbum(0), first);
+}
+
+TEST_F(EngineAlbumPlayer, PlayFolderPlaysTheOneFileAsAnAlbumOfItsOwn)
+{
+    const QString file = ToneFolder(QStringLiteral("play-folder"), 3) + QStringLiteral("/2.wav");
+    player->PlayFolder(file);
+    ASSERT_NE(player->GetCurrentAlbum(), nullptr);
+    EXPECT_EQ(player->GetCurrentAlbum()->Songs->Count(), 1);
+    ASSERT_NE(player->GetAudioManager()->GetLatestSong(), nullptr);
+    EXPECT_EQ(player->GetAudioManager()->GetLatestSong()->FullPath(), file);
+    EXPECT_FALSE(player->IsPlayingOtherFile(file));
+}
+
+TEST_F(EngineAlbumPlayer, MutingTheOutputLeavesTheEnginesVolumeAlone)
+{
+    TAudioManager* playerEngine = player->GetAudioManager();
+    playerEngine->SetUseWaveVolume(false);
+    playerEngine->SetVolume(37);
+    player->LoadAlbum(Album(QStringLiteral("mute"), 1), true);
+    TAudioDevice* deck = playerEngine->GetCurrentDeck();
+    player->MuteOutput();
+    EXPECT_EQ(OutputVolume(deck), 0);
+    player->UnmuteOutput();
+    EXPECT_EQ(OutputVolume(deck), 100);
+    EXPECT_EQ(playerEngine->GetVolume(), 37);
+}
+
+TEST_F(EngineAlbumPlayer, TogglePausePausesAPlayingDeckAndStartsAPausedOne)
+{
+    player->LoadAlbum(Album(QStringLiteral("toggle"), 1), true);
+    player->TogglePause();
+    EXPECT_TRUE(player->GetAudioManager()->IsPaused());
+    EXPECT_EQ(states.back().code, kPlayStatePaused);
+    player->TogglePause();
+    EXPECT_TRUE(player->GetAudioManager()->IsPlaying());
+    EXPECT_EQ(states.back().code, kPlayStatePlaying);
+}
+
+struct SeekCase {
+    const char* name;
+    double fraction;
+    int seconds;  // trunc(10 s x fraction + 0.5)
+};
+
+class EngineAlbumPlayerSeek : public EngineAlbumPlayer, public ::testing::WithParamInterface<SeekCase> {};
+
+// On a paused song of 10 s, so that nothing plays on from the place sought.
+TEST_P(EngineAlbumPlayerSeek, SeeksToTheRoundedSecondAndReportsIt)
+{
+    player->OpenFolder(ToneFolder(QStringLiteral("seek"), 1, 10 * 44100), true);
+    player->TogglePause();
+    player->SeekToFraction(GetParam().fraction);
+    const TSongInPlay* inPlay = player->GetAudioManager()->GetSongInPlay(0);
+    EXPECT_EQ(inPlay->Length, 10);
+    EXPECT_EQ(inPlay->Position, GetParam().seconds);
+    EXPECT_EQ(states.back().code, kPlayStatePosition);
+}
+
+struct StartCase {
+    const char* name;
+    int startSeconds;
+    int position;  // of the 10-s song: trunc(10 x min(start / 10, 1) + 0.5)
+};
+
+class EngineAlbumPlayerStart : public EngineAlbumPlayer, public ::testing::WithParamInterface<StartCase> {};
+
+// Per-file output, the studio's: the position is what is heard, not what is buffered ahead.
+TEST_P(EngineAlbumPlayerStart, ASongStartedAtASecondIsSoughtThere)
+{
+    player->GetAudioManager()->SetSingleBuffer(false);
+    player->OpenFolder(ToneFolder(QStringLiteral("start"), 1, 10 * 44100), false);
+    ASSERT_TRUE(player->PlayIndex(0, GetParam().startSeconds));
+    EXPECT_EQ(player->GetAudioManager()->GetSongInPlay(0)->Position, GetParam().position);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineAlbumPlayerStart,
+                         ::testing::Values(StartCase {"fromTheStart", 0, 0}, StartCase {"inside", 4, 4},
+                                           StartCase {"pastTheEndIsTheEnd", 30, 10}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineAlbumPlayerSeek,
+                         ::testing::Values(SeekCase {"start", 0.0, 0}, SeekCase {"roundsDown", 0.24, 2},
+                                           SeekCase {"halfRoundsUp", 0.25, 3}, SeekCase {"end", 1.0, 10}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 // The external hand-over, through the recording theater host.
 class ExternalPlayTest : public ModelTest {
 protected:
@@ -283,6 +449,64 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase {"songAsKind5", 0, 5, 1}, KindCase {"albumAsKind4", 1, 4, 2},
                       KindCase {"compilationAsKind6", 2, 6, 2}, KindCase {"albumAsKind6", 1, 6, -1},
                       KindCase {"albumAsKind8", 1, 8, -1}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+
+struct ObjectCase {
+    const char* name;
+    bool enabled;
+    bool sendSongs;
+    int item;  // 0 a song, 1 an album of two songs, 2 a compilation of that album
+    int kind;  // the offering panel's item type
+    bool fromPanel;  // offered by a panel (else no renderer)
+    bool result;
+    int handedOver;  // 0 nothing, 1 the song's file, 2 a playlist
+};
+
+class ExternalPlayObjects : public ModelTest, public ::testing::WithParamInterface<ObjectCase> {
+protected:
+    void TearDown() override
+    {
+        SetTheaterHost(nullptr);
+        ModelTest::TearDown();
+    }
+};
+
+// The panel is only passed through; the item reaches the player as PlayItem would hand it.
+TEST_P(ExternalPlayObjects, AnItemOfferedByAPanelGoesOverAsItsKindSays)
+{
+    const ObjectCase& c = GetParam();
+    RecordingHost host;
+    SetTheaterHost(&host);
+    TAlbum album(QStringLiteral("/music/a"));
+    TSong* song
+        = AddSong(album, Spec(QStringLiteral("a"), QStringLiteral("one"), 1, QStringLiteral("/m/1.mp3")));
+    AddSong(album, Spec(QStringLiteral("a"), QStringLiteral("two"), 2, QStringLiteral("/m/2.mp3")));
+    TCompilation compilation(QStringLiteral("c"), QString());
+    compilation.AddAlbum(&album);
+    TModelItem* items[] = {song, &album, &compilation};
+    TPlaybackManager manager;
+    manager.Enabled = c.enabled;
+    manager.SendSongs = c.sendSongs;
+    TCompilationRenderer panel;
+    EXPECT_EQ(manager.PlayObject(items[c.item], c.fromPanel ? &panel : nullptr, c.kind), c.result);
+    ASSERT_EQ(host.files.size(), c.handedOver == 0 ? 0u : 1u);
+    if (c.handedOver == 1) {
+        EXPECT_EQ(host.files[0], QStringLiteral("/m/1.mp3"));
+    } else if (c.handedOver == 2) {
+        EXPECT_TRUE(host.files[0].endsWith(QStringLiteral("/OpenWithPlaylist.m3u")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExternalPlayObjects,
+    ::testing::Values(ObjectCase {"playerOff", false, true, 0, 5, true, false, 0},
+                      ObjectCase {"songsFlagOff", true, false, 0, 5, true, false, 0},
+                      ObjectCase {"songOfThePlaylistPanel", true, true, 0, 5, true, true, 1},
+                      ObjectCase {"albumOfTheArtistPanel", true, true, 1, 4, true, true, 2},
+                      ObjectCase {"compilationWithoutPanel", true, true, 2, 6, false, true, 2},
+                      // The song-preview panel's item type names no songs: nothing goes, yet true.
+                      ObjectCase {"songOfTheSongPreviewPanel", true, true, 0, 0, true, true, 0}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -56,6 +57,28 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase {"risesAfterFourSeconds", Stage(0.7, 0.7, 1000, false), 20000, 5001, 1.2, 0.0000075, 1000},
         TargetCase {"smallRiseIsHeld", Stage(1.0, 1.0, 1000, false), 20000, 9000, 1.0, 0.000015, 9000}),
     [](const auto& param) { return std::string(param.param.name); });
+
+struct LoudCountCase {
+    const char* name;
+    int loudFrames;  // frames at 30000 on both sides; the rest of the 64 frames at 1000
+    double target;
+};
+
+class AutoGainLoudCount : public ::testing::TestWithParam<LoudCountCase> {};
+
+// A block moves the target only when a side holds more than two samples above 10000.
+TEST_P(AutoGainLoudCount, NeedsMoreThanTwoLoudSamplesOnASide)
+{
+    TGainInfo record = Stage();
+    std::vector<std::int16_t> block = Block(64, 1000);
+    std::fill(block.begin(), block.begin() + 2 * GetParam().loudFrames, std::int16_t {30000});
+    ApplyAutoGain(record, block.data(), static_cast<bass::DWORD>(block.size() * 2), 9000);
+    EXPECT_NEAR(record.Target, GetParam().target, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutoGainLoudCount,
+                         ::testing::Values(LoudCountCase {"two", 2, 4.0}, LoudCountCase {"three", 3, 0.7}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(AutoGain, TheFirstLoudBlockCutsTheGainToTheTarget)
 {

@@ -6,8 +6,19 @@
 #include "foundation/system/wave_out_volume.h"
 #include "foundation/threads/list_thread.h"
 #include "platform/win/window.h"
+#include "tests/support/wav_writer.h"
 
 namespace zv::test {
+
+QString ConstantWav(const QString& name, int frames, std::int16_t left, std::int16_t right)
+{
+    QByteArray samples;
+    for (int f = 0; f < frames; ++f)
+        samples.append(reinterpret_cast<const char*>(&left), 2)
+            .append(reinterpret_cast<const char*>(&right), 2);
+    return WriteBytes(name, wavBytes({}, samples));
+}
+
 void EngineFixture::SetUp()
 {
     SteppedDeviceTest<>::SetUp();

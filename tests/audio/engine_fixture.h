@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -68,6 +69,16 @@ struct PlayState {
     int code = 0;
     bool operator==(const PlayState&) const = default;
 };
+
+// A 44.1 kHz 16-bit stereo WAV whose every frame is (left, right), written to a new file.
+QString ConstantWav(const QString& name, int frames, std::int16_t left, std::int16_t right);
+
+// How many of the recorded states carry code.
+inline std::size_t CountCode(const std::vector<PlayState>& states, int code)
+{
+    return static_cast<std::size_t>(
+        std::count_if(states.begin(), states.end(), [code](const PlayState& s) { return s.code == code; }));
+}
 
 // One block the engine sent to its output.
 struct TappedBlock {

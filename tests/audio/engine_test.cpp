@@ -42,12 +42,6 @@ QString ToneThenSilence(const QString& name, int toneFrames, int silenceFrames)
     return WriteBytes(name, wavBytes({}, samples));
 }
 
-std::size_t CountCode(const std::vector<PlayState>& states, int code)
-{
-    return static_cast<std::size_t>(
-        std::count_if(states.begin(), states.end(), [code](const PlayState& s) { return s.code == code; }));
-}
-
 TEST_F(Engine, PlayStateCodesComeInOrderForADeckChange)
 {
     FakeSong* first = Song(WriteToneWav(QStringLiteral("codes-a.wav"), 44100), 1, QStringLiteral("One"));
@@ -107,6 +101,7 @@ TEST_F(Engine, AFileOf48kHzQueuedAfterOneOf44kHzComesOutExactAcrossTheRebuild)
 struct SkipCase {
     const char* name;
     bool skipSilence;
+    int detectStartMs;  // SilenceDetectStart: the trim is armed this long before the end
     int expectedFirstFrames;  // frames of the first file before the second begins
 };
 
@@ -119,7 +114,7 @@ TEST_P(EngineSilence, SkippingCutsTheTrailingSilenceOnlyWhenOn)
 {
     const QString first = ToneThenSilence(QStringLiteral("silent-end.wav"), kToneFrames, kSilenceFrames);
     const QString second = WriteToneWav(QStringLiteral("after-silence.wav"), 20000);
-    engine->SilenceDetectStart.store(2000);
+    engine->SilenceDetectStart.store(GetParam().detectStartMs);
     engine->SetSkipSilence(GetParam().skipSilence);
     TapDeck(1);
     ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(first)), 0, false, -1));
@@ -135,8 +130,11 @@ TEST_P(EngineSilence, SkippingCutsTheTrailingSilenceOnlyWhenOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineSilence,
-                         ::testing::Values(SkipCase {"on", true, kToneFrames},
-                                           SkipCase {"off", false, kToneFrames + kSilenceFrames}),
+                         ::testing::Values(SkipCase {"on", true, 2000, kToneFrames},
+                                           SkipCase {"off", false, 2000, kToneFrames + kSilenceFrames},
+                                           // Armed 4 s before the end, the trim still waits until
+                                           // the rest fits its buffer: nothing of the tone is lost.
+                                           SkipCase {"armedEarly", true, 4000, kToneFrames}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Engine, AStateItemOfAStreamTheDeckHasLeftIsDropped)

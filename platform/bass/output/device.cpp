@@ -73,6 +73,7 @@ struct Device {
     bool initialised = false;
     bool stepped = false;
     bool useStepped = false;
+    bool refuseCards = false;
     std::atomic<std::uint32_t> rate {kDefaultRate};
     std::unique_ptr<Output> output;
     std::atomic<bool> running {false};
@@ -255,6 +256,8 @@ static bool InitDevice(int device, DWORD freq, DWORD /*flags*/, void* /*win*/, c
         d.stepped = d.useStepped;
         output = d.stepped ? CreateSteppedOutput() : CreateNoSoundOutput(rate);
     } else if (device == BASS_DEVICE_DEFAULT || device >= 1) {
+        if (d.refuseCards)
+            return Fail(BASS_ERROR_DEVICE, false);
         int error = BASS_OK;
         output = CreateDeviceOutput(device, rate, error);
         if (!output)
@@ -403,6 +406,12 @@ void UseSteppedOutput(bool on)
 {
     std::lock_guard lock(D().mutex);
     D().useStepped = on;
+}
+
+void RefuseSoundCards(bool on)
+{
+    std::lock_guard lock(D().mutex);
+    D().refuseCards = on;
 }
 
 }  // namespace bass

@@ -13,6 +13,10 @@ namespace bass {
 // Chooses the stepped fake for the next BASS_Init on device 0.
 void UseSteppedOutput(bool on);
 
+// While on, BASS_Init on a sound card (the default device or any device from 1 on) fails
+// with BASS_ERROR_DEVICE, as on a machine that has none; device 0 still opens.
+void RefuseSoundCards(bool on);
+
 // Consumes frames frames (stereo, at the device rate) and returns them as floats
 // (left, right, left, ...; 1.0 = full scale). Empty when no stepped output runs.
 std::vector<float> StepOutput(std::uint32_t frames);
