@@ -5,6 +5,7 @@
 #include "covers/full_image_manager.h"
 #include "foundation/files/file_operations.h"
 #include "foundation/files/stream_base.h"
+#include "foundation/files/wide_paths.h"
 #include "foundation/text/log.h"
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
@@ -151,7 +152,11 @@ void TAutoArtSearch::runSearch(AutoArtSearchJob& searchJob)
             SortCandidates(kept);
             TStreamBitmapPair& best = *kept.front();
             const QByteArray bytes = bytesOf(best);
-            job->SearchResult = StoreFrontPicture(album, best.FileName, true, &bytes, nullptr)
+            // The store's own front chosen again is its source and target at once: it stays
+            // where it is rather than being written over itself.
+            const bool inPlace = SamePathW(best.Address, best.FileName);
+            job->SearchResult
+                = StoreFrontPicture(album, best.FileName, true, inPlace ? nullptr : &bytes, nullptr)
                 ? kSearchFound
                 : kSearchNotFound;
         } else {

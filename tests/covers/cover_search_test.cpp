@@ -92,7 +92,8 @@ protected:
         OnlineTest::SetUp();
         savedImages_ = gImagesDir;
         root_ = zv::test::TempEnv::root() + QStringLiteral("/search-")
-            + QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
+            + QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name()) + u'-'
+            + QUuid::createUuid().toString(QUuid::WithoutBraces);
         TFullImageManager::SetRoot(root_ + QStringLiteral("/Images"));
         window_ = win::CreateWindow(
             QStringLiteral("TAutoArtRecorder"), QStringLiteral("recorder"),
@@ -225,6 +226,21 @@ TEST_F(AutoArtSearchTest, FolderPicturesAloneStillScreened)
         zv::test::readFile(JoinPath(j->SearchAlbum->GetImageStoreFolder(), QStringLiteral("front.jpg"))),
         zv::test::readFile(JoinPath(folder, QStringLiteral("scan.jpg"))));
     EXPECT_EQ(server_.requestCount(), 0);
+}
+
+TEST_F(AutoArtSearchTest, SearchingAgainKeepsTheFront)
+{
+    auto j = job(QStringLiteral("Paper Moon"));
+    const QByteArray scan = cover(320, 320, 3);
+    writeAll(JoinPath(j->SearchAlbum->Folder, QStringLiteral("scan.jpg")), scan);
+    runHere(*j);
+    ASSERT_EQ(j->SearchState, kSearchFound);
+    // Now the store's front holds the same picture as the album folder, and wins again.
+    runHere(*j);
+    EXPECT_EQ(j->SearchState, kSearchFound);
+    EXPECT_EQ(
+        zv::test::readFile(JoinPath(j->SearchAlbum->GetImageStoreFolder(), QStringLiteral("front.jpg"))),
+        scan);
 }
 
 TEST(FolderPictures, MoreThanFiftyBytesInPictureOrder)
