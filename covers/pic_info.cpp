@@ -7,6 +7,7 @@
 #include "covers/picture_order.h"
 #include "covers/thumbnails.h"
 #include "drawing/bitmap32.h"
+#include "drawing/colors.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/text/log.h"
 #include "library/model/album.h"
@@ -69,7 +70,7 @@ std::shared_ptr<TBitmap32> MakePlaceholder(TPicInfo& record, bool artistStyle, b
         return gPictureServices->MakePlaceholder(record, artistStyle, fromCover, height, width);
     auto blank = std::make_shared<TBitmap32>();
     blank->SetSize(width, height);
-    blank->Clear(0xFF000000u | gKindBackColors[std::clamp(record.Kind, 0, kPictureKindCount - 1)]);
+    blank->Clear(Color32FromWindow(gKindBackColors[std::clamp(record.Kind, 0, kPictureKindCount - 1)]));
     return record.SetPlaceholder(blank, false);
 }
 

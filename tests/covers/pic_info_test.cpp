@@ -720,3 +720,22 @@ TEST(MainPicChangeInfo, CopiesOnlyGivenListsThatHoldLines)
 }
 
 }  // namespace
+
+namespace {
+
+// Without the placeholder painter a record gets a blank picture in its kind's window colour,
+// red staying red (window colours hold their red in the low byte, picture pixels in the third).
+TEST_F(PicInfoTest, TheBlankPlaceholderHasTheKindsColour)
+{
+    const vcl::TColor saved = gKindBackColors[pkAlbum];
+    gKindBackColors[pkAlbum] = vcl::RGB(255, 0, 0);
+    gPictureServices = nullptr;
+    TPicInfo record(&album_, 0, pkAlbum);
+    const std::shared_ptr<TBitmap32> blank = MakePlaceholder(record, false, false, 4, 4);
+    gPictureServices = &placeholders_;
+    gKindBackColors[pkAlbum] = saved;
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(blank->Pixel(1, 1), 0xFFFF0000u);
+}
+
+}  // namespace
