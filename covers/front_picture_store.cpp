@@ -133,7 +133,10 @@ bool storeFront(TAlbum* album, const QString& source, bool quiet, const QByteArr
         return false;
     }
     TFrontStorer storer(album, quiet, link);
-    if (!storer.clearStore(ExtractFileDirW(target), temporary, source))
+    // A source in the store stays beside the new front; the old front itself, given new bytes
+    // (a search that found the stored front again), goes into the vault like every other.
+    const QString kept = SamePathW(source, target) ? QString() : source;
+    if (!storer.clearStore(ExtractFileDirW(target), temporary, kept))
         return false;
     storer.ignore(target);
     if (!MovePathW(temporary, target)) {

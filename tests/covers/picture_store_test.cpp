@@ -306,6 +306,19 @@ TEST_F(PictureStore, StoringFromAHostileAddressWritesFrontJpgInTheStore)
     EXPECT_TRUE(namesIn(ExtractFileDirW(store_)).isEmpty());  // nothing beside the album's folder
 }
 
+TEST_F(PictureStore, NewBytesForTheStoredFrontReplaceItAndVaultTheOld)
+{
+    const QString front = JoinPath(store_, QStringLiteral("front.jpg"));
+    const QByteArray oldBytes = pictureBytes(9, 9, "JPEG", 0xff343434);
+    writeAll(front, oldBytes);
+    const QByteArray bytes = pictureBytes(10, 10, "JPEG", 0xff787878);
+    ASSERT_TRUE(StoreFrontPicture(&album_, front, true, &bytes, nullptr));
+    EXPECT_EQ(readFile(front), bytes);
+    const QStringList vaulted = namesIn(vault_);
+    ASSERT_EQ(vaulted.size(), 1);
+    EXPECT_EQ(readFile(JoinPath(vault_, vaulted[0])), oldBytes);
+}
+
 TEST_F(PictureStore, StoringQuietlyTellsNobody)
 {
     writeAll(JoinPath(store_, QStringLiteral("front.jpg")), pictureBytes(9, 9, "JPEG", 0xff343434));
