@@ -4,7 +4,6 @@
 #include "covers/image_pool.h"
 #include "drawing/bitmap32.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -66,13 +65,3 @@ void BM_ThumbnailsIntoPool(benchmark::State& state)
 BENCHMARK(BM_ThumbnailsIntoPool)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

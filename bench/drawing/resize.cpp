@@ -47,5 +47,3 @@ void BM_Enlarge300To600(benchmark::State& state)
 BENCHMARK(BM_Enlarge300To600)->DenseRange(sfNearest, sfMitchell)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

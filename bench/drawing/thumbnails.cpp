@@ -5,7 +5,6 @@
 #include "drawing/resampler.h"
 #include "foundation/files/stream_base.h"
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -58,14 +57,3 @@ void BM_ThumbnailWithFullDecode(benchmark::State& state)
 BENCHMARK(BM_ThumbnailWithFullDecode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,7 +10,6 @@
 #include "library/scan/album_disk_cache.h"
 #include "tags/facade/mp3_tag.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -107,12 +106,3 @@ void BM_SaveCache(benchmark::State& state)
 BENCHMARK(BM_SaveCache)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -68,12 +67,3 @@ void BM_BuildChartAlbums(benchmark::State& state)
 BENCHMARK(BM_BuildChartAlbums)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 #include "library/files/chart_manager.h"
 #include "library/files/day_time.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -79,12 +78,3 @@ void BM_ChartsLoad(benchmark::State& state)
 BENCHMARK(BM_ChartsLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,7 +8,6 @@
 #include "library/model/song_iterators.h"
 #include "library/model/song_list.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -88,12 +87,3 @@ void BM_ThreeFiltersBehindACache(benchmark::State& state)
 BENCHMARK(BM_ThreeFiltersBehindACache)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

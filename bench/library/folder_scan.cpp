@@ -162,12 +162,3 @@ void BM_ReadTagsOfType(benchmark::State& state)
 BENCHMARK(BM_ReadTagsOfType)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

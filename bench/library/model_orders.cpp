@@ -103,5 +103,3 @@ void SortAlbumsByDefaultOrder(benchmark::State& state)
 BENCHMARK(SortAlbumsByDefaultOrder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
