@@ -23,18 +23,6 @@ QString encoded(const QString& text)
     return UrlEncode(text, QStringLiteral("%20"), true);
 }
 
-QStringList linesOf(const QByteArray& reply)
-{
-    QStringList lines = QString::fromUtf8(reply).split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 // The address with a ":80" that ends its host part removed.
 QString withoutDefaultPort(const QString& url)
 {
@@ -133,7 +121,7 @@ bool TScrobbler::handshake()
 {
     const QString url = Host + QStringLiteral("/?hs=true&p=1.1&c=") + encoded(ClientId)
         + QStringLiteral("&v=0.1&u=") + encoded(Username);
-    const QStringList lines = linesOf(fetch(url, kHandshakeTimeout).toUtf8());
+    const QStringList lines = ReplyLines(fetch(url, kHandshakeTimeout).toUtf8());
     setStatus(lines);
     if (lines.size() <= 2)
         return false;
@@ -156,7 +144,7 @@ TScrobbler::Outcome TScrobbler::submitOnce(const QStringList& fields)
         + QStringLiteral("&m[0]=&i[0]=") + encoded(fields.at(5));
     for (int attempt = 1; attempt <= kTries && !cancelled_; ++attempt) {
         const QStringList lines
-            = linesOf(fetch(submitUrl_ + QLatin1Char('?') + query, attempt * kTryTimeout).toUtf8());
+            = ReplyLines(fetch(submitUrl_ + QLatin1Char('?') + query, attempt * kTryTimeout).toUtf8());
         setStatus(lines);
         if (!lines.isEmpty() && lines.first().compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0)
             return Outcome::Ok;

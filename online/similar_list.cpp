@@ -3,6 +3,7 @@
 #include "foundation/text/formatting.h"
 #include "foundation/text/matching_keys.h"
 #include "foundation/text/xml_reader.h"
+#include "online/url_helpers.h"
 
 namespace {
 
@@ -57,22 +58,10 @@ QList<TSimilarEntry> ParseSimilarList(const QStringList& Lines)
 bool HasSimilarEntry(const QByteArray& Reply)
 {
     QStringList fields;
-    for (const QString& line : SimilarReplyLines(Reply)) {
+    for (const QString& line : ReplyLines(Reply)) {
         if (splitEntry(line, fields) && isNumber(scoreText(fields.first()))
             && !fields.last().trimmed().isEmpty())
             return true;
     }
     return false;
-}
-
-QStringList SimilarReplyLines(const QByteArray& Reply)
-{
-    QStringList lines = QString::fromUtf8(Reply).split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    while (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
 }

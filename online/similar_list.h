@@ -29,6 +29,3 @@ QList<TSimilarEntry> ParseSimilarList(const QStringList& Lines);
 // True when at least one line of the reply is an entry whose score is a number and whose name is
 // not empty: a reply worth caching (an error page is not).
 bool HasSimilarEntry(const QByteArray& Reply);
-
-// The reply's lines, without their line ends and without trailing empty lines.
-QStringList SimilarReplyLines(const QByteArray& Reply);

@@ -79,3 +79,15 @@ bool CreateUrlShortcut(const QString& FileName, const QString& URL)
     file.close();
     return QFile::exists(path);
 }
+
+QStringList ReplyLines(const QByteArray& Reply)
+{
+    QStringList lines = QString::fromUtf8(Reply).split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}

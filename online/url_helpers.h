@@ -1,9 +1,11 @@
 #pragma once
 
-// Taking addresses apart, percent-encoding text for them, and Internet shortcut files.
+// Taking addresses apart, percent-encoding text for them, the lines of text replies, and Internet
+// shortcut files.
 // Pure functions (CreateUrlShortcut writes a file); any thread.
 
 #include <QString>
+#include <QStringList>
 
 // Percent-encodes the text byte by byte: its UTF-8 bytes with Utf8, else its Windows-1252 bytes
 // (a character that has none becomes "?"). Letters, digits and * + - . / @ _ stay; a blank
@@ -20,6 +22,10 @@ QString ExtractUrlBaseName(const QString& Path);
 // "//" or nothing follows it ("x//y" gives "y"). WithScheme gives everything from the start up
 // to and including the character that ends the host.
 QString ExtractUrlHost(const QString& URL, bool WithScheme);
+
+// The lines of a service's text reply (UTF-8), without their line ends (LF or CR LF) and without
+// trailing empty lines.
+QStringList ReplyLines(const QByteArray& Reply);
 
 // Writes an Internet shortcut: FileName made unique, with the extension ".url", holding
 // BASEURL = URL in section DEFAULT and URL = URL in section InternetShortcut (line breaks in the

@@ -74,7 +74,7 @@ QStringList readLines(const QString& file)
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return {};
-    return SimilarReplyLines(in.readAll());
+    return ReplyLines(in.readAll());
 }
 
 bool writeCacheFile(const QString& file, int day, const QByteArray& reply)
@@ -82,7 +82,7 @@ bool writeCacheFile(const QString& file, int day, const QByteArray& reply)
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    QStringList lines = SimilarReplyLines(reply);
+    QStringList lines = ReplyLines(reply);
     lines.prepend(QLatin1Char('#') + QString::number(day));
     out.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     return out.commit();

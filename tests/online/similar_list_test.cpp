@@ -1,4 +1,5 @@
 #include "online/similar_list.h"
+#include "online/url_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,7 @@ TEST(SimilarListTest, OnlyARealEntryMakesAReplyWorthCaching)
 
 TEST(SimilarListTest, ReplyLinesLoseTheirLineEnds)
 {
-    EXPECT_EQ(SimilarReplyLines("1,A\r\n2,B\n\n"),
-              QStringList({QStringLiteral("1,A"), QStringLiteral("2,B")}));
+    EXPECT_EQ(ReplyLines("1,A\r\n2,B\n\n"), QStringList({QStringLiteral("1,A"), QStringLiteral("2,B")}));
 }
 
 }  // namespace
