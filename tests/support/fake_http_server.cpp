@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <QDir>
 #include <QMap>
 
 #include <chrono>
@@ -9,9 +10,35 @@
 #include <mutex>
 #include <thread>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 namespace zv::test {
 
 namespace {
+
+// Tests open more connections at once than the server library's fixed listen backlog of 5: the
+// kernel drops the surplus connection requests and the client sends them again only a second
+// later, so requests that should overlap ran one after another. Listening again on the bound
+// socket (found by its port) raises the backlog.
+void widenBacklog(int port)
+{
+    const QStringList fds
+        = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files);
+    for (const QString& name : fds) {
+        const int fd = name.toInt();
+        sockaddr_in address {};
+        socklen_t length = sizeof address;
+        int listening = 0;
+        socklen_t flagLength = sizeof listening;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0
+            && address.sin_family == AF_INET && ntohs(address.sin_port) == port
+            && ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) == 0 && listening) {
+            ::listen(fd, 128);
+            return;
+        }
+    }
+}
 
 // Enough threads that stalled and slow replies never keep a test's other requests waiting.
 constexpr size_t kServerThreads = 48;
@@ -168,6 +195,7 @@ FakeHttpServer::FakeHttpServer() : state_(std::make_shared<State>())
     state->server.Get(".*", handler);
     state->server.Post(".*", handler);
     state->port = state->server.bind_to_any_port("127.0.0.1");
+    widenBacklog(state->port);
     state->thread = std::thread([state] { state->server.listen_after_bind(); });
     while (!state->server.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
