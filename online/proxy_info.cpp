@@ -25,11 +25,14 @@ bool TProxyInfo::ApplyProxy(inet::HINTERNET Session)
 {
     if (!usesProxy())
         return true;
-    proxyText_ = (Address + QLatin1Char(':') + Port).toUtf8();
-    record_.dwAccessType = inet::INTERNET_OPEN_TYPE_PROXY;
-    record_.lpszProxy = proxyText_.constData();
-    record_.lpszProxyBypass = nullptr;
-    return inet::InternetSetOption(Session, inet::INTERNET_OPTION_PROXY, &record_, sizeof record_);
+    // Every request thread applies the one proxy setting to its own session at once: the record
+    // is the call's own (the session keeps a copy of the text).
+    const QByteArray proxyText = (Address + QLatin1Char(':') + Port).toUtf8();
+    inet::INTERNET_PROXY_INFO record {};
+    record.dwAccessType = inet::INTERNET_OPEN_TYPE_PROXY;
+    record.lpszProxy = proxyText.constData();
+    record.lpszProxyBypass = nullptr;
+    return inet::InternetSetOption(Session, inet::INTERNET_OPTION_PROXY, &record, sizeof record);
 }
 
 bool TProxyInfo::ApplyCredentials(inet::HINTERNET Connection)

@@ -8,7 +8,6 @@
 
 #include "platform/inet/inet.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -40,9 +39,6 @@ public:
 
 private:
     bool usesProxy() const;
-
-    inet::INTERNET_PROXY_INFO record_;
-    QByteArray proxyText_;
 };
 
 // Created when the program starts, freed when it ends.
