@@ -44,12 +44,7 @@ TAlbumBitmaps::TAlbumBitmaps(win::HWND window) : Window(window), Sites(std::make
     loadThread_ = TkxListThread::Create(true, true, TThreadPriority::tpNormal,
                                         [this](TkxListThread*, void* item, bool&) { loadItem(item); });
     loadThread_->SetName(QStringLiteral("LoadPic"));
-    balancerThread_ = TkxListThread::Create(true, false, TThreadPriority::tpNormal, nullptr);
-    balancerThread_->SetName(QStringLiteral("AutoArtLoadBalancer"));
-    for (int i = 0; i < kSearchThreadCount; ++i) {
-        searchThreads_[size_t(i)] = TkxListThread::Create(true, false, TThreadPriority::tpLowest, nullptr);
-        searchThreads_[size_t(i)]->SetName(QStringLiteral("AutoArtSearch") + QString::number(i));
-    }
+    search_ = std::make_unique<TAutoArtSearch>();
     readSettings();
     AutoSearchActive = AutoSearch;
 }
@@ -129,13 +124,12 @@ void TAlbumBitmaps::writeSettings()
 
 void TAlbumBitmaps::StopThreads()
 {
-    if (balancerThread_)
+    if (search_ && !searchStopped_) {
+        searchStopped_ = true;
         LogLine(QStringLiteral("Exiting image search threads"));
-    TkxListThread::Shutdown(balancerThread_);
-    if (searchThreads_[0])
         LogLine(QStringLiteral("Closing image search http connections begin"));
-    for (TkxListThread*& thread : searchThreads_)
-        TkxListThread::Shutdown(thread);
+        search_->StopThreads();
+    }
     if (loadThread_) {
         LogLine(QStringLiteral("Closing image search http connections end"));
         LogLine(QStringLiteral("Exiting image load threads"));
@@ -145,16 +139,6 @@ void TAlbumBitmaps::StopThreads()
     for (TPicInfoChange* change : inLoader_)
         change->Target->TakePendingLoad(change);
     inLoader_.clear();
-}
-
-void TAlbumBitmaps::SetSearchHandlers(TkxItemProcessEvent balancer, TkxItemProcessEvent search)
-{
-    if (balancerThread_)
-        balancerThread_->SetOnProcessItem(std::move(balancer));
-    for (TkxListThread* thread : searchThreads_) {
-        if (thread)
-            thread->SetOnProcessItem(search);
-    }
 }
 
 TPicInfo* TAlbumBitmaps::FindRecord(TModelItem* item, int kind)

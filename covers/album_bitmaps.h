@@ -1,5 +1,6 @@
 #pragma once
 
+#include "covers/cover_search.h"
 #include "covers/pic_info.h"
 #include "foundation/text/thread_lock.h"
 #include "foundation/threads/list_thread.h"
@@ -43,7 +44,6 @@ public:
     static constexpr win::WPARAM kLoadFinished = 6;
     static constexpr win::WPARAM kArtistRefresh = 22;
     static constexpr win::WPARAM kThumbnailLoaded = 23;
-    static constexpr int kSearchThreadCount = 8;
 
     // Reads the "AutoArt" settings of gSettings (defaults without it); creates the threads,
     // suspended with nothing queued.
@@ -141,14 +141,12 @@ public:
     void SearchAlbums(const QString& folder, bool resetFinished, TAlbumListIterator* iterator, bool force);
     // Cancels queued searches only; a search under way keeps its state.
     void StopAlbumArtSearch();
-    // The item handlers of the balancer and the search threads (set by the search unit before
-    // work is queued).
-    void SetSearchHandlers(TkxItemProcessEvent balancer, TkxItemProcessEvent search);
-    TkxListThread* BalancerThread() const { return balancerThread_; }
-    TkxListThread* SearchThread(int index) const { return searchThreads_[size_t(index)]; }
+    // The search of the records' jobs: its threads, settings (copied from the "AutoArt" fields
+    // below whenever a search is queued), counters and result handling (AutoArtResult).
+    TAutoArtSearch& Search() { return *search_; }
 
     // ---- threads --------------------------------------------------------------------------
-    // Stops the balancer, the search threads and the loader (in that order).
+    // Stops the search's threads, then the loader.
     void StopThreads();
     TkxListThread* LoadThread() const { return loadThread_; }
     // Puts a pending load of a record into the loader's queue, at its head (served first) or
@@ -166,13 +164,6 @@ public:
     int ArtistStripStart = 0;
     TPicInfo* ArtistRecord = nullptr;  // not owned
     TPicInfo* AlbumRecord = nullptr;  // not owned
-
-    // Search counters (written by the search threads too).
-    std::atomic<int> SearchesRunning {0};
-    std::atomic<int> SearchesPresent {0};
-    std::atomic<int> SearchesFound {0};
-    std::atomic<int> SearchesNotFound {0};
-    std::atomic<int> SearchesQueued {0};
 
     // ---- "AutoArt" settings ---------------------------------------------------------------
     // Cover sites by display name; an item's object is non-null when the site is enabled.
@@ -203,8 +194,8 @@ private:
 
     std::array<std::map<QString, std::unique_ptr<TPicInfo>>, kPictureKindCount> records_;
     TkxListThread* loadThread_ = nullptr;
-    TkxListThread* balancerThread_ = nullptr;
-    std::array<TkxListThread*, kSearchThreadCount> searchThreads_ {};
+    std::unique_ptr<TAutoArtSearch> search_;
+    bool searchStopped_ = false;
     // Changes in the loader's queue or its hand (window thread only): those left after the
     // queue was cleared were never loaded.
     std::set<TPicInfoChange*> inLoader_;

@@ -50,15 +50,15 @@ void TAlbumBitmaps::QueueAlbumArtSearch(TPicInfo* record, bool force, bool skipI
     if (!force && record->IsSearching())
         return;
     auto* album = dynamic_cast<TAlbum*>(OwnerAlbumOf(record->Item));
-    if (!hasTitleOrFolder(album) || !balancerThread_)
+    if (!hasTitleOrFolder(album) || searchStopped_)
         return;
-    ++SearchesQueued;
     if (!record->SearchAlbum)
         record->SearchAlbum.reset(album->Copy(true));
-    record->SearchResult = 0;
-    record->SearchState = 1;
+    record->SearchResult = kSearchNothing;
     record->SkipIfStored = skipIfStored;
-    balancerThread_->Add(record, true);
+    search_->SetSettings(TAutoArtSettings {ScanAlbumFolder, SearchInternetOnlyIfNotFoundInAlbumFolder,
+                                           ScanMusicFiles, SearchInternet, SearchHidden, MaxThreads});
+    search_->QueueSearch(record);
 }
 
 void TAlbumBitmaps::SearchAlbums(const QString& folder, bool resetFinished, TAlbumListIterator* iterator,
@@ -95,17 +95,7 @@ void TAlbumBitmaps::SearchAlbums(const QString& folder, bool resetFinished, TAlb
 
 void TAlbumBitmaps::StopAlbumArtSearch()
 {
-    const auto lower = [this](int removed) {
-        int queued = SearchesQueued.load();
-        while (!SearchesQueued.compare_exchange_weak(queued, std::max(0, queued - removed))) {
-        }
-    };
-    if (balancerThread_)
-        lower(balancerThread_->Clear());
-    for (TkxListThread* thread : searchThreads_) {
-        if (thread)
-            lower(thread->Clear());
-    }
+    search_->ClearQueuedSearches();
     AutoSearchActive = false;
     {
         TThreadLockHolder lock(*this);

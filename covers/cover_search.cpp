@@ -90,9 +90,34 @@ void TAutoArtSearch::QueueSearch(AutoArtSearchJob* job)
     balancer_->Add(job, true);
 }
 
+int TAutoArtSearch::ClearQueuedSearches()
+{
+    ++clearings_;
+    int dropped = balancer_ ? balancer_->Clear() : 0;
+    for (size_t i = 0; i < searchers_.size(); ++i) {
+        // A job handed to a thread and still in its queue made the thread busy; it is free again.
+        if (searchers_[i] && searchers_[i]->Clear() > 0) {
+            ++dropped;
+            busy_[i] = false;
+        }
+    }
+    int queued = SearchesQueued.load();
+    while (!SearchesQueued.compare_exchange_weak(queued, std::max(0, queued - dropped))) {
+    }
+    return dropped;
+}
+
 void TAutoArtSearch::DispatchSearchJob(TkxListThread* thread, void* job, bool& /*ok*/)
 {
+    const int clearings = clearings_;
     while (!CoverSearchClosing() && !thread->Terminated()) {
+        if (clearings_ != clearings) {
+            // Dropped with the queues: it no longer counts as queued.
+            int queued = SearchesQueued.load();
+            while (!SearchesQueued.compare_exchange_weak(queued, std::max(0, queued - 1))) {
+            }
+            return;
+        }
         const int count = MaxThreads();
         for (int i = 0; i < count; ++i) {
             TkxListThread* searcher = searchers_[size_t(i)];
@@ -116,7 +141,11 @@ void TAutoArtSearch::finish(AutoArtSearchJob& job, int result)
 
 void TAutoArtSearch::SearchAlbumArt(TkxListThread* thread, void* item, bool& /*ok*/)
 {
-    runSearch(*static_cast<AutoArtSearchJob*>(item));
+    auto& job = *static_cast<AutoArtSearchJob*>(item);
+    if (SearchProcedure)
+        SearchProcedure(job);
+    else
+        runSearch(job);
     const auto searcher = std::find(searchers_.begin(), searchers_.end(), thread);
     if (searcher != searchers_.end())
         busy_[size_t(searcher - searchers_.begin())] = false;

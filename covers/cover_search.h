@@ -1,11 +1,13 @@
 #pragma once
 
+#include "covers/auto_art_search_job.h"
 #include "covers/cover_search_list.h"
 
 #include <QString>
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -21,29 +23,9 @@ class TkxListThread;
 // the jobs of its picture records. A balancer thread hands each queued job, in order, to one
 // of eight search threads as soon as one is idle, so that at most MaxThreads searches run.
 
-// The result codes a job carries.
-inline constexpr int kSearchNothing = 0;
-inline constexpr int kSearchNotFound = 3;
-inline constexpr int kSearchFound = 4;
-inline constexpr int kSearchPresent = 5;
 // The kind (wParam) of the result message a search posts at its start and at its end, with
 // the job as lParam; the window hands the job to AutoArtResult and frees nothing of it.
 inline constexpr int kAutoArtMessageKind = 7;
-
-// What a search reads and writes of the album's cover picture record. The record is the
-// manager's and outlives the search; the search threads write SearchResult and SearchState
-// while the window thread reads them, hence atomics.
-struct AutoArtSearchJob {
-    // A copy of the album made when the job was queued (with copies of its songs), so the
-    // search never touches the window thread's album.
-    std::unique_ptr<TAlbum> SearchAlbum;
-    // End early when the album's store folder already holds a picture.
-    bool SkipIfStored = false;
-    // 0 nothing to report, 3 nothing found, 4 a picture found and saved, 5 a picture present.
-    std::atomic<int> SearchResult {kSearchNothing};
-    // 1 queued, 2 searching, then the last result code.
-    std::atomic<int> SearchState {0};
-};
 
 // The settings of section "AutoArt" the search reads (the manager loads and saves them all).
 struct TAutoArtSettings {
@@ -77,12 +59,18 @@ public:
     // Queues the record's search (state 1). The job must live until its search has ended and
     // its last message has been handled.
     void QueueSearch(AutoArtSearchJob* job);
+    // Window thread: drops the searches still waiting for a thread (a search in hand goes on)
+    // and takes them out of the queued count; how many were dropped.
+    int ClearQueuedSearches();
 
     // Balancer thread: hands the job to the first idle search thread among the first
     // MaxThreads, polling until one is idle or the program closes.
     void DispatchSearchJob(TkxListThread* thread, void* job, bool& ok);
     // Search thread: runs one search.
     void SearchAlbumArt(TkxListThread* thread, void* job, bool& ok);
+    // What a search thread runs for a job; the search itself unless a test puts a stand-in here
+    // before anything is queued.
+    std::function<void(AutoArtSearchJob& job)> SearchProcedure;
     // Fills the kept and rejected lists of one search; true when a candidate was kept.
     bool CollectAutoArtCandidates(TCandidateList& kept, TCandidateList& rejected, TAlbum& album);
 
@@ -115,6 +103,9 @@ private:
     TkxListThread* balancer_ = nullptr;
     std::array<TkxListThread*, kSearchThreads> searchers_ {};
     std::array<std::atomic<bool>, kSearchThreads> busy_ {};
+    // Counts the clearings of the queues, so the balancer drops the job it holds while it waits
+    // for a free thread when the queues are cleared meanwhile.
+    std::atomic<int> clearings_ {0};
 };
 
 // Adds the first maxCount picture files of the folder (in picture order; hidden ones with

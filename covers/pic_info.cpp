@@ -166,8 +166,10 @@ TPicInfoChange::~TPicInfoChange() = default;
 // ---- TPicInfo ----------------------------------------------------------------------------------
 
 TPicInfo::TPicInfo(TModelItem* item, int searchState, int kind)
-    : SearchState(searchState), Item(item), Key(MakeKey(item, kind)), Kind(kind)
-{}
+    : Item(item), Key(MakeKey(item, kind)), Kind(kind)
+{
+    SearchState = searchState;
+}
 
 TPicInfo::~TPicInfo() = default;
 

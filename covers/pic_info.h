@@ -1,5 +1,6 @@
 #pragma once
 
+#include "covers/auto_art_search_job.h"
 #include "platform/vcl/graphics.h"
 
 #include <QString>
@@ -103,7 +104,7 @@ public:
     QString FileName;
 };
 
-class TPicInfo {
+class TPicInfo : public AutoArtSearchJob {
 public:
     TPicInfo(TModelItem* item, int searchState, int kind);
     ~TPicInfo();
@@ -177,13 +178,8 @@ public:
     QString GetStatusText() const;
 
     bool Marked = false;
-    bool SkipIfStored = false;
-    // Written by the search threads while the window reads them.
-    std::atomic<int> SearchResult {0};
-    std::atomic<int> SearchState {0};
     bool PlaceholderHasCover = false;
     bool Loaded = false;
-    std::unique_ptr<TAlbum> SearchAlbum;
     TPictureList Pictures;
     std::vector<std::unique_ptr<TPicInfoChange>> PendingLoads;
     bool ForceReload = false;

@@ -284,29 +284,31 @@ TEST_F(AlbumBitmapsTest, StoppingTheSearchCancelsQueuedSearchesOnly)
 {
     std::atomic<bool> release {false};
     std::atomic<TPicInfo*> inHand {nullptr};
-    manager_->SetSearchHandlers(
-        [&](TkxListThread*, void* item, bool& ok) {
-            auto* record = static_cast<TPicInfo*>(item);
-            record->SearchState = 2;
-            inHand = record;
-            while (!release)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            ok = false;
-        },
-        nullptr);
+    std::atomic<bool> ended {false};
+    // One search at a time: the first is in hand, the second waits in the balancer for a free
+    // thread, the third in the queue.
+    manager_->MaxThreads = 1;
+    manager_->Search().SearchProcedure = [&](AutoArtSearchJob& job) {
+        auto* record = static_cast<TPicInfo*>(&job);
+        record->SearchState = 2;
+        inHand = record;
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ended = true;
+    };
     std::vector<TPicInfo*> records;
     for (int i = 0; i < 3; ++i) {
         TPicInfo* record = manager_->GetRecord(addAlbum(QStringLiteral("Album %1").arg(i)), pkCover);
         manager_->QueueAlbumArtSearch(record, false, false);
         records.push_back(record);
     }
-    if (manager_->SearchesQueued == 0)
+    if (manager_->Search().SearchesQueued == 0)
         GTEST_SKIP() << "the picture store's drive has too little free space for searches";
     ASSERT_TRUE(zv::test::pumpUntil([&] { return inHand.load() != nullptr; }, 5000));
-    EXPECT_EQ(manager_->SearchesQueued, 3);
+    EXPECT_EQ(manager_->Search().SearchesQueued, 3);
     EXPECT_NE(records[0]->SearchAlbum, nullptr);
     manager_->StopAlbumArtSearch();
-    EXPECT_EQ(manager_->SearchesQueued, 1);
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return manager_->Search().SearchesQueued == 1; }, 5000));
     EXPECT_EQ(inHand.load()->SearchState, 2);
     for (TPicInfo* record : records) {
         if (record != inHand.load()) {
@@ -314,6 +316,24 @@ TEST_F(AlbumBitmapsTest, StoppingTheSearchCancelsQueuedSearchesOnly)
         }
     }
     release = true;
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return ended.load(); }, 5000));
+}
+
+// A record's search runs on the manager's search with the manager's "AutoArt" settings: an album
+// folder with a picture ends it as "present" when the web is to be asked only without one.
+TEST_F(AlbumBitmapsTest, ARecordsSearchRunsWithTheManagersSettingsAndReportsToTheRecord)
+{
+    manager_->ScanAlbumFolder = true;
+    manager_->SearchInternetOnlyIfNotFoundInAlbumFolder = true;
+    TPicInfo* record = manager_->GetRecord(addAlbum(QStringLiteral("Framed")), pkCover);
+    manager_->QueueAlbumArtSearch(record, false, false);
+    if (manager_->Search().SearchesQueued == 0)
+        GTEST_SKIP() << "the picture store's drive has too little free space for searches";
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return record->SearchResult != kSearchNothing; }, 5000));
+    EXPECT_TRUE(manager_->Search().AutoArtResult(record, false));
+    EXPECT_EQ(record->SearchState, kSearchPresent);
+    EXPECT_EQ(manager_->Search().SearchesPresent, 1);
+    EXPECT_EQ(manager_->Search().GetPendingSearchCount(), 0);
 }
 
 TEST_F(AlbumBitmapsTest, SearchAlbumsStartsSearchesForAlbumsWithoutPictures)
@@ -330,11 +350,13 @@ TEST_F(AlbumBitmapsTest, SearchAlbumsStartsSearchesForAlbumsWithoutPictures)
         list.Append(album);
     TAlbumListIterator iterator(&list, nullptr);
     manager_->AutoSearchActive = false;
+    // The searches themselves do nothing here: what is looked at is what was queued.
+    manager_->Search().SearchProcedure = [](AutoArtSearchJob&) {};
 
     manager_->SearchAlbums(QString(), true, &iterator, false);
-    if (manager_->SearchesQueued == 0)
+    if (manager_->Search().SearchesQueued == 0)
         GTEST_SKIP() << "the picture store's drive has too little free space for searches";
-    EXPECT_EQ(manager_->SearchesQueued, 2);
+    EXPECT_EQ(manager_->Search().SearchesQueued, 2);
     EXPECT_EQ(loadedCover->SearchState, 0);
     EXPECT_EQ(finishedCover->SearchState, 1) << "reset, then queued";
     TPicInfo* unseenCover = manager_->FindRecord(unseen, pkCover);
