@@ -118,12 +118,31 @@ std::shared_ptr<ThreadQueue> MainQueue()
     return queue;
 }
 
+namespace {
+
+// A call handed to another thread's event loop. The posting thread builds it while it holds the
+// serve mutex, and the receiving thread takes that mutex once before it reads the call: Qt's own
+// hand-over of posted events is invisible to the thread checker, the mutex is not, so the call's
+// contents are seen as published rather than raced for.
+struct TPostedCall {
+    std::function<void()> fn;
+    void operator()()
+    {
+        {
+            std::lock_guard lock(gServeMutex);
+        }
+        fn();
+    }
+};
+
+}  // namespace
+
 bool QueueToEventLoop(const std::shared_ptr<ThreadQueue>& queue, std::function<void()> fn)
 {
     std::lock_guard lock(gServeMutex);
     if (!queue->context || !QCoreApplication::instance())
         return false;
-    return QMetaObject::invokeMethod(queue->context, std::move(fn), Qt::QueuedConnection);
+    return QMetaObject::invokeMethod(queue->context, TPostedCall {std::move(fn)}, Qt::QueuedConnection);
 }
 
 bool HandCall(const std::shared_ptr<ThreadQueue>& queue, std::shared_ptr<HandedCall> call)
