@@ -90,6 +90,13 @@ void TAutoArtSearch::QueueSearch(AutoArtSearchJob* job)
     balancer_->Add(job, true);
 }
 
+void TAutoArtSearch::uncountQueued(int dropped)
+{
+    int queued = SearchesQueued.load();
+    while (!SearchesQueued.compare_exchange_weak(queued, std::max(0, queued - dropped))) {
+    }
+}
+
 int TAutoArtSearch::ClearQueuedSearches()
 {
     ++clearings_;
@@ -101,9 +108,7 @@ int TAutoArtSearch::ClearQueuedSearches()
             busy_[i] = false;
         }
     }
-    int queued = SearchesQueued.load();
-    while (!SearchesQueued.compare_exchange_weak(queued, std::max(0, queued - dropped))) {
-    }
+    uncountQueued(dropped);
     return dropped;
 }
 
@@ -113,9 +118,7 @@ void TAutoArtSearch::DispatchSearchJob(TkxListThread* thread, void* job, bool& /
     while (!CoverSearchClosing() && !thread->Terminated()) {
         if (clearings_ != clearings) {
             // Dropped with the queues: it no longer counts as queued.
-            int queued = SearchesQueued.load();
-            while (!SearchesQueued.compare_exchange_weak(queued, std::max(0, queued - 1))) {
-            }
+            uncountQueued(1);
             return;
         }
         const int count = MaxThreads();

@@ -92,6 +92,8 @@ public:
 
 private:
     void finish(AutoArtSearchJob& job, int result);
+    // Takes dropped searches out of the queued count, never below 0.
+    void uncountQueued(int dropped);
     void runSearch(AutoArtSearchJob& job);
 
     // A search thread counts as busy from the moment a job is handed to it until its search
