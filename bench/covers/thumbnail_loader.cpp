@@ -5,9 +5,9 @@
 //   loader (its handler on the main thread) and the window's message, decoding each album's
 //   200 x 200 JPEG into the picture pool at 90 x 90.
 // Items per second are covers, and pixel_MiB the decoded pixels the records then hold.
-#include "covers/album_bitmaps.h"
-#include "covers/pic_info.h"
-#include "covers/pic_info_services.h"
+#include "covers/manager/album_bitmaps.h"
+#include "covers/manager/pic_info.h"
+#include "covers/manager/pic_info_services.h"
 #include "drawing/bitmap32.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"

@@ -1,7 +1,7 @@
 // Album thumbnails (90 x 90 JPEG files, as the thumbnail folder holds them) of 10,000 albums
 // loaded from disk into the decoded-picture pool as small covers: thumbnails per second, and
 // the pixel memory the pool then holds.
-#include "covers/image_pool.h"
+#include "covers/pictures/image_pool.h"
 #include "drawing/bitmap32.h"
 
 #include <QImage>

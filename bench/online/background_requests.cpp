@@ -2,10 +2,10 @@
 // eight requests running at once (each its own thread, connection and transfer, as the list
 // fetches run them), through the proxy setting as the services' host names reach it.
 
-#include "online/http_client.h"
-#include "online/http_thread.h"
-#include "online/proxy_info.h"
-#include "online/web_access.h"
+#include "online/http/http_client.h"
+#include "online/http/http_thread.h"
+#include "online/http/proxy_info.h"
+#include "online/http/web_access.h"
 #include "tests/support/fake_http_server.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "online/gui/lyrics_link.h"
 
-#include "online/lyrics_store.h"
+#include "online/lyrics/lyrics_store.h"
 #include "tags/facade/mp3_tag.h"
 
 bool TLyricsStoreLink::HasLyrics(const TMP3Tag& track)

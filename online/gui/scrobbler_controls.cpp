@@ -1,5 +1,5 @@
 // The options-page half of TScrobbler: declared with the client in online/scrobbler.h.
-#include "online/scrobbler.h"
+#include "online/services/scrobbler.h"
 
 #include "foundation/files/digests.h"
 #include "platform/vcl/std_controls.h"

@@ -10,7 +10,7 @@
 // boxes; they are always shown on the window thread, whichever thread the fetch runs on.
 
 #include "library/model/online_services.h"
-#include "online/similar_list.h"
+#include "online/services/similar_list.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "covers/album_bitmaps.h"
+#include "covers/manager/album_bitmaps.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "library/model/album.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "covers/pic_info.h"
-#include "covers/pic_info_services.h"
+#include "covers/manager/pic_info.h"
+#include "covers/manager/pic_info_services.h"
 #include "drawing/bitmap32.h"
 #include "drawing/crop_resize.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "covers/album_bitmaps.h"
-#include "covers/main_picture.h"
-#include "covers/pic_info.h"
+#include "covers/manager/album_bitmaps.h"
+#include "covers/manager/main_picture.h"
+#include "covers/manager/pic_info.h"
 #include "drawing/bitmap32.h"
 #include "foundation/process/environment.h"
 #include "library/model/album.h"

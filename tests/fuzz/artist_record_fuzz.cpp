@@ -1,7 +1,7 @@
 // Feeds arbitrary text as a stored artist text (service record or plain text) to the
 // artist-information builder, and checks that every tag of the result is one the builder makes:
 // no outside text can open a tag of its own.
-#include "online/artist_info.h"
+#include "online/services/artist_info.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 // Feeds arbitrary text as every kind of cover-service result page to the page readers.
-#include "covers/cover_parsers.h"
+#include "covers/search/cover_parsers.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Feeds arbitrary text as every kind of lyrics-site page to the page parsers and the clean-up.
-#include "online/lyrics_sites.h"
-#include "online/lyrics_text.h"
+#include "online/lyrics/lyrics_sites.h"
+#include "online/lyrics/lyrics_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes as the fingerprint service's answer to a PUID lookup.
-#include "online/music_dns_reply.h"
+#include "online/identify/music_dns_reply.h"
 
 #include <cstddef>
 #include <cstdint>

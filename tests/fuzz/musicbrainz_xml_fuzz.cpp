@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as a MusicBrainz reply to every parser of such replies and to the
 // track choice, with and without an album hint.
 #include "foundation/text/string_list.h"
-#include "online/musicbrainz.h"
+#include "online/identify/musicbrainz.h"
 
 #include <cstddef>
 #include <cstdint>

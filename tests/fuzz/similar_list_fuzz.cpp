@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes as a reply of the similar-artists service and as a cache file to the
 // list parser, and checks that a reply judged worth caching always yields entries.
-#include "online/similar_list.h"
+#include "online/services/similar_list.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/process/program_globals.h"
-#include "online/http_cache.h"
-#include "online/proxy_info.h"
-#include "online/web_access.h"
+#include "online/http/http_cache.h"
+#include "online/http/proxy_info.h"
+#include "online/http/web_access.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/temp_env.h"
 

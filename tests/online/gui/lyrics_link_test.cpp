@@ -1,7 +1,7 @@
 // The song model reaches the lyrics store through its link: the store's answers, and nothing
 // while no store is open.
 #include "online/gui/lyrics_link.h"
-#include "online/lyrics_store.h"
+#include "online/lyrics/lyrics_store.h"
 #include "tags/facade/mp3_tag.h"
 
 #include <gtest/gtest.h>

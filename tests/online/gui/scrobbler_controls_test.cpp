@@ -1,4 +1,4 @@
-#include "online/scrobbler.h"
+#include "online/services/scrobbler.h"
 
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"

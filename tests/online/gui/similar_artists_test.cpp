@@ -6,7 +6,7 @@
 #include "library/model/compilation.h"
 #include "library/model/library_links.h"
 #include "library/model/model_globals.h"
-#include "online/service_hosts.h"
+#include "online/services/service_hosts.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/prompt.h"
 #include "tests/library/groups/library_fixtures.h"
