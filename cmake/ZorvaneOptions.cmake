@@ -30,6 +30,12 @@ if(ZV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+# The checked builds optimise lightly and keep line tables only: the sanitizers' reports stay
+# exact (the sanitizers' own advice is -O1), and the instrumented units compile in about half the
+# time of -O2 -g. These options come after the build type's flags, so they win.
+if(ZV_SANITIZE OR ZV_TSAN)
+  add_compile_options(-O1 -g1)
+endif()
 
 # A fuzz build under clang gives libFuzzer coverage of the code under test, not of the harness
 # alone: every object carries the coverage counters, and every program links the counters'
