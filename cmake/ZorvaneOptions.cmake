@@ -19,11 +19,11 @@ if(ZV_SANITIZE AND ZV_TSAN)
   message(FATAL_ERROR "ZV_SANITIZE and ZV_TSAN cannot be combined")
 endif()
 if(ZV_SANITIZE)
-  # GCC's bounds warnings misfire on instrumented code (size checks on a QByteArray are not tied
-  # to its shared empty buffer); the plain builds keep them, and AddressSanitizer checks the
-  # real accesses at run time.
+  # GCC's bounds and string-size warnings misfire on instrumented code (size checks on a
+  # QByteArray are not tied to its shared empty buffer); the plain builds keep them, and
+  # AddressSanitizer checks the real accesses at run time.
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
-                      -Wno-array-bounds)
+                      -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(ZV_TSAN)
