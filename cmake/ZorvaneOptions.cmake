@@ -19,16 +19,22 @@ if(ZV_SANITIZE AND ZV_TSAN)
   message(FATAL_ERROR "ZV_SANITIZE and ZV_TSAN cannot be combined")
 endif()
 if(ZV_SANITIZE)
-  # GCC's bounds warnings misfire on instrumented code (size checks on a QByteArray are not tied
-  # to its shared empty buffer); the plain builds keep them, and AddressSanitizer checks the
-  # real accesses at run time.
+  # GCC's bounds and string-size warnings misfire on instrumented code (size checks on a
+  # QByteArray are not tied to its shared empty buffer); the plain builds keep them, and
+  # AddressSanitizer checks the real accesses at run time.
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
-                      -Wno-array-bounds)
+                      -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(ZV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
+endif()
+# The checked builds optimise lightly and keep line tables only: the sanitizers' reports stay
+# exact (the sanitizers' own advice is -O1), and the instrumented units compile in about half the
+# time of -O2 -g. These options come after the build type's flags, so they win.
+if(ZV_SANITIZE OR ZV_TSAN)
+  add_compile_options(-O1 -g1)
 endif()
 
 # A fuzz build under clang gives libFuzzer coverage of the code under test, not of the harness

@@ -1,19 +1,54 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the sanitizers on, and runs every test
-# of the default run (fuzz targets and long runs have their own labels).
+# Installs what is missing, builds everything with the sanitizers on (the fuzz targets with it),
+# runs every test of the default run and a short run of each fuzz target on its seeds, then the
+# thread tests under ThreadSanitizer. Long runs have the label "slow"; the long fuzz runs are
+# `ctest -L fuzz` after configuring with a larger ZV_FUZZ_SECONDS.
+# Each phase prints its wall time and the CPU time of its processes when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+jobs=${JOBS:-$(nproc)}
+fuzz_seconds=${ZV_FUZZ_SECONDS:-5}
+
+phase_name=""
+phase_start=0
+phase_cpu=0
+# The CPU seconds (user + system) of every child process that has ended so far.
+children_cpu() {
+  local -a t
+  read -r -a t < <(times | tail -n 1)
+  awk -v u="${t[0]}" -v s="${t[1]}" 'function sec(x) { split(x, p, "m"); return p[1] * 60 + p[2] }
+    BEGIN { printf "%.0f", sec(u) + sec(s) }'
+}
+end_phase() {
+  if [[ -n $phase_name ]]; then
+    local wall=$((SECONDS - phase_start)) cpu
+    cpu=$(children_cpu)
+    printf '== phase %-14s %4dm%02ds wall, %5ds CPU\n' "$phase_name" $((wall / 60)) $((wall % 60)) \
+      $((cpu - phase_cpu))
+  fi
+  phase_name=""
+}
+phase() {
+  end_phase
+  phase_name=$1
+  phase_start=$SECONDS
+  phase_cpu=$(children_cpu)
+}
+trap end_phase EXIT
+
+phase bootstrap
 scripts/bootstrap.sh
 
-build=${ZV_TEST_BUILD_DIR:-build/test}
-jobs=$(nproc)
 # The compiler cache lives outside the clone, so a fresh clone (as CI makes) reuses it; paths are
 # hashed relative to the clone.
 export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvane-ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON -DZV_BUILD_TESTS=ON -DZV_WERROR=ON
+build=${ZV_TEST_BUILD_DIR:-build/test}
+phase build
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON -DZV_BUILD_TESTS=ON \
+  -DZV_WERROR=ON -DZV_FUZZ=ON -DZV_FUZZ_SECONDS="$fuzz_seconds"
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
@@ -21,15 +56,19 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_supp
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
-cd "$build"
-ctest -LE 'fuzz|slow' -j "$jobs" --output-on-failure --timeout 300
+phase tests
+ctest --test-dir "$build" -LE 'fuzz|slow' -j "$jobs" --output-on-failure --timeout 300
 
-# Second stage: the worker-thread tests with their stress run under ThreadSanitizer, in a build
-# folder of their own that builds only what they need.
-cd "$OLDPWD"
+phase fuzz
+ctest --test-dir "$build" -L fuzz -j "$jobs" --output-on-failure --timeout 300
+
+# The worker-thread tests (label "threads") under ThreadSanitizer, in a build folder of their own
+# that builds only the test programs holding them, and of those only their units.
 tsan_build=${ZV_TSAN_BUILD_DIR:-build/tsan}
+phase tsan-build
 cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_TESTS=ON -DZV_WERROR=ON
-cmake --build "$tsan_build" -j "$jobs" --target foundation_threads_tests
-cmake --build "$tsan_build" -j "$jobs" --target audio_tests drawing_tests
+cmake --build "$tsan_build" -j "$jobs" --target zv_thread_tests
+
+phase tsan-tests
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
-ctest --test-dir "$tsan_build" -L threads --output-on-failure --timeout 600
+ctest --test-dir "$tsan_build" -L threads -j "$jobs" --output-on-failure --timeout 600

@@ -18,6 +18,8 @@ std::vector<Pool*>& registeredPools()
 Pool::Pool(TListIterator* (*make)()) : make_(make)
 {}
 
+Pool::~Pool() = default;
+
 void Pool::checkThread()
 {
     if (!owned_) {

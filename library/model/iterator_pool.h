@@ -23,6 +23,8 @@ namespace iterator_pool_detail {
 class Pool {
 public:
     explicit Pool(TListIterator* (*make)());
+    // Out of line: the idle copies are deleted where their class is complete.
+    ~Pool();
     TListIterator* Take();
     void Give(TListIterator* iterator);
     void FreeIdle();

@@ -30,13 +30,25 @@ QStringList readLines(const QString& path)
     return lines;
 }
 
+namespace {
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
 QString writeFile(const QString& name, const QByteArray& bytes)
 {
     const QString path = TempEnv::root() + QLatin1Char('/') + name;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    if (!writeBytes(path, bytes))
         return {};
+    const QString seeds = qEnvironmentVariable("ZV_FUZZ_SEEDS");
+    if (!seeds.isEmpty())
+        writeBytes(seeds + QLatin1Char('/') + QString(name).replace(QLatin1Char('/'), QLatin1Char('_')), bytes);
     return path;
 }
 

@@ -15,7 +15,9 @@ QByteArray readFile(const QString& path);
 QStringList readLines(const QString& path);
 
 // Writes bytes to `name` under the test process's private folder (sub-folders created) and
-// returns its path, or an empty text when it cannot be written.
+// returns its path, or an empty text when it cannot be written. When the environment names a
+// folder in ZV_FUZZ_SEEDS, the bytes are also kept there (the name's folders joined by "_"):
+// the files the tests make are the fuzz targets' seeds.
 QString writeFile(const QString& name, const QByteArray& bytes);
 
 }  // namespace zv::test

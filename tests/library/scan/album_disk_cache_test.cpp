@@ -112,10 +112,9 @@ protected:
 
     QString write(const char* name, const QByteArray& bytes)
     {
-        const QString path = folder_ + QLatin1Char('/') + QString::fromLatin1(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        const QString path = zv::test::writeFile(
+            QFileInfo(folder_).fileName() + QLatin1Char('/') + QString::fromLatin1(name), bytes);
+        EXPECT_FALSE(path.isEmpty());
         return path;
     }
 

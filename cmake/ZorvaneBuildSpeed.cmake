@@ -1,0 +1,143 @@
+# Build time of the big builds (the sanitizer and thread-checker runs of scripts/test.sh, from an
+# empty compiler cache on a small machine). Most of a unit's front-end time goes to the same Qt,
+# GoogleTest and standard headers, so every library and test target reuses one precompiled
+# header of its kind instead of parsing them again.
+#
+# zv_speed_up_targets(): call once, at the end of the top-level CMakeLists, after every folder
+# has added its targets. It applies the shared headers to each static library named zv_* that
+# links Qt Core and to each test executable named *_tests.
+
+option(ZV_PCH "Precompile the headers every library and test target shares" ON)
+
+# What most units of the libraries include: Qt Core's text and file classes and the standard
+# library. The library code is compiled with Qt's strict text casts, the tests without, and Qt's
+# headers read those switches, so each kind has its own precompiled header.
+set(ZV_PCH_LIBRARY_HEADERS
+  <QByteArray> <QDir> <QFile> <QFileInfo> <QString> <QStringList>
+  <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory>
+  <mutex> <string> <utility> <vector>)
+set(ZV_PCH_TEST_HEADERS <gtest/gtest.h> ${ZV_PCH_LIBRARY_HEADERS} <thread>)
+
+# zv_links_qt_core(<target> <out-var>): whether <target> links Qt Core, directly or through the
+# libraries it links (a precompiled Qt header needs Qt's include folders).
+function(zv_links_qt_core target out)
+  set(seen "")
+  set(queue ${target})
+  set(found FALSE)
+  while(queue AND NOT found)
+    list(POP_FRONT queue item)
+    if(item IN_LIST seen OR NOT TARGET ${item})
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(aliased ${item} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND queue ${aliased})
+      continue()
+    endif()
+    if(item MATCHES "^Qt6::Core$|^Qt6::CorePrivate$")
+      set(found TRUE)
+      break()
+    endif()
+    get_target_property(type ${item} TYPE)
+    set(links "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${item} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${item} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    foreach(link ${links})
+      # Generator expressions ($<LINK_ONLY:...> and the like) carry no headers of their own.
+      if(NOT link MATCHES "^\\$<")
+        list(APPEND queue ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# zv_all_targets(<out-var> <dir>): the targets defined in <dir> and its sub-folders.
+function(zv_all_targets out dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    zv_all_targets(sub_targets ${sub})
+    list(APPEND targets ${sub_targets})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# zv_pch_target(<name> <library-code?> <libraries...>): an object library that only builds a
+# precompiled header for others to reuse, with the compile settings of the targets reusing it.
+function(zv_pch_target name library_code headers)
+  set(source ${CMAKE_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The precompiled header's own unit: nothing beyond the header.\n")
+  endif()
+  add_library(${name} OBJECT ${source})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  if(library_code)
+    zv_library_code(${name})
+  endif()
+  target_precompile_headers(${name} PRIVATE ${${headers}})
+  zv_pch_settings(${name})
+endfunction()
+
+# zv_pch_settings(<target>): the settings a precompiled header records and every target using it
+# must share. Some libraries bring -pthread (GoogleTest, the thread libraries), which defines
+# _REENTRANT; giving it to all keeps one header valid for all of them.
+function(zv_pch_settings target)
+  target_compile_options(${target} PRIVATE -pthread)
+endfunction()
+
+function(zv_speed_up_targets)
+  if(NOT ZV_PCH)
+    return()
+  endif()
+  zv_all_targets(targets ${PROJECT_SOURCE_DIR})
+  set(libraries "")
+  set(tests "")
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(imported ${target} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    if(type STREQUAL "STATIC_LIBRARY" AND target MATCHES "^zv_" AND NOT target MATCHES "^zv_test_|^zv_bench_|^zv_fake_")
+      zv_links_qt_core(${target} with_qt)
+      if(with_qt)
+        list(APPEND libraries ${target})
+      endif()
+    elseif(type STREQUAL "EXECUTABLE" AND target MATCHES "_tests$")
+      list(APPEND tests ${target})
+    endif()
+  endforeach()
+  if(libraries)
+    zv_pch_target(zv_pch_library TRUE ZV_PCH_LIBRARY_HEADERS Qt6::Core)
+    foreach(target ${libraries})
+      target_precompile_headers(${target} REUSE_FROM zv_pch_library)
+      zv_pch_settings(${target})
+    endforeach()
+  endif()
+  if(tests)
+    find_package(GTest REQUIRED)
+    find_package(Threads REQUIRED)
+    zv_pch_target(zv_pch_tests FALSE ZV_PCH_TEST_HEADERS Qt6::Core GTest::gtest GTest::gmock Threads::Threads)
+    foreach(target ${tests})
+      target_precompile_headers(${target} REUSE_FROM zv_pch_tests)
+      zv_pch_settings(${target})
+    endforeach()
+  endif()
+endfunction()
+
+# The compiler cache takes a unit built with a precompiled header only when told that the header's
+# macros and time stamps are its own business (ccache's "sloppiness" for precompiled headers).
+if(ZV_PCH AND ZV_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+      ${ZV_CCACHE})
+endif()
