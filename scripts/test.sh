@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/bootstrap.sh
 
 build=${ZV_TEST_BUILD_DIR:-build/test}
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 # The compiler cache lives outside the clone, so a fresh clone (as CI makes) reuses it; paths are
 # hashed relative to the clone.
 export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvane-ccache}
