@@ -7,6 +7,7 @@
 #   scripts/run.sh [--prefix DIR] [arguments...]
 #
 # The prefix defaults to build/release/install; the programs go to <prefix>/lib/zorvane.
+# JOBS limits the parallel compile jobs (default: one per processor).
 set -euo pipefail
 
 prefix=""
@@ -26,8 +27,9 @@ prefix=${prefix:-$PWD/$build/install}
 # hashed relative to the clone.
 export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvane-ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+jobs=${JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$jobs"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 appdir=$prefix/lib/zorvane

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-// The file operations the Parts run through the Windows shell's file-operation engine, done
+// The file operations the windows run through the Windows shell's file-operation engine, done
 // here with the file system directly: deleting to the trash, moving files and folders, and
 // copying folders. Each returns true on success. Any thread may call them; the question that
 // ShellCopyFolder asks runs on the caller's thread.

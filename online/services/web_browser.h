@@ -2,7 +2,8 @@
 
 // Leaving the program for the web: addresses open in the user's browser (xdg-open), and web
 // searches fill an HTML form template with the song's artist and album and submit it there.
-// There is no embedded browser control: what the Parts show in one opens in the user's browser.
+// There is no embedded browser control: a page the windows would show in one opens in the user's
+// browser.
 // Main thread.
 
 #include <QString>

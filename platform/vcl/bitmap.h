@@ -2,7 +2,7 @@
 
 // TBitmap: a picture with a canvas. pf24bit pictures are opaque (QImage::Format_RGB32);
 // pf32bit pictures carry straight alpha (QImage::Format_ARGB32, the layout of the 32-bit
-// bitmaps whose pixels the Parts blend themselves). A new or resized bitmap is white.
+// bitmaps whose pixels the drawing code blends itself). A new or resized bitmap is white.
 
 #include "platform/vcl/canvas.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// TCanvas: drawing on a picture (a QImage) with the class library's rules, which the Parts'
-// pixel arithmetic assumes:
+// TCanvas: drawing on a picture (a QImage) with the class library's rules, which the drawing
+// code's pixel arithmetic assumes:
 // - rectangles are Windows rectangles: FillRect, FrameRect and Rectangle cover Left..Right-1
 //   and Top..Bottom-1, leaving out the right and bottom edges;
 // - LineTo draws from the pen position up to, but not including, the end point, and moves the
@@ -73,7 +73,7 @@ private:
     TCanvasRecorder* recorder_ = nullptr;
 };
 
-// The block copy of the Parts (source copy): w x h pixels from (sx, sy) of `source` to (x, y)
+// The block copy the drawing code uses (source copy): w x h pixels from (sx, sy) of `source` to (x, y)
 // of `dest`.
 void BitBlt(TCanvas& dest, int x, int y, int w, int h, const TCanvas& source, int sx, int sy);
 

@@ -60,7 +60,7 @@ constexpr int GetBValue(TColor c)
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
 
-// A rectangle as the Parts compute with it: Right and Bottom lie just outside.
+// A rectangle as the drawing code computes with it: Right and Bottom lie just outside.
 struct TRect {
     int Left = 0;
     int Top = 0;

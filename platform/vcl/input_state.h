@@ -11,7 +11,7 @@ namespace vcl {
 
 enum TMouseButton : unsigned { mbLeft = 1, mbRight = 2, mbMiddle = 4 };
 
-// Virtual-key codes of the keys the Parts ask about.
+// Virtual-key codes of the keys the windows ask about.
 constexpr int VK_LBUTTON = 0x01;
 constexpr int VK_RBUTTON = 0x02;
 constexpr int VK_MBUTTON = 0x04;

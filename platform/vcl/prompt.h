@@ -20,7 +20,7 @@ class TForm;
 class TMenuItem;
 class TPopupMenu;
 
-// MessageBox flags and answers, as the Parts pass and test them.
+// MessageBox flags and answers, as the windows pass and test them.
 constexpr unsigned MB_OK = 0x0;
 constexpr unsigned MB_OKCANCEL = 0x1;
 constexpr unsigned MB_YESNOCANCEL = 0x3;

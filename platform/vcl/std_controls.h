@@ -1,7 +1,7 @@
 #pragma once
 
 // The standard controls the windows use, each on the matching Qt widget, with the
-// properties the Parts set and read. Main thread only.
+// properties the windows set and read. Main thread only.
 
 #include "platform/vcl/controls.h"
 

@@ -4,6 +4,7 @@
 #include "tests/support/tool_runner.h"
 #include "tests/support/wav_writer.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,15 +40,21 @@ QString cached(const QString& name, Make make)
 }
 
 // The tone encoded by `program` with the arguments that `arguments` makes of the WAV input and
-// the output path, cached under name; a private copy of it.
+// the output path; a private copy of it under `name`. The cache entry is keyed on everything
+// that shapes the file (the program, the tone's length and every argument besides the paths),
+// so two tests that choose the same name for different files never get each other's.
 template <typename Arguments>
 QString encodedTone(const QString& program, const QString& name, int seconds, Arguments arguments)
 {
     const QString wav = toneWavFile(seconds);
     if (wav.isEmpty())
         return {};
-    const QString made
-        = cached(name, [&](const QString& out) { return runTool(program, arguments(wav, out)); });
+    const QStringList shape = QStringList {program, QString::number(seconds)}
+        + arguments(QStringLiteral("<in>"), QStringLiteral("<out>"));
+    const QString key = QString::fromLatin1(
+        QCryptographicHash::hash(shape.join(QChar(0)).toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    const QString made = cached(key + QLatin1Char('-') + name,
+                                [&](const QString& out) { return runTool(program, arguments(wav, out)); });
     return made.isEmpty() ? QString() : privateCopy(made, name);
 }
 

@@ -5,15 +5,16 @@
 
 // Tones encoded by the installed Debian tools (oggenc, flac, ffmpeg), for tests that need real
 // files of a format. Each encoding is cached in the build folder, so that the many test
-// processes encode it once, and handed out as a private copy in the test process's folder.
+// processes encode it once, and handed out as a private copy named `name` in the test
+// process's folder. The cache tells encodings apart by all their arguments, not by the name: a
+// name two tests share never hands one of them the other's file.
 namespace zv::test {
 
 // A tone of the given seconds as a 16-bit stereo 44.1 kHz WAV file (the cached one itself:
 // not to be written).
 QString toneWavFile(int seconds);
 
-// The tone encoded with oggenc (extra arguments add comments: "-c", "NAME=value"), cached
-// under `name`.
+// The tone encoded with oggenc (extra arguments add comments: "-c", "NAME=value").
 QString oggTone(const QString& name, int seconds, const QStringList& extra);
 
 // The same with the flac encoder ("-T", "NAME=value" adds a comment).

@@ -77,13 +77,13 @@ QString Folder(const QString& name)
 
 int TagEdit(const QStringList& arguments, QStringList* lines)
 {
-    QByteArray output;
-    const bool ok = zv::test::runTool(kTagEdit, arguments, &output);
+    QList<QByteArray> args;
+    for (const QString& argument : arguments)
+        args.append(argument.toUtf8());
+    const zv::test::ToolRun run = zv::test::runToolBytes(kTagEdit, args);
     if (lines)
-        *lines = QString::fromUtf8(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (ok)
-        return 0;
-    return output.contains("\"ok\":false") ? 1 : 2;
+        *lines = QString::fromUtf8(run.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return run.exitCode;
 }
 
 QString Mp3Tone(const QString& name, int seconds)

@@ -9,7 +9,7 @@
 // and long under the "slow" label.
 
 // Runs zv-tagedit to its end: 0 when every file was saved, 1 when one failed, 2 for a usage
-// error; its output lines into `lines`.
+// error (-1 when it did not end by itself); the lines of its standard output into `lines`.
 int TagEdit(const QStringList& arguments, QStringList* lines = nullptr);
 
 // An MP3 tone (LAME, 128 kbit/s) of `seconds`, cached by name.

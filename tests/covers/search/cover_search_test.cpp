@@ -10,9 +10,9 @@
 #include "platform/win/window.h"
 #include "tags/pictures/embedded_pictures.h"
 #include "tests/online/online_fixture.h"
-#include "tests/support/corpus.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
+#include "tests/support/tones.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -270,7 +270,9 @@ TEST(FolderPictures, MoreThanFiftyBytesInPictureOrder)
 TEST(MusicFilePictures, EmbeddedPictureNamedByTheFrontTemplate)
 {
     const QString song = zv::test::TempEnv::root() + QStringLiteral("/embedded/01 Paper Moon.mp3");
-    writeAll(song, zv::test::readFile(zv::test::corpusFile(QStringLiteral("silence-44-s.mp3"))));
+    const QString mp3 = zv::test::ffmpegTone(QStringLiteral("embedded.mp3"), 1, {});
+    ASSERT_FALSE(mp3.isEmpty());
+    writeAll(song, zv::test::readFile(mp3));
     const QByteArray picture = cover(200, 200, 4);
     TMemoryStream stream;
     stream.WriteBuffer(picture.constData(), picture.size());

@@ -18,7 +18,7 @@ struct SongSpec {
     int seconds;
 };
 
-// A song of `album` (not added to it) from the spec, its file in `folder`.
+// A song of `album` (not added to it) as `spec` describes it, its file in `folder`.
 inline TSong* makeSong(TAlbum* album, const QString& folder, const SongSpec& spec)
 {
     auto tag = std::make_unique<TMP3Tag>();

@@ -150,77 +150,262 @@ TEST_F(AlbumOrders, DefaultOrderNeverCallsTwoAlbumsEqual)
     EXPECT_EQ(compare(kAlbumOrderDefault, a, a), 0);
 }
 
-TEST_F(AlbumOrders, YearDescendingPutsTheNewerFirstAndFallsBackToDefault)
-{
-    EXPECT_EQ(compare(kAlbumOrderYearDescending, album("Blur", "Think Tank", 2001), album("Abba", "x", 1999)),
-              -1);
-    EXPECT_EQ(compare(kAlbumOrderYearDescending, album("Blur", "a", 1999), album("Abba", "b", 1999)), 1);
-}
+class TableSimilarity : public TLastFM {
+public:
+    quint32 GetAlbumSimilarity(const TAlbum* album) override { return table[album]; }
+    std::map<const TAlbum*, quint32> table;
+};
 
-TEST_F(AlbumOrders, DateAddedPutsTheNewestFirst)
-{
-    TAlbum* old = album("a", "a", 0);
-    old->NewestCreationTime = old->NewestWriteTime = 100;
-    TAlbum* fresh = album("b", "b", 0);
-    fresh->NewestCreationTime = fresh->NewestWriteTime = 200;
-    EXPECT_EQ(compare(kAlbumOrderDateAdded, fresh, old), -1);
-}
-
-struct Stats {
+// An album by the fields the orders read; songRating adds one song of that rating.
+struct AlbumSpec {
+    const char* artist = "x";
+    const char* title = "x";
+    int year = 2000;
+    const char* folder = nullptr;  // else /music/<artist>/<title>
+    const char* genre = "";
     int rating = -2;
+    int songRating = -9;  // -9: no song
+    uint64_t added = 0;
+    double score = 0;
     int playCount = 0;
     double lastPlayed = 0;
     int playedSeconds = 0;
-    double score = 0;
-    const char* genre = "";
+    quint32 similarity = 0;
 };
 
-struct StatCase {
+struct OrderKeyCase {
     const char* name;
     int order;
-    Stats higher;
-    Stats lower;
+    AlbumSpec first;
+    AlbumSpec second;
 };
 
-std::ostream& operator<<(std::ostream& out, const StatCase& c)
+std::ostream& operator<<(std::ostream& out, const OrderKeyCase& c)
 {
     return out << c.name;
 }
 
-class StatisticOrders : public AlbumOrders, public ::testing::WithParamInterface<StatCase> {
+// Each order's keys in their order: every row makes one key decide while the key after it (or
+// the default order after the last) would decide the other way, so a key out of its place, or
+// one missing, puts the second album first.
+class AlbumOrderKeys : public AlbumOrders, public ::testing::WithParamInterface<OrderKeyCase> {
 protected:
-    TAlbum* withStats(const char* artist, const Stats& stats)
+    TAlbum* make(const AlbumSpec& spec)
     {
-        TAlbum* a = album(artist, "x", 2000);
-        a->Rating = stats.rating;
-        a->PlayCount = stats.playCount;
-        a->LastPlayed = stats.lastPlayed;
-        a->PlayedSeconds = stats.playedSeconds;
-        a->SearchScore = stats.score;
-        a->Genre = QString::fromUtf8(stats.genre);
+        TAlbum* a = album(spec.artist, spec.title, spec.year);
+        if (spec.folder)
+            a->Folder = QString::fromUtf8(spec.folder);
+        a->Genre = QString::fromUtf8(spec.genre);
+        a->Rating = spec.rating;
+        if (spec.songRating != -9)
+            AddSong(*a, TrackSpec())->SetRating(spec.songRating);
+        a->NewestCreationTime = a->NewestWriteTime = spec.added;
+        a->SearchScore = spec.score;
+        a->PlayCount = spec.playCount;
+        a->LastPlayed = spec.lastPlayed;
+        a->PlayedSeconds = spec.playedSeconds;
+        similarity.table[a] = spec.similarity;
         return a;
     }
+
+    TableSimilarity similarity;
 };
 
-// The first album of each case sorts first although its artist sorts last.
-TEST_P(StatisticOrders, PutTheFirstAlbumFirst)
+TEST_P(AlbumOrderKeys, PutTheFirstAlbumFirst)
 {
-    const StatCase& c = GetParam();
-    TAlbum* first = withStats("Zappa", c.higher);
-    TAlbum* second = withStats("Abba", c.lower);
+    const OrderKeyCase& c = GetParam();
+    gLastFMSimilar = &similarity;
+    TAlbum* first = make(c.first);
+    TAlbum* second = make(c.second);
     EXPECT_EQ(compare(c.order, first, second), -1);
+    EXPECT_EQ(compare(c.order, second, first), 1);
+    gLastFMSimilar = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Statistics, StatisticOrders,
+    Keys, AlbumOrderKeys,
     ::testing::Values(
-        StatCase {"Genre", kAlbumOrderGenre, {.genre = "blues"}, {.genre = "Rock"}},
-        StatCase {"Rating", kAlbumOrderRating, {.rating = 2}, {.rating = 1}},
-        StatCase {"SearchScore", kAlbumOrderSearchScore, {.score = 0.5}, {.score = 0.4}},
-        StatCase {"SearchScoreThenTitle", kAlbumOrderSearchScoreTitle, {.score = 0.9}, {.score = 0.8}},
-        StatCase {"PlayCount", kAlbumOrderPlayCount, {.playCount = 9}, {.playCount = 3}},
-        StatCase {"LastPlayed", kAlbumOrderLastPlayed, {.lastPlayed = 45000}, {.lastPlayed = 44000}},
-        StatCase {"SecondsPlayed", kAlbumOrderSecondsPlayed, {.playedSeconds = 600}, {.playedSeconds = 60}}),
+        // default: artist, year, title
+        OrderKeyCase {"DefaultArtistBeforeYear",
+                      kAlbumOrderDefault,
+                      {.artist = "Abba", .title = "Z", .year = 1999},
+                      {.artist = "Blur", .title = "A", .year = 1970}},
+        OrderKeyCase {"DefaultYearBeforeTitle",
+                      kAlbumOrderDefault,
+                      {.artist = "Abba", .title = "Z", .year = 1970},
+                      {.artist = "Abba", .title = "A", .year = 1999}},
+        OrderKeyCase {"DefaultTitleLast",
+                      kAlbumOrderDefault,
+                      {.artist = "Abba", .title = "A", .year = 1970},
+                      {.artist = "Abba", .title = "Z", .year = 1970}},
+        OrderKeyCase {"DefaultArtistBeginningTheOtherGoesOnToTheYear",
+                      kAlbumOrderDefault,
+                      {.artist = "Simon and Garfunkel Live", .title = "Z", .year = 1965},
+                      {.artist = "Simon and Garfunkel", .title = "A", .year = 1970}},
+        // the newer year, then the default
+        OrderKeyCase {"YearDescendingBeforeArtist",
+                      kAlbumOrderYearDescending,
+                      {.artist = "Zappa", .title = "x", .year = 2001},
+                      {.artist = "Abba", .title = "x", .year = 1999}},
+        OrderKeyCase {"YearDescendingThenDefault",
+                      kAlbumOrderYearDescending,
+                      {.artist = "Abba", .title = "x", .year = 1999},
+                      {.artist = "Blur", .title = "x", .year = 1999}},
+        // the older year, then the default
+        OrderKeyCase {"YearBeforeArtist",
+                      kAlbumOrderYear,
+                      {.artist = "Zappa", .title = "x", .year = 1990},
+                      {.artist = "Abba", .title = "x", .year = 2000}},
+        OrderKeyCase {"YearThenDefault",
+                      kAlbumOrderYear,
+                      {.artist = "Abba", .title = "Z", .year = 2000},
+                      {.artist = "Blur", .title = "A", .year = 2000}},
+        // the folder when the parents differ, else the year, then the default
+        OrderKeyCase {"ParentFolderBeforeYear",
+                      kAlbumOrderParentFolder,
+                      {.artist = "Zappa", .title = "x", .year = 2000, .folder = "/m/a/x"},
+                      {.artist = "Abba", .title = "x", .year = 1990, .folder = "/m/B/y"}},
+        OrderKeyCase {"ParentFolderSameThenYear",
+                      kAlbumOrderParentFolder,
+                      {.artist = "Zappa", .title = "x", .year = 1990, .folder = "/m/a/z"},
+                      {.artist = "Abba", .title = "x", .year = 2000, .folder = "/m/a/b"}},
+        OrderKeyCase {"ParentFolderSameYearThenDefault",
+                      kAlbumOrderParentFolder,
+                      {.artist = "Abba", .title = "x", .year = 2000, .folder = "/m/a/z"},
+                      {.artist = "Zappa", .title = "x", .year = 2000, .folder = "/m/a/b"}},
+        // the genre ignoring case, then the default
+        OrderKeyCase {"GenreBeforeArtist",
+                      kAlbumOrderGenre,
+                      {.artist = "Zappa", .genre = "blues"},
+                      {.artist = "Abba", .genre = "Rock"}},
+        OrderKeyCase {"GenreThenDefault",
+                      kAlbumOrderGenre,
+                      {.artist = "Abba", .genre = "Rock"},
+                      {.artist = "Zappa", .genre = "rock"}},
+        // the album's rating, then its songs' average, then the default
+        OrderKeyCase {"RatingBeforeAverageSongRating",
+                      kAlbumOrderRating,
+                      {.artist = "Zappa", .rating = 2, .songRating = 0},
+                      {.artist = "Abba", .rating = 1, .songRating = 3}},
+        OrderKeyCase {"RatingThenAverageSongRating",
+                      kAlbumOrderRating,
+                      {.artist = "Zappa", .rating = 1, .songRating = 3},
+                      {.artist = "Abba", .rating = 1, .songRating = 0}},
+        OrderKeyCase {"RatingThenDefault",
+                      kAlbumOrderRating,
+                      {.artist = "Abba", .rating = 1, .songRating = 2},
+                      {.artist = "Zappa", .rating = 1, .songRating = 2}},
+        // the newest addition, then the default
+        OrderKeyCase {"DateAddedBeforeArtist",
+                      kAlbumOrderDateAdded,
+                      {.artist = "Zappa", .added = 200},
+                      {.artist = "Abba", .added = 100}},
+        OrderKeyCase {"DateAddedThenDefault",
+                      kAlbumOrderDateAdded,
+                      {.artist = "Abba", .added = 100},
+                      {.artist = "Zappa", .added = 100}},
+        // the higher score, then the default
+        OrderKeyCase {"SearchScoreBeforeArtist",
+                      kAlbumOrderSearchScore,
+                      {.artist = "Zappa", .score = 0.5},
+                      {.artist = "Abba", .score = 0.4}},
+        OrderKeyCase {"SearchScoreThenDefault",
+                      kAlbumOrderSearchScore,
+                      {.artist = "Abba", .title = "Z", .score = 0.5},
+                      {.artist = "Zappa", .title = "A", .score = 0.5}},
+        // the higher score, then the title, then the default
+        OrderKeyCase {"SearchScoreTitleBeforeTitle",
+                      kAlbumOrderSearchScoreTitle,
+                      {.artist = "Zappa", .title = "Z", .score = 0.9},
+                      {.artist = "Abba", .title = "A", .score = 0.8}},
+        OrderKeyCase {"SearchScoreTitleThenTitle",
+                      kAlbumOrderSearchScoreTitle,
+                      {.artist = "Zappa", .title = "A", .score = 0.5},
+                      {.artist = "Abba", .title = "Z", .score = 0.5}},
+        OrderKeyCase {"SearchScoreTitleThenDefault",
+                      kAlbumOrderSearchScoreTitle,
+                      {.artist = "Abba", .title = "T", .year = 2001, .score = 0.5},
+                      {.artist = "Zappa", .title = "T", .year = 1990, .score = 0.5}},
+        // the most played, then the default
+        OrderKeyCase {"PlayCountBeforeArtist",
+                      kAlbumOrderPlayCount,
+                      {.artist = "Zappa", .playCount = 9},
+                      {.artist = "Abba", .playCount = 3}},
+        OrderKeyCase {"PlayCountThenDefault",
+                      kAlbumOrderPlayCount,
+                      {.artist = "Abba", .playCount = 3},
+                      {.artist = "Zappa", .playCount = 3}},
+        // the most similar, then the default
+        OrderKeyCase {"SimilarityBeforeArtist",
+                      kAlbumOrderArtistSimilarity,
+                      {.artist = "Zappa", .similarity = 900},
+                      {.artist = "Abba", .similarity = 100}},
+        OrderKeyCase {"SimilarityThenDefault",
+                      kAlbumOrderArtistSimilarity,
+                      {.artist = "Abba", .similarity = 100},
+                      {.artist = "Zappa", .similarity = 100}},
+        // the last played, then the default
+        OrderKeyCase {"LastPlayedBeforeArtist",
+                      kAlbumOrderLastPlayed,
+                      {.artist = "Zappa", .lastPlayed = 45000},
+                      {.artist = "Abba", .lastPlayed = 44000}},
+        OrderKeyCase {"LastPlayedThenDefault",
+                      kAlbumOrderLastPlayed,
+                      {.artist = "Abba", .lastPlayed = 45000},
+                      {.artist = "Zappa", .lastPlayed = 45000}},
+        // the songs' average rating (the album's own rating only for unrated songs), then the default
+        OrderKeyCase {"AverageSongRatingNotAlbumRating",
+                      kAlbumOrderAverageSongRating,
+                      {.artist = "Zappa", .rating = 0, .songRating = 3},
+                      {.artist = "Abba", .rating = 3, .songRating = 0}},
+        OrderKeyCase {"AverageSongRatingThenDefault",
+                      kAlbumOrderAverageSongRating,
+                      {.artist = "Abba", .rating = 0, .songRating = 2},
+                      {.artist = "Zappa", .rating = 3, .songRating = 2}},
+        // the longest played, then the default
+        OrderKeyCase {"SecondsPlayedBeforeArtist",
+                      kAlbumOrderSecondsPlayed,
+                      {.artist = "Zappa", .playedSeconds = 600},
+                      {.artist = "Abba", .playedSeconds = 60}},
+        OrderKeyCase {"SecondsPlayedThenDefault",
+                      kAlbumOrderSecondsPlayed,
+                      {.artist = "Abba", .playedSeconds = 60},
+                      {.artist = "Zappa", .playedSeconds = 60}},
+        // the title (similar titles equal), then the artist without "The", the year, the title
+        OrderKeyCase {"TitleBeforeArtist",
+                      kAlbumOrderTitle,
+                      {.artist = "Zappa", .title = "Greatest Hits", .year = 2000},
+                      {.artist = "Abba", .title = "Parklife", .year = 1990}},
+        OrderKeyCase {"TitleThenArtistWithoutThe",
+                      kAlbumOrderTitle,
+                      {.artist = "The Abba", .title = "Gold", .year = 2000},
+                      {.artist = "Blur", .title = "Gold", .year = 1990}},
+        OrderKeyCase {"TitleThenYear",
+                      kAlbumOrderTitle,
+                      {.artist = "Abba", .title = "Greatest Hits (Remastered)", .year = 1990},
+                      {.artist = "Abba", .title = "Greatest Hits", .year = 2000}},
+        // the artist without "The", the year, the title
+        OrderKeyCase {"ArtistBeforeYear",
+                      kAlbumOrderArtist,
+                      {.artist = "The Beatles", .title = "Z", .year = 2000},
+                      {.artist = "Cher", .title = "A", .year = 1970}},
+        OrderKeyCase {"ArtistThenYear",
+                      kAlbumOrderArtist,
+                      {.artist = "Abba", .title = "Z", .year = 1970},
+                      {.artist = "Abba", .title = "A", .year = 2000}},
+        OrderKeyCase {"ArtistThenTitle",
+                      kAlbumOrderArtist,
+                      {.artist = "Abba", .title = "A", .year = 1970},
+                      {.artist = "Abba", .title = "Z", .year = 1970}},
+        // the folder ignoring case, then the default
+        OrderKeyCase {"FolderBeforeArtist",
+                      kAlbumOrderFolder,
+                      {.artist = "Zappa", .title = "x", .year = 2000, .folder = "/m/a"},
+                      {.artist = "Abba", .title = "x", .year = 2000, .folder = "/m/B"}},
+        OrderKeyCase {"FolderThenDefault",
+                      kAlbumOrderFolder,
+                      {.artist = "Abba", .title = "x", .year = 2000, .folder = "/m/X"},
+                      {.artist = "Zappa", .title = "x", .year = 2000, .folder = "/m/x"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AlbumOrders, SearchScoresCloserThanTheScaleFallBackToDefault)
@@ -233,12 +418,6 @@ TEST_F(AlbumOrders, SearchScoresCloserThanTheScaleFallBackToDefault)
     EXPECT_EQ(compare(kAlbumOrderSearchScore, zappa, abba), -1);
 }
 
-class TableSimilarity : public TLastFM {
-public:
-    quint32 GetAlbumSimilarity(const TAlbum* album) override { return table[album]; }
-    std::map<const TAlbum*, quint32> table;
-};
-
 TEST_F(AlbumOrders, ArtistSimilarityReadsTheLowHalfOnly)
 {
     TableSimilarity similarity;
@@ -248,16 +427,6 @@ TEST_F(AlbumOrders, ArtistSimilarityReadsTheLowHalfOnly)
     similarity.table[zappa] = (1u << 16) | 900;
     similarity.table[abba] = (7u << 16) | 100;
     EXPECT_EQ(compare(kAlbumOrderArtistSimilarity, zappa, abba), -1);
-}
-
-TEST_F(AlbumOrders, AverageSongRatingPutsTheBetterSongsFirst)
-{
-    TAlbum* zappa = album("Zappa", "x", 2000);
-    TrackSpec spec;
-    AddSong(*zappa, spec)->SetRating(3);
-    TAlbum* abba = album("Abba", "x", 2000);
-    AddSong(*abba, spec)->SetRating(0);
-    EXPECT_EQ(compare(kAlbumOrderAverageSongRating, zappa, abba), -1);
 }
 
 TEST_F(AlbumOrders, ParentFolderOrderGroupsByFolderThenYear)

@@ -1,6 +1,8 @@
-// The shared helpers: the tool runner, the WAV writer, the file reader and the program runner.
+// The shared helpers: the tool runner, the WAV writer, the encoded tones, the file reader and
+// the program runner.
 #include "tests/support/files.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/tones.h"
 #include "tests/support/tool_runner.h"
 #include "tests/support/wav_writer.h"
 
@@ -9,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -80,6 +83,49 @@ TEST(WavWriter, ToneIsAtHalfScaleWithChannelsApart)
     EXPECT_EQ(sample(0, 0), 0);
     EXPECT_EQ(sample(2, 0), 16384);
     EXPECT_NE(sample(2, 1), sample(2, 0));
+}
+
+// Two tests may pick one name for different encodings; each must get the file it asked for,
+// whichever of them encodes first.
+TEST(Tones, EncodingsSharingANameStayApart)
+{
+    using Make = std::function<QString(const QString&, int, const QStringList&)>;
+    const struct {
+        const char* name;
+        Make make;
+        int seconds[2];
+        QStringList extra[2];
+    } cases[] = {
+        {"shared.ogg", oggTone, {1, 2}, {{}, {}}},
+        {"shared.ogg",
+         oggTone,
+         {1, 1},
+         {{QStringLiteral("-c"), QStringLiteral("TITLE=A")},
+          {QStringLiteral("-c"), QStringLiteral("TITLE=B")}}},
+        {"shared.flac",
+         flacTone,
+         {1, 1},
+         {{QStringLiteral("-T"), QStringLiteral("TITLE=A")},
+          {QStringLiteral("-T"), QStringLiteral("TITLE=B")}}},
+        {"shared.wma",
+         ffmpegTone,
+         {1, 1},
+         {{QStringLiteral("-metadata"), QStringLiteral("title=A")},
+          {QStringLiteral("-metadata"), QStringLiteral("title=B")}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        QByteArray bytes[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString path = c.make(name, c.seconds[i], c.extra[i]);
+            ASSERT_FALSE(path.isEmpty());
+            bytes[i] = readFile(path);
+        }
+        EXPECT_NE(bytes[0], bytes[1]);
+        // Asked again, the first encoding comes back as it was.
+        EXPECT_EQ(readFile(c.make(name, c.seconds[0], c.extra[0])), bytes[0]);
+    }
 }
 
 TEST(Files, WrittenBytesReadBackWhole)

@@ -11,6 +11,9 @@
 // sends to its output: gaplessly, the bytes its output procedure delivers (a change of sample
 // format starts a new file, FILE-2.wav and so on); cross-faded, the device's mix as 16-bit
 // stereo at 44.1 kHz. A person or a script can then check a join sample by sample.
+//
+// A file that cannot be played is named with the reason on standard error and skipped; a run
+// with such a file, or a dump that cannot be written, ends with 1; wrong arguments with 2.
 
 #include <QCoreApplication>
 #include <QFile>
@@ -30,7 +33,9 @@
 #include "platform/bass/bass.h"
 #include "platform/bass/output/stepped_output.h"
 #include "platform/win/window.h"
+#include "tags/facade/audio_types.h"
 #include "tests/support/wav_writer.h"
+#include "tests/tools/cli/tool_cli.h"
 
 namespace {
 
@@ -42,25 +47,69 @@ struct Options {
     QStringList files;
 };
 
-bool ParseArguments(const QStringList& args, Options& options)
+const char kUsage[]
+    = "usage: zv-play [--device N] [--crossfade MS] [--tail S] [--dump FILE.wav] FILE...\n"
+      "  plays the files as an album through the audio engine, gaplessly or cross-faded\n"
+      "  --device N      0 plays in silence at real-time pace; -1 (default) is the system output\n"
+      "  --crossfade MS  cross-fades each file into the next over MS milliseconds\n"
+      "  --tail S        starts the first file S seconds before its end\n"
+      "  --dump FILE     plays in silence as fast as it can and writes what the engine outputs\n";
+
+// The options from the arguments; the problem with them, empty when they are right.
+QString ParseArguments(const QStringList& args, Options& options)
 {
-    for (int i = 1; i < args.size(); ++i) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == QStringLiteral("--device") && hasValue)
-            options.device = args[++i].toInt();
-        else if (arg == QStringLiteral("--crossfade") && hasValue)
-            options.crossfadeMs = args[++i].toInt();
-        else if (arg == QStringLiteral("--tail") && hasValue)
-            options.tailSeconds = args[++i].toInt();
-        else if (arg == QStringLiteral("--dump") && hasValue)
-            options.dump = args[++i];
-        else if (arg.startsWith(QStringLiteral("--")))
-            return false;
-        else
+        const bool isOption = arg == QLatin1String("--device") || arg == QLatin1String("--crossfade")
+            || arg == QLatin1String("--tail") || arg == QLatin1String("--dump");
+        if (!isOption) {
+            if (arg.startsWith(QLatin1String("--")))
+                return QStringLiteral("unknown option ") + arg;
             options.files << arg;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return arg + QStringLiteral(" needs a value");
+        const QString& value = args[++i];
+        if (arg == QLatin1String("--dump")) {
+            options.dump = value;
+            continue;
+        }
+        int* target = arg == QLatin1String("--device") ? &options.device
+            : arg == QLatin1String("--crossfade")      ? &options.crossfadeMs
+                                                       : &options.tailSeconds;
+        const int lowest = target == &options.device ? -1 : 0;
+        bool number = false;
+        *target = value.toInt(&number);
+        if (!number || *target < lowest)
+            return arg + QStringLiteral(" needs a number of %1 or more").arg(lowest);
     }
-    return !options.files.isEmpty() && options.crossfadeMs >= 0 && options.tailSeconds >= 0;
+    return options.files.isEmpty() ? QStringLiteral("no file given") : QString();
+}
+
+// Why the engine could not play the file: what the system or the decoder says.
+QString PlayProblem(const QString& file)
+{
+    const QString problem = ReadProblem(file);
+    if (!problem.isEmpty())
+        return problem;
+    if (AudioFileType(file) < 0)
+        return QStringLiteral("not a music file (mp3, ogg, wma, flac, aac, m4a or wav)");
+    const bass::HSTREAM probe = bass::BASS_StreamCreateFile(false, file.utf16(), 0, 0,
+                                                            bass::BASS_STREAM_DECODE | bass::BASS_UNICODE);
+    if (probe != 0) {
+        bass::BASS_StreamFree(probe);
+        return QStringLiteral("the audio engine could not start it");
+    }
+    switch (bass::BASS_ErrorGetCode()) {
+    case bass::BASS_ERROR_FILEOPEN:
+        return QStringLiteral("the file could not be opened");
+    case bass::BASS_ERROR_FILEFORM:
+        return QStringLiteral("not an audio file, or a damaged one");
+    default:
+        return QStringLiteral("the audio engine could not decode it (error %1)")
+            .arg(bass::BASS_ErrorGetCode());
+    }
 }
 
 // The album's songs are its files; the engine asks nothing else of them here.
@@ -110,7 +159,8 @@ public:
         Add({44100, 2, 0, 0, 0, 0}, bytes.constData(), static_cast<bass::DWORD>(bytes.size()));
     }
 
-    bool Write(const QString& path) const
+    // False, with the reason in *problem, when a file could not be written.
+    bool Write(const QString& path, QString* problem) const
     {
         for (std::size_t i = 0; i < parts_.size(); ++i) {
             QString name = path;
@@ -119,8 +169,10 @@ public:
                             QStringLiteral("-%1").arg(i + 1));
             QFile file(name);
             if (!file.open(QIODevice::WriteOnly)
-                || file.write(zv::test::wavBytes(parts_[i].format, parts_[i].samples)) < 0)
+                || file.write(zv::test::wavBytes(parts_[i].format, parts_[i].samples)) < 0) {
+                *problem = file.errorString();
                 return false;
+            }
             std::printf("wrote %s (%d Hz, %lld bytes of sound)\n", qPrintable(name), parts_[i].format.rate,
                         static_cast<long long>(parts_[i].samples.size()));
         }
@@ -148,13 +200,12 @@ int StartSecondsForTail(const QString& file, int tailSeconds)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    TToolCli cli("zv-play", kUsage, argc, argv);
+    if (cli.HelpAsked())
+        return cli.Help();
     Options options;
-    if (!ParseArguments(QCoreApplication::arguments(), options)) {
-        std::fprintf(stderr,
-                     "usage: zv-play [--device N] [--crossfade MS] [--tail S] [--dump FILE.wav] FILE...\n"
-                     "  --device 0 plays in silence at real-time pace; -1 (default) is the system output\n");
-        return 2;
-    }
+    if (const QString problem = ParseArguments(cli.Arguments(), options); !problem.isEmpty())
+        return cli.UsageError(problem);
     const bool dumping = !options.dump.isEmpty();
     const bool gapless = options.crossfadeMs == 0;
     if (dumping)
@@ -197,8 +248,10 @@ int main(int argc, char** argv)
     bool done = false;
     auto playNext = [&] {
         while (next < songs.size()) {
-            if (manager.PlaySong(0, reinterpret_cast<TSong*>(&songs[next++]), 0, false, -1))
+            FileSong& song = songs[next++];
+            if (manager.PlaySong(0, reinterpret_cast<TSong*>(&song), 0, false, -1))
                 return;
+            cli.Fail(song.file, PlayProblem(song.file));
         }
         done = true;
     };
@@ -206,8 +259,12 @@ int main(int argc, char** argv)
         if (code == kPlayStatePlaying && sip != nullptr) {
             std::printf("-> %s\n", qPrintable(model.FileName(sip->Song)));
             // Gaplessly, the next file waits in the queue while this one plays.
-            if (gapless && next < songs.size())
-                manager.QueueNextSong(0, reinterpret_cast<TSong*>(&songs[next++]));
+            while (gapless && next < songs.size()) {
+                FileSong& song = songs[next++];
+                if (manager.QueueNextSong(0, reinterpret_cast<TSong*>(&song)))
+                    break;
+                cli.Fail(song.file, PlayProblem(song.file));
+            }
         } else if (code == kPlayStateFadePoint && !gapless && next < songs.size()) {
             playNext();
         } else if (code == kPlayStateEnded) {
@@ -217,7 +274,7 @@ int main(int argc, char** argv)
 
     if (!manager.PlaySong(0, reinterpret_cast<TSong*>(&songs[0]),
                           StartSecondsForTail(songs[0].file, options.tailSeconds), false, -1)) {
-        std::fprintf(stderr, "cannot play %s\n", qPrintable(songs[0].file));
+        cli.Fail(songs[0].file, PlayProblem(songs[0].file));
         playNext();
     }
     while (!done) {
@@ -238,7 +295,9 @@ int main(int argc, char** argv)
     SetNotifyWindow(0);
     win::DestroyWindow(window);
     SetSongModel(nullptr);
-    const bool written = !dumping || dump.Write(options.dump);
+    QString problem;
+    if (dumping && !dump.Write(options.dump, &problem))
+        cli.Fail(options.dump, problem);
     bass::BASS_Free();
-    return written ? 0 : 1;
+    return cli.ExitCode();
 }

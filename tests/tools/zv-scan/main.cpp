@@ -6,7 +6,9 @@
 // folder, artist, album, year, compilation (various artists), songs (count), seconds (total
 // length) and tracks (each song's path, track and title). With --cache the library is saved
 // to FILE when it changed. Two runs over an unchanged tree print the same lines and leave the
-// same cache. Exit code 2 for wrong arguments.
+// same cache. A folder that cannot be scanned, or a cache that cannot be saved, is named with
+// the reason on standard error and the run ends with 1 (the other folders are still scanned);
+// exit code 2 for wrong arguments.
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -21,10 +23,10 @@
 #include "library/scan/theater_form_services.h"
 #include "platform/win/window.h"
 #include "tags/facade/mp3_tag.h"
+#include "tests/tools/cli/tool_cli.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,6 +36,10 @@
 #include <vector>
 
 namespace {
+
+const char kUsage[] = "usage: zv-scan DIR... [--cache FILE]\n"
+                      "  scans the folders into albums and prints one JSON object per album\n"
+                      "  --cache FILE  loads the album cache from FILE and saves it there when it changed\n";
 
 // The library is the member list of gLibraryCompilation; removed albums are freed at once, as
 // nothing else refers to them here.
@@ -101,24 +107,41 @@ void printLibrary()
     }
 }
 
+// The argument as an absolute, clean path; the text is handled as such, so a name of any bytes
+// keeps them.
+QString AbsolutePath(const QString& argument)
+{
+    return QDir::cleanPath(
+        argument.startsWith(QLatin1Char('/')) ? argument : QDir::currentPath() + QLatin1Char('/') + argument);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    TToolCli cli("zv-scan", kUsage, argc, argv);
+    if (cli.HelpAsked())
+        return cli.Help();
     QStringList folders;
     QString cacheFile;
-    const QStringList arguments = app.arguments().mid(1);
-    for (int i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == QLatin1String("--cache") && i + 1 < arguments.size())
-            cacheFile = QFileInfo(arguments[++i]).absoluteFilePath();
-        else
-            folders.append(QDir::cleanPath(QFileInfo(arguments[i]).absoluteFilePath()));
+    const QStringList& arguments = cli.Arguments();
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--cache")) {
+            if (i + 1 >= arguments.size())
+                return cli.UsageError(QStringLiteral("--cache needs a file"));
+            cacheFile = AbsolutePath(arguments[++i]);
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            return cli.UsageError(QStringLiteral("unknown option ") + argument);
+        } else if (const QString problem = FolderProblem(argument); !problem.isEmpty()) {
+            cli.Fail(argument, problem);
+        } else {
+            folders.append(AbsolutePath(argument));
+        }
     }
-    if (folders.isEmpty()) {
-        std::fputs("usage: zv-scan DIR... [--cache FILE]\n", stderr);
-        return 2;
-    }
+    if (folders.isEmpty() && cli.ExitCode() == 0)
+        return cli.UsageError(QStringLiteral("no folder given"));
 
     InitLibraryModel();
     LibraryWindow library;
@@ -149,11 +172,16 @@ int main(int argc, char** argv)
         app.processEvents(QEventLoop::WaitForMoreEvents);
 
     printLibrary();
+    if (gAlbumDiskCache && gAlbumDiskCache->Modified && !gAlbumDiskCache->Save(cacheFile)) {
+        const QString problem = WriteProblem(cacheFile);
+        cli.Fail(cacheFile,
+                 problem.isEmpty() ? QStringLiteral("the album cache could not be saved") : problem);
+    }
     TAlbumDiskCache::CloseGlobal();
     gFileManager = nullptr;
     delete manager;
     gTheaterForm = nullptr;
     ShutdownLibraryModel();
     win::DestroyWindow(window);
-    return 0;
+    return cli.ExitCode();
 }

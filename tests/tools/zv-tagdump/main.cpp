@@ -2,17 +2,17 @@
 //
 // For each file (folders are walked recursively) reads the tags through ReadTagFromFile, or
 // with --direct through TMP3Tag::LoadFromFile alone (no size floor, no filter list, no
-// file-name fallback), and prints one JSON object per line. With --bench only a last line
-// "files=N seconds=S files_per_second=R" is printed; the time covers reading (the stat of each
-// file included), not the folder walk.
+// file-name fallback), and prints one JSON object per line. A file that gives no record is
+// printed with "ok": false and "error", and named with the reason on standard error; the run
+// then ends with 1. With --bench only a last line "files=N seconds=S files_per_second=R" is
+// printed; the time covers reading (the stat of each file included), not the folder walk.
+#include "foundation/files/file_finder.h"
 #include "foundation/files/find_search.h"
 #include "tags/facade/audio_types.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
+#include "tests/tools/cli/tool_cli.h"
 
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -22,18 +22,22 @@
 
 namespace {
 
+const char kUsage[] = "usage: zv-tagdump [--direct] [--bench] <file or folder>...\n"
+                      "  prints the tags of each file (folders walked) as one JSON object a line\n"
+                      "  --direct  reads every file as it is (no size floor, no name guesses)\n"
+                      "  --bench   prints only the count of files and the reading speed\n";
+
+// The folder's files, its subfolders' included (hidden ones too), sorted; the argument itself
+// when it is no folder.
 void Collect(const QString& argument, QStringList& files)
 {
-    const QFileInfo info(argument);
-    if (!info.isDir()) {
+    TWin32FindDataW data;
+    if (!TWinExtW::GetFileFindData(argument, data) || !data.IsFolder()) {
         files.append(argument);
         return;
     }
     QStringList found;
-    QDirIterator it(argument, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found.append(it.next());
+    TFileFinderW::ListNamesInTree(argument, QStringLiteral("*"), &found, 0, true, 0, true, 1000, 0);
     found.sort();
     files.append(found);
 }
@@ -53,14 +57,20 @@ std::unique_ptr<TMP3Tag> Read(const QString& path, bool direct)
                                                     findData.ftLastWriteTime));
 }
 
-void Print(const QString& path, const TMP3Tag* tag, bool direct)
+// Direct reads always give a record: "ok" then says whether ReadTagFromFile would accept it
+// (tags found, or audio properties found).
+bool Accepted(const TMP3Tag* tag, bool direct)
+{
+    return tag && (!direct || tag->Valid || (tag->Bitrate != 0 && tag->Duration != 0));
+}
+
+void Print(const QString& path, const TMP3Tag* tag, const QString& error)
 {
     QJsonObject o;
     o.insert(QStringLiteral("path"), path);
-    // Direct reads always give a record: "ok" then says whether ReadTagFromFile would accept
-    // it (tags found, or audio properties found).
-    const bool ok = tag && (!direct || tag->Valid || (tag->Bitrate != 0 && tag->Duration != 0));
-    o.insert(QStringLiteral("ok"), ok);
+    o.insert(QStringLiteral("ok"), error.isEmpty());
+    if (!error.isEmpty())
+        o.insert(QStringLiteral("error"), error);
     o.insert(QStringLiteral("type"), AudioFileType(path));
     if (tag) {
         o.insert(QStringLiteral("artist"), tag->Artist);
@@ -87,22 +97,24 @@ int main(int argc, char** argv)
 {
     // No application object: reading tags needs none, and making one costs a start-up that a
     // tool run once per file pays every time.
+    TToolCli cli("zv-tagdump", kUsage, argc, argv);
+    if (cli.HelpAsked())
+        return cli.Help();
     bool direct = false;
     bool bench = false;
     QStringList files;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QFile::decodeName(argv[i]);
+    for (const QString& arg : cli.Arguments()) {
         if (arg == QLatin1String("--direct"))
             direct = true;
         else if (arg == QLatin1String("--bench"))
             bench = true;
+        else if (arg.startsWith(QLatin1String("--")))
+            return cli.UsageError(QStringLiteral("unknown option ") + arg);
         else
             Collect(arg, files);
     }
-    if (files.isEmpty()) {
-        std::fprintf(stderr, "usage: zv-tagdump [--direct] [--bench] <file or folder>...\n");
-        return 2;
-    }
+    if (files.isEmpty())
+        return cli.UsageError(QStringLiteral("no file or folder given"));
     if (bench) {
         int valid = 0;
         const auto start = std::chrono::steady_clock::now();
@@ -116,7 +128,10 @@ int main(int argc, char** argv)
     }
     for (const QString& path : files) {
         const auto tag = Read(path, direct);
-        Print(path, tag.get(), direct);
+        const QString error = Accepted(tag.get(), direct) ? QString() : NoRecordReason(path, !direct);
+        Print(path, tag.get(), error);
+        if (!error.isEmpty())
+            cli.Fail(path, error);
     }
-    return 0;
+    return cli.ExitCode();
 }
