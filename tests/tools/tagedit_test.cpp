@@ -245,7 +245,8 @@ TEST(TagEdit, SettingAWmaTextReplacesEveryAttributeOfItsName)
     ASSERT_TRUE(editor->Open(path));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attribute);
-        EXPECT_EQ(after.value(QString::fromLatin1(c.attribute)).toArray(), QJsonArray {QStringLiteral("New")});
+        EXPECT_EQ(after.value(QString::fromLatin1(c.attribute)).toVariant().toStringList(),
+                  QStringList {QStringLiteral("New")});
         int ours = 0;
         for (int i = 0; i < editor->GetAttributeCount(0); ++i)
             ours += editor->GetAttributeByIndex(0, i)->Name == QLatin1String(c.attribute);
