@@ -54,17 +54,19 @@ const QString& AtomsM4a()
 
 void BM_M4aOfSmallAtoms(benchmark::State& state)
 {
+    const QString& path = AtomsM4a();
     for (auto _ : state) {
         TTagM4A tag;
-        benchmark::DoNotOptimize(tag.ReadFromFile(AtomsM4a()));
+        benchmark::DoNotOptimize(tag.ReadFromFile(path));
     }
 }
 BENCHMARK(BM_M4aOfSmallAtoms)->Unit(benchmark::kMillisecond);
 
 void BM_M4aOfSmallAtomsThroughTheFacade(benchmark::State& state)
 {
+    const QString& path = AtomsM4a();
     for (auto _ : state) {
-        const std::unique_ptr<TMP3Tag> tag(ReadTagFromPath(AtomsM4a(), false));
+        const std::unique_ptr<TMP3Tag> tag(ReadTagFromPath(path, false));
         benchmark::DoNotOptimize(tag.get());
     }
 }
