@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -164,7 +165,7 @@ void CheckKilledSaves(int kills)
 
     // One folder for every run, so that what a killed save leaves is there for the next save.
     const QString path = Folder(QStringLiteral("kill")) + QStringLiteral("/song.mp3");
-    int sawOld = 0, sawNew = 0;
+    int sawOld = 0, sawNew = 0, mostLeft = 0;
     for (int i = 0; i < kills; ++i) {
         const int mode = i % int(modes.size());
         QFile::remove(path);
@@ -184,8 +185,8 @@ void CheckKilledSaves(int kills)
                                     << " bytes";
         sawOld += isOld;
         sawNew += isNew;
+        mostLeft = std::max(mostLeft, int(Beside(path).size()));
     }
-    const QStringList left = Beside(path);
     // The next saves that copy the file (a tag that grows, a picture) remove what the killed
     // ones left; nothing else lies in the folder.
     QFile::remove(path);
@@ -193,7 +194,7 @@ void CheckKilledSaves(int kills)
     ASSERT_EQ(TagEdit(QStringList {path} + modes[1]), 0);
     ASSERT_EQ(TagEdit(QStringList {path} + modes[2]), 0);
     EXPECT_TRUE(Beside(path).isEmpty()) << Beside(path).join(u' ').toStdString();
-    std::printf("killed %d saves: %d left the old file, %d the new one; %d files left beside it, all "
-                "removed by the next saves\n",
-                kills, sawOld, sawNew, int(left.size()));
+    std::printf("killed %d saves: %d left the old file, %d the new one; at most %d files of ours lay "
+                "beside it at once\n",
+                kills, sawOld, sawNew, mostLeft);
 }
