@@ -77,7 +77,7 @@ bool CopyInto(const QString& from, int fd)
 // file (platform/files/side_files.h), private to the user, on the disk before the song is
 // touched. It stays open, and so held, while the save runs; one that a killed save left behind is
 // removed by the next picture save of the song. It is removed only when asked (after success, or
-// once restored): a backup whose restore failed stays beside the song.
+// once restored): a backup whose restore failed stays beside the song until that next save.
 class SongBackup {
 public:
     SongBackup() = default;
