@@ -1,7 +1,10 @@
 // Reading crafted files that once held the tag lock for seconds: an ".m4a" of 80 MB of 8-byte
-// atoms, an APE footer claiming 0xFFFFFFFF items over 20 MB, and a 2 GB sparse MP3 whose
+// atoms (by its reader, and through the tag facade, which must not hand it to the decoder for
+// its length), an APE footer claiming 0xFFFFFFFF items over 20 MB, and a 2 GB sparse MP3 whose
 // frames lie only at its end. Each read must stay within a few tens of milliseconds.
 #include "tags/ape/ape_tag.h"
+#include "tags/facade/mp3_tag.h"
+#include "tags/facade/tag_reading.h"
 #include "tags/mp4/tag_m4a.h"
 #include "tags/mpeg/mpeg_audio.h"
 
@@ -11,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -39,18 +43,34 @@ QString Write(const QString& name, const QByteArray& bytes)
     return path;
 }
 
+const QString& AtomsM4a()
+{
+    static const QString path = Write(QStringLiteral("atoms.m4a"), QByteArray("\0\0\0\x08"
+                                                                              "free",
+                                                                              8)
+                                                                       .repeated(10 * 1024 * 1024));
+    return path;
+}
+
 void BM_M4aOfSmallAtoms(benchmark::State& state)
 {
-    QByteArray atom("\0\0\0\x08"
-                    "free",
-                    8);
-    static const QString path = Write(QStringLiteral("atoms.m4a"), atom.repeated(10 * 1024 * 1024));
+    const QString& path = AtomsM4a();
     for (auto _ : state) {
         TTagM4A tag;
         benchmark::DoNotOptimize(tag.ReadFromFile(path));
     }
 }
 BENCHMARK(BM_M4aOfSmallAtoms)->Unit(benchmark::kMillisecond);
+
+void BM_M4aOfSmallAtomsThroughTheFacade(benchmark::State& state)
+{
+    const QString& path = AtomsM4a();
+    for (auto _ : state) {
+        const std::unique_ptr<TMP3Tag> tag(ReadTagFromPath(path, false));
+        benchmark::DoNotOptimize(tag.get());
+    }
+}
+BENCHMARK(BM_M4aOfSmallAtomsThroughTheFacade)->Unit(benchmark::kMillisecond);
 
 void BM_ApeFooterClaimingEveryItem(benchmark::State& state)
 {

@@ -5,8 +5,7 @@
 #include "foundation/files/file_operations.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/text/string_list.h"
-
-#include <QRandomGenerator>
+#include "platform/files/side_files.h"
 
 #include <cerrno>
 #include <exception>
@@ -42,21 +41,13 @@ struct FdCloser {
     }
 };
 
-// A new file next to `target`, named so that listings and scans skip it, with the default
-// permissions. Returns the descriptor and its path. The name is short and does not contain
-// the target's: a target whose name already has the longest length allowed must be copyable.
-int createTempNear(const QString& target, QString& tempPath)
+// A new file next to `target` for its partial copy, hidden (listings and scans skip it) and
+// named after the target (platform/files/side_files.h), so that a copy a kill interrupted is
+// removed by the next copy to the same target. Default permissions. Returns the descriptor,
+// held until closed, and the file's path.
+int createTempNear(const QString& target, QByteArray& tempPath)
 {
-    const QString folder = ExtractFileDirW(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name
-            = QStringLiteral(".zvcopy-") + QString::number(QRandomGenerator::global()->generate(), 36);
-        tempPath = JoinPath(folder, name);
-        const int fd = ::open(encoded(tempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+    return CreateSideFile(encoded(target), SideFileKind::PartialCopy, 0666, tempPath);
 }
 
 bool writeAll(int fd, const char* data, qint64 count)
@@ -77,19 +68,18 @@ enum class Place { Replace, NoReplace };
 
 // Puts a finished temporary file at `target`: renamed over it, or linked only when the name
 // is free (the kernel decides, so a file appearing meanwhile is never overwritten).
-bool placeFile(const QString& tempPath, const QString& target, Place place)
+bool placeFile(const QByteArray& tempPath, const QString& target, Place place)
 {
     if (place == Place::Replace)
-        return ::rename(encoded(tempPath).constData(), encoded(target).constData()) == 0;
-    if (::renameat2(AT_FDCWD, encoded(tempPath).constData(), AT_FDCWD, encoded(target).constData(),
-                    RENAME_NOREPLACE)
+        return ::rename(tempPath.constData(), encoded(target).constData()) == 0;
+    if (::renameat2(AT_FDCWD, tempPath.constData(), AT_FDCWD, encoded(target).constData(), RENAME_NOREPLACE)
         == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
-    if (::link(encoded(tempPath).constData(), encoded(target).constData()) != 0)
+    if (::link(tempPath.constData(), encoded(target).constData()) != 0)
         return false;
-    ::unlink(encoded(tempPath).constData());
+    ::unlink(tempPath.constData());
     return true;
 }
 
@@ -102,13 +92,14 @@ bool copyOpenFile(int sourceFd, const struct stat& sourceStat, const QString& so
     const qint64 total = sourceStat.st_size;
     if (progress && !progress(source, target, total, 0))
         return false;
-    QString tempPath;
+    QByteArray tempPath;
     const int tempFd = createTempNear(target, tempPath);
     if (tempFd < 0)
         return false;
     bool ok = true;
+    // The copy stays open (and so held) until it is in place or removed.
+    FdCloser closer {tempFd};
     {
-        FdCloser closer {tempFd};
         const auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBlock);
         qint64 copied = 0;
         for (;;) {
@@ -150,7 +141,7 @@ bool copyOpenFile(int sourceFd, const struct stat& sourceStat, const QString& so
     }
     ok = ok && placeFile(tempPath, target, place);
     if (!ok)
-        ::unlink(encoded(tempPath).constData());
+        ::unlink(tempPath.constData());
     return ok;
 }
 

@@ -23,8 +23,9 @@ bool MoveFileGuarded(const QString& from, const QString& to);
 // Copies a file. With `skipSameSize` an existing target of the same size counts as copied;
 // with `renameExisting` an existing target is first moved to MakeUniqueFileName(target) (a
 // failed move fails the copy when `failIfExists` is set). With `failIfExists` an existing
-// target is never overwritten. The target is written under a temporary name and then put in
-// place, so a failed copy never leaves a half-written target.
+// target is never overwritten. The target is written under a hidden name (as
+// CopyFileWithProgress writes it) and then put in place, so a failed copy never leaves a
+// half-written target.
 bool CopyFileChecked(const QString& source, const QString& target, bool failIfExists, bool renameExisting,
                      bool skipSameSize);
 
@@ -38,9 +39,11 @@ using TCopyProgress
 // or `replaceOlder` is set and the target was written earlier than the source (times compared
 // with CompareFileTimesCoarse). `progress` hears (total, 0) before the first block, again after
 // each block read, and (total, total) once after a complete copy; false cancels. The copy is
-// written under a temporary name in the target's folder and renamed over the target only when
-// complete, so a failed or cancelled copy never destroys an existing target. The target gets
-// the source's last-write time (a creation time cannot be set here).
+// written under a hidden name of ours in the target's folder (".<target name>~zp...",
+// platform/files/side_files.h) and renamed over the target only when complete, so a failed or
+// cancelled copy never destroys an existing target, and a partial copy a kill left behind is
+// removed by the next copy to the same target. The target gets the source's last-write time
+// (a creation time cannot be set here).
 bool CopyFileWithProgress(const QString& source, const QString& target, bool replaceOlder, bool force,
                           const TCopyProgress& progress);
 

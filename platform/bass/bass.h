@@ -45,6 +45,7 @@ enum : int {
     BASS_ERROR_DEVICE = 23,  // no such device
     BASS_ERROR_NOTAVAIL = 37,  // not available on this channel
     BASS_ERROR_DECODE = 38,  // the channel is (not) a decoding channel
+    BASS_ERROR_TIMEOUT = 40,  // the file took too long to open
     BASS_ERROR_FILEFORM = 41,  // not an audio file, or a damaged one
     BASS_ERROR_ENDED = 45,  // the channel has ended
     BASS_ERROR_UNKNOWN = -1,

@@ -11,7 +11,8 @@
 // unless the caller allows it, a file with several hard links: the user's files keep their
 // names together, while the program's own stores may part from a stray second name. Copies of
 // that form left by an interrupted write of the same file are removed when the next copy is
-// opened. A copy that is not committed is removed with the object.
+// opened (platform/files/side_files.h; never one a running writer holds). A copy that is not
+// committed is removed with the object.
 //
 // One object per write, used by one thread.
 class TReplacementCopy {

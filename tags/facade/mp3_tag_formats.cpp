@@ -123,7 +123,7 @@ void TMP3Tag::LoadAacOrM4a(const QString& path, TByteStream& stream)
         Duration = m4a.Duration;
         Bitrate = static_cast<uint32_t>(std::nearbyint(double(fileSize) * 8.0 / 1000.0 / Duration));
     }
-    if (Duration == 0 && Bitrate == 0) {
+    if (Duration == 0 && Bitrate == 0 && !m4a.MovieMissing()) {
         int32_t seconds = 0, bitrate = 0;
         if (ProbeLengthAndBitrate(path, seconds, bitrate)) {
             Duration = static_cast<uint32_t>(seconds);

@@ -7,6 +7,7 @@
 #include "foundation/text/log.h"
 #include "platform/files/replacement_copy.h"
 #include "platform/files/save_lock.h"
+#include "platform/files/side_files.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
 #include "tags/pictures/embedded_pictures.h"
@@ -16,6 +17,8 @@
 
 #include <exception>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -55,24 +58,73 @@ bool PreparePicture(const QString& pictureFile, bool convertToJpeg, TMemoryStrea
         && bitmap.SaveToPlusStream(stream, QStringLiteral("image/jpeg"));
 }
 
-// Puts the backup's bytes back under the file's name, with the file's owner and mode.
-bool Restore(const QString& mediaFile, const QString& backup)
+// Writes the whole file at `from` to the open descriptor `fd`.
+bool CopyInto(const QString& from, int fd)
 {
-    QFile in(backup);
-    TReplacementCopy copy;
-    if (!in.open(QIODevice::ReadOnly) || !copy.Open(mediaFile))
-        return false;
+    QFile in(from);
     QFile out;
-    if (!out.open(copy.Handle(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+    if (!in.open(QIODevice::ReadOnly) || !out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         return false;
     bool ok = true;
     while (ok && !in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
     }
-    ok = out.flush() && ok;
-    out.close();
-    return ok && copy.Commit() && DeleteFileSafe(backup, true);
+    return out.flush() && ok;
+}
+
+// The copy of the song kept while its picture is written: a hidden file of ours beside the real
+// file (platform/files/side_files.h), private to the user, on the disk before the song is
+// touched. It stays open, and so held, while the save runs; one that a killed save left behind is
+// removed by the next picture save of the song. It is removed only when asked (after success, or
+// once restored): a backup whose restore failed stays beside the song until that next save.
+class SongBackup {
+public:
+    SongBackup() = default;
+    ~SongBackup()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SongBackup(const SongBackup&) = delete;
+    SongBackup& operator=(const SongBackup&) = delete;
+
+    bool Make(const QString& mediaFile)
+    {
+        const QString real = QFileInfo(mediaFile).canonicalFilePath();
+        QByteArray path;
+        if (real.isEmpty())
+            return false;
+        fd_ = CreateSideFile(QFile::encodeName(real), SideFileKind::Backup, 0600, path);
+        if (fd_ < 0)
+            return false;
+        path_ = QFile::decodeName(path);
+        if (!CopyInto(mediaFile, fd_) || ::fsync(fd_) != 0) {
+            Remove();
+            return false;
+        }
+        return true;
+    }
+    const QString& Path() const { return path_; }
+    void Remove()
+    {
+        DeleteFileSafe(path_, true);
+        path_.clear();
+    }
+
+private:
+    QString path_;
+    int fd_ = -1;
+};
+
+// Puts the backup's bytes back under the file's name, with the file's owner and mode.
+bool Restore(const QString& mediaFile, SongBackup& backup)
+{
+    TReplacementCopy copy;
+    if (!copy.Open(mediaFile) || !CopyInto(backup.Path(), copy.Handle()) || !copy.Commit())
+        return false;
+    backup.Remove();
+    return true;
 }
 
 // The picture the file now holds as its front cover is the one written.
@@ -111,8 +163,8 @@ bool TMP3Tag::WritePictureAndLyrics(const QString& mediaFile, const QString& pic
         if (!before || !before->Valid || (!before->HasID3v2 && !createID3v2))
             return false;
 
-        const QString backup = MakeUniqueFileName(mediaFile + QStringLiteral(".xxx"));
-        if (!CopyFileWithProgress(mediaFile, backup, false, true, {}))
+        SongBackup backup;
+        if (!backup.Make(mediaFile))
             return false;
         bool ok = true;
         if (!before->HasID3v2 && mp3) {
@@ -132,14 +184,14 @@ bool TMP3Tag::WritePictureAndLyrics(const QString& mediaFile, const QString& pic
         }
         if (!ok) {
             // A write that failed before touching the file leaves nothing to restore.
-            if (QFileInfo(mediaFile).size() == QFileInfo(backup).size()
-                && CRC32OfFile(mediaFile) == CRC32OfFile(backup))
-                DeleteFileSafe(backup, true);
+            if (QFileInfo(mediaFile).size() == QFileInfo(backup.Path()).size()
+                && CRC32OfFile(mediaFile) == CRC32OfFile(backup.Path()))
+                backup.Remove();
             else
                 Restore(mediaFile, backup);
             return false;
         }
-        DeleteFileSafe(backup, true);
+        backup.Remove();
         return true;
     } catch (const std::exception&) {
         return false;

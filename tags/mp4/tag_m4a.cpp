@@ -196,12 +196,14 @@ bool TTagM4A::ParseBuffer(const unsigned char* start, const unsigned char* end)
 bool TTagM4A::ReadFromStream(TByteStream& stream)
 {
     Clear();
+    movieMissing_ = false;
     const int64_t size = stream.Size();
     FileSize = static_cast<uint32_t>(size);
     int64_t at = 0;
     QByteArray buffer;
     int64_t bufferStart = 0;
-    for (int atoms = 0; at + 8 <= size && atoms < kMaxTopAtoms; ++atoms) {
+    int atoms = 0;
+    for (; at + 8 <= size && atoms < kMaxTopAtoms; ++atoms) {
         if (at < bufferStart || at + 16 > bufferStart + buffer.size()) {
             buffer = stream.Read(at, kWalkBuffer);
             bufferStart = at;
@@ -210,8 +212,10 @@ bool TTagM4A::ReadFromStream(TByteStream& stream)
         ByteCursor head(buffer.constData() + (at - bufferStart), size_t(std::max<int64_t>(inHand, 0)));
         char type[4] = {};
         const uint64_t atomSize = ReadAtomHeader(head, uint64_t(size - at), type);
-        if (!head.Ok() || atomSize < 8 || atomSize > uint64_t(size - at))
+        if (!head.Ok() || atomSize < 8 || atomSize > uint64_t(size - at)) {
+            movieMissing_ = atoms > 0;
             return false;
+        }
         if (std::memcmp(type, "moov", 4) == 0) {
             if (int64_t(atomSize) > kMaxMovieAtom)
                 return false;
@@ -237,6 +241,7 @@ bool TTagM4A::ReadFromStream(TByteStream& stream)
         }
         at += int64_t(atomSize);
     }
+    movieMissing_ = atoms > 0;
     return false;
 }
 

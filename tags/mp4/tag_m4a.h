@@ -30,10 +30,17 @@ public:
     // The tag facade reads through this: it reads only the movie atom, and finds it after the
     // media data too. False without a movie atom of at most 64 MiB or without text items.
     bool ReadFromStream(TByteStream& stream);
+    // After ReadFromStream: the file starts as a chain of atoms (an MP4 file, or made to look like
+    // one) but no movie atom was found in it within the walk's bounds. Such a file holds nothing
+    // a decoder could play, and a decoder's own walk over a crafted one (millions of empty atoms)
+    // runs for seconds: it is not handed to one for its length.
+    bool MovieMissing() const { return movieMissing_; }
     // The texts for the tag facade.
     TagTexts Texts() const;
 
 private:
+    bool movieMissing_ = false;
+
     // Duration (whole seconds) from the movie header, so that the facade need not decode an MP4
     // file to learn its length.
     void ReadMovieHeader(const unsigned char* start, const unsigned char* end);

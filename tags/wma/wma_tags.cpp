@@ -390,10 +390,17 @@ bool SaveTags(const QString& fileName, const TWMAAttributeList& attributes, cons
             LogWarning(QStringLiteral("WM9 Problem opening file: ") + fileName);
             return false;
         }
+        // A text replaces every attribute of its name (a file may carry several "Author"s, which
+        // other readers show as a list), in the stream and language of the first.
         auto put = [&](const QString& name, wmf::AttributeType type, const QByteArray& value) {
-            if (editor->FindAttribute(name))
-                return editor->ModifyAttribute(name, type, value);
-            return editor->AddAttribute(0, name, type, value, 0);
+            uint16_t stream = 0;
+            uint16_t language = 0;
+            if (const wmf::Attribute* first = editor->FindAttribute(name)) {
+                stream = first->Stream;
+                language = first->Language;
+                editor->DeleteAttribute(name);
+            }
+            return editor->AddAttribute(stream, name, type, value, language);
         };
         // A cover replaces the front cover among the file's pictures; the others stay.
         auto putFrontCover = [&](const QByteArray& value) {

@@ -59,9 +59,9 @@ bool ShowTags(const QString& fileName, TWMATagData& data, int& foundCount, bool 
 // from the picture argument of SaveTags.
 using TWMAAttributeList = std::vector<std::pair<QString, QString>>;
 
-// Writes text attributes (empty values write nothing) and, when given, the picture as
-// "WM/Picture". A name containing "tracknumber" first deletes "WM/Track". The file is changed
-// only when the whole write succeeds.
+// Writes text attributes (empty values write nothing; a value replaces every attribute of its
+// name) and, when given, the picture as "WM/Picture". A name containing "tracknumber" first
+// deletes "WM/Track". The file is changed only when the whole write succeeds.
 bool SaveTags(const QString& fileName, const TWMAAttributeList& attributes,
               const TWMATagData* picture = nullptr);
 

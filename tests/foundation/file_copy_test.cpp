@@ -245,11 +245,31 @@ TEST(FileCopy, FailedOrCancelledCopyLeavesTheTargetUntouched)
     EXPECT_FALSE(CopyFileWithProgress(source, fresh, false, false, cancelLater));
     EXPECT_FALSE(FileExistsW(fresh));
     const QStringList left = entries(testFolder());
-    EXPECT_EQ(left.filter(QStringLiteral("zvcopy")), QStringList());  // no temporary file left
+    EXPECT_EQ(left.filter(QStringLiteral("~zp")), QStringList());  // no partial copy left
 
     EXPECT_FALSE(
         CopyFileWithProgress(source, tempPath("no/such/folder/x.bin"), false, false, TCopyProgress()));
     EXPECT_FALSE(CopyFileWithProgress(source, testFolder(), false, true, TCopyProgress()));
+}
+
+TEST(FileCopy, TheNextCopyToATargetRemovesThePartialCopyAKillLeft)
+{
+    const QString source = tempPath("source.bin");
+    const QString target = tempPath("target.bin");
+    writeAll(source, pattern(1000));
+    // A kill in the middle of a copy to target.bin left the first; the others are the user's
+    // own files or another target's partial copy.
+    const QString stale = tempPath(".target.bin~zp0k1l2m");
+    const QStringList kept = {tempPath("target.bin~"), tempPath(".target.bin~zpABCDEF"),
+                              tempPath(".other.bin~zp0k1l2m"), tempPath(".zvcopy-1x2y3z")};
+    writeAll(stale, "half");
+    for (const QString& path : kept)
+        writeAll(path, "mine");
+    ASSERT_TRUE(CopyFileWithProgress(source, target, false, true, TCopyProgress()));
+    EXPECT_EQ(readFile(target), pattern(1000));
+    EXPECT_FALSE(FileExistsW(stale));
+    for (const QString& path : kept)
+        EXPECT_EQ(readFile(path), QByteArray("mine")) << path.toStdString();
 }
 
 // Names as long as the file system allows (255 bytes; a title in a script of three-byte

@@ -13,12 +13,15 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace tagfix;
@@ -182,9 +185,15 @@ protected:
                                     + QByteArray(100, '\0')));
     }
     QString PictureFile(const QString& name, const QByteArray& bytes) { return writeFile(name, bytes); }
+    // Entries beside the song named after it, hidden ones too.
     static QStringList Leftovers(const QString& song)
     {
-        return QDir(QFileInfo(song).path()).entryList({QFileInfo(song).fileName() + QStringLiteral("*.xxx")});
+        const QString name = QFileInfo(song).fileName();
+        QStringList left;
+        for (const QString& entry : QDir(QFileInfo(song).path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (entry != name && (entry.startsWith(name) || entry.startsWith(QLatin1Char('.') + name)))
+                left.append(entry);
+        return left;
     }
 };
 
@@ -316,6 +325,33 @@ TEST_F(WritePictureAndLyrics, HostilePictureFilesAreRefusedBeforeDecoding)
             EXPECT_TRUE(lines.first().startsWith(QLatin1String(c.logLine))) << lines.first().toStdString();
         }
     }
+}
+
+TEST_F(WritePictureAndLyrics, TheNextSaveRemovesAKilledSavesBackupAndKeepsFilesNamedAlike)
+{
+    const QString song = Song(QStringLiteral("wpl/stale/song.mp3"));
+    const QString folder = QFileInfo(song).path() + QLatin1Char('/');
+    // What a killed save left, and what it did not: the user's own files, another song's backup,
+    // names of the same form with other letters or lengths, and the backup of a save still running.
+    const char* stale[] = {".song.mp3~zb1a2b3c", ".song.mp3~zbzzzzzz"};
+    const char* kept[] = {"song.mp3.xxx", "song.mp3(1).xxx", "song.mp3~", ".song.mp3~zbABCDEF",
+                          ".song.mp3~zb1a2b3", ".song.mp3~zb1a2b3c4", ".other.mp3~zb1a2b3c", ".song.mp3~zx1a2b3c",
+                          ".song.mp3~zb9y9y9y"};
+    for (const char* name : stale)
+        writeFile(QStringLiteral("wpl/stale/") + QString::fromLatin1(name), "half a backup");
+    for (const char* name : kept)
+        writeFile(QStringLiteral("wpl/stale/") + QString::fromLatin1(name), "someone else's");
+    const int running = ::open(QFile::encodeName(folder + QStringLiteral(".song.mp3~zb9y9y9y")).constData(),
+                               O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+
+    ASSERT_TRUE(TMP3Tag::WritePictureAndLyrics(song, QString(), false, false, QStringLiteral("words")));
+    ::close(running);
+    for (const char* name : stale)
+        EXPECT_FALSE(QFileInfo::exists(folder + QString::fromLatin1(name))) << name;
+    for (const char* name : kept)
+        EXPECT_EQ(readFile(folder + QString::fromLatin1(name)), "someone else's") << name;
 }
 
 TEST_F(WritePictureAndLyrics, AFailedWriteLeavesTheFileAndNoBackup)

@@ -123,6 +123,32 @@ TEST(FacadeFormats, M4aTagsAndLengthFromTheMovieHeader)
     EXPECT_GT(tag.Bitrate, 0u);
 }
 
+TEST(FacadeFormats, M4aWithoutAMovieAtomWithinTheWalkIsNotDecodedForItsLength)
+{
+    // A real M4A behind empty atoms: within the walk's bounds our reader finds its movie header;
+    // behind more of them the file is one it cannot read, and the decoder (whose own walk over
+    // millions of such atoms runs for seconds) is not asked for the length either.
+    const QString m4a = ffmpegTone(QStringLiteral("behind-atoms.m4a"), 4,
+                                   {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-movflags"),
+                                    QStringLiteral("+faststart")});
+    const QByteArray song = readFile(m4a);
+    const QByteArray freeAtom("\0\0\0\x08"
+                              "free",
+                              8);
+    const struct {
+        const char* name;
+        int atoms;
+        uint32_t duration;
+    } cases[] = {{"within the walk", 500, 4}, {"beyond the walk", 2000, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMP3Tag tag;
+        tag.LoadFromFile(
+            writeFile(QStringLiteral("atoms-%1.m4a").arg(c.atoms), freeAtom.repeated(c.atoms) + song));
+        EXPECT_EQ(tag.Duration, c.duration);
+    }
+}
+
 TEST(FacadeFormats, AacWithId3v2AndAc3InAnAacFile)
 {
     const QString adts = ffmpegTone(QStringLiteral("facade.aac"), 3,

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -162,10 +163,12 @@ void CheckKilledSaves(int kills)
         ASSERT_TRUE(zv::test::decodesCleanly(path));
     }
 
-    int sawOld = 0, sawNew = 0;
+    // One folder for every run, so that what a killed save leaves is there for the next save.
+    const QString path = Folder(QStringLiteral("kill")) + QStringLiteral("/song.mp3");
+    int sawOld = 0, sawNew = 0, mostLeft = 0;
     for (int i = 0; i < kills; ++i) {
         const int mode = i % int(modes.size());
-        const QString path = Folder(QStringLiteral("kill")) + QStringLiteral("/song.mp3");
+        QFile::remove(path);
         QFile::copy(pristine, path);
         const pid_t pid = Spawn(QStringList {path} + modes[mode]);
         ASSERT_GT(pid, 0);
@@ -182,11 +185,16 @@ void CheckKilledSaves(int kills)
                                     << " bytes";
         sawOld += isOld;
         sawNew += isNew;
-        for (const QString& name : Beside(path)) {
-            if (!name.endsWith(QLatin1String(".xxx")))
-                continue;
-            EXPECT_EQ(readFile(QFileInfo(path).path() + QLatin1Char('/') + name), old) << name.toStdString();
-        }
+        mostLeft = std::max(mostLeft, int(Beside(path).size()));
     }
-    std::printf("killed %d saves: %d left the old file, %d the new one\n", kills, sawOld, sawNew);
+    // The next saves that copy the file (a tag that grows, a picture) remove what the killed
+    // ones left; nothing else lies in the folder.
+    QFile::remove(path);
+    QFile::copy(pristine, path);
+    ASSERT_EQ(TagEdit(QStringList {path} + modes[1]), 0);
+    ASSERT_EQ(TagEdit(QStringList {path} + modes[2]), 0);
+    EXPECT_TRUE(Beside(path).isEmpty()) << Beside(path).join(u' ').toStdString();
+    std::printf("killed %d saves: %d left the old file, %d the new one; at most %d files of ours lay "
+                "beside it at once\n",
+                kills, sawOld, sawNew, mostLeft);
 }

@@ -26,5 +26,5 @@ void CheckTwoSavers(int rounds);
 
 // `kills` runs of zv-tagedit killed with SIGKILL at a random moment while saving (a tag that
 // fits, a tag that grows, a picture with lyrics): each time the file is the old file or the new
-// one, and a backup left beside it is the old file whole.
+// one, and the next saves remove every copy and backup the killed ones left beside it.
 void CheckKilledSaves(int kills);

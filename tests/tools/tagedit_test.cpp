@@ -1,5 +1,6 @@
 // zv-tagedit end to end: what it writes is what our reader, mutagen and ffprobe read; the audio
 // between the tags never changes; concurrent saves and killed saves leave a whole file.
+#include "platform/wmf/asf_editor.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
 #include "tags/id3v1/id3v1_tag.h"
@@ -191,6 +192,71 @@ TEST(TagEdit, MutagenReadsTheFieldsWritten)
          {"TIT2=Tïtle", "TPE1=Artist", "TALB=Альбом", "TRCK=7", "TYER=1999", "TCON=Jazz", "COMM==eng=Said"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected)))
             << expected << " in " << texts.join(u'|').toStdString();
+}
+
+// The values of ASF attributes as mutagen lists them, by name.
+QJsonObject MutagenAsfValues(const QString& python, const QString& path, const QStringList& names)
+{
+    static const QString kScript = QStringLiteral(
+        "import sys, json\n"
+        "from mutagen.asf import ASF\n"
+        "t = ASF(sys.argv[1]).tags\n"
+        "print(json.dumps({n: [str(v) for v in t.get(n, [])] for n in sys.argv[2:]}))\n");
+    QByteArray output;
+    EXPECT_TRUE(runTool(python, QStringList {QStringLiteral("-c"), kScript, path} + names, &output))
+        << output.toStdString();
+    return QJsonDocument::fromJson(output).object();
+}
+
+TEST(TagEdit, SettingAWmaTextReplacesEveryAttributeOfItsName)
+{
+    const QString python = MutagenPython();
+    REQUIRE_TOOL(!python.isEmpty(), "mutagen");
+    const QString path = zv::test::ffmpegTone(
+        QStringLiteral("second-author.wma"), 3,
+        {QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-metadata"), QStringLiteral("artist=Old"),
+         QStringLiteral("-metadata"), QStringLiteral("album=Old album"), QStringLiteral("-metadata"),
+         QStringLiteral("title=Old title")});
+    const struct {
+        const char* attribute;
+    } cases[] = {{"Author"}, {"WM/AlbumTitle"}, {"Title"}};
+    // A second attribute of each name, in the extended content description (a language other
+    // than the default keeps it out of the content description, which holds one of each).
+    {
+        auto editor = wmf::WMCreateEditor();
+        ASSERT_TRUE(editor->Open(path));
+        for (const auto& c : cases)
+            ASSERT_TRUE(editor->AddAttribute(0, QString::fromLatin1(c.attribute), wmf::AttributeType::String,
+                                             wmf::TextValue(QStringLiteral("Second")), 1));
+        ASSERT_TRUE(editor->Flush());
+    }
+    QStringList names;
+    for (const auto& c : cases)
+        names.append(QString::fromLatin1(c.attribute));
+    const QJsonObject before = MutagenAsfValues(python, path, names);
+    for (const auto& c : cases)
+        ASSERT_GE(before.value(QString::fromLatin1(c.attribute)).toArray().size(), 2) << c.attribute;
+
+    ASSERT_EQ(TagEdit({path, QStringLiteral("--artist"), QStringLiteral("New"), QStringLiteral("--album"),
+                       QStringLiteral("New"), QStringLiteral("--title"), QStringLiteral("New")}),
+              0);
+    const QJsonObject after = MutagenAsfValues(python, path, names);
+    auto editor = wmf::WMCreateEditor();
+    ASSERT_TRUE(editor->Open(path));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        EXPECT_EQ(after.value(QString::fromLatin1(c.attribute)).toVariant().toStringList(),
+                  QStringList {QStringLiteral("New")});
+        int ours = 0;
+        for (int i = 0; i < editor->GetAttributeCount(0); ++i)
+            ours += editor->GetAttributeByIndex(0, i)->Name == QLatin1String(c.attribute);
+        EXPECT_EQ(ours, 1);
+    }
+    const std::unique_ptr<TMP3Tag> read(ReadTagFromPath(path, false));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Artist, QStringLiteral("New"));
+    EXPECT_EQ(read->Album, QStringLiteral("New"));
+    EXPECT_EQ(read->Title, QStringLiteral("New"));
 }
 
 // 2.4 unsynchronisation: FF followed by a byte of 0xE0 or more, or by 00, gets a 00 between.

@@ -62,7 +62,7 @@ std::unique_ptr<Decoder> FfmpegModule::Open(const QString& fileName, int& error)
         return nullptr;
     }
     error = BASS_OK;
-    return std::unique_ptr<Decoder>(entry(fileName.toUtf8().constData(), &error));
+    return std::unique_ptr<Decoder>(entry(fileName.toUtf8().constData(), kFfmpegOpenLimitMs, &error));
 }
 
 std::vector<std::string> FfmpegModulePaths()

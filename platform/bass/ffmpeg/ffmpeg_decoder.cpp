@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -71,7 +72,7 @@ public:
         avformat_close_input(&format_);
     }
 
-    int Open(const QString& fileName);
+    int Open(const QString& fileName, int openLimitMs);
 
     PcmFormat Format() const override { return pcm_; }
     std::uint32_t Type() const override { return type_; }
@@ -81,6 +82,9 @@ public:
     bool Seek(std::int64_t frame) override;
 
 private:
+    // The demuxer's interrupt callback: true once the open's time limit has passed.
+    static int PastDeadline(void* self);
+
     bool CountLength();
     bool CountByDecoding();
     bool ReadItunesGapless(std::int64_t& delay, std::int64_t& count) const;
@@ -97,6 +101,8 @@ private:
     bool DecodeBlock();
     bool ReceiveFrame();
 
+    // Until when reading the header may go on; no limit once the file is open.
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     SwrContext* swr_ = nullptr;
@@ -137,32 +143,45 @@ private:
     bool placedByIndex_ = false;
 };
 
-int FfmpegDecoder::Open(const QString& fileName)
+int FfmpegDecoder::PastDeadline(void* self)
+{
+    return std::chrono::steady_clock::now() > static_cast<const FfmpegDecoder*>(self)->deadline_ ? 1 : 0;
+}
+
+int FfmpegDecoder::Open(const QString& fileName, int openLimitMs)
 {
     format_ = avformat_alloc_context();
     if (!format_)
         return BASS_ERROR_MEM;
     format_->format_whitelist = av_strdup(kFormats);
     format_->protocol_whitelist = av_strdup("file");
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(openLimitMs, 0));
+    format_->interrupt_callback = {&FfmpegDecoder::PastDeadline, this};
     AVDictionary* options = nullptr;
     // The MP3 table of contents only approximates positions; the index built while
     // counting the packets is exact.
     av_dict_set(&options, "usetoc", "0", 0);
+    // The format is told from the first 1 MiB (ID3v2 tags with pictures come first); the
+    // details of the stream from its first packets, where half a second or 64 KB of them is
+    // plenty and FFmpeg's defaults read up to 5 MB ahead. Set before the header is read, as
+    // some demuxers size their own search by them.
+    av_dict_set(&options, "formatprobesize", "1048576", 0);
+    av_dict_set(&options, "probesize", "65536", 0);
+    av_dict_set(&options, "analyzeduration", "500000", 0);
     // "file:" keeps a colon in a file name from being read as a protocol.
     const QByteArray url = "file:" + fileName.toUtf8();
     const int opened = avformat_open_input(&format_, url.constData(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) {
         format_ = nullptr;  // freed by the failed open
+        if (PastDeadline(this))
+            return BASS_ERROR_TIMEOUT;
         return opened == AVERROR(ENOENT) || opened == AVERROR(EACCES) ? BASS_ERROR_FILEOPEN
                                                                       : BASS_ERROR_FILEFORM;
     }
-    // The details of the stream come from its first packets; half a second or 64 KB of
-    // them is plenty, where FFmpeg's defaults read up to 5 MB ahead on every open.
-    format_->max_analyze_duration = AV_TIME_BASE / 2;
-    format_->probesize = 1 << 16;
     if (avformat_find_stream_info(format_, nullptr) < 0)
-        return BASS_ERROR_FILEFORM;
+        return PastDeadline(this) ? BASS_ERROR_TIMEOUT : BASS_ERROR_FILEFORM;
+    deadline_ = std::chrono::steady_clock::time_point::max();
     const AVCodec* decoder = nullptr;
     const int index = av_find_best_stream(format_, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
     if (index < 0 || !decoder)
@@ -618,7 +637,7 @@ bool FfmpegDecoder::Seek(std::int64_t frame)
 }  // namespace
 }  // namespace bass::detail
 
-extern "C" bass::detail::Decoder* zv_bass_ffmpeg_open(const char* fileName, int* error)
+extern "C" bass::detail::Decoder* zv_bass_ffmpeg_open(const char* fileName, int openLimitMs, int* error)
 {
     using namespace bass::detail;
     // Damaged files are answered by error codes; FFmpeg's own messages would only
@@ -626,7 +645,7 @@ extern "C" bass::detail::Decoder* zv_bass_ffmpeg_open(const char* fileName, int*
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     auto decoder = std::make_unique<FfmpegDecoder>();
-    *error = decoder->Open(QString::fromUtf8(fileName));
+    *error = decoder->Open(QString::fromUtf8(fileName), openLimitMs);
     if (*error != bass::BASS_OK)
         return nullptr;
     return decoder.release();

@@ -6,6 +6,9 @@
 
 #include <QFile>
 
+#include <dlfcn.h>
+#include <memory>
+
 #include "platform/bass/bass.h"
 #include "platform/bass/decode/ffmpeg_module.h"
 #include "tests/platform/bass/audio_fixtures.h"
@@ -72,6 +75,26 @@ TEST(FfmpegModule, NonAudioFileGivesTheDecodersError)
     int error = BASS_OK;
     EXPECT_EQ(module.Open(path, error), nullptr);
     EXPECT_NE(error, BASS_OK);
+}
+
+TEST(FfmpegModule, ReadingTheHeaderStopsAtTheOpensTimeLimit)
+{
+    const QString wav = zv::test::WriteToneWav(QStringLiteral("limit.wav"), 4410);
+    void* module = dlopen(kBuiltModule.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    const auto entry = reinterpret_cast<FfmpegOpenEntry>(dlsym(module, kFfmpegEntryName));
+    ASSERT_NE(entry, nullptr);
+    const QByteArray name = wav.toUtf8();
+    // A limit that has already run out stops the first read of the file.
+    int error = BASS_OK;
+    EXPECT_EQ(entry(name.constData(), 0, &error), nullptr);
+    EXPECT_EQ(error, BASS_ERROR_TIMEOUT);
+    // With time to spare the same file opens.
+    error = BASS_ERROR_UNKNOWN;
+    const std::unique_ptr<Decoder> decoder(entry(name.constData(), kFfmpegOpenLimitMs, &error));
+    ASSERT_NE(decoder, nullptr);
+    EXPECT_EQ(error, BASS_OK);
+    EXPECT_EQ(decoder->LengthFrames(), 4410);
 }
 
 TEST(FfmpegModule, ProgramFromTheBuildTreeLooksBesideItThenInTheModulesBuildFolder)
