@@ -13,8 +13,7 @@ void THeardMap::Reset(DWORD output)
 
 void THeardMap::Add(DWORD decoder, QWORD decoderPos, DWORD bytes)
 {
-    if (bytes == 0)
-        return;
+    // Nothing handed over still says where the decoder stands (a seek to its very end).
     const bool continues = count_ > 0 && [&] {
         const Stretch& last = stretches_[(first_ + count_ - 1) % kStretches];
         return last.decoder == decoder && last.position + (written_ - last.output) == decoderPos;
