@@ -36,6 +36,7 @@ TAudioDevice::TAudioDevice()
     for (std::size_t i = 0; i < bands_.size(); ++i)
         bands_[i].parameters = {kBandCentres[i], kBandWidths[i], 0.0f};
     BASS_GetInfo(&info_);
+    heardReports_.reserve(8);
     singleBuffer_.store(gIsTheater);
     CreateOutputStream(0, false);
 }
@@ -59,6 +60,7 @@ TAudioDevice::~TAudioDevice()
         BASS_StreamFree(file);
     if (queued != 0)
         BASS_StreamFree(queued);
+    CancelHeardReports();
 }
 
 DWORD TAudioDevice::GetOutputChannel() const
@@ -123,7 +125,12 @@ bool TAudioDevice::PlayingOrStalled() const
 
 int TAudioDevice::GetLengthSeconds() const
 {
-    const DWORD file = GetFileStream();
+    DWORD file = 0;
+    {
+        std::lock_guard guard(lock_);
+        // The output procedure may have gone on to the next file already.
+        file = singleBuffer_.load() ? reportStream_ : fileStream_;
+    }
     const QWORD length = BASS_ChannelGetLength(file);
     if (file == 0 || length == ~QWORD {0})
         return 0;
@@ -132,6 +139,10 @@ int TAudioDevice::GetLengthSeconds() const
 
 double TAudioDevice::GetPositionExact() const
 {
+    QWORD heard = 0;
+    DWORD format = 0;
+    if (HeardBytes(heard, format))
+        return BASS_ChannelBytes2Seconds(format, heard);
     DWORD decoder = GetFileStream();
     if (tempoOn_ && tempoStage_ != 0 && decoder == tempoStage_)
         decoder = BASS_FX_TempoGetSource(tempoStage_);
@@ -143,6 +154,10 @@ double TAudioDevice::GetPositionExact() const
 
 int TAudioDevice::GetPositionSeconds() const
 {
+    QWORD heard = 0;
+    DWORD format = 0;
+    if (HeardBytes(heard, format))
+        return static_cast<int>(BASS_ChannelBytes2Seconds(format, heard) + 0.33);
     DWORD decoder = GetFileStream();
     if (tempoOn_ && tempoStage_ != 0 && decoder == tempoStage_)
         decoder = BASS_FX_TempoGetSource(tempoStage_);
@@ -169,9 +184,30 @@ bool TAudioDevice::SeekSeconds(double seconds)
     const bool moved = BASS_ChannelSetPosition(file, BASS_ChannelSeconds2Bytes(file, seconds));
     // The output stream's buffered sound is of the old position; a file stream that plays
     // itself drops its buffer on the position change.
-    if (singleBuffer_.load() && BASS_ChannelIsActive(output) == BASS_ACTIVE_PLAYING)
-        BASS_ChannelPlay(output, true);
+    if (singleBuffer_.load())
+        DropBufferedSound(output);
     return moved;
+}
+
+void TAudioDevice::DropBufferedSound(DWORD output)
+{
+    switch (BASS_ChannelIsActive(output)) {
+    case BASS_ACTIVE_PLAYING:
+        BASS_ChannelPlay(output, true);
+        break;
+    case BASS_ACTIVE_PAUSED: {
+        // Restarting plays for a moment: silently, so a paused deck stays quiet.
+        DWORD volume = 100;
+        BASS_ChannelGetAttributes(output, nullptr, &volume, nullptr);
+        BASS_ChannelSetAttributes(output, -1, 0, -101);
+        BASS_ChannelPlay(output, true);
+        BASS_ChannelPause(output);
+        BASS_ChannelSetAttributes(output, -1, static_cast<int>(volume), -101);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void TAudioDevice::SetVolume(int volume, DWORD channel)
@@ -244,10 +280,12 @@ bool TAudioDevice::StopChannel(DWORD channel)
         if (single) {
             currentDecoder_ = 0;
             queuedDecoder_ = 0;
+            heardMap_.Clear();
         }
         if (own && stopped == fileStream_)
             fileStream_ = 0;
     }
+    CancelHeardReports();
     if (single) {
         BASS_ChannelStop(stopped);
         if (own)
@@ -291,6 +329,10 @@ bool TAudioDevice::Open(const QString& fileName, bool paused, double startSecond
         PlaceSyncs(stream);
         if (!paused && startSeconds == 0)
             BASS_ChannelPreBuf(stream, 1000);
+        // The output procedure reads the file from the moment it is current: it must begin
+        // at the start position, or the output would hold the file's beginning first.
+        if (single && startSeconds != 0)
+            BASS_ChannelSetPosition(stream, BASS_ChannelSeconds2Bytes(stream, startSeconds));
         DWORD previous = 0;
         DWORD output = 0;
         DWORD staleQueue = 0;
@@ -314,6 +356,8 @@ bool TAudioDevice::Open(const QString& fileName, bool paused, double startSecond
         }
         if (staleQueue != 0)
             BASS_StreamFree(staleQueue);
+        // What was waiting to be heard of the old file is dropped with the output's sound.
+        CancelHeardReports();
         if (TAudioManager* engine = gAudioManager)
             PlaceFadeSync(engine->FadeOverDurationAuto.load());
         if (single) {
@@ -337,7 +381,7 @@ bool TAudioDevice::Open(const QString& fileName, bool paused, double startSecond
         if (!fadeIn)
             if (TAudioManager* engine = gAudioManager)
                 SetVolume(engine->GetDeckVolume(), out);
-        if (startSeconds != 0)
+        if (startSeconds != 0 && !single)
             SeekSeconds(startSeconds);
         if (previous != 0 && previous != stream) {
             if (single) {

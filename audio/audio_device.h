@@ -8,7 +8,9 @@
 // Two output modes: per-file (each file stream is played itself; cross-fades hold two
 // streams for a moment) and single-buffer (one output stream keeps running from song to
 // song, and its procedure MixStreamProc pulls from decode-only file streams, moving on to the
-// queued one without a gap).
+// queued one without a gap). That procedure reads about one output buffer ahead of what is
+// heard: in single-buffer mode the end of a file, the move to the next one, the near end and
+// the position all follow the sound played, not the sound read.
 //
 // Threads: the window thread calls every operation. The syncs run on the library's threads and
 // MixStreamProc wherever the library mixes (the engine's update thread, or the window thread
@@ -24,8 +26,10 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "audio/auto_gain.h"
+#include "audio/heard_map.h"
 #include "platform/bass/bass.h"
 
 class TAudioDevice {
@@ -58,6 +62,8 @@ public:
     bass::DWORD GetOutputChannel() const;
     int GetState() const;
     bool IsStopped() const { return GetState() == kStopped; }
+    // Length and position of the file heard (in single-buffer mode the one whose sound the
+    // output plays now, not the one its procedure reads).
     int GetLengthSeconds() const;
     int GetPositionSeconds() const;
     double GetPositionExact() const;
@@ -127,7 +133,34 @@ private:
     void RemoveEndSync();
     void AdoptStream(bass::DWORD stream);
     void HandleEndOfFile(bass::DWORD stream);
+    // The move to the queued stream, announced at once (a new output stream starts with it).
     void NotifySwitched(bass::DWORD stream);
+    // Takes the queued stream's name when stream is the queued stream; false otherwise.
+    bool TakeQueuedName(bass::DWORD stream, QString& name);
+    void AnnounceSwitch(bass::DWORD stream, const QString& name);
+
+    // Reports that wait until the output has played the byte they belong to.
+    struct HeardReport {
+        bass::HSYNC sync = 0;
+        bass::DWORD output = 0;
+        int kind = 0;  // kCheckEnded, kCheckSwitched or kCheckNearEnd
+        bass::DWORD stream = 0;  // the stream the report speaks of
+        bass::DWORD finished = 0;  // a decoder read to its end, freed once its end is heard
+        QString name;  // of the stream moved on to
+    };
+    // On the mixing thread: reports once the output's byte at is played (at once when it is).
+    void ReportWhenHeard(bass::DWORD output, bass::QWORD at, HeardReport report);
+    // Takes the waiting report of sync out of the list; false when another took it.
+    bool TakeHeardReport(bass::HSYNC sync, HeardReport& report);
+    void Announce(const HeardReport& report);
+    // Drops every waiting report and frees the decoders they held (an open or stop
+    // replaces what the output plays).
+    void CancelHeardReports();
+    // An end not heard yet becomes the move to the file queued after it; false when there is none.
+    bool TurnEndIntoSwitch(bass::DWORD stream, const QString& name);
+    // Bytes of the file heard (single-buffer mode, without a tempo stage); false when unknown.
+    bool HeardBytes(bass::QWORD& bytes, bass::DWORD& format) const;
+    static void HeardSyncProc(bass::HSYNC sync, bass::DWORD channel, bass::DWORD, void* user);
     TGainInfo* GainInfoFor(bass::DWORD channel);
     // fromMixer: on the mixing thread, which must not wait for the effects lock (the window
     // thread holds it across calls into the library); the equalizer is then left out when the
@@ -135,12 +168,22 @@ private:
     bool MakeOutputStream(bass::DWORD source, bool stopOld, bool fromMixer);
     void ApplyEffects(bass::DWORD channel, bool fromMixer);
     bool PlayingOrStalled() const;
+    // Single-buffer mode: drops the output's buffered sound after the decoder moved; a paused
+    // output stays paused.
+    void DropBufferedSound(bass::DWORD output);
     // Mixing steps.
     bass::DWORD ReadTrimmed(bass::DWORD decoder, std::uint8_t* buffer, bass::DWORD length);
     void FillTrimBuffer(bass::DWORD decoder);
-    bass::DWORD FinishDecoder(bass::DWORD decoder, std::uint8_t* buffer, bass::DWORD n, bass::DWORD length,
-                              bass::DWORD output);
-    void Tap(bass::DWORD output, const void* data, bass::DWORD bytes);
+    bass::DWORD FinishDecoder(bass::DWORD decoder, bass::QWORD from, std::uint8_t* buffer, bass::DWORD n,
+                              bass::DWORD length, bass::DWORD output);
+    // Reads a decoder for the output, noting what is read for the syncs it crosses.
+    bass::DWORD ReadForOutput(bass::DWORD decoder, bass::QWORD from, bass::DWORD output, std::uint8_t* buffer,
+                              bass::DWORD length, bool trimming);
+    // Position of the next byte of decoder that goes to the output (the trim buffer's rest
+    // not yet sent is not counted).
+    bass::QWORD DeliveredPosition(bass::DWORD decoder) const;
+    // Hands bytes of decoder, read from from on, to the output: the tap and the heard map.
+    void Deliver(bass::DWORD output, bass::DWORD decoder, bass::QWORD from, const void* data, bass::DWORD bytes);
 
     static void EndSyncProc(bass::HSYNC, bass::DWORD channel, bass::DWORD, void* user);
     static void NearEndSyncProc(bass::HSYNC, bass::DWORD channel, bass::DWORD, void* user);
@@ -166,6 +209,18 @@ private:
     bass::HSYNC fadeSync_ = 0;
     bass::DWORD fadeSyncStream_ = 0;
     OutputTap tap_;
+    THeardMap heardMap_;
+    std::vector<HeardReport> heardReports_;
+
+    // The read in progress on the mixing thread (decoder 0: none), so that a sync it crosses
+    // knows where its byte lands in the output. Only the decoder is read elsewhere.
+    struct OutputRead {
+        std::atomic<bass::DWORD> decoder {0};
+        bass::QWORD from = 0;  // decoder position of the read's first byte
+        bass::DWORD output = 0;
+        bass::QWORD at = 0;  // output position it goes to
+    };
+    OutputRead reading_;
 
     std::array<TGainInfo, 3> fileGain_ {};
     std::array<bass::DWORD, 3> fileGainChannel_ {};

@@ -178,6 +178,7 @@ bool TAudioDevice::MakeOutputStream(DWORD source, bool stopOld, bool fromMixer)
         std::lock_guard guard(lock_);
         old = outputStream_;
         outputStream_ = stream;
+        heardMap_.Reset(stream);
     }
     if (old != 0) {
         ApplyEffects(stream, fromMixer);

@@ -221,13 +221,25 @@ void TAudioDevice::HandleEndOfFile(DWORD stream)
 void TAudioDevice::NotifySwitched(DWORD stream)
 {
     QString name;
+    if (TakeQueuedName(stream, name))
+        AnnounceSwitch(stream, name);
+}
+
+bool TAudioDevice::TakeQueuedName(DWORD stream, QString& name)
+{
+    std::lock_guard guard(lock_);
+    // A queue changed meanwhile, or an open that replaced the decoder, leaves it unannounced.
+    if (stream == 0 || stream != queuedStream_ || stream != currentDecoder_)
+        return false;
+    queuedStream_ = 0;
+    std::swap(name, queuedName_);
+    return true;
+}
+
+void TAudioDevice::AnnounceSwitch(DWORD stream, const QString& name)
+{
     {
         std::lock_guard guard(lock_);
-        // A queue changed meanwhile, or an open that replaced the decoder, leaves it unannounced.
-        if (stream == 0 || stream != queuedStream_ || stream != currentDecoder_)
-            return;
-        queuedStream_ = 0;
-        std::swap(name, queuedName_);
         currentFileName_ = name;
         reportStream_ = stream;
         switching_.store(true);
@@ -244,7 +256,17 @@ void TAudioDevice::EndSyncProc(HSYNC, DWORD channel, DWORD, void* user)
 void TAudioDevice::NearEndSyncProc(HSYNC, DWORD channel, DWORD, void* user)
 {
     auto* deck = static_cast<TAudioDevice*>(user);
-    if (!EngineClosing() && gAudioManager != nullptr && deck->GetFileStream() != 0)
+    if (EngineClosing())
+        return;
+    // Read by the output procedure: the byte two seconds before the end is heard later.
+    if (deck->reading_.decoder.load() == channel) {
+        const QWORD at = BASS_ChannelSeconds2Bytes(channel, LengthSeconds(channel) - kNearEndSeconds);
+        const QWORD from = deck->reading_.from;
+        deck->ReportWhenHeard(deck->reading_.output, deck->reading_.at + (at > from ? at - from : 0),
+                              {0, 0, kCheckNearEnd, channel, 0, {}});
+        return;
+    }
+    if (gAudioManager != nullptr && deck->GetFileStream() != 0)
         PostCheckState(deck, kCheckNearEnd, channel, {});
 }
 

@@ -31,8 +31,12 @@ bool OpenDevice(win::HWND window)
         return true;
     if (BASS_ErrorGetCode() == BASS_ERROR_ALREADY)
         return true;
-    if (!gSilentOutput.load() && !gFallbackLogged.exchange(true))
+    if (!gSilentOutput.load() && !gFallbackLogged.exchange(true)) {
+        // Said once also where no log is kept (the tools, the studio): the sound libraries'
+        // own messages are silenced, so this is all a user sees of it.
         LogWarning(QStringLiteral("No sound output could be opened; playing in silence"));
+        qWarning("No sound card could be opened; playing in silence");
+    }
     return BASS_Init(BASS_DEVICE_NOSOUND, kOutputRate, 0, owner, nullptr)
         || BASS_ErrorGetCode() == BASS_ERROR_ALREADY;
 }

@@ -5,9 +5,13 @@
 // rest of the decoder is read into the deck's trim buffer at once and its trailing zero
 // frames are dropped.
 //
-// It runs on whatever thread makes the library mix, allocates nothing, takes only the deck
-// lock (for a few assignments) and frees only the decoder it read itself: an open that put
-// in another decoder meanwhile owns the old one.
+// What it reads is heard about one output buffer later: the end of a file and the move to the
+// next one are reported when the output plays the byte where they happened, and the decoder
+// read to its end stays until then (audio_device_heard.cpp).
+//
+// It runs on whatever thread makes the library mix, allocates only those reports, takes only
+// the deck lock (for a few assignments) and hands on only the decoder it read itself: an open
+// that put in another decoder meanwhile owns the old one.
 
 #include <cstring>
 
@@ -81,9 +85,33 @@ DWORD TAudioDevice::ReadTrimmed(DWORD decoder, std::uint8_t* buffer, DWORD lengt
     return n;
 }
 
-void TAudioDevice::Tap(DWORD output, const void* data, DWORD bytes)
+QWORD TAudioDevice::DeliveredPosition(DWORD decoder) const
+{
+    const QWORD position = BASS_ChannelGetPosition(decoder);
+    const QWORD left = trimLeft_.load();
+    return position == ~QWORD {0} || position < left ? 0 : position - left;
+}
+
+DWORD TAudioDevice::ReadForOutput(DWORD decoder, QWORD from, DWORD output, std::uint8_t* buffer, DWORD length,
+                                  bool trimming)
+{
+    {
+        std::lock_guard guard(lock_);
+        reading_.at = heardMap_.Written();
+    }
+    reading_.from = from;
+    reading_.output = output;
+    reading_.decoder.store(decoder);
+    const DWORD n = trimming ? ReadTrimmed(decoder, buffer, length) : ReadDecoder(decoder, buffer, length);
+    reading_.decoder.store(0);
+    return n;
+}
+
+void TAudioDevice::Deliver(DWORD output, DWORD decoder, QWORD from, const void* data, DWORD bytes)
 {
     std::lock_guard guard(lock_);
+    if (output == heardMap_.Output())
+        heardMap_.Add(decoder, from, bytes);
     if (!tap_ || bytes == 0)
         return;
     BASS_CHANNELINFO info {};
@@ -97,6 +125,7 @@ DWORD TAudioDevice::MixStream(DWORD handle, void* buffer, DWORD length)
         return 0;
     DWORD current = 0;
     bool adopted = false;
+    QWORD written = 0;
     {
         std::lock_guard guard(lock_);
         // An output stream the deck has replaced plays out what it holds and ends.
@@ -110,6 +139,7 @@ DWORD TAudioDevice::MixStream(DWORD handle, void* buffer, DWORD length)
             adopted = true;
         }
         current = currentDecoder_;
+        written = heardMap_.Written();
     }
     if (current == 0)
         return 0;
@@ -120,8 +150,13 @@ DWORD TAudioDevice::MixStream(DWORD handle, void* buffer, DWORD length)
         BASS_ChannelPlay(GetOutputChannel(), true);
         return BASS_STREAMPROC_END;
     }
-    if (adopted)
-        NotifySwitched(current);
+    if (adopted) {
+        // The end of the file before may not be heard yet: then this file follows it there
+        // instead of the end being reported.
+        QString name;
+        if (TakeQueuedName(current, name) && !TurnEndIntoSwitch(current, name))
+            ReportWhenHeard(handle, written, {0, 0, kCheckSwitched, current, 0, name});
+    }
     if (current != lastDecoderSeen_) {
         lastDecoderSeen_ = current;
         ResetGainInfo(outputGain_, current);
@@ -133,19 +168,21 @@ DWORD TAudioDevice::MixStream(DWORD handle, void* buffer, DWORD length)
     const bool trimming = trimLeft_.load() > 0 || trimRead_ != nullptr
         || (trimArmed_.load() && SkipSilenceEnabled()
             && decoderLength - BASS_ChannelGetPosition(current) < kTrimStartBytes);
-    const DWORD n = trimming ? ReadTrimmed(current, bytes, length) : ReadDecoder(current, bytes, length);
+    const QWORD from = DeliveredPosition(current);
+    const DWORD n = ReadForOutput(current, from, handle, bytes, length, trimming);
     if (autoGainOn_.load() && n > 0)
         Amplify(outputGain_, bytes, n);
     const bool finished = n == 0 || (trimming && n < length)
         || (!trimming && BASS_ChannelGetPosition(current) >= decoderLength);
     if (!finished) {
-        Tap(handle, bytes, n);
+        Deliver(handle, current, from, bytes, n);
         return n;
     }
-    return FinishDecoder(current, bytes, n, length, handle);
+    return FinishDecoder(current, from, bytes, n, length, handle);
 }
 
-DWORD TAudioDevice::FinishDecoder(DWORD decoder, std::uint8_t* buffer, DWORD n, DWORD length, DWORD output)
+DWORD TAudioDevice::FinishDecoder(DWORD decoder, QWORD from, std::uint8_t* buffer, DWORD n, DWORD length,
+                                  DWORD output)
 {
     trimRead_ = nullptr;
     trimLeft_.store(0);
@@ -155,7 +192,7 @@ DWORD TAudioDevice::FinishDecoder(DWORD decoder, std::uint8_t* buffer, DWORD n, 
         std::lock_guard guard(lock_);
         if (currentDecoder_ != decoder) {
             // An open put in another decoder meanwhile: that one is not this call's to touch.
-            Tap(output, buffer, n);
+            Deliver(output, decoder, from, buffer, n);
             return n;
         }
         queued = queuedDecoder_;
@@ -167,29 +204,39 @@ DWORD TAudioDevice::FinishDecoder(DWORD decoder, std::uint8_t* buffer, DWORD n, 
         }
         trimArmed_.store(false);
     }
-    if (ownsDecoder) {
-        BASS_ChannelStop(decoder);
-        BASS_StreamFree(decoder);
+    Deliver(output, decoder, from, buffer, n);
+    QWORD end = 0;
+    {
+        std::lock_guard guard(lock_);
+        end = heardMap_.Written();
     }
+    // The decoder stays until its end is heard: the song in play is still its file.
+    const DWORD finished = ownsDecoder ? decoder : 0;
     if (queued == 0) {
-        PostCheckState(this, kCheckEnded, decoder, {});
-        Tap(output, buffer, n);
+        ReportWhenHeard(output, end, {0, 0, kCheckEnded, decoder, finished, {}});
         return n;
     }
-    // Another sample format: the next call makes a new output stream for it.
+    // Another sample format: the next call makes a new output stream for it and announces it.
     if (!SameSampleFormat(output, queued)) {
-        Tap(output, buffer, n);
+        if (finished != 0) {
+            BASS_ChannelStop(finished);
+            BASS_StreamFree(finished);
+        }
         return n;
     }
+    // A queue changed meanwhile leaves the move unannounced; the old decoder still goes when heard.
+    QString name;
+    const int kind = TakeQueuedName(queued, name) ? kCheckSwitched : 0;
+    ReportWhenHeard(output, end, {0, 0, kind, queued, finished, name});
     if (n < length) {
-        const DWORD m = ReadDecoder(queued, buffer + n, length - n);
+        const QWORD queuedFrom = DeliveredPosition(queued);
+        const DWORD m = ReadForOutput(queued, queuedFrom, output, buffer + n, length - n, false);
         ResetGainInfo(outputGain_, queued);
         lastDecoderSeen_ = queued;
         if (autoGainOn_.load() && m > 0)
             Amplify(outputGain_, buffer + n, m);
+        Deliver(output, queued, queuedFrom, buffer + n, m);
         n += m;
     }
-    NotifySwitched(queued);
-    Tap(output, buffer, n);
     return n;
 }

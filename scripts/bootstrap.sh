@@ -17,7 +17,7 @@ packages=(
   fonts-dejavu-core
   # audio: decoding, tempo, output
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libvorbis-dev
-  libsoundtouch-dev portaudio19-dev
+  libsoundtouch-dev portaudio19-dev libasound2-dev libjack-jackd2-dev
   # tools that make the tests' audio fixtures and check the writers' output
   ffmpeg flac vorbis-tools lame
   # a second reader of the tags the writers write

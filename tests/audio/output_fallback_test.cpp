@@ -67,9 +67,14 @@ protected:
 
 TEST_F(EngineOutput, WithoutASoundCardItPlaysOnDeviceZeroAndSaysSoOnce)
 {
+    ::testing::internal::CaptureStderr();
     EXPECT_TRUE(StartAndPlay());
     EXPECT_TRUE(StartAndPlay());
+    const QString printed = QString::fromStdString(::testing::internal::GetCapturedStderr());
     EXPECT_EQ(FallbackLines(), 1);
+    // Also where no log is kept: one line on the standard error, and nothing else.
+    EXPECT_EQ(printed.count(QLatin1Char('\n')), 1) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("No sound card could be opened"))) << printed.toStdString();
 }
 
 // With a card allowed, only the setting keeps the engine on device 0 (the stepped one).

@@ -152,23 +152,27 @@ void Channel::ApplyEffects(std::uint8_t* buffer, DWORD length)
 void Channel::MeasureLevel(const std::uint8_t* buffer, DWORD length)
 {
     // Left is the first channel, right the second (the first again for mono).
-    const DWORD frameBytes = format_.FrameBytes();
-    const DWORD rightOffset = format_.channels > 1 ? format_.bytesPerSample : 0;
-    auto magnitude = [&](const std::uint8_t* at) -> std::uint32_t {
-        if (format_.bytesPerSample == 2) {
-            std::int16_t v;
-            std::memcpy(&v, at, 2);
-            return static_cast<std::uint32_t>(std::abs(static_cast<int>(v)));
+    const DWORD channels = format_.channels;
+    const DWORD right = channels > 1 ? 1 : 0;
+    const DWORD frames = length / format_.FrameBytes();
+    int left = 0;
+    int rightPeak = 0;
+    if (format_.bytesPerSample == 2) {
+        for (DWORD f = 0; f < frames; ++f) {
+            std::int16_t l;
+            std::int16_t r;
+            std::memcpy(&l, buffer + static_cast<std::size_t>(f) * channels * 2, 2);
+            std::memcpy(&r, buffer + (static_cast<std::size_t>(f) * channels + right) * 2, 2);
+            left = std::max(left, std::abs(static_cast<int>(l)));
+            rightPeak = std::max(rightPeak, std::abs(static_cast<int>(r)));
         }
-        return static_cast<std::uint32_t>(std::abs(at[0] - 128) * 256);
-    };
-    std::uint32_t left = 0;
-    std::uint32_t right = 0;
-    for (DWORD at = 0; at + frameBytes <= length; at += frameBytes) {
-        left = std::max(left, magnitude(buffer + at));
-        right = std::max(right, magnitude(buffer + at + rightOffset));
+    } else {
+        for (DWORD f = 0; f < frames; ++f) {
+            left = std::max(left, std::abs(buffer[f * channels] - 128) * 256);
+            rightPeak = std::max(rightPeak, std::abs(buffer[f * channels + right] - 128) * 256);
+        }
     }
-    StoreLevel(left, right);
+    StoreLevel(static_cast<std::uint32_t>(left), static_cast<std::uint32_t>(rightPeak));
 }
 
 void Channel::StoreLevel(std::uint32_t left, std::uint32_t right)

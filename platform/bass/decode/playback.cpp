@@ -113,6 +113,40 @@ void Playback::TakeFlushRequest()
     }
 }
 
+void Playback::ConvertFrames(const std::uint8_t* from, std::uint32_t frames, float* to) const
+{
+    // Left is the first channel, right the second (the first again for mono); more channels
+    // than two are not heard.
+    const std::uint32_t channels = format_.channels;
+    const std::uint32_t right = channels > 1 ? 1 : 0;
+    if (format_.bytesPerSample == 2) {
+        constexpr float kScale = 1.0f / 32768.0f;
+        if (channels == 2) {
+            for (std::uint32_t i = 0; i < 2 * frames; ++i) {
+                std::int16_t v;
+                std::memcpy(&v, from + 2 * i, 2);
+                to[i] = static_cast<float>(v) * kScale;
+            }
+            return;
+        }
+        for (std::uint32_t f = 0; f < frames; ++f) {
+            const std::uint8_t* frame = from + static_cast<std::size_t>(f) * channels * 2;
+            std::int16_t l;
+            std::int16_t r;
+            std::memcpy(&l, frame, 2);
+            std::memcpy(&r, frame + 2 * right, 2);
+            to[2 * f] = static_cast<float>(l) * kScale;
+            to[2 * f + 1] = static_cast<float>(r) * kScale;
+        }
+        return;
+    }
+    for (std::uint32_t f = 0; f < frames; ++f) {
+        const std::uint8_t* frame = from + static_cast<std::size_t>(f) * channels;
+        to[2 * f] = static_cast<float>(frame[0] - 128) / 128.0f;
+        to[2 * f + 1] = static_cast<float>(frame[right] - 128) / 128.0f;
+    }
+}
+
 bool Playback::RefillLocal()
 {
     localCount_ = 0;
@@ -126,22 +160,14 @@ bool Playback::RefillLocal()
         = static_cast<std::uint32_t>(std::min<std::uint64_t>((w - r) / frameBytes, kLocalFrames));
     if (frames == 0)
         return false;
-    const std::uint8_t* ring = ring_.get();
-    for (std::uint32_t f = 0; f < frames; ++f) {
-        float s[2];
-        for (std::uint32_t c = 0; c < 2; ++c) {
-            const std::uint32_t ch = std::min(c, format_.channels - 1);
-            const std::uint64_t at = r + f * frameBytes + ch * format_.bytesPerSample;
-            if (format_.bytesPerSample == 2) {
-                const std::uint8_t lo = ring[at % capacity_];
-                const std::uint8_t hi = ring[(at + 1) % capacity_];
-                s[c] = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | hi << 8)) / 32768.0f;
-            } else {
-                s[c] = (ring[at % capacity_] - 128) / 128.0f;
-            }
-        }
-        local_[2 * f] = s[0];
-        local_[2 * f + 1] = s[1];
+    // Whole frames only are written, so no frame wraps around the ring's end: at most two
+    // contiguous spans, each converted in one pass.
+    std::uint32_t at = static_cast<std::uint32_t>(r % capacity_);
+    for (std::uint32_t done = 0; done < frames;) {
+        const std::uint32_t span = std::min(frames - done, (capacity_ - at) / frameBytes);
+        ConvertFrames(ring_.get() + at, span, local_ + 2 * done);
+        done += span;
+        at = (at + span * frameBytes) % capacity_;
     }
     // A flush in the meantime makes these frames stale: drop them.
     if (!read_.compare_exchange_strong(r, r + static_cast<std::uint64_t>(frames) * frameBytes))
@@ -210,6 +236,47 @@ void Playback::PublishPosition()
     }
 }
 
+bool Playback::RenderSteady(float* mix, std::uint32_t frames, std::uint32_t& peakL, std::uint32_t& peakR)
+{
+    const float volume = ramps_[kVolume].value / 100.0f;
+    const float pan = ramps_[kPan].value / 100.0f;
+    const float gl = volume * (pan > 0 ? 1.0f - pan : 1.0f);
+    const float gr = volume * (pan < 0 ? 1.0f + pan : 1.0f);
+    float maxL = 0;
+    float maxR = 0;
+    std::uint32_t i = 0;
+    // The frame the interpolating path took ahead comes first.
+    if (haveA_ && frames > 0) {
+        mix[0] += a_[0] * gl;
+        mix[1] += a_[1] * gr;
+        maxL = std::fabs(a_[0]);
+        maxR = std::fabs(a_[1]);
+        haveA_ = false;
+        i = 1;
+    }
+    bool empty = false;
+    while (i < frames) {
+        if (localUsed_ >= localCount_ && !RefillLocal()) {
+            empty = true;
+            break;
+        }
+        const std::uint32_t n = std::min(frames - i, localCount_ - localUsed_);
+        const float* from = local_ + 2 * localUsed_;
+        float* to = mix + 2 * i;
+        for (std::uint32_t k = 0; k < n; ++k) {
+            to[2 * k] += from[2 * k] * gl;
+            to[2 * k + 1] += from[2 * k + 1] * gr;
+            maxL = std::max(maxL, std::fabs(from[2 * k]));
+            maxR = std::max(maxR, std::fabs(from[2 * k + 1]));
+        }
+        localUsed_ += n;
+        i += n;
+    }
+    peakL = static_cast<std::uint32_t>(maxL * gl * 32768.0f);
+    peakR = static_cast<std::uint32_t>(maxR * gr * 32768.0f);
+    return empty;
+}
+
 void Playback::Render(float* mix, std::uint32_t frames, double deviceRate)
 {
     if (state_.load() != kPlaying)
@@ -226,7 +293,12 @@ void Playback::Render(float* mix, std::uint32_t frames, double deviceRate)
     std::uint32_t peakR = 0;
     bool empty = false;
     bool stoppedBySlide = false;
-    for (std::uint32_t i = 0; i < frames; ++i) {
+    const bool steady = ramps_[kFreq].left == 0 && ramps_[kVolume].left == 0 && ramps_[kPan].left == 0
+        && !ramps_[kVolume].stopAtEnd && static_cast<double>(ramps_[kFreq].value) == deviceRate && phase_ == 0
+        && !haveB_;
+    if (steady)
+        empty = RenderSteady(mix, frames, peakL, peakR);
+    for (std::uint32_t i = 0; !steady && i < frames; ++i) {
         if (!haveA_) {
             if (!Pull(a_[0], a_[1])) {
                 empty = true;

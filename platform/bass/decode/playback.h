@@ -82,7 +82,7 @@ public:
 private:
     static constexpr std::uint64_t kNoEnd = ~std::uint64_t {0};
     static constexpr std::uint64_t kAtFillPosition = ~std::uint64_t {0};
-    static constexpr std::uint32_t kLocalFrames = 256;
+    static constexpr std::uint32_t kLocalFrames = 1024;
 
     struct Slot {
         std::atomic<std::uint32_t> seq {0};
@@ -105,7 +105,12 @@ private:
     };
 
     bool Pull(float& left, float& right);
+    // Takes the next frames of the ring, converted to stereo float, into the local block.
     bool RefillLocal();
+    void ConvertFrames(const std::uint8_t* from, std::uint32_t frames, float* to) const;
+    // Render's path for sound played at its own rate with steady attributes: a straight copy
+    // of the local blocks. True when the buffer ran dry.
+    bool RenderSteady(float* mix, std::uint32_t frames, std::uint32_t& peakL, std::uint32_t& peakR);
     void ApplySlots();
     void PublishPosition();
 

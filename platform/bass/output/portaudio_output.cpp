@@ -1,8 +1,11 @@
 // The system's sound device through PortAudio: its callback thread pulls the mix.
 
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
 #include <portaudio.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/bass/bass.h"
@@ -11,11 +14,27 @@
 namespace bass::detail {
 namespace {
 
+void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                     const char* /*format*/, ...)
+{
+}
+
+void IgnoreJackMessage(const char* /*message*/) {}
+
 // PortAudio is set up once for the process and never taken down: the library's own
-// device list then stays valid for every later BASS_Init.
+// device list then stays valid for every later BASS_Init. Its probe of every host API
+// makes ALSA and JACK print dozens of lines on a machine without sound card or JACK
+// server; those are theirs, not ours: their printers are silenced and no JACK server is
+// started for the probe. Whether a device opened is the caller's to say.
 bool InitialisePortAudio()
 {
-    static const bool ok = Pa_Initialize() == paNoError;
+    static const bool ok = [] {
+        snd_lib_error_set_handler(IgnoreAlsaError);
+        jack_set_error_function(IgnoreJackMessage);
+        jack_set_info_function(IgnoreJackMessage);
+        setenv("JACK_NO_START_SERVER", "1", 0);
+        return Pa_Initialize() == paNoError;
+    }();
     return ok;
 }
 

@@ -1,0 +1,111 @@
+// The engine's cost against the decoder's own: one MP3 of 240 s played gaplessly through a
+// deck on the stepped device as fast as it goes (what zv-play --dump does), against
+// `ffmpeg -threads 1 -f null` decoding the same file, both timed in CPU seconds in one run.
+// The counter ratio is the engine's CPU over the decoder's; the target is at most 1.3.
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <ctime>
+#include <memory>
+
+#include "audio/audio_manager.h"
+#include "audio/bass_setup.h"
+#include "foundation/process/environment.h"
+#include "platform/bass/bass.h"
+#include "platform/bass/output/stepped_output.h"
+#include "tests/support/tool_runner.h"
+#include "tests/support/wav_writer.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kSeconds = 240;
+constexpr std::uint32_t kStepFrames = 4096;
+
+double ProcessCpuSeconds()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+double ChildrenCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// CPU seconds of ffmpeg decoding the file on one thread and dropping the sound.
+double DecoderAlone(const QString& mp3)
+{
+    const double before = ChildrenCpuSeconds();
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"),
+                                            QStringLiteral("1"), QStringLiteral("-i"), mp3, QStringLiteral("-f"),
+                                            QStringLiteral("null"), QStringLiteral("-")});
+    if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0)
+        return -1;
+    return ChildrenCpuSeconds() - before;
+}
+
+// CPU seconds of this process playing the file to its end on deck 0.
+double Engine(const QString& mp3)
+{
+    auto engine = std::make_unique<TAudioManager>(0, 1500, 0);
+    TAudioDevice* deck = engine->GetDeck(0);
+    const double start = ProcessCpuSeconds();
+    if (!deck->Open(mp3, false, 0, false, 0, 100))
+        return -1;
+    const std::uint64_t frames = static_cast<std::uint64_t>(kSeconds + 2) * kRate;
+    for (std::uint64_t played = 0; played < frames; played += kStepFrames) {
+        bass::BASS_Update();
+        benchmark::DoNotOptimize(bass::StepOutput(kStepFrames));
+    }
+    const double cpu = ProcessCpuSeconds() - start;
+    engine->Shutdown();
+    return cpu;
+}
+
+void BM_EngineAgainstDecoder(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString wav = folder.path() + QStringLiteral("/song.wav");
+    const QString mp3 = folder.path() + QStringLiteral("/song.mp3");
+    QFile file(wav);
+    if (!file.open(QIODevice::WriteOnly) || file.write(zv::test::toneWav(kSeconds * kRate)) < 0) {
+        state.SkipWithError("cannot write the input");
+        return;
+    }
+    file.close();
+    if (!zv::test::runTool(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"),
+                                                    QStringLiteral("192"), wav, mp3})) {
+        state.SkipWithError("lame is missing");
+        return;
+    }
+    bass::UseSteppedOutput(true);
+    gSilentOutput.store(true);
+    gIsTheater = true;
+    double decoder = 0;
+    double engine = 0;
+    for (auto _ : state) {
+        decoder += DecoderAlone(mp3);
+        engine += Engine(mp3);
+    }
+    bass::BASS_Free();
+    state.counters["decoder_cpu_s"] = decoder / static_cast<double>(state.iterations());
+    state.counters["engine_cpu_s"] = engine / static_cast<double>(state.iterations());
+    state.counters["ratio"] = engine / decoder;
+}
+BENCHMARK(BM_EngineAgainstDecoder)->Unit(benchmark::kSecond)->Iterations(3);
+
+}  // namespace
