@@ -58,6 +58,13 @@ bool TDragAndDrop::IsMovingForward() const
     return (dx > 0 && dx > std::abs(dy)) || (dy > 0 && dy > std::abs(dx));
 }
 
+bool TDragAndDrop::IsMovingRight() const
+{
+    const int dx = CurrentPoint.x() - LastPoint.x();
+    const int dy = CurrentPoint.y() - LastPoint.y();
+    return dx > 0 && dx > std::abs(dy);
+}
+
 void TSelection::removeAlbum(const TAlbum* album)
 {
     Albums.erase(album);

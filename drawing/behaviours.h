@@ -32,6 +32,8 @@ public:
     bool IsDragging() const { return bool(OnDragMove); }
     // The last step moved right further than vertically, or down further than horizontally.
     bool IsMovingForward() const;
+    // The last step moved right further than vertically (a step down never counts).
+    bool IsMovingRight() const;
 
     bool MovedDown = false;
     vcl::TPoint StartPoint;

@@ -98,3 +98,28 @@ TColor32 AverageCrossColor(const TBitmap32& Bitmap, int Left, int Top, int Right
     }
     return Color32(int(sums[0] / count), int(sums[1] / count), int(sums[2] / count));
 }
+
+TColor32 AverageColor(const TBitmap32& Bitmap, int Left, int Top, int Right, int Bottom)
+{
+    const int width = Bitmap.Width();
+    const int height = Bitmap.Height();
+    if (width < 3 || height < 3 || Bitmap.Image().isNull())
+        return kBlack32;
+    Left = std::clamp(Left, 0, width);
+    Right = std::clamp(Right, 0, width);
+    Top = std::clamp(Top, 0, height);
+    Bottom = std::clamp(Bottom, 0, height);
+    if (Left >= Right || Top >= Bottom)
+        return kBlack32;
+    qint64 sums[3] = {0, 0, 0};
+    for (int y = Top; y < Bottom; ++y) {
+        const TColor32* line = Bitmap.ScanLine(y);
+        for (int x = Left; x < Right; ++x) {
+            sums[0] += RedComponent(line[x]);
+            sums[1] += GreenComponent(line[x]);
+            sums[2] += BlueComponent(line[x]);
+        }
+    }
+    const qint64 count = qint64(Right - Left) * (Bottom - Top);
+    return Color32(int(sums[0] / count), int(sums[1] / count), int(sums[2] / count));
+}

@@ -5,7 +5,7 @@
 #include <memory>
 
 // Size operations of the 32-bit bitmap: aspect fitting into a box, resizing into a box and the
-// average colour of a cross through a rectangle.
+// average colour of a rectangle or of a cross through it.
 
 // Fits SrcW x SrcH into BoxW x BoxH keeping the aspect ratio, zooming at most MaxZoom (0 means
 // 1.0), centred by OffsetX/OffsetY. Unless the fitted size already covers the box, a side that
@@ -32,3 +32,8 @@ std::unique_ptr<TBitmap32> ResizeToBox(TBitmap32& Bitmap, int BoxW, int BoxH, in
 // sides clamped to the bitmap. Opaque black for a bitmap under 3 x 3 pixels or a rectangle
 // that yields no sample.
 TColor32 AverageCrossColor(const TBitmap32& Bitmap, int Left, int Top, int Right, int Bottom);
+
+// The mean colour (alpha 255) of every pixel of the rectangle Left..Right-1 x Top..Bottom-1,
+// sides clamped to the bitmap. Opaque black for a bitmap under 3 x 3 pixels or an empty
+// rectangle.
+TColor32 AverageColor(const TBitmap32& Bitmap, int Left, int Top, int Right, int Bottom);

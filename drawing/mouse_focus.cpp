@@ -256,3 +256,15 @@ void TMouseFocusChange::Reset(const vcl::TPoint& Point, bool Notify)
     LastPoint = Point;
     LastResetTick = GetTimeMs64();
 }
+
+std::unique_ptr<TMouseFocusChange> gMouseFocusChange;
+
+TMouseFocusChange* CreateTheaterMouseFocus(vcl::TForm* Form, TElemEvent OnFocusEnter, TElemEvent OnFocusLeave,
+                                           TElemEvent OnFocusMove)
+{
+    gMouseFocusChange.reset();
+    gMouseFocusChange = std::make_unique<TMouseFocusChange>(Form, kTheaterFocusEnterDelay, kTheaterFocusMoveDelay,
+                                                            kTheaterFocusLeaveDelay, std::move(OnFocusEnter),
+                                                            std::move(OnFocusLeave), std::move(OnFocusMove));
+    return gMouseFocusChange.get();
+}

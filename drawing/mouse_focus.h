@@ -84,3 +84,15 @@ private:
 
     std::unique_ptr<vcl::TTimer> ownTimer_;
 };
+
+// The theater's hover tracker: an enter after the mouse rested 300 ms, a move after 100 ms, a
+// leave after 2,000 ms away. The theater window creates it when it is created and frees it
+// when it is destroyed; null otherwise.
+extern std::unique_ptr<TMouseFocusChange> gMouseFocusChange;
+constexpr int kTheaterFocusEnterDelay = 300;
+constexpr int kTheaterFocusMoveDelay = 100;
+constexpr int kTheaterFocusLeaveDelay = 2000;
+
+// Creates gMouseFocusChange with the theater's delays and handlers (replacing one that exists).
+TMouseFocusChange* CreateTheaterMouseFocus(vcl::TForm* Form, TElemEvent OnFocusEnter, TElemEvent OnFocusLeave,
+                                           TElemEvent OnFocusMove);

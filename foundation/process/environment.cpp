@@ -17,6 +17,9 @@
 #include <QProcess>
 #include <QTextStream>
 
+#include <utility>
+#include <vector>
+
 QString gExeFileName, gAppDir, gMainExePath, gTheaterExePath, gQueriesDir, gKeysDir, gKeyShortcutsDir;
 QString gHelpDir, gLanguagesIniFile, gPluginsDir, gMilkDropDir, gGraphicsDir, gLyricsFilterFile;
 QString gSkinsDir, gSystemDir, gTrayHelpFile, gStudioHelpFile, gTheaterHelpFile;
@@ -39,6 +42,8 @@ std::unique_ptr<TkxIniFile> gSettings;
 QStringList gFileFilterList;
 
 namespace {
+
+std::vector<std::function<void()>> gGlobalReleases;
 
 void computeFolders()
 {
@@ -220,9 +225,18 @@ bool InitEnvironment(bool trayProgram, const QStringList& arguments)
     return result;
 }
 
+void AddGlobalRelease(std::function<void()> release)
+{
+    gGlobalReleases.push_back(std::move(release));
+}
+
 void FreeGlobals()
 {
     gFileFilterList.clear();
+    std::vector<std::function<void()>> releases;
+    releases.swap(gGlobalReleases);
+    for (auto it = releases.rbegin(); it != releases.rend(); ++it)
+        (*it)();
     gSettings.reset();
     CloseLog();
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TkxIniFile;
@@ -102,5 +103,12 @@ extern QStringList gFileFilterList;
 // been done (no folder, no log), and the caller hands over.
 bool InitEnvironment(bool trayProgram, const QStringList& arguments);
 
-// Frees what InitEnvironment made: the file filter, the settings object, the log.
+// Globals of the layers above this one that the main program makes right after
+// InitEnvironment (the HTTP cache, the theater's ratings store) end with the foundation's:
+// FreeGlobals runs each registered release once, the newest first, while the settings object
+// and the log still exist, and forgets it. Main thread.
+void AddGlobalRelease(std::function<void()> release);
+
+// Frees what InitEnvironment made: the file filter, then runs the registered releases, then
+// frees the settings object and the log.
 void FreeGlobals();

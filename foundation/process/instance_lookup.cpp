@@ -92,6 +92,10 @@ bool IsMiniPlayerRunning()
     return FindMiniPlayerWindow() != 0;
 }
 
+bool PostToStudio(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return postTo(FindStudioWindow(), msg, wParam, lParam);
+}
 bool PostToTray(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     return postTo(FindTrayWindow(), msg, wParam, lParam);

@@ -34,7 +34,9 @@ bool IsTheaterRunning();
 bool IsTrayRunning();
 bool IsMiniPlayerRunning();
 
-// PostMessage to the mode's window when found; answers whether it was found.
+// PostMessage to the mode's window when found; answers whether it was found. The tray program
+// posts to the studio where the main program posts to the tray.
+bool PostToStudio(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
 bool PostToTray(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
 bool PostToTheater(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
 bool PostToMiniPlayer(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);

@@ -77,19 +77,45 @@ QString CheckInstallation()
     return message.replace(QStringLiteral("%s"), problems);
 }
 
+namespace {
+
+// The translatable arrays in the order they are loaded; the online services' two are filled in
+// when their layer registers them.
+struct StringArraySlot {
+    const char* key;
+    QStringList* texts;
+};
+
+StringArraySlot gStringArraySlots[] = {
+    {"gErrMsgInstallCheck", &gErrMsgInstallCheck},
+    {"gErrMsgFilesNotFound", &gErrMsgFilesNotFound},
+    {"gMsgLibraryManagement", &gMsgLibraryManagement},
+    {"gMsgColorManager", &gMsgColorManager},
+    {"gLyricsStrings", nullptr},
+    {"gLastFMStrings", nullptr},
+    {"gFilterTexts", &gFilterTexts},
+    {"gaAlbumBrowserTexts", &gaAlbumBrowserTexts},
+};
+
+}  // namespace
+
+bool RegisterGlobalStringArray(const QString& key, QStringList* texts)
+{
+    for (StringArraySlot& slot : gStringArraySlots) {
+        if (key == QLatin1String(slot.key)) {
+            if (slot.texts && slot.texts != texts)
+                return false;  // a built-in array of this layer is not replaced
+            slot.texts = texts;
+            return texts != nullptr;
+        }
+    }
+    return false;
+}
+
 void LoadGlobalStringArrays()
 {
-    const struct {
-        const char* key;
-        QStringList* texts;
-    } arrays[] = {
-        {"gErrMsgInstallCheck", &gErrMsgInstallCheck},
-        {"gErrMsgFilesNotFound", &gErrMsgFilesNotFound},
-        {"gMsgLibraryManagement", &gMsgLibraryManagement},
-        {"gMsgColorManager", &gMsgColorManager},
-        {"gFilterTexts", &gFilterTexts},
-        {"gaAlbumBrowserTexts", &gaAlbumBrowserTexts},
-    };
-    for (const auto& a : arrays)
-        gControlTextChanger->GetTexts(QString::fromLatin1(a.key), *a.texts, int(a.texts->size()) - 1);
+    for (const StringArraySlot& slot : gStringArraySlots) {
+        if (slot.texts)
+            gControlTextChanger->GetTexts(QString::fromLatin1(slot.key), *slot.texts, int(slot.texts->size()) - 1);
+    }
 }

@@ -119,6 +119,18 @@ TkxIniFile::TkxIniFile(const QString& keyPath, HKEY root) : keyPath_(keyPath)
         OpenKey(kSoftware + keyPath, true);
 }
 
+void TkxIniFile::SwitchRootKey(HKEY root)
+{
+    if (root == RootKey())
+        return;
+    CloseKey();
+    SetRootKey(root);
+    if (keyPath_.toLower().startsWith(QStringLiteral("software\\")))
+        OpenKey(keyPath_, true);
+    else
+        OpenKey(kSoftware + keyPath_, true);
+}
+
 bool TkxIniFile::ReadBoolValue(const QString& ident, bool defaultValue)
 {
     return ReadBool(section_, ident, defaultValue);

@@ -54,6 +54,11 @@ public:
     // created when missing.
     explicit TkxIniFile(const QString& keyPath, registry::HKEY root = registry::HKEY_CURRENT_USER);
 
+    // The tray's update manager keeps its section under the machine's key: when Root is not the
+    // current root, closes the key and opens the same key path (created when missing) below
+    // Root, with "Software\" in front unless the path begins with "software\" (any case).
+    void SwitchRootKey(registry::HKEY root);
+
     QString KeyPath() const { return keyPath_; }
     QString Section() const { return section_; }
     void SetSection(const QString& name) { section_ = name; }

@@ -23,6 +23,13 @@ TFilterDate::TFilterDate(bool enabled, std::int64_t newestAge, std::int64_t olde
       OldestAge(oldestAge)
 {}
 
+QStringList DATE_FILTER_NAMES = {
+    QStringLiteral("-"),        QStringLiteral("week"),     QStringLiteral("2 weeks"), QStringLiteral("month"),
+    QStringLiteral("2 months"), QStringLiteral("3 months"), QStringLiteral("6 months"), QStringLiteral("year"),
+    QStringLiteral("-"),        QStringLiteral("2 years"),  QStringLiteral("3 years"), QStringLiteral("4 years"),
+    QStringLiteral("5 years"),
+};
+
 std::int64_t TFilterDate::PeriodSeconds(std::int64_t index)
 {
     const int low = static_cast<std::int32_t>(static_cast<std::uint32_t>(index & 0xFFFFFFFF));

@@ -2,6 +2,8 @@
 
 #include "library/model/filter.h"
 
+#include <QStringList>
+
 #include <cstdint>
 
 // Albums by the date they were added: accepted when added between OldestAge and NewestAge ago,
@@ -27,6 +29,11 @@ public:
     std::int64_t NewestAge;
     std::int64_t OldestAge;
 };
+
+// The names of the period table's numbers for the texts that describe the filter ("added last
+// month", "older than 2 years"): entry n - 1 names period n; the two "now" periods (1 and 9)
+// are "-". Translatable: the theater's language switch replaces them.
+extern QStringList DATE_FILTER_NAMES;
 
 // Albums not played for Days days (never played albums included). Other items get the chain's
 // answer.

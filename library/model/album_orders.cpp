@@ -12,6 +12,22 @@
 
 bool gIgnoreYearInArtistOrder = false;
 
+const int gAlbumSortTable[kSortTableSize] = {
+    kAlbumOrderDefault,       kAlbumOrderYear,         kAlbumOrderParentFolder,     kAlbumOrderGenre,
+    kAlbumOrderRating,        kAlbumOrderDateAdded,    kAlbumOrderSearchScore,      kAlbumOrderSearchScoreTitle,
+    kAlbumOrderPlayCount,     kAlbumOrderArtistSimilarity, kAlbumOrderLastPlayed,   kAlbumOrderAverageSongRating,
+    kAlbumOrderSecondsPlayed, kAlbumOrderTitle,
+};
+
+int SortTableIndexOf(int comparator)
+{
+    for (int i = 0; i < kSortTableSize; ++i) {
+        if (gAlbumSortTable[i] == comparator)
+            return i;
+    }
+    return -1;
+}
+
 namespace {
 template <typename T>
 int descending(T a, T b)

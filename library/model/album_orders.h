@@ -27,6 +27,16 @@ enum TAlbumOrder : int {
     kAlbumOrderFolder = 101,
 };
 
+// The theater's sort table: the album order that each of its 14 sort indexes stands for (by
+// artist, year, folder, genre, album rating, date added, search score, search score then
+// title, the charts' second listening-time value, artist similarity, date last listened,
+// average song rating, the charts' first listening-time value, title). The album browser's
+// extra texts and the navigation history keep an index into it.
+constexpr int kSortTableSize = 14;
+extern const int gAlbumSortTable[kSortTableSize];
+// The index of the comparator in the sort table; -1 for an order the table does not hold.
+int SortTableIndexOf(int comparator);
+
 // The default album comparator (order 1).
 constexpr int gDefaultAlbumCompare = kAlbumOrderDefault;
 // Set by the theater from its options: the default order does not look at the years.

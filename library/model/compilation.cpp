@@ -316,6 +316,34 @@ TCompilation* TCompilation::FindMemberByTitle(const QString& title) const
     return nullptr;
 }
 
+TAlbum* TCompilation::FindAlbumByTitleAndFolder(const QString& title, const QString& folder) const
+{
+    for (int i = 0; i < Members->Count(); ++i) {
+        TAlbum* member = Members->GetAlbum(i);
+        if (member && member->Folder == folder && member->Title.compare(title, Qt::CaseInsensitive) == 0)
+            return member;
+    }
+    return nullptr;
+}
+
+TSong* TCompilation::FindSong(const QString& fileName, const QString& title, const QString& artist,
+                              int track) const
+{
+    for (int i = 0; i < Members->Count(); ++i) {
+        const TAlbum* member = Members->GetAlbum(i);
+        if (!member)
+            continue;
+        for (int s = 0; s < member->Songs->Count(); ++s) {
+            TSong* song = member->Songs->GetSong(s);
+            if (song->TrackNumber() == track && song->FileName().compare(fileName, Qt::CaseInsensitive) == 0
+                && song->Title().compare(title, Qt::CaseInsensitive) == 0
+                && song->Artist().compare(artist, Qt::CaseInsensitive) == 0)
+                return song;
+        }
+    }
+    return nullptr;
+}
+
 TSong* TCompilation::FindSongInMembers(bool fuzzy, bool normalize, int track, const QString& title) const
 {
     for (int i = 0; i < Members->Count(); ++i) {

@@ -68,6 +68,12 @@ public:
     TCompilation* FindMemberByPath(const QString& path) const;
     TCompilation* FindMemberByTitle(const QString& title) const;
     TSong* FindSongInMembers(bool fuzzy, bool normalize, int track, const QString& title) const;
+    // The first member album of that title (ignoring case) in that folder (exactly); null when
+    // none.
+    TAlbum* FindAlbumByTitleAndFolder(const QString& title, const QString& folder) const;
+    // The first song of a member album with that file name (without its folder), title and
+    // artist (all ignoring case) and track number; null when none.
+    TSong* FindSong(const QString& fileName, const QString& title, const QString& artist, int track) const;
     int CollectAlbumsInFolder(const QString& folder, bool withSubfolders, TAlbumList& target);
 
     bool ContainsSong(const TSong* song) const;

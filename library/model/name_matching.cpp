@@ -25,6 +25,12 @@ bool SimilarTexts(const QString& a, const QString& b, double closeness)
     return TextSimilarityAtLeast(a, b, closeness);
 }
 
+bool SimilarNormalizedTexts(const QString& a, const QString& b, int maxLength, double closeness)
+{
+    return SimilarTexts(MakeAlbumKey(a, false, maxLength, false, false, true),
+                        MakeAlbumKey(b, false, maxLength, false, false, true), closeness);
+}
+
 bool SimilarOrPrefix(const QString& a, const QString& b, int minLength, double closeness)
 {
     if (SimilarTexts(a, b, closeness))

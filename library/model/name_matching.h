@@ -16,6 +16,10 @@ QString AlbumTitleKey(const QString& title);
 
 // Both empty, both non-empty and equal, or similar at `closeness`.
 bool SimilarTexts(const QString& a, const QString& b, double closeness);
+// SimilarTexts of the two texts' album title keys (MakeAlbumKey, cut at "(" or "[", at most
+// maxLength characters): album titles that differ only in case, accents, punctuation or a
+// leading disc word count as the same.
+bool SimilarNormalizedTexts(const QString& a, const QString& b, int maxLength, double closeness);
 // SimilarTexts, or the shorter text has at least minLength characters and begins the longer.
 bool SimilarOrPrefix(const QString& a, const QString& b, int minLength, double closeness);
 // SimilarOrPrefix on the artist keys (blanks kept, `limit` characters).

@@ -2,6 +2,8 @@
 #include "online/services/scrobbler.h"
 
 #include "foundation/files/digests.h"
+#include "foundation/process/environment.h"
+#include "foundation/system/settings_store.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/win/window.h"
 
@@ -69,6 +71,21 @@ void TScrobbler::ReadFromControls(vcl::TCheckBox* EnabledBox, vcl::TCheckBox* Us
     if (EnabledBox)
         Enabled = EnabledBox->Checked();
     showEnabled(Enabled, Quiet, Panel, Container, PasswordEdit, UsernameEdit);
+}
+
+void TScrobbler::LoadMusicMobSettings(TScrobblerAccount& Account, vcl::TCheckBox* EnabledBox,
+                                      vcl::TEdit* UsernameEdit, vcl::TEdit* PasswordEdit)
+{
+    gSettings->SetSection(QStringLiteral("MusicMob"));
+    Account.Enabled = gSettings->ReadBoolValue(QStringLiteral("Enabled"), false);
+    Account.Username = gSettings->ReadStringValue(QStringLiteral("Username"), {});
+    Account.Password = gSettings->ReadStringValue(QStringLiteral("Password"), {});
+    if (PasswordEdit)
+        PasswordEdit->SetText(kMask);
+    if (UsernameEdit)
+        UsernameEdit->SetText(Account.Username);
+    setChecked(EnabledBox, Account.Enabled);
+    showEnabled(Account.Enabled, true, nullptr, nullptr, PasswordEdit, UsernameEdit);
 }
 
 bool TScrobbler::ShowServicePlayer()

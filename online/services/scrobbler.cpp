@@ -10,6 +10,7 @@
 namespace {
 
 const QString kSection = QStringLiteral("Scrobbler");
+const QString kMusicMobSection = QStringLiteral("MusicMob");
 const QString kDefaultHost = QStringLiteral("http://post.audioscrobbler.com");
 const QString kDefaultClientId = QStringLiteral("qzk");
 constexpr int kTimedOutText = 3;
@@ -65,6 +66,19 @@ void TScrobbler::SaveSettings()
     gSettings->WriteBoolValue(QStringLiteral("UsePlayer"), UsePlayer);
     gSettings->WriteStringValue(QStringLiteral("Host"), Host);
     gSettings->WriteStringValue(QStringLiteral("ClientId"), ClientId);
+}
+
+void TScrobbler::SaveMusicMobSettings(const TScrobblerAccount& Account)
+{
+    gSettings->SetSection(kMusicMobSection);
+    gSettings->WriteBoolValue(QStringLiteral("Enabled"), Account.Enabled);
+    gSettings->WriteStringValue(QStringLiteral("Username"), Account.Username);
+    gSettings->WriteStringValue(QStringLiteral("Password"), Account.Password);
+}
+
+void TScrobbler::StopSecondAccount(TScrobblerAccount& Account)
+{
+    Account.Cancelled = true;
 }
 
 void TScrobbler::Stop()

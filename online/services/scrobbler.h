@@ -30,6 +30,16 @@ class TControl;
 class TEdit;
 }  // namespace vcl
 
+// The account of the second scrobbling service (settings section "MusicMob": "Enabled",
+// "Username", "Password" as the MD5 hex digest of the password, never the password itself).
+// Its cancel flag ends its running requests, as the main account's does.
+struct TScrobblerAccount {
+    bool Enabled = false;
+    QString Username;
+    QString Password;
+    std::atomic<bool> Cancelled {false};
+};
+
 class TScrobbler {
 public:
     static constexpr int kMaxItemAttempts = 3;
@@ -62,6 +72,16 @@ public:
     void ReadFromControls(vcl::TCheckBox* EnabledBox, vcl::TCheckBox* UsePlayerBox, bool Quiet,
                           vcl::TControl* Panel, vcl::TControl* Container, vcl::TEdit* PasswordEdit,
                           vcl::TEdit* UsernameEdit);
+    // Section "MusicMob" into Account, then shown as the main account is: the mask in the
+    // password edit, the user name, the box; the edits enabled only while Enabled. Needs
+    // gSettings; window thread.
+    void LoadMusicMobSettings(TScrobblerAccount& Account, vcl::TCheckBox* EnabledBox, vcl::TEdit* UsernameEdit,
+                              vcl::TEdit* PasswordEdit);
+    // Account into section "MusicMob" of gSettings; window thread.
+    void SaveMusicMobSettings(const TScrobblerAccount& Account);
+    // Sets the account's cancel flag (any thread).
+    void StopSecondAccount(TScrobblerAccount& Account);
+
     // Shows the service's own desktop player (the first top-level window of class "QWidget")
     // in its normal state, when there is one. Always false.
     static bool ShowServicePlayer();
@@ -97,6 +117,8 @@ public:
     QString Host;
     // The client identifier the handshake names.
     QString ClientId;
+    // The second service's account (section "MusicMob").
+    TScrobblerAccount SecondAccount;
 
     // How the scrobbler asks the service: the reply to a GET of the address within the time-out
     // (seconds), empty for a time-out or a failure. Unset, TkxHTTPThread::Get without message

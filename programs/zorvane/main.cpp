@@ -32,11 +32,12 @@ int main(int argc, char** argv)
     if (!CheckSingleInstance())
         return 0;
     com::CoInitializeEx(nullptr, com::COINIT_MULTITHREADED);
+    int status = 0;
     {
         QApplication app(argc, argv);
         win::SetWarningSink(&LogWarning);
         try {
-            RunProgram(QApplication::arguments());
+            status = RunProgram(QApplication::arguments());
         } catch (const std::exception& e) {
             reportFailure(QString::fromUtf8(e.what()));
         } catch (...) {
@@ -47,5 +48,5 @@ int main(int argc, char** argv)
     }
     com::CoUninitialize();
     ReleaseSingleInstance();
-    return 0;
+    return status;
 }

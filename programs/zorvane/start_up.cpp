@@ -9,10 +9,13 @@
 #include "foundation/process/startup_texts.h"
 #include "foundation/text/log.h"
 #include "platform/vcl/prompt.h"
+#include "online/online_texts.h"
 #include "programs/zorvane/mode_window.h"
+#include "programs/zorvane/program_globals.h"
 #include "programs/zorvane/start_report.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <memory>
@@ -34,6 +37,7 @@ void createWindows(Windows& windows)
     if (gIsMiniPlayer) {
         add(kMiniPlayerClass, gWindowTitle, true);
     } else if (gIsTheater) {
+        LoadTheaterRatings();
         add(kTheaterClass, gWindowTitle, true);
         add(QStringLiteral("TfrmThOptions"), QStringLiteral("Options"), false);
         add(QStringLiteral("TfrmAbout"), QStringLiteral("About"), false);
@@ -44,7 +48,33 @@ void createWindows(Windows& windows)
     }
 }
 
+// Offscreen (and on the minimal platform) there is no screen to show a box on: nobody could
+// ever click it away, so the start must not wait for that.
+bool canShowMessageBox()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+void reportInstallationProblems(const QString& problems)
+{
+    const QString message = InstallationMessage(problems);
+    // The text also goes to standard error: it is the whole message where no box can be shown.
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+    std::fflush(stderr);
+    if (canShowMessageBox())
+        vcl::Prompt().MessageBox(message, QStringLiteral("Zorvane"), vcl::MB_OK | vcl::MB_ICONWARNING);
+}
+
 }  // namespace
+
+QString InstallationMessage(const QString& problems)
+{
+    return problems
+        + QStringLiteral("To repair it, run \"%1\" (the installer's work: scripts/run.sh runs it when it "
+                         "installs Zorvane), then start Zorvane again.")
+              .arg(gAppDir + QStringLiteral("/zorvane-install"));
+}
 
 void HandOver(const QStringList& arguments)
 {
@@ -65,24 +95,23 @@ void HandOver(const QStringList& arguments)
     }
 }
 
-void RunProgram(const QStringList& arguments)
+int RunProgram(const QStringList& arguments)
 {
+    RegisterOnlineStringArrays();
     if (!InitEnvironment(false, arguments)) {
         HandOver(arguments.mid(1));
         ReportHandOver();
-        return;
+        return 0;
     }
-    ReportStart();
+    CreateHttpCache();
 
     LogLine(QStringLiteral("Verifying Installation"));
     const QString problems = CheckInstallation();
     if (!problems.isEmpty()) {
-        // Nobody may see the box (no display): the message also goes to standard error.
-        std::fprintf(stderr, "%s\n", problems.toUtf8().constData());
-        std::fflush(stderr);
-        vcl::Prompt().MessageBox(problems, QStringLiteral("Zorvane"), vcl::MB_OK | vcl::MB_ICONWARNING);
-        return;
+        reportInstallationProblems(problems);
+        return kExitInstallationBroken;
     }
+    ReportStart();
 
     std::unique_ptr<ModeWindow> splash;
     if (!gIsMiniPlayer) {
@@ -92,7 +121,7 @@ void RunProgram(const QStringList& arguments)
         QApplication::processEvents();
     }
     if (gIsTheater && IsTheaterRunning())
-        return;
+        return 0;
 
     Windows windows;
     createWindows(windows);
@@ -104,4 +133,5 @@ void RunProgram(const QStringList& arguments)
     splash.reset();
     vcl::Application().Run();
     vcl::Application().SetMainForm(nullptr);
+    return 0;
 }

@@ -10,6 +10,7 @@ struct StepCase {
     int dx;
     int dy;
     bool forward;
+    bool right;
 };
 
 class DragDirection : public testing::TestWithParam<StepCase> {};
@@ -20,14 +21,17 @@ TEST_P(DragDirection, IsMovingForward)
     drag.CurrentPoint = vcl::TPoint(100, 100);
     drag.TrackMove(vcl::TPoint(100 + GetParam().dx, 100 + GetParam().dy));
     EXPECT_EQ(drag.IsMovingForward(), GetParam().forward);
+    EXPECT_EQ(drag.IsMovingRight(), GetParam().right);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DragDirection,
-                         testing::Values(StepCase {"right_10_down_3", 10, 3, true},
-                                         StepCase {"left_10_down_3", -10, 3, false},
-                                         StepCase {"right_3_down_10", 3, 10, true},
-                                         StepCase {"up_10", 0, -10, false},
-                                         StepCase {"right_5_down_5", 5, 5, false}),
+                         testing::Values(StepCase {"right_10_down_3", 10, 3, true, true},
+                                         StepCase {"right_10_up_3", 10, -3, true, true},
+                                         StepCase {"left_10_down_3", -10, 3, false, false},
+                                         StepCase {"right_3_down_10", 3, 10, true, false},
+                                         StepCase {"up_10", 0, -10, false, false},
+                                         StepCase {"right_5_down_5", 5, 5, false, false},
+                                         StepCase {"none", 0, 0, false, false}),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DragAndDrop, TracksStartDeltaAndDirection)

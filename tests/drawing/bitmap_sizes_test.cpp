@@ -121,4 +121,47 @@ TEST(AverageCrossColor, SidesAreClampedToTheBitmap)
     EXPECT_EQ(AverageCrossColor(bitmap, -10, -10, 100, 100), 0xFF102030u);
 }
 
+// A 6 x 4 picture: the left third red, the middle third green, the right third blue, and the
+// bottom row white.
+TEST(AverageColor, IsTheMeanOfTheRectanglesPixels)
+{
+    TBitmap32 bitmap;
+    bitmap.SetImage(solidPicture(6, 4, 0xFFFF0000));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 2; x < 4; ++x)
+            bitmap.SetPixel(x, y, 0xFF00FF00);
+        for (int x = 4; x < 6; ++x)
+            bitmap.SetPixel(x, y, 0xFF0000FF);
+    }
+    for (int x = 0; x < 6; ++x)
+        bitmap.SetPixel(x, 3, 0xFFFFFFFF);
+    const struct {
+        const char* what;
+        int left, top, right, bottom;
+        TColor32 mean;
+    } cases[] = {
+        {"red third", 0, 0, 2, 3, Color32(255, 0, 0)},
+        {"green and blue", 2, 0, 6, 3, Color32(0, 127, 127)},
+        {"one pixel", 4, 1, 5, 2, Color32(0, 0, 255)},
+        // 6 red, 6 green, 6 blue, 6 white of 24: (6+6)*255/24 each.
+        {"whole", 0, 0, 6, 4, Color32(127, 127, 127)},
+        {"clamped to the bitmap", -5, -5, 60, 40, Color32(127, 127, 127)},
+        {"empty", 3, 1, 3, 2, kBlack32},
+        {"outside", 7, 0, 9, 4, kBlack32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(AverageColor(bitmap, c.left, c.top, c.right, c.bottom), c.mean);
+    }
+    // Not the cross through the middle, which never reaches the white row.
+    EXPECT_NE(AverageCrossColor(bitmap, 0, 0, 6, 4), AverageColor(bitmap, 0, 0, 6, 4));
+}
+
+TEST(AverageColor, SmallBitmapIsOpaqueBlack)
+{
+    TBitmap32 bitmap;
+    bitmap.SetImage(solidPicture(9, 2, kWhite32));
+    EXPECT_EQ(AverageColor(bitmap, 0, 0, 9, 2), kBlack32);
+}
+
 }  // namespace

@@ -132,4 +132,36 @@ TEST(InstanceLookup, ShowTheaterPostsSeventySevenToAVisibleTheaterAndSeventyToAM
     DestroyWindow(theater);
 }
 
+TEST(InstanceLookup, EachPostReachesOnlyTheWindowOfItsMode)
+{
+    const UINT msg = RegisterWindowMessage(QStringLiteral("ZvTest-Post"));
+    const struct {
+        const char* cls;
+        bool (*post)(UINT, WPARAM, LPARAM);
+    } cases[] = {
+        {"TfZorvane", &PostToStudio},
+        {"TfrmZorvaneTray", &PostToTray},
+        {"TfrmImages", &PostToTheater},
+        {"TfrmMiniPlayer", &PostToMiniPlayer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cls);
+        EXPECT_FALSE(c.post(msg, 1, 2)) << "no window of the mode: nothing posted";
+        std::vector<std::pair<UINT, WPARAM>> seen;
+        const HWND window = CreateWindow(QString::fromLatin1(c.cls), QStringLiteral("Zorvane"),
+                                         [&](HWND, UINT m, WPARAM wParam, LPARAM) -> LRESULT {
+                                             seen.emplace_back(m, wParam);
+                                             return 0;
+                                         });
+        EXPECT_TRUE(c.post(msg, 7, 0));
+        QElapsedTimer t;
+        t.start();
+        while (seen.empty() && t.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], std::make_pair(msg, WPARAM(7)));
+        DestroyWindow(window);
+    }
+}
+
 }  // namespace

@@ -35,6 +35,37 @@ TEST(TkxIniFile, OpensTheProductKeyOfEachRoot)
     }
 }
 
+TEST(TkxIniFile, SwitchingTheRootOpensTheSameKeyBelowTheNewRoot)
+{
+    struct Case {
+        const char* keyPath;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"Kestrune\\Updates", "Software\\Kestrune\\Updates"},
+        {"software\\Kestrune\\Tray", "software\\Kestrune\\Tray"},
+        // Only a path that begins with it is taken as below "Software".
+        {"Kestrune\\Software\\Tray", "Software\\Kestrune\\Software\\Tray"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyPath);
+        TkxIniFile settings(QString::fromLatin1(c.keyPath));
+        ASSERT_TRUE(settings.WriteSectionString(QStringLiteral("Updates"), QStringLiteral("Where"),
+                                                QStringLiteral("user")));
+        settings.SwitchRootKey(HKEY_LOCAL_MACHINE);
+        EXPECT_EQ(settings.RootKey(), HKEY_LOCAL_MACHINE);
+        EXPECT_EQ(settings.CurrentPath(), QString::fromLatin1(c.opened));
+        EXPECT_EQ(settings.ReadStringValue(QStringLiteral("Where"), QStringLiteral("none")), QStringLiteral("none"));
+        ASSERT_TRUE(settings.WriteStringValue(QStringLiteral("Where"), QStringLiteral("machine")));
+        // The same root again changes nothing.
+        settings.SwitchRootKey(HKEY_LOCAL_MACHINE);
+        EXPECT_EQ(settings.ReadStringValue(QStringLiteral("Where"), QString()), QStringLiteral("machine"));
+        TRegistry check;
+        check.SetRootKey(HKEY_LOCAL_MACHINE);
+        EXPECT_TRUE(check.KeyExists(QString::fromLatin1(c.opened) + QStringLiteral("\\Updates")));
+    }
+}
+
 TEST(TkxIniFile, TypedValuesInTheCurrentSection)
 {
     TkxIniFile settings(gRegistryRoot);

@@ -289,4 +289,43 @@ TEST_F(CompilationTest, AddSongFileFindsTheLibrarySongAndPlacesIt)
     gLibraryCompilation->Members->Clear();
 }
 
+TEST_F(CompilationTest, MemberAlbumsAndSongsAreFoundByAllTheirFieldsOnly)
+{
+    TAlbum* a = album(QStringLiteral("Blue"), 1999);
+    TAlbum* b = album(QStringLiteral("Green"), 2001);
+    TrackSpec dawnTrack;
+    dawnTrack.title = QStringLiteral("Dawn");
+    dawnTrack.artist = QStringLiteral("Someone");
+    dawnTrack.track = 4;
+    dawnTrack.path = b->Folder + QStringLiteral("/04 Dawn.mp3");
+    TSong* dawn = AddSong(*b, dawnTrack);
+    compilation.AddAlbum(a);
+    compilation.AddAlbum(b);
+
+    EXPECT_EQ(compilation.FindAlbumByTitleAndFolder(QStringLiteral("GREEN"), QStringLiteral("/music/Green")), b);
+    EXPECT_EQ(compilation.FindAlbumByTitleAndFolder(QStringLiteral("Green"), QStringLiteral("/music/Blue")), nullptr);
+    EXPECT_EQ(compilation.FindAlbumByTitleAndFolder(QStringLiteral("Green"), QStringLiteral("/music/green")), nullptr);
+
+    const struct {
+        const char* fileName;
+        const char* title;
+        const char* artist;
+        int track;
+        bool found;
+    } cases[] = {
+        {"04 Dawn.mp3", "Dawn", "Someone", 4, true},
+        {"04 DAWN.MP3", "dawn", "SOMEONE", 4, true},
+        {"04 Dawn.mp3", "Dawn", "Someone", 5, false},
+        {"04 Dawn.mp3", "Dusk", "Someone", 4, false},
+        {"04 Dawn.mp3", "Dawn", "Other", 4, false},
+        {"05 Dawn.mp3", "Dawn", "Someone", 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        EXPECT_EQ(compilation.FindSong(QString::fromLatin1(c.fileName), QString::fromLatin1(c.title),
+                                       QString::fromLatin1(c.artist), c.track),
+                  c.found ? dawn : nullptr);
+    }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -511,6 +512,60 @@ TEST(BoundsSafeQuickSort, SortsAConsistentComparator)
     std::vector<int> items {5, 3, 9, 1, 1, 7, 0};
     BoundsSafeQuickSort(items, [](int a, int b) { return a - b; });
     EXPECT_EQ(items, (std::vector<int> {0, 1, 1, 3, 5, 7, 9}));
+}
+
+TEST(SortTable, EachOrderHasItsOwnIndexAndOthersNone)
+{
+    const struct {
+        int comparator;
+        int index;
+    } cases[] = {
+        {kAlbumOrderDefault, 0},       {kAlbumOrderYear, 1},
+        {kAlbumOrderParentFolder, 2},  {kAlbumOrderGenre, 3},
+        {kAlbumOrderRating, 4},        {kAlbumOrderDateAdded, 5},
+        {kAlbumOrderSearchScore, 6},   {kAlbumOrderSearchScoreTitle, 7},
+        {kAlbumOrderPlayCount, 8},     {kAlbumOrderArtistSimilarity, 9},
+        {kAlbumOrderLastPlayed, 10},   {kAlbumOrderAverageSongRating, 11},
+        {kAlbumOrderSecondsPlayed, 12}, {kAlbumOrderTitle, 13},
+        // Orders outside the window's table.
+        {kAlbumOrderYearDescending, -1}, {kAlbumOrderArtist, -1},
+        {kAlbumOrderFolder, -1},         {kAlbumOrderCount, -1},
+        {-1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comparator);
+        EXPECT_EQ(SortTableIndexOf(c.comparator), c.index);
+        if (c.index >= 0) {
+            EXPECT_EQ(gAlbumSortTable[c.index], c.comparator);
+        }
+    }
+}
+
+// What the table's entries are named after is what they sort by: the first album of each pair
+// comes first at that index.
+TEST(SortTable, IndexesSortByWhatTheyAreNamedAfter)
+{
+    const struct {
+        int index;
+        std::function<void(TAlbum&, TAlbum&)> make;
+    } cases[] = {
+        {1, [](TAlbum& a, TAlbum& b) { a.Year = 1971; b.Year = 1999; }},
+        {3, [](TAlbum& a, TAlbum& b) { a.Genre = QStringLiteral("Blues"); b.Genre = QStringLiteral("Rock"); }},
+        {5, [](TAlbum& a, TAlbum& b) { a.NewestCreationTime = a.NewestWriteTime = 2000; b.NewestCreationTime = b.NewestWriteTime = 1000; }},
+        {8, [](TAlbum& a, TAlbum& b) { a.PlayCount = 900; b.PlayCount = 10; }},
+        {12, [](TAlbum& a, TAlbum& b) { a.PlayedSeconds = 900; b.PlayedSeconds = 10; }},
+        {13, [](TAlbum& a, TAlbum& b) { a.Title = QStringLiteral("Abbey Road"); b.Title = QStringLiteral("Let It Be"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        TAlbum first(QStringLiteral("/m/one"));
+        TAlbum second(QStringLiteral("/m/two"));
+        first.Artist = second.Artist = QStringLiteral("The Band");
+        first.Title = second.Title = QStringLiteral("Same");
+        c.make(first, second);
+        EXPECT_LT(CompareAlbums(gAlbumSortTable[c.index], &first, &second), 0);
+        EXPECT_GT(CompareAlbums(gAlbumSortTable[c.index], &second, &first), 0);
+    }
 }
 
 }  // namespace

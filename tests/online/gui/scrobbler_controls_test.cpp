@@ -134,6 +134,42 @@ TEST_F(ScrobblerControlsTest, LoadSettingsShowsTheStoredAccount)
     gSettings.reset();
 }
 
+TEST_F(ScrobblerControlsTest, TheSecondAccountKeepsItsOwnSectionAndCancelFlag)
+{
+    gSettings = std::make_unique<TkxIniFile>(gRegistryRoot);
+    scrobbler_.Enabled = true;
+    scrobbler_.SaveSettings();
+    TScrobblerAccount second;
+    second.Enabled = false;
+    second.Username = QStringLiteral("mob member");
+    second.Password = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+    scrobbler_.SaveMusicMobSettings(second);
+
+    TScrobbler loaded;
+    TScrobblerAccount account;
+    usernameEdit_.SetEnabled(true);
+    passwordEdit_.SetEnabled(true);
+    loaded.LoadMusicMobSettings(account, &enabledBox_, &usernameEdit_, &passwordEdit_);
+    EXPECT_FALSE(account.Enabled);
+    EXPECT_EQ(account.Username, QStringLiteral("mob member"));
+    EXPECT_EQ(account.Password, QStringLiteral("0123456789ABCDEF0123456789ABCDEF"));
+    EXPECT_EQ(usernameEdit_.Text(), QStringLiteral("mob member"));
+    EXPECT_EQ(passwordEdit_.Text(), kMask);
+    EXPECT_FALSE(enabledBox_.Checked());
+    EXPECT_FALSE(usernameEdit_.Enabled()) << "the edits follow the account's own switch";
+    EXPECT_FALSE(passwordEdit_.Enabled());
+    // The main account's section is untouched by the second one.
+    loaded.LoadSettings();
+    EXPECT_TRUE(loaded.Enabled);
+    EXPECT_EQ(loaded.Username, QStringLiteral("night owl"));
+    EXPECT_EQ(loaded.Password, kSecretDigest);
+
+    loaded.StopSecondAccount(account);
+    EXPECT_TRUE(account.Cancelled);
+    EXPECT_FALSE(loaded.IsCancelled(nullptr)) << "stopping the second account leaves the main one running";
+    gSettings.reset();
+}
+
 TEST(ScrobblerPlayerTest, ServicePlayerIsShownNormally)
 {
     const win::HWND player

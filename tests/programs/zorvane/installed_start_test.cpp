@@ -10,7 +10,9 @@
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
+#include "tests/programs/zorvane/installation.h"
 #include "tests/support/event_pump.h"
+#include "tests/support/files.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_env.h"
 
@@ -22,27 +24,13 @@
 
 #include <memory>
 
-#include <dlfcn.h>
+#include <csignal>
 
 using namespace win;
 
 namespace {
 
 using zv::test::pumpUntil;
-
-bool install()
-{
-    if (!WriteMachineSetting(QStringLiteral("Version"), QStringLiteral("2.9.9.1"))
-        || !WriteMachineSetting(QStringLiteral("InstType"), QStringLiteral("Full")))
-        return false;
-    void* module = ::dlopen(ZV_QUILLRATE, RTLD_NOW | RTLD_LOCAL);
-    if (!module)
-        return false;
-    const auto reg = reinterpret_cast<com::DllRegisterServerFunc>(::dlsym(module, "DllRegisterServer"));
-    const bool ok = reg && reg() == com::S_OK;
-    ::dlclose(module);
-    return ok;
-}
 
 struct Zorvane : zv::test::ProgramRun {
     explicit Zorvane(const QStringList& arguments) : ProgramRun(QStringLiteral(ZV_ZORVANE), arguments) {}
@@ -64,7 +52,7 @@ class InstalledStart : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(install());
+        ASSERT_TRUE(installForTest());
         gWmQuit = RegisterWindowMessage(QStringLiteral("QuitZorvane"));
     }
 };
@@ -106,6 +94,76 @@ TEST_F(InstalledStart, StudioHandOverReachesTheRunningStudioAndTheSecondStartEnd
     EXPECT_EQ(second.process().exitCode(), 0);
     EXPECT_EQ(windowsOfClass(QStringLiteral("TfZorvane")), 1);
     EXPECT_EQ(studio.process().state(), QProcess::Running);
+}
+
+// Started from a terminal without XDG_RUNTIME_DIR (as over ssh or in a container), a start
+// says which mode started, that it runs offscreen, where its log is and how to stop it, and Qt
+// does not warn about the variable.
+TEST_F(InstalledStart, AStartSaysWhatStartedAndQtDoesNotWarnAboutTheRuntimeFolder)
+{
+    const QString log = QFile::decodeName(qgetenv("HOME")) + QStringLiteral("/Documents/Zorvane/Service/Logfile.txt");
+    const struct {
+        const char* argument;
+        QByteArray started;
+        QByteArray log;
+    } cases[] = {
+        {"/Theater", "Zorvane: theater started offscreen", "Zorvane: log: " + log.toUtf8()},
+        {"", "Zorvane: studio started offscreen", "Zorvane: the studio keeps no log"},
+        {"/MiniPlayer", "Zorvane: mini player started offscreen", "Zorvane: the mini player keeps no log"},
+    };
+    // A temporary folder of its own: without the variable the programs meet below it.
+    const QString temp = zv::test::TempEnv::root() + QStringLiteral("/tmp");
+    ASSERT_TRUE(QDir().mkpath(temp));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        QProcess start;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TMPDIR"), temp);
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        start.setProcessEnvironment(env);
+        const QString argument = QString::fromUtf8(c.argument);
+        start.start(QStringLiteral(ZV_ZORVANE), argument.isEmpty() ? QStringList() : QStringList {argument});
+        ASSERT_TRUE(start.waitForStarted(10000));
+        QByteArray out;
+        QByteArray err;
+        EXPECT_TRUE(pumpUntil([&] {
+            out += start.readAllStandardOutput();
+            err += start.readAllStandardError();
+            return out.contains("to stop it");
+        }));
+        ::kill(static_cast<pid_t>(start.processId()), SIGKILL);
+        start.waitForFinished(5000);
+        EXPECT_TRUE(out.contains(c.started)) << out.toStdString();
+        EXPECT_TRUE(out.contains(c.log)) << out.toStdString();
+        EXPECT_TRUE(out.contains("to stop it: press Ctrl+C here, or kill ")) << out.toStdString();
+        EXPECT_FALSE(err.contains("XDG_RUNTIME_DIR")) << err.toStdString();
+    }
+}
+
+TEST_F(InstalledStart, TheTheaterLoadsItsRatingsAtStartAndSavesThemAtClose)
+{
+    const QString docs = QFile::decodeName(qgetenv("HOME")) + QStringLiteral("/Documents/Zorvane");
+    const QString ratings = docs + QStringLiteral("/Ratings.xml");
+    Zorvane theater({QStringLiteral("/Theater")});
+    ASSERT_TRUE(pumpUntil([] { return IsTheaterRunning(); }));
+    // Loading made the missing file; only the save at close can bring it back.
+    ASSERT_TRUE(QFile::remove(ratings));
+    PostMessage(FindTheaterWindow(), gWmQuit, 0, 0);
+    ASSERT_TRUE(theater.finished());
+    EXPECT_EQ(theater.process().exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(ratings));
+
+    QStringList steps;
+    for (const QString& line : zv::test::readLines(docs + QStringLiteral("/Service/Logfile.txt"))) {
+        for (const char* step : {" Verifying Installation", " Creating Ratings", " Loading Ratings Begin",
+                                 " Loading Ratings End", " Saving Ratings", "Exception while loading ratings"})
+            if (line.endsWith(QLatin1String(step)))
+                steps << QString::fromLatin1(step).trimmed();
+    }
+    EXPECT_EQ(steps, (QStringList {QStringLiteral("Verifying Installation"), QStringLiteral("Creating Ratings"),
+                                   QStringLiteral("Loading Ratings Begin"), QStringLiteral("Loading Ratings End"),
+                                   QStringLiteral("Saving Ratings")}));
 }
 
 TEST_F(InstalledStart, KillingTheRunningTheaterLeavesTheNextStartWorking)

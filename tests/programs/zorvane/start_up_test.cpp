@@ -12,6 +12,7 @@
 #include "tests/support/files.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/xvfb.h"
 
 #include <QDir>
 #include <QFile>
@@ -223,7 +224,7 @@ TEST(StartUp, ProgramFolderIsWhereTheProgramFileIsHoweverItWasStarted)
     zv::test::ProgramRun theater(QStringLiteral("./Zorvane"), {QStringLiteral("/Theater")}, elsewhere);
     ASSERT_TRUE(theater.started());
     EXPECT_TRUE(theater.errorsContain("installation is corrupt"));
-    theater.kill();
+    ASSERT_TRUE(theater.finished());
     const QString programFolder = QFileInfo(QStringLiteral(ZV_ZORVANE)).canonicalPath();
     const QStringList lines = logLines();
     ASSERT_GE(lines.size(), 3);
@@ -251,72 +252,62 @@ TEST(StartUp, FoldersAreCreatedUnderTheXdgFolders)
           data + QStringLiteral("/LastFM"), config})
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
     EXPECT_FALSE(QFileInfo::exists(docs + QStringLiteral("/Service")));  // the log is the theater's
-    studio.kill();
+    ASSERT_TRUE(studio.finished());
     TkxIniFile settings(gRegistryRoot);
     EXPECT_EQ(settings.ReadString(QStringLiteral("Installation"), QStringLiteral("Directory"), QString()),
               QFileInfo(QStringLiteral(ZV_ZORVANE)).absolutePath());
 }
 
-// Started from a terminal without XDG_RUNTIME_DIR (as over ssh or in a container), a start
-// says which mode started, that it runs offscreen, where its log is and how to stop it, and Qt
-// does not warn about the variable.
-TEST(StartUp, AStartSaysWhatStartedAndQtDoesNotWarnAboutTheRuntimeFolder)
+TEST(StartUp, OffscreenABrokenInstallationEndsAtOnceWithAFailureAndSaysHowToRepairIt)
 {
-    const QString log = home() + QStringLiteral("/Documents/Zorvane/Service/Logfile.txt");
-    const struct {
-        const char* argument;
-        QByteArray started;
-        QByteArray log;
-    } cases[] = {
-        {"/Theater", "Zorvane: theater started offscreen", "Zorvane: log: " + log.toUtf8()},
-        {"", "Zorvane: studio started offscreen", "Zorvane: the studio keeps no log"},
-        {"/MiniPlayer", "Zorvane: mini player started offscreen", "Zorvane: the mini player keeps no log"},
-    };
-    // A temporary folder of its own: without the variable the programs meet below it.
-    const QString temp = zv::test::TempEnv::root() + QStringLiteral("/tmp");
-    ASSERT_TRUE(QDir().mkpath(temp));
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.argument);
-        QProcess start;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("TMPDIR"), temp);
-        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        start.setProcessEnvironment(env);
-        const QString argument = QString::fromUtf8(c.argument);
-        start.start(QStringLiteral(ZV_ZORVANE), argument.isEmpty() ? QStringList() : QStringList {argument});
-        ASSERT_TRUE(start.waitForStarted(10000));
-        QByteArray out;
-        QByteArray err;
-        EXPECT_TRUE(pumpUntil([&] {
-            out += start.readAllStandardOutput();
-            err += start.readAllStandardError();
-            return out.contains("to stop it") && err.contains("installation is corrupt");
-        }));
-        ::kill(static_cast<pid_t>(start.processId()), SIGKILL);
-        start.waitForFinished(5000);
-        EXPECT_TRUE(out.contains(c.started)) << out.toStdString();
-        EXPECT_TRUE(out.contains(c.log)) << out.toStdString();
-        EXPECT_TRUE(out.contains("to stop it: press Ctrl+C here, or kill ")) << out.toStdString();
-        EXPECT_FALSE(err.contains("XDG_RUNTIME_DIR")) << err.toStdString();
+    for (const QStringList& args : {QStringList {QStringLiteral("/Theater")}, QStringList {},
+                                    QStringList {QStringLiteral("/MiniPlayer")}}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        Zorvane start(args);
+        // Nobody can click a box away offscreen: the start must end by itself.
+        ASSERT_TRUE(start.finished());
+        EXPECT_EQ(start.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(start.process().exitCode(), 3);
+        const QByteArray repair = "To repair it, run \""
+            + QFile::encodeName(QFileInfo(QStringLiteral(ZV_ZORVANE)).absolutePath()) + "/zorvane-install\"";
+        EXPECT_TRUE(start.errors().contains(repair)) << start.errors().toStdString();
+        // It never started, so it says nothing of a start or how to stop one.
+        EXPECT_FALSE(start.output().contains("started")) << start.output().toStdString();
+        EXPECT_FALSE(start.output().contains("to stop it")) << start.output().toStdString();
     }
 }
 
+// On a display the warning box waits for its click, with the start-up mutex held all along; a
+// start killed there frees the mutex with its death.
 TEST(StartUp, KilledFirstInstanceBlocksWhileAliveAndNeverAfter)
 {
-    auto first = std::make_unique<Zorvane>(QStringList {QStringLiteral("/Theater")});
-    // The first start stops at the installation warning, still holding the start-up mutex.
-    ASSERT_TRUE(first->errorsContain("installation is corrupt"));
+    zv::test::Xvfb server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << server.why().toStdString();
+    QProcess first;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), server.display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(ZV_ZORVANE), {QStringLiteral("/Theater")});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    QByteArray errors;
+    ASSERT_TRUE(pumpUntil([&] {
+        errors += first.readAllStandardError();
+        return errors.contains("installation is corrupt");
+    }));
     {
         Zorvane second({QStringLiteral("/Theater")});
         ASSERT_TRUE(second.finished());
         EXPECT_EQ(second.process().exitCode(), 0);
         EXPECT_TRUE(second.errors().isEmpty());
     }
-    first->kill();
-    first.reset();
+    EXPECT_EQ(first.state(), QProcess::Running) << "the box on the display waits for its click";
+    first.kill();
+    first.waitForFinished(5000);
     Zorvane third({QStringLiteral("/Theater")});
     EXPECT_TRUE(third.errorsContain("installation is corrupt"));
+    ASSERT_TRUE(third.finished());
     EXPECT_EQ(logLines().filter(QStringLiteral("Verifying Installation")).size(), 2);
 }
 

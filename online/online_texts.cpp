@@ -1,0 +1,11 @@
+#include "online/online_texts.h"
+
+#include "foundation/process/startup_texts.h"
+#include "online/lastfm_strings.h"
+#include "online/lyrics_store.h"
+
+void RegisterOnlineStringArrays()
+{
+    RegisterGlobalStringArray(QStringLiteral("gLyricsStrings"), &gLyricsStrings);
+    RegisterGlobalStringArray(QStringLiteral("gLastFMStrings"), &gLastFMStrings);
+}

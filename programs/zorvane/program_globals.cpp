@@ -1,0 +1,56 @@
+#include "programs/zorvane/program_globals.h"
+
+#include "foundation/process/environment.h"
+#include "foundation/text/log.h"
+#include "library/files/ratings.h"
+#include "online/http_cache.h"
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Owned here; gRatings only points at it.
+std::unique_ptr<TRatings> gTheaterRatings;
+
+void saveTheaterRatings()
+{
+    if (!gTheaterRatings)
+        return;
+    LogLine(QStringLiteral("Saving Ratings"));
+    try {
+        gTheaterRatings->Save(gRatingsFile);
+    } catch (const std::exception& e) {
+        LogError(QStringLiteral("saving the ratings failed: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        LogError(QStringLiteral("saving the ratings failed"));
+    }
+    gRatings = nullptr;
+    gTheaterRatings.reset();
+}
+
+}  // namespace
+
+void CreateHttpCache()
+{
+    gHttpCache = std::make_unique<TkxHTTPCache>(gHttpCacheDir);
+    AddGlobalRelease([] { gHttpCache.reset(); });
+}
+
+void LoadTheaterRatings()
+{
+    LogLine(QStringLiteral("Creating Ratings"));
+    gTheaterRatings = TRatings::Create();
+    gRatings = gTheaterRatings.get();
+    AddGlobalRelease(&saveTheaterRatings);
+    LogLine(QStringLiteral("Loading Ratings Begin"));
+    try {
+        if (!gTheaterRatings)
+            throw std::runtime_error("the ratings server cannot be created");
+        gTheaterRatings->Load(gRatingsFile);
+        LogLine(QStringLiteral("Loading Ratings End"));
+    } catch (...) {
+        LogWarning(QStringLiteral("Exception while loading ratings"));
+    }
+}

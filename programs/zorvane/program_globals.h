@@ -1,0 +1,15 @@
+#pragma once
+
+// The globals of the layers above the foundation that the main program makes during its start,
+// and ends through FreeGlobals (foundation/process/environment.h). Main thread.
+
+// The HTTP reply cache on gHttpCacheDir (7 days), for every mode of the main program (the tray
+// program has none). After InitEnvironment returned true.
+void CreateHttpCache();
+
+// Theater: creates gRatings and loads gRatingsFile into it between the log lines "Loading
+// Ratings Begin" and "Loading Ratings End" ("Creating Ratings" first). A store that cannot be
+// created or loaded logs "Exception while loading ratings" and the start goes on (with no
+// ratings when the store could not be created). At the end FreeGlobals logs "Saving Ratings",
+// saves the store to gRatingsFile (a failure is logged and swallowed) and drops it.
+void LoadTheaterRatings();

@@ -1,0 +1,68 @@
+// The globals the main program makes on top of the foundation's, run in this process the way
+// the program's start runs them.
+
+#include "foundation/process/environment.h"
+#include "foundation/text/log.h"
+#include "library/model/ratings_store.h"
+#include "online/http_cache.h"
+#include "online/http_client.h"
+#include "programs/zorvane/program_globals.h"
+#include "tests/programs/zorvane/installation.h"
+#include "tests/support/fake_http_server.h"
+#include "tests/support/log_capture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool initEnvironment(const char* mode)
+{
+    return InitEnvironment(false, {QCoreApplication::applicationFilePath(), QString::fromLatin1(mode)});
+}
+
+TEST(ProgramGlobals, TheHttpCacheAnswersASecondGetAndEndsWithTheGlobals)
+{
+    ASSERT_TRUE(initEnvironment("/MiniPlayer"));
+    CreateHttpCache();
+    ASSERT_TRUE(gHttpCache);
+    zv::test::FakeHttpServer server;
+    server.serve("/chart", QByteArray("top ten"));
+    const QString url = server.localUrl("/chart");
+
+    int status = 0;
+    EXPECT_EQ(TkxHTTP::DoGet(url, true, false, false, 0, false, QString(), &status), "top ten");
+    EXPECT_EQ(status, 200);
+    // The cache gives the reply back with its lines ended by CR LF.
+    EXPECT_EQ(TkxHTTP::DoGet(url, true, false, false, 0, false, QString(), &status), "top ten\r\n");
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(server.requestCount(), 1) << "the second GET is answered from the cache";
+    // A cache-only lookup finds the stored reply too, in the program's cache folder.
+    EXPECT_EQ(TkxHTTP::DoGet(url, false, true, false, 0, false, QString(), nullptr), "top ten\r\n");
+    EXPECT_EQ(QFileInfo(gHttpCache->GetFileName(url)).absolutePath(), QDir(gHttpCacheDir).absolutePath());
+    EXPECT_TRUE(QFileInfo::exists(gHttpCache->GetFileName(url)));
+
+    FreeGlobals();
+    EXPECT_FALSE(gHttpCache);
+}
+
+TEST(ProgramGlobals, RatingsThatCannotBeLoadedAreLoggedAndTheStartGoesOn)
+{
+    ASSERT_TRUE(installForTest());
+    ASSERT_TRUE(initEnvironment("/Theater"));
+    // A folder where the file should be: the server cannot read it, nor write it back at the end.
+    ASSERT_TRUE(QDir().mkpath(gRatingsFile));
+    zv::test::LogCapture log;
+    LoadTheaterRatings();
+    EXPECT_EQ(log.takeLines(), (QStringList {QStringLiteral("Creating Ratings"),
+                                             QStringLiteral("Loading Ratings Begin"),
+                                             QStringLiteral("Warning: Exception while loading ratings")}));
+    EXPECT_NE(gRatings, nullptr) << "the theater runs on with an empty store";
+    FreeGlobals();
+    EXPECT_EQ(gRatings, nullptr);
+}
+
+}  // namespace
