@@ -16,6 +16,7 @@
 #include <memory>
 
 class TAlbum;
+class TMainPicture;
 class TMouseFocusChange;
 class TSong;
 class TSongInPlay;
@@ -104,6 +105,9 @@ public:
     virtual vcl::TBitmap& OffscreenBitmap() = 0;
     // The window's surface: its front picture is what shows; a preview paints there at once.
     virtual vcl::TOwnerDrawSurface& Surface() = 0;
+    // The cover art manager's main picture, through which lists draw album covers; null while
+    // there is none (covers are then left out).
+    virtual TMainPicture* MainPicture() = 0;
     // The step callback slides made for the window play with.
     virtual TAnimStepEvent GetAnimStep() = 0;
     // Drops the window's pending scroll offset (a list slide starts).
