@@ -187,6 +187,11 @@ void ViewHost::AddView(TTheaterView& view)
     views_.push_back(&view);
 }
 
+void ViewHost::RemoveView(TTheaterView& view)
+{
+    std::erase(views_, &view);
+}
+
 QString ViewHost::MenuName(const void* menu) const
 {
     if (menu == nullptr)
@@ -330,6 +335,12 @@ vcl::TOwnerDrawSurface& ViewHost::Surface()
 {
     record(QStringLiteral("Surface"));
     return *surface_;
+}
+
+TMainPicture* ViewHost::MainPicture()
+{
+    record(QStringLiteral("MainPicture"));
+    return Picture;
 }
 
 TAnimStepEvent ViewHost::GetAnimStep()

@@ -42,6 +42,7 @@ public:
 
     // The views shown (not owned), painted in the order added over the whole client area.
     void AddView(TTheaterView& view);
+    void RemoveView(TTheaterView& view);
 
     // The calls recorded so far, and a callback told of each as it is made.
     const std::vector<QString>& Calls() const { return calls_; }
@@ -58,6 +59,7 @@ public:
     QString SearchText;
     bool SearchSongs = false;
     TSongListOwner* PlaylistRenderer = nullptr;
+    TMainPicture* Picture = nullptr;  // not owned
     bool ShowRemainingTime = false;
     // Runs inside the drag check, standing in for its nested loop, and answers whether a drag
     // took place; unset, none does.
@@ -82,6 +84,7 @@ public:
     vcl::TBitmap& OffscreenBitmap() override;
     vcl::TOwnerDrawSurface& Surface() override;
     vcl::TOwnerDrawSurface& Surface() const { return *surface_; }
+    TMainPicture* MainPicture() override;
     TAnimStepEvent GetAnimStep() override;
     void ResetPendingScroll() override;
     bool IsSearchActive() const override;
