@@ -85,7 +85,7 @@ TTheaterColorScheme hostColors()
     colors.clrSongs = elem(vcl::RGB(32, 34, 42), vcl::RGB(215, 215, 220));
     colors.clrSongsSeparator = elem(vcl::RGB(52, 54, 66), vcl::RGB(160, 160, 170));
     colors.clrSongHeader = elem(vcl::RGB(44, 46, 58), vcl::RGB(240, 240, 245));
-    colors.clrRating = elem(vcl::RGB(32, 34, 42), vcl::RGB(250, 196, 40));
+    colors.clrRating = elem(vcl::RGB(250, 196, 40), vcl::RGB(250, 196, 40));
     colors.clrArtistAlbumInfo = elem(vcl::RGB(28, 30, 38), vcl::RGB(200, 205, 215));
     colors.clrFrames = elem(vcl::RGB(70, 74, 90), vcl::RGB(200, 200, 210));
     colors.clrPlaylistFocusFrame = elem(vcl::RGB(90, 120, 200), vcl::RGB(255, 255, 255));

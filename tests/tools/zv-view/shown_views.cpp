@@ -1,5 +1,6 @@
 #include "tests/tools/zv-view/shown_views.h"
 
+#include "drawing/elems.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
@@ -17,7 +18,17 @@ namespace {
 class HostedView : public TTheaterView, public ShownView {
 public:
     explicit HostedView(zv::test::ViewHost& host) : TTheaterView(host), host_(host) { host.AddView(*this); }
-    ~HostedView() override { host_.RemoveView(*this); }
+    // The registry's pressed, hovered and repeating copies of the view's elements call into
+    // the view: they go with it.
+    ~HostedView() override
+    {
+        host_.RemoveView(*this);
+        if (gElemManager) {
+            gElemManager->RepeatElem.reset();
+            gElemManager->ClearPressed();
+            gElemManager->ResetElems(false);
+        }
+    }
 
     void Paint(vcl::TCanvas& Canvas, const vcl::TRect& Rect) override { paint(Canvas, inset(Rect)); }
 
@@ -52,7 +63,7 @@ private:
 // columns, scrolled by its navigation bar; the stars go to the window's rating handler.
 class SongsView final : public HostedView {
 public:
-    SongsView(zv::test::ViewHost& host, const std::vector<TAlbum*>& albums)
+    SongsView(zv::test::ViewHost& host, const std::vector<TAlbum*>& albums, bool slides)
         : HostedView(host), source_(QStringLiteral("songs"), QString()),
           list_(host, nullptr, TRenderFlags {10, 13, 14, 17, 18})
     {
@@ -61,6 +72,7 @@ public:
         const TTheaterColorScheme& colors = host.ColorScheme();
         list_.SongSource = &source_;
         list_.Deck = 1;
+        list_.AnimateScroll = slides;
         list_.BackColor = colors.clrSongs.Color;
         list_.SongBackColor = colors.clrSongs.Color;
         list_.TextColor = colors.clrSongs.Font.Color;
@@ -110,12 +122,13 @@ bool IsKnownView(const QString& name)
     return KnownViews().contains(name);
 }
 
-std::unique_ptr<ShownView> MakeView(const QString& name, zv::test::ViewHost& host, const std::vector<TAlbum*>& albums)
+std::unique_ptr<ShownView> MakeView(const QString& name, zv::test::ViewHost& host, const std::vector<TAlbum*>& albums,
+                                    bool slides)
 {
     if (name == QLatin1String("card"))
         return std::make_unique<CardView>(host, albums.empty() ? nullptr : albums.front());
     if (name == QLatin1String("songs"))
-        return std::make_unique<SongsView>(host, albums);
+        return std::make_unique<SongsView>(host, albums, slides);
     return nullptr;
 }
 
