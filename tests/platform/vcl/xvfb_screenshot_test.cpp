@@ -1,72 +1,16 @@
 // A real window on a real X server: the pixels a user sees are the pixels painted into the
 // owner-drawn surface's front picture. The test starts its own Xvfb on a free display and runs
 // the probe program there; without Xvfb it is skipped with a message.
+#include "tests/support/xvfb.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
-
-#include <csignal>
 
 namespace {
 
-// An Xvfb server on the first free display from :90, ended with the test.
-class Xvfb {
-public:
-    Xvfb()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (program.isEmpty()) {
-            why_ = QStringLiteral("Xvfb is not installed (scripts/bootstrap.sh installs it)");
-            return;
-        }
-        for (int display = 90; display < 120 && display_.isEmpty(); ++display) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))
-                || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-                continue;
-            process_.start(program,
-                           {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
-                            QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
-            if (!process_.waitForStarted(5000))
-                break;
-            // Ready once its socket exists; a server that ends at once lost the display to
-            // another one.
-            for (int i = 0; i < 100 && process_.state() == QProcess::Running; ++i) {
-                if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))) {
-                    display_ = QStringLiteral(":%1").arg(display);
-                    break;
-                }
-                process_.waitForFinished(50);
-            }
-            if (display_.isEmpty())
-                stop();
-        }
-        if (display_.isEmpty())
-            why_ = QStringLiteral("Xvfb could not start: ")
-                + QString::fromLocal8Bit(process_.readAllStandardError());
-    }
-    ~Xvfb() { stop(); }
-    QString display() const { return display_; }
-    QString why() const { return why_; }
-
-private:
-    void stop()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    QProcess process_;
-    QString display_;
-    QString why_;
-};
+using zv::test::Xvfb;
 
 TEST(XvfbScreenshot, ThePixelsShownAreThePixelsPainted)
 {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QProcess>
+#include <QSize>
+#include <QString>
+
+namespace zv::test {
+
+// An Xvfb server of its own on the first free display from :90, with one screen of the given
+// size (24-bit colour), ended with the object. Where Xvfb is missing or cannot start, display()
+// is empty and why() says what went wrong, for the test's skip message.
+class Xvfb {
+public:
+    explicit Xvfb(QSize screen = QSize(640, 480));
+    ~Xvfb();
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    // ":N", empty when no server runs.
+    QString display() const { return display_; }
+    QString why() const { return why_; }
+
+private:
+    void stop();
+
+    QProcess process_;
+    QString display_;
+    QString why_;
+};
+
+}  // namespace zv::test
