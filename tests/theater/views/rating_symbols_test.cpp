@@ -6,7 +6,10 @@
 #include "platform/vcl/bitmap.h"
 #include "tests/library/model/model_fixtures.h"
 #include "tests/theater/views/recording_view_host.h"
+#include "library/filters/rating_filter.h"
+#include "platform/vcl/clock/fake_clock.h"
 #include "theater/views/list_metrics.h"
+#include "theater/views/rating_filter_symbol.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +140,50 @@ TEST_F(RatingSymbolTest, StoredPaintOfAForeignObjectOnlyFillsTheBackground)
     EXPECT_EQ(window.surface.PresentCount(), presents);
     for (int x = stars.Left; x < stars.Right; ++x)
         EXPECT_EQ(window.offscreen.Canvas().Pixel(x, stars.Top + 5), symbol.BackColor) << x;
+}
+
+}  // namespace
+
+namespace {
+
+class RatingFilterSymbolTest : public RatingSymbolTest {
+protected:
+    vcl::FakeClock clock {5000};
+    TFilterRating filter {-2, 3, -1, 3, true, true};
+    std::vector<int> changes;  // the filter's lowest rating at each OnChange
+    TRatingFilterSymbol symbol {window, &filter, TElemEvent::From([](TElem*, int, int) {}),
+                                [this](TFilterRating* f) { changes.push_back(f->MinRating); }};
+};
+
+TEST_F(RatingFilterSymbolTest, PreviewStartsAfterTheMouseRestedAndLeavesTheFilterAlone)
+{
+    vcl::TRect rect;
+    symbol.DrawFilter(window.offscreen.Canvas(), 50, 10, kStar, kBack, rect);
+    EXPECT_EQ(rect, vcl::Rect(48, 8, 48 + 5 * gRatingStarSize + 4, 8 + gRatingStarSize + 4));
+    TElem* hover = gElemManager->FindTopElemAt(vcl::TPoint(rect.Left + 1, rect.Top + 1));
+    ASSERT_NE(hover, nullptr);
+
+    gElemManager->AppActive = true;  // moves preview only while the program is active
+    symbol.MouseEnter(hover, 35, 5);
+    clock.Advance(60);
+    symbol.MouseMove(hover, 35, 5);  // moving again restarts the wait
+    clock.Advance(60);
+    EXPECT_FALSE(symbol.Tracking);
+    EXPECT_TRUE(changes.empty());
+    // The timer looks every 50 ms: the first look after 100 ms of rest starts the preview.
+    clock.Advance(100);
+    EXPECT_TRUE(symbol.Tracking);
+    // 35 div 10 - 1 = 2: the list previews two and better, the filter keeps its value.
+    EXPECT_EQ(changes, (std::vector<int> {2}));
+    EXPECT_EQ(symbol.PreviewMin, 2);
+    EXPECT_EQ(filter.MinRating, -2);
+
+    symbol.MouseMove(hover, 5, 5);
+    EXPECT_EQ(changes, (std::vector<int> {2, -1}));  // 5 div 10 - 1: one star and better
+    symbol.MouseLeave(hover, 0, 0);
+    EXPECT_FALSE(symbol.Tracking);
+    EXPECT_EQ(changes.back(), -2);
+    EXPECT_EQ(filter.MinRating, -2);
 }
 
 }  // namespace
