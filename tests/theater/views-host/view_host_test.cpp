@@ -4,6 +4,7 @@
 
 #include "drawing/elems.h"
 #include "library/model/song.h"
+#include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/surface.h"
@@ -36,7 +37,7 @@ public:
         Canvas.Brush.Color = vcl::clRed;
         Canvas.FillRect(kBox);
         Canvas.Brush.Color = vcl::clBlue;
-        Canvas.FillRect(vcl::Rect(kBox.Left, kBox.Top, kBox.Right, kBox.Top + 5));
+        Canvas.FillRect(vcl::Rect(kBox.Left, kBox.Top + shift, kBox.Right, kBox.Top + shift + 5));
         const auto logged = [this](const char* what) {
             return TElemEvent::From([this, what](TElem*, int X, int Y) {
                 events.push_back(QStringLiteral("%1 %2,%3").arg(QLatin1String(what)).arg(X).arg(Y));
@@ -54,6 +55,7 @@ public:
 
     std::vector<vcl::TRect> painted;
     std::vector<QString> events;
+    int shift = 0;  // of the blue bar inside the box
 };
 
 class ViewHostTest : public testing::Test {
@@ -122,6 +124,29 @@ TEST_F(ViewHostTest, TheDragCheckAnswersWhatTheTestsCheckSays)
     };
     EXPECT_TRUE(host_.DragSongs(nullptr, nullptr, 5, 6));
     EXPECT_EQ(view_.painted.size(), 1u);
+}
+
+// A slide of the box: the surface shows its steps and ends on exactly the new picture, with the
+// old picture of the box as the slide's start.
+TEST_F(ViewHostTest, ARedrawWithASlideEndsOnThePicturePainted)
+{
+    vcl::FakeClock clock(1000);
+    clock.SetReadStep(10);
+    host_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    std::vector<QImage> frames;
+    surfaceOf().OnPresent = [&frames](const QImage& front, const vcl::TRect&) {
+        frames.push_back(front.convertToFormat(QImage::Format_RGB32));
+    };
+    auto slide = std::make_unique<TAnimInfo>(BoxView::kBox, host_.GetAnimStep(), &host_.OffscreenBitmap().Image(),
+                                             100, -5, 0);
+    view_.shift = 20;
+    host_.RedrawScreen(TTheaterViewServices::kRedrawNormal, std::move(slide));
+    surfaceOf().OnPresent = nullptr;
+    ASSERT_GE(frames.size(), 3u) << "no steps were shown";
+    const QImage painted = host_.OffscreenBitmap().Image().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(frames.front(), painted) << "the slide did not start from the old picture";
+    EXPECT_EQ(frames.back(), painted);
+    EXPECT_EQ(surfaceOf().Front().convertToFormat(QImage::Format_RGB32), painted);
 }
 
 struct InputCase {
