@@ -42,10 +42,16 @@ protected:
     zv::test::ViewHost& host_;
 };
 
-// The album information card of the first album.
+// The album information card of the first album, in the song colours and font with the main
+// text colour as highlight, as the theater window paints it.
 class CardView final : public HostedView {
 public:
-    CardView(zv::test::ViewHost& host, TAlbum* album) : HostedView(host), renderer_(host), album_(album) {}
+    CardView(zv::test::ViewHost& host, TAlbum* album) : HostedView(host), renderer_(host), album_(album)
+    {
+        const TTheaterColorScheme& colors = host.ColorScheme();
+        renderer_.Font = colors.clrSongs.Font;
+        renderer_.SetColors(colors.clrSongs.Color, colors.clrSongs.Font.Color, colors.clrMain.Font.Color);
+    }
 
     QString State() const override
     {
