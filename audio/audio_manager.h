@@ -46,6 +46,9 @@ enum TPlayStateCode : int {
     kPlayStateSwitching = 10,
 };
 
+// A listener the windows register with AddListener: a callback and the object it is for.
+using TAudioListenerProc = void (*)(void* object);
+
 // (sender, deck, change flags, code, song in play). Change flags only with code 1 from
 // NotifyDeckState: 1 other deck, 2 other song, 4 other album, 8 other artist.
 using TPlayStateChangeEvent
@@ -123,17 +126,35 @@ public:
     int IndexOfDeck(const TAudioDevice* deck) const;
     TSongInPlay* GetSongInPlay(int index) const;
     TSong* GetDeckSong(int index) const;
+    TAlbum* GetDeckAlbum(int deck) const;
+    // The deck's song belongs to album (false for a null album or an empty deck).
+    bool IsAlbumOnDeck(const TAlbum* album, int deck) const;
     TSongInPlay* GetCurrentSongInPlay();
     TSong* GetCurrentSong();
+    // The current deck's song (nil when no deck is current or it is stopped), its album and
+    // its tag's artist text (empty when none).
+    TSong* GetPlayingSong();
+    TAlbum* GetPlayingAlbum();
+    QString GetPlayingArtist();
     TSong* GetLatestSong();
+    // The album of GetLatestSong; nil when nothing was played.
+    TAlbum* GetLatestAlbum();
+    // The current song and its album while the preview deck (2) is current, else nil.
+    TSong* GetPreviewSong();
+    TAlbum* GetPreviewAlbum();
     QString GetPlayingFileName();
     int FindDeckOfFile(const QString& fileName) const;
     bool IsPlaying() const;
+    bool GetIsPlaying() const { return IsPlaying(); }
     bool IsPaused() const;
     bool IsDeckIdle(int deck);
     bool IsPreviewDeckCurrent() const;
     bool UsesExternalPlayer() const;
     int GetLastDeck() const;
+
+    // Adds the pair unless the same pair is listed. The engine keeps the pairs until it is
+    // destroyed and never calls them.
+    void AddListener(TAudioListenerProc callback, void* object);
 
     // Reporting.
     void NotifyDeckState(int deck, int type);
@@ -154,6 +175,8 @@ public:
     std::atomic<int> FadeOverDurationAuto {5000};
     std::atomic<int> SilenceDetectStart {3000};
     std::atomic<bool> SkipSilence {true};
+    // The gain of the automatic-gain stage's last block, for display; written by the mixing
+    // threads without a lock.
     std::atomic<double> PublishedGain {1.0};
     TSong* LatestSong = nullptr;
 
@@ -173,6 +196,7 @@ private:
     std::array<std::unique_ptr<TSongInPlay>, kDeckCount> songs_;
     std::array<std::atomic<bool>, 8> busy_ {};
     TSong* queuedSong_ = nullptr;
+    std::vector<std::pair<TAudioListenerProc, void*>> listeners_;
     int lastDeckStateType_ = 3;
     int currentDeck_ = 0;
     int lastDeck_ = 0;

@@ -1,6 +1,10 @@
 // The engine's queries, its volume and its effects on all decks.
 
 #include "audio/audio_manager.h"
+
+#include <algorithm>
+#include <utility>
+
 #include "audio/engine_state.h"
 #include "audio/playback_manager.h"
 #include "foundation/system/wave_out_volume.h"
@@ -9,6 +13,11 @@ namespace {
 
 // The wave-out volume's full scale per volume point (0..100 <-> 0..65535).
 constexpr double kWavePerPoint = 655.35;
+
+TAlbum* AlbumOf(const TSong* song)
+{
+    return song != nullptr && SongModel() != nullptr ? SongModel()->Album(song) : nullptr;
+}
 
 }  // namespace
 
@@ -69,6 +78,16 @@ TSong* TAudioManager::GetDeckSong(int index) const
     return sip != nullptr ? sip->Song : nullptr;
 }
 
+TAlbum* TAudioManager::GetDeckAlbum(int deck) const
+{
+    return AlbumOf(GetDeckSong(deck));
+}
+
+bool TAudioManager::IsAlbumOnDeck(const TAlbum* album, int deck) const
+{
+    return album != nullptr && GetDeckAlbum(deck) == album;
+}
+
 TSongInPlay* TAudioManager::GetCurrentSongInPlay()
 {
     std::lock_guard guard(SongLock());
@@ -84,11 +103,44 @@ TSong* TAudioManager::GetCurrentSong()
     return sip != nullptr ? sip->Song : nullptr;
 }
 
+TSong* TAudioManager::GetPlayingSong()
+{
+    return GetCurrentSong();
+}
+
+TAlbum* TAudioManager::GetPlayingAlbum()
+{
+    return AlbumOf(GetPlayingSong());
+}
+
+QString TAudioManager::GetPlayingArtist()
+{
+    TSong* song = GetPlayingSong();
+    return song != nullptr && SongModel() != nullptr && SongModel()->HasTag(song) ? SongModel()->Artist(song)
+                                                                                 : QString();
+}
+
 TSong* TAudioManager::GetLatestSong()
 {
     std::lock_guard guard(SongLock());
     TSong* current = GetCurrentSong();
     return current != nullptr ? current : LatestSong;
+}
+
+TAlbum* TAudioManager::GetLatestAlbum()
+{
+    return AlbumOf(GetLatestSong());
+}
+
+TSong* TAudioManager::GetPreviewSong()
+{
+    std::lock_guard guard(SongLock());
+    return currentDeck_ == 2 ? GetCurrentSong() : nullptr;
+}
+
+TAlbum* TAudioManager::GetPreviewAlbum()
+{
+    return AlbumOf(GetPreviewSong());
 }
 
 QString TAudioManager::GetPlayingFileName()
@@ -155,6 +207,13 @@ int TAudioManager::GetLastDeck() const
 bool TAudioManager::UsesExternalPlayer() const
 {
     return gPlaybackManager != nullptr && gPlaybackManager->Enabled && !gPlaybackManager->Program.isEmpty();
+}
+
+void TAudioManager::AddListener(TAudioListenerProc callback, void* object)
+{
+    const std::pair<TAudioListenerProc, void*> pair {callback, object};
+    if (std::find(listeners_.begin(), listeners_.end(), pair) == listeners_.end())
+        listeners_.push_back(pair);
 }
 
 int TAudioManager::GetDeckVolume() const

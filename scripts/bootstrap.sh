@@ -22,8 +22,8 @@ packages=(
   ffmpeg flac vorbis-tools lame
   # a second reader of the tags the writers write
   python3-mutagen
-  # headless GUI runs
-  xvfb xauth
+  # headless GUI runs, and the mouse of the end-to-end window tests
+  xvfb xauth xdotool
 )
 
 missing=()

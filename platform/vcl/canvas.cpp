@@ -168,6 +168,18 @@ void TCanvas::Rectangle(const TRect& rect)
     painter.drawRect(QRect(rect.Left, rect.Top, rect.Width() - 1, rect.Height() - 1));
 }
 
+void TCanvas::Ellipse(const TRect& rect)
+{
+    log(QStringLiteral("Ellipse(%1) pen=%2 %3").arg(rectText(rect), colorText(Pen.Color), brushText()));
+    if (!image_ || rect.IsEmpty())
+        return;
+    QPainter painter(image_);
+    painter.setPen(qtPen(Pen));
+    painter.setBrush(Brush.Style == TBrushStyle::bsClear ? QBrush() : QBrush(ToQColor(Brush.Color)));
+    // As for Rectangle: the outline of a w - 1 by h - 1 box covers w by h pixels.
+    painter.drawEllipse(QRect(rect.Left, rect.Top, rect.Width() - 1, rect.Height() - 1));
+}
+
 void TCanvas::Polygon(const std::vector<TPoint>& points)
 {
     QStringList coords;

@@ -9,6 +9,7 @@
 // - TextOut and TextRect put the top of the text cell at Y; with a solid brush the cell (for
 //   TextRect the whole rectangle) is first filled with the brush colour (opaque), with a clear
 //   brush only the glyphs are drawn (transparent); TextOut moves the pen to the end of the text;
+// - Ellipse fits the ellipse into such a rectangle;
 // - shapes and lines are drawn without antialiasing, text with the font renderer's.
 // Text widths and heights come from the font's metrics at the fixed 96 dots per inch
 // (graphics.h). A canvas draws on a picture it does not own; main thread only, unless the
@@ -48,6 +49,9 @@ public:
     void Rectangle(const TRect& rect);
     void Rectangle(int left, int top, int right, int bottom) { Rectangle(Rect(left, top, right, bottom)); }
     void Polygon(const std::vector<TPoint>& points);
+    // The ellipse inside the bounding rectangle (right and bottom edges left out, as for
+    // Rectangle): outlined with the pen, filled with the brush.
+    void Ellipse(const TRect& rect);
 
     void TextOut(int x, int y, const QString& text);
     void TextRect(const TRect& rect, int x, int y, const QString& text);

@@ -3,7 +3,7 @@
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
 #include "library/files/ratings.h"
-#include "online/http_cache.h"
+#include "online/http/http_cache.h"
 
 #include <exception>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "foundation/process/startup_texts.h"
 #include "foundation/text/log.h"
 #include "platform/vcl/prompt.h"
-#include "online/online_texts.h"
+#include "online/services/online_texts.h"
 #include "programs/zorvane/mode_window.h"
 #include "programs/zorvane/program_globals.h"
 #include "programs/zorvane/start_report.h"

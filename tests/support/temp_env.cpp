@@ -17,17 +17,26 @@ void pointAt(const char* variable, const QString& folder)
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ::setenv(variable, QFile::encodeName(folder).constData(), 1);
 }
-}  // namespace
 
-void TempEnv::setUp()
+void pointAllAt(const QString& r)
 {
-    gRoot = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zv-test-XXXXXX"));
-    const QString r = gRoot->path();
     pointAt("HOME", r + QStringLiteral("/home"));
     pointAt("XDG_CONFIG_HOME", r + QStringLiteral("/config"));
     pointAt("XDG_DATA_HOME", r + QStringLiteral("/data"));
     pointAt("XDG_CACHE_HOME", r + QStringLiteral("/cache"));
     pointAt("XDG_RUNTIME_DIR", r + QStringLiteral("/runtime"));
+}
+}  // namespace
+
+void TempEnv::setUp()
+{
+    gRoot = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zv-test-XXXXXX"));
+    pointAllAt(gRoot->path());
+}
+
+void TempEnv::setUpAt(const QString& root)
+{
+    pointAllAt(QDir(root).absolutePath());
 }
 
 void TempEnv::tearDown()

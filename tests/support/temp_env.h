@@ -11,9 +11,12 @@ namespace zv::test {
 class TempEnv {
 public:
     static void setUp();
+    // The same folders under an existing root that is kept (made when missing), so that a
+    // tool's settings, data folders and caches last from one run to the next.
+    static void setUpAt(const QString& root);
     static void tearDown();
 
-    // The root of the process's folder (HOME is root()/home).
+    // The root of the process's folder (HOME is root()/home); empty after setUpAt.
     static QString root();
 };
 

@@ -5,25 +5,24 @@
 
 namespace zv::test {
 
-Xvfb::Xvfb()
+Xvfb::Xvfb(QSize screen)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (program.isEmpty()) {
         why_ = QStringLiteral("Xvfb is not installed (scripts/bootstrap.sh installs it)");
         return;
     }
+    const QString geometry = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
     for (int display = 90; display < 120 && display_.isEmpty(); ++display) {
         if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))
             || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
             continue;
-        process_.start(program,
-                       {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
-                        QStringLiteral("0"), QStringLiteral("640x480x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
+        process_.start(program, {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
+                                 geometry, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!process_.waitForStarted(5000))
             break;
-        // Ready once its socket exists; a server that ends at once lost the display to
-        // another one.
+        // Ready once its socket exists; a server that ends at once lost the display to another
+        // one.
         for (int i = 0; i < 100 && process_.state() == QProcess::Running; ++i) {
             if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))) {
                 display_ = QStringLiteral(":%1").arg(display);
@@ -35,8 +34,7 @@ Xvfb::Xvfb()
             stop();
     }
     if (display_.isEmpty())
-        why_ = QStringLiteral("Xvfb could not start: ")
-            + QString::fromLocal8Bit(process_.readAllStandardError());
+        why_ = QStringLiteral("Xvfb could not start: ") + QString::fromLocal8Bit(process_.readAllStandardError());
 }
 
 Xvfb::~Xvfb()

@@ -1,23 +1,28 @@
 #pragma once
 
 #include <QProcess>
+#include <QSize>
 #include <QString>
 
 namespace zv::test {
 
-// An Xvfb server on the first free display from :90, ended with the object. Tests that need a
-// real X server skip with why() when display() is empty (Xvfb missing or not starting).
+// An Xvfb server of its own on the first free display from :90, with one screen of the given
+// size (24-bit colour), ended with the object. Where Xvfb is missing or cannot start, display()
+// is empty and why() says what went wrong, for the test's skip message.
 class Xvfb {
 public:
-    Xvfb();
+    explicit Xvfb(QSize screen = QSize(640, 480));
     ~Xvfb();
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
+
+    // ":N", empty when no server runs.
     QString display() const { return display_; }
     QString why() const { return why_; }
 
 private:
     void stop();
+
     QProcess process_;
     QString display_;
     QString why_;

@@ -113,6 +113,43 @@ TEST_F(CanvasRules, PolygonFillsWithTheBrush)
     EXPECT_EQ(at(1, 5), clRed);
 }
 
+struct EllipseCase {
+    const char* name;
+    TRect rect;
+};
+
+// The drawn pixels span the rectangle without its right and bottom edges, the corners stay
+// outside the curve, and the middle takes the brush.
+TEST_F(CanvasRules, EllipseFillsItsBoundingRectangleLeavingOutRightAndBottom)
+{
+    const EllipseCase cases[] = {
+        {"even sizes", Rect(2, 2, 10, 8)},
+        {"odd sizes", Rect(1, 3, 10, 10)},
+        {"circle", Rect(0, 0, 12, 12)},
+    };
+    for (const EllipseCase& c : cases) {
+        canvas().Brush.Color = clWhite;
+        canvas().FillRect(Rect(0, 0, 12, 12));
+        canvas().Pen.Color = clRed;
+        canvas().Brush.Color = clBlue;
+        canvas().Ellipse(c.rect);
+        TRect drawn = Rect(12, 12, -1, -1);
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                if (at(x, y) == clWhite)
+                    continue;
+                drawn = Rect(std::min(drawn.Left, x), std::min(drawn.Top, y), std::max(drawn.Right, x + 1),
+                             std::max(drawn.Bottom, y + 1));
+            }
+        }
+        EXPECT_EQ(drawn, c.rect) << c.name;
+        EXPECT_EQ(at(c.rect.Left, c.rect.Top), clWhite) << c.name;
+        EXPECT_EQ(at(c.rect.Right - 1, c.rect.Bottom - 1), clWhite) << c.name;
+        EXPECT_EQ(at((c.rect.Left + c.rect.Right) / 2, (c.rect.Top + c.rect.Bottom) / 2), clBlue) << c.name;
+        EXPECT_EQ(at((c.rect.Left + c.rect.Right) / 2, c.rect.Top), clRed) << c.name;
+    }
+}
+
 TEST_F(CanvasRules, CopyRectAndBitBltCopyBlocks)
 {
     TBitmap source(4, 4);

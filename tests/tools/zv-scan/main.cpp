@@ -9,21 +9,13 @@
 // same cache. A folder that cannot be scanned, or a cache that cannot be saved, is named with
 // the reason on standard error and the run ends with 1 (the other folders are still scanned);
 // exit code 2 for wrong arguments.
-#include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
-#include "library/model/album_list.h"
-#include "library/model/compilation.h"
-#include "library/model/model_globals.h"
+#include "library/scan/album_disk_cache.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
-#include "library/scan/album_disk_cache.h"
-#include "library/scan/file_manager.h"
-#include "library/scan/scan_info.h"
-#include "library/scan/scan_result_merge.h"
-#include "library/scan/theater_form_services.h"
-#include "platform/win/window.h"
 #include "tags/facade/mp3_tag.h"
 #include "tests/tools/cli/tool_cli.h"
+#include "tests/support/library_host.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,41 +23,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
 const char kUsage[] = "usage: zv-scan DIR... [--cache FILE]\n"
                       "  scans the folders into albums and prints one JSON object per album\n"
                       "  --cache FILE  loads the album cache from FILE and saves it there when it changed\n";
-
-// The library is the member list of gLibraryCompilation; removed albums are freed at once, as
-// nothing else refers to them here.
-class LibraryWindow : public TTheaterFormServices {
-public:
-    void RefreshChangedAlbums(TAlbumList&, bool) override { markModified(); }
-
-    void ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedAlbums, int) override
-    {
-        for (int i = 0; i < newAlbums.Count(); ++i)
-            gLibraryCompilation->Members->AddAlbum(newAlbums.GetAlbum(i), true);
-        for (int i = 0; i < removedAlbums.Count(); ++i) {
-            TAlbum* album = removedAlbums.GetAlbum(i);
-            gLibraryCompilation->Members->RemoveAlbum(album, false);
-            delete album;
-        }
-        markModified();
-    }
-
-private:
-    static void markModified()
-    {
-        if (gAlbumDiskCache)
-            gAlbumDiskCache->SetModified(true);
-    }
-};
 
 QJsonObject albumJson(TAlbum& album)
 {
@@ -90,17 +54,9 @@ QJsonObject albumJson(TAlbum& album)
                         {QStringLiteral("tracks"), tracks}};
 }
 
-void printLibrary()
+void printLibrary(const zv::test::LibraryHost& library)
 {
-    std::vector<TAlbum*> albums;
-    const TAlbumList& members = *gLibraryCompilation->Members;
-    for (int i = 0; i < members.Count(); ++i) {
-        if (TAlbum* album = members.GetAlbum(i))
-            albums.push_back(album);
-    }
-    std::sort(albums.begin(), albums.end(),
-              [](const TAlbum* a, const TAlbum* b) { return a->Folder < b->Folder; });
-    for (TAlbum* album : albums) {
+    for (TAlbum* album : library.Albums()) {
         const QByteArray line = QJsonDocument(albumJson(*album)).toJson(QJsonDocument::Compact);
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         std::fputc('\n', stdout);
@@ -143,45 +99,13 @@ int main(int argc, char** argv)
     if (folders.isEmpty() && cli.ExitCode() == 0)
         return cli.UsageError(QStringLiteral("no folder given"));
 
-    InitLibraryModel();
-    LibraryWindow library;
-    gTheaterForm = &library;
-    TScanResultMerge* merge = nullptr;
-    const win::HWND window = win::CreateWindow(
-        QStringLiteral("ZvScan"), QString(),
-        [&merge](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) -> win::LRESULT {
-            if (msg == kResultMessage && merge)
-                merge->Handle(unsigned(wParam), reinterpret_cast<TScanResult*>(lParam));
-            return 0;
-        });
-    auto* manager = new TFileManager(window);
-    gFileManager = manager;
-    TScanResultMerge scanMerge(*manager, library);
-    merge = &scanMerge;
-    for (const QString& folder : folders)
-        manager->AddStartDirectory(folder);
-    if (!cacheFile.isEmpty())
-        TAlbumDiskCache::OpenGlobal(true, gLibraryCompilation->Members.get(), cacheFile);
-
-    int requests = 0;
-    for (const QString& folder : folders) {
-        if (manager->ScanFolder(folder, true))
-            ++requests;
-    }
-    while (scanMerge.FinishedCount() < requests)
-        app.processEvents(QEventLoop::WaitForMoreEvents);
-
-    printLibrary();
+    zv::test::LibraryHost library;
+    library.Scan(folders, cacheFile);
+    printLibrary(library);
     if (gAlbumDiskCache && gAlbumDiskCache->Modified && !gAlbumDiskCache->Save(cacheFile)) {
         const QString problem = WriteProblem(cacheFile);
         cli.Fail(cacheFile,
                  problem.isEmpty() ? QStringLiteral("the album cache could not be saved") : problem);
     }
-    TAlbumDiskCache::CloseGlobal();
-    gFileManager = nullptr;
-    delete manager;
-    gTheaterForm = nullptr;
-    ShutdownLibraryModel();
-    win::DestroyWindow(window);
     return cli.ExitCode();
 }

@@ -4,9 +4,9 @@
 #include "foundation/process/languages.h"
 #include "foundation/process/startup_texts.h"
 #include "foundation/system/settings_store.h"
-#include "online/lastfm_strings.h"
-#include "online/lyrics_store.h"
-#include "online/online_texts.h"
+#include "online/services/lastfm_strings.h"
+#include "online/lyrics/lyrics_store.h"
+#include "online/services/online_texts.h"
 #include "tests/support/files.h"
 
 #include <QFileInfo>

@@ -1,0 +1,430 @@
+#include "tests/support/view_host.h"
+
+#include "audio/audio_manager.h"
+#include "drawing/elems.h"
+#include "library/model/album.h"
+#include "library/model/song.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/surface.h"
+#include "tests/support/test_font.h"
+#include "theater/views/list_metrics.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <array>
+#include <utility>
+
+namespace zv::test {
+namespace {
+
+// The shift state of the element handlers: shift, alt, control.
+constexpr unsigned kShift = 1;
+constexpr unsigned kAlt = 2;
+constexpr unsigned kCtrl = 4;
+
+unsigned shiftOf(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? kShift : 0) | (modifiers & Qt::AltModifier ? kAlt : 0)
+        | (modifiers & Qt::ControlModifier ? kCtrl : 0);
+}
+
+// The virtual key of a Qt key: letters and digits are their own, the keys that move through
+// lists are mapped; 0 for the rest.
+int virtualKey(int key)
+{
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key;
+    static constexpr std::array<std::pair<int, int>, 15> kKeys {{
+        {Qt::Key_Backspace, 0x08},
+        {Qt::Key_Tab, 0x09},
+        {Qt::Key_Return, 0x0D},
+        {Qt::Key_Enter, 0x0D},
+        {Qt::Key_Escape, 0x1B},
+        {Qt::Key_Space, 0x20},
+        {Qt::Key_PageUp, 0x21},
+        {Qt::Key_PageDown, 0x22},
+        {Qt::Key_End, 0x23},
+        {Qt::Key_Home, 0x24},
+        {Qt::Key_Left, 0x25},
+        {Qt::Key_Up, 0x26},
+        {Qt::Key_Right, 0x27},
+        {Qt::Key_Down, 0x28},
+        {Qt::Key_Delete, 0x2E},
+    }};
+    for (const auto& [qt, vk] : kKeys) {
+        if (qt == key)
+            return vk;
+    }
+    return 0;
+}
+
+QString pointerText(const void* pointer)
+{
+    return QStringLiteral("0x") + QString::number(reinterpret_cast<quintptr>(pointer), 16);
+}
+
+QString flagText(bool flag)
+{
+    return flag ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// The host's colours: dark lists with light text, stars in amber.
+TTheaterColorScheme hostColors()
+{
+    const auto elem = [](vcl::TColor back, vcl::TColor text) {
+        TColorSchemeElem result;
+        result.Color = back;
+        result.Font.Color = text;
+        return result;
+    };
+    TTheaterColorScheme colors;
+    colors.clrMain = elem(vcl::RGB(24, 26, 32), vcl::RGB(230, 230, 230));
+    colors.clrSongs = elem(vcl::RGB(32, 34, 42), vcl::RGB(215, 215, 220));
+    colors.clrSongsSeparator = elem(vcl::RGB(52, 54, 66), vcl::RGB(160, 160, 170));
+    colors.clrSongHeader = elem(vcl::RGB(44, 46, 58), vcl::RGB(240, 240, 245));
+    colors.clrRating = elem(vcl::RGB(250, 196, 40), vcl::RGB(250, 196, 40));
+    colors.clrArtistAlbumInfo = elem(vcl::RGB(28, 30, 38), vcl::RGB(200, 205, 215));
+    colors.clrFrames = elem(vcl::RGB(70, 74, 90), vcl::RGB(200, 200, 210));
+    colors.clrPlaylistFocusFrame = elem(vcl::RGB(90, 120, 200), vcl::RGB(255, 255, 255));
+    colors.clrDummy = elem(vcl::RGB(36, 38, 46), vcl::RGB(120, 120, 130));
+    colors.clrPlaylistHeader = elem(vcl::RGB(40, 42, 54), vcl::RGB(235, 235, 240));
+    colors.clrPlayBar = elem(vcl::RGB(20, 22, 28), vcl::RGB(225, 225, 230));
+    colors.clrPlayBarControls = elem(vcl::RGB(60, 64, 80), vcl::RGB(245, 245, 250));
+    colors.clrAlbumBrowser = elem(vcl::RGB(16, 16, 20), vcl::RGB(220, 220, 225));
+    colors.clrAlbumBrowserMirrorFont = elem(vcl::RGB(16, 16, 20), vcl::RGB(110, 110, 120));
+    colors.clrPreviewBands = elem(vcl::RGB(48, 52, 70), vcl::RGB(230, 230, 235));
+    colors.clrAlbumBrowserScrollControls = elem(vcl::RGB(56, 60, 76), vcl::RGB(235, 235, 240));
+    return colors;
+}
+
+}  // namespace
+
+// Hands the surface's input to the element registry.
+class ViewHost::Input : public QObject {
+public:
+    explicit Input(QWidget* surface)
+    {
+        surface->setMouseTracking(true);
+        surface->setFocusPolicy(Qt::StrongFocus);
+        surface->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!gElemManager)
+            return QObject::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            gElemManager->MouseMove(pointOf(event), false);
+            return true;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                gElemManager->MouseDown(pointOf(event));
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                gElemManager->Press(pointOf(event));
+            return true;
+        case QEvent::MouseButtonDblClick:
+            gElemManager->DblClick(pointOf(event));
+            return true;
+        case QEvent::Wheel: {
+            const auto* wheel = static_cast<QWheelEvent*>(event);
+            gElemManager->MouseWheel(wheel->angleDelta().y() > 0, shiftOf(wheel->modifiers()),
+                                     wheel->position().toPoint());
+            return true;
+        }
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            gElemManager->KeyDown(virtualKey(key->key()), shiftOf(key->modifiers()));
+            return true;
+        }
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            gElemManager->KeyUp(virtualKey(key->key()), shiftOf(key->modifiers()));
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+
+private:
+    static vcl::TPoint pointOf(QEvent* event) { return static_cast<QMouseEvent*>(event)->position().toPoint(); }
+};
+
+ViewHost::ViewHost(QSize clientSize)
+    : form_(std::make_unique<vcl::TForm>(nullptr, QStringLiteral("TfrmViewHost"))),
+      offScreen_(clientSize.width(), clientSize.height()),
+      albumPopup_(std::make_unique<vcl::TPopupMenu>(form_.get())),
+      ratingMenu_(std::make_unique<vcl::TPopupMenu>(form_.get())),
+      colors_(hostColors())
+{
+    loadTestFont();
+    form_->SetCaption(QStringLiteral("Zorvane view"));
+    surface_ = form_->CreateSurface();
+    form_->SetClientSize(clientSize.width(), clientSize.height());
+    // The form's layout gives the surface its size only once shown; the views paint before.
+    surface_->resize(clientSize);
+    input_ = std::make_unique<Input>(surface_);
+    layOut();
+}
+
+ViewHost::~ViewHost()
+{
+    input_.reset();
+    ratingMenu_.reset();
+    albumPopup_.reset();
+    form_.reset();
+}
+
+void ViewHost::AddView(TTheaterView& view)
+{
+    views_.push_back(&view);
+}
+
+void ViewHost::RemoveView(TTheaterView& view)
+{
+    std::erase(views_, &view);
+}
+
+QString ViewHost::MenuName(const void* menu) const
+{
+    if (menu == nullptr)
+        return QStringLiteral("-");
+    if (menu == albumPopup_.get())
+        return QStringLiteral("mnAlbumPopup");
+    if (menu == ratingMenu_.get())
+        return QStringLiteral("mnRating");
+    return QStringLiteral("?");
+}
+
+void ViewHost::record(const QString& call) const
+{
+    calls_.push_back(call);
+    if (OnCall)
+        OnCall(call);
+}
+
+void ViewHost::layOut()
+{
+    vcl::TCanvas measure;
+    measure.Font = colors_.clrSongs.Font;
+    gLineHeight = measure.TextHeight(QStringLiteral("Wg")) + 3;
+    gCaptionHeight = gLineHeight + 4;
+}
+
+void ViewHost::RefreshChangedAlbums(TAlbumList& albums, bool redraw)
+{
+    record(QStringLiteral("RefreshChangedAlbums %1 %2").arg(pointerText(&albums), flagText(redraw)));
+    if (library_)
+        library_->RefreshChangedAlbums(albums, redraw);
+}
+
+void ViewHost::ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedAlbums, int flags)
+{
+    record(QStringLiteral("ApplyLibraryChanges %1 %2 %3")
+               .arg(pointerText(&newAlbums), pointerText(&removedAlbums))
+               .arg(flags));
+    if (library_)
+        library_->ApplyLibraryChanges(newAlbums, removedAlbums, flags);
+}
+
+void ViewHost::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim)
+{
+    record(QStringLiteral("RedrawScreen %1 %2").arg(Flags).arg(flagText(Anim != nullptr)));
+    if (painting_)
+        return;
+    painting_ = true;
+    if (gElemManager)
+        gElemManager->ResetElems(false);
+    vcl::TCanvas& canvas = offScreen_.Canvas();
+    const vcl::TRect client = vcl::Rect(0, 0, offScreen_.Width(), offScreen_.Height());
+    canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
+    canvas.Brush.Color = colors_.clrMain.Color;
+    canvas.FillRect(client);
+    for (TTheaterView* view : views_)
+        view->Paint(canvas, client);
+    vcl::TCanvas& front = surface_->Canvas();
+    if (Anim) {
+        // Everything but the sliding block shows the new picture at once; the block slides from
+        // its old picture to the new one on the surface.
+        Anim->Capture(offScreen_.Image(), true);
+        front.CopyRect(client, canvas, client);
+        if (!Anim->OldPicture.isNull())
+            front.Draw(Anim->Rect.Left, Anim->Rect.Top, Anim->OldPicture);
+        surface_->PresentAll();
+        Anim->Window = surface_;
+        Anim->Play(nullptr, front, 0);
+    }
+    front.CopyRect(client, canvas, client);
+    surface_->PresentAll();
+    painting_ = false;
+}
+
+void ViewHost::CalcLayout(bool Anim)
+{
+    record(QStringLiteral("CalcLayout %1").arg(flagText(Anim)));
+    layOut();
+}
+
+void ViewHost::EraseHoverHighlight(bool ToScreen, bool Forget)
+{
+    record(QStringLiteral("EraseHoverHighlight %1 %2").arg(flagText(ToScreen), flagText(Forget)));
+}
+
+void ViewHost::UpdateHoverHighlight()
+{
+    record(QStringLiteral("UpdateHoverHighlight"));
+}
+
+void ViewHost::RatingClick(TElem* Elem, int X, int Y)
+{
+    const int star = gRatingStarSize;
+    const int rating = X <= star ? -1 : X <= 2 * star ? 0 : (X - 2 * star) / star + 1;
+    auto* item = reinterpret_cast<TModelItem*>(Elem->Value);
+    record(QStringLiteral("RatingClick %1 %2 %3 rating=%4").arg(pointerText(item)).arg(X).arg(Y).arg(rating));
+    if (auto* song = dynamic_cast<TSong*>(item))
+        song->SetRating(rating);
+    else if (auto* album = dynamic_cast<TAlbum*>(item))
+        album->SetRating(rating);
+    RedrawScreen(kRedrawNormal);
+}
+
+bool ViewHost::DragSongs(TSongListOwner* Owner, TSongListIterator* Songs, int X, int Y)
+{
+    record(QStringLiteral("DragSongs %1 %2 %3 %4").arg(pointerText(Owner), pointerText(Songs)).arg(X).arg(Y));
+    return DragCheck ? DragCheck(X, Y) : false;
+}
+
+TDropTargetState ViewHost::GetDropTarget() const
+{
+    record(QStringLiteral("GetDropTarget"));
+    return DropTarget;
+}
+
+vcl::TPopupMenu* ViewHost::mnAlbumPopup()
+{
+    record(QStringLiteral("mnAlbumPopup"));
+    return albumPopup_.get();
+}
+
+vcl::TPopupMenu* ViewHost::mnRating()
+{
+    record(QStringLiteral("mnRating"));
+    return ratingMenu_.get();
+}
+
+const TTheaterColorScheme& ViewHost::ColorScheme() const
+{
+    record(QStringLiteral("ColorScheme"));
+    return colors_;
+}
+
+vcl::TBitmap& ViewHost::OffscreenBitmap()
+{
+    record(QStringLiteral("OffscreenBitmap"));
+    return offScreen_;
+}
+
+vcl::TOwnerDrawSurface& ViewHost::Surface()
+{
+    record(QStringLiteral("Surface"));
+    return *surface_;
+}
+
+TMainPicture* ViewHost::MainPicture()
+{
+    record(QStringLiteral("MainPicture"));
+    return Picture;
+}
+
+TAnimStepEvent ViewHost::GetAnimStep()
+{
+    record(QStringLiteral("GetAnimStep"));
+    return [](int, int&) { return true; };
+}
+
+void ViewHost::ResetPendingScroll()
+{
+    record(QStringLiteral("ResetPendingScroll"));
+}
+
+bool ViewHost::IsSearchActive() const
+{
+    record(QStringLiteral("IsSearchActive"));
+    return SearchActive;
+}
+
+QString ViewHost::GetSearchText() const
+{
+    record(QStringLiteral("GetSearchText"));
+    return SearchText;
+}
+
+bool ViewHost::GetSearchSongs() const
+{
+    record(QStringLiteral("GetSearchSongs"));
+    return SearchSongs;
+}
+
+TSongListOwner* ViewHost::GetCurrentPlaylistRenderer()
+{
+    record(QStringLiteral("GetCurrentPlaylistRenderer"));
+    return PlaylistRenderer;
+}
+
+int ViewHost::GetCurrentDeckIndex()
+{
+    record(QStringLiteral("GetCurrentDeckIndex"));
+    TAudioManager* audio = gAudioManager.load();
+    return audio != nullptr ? audio->GetCurrentDeckIndex() : 1;
+}
+
+const TSongInPlay* ViewHost::GetSongInPlay(int Deck)
+{
+    record(QStringLiteral("GetSongInPlay %1").arg(Deck));
+    TAudioManager* audio = gAudioManager.load();
+    return audio != nullptr ? audio->GetSongInPlay(Deck) : nullptr;
+}
+
+bool ViewHost::IsDeckIdle(int Deck)
+{
+    record(QStringLiteral("IsDeckIdle %1").arg(Deck));
+    TAudioManager* audio = gAudioManager.load();
+    return audio == nullptr || audio->IsDeckIdle(Deck);
+}
+
+TAlbum* ViewHost::GetDeckAlbum(int Deck)
+{
+    record(QStringLiteral("GetDeckAlbum %1").arg(Deck));
+    TAudioManager* audio = gAudioManager.load();
+    return audio != nullptr ? audio->GetDeckAlbum(Deck) : nullptr;
+}
+
+TAlbum* ViewHost::GetLatestAlbum()
+{
+    record(QStringLiteral("GetLatestAlbum"));
+    TAudioManager* audio = gAudioManager.load();
+    return audio != nullptr ? audio->GetLatestAlbum() : nullptr;
+}
+
+TSong* ViewHost::GetPlayingSong()
+{
+    record(QStringLiteral("GetPlayingSong"));
+    TAudioManager* audio = gAudioManager.load();
+    return audio != nullptr ? audio->GetPlayingSong() : nullptr;
+}
+
+bool ViewHost::GetShowRemainingTime()
+{
+    record(QStringLiteral("GetShowRemainingTime"));
+    TAudioManager* audio = gAudioManager.load();
+    return audio != nullptr ? audio->ShowRemainingTime : ShowRemainingTime;
+}
+
+}  // namespace zv::test

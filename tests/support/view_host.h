@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/vcl/bitmap.h"
+#include "theater/views/theater_view_services.h"
+
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vcl {
+class TForm;
+class TOwnerDrawSurface;
+class TPopupMenu;
+}  // namespace vcl
+
+namespace zv::test {
+
+// A working host of the theater views' seam, standing in for the theater window: a form whose
+// client is an owner-drawn surface, and an off-screen bitmap of the same size. A full redraw
+// resets the element registry, paints the shown views into the off-screen bitmap, copies it to
+// the surface's front picture and presents it (an animation is played on the surface in
+// between). The surface's mouse moves, presses, releases, double clicks, wheel turns and keys
+// go to gElemManager (when there is one) as the window hands them on. The list metrics come
+// from the test font (DejaVu Sans at 96 dpi) and the colours are fixed values of the host's
+// own, so pictures are the same on every machine. The audio questions are answered from
+// gAudioManager when there is one, else as by an engine that never played.
+//
+// Every call the views make of the host is recorded, in order, as a line "NAME ARGUMENTS"
+// (pointers in hexadecimal). Library changes are handed on to the library's window given to
+// SetLibrary (a LibraryHost). Main thread only; needs a GUI application object.
+class ViewHost : public TTheaterViewServices {
+public:
+    explicit ViewHost(QSize clientSize);
+    ~ViewHost() override;
+    ViewHost(const ViewHost&) = delete;
+    ViewHost& operator=(const ViewHost&) = delete;
+
+    vcl::TForm& Form() const { return *form_; }
+
+    // The views shown (not owned), painted in the order added over the whole client area.
+    void AddView(TTheaterView& view);
+    void RemoveView(TTheaterView& view);
+
+    // The calls recorded so far, and a callback told of each as it is made.
+    const std::vector<QString>& Calls() const { return calls_; }
+    std::function<void(const QString& call)> OnCall;
+    // "mnAlbumPopup" or "mnRating" for the host's menus, "-" for null, "?" for another.
+    QString MenuName(const void* menu) const;
+
+    // Where library changes go (not owned; null: nowhere).
+    void SetLibrary(TTheaterFormServices* library) { library_ = library; }
+
+    // What the host answers; tests set them.
+    TDropTargetState DropTarget;
+    bool SearchActive = false;
+    QString SearchText;
+    bool SearchSongs = false;
+    TSongListOwner* PlaylistRenderer = nullptr;
+    TMainPicture* Picture = nullptr;  // not owned
+    bool ShowRemainingTime = false;
+    // Runs inside the drag check, standing in for its nested loop, and answers whether a drag
+    // took place; unset, none does.
+    std::function<bool(int X, int Y)> DragCheck;
+
+    // The window's operations.
+    void RefreshChangedAlbums(TAlbumList& albums, bool redraw) override;
+    void ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedAlbums, int flags) override;
+    void RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim = nullptr) override;
+    // The list metrics from the host's font.
+    void CalcLayout(bool Anim) override;
+    void EraseHoverHighlight(bool ToScreen, bool Forget) override;
+    void UpdateHoverHighlight() override;
+    // Sets the rating the click offset gives on the song or album of the element's Value
+    // (star width gRatingStarSize) and redraws.
+    void RatingClick(TElem* Elem, int X, int Y) override;
+    bool DragSongs(TSongListOwner* Owner, TSongListIterator* Songs, int X, int Y) override;
+    TDropTargetState GetDropTarget() const override;
+    vcl::TPopupMenu* mnAlbumPopup() override;
+    vcl::TPopupMenu* mnRating() override;
+    const TTheaterColorScheme& ColorScheme() const override;
+    vcl::TBitmap& OffscreenBitmap() override;
+    vcl::TOwnerDrawSurface& Surface() override;
+    vcl::TOwnerDrawSurface& Surface() const { return *surface_; }
+    TMainPicture* MainPicture() override;
+    TAnimStepEvent GetAnimStep() override;
+    void ResetPendingScroll() override;
+    bool IsSearchActive() const override;
+    QString GetSearchText() const override;
+    bool GetSearchSongs() const override;
+    TSongListOwner* GetCurrentPlaylistRenderer() override;
+    int GetCurrentDeckIndex() override;
+    const TSongInPlay* GetSongInPlay(int Deck) override;
+    bool IsDeckIdle(int Deck) override;
+    TAlbum* GetDeckAlbum(int Deck) override;
+    TAlbum* GetLatestAlbum() override;
+    TSong* GetPlayingSong() override;
+    bool GetShowRemainingTime() override;
+
+private:
+    class Input;
+    void record(const QString& call) const;
+    void layOut();
+
+    std::unique_ptr<vcl::TForm> form_;
+    vcl::TOwnerDrawSurface* surface_;
+    vcl::TBitmap offScreen_;
+    std::unique_ptr<vcl::TPopupMenu> albumPopup_;
+    std::unique_ptr<vcl::TPopupMenu> ratingMenu_;
+    TTheaterColorScheme colors_;
+    std::unique_ptr<Input> input_;
+    std::vector<TTheaterView*> views_;
+    mutable std::vector<QString> calls_;
+    TTheaterFormServices* library_ = nullptr;
+    bool painting_ = false;
+};
+
+}  // namespace zv::test

@@ -1,0 +1,261 @@
+// zv-view on an X server of its own, driven as a person would drive it: the song list of 30
+// albums made by the benchmark's generator, paged down with the navigation bar's page-down
+// arrow, then a rest on a row's stars and a click on one. Every picture the X server shows is
+// the picture painted; the page moves by the rows shown less one; the rating preview shows
+// before any full redraw; the click reaches the window's rating handler. The pictures stay in
+// the build folder (views-pictures/) for a person to look at.
+
+#include "tests/support/tool_runner.h"
+#include "tests/support/temp_env.h"
+#include "tests/support/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// How long the tool may take for one answer (it scans 300 files at its start).
+constexpr int kAnswerMs = 120000;
+
+struct Elem {
+    QRect rect;  // client coordinates, right and bottom edges left out
+    qulonglong value = 0;
+    QString menu;
+    bool click = false;
+    int repeat = 0;
+};
+
+// The running tool: commands go to its standard input, and every line it prints is kept.
+class Viewer {
+public:
+    Viewer(const QString& display, const QStringList& arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(ZV_VIEW), arguments);
+    }
+    ~Viewer()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(kAnswerMs))
+            process_.kill();
+        process_.waitForFinished();
+    }
+
+    // The first line from `from` on that starts with the prefix (waiting for more output);
+    // nothing when the tool ends or falls silent first.
+    std::optional<QString> waitFor(const QString& prefix, std::size_t from = 0)
+    {
+        for (;;) {
+            for (std::size_t i = from; i < lines_.size(); ++i) {
+                if (lines_[i].startsWith(prefix))
+                    return lines_[i];
+            }
+            from = lines_.size();
+            if (!readMore())
+                return std::nullopt;
+        }
+    }
+    // Sends the command and waits for the answer that starts with `answer`.
+    std::optional<QString> ask(const QString& command, const QString& answer)
+    {
+        const std::size_t from = lines_.size();
+        process_.write((command + QLatin1Char('\n')).toUtf8());
+        return waitFor(answer, from);
+    }
+    std::vector<Elem> elems()
+    {
+        const std::size_t from = lines_.size();
+        if (!ask(QStringLiteral("elems"), QStringLiteral("elems end")))
+            return {};
+        static const QRegularExpression pattern(QStringLiteral(
+            R"(^elem (-?\d+),(-?\d+),(-?\d+),(-?\d+) value=0x([0-9a-f]+) param=\S+ id=\S+ menu=(\S+) click=(\d) repeat=(\d+))"));
+        std::vector<Elem> result;
+        for (std::size_t i = from; i < lines_.size(); ++i) {
+            const QRegularExpressionMatch m = pattern.match(lines_[i]);
+            if (!m.hasMatch())
+                continue;
+            Elem e;
+            e.rect = QRect(QPoint(m.captured(1).toInt(), m.captured(2).toInt()),
+                           QPoint(m.captured(3).toInt() - 1, m.captured(4).toInt() - 1));
+            e.value = m.captured(5).toULongLong(nullptr, 16);
+            e.menu = m.captured(6);
+            e.click = m.captured(7) == QLatin1String("1");
+            e.repeat = m.captured(8).toInt();
+            result.push_back(e);
+        }
+        return result;
+    }
+    // The view's state as key=value numbers.
+    std::map<QString, int> state()
+    {
+        std::map<QString, int> values;
+        const std::optional<QString> line = ask(QStringLiteral("state"), QStringLiteral("state "));
+        if (line) {
+            for (const QString& pair : line->mid(6).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                values[pair.section(QLatin1Char('='), 0, 0)] = pair.section(QLatin1Char('='), 1).toInt();
+        }
+        return values;
+    }
+    const std::vector<QString>& lines() const { return lines_; }
+    // Sends "quit"; the tool's exit code, -1 when it did not end normally.
+    int quit()
+    {
+        process_.write("quit\n");
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(kAnswerMs) || process_.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return process_.exitCode();
+    }
+
+private:
+    bool readMore()
+    {
+        while (!process_.canReadLine()) {
+            if (process_.state() == QProcess::NotRunning || !process_.waitForReadyRead(kAnswerMs))
+                return process_.canReadLine();
+        }
+        while (process_.canReadLine())
+            lines_.push_back(QString::fromUtf8(process_.readLine()).trimmed());
+        return true;
+    }
+
+    QProcess process_;
+    std::vector<QString> lines_;
+};
+
+// xdotool on the server: the pointer to the screen point (waiting until it is there), then the
+// given further commands.
+bool pointer(const QString& display, const QPoint& at, const QStringList& then = {})
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"), QStringList {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                       QString::number(at.x()), QString::number(at.y())}
+                                              + then);
+    return tool.waitForFinished(kAnswerMs) && tool.exitCode() == 0;
+}
+
+QImage picture(const QString& folder, const QString& name)
+{
+    return QImage(QDir(folder).filePath(name)).convertToFormat(QImage::Format_RGB32);
+}
+
+// Both pictures of the shot, checked equal; the painted one is answered.
+QImage shot(Viewer& viewer, const QString& folder, const QString& name)
+{
+    const std::optional<QString> answer = viewer.ask(QStringLiteral("shot ") + name, QStringLiteral("shot ") + name);
+    EXPECT_TRUE(answer.has_value()) << name.toStdString();
+    const QImage painted = picture(folder, name + QStringLiteral("-painted.png"));
+    const QImage shown = picture(folder, name + QStringLiteral("-shown.png"));
+    EXPECT_FALSE(painted.isNull()) << name.toStdString();
+    EXPECT_EQ(shown, painted) << name.toStdString() << ": the X server shows other pixels than painted";
+    return painted;
+}
+
+// Calls of the window from line `from` on, by name.
+int countCalls(const Viewer& viewer, std::size_t from, const QString& name)
+{
+    int count = 0;
+    for (std::size_t i = from; i < viewer.lines().size(); ++i)
+        count += viewer.lines()[i].startsWith(QStringLiteral("call ") + name) ? 1 : 0;
+    return count;
+}
+
+TEST(ZvViewOnXvfb, PagingAndRatingASongListShowWhatWasPainted)
+{
+    zv::test::Xvfb server(QSize(1024, 768));
+    if (server.display().isEmpty())
+        GTEST_SKIP() << server.why().toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/bootstrap.sh installs it)";
+
+    const QString root = zv::test::TempEnv::root();
+    const QString music = root + QStringLiteral("/music");
+    QByteArray output;
+    ASSERT_TRUE(zv::test::runTool(QStringLiteral("python3"),
+                                  {QStringLiteral(ZV_SOURCE_DIR "/bench/library/make_library_tree.py"), music,
+                                   QStringLiteral("--albums"), QStringLiteral("30"), QStringLiteral("--songs"),
+                                   QStringLiteral("10"), QStringLiteral("--jobs"), QStringLiteral("2")},
+                                  &output))
+        << output.toStdString();
+    const QString shots = QStringLiteral(ZV_BINARY_DIR "/views-pictures");
+    QDir(shots).removeRecursively();
+
+    Viewer viewer(server.display(),
+                  {QStringLiteral("--view"), QStringLiteral("songs"), QStringLiteral("--size"),
+                   QStringLiteral("640x480"), QStringLiteral("--home"), root + QStringLiteral("/home"),
+                   QStringLiteral("--shots"), shots, QStringLiteral("--no-slides"), music});
+    const std::optional<QString> ready = viewer.waitFor(QStringLiteral("ready "));
+    ASSERT_TRUE(ready.has_value()) << "the viewer ended without showing its window";
+    const QStringList place = ready->split(QLatin1Char(' '));
+    ASSERT_EQ(place.size(), 5);
+    const QPoint origin(place[1].toInt(), place[2].toInt());
+
+    const QImage start = shot(viewer, shots, QStringLiteral("1-start"));
+    const std::map<QString, int> before = viewer.state();
+    ASSERT_GT(before.at(QStringLiteral("count")), before.at(QStringLiteral("rows"))) << "the list must overflow";
+
+    // The page-down arrow: the click element of value 8 (the bar's hover repeats are others).
+    std::optional<Elem> pageDown;
+    for (const Elem& e : viewer.elems()) {
+        if (e.value == 8 && e.click && e.repeat == 0)
+            pageDown = e;
+    }
+    ASSERT_TRUE(pageDown.has_value()) << "no page-down arrow registered";
+    std::size_t mark = viewer.lines().size();
+    // Clicked and left at once: resting on the arrow repeats the page.
+    ASSERT_TRUE(pointer(server.display(), origin + pageDown->rect.center(),
+                        {QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                         QStringLiteral("--sync"), QString::number(origin.x() + 1), QString::number(origin.y() + 1)}));
+    ASSERT_TRUE(viewer.waitFor(QStringLiteral("call RedrawScreen"), mark).has_value());
+    const std::map<QString, int> after = viewer.state();
+    EXPECT_EQ(after.at(QStringLiteral("top")),
+              before.at(QStringLiteral("top")) + before.at(QStringLiteral("rows")) - 1);
+    const QImage paged = shot(viewer, shots, QStringLiteral("2-paged"));
+    EXPECT_NE(paged, start) << "the list area did not change";
+
+    // The stars of a row in the middle of the page; the rest on the fourth star.
+    std::vector<Elem> stars;
+    for (const Elem& e : viewer.elems()) {
+        if (e.menu == QLatin1String("mnRating"))
+            stars.push_back(e);
+    }
+    ASSERT_GE(stars.size(), 3u) << "no rows with stars";
+    const Elem row = stars[stars.size() / 2];
+    const QPoint fourth(row.rect.left() + 3 * row.rect.width() / 5 + row.rect.width() / 10, row.rect.center().y());
+    mark = viewer.lines().size();
+    ASSERT_TRUE(pointer(server.display(), origin + fourth));
+    ASSERT_TRUE(viewer.waitFor(QStringLiteral("call Surface"), mark).has_value()) << "no preview was painted";
+    const QImage preview = shot(viewer, shots, QStringLiteral("3-preview"));
+    EXPECT_EQ(countCalls(viewer, mark, QStringLiteral("RedrawScreen")), 0) << "the preview waited for a full redraw";
+    EXPECT_NE(preview.copy(row.rect), paged.copy(row.rect)) << "the stars show no preview";
+
+    mark = viewer.lines().size();
+    ASSERT_TRUE(pointer(server.display(), origin + fourth, {QStringLiteral("click"), QStringLiteral("1")}));
+    const std::optional<QString> rated = viewer.waitFor(QStringLiteral("call RatingClick "), mark);
+    ASSERT_TRUE(rated.has_value()) << "the click never reached the window's rating handler";
+    EXPECT_EQ(rated->section(QLatin1Char(' '), 2, 2).toULongLong(nullptr, 16), row.value);
+    shot(viewer, shots, QStringLiteral("4-rated"));
+
+    EXPECT_EQ(viewer.quit(), 0);
+}
+
+}  // namespace

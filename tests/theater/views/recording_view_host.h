@@ -1,0 +1,127 @@
+#pragma once
+
+// The views' test window: a host of the seam that records what the views ask of the window
+// (redraws, drags, library changes, rating clicks), answers the play state the test sets, and
+// paints onto a surface and an off-screen bitmap of its own. Also the recording song-list owner.
+
+#include "audio/song_in_play.h"
+#include "drawing/elems.h"
+#include "drawing/skin_manager.h"
+#include "library/model/album_list.h"
+#include "platform/vcl/bitmap.h"
+#include "platform/vcl/canvas_recorder.h"
+#include "platform/vcl/surface.h"
+#include "theater/views/song_list_owner.h"
+#include "tests/library/model/model_fixtures.h"
+#include "theater/views/theater_view_services.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace zv::test {
+
+class RecordingViewHost : public TTheaterViewServices {
+public:
+    RecordingViewHost();
+    ~RecordingViewHost() override;
+
+    void RefreshChangedAlbums(TAlbumList& albums, bool redraw) override;
+    void ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedAlbums, int flags) override;
+    void RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim) override;
+    void CalcLayout(bool Anim) override;
+    void EraseHoverHighlight(bool ToScreen, bool Forget) override;
+    void UpdateHoverHighlight() override;
+    void RatingClick(TElem* Elem, int X, int Y) override;
+    bool DragSongs(TSongListOwner* Owner, TSongListIterator* Songs, int X, int Y) override;
+    TDropTargetState GetDropTarget() const override { return drop; }
+    vcl::TPopupMenu* mnAlbumPopup() override { return nullptr; }
+    vcl::TPopupMenu* mnRating() override { return nullptr; }
+    const TTheaterColorScheme& ColorScheme() const override { return scheme; }
+    vcl::TBitmap& OffscreenBitmap() override { return offscreen; }
+    vcl::TOwnerDrawSurface& Surface() override { return surface; }
+    TMainPicture* MainPicture() override { return nullptr; }
+    TAnimStepEvent GetAnimStep() override { return TAnimStepEvent(); }
+    void ResetPendingScroll() override { ++pendingScrollResets; }
+    bool IsSearchActive() const override { return false; }
+    QString GetSearchText() const override { return QString(); }
+    bool GetSearchSongs() const override { return false; }
+    TSongListOwner* GetCurrentPlaylistRenderer() override { return nullptr; }
+    int GetCurrentDeckIndex() override { return currentDeck; }
+    const TSongInPlay* GetSongInPlay(int Deck) override;
+    bool IsDeckIdle(int Deck) override { return Deck != currentDeck || !inPlay.Playing; }
+    TAlbum* GetDeckAlbum(int Deck) override;
+    TAlbum* GetLatestAlbum() override { return latestAlbum; }
+    TSong* GetPlayingSong() override { return currentDeck == playingDeck ? inPlay.Song : nullptr; }
+    bool GetShowRemainingTime() override { return false; }
+
+    // The scheme's fixed colours: white song rows with black text, a grey main area.
+    TTheaterColorScheme scheme;
+    vcl::TBitmap offscreen {400, 300};
+    vcl::TOwnerDrawSurface surface;
+    TDropTargetState drop;
+    // The song in play is on playingDeck; currentDeck is the engine's current one.
+    TSongInPlay inPlay;
+    int playingDeck = 1;
+    int currentDeck = 0;
+    TAlbum* latestAlbum = nullptr;
+
+    // What a redraw does besides being counted (a repaint that frees the elements, say).
+    std::function<void()> onRedraw;
+    int redraws = 0;
+    int animatedRedraws = 0;
+    int pendingScrollResets = 0;
+    std::vector<TAlbum*> removedAlbums;
+    std::vector<std::intptr_t> ratingClicks;
+    // What a drag check does while it waits (a repaint, say); it answers whether a drag began.
+    std::function<bool(TSongListIterator* Songs)> onDrag;
+    int drags = 0;
+};
+
+// The song-list owner of the tests: records the calls and answers what the test sets.
+class RecordingOwner : public TSongListOwner {
+public:
+    void ShowPlayingSong(bool Redraw, bool Keep) override;
+    std::unique_ptr<TSongListIterator> CreateSongIterator() override;
+    void DrawAlbumTitle(vcl::TCanvas& Canvas, const vcl::TRect& Rect, TAlbum* Album, vcl::TColor BackColor,
+                        vcl::TColor TextColor, int HelpId, std::intptr_t Param) override;
+    vcl::TColor DimColor(vcl::TColor Color) override { return Color; }
+    int GetSpeakerColumnWidth() override { return 18; }
+    TCompilation* GetDisplayedCompilation() override { return displayed; }
+    bool HasSecondList() override { return secondList; }
+    TModelItem* GetSecondFocusedItem() override { return nullptr; }
+
+    TCompilation* displayed = nullptr;
+    bool secondList = false;
+    int showPlayingSongCalls = 0;
+    // What ShowPlayingSong does (scrolls the renderer, say).
+    std::function<void()> onShowPlayingSong;
+};
+
+// The registry, the default skin and the test font for one test; restored afterwards.
+class ViewEnvironment {
+public:
+    ViewEnvironment();
+    ~ViewEnvironment();
+    ViewEnvironment(const ViewEnvironment&) = delete;
+    ViewEnvironment& operator=(const ViewEnvironment&) = delete;
+
+    std::unique_ptr<TSkinManager> skin;
+};
+
+// The record of a song of the tests: artist, album, title, track number and file.
+TrackSpec SongSpec(const QString& artist, const QString& album, const QString& title, int track, const QString& path);
+
+// One TextOut of the recording canvas: where and what.
+struct TextCall {
+    int x = 0;
+    int y = 0;
+    QString text;
+    bool bold = false;
+};
+std::vector<TextCall> TextCalls(const vcl::TCanvasRecorder& recorder);
+
+// Every element registered so far: the pool's used slots, then the registered lists' elements.
+std::vector<const TElem*> RegisteredElems();
+
+}  // namespace zv::test

@@ -1,0 +1,150 @@
+#include "tests/tools/zv-view/commands.h"
+
+#include "drawing/elems.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/surface.h"
+#include "tests/support/view_host.h"
+#include "tests/tools/zv-view/shown_views.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QWindow>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+
+namespace zv::view {
+namespace {
+
+// How long the X server may take to show the window or its latest present.
+constexpr int kServerWaitMs = 10000;
+
+bool pumpUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < kServerWaitMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QString rectText(const vcl::TRect& r)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+}
+
+void printElem(const zv::test::ViewHost& host, const TElem& elem)
+{
+    Print(QStringLiteral("elem %1 value=0x%2 param=0x%3 id=%4 menu=%5 click=%6 repeat=%7")
+              .arg(rectText(elem.Rect))
+              .arg(quintptr(elem.Value), 0, 16)
+              .arg(quintptr(elem.Param), 0, 16)
+              .arg(elem.Id)
+              .arg(host.MenuName(elem.PopupMenu))
+              .arg(elem.OnMouseDown ? 1 : 0)
+              .arg(elem.RepeatDelay));
+}
+
+void printElems(const zv::test::ViewHost& host)
+{
+    for (int i = 0; i < gElemManager->PoolIndex; ++i)
+        printElem(host, *gElemManager->PoolSlot(i));
+    for (const TElemList* list : gElemManager->ElemLists) {
+        for (int i = 0; i < list->Count(); ++i)
+            printElem(host, *list->GetElem(i));
+    }
+    Print(QStringLiteral("elems end"));
+}
+
+// Saves the front picture and what the server shows of the surface, once they agree or the
+// server had its time.
+void shot(zv::test::ViewHost& host, const QString& name, const QString& folder)
+{
+    vcl::TOwnerDrawSurface& surface = host.Surface();
+    const QImage painted = surface.Front().convertToFormat(QImage::Format_RGB32);
+    QImage shown;
+    pumpUntil([&] {
+        const QPoint origin = surface.mapToGlobal(QPoint(0, 0));
+        shown = surface.screen()
+                    ->grabWindow(0, origin.x(), origin.y(), painted.width(), painted.height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+        return shown == painted;
+    });
+    QDir().mkpath(folder);
+    painted.save(QDir(folder).filePath(name + QStringLiteral("-painted.png")));
+    shown.save(QDir(folder).filePath(name + QStringLiteral("-shown.png")));
+    Print(QStringLiteral("shot %1 %2").arg(name, shown == painted ? QStringLiteral("same") : QStringLiteral("differ")));
+}
+
+}  // namespace
+
+void Print(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+int Run(zv::test::ViewHost& host, ShownView& view, const QString& shotsFolder)
+{
+    vcl::TForm& form = host.Form();
+    form.Show();
+    if (!pumpUntil([&] { return form.Widget()->windowHandle() && form.Widget()->windowHandle()->isExposed(); })) {
+        std::fputs("the window was never shown\n", stderr);
+        return 1;
+    }
+    // Without a window manager (Xvfb) nothing activates the window, and the views ignore the
+    // mouse of an inactive program.
+    form.Widget()->activateWindow();
+    pumpUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
+    host.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const QPoint origin = host.Surface().mapToGlobal(QPoint(0, 0));
+    Print(QStringLiteral("ready %1 %2 %3 %4")
+              .arg(origin.x())
+              .arg(origin.y())
+              .arg(host.Surface().width())
+              .arg(host.Surface().height()));
+
+    QEventLoop loop;
+    form.OnClose = [&loop](vcl::TComponent*, vcl::TCloseAction&) { loop.quit(); };
+    QByteArray pending;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[4096];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            input.setEnabled(false);
+            loop.quit();
+            return;
+        }
+        pending.append(buffer, qsizetype(got));
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            const QString command = line.section(QLatin1Char(' '), 0, 0);
+            const QString argument = line.section(QLatin1Char(' '), 1).trimmed();
+            if (command == QLatin1String("shot") && !argument.isEmpty() && !argument.contains(QLatin1Char('/')))
+                shot(host, argument, shotsFolder);
+            else if (command == QLatin1String("elems"))
+                printElems(host);
+            else if (command == QLatin1String("state"))
+                Print(QStringLiteral("state ") + view.State());
+            else if (command == QLatin1String("quit"))
+                loop.quit();
+            else if (!command.isEmpty())
+                Print(QStringLiteral("unknown ") + line);
+        }
+    });
+    loop.exec();
+    form.OnClose = nullptr;
+    return 0;
+}
+
+}  // namespace zv::view

@@ -1,0 +1,128 @@
+// zv-view --view NAME [--size WxH] [--home DIR] [--shots DIR] [--no-slides] FOLDER
+//
+// Shows one view of the theater on its own, in a window of the test host, over the albums of
+// FOLDER: the folder is scanned with the library's scanner and merged as the theater window
+// merges it, with the album cache, settings and data folders under DIR of --home (kept between
+// runs; without it a temporary tree that goes at exit). The views: "card" (the album
+// information card of the first album) and "songs" (the songs of every album with stars,
+// times, lyrics and speaker columns). --size is the window's client size (default 800x600).
+// --no-slides moves lists at once: a slide blocks the window, and a scripted click whose
+// release waits behind it counts as a held button that repeats the move.
+//
+// Standard input takes commands, one a line; standard output answers:
+//   shot NAME   writes NAME-painted.png (the front picture) and NAME-shown.png (the X server's
+//               pixels of the window) to the --shots folder (default: the current one);
+//               answers "shot NAME same" or "shot NAME differ"
+//   elems       one line per element the view registered: "elem L,T,R,B value=0xV param=0xP
+//               id=I menu=NAME click=0|1 repeat=MS" (value and param in hexadecimal); then
+//               "elems end"
+//   state       "state " and the view's state (for "songs": top=T rows=R count=C)
+//   quit        ends the program (so does the end of standard input or closing the window)
+// Once the window shows: "ready X Y W H", the screen rectangle of the view's surface. Every
+// call the view makes of the window is printed as it happens: "call NAME ARGUMENTS".
+// Exit code 2 for wrong arguments, 1 when the window could not be shown.
+
+#include "foundation/process/environment.h"
+#include "library/scan/album_disk_cache.h"
+#include "tests/support/library_host.h"
+#include "tests/support/temp_env.h"
+#include "tests/support/view_host.h"
+#include "tests/tools/zv-view/commands.h"
+#include "tests/tools/zv-view/shown_views.h"
+#include "tests/tools/zv-view/theater_objects.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSize>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct Options {
+    QString view;
+    QSize size {800, 600};
+    QString home;
+    QString shots;
+    QString folder;
+    bool slides = true;
+};
+
+// Read before the application object exists, as the home folder must be set by then.
+std::optional<Options> parseArguments(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        const bool hasValue = i + 1 < argc;
+        if (arg == QLatin1String("--view") && hasValue) {
+            options.view = QString::fromLocal8Bit(argv[++i]);
+        } else if (arg == QLatin1String("--size") && hasValue) {
+            const QStringList parts = QString::fromLocal8Bit(argv[++i]).split(QLatin1Char('x'));
+            bool wide = false;
+            bool high = false;
+            options.size = parts.size() == 2 ? QSize(parts[0].toInt(&wide), parts[1].toInt(&high)) : QSize();
+            if (!wide || !high || options.size.width() < 1 || options.size.height() < 1)
+                return std::nullopt;
+        } else if (arg == QLatin1String("--home") && hasValue) {
+            options.home = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+        } else if (arg == QLatin1String("--shots") && hasValue) {
+            options.shots = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+        } else if (arg == QLatin1String("--no-slides")) {
+            options.slides = false;
+        } else if (arg.startsWith(QLatin1String("--")) || !options.folder.isEmpty()) {
+            return std::nullopt;
+        } else {
+            options.folder = QDir::cleanPath(QFileInfo(arg).absoluteFilePath());
+        }
+    }
+    if (options.view.isEmpty() || options.folder.isEmpty() || !zv::view::IsKnownView(options.view))
+        return std::nullopt;
+    return options;
+}
+
+int showView(const Options& options)
+{
+    zv::test::LibraryHost library;
+    library.Scan({options.folder}, TAlbumDiskCache::DefaultPath());
+    zv::test::ViewHost host(options.size);
+    library.SetWindow(&host);
+    host.SetLibrary(&library);
+    host.OnCall = [](const QString& call) { zv::view::Print(QStringLiteral("call ") + call); };
+    TheaterObjects theater(host.Form(), QStringLiteral(ZV_SKINS_DIR), [&host] { host.RedrawScreen(TTheaterViewServices::kRedrawNormal); });
+    host.Picture = theater.MainPicture();
+    const std::unique_ptr<zv::view::ShownView> view = zv::view::MakeView(options.view, host, library.Albums(), options.slides);
+    const int result = zv::view::Run(host, *view, options.shots.isEmpty() ? QDir::currentPath() : options.shots);
+    host.SetLibrary(nullptr);
+    library.SetWindow(nullptr);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<Options> options = parseArguments(argc, argv);
+    if (!options) {
+        std::fprintf(stderr, "usage: zv-view --view %s [--size WxH] [--home DIR] [--shots DIR] [--no-slides] FOLDER\n",
+                     qPrintable(zv::view::KnownViews().join(QLatin1Char('|'))));
+        return 2;
+    }
+    if (options->home.isEmpty())
+        zv::test::TempEnv::setUp();
+    else
+        zv::test::TempEnv::setUpAt(options->home);
+    int result = 1;
+    {
+        QApplication app(argc, argv);
+        if (zv::test::InitTheaterEnvironment())
+            result = showView(*options);
+        else
+            std::fputs("a theater already runs in this home folder\n", stderr);
+        FreeGlobals();
+    }
+    zv::test::TempEnv::tearDown();
+    return result;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class TAlbum;
+
+namespace zv::test {
+class ViewHost;
+}
+
+namespace zv::view {
+
+// One view shown by zv-view: shown in the host's redraws while it lives, and telling its state
+// for the "state" command.
+class ShownView {
+public:
+    virtual ~ShownView() = default;
+    virtual QString State() const = 0;
+};
+
+// The names --view takes.
+QStringList KnownViews();
+bool IsKnownView(const QString& name);
+
+// The view of that name over the library's albums (ordered by folder; owned by the library),
+// talking to the host as its window and shown by it; null for an unknown name. Without slides
+// lists move at once.
+std::unique_ptr<ShownView> MakeView(const QString& name, zv::test::ViewHost& host, const std::vector<TAlbum*>& albums,
+                                    bool slides);
+
+}  // namespace zv::view

@@ -1,0 +1,3 @@
+#include "theater/views/theater_view_services.h"
+
+TMouseFocusChange* gHoverTracker = nullptr;

@@ -1,0 +1,159 @@
+#pragma once
+
+// The seam between the theater views and the theater window: what the views call of the window
+// and read of it, and the face of a view that a host paints. The window implements
+// TTheaterViewServices and hands it to each view when it creates the view; a view keeps the
+// reference and reads no global to reach the window. Tests and the viewer give their own host.
+// Window thread only.
+
+#include "drawing/elem.h"
+#include "drawing/transitions.h"
+#include "library/scan/theater_form_services.h"
+#include "platform/vcl/graphics.h"
+
+#include <QString>
+
+#include <memory>
+
+class TAlbum;
+class TMainPicture;
+class TMouseFocusChange;
+class TSong;
+class TSongInPlay;
+class TSongListIterator;
+class TSongListOwner;
+
+namespace vcl {
+class TBitmap;
+class TCanvas;
+class TOwnerDrawSurface;
+class TPopupMenu;
+}  // namespace vcl
+
+// One element of the window's colour scheme: a background colour and a font (with its colour).
+struct TColorSchemeElem {
+    vcl::TColor Color = vcl::clWhite;
+    vcl::TFont Font;
+};
+
+// The window's colour-scheme elements the views read.
+struct TTheaterColorScheme {
+    TColorSchemeElem clrMain;
+    TColorSchemeElem clrSongs;
+    TColorSchemeElem clrSongsSeparator;
+    TColorSchemeElem clrSongHeader;
+    TColorSchemeElem clrRating;
+    TColorSchemeElem clrArtistAlbumInfo;
+    TColorSchemeElem clrFrames;
+    TColorSchemeElem clrPlaylistFocusFrame;
+    TColorSchemeElem clrDummy;
+    TColorSchemeElem clrPlaylistHeader;
+    TColorSchemeElem clrPlayBar;
+    TColorSchemeElem clrPlayBarControls;
+    TColorSchemeElem clrAlbumBrowser;
+    TColorSchemeElem clrAlbumBrowserMirrorFont;
+    TColorSchemeElem clrPreviewBands;
+    TColorSchemeElem clrAlbumBrowserScrollControls;
+};
+
+// The window's drop target while something is dragged over it.
+struct TDropTargetState {
+    // Songs are being dragged over the window.
+    bool HoldsSongs = false;
+    // The first of the dragged songs (what a list shows at the drop place); may be null.
+    TSong* Song = nullptr;
+    // Client coordinates of the mouse.
+    vcl::TPoint DropPoint;
+};
+
+class TTheaterViewServices : public TTheaterFormServices {
+public:
+    // RedrawScreen flags.
+    static constexpr int kRedrawNormal = 0;
+    static constexpr int kRedrawAfterLayout = 64;
+
+    // Full repaint of the window into its off-screen bitmap and onto the screen; with an
+    // animation the window plays it (and then drops it). Nothing while the window is already
+    // repainting or the program is closing. The views' elements are freed by the repaint.
+    virtual void RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim) = 0;
+    // Recomputes the window's layout and the list metrics (theater/views/list_metrics.h).
+    virtual void CalcLayout(bool Anim) = 0;
+    // Restores the background saved under the hover highlight (into the off-screen bitmap,
+    // with ToScreen onto the window too); with Forget the saved rectangle is dropped.
+    virtual void EraseHoverHighlight(bool ToScreen, bool Forget) = 0;
+    // Finds the element under the mouse and draws its highlight.
+    virtual void UpdateHoverHighlight() = 0;
+
+    // The rating element handler: the element's Value is a song or an album, X inside the
+    // element gives the new rating; the window stores it and redraws.
+    virtual void RatingClick(TElem* Elem, int X, int Y) = 0;
+    // The drag check: waits (in a nested loop) until the mouse leaves the drag rectangle or is
+    // released; starts a drag of the iterator's songs (files) in the first case. True when a
+    // drag took place. Owner may be null; the iterator stays the caller's.
+    virtual bool DragSongs(TSongListOwner* Owner, TSongListIterator* Songs, int X, int Y) = 0;
+
+    // What is being dragged over the window.
+    virtual TDropTargetState GetDropTarget() const = 0;
+
+    // The album pop-up menu of songs and albums, and the rating menu of stars.
+    virtual vcl::TPopupMenu* mnAlbumPopup() = 0;
+    virtual vcl::TPopupMenu* mnRating() = 0;
+    // The window's colour-scheme elements.
+    virtual const TTheaterColorScheme& ColorScheme() const = 0;
+
+    // The off-screen bitmap every view paints on.
+    virtual vcl::TBitmap& OffscreenBitmap() = 0;
+    // The window's surface: its front picture is what shows; a preview paints there at once.
+    virtual vcl::TOwnerDrawSurface& Surface() = 0;
+    // The cover art manager's main picture, through which lists draw album covers; null while
+    // there is none (covers are then left out).
+    virtual TMainPicture* MainPicture() = 0;
+    // The step callback slides made for the window play with.
+    virtual TAnimStepEvent GetAnimStep() = 0;
+    // Drops the window's pending scroll offset (a list slide starts).
+    virtual void ResetPendingScroll() = 0;
+
+    // The album search: whether it is on, its text, and whether it matches songs too.
+    virtual bool IsSearchActive() const = 0;
+    virtual QString GetSearchText() const = 0;
+    virtual bool GetSearchSongs() const = 0;
+
+    // The renderer of the playlist panel (the target of the "add to playlist" buttons of album
+    // lists); null while there is none.
+    virtual TSongListOwner* GetCurrentPlaylistRenderer() = 0;
+
+    // What the views read of the window's audio engine (decks 0 playlists, 1 albums, 2 preview).
+    virtual int GetCurrentDeckIndex() = 0;
+    // The deck's song-in-play record, null out of range or when nothing is loaded.
+    virtual const TSongInPlay* GetSongInPlay(int Deck) = 0;
+    virtual bool IsDeckIdle(int Deck) = 0;
+    // The album of the deck's song, null when none.
+    virtual TAlbum* GetDeckAlbum(int Deck) = 0;
+    // The album of the song played last, null when nothing was played.
+    virtual TAlbum* GetLatestAlbum() = 0;
+    // The song of the current deck, null when none.
+    virtual TSong* GetPlayingSong() = 0;
+    // Times of the song in play show "-" and the remaining time.
+    virtual bool GetShowRemainingTime() = 0;
+};
+
+// The window's own focus tracker, created and freed with the window (null without one). Lists
+// whose covers follow the window's hover register their cover cells with it.
+extern TMouseFocusChange* gHoverTracker;
+
+// A view of the theater window. The host creates it with its services, lays it out and calls
+// Paint from its full redraw, after resetting the element registry: the view paints into the
+// canvas (the off-screen bitmap) inside Rect and registers its clickable cells with
+// gElemManager in the same pass.
+class TTheaterView {
+public:
+    explicit TTheaterView(TTheaterViewServices& services) : Services(services) {}
+    virtual ~TTheaterView() = default;
+    TTheaterView(const TTheaterView&) = delete;
+    TTheaterView& operator=(const TTheaterView&) = delete;
+
+    virtual void Paint(vcl::TCanvas& Canvas, const vcl::TRect& Rect) = 0;
+
+protected:
+    TTheaterViewServices& Services;
+};
