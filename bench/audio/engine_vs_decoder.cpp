@@ -1,11 +1,10 @@
-// The engine's cost against the decoder's own: one MP3 of 240 s played gaplessly through a
+// The engine's cost against the decoder's own: one MP3 of 240 s (pink noise) played gaplessly through a
 // deck on the stepped device as fast as it goes (what zv-play --dump does), against
 // `ffmpeg -threads 1 -f null` decoding the same file, both timed in CPU seconds in one run.
 // The counter ratio is the engine's CPU over the decoder's; the target is at most 1.3.
 
 #include <benchmark/benchmark.h>
 
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -20,7 +19,6 @@
 #include "platform/bass/bass.h"
 #include "platform/bass/output/stepped_output.h"
 #include "tests/support/tool_runner.h"
-#include "tests/support/wav_writer.h"
 
 namespace {
 
@@ -66,30 +64,31 @@ double Engine(const QString& mp3)
     const double start = ProcessCpuSeconds();
     if (!deck->Open(mp3, false, 0, false, 0, 100))
         return -1;
-    const std::uint64_t frames = static_cast<std::uint64_t>(kSeconds + 2) * kRate;
-    for (std::uint64_t played = 0; played < frames; played += kStepFrames) {
+    // Steps that find the buffer empty (the engine's update thread filling it at that moment)
+    // play silence: step until the file has been heard to its end.
+    const std::uint64_t limit = static_cast<std::uint64_t>(kSeconds) * kRate * 10;
+    for (std::uint64_t steps = 0; deck->GetPositionSeconds() < kSeconds && steps * kStepFrames < limit; ++steps) {
         bass::BASS_Update();
         benchmark::DoNotOptimize(bass::StepOutput(kStepFrames));
     }
     const double cpu = ProcessCpuSeconds() - start;
+    const bool whole = deck->GetPositionSeconds() >= kSeconds;
     engine->Shutdown();
-    return cpu;
+    return whole ? cpu : -1;
 }
 
 void BM_EngineAgainstDecoder(benchmark::State& state)
 {
     QTemporaryDir folder;
-    const QString wav = folder.path() + QStringLiteral("/song.wav");
     const QString mp3 = folder.path() + QStringLiteral("/song.mp3");
-    QFile file(wav);
-    if (!file.open(QIODevice::WriteOnly) || file.write(zv::test::toneWav(kSeconds * kRate)) < 0) {
-        state.SkipWithError("cannot write the input");
-        return;
-    }
-    file.close();
-    if (!zv::test::runTool(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"),
-                                                    QStringLiteral("192"), wav, mp3})) {
-        state.SkipWithError("lame is missing");
+    // Pink noise: a tone would make the decoder's work unusually light.
+    if (!zv::test::runTool(QStringLiteral("ffmpeg"),
+                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                            QStringLiteral("-i"),
+                            QStringLiteral("anoisesrc=d=%1:c=pink:r=%2:a=0.3").arg(kSeconds).arg(kRate),
+                            QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"), QStringLiteral("192k"),
+                            mp3})) {
+        state.SkipWithError("ffmpeg cannot make the input");
         return;
     }
     bass::UseSteppedOutput(true);
@@ -98,8 +97,14 @@ void BM_EngineAgainstDecoder(benchmark::State& state)
     double decoder = 0;
     double engine = 0;
     for (auto _ : state) {
-        decoder += DecoderAlone(mp3);
-        engine += Engine(mp3);
+        const double alone = DecoderAlone(mp3);
+        const double played = Engine(mp3);
+        if (alone < 0 || played < 0) {
+            state.SkipWithError("the file was not decoded or played to its end");
+            break;
+        }
+        decoder += alone;
+        engine += played;
     }
     bass::BASS_Free();
     state.counters["decoder_cpu_s"] = decoder / static_cast<double>(state.iterations());
