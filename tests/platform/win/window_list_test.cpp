@@ -46,7 +46,10 @@ TEST(WindowList, ABurstOfWindowsIsPublishedInFewReplacements)
 
     const int watcher = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(watcher, 0);
-    ASSERT_GE(::inotify_add_watch(watcher, QFile::encodeName(RuntimeFolder()).constData(), IN_MOVED_TO), 0);
+    // Creations of the new list's file come between the replacements, so that the kernel never
+    // merges two replacements into one event.
+    ASSERT_GE(::inotify_add_watch(watcher, QFile::encodeName(RuntimeFolder()).constData(), IN_CREATE | IN_MOVED_TO),
+              0);
     const int burst = 11;
     std::vector<HWND> windows;
     for (int i = 0; i < burst; ++i)
@@ -59,7 +62,7 @@ TEST(WindowList, ABurstOfWindowsIsPublishedInFewReplacements)
         for (ssize_t got; (got = ::read(watcher, buffer, sizeof buffer)) > 0;) {
             for (ssize_t at = 0; at < got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0 && QString::fromUtf8(event->name) == name)
+                if ((event->mask & IN_MOVED_TO) && event->len > 0 && QString::fromUtf8(event->name) == name)
                     ++replacements;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
