@@ -61,9 +61,6 @@ void SortCandidates(TCandidateList& list);
 double MaxMinRatio(double a, double b);
 double MinMaxRatio(double a, double b);
 
-// Loopback, private, link-local and unspecified hosts (by name or numeric address in any
-// form) are never fetched as pictures, nor are the blocked image hosts.
+// Internal hosts (inet::IsInternalHost: loopback, private, link-local and unspecified, by name
+// or numeric address in any form) are never fetched as pictures, nor are the blocked image hosts.
 bool IsRefusedPictureAddress(const QString& address);
-// Lets exactly one "host:port" through the loopback refusal: the tests' own loopback server.
-// Empty closes it again.
-void AllowPictureHostForTests(const QString& hostAndPort);

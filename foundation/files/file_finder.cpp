@@ -8,51 +8,31 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// The folders a tree walk is inside, from its start down to the current one, by identity.
-// A link can make a folder its own descendant (a link to a parent), and nothing in a listing
-// tells such a link apart from a real folder: a walk therefore never enters a folder it is
-// already inside, so it neither loops nor lists the same files again and again.
-class WalkPath {
+// The folders a tree walk has entered, by identity. Links can make a folder its own descendant
+// (a link to a parent) or reach one folder by many paths (folders holding several links to the
+// next one multiply the paths at every level), and nothing in a listing tells a link apart from
+// a real folder: a walk therefore enters each folder once, whatever the path, so it neither
+// loops nor lists the same files again and again.
+class WalkedFolders {
 public:
-    // Enters a folder for the life of the step; not Entered() when the walk is already inside
-    // it. A folder whose identity cannot be read is entered (its listing fails on its own).
-    class Step {
-    public:
-        Step(WalkPath& path, const QString& folder) : path_(path)
-        {
-            struct stat st {};
-            if (::stat(EncodeFileNameBytes(folder).constData(), &st) != 0)
-                return;
-            const std::pair<dev_t, ino_t> id {st.st_dev, st.st_ino};
-            if (std::find(path_.ids_.begin(), path_.ids_.end(), id) != path_.ids_.end()) {
-                entered_ = false;
-                return;
-            }
-            path_.ids_.push_back(id);
-            pushed_ = true;
-        }
-        ~Step()
-        {
-            if (pushed_)
-                path_.ids_.pop_back();
-        }
-        Step(const Step&) = delete;
-        Step& operator=(const Step&) = delete;
-        bool Entered() const { return entered_; }
-
-    private:
-        WalkPath& path_;
-        bool entered_ = true;
-        bool pushed_ = false;
-    };
+    // Whether the folder is entered now: false when the walk has been inside it already. A
+    // folder whose identity cannot be read is entered (its listing fails on its own).
+    bool Enter(const QString& folder)
+    {
+        struct stat st {};
+        if (::stat(EncodeFileNameBytes(folder).constData(), &st) != 0)
+            return true;
+        return ids_.insert({st.st_dev, st.st_ino}).second;
+    }
 
 private:
-    std::vector<std::pair<dev_t, ino_t>> ids_;
+    std::set<std::pair<dev_t, ino_t>> ids_;
 };
 
 bool hasAll(const TWin32FindDataW& data, std::uint32_t mask)
@@ -123,11 +103,10 @@ Appender nameAppender(QStringList* list, bool keepFolder)
 
 int listTree(const QString& start, const QString& patterns, bool hasList, const Appender& append,
              std::uint32_t attributeMask, int maxCount, bool includeHidden, int maxDepth, int minDepth,
-             const TFindCallbacks& callbacks, WalkPath& walk)
+             const TFindCallbacks& callbacks, WalkedFolders& walk)
 {
     const QString folder = IncludeTrailingSlashW(start);
-    const WalkPath::Step step(walk, folder);
-    if (!step.Entered())
+    if (!walk.Enter(folder))
         return 0;
     int count = 0;
     const bool wantsFolders = (attributeMask & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -180,7 +159,7 @@ struct TreeSearch {
     const TFindPathCallback& abortCallback;
     const TFindCallbacks& callbacks;
     bool aborted = false;
-    WalkPath walk {};
+    WalkedFolders walk {};
 
     bool abortAsked()
     {
@@ -191,8 +170,7 @@ struct TreeSearch {
     QString search(const QString& start, int minDepth, int maxDepth)
     {
         const QString folder = IncludeTrailingSlashW(start);
-        const WalkPath::Step step(walk, folder);
-        if (!step.Entered())
+        if (!walk.Enter(folder))
             return {};
         TWin32FindDataW data;
         TFindHandle handle = TWinExtW::FindFirstMatch(folder, patterns, data, callbacks, true);
@@ -222,11 +200,10 @@ struct TreeSearch {
 };
 
 bool forEachFile(const QString& start, const QString& patterns, bool includeHidden,
-                 const TFindProgressEvent& fileCallback, const TFindCallbacks& callbacks, WalkPath& walk)
+                 const TFindProgressEvent& fileCallback, const TFindCallbacks& callbacks, WalkedFolders& walk)
 {
     const QString folder = IncludeTrailingSlashW(start);
-    const WalkPath::Step step(walk, folder);
-    if (!step.Entered())
+    if (!walk.Enter(folder))
         return true;
     TWin32FindDataW data;
     if (TFindHandle handle = TWinExtW::FindFirstMatch(folder, patterns, data, callbacks, includeHidden)) {
@@ -246,10 +223,9 @@ bool forEachFile(const QString& start, const QString& patterns, bool includeHidd
 
 // False when the progress callback stopped the sum.
 bool sumInto(const QString& folder, std::uint64_t& total, bool recurse, const TFindProgressEvent& progress,
-             void* userData, WalkPath& walk)
+             void* userData, WalkedFolders& walk)
 {
-    const WalkPath::Step step(walk, folder);
-    if (!step.Entered())
+    if (!walk.Enter(folder))
         return true;
     TWin32FindDataW data;
     TFindHandle handle = TWinExtW::FindFirstW(JoinPath(folder, QStringLiteral("*.*")), data);
@@ -291,22 +267,31 @@ QString TFileFinderW::FindFirstInTree(const QString& folder, const QString& patt
 {
     if (folder.isEmpty())
         return {};
-    const QString found = firstFile(folder, patterns, true, attributeMask, nullptr, callbacks);
     const auto result = [&](const QString& path) { return keepFolder ? path : ExtractFileNameW(path); };
-    if (!recurse)
+    if (!recurse) {
+        const QString found = firstFile(folder, patterns, true, attributeMask, nullptr, callbacks);
         return found.isEmpty() ? QString() : result(found);
-    if (!found.isEmpty() && (!pathCallback || pathCallback(found, callbacks.userData)))
-        return result(found);
-    if (depth <= 0)
-        return {};
-    for (const QString& sub : walkableSubfolders(folder, includeHidden)) {
-        const QString below
-            = FindFirstInTree(JoinPath(folder, sub), patterns, true, depth - 1, pathCallback, firstListed,
-                              keepFolder, attributeMask, includeHidden, callbacks);
-        if (!below.isEmpty() || firstListed)
-            return below;
     }
-    return {};
+    WalkedFolders walk;
+    // The first accepted file of the folder, else of its subfolders; a folder entered before
+    // holds none.
+    const std::function<QString(const QString&, int)> search = [&](const QString& at, int levels) -> QString {
+        if (!walk.Enter(at))
+            return {};
+        const QString found = firstFile(at, patterns, true, attributeMask, nullptr, callbacks);
+        if (!found.isEmpty() && (!pathCallback || pathCallback(found, callbacks.userData)))
+            return found;
+        if (levels <= 0)
+            return {};
+        for (const QString& sub : walkableSubfolders(at, includeHidden)) {
+            const QString below = search(JoinPath(at, sub), levels - 1);
+            if (!below.isEmpty() || firstListed)
+                return below;
+        }
+        return {};
+    };
+    const QString found = search(folder, depth);
+    return found.isEmpty() ? QString() : result(found);
 }
 
 QString TFileFinderW::SearchTree(const QString& folder, const QString& patterns, bool keepFolder,
@@ -358,7 +343,7 @@ int TFileFinderW::ListPathsInTree(const QString& folder, const QString& patterns
                                   int maxCount, bool includeHidden, int maxDepth, int minDepth,
                                   const TFindCallbacks& callbacks)
 {
-    WalkPath walk;
+    WalkedFolders walk;
     return listTree(folder, patterns, list != nullptr, pathAppender(list, keepFolder), attributeMask,
                     maxCount, includeHidden, maxDepth, minDepth, callbacks, walk);
 }
@@ -368,7 +353,7 @@ int TFileFinderW::ListNamesInTree(const QString& folder, const QString& patterns
                                   bool includeHidden, int maxDepth, int minDepth,
                                   const TFindCallbacks& callbacks)
 {
-    WalkPath walk;
+    WalkedFolders walk;
     return listTree(folder, patterns, list != nullptr, nameAppender(list, keepFolder), attributeMask,
                     maxCount, includeHidden, maxDepth, minDepth, callbacks, walk);
 }
@@ -377,7 +362,7 @@ bool TFileFinderW::ForEachFile(const QString& folder, const QString& patterns, b
                                const TFindProgressEvent& fileCallback, const TFindAcceptEvent& accept,
                                void* userData)
 {
-    WalkPath walk;
+    WalkedFolders walk;
     return forEachFile(folder, patterns, includeHidden, fileCallback, TFindCallbacks {{}, accept, userData},
                        walk);
 }
@@ -437,6 +422,6 @@ void SumFolderSize(const QString& folder, std::uint64_t& total, bool recurse,
                    const TFindProgressEvent& progress, void* userData)
 {
     total = 0;
-    WalkPath walk;
+    WalkedFolders walk;
     sumInto(folder, total, recurse, progress, userData, walk);
 }

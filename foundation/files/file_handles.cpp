@@ -1,5 +1,6 @@
 #include "foundation/files/file_handles.h"
 #include "foundation/files/file_name_bytes.h"
+#include "platform/files/regular_file.h"
 
 
 #include <cerrno>
@@ -22,27 +23,13 @@ int accessFlags(quint32 mode)
     }
 }
 
+// A file handle names a regular file, never a folder, pipe or device.
 THandle openPath(const QString& path, int flags, mode_t permissions = 0666)
 {
     if (path.isEmpty())
         return INVALID_HANDLE_VALUE;
-    const QByteArray name = EncodeFileNameBytes(path);
-    int fd;
-    // Non-blocking for the open only: a pipe or device named like a music file would
-    // otherwise stop the opening thread for good.
-    do {
-        fd = ::open(name.constData(), flags | O_CLOEXEC | O_NONBLOCK, permissions);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return INVALID_HANDLE_VALUE;
-    // A file handle names a regular file, never a folder, pipe or device.
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return INVALID_HANDLE_VALUE;
-    }
-    return fd;
+    const int fd = OpenRegularFile(EncodeFileNameBytes(path), flags, permissions);
+    return fd < 0 ? INVALID_HANDLE_VALUE : fd;
 }
 
 // Reads until `count` bytes came or the file ends; -1 on a read error.

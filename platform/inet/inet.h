@@ -7,6 +7,10 @@
 //
 // - Only http and https addresses are opened; redirects are followed (to http and https only);
 //   the body comes as the server sent it (no content decoding); TLS certificates are verified.
+// - A request whose address is not internal (internal_hosts.h) follows no redirect to an
+//   internal host: at each hop the target is checked before it is asked, and a refused one
+//   fails the request with ERROR_HTTP_REDIRECT_FAILED. A page on the web can thus never make
+//   the program fetch from this machine or its local network.
 // - An error page is a reply like any other: its status is read with HttpQueryInfo.
 // - A body past kMaxBodyBytes fails the read, so memory stays bounded however many requests run.
 // - Cookies: unless a request carries INTERNET_FLAG_NO_COOKIES it shares the process's one
@@ -14,6 +18,10 @@
 // - Time-outs (milliseconds): connect, and an idle receive time-out (no byte arrived for that
 //   long). A session takes the process-wide values set with a null handle when it is opened;
 //   connections and requests take their parent's when they are made.
+// - Each request also has an overall deadline, so that a server sending a byte now and then
+//   cannot hold it for ever: connect + send + 4 x receive time-out, counted from sending it.
+//   Past it, waiting for the reply or its body fails with ERROR_INTERNET_TIMEOUT (bytes that
+//   have arrived are still handed over first).
 // - InternetCloseHandle may be called from any thread while another thread is blocked in a call
 //   on that handle (or on a child of it): the blocked call returns false at once with
 //   ERROR_INTERNET_OPERATION_CANCELLED. Every other call on a handle comes from one thread at a time.
@@ -74,6 +82,7 @@ constexpr DWORD ERROR_INTERNET_INCORRECT_HANDLE_TYPE = 12018;
 constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;
 constexpr DWORD ERROR_INTERNET_CONNECTION_ABORTED = 12030;
 constexpr DWORD ERROR_HTTP_HEADER_NOT_FOUND = 12150;
+constexpr DWORD ERROR_HTTP_REDIRECT_FAILED = 12156;
 
 // The option INTERNET_OPTION_PROXY: with INTERNET_OPEN_TYPE_PROXY the proxy as "host:port";
 // the bypass list is not supported and must be null.

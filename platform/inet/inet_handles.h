@@ -89,6 +89,10 @@ struct Request : Handle {
     long status = 0;
     QList<QByteArray> headerLines;  // of the latest reply, without line ends
     bool blockHasLocation = false;
+    QByteArray blockLocation;  // the Location header of the latest reply
+    // The first address is not internal: neither may any address it redirects to be.
+    bool screensRedirects = false;
+    bool redirectRefused = false;
     int proxyChallenges = 0;
     int serverChallenges = 0;
 
@@ -99,6 +103,7 @@ struct Request : Handle {
     bool overCap = false;
     bool connected = false;
     Clock::time_point lastActivity;
+    Clock::time_point deadline;  // the whole request, from sending to the body's end
 
     qsizetype available() const { return pending.size() - pendingPos; }
 };

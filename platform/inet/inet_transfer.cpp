@@ -6,6 +6,7 @@
 // kPauseBytes wait unread, so a slow reader never makes the transfer buffer the whole body.
 
 #include "platform/inet/inet_handles.h"
+#include "platform/inet/internal_hosts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +20,8 @@ namespace {
 constexpr qsizetype kPauseBytes = 1024 * 1024;
 constexpr int kMaxRedirects = 10;
 constexpr int kLongestPollMs = 1000;
+// How many receive time-outs the whole request may take beyond connecting and sending.
+constexpr std::int64_t kReceiveTimeoutsPerRequest = 4;
 
 // Bytes of an address that may not travel as they are (blanks, controls, non-ASCII) in %XX form.
 QByteArray escapeUnsafe(const QByteArray& text)
@@ -56,10 +59,40 @@ QByteArray checkedUrl(const QByteArray& url, DWORD& error)
     return result;
 }
 
+// Whether the address is an http or https address whose host is not internal. A relative address
+// is taken relative to base. Anything that cannot be read counts as internal.
+bool isPublicAddress(const QByteArray& address, const char* base)
+{
+    CURLU* parsed = curl_url();
+    bool result = false;
+    const unsigned int flags = CURLU_URLENCODE | CURLU_ALLOW_SPACE;
+    if ((!base || curl_url_set(parsed, CURLUPART_URL, base, flags) == CURLUE_OK)
+        && curl_url_set(parsed, CURLUPART_URL, address.constData(), flags) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK
+            && curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+            const QByteArray name = QByteArray(scheme).toLower();
+            QString authority = QString::fromUtf8(host);
+            if (curl_url_get(parsed, CURLUPART_PORT, &port, 0) == CURLUE_OK)
+                authority += u':' + QString::fromUtf8(port);
+            result = (name == "http" || name == "https") && !IsInternalHost(QString::fromUtf8(host), authority);
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(parsed);
+    return result;
+}
+
 DWORD errorOf(const Request& request)
 {
     if (request.overCap)
         return ERROR_FILE_TOO_LARGE;
+    if (request.redirectRefused)
+        return ERROR_HTTP_REDIRECT_FAILED;
     switch (request.result) {
     case CURLE_OPERATION_TIMEDOUT:
         return ERROR_INTERNET_TIMEOUT;
@@ -84,6 +117,8 @@ void failWith(const Request& request)
     QString text = QString::fromUtf8(curl_easy_strerror(request.result));
     if (request.overCap)
         text = QStringLiteral("The reply is larger than %1 bytes").arg(kMaxBodyBytes);
+    else if (request.redirectRefused)
+        text = QStringLiteral("A redirect to an address on this machine or its local network was refused");
     else if (request.errorText[0])
         text += QStringLiteral(": ") + QString::fromUtf8(request.errorText);
     setError(errorOf(request), text);
@@ -92,12 +127,17 @@ void failWith(const Request& request)
 // Whether the headers that just ended belong to the reply the transfer ends with: not an
 // interim reply, not a redirect libcurl follows, not the first authentication challenge it
 // answers with the credentials it holds.
+bool isRedirect(const Request& request)
+{
+    return request.status >= 300 && request.status < 400 && request.blockHasLocation;
+}
+
 bool isLastReply(Request& request)
 {
     const long status = request.status;
     if (status >= 100 && status < 200)
         return false;
-    if (status >= 300 && status < 400 && request.blockHasLocation)
+    if (isRedirect(request))
         return false;
     if (status == 407 && request.connection && !request.connection->proxyUser.isEmpty())
         return request.proxyChallenges++ > 0;
@@ -115,16 +155,28 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     if (line.startsWith("HTTP/")) {
         request.headerLines.clear();
         request.blockHasLocation = false;
+        request.blockLocation.clear();
         request.headersDone = false;
         const QList<QByteArray> parts = line.split(' ');
         request.status = parts.size() > 1 ? parts[1].toLong() : 0;
     } else if (line.isEmpty()) {
-        if (isLastReply(request))
+        if (isLastReply(request)) {
             request.headersDone = true;
+        } else if (isRedirect(request) && request.screensRedirects) {
+            // Checked here, before libcurl asks the target: a refusal ends the transfer.
+            char* current = nullptr;
+            curl_easy_getinfo(request.easy, CURLINFO_EFFECTIVE_URL, &current);
+            if (!isPublicAddress(request.blockLocation, current)) {
+                request.redirectRefused = true;
+                return 0;
+            }
+        }
     } else {
         request.headerLines.append(line);
-        if (line.toLower().startsWith("location:"))
+        if (line.toLower().startsWith("location:")) {
             request.blockHasLocation = true;
+            request.blockLocation = line.mid(9).trimmed();
+        }
     }
     return length;
 }
@@ -165,7 +217,8 @@ void readMessages(Request& request)
 }
 
 // Runs the transfer until ready() holds or it has ended; false (error set) when the handle was
-// closed, the time-out passed without a byte, or libcurl failed as such.
+// closed, the time-out passed without a byte, the request's deadline passed, or libcurl failed
+// as such.
 template <typename Ready>
 bool drive(Request& request, Ready ready)
 {
@@ -207,7 +260,13 @@ bool drive(Request& request, Ready ready)
             setError(ERROR_INTERNET_TIMEOUT, QStringLiteral("No data arrived within the time-out"));
             return false;
         }
-        const int wait = static_cast<int>(std::min<std::int64_t>(idleLimit - idle, kLongestPollMs));
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(request.deadline - Clock::now()).count();
+        if (left <= 0) {
+            setError(ERROR_INTERNET_TIMEOUT, QStringLiteral("The reply did not end within the time-out"));
+            return false;
+        }
+        const int wait = static_cast<int>(std::min({idleLimit - idle, left, std::int64_t {kLongestPollMs}}));
         curl_multi_poll(request.multi, nullptr, 0, wait, nullptr);
     }
 }
@@ -310,6 +369,10 @@ bool send(Request& request, const QByteArray& extraHeaders, const QByteArray& bo
         return false;
     }
     configure(request, extraHeaders, body);
+    request.screensRedirects = isPublicAddress(request.url, nullptr);
+    request.deadline = Clock::now()
+        + std::chrono::milliseconds(std::int64_t {request.connectTimeoutMs.load()} + request.sendTimeoutMs.load()
+                                    + kReceiveTimeoutsPerRequest * request.receiveTimeoutMs.load());
     request.sent = true;
     curl_multi_add_handle(request.multi, request.easy);
     if (!drive(request, [&] { return request.headersDone; }))

@@ -5,6 +5,12 @@
 // windows, JSON). A reader that can lock a process's lock file knows that process is dead and
 // clears its files.
 //
+// The window list is runtime state, never needed after a crash: it is replaced atomically (a
+// "proc-<pid>.windows-new" renamed over it) without syncing it to disk, and written by the link's
+// thread, once for each burst of window changes (a start-up creates and names a dozen windows at
+// once). Before a message leaves for another process the list is brought up to date, so a peer
+// that looks up the sender's windows on receipt finds them.
+//
 // A connection carries frames: a 48-byte header (little-endian: magic "ZVWM", kind, window,
 // message, data size, wParam, lParam, dwData), then the WM_COPYDATA bytes. The receiver
 // writes one byte, kAccepted, on every connection it takes, before it reads from it; one it
@@ -39,10 +45,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -234,10 +240,14 @@ class Link {
 public:
     bool start();
     void stop();
+    // Asks the link's thread to write the window list (cheap: many calls give one write).
     void publish();
+    // Writes the window list now when a publish is waiting.
+    void flushPublish();
     bool running() const { return running_; }
 
 private:
+    void writeWindows();
     void serve();
     int pollTimeoutMs() const;
     void accept();
@@ -252,6 +262,8 @@ private:
     UniqueFd lockFd_;
     UniqueFd serverFd_;
     UniqueFd stopFd_;
+    UniqueFd publishFd_;
+    std::atomic<bool> publishWanted_ {false};
     std::thread thread_;
     std::vector<Incoming> incoming_;
     RateLimitedWarnings warnings_;  // the listener thread's
@@ -305,11 +317,13 @@ bool Link::start()
         || ::listen(serverFd.get(), 64) != 0)
         return false;
     UniqueFd stopFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    if (!stopFd.valid())
+    UniqueFd publishFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!stopFd.valid() || !publishFd.valid())
         return false;
     lockFd_ = std::move(lockFd);
     serverFd_ = std::move(serverFd);
     stopFd_ = std::move(stopFd);
+    publishFd_ = std::move(publishFd);
     running_ = true;
     thread_ = std::thread([this] { serve(); });
     return true;
@@ -327,13 +341,30 @@ void Link::stop()
     const std::int64_t pid = ::getpid();
     QFile::remove(procFile(folder_, pid, "sock"));
     QFile::remove(procFile(folder_, pid, "windows"));
+    QFile::remove(procFile(folder_, pid, "windows-new"));
     QFile::remove(procFile(folder_, pid, "lock"));
     serverFd_.reset();
     stopFd_.reset();
+    publishFd_.reset();
     lockFd_.reset();
 }
 
 void Link::publish()
+{
+    publishWanted_ = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = ::write(publishFd_.get(), &one, sizeof one);
+}
+
+void Link::flushPublish()
+{
+    if (publishWanted_.exchange(false))
+        writeWindows();
+}
+
+// Each write takes the window table as it is then, under the mutex: whichever write comes last
+// holds the latest list.
+void Link::writeWindows()
 {
     std::lock_guard lock(publishMutex_);
     if (!running_)
@@ -348,11 +379,25 @@ void Link::publish()
         o.insert(QStringLiteral("t"), w.text);
         list.append(o);
     }
-    QSaveFile file(procFile(folder_, ::getpid(), "windows"));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(list).toJson(QJsonDocument::Compact));
-        file.commit();
+    const QByteArray bytes = QJsonDocument(list).toJson(QJsonDocument::Compact);
+    const QByteArray path = QFile::encodeName(procFile(folder_, ::getpid(), "windows"));
+    const QByteArray temp = QFile::encodeName(procFile(folder_, ::getpid(), "windows-new"));
+    UniqueFd fd(::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd.valid())
+        return;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd.get(), bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
     }
+    const bool written = done == bytes.size();
+    fd.reset();
+    if (!written || ::rename(temp.constData(), path.constData()) != 0)
+        ::unlink(temp.constData());
 }
 
 void Link::serve()
@@ -361,6 +406,7 @@ void Link::serve()
         std::vector<pollfd> fds;
         fds.push_back({stopFd_.get(), POLLIN, 0});
         fds.push_back({serverFd_.get(), POLLIN, 0});
+        fds.push_back({publishFd_.get(), POLLIN, 0});
         for (const Incoming& in : incoming_)
             fds.push_back({in.conn->fd.get(), POLLIN, 0});
         const int ready = ::poll(fds.data(), fds.size(), pollTimeoutMs());
@@ -368,10 +414,15 @@ void Link::serve()
             return;
         if (fds[0].revents)
             return;
+        if (fds[2].revents) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = ::read(publishFd_.get(), &count, sizeof count);
+            flushPublish();
+        }
         std::vector<Incoming> still;
         for (std::size_t i = 0; i < incoming_.size(); ++i) {
             Incoming& in = incoming_[i];
-            bool keep = fds[i + 2].revents == 0 || readFrom(in);
+            bool keep = fds[i + 3].revents == 0 || readFrom(in);
             if (keep && Clock::now() > in.due()) {
                 warnings_.report(
                     QStringLiteral("dropped a connection of process %1 that stalled in a message")
@@ -538,6 +589,7 @@ bool isAlive(const QString& folder, std::int64_t pid)
     if (!alive && sameFile(fd.get(), path)) {
         QFile::remove(procFile(folder, pid, "sock"));
         QFile::remove(procFile(folder, pid, "windows"));
+        QFile::remove(procFile(folder, pid, "windows-new"));
         ::unlink(path.constData());
     }
     return alive;
@@ -704,6 +756,12 @@ void PublishWindows()
         l->publish();
 }
 
+void FlushPublishedWindows()
+{
+    if (Link* l = link(); l && l->running())
+        l->flushPublish();
+}
+
 std::vector<PublishedWindow> PeerWindows()
 {
     std::vector<PublishedWindow> result;
@@ -737,6 +795,7 @@ bool PostToPeer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     const QString folder = RuntimeFolder();
     if (folder.isEmpty() || !CrossesProcesses(msg))
         return false;
+    FlushPublishedWindows();
     Header h;
     h.kind = kKindPost;
     h.hwnd = hwnd;
@@ -757,6 +816,7 @@ bool SendToPeer(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs
     const QString folder = RuntimeFolder();
     if (folder.isEmpty() || !CrossesProcesses(msg))
         return false;
+    FlushPublishedWindows();
     Header h;
     h.kind = kKindSend;
     h.hwnd = hwnd;

@@ -24,8 +24,13 @@ struct PublishedWindow {
 // Starts serving and publishing (once per process); false when there is no runtime folder.
 bool EnsurePeerLink();
 
-// Writes this process's window list for the others to read (when the link is up).
+// Has this process's window list written for the others to read (when the link is up): at once
+// by the link's thread, one write for a burst of calls, and before any message of this process
+// leaves for another at the latest.
 void PublishWindows();
+// Writes the window list now if a write is pending: for a process that tells another by other
+// means than its messages (a line on standard output) that its windows are there.
+void FlushPublishedWindows();
 
 // Windows published by the other live processes of the user, in process order.
 std::vector<PublishedWindow> PeerWindows();

@@ -1,5 +1,6 @@
 #include "tags/toolkit/byte_stream.h"
 #include "foundation/files/file_name_bytes.h"
+#include "platform/files/regular_file.h"
 
 
 #include <cerrno>
@@ -54,11 +55,11 @@ bool TFileByteStream::Open(const QString& path)
     const QByteArray native = EncodeFileNameBytes(path);
     if (native.isEmpty())
         return false;
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(native, O_RDONLY);
     if (fd < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return false;
     }

@@ -310,6 +310,44 @@ TEST_F(FileFinder, WalksNeverEnterAFolderTheyAreAlreadyInside)
     EXPECT_TRUE(TFileFinder::SearchTree(top, kMusic, false, 0, 0, 20, false, none, {}).isEmpty());
 }
 
+// Folders d0..d<levels>, each but the last holding four links to the next: the paths multiply
+// by four at every level, yet each walk enters every folder once and finds the one song once.
+TEST_F(FileFinder, LinksThatFanOutAreWalkedOnce)
+{
+    const int levels = 5;  // 1,024 paths to the song for a walk that goes by path
+    for (int level = 0; level <= levels; ++level)
+        folder(QStringLiteral("fan/d%1").arg(level));
+    file(QStringLiteral("fan/d%1/song.mp3").arg(levels), 3);
+    for (int level = 0; level < levels; ++level) {
+        for (int link = 0; link < 4; ++link) {
+            const QByteArray at = QFile::encodeName(path(QStringLiteral("fan/d%1/l%2").arg(level).arg(link)));
+            const QByteArray to = "../d" + QByteArray::number(level + 1);
+            ASSERT_EQ(::symlink(to.constData(), at.constData()), 0);
+        }
+    }
+    const QString top = path(QStringLiteral("fan/d0"));
+
+    QStringList names;
+    EXPECT_EQ(TFileFinderW::ListNamesInTree(top, kMusic, &names, 0, false, 0, false, 20, 0), 1);
+    int visits = 0;
+    TFileFinderW::ForEachFile(top, kMusic, false, [&](const QString&, const TWin32FindDataW&, void*) {
+        ++visits;
+        return false;
+    });
+    EXPECT_EQ(visits, 1);
+    std::uint64_t total = 0;
+    SumFolderSize(top, total, true);
+    EXPECT_EQ(total, 3u);
+    int asked = 0;
+    const TFindPathCallback rejectAll = [&](const QString&, void*) {
+        ++asked;
+        return false;
+    };
+    EXPECT_TRUE(TFileFinder::SearchTree(top, kMusic, false, 0, 0, 20, false, rejectAll, {}).isEmpty());
+    EXPECT_TRUE(TFileFinder::FindFirstInTree(top, kMusic, true, 20, rejectAll, false, true, 0, false).isEmpty());
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(FileFinder, EmptyFolders)
 {
     folder(QStringLiteral("void"));

@@ -121,7 +121,17 @@ void FakeHttpServer::State::sendBody(const FakeReply& reply, httplib::Response& 
     const std::string contentType = "application/octet-stream";
     const auto body = std::make_shared<std::string>(toStd(reply.body));
     const qint64 limit = reply.cutAfter >= 0 ? reply.cutAfter : reply.stallAfter;
-    if (limit >= 0) {
+    if (reply.trickleMs > 0) {
+        response.set_chunked_content_provider(
+            contentType, [body, pause = reply.trickleMs](size_t offset, httplib::DataSink& sink) {
+                if (offset >= body->size()) {
+                    sink.done();
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+                return sink.write(body->data() + offset, 1);
+            });
+    } else if (limit >= 0) {
         response.set_content_provider(body->size(), contentType,
                                       [this, body, limit, stalls = reply.stallAfter >= 0](
                                           size_t offset, size_t, httplib::DataSink& sink) {

@@ -26,6 +26,9 @@ struct FakeReply {
     // Sends the headers and this many bytes of the body, then nothing until the server stops
     // (or releaseStalls).
     qint64 stallAfter = -1;
+    // Sends the body chunked, one byte at a time with this pause before each: a reply that is
+    // never idle for long yet takes as long as the body is long.
+    int trickleMs = 0;
 };
 
 // One request as the fake saw it. For a request in proxy form ("GET http://host/path") the

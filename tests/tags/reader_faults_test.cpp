@@ -9,6 +9,7 @@
 #include "tags/ogg/ogg_vorbis.h"
 #include "tags/toolkit/byte_stream.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_env.h"
 #include "tests/support/tones.h"
 #include "tests/support/tool_runner.h"
 #include "tests/tags/tag_fixtures.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -235,4 +237,14 @@ TEST(ReaderFaults, FlacPictureBlockOfMoreThan64KiBIsSkipped)
     EXPECT_EQ(flac.Title, QStringLiteral("Behind"));
     EXPECT_DOUBLE_EQ(flac.GetDuration(), 2.0);
     EXPECT_GT(flac.AudioOffset, uint32_t(picture));
+}
+
+// A pipe named like a song: the tag readers never wait for a writer on it.
+TEST(ReaderFaults, APipeIsNoFileToRead)
+{
+    const QString pipe = zv::test::TempEnv::root() + QStringLiteral("/pipe.mp3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    TFileByteStream file;
+    EXPECT_FALSE(file.Open(pipe));
+    EXPECT_FALSE(file.IsOpen());
 }

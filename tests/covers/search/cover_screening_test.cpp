@@ -5,6 +5,7 @@
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "library/model/album.h"
+#include "platform/inet/internal_hosts.h"
 #include "tests/online/online_fixture.h"
 #include "tests/support/files.h"
 
@@ -95,12 +96,12 @@ TEST(PictureAddresses, InternalHostsAreRefused)
 
 TEST(PictureAddresses, TheTestSeamOpensOneHostAndPort)
 {
-    AllowPictureHostForTests(QStringLiteral("localhost:5555"));
+    inet::AllowInternalHostForTests(QStringLiteral("localhost:5555"));
     EXPECT_FALSE(IsRefusedPictureAddress(QStringLiteral("http://localhost:5555/a.jpg")));
     EXPECT_TRUE(IsRefusedPictureAddress(QStringLiteral("http://localhost:5556/a.jpg")));
     EXPECT_TRUE(IsRefusedPictureAddress(QStringLiteral("http://127.0.0.1:5555/a.jpg")));
     EXPECT_TRUE(IsRefusedPictureAddress(QStringLiteral("http://localhost/a.jpg")));
-    AllowPictureHostForTests(QString());
+    inet::AllowInternalHostForTests(QString());
     EXPECT_TRUE(IsRefusedPictureAddress(QStringLiteral("http://localhost:5555/a.jpg")));
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/process/environment.h"
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
+#include "platform/inet/internal_hosts.h"
 #include "platform/win/window.h"
 #include "tags/pictures/embedded_pictures.h"
 #include "tests/online/online_fixture.h"
@@ -487,11 +488,11 @@ TEST_F(AutoArtSearchTest, EveryServiceEndToEnd)
     serve(QStringLiteral("/paper-moon-front.jpg"), best);
     serve(QStringLiteral("/loop.jpg"), cover(350, 350, 17));
     serve(QStringLiteral("/refused.jpg"), cover(360, 360, 18));
-    AllowPictureHostForTests(QStringLiteral("localhost:%1").arg(server_.port()));
+    inet::AllowInternalHostForTests(QStringLiteral("localhost:%1").arg(server_.port()));
 
     search_->QueueSearch(j.get());
     ASSERT_TRUE(zv::test::pumpUntil([&] { return search_->GetPendingSearchCount() == 0; }, 60000));
-    AllowPictureHostForTests(QString());
+    inet::AllowInternalHostForTests(QString());
 
     // Progress: one message at the start, one at the end; the picture was found.
     EXPECT_EQ(messagesOf(*j), 2);

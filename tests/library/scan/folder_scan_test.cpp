@@ -346,3 +346,32 @@ TEST(ZvScan, ALineHoldsTheAlbumAndItsSongs)
                   .toString(),
               QStringLiteral("Title 2"));
 }
+
+// Folders d0..d<levels>, each but the last holding four links to the next, the last one MP3 of
+// the generated tree: 4^levels paths lead to the song, and the scan gives one album of it.
+TEST(ZvScan, LinksThatFanOutGiveOneAlbum)
+{
+    const QString source = generatedTree() + QStringLiteral("/Artist 0/Album 0 (1960)");
+    const QStringList songs = QDir(source).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(songs.isEmpty());
+    for (const int levels : {3, 8}) {
+        SCOPED_TRACE(levels);
+        const QString root = zv::test::TempEnv::root() + QStringLiteral("/fan-%1").arg(levels);
+        for (int level = 0; level <= levels; ++level)
+            ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/d%1").arg(level)));
+        ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + songs.first(),
+                                root + QStringLiteral("/d%1/song.mp3").arg(levels)));
+        for (int level = 0; level < levels; ++level) {
+            for (int link = 0; link < 4; ++link) {
+                const QString at = root + QStringLiteral("/d%1/l%2").arg(level).arg(link);
+                ASSERT_TRUE(QFile::link(QStringLiteral("../d%1").arg(level + 1), at));
+            }
+        }
+        QProcess scan;
+        scan.start(QStringLiteral(ZV_SCAN),
+                   {root + QStringLiteral("/d0"), QStringLiteral("--cache"), root + QStringLiteral("/MusicDB.mpc")});
+        ASSERT_TRUE(scan.waitForFinished(120000));
+        EXPECT_EQ(scan.exitCode(), 0);
+        EXPECT_EQ(scan.readAllStandardOutput().count('\n'), 1);
+    }
+}

@@ -7,12 +7,15 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <sys/stat.h>
+
 #include "platform/bass/bass.h"
 #include "platform/bass/bass_fx.h"
 #include "platform/bass/output/stepped_output.h"
 #include "tests/platform/bass/audio_fixtures.h"
 #include "tests/support/corpus.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_env.h"
 
 using namespace bass;
 using zv::test::Codec;
@@ -97,6 +100,21 @@ TEST_F(BadInputTest, NonAudioFilesFailWithAnErrorCode)
     EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
     EXPECT_EQ(BASS_FX_TempoCreate(0, BASS_STREAM_DECODE), 0u);
     EXPECT_EQ(BASS_FX_ReverseCreate(0, 2.0f, BASS_STREAM_DECODE), 0u);
+}
+
+// A pipe or a device named like a song: opening it must neither wait for a writer nor read
+// for ever; it is no file to play.
+TEST_F(BadInputTest, PipesAndDevicesAreRefusedWithoutBlocking)
+{
+    const QString pipe = zv::test::TempEnv::root() + QStringLiteral("/pipe.mp3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QByteArray& name : {pipe.toUtf8(), QByteArray("/dev/zero")}) {
+        SCOPED_TRACE(name.constData());
+        for (const DWORD flags : {DWORD {BASS_STREAM_DECODE}, DWORD {0}}) {
+            EXPECT_EQ(BASS_StreamCreateFile(false, name.constData(), 0, 0, flags), 0u);
+            EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FILEOPEN);
+        }
+    }
 }
 
 TEST_F(BadInputTest, TruncatedAndCorruptedFilesOfEveryFormat)

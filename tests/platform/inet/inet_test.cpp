@@ -1,9 +1,11 @@
 #include "platform/inet/inet.h"
+#include "platform/inet/internal_hosts.h"
 
 #include "tests/support/fake_http_server.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -291,6 +293,106 @@ TEST_F(InetTest, ProxyReceivesTheRealHostInProxyForm)
     EXPECT_EQ(logged.accept, "text/html");
     EXPECT_EQ(logged.userAgent, "zv-test");
     InternetCloseHandle(session);
+}
+
+// Whether the fake was ever asked for the path.
+bool wasAsked(const FakeHttpServer& server, const QByteArray& path)
+{
+    const auto log = server.requests();
+    return std::any_of(log.begin(), log.end(), [&](const auto& entry) { return entry.path == path; });
+}
+
+// A public page that redirects into this machine or its network: through the fake as the proxy
+// every target would reach the fake's "/inside" page unless the redirect is refused.
+TEST_F(InetTest, PublicAddressNeverRedirectsToAnInternalHost)
+{
+    const QByteArray port = QByteArray::number(server_.port());
+    struct Case {
+        QByteArray location;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:" + port + "/inside", false},
+        {"http://169.254.169.254/inside", false},
+        {"http://localhost:" + port + "/inside", false},
+        {"http://0x7f.1:" + port + "/inside", false},
+        {"http://2130706433:" + port + "/inside", false},
+        {"http://[::ffff:127.0.0.1]:" + port + "/inside", false},
+        {"http://10.0.0.8/inside", false},
+        {"/second-hop", false},  // a public hop first, then the internal one
+        {"http://covers.example.org/outside", true},
+        {"/outside", true},
+    };
+    FakeReply secondHop;
+    secondHop.status = 302;
+    secondHop.addHeader("Location", "http://192.168.1.1/inside");
+    server_.serve("/second-hop", secondHop);
+    server_.serve("/inside", "internal page");
+    server_.serve("/outside", "public page");
+    const HINTERNET session = proxySession();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.location.constData());
+        FakeReply moved;
+        moved.status = 302;
+        moved.addHeader("Location", c.location);
+        server_.serve("/moved", moved);
+        const HINTERNET request
+            = InternetOpenUrl(session, QStringLiteral("http://pics.example.org/moved"), {}, 0, 0);
+        QByteArray body;
+        if (c.followed) {
+            ASSERT_NE(request, 0u);
+            EXPECT_TRUE(readAll(request, body));
+            EXPECT_EQ(body, "public page");
+        } else {
+            EXPECT_EQ(request, 0u);
+            EXPECT_EQ(GetLastError(), ERROR_HTTP_REDIRECT_FAILED);
+        }
+        InternetCloseHandle(request);
+    }
+    EXPECT_FALSE(wasAsked(server_, "/inside"));
+    InternetCloseHandle(session);
+}
+
+TEST_F(InetTest, TheTestSeamLetsARedirectReachTheFake)
+{
+    const QString authority = QStringLiteral("localhost:%1").arg(server_.port());
+    FakeReply moved;
+    moved.status = 302;
+    moved.addHeader("Location", server_.localUrl("/inside").toUtf8());
+    server_.serve("/moved", moved);
+    server_.serve("/inside", "internal page");
+    const HINTERNET session = proxySession();
+    AllowInternalHostForTests(authority);
+    const HINTERNET request = InternetOpenUrl(session, QStringLiteral("http://pics.example.org/moved"), {}, 0, 0);
+    AllowInternalHostForTests(QString());
+    ASSERT_NE(request, 0u);
+    QByteArray body;
+    EXPECT_TRUE(readAll(request, body));
+    EXPECT_EQ(body, "internal page");
+    InternetCloseHandle(session);
+}
+
+// Never idle for the receive time-out, yet far longer than the request may take: it ends at
+// the deadline its time-outs give (500 + 500 + 4 x 400 ms) with a time-out.
+TEST_F(InetTest, ATricklingReplyEndsAtTheRequestsDeadline)
+{
+    FakeReply reply;
+    reply.body = QByteArray(200, 't');
+    reply.trickleMs = 50;
+    server_.serve("/trickle", reply);
+    const DWORD shortMs = 500;
+    const DWORD receiveMs = 400;
+    ASSERT_TRUE(InternetSetOption(session_, INTERNET_OPTION_CONNECT_TIMEOUT, &shortMs, sizeof shortMs));
+    ASSERT_TRUE(InternetSetOption(session_, INTERNET_OPTION_SEND_TIMEOUT, &shortMs, sizeof shortMs));
+    ASSERT_TRUE(InternetSetOption(session_, INTERNET_OPTION_RECEIVE_TIMEOUT, &receiveMs, sizeof receiveMs));
+    const HINTERNET request = openLocal("/trickle");
+    ASSERT_NE(request, 0u) << LastErrorText().toStdString();
+    QByteArray body;
+    EXPECT_FALSE(readAll(request, body));
+    EXPECT_EQ(GetLastError(), ERROR_INTERNET_TIMEOUT);
+    EXPECT_GT(body.size(), 0);
+    EXPECT_LT(body.size(), reply.body.size());
+    InternetCloseHandle(request);
 }
 
 TEST_F(InetTest, ProxyChallengeIsAnsweredWithTheCredentials)

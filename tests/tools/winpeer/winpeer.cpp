@@ -17,6 +17,7 @@
 //       exits with 1 when there were any.
 
 #include "platform/win/messages.h"
+#include "platform/win/peer_link.h"
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
 
@@ -76,6 +77,8 @@ int serve(const QString& cls, const QString& title)
         if (::read(STDIN_FILENO, &c, 1) <= 0)
             QCoreApplication::quit();
     });
+    // The test reads this process's windows as soon as it sees the line.
+    win::detail::FlushPublishedWindows();
     std::printf("ready %llu\n", static_cast<unsigned long long>(h));
     std::fflush(stdout);
     const int rc = QCoreApplication::exec();

@@ -1,0 +1,128 @@
+// Wall time from starting a program to its main window being shown: the studio ("Zorvane"
+// with no argument, found shown among the published windows of the user's programs) against a
+// plain Qt program with one window (which says when its window is shown), both timed in the
+// same run, on Qt's offscreen platform, in a home and runtime folder of the run's own (the
+// first studio start makes its settings, the later ones find them). The studio is killed after
+// each start. The ratio of the two is the figure that matters: the machine's load moves both
+// alike.
+
+#include "foundation/system/settings_store.h"
+#include "platform/com/com_runtime.h"
+#include "platform/win/window.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <thread>
+
+#include <dlfcn.h>
+
+namespace {
+
+// A home, configuration, data and runtime folder of the run's own, for this process (which
+// reads the studio's published windows) and the programs it starts.
+void useOwnFolders(const QString& root)
+{
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString folder = root + QLatin1Char('/') + QString::fromLatin1(name).toLower();
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv(name, folder.toLocal8Bit());
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// A sound installation in those folders, as the installer leaves it: the machine values and the
+// ratings server registered, so that the studio gets past its installation check.
+bool install()
+{
+    if (!WriteMachineSetting(QStringLiteral("Version"), QStringLiteral("2.9.9.1"))
+        || !WriteMachineSetting(QStringLiteral("InstType"), QStringLiteral("Full")))
+        return false;
+    void* module = ::dlopen(ZV_QUILLRATE, RTLD_NOW | RTLD_LOCAL);
+    if (!module)
+        return false;
+    const auto reg = reinterpret_cast<com::DllRegisterServerFunc>(::dlsym(module, "DllRegisterServer"));
+    const bool ok = reg && reg() == com::S_OK;
+    ::dlclose(module);
+    return ok;
+}
+
+bool studioShown()
+{
+    bool shown = false;
+    win::EnumWindows(
+        [&](win::HWND hwnd, win::LPARAM) {
+            shown = shown
+                || (win::GetClassName(hwnd) == QLatin1String("TfZorvane") && win::IsWindowVisible(hwnd));
+            return !shown;
+        },
+        0);
+    return shown;
+}
+
+void BM_StudioToMainWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QProcess studio;
+        QElapsedTimer timer;
+        timer.start();
+        studio.start(QStringLiteral(ZV_ZORVANE), {});
+        while (!studioShown() && timer.elapsed() < 30000 && studio.state() != QProcess::NotRunning)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        if (!studioShown()) {
+            state.SkipWithError("the studio's main window was never shown");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        studio.kill();
+        studio.waitForFinished(10000);
+    }
+}
+
+void BM_OneWindowQtProgram(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QProcess program;
+        QElapsedTimer timer;
+        timer.start();
+        program.start(QStringLiteral(ZV_ONE_WINDOW), {});
+        bool shown = false;
+        while (!shown && program.waitForReadyRead(30000))
+            shown = program.readAllStandardOutput().contains("shown");
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        if (!shown) {
+            state.SkipWithError("the one-window program never said its window was shown");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        program.waitForFinished(10000);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_OneWindowQtProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StudioToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char** argv)
+{
+    const QTemporaryDir root;
+    useOwnFolders(root.path());
+    QCoreApplication app(argc, argv);
+    if (!install()) {
+        std::fprintf(stderr, "the installation could not be made\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
