@@ -96,6 +96,7 @@ void DrawListNavigator(std::intptr_t Item, vcl::TCanvas& Canvas, const vcl::TRec
         DrawLine(Canvas, x, y, backColor, x + 9, y);
         DrawLine(Canvas, x + 5, y - 3, backColor, x + 8, y);
         DrawLine(Canvas, x + 5, y + 3, backColor, x + 8, y);
+        Canvas.Ellipse(vcl::Rect(x + 10, y - 1, x + 14, y + 3));
         gElemManager->AddClickElem(vcl::Rect(Rect.Left, Rect.Top, Rect.Left + 24, Rect.Bottom), nullptr, QString(),
                                    list_navigator::kBackHelpId, OnBack, 0, 0, vcl::crArrow, ViewCursorControl());
     }

@@ -106,8 +106,8 @@ public:
     // The window's surface: its front picture is what shows; a preview paints there at once.
     virtual vcl::TOwnerDrawSurface& Surface() = 0;
     // The cover art manager's main picture, through which lists draw album covers; null while
-    // there is none (covers are then left out).
-    virtual TMainPicture* MainPicture() = 0;
+    // there is none (covers are then left out), as in a window without a cover art manager.
+    virtual TMainPicture* MainPicture() { return nullptr; }
     // The step callback slides made for the window play with.
     virtual TAnimStepEvent GetAnimStep() = 0;
     // Drops the window's pending scroll offset (a list slide starts).

@@ -1,6 +1,8 @@
 #include "theater/views/list_navigator.h"
 
+#include "drawing/colors.h"
 #include "platform/vcl/bitmap.h"
+#include "theater/views/list_metrics.h"
 #include "tests/theater/views/recording_view_host.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,18 @@ TEST_F(ListNavigatorTest, DimmedButtonsArePaintedDarkerThanLiveOnes)
     const int dimmed = brightestLeft();
     EXPECT_GT(live, dimmed);
     EXPECT_GT(dimmed, qGray(vcl::ToQColor(vcl::clGray).rgb()));
+}
+
+TEST_F(ListNavigatorTest, TheBackButtonIsAnArrowWithARoundEnd)
+{
+    const vcl::TRect bar = vcl::Rect(0, 0, 200, 16);
+    DrawListNavigator(1, bitmap.Canvas(), bar, true, 3, 10, TElemEvent(), onBack, vcl::clGray, true, false);
+    const vcl::TColor back = LightenColor(vcl::clGray, 30, false);
+    const int x = gSpacing;
+    const int y = bar.Height() / 2;
+    EXPECT_EQ(bitmap.Canvas().Pixel(x, y), back);  // the shaft
+    EXPECT_EQ(bitmap.Canvas().Pixel(x + 12, y + 1), back);  // inside the round end
+    EXPECT_EQ(bitmap.Canvas().Pixel(x + 14, y + 1), vcl::clGray);  // right of it
 }
 
 TEST_F(ListNavigatorTest, WithoutOnScrollNothingReacts)
