@@ -5,7 +5,8 @@
 #
 # zv_speed_up_targets(): call once, at the end of the top-level CMakeLists, after every folder
 # has added its targets. It applies the shared headers to each static library named zv_* that
-# links Qt Core and to each test executable named *_tests.
+# links Qt Core and is compiled as the system's own code, and to each test executable named
+# *_tests.
 
 option(ZV_PCH "Precompile the headers every library and test target shares" ON)
 
@@ -109,8 +110,11 @@ function(zv_speed_up_targets)
       continue()
     endif()
     if(type STREQUAL "STATIC_LIBRARY" AND target MATCHES "^zv_" AND NOT target MATCHES "^zv_test_|^zv_bench_|^zv_fake_")
+      # The library header is built with the strict text casts of the system's own code; a
+      # helper library without them (the tools' command line) parses its headers itself.
+      get_target_property(definitions ${target} COMPILE_DEFINITIONS)
       zv_links_qt_core(${target} with_qt)
-      if(with_qt)
+      if(with_qt AND "QT_NO_CAST_FROM_ASCII" IN_LIST definitions)
         list(APPEND libraries ${target})
       endif()
     elseif(type STREQUAL "EXECUTABLE" AND target MATCHES "_tests$")
