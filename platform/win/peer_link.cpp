@@ -257,7 +257,8 @@ private:
     void deliverPost(const Header& h);
     void answerSend(const std::shared_ptr<Connection>& conn, const Header& h, const QByteArray& data);
 
-    bool running_ = false;
+    // Read by the link's thread before each write of the window list, cleared by stop().
+    std::atomic<bool> running_ {false};
     QString folder_;
     UniqueFd lockFd_;
     UniqueFd serverFd_;
