@@ -143,9 +143,10 @@ TEST(FacadeWriting, BothTagsAreWrittenTogetherAroundUnchangedAudio)
 TEST(FacadeWriting, OggAndWmaRoundTrip)
 {
     const QStringList files = {
-        zv::test::oggTone(QStringLiteral("facade.ogg"), 1,
+        // Both long enough to pass the reader's 30,000-byte floor for music files.
+        zv::test::oggTone(QStringLiteral("facade.ogg"), 12,
                           {QStringLiteral("-c"), QStringLiteral("TITLE=Old")}),
-        zv::test::ffmpegTone(QStringLiteral("facade.wma"), 1,
+        zv::test::ffmpegTone(QStringLiteral("facade.wma"), 12,
                              {QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-metadata"),
                               QStringLiteral("title=Old")}),
     };
