@@ -103,7 +103,9 @@ TEST_P(EngineOutputMode, AChangeRestartsTheSongFromItsBeginningAsItWas)
     TAudioDevice* deck = engine->GetDeck(1);
     ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(WriteToneWav(QStringLiteral("mode.wav"), 20 * 44100))), 0,
                                  false, -1));
-    Step(6 * 44100);
+    // The position is what has been heard, and the output plays silence while the engine's
+    // thread has not filled it yet: wait for the position instead of counting on the frames.
+    ASSERT_TRUE(StepUntil([&] { return deck->GetPositionSeconds() >= 5; }, 15 * 44100));
     if (GetParam().paused)
         engine->PauseDeck(1, false);
     ASSERT_GE(deck->GetPositionSeconds(), 5);
