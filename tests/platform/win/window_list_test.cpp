@@ -57,7 +57,10 @@ TEST(WindowList, ABurstOfWindowsIsPublishedInFewReplacements)
 
     // Replacements of the list until it holds the whole burst.
     int replacements = 0;
-    for (;;) {
+    for (int waits = 0;; ++waits) {
+        // Looked at before the events are read: the replacement that completed the list is then
+        // always among them.
+        const bool whole = windowsOfClass(file, cls) == burst;
         alignas(inotify_event) char buffer[4096];
         for (ssize_t got; (got = ::read(watcher, buffer, sizeof buffer)) > 0;) {
             for (ssize_t at = 0; at < got;) {
@@ -67,10 +70,12 @@ TEST(WindowList, ABurstOfWindowsIsPublishedInFewReplacements)
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
         }
-        if (windowsOfClass(file, cls) == burst)
+        if (whole)
             break;
+        // A short wait, since the last replacement may already have been read above.
+        ASSERT_LT(waits, 200) << "the list never held the whole burst";
         pollfd fd {watcher, POLLIN, 0};
-        ASSERT_GT(::poll(&fd, 1, 10000), 0) << "the list never held the whole burst";
+        ::poll(&fd, 1, 50);
     }
     ::close(watcher);
     EXPECT_GE(replacements, 1);
