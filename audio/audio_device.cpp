@@ -184,8 +184,15 @@ bool TAudioDevice::SeekSeconds(double seconds)
     const bool moved = BASS_ChannelSetPosition(file, BASS_ChannelSeconds2Bytes(file, seconds));
     // The output stream's buffered sound is of the old position; a file stream that plays
     // itself drops its buffer on the position change.
-    if (singleBuffer_.load())
+    if (singleBuffer_.load()) {
+        // Nothing the output holds is heard any more, even while the thread filling it has
+        // yet to drop it: until new sound is handed over, the position is the decoder's.
+        if (moved) {
+            std::lock_guard guard(lock_);
+            heardMap_.Clear();
+        }
         DropBufferedSound(output);
+    }
     return moved;
 }
 

@@ -132,7 +132,8 @@ BOOL BASS_Free();
 BOOL BASS_SetConfig(DWORD option, DWORD value);
 DWORD BASS_GetConfig(DWORD option);  // -1 for an unknown option
 BOOL BASS_GetInfo(BASS_INFO* info);
-// Fills the playback buffers of every playing channel (runs their stream procedures).
+// Fills the playback buffers of every playing channel (runs their stream procedures); a fill
+// another thread is making is waited for, so every buffer is full when it returns.
 BOOL BASS_Update();
 // Stops the output: playing channels stay playing and no sound is consumed until a
 // channel is played again.

@@ -155,7 +155,7 @@ bool EnsureOutputRunning()
     return true;
 }
 
-void FillChannel(const ChannelPtr& channel, DWORD limitBytes)
+void FillChannel(const ChannelPtr& channel, DWORD limitBytes, BusyChannel busy)
 {
     Playback* playback = channel->GetPlayback();
     if (!playback)
@@ -163,8 +163,10 @@ void FillChannel(const ChannelPtr& channel, DWORD limitBytes)
     const DWORD frameBytes = channel->Format().FrameBytes();
     for (;;) {
         {
-            std::unique_lock lock(playback->FillMutex(), std::try_to_lock);
-            if (!lock)
+            std::unique_lock lock(playback->FillMutex(), std::defer_lock);
+            if (busy == BusyChannel::kWait)
+                lock.lock();
+            else if (!lock.try_lock())
                 return;  // another thread fills it right now, and takes any flush asked for
             playback->TakeFlushRequest();
             std::vector<std::uint8_t>& scratch = playback->FillScratch();
@@ -205,7 +207,7 @@ void UpdateAll()
 {
     for (const ChannelPtr& channel : PlayableChannels()) {
         if (channel->GetPlayback()->GetState() == Playback::kPlaying)
-            FillChannel(channel, 0);
+            FillChannel(channel, 0, BusyChannel::kWait);
     }
 }
 
