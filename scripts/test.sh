@@ -13,17 +13,22 @@ fuzz_seconds=${ZV_FUZZ_SECONDS:-5}
 phase_name=""
 phase_start=0
 phase_cpu=0
-# The CPU seconds (user + system) of every child process that has ended so far.
+# The CPU seconds (user + system) of every child process of this shell that has ended so far,
+# into children_cpu_seconds. `times` runs in this shell, not in a command substitution, whose
+# subshell has no children of its own.
+times_file=$(mktemp)
 children_cpu() {
   local -a t
-  read -r -a t < <(times | tail -n 1)
-  awk -v u="${t[0]}" -v s="${t[1]}" 'function sec(x) { split(x, p, "m"); return p[1] * 60 + p[2] }
-    BEGIN { printf "%.0f", sec(u) + sec(s) }'
+  times >"$times_file"
+  read -r -a t < <(tail -n 1 "$times_file")
+  children_cpu_seconds=$(awk -v u="${t[0]}" -v s="${t[1]}" \
+    'function sec(x) { split(x, p, "m"); return p[1] * 60 + p[2] } BEGIN { printf "%.0f", sec(u) + sec(s) }')
 }
 end_phase() {
   if [[ -n $phase_name ]]; then
     local wall=$((SECONDS - phase_start)) cpu
-    cpu=$(children_cpu)
+    children_cpu
+    cpu=$children_cpu_seconds
     printf '== phase %-14s %4dm%02ds wall, %5ds CPU\n' "$phase_name" $((wall / 60)) $((wall % 60)) \
       $((cpu - phase_cpu))
   fi
@@ -33,9 +38,10 @@ phase() {
   end_phase
   phase_name=$1
   phase_start=$SECONDS
-  phase_cpu=$(children_cpu)
+  children_cpu
+  phase_cpu=$children_cpu_seconds
 }
-trap end_phase EXIT
+trap 'end_phase; rm -f "$times_file"' EXIT
 
 phase bootstrap
 scripts/bootstrap.sh
