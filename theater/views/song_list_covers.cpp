@@ -157,12 +157,11 @@ void TSongListRenderer::DrawCovers(vcl::TCanvas& Canvas, const vcl::TRect& Rect,
     for (int i = 0; i < count; ++i) {
         TAlbum* album = albums[i];
         RestoreState(album);
-        const vcl::TRect cell = vcl::Bounds(x, y, grid.Size, grid.CellHeight);
         const vcl::TRect cover
             = vcl::Bounds(x + (grid.Size - grid.CoverSize) / 2, y + margin, grid.CoverSize, grid.CoverSize);
         const vcl::TRect title = vcl::Bounds(x + 3, y + margin + grid.CoverSize + 4, grid.Size - 6,
                                              grid.CellHeight - grid.CoverSize - 2 * margin - 4);
-        DrawCoverCell(Canvas, album, i, cell, !fan, title, cover, paint);
+        DrawCoverCell(Canvas, album, i, !fan, title, cover, paint);
         StoreState(album);
         UsedRect.Bottom = y + grid.CellHeight;
         if ((i + 1) % grid.Columns == 0) {
@@ -178,8 +177,8 @@ void TSongListRenderer::DrawCovers(vcl::TCanvas& Canvas, const vcl::TRect& Rect,
     }
 }
 
-void TSongListRenderer::DrawCoverCell(vcl::TCanvas& Canvas, TAlbum* Album, int Index, const vcl::TRect& Cell,
-                                      bool ShowTitle, const vcl::TRect& TitleCell, const vcl::TRect& CoverRect,
+void TSongListRenderer::DrawCoverCell(vcl::TCanvas& Canvas, TAlbum* Album, int Index, bool ShowTitle,
+                                      const vcl::TRect& TitleCell, const vcl::TRect& CoverRect,
                                       const TCoverPaint& Paint)
 {
     gElemManager->RaiseLayer(1);
@@ -231,7 +230,7 @@ void TSongListRenderer::DrawCoverCell(vcl::TCanvas& Canvas, TAlbum* Album, int I
         }
         const QString text = Deck == kPlaylistDeck ? Album->GetArtistText() : Album->GetTitleText();
         Canvas.Brush.Style = vcl::TBrushStyle::bsClear;
-        TextOutElidedCentered(Canvas, TitleCell.Left, TitleCell.Top + (Cell.Height() + 1 - gLineHeight) / 2, true,
+        TextOutElidedCentered(Canvas, TitleCell.Left, TitleCell.Top + (TitleCell.Height() + 1 - gLineHeight) / 2, true,
                               false, TitleCell.Width(), TitleCell.Width() - gSpacing, text);
         Canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
         Canvas.Font.Style = style;
@@ -291,7 +290,7 @@ void TSongListRenderer::drawPlainFan(vcl::TCanvas& Canvas, const vcl::TRect& Rec
     for (int i = n - 1; i >= 0; --i) {
         const int top = n > 1 ? lowTop + (highTop - lowTop) * i / (n - 1) : lowTop;
         const vcl::TRect cover = vcl::Bounds(placed[i].x, top, placed[i].size, placed[i].size);
-        DrawCoverCell(Canvas, Albums[i], i, cover, false, vcl::TRect(), cover, Paint);
+        DrawCoverCell(Canvas, Albums[i], i, false, vcl::TRect(), cover, Paint);
         UsedRect.Bottom = std::max(UsedRect.Bottom, cover.Bottom);
     }
 }
@@ -376,7 +375,7 @@ void TSongListRenderer::DrawCoverFan(vcl::TCanvas& Canvas, const std::vector<TAl
         const int size = sizeOf(i);
         const int top = Rect.Top + (Rect.Height() - size) / 2;
         const vcl::TRect cover = Rightward ? vcl::Bounds(x, top, size, size) : vcl::Bounds(x - size, top, size, size);
-        DrawCoverCell(Canvas, Albums[From + i], From + i, cover, false, vcl::TRect(), cover, Paint);
+        DrawCoverCell(Canvas, Albums[From + i], From + i, false, vcl::TRect(), cover, Paint);
         x += Rightward ? advanceOf(size) : -advanceOf(size);
         Area.Bottom = top + len;
     }

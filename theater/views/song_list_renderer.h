@@ -143,8 +143,8 @@ public:
                     TFilterSelectedAlbums* SelectedAlbums, TRenderFlags Options, bool RegisterElems,
                     TElemEvent OnClick, vcl::TRect& UsedRect);
     // One cover (row-table entry Index) with its elements, and its title below when ShowTitle.
-    void DrawCoverCell(vcl::TCanvas& Canvas, TAlbum* Album, int Index, const vcl::TRect& Cell, bool ShowTitle,
-                       const vcl::TRect& TitleCell, const vcl::TRect& CoverRect, const TCoverPaint& Paint);
+    void DrawCoverCell(vcl::TCanvas& Canvas, TAlbum* Album, int Index, bool ShowTitle, const vcl::TRect& TitleCell,
+                       const vcl::TRect& CoverRect, const TCoverPaint& Paint);
     // One run of the fan: Albums[From..To] shrinking away from the start of the run, drawn
     // rightward from the right end of Rect or leftward from its left end. Nothing for a run
     // without room or albums. Area.Bottom is set below the covers.

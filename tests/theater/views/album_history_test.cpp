@@ -261,6 +261,26 @@ TEST_F(AlbumHistoryTest, StripWhoseEntriesFitHasNoNavigationBar)
     EXPECT_EQ(CountElems(TElemEvent::Of<&TAlbumHistory::ItemClick>(history.get())), 2);
     EXPECT_EQ(CountWheelElems(), 0);
     EXPECT_EQ(history->PaintRect.Bottom, 2 * gListThumbSize + TAlbumHistory::kThumbGap);
+
+    // While the first album plays on the album deck its thumbnail says so.
+    const auto helpIds = [&] {
+        std::vector<int> ids;
+        for (const TElem* e : zv::test::RegisteredElems())
+            if (e->OnMouseDown == TElemEvent::Of<&TAlbumHistory::ItemClick>(history.get()))
+                ids.push_back(e->Id);
+        return ids;
+    };
+    window.playingDeck = 1;
+    window.currentDeck = 1;
+    window.inPlay.Song = albums[0]->Songs->GetSong(0);
+    gElemManager->ResetElems(false);
+    history->Paint(window.offscreen, vcl::Rect(10, 0, 100, 300), false, 0);
+    EXPECT_EQ(helpIds(), (std::vector<int> {TAlbumHistory::kPlayingEntryHelpId, TAlbumHistory::kEntryHelpId}));
+    window.inPlay.Song = albums[1]->Songs->GetSong(0);
+    gElemManager->ResetElems(false);
+    history->Paint(window.offscreen, vcl::Rect(10, 0, 100, 300), false, 0);
+    EXPECT_EQ(helpIds(), (std::vector<int> {TAlbumHistory::kEntryHelpId, TAlbumHistory::kEntryHelpId}));
+    window.inPlay.Song = nullptr;
 }
 
 TEST_F(AlbumHistoryTest, StripScrollsByItsBarAndWheelWithinItsEntries)

@@ -115,6 +115,9 @@ TEST_F(SongListCoversTest, GridTitlesNameTheArtistOnPlaylistsAndTheTitleElsewher
     for (const zv::test::TextCall& call : zv::test::TextCalls(recorder))
         texts.push_back(call.text);
     EXPECT_EQ(texts, (std::vector<QString> {QStringLiteral("Artist 0"), QStringLiteral("Artist 1")}));
+    // Cells of 76 (form 1024 x 768) hold covers of 46: the title row starts 6 + 46 + 4 down and
+    // the text sits centred in its 18 pixels.
+    EXPECT_EQ(zv::test::TextCalls(recorder).front().y, 57);
 
     recorder.Clear();
     renderer->Deck = 1;
