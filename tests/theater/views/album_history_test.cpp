@@ -202,6 +202,25 @@ TEST_F(AlbumHistoryTest, PlaylistPathHoldingABarReadsBackWhole)
     EXPECT_NE(loaded->FindPlaylistByPath(Path("a|b.m3u")), nullptr);
 }
 
+TEST_F(AlbumHistoryTest, LineOfAnotherCodePageReadsAsWindows1252)
+{
+    // "Café.m3u" on disk; the history line names it in Windows-1252 (0xE9), as an older
+    // program's file would.
+    const QString cafe = folder + QStringLiteral("/Caf\u00e9.m3u");
+    QFile list(cafe);
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("/music/0/1.mp3\r\n");
+    list.close();
+    Write("h.mph", folder.toUtf8() + "/Caf\xe9.m3u|0|0\r\n");
+    history = MakeHistory();
+    ASSERT_TRUE(history->LoadFromFile(Path("h.mph"), 200, true));
+    ASSERT_EQ(history->GetCount(), 1);
+    EXPECT_NE(history->FindPlaylistByPath(cafe), nullptr);
+    // Written back, the name is UTF-8.
+    ASSERT_TRUE(history->SaveToFile(Path("h.mph"), 200, 20));
+    EXPECT_EQ(zv::test::readFile(Path("h.mph")), cafe.toUtf8() + "|-1|0\r\n");
+}
+
 TEST_F(AlbumHistoryTest, SaveKeepsTheOldFileAsBackupAndAnEmptyHistoryTouchesNothing)
 {
     const std::vector<TAlbum*> albums = MakeAlbums(2);
