@@ -26,14 +26,14 @@ QString cutBaseFolder(const QString& path, const QString& baseFolder)
     return path.mid(folder.size() + 1);
 }
 
-QString decodeLine(const QByteArray& line)
+}  // namespace
+
+QString TWinampPlaylist::DecodeLine(const QByteArray& line)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(line);
     return utf8.hasError() ? CodePageToWide(line, CP_WINDOWS1252) : text;
 }
-
-}  // namespace
 
 TWinampPlaylist::TWinampPlaylist(const QString& fileName, bool noHeader) : FileName(fileName)
 {
@@ -135,7 +135,7 @@ QStringList TWinampPlaylist::LoadPlaylist(const QString& fileName, bool& hasRela
         return result;
     const QString folder = ExtractFileDirW(fileName);
     for (const QByteArray& line : SplitStoreLines(file.readAll())) {
-        const QString text = decodeLine(line);
+        const QString text = DecodeLine(line);
         if (text.isEmpty() || text.startsWith(u'#')) {
             if (keepOtherLines)
                 result << text;

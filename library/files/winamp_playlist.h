@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,9 @@ public:
     // kept only with keepOtherLines. A line that is not valid UTF-8 is read as Windows-1252
     // (the code page of playlists written by Windows players).
     static QStringList LoadPlaylist(const QString& fileName, bool& hasRelative, bool keepOtherLines);
+    // One line of a text file the program writes as UTF-8: read as UTF-8, or as Windows-1252
+    // when it is not valid UTF-8.
+    static QString DecodeLine(const QByteArray& line);
 
     QStringList Lines;
     QString FileName;

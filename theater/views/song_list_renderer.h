@@ -21,10 +21,12 @@
 #include <vector>
 
 class TAlbum;
+class TAlbumListIterator;
 class TCompilation;
 class TFilterInExclude;
 class TFilterInExcludeSongs;
 class TFilterRating;
+class TFilterSelectedAlbums;
 class TModelItem;
 class TMouseFocusChange;
 class TRatingSymbol;
@@ -42,6 +44,9 @@ class TCanvas;
 namespace render_flag {
 constexpr int kDefaults = 0;
 constexpr int kTrackedByWindow = 3;
+constexpr int kMainBackground = 6;
+constexpr int kCoverFan = 7;
+constexpr int kFanOnPlaying = 8;
 constexpr int kTimeColumn = 10;
 constexpr int kClickFromTitle = 12;
 constexpr int kNumberColumn = 13;
@@ -62,6 +67,30 @@ constexpr int kFavouriteMark = 30;
 struct TRowTableEntry {
     vcl::TRect Rect;
     TModelItem* Item = nullptr;  // not owned
+};
+
+// The cells of the covers view: Columns cells Size wide and CellHeight high, each with a
+// CoverSize square cover; Rows of them fit. Width and Height are the area's room for cells.
+struct TCoverGrid {
+    int Size = 0;
+    int CoverSize = 0;
+    int CellHeight = 0;
+    int Columns = 1;
+    int Rows = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// The grid for Count albums in Area with the margin (Fan: covers without titles). An area
+// without room, or no album, gives one 64 x 64 cell.
+TCoverGrid CalcCoverGrid(int Count, int Margin, const vcl::TRect& Area, bool Fan);
+
+// What one paint of the covers view hands to each of its cells.
+struct TCoverPaint {
+    TRenderFlags Options;
+    bool RegisterElems = true;
+    TElemEvent OnClick;  // the title cells' handler
+    TFilterSelectedAlbums* SelectedAlbums = nullptr;  // not owned
 };
 
 using TSelectionChangedEvent = std::function<void(TModelItem* Item, bool Selected)>;
@@ -106,6 +135,21 @@ public:
     // Answers the x after the cell.
     int DrawYearCell(vcl::TCanvas& Canvas, const vcl::TRect& Rect, TAlbum* Album, bool Selected,
                      bool RegisterElems, TElemEvent OnClick);
+    // The covers view of the albums Iterator yields (from its first; a repeat ends them): a grid
+    // of covers with titles, or with element 7 and more than two albums a fanned strip (element
+    // 8: around the album on deck 1, nothing without one). Every cover goes into the row table.
+    // UsedRect is Rect down to the lowest cell painted.
+    void DrawCovers(vcl::TCanvas& Canvas, const vcl::TRect& Rect, TAlbumListIterator* Iterator,
+                    TFilterSelectedAlbums* SelectedAlbums, TRenderFlags Options, bool RegisterElems,
+                    TElemEvent OnClick, vcl::TRect& UsedRect);
+    // One cover (row-table entry Index) with its elements, and its title below when ShowTitle.
+    void DrawCoverCell(vcl::TCanvas& Canvas, TAlbum* Album, int Index, bool ShowTitle, const vcl::TRect& TitleCell,
+                       const vcl::TRect& CoverRect, const TCoverPaint& Paint);
+    // One run of the fan: Albums[From..To] shrinking away from the start of the run, drawn
+    // rightward from the right end of Rect or leftward from its left end. Nothing for a run
+    // without room or albums. Area.Bottom is set below the covers.
+    void DrawCoverFan(vcl::TCanvas& Canvas, const std::vector<TAlbum*>& Albums, int From, int To,
+                      vcl::TRect& Area, bool Rightward, const vcl::TRect& Rect, const TCoverPaint& Paint);
     // Repaints the time cell of the song in play (the window's play-time refresh).
     void DrawPlayTime(vcl::TCanvas& Canvas);
     // Row pitch x the songs stepped over until the sum reaches Limit or the songs end.
@@ -231,6 +275,10 @@ public:
 
 private:
     friend class TSongListPainter;
+    void drawPlainFan(vcl::TCanvas& Canvas, const vcl::TRect& Rect, const std::vector<TAlbum*>& Albums,
+                      const TCoverPaint& Paint, vcl::TRect& UsedRect);
+    void drawCenteredFan(vcl::TCanvas& Canvas, const vcl::TRect& Rect, TAlbumListIterator* Iterator,
+                         const TCoverPaint& Paint, vcl::TRect& UsedRect);
     TTheaterViewServices& services_;
 };
 

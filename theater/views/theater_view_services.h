@@ -108,6 +108,9 @@ public:
     // The cover art manager's main picture, through which lists draw album covers; null while
     // there is none (covers are then left out), as in a window without a cover art manager.
     virtual TMainPicture* MainPicture() { return nullptr; }
+    // Asks the album browser to preload the album's thumbnail (a list is about to show it);
+    // nothing in a window without an album browser.
+    virtual void PreloadThumbnail(TAlbum* Album) { (void)Album; }
     // The step callback slides made for the window play with.
     virtual TAnimStepEvent GetAnimStep() = 0;
     // Drops the window's pending scroll offset (a list slide starts).

@@ -41,6 +41,7 @@ public:
     vcl::TBitmap& OffscreenBitmap() override { return offscreen; }
     vcl::TOwnerDrawSurface& Surface() override { return surface; }
     TMainPicture* MainPicture() override { return nullptr; }
+    void PreloadThumbnail(TAlbum* Album) override { preloaded.push_back(Album); }
     TAnimStepEvent GetAnimStep() override { return TAnimStepEvent(); }
     void ResetPendingScroll() override { ++pendingScrollResets; }
     bool IsSearchActive() const override { return false; }
@@ -72,6 +73,7 @@ public:
     int animatedRedraws = 0;
     int pendingScrollResets = 0;
     std::vector<TAlbum*> removedAlbums;
+    std::vector<TAlbum*> preloaded;
     std::vector<std::intptr_t> ratingClicks;
     // What a drag check does while it waits (a repaint, say); it answers whether a drag began.
     std::function<bool(TSongListIterator* Songs)> onDrag;
