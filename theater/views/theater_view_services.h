@@ -108,6 +108,12 @@ public:
     // The cover art manager's main picture, through which lists draw album covers; null while
     // there is none (covers are then left out), as in a window without a cover art manager.
     virtual TMainPicture* MainPicture() { return nullptr; }
+    // The window's client area; the off-screen bitmap's by default, which the window keeps at
+    // its client size.
+    virtual vcl::TRect GetClientRect();
+    // The user's correction of the album browser's columns, -2..2 (the window's spin box less
+    // its base value); none by default.
+    virtual int GetCoversPerRowCorrection() { return 0; }
     // The step callback slides made for the window play with.
     virtual TAnimStepEvent GetAnimStep() = 0;
     // Drops the window's pending scroll offset (a list slide starts).
