@@ -111,6 +111,12 @@ public:
     // Asks the album browser to preload the album's thumbnail (a list is about to show it);
     // nothing in a window without an album browser.
     virtual void PreloadThumbnail(TAlbum* Album) { (void)Album; }
+    // The window's client area; the off-screen bitmap's by default, which the window keeps at
+    // its client size.
+    virtual vcl::TRect GetClientRect();
+    // The user's correction of the album browser's columns, -2..2 (the window's spin box less
+    // its base value); none by default.
+    virtual int GetCoversPerRowCorrection() { return 0; }
     // The step callback slides made for the window play with.
     virtual TAnimStepEvent GetAnimStep() = 0;
     // Drops the window's pending scroll offset (a list slide starts).
