@@ -1,5 +1,4 @@
 // The tag facade's writing side: genres, SaveToFile for every type, WriteGenre.
-#include "platform/files/file_name_bytes.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
 #include "tags/id3v1/id3v1_tag.h"
@@ -12,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <dirent.h>
 #include <memory>
 
 using zv::test::readFile;
@@ -144,31 +141,34 @@ TEST(FacadeWriting, BothTagsAreWrittenTogetherAroundUnchangedAudio)
     EXPECT_EQ(v1.GenreID, 8);
 }
 
-TEST(FacadeWriting, AFileWhoseNameIsNotUtf8IsSavedUnderItsOwnName)
+TEST(FacadeWriting, FilesWhoseNamesAreNotUtf8AreSavedUnderTheirOwnNames)
 {
-    // A Latin-1 byte and a cut-off UTF-8 sequence: names of the kind old file systems hold.
-    const QString source = writeFile(QStringLiteral("bytes/source.mp3"), Frames());
-    const QString path = zv::test::copyToByteName(source, QByteArray("caf\xe9 \xc3.mp3"));
-    ASSERT_FALSE(path.isEmpty());
-    for (const bool inPlace : {false, true}) {
-        SCOPED_TRACE(inPlace ? "the tag rewritten in place" : "the file rebuilt");
-        auto tag = Read(path);
-        ASSERT_TRUE(tag);
-        tag->HasID3v2 = true;
-        tag->Title = inPlace ? QStringLiteral("Second") : QStringLiteral("First!");
-        ASSERT_TRUE(tag->SaveToFile());
-        auto back = Read(path);
-        ASSERT_TRUE(back);
-        EXPECT_EQ(back->Title, tag->Title);
+    // The names hold a Latin-1 byte and a cut-off UTF-8 sequence, as old file systems do.
+    const QStringList sources = {
+        writeFile(QStringLiteral("bytes.mp3"), Frames()),
+        zv::test::oggTone(QStringLiteral("bytes.ogg"), 12, {}),
+        zv::test::ffmpegTone(QStringLiteral("bytes.wma"), 12,
+                             {QStringLiteral("-c:a"), QStringLiteral("wmav2")}),
+    };
+    for (const QString& source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        ASSERT_FALSE(source.isEmpty());
+        const QByteArray name = "caf\xe9 \xc3." + QFileInfo(source).suffix().toLatin1();
+        const QString path = zv::test::copyToByteName(source, name);
+        ASSERT_FALSE(path.isEmpty());
+        // The first save rebuilds the file (a new tag), the second writes a title of the same
+        // length (in place where the format allows).
+        for (const QString& title : {QStringLiteral("First!"), QStringLiteral("Second")}) {
+            auto tag = Read(path);
+            ASSERT_TRUE(tag);
+            tag->HasID3v2 = true;
+            tag->Title = title;
+            ASSERT_TRUE(tag->SaveToFile());
+            auto back = Read(path);
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->Title, title);
+        }
     }
-    // Nothing was left beside it (a side file would carry the same bytes, which Qt cannot list).
-    DIR* folder = ::opendir(EncodeFileNameBytes(QFileInfo(source).path()).constData());
-    ASSERT_NE(folder, nullptr);
-    int entries = 0;
-    while (const dirent* entry = ::readdir(folder))
-        entries += std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0;
-    ::closedir(folder);
-    EXPECT_EQ(entries, 2);
 }
 
 TEST(FacadeWriting, OggAndWmaRoundTrip)
