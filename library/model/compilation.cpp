@@ -402,7 +402,11 @@ TSong* TCompilation::FindInsertPoint(const TSong* song, const TSongList* list)
             return listed;
         lastOfAlbum = i;
     }
-    return lastOfAlbum >= 0 ? list->GetSong(lastOfAlbum + 1) : nullptr;
+    if (lastOfAlbum < 0)
+        return nullptr;
+    // The song itself, when listed there, is where it goes already: the one after it follows.
+    TSong* next = list->GetSong(lastOfAlbum + 1);
+    return next == song ? list->GetSong(lastOfAlbum + 2) : next;
 }
 
 void TCompilation::IncludeSong(TSong* song, bool include, TSong* before)
