@@ -146,6 +146,27 @@ bool TFullImageManager::UseAsAlbumPicture(const QString& path, TModelItem* item,
     return ok;
 }
 
+bool TFullImageManager::StorePictureFile(const QString& file, TModelItem* item, int kind, TAlbumBitmapsLink* link)
+{
+    TAlbum* album = owningAlbum(item);
+    if (!album || !hasPictureExtension(file) || !FileExistsW(file))
+        return false;
+    if (kind == -1)
+        kind = link ? link->MainPictureMode() : 1;
+    const QString name = ExtractFileNameW(file);
+    const QString target = kind == 1
+        ? JoinPath(AlbumStoreFolder(album), name)
+        : TArtist::GetImageFile(item, ExtractFileExtW(name).toLower());
+    if (target.isEmpty() || !ForceDirectoriesW(ExtractFileDirW(target)))
+        return false;
+    const QString stored = MakeUniqueFileName(target);
+    if (!CopyFileChecked(file, stored, true, false, false))
+        return false;
+    if (link)
+        link->ReportAddedFile(stored);
+    return true;
+}
+
 void TFullImageManager::CopyFrontToAlbumFolder(const TAlbum* album, const QString& path,
                                                TAlbumBitmapsLink* link)
 {

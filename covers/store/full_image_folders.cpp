@@ -5,7 +5,7 @@
 #include "foundation/process/environment.h"
 #include "library/model/album.h"
 
-void TFullImageManager::SetRoot(const QString& folder)
+void TFullImageManager::SetFolder(const QString& folder)
 {
     gImagesDir = folder;
     ForceDirectoriesW(folder);

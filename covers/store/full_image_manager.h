@@ -40,7 +40,7 @@ class TFullImageManager {
 public:
     // ---- folders (full_image_folders.cpp) ------------------------------------------------
     // Records the images folder (gImagesDir) and creates it.
-    static void SetRoot(const QString& folder);
+    static void SetFolder(const QString& folder);
     // The album's store folder, its vault, the vault's deleted folder, and the folder its
     // pictures live in (the store or the album folder); empty for no album.
     static QString AlbumStoreFolder(const TAlbum* album);
@@ -153,6 +153,11 @@ public:
     // manager's main picture mode). The store's other pictures go into the vault; a vault
     // picture is copied (the vault keeps it), any other is moved. True when the target exists.
     static bool UseAsAlbumPicture(const QString& path, TModelItem* item, int mode, TAlbumBitmapsLink* link);
+    // Copies a picture file (by its extension) into the album's store folder (kind 1) or among
+    // the artist's pictures (another kind; -1: the manager's main picture mode) under its own
+    // name, made unique, and tells the file manager of the new file. The original stays. False
+    // when the file is no picture, the item has no album, or the copy fails.
+    static bool StorePictureFile(const QString& file, TModelItem* item, int kind, TAlbumBitmapsLink* link);
     // With the setting on and the album's pictures outside the store: copies the store's front
     // picture into the picture folder under its name (an equal-sized copy counts as done; an
     // existing other file is kept under a "(n)" name unless overwriting is allowed).

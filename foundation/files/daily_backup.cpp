@@ -1,5 +1,5 @@
 #include "foundation/files/daily_backup.h"
-#include "foundation/files/file_name_bytes.h"
+#include "platform/files/file_name_bytes.h"
 
 #include "foundation/files/digests.h"
 #include "foundation/files/file_copy.h"

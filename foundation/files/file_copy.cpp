@@ -1,5 +1,5 @@
 #include "foundation/files/file_copy.h"
-#include "foundation/files/file_name_bytes.h"
+#include "platform/files/file_name_bytes.h"
 
 #include "foundation/files/file_handles.h"
 #include "foundation/files/file_operations.h"

@@ -132,7 +132,10 @@ public:
     QString GetDateAddedText() const;
     double GetAverageRating() const;
     QString GetAverageRatingText() const;
+    // The best MatchScore of `text` in the song titles and the songs' own artists.
     double GetMatchScore(const QString& text) const;
+    // The best MatchScore of `term` in the song titles alone; 0 without songs.
+    double BestSongTitleScore(const QString& term) const;
     int64_t GetTotalSize() const;
     int GetAverageBitrate() const;
     // `dateTime` in days since 1899-12-30 (UTC), as the charts keep it.

@@ -158,6 +158,14 @@ double TAlbum::GetMatchScore(const QString& text) const
     return Songs ? Songs->BestMatchScore(text) : 0;
 }
 
+double TAlbum::BestSongTitleScore(const QString& term) const
+{
+    double best = 0;
+    for (int i = 0; Songs && i < Songs->Count(); ++i)
+        best = std::max(best, MatchScore(term, Songs->GetSong(i)->Title()));
+    return best;
+}
+
 int64_t TAlbum::GetTotalSize() const
 {
     int64_t total = 0;

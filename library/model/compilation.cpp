@@ -376,6 +376,39 @@ int TCompilation::AddSong(TSong* song)
     return index;
 }
 
+int TCompilation::TakeSong(TSong* song)
+{
+    if (!song)
+        return -1;
+    if (song->Album && IndexOfAlbum(song->Album) < 0)
+        Members->AddAlbum(song->Album, true);
+    Modified = true;
+    return Songs->AddSong(song, true, false);
+}
+
+TSong* TCompilation::FindInsertPoint(const TSong* song, const TSongList* list)
+{
+    if (!song || !song->Album || !list)
+        return nullptr;
+    // The album's own list is kept in its song order.
+    const TSongList& order = *song->Album->Songs;
+    const int rank = order.IndexOf(song);
+    int lastOfAlbum = -1;
+    for (int i = 0; i < list->Count(); ++i) {
+        TSong* listed = list->GetSong(i);
+        if (listed == song || listed->Album != song->Album)
+            continue;
+        if (rank >= 0 && order.IndexOf(listed) > rank)
+            return listed;
+        lastOfAlbum = i;
+    }
+    if (lastOfAlbum < 0)
+        return nullptr;
+    // The song itself, when listed there, is where it goes already: the one after it follows.
+    TSong* next = list->GetSong(lastOfAlbum + 1);
+    return next == song ? list->GetSong(lastOfAlbum + 2) : next;
+}
+
 void TCompilation::IncludeSong(TSong* song, bool include, TSong* before)
 {
     if (!song) {

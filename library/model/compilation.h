@@ -79,6 +79,15 @@ public:
     bool ContainsSong(const TSong* song) const;
     // The song's album joins first when it is no member; the song is added and included.
     int AddSong(TSong* song) override;
+    // The song joins the song list (once) and its album the members when missing, without the
+    // album's other songs; the exclusions are left as they are; modified. The song's index, -1
+    // for null.
+    int TakeSong(TSong* song);
+    // The song of `list` before which `song` goes so that it stands among the listed songs of
+    // its own album, in the album's song order: the first of them that the album orders after
+    // it, else the song that follows the last of them; null when it goes at the end (also when
+    // no song of its album is listed).
+    static TSong* FindInsertPoint(const TSong* song, const TSongList* list);
     void IncludeSong(TSong* song, bool include, TSong* before);
     bool RemoveSong(TSong* song);
     void MoveSong(int from, int to);

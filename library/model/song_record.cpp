@@ -1,6 +1,6 @@
 #include "library/model/song_record.h"
 
-#include "foundation/files/file_name_bytes.h"
+#include "platform/files/file_name_bytes.h"
 #include "foundation/text/formatting.h"
 #include "library/model/album.h"
 #include "library/model/song.h"

@@ -8,7 +8,7 @@ class TSong;
 
 // The song record: the text form of one song inside an album's line of the album cache. It is
 // the byte 0x1F, then thirteen fields each ended by 0x1E: file name (UTF-8, bytes kept exactly,
-// foundation/files/file_name_bytes.h), track number, title, length, genre field, album rating + 2, creation and
+// platform/files/file_name_bytes.h), track number, title, length, genre field, album rating + 2, creation and
 // last-write times (FILETIME decimals), then artist, album title and year only where they differ
 // from the album's, file size and bitrate.
 //

@@ -1,6 +1,6 @@
 #include "library/monitor/disk_monitor_thread.h"
 
-#include "foundation/files/file_name_bytes.h"
+#include "platform/files/file_name_bytes.h"
 #include "foundation/files/file_operations.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"

@@ -1,6 +1,6 @@
 #include "library/scan/album_disk_cache.h"
 
-#include "foundation/files/file_name_bytes.h"
+#include "platform/files/file_name_bytes.h"
 #include "foundation/files/safe_save.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"

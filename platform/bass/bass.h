@@ -145,7 +145,9 @@ BOOL BASS_PluginFree(HPLUGIN handle);
 
 // --- Streams ---------------------------------------------------------------------------
 // Decodes MP3, Ogg Vorbis, WMA, FLAC, AAC/M4A/ALAC, AC-3 and WAV files. mem must be false
-// and offset and length 0 (the whole file); file is UTF-16 with BASS_UNICODE, else UTF-8.
+// and offset and length 0 (the whole file); file is UTF-16 with BASS_UNICODE (a byte of the
+// name that is not valid UTF-8 as platform/files/file_name_bytes.h keeps it), else the file
+// system's bytes of the path.
 // Encoder delay and padding are removed, so the stream holds exactly the encoded sound.
 HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags);
 // A stream that pulls its sound from proc (freq Hz, chans channels, 16-bit or 8-bit with

@@ -1,6 +1,6 @@
 #include "platform/files/in_place_write.h"
 
-#include <QFile>
+#include "platform/files/file_name_bytes.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -30,7 +30,7 @@ bool TChangedBytes::InOnePage() const
 
 bool WriteInPlaceSynced(const QString& path, int64_t offset, const QByteArray& bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(EncodeFileNameBytes(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     ssize_t n;

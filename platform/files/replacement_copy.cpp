@@ -1,9 +1,7 @@
 #include "platform/files/replacement_copy.h"
 
+#include "platform/files/file_name_bytes.h"
 #include "platform/files/side_files.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,18 +16,19 @@ TReplacementCopy::~TReplacementCopy()
 bool TReplacementCopy::Open(const QString& path, HardLinks links)
 {
     Discard();
-    target_ = QFileInfo(path).canonicalFilePath();
+    target_ = CanonicalFileName(path);
+    const QByteArray target = EncodeFileNameBytes(target_);
     struct stat st {};
-    if (target_.isEmpty() || ::stat(QFile::encodeName(target_).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (target_.isEmpty() || ::stat(target.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     // A copy renamed over one name of a file with several would part it from its other names.
     if (st.st_nlink > 1 && links == HardLinks::Refuse)
         return false;
     QByteArray copy;
-    fd_ = CreateSideFile(QFile::encodeName(target_), SideFileKind::Replacement, st.st_mode & 07777, copy);
+    fd_ = CreateSideFile(target, SideFileKind::Replacement, st.st_mode & 07777, copy);
     if (fd_ < 0)
         return false;
-    copy_ = QFile::decodeName(copy);
+    copy_ = DecodeFileNameBytes(copy);
     // The copy must carry the file's own owner and mode (the creation mode passed the umask;
     // set-id bits need the owner first). A file whose owner we cannot give the copy is not
     // replaced.
@@ -49,7 +48,8 @@ bool TReplacementCopy::Commit()
     // The copy stays open (and so held) until it has its final name, so that another writer
     // never takes it for a stale one.
     bool ok = ::fsync(fd_) == 0 || errno == EINVAL;
-    ok = ok && ::rename(QFile::encodeName(copy_).constData(), QFile::encodeName(target_).constData()) == 0;
+    const QByteArray target = EncodeFileNameBytes(target_);
+    ok = ok && ::rename(EncodeFileNameBytes(copy_).constData(), target.constData()) == 0;
     if (!ok) {
         Discard();
         return false;
@@ -58,8 +58,7 @@ bool TReplacementCopy::Commit()
     fd_ = -1;
     copy_.clear();
     // The rename itself reaches the disk with the folder.
-    const int folder = ::open(QFile::encodeName(QFileInfo(target_).path()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder = ::open(target.left(target.lastIndexOf('/') + 1).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);
@@ -73,6 +72,6 @@ void TReplacementCopy::Discard()
         ::close(fd_);
     fd_ = -1;
     if (!copy_.isEmpty())
-        ::unlink(QFile::encodeName(copy_).constData());
+        ::unlink(EncodeFileNameBytes(copy_).constData());
     copy_.clear();
 }

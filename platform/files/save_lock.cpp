@@ -1,12 +1,15 @@
 #include "platform/files/save_lock.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "platform/files/file_name_bytes.h"
+
 #include <QHash>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,17 +27,20 @@ TFileSaveLock::~TFileSaveLock()
 bool TFileSaveLock::Lock(const QString& path)
 {
     Unlock();
-    const QFileInfo target(QFileInfo(path).canonicalFilePath());
-    if (target.filePath().isEmpty() || !target.isFile())
+    const QString target = CanonicalFileName(path);
+    const QByteArray native = EncodeFileNameBytes(target);
+    struct stat st {};
+    if (target.isEmpty() || ::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const QString folder = target.path();
+    // A canonical path always holds a slash; the root's own files have "/" as folder.
+    const QString folder = target.left(std::max(target.lastIndexOf(QLatin1Char('/')), qsizetype(1)));
     auto held = tHeld.find(folder);
     if (held != tHeld.end()) {
         ++*held;
         folder_ = folder;
         return true;
     }
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(EncodeFileNameBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     int rc;

@@ -1,6 +1,7 @@
 #include "platform/wmf/asf_editor.h"
 
 #include "platform/files/in_place_write.h"
+#include "platform/files/named_file.h"
 #include "platform/files/replacement_copy.h"
 
 #include <QFile>
@@ -601,8 +602,8 @@ MetadataEditor::~MetadataEditor() = default;
 bool MetadataEditor::Open(const QString& path)
 {
     Close();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenNamedFileForReading(file, path))
         return false;
     d->FileSize = file.size();
     const QByteArray top = file.read(kTopHeader);
@@ -774,8 +775,8 @@ bool MetadataEditor::Flush()
     if (!header.isEmpty()) {
         // Padding absorbed the change. In place only when the changed bytes lie in one page,
         // which a killed process writes whole or not at all; otherwise through a copy as well.
-        QFile file(d->Path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() != d->FileSize)
+        QFile file;
+        if (!OpenNamedFileForReading(file, d->Path) || file.size() != d->FileSize)
             return false;
         TChangedBytes changed;
         changed.Add(header, file.read(header.size()), 0);
@@ -804,8 +805,8 @@ bool MetadataEditor::Flush()
             break;
         at += qsizetype(size);
     }
-    QFile in(d->Path);
-    if (!in.open(QIODevice::ReadOnly) || in.size() != d->FileSize || !in.seek(d->HeaderSize))
+    QFile in;
+    if (!OpenNamedFileForReading(in, d->Path) || in.size() != d->FileSize || !in.seek(d->HeaderSize))
         return false;
     TReplacementCopy copy;
     QFile out;

@@ -1,5 +1,6 @@
 #include "programs/zorvane/program_globals.h"
 
+#include "covers/store/full_image_manager.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
 #include "library/files/ratings.h"
@@ -31,6 +32,12 @@ void saveTheaterRatings()
 }
 
 }  // namespace
+
+void InitProgramGlobals()
+{
+    TFullImageManager::SetFolder(gImagesDir);
+    CreateHttpCache();
+}
 
 void CreateHttpCache()
 {

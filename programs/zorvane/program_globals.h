@@ -3,6 +3,11 @@
 // The globals of the layers above the foundation that the main program makes during its start,
 // and ends through FreeGlobals (foundation/process/environment.h). Main thread.
 
+// What the main program's start sets up above the foundation once InitEnvironment returned
+// true, in this order: the full-size picture store on gImagesDir (created when missing), then
+// the HTTP reply cache (CreateHttpCache).
+void InitProgramGlobals();
+
 // The HTTP reply cache on gHttpCacheDir (7 days), for every mode of the main program (the tray
 // program has none). After InitEnvironment returned true.
 void CreateHttpCache();

@@ -103,7 +103,7 @@ int RunProgram(const QStringList& arguments)
         ReportHandOver();
         return 0;
     }
-    CreateHttpCache();
+    InitProgramGlobals();
 
     LogLine(QStringLiteral("Verifying Installation"));
     const QString problems = CheckInstallation();

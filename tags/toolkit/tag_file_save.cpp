@@ -1,10 +1,8 @@
 #include "tags/toolkit/tag_file_save.h"
 
+#include "platform/files/file_name_bytes.h"
 #include "platform/files/in_place_write.h"
 #include "platform/files/replacement_copy.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -34,7 +32,7 @@ bool TTagFileSave::Open(const QString& path)
 {
     if (!lock_.Lock(path))
         return false;
-    target_ = QFileInfo(path).canonicalFilePath();
+    target_ = CanonicalFileName(path);
     return stream_.Open(target_);
 }
 

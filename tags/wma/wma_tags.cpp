@@ -2,6 +2,7 @@
 
 #include "foundation/system/system_services.h"
 #include "foundation/text/log.h"
+#include "platform/files/named_file.h"
 #include "platform/wmf/asf_editor.h"
 
 #include <QFile>
@@ -341,8 +342,8 @@ bool OpenWMAFile(const QString& fileName, TWMATagData& data, int& foundCount, bo
         if (!LoadWMRuntime())
             return false;
         {
-            QFile probe(fileName);
-            if (!probe.open(QIODevice::ReadOnly))
+            QFile probe;
+            if (!OpenNamedFileForReading(probe, fileName))
                 return false;
         }
         auto info = std::make_shared<ShowTagsThreadInfo>();
@@ -378,7 +379,7 @@ bool OpenWMAFile(const QString& fileName, TWMATagData& data, bool readPicture)
 bool SaveTags(const QString& fileName, const TWMAAttributeList& attributes, const TWMATagData* picture)
 {
     try {
-        if (!LoadWMRuntime() || !QFile::exists(fileName))
+        if (!LoadWMRuntime())
             return false;
         std::unique_ptr<wmf::MetadataEditor> editor = wmf::WMCreateEditor();
         if (!editor)

@@ -1,5 +1,5 @@
 #include "foundation/files/file_finder.h"
-#include "foundation/files/file_name_bytes.h"
+#include "platform/files/file_name_bytes.h"
 #include "foundation/files/wide_paths.h"
 #include "tests/support/temp_env.h"
 

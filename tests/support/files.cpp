@@ -1,5 +1,6 @@
 #include "tests/support/files.h"
 
+#include "platform/files/file_name_bytes.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>
@@ -7,6 +8,9 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zv::test {
 
@@ -50,6 +54,22 @@ QString writeFile(const QString& name, const QByteArray& bytes)
     if (!seeds.isEmpty())
         writeBytes(seeds + QLatin1Char('/') + QString(name).replace(QLatin1Char('/'), QLatin1Char('_')), bytes);
     return path;
+}
+
+QString copyToByteName(const QString& path, const QByteArray& name)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = source.readAll();
+    const QByteArray target = EncodeFileNameBytes(QFileInfo(path).absolutePath()) + '/' + name;
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return {};
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    if (::close(fd) != 0 || !written)
+        return {};
+    return DecodeFileNameBytes(target);
 }
 
 }  // namespace zv::test

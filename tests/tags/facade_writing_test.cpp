@@ -6,6 +6,7 @@
 #include "tests/support/tones.h"
 #include "tests/tags/tag_fixtures.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -138,6 +139,36 @@ TEST(FacadeWriting, BothTagsAreWrittenTogetherAroundUnchangedAudio)
     EXPECT_EQ(v1.Title, QStringLiteral("New title"));
     EXPECT_EQ(v1.Lyrics, QStringLiteral("Words"));
     EXPECT_EQ(v1.GenreID, 8);
+}
+
+TEST(FacadeWriting, FilesWhoseNamesAreNotUtf8AreSavedUnderTheirOwnNames)
+{
+    // The names hold a Latin-1 byte and a cut-off UTF-8 sequence, as old file systems do.
+    const QStringList sources = {
+        writeFile(QStringLiteral("bytes.mp3"), Frames()),
+        zv::test::oggTone(QStringLiteral("bytes.ogg"), 12, {}),
+        zv::test::ffmpegTone(QStringLiteral("bytes.wma"), 12,
+                             {QStringLiteral("-c:a"), QStringLiteral("wmav2")}),
+    };
+    for (const QString& source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        ASSERT_FALSE(source.isEmpty());
+        const QByteArray name = "caf\xe9 \xc3." + QFileInfo(source).suffix().toLatin1();
+        const QString path = zv::test::copyToByteName(source, name);
+        ASSERT_FALSE(path.isEmpty());
+        // The first save rebuilds the file (a new tag), the second writes a title of the same
+        // length (in place where the format allows).
+        for (const QString& title : {QStringLiteral("First!"), QStringLiteral("Second")}) {
+            auto tag = Read(path);
+            ASSERT_TRUE(tag);
+            tag->HasID3v2 = true;
+            tag->Title = title;
+            ASSERT_TRUE(tag->SaveToFile());
+            auto back = Read(path);
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->Title, title);
+        }
+    }
 }
 
 TEST(FacadeWriting, OggAndWmaRoundTrip)

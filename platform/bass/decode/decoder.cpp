@@ -4,9 +4,8 @@
 #include "platform/bass/decode/ffmpeg_module.h"
 #include "platform/bass/decode/pcm_wav_decoder.h"
 #include "platform/bass/decode/vorbis_decoder.h"
+#include "platform/files/file_name_bytes.h"
 #include "platform/files/regular_file.h"
-
-#include <QFile>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,7 +16,7 @@ std::unique_ptr<Decoder> OpenDecoder(const QString& fileName, int& error)
 {
     // The decoders open the file by name; a pipe or device named like a song would block them
     // for good, so only a regular file gets that far.
-    const int probe = OpenRegularFile(QFile::encodeName(fileName), O_RDONLY);
+    const int probe = OpenRegularFile(EncodeFileNameBytes(fileName), O_RDONLY);
     if (probe < 0) {
         error = BASS_ERROR_FILEOPEN;
         return nullptr;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/bass/bass.h"
+#include "platform/files/file_name_bytes.h"
 
 namespace bass::detail {
 namespace {
@@ -62,7 +63,7 @@ std::unique_ptr<Decoder> FfmpegModule::Open(const QString& fileName, int& error)
         return nullptr;
     }
     error = BASS_OK;
-    return std::unique_ptr<Decoder>(entry(fileName.toUtf8().constData(), kFfmpegOpenLimitMs, &error));
+    return std::unique_ptr<Decoder>(entry(EncodeFileNameBytes(fileName).constData(), kFfmpegOpenLimitMs, &error));
 }
 
 std::vector<std::string> FfmpegModulePaths()

@@ -7,6 +7,7 @@
 #include "platform/bass/decode/errors.h"
 #include "platform/bass/decode/handles.h"
 #include "platform/bass/decode/playback_host.h"
+#include "platform/files/file_name_bytes.h"
 
 namespace bass {
 namespace detail {
@@ -66,7 +67,7 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD le
     if (!decode && !host)
         return Fail(BASS_ERROR_INIT, HSTREAM {0});
     const QString name = (flags & BASS_UNICODE) != 0 ? QString::fromUtf16(static_cast<const char16_t*>(file))
-                                                     : QString::fromUtf8(static_cast<const char*>(file));
+                                                     : DecodeFileNameBytes(QByteArray(static_cast<const char*>(file)));
     if (name.isEmpty())
         return Fail(BASS_ERROR_FILEOPEN, HSTREAM {0});
     int error = BASS_OK;

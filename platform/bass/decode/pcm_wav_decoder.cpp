@@ -9,9 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
-
 #include "platform/bass/bass.h"
+#include "platform/files/file_name_bytes.h"
 
 namespace bass::detail {
 namespace {
@@ -164,7 +163,7 @@ private:
 
 std::unique_ptr<Decoder> OpenPcmWavDecoder(const QString& fileName)
 {
-    const QByteArray native = QFile::encodeName(fileName);
+    const QByteArray native = EncodeFileNameBytes(fileName);
     if (native.isEmpty())
         return nullptr;
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);

@@ -6,13 +6,14 @@
 #include <vorbis/vorbisfile.h>
 
 #include "platform/bass/bass.h"
+#include "platform/files/file_name_bytes.h"
 
 namespace bass::detail {
 namespace {
 
 std::FILE* OpenFile(const QString& fileName)
 {
-    return std::fopen(fileName.toUtf8().constData(), "rb");
+    return std::fopen(EncodeFileNameBytes(fileName).constData(), "rb");
 }
 
 int SeekFile(void* file, ogg_int64_t offset, int whence)

@@ -72,7 +72,8 @@ public:
         avformat_close_input(&format_);
     }
 
-    int Open(const QString& fileName, int openLimitMs);
+    // `nativePath`: the file system's bytes of the path.
+    int Open(const QByteArray& nativePath, int openLimitMs);
 
     PcmFormat Format() const override { return pcm_; }
     std::uint32_t Type() const override { return type_; }
@@ -148,7 +149,7 @@ int FfmpegDecoder::PastDeadline(void* self)
     return std::chrono::steady_clock::now() > static_cast<const FfmpegDecoder*>(self)->deadline_ ? 1 : 0;
 }
 
-int FfmpegDecoder::Open(const QString& fileName, int openLimitMs)
+int FfmpegDecoder::Open(const QByteArray& nativePath, int openLimitMs)
 {
     format_ = avformat_alloc_context();
     if (!format_)
@@ -168,8 +169,9 @@ int FfmpegDecoder::Open(const QString& fileName, int openLimitMs)
     av_dict_set(&options, "formatprobesize", "1048576", 0);
     av_dict_set(&options, "probesize", "65536", 0);
     av_dict_set(&options, "analyzeduration", "500000", 0);
-    // "file:" keeps a colon in a file name from being read as a protocol.
-    const QByteArray url = "file:" + fileName.toUtf8();
+    // "file:" keeps a colon in a file name from being read as a protocol; the file protocol
+    // hands the rest to open(2) as it is, so a name that is not valid UTF-8 opens too.
+    const QByteArray url = "file:" + nativePath;
     const int opened = avformat_open_input(&format_, url.constData(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) {
@@ -645,7 +647,7 @@ extern "C" bass::detail::Decoder* zv_bass_ffmpeg_open(const char* fileName, int 
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     auto decoder = std::make_unique<FfmpegDecoder>();
-    *error = decoder->Open(QString::fromUtf8(fileName), openLimitMs);
+    *error = decoder->Open(QByteArray(fileName), openLimitMs);
     if (*error != bass::BASS_OK)
         return nullptr;
     return decoder.release();

@@ -16,7 +16,7 @@ inline constexpr const char* kFfmpegEntryName = "zv_bass_ffmpeg_open";
 // the tag lock or a deck. Counting the length and decoding afterwards are not limited.
 inline constexpr int kFfmpegOpenLimitMs = 3000;
 
-// The entry's type: opens fileName (UTF-8) as an audio file of the FFmpeg decoder's
+// The entry's type: opens fileName (the file system's bytes of its path) as an audio file of the FFmpeg decoder's
 // formats, reading its header within openLimitMs milliseconds. The caller owns the decoder
 // returned (and deletes it through Decoder); nullptr with a BASS error code in *error when the
 // file is none of them (BASS_ERROR_TIMEOUT when the limit ran out first).

@@ -409,7 +409,7 @@ protected:
         saved_ = gImagesDir;
         root_ = zv::test::TempEnv::root() + QStringLiteral("/fetch-")
             + QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
-        TFullImageManager::SetRoot(root_ + QStringLiteral("/Images"));
+        TFullImageManager::SetFolder(root_ + QStringLiteral("/Images"));
         album_.Artist = QStringLiteral("Nova Lanterns");
         album_.Title = QStringLiteral("Paper Moon");
         album_.Folder = root_ + QStringLiteral("/music/Paper Moon");

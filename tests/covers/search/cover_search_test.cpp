@@ -95,7 +95,7 @@ protected:
         root_ = zv::test::TempEnv::root() + QStringLiteral("/search-")
             + QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name()) + u'-'
             + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        TFullImageManager::SetRoot(root_ + QStringLiteral("/Images"));
+        TFullImageManager::SetFolder(root_ + QStringLiteral("/Images"));
         window_ = win::CreateWindow(
             QStringLiteral("TAutoArtRecorder"), QStringLiteral("recorder"),
             [this](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) -> win::LRESULT {

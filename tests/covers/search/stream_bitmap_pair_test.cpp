@@ -82,7 +82,7 @@ protected:
     void SetUp() override
     {
         saved_ = gImagesDir;
-        TFullImageManager::SetRoot(zv::test::TempEnv::root() + QStringLiteral("/candidates/Images"));
+        TFullImageManager::SetFolder(zv::test::TempEnv::root() + QStringLiteral("/candidates/Images"));
         album_.Artist = QStringLiteral("Kraftwerk");
         album_.Title = QStringLiteral("Computer World");
         vault_ = TFullImageManager::VaultFolder(&album_);

@@ -5,6 +5,7 @@
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "library/model/album.h"
+#include "library/model/album_texts.h"
 #include "tests/support/files.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_env.h"
@@ -64,7 +65,7 @@ protected:
         saved_ = gImagesDir;
         root_ = zv::test::TempEnv::root() + QStringLiteral("/deletes-")
             + QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
-        TFullImageManager::SetRoot(root_ + QStringLiteral("/Images"));
+        TFullImageManager::SetFolder(root_ + QStringLiteral("/Images"));
         album_.Artist = QStringLiteral("Queen");
         album_.Title = QStringLiteral("Jazz");
         album_.Folder = root_ + QStringLiteral("/music/Jazz");
@@ -159,6 +160,30 @@ TEST_F(PictureDeletes, UseAsAlbumPictureRefusesOtherFiles)
     writeAll(text, "x");
     EXPECT_FALSE(TFullImageManager::UseAsAlbumPicture(text, &album_, 1, &link_));
     EXPECT_FALSE(TFullImageManager::UseAsAlbumPicture(text, nullptr, 1, &link_));
+}
+
+TEST_F(PictureDeletes, StorePictureFileCopiesIntoTheAlbumsOrTheArtistsFolder)
+{
+    const QString picture = JoinPath(root_, QStringLiteral("download/cover.jpg"));
+    writeAll(picture, "cover bytes");
+    writeAll(JoinPath(store_, QStringLiteral("cover.jpg")), "an earlier cover");
+    ASSERT_TRUE(TFullImageManager::StorePictureFile(picture, &album_, 1, &link_));
+    EXPECT_EQ(readFile(JoinPath(store_, QStringLiteral("cover(1).jpg"))), QByteArray("cover bytes"));
+    EXPECT_EQ(readFile(JoinPath(store_, QStringLiteral("cover.jpg"))), QByteArray("an earlier cover"));
+    EXPECT_EQ(readFile(picture), QByteArray("cover bytes")) << "the original stays";
+    EXPECT_EQ(link_.calls.last(), QStringLiteral("reported ") + JoinPath(store_, QStringLiteral("cover(1).jpg")));
+
+    // Another kind: among the artist's pictures, named after the artist.
+    ASSERT_TRUE(TFullImageManager::StorePictureFile(picture, &album_, 2, &link_));
+    const QString artistFolder = TArtist::GetImageFolder(&album_);
+    EXPECT_EQ(namesIn(artistFolder).filter(QStringLiteral(".jpg")).size(), 1);
+    EXPECT_EQ(link_.calls.last(), QStringLiteral("reported ") + JoinPath(artistFolder, namesIn(artistFolder)[0]));
+
+    const QString text = JoinPath(root_, QStringLiteral("download/notes.txt"));
+    writeAll(text, "x");
+    EXPECT_FALSE(TFullImageManager::StorePictureFile(text, &album_, 1, &link_));
+    EXPECT_FALSE(TFullImageManager::StorePictureFile(picture, nullptr, 1, &link_));
+    EXPECT_FALSE(TFullImageManager::StorePictureFile(JoinPath(root_, QStringLiteral("gone.jpg")), &album_, 1, &link_));
 }
 
 TEST_F(PictureDeletes, CopyFrontToAlbumFolder)

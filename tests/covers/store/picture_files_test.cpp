@@ -43,7 +43,7 @@ protected:
         savedThumbs_ = gThumbsDir;
         root_ = zv::test::TempEnv::root() + QStringLiteral("/files-")
             + QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
-        TFullImageManager::SetRoot(root_ + QStringLiteral("/Images"));
+        TFullImageManager::SetFolder(root_ + QStringLiteral("/Images"));
         gThumbsDir = root_ + QStringLiteral("/Thumbs");
         album_.Artist = QStringLiteral("Queen");
         album_.Title = QStringLiteral("Jazz");

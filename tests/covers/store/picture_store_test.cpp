@@ -80,7 +80,7 @@ protected:
         saved_ = gImagesDir;
         root_ = zv::test::TempEnv::root() + QStringLiteral("/store-")
             + QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
-        TFullImageManager::SetRoot(root_ + QStringLiteral("/Images"));
+        TFullImageManager::SetFolder(root_ + QStringLiteral("/Images"));
         album_.Artist = QStringLiteral("Queen");
         album_.Title = QStringLiteral("Jazz");
         album_.Folder = root_ + QStringLiteral("/music/Jazz");

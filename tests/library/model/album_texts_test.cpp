@@ -48,6 +48,30 @@ TEST_F(AlbumTexts, VariousArtistsShowAsSuch)
     EXPECT_EQ(album.GetArtistText(), QStringLiteral("Various Artists"));
 }
 
+TEST_F(AlbumTexts, BestSongTitleScoreLooksAtTheTitlesAlone)
+{
+    TAlbum album(QStringLiteral("/music/x"));
+    album.Artist = QStringLiteral("Various");
+    EXPECT_EQ(album.BestSongTitleScore(QStringLiteral("rain")), 0);
+    TrackSpec first;
+    first.artist = QStringLiteral("Rainbow");
+    first.title = QStringLiteral("Sunny days");
+    first.path = QStringLiteral("/music/x/01.mp3");
+    AddSong(album, first)->CacheFlags |= 1;  // its own artist
+    TrackSpec second;
+    second.artist = QStringLiteral("Other");
+    second.title = QStringLiteral("Purple rain");
+    second.path = QStringLiteral("/music/x/02.mp3");
+    AddSong(album, second);
+    const double word = album.BestSongTitleScore(QStringLiteral("rain"));
+    EXPECT_GT(word, 0);
+    EXPECT_LT(word, 1.0);
+    EXPECT_EQ(album.BestSongTitleScore(QStringLiteral("sunny days")), 1.0);
+    // The song's own artist counts for the search score, not here.
+    EXPECT_GT(album.GetMatchScore(QStringLiteral("rainbow")), 0);
+    EXPECT_EQ(album.BestSongTitleScore(QStringLiteral("rainbow")), 0);
+}
+
 TEST_F(AlbumTexts, KeyOfAnEmptyAlbumIsZero)
 {
     TAlbum album;

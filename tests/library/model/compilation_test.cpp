@@ -54,6 +54,59 @@ TEST_F(CompilationTest, AddedAlbumBringsItsSongs)
     EXPECT_TRUE(compilation.Modified);
 }
 
+TEST_F(CompilationTest, TakenSongBringsItsAlbumButNotTheAlbumsOtherSongs)
+{
+    TAlbum* a = album(QStringLiteral("a"), 1999);
+    TrackSpec second;
+    second.title = QStringLiteral("a second");
+    second.path = a->Folder + QStringLiteral("/2.mp3");
+    TSong* song = AddSong(*a, second);
+    int notified = 0;
+    compilation.AddChangeListener(this, [&](TCompilation*, unsigned char, int, TAlbum*) { ++notified; });
+
+    EXPECT_EQ(compilation.TakeSong(song), 0);
+    EXPECT_EQ(compilation.TakeSong(song), 0);
+    EXPECT_EQ(compilation.Songs->Count(), 1);
+    EXPECT_EQ(compilation.IndexOfAlbum(a), 0);
+    EXPECT_TRUE(compilation.Modified);
+    EXPECT_EQ(notified, 0);
+    EXPECT_EQ(compilation.TakeSong(nullptr), -1);
+    // AddSong instead brings the album whole.
+    TCompilation other(QStringLiteral("Other"), QString());
+    other.AddSong(song);
+    EXPECT_EQ(other.Songs->Count(), 2);
+}
+
+TEST_F(CompilationTest, InsertPointKeepsASongAmongItsAlbumsSongsInTheAlbumsOrder)
+{
+    TAlbum* a = album(QStringLiteral("a"), 1999);
+    TAlbum* b = album(QStringLiteral("b"), 1999);
+    for (int i = 2; i <= 4; ++i) {
+        TrackSpec spec;
+        spec.title = QStringLiteral("a %1").arg(i);
+        spec.path = a->Folder + QStringLiteral("/%1.mp3").arg(i);
+        AddSong(*a, spec);
+    }
+    // The album's own list is in its song order.
+    std::vector<TSong*> songs;
+    for (int i = 0; i < a->Songs->Count(); ++i)
+        songs.push_back(a->Songs->GetSong(i));
+    ASSERT_EQ(songs.size(), 4u);
+    TSong* bSong = b->Songs->GetSong(0);
+    // The list holds a's first and third songs, then b's.
+    TSongList list(nullptr);
+    list.Add(songs[0]);
+    list.Add(songs[2]);
+    list.Add(bSong);
+    EXPECT_EQ(TCompilation::FindInsertPoint(songs[1], &list), songs[2]);
+    EXPECT_EQ(TCompilation::FindInsertPoint(songs[3], &list), bSong);
+    EXPECT_EQ(TCompilation::FindInsertPoint(songs[2], &list), bSong) << "itself is passed over";
+    EXPECT_EQ(TCompilation::FindInsertPoint(bSong, &list), nullptr);
+    TSongList none(nullptr);
+    EXPECT_EQ(TCompilation::FindInsertPoint(songs[1], &none), nullptr);
+    EXPECT_EQ(TCompilation::FindInsertPoint(nullptr, &list), nullptr);
+}
+
 TEST_F(CompilationTest, RemovingTheLastMemberEmptiesEverythingAndNotifiesRemoval)
 {
     TAlbum* a = album(QStringLiteral("a"), 1999);

@@ -1,4 +1,4 @@
-#include "foundation/files/file_name_bytes.h"
+#include "platform/files/file_name_bytes.h"
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"

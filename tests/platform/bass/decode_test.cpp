@@ -8,7 +8,9 @@
 #include <cstdlib>
 
 #include "platform/bass/bass.h"
+#include "platform/files/file_name_bytes.h"
 #include "tests/platform/bass/audio_fixtures.h"
+#include "tests/support/files.h"
 #include "tests/support/tool_runner.h"
 
 using namespace bass;
@@ -87,6 +89,32 @@ TEST_P(DecodeTest, LengthEqualsDecodedSoundAndReference)
     }
     EXPECT_EQ(BASS_ChannelGetData(stream, std::vector<char>(64).data(), 64), 0u);
     EXPECT_TRUE(BASS_StreamFree(stream));
+}
+
+TEST_P(DecodeTest, AFileWhoseNameIsNotUtf8Decodes)
+{
+    const QString file = Make("bytes", 20000, 440.0);
+    const HSTREAM original = Open(file);
+    ASSERT_NE(original, 0u);
+    const std::vector<std::uint8_t> expected = zv::test::DecodeAll(original);
+    BASS_StreamFree(original);
+    ASSERT_FALSE(expected.empty());
+
+    const QString copy
+        = zv::test::copyToByteName(file, QByteArray("t\xe9st \xff.") + GetParam().extension);
+    ASSERT_FALSE(copy.isEmpty());
+    // Named by the file system's bytes, and as UTF-16 text in the form the library keeps names.
+    const QByteArray bytes = EncodeFileNameBytes(copy);
+    const HSTREAM byBytes
+        = BASS_StreamCreateFile(false, bytes.constData(), 0, 0, BASS_STREAM_DECODE | BASS_STREAM_PRESCAN);
+    ASSERT_NE(byBytes, 0u) << BASS_ErrorGetCode();
+    EXPECT_EQ(zv::test::DecodeAll(byBytes), expected);
+    BASS_StreamFree(byBytes);
+    const HSTREAM byText
+        = BASS_StreamCreateFile(false, copy.utf16(), 0, 0, BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_UNICODE);
+    ASSERT_NE(byText, 0u) << BASS_ErrorGetCode();
+    EXPECT_EQ(zv::test::DecodeAll(byText), expected);
+    BASS_StreamFree(byText);
 }
 
 TEST_P(DecodeTest, SeekThenDecodeGivesTheSamplesOfADecodeFromTheStart)

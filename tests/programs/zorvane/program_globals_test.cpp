@@ -49,6 +49,17 @@ TEST(ProgramGlobals, TheHttpCacheAnswersASecondGetAndEndsWithTheGlobals)
     EXPECT_FALSE(gHttpCache);
 }
 
+TEST(ProgramGlobals, ThePictureStoreIsPointedAtTheImagesFolderWithTheHttpCache)
+{
+    ASSERT_TRUE(initEnvironment("/MiniPlayer"));
+    // Gone since the folders were made: the store creates it again when it is pointed there.
+    ASSERT_TRUE(QDir(gImagesDir).removeRecursively());
+    InitProgramGlobals();
+    EXPECT_TRUE(QFileInfo(gImagesDir).isDir());
+    EXPECT_TRUE(gHttpCache);
+    FreeGlobals();
+}
+
 TEST(ProgramGlobals, RatingsThatCannotBeLoadedAreLoggedAndTheStartGoesOn)
 {
     ASSERT_TRUE(installForTest());

@@ -1,6 +1,6 @@
 #include "tests/tools/cli/tool_cli.h"
 
-#include "foundation/files/file_name_bytes.h"
+#include "platform/files/file_name_bytes.h"
 #include "foundation/files/find_search.h"
 #include "foundation/files/wide_paths.h"
 #include "tags/facade/audio_types.h"

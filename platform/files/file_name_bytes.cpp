@@ -1,4 +1,7 @@
-#include "foundation/files/file_name_bytes.h"
+#include "platform/files/file_name_bytes.h"
+
+#include <climits>
+#include <cstdlib>
 
 namespace {
 // A stray byte b (0x80..0xFF) stands in the text as U+DC00 + b, a lone low surrogate that no
@@ -77,4 +80,15 @@ QByteArray EncodeFileNameBytes(const QString& name)
     }
     bytes.append(QStringView(name).mid(start).toUtf8());
     return bytes;
+}
+
+QString CanonicalFileName(const QString& path)
+{
+    const QByteArray native = EncodeFileNameBytes(path);
+    if (native.isEmpty())
+        return QString();
+    char resolved[PATH_MAX];
+    if (!::realpath(native.constData(), resolved))
+        return QString();
+    return DecodeFileNameBytes(QByteArray(resolved));
 }
