@@ -111,13 +111,14 @@ TEST_F(AlbumRowsTest, TheCoverComesFirstAndTheArtistBadgeTakesTheRightHalfOfTheT
         recorder.Clear();
         gElemManager->ResetElems(false);
         vcl::TRect text;
-        list->DrawAlbumRow(canvas, row, c.cover, QStringLiteral("Album"), false, c.badge, album.get(), false, 302,
-                           TRenderFlags {10}, true, onRow, text);
+        list->DrawAlbumRow(canvas, row, c.cover, QStringLiteral("Album"), false, c.badge, album.get(), false,
+                           302, TRenderFlags {10}, true, onRow, text);
 
         // The title starts after the cover cell.
         const int x = row.Left + m / 2 + (c.cover ? m / 2 + size + m / 2 : 0);
         const auto calls = TextCalls(recorder);
-        const auto title = std::find_if(calls.begin(), calls.end(), [](const TextCall& t) { return t.text == QLatin1String("Album"); });
+        const auto title = std::find_if(calls.begin(), calls.end(),
+                                        [](const TextCall& t) { return t.text == QLatin1String("Album"); });
         ASSERT_NE(title, calls.end());
         EXPECT_EQ(title->x, x);
         EXPECT_EQ(title->y, row.Top + 1);
@@ -126,15 +127,18 @@ TEST_F(AlbumRowsTest, TheCoverComesFirstAndTheArtistBadgeTakesTheRightHalfOfTheT
         // The cover is the album's green picture, filling its square; without it the row's
         // background shows there.
         const QImage& painted = window.offscreen.Image();
-        for (const QPoint p : {square.ToQRect().center(), square.ToQRect().topLeft(), square.ToQRect().bottomRight()})
+        for (const QPoint p :
+             {square.ToQRect().center(), square.ToQRect().topLeft(), square.ToQRect().bottomRight()})
             EXPECT_EQ(isGreen(painted.pixel(p)), c.cover) << p.x() << "," << p.y();
         // A click on the cover cell reaches the item handler with the album.
         const auto elems = zv::test::RegisteredElems();
-        const auto coverElem = std::find_if(elems.begin(), elems.end(), [&](const TElem* e) { return e->OnMouseDown == onItem; });
+        const auto coverElem = std::find_if(elems.begin(), elems.end(),
+                                            [&](const TElem* e) { return e->OnMouseDown == onItem; });
         ASSERT_EQ(coverElem != elems.end(), c.cover);
         if (c.cover) {
             EXPECT_EQ((*coverElem)->Rect, vcl::Rect(row.Left, row.Top, x, row.Bottom));
-            EXPECT_EQ((*coverElem)->Value, reinterpret_cast<std::intptr_t>(static_cast<TModelItem*>(album.get())));
+            EXPECT_EQ((*coverElem)->Value,
+                      reinterpret_cast<std::intptr_t>(static_cast<TModelItem*>(album.get())));
         }
 
         // The badge: the owner draws the album's artist in the right half of what the title and

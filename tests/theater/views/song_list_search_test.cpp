@@ -24,9 +24,10 @@ protected:
         const char* titles[] = {"Morning", "Night Train", "Evening", "Walk", "Train Song"};
         for (int i = 0; i < 5; ++i) {
             const QString artist = i == 3 ? QStringLiteral("The Trains") : QStringLiteral("Artist");
-            songs.push_back(zv::test::AddSong(*album, zv::test::SongSpec(artist, QStringLiteral("Album"),
-                                                                         QString::fromLatin1(titles[i]), i + 1,
-                                                                         QStringLiteral("/music/a/%1.mp3").arg(i))));
+            songs.push_back(zv::test::AddSong(*album,
+                                              zv::test::SongSpec(artist, QStringLiteral("Album"),
+                                                                 QString::fromLatin1(titles[i]), i + 1,
+                                                                 QStringLiteral("/music/a/%1.mp3").arg(i))));
         }
         // As the library marks a song whose artist is not its album's when it reads the song.
         songs[3]->CacheFlags |= 1;
@@ -40,7 +41,8 @@ protected:
         for (const TElem* e : zv::test::RegisteredElems())
             if (e->OnMouseDown == onRow && e->Param != 0)
                 rows.push_back(e);
-        std::sort(rows.begin(), rows.end(), [](const TElem* a, const TElem* b) { return a->Rect.Top < b->Rect.Top; });
+        std::sort(rows.begin(), rows.end(),
+                  [](const TElem* a, const TElem* b) { return a->Rect.Top < b->Rect.Top; });
         std::vector<QString> titles;
         for (const TElem* e : rows)
             titles.push_back(reinterpret_cast<TSong*>(e->Param)->Title());
@@ -50,7 +52,8 @@ protected:
     // The yellow fills the paint made, as rectangles.
     std::vector<vcl::TRect> YellowFills() const
     {
-        static const QRegularExpression fill(QStringLiteral("^FillRect\\((-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)\\) brush=0x0000FFFF$"));
+        static const QRegularExpression fill(
+            QStringLiteral("^FillRect\\((-?\\d+),(-?\\d+),(-?\\d+),(-?\\d+)\\) brush=0x0000FFFF$"));
         std::vector<vcl::TRect> fills;
         for (const QString& line : recorder.LinesOf(QStringLiteral("FillRect"))) {
             const QRegularExpressionMatch m = fill.match(line);
@@ -63,7 +66,8 @@ protected:
 
     const TextCall* FindText(const std::vector<TextCall>& calls, const QString& text) const
     {
-        const auto found = std::find_if(calls.begin(), calls.end(), [&](const TextCall& c) { return c.text == text; });
+        const auto found
+            = std::find_if(calls.begin(), calls.end(), [&](const TextCall& c) { return c.text == text; });
         return found == calls.end() ? nullptr : &*found;
     }
 };
@@ -72,7 +76,8 @@ TEST_F(SongListSearchTest, MatchesComeFirstOnlyWhileTheListAsksAndTheSearchLooks
 {
     MakeSearchSongs();
     const std::vector<QString> inOrder {QStringLiteral("Morning"), QStringLiteral("Night Train"),
-                                        QStringLiteral("Evening"), QStringLiteral("Walk"), QStringLiteral("Train Song")};
+                                        QStringLiteral("Evening"), QStringLiteral("Walk"),
+                                        QStringLiteral("Train Song")};
     // Titles that hold the text (in any case), and songs whose own artist holds it, keep their
     // order ahead of the rest.
     const std::vector<QString> matchesFirst {QStringLiteral("Night Train"), QStringLiteral("Walk"),
@@ -129,7 +134,9 @@ TEST_F(SongListSearchTest, TheMatchIsMarkedInYellowInTitlesAndArtists)
         const QString before = QString::fromLatin1(c.before);
         const QString match = QString::fromLatin1(c.match);
         // The piece after the match tells the rows apart.
-        const QString after = before.isEmpty() ? QStringLiteral(" Song") : before == QLatin1String("The ") ? QStringLiteral("s") : QString();
+        const QString after = before.isEmpty() ? QStringLiteral(" Song")
+            : before == QLatin1String("The ")  ? QStringLiteral("s")
+                                               : QString();
         const TextCall* rest = after.isEmpty() ? nullptr : FindText(calls, after);
         const TextCall* start = before.isEmpty() ? nullptr : FindText(calls, before);
         ASSERT_TRUE(rest != nullptr || start != nullptr) << "the row's text was not split at the match";

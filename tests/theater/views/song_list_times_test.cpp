@@ -3,8 +3,8 @@
 // redraw repaints on its own while the song plays.
 
 #include "drawing/colors.h"
-#include "library/model/song.h"
 #include "library/filters/set_filters.h"
+#include "library/model/song.h"
 #include "library/model/song_list.h"
 #include "tests/theater/views/song_list_fixture.h"
 #include "theater/views/list_metrics.h"
@@ -29,11 +29,11 @@ protected:
         SongListTest::SetUp();
         const unsigned lengths[] = {1500, 2000, 200};
         for (int i = 0; i < 3; ++i) {
-            zv::test::TrackSpec spec = zv::test::SongSpec(QStringLiteral("Artist"), QStringLiteral("Album"),
-                                                          QStringLiteral("Song %1").arg(i + 1), i + 1,
-                                                          QStringLiteral("/music/a/%1.mp3").arg(i));
-            spec.duration = lengths[i];
-            songs.push_back(zv::test::AddSong(*album, spec));
+            zv::test::TrackSpec track = zv::test::SongSpec(QStringLiteral("Artist"), QStringLiteral("Album"),
+                                                           QStringLiteral("Song %1").arg(i + 1), i + 1,
+                                                           QStringLiteral("/music/a/%1.mp3").arg(i));
+            track.duration = lengths[i];
+            songs.push_back(zv::test::AddSong(*album, track));
         }
         source.AddAlbum(album.get());
         window.inPlay.Song = songs[1];
@@ -48,13 +48,18 @@ protected:
     const TextCall* FindText(const QString& text) const
     {
         calls = TextCalls(recorder);
-        const auto found = std::find_if(calls.begin(), calls.end(), [&](const TextCall& c) { return c.text == text; });
+        const auto found
+            = std::find_if(calls.begin(), calls.end(), [&](const TextCall& c) { return c.text == text; });
         return found == calls.end() ? nullptr : &*found;
     }
     // The brushes of the fills of exactly this rectangle.
     QStringList FillsOf(const vcl::TRect& r) const
     {
-        const QString prefix = QStringLiteral("FillRect(%1,%2,%3,%4) brush=").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+        const QString prefix = QStringLiteral("FillRect(%1,%2,%3,%4) brush=")
+                                   .arg(r.Left)
+                                   .arg(r.Top)
+                                   .arg(r.Right)
+                                   .arg(r.Bottom);
         QStringList brushes;
         for (const QString& line : recorder.LinesOf(QStringLiteral("FillRect")))
             if (line.startsWith(prefix))
@@ -63,7 +68,8 @@ protected:
     }
     static QString BrushText(vcl::TColor color)
     {
-        return QStringLiteral("0x") + QString::number(color, 16).rightJustified(8, QLatin1Char('0')).toUpper();
+        return QStringLiteral("0x")
+            + QString::number(color, 16).rightJustified(8, QLatin1Char('0')).toUpper();
     }
 
     vcl::TCanvas measure;
@@ -150,8 +156,9 @@ TEST_F(SongListTimesTest, ThePlayTimeCellIsRepaintedAloneWithTheNewPosition)
         // The song in play is written in bold.
         measure.Font.Style = vcl::fsBold;
         const vcl::TRect rect = list->PlayTimeRect;
-        EXPECT_EQ(rect, vcl::Rect(cell->x, cell->y, cell->x + measure.TextWidth(painted),
-                                  cell->y + measure.TextHeight(painted)));
+        EXPECT_EQ(rect,
+                  vcl::Rect(cell->x, cell->y, cell->x + measure.TextWidth(painted),
+                            cell->y + measure.TextHeight(painted)));
 
         window.inPlay.Position = 501;
         window.currentDeck = c.currentDeck;
@@ -171,7 +178,8 @@ TEST_F(SongListTimesTest, ThePlayTimeCellIsRepaintedAloneWithTheNewPosition)
         EXPECT_EQ(now->x + measure.TextWidth(text), rect.Right - 1);
         EXPECT_EQ(now->y, rect.Top);
         // The cell is cleared in the row's colour first (lightened when the song is selected).
-        const vcl::TColor back = c.selected ? LightenColor(list->PlayingRowBackColor, 40, false) : list->PlayingRowBackColor;
+        const vcl::TColor back
+            = c.selected ? LightenColor(list->PlayingRowBackColor, 40, false) : list->PlayingRowBackColor;
         EXPECT_EQ(FillsOf(rect), QStringList {BrushText(back)});
         EXPECT_FALSE(canvas.Font.Style & vcl::fsBold) << "the canvas keeps its bold font";
     }
