@@ -7,6 +7,7 @@
 #include <QPolygon>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace vcl {
 namespace {
@@ -307,10 +308,30 @@ TRect ScrollImageBlock(QImage& image, const TRect& block, int dx, int dy)
     if (std::abs(dx) >= area.width() || std::abs(dy) >= area.height())
         return TRect::FromQRect(area);
     const QRect source = area.translated(-dx, -dy).intersected(area);
-    const QImage moved = image.copy(source);
-    QPainter painter(&image);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(source.topLeft() + QPoint(dx, dy), moved);
+    if (image.depth() % 8 == 0) {
+        // In place, line by line, each line read before a move overwrites it: a slide moves a
+        // block many times a second, and a copy of the block each time costs more than the move.
+        const qsizetype pixel = image.depth() / 8;
+        const qsizetype line = image.bytesPerLine();
+        const std::size_t width = std::size_t(source.width() * pixel);
+        uchar* bits = image.bits();
+        const auto moveLine = [&](int y) {
+            const uchar* from = bits + y * line + source.left() * pixel;
+            std::memmove(bits + (y + dy) * line + (source.left() + dx) * pixel, from, width);
+        };
+        if (dy > 0) {
+            for (int y = source.bottom(); y >= source.top(); --y)
+                moveLine(y);
+        } else {
+            for (int y = source.top(); y <= source.bottom(); ++y)
+                moveLine(y);
+        }
+    } else {
+        const QImage moved = image.copy(source);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(source.topLeft() + QPoint(dx, dy), moved);
+    }
     TRect uncovered = TRect::FromQRect(area);
     if (dx != 0 && dy != 0)
         return uncovered;

@@ -117,8 +117,13 @@ void TSongListRenderer::ScrollClick(TElem* Elem, int X, int Y)
     std::unique_ptr<TAnimInfo> anim = ScrollByElem(Elem, AnimateScroll);
     // A list that moved without a slide is repainted too: otherwise the screen would keep
     // showing the old rows until something else repaints.
-    if (anim || LastScrollTick != scrolled)
+    if (anim || LastScrollTick != scrolled) {
         services_.RedrawScreen(TTheaterViewServices::kRedrawNormal, std::move(anim));
+        // The slide blocked the window: a hover repeat that came due meanwhile fires before the
+        // button's release is read, and the button then still counts as held. The pace runs
+        // from the end of the slide, so that only a button still held after it repeats.
+        gLastRepeatScroll = vcl::ClockMs();
+    }
 }
 
 std::unique_ptr<TAnimInfo> TSongListRenderer::CreateScrollAnimation(int Rows, int Duration)

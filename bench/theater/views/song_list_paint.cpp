@@ -1,12 +1,12 @@
 // A song list of 10,000 songs painted in a list area of about 40 rows (the counting pass over
 // every song and the painting pass over the rows shown, elements registered), and the steps of
-// a one-row slide of that list on the window (each step's time; the window shows 60 frames a
-// second, so a step should take well under 16 ms). Target: a paint under 10 ms.
+// a one-row slide of that list on the shown window (each step's time; the window shows 60
+// frames a second, so a step should take well under 16 ms). Target: a paint under 10 ms.
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
 #include "library/model/song_list.h"
 #include "platform/vcl/canvas.h"
-#include "platform/vcl/clock/clock.h"
+#include "platform/vcl/clock/fake_clock.h"
 #include "tests/theater/views/recording_view_host.h"
 #include "theater/views/list_metrics.h"
 #include "theater/views/song_list_renderer.h"
@@ -90,11 +90,16 @@ void PaintTenThousandSongs(benchmark::State& state)
 }
 BENCHMARK(PaintTenThousandSongs)->Unit(benchmark::kMillisecond);
 
-// One slide a row down: the old picture, the new paint, then the steps on the window; each
-// step's time is taken from one step callback to the next (the slide is told not to wait).
+// One slide a row down on the shown window: the old picture, the new paint, then the steps.
+// What a step costs is timed, not the pace between steps: a step moves the list at least two
+// pixels, so a row of about 15 pixels slid in 200 ms steps about every 27 ms however little a
+// step costs, and a clock polled between steps would time the pace. The slide runs on a clock
+// that moves on 1 ms at every read, so it never waits, and the wall time from the start to the
+// first step and from one step to the next is the steps' own (scroll, fill, present).
 void OneRowSlideSteps(benchmark::State& state)
 {
     Fixture f;
+    f.window.surface.show();
     f.list.TopIndex = 100;
     f.paint();
     std::vector<double> steps;
@@ -112,8 +117,11 @@ void OneRowSlideSteps(benchmark::State& state)
             last = now;
             return false;
         };
+        vcl::FakeClock clock(1000);
+        clock.SetReadStep(1);
         state.ResumeTiming();
-        anim->Play(nullptr, f.window.offscreen.Canvas(), vcl::ClockMs());
+        last = std::chrono::steady_clock::now();
+        anim->Play(nullptr, f.window.offscreen.Canvas(), 0);
     }
     std::sort(steps.begin(), steps.end());
     if (!steps.empty()) {

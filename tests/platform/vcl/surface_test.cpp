@@ -54,6 +54,34 @@ TEST(Surface, ScrollBlockReturnsTheUncoveredStrip)
     EXPECT_EQ(surface.ScrollBlock(Rect(0, 0, 100, 40), 0, -40), Rect(0, 0, 100, 40)) << "all uncovered";
 }
 
+// Every direction a slide takes, on pictures of 4 and 3 bytes a pixel: inside the block each
+// pixel that stays covered comes from (x - dx, y - dy); nothing outside the block changes.
+TEST(Surface, ScrollImageBlockMovesThePixelsOfTheBlockOnly)
+{
+    const TRect block = Rect(5, 4, 35, 26);
+    const QPoint moves[] = {{-5, 0}, {5, 0}, {0, -7}, {0, 7}, {3, -4}, {-3, 4}};
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888}) {
+        QImage before(40, 30, format);
+        for (int x = 0; x < 40; ++x)
+            for (int y = 0; y < 30; ++y)
+                before.setPixel(x, y, qRgb(x * 5, y * 7, 1));
+        for (const QPoint move : moves) {
+            SCOPED_TRACE(testing::Message() << "format " << format << " move " << move.x() << "," << move.y());
+            QImage image = before.copy();
+            const TRect uncovered = ScrollImageBlock(image, block, move.x(), move.y());
+            for (int x = 0; x < 40; ++x)
+                for (int y = 0; y < 30; ++y) {
+                    const QPoint from(x - move.x(), y - move.y());
+                    if (!block.Contains(QPoint(x, y))) {
+                        ASSERT_EQ(image.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+                    } else if (block.Contains(from) && !uncovered.Contains(QPoint(x, y))) {
+                        ASSERT_EQ(image.pixel(x, y), before.pixel(from)) << x << "," << y;
+                    }
+                }
+        }
+    }
+}
+
 // A slide of the whole surface to the left in 20 steps of 5 pixels, 20 ms apart, as the
 // transitions drive it: scroll, fill the uncovered strip from the new picture, present, sleep.
 TEST(Surface, SlideOnTheFakeClockShowsEveryFrameInNoWallTime)

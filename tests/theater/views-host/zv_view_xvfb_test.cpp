@@ -202,7 +202,7 @@ TEST(ZvViewOnXvfb, PagingAndRatingASongListShowWhatWasPainted)
     Viewer viewer(server.display(),
                   {QStringLiteral("--view"), QStringLiteral("songs"), QStringLiteral("--size"),
                    QStringLiteral("640x480"), QStringLiteral("--home"), root + QStringLiteral("/home"),
-                   QStringLiteral("--shots"), shots, QStringLiteral("--no-slides"), music});
+                   QStringLiteral("--shots"), shots, music});
     const std::optional<QString> ready = viewer.waitFor(QStringLiteral("ready "));
     ASSERT_TRUE(ready.has_value()) << "the viewer ended without showing its window";
     const QStringList place = ready->split(QLatin1Char(' '));

@@ -85,9 +85,11 @@ std::unique_ptr<TSongListIterator> RecordingOwner::CreateSongIterator()
     return displayed ? TSongListIterator::CreateForCompilation(displayed) : nullptr;
 }
 
-void RecordingOwner::DrawAlbumTitle(vcl::TCanvas&, const vcl::TRect&, TAlbum*, vcl::TColor, vcl::TColor, int,
-                                    std::intptr_t)
-{}
+void RecordingOwner::DrawAlbumTitle(vcl::TCanvas&, const vcl::TRect& Rect, TAlbum* Album, vcl::TColor BackColor,
+                                    vcl::TColor TextColor, int HelpId, std::intptr_t Param)
+{
+    titles.push_back({Rect, Album, BackColor, TextColor, HelpId, Param});
+}
 
 ViewEnvironment::ViewEnvironment()
 {

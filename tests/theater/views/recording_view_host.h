@@ -40,13 +40,13 @@ public:
     const TTheaterColorScheme& ColorScheme() const override { return scheme; }
     vcl::TBitmap& OffscreenBitmap() override { return offscreen; }
     vcl::TOwnerDrawSurface& Surface() override { return surface; }
-    TMainPicture* MainPicture() override { return nullptr; }
+    TMainPicture* MainPicture() override { return mainPicture; }
     void PreloadThumbnail(TAlbum* Album) override { preloaded.push_back(Album); }
     TAnimStepEvent GetAnimStep() override { return TAnimStepEvent(); }
     void ResetPendingScroll() override { ++pendingScrollResets; }
-    bool IsSearchActive() const override { return false; }
-    QString GetSearchText() const override { return QString(); }
-    bool GetSearchSongs() const override { return false; }
+    bool IsSearchActive() const override { return searchActive; }
+    QString GetSearchText() const override { return searchText; }
+    bool GetSearchSongs() const override { return searchSongs; }
     TSongListOwner* GetCurrentPlaylistRenderer() override { return nullptr; }
     int GetCurrentDeckIndex() override { return currentDeck; }
     const TSongInPlay* GetSongInPlay(int Deck) override;
@@ -54,7 +54,7 @@ public:
     TAlbum* GetDeckAlbum(int Deck) override;
     TAlbum* GetLatestAlbum() override { return latestAlbum; }
     TSong* GetPlayingSong() override { return currentDeck == playingDeck ? inPlay.Song : nullptr; }
-    bool GetShowRemainingTime() override { return false; }
+    bool GetShowRemainingTime() override { return remainingTime; }
 
     // The scheme's fixed colours: white song rows with black text, a grey main area.
     TTheaterColorScheme scheme;
@@ -66,6 +66,12 @@ public:
     int playingDeck = 1;
     int currentDeck = 0;
     TAlbum* latestAlbum = nullptr;
+    // The album search (its text, and whether it searches songs too) and the time display.
+    bool searchActive = false;
+    QString searchText;
+    bool searchSongs = false;
+    bool remainingTime = false;
+    TMainPicture* mainPicture = nullptr;  // not owned
 
     // What a redraw does besides being counted (a repaint that frees the elements, say).
     std::function<void()> onRedraw;
@@ -93,6 +99,16 @@ public:
     bool HasSecondList() override { return secondList; }
     TModelItem* GetSecondFocusedItem() override { return nullptr; }
 
+    // One DrawAlbumTitle call: where, which album, in which colours, with which element.
+    struct TitleCall {
+        vcl::TRect rect;
+        TAlbum* album = nullptr;
+        vcl::TColor back = 0;
+        vcl::TColor text = 0;
+        int helpId = 0;
+        std::intptr_t param = 0;
+    };
+    std::vector<TitleCall> titles;
     TCompilation* displayed = nullptr;
     bool secondList = false;
     int showPlayingSongCalls = 0;

@@ -1,4 +1,4 @@
-// zv-view --view NAME [--size WxH] [--home DIR] [--shots DIR] [--no-slides] FOLDER
+// zv-view --view NAME [--size WxH] [--home DIR] [--shots DIR] FOLDER
 //
 // Shows one view of the theater on its own, in a window of the test host, over the albums of
 // FOLDER: the folder is scanned with the library's scanner and merged as the theater window
@@ -6,8 +6,6 @@
 // runs; without it a temporary tree that goes at exit). The views: "card" (the album
 // information card of the first album) and "songs" (the songs of every album with stars,
 // times, lyrics and speaker columns). --size is the window's client size (default 800x600).
-// --no-slides moves lists at once: a slide blocks the window, and a scripted click whose
-// release waits behind it counts as a held button that repeats the move.
 //
 // Standard input takes commands, one a line; standard output answers:
 //   shot NAME   writes NAME-painted.png (the front picture) and NAME-shown.png (the X server's
@@ -47,7 +45,6 @@ struct Options {
     QString home;
     QString shots;
     QString folder;
-    bool slides = true;
 };
 
 // Read before the application object exists, as the home folder must be set by then.
@@ -70,8 +67,6 @@ std::optional<Options> parseArguments(int argc, char** argv)
             options.home = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         } else if (arg == QLatin1String("--shots") && hasValue) {
             options.shots = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
-        } else if (arg == QLatin1String("--no-slides")) {
-            options.slides = false;
         } else if (arg.startsWith(QLatin1String("--")) || !options.folder.isEmpty()) {
             return std::nullopt;
         } else {
@@ -93,7 +88,7 @@ int showView(const Options& options)
     host.OnCall = [](const QString& call) { zv::view::Print(QStringLiteral("call ") + call); };
     TheaterObjects theater(host.Form(), QStringLiteral(ZV_SKINS_DIR), [&host] { host.RedrawScreen(TTheaterViewServices::kRedrawNormal); });
     host.Picture = theater.MainPicture();
-    const std::unique_ptr<zv::view::ShownView> view = zv::view::MakeView(options.view, host, library.Albums(), options.slides);
+    const std::unique_ptr<zv::view::ShownView> view = zv::view::MakeView(options.view, host, library.Albums());
     const int result = zv::view::Run(host, *view, options.shots.isEmpty() ? QDir::currentPath() : options.shots);
     host.SetLibrary(nullptr);
     library.SetWindow(nullptr);
@@ -106,7 +101,7 @@ int main(int argc, char** argv)
 {
     const std::optional<Options> options = parseArguments(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: zv-view --view %s [--size WxH] [--home DIR] [--shots DIR] [--no-slides] FOLDER\n",
+        std::fprintf(stderr, "usage: zv-view --view %s [--size WxH] [--home DIR] [--shots DIR] FOLDER\n",
                      qPrintable(zv::view::KnownViews().join(QLatin1Char('|'))));
         return 2;
     }
