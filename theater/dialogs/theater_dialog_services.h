@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class TScrobbler;
+
 class TTheaterDialogServices {
 public:
     virtual ~TTheaterDialogServices() = default;
@@ -15,4 +17,14 @@ public:
     // Adds the folder to the folder filter (replace: it becomes the only one), records the
     // filter and repaints.
     virtual void SetFolderFilter(const QString& folder, bool replace) = 0;
+    // Applies the colour scheme of that name.
+    virtual void SelectSchemeByName(const QString& name) = 0;
+    // The automatic lyrics search switch and its option check box (cbLyricsAutoSearch).
+    virtual void SetLyricsAutoSearch(bool on) = 0;
+    // Fills the last.fm option controls again from the scrobbler.
+    virtual void FillLastFmControls() = 0;
+    // Fills both key-scheme lists again and applies the chosen schemes.
+    virtual void FillHotkeySchemes() = 0;
+    // The theater's scrobbler.
+    virtual TScrobbler& Scrobbler() = 0;
 };

@@ -64,10 +64,14 @@ protected:
     void TearDown() override
     {
         // Scans the dialog queued end and their results are merged before the host goes.
-        while (gFileManager->IsScanning())
+        // (A finished scan starts the next queued folder, so the queue is emptied too.)
+        while (gFileManager->IsScanning() || gFileManager->QueuedFolderCount() > 0) {
+            if (!gFileManager->IsScanning())
+                gFileManager->ProcessQueue();
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            vcl::Application().ProcessMessages();
+        }
         vcl::Application().ProcessMessages();
-        QCoreApplication::processEvents();
         dialog.reset();
         QDir(root).removeRecursively();
     }

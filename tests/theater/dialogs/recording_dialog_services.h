@@ -1,12 +1,14 @@
 #pragma once
 
+#include "online/services/scrobbler.h"
 #include "theater/dialogs/theater_dialog_services.h"
 
 #include <QStringList>
 
 namespace zv::test {
 
-// The theater's side of the dialogs in tests: every call, in order, as one line.
+// The theater's side of the dialogs in tests: every call, in order, as one line, and a
+// scrobbler of its own.
 class RecordingDialogServices : public TTheaterDialogServices {
 public:
     void ShowAllLibraryAlbums() override { Calls.append(QStringLiteral("ShowAllLibraryAlbums")); }
@@ -14,8 +16,17 @@ public:
     {
         Calls.append(QStringLiteral("SetFolderFilter %1 %2").arg(folder, replace ? QStringLiteral("replace") : QStringLiteral("add")));
     }
+    void SelectSchemeByName(const QString& name) override { Calls.append(QStringLiteral("SelectSchemeByName ") + name); }
+    void SetLyricsAutoSearch(bool on) override
+    {
+        Calls.append(QStringLiteral("SetLyricsAutoSearch ") + (on ? QStringLiteral("on") : QStringLiteral("off")));
+    }
+    void FillLastFmControls() override { Calls.append(QStringLiteral("FillLastFmControls")); }
+    void FillHotkeySchemes() override { Calls.append(QStringLiteral("FillHotkeySchemes")); }
+    TScrobbler& Scrobbler() override { return scrobbler; }
 
     QStringList Calls;
+    TScrobbler scrobbler;
 };
 
 }  // namespace zv::test
