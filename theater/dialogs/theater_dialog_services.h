@@ -4,6 +4,8 @@
 // itself to each dialog's entry point; the dialogs keep no global to reach it, so each one
 // runs with a host of its own. Window thread only.
 
+#include "platform/vcl/graphics.h"
+
 #include <QString>
 
 class TScrobbler;
@@ -25,6 +27,10 @@ public:
     virtual void FillLastFmControls() = 0;
     // Fills both key-scheme lists again and applies the chosen schemes.
     virtual void FillHotkeySchemes() = 0;
+    // The window's frame rectangle, its client size and the height of its bottom panel.
+    virtual vcl::TRect TheaterBoundsRect() const = 0;
+    virtual vcl::TPoint TheaterClientSize() const = 0;
+    virtual int BottomPanelHeight() const = 0;
     // The theater's scrobbler.
     virtual TScrobbler& Scrobbler() = 0;
 };

@@ -63,15 +63,11 @@ protected:
     }
     void TearDown() override
     {
-        // Scans the dialog queued end and their results are merged before the host goes.
-        // (A finished scan starts the next queued folder, so the queue is emptied too.)
-        while (gFileManager->IsScanning() || gFileManager->QueuedFolderCount() > 0) {
-            if (!gFileManager->IsScanning())
-                gFileManager->ProcessQueue();
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-            vcl::Application().ProcessMessages();
-        }
+        // The scans the dialog queued end, and every result they posted is handed to the
+        // host's merge (which frees it) before the host goes.
+        gFileManager->Stop();
         vcl::Application().ProcessMessages();
+        QCoreApplication::processEvents();
         dialog.reset();
         QDir(root).removeRecursively();
     }

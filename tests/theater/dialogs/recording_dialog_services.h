@@ -24,9 +24,15 @@ public:
     void FillLastFmControls() override { Calls.append(QStringLiteral("FillLastFmControls")); }
     void FillHotkeySchemes() override { Calls.append(QStringLiteral("FillHotkeySchemes")); }
     TScrobbler& Scrobbler() override { return scrobbler; }
+    vcl::TRect TheaterBoundsRect() const override { return Bounds; }
+    vcl::TPoint TheaterClientSize() const override { return ClientSize; }
+    int BottomPanelHeight() const override { return BottomPanel; }
 
     QStringList Calls;
     TScrobbler scrobbler;
+    vcl::TRect Bounds = vcl::Bounds(100, 50, 800, 600);
+    vcl::TPoint ClientSize {792, 570};
+    int BottomPanel = 40;
 };
 
 }  // namespace zv::test
