@@ -92,7 +92,8 @@ QStringList TShellTree::Roots() const
     return roots;
 }
 
-QTreeWidgetItem* TShellTree::addRow(QTreeWidgetItem* parent, int index, const QString& path, const QString& caption)
+QTreeWidgetItem* TShellTree::addRow(QTreeWidgetItem* parent, int index, const QString& path,
+                                    const QString& caption)
 {
     auto* item = new QTreeWidgetItem(QStringList {caption});
     item->setData(0, kPathRole, path);

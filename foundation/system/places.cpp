@@ -49,8 +49,9 @@ QString DocumentsFolder()
 TVolumeKind VolumeKindOf(const QString& fileSystem, const QString& mountPoint, bool removableDevice,
                          bool blockDevice)
 {
-    static const QStringList network {QStringLiteral("nfs"),   QStringLiteral("nfs4"),       QStringLiteral("cifs"),
-                                      QStringLiteral("smb3"),  QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.gvfsd-fuse")};
+    static const QStringList network {QStringLiteral("nfs"),        QStringLiteral("nfs4"),
+                                      QStringLiteral("cifs"),       QStringLiteral("smb3"),
+                                      QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.gvfsd-fuse")};
     if (fileSystem == QLatin1String("iso9660") || fileSystem == QLatin1String("udf"))
         return TVolumeKind::CD;
     if (removableDevice || mountPoint.startsWith(QLatin1String("/media/"))

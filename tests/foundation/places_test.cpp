@@ -31,8 +31,8 @@ TEST(Places, VolumeKindsFollowTheFileSystemMountPointAndDevice)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mountPoint);
-        EXPECT_EQ(VolumeKindOf(QString::fromLatin1(c.fileSystem), QString::fromLatin1(c.mountPoint), c.removable,
-                               c.block),
+        EXPECT_EQ(VolumeKindOf(QString::fromLatin1(c.fileSystem), QString::fromLatin1(c.mountPoint),
+                               c.removable, c.block),
                   c.kind);
     }
 }

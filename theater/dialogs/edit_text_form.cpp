@@ -12,7 +12,8 @@ QString RemoveLineBreaks(QString text)
         while (text.contains(blankAfter))
             text.replace(blankAfter, blankAfter.left(1));
     }
-    for (const QString& doubled : {QStringLiteral("\r\r"), QStringLiteral("\n\n"), QStringLiteral("\r\n\r\n")})
+    for (const QString& doubled :
+         {QStringLiteral("\r\r"), QStringLiteral("\n\n"), QStringLiteral("\r\n\r\n")})
         text.replace(doubled, QStringLiteral("\r\n"));
     return text;
 }

@@ -87,8 +87,8 @@ const vcl::TColor kOfflineColor = BlendColors(vcl::clRed, vcl::clMaroon, 0.5);
 
 }  // namespace
 
-TfrmFolderBrowser::TfrmFolderBrowser(vcl::TComponent* owner, TFileManager& manager, TMultiAlbumSettings& organizer,
-                                     TTheaterDialogServices& services)
+TfrmFolderBrowser::TfrmFolderBrowser(vcl::TComponent* owner, TFileManager& manager,
+                                     TMultiAlbumSettings& organizer, TTheaterDialogServices& services)
     : TForm(owner, QStringLiteral("TfrmFolderBrowser")), manager_(manager), services_(services)
 {
     Name = QStringLiteral("frmFolderBrowser");
@@ -129,7 +129,8 @@ void TfrmFolderBrowser::createControls()
     btnSetPath = placed(this, new vcl::TButton(this), 212, 297, 76, 24, QStringLiteral("Set Path"));
     btnSetPath->OnClick = [this](vcl::TComponent*) { btnSetPathClick(); };
 
-    lblLibraryFolders = placed(this, new vcl::TLabel(this), 296, 8, 280, 18, QStringLiteral("Folders in the library:"));
+    lblLibraryFolders
+        = placed(this, new vcl::TLabel(this), 296, 8, 280, 18, QStringLiteral("Folders in the library:"));
     lbResults = placed(this, new vcl::TListView(this), 296, 26, 280, 130);
     lbResults->SetColumns({QStringLiteral("Folder"), QStringLiteral("Path")});
     QObject::connect(lbResults->Tree(), &QTreeWidget::itemSelectionChanged, lbResults->Tree(), [this] {
@@ -190,8 +191,9 @@ int TfrmFolderBrowser::ManageFolders(const QString& Folder, TNotifyFolder Notify
         stopLoop_ = false;
         lbResults->Clear();
         const QString contains = helpText(810);
-        lblDirContains->SetCaption(contains.contains(QLatin1String("%s")) ? QString(contains).replace(QLatin1String("%s"), treeFolder_)
-                                                                          : contains);
+        lblDirContains->SetCaption(contains.contains(QLatin1String("%s"))
+                                       ? QString(contains).replace(QLatin1String("%s"), treeFolder_)
+                                       : contains);
         fillResults();
         fillDropDownPaths();
         DirTree->SetRoots();
@@ -349,7 +351,9 @@ void TfrmFolderBrowser::SelectDir(const QString& folder)
         if (notify_)
             notify_(folder, 0);
         lblDirContains->SetCaption(folder);
-        lblAlbumCount->SetCaption(QStringLiteral("%1 Albums").arg(gLibraryCompilation ? gLibraryCompilation->Members->CountAlbumsUnder(folder) : 0));
+        lblAlbumCount->SetCaption(
+            QStringLiteral("%1 Albums")
+                .arg(gLibraryCompilation ? gLibraryCompilation->Members->CountAlbumsUnder(folder) : 0));
         // The selection marks of the old and new rows.
         DirTree->RefreshRow(previous);
         DirTree->RefreshRow(folder);
@@ -377,7 +381,9 @@ void TfrmFolderBrowser::listIndexChanged()
             goToFolder(folder);
         } else {
             lblDirContains->SetCaption(folder);
-            lblAlbumCount->SetCaption(QStringLiteral("%1 Albums").arg(gLibraryCompilation ? gLibraryCompilation->Members->CountAlbumsUnder(folder) : 0));
+            lblAlbumCount->SetCaption(
+                QStringLiteral("%1 Albums")
+                    .arg(gLibraryCompilation ? gLibraryCompilation->Members->CountAlbumsUnder(folder) : 0));
         }
     });
 }
@@ -407,7 +413,8 @@ void TfrmFolderBrowser::btnAddClick()
 void TfrmFolderBrowser::Add(const QString& dir)
 {
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) {
-        vcl::Prompt().MessageBox(QStringLiteral("Sorry, can't scan that object."), QStringLiteral("Zorvane-Library Manager"),
+        vcl::Prompt().MessageBox(QStringLiteral("Sorry, can't scan that object."),
+                                 QStringLiteral("Zorvane-Library Manager"),
                                  vcl::MB_OK | vcl::MB_ICONINFORMATION);
         return;
     }
@@ -423,7 +430,8 @@ void TfrmFolderBrowser::Add(const QString& dir)
             for (int i : below)
                 text += lbResults->SubItems(i).value(0) + kLineBreak;
             text += kLineBreak + QStringLiteral("Do you want to continue ?");
-            if (vcl::Prompt().MessageBox(text, QStringLiteral("Folder Manager"), vcl::MB_YESNO | vcl::MB_ICONQUESTION)
+            if (vcl::Prompt().MessageBox(text, QStringLiteral("Folder Manager"),
+                                         vcl::MB_YESNO | vcl::MB_ICONQUESTION)
                 != vcl::IDYES)
                 return;
             for (auto it = below.crbegin(); it != below.crend(); ++it)
@@ -539,8 +547,8 @@ void TfrmFolderBrowser::btnShowRulesClick()
 QString TfrmFolderBrowser::CountsText(const std::array<int, 4>& counts)
 {
     // The status record counts added, updated, unchanged and removed albums.
-    return QString::asprintf("Albums added: %d removed: %d updated: %d same: %d", counts[0], counts[3], counts[1],
-                             counts[2]);
+    return QString::asprintf("Albums added: %d removed: %d updated: %d same: %d", counts[0], counts[3],
+                             counts[1], counts[2]);
 }
 
 void TfrmFolderBrowser::showScanStart(const QString& folder)
@@ -583,8 +591,8 @@ void TfrmFolderBrowser::tmGUITimer()
             if (status.Folder != shownFolder_)
                 DirTree->RefreshRow(status.Folder);
             lblFileScanned->SetCaption(status.CurrentFileName);
-            pnlScanInfo->SetCaption(QStringLiteral("Scanning") + QStringLiteral(" '") + ShortenPathForDisplay(status.Folder)
-                                    + QLatin1Char('\''));
+            pnlScanInfo->SetCaption(QStringLiteral("Scanning") + QStringLiteral(" '")
+                                    + ShortenPathForDisplay(status.Folder) + QLatin1Char('\''));
             lblScanInfo->SetCaption(ShortenPathForDisplay(status.CurrentFolder));
             lblScanInfo2->SetCaption(CountsText(status.Counts));
             if (status.CurrentFolder != shownCurrentFolder_) {
@@ -602,7 +610,9 @@ void TfrmFolderBrowser::tmGUITimer()
     } else {
         pnlScanInfo->SetCaption(QString());
         lblScanInfo->SetCaption(QString());
-        lblAlbumCount->SetCaption(QStringLiteral("%1 Albums").arg(gLibraryCompilation ? gLibraryCompilation->Members->CountAlbumsUnder(treeFolder_) : 0));
+        lblAlbumCount->SetCaption(
+            QStringLiteral("%1 Albums")
+                .arg(gLibraryCompilation ? gLibraryCompilation->Members->CountAlbumsUnder(treeFolder_) : 0));
         btnRemove->SetEnabled(isLibraryFolder(treeFolder_));
         tmGUI->SetInterval(500);
     }

@@ -33,38 +33,34 @@ QStringList builtInHelloStrings()
 
 QStringList builtInHotkeyStrings()
 {
-    QStringList texts {QStringLiteral("Next Track"),   QStringLiteral("Arrow Right"),
+    QStringList texts {QStringLiteral("Next Track"),     QStringLiteral("Arrow Right"),
                        QStringLiteral("Previous Track"), QStringLiteral("Arrow Left"),
-                       QStringLiteral("Play/Pause"),   QStringLiteral("Space")};
+                       QStringLiteral("Play/Pause"),     QStringLiteral("Space")};
     for (int rating = 1; rating <= 5; ++rating)
         texts << QStringLiteral("Song Rating %1").arg(rating) << QString::number(rating);
-    texts << QStringLiteral("Mute/Unmute") << QStringLiteral("0") << QStringLiteral("Volume Up") << QStringLiteral("+")
-          << QStringLiteral("Volume Down") << QStringLiteral("-") << QStringLiteral("Show Track Info")
-          << QStringLiteral("I") << QStringLiteral("Show Mini Player") << QStringLiteral("F9")
-          << QStringLiteral("Show Theater") << QStringLiteral("Page Down") << QStringLiteral("Hide Theater")
-          << QStringLiteral("Page Up");
+    texts << QStringLiteral("Mute/Unmute") << QStringLiteral("0") << QStringLiteral("Volume Up")
+          << QStringLiteral("+") << QStringLiteral("Volume Down") << QStringLiteral("-")
+          << QStringLiteral("Show Track Info") << QStringLiteral("I") << QStringLiteral("Show Mini Player")
+          << QStringLiteral("F9") << QStringLiteral("Show Theater") << QStringLiteral("Page Down")
+          << QStringLiteral("Hide Theater") << QStringLiteral("Page Up");
     return texts;
 }
 
 QStringList builtInHotkeyKeysText()
 {
-    const QStringList ctrlAlt {QStringLiteral("play/pause=Ctrl+Alt+Space"),
-                               QStringLiteral("next track=Ctrl+Alt+Right"),
-                               QStringLiteral("previous track=Ctrl+Alt+Left"),
-                               QStringLiteral("volume up=Ctrl+Alt+NUM PLUS"),
-                               QStringLiteral("volume down=Ctrl+Alt+Num -"),
-                               QStringLiteral("mute/unmute=Ctrl+Alt+0"),
-                               QStringLiteral("show/hide theater=Ctrl+Alt+F8"),
-                               QStringLiteral("launch mini-player=Ctrl+Alt+F9")};
+    const QStringList ctrlAlt {
+        QStringLiteral("play/pause=Ctrl+Alt+Space"),     QStringLiteral("next track=Ctrl+Alt+Right"),
+        QStringLiteral("previous track=Ctrl+Alt+Left"),  QStringLiteral("volume up=Ctrl+Alt+NUM PLUS"),
+        QStringLiteral("volume down=Ctrl+Alt+Num -"),    QStringLiteral("mute/unmute=Ctrl+Alt+0"),
+        QStringLiteral("show/hide theater=Ctrl+Alt+F8"), QStringLiteral("launch mini-player=Ctrl+Alt+F9")};
     QStringList more {QStringLiteral("track info=Ctrl+Alt+I")};
     for (int rating = 1; rating <= 5; ++rating)
         more.append(QStringLiteral("song rating %1=Ctrl+Alt+%1").arg(rating));
-    const QStringList winamp {QStringLiteral("play=Ctrl+Alt+Insert"),          QStringLiteral("pause=Ctrl+Alt+Home"),
-                              QStringLiteral("next track=Ctrl+Alt+Page Down"),
-                              QStringLiteral("previous track=Ctrl+Alt+Page Up"),
-                              QStringLiteral("skip forward=Ctrl+Alt+Right"),
-                              QStringLiteral("skip backward=Ctrl+Alt+Left"),
-                              QStringLiteral("volume up=Ctrl+Alt+Up"),         QStringLiteral("volume down=Ctrl+Alt+Down")};
+    const QStringList winamp {
+        QStringLiteral("play=Ctrl+Alt+Insert"),          QStringLiteral("pause=Ctrl+Alt+Home"),
+        QStringLiteral("next track=Ctrl+Alt+Page Down"), QStringLiteral("previous track=Ctrl+Alt+Page Up"),
+        QStringLiteral("skip forward=Ctrl+Alt+Right"),   QStringLiteral("skip backward=Ctrl+Alt+Left"),
+        QStringLiteral("volume up=Ctrl+Alt+Up"),         QStringLiteral("volume down=Ctrl+Alt+Down")};
     return {ctrlAlt.join(kCrLf), more.join(kCrLf), winamp.join(kCrLf) + kCrLf};
 }
 
@@ -78,14 +74,12 @@ void loadArray(const QString& name, QStringList& texts)
 }  // namespace
 
 const std::array<QString, 4> TfrmHello::kSchemeNames {QStringLiteral("Mirror"), QStringLiteral("Snow White"),
-                                                      QStringLiteral("Candy-Store"), QStringLiteral("Ocean Twilight")};
+                                                      QStringLiteral("Candy-Store"),
+                                                      QStringLiteral("Ocean Twilight")};
 
 TfrmHello::TfrmHello(vcl::TComponent* owner, TTheaterDialogServices& services)
-    : TForm(owner, QStringLiteral("TfrmHello")),
-      gAHelloStrings(builtInHelloStrings()),
-      gAHotkeyStrings(builtInHotkeyStrings()),
-      gAHotkeyKeysText(builtInHotkeyKeysText()),
-      services_(services)
+    : TForm(owner, QStringLiteral("TfrmHello")), gAHelloStrings(builtInHelloStrings()),
+      gAHotkeyStrings(builtInHotkeyStrings()), gAHotkeyKeysText(builtInHotkeyKeysText()), services_(services)
 {
     Name = QStringLiteral("frmHello");
     SetBorderStyle(vcl::bsNone);
@@ -103,28 +97,38 @@ void TfrmHello::createPages()
     }
     placed(Pages[0], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Welcome to Zorvane"));
     memWelcome = placed(Pages[0], new vcl::TMemo(this), 8, 32, 418, 148);
-    placed(Pages[1], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Activate Automatic Internet Search"));
+    placed(Pages[1], new vcl::TLabel(this), 8, 8, 400, 20,
+           QStringLiteral("Activate Automatic Internet Search"));
     sbAlbumArt = placed(Pages[1], new vcl::TSpeedButton(this), 8, 40, 120, 28, QStringLiteral("Album-Art"));
     sbLyrics = placed(Pages[1], new vcl::TSpeedButton(this), 136, 40, 120, 28, QStringLiteral("Lyrics"));
-    sbArtistInfos = placed(Pages[1], new vcl::TSpeedButton(this), 264, 40, 120, 28, QStringLiteral("Artist-Infos"));
+    sbArtistInfos
+        = placed(Pages[1], new vcl::TSpeedButton(this), 264, 40, 120, 28, QStringLiteral("Artist-Infos"));
     for (vcl::TSpeedButton* toggle : {sbAlbumArt, sbLyrics, sbArtistInfos})
         toggle->SetDown(true);
 
-    placed(Pages[2], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Track Notifications && Windows wide Hotkeys "));
-    cbNotifications = placed(Pages[2], new vcl::TCheckBox(this), 8, 36, 300, 20, QStringLiteral("Enable Track Notifications"));
+    placed(Pages[2], new vcl::TLabel(this), 8, 8, 400, 20,
+           QStringLiteral("Track Notifications && Windows wide Hotkeys "));
+    cbNotifications = placed(Pages[2], new vcl::TCheckBox(this), 8, 36, 300, 20,
+                             QStringLiteral("Enable Track Notifications"));
     cbNotifications->OnClick = [this](vcl::TComponent*) { cbNotificationsClick(); };
-    cbHotkeys = placed(Pages[2], new vcl::TCheckBox(this), 8, 62, 300, 20, QStringLiteral("Enable Windows wide Hotkeys"));
+    cbHotkeys = placed(Pages[2], new vcl::TCheckBox(this), 8, 62, 300, 20,
+                       QStringLiteral("Enable Windows wide Hotkeys"));
     cbHotkeys->SetChecked(true);
     cbHotkeys->OnClick = [this](vcl::TComponent*) { cbHotkeysClick(); };
-    rbZorvaneScheme = placed(Pages[2], new vcl::TRadioButton(this), 28, 86, 200, 20, QStringLiteral("Zorvane Scheme"));
+    rbZorvaneScheme
+        = placed(Pages[2], new vcl::TRadioButton(this), 28, 86, 200, 20, QStringLiteral("Zorvane Scheme"));
     rbZorvaneScheme->SetChecked(true);
-    rbWinampScheme = placed(Pages[2], new vcl::TRadioButton(this), 28, 108, 200, 20, QStringLiteral("Winamp Scheme"));
-    btnViewHotkeys = placed(Pages[2], new vcl::TButton(this), 240, 96, 120, 24, QStringLiteral("View Hotkeys..."));
+    rbWinampScheme
+        = placed(Pages[2], new vcl::TRadioButton(this), 28, 108, 200, 20, QStringLiteral("Winamp Scheme"));
+    btnViewHotkeys
+        = placed(Pages[2], new vcl::TButton(this), 240, 96, 120, 24, QStringLiteral("View Hotkeys..."));
     btnViewHotkeys->OnClick = [this](vcl::TComponent*) { btnViewHotkeysClick(); };
 
-    placed(Pages[3], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Here you can choose a color scheme you like"));
+    placed(Pages[3], new vcl::TLabel(this), 8, 8, 400, 20,
+           QStringLiteral("Here you can choose a color scheme you like"));
     for (int tag = 0; tag < 4; ++tag) {
-        auto* radio = placed(Pages[3], new vcl::TRadioButton(this), 8 + tag * 105, 150, 100, 20, kSchemeNames[size_t(tag)]);
+        auto* radio = placed(Pages[3], new vcl::TRadioButton(this), 8 + tag * 105, 150, 100, 20,
+                             kSchemeNames[size_t(tag)]);
         radio->Tag = tag;
         radio->OnClick = [this, tag](vcl::TComponent*) { SchemeChosen(tag); };
         rbSchemes[size_t(tag)] = radio;
@@ -132,7 +136,8 @@ void TfrmHello::createPages()
     rbSchemes[0]->SetChecked(true);
 
     placed(Pages[4], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Enable support for 'last.fm'"));
-    cbLastFm = placed(Pages[4], new vcl::TCheckBox(this), 8, 36, 300, 20, QStringLiteral("Enable last.fm support"));
+    cbLastFm = placed(Pages[4], new vcl::TCheckBox(this), 8, 36, 300, 20,
+                      QStringLiteral("Enable last.fm support"));
     cbLastFm->OnClick = [this](vcl::TComponent*) { cbLastFmClick(); };
     lblUser = placed(Pages[4], new vcl::TLabel(this), 8, 64, 80, 20, QStringLiteral("Username:"));
     eUser = placed(Pages[4], new vcl::TEdit(this), 92, 62, 200, 22);
@@ -230,7 +235,8 @@ bool TfrmHello::ValidateLastFm()
 void TfrmHello::showLastFmEdits()
 {
     const bool on = cbLastFm->Checked();
-    for (vcl::TControl* control : std::initializer_list<vcl::TControl*> {lblUser, eUser, lblPassword, ePassword})
+    for (vcl::TControl* control :
+         std::initializer_list<vcl::TControl*> {lblUser, eUser, lblPassword, ePassword})
         control->SetVisible(on);
 }
 

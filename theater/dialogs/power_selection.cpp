@@ -63,13 +63,14 @@ void TfPowerSelection::ShowPowerSelection(const QStringList& names)
     const vcl::TPoint client = services_.TheaterClientSize();
     const int availableWidth = client.x() - 48;
     const int availableHeight = client.y() - 2 * services_.BottomPanelHeight() - 48;
-    layout_ = LayoutPowerSelection(int(names.size()), CellWidth(), CellHeight(), availableWidth, availableHeight);
+    layout_
+        = LayoutPowerSelection(int(names.size()), CellWidth(), CellHeight(), availableWidth, availableHeight);
     const int buttonHeight = 26;
     SetClientSize(layout_.PictureWidth + 4, layout_.PictureHeight + 4 + buttonHeight + 8);
     btnClose->SetBounds((ClientWidth() - 80) / 2, ClientHeight() - buttonHeight - 4, 80, buttonHeight);
     const vcl::TRect theater = services_.TheaterBoundsRect();
-    SetBounds(theater.Left + (theater.Width() - Width()) / 2, theater.Top + (theater.Height() - Height()) / 2, Width(),
-              Height());
+    SetBounds(theater.Left + (theater.Width() - Width()) / 2, theater.Top + (theater.Height() - Height()) / 2,
+              Width(), Height());
     ShowModal();
 }
 
@@ -84,8 +85,8 @@ void TfPowerSelection::PaintNames(vcl::TCanvas& canvas) const
     int index = 0;
     for (size_t column = 0; column < layout_.ColumnCounts.size(); ++column) {
         for (int row = 0; row < layout_.ColumnCounts[column]; ++row, ++index) {
-            TextOutElided(canvas, kMarginX + int(column) * cellWidth, kMarginY + row * cellHeight, true, false,
-                          cellWidth - 12, names_.value(index));
+            TextOutElided(canvas, kMarginX + int(column) * cellWidth, kMarginY + row * cellHeight, true,
+                          false, cellWidth - 12, names_.value(index));
         }
     }
 }

@@ -49,7 +49,8 @@ TScannerRules::TScannerRules(vcl::TComponent* owner, TMultiAlbumSettings& organi
     lblAlbumPercent = placed(tsFuzzy, new vcl::TLabel(this), 215, 32, 40, 20);
     eAlbum1 = placed(tsFuzzy, new vcl::TEdit(this), 8, 58, 150, 22, QStringLiteral("Sounds of Science"));
     lblAlbumResult = placed(tsFuzzy, new vcl::TLabel(this), 165, 60, 24, 20);
-    eAlbum2 = placed(tsFuzzy, new vcl::TEdit(this), 195, 58, 150, 22, QStringLiteral("The Sounds of Science"));
+    eAlbum2
+        = placed(tsFuzzy, new vcl::TEdit(this), 195, 58, 150, 22, QStringLiteral("The Sounds of Science"));
     cbArtistFuzzy = placed(tsFuzzy, new vcl::TCheckBox(this), 8, 88, 250, 20,
                            QStringLiteral("Use fuzzy compare for artist names:"));
     tbArtistFuzzy = placed(tsFuzzy, new vcl::TTrackBar(this), 8, 110, 200, 24);
@@ -59,8 +60,9 @@ TScannerRules::TScannerRules(vcl::TComponent* owner, TMultiAlbumSettings& organi
     lblArtistResult = placed(tsFuzzy, new vcl::TLabel(this), 165, 140, 24, 20);
     eArtist2 = placed(tsFuzzy, new vcl::TEdit(this), 195, 138, 150, 22, QStringLiteral("The Figurines"));
 
-    rbOneAlbumPerFolder = placed(tsMultiAlbum, new vcl::TRadioButton(this), 8, 8, 380, 20,
-                                 QStringLiteral("Always create only one album with all files from one folder"));
+    rbOneAlbumPerFolder
+        = placed(tsMultiAlbum, new vcl::TRadioButton(this), 8, 8, 380, 20,
+                 QStringLiteral("Always create only one album with all files from one folder"));
     rbAlbumPerName = placed(tsMultiAlbum, new vcl::TRadioButton(this), 8, 30, 380, 20,
                             QStringLiteral("Create a new album for each song with a different album name"));
     rbAlbumPerName->SetChecked(true);
@@ -69,13 +71,17 @@ TScannerRules::TScannerRules(vcl::TComponent* owner, TMultiAlbumSettings& organi
     cbMinFiles = placed(tsMultiAlbum, new vcl::TCheckBox(this), 24, 76, 70, 20, QStringLiteral("at least"));
     seMinFiles = placed(tsMultiAlbum, new vcl::TSpinEdit(this), 96, 74, 50, 22);
     seMinFiles->SetRange(2, 10);
-    placed(tsMultiAlbum, new vcl::TLabel(this), 152, 76, 230, 20, QStringLiteral("songs with the same album name"));
-    cbMinPlaytime = placed(tsMultiAlbum, new vcl::TCheckBox(this), 24, 102, 70, 20, QStringLiteral("or more than"));
+    placed(tsMultiAlbum, new vcl::TLabel(this), 152, 76, 230, 20,
+           QStringLiteral("songs with the same album name"));
+    cbMinPlaytime
+        = placed(tsMultiAlbum, new vcl::TCheckBox(this), 24, 102, 70, 20, QStringLiteral("or more than"));
     seMinPlaytime = placed(tsMultiAlbum, new vcl::TSpinEdit(this), 96, 100, 50, 22);
     seMinPlaytime->SetRange(6, 60);
-    placed(tsMultiAlbum, new vcl::TLabel(this), 152, 102, 230, 20, QStringLiteral("minutes of total play time"));
+    placed(tsMultiAlbum, new vcl::TLabel(this), 152, 102, 230, 20,
+           QStringLiteral("minutes of total play time"));
 
-    placed(tsVarious, new vcl::TLabel(this), 8, 10, 180, 20, QStringLiteral("Use 'Various Artists' if less than"));
+    placed(tsVarious, new vcl::TLabel(this), 8, 10, 180, 20,
+           QStringLiteral("Use 'Various Artists' if less than"));
     seVariousArtists = placed(tsVarious, new vcl::TSpinEdit(this), 190, 8, 50, 22);
     seVariousArtists->SetRange(2, 9);
     placed(tsVarious, new vcl::TLabel(this), 246, 10, 120, 20, QStringLiteral("out of 10 songs"));
@@ -88,8 +94,9 @@ TScannerRules::TScannerRules(vcl::TComponent* owner, TMultiAlbumSettings& organi
     btnDefault->OnClick = [this](vcl::TComponent*) { btnDefaultClick(); };
 
     const vcl::TNotifyEvent change = [this](vcl::TComponent*) { changed(); };
-    for (vcl::TControl* control : std::initializer_list<vcl::TControl*> {
-             rbOneAlbumPerFolder, rbAlbumPerName, rbRules, cbMinFiles, cbMinPlaytime, cbAlbumFuzzy, cbArtistFuzzy})
+    for (vcl::TControl* control :
+         std::initializer_list<vcl::TControl*> {rbOneAlbumPerFolder, rbAlbumPerName, rbRules, cbMinFiles,
+                                                cbMinPlaytime, cbAlbumFuzzy, cbArtistFuzzy})
         control->OnClick = change;
     seMinFiles->OnChange = change;
     seMinPlaytime->OnChange = change;
@@ -160,7 +167,8 @@ void TScannerRules::changed()
 
 void TScannerRules::showPercentages()
 {
-    for (auto [slider, label] : {std::pair {tbAlbumFuzzy, lblAlbumPercent}, std::pair {tbArtistFuzzy, lblArtistPercent}}) {
+    for (auto [slider, label] :
+         {std::pair {tbAlbumFuzzy, lblAlbumPercent}, std::pair {tbArtistFuzzy, lblArtistPercent}}) {
         label->SetCaption(QString::number(slider->Position()) + QLatin1Char('%'));
         slider->SetHint(QString::asprintf("%f", slider->Position() / 100.0));
     }
@@ -168,8 +176,10 @@ void TScannerRules::showPercentages()
 
 void TScannerRules::compareSamples()
 {
-    const bool artists = SimilarArtistNames(eArtist1->Text(), eArtist2->Text(), 30, 9, tbArtistFuzzy->Position() / 100.0);
-    const bool albums = SimilarNormalizedTexts(eAlbum1->Text(), eAlbum2->Text(), 30, tbAlbumFuzzy->Position() / 100.0);
+    const bool artists
+        = SimilarArtistNames(eArtist1->Text(), eArtist2->Text(), 30, 9, tbArtistFuzzy->Position() / 100.0);
+    const bool albums
+        = SimilarNormalizedTexts(eAlbum1->Text(), eAlbum2->Text(), 30, tbAlbumFuzzy->Position() / 100.0);
     lblArtistResult->SetCaption(artists ? QStringLiteral("=") : QStringLiteral("<>"));
     lblAlbumResult->SetCaption(albums ? QStringLiteral("=") : QStringLiteral("<>"));
 }

@@ -20,12 +20,13 @@ constexpr int kUnknown = -10000;
 vcl::TPoint SplashPosition(const vcl::TRect& stored, bool maximized, int width, int height)
 {
     const bool known = stored.Left != kUnknown && stored.Top != kUnknown && stored.Right != kUnknown
-                       && stored.Bottom != kUnknown;
+        && stored.Bottom != kUnknown;
     const int centreX = stored.Left + (stored.Right - stored.Left) / 2;
     const int centreY = stored.Top + (stored.Bottom - stored.Top) / 2;
     if (maximized && known) {
         const vcl::TMonitor monitor = MonitorAtPoint(centreX, centreY);
-        return {monitor.Left() + (monitor.Width() - width) / 2, monitor.Top() + (monitor.Height() - height) / 2};
+        return {monitor.Left() + (monitor.Width() - width) / 2,
+                monitor.Top() + (monitor.Height() - height) / 2};
     }
     if (known) {
         const int left = std::max(0, std::min(TotalMonitorWidth() - width, centreX - width / 2));
@@ -61,7 +62,7 @@ TfSplash::TfSplash(vcl::TComponent* owner) : TForm(owner, QStringLiteral("TfSpla
                   gSettings->ReadIntegerValue(QStringLiteral("MaxiRight"), kUnknown),
                   gSettings->ReadIntegerValue(QStringLiteral("MaxiBottom"), kUnknown)};
         maximized = gSettings->ReadBoolValue(QStringLiteral("RealFullscreen"), false)
-                    || gSettings->ReadBoolValue(QStringLiteral("Maximized"), false);
+            || gSettings->ReadBoolValue(QStringLiteral("Maximized"), false);
     }
     const vcl::TPoint at = SplashPosition(stored, maximized, Width(), Height());
     SetBounds(at.x(), at.y(), Width(), Height());

@@ -36,9 +36,10 @@ TEST_F(ShellTreeTest, SelectingAPathExpandsDownToItAndLeavesHiddenFoldersOut)
     EXPECT_EQ(changes, 1);
     // The deepest top folder holding the path was taken, so "other" below the second root
     // is not listed yet.
-    EXPECT_EQ(tree.ListedPaths(),
-              (QStringList {root + QStringLiteral("/music"), root + QStringLiteral("/music/jazz"),
-                            root + QStringLiteral("/music/rock"), root + QStringLiteral("/music/rock/old"), root}));
+    EXPECT_EQ(
+        tree.ListedPaths(),
+        (QStringList {root + QStringLiteral("/music"), root + QStringLiteral("/music/jazz"),
+                      root + QStringLiteral("/music/rock"), root + QStringLiteral("/music/rock/old"), root}));
     EXPECT_FALSE(tree.SelectPath(root + QStringLiteral("/music/missing")));
     EXPECT_FALSE(tree.SelectPath(QStringLiteral("/proc/../nowhere-at-all")));
     EXPECT_EQ(tree.SelectedPath(), root + QStringLiteral("/music/rock/old"));

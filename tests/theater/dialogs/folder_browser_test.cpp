@@ -83,7 +83,8 @@ protected:
     QString album(const QString& name)
     {
         const QString path = folder(name);
-        zv::test::writeFile(QStringLiteral("browser/") + name + QStringLiteral("/01 Song.wav"), zv::test::toneWav(44100));
+        zv::test::writeFile(QStringLiteral("browser/") + name + QStringLiteral("/01 Song.wav"),
+                            zv::test::toneWav(44100));
         return path;
     }
 
@@ -148,9 +149,10 @@ TEST_F(FolderBrowserTest, AddingAParentAsksBeforeDroppingTheEntriesBelowIt)
     for (const auto& question : questions) {
         EXPECT_EQ(question.caption, QStringLiteral("Folder Manager"));
         EXPECT_EQ(question.flags, vcl::MB_YESNO | vcl::MB_ICONQUESTION);
-        EXPECT_EQ(question.text, QStringLiteral("'The following sub-folder entries will become unnecessary and will be "
-                                                "removed:'\n\r\n\r")
-                                     + rock + QStringLiteral("\n\r\n\rDo you want to continue ?"));
+        EXPECT_EQ(question.text,
+                  QStringLiteral("'The following sub-folder entries will become unnecessary and will be "
+                                 "removed:'\n\r\n\r")
+                      + rock + QStringLiteral("\n\r\n\rDo you want to continue ?"));
     }
 }
 
@@ -303,10 +305,13 @@ TEST_F(FolderBrowserTest, StatusTimerFollowsTheScanStatus)
         TScanResult started(&request, nullptr, false, false);
         ASSERT_TRUE(gFileManager->ScanStartedReceived(started));
         browser.tmGUITimer();
-        EXPECT_EQ(services.Calls, (QStringList {QStringLiteral("ShowAllLibraryAlbums"),
-                                                 QStringLiteral("SetFolderFilter %1 add").arg(scanned)}));
-        EXPECT_EQ(browser.pnlScanInfo->Caption(), QStringLiteral("Scanning '%1'").arg(ShortenPathForDisplay(scanned)));
-        EXPECT_EQ(browser.lblScanInfo2->Caption(), QStringLiteral("Albums added: 0 removed: 0 updated: 0 same: 0"));
+        EXPECT_EQ(services.Calls,
+                  (QStringList {QStringLiteral("ShowAllLibraryAlbums"),
+                                QStringLiteral("SetFolderFilter %1 add").arg(scanned)}));
+        EXPECT_EQ(browser.pnlScanInfo->Caption(),
+                  QStringLiteral("Scanning '%1'").arg(ShortenPathForDisplay(scanned)));
+        EXPECT_EQ(browser.lblScanInfo2->Caption(),
+                  QStringLiteral("Albums added: 0 removed: 0 updated: 0 same: 0"));
         EXPECT_EQ(browser.tmGUI->Interval(), 250);
         EXPECT_TRUE(browser.btnCancel->Enabled());
         EXPECT_FALSE(browser.btnShowRules->Enabled());
@@ -320,7 +325,8 @@ TEST_F(FolderBrowserTest, StatusTimerFollowsTheScanStatus)
         browser.tmGUITimer();
         EXPECT_FALSE(browser.lblNote->Visible());
         EXPECT_EQ(browser.pnlScanInfo->Caption(), QString());
-        EXPECT_EQ(browser.lblScanInfo2->Caption(), QStringLiteral("Albums added: 0 removed: 0 updated: 0 same: 0"));
+        EXPECT_EQ(browser.lblScanInfo2->Caption(),
+                  QStringLiteral("Albums added: 0 removed: 0 updated: 0 same: 0"));
         EXPECT_TRUE(browser.btnRemove->Enabled());
         EXPECT_EQ(browser.tmGUI->Interval(), 500);
         EXPECT_FALSE(browser.DirTree->RowLook(scanned).Italic);
@@ -330,7 +336,9 @@ TEST_F(FolderBrowserTest, StatusTimerFollowsTheScanStatus)
         EXPECT_TRUE(browser.btnShowRules->Enabled());
         EXPECT_TRUE(browser.btnRescan->Enabled());
         // The end state's counts stay readable after the scan.
-        EXPECT_EQ(browser.lblScanInfo2->Caption(), QStringLiteral("Albums added: 0 removed: 0 updated: 0 same: 0"));
+        EXPECT_EQ(browser.lblScanInfo2->Caption(),
+                  QStringLiteral("Albums added: 0 removed: 0 updated: 0 same: 0"));
     });
-    EXPECT_EQ(TfrmFolderBrowser::CountsText({1, 2, 3, 4}), QStringLiteral("Albums added: 1 removed: 4 updated: 2 same: 3"));
+    EXPECT_EQ(TfrmFolderBrowser::CountsText({1, 2, 3, 4}),
+              QStringLiteral("Albums added: 1 removed: 4 updated: 2 same: 3"));
 }

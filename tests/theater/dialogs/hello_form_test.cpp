@@ -150,16 +150,19 @@ TEST_F(HelloFormTest, ViewHotkeysShowsTheChosenSchemesKeys)
             messages.push_back(question);
     }
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].text,
-              QStringLiteral("play/pause=Ctrl+Alt+Space\r\nnext track=Ctrl+Alt+Right\r\nprevious track=Ctrl+Alt+Left\r\n"
-                             "volume up=Ctrl+Alt+NUM PLUS\r\nvolume down=Ctrl+Alt+Num -\r\nmute/unmute=Ctrl+Alt+0\r\n"
-                             "show/hide theater=Ctrl+Alt+F8\r\nlaunch mini-player=Ctrl+Alt+F9\r\ntrack info=Ctrl+Alt+I\r\n"
-                             "song rating 1=Ctrl+Alt+1\r\nsong rating 2=Ctrl+Alt+2\r\nsong rating 3=Ctrl+Alt+3\r\n"
-                             "song rating 4=Ctrl+Alt+4\r\nsong rating 5=Ctrl+Alt+5"));
+    EXPECT_EQ(
+        messages[0].text,
+        QStringLiteral(
+            "play/pause=Ctrl+Alt+Space\r\nnext track=Ctrl+Alt+Right\r\nprevious track=Ctrl+Alt+Left\r\n"
+            "volume up=Ctrl+Alt+NUM PLUS\r\nvolume down=Ctrl+Alt+Num -\r\nmute/unmute=Ctrl+Alt+0\r\n"
+            "show/hide theater=Ctrl+Alt+F8\r\nlaunch mini-player=Ctrl+Alt+F9\r\ntrack info=Ctrl+Alt+I\r\n"
+            "song rating 1=Ctrl+Alt+1\r\nsong rating 2=Ctrl+Alt+2\r\nsong rating 3=Ctrl+Alt+3\r\n"
+            "song rating 4=Ctrl+Alt+4\r\nsong rating 5=Ctrl+Alt+5"));
     EXPECT_EQ(messages[1].text,
-              QStringLiteral("play=Ctrl+Alt+Insert\r\npause=Ctrl+Alt+Home\r\nnext track=Ctrl+Alt+Page Down\r\n"
-                             "previous track=Ctrl+Alt+Page Up\r\nskip forward=Ctrl+Alt+Right\r\n"
-                             "skip backward=Ctrl+Alt+Left\r\nvolume up=Ctrl+Alt+Up\r\nvolume down=Ctrl+Alt+Down\r\n"));
+              QStringLiteral(
+                  "play=Ctrl+Alt+Insert\r\npause=Ctrl+Alt+Home\r\nnext track=Ctrl+Alt+Page Down\r\n"
+                  "previous track=Ctrl+Alt+Page Up\r\nskip forward=Ctrl+Alt+Right\r\n"
+                  "skip backward=Ctrl+Alt+Left\r\nvolume up=Ctrl+Alt+Up\r\nvolume down=Ctrl+Alt+Down\r\n"));
 }
 
 TEST_F(HelloFormTest, ClosingWritesTheKeySchemesAndTellsTheTheater)
@@ -191,12 +194,14 @@ TEST_F(HelloFormTest, ClosingWritesTheKeySchemesAndTellsTheTheater)
         });
         EXPECT_EQ(setting("Keys", "Scheme"), QString::fromLatin1(c.keys));
         EXPECT_EQ(setting("Shortcuts", "Scheme"), QStringLiteral("Zorvane"));
-        EXPECT_EQ(services.Calls, (QStringList {QStringLiteral("SetLyricsAutoSearch off"), QStringLiteral("FillLastFmControls"),
-                                                 QStringLiteral("FillHotkeySchemes")}));
+        EXPECT_EQ(services.Calls,
+                  (QStringList {QStringLiteral("SetLyricsAutoSearch off"),
+                                QStringLiteral("FillLastFmControls"), QStringLiteral("FillHotkeySchemes")}));
     }
     // Nothing of the artist-information toggle is stored.
     gSettings->SetSection(QStringLiteral("Theater"));
-    EXPECT_EQ(gSettings->ReadStringValue(QStringLiteral("Artist-Infos"), QStringLiteral("<none>")), QStringLiteral("<none>"));
+    EXPECT_EQ(gSettings->ReadStringValue(QStringLiteral("Artist-Infos"), QStringLiteral("<none>")),
+              QStringLiteral("<none>"));
 }
 
 TEST_F(HelloFormTest, SchemePicturesAndRadioButtonsApplyTheSchemeOfTheirTag)
@@ -208,9 +213,10 @@ TEST_F(HelloFormTest, SchemePicturesAndRadioButtonsApplyTheSchemeOfTheirTag)
         hello.rbSchemes[0]->Click();
         toLastPage(hello);
     });
-    EXPECT_EQ(services.Calls.mid(0, 3), (QStringList {QStringLiteral("SelectSchemeByName Candy-Store"),
-                                                       QStringLiteral("SelectSchemeByName Ocean Twilight"),
-                                                       QStringLiteral("SelectSchemeByName Mirror")}));
+    EXPECT_EQ(services.Calls.mid(0, 3),
+              (QStringList {QStringLiteral("SelectSchemeByName Candy-Store"),
+                            QStringLiteral("SelectSchemeByName Ocean Twilight"),
+                            QStringLiteral("SelectSchemeByName Mirror")}));
 }
 
 TEST_F(HelloFormTest, NotificationsArePostedToARunningTrayElseStored)
@@ -229,12 +235,13 @@ TEST_F(HelloFormTest, NotificationsArePostedToARunningTrayElseStored)
 
     // A stand-in tray window gets the posts; the setting stays.
     QList<std::pair<win::WPARAM, win::LPARAM>> posts;
-    const win::HWND tray = win::CreateWindow(kTrayClass, QStringLiteral("ZorvaneTray"),
-                                             [&](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
-                                                 if (msg == gWmMessage)
-                                                     posts.append({wParam, lParam});
-                                                 return win::LRESULT(0);
-                                             });
+    const win::HWND tray
+        = win::CreateWindow(kTrayClass, QStringLiteral("ZorvaneTray"),
+                            [&](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+                                if (msg == gWmMessage)
+                                    posts.append({wParam, lParam});
+                                return win::LRESULT(0);
+                            });
     wizard = std::make_unique<TfrmHello>(nullptr, services);
     run([&](TfrmHello& hello) {
         hello.cbNotifications->SetChecked(true);

@@ -14,12 +14,17 @@ public:
     void ShowAllLibraryAlbums() override { Calls.append(QStringLiteral("ShowAllLibraryAlbums")); }
     void SetFolderFilter(const QString& folder, bool replace) override
     {
-        Calls.append(QStringLiteral("SetFolderFilter %1 %2").arg(folder, replace ? QStringLiteral("replace") : QStringLiteral("add")));
+        Calls.append(QStringLiteral("SetFolderFilter %1 %2")
+                         .arg(folder, replace ? QStringLiteral("replace") : QStringLiteral("add")));
     }
-    void SelectSchemeByName(const QString& name) override { Calls.append(QStringLiteral("SelectSchemeByName ") + name); }
+    void SelectSchemeByName(const QString& name) override
+    {
+        Calls.append(QStringLiteral("SelectSchemeByName ") + name);
+    }
     void SetLyricsAutoSearch(bool on) override
     {
-        Calls.append(QStringLiteral("SetLyricsAutoSearch ") + (on ? QStringLiteral("on") : QStringLiteral("off")));
+        Calls.append(QStringLiteral("SetLyricsAutoSearch ")
+                     + (on ? QStringLiteral("on") : QStringLiteral("off")));
     }
     void FillLastFmControls() override { Calls.append(QStringLiteral("FillLastFmControls")); }
     void FillHotkeySchemes() override { Calls.append(QStringLiteral("FillHotkeySchemes")); }

@@ -28,12 +28,8 @@ TEST(EditText, RemoveLineBreaksAndSentenceCase)
         const char* joined;
     };
     const Case cases[] = {
-        {"a\r\n\r\nb", "a\r\nb"},
-        {"a\n\nb", "a\r\nb"},
-        {"a\r\rb", "a\r\nb"},
-        {"a\r\n   b\n  c", "a\r\nb\nc"},
-        {"a\r\n \r\n b", "a\r\nb"},
-        {"one line", "one line"},
+        {"a\r\n\r\nb", "a\r\nb"},        {"a\n\nb", "a\r\nb"},       {"a\r\rb", "a\r\nb"},
+        {"a\r\n   b\n  c", "a\r\nb\nc"}, {"a\r\n \r\n b", "a\r\nb"}, {"one line", "one line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -94,7 +90,8 @@ TEST(PowerSelection, LayoutPutsAtMostRowsNamesInEachColumn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TPowerSelectionLayout layout = LayoutPowerSelection(c.names, 100, 10, c.availableWidth, c.availableHeight);
+        const TPowerSelectionLayout layout
+            = LayoutPowerSelection(c.names, 100, 10, c.availableWidth, c.availableHeight);
         EXPECT_EQ(layout.Rows, c.rows);
         EXPECT_EQ(layout.ColumnCounts, c.columns);
         EXPECT_EQ(layout.PictureWidth, c.pictureWidth);
@@ -157,7 +154,8 @@ TEST(DropForm, SaveDroppedBitmapAnswersThePathOnlyWhenWritten)
     const QString file = zv::test::TempEnv::root() + QStringLiteral("/dropped.jpg");
     EXPECT_EQ(TfrmDrop::SaveDroppedBitmap(bitmap, file), file);
     EXPECT_TRUE(QFileInfo(file).size() > 0);
-    EXPECT_EQ(TfrmDrop::SaveDroppedBitmap(bitmap, zv::test::TempEnv::root() + QStringLiteral("/no/such/folder/x.jpg")),
+    EXPECT_EQ(TfrmDrop::SaveDroppedBitmap(
+                  bitmap, zv::test::TempEnv::root() + QStringLiteral("/no/such/folder/x.jpg")),
               QString());
 }
 
@@ -173,7 +171,10 @@ TEST(Splash, PlacementFollowsTheStoredTheater)
     const Case cases[] = {
         {"centred on the stored rectangle", {100, 100, 500, 400}, false, {200, 200}},
         {"maximised on the second monitor", {1000, 0, 2200, 900}, true, {1500, 400}},
-        {"clamped into the summed width and the primary height", {3000, 2000, 3400, 2400}, false, {2000, 700}},
+        {"clamped into the summed width and the primary height",
+         {3000, 2000, 3400, 2400},
+         false,
+         {2000, 700}},
         {"clamped at the origin", {-900, -900, -700, -700}, false, {0, 0}},
         {"unknown: centred on the screen", {-10000, -10000, -10000, -10000}, false, {400, 350}},
     };
@@ -189,8 +190,8 @@ TEST(Splash, ReadsItsPlaceAndLogsASecondShow)
     ASSERT_TRUE(environment);
     vcl::FakeScreens screens({vcl::Bounds(0, 0, 1000, 800), vcl::Bounds(1000, 0, 1200, 900)});
     gSettings->SetSection(QStringLiteral("DisplayModes"));
-    for (auto [ident, value] : {std::pair {"MaxiLeft", 1000}, std::pair {"MaxiTop", 0}, std::pair {"MaxiRight", 2200},
-                                std::pair {"MaxiBottom", 900}})
+    for (auto [ident, value] : {std::pair {"MaxiLeft", 1000}, std::pair {"MaxiTop", 0},
+                                std::pair {"MaxiRight", 2200}, std::pair {"MaxiBottom", 900}})
         gSettings->WriteIntegerValue(QString::fromLatin1(ident), value);
     gSettings->WriteBoolValue(QStringLiteral("Maximized"), true);
     zv::test::LogCapture log;
@@ -198,8 +199,9 @@ TEST(Splash, ReadsItsPlaceAndLogsASecondShow)
     EXPECT_EQ(splash.Left() + splash.Width() / 2, 1600);
     splash.FormShow();
     splash.FormShow();
-    EXPECT_EQ(log.takeLines(), (QStringList {QStringLiteral("Splash Create"), QStringLiteral("Splash Show"),
-                                             QStringLiteral("Splash Show"), QStringLiteral("Splash already shown")}));
+    EXPECT_EQ(log.takeLines(),
+              (QStringList {QStringLiteral("Splash Create"), QStringLiteral("Splash Show"),
+                            QStringLiteral("Splash Show"), QStringLiteral("Splash already shown")}));
     // Nothing of the placement is stored.
     gSettings->SetSection(QStringLiteral("DisplayModes"));
     EXPECT_EQ(gSettings->ReadIntegerValue(QStringLiteral("MaxiLeft"), 0), 1000);
