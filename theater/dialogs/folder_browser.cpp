@@ -105,7 +105,7 @@ TfrmFolderBrowser::TfrmFolderBrowser(vcl::TComponent* owner, TFileManager& manag
         button->SetShowHint(true);
     }
     lbResults->SetHint(helpHint(808));
-    SetClientSize(616, 356);
+    SetClientSize(636, 356);
     OnCloseQuery = [this](vcl::TComponent*, bool& allow) { allow = closeConfirmed_ || CanClose(); };
 }
 
@@ -137,8 +137,8 @@ void TfrmFolderBrowser::createControls()
         if (!listHandlerDetached_)
             listIndexChanged();
     });
-    btnDirUp = placed(this, new vcl::TButton(this), 580, 63, 28, 24, QStringLiteral("Up"));
-    btnDirDown = placed(this, new vcl::TButton(this), 580, 95, 28, 24, QStringLiteral("Down"));
+    btnDirUp = placed(this, new vcl::TButton(this), 580, 63, 48, 24, QStringLiteral("Up"));
+    btnDirDown = placed(this, new vcl::TButton(this), 580, 95, 48, 24, QStringLiteral("Down"));
     btnDirUp->OnClick = [this](vcl::TComponent*) { btnDirUpClick(); };
     btnDirDown->OnClick = [this](vcl::TComponent*) { btnDirDownClick(); };
 
@@ -162,10 +162,10 @@ void TfrmFolderBrowser::createControls()
     lblNote = placed(this, new vcl::TLabel(this), 8, 326, 400, 18,
                      QStringLiteral("Note: you can close the dialog while the scanner is active"));
     lblNote->SetVisible(false);
-    btnShowRules = placed(this, new vcl::TButton(this), 296, 326, 230, 24,
+    btnShowRules = placed(this, new vcl::TButton(this), 296, 326, 252, 24,
                           QStringLiteral("Show Scanner Rules (advanced options)"));
     btnShowRules->OnClick = [this](vcl::TComponent*) { btnShowRulesClick(); };
-    btnClose = placed(this, new vcl::TButton(this), 532, 326, 76, 24, QStringLiteral("Close"));
+    btnClose = placed(this, new vcl::TButton(this), 552, 326, 76, 24, QStringLiteral("Close"));
     btnClose->OnClick = [this](vcl::TComponent*) { btnCloseClick(); };
 
     tmGUI = new vcl::TTimer(this);
@@ -541,7 +541,7 @@ void TfrmFolderBrowser::btnShowRulesClick()
 {
     grpScannerRules->SetVisible(true);
     lblLibraryFolders->SetVisible(false);
-    SetClientSize(616, 620);
+    SetClientSize(636, 620);
 }
 
 QString TfrmFolderBrowser::CountsText(const std::array<int, 4>& counts)
