@@ -1,9 +1,11 @@
+#include "theater/dialogs/about_form.h"
 #include "theater/dialogs/drop_form.h"
 #include "theater/dialogs/edit_text_form.h"
 #include "theater/dialogs/power_selection.h"
 #include "theater/dialogs/splash_form.h"
 
 #include "foundation/process/environment.h"
+#include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/canvas_recorder.h"
@@ -205,4 +207,16 @@ TEST(Splash, ReadsItsPlaceAndLogsASecondShow)
     // Nothing of the placement is stored.
     gSettings->SetSection(QStringLiteral("DisplayModes"));
     EXPECT_EQ(gSettings->ReadIntegerValue(QStringLiteral("MaxiLeft"), 0), 1000);
+}
+
+TEST(AboutBox, NamesTheModeAndTheDottedVersion)
+{
+    static const bool environment = zv::test::InitTheaterEnvironment();
+    ASSERT_TRUE(environment);
+    TfrmAbout about(nullptr);
+    EXPECT_EQ(about.lblAppName->Caption(), gWindowTitle);
+    EXPECT_FALSE(gWindowTitle.isEmpty());
+    EXPECT_EQ(about.lblVersion->Caption(), GetVersionString(true));
+    EXPECT_TRUE(about.lblVersion->Caption().contains(QLatin1Char('.')));
+    EXPECT_EQ(about.btnOk->ModalResult, vcl::mrOk);
 }
