@@ -66,6 +66,7 @@ bool TFileManager::Aborted() const
 void TFileManager::LoadStartDirectories(TkxIniFile& settings)
 {
     settings.SetSection(kStartSection);
+    startDirectories_.clear();
     const int count = settings.ReadIntegerValue(QStringLiteral("Count"), 0);
     for (int i = 0; i < count; ++i) {
         const QString folder = ExcludeTrailingSlashW(settings.ReadStringValue(QString::number(i), QString()));

@@ -62,6 +62,8 @@ public:
     bool Aborted() const;
 
     // ---- start directories (section "Start Directories": "Count", then "0", "1", ...) -----
+    // Replaces the list with the stored one: a restart after the library manager saved its
+    // folders must neither bring back a removed folder nor list a kept one twice.
     void LoadStartDirectories(TkxIniFile& settings);
     void SaveStartDirectories(TkxIniFile& settings) const;
     // The index of an equal start directory, else folder replaces every start directory that
@@ -113,6 +115,8 @@ public:
     bool ScanStartedReceived(const TScanResult& result);
     bool ScanResultReceived(const TScanResult& result);
     QString GetStatusFolder() const;
+    // The status snapshot of the latest request (finished, with no folder, before the first).
+    const TScanInfoShort& Status() const { return *status_; }
 
     // ---- folder monitors (one per start directory and on the picture folder) -------------
     // Installs a monitor on every start directory and on gImagesDir that has none yet.

@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace vcl {
 
 TListView::TListView(TComponent* owner) : TWinControl(owner, new QTreeWidget)
@@ -46,6 +48,22 @@ void TListView::AddItem(const QString& caption, const QStringList& subItems)
 {
     if (Tree())
         Tree()->addTopLevelItem(new QTreeWidgetItem(QStringList {caption} + subItems));
+}
+
+void TListView::SetItem(int index, const QString& caption, const QStringList& subItems)
+{
+    QTreeWidgetItem* item = Tree() ? Tree()->topLevelItem(index) : nullptr;
+    if (!item)
+        return;
+    const QStringList texts = QStringList {caption} + subItems;
+    for (int column = 0; column < std::max(int(texts.size()), item->columnCount()); ++column)
+        item->setText(column, column < texts.size() ? texts[column] : QString());
+}
+
+void TListView::DeleteItem(int index)
+{
+    if (Tree() && index >= 0 && index < Tree()->topLevelItemCount())
+        delete Tree()->takeTopLevelItem(index);
 }
 
 int TListView::ItemCount() const

@@ -29,6 +29,10 @@ public:
     int ItemCount() const;
     QString ItemCaption(int index) const;
     QStringList SubItems(int index) const;
+    // Replaces the row's caption and sub-items; nothing out of range.
+    void SetItem(int index, const QString& caption, const QStringList& subItems);
+    // Nothing out of range.
+    void DeleteItem(int index);
     // -1 when no row is selected.
     int ItemIndex() const;
     void SetItemIndex(int index);

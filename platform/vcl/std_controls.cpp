@@ -217,6 +217,44 @@ void TCheckBox::SetChecked(bool checked)
         Box()->setChecked(checked);
 }
 
+TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner, new QRadioButton)
+{
+    QObject::connect(Button(), &QRadioButton::clicked, Button(), [this] { Click(); });
+}
+
+void TRadioButton::Click()
+{
+    SetChecked(true);
+    TControl::Click();
+}
+
+QRadioButton* TRadioButton::Button() const
+{
+    return as<QRadioButton>(widget_);
+}
+
+QString TRadioButton::Caption() const
+{
+    return Button() ? Button()->text() : QString();
+}
+
+void TRadioButton::SetCaption(const QString& caption)
+{
+    if (Button())
+        Button()->setText(caption);
+}
+
+bool TRadioButton::Checked() const
+{
+    return Button() && Button()->isChecked();
+}
+
+void TRadioButton::SetChecked(bool checked)
+{
+    if (Button())
+        Button()->setChecked(checked);
+}
+
 TGroupBox::TGroupBox(TComponent* owner) : TWinControl(owner, new QGroupBox)
 {}
 

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QSpinBox;
 class QToolButton;
 
@@ -85,6 +86,20 @@ public:
     bool Checked() const;
     void SetChecked(bool checked);
     QCheckBox* Box() const;
+};
+
+// A radio button; the buttons on one parent act as one group. OnClick runs when the user
+// chooses it.
+class TRadioButton : public TWinControl {
+public:
+    explicit TRadioButton(TComponent* owner);
+    // Checks the button, then runs OnClick.
+    void Click() override;
+    QString Caption() const override;
+    void SetCaption(const QString& caption) override;
+    bool Checked() const;
+    void SetChecked(bool checked);
+    QRadioButton* Button() const;
 };
 
 class TGroupBox : public TWinControl {

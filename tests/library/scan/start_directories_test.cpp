@@ -78,6 +78,19 @@ TEST(StartDirectories, SaveAndLoadKeepTheListWithoutTrailingSlashes)
     EXPECT_EQ(startDirectories(again), startDirectories(loaded));
 }
 
+TEST(StartDirectories, LoadingReplacesTheListInsteadOfAppending)
+{
+    TkxIniFile settings(gRegistryRoot + QStringLiteral("\\StartDirectoriesReload"));
+    TFileManager dialog(0);
+    dialog.AddStartDirectory(QStringLiteral("/kept"));
+    dialog.SaveStartDirectories(settings);
+    TFileManager theater(0);
+    theater.AddStartDirectory(QStringLiteral("/removed"));
+    theater.AddStartDirectory(QStringLiteral("/kept"));
+    theater.LoadStartDirectories(settings);
+    EXPECT_EQ(startDirectories(theater), QStringList {QStringLiteral("/kept")});
+}
+
 TEST(GuessStartFolders, GroupsAlbumFoldersUnderCommonParents)
 {
     struct Case {

@@ -1,0 +1,89 @@
+#include "foundation/system/places.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStorageInfo>
+
+namespace {
+
+QString existingLocation(QStandardPaths::StandardLocation location)
+{
+    const QString folder = QStandardPaths::writableLocation(location);
+    // Without a user-dirs entry Qt answers the home folder itself, which is no music folder.
+    if (folder.isEmpty() || QDir(folder) == QDir::home() || !QFileInfo(folder).isDir())
+        return QString();
+    return QDir::cleanPath(folder);
+}
+
+// "/dev/sdb1" -> the "removable" flag of its disk in sysfs.
+bool deviceIsRemovable(const QByteArray& device)
+{
+    if (!device.startsWith("/dev/"))
+        return false;
+    QString name = QString::fromLocal8Bit(device.mid(5));
+    const QString partition = QStringLiteral("/sys/class/block/") + name + QStringLiteral("/partition");
+    if (QFileInfo::exists(partition)) {
+        // The disk is the partition's parent folder in sysfs.
+        const QString resolved = QFileInfo(QStringLiteral("/sys/class/block/") + name).canonicalFilePath();
+        name = QFileInfo(QFileInfo(resolved).path()).fileName();
+    }
+    QFile flag(QStringLiteral("/sys/block/") + name + QStringLiteral("/removable"));
+    return flag.open(QIODevice::ReadOnly) && flag.read(1) == "1";
+}
+
+}  // namespace
+
+QString MusicOrDocumentsFolder()
+{
+    const QString music = existingLocation(QStandardPaths::MusicLocation);
+    return music.isEmpty() ? DocumentsFolder() : music;
+}
+
+QString DocumentsFolder()
+{
+    return existingLocation(QStandardPaths::DocumentsLocation);
+}
+
+TVolumeKind VolumeKindOf(const QString& fileSystem, const QString& mountPoint, bool removableDevice,
+                         bool blockDevice)
+{
+    static const QStringList network {QStringLiteral("nfs"),        QStringLiteral("nfs4"),
+                                      QStringLiteral("cifs"),       QStringLiteral("smb3"),
+                                      QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.gvfsd-fuse")};
+    if (fileSystem == QLatin1String("iso9660") || fileSystem == QLatin1String("udf"))
+        return TVolumeKind::CD;
+    if (removableDevice || mountPoint.startsWith(QLatin1String("/media/"))
+        || mountPoint.startsWith(QLatin1String("/run/media/")))
+        return TVolumeKind::Removable;
+    if (network.contains(fileSystem))
+        return TVolumeKind::Network;
+    if (fileSystem == QLatin1String("tmpfs") || fileSystem == QLatin1String("ramfs"))
+        return TVolumeKind::RAM;
+    return blockDevice ? TVolumeKind::Fixed : TVolumeKind::Unknown;
+}
+
+std::vector<TVolume> MountedVolumes()
+{
+    std::vector<TVolume> volumes;
+    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
+        if (!storage.isValid() || !storage.isReady())
+            continue;
+        TVolume volume;
+        volume.MountPoint = storage.rootPath();
+        volume.FileSystem = QString::fromLatin1(storage.fileSystemType());
+        const QByteArray device = storage.device();
+        volume.Kind = VolumeKindOf(volume.FileSystem, volume.MountPoint, deviceIsRemovable(device),
+                                   device.startsWith("/dev/"));
+        if (volume.Kind == TVolumeKind::Unknown)
+            continue;
+        volume.FreeBytes = storage.bytesAvailable();
+        volume.TotalBytes = storage.bytesTotal();
+        if (volume.MountPoint == QLatin1String("/"))
+            volumes.insert(volumes.begin(), volume);
+        else
+            volumes.push_back(volume);
+    }
+    return volumes;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// The page control (tabs over stacked pages) and its pages. A sheet is created with its page
+// control as owner and is appended as a tab; controls placed on the sheet show on its page.
+// Main thread only.
+
+#include "platform/vcl/controls.h"
+
+class QTabWidget;
+
+namespace vcl {
+
+class TPageControl;
+
+class TTabSheet : public TWinControl {
+public:
+    explicit TTabSheet(TPageControl* owner);
+    QString Caption() const override;
+    void SetCaption(const QString& caption) override;
+    int PageIndex() const;
+
+private:
+    TPageControl* pages_;
+};
+
+class TPageControl : public TWinControl {
+public:
+    explicit TPageControl(TComponent* owner);
+    int PageCount() const;
+    // -1 without pages.
+    int ActivePageIndex() const;
+    void SetActivePageIndex(int index);
+    QTabWidget* Tabs() const;
+};
+
+}  // namespace vcl

@@ -1,0 +1,73 @@
+#include "platform/vcl/range_controls.h"
+
+#include <QProgressBar>
+#include <QSlider>
+
+namespace vcl {
+
+TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner, new QSlider(Qt::Horizontal))
+{
+    QObject::connect(Slider(), &QSlider::valueChanged, Slider(), [this] {
+        if (OnChange)
+            OnChange(this);
+    });
+}
+
+QSlider* TTrackBar::Slider() const
+{
+    return static_cast<QSlider*>(widget_.data());
+}
+
+int TTrackBar::Position() const
+{
+    return Slider() ? Slider()->value() : 0;
+}
+
+void TTrackBar::SetPosition(int position)
+{
+    if (Slider())
+        Slider()->setValue(position);
+}
+
+int TTrackBar::Min() const
+{
+    return Slider() ? Slider()->minimum() : 0;
+}
+
+int TTrackBar::Max() const
+{
+    return Slider() ? Slider()->maximum() : 0;
+}
+
+void TTrackBar::SetRange(int minValue, int maxValue)
+{
+    if (Slider())
+        Slider()->setRange(minValue, maxValue);
+}
+
+TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner, new QProgressBar)
+{}
+
+QProgressBar* TProgressBar::Bar() const
+{
+    return static_cast<QProgressBar*>(widget_.data());
+}
+
+int TProgressBar::Position() const
+{
+    return Bar() ? Bar()->value() : 0;
+}
+
+void TProgressBar::SetPosition(int position)
+{
+    if (Bar())
+        Bar()->setValue(position);
+}
+
+void TProgressBar::SetRange(int minValue, int maxValue)
+{
+    if (Bar())
+        Bar()->setRange(minValue, maxValue);
+}
+
+}  // namespace vcl
