@@ -95,7 +95,7 @@ void TPlayerControls::paintTextRow1(Frame& F)
     const int width = c.TextWidth(Artist);
     if (width < artist.Width() - 4)
         artist.Left = R.Right - 4 - width - 2;
-    TextOutElided(c, artist.Left + 2, y1 + dy, true, false, std::max(0, artist.Width() - 4), Artist);
+    TextOutElided(c, artist.Left + 2, y1 + dy, true, false, std::max(0, artist.Width() - 2), Artist);
     if (!mini && gElemManager)
         gElemManager->AddClickElem(artist, nullptr, Artist, 500, TElemEvent::Of<&TPlayerControls::ArtistClick>(this),
                                    0, 1, vcl::crHandPoint);
