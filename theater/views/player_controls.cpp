@@ -348,12 +348,16 @@ void TPlayerControls::WheelSeek(TElem*, bool Up, unsigned, const vcl::TPoint&)
 
 void TPlayerControls::RepaintOnEnter(TElem*, int, int)
 {
+    hoverRepaint_ = true;
     repaintLast();
+    hoverRepaint_ = false;
 }
 
 void TPlayerControls::RepaintOnLeave(TElem*, int, int)
 {
+    hoverRepaint_ = true;
     repaintLast();
+    hoverRepaint_ = false;
 }
 
 void TPlayerControls::repaintLast()

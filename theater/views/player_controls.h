@@ -195,8 +195,9 @@ private:
     int currentDeck();
 
     TTheaterLink* miniPlayer_;
-    // Elements of earlier paints that a hover repaint replaced while the registry may still
-    // hold them; freed at the next full paint.
+    // A hover handler's repaint runs: the registry holds the elements it is dispatching to.
+    bool hoverRepaint_ = false;
+    // Elements of earlier paints that hover repaints replaced; freed at the next other paint.
     std::vector<std::unique_ptr<TElem>> retired_;
 };
 

@@ -33,8 +33,6 @@ void drawLine(vcl::TCanvas& Canvas, int X1, int Y1, int X2, int Y2)
 
 void TPlayerControls::Paint(vcl::TCanvas&, const vcl::TRect& Rect)
 {
-    // A full paint: no registry dispatch holds elements of earlier hover repaints any more.
-    retired_.clear();
     const int height = GetBarHeight();
     Paint(Services.OffscreenBitmap(), vcl::Rect(Rect.Left, Rect.Bottom - height, Rect.Right, Rect.Bottom),
           vcl::clNone, vcl::clNone, vcl::clNone, true, 4, false);
@@ -62,13 +60,18 @@ void TPlayerControls::Paint(vcl::TBitmap& Bitmap, const vcl::TRect& Rect, vcl::T
     F.Canvas->Font.Color = F.Font;
     LastRect = F.R;
 
-    // The elements of the last paint may still be in the registry's hands when a hover handler
-    // repaints; they are kept until the next full paint.
+    // A hover handler repaints while the registry still walks the elements of the last paint:
+    // they are kept until a paint from outside its dispatch.
+    if (!hoverRepaint_)
+        retired_.clear();
     if (Elems != nullptr) {
         while (Elems->Count() > 0) {
             TElem* last = Elems->LastElem();
             Elems->RemoveElem(last);
-            retired_.emplace_back(last);
+            if (hoverRepaint_)
+                retired_.emplace_back(last);
+            else
+                delete last;
         }
         gElemManager->PushElemList(Elems);
     }
