@@ -642,4 +642,30 @@ void ViewHost::CopyToScreen(const vcl::TRect& Rect)
     surface_->Present(Rect);
 }
 
+vcl::TRect ViewHost::GetMainImageBox()
+{
+    return MainImageBox;
+}
+
+void ViewHost::SetVisualisationBounds(const vcl::TRect& Rect)
+{
+    record(QStringLiteral("SetVisualisationBounds %1,%2,%3,%4").arg(Rect.Left).arg(Rect.Top).arg(Rect.Right).arg(Rect.Bottom));
+}
+
+bool ViewHost::IsAlbumSearchBoxEnabled()
+{
+    return AlbumSearchBoxEnabled;
+}
+
+void ViewHost::SetAlbumSearchBox(bool Enabled, bool Visible)
+{
+    record(QStringLiteral("SetAlbumSearchBox %1 %2").arg(flagText(Enabled), flagText(Visible)));
+    AlbumSearchBoxEnabled = Enabled;
+}
+
+void ViewHost::MarkWindowActive()
+{
+    record(QStringLiteral("MarkWindowActive"));
+}
+
 }  // namespace zv::test

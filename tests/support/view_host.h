@@ -77,6 +77,8 @@ public:
     bool ShowBitrate = false;
     bool SleepTimerRunning = false;
     bool ExtPlayerActive = false;
+    vcl::TRect MainImageBox;
+    bool AlbumSearchBoxEnabled = true;
 
     // The window's operations.
     void RefreshChangedAlbums(TAlbumList& albums, bool redraw) override;
@@ -139,6 +141,11 @@ public:
     void RequestRedrawOnPlayState() override;
     // Copies the rectangle to the surface's front picture and presents it.
     void CopyToScreen(const vcl::TRect& Rect) override;
+    vcl::TRect GetMainImageBox() override;
+    void SetVisualisationBounds(const vcl::TRect& Rect) override;
+    bool IsAlbumSearchBoxEnabled() override;
+    void SetAlbumSearchBox(bool Enabled, bool Visible) override;
+    void MarkWindowActive() override;
 
 private:
     class Input;

@@ -193,6 +193,15 @@ public:
     virtual void RequestRedrawOnPlayState() {}
     // Copies Rect of the off-screen bitmap onto the window.
     virtual void CopyToScreen(const vcl::TRect& /*Rect*/) {}
+
+    // The visualisation in the whole window: the main picture's box, the visualisation panel
+    // (pnlVis) placed in client coordinates, the album search box (eAlbumSearch) and the
+    // window's active mark.
+    virtual vcl::TRect GetMainImageBox() { return vcl::TRect(); }
+    virtual void SetVisualisationBounds(const vcl::TRect& /*Rect*/) {}
+    virtual bool IsAlbumSearchBoxEnabled() { return false; }
+    virtual void SetAlbumSearchBox(bool /*Enabled*/, bool /*Visible*/) {}
+    virtual void MarkWindowActive() {}
 };
 
 // The window's own focus tracker, created and freed with the window (null without one). Lists

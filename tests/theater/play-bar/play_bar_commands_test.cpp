@@ -8,6 +8,7 @@
 #include "foundation/system/settings_store.h"
 #include "tests/theater/play-bar/play_bar_fixture.h"
 #include "theater/views/list_metrics.h"
+#include "theater/views/visualisation_window.h"
 
 #include <gtest/gtest.h>
 
@@ -502,6 +503,33 @@ TEST(PlayBarSnapshot, AHandMadeRecordIsReadOnlyInsideItsFields)
     record.SetInt32(TCommandRecord::kRating, 3);
     EXPECT_TRUE(bar.LoadNowPlaying(record, false));
     EXPECT_EQ(bar.Rating, 3);
+}
+
+TEST(VisualisationWindow, TheFullWindowAndBackRestoreTheSearchBoxAndTheBox)
+{
+    zv::test::ViewHost host(QSize(300, 200));
+    host.MainImageBox = vcl::Rect(20, 30, 120, 90);
+    for (bool enabled : {true, false}) {
+        host.AlbumSearchBoxEnabled = enabled;
+        const std::size_t from = host.Calls().size();
+        ToggleVisualisationFullWindow(host);
+        EXPECT_TRUE(IsVisualisationFullWindow());
+        ToggleVisualisationFullWindow(host);
+        EXPECT_FALSE(IsVisualisationFullWindow());
+        const QString state = enabled ? QStringLiteral("1") : QStringLiteral("0");
+        const std::vector<QString> expected {
+            QStringLiteral("SetAlbumSearchBox 0 0"),
+            QStringLiteral("OffscreenBitmap"),
+            QStringLiteral("SetVisualisationBounds 0,0,301,201"),
+            // Back in the main picture's box, as wide as high.
+            QStringLiteral("SetVisualisationBounds 20,30,120,130"),
+            QStringLiteral("RedrawScreen 0 0"),
+            QStringLiteral("MarkWindowActive"),
+            QStringLiteral("SetAlbumSearchBox %1 1").arg(state),
+        };
+        EXPECT_EQ(std::vector<QString>(host.Calls().begin() + std::ptrdiff_t(from), host.Calls().end()), expected);
+        EXPECT_EQ(host.AlbumSearchBoxEnabled, enabled);
+    }
 }
 
 }  // namespace
