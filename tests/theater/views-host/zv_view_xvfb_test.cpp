@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -274,6 +275,12 @@ struct PlayBarRun {
     QStringList arguments;
     bool mini;
 };
+
+// The run's name in the test list.
+void PrintTo(const PlayBarRun& run, std::ostream* out)
+{
+    *out << run.name;
+}
 
 class ZvViewOnXvfbPlayBar : public testing::TestWithParam<PlayBarRun> {};
 
