@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 namespace zv::test {
@@ -119,15 +120,23 @@ protected:
             return QObject::eventFilter(watched, event);
         switch (event->type()) {
         case QEvent::MouseMove:
+            if (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)
+                trackDrag(pointOf(event));
             gElemManager->MouseMove(pointOf(event), false);
             return true;
         case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                gElemManager->DragAndDrop.CurrentPoint = pointOf(event);
+                downPoint_ = pointOf(event);
                 gElemManager->MouseDown(pointOf(event));
+            } else if (gElemManager->DragAndDrop.IsDragging()) {
+                gElemManager->DragAndDrop.CancelDrag(pointOf(event));
+            }
             return true;
         case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                gElemManager->Press(pointOf(event));
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+                && gElemManager->DragAndDrop.IsDragging())
+                gElemManager->DragAndDrop.Drop(pointOf(event));
             return true;
         case QEvent::MouseButtonDblClick:
             gElemManager->DblClick(pointOf(event));
@@ -155,6 +164,33 @@ protected:
 
 private:
     static vcl::TPoint pointOf(QEvent* event) { return static_cast<QMouseEvent*>(event)->position().toPoint(); }
+
+    // As the window drives the registry's drag tracker: a move of more than 4 pixels from the
+    // press begins a drag at the press point, whose begin event lets the element under that
+    // point (its press handler) install the drag's handlers; later moves track it and the
+    // release drops it.
+    void trackDrag(const vcl::TPoint& point)
+    {
+        TDragAndDrop& drag = gElemManager->DragAndDrop;
+        if (drag.IsDragging()) {
+            drag.TrackMove(point);
+            return;
+        }
+        if (std::abs(point.x() - downPoint_.x()) <= 4 && std::abs(point.y() - downPoint_.y()) <= 4)
+            return;
+        drag.OnBeginDrag = [](TDragAndDrop* sender) {
+            sender->OnDragMove = nullptr;
+            sender->OnDrop = nullptr;
+            sender->OnDragCancel = nullptr;
+            gElemManager->Press(sender->StartPoint);
+        };
+        drag.BeginTracking(downPoint_);
+        drag.TrackMove(point);
+        // Dragged once: the next move only tracks again after a new press.
+        downPoint_ = vcl::TPoint(-10000, -10000);
+    }
+
+    vcl::TPoint downPoint_ {-10000, -10000};
 };
 
 ViewHost::ViewHost(QSize clientSize)
@@ -389,7 +425,9 @@ const TSongInPlay* ViewHost::GetSongInPlay(int Deck)
 {
     record(QStringLiteral("GetSongInPlay %1").arg(Deck));
     TAudioManager* audio = gAudioManager.load();
-    return audio != nullptr ? audio->GetSongInPlay(Deck) : nullptr;
+    if (audio != nullptr)
+        return audio->GetSongInPlay(Deck);
+    return Deck == 1 ? InPlay : nullptr;
 }
 
 bool ViewHost::IsDeckIdle(int Deck)
@@ -417,7 +455,9 @@ TSong* ViewHost::GetPlayingSong()
 {
     record(QStringLiteral("GetPlayingSong"));
     TAudioManager* audio = gAudioManager.load();
-    return audio != nullptr ? audio->GetPlayingSong() : nullptr;
+    if (audio != nullptr)
+        return audio->GetPlayingSong();
+    return InPlay != nullptr ? InPlay->Song : nullptr;
 }
 
 bool ViewHost::GetShowRemainingTime()
@@ -425,6 +465,207 @@ bool ViewHost::GetShowRemainingTime()
     record(QStringLiteral("GetShowRemainingTime"));
     TAudioManager* audio = gAudioManager.load();
     return audio != nullptr ? audio->ShowRemainingTime : ShowRemainingTime;
+}
+
+int ViewHost::DisplayMode()
+{
+    return Mode;
+}
+
+TEngineState ViewHost::GetEngineState()
+{
+    TAudioManager* audio = gAudioManager.load();
+    if (audio == nullptr)
+        return Engine;
+    TEngineState state;
+    state.Playing = audio->IsPlaying();
+    state.Paused = audio->IsPaused();
+    state.Muted = audio->IsMuted();
+    state.EqualizerEnabled = audio->GetEqualizerEnabled();
+    state.EqualizerOnCurrentDeck = audio->IsEqualizerOnCurrentDeck();
+    state.AutoGainEnabled = audio->GetAutoGainEnabled();
+    state.PreviewDeckCurrent = audio->IsPreviewDeckCurrent();
+    state.Volume = audio->GetVolume();
+    state.GainFactor = audio->PublishedGain.load();
+    return state;
+}
+
+TSong* ViewHost::GetLatestSong()
+{
+    record(QStringLiteral("GetLatestSong"));
+    TAudioManager* audio = gAudioManager.load();
+    return audio != nullptr ? audio->GetLatestSong() : LatestSong;
+}
+
+bool ViewHost::IsPauseFadeOutRunning()
+{
+    return PauseFadeOut;
+}
+
+int ViewHost::GetVolumeBeforeFadeOut()
+{
+    return VolumeBeforeFadeOut;
+}
+
+bool ViewHost::GetShowBitrate()
+{
+    return ShowBitrate;
+}
+
+bool ViewHost::IsSleepTimerRunning()
+{
+    return SleepTimerRunning;
+}
+
+bool ViewHost::IsExtPlayerActive()
+{
+    return ExtPlayerActive;
+}
+
+void ViewHost::SeekToFraction(int Deck, double Fraction)
+{
+    record(QStringLiteral("SeekToFraction %1 %2").arg(Deck).arg(Fraction, 0, 'f', 4));
+    if (TAudioManager* audio = gAudioManager.load())
+        audio->SeekToFraction(Deck, Fraction);
+}
+
+void ViewHost::SetVolume(int Volume)
+{
+    record(QStringLiteral("SetVolume %1").arg(Volume));
+    if (TAudioManager* audio = gAudioManager.load())
+        audio->SetVolume(Volume);
+    else
+        Engine.Volume = Volume;
+}
+
+void ViewHost::ToggleMute()
+{
+    record(QStringLiteral("ToggleMute"));
+    if (TAudioManager* audio = gAudioManager.load())
+        audio->ToggleMute();
+    else
+        Engine.Muted = !Engine.Muted;
+}
+
+void ViewHost::ToggleAutoGain()
+{
+    record(QStringLiteral("ToggleAutoGain"));
+    if (TAudioManager* audio = gAudioManager.load())
+        audio->ToggleAutoGain();
+    else
+        Engine.AutoGainEnabled = !Engine.AutoGainEnabled;
+}
+
+void ViewHost::SetEqualizerEnabled(bool On)
+{
+    record(QStringLiteral("SetEqualizerEnabled %1").arg(flagText(On)));
+    if (TAudioManager* audio = gAudioManager.load())
+        audio->SetEqualizerEnabled(On);
+    else
+        Engine.EqualizerEnabled = Engine.EqualizerOnCurrentDeck = On;
+}
+
+void ViewHost::SetShowRemainingTime(bool On)
+{
+    record(QStringLiteral("SetShowRemainingTime %1").arg(flagText(On)));
+    if (TAudioManager* audio = gAudioManager.load())
+        audio->ShowRemainingTime = On;
+    else
+        ShowRemainingTime = On;
+}
+
+void ViewHost::Play()
+{
+    record(QStringLiteral("Play"));
+}
+
+void ViewHost::PlayPause()
+{
+    record(QStringLiteral("PlayPause"));
+}
+
+void ViewHost::StopPlayback(int Deck)
+{
+    record(QStringLiteral("StopPlayback %1").arg(Deck));
+}
+
+void ViewHost::PlayNext(const QString& Source)
+{
+    record(QStringLiteral("PlayNext %1").arg(Source));
+}
+
+void ViewHost::PlayPrevious()
+{
+    record(QStringLiteral("PlayPrevious"));
+}
+
+void ViewHost::BeginSearch(const QString& Text, bool SearchPlus)
+{
+    record(QStringLiteral("BeginSearch %1 %2").arg(flagText(SearchPlus), Text));
+}
+
+void ViewHost::LocateSong(int Deck, TSong* Song)
+{
+    record(QStringLiteral("LocateSong %1 %2").arg(Deck).arg(pointerText(Song)));
+}
+
+void ViewHost::ShowOptions(const QString& Page, const QString& Sheet)
+{
+    record(QStringLiteral("ShowOptions %1 %2").arg(Page, Sheet));
+}
+
+void ViewHost::SetOptionCheckBox(const QString& Name, bool Checked)
+{
+    record(QStringLiteral("SetOptionCheckBox %1 %2").arg(Name, flagText(Checked)));
+}
+
+void ViewHost::StopSleepTimer()
+{
+    record(QStringLiteral("StopSleepTimer"));
+    SleepTimerRunning = false;
+}
+
+void ViewHost::PopupPlayBarMenu()
+{
+    record(QStringLiteral("PopupPlayBarMenu"));
+}
+
+void ViewHost::RequestRedrawOnPlayState()
+{
+    record(QStringLiteral("RequestRedrawOnPlayState"));
+}
+
+void ViewHost::CopyToScreen(const vcl::TRect& Rect)
+{
+    record(QStringLiteral("CopyToScreen %1,%2,%3,%4").arg(Rect.Left).arg(Rect.Top).arg(Rect.Right).arg(Rect.Bottom));
+    surface_->Canvas().CopyRect(Rect, offScreen_.Canvas(), Rect);
+    surface_->Present(Rect);
+}
+
+vcl::TRect ViewHost::GetMainImageBox()
+{
+    return MainImageBox;
+}
+
+void ViewHost::SetVisualisationBounds(const vcl::TRect& Rect)
+{
+    record(QStringLiteral("SetVisualisationBounds %1,%2,%3,%4").arg(Rect.Left).arg(Rect.Top).arg(Rect.Right).arg(Rect.Bottom));
+}
+
+bool ViewHost::IsAlbumSearchBoxEnabled()
+{
+    return AlbumSearchBoxEnabled;
+}
+
+void ViewHost::SetAlbumSearchBox(bool Enabled, bool Visible)
+{
+    record(QStringLiteral("SetAlbumSearchBox %1 %2").arg(flagText(Enabled), flagText(Visible)));
+    AlbumSearchBoxEnabled = Enabled;
+}
+
+void ViewHost::MarkWindowActive()
+{
+    record(QStringLiteral("MarkWindowActive"));
 }
 
 }  // namespace zv::test

@@ -65,6 +65,21 @@ public:
     // took place; unset, none does.
     std::function<bool(int X, int Y)> DragCheck;
 
+    // The play bar's window and engine. Without gAudioManager the host answers Engine and
+    // InPlay (the current deck's song in play, not owned) and its engine commands change
+    // Engine; with one they act on it. The window's commands are only recorded.
+    TEngineState Engine;
+    const TSongInPlay* InPlay = nullptr;
+    TSong* LatestSong = nullptr;  // not owned
+    int Mode = 3;
+    bool PauseFadeOut = false;
+    int VolumeBeforeFadeOut = 0;
+    bool ShowBitrate = false;
+    bool SleepTimerRunning = false;
+    bool ExtPlayerActive = false;
+    vcl::TRect MainImageBox;
+    bool AlbumSearchBoxEnabled = true;
+
     // The window's operations.
     void RefreshChangedAlbums(TAlbumList& albums, bool redraw) override;
     void ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedAlbums, int flags) override;
@@ -98,6 +113,39 @@ public:
     TAlbum* GetLatestAlbum() override;
     TSong* GetPlayingSong() override;
     bool GetShowRemainingTime() override;
+    int DisplayMode() override;
+    TEngineState GetEngineState() override;
+    TSong* GetLatestSong() override;
+    bool IsPauseFadeOutRunning() override;
+    int GetVolumeBeforeFadeOut() override;
+    bool GetShowBitrate() override;
+    bool IsSleepTimerRunning() override;
+    bool IsExtPlayerActive() override;
+    void SeekToFraction(int Deck, double Fraction) override;
+    void SetVolume(int Volume) override;
+    void ToggleMute() override;
+    void ToggleAutoGain() override;
+    void SetEqualizerEnabled(bool On) override;
+    void SetShowRemainingTime(bool On) override;
+    void Play() override;
+    void PlayPause() override;
+    void StopPlayback(int Deck) override;
+    void PlayNext(const QString& Source) override;
+    void PlayPrevious() override;
+    void BeginSearch(const QString& Text, bool SearchPlus) override;
+    void LocateSong(int Deck, TSong* Song) override;
+    void ShowOptions(const QString& Page, const QString& Sheet) override;
+    void SetOptionCheckBox(const QString& Name, bool Checked) override;
+    void StopSleepTimer() override;
+    void PopupPlayBarMenu() override;
+    void RequestRedrawOnPlayState() override;
+    // Copies the rectangle to the surface's front picture and presents it.
+    void CopyToScreen(const vcl::TRect& Rect) override;
+    vcl::TRect GetMainImageBox() override;
+    void SetVisualisationBounds(const vcl::TRect& Rect) override;
+    bool IsAlbumSearchBoxEnabled() override;
+    void SetAlbumSearchBox(bool Enabled, bool Visible) override;
+    void MarkWindowActive() override;
 
 private:
     class Input;

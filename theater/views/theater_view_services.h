@@ -66,6 +66,21 @@ struct TDropTargetState {
     vcl::TPoint DropPoint;
 };
 
+// What the play bar shows of the audio engine, read at each of its paints.
+struct TEngineState {
+    bool Playing = false;
+    bool Paused = false;
+    bool Muted = false;
+    // The equalizer is switched on, and it works on the current deck.
+    bool EqualizerEnabled = false;
+    bool EqualizerOnCurrentDeck = false;
+    bool AutoGainEnabled = false;
+    bool PreviewDeckCurrent = false;
+    int Volume = 0;  // 0..100
+    // The automatic-gain stage's latest factor.
+    double GainFactor = 1.0;
+};
+
 class TTheaterViewServices : public TTheaterFormServices {
 public:
     // RedrawScreen flags.
@@ -144,6 +159,58 @@ public:
     virtual TSong* GetPlayingSong() = 0;
     // Times of the song in play show "-" and the remaining time.
     virtual bool GetShowRemainingTime() = 0;
+
+    // The play bar's reach into the window and its engine. The answers below are those of a
+    // window without an engine; the commands do nothing there.
+    // 1 the mini display, 3 the full window.
+    virtual int DisplayMode() { return 3; }
+    virtual TEngineState GetEngineState() { return TEngineState(); }
+    // The song played last (the one a search for the playing title looks for), null when none.
+    virtual TSong* GetLatestSong() { return nullptr; }
+    // The pause fade-out runs; the bar then shows the volume saved before it.
+    virtual bool IsPauseFadeOutRunning() { return false; }
+    virtual int GetVolumeBeforeFadeOut() { return 0; }
+    // The play-bar menu's "show bitrate" entry is checked.
+    virtual bool GetShowBitrate() { return false; }
+    virtual bool IsSleepTimerRunning() { return false; }
+    virtual bool IsExtPlayerActive() { return false; }
+    virtual void SeekToFraction(int /*Deck*/, double /*Fraction*/) {}
+    virtual void SetVolume(int /*Volume*/) {}
+    virtual void ToggleMute() {}
+    virtual void ToggleAutoGain() {}
+    virtual void SetEqualizerEnabled(bool /*On*/) {}
+    virtual void SetShowRemainingTime(bool /*On*/) {}
+    // The window's playback commands; StopPlayback's deck -1 is the current one, PlayNext's
+    // text names the caller.
+    virtual void Play() {}
+    virtual void PlayPause() {}
+    virtual void StopPlayback(int /*Deck*/) {}
+    virtual void PlayNext(const QString& /*Source*/) {}
+    virtual void PlayPrevious() {}
+    // Starts the album search for Text; SearchPlus sets the window's search-plus flag first.
+    virtual void BeginSearch(const QString& /*Text*/, bool /*SearchPlus*/) {}
+    // Shows the song in the song list of deck 0 or 1.
+    virtual void LocateSong(int /*Deck*/, TSong* /*Song*/) {}
+    // Opens the options on a page ("tabSoundFX") at one of its sheets ("tabEqualizer", ...).
+    virtual void ShowOptions(const QString& /*Page*/, const QString& /*Sheet*/) {}
+    // Sets an option check box ("cbAmplifyAlbums", "cbEqualizer", "cbExtPlayerEnabled").
+    virtual void SetOptionCheckBox(const QString& /*Name*/, bool /*Checked*/) {}
+    virtual void StopSleepTimer() {}
+    // Pops up the play-bar menu at the mouse.
+    virtual void PopupPlayBarMenu() {}
+    // The window repaints at its next play-state event.
+    virtual void RequestRedrawOnPlayState() {}
+    // Copies Rect of the off-screen bitmap onto the window.
+    virtual void CopyToScreen(const vcl::TRect& /*Rect*/) {}
+
+    // The visualisation in the whole window: the main picture's box, the visualisation panel
+    // (pnlVis) placed in client coordinates, the album search box (eAlbumSearch) and the
+    // window's active mark.
+    virtual vcl::TRect GetMainImageBox() { return vcl::TRect(); }
+    virtual void SetVisualisationBounds(const vcl::TRect& /*Rect*/) {}
+    virtual bool IsAlbumSearchBoxEnabled() { return false; }
+    virtual void SetAlbumSearchBox(bool /*Enabled*/, bool /*Visible*/) {}
+    virtual void MarkWindowActive() {}
 };
 
 // The window's own focus tracker, created and freed with the window (null without one). Lists

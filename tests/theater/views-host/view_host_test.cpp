@@ -157,8 +157,15 @@ struct InputCase {
 
 const InputCase kInputs[] = {
     {"move", [](vcl::InputPump& in, QWidget* s) { in.MouseMove(s, vcl::TPoint(25, 40)); }, {"move 5,10"}},
-    {"click", [](vcl::InputPump& in, QWidget* s) { in.Click(s, vcl::TPoint(119, 79)); },
-     {"down 99,49", "press 99,49"}},
+    {"click", [](vcl::InputPump& in, QWidget* s) { in.Click(s, vcl::TPoint(119, 79)); }, {"down 99,49"}},
+    // The press handler runs when a drag begins, at the press point.
+    {"drag",
+     [](vcl::InputPump& in, QWidget* s) {
+         in.MouseDown(s, vcl::TPoint(25, 40));
+         in.MouseMove(s, vcl::TPoint(35, 40));
+         in.MouseUp(s, vcl::TPoint(35, 40));
+     },
+     {"down 5,10", "press 5,10", "move 15,10"}},
     {"wheel", [](vcl::InputPump& in, QWidget* s) { in.Wheel(s, vcl::TPoint(30, 35), true); }, {"wheel up 10,5"}},
     {"outside", [](vcl::InputPump& in, QWidget* s) { in.Click(s, vcl::TPoint(120, 80)); }, {}},
 };

@@ -7,19 +7,23 @@
 
 #include "tests/support/tool_runner.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/wav_writer.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -30,6 +34,7 @@ constexpr int kAnswerMs = 120000;
 struct Elem {
     QRect rect;  // client coordinates, right and bottom edges left out
     qulonglong value = 0;
+    int id = 0;
     QString menu;
     bool click = false;
     int repeat = 0;
@@ -84,7 +89,7 @@ public:
         if (!ask(QStringLiteral("elems"), QStringLiteral("elems end")))
             return {};
         static const QRegularExpression pattern(QStringLiteral(
-            R"(^elem (-?\d+),(-?\d+),(-?\d+),(-?\d+) value=0x([0-9a-f]+) param=\S+ id=\S+ menu=(\S+) click=(\d) repeat=(\d+))"));
+            R"(^elem (-?\d+),(-?\d+),(-?\d+),(-?\d+) value=0x([0-9a-f]+) param=\S+ id=(\S+) menu=(\S+) click=(\d) repeat=(\d+))"));
         std::vector<Elem> result;
         for (std::size_t i = from; i < lines_.size(); ++i) {
             const QRegularExpressionMatch m = pattern.match(lines_[i]);
@@ -94,9 +99,10 @@ public:
             e.rect = QRect(QPoint(m.captured(1).toInt(), m.captured(2).toInt()),
                            QPoint(m.captured(3).toInt() - 1, m.captured(4).toInt() - 1));
             e.value = m.captured(5).toULongLong(nullptr, 16);
-            e.menu = m.captured(6);
-            e.click = m.captured(7) == QLatin1String("1");
-            e.repeat = m.captured(8).toInt();
+            e.id = m.captured(6).toInt();
+            e.menu = m.captured(7);
+            e.click = m.captured(8) == QLatin1String("1");
+            e.repeat = m.captured(9).toInt();
             result.push_back(e);
         }
         return result;
@@ -257,5 +263,155 @@ TEST(ZvViewOnXvfb, PagingAndRatingASongListShowWhatWasPainted)
 
     EXPECT_EQ(viewer.quit(), 0);
 }
+
+// The play bar: zv-view plays the first of three songs of a minute (silent WAV files) on the
+// silent device; a person pauses and plays again, sets the volume (the knob dragged in the
+// theater, the bar clicked in the mini player, which has no knob), turns the wheel over the
+// seek bar and mutes. Each picture shown is the one painted, and the engine follows: paused,
+// the volume by the bar's scale, the position a sixth on, muted. In the mini player every
+// command is a "Zorvane-Message" post that the tool's window of the theater's class receives.
+struct PlayBarRun {
+    const char* name;
+    QStringList arguments;
+    bool mini;
+};
+
+// The run's name in the test list.
+void PrintTo(const PlayBarRun& run, std::ostream* out)
+{
+    *out << run.name;
+}
+
+class ZvViewOnXvfbPlayBar : public testing::TestWithParam<PlayBarRun> {};
+
+// The first element with the help id that takes clicks (or presses, when not click).
+std::optional<Elem> elemWithId(Viewer& viewer, int id, bool click = true)
+{
+    for (const Elem& e : viewer.elems()) {
+        if (e.id == id && e.click == click)
+            return e;
+    }
+    return std::nullopt;
+}
+
+TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
+{
+    const PlayBarRun& run = GetParam();
+    zv::test::Xvfb server(QSize(1024, 768));
+    if (server.display().isEmpty())
+        GTEST_SKIP() << server.why().toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/bootstrap.sh installs it)";
+
+    const QString root = zv::test::TempEnv::root();
+    const QString album = root + QStringLiteral("/music/Artist A/Album A (2000)");
+    ASSERT_TRUE(QDir().mkpath(album));
+    const zv::test::WavFormat format {8000, 1, 16};
+    for (int track = 1; track <= 3; ++track) {
+        QFile file(QStringLiteral("%1/0%2 - Song %2.wav").arg(album).arg(track));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(zv::test::wavBytes(format, QByteArray(60 * 8000 * 2, '\0')));
+    }
+    const QString shots = QStringLiteral(ZV_BINARY_DIR "/views-pictures");
+    const QString prefix = QStringLiteral("playbar-%1-").arg(QLatin1String(run.name));
+    Viewer viewer(server.display(),
+                  QStringList {QStringLiteral("--view"), QStringLiteral("playbar"), QStringLiteral("--size"),
+                               QStringLiteral("640x200"), QStringLiteral("--home"), root + QStringLiteral("/home"),
+                               QStringLiteral("--shots"), shots}
+                      + run.arguments + QStringList {root + QStringLiteral("/music")});
+    const std::optional<QString> ready = viewer.waitFor(QStringLiteral("ready "));
+    ASSERT_TRUE(ready.has_value()) << "the viewer ended without showing its window";
+    const QStringList place = ready->split(QLatin1Char(' '));
+    ASSERT_EQ(place.size(), 5);
+    const QPoint origin(place[1].toInt(), place[2].toInt());
+    const QPoint away = origin + QPoint(5, 5);
+    // What a command gives: the theater's call of the window, or the mini player's post.
+    const auto waitCommand = [&](const QString& call, const QString& post, std::size_t from) {
+        return viewer.waitFor(run.mini ? QStringLiteral("post ") + post : QStringLiteral("call ") + call, from);
+    };
+
+    shot(viewer, shots, prefix + QStringLiteral("1-playing"));
+    EXPECT_EQ(viewer.state().at(QStringLiteral("playing")), 1);
+
+    // Pause, then play again.
+    std::optional<Elem> pause = elemWithId(viewer, 511);
+    ASSERT_TRUE(pause.has_value()) << "no pause button while playing";
+    std::size_t mark = viewer.lines().size();
+    ASSERT_TRUE(pointer(server.display(), origin + pause->rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(waitCommand(QStringLiteral("PlayPause"), QStringLiteral("6 0"), mark).has_value());
+    const std::map<QString, int> paused = viewer.state();
+    EXPECT_EQ(paused.at(QStringLiteral("paused")), 1);
+    ASSERT_TRUE(pointer(server.display(), away));
+    shot(viewer, shots, prefix + QStringLiteral("2-paused"));
+    std::optional<Elem> play = elemWithId(viewer, 510);
+    ASSERT_TRUE(play.has_value()) << "no play button while paused";
+    mark = viewer.lines().size();
+    ASSERT_TRUE(pointer(server.display(), origin + play->rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(waitCommand(QStringLiteral("Play"), QStringLiteral("5 0"), mark).has_value());
+    EXPECT_EQ(viewer.state().at(QStringLiteral("paused")), 0);
+
+    // The volume: 20 pixels left of the knob in the theater, a click at a quarter of the bar in
+    // the mini player.
+    const std::optional<Elem> volume = elemWithId(viewer, 514);
+    ASSERT_TRUE(volume.has_value()) << "no volume bar";
+    const int length = int(volume->value);
+    const int before = viewer.state().at(QStringLiteral("volume"));
+    int expected = 0;
+    mark = viewer.lines().size();
+    if (run.mini) {
+        const int x = length / 4;
+        ASSERT_TRUE(pointer(server.display(), origin + QPoint(volume->rect.left() + x, volume->rect.center().y()),
+                            {QStringLiteral("click"), QStringLiteral("1")}));
+        expected = int(x * 100.0 / length + 0.5);
+        ASSERT_TRUE(waitCommand(QString(), QStringLiteral("64 %1").arg(expected), mark).has_value());
+    } else {
+        const std::optional<Elem> knob = elemWithId(viewer, 514, false);
+        ASSERT_TRUE(knob.has_value()) << "no volume knob";
+        const QPoint start = origin + knob->rect.center();
+        ASSERT_TRUE(pointer(server.display(), start,
+                            {QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                             QStringLiteral("--sync"), QString::number(start.x() - 10), QString::number(start.y()),
+                             QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(start.x() - 20),
+                             QString::number(start.y()), QStringLiteral("mouseup"), QStringLiteral("1")}));
+        expected = std::clamp(int(-20 * 100.0 / length + 0.5) + before, 0, 100);
+        ASSERT_TRUE(waitCommand(QStringLiteral("SetVolume %1").arg(expected), QString(), mark).has_value());
+    }
+    EXPECT_EQ(viewer.state().at(QStringLiteral("volume")), expected);
+    ASSERT_TRUE(pointer(server.display(), away));
+    shot(viewer, shots, prefix + QStringLiteral("3-volume"));
+
+    // One wheel step down over the seek bar: from the first sixth (the song is a few seconds
+    // in) to the second, 10 seconds.
+    const std::optional<Elem> seek = elemWithId(viewer, 507);
+    ASSERT_TRUE(seek.has_value()) << "no seek bar";
+    ASSERT_LT(viewer.state().at(QStringLiteral("position")), 5);
+    mark = viewer.lines().size();
+    ASSERT_TRUE(pointer(server.display(), origin + seek->rect.center(), {QStringLiteral("click"), QStringLiteral("5")}));
+    ASSERT_TRUE(waitCommand(QStringLiteral("SeekToFraction 1 0.1667"), QStringLiteral("63 17"), mark).has_value());
+    const int position = viewer.state().at(QStringLiteral("position"));
+    EXPECT_GE(position, 10);
+    EXPECT_LE(position, 13);
+
+    // Mute.
+    const std::optional<Elem> mute = elemWithId(viewer, 515);
+    ASSERT_TRUE(mute.has_value()) << "no mute button";
+    mark = viewer.lines().size();
+    ASSERT_TRUE(pointer(server.display(), origin + mute->rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(waitCommand(QStringLiteral("ToggleMute"), QStringLiteral("15 0"), mark).has_value());
+    EXPECT_EQ(viewer.state().at(QStringLiteral("muted")), 1);
+    ASSERT_TRUE(pointer(server.display(), away));
+    const QImage muted = shot(viewer, shots, prefix + QStringLiteral("4-muted"));
+    EXPECT_TRUE(elemWithId(viewer, 516).has_value()) << "the mute button does not show the muted state";
+    EXPECT_FALSE(muted.isNull());
+
+    EXPECT_EQ(viewer.quit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ZvViewOnXvfbPlayBar,
+    testing::Values(PlayBarRun {"layout2", {}, false},
+                    PlayBarRun {"layout1", {QStringLiteral("--layout"), QStringLiteral("1")}, false},
+                    PlayBarRun {"mini", {QStringLiteral("--mini")}, true}),
+    [](const testing::TestParamInfo<PlayBarRun>& test) { return std::string(test.param.name); });
 
 }  // namespace

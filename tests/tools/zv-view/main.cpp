@@ -4,8 +4,10 @@
 // FOLDER: the folder is scanned with the library's scanner and merged as the theater window
 // merges it, with the album cache, settings and data folders under DIR of --home (kept between
 // runs; without it a temporary tree that goes at exit). The views: "card" (the album
-// information card of the first album) and "songs" (the songs of every album with stars,
-// times, lyrics and speaker columns). --size is the window's client size (default 800x600).
+// information card of the first album), "songs" (the songs of every album with stars,
+// times, lyrics and speaker columns) and "playbar" (the play bar at the bottom, playing the
+// folder's first song; --layout 1 or 2 picks its layout, --mini shows the mini player's bar).
+// --size is the window's client size (default 800x600).
 //
 // Standard input takes commands, one a line; standard output answers:
 //   shot NAME   writes NAME-painted.png (the front picture) and NAME-shown.png (the X server's
@@ -26,6 +28,7 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/view_host.h"
 #include "tests/tools/zv-view/commands.h"
+#include "tests/tools/zv-view/play_bar_view.h"
 #include "tests/tools/zv-view/shown_views.h"
 #include "tests/tools/zv-view/theater_objects.h"
 
@@ -45,6 +48,8 @@ struct Options {
     QString home;
     QString shots;
     QString folder;
+    int layout = 2;
+    bool mini = false;
 };
 
 // Read before the application object exists, as the home folder must be set by then.
@@ -67,13 +72,20 @@ std::optional<Options> parseArguments(int argc, char** argv)
             options.home = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
         } else if (arg == QLatin1String("--shots") && hasValue) {
             options.shots = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+        } else if (arg == QLatin1String("--layout") && hasValue) {
+            options.layout = QString::fromLocal8Bit(argv[++i]).toInt();
+            if (options.layout != 1 && options.layout != 2)
+                return std::nullopt;
+        } else if (arg == QLatin1String("--mini")) {
+            options.mini = true;
         } else if (arg.startsWith(QLatin1String("--")) || !options.folder.isEmpty()) {
             return std::nullopt;
         } else {
             options.folder = QDir::cleanPath(QFileInfo(arg).absoluteFilePath());
         }
     }
-    if (options.view.isEmpty() || options.folder.isEmpty() || !zv::view::IsKnownView(options.view))
+    const bool playBar = options.view == QLatin1String("playbar");
+    if (options.view.isEmpty() || options.folder.isEmpty() || (!playBar && !zv::view::IsKnownView(options.view)))
         return std::nullopt;
     return options;
 }
@@ -88,7 +100,10 @@ int showView(const Options& options)
     host.OnCall = [](const QString& call) { zv::view::Print(QStringLiteral("call ") + call); };
     TheaterObjects theater(host.Form(), QStringLiteral(ZV_SKINS_DIR), [&host] { host.RedrawScreen(TTheaterViewServices::kRedrawNormal); });
     host.Picture = theater.MainPicture();
-    const std::unique_ptr<zv::view::ShownView> view = zv::view::MakeView(options.view, host, library.Albums());
+    const std::unique_ptr<zv::view::ShownView> view
+        = options.view == QLatin1String("playbar")
+        ? zv::view::MakePlayBarView(host, library.Albums(), options.layout, options.mini)
+        : zv::view::MakeView(options.view, host, library.Albums());
     const int result = zv::view::Run(host, *view, options.shots.isEmpty() ? QDir::currentPath() : options.shots);
     host.SetLibrary(nullptr);
     library.SetWindow(nullptr);
@@ -101,7 +116,9 @@ int main(int argc, char** argv)
 {
     const std::optional<Options> options = parseArguments(argc, argv);
     if (!options) {
-        std::fprintf(stderr, "usage: zv-view --view %s [--size WxH] [--home DIR] [--shots DIR] FOLDER\n",
+        std::fprintf(stderr,
+                     "usage: zv-view --view %s|playbar [--layout 1|2] [--mini] [--size WxH] [--home DIR] [--shots DIR] "
+                     "FOLDER\n",
                      qPrintable(zv::view::KnownViews().join(QLatin1Char('|'))));
         return 2;
     }
