@@ -140,7 +140,10 @@ void TkxListThread::Execute()
             // end follows the take: nobody else would free it. It is the item in hand from the
             // moment it leaves the queue, so the worker never looks idle in between.
             QueueLock lock(queue_);
-            if (queue_.Count() > 0 && !Cancelling() && !Terminated()) {
+            if (Cancelling()) {
+                // Items added while a cancel is under way go the way of those it cleared.
+                queue_.ClearItems();
+            } else if (queue_.Count() > 0 && !Terminated()) {
                 item = queue_.DeleteItem(0);
                 taken = true;
                 handler = onProcessItem_;
