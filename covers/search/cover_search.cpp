@@ -46,7 +46,12 @@ TAutoArtSearch::TAutoArtSearch()
     for (int i = 0; i < kSearchThreads; ++i) {
         searchers_[size_t(i)] = TkxListThread::Create(
             true, false, TThreadPriority::tpLowest,
-            [this](TkxListThread* thread, void* job, bool& ok) { SearchAlbumArt(thread, job, ok); });
+            [this, i](TkxListThread* thread, void* job, bool& ok) {
+                SearchAlbumArt(thread, job, ok);
+                // The slot is known here: the list of threads is not read from a search thread,
+                // since StopThreads clears its entries while a last search may still run.
+                busy_[size_t(i)] = false;
+            });
         searchers_[size_t(i)]->SetName(QStringLiteral("AutoArtSearch") + QString::number(i));
     }
 }
@@ -142,16 +147,13 @@ void TAutoArtSearch::finish(AutoArtSearchJob& job, int result)
     post(job);
 }
 
-void TAutoArtSearch::SearchAlbumArt(TkxListThread* thread, void* item, bool& /*ok*/)
+void TAutoArtSearch::SearchAlbumArt(TkxListThread* /*thread*/, void* item, bool& /*ok*/)
 {
     auto& job = *static_cast<AutoArtSearchJob*>(item);
     if (SearchProcedure)
         SearchProcedure(job);
     else
         runSearch(job);
-    const auto searcher = std::find(searchers_.begin(), searchers_.end(), thread);
-    if (searcher != searchers_.end())
-        busy_[size_t(searcher - searchers_.begin())] = false;
 }
 
 void TAutoArtSearch::runSearch(AutoArtSearchJob& searchJob)

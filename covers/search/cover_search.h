@@ -66,7 +66,7 @@ public:
     // Balancer thread: hands the job to the first idle search thread among the first
     // MaxThreads, polling until one is idle or the program closes.
     void DispatchSearchJob(TkxListThread* thread, void* job, bool& ok);
-    // Search thread: runs one search.
+    // Search thread: runs one search (its thread then marks itself idle).
     void SearchAlbumArt(TkxListThread* thread, void* job, bool& ok);
     // What a search thread runs for a job; the search itself unless a test puts a stand-in here
     // before anything is queued.

@@ -135,15 +135,22 @@ void TkxListThread::Execute()
         bool taken = false;
         TkxItemProcessEvent handler;
         {
+            // Cancel and Shutdown decide under this lock too, so an item is either left in the
+            // queue for its owner or taken and handed to the handler, even when a cancel or an
+            // end follows the take: nobody else would free it. It is the item in hand from the
+            // moment it leaves the queue, so the worker never looks idle in between.
             QueueLock lock(queue_);
-            if (queue_.Count() > 0) {
+            if (Cancelling()) {
+                // Items added while a cancel is under way go the way of those it cleared.
+                queue_.ClearItems();
+            } else if (queue_.Count() > 0 && !Terminated()) {
                 item = queue_.DeleteItem(0);
                 taken = true;
                 handler = onProcessItem_;
+                currentItem_ = item;
             }
         }
-        if (taken && !Cancelling() && !Terminated()) {
-            currentItem_ = item;
+        if (taken) {
             bool ok = true;
             if (handler) {
                 if (synchronized_)

@@ -13,7 +13,9 @@
 // Workers that take items from a locked queue and hand each to an item handler (on the worker
 // thread, or on the main thread when Synchronized), passing accepted items on to a second
 // worker. Items are untyped and never owned by the worker: an item that is not passed on is
-// the handler's to keep or free.
+// the handler's to keep or free. An item leaves the queue only to reach the handler (even when
+// a cancel or Shutdown comes right after), so the items still queued at a cancel or a stop,
+// copied under Lock, are the owner's to free.
 //
 // TkxListThreadIF is what the windows hold: it creates its worker on first use from its
 // properties and recreates it after the worker has ended. Owners add work with

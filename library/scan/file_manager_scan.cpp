@@ -182,7 +182,11 @@ bool TFileManager::scanFolderCallback(TScanInfo& request, const QString& folder)
 
 void TFileManager::scanFolderToAlbum(TScanInfo& request, const QString& folder)
 {
-    request.StatusFolder = folder;
+    // A buffer of the request's own: the album below takes the folder text to the window, which
+    // may free it while this thread replaces the status, and the two releases of one shared
+    // buffer would order through Qt's reference count alone, which the thread checker cannot
+    // see inside the Qt library.
+    request.StatusFolder = QString(folder.constData(), folder.size());
     auto* album = new TAlbum(folder);
     request.CurrentAlbum = album;
     TWin32FindDataW data;

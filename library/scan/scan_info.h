@@ -33,7 +33,7 @@ public:
     // the window while it merges the results. The lists never own their albums.
     std::array<std::unique_ptr<TAlbumList>, 5> Albums;
     bool WithSubfolders = false;
-    // The folder being read (scan thread).
+    // The folder being read (scan thread); its text shares no buffer with the found albums.
     QString StatusFolder;
     QString SingleFile;
     // The album being filled (scan thread), not owned.

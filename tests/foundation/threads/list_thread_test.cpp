@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -200,6 +202,36 @@ TEST(ListThread, ShutdownOfANeverStartedWorkerFreesIt)
     TkxListThread* reference = worker;
     TkxListThread::Shutdown(reference);
     EXPECT_EQ(reference, nullptr);  // LeakSanitizer checks that the object was freed
+}
+
+// An owner that stops a busy worker frees what is still queued (copied and cleared under the
+// lock) and leaves the rest to the handler: every item must end up with exactly one of them,
+// including one the worker took just before the end began.
+TEST(ListThread, AStoppedWorkerLeavesEachItemToTheOwnerOrTheHandler)
+{
+    constexpr int kRounds = 300;
+    constexpr int kItems = 40;
+    for (int round = 0; round < kRounds; ++round) {
+        std::array<std::atomic<int>, kItems + 1> ends {};
+        // The lowest priority, and a handler that gives the processor away, make the worker
+        // lose it often between two items.
+        TkxListThread* worker
+            = TkxListThread::Create(false, false, TThreadPriority::tpLowest, [&](TkxListThread*, void* p, bool&) {
+                  std::this_thread::yield();
+                  ++ends[number(p)];
+              });
+        for (int i = 1; i <= kItems; ++i)
+            worker->Add(item(i), true);
+        worker->Lock();
+        const std::unique_ptr<TkxList> waiting = worker->CopyQueue();
+        worker->Clear();
+        worker->Unlock();
+        for (int i = 0; i < waiting->Count(); ++i)
+            ++ends[number(waiting->GetItem(i))];
+        TkxListThread::Shutdown(worker);
+        for (int i = 1; i <= kItems; ++i)
+            ASSERT_EQ(ends[i].load(), 1) << "round " << round << ", item " << i;
+    }
 }
 
 TEST(ListThread, FreeingARunningWorkerEndsItFirst)

@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -214,4 +215,20 @@ TEST_F(QueueTest, TheTimerFollowsTheQueueLength)
         EXPECT_EQ(manager_->QueueTimerInterval(), c.interval);
     }
     release_ = true;
+}
+
+// Stops managers whose scan thread is busy taking a queue of real requests: the stop frees the
+// requests still waiting and the thread those it took, each exactly once (a request freed twice
+// is a sanitizer error; one freed by nobody still holds the token).
+TEST_F(QueueTest, AStopWhileTheThreadTakesRequestsFreesEachOnce)
+{
+    const QString empty = folder("empty");
+    const auto token = std::make_shared<int>(0);
+    for (int round = 0; round < 200; ++round) {
+        TFileManager manager(0);
+        for (int i = 0; i < 40; ++i)
+            manager.ScanFolder(empty, false, [token](TScanInfoShort* status) { delete status; });
+        manager.Stop();
+        ASSERT_EQ(token.use_count(), 1) << "round " << round;
+    }
 }

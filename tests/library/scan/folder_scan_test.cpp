@@ -29,6 +29,8 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -256,6 +258,28 @@ TEST_F(FolderScanTest, ARescanOfAnUnchangedTreeChangesNothing)
     gLibraryCompilation->Members->Clear();
     EXPECT_EQ(theater_.library.Count(), count);
     EXPECT_EQ(theater_.removed, 0);
+}
+
+// The progress callbacks run on the scan thread, once before and once after each song file,
+// while the window takes in the albums already found; each status names its file.
+TEST_F(FolderScanTest, ProgressCallbacksComeForEverySongWhileAlbumsArrive)
+{
+    std::mutex mutex;
+    QStringList before;
+    QStringList after;
+    const auto recorder = [&mutex](QStringList& names) {
+        return [&mutex, &names](TScanInfoShort* status) {
+            const std::unique_ptr<TScanInfoShort> owned(status);
+            std::lock_guard lock(mutex);
+            names.append(status->CurrentFileName);
+        };
+    };
+    ASSERT_NE(manager_->ScanFolder(generatedTree(), true, recorder(after), recorder(before)), nullptr);
+    waitForFinished(1);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(before.size(), 21);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(before.contains(QStringLiteral("01 - Title 1.mp3"))) << before.join(u',').toStdString();
 }
 
 TEST_F(FolderScanTest, AMissingFolderReportsTheLibraryAlbumsThereForRemoval)
