@@ -42,6 +42,21 @@ TAlbum* TScanResult::TakeAlbum()
     return album;
 }
 
+void TScanInfo::AddFoundAlbum(TAlbum* album)
+{
+    std::lock_guard guard(albumsLock_);
+    Albums[1]->Append(album);
+}
+
+std::array<int, 4> TScanInfo::CountAlbums() const
+{
+    std::lock_guard guard(albumsLock_);
+    std::array<int, 4> counts {};
+    for (int i = 0; i < 4; ++i)
+        counts[static_cast<std::size_t>(i)] = Albums[static_cast<std::size_t>(i) + 1]->Count();
+    return counts;
+}
+
 TScanInfoShort::TScanInfoShort(const TScanInfo* request, bool aborted, bool finished, const QString& path)
 {
     Update(request, finished, aborted);
@@ -56,6 +71,5 @@ void TScanInfoShort::Update(const TScanInfo* request, bool finished, bool aborte
     if (!request)
         return;
     Folder = request->GetFolder();
-    for (int i = 0; i < 4; ++i)
-        Counts[i] = request->Albums[i + 1]->Count();
+    Counts = request->CountAlbums();
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 
 class TAlbum;
 class TAlbumList;
@@ -27,6 +28,10 @@ public:
     bool IsSingleFile() const { return !SingleFile.isEmpty(); }
     // The parent folder of the single file, else the folder.
     QString GetFolder() const;
+    // Adds an album the window found to Albums[1], which the scan thread counts meanwhile.
+    void AddFoundAlbum(TAlbum* album);
+    // The counts of Albums[1] to [4], read on the scan thread while the window adds to them.
+    std::array<int, 4> CountAlbums() const;
 
     QString Folder;
     // [0]: the library albums that lay in the folder before the scan; [1] to [4]: filled by
@@ -40,6 +45,9 @@ public:
     TAlbum* CurrentAlbum = nullptr;
     TScanProgressEvent AfterSong;
     TScanProgressEvent BeforeFile;
+
+private:
+    mutable std::mutex albumsLock_;  // Albums[1] to [4] while the scan runs
 };
 
 // What the scanner posts. An album-found result owns its album until the receiver takes it

@@ -39,7 +39,7 @@ void TScanResultMerge::Handle(unsigned kind, TScanResult* result)
     }
     // Every folder of the walk gives an album; those without music stay out of the library.
     if (accepted && result->Album && result->Album->Songs->Count() > 0)
-        result->Request->Albums[kFoundAlbums]->Append(result->TakeAlbum());
+        result->Request->AddFoundAlbum(result->TakeAlbum());
 }
 
 void TScanResultMerge::finish(TScanResult& result, bool accepted)
