@@ -183,7 +183,8 @@ private:
     // not yet sent is not counted).
     bass::QWORD DeliveredPosition(bass::DWORD decoder) const;
     // Hands bytes of decoder, read from from on, to the output: the tap and the heard map.
-    void Deliver(bass::DWORD output, bass::DWORD decoder, bass::QWORD from, const void* data, bass::DWORD bytes);
+    void Deliver(bass::DWORD output, bass::DWORD decoder, bass::QWORD from, const void* data,
+                 bass::DWORD bytes);
 
     static void EndSyncProc(bass::HSYNC, bass::DWORD channel, bass::DWORD, void* user);
     static void NearEndSyncProc(bass::HSYNC, bass::DWORD channel, bass::DWORD, void* user);

@@ -117,7 +117,7 @@ QString TAudioManager::GetPlayingArtist()
 {
     TSong* song = GetPlayingSong();
     return song != nullptr && SongModel() != nullptr && SongModel()->HasTag(song) ? SongModel()->Artist(song)
-                                                                                 : QString();
+                                                                                  : QString();
 }
 
 TSong* TAudioManager::GetLatestSong()

@@ -263,8 +263,8 @@ TMouseFocusChange* CreateTheaterMouseFocus(vcl::TForm* Form, TElemEvent OnFocusE
                                            TElemEvent OnFocusMove)
 {
     gMouseFocusChange.reset();
-    gMouseFocusChange = std::make_unique<TMouseFocusChange>(Form, kTheaterFocusEnterDelay, kTheaterFocusMoveDelay,
-                                                            kTheaterFocusLeaveDelay, std::move(OnFocusEnter),
-                                                            std::move(OnFocusLeave), std::move(OnFocusMove));
+    gMouseFocusChange = std::make_unique<TMouseFocusChange>(
+        Form, kTheaterFocusEnterDelay, kTheaterFocusMoveDelay, kTheaterFocusLeaveDelay,
+        std::move(OnFocusEnter), std::move(OnFocusLeave), std::move(OnFocusMove));
     return gMouseFocusChange.get();
 }

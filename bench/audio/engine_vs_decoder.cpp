@@ -48,9 +48,10 @@ double DecoderAlone(const QString& mp3)
 {
     const double before = ChildrenCpuSeconds();
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"),
-                                            QStringLiteral("1"), QStringLiteral("-i"), mp3, QStringLiteral("-f"),
-                                            QStringLiteral("null"), QStringLiteral("-")});
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-threads"),
+                  QStringLiteral("1"), QStringLiteral("-i"), mp3, QStringLiteral("-f"),
+                  QStringLiteral("null"), QStringLiteral("-")});
     if (!ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0)
         return -1;
     return ChildrenCpuSeconds() - before;
@@ -67,7 +68,8 @@ double Engine(const QString& mp3)
     // Steps that find the buffer empty (the engine's update thread filling it at that moment)
     // play silence: step until the file has been heard to its end.
     const std::uint64_t limit = static_cast<std::uint64_t>(kSeconds) * kRate * 10;
-    for (std::uint64_t steps = 0; deck->GetPositionSeconds() < kSeconds && steps * kStepFrames < limit; ++steps) {
+    for (std::uint64_t steps = 0; deck->GetPositionSeconds() < kSeconds && steps * kStepFrames < limit;
+         ++steps) {
         bass::BASS_Update();
         benchmark::DoNotOptimize(bass::StepOutput(kStepFrames));
     }
@@ -83,11 +85,11 @@ void BM_EngineAgainstDecoder(benchmark::State& state)
     const QString mp3 = folder.path() + QStringLiteral("/song.mp3");
     // Pink noise: a tone would make the decoder's work unusually light.
     if (!zv::test::runTool(QStringLiteral("ffmpeg"),
-                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                            QStringLiteral("-i"),
+                           {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                            QStringLiteral("lavfi"), QStringLiteral("-i"),
                             QStringLiteral("anoisesrc=d=%1:c=pink:r=%2:a=0.3").arg(kSeconds).arg(kRate),
-                            QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"), QStringLiteral("192k"),
-                            mp3})) {
+                            QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"),
+                            QStringLiteral("192k"), mp3})) {
         state.SkipWithError("ffmpeg cannot make the input");
         return;
     }

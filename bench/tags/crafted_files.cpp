@@ -45,10 +45,11 @@ QString Write(const QString& name, const QByteArray& bytes)
 
 const QString& AtomsM4a()
 {
-    static const QString path = Write(QStringLiteral("atoms.m4a"), QByteArray("\0\0\0\x08"
-                                                                              "free",
-                                                                              8)
-                                                                       .repeated(10 * 1024 * 1024));
+    static const QString path = Write(QStringLiteral("atoms.m4a"),
+                                      QByteArray("\0\0\0\x08"
+                                                 "free",
+                                                 8)
+                                          .repeated(10 * 1024 * 1024));
     return path;
 }
 

@@ -39,8 +39,8 @@ struct TShellLinkData {
 
 // Result codes of ReadShellLink.
 constexpr int kShellLinkOk = 0;
-constexpr int kShellLinkNotFound = 2;     // no such link file, or (resolving) no such target
-constexpr int kShellLinkInvalid = 13;     // not a desktop entry of a program or document
+constexpr int kShellLinkNotFound = 2;  // no such link file, or (resolving) no such target
+constexpr int kShellLinkInvalid = 13;  // not a desktop entry of a program or document
 
 // Writes the link file at linkPath pointing at target, described by description (target when
 // empty), working in target's folder. Returns linkPath, empty when the file cannot be written or

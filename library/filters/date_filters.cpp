@@ -24,9 +24,10 @@ TFilterDate::TFilterDate(bool enabled, std::int64_t newestAge, std::int64_t olde
 {}
 
 QStringList DATE_FILTER_NAMES = {
-    QStringLiteral("-"),        QStringLiteral("week"),     QStringLiteral("2 weeks"), QStringLiteral("month"),
-    QStringLiteral("2 months"), QStringLiteral("3 months"), QStringLiteral("6 months"), QStringLiteral("year"),
-    QStringLiteral("-"),        QStringLiteral("2 years"),  QStringLiteral("3 years"), QStringLiteral("4 years"),
+    QStringLiteral("-"),        QStringLiteral("week"),     QStringLiteral("2 weeks"),
+    QStringLiteral("month"),    QStringLiteral("2 months"), QStringLiteral("3 months"),
+    QStringLiteral("6 months"), QStringLiteral("year"),     QStringLiteral("-"),
+    QStringLiteral("2 years"),  QStringLiteral("3 years"),  QStringLiteral("4 years"),
     QStringLiteral("5 years"),
 };
 

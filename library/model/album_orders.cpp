@@ -13,9 +13,12 @@
 bool gIgnoreYearInArtistOrder = false;
 
 const int gAlbumSortTable[kSortTableSize] = {
-    kAlbumOrderDefault,       kAlbumOrderYear,         kAlbumOrderParentFolder,     kAlbumOrderGenre,
-    kAlbumOrderRating,        kAlbumOrderDateAdded,    kAlbumOrderSearchScore,      kAlbumOrderSearchScoreTitle,
-    kAlbumOrderPlayCount,     kAlbumOrderArtistSimilarity, kAlbumOrderLastPlayed,   kAlbumOrderAverageSongRating,
+    kAlbumOrderDefault,       kAlbumOrderYear,
+    kAlbumOrderParentFolder,  kAlbumOrderGenre,
+    kAlbumOrderRating,        kAlbumOrderDateAdded,
+    kAlbumOrderSearchScore,   kAlbumOrderSearchScoreTitle,
+    kAlbumOrderPlayCount,     kAlbumOrderArtistSimilarity,
+    kAlbumOrderLastPlayed,    kAlbumOrderAverageSongRating,
     kAlbumOrderSecondsPlayed, kAlbumOrderTitle,
 };
 

@@ -1,9 +1,9 @@
 #include "library/model/song_record.h"
 
-#include "platform/files/file_name_bytes.h"
 #include "foundation/text/formatting.h"
 #include "library/model/album.h"
 #include "library/model/song.h"
+#include "platform/files/file_name_bytes.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_genres.h"
 

@@ -1,9 +1,9 @@
 #include "library/monitor/disk_change_tracker.h"
 
-#include "platform/files/file_name_bytes.h"
 #include "foundation/text/log.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/inotify_kernel.h"
+#include "platform/files/file_name_bytes.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,12 +1,12 @@
 #include "library/monitor/disk_monitor_thread.h"
 
-#include "platform/files/file_name_bytes.h"
 #include "foundation/files/file_operations.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/disk_change_tracker.h"
 #include "library/monitor/inotify_kernel.h"
+#include "platform/files/file_name_bytes.h"
 #include "platform/win/messages.h"
 
 #include <chrono>

@@ -1,6 +1,5 @@
 #include "library/scan/album_disk_cache.h"
 
-#include "platform/files/file_name_bytes.h"
 #include "foundation/files/safe_save.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
@@ -15,6 +14,7 @@
 #include "library/model/song_orders.h"
 #include "library/model/song_record.h"
 #include "library/scan/file_manager.h"
+#include "platform/files/file_name_bytes.h"
 #include "tags/facade/mp3_tag.h"
 
 #include <QFile>

@@ -11,9 +11,9 @@
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
 #include "online/http/http_thread.h"
+#include "online/http/url_helpers.h"
 #include "online/services/lastfm_strings.h"
 #include "online/services/service_hosts.h"
-#include "online/http/url_helpers.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/prompt.h"
 

@@ -58,7 +58,8 @@ bool TReplacementCopy::Commit()
     fd_ = -1;
     copy_.clear();
     // The rename itself reaches the disk with the folder.
-    const int folder = ::open(target.left(target.lastIndexOf('/') + 1).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder
+        = ::open(target.left(target.lastIndexOf('/') + 1).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);

@@ -77,7 +77,8 @@ bool isPublicAddress(const QByteArray& address, const char* base)
             QString authority = QString::fromUtf8(host);
             if (curl_url_get(parsed, CURLUPART_PORT, &port, 0) == CURLUE_OK)
                 authority += u':' + QString::fromUtf8(port);
-            result = (name == "http" || name == "https") && !IsInternalHost(QString::fromUtf8(host), authority);
+            result
+                = (name == "http" || name == "https") && !IsInternalHost(QString::fromUtf8(host), authority);
         }
         curl_free(scheme);
         curl_free(host);
@@ -371,7 +372,8 @@ bool send(Request& request, const QByteArray& extraHeaders, const QByteArray& bo
     configure(request, extraHeaders, body);
     request.screensRedirects = isPublicAddress(request.url, nullptr);
     request.deadline = Clock::now()
-        + std::chrono::milliseconds(std::int64_t {request.connectTimeoutMs.load()} + request.sendTimeoutMs.load()
+        + std::chrono::milliseconds(std::int64_t {request.connectTimeoutMs.load()}
+                                    + request.sendTimeoutMs.load()
                                     + kReceiveTimeoutsPerRequest * request.receiveTimeoutMs.load());
     request.sent = true;
     curl_multi_add_handle(request.multi, request.easy);

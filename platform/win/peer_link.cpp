@@ -388,7 +388,8 @@ void Link::writeWindows()
         return;
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd.get(), bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
+        const ssize_t n
+            = ::write(fd.get(), bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -82,13 +82,13 @@ TEST_P(EngineHeardAlbum, SongsStartAndEndWhenTheSongsBeforeThemHaveBeenPlayed)
     EXPECT_TRUE(inItsStep({seen.end}, {due.end})) << seen.end;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EngineHeardAlbum,
-    ::testing::Values(AlbumCase {"longerThanTheBuffer", {3 * kRate, 6 * kRate}},
-                      AlbumCase {"aShortFirstSong", {kRate, 2 * kRate}},
-                      AlbumCase {"shortSongsInTheMiddle", {2 * kRate, kRate / 2, 7 * kRate / 10, 2 * kRate}},
-                      AlbumCase {"aShortLastSong", {2 * kRate + 1234, kRate / 4}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EngineHeardAlbum,
+                         ::testing::Values(AlbumCase {"longerThanTheBuffer", {3 * kRate, 6 * kRate}},
+                                           AlbumCase {"aShortFirstSong", {kRate, 2 * kRate}},
+                                           AlbumCase {"shortSongsInTheMiddle",
+                                                      {2 * kRate, kRate / 2, 7 * kRate / 10, 2 * kRate}},
+                                           AlbumCase {"aShortLastSong", {2 * kRate + 1234, kRate / 4}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 using Engine = EngineFixture;
 
@@ -97,9 +97,10 @@ using Engine = EngineFixture;
 TEST_F(Engine, ThePositionIsThatOfTheSoundPlayed)
 {
     TAudioDevice* deck = engine->GetDeck(1);
-    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(WriteToneWav(QStringLiteral("position-1.wav"), 3 * kRate))), 0,
-                                 false, -1));
-    ASSERT_TRUE(engine->QueueNextSong(1, AsSong(Song(WriteToneWav(QStringLiteral("position-2.wav"), 9 * kRate)))));
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(WriteToneWav(QStringLiteral("position-1.wav"), 3 * kRate))),
+                                 0, false, -1));
+    ASSERT_TRUE(
+        engine->QueueNextSong(1, AsSong(Song(WriteToneWav(QStringLiteral("position-2.wav"), 9 * kRate)))));
     Step(5 * kRate / 2);
     EXPECT_EQ(deck->GetPositionSeconds(), 2);  // 2.5 s of the first song
     EXPECT_NEAR(deck->GetPositionExact(), 2.5, 0.05);

@@ -105,12 +105,24 @@ TEST_P(FocusTest, DelaysOnTheFakeClock)
 TEST_F(FocusTest, TheTheatersTrackerRunsOnItsDelays)
 {
     input_.SetCursorPos(vcl::TPoint(5, 5));
-    TMouseFocusChange* tracker = CreateTheaterMouseFocus(nullptr, record("enter"), record("leave"), record("move"));
+    TMouseFocusChange* tracker
+        = CreateTheaterMouseFocus(nullptr, record("enter"), record("leave"), record("move"));
     ASSERT_EQ(tracker, gMouseFocusChange.get());
-    run(*tracker, {{'E', 1}, {'T', 299}, {'T', 1}, {'C', 25, 5}, {'L', 1}, {'E', 2}, {'T', 100},
-                   {'C', 50, 50}, {'L', 2}, {'T', 1999}, {'T', 1}});
+    run(*tracker,
+        {{'E', 1},
+         {'T', 299},
+         {'T', 1},
+         {'C', 25, 5},
+         {'L', 1},
+         {'E', 2},
+         {'T', 100},
+         {'C', 50, 50},
+         {'L', 2},
+         {'T', 1999},
+         {'T', 1}});
     gMouseFocusChange.reset();
-    EXPECT_EQ(calls_, (std::vector<std::string> {"enter(1,5,5)@300", "move(2,5,5)@400", "leave(2,30,50)@2400"}));
+    EXPECT_EQ(calls_,
+              (std::vector<std::string> {"enter(1,5,5)@300", "move(2,5,5)@400", "leave(2,30,50)@2400"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,6 @@
 #include "foundation/files/file_finder.h"
-#include "platform/files/file_name_bytes.h"
 #include "foundation/files/wide_paths.h"
+#include "platform/files/file_name_bytes.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>
@@ -344,7 +344,8 @@ TEST_F(FileFinder, LinksThatFanOutAreWalkedOnce)
         return false;
     };
     EXPECT_TRUE(TFileFinder::SearchTree(top, kMusic, false, 0, 0, 20, false, rejectAll, {}).isEmpty());
-    EXPECT_TRUE(TFileFinder::FindFirstInTree(top, kMusic, true, 20, rejectAll, false, true, 0, false).isEmpty());
+    EXPECT_TRUE(
+        TFileFinder::FindFirstInTree(top, kMusic, true, 20, rejectAll, false, true, 0, false).isEmpty());
     EXPECT_EQ(asked, 2);
 }
 

@@ -55,7 +55,8 @@ TEST(TkxIniFile, SwitchingTheRootOpensTheSameKeyBelowTheNewRoot)
         settings.SwitchRootKey(HKEY_LOCAL_MACHINE);
         EXPECT_EQ(settings.RootKey(), HKEY_LOCAL_MACHINE);
         EXPECT_EQ(settings.CurrentPath(), QString::fromLatin1(c.opened));
-        EXPECT_EQ(settings.ReadStringValue(QStringLiteral("Where"), QStringLiteral("none")), QStringLiteral("none"));
+        EXPECT_EQ(settings.ReadStringValue(QStringLiteral("Where"), QStringLiteral("none")),
+                  QStringLiteral("none"));
         ASSERT_TRUE(settings.WriteStringValue(QStringLiteral("Where"), QStringLiteral("machine")));
         // The same root again changes nothing.
         settings.SwitchRootKey(HKEY_LOCAL_MACHINE);

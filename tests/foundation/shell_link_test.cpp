@@ -73,7 +73,8 @@ TEST(ShellLink, ALinkWrittenElsewhereIsReadWithItsArguments)
 TEST(ShellLink, FailuresSayWhatWentWrong)
 {
     TShellLinkData data;
-    EXPECT_EQ(ReadShellLink(folder() + QStringLiteral("/missing.desktop"), data, false, false), kShellLinkNotFound);
+    EXPECT_EQ(ReadShellLink(folder() + QStringLiteral("/missing.desktop"), data, false, false),
+              kShellLinkNotFound);
     const QString notALink = zv::test::writeFile(QStringLiteral("links/notes.desktop"), "just some text\n");
     EXPECT_EQ(ReadShellLink(notALink, data, false, false), kShellLinkInvalid);
     const QString noExec = zv::test::writeFile(QStringLiteral("links/noexec.desktop"),
@@ -85,10 +86,11 @@ TEST(ShellLink, FailuresSayWhatWentWrong)
     ASSERT_EQ(CreateShellLink(link, folder() + QStringLiteral("/gone"), QString()), link);
     EXPECT_EQ(ReadShellLink(link, data, false, false), kShellLinkOk);
     EXPECT_EQ(ReadShellLink(link, data, false, true), kShellLinkNotFound);
-    EXPECT_EQ(ReadShellLink(folder() + QStringLiteral("/links.desktop"), data, false, true), kShellLinkNotFound);
+    EXPECT_EQ(ReadShellLink(folder() + QStringLiteral("/links.desktop"), data, false, true),
+              kShellLinkNotFound);
 
-    EXPECT_EQ(CreateShellLink(folder() + QStringLiteral("/no/such/folder/x.desktop"), QStringLiteral("/bin/true"),
-                              QString()),
+    EXPECT_EQ(CreateShellLink(folder() + QStringLiteral("/no/such/folder/x.desktop"),
+                              QStringLiteral("/bin/true"), QString()),
               QString());
     EXPECT_EQ(CreateShellLink(link, QString(), QStringLiteral("nothing")), QString());
 }

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     full.LoadFromStream(stream, false, 0, 0.0, 2.0, -1, -1);
 
     TBitmap32 boxed;
-    if (boxed.LoadFromStream(stream, false, 0, 0.0, 2.0, 90, 90) && (boxed.Width() > 90 || boxed.Height() > 90))
+    if (boxed.LoadFromStream(stream, false, 0, 0.0, 2.0, 90, 90)
+        && (boxed.Width() > 90 || boxed.Height() > 90))
         std::abort();
     return 0;
 }

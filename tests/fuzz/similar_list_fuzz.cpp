@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as a reply of the similar-artists service and as a cache file to the
 // list parser, and checks that a reply judged worth caching always yields entries.
-#include "online/services/similar_list.h"
 #include "online/http/url_helpers.h"
+#include "online/services/similar_list.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -52,7 +52,8 @@ QString writeFile(const QString& name, const QByteArray& bytes)
         return {};
     const QString seeds = qEnvironmentVariable("ZV_FUZZ_SEEDS");
     if (!seeds.isEmpty())
-        writeBytes(seeds + QLatin1Char('/') + QString(name).replace(QLatin1Char('/'), QLatin1Char('_')), bytes);
+        writeBytes(seeds + QLatin1Char('/') + QString(name).replace(QLatin1Char('/'), QLatin1Char('_')),
+                   bytes);
     return path;
 }
 

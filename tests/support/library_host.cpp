@@ -36,12 +36,13 @@ LibraryHost::LibraryHost() : listener_(this)
 {
     InitLibraryModel();
     gTheaterForm = this;
-    window_ = win::CreateWindow(QStringLiteral("TLibraryHost"), QString(),
-                                [this](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
-                                    if (msg == kResultMessage && merge_)
-                                        merge_->Handle(unsigned(wParam), reinterpret_cast<TScanResult*>(lParam));
-                                    return win::LRESULT(0);
-                                });
+    window_
+        = win::CreateWindow(QStringLiteral("TLibraryHost"), QString(),
+                            [this](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+                                if (msg == kResultMessage && merge_)
+                                    merge_->Handle(unsigned(wParam), reinterpret_cast<TScanResult*>(lParam));
+                                return win::LRESULT(0);
+                            });
     manager_ = std::make_unique<TFileManager>(window_);
     gFileManager = manager_.get();
 }
@@ -89,7 +90,8 @@ std::vector<TAlbum*> LibraryHost::Albums() const
         if (TAlbum* album = members.GetAlbum(i))
             albums.push_back(album);
     }
-    std::sort(albums.begin(), albums.end(), [](const TAlbum* a, const TAlbum* b) { return a->Folder < b->Folder; });
+    std::sort(albums.begin(), albums.end(),
+              [](const TAlbum* a, const TAlbum* b) { return a->Folder < b->Folder; });
     return albums;
 }
 

@@ -163,7 +163,10 @@ protected:
     }
 
 private:
-    static vcl::TPoint pointOf(QEvent* event) { return static_cast<QMouseEvent*>(event)->position().toPoint(); }
+    static vcl::TPoint pointOf(QEvent* event)
+    {
+        return static_cast<QMouseEvent*>(event)->position().toPoint();
+    }
 
     // As the window drives the registry's drag tracker: a move of more than 4 pixels from the
     // press begins a drag at the press point, whose begin event lets the element under that
@@ -197,8 +200,7 @@ ViewHost::ViewHost(QSize clientSize)
     : form_(std::make_unique<vcl::TForm>(nullptr, QStringLiteral("TfrmViewHost"))),
       offScreen_(clientSize.width(), clientSize.height()),
       albumPopup_(std::make_unique<vcl::TPopupMenu>(form_.get())),
-      ratingMenu_(std::make_unique<vcl::TPopupMenu>(form_.get())),
-      colors_(hostColors())
+      ratingMenu_(std::make_unique<vcl::TPopupMenu>(form_.get())), colors_(hostColors())
 {
     loadTestFont();
     form_->SetCaption(QStringLiteral("Zorvane view"));
@@ -637,7 +639,11 @@ void ViewHost::RequestRedrawOnPlayState()
 
 void ViewHost::CopyToScreen(const vcl::TRect& Rect)
 {
-    record(QStringLiteral("CopyToScreen %1,%2,%3,%4").arg(Rect.Left).arg(Rect.Top).arg(Rect.Right).arg(Rect.Bottom));
+    record(QStringLiteral("CopyToScreen %1,%2,%3,%4")
+               .arg(Rect.Left)
+               .arg(Rect.Top)
+               .arg(Rect.Right)
+               .arg(Rect.Bottom));
     surface_->Canvas().CopyRect(Rect, offScreen_.Canvas(), Rect);
     surface_->Present(Rect);
 }
@@ -649,7 +655,11 @@ vcl::TRect ViewHost::GetMainImageBox()
 
 void ViewHost::SetVisualisationBounds(const vcl::TRect& Rect)
 {
-    record(QStringLiteral("SetVisualisationBounds %1,%2,%3,%4").arg(Rect.Left).arg(Rect.Top).arg(Rect.Right).arg(Rect.Bottom));
+    record(QStringLiteral("SetVisualisationBounds %1,%2,%3,%4")
+               .arg(Rect.Left)
+               .arg(Rect.Top)
+               .arg(Rect.Right)
+               .arg(Rect.Bottom));
 }
 
 bool ViewHost::IsAlbumSearchBoxEnabled()

@@ -17,8 +17,9 @@ Xvfb::Xvfb(QSize screen)
         if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))
             || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
             continue;
-        process_.start(program, {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
-                                 geometry, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        process_.start(program,
+                       {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
+                        geometry, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!process_.waitForStarted(5000))
             break;
         // Ready once its socket exists; a server that ends at once lost the display to another
@@ -34,7 +35,8 @@ Xvfb::Xvfb(QSize screen)
             stop();
     }
     if (display_.isEmpty())
-        why_ = QStringLiteral("Xvfb could not start: ") + QString::fromLocal8Bit(process_.readAllStandardError());
+        why_ = QStringLiteral("Xvfb could not start: ")
+            + QString::fromLocal8Bit(process_.readAllStandardError());
 }
 
 Xvfb::~Xvfb()

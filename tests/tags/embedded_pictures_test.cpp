@@ -190,7 +190,8 @@ protected:
     {
         const QString name = QFileInfo(song).fileName();
         QStringList left;
-        for (const QString& entry : QDir(QFileInfo(song).path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        for (const QString& entry :
+             QDir(QFileInfo(song).path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
             if (entry != name && (entry.startsWith(name) || entry.startsWith(QLatin1Char('.') + name)))
                 left.append(entry);
         return left;
@@ -334,9 +335,9 @@ TEST_F(WritePictureAndLyrics, TheNextSaveRemovesAKilledSavesBackupAndKeepsFilesN
     // What a killed save left, and what it did not: the user's own files, another song's backup,
     // names of the same form with other letters or lengths, and the backup of a save still running.
     const char* stale[] = {".song.mp3~zb1a2b3c", ".song.mp3~zbzzzzzz"};
-    const char* kept[] = {"song.mp3.xxx", "song.mp3(1).xxx", "song.mp3~", ".song.mp3~zbABCDEF",
-                          ".song.mp3~zb1a2b3", ".song.mp3~zb1a2b3c4", ".other.mp3~zb1a2b3c", ".song.mp3~zx1a2b3c",
-                          ".song.mp3~zb9y9y9y"};
+    const char* kept[] = {"song.mp3.xxx",        "song.mp3(1).xxx",    "song.mp3~",
+                          ".song.mp3~zbABCDEF",  ".song.mp3~zb1a2b3",  ".song.mp3~zb1a2b3c4",
+                          ".other.mp3~zb1a2b3c", ".song.mp3~zx1a2b3c", ".song.mp3~zb9y9y9y"};
     for (const char* name : stale)
         writeFile(QStringLiteral("wpl/stale/") + QString::fromLatin1(name), "half a backup");
     for (const char* name : kept)

@@ -129,8 +129,8 @@ TEST(FacadeFormats, M4aWithoutAMovieAtomWithinTheWalkIsNotDecodedForItsLength)
     // behind more of them the file is one it cannot read, and the decoder (whose own walk over
     // millions of such atoms runs for seconds) is not asked for the length either.
     const QString m4a = ffmpegTone(QStringLiteral("behind-atoms.m4a"), 4,
-                                   {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-movflags"),
-                                    QStringLiteral("+faststart")});
+                                   {QStringLiteral("-c:a"), QStringLiteral("aac"),
+                                    QStringLiteral("-movflags"), QStringLiteral("+faststart")});
     const QByteArray song = readFile(m4a);
     const QByteArray freeAtom("\0\0\0\x08"
                               "free",

@@ -197,11 +197,11 @@ TEST(TagEdit, MutagenReadsTheFieldsWritten)
 // The values of ASF attributes as mutagen lists them, by name.
 QJsonObject MutagenAsfValues(const QString& python, const QString& path, const QStringList& names)
 {
-    static const QString kScript = QStringLiteral(
-        "import sys, json\n"
-        "from mutagen.asf import ASF\n"
-        "t = ASF(sys.argv[1]).tags\n"
-        "print(json.dumps({n: [str(v) for v in t.get(n, [])] for n in sys.argv[2:]}))\n");
+    static const QString kScript
+        = QStringLiteral("import sys, json\n"
+                         "from mutagen.asf import ASF\n"
+                         "t = ASF(sys.argv[1]).tags\n"
+                         "print(json.dumps({n: [str(v) for v in t.get(n, [])] for n in sys.argv[2:]}))\n");
     QByteArray output;
     EXPECT_TRUE(runTool(python, QStringList {QStringLiteral("-c"), kScript, path} + names, &output))
         << output.toStdString();
@@ -214,9 +214,9 @@ TEST(TagEdit, SettingAWmaTextReplacesEveryAttributeOfItsName)
     REQUIRE_TOOL(!python.isEmpty(), "mutagen");
     const QString path = zv::test::ffmpegTone(
         QStringLiteral("second-author.wma"), 3,
-        {QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-metadata"), QStringLiteral("artist=Old"),
-         QStringLiteral("-metadata"), QStringLiteral("album=Old album"), QStringLiteral("-metadata"),
-         QStringLiteral("title=Old title")});
+        {QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-metadata"),
+         QStringLiteral("artist=Old"), QStringLiteral("-metadata"), QStringLiteral("album=Old album"),
+         QStringLiteral("-metadata"), QStringLiteral("title=Old title")});
     const struct {
         const char* attribute;
     } cases[] = {{"Author"}, {"WM/AlbumTitle"}, {"Title"}};

@@ -36,8 +36,7 @@ std::unique_ptr<TBitmap32> NewWhiteBitmap(int size)
 
 }  // namespace
 
-TAlbumBrowser::TAlbumBrowser(TTheaterViewServices& services)
-    : Services(services)
+TAlbumBrowser::TAlbumBrowser(TTheaterViewServices& services) : Services(services)
 {
     gDefaultCoverSize = kInitialCoverSize;
     const TElemEvent onFocus = TElemEvent::Of<&TAlbumBrowser::focusChanged>(this);
@@ -50,8 +49,8 @@ TAlbumBrowser::TAlbumBrowser(TTheaterViewServices& services)
     // The song lists under and over the covers: number column, rating on the left, favourite
     // mark.
     SongRenderer = std::make_unique<TSongListRenderer>(
-        Services, nullptr, TRenderFlags {render_flag::kNumberColumn, render_flag::kRatingLeft,
-                                         render_flag::kFavouriteMark});
+        Services, nullptr,
+        TRenderFlags {render_flag::kNumberColumn, render_flag::kRatingLeft, render_flag::kFavouriteMark});
     RatingFilter = std::make_unique<TFilterRating>(-2, 3, -1, 3, true, true);
     OneAlbumList = std::make_unique<TCompilation>(QString(), QString());
     SongRenderer->RatingFilter = RatingFilter.get();

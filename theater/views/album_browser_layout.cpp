@@ -58,8 +58,8 @@ vcl::TRect TAlbumBrowser::TracksAreaRect() const
 void TAlbumBrowser::CalcLayout(int Width, int Height)
 {
     const int gap = Mirror ? 6 : OverdrawTop;
-    CoversPerRow = kBaseCoversPerRow + (IsWiderThanTall(Width, Height) ? 1 : 0)
-        + Services.GetCoversPerRowCorrection();
+    CoversPerRow
+        = kBaseCoversPerRow + (IsWiderThanTall(Width, Height) ? 1 : 0) + Services.GetCoversPerRowCorrection();
     CoverSize = CoverSizeForCount(CoversPerRow);
     if (CoverSize < kSmallCoverSize && gDefaultCoverSize > CoverSize && Height > kLowWindowHeight
         && CoverSizeForCount(CoversPerRow - 1) != CoverSize) {
@@ -82,7 +82,7 @@ void TAlbumBrowser::CalcLayout(int Width, int Height)
     BrowserRect = vcl::Rect(0, AreaRect.Top, Width, Height);
 
     // Caption rows under a row without mirror stay put while the covers slide.
-    const int slideBottom = (!Mirror || ShowSongs) && InfoRowsVisible() ? Height - InfoRowsHeight(false, false)
-                                                                         : Height;
+    const int slideBottom
+        = (!Mirror || ShowSongs) && InfoRowsVisible() ? Height - InfoRowsHeight(false, false) : Height;
     SlideArea = vcl::Rect(Margin - 4, AreaRect.Top, Width - (Margin - 4), slideBottom);
 }

@@ -1,6 +1,7 @@
 #include "theater/views/album_card_view.h"
 
-TAlbumCardView::TAlbumCardView(TTheaterViewServices& services) : TTheaterView(services), Renderer(services) {}
+TAlbumCardView::TAlbumCardView(TTheaterViewServices& services) : TTheaterView(services), Renderer(services)
+{}
 
 void TAlbumCardView::Paint(vcl::TCanvas& Canvas, const vcl::TRect& Rect)
 {

@@ -75,18 +75,12 @@ TPlayInfo* TAlbumHistory::playInfoOf(TAlbum* entry)
     return TPlayInfo::Register(kPlayInfoSlot, entry, nullptr, 0);
 }
 
-TAlbumHistory::TAlbumHistory(TTheaterViewServices& services, int kind, const QString& name, const QString& caption,
-                             int albumPopupValue, int playlistPopupValue, bool preloadOnScroll,
-                             const QString& folder)
-    : Kind(kind),
-      Entries(std::make_unique<TCompilation>(name, QString())),
-      Name(name),
-      Caption(caption),
-      AlbumPopupValue(albumPopupValue),
-      PlaylistPopupValue(playlistPopupValue),
-      PreloadOnScroll(preloadOnScroll),
-      Folder(folder),
-      services_(services)
+TAlbumHistory::TAlbumHistory(TTheaterViewServices& services, int kind, const QString& name,
+                             const QString& caption, int albumPopupValue, int playlistPopupValue,
+                             bool preloadOnScroll, const QString& folder)
+    : Kind(kind), Entries(std::make_unique<TCompilation>(name, QString())), Name(name), Caption(caption),
+      AlbumPopupValue(albumPopupValue), PlaylistPopupValue(playlistPopupValue),
+      PreloadOnScroll(preloadOnScroll), Folder(folder), services_(services)
 {
     FocusTracker = std::make_unique<TMouseFocusChange>(gElemManager ? gElemManager->Form : nullptr, 400, 200,
                                                        1200, OnFocusEnter, OnFocusLeave, TElemEvent());
@@ -198,7 +192,8 @@ void TAlbumHistory::SavePlaylists()
 {
     for (int i = 0; i < GetCount(); ++i) {
         auto* playlist = dynamic_cast<TCompilation*>(GetEntry(i));
-        if (playlist && playlist->IsPlaylist() && !playlist->SaveToPlaylist(playlist->PlaylistFile, true, nullptr))
+        if (playlist && playlist->IsPlaylist()
+            && !playlist->SaveToPlaylist(playlist->PlaylistFile, true, nullptr))
             LogError(QStringLiteral("Saving the playlist failed: ") + playlist->PlaylistFile);
     }
 }

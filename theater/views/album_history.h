@@ -31,14 +31,14 @@ class TTheaterViewServices;
 namespace vcl {
 class TBitmap;
 class TCanvas;
-}
+}  // namespace vcl
 
 class TAlbumHistory;
 
 // A click on a thumbnail: the element, the history, the entry, the entry's play info and the
 // click point in window coordinates.
-using THistoryItemClickEvent
-    = std::function<void(TElem* Sender, TAlbumHistory* History, TAlbum* Entry, TPlayInfo* Info, int X, int Y)>;
+using THistoryItemClickEvent = std::function<void(TElem* Sender, TAlbumHistory* History, TAlbum* Entry,
+                                                  TPlayInfo* Info, int X, int Y)>;
 
 class TAlbumHistory {
 public:

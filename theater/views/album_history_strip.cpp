@@ -50,8 +50,8 @@ void TAlbumHistory::Paint(vcl::TBitmap& bitmap, const vcl::TRect& rect, bool ele
         paintPass(bitmap, rect, elementsOnly, highlightKind, false);
 }
 
-bool TAlbumHistory::paintPass(vcl::TBitmap& bitmap, const vcl::TRect& rect, bool elementsOnly, int highlightKind,
-                              bool focusFilter)
+bool TAlbumHistory::paintPass(vcl::TBitmap& bitmap, const vcl::TRect& rect, bool elementsOnly,
+                              int highlightKind, bool focusFilter)
 {
     const int size = gListThumbSize;
     vcl::TCanvas& canvas = bitmap.Canvas();
@@ -82,10 +82,10 @@ bool TAlbumHistory::paintPass(vcl::TBitmap& bitmap, const vcl::TRect& rect, bool
                 const vcl::TRect cell = vcl::Rect(rect.Left, y, rect.Left + size, y + size);
                 if (!elementsOnly)
                     paintThumb(canvas, cell, entry, playlist ? kPlaylistPictureKind : kAlbumPictureKind);
-                if (TElem* e = gElemManager->AddClickElem(
-                        cell, nullptr, hintOf(entry), helpIdOf(entry, index),
-                        TElemEvent::Of<&TAlbumHistory::ItemClick>(this), 0, ElemValueOf(entry), vcl::crHandPoint,
-                        ViewCursorControl())) {
+                if (TElem* e
+                    = gElemManager->AddClickElem(cell, nullptr, hintOf(entry), helpIdOf(entry, index),
+                                                 TElemEvent::Of<&TAlbumHistory::ItemClick>(this), 0,
+                                                 ElemValueOf(entry), vcl::crHandPoint, ViewCursorControl())) {
                     e->SetHighlight(static_cast<std::uint8_t>(highlightKind), entry, 1);
                     e->SetPopupMenuWithOwner(services_.mnAlbumPopup(), entry, this,
                                              playlist ? PlaylistPopupValue : AlbumPopupValue);
@@ -132,13 +132,14 @@ void TAlbumHistory::paintNavigator(vcl::TCanvas& canvas, const vcl::TRect& rect,
 {
     const int size = gListThumbSize;
     const int top = y - 2;
-    gElemManager->AddWheelElem(vcl::Rect(rect.Left, rect.Top, rect.Left + size, top + gLineHeight - 2), QString(),
-                               0, TElemWheelEvent::Of<&TAlbumHistory::ScrollWheel>(this), hidden, 0);
-    gElemManager->AddRegionElem(vcl::Rect(rect.Left - 2 * gSpacing, rect.Top, rect.Left + size + 2 * gSpacing,
-                                          top + 2 * gLineHeight),
-                                QString(), 0, TElemEvent::Of<&TAlbumHistory::RegionChanged>(this), 0, 0);
-    DrawListNavigator(hidden, canvas, vcl::Rect(rect.Left, top, rect.Right, top + gLineHeight), true, FirstVisible,
-                      hidden, TElemEvent::Of<&TAlbumHistory::ScrollClick>(this), TElemEvent(),
+    gElemManager->AddWheelElem(vcl::Rect(rect.Left, rect.Top, rect.Left + size, top + gLineHeight - 2),
+                               QString(), 0, TElemWheelEvent::Of<&TAlbumHistory::ScrollWheel>(this), hidden,
+                               0);
+    gElemManager->AddRegionElem(
+        vcl::Rect(rect.Left - 2 * gSpacing, rect.Top, rect.Left + size + 2 * gSpacing, top + 2 * gLineHeight),
+        QString(), 0, TElemEvent::Of<&TAlbumHistory::RegionChanged>(this), 0, 0);
+    DrawListNavigator(hidden, canvas, vcl::Rect(rect.Left, top, rect.Right, top + gLineHeight), true,
+                      FirstVisible, hidden, TElemEvent::Of<&TAlbumHistory::ScrollClick>(this), TElemEvent(),
                       services_.ColorScheme().clrMain.Color, true, false);
 }
 

@@ -24,7 +24,8 @@ const QString kLineSample = QStringLiteral("IWgy\u00DC");
 
 }  // namespace
 
-TAlbumRenderer::TAlbumRenderer(TTheaterViewServices& services) : services_(services) {}
+TAlbumRenderer::TAlbumRenderer(TTheaterViewServices& services) : services_(services)
+{}
 
 int TAlbumRenderer::CoverSize(int Width, int Height)
 {
@@ -71,7 +72,7 @@ vcl::TRect TAlbumRenderer::paintCard(TAlbum* album, const vcl::TRect& r)
     const int th = canvas.TextHeight(kLineSample);
     TextOutElided(canvas, x, inner.Top, true, false, t, album->GetArtistText());
     const QString year = QStringLiteral(" (")
-                         + (album->Year == 0 ? gMRTexts.value(0) : QString::number(album->Year)) + QStringLiteral(")");
+        + (album->Year == 0 ? gMRTexts.value(0) : QString::number(album->Year)) + QStringLiteral(")");
     const QString title = ElideText(album->GetTitleText(), canvas, t - canvas.TextWidth(year), true, false);
     canvas.TextOut(x, inner.Top + th + 2, title + year);
     const int y3 = inner.Top + 2 * th + 4 + m;

@@ -3,13 +3,13 @@
 
 #include "theater/views/song_list_renderer.h"
 
+#include "covers/pictures/item_pictures.h"
 #include "drawing/colors.h"
 #include "drawing/elems.h"
 #include "drawing/mouse_focus.h"
 #include "drawing/shapes.h"
 #include "drawing/skin_manager.h"
 #include "drawing/text_output.h"
-#include "covers/pictures/item_pictures.h"
 #include "library/filters/set_filters.h"
 #include "library/model/album.h"
 #include "library/model/song.h"
@@ -49,8 +49,8 @@ bool anySongIn(TAlbum* album, const TFilterInExclude& set)
     return false;
 }
 
-TElem* addClick(const vcl::TRect& rect, int id, const TElemEvent& handler, std::intptr_t param, std::intptr_t value,
-                int cursor)
+TElem* addClick(const vcl::TRect& rect, int id, const TElemEvent& handler, std::intptr_t param,
+                std::intptr_t value, int cursor)
 {
     if (!gElemManager)
         return nullptr;
@@ -60,8 +60,9 @@ TElem* addClick(const vcl::TRect& rect, int id, const TElemEvent& handler, std::
 
 }  // namespace
 
-int TSongListRenderer::DrawHeaderRow(vcl::TCanvas& Canvas, const vcl::TRect& Rect, int Y, int Height, TAlbum* Album,
-                                     const QString& Title, TElemEvent OnClick, TRenderFlags Options, bool Separator)
+int TSongListRenderer::DrawHeaderRow(vcl::TCanvas& Canvas, const vcl::TRect& Rect, int Y, int Height,
+                                     TAlbum* Album, const QString& Title, TElemEvent OnClick,
+                                     TRenderFlags Options, bool Separator)
 {
     const vcl::TRect row = vcl::Rect(Rect.Left, Y - 1, Rect.Right, Y + Height);
     if (Options == TRenderFlags {render_flag::kDefaults}) {
@@ -74,8 +75,9 @@ int TSongListRenderer::DrawHeaderRow(vcl::TCanvas& Canvas, const vcl::TRect& Rec
     DrawAlbumRow(Canvas, row, false, Title, false, false, Album, true, 0, Options, true, OnClick, textRect);
     if (Separator) {
         const TTheaterColorScheme& scheme = services_.ColorScheme();
-        DrawLine(Canvas, Rect.Left, Y - 1, BlendColors(scheme.clrPlaylistFocusFrame.Color, scheme.clrMain.Color, 0.3),
-                 Rect.Right, Y - 1);
+        DrawLine(Canvas, Rect.Left, Y - 1,
+                 BlendColors(scheme.clrPlaylistFocusFrame.Color, scheme.clrMain.Color, 0.3), Rect.Right,
+                 Y - 1);
     }
     ++RowsPainted;
     return Y + Height;
@@ -108,11 +110,14 @@ void TSongListRenderer::DrawAlbumRow(vcl::TCanvas& Canvas, const vcl::TRect& Row
         if (gElemManager)
             gElemManager->LowerLayer(1);
         if (!measure && gSkinManager)
-            DrawIcon(Canvas, anySongIn(Album, *MarkedSongs) ? gSkinManager->SpeakerOn.get() : gSkinManager->SpeakerOff.get(),
-                     nullptr, BackColor, AlbumTextColor, left + 1, sw, RowRect.Top, RowRect.Top + rp, false, 1);
+            DrawIcon(Canvas,
+                     anySongIn(Album, *MarkedSongs) ? gSkinManager->SpeakerOn.get()
+                                                    : gSkinManager->SpeakerOff.get(),
+                     nullptr, BackColor, AlbumTextColor, left + 1, sw, RowRect.Top, RowRect.Top + rp, false,
+                     1);
         if (RegisterElems && OnSpeakerClick)
-            addClick(vcl::Rect(left + 1, RowRect.Top, left + sw + 1, RowRect.Top + rp), 0, OnSpeakerClick, Deck + 1,
-                     ElemValueOf(Album), 0);
+            addClick(vcl::Rect(left + 1, RowRect.Top, left + sw + 1, RowRect.Top + rp), 0, OnSpeakerClick,
+                     Deck + 1, ElemValueOf(Album), 0);
         if (gElemManager)
             gElemManager->RaiseLayer(1);
         left += sw;
@@ -129,18 +134,20 @@ void TSongListRenderer::DrawAlbumRow(vcl::TCanvas& Canvas, const vcl::TRect& Row
         right -= gRatingWidth + m;
     vcl::TRect band = vcl::Rect(m + left, RowRect.Top + 1, right - 2, RowRect.Bottom - 1);
     band.Right -= m + b;
-    const int timeWidth = Options.Has(render_flag::kTimeColumn) ? Canvas.TextWidth(QStringLiteral("00:00:00")) : 0;
+    const int timeWidth
+        = Options.Has(render_flag::kTimeColumn) ? Canvas.TextWidth(QStringLiteral("00:00:00")) : 0;
     int x = left + m / 2;
 
     if (WithCover) {
         const int size = gLineHeight / 2 * 2;
         if (!measure && services_.MainPicture())
-            DrawFirstPicture(*services_.MainPicture(), Canvas, vcl::Bounds(x + m / 2, RowRect.Top, size, size),
-                             kCoverKind, Album);
+            DrawFirstPicture(*services_.MainPicture(), Canvas,
+                             vcl::Bounds(x + m / 2, RowRect.Top, size, size), kCoverKind, Album);
         x += m / 2 + size + m / 2;
     }
     if (Options.Has(render_flag::kYearColumn))
-        x = DrawYearCell(Canvas, vcl::Rect(x, band.Top, band.Right, band.Bottom), Album, Selected, false, TElemEvent());
+        x = DrawYearCell(Canvas, vcl::Rect(x, band.Top, band.Right, band.Bottom), Album, Selected, false,
+                         TElemEvent());
 
     TextRect = vcl::Rect(x, band.Top, band.Right, band.Bottom);
     if (Selected)
@@ -150,8 +157,8 @@ void TSongListRenderer::DrawAlbumRow(vcl::TCanvas& Canvas, const vcl::TRect& Row
     if (ArtistBadge && Owner && Album) {
         const int half = (band.Right - timeWidth - x) / 2;
         const TTheaterColorScheme& scheme = services_.ColorScheme();
-        Owner->DrawAlbumTitle(Canvas, vcl::Rect(x + half, band.Top, band.Right - timeWidth, band.Bottom), Album,
-                              Owner->DimColor(scheme.clrArtistAlbumInfo.Color),
+        Owner->DrawAlbumTitle(Canvas, vcl::Rect(x + half, band.Top, band.Right - timeWidth, band.Bottom),
+                              Album, Owner->DimColor(scheme.clrArtistAlbumInfo.Color),
                               Owner->DimColor(scheme.clrArtistAlbumInfo.Font.Color), 351, -3);
         titleRight = x + half;
     }
@@ -163,8 +170,8 @@ void TSongListRenderer::DrawAlbumRow(vcl::TCanvas& Canvas, const vcl::TRect& Row
         Canvas.Brush.Style = vcl::TBrushStyle::bsClear;
         if (services_.IsSearchActive()) {
             vcl::TRect drawn = vcl::Rect(x, band.Top, titleRight, band.Bottom);
-            TextOutMatchHighlighted(Canvas, x, band.Top, drawn, Canvas.Font.Style, Canvas.Font.Color, vcl::clYellow,
-                                    services_.GetSearchText(), text, titleRight);
+            TextOutMatchHighlighted(Canvas, x, band.Top, drawn, Canvas.Font.Style, Canvas.Font.Color,
+                                    vcl::clYellow, services_.GetSearchText(), text, titleRight);
         } else {
             TextOutElided(Canvas, x, band.Top, true, false, titleRight - x, text);
         }
@@ -172,10 +179,12 @@ void TSongListRenderer::DrawAlbumRow(vcl::TCanvas& Canvas, const vcl::TRect& Row
     }
 
     if (RegisterElems && OnClick)
-        if (TElem* e = addClick(TextRect, HelpId, OnClick, AltParam ? -5 : 1, ElemValueOf(Album), vcl::crHandPoint)) {
+        if (TElem* e
+            = addClick(TextRect, HelpId, OnClick, AltParam ? -5 : 1, ElemValueOf(Album), vcl::crHandPoint)) {
             e->SetHighlight(22, nullptr, 0);
             e->SetPopupMenuWithOwner(services_.mnAlbumPopup(), Album,
-                                     Owner ? static_cast<void*>(Owner) : static_cast<void*>(this), AlbumPopupValue);
+                                     Owner ? static_cast<void*>(Owner) : static_cast<void*>(this),
+                                     AlbumPopupValue);
         }
     if (WithCover && OnItemClick)
         if (TElem* e = addClick(vcl::Rect(RowRect.Left, RowRect.Top, x, RowRect.Bottom), 0, OnItemClick, 1,
@@ -198,8 +207,8 @@ void TSongListRenderer::DrawAlbumRow(vcl::TCanvas& Canvas, const vcl::TRect& Row
         if (!measure && gSkinManager) {
             const bool plus = Deck == 1 || anySongIn(Album, *ExcludedSongs);
             DrawIcon(Canvas, plus ? gSkinManager->Plus.get() : gSkinManager->Minus.get(), nullptr, BackColor,
-                     ButtonColor == vcl::clNone ? AlbumTextColor : ButtonColor, cell.Left, cell.Width(), cell.Top,
-                     cell.Bottom, false, 0.8);
+                     ButtonColor == vcl::clNone ? AlbumTextColor : ButtonColor, cell.Left, cell.Width(),
+                     cell.Top, cell.Bottom, false, 0.8);
         }
         if (RegisterElems && OnAlbumButtonClick)
             addClick(cell, AltParam ? 299 : 304, Deck == 1 ? OnAlbumButtonClick : OnPlaylistButtonClick,
@@ -208,14 +217,15 @@ void TSongListRenderer::DrawAlbumRow(vcl::TCanvas& Canvas, const vcl::TRect& Row
 
     if (Options.Has(render_flag::kRatingColumn) && Album) {
         const int starsRight = Options.Has(render_flag::kRatingLeft) ? RowRect.Left + m + gRatingWidth
-                                                                    : right + gRatingWidth + m / 2 - b;
+                                                                     : right + gRatingWidth + m / 2 - b;
         const int mid = RowRect.Top + rp / 2;
         vcl::TRect stars;
         RatingSymbol->Draw(Album, Canvas, starsRight, mid - IconSize / 2, mid + IconSize / 2,
-                           RatingSymbol->GetShownRating(Album->Rating, Album), true, gRatingStarSize, BackColor, stars);
+                           RatingSymbol->GetShownRating(Album->Rating, Album), true, gRatingStarSize,
+                           BackColor, stars);
         if (RegisterElems)
-            if (TElem* e = addClick(stars, 0, TElemEvent::Of<&TTheaterViewServices::RatingClick>(&services_), Deck + 1,
-                                    ElemValueOf(Album), 0))
+            if (TElem* e = addClick(stars, 0, TElemEvent::Of<&TTheaterViewServices::RatingClick>(&services_),
+                                    Deck + 1, ElemValueOf(Album), 0))
                 e->NoHighlight = true;
     }
 
@@ -225,8 +235,8 @@ void TSongListRenderer::DrawAlbumRow(vcl::TCanvas& Canvas, const vcl::TRect& Row
         gElemManager->LowerLayer(2);
 }
 
-int TSongListRenderer::DrawYearCell(vcl::TCanvas& Canvas, const vcl::TRect& Rect, TAlbum* Album, bool Selected,
-                                    bool RegisterElems, TElemEvent OnClick)
+int TSongListRenderer::DrawYearCell(vcl::TCanvas& Canvas, const vcl::TRect& Rect, TAlbum* Album,
+                                    bool Selected, bool RegisterElems, TElemEvent OnClick)
 {
     const int width = Canvas.TextWidth(QStringLiteral("2000"));
     const int end = Rect.Left + width + gSpacing - 2;
@@ -238,6 +248,7 @@ int TSongListRenderer::DrawYearCell(vcl::TCanvas& Canvas, const vcl::TRect& Rect
         Canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
     }
     if (RegisterElems && OnClick)
-        addClick(vcl::Rect(Rect.Left - 2, Rect.Top, end - 2, Rect.Bottom), 0, OnClick, 0, ElemValueOf(Album), 0);
+        addClick(vcl::Rect(Rect.Left - 2, Rect.Top, end - 2, Rect.Bottom), 0, OnClick, 0, ElemValueOf(Album),
+                 0);
     return end + 2;
 }

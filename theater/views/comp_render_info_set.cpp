@@ -13,11 +13,9 @@
 TCompRenderInfoSet::TCompRenderInfoSet(int kind, TCompilation::TChangeListener onCompilationChange,
                                        TTheaterViewServices* services)
     : RatingFilter(std::make_unique<TFilterRating>(-2, 3, -1, 3, true, true)),
-      SelectedAlbums(std::make_unique<TFilterSelectedAlbums>(false, true)),
-      Kind(kind),
+      SelectedAlbums(std::make_unique<TFilterSelectedAlbums>(false, true)), Kind(kind),
       OnCompilationChange(std::move(onCompilationChange)),
-      OwnCompilation(std::make_unique<TCompilation>(QString(), QString())),
-      services_(services)
+      OwnCompilation(std::make_unique<TCompilation>(QString(), QString())), services_(services)
 {
     RatingFilter->AppendFilter(SelectedAlbums.get());
     Compilation = OwnCompilation.get();

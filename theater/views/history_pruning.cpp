@@ -28,7 +28,8 @@ bool firstSixOfOneArtist(const TAlbumHistory& history)
         return false;
     for (int i = 1; i < kSameArtistRun; ++i) {
         const TAlbum* entry = history.GetEntry(i);
-        if (!entry || dynamic_cast<const TCompilation*>(entry) || entry->GetArtistKey() != first->GetArtistKey())
+        if (!entry || dynamic_cast<const TCompilation*>(entry)
+            || entry->GetArtistKey() != first->GetArtistKey())
             return false;
     }
     return true;

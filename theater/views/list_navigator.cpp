@@ -65,9 +65,10 @@ void DrawListNavigator(std::intptr_t Item, vcl::TCanvas& Canvas, const vcl::TRec
         const vcl::TColor downColor = LightenColor(Color, downOff ? 10 : 40, false);
         x2 = PageButtons ? Rect.Left + w - side / 2 - 12 : centre + 1;
         const int areaBottom = PageButtons ? Rect.Bottom - 1 : Rect.Bottom;
-        DrawArrowInRect(Canvas, vcl::Rect(x2, mid, Rect.Right, mid + 5), kArrowDown, downColor, downColor, 6, 3);
-        DrawArrowInRect(Canvas, vcl::Rect(x2, mid + 5, Rect.Right, mid + 10), kArrowDown, downColor, downColor, 6,
+        DrawArrowInRect(Canvas, vcl::Rect(x2, mid, Rect.Right, mid + 5), kArrowDown, downColor, downColor, 6,
                         3);
+        DrawArrowInRect(Canvas, vcl::Rect(x2, mid + 5, Rect.Right, mid + 10), kArrowDown, downColor,
+                        downColor, 6, 3);
         if (!downOff && scrolls)
             addScrollButton(vcl::Rect(x2, Rect.Top, Rect.Right, areaBottom), Item, OnScroll,
                             list_navigator::kPageDown, list_navigator::kPageDownRepeat);
@@ -84,7 +85,8 @@ void DrawListNavigator(std::intptr_t Item, vcl::TCanvas& Canvas, const vcl::TRec
         const vcl::TColor downColor = LightenColor(Color, downOff ? 25 : 50, false);
         DrawArrowInRect(Canvas, downArea, kArrowDown, downColor, downColor, 10, 8);
         if (!downOff && scrolls)
-            addScrollButton(downArea, Item, OnScroll, list_navigator::kRowDown, list_navigator::kRowDownRepeat);
+            addScrollButton(downArea, Item, OnScroll, list_navigator::kRowDown,
+                            list_navigator::kRowDownRepeat);
     }
 
     if (ArrowButtons && OnBack) {
@@ -97,7 +99,8 @@ void DrawListNavigator(std::intptr_t Item, vcl::TCanvas& Canvas, const vcl::TRec
         DrawLine(Canvas, x + 5, y - 3, backColor, x + 8, y);
         DrawLine(Canvas, x + 5, y + 3, backColor, x + 8, y);
         Canvas.Ellipse(vcl::Rect(x + 10, y - 1, x + 14, y + 3));
-        gElemManager->AddClickElem(vcl::Rect(Rect.Left, Rect.Top, Rect.Left + 24, Rect.Bottom), nullptr, QString(),
-                                   list_navigator::kBackHelpId, OnBack, 0, 0, vcl::crArrow, ViewCursorControl());
+        gElemManager->AddClickElem(vcl::Rect(Rect.Left, Rect.Top, Rect.Left + 24, Rect.Bottom), nullptr,
+                                   QString(), list_navigator::kBackHelpId, OnBack, 0, 0, vcl::crArrow,
+                                   ViewCursorControl());
     }
 }

@@ -231,7 +231,8 @@ void TPlayerControls::VolumeDragMove(TDragAndDrop* Drag)
 {
     if (VolumeBarLength <= 0)
         return;
-    const int volume = std::clamp(int(Drag->Delta.x() * 100.0 / VolumeBarLength + 0.5) + DragStartVolume, 0, 100);
+    const int volume
+        = std::clamp(int(Drag->Delta.x() * 100.0 / VolumeBarLength + 0.5) + DragStartVolume, 0, 100);
     if (volume == Services.GetEngineState().Volume)
         return;
     Services.SetVolume(volume);
@@ -266,7 +267,8 @@ void TPlayerControls::OptionButtonClick(TElem* Elem, int, int)
     switch (value) {
     case 1:
         Services.ToggleAutoGain();
-        Services.SetOptionCheckBox(QStringLiteral("cbAmplifyAlbums"), Services.GetEngineState().AutoGainEnabled);
+        Services.SetOptionCheckBox(QStringLiteral("cbAmplifyAlbums"),
+                                   Services.GetEngineState().AutoGainEnabled);
         break;
     case 2:
         if (Elem->Param == 1) {

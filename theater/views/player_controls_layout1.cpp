@@ -41,8 +41,8 @@ void TPlayerControls::paintLayout1(Frame& F)
     const int W = R.Width() - 7;
     const bool fullWindow = Services.DisplayMode() == 3;
     const int n = mini ? 3
-                       : int(ShowMute) + int(ShowAutoGain) + int(ShowEqualizer) + int(ShowExtPlayer && fullWindow)
-            + int(ShowTimer);
+                       : int(ShowMute) + int(ShowAutoGain) + int(ShowEqualizer)
+            + int(ShowExtPlayer && fullWindow) + int(ShowTimer);
     const int e = !mini && ShowStop ? 4 : 3;
     VolumeBarLength = W - n * optionWidth(mini) - 4 * gSpacing - e * transportWidth(mini);
 
@@ -51,8 +51,8 @@ void TPlayerControls::paintLayout1(Frame& F)
         c.Brush.Style = vcl::TBrushStyle::bsSolid;
         c.Brush.Color = F.Back;
         c.FillRect(R);
-        DrawGradientRect(c, vcl::Rect(R.Left, R.Top, R.Right, R.Top + half), LightenColor(F.Back, 30, false), true,
-                         false, F.Back);
+        DrawGradientRect(c, vcl::Rect(R.Left, R.Top, R.Right, R.Top + half), LightenColor(F.Back, 30, false),
+                         true, false, F.Back);
         DrawGradientRect(c, vcl::Rect(R.Left, R.Bottom - half, R.Right, R.Bottom), F.Back, true, false,
                          DarkenColor(F.Back, 20, false));
     }
@@ -86,8 +86,9 @@ void TPlayerControls::paintTextRow1(Frame& F)
     const int end = TextOutElided(c, x, y1 + dy, true, false, std::max(0, title.Width() - 2), Title);
     title.Right = end + gSpacing / 2;
     if (!mini && F.Song != nullptr && gElemManager)
-        gElemManager->AddClickElem(title, nullptr, Title, 502, TElemEvent::Of<&TPlayerControls::TitleClick>(this),
-                                   currentDeck(), 0, vcl::crHandPoint);
+        gElemManager->AddClickElem(title, nullptr, Title, 502,
+                                   TElemEvent::Of<&TPlayerControls::TitleClick>(this), currentDeck(), 0,
+                                   vcl::crHandPoint);
     if (gElemManager)
         gElemManager->AddWheelElem(R, QString(), 0, TElemWheelEvent::Of<&TPlayerControls::WheelSeek>(this), 0,
                                    reinterpret_cast<std::intptr_t>(F.Song));
@@ -97,8 +98,9 @@ void TPlayerControls::paintTextRow1(Frame& F)
         artist.Left = R.Right - 4 - width - 2;
     TextOutElided(c, artist.Left + 2, y1 + dy, true, false, std::max(0, artist.Width() - 2), Artist);
     if (!mini && gElemManager)
-        gElemManager->AddClickElem(artist, nullptr, Artist, 500, TElemEvent::Of<&TPlayerControls::ArtistClick>(this),
-                                   0, 1, vcl::crHandPoint);
+        gElemManager->AddClickElem(artist, nullptr, Artist, 500,
+                                   TElemEvent::Of<&TPlayerControls::ArtistClick>(this), 0, 1,
+                                   vcl::crHandPoint);
 }
 
 void TPlayerControls::paintSeekRow1(Frame& F)
@@ -138,11 +140,12 @@ void TPlayerControls::paintSeekRow1(Frame& F)
     c.Ellipse(vcl::Rect(u + k - 2, y2 + r / 2 - 6, u + k + 3, y2 + r / 2 - 1));
     c.Brush.Style = vcl::TBrushStyle::bsClear;
     const int shown = F.ShownSeconds == 0 ? 1 : F.ShownSeconds;
-    const QString time = (F.ShowRemaining ? QStringLiteral("-") : QString()) + FormatDuration(shown, false, true, false);
+    const QString time
+        = (F.ShowRemaining ? QStringLiteral("-") : QString()) + FormatDuration(shown, false, true, false);
     c.TextOut(R.Left + 7, TextArea.Top, time);
     if (gElemManager)
-        gElemManager->AddClickElem(vcl::Rect(R.Left + 2, TextArea.Top, u - 2, TextArea.Bottom), nullptr, QString(), 0,
-                                   TElemEvent::Of<&TPlayerControls::TimeClick>(this), 0, 0);
+        gElemManager->AddClickElem(vcl::Rect(R.Left + 2, TextArea.Top, u - 2, TextArea.Bottom), nullptr,
+                                   QString(), 0, TElemEvent::Of<&TPlayerControls::TimeClick>(this), 0, 0);
 }
 
 void TPlayerControls::paintVolumeRow1(Frame& F)
@@ -165,9 +168,9 @@ void TPlayerControls::paintVolumeRow1(Frame& F)
         c.Brush.Color = F.Line;
         c.Ellipse(vcl::Rect(x0 + kv - 2, v - 2, x0 + kv + 2, v + 2));
         if (F.Interactive && gElemManager) {
-            gElemManager->AddClickElem(vcl::Rect(x0, y3 - 1, x0 + VolumeBarLength, y3 + r - 3), nullptr, QString(),
-                                       514, TElemEvent::Of<&TPlayerControls::VolumeClick>(this), 0, VolumeBarLength,
-                                       vcl::crHandPoint);
+            gElemManager->AddClickElem(vcl::Rect(x0, y3 - 1, x0 + VolumeBarLength, y3 + r - 3), nullptr,
+                                       QString(), 514, TElemEvent::Of<&TPlayerControls::VolumeClick>(this), 0,
+                                       VolumeBarLength, vcl::crHandPoint);
             if (!mini)
                 addKnobElem(vcl::Rect(x0 + kv - 6, y3 - 1, x0 + kv + 6, y3 + r - 3), false);
         }

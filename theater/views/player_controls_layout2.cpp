@@ -48,7 +48,7 @@ TransportIcons iconsOf(IconSet set)
     case IconSet::Small:
         break;
     }
-    return {{&s.IconPrev, &s.IconPrevInv}, {&s.IconNext, &s.IconNextInv}, {&s.IconPlay, &s.IconPlayInv},
+    return {{&s.IconPrev, &s.IconPrevInv},   {&s.IconNext, &s.IconNextInv}, {&s.IconPlay, &s.IconPlayInv},
             {&s.IconPause, &s.IconPauseInv}, {&s.IconStop, &s.IconStopInv}, 3};
 }
 
@@ -157,8 +157,9 @@ void TPlayerControls::paintLayout2(Frame& F)
             const int starsRoom = 5 * gRatingStarSize + gSpacing;
             const int lineRows = std::clamp(lineBottom - TextArea.Top, 0, TextArea.Height());
             const vcl::TRect line = vcl::Rect(0, 0, std::max(0, TextArea.Width() - starsRoom), lineRows);
-            c.CopyRect(vcl::Rect(TextArea.Left, TextArea.Top, TextArea.Left + line.Right, TextArea.Top + lineRows),
-                       BackgroundCopy.Canvas(), line);
+            c.CopyRect(
+                vcl::Rect(TextArea.Left, TextArea.Top, TextArea.Left + line.Right, TextArea.Top + lineRows),
+                BackgroundCopy.Canvas(), line);
             c.CopyRect(vcl::Rect(TextArea.Left, TextArea.Top + lineRows, TextArea.Right, TextArea.Bottom),
                        BackgroundCopy.Canvas(), vcl::Rect(0, lineRows, whole.Right, whole.Bottom));
         } else {
@@ -182,7 +183,8 @@ void TPlayerControls::paintSeekRow2(Frame& F, int X0, int Available, int Y)
     if (Available - tw >= 31) {
         f = X0 + tw;
         const int seconds = F.ShowRemaining ? std::max(0, Length - Position) : Position;
-        const QString time = (F.ShowRemaining ? QStringLiteral("-") : QString()) + FormatDuration(seconds, false, true, false);
+        const QString time = (F.ShowRemaining ? QStringLiteral("-") : QString())
+            + FormatDuration(seconds, false, true, false);
         const int th = c.TextHeight(time);
         const int top = Y - th / 2 - 1;
         if (seconds != 0 || F.Song != nullptr) {
@@ -190,8 +192,8 @@ void TPlayerControls::paintSeekRow2(Frame& F, int X0, int Available, int Y)
             c.TextOut(f - gSpacing - c.TextWidth(time), top, time);
         }
         if (gElemManager)
-            gElemManager->AddClickElem(vcl::Rect(X0 - 2, top - 1, f - gSpacing + 3, top + th + 3), nullptr, QString(),
-                                       0, TElemEvent::Of<&TPlayerControls::TimeClick>(this), 0, 0);
+            gElemManager->AddClickElem(vcl::Rect(X0 - 2, top - 1, f - gSpacing + 3, top + th + 3), nullptr,
+                                       QString(), 0, TElemEvent::Of<&TPlayerControls::TimeClick>(this), 0, 0);
     }
     const int D = Available + X0 - f;
     if (D <= 9)
@@ -208,7 +210,8 @@ void TPlayerControls::paintSeekRow2(Frame& F, int X0, int Available, int Y)
             setElemHover(gElemManager->AddClickElem(box, nullptr, QString(), 507,
                                                     TElemEvent::Of<&TPlayerControls::SeekClick>(this), 0, D,
                                                     vcl::crHandPoint));
-            gElemManager->AddWheelElem(box, QString(), 0, TElemWheelEvent::Of<&TPlayerControls::WheelSeek>(this), 0,
+            gElemManager->AddWheelElem(box, QString(), 0,
+                                       TElemWheelEvent::Of<&TPlayerControls::WheelSeek>(this), 0,
                                        reinterpret_cast<std::intptr_t>(F.Song));
         }
     }
@@ -229,8 +232,9 @@ void TPlayerControls::paintButtons2(Frame& F, int Cx, int Cy)
     getButtonExtents(Cx, left, right);
     const TransportIcons icons = iconsOf(drawnSet(BarWidth, ButtonSize));
     const int G = GetGap();
-    const auto draw = [&](TBitmap32* const (&pair)[2], int x, int helpId, TElemEvent handler) {
-        const vcl::TRect box = vcl::Rect(x, Cy - heightOf(pair) / 2, x + widthOf(pair), Cy - heightOf(pair) / 2 + heightOf(pair));
+    const auto draw = [&](TBitmap32* const(&pair)[2], int x, int helpId, TElemEvent handler) {
+        const vcl::TRect box = vcl::Rect(x, Cy - heightOf(pair) / 2, x + widthOf(pair),
+                                         Cy - heightOf(pair) / 2 + heightOf(pair));
         gSkinManager->DrawIconCentered(*F.Canvas, box, false, F.Line, pair[0], pair[1]);
         addTransportElem(vcl::Rect(box.Left - icons.Margin, box.Top - icons.Margin, box.Right + icons.Margin,
                                    box.Bottom + icons.Margin),
@@ -241,7 +245,8 @@ void TPlayerControls::paintButtons2(Frame& F, int Cx, int Cy)
     const auto& middle = showPause ? icons.Pause : icons.Play;
     const int shift = ShowStop ? (widthOf(icons.Stop) + G) / 2 : 0;
     draw(middle, Cx - widthOf(middle) / 2 - shift, showPause ? 511 : 510,
-         showPause ? TElemEvent::Of<&TPlayerControls::PauseClick>(this) : TElemEvent::Of<&TPlayerControls::PlayClick>(this));
+         showPause ? TElemEvent::Of<&TPlayerControls::PauseClick>(this)
+                   : TElemEvent::Of<&TPlayerControls::PlayClick>(this));
     if (ShowStop)
         draw(icons.Stop, right - widthOf(icons.Next) - G - widthOf(icons.Stop), 513,
              TElemEvent::Of<&TPlayerControls::StopClick>(this));
@@ -254,7 +259,8 @@ void TPlayerControls::paintVolumeArea2(Frame& F, int X, int Available, int Y)
     const int volume = ShownVolume();
     int q = X + Available + gSpacing;
     const int s = Y - 9;
-    const int n = int(ShowExtPlayer) + int(ShowTimer) + int(ShowAutoGain) + int(ShowEqualizer) + int(ShowMute);
+    const int n
+        = int(ShowExtPlayer) + int(ShowTimer) + int(ShowAutoGain) + int(ShowEqualizer) + int(ShowMute);
     const auto button = [&](int kind, int left, int top) {
         const vcl::TRect box = vcl::Rect(left, top, left + kOptionBox, top + kOptionBox);
         switch (kind) {
@@ -304,7 +310,8 @@ void TPlayerControls::paintVolumeArea2(Frame& F, int X, int Available, int Y)
         return;
     }
     const vcl::TRect bar = vcl::Rect(X, Y - 5, end, Y + 6);
-    c.Pen.Color = gElemManager && gElemManager->IsCursorInRect(bar) ? LightenColor(F.Line, 30, false) : F.Line;
+    c.Pen.Color
+        = gElemManager && gElemManager->IsCursorInRect(bar) ? LightenColor(F.Line, 30, false) : F.Line;
     c.MoveTo(X, Y);
     c.LineTo(end, Y);
     int k = 0;
@@ -369,7 +376,7 @@ void TPlayerControls::paintTextLine2(Frame& F, int Cx)
         return;
     const int end = TextOutElided(c, x, y, true, false, width, Title);
     if (gElemManager && F.Song != nullptr)
-        gElemManager->AddClickElem(vcl::Rect(x - 2, artist.Top - 1, end + 2, starsTop + L), nullptr, Title, 502,
-                                   TElemEvent::Of<&TPlayerControls::TitleClick>(this), currentDeck(), 0,
+        gElemManager->AddClickElem(vcl::Rect(x - 2, artist.Top - 1, end + 2, starsTop + L), nullptr, Title,
+                                   502, TElemEvent::Of<&TPlayerControls::TitleClick>(this), currentDeck(), 0,
                                    vcl::crHandPoint);
 }

@@ -166,8 +166,8 @@ void TPlayerControls::paintMenuMarker(Frame& F, int Dy)
     const int grow = gLineHeight / 2 - 3;
     if (gElemManager)
         gElemManager->AddClickElem(
-            vcl::Rect(square.Left - grow, square.Top - grow, square.Right + grow, square.Bottom + grow), nullptr,
-            QString(), 0, TElemEvent::Of<&TPlayerControls::MenuClick>(this), 0, 0);
+            vcl::Rect(square.Left - grow, square.Top - grow, square.Right + grow, square.Bottom + grow),
+            nullptr, QString(), 0, TElemEvent::Of<&TPlayerControls::MenuClick>(this), 0, 0);
 }
 
 vcl::TRect TPlayerControls::paintRating(Frame& F, int X, int Top, int Bottom)
@@ -191,8 +191,8 @@ void TPlayerControls::paintExtPlayerButton(Frame& F, const vcl::TRect& Box)
 {
     const bool on = Services.IsExtPlayerActive();
     if (gSkinManager)
-        gSkinManager->DrawIconCentered(*F.Canvas, Box, false, on ? F.Highlight : F.Line, &gSkinManager->IconExt16,
-                                       &gSkinManager->IconExt16Inv);
+        gSkinManager->DrawIconCentered(*F.Canvas, Box, false, on ? F.Highlight : F.Line,
+                                       &gSkinManager->IconExt16, &gSkinManager->IconExt16Inv);
     if (on)
         LightenCanvasRect(*F.Canvas, Box);
     if (gElemManager)

@@ -19,13 +19,10 @@ constexpr int kTimerInterval = 50;
 
 }  // namespace
 
-TRatingFilterSymbol::TRatingFilterSymbol(TTheaterViewServices& services, TFilterRating* filter, TElemEvent onClick,
-                                         TFilterChangeEvent onChange)
-    : TRatingSymbol(services),
-      Filter(filter),
-      HoverTimer(std::make_unique<vcl::TTimer>(nullptr)),
-      OnClick(std::move(onClick)),
-      OnChange(std::move(onChange))
+TRatingFilterSymbol::TRatingFilterSymbol(TTheaterViewServices& services, TFilterRating* filter,
+                                         TElemEvent onClick, TFilterChangeEvent onChange)
+    : TRatingSymbol(services), Filter(filter), HoverTimer(std::make_unique<vcl::TTimer>(nullptr)),
+      OnClick(std::move(onClick)), OnChange(std::move(onChange))
 {
     HoverTimer->SetEnabled(false);
     HoverTimer->SetInterval(kTimerInterval);
@@ -34,8 +31,8 @@ TRatingFilterSymbol::TRatingFilterSymbol(TTheaterViewServices& services, TFilter
 
 TRatingFilterSymbol::~TRatingFilterSymbol() = default;
 
-void TRatingFilterSymbol::DrawFilter(vcl::TCanvas& Canvas, int X, int Top, vcl::TColor Color, vcl::TColor backColor,
-                                     vcl::TRect& Rect)
+void TRatingFilterSymbol::DrawFilter(vcl::TCanvas& Canvas, int X, int Top, vcl::TColor Color,
+                                     vcl::TColor backColor, vcl::TRect& Rect)
 {
     DrawCanvas = &Canvas;
     BackColor = backColor;
@@ -61,8 +58,8 @@ void TRatingFilterSymbol::DrawFilter(vcl::TCanvas& Canvas, int X, int Top, vcl::
     StarsRect = Rect;
     if (!gElemManager)
         return;
-    TElem* hover = gElemManager->AddHoverElem(Rect, QString(), 0, TElemEvent::Of<&TRatingSymbol::MouseMove>(this),
-                                              0, 0);
+    TElem* hover = gElemManager->AddHoverElem(Rect, QString(), 0,
+                                              TElemEvent::Of<&TRatingSymbol::MouseMove>(this), 0, 0);
     hover->SetHoverEvents(TElemEvent::Of<&TRatingSymbol::MouseEnter>(this),
                           TElemEvent::Of<&TRatingSymbol::MouseLeave>(this));
     if (vcl::TControl* control = ViewCursorControl()) {

@@ -27,13 +27,14 @@ double StarOpacity(int Kind)
     return 0.2 + 0.2 * Kind;
 }
 
-void DrawStar(vcl::TCanvas& Canvas, const vcl::TRect& Rect, int Kind, vcl::TColor BackColor, vcl::TColor Color)
+void DrawStar(vcl::TCanvas& Canvas, const vcl::TRect& Rect, int Kind, vcl::TColor BackColor,
+              vcl::TColor Color)
 {
     const double opacity = StarOpacity(Kind);
     if (!gSkinManager || !gSkinManager->Star || opacity <= 0.0)
         return;
-    gSkinManager->DrawSkinGraphicCentered(Canvas, *gSkinManager->Star, opacity, Color, BackColor, Rect.Width(),
-                                          Rect.Height(), Rect);
+    gSkinManager->DrawSkinGraphicCentered(Canvas, *gSkinManager->Star, opacity, Color, BackColor,
+                                          Rect.Width(), Rect.Height(), Rect);
 }
 
 void DrawRatingStars(vcl::TCanvas& Canvas, int X, int Top, int Bottom, int Rating, bool StarsOnly, int W,
@@ -57,8 +58,8 @@ void DrawRatingStars(vcl::TCanvas& Canvas, int X, int Top, int Bottom, int Ratin
             DrawStar(Canvas, vcl::Rect(left + W, starTop, left + 2 * W, starBottom), 0, BackColor, StarColor);
         } else if (StarsOnly) {
             for (int i = 0; i < n; ++i)
-                DrawStar(Canvas, vcl::Rect(left + i * W, starTop, left + (i + 1) * W - 1, starBottom), i, BackColor,
-                         StarColor);
+                DrawStar(Canvas, vcl::Rect(left + i * W, starTop, left + (i + 1) * W - 1, starBottom), i,
+                         BackColor, StarColor);
         } else {
             DrawStar(Canvas, vcl::Rect(left + 2 * W, starTop, left + 2 * W + n * W, starBottom), n, BackColor,
                      StarColor);
@@ -87,15 +88,14 @@ void TRatingSymbol::Draw(TModelItem* Item, vcl::TCanvas& Canvas, int X, int Top,
     if (!gElemManager)
         return;
 
-    TElem* hover = gElemManager->AddHoverElem(StarsRect, QString(), 0,
-                                              TElemEvent::Of<&TRatingSymbol::MouseMove>(this), 0,
-                                              ElemValueOf(Item));
+    TElem* hover = gElemManager->AddHoverElem(
+        StarsRect, QString(), 0, TElemEvent::Of<&TRatingSymbol::MouseMove>(this), 0, ElemValueOf(Item));
     hover->SetHoverEvents(TElemEvent::Of<&TRatingSymbol::MouseEnter>(this),
                           TElemEvent::Of<&TRatingSymbol::MouseLeave>(this));
     hover->SetPopupMenu(services_.mnRating(), Item, 0);
     if (vcl::TControl* control = ViewCursorControl()) {
-        TElem* cursor = gElemManager->AddHoverElem(StarsRect, QString(), 0, TElemEvent::Of<&ApplyElemCursor>(),
-                                                   vcl::crArrow, ElemValueOf(control));
+        TElem* cursor = gElemManager->AddHoverElem(
+            StarsRect, QString(), 0, TElemEvent::Of<&ApplyElemCursor>(), vcl::crArrow, ElemValueOf(control));
         cursor->Cursor = vcl::crArrow;
     }
 }
@@ -133,8 +133,8 @@ void TRatingSymbol::Paint(TElem* Elem, int X, int Y, bool Stored)
             return;
     }
     vcl::TRect drawn;
-    DrawRatingStars(*DrawCanvas, rect.Left + 5 * StarWidth - 2, rect.Top, rect.Bottom, rating, true, StarWidth,
-                    BackColor, starColor(), drawn);
+    DrawRatingStars(*DrawCanvas, rect.Left + 5 * StarWidth - 2, rect.Top, rect.Bottom, rating, true,
+                    StarWidth, BackColor, starColor(), drawn);
     copyToWindow(rect);
 }
 

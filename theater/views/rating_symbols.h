@@ -19,7 +19,8 @@ class TCanvas;
 double StarOpacity(int Kind);
 // The skin's star centred in Rect, tinted with Color over BackColor, at StarOpacity(Kind);
 // nothing without a skin manager or for an invisible kind.
-void DrawStar(vcl::TCanvas& Canvas, const vcl::TRect& Rect, int Kind, vcl::TColor BackColor, vcl::TColor Color);
+void DrawStar(vcl::TCanvas& Canvas, const vcl::TRect& Rect, int Kind, vcl::TColor BackColor,
+              vcl::TColor Color);
 
 // The five star cells of W pixels ending at X (starting 2 pixels later with StarsOnly), centred
 // between Top and Bottom: a faint dot per cell, then the stars of Rating in StarColor over

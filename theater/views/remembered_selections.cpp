@@ -34,7 +34,7 @@ QString lineOf(TModelItem* item, bool albums)
     if (!song)
         return QString();
     return song->FileName() + kSeparator + song->Title() + kSeparator + song->Artist() + kSeparator
-           + QString::number(song->TrackNumber());
+        + QString::number(song->TrackNumber());
 }
 
 }  // namespace
@@ -93,7 +93,8 @@ std::vector<TModelItem*> LoadSelectionFile(const TCompilation* C, const QString&
     return found;
 }
 
-TRememberedSelections::TRememberedSelections(int kind) : kind_(kind) {}
+TRememberedSelections::TRememberedSelections(int kind) : kind_(kind)
+{}
 
 bool TRememberedSelections::HasFiles() const
 {
@@ -121,8 +122,8 @@ void TRememberedSelections::SaveSelections(TCompilation* C, const TFilterInExclu
     SaveSelectionFile(C, Exclusions, false, selection_file::kSongs);
 }
 
-void TRememberedSelections::RestoreAlbumSelection(TCompilation* C, bool Load, TAlbum* ExtraAlbum, bool SelectAll,
-                                                  TFilterInExclude& Selection) const
+void TRememberedSelections::RestoreAlbumSelection(TCompilation* C, bool Load, TAlbum* ExtraAlbum,
+                                                  bool SelectAll, TFilterInExclude& Selection) const
 {
     Selection.Clear();
     if (!Load || !C)
@@ -142,7 +143,8 @@ void TRememberedSelections::RestoreAlbumSelection(TCompilation* C, bool Load, TA
         Selection.Add(ExtraAlbum);
 }
 
-void TRememberedSelections::RestoreSongExclusions(TCompilation* C, bool Load, TFilterInExclude& Exclusions) const
+void TRememberedSelections::RestoreSongExclusions(TCompilation* C, bool Load,
+                                                  TFilterInExclude& Exclusions) const
 {
     Exclusions.Clear();
     if (!Load || !C)
@@ -151,7 +153,8 @@ void TRememberedSelections::RestoreSongExclusions(TCompilation* C, bool Load, TF
     if (kept == songs_.constEnd() && !HasFiles())
         return;
     // A single excluded song comes back like several: it was saved because it was excluded.
-    Exclusions.AddSet(kept != songs_.constEnd() ? *kept : LoadSelectionFile(C, selection_file::kSongs, false));
+    Exclusions.AddSet(kept != songs_.constEnd() ? *kept
+                                                : LoadSelectionFile(C, selection_file::kSongs, false));
     Exclusions.SetEnabled(!Exclusions.IsEmpty());
 }
 

@@ -46,7 +46,8 @@ public:
     void RememberAlbumSelection(TCompilation* C, const TFilterInExclude& Selection);
     void RememberSongExclusions(TCompilation* C, const TFilterInExclude& Exclusions);
     // Writes both kept sets of the compilation to its selection files (panels with files).
-    void SaveSelections(TCompilation* C, const TFilterInExclude& Selection, const TFilterInExclude& Exclusions) const;
+    void SaveSelections(TCompilation* C, const TFilterInExclude& Selection,
+                        const TFilterInExclude& Exclusions) const;
     // Clears the selection and, with Load, gives back the kept one (from memory, else from the
     // file): a single album counts as no selection, and with none SelectAll selects every
     // album of the compilation. The filter is then enabled exactly when the selection is not

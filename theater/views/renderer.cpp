@@ -2,7 +2,8 @@
 
 #include "drawing/elems.h"
 
-TRenderer::TRenderer() : ElemList(gElemManager ? gElemManager->NewElemList() : nullptr) {}
+TRenderer::TRenderer() : ElemList(gElemManager ? gElemManager->NewElemList() : nullptr)
+{}
 
 void TRenderer::SetSize(const vcl::TRect& Rect)
 {

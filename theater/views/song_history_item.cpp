@@ -20,7 +20,7 @@ bool TSongHistoryItem::Matches(const TSongInPlay* inPlay) const
         return false;
     const TSong* song = inPlay->Song;
     return song->TrackNumber() == TrackNumber && song->Album == Album
-           && song->Title().compare(Title, Qt::CaseInsensitive) == 0;
+        && song->Title().compare(Title, Qt::CaseInsensitive) == 0;
 }
 
 TSong* TSongHistoryItem::FindSong() const

@@ -112,8 +112,8 @@ TCoverGrid CalcCoverGrid(int Count, int Margin, const vcl::TRect& Area, bool Fan
 }
 
 void TSongListRenderer::DrawCovers(vcl::TCanvas& Canvas, const vcl::TRect& Rect, TAlbumListIterator* Iterator,
-                                   TFilterSelectedAlbums* SelectedAlbums, TRenderFlags Options, bool RegisterElems,
-                                   TElemEvent OnClick, vcl::TRect& UsedRect)
+                                   TFilterSelectedAlbums* SelectedAlbums, TRenderFlags Options,
+                                   bool RegisterElems, TElemEvent OnClick, vcl::TRect& UsedRect)
 {
     UsedRect = Rect;
     UsedRect.Bottom = Rect.Top;
@@ -142,7 +142,8 @@ void TSongListRenderer::DrawCovers(vcl::TCanvas& Canvas, const vcl::TRect& Rect,
         BackColor = services_.ColorScheme().clrMain.Color;
         addBand(Rect, false);
     } else {
-        addBand(vcl::Rect(Rect.Left, y, Rect.Right, y + grid.CellHeight), !options.Has(render_flag::kFanOnPlaying));
+        addBand(vcl::Rect(Rect.Left, y, Rect.Right, y + grid.CellHeight),
+                !options.Has(render_flag::kFanOnPlaying));
     }
 
     if (fan && count > 2) {
@@ -199,8 +200,9 @@ void TSongListRenderer::DrawCoverCell(vcl::TCanvas& Canvas, TAlbum* Album, int I
         DrawBoxShadow(services_.OffscreenBitmap(), CoverRect, BackColor, true, true, true, true, 4);
 
     if (Paint.RegisterElems && OnItemClick)
-        if (TElem* e = gElemManager->AddClickElem(CoverRect, nullptr, QString(), 0, OnItemClick, 1,
-                                                  ElemValueOf(Album), vcl::crHandPoint, ViewCursorControl())) {
+        if (TElem* e
+            = gElemManager->AddClickElem(CoverRect, nullptr, QString(), 0, OnItemClick, 1, ElemValueOf(Album),
+                                         vcl::crHandPoint, ViewCursorControl())) {
             e->SetHighlight(22, nullptr, 0);
             e->SetHoverEvents(OnItemEnter, OnItemLeave);
             e->NoHighlight = true;
@@ -230,8 +232,9 @@ void TSongListRenderer::DrawCoverCell(vcl::TCanvas& Canvas, TAlbum* Album, int I
         }
         const QString text = Deck == kPlaylistDeck ? Album->GetArtistText() : Album->GetTitleText();
         Canvas.Brush.Style = vcl::TBrushStyle::bsClear;
-        TextOutElidedCentered(Canvas, TitleCell.Left, TitleCell.Top + (TitleCell.Height() + 1 - gLineHeight) / 2, true,
-                              false, TitleCell.Width(), TitleCell.Width() - gSpacing, text);
+        TextOutElidedCentered(Canvas, TitleCell.Left,
+                              TitleCell.Top + (TitleCell.Height() + 1 - gLineHeight) / 2, true, false,
+                              TitleCell.Width(), TitleCell.Width() - gSpacing, text);
         Canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
         Canvas.Font.Style = style;
     }
@@ -242,8 +245,9 @@ void TSongListRenderer::DrawCoverCell(vcl::TCanvas& Canvas, TAlbum* Album, int I
     gElemManager->LowerLayer(1);
 }
 
-void TSongListRenderer::drawPlainFan(vcl::TCanvas& Canvas, const vcl::TRect& Rect, const std::vector<TAlbum*>& Albums,
-                                     const TCoverPaint& Paint, vcl::TRect& UsedRect)
+void TSongListRenderer::drawPlainFan(vcl::TCanvas& Canvas, const vcl::TRect& Rect,
+                                     const std::vector<TAlbum*>& Albums, const TCoverPaint& Paint,
+                                     vcl::TRect& UsedRect)
 {
     const int margin = gSpacing;
     const int width = Rect.Width();
@@ -295,8 +299,9 @@ void TSongListRenderer::drawPlainFan(vcl::TCanvas& Canvas, const vcl::TRect& Rec
     }
 }
 
-void TSongListRenderer::drawCenteredFan(vcl::TCanvas& Canvas, const vcl::TRect& Rect, TAlbumListIterator* Iterator,
-                                        const TCoverPaint& Paint, vcl::TRect& UsedRect)
+void TSongListRenderer::drawCenteredFan(vcl::TCanvas& Canvas, const vcl::TRect& Rect,
+                                        TAlbumListIterator* Iterator, const TCoverPaint& Paint,
+                                        vcl::TRect& UsedRect)
 {
     const std::vector<TAlbum*> albums = collectAlbums(Iterator, Rect.Width() / 24);
     TAlbum* playing = services_.GetDeckAlbum(kAlbumDeck);
@@ -323,13 +328,15 @@ void TSongListRenderer::drawCenteredFan(vcl::TCanvas& Canvas, const vcl::TRect& 
     else if (3 * after < before)
         x = centre - shift(after, before, std::min(3, after));
     vcl::TRect area = UsedRect;
-    DrawCoverFan(Canvas, albums, 0, u - 1, area, false, vcl::Rect(x, Rect.Top, Rect.Right, Rect.Bottom), Paint);
-    DrawCoverFan(Canvas, albums, u, count - 1, area, true, vcl::Rect(Rect.Left, Rect.Top, x, Rect.Bottom), Paint);
+    DrawCoverFan(Canvas, albums, 0, u - 1, area, false, vcl::Rect(x, Rect.Top, Rect.Right, Rect.Bottom),
+                 Paint);
+    DrawCoverFan(Canvas, albums, u, count - 1, area, true, vcl::Rect(Rect.Left, Rect.Top, x, Rect.Bottom),
+                 Paint);
     UsedRect.Bottom = std::max(UsedRect.Bottom, area.Bottom);
 }
 
-void TSongListRenderer::DrawCoverFan(vcl::TCanvas& Canvas, const std::vector<TAlbum*>& Albums, int From, int To,
-                                     vcl::TRect& Area, bool Rightward, const vcl::TRect& Rect,
+void TSongListRenderer::DrawCoverFan(vcl::TCanvas& Canvas, const std::vector<TAlbum*>& Albums, int From,
+                                     int To, vcl::TRect& Area, bool Rightward, const vcl::TRect& Rect,
                                      const TCoverPaint& Paint)
 {
     const int width = Rect.Width();
@@ -343,7 +350,8 @@ void TSongListRenderer::DrawCoverFan(vcl::TCanvas& Canvas, const std::vector<TAl
     double factor = 0.4;
     double step = 2.0;
     const auto sizeOf = [&](int i) {
-        return len - static_cast<int>(std::lround(i * step)) - (leftward ? static_cast<int>(std::lround(step)) : 0);
+        return len - static_cast<int>(std::lround(i * step))
+            - (leftward ? static_cast<int>(std::lround(step)) : 0);
     };
     const auto advanceOf = [&](int size) { return size - static_cast<int>(std::lround(size * factor)); };
     int fitted = 0;
@@ -374,7 +382,8 @@ void TSongListRenderer::DrawCoverFan(vcl::TCanvas& Canvas, const std::vector<TAl
     for (int i = fitted - 1; i >= 0; --i) {
         const int size = sizeOf(i);
         const int top = Rect.Top + (Rect.Height() - size) / 2;
-        const vcl::TRect cover = Rightward ? vcl::Bounds(x, top, size, size) : vcl::Bounds(x - size, top, size, size);
+        const vcl::TRect cover
+            = Rightward ? vcl::Bounds(x, top, size, size) : vcl::Bounds(x - size, top, size, size);
         DrawCoverCell(Canvas, Albums[From + i], From + i, false, vcl::TRect(), cover, Paint);
         x += Rightward ? advanceOf(size) : -advanceOf(size);
         Area.Bottom = top + len;

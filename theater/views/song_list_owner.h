@@ -31,8 +31,8 @@ public:
     // Paints the album's artist into Rect (the artist badge of album rows) in the given colours
     // and registers its element with HelpId and Param.
     virtual void DrawAlbumTitle(vcl::TCanvas& Canvas, const vcl::TRect& Rect, TAlbum* Album,
-                                vcl::TColor BackColor, vcl::TColor TextColor, int HelpId,
-                                std::intptr_t Param) = 0;
+                                vcl::TColor BackColor, vcl::TColor TextColor, int HelpId, std::intptr_t Param)
+        = 0;
     // A colour dimmed by the owner's current dimming (the panel that is not on deck fades).
     virtual vcl::TColor DimColor(vcl::TColor Color) = 0;
     // The width of the speaker column of the owner's rows.

@@ -101,7 +101,10 @@ private:
     void paintDropBand(TSong* song);
     void paintEmptyList(TSongListIterator* iterator);
     void paintTotalTime();
-    vcl::TColor rowColor() const { return odd_ ? DarkenColor(r_.SongBackColor, 15, false) : r_.SongBackColor; }
+    vcl::TColor rowColor() const
+    {
+        return odd_ ? DarkenColor(r_.SongBackColor, 15, false) : r_.SongBackColor;
+    }
 
     TSongListRenderer& r_;
     TTheaterViewServices& s_;
@@ -147,7 +150,8 @@ vcl::TRect TSongListPainter::Paint(TSongListIterator* iterator)
     r_.DigitWidth = canvas_.TextWidth(QStringLiteral("0"));
     if (r_.MatchesFirst && s_.IsSearchActive() && s_.GetSearchSongs()) {
         const QString text = s_.GetSearchText();
-        std::stable_partition(songs.begin(), songs.end(), [&](TSong* song) { return matchesSearch(song, text); });
+        std::stable_partition(songs.begin(), songs.end(),
+                              [&](TSong* song) { return matchesSearch(song, text); });
     }
     paintRows(songs);
 
@@ -285,9 +289,11 @@ void TSongListPainter::paintDropBand(TSong* song)
     }
     if (gElemManager) {
         const int layer = gElemManager->SetLayer(10);
-        if (TElem* e = gElemManager->AddClickElem(band, nullptr, QString(), 0, r_.OnSongRowClick, ElemValueOf(song),
-                                                  ElemValueOf(song->Album), vcl::crHandPoint, ViewCursorControl()))
-            e->SetHighlight(9, song, 0)->HighlightData2 = r_.Owner ? r_.Owner->GetDisplayedCompilation() : nullptr;
+        if (TElem* e
+            = gElemManager->AddClickElem(band, nullptr, QString(), 0, r_.OnSongRowClick, ElemValueOf(song),
+                                         ElemValueOf(song->Album), vcl::crHandPoint, ViewCursorControl()))
+            e->SetHighlight(9, song, 0)->HighlightData2
+                = r_.Owner ? r_.Owner->GetDisplayedCompilation() : nullptr;
         gElemManager->SetLayer(layer);
     }
     y_ += rp;
@@ -313,7 +319,8 @@ void TSongListPainter::paintEmptyList(TSongListIterator* iterator)
     if (r_.FillBackground)
         canvas_.FillRect(vcl::Rect(rect.Left, rect.Top, rect.Right, rect.Top + 2 * rh));
     canvas_.Brush.Style = vcl::TBrushStyle::bsClear;
-    TextOutElidedCentered(canvas_, rect.Left, rect.Top, true, false, rect.Width(), rect.Width() - 2 * m, text);
+    TextOutElidedCentered(canvas_, rect.Left, rect.Top, true, false, rect.Width(), rect.Width() - 2 * m,
+                          text);
 
     if (textId != kEmptyPlaylistText) {
         const int y = rect.Top + rh;

@@ -14,21 +14,17 @@
 
 TSongListRenderer::TSongListRenderer(TTheaterViewServices& services, TSongListOwner* owner,
                                      TRenderFlags defaultOptions)
-    : IconSize((gLineHeight * 2 - 6) / 3),
-      IconWidth(int(std::lround(IconSize * 1.5))),
-      RowTable(kRowTableStart),
-      RowPitch(gLineHeight - 1),
+    : IconSize((gLineHeight * 2 - 6) / 3), IconWidth(int(std::lround(IconSize * 1.5))),
+      RowTable(kRowTableStart), RowPitch(gLineHeight - 1),
       RatingSymbol(std::make_unique<TRatingSymbol>(services)),
-      ScratchList(std::make_unique<TCompilation>(QString(), QString())),
-      Owner(owner),
-      DefaultOptions(defaultOptions),
-      ExcludedSongs(std::make_unique<TFilterInExclude>(true, false)),
+      ScratchList(std::make_unique<TCompilation>(QString(), QString())), Owner(owner),
+      DefaultOptions(defaultOptions), ExcludedSongs(std::make_unique<TFilterInExclude>(true, false)),
       MarkedSongs(std::make_unique<TFilterInExcludeSongs>(false, false)),
       SelectedSongs(std::make_unique<TFilterInExcludeSongs>(false, false)),
       // The window's delays: covers are entered after 600 ms of rest, moved between after
       // 300 ms and left after 1200 ms; the owner sets the handlers later.
-      FocusTracker(std::make_unique<TMouseFocusChange>(gElemManager ? gElemManager->Form : nullptr, 600, 300, 1200,
-                                                       TElemEvent(), TElemEvent(), TElemEvent())),
+      FocusTracker(std::make_unique<TMouseFocusChange>(gElemManager ? gElemManager->Form : nullptr, 600, 300,
+                                                       1200, TElemEvent(), TElemEvent(), TElemEvent())),
       services_(services)
 {}
 

@@ -122,8 +122,8 @@ public:
     // Paints the songs Iterator yields (null: SongSource's under RatingFilter) into Rect; Item is
     // the album or playlist the list stands for. ListRect receives the painted area including
     // the navigation bar.
-    void DrawSongs(vcl::TCanvas& Canvas, TModelItem* Item, TSongListIterator* Iterator, const vcl::TRect& Rect,
-                   TRenderFlags Options, bool RegisterElems, vcl::TRect& ListRectOut);
+    void DrawSongs(vcl::TCanvas& Canvas, TModelItem* Item, TSongListIterator* Iterator,
+                   const vcl::TRect& Rect, TRenderFlags Options, bool RegisterElems, vcl::TRect& ListRectOut);
     void DrawSongRow(vcl::TCanvas& Canvas, const vcl::TRect& RowRect, TSong* Song, vcl::TColor RowBackColor,
                      TRenderFlags Options, bool RegisterElems, vcl::TRect& TextRect);
     // Answers the y below the row.
@@ -143,8 +143,8 @@ public:
                     TFilterSelectedAlbums* SelectedAlbums, TRenderFlags Options, bool RegisterElems,
                     TElemEvent OnClick, vcl::TRect& UsedRect);
     // One cover (row-table entry Index) with its elements, and its title below when ShowTitle.
-    void DrawCoverCell(vcl::TCanvas& Canvas, TAlbum* Album, int Index, bool ShowTitle, const vcl::TRect& TitleCell,
-                       const vcl::TRect& CoverRect, const TCoverPaint& Paint);
+    void DrawCoverCell(vcl::TCanvas& Canvas, TAlbum* Album, int Index, bool ShowTitle,
+                       const vcl::TRect& TitleCell, const vcl::TRect& CoverRect, const TCoverPaint& Paint);
     // One run of the fan: Albums[From..To] shrinking away from the start of the run, drawn
     // rightward from the right end of Rect or leftward from its left end. Nothing for a run
     // without room or albums. Area.Bottom is set below the covers.

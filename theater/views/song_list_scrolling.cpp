@@ -102,7 +102,7 @@ std::unique_ptr<TAnimInfo> TSongListRenderer::ScrollByElem(TElem* Elem, bool Ani
     std::unique_ptr<TAnimInfo> anim;
     if (Animate) {
         const bool rowStep = value == list_navigator::kRowUpRepeat || value == list_navigator::kRowDownRepeat
-                             || value == list_navigator::kRowUp || value == list_navigator::kRowDown;
+            || value == list_navigator::kRowUp || value == list_navigator::kRowDown;
         anim = CreateScrollAnimation(TopIndex - old, rowStep ? 200 : 300);
     }
     StoreState(item);
@@ -128,8 +128,9 @@ void TSongListRenderer::ScrollClick(TElem* Elem, int X, int Y)
 
 std::unique_ptr<TAnimInfo> TSongListRenderer::CreateScrollAnimation(int Rows, int Duration)
 {
-    auto anim = std::make_unique<TAnimInfo>(ListRect, services_.GetAnimStep(), &services_.OffscreenBitmap().Image(),
-                                            Duration, Rows * -RowPitch, 0);
+    auto anim
+        = std::make_unique<TAnimInfo>(ListRect, services_.GetAnimStep(), &services_.OffscreenBitmap().Image(),
+                                      Duration, Rows * -RowPitch, 0);
     services_.ResetPendingScroll();
     return anim;
 }

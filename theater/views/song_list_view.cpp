@@ -49,7 +49,8 @@ std::unique_ptr<TSongListIterator> TSongListView::CreateSongIterator()
 }
 
 void TSongListView::DrawAlbumTitle(vcl::TCanvas& Canvas, const vcl::TRect& Rect, TAlbum* Album,
-                                   vcl::TColor BackColor, vcl::TColor TextColor, int HelpId, std::intptr_t Param)
+                                   vcl::TColor BackColor, vcl::TColor TextColor, int HelpId,
+                                   std::intptr_t Param)
 {
     (void)HelpId;
     (void)Param;

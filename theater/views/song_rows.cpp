@@ -77,12 +77,13 @@ QString songTimeText(TTheaterViewServices& services, const TSongInPlay* inPlay, 
     return timeText(song->Duration());
 }
 
-TElem* addClick(const vcl::TRect& rect, const QString& hint, int id, const TElemEvent& handler, std::intptr_t param,
-                std::intptr_t value, int cursor)
+TElem* addClick(const vcl::TRect& rect, const QString& hint, int id, const TElemEvent& handler,
+                std::intptr_t param, std::intptr_t value, int cursor)
 {
     if (!gElemManager)
         return nullptr;
-    return gElemManager->AddClickElem(rect, nullptr, hint, id, handler, param, value, cursor, ViewCursorControl());
+    return gElemManager->AddClickElem(rect, nullptr, hint, id, handler, param, value, cursor,
+                                      ViewCursorControl());
 }
 
 }  // namespace
@@ -111,7 +112,8 @@ void TSongListRenderer::DrawSongRow(vcl::TCanvas& Canvas, const vcl::TRect& RowR
         right -= 23;
     if (Options.Has(render_flag::kFavouriteMark))
         right -= 17;
-    if (!ShowPlaylistButton && !Options.Has(render_flag::kPreviewButton) && !Options.Has(render_flag::kFavouriteMark))
+    if (!ShowPlaylistButton && !Options.Has(render_flag::kPreviewButton)
+        && !Options.Has(render_flag::kFavouriteMark))
         right -= m;
 
     const TSongInPlay* inPlay = services_.GetSongInPlay(Deck);
@@ -152,9 +154,9 @@ void TSongListRenderer::DrawSongRow(vcl::TCanvas& Canvas, const vcl::TRect& RowR
                 addClick(cell, QString(), 0, TElemEvent::Of<&TElems::IgnoreEvent>(), 0, 0, 0);
         } else {
             if (!measure && gSkinManager)
-                DrawIcon(Canvas, marked ? gSkinManager->SpeakerOn.get() : gSkinManager->SpeakerOff.get(), nullptr,
-                         RowBackColor, marked ? HighlightColor : TextColor, x, width, RowRect.Top, RowRect.Bottom,
-                         false, 1);
+                DrawIcon(Canvas, marked ? gSkinManager->SpeakerOn.get() : gSkinManager->SpeakerOff.get(),
+                         nullptr, RowBackColor, marked ? HighlightColor : TextColor, x, width, RowRect.Top,
+                         RowRect.Bottom, false, 1);
             if (OnSpeakerClick)
                 addClick(cell, QString(), 0, OnSpeakerClick, Deck + 1, ElemValueOf(Song), 0);
         }
@@ -204,8 +206,8 @@ void TSongListRenderer::DrawSongRow(vcl::TCanvas& Canvas, const vcl::TRect& RowR
             switch (Song->GetLyricsState()) {
             case 1:
                 if (gSkinManager)
-                    DrawIcon(Canvas, gSkinManager->Search.get(), nullptr, RowBackColor, Canvas.Font.Color, u, 13,
-                             RowRect.Top, RowRect.Bottom, playing, 1);
+                    DrawIcon(Canvas, gSkinManager->Search.get(), nullptr, RowBackColor, Canvas.Font.Color, u,
+                             13, RowRect.Top, RowRect.Bottom, playing, 1);
                 break;
             case 2:
                 Canvas.TextOut(u + 4, y0 - 1, QStringLiteral("-"));
@@ -226,8 +228,8 @@ void TSongListRenderer::DrawSongRow(vcl::TCanvas& Canvas, const vcl::TRect& RowR
         Canvas.Font.Style = style;
         if (RegisterElems && gElemManager) {
             const int old = gElemManager->SetLayer(10);
-            addClick(vcl::Rect(u, RowRect.Top - 1, u + 13, RowRect.Bottom), QString(), kLyricsHelpId, OnSongRowClick,
-                     1, ElemValueOf(Song), vcl::crArrow);
+            addClick(vcl::Rect(u, RowRect.Top - 1, u + 13, RowRect.Bottom), QString(), kLyricsHelpId,
+                     OnSongRowClick, 1, ElemValueOf(Song), vcl::crArrow);
             gElemManager->SetLayer(old);
         }
         u += cellWidth;
@@ -248,8 +250,8 @@ void TSongListRenderer::DrawSongRow(vcl::TCanvas& Canvas, const vcl::TRect& RowR
             int end = 0;
             if (search) {
                 vcl::TRect drawn = vcl::Rect(u, y0 - 1, u + titleWidth - m, y0 - 1 + rh);
-                TextOutMatchHighlighted(Canvas, u, y0 - 1, drawn, Canvas.Font.Style, Canvas.Font.Color, vcl::clYellow,
-                                        searchText, title, u + titleWidth - m);
+                TextOutMatchHighlighted(Canvas, u, y0 - 1, drawn, Canvas.Font.Style, Canvas.Font.Color,
+                                        vcl::clYellow, searchText, title, u + titleWidth - m);
                 end = drawn.Right;
             } else {
                 end = TextOutElided(Canvas, u, y0 - 1, true, false, titleWidth - m, title);
@@ -297,11 +299,12 @@ void TSongListRenderer::DrawSongRow(vcl::TCanvas& Canvas, const vcl::TRect& RowR
             const QString title = Song->Title();
             int end = 0;
             if (search && services_.GetSearchSongs()) {
-                const bool byArtist = Song->HasOwnArtist() && Song->Artist().contains(searchText, Qt::CaseInsensitive);
+                const bool byArtist
+                    = Song->HasOwnArtist() && Song->Artist().contains(searchText, Qt::CaseInsensitive);
                 const QString text = byArtist ? Song->Artist() + QStringLiteral(" - ") + title : title;
                 vcl::TRect drawn = vcl::Rect(u, y0 - 1, right - 1, y0 - 1 + rh);
-                TextOutMatchHighlighted(Canvas, u, y0 - 1, drawn, Canvas.Font.Style, Canvas.Font.Color, vcl::clYellow,
-                                        searchText, text, right - 1);
+                TextOutMatchHighlighted(Canvas, u, y0 - 1, drawn, Canvas.Font.Style, Canvas.Font.Color,
+                                        vcl::clYellow, searchText, text, right - 1);
                 end = drawn.Right;
             } else {
                 end = TextOutElided(Canvas, u, y0 - 1, true, false, right - u - 1, title);
@@ -313,14 +316,15 @@ void TSongListRenderer::DrawSongRow(vcl::TCanvas& Canvas, const vcl::TRect& RowR
             const int left = Options.Has(render_flag::kClickFromTitle) ? u - 1 : RowRect.Left + 1;
             const int end = Options.Has(render_flag::kFavouriteMark) ? right + 17 : right;
             const int old = gElemManager->SetLayer(1);
-            rowElem = addClick(vcl::Rect(left, RowRect.Top - 1, end, RowRect.Bottom - 1), hint, 0, OnSongRowClick,
-                               ElemValueOf(Song), 0, vcl::crHandPoint);
+            rowElem = addClick(vcl::Rect(left, RowRect.Top - 1, end, RowRect.Bottom - 1), hint, 0,
+                               OnSongRowClick, ElemValueOf(Song), 0, vcl::crHandPoint);
             gElemManager->SetLayer(old);
         }
     }
     if (rowElem) {
         const bool playlist = SongSource && SongSource->IsPlaylist();
-        rowElem->SetHighlightEx(playlist ? 9 : 1, Song, 0, Owner ? Owner->GetDisplayedCompilation() : nullptr);
+        rowElem->SetHighlightEx(playlist ? 9 : 1, Song, 0,
+                                Owner ? Owner->GetDisplayedCompilation() : nullptr);
         rowElem->SetPopupMenuWithOwner(services_.mnAlbumPopup(), Song, this, SongPopupValue);
     }
 
@@ -344,10 +348,11 @@ void TSongListRenderer::DrawSongRow(vcl::TCanvas& Canvas, const vcl::TRect& RowR
         const int bandMid = RowRect.Top + rp / 2;
         vcl::TRect stars;
         RatingSymbol->Draw(Song, Canvas, starsRight, bandMid - IconSize / 2, bandMid + IconSize / 2,
-                           RatingSymbol->GetShownRating(Song->Rating, Song), true, gRatingStarSize, RowBackColor,
-                           stars);
+                           RatingSymbol->GetShownRating(Song->Rating, Song), true, gRatingStarSize,
+                           RowBackColor, stars);
         if (RegisterElems && OnRatingClick)
-            if (TElem* e = addClick(stars, QString(), kRatingHelpId, OnRatingClick, Deck + 1, ElemValueOf(Song), 0))
+            if (TElem* e
+                = addClick(stars, QString(), kRatingHelpId, OnRatingClick, Deck + 1, ElemValueOf(Song), 0))
                 e->NoHighlight = true;
         right += gRatingWidth + m;
     } else if (Options.Has(render_flag::kFavouriteMark)) {
@@ -360,29 +365,33 @@ void TSongListRenderer::DrawSongRow(vcl::TCanvas& Canvas, const vcl::TRect& RowR
 
     if (Options.Has(render_flag::kPreviewButton)) {
         if (!measure && gSkinManager)
-            gSkinManager->DrawIconCentered(Canvas, vcl::Bounds(right + 2, y0 - 3, 20, rh), false, Canvas.Font.Color,
-                                           &gSkinManager->IconSpeaker, &gSkinManager->IconSpeakerInv);
+            gSkinManager->DrawIconCentered(Canvas, vcl::Bounds(right + 2, y0 - 3, 20, rh), false,
+                                           Canvas.Font.Color, &gSkinManager->IconSpeaker,
+                                           &gSkinManager->IconSpeakerInv);
         right += 20;
     }
 
     if (ShowPlaylistButton) {
-        const vcl::TRect cell = vcl::Rect(RowRect.Right - kPlaylistButtonWidth, y0, RowRect.Right - 1, RowRect.Bottom - 1);
+        const vcl::TRect cell
+            = vcl::Rect(RowRect.Right - kPlaylistButtonWidth, y0, RowRect.Right - 1, RowRect.Bottom - 1);
         if (ButtonColor == vcl::clNone)
             ButtonColor = LightenColor(HighlightColor, 70, false);
         TSongListOwner* target = Deck == 1 ? services_.GetCurrentPlaylistRenderer() : Owner;
         if (!measure && gSkinManager) {
             const bool contained = Deck != 1 && SongSource && SongSource->ContainsSong(Song);
-            DrawIcon(Canvas, contained ? gSkinManager->Minus.get() : gSkinManager->Plus.get(), nullptr, RowBackColor,
-                     ButtonColor, cell.Left, cell.Width(), cell.Top, cell.Bottom, false, Deck == 1 ? 0.66 : 1);
+            DrawIcon(Canvas, contained ? gSkinManager->Minus.get() : gSkinManager->Plus.get(), nullptr,
+                     RowBackColor, ButtonColor, cell.Left, cell.Width(), cell.Top, cell.Bottom, false,
+                     Deck == 1 ? 0.66 : 1);
         }
         if (RegisterElems && OnPlaylistButtonClick)
-            addClick(vcl::Rect(cell.Left, cell.Top - 1, cell.Right, cell.Bottom + 1), QString(), kPlaylistButtonHelpId,
-                     OnPlaylistButtonClick, ElemValueOf(target), ElemValueOf(Song), vcl::crArrow);
+            addClick(vcl::Rect(cell.Left, cell.Top - 1, cell.Right, cell.Bottom + 1), QString(),
+                     kPlaylistButtonHelpId, OnPlaylistButtonClick, ElemValueOf(target), ElemValueOf(Song),
+                     vcl::crArrow);
     }
 
     if (RegisterElems && !Overflow && OnPlayingWheel && gElemManager && Song == services_.GetPlayingSong())
-        gElemManager->AddWheelElem(vcl::Rect(RowRect.Left, y0 - 1, right, y0 + rh - 1), QString(), 0, OnPlayingWheel,
-                                   0, ElemValueOf(Song));
+        gElemManager->AddWheelElem(vcl::Rect(RowRect.Left, y0 - 1, right, y0 + rh - 1), QString(), 0,
+                                   OnPlayingWheel, 0, ElemValueOf(Song));
     Canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
     Canvas.Font.Style = baseStyle;
 }
@@ -409,13 +418,14 @@ void TSongListRenderer::DrawPlayTime(vcl::TCanvas& Canvas)
 }
 
 void TSongListRenderer::DrawIcon(vcl::TCanvas& Canvas, TSkinGraphic* Graphic, TSkinGraphic* ActiveGraphic,
-                                 vcl::TColor IconBackColor, vcl::TColor Color, int Left, int Width, int Top, int Bottom,
-                                 bool Active, double Alpha)
+                                 vcl::TColor IconBackColor, vcl::TColor Color, int Left, int Width, int Top,
+                                 int Bottom, bool Active, double Alpha)
 {
     TSkinGraphic* graphic = Active && ActiveGraphic ? ActiveGraphic : Graphic;
     if (!gSkinManager || !graphic)
         return;
     const double opacity = Alpha == 1 ? (Active ? 0.9 : 0.6) : Alpha;
-    gSkinManager->DrawSkinGraphicCentered(Canvas, *graphic, opacity, Active ? HighlightColor : Color, IconBackColor,
-                                          IconSize, IconSize, vcl::Rect(Left, Top, Left + Width, Bottom));
+    gSkinManager->DrawSkinGraphicCentered(Canvas, *graphic, opacity, Active ? HighlightColor : Color,
+                                          IconBackColor, IconSize, IconSize,
+                                          vcl::Rect(Left, Top, Left + Width, Bottom));
 }

@@ -24,7 +24,8 @@ std::unique_ptr<TSongListIterator> iteratorOver(TModelItem* item)
     if (auto* album = dynamic_cast<TAlbum*>(item))
         return TSongListIterator::CreateForAlbum(album);
     if (auto* song = dynamic_cast<TSong*>(item))
-        return song->Album ? TSongListIterator::CreateForAlbum(song->Album) : TSongListIterator::CreateForSong(song);
+        return song->Album ? TSongListIterator::CreateForAlbum(song->Album)
+                           : TSongListIterator::CreateForSong(song);
     return nullptr;
 }
 
@@ -64,7 +65,8 @@ void TSongListRenderer::ToggleSelection(TModelItem* Item)
         OnSelectionChanged(album, !all);
 }
 
-std::unique_ptr<TSongListIterator> TSongListRenderer::NewSelectionIterator(TModelItem* Item, bool FilterBySelection)
+std::unique_ptr<TSongListIterator> TSongListRenderer::NewSelectionIterator(TModelItem* Item,
+                                                                           bool FilterBySelection)
 {
     std::unique_ptr<TSongListIterator> songs;
     if (Owner)
@@ -140,11 +142,11 @@ bool TSongListRenderer::DragSongs(TSong* Song, int X, int Y, bool AddSong)
     const bool added = AddSong && !selected && SelectedSongs->Add(Song);
 
     std::unique_ptr<TSongListIterator> songs = selected
-                                                   ? TSongListIterator::CreateForCompilation(SelectedSongs->Mirror.get())
-                                                   : TSongListIterator::CreateForSong(Song);
+        ? TSongListIterator::CreateForCompilation(SelectedSongs->Mirror.get())
+        : TSongListIterator::CreateForSong(Song);
     ExcludedSongs->Enabled = !ExcludedSongs->IsEmpty();
     MarkedSongs->Enabled = !MarkedSongs->IsEmpty() && DefaultOptions.Has(render_flag::kSpeakerColumn)
-                           && DefaultOptions.Has(render_flag::kSpeakerOnly);
+        && DefaultOptions.Has(render_flag::kSpeakerOnly);
     SelectedSongs->Enabled = !SelectedSongs->IsEmpty();
     AppendFilterToIterator(*songs, ExcludedSongs.get());
     AppendFilterToIterator(*songs, MarkedSongs.get());

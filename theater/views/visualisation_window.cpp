@@ -14,7 +14,8 @@ void ToggleVisualisationFullWindow(TTheaterViewServices& Window)
 {
     if (gFullWindow) {
         const vcl::TRect box = Window.GetMainImageBox();
-        Window.SetVisualisationBounds(vcl::Rect(box.Left, box.Top, box.Left + box.Width(), box.Top + box.Width()));
+        Window.SetVisualisationBounds(
+            vcl::Rect(box.Left, box.Top, box.Left + box.Width(), box.Top + box.Width()));
         gFullWindow = false;
         Window.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
         Window.MarkWindowActive();

@@ -63,7 +63,8 @@ std::unique_ptr<Decoder> FfmpegModule::Open(const QString& fileName, int& error)
         return nullptr;
     }
     error = BASS_OK;
-    return std::unique_ptr<Decoder>(entry(EncodeFileNameBytes(fileName).constData(), kFfmpegOpenLimitMs, &error));
+    return std::unique_ptr<Decoder>(
+        entry(EncodeFileNameBytes(fileName).constData(), kFfmpegOpenLimitMs, &error));
 }
 
 std::vector<std::string> FfmpegModulePaths()

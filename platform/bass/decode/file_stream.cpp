@@ -66,8 +66,9 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD le
     PlaybackHost* host = decode ? nullptr : CurrentPlaybackHost();
     if (!decode && !host)
         return Fail(BASS_ERROR_INIT, HSTREAM {0});
-    const QString name = (flags & BASS_UNICODE) != 0 ? QString::fromUtf16(static_cast<const char16_t*>(file))
-                                                     : DecodeFileNameBytes(QByteArray(static_cast<const char*>(file)));
+    const QString name = (flags & BASS_UNICODE) != 0
+        ? QString::fromUtf16(static_cast<const char16_t*>(file))
+        : DecodeFileNameBytes(QByteArray(static_cast<const char*>(file)));
     if (name.isEmpty())
         return Fail(BASS_ERROR_FILEOPEN, HSTREAM {0});
     int error = BASS_OK;

@@ -16,10 +16,10 @@ namespace {
 
 void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
                      const char* /*format*/, ...)
-{
-}
+{}
 
-void IgnoreJackMessage(const char* /*message*/) {}
+void IgnoreJackMessage(const char* /*message*/)
+{}
 
 // PortAudio is set up once for the process and never taken down: the library's own
 // device list then stays valid for every later BASS_Init. Its probe of every host API

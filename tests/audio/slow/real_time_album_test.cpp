@@ -26,8 +26,8 @@ TEST(PlayToolRealTime, AnAlbumWithAShortFirstSongPlaysEverySongForItsLength)
     QElapsedTimer clock;
     clock.start();
     QByteArray output;
-    ASSERT_TRUE(runTool(QStringLiteral(ZV_PLAY), QStringList {QStringLiteral("--device"), QStringLiteral("0")} + files,
-                        &output))
+    ASSERT_TRUE(runTool(QStringLiteral(ZV_PLAY),
+                        QStringList {QStringLiteral("--device"), QStringLiteral("0")} + files, &output))
         << output.constData();
     const qint64 wallMs = clock.elapsed();
     qsizetype at = 0;
@@ -38,8 +38,8 @@ TEST(PlayToolRealTime, AnAlbumWithAShortFirstSongPlaysEverySongForItsLength)
     const qint64 sumMs = 1000LL * total / kRate;
     RecordProperty("wall_ms", static_cast<int>(wallMs));
     RecordProperty("songs_ms", static_cast<int>(sumMs));
-    std::printf("real-time album: %lld ms of wall time for %lld ms of songs\n", static_cast<long long>(wallMs),
-                static_cast<long long>(sumMs));
+    std::printf("real-time album: %lld ms of wall time for %lld ms of songs\n",
+                static_cast<long long>(wallMs), static_cast<long long>(sumMs));
 }
 
 }  // namespace

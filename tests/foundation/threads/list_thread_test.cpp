@@ -215,11 +215,11 @@ TEST(ListThread, AStoppedWorkerLeavesEachItemToTheOwnerOrTheHandler)
         std::array<std::atomic<int>, kItems + 1> ends {};
         // The lowest priority, and a handler that gives the processor away, make the worker
         // lose it often between two items.
-        TkxListThread* worker
-            = TkxListThread::Create(false, false, TThreadPriority::tpLowest, [&](TkxListThread*, void* p, bool&) {
-                  std::this_thread::yield();
-                  ++ends[number(p)];
-              });
+        TkxListThread* worker = TkxListThread::Create(false, false, TThreadPriority::tpLowest,
+                                                      [&](TkxListThread*, void* p, bool&) {
+                                                          std::this_thread::yield();
+                                                          ++ends[number(p)];
+                                                      });
         for (int i = 1; i <= kItems; ++i)
             worker->Add(item(i), true);
         worker->Lock();

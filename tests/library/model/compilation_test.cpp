@@ -355,9 +355,12 @@ TEST_F(CompilationTest, MemberAlbumsAndSongsAreFoundByAllTheirFieldsOnly)
     compilation.AddAlbum(a);
     compilation.AddAlbum(b);
 
-    EXPECT_EQ(compilation.FindAlbumByTitleAndFolder(QStringLiteral("GREEN"), QStringLiteral("/music/Green")), b);
-    EXPECT_EQ(compilation.FindAlbumByTitleAndFolder(QStringLiteral("Green"), QStringLiteral("/music/Blue")), nullptr);
-    EXPECT_EQ(compilation.FindAlbumByTitleAndFolder(QStringLiteral("Green"), QStringLiteral("/music/green")), nullptr);
+    EXPECT_EQ(compilation.FindAlbumByTitleAndFolder(QStringLiteral("GREEN"), QStringLiteral("/music/Green")),
+              b);
+    EXPECT_EQ(compilation.FindAlbumByTitleAndFolder(QStringLiteral("Green"), QStringLiteral("/music/Blue")),
+              nullptr);
+    EXPECT_EQ(compilation.FindAlbumByTitleAndFolder(QStringLiteral("Green"), QStringLiteral("/music/green")),
+              nullptr);
 
     const struct {
         const char* fileName;
@@ -366,12 +369,9 @@ TEST_F(CompilationTest, MemberAlbumsAndSongsAreFoundByAllTheirFieldsOnly)
         int track;
         bool found;
     } cases[] = {
-        {"04 Dawn.mp3", "Dawn", "Someone", 4, true},
-        {"04 DAWN.MP3", "dawn", "SOMEONE", 4, true},
-        {"04 Dawn.mp3", "Dawn", "Someone", 5, false},
-        {"04 Dawn.mp3", "Dusk", "Someone", 4, false},
-        {"04 Dawn.mp3", "Dawn", "Other", 4, false},
-        {"05 Dawn.mp3", "Dawn", "Someone", 4, false},
+        {"04 Dawn.mp3", "Dawn", "Someone", 4, true},  {"04 DAWN.MP3", "dawn", "SOMEONE", 4, true},
+        {"04 Dawn.mp3", "Dawn", "Someone", 5, false}, {"04 Dawn.mp3", "Dusk", "Someone", 4, false},
+        {"04 Dawn.mp3", "Dawn", "Other", 4, false},   {"05 Dawn.mp3", "Dawn", "Someone", 4, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fileName);

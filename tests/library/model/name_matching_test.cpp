@@ -25,8 +25,9 @@ TEST(NameMatching, NormalizedTextsCompareByTheirAlbumKeys)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " | " + c.b);
-        EXPECT_EQ(SimilarNormalizedTexts(QString::fromUtf8(c.a), QString::fromUtf8(c.b), c.maxLength, c.closeness),
-                  c.similar);
+        EXPECT_EQ(
+            SimilarNormalizedTexts(QString::fromUtf8(c.a), QString::fromUtf8(c.b), c.maxLength, c.closeness),
+            c.similar);
     }
 }
 

@@ -1,9 +1,9 @@
-#include "platform/files/file_name_bytes.h"
 #include "library/model/album.h"
 #include "library/model/online_services.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
 #include "library/model/song_record.h"
+#include "platform/files/file_name_bytes.h"
 #include "tags/facade/mp3_tag.h"
 #include "tests/library/model/model_fixtures.h"
 

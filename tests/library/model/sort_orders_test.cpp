@@ -520,16 +520,25 @@ TEST(SortTable, EachOrderHasItsOwnIndexAndOthersNone)
         int comparator;
         int index;
     } cases[] = {
-        {kAlbumOrderDefault, 0},       {kAlbumOrderYear, 1},
-        {kAlbumOrderParentFolder, 2},  {kAlbumOrderGenre, 3},
-        {kAlbumOrderRating, 4},        {kAlbumOrderDateAdded, 5},
-        {kAlbumOrderSearchScore, 6},   {kAlbumOrderSearchScoreTitle, 7},
-        {kAlbumOrderPlayCount, 8},     {kAlbumOrderArtistSimilarity, 9},
-        {kAlbumOrderLastPlayed, 10},   {kAlbumOrderAverageSongRating, 11},
-        {kAlbumOrderSecondsPlayed, 12}, {kAlbumOrderTitle, 13},
+        {kAlbumOrderDefault, 0},
+        {kAlbumOrderYear, 1},
+        {kAlbumOrderParentFolder, 2},
+        {kAlbumOrderGenre, 3},
+        {kAlbumOrderRating, 4},
+        {kAlbumOrderDateAdded, 5},
+        {kAlbumOrderSearchScore, 6},
+        {kAlbumOrderSearchScoreTitle, 7},
+        {kAlbumOrderPlayCount, 8},
+        {kAlbumOrderArtistSimilarity, 9},
+        {kAlbumOrderLastPlayed, 10},
+        {kAlbumOrderAverageSongRating, 11},
+        {kAlbumOrderSecondsPlayed, 12},
+        {kAlbumOrderTitle, 13},
         // Orders outside the window's table.
-        {kAlbumOrderYearDescending, -1}, {kAlbumOrderArtist, -1},
-        {kAlbumOrderFolder, -1},         {kAlbumOrderCount, -1},
+        {kAlbumOrderYearDescending, -1},
+        {kAlbumOrderArtist, -1},
+        {kAlbumOrderFolder, -1},
+        {kAlbumOrderCount, -1},
         {-1, -1},
     };
     for (const auto& c : cases) {
@@ -549,12 +558,36 @@ TEST(SortTable, IndexesSortByWhatTheyAreNamedAfter)
         int index;
         std::function<void(TAlbum&, TAlbum&)> make;
     } cases[] = {
-        {1, [](TAlbum& a, TAlbum& b) { a.Year = 1971; b.Year = 1999; }},
-        {3, [](TAlbum& a, TAlbum& b) { a.Genre = QStringLiteral("Blues"); b.Genre = QStringLiteral("Rock"); }},
-        {5, [](TAlbum& a, TAlbum& b) { a.NewestCreationTime = a.NewestWriteTime = 2000; b.NewestCreationTime = b.NewestWriteTime = 1000; }},
-        {8, [](TAlbum& a, TAlbum& b) { a.PlayCount = 900; b.PlayCount = 10; }},
-        {12, [](TAlbum& a, TAlbum& b) { a.PlayedSeconds = 900; b.PlayedSeconds = 10; }},
-        {13, [](TAlbum& a, TAlbum& b) { a.Title = QStringLiteral("Abbey Road"); b.Title = QStringLiteral("Let It Be"); }},
+        {1,
+         [](TAlbum& a, TAlbum& b) {
+             a.Year = 1971;
+             b.Year = 1999;
+         }},
+        {3,
+         [](TAlbum& a, TAlbum& b) {
+             a.Genre = QStringLiteral("Blues");
+             b.Genre = QStringLiteral("Rock");
+         }},
+        {5,
+         [](TAlbum& a, TAlbum& b) {
+             a.NewestCreationTime = a.NewestWriteTime = 2000;
+             b.NewestCreationTime = b.NewestWriteTime = 1000;
+         }},
+        {8,
+         [](TAlbum& a, TAlbum& b) {
+             a.PlayCount = 900;
+             b.PlayCount = 10;
+         }},
+        {12,
+         [](TAlbum& a, TAlbum& b) {
+             a.PlayedSeconds = 900;
+             b.PlayedSeconds = 10;
+         }},
+        {13,
+         [](TAlbum& a, TAlbum& b) {
+             a.Title = QStringLiteral("Abbey Road");
+             b.Title = QStringLiteral("Let It Be");
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);

@@ -89,13 +89,14 @@ TEST(CacheSaveWhileScanningTest, EverySaveHoldsTheLibraryOfItsMomentAndTheLastOn
     ASSERT_TRUE(zv::test::runTool(QStringLiteral("python3"),
                                   {QStringLiteral(ZV_SOURCE_DIR "/bench/library/make_library_tree.py"),
                                    root + QStringLiteral("/tree"), QStringLiteral("--albums"),
-                                   QString::number(kArtists), QStringLiteral("--songs"), QString::number(kSongs),
-                                   QStringLiteral("--jobs"), QStringLiteral("2")},
+                                   QString::number(kArtists), QStringLiteral("--songs"),
+                                   QString::number(kSongs), QStringLiteral("--jobs"), QStringLiteral("2")},
                                   &output))
         << output.toStdString();
     const QString file = root + QStringLiteral("/MusicDB.mpc");
     QStringList artists;
-    for (const QString& name : QDir(root + QStringLiteral("/tree")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QString& name :
+         QDir(root + QStringLiteral("/tree")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         artists.append(root + QStringLiteral("/tree/") + name);
     ASSERT_EQ(artists.size(), kArtists);
 

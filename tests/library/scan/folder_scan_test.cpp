@@ -1,4 +1,3 @@
-#include "platform/files/file_name_bytes.h"
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -11,6 +10,7 @@
 #include "library/scan/scan_info.h"
 #include "library/scan/scan_result_merge.h"
 #include "library/scan/theater_form_services.h"
+#include "platform/files/file_name_bytes.h"
 #include "platform/win/window.h"
 #include "tags/facade/mp3_tag.h"
 
@@ -392,8 +392,9 @@ TEST(ZvScan, LinksThatFanOutGiveOneAlbum)
             }
         }
         QProcess scan;
-        scan.start(QStringLiteral(ZV_SCAN),
-                   {root + QStringLiteral("/d0"), QStringLiteral("--cache"), root + QStringLiteral("/MusicDB.mpc")});
+        scan.start(
+            QStringLiteral(ZV_SCAN),
+            {root + QStringLiteral("/d0"), QStringLiteral("--cache"), root + QStringLiteral("/MusicDB.mpc")});
         ASSERT_TRUE(scan.waitForFinished(120000));
         EXPECT_EQ(scan.exitCode(), 0);
         EXPECT_EQ(scan.readAllStandardOutput().count('\n'), 1);

@@ -100,8 +100,7 @@ TEST_P(DecodeTest, AFileWhoseNameIsNotUtf8Decodes)
     BASS_StreamFree(original);
     ASSERT_FALSE(expected.empty());
 
-    const QString copy
-        = zv::test::copyToByteName(file, QByteArray("t\xe9st \xff.") + GetParam().extension);
+    const QString copy = zv::test::copyToByteName(file, QByteArray("t\xe9st \xff.") + GetParam().extension);
     ASSERT_FALSE(copy.isEmpty());
     // Named by the file system's bytes, and as UTF-16 text in the form the library keeps names.
     const QByteArray bytes = EncodeFileNameBytes(copy);
@@ -110,8 +109,8 @@ TEST_P(DecodeTest, AFileWhoseNameIsNotUtf8Decodes)
     ASSERT_NE(byBytes, 0u) << BASS_ErrorGetCode();
     EXPECT_EQ(zv::test::DecodeAll(byBytes), expected);
     BASS_StreamFree(byBytes);
-    const HSTREAM byText
-        = BASS_StreamCreateFile(false, copy.utf16(), 0, 0, BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_UNICODE);
+    const HSTREAM byText = BASS_StreamCreateFile(false, copy.utf16(), 0, 0,
+                                                 BASS_STREAM_DECODE | BASS_STREAM_PRESCAN | BASS_UNICODE);
     ASSERT_NE(byText, 0u) << BASS_ErrorGetCode();
     EXPECT_EQ(zv::test::DecodeAll(byText), expected);
     BASS_StreamFree(byText);

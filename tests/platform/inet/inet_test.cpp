@@ -363,7 +363,8 @@ TEST_F(InetTest, TheTestSeamLetsARedirectReachTheFake)
     server_.serve("/inside", "internal page");
     const HINTERNET session = proxySession();
     AllowInternalHostForTests(authority);
-    const HINTERNET request = InternetOpenUrl(session, QStringLiteral("http://pics.example.org/moved"), {}, 0, 0);
+    const HINTERNET request
+        = InternetOpenUrl(session, QStringLiteral("http://pics.example.org/moved"), {}, 0, 0);
     AllowInternalHostForTests(QString());
     ASSERT_NE(request, 0u);
     QByteArray body;

@@ -66,7 +66,8 @@ TEST(Surface, ScrollImageBlockMovesThePixelsOfTheBlockOnly)
             for (int y = 0; y < 30; ++y)
                 before.setPixel(x, y, qRgb(x * 5, y * 7, 1));
         for (const QPoint move : moves) {
-            SCOPED_TRACE(testing::Message() << "format " << format << " move " << move.x() << "," << move.y());
+            SCOPED_TRACE(testing::Message()
+                         << "format " << format << " move " << move.x() << "," << move.y());
             QImage image = before.copy();
             const TRect uncovered = ScrollImageBlock(image, block, move.x(), move.y());
             for (int x = 0; x < 40; ++x)

@@ -48,8 +48,9 @@ TEST(WindowList, ABurstOfWindowsIsPublishedInFewReplacements)
     ASSERT_GE(watcher, 0);
     // Creations of the new list's file come between the replacements, so that the kernel never
     // merges two replacements into one event.
-    ASSERT_GE(::inotify_add_watch(watcher, QFile::encodeName(RuntimeFolder()).constData(), IN_CREATE | IN_MOVED_TO),
-              0);
+    ASSERT_GE(
+        ::inotify_add_watch(watcher, QFile::encodeName(RuntimeFolder()).constData(), IN_CREATE | IN_MOVED_TO),
+        0);
     const int burst = 11;
     std::vector<HWND> windows;
     for (int i = 0; i < burst; ++i)

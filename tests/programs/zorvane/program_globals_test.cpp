@@ -68,9 +68,9 @@ TEST(ProgramGlobals, RatingsThatCannotBeLoadedAreLoggedAndTheStartGoesOn)
     ASSERT_TRUE(QDir().mkpath(gRatingsFile));
     zv::test::LogCapture log;
     LoadTheaterRatings();
-    EXPECT_EQ(log.takeLines(), (QStringList {QStringLiteral("Creating Ratings"),
-                                             QStringLiteral("Loading Ratings Begin"),
-                                             QStringLiteral("Warning: Exception while loading ratings")}));
+    EXPECT_EQ(log.takeLines(),
+              (QStringList {QStringLiteral("Creating Ratings"), QStringLiteral("Loading Ratings Begin"),
+                            QStringLiteral("Warning: Exception while loading ratings")}));
     EXPECT_NE(gRatings, nullptr) << "the theater runs on with an empty store";
     FreeGlobals();
     EXPECT_EQ(gRatings, nullptr);

@@ -56,33 +56,79 @@ TElemEvent (*handlerOf())(TPlayerControls&)
 const std::vector<ElemCase>& elemCases()
 {
     static const std::vector<ElemCase> cases {
-        {"title", handlerOf<&TPlayerControls::TitleClick>(), 0, 502,
-         {QStringLiteral("BeginSearch 1 Title"), QStringLiteral("LocateSong 1 SONG"), QStringLiteral("RedrawScreen 0 0")},
-         {}, true},
-        {"artist", handlerOf<&TPlayerControls::ArtistClick>(), 1, 500, {QStringLiteral("BeginSearch 0 Artist")}, {},
+        {"title",
+         handlerOf<&TPlayerControls::TitleClick>(),
+         0,
+         502,
+         {QStringLiteral("BeginSearch 1 Title"), QStringLiteral("LocateSong 1 SONG"),
+          QStringLiteral("RedrawScreen 0 0")},
+         {},
          true},
-        {"time", handlerOf<&TPlayerControls::TimeClick>(), 0, 0,
+        {"artist",
+         handlerOf<&TPlayerControls::ArtistClick>(),
+         1,
+         500,
+         {QStringLiteral("BeginSearch 0 Artist")},
+         {},
+         true},
+        {"time",
+         handlerOf<&TPlayerControls::TimeClick>(),
+         0,
+         0,
          {QStringLiteral("SetShowRemainingTime 1"), QStringLiteral("RedrawScreen 0 0")},
-         {QStringLiteral("SetShowRemainingTime 1"), QStringLiteral("RedrawScreen 0 0")}, false},
-        {"seek", handlerOf<&TPlayerControls::SeekClick>(), kAnyValue, 507,
-         {QStringLiteral("SeekToFraction 1 HALF"), QStringLiteral("RedrawScreen 0 0")}, {QStringLiteral("63 50")},
+         {QStringLiteral("SetShowRemainingTime 1"), QStringLiteral("RedrawScreen 0 0")},
+         false},
+        {"seek",
+         handlerOf<&TPlayerControls::SeekClick>(),
+         kAnyValue,
+         507,
+         {QStringLiteral("SeekToFraction 1 HALF"), QStringLiteral("RedrawScreen 0 0")},
+         {QStringLiteral("63 50")},
          true},
-        {"mute", handlerOf<&TPlayerControls::VolumeClick>(), -1, 515,
-         {QStringLiteral("ToggleMute"), QStringLiteral("RedrawScreen 0 0")}, {QStringLiteral("15 0")}, true},
-        {"automatic gain", handlerOf<&TPlayerControls::OptionButtonClick>(), 1, 517,
+        {"mute",
+         handlerOf<&TPlayerControls::VolumeClick>(),
+         -1,
+         515,
+         {QStringLiteral("ToggleMute"), QStringLiteral("RedrawScreen 0 0")},
+         {QStringLiteral("15 0")},
+         true},
+        {"automatic gain",
+         handlerOf<&TPlayerControls::OptionButtonClick>(),
+         1,
+         517,
          {QStringLiteral("ToggleAutoGain"), QStringLiteral("SetOptionCheckBox cbAmplifyAlbums 1"),
           QStringLiteral("RedrawScreen 0 0")},
-         {QStringLiteral("61 0")}, false},
-        {"equalizer", handlerOf<&TPlayerControls::OptionButtonClick>(), 2, 518,
+         {QStringLiteral("61 0")},
+         false},
+        {"equalizer",
+         handlerOf<&TPlayerControls::OptionButtonClick>(),
+         2,
+         518,
          {QStringLiteral("SetEqualizerEnabled 1"), QStringLiteral("SetOptionCheckBox cbEqualizer 1"),
           QStringLiteral("RedrawScreen 0 0")},
-         {QStringLiteral("60 0")}, false},
-        {"previous", handlerOf<&TPlayerControls::PreviousClick>(), 0, 508, {QStringLiteral("PlayPrevious")},
-         {QStringLiteral("9 0")}, false},
-        {"pause", handlerOf<&TPlayerControls::PauseClick>(), 0, 511, {QStringLiteral("PlayPause")},
-         {QStringLiteral("6 0")}, false},
-        {"next", handlerOf<&TPlayerControls::NextClick>(), 0, 509, {QStringLiteral("PlayNext PlayerControls")},
-         {QStringLiteral("8 0")}, false},
+         {QStringLiteral("60 0")},
+         false},
+        {"previous",
+         handlerOf<&TPlayerControls::PreviousClick>(),
+         0,
+         508,
+         {QStringLiteral("PlayPrevious")},
+         {QStringLiteral("9 0")},
+         false},
+        {"pause",
+         handlerOf<&TPlayerControls::PauseClick>(),
+         0,
+         511,
+         {QStringLiteral("PlayPause")},
+         {QStringLiteral("6 0")},
+         false},
+        {"next",
+         handlerOf<&TPlayerControls::NextClick>(),
+         0,
+         509,
+         {QStringLiteral("PlayNext PlayerControls")},
+         {QStringLiteral("8 0")},
+         false},
     };
     return cases;
 }
@@ -122,7 +168,8 @@ protected:
         const QString half = QString::number(double(elem.Value / 2) / double(elem.Value), 'f', 4);
         std::vector<QString> result;
         for (QString line : lines)
-            result.push_back(line.replace(QStringLiteral("SONG"), songText(song.get())).replace(QStringLiteral("HALF"), half));
+            result.push_back(line.replace(QStringLiteral("SONG"), songText(song.get()))
+                                 .replace(QStringLiteral("HALF"), half));
         return result;
     }
 };
@@ -133,7 +180,8 @@ TEST_F(PlayBarCommandsTest, EveryElementOfTheTheaterGivesItsCommandInBothLayouts
         TPlayerControls bar(host);
         bar.Layout = layout;
         for (const ElemCase& c : elemCases()) {
-            SCOPED_TRACE(QStringLiteral("layout %1, %2").arg(layout).arg(QLatin1String(c.name)).toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("layout %1, %2").arg(layout).arg(QLatin1String(c.name)).toStdString());
             TElem* elem = paintAndFind(bar, c);
             ASSERT_NE(elem, nullptr);
             if (layout == 2 && c.helpId == 517) {
@@ -353,7 +401,9 @@ TEST_F(PlayBarCommandsTest, TheWheelSeeksBySixthsFromTheNearestOne)
         mini.Length = c.length;
         link.posts.clear();
         mini.WheelSeek(nullptr, c.up, 0, vcl::TPoint());
-        EXPECT_EQ(link.posts, c.percent < 0 ? std::vector<QString>() : std::vector<QString> {QStringLiteral("63 %1").arg(c.percent)});
+        EXPECT_EQ(link.posts,
+                  c.percent < 0 ? std::vector<QString>()
+                                : std::vector<QString> {QStringLiteral("63 %1").arg(c.percent)});
     }
 }
 
@@ -370,7 +420,8 @@ TEST_F(PlayBarCommandsTest, AVolumeClickScalesTheOffsetToTheBarsLength)
         const std::size_t from = host.Calls().size();
         theater.VolumeClick(&bar, c.x, 4);
         EXPECT_EQ(CommandsSince(from),
-                  (std::vector<QString> {QStringLiteral("SetVolume %1").arg(c.volume), QStringLiteral("RedrawScreen 0 0")}));
+                  (std::vector<QString> {QStringLiteral("SetVolume %1").arg(c.volume),
+                                         QStringLiteral("RedrawScreen 0 0")}));
         link.posts.clear();
         mini.VolumeClick(&bar, c.x, 4);
         EXPECT_EQ(link.posts, std::vector<QString> {QStringLiteral("64 %1").arg(c.volume)});
@@ -473,7 +524,8 @@ TEST(PlayBarSnapshot, AHandMadeRecordIsReadOnlyInsideItsFields)
     TPlayerControls bar(host, &link);
     TCommandRecord record;
     // The title fills its field with no terminating zero; the artist follows it.
-    std::memset(record.data() + TCommandRecord::kSongTitle.offset, 'T', std::size_t(TCommandRecord::kSongTitle.width));
+    std::memset(record.data() + TCommandRecord::kSongTitle.offset, 'T',
+                std::size_t(TCommandRecord::kSongTitle.width));
     record.SetText(TCommandRecord::kSongArtist, QStringLiteral("Artist"));
     record.SetText(TCommandRecord::kAlbumName, QStringLiteral("Album"));
     record.SetInt32(TCommandRecord::kRating, 99);
@@ -527,7 +579,8 @@ TEST(VisualisationWindow, TheFullWindowAndBackRestoreTheSearchBoxAndTheBox)
             QStringLiteral("MarkWindowActive"),
             QStringLiteral("SetAlbumSearchBox %1 1").arg(state),
         };
-        EXPECT_EQ(std::vector<QString>(host.Calls().begin() + std::ptrdiff_t(from), host.Calls().end()), expected);
+        EXPECT_EQ(std::vector<QString>(host.Calls().begin() + std::ptrdiff_t(from), host.Calls().end()),
+                  expected);
         EXPECT_EQ(host.AlbumSearchBoxEnabled, enabled);
     }
 }

@@ -83,8 +83,9 @@ TElem* PlayBarTest::ElemOf(TPlayerControls& Bar, TElemEvent Handler) const
 std::vector<QString> PlayBarTest::CommandsSince(std::size_t From) const
 {
     static const QStringList kQuestions {
-        QStringLiteral("Get"), QStringLiteral("ColorScheme"), QStringLiteral("OffscreenBitmap"), QStringLiteral("Surface"),
-        QStringLiteral("mnAlbumPopup"), QStringLiteral("mnRating"), QStringLiteral("IsDeckIdle")};
+        QStringLiteral("Get"),       QStringLiteral("ColorScheme"),  QStringLiteral("OffscreenBitmap"),
+        QStringLiteral("Surface"),   QStringLiteral("mnAlbumPopup"), QStringLiteral("mnRating"),
+        QStringLiteral("IsDeckIdle")};
     std::vector<QString> commands;
     const std::vector<QString>& calls = host.Calls();
     for (std::size_t i = From; i < calls.size(); ++i) {

@@ -97,7 +97,9 @@ TEST_F(PlayBarLayoutTest, Layout1SeekBarAndTitleBoxMakeRoomForTheStars)
                              .arg(u)
                              .arg(ys)
                              .arg(o)
-                             .arg(QString::number(host.ColorScheme().clrPlayBarControls.Color, 16).rightJustified(8, QLatin1Char('0')).toUpper())));
+                             .arg(QString::number(host.ColorScheme().clrPlayBarControls.Color, 16)
+                                      .rightJustified(8, QLatin1Char('0'))
+                                      .toUpper())));
         const TElem* seek = ElemOf(bar, HandlerOf<&TPlayerControls::SeekClick>(bar));
         ASSERT_NE(seek, nullptr);
         EXPECT_EQ(seek->Rect, vcl::Rect(u, 119, o, 119 + 19 - 7));
@@ -190,13 +192,9 @@ struct ButtonSetCase {
 TEST_F(PlayBarLayoutTest, Layout2GapsAndIconsGrowWithTheWidth)
 {
     const ButtonSetCase cases[] = {
-        {1000, 3, 12, 30, 30, 24, 3},
-        {450, 3, 9, 30, 30, 24, 3},
-        {300, 3, 6, 16, 16, 16, 3},
+        {1000, 3, 12, 30, 30, 24, 3}, {450, 3, 9, 30, 30, 24, 3}, {300, 3, 6, 16, 16, 16, 3},
         {350, 3, 6, 16, 24, 20, 3},  // measured medium, drawn small
-        {380, 2, 6, 24, 24, 20, 4},
-        {340, 2, 6, 16, 24, 20, 3},
-        {1000, 1, 12, 16, 16, 16, 3},
+        {380, 2, 6, 24, 24, 20, 4},   {340, 2, 6, 16, 24, 20, 3}, {1000, 1, 12, 16, 16, 16, 3},
     };
     PlaySong(30, 200);
     for (const ButtonSetCase& c : cases) {
@@ -226,7 +224,10 @@ TEST_F(PlayBarLayoutTest, Layout2GapsAndIconsGrowWithTheWidth)
                              .arg(seek->Rect.Left)
                              .arg(cy)
                              .arg(seek->Rect.Right)
-                             .arg(QStringLiteral("0x") + QString::number(host.ColorScheme().clrPlayBarControls.Color, 16).rightJustified(8, QLatin1Char('0')).toUpper())));
+                             .arg(QStringLiteral("0x")
+                                  + QString::number(host.ColorScheme().clrPlayBarControls.Color, 16)
+                                        .rightJustified(8, QLatin1Char('0'))
+                                        .toUpper())));
     }
 }
 
@@ -317,7 +318,8 @@ TEST_F(PlayBarLayoutTest, PicturesOfBothLayoutsGoToTheBuildFolder)
     const auto save = [&](TPlayerControls& bar, const QString& name) {
         paint(bar, 640);
         const QImage picture = host.OffscreenBitmap().Image().copy(0, 100, 640, bar.GetBarHeight());
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/play-bar-") + name + QStringLiteral(".png"))) << name.toStdString();
+        EXPECT_TRUE(picture.save(folder + QStringLiteral("/play-bar-") + name + QStringLiteral(".png")))
+            << name.toStdString();
         // The bars and knobs are drawn in the line colour.
         const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
         const QRgb line = vcl::ToQColor(host.ColorScheme().clrPlayBarControls.Color).rgb();

@@ -43,12 +43,15 @@ public:
                 events.push_back(QStringLiteral("%1 %2,%3").arg(QLatin1String(what)).arg(X).arg(Y));
             });
         };
-        gElemManager->AddElemEx(kBox, nullptr, QString(), 0, logged("move"), logged("press"), logged("double"),
-                                logged("down"), 0, 0);
+        gElemManager->AddElemEx(kBox, nullptr, QString(), 0, logged("move"), logged("press"),
+                                logged("double"), logged("down"), 0, 0);
         gElemManager->AddWheelElem(
             kBox, QString(), 0,
             TElemWheelEvent::From([this](TElem*, bool Up, unsigned, const vcl::TPoint& P) {
-                events.push_back(QStringLiteral("wheel %1 %2,%3").arg(Up ? QStringLiteral("up") : QStringLiteral("down")).arg(P.x()).arg(P.y()));
+                events.push_back(QStringLiteral("wheel %1 %2,%3")
+                                     .arg(Up ? QStringLiteral("up") : QStringLiteral("down"))
+                                     .arg(P.x())
+                                     .arg(P.y()));
             }),
             0, 0);
     }
@@ -85,7 +88,8 @@ TEST_F(ViewHostTest, ARedrawShowsWhatTheViewsPaintedOverTheBackground)
     ASSERT_EQ(view_.painted.size(), 1u);
     EXPECT_EQ(view_.painted[0], vcl::Rect(0, 0, 200, 150));
     const QImage& front = surfaceOf().Front();
-    EXPECT_EQ(front.convertToFormat(QImage::Format_RGB32), host_.OffscreenBitmap().Image().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(front.convertToFormat(QImage::Format_RGB32),
+              host_.OffscreenBitmap().Image().convertToFormat(QImage::Format_RGB32));
     EXPECT_EQ(vcl::FromQColor(front.pixelColor(50, 50)), vcl::clRed);
     EXPECT_EQ(vcl::FromQColor(front.pixelColor(50, 31)), vcl::clBlue);
     EXPECT_EQ(vcl::FromQColor(front.pixelColor(5, 5)), host_.ColorScheme().clrMain.Color);
@@ -137,8 +141,8 @@ TEST_F(ViewHostTest, ARedrawWithASlideEndsOnThePicturePainted)
     surfaceOf().OnPresent = [&frames](const QImage& front, const vcl::TRect&) {
         frames.push_back(front.convertToFormat(QImage::Format_RGB32));
     };
-    auto slide = std::make_unique<TAnimInfo>(BoxView::kBox, host_.GetAnimStep(), &host_.OffscreenBitmap().Image(),
-                                             100, -5, 0);
+    auto slide = std::make_unique<TAnimInfo>(BoxView::kBox, host_.GetAnimStep(),
+                                             &host_.OffscreenBitmap().Image(), 100, -5, 0);
     view_.shift = 20;
     host_.RedrawScreen(TTheaterViewServices::kRedrawNormal, std::move(slide));
     surfaceOf().OnPresent = nullptr;
@@ -166,7 +170,9 @@ const InputCase kInputs[] = {
          in.MouseUp(s, vcl::TPoint(35, 40));
      },
      {"down 5,10", "press 5,10", "move 15,10"}},
-    {"wheel", [](vcl::InputPump& in, QWidget* s) { in.Wheel(s, vcl::TPoint(30, 35), true); }, {"wheel up 10,5"}},
+    {"wheel",
+     [](vcl::InputPump& in, QWidget* s) { in.Wheel(s, vcl::TPoint(30, 35), true); },
+     {"wheel up 10,5"}},
     {"outside", [](vcl::InputPump& in, QWidget* s) { in.Click(s, vcl::TPoint(120, 80)); }, {}},
 };
 
@@ -188,11 +194,13 @@ struct RatingCase {
 
 TEST_F(ViewHostTest, ARatingClickSetsTheRatingOfItsOffsetAndRedraws)
 {
-    const RatingCase cases[] = {{0, -1}, {10, -1}, {11, 0}, {20, 0}, {21, 1}, {29, 1}, {30, 2}, {39, 2}, {40, 3}, {49, 3}};
+    const RatingCase cases[]
+        = {{0, -1}, {10, -1}, {11, 0}, {20, 0}, {21, 1}, {29, 1}, {30, 2}, {39, 2}, {40, 3}, {49, 3}};
     ASSERT_EQ(gRatingStarSize, 10);
     for (const RatingCase& c : cases) {
         TSong song(nullptr);
-        auto elem = std::make_unique<TElem>(reinterpret_cast<std::intptr_t>(static_cast<TModelItem*>(&song)), 0);
+        auto elem
+            = std::make_unique<TElem>(reinterpret_cast<std::intptr_t>(static_cast<TModelItem*>(&song)), 0);
         const std::size_t paints = view_.painted.size();
         host_.RatingClick(elem.get(), c.x, 3);
         EXPECT_EQ(song.Rating, c.rating) << c.x;

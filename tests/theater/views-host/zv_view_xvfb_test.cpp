@@ -5,8 +5,8 @@
 // before any full redraw; the click reaches the window's rating handler. The pictures stay in
 // the build folder (views-pictures/) for a person to look at.
 
-#include "tests/support/tool_runner.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/tool_runner.h"
 #include "tests/support/wav_writer.h"
 #include "tests/support/xvfb.h"
 
@@ -153,9 +153,10 @@ bool pointer(const QString& display, const QPoint& at, const QStringList& then =
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
     tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral("xdotool"), QStringList {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                                       QString::number(at.x()), QString::number(at.y())}
-                                              + then);
+    tool.start(QStringLiteral("xdotool"),
+               QStringList {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                            QString::number(at.y())}
+                   + then);
     return tool.waitForFinished(kAnswerMs) && tool.exitCode() == 0;
 }
 
@@ -167,7 +168,8 @@ QImage picture(const QString& folder, const QString& name)
 // Both pictures of the shot, checked equal; the painted one is answered.
 QImage shot(Viewer& viewer, const QString& folder, const QString& name)
 {
-    const std::optional<QString> answer = viewer.ask(QStringLiteral("shot ") + name, QStringLiteral("shot ") + name);
+    const std::optional<QString> answer
+        = viewer.ask(QStringLiteral("shot ") + name, QStringLiteral("shot ") + name);
     EXPECT_TRUE(answer.has_value()) << name.toStdString();
     const QImage painted = picture(folder, name + QStringLiteral("-painted.png"));
     const QImage shown = picture(folder, name + QStringLiteral("-shown.png"));
@@ -196,11 +198,12 @@ TEST(ZvViewOnXvfb, PagingAndRatingASongListShowWhatWasPainted)
     const QString root = zv::test::TempEnv::root();
     const QString music = root + QStringLiteral("/music");
     QByteArray output;
-    ASSERT_TRUE(zv::test::runTool(QStringLiteral("python3"),
-                                  {QStringLiteral(ZV_SOURCE_DIR "/bench/library/make_library_tree.py"), music,
-                                   QStringLiteral("--albums"), QStringLiteral("30"), QStringLiteral("--songs"),
-                                   QStringLiteral("10"), QStringLiteral("--jobs"), QStringLiteral("2")},
-                                  &output))
+    ASSERT_TRUE(
+        zv::test::runTool(QStringLiteral("python3"),
+                          {QStringLiteral(ZV_SOURCE_DIR "/bench/library/make_library_tree.py"), music,
+                           QStringLiteral("--albums"), QStringLiteral("30"), QStringLiteral("--songs"),
+                           QStringLiteral("10"), QStringLiteral("--jobs"), QStringLiteral("2")},
+                          &output))
         << output.toStdString();
     const QString shots = QStringLiteral(ZV_BINARY_DIR "/views-pictures");
     QDir(shots).removeRecursively();
@@ -217,7 +220,8 @@ TEST(ZvViewOnXvfb, PagingAndRatingASongListShowWhatWasPainted)
 
     const QImage start = shot(viewer, shots, QStringLiteral("1-start"));
     const std::map<QString, int> before = viewer.state();
-    ASSERT_GT(before.at(QStringLiteral("count")), before.at(QStringLiteral("rows"))) << "the list must overflow";
+    ASSERT_GT(before.at(QStringLiteral("count")), before.at(QStringLiteral("rows")))
+        << "the list must overflow";
 
     // The page-down arrow: the click element of value 8 (the bar's hover repeats are others).
     std::optional<Elem> pageDown;
@@ -230,7 +234,8 @@ TEST(ZvViewOnXvfb, PagingAndRatingASongListShowWhatWasPainted)
     // Clicked and left at once: resting on the arrow repeats the page.
     ASSERT_TRUE(pointer(server.display(), origin + pageDown->rect.center(),
                         {QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("mousemove"),
-                         QStringLiteral("--sync"), QString::number(origin.x() + 1), QString::number(origin.y() + 1)}));
+                         QStringLiteral("--sync"), QString::number(origin.x() + 1),
+                         QString::number(origin.y() + 1)}));
     ASSERT_TRUE(viewer.waitFor(QStringLiteral("call RedrawScreen"), mark).has_value());
     const std::map<QString, int> after = viewer.state();
     EXPECT_EQ(after.at(QStringLiteral("top")),
@@ -246,12 +251,14 @@ TEST(ZvViewOnXvfb, PagingAndRatingASongListShowWhatWasPainted)
     }
     ASSERT_GE(stars.size(), 3u) << "no rows with stars";
     const Elem row = stars[stars.size() / 2];
-    const QPoint fourth(row.rect.left() + 3 * row.rect.width() / 5 + row.rect.width() / 10, row.rect.center().y());
+    const QPoint fourth(row.rect.left() + 3 * row.rect.width() / 5 + row.rect.width() / 10,
+                        row.rect.center().y());
     mark = viewer.lines().size();
     ASSERT_TRUE(pointer(server.display(), origin + fourth));
     ASSERT_TRUE(viewer.waitFor(QStringLiteral("call Surface"), mark).has_value()) << "no preview was painted";
     const QImage preview = shot(viewer, shots, QStringLiteral("3-preview"));
-    EXPECT_EQ(countCalls(viewer, mark, QStringLiteral("RedrawScreen")), 0) << "the preview waited for a full redraw";
+    EXPECT_EQ(countCalls(viewer, mark, QStringLiteral("RedrawScreen")), 0)
+        << "the preview waited for a full redraw";
     EXPECT_NE(preview.copy(row.rect), paged.copy(row.rect)) << "the stars show no preview";
 
     mark = viewer.lines().size();
@@ -316,8 +323,8 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     const QString prefix = QStringLiteral("playbar-%1-").arg(QLatin1String(run.name));
     Viewer viewer(server.display(),
                   QStringList {QStringLiteral("--view"), QStringLiteral("playbar"), QStringLiteral("--size"),
-                               QStringLiteral("640x200"), QStringLiteral("--home"), root + QStringLiteral("/home"),
-                               QStringLiteral("--shots"), shots}
+                               QStringLiteral("640x200"), QStringLiteral("--home"),
+                               root + QStringLiteral("/home"), QStringLiteral("--shots"), shots}
                       + run.arguments + QStringList {root + QStringLiteral("/music")});
     const std::optional<QString> ready = viewer.waitFor(QStringLiteral("ready "));
     ASSERT_TRUE(ready.has_value()) << "the viewer ended without showing its window";
@@ -327,7 +334,8 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     const QPoint away = origin + QPoint(5, 5);
     // What a command gives: the theater's call of the window, or the mini player's post.
     const auto waitCommand = [&](const QString& call, const QString& post, std::size_t from) {
-        return viewer.waitFor(run.mini ? QStringLiteral("post ") + post : QStringLiteral("call ") + call, from);
+        return viewer.waitFor(run.mini ? QStringLiteral("post ") + post : QStringLiteral("call ") + call,
+                              from);
     };
 
     shot(viewer, shots, prefix + QStringLiteral("1-playing"));
@@ -337,7 +345,8 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     std::optional<Elem> pause = elemWithId(viewer, 511);
     ASSERT_TRUE(pause.has_value()) << "no pause button while playing";
     std::size_t mark = viewer.lines().size();
-    ASSERT_TRUE(pointer(server.display(), origin + pause->rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(pointer(server.display(), origin + pause->rect.center(),
+                        {QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(waitCommand(QStringLiteral("PlayPause"), QStringLiteral("6 0"), mark).has_value());
     const std::map<QString, int> paused = viewer.state();
     EXPECT_EQ(paused.at(QStringLiteral("paused")), 1);
@@ -346,7 +355,8 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     std::optional<Elem> play = elemWithId(viewer, 510);
     ASSERT_TRUE(play.has_value()) << "no play button while paused";
     mark = viewer.lines().size();
-    ASSERT_TRUE(pointer(server.display(), origin + play->rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(pointer(server.display(), origin + play->rect.center(),
+                        {QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(waitCommand(QStringLiteral("Play"), QStringLiteral("5 0"), mark).has_value());
     EXPECT_EQ(viewer.state().at(QStringLiteral("paused")), 0);
 
@@ -360,7 +370,8 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     mark = viewer.lines().size();
     if (run.mini) {
         const int x = length / 4;
-        ASSERT_TRUE(pointer(server.display(), origin + QPoint(volume->rect.left() + x, volume->rect.center().y()),
+        ASSERT_TRUE(pointer(server.display(),
+                            origin + QPoint(volume->rect.left() + x, volume->rect.center().y()),
                             {QStringLiteral("click"), QStringLiteral("1")}));
         expected = int(x * 100.0 / length + 0.5);
         ASSERT_TRUE(waitCommand(QString(), QStringLiteral("64 %1").arg(expected), mark).has_value());
@@ -368,11 +379,12 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
         const std::optional<Elem> knob = elemWithId(viewer, 514, false);
         ASSERT_TRUE(knob.has_value()) << "no volume knob";
         const QPoint start = origin + knob->rect.center();
-        ASSERT_TRUE(pointer(server.display(), start,
-                            {QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
-                             QStringLiteral("--sync"), QString::number(start.x() - 10), QString::number(start.y()),
-                             QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(start.x() - 20),
-                             QString::number(start.y()), QStringLiteral("mouseup"), QStringLiteral("1")}));
+        ASSERT_TRUE(
+            pointer(server.display(), start,
+                    {QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                     QStringLiteral("--sync"), QString::number(start.x() - 10), QString::number(start.y()),
+                     QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(start.x() - 20),
+                     QString::number(start.y()), QStringLiteral("mouseup"), QStringLiteral("1")}));
         expected = std::clamp(int(-20 * 100.0 / length + 0.5) + before, 0, 100);
         ASSERT_TRUE(waitCommand(QStringLiteral("SetVolume %1").arg(expected), QString(), mark).has_value());
     }
@@ -386,8 +398,10 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     ASSERT_TRUE(seek.has_value()) << "no seek bar";
     ASSERT_LT(viewer.state().at(QStringLiteral("position")), 5);
     mark = viewer.lines().size();
-    ASSERT_TRUE(pointer(server.display(), origin + seek->rect.center(), {QStringLiteral("click"), QStringLiteral("5")}));
-    ASSERT_TRUE(waitCommand(QStringLiteral("SeekToFraction 1 0.1667"), QStringLiteral("63 17"), mark).has_value());
+    ASSERT_TRUE(pointer(server.display(), origin + seek->rect.center(),
+                        {QStringLiteral("click"), QStringLiteral("5")}));
+    ASSERT_TRUE(
+        waitCommand(QStringLiteral("SeekToFraction 1 0.1667"), QStringLiteral("63 17"), mark).has_value());
     const int position = viewer.state().at(QStringLiteral("position"));
     EXPECT_GE(position, 10);
     EXPECT_LE(position, 13);
@@ -396,7 +410,8 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     const std::optional<Elem> mute = elemWithId(viewer, 515);
     ASSERT_TRUE(mute.has_value()) << "no mute button";
     mark = viewer.lines().size();
-    ASSERT_TRUE(pointer(server.display(), origin + mute->rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(pointer(server.display(), origin + mute->rect.center(),
+                        {QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(waitCommand(QStringLiteral("ToggleMute"), QStringLiteral("15 0"), mark).has_value());
     EXPECT_EQ(viewer.state().at(QStringLiteral("muted")), 1);
     ASSERT_TRUE(pointer(server.display(), away));

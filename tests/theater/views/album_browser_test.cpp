@@ -23,7 +23,10 @@ public:
     vcl::TRect GetClientRect() override { return vcl::Rect(0, 0, clientWidth, clientHeight); }
     int GetCoversPerRowCorrection() override { return correction; }
     void CalcLayout(bool) override { ++layouts; }
-    TAlbum* GetDeckAlbum(int Deck) override { return Deck == TAlbumBrowser::kPreviewDeck ? previewAlbum : nullptr; }
+    TAlbum* GetDeckAlbum(int Deck) override
+    {
+        return Deck == TAlbumBrowser::kPreviewDeck ? previewAlbum : nullptr;
+    }
     bool IsSearchActive() const override { return searchActive; }
     bool GetSearchSongs() const override { return searchSongs; }
 
@@ -71,23 +74,24 @@ TEST_P(BrowserScreen, CoverSizeMarginAndOverdrawComeFromTheScreen)
     EXPECT_EQ(b.browser->Margin, c.margin);
     EXPECT_EQ(b.browser->OverdrawTop, c.overdrawTop);
     // The columns the size was made for fill the screen between the margins.
-    EXPECT_EQ((c.width - 2 * b.browser->Margin + b.browser->CoverGap) / (gDefaultCoverSize + b.browser->CoverGap),
+    EXPECT_EQ((c.width - 2 * b.browser->Margin + b.browser->CoverGap)
+                  / (gDefaultCoverSize + b.browser->CoverGap),
               c.columns);
     EXPECT_EQ(b.browser->CoversPerRow, 6);
     EXPECT_EQ(b.browser->CoverSize, 180);
     EXPECT_EQ(b.browser->FadeOld->Width(), 180);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, BrowserScreen,
-    ::testing::Values(ScreenCase {1280, 1024, 6, 186, 22, 16},  // 1.25 is not wide
-                      ScreenCase {1680, 1050, 7, 212, 26, 16},  // 1.6 adds a column
-                      ScreenCase {1920, 1200, 8, 212, 28, 16},  // 7 from the height, + 1
-                      ScreenCase {1290, 900, 6, 186, 27, 8},  // exactly 43/30: no column added
-                      ScreenCase {1291, 900, 7, 156, 27, 8},  // just wider
-                      ScreenCase {1280, 923, 6, 186, 22, 16},  // 900 below the caption
-                      ScreenCase {1280, 922, 6, 186, 22, 8},  // 899
-                      ScreenCase {800, 600, 5, 132, 22, 8}));  // low screens get five
+INSTANTIATE_TEST_SUITE_P(Screens, BrowserScreen,
+                         ::testing::Values(ScreenCase {1280, 1024, 6, 186, 22, 16},  // 1.25 is not wide
+                                           ScreenCase {1680, 1050, 7, 212, 26, 16},  // 1.6 adds a column
+                                           ScreenCase {1920, 1200, 8, 212, 28, 16},  // 7 from the height, + 1
+                                           ScreenCase {1290, 900, 6, 186, 27,
+                                                       8},  // exactly 43/30: no column added
+                                           ScreenCase {1291, 900, 7, 156, 27, 8},  // just wider
+                                           ScreenCase {1280, 923, 6, 186, 22, 16},  // 900 below the caption
+                                           ScreenCase {1280, 922, 6, 186, 22, 8},  // 899
+                                           ScreenCase {800, 600, 5, 132, 22, 8}));  // low screens get five
 
 // --- layout ------------------------------------------------------------------------------
 
@@ -243,8 +247,8 @@ TEST_P(BrowserStoredValues, AreHeldAsRead)
     b.browser->LoadSettings(settings);
     const QString key = QString::fromLatin1(c.key);
     const double held = key == QStringLiteral("AlbumOverdrawTop") ? b.browser->OverdrawTop
-        : key == QStringLiteral("SmallerImagesMinFacValue")      ? b.browser->SmallerImagesMinFacValue
-                                                                 : b.browser->BrowserMode2;
+        : key == QStringLiteral("SmallerImagesMinFacValue")       ? b.browser->SmallerImagesMinFacValue
+                                                                  : b.browser->BrowserMode2;
     EXPECT_DOUBLE_EQ(held, c.held);
 }
 
@@ -308,7 +312,8 @@ TEST(BrowserSettings, EverySettingComesBackAfterSaving)
     EXPECT_TRUE(c.SmallerImagesIfNeeded);
     EXPECT_FALSE(c.SmallerImagesMinFac);
     EXPECT_FALSE(c.SmallerImagesMaxFac);
-    EXPECT_EQ(settings.ReadSectionInteger(QStringLiteral("AlbumBrowser"), QStringLiteral("SmallerImagesMinFacValue"), 0),
+    EXPECT_EQ(settings.ReadSectionInteger(QStringLiteral("AlbumBrowser"),
+                                          QStringLiteral("SmallerImagesMinFacValue"), 0),
               29);
     EXPECT_DOUBLE_EQ(c.SmallerImagesMinFacValue, 0.29);
     EXPECT_DOUBLE_EQ(c.SmallerImagesMaxFacValue, 0.57);

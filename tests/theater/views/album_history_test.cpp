@@ -8,9 +8,9 @@
 #include "library/model/song_list.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/input_state.h"
+#include "tests/library/model/model_fixtures.h"
 #include "tests/support/files.h"
 #include "tests/support/log_capture.h"
-#include "tests/library/model/model_fixtures.h"
 #include "tests/theater/views/recording_view_host.h"
 #include "theater/views/list_metrics.h"
 #include "theater/views/list_navigator.h"
@@ -36,7 +36,8 @@ protected:
     {
         ModelTest::SetUp();
         ConnectPlaylistFiles();
-        folder = QDir::tempPath() + QStringLiteral("/zv-history-") + QString::number(QCoreApplication::applicationPid());
+        folder = QDir::tempPath() + QStringLiteral("/zv-history-")
+            + QString::number(QCoreApplication::applicationPid());
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         input.SetApplicationActive(true);
@@ -57,8 +58,10 @@ protected:
             const QString albumFolder = QStringLiteral("/music/%1").arg(made.size() + library.size());
             auto* album = new TAlbum(albumFolder);
             for (int track = 1; track <= 2; ++track)
-                AddSong(*album, SongSpec(QStringLiteral("Artist"), QStringLiteral("Album %1").arg(i), QStringLiteral("t"),
-                                         track, albumFolder + QStringLiteral("/%1.mp3").arg(track)));
+                AddSong(*album,
+                        SongSpec(QStringLiteral("Artist"), QStringLiteral("Album %1").arg(i),
+                                 QStringLiteral("t"), track,
+                                 albumFolder + QStringLiteral("/%1.mp3").arg(track)));
             gLibraryCompilation->Members->Append(album);
             made.push_back(album);
         }
@@ -67,8 +70,8 @@ protected:
     }
     std::unique_ptr<TAlbumHistory> MakeHistory(int kind = 0)
     {
-        return std::make_unique<TAlbumHistory>(window, kind, QStringLiteral("History"), QStringLiteral("History"), 1,
-                                               9, true, folder);
+        return std::make_unique<TAlbumHistory>(window, kind, QStringLiteral("History"),
+                                               QStringLiteral("History"), 1, 9, true, folder);
     }
     // The lines of a file the history wrote (CR LF ends each).
     static QStringList Lines(const QString& path)
@@ -127,8 +130,9 @@ TEST_F(AlbumHistoryTest, SaveWritesAlbumsOnlyBelowTheLimitAndPlaylistsUpToTheLas
 
     auto playlists = MakeHistory();
     for (int i = 0; i < 251; ++i)
-        playlists->Insert(new TCompilation(QStringLiteral("p%1").arg(i), Path(QStringLiteral("p%1.m3u").arg(i))),
-                          nullptr, 0, true);
+        playlists->Insert(
+            new TCompilation(QStringLiteral("p%1").arg(i), Path(QStringLiteral("p%1.m3u").arg(i))), nullptr,
+            0, true);
     ASSERT_TRUE(playlists->SaveToFile(Path("lists.mph"), 200, 20));
     const QStringList listLines = Lines(Path("lists.mph"));
     ASSERT_EQ(listLines.size(), 201);
@@ -159,12 +163,13 @@ TEST_F(AlbumHistoryTest, LoadingSkipsWhatItCannotPlaceAndKeepsTheRest)
     const QByteArray key0 = albums[0]->GetKey().toUtf8();
     const QByteArray key1 = albums[1]->GetKey().toUtf8();
     const QByteArray key2 = albums[2]->GetKey().toUtf8();
-    Write("h.mph", "#1.1\r\n" + key0 + "|0|5\r\n"  // a whole line
-                       + key1 + "\r\n"  // the key alone finds nothing
-                       + "garbage\xff\xfe|x\r\n"  // neither a key nor UTF-8
-                       + Path("songs.M3U").toUtf8() + "|0|0\r\n"  // a playlist, extension in capitals
-                       + Path("missing.m3u").toUtf8() + "|0|0\r\n"  // its file is gone
-                       + key2 + "|1|");  // cut short
+    Write("h.mph",
+          "#1.1\r\n" + key0 + "|0|5\r\n"  // a whole line
+              + key1 + "\r\n"  // the key alone finds nothing
+              + "garbage\xff\xfe|x\r\n"  // neither a key nor UTF-8
+              + Path("songs.M3U").toUtf8() + "|0|0\r\n"  // a playlist, extension in capitals
+              + Path("missing.m3u").toUtf8() + "|0|0\r\n"  // its file is gone
+              + key2 + "|1|");  // cut short
     history = MakeHistory();
     ASSERT_TRUE(history->LoadFromFile(Path("h.mph"), 200, true));
     ASSERT_EQ(history->GetCount(), 2);
@@ -294,7 +299,8 @@ TEST_F(AlbumHistoryTest, StripWhoseEntriesFitHasNoNavigationBar)
     window.inPlay.Song = albums[0]->Songs->GetSong(0);
     gElemManager->ResetElems(false);
     history->Paint(window.offscreen, vcl::Rect(10, 0, 100, 300), false, 0);
-    EXPECT_EQ(helpIds(), (std::vector<int> {TAlbumHistory::kPlayingEntryHelpId, TAlbumHistory::kEntryHelpId}));
+    EXPECT_EQ(helpIds(),
+              (std::vector<int> {TAlbumHistory::kPlayingEntryHelpId, TAlbumHistory::kEntryHelpId}));
     window.inPlay.Song = albums[1]->Songs->GetSong(0);
     gElemManager->ResetElems(false);
     history->Paint(window.offscreen, vcl::Rect(10, 0, 100, 300), false, 0);

@@ -40,7 +40,8 @@ protected:
     }
     const TextCall* findText(const QString& text) const
     {
-        const auto found = std::find_if(calls.begin(), calls.end(), [&](const TextCall& c) { return c.text == text; });
+        const auto found
+            = std::find_if(calls.begin(), calls.end(), [&](const TextCall& c) { return c.text == text; });
         return found == calls.end() ? nullptr : &*found;
     }
 
@@ -85,8 +86,12 @@ TEST_F(AlbumRendererTest, CardShowsTextsAndTheTrackListBelowItsHeading)
     album.Title = QStringLiteral("The Title");
     album.Genre = QStringLiteral("Jazz");
     album.Year = 0;
-    AddSong(album, zv::test::SongSpec(album.Artist, album.Title, QStringLiteral("First Song"), 1, QStringLiteral("/music/artist/album/01.mp3")));
-    AddSong(album, zv::test::SongSpec(album.Artist, album.Title, QStringLiteral("Second Song"), 12, QStringLiteral("/music/artist/album/12.mp3")));
+    AddSong(album,
+            zv::test::SongSpec(album.Artist, album.Title, QStringLiteral("First Song"), 1,
+                               QStringLiteral("/music/artist/album/01.mp3")));
+    AddSong(album,
+            zv::test::SongSpec(album.Artist, album.Title, QStringLiteral("Second Song"), 12,
+                               QStringLiteral("/music/artist/album/12.mp3")));
     TAlbumRenderer card(window);
     card.Font = window.scheme.clrSongs.Font;
     card.SetColors(vcl::clBlack, vcl::clWhite, vcl::clRed);

@@ -25,8 +25,9 @@ protected:
         for (int i = 0; i < 3; ++i) {
             const QString folder = QStringLiteral("/music/%1").arg(i);
             albums.push_back(std::make_unique<TAlbum>(folder));
-            AddSong(*albums.back(), zv::test::SongSpec(QStringLiteral("A%1").arg(i), QStringLiteral("B%1").arg(i),
-                                               QStringLiteral("t"), 1, folder + QStringLiteral("/1.mp3")));
+            AddSong(*albums.back(),
+                    zv::test::SongSpec(QStringLiteral("A%1").arg(i), QStringLiteral("B%1").arg(i),
+                                       QStringLiteral("t"), 1, folder + QStringLiteral("/1.mp3")));
             playlist.AddAlbum(albums.back().get());
         }
     }
@@ -72,7 +73,8 @@ TEST_F(CompRenderInfoSetTest, ShowingTheSameCompilationKeepsTheLibraryGroupFlag)
 TEST_F(CompRenderInfoSetTest, ListenerFollowsTheShownCompilation)
 {
     int changes = 0;
-    TCompRenderInfoSet set(0, [&](TCompilation*, unsigned char, int, TAlbum*) { ++changes; }, nullptr);
+    TCompRenderInfoSet set(
+        0, [&](TCompilation*, unsigned char, int, TAlbum*) { ++changes; }, nullptr);
     set.OwnCompilation->AddAlbum(albums[0].get());
     EXPECT_EQ(changes, 0);  // not registered on the own compilation
     set.SetCompilation(&playlist, false);

@@ -40,14 +40,15 @@ protected:
     // played for the given seconds an hour ago (0: not played).
     void MakeHistory(const std::vector<int>& playedSeconds, bool oneArtist = false)
     {
-        history = std::make_unique<TAlbumHistory>(window, 1, QStringLiteral("History"), QStringLiteral("History"),
-                                                  1, 9, false, QString());
+        history = std::make_unique<TAlbumHistory>(window, 1, QStringLiteral("History"),
+                                                  QStringLiteral("History"), 1, 9, false, QString());
         for (size_t i = 0; i < playedSeconds.size(); ++i) {
             const QString folder = QStringLiteral("/music/p/%1").arg(i);
             albums.push_back(std::make_unique<TAlbum>(folder));
             albums.back()->Artist = oneArtist ? QStringLiteral("Same") : QStringLiteral("Artist %1").arg(i);
-            TSong* song = AddSong(*albums.back(), SongSpec(albums.back()->Artist, QStringLiteral("t"),
-                                                           QStringLiteral("s"), 1, folder + QStringLiteral("/1.mp3")));
+            TSong* song = AddSong(*albums.back(),
+                                  SongSpec(albums.back()->Artist, QStringLiteral("t"), QStringLiteral("s"), 1,
+                                           folder + QStringLiteral("/1.mp3")));
             history->Insert(albums.back().get(), nullptr, 0, true);
             if (playedSeconds[i] > 0) {
                 auto play = std::make_unique<TChartInfo>();

@@ -2,8 +2,8 @@
 
 #include "drawing/colors.h"
 #include "platform/vcl/bitmap.h"
-#include "theater/views/list_metrics.h"
 #include "tests/theater/views/recording_view_host.h"
+#include "theater/views/list_metrics.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,8 @@ TEST(ListNavigatorSideTest, SideOfTheBarByWidth)
 
 TEST_F(ListNavigatorTest, EveryButtonScrollsWithItsValueAndRepeatTiming)
 {
-    DrawListNavigator(42, bitmap.Canvas(), vcl::Rect(0, 0, 200, 16), true, 3, 10, onScroll, onBack, vcl::clGray,
-                      true, true);
+    DrawListNavigator(42, bitmap.Canvas(), vcl::Rect(0, 0, 200, 16), true, 3, 10, onScroll, onBack,
+                      vcl::clGray, true, true);
     EXPECT_EQ(scrollValues(), (std::multiset<std::intptr_t> {1, 2, 5, 6, 7, 8, 9, 10}));
     for (const TElem* e : RegisteredElems()) {
         if (e->OnHoverRepeat == onScroll) {

@@ -51,9 +51,12 @@ TEST(PlayInfoParseLine, ReadsKeyIndexAndPositionByPartCount)
 TEST_F(PlayInfoTest, RegisterTwiceAnswersOneObjectAndUpdatesIt)
 {
     TAlbum album(QStringLiteral("/music/a"));
-    TSong* first = AddSong(album, zv::test::SongSpec(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("one"), 1, QStringLiteral("/music/a/01.mp3")));
-    TSong* second = AddSong(album, zv::test::SongSpec(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("two"), 2,
-                                                       QStringLiteral("/music/a/02.mp3")));
+    TSong* first = AddSong(album,
+                           zv::test::SongSpec(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("one"),
+                                              1, QStringLiteral("/music/a/01.mp3")));
+    TSong* second = AddSong(album,
+                            zv::test::SongSpec(QStringLiteral("A"), QStringLiteral("B"),
+                                               QStringLiteral("two"), 2, QStringLiteral("/music/a/02.mp3")));
 
     TPlayInfo* a = TPlayInfo::Register(0, &album, first, 10);
     TPlayInfo* b = TPlayInfo::Register(0, nullptr, second, 20);
@@ -69,9 +72,12 @@ TEST_F(PlayInfoTest, ASongOutsideTheAlbumKeepsThePosition)
 {
     TAlbum album(QStringLiteral("/music/a"));
     TAlbum other(QStringLiteral("/music/b"));
-    TSong* song = AddSong(album, zv::test::SongSpec(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("one"), 1, QStringLiteral("/music/a/01.mp3")));
-    TSong* stranger = AddSong(other, zv::test::SongSpec(QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("x"), 1,
-                                                         QStringLiteral("/music/b/01.mp3")));
+    TSong* song = AddSong(album,
+                          zv::test::SongSpec(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("one"),
+                                             1, QStringLiteral("/music/a/01.mp3")));
+    TSong* stranger = AddSong(other,
+                              zv::test::SongSpec(QStringLiteral("C"), QStringLiteral("D"),
+                                                 QStringLiteral("x"), 1, QStringLiteral("/music/b/01.mp3")));
     TCompilation playlist(QStringLiteral("list"), QString());
     playlist.AddAlbum(&album);
 

@@ -1,13 +1,13 @@
 #include "theater/views/rating_symbols.h"
 
 #include "drawing/colors.h"
+#include "library/filters/rating_filter.h"
 #include "library/model/album.h"
 #include "library/model/model_item.h"
 #include "platform/vcl/bitmap.h"
+#include "platform/vcl/clock/fake_clock.h"
 #include "tests/library/model/model_fixtures.h"
 #include "tests/theater/views/recording_view_host.h"
-#include "library/filters/rating_filter.h"
-#include "platform/vcl/clock/fake_clock.h"
 #include "theater/views/list_metrics.h"
 #include "theater/views/rating_filter_symbol.h"
 
@@ -30,7 +30,10 @@ bool samePixels(const QImage& a, const vcl::TRect& rect, const QImage& b, int dx
 
 class RatingStarsTest : public ::testing::Test {
 protected:
-    RatingStarsTest() { bitmap.Canvas().Brush.Color = kBack, bitmap.Canvas().FillRect(vcl::Rect(0, 0, 120, 30)); }
+    RatingStarsTest()
+    {
+        bitmap.Canvas().Brush.Color = kBack, bitmap.Canvas().FillRect(vcl::Rect(0, 0, 120, 30));
+    }
 
     zv::test::ViewEnvironment env;
     vcl::TBitmap bitmap {120, 30};
@@ -77,8 +80,10 @@ TEST_F(RatingStarsTest, FiveStarsGrowFromFaintToOpaque)
     }
     // And a later star is stronger than an earlier one.
     const int centreY = 10;
-    const int first = qBlue(bitmap.Image().pixel(rect.Left + 4, centreY)) - qRed(bitmap.Image().pixel(rect.Left + 4, centreY));
-    const int last = qBlue(bitmap.Image().pixel(rect.Left + 44, centreY)) - qRed(bitmap.Image().pixel(rect.Left + 44, centreY));
+    const int first = qBlue(bitmap.Image().pixel(rect.Left + 4, centreY))
+        - qRed(bitmap.Image().pixel(rect.Left + 4, centreY));
+    const int last = qBlue(bitmap.Image().pixel(rect.Left + 44, centreY))
+        - qRed(bitmap.Image().pixel(rect.Left + 44, centreY));
     EXPECT_GT(last, first);
 }
 

@@ -31,7 +31,8 @@ RecordingViewHost::RecordingViewHost()
 
 RecordingViewHost::~RecordingViewHost() = default;
 
-void RecordingViewHost::RefreshChangedAlbums(TAlbumList&, bool) {}
+void RecordingViewHost::RefreshChangedAlbums(TAlbumList&, bool)
+{}
 
 void RecordingViewHost::ApplyLibraryChanges(TAlbumList&, TAlbumList& removed, int)
 {
@@ -48,9 +49,12 @@ void RecordingViewHost::RedrawScreen(int, std::unique_ptr<TAnimInfo> Anim)
         onRedraw();
 }
 
-void RecordingViewHost::CalcLayout(bool) {}
-void RecordingViewHost::EraseHoverHighlight(bool, bool) {}
-void RecordingViewHost::UpdateHoverHighlight() {}
+void RecordingViewHost::CalcLayout(bool)
+{}
+void RecordingViewHost::EraseHoverHighlight(bool, bool)
+{}
+void RecordingViewHost::UpdateHoverHighlight()
+{}
 
 void RecordingViewHost::RatingClick(TElem* Elem, int, int)
 {
@@ -85,8 +89,9 @@ std::unique_ptr<TSongListIterator> RecordingOwner::CreateSongIterator()
     return displayed ? TSongListIterator::CreateForCompilation(displayed) : nullptr;
 }
 
-void RecordingOwner::DrawAlbumTitle(vcl::TCanvas&, const vcl::TRect& Rect, TAlbum* Album, vcl::TColor BackColor,
-                                    vcl::TColor TextColor, int HelpId, std::intptr_t Param)
+void RecordingOwner::DrawAlbumTitle(vcl::TCanvas&, const vcl::TRect& Rect, TAlbum* Album,
+                                    vcl::TColor BackColor, vcl::TColor TextColor, int HelpId,
+                                    std::intptr_t Param)
 {
     titles.push_back({Rect, Album, BackColor, TextColor, HelpId, Param});
 }
@@ -109,7 +114,8 @@ ViewEnvironment::~ViewEnvironment()
     gElemManager.reset();
 }
 
-TrackSpec SongSpec(const QString& artist, const QString& album, const QString& title, int track, const QString& path)
+TrackSpec SongSpec(const QString& artist, const QString& album, const QString& title, int track,
+                   const QString& path)
 {
     TrackSpec spec;
     spec.artist = artist;
@@ -122,7 +128,8 @@ TrackSpec SongSpec(const QString& artist, const QString& album, const QString& t
 
 std::vector<TextCall> TextCalls(const vcl::TCanvasRecorder& recorder)
 {
-    static const QRegularExpression pattern(QStringLiteral("^TextOut\\((-?\\d+),(-?\\d+),\"(.*)\"\\) font=\"[^\"]*\",[^,]*,[^,]*(,b)?"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^TextOut\\((-?\\d+),(-?\\d+),\"(.*)\"\\) font=\"[^\"]*\",[^,]*,[^,]*(,b)?"));
     std::vector<TextCall> calls;
     for (const QString& line : recorder.LinesOf(QStringLiteral("TextOut"))) {
         const QRegularExpressionMatch m = pattern.match(line);

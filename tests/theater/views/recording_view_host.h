@@ -11,8 +11,8 @@
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/canvas_recorder.h"
 #include "platform/vcl/surface.h"
-#include "theater/views/song_list_owner.h"
 #include "tests/library/model/model_fixtures.h"
+#include "theater/views/song_list_owner.h"
 #include "theater/views/theater_view_services.h"
 
 #include <functional>
@@ -128,7 +128,8 @@ public:
 };
 
 // The record of a song of the tests: artist, album, title, track number and file.
-TrackSpec SongSpec(const QString& artist, const QString& album, const QString& title, int track, const QString& path);
+TrackSpec SongSpec(const QString& artist, const QString& album, const QString& title, int track,
+                   const QString& path);
 
 // One TextOut of the recording canvas: where and what.
 struct TextCall {

@@ -31,7 +31,7 @@ protected:
         ModelTest::SetUp();
         savedDataDir = gDataDir;
         gDataDir = QDir::tempPath() + QStringLiteral("/zv-selections-")
-                   + QString::number(QCoreApplication::applicationPid());
+            + QString::number(QCoreApplication::applicationPid());
         QDir(gDataDir).removeRecursively();
         QDir().mkpath(gDataDir);
         for (int i = 0; i < 3; ++i) {
@@ -40,9 +40,10 @@ protected:
             albums.back()->Title = QStringLiteral("Album %1").arg(i);
             albums.back()->Artist = QStringLiteral("Artist %1").arg(i);
             for (int t = 1; t <= 2; ++t)
-                AddSong(*albums.back(), SongSpec(albums.back()->Artist, albums.back()->Title,
-                                                 QStringLiteral("Song %1").arg(t), t,
-                                                 folder + QStringLiteral("/%1.mp3").arg(t)));
+                AddSong(*albums.back(),
+                        SongSpec(albums.back()->Artist, albums.back()->Title,
+                                 QStringLiteral("Song %1").arg(t), t,
+                                 folder + QStringLiteral("/%1.mp3").arg(t)));
             playlist.AddAlbum(albums.back().get());
         }
     }
@@ -68,7 +69,8 @@ TEST_F(RememberedSelectionsTest, FileIsNamedByTheKeyAndAnEmptyKeyHasNone)
 {
     const QByteArray key = QByteArray("my list");
     EXPECT_EQ(SelectionFilePath(&playlist, selection_file::kAlbums),
-              gDataDir + u'/' + QString::number(CRC32OfBuffer(key.constData(), key.size())) + QStringLiteral(".mts"));
+              gDataDir + u'/' + QString::number(CRC32OfBuffer(key.constData(), key.size()))
+                  + QStringLiteral(".mts"));
     TCompilation group(QStringLiteral("group"), QString());
     EXPECT_TRUE(SelectionFilePath(&group, selection_file::kSongs).isEmpty());
     group.AddAlbum(albums[0].get());
@@ -96,11 +98,15 @@ TEST_F(RememberedSelectionsTest, SongLinesNeedAllFourFields)
     const QString path = SelectionFilePath(&playlist, selection_file::kSongs);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("1.mp3\x1eSong 1\x1e" "Artist 1\r\n"  // three fields
-               "2.mp3\x1eSong 2\x1e" "Artist 1\x1e" "2\r\n"
+    file.write("1.mp3\x1eSong 1\x1e"
+               "Artist 1\r\n"  // three fields
+               "2.mp3\x1eSong 2\x1e"
+               "Artist 1\x1e"
+               "2\r\n"
                "garbage\r\n");
     file.close();
-    EXPECT_EQ(LoadSelectionFile(&playlist, selection_file::kSongs, false), std::vector<TModelItem*> {SongOf(1, 1)});
+    EXPECT_EQ(LoadSelectionFile(&playlist, selection_file::kSongs, false),
+              std::vector<TModelItem*> {SongOf(1, 1)});
 }
 
 TEST_F(RememberedSelectionsTest, OneExcludedSongComesBackFromMemoryAndFromTheFile)

@@ -21,10 +21,12 @@ protected:
     {
         ModelTest::SetUp();
         album = std::make_unique<TAlbum>(QStringLiteral("/music/a"));
-        first = AddSong(*album, SongSpec(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Intro"), 1,
-                                         QStringLiteral("/music/a/1.mp3")));
-        second = AddSong(*album, SongSpec(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Intro"), 2,
-                                          QStringLiteral("/music/a/2.mp3")));
+        first = AddSong(*album,
+                        SongSpec(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Intro"), 1,
+                                 QStringLiteral("/music/a/1.mp3")));
+        second = AddSong(*album,
+                         SongSpec(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("Intro"), 2,
+                                  QStringLiteral("/music/a/2.mp3")));
     }
     void TearDown() override
     {

@@ -167,9 +167,10 @@ TEST_F(SongListCoversTest, CentredFanWithoutAnAlbumOnItsDeckPaintsNothing)
 
     // With the third album playing on deck 1 the covers gather around it.
     window.playingDeck = 1;
-    window.inPlay.Song = zv::test::MakeSong(covers[2].get(), zv::test::SongSpec(QStringLiteral("a"), QStringLiteral("b"),
-                                                                           QStringLiteral("c"), 1,
-                                                                           QStringLiteral("/music/c/2/1.mp3")));
+    window.inPlay.Song
+        = zv::test::MakeSong(covers[2].get(),
+                             zv::test::SongSpec(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                                1, QStringLiteral("/music/c/2/1.mp3")));
     covers[2]->AddSong(window.inPlay.Song);
     DrawCovers(*renderer, vcl::Rect(0, 0, 400, 80), {1, 7, 8});
     EXPECT_EQ(Recorded(*renderer).count(covers[2].get()), 1u);
@@ -194,8 +195,7 @@ TEST_F(SongListCoversTest, FanRunWithoutRoomPaintsNothingAndNarrowRunsEnd)
         {-40, 80, 0, 5, false},  // a negative width
         {20, 80, 0, 5, true},  // N = 20 / 25 = 0
         {30, 80, 0, 29, false},  // one cover's room for thirty: the steps stop growing
-        {60, 80, 0, 29, true},
-        {100, 80, 3, 2, true},  // To before From
+        {60, 80, 0, 29, true},  {100, 80, 3, 2, true},  // To before From
     };
     for (const RunCase& c : cases) {
         auto renderer = MakeRenderer();

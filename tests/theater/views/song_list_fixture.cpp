@@ -26,9 +26,11 @@ void SongListTest::TearDown()
 void SongListTest::MakeSongs(int count, const std::vector<int>& ratings)
 {
     for (int i = 1; i <= count; ++i) {
-        TSong* song = AddSong(*album, zv::test::SongSpec(QStringLiteral("Artist"), QStringLiteral("Album"),
-                                                 QStringLiteral("Song %1").arg(i), i, QStringLiteral("/music/artist/album/%1.mp3").arg(i, 3, 10,
-                                                                                                QLatin1Char('0'))));
+        TSong* song
+            = AddSong(*album,
+                      zv::test::SongSpec(
+                          QStringLiteral("Artist"), QStringLiteral("Album"), QStringLiteral("Song %1").arg(i),
+                          i, QStringLiteral("/music/artist/album/%1.mp3").arg(i, 3, 10, QLatin1Char('0'))));
         song->Rating = i - 1 < int(ratings.size()) ? ratings[size_t(i - 1)] : -2;
         songs.push_back(song);
     }

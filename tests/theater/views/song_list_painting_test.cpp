@@ -48,7 +48,8 @@ TEST_F(SongListPaintingTest, NumbersAreRightAlignedOnTwoDigits)
         list->DrawSongRow(window.offscreen.Canvas(), row, song, vcl::clWhite, TRenderFlags {13}, false, text);
         const auto calls = TextCalls(recorder);
         const QString number = QString::number(song->TrackNumber());
-        const auto found = std::find_if(calls.begin(), calls.end(), [&](const TextCall& c) { return c.text == number; });
+        const auto found
+            = std::find_if(calls.begin(), calls.end(), [&](const TextCall& c) { return c.text == number; });
         ASSERT_NE(found, calls.end()) << number.toStdString();
         // One digit: 4 pixels in; two digits end where two digit cells end.
         if (number.size() == 1)
@@ -74,7 +75,8 @@ TEST_F(SongListPaintingTest, ANarrowListDropsTheTimeColumnAndForcesNoNumbers)
         Paint(*list, vcl::Rect(0, 20, c.width, 200), TRenderFlags {10});
         const auto calls = TextCalls(recorder);
         const auto count = [&](const QString& text) {
-            return std::count_if(calls.begin(), calls.end(), [&](const TextCall& t) { return t.text == text; });
+            return std::count_if(calls.begin(), calls.end(),
+                                 [&](const TextCall& t) { return t.text == text; });
         };
         EXPECT_EQ(count(QStringLiteral("3:00")), c.times ? 3 : 0) << c.width;
         EXPECT_EQ(count(QStringLiteral("2")), c.times ? 1 : 0) << c.width;
@@ -102,7 +104,8 @@ TEST_F(SongListPaintingTest, AnOverflowingListReservesARowForItsNavigationBar)
     EXPECT_EQ(painted.Bottom, rect.Top + rows * rp + gLineHeight);
     EXPECT_EQ(CountElems(list->OnScrollClick), 2);  // the down buttons only, at the top
     const auto elems = zv::test::RegisteredElems();
-    EXPECT_EQ(std::count_if(elems.begin(), elems.end(), [](const TElem* e) { return bool(e->OnMouseWheel); }), 1);
+    EXPECT_EQ(std::count_if(elems.begin(), elems.end(), [](const TElem* e) { return bool(e->OnMouseWheel); }),
+              1);
 }
 
 TEST_F(SongListPaintingTest, AListThatFitsHasNoBarAndNoWheel)
@@ -116,7 +119,8 @@ TEST_F(SongListPaintingTest, AListThatFitsHasNoBarAndNoWheel)
     EXPECT_EQ(list->RowsPainted, 3);
     EXPECT_EQ(CountElems(list->OnScrollClick), 0);
     const auto elems = zv::test::RegisteredElems();
-    EXPECT_TRUE(std::none_of(elems.begin(), elems.end(), [](const TElem* e) { return bool(e->OnMouseWheel); }));
+    EXPECT_TRUE(
+        std::none_of(elems.begin(), elems.end(), [](const TElem* e) { return bool(e->OnMouseWheel); }));
     EXPECT_EQ(CountElems(onRow), 3);
 }
 
@@ -177,8 +181,9 @@ TEST_F(SongListPaintingTest, ThePlayingSongShowsThroughTheRatingFilterWhileItsDe
 
     window.currentDeck = 1;
     Paint(*list, vcl::Rect(0, 0, 300, 200), TRenderFlags {10});
-    EXPECT_EQ(PaintedTitles(), (std::vector<QString> {QStringLiteral("Song 1"), QStringLiteral("Song 2"),
-                                                      QStringLiteral("Song 3")}));
+    EXPECT_EQ(PaintedTitles(),
+              (std::vector<QString> {QStringLiteral("Song 1"), QStringLiteral("Song 2"),
+                                     QStringLiteral("Song 3")}));
     recorder.Clear();
     window.currentDeck = 0;
     Paint(*list, vcl::Rect(0, 0, 300, 200), TRenderFlags {10});
@@ -213,7 +218,8 @@ TEST_F(SongListPaintingTest, RatingStarsAreRegisteredForTheWindowsRatingClick)
 {
     MakeSongs(2, {1, 3});
     const auto list = MakeRenderer();
-    list->OnRatingClick = TElemEvent::Of<&TTheaterViewServices::RatingClick>(static_cast<TTheaterViewServices*>(&window));
+    list->OnRatingClick
+        = TElemEvent::Of<&TTheaterViewServices::RatingClick>(static_cast<TTheaterViewServices*>(&window));
     Paint(*list, vcl::Rect(0, 0, 300, 200), TRenderFlags {10, 17});
     int stars = 0;
     for (const TElem* e : zv::test::RegisteredElems())

@@ -27,8 +27,7 @@ TEST(CalcScrollTargetTest, CentresTheRowUnlessItIsNearTheTop)
         {11, 50, 10, 10, false, 6},  // first third, but the target is too far: centred
         {15, 50, 10, 10, true, 10},  // visible and asked to keep
         {3, 5, 10, 0, false, 0},  // everything fits
-        {50, 50, 10, 0, false, -1},
-        {-1, 50, 10, 0, false, -1},
+        {50, 50, 10, 0, false, -1}, {-1, 50, 10, 0, false, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CalcScrollTarget(c.row, c.count, c.visible, c.top, c.keep), c.target)
@@ -199,8 +198,10 @@ TEST_F(SongListScrollingTest, TogglingAFullySelectedAlbumClearsTheWholeSelection
 {
     MakeSongs(3);
     TAlbum other(QStringLiteral("/music/other"));
-    TSong* foreign = zv::test::AddSong(other, zv::test::SongSpec(QStringLiteral("X"), QStringLiteral("Y"),
-                                                                   QStringLiteral("z"), 1, QStringLiteral("/music/other/1.mp3")));
+    TSong* foreign
+        = zv::test::AddSong(other,
+                            zv::test::SongSpec(QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("z"),
+                                               1, QStringLiteral("/music/other/1.mp3")));
     const auto list = MakeRenderer();
     std::vector<std::pair<TModelItem*, bool>> events;
     list->OnSelectionChanged = [&](TModelItem* item, bool selected) { events.emplace_back(item, selected); };
@@ -209,7 +210,8 @@ TEST_F(SongListScrollingTest, TogglingAFullySelectedAlbumClearsTheWholeSelection
     EXPECT_EQ(list->SelectedSongs->GetCount(), 4);
     list->ToggleSelection(album.get());
     EXPECT_TRUE(list->SelectedSongs->IsEmpty());
-    EXPECT_EQ(events, (std::vector<std::pair<TModelItem*, bool>> {{album.get(), true}, {album.get(), false}}));
+    EXPECT_EQ(events,
+              (std::vector<std::pair<TModelItem*, bool>> {{album.get(), true}, {album.get(), false}}));
     list->ToggleSelection(songs[0]);
     EXPECT_TRUE(list->SelectedSongs->ContainsObject(songs[0]));
 }

@@ -1,8 +1,8 @@
 #include "tests/tools/cli/tool_cli.h"
 
-#include "platform/files/file_name_bytes.h"
 #include "foundation/files/find_search.h"
 #include "foundation/files/wide_paths.h"
+#include "platform/files/file_name_bytes.h"
 #include "tags/facade/audio_types.h"
 
 #include <cerrno>

@@ -10,12 +10,12 @@
 // the reason on standard error and the run ends with 1 (the other folders are still scanned);
 // exit code 2 for wrong arguments.
 #include "library/model/album.h"
-#include "library/scan/album_disk_cache.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
+#include "library/scan/album_disk_cache.h"
 #include "tags/facade/mp3_tag.h"
-#include "tests/tools/cli/tool_cli.h"
 #include "tests/support/library_host.h"
+#include "tests/tools/cli/tool_cli.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -80,7 +80,8 @@ void shot(zv::test::ViewHost& host, const QString& name, const QString& folder)
     QDir().mkpath(folder);
     painted.save(QDir(folder).filePath(name + QStringLiteral("-painted.png")));
     shown.save(QDir(folder).filePath(name + QStringLiteral("-shown.png")));
-    Print(QStringLiteral("shot %1 %2").arg(name, shown == painted ? QStringLiteral("same") : QStringLiteral("differ")));
+    Print(QStringLiteral("shot %1 %2")
+              .arg(name, shown == painted ? QStringLiteral("same") : QStringLiteral("differ")));
 }
 
 }  // namespace
@@ -96,7 +97,8 @@ int Run(zv::test::ViewHost& host, ShownView& view, const QString& shotsFolder)
 {
     vcl::TForm& form = host.Form();
     form.Show();
-    if (!pumpUntil([&] { return form.Widget()->windowHandle() && form.Widget()->windowHandle()->isExposed(); })) {
+    if (!pumpUntil(
+            [&] { return form.Widget()->windowHandle() && form.Widget()->windowHandle()->isExposed(); })) {
         std::fputs("the window was never shown\n", stderr);
         return 1;
     }
@@ -130,7 +132,8 @@ int Run(zv::test::ViewHost& host, ShownView& view, const QString& shotsFolder)
             pending.remove(0, end + 1);
             const QString command = line.section(QLatin1Char(' '), 0, 0);
             const QString argument = line.section(QLatin1Char(' '), 1).trimmed();
-            if (command == QLatin1String("shot") && !argument.isEmpty() && !argument.contains(QLatin1Char('/')))
+            if (command == QLatin1String("shot") && !argument.isEmpty()
+                && !argument.contains(QLatin1Char('/')))
                 shot(host, argument, shotsFolder);
             else if (command == QLatin1String("elems"))
                 printElems(host);

@@ -85,7 +85,8 @@ std::optional<Options> parseArguments(int argc, char** argv)
         }
     }
     const bool playBar = options.view == QLatin1String("playbar");
-    if (options.view.isEmpty() || options.folder.isEmpty() || (!playBar && !zv::view::IsKnownView(options.view)))
+    if (options.view.isEmpty() || options.folder.isEmpty()
+        || (!playBar && !zv::view::IsKnownView(options.view)))
         return std::nullopt;
     return options;
 }
@@ -98,13 +99,14 @@ int showView(const Options& options)
     library.SetWindow(&host);
     host.SetLibrary(&library);
     host.OnCall = [](const QString& call) { zv::view::Print(QStringLiteral("call ") + call); };
-    TheaterObjects theater(host.Form(), QStringLiteral(ZV_SKINS_DIR), [&host] { host.RedrawScreen(TTheaterViewServices::kRedrawNormal); });
+    TheaterObjects theater(host.Form(), QStringLiteral(ZV_SKINS_DIR),
+                           [&host] { host.RedrawScreen(TTheaterViewServices::kRedrawNormal); });
     host.Picture = theater.MainPicture();
-    const std::unique_ptr<zv::view::ShownView> view
-        = options.view == QLatin1String("playbar")
+    const std::unique_ptr<zv::view::ShownView> view = options.view == QLatin1String("playbar")
         ? zv::view::MakePlayBarView(host, library.Albums(), options.layout, options.mini)
         : zv::view::MakeView(options.view, host, library.Albums());
-    const int result = zv::view::Run(host, *view, options.shots.isEmpty() ? QDir::currentPath() : options.shots);
+    const int result
+        = zv::view::Run(host, *view, options.shots.isEmpty() ? QDir::currentPath() : options.shots);
     host.SetLibrary(nullptr);
     library.SetWindow(nullptr);
     return result;
@@ -117,7 +119,8 @@ int main(int argc, char** argv)
     const std::optional<Options> options = parseArguments(argc, argv);
     if (!options) {
         std::fprintf(stderr,
-                     "usage: zv-view --view %s|playbar [--layout 1|2] [--mini] [--size WxH] [--home DIR] [--shots DIR] "
+                     "usage: zv-view --view %s|playbar [--layout 1|2] [--mini] [--size WxH] [--home DIR] "
+                     "[--shots DIR] "
                      "FOLDER\n",
                      qPrintable(zv::view::KnownViews().join(QLatin1Char('|'))));
         return 2;

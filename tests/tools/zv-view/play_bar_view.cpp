@@ -26,8 +26,7 @@ class RefreshStep final : public TTheaterView {
 public:
     RefreshStep(TTheaterViewServices& host, std::function<void()> refresh)
         : TTheaterView(host), refresh_(std::move(refresh))
-    {
-    }
+    {}
     void Paint(vcl::TCanvas&, const vcl::TRect&) override { refresh_(); }
 
 private:
@@ -46,12 +45,13 @@ public:
         bar_.Layout = layout;
         if (mini) {
             host.Mode = 1;
-            theater_ = win::CreateWindow(kTheaterClass, QStringLiteral("Zorvane view theater"),
-                                         [this](win::HWND, win::UINT msg, win::WPARAM code, win::LPARAM argument) {
-                                             if (msg == gWmMessage)
-                                                 posted(int(code), int(argument));
-                                             return win::LRESULT(0);
-                                         });
+            theater_
+                = win::CreateWindow(kTheaterClass, QStringLiteral("Zorvane view theater"),
+                                    [this](win::HWND, win::UINT msg, win::WPARAM code, win::LPARAM argument) {
+                                        if (msg == gWmMessage)
+                                            posted(int(code), int(argument));
+                                        return win::LRESULT(0);
+                                    });
             host.AddView(refresh_);
         }
         host.AddView(bar_);
@@ -220,8 +220,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ShownView> MakePlayBarView(zv::test::ViewHost& host, const std::vector<TAlbum*>& albums, int layout,
-                                           bool mini)
+std::unique_ptr<ShownView> MakePlayBarView(zv::test::ViewHost& host, const std::vector<TAlbum*>& albums,
+                                           int layout, bool mini)
 {
     return std::make_unique<PlayBarView>(host, albums, layout, mini);
 }

@@ -20,7 +20,7 @@ namespace zv::view {
 // ARGUMENT" and carried out on the engine), and it reads its state from snapshots the tool
 // builds from the playback. State: playing, paused, volume, position, length, muted and the
 // index of the song.
-std::unique_ptr<ShownView> MakePlayBarView(zv::test::ViewHost& host, const std::vector<TAlbum*>& albums, int layout,
-                                           bool mini);
+std::unique_ptr<ShownView> MakePlayBarView(zv::test::ViewHost& host, const std::vector<TAlbum*>& albums,
+                                           int layout, bool mini);
 
 }  // namespace zv::view

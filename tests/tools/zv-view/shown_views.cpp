@@ -91,7 +91,8 @@ bool IsKnownView(const QString& name)
     return KnownViews().contains(name);
 }
 
-std::unique_ptr<ShownView> MakeView(const QString& name, zv::test::ViewHost& host, const std::vector<TAlbum*>& albums)
+std::unique_ptr<ShownView> MakeView(const QString& name, zv::test::ViewHost& host,
+                                    const std::vector<TAlbum*>& albums)
 {
     if (name == QLatin1String("card"))
         return std::make_unique<CardView>(host, albums.empty() ? nullptr : albums.front());

@@ -28,6 +28,7 @@ bool IsKnownView(const QString& name);
 
 // The view of that name over the library's albums (ordered by folder; owned by the library),
 // talking to the host as its window and shown by it; null for an unknown name.
-std::unique_ptr<ShownView> MakeView(const QString& name, zv::test::ViewHost& host, const std::vector<TAlbum*>& albums);
+std::unique_ptr<ShownView> MakeView(const QString& name, zv::test::ViewHost& host,
+                                    const std::vector<TAlbum*>& albums);
 
 }  // namespace zv::view

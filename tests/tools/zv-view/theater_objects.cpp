@@ -4,9 +4,9 @@
 #include "audio/bass_setup.h"
 #include "audio/check_state.h"
 #include "covers/manager/album_bitmaps.h"
-#include "covers/pictures/cover_picture_services.h"
 #include "covers/manager/main_picture.h"
 #include "covers/manager/pic_info.h"
+#include "covers/pictures/cover_picture_services.h"
 #include "covers/pictures/placeholder_style.h"
 #include "drawing/elems.h"
 #include "drawing/skin_manager.h"
@@ -29,10 +29,11 @@ constexpr int kAlbumDeck = 1;
 TheaterObjects::TheaterObjects(vcl::TForm& form, const QString& skinsFolder, std::function<void()> repaint)
     : repaint_(std::move(repaint))
 {
-    window_ = win::CreateWindow(QStringLiteral("TViewResults"), QString(),
-                                [this](win::HWND, win::UINT msg, win::WPARAM code, win::LPARAM object) {
-                                    return msg == kResultMessage ? handleResult(code, object) : win::LRESULT(0);
-                                });
+    window_
+        = win::CreateWindow(QStringLiteral("TViewResults"), QString(),
+                            [this](win::HWND, win::UINT msg, win::WPARAM code, win::LPARAM object) {
+                                return msg == kResultMessage ? handleResult(code, object) : win::LRESULT(0);
+                            });
     SetNotifyWindow(window_);
     gElemManager = std::make_unique<TElems>(&form, nullptr, nullptr);
     skin_ = std::make_unique<TSkinManager>(skinsFolder);
