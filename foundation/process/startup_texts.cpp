@@ -116,6 +116,7 @@ void LoadGlobalStringArrays()
 {
     for (const StringArraySlot& slot : gStringArraySlots) {
         if (slot.texts)
-            gControlTextChanger->GetTexts(QString::fromLatin1(slot.key), *slot.texts, int(slot.texts->size()) - 1);
+            gControlTextChanger->GetTexts(QString::fromLatin1(slot.key), *slot.texts,
+                                          int(slot.texts->size()) - 1);
     }
 }

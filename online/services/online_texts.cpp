@@ -1,8 +1,8 @@
 #include "online/services/online_texts.h"
 
 #include "foundation/process/startup_texts.h"
-#include "online/services/lastfm_strings.h"
 #include "online/lyrics/lyrics_store.h"
+#include "online/services/lastfm_strings.h"
 
 void RegisterOnlineStringArrays()
 {

@@ -4,8 +4,8 @@
 #include "foundation/process/languages.h"
 #include "foundation/process/startup_texts.h"
 #include "foundation/system/settings_store.h"
-#include "online/services/lastfm_strings.h"
 #include "online/lyrics/lyrics_store.h"
+#include "online/services/lastfm_strings.h"
 #include "online/services/online_texts.h"
 #include "tests/support/files.h"
 
@@ -65,7 +65,8 @@ TEST(OnlineTexts, OnlyTheKeysOfTheOrderCanBeRegistered)
     // The foundation's own arrays are not taken over by another list.
     EXPECT_FALSE(RegisterGlobalStringArray(QStringLiteral("gFilterTexts"), &gLastFMStrings));
     EXPECT_TRUE(RegisterGlobalStringArray(QStringLiteral("gLastFMStrings"), &gLastFMStrings));
-    EXPECT_TRUE(RegisterGlobalStringArray(QStringLiteral("gLastFMStrings"), &gLastFMStrings)) << "again: no change";
+    EXPECT_TRUE(RegisterGlobalStringArray(QStringLiteral("gLastFMStrings"), &gLastFMStrings))
+        << "again: no change";
     // Once registered, its place is not given to another list.
     EXPECT_FALSE(RegisterGlobalStringArray(QStringLiteral("gLastFMStrings"), &gLyricsStrings));
 }

@@ -101,7 +101,8 @@ TEST_F(InstalledStart, StudioHandOverReachesTheRunningStudioAndTheSecondStartEnd
 // does not warn about the variable.
 TEST_F(InstalledStart, AStartSaysWhatStartedAndQtDoesNotWarnAboutTheRuntimeFolder)
 {
-    const QString log = QFile::decodeName(qgetenv("HOME")) + QStringLiteral("/Documents/Zorvane/Service/Logfile.txt");
+    const QString log
+        = QFile::decodeName(qgetenv("HOME")) + QStringLiteral("/Documents/Zorvane/Service/Logfile.txt");
     const struct {
         const char* argument;
         QByteArray started;
@@ -156,14 +157,16 @@ TEST_F(InstalledStart, TheTheaterLoadsItsRatingsAtStartAndSavesThemAtClose)
 
     QStringList steps;
     for (const QString& line : zv::test::readLines(docs + QStringLiteral("/Service/Logfile.txt"))) {
-        for (const char* step : {" Verifying Installation", " Creating Ratings", " Loading Ratings Begin",
-                                 " Loading Ratings End", " Saving Ratings", "Exception while loading ratings"})
+        for (const char* step :
+             {" Verifying Installation", " Creating Ratings", " Loading Ratings Begin",
+              " Loading Ratings End", " Saving Ratings", "Exception while loading ratings"})
             if (line.endsWith(QLatin1String(step)))
                 steps << QString::fromLatin1(step).trimmed();
     }
-    EXPECT_EQ(steps, (QStringList {QStringLiteral("Verifying Installation"), QStringLiteral("Creating Ratings"),
-                                   QStringLiteral("Loading Ratings Begin"), QStringLiteral("Loading Ratings End"),
-                                   QStringLiteral("Saving Ratings")}));
+    EXPECT_EQ(steps,
+              (QStringList {QStringLiteral("Verifying Installation"), QStringLiteral("Creating Ratings"),
+                            QStringLiteral("Loading Ratings Begin"), QStringLiteral("Loading Ratings End"),
+                            QStringLiteral("Saving Ratings")}));
 }
 
 TEST_F(InstalledStart, KillingTheRunningTheaterLeavesTheNextStartWorking)
