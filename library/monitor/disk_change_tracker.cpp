@@ -2,7 +2,7 @@
 
 #include "foundation/text/log.h"
 #include "library/monitor/disk_action.h"
-#include "library/monitor/inotify_kernel.h"
+#include "foundation/files/inotify_kernel.h"
 #include "platform/files/file_name_bytes.h"
 
 #include <atomic>

@@ -12,7 +12,7 @@
 #include "library/model/song_list.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/disk_monitor_thread.h"
-#include "library/monitor/inotify_kernel.h"
+#include "foundation/files/inotify_kernel.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/missing_folder_question.h"
 #include "tags/facade/mp3_tag.h"

@@ -2,7 +2,7 @@
 // (timing-dependent rules are tested exactly this way; the real kernel is disk_monitor_test's).
 #include "library/monitor/disk_action.h"
 #include "library/monitor/disk_change_tracker.h"
-#include "library/monitor/inotify_kernel.h"
+#include "foundation/files/inotify_kernel.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "foundation/threads/list_thread.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/disk_monitor_thread.h"
-#include "library/monitor/inotify_kernel.h"
+#include "foundation/files/inotify_kernel.h"
 #include "platform/files/file_name_bytes.h"
 #include "platform/win/window.h"
 #include "tests/support/event_pump.h"
