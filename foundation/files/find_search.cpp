@@ -62,8 +62,9 @@ bool isHiddenName(const QString& name)
     return name.startsWith(QLatin1Char('.')) && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
-// Windows-style wildcard match, ignoring case.
-bool matchesMask(QStringView name, QStringView mask)
+}  // namespace
+
+bool MatchesFileMask(QStringView name, QStringView mask)
 {
     if (mask == u"*" || mask == u"*.*")
         return true;
@@ -91,6 +92,8 @@ bool matchesMask(QStringView name, QStringView mask)
     return m == mask.size();
 }
 
+namespace {
+
 bool lessByName(const TWin32FindDataW& a, const TWin32FindDataW& b)
 {
     const int c = a.cFileName.compare(b.cFileName, Qt::CaseInsensitive);
@@ -112,7 +115,7 @@ bool listFolder(const QString& folder, QStringView mask, std::vector<TWin32FindD
     for (const char* dot : {".", ".."}) {
         TWin32FindDataW data;
         data.cFileName = QString::fromLatin1(dot);
-        if (matchesMask(data.cFileName, mask) && statEntry(dirFd, dot, data))
+        if (MatchesFileMask(data.cFileName, mask) && statEntry(dirFd, dot, data))
             out.push_back(std::move(data));
     }
     const std::size_t firstNamed = out.size();
@@ -121,7 +124,7 @@ bool listFolder(const QString& folder, QStringView mask, std::vector<TWin32FindD
             continue;
         TWin32FindDataW data;
         data.cFileName = DecodeFileNameBytes(entry->d_name);
-        if (!matchesMask(data.cFileName, mask))
+        if (!MatchesFileMask(data.cFileName, mask))
             continue;
         // A dangling link or an entry removed meanwhile is not listed.
         if (!statEntry(dirFd, entry->d_name, data))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,10 @@ inline constexpr std::uint32_t FILE_ATTRIBUTE_TEMPORARY = 0x100;
 
 // A folder with any of these is never returned by the filtered steps nor walked into.
 inline constexpr std::uint32_t kSkippedFolderAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY;
+
+// The wildcard match of the searches: "*" any run, "?" any one character, case ignored; "*"
+// and "*.*" match every name.
+bool MatchesFileMask(QStringView name, QStringView mask);
 
 // One listed entry. Times are 100 ns counts since 1601-01-01; folders have size 0.
 struct TWin32FindDataW {

@@ -1,4 +1,4 @@
-#include "library/monitor/inotify_kernel.h"
+#include "foundation/files/inotify_kernel.h"
 
 #include <cerrno>
 

@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <memory>
 
-// The inotify calls of the disk monitor behind one small interface, so that tests can inject
-// what the kernel cannot be made to do on demand (a queue overflow, the watch limit). One
-// monitor thread uses an instance; Wake may be called from any thread.
+// The inotify calls behind one small interface, so that tests can inject what the kernel
+// cannot be made to do on demand (a queue overflow, the watch limit). The library's disk
+// monitor and the folder views watch through it. One thread uses an instance; Wake may be
+// called from any thread.
 class TInotifyKernel {
 public:
     virtual ~TInotifyKernel() = default;

@@ -1,12 +1,13 @@
 #include "foundation/files/shell_link.h"
 
+#include "foundation/files/file_operations.h"
+#include "foundation/files/file_url.h"
 #include "foundation/files/safe_save.h"
 #include "foundation/files/wide_paths.h"
 
 #include "platform/win/win_types.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -133,10 +134,16 @@ QString CreateShellLink(const QString& linkPath, const QString& target, const QS
         return QString();
     const QString text = description.isEmpty() ? target : description;
     QString entry = kGroup + QLatin1Char('\n');
-    entry += QStringLiteral("Type=Application\n");
-    entry += QStringLiteral("Name=") + escapeValue(text) + QLatin1Char('\n');
-    entry += QStringLiteral("Comment=") + escapeValue(text) + QLatin1Char('\n');
-    entry += QStringLiteral("Exec=") + escapeValue(quoteArgument(target)) + QLatin1Char('\n');
+    if (DirectoryExistsW(target)) {
+        entry += QStringLiteral("Type=Link\n");
+        entry += QStringLiteral("Name=") + escapeValue(text) + QLatin1Char('\n');
+        entry += QStringLiteral("URL=") + QString::fromLatin1(FileUrlOfPath(target)) + QLatin1Char('\n');
+    } else {
+        entry += QStringLiteral("Type=Application\n");
+        entry += QStringLiteral("Name=") + escapeValue(text) + QLatin1Char('\n');
+        entry += QStringLiteral("Comment=") + escapeValue(text) + QLatin1Char('\n');
+        entry += QStringLiteral("Exec=") + escapeValue(quoteArgument(target)) + QLatin1Char('\n');
+    }
     entry += QStringLiteral("Path=") + escapeValue(ExtractFileDirW(target)) + QLatin1Char('\n');
     return SaveFileSafely(linkPath, entry.toUtf8(), 0) ? linkPath : QString();
 }
@@ -149,7 +156,7 @@ int ReadShellLink(const QString& linkPath, TShellLinkData& data, bool withIdList
         return kShellLinkNotFound;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     bool inGroup = false;
-    QString type, name, comment, exec, path, icon;
+    QString type, name, comment, exec, path, icon, url;
     for (QString line : lines) {
         line = line.trimmed();
         if (line.startsWith(QLatin1Char('['))) {
@@ -173,11 +180,17 @@ int ReadShellLink(const QString& linkPath, TShellLinkData& data, bool withIdList
             path = value;
         else if (key == QLatin1String("Icon"))
             icon = value;
+        else if (key == QLatin1String("URL"))
+            url = value;
     }
-    const QStringList args = splitExec(exec);
-    if (type != QLatin1String("Application") || args.isEmpty() || args.first().isEmpty())
+    QStringList args;
+    if (type == QLatin1String("Link"))
+        args << PathOfFileUrl(url.toUtf8());
+    else if (type == QLatin1String("Application"))
+        args = splitExec(exec);
+    if (args.isEmpty() || args.first().isEmpty())
         return kShellLinkInvalid;
-    if (resolve && !QFileInfo::exists(args.first()))
+    if (resolve && !FileExistsW(args.first()) && !DirectoryExistsW(args.first()))
         return kShellLinkNotFound;
 
     const unsigned flags = data.Flags;

@@ -12,6 +12,15 @@
 //   Path=<working folder>
 //   Icon=<icon>                 (only when there is one)
 //
+// A link to a folder (a favourite of the studio) is a link entry instead, which file managers
+// open as the folder:
+//
+//   [Desktop Entry]
+//   Type=Link
+//   Name=<description>
+//   URL=file://<target, its bytes percent-encoded>
+//   Path=<working folder>
+//
 // The target is always quoted in Exec, with the desktop entry's escapes (\" \` \$ \\ inside the
 // quotes, "%%" for a percent sign, then the value escapes \\ \n \t \r \s), so any path survives
 // the round trip. A desktop entry has no show command, hot key or item list: reading gives
@@ -43,10 +52,10 @@ constexpr int kShellLinkNotFound = 2;  // no such link file, or (resolving) no s
 constexpr int kShellLinkInvalid = 13;  // not a desktop entry of a program or document
 
 // Writes the link file at linkPath pointing at target, described by description (target when
-// empty), working in target's folder. Returns linkPath, empty when the file cannot be written or
+// empty), working in target's folder; a link entry when target is an existing folder. Returns linkPath, empty when the file cannot be written or
 // target is empty.
 QString CreateShellLink(const QString& linkPath, const QString& target, const QString& description);
 
-// Reads the link into data (its fields replaced; Flags kept). With resolve the target must
-// exist. withIdList asks for the item list, which a desktop entry does not have.
+// Reads the link (a program, document or folder entry) into data (its fields replaced; Flags
+// kept). With resolve the target must exist. withIdList asks for the item list, which a desktop entry does not have.
 int ReadShellLink(const QString& linkPath, TShellLinkData& data, bool withIdList, bool resolve);

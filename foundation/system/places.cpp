@@ -1,5 +1,7 @@
 #include "foundation/system/places.h"
 
+#include "foundation/files/wide_paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,4 +88,75 @@ std::vector<TVolume> MountedVolumes()
             volumes.push_back(volume);
     }
     return volumes;
+}
+
+const std::vector<TPlaceInfo>& PlaceKinds()
+{
+    static const std::vector<TPlaceInfo> kinds {
+        {TPlaceKind::Desktop, "Desktop", false},   {TPlaceKind::Computer, "Computer", true},
+        {TPlaceKind::Network, "Network", true},    {TPlaceKind::Documents, "Documents", false},
+        {TPlaceKind::Music, "Music", false},       {TPlaceKind::Pictures, "Pictures", false},
+        {TPlaceKind::Videos, "Videos", false},
+    };
+    return kinds;
+}
+
+QString PlaceFolder(TPlaceKind kind)
+{
+    switch (kind) {
+    case TPlaceKind::Desktop: {
+        const QString desktop = existingLocation(QStandardPaths::DesktopLocation);
+        return desktop.isEmpty() ? QDir::cleanPath(QDir::homePath()) : desktop;
+    }
+    case TPlaceKind::Documents:
+        return DocumentsFolder();
+    case TPlaceKind::Music:
+        return existingLocation(QStandardPaths::MusicLocation);
+    case TPlaceKind::Videos:
+        return existingLocation(QStandardPaths::MoviesLocation);
+    case TPlaceKind::Pictures:
+        return existingLocation(QStandardPaths::PicturesLocation);
+    case TPlaceKind::Computer:
+    case TPlaceKind::Network:
+        break;
+    }
+    return QString();
+}
+
+QStringList PlaceFolders(TPlaceKind kind)
+{
+    QStringList folders;
+    const auto add = [&folders](const QString& folder) {
+        if (!folder.isEmpty() && !folders.contains(folder))
+            folders.append(folder);
+    };
+    if (kind == TPlaceKind::Computer) {
+        add(QDir::cleanPath(QDir::homePath()));
+        add(MusicOrDocumentsFolder());
+        add(DocumentsFolder());
+        add(QStringLiteral("/"));
+        for (const TVolume& volume : MountedVolumes())
+            add(volume.MountPoint);
+    } else if (kind == TPlaceKind::Network) {
+        for (const TVolume& volume : MountedVolumes()) {
+            if (volume.Kind == TVolumeKind::Network)
+                add(volume.MountPoint);
+        }
+    } else {
+        add(PlaceFolder(kind));
+    }
+    return folders;
+}
+
+std::optional<TSpecialFolder> SpecialFolderOf(const QString& path)
+{
+    const QString home = QDir::cleanPath(QDir::homePath());
+    for (const TPlaceInfo& place : PlaceKinds()) {
+        if (place.Virtual)
+            continue;
+        const QString folder = PlaceFolder(place.Kind);
+        if (!folder.isEmpty() && folder != home && IsPathInFolder(folder, path))
+            return TSpecialFolder {place.Kind, folder};
+    }
+    return std::nullopt;
 }

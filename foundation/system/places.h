@@ -4,8 +4,10 @@
 // mounted volumes with their kind and size. Asks the system on every call; any thread.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 enum class TVolumeKind { Unknown, Fixed, Removable, CD, Network, RAM };
@@ -32,3 +34,40 @@ TVolumeKind VolumeKindOf(const QString& fileSystem, const QString& mountPoint, b
 
 // The mounted, ready volumes ("/" first), pseudo file systems left out.
 std::vector<TVolume> MountedVolumes();
+
+// The special places of the shell, numbered as the shell's special folders are. Computer and
+// Network are no folder of their own: a tree rooted at one lists its top folders instead.
+enum class TPlaceKind {
+    Desktop = 0,
+    Documents = 5,
+    Music = 13,
+    Videos = 14,
+    Computer = 17,
+    Network = 18,
+    Pictures = 39,
+};
+
+struct TPlaceInfo {
+    TPlaceKind Kind;
+    const char* Name;  // "Desktop", "Computer", ...
+    bool Virtual;      // no folder of its own
+};
+
+// The kind table, in the order the special-folder test probes the places.
+const std::vector<TPlaceInfo>& PlaceKinds();
+// The place's folder: Desktop the XDG desktop folder (home when it has none), the others their
+// XDG folder when it exists; empty for a missing one and for Computer and Network.
+QString PlaceFolder(TPlaceKind kind);
+// The folders a tree rooted at the place lists at its top: for Computer the home, music and
+// documents folders, "/" and the mounted volumes; for Network the mounted network volumes
+// (none without any); for the others their folder (none when missing).
+QStringList PlaceFolders(TPlaceKind kind);
+
+struct TSpecialFolder {
+    TPlaceKind Kind;
+    QString Folder;
+};
+// The special-folder test: the first place of the kind table whose folder holds the path (the
+// folder itself included, paths compared exactly); the home folder and the virtual places hold
+// nothing here. None for a path in no special folder.
+std::optional<TSpecialFolder> SpecialFolderOf(const QString& path);

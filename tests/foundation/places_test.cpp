@@ -52,3 +52,51 @@ TEST(Places, MusicFolderFallsBackToDocumentsAndNeverToHome)
     QDir(music).removeRecursively();
     QDir(documents).removeRecursively();
 }
+
+TEST(Places, TheSpecialFolderTestFindsTheFirstPlaceHoldingAPath)
+{
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const QString desktop = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    const QString music = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+    ASSERT_TRUE(desktop.startsWith(home + QLatin1Char('/')));  // the test's private home
+    // Without a desktop folder the desktop is the home folder, which holds nothing here.
+    QDir(desktop).removeRecursively();
+    EXPECT_EQ(PlaceFolder(TPlaceKind::Desktop), home);
+    EXPECT_FALSE(SpecialFolderOf(home + QStringLiteral("/Albums")).has_value());
+
+    ASSERT_TRUE(QDir().mkpath(desktop + QStringLiteral("/Mixes")));
+    ASSERT_TRUE(QDir().mkpath(music + QStringLiteral("/ABBA/Gold")));
+    const struct {
+        QString path;
+        std::optional<TPlaceKind> kind;
+        QString folder;
+    } cases[] = {
+        {desktop + QStringLiteral("/Mixes"), TPlaceKind::Desktop, desktop},
+        {desktop, TPlaceKind::Desktop, desktop},
+        {music + QStringLiteral("/ABBA/Gold"), TPlaceKind::Music, music},
+        {music + QStringLiteral("Box"), std::nullopt, QString()},  // a name that merely starts alike
+        {music.toUpper(), std::nullopt, QString()},               // paths compare exactly
+        {home, std::nullopt, QString()},
+        {QStringLiteral("/srv/music"), std::nullopt, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const std::optional<TSpecialFolder> found = SpecialFolderOf(c.path);
+        ASSERT_EQ(found.has_value(), c.kind.has_value());
+        if (found) {
+            EXPECT_EQ(found->Kind, *c.kind);
+            EXPECT_EQ(found->Folder, c.folder);
+        }
+    }
+    // The virtual places have no folder; the computer lists home, music and "/" at its top.
+    EXPECT_EQ(PlaceFolder(TPlaceKind::Computer), QString());
+    EXPECT_EQ(PlaceFolder(TPlaceKind::Network), QString());
+    const QStringList computer = PlaceFolders(TPlaceKind::Computer);
+    ASSERT_GE(computer.size(), 3);
+    EXPECT_EQ(computer.mid(0, 3), (QStringList {home, music, QStringLiteral("/")}));
+    EXPECT_EQ(PlaceFolders(TPlaceKind::Desktop), QStringList {desktop});
+    for (const QString& share : PlaceFolders(TPlaceKind::Network))
+        EXPECT_NE(share, QStringLiteral("/"));
+    QDir(desktop).removeRecursively();
+    QDir(music).removeRecursively();
+}

@@ -1,11 +1,15 @@
 #include "foundation/files/shell_link.h"
 
+#include "platform/files/file_name_bytes.h"
+
 #include "platform/win/win_types.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +72,54 @@ TEST(ShellLink, ALinkWrittenElsewhereIsReadWithItsArguments)
     EXPECT_EQ(data.Arguments, QStringLiteral("--queue \"two words\""));
     EXPECT_EQ(data.Description, QStringLiteral("Player"));
     EXPECT_EQ(data.IconLocation, QStringLiteral("player"));
+}
+
+TEST(ShellLink, AFavouriteFolderIsALinkEntryThatKeepsTheFolderNamesBytes)
+{
+    const QByteArray base = EncodeFileNameBytes(folder());
+    const struct {
+        QByteArray name;
+        const char* url;
+    } cases[] = {
+        {"Best of", "Best%20of"},
+        {"Mot\xc3\xb6rhead 100% #1", "Mot%C3%B6rhead%20100%25%20%231"},
+        {"Latin1 \xe9t\xe9", "Latin1%20%E9t%E9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        const QByteArray folderBytes = base + "/fav/" + c.name;
+        ASSERT_TRUE(QDir().mkpath(folder() + QStringLiteral("/fav")));
+        ASSERT_TRUE(::mkdir(folderBytes.constData(), 0700) == 0 || errno == EEXIST);
+        const QString target = DecodeFileNameBytes(folderBytes);
+        const QString link = folder() + QStringLiteral("/favourite.lnk");
+        ASSERT_EQ(CreateShellLink(link, target, QString()), link);
+
+        const QByteArray written = zv::test::readFile(link);
+        EXPECT_TRUE(written.contains("\nType=Link\n")) << written.constData();
+        EXPECT_TRUE(written.contains("\nURL=file://" + base.toPercentEncoding("/") + "/fav/" + c.url + "\n"))
+            << written.constData();
+        EXPECT_FALSE(written.contains("Exec="));
+
+        TShellLinkData data;
+        ASSERT_EQ(ReadShellLink(link, data, false, true), kShellLinkOk);
+        EXPECT_EQ(EncodeFileNameBytes(data.Target), folderBytes);
+        EXPECT_EQ(data.WorkingFolder, folder() + QStringLiteral("/fav"));
+        // The name is only shown: a byte that is no UTF-8 cannot be kept in it, the URL keeps it.
+        if (QString::fromUtf8(folderBytes).toUtf8() == folderBytes) {
+            EXPECT_EQ(data.Description, target);
+        }
+    }
+    // A link entry of another program, with a host part, reads as well; one to another
+    // address is no folder link.
+    const QString byHand = zv::test::writeFile(
+        QStringLiteral("links/byhand.lnk"), "[Desktop Entry]\nType=Link\nName=Music\nURL=file://localhost/srv/m%C3%BCsic\n");
+    TShellLinkData data;
+    ASSERT_EQ(ReadShellLink(byHand, data, false, false), kShellLinkOk);
+    EXPECT_EQ(data.Target, QStringLiteral("/srv/m\u00fcsic"));
+    EXPECT_EQ(data.Description, QStringLiteral("Music"));
+    const QString web = zv::test::writeFile(QStringLiteral("links/web.lnk"),
+                                            "[Desktop Entry]\nType=Link\nName=Web\nURL=https://example.org/\n");
+    EXPECT_EQ(ReadShellLink(web, data, false, false), kShellLinkInvalid);
 }
 
 TEST(ShellLink, FailuresSayWhatWentWrong)
