@@ -133,11 +133,8 @@ TShellList::TShellList(vcl::TComponent* owner)
     diskTimer_->SetOnTimer([this](vcl::TComponent*) { PumpDiskChanges(0); });
 }
 
-TShellList::~TShellList()
-{
-    // The rows' data belong to the list's user, who may still look at them while they go.
-    Clear();
-}
+// The rows go with the list without OnDeleteItem: their user may be gone before it.
+TShellList::~TShellList() = default;
 
 // ---- folder and fill ----------------------------------------------------------------------
 

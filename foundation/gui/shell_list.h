@@ -124,6 +124,8 @@ public:
     QString PropertiesText(int index) const;
     // Opens the context menu at the screen point.
     void PopupContextMenu(int x, int y);
+    // The context menu as it was last opened.
+    vcl::TPopupMenu& ContextMenu() const { return *menu_; }
     // Reads the disk changes waiting (up to timeoutMs for the first) and applies them.
     int PumpDiskChanges(int timeoutMs);
 
