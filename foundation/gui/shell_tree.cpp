@@ -251,9 +251,29 @@ QTreeWidgetItem* TShellTree::topRowOf(const QString& path) const
     return row;
 }
 
+QTreeWidgetItem* TShellTree::reveal(const QString& path)
+{
+    const QString target = path == QLatin1String("/") ? path : ExcludeTrailingSlashW(QDir::cleanPath(path));
+    if (path.isEmpty() || !DirectoryExistsW(target))
+        return nullptr;
+    QTreeWidgetItem* row = topRowOf(target);
+    while (row && pathOf(row) != target) {
+        if (!isListed(row))
+            listChildren(row);
+        row->setExpanded(true);
+        QTreeWidgetItem* next = nullptr;
+        for (int i = 0; i < row->childCount() && !next; ++i) {
+            if (IsPathInFolder(pathOf(row->child(i)), target))
+                next = row->child(i);
+        }
+        row = next;
+    }
+    return row;
+}
+
 bool TShellTree::Expand(const QString& path)
 {
-    QTreeWidgetItem* row = FindRow(path);
+    QTreeWidgetItem* row = reveal(path);
     if (!row)
         return false;
     if (!isListed(row))
@@ -279,21 +299,7 @@ bool TShellTree::IsExpanded(const QString& path) const
 
 bool TShellTree::SelectPath(const QString& path)
 {
-    const QString target = path == QLatin1String("/") ? path : ExcludeTrailingSlashW(QDir::cleanPath(path));
-    if (path.isEmpty() || !DirectoryExistsW(target))
-        return false;
-    QTreeWidgetItem* row = topRowOf(target);
-    while (row && pathOf(row) != target) {
-        if (!isListed(row))
-            listChildren(row);
-        row->setExpanded(true);
-        QTreeWidgetItem* next = nullptr;
-        for (int i = 0; i < row->childCount() && !next; ++i) {
-            if (IsPathInFolder(pathOf(row->child(i)), target))
-                next = row->child(i);
-        }
-        row = next;
-    }
+    QTreeWidgetItem* row = reveal(path);
     if (!row)
         return false;
     Tree()->setCurrentItem(row);

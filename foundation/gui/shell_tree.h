@@ -47,7 +47,8 @@ public:
     std::optional<TPlaceKind> RootPlace() const { return place_; }
 
     // Expands the rows down to the folder and selects it; false when no top folder holds it
-    // or a level is missing on disk (the selection then stays).
+    // or a level is missing on disk (the selection then stays). Expand lists and expands the
+    // rows down to the folder as well.
     bool SelectPath(const QString& path);
     // The selected row's folder; empty without a selection.
     QString SelectedPath() const;
@@ -100,6 +101,8 @@ private:
     void removeRow(QTreeWidgetItem* item);
     void setRootFolders(const QStringList& roots);
     QTreeWidgetItem* topRowOf(const QString& path) const;
+    // Lists the rows down to the existing folder and expands its parents; its row or nullptr.
+    QTreeWidgetItem* reveal(const QString& path);
     void applyLook(QTreeWidgetItem* item);
     void selectionChanged();
     void captionEdited(QTreeWidgetItem* item);
