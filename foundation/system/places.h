@@ -1,7 +1,9 @@
 #pragma once
 
-// The places of this computer that the folder dialogs offer: the user's XDG folders and the
-// mounted volumes with their kind and size. Asks the system on every call; any thread.
+// The places of this computer that the folder dialogs and trees offer: the user's XDG folders,
+// the mounted volumes with their kind and size, and the shell's special places (desktop,
+// computer, network...) with the test which of them holds a path. Asks the system on every
+// call; any thread.
 
 #include <QString>
 #include <QStringList>
