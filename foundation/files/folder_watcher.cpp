@@ -9,16 +9,15 @@
 
 namespace {
 
-constexpr std::uint32_t kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB
-                                | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t kMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE
+    | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 constexpr long kBufferSize = 64 * 1024;
 
 }  // namespace
 
 TFolderWatcher::TFolderWatcher(std::unique_ptr<TInotifyKernel> kernel)
     : kernel_(kernel ? std::move(kernel) : std::make_unique<TLinuxInotify>())
-{
-}
+{}
 
 TFolderWatcher::~TFolderWatcher() = default;
 
@@ -90,7 +89,8 @@ int TFolderWatcher::Pump(int timeoutMs, const std::function<void(const TFolderCh
             change.Folder = folder->second;
             change.IsFolder = (header.mask & IN_ISDIR) != 0;
             if (header.len > 0)
-                change.Name = DecodeFileNameBytes(QByteArray(nameStart, int(::strnlen(nameStart, header.len))));
+                change.Name
+                    = DecodeFileNameBytes(QByteArray(nameStart, int(::strnlen(nameStart, header.len))));
             if (header.mask & (IN_CREATE | IN_MOVED_TO))
                 change.Kind = TFolderChange::Added;
             else if (header.mask & (IN_DELETE | IN_MOVED_FROM))

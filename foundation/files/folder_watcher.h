@@ -15,14 +15,14 @@
 
 struct TFolderChange {
     enum TKind {
-        Added,     // made, or moved in (a rename reports Removed for the old name, then Added)
-        Removed,   // deleted, or moved out
+        Added,  // made, or moved in (a rename reports Removed for the old name, then Added)
+        Removed,  // deleted, or moved out
         Modified,  // written and closed, or its attributes changed
-        Gone,      // the watched folder itself was deleted or moved away
+        Gone,  // the watched folder itself was deleted or moved away
     };
     TKind Kind = Added;
     QString Folder;  // the watched folder, as it was given to Watch
-    QString Name;    // the entry's name, its bytes kept; empty for Gone
+    QString Name;  // the entry's name, its bytes kept; empty for Gone
     bool IsFolder = false;
 };
 

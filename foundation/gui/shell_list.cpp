@@ -115,16 +115,19 @@ TShellList::TShellList(vcl::TComponent* owner)
 
     QObject::connect(report_->header(), &QHeaderView::sectionClicked, stack,
                      [this](int column) { headerClicked(column); });
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(report_), static_cast<QAbstractItemView*>(icons_)}) {
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(report_), static_cast<QAbstractItemView*>(icons_)}) {
         QObject::connect(view, &QAbstractItemView::doubleClicked, stack,
                          [this](const QModelIndex& index) { OpenItem(index.row()); });
-        QObject::connect(view, &QWidget::customContextMenuRequested, stack, [this, view](const QPoint& point) {
-            const QPoint global = view->viewport()->mapToGlobal(point);
-            PopupContextMenu(global.x(), global.y());
-        });
+        QObject::connect(view, &QWidget::customContextMenuRequested, stack,
+                         [this, view](const QPoint& point) {
+                             const QPoint global = view->viewport()->mapToGlobal(point);
+                             PopupContextMenu(global.x(), global.y());
+                         });
     }
 
-    ShellOpen = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromEncoded(FileUrlOfPath(path))); };
+    ShellOpen
+        = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromEncoded(FileUrlOfPath(path))); };
 
     menu_ = new vcl::TPopupMenu(this);
     diskTimer_ = new vcl::TTimer(this);
@@ -301,9 +304,9 @@ void TShellList::SetSelected(int index, bool selected)
 {
     if (index < 0 || index >= Count())
         return;
-    report_->selectionModel()->select(model_->index(index, 0), (selected ? QItemSelectionModel::Select
-                                                                         : QItemSelectionModel::Deselect)
-                                                                    | QItemSelectionModel::Rows);
+    report_->selectionModel()->select(model_->index(index, 0),
+                                      (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+                                          | QItemSelectionModel::Rows);
 }
 
 std::vector<int> TShellList::SelectedIndexes() const
@@ -347,9 +350,8 @@ void TShellList::SetChecked(int index, bool checked)
 void TShellList::SetViewStyle(TShellViewStyle style)
 {
     style_ = style;
-    static_cast<QStackedWidget*>(Widget())->setCurrentWidget(style == TShellViewStyle::Icon
-                                                                  ? static_cast<QWidget*>(icons_)
-                                                                  : static_cast<QWidget*>(report_));
+    static_cast<QStackedWidget*>(Widget())->setCurrentWidget(
+        style == TShellViewStyle::Icon ? static_cast<QWidget*>(icons_) : static_cast<QWidget*>(report_));
 }
 
 void TShellList::SetColumns(const std::vector<TShellListColumn>& columns)
@@ -465,8 +467,8 @@ void TShellList::DeleteSelected()
     for (int row : rows)
         paths.append(Item(row).Path);
     const QString question = paths.size() == 1
-                                 ? QStringLiteral("Move \"%1\" to the trash?").arg(ExtractFileNameW(paths.first()))
-                                 : QStringLiteral("Move these %1 files to the trash?").arg(paths.size());
+        ? QStringLiteral("Move \"%1\" to the trash?").arg(ExtractFileNameW(paths.first()))
+        : QStringLiteral("Move these %1 files to the trash?").arg(paths.size());
     if (vcl::Prompt().MessageBox(question, QStringLiteral("Delete"), vcl::MB_YESNO | vcl::MB_ICONQUESTION)
         != vcl::IDYES)
         return;
@@ -481,7 +483,8 @@ void TShellList::DeleteSelected()
             DeleteRow(i);
     }
     if (!refused.isEmpty())
-        vcl::Prompt().MessageBox(QStringLiteral("These files could not be moved to the trash:\n") + refused.join(QLatin1Char('\n')),
+        vcl::Prompt().MessageBox(QStringLiteral("These files could not be moved to the trash:\n")
+                                     + refused.join(QLatin1Char('\n')),
                                  QStringLiteral("Delete"), vcl::MB_OK | vcl::MB_ICONWARNING);
 }
 
@@ -494,16 +497,17 @@ QString TShellList::PropertiesText(int index) const
     locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
     const bool writable = ::access(EncodeFileNameBytes(item.Path).constData(), W_OK) == 0;
     return QStringLiteral("Path: ") + item.Path + QStringLiteral("\nSize: ") + ShellSizeText(item.Size)
-           + QStringLiteral(" (") + locale.toString(qulonglong(item.Size)) + QStringLiteral(" bytes)")
-           + QStringLiteral("\nLast write: ")
-           + locale.toString(DateTimeFromFileTime(item.LastWrite).toLocalTime(), QLocale::LongFormat)
-           + QStringLiteral("\nWritable: ") + (writable ? QStringLiteral("Yes") : QStringLiteral("No"));
+        + QStringLiteral(" (") + locale.toString(qulonglong(item.Size)) + QStringLiteral(" bytes)")
+        + QStringLiteral("\nLast write: ")
+        + locale.toString(DateTimeFromFileTime(item.LastWrite).toLocalTime(), QLocale::LongFormat)
+        + QStringLiteral("\nWritable: ") + (writable ? QStringLiteral("Yes") : QStringLiteral("No"));
 }
 
 void TShellList::ShowProperties(int index)
 {
     if (index >= 0 && index < Count())
-        vcl::Prompt().MessageBox(PropertiesText(index), QStringLiteral("Properties"), vcl::MB_OK | vcl::MB_ICONINFORMATION);
+        vcl::Prompt().MessageBox(PropertiesText(index), QStringLiteral("Properties"),
+                                 vcl::MB_OK | vcl::MB_ICONINFORMATION);
 }
 
 void TShellList::PopupContextMenu(int x, int y)
@@ -522,10 +526,12 @@ void TShellList::PopupContextMenu(int x, int y)
     if (menu_->Items()->Count() > 0)
         addItem(QString(), QStringLiteral("-"), nullptr);
     const int focused = FocusedIndex();
-    addItem(QStringLiteral("mnShellOpen"), QStringLiteral("Open"), [this, focused](vcl::TComponent*) { OpenItem(focused); })
-        ->SetEnabled(focused >= 0);
-    addItem(QStringLiteral("mnShellDelete"), QStringLiteral("Delete"), [this](vcl::TComponent*) { DeleteSelected(); })
-        ->SetEnabled(!SelectedIndexes().empty());
+    addItem(QStringLiteral("mnShellOpen"), QStringLiteral("Open"), [this, focused](vcl::TComponent*) {
+        OpenItem(focused);
+    })->SetEnabled(focused >= 0);
+    addItem(QStringLiteral("mnShellDelete"), QStringLiteral("Delete"), [this](vcl::TComponent*) {
+        DeleteSelected();
+    })->SetEnabled(!SelectedIndexes().empty());
     addItem(QStringLiteral("mnShellProperties"), QStringLiteral("Properties"),
             [this, focused](vcl::TComponent*) { ShowProperties(focused); })
         ->SetEnabled(focused >= 0);

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-TShellListModel::TShellListModel(TShellList& list) : list_(list) {}
+TShellListModel::TShellListModel(TShellList& list) : list_(list)
+{}
 
 TShellListModel::~TShellListModel() = default;
 
@@ -51,7 +52,7 @@ QVariant TShellListModel::data(const QModelIndex& index, int role) const
         return list_.OnRowHint ? QVariant(list_.OnRowHint(item)) : QVariant();
     case Qt::TextAlignmentRole:
         return columns_[size_t(index.column())].RightAligned ? int(Qt::AlignRight | Qt::AlignVCenter)
-                                                               : int(Qt::AlignLeft | Qt::AlignVCenter);
+                                                             : int(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return QVariant();
     }
@@ -73,7 +74,7 @@ QVariant TShellListModel::headerData(int section, Qt::Orientation orientation, i
         return columns_[size_t(section)].Caption;
     if (role == Qt::TextAlignmentRole)
         return columns_[size_t(section)].RightAligned ? int(Qt::AlignRight | Qt::AlignVCenter)
-                                                        : int(Qt::AlignLeft | Qt::AlignVCenter);
+                                                      : int(Qt::AlignLeft | Qt::AlignVCenter);
     return QVariant();
 }
 
@@ -113,9 +114,8 @@ void TShellListModel::SortRows(const std::function<bool(const TShellListItem&, c
         items.push_back(rows_[size_t(index.row())].get());
 
     std::stable_sort(rows_.begin(), rows_.end(),
-                     [&less](const std::unique_ptr<TShellListItem>& a, const std::unique_ptr<TShellListItem>& b) {
-                         return less(*a, *b);
-                     });
+                     [&less](const std::unique_ptr<TShellListItem>& a,
+                             const std::unique_ptr<TShellListItem>& b) { return less(*a, *b); });
     QHash<const TShellListItem*, int> rowOf;
     rowOf.reserve(qsizetype(rows_.size()));
     for (size_t i = 0; i < rows_.size(); ++i)
@@ -149,9 +149,9 @@ QIcon TShellListModel::iconOf(const TShellListItem& item) const
     return icon;
 }
 
-TShellCellDelegate::TShellCellDelegate(TShellList& list, QObject* parent) : QStyledItemDelegate(parent), list_(list)
-{
-}
+TShellCellDelegate::TShellCellDelegate(TShellList& list, QObject* parent)
+    : QStyledItemDelegate(parent), list_(list)
+{}
 
 void TShellCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {

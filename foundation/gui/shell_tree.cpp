@@ -59,7 +59,9 @@ void forEachRow(QTreeWidgetItem* item, const std::function<void(QTreeWidgetItem*
 
 class TFocusFilter : public QObject {
 public:
-    TFocusFilter(std::function<void()> focused, QObject* parent) : QObject(parent), focused_(std::move(focused)) {}
+    TFocusFilter(std::function<void()> focused, QObject* parent)
+        : QObject(parent), focused_(std::move(focused))
+    {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -86,7 +88,8 @@ TShellTree::TShellTree(vcl::TComponent* owner)
             listChildren(item);
     });
     QObject::connect(Tree(), &QTreeWidget::currentItemChanged, Tree(), [this] { selectionChanged(); });
-    QObject::connect(Tree(), &QTreeWidget::itemChanged, Tree(), [this](QTreeWidgetItem* item) { captionEdited(item); });
+    QObject::connect(Tree(), &QTreeWidget::itemChanged, Tree(),
+                     [this](QTreeWidgetItem* item) { captionEdited(item); });
     Tree()->installEventFilter(new TFocusFilter(
         [this] {
             if (OnReceiveFocus)
@@ -415,9 +418,9 @@ void TShellTree::captionEdited(QTreeWidgetItem* item)
     renaming_ = true;
     item->setText(0, ExtractFileNameW(path));
     renaming_ = false;
-    vcl::Prompt().MessageBox(QStringLiteral("The folder cannot be renamed to \"%1\": the name is taken or not allowed.")
-                                 .arg(name),
-                             QStringLiteral("Rename"), vcl::MB_OK | vcl::MB_ICONWARNING);
+    vcl::Prompt().MessageBox(
+        QStringLiteral("The folder cannot be renamed to \"%1\": the name is taken or not allowed.").arg(name),
+        QStringLiteral("Rename"), vcl::MB_OK | vcl::MB_ICONWARNING);
 }
 
 // ---- disk changes -------------------------------------------------------------------------
@@ -429,7 +432,8 @@ int TShellTree::PumpDiskChanges(int timeoutMs)
     const int count = watcher_->Pump(timeoutMs, [&](const TFolderChange& change) {
         if (change.Kind == TFolderChange::Gone)
             gone.append(change.Folder);
-        else if (change.IsFolder && change.Kind != TFolderChange::Modified && !changed.contains(change.Folder))
+        else if (change.IsFolder && change.Kind != TFolderChange::Modified
+                 && !changed.contains(change.Folder))
             changed.append(change.Folder);
     });
     for (const QString& folder : gone) {

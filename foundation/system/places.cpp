@@ -93,9 +93,9 @@ std::vector<TVolume> MountedVolumes()
 const std::vector<TPlaceInfo>& PlaceKinds()
 {
     static const std::vector<TPlaceInfo> kinds {
-        {TPlaceKind::Desktop, "Desktop", false},   {TPlaceKind::Computer, "Computer", true},
-        {TPlaceKind::Network, "Network", true},    {TPlaceKind::Documents, "Documents", false},
-        {TPlaceKind::Music, "Music", false},       {TPlaceKind::Pictures, "Pictures", false},
+        {TPlaceKind::Desktop, "Desktop", false}, {TPlaceKind::Computer, "Computer", true},
+        {TPlaceKind::Network, "Network", true},  {TPlaceKind::Documents, "Documents", false},
+        {TPlaceKind::Music, "Music", false},     {TPlaceKind::Pictures, "Pictures", false},
         {TPlaceKind::Videos, "Videos", false},
     };
     return kinds;

@@ -52,7 +52,7 @@ enum class TPlaceKind {
 struct TPlaceInfo {
     TPlaceKind Kind;
     const char* Name;  // "Desktop", "Computer", ...
-    bool Virtual;      // no folder of its own
+    bool Virtual;  // no folder of its own
 };
 
 // The kind table, in the order the special-folder test probes the places.

@@ -1,8 +1,8 @@
 #include "library/monitor/disk_change_tracker.h"
 
+#include "foundation/files/inotify_kernel.h"
 #include "foundation/text/log.h"
 #include "library/monitor/disk_action.h"
-#include "foundation/files/inotify_kernel.h"
 #include "platform/files/file_name_bytes.h"
 
 #include <atomic>

@@ -1,11 +1,11 @@
 #include "library/monitor/disk_monitor_thread.h"
 
 #include "foundation/files/file_operations.h"
+#include "foundation/files/inotify_kernel.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/disk_change_tracker.h"
-#include "foundation/files/inotify_kernel.h"
 #include "platform/files/file_name_bytes.h"
 #include "platform/win/messages.h"
 

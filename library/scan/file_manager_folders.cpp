@@ -1,5 +1,6 @@
 // The folder scanner's folder monitors, and its questions about the library's folders.
 #include "foundation/files/file_operations.h"
+#include "foundation/files/inotify_kernel.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/help_texts.h"
@@ -12,7 +13,6 @@
 #include "library/model/song_list.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/disk_monitor_thread.h"
-#include "foundation/files/inotify_kernel.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/missing_folder_question.h"
 #include "tags/facade/mp3_tag.h"

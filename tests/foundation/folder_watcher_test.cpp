@@ -55,7 +55,8 @@ TEST(FolderWatcher, ReportsEachEntryChangeInOrderWithTheNamesBytes)
 
     const QString oddName = DecodeFileNameBytes(QByteArray("caf\xe9.mp3"));
     const std::vector<Seen> expected {
-        {TFolderChange::Added, oddName, false},       {TFolderChange::Modified, oddName, false},
+        {TFolderChange::Added, oddName, false},
+        {TFolderChange::Modified, oddName, false},
         {TFolderChange::Added, QStringLiteral("sub"), true},
         {TFolderChange::Removed, QStringLiteral("sub"), true},
         {TFolderChange::Added, QStringLiteral("renamed"), true},

@@ -56,7 +56,8 @@ TEST(Places, MusicFolderFallsBackToDocumentsAndNeverToHome)
 TEST(Places, TheSpecialFolderTestFindsTheFirstPlaceHoldingAPath)
 {
     const QString home = QDir::cleanPath(QDir::homePath());
-    const QString desktop = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    const QString desktop
+        = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
     const QString music = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
     ASSERT_TRUE(desktop.startsWith(home + QLatin1Char('/')));  // the test's private home
     // Without a desktop folder the desktop is the home folder, which holds nothing here.
@@ -75,7 +76,7 @@ TEST(Places, TheSpecialFolderTestFindsTheFirstPlaceHoldingAPath)
         {desktop, TPlaceKind::Desktop, desktop},
         {music + QStringLiteral("/ABBA/Gold"), TPlaceKind::Music, music},
         {music + QStringLiteral("Box"), std::nullopt, QString()},  // a name that merely starts alike
-        {music.toUpper(), std::nullopt, QString()},               // paths compare exactly
+        {music.toUpper(), std::nullopt, QString()},  // paths compare exactly
         {home, std::nullopt, QString()},
         {QStringLiteral("/srv/music"), std::nullopt, QString()},
     };

@@ -112,13 +112,14 @@ TEST(ShellLink, AFavouriteFolderIsALinkEntryThatKeepsTheFolderNamesBytes)
     // A link entry of another program, with a host part, reads as well; one to another
     // address is no folder link.
     const QString byHand = zv::test::writeFile(
-        QStringLiteral("links/byhand.lnk"), "[Desktop Entry]\nType=Link\nName=Music\nURL=file://localhost/srv/m%C3%BCsic\n");
+        QStringLiteral("links/byhand.lnk"),
+        "[Desktop Entry]\nType=Link\nName=Music\nURL=file://localhost/srv/m%C3%BCsic\n");
     TShellLinkData data;
     ASSERT_EQ(ReadShellLink(byHand, data, false, false), kShellLinkOk);
     EXPECT_EQ(data.Target, QStringLiteral("/srv/m\u00fcsic"));
     EXPECT_EQ(data.Description, QStringLiteral("Music"));
-    const QString web = zv::test::writeFile(QStringLiteral("links/web.lnk"),
-                                            "[Desktop Entry]\nType=Link\nName=Web\nURL=https://example.org/\n");
+    const QString web = zv::test::writeFile(
+        QStringLiteral("links/web.lnk"), "[Desktop Entry]\nType=Link\nName=Web\nURL=https://example.org/\n");
     EXPECT_EQ(ReadShellLink(web, data, false, false), kShellLinkInvalid);
 }
 

@@ -7,11 +7,11 @@
 #include "platform/vcl/prompt.h"
 #include "tests/support/temp_env.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QListView>
 #include <QLocale>
@@ -112,8 +112,10 @@ TEST_F(ShellListTest, AFillRunsItsEventsInOrderForEachOfThirtyFiles)
         events << QStringLiteral("FilterNewRow ") + static_cast<TTestRow*>(item.Data.get())->name;
         return !item.Name.startsWith(QLatin1String("14"));
     };
-    list.OnInsert = [&](int index) { events << QStringLiteral("Insert %1 ").arg(index) + list.Item(index).Name; };
-    list.OnFolderChanged = [&](vcl::TComponent*) { events << QStringLiteral("FolderChanged %1").arg(list.Count()); };
+    list.OnInsert
+        = [&](int index) { events << QStringLiteral("Insert %1 ").arg(index) + list.Item(index).Name; };
+    list.OnFolderChanged
+        = [&](vcl::TComponent*) { events << QStringLiteral("FolderChanged %1").arg(list.Count()); };
     list.OnFillComplete = [&](vcl::TComponent*) { events << QStringLiteral("FillComplete"); };
     list.OnDeleteItem = [&](TShellListItem& item) { events << QStringLiteral("DeleteItem ") + item.Name; };
     list.SetFolder(folder);
@@ -204,7 +206,8 @@ TEST_F(ShellListTest, SizeTextsAreKilobytesRoundedUp)
         {1024, QStringLiteral("1 KB")},
         {1025, QStringLiteral("2 KB")},
         {1234 * 1024 + 1, QStringLiteral("1") + thousands + QStringLiteral("235 KB")},
-        {5'000'000'000ull, QStringLiteral("4") + thousands + QStringLiteral("882") + thousands + QStringLiteral("813 KB")},
+        {5'000'000'000ull,
+         QStringLiteral("4") + thousands + QStringLiteral("882") + thousands + QStringLiteral("813 KB")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ShellSizeText(c.bytes), c.text) << c.bytes;
@@ -214,7 +217,8 @@ TEST_F(ShellListTest, SortingUsesTheHookWithTheSignedColumnAndKeepsFocusAndSelec
 {
     for (const char* name : {"b-2.mp3", "a-1.mp3", "b-1.mp3", "a-2.mp3", "c-1.mp3"})
         file(QString::fromLatin1(name));
-    list.SetColumns({{QStringLiteral("Name"), 120, false}, {QStringLiteral("Group"), 60, false},
+    list.SetColumns({{QStringLiteral("Name"), 120, false},
+                     {QStringLiteral("Group"), 60, false},
                      {QStringLiteral("Upper"), 80, true}});
     list.OnCreateRowData = [](const TShellListItem& item) { return std::make_unique<TTestRow>(item); };
     std::vector<int> columnsSeen;
@@ -229,7 +233,7 @@ TEST_F(ShellListTest, SortingUsesTheHookWithTheSignedColumnAndKeepsFocusAndSelec
     EXPECT_EQ(list.CellText(3, 2), QStringLiteral("B-2.MP3"));
 
     list.SetSelected(1, true);  // a-2
-    list.SetFocusedIndex(4);    // c-1, not selected
+    list.SetFocusedIndex(4);  // c-1, not selected
     list.SetSortColumn(-2);
     EXPECT_EQ(names(), (QStringList {"c-1.mp3", "b-1.mp3", "b-2.mp3", "a-1.mp3", "a-2.mp3"}));
     ASSERT_FALSE(columnsSeen.empty());
@@ -257,7 +261,8 @@ TEST_F(ShellListTest, ColumnsChecksAndTheIconViewShareTheRows)
 {
     file(QStringLiteral("one.mp3"));
     file(QStringLiteral("two.mp3"));
-    list.SetColumns({{QStringLiteral("Name"), 120, false}, {QStringLiteral("Group"), 60, false},
+    list.SetColumns({{QStringLiteral("Name"), 120, false},
+                     {QStringLiteral("Group"), 60, false},
                      {QStringLiteral("Upper"), 80, true}});
     list.OnCreateRowData = [](const TShellListItem& item) { return std::make_unique<TTestRow>(item); };
     list.OnRowHint = [](const TShellListItem& item) { return QStringLiteral("Filename: ") + item.Path; };
@@ -319,7 +324,8 @@ TEST_F(ShellListTest, OpenGoesToTheHandlerFirstOnDoubleClickOrEnter)
     file(QStringLiteral("cover.jpg"));
     QStringList opened;
     list.ShellOpen = [&](const QString& path) { opened << ExtractFileNameW(path); };
-    list.OnDblClickOpen = [&](int index, bool& handled) { handled = list.Item(index).Name.endsWith(QLatin1String(".mp3")); };
+    list.OnDblClickOpen
+        = [&](int index, bool& handled) { handled = list.Item(index).Name.endsWith(QLatin1String(".mp3")); };
     list.SetFolder(folder);
     ASSERT_EQ(names(), (QStringList {"cover.jpg", "song.mp3"}));
     list.OpenItem(1);
@@ -362,8 +368,9 @@ TEST_F(ShellListTest, DiskChangesReachTheListItemByItemAndRowsKeepTheirData)
     EXPECT_EQ(names(), (QStringList {"c.mp3", "d.mp3"}));
     EXPECT_EQ(list.Item(1).Data.get(), kept);
     EXPECT_EQ(list.Item(1).Size, 5000u);
-    EXPECT_EQ(events, (QStringList {"Insert a.mp3", "Changed a.mp3", "DeleteItem b.mp3", "Insert c.mp3", "DeleteItem a.mp3",
-                                    "Changed d.mp3"}));
+    EXPECT_EQ(events,
+              (QStringList {"Insert a.mp3", "Changed a.mp3", "DeleteItem b.mp3", "Insert c.mp3",
+                            "DeleteItem a.mp3", "Changed d.mp3"}));
 }
 
 TEST_F(ShellListTest, TheContextMenuPutsTheCallersItemsFirstAndDeletesToTheTrashAfterAsking)
@@ -395,7 +402,8 @@ TEST_F(ShellListTest, TheContextMenuPutsTheCallersItemsFirstAndDeletesToTheTrash
     ASSERT_EQ(prompt.Asked().size(), 2u);
     EXPECT_EQ(prompt.Asked()[1].caption, QStringLiteral("Properties"));
     const QString properties = prompt.Asked()[1].text;
-    EXPECT_TRUE(properties.startsWith(QStringLiteral("Path: ") + folder + QStringLiteral("/gone.mp3\nSize: 2 KB (")))
+    EXPECT_TRUE(
+        properties.startsWith(QStringLiteral("Path: ") + folder + QStringLiteral("/gone.mp3\nSize: 2 KB (")))
         << properties.toStdString();
     EXPECT_TRUE(properties.contains(QStringLiteral("\nLast write: ")));
     EXPECT_TRUE(properties.endsWith(QStringLiteral("\nWritable: Yes")));
@@ -414,12 +422,13 @@ TEST_F(ShellListTest, TheContextMenuPutsTheCallersItemsFirstAndDeletesToTheTrash
     EXPECT_EQ(deleted, QStringList {QStringLiteral("gone.mp3")});
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/gone.mp3")));
     const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                          + QStringLiteral("/Trash/files/gone.mp3");
+        + QStringLiteral("/Trash/files/gone.mp3");
     EXPECT_TRUE(QFile::exists(trash)) << trash.toStdString();
     EXPECT_EQ(::access(odd.constData(), F_OK), 0);
     ASSERT_GE(prompt.Asked().size(), 5u);
     EXPECT_EQ(prompt.Asked()[3].text, QStringLiteral("Move these 2 files to the trash?"));
-    EXPECT_TRUE(prompt.Asked()[4].text.startsWith(QStringLiteral("These files could not be moved to the trash:\n")));
+    EXPECT_TRUE(
+        prompt.Asked()[4].text.startsWith(QStringLiteral("These files could not be moved to the trash:\n")));
     EXPECT_EQ(prompt.Asked()[4].flags & vcl::MB_ICONWARNING, vcl::MB_ICONWARNING);
 }
 

@@ -4,12 +4,12 @@
 #include "platform/vcl/prompt.h"
 #include "tests/support/temp_env.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QStandardPaths>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -194,8 +194,9 @@ TEST_F(ShellTreeTest, FoldersMadeRemovedOrRenamedOnDiskReachTheTreeRowByRow)
     ASSERT_TRUE(QFile(root + QStringLiteral("/music/notes.txt")).open(QIODevice::WriteOnly));
     pump(2);
     EXPECT_EQ(tree.FindRow(root + QStringLiteral("/music/jazz")), jazz);
-    EXPECT_EQ(tree.ListedPaths(), (QStringList {root, root + QStringLiteral("/music"), root + QStringLiteral("/music/jazz"),
-                                                root + QStringLiteral("/music/rock"), root + QStringLiteral("/other")}));
+    EXPECT_EQ(tree.ListedPaths(),
+              (QStringList {root, root + QStringLiteral("/music"), root + QStringLiteral("/music/jazz"),
+                            root + QStringLiteral("/music/rock"), root + QStringLiteral("/other")}));
 }
 
 TEST_F(ShellTreeTest, APlaceGivesTheTopFoldersAndFocusIsReported)
@@ -219,4 +220,3 @@ TEST_F(ShellTreeTest, APlaceGivesTheTopFoldersAndFocusIsReported)
     QCoreApplication::sendEvent(tree.Tree(), &focusIn);
     EXPECT_EQ(focused, 1);
 }
-

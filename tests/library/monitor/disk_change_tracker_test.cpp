@@ -1,8 +1,8 @@
 // The translation of inotify records into disk actions, fed with records written by hand
 // (timing-dependent rules are tested exactly this way; the real kernel is disk_monitor_test's).
+#include "foundation/files/inotify_kernel.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/disk_change_tracker.h"
-#include "foundation/files/inotify_kernel.h"
 
 #include <gtest/gtest.h>
 

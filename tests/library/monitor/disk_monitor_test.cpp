@@ -1,11 +1,11 @@
 // A monitor on a real temporary tree: files and folders are made, written, renamed, moved in
 // and out and deleted, and the window sees the disk actions in order. Faults the kernel cannot
 // be made to show (a queue overflow, the watch limit) are injected through the kernel interface.
+#include "foundation/files/inotify_kernel.h"
 #include "foundation/text/log.h"
 #include "foundation/threads/list_thread.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/disk_monitor_thread.h"
-#include "foundation/files/inotify_kernel.h"
 #include "platform/files/file_name_bytes.h"
 #include "platform/win/window.h"
 #include "tests/support/event_pump.h"
