@@ -1,13 +1,14 @@
 #include "foundation/files/shell_link.h"
 
 #include "platform/files/file_name_bytes.h"
-
 #include "platform/win/win_types.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <filesystem>
 
 #include <sys/stat.h>
 
@@ -121,6 +122,8 @@ TEST(ShellLink, AFavouriteFolderIsALinkEntryThatKeepsTheFolderNamesBytes)
     const QString web = zv::test::writeFile(
         QStringLiteral("links/web.lnk"), "[Desktop Entry]\nType=Link\nName=Web\nURL=https://example.org/\n");
     EXPECT_EQ(ReadShellLink(web, data, false, false), kShellLinkInvalid);
+    // Not QDir: it cannot remove a name that is not UTF-8.
+    std::filesystem::remove_all((base + "/fav").toStdString());
 }
 
 TEST(ShellLink, FailuresSayWhatWentWrong)
