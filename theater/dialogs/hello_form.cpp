@@ -10,6 +10,8 @@
 #include "platform/vcl/std_controls.h"
 #include "theater/dialogs/theater_dialog_services.h"
 
+#include <QPlainTextEdit>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -95,10 +97,17 @@ void TfrmHello::createPages()
         Pages[size_t(i)] = placed(this, new vcl::TPanel(this), 8, 8, 434, 188);
         Pages[size_t(i)]->SetVisible(i == 0);
     }
-    placed(Pages[0], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Welcome to Zorvane"));
+    placed(Pages[0], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Welcome to Zorvane"))
+        ->Name = QStringLiteral("lblWelcome");
     memWelcome = placed(Pages[0], new vcl::TMemo(this), 8, 32, 418, 148);
+    memWelcome->Editor()->setReadOnly(true);
+    memWelcome->SetLines({QStringLiteral("Zorvane plays and manages your music collection."),
+                          QStringLiteral("The next pages set up what most people want from the start:"),
+                          QStringLiteral("searches on the internet, notifications and hotkeys, colours and"),
+                          QStringLiteral("your last.fm account. Everything can be changed later in the options.")});
     placed(Pages[1], new vcl::TLabel(this), 8, 8, 400, 20,
-           QStringLiteral("Activate Automatic Internet Search"));
+           QStringLiteral("Activate Automatic Internet Search"))
+        ->Name = QStringLiteral("lblSearch");
     sbAlbumArt = placed(Pages[1], new vcl::TSpeedButton(this), 8, 40, 120, 28, QStringLiteral("Album-Art"));
     sbLyrics = placed(Pages[1], new vcl::TSpeedButton(this), 136, 40, 120, 28, QStringLiteral("Lyrics"));
     sbArtistInfos
@@ -107,7 +116,8 @@ void TfrmHello::createPages()
         toggle->SetDown(true);
 
     placed(Pages[2], new vcl::TLabel(this), 8, 8, 400, 20,
-           QStringLiteral("Track Notifications && Windows wide Hotkeys "));
+           QStringLiteral("Track Notifications && Windows wide Hotkeys "))
+        ->Name = QStringLiteral("lblNotifications");
     cbNotifications = placed(Pages[2], new vcl::TCheckBox(this), 8, 36, 300, 20,
                              QStringLiteral("Enable Track Notifications"));
     cbNotifications->OnClick = [this](vcl::TComponent*) { cbNotificationsClick(); };
@@ -125,7 +135,8 @@ void TfrmHello::createPages()
     btnViewHotkeys->OnClick = [this](vcl::TComponent*) { btnViewHotkeysClick(); };
 
     placed(Pages[3], new vcl::TLabel(this), 8, 8, 400, 20,
-           QStringLiteral("Here you can choose a color scheme you like"));
+           QStringLiteral("Here you can choose a color scheme you like"))
+        ->Name = QStringLiteral("lblSchemes");
     for (int tag = 0; tag < 4; ++tag) {
         auto* radio = placed(Pages[3], new vcl::TRadioButton(this), 8 + tag * 105, 150, 100, 20,
                              kSchemeNames[size_t(tag)]);
@@ -135,7 +146,8 @@ void TfrmHello::createPages()
     }
     rbSchemes[0]->SetChecked(true);
 
-    placed(Pages[4], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Enable support for 'last.fm'"));
+    placed(Pages[4], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Enable support for 'last.fm'"))
+        ->Name = QStringLiteral("lblLastFm");
     cbLastFm = placed(Pages[4], new vcl::TCheckBox(this), 8, 36, 300, 20,
                       QStringLiteral("Enable last.fm support"));
     cbLastFm->OnClick = [this](vcl::TComponent*) { cbLastFmClick(); };
@@ -150,7 +162,8 @@ void TfrmHello::createPages()
     cbUsePlayer->OnClick = [this](vcl::TComponent*) { cbLastFmClick(); };
     lblError = placed(Pages[4], new vcl::TLabel(this), 8, 146, 420, 20);
 
-    placed(Pages[5], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Congratulations"));
+    placed(Pages[5], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Congratulations"))
+        ->Name = QStringLiteral("lblCongratulations");
 
     btnPrevious = placed(this, new vcl::TButton(this), 180, 206, 84, 26, QStringLiteral("<< Previous"));
     btnPrevious->SetEnabled(false);
@@ -160,6 +173,35 @@ void TfrmHello::createPages()
     btnDone = placed(this, new vcl::TButton(this), 360, 206, 84, 26, QStringLiteral("Done"));
     btnDone->SetVisible(false);
     btnDone->ModalResult = vcl::mrOk;
+
+    // The names are the language file's keys (after the "hlo_" prefix).
+    const std::pair<vcl::TComponent*, QString> names[] = {
+        {shpFrame, QStringLiteral("shpFrame")},
+        {btnPrevious, QStringLiteral("btnPrevious")},
+        {btnNext, QStringLiteral("btnNext")},
+        {btnDone, QStringLiteral("btnDone")},
+        {memWelcome, QStringLiteral("memWelcome")},
+        {sbAlbumArt, QStringLiteral("sbAlbumArt")},
+        {sbLyrics, QStringLiteral("sbLyrics")},
+        {sbArtistInfos, QStringLiteral("sbArtistInfos")},
+        {cbNotifications, QStringLiteral("cbNotifications")},
+        {cbHotkeys, QStringLiteral("cbHotkeys")},
+        {rbZorvaneScheme, QStringLiteral("rbZorvaneScheme")},
+        {rbWinampScheme, QStringLiteral("rbWinampScheme")},
+        {btnViewHotkeys, QStringLiteral("btnViewHotkeys")},
+        {cbLastFm, QStringLiteral("cbLastFm")},
+        {lblUser, QStringLiteral("lblUser")},
+        {eUser, QStringLiteral("eUser")},
+        {lblPassword, QStringLiteral("lblPassword")},
+        {ePassword, QStringLiteral("ePassword")},
+        {cbUsePlayer, QStringLiteral("cbUsePlayer")},
+        {lblError, QStringLiteral("lblError")}};
+    for (const auto& [component, name] : names)
+        component->Name = name;
+    for (int i = 0; i < kPageCount; ++i)
+        Pages[size_t(i)]->Name = QStringLiteral("pnlPage%1").arg(i);
+    for (int tag = 0; tag < 4; ++tag)
+        rbSchemes[size_t(tag)]->Name = QStringLiteral("rbScheme%1").arg(tag);
 }
 
 int TfrmHello::Execute()

@@ -339,6 +339,6 @@ TEST_F(FolderBrowserTest, StatusTimerFollowsTheScanStatus)
         EXPECT_EQ(browser.lblScanInfo2->Caption(),
                   QStringLiteral("Albums added: 0 removed: 0 updated: 0 same: 0"));
     });
-    EXPECT_EQ(TfrmFolderBrowser::CountsText({1, 2, 3, 4}),
+    EXPECT_EQ(dialog->CountsText({1, 2, 3, 4}),
               QStringLiteral("Albums added: 1 removed: 4 updated: 2 same: 3"));
 }
