@@ -6,6 +6,8 @@
 #include "foundation/process/languages.h"
 #include "foundation/system/settings_store.h"
 #include "online/services/scrobbler.h"
+#include "online/services/web_browser.h"
+#include "platform/vcl/image_controls.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "theater/dialogs/theater_dialog_services.h"
@@ -64,6 +66,12 @@ QStringList builtInHotkeyKeysText()
         QStringLiteral("skip forward=Ctrl+Alt+Right"),   QStringLiteral("skip backward=Ctrl+Alt+Left"),
         QStringLiteral("volume up=Ctrl+Alt+Up"),         QStringLiteral("volume down=Ctrl+Alt+Down")};
     return {ctrlAlt.join(kCrLf), more.join(kCrLf), winamp.join(kCrLf) + kCrLf};
+}
+
+// The wizard's pictures are in the graphics folder; a missing one leaves its place empty.
+void loadPicture(vcl::TImage* image, const QString& name)
+{
+    image->LoadFromFile(gGraphicsDir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // The language file's version of the array where it has one.
@@ -137,7 +145,16 @@ void TfrmHello::createPages()
     placed(Pages[3], new vcl::TLabel(this), 8, 8, 400, 20,
            QStringLiteral("Here you can choose a color scheme you like"))
         ->Name = QStringLiteral("lblSchemes");
+    static const std::array<QString, 4> pictures {QStringLiteral("SchemeMirror"), QStringLiteral("SchemeSnowWhite"),
+                                                  QStringLiteral("SchemeCandyStore"),
+                                                  QStringLiteral("SchemeOceanTwilight")};
     for (int tag = 0; tag < 4; ++tag) {
+        auto* picture = placed(Pages[3], new vcl::TImage(this), 8 + tag * 105, 36, 96, 108);
+        picture->Tag = tag;
+        picture->SetCursor(vcl::crHandPoint);
+        loadPicture(picture, pictures[size_t(tag)]);
+        picture->OnClick = [this, tag](vcl::TComponent*) { SchemeChosen(tag); };
+        imgSchemes[size_t(tag)] = picture;
         auto* radio = placed(Pages[3], new vcl::TRadioButton(this), 8 + tag * 105, 150, 100, 20,
                              kSchemeNames[size_t(tag)]);
         radio->Tag = tag;
@@ -148,7 +165,11 @@ void TfrmHello::createPages()
 
     placed(Pages[4], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Enable support for 'last.fm'"))
         ->Name = QStringLiteral("lblLastFm");
-    cbLastFm = placed(Pages[4], new vcl::TCheckBox(this), 8, 36, 300, 20,
+    imgLastFm = placed(Pages[4], new vcl::TImage(this), 306, 36, 120, 40);
+    imgLastFm->SetCursor(vcl::crHandPoint);
+    loadPicture(imgLastFm, QStringLiteral("LastFm"));
+    imgLastFm->OnClick = [](vcl::TComponent*) { OpenUrlInBrowser(QStringLiteral("https://www.last.fm")); };
+    cbLastFm = placed(Pages[4], new vcl::TCheckBox(this), 8, 36, 290, 20,
                       QStringLiteral("Enable last.fm support"));
     cbLastFm->OnClick = [this](vcl::TComponent*) { cbLastFmClick(); };
     lblUser = placed(Pages[4], new vcl::TLabel(this), 8, 64, 80, 20, QStringLiteral("Username:"));
