@@ -9,6 +9,11 @@
 //                             opens it on an empty library)
 //   edit-text                 the lyrics editor on a short text; prints the saved text
 //   power-selection           the artists of the library
+//   splash                    the splash window for three seconds; prints where it stands
+//   about                     the about box
+//   drop                      the dropped-picture dialog on a drawn picture; with "Ok" the
+//                             picture is saved under the home folder as the name typed and
+//                             the path printed ("saved PATH", or "not saved")
 // Every call a dialog makes of the theater is printed as it happens: "call NAME ARGUMENTS";
 // the library manager's notifications as "notify FOLDER CODE" (code 4 loads the stored start
 // directories into the scanner again, as the theater does). At the end the album cache is
@@ -21,17 +26,26 @@
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "online/services/scrobbler.h"
+#include "platform/vcl/bitmap.h"
+#include "platform/vcl/canvas.h"
 #include "platform/vcl/graphics.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/std_controls.h"
+#include "theater/dialogs/about_form.h"
+#include "theater/dialogs/drop_form.h"
 #include "theater/dialogs/edit_text_form.h"
 #include "theater/dialogs/folder_browser.h"
 #include "theater/dialogs/hello_form.h"
 #include "theater/dialogs/power_selection.h"
+#include "theater/dialogs/splash_form.h"
 #include "theater/dialogs/theater_dialog_services.h"
 
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -83,7 +97,45 @@ int libraryManager(PrintingServices& services, const QString& folder)
     return 0;
 }
 
-int showDialog(const QString& name, const QString& argument)
+// A picture as a drop would bring it: a blue square with a yellow disc.
+void drawDroppedPicture(vcl::TBitmap& bitmap)
+{
+    bitmap.SetSize(160, 160);
+    vcl::TCanvas& canvas = bitmap.Canvas();
+    canvas.Brush.Color = vcl::clNavy;
+    canvas.FillRect(vcl::Rect(0, 0, 160, 160));
+    canvas.Brush.Color = vcl::clYellow;
+    canvas.Ellipse(vcl::Rect(40, 40, 120, 120));
+}
+
+int dropDialog(const QString& home)
+{
+    TfrmDrop drop(nullptr);
+    drop.eFileName->SetText(QStringLiteral("dropped.jpg"));
+    if (drop.ShowModal() != vcl::mrOk)
+        return 0;
+    vcl::TBitmap bitmap;
+    drawDroppedPicture(bitmap);
+    const QString saved = TfrmDrop::SaveDroppedBitmap(bitmap, home + QLatin1Char('/') + drop.eFileName->Text());
+    print(saved.isEmpty() ? QStringLiteral("not saved") : QStringLiteral("saved ") + saved);
+    return 0;
+}
+
+int splashWindow()
+{
+    TfSplash splash(nullptr);
+    splash.ShowSplash();
+    print(QStringLiteral("splash at %1,%2 size %3x%4")
+              .arg(splash.Left())
+              .arg(splash.Top())
+              .arg(splash.Width())
+              .arg(splash.Height()));
+    QTimer::singleShot(3000, qApp, &QCoreApplication::quit);
+    QApplication::exec();
+    return 0;
+}
+
+int showDialog(const QString& name, const QString& argument, const QString& home)
 {
     zv::test::LibraryHost library;
     library.Scan({}, TAlbumDiskCache::DefaultPath());
@@ -116,6 +168,15 @@ int showDialog(const QString& name, const QString& argument)
         window.ShowPowerSelection(artists);
         return 0;
     }
+    if (name == QLatin1String("splash"))
+        return splashWindow();
+    if (name == QLatin1String("about")) {
+        TfrmAbout about(nullptr);
+        about.ShowModal();
+        return 0;
+    }
+    if (name == QLatin1String("drop"))
+        return dropDialog(home);
     return 2;
 }
 
@@ -132,7 +193,9 @@ int main(int argc, char** argv)
         arguments = arguments.mid(2);
     }
     static const QStringList dialogs {QStringLiteral("library-manager"), QStringLiteral("first-run"),
-                                      QStringLiteral("edit-text"), QStringLiteral("power-selection")};
+                                      QStringLiteral("edit-text"),       QStringLiteral("power-selection"),
+                                      QStringLiteral("splash"),          QStringLiteral("about"),
+                                      QStringLiteral("drop")};
     if (arguments.isEmpty() || arguments.size() > 2 || !dialogs.contains(arguments[0])) {
         std::fprintf(stderr, "usage: zv-dialog [--home DIR] %s [ARGUMENT]\n",
                      qPrintable(dialogs.join(QLatin1Char('|'))));
@@ -146,7 +209,8 @@ int main(int argc, char** argv)
     {
         QApplication app(argc, argv);
         if (zv::test::InitTheaterEnvironment())
-            result = showDialog(arguments[0], arguments.value(1));
+            result = showDialog(arguments[0], arguments.value(1),
+                                home.isEmpty() ? zv::test::TempEnv::root() : QDir(home).absolutePath());
         else
             std::fputs("a theater already runs in this home folder\n", stderr);
         FreeGlobals();
