@@ -11,6 +11,7 @@
 //   power-selection           the artists of the library
 //   splash                    the splash window for three seconds; prints where it stands
 //   about                     the about box
+//   options                   the empty host of the theater's option pages, until closed
 //   drop                      the dropped-picture dialog on a drawn picture; with "Ok" the
 //                             picture is saved under the home folder as the name typed and
 //                             the path printed ("saved PATH", or "not saved")
@@ -36,6 +37,7 @@
 #include "theater/dialogs/edit_text_form.h"
 #include "theater/dialogs/folder_browser.h"
 #include "theater/dialogs/hello_form.h"
+#include "theater/dialogs/options_host.h"
 #include "theater/dialogs/power_selection.h"
 #include "theater/dialogs/splash_form.h"
 #include "theater/dialogs/theater_dialog_services.h"
@@ -177,6 +179,15 @@ int showDialog(const QString& name, const QString& argument, const QString& home
     }
     if (name == QLatin1String("drop"))
         return dropDialog(home);
+    if (name == QLatin1String("options")) {
+        TfrmThOptions options(nullptr);
+        options.SetCaption(QStringLiteral("Options"));
+        options.SetClientSize(480, 360);
+        options.Show();
+        while (options.Showing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return 0;
+    }
     return 2;
 }
 
@@ -195,7 +206,7 @@ int main(int argc, char** argv)
     static const QStringList dialogs {QStringLiteral("library-manager"), QStringLiteral("first-run"),
                                       QStringLiteral("edit-text"),       QStringLiteral("power-selection"),
                                       QStringLiteral("splash"),          QStringLiteral("about"),
-                                      QStringLiteral("drop")};
+                                      QStringLiteral("drop"),            QStringLiteral("options")};
     if (arguments.isEmpty() || arguments.size() > 2 || !dialogs.contains(arguments[0])) {
         std::fprintf(stderr, "usage: zv-dialog [--home DIR] %s [ARGUMENT]\n",
                      qPrintable(dialogs.join(QLatin1Char('|'))));
