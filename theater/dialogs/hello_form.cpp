@@ -9,6 +9,7 @@
 #include "online/services/web_browser.h"
 #include "platform/vcl/image_controls.h"
 #include "platform/vcl/prompt.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/std_controls.h"
 #include "theater/dialogs/theater_dialog_services.h"
 
@@ -94,6 +95,7 @@ TfrmHello::TfrmHello(vcl::TComponent* owner, TTheaterDialogServices& services)
     Name = QStringLiteral("frmHello");
     SetBorderStyle(vcl::bsNone);
     SetClientSize(450, 240);
+    SetBounds((vcl::ScreenWidth() - Width()) / 2, (vcl::ScreenHeight() - Height()) / 2, Width(), Height());
     createPages();
     OnCloseQuery = [this](vcl::TComponent*, bool& allow) { allow = FormCloseQuery(); };
 }

@@ -7,6 +7,7 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/image_controls.h"
 #include "platform/vcl/prompt.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/win/window.h"
 
@@ -66,6 +67,9 @@ protected:
 
 TEST_F(HelloFormTest, ClosesOnlyOnTheLastPageAndButtonsFollowThePage)
 {
+    EXPECT_EQ(wizard->ClientWidth(), 450);
+    EXPECT_EQ(wizard->Left(), (vcl::ScreenWidth() - wizard->Width()) / 2) << "centred on the screen";
+    EXPECT_EQ(wizard->Top(), (vcl::ScreenHeight() - wizard->Height()) / 2);
     run([&](TfrmHello& hello) {
         struct Expected {
             bool previous;
