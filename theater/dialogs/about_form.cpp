@@ -39,11 +39,10 @@ TfrmAbout::TfrmAbout(vcl::TComponent* owner) : TForm(owner, QStringLiteral("Tfrm
     btnOk->SetBounds(140, 204, 80, 26);
     btnOk->SetCaption(QStringLiteral("Ok"));
     btnOk->ModalResult = vcl::mrOk;
-    const std::pair<vcl::TComponent*, QString> names[] = {
-        {lblAppName, QStringLiteral("lblAppName")},
-        {lblVersion, QStringLiteral("lblVersion")},
-        {memCredits, QStringLiteral("memCredits")},
-        {btnOk, QStringLiteral("btnOk")}};
+    const std::pair<vcl::TComponent*, QString> names[] = {{lblAppName, QStringLiteral("lblAppName")},
+                                                          {lblVersion, QStringLiteral("lblVersion")},
+                                                          {memCredits, QStringLiteral("memCredits")},
+                                                          {btnOk, QStringLiteral("btnOk")}};
     for (const auto& [component, name] : names)
         component->Name = name;
     if (gControlTextChanger)

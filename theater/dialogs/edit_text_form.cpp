@@ -42,12 +42,12 @@ TfrmEditText::TfrmEditText(vcl::TComponent* owner) : TForm(owner, QStringLiteral
     btnCancel->ModalResult = vcl::mrCancel;
     btnLowercase->OnClick = [this](vcl::TComponent*) { btnLowercaseClick(); };
     btnRemoveLineBreaks->OnClick = [this](vcl::TComponent*) { btnRemoveLineBreaksClick(); };
-    const std::pair<vcl::TComponent*, QString> names[] = {
-        {memText, QStringLiteral("memText")},
-        {btnLowercase, QStringLiteral("btnLowercase")},
-        {btnRemoveLineBreaks, QStringLiteral("btnRemoveLineBreaks")},
-        {btnSave, QStringLiteral("btnSave")},
-        {btnCancel, QStringLiteral("btnCancel")}};
+    const std::pair<vcl::TComponent*, QString> names[]
+        = {{memText, QStringLiteral("memText")},
+           {btnLowercase, QStringLiteral("btnLowercase")},
+           {btnRemoveLineBreaks, QStringLiteral("btnRemoveLineBreaks")},
+           {btnSave, QStringLiteral("btnSave")},
+           {btnCancel, QStringLiteral("btnCancel")}};
     for (const auto& [component, name] : names)
         component->Name = name;
     if (gControlTextChanger)

@@ -215,35 +215,35 @@ void TfrmFolderBrowser::createControls()
 void TfrmFolderBrowser::nameControls()
 {
     // The names are the language file's keys (after the "fbr_" prefix).
-    const std::pair<vcl::TComponent*, QString> names[] = {
-        {DirTree, QStringLiteral("DirTree")},
-        {cbPaths, QStringLiteral("cbPaths")},
-        {eSearchPath, QStringLiteral("eSearchPath")},
-        {btnSetPath, QStringLiteral("btnSetPath")},
-        {lbResults, QStringLiteral("lbResults")},
-        {lblLibraryFolders, QStringLiteral("lblLibraryFolders")},
-        {btnDirUp, QStringLiteral("btnDirUp")},
-        {btnDirDown, QStringLiteral("btnDirDown")},
-        {grpFolder, QStringLiteral("grpFolder")},
-        {lblDirContains, QStringLiteral("lblDirContains")},
-        {lblAlbumCount, QStringLiteral("lblAlbumCount")},
-        {lblFileScanned, QStringLiteral("lblFileScanned")},
-        {btnAdd, QStringLiteral("btnAdd")},
-        {btnRemove, QStringLiteral("btnRemove")},
-        {btnRescan, QStringLiteral("btnRescan")},
-        {pnlScanInfo, QStringLiteral("pnlScanInfo")},
-        {lblScanInfo, QStringLiteral("lblScanInfo")},
-        {lblScanInfo2, QStringLiteral("lblScanInfo2")},
-        {btnCancel, QStringLiteral("btnCancel")},
-        {lblNote, QStringLiteral("lblNote")},
-        {btnShowRules, QStringLiteral("btnShowRules")},
-        {btnClose, QStringLiteral("btnClose")},
-        {lblSubfoldersText, QStringLiteral("lblSubfoldersText")},
-        {lblContinueText, QStringLiteral("lblContinueText")},
-        {lblCountsText, QStringLiteral("lblCountsText")},
-        {lblScanningText, QStringLiteral("lblScanningText")},
-        {lblAlbumsText, QStringLiteral("lblAlbumsText")},
-        {lblFolderManagerText, QStringLiteral("lblFolderManagerText")}};
+    const std::pair<vcl::TComponent*, QString> names[]
+        = {{DirTree, QStringLiteral("DirTree")},
+           {cbPaths, QStringLiteral("cbPaths")},
+           {eSearchPath, QStringLiteral("eSearchPath")},
+           {btnSetPath, QStringLiteral("btnSetPath")},
+           {lbResults, QStringLiteral("lbResults")},
+           {lblLibraryFolders, QStringLiteral("lblLibraryFolders")},
+           {btnDirUp, QStringLiteral("btnDirUp")},
+           {btnDirDown, QStringLiteral("btnDirDown")},
+           {grpFolder, QStringLiteral("grpFolder")},
+           {lblDirContains, QStringLiteral("lblDirContains")},
+           {lblAlbumCount, QStringLiteral("lblAlbumCount")},
+           {lblFileScanned, QStringLiteral("lblFileScanned")},
+           {btnAdd, QStringLiteral("btnAdd")},
+           {btnRemove, QStringLiteral("btnRemove")},
+           {btnRescan, QStringLiteral("btnRescan")},
+           {pnlScanInfo, QStringLiteral("pnlScanInfo")},
+           {lblScanInfo, QStringLiteral("lblScanInfo")},
+           {lblScanInfo2, QStringLiteral("lblScanInfo2")},
+           {btnCancel, QStringLiteral("btnCancel")},
+           {lblNote, QStringLiteral("lblNote")},
+           {btnShowRules, QStringLiteral("btnShowRules")},
+           {btnClose, QStringLiteral("btnClose")},
+           {lblSubfoldersText, QStringLiteral("lblSubfoldersText")},
+           {lblContinueText, QStringLiteral("lblContinueText")},
+           {lblCountsText, QStringLiteral("lblCountsText")},
+           {lblScanningText, QStringLiteral("lblScanningText")},
+           {lblAlbumsText, QStringLiteral("lblAlbumsText")},
+           {lblFolderManagerText, QStringLiteral("lblFolderManagerText")}};
     for (const auto& [component, name] : names)
         component->Name = name;
 }
@@ -681,8 +681,8 @@ void TfrmFolderBrowser::tmGUITimer()
     } else {
         pnlScanInfo->SetCaption(QString());
         lblScanInfo->SetCaption(QString());
-        lblAlbumCount->SetCaption(
-            AlbumsText(gLibraryCompilation ? gLibraryCompilation->Members->CountAlbumsUnder(treeFolder_) : 0));
+        lblAlbumCount->SetCaption(AlbumsText(
+            gLibraryCompilation ? gLibraryCompilation->Members->CountAlbumsUnder(treeFolder_) : 0));
         btnRemove->SetEnabled(isLibraryFolder(treeFolder_));
         tmGUI->SetInterval(500);
     }

@@ -107,17 +107,19 @@ void TfrmHello::createPages()
         Pages[size_t(i)] = placed(this, new vcl::TPanel(this), 8, 8, 434, 188);
         Pages[size_t(i)]->SetVisible(i == 0);
     }
-    placed(Pages[0], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Welcome to Zorvane"))
-        ->Name = QStringLiteral("lblWelcome");
+    placed(Pages[0], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Welcome to Zorvane"))->Name
+        = QStringLiteral("lblWelcome");
     memWelcome = placed(Pages[0], new vcl::TMemo(this), 8, 32, 418, 148);
     memWelcome->Editor()->setReadOnly(true);
-    memWelcome->SetLines({QStringLiteral("Zorvane plays and manages your music collection."),
-                          QStringLiteral("The next pages set up what most people want from the start:"),
-                          QStringLiteral("searches on the internet, notifications and hotkeys, colours and"),
-                          QStringLiteral("your last.fm account. Everything can be changed later in the options.")});
+    memWelcome->SetLines(
+        {QStringLiteral("Zorvane plays and manages your music collection."),
+         QStringLiteral("The next pages set up what most people want from the start:"),
+         QStringLiteral("searches on the internet, notifications and hotkeys, colours and"),
+         QStringLiteral("your last.fm account. Everything can be changed later in the options.")});
     placed(Pages[1], new vcl::TLabel(this), 8, 8, 400, 20,
            QStringLiteral("Activate Automatic Internet Search"))
-        ->Name = QStringLiteral("lblSearch");
+        ->Name
+        = QStringLiteral("lblSearch");
     sbAlbumArt = placed(Pages[1], new vcl::TSpeedButton(this), 8, 40, 120, 28, QStringLiteral("Album-Art"));
     sbLyrics = placed(Pages[1], new vcl::TSpeedButton(this), 136, 40, 120, 28, QStringLiteral("Lyrics"));
     sbArtistInfos
@@ -127,7 +129,8 @@ void TfrmHello::createPages()
 
     placed(Pages[2], new vcl::TLabel(this), 8, 8, 400, 20,
            QStringLiteral("Track Notifications && Windows wide Hotkeys "))
-        ->Name = QStringLiteral("lblNotifications");
+        ->Name
+        = QStringLiteral("lblNotifications");
     cbNotifications = placed(Pages[2], new vcl::TCheckBox(this), 8, 36, 300, 20,
                              QStringLiteral("Enable Track Notifications"));
     cbNotifications->OnClick = [this](vcl::TComponent*) { cbNotificationsClick(); };
@@ -146,10 +149,11 @@ void TfrmHello::createPages()
 
     placed(Pages[3], new vcl::TLabel(this), 8, 8, 400, 20,
            QStringLiteral("Here you can choose a color scheme you like"))
-        ->Name = QStringLiteral("lblSchemes");
-    static const std::array<QString, 4> pictures {QStringLiteral("SchemeMirror"), QStringLiteral("SchemeSnowWhite"),
-                                                  QStringLiteral("SchemeCandyStore"),
-                                                  QStringLiteral("SchemeOceanTwilight")};
+        ->Name
+        = QStringLiteral("lblSchemes");
+    static const std::array<QString, 4> pictures {
+        QStringLiteral("SchemeMirror"), QStringLiteral("SchemeSnowWhite"), QStringLiteral("SchemeCandyStore"),
+        QStringLiteral("SchemeOceanTwilight")};
     for (int tag = 0; tag < 4; ++tag) {
         auto* picture = placed(Pages[3], new vcl::TImage(this), 8 + tag * 105, 36, 96, 108);
         picture->Tag = tag;
@@ -166,7 +170,8 @@ void TfrmHello::createPages()
     rbSchemes[0]->SetChecked(true);
 
     placed(Pages[4], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Enable support for 'last.fm'"))
-        ->Name = QStringLiteral("lblLastFm");
+        ->Name
+        = QStringLiteral("lblLastFm");
     imgLastFm = placed(Pages[4], new vcl::TImage(this), 306, 36, 120, 40);
     imgLastFm->SetCursor(vcl::crHandPoint);
     loadPicture(imgLastFm, QStringLiteral("LastFm"));
@@ -185,8 +190,8 @@ void TfrmHello::createPages()
     cbUsePlayer->OnClick = [this](vcl::TComponent*) { cbLastFmClick(); };
     lblError = placed(Pages[4], new vcl::TLabel(this), 8, 146, 420, 20);
 
-    placed(Pages[5], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Congratulations"))
-        ->Name = QStringLiteral("lblCongratulations");
+    placed(Pages[5], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Congratulations"))->Name
+        = QStringLiteral("lblCongratulations");
 
     btnPrevious = placed(this, new vcl::TButton(this), 180, 206, 84, 26, QStringLiteral("<< Previous"));
     btnPrevious->SetEnabled(false);
@@ -198,27 +203,27 @@ void TfrmHello::createPages()
     btnDone->ModalResult = vcl::mrOk;
 
     // The names are the language file's keys (after the "hlo_" prefix).
-    const std::pair<vcl::TComponent*, QString> names[] = {
-        {shpFrame, QStringLiteral("shpFrame")},
-        {btnPrevious, QStringLiteral("btnPrevious")},
-        {btnNext, QStringLiteral("btnNext")},
-        {btnDone, QStringLiteral("btnDone")},
-        {memWelcome, QStringLiteral("memWelcome")},
-        {sbAlbumArt, QStringLiteral("sbAlbumArt")},
-        {sbLyrics, QStringLiteral("sbLyrics")},
-        {sbArtistInfos, QStringLiteral("sbArtistInfos")},
-        {cbNotifications, QStringLiteral("cbNotifications")},
-        {cbHotkeys, QStringLiteral("cbHotkeys")},
-        {rbZorvaneScheme, QStringLiteral("rbZorvaneScheme")},
-        {rbWinampScheme, QStringLiteral("rbWinampScheme")},
-        {btnViewHotkeys, QStringLiteral("btnViewHotkeys")},
-        {cbLastFm, QStringLiteral("cbLastFm")},
-        {lblUser, QStringLiteral("lblUser")},
-        {eUser, QStringLiteral("eUser")},
-        {lblPassword, QStringLiteral("lblPassword")},
-        {ePassword, QStringLiteral("ePassword")},
-        {cbUsePlayer, QStringLiteral("cbUsePlayer")},
-        {lblError, QStringLiteral("lblError")}};
+    const std::pair<vcl::TComponent*, QString> names[]
+        = {{shpFrame, QStringLiteral("shpFrame")},
+           {btnPrevious, QStringLiteral("btnPrevious")},
+           {btnNext, QStringLiteral("btnNext")},
+           {btnDone, QStringLiteral("btnDone")},
+           {memWelcome, QStringLiteral("memWelcome")},
+           {sbAlbumArt, QStringLiteral("sbAlbumArt")},
+           {sbLyrics, QStringLiteral("sbLyrics")},
+           {sbArtistInfos, QStringLiteral("sbArtistInfos")},
+           {cbNotifications, QStringLiteral("cbNotifications")},
+           {cbHotkeys, QStringLiteral("cbHotkeys")},
+           {rbZorvaneScheme, QStringLiteral("rbZorvaneScheme")},
+           {rbWinampScheme, QStringLiteral("rbWinampScheme")},
+           {btnViewHotkeys, QStringLiteral("btnViewHotkeys")},
+           {cbLastFm, QStringLiteral("cbLastFm")},
+           {lblUser, QStringLiteral("lblUser")},
+           {eUser, QStringLiteral("eUser")},
+           {lblPassword, QStringLiteral("lblPassword")},
+           {ePassword, QStringLiteral("ePassword")},
+           {cbUsePlayer, QStringLiteral("cbUsePlayer")},
+           {lblError, QStringLiteral("lblError")}};
     for (const auto& [component, name] : names)
         component->Name = name;
     for (int i = 0; i < kPageCount; ++i)

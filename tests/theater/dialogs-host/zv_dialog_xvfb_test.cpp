@@ -145,8 +145,9 @@ bool xdotool(const QString& display, const QStringList& arguments)
 
 bool click(const QString& display, const QPoint& at)
 {
-    return xdotool(display, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                             QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    return xdotool(display,
+                   {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // "ready NAME X Y W H": the client area's top-left corner on the screen.
@@ -162,14 +163,16 @@ std::optional<QPoint> readyAt(DialogRun& run, const QString& name)
 // Both pictures of the shot, checked equal; the one the server shows is answered.
 QImage shot(DialogRun& run, const QString& folder, const QString& name)
 {
-    const std::optional<QString> answer = run.ask(QStringLiteral("shot ") + name, QStringLiteral("shot ") + name);
+    const std::optional<QString> answer
+        = run.ask(QStringLiteral("shot ") + name, QStringLiteral("shot ") + name);
     EXPECT_TRUE(answer.has_value()) << name.toStdString();
     const QImage painted = QImage(QDir(folder).filePath(name + QStringLiteral("-painted.png")))
                                .convertToFormat(QImage::Format_RGB32);
-    const QImage shown
-        = QImage(QDir(folder).filePath(name + QStringLiteral("-shown.png"))).convertToFormat(QImage::Format_RGB32);
+    const QImage shown = QImage(QDir(folder).filePath(name + QStringLiteral("-shown.png")))
+                             .convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(shown.isNull()) << name.toStdString();
-    EXPECT_EQ(shown, painted) << name.toStdString() << ": the X server shows other pixels than the dialog drew";
+    EXPECT_EQ(shown, painted) << name.toStdString()
+                              << ": the X server shows other pixels than the dialog drew";
     return shown;
 }
 
@@ -187,8 +190,9 @@ std::optional<Row> row(DialogRun& run, const QString& path)
     const QRegularExpressionMatch m = pattern.match(answer.value_or(QString()));
     if (!m.hasMatch())
         return std::nullopt;
-    return Row {m.captured(1) == QLatin1String("1"), m.captured(2),
-                QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())};
+    return Row {
+        m.captured(1) == QLatin1String("1"), m.captured(2),
+        QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())};
 }
 
 // Pixels of exactly that colour in the rectangle of the picture.
@@ -228,9 +232,9 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     QDir(shots).removeRecursively();
     // Twelve files at 20 ms each would end between two looks of the status timer: slower, so
     // that the running scan is seen.
-    DialogRun run(server.display(), {QStringLiteral("--home"), root + QStringLiteral("/home"),
-                                     QStringLiteral("--slow-scan"), QStringLiteral("150"),
-                                     QStringLiteral("--shots"), shots, QStringLiteral("first-run")});
+    DialogRun run(server.display(),
+                  {QStringLiteral("--home"), root + QStringLiteral("/home"), QStringLiteral("--slow-scan"),
+                   QStringLiteral("150"), QStringLiteral("--shots"), shots, QStringLiteral("first-run")});
 
     // The wizard: "Next >>" through its pages, then "Done".
     const std::optional<QPoint> wizard = readyAt(run, QStringLiteral("wizard"));
@@ -245,7 +249,8 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     const std::optional<QPoint> manager = readyAt(run, QStringLiteral("library-manager"));
     ASSERT_TRUE(manager.has_value()) << "the wizard did not lead to the library manager";
     ASSERT_TRUE(click(server.display(), *manager + QPoint(108, 309)));
-    ASSERT_TRUE(xdotool(server.display(), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), music}));
+    ASSERT_TRUE(xdotool(server.display(),
+                        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), music}));
     ASSERT_TRUE(click(server.display(), *manager + QPoint(250, 309)));
     ASSERT_TRUE(click(server.display(), *manager + QPoint(349, 243)));
 
@@ -264,7 +269,8 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     ASSERT_TRUE(run.stateUntil([&](const auto& state) {
         seen = state;
         return state.first.isEmpty() && state.second == done;
-    })) << "the scan did not end with three albums added: " << seen.second.toStdString();
+    })) << "the scan did not end with three albums added: "
+        << seen.second.toStdString();
 
     // The folder's row, unselected once an album folder below it is chosen: bold, in the
     // library colour, and the server shows that colour there.
@@ -286,7 +292,8 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     ASSERT_EQ(run.finish(), 0);
     QStringList after;
     for (std::size_t i = mark; i < run.lines().size(); ++i) {
-        if (run.lines()[i].startsWith(QLatin1String("stored ")) || run.lines()[i].startsWith(QLatin1String("cached ")))
+        if (run.lines()[i].startsWith(QLatin1String("stored "))
+            || run.lines()[i].startsWith(QLatin1String("cached ")))
             after.append(run.lines()[i]);
     }
     EXPECT_EQ(after, (QStringList {QStringLiteral("stored ") + music, QStringLiteral("cached 3 albums")}));

@@ -108,8 +108,9 @@ TEST_F(DialogTextsTest, EveryShippedKeyNamesAControlAndRepeatsItsEnglishText)
     TfrmAbout about(nullptr);
     TfrmEditText editor(nullptr);
     const std::pair<QString, vcl::TComponent*> dialogs[] = {
-        {QStringLiteral("fbr_"), &browser}, {QStringLiteral("hlo_"), &hello}, {QStringLiteral("spl_"), &splash},
-        {QStringLiteral("abt_"), &about},   {QStringLiteral("fet_"), &editor},
+        {QStringLiteral("fbr_"), &browser}, {QStringLiteral("hlo_"), &hello},
+        {QStringLiteral("spl_"), &splash},  {QStringLiteral("abt_"), &about},
+        {QStringLiteral("fet_"), &editor},
     };
     const auto entries = shippedEntries();
     for (const auto& [prefix, dialog] : dialogs) {
@@ -121,9 +122,9 @@ TEST_F(DialogTextsTest, EveryShippedKeyNamesAControlAndRepeatsItsEnglishText)
             SCOPED_TRACE(key.toStdString());
             vcl::TComponent* component = findNamed(dialog, key.mid(prefix.size()));
             ASSERT_NE(component, nullptr) << "a key that names no control is never used";
-            EXPECT_EQ(ownText(component), component->TextKind() == vcl::TTextKind::Memo
-                                              ? texts.join(QLatin1Char(';'))
-                                              : texts.value(0));
+            EXPECT_EQ(ownText(component),
+                      component->TextKind() == vcl::TTextKind::Memo ? texts.join(QLatin1Char(';'))
+                                                                    : texts.value(0));
         }
         EXPECT_GT(keys, 0) << prefix.toStdString();
     }
@@ -149,7 +150,8 @@ TEST_F(DialogTextsTest, TheLibraryManagerTakesItsCaptionAndButtonsFromTheHelpFil
     EXPECT_EQ(browser.Hint(), gHelpInfos->GetHelpHint(800));
     EXPECT_EQ(browser.btnAdd->Caption(), QStringLiteral("Add"));
     EXPECT_EQ(browser.btnRemove->Caption(), QStringLiteral("Remove"));
-    for (auto [control, id] : {std::pair<vcl::TControl*, int> {browser.btnAdd, 802}, {browser.btnRemove, 803},
+    for (auto [control, id] : {std::pair<vcl::TControl*, int> {browser.btnAdd, 802},
+                               {browser.btnRemove, 803},
                                {browser.lbResults, 808}}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(control->Hint().isEmpty());
@@ -169,7 +171,8 @@ TEST_F(DialogTextsTest, ATranslatedLanguageReachesTheLibraryManagersMessages)
                        "fbr_tsfuzzy=Unscharf\n";
     for (int i = 0; i < 60; ++i)
         lines += "pad" + QByteArray::number(i) + "=x\n";
-    ASSERT_TRUE(gControlTextChanger->LoadFromFile(zv::test::writeFile(QStringLiteral("de_controls.txt"), lines)));
+    ASSERT_TRUE(
+        gControlTextChanger->LoadFromFile(zv::test::writeFile(QStringLiteral("de_controls.txt"), lines)));
     zv::test::LibraryHost host;
     TMultiAlbumSettings organizer;
     TfrmFolderBrowser browser(nullptr, *gFileManager, organizer, services);
@@ -197,8 +200,9 @@ TEST_F(DialogTextsTest, ATranslatedLanguageReachesTheLibraryManagersMessages)
     ASSERT_EQ(messages.size(), 1u);
     const auto& question = messages.front();
     EXPECT_EQ(question.caption, QStringLiteral("Ordnerverwaltung"));
-    EXPECT_EQ(question.text, QStringLiteral("Diese Unterordner fallen weg:\n\r\n\r") + rock
-                                 + QStringLiteral("\n\r\n\rWeiter?"));
+    EXPECT_EQ(question.text,
+              QStringLiteral("Diese Unterordner fallen weg:\n\r\n\r") + rock
+                  + QStringLiteral("\n\r\n\rWeiter?"));
 }
 
 TEST(DialogTexts, ATranslatedCountsFormatIsFilledPlaceholderByPlaceholder)
@@ -210,11 +214,8 @@ TEST(DialogTexts, ATranslatedCountsFormatIsFilledPlaceholderByPlaceholder)
         const char* shown;
     };
     const Case cases[] = {
-        {"%d %d %d %d", "1 4 2 3"},
-        {"only %d", "only 1"},
-        {"%d %d %d %d %d", "1 4 2 3 %d"},
-        {"%s %n %d", "%s %n 1"},
-        {"%d%%d", "1%4"},
+        {"%d %d %d %d", "1 4 2 3"}, {"only %d", "only 1"}, {"%d %d %d %d %d", "1 4 2 3 %d"},
+        {"%s %n %d", "%s %n 1"},    {"%d%%d", "1%4"},
     };
     static const bool environment = zv::test::InitTheaterEnvironment();
     ASSERT_TRUE(environment);

@@ -130,7 +130,8 @@ int dropDialog(const QString& home)
         return 0;
     vcl::TBitmap bitmap;
     drawDroppedPicture(bitmap);
-    const QString saved = TfrmDrop::SaveDroppedBitmap(bitmap, home + QLatin1Char('/') + drop.eFileName->Text());
+    const QString saved
+        = TfrmDrop::SaveDroppedBitmap(bitmap, home + QLatin1Char('/') + drop.eFileName->Text());
     Print(saved.isEmpty() ? QStringLiteral("not saved") : QStringLiteral("saved ") + saved);
     return 0;
 }
@@ -254,10 +255,14 @@ int main(int argc, char** argv)
         arguments = arguments.mid(2);
     }
     static const QStringList libraryDialogs {QStringLiteral("library-manager"), QStringLiteral("first-run")};
-    static const QStringList dialogs {QStringLiteral("library-manager"), QStringLiteral("first-run"),
-                                      QStringLiteral("edit-text"),       QStringLiteral("power-selection"),
-                                      QStringLiteral("splash"),          QStringLiteral("about"),
-                                      QStringLiteral("drop"),            QStringLiteral("options")};
+    static const QStringList dialogs {QStringLiteral("library-manager"),
+                                      QStringLiteral("first-run"),
+                                      QStringLiteral("edit-text"),
+                                      QStringLiteral("power-selection"),
+                                      QStringLiteral("splash"),
+                                      QStringLiteral("about"),
+                                      QStringLiteral("drop"),
+                                      QStringLiteral("options")};
     if (arguments.isEmpty() || arguments.size() > 2 || !dialogs.contains(arguments[0])) {
         std::fprintf(stderr, "usage: zv-dialog [--home DIR] [--slow-scan MS] [--shots DIR] %s [ARGUMENT]\n",
                      qPrintable(dialogs.join(QLatin1Char('|'))));
@@ -271,7 +276,8 @@ int main(int argc, char** argv)
     {
         QApplication app(argc, argv);
         if (zv::test::InitTheaterEnvironment()) {
-            options.home = options.home.isEmpty() ? zv::test::TempEnv::root() : QDir(options.home).absolutePath();
+            options.home
+                = options.home.isEmpty() ? zv::test::TempEnv::root() : QDir(options.home).absolutePath();
             result = showDialog(arguments[0], arguments.value(1), options);
             if (result == 0 && libraryDialogs.contains(arguments[0]))
                 printStoredLibrary();

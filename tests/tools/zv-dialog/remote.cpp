@@ -120,7 +120,8 @@ void Remote::row(const QString& path)
     const QPoint at = tree->viewport()->mapToGlobal(rect.topLeft());
     Print(QStringLiteral("row bold=%1 color=%2 flags=%3 rect=%4,%5,%6,%7")
               .arg(look.Bold ? 1 : 0)
-              .arg(look.FontColor == vcl::clNone ? QStringLiteral("none") : vcl::ToQColor(look.FontColor).name())
+              .arg(look.FontColor == vcl::clNone ? QStringLiteral("none")
+                                                 : vcl::ToQColor(look.FontColor).name())
               .arg(look.Flags)
               .arg(at.x())
               .arg(at.y())
@@ -152,7 +153,8 @@ void Remote::shot(const QString& name)
     QDir().mkpath(shots_);
     painted.save(QDir(shots_).filePath(name + QStringLiteral("-painted.png")));
     shown.save(QDir(shots_).filePath(name + QStringLiteral("-shown.png")));
-    Print(QStringLiteral("shot %1 %2").arg(name, shown == painted ? QStringLiteral("same") : QStringLiteral("differ")));
+    Print(QStringLiteral("shot %1 %2")
+              .arg(name, shown == painted ? QStringLiteral("same") : QStringLiteral("differ")));
 }
 
 }  // namespace zv::dialog
