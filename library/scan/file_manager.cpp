@@ -204,7 +204,7 @@ void TFileManager::ProcessQueue()
                 || SamePathW(first.folder, runningFolder))
                 CancelScan();
         }
-        ScanFolder(first.folder, first.withSubfolders);
+        ScanFolder(first.folder, first.withSubfolders, {}, queuedBeforeFile_);
         return;
     }
 }

@@ -93,6 +93,9 @@ public:
     // Takes the first queued folder, merging it with overlapping entries, and scans it.
     void ProcessQueue();
     int QueuedFolderCount() const { return int(queue_.size()); }
+    // The per-file callback (before each file) of the requests the queue starts, for tools
+    // that slow a scan down to watch it. Set while no scan runs.
+    void SetQueuedScanBeforeFile(TScanProgressEvent beforeFile) { queuedBeforeFile_ = std::move(beforeFile); }
     QString QueuedFolder(int index) const;
     bool QueuedWithSubfolders(int index) const;
     // The timer's next interval for the current queue length.
@@ -182,6 +185,7 @@ private:
     win::HWND window_;
     QStringList startDirectories_;
     std::vector<QueuedFolderEntry> queue_;
+    TScanProgressEvent queuedBeforeFile_;
     QTimer queueTimer_;
     TkxListThread* scanThread_ = nullptr;
     std::unique_ptr<TScanInfoShort> status_;

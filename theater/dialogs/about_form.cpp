@@ -1,6 +1,7 @@
 #include "theater/dialogs/about_form.h"
 
 #include "foundation/process/environment.h"
+#include "foundation/process/languages.h"
 #include "foundation/process/program_globals.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
@@ -38,4 +39,12 @@ TfrmAbout::TfrmAbout(vcl::TComponent* owner) : TForm(owner, QStringLiteral("Tfrm
     btnOk->SetBounds(140, 204, 80, 26);
     btnOk->SetCaption(QStringLiteral("Ok"));
     btnOk->ModalResult = vcl::mrOk;
+    const std::pair<vcl::TComponent*, QString> names[] = {{lblAppName, QStringLiteral("lblAppName")},
+                                                          {lblVersion, QStringLiteral("lblVersion")},
+                                                          {memCredits, QStringLiteral("memCredits")},
+                                                          {btnOk, QStringLiteral("btnOk")}};
+    for (const auto& [component, name] : names)
+        component->Name = name;
+    if (gControlTextChanger)
+        gControlTextChanger->TranslateComponent(this, QStringLiteral("abt_"));
 }

@@ -1,5 +1,6 @@
 #include "theater/dialogs/edit_text_form.h"
 
+#include "foundation/process/languages.h"
 #include "foundation/text/text_utils.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
@@ -41,6 +42,16 @@ TfrmEditText::TfrmEditText(vcl::TComponent* owner) : TForm(owner, QStringLiteral
     btnCancel->ModalResult = vcl::mrCancel;
     btnLowercase->OnClick = [this](vcl::TComponent*) { btnLowercaseClick(); };
     btnRemoveLineBreaks->OnClick = [this](vcl::TComponent*) { btnRemoveLineBreaksClick(); };
+    const std::pair<vcl::TComponent*, QString> names[]
+        = {{memText, QStringLiteral("memText")},
+           {btnLowercase, QStringLiteral("btnLowercase")},
+           {btnRemoveLineBreaks, QStringLiteral("btnRemoveLineBreaks")},
+           {btnSave, QStringLiteral("btnSave")},
+           {btnCancel, QStringLiteral("btnCancel")}};
+    for (const auto& [component, name] : names)
+        component->Name = name;
+    if (gControlTextChanger)
+        gControlTextChanger->TranslateComponent(this, QStringLiteral("fet_"));
 }
 
 QString TfrmEditText::Text() const

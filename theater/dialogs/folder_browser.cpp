@@ -5,6 +5,7 @@
 #include "foundation/gui/shell_tree.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/help_texts.h"
+#include "foundation/process/languages.h"
 #include "foundation/system/places.h"
 #include "foundation/system/settings_store.h"
 #include "foundation/system/system_services.h"
@@ -32,9 +33,6 @@ namespace {
 
 // Message lines of this dialog are joined with LF CR.
 const QString kLineBreak = QStringLiteral("\n\r");
-
-const QString kSubfoldersText
-    = QStringLiteral("'The following sub-folder entries will become unnecessary and will be removed:'");
 
 template <typename T>
 T* placed(vcl::TWinControl* parent, T* control, int left, int top, int width, int height,
@@ -80,6 +78,22 @@ void guarded(const char* name, F&& handler)
     } catch (const std::exception&) {
         LogError(QStringLiteral("Exception in ") + QString::fromLatin1(name));
     }
+}
+
+// The format's "%d" placeholders filled in order; a translated format is never handed to a
+// printf-style function.
+QString FormatCounts(QString format, std::initializer_list<int> counts)
+{
+    qsizetype from = 0;
+    for (int count : counts) {
+        const qsizetype at = format.indexOf(QLatin1String("%d"), from);
+        if (at < 0)
+            break;
+        const QString number = QString::number(count);
+        format.replace(at, 2, number);
+        from = at + number.size();
+    }
+    return format;
 }
 
 const vcl::TColor kLibraryColor = BlendColors(vcl::clBlue, vcl::clNavy, 0.6);
@@ -168,6 +182,23 @@ void TfrmFolderBrowser::createControls()
     btnClose = placed(this, new vcl::TButton(this), 552, 326, 76, 24, QStringLiteral("Close"));
     btnClose->OnClick = [this](vcl::TComponent*) { btnCloseClick(); };
 
+    // Hidden labels that carry the dialog's message texts, so that the language file
+    // translates them with the controls.
+    const auto hiddenText = [this](const QString& caption) {
+        auto* label = new vcl::TLabel(this);
+        label->SetCaption(caption);
+        label->SetVisible(false);
+        return label;
+    };
+    lblSubfoldersText = hiddenText(
+        QStringLiteral("'The following sub-folder entries will become unnecessary and will be removed:'"));
+    lblContinueText = hiddenText(QStringLiteral("Do you want to continue ?"));
+    lblCountsText = hiddenText(QStringLiteral("Albums added: %d removed: %d updated: %d same: %d"));
+    lblScanningText = hiddenText(QStringLiteral("Scanning"));
+    lblAlbumsText = hiddenText(QStringLiteral("%d Albums"));
+    lblFolderManagerText = hiddenText(QStringLiteral("Folder Manager"));
+    nameControls();
+
     tmGUI = new vcl::TTimer(this);
     tmGUI->SetEnabled(false);
     tmGUI->SetInterval(200);
@@ -181,6 +212,42 @@ void TfrmFolderBrowser::createControls()
     });
 }
 
+void TfrmFolderBrowser::nameControls()
+{
+    // The names are the language file's keys (after the "fbr_" prefix).
+    const std::pair<vcl::TComponent*, QString> names[]
+        = {{DirTree, QStringLiteral("DirTree")},
+           {cbPaths, QStringLiteral("cbPaths")},
+           {eSearchPath, QStringLiteral("eSearchPath")},
+           {btnSetPath, QStringLiteral("btnSetPath")},
+           {lbResults, QStringLiteral("lbResults")},
+           {lblLibraryFolders, QStringLiteral("lblLibraryFolders")},
+           {btnDirUp, QStringLiteral("btnDirUp")},
+           {btnDirDown, QStringLiteral("btnDirDown")},
+           {grpFolder, QStringLiteral("grpFolder")},
+           {lblDirContains, QStringLiteral("lblDirContains")},
+           {lblAlbumCount, QStringLiteral("lblAlbumCount")},
+           {lblFileScanned, QStringLiteral("lblFileScanned")},
+           {btnAdd, QStringLiteral("btnAdd")},
+           {btnRemove, QStringLiteral("btnRemove")},
+           {btnRescan, QStringLiteral("btnRescan")},
+           {pnlScanInfo, QStringLiteral("pnlScanInfo")},
+           {lblScanInfo, QStringLiteral("lblScanInfo")},
+           {lblScanInfo2, QStringLiteral("lblScanInfo2")},
+           {btnCancel, QStringLiteral("btnCancel")},
+           {lblNote, QStringLiteral("lblNote")},
+           {btnShowRules, QStringLiteral("btnShowRules")},
+           {btnClose, QStringLiteral("btnClose")},
+           {lblSubfoldersText, QStringLiteral("lblSubfoldersText")},
+           {lblContinueText, QStringLiteral("lblContinueText")},
+           {lblCountsText, QStringLiteral("lblCountsText")},
+           {lblScanningText, QStringLiteral("lblScanningText")},
+           {lblAlbumsText, QStringLiteral("lblAlbumsText")},
+           {lblFolderManagerText, QStringLiteral("lblFolderManagerText")}};
+    for (const auto& [component, name] : names)
+        component->Name = name;
+}
+
 int TfrmFolderBrowser::ManageFolders(const QString& Folder, TNotifyFolder Notify)
 {
     if (Showing())
@@ -189,6 +256,8 @@ int TfrmFolderBrowser::ManageFolders(const QString& Folder, TNotifyFolder Notify
     guarded("ManageFolders", [&] {
         closeConfirmed_ = false;
         stopLoop_ = false;
+        if (gControlTextChanger)
+            gControlTextChanger->TranslateComponent(this, QStringLiteral("fbr_"));
         lbResults->Clear();
         const QString contains = helpText(810);
         lblDirContains->SetCaption(contains.contains(QLatin1String("%s"))
@@ -352,8 +421,7 @@ void TfrmFolderBrowser::SelectDir(const QString& folder)
             notify_(folder, 0);
         lblDirContains->SetCaption(folder);
         lblAlbumCount->SetCaption(
-            QStringLiteral("%1 Albums")
-                .arg(gLibraryCompilation ? gLibraryCompilation->Members->CountAlbumsUnder(folder) : 0));
+            AlbumsText(gLibraryCompilation ? gLibraryCompilation->Members->CountAlbumsUnder(folder) : 0));
         // The selection marks of the old and new rows.
         DirTree->RefreshRow(previous);
         DirTree->RefreshRow(folder);
@@ -382,8 +450,7 @@ void TfrmFolderBrowser::listIndexChanged()
         } else {
             lblDirContains->SetCaption(folder);
             lblAlbumCount->SetCaption(
-                QStringLiteral("%1 Albums")
-                    .arg(gLibraryCompilation ? gLibraryCompilation->Members->CountAlbumsUnder(folder) : 0));
+                AlbumsText(gLibraryCompilation ? gLibraryCompilation->Members->CountAlbumsUnder(folder) : 0));
         }
     });
 }
@@ -426,11 +493,11 @@ void TfrmFolderBrowser::Add(const QString& dir)
                 below.append(i);
         }
         if (!below.isEmpty()) {
-            QString text = kSubfoldersText + kLineBreak + kLineBreak;
+            QString text = lblSubfoldersText->Caption() + kLineBreak + kLineBreak;
             for (int i : below)
                 text += lbResults->SubItems(i).value(0) + kLineBreak;
-            text += kLineBreak + QStringLiteral("Do you want to continue ?");
-            if (vcl::Prompt().MessageBox(text, QStringLiteral("Folder Manager"),
+            text += kLineBreak + lblContinueText->Caption();
+            if (vcl::Prompt().MessageBox(text, lblFolderManagerText->Caption(),
                                          vcl::MB_YESNO | vcl::MB_ICONQUESTION)
                 != vcl::IDYES)
                 return;
@@ -544,11 +611,15 @@ void TfrmFolderBrowser::btnShowRulesClick()
     SetClientSize(636, 620);
 }
 
-QString TfrmFolderBrowser::CountsText(const std::array<int, 4>& counts)
+QString TfrmFolderBrowser::CountsText(const std::array<int, 4>& counts) const
 {
     // The status record counts added, updated, unchanged and removed albums.
-    return QString::asprintf("Albums added: %d removed: %d updated: %d same: %d", counts[0], counts[3],
-                             counts[1], counts[2]);
+    return FormatCounts(lblCountsText->Caption(), {counts[0], counts[3], counts[1], counts[2]});
+}
+
+QString TfrmFolderBrowser::AlbumsText(int count) const
+{
+    return FormatCounts(lblAlbumsText->Caption(), {count});
 }
 
 void TfrmFolderBrowser::showScanStart(const QString& folder)
@@ -591,7 +662,7 @@ void TfrmFolderBrowser::tmGUITimer()
             if (status.Folder != shownFolder_)
                 DirTree->RefreshRow(status.Folder);
             lblFileScanned->SetCaption(status.CurrentFileName);
-            pnlScanInfo->SetCaption(QStringLiteral("Scanning") + QStringLiteral(" '")
+            pnlScanInfo->SetCaption(lblScanningText->Caption() + QStringLiteral(" '")
                                     + ShortenPathForDisplay(status.Folder) + QLatin1Char('\''));
             lblScanInfo->SetCaption(ShortenPathForDisplay(status.CurrentFolder));
             lblScanInfo2->SetCaption(CountsText(status.Counts));
@@ -610,9 +681,8 @@ void TfrmFolderBrowser::tmGUITimer()
     } else {
         pnlScanInfo->SetCaption(QString());
         lblScanInfo->SetCaption(QString());
-        lblAlbumCount->SetCaption(
-            QStringLiteral("%1 Albums")
-                .arg(gLibraryCompilation ? gLibraryCompilation->Members->CountAlbumsUnder(treeFolder_) : 0));
+        lblAlbumCount->SetCaption(AlbumsText(
+            gLibraryCompilation ? gLibraryCompilation->Members->CountAlbumsUnder(treeFolder_) : 0));
         btnRemove->SetEnabled(isLibraryFolder(treeFolder_));
         tmGUI->SetInterval(500);
     }

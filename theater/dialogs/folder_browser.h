@@ -72,8 +72,10 @@ public:
 
     // The tree's look of one folder row (also the flags the timer reads).
     void DirTreeRowLook(const QString& folder, TShellRowLook& look);
-    // The "Albums added ..." line of a status.
-    static QString CountsText(const std::array<int, 4>& counts);
+    // The "Albums added ..." line of a status's counts (added, updated, same, removed).
+    QString CountsText(const std::array<int, 4>& counts) const;
+    // The "%d Albums" line.
+    QString AlbumsText(int count) const;
 
     // ---- controls ----------------------------------------------------------------------------
     TShellTree* DirTree;
@@ -99,6 +101,13 @@ public:
     vcl::TButton* btnShowRules;
     TScannerRules* grpScannerRules;
     vcl::TButton* btnClose;
+    // Hidden, they carry the message texts for the language file.
+    vcl::TLabel* lblSubfoldersText;
+    vcl::TLabel* lblContinueText;
+    vcl::TLabel* lblCountsText;
+    vcl::TLabel* lblScanningText;
+    vcl::TLabel* lblAlbumsText;
+    vcl::TLabel* lblFolderManagerText;
     vcl::TTimer* tmGUI;
     vcl::TTimer* tmEngageScanLoop;
 
@@ -108,6 +117,7 @@ public:
 
 private:
     void createControls();
+    void nameControls();
     void fillResults();
     void fillDropDownPaths();
     void refreshTreeItems();

@@ -6,9 +6,14 @@
 #include "foundation/process/languages.h"
 #include "foundation/system/settings_store.h"
 #include "online/services/scrobbler.h"
+#include "online/services/web_browser.h"
+#include "platform/vcl/image_controls.h"
 #include "platform/vcl/prompt.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/std_controls.h"
 #include "theater/dialogs/theater_dialog_services.h"
+
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -64,6 +69,12 @@ QStringList builtInHotkeyKeysText()
     return {ctrlAlt.join(kCrLf), more.join(kCrLf), winamp.join(kCrLf) + kCrLf};
 }
 
+// The wizard's pictures are in the graphics folder; a missing one leaves its place empty.
+void loadPicture(vcl::TImage* image, const QString& name)
+{
+    image->LoadFromFile(gGraphicsDir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 // The language file's version of the array where it has one.
 void loadArray(const QString& name, QStringList& texts)
 {
@@ -84,6 +95,7 @@ TfrmHello::TfrmHello(vcl::TComponent* owner, TTheaterDialogServices& services)
     Name = QStringLiteral("frmHello");
     SetBorderStyle(vcl::bsNone);
     SetClientSize(450, 240);
+    SetBounds((vcl::ScreenWidth() - Width()) / 2, (vcl::ScreenHeight() - Height()) / 2, Width(), Height());
     createPages();
     OnCloseQuery = [this](vcl::TComponent*, bool& allow) { allow = FormCloseQuery(); };
 }
@@ -95,10 +107,19 @@ void TfrmHello::createPages()
         Pages[size_t(i)] = placed(this, new vcl::TPanel(this), 8, 8, 434, 188);
         Pages[size_t(i)]->SetVisible(i == 0);
     }
-    placed(Pages[0], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Welcome to Zorvane"));
+    placed(Pages[0], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Welcome to Zorvane"))->Name
+        = QStringLiteral("lblWelcome");
     memWelcome = placed(Pages[0], new vcl::TMemo(this), 8, 32, 418, 148);
+    memWelcome->Editor()->setReadOnly(true);
+    memWelcome->SetLines(
+        {QStringLiteral("Zorvane plays and manages your music collection."),
+         QStringLiteral("The next pages set up what most people want from the start:"),
+         QStringLiteral("searches on the internet, notifications and hotkeys, colours and"),
+         QStringLiteral("your last.fm account. Everything can be changed later in the options.")});
     placed(Pages[1], new vcl::TLabel(this), 8, 8, 400, 20,
-           QStringLiteral("Activate Automatic Internet Search"));
+           QStringLiteral("Activate Automatic Internet Search"))
+        ->Name
+        = QStringLiteral("lblSearch");
     sbAlbumArt = placed(Pages[1], new vcl::TSpeedButton(this), 8, 40, 120, 28, QStringLiteral("Album-Art"));
     sbLyrics = placed(Pages[1], new vcl::TSpeedButton(this), 136, 40, 120, 28, QStringLiteral("Lyrics"));
     sbArtistInfos
@@ -107,7 +128,9 @@ void TfrmHello::createPages()
         toggle->SetDown(true);
 
     placed(Pages[2], new vcl::TLabel(this), 8, 8, 400, 20,
-           QStringLiteral("Track Notifications && Windows wide Hotkeys "));
+           QStringLiteral("Track Notifications && Windows wide Hotkeys "))
+        ->Name
+        = QStringLiteral("lblNotifications");
     cbNotifications = placed(Pages[2], new vcl::TCheckBox(this), 8, 36, 300, 20,
                              QStringLiteral("Enable Track Notifications"));
     cbNotifications->OnClick = [this](vcl::TComponent*) { cbNotificationsClick(); };
@@ -125,8 +148,19 @@ void TfrmHello::createPages()
     btnViewHotkeys->OnClick = [this](vcl::TComponent*) { btnViewHotkeysClick(); };
 
     placed(Pages[3], new vcl::TLabel(this), 8, 8, 400, 20,
-           QStringLiteral("Here you can choose a color scheme you like"));
+           QStringLiteral("Here you can choose a color scheme you like"))
+        ->Name
+        = QStringLiteral("lblSchemes");
+    static const std::array<QString, 4> pictures {
+        QStringLiteral("SchemeMirror"), QStringLiteral("SchemeSnowWhite"), QStringLiteral("SchemeCandyStore"),
+        QStringLiteral("SchemeOceanTwilight")};
     for (int tag = 0; tag < 4; ++tag) {
+        auto* picture = placed(Pages[3], new vcl::TImage(this), 8 + tag * 105, 36, 96, 108);
+        picture->Tag = tag;
+        picture->SetCursor(vcl::crHandPoint);
+        loadPicture(picture, pictures[size_t(tag)]);
+        picture->OnClick = [this, tag](vcl::TComponent*) { SchemeChosen(tag); };
+        imgSchemes[size_t(tag)] = picture;
         auto* radio = placed(Pages[3], new vcl::TRadioButton(this), 8 + tag * 105, 150, 100, 20,
                              kSchemeNames[size_t(tag)]);
         radio->Tag = tag;
@@ -135,8 +169,14 @@ void TfrmHello::createPages()
     }
     rbSchemes[0]->SetChecked(true);
 
-    placed(Pages[4], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Enable support for 'last.fm'"));
-    cbLastFm = placed(Pages[4], new vcl::TCheckBox(this), 8, 36, 300, 20,
+    placed(Pages[4], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Enable support for 'last.fm'"))
+        ->Name
+        = QStringLiteral("lblLastFm");
+    imgLastFm = placed(Pages[4], new vcl::TImage(this), 306, 36, 120, 40);
+    imgLastFm->SetCursor(vcl::crHandPoint);
+    loadPicture(imgLastFm, QStringLiteral("LastFm"));
+    imgLastFm->OnClick = [](vcl::TComponent*) { OpenUrlInBrowser(QStringLiteral("https://www.last.fm")); };
+    cbLastFm = placed(Pages[4], new vcl::TCheckBox(this), 8, 36, 290, 20,
                       QStringLiteral("Enable last.fm support"));
     cbLastFm->OnClick = [this](vcl::TComponent*) { cbLastFmClick(); };
     lblUser = placed(Pages[4], new vcl::TLabel(this), 8, 64, 80, 20, QStringLiteral("Username:"));
@@ -150,7 +190,8 @@ void TfrmHello::createPages()
     cbUsePlayer->OnClick = [this](vcl::TComponent*) { cbLastFmClick(); };
     lblError = placed(Pages[4], new vcl::TLabel(this), 8, 146, 420, 20);
 
-    placed(Pages[5], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Congratulations"));
+    placed(Pages[5], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Congratulations"))->Name
+        = QStringLiteral("lblCongratulations");
 
     btnPrevious = placed(this, new vcl::TButton(this), 180, 206, 84, 26, QStringLiteral("<< Previous"));
     btnPrevious->SetEnabled(false);
@@ -160,6 +201,35 @@ void TfrmHello::createPages()
     btnDone = placed(this, new vcl::TButton(this), 360, 206, 84, 26, QStringLiteral("Done"));
     btnDone->SetVisible(false);
     btnDone->ModalResult = vcl::mrOk;
+
+    // The names are the language file's keys (after the "hlo_" prefix).
+    const std::pair<vcl::TComponent*, QString> names[]
+        = {{shpFrame, QStringLiteral("shpFrame")},
+           {btnPrevious, QStringLiteral("btnPrevious")},
+           {btnNext, QStringLiteral("btnNext")},
+           {btnDone, QStringLiteral("btnDone")},
+           {memWelcome, QStringLiteral("memWelcome")},
+           {sbAlbumArt, QStringLiteral("sbAlbumArt")},
+           {sbLyrics, QStringLiteral("sbLyrics")},
+           {sbArtistInfos, QStringLiteral("sbArtistInfos")},
+           {cbNotifications, QStringLiteral("cbNotifications")},
+           {cbHotkeys, QStringLiteral("cbHotkeys")},
+           {rbZorvaneScheme, QStringLiteral("rbZorvaneScheme")},
+           {rbWinampScheme, QStringLiteral("rbWinampScheme")},
+           {btnViewHotkeys, QStringLiteral("btnViewHotkeys")},
+           {cbLastFm, QStringLiteral("cbLastFm")},
+           {lblUser, QStringLiteral("lblUser")},
+           {eUser, QStringLiteral("eUser")},
+           {lblPassword, QStringLiteral("lblPassword")},
+           {ePassword, QStringLiteral("ePassword")},
+           {cbUsePlayer, QStringLiteral("cbUsePlayer")},
+           {lblError, QStringLiteral("lblError")}};
+    for (const auto& [component, name] : names)
+        component->Name = name;
+    for (int i = 0; i < kPageCount; ++i)
+        Pages[size_t(i)]->Name = QStringLiteral("pnlPage%1").arg(i);
+    for (int tag = 0; tag < 4; ++tag)
+        rbSchemes[size_t(tag)]->Name = QStringLiteral("rbScheme%1").arg(tag);
 }
 
 int TfrmHello::Execute()

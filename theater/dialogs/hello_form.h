@@ -2,7 +2,7 @@
 
 // TfrmHello, the first-run wizard: six pages on which a new user switches the automatic
 // internet searches, track notifications and system-wide hotkeys, picks a colour scheme and
-// enters the scrobbling account. The choices reach the theater (TTheaterDialogServices), its
+// enters the scrobbling account (pictures from the graphics folder). The choices reach the theater (TTheaterDialogServices), its
 // scrobbler, the cover manager, the tray program and the settings when the wizard closes,
 // which it does only from its last page. Main thread only.
 
@@ -18,6 +18,7 @@ namespace vcl {
 class TButton;
 class TCheckBox;
 class TEdit;
+class TImage;
 class TLabel;
 class TMemo;
 class TPanel;
@@ -75,7 +76,9 @@ public:
     vcl::TRadioButton* rbZorvaneScheme;
     vcl::TRadioButton* rbWinampScheme;
     vcl::TButton* btnViewHotkeys;
+    std::array<vcl::TImage*, 4> imgSchemes {};
     std::array<vcl::TRadioButton*, 4> rbSchemes {};
+    vcl::TImage* imgLastFm;
     vcl::TCheckBox* cbLastFm;
     vcl::TLabel* lblUser;
     vcl::TEdit* eUser;

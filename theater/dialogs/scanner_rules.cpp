@@ -72,19 +72,26 @@ TScannerRules::TScannerRules(vcl::TComponent* owner, TMultiAlbumSettings& organi
     seMinFiles = placed(tsMultiAlbum, new vcl::TSpinEdit(this), 96, 74, 50, 22);
     seMinFiles->SetRange(2, 10);
     placed(tsMultiAlbum, new vcl::TLabel(this), 152, 76, 230, 20,
-           QStringLiteral("songs with the same album name"));
+           QStringLiteral("songs with the same album name"))
+        ->Name
+        = QStringLiteral("lblMinFiles");
     cbMinPlaytime
         = placed(tsMultiAlbum, new vcl::TCheckBox(this), 24, 102, 70, 20, QStringLiteral("or more than"));
     seMinPlaytime = placed(tsMultiAlbum, new vcl::TSpinEdit(this), 96, 100, 50, 22);
     seMinPlaytime->SetRange(6, 60);
     placed(tsMultiAlbum, new vcl::TLabel(this), 152, 102, 230, 20,
-           QStringLiteral("minutes of total play time"));
+           QStringLiteral("minutes of total play time"))
+        ->Name
+        = QStringLiteral("lblMinPlaytime");
 
     placed(tsVarious, new vcl::TLabel(this), 8, 10, 180, 20,
-           QStringLiteral("Use 'Various Artists' if less than"));
+           QStringLiteral("Use 'Various Artists' if less than"))
+        ->Name
+        = QStringLiteral("lblVariousArtists");
     seVariousArtists = placed(tsVarious, new vcl::TSpinEdit(this), 190, 8, 50, 22);
     seVariousArtists->SetRange(2, 9);
-    placed(tsVarious, new vcl::TLabel(this), 246, 10, 120, 20, QStringLiteral("out of 10 songs"));
+    placed(tsVarious, new vcl::TLabel(this), 246, 10, 120, 20, QStringLiteral("out of 10 songs"))->Name
+        = QStringLiteral("lblVariousOutOf");
 
     btnApply = placed(this, new vcl::TButton(this), 8, 226, 80, 25, QStringLiteral("Apply"));
     btnReset = placed(this, new vcl::TButton(this), 94, 226, 80, 25, QStringLiteral("Reset"));
@@ -92,6 +99,38 @@ TScannerRules::TScannerRules(vcl::TComponent* owner, TMultiAlbumSettings& organi
     btnApply->OnClick = [this](vcl::TComponent*) { btnApplyClick(); };
     btnReset->OnClick = [this](vcl::TComponent*) { btnResetClick(); };
     btnDefault->OnClick = [this](vcl::TComponent*) { btnDefaultClick(); };
+
+    // The names are the language file's keys.
+    const std::pair<vcl::TComponent*, QString> names[]
+        = {{pcRules, QStringLiteral("pcRules")},
+           {tsFuzzy, QStringLiteral("tsFuzzy")},
+           {tsMultiAlbum, QStringLiteral("tsMultiAlbum")},
+           {tsVarious, QStringLiteral("tsVarious")},
+           {rbOneAlbumPerFolder, QStringLiteral("rbOneAlbumPerFolder")},
+           {rbAlbumPerName, QStringLiteral("rbAlbumPerName")},
+           {rbRules, QStringLiteral("rbRules")},
+           {cbMinFiles, QStringLiteral("cbMinFiles")},
+           {seMinFiles, QStringLiteral("seMinFiles")},
+           {cbMinPlaytime, QStringLiteral("cbMinPlaytime")},
+           {seMinPlaytime, QStringLiteral("seMinPlaytime")},
+           {cbAlbumFuzzy, QStringLiteral("cbAlbumFuzzy")},
+           {tbAlbumFuzzy, QStringLiteral("tbAlbumFuzzy")},
+           {lblAlbumPercent, QStringLiteral("lblAlbumPercent")},
+           {cbArtistFuzzy, QStringLiteral("cbArtistFuzzy")},
+           {tbArtistFuzzy, QStringLiteral("tbArtistFuzzy")},
+           {lblArtistPercent, QStringLiteral("lblArtistPercent")},
+           {eArtist1, QStringLiteral("eArtist1")},
+           {eArtist2, QStringLiteral("eArtist2")},
+           {lblArtistResult, QStringLiteral("lblArtistResult")},
+           {eAlbum1, QStringLiteral("eAlbum1")},
+           {eAlbum2, QStringLiteral("eAlbum2")},
+           {lblAlbumResult, QStringLiteral("lblAlbumResult")},
+           {seVariousArtists, QStringLiteral("seVariousArtists")},
+           {btnApply, QStringLiteral("btnApply")},
+           {btnReset, QStringLiteral("btnReset")},
+           {btnDefault, QStringLiteral("btnDefault")}};
+    for (const auto& [component, name] : names)
+        component->Name = name;
 
     const vcl::TNotifyEvent change = [this](vcl::TComponent*) { changed(); };
     for (vcl::TControl* control :

@@ -52,6 +52,11 @@ TfSplash::TfSplash(vcl::TComponent* owner) : TForm(owner, QStringLiteral("TfSpla
     lblAppName = label(12, gWindowTitle);
     lblVersion = label(36, GetVersionString(true));
     lblLoading = label(124, QStringLiteral("Application is loading, please wait..."));
+    const std::pair<vcl::TComponent*, QString> names[] = {{lblAppName, QStringLiteral("lblAppName")},
+                                                          {lblVersion, QStringLiteral("lblVersion")},
+                                                          {lblLoading, QStringLiteral("lblLoading")}};
+    for (const auto& [component, name] : names)
+        component->Name = name;
 
     vcl::TRect stored {kUnknown, kUnknown, kUnknown, kUnknown};
     bool maximized = false;

@@ -50,7 +50,8 @@ protected:
             }
             std::lock_guard lock(mutex_);
             scanned_.append(request->Folder.mid(root_.size() + 1)
-                            + (request->WithSubfolders ? QStringLiteral(" +sub") : QString()));
+                            + (request->WithSubfolders ? QStringLiteral(" +sub") : QString())
+                            + (request->BeforeFile ? QStringLiteral(" +per-file") : QString()));
         });
     }
 
@@ -141,6 +142,15 @@ TEST_F(QueueTest, ALoneEntryIsTakenAtOnceWhenTheThreadIsIdle)
     manager_->QueueFolderScan(folder("a"), true);
     EXPECT_EQ(manager_->QueuedFolderCount(), 0);
     EXPECT_EQ(scanned(), QStringList {QStringLiteral("a +sub")});
+}
+
+TEST_F(QueueTest, QueuedRequestsCarryThePerFileCallbackDirectOnesTheirOwn)
+{
+    manager_->SetQueuedScanBeforeFile([](TScanInfoShort* status) { delete status; });
+    manager_->QueueFolderScan(folder("a"), true);
+    EXPECT_EQ(scanned(), QStringList {QStringLiteral("a +sub +per-file")});
+    manager_->ScanFolder(folder("b"), false);
+    EXPECT_EQ(scanned(), (QStringList {QStringLiteral("a +sub +per-file"), QStringLiteral("b")}));
 }
 
 TEST_F(QueueTest, QueuingAQueuedFolderAgainDoesNothing)

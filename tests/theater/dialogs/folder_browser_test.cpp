@@ -339,6 +339,52 @@ TEST_F(FolderBrowserTest, StatusTimerFollowsTheScanStatus)
         EXPECT_EQ(browser.lblScanInfo2->Caption(),
                   QStringLiteral("Albums added: 0 removed: 0 updated: 0 same: 0"));
     });
-    EXPECT_EQ(TfrmFolderBrowser::CountsText({1, 2, 3, 4}),
+    EXPECT_EQ(dialog->CountsText({1, 2, 3, 4}),
               QStringLiteral("Albums added: 1 removed: 4 updated: 2 same: 3"));
+}
+
+TEST_F(FolderBrowserTest, AScanRunningAtShowIsWaitedForInStepsUntilItEndsOrTheDialogCloses)
+{
+    struct Case {
+        const char* name;
+        // At 150 ms, while the wait loop runs: true ends the scan, false presses "Close".
+        bool scanEnds;
+    };
+    for (const Case c : {Case {"the scan ends", true}, Case {"Close is pressed", false}}) {
+        SCOPED_TRACE(c.name);
+        vcl::FakeClock clock;
+        notified.clear();
+        const QString scanned = folder(QStringLiteral("waited"));
+        gFileManager->AddStartDirectory(scanned);
+        TScanInfo request(scanned, true);
+        TScanResult started(&request, nullptr, false, false);
+        ASSERT_TRUE(gFileManager->ScanStartedReceived(started));
+        TScanResult finished(&request, nullptr, true, false);
+        vcl::TTimer during(nullptr);
+        during.SetInterval(150);
+        during.SetOnTimer([&](vcl::TComponent*) {
+            during.SetEnabled(false);
+            const bool ended = c.scanEnds && gFileManager->ScanResultReceived(finished);
+            EXPECT_EQ(ended, c.scanEnds);
+            if (!c.scanEnds)
+                dialog->btnCloseClick();
+        });
+        run(QString(), [&](TfrmFolderBrowser& browser) {
+            browser.Show();
+            EXPECT_TRUE(browser.lblNote->Visible());
+            // The loop starts 100 ms after the show and sleeps 30 ms between message pumps:
+            // it sees the change at its pump at 160 ms and returns.
+            clock.Advance(100);
+            EXPECT_EQ(clock.Peek(), 160);
+            EXPECT_EQ(gFileManager->Status().IsDone(), c.scanEnds);
+            // Only an ended scan shows the end state; a close leaves the dialog as it was.
+            EXPECT_EQ(browser.lblNote->Visible(), !c.scanEnds);
+            EXPECT_EQ(browser.btnRemove->Enabled(), c.scanEnds);
+            EXPECT_EQ(notified.contains(scanned + QStringLiteral(" 4")), !c.scanEnds);
+        });
+        if (!c.scanEnds) {
+            ASSERT_TRUE(gFileManager->ScanResultReceived(finished));
+        }
+        gFileManager->DeleteStartDirectory(0);
+    }
 }

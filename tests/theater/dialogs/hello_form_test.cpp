@@ -5,11 +5,14 @@
 #include "foundation/system/settings_store.h"
 #include "online/services/scrobbler.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/image_controls.h"
 #include "platform/vcl/prompt.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/win/window.h"
 
 #include "tests/support/library_host.h"
+#include "tests/support/temp_env.h"
 #include "tests/theater/dialogs/recording_dialog_services.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +67,9 @@ protected:
 
 TEST_F(HelloFormTest, ClosesOnlyOnTheLastPageAndButtonsFollowThePage)
 {
+    EXPECT_EQ(wizard->ClientWidth(), 450);
+    EXPECT_EQ(wizard->Left(), (vcl::ScreenWidth() - wizard->Width()) / 2) << "centred on the screen";
+    EXPECT_EQ(wizard->Top(), (vcl::ScreenHeight() - wizard->Height()) / 2);
     run([&](TfrmHello& hello) {
         struct Expected {
             bool previous;
@@ -208,7 +214,7 @@ TEST_F(HelloFormTest, SchemePicturesAndRadioButtonsApplyTheSchemeOfTheirTag)
 {
     run([&](TfrmHello& hello) {
         hello.rbSchemes[2]->Click();
-        hello.SchemeChosen(3);
+        hello.imgSchemes[3]->Click();
         EXPECT_TRUE(hello.rbSchemes[3]->Checked());
         hello.rbSchemes[0]->Click();
         toLastPage(hello);
@@ -217,6 +223,26 @@ TEST_F(HelloFormTest, SchemePicturesAndRadioButtonsApplyTheSchemeOfTheirTag)
               (QStringList {QStringLiteral("SelectSchemeByName Candy-Store"),
                             QStringLiteral("SelectSchemeByName Ocean Twilight"),
                             QStringLiteral("SelectSchemeByName Mirror")}));
+}
+
+TEST_F(HelloFormTest, ThePicturesComeFromTheGraphicsFolderAndAMissingOneLeavesAGap)
+{
+    const QString saved = gGraphicsDir;
+    gGraphicsDir = QStringLiteral(ZV_SOURCE_DIR "/resources/graphics");
+    TfrmHello shipped(nullptr, services);
+    gGraphicsDir = zv::test::TempEnv::root() + QStringLiteral("/no graphics");
+    TfrmHello bare(nullptr, services);
+    gGraphicsDir = saved;
+    for (int tag = 0; tag < 4; ++tag) {
+        SCOPED_TRACE(tag);
+        EXPECT_EQ(shipped.imgSchemes[size_t(tag)]->Picture().size(), QSize(96, 108));
+        EXPECT_TRUE(bare.imgSchemes[size_t(tag)]->Picture().isNull());
+    }
+    // Each scheme has a picture of its own.
+    EXPECT_NE(shipped.imgSchemes[0]->Picture(), shipped.imgSchemes[1]->Picture());
+    EXPECT_NE(shipped.imgSchemes[2]->Picture(), shipped.imgSchemes[3]->Picture());
+    EXPECT_EQ(shipped.imgLastFm->Picture().size(), QSize(120, 40));
+    EXPECT_TRUE(bare.imgLastFm->Picture().isNull());
 }
 
 TEST_F(HelloFormTest, NotificationsArePostedToARunningTrayElseStored)

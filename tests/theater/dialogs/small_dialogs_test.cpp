@@ -1,6 +1,7 @@
 #include "theater/dialogs/about_form.h"
 #include "theater/dialogs/drop_form.h"
 #include "theater/dialogs/edit_text_form.h"
+#include "theater/dialogs/options_host.h"
 #include "theater/dialogs/power_selection.h"
 #include "theater/dialogs/splash_form.h"
 
@@ -219,4 +220,24 @@ TEST(AboutBox, NamesTheModeAndTheDottedVersion)
     EXPECT_EQ(about.lblVersion->Caption(), GetVersionString(true));
     EXPECT_TRUE(about.lblVersion->Caption().contains(QLatin1Char('.')));
     EXPECT_EQ(about.btnOk->ModalResult, vcl::mrOk);
+}
+
+TEST(OptionsHost, ClosesWheneverAskedAndHidesOnEscape)
+{
+    TfrmThOptions host(nullptr);
+    EXPECT_EQ(host.ClassName(), QStringLiteral("TfrmThOptions"));
+    EXPECT_TRUE(host.CloseQuery());
+    // What the theater does to it: its pages in, then it is shown.
+    auto* page = new vcl::TPanel(&host);
+    page->SetParent(&host);
+    host.Show();
+    ASSERT_TRUE(host.Showing());
+    host.HideOnEscape();
+    EXPECT_FALSE(host.Showing());
+    // Hidden, not freed: the theater shows the same window with its pages again.
+    host.Show();
+    EXPECT_TRUE(host.Showing());
+    EXPECT_EQ(page->Parent(), &host);
+    host.Close();
+    EXPECT_FALSE(host.Showing());
 }

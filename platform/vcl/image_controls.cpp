@@ -1,0 +1,176 @@
+#include "platform/vcl/image_controls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vcl {
+
+namespace {
+
+// Left clicks of both controls end in TControl::Click.
+class ClickableWidget : public QWidget {
+public:
+    explicit ClickableWidget(TControl& control) : control_(control) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            control_.Click();
+    }
+    TControl& control_;
+};
+
+class ImageWidget final : public ClickableWidget {
+public:
+    using ClickableWidget::ClickableWidget;
+    QImage picture;
+    bool stretch = false;
+    bool center = false;
+
+    QRect pictureRect() const
+    {
+        if (picture.isNull())
+            return {};
+        if (stretch)
+            return rect();
+        if (center)
+            return {(width() - picture.width()) / 2, (height() - picture.height()) / 2, picture.width(),
+                    picture.height()};
+        return {0, 0, picture.width(), picture.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!picture.isNull())
+            QPainter(this).drawImage(pictureRect(), picture);
+    }
+};
+
+class PaintBoxWidget final : public ClickableWidget {
+public:
+    explicit PaintBoxWidget(TPaintBox& box) : ClickableWidget(box), box_(box) {}
+    TColor color = clNone;
+    QImage image;
+    TCanvas canvas;
+
+    QImage paint()
+    {
+        image = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+        image.fill(color == clNone ? QColor(Qt::transparent) : ToQColor(color));
+        canvas.SetImage(&image);
+        if (box_.OnPaint)
+            box_.OnPaint(&box_);
+        return image;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawImage(QPoint(0, 0), paint()); }
+
+private:
+    TPaintBox& box_;
+};
+
+template <typename W>
+W* as(const QPointer<QWidget>& widget)
+{
+    return static_cast<W*>(widget.data());
+}
+
+}  // namespace
+
+TImage::TImage(TComponent* owner) : TControl(owner, new ImageWidget(*this))
+{}
+
+const QImage& TImage::Picture() const
+{
+    static const QImage none;
+    return widget_ ? as<ImageWidget>(widget_)->picture : none;
+}
+
+void TImage::SetPicture(const QImage& picture)
+{
+    if (!widget_)
+        return;
+    as<ImageWidget>(widget_)->picture = picture;
+    widget_->update();
+}
+
+bool TImage::LoadFromFile(const QString& fileName)
+{
+    QImage picture;
+    if (!picture.load(fileName))
+        return false;
+    SetPicture(picture);
+    return true;
+}
+
+bool TImage::Stretch() const
+{
+    return widget_ && as<ImageWidget>(widget_)->stretch;
+}
+
+void TImage::SetStretch(bool stretch)
+{
+    if (!widget_)
+        return;
+    as<ImageWidget>(widget_)->stretch = stretch;
+    widget_->update();
+}
+
+bool TImage::Center() const
+{
+    return widget_ && as<ImageWidget>(widget_)->center;
+}
+
+void TImage::SetCenter(bool center)
+{
+    if (!widget_)
+        return;
+    as<ImageWidget>(widget_)->center = center;
+    widget_->update();
+}
+
+TRect TImage::PictureRect() const
+{
+    if (!widget_)
+        return {};
+    const QRect r = as<ImageWidget>(widget_)->pictureRect();
+    return Bounds(r.left(), r.top(), r.width(), r.height());
+}
+
+TPaintBox::TPaintBox(TComponent* owner) : TControl(owner, new PaintBoxWidget(*this))
+{}
+
+TCanvas& TPaintBox::Canvas()
+{
+    static TCanvas detached;
+    return widget_ ? as<PaintBoxWidget>(widget_)->canvas : detached;
+}
+
+TColor TPaintBox::Color() const
+{
+    return widget_ ? as<PaintBoxWidget>(widget_)->color : clNone;
+}
+
+void TPaintBox::SetColor(TColor color)
+{
+    if (!widget_)
+        return;
+    as<PaintBoxWidget>(widget_)->color = color;
+    widget_->update();
+}
+
+QImage TPaintBox::PaintToImage()
+{
+    return widget_ ? as<PaintBoxWidget>(widget_)->paint() : QImage();
+}
+
+void TPaintBox::Invalidate()
+{
+    if (widget_)
+        widget_->update();
+}
+
+}  // namespace vcl

@@ -1,0 +1,160 @@
+#include "tests/tools/zv-dialog/remote.h"
+
+#include "foundation/gui/shell_tree.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/graphics.h"
+#include "platform/vcl/std_controls.h"
+#include "theater/dialogs/folder_browser.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace zv::dialog {
+
+namespace {
+
+// The client area's top-left corner on the screen.
+QPoint clientOrigin(const vcl::TForm& form)
+{
+    return form.ClientWidget()->mapToGlobal(QPoint(0, 0));
+}
+
+}  // namespace
+
+void Print(const QString& line)
+{
+    const QByteArray bytes = line.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+Remote::Remote(const QString& shotsFolder)
+    : shots_(shotsFolder), input_(std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read)),
+      watch_(std::make_unique<QTimer>())
+{
+    QObject::connect(input_.get(), &QSocketNotifier::activated, input_.get(), [this] {
+        char buffer[4096];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            input_->setEnabled(false);
+            return;
+        }
+        pending_.append(buffer, qsizetype(got));
+        for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
+            const QString line = QString::fromUtf8(pending_.left(end)).trimmed();
+            pending_.remove(0, end + 1);
+            command(line);
+        }
+    });
+    watch_->setInterval(50);
+    QObject::connect(watch_.get(), &QTimer::timeout, watch_.get(), [this] {
+        QWindow* window = form_ ? form_->Widget()->windowHandle() : nullptr;
+        if (!watch_->isActive() || !window || !window->isExposed())
+            return;
+        watch_->stop();
+        // Without a window manager nothing activates the window, and typed keys go nowhere.
+        form_->Widget()->activateWindow();
+        const QPoint origin = clientOrigin(*form_);
+        Print(QStringLiteral("ready %1 %2 %3 %4 %5")
+                  .arg(name_)
+                  .arg(origin.x())
+                  .arg(origin.y())
+                  .arg(form_->ClientWidth())
+                  .arg(form_->ClientHeight()));
+    });
+}
+
+Remote::~Remote() = default;
+
+void Remote::Watch(vcl::TForm* form, const QString& name)
+{
+    form_ = form;
+    name_ = name;
+    watch_->start();
+}
+
+void Remote::command(const QString& line)
+{
+    const QString verb = line.section(QLatin1Char(' '), 0, 0);
+    const QString argument = line.section(QLatin1Char(' '), 1);
+    if (verb == QLatin1String("state") && browser_) {
+        Print(QStringLiteral("group ") + browser_->pnlScanInfo->Caption());
+        Print(QStringLiteral("status ") + browser_->lblScanInfo2->Caption());
+        Print(QStringLiteral("state end"));
+    } else if (verb == QLatin1String("row") && browser_) {
+        row(argument);
+    } else if (verb == QLatin1String("shot") && form_ && !argument.isEmpty()
+               && !argument.contains(QLatin1Char('/'))) {
+        shot(argument);
+    } else if (!verb.isEmpty()) {
+        Print(QStringLiteral("unknown ") + line);
+    }
+}
+
+void Remote::row(const QString& path)
+{
+    QTreeWidget* tree = browser_->DirTree->Tree();
+    // A row below a listed folder is listed by opening that folder, as a click on its arrow does.
+    browser_->DirTree->Expand(QFileInfo(path).path());
+    QTreeWidgetItem* item = browser_->DirTree->FindRow(path);
+    if (!item) {
+        Print(QStringLiteral("row none"));
+        return;
+    }
+    tree->scrollToItem(item);
+    const TShellRowLook look = browser_->DirTree->RowLook(path);
+    const QRect rect = tree->visualItemRect(item);
+    const QPoint at = tree->viewport()->mapToGlobal(rect.topLeft());
+    Print(QStringLiteral("row bold=%1 color=%2 flags=%3 rect=%4,%5,%6,%7")
+              .arg(look.Bold ? 1 : 0)
+              .arg(look.FontColor == vcl::clNone ? QStringLiteral("none")
+                                                 : vcl::ToQColor(look.FontColor).name())
+              .arg(look.Flags)
+              .arg(at.x())
+              .arg(at.y())
+              .arg(rect.width())
+              .arg(rect.height()));
+}
+
+void Remote::shot(const QString& name)
+{
+    QWidget* client = form_->ClientWidget();
+    QImage painted;
+    QImage shown;
+    // The server shows a repaint a moment after it is made: both pictures are taken again
+    // until they agree or the server had its time.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents();
+        painted = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint origin = clientOrigin(*form_);
+        shown = client->screen()
+                    ->grabWindow(0, origin.x(), origin.y(), painted.width(), painted.height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+        if (shown == painted)
+            break;
+        QThread::msleep(20);
+    } while (waited.elapsed() < 3000);
+    QDir().mkpath(shots_);
+    painted.save(QDir(shots_).filePath(name + QStringLiteral("-painted.png")));
+    shown.save(QDir(shots_).filePath(name + QStringLiteral("-shown.png")));
+    Print(QStringLiteral("shot %1 %2")
+              .arg(name, shown == painted ? QStringLiteral("same") : QStringLiteral("differ")));
+}
+
+}  // namespace zv::dialog
