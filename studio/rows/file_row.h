@@ -100,6 +100,7 @@ public:
     uint64_t Id = 0;  // unique per list for the program run; workers name rows by it
     QString FullPath;
     uint64_t FileSize = 0;  // bytes
+    int64_t LastWriteNs = 0;  // the file's last write, nanoseconds since 1970
     QString SizeText;  // the list's size text, shown in column 4
     bool ReadOnly = false;
 };
