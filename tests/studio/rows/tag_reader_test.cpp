@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -310,6 +311,8 @@ TEST(TagReaderFiles, UnreadableDamagedAndNonUtf8FilesStillGetARecord)
             EXPECT_EQ(zv::test::readFile(path), content.first);
         }
     }
+    // Qt cannot remove a name that is not UTF-8 with the test's folder.
+    ::unlink(EncodeFileNameBytes(byteName).constData());
 }
 
 }  // namespace
