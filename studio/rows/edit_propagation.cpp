@@ -115,6 +115,25 @@ void TStudioRows::RememberCurrent(const TFileRow* row)
     lastCurrentId_ = row != nullptr ? row->Id : 0;
 }
 
+bool TStudioRows::EditDiffersFromCurrent(TEditField field, const QString& text)
+{
+    const TFileRow* current = CurrentRow();
+    if (current == nullptr)
+        return false;
+    const int column = RuleFor(field).TargetColumn;
+    return text.left(kMaxEditLength) != current->Texts[static_cast<size_t>(column)];
+}
+
+bool TStudioRows::ApplyTypedEdit(TEditField field, TEditTexts edits)
+{
+    QString& text = edits[static_cast<size_t>(field)];
+    if (!EditDiffersFromCurrent(field, text))
+        return false;
+    text.truncate(kMaxEditLength);
+    ApplyFieldEdit(field, edits, true, 3);
+    return true;
+}
+
 void TStudioRows::ApplyFieldEdit(TEditField field, const TEditTexts& edits, bool focusedOnly, int lockState)
 {
     const int focused = list_.FocusedIndex();

@@ -76,6 +76,15 @@ public:
 
     // --- Edit propagation (edit_propagation.cpp) -------------------------------------------
 
+    // The longest text an edit field gives the rows.
+    static constexpr int kMaxEditLength = 255;
+    // Whether the edit field's text (cut to kMaxEditLength) differs from the current row's
+    // column of the field; false without a current row. Typing arms the edit timer only then.
+    bool EditDiffersFromCurrent(TEditField field, const QString& text);
+    // The edit timer's step: when the field's text differs from the current row's, it is cut to
+    // kMaxEditLength and spread as a locked edit (the caller shows the field locked); false when
+    // nothing was done.
+    bool ApplyTypedEdit(TEditField field, TEditTexts edits);
     // Spreads the edit field's text to the rows. lockState is the field's lock state (0 open,
     // 3 locked): open releases the field's fixed value, locked applies the text. Track, title
     // and comment reach only the focused row when focusedOnly is set and at most one row is

@@ -129,6 +129,24 @@ TEST_F(EditPropagation, TitleGoesToTheFocusedRowOrToTheSelection)
     }
 }
 
+// The edit timer fires after the last key: a key that left the text as the row shows it (an
+// arrow key) changes nothing; a changed text spreads, cut to 255 characters.
+TEST_F(EditPropagation, TheEditTimerSpreadsOnlyAChangedText)
+{
+    f.Rows.Options.EditMode = TEditMode::EditTrack;
+    EXPECT_FALSE(
+        f.Rows.ApplyTypedEdit(TEditField::Title, Typed(TEditField::Title, QStringLiteral("In the Flesh"))));
+    EXPECT_FALSE(f.List.Row(0).HasBits(kAllFixedBits));
+    EXPECT_TRUE(f.Events.Repainted.empty());
+
+    const QString longTitle(300, u'x');
+    EXPECT_TRUE(f.Rows.EditDiffersFromCurrent(TEditField::Title, longTitle));
+    EXPECT_TRUE(f.Rows.ApplyTypedEdit(TEditField::Title, Typed(TEditField::Title, longTitle)));
+    EXPECT_EQ(f.List.Row(0).Texts[kColTitle], QString(255, u'x'));
+    EXPECT_TRUE(f.List.Row(0).IsFixed(TRowField::Title));
+    EXPECT_FALSE(f.Rows.EditDiffersFromCurrent(TEditField::Title, longTitle));
+}
+
 TEST_F(EditPropagation, NothingHappensWithoutAFocusedRow)
 {
     const TEditTexts edits = Typed(TEditField::Artist, QStringLiteral("X"));
