@@ -6,7 +6,7 @@
 
 namespace {
 
-TRowSpec Tagged()
+TRowData Tagged()
 {
     return {QStringLiteral("Old Name.mp3"),
             QStringLiteral("Tag Artist"),

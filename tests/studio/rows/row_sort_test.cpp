@@ -23,10 +23,10 @@ struct TSortRow {
     int Duration = -1;  // -1: no tag object
 };
 
-std::vector<std::unique_ptr<TFileRow>> MakeRows(const std::vector<TSortRow>& specs)
+std::vector<std::unique_ptr<TFileRow>> MakeRows(const std::vector<TSortRow>& samples)
 {
     std::vector<std::unique_ptr<TFileRow>> rows;
-    for (const TSortRow& s : specs) {
+    for (const TSortRow& s : samples) {
         auto row = std::make_unique<TFileRow>();
         row->FullPath = QStringLiteral("/m/") + s.Name;
         row->Texts[kColFileName] = s.Name;
@@ -177,12 +177,12 @@ TEST(FileRowSort, IsAStrictWeakOrderingOverRandomRows)
         = {QString(),           QStringLiteral("a"),  QStringLiteral("A"), QStringLiteral(" a"),
            QStringLiteral("b"), QStringLiteral("01"), QStringLiteral("1")};
     auto pick = [&](const QStringList& list) { return list[static_cast<int>(random() % list.size())]; };
-    std::vector<TSortRow> specs;
+    std::vector<TSortRow> samples;
     for (int i = 0; i < 40; ++i) {
-        specs.push_back({pick(names), pick(texts), pick(texts), pick(texts), pick(texts), random() % 3,
+        samples.push_back({pick(names), pick(texts), pick(texts), pick(texts), pick(texts), random() % 3,
                          static_cast<int>(random() % 4) - 1});
     }
-    auto rows = MakeRows(specs);
+    auto rows = MakeRows(samples);
     for (auto& row : rows) {
         for (const int column : {kColDisplay, kColTitle, kColGenre, kColComment})
             row->Texts[static_cast<size_t>(column)] = pick(texts);

@@ -101,31 +101,31 @@ void TRowsFixture::Reset()
     Rows.ClearSeenNames();
 }
 
-std::unique_ptr<TMP3Tag> TRowsFixture::MakeTag(const TRowSpec& spec)
+std::unique_ptr<TMP3Tag> TRowsFixture::MakeTag(const TRowData& data)
 {
     auto tag = std::make_unique<TMP3Tag>();
-    tag->SetFilePath(QStringLiteral("/music/") + spec.Path);
-    tag->Artist = spec.Artist;
-    tag->Album = spec.Album;
-    tag->Title = spec.Title;
-    tag->SetTrackNumber(spec.Track);
-    tag->Year = spec.Year;
-    tag->SetGenreText(spec.Genre);
+    tag->SetFilePath(QStringLiteral("/music/") + data.Path);
+    tag->Artist = data.Artist;
+    tag->Album = data.Album;
+    tag->Title = data.Title;
+    tag->SetTrackNumber(data.Track);
+    tag->Year = data.Year;
+    tag->SetGenreText(data.Genre);
     tag->Duration = 185;
     tag->SetBitrate(192);
     tag->Valid = true;
     return tag;
 }
 
-TFileRow& TRowsFixture::Add(const TRowSpec& spec)
+TFileRow& TRowsFixture::Add(const TRowData& data)
 {
     auto row = std::make_unique<TFileRow>();
     row->Id = nextId_++;
-    row->FullPath = QStringLiteral("/music/") + spec.Path;
+    row->FullPath = QStringLiteral("/music/") + data.Path;
     row->FileSize = 4'000'000;
     row->SizeText = QStringLiteral("3,907 KB");
-    if (spec.WithTag)
-        row->Tag = MakeTag(spec);
+    if (data.WithTag)
+        row->Tag = MakeTag(data);
     TFileRow& added = List.Add(std::move(row));
     TStudioRows::TagToRow(added);
     Rows.RefreshRow(added, true, kKeepNothing);

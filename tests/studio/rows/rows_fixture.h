@@ -97,8 +97,8 @@ public:
     int Matches = 0;
 };
 
-struct TRowSpec {
-    TRowSpec(QString path, QString artist = {}, QString album = {}, QString title = {}, int track = 0,
+struct TRowData {
+    TRowData(QString path, QString artist = {}, QString album = {}, QString title = {}, int track = 0,
              QString year = {}, QString genre = {}, bool withTag = true)
         : Path(std::move(path)), Artist(std::move(artist)), Album(std::move(album)), Title(std::move(title)),
           Track(track), Year(std::move(year)), Genre(std::move(genre)), WithTag(withTag)
@@ -120,10 +120,10 @@ public:
     // Back to an empty list with every fake and option as at construction.
     void Reset();
 
-    // A row as a fill lists it: the tag (unless spec.WithTag is false), TagToRow, and a refresh
+    // A row as a fill lists it: the tag (unless data.WithTag is false), TagToRow, and a refresh
     // with nothing kept.
-    TFileRow& Add(const TRowSpec& spec);
-    static std::unique_ptr<TMP3Tag> MakeTag(const TRowSpec& spec);
+    TFileRow& Add(const TRowData& data);
+    static std::unique_ptr<TMP3Tag> MakeTag(const TRowData& data);
     // The edit texts of a row's columns, as the tag pane shows the focused row.
     static TEditTexts EditsOf(const TFileRow& row);
     QStringList Column(int column) const;
