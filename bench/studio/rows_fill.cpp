@@ -1,8 +1,8 @@
 // Filling the studio's rows from a folder of MP3 files until every row shows its tags: the
 // first 25 read at once, the rest by the tag reader thread, each row then filled from its tag.
-// The folder is bench/tags/make_mp3_folder.py's (1,000 files of 1 MB, made once in a temporary
+// The files are bench/tags/make_mp3_folder.py's (1,000 files of 1 MB, made once in a temporary
 // folder unless ZV_BENCH_MP3_FOLDER names one); 10,000 files are the same 1,000 hard-linked
-// into ten sub-folders. The files are read once before timing, so they sit in the page cache.
+// under other names. The files are read once before timing, so they sit in the page cache.
 //
 // Counters: first_paint_ms (the rows listed and the first 25 filled, before the reader runs),
 // bytes_per_row (heap in use per filled row), and with "Return" the same folder shown again
@@ -64,9 +64,12 @@ QStringList Files(int count)
         if (rc != 0)
             return {};
     }
-    QStringList base = QDir(folder).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
-    for (QString& name : base)
-        name = folder + u'/' + name;
+    // The script spreads its files over artist and album folders; the rows take them all.
+    QStringList base;
+    QDirIterator found(folder, {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories);
+    while (found.hasNext())
+        base.append(found.next());
+    base.sort();
     QStringList files;
     for (int copy = 0; files.size() < count && copy < 10; ++copy) {
         const QString sub = made.path() + QStringLiteral("/links%1").arg(copy);
@@ -78,7 +81,7 @@ QStringList Files(int count)
                 files.append(path);
                 continue;
             }
-            const QString link = sub + u'/' + QFileInfo(path).fileName();
+            const QString link = sub + QStringLiteral("/%1.mp3").arg(files.size());
             if (!QFileInfo::exists(link))
                 ::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData());
             files.append(link);
