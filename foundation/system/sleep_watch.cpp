@@ -3,11 +3,11 @@
 #include "foundation/system/login_manager.h"
 #include "platform/win/power_broadcast.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
-#include <QCoreApplication>
 #include <QObject>
 
 #include <optional>

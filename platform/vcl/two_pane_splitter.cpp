@@ -101,9 +101,8 @@ TTwoPaneSplitter::TTwoPaneSplitter(TComponent* owner) : TWinControl(owner, new S
         pane->SetParent(this);
         splitter->addWidget(pane->Widget());
     }
-    QObject::connect(splitter, &QSplitter::splitterMoved, splitter, [this](int position, int) {
-        barMoved(position);
-    });
+    QObject::connect(splitter, &QSplitter::splitterMoved, splitter,
+                     [this](int position, int) { barMoved(position); });
 }
 
 TTwoPaneSplitter::~TTwoPaneSplitter()
@@ -255,7 +254,8 @@ void SetPaneVisibility(TTwoPaneSplitter& splitter, bool showFirst, bool showSeco
     splitter.SetPaneVisible(2, showSecond);
     if (!showFirst || !showSecond) {
         splitter.SetBarWidth(0);
-        splitter.SetPosition(!showFirst || splitter.Reversed ? kCollapsedGap : splitter.Extent() - kCollapsedGap);
+        splitter.SetPosition(!showFirst || splitter.Reversed ? kCollapsedGap
+                                                             : splitter.Extent() - kCollapsedGap);
         return;
     }
     splitter.SetBarWidth(kBarWidth);

@@ -100,32 +100,31 @@ std::vector<KeyEntry> buildTable()
         {Qt::Key_Apostrophe, false, VK_OEM_7, "VK_OEM_7"},
         {Qt::Key_QuoteDbl, false, VK_OEM_7, nullptr},
     };
-    static const char* const kDigitNames[] = {"VK_0", "VK_1", "VK_2", "VK_3", "VK_4",
-                                              "VK_5", "VK_6", "VK_7", "VK_8", "VK_9"};
-    static const char* const kPadNames[] = {"VK_NUMPAD0", "VK_NUMPAD1", "VK_NUMPAD2", "VK_NUMPAD3",
-                                            "VK_NUMPAD4", "VK_NUMPAD5", "VK_NUMPAD6", "VK_NUMPAD7",
-                                            "VK_NUMPAD8", "VK_NUMPAD9"};
+    static const char* const kDigitNames[]
+        = {"VK_0", "VK_1", "VK_2", "VK_3", "VK_4", "VK_5", "VK_6", "VK_7", "VK_8", "VK_9"};
+    static const char* const kPadNames[]
+        = {"VK_NUMPAD0", "VK_NUMPAD1", "VK_NUMPAD2", "VK_NUMPAD3", "VK_NUMPAD4",
+           "VK_NUMPAD5", "VK_NUMPAD6", "VK_NUMPAD7", "VK_NUMPAD8", "VK_NUMPAD9"};
     for (int d = 0; d < 10; ++d) {
         t.push_back({Qt::Key_0 + d, false, 0x30 + d, kDigitNames[d]});
         t.push_back({Qt::Key_0 + d, true, VK_NUMPAD0 + d, kPadNames[d]});
     }
     // The symbols above the digits of a US keyboard, Shift+1 to Shift+0.
-    static constexpr int kShiftedDigits[] = {Qt::Key_ParenRight, Qt::Key_Exclam, Qt::Key_At,
-                                             Qt::Key_NumberSign, Qt::Key_Dollar, Qt::Key_Percent,
-                                             Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk,
-                                             Qt::Key_ParenLeft};
+    static constexpr int kShiftedDigits[]
+        = {Qt::Key_ParenRight, Qt::Key_Exclam,      Qt::Key_At,        Qt::Key_NumberSign, Qt::Key_Dollar,
+           Qt::Key_Percent,    Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk,   Qt::Key_ParenLeft};
     for (int d = 0; d < 10; ++d)
         t.push_back({kShiftedDigits[d], false, 0x30 + d, nullptr});
-    static const char* const kLetterNames[] = {"VK_A", "VK_B", "VK_C", "VK_D", "VK_E", "VK_F", "VK_G",
-                                               "VK_H", "VK_I", "VK_J", "VK_K", "VK_L", "VK_M", "VK_N",
-                                               "VK_O", "VK_P", "VK_Q", "VK_R", "VK_S", "VK_T", "VK_U",
-                                               "VK_V", "VK_W", "VK_X", "VK_Y", "VK_Z"};
+    static const char* const kLetterNames[]
+        = {"VK_A", "VK_B", "VK_C", "VK_D", "VK_E", "VK_F", "VK_G", "VK_H", "VK_I",
+           "VK_J", "VK_K", "VK_L", "VK_M", "VK_N", "VK_O", "VK_P", "VK_Q", "VK_R",
+           "VK_S", "VK_T", "VK_U", "VK_V", "VK_W", "VK_X", "VK_Y", "VK_Z"};
     for (int l = 0; l < 26; ++l)
         t.push_back({Qt::Key_A + l, false, 0x41 + l, kLetterNames[l]});
-    static const char* const kFunctionNames[] = {
-        "VK_F1",  "VK_F2",  "VK_F3",  "VK_F4",  "VK_F5",  "VK_F6",  "VK_F7",  "VK_F8",
-        "VK_F9",  "VK_F10", "VK_F11", "VK_F12", "VK_F13", "VK_F14", "VK_F15", "VK_F16",
-        "VK_F17", "VK_F18", "VK_F19", "VK_F20", "VK_F21", "VK_F22", "VK_F23", "VK_F24"};
+    static const char* const kFunctionNames[]
+        = {"VK_F1",  "VK_F2",  "VK_F3",  "VK_F4",  "VK_F5",  "VK_F6",  "VK_F7",  "VK_F8",
+           "VK_F9",  "VK_F10", "VK_F11", "VK_F12", "VK_F13", "VK_F14", "VK_F15", "VK_F16",
+           "VK_F17", "VK_F18", "VK_F19", "VK_F20", "VK_F21", "VK_F22", "VK_F23", "VK_F24"};
     for (int f = 0; f < 24; ++f)
         t.push_back({Qt::Key_F1 + f, false, VK_F1 + f, kFunctionNames[f]});
     return t;

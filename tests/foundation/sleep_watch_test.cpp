@@ -27,7 +27,8 @@ TEST(SleepWatch, SleepAndWakeReachEveryTopLevelWindowOfTheProcessInOrder)
     const win::HWND child = win::CreateWindow(QStringLiteral("TPanel"), QString(), recorder("child"), first);
     PrepareForSleep(true);
     PrepareForSleep(false);
-    EXPECT_EQ(log, "studio:4 theater:4 studio:7 theater:7 ") << "suspend, then resume; child windows are not told";
+    EXPECT_EQ(log, "studio:4 theater:4 studio:7 theater:7 ")
+        << "suspend, then resume; child windows are not told";
     win::DestroyWindow(child);
     win::DestroyWindow(second);
     win::DestroyWindow(first);

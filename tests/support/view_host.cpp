@@ -107,12 +107,14 @@ protected:
         }
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            gElemManager->KeyDown(vcl::VirtualKeyFromQt(key->key(), key->modifiers()), vcl::ShiftStateOf(key->modifiers()));
+            gElemManager->KeyDown(vcl::VirtualKeyFromQt(key->key(), key->modifiers()),
+                                  vcl::ShiftStateOf(key->modifiers()));
             return true;
         }
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            gElemManager->KeyUp(vcl::VirtualKeyFromQt(key->key(), key->modifiers()), vcl::ShiftStateOf(key->modifiers()));
+            gElemManager->KeyUp(vcl::VirtualKeyFromQt(key->key(), key->modifiers()),
+                                vcl::ShiftStateOf(key->modifiers()));
             return true;
         }
         default:

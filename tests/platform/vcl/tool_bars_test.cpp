@@ -106,8 +106,8 @@ TEST_F(ToolBars, TheArrowOpensTheDropDownMenuBelowTheButtonAndTheFaceClicks)
     option.initFrom(button->Button());
     option.features = QStyleOptionToolButton::MenuButtonPopup;
     option.subControls = QStyle::SC_ToolButton | QStyle::SC_ToolButtonMenu;
-    const QRect arrow = button->Button()->style()->subControlRect(QStyle::CC_ToolButton, &option,
-                                                                 QStyle::SC_ToolButtonMenu, button->Button());
+    const QRect arrow = button->Button()->style()->subControlRect(
+        QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, button->Button());
     ASSERT_FALSE(arrow.isEmpty());
     pump_.Click(button->Button(), arrow.center());
     ASSERT_EQ(prompt.Asked().size(), 1u);

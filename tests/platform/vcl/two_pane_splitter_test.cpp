@@ -126,10 +126,8 @@ TEST_F(Splitter, PaneVisibilityClosesTowardsTheHiddenPaneAndRestoresTheStoredVal
     };
     // Each case starts from both panes shown at 100 pixels, with Tag 30 stored.
     const Case cases[] = {
-        {false, false, false, false, true, 0, 10},
-        {false, false, false, true, false, 0, 390},
-        {true, false, false, true, false, 0, 10},
-        {false, false, false, false, false, 0, 10},
+        {false, false, false, false, true, 0, 10}, {false, false, false, true, false, 0, 390},
+        {true, false, false, true, false, 0, 10},  {false, false, false, false, false, 0, 10},
         {false, false, false, true, true, 4, 100},  // already so: nothing happens
     };
     for (const Case& c : cases) {

@@ -207,7 +207,9 @@ TEST_F(KeyEvents, TheControlSeesDownPressAndUpBeforeItsWidget)
 {
     press(Qt::Key_S, Qt::ControlModifier);
     press(Qt::Key_Delete);
-    EXPECT_EQ(logText(), "eTitle down 83/4; eTitle press 19; form down 83/4; form press 19; eTitle up 83; eTitle down 46/0; eTitle up 46")
+    EXPECT_EQ(logText(),
+              "eTitle down 83/4; eTitle press 19; form down 83/4; form press 19; eTitle up 83; eTitle down "
+              "46/0; eTitle up 46")
         << "Ctrl+S, which the edit box leaves unused, passes on to the form";
     EXPECT_EQ(lineEdit()->text(), QStringLiteral("bc")) << "Delete reached the edit box";
 }
@@ -231,15 +233,17 @@ TEST_F(KeyEvents, EnterAndEscapeFromAnEditReachTheForm)
 {
     press(Qt::Key_Return);
     press(Qt::Key_Escape);
-    EXPECT_EQ(log_.filter(QRegularExpression(QStringLiteral("^form"))).join(QStringLiteral("; ")).toStdString(),
-              "form down 13/0; form press 13; form down 27/0; form press 27");
+    EXPECT_EQ(
+        log_.filter(QRegularExpression(QStringLiteral("^form"))).join(QStringLiteral("; ")).toStdString(),
+        "form down 13/0; form press 13; form down 27/0; form press 27");
 }
 
 TEST_F(KeyEvents, WithKeyPreviewTheFormGoesFirstAndOnlyOnce)
 {
     form_.SetKeyPreview(true);
     press(Qt::Key_Return);
-    EXPECT_EQ(logText(), "form down 13/0; form press 13; eTitle down 13/0; eTitle press 13; form up 13; eTitle up 13");
+    EXPECT_EQ(logText(),
+              "form down 13/0; form press 13; eTitle down 13/0; eTitle press 13; form up 13; eTitle up 13");
     log_.clear();
     zeroDownOf_ = &form_;
     press(Qt::Key_Delete);
