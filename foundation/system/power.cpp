@@ -1,5 +1,7 @@
 #include "foundation/system/power.h"
 
+#include "foundation/system/login_manager.h"
+
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusObjectPath>
@@ -9,10 +11,9 @@
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.login1");
-const QString kManagerPath = QStringLiteral("/org/freedesktop/login1");
-const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
-
+const QString kService = LoginManagerService();
+const QString kManagerPath = LoginManagerPath();
+const QString kManager = LoginManagerInterface();
 
 bool callManager(const char* method, const QVariant& argument)
 {

@@ -1,5 +1,7 @@
 #include "platform/vcl/controls.h"
 
+#include <QKeyEvent>
+
 #include <algorithm>
 
 namespace vcl {
@@ -134,13 +136,59 @@ void TControl::Click()
         OnClick(this);
 }
 
-TWinControl::TWinControl(TComponent* owner, QWidget* widget) : TControl(owner, widget)
-{}
+class TWinControl::KeyFilter final : public QObject {
+public:
+    explicit KeyFilter(TWinControl* control) : control_(control) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            && watched == control_->Widget() && control_->TakesOwnKeys())
+            return control_->DoKeyEvent(*static_cast<QKeyEvent*>(event));
+        return false;
+    }
+
+private:
+    TWinControl* control_;
+};
+
+TWinControl::TWinControl(TComponent* owner, QWidget* widget)
+    : TControl(owner, widget), keyFilter_(std::make_unique<KeyFilter>(this))
+{
+    if (widget)
+        widget->installEventFilter(keyFilter_.get());
+}
 
 TWinControl::~TWinControl()
 {
+    if (Widget())
+        Widget()->removeEventFilter(keyFilter_.get());
     for (TControl* child : std::vector<TControl*>(controls_))
         child->SetParent(nullptr);
+}
+
+bool TWinControl::DoKeyEvent(const QKeyEvent& event)
+{
+    const TShiftState shift = ShiftStateOf(event.modifiers());
+    int key = VirtualKeyFromQt(event.key(), event.modifiers());
+    if (event.type() == QEvent::KeyRelease) {
+        // A held key repeats its press, not its release.
+        if (event.isAutoRepeat() || !key || !OnKeyUp)
+            return false;
+        OnKeyUp(this, key, shift);
+        return key == 0;
+    }
+    if (key && OnKeyDown) {
+        OnKeyDown(this, key, shift);
+        if (key == 0)
+            return true;
+    }
+    QChar typed = KeyPressChar(event.key(), event.modifiers(), event.text());
+    if (typed.isNull() || !OnKeyPress)
+        return false;
+    OnKeyPress(this, typed);
+    return typed.isNull();
 }
 
 int TWinControl::ClientWidth() const

@@ -9,13 +9,24 @@
 #include "platform/vcl/component.h"
 #include "platform/vcl/cursors.h"
 #include "platform/vcl/graphics.h"
+#include "platform/vcl/virtual_keys.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+class QKeyEvent;
+
 namespace vcl {
 
 class TWinControl;
+
+// Key is a virtual-key code (platform/vcl/virtual_keys.h); a handler that sets it to 0 ends
+// the key's handling.
+using TKeyEvent = std::function<void(TComponent* Sender, int& Key, TShiftState Shift)>;
+// Key is the typed character; a handler that makes it a null QChar swallows it.
+using TKeyPressEvent = std::function<void(TComponent* Sender, QChar& Key)>;
 
 class TControl : public TComponent {
 public:
@@ -78,11 +89,18 @@ private:
     TCursor cursor_ = crDefault;
 };
 
-// A control that holds other controls.
+// A control that holds other controls and takes keys. Key events of its widget go to
+// OnKeyDown (then OnKeyPress with the typed character) and OnKeyUp before the widget sees
+// them; a key the handlers end never reaches the widget. Keys the widget leaves unused pass
+// on to the parent control's handlers, as Qt passes them on to the parent widget.
 class TWinControl : public TControl {
 public:
     TWinControl(TComponent* owner, QWidget* widget);
     ~TWinControl() override;
+
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
 
     TTextKind TextKind() const override { return TTextKind::Windowed; }
 
@@ -97,10 +115,16 @@ public:
 
 protected:
     void UpdateHints() override;
+    // Runs the key handlers for a Qt key event; true when they ended the key.
+    bool DoKeyEvent(const QKeyEvent& event);
+    // Whether key events reaching the control's own widget go to its handlers.
+    virtual bool TakesOwnKeys() const { return true; }
 
 private:
     friend class TControl;
+    class KeyFilter;
     std::vector<TControl*> controls_;
+    std::unique_ptr<KeyFilter> keyFilter_;
 };
 
 }  // namespace vcl

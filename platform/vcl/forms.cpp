@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -68,6 +69,32 @@ protected:
     }
 };
 
+// Sees key events on their way to any widget of the form's window; the form takes each at its
+// first receiver, the focus widget (or the window itself when nothing has the focus), so a key
+// passed on to the parents is not taken twice.
+class TForm::KeyPreviewFilter final : public QObject {
+public:
+    explicit KeyPreviewFilter(TForm* form) : form_(form) { qApp->installEventFilter(this); }
+    ~KeyPreviewFilter() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            || !watched->isWidgetType() || !form_->Widget())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->window() != form_->Widget())
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        const bool firstReceiver = focus ? widget == focus : widget == form_->Widget();
+        return firstReceiver && form_->DoKeyEvent(*static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    TForm* form_;
+};
+
 TForm::TForm(TComponent* owner, const QString& className)
     : TWinControl(owner, new Window(this)), className_(className)
 {
@@ -84,6 +111,7 @@ TForm::TForm(TComponent* owner, const QString& className)
 
 TForm::~TForm()
 {
+    preview_.reset();
     if (OnDestroy)
         OnDestroy(this);
     if (auto* window = static_cast<Window*>(Widget()))
@@ -91,6 +119,14 @@ TForm::~TForm()
     win::DestroyWindow(hwnd_);
     if (Application().MainForm() == this)
         Application().SetMainForm(nullptr);
+}
+
+void TForm::SetKeyPreview(bool preview)
+{
+    if (preview && !preview_)
+        preview_ = std::make_unique<KeyPreviewFilter>(this);
+    else if (!preview)
+        preview_.reset();
 }
 
 win::LRESULT TForm::WndProc(win::UINT, win::WPARAM, win::LPARAM)

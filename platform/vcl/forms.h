@@ -8,6 +8,8 @@
 //
 // Closing runs CloseQuery (OnCloseQuery), then OnClose with the close action: caHide (the
 // default; caFree for the main form, which also ends Application.Run), caMinimize or caNone.
+// With KeyPreview the form's key handlers see every key of the window before the focused
+// control does (and not again when the control leaves it unused).
 // ShowModal runs through the prompt seam. Opacity, the colour key and the shape belong to the
 // window from its first show on: set them before it.
 //
@@ -74,6 +76,9 @@ public:
     // Used by the prompt while it runs the form modally.
     void SetModal(bool modal) { modal_ = modal; }
 
+    bool KeyPreview() const { return bool(preview_); }
+    void SetKeyPreview(bool preview);
+
     TColor Color() const { return color_; }
     void SetColor(TColor color);
     TFont Font;
@@ -106,10 +111,13 @@ public:
 protected:
     // Messages sent or posted to the form's handle; the default answers 0.
     virtual win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
+    bool TakesOwnKeys() const override { return !preview_; }
 
 private:
     class Window;
     friend class Window;
+    class KeyPreviewFilter;
+    std::unique_ptr<KeyPreviewFilter> preview_;
     void closeRequested(bool& accept);
     void stateChanged();
     void applyColorKey();

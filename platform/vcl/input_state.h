@@ -6,18 +6,11 @@
 // drag and activation logic runs without a desktop. Main thread only.
 
 #include "platform/vcl/graphics.h"
+#include "platform/vcl/virtual_keys.h"
 
 namespace vcl {
 
 enum TMouseButton : unsigned { mbLeft = 1, mbRight = 2, mbMiddle = 4 };
-
-// Virtual-key codes of the keys the windows ask about.
-constexpr int VK_LBUTTON = 0x01;
-constexpr int VK_RBUTTON = 0x02;
-constexpr int VK_MBUTTON = 0x04;
-constexpr int VK_SHIFT = 0x10;
-constexpr int VK_CONTROL = 0x11;
-constexpr int VK_MENU = 0x12;
 
 class InputState {
 public:

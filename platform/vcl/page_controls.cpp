@@ -1,6 +1,9 @@
 #include "platform/vcl/page_controls.h"
 
+#include <QTabBar>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace vcl {
 
@@ -28,8 +31,64 @@ void TTabSheet::SetCaption(const QString& caption)
         pages_->Tabs()->setTabText(index, caption);
 }
 
-TPageControl::TPageControl(TComponent* owner) : TWinControl(owner, new QTabWidget)
+// Tabs of the page control's fixed size where it sets one.
+class TPageControl::TabBar final : public QTabBar {
+public:
+    explicit TabBar(const TPageControl* pages) : pages_(pages) {}
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize size = QTabBar::tabSizeHint(index);
+        if (pages_->tabWidth_ > 0)
+            size.setWidth(pages_->tabWidth_);
+        if (pages_->tabHeight_ > 0)
+            size.setHeight(pages_->tabHeight_);
+        return size;
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+private:
+    const TPageControl* pages_;
+};
+
+namespace {
+
+// QTabWidget takes its tab bar only from a subclass.
+class TabWidget final : public QTabWidget {
+public:
+    explicit TabWidget(QTabBar* bar) { setTabBar(bar); }
+};
+
+}  // namespace
+
+TPageControl::TPageControl(TComponent* owner) : TWinControl(owner, new TabWidget(new TabBar(this)))
 {}
+
+namespace {
+
+// The tab bar lays its tabs out again only when a tab changes.
+void relayoutTabs(QTabWidget* tabs)
+{
+    if (!tabs)
+        return;
+    for (int i = 0; i < tabs->count(); ++i)
+        tabs->tabBar()->setTabText(i, tabs->tabBar()->tabText(i));
+}
+
+}  // namespace
+
+void TPageControl::SetTabWidth(int width)
+{
+    tabWidth_ = std::max(0, width);
+    relayoutTabs(Tabs());
+}
+
+void TPageControl::SetTabHeight(int height)
+{
+    tabHeight_ = std::max(0, height);
+    relayoutTabs(Tabs());
+}
 
 QTabWidget* TPageControl::Tabs() const
 {

@@ -30,7 +30,20 @@ public:
     // -1 without pages.
     int ActivePageIndex() const;
     void SetActivePageIndex(int index);
+
+    // A fixed size for every tab, whatever its caption; 0 (the default) sizes a tab to its
+    // caption.
+    int TabWidth() const { return tabWidth_; }
+    void SetTabWidth(int width);
+    int TabHeight() const { return tabHeight_; }
+    void SetTabHeight(int height);
+
     QTabWidget* Tabs() const;
+
+private:
+    class TabBar;
+    int tabWidth_ = 0;
+    int tabHeight_ = 0;
 };
 
 }  // namespace vcl

@@ -7,6 +7,7 @@
 #include "foundation/process/instance_lookup.h"
 #include "foundation/process/single_instance.h"
 #include "foundation/process/startup_texts.h"
+#include "foundation/process/switch_word.h"
 #include "foundation/text/log.h"
 #include "online/services/online_texts.h"
 #include "platform/vcl/prompt.h"
@@ -76,13 +77,14 @@ QString InstallationMessage(const QString& problems)
               .arg(gAppDir + QStringLiteral("/zorvane-install"));
 }
 
-void HandOver(const QStringList& arguments)
+void HandOver(const QStringList& startArguments)
 {
     if (gIsTheater) {
         BroadcastMessage(gWmShowTheater);
     } else if (gIsMiniPlayer) {
         BroadcastMessage(gWmShowMiniPlayer);
     } else {
+        const QStringList arguments = WithoutSwitchWord(startArguments);
         if (!arguments.isEmpty()) {
             gStudioCommand.Clear();
             gStudioCommand.SetText(TCommandRecord::kFolderToOpen, arguments[0]);

@@ -25,5 +25,6 @@ QString InstallationMessage(const QString& problems);
 
 // Hands a start over to the running window of its mode (arguments without the program file):
 // theater and mini player broadcast their "Show" message; the studio sends the folder and file
-// of the arguments by WM_COPYDATA when there are any, then broadcasts "Zorvane-ShowStudio".
+// of the arguments by WM_COPYDATA when there are any after a switch word such as "/Studio"
+// (foundation/process/switch_word.h), then broadcasts "Zorvane-ShowStudio".
 void HandOver(const QStringList& arguments);

@@ -7,6 +7,7 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/surface.h"
+#include "platform/vcl/virtual_keys.h"
 #include "tests/support/test_font.h"
 #include "theater/views/list_metrics.h"
 
@@ -14,53 +15,10 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include <array>
 #include <cstdlib>
-#include <utility>
 
 namespace zv::test {
 namespace {
-
-// The shift state of the element handlers: shift, alt, control.
-constexpr unsigned kShift = 1;
-constexpr unsigned kAlt = 2;
-constexpr unsigned kCtrl = 4;
-
-unsigned shiftOf(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? kShift : 0) | (modifiers & Qt::AltModifier ? kAlt : 0)
-        | (modifiers & Qt::ControlModifier ? kCtrl : 0);
-}
-
-// The virtual key of a Qt key: letters and digits are their own, the keys that move through
-// lists are mapped; 0 for the rest.
-int virtualKey(int key)
-{
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return key;
-    static constexpr std::array<std::pair<int, int>, 15> kKeys {{
-        {Qt::Key_Backspace, 0x08},
-        {Qt::Key_Tab, 0x09},
-        {Qt::Key_Return, 0x0D},
-        {Qt::Key_Enter, 0x0D},
-        {Qt::Key_Escape, 0x1B},
-        {Qt::Key_Space, 0x20},
-        {Qt::Key_PageUp, 0x21},
-        {Qt::Key_PageDown, 0x22},
-        {Qt::Key_End, 0x23},
-        {Qt::Key_Home, 0x24},
-        {Qt::Key_Left, 0x25},
-        {Qt::Key_Up, 0x26},
-        {Qt::Key_Right, 0x27},
-        {Qt::Key_Down, 0x28},
-        {Qt::Key_Delete, 0x2E},
-    }};
-    for (const auto& [qt, vk] : kKeys) {
-        if (qt == key)
-            return vk;
-    }
-    return 0;
-}
 
 QString pointerText(const void* pointer)
 {
@@ -143,18 +101,20 @@ protected:
             return true;
         case QEvent::Wheel: {
             const auto* wheel = static_cast<QWheelEvent*>(event);
-            gElemManager->MouseWheel(wheel->angleDelta().y() > 0, shiftOf(wheel->modifiers()),
+            gElemManager->MouseWheel(wheel->angleDelta().y() > 0, vcl::ShiftStateOf(wheel->modifiers()),
                                      wheel->position().toPoint());
             return true;
         }
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            gElemManager->KeyDown(virtualKey(key->key()), shiftOf(key->modifiers()));
+            gElemManager->KeyDown(vcl::VirtualKeyFromQt(key->key(), key->modifiers()),
+                                  vcl::ShiftStateOf(key->modifiers()));
             return true;
         }
         case QEvent::KeyRelease: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            gElemManager->KeyUp(virtualKey(key->key()), shiftOf(key->modifiers()));
+            gElemManager->KeyUp(vcl::VirtualKeyFromQt(key->key(), key->modifiers()),
+                                vcl::ShiftStateOf(key->modifiers()));
             return true;
         }
         default:

@@ -137,6 +137,33 @@ TEST(StartUp, StudioHandOverLeavesTheFileOutWhenTheSecondArgumentIsNoFile)
     }
 }
 
+TEST(StartUp, StudioHandOverSkipsASwitchWordAndTheArgumentsMoveUp)
+{
+    const QString album = zv::test::TempEnv::root() + QStringLiteral("/switch/Album");
+    ASSERT_TRUE(QDir().mkpath(album));
+    const QString song = album + QStringLiteral("/01 song.mp3");
+    QFile(song).open(QIODevice::WriteOnly);
+    RunningWindow studio(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio"));
+    Zorvane start({QStringLiteral("/Studio"), album, song});
+    ASSERT_TRUE(start.finished());
+    ASSERT_TRUE(pumpUntil([&] { return !studio.records.empty(); }));
+    const TCommandRecord& r = studio.records[0];
+    EXPECT_EQ(r.Text(TCommandRecord::kFolderToOpen), album);
+    EXPECT_EQ(r.Text(TCommandRecord::kRootFolder), zv::test::TempEnv::root() + QStringLiteral("/switch"));
+    EXPECT_EQ(r.Text(TCommandRecord::kFileToSelect), song);
+
+    // The word alone leaves nothing to send: only the "show" message goes.
+    studio.messages.clear();
+    studio.records.clear();
+    Zorvane bare({QStringLiteral("/Studio")});
+    ASSERT_TRUE(bare.finished());
+    ASSERT_TRUE(pumpUntil([&] { return !studio.messages.empty(); }));
+    pumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(studio.records.empty());
+    ASSERT_EQ(studio.messages.size(), 1u);
+    EXPECT_EQ(studio.messages[0], registered("Zorvane-ShowStudio"));
+}
+
 TEST(StartUp, HungStudioDoesNotHangASecondStart)
 {
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/hung");
