@@ -215,12 +215,16 @@ QString TFileManager::runningFolder() const
         return QString();
     // The scan thread releases a request (under this lock) before its finished result goes to
     // whoever frees it, so the request read here is still alive.
+    QString folder;
     scanThread_->Lock();
-    const auto* running = static_cast<const TScanInfo*>(scanThread_->CurrentItem());
-    const QString folder = running ? running->GetFolder() : QString();
+    if (const auto* running = static_cast<const TScanInfo*>(scanThread_->CurrentItem())) {
+        // A text of our own, made while the request's is held: the request's is released on
+        // the scan thread.
+        const QString shared = running->GetFolder();
+        folder = QString(shared.constData(), shared.size());
+    }
     scanThread_->Unlock();
-    // A text of our own: the request's is released on the scan thread.
-    return QString(folder.constData(), folder.size());
+    return folder;
 }
 
 bool TFileManager::scanThreadBusy() const
