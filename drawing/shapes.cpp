@@ -4,17 +4,19 @@
 
 namespace {
 
-// Restores the pen and brush colours (and pen width) on every way out.
+// Restores the pen and brush colours (and pen width and brush style) on every way out.
 class CanvasColorsKeeper {
 public:
     explicit CanvasColorsKeeper(vcl::TCanvas& canvas)
-        : canvas_(canvas), pen_(canvas.Pen.Color), brush_(canvas.Brush.Color), width_(canvas.Pen.Width)
+        : canvas_(canvas), pen_(canvas.Pen.Color), brush_(canvas.Brush.Color), width_(canvas.Pen.Width),
+          brushStyle_(canvas.Brush.Style)
     {}
     ~CanvasColorsKeeper()
     {
         canvas_.Pen.Color = pen_;
         canvas_.Brush.Color = brush_;
         canvas_.Pen.Width = width_;
+        canvas_.Brush.Style = brushStyle_;
     }
     CanvasColorsKeeper(const CanvasColorsKeeper&) = delete;
     CanvasColorsKeeper& operator=(const CanvasColorsKeeper&) = delete;
@@ -24,6 +26,7 @@ private:
     vcl::TColor pen_;
     vcl::TColor brush_;
     int width_;
+    vcl::TBrushStyle brushStyle_;
 };
 
 void penLine(vcl::TCanvas& canvas, int x1, int y1, int x2, int y2, vcl::TColor color)
@@ -31,6 +34,14 @@ void penLine(vcl::TCanvas& canvas, int x1, int y1, int x2, int y2, vcl::TColor c
     canvas.Pen.Color = color;
     canvas.MoveTo(x1, y1);
     canvas.LineTo(x2, y2);
+}
+
+// One line of a gradient as a filled rectangle: the same pixels as a pen line of width 1 that
+// leaves out its end point, at a fraction of the cost of plotting the line point by point.
+void fillLine(vcl::TCanvas& canvas, const vcl::TRect& line, vcl::TColor color)
+{
+    canvas.Brush.Color = color;
+    canvas.FillRect(line);
 }
 
 // The gradient's lines along one axis: `line(position, colour)` for first .. last.
@@ -66,13 +77,16 @@ void DrawGradientRect(vcl::TCanvas& Canvas, const vcl::TRect& Rect, vcl::TColor 
                       bool ByColumns, vcl::TColor C2)
 {
     const CanvasColorsKeeper keeper(Canvas);
+    Canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
     if (ByColumns) {
-        gradientLines(Rect.Left, Rect.Right, C1, C2,
-                      [&](int x, vcl::TColor c) { penLine(Canvas, x, Rect.Top, x, Rect.Bottom, c); });
+        gradientLines(Rect.Left, Rect.Right, C1, C2, [&](int x, vcl::TColor c) {
+            fillLine(Canvas, vcl::Rect(x, Rect.Top, x + 1, Rect.Bottom), c);
+        });
     }
     if (ByRows) {
-        gradientLines(Rect.Top, Rect.Bottom, C1, C2,
-                      [&](int y, vcl::TColor c) { penLine(Canvas, Rect.Left, y, Rect.Right, y, c); });
+        gradientLines(Rect.Top, Rect.Bottom, C1, C2, [&](int y, vcl::TColor c) {
+            fillLine(Canvas, vcl::Rect(Rect.Left, y, Rect.Right, y + 1), c);
+        });
     }
 }
 

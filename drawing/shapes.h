@@ -9,8 +9,9 @@
 // thread that owns the picture.
 
 // By columns: column Left in C1, column Right in C2, the columns between in BlendColors(C1, C2,
-// (x - Left) / (Right - Left)), each a pen line from Top to Bottom; by rows the same with rows.
-// Columns go first when both are asked. Nothing for a width below 1; only C1 for a width of 1.
+// (x - Left) / (Right - Left)), each filled (FillRect) from Top down to Bottom - 1, as a pen
+// line would be; by rows the same with rows, Left to Right - 1. Columns go first when both are
+// asked. Nothing for a width below 1; only C1 for a width of 1. The pen is not used.
 void DrawGradientRect(vcl::TCanvas& Canvas, const vcl::TRect& Rect, vcl::TColor C1, bool ByRows,
                       bool ByColumns, vcl::TColor C2);
 // The same on a 32-bit bitmap (opaque colours), every line including its end point, so the

@@ -4,7 +4,7 @@
 // same run, on Qt's offscreen platform, in a home and runtime folder of the run's own (the
 // first studio start makes its settings, the later ones find them). The studio is killed after
 // each start. The ratio of the two is the figure that matters: the machine's load moves both
-// alike.
+// alike. Also the time a start against a broken installation takes to end.
 
 #include "foundation/system/settings_store.h"
 #include "platform/com/com_runtime.h"
@@ -109,8 +109,40 @@ void BM_OneWindowQtProgram(benchmark::State& state)
     }
 }
 
+// A start against a broken installation (no machine values: the data folder is an empty one of
+// its own) until the program has ended, as it must within a second; argument 0 starts the
+// theater, 1 the studio, 2 the mini player.
+void BM_BrokenInstallationToExit(benchmark::State& state)
+{
+    const QStringList arguments[] = {{QStringLiteral("/Theater")}, {}, {QStringLiteral("/MiniPlayer")}};
+    const QTemporaryDir emptyData;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), emptyData.path());
+    for (auto _ : state) {
+        QProcess start;
+        start.setProcessEnvironment(environment);
+        QElapsedTimer timer;
+        timer.start();
+        start.start(QStringLiteral(ZV_ZORVANE), arguments[static_cast<std::size_t>(state.range(0))]);
+        const bool ended = start.waitForFinished(30000);
+        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+        if (!ended || start.exitStatus() != QProcess::NormalExit || start.exitCode() != 3) {
+            state.SkipWithError("the start did not end with the broken installation's status 3");
+            start.kill();
+            start.waitForFinished(10000);
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_BrokenInstallationToExit)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK(BM_OneWindowQtProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StudioToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -1,39 +1,13 @@
 #include "foundation/files/file_finder.h"
-#include "platform/files/file_name_bytes.h"
 
+#include "foundation/files/walked_folders.h"
 #include "foundation/files/wide_paths.h"
-
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
-#include <set>
-#include <utility>
 #include <vector>
 
 namespace {
-
-// The folders a tree walk has entered, by identity. Links can make a folder its own descendant
-// (a link to a parent) or reach one folder by many paths (folders holding several links to the
-// next one multiply the paths at every level), and nothing in a listing tells a link apart from
-// a real folder: a walk therefore enters each folder once, whatever the path, so it neither
-// loops nor lists the same files again and again.
-class WalkedFolders {
-public:
-    // Whether the folder is entered now: false when the walk has been inside it already. A
-    // folder whose identity cannot be read is entered (its listing fails on its own).
-    bool Enter(const QString& folder)
-    {
-        struct stat st {};
-        if (::stat(EncodeFileNameBytes(folder).constData(), &st) != 0)
-            return true;
-        return ids_.insert({st.st_dev, st.st_ino}).second;
-    }
-
-private:
-    std::set<std::pair<dev_t, ino_t>> ids_;
-};
 
 bool hasAll(const TWin32FindDataW& data, std::uint32_t mask)
 {

@@ -102,6 +102,12 @@ int TkxListThread::Clear()
     return count;
 }
 
+void TkxListThread::ReleaseCurrentItem()
+{
+    QueueLock lock(queue_);
+    currentItem_ = nullptr;
+}
+
 std::unique_ptr<TkxList> TkxListThread::CopyQueue()
 {
     return queue_.CloneList();

@@ -76,8 +76,12 @@ public:
     void SetResultThread(TkxListThreadIF* result);
     bool Synchronized() const { return synchronized_; }
     bool Cancelling() const { return cancelling_.load(); }
-    // The item being handled, null between items.
+    // The item being handled, null between items and once the handler has released it.
+    // Another thread may read the item only while it holds Lock: the release takes that lock.
     void* CurrentItem() const { return currentItem_.load(); }
+    // Item handler: gives up the item in hand before handing it on or freeing it, so that no
+    // thread that reads CurrentItem meets it afterwards.
+    void ReleaseCurrentItem();
 
 protected:
     // Sets the fields only; the most-derived class starts the thread (Start, then SetPriority)

@@ -1,6 +1,7 @@
 #include "library/monitor/disk_change_tracker.h"
 
 #include "foundation/files/inotify_kernel.h"
+#include "foundation/files/walked_folders.h"
 #include "foundation/text/log.h"
 #include "library/monitor/disk_action.h"
 #include "platform/files/file_name_bytes.h"
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <dirent.h>
 #include <sys/inotify.h>
@@ -85,8 +87,11 @@ bool TDiskChangeTracker::WatchAll(std::int64_t nowMs)
     const int watch = WatchFolder(root_, nowMs);
     if (watch < 0 && watch != -ENOSPC)
         return false;
-    if (watch >= 0)
-        WatchTree(subfolders(root_), nowMs);
+    if (watch >= 0) {
+        WalkedFolders walk;
+        walk.EnterNative(root_);
+        WatchTree(subfolders(root_), nowMs, std::move(walk));
+    }
     return true;
 }
 
@@ -215,10 +220,12 @@ int TDiskChangeTracker::WatchFolder(const QByteArray& folder, std::int64_t nowMs
     return watch;
 }
 
-void TDiskChangeTracker::WatchTree(QList<QByteArray> folders, std::int64_t nowMs)
+void TDiskChangeTracker::WatchTree(QList<QByteArray> folders, std::int64_t nowMs, WalkedFolders walk)
 {
     while (!folders.isEmpty()) {
         const QByteArray next = folders.takeLast();
+        if (!walk.EnterNative(next))
+            continue;
         // An unwatched folder's rescan covers the folders below it.
         if (WatchFolder(next, nowMs) >= 0)
             folders.append(subfolders(next));

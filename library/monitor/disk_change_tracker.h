@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/files/walked_folders.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -63,8 +65,10 @@ private:
     void Overflow(std::int64_t nowMs);
     // The watch of one folder (registered), or -errno.
     int WatchFolder(const QByteArray& folder, std::int64_t nowMs);
-    // Watches the folders and everything below them.
-    void WatchTree(QList<QByteArray> folders, std::int64_t nowMs);
+    // Watches the folders and everything below them, each folder once whatever the paths that
+    // lead to it (a bind mount can show a folder again below itself); `walk` holds the folders
+    // already entered.
+    void WatchTree(QList<QByteArray> folders, std::int64_t nowMs, WalkedFolders walk = {});
     void ForgetTree(const QByteArray& folder);
     void RenameTree(const QByteArray& oldFolder, const QByteArray& newFolder);
     void NoteUnwatched(const QByteArray& folder, std::int64_t nowMs);

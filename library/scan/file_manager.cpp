@@ -22,9 +22,10 @@ TFileManager::TFileManager(win::HWND window)
     : window_(window), status_(std::make_unique<TScanInfoShort>(nullptr, false, true, QString()))
 {
     gScanAbort = false;
-    scanThread_ = TkxListThread::Create(
-        true, false, TThreadPriority::tpLowest,
-        [this](TkxListThread*, void* item, bool&) { RunScanRequest(static_cast<TScanInfo*>(item)); });
+    scanThread_ = TkxListThread::Create(true, false, TThreadPriority::tpLowest,
+                                        [this](TkxListThread* thread, void* item, bool&) {
+                                            RunScanRequest(*thread, static_cast<TScanInfo*>(item));
+                                        });
     QObject::connect(&queueTimer_, &QTimer::timeout, [this] { onQueueTimer(); });
 }
 
@@ -164,12 +165,13 @@ bool TFileManager::IsQueued(const QString& path, bool alsoBelow)
     }
     if (!scanThread_)
         return false;
-    const std::unique_ptr<TkxList> waiting = scanThread_->CopyQueue();
-    for (int i = 0; i < waiting->Count(); ++i) {
-        if (matches(static_cast<TScanInfo*>(waiting->GetItem(i))->GetFolder()))
-            return true;
-    }
-    return false;
+    // Under the queue's lock: a request the thread takes may be freed as soon as it is done.
+    TkxList& waiting = scanThread_->Lock();
+    bool found = false;
+    for (int i = 0; i < waiting.Count() && !found; ++i)
+        found = matches(static_cast<TScanInfo*>(waiting.GetItem(i))->GetFolder());
+    scanThread_->Unlock();
+    return found;
 }
 
 void TFileManager::ProcessQueue()
@@ -197,16 +199,32 @@ void TFileManager::ProcessQueue()
         }
         if (merged)
             continue;
-        const auto* running = scanThread_ ? static_cast<TScanInfo*>(scanThread_->CurrentItem()) : nullptr;
-        if (running) {
-            const QString runningFolder = running->GetFolder();
-            if ((first.withSubfolders && IsPathInFolder(first.folder, runningFolder))
-                || SamePathW(first.folder, runningFolder))
-                CancelScan();
-        }
+        const QString running = runningFolder();
+        if (!running.isEmpty()
+            && ((first.withSubfolders && IsPathInFolder(first.folder, running))
+                || SamePathW(first.folder, running)))
+            CancelScan();
         ScanFolder(first.folder, first.withSubfolders, {}, queuedBeforeFile_);
         return;
     }
+}
+
+QString TFileManager::runningFolder() const
+{
+    if (!scanThread_)
+        return QString();
+    // The scan thread releases a request (under this lock) before its finished result goes to
+    // whoever frees it, so the request read here is still alive.
+    QString folder;
+    scanThread_->Lock();
+    if (const auto* running = static_cast<const TScanInfo*>(scanThread_->CurrentItem())) {
+        // A text of our own, made while the request's is held: the request's is released on
+        // the scan thread.
+        const QString shared = running->GetFolder();
+        folder = QString(shared.constData(), shared.size());
+    }
+    scanThread_->Unlock();
+    return folder;
 }
 
 bool TFileManager::scanThreadBusy() const

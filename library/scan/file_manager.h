@@ -161,14 +161,16 @@ public:
     // the call waits for the scan thread.
     void SortFolderByArtist(const QString& folder, bool rescan);
 
-    // The requests' handler on the scan thread.
-    void RunScanRequest(TScanInfo* request);
+    // The requests' handler on the scan thread, which runs it.
+    void RunScanRequest(TkxListThread& thread, TScanInfo* request);
 
     // Tests replace the scan thread's work (with the thread left suspended) to see requests.
     TkxListThread* ScanThread() const { return scanThread_; }
 
 private:
     void onQueueTimer();
+    // The folder of the request the scan thread runs, empty when none.
+    QString runningFolder() const;
     // A request waits or runs (an idle worker dozes without being suspended).
     bool scanThreadBusy() const;
     void freeWaitingRequests();

@@ -142,7 +142,7 @@ void TFileManager::post(unsigned kind, TScanResult* result)
     delete result;
 }
 
-void TFileManager::RunScanRequest(TScanInfo* request)
+void TFileManager::RunScanRequest(TkxListThread& thread, TScanInfo* request)
 {
     try {
         post(kScanStarted, new TScanResult(request, nullptr, false, false));
@@ -166,8 +166,11 @@ void TFileManager::RunScanRequest(TScanInfo* request)
             scanFolderToAlbum(*request, ExcludeTrailingSlashW(request->Folder));
         }
         // The finished result carries no album: the album of a one-file request went with the
-        // album-found result, and a refused result frees it there.
-        post(kScanResult, new TScanResult(request, nullptr, true, Aborted()));
+        // album-found result, and a refused result frees it there. Whoever takes it frees the
+        // request, so the thread gives the request up first.
+        auto* finished = new TScanResult(request, nullptr, true, Aborted());
+        thread.ReleaseCurrentItem();
+        post(kScanResult, finished);
     } catch (const std::exception&) {
         LogError(QStringLiteral("FileScan exception"));
     }

@@ -45,15 +45,25 @@ TAlbum* TScanResult::TakeAlbum()
 void TScanInfo::AddFoundAlbum(TAlbum* album)
 {
     std::lock_guard guard(albumsLock_);
-    Albums[1]->Append(album);
+    Albums[kFoundAlbums]->Append(album);
+}
+
+void TScanInfo::SetMergedAlbums(std::unique_ptr<TAlbumList> added, std::unique_ptr<TAlbumList> updated,
+                                std::unique_ptr<TAlbumList> unchanged, std::unique_ptr<TAlbumList> removed)
+{
+    std::lock_guard guard(albumsLock_);
+    Albums[kFoundAlbums] = std::move(added);
+    Albums[kUpdatedAlbums] = std::move(updated);
+    Albums[kUnchangedAlbums] = std::move(unchanged);
+    Albums[kRemovedAlbums] = std::move(removed);
 }
 
 std::array<int, 4> TScanInfo::CountAlbums() const
 {
     std::lock_guard guard(albumsLock_);
     std::array<int, 4> counts {};
-    for (int i = 0; i < 4; ++i)
-        counts[static_cast<std::size_t>(i)] = Albums[static_cast<std::size_t>(i) + 1]->Count();
+    for (int i = kFoundAlbums; i <= kRemovedAlbums; ++i)
+        counts[static_cast<std::size_t>(i - kFoundAlbums)] = Albums[static_cast<std::size_t>(i)]->Count();
     return counts;
 }
 

@@ -16,6 +16,13 @@ class TAlbumList;
 inline constexpr unsigned kScanStarted = 31;
 inline constexpr unsigned kScanResult = 11;
 
+// The album lists of a scan request (TScanInfo::Albums).
+inline constexpr int kLibraryAlbums = 0;  // the library's albums in the folder before the scan
+inline constexpr int kFoundAlbums = 1;  // found by the scan; after the merge, those added
+inline constexpr int kUpdatedAlbums = 2;  // library albums the merge changed
+inline constexpr int kUnchangedAlbums = 3;  // library albums the scan found as they were
+inline constexpr int kRemovedAlbums = 4;  // library albums the scan no longer found
+
 // One scan request: a folder (with or without subfolders) or a single file.
 class TScanInfo {
 public:
@@ -30,12 +37,16 @@ public:
     QString GetFolder() const;
     // Adds an album the window found to Albums[1], which the scan thread counts meanwhile.
     void AddFoundAlbum(TAlbum* album);
+    // The outcome of the merge in place of the found albums: the albums added, updated,
+    // unchanged and removed (lists 1 to 4).
+    void SetMergedAlbums(std::unique_ptr<TAlbumList> added, std::unique_ptr<TAlbumList> updated,
+                         std::unique_ptr<TAlbumList> unchanged, std::unique_ptr<TAlbumList> removed);
     // The counts of Albums[1] to [4], read on the scan thread while the window adds to them.
     std::array<int, 4> CountAlbums() const;
 
     QString Folder;
-    // [0]: the library albums that lay in the folder before the scan; [1] to [4]: filled by
-    // the window while it merges the results. The lists never own their albums.
+    // Indexed by kLibraryAlbums to kRemovedAlbums; [1] to [4] are filled by the window while it
+    // merges the results. The lists never own their albums.
     std::array<std::unique_ptr<TAlbumList>, 5> Albums;
     bool WithSubfolders = false;
     // The folder being read (scan thread); its text shares no buffer with the found albums.

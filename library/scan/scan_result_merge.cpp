@@ -11,12 +11,6 @@
 
 TTheaterFormServices* gTheaterForm = nullptr;
 
-namespace {
-// The request's result lists: the library albums of its folder, and those the window fills.
-constexpr int kLibraryAlbums = 0;
-constexpr int kFoundAlbums = 1;
-}  // namespace
-
 TScanResultMerge::TScanResultMerge(TFileManager& manager, TTheaterFormServices& window)
     : manager_(manager), window_(window)
 {}
@@ -32,34 +26,36 @@ void TScanResultMerge::Handle(unsigned kind, TScanResult* result)
     }
     if (kind != kScanResult)
         return;
-    const bool accepted = manager_.ScanResultReceived(*result);
     if (result->Finished) {
-        finish(*result, accepted);
+        const std::unique_ptr<TScanInfo> request(result->Request);
+        finish(*request, result->Aborted, !manager_.Aborted());
+        // Taken after the merge, so that the status counts what the merge made of the albums.
+        manager_.ScanResultReceived(*result);
+        ++finished_;
         return;
     }
     // Every folder of the walk gives an album; those without music stay out of the library.
-    if (accepted && result->Album && result->Album->Songs->Count() > 0)
+    if (manager_.ScanResultReceived(*result) && result->Album && result->Album->Songs->Count() > 0)
         result->Request->AddFoundAlbum(result->TakeAlbum());
 }
 
-void TScanResultMerge::finish(TScanResult& result, bool accepted)
+void TScanResultMerge::finish(TScanInfo& request, bool aborted, bool accepted)
 {
-    ++finished_;
-    const std::unique_ptr<TScanInfo> request(result.Request);
-    TAlbumList& found = *request->Albums[kFoundAlbums];
+    TAlbumList& found = *request.Albums[kFoundAlbums];
     if (!accepted) {
         found.FreeAll();
         return;
     }
-    std::unique_ptr<TAlbumList> newAlbums;
-    TAlbumList removed;
-    TAlbumList changed;
-    TAlbumList unchanged;
-    request->Albums[kLibraryAlbums]->MergeRescan(found, newAlbums, removed, changed, unchanged, false);
-    if (result.Aborted)
-        removed.Clear();
-    if (changed.Count() > 0)
-        window_.RefreshChangedAlbums(changed, false);
-    if (newAlbums->Count() > 0 || removed.Count() > 0)
-        window_.ApplyLibraryChanges(*newAlbums, removed, 0);
+    std::unique_ptr<TAlbumList> added;
+    auto removed = std::make_unique<TAlbumList>();
+    auto updated = std::make_unique<TAlbumList>();
+    auto unchanged = std::make_unique<TAlbumList>();
+    request.Albums[kLibraryAlbums]->MergeRescan(found, added, *removed, *updated, *unchanged, false);
+    if (aborted)
+        removed->Clear();
+    if (updated->Count() > 0)
+        window_.RefreshChangedAlbums(*updated, false);
+    if (added->Count() > 0 || removed->Count() > 0)
+        window_.ApplyLibraryChanges(*added, *removed, 0);
+    request.SetMergedAlbums(std::move(added), std::move(updated), std::move(unchanged), std::move(removed));
 }

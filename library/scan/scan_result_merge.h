@@ -1,6 +1,7 @@
 #pragma once
 
 class TFileManager;
+class TScanInfo;
 class TScanResult;
 class TTheaterFormServices;
 
@@ -14,7 +15,9 @@ class TTheaterFormServices;
 // - kScanResult finished: when accepted, the library albums that lay in the request's folder
 //   are matched with the found ones (TAlbumList::MergeRescan): changed ones are refreshed, new
 //   ones added and unmatched ones removed through the window; an aborted scan removes nothing,
-//   as it did not see every folder. Refused, the found albums are freed. The request is freed.
+//   as it did not see every folder. The request's lists then hold the albums added, updated,
+//   unchanged and removed, and the manager's status is taken from them. Refused, the found
+//   albums are freed. The request is freed.
 //
 // The result is freed in every case.
 class TScanResultMerge {
@@ -27,7 +30,7 @@ public:
     int FinishedCount() const { return finished_; }
 
 private:
-    void finish(TScanResult& result, bool accepted);
+    void finish(TScanInfo& request, bool aborted, bool accepted);
 
     TFileManager& manager_;
     TTheaterFormServices& window_;

@@ -2,9 +2,12 @@
 #include "drawing/bitmap32.h"
 #include "foundation/files/digests.h"
 #include "foundation/files/file_copy.h"
+#include "foundation/files/file_operations.h"
 #include "foundation/files/stream_base.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/text/log.h"
+#include "platform/files/file_name_bytes.h"
+#include "platform/files/named_file.h"
 #include "platform/files/replacement_copy.h"
 #include "platform/files/save_lock.h"
 #include "platform/files/side_files.h"
@@ -36,14 +39,14 @@ bool IsExtension(const QString& path, const char* extension)
 // otherwise decoded and encoded as JPEG. False when it cannot be had.
 bool PreparePicture(const QString& pictureFile, bool convertToJpeg, TMemoryStream& stream, uint32_t& kind)
 {
-    if (QFileInfo(pictureFile).size() > kMaxPictureBytes) {
+    if (FileSizeW(pictureFile) > kMaxPictureBytes) {
         LogError(QStringLiteral("Imagefile too large:") + pictureFile);
         return false;
     }
     const bool png = IsExtension(pictureFile, "png");
     if (IsExtension(pictureFile, "jpg") || IsExtension(pictureFile, "jpeg") || (png && !convertToJpeg)) {
-        QFile file(pictureFile);
-        if (!file.open(QIODevice::ReadOnly))
+        QFile file;
+        if (!OpenNamedFileForReading(file, pictureFile))
             return false;
         const QByteArray bytes = file.readAll();
         stream.Write(bytes.constData(), bytes.size());
@@ -61,9 +64,10 @@ bool PreparePicture(const QString& pictureFile, bool convertToJpeg, TMemoryStrea
 // Writes the whole file at `from` to the open descriptor `fd`.
 bool CopyInto(const QString& from, int fd)
 {
-    QFile in(from);
+    QFile in;
     QFile out;
-    if (!in.open(QIODevice::ReadOnly) || !out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+    if (!OpenNamedFileForReading(in, from)
+        || !out.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         return false;
     bool ok = true;
     while (ok && !in.atEnd()) {
@@ -91,14 +95,14 @@ public:
 
     bool Make(const QString& mediaFile)
     {
-        const QString real = QFileInfo(mediaFile).canonicalFilePath();
+        const QString real = CanonicalFileName(mediaFile);
         QByteArray path;
         if (real.isEmpty())
             return false;
-        fd_ = CreateSideFile(QFile::encodeName(real), SideFileKind::Backup, 0600, path);
+        fd_ = CreateSideFile(EncodeFileNameBytes(real), SideFileKind::Backup, 0600, path);
         if (fd_ < 0)
             return false;
-        path_ = QFile::decodeName(path);
+        path_ = DecodeFileNameBytes(path);
         if (!CopyInto(mediaFile, fd_) || ::fsync(fd_) != 0) {
             Remove();
             return false;
@@ -143,9 +147,9 @@ bool TMP3Tag::WritePictureAndLyrics(const QString& mediaFile, const QString& pic
                                     bool createID3v2, const QString& lyrics)
 {
     try {
-        if (!QFileInfo(mediaFile).isFile())
+        if (!FileExistsW(mediaFile))
             return false;
-        const bool withPicture = !pictureFile.isEmpty() && QFileInfo(pictureFile).isFile();
+        const bool withPicture = !pictureFile.isEmpty() && FileExistsW(pictureFile);
         if (!withPicture && lyrics.isEmpty())
             return false;
         const bool mp3 = IsExtension(mediaFile, "mp3");
@@ -184,7 +188,7 @@ bool TMP3Tag::WritePictureAndLyrics(const QString& mediaFile, const QString& pic
         }
         if (!ok) {
             // A write that failed before touching the file leaves nothing to restore.
-            if (QFileInfo(mediaFile).size() == QFileInfo(backup.Path()).size()
+            if (FileSizeW(mediaFile) == FileSizeW(backup.Path())
                 && CRC32OfFile(mediaFile) == CRC32OfFile(backup.Path()))
                 backup.Remove();
             else

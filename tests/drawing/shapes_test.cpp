@@ -15,6 +15,13 @@ QRgb rgbOf(vcl::TColor color)
     return Color32FromWindow(color);
 }
 
+// A colour as the canvas recorder writes it.
+QString recordedColor(vcl::TColor color)
+{
+    return QStringLiteral("0x")
+        + QString::number(quint32(color), 16).rightJustified(8, QLatin1Char('0')).toUpper();
+}
+
 TEST(DrawGradientRect, ColumnsFromFirstToLastColour)
 {
     QImage image = solidPicture(20, 10, kWhite32);
@@ -30,6 +37,51 @@ TEST(DrawGradientRect, ColumnsFromFirstToLastColour)
     EXPECT_EQ(canvas.Pen.Color, vcl::clLime);
 }
 
+// By rows over a full-width bar, as the play bar draws it: every row is one filled line of the
+// model's colour, drawn and recorded, with the rows above and below untouched and the pen kept.
+// A height of 0 draws nothing and a height of 1 only the first row, in the first colour.
+TEST(DrawGradientRect, EveryRowHasTheModelsColour)
+{
+    struct Case {
+        int top;
+        int bottom;
+    };
+    for (const Case c : {Case {3, 3}, Case {0, 1}, Case {2, 9}, Case {0, 19}}) {
+        SCOPED_TRACE(c.bottom - c.top);
+        QImage image = solidPicture(30, 20, kWhite32);
+        vcl::TCanvasRecorder recorder;
+        vcl::TCanvas canvas(&image);
+        canvas.SetRecorder(&recorder);
+        canvas.Pen.Color = vcl::clLime;
+        canvas.Brush.Style = vcl::TBrushStyle::bsClear;
+        DrawGradientRect(canvas, vcl::Rect(4, c.top, 26, c.bottom), kC1, true, false, kC2);
+        const int span = c.bottom - c.top;
+        const int last = span == 0 ? c.top - 1 : span == 1 ? c.top : c.bottom;
+        const QStringList fills = recorder.LinesOf(QStringLiteral("FillRect"));
+        EXPECT_EQ(fills.size(), last - c.top + 1);
+        for (int y = 0; y < image.height(); ++y) {
+            SCOPED_TRACE(y);
+            const bool inside = y >= c.top && y <= last;
+            const vcl::TColor model = y == c.top ? kC1
+                : y == c.bottom                  ? kC2
+                                                 : BlendColors(kC1, kC2, double(y - c.top) / span);
+            if (inside) {
+                EXPECT_TRUE(fills.contains(QStringLiteral("FillRect(4,%1,26,%2) brush=%3")
+                                               .arg(y)
+                                               .arg(y + 1)
+                                               .arg(recordedColor(model))))
+                    << fills.join(u'\n').toStdString();
+            }
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb expected = inside && x >= 4 && x < 26 ? rgbOf(model) : kWhite32;
+                ASSERT_EQ(image.pixel(x, y), expected) << "x " << x;
+            }
+        }
+        EXPECT_EQ(canvas.Pen.Color, vcl::clLime);
+        EXPECT_EQ(canvas.Brush.Style, vcl::TBrushStyle::bsClear);
+    }
+}
+
 struct NarrowCase {
     int width;
     int linesDrawn;
@@ -43,7 +95,7 @@ TEST_P(GradientNarrow, DrawsOnlyWhatTheWidthAllows)
     vcl::TCanvas canvas;
     canvas.SetRecorder(&recorder);
     DrawGradientRect(canvas, vcl::Rect(5, 0, 5 + GetParam().width, 10), kC1, false, true, kC2);
-    EXPECT_EQ(recorder.LinesOf(QStringLiteral("LineTo")).size(), GetParam().linesDrawn);
+    EXPECT_EQ(recorder.LinesOf(QStringLiteral("FillRect")).size(), GetParam().linesDrawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GradientNarrow,

@@ -155,7 +155,7 @@ TEST_F(TextOutput, ShadedWithAmountsFillsAGradientAndKeepsTheBrush)
     vcl::TRect rect;
     canvas_.Brush.Color = vcl::clNavy;
     TextOutShaded(canvas_, 0, 0, rect, 10, 40, 0, kKeepFontColor, QStringLiteral("Hi"), 100);
-    EXPECT_GT(recorder_.LinesOf(QStringLiteral("LineTo")).size(), 2);
+    EXPECT_GT(recorder_.LinesOf(QStringLiteral("FillRect")).size(), 2);
     EXPECT_EQ(canvas_.Brush.Color, vcl::clNavy);
 }
 

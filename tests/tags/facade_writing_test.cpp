@@ -2,11 +2,14 @@
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
 #include "tags/id3v1/id3v1_tag.h"
+#include "tags/pictures/embedded_pictures.h"
 #include "tests/support/files.h"
 #include "tests/support/tones.h"
 #include "tests/tags/tag_fixtures.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -24,6 +27,18 @@ constexpr int kFrame128 = 417;
 QByteArray Frames()
 {
     return tagfix::MpegFrames(kMpeg1L3_128_44k, 96, kFrame128);
+}
+
+// A small JPEG picture file's bytes.
+QByteArray JpegBytes()
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(0xFF336699);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
 }
 
 std::unique_ptr<TMP3Tag> Read(const QString& path, bool useFileName = false)
@@ -168,6 +183,20 @@ TEST(FacadeWriting, FilesWhoseNamesAreNotUtf8AreSavedUnderTheirOwnNames)
             ASSERT_TRUE(back);
             EXPECT_EQ(back->Title, title);
         }
+        // A picture (under such a name too) and lyrics go into the types that embed them.
+        if (name.endsWith(".ogg"))
+            continue;
+        const QByteArray jpeg = JpegBytes();
+        const QString picture
+            = zv::test::copyToByteName(writeFile(QStringLiteral("bytes.jpg"), jpeg), "caf\xe9.jpg");
+        ASSERT_TRUE(TMP3Tag::WritePictureAndLyrics(path, picture, false, true, QStringLiteral("la la")));
+        QByteArray cover;
+        ASSERT_TRUE(ReadFrontCover(path, cover));
+        EXPECT_EQ(cover, jpeg);
+        TWMATagData data;
+        ASSERT_TRUE(WMExtractLyrics(path, data));
+        EXPECT_EQ(data.Lyrics, QStringLiteral("la la"));
+        EXPECT_EQ(Read(path)->Title, QStringLiteral("Second"));
     }
 }
 

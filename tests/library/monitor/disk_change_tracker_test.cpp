@@ -3,15 +3,24 @@
 #include "foundation/files/inotify_kernel.h"
 #include "library/monitor/disk_action.h"
 #include "library/monitor/disk_change_tracker.h"
+#include "platform/files/file_name_bytes.h"
+
+#include "tests/support/temp_env.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -147,6 +156,64 @@ TEST_F(TrackerTest, TruncatedRecordIsNotRead)
     const QByteArray whole = record(kRootWatch, IN_CREATE, 0, "a.mp3");
     feed(whole.left(whole.size() - 1), 0);
     EXPECT_TRUE(actions_.empty());
+}
+
+// Records the folders it is asked to watch.
+class RecordingKernel : public CountingKernel {
+public:
+    int AddWatch(const QByteArray& folder, std::uint32_t mask) override
+    {
+        folders.append(folder);
+        return CountingKernel::AddWatch(folder, mask);
+    }
+    QList<QByteArray> folders;
+};
+
+// The child's exit status when it cannot have a mount namespace of its own.
+constexpr int kNoMountNamespace = 77;
+
+// A bind mount of the tree onto its own folder "loop" shows every folder of the tree again (the
+// one way a walk that never follows links meets a folder twice): each is watched once, under
+// its first path. The mount lives in a mount namespace of a child process, invisible outside.
+TEST(TrackerWalk, AFolderMountedInsideItsOwnTreeIsWatchedOnce)
+{
+    const QByteArray root = EncodeFileNameBytes(zv::test::TempEnv::root()) + "/bind-tree";
+    for (const QByteArray& folder : {root, root + "/sub", root + "/loop"})
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0) << folder.constData();
+    int output[2];
+    ASSERT_EQ(::pipe(output), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(output[0]);
+        if ((::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || ::mount(root.constData(), (root + "/loop").constData(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(kNoMountNamespace);
+        RecordingKernel kernel;
+        TDiskChangeTracker tracker(
+            kernel, root, [](TDiskActionData* item) { delete item; }, 1000);
+        tracker.WatchAll(0);
+        const QByteArray watched = kernel.folders.join('\n');
+        const bool written
+            = ::write(output[1], watched.constData(), size_t(watched.size())) == watched.size();
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(output[1]);
+    QByteArray watched;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(output[0], buffer, sizeof buffer)) > 0;)
+        watched.append(buffer, got);
+    ::close(output[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoMountNamespace)
+        GTEST_SKIP() << "no mount namespace can be made here, so no bind mount";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    QList<QByteArray> folders = watched.split('\n');
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (QList<QByteArray> {root, root + "/sub"})) << watched.constData();
 }
 
 }  // namespace

@@ -242,3 +242,31 @@ TEST_F(QueueTest, AStopWhileTheThreadTakesRequestsFreesEachOnce)
         ASSERT_EQ(token.use_count(), 1) << "round " << round;
     }
 }
+
+// With no window to take the results, the scan thread frees a finished request itself while it
+// is still in the handler; a queue taken meanwhile must not read that request's folder (a
+// sanitizer error) but see nothing running, and scan the folder again.
+TEST_F(QueueTest, TheQueueNeverReadsARequestTheScanThreadHasFreed)
+{
+    const QString scanned = folder("scanned");
+    std::atomic<int> finished {0};
+    std::atomic<bool> goOn {false};
+    manager_->ScanThread()->SetOnProcessItem(
+        [&, manager = manager_.get()](TkxListThread* thread, void* item, bool&) {
+            manager->RunScanRequest(*thread, static_cast<TScanInfo*>(item));
+            ++finished;
+            finished.notify_all();
+            goOn.wait(false);
+        });
+    manager_->ScanFolder(scanned, true);
+    finished.wait(0);
+    // The thread is still in its handler while the folder is queued again and the queue taken.
+    manager_->QueueFolderScan(scanned, true);
+    manager_->ProcessQueue();
+    EXPECT_EQ(manager_->QueuedFolderCount(), 0);
+    goOn = true;
+    goOn.notify_all();
+    finished.wait(1);
+    EXPECT_EQ(finished.load(), 2);
+    EXPECT_FALSE(manager_->Aborted());
+}

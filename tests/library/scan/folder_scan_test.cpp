@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -258,6 +259,76 @@ TEST_F(FolderScanTest, ARescanOfAnUnchangedTreeChangesNothing)
     gLibraryCompilation->Members->Clear();
     EXPECT_EQ(theater_.library.Count(), count);
     EXPECT_EQ(theater_.removed, 0);
+}
+
+namespace {
+
+// Copies the files of the generated tree's album folder `from` into `to`.
+void copyAlbum(const QString& from, const QString& to)
+{
+    const QString source = generatedTree() + QLatin1Char('/') + from;
+    ASSERT_TRUE(QDir().mkpath(to));
+    for (const QString& name : QDir(source).entryList(QDir::Files, QDir::Name))
+        ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + name, to + QLatin1Char('/') + name));
+}
+
+}  // namespace
+
+// A rescan's status counts what the merge made of each album: added (a new folder), updated (a
+// song gone), unchanged, and removed (a folder gone).
+TEST_F(FolderScanTest, ARescanCountsTheAlbumsAddedUpdatedUnchangedAndRemoved)
+{
+    enum Edit { kNone = 0, kNewAlbum = 1, kSongGone = 2, kFolderGone = 4 };
+    struct Case {
+        const char* name;
+        int edits;
+        int added;
+        int updated;
+        int unchanged;
+        int removed;
+    };
+    const Case cases[] = {
+        {"nothing", kNone, 0, 0, 3, 0},
+        {"new-album", kNewAlbum, 1, 0, 3, 0},
+        {"song-gone", kSongGone, 0, 1, 2, 0},
+        {"folder-gone", kFolderGone, 0, 0, 2, 1},
+        {"all", kNewAlbum | kSongGone | kFolderGone, 1, 1, 1, 1},
+    };
+    const QString albums[]
+        = {QStringLiteral("Artist 0/Album 0 (1960)"), QStringLiteral("Artist 1/Album 1 (1961)"),
+           QStringLiteral("Artist 2/Album 2 (1962)"), QStringLiteral("Artist 3/Album 3 (1963)")};
+    int scans = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root
+            = zv::test::TempEnv::root() + QStringLiteral("/rescan-") + QString::fromLatin1(c.name);
+        for (int a = 0; a < 3; ++a)
+            copyAlbum(albums[a], root + QStringLiteral("/a%1").arg(a));
+        ASSERT_NE(manager_->ScanFolder(root, true), nullptr);
+        waitForFinished(++scans);
+        ASSERT_EQ(manager_->Status().Counts, (std::array<int, 4> {3, 0, 0, 0}));
+        // The window's library is the one the scanner collects the folder's albums from.
+        gLibraryCompilation->Members->AddAlbums(theater_.library, true, -1);
+
+        if (c.edits & kNewAlbum)
+            copyAlbum(albums[3], root + QStringLiteral("/a3"));
+        if (c.edits & kSongGone) {
+            ASSERT_TRUE(QFile::remove(root + QStringLiteral("/a1/03 - Title 3.ogg")));
+        }
+        if (c.edits & kFolderGone) {
+            ASSERT_TRUE(QDir(root + QStringLiteral("/a2")).removeRecursively());
+        }
+        ASSERT_NE(manager_->ScanFolder(root, true), nullptr);
+        waitForFinished(++scans);
+        gLibraryCompilation->Members->Clear();
+
+        const TScanInfoShort& status = manager_->Status();
+        EXPECT_TRUE(status.Finished);
+        // In the order the library manager reads them: added, updated, unchanged, removed.
+        EXPECT_EQ(status.Counts, (std::array<int, 4> {c.added, c.updated, c.unchanged, c.removed}));
+    }
+    // The songs an update dropped wait for the window's free.
+    FreePendingSongs();
 }
 
 // The progress callbacks run on the scan thread, once before and once after each song file,

@@ -6,11 +6,16 @@
 #include "drawing/elems.h"
 #include "foundation/process/command_record.h"
 #include "foundation/system/settings_store.h"
+#include "tests/support/temp_env.h"
 #include "tests/theater/play-bar/play_bar_fixture.h"
 #include "theater/views/list_metrics.h"
 #include "theater/views/visualisation_window.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstring>
 #include <functional>
@@ -515,6 +520,77 @@ TEST(PlayBarSettings, DefaultsAndARoundTripOfTheTenKeys)
     EXPECT_TRUE(loaded.ShowExtPlayer);
     EXPECT_TRUE(loaded.ShowBitrate);
     EXPECT_FALSE(loaded.ShowSongRating);
+}
+
+namespace {
+
+// The statements the settings store runs, values bound, on connections opened while recording.
+QStringList* gStatements = nullptr;
+
+int recordStatement(unsigned, void*, void* statement, void*)
+{
+    if (char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement))) {
+        if (gStatements)
+            gStatements->append(QString::fromUtf8(sql));
+        sqlite3_free(sql);
+    }
+    return 0;
+}
+
+int traceConnection(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, recordStatement, nullptr);
+    return SQLITE_OK;
+}
+
+// The play bar's keys in the order the statements on their values name them.
+QStringList keysNamed(const QStringList& statements, const QStringList& keys)
+{
+    QStringList named;
+    for (const QString& statement : statements) {
+        if (!statement.contains(QStringLiteral(" vals")))
+            continue;
+        for (const QString& key : keys) {
+            if (statement.contains(QLatin1Char('\'') + key.toCaseFolded() + QLatin1Char('\'')))
+                named.append(key);
+        }
+    }
+    return named;
+}
+
+}  // namespace
+
+// The keys are read and written one by one in a fixed order, seen at the store's database: a
+// fresh settings folder gives the store a new connection, which a trace follows.
+TEST(PlayBarSettings, TheTenKeysAreReadAndWrittenInTheirOrder)
+{
+    const QStringList order = {
+        QStringLiteral("Layout"),         QStringLiteral("ButtonSize"),    QStringLiteral("ShowMute"),
+        QStringLiteral("ShowAutoGain"),   QStringLiteral("ShowEqualizer"), QStringLiteral("ShowExtPlayer"),
+        QStringLiteral("ShowStop"),       QStringLiteral("ShowBitrate"),   QStringLiteral("ShowTimer"),
+        QStringLiteral("ShowSongRating"),
+    };
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    const QString fresh = zv::test::TempEnv::root() + QStringLiteral("/play-bar-order");
+    ASSERT_TRUE(QDir().mkpath(fresh));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(fresh));
+    QStringList written;
+    QStringList read;
+    ASSERT_EQ(sqlite3_auto_extension(reinterpret_cast<void (*)()>(traceConnection)), SQLITE_OK);
+    {
+        zv::test::ViewHost host(QSize(100, 100));
+        TPlayerControls bar(host);
+        TkxIniFile settings(gRegistryRoot + QStringLiteral("\\PlayBarOrder"));
+        gStatements = &written;
+        bar.SaveSettings(settings);
+        gStatements = &read;
+        bar.LoadSettings(settings);
+        gStatements = nullptr;
+    }
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(traceConnection));
+    qputenv("XDG_CONFIG_HOME", configHome);
+    EXPECT_EQ(keysNamed(written, order), order) << written.join(u'\n').toStdString();
+    EXPECT_EQ(keysNamed(read, order), order) << read.join(u'\n').toStdString();
 }
 
 TEST(PlayBarSnapshot, AHandMadeRecordIsReadOnlyInsideItsFields)
