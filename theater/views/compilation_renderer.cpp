@@ -14,12 +14,14 @@
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
 #include "library/model/compilation_iterator.h"
+#include "library/model/filter_in_exclude.h"
 #include "library/model/song_iterators.h"
 #include "platform/vcl/canvas.h"
 #include "theater/views/album_history.h"
 #include "theater/views/comp_render_info_set.h"
 #include "theater/views/list_metrics.h"
 #include "theater/views/remembered_selections.h"
+#include "theater/views/song_history_item.h"
 #include "theater/views/song_list_renderer.h"
 #include "theater/views/theater_view_services.h"
 #include "theater/views/view_texts.h"
@@ -48,7 +50,8 @@ constexpr double kDimDesaturation = 0.8;
 TCompilationRenderer::TCompilationRenderer(TTheaterViewServices& services, int Kind_, const QString& Name_,
                                            TRenderFlags Options_, std::uint8_t ExternalItemType_)
     : SmallIconSize(gLineHeight / 2), LargeIconSize(static_cast<int>(std::lround(gLineHeight / 2 * 1.5))),
-      Selections(std::make_unique<TRememberedSelections>(Kind_)), ExternalItemType(ExternalItemType_),
+      Selections(std::make_unique<TRememberedSelections>(Kind_)),
+      RandomRound(std::make_unique<TFilterInExclude>(true, true)), ExternalItemType(ExternalItemType_),
       Name(Name_), Kind(Kind_), Options(Options_), services_(services)
 {
     SongList = std::make_unique<TSongListRenderer>(services_, this, Options);

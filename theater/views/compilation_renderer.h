@@ -26,9 +26,12 @@ class TAlbumHistory;
 class TCompRenderInfoSet;
 class TCompilation;
 class TElem;
+class TFilterInExclude;
 class TFilterRating;
 class TRememberedSelections;
 class TSong;
+class TSongHistoryItem;
+class TSongInPlay;
 class TSongListRenderer;
 class TTheaterViewServices;
 class TkxIniFile;
@@ -104,17 +107,59 @@ public:
     // The tab's first entry (-1: the active tab), neither kept nor played.
     void ShowHistoryEntry(int TabIndex);
 
-    // --- playback (what showing and the settings need of it) ---------------------------------------
+    // --- playback (compilation_renderer_playback.cpp) ----------------------------------------------
+    // Songs are chosen from the panel's songs under its rating filter and album selection, the
+    // speaker-muted songs left out while the speaker column shows; the row selection does not
+    // count. "Nothing has played" is the engine's having no latest song.
+    //
     // The first song of Album (null: the panel's songs) that passes the rating filter given (null:
-    // none), the panel's exclusions applied; with nothing passing and the primary rating filter
-    // on, the first song without it. Null when there is none.
+    // none); with nothing passing and the primary rating filter on, the first song without it.
     TSong* FirstSong(TAlbum* Album, TFilterRating* RatingFilter);
+    // FirstSong, but a random song of the panel with random play or shuffle.
+    TSong* FirstPlayableSongOf(TAlbum* C, TFilterRating* RatingFilter);
+    // The song after Song: at random (random play, or the artist panel's shuffle) one not yet
+    // chosen in this round (AddToRound: the pick joins the round; an exhausted round starts over
+    // with repeat, else Song comes back), else the next one (the first after the last with
+    // repeat). Song itself at the end; null when nothing has played.
+    TSong* GetNextSong(TSong* Song, bool AddToRound);
+    // The song after the latest one when it differs, else the first with OrFirst.
+    TSong* GetSongAfterPlaying(bool OrFirst);
+    // The song before Song: from the played-song stack (its last entry is dropped), or in list
+    // order (the last song before the first with repeat).
+    TSong* AdjacentSong(TSong* Song, bool FromStack);
+    // Starts the first song (a random one with random play or shuffle), skipping missing files;
+    // paused with Paused or, without repeat, AtEnd. False when none could start.
+    bool StartPlayback(bool AtEnd, bool Paused, bool AllowSwitch, bool Play);
+    // The next song after the latest one, missing files skipped; at the end of the list the list
+    // starts over (only prepared, paused, AtEnd without repeat).
+    bool PlayNextSong(bool AtEnd);
+    bool PlayPreviousSong(bool FromStack);
     // Null stops the deck (true). A missing file answers false. Unless KeepView the second list
     // closes; with Play the song is opened on the deck (paused with Paused) at StartPosition
     // (-1: its start) and the answer is the engine's; the artist panel records the play.
     bool PlaySong(TSong* Song, int StartPosition, bool AllowSwitch, bool Play, bool KeepView, bool Paused);
     // The shown compilation's song of that path, played at Position; false when it has none.
     bool PlaySongFile(const QString& Path, int Position, bool Paused);
+    // The N-th song of the panel (the first for N <= 1).
+    bool PlayTrackNumber(int N);
+    // The window's play-more commands: shuffle off, random play := Random (a saved setting),
+    // the best songs only with BestOnly; the album, or all albums of its artist, then play.
+    void PlayAlbum(TAlbum* Album, bool Random, bool BestOnly);
+    void PlayArtist(TAlbum* Album, bool Random, bool BestOnly);
+    // The rating filter takes rated songs of 2 stars and more.
+    void RestrictToBestSongs();
+    bool SetShuffle(bool On);
+    // A song row was activated: a missing file is reported ("File not found").
+    void PlaySongClicked(TSong* Song);
+    // The window's play-state handler: a started song joins the played-song stack (once), and
+    // the position of the song in play is kept for its album (for its playlist on kind 0).
+    void AddPlayedSong(const TSongInPlay* SongInPlay);
+    void RecordPlayPosition(const TSongInPlay* SongInPlay, int Position);
+    // Selects the album at Index of the displayed list (-1: all) and focuses it; false when it
+    // was focused already. -2 plays the deck's song from its start.
+    bool SelectAlbumIndex(int Index);
+    // SelectAlbumIndex of A's index (all when A is not listed).
+    bool SelectAlbum(TAlbum* A);
     // Closes the second list over the panel (nothing when none is open).
     void CloseSecondList();
 
@@ -162,6 +207,10 @@ public:
     std::unique_ptr<TCompRenderInfoSet> PrimaryInfo;
     std::unique_ptr<TCompRenderInfoSet> SecondaryInfo;
     std::unique_ptr<TRememberedSelections> Selections;
+    // The songs started on the deck, the song in play last.
+    std::vector<std::unique_ptr<TSongHistoryItem>> PlayedSongs;
+    // The songs already chosen in the current random round.
+    std::unique_ptr<TFilterInExclude> RandomRound;
     double Dimming = 1.0;
     TAlbum* SecondFocusedAlbum = nullptr;  // not owned
     TModelItem* SecondListObject = nullptr;  // not owned; set while a second list is open
@@ -182,6 +231,10 @@ public:
     static int UnnamedPlaylistCounter;
 
 private:
+    class TChoiceFilters;
+    int countPanelSongs();
+    void prepareMorePlay(bool random, bool bestOnly);
+    void startMorePlay(bool random);
     // The tab of an index (-1: the active one), null when there is none.
     TAlbumHistory* tabAt(int index) const;
     // The file of the next unnamed playlist in the folder.

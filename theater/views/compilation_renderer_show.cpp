@@ -3,13 +3,11 @@
 
 #include "audio/song_in_play.h"
 #include "drawing/elems.h"
-#include "foundation/files/file_operations.h"
 #include "library/filters/rating_filter.h"
 #include "library/filters/set_filters.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
 #include "library/model/song.h"
-#include "library/model/song_iterators.h"
 #include "library/model/song_list.h"
 #include "theater/views/album_history.h"
 #include "theater/views/album_verification.h"
@@ -158,81 +156,4 @@ void TCompilationRenderer::ShowHistoryEntry(int TabIndex)
     const TAlbumHistory* tab = tabAt(TabIndex);
     if (tab && tab->GetCount() > 0)
         ShowAlbum(tab->GetEntry(0), false, true, false, nullptr);
-}
-
-TSong* TCompilationRenderer::FirstSong(TAlbum* Album, TFilterRating* RatingFilter)
-{
-    std::unique_ptr<TSongListIterator> songs;
-    if (Album) {
-        songs = TSongListIterator::CreateForAlbum(Album);
-        songs->Filter = RatingFilter;
-    } else {
-        songs = CreateSongIterator();
-    }
-    if (!songs)
-        return nullptr;
-    // Songs muted with the speaker are skipped when the speaker column shows and any of them
-    // is in the selected albums; the user's row selection never limits what plays.
-    TFilterInExclude& excluded = *SongList->ExcludedSongs;
-    const bool excludedWasOn = excluded.Enabled;
-    const bool markedWasOn = SongList->MarkedSongs->Enabled;
-    const bool selectedWasOn = SongList->SelectedSongs->Enabled;
-    excluded.Enabled = Options.Has(kOptionSpeaker) && !excluded.IsEmpty();
-    SongList->MarkedSongs->Enabled = !SongList->MarkedSongs->IsEmpty();
-    SongList->SelectedSongs->Enabled = false;
-
-    songs->FirstSong();
-    TSong* song = songs->IsValid() ? songs->CurrentSong() : nullptr;
-    TFilterRating& primary = *PrimaryInfo->RatingFilter;
-    if (!song && primary.Enabled) {
-        primary.Enabled = false;
-        songs->FirstSong();
-        song = songs->IsValid() ? songs->CurrentSong() : nullptr;
-        primary.Enabled = true;
-    }
-    excluded.Enabled = excludedWasOn;
-    SongList->MarkedSongs->Enabled = markedWasOn;
-    SongList->SelectedSongs->Enabled = selectedWasOn;
-    return song;
-}
-
-bool TCompilationRenderer::PlaySong(TSong* Song, int StartPosition, bool AllowSwitch, bool Play,
-                                    bool KeepView, bool Paused)
-{
-    if (!Song) {
-        services_.StopPlayback(Kind);
-        return true;
-    }
-    if (!FileExistsW(Song->FullPath()))
-        return false;
-    if (Kind == 1 && !KeepView) {
-        if (AllowSwitch && HasSecondList()) {
-            Shuffle = false;
-            PrimaryInfo->Assign(*SecondaryInfo);
-        } else {
-            TCompilation* shown = GetShownCompilation();
-            if (!shown || shown->IndexOfAlbum(Song->Album) < 0)
-                return ShowAlbum(nullptr, true, AllowSwitch, Play, Song);
-        }
-    }
-    if (!KeepView)
-        CloseSecondList();
-    bool started = true;
-    if (Play)
-        started = services_.PlaySongOnDeck(Kind, Song, StartPosition, Paused);
-    if (started && Kind == 1 && !Histories.empty())
-        Histories[0]->AddPlayed(Song, std::max(StartPosition, 0));
-    services_.RequestRedrawOnPlayState();
-    return started;
-}
-
-bool TCompilationRenderer::PlaySongFile(const QString& Path, int Position, bool Paused)
-{
-    TCompilation* shown = GetShownCompilation();
-    if (!shown)
-        return false;
-    const int index = shown->Songs->IndexOfPath(Path);
-    if (index < 0)
-        return false;
-    return PlaySong(shown->Songs->GetSong(index), Position, true, true, false, Paused);
 }

@@ -60,6 +60,8 @@ public:
     void Play() override { ++resumes; }
     void StopPlayback(int Deck) override { stops.push_back(Deck); }
     void RequestRedrawOnPlayState() override { ++redrawRequests; }
+    TSong* GetLatestSong() override { return inPlay.Song; }
+    void MakeDeckCurrent(int Deck) override { currentDeck = Deck; }
 
     // The scheme's fixed colours: white song rows with black text, a grey main area.
     TTheaterColorScheme scheme;
