@@ -2,6 +2,7 @@
 
 #include "audio/song_in_play.h"
 #include "foundation/system/settings_store.h"
+#include "library/filters/rating_filter.h"
 #include "library/model/album_list.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
@@ -143,9 +144,16 @@ TEST_F(PanelPlaybackTest, PlayAlbumWithRandomIsSavedAndMakesTheDeckCurrent)
     settings->SetSection(QStringLiteral("Preview"));
     EXPECT_TRUE(settings->ReadBoolValue(QStringLiteral("Random Play"), false));
 
+    // Best songs only: no song is rated, yet one starts, in order.
+    const std::size_t plays = window.deckPlays.size();
     panel->PlayAlbum(albums[0], false, true);
     EXPECT_FALSE(panel->RandomPlay);
-    EXPECT_EQ(LastPlayed(), albums[0]->Songs->GetSong(0));  // the best-only filter lets none pass
+    EXPECT_FALSE(panel->PrimaryInfo->RatingFilter->IncludeUnrated);
+    EXPECT_EQ(panel->PrimaryInfo->RatingFilter->MinRating, 2);
+    ASSERT_GT(window.deckPlays.size(), plays);
+    ASSERT_NE(LastPlayed(), nullptr);
+    EXPECT_EQ(LastPlayed()->Album->Songs->GetSong(0), LastPlayed());
+    EXPECT_FALSE(LastPaused());
 }
 
 TEST_F(PanelPlaybackTest, ThePlayedSongStackGivesThePreviousSong)
