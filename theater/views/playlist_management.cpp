@@ -179,6 +179,8 @@ bool TCompilationRenderer::DeletePlaylist(TCompilation* Playlist, bool DeleteFil
     // The tab owned the playlist: it is freed once nothing shows it any more.
     std::unique_ptr<TCompilation> removed(Playlist);
     tab->RemoveEntry(Playlist);
+    if (tab->FocusItem == Playlist)
+        tab->FocusItem = nullptr;
     Selections->Forget(Playlist);
     if (Playlist == GetShownCompilation()) {
         PrimaryInfo->SetCompilation(nullptr, false);

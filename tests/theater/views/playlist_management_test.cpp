@@ -148,7 +148,9 @@ TEST_F(PlaylistManagementTest, DeletingTheShownPlaylistShowsTheFirstAndTheLastMa
     ASSERT_TRUE(panel->ShowAlbum(one, false, true, false, nullptr));
     ASSERT_EQ(panel->GetShownCompilation(), one);
 
+    panel->GetHistory(0)->FocusItem = one;
     EXPECT_TRUE(panel->DeletePlaylist(one, true, false));
+    EXPECT_EQ(panel->GetHistory(0)->FocusItem, nullptr);  // the strip never points at a freed playlist
     EXPECT_FALSE(QFile::exists(InPlaylists(QStringLiteral("one.m3u"))));
     EXPECT_EQ(TabFiles(), QStringList {QStringLiteral("two.m3u")});
     auto* two = dynamic_cast<TCompilation*>(panel->GetHistory(0)->GetEntry(0));
