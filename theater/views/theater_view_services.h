@@ -186,6 +186,18 @@ public:
     virtual void PlayPause() {}
     virtual void StopPlayback(int /*Deck*/) {}
     virtual void PlayNext(const QString& /*Source*/) {}
+    // Opens the song on the deck (paused with Paused) at StartSeconds (-1: its start) and plays
+    // it; the engine's answer.
+    virtual bool PlaySongOnDeck(int /*Deck*/, TSong* /*Song*/, int /*StartSeconds*/, bool /*Paused*/)
+    {
+        return false;
+    }
+    // The deck becomes the current one and plays (the volume re-applied, the deck that was
+    // current paused).
+    virtual void MakeDeckCurrent(int /*Deck*/) {}
+    // Hands the song to the external player when one is set up for that item type; true when
+    // it took it.
+    virtual bool OfferToExternalPlayer(TSong* /*Song*/, int /*ItemType*/) { return false; }
     virtual void PlayPrevious() {}
     // Starts the album search for Text; SearchPlus sets the window's search-plus flag first.
     virtual void BeginSearch(const QString& /*Text*/, bool /*SearchPlus*/) {}

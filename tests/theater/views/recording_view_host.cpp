@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace zv::test {
 
 RecordingViewHost::RecordingViewHost()
@@ -148,6 +150,19 @@ std::vector<const TElem*> RegisteredElems()
         for (int i = 0; i < list->Count(); ++i)
             elems.push_back(list->GetElem(i));
     return elems;
+}
+
+bool RecordingViewHost::PlaySongOnDeck(int Deck, TSong* Song, int StartSeconds, bool Paused)
+{
+    deckPlays.push_back({Deck, Song, StartSeconds, Paused});
+    if (!playAnswer)
+        return false;
+    inPlay.Song = Song;
+    inPlay.Playing = !Paused;
+    inPlay.Position = std::max(StartSeconds, 0);
+    playingDeck = Deck;
+    engine.Paused = Paused;
+    return true;
 }
 
 }  // namespace zv::test

@@ -55,6 +55,13 @@ public:
     TAlbum* GetLatestAlbum() override { return latestAlbum; }
     TSong* GetPlayingSong() override { return currentDeck == playingDeck ? inPlay.Song : nullptr; }
     bool GetShowRemainingTime() override { return remainingTime; }
+    bool PlaySongOnDeck(int Deck, TSong* Song, int StartSeconds, bool Paused) override;
+    TEngineState GetEngineState() override { return engine; }
+    void Play() override { ++resumes; }
+    void StopPlayback(int Deck) override { stops.push_back(Deck); }
+    void RequestRedrawOnPlayState() override { ++redrawRequests; }
+    TSong* GetLatestSong() override { return inPlay.Song; }
+    void MakeDeckCurrent(int Deck) override { currentDeck = Deck; }
 
     // The scheme's fixed colours: white song rows with black text, a grey main area.
     TTheaterColorScheme scheme;
@@ -84,6 +91,21 @@ public:
     // What a drag check does while it waits (a repaint, say); it answers whether a drag began.
     std::function<bool(TSongListIterator* Songs)> onDrag;
     int drags = 0;
+
+    // The songs the views opened on a deck; the engine answers playAnswer, and a song it takes
+    // becomes the song in play on that deck (inPlay, playingDeck).
+    struct DeckPlay {
+        int deck = 0;
+        TSong* song = nullptr;
+        int start = 0;
+        bool paused = false;
+    };
+    std::vector<DeckPlay> deckPlays;
+    bool playAnswer = true;
+    TEngineState engine;
+    int resumes = 0;
+    std::vector<int> stops;
+    int redrawRequests = 0;
 };
 
 // The song-list owner of the tests: records the calls and answers what the test sets.

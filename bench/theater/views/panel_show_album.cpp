@@ -1,0 +1,77 @@
+// ShowAlbum on the artist panel over an artist group of 200 albums of 10 songs: the group is
+// resorted and its song list rebuilt, the selections remembered and restored, the song opened
+// on the deck of the recording window. The panel's painting is not part of this figure.
+// Target (with the paint): under 100 ms.
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "library/model/model_globals.h"
+#include "library/model/song_list.h"
+#include "tests/theater/views/recording_view_host.h"
+#include "theater/views/compilation_renderer.h"
+#include "theater/views/play_info.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kAlbums = 200;
+constexpr int kSongsPerAlbum = 10;
+
+void ShowAlbumOfAGroupOfTwoHundred(benchmark::State& state)
+{
+    InitLibraryModel();
+    {
+        zv::test::ViewEnvironment env;
+        zv::test::RecordingViewHost window;
+        TCompilation group(QStringLiteral("Artist"), QString());
+        std::vector<std::unique_ptr<TAlbum>> albums;
+        for (int a = 0; a < kAlbums; ++a) {
+            // An existing folder: the panel checks it before it shows the album.
+            albums.push_back(std::make_unique<TAlbum>(QDir::tempPath()));
+            albums.back()->Artist = QStringLiteral("Artist");
+            albums.back()->Title = QStringLiteral("Album %1").arg(a);
+            albums.back()->Year = 1960 + a % 50;
+            for (int s = 0; s < kSongsPerAlbum; ++s)
+                zv::test::AddSong(*albums.back(),
+                                  zv::test::SongSpec(QStringLiteral("Artist"), albums.back()->Title,
+                                                     QStringLiteral("Song %1").arg(s + 1), s + 1,
+                                                     QStringLiteral("/music/%1/%2.mp3").arg(a).arg(s)));
+            group.AddAlbum(albums.back().get());
+            albums.back()->ArtistGroup = &group;
+        }
+        {
+            TCompilationRenderer panel(window, 1, QStringLiteral("Preview"), TRenderFlags {1, 10, 11, 18}, 4);
+            int next = 0;
+            for (auto _ : state) {
+                benchmark::DoNotOptimize(panel.ShowAlbum(albums[static_cast<std::size_t>(next)].get(), false,
+                                                         true, false, nullptr));
+                next = (next + 37) % kAlbums;
+            }
+            state.counters["songs"] = group.Songs->Count();
+        }
+        group.Members->Clear();
+        group.Songs->Clear();
+        TPlayInfo::FreeRegistry();
+    }
+    ShutdownLibraryModel();
+}
+BENCHMARK(ShowAlbumOfAGroupOfTwoHundred)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication::setAttribute(Qt::AA_Use96Dpi);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,248 @@
+#pragma once
+
+// The song-list panels of the theater: TCompilationRenderer is one panel, bound to one deck of
+// the audio engine (its kind is the deck number). It keeps a row of tabs (album histories), shows
+// a playlist or an artist group from them, and owns the song-list renderer that draws the songs
+// of the focused album. Kind 0 is the playlist panel ("Playlists" and "Queues"), kind 1 the
+// artist panel ("History" and "Charts"), kinds 2 and 3 the song preview and the audio CD.
+//
+// Units: compilation_renderer.cpp (creation, queries, the owner's answers),
+// compilation_renderer_settings.cpp (settings and tab files), compilation_renderer_show.cpp
+// (showing an album and starting its song), playlist_management.cpp (playlist files).
+// Window thread only.
+
+#include "theater/views/render_flags.h"
+#include "theater/views/song_list_owner.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TAlbum;
+class TAlbumHistory;
+class TCompRenderInfoSet;
+class TCompilation;
+class TElem;
+class TFilterInExclude;
+class TFilterRating;
+class TRememberedSelections;
+class TSong;
+class TSongHistoryItem;
+class TSongInPlay;
+class TSongListRenderer;
+class TTheaterViewServices;
+class TkxIniFile;
+
+class TCompilationRenderer : public TSongListOwner {
+public:
+    // Display options the panel itself reads.
+    static constexpr int kOptionSpeaker = 14;
+    static constexpr int kOptionSpeakerOnly = 15;
+    static constexpr int kOptionRating = 17;
+    static constexpr int kOptionLyrics = 18;
+    // Dimming of a panel whose deck is not the engine's current one.
+    static constexpr double kInactiveDimming = 0.6;
+
+    TCompilationRenderer(TTheaterViewServices& services, int Kind, const QString& Name, TRenderFlags Options,
+                         std::uint8_t ExternalItemType);
+    ~TCompilationRenderer() override;
+    TCompilationRenderer(const TCompilationRenderer&) = delete;
+    TCompilationRenderer& operator=(const TCompilationRenderer&) = delete;
+
+    // --- settings and files -----------------------------------------------------------------------
+    // Reads the panel's settings from Section of Settings, loads tab 0 from File0 (shown; an empty
+    // playlist panel gets an unnamed playlist) and tab 1 from File1 (an empty name skips a tab),
+    // then reopens the song saved as in play, paused at its position.
+    void LoadSettings(TkxIniFile& Settings, const QString& Section, const QString& File0,
+                      const QString& File1, bool LoadPlaylists);
+    // Writes the shown compilation's selections, the tab files and the settings section; with
+    // PruneHistory the first tab loses its skimmed albums first. Failures are swallowed.
+    void SaveSettings(TkxIniFile& Settings, bool PruneHistory);
+    // Playlist panel only: the first argument ending in ".m3u" names a playlist, relative to
+    // each tab's folder in turn; the first tab that holds it shows and plays it.
+    void OpenCommandLinePlaylist(const QStringList& Arguments);
+
+    // --- queries ----------------------------------------------------------------------------------
+    int GetHistoryCount() const;
+    // The tab at Index, the first tab for an index out of range, null without tabs.
+    TAlbumHistory* GetHistory(int Index) const;
+    int GetActiveHistory() const { return ActiveHistory; }
+    // True when the active tab changed.
+    bool SetActiveHistory(int Index);
+    // The secondary state only when asked for and a second list is open.
+    TCompRenderInfoSet* GetInfoSet(bool Secondary) const;
+    TCompRenderInfoSet* GetActiveInfoSet() const;
+    bool HasSecondList() override;
+    // The primary state's compilation.
+    TCompilation* GetShownCompilation() const;
+    // The second list's compilation while one is open, else the shown one.
+    TCompilation* GetDisplayedCompilation() override;
+    // On the artist panel with a focused album the album on its deck; else the focused album
+    // while the compilation has albums (null when it has none); the compilation without focus.
+    TModelItem* GetCurrentAlbum() const;
+    TFilterRating* GetRatingFilter(bool Secondary) const;
+    // The active tab's folder.
+    QString GetPlaylistFolder() const;
+    // The playlist of the tab (-1: the active one) with that title, case ignored.
+    TCompilation* FindPlaylist(const QString& Name, int TabIndex) const;
+    bool OwnsCompilation(const TCompilation* C) const;
+    bool ContainsAlbum(const TAlbum* A) const;
+    bool IsCurrentDeck() const;
+    bool IsPlaylistKind() const { return Kind == 0; }
+    int GetRenderMode() const;
+    // A different mode redraws the window.
+    void SetRenderMode(int Mode);
+    // 1.0 while the engine's current deck is this panel's, else kInactiveDimming.
+    void UpdateDimming();
+
+    // --- showing ----------------------------------------------------------------------------------
+    // Shows the album (null: the song's album) in its playlist or artist group, focused; the
+    // song to play (Song, the album's remembered song, else its first playable one) is opened on
+    // the deck, paused unless Play. KeepIfContained keeps the shown compilation when it holds the
+    // album. False, the previous compilation still shown, when nothing can be shown.
+    bool ShowAlbum(TAlbum* Album, bool KeepIfContained, bool ResetShuffle, bool Play, TSong* Song);
+    // The tab's first entry (-1: the active tab), neither kept nor played.
+    void ShowHistoryEntry(int TabIndex);
+
+    // --- playback (compilation_renderer_playback.cpp) ----------------------------------------------
+    // Songs are chosen from the panel's songs under its rating filter and album selection, the
+    // speaker-muted songs left out while the speaker column shows; the row selection does not
+    // count. "Nothing has played" is the engine's having no latest song.
+    //
+    // The first song of Album (null: the panel's songs) that passes the rating filter given (null:
+    // none); with nothing passing and the primary rating filter on, the first song without it.
+    TSong* FirstSong(TAlbum* Album, TFilterRating* RatingFilter);
+    // FirstSong, but a random song of the panel with random play or shuffle.
+    TSong* FirstPlayableSongOf(TAlbum* C, TFilterRating* RatingFilter);
+    // The song after Song: at random (random play, or the artist panel's shuffle) one not yet
+    // chosen in this round (AddToRound: the pick joins the round; an exhausted round starts over
+    // with repeat, else Song comes back), else the next one (the first after the last with
+    // repeat). Song itself at the end; null when nothing has played.
+    TSong* GetNextSong(TSong* Song, bool AddToRound);
+    // The song after the latest one when it differs, else the first with OrFirst.
+    TSong* GetSongAfterPlaying(bool OrFirst);
+    // The song before Song: from the played-song stack (its last entry is dropped), or in list
+    // order (the last song before the first with repeat).
+    TSong* AdjacentSong(TSong* Song, bool FromStack);
+    // Starts the first song (a random one with random play or shuffle), skipping missing files;
+    // paused with Paused or, without repeat, AtEnd. False when none could start.
+    bool StartPlayback(bool AtEnd, bool Paused, bool AllowSwitch, bool Play);
+    // The next song after the latest one, missing files skipped; at the end of the list the list
+    // starts over (only prepared, paused, AtEnd without repeat).
+    bool PlayNextSong(bool AtEnd);
+    bool PlayPreviousSong(bool FromStack);
+    // Null stops the deck (true). A missing file answers false. Unless KeepView the second list
+    // closes; with Play the song is opened on the deck (paused with Paused) at StartPosition
+    // (-1: its start) and the answer is the engine's; the artist panel records the play.
+    bool PlaySong(TSong* Song, int StartPosition, bool AllowSwitch, bool Play, bool KeepView, bool Paused);
+    // The shown compilation's song of that path, played at Position; false when it has none.
+    bool PlaySongFile(const QString& Path, int Position, bool Paused);
+    // The N-th song of the panel (the first for N <= 1).
+    bool PlayTrackNumber(int N);
+    // The window's play-more commands: shuffle off, random play := Random (a saved setting),
+    // the best songs only with BestOnly; the album, or all albums of its artist, then play.
+    void PlayAlbum(TAlbum* Album, bool Random, bool BestOnly);
+    void PlayArtist(TAlbum* Album, bool Random, bool BestOnly);
+    // The rating filter takes rated songs of 2 stars and more.
+    void RestrictToBestSongs();
+    bool SetShuffle(bool On);
+    // A song row was activated: a missing file is reported ("File not found").
+    void PlaySongClicked(TSong* Song);
+    // The window's play-state handler: a started song joins the played-song stack (once), and
+    // the position of the song in play is kept for its album (for its playlist on kind 0).
+    void AddPlayedSong(const TSongInPlay* SongInPlay);
+    void RecordPlayPosition(const TSongInPlay* SongInPlay, int Position);
+    // Selects the album at Index of the displayed list (-1: all) and focuses it; false when it
+    // was focused already. -2 plays the deck's song from its start.
+    bool SelectAlbumIndex(int Index);
+    // SelectAlbumIndex of A's index (all when A is not listed).
+    bool SelectAlbum(TAlbum* A);
+    // Closes the second list over the panel (nothing when none is open).
+    void CloseSecondList();
+
+    // --- playlists (playlist_management.cpp) -------------------------------------------------------
+    // The base name under which a new playlist of that name would be stored in the tab (-1: the
+    // active one): made valid and unique on disk, then " - n" while the tab already lists it.
+    QString MakePlaylistFileName(const QString& Name, int TabIndex);
+    // A new playlist on the file of that name in the tab's folder (empty: the next unnamed file);
+    // nothing is written. With AddToTab it joins the tab, and with Show the tab's first entry shows.
+    TCompilation* CreatePlaylist(const QString& Name, bool Show, int TabIndex, bool AddToTab);
+    // A new playlist; with AddAndShow it joins the tab (replacing a shown empty saved one on the
+    // active tab) and is shown.
+    TCompilation* NewPlaylist(const QString& Name, int TabIndex, bool AddAndShow);
+    // The playlist file of Path (it must exist) joins the tab, or its entry is read again.
+    bool AddPlaylistFile(int TabIndex, const QString& Path);
+    // Takes a playlist of the active tab out of it (deleting its files with DeleteFile); when it
+    // was shown, the tab's first entry shows, or a new unnamed playlist with ReplaceWithNew or
+    // when the tab became empty. The last, empty, never saved playlist stays. False for a
+    // playlist of another tab.
+    bool DeletePlaylist(TCompilation* Playlist, bool DeleteFile, bool ReplaceWithNew);
+    // Playlist panel only: every album leaves C, and the states lose their focused album.
+    void ClearPlaylist(TCompilation* C);
+    // The playlist menu's command of the element's Value (the menu item's Tag).
+    void PlaylistMenuCommand(TElem* Element);
+    // Copies each playlist file into the active tab's folder (asking before it replaces one)
+    // with its paths made absolute, and adds it to the tab; the files are taken last first.
+    void ImportPlaylists(const QStringList& Files);
+
+    // --- the song-list owner's answers -------------------------------------------------------------
+    void ShowPlayingSong(bool Redraw, bool Keep) override;
+    std::unique_ptr<TSongListIterator> CreateSongIterator() override;
+    // Draws the artist text (bold in the highlight colour for the artist played last, the search
+    // match marked during a search); the caption's click element comes with the panel's input.
+    void DrawAlbumTitle(vcl::TCanvas& Canvas, const vcl::TRect& Rect, TAlbum* Album, vcl::TColor BackColor,
+                        vcl::TColor TextColor, int HelpId, std::intptr_t Param) override;
+    // Unchanged on the current deck, else desaturated by 0.8.
+    vcl::TColor DimColor(vcl::TColor Color) override;
+    int GetSpeakerColumnWidth() override;
+    TModelItem* GetSecondFocusedItem() override;
+
+    // --- fields -----------------------------------------------------------------------------------
+    int SmallIconSize;
+    int LargeIconSize;
+    int ActiveHistory = 0;
+    std::unique_ptr<TCompRenderInfoSet> PrimaryInfo;
+    std::unique_ptr<TCompRenderInfoSet> SecondaryInfo;
+    std::unique_ptr<TRememberedSelections> Selections;
+    // The songs started on the deck, the song in play last.
+    std::vector<std::unique_ptr<TSongHistoryItem>> PlayedSongs;
+    // The songs already chosen in the current random round.
+    std::unique_ptr<TFilterInExclude> RandomRound;
+    double Dimming = 1.0;
+    TAlbum* SecondFocusedAlbum = nullptr;  // not owned
+    TModelItem* SecondListObject = nullptr;  // not owned; set while a second list is open
+    std::uint8_t ExternalItemType;
+    QString Name;
+    std::vector<std::unique_ptr<TAlbumHistory>> Histories;
+    int Kind;
+    std::unique_ptr<TSongListRenderer> SongList;
+    bool RandomPlay = false;
+    bool RepeatAll = true;
+    bool BulkUpdate = false;
+    bool Shuffle = false;
+    TRenderFlags Options;
+    QString Section;
+    int FirstVisibleAlbumRow = 0;
+
+    // The process-wide number of the last unnamed playlist made; -1 until the first is made.
+    static int UnnamedPlaylistCounter;
+
+private:
+    class TChoiceFilters;
+    int countPanelSongs();
+    void prepareMorePlay(bool random, bool bestOnly);
+    void startMorePlay(bool random);
+    // The tab of an index (-1: the active one), null when there is none.
+    TAlbumHistory* tabAt(int index) const;
+    // The file of the next unnamed playlist in the folder.
+    QString nextUnnamedFile(const QString& folder);
+    void rememberSelections(TCompilation* c);
+    void startShownSong(TSong* song, bool play);
+    // An empty album selection selects nothing: the filter is off until albums are selected.
+    void clearAlbumSelection();
+
+    TTheaterViewServices& services_;
+};
