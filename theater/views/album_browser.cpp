@@ -13,6 +13,7 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/system_metrics.h"
+#include "platform/vcl/timer.h"
 #include "theater/views/album_browser_window.h"
 #include "theater/views/song_list_renderer.h"
 #include "theater/views/theater_view_services.h"
@@ -82,6 +83,10 @@ TAlbumBrowser::TAlbumBrowser(TTheaterViewServices& services) : Services(services
     const int available = screenWidth - 2 * kScreenEdge - 2 * vcl::GetSystemMetrics(vcl::SM_CXFRAME);
     gDefaultCoverSize = (available - (count - 1) * CoverGap) / count / 2 * 2;
     Margin = (screenWidth - gDefaultCoverSize * count - (count - 1) * CoverGap) / 2;
+    if (vcl::TTimer* timer = Services.BrowserWindow().tmAlbumInfo()) {
+        timer->SetEnabled(false);
+        timer->SetOnTimer([this](vcl::TComponent*) { HoverTimer(); });
+    }
 }
 
 TAlbumBrowser::~TAlbumBrowser()

@@ -23,6 +23,7 @@ class TAlbumListIterator;
 class TAnimInfo;
 class TBitmap32;
 class TCompilation;
+class TDragAndDrop;
 class TElemList;
 class TFilterRating;
 class TkxIniFile;
@@ -46,6 +47,8 @@ extern bool gScrollAnimating;
 extern int gLastScrollAmount;
 // A scroll-button loop runs; the loops do not nest.
 extern bool gScrollButtonBusy;
+// What a resize drag of the browser measures from: a height (song lists, mirror) or 0.
+extern int gBrowserDragStart;
 
 // One visible column of the row.
 struct TBrowserSlot {
@@ -192,6 +195,21 @@ public:
     // The window's preload worker has decoded the album's thumbnail.
     void ThumbnailPreloaded(TAlbum* Album);
 
+    // --- input -------------------------------------------------------------------------------
+    // The cover under the cursor becomes the hovered one (the window's hover tracker is told);
+    // RepaintOld repaints the cover left, ToScreen shows the repaints.
+    void UpdateHover(bool RepaintOld, bool ToScreen);
+    // Every mouse move over the window: moving between covers switches a shown preview at once,
+    // otherwise the hover timer starts. True when it was started (or its handler ran).
+    bool MouseMoved(int X, int Y);
+    // The hover timer's handler: the hovered album's song list is previewed over its cover.
+    void HoverTimer();
+    // The resize handle between the browser and the lists above it: the drag changes the
+    // song-list height, the mirror height or the caption rows.
+    void DragHandleBegin(TElem* Elem, int X, int Y);
+    void DragHandleMove(TDragAndDrop* Drag);
+    void DragHandleEnd(TDragAndDrop* Drag);
+
     // --- state -------------------------------------------------------------------------------
     // Copy of the cover element under the mouse; null when none.
     std::unique_ptr<TElem> HoverElem;
@@ -300,6 +318,7 @@ private:
     void repaintColumn(vcl::TCanvas& Canvas, TAlbum* Album, bool FadeIn);
     // Element handlers.
     void coverClick(TElem* Sender, int X, int Y);
+    void coverHoverChanged(TElem* Sender, int X, int Y);
     // Requests the thumbnails of up to n albums behind (Step -1) or ahead of (Step 1) the row,
     // walking from Iterator's album.
     void preloadAround(TAlbumListIterator& Iterator, int Step, int Amount);

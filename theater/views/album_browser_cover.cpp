@@ -227,6 +227,8 @@ void TAlbumBrowser::registerCoverElems(vcl::TCanvas& Canvas, TBrowserSlot& Slot,
     cover->Cursor = vcl::crHandPoint;
     cover->SetHighlight(kCoverHighlight, Slot.Album, 0);
     cover->SetPopupMenuContext(Services.mnAlbumPopup(), Slot.Album, kCoverPopupFlags);
+    const TElemEvent hover = TElemEvent::Of<&TAlbumBrowser::coverHoverChanged>(this);
+    cover->SetHoverEvents(hover, hover);
     Slot.CoverElem = cover;
     if (!gElemManager->IsCursorInRect(Slot.PictureRect))
         return;

@@ -110,6 +110,7 @@ bool TAlbumBrowser::Paint(vcl::TCanvas& Canvas, vcl::TBitmap& Bitmap, int& Amoun
     paintEmptyMessage(Canvas);
     if (gElemManager)
         FocusTracker->AddTrackedElem(TracksAreaRect(), 0, 0);
+    UpdateHover(false, false);
     return true;
 }
 

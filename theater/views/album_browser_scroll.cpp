@@ -14,6 +14,7 @@
 #include "platform/vcl/forms.h"
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/surface.h"
+#include "platform/vcl/timer.h"
 #include "theater/views/album_browser_window.h"
 #include "theater/views/theater_view_services.h"
 
@@ -66,7 +67,10 @@ void TAlbumBrowser::ScrollBy(TAlbumListIterator* Iterator, int N, int StepTime)
     if (!Iterator || static_cast<int>(VisibleAlbums.size()) < CoversPerRow)
         return;
     TAlbumBrowserWindow& window = Services.BrowserWindow();
-    window.RestartHoverTimer();
+    if (vcl::TTimer* timer = window.tmAlbumInfo()) {
+        timer->SetEnabled(false);
+        timer->SetEnabled(true);
+    }
     if ((gLastScrollAmount < 0 && ScrollAmount > 0) || (gLastScrollAmount > 0 && ScrollAmount < 0))
         ScrollTick = GetTimeMs64();
     gScrollAnimating = false;
@@ -118,6 +122,10 @@ void TAlbumBrowser::ScrollBy(TAlbumListIterator* Iterator, int N, int StepTime)
     window.RestartUpdateTimer();
     window.RedrawAlbumIndexBar();
     gScrollAnimating = false;
+    if (gElemManager) {
+        const vcl::TPoint cursor = gElemManager->GetClientCursorPos();
+        MouseMoved(cursor.x(), cursor.y());
+    }
 }
 
 void TAlbumBrowser::PageScrollLoop(TElem* Elem, int, int)

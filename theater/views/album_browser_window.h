@@ -13,6 +13,10 @@
 class TAlbum;
 class TAlbumListIterator;
 
+namespace vcl {
+class TTimer;
+}
+
 class TAlbumBrowserWindow {
 public:
     virtual ~TAlbumBrowserWindow() = default;
@@ -75,8 +79,10 @@ public:
     }
     // The step time of the page keys and page buttons (ms).
     virtual int GetPageScrollTime() { return 330; }
-    // The window's hover timer (tmAlbumInfo) starts again.
-    virtual void RestartHoverTimer() {}
+    // The window's hover timer (tmAlbumInfo; the browser sets its handler); null: none.
+    virtual vcl::TTimer* tmAlbumInfo() { return nullptr; }
+    // One of the window's popup menus is open.
+    virtual bool IsPopupMenuOpen() { return false; }
     // The amount its keyboard auto-repeat timer repeats (tmImagesAutoScroll's Tag).
     virtual void SetAutoScrollAmount(int Amount) { (void)Amount; }
     // The saved hover-highlight background is dropped when it lies in Rect (the slide moved it).

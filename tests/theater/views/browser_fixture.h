@@ -10,6 +10,7 @@
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/screen.h"
+#include "platform/vcl/timer.h"
 #include "tests/library/model/model_fixtures.h"
 #include "tests/theater/views/recording_view_host.h"
 #include "theater/views/album_browser.h"
@@ -53,6 +54,7 @@ public:
     void AlbumElemMouseDown(TElem*, int, int) override { ++albumMouseDowns; }
     int GetPageScrollTime() override { return 330; }
     void QueueThumbnailPreload(TAlbum* Album) override { queued.push_back(Album); }
+    vcl::TTimer* tmAlbumInfo() override { return &albumInfo; }
     TElemEvent GetMessageLinkHandler() override
     {
         return TElemEvent::Of<&TestBrowserWindow::linkClicked>(this);
@@ -73,6 +75,7 @@ public:
     int albumMouseDowns = 0;
     std::vector<TAlbum*> queued;
     std::vector<int> links;
+    vcl::TTimer albumInfo {nullptr};
 };
 
 class BrowserTestHost : public RecordingViewHost {
