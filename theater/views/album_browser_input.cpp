@@ -42,7 +42,7 @@ void TAlbumBrowser::UpdateHover(bool RepaintOld, bool ToScreen)
     }
     const vcl::TPoint cursor = gElemManager->GetClientCursorPos();
     const bool differs = (hovered == nullptr) != (HoverElem == nullptr)
-                         || (hovered && HoverElem && !HoverElem->IsSameElem(hovered, false));
+        || (hovered && HoverElem && !HoverElem->IsSameElem(hovered, false));
     if (differs) {
         if (HoverElem) {
             if (RepaintOld)
@@ -135,8 +135,9 @@ void TAlbumBrowser::DragHandleMove(TDragAndDrop* Drag)
 {
     const int d = Drag->Delta.y();
     if (ShowSongs) {
-        const int v = std::max(3 * gCaptionHeight,
-                               std::min(gBrowserDragStart - d, BrowserRect.Bottom - CoverSize - 14 * gCaptionHeight - 150));
+        const int v = std::max(
+            3 * gCaptionHeight,
+            std::min(gBrowserDragStart - d, BrowserRect.Bottom - CoverSize - 14 * gCaptionHeight - 150));
         if (v == CYSongs)
             return;
         CYSongs = v;
