@@ -638,4 +638,9 @@ void ViewHost::MarkWindowActive()
     record(QStringLiteral("MarkWindowActive"));
 }
 
+TAlbumBrowserWindow& ViewHost::BrowserWindow()
+{
+    return BrowserPart ? *BrowserPart : TTheaterViewServices::BrowserWindow();
+}
+
 }  // namespace zv::test

@@ -79,6 +79,8 @@ public:
     bool ExtPlayerActive = false;
     vcl::TRect MainImageBox;
     bool AlbumSearchBoxEnabled = true;
+    // The album browser's part of the window (not owned); null: a window without it.
+    TAlbumBrowserWindow* BrowserPart = nullptr;
 
     // The window's operations.
     void RefreshChangedAlbums(TAlbumList& albums, bool redraw) override;
@@ -146,6 +148,7 @@ public:
     bool IsAlbumSearchBoxEnabled() override;
     void SetAlbumSearchBox(bool Enabled, bool Visible) override;
     void MarkWindowActive() override;
+    TAlbumBrowserWindow& BrowserWindow() override;
 
 private:
     class Input;

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class TAlbumListIterator;
 class TScrobbler;
 
 class TTheaterDialogServices {
@@ -33,4 +34,7 @@ public:
     virtual int BottomPanelHeight() const = 0;
     // The theater's scrobbler.
     virtual TScrobbler& Scrobbler() = 0;
+    // The album browser's iterator: the shown album list at the browser's first album; null
+    // while there is no list.
+    virtual TAlbumListIterator* AlbumBrowserIterator() = 0;
 };

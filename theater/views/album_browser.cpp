@@ -11,7 +11,10 @@
 #include "library/model/album.h"
 #include "library/model/compilation.h"
 #include "platform/vcl/forms.h"
+#include "platform/vcl/input_state.h"
 #include "platform/vcl/system_metrics.h"
+#include "platform/vcl/timer.h"
+#include "theater/views/album_browser_window.h"
 #include "theater/views/song_list_renderer.h"
 #include "theater/views/theater_view_services.h"
 
@@ -80,6 +83,10 @@ TAlbumBrowser::TAlbumBrowser(TTheaterViewServices& services) : Services(services
     const int available = screenWidth - 2 * kScreenEdge - 2 * vcl::GetSystemMetrics(vcl::SM_CXFRAME);
     gDefaultCoverSize = (available - (count - 1) * CoverGap) / count / 2 * 2;
     Margin = (screenWidth - gDefaultCoverSize * count - (count - 1) * CoverGap) / 2;
+    if (vcl::TTimer* timer = Services.BrowserWindow().tmAlbumInfo()) {
+        timer->SetEnabled(false);
+        timer->SetOnTimer([this](vcl::TComponent*) { HoverTimer(); });
+    }
 }
 
 TAlbumBrowser::~TAlbumBrowser()
@@ -192,4 +199,18 @@ void TAlbumBrowser::layoutAndRepaint()
     const vcl::TRect client = Services.GetClientRect();
     CalcLayout(client.Width(), client.Height());
     repaint();
+}
+
+void TAlbumBrowser::coverClick(TElem* Sender, int X, int Y)
+{
+    auto* album = reinterpret_cast<TAlbum*>(Sender->Value);
+    // The add-to-playlist square in the cover's corner.
+    if (Sender->Param == kAddButtonParam) {
+        Services.BrowserWindow().AddAlbumToPlaylist(album);
+        repaint();
+        return;
+    }
+    const bool modified = vcl::GetKeyState(vcl::VK_CONTROL) < 0 || vcl::GetKeyState(vcl::VK_SHIFT) < 0;
+    if (!modified)
+        Services.BrowserWindow().AlbumElemMouseDown(Sender, X, Y);
 }

@@ -19,9 +19,11 @@
 #include <vector>
 
 class TAlbum;
+class TAlbumListIterator;
 class TAnimInfo;
 class TBitmap32;
 class TCompilation;
+class TDragAndDrop;
 class TElemList;
 class TFilterRating;
 class TkxIniFile;
@@ -31,6 +33,11 @@ class TSelection;
 class TSongListRenderer;
 class TTheaterViewServices;
 
+namespace vcl {
+class TBitmap;
+class TCanvas;
+}  // namespace vcl
+
 // The cover size of the browser's album pictures (picture kind 1) lives with the cover art
 // manager (covers/manager/pic_info.h: gDefaultCoverSize); the browser sets it from the screen.
 
@@ -38,6 +45,10 @@ class TTheaterViewServices;
 extern bool gScrollAnimating;
 // The ScrollAmount of the last row paint.
 extern int gLastScrollAmount;
+// A scroll-button loop runs; the loops do not nest.
+extern bool gScrollButtonBusy;
+// What a resize drag of the browser measures from: a height (song lists, mirror) or 0.
+extern int gBrowserDragStart;
 
 // One visible column of the row.
 struct TBrowserSlot {
@@ -52,7 +63,7 @@ struct TBrowserSlot {
     // The album shown; null ends the row.
     TAlbum* Album = nullptr;
     // The picture as drawn (the cover art manager's).
-    std::shared_ptr<TBitmap32> Picture;
+    std::shared_ptr<const TBitmap32> Picture;
     // The cover's click element; null while Expanded.
     TElem* CoverElem = nullptr;
     // The elements registered while painting this column (a list of the registry).
@@ -134,6 +145,70 @@ public:
     TFilterRating* GetRatingFilter() const { return RatingFilter.get(); }
     // The title of the first album shown; empty when none.
     QString GetFirstAlbumName() const;
+
+    // --- painting ------------------------------------------------------------------------------
+    // Element ids of the scroll buttons (page forward and back; the strips and split buttons use
+    // kScrollBackId and kScrollForwardId) and of the wheel area.
+    static constexpr int kPageForwardId = 1;
+    static constexpr int kPageBackId = 2;
+    static constexpr int kScrollBackId = 1;
+    static constexpr int kScrollForwardId = 2;
+    static constexpr int kWheelId = 242;
+    // Link ids of the empty browser's messages: no music folders, filter hides every album.
+    static constexpr int kNoFoldersLinkId = 1;
+    static constexpr int kFilterLinkId = 6;
+    // The Param of a cover's add-to-playlist square (the cover's own element has 0).
+    static constexpr int kAddButtonParam = 2;
+    // The size factor of a short album's picture (seconds of play time); 1 for none.
+    static double ShortAlbumFactor(int Seconds);
+
+    // Paints the row from the window's current album into Bitmap (the off-screen bitmap; Canvas
+    // is its canvas) and registers the browser's elements. Amount is the number of albums the
+    // row just moved (0: a plain repaint); it becomes 0 when no slide is made. Always true.
+    bool Paint(vcl::TCanvas& Canvas, vcl::TBitmap& Bitmap, int& Amount);
+    // One column: Fresh false keeps the pixels in place and refreshes only the slot and its
+    // elements; FadeIn cross-fades a song list shown over the cover.
+    void PaintCover(vcl::TCanvas& Canvas, vcl::TBitmap& Bitmap, TAlbum* Album, bool Fresh, int SlotIndex,
+                    int X, int Top, bool FadeIn);
+    // Repaints the album's column in the off-screen bitmap and with ToScreen on the window;
+    // nothing when the album is not shown.
+    void RepaintSlot(TAlbum* Album, bool ToScreen);
+    // Repaints the columns of the new and the old preview album (the new one fading in when
+    // there was none) and shows them on the window.
+    void RepaintPreviewChange(vcl::TCanvas& Canvas, TAlbum* NewAlbum, TAlbum* OldAlbum);
+
+    // --- scrolling ---------------------------------------------------------------------------
+    // The search result's limit: scrolling stays within its first albums.
+    static constexpr int kSearchScrollLimit = 400;
+    // Slides that start within this time of the last one's end continue its timeline.
+    static constexpr int kSlideChainMs = 150;
+    static constexpr int kRecentPreloadCount = 20;
+    // Moves Iterator (the window's current album iterator) by N albums (negative: back) and
+    // slides the row; StepTime 0 takes the time from N. Nothing while the row is not full.
+    void ScrollBy(TAlbumListIterator* Iterator, int N, int StepTime);
+    // Click handlers of the page buttons and of the one-album strips and split buttons: they
+    // scroll while a mouse button stays down on them.
+    void PageScrollLoop(TElem* Elem, int X, int Y);
+    void ScrollButtonLoop(TElem* Elem, int X, int Y);
+    // Queues the album's thumbnail on the window's preload worker; false when it is not needed.
+    bool RequestThumbnailPreload(TAlbum* Album);
+    // The window's preload worker has decoded the album's thumbnail.
+    void ThumbnailPreloaded(TAlbum* Album);
+
+    // --- input -------------------------------------------------------------------------------
+    // The cover under the cursor becomes the hovered one (the window's hover tracker is told);
+    // RepaintOld repaints the cover left, ToScreen shows the repaints.
+    void UpdateHover(bool RepaintOld, bool ToScreen);
+    // Every mouse move over the window: moving between covers switches a shown preview at once,
+    // otherwise the hover timer starts. True when it was started (or its handler ran).
+    bool MouseMoved(int X, int Y);
+    // The hover timer's handler: the hovered album's song list is previewed over its cover.
+    void HoverTimer();
+    // The resize handle between the browser and the lists above it: the drag changes the
+    // song-list height, the mirror height or the caption rows.
+    void DragHandleBegin(TElem* Elem, int X, int Y);
+    void DragHandleMove(TDragAndDrop* Drag);
+    void DragHandleEnd(TDragAndDrop* Drag);
 
     // --- state -------------------------------------------------------------------------------
     // Copy of the cover element under the mouse; null when none.
@@ -225,6 +300,29 @@ public:
     int ScrollLimit = kNoScrollLimit;
 
 private:
+    // Painting helpers (album_browser_paint.cpp, album_browser_cover.cpp).
+    void paintRow(vcl::TCanvas& Canvas, vcl::TBitmap& Bitmap, int Amount);
+    void fillBackground(vcl::TCanvas& Canvas, int X1, int X2);
+    void paintScrollButtons(vcl::TCanvas& Canvas);
+    void paintEmptyMessage(vcl::TCanvas& Canvas);
+    void paintMirrorAndBadges(vcl::TCanvas& Canvas, vcl::TBitmap& Bitmap, TBrowserSlot& Slot);
+    void paintBadges(vcl::TCanvas* Canvas, TBitmap32* Target, TAlbum* Album, int Right, int Bottom);
+    void paintOverlay(vcl::TCanvas& Canvas, TBrowserSlot& Slot, bool Fresh, bool FadeIn);
+    void paintCaption(vcl::TCanvas& Canvas, TAlbum* Album, bool Draw, bool ForceRows, int Left, int Top,
+                      int Width, int Height);
+    QString extraCaptionText(TAlbum* Album) const;
+    void paintSongsUnderCover(vcl::TCanvas& Canvas, TAlbum* Album, const vcl::TRect& Area, bool Overlay,
+                              bool Draw);
+    void registerCoverElems(vcl::TCanvas& Canvas, TBrowserSlot& Slot, bool Fresh);
+    // The repaint of single columns: the hover highlight goes first and comes back afterwards.
+    void repaintColumn(vcl::TCanvas& Canvas, TAlbum* Album, bool FadeIn);
+    // Element handlers.
+    void coverClick(TElem* Sender, int X, int Y);
+    void coverHoverChanged(TElem* Sender, int X, int Y);
+    // Requests the thumbnails of up to n albums behind (Step -1) or ahead of (Step 1) the row,
+    // walking from Iterator's album.
+    void preloadAround(TAlbumListIterator& Iterator, int Step, int Amount);
+
     void relayout();
     void repaint();
     void layoutAndRepaint();

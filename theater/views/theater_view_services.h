@@ -16,6 +16,7 @@
 #include <memory>
 
 class TAlbum;
+class TAlbumBrowserWindow;
 class TMainPicture;
 class TMouseFocusChange;
 class TSong;
@@ -132,6 +133,8 @@ public:
     // The user's correction of the album browser's columns, -2..2 (the window's spin box less
     // its base value); none by default.
     virtual int GetCoversPerRowCorrection() { return 0; }
+    // What the album browser reads of the window; a window without those parts by default.
+    virtual TAlbumBrowserWindow& BrowserWindow();
     // The step callback slides made for the window play with.
     virtual TAnimStepEvent GetAnimStep() = 0;
     // Drops the window's pending scroll offset (a list slide starts).

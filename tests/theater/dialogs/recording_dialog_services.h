@@ -32,12 +32,14 @@ public:
     vcl::TRect TheaterBoundsRect() const override { return Bounds; }
     vcl::TPoint TheaterClientSize() const override { return ClientSize; }
     int BottomPanelHeight() const override { return BottomPanel; }
+    TAlbumListIterator* AlbumBrowserIterator() override { return BrowserIterator; }
 
     QStringList Calls;
     TScrobbler scrobbler;
     vcl::TRect Bounds = vcl::Bounds(100, 50, 800, 600);
     vcl::TPoint ClientSize {792, 570};
     int BottomPanel = 40;
+    TAlbumListIterator* BrowserIterator = nullptr;  // not owned
 };
 
 }  // namespace zv::test

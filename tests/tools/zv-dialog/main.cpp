@@ -89,6 +89,8 @@ public:
     vcl::TPoint TheaterClientSize() const override { return {1024, 740}; }
     int BottomPanelHeight() const override { return 40; }
     TScrobbler& Scrobbler() override { return scrobbler_; }
+    // The dialogs are shown without an album browser.
+    TAlbumListIterator* AlbumBrowserIterator() override { return nullptr; }
 
 private:
     TScrobbler scrobbler_;

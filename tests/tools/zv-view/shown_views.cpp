@@ -3,9 +3,13 @@
 #include "drawing/elems.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
+#include "library/model/album_list_iterator.h"
 #include "library/model/compilation.h"
 #include "library/model/song_list.h"
 #include "tests/support/view_host.h"
+#include "tests/tools/zv-view/commands.h"
+#include "theater/views/album_browser.h"
+#include "theater/views/album_browser_window.h"
 #include "theater/views/album_card_view.h"
 #include "theater/views/song_list_view.h"
 
@@ -79,11 +83,97 @@ private:
     TSongListView list_;
 };
 
+// The album browser over the library's albums sorted by artist, with the view's own album list
+// and current album standing in for the window's. The page buttons and the badges are on; the
+// wheel scrolls by one album; what the browser adds to the playlist is printed and kept.
+class BrowserView final : public ShownView, private TAlbumBrowserWindow {
+public:
+    BrowserView(zv::test::ViewHost& host, const std::vector<TAlbum*>& albums)
+        : host_(host), painter_(host, *this)
+    {
+        std::vector<TAlbum*> sorted = albums;
+        std::stable_sort(sorted.begin(), sorted.end(), [](TAlbum* a, TAlbum* b) {
+            return a->GetArtistText().compare(b->GetArtistText(), Qt::CaseInsensitive) < 0;
+        });
+        for (TAlbum* album : sorted)
+            list_.Append(album);
+        iterator_ = std::make_unique<TAlbumListIterator>(&list_, nullptr);
+        iterator_->FirstAlbum();
+        host.BrowserPart = this;
+        browser_ = std::make_unique<TAlbumBrowser>(host);
+        browser_->AlbumCount = static_cast<int>(sorted.size());
+        const TTheaterColorScheme& scheme = host.ColorScheme();
+        browser_->BackColor = scheme.clrMain.Color;
+        browser_->TextColor = scheme.clrMain.Font.Color;
+        browser_->BandColor = scheme.clrMain.Color;
+        browser_->BandTextColor = scheme.clrMain.Font.Color;
+        browser_->MirrorTextColor = scheme.clrMain.Font.Color;
+        browser_->ScrollControlsColor = scheme.clrMain.Font.Color;
+        host.AddView(painter_);
+    }
+    ~BrowserView() override
+    {
+        hide(host_, painter_);
+        browser_.reset();
+        host_.BrowserPart = nullptr;
+        // The albums are the library's.
+        list_.Clear();
+    }
+
+    QString State() const override
+    {
+        const TAlbum* first = iterator_->CurrentAlbum();
+        return QStringLiteral("first=\"%1\" visible=%2 playlist=%3")
+            .arg(first ? first->Title : QString())
+            .arg(browser_->VisibleAlbums.size())
+            .arg(playlist_.size());
+    }
+
+private:
+    // Paints the browser in the host's redraws.
+    class Painter final : public TTheaterView {
+    public:
+        Painter(zv::test::ViewHost& host, BrowserView& owner) : TTheaterView(host), owner_(owner) {}
+        void Paint(vcl::TCanvas& Canvas, const vcl::TRect&) override
+        {
+            int amount = 0;
+            owner_.browser_->Paint(Canvas, Services.OffscreenBitmap(), amount);
+        }
+
+    private:
+        BrowserView& owner_;
+    };
+
+    TAlbumListIterator* GetCurrentAlbumIterator() override { return iterator_.get(); }
+    bool IsOptionOn(const QString& Name) override { return Name != QLatin1String("cbABScrollingOneWay"); }
+    int GetStartDirectoryCount() override { return 1; }
+    void AddAlbumToPlaylist(TAlbum* Album) override
+    {
+        playlist_.push_back(Album);
+        Print(QStringLiteral("playlist add \"%1\"").arg(Album->Title));
+    }
+    TElemWheelEvent GetBrowserWheelHandler() override
+    {
+        return TElemWheelEvent::Of<&BrowserView::wheel>(this);
+    }
+    void wheel(TElem*, bool Up, unsigned, const vcl::TPoint&)
+    {
+        browser_->ScrollBy(iterator_.get(), Up ? -1 : 1, 0);
+    }
+
+    zv::test::ViewHost& host_;
+    TAlbumList list_;
+    std::unique_ptr<TAlbumListIterator> iterator_;
+    std::unique_ptr<TAlbumBrowser> browser_;
+    Painter painter_;
+    std::vector<TAlbum*> playlist_;
+};
+
 }  // namespace
 
 QStringList KnownViews()
 {
-    return {QStringLiteral("card"), QStringLiteral("songs")};
+    return {QStringLiteral("card"), QStringLiteral("songs"), QStringLiteral("browser")};
 }
 
 bool IsKnownView(const QString& name)
@@ -98,6 +188,8 @@ std::unique_ptr<ShownView> MakeView(const QString& name, zv::test::ViewHost& hos
         return std::make_unique<CardView>(host, albums.empty() ? nullptr : albums.front());
     if (name == QLatin1String("songs"))
         return std::make_unique<SongsView>(host, albums);
+    if (name == QLatin1String("browser"))
+        return std::make_unique<BrowserView>(host, albums);
     return nullptr;
 }
 
