@@ -1,22 +1,43 @@
-# Run with cmake -P: writes a labels file as the test folders do and includes it the way CTest
-# does, with every bad-syntax warning made an error, then checks which tests got which labels.
+# Run with cmake -P: writes a labels file as the test folders do and groups a program's tests
+# the way CTest does, with every bad-syntax warning made an error, then checks which CTest tests
+# were made, what each runs and which labels it got.
 cmake_minimum_required(VERSION 3.25)
 cmake_policy(SET CMP0010 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/ZorvaneTestLabels.cmake)
 
-# CTest's command, recorded instead (a script may define a command of that name).
-set(labelled "")
+# CTest's commands, recorded instead (a script may define commands of these names).
+set(made "")
+function(add_test name program filter)
+  set(made "${made}${name} ${filter}" PARENT_SCOPE)
+endfunction()
 function(set_tests_properties test property name value)
-  set(labelled "${labelled}${test}=${value}|" PARENT_SCOPE)
+  string(REPLACE ";" "," value "${value}")
+  set(made "${made} ${value}|" PARENT_SCOPE)
 endfunction()
 
-set(file ${CMAKE_CURRENT_BINARY_DIR}/zv_sample_labels.cmake)
-zv_write_test_labels_file(${file} sample "^(QueueTest|Scan)\\.|(^|/)Engine" library threads)
-set(sample_TESTS "QueueTest.One;QueueTestX.Two;Scan.Three;ScanX.Four;Player/Engine.Five;NoEngine.Six")
-include(${file})
-file(REMOVE ${file})
+set(zv_target sample)
+set(zv_program sample_tests)
+set(zv_label library)
+set(zv_workdir ${CMAKE_CURRENT_BINARY_DIR})
+set(zv_rules ${CMAKE_CURRENT_BINARY_DIR}/zv_sample_labels.cmake)
+set(zv_list ${CMAKE_CURRENT_BINARY_DIR}/zv_sample_tests.txt)
+file(WRITE ${zv_rules} "")
+zv_write_test_labels_file(${zv_rules} "^(QueueTest|Scan)\\.|(^|/)Engine" library threads)
+zv_write_test_labels_file(${zv_rules} "^Mixed\\.Threaded$" library threads)
+file(WRITE ${zv_list} "QueueTest.One\nQueueTestX.Two\nScan.Three\nScanX.Four\nPlayer/Engine.Five\n"
+                      "NoEngine.Six\nMixed.Plain\nMixed.Threaded\nMixed.AlsoPlain\n")
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/ZorvaneTestGroupsAdd.cmake)
+file(REMOVE ${zv_rules} ${zv_list})
 
-set(expected "QueueTest.One=library;threads|Scan.Three=library;threads|Player/Engine.Five=library;threads|")
-if(NOT labelled STREQUAL expected)
-  message(FATAL_ERROR "labelled: ${labelled}\nexpected: ${expected}")
+set(expected "QueueTest --gtest_filter=QueueTest.* library,threads|"
+             "QueueTestX --gtest_filter=QueueTestX.* library|"
+             "Scan --gtest_filter=Scan.* library,threads|"
+             "ScanX --gtest_filter=ScanX.* library|"
+             "Player/Engine --gtest_filter=Player/Engine.* library,threads|"
+             "NoEngine --gtest_filter=NoEngine.* library|"
+             "Mixed.library --gtest_filter=Mixed.Plain:Mixed.AlsoPlain library|"
+             "Mixed.library+threads --gtest_filter=Mixed.Threaded library,threads|")
+string(JOIN "" expected ${expected})
+if(NOT made STREQUAL expected)
+  message(FATAL_ERROR "made: ${made}\nexpected: ${expected}")
 endif()
