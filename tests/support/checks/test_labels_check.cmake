@@ -1,6 +1,6 @@
 # Run with cmake -P: writes a labels file as the test folders do and groups a program's tests
-# the way CTest does, with every bad-syntax warning made an error, then checks which CTest tests
-# were made, what each runs and which labels it got.
+# the way CTest does (by suite, and one per test), with every bad-syntax warning made an error,
+# then checks which CTest tests were made, what each runs and which labels it got.
 cmake_minimum_required(VERSION 3.25)
 cmake_policy(SET CMP0010 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/ZorvaneTestLabels.cmake)
@@ -27,6 +27,14 @@ zv_write_test_labels_file(${zv_rules} "^Mixed\\.Threaded$" library threads)
 file(WRITE ${zv_list} "QueueTest.One\nQueueTestX.Two\nScan.Three\nScanX.Four\nPlayer/Engine.Five\n"
                       "NoEngine.Six\nMixed.Plain\nMixed.Threaded\nMixed.AlsoPlain\n")
 include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/ZorvaneTestGroupsAdd.cmake)
+set(grouped "${made}")
+
+# With a process per test, every test is a CTest test of its own name.
+set(made "")
+set(zv_target sample_split)
+set(zv_split ON)
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/ZorvaneTestGroupsAdd.cmake)
+set(split "${made}")
 file(REMOVE ${zv_rules} ${zv_list})
 
 set(expected "QueueTest --gtest_filter=QueueTest.* library,threads|"
@@ -38,6 +46,20 @@ set(expected "QueueTest --gtest_filter=QueueTest.* library,threads|"
              "Mixed.library --gtest_filter=Mixed.Plain:Mixed.AlsoPlain library|"
              "Mixed.library+threads --gtest_filter=Mixed.Threaded library,threads|")
 string(JOIN "" expected ${expected})
-if(NOT made STREQUAL expected)
-  message(FATAL_ERROR "made: ${made}\nexpected: ${expected}")
+if(NOT grouped STREQUAL expected)
+  message(FATAL_ERROR "made: ${grouped}\nexpected: ${expected}")
+endif()
+
+set(expected "QueueTest.One --gtest_filter=QueueTest.One library,threads|"
+             "QueueTestX.Two --gtest_filter=QueueTestX.Two library|"
+             "Scan.Three --gtest_filter=Scan.Three library,threads|"
+             "ScanX.Four --gtest_filter=ScanX.Four library|"
+             "Player/Engine.Five --gtest_filter=Player/Engine.Five library,threads|"
+             "NoEngine.Six --gtest_filter=NoEngine.Six library|"
+             "Mixed.Plain --gtest_filter=Mixed.Plain library|"
+             "Mixed.Threaded --gtest_filter=Mixed.Threaded library,threads|"
+             "Mixed.AlsoPlain --gtest_filter=Mixed.AlsoPlain library|")
+string(JOIN "" expected ${expected})
+if(NOT split STREQUAL expected)
+  message(FATAL_ERROR "made: ${split}\nexpected: ${expected}")
 endif()
