@@ -10,3 +10,11 @@ function(zv_write_test_labels_file file regex)
 list(APPEND zv_label_sets \"${labels}\")
 ")
 endfunction()
+
+# zv_write_test_alone_rule(<file> <regex>): adds a rule to the labels file of a test program: every
+# test whose name matches <regex> runs in a process of its own (a test that needs what only a
+# fresh process has, e.g. a library not yet bound), as a CTest test named "Suite.Test".
+function(zv_write_test_alone_rule file regex)
+  file(APPEND ${file} "list(APPEND zv_alone_regexes [==[${regex}]==])
+")
+endfunction()

@@ -1,6 +1,7 @@
 # Run with cmake -P: writes a labels file as the test folders do and groups a program's tests
-# the way CTest does (by suite, and one per test), with every bad-syntax warning made an error,
-# then checks which CTest tests were made, what each runs and which labels it got.
+# the way CTest does (by suite, with a test taken out to run alone, and one per test), with
+# every bad-syntax warning made an error, then checks which CTest tests were made, what each runs
+# and which labels it got.
 cmake_minimum_required(VERSION 3.25)
 cmake_policy(SET CMP0010 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/ZorvaneTestLabels.cmake)
@@ -24,8 +25,10 @@ set(zv_list ${CMAKE_CURRENT_BINARY_DIR}/zv_sample_tests.txt)
 file(WRITE ${zv_rules} "")
 zv_write_test_labels_file(${zv_rules} "^(QueueTest|Scan)\\.|(^|/)Engine" library threads)
 zv_write_test_labels_file(${zv_rules} "^Mixed\\.Threaded$" library threads)
+zv_write_test_alone_rule(${zv_rules} "^Hooks\\.Bound$")
 file(WRITE ${zv_list} "QueueTest.One\nQueueTestX.Two\nScan.Three\nScanX.Four\nPlayer/Engine.Five\n"
-                      "NoEngine.Six\nMixed.Plain\nMixed.Threaded\nMixed.AlsoPlain\n")
+                      "NoEngine.Six\nMixed.Plain\nMixed.Threaded\nMixed.AlsoPlain\n"
+                      "Hooks.Unbound\nHooks.Bound\nHooks.Missing\n")
 include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/ZorvaneTestGroupsAdd.cmake)
 set(grouped "${made}")
 
@@ -44,7 +47,9 @@ set(expected "QueueTest --gtest_filter=QueueTest.* library,threads|"
              "Player/Engine --gtest_filter=Player/Engine.* library,threads|"
              "NoEngine --gtest_filter=NoEngine.* library|"
              "Mixed.library --gtest_filter=Mixed.Plain:Mixed.AlsoPlain library|"
-             "Mixed.library+threads --gtest_filter=Mixed.Threaded library,threads|")
+             "Mixed.library+threads --gtest_filter=Mixed.Threaded library,threads|"
+             "Hooks --gtest_filter=Hooks.Unbound:Hooks.Missing library|"
+             "Hooks.Bound --gtest_filter=Hooks.Bound library|")
 string(JOIN "" expected ${expected})
 if(NOT grouped STREQUAL expected)
   message(FATAL_ERROR "made: ${grouped}\nexpected: ${expected}")
@@ -58,7 +63,10 @@ set(expected "QueueTest.One --gtest_filter=QueueTest.One library,threads|"
              "NoEngine.Six --gtest_filter=NoEngine.Six library|"
              "Mixed.Plain --gtest_filter=Mixed.Plain library|"
              "Mixed.Threaded --gtest_filter=Mixed.Threaded library,threads|"
-             "Mixed.AlsoPlain --gtest_filter=Mixed.AlsoPlain library|")
+             "Mixed.AlsoPlain --gtest_filter=Mixed.AlsoPlain library|"
+             "Hooks.Unbound --gtest_filter=Hooks.Unbound library|"
+             "Hooks.Bound --gtest_filter=Hooks.Bound library|"
+             "Hooks.Missing --gtest_filter=Hooks.Missing library|")
 string(JOIN "" expected ${expected})
 if(NOT split STREQUAL expected)
   message(FATAL_ERROR "made: ${split}\nexpected: ${expected}")
