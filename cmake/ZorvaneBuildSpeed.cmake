@@ -6,7 +6,8 @@
 # zv_speed_up_targets(): call once, at the end of the top-level CMakeLists, after every folder
 # has added its targets. It applies the shared headers to each static library named zv_* that
 # links Qt Core and is compiled as the system's own code, and to each test executable named
-# *_tests.
+# *_tests; then it leaves Qt's meta-object compiler out of every target that declares no Qt
+# meta-object (see zv_moc_only_where_needed).
 
 option(ZV_PCH "Precompile the headers every library and test target shares" ON)
 
@@ -96,7 +97,61 @@ function(zv_pch_settings target)
   target_compile_options(${target} PRIVATE -pthread)
 endfunction()
 
+# zv_uses_moc(<target> <out-var>): whether a source of <target>, or a header beside a source with
+# its base name (the files Qt's automatic moc reads), declares a Qt meta-object.
+function(zv_uses_moc target out)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  set(found FALSE)
+  foreach(source ${sources})
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(REPLACE_EXTENSION path LAST_ONLY .h OUTPUT_VARIABLE header)
+    foreach(file ${path} ${header})
+      if(EXISTS ${file} AND NOT IS_DIRECTORY ${file})
+        file(STRINGS ${file} lines REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_INTERFACES")
+        if(lines)
+          set(found TRUE)
+          break()
+        endif()
+      endif()
+    endforeach()
+    if(found)
+      break()
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# zv_moc_only_where_needed(): Qt's automatic moc is on for the whole tree, but a target without
+# any meta-object still gets a generator step and an empty unit to compile (with the
+# precompiled header, seconds each, in more than a hundred targets). Those targets go without.
+function(zv_moc_only_where_needed)
+  zv_all_targets(targets ${PROJECT_SOURCE_DIR})
+  foreach(target ${targets})
+    get_target_property(imported ${target} IMPORTED)
+    get_target_property(type ${target} TYPE)
+    if(imported OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      zv_uses_moc(${target} uses)
+      if(NOT uses)
+        set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 function(zv_speed_up_targets)
+  zv_use_shared_headers()
+  zv_moc_only_where_needed()
+endfunction()
+
+function(zv_use_shared_headers)
   if(NOT ZV_PCH)
     return()
   endif()

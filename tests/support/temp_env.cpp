@@ -5,11 +5,13 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace zv::test {
 
 namespace {
-std::unique_ptr<QTemporaryDir> gRoot;
+// Every folder set up so far; the last is the current one.
+std::vector<std::unique_ptr<QTemporaryDir>> gRoots;
 
 void pointAt(const char* variable, const QString& folder)
 {
@@ -30,8 +32,8 @@ void pointAllAt(const QString& r)
 
 void TempEnv::setUp()
 {
-    gRoot = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zv-test-XXXXXX"));
-    pointAllAt(gRoot->path());
+    gRoots.push_back(std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zv-test-XXXXXX")));
+    pointAllAt(gRoots.back()->path());
 }
 
 void TempEnv::setUpAt(const QString& root)
@@ -41,12 +43,12 @@ void TempEnv::setUpAt(const QString& root)
 
 void TempEnv::tearDown()
 {
-    gRoot.reset();
+    gRoots.clear();
 }
 
 QString TempEnv::root()
 {
-    return gRoot ? gRoot->path() : QString();
+    return gRoots.empty() ? QString() : gRoots.back()->path();
 }
 
 }  // namespace zv::test

@@ -4,10 +4,12 @@
 
 namespace zv::test {
 
-// A fresh private folder for one test process, with HOME, XDG_CONFIG_HOME, XDG_DATA_HOME,
-// XDG_CACHE_HOME and XDG_RUNTIME_DIR pointed into it, so that settings, data folders and
-// window messaging of a test never touch the developer's own or another test's.
-// The test main sets it up before the Qt application object exists; it is removed at exit.
+// A fresh private folder, with HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and
+// XDG_RUNTIME_DIR pointed into it, so that settings, data folders and window messaging of a
+// test never touch the developer's own or another test's.
+// The test main sets one up before the Qt application object exists and another before each
+// test, since one process runs a whole suite. The folders are removed at exit, not before: what
+// a suite made once for all its tests may live in an earlier one.
 class TempEnv {
 public:
     static void setUp();
@@ -16,7 +18,7 @@ public:
     static void setUpAt(const QString& root);
     static void tearDown();
 
-    // The root of the process's folder (HOME is root()/home); empty after setUpAt.
+    // The root of the newest folder (HOME is root()/home); empty after setUpAt.
     static QString root();
 };
 

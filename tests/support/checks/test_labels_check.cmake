@@ -1,22 +1,73 @@
-# Run with cmake -P: writes a labels file as the test folders do and includes it the way CTest
-# does, with every bad-syntax warning made an error, then checks which tests got which labels.
+# Run with cmake -P: writes a labels file as the test folders do and groups a program's tests
+# the way CTest does (by suite, with a test taken out to run alone, and one per test), with
+# every bad-syntax warning made an error, then checks which CTest tests were made, what each runs
+# and which labels it got.
 cmake_minimum_required(VERSION 3.25)
 cmake_policy(SET CMP0010 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/ZorvaneTestLabels.cmake)
 
-# CTest's command, recorded instead (a script may define a command of that name).
-set(labelled "")
+# CTest's commands, recorded instead (a script may define commands of these names).
+set(made "")
+function(add_test name program filter)
+  set(made "${made}${name} ${filter}" PARENT_SCOPE)
+endfunction()
 function(set_tests_properties test property name value)
-  set(labelled "${labelled}${test}=${value}|" PARENT_SCOPE)
+  string(REPLACE ";" "," value "${value}")
+  set(made "${made} ${value}|" PARENT_SCOPE)
 endfunction()
 
-set(file ${CMAKE_CURRENT_BINARY_DIR}/zv_sample_labels.cmake)
-zv_write_test_labels_file(${file} sample "^(QueueTest|Scan)\\.|(^|/)Engine" library threads)
-set(sample_TESTS "QueueTest.One;QueueTestX.Two;Scan.Three;ScanX.Four;Player/Engine.Five;NoEngine.Six")
-include(${file})
-file(REMOVE ${file})
+set(zv_target sample)
+set(zv_program sample_tests)
+set(zv_label library)
+set(zv_workdir ${CMAKE_CURRENT_BINARY_DIR})
+set(zv_rules ${CMAKE_CURRENT_BINARY_DIR}/zv_sample_labels.cmake)
+set(zv_list ${CMAKE_CURRENT_BINARY_DIR}/zv_sample_tests.txt)
+file(WRITE ${zv_rules} "")
+zv_write_test_labels_file(${zv_rules} "^(QueueTest|Scan)\\.|(^|/)Engine" library threads)
+zv_write_test_labels_file(${zv_rules} "^Mixed\\.Threaded$" library threads)
+zv_write_test_alone_rule(${zv_rules} "^Hooks\\.Bound$")
+file(WRITE ${zv_list} "QueueTest.One\nQueueTestX.Two\nScan.Three\nScanX.Four\nPlayer/Engine.Five\n"
+                      "NoEngine.Six\nMixed.Plain\nMixed.Threaded\nMixed.AlsoPlain\n"
+                      "Hooks.Unbound\nHooks.Bound\nHooks.Missing\n")
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/ZorvaneTestGroupsAdd.cmake)
+set(grouped "${made}")
 
-set(expected "QueueTest.One=library;threads|Scan.Three=library;threads|Player/Engine.Five=library;threads|")
-if(NOT labelled STREQUAL expected)
-  message(FATAL_ERROR "labelled: ${labelled}\nexpected: ${expected}")
+# With a process per test, every test is a CTest test of its own name.
+set(made "")
+set(zv_target sample_split)
+set(zv_split ON)
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/ZorvaneTestGroupsAdd.cmake)
+set(split "${made}")
+file(REMOVE ${zv_rules} ${zv_list})
+
+set(expected "QueueTest --gtest_filter=QueueTest.* library,threads|"
+             "QueueTestX --gtest_filter=QueueTestX.* library|"
+             "Scan --gtest_filter=Scan.* library,threads|"
+             "ScanX --gtest_filter=ScanX.* library|"
+             "Player/Engine --gtest_filter=Player/Engine.* library,threads|"
+             "NoEngine --gtest_filter=NoEngine.* library|"
+             "Mixed.library --gtest_filter=Mixed.Plain:Mixed.AlsoPlain library|"
+             "Mixed.library+threads --gtest_filter=Mixed.Threaded library,threads|"
+             "Hooks --gtest_filter=Hooks.Unbound:Hooks.Missing library|"
+             "Hooks.Bound --gtest_filter=Hooks.Bound library|")
+string(JOIN "" expected ${expected})
+if(NOT grouped STREQUAL expected)
+  message(FATAL_ERROR "made: ${grouped}\nexpected: ${expected}")
+endif()
+
+set(expected "QueueTest.One --gtest_filter=QueueTest.One library,threads|"
+             "QueueTestX.Two --gtest_filter=QueueTestX.Two library|"
+             "Scan.Three --gtest_filter=Scan.Three library,threads|"
+             "ScanX.Four --gtest_filter=ScanX.Four library|"
+             "Player/Engine.Five --gtest_filter=Player/Engine.Five library,threads|"
+             "NoEngine.Six --gtest_filter=NoEngine.Six library|"
+             "Mixed.Plain --gtest_filter=Mixed.Plain library|"
+             "Mixed.Threaded --gtest_filter=Mixed.Threaded library,threads|"
+             "Mixed.AlsoPlain --gtest_filter=Mixed.AlsoPlain library|"
+             "Hooks.Unbound --gtest_filter=Hooks.Unbound library|"
+             "Hooks.Bound --gtest_filter=Hooks.Bound library|"
+             "Hooks.Missing --gtest_filter=Hooks.Missing library|")
+string(JOIN "" expected ${expected})
+if(NOT split STREQUAL expected)
+  message(FATAL_ERROR "made: ${split}\nexpected: ${expected}")
 endif()

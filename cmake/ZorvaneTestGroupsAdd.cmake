@@ -1,0 +1,92 @@
+# Included by CTest for each test program (the file zv_add_test_groups writes sets the zv_*
+# variables below): one CTest test per GoogleTest suite, which runs the suite's tests in one
+# process. Starting a sanitizer-instrumented program with Qt costs more than most tests do, so
+# a process per test made start-up most of the test run's time.
+# A suite whose tests carry different labels (cmake/ZorvaneTestLabels.cmake) is split into one
+# CTest test per label set, named "<suite>.<label>+<label>...", each running exactly its tests.
+# A test that a rule says must run alone is a CTest test of its own, named "Suite.Test".
+#   zv_target   the program's target name       zv_program  the program
+#   zv_list     its test names (ZorvaneTestGroupsList.cmake)
+#   zv_label    the folder's label              zv_rules    the labels file (may be absent)
+#   zv_workdir  the working folder of its tests
+#   zv_split    true: one CTest test (and process) per GoogleTest test instead, named "Suite.Test"
+set(zv_label_regexes "")
+set(zv_label_sets "")
+set(zv_alone_regexes "")
+if(EXISTS "${zv_rules}")
+  include("${zv_rules}")
+endif()
+
+if(NOT EXISTS "${zv_list}")
+  # Not built yet: a test that fails with the reason rather than no test at all.
+  add_test("${zv_target}_NOT_BUILT" "${zv_target}_NOT_BUILT")
+  return()
+endif()
+file(STRINGS "${zv_list}" zv_tests)
+
+list(LENGTH zv_label_regexes zv_rule_count)
+set(zv_suites "")
+foreach(zv_test IN LISTS zv_tests)
+  set(zv_alone ${zv_split})
+  foreach(zv_regex IN LISTS zv_alone_regexes)
+    if(zv_test MATCHES "${zv_regex}")
+      set(zv_alone ON)
+    endif()
+  endforeach()
+  string(FIND "${zv_test}" "." zv_dot)
+  string(SUBSTRING "${zv_test}" 0 ${zv_dot} zv_suite)
+  if(zv_alone)
+    # The rest of its suite then names its tests rather than "Suite.*".
+    string(MAKE_C_IDENTIFIER "${zv_target}_${zv_suite}" zv_suite_id)
+    set(zv_parted_${zv_suite_id} ON)
+    # A "suite" of its own, which the naming below runs as the one test.
+    set(zv_suite "${zv_test}")
+  endif()
+  set(zv_labels "${zv_label}")
+  if(zv_rule_count GREATER 0)
+    math(EXPR zv_last "${zv_rule_count} - 1")
+    foreach(zv_i RANGE ${zv_last})
+      list(GET zv_label_regexes ${zv_i} zv_regex)
+      if(zv_test MATCHES "${zv_regex}")
+        list(GET zv_label_sets ${zv_i} zv_labels)
+      endif()
+    endforeach()
+  endif()
+  string(MAKE_C_IDENTIFIER "${zv_target}_${zv_suite}" zv_suite_id)
+  if(NOT DEFINED zv_sets_${zv_suite_id})
+    list(APPEND zv_suites "${zv_suite}")
+    set(zv_sets_${zv_suite_id} "")
+  endif()
+  string(MAKE_C_IDENTIFIER "${zv_target}_${zv_suite}_${zv_labels}" zv_group_id)
+  # list(FIND), not IN_LIST: CTest reads this file without the policies of the project.
+  list(FIND zv_sets_${zv_suite_id} "${zv_labels}" zv_known)
+  if(zv_known EQUAL -1)
+    list(APPEND zv_sets_${zv_suite_id} "${zv_labels}")
+    set(zv_members_${zv_group_id} "")
+  endif()
+  list(APPEND zv_members_${zv_group_id} "${zv_test}")
+endforeach()
+
+foreach(zv_suite IN LISTS zv_suites)
+  string(MAKE_C_IDENTIFIER "${zv_target}_${zv_suite}" zv_suite_id)
+  list(LENGTH zv_sets_${zv_suite_id} zv_set_count)
+  foreach(zv_labels IN LISTS zv_sets_${zv_suite_id})
+    string(MAKE_C_IDENTIFIER "${zv_target}_${zv_suite}_${zv_labels}" zv_group_id)
+    if(zv_suite MATCHES "\\.")
+      set(zv_name "${zv_suite}")
+      set(zv_filter "${zv_suite}")
+    elseif(zv_set_count EQUAL 1 AND NOT zv_parted_${zv_suite_id})
+      set(zv_name "${zv_suite}")
+      set(zv_filter "${zv_suite}.*")
+    elseif(zv_set_count EQUAL 1)
+      set(zv_name "${zv_suite}")
+      list(JOIN zv_members_${zv_group_id} ":" zv_filter)
+    else()
+      string(REPLACE "," "+" zv_name "${zv_suite}.${zv_labels}")
+      list(JOIN zv_members_${zv_group_id} ":" zv_filter)
+    endif()
+    string(REPLACE "," ";" zv_label_list "${zv_labels}")
+    add_test("${zv_name}" "${zv_program}" "--gtest_filter=${zv_filter}")
+    set_tests_properties("${zv_name}" PROPERTIES LABELS "${zv_label_list}" WORKING_DIRECTORY "${zv_workdir}")
+  endforeach()
+endforeach()
