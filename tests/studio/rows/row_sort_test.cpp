@@ -180,7 +180,7 @@ TEST(FileRowSort, IsAStrictWeakOrderingOverRandomRows)
     std::vector<TSortRow> samples;
     for (int i = 0; i < 40; ++i) {
         samples.push_back({pick(names), pick(texts), pick(texts), pick(texts), pick(texts), random() % 3,
-                         static_cast<int>(random() % 4) - 1});
+                           static_cast<int>(random() % 4) - 1});
     }
     auto rows = MakeRows(samples);
     for (auto& row : rows) {
