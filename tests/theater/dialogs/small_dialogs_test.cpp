@@ -19,7 +19,9 @@
 #include "tests/support/temp_env.h"
 #include "tests/theater/dialogs/recording_dialog_services.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -232,7 +234,9 @@ TEST(OptionsHost, ClosesWheneverAskedAndHidesOnEscape)
     page->SetParent(&host);
     host.Show();
     ASSERT_TRUE(host.Showing());
-    host.HideOnEscape();
+    // Esc pressed on a page, as a user would: the window hides.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(page->Widget(), &escape);
     EXPECT_FALSE(host.Showing());
     // Hidden, not freed: the theater shows the same window with its pages again.
     host.Show();
