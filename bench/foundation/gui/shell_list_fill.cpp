@@ -4,7 +4,6 @@
 
 #include "tests/support/temp_env.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTreeView>
 
@@ -96,18 +95,3 @@ void sortWithHook(benchmark::State& state)
 BENCHMARK(sortWithHook)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication::setAttribute(Qt::AA_Use96Dpi);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    zv::test::TempEnv::setUp();
-    {
-        QApplication app(argc, argv);
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-    zv::test::TempEnv::tearDown();
-    return 0;
-}

@@ -21,7 +21,6 @@
 #include "theater/views/album_browser.h"
 #include "theater/views/album_browser_window.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 
@@ -202,16 +201,3 @@ void MemoryPerAlbumAfterOnePass(benchmark::State& state)
 BENCHMARK(MemoryPerAlbumAfterOnePass)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication::setAttribute(Qt::AA_Use96Dpi);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    zv::test::TempEnv::setUp();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    zv::test::TempEnv::tearDown();
-    return 0;
-}

@@ -14,7 +14,6 @@
 #include "theater/views/list_metrics.h"
 #include "theater/views/song_list_renderer.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -98,14 +97,3 @@ void PaintHistoryStripOfTwoHundredEntries(benchmark::State& state)
 BENCHMARK(PaintHistoryStripOfTwoHundredEntries)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication::setAttribute(Qt::AA_Use96Dpi);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,7 +10,6 @@
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/play_info.h"
 
-#include <QApplication>
 #include <QDir>
 
 #include <benchmark/benchmark.h>
@@ -64,14 +63,3 @@ void ShowAlbumOfAGroupOfTwoHundred(benchmark::State& state)
 BENCHMARK(ShowAlbumOfAGroupOfTwoHundred)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication::setAttribute(Qt::AA_Use96Dpi);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -11,7 +11,6 @@
 #include "tests/support/view_host.h"
 #include "theater/views/player_controls.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -102,14 +101,3 @@ void HoverEnter(benchmark::State& state)
 BENCHMARK(HoverEnter)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication::setAttribute(Qt::AA_Use96Dpi);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

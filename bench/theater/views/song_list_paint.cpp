@@ -11,7 +11,6 @@
 #include "theater/views/list_metrics.h"
 #include "theater/views/song_list_renderer.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -134,14 +133,3 @@ void OneRowSlideSteps(benchmark::State& state)
 BENCHMARK(OneRowSlideSteps)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication::setAttribute(Qt::AA_Use96Dpi);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
