@@ -45,8 +45,7 @@ TAutoArtSearch::TAutoArtSearch()
     balancer_->SetName(QStringLiteral("AutoArtLoadBalancer"));
     for (int i = 0; i < kSearchThreads; ++i) {
         searchers_[size_t(i)] = TkxListThread::Create(
-            true, false, TThreadPriority::tpLowest,
-            [this, i](TkxListThread* thread, void* job, bool& ok) {
+            true, false, TThreadPriority::tpLowest, [this, i](TkxListThread* thread, void* job, bool& ok) {
                 SearchAlbumArt(thread, job, ok);
                 // The slot is known here: the list of threads is not read from a search thread,
                 // since StopThreads clears its entries while a last search may still run.

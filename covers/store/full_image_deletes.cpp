@@ -146,7 +146,8 @@ bool TFullImageManager::UseAsAlbumPicture(const QString& path, TModelItem* item,
     return ok;
 }
 
-bool TFullImageManager::StorePictureFile(const QString& file, TModelItem* item, int kind, TAlbumBitmapsLink* link)
+bool TFullImageManager::StorePictureFile(const QString& file, TModelItem* item, int kind,
+                                         TAlbumBitmapsLink* link)
 {
     TAlbum* album = owningAlbum(item);
     if (!album || !hasPictureExtension(file) || !FileExistsW(file))
@@ -154,9 +155,8 @@ bool TFullImageManager::StorePictureFile(const QString& file, TModelItem* item, 
     if (kind == -1)
         kind = link ? link->MainPictureMode() : 1;
     const QString name = ExtractFileNameW(file);
-    const QString target = kind == 1
-        ? JoinPath(AlbumStoreFolder(album), name)
-        : TArtist::GetImageFile(item, ExtractFileExtW(name).toLower());
+    const QString target = kind == 1 ? JoinPath(AlbumStoreFolder(album), name)
+                                     : TArtist::GetImageFile(item, ExtractFileExtW(name).toLower());
     if (target.isEmpty() || !ForceDirectoriesW(ExtractFileDirW(target)))
         return false;
     const QString stored = MakeUniqueFileName(target);

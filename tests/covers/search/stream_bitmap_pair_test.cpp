@@ -1,5 +1,5 @@
-#include "covers/store/full_image_manager.h"
 #include "covers/search/stream_bitmap_pair.h"
+#include "covers/store/full_image_manager.h"
 #include "drawing/bitmap32.h"
 #include "foundation/files/digests.h"
 #include "foundation/files/stream_base.h"

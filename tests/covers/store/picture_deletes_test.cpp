@@ -171,19 +171,22 @@ TEST_F(PictureDeletes, StorePictureFileCopiesIntoTheAlbumsOrTheArtistsFolder)
     EXPECT_EQ(readFile(JoinPath(store_, QStringLiteral("cover(1).jpg"))), QByteArray("cover bytes"));
     EXPECT_EQ(readFile(JoinPath(store_, QStringLiteral("cover.jpg"))), QByteArray("an earlier cover"));
     EXPECT_EQ(readFile(picture), QByteArray("cover bytes")) << "the original stays";
-    EXPECT_EQ(link_.calls.last(), QStringLiteral("reported ") + JoinPath(store_, QStringLiteral("cover(1).jpg")));
+    EXPECT_EQ(link_.calls.last(),
+              QStringLiteral("reported ") + JoinPath(store_, QStringLiteral("cover(1).jpg")));
 
     // Another kind: among the artist's pictures, named after the artist.
     ASSERT_TRUE(TFullImageManager::StorePictureFile(picture, &album_, 2, &link_));
     const QString artistFolder = TArtist::GetImageFolder(&album_);
     EXPECT_EQ(namesIn(artistFolder).filter(QStringLiteral(".jpg")).size(), 1);
-    EXPECT_EQ(link_.calls.last(), QStringLiteral("reported ") + JoinPath(artistFolder, namesIn(artistFolder)[0]));
+    EXPECT_EQ(link_.calls.last(),
+              QStringLiteral("reported ") + JoinPath(artistFolder, namesIn(artistFolder)[0]));
 
     const QString text = JoinPath(root_, QStringLiteral("download/notes.txt"));
     writeAll(text, "x");
     EXPECT_FALSE(TFullImageManager::StorePictureFile(text, &album_, 1, &link_));
     EXPECT_FALSE(TFullImageManager::StorePictureFile(picture, nullptr, 1, &link_));
-    EXPECT_FALSE(TFullImageManager::StorePictureFile(JoinPath(root_, QStringLiteral("gone.jpg")), &album_, 1, &link_));
+    EXPECT_FALSE(
+        TFullImageManager::StorePictureFile(JoinPath(root_, QStringLiteral("gone.jpg")), &album_, 1, &link_));
 }
 
 TEST_F(PictureDeletes, CopyFrontToAlbumFolder)
