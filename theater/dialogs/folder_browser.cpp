@@ -20,6 +20,7 @@
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
+#include "theater/dialogs/placed_control.h"
 #include "theater/dialogs/scanner_rules.h"
 #include "theater/dialogs/theater_dialog_services.h"
 
@@ -33,17 +34,6 @@ namespace {
 
 // Message lines of this dialog are joined with LF CR.
 const QString kLineBreak = QStringLiteral("\n\r");
-
-template <typename T>
-T* placed(vcl::TWinControl* parent, T* control, int left, int top, int width, int height,
-          const QString& caption = QString())
-{
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    if (!caption.isEmpty())
-        control->SetCaption(caption);
-    return control;
-}
 
 QString helpText(int id)
 {

@@ -11,6 +11,7 @@
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/std_controls.h"
+#include "theater/dialogs/placed_control.h"
 #include "theater/dialogs/theater_dialog_services.h"
 
 #include <QPlainTextEdit>
@@ -18,17 +19,6 @@
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-template <typename T>
-T* placed(vcl::TWinControl* parent, T* control, int left, int top, int width, int height,
-          const QString& caption = QString())
-{
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    if (!caption.isEmpty())
-        control->SetCaption(caption);
-    return control;
-}
 
 QStringList builtInHelloStrings()
 {

@@ -4,6 +4,7 @@
 #include "library/model/name_matching.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/range_controls.h"
+#include "theater/dialogs/placed_control.h"
 
 #include <cmath>
 
@@ -14,17 +15,6 @@ namespace {
 int percentOf(double threshold)
 {
     return int(std::lround(threshold * 100));
-}
-
-template <typename T>
-T* placed(vcl::TWinControl* parent, T* control, int left, int top, int width, int height,
-          const QString& caption = QString())
-{
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    if (!caption.isEmpty())
-        control->SetCaption(caption);
-    return control;
 }
 
 }  // namespace
