@@ -23,10 +23,33 @@ protected:
 
 class ImageWidget final : public ClickableWidget {
 public:
-    using ClickableWidget::ClickableWidget;
+    explicit ImageWidget(TImage& image) : ClickableWidget(image), image_(image) {}
     QImage picture;
     bool stretch = false;
     bool center = false;
+    TImageStretchFilter filter = TImageStretchFilter::Nearest;
+    TImageResampler resampler;
+
+    // The picture at the size it is drawn; scaled pictures are kept for the next paint.
+    QImage drawn()
+    {
+        const QRect target = pictureRect();
+        if (target.isEmpty() || target.size() == picture.size())
+            return picture;
+        if (scaled_.size() == target.size() && scaledFrom_ == picture.cacheKey() && scaledWith_ == filter
+            && !scaled_.isNull())
+            return scaled_;
+        if (filter == TImageStretchFilter::Nearest)
+            scaled_ = picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        else if (resampler)
+            scaled_ = resampler(picture, target.size());
+        else
+            scaled_ = picture.scaled(target.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaledFrom_ = picture.cacheKey();
+        scaledWith_ = filter;
+        return scaled_;
+    }
+    void dropScaled() { scaled_ = QImage(); }
 
     QRect pictureRect() const
     {
@@ -44,8 +67,32 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         if (!picture.isNull())
-            QPainter(this).drawImage(pictureRect(), picture);
+            QPainter(this).drawImage(pictureRect(), drawn());
     }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (event->button() != Qt::LeftButton)
+            return;
+        // The release that ends a double click is not a click of its own.
+        swallowRelease_ = true;
+        if (image_.OnDblClick)
+            image_.OnDblClick(&image_);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && swallowRelease_) {
+            swallowRelease_ = false;
+            return;
+        }
+        ClickableWidget::mouseReleaseEvent(event);
+    }
+
+private:
+    TImage& image_;
+    QImage scaled_;
+    qint64 scaledFrom_ = 0;
+    TImageStretchFilter scaledWith_ = TImageStretchFilter::Nearest;
+    bool swallowRelease_ = false;
 };
 
 class PaintBoxWidget final : public ClickableWidget {
@@ -138,6 +185,33 @@ TRect TImage::PictureRect() const
         return {};
     const QRect r = as<ImageWidget>(widget_)->pictureRect();
     return Bounds(r.left(), r.top(), r.width(), r.height());
+}
+
+TImageStretchFilter TImage::StretchFilter() const
+{
+    return widget_ ? as<ImageWidget>(widget_)->filter : TImageStretchFilter::Nearest;
+}
+
+void TImage::SetStretchFilter(TImageStretchFilter filter)
+{
+    if (!widget_ || as<ImageWidget>(widget_)->filter == filter)
+        return;
+    as<ImageWidget>(widget_)->filter = filter;
+    widget_->update();
+}
+
+void TImage::SetSmoothResampler(TImageResampler resampler)
+{
+    if (!widget_)
+        return;
+    as<ImageWidget>(widget_)->resampler = std::move(resampler);
+    as<ImageWidget>(widget_)->dropScaled();
+    widget_->update();
+}
+
+QImage TImage::DrawnPicture() const
+{
+    return widget_ ? as<ImageWidget>(widget_)->drawn() : QImage();
 }
 
 TPaintBox::TPaintBox(TComponent* owner) : TControl(owner, new PaintBoxWidget(*this))

@@ -1,16 +1,26 @@
 #pragma once
 
 // TImage and TPaintBox: graphic controls that draw themselves. A TImage shows a picture (as
-// it is at the top-left corner, centred, or stretched over the control); a TPaintBox hands
-// its canvas to OnPaint each time it is painted. A left click on either runs OnClick. Main
-// thread only.
+// it is at the top-left corner, centred, or stretched over the control with a cheap or a
+// smooth filter); a TPaintBox hands its canvas to OnPaint each time it is painted. A left
+// click on either runs OnClick; a double click on a TImage runs OnDblClick (after the first
+// click's OnClick, and the second click runs no OnClick). Main thread only.
 
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/controls.h"
 
 #include <QImage>
 
+#include <functional>
+
 namespace vcl {
+
+// How a stretched picture is scaled: the nearest source pixel (fast enough for every step of a
+// resize drag), or smoothly.
+enum class TImageStretchFilter { Nearest, Smooth };
+
+// Scales a picture to a size for the smooth filter.
+using TImageResampler = std::function<QImage(const QImage& picture, QSize size)>;
 
 class TImage : public TControl {
 public:
@@ -26,6 +36,18 @@ public:
     void SetCenter(bool center);
     // Where the picture lands in the control's client area.
     TRect PictureRect() const;
+
+    TImageStretchFilter StretchFilter() const;
+    void SetStretchFilter(TImageStretchFilter filter);
+    // The smooth filter's scaling (the drawing toolkit's Lanczos, say); without one Qt's
+    // smooth transformation is used.
+    void SetSmoothResampler(TImageResampler resampler);
+    // The picture as it is drawn, at the size of PictureRect. A stretched picture is scaled
+    // once and kept until the picture, the size or the filter changes, so repaints that change
+    // nothing do not scale again.
+    QImage DrawnPicture() const;
+
+    TNotifyEvent OnDblClick;
 };
 
 class TPaintBox : public TControl {

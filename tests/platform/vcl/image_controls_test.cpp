@@ -136,3 +136,58 @@ TEST(ImageControls, ALeftClickInsideRunsOnClick)
     leftClick(image->Widget(), {60, 10});
     EXPECT_EQ(clicks, (QStringList {QStringLiteral("image"), QStringLiteral("box")}));
 }
+
+TEST(ImageControls, AStretchedPictureIsScaledWithItsFilterOnce)
+{
+    TImage image(nullptr);
+    image.SetBounds(0, 0, 60, 40);
+    image.SetStretch(true);
+    image.SetPicture(twoColours());
+    EXPECT_EQ(image.StretchFilter(), TImageStretchFilter::Nearest);
+    EXPECT_EQ(image.DrawnPicture(),
+              twoColours().scaled(60, 40, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+
+    int scalings = 0;
+    QImage marked(60, 40, QImage::Format_ARGB32);
+    marked.fill(Qt::green);
+    image.SetSmoothResampler([&](const QImage& picture, QSize size) {
+        ++scalings;
+        EXPECT_EQ(picture, twoColours());
+        return marked.scaled(size);
+    });
+    image.SetStretchFilter(TImageStretchFilter::Smooth);
+    EXPECT_EQ(image.DrawnPicture(), marked);
+    EXPECT_EQ(image.DrawnPicture(), marked);
+    EXPECT_EQ(scalings, 1) << "kept for the next paint";
+    image.SetBounds(0, 0, 30, 20);
+    EXPECT_EQ(image.DrawnPicture().size(), QSize(30, 20));
+    EXPECT_EQ(scalings, 2) << "a new size scales again";
+    image.SetStretch(false);
+    EXPECT_EQ(image.DrawnPicture(), twoColours()) << "unstretched pictures are drawn as they are";
+}
+
+TEST(ImageControls, ADoubleClickIsOneClickAndOneDoubleClick)
+{
+    TForm form(nullptr);
+    form.SetClientSize(100, 100);
+    auto* image = new TImage(&form);
+    image->SetParent(&form);
+    image->SetBounds(0, 0, 40, 40);
+    QStringList events;
+    image->OnClick = [&](TComponent*) { events << QStringLiteral("click"); };
+    image->OnDblClick = [&](TComponent*) { events << QStringLiteral("double"); };
+    form.Show();
+    QApplication::processEvents();
+    QWidget* widget = image->Widget();
+    const QPointF at(10, 10);
+    leftClick(widget, at.toPoint());
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &twice);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    leftClick(widget, at.toPoint());
+    EXPECT_EQ(events,
+              (QStringList {QStringLiteral("click"), QStringLiteral("double"), QStringLiteral("click")}));
+}
