@@ -18,6 +18,19 @@ int TTabSheet::PageIndex() const
     return pages_->Tabs() && Widget() ? pages_->Tabs()->indexOf(Widget()) : -1;
 }
 
+bool TTabSheet::TabVisible() const
+{
+    const int index = PageIndex();
+    return index >= 0 && pages_->Tabs()->isTabVisible(index);
+}
+
+void TTabSheet::SetTabVisible(bool visible)
+{
+    const int index = PageIndex();
+    if (index >= 0)
+        pages_->Tabs()->setTabVisible(index, visible);
+}
+
 QString TTabSheet::Caption() const
 {
     const int index = PageIndex();

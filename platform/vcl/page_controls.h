@@ -18,6 +18,9 @@ public:
     QString Caption() const override;
     void SetCaption(const QString& caption) override;
     int PageIndex() const;
+    // Whether the page has a tab; a page without one cannot be chosen.
+    bool TabVisible() const;
+    void SetTabVisible(bool visible);
 
 private:
     TPageControl* pages_;
