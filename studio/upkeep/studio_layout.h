@@ -1,0 +1,47 @@
+#pragma once
+
+// The studio window's layout rules that need no window: arithmetic over sizes the window reads
+// from its controls and applies to them.
+
+// The tag editor group pnlDetails2 of W x H: where its edit panel pnlEditTag (of width
+// EditTagWidth) goes, centred in the room left of the tag buttons (of width TagButtonsWidth),
+// and the tag buttons' panel (2 x the top of PTGroup2 + ToolBar1's height high, at the top).
+struct TEditTagLayout {
+    int EditTagLeft = 0;
+    int EditTagTop = 0;
+    int EditTagHeight = 0;
+    int TagButtonsTop = 0;
+    int TagButtonsHeight = 0;
+    // Cancel, Undo and Redo show only on the "Edit Tags" tab (1).
+    bool UndoButtonsVisible = false;
+};
+TEditTagLayout LayoutEditTagGroup(int W, int H, int EditTagWidth, int TagButtonsWidth, int PTGroup2Top,
+                                  int ToolBar1Height, int Tab);
+
+// The address box's width for a folder tool bar `toolBarWidth` wide: 360 less, within 60..300.
+int AddressBoxWidth(int toolBarWidth);
+
+// Resizes of the folder and player tool bars: the first three (the window being built) change
+// nothing; from the fourth on the address box follows the folder bar, and a resized player bar
+// moves 4 pixels down.
+class TToolBarResizeRule {
+public:
+    // True when this resize is to be acted on.
+    bool Count() { return ++count_ > 3; }
+
+private:
+    int count_ = 0;
+};
+
+// The smallest the studio window may get.
+constexpr int kStudioMinWidth = 320;
+constexpr int kStudioMinHeight = 240;
+// A window size within the minimum.
+void ConstrainStudioSize(int& width, int& height);
+
+// On the "Explore" tab (0) the lower panel shrinks to its bar: spFilesImage's position for
+// the splitter's height; -1 on other tabs (the position stays).
+int ExploreTabSplitterPosition(int Tab, int splitterHeight);
+
+// The maximum height of the batch identification panel.
+constexpr int kBatchIdMaxHeight = 170;

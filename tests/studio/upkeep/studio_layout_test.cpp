@@ -1,0 +1,95 @@
+// The studio window's layout rules and the lower panel's toggle.
+
+#include "studio/upkeep/lower_panel_toggle.h"
+#include "studio/upkeep/studio_layout.h"
+
+#include "platform/vcl/forms.h"
+#include "platform/vcl/two_pane_splitter.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+TEST(StudioLayout, TheEditPanelIsCentredLeftOfTheTagButtons)
+{
+    struct Case {
+        const char* what;
+        int W, H, editWidth, buttonsWidth, tab;
+        int left, top, height;
+        bool undo;
+    };
+    const Case cases[] = {
+        {"low group: the panel keeps 197 and sits at 2", 800, 150, 400, 100, 1, 147, 2, 197, true},
+        {"tall group: the panel grows and centres", 800, 400, 400, 100, 0, 147, 3, 394, false},
+        {"narrow group: never left of 2", 300, 203, 400, 100, 2, 2, 3, 197, false},
+        {"odd sizes truncate", 801, 301, 401, 100, 1, 148, 3, 295, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TEditTagLayout layout
+            = LayoutEditTagGroup(c.W, c.H, c.editWidth, c.buttonsWidth, 30, 26, c.tab);
+        EXPECT_EQ(layout.EditTagLeft, c.left);
+        EXPECT_EQ(layout.EditTagTop, c.top);
+        EXPECT_EQ(layout.EditTagHeight, c.height);
+        EXPECT_EQ(layout.UndoButtonsVisible, c.undo);
+        EXPECT_EQ(layout.TagButtonsHeight, 86);
+        EXPECT_EQ(layout.TagButtonsTop, 0);
+    }
+}
+
+TEST(StudioLayout, SizesStayWithinTheirLimits)
+{
+    for (const auto& [bar, box] :
+         std::initializer_list<std::pair<int, int>> {{0, 60}, {420, 60}, {500, 140}, {660, 300}, {2000, 300}})
+        EXPECT_EQ(AddressBoxWidth(bar), box) << bar;
+
+    struct Size {
+        int w, h, minW, minH;
+    };
+    for (const Size& s : {Size {100, 100, 320, 240}, Size {319, 241, 320, 241}, Size {800, 239, 800, 240}}) {
+        int w = s.w;
+        int h = s.h;
+        ConstrainStudioSize(w, h);
+        EXPECT_EQ(w, s.minW);
+        EXPECT_EQ(h, s.minH);
+    }
+
+    EXPECT_EQ(ExploreTabSplitterPosition(0, 500), 495);
+    EXPECT_EQ(ExploreTabSplitterPosition(1, 500), -1);
+
+    TToolBarResizeRule rule;
+    const bool acted[] = {rule.Count(), rule.Count(), rule.Count(), rule.Count(), rule.Count()};
+    EXPECT_FALSE(acted[0]);
+    EXPECT_FALSE(acted[2]);
+    EXPECT_TRUE(acted[3]);
+    EXPECT_TRUE(acted[4]);
+}
+
+TEST(LowerPanelToggle, TwoClicksRestoreTheExactPosition)
+{
+    vcl::TForm form(nullptr);
+    form.SetClientSize(400, 600);
+    auto* splitter = new vcl::TTwoPaneSplitter(&form);
+    splitter->SetParent(&form);
+    splitter->SetOrientation(vcl::soHorizontal);
+    splitter->SetBounds(0, 0, 400, 600);
+    form.Show();
+    QApplication::processEvents();
+    splitter->SetPosition(237);
+    splitter->Tag = 300;  // what the window stored earlier, now out of date
+    TLowerPanelToggle toggle(*splitter);
+    std::vector<bool> faces;
+    toggle.OnFaceChange = [&](bool maximised) { faces.push_back(maximised); };
+
+    toggle.Toggle();
+    EXPECT_TRUE(toggle.Maximised());
+    EXPECT_EQ(toggle.StoredPosition(), 237);
+    EXPECT_FALSE(splitter->PaneVisible(1)) << "the lower panel fills the file area";
+    EXPECT_TRUE(splitter->PaneVisible(2));
+
+    toggle.Toggle();
+    EXPECT_FALSE(toggle.Maximised());
+    EXPECT_TRUE(splitter->PaneVisible(1));
+    EXPECT_EQ(splitter->Position(), 237);
+    EXPECT_EQ(faces, (std::vector<bool> {true, false}));
+}
