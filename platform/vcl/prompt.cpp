@@ -142,6 +142,20 @@ public:
         return true;
     }
 
+    bool ChooseColorLive(TColor& color, const std::function<void(TColor)>& changed) override
+    {
+        QColorDialog dialog(ToQColor(color));
+        QObject::connect(&dialog, &QColorDialog::currentColorChanged, &dialog,
+                         [&changed](const QColor& current) {
+                             if (changed && current.isValid())
+                                 changed(FromQColor(current));
+                         });
+        if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
+            return false;
+        color = FromQColor(dialog.selectedColor());
+        return true;
+    }
+
     bool ChooseFont(TFont& font) override
     {
         bool ok = false;
@@ -244,6 +258,17 @@ bool ScriptedPrompt::SelectDirectory(const QString& caption, QString& folder)
 bool ScriptedPrompt::ChooseColor(TColor& color)
 {
     asked_.push_back({QStringLiteral("color"), QString(), QString(), color, {}});
+    return takeFront(ColorAnswers, color);
+}
+
+bool ScriptedPrompt::ChooseColorLive(TColor& color, const std::function<void(TColor)>& changed)
+{
+    asked_.push_back({QStringLiteral("color"), QString(), QString(), color, {}});
+    std::vector<TColor> steps;
+    takeFront(ColorChanges, steps);
+    for (const TColor step : steps)
+        if (changed)
+            changed(step);
     return takeFront(ColorAnswers, color);
 }
 

@@ -65,6 +65,14 @@ public:
     virtual bool FileDialog(TFileDialogRequest& request) = 0;
     virtual bool SelectDirectory(const QString& caption, QString& folder) = 0;
     virtual bool ChooseColor(TColor& color) = 0;
+    // The colour dialog that reports the colour each time the user changes it, while it is
+    // still open (a live preview); the chosen colour as ChooseColor. Without an override the
+    // plain dialog runs and nothing is reported meanwhile.
+    virtual bool ChooseColorLive(TColor& color, const std::function<void(TColor)>& changed)
+    {
+        (void)changed;
+        return ChooseColor(color);
+    }
     virtual bool ChooseFont(TFont& font) = 0;
 };
 
@@ -100,6 +108,8 @@ public:
     std::deque<QString> FileAnswers;
     std::deque<QString> FolderAnswers;
     std::deque<TColor> ColorAnswers;
+    // The colours a live colour dialog passes through before its answer, one list a dialog.
+    std::deque<std::vector<TColor>> ColorChanges;
     std::deque<TFont> FontAnswers;
 
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
@@ -108,6 +118,7 @@ public:
     bool FileDialog(TFileDialogRequest& request) override;
     bool SelectDirectory(const QString& caption, QString& folder) override;
     bool ChooseColor(TColor& color) override;
+    bool ChooseColorLive(TColor& color, const std::function<void(TColor)>& changed) override;
     bool ChooseFont(TFont& font) override;
 
 private:
