@@ -198,6 +198,8 @@ void TFolderImagePane::showNothing()
     lblImageDim->SetCaption(QString());
     lblImageSize->SetCaption(QString());
     FolderImage->SetPicture(QImage());
+    naturalWidth_ = 0;
+    naturalHeight_ = 0;
 }
 
 void TFolderImagePane::ShowImageFile(const QString& name, const QString& path)
@@ -232,24 +234,23 @@ void TFolderImagePane::ShowImageFile(const QString& name, const QString& path)
         layOut();
         return;
     }
-    TBitmap32 bitmap;
-    if (!bitmap.LoadFromImageFile(path) || bitmap.IsEmpty()) {
+    layOut();
+    qint64 fileSize = 0;
+    if (!loadPicture(path, Fit(), fileSize)) {
         showNothing();
         FolderImage->SetVisible(false);
         paneRestart(tmNewImageUpdateTry);
-        layOut();
         return;
     }
-    FolderImage->SetPicture(bitmap.Image());
     ShownImagePath_ = path;
     FolderImage->SetVisible(true);
     cbImages->SetEnabled(true);
-    const QString sizeText = ShellSizeText(std::uint64_t(std::max<qint64>(0, bitmap.FileSize)));
+    const QString sizeText = ShellSizeText(std::uint64_t(std::max<qint64>(0, fileSize)));
     FolderImage->SetHint(QStringLiteral("Filename: %1\nFilesize: %2\nDimensions: %3 x %4")
                              .arg(name, sizeText)
-                             .arg(bitmap.Width())
-                             .arg(bitmap.Height()));
-    lblImageDim->SetCaption(QStringLiteral("Width: %1  Height: %2").arg(bitmap.Width()).arg(bitmap.Height()));
+                             .arg(naturalWidth_)
+                             .arg(naturalHeight_));
+    lblImageDim->SetCaption(QStringLiteral("Width: %1  Height: %2").arg(naturalWidth_).arg(naturalHeight_));
     lblImageSize->SetCaption(QStringLiteral("Size: ") + sizeText);
     lblImageDim->SetShowHint(true);
     lblImageSize->SetShowHint(true);
@@ -262,10 +263,8 @@ void TFolderImagePane::ShowImageFile(const QString& name, const QString& path)
 void TFolderImagePane::ImageScrollboxResize()
 {
     cbImages->SetBounds(cbImages->Left(), cbImages->Top(), ImageComboWidth(Width()), cbImages->Height());
-    const QImage& picture = FolderImage->Picture();
-    const TImageLayout place
-        = LayoutFolderImage(picture.width(), picture.height(), ImageScrollbox->ClientWidth(),
-                            ImageScrollbox->ClientHeight(), Fit());
+    const TImageLayout place = LayoutFolderImage(naturalWidth_, naturalHeight_, ImageScrollbox->ClientWidth(),
+                                                 ImageScrollbox->ClientHeight(), Fit());
     ImageScrollbox->SetHorzScrollBarVisible(place.HorzScrollBar);
     ImageScrollbox->SetVertScrollBarVisible(place.VertScrollBar);
     const bool resized = FolderImage->Width() != place.Width || FolderImage->Height() != place.Height;
@@ -281,9 +280,42 @@ void TFolderImagePane::FolderImageResized()
     paneRestart(tmNiceImage);
 }
 
+bool TFolderImagePane::loadPicture(const QString& path, bool fitted, qint64& fileSize)
+{
+    // A large scan is decoded at the size it is shown (the decoder scales while it decodes,
+    // which is what keeps choosing a 12-megapixel scan fast); the natural size is read too.
+    const int boxW = ImageScrollbox->ClientWidth();
+    const int boxH = ImageScrollbox->ClientHeight();
+    TBitmap32 bitmap;
+    const bool loaded = fitted && boxW > 0 && boxH > 0
+        ? bitmap.LoadFromImageFile(path, boxW, 0, false, 1.0, 0.0, boxH)
+        : bitmap.LoadFromImageFile(path);
+    if (!loaded || bitmap.IsEmpty())
+        return false;
+    naturalWidth_ = bitmap.PictureWidth;
+    naturalHeight_ = bitmap.PictureHeight;
+    fileSize = bitmap.FileSize;
+    FolderImage->SetPicture(bitmap.Image());
+    return true;
+}
+
+void TFolderImagePane::ensurePictureDetail()
+{
+    // A picture decoded for a smaller box is decoded again once it is shown larger.
+    const QImage& picture = FolderImage->Picture();
+    if (ShownImagePath_.isEmpty() || picture.isNull())
+        return;
+    const bool smaller = picture.width() < FolderImage->Width() || picture.height() < FolderImage->Height();
+    if (!smaller || (picture.width() >= naturalWidth_ && picture.height() >= naturalHeight_))
+        return;
+    qint64 fileSize = 0;
+    loadPicture(ShownImagePath_, Fit(), fileSize);
+}
+
 void TFolderImagePane::tmNiceImageTimer()
 {
     tmNiceImage->SetEnabled(false);
+    ensurePictureDetail();
     FolderImage->SetStretchFilter(vcl::TImageStretchFilter::Smooth);
     if (FolderImage->Widget())
         FolderImage->Widget()->repaint();
@@ -294,6 +326,7 @@ void TFolderImagePane::btnShowImageStretchedClick()
     btnShowImageStretched->Tag = Fit() ? 0 : 1;
     btnShowImageStretched->SetDown(Fit());
     ImageScrollboxResize();
+    ensurePictureDetail();
 }
 
 void TFolderImagePane::imgSelectedClick()

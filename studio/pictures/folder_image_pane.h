@@ -78,9 +78,15 @@ private:
     void tmNewImageUpdateTryTimer();
     void showNothing();
     void layOut();
+    // Decodes the picture, fitted into the box or at its natural size; false when it cannot be
+    // read (the pane is left as it was).
+    bool loadPicture(const QString& path, bool fitted, qint64& fileSize);
+    void ensurePictureDetail();
 
     TPictureHost& host_;
     QString ShownImagePath_;
+    int naturalWidth_ = 0;
+    int naturalHeight_ = 0;
     bool doubleClicked_ = false;
     bool filling_ = false;
 };

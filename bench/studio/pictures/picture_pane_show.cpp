@@ -9,6 +9,9 @@
 #include "studio/pictures/picture_host.h"
 #include "tests/support/temp_env.h"
 
+#include "drawing/bitmap32.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -94,6 +97,7 @@ void BM_LanczosRepaintOfLargeScan(benchmark::State& state)
         state.PauseTiming();
         // A resize: the cheap filter again and the timer restarted.
         bench.pane->SetBounds(0, 0, 800 - (++step % 2) * 20, 648);
+        QApplication::processEvents();
         bench.paint();
         state.ResumeTiming();
         bench.clock.Advance(500);
@@ -101,5 +105,17 @@ void BM_LanczosRepaintOfLargeScan(benchmark::State& state)
     state.counters["width"] = bench.pane->FolderImage->Width();
 }
 BENCHMARK(BM_LanczosRepaintOfLargeScan)->Unit(benchmark::kMillisecond);
+
+// The share of the first figure that is the decoding alone.
+void BM_DecodeLargeScan(benchmark::State& state)
+{
+    PaneBench bench;
+    const QString path = bench.host.folder + QStringLiteral("/b-large.jpg");
+    for (auto _ : state) {
+        TBitmap32 bitmap;
+        benchmark::DoNotOptimize(bitmap.LoadFromImageFile(path));
+    }
+}
+BENCHMARK(BM_DecodeLargeScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -154,6 +154,8 @@ TEST_F(FolderImagePaneTest, AFittedPictureIsDrawnWhereTheLayoutPutsIt)
     ASSERT_EQ(pane->ImageScrollbox->ClientHeight(), 200);
     EXPECT_EQ(pane->FolderImage->BoundsRect(), vcl::Bounds(50, 0, 200, 200));
     EXPECT_EQ(pane->FolderImage->DrawnPicture().size(), QSize(200, 200));
+    EXPECT_EQ(pane->FolderImage->Picture().size(), QSize(200, 200)) << "decoded at the size it is shown";
+    EXPECT_EQ(pane->lblImageDim->Caption(), QStringLiteral("Width: 600  Height: 600"));
     EXPECT_FALSE(pane->ImageScrollbox->HorzScrollBarShowing());
 
     const QImage shown = pane->ImageScrollbox->Widget()->grab().toImage();
@@ -166,6 +168,7 @@ TEST_F(FolderImagePaneTest, AFittedPictureIsDrawnWhereTheLayoutPutsIt)
     EXPECT_FALSE(pane->Fit());
     EXPECT_FALSE(pane->btnShowImageStretched->Down());
     EXPECT_EQ(pane->FolderImage->BoundsRect(), vcl::Bounds(0, 0, 600, 600));
+    EXPECT_EQ(pane->FolderImage->Picture().size(), QSize(600, 600)) << "decoded again at its own size";
     QApplication::processEvents();
     EXPECT_TRUE(pane->ImageScrollbox->HorzScrollBarShowing());
     EXPECT_TRUE(pane->ImageScrollbox->VertScrollBarShowing());
