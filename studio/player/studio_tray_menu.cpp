@@ -1,0 +1,60 @@
+#include "studio/player/studio_tray_menu.h"
+
+#include "studio/player/player_control_rules.h"
+
+namespace {
+
+vcl::TMenuItem* trayItem(vcl::TComponent* owner, vcl::TMenuItem* parent, const QString& name,
+                         const QString& caption)
+{
+    auto* item = new vcl::TMenuItem(owner);
+    item->Name = name;
+    item->SetCaption(caption);
+    parent->Add(item);
+    return item;
+}
+
+}  // namespace
+
+TStudioTrayMenu::TStudioTrayMenu(vcl::TComponent* owner) : vcl::TPopupMenu(owner)
+{
+    Name = QStringLiteral("mnTray");
+    mnTrayPlay = trayItem(this, Items(), QStringLiteral("mnTrayPlay"), QStringLiteral("Play"));
+    mnTrayPause = trayItem(this, Items(), QStringLiteral("mnTrayPause"), QStringLiteral("Pause"));
+    mnTrayStop = trayItem(this, Items(), QStringLiteral("mnTrayStop"), QStringLiteral("Stop"));
+    mnTrayPrevious = trayItem(this, Items(), QStringLiteral("mnTrayPrevious"), QStringLiteral("Previous"));
+    mnTrayNext = trayItem(this, Items(), QStringLiteral("mnTrayNext"), QStringLiteral("Next"));
+    trayItem(this, Items(), QString(), QStringLiteral("-"));
+    mnTraySongs = trayItem(this, Items(), QStringLiteral("mnTraySongs"), QStringLiteral("Songs"));
+    mnTrayVolume = trayItem(this, Items(), QStringLiteral("mnTrayVolume"), QStringLiteral("Volume"));
+    for (int step = 10; step >= 1; --step)
+        trayItem(this, mnTrayVolume, QString(), QStringLiteral("%1").arg(step, 2, 10, QLatin1Char('0')));
+    trayItem(this, mnTrayVolume, QString(), QStringLiteral("Mute"));
+    ApplyButtons(PlayerStateButtons(3, 3));
+}
+
+void TStudioTrayMenu::ApplyButtons(const TPlayerButtons& buttons)
+{
+    for (vcl::TMenuItem* item : {mnTrayPause, mnTrayStop, mnTrayPrevious, mnTrayNext})
+        item->SetEnabled(buttons.TransportEnabled);
+}
+
+void TStudioTrayMenu::ShowVolume(int volume)
+{
+    const int checked = TrayVolumeIndex(volume, mnTrayVolume->Count());
+    for (int i = 0; i < mnTrayVolume->Count(); ++i)
+        mnTrayVolume->Items(i)->SetChecked(i == checked);
+}
+
+void TStudioTrayMenu::SetSongs(const QStringList& songs)
+{
+    mnTraySongs->Clear();
+    for (int i = 0; i < songs.size(); ++i)
+        trayItem(this, mnTraySongs, QString(), songs[i])->Tag = i;
+}
+
+void TStudioTrayMenu::CheckSong(int index)
+{
+    for (int i = 0; i < mnTraySongs->Count(); ++i)
+        mnTraySongs->Items(i)->SetChecked(i == index);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// The studio's tray menu: the player's play, pause, stop, previous and next, the songs of the
+// album in play ("Songs") and the volume ("10" ... "01", "Mute"). The studio shows no tray icon
+// of its own (the program family's icon is the tray companion's); the window opens this menu
+// where its tray entry is asked for. The volume entries only show the volume: choosing one does
+// nothing. Main thread only.
+
+#include "platform/vcl/menus.h"
+
+#include <QStringList>
+
+struct TPlayerButtons;
+
+class TStudioTrayMenu : public vcl::TPopupMenu {
+public:
+    explicit TStudioTrayMenu(vcl::TComponent* owner);
+
+    // The transport items take the enabled state of their buttons.
+    void ApplyButtons(const TPlayerButtons& buttons);
+    // Checks the volume entry for the engine volume (0..100).
+    void ShowVolume(int volume);
+    // Refills "Songs" (each item's tag its index); -1 checks none.
+    void SetSongs(const QStringList& songs);
+    void CheckSong(int index);
+
+    vcl::TMenuItem* mnTrayPlay;
+    vcl::TMenuItem* mnTrayPause;
+    vcl::TMenuItem* mnTrayStop;
+    vcl::TMenuItem* mnTrayPrevious;
+    vcl::TMenuItem* mnTrayNext;
+    vcl::TMenuItem* mnTraySongs;
+    vcl::TMenuItem* mnTrayVolume;
+};
