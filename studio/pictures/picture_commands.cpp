@@ -29,7 +29,7 @@ QString pictureAddressExtension(const QString& address)
     return ExtractFileExtW(address);
 }
 
-QString coverTemplate(int slot)
+QString ripCoverTemplate(int slot)
 {
     if (slot < 0 || slot >= gCoverFileTemplates.Count())
         return {};
@@ -40,7 +40,7 @@ QString coverTemplate(int slot)
 
 QString BuildCoverNameForFolder(const QString& folder, int slot, const QString& extension)
 {
-    const QString pattern = coverTemplate(slot);
+    const QString pattern = ripCoverTemplate(slot);
     if (folder.isEmpty() || pattern.isEmpty())
         return {};
     const QString audio = TFileFinder::FindFirstInTree(folder, gAudioPatterns, true, kCoverAudioDepth, {},

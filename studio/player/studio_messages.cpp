@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int kNoticeDelayMs = 100;
-constexpr int kShortcutCheckSoonMs = 5000;
-constexpr int kShortcutCheckMs = 60000;
+constexpr int kStudioNoticeDelayMs = 100;
+constexpr int kStudioShortcutCheckSoonMs = 5000;
+constexpr int kStudioShortcutCheckMs = 60000;
 
 }  // namespace
 
@@ -22,15 +22,15 @@ TStudioMessages::TStudioMessages(vcl::TComponent* owner, TStudioMessageHost& hos
 {
     tmNotifyPlayState = new vcl::TTimer(this);
     tmNotifyPlayState->SetEnabled(false);
-    tmNotifyPlayState->SetInterval(kNoticeDelayMs);
+    tmNotifyPlayState->SetInterval(kStudioNoticeDelayMs);
     tmNotifyPlayState->SetOnTimer([this](vcl::TComponent*) { tmNotifyPlayStateTimer(); });
     tmNextShortcutCheck = new vcl::TTimer(this);
     tmNextShortcutCheck->SetEnabled(false);
-    tmNextShortcutCheck->SetInterval(kShortcutCheckMs);
+    tmNextShortcutCheck->SetInterval(kStudioShortcutCheckMs);
     // The favourites check behind this timer has nothing to do: it only keeps its rhythm.
     tmNextShortcutCheck->SetOnTimer([this](vcl::TComponent*) {
         tmNextShortcutCheck->SetEnabled(false);
-        tmNextShortcutCheck->SetInterval(kShortcutCheckMs);
+        tmNextShortcutCheck->SetInterval(kStudioShortcutCheckMs);
     });
 }
 
@@ -148,6 +148,6 @@ void TStudioMessages::tmNotifyPlayStateTimer()
 
 void TStudioMessages::WMDeviceChange()
 {
-    tmNextShortcutCheck->SetInterval(kShortcutCheckSoonMs);
+    tmNextShortcutCheck->SetInterval(kStudioShortcutCheckSoonMs);
     tmNextShortcutCheck->SetEnabled(true);
 }

@@ -4,8 +4,8 @@
 
 namespace {
 
-vcl::TMenuItem* trayItem(vcl::TComponent* owner, vcl::TMenuItem* parent, const QString& name,
-                         const QString& caption)
+vcl::TMenuItem* studioTrayItem(vcl::TComponent* owner, vcl::TMenuItem* parent, const QString& name,
+                               const QString& caption)
 {
     auto* item = new vcl::TMenuItem(owner);
     item->Name = name;
@@ -19,17 +19,19 @@ vcl::TMenuItem* trayItem(vcl::TComponent* owner, vcl::TMenuItem* parent, const Q
 TStudioTrayMenu::TStudioTrayMenu(vcl::TComponent* owner) : vcl::TPopupMenu(owner)
 {
     Name = QStringLiteral("mnTray");
-    mnTrayPlay = trayItem(this, Items(), QStringLiteral("mnTrayPlay"), QStringLiteral("Play"));
-    mnTrayPause = trayItem(this, Items(), QStringLiteral("mnTrayPause"), QStringLiteral("Pause"));
-    mnTrayStop = trayItem(this, Items(), QStringLiteral("mnTrayStop"), QStringLiteral("Stop"));
-    mnTrayPrevious = trayItem(this, Items(), QStringLiteral("mnTrayPrevious"), QStringLiteral("Previous"));
-    mnTrayNext = trayItem(this, Items(), QStringLiteral("mnTrayNext"), QStringLiteral("Next"));
-    trayItem(this, Items(), QString(), QStringLiteral("-"));
-    mnTraySongs = trayItem(this, Items(), QStringLiteral("mnTraySongs"), QStringLiteral("Songs"));
-    mnTrayVolume = trayItem(this, Items(), QStringLiteral("mnTrayVolume"), QStringLiteral("Volume"));
+    mnTrayPlay = studioTrayItem(this, Items(), QStringLiteral("mnTrayPlay"), QStringLiteral("Play"));
+    mnTrayPause = studioTrayItem(this, Items(), QStringLiteral("mnTrayPause"), QStringLiteral("Pause"));
+    mnTrayStop = studioTrayItem(this, Items(), QStringLiteral("mnTrayStop"), QStringLiteral("Stop"));
+    mnTrayPrevious
+        = studioTrayItem(this, Items(), QStringLiteral("mnTrayPrevious"), QStringLiteral("Previous"));
+    mnTrayNext = studioTrayItem(this, Items(), QStringLiteral("mnTrayNext"), QStringLiteral("Next"));
+    studioTrayItem(this, Items(), QString(), QStringLiteral("-"));
+    mnTraySongs = studioTrayItem(this, Items(), QStringLiteral("mnTraySongs"), QStringLiteral("Songs"));
+    mnTrayVolume = studioTrayItem(this, Items(), QStringLiteral("mnTrayVolume"), QStringLiteral("Volume"));
     for (int step = 10; step >= 1; --step)
-        trayItem(this, mnTrayVolume, QString(), QStringLiteral("%1").arg(step, 2, 10, QLatin1Char('0')));
-    trayItem(this, mnTrayVolume, QString(), QStringLiteral("Mute"));
+        studioTrayItem(this, mnTrayVolume, QString(),
+                       QStringLiteral("%1").arg(step, 2, 10, QLatin1Char('0')));
+    studioTrayItem(this, mnTrayVolume, QString(), QStringLiteral("Mute"));
     ApplyButtons(PlayerStateButtons(3, 3));
 }
 
@@ -50,7 +52,7 @@ void TStudioTrayMenu::SetSongs(const QStringList& songs)
 {
     mnTraySongs->Clear();
     for (int i = 0; i < songs.size(); ++i)
-        trayItem(this, mnTraySongs, QString(), songs[i])->Tag = i;
+        studioTrayItem(this, mnTraySongs, QString(), songs[i])->Tag = i;
 }
 
 void TStudioTrayMenu::CheckSong(int index)
