@@ -204,6 +204,7 @@ TEST_F(StudioWindowTest, ANewFolderReads25RowsAtOnceAndQueuesTheRest)
         EXPECT_EQ(window->FillPending(), c.queued > 0) << c.files;
         waitForTags();
         EXPECT_EQ(taggedRows(), c.files) << c.files;
+        EXPECT_EQ(window->AudioFileCount(), c.files) << "each row counted once, read at once or not";
         EXPECT_EQ(spy.Total() - readsBefore, c.files) << "every file read once";
         EXPECT_FALSE(window->cFileProgress->Visible());
         // The rows the reader filled show their tags and the list is sorted once all are in.
@@ -358,14 +359,16 @@ TEST_F(StudioWindowTest, TheNameFilterButtonListsEveryFileOrOnlyAudio)
 {
     const QString a = makeFolder(QStringLiteral("a"), 2);
     zv::test::writeFile(QStringLiteral("lib/a/cover.jpg"), "jpeg");
-    zv::test::writeFile(QStringLiteral("lib/a/notes.txt"), "text");
+    const QString notes = zv::test::writeFile(QStringLiteral("lib/a/notes.txt"), "text");
+    // Links to files are listed only when they name audio files.
+    QFile::link(notes, a + QStringLiteral("/notes link.txt"));
+    QFile::link(a + QStringLiteral("/01.mp3"), a + QStringLiteral("/song link.mp3"));
     open({a});
-    EXPECT_EQ(window->cFileView->Count(), 2);
+    EXPECT_EQ(window->cFileView->Count(), 3);
     EXPECT_EQ(window->btnFileFilter->Hint(), QStringLiteral("Turn off filename filter (*.mp3;*.wma;*.ogg)"));
     window->btnFileFilterClick();
-    EXPECT_EQ(window->cFileView->Count(), 4);
     // Audio rows first, then pictures, then the rest.
-    EXPECT_EQ(column(kColFileName), (QStringList {"01.mp3", "02.mp3", "cover.jpg", "notes.txt"}));
+    EXPECT_EQ(column(kColFileName), (QStringList {"01.mp3", "02.mp3", "song link.mp3", "cover.jpg", "notes.txt"}));
     window->Close();
     EXPECT_FALSE(ReadStudioWindowSettings(*settings).FileFilter);
 }
