@@ -40,9 +40,9 @@ QString WindowBenchFolder(int count)
     if (!QDir(base).exists()
         && QProcess::execute(QStringLiteral("python3"),
                              {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), base,
-                              QStringLiteral("--count"), QStringLiteral("1000"), QStringLiteral("--megabytes"),
-                              QStringLiteral("1"), QStringLiteral("--flat")})
-               != 0)
+                              QStringLiteral("--count"), QStringLiteral("1000"),
+                              QStringLiteral("--megabytes"), QStringLiteral("1"), QStringLiteral("--flat")})
+            != 0)
         return {};
     const QStringList names = QDir(base).entryList(QDir::Files, QDir::Name);
     QString folder = base;
@@ -51,7 +51,8 @@ QString WindowBenchFolder(int count)
         QDir().mkpath(folder);
         for (int i = 0; i < count; ++i) {
             const QString source = base + QLatin1Char('/') + names[i % names.size()];
-            const QString link = folder + QStringLiteral("/%1 %2").arg(i, 5, 10, QLatin1Char('0')).arg(names[i % names.size()]);
+            const QString link = folder
+                + QStringLiteral("/%1 %2").arg(i, 5, 10, QLatin1Char('0')).arg(names[i % names.size()]);
             ::link(QFile::encodeName(source).constData(), QFile::encodeName(link).constData());
         }
     }

@@ -59,7 +59,8 @@ bool TDateFilter::AcceptsFolder(const QString& folder)
             for (const QFileInfo& file : d.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
                 if (IsSupportedAudioFile(file.filePath()) && DateFilterAccepts(file.filePath()))
                     return true;
-            for (const QFileInfo& sub : d.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+            for (const QFileInfo& sub :
+                 d.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
                 next << sub.filePath();
         }
         level = next;

@@ -37,16 +37,18 @@ int RowIndexByFileName(const TRowListView& list, const QString& fileName)
     return -1;
 }
 
-TRowRun FindRowRun(const TRowListView& list, const QString& artist, const QString& album, const QString& title)
+TRowRun FindRowRun(const TRowListView& list, const QString& artist, const QString& album,
+                   const QString& title)
 {
-    const std::pair<QString, int> tests[] = {
-        {artist.toLower(), kColArtist}, {album.toLower(), kColAlbum}, {title.toLower(), kColTitle}};
+    const std::pair<QString, int> tests[]
+        = {{artist.toLower(), kColArtist}, {album.toLower(), kColAlbum}, {title.toLower(), kColTitle}};
     for (int i = 0; i < list.Count(); ++i) {
         for (const auto& [text, column] : tests) {
             if (!jumpMatches(text, list.Row(i).Texts[size_t(column)], column))
                 continue;
             int last = i;
-            while (last + 1 < list.Count() && jumpMatches(text, list.Row(last + 1).Texts[size_t(column)], column))
+            while (last + 1 < list.Count()
+                   && jumpMatches(text, list.Row(last + 1).Texts[size_t(column)], column))
                 ++last;
             return {true, i, last};
         }
@@ -61,7 +63,8 @@ bool IsRowFilteredOut(const TFileRow& row, bool artistFilter, bool albumFilter, 
         return false;
     if (row.Tag) {
         if (artistFilter)
-            return !IsSameArtist(row.Tag->Artist, artistBox, false, kJumpThreshold, false, false, false, kFilterLength);
+            return !IsSameArtist(row.Tag->Artist, artistBox, false, kJumpThreshold, false, false, false,
+                                 kFilterLength);
         return !IsSameAlbum(row.Tag->Album, albumBox, false, kJumpThreshold, false, false, kFilterLength);
     }
     const QString base = QFileInfo(row.FullPath).completeBaseName();

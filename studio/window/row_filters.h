@@ -20,7 +20,8 @@ struct TRowRun {
     int Last = -1;
     bool operator==(const TRowRun&) const = default;
 };
-TRowRun FindRowRun(const TRowListView& list, const QString& artist, const QString& album, const QString& title);
+TRowRun FindRowRun(const TRowListView& list, const QString& artist, const QString& album,
+                   const QString& title);
 
 // The view filters: with the Artist (Album) filter on, a row of a tag whose artist (album) is
 // not like the box's text is out; a row without a tag is out unless its file's base name is like

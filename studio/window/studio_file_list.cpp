@@ -87,7 +87,8 @@ void TfZorvane::bindListEvents()
             look.Background = *style.Background;
     };
     cFileView->OnRowHint = [](const TShellListItem& item) {
-        return QStringLiteral("Size: ") + ShellSizeText(item.Size) + QStringLiteral("\r\nFilename: ") + item.Path;
+        return QStringLiteral("Size: ") + ShellSizeText(item.Size) + QStringLiteral("\r\nFilename: ")
+            + item.Path;
     };
     cFileView->OnKeyDown = [this](vcl::TComponent*, int& key, vcl::TShiftState) {
         if (key == vcl::VK_DELETE) {
@@ -214,7 +215,8 @@ void TfZorvane::FinishFileListFill()
         SelectFileByPath(pendingSelectFile_);
         pendingSelectFile_.clear();
     }
-    for (vcl::TControl* control : std::initializer_list<vcl::TControl*> {cbArtists, cbAlbums, btnFilterArtist, btnFilterAlbum})
+    for (vcl::TControl* control :
+         std::initializer_list<vcl::TControl*> {cbArtists, cbAlbums, btnFilterArtist, btnFilterAlbum})
         control->SetEnabled(true);
     const int focused = cFileView->FocusedIndex();
     if (TFileRow* row = RowAt(focused)) {
@@ -297,7 +299,8 @@ void TfZorvane::OnNewFolderSet()
     fillPending_ = true;
     refocusIndex_ = -1;
     rows_->ClearSeenNames();
-    for (vcl::TControl* control : std::initializer_list<vcl::TControl*> {cbArtists, cbAlbums, btnFilterArtist, btnFilterAlbum})
+    for (vcl::TControl* control :
+         std::initializer_list<vcl::TControl*> {cbArtists, cbAlbums, btnFilterArtist, btnFilterAlbum})
         control->SetEnabled(false);
     cbArtists->SetItems({});
     cbArtists->SetText(QString());
@@ -518,7 +521,8 @@ void TfZorvane::btnShowAllFilesClick()
     ApplyArtistViewFilter(false, false, false, false, false);
 }
 
-void TfZorvane::ApplyArtistViewFilter(bool artist, bool album, bool apply, bool keepSelected, bool hideSelected)
+void TfZorvane::ApplyArtistViewFilter(bool artist, bool album, bool apply, bool keepSelected,
+                                      bool hideSelected)
 {
     if (!apply) {
         hiddenFiles_.clear();
@@ -532,8 +536,8 @@ void TfZorvane::ApplyArtistViewFilter(bool artist, bool album, bool apply, bool 
             const TFileRow& row = Row(i);
             bool drop = false;
             if (artist
-                && !IsSameArtist(row.Texts[kColArtist], artistText, false, kFilterThreshold, false, false, false,
-                                 kFilterLength))
+                && !IsSameArtist(row.Texts[kColArtist], artistText, false, kFilterThreshold, false, false,
+                                 false, kFilterLength))
                 drop = true;
             else if (album
                      && !IsSameAlbum(row.Texts[kColAlbum], albumText, false, kFilterThreshold, false, false,
@@ -565,10 +569,9 @@ void TfZorvane::ApplyAlbumViewFilter(bool apply)
         const QString albumText = cbAlbums->Text();
         for (int i = cFileView->Count() - 1; i >= 0; --i) {
             const TFileRow& row = Row(i);
-            const bool drop
-                = row.Tag ? !IsSameAlbum(row.Texts[kColAlbum], albumText, false, kFilterThreshold, false, false,
-                                         kFilterLength)
-                          : !row.FullPath.toLower().contains(albumText.toLower());
+            const bool drop = row.Tag ? !IsSameAlbum(row.Texts[kColAlbum], albumText, false, kFilterThreshold,
+                                                     false, false, kFilterLength)
+                                      : !row.FullPath.toLower().contains(albumText.toLower());
             if (drop)
                 cFileView->DeleteRow(i);
         }

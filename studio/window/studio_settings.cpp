@@ -55,7 +55,8 @@ void studioReadList(TkxIniFile& s, const QString& section, const QString& key, s
 }
 
 template <typename T, size_t N>
-void studioWriteList(TkxIniFile& s, const QString& section, const QString& key, const std::array<T, N>& values)
+void studioWriteList(TkxIniFile& s, const QString& section, const QString& key,
+                     const std::array<T, N>& values)
 {
     s.SetSection(section);
     if constexpr (std::is_same_v<T, bool>)
@@ -105,7 +106,8 @@ TStudioWindowSettings ReadStudioWindowSettings(TkxIniFile& s)
     v.Replace2 = studioReadString(s, kFileName, "Replace2", v.Replace2);
     v.ReplaceWith2 = studioReadString(s, kFileName, "ReplaceWith2", v.ReplaceWith2);
     v.CharCase = std::clamp(studioReadInt(s, kFileName, "Char Case", v.CharCase), 0, 2);
-    v.MaxLengthArtistChecked = studioReadBool(s, kFileName, "MaxLengthArtist Checked", v.MaxLengthArtistChecked);
+    v.MaxLengthArtistChecked
+        = studioReadBool(s, kFileName, "MaxLengthArtist Checked", v.MaxLengthArtistChecked);
     v.MaxLengthAlbumChecked = studioReadBool(s, kFileName, "MaxLengthAlbum Checked", v.MaxLengthAlbumChecked);
     v.MaxLengthTotalChecked = studioReadBool(s, kFileName, "MaxLengthTotal Checked", v.MaxLengthTotalChecked);
     v.CutWholeWords = studioReadBool(s, kFileName, "CutWholeWords", v.CutWholeWords);

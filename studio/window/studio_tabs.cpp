@@ -19,10 +19,14 @@ bool tabHidesColumn(int tab, int column)
 {
     switch (tab) {
     case kTabEditTags:
-    case kTabRenameMove: return column == kColDisplay || column == kColSize;
-    case kTabAlbumArt: return column == kColSize || column == kColBitrate;
-    case kTabInternet: return column == kColSize || column == kColBitrate || column == kColFileName;
-    default: return false;
+    case kTabRenameMove:
+        return column == kColDisplay || column == kColSize;
+    case kTabAlbumArt:
+        return column == kColSize || column == kColBitrate;
+    case kTabInternet:
+        return column == kColSize || column == kColBitrate || column == kColFileName;
+    default:
+        return false;
     }
 }
 

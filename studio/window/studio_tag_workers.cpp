@@ -58,7 +58,8 @@ bool TfZorvane::cancelReaders()
     if (closeAfterWait_) {
         closeAfterWait_ = false;
         // Closed from the event loop, once the caller of this wait has finished.
-        QMetaObject::invokeMethod(Widget(), [this] { Close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            Widget(), [this] { Close(); }, Qt::QueuedConnection);
     }
     return true;
 }

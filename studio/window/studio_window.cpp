@@ -43,8 +43,9 @@ constexpr int kFilterChangeMs = 100;
 
 const char* const kStudioTabCaptions[]
     = {"Explore (F6)", "Edit Tags (F7)", "Rename/Move (F8)", "Find Album Art (F9)", "Internet (F10)"};
-const char* const kStudioColumnCaptions[kStudioColumnCount] = {
-    "", "Track", "Title", "Length", "Size", "Bitrate", "Artist", "Album", "Year", "Genre", "Filename", "Comment"};
+const char* const kStudioColumnCaptions[kStudioColumnCount]
+    = {"",       "Track", "Title", "Length", "Size",     "Bitrate",
+       "Artist", "Album", "Year",  "Genre",  "Filename", "Comment"};
 constexpr bool kStudioColumnRight[kStudioColumnCount]
     = {false, false, false, true, true, true, false, false, true, false, false, false};
 
@@ -83,10 +84,8 @@ void restartStudioTimer(vcl::TTimer* timer)
 }  // namespace
 
 TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudioWindowServices services)
-    : TForm(nullptr, QStringLiteral("TfZorvane")),
-      settingsFile_(settings),
-      arguments_(WithoutSwitchWord(arguments)),
-      services_(std::move(services))
+    : TForm(nullptr, QStringLiteral("TfZorvane")), settingsFile_(settings),
+      arguments_(WithoutSwitchWord(arguments)), services_(std::move(services))
 {
     Name = QStringLiteral("fZorvane");
     if (!services_.Sources)
@@ -108,12 +107,12 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
     for (TDateFilter& filter : dateFilters_)
         filter.NowSeconds = services_.NowSeconds;
 
-    rows_ = std::make_unique<TStudioRows>(TRowServices {static_cast<TRowListView*>(this),
-                                                        static_cast<TRowEvents*>(this), services_.Sources,
-                                                        services_.Namer, services_.Lookup,
-                                                        CachedIdentificationFinder()});
+    rows_ = std::make_unique<TStudioRows>(
+        TRowServices {static_cast<TRowListView*>(this), static_cast<TRowEvents*>(this), services_.Sources,
+                      services_.Namer, services_.Lookup, CachedIdentificationFinder()});
     tagReader_ = std::make_unique<TStudioTagReader>(
-        services_.ReadTag, [this](uint64_t rowId, std::unique_ptr<TMP3Tag> tag) { tagRead(rowId, std::move(tag)); });
+        services_.ReadTag,
+        [this](uint64_t rowId, std::unique_ptr<TMP3Tag> tag) { tagRead(rowId, std::move(tag)); });
 
     SetCaption(QStringLiteral("Zorvane - Studio"));
     buildControls();
@@ -251,8 +250,10 @@ void TfZorvane::buildControls()
                            kStudioColumnRight[c]});
     cFileView->SetColumns(columns);
 
-    tmDeferredInit = studioOneShot(this, "tmDeferredInit", kDeferredInitMs, [this] { tmDeferredInitTimer(); });
-    mDeferredTreeChange = studioOneShot(this, "mDeferredTreeChange", kTreeChangeMs, [this] { OnNewFolderSet(); });
+    tmDeferredInit
+        = studioOneShot(this, "tmDeferredInit", kDeferredInitMs, [this] { tmDeferredInitTimer(); });
+    mDeferredTreeChange
+        = studioOneShot(this, "mDeferredTreeChange", kTreeChangeMs, [this] { OnNewFolderSet(); });
     tmWake = studioOneShot(this, "tmWake", kWakeMs, [this] {
         for (TShellTree* tree : {cFileTree, cFileTree2})
             tree->SetDynamicRefresh(true);
@@ -266,11 +267,20 @@ void TfZorvane::buildControls()
     });
     mDeferredFilterChange = studioOneShot(this, "mDeferredFilterChange", kFilterChangeMs, [this] {
         switch (mDeferredFilterChange->Tag) {
-        case 1: ApplyArtistViewFilter(true, false, true, false, false); break;
-        case 2: ApplyAlbumViewFilter(true); break;
-        case 3: JumpToRows(cbArtists->Text(), QString(), QString()); break;
-        case 4: JumpToRows(QString(), cbAlbums->Text(), QString()); break;
-        default: break;
+        case 1:
+            ApplyArtistViewFilter(true, false, true, false, false);
+            break;
+        case 2:
+            ApplyAlbumViewFilter(true);
+            break;
+        case 3:
+            JumpToRows(cbArtists->Text(), QString(), QString());
+            break;
+        case 4:
+            JumpToRows(QString(), cbAlbums->Text(), QString());
+            break;
+        default:
+            break;
         }
     });
     mGUITimer = new vcl::TTimer(this);

@@ -249,7 +249,8 @@ TEST_F(TagReader, CancellingDropsQueuedRows)
 // no file is changed by reading it.
 TEST(TagReaderFiles, UnreadableDamagedAndNonUtf8FilesStillGetARecord)
 {
-    const QString good = zv::test::writeFile(QStringLiteral("bad/good.mp3"), zv::test::smallMp3("Song", "Band"));
+    const QString good
+        = zv::test::writeFile(QStringLiteral("bad/good.mp3"), zv::test::smallMp3("Song", "Band"));
     QByteArray noise(5000, '\0');
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<char>((i * 7919) % 251);

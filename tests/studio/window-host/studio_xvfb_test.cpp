@@ -24,11 +24,12 @@ TEST(StudioOnXvfb, AThousandFilesAreShownBrowsedAndKeptForTheNextStart)
         GTEST_SKIP() << "xdotool is not installed";
 
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/music/thousand");
-    ASSERT_EQ(QProcess::execute(QStringLiteral("python3"),
-                                {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), folder,
-                                 QStringLiteral("--count"), QStringLiteral("1000"), QStringLiteral("--megabytes"),
-                                 QStringLiteral("0.02"), QStringLiteral("--flat")}),
-              0);
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("python3"),
+                          {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), folder,
+                           QStringLiteral("--count"), QStringLiteral("1000"), QStringLiteral("--megabytes"),
+                           QStringLiteral("0.02"), QStringLiteral("--flat")}),
+        0);
     for (int i = 1; i <= 12; ++i)
         zv::test::writeFile(QStringLiteral("music/second/%1.mp3").arg(i),
                             zv::test::smallMp3("Second", QStringLiteral("Band %1").arg(i % 4).toUtf8()));
@@ -48,6 +49,7 @@ TEST(StudioOnXvfb, AThousandFilesAreShownBrowsedAndKeptForTheNextStart)
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("fail:"))) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("ok: \"*last*\" returns to the folder"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("ok: \"*last*\" returns to the folder")))
+        << output.toStdString();
     EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/4-back.png")));
 }

@@ -38,8 +38,9 @@ private:
 };
 
 const TJumpRows kSorted {
-    "Abba|Gold|Waterloo|1.mp3",      "Blur|Parklife|Girls and Boys|2.mp3", "Blur|Parklife|Tracy Jacks|3.mp3",
-    "Blur|13|Tender|4.mp3",          "Bjork|Post|Army of Me|5.mp3",        "Blur|Leisure|Bang|6.mp3",
+    "Abba|Gold|Waterloo|1.mp3",         "Blur|Parklife|Girls and Boys|2.mp3",
+    "Blur|Parklife|Tracy Jacks|3.mp3",  "Blur|13|Tender|4.mp3",
+    "Bjork|Post|Army of Me|5.mp3",      "Blur|Leisure|Bang|6.mp3",
     "Coldplay|Parachutes|Yellow|7.MP3",
 };
 
@@ -97,6 +98,8 @@ TEST(RowViewFilters, RowsOfOtherArtistsOrAlbumsAreOut)
     EXPECT_FALSE(IsRowFilteredOut(song, false, true, QString(), QStringLiteral("abbey road")));
     EXPECT_TRUE(IsRowFilteredOut(song, false, true, QString(), QStringLiteral("Let It Be")));
     // A file without a tag stays when its name is like "artist album".
-    EXPECT_FALSE(IsRowFilteredOut(picture, true, false, QStringLiteral("Beatles"), QStringLiteral("Abbey Road")));
-    EXPECT_TRUE(IsRowFilteredOut(other, true, false, QStringLiteral("Beatles"), QStringLiteral("Abbey Road")));
+    EXPECT_FALSE(
+        IsRowFilteredOut(picture, true, false, QStringLiteral("Beatles"), QStringLiteral("Abbey Road")));
+    EXPECT_TRUE(
+        IsRowFilteredOut(other, true, false, QStringLiteral("Beatles"), QStringLiteral("Abbey Road")));
 }

@@ -73,16 +73,18 @@ void expectSameReadKeys(const TStudioWindowSettings& a, const TStudioWindowSetti
     EXPECT_EQ(a.EditsBottom, b.EditsBottom);
     EXPECT_EQ(std::tie(a.MoveGenre, a.MoveArtist, a.MoveYear, a.MoveAlbum, a.MoveSeparator),
               std::tie(b.MoveGenre, b.MoveArtist, b.MoveYear, b.MoveAlbum, b.MoveSeparator));
-    EXPECT_EQ(std::tie(a.RenameArtist, a.RenameYear, a.RenameAlbum, a.RenameTrack, a.RenameSong, a.RenameSeparator),
-              std::tie(b.RenameArtist, b.RenameYear, b.RenameAlbum, b.RenameTrack, b.RenameSong, b.RenameSeparator));
+    EXPECT_EQ(
+        std::tie(a.RenameArtist, a.RenameYear, a.RenameAlbum, a.RenameTrack, a.RenameSong, a.RenameSeparator),
+        std::tie(b.RenameArtist, b.RenameYear, b.RenameAlbum, b.RenameTrack, b.RenameSong,
+                 b.RenameSeparator));
     EXPECT_EQ(std::tie(a.AdditionalOptions, a.ReplaceInvalidWith, a.Replace1, a.ReplaceWith1, a.Replace2,
                        a.ReplaceWith2, a.CharCase),
               std::tie(b.AdditionalOptions, b.ReplaceInvalidWith, b.Replace1, b.ReplaceWith1, b.Replace2,
                        b.ReplaceWith2, b.CharCase));
-    EXPECT_EQ(std::tie(a.MaxLengthArtistChecked, a.MaxLengthAlbumChecked, a.MaxLengthTotalChecked, a.CutWholeWords,
-                       a.MaxLengthArtist, a.MaxLengthAlbum, a.MaxLengthTotal),
-              std::tie(b.MaxLengthArtistChecked, b.MaxLengthAlbumChecked, b.MaxLengthTotalChecked, b.CutWholeWords,
-                       b.MaxLengthArtist, b.MaxLengthAlbum, b.MaxLengthTotal));
+    EXPECT_EQ(std::tie(a.MaxLengthArtistChecked, a.MaxLengthAlbumChecked, a.MaxLengthTotalChecked,
+                       a.CutWholeWords, a.MaxLengthArtist, a.MaxLengthAlbum, a.MaxLengthTotal),
+              std::tie(b.MaxLengthArtistChecked, b.MaxLengthAlbumChecked, b.MaxLengthTotalChecked,
+                       b.CutWholeWords, b.MaxLengthArtist, b.MaxLengthAlbum, b.MaxLengthTotal));
     EXPECT_EQ(a.FileFilter, b.FileFilter);
     EXPECT_EQ(a.ShowImage, b.ShowImage);
     EXPECT_EQ(a.EditPanelPos2, b.EditPanelPos2);
@@ -116,7 +118,8 @@ TEST(StudioSettings, AFreshInstallReadsTheDefaults)
     EXPECT_TRUE(read.FileFilter);
     EXPECT_EQ(read.Columns[3], kDefaultColumnWidths);
     EXPECT_EQ(read.RenameSeparator, QStringLiteral(" - "));
-    EXPECT_EQ(std::tie(read.MaxLengthArtist, read.MaxLengthAlbum, read.MaxLengthTotal), std::tuple(20, 20, 60));
+    EXPECT_EQ(std::tie(read.MaxLengthArtist, read.MaxLengthAlbum, read.MaxLengthTotal),
+              std::tuple(20, 20, 60));
 }
 
 TEST(StudioSettings, WriteOnlyKeysAreWrittenAndTheLayoutOnlyForAShownWindow)
@@ -160,7 +163,8 @@ TEST(StudioSettings, ShortListsKeepTheRestsDefaultsAndLongOnesAreCut)
     settings.WriteSectionString(QStringLiteral("Columns"), QStringLiteral("2"), QStringLiteral("5 6 7 "));
     settings.WriteSectionString(QStringLiteral("Columns"), QStringLiteral("3"),
                                 QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 "));
-    settings.WriteSectionString(QStringLiteral("Panels"), QStringLiteral("ShowImage"), QStringLiteral("0 1 "));
+    settings.WriteSectionString(QStringLiteral("Panels"), QStringLiteral("ShowImage"),
+                                QStringLiteral("0 1 "));
     const TStudioWindowSettings read = ReadStudioWindowSettings(settings);
     TColumnWidths shortRow = kDefaultColumnWidths;
     shortRow[0] = 5;

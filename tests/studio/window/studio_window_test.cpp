@@ -91,8 +91,10 @@ protected:
     void SetUp() override
     {
         root = zv::test::TempEnv::root() + QStringLiteral("/lib");
-        const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        settings = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioWindowTest\\") + name);
+        const QString name
+            = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        settings
+            = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioWindowTest\\") + name);
     }
     void TearDown() override
     {
@@ -105,9 +107,11 @@ protected:
     QString makeFolder(const QString& name, int count)
     {
         for (int i = 1; i <= count; ++i)
-            zv::test::writeFile(QStringLiteral("lib/%1/%2.mp3").arg(name).arg(i, 2, 10, QLatin1Char('0')),
-                                zv::test::smallMp3(QStringLiteral("Title %1").arg(i).toUtf8(),
-                                                   QStringLiteral("Artist %1").arg(count + 1 - i, 2, 10, QLatin1Char('0')).toUtf8()));
+            zv::test::writeFile(
+                QStringLiteral("lib/%1/%2.mp3").arg(name).arg(i, 2, 10, QLatin1Char('0')),
+                zv::test::smallMp3(
+                    QStringLiteral("Title %1").arg(i).toUtf8(),
+                    QStringLiteral("Artist %1").arg(count + 1 - i, 2, 10, QLatin1Char('0')).toUtf8()));
         QDir().mkpath(root + QLatin1Char('/') + name);
         return root + QLatin1Char('/') + name;
     }
@@ -225,7 +229,8 @@ TEST_F(StudioWindowTest, AReturnToAFolderReadsOnlyTheFilesThatChanged)
     EXPECT_EQ(spy.Reads(a + QStringLiteral("/02.mp3")), 1);
     EXPECT_EQ(taggedRows(), 4);
     // A file written meanwhile (another size) is read again, the others not.
-    const QString changed = zv::test::writeFile(QStringLiteral("lib/a/02.mp3"), zv::test::smallMp3("New", "Other"));
+    const QString changed
+        = zv::test::writeFile(QStringLiteral("lib/a/02.mp3"), zv::test::smallMp3("New", "Other"));
     select(b);
     select(a);
     EXPECT_EQ(spy.Reads(a + QStringLiteral("/01.mp3")), 1);
@@ -287,7 +292,8 @@ TEST_F(StudioWindowTest, AClickOnAColumnCaptionSortsByIt)
     const QString a = makeFolder(QStringLiteral("a"), 5);
     open({a});
     Q_EMIT window->cFileView->ReportView()->header()->sectionClicked(kColArtist);
-    EXPECT_EQ(column(kColArtist), (QStringList {"Artist 01", "Artist 02", "Artist 03", "Artist 04", "Artist 05"}));
+    EXPECT_EQ(column(kColArtist),
+              (QStringList {"Artist 01", "Artist 02", "Artist 03", "Artist 04", "Artist 05"}));
     Q_EMIT window->cFileView->ReportView()->header()->sectionClicked(kColArtist);
     EXPECT_EQ(column(kColArtist).first(), QStringLiteral("Artist 05"));
 }
@@ -368,7 +374,8 @@ TEST_F(StudioWindowTest, TheNameFilterButtonListsEveryFileOrOnlyAudio)
     EXPECT_EQ(window->btnFileFilter->Hint(), QStringLiteral("Turn off filename filter (*.mp3;*.wma;*.ogg)"));
     window->btnFileFilterClick();
     // Audio rows first, then pictures, then the rest.
-    EXPECT_EQ(column(kColFileName), (QStringList {"01.mp3", "02.mp3", "song link.mp3", "cover.jpg", "notes.txt"}));
+    EXPECT_EQ(column(kColFileName),
+              (QStringList {"01.mp3", "02.mp3", "song link.mp3", "cover.jpg", "notes.txt"}));
     window->Close();
     EXPECT_FALSE(ReadStudioWindowSettings(*settings).FileFilter);
 }
@@ -400,15 +407,18 @@ TEST_F(StudioWindowTest, SleepCancelsTheReaderAndWakingGivesTheRefreshBackAfterF
 
 TEST_F(StudioWindowTest, BadInputGivesRowsAndBrowsingChangesNoFile)
 {
-    const QString good = zv::test::writeFile(QStringLiteral("lib/bad/good.mp3"), zv::test::smallMp3("Song", "Band"));
+    const QString good
+        = zv::test::writeFile(QStringLiteral("lib/bad/good.mp3"), zv::test::smallMp3("Song", "Band"));
     zv::test::writeFile(QStringLiteral("lib/bad/damaged.mp3"), QByteArray(3000, '\x5A'));
     zv::test::copyToByteName(good, QByteArray("caf\xE9 \xFF.mp3"));
-    const QString locked = zv::test::writeFile(QStringLiteral("lib/bad/locked.mp3"), zv::test::smallMp3("L", "B"));
+    const QString locked
+        = zv::test::writeFile(QStringLiteral("lib/bad/locked.mp3"), zv::test::smallMp3("L", "B"));
     const QString folder = QFileInfo(good).path();
     // Sizes and write times by the names' bytes (Qt cannot list a name that is not UTF-8).
     const auto stamps = [&folder] {
         std::map<std::string, std::pair<off_t, int64_t>> found;
-        for (const auto& entry : std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString())) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString())) {
             struct stat info {};
             ::stat(entry.path().c_str(), &info);
             found[entry.path().filename().string()]

@@ -84,7 +84,8 @@ void settleScreen()
 void screenshot(const QString& folder, const QString& name)
 {
     settleScreen();
-    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name
+                                                         + QStringLiteral(".png"));
 }
 
 // The generated file's title and artist, from the number in its name ("01 - Song 12.mp3").
@@ -123,8 +124,10 @@ int main(int argc, char** argv)
     auto window = std::make_unique<TfZorvane>(settings, QStringList {QStringLiteral("/Studio"), folder});
     window->SetBounds(0, 0, 1000, 700);
     window->Show();
-    check(pumpUntil([&] { return filled(*window, folder); }), QStringLiteral("the folder is shown with its tags"));
-    check(window->cFileView->Count() == 1000, QStringLiteral("1,000 rows, got %1").arg(window->cFileView->Count()));
+    check(pumpUntil([&] { return filled(*window, folder); }),
+          QStringLiteral("the folder is shown with its tags"));
+    check(window->cFileView->Count() == 1000,
+          QStringLiteral("1,000 rows, got %1").arg(window->cFileView->Count()));
     if (const TFileRow* first = window->RowAt(0)) {
         const auto [title, artist] = generatedTags(first->FullPath);
         check(first->Texts[kColTitle] == title && first->Texts[kColArtist] == artist,
@@ -145,7 +148,8 @@ int main(int argc, char** argv)
     for (int y = 0; differing >= 0 && y < own.height(); ++y)
         for (int x = 0; x < own.width(); ++x)
             differing += shown.pixel(x, y) != own.pixel(x, y) ? 1 : 0;
-    check(differing == 0, QStringLiteral("the screen shows the list's own pixels (%1 differ)").arg(differing));
+    check(differing == 0,
+          QStringLiteral("the screen shows the list's own pixels (%1 differ)").arg(differing));
 
     // A folder typed into the address box, Enter.
     check(clickAt(centreOf(window->ddAddress->Widget()))
@@ -168,20 +172,22 @@ int main(int argc, char** argv)
     // A click on the "Artist" caption sorts by artist.
     QHeaderView* header = window->cFileView->ReportView()->header();
     const int x = header->sectionViewportPosition(kColArtist) + header->sectionSize(kColArtist) / 2;
-    check(clickAt(header->mapToGlobal(QPoint(x, header->height() / 2))), QStringLiteral("clicked \"Artist\""));
+    check(clickAt(header->mapToGlobal(QPoint(x, header->height() / 2))),
+          QStringLiteral("clicked \"Artist\""));
     check(pumpUntil([&] { return window->cFileView->SortColumn() == kColArtist + 1; }, 10000),
           QStringLiteral("the list is sorted by artist"));
     bool ordered = true;
     for (int i = 1; i < window->cFileView->Count(); ++i)
         ordered = ordered
-                  && window->RowAt(i - 1)->Texts[kColArtist].trimmed().toLower()
-                         <= window->RowAt(i)->Texts[kColArtist].trimmed().toLower();
+            && window->RowAt(i - 1)->Texts[kColArtist].trimmed().toLower()
+                <= window->RowAt(i)->Texts[kColArtist].trimmed().toLower();
     check(ordered, QStringLiteral("the rows are in Artist order"));
     screenshot(screens, QStringLiteral("3-artist"));
 
     // Back returns to the first folder.
     check(clickAt(centreOf(window->btnBackward->Widget())), QStringLiteral("clicked Back"));
-    check(pumpUntil([&] { return filled(*window, folder); }), QStringLiteral("Back shows the previous folder"));
+    check(pumpUntil([&] { return filled(*window, folder); }),
+          QStringLiteral("Back shows the previous folder"));
     screenshot(screens, QStringLiteral("4-back"));
 
     const int artistWidth = window->cFileView->ColumnWidth(kColArtist);
@@ -190,11 +196,13 @@ int main(int argc, char** argv)
     const TStudioWindowSettings saved = ReadStudioWindowSettings(settings);
     check(saved.LastSelected == folder, QStringLiteral("\"Last\" holds the folder shown"));
     check(saved.Width == 1000 && saved.Height == 700, QStringLiteral("\"Layout\" holds the window's size"));
-    check(saved.Columns[kTabEditTags][kColArtist] == artistWidth, QStringLiteral("\"Columns\" holds the widths"));
+    check(saved.Columns[kTabEditTags][kColArtist] == artistWidth,
+          QStringLiteral("\"Columns\" holds the widths"));
 
     window = std::make_unique<TfZorvane>(settings, QStringList {QStringLiteral("*last*")});
     window->Show();
-    check(pumpUntil([&] { return filled(*window, folder); }), QStringLiteral("\"*last*\" returns to the folder"));
+    check(pumpUntil([&] { return filled(*window, folder); }),
+          QStringLiteral("\"*last*\" returns to the folder"));
     window.reset();
     return gStudioProbeFailures == 0 ? 0 : 1;
 }
