@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Makes a folder of tagged MP3 files for measuring tag reading (zv-tagdump --bench).
 
-    bench/tags/make_mp3_folder.py <folder> [--count 2000] [--megabytes 3]
+    bench/tags/make_mp3_folder.py <folder> [--count 2000] [--megabytes 3] [--flat]
 
 Each file is a few MB of real MPEG-1 Layer III frame headers (CBR or VBR with a Xing header,
 44.1 or 48 kHz), an ID3v2 tag (versions 2.3 and 2.4, Latin-1, UTF-16 and UTF-8 texts, half of
 them with a 40 KB cover picture frame and padding), and at the end an ID3v1 record, some with
 a Lyrics3 block or an APE tag. The frame payloads are zero bytes: tag readers never look at
-them. Then read the folder once (cat > /dev/null) so it sits in the page cache, and run
+them. The files go into "Artist NN/Album NNN" sub-folders, or with --flat all into the folder.
+Then read the folder once (cat > /dev/null) so it sits in the page cache, and run
     build/<dir>/tests/tools/zv-tagdump/zv-tagdump --bench <folder>
 """
 import argparse
@@ -62,7 +63,7 @@ def audio(i, megabytes):
     rate = 48000 if (b2 >> 2) & 3 == 1 else 44100
     length = 144 * bitrate * 1000 // rate
     one = struct.pack(">I", header) + b"\0" * (length - 4)
-    count = megabytes * 1024 * 1024 // length
+    count = max(1, int(megabytes * 1024 * 1024) // length)
     first = bytearray(one)
     if i % 5 == 0:  # VBR: a Xing header in the first frame
         first[36:52] = b"Xing" + struct.pack(">III", 3, count, count * length)
@@ -89,12 +90,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
     parser.add_argument("--count", type=int, default=2000)
-    parser.add_argument("--megabytes", type=int, default=3)
+    parser.add_argument("--megabytes", type=float, default=3)
+    parser.add_argument("--flat", action="store_true")
     args = parser.parse_args()
     rng = random.Random(2026)
     bodies = {}
     for i in range(args.count):
-        sub = os.path.join(args.folder, "Artist %02d" % (i % 40), "Album %03d" % (i % 160))
+        sub = args.folder if args.flat else os.path.join(args.folder, "Artist %02d" % (i % 40), "Album %03d" % (i % 160))
         os.makedirs(sub, exist_ok=True)
         key = (i % 3, i % 5 == 0)
         if key not in bodies:

@@ -133,7 +133,10 @@ TShellList::TShellList(vcl::TComponent* owner)
     diskTimer_ = new vcl::TTimer(this);
     diskTimer_->SetEnabled(false);
     diskTimer_->SetInterval(kDiskPollMs);
-    diskTimer_->SetOnTimer([this](vcl::TComponent*) { PumpDiskChanges(0); });
+    diskTimer_->SetOnTimer([this](vcl::TComponent*) {
+        if (dynamicRefresh_)
+            PumpDiskChanges(0);
+    });
 }
 
 // The rows go with the list without OnDeleteItem: their user may be gone before it.

@@ -126,6 +126,10 @@ public:
     void PopupContextMenu(int x, int y);
     // The context menu as it was last opened.
     vcl::TPopupMenu& ContextMenu() const { return *menu_; }
+    // Whether the window timer applies disk changes (on by default). While it is off (the machine
+    // sleeps) changes wait in the watcher and are applied once it is on again.
+    void SetDynamicRefresh(bool on) { dynamicRefresh_ = on; }
+    bool DynamicRefresh() const { return dynamicRefresh_; }
     // Reads the disk changes waiting (up to timeoutMs for the first) and applies them.
     int PumpDiskChanges(int timeoutMs);
 
@@ -172,5 +176,6 @@ private:
     QListView* icons_ = nullptr;
     std::unique_ptr<TFolderWatcher> watcher_;
     vcl::TTimer* diskTimer_ = nullptr;
+    bool dynamicRefresh_ = true;
     vcl::TPopupMenu* menu_ = nullptr;
 };

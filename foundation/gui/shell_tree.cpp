@@ -106,7 +106,10 @@ TShellTree::TShellTree(vcl::TComponent* owner)
     });
     diskTimer_ = new vcl::TTimer(this);
     diskTimer_->SetInterval(kDiskPollMs);
-    diskTimer_->SetOnTimer([this](vcl::TComponent*) { PumpDiskChanges(0); });
+    diskTimer_->SetOnTimer([this](vcl::TComponent*) {
+        if (dynamicRefresh_)
+            PumpDiskChanges(0);
+    });
 }
 
 TShellTree::~TShellTree() = default;

@@ -71,6 +71,10 @@ public:
     // empty, holds a "/" or the move fails. The row keeps its place and expansion.
     bool RenameFolder(const QString& path, const QString& newName);
 
+    // Whether the window timer applies disk changes (on by default). While it is off (the machine
+    // sleeps) changes wait in the watcher and are applied once it is on again.
+    void SetDynamicRefresh(bool on) { dynamicRefresh_ = on; }
+    bool DynamicRefresh() const { return dynamicRefresh_; }
     // Applies the disk changes waiting (up to timeoutMs for the first); the number read.
     int PumpDiskChanges(int timeoutMs);
 
@@ -116,5 +120,6 @@ private:
     bool renaming_ = false;
     vcl::TTimer* changeTimer_ = nullptr;
     vcl::TTimer* diskTimer_ = nullptr;
+    bool dynamicRefresh_ = true;
     std::unique_ptr<TFolderWatcher> watcher_;
 };

@@ -53,44 +53,56 @@ ModeWindow::~ModeWindow()
         gAppState = 4;
 }
 
-void ModeWindow::BringToFront()
+namespace {
+
+void bringModeWindowToFront(vcl::TForm& form)
 {
-    QWidget* window = Widget();
+    QWidget* window = form.Widget();
     if (window->isMinimized())
         window->showNormal();
     else
-        Show();
+        form.Show();
     window->raise();
     window->activateWindow();
 }
 
-win::LRESULT ModeWindow::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
+}  // namespace
+
+bool AnswerModeMessage(vcl::TForm& form, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam,
+                       win::LRESULT& result)
 {
-    if (!mainWindow_)
-        return 0;
+    result = 0;
     if (msg == gWmTerminate)
         ::_exit(0);  // at once: no saving, no closing work
     if (msg == gWmQuit) {
-        Close();
-        return 0;
+        form.Close();
+        return true;
     }
-    const QString cls = ClassName();
+    const QString cls = form.ClassName();
     if ((msg == gWmShowStudio && cls == kStudioClass) || (msg == gWmShowTheater && cls == kTheaterClass)
         || (msg == gWmShowMiniPlayer && cls == kMiniPlayerClass)) {
-        BringToFront();
-        return 0;
+        bringModeWindowToFront(form);
+        return true;
     }
     if (msg == gWmMessage) {
         if ((wParam == kCloseMiniPlayerCode && cls == kMiniPlayerClass)
             || (wParam == kCloseTheaterCode && cls == kTheaterClass))
-            Close();
-        return 0;
+            form.Close();
+        return true;
     }
     if (msg == win::WM_COPYDATA && cls == kStudioClass) {
         TCommandRecord record;
         if (!ReadCommandRecord(reinterpret_cast<const win::COPYDATASTRUCT*>(lParam), record))
-            return 1;
-        return 0;
+            result = 1;
+        return true;
     }
-    return 0;
+    return false;
+}
+
+win::LRESULT ModeWindow::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
+{
+    win::LRESULT result = 0;
+    if (mainWindow_)
+        AnswerModeMessage(*this, msg, wParam, lParam, result);
+    return result;
 }

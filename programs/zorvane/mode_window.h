@@ -15,6 +15,15 @@ namespace vcl {
 class TLabel;
 }
 
+// The messaging answers of a mode's main window (the placeholders' and the studio window's
+// until the studio's own messages are built): "TerminateZorvane" ends the process at once,
+// "QuitZorvane" closes the form, the mode's "Show" message brings it to the front, the close
+// codes of "Zorvane-Message" close the theater and the mini player, and the studio accepts a
+// TCommandRecord by WM_COPYDATA. True when the message was one of these; `result` is then its
+// answer.
+bool AnswerModeMessage(vcl::TForm& form, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam,
+                       win::LRESULT& result);
+
 class ModeWindow : public vcl::TForm {
 public:
     // The key prefix of the start-up windows' texts in the control-text file.
@@ -32,8 +41,6 @@ protected:
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
 
 private:
-    void BringToFront();
-
     bool mainWindow_;
     bool closing_ = false;
     vcl::TLabel* line_;

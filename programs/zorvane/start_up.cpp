@@ -14,6 +14,7 @@
 #include "programs/zorvane/mode_window.h"
 #include "programs/zorvane/program_globals.h"
 #include "programs/zorvane/start_report.h"
+#include "programs/zorvane/studio_main_window.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -28,9 +29,9 @@ TCommandRecord gStudioCommand;
 
 // The windows of the mode, main window first; all are destroyed before the caller frees the
 // globals.
-using Windows = std::vector<std::unique_ptr<ModeWindow>>;
+using Windows = std::vector<std::unique_ptr<vcl::TForm>>;
 
-void createWindows(Windows& windows)
+void createWindows(Windows& windows, const QStringList& arguments)
 {
     const auto add = [&windows](const QString& cls, const QString& title, bool main) {
         windows.push_back(std::make_unique<ModeWindow>(cls, title, main));
@@ -44,7 +45,7 @@ void createWindows(Windows& windows)
         add(QStringLiteral("TfrmAbout"), QStringLiteral("About"), false);
         add(QStringLiteral("TfrmEditText"), QStringLiteral("Edit Text"), false);
     } else {
-        add(kStudioClass, gWindowTitle, true);
+        windows.push_back(std::make_unique<StudioMainWindow>(arguments));
         add(QStringLiteral("TfrmConfig"), QStringLiteral("Options"), false);
     }
 }
@@ -126,9 +127,9 @@ int RunProgram(const QStringList& arguments)
         return 0;
 
     Windows windows;
-    createWindows(windows);
+    createWindows(windows, arguments.mid(1));
     ReleaseSingleInstance();
-    ModeWindow& main = *windows.front();
+    vcl::TForm& main = *windows.front();
     vcl::Application().SetMainForm(&main);
     vcl::Application().SetTitle(gWindowTitle);
     main.Show();

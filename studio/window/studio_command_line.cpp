@@ -57,7 +57,8 @@ TStudioStartFolders StudioStartFolders(const QStringList& arguments, const TStud
     }
 
     folder = absolute(folder);
-    const std::optional<TSpecialFolder> special = specialFolderOf ? specialFolderOf(folder) : std::nullopt;
+    const std::optional<TStudioSpecialFolder> special
+        = specialFolderOf ? specialFolderOf(folder) : std::nullopt;
     start.OpensFolder = true;
     start.Selected = folder;
     if (!isFolder(root)) {

@@ -26,11 +26,11 @@ struct TStudioLastFolders {
 };
 
 // The special folder a folder lies in (it or one of its parents).
-struct TSpecialFolder {
+struct TStudioSpecialFolder {
     QString Path;
     bool Desktop = false;
 };
-using TSpecialFolderTest = std::function<std::optional<TSpecialFolder>(const QString& folder)>;
+using TSpecialFolderTest = std::function<std::optional<TStudioSpecialFolder>(const QString& folder)>;
 
 struct TStudioStartFolders {
     // False: the command line opens nothing and the tree keeps its own start.

@@ -73,4 +73,22 @@ QString copyToByteName(const QString& path, const QByteArray& name)
     return DecodeFileNameBytes(target);
 }
 
+QByteArray smallMp3(const QByteArray& title, const QByteArray& artist, const QByteArray& album)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 20; ++i) {
+        QByteArray frame(417, '\0');
+        frame[0] = '\xFF';
+        frame[1] = '\xFB';
+        frame[2] = '\x90';
+        frame[3] = '\x00';
+        bytes += frame;
+    }
+    QByteArray v1("TAG");
+    for (const QByteArray& field : {title, artist, album})
+        v1 += field.leftJustified(30, '\0', true);
+    v1 += QByteArray("2001") + QByteArray(30, '\0') + QByteArray(1, '\x11');
+    return bytes + v1;
+}
+
 }  // namespace zv::test

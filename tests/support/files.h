@@ -26,4 +26,8 @@ QString writeFile(const QString& name, const QByteArray& bytes);
 // (platform/files/file_name_bytes.h), or an empty text when it cannot be written.
 QString copyToByteName(const QString& path, const QByteArray& name);
 
+// A small MP3 file's bytes: 20 MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz, silence) and an
+// ID3v1 record with the title, artist, album and year 2001.
+QByteArray smallMp3(const QByteArray& title, const QByteArray& artist, const QByteArray& album = "Album");
+
 }  // namespace zv::test

@@ -24,25 +24,6 @@
 
 namespace {
 
-// 20 MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz) and an ID3v1 record.
-QByteArray SmallMp3(const QByteArray& title, const QByteArray& artist)
-{
-    QByteArray bytes;
-    for (int i = 0; i < 20; ++i) {
-        QByteArray frame(417, '\0');
-        frame[0] = '\xFF';
-        frame[1] = '\xFB';
-        frame[2] = '\x90';
-        frame[3] = '\x00';
-        bytes += frame;
-    }
-    QByteArray v1("TAG");
-    for (const QByteArray& field : {title, artist, QByteArray("Album")})
-        v1 += field.leftJustified(30, '\0', true);
-    v1 += QByteArray("2001") + QByteArray(30, '\0') + QByteArray(1, '\x11');
-    return bytes + v1;
-}
-
 // Counts the reads per path and where they ran; can hold the reader until released.
 class TReadSpy {
 public:
@@ -122,7 +103,7 @@ protected:
         std::vector<std::unique_ptr<TFileRow>> rows;
         for (int i = 0; i < count; ++i) {
             const QString path
-                = zv::test::writeFile(QStringLiteral("album/%1.mp3").arg(i), SmallMp3("T", "A"));
+                = zv::test::writeFile(QStringLiteral("album/%1.mp3").arg(i), zv::test::smallMp3("T", "A"));
             rows.push_back(RowFor(path));
         }
         return rows;
@@ -193,7 +174,7 @@ TEST_F(TagReader, ReturningToAFolderReadsOnlyChangedFiles)
     EXPECT_EQ(reader.CachedCount(), 3);
 
     // One file changes while the studio shows the other folder (same size, new last write).
-    const QString changed = zv::test::writeFile(QStringLiteral("album/2.mp3"), SmallMp3("U", "A"));
+    const QString changed = zv::test::writeFile(QStringLiteral("album/2.mp3"), zv::test::smallMp3("U", "A"));
     struct timespec times[2] = {{0, UTIME_OMIT}, {1'700'000'000, 123}};
     ASSERT_EQ(::utimensat(AT_FDCWD, EncodeFileNameBytes(changed).constData(), times, 0), 0);
 
@@ -268,7 +249,8 @@ TEST_F(TagReader, CancellingDropsQueuedRows)
 // no file is changed by reading it.
 TEST(TagReaderFiles, UnreadableDamagedAndNonUtf8FilesStillGetARecord)
 {
-    const QString good = zv::test::writeFile(QStringLiteral("bad/good.mp3"), SmallMp3("Song", "Band"));
+    const QString good
+        = zv::test::writeFile(QStringLiteral("bad/good.mp3"), zv::test::smallMp3("Song", "Band"));
     QByteArray noise(5000, '\0');
     for (int i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<char>((i * 7919) % 251);

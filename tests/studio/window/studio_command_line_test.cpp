@@ -26,12 +26,12 @@ protected:
     std::string start(const QStringList& arguments) const
     {
         const TStudioStartFolders s = StudioStartFolders(arguments, last_, [this](const QString& folder) {
-            for (const TSpecialFolder& special :
-                 {TSpecialFolder {docs_, false}, TSpecialFolder {desk_, true}}) {
+            for (const TStudioSpecialFolder& special :
+                 {TStudioSpecialFolder {docs_, false}, TStudioSpecialFolder {desk_, true}}) {
                 if (folder == special.Path || folder.startsWith(special.Path + QLatin1Char('/')))
-                    return std::optional<TSpecialFolder>(special);
+                    return std::optional<TStudioSpecialFolder>(special);
             }
-            return std::optional<TSpecialFolder>();
+            return std::optional<TStudioSpecialFolder>();
         });
         if (!s.OpensFolder)
             return s.Root.isEmpty() && s.Selected.isEmpty() && s.PendingSelectFile.isEmpty() ? "nothing"

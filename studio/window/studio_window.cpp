@@ -1,0 +1,583 @@
+#include "studio/window/studio_window.h"
+
+#include "foundation/gui/shell_list.h"
+#include "foundation/gui/shell_tree.h"
+#include "foundation/process/environment.h"
+#include "foundation/process/single_instance.h"
+#include "foundation/process/switch_word.h"
+#include "foundation/system/places.h"
+#include "foundation/system/settings_store.h"
+#include "foundation/system/sleep_watch.h"
+#include "foundation/text/log.h"
+#include "platform/vcl/page_controls.h"
+#include "platform/vcl/range_controls.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/timer.h"
+#include "platform/vcl/two_pane_splitter.h"
+#include "platform/win/power_broadcast.h"
+#include "studio/rows/cell_draw.h"
+#include "studio/window/studio_row_data.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
+
+#include <exception>
+
+int StudioState = 0;
+
+namespace {
+
+constexpr int kDeferredInitMs = 500;
+constexpr int kTreeChangeMs = 250;
+constexpr int kTreeChangeDelayMs = 60;
+constexpr int kGuiTimerMs = 250;
+constexpr int kWakeMs = 5000;
+constexpr int kStoreSplitterMs = 1000;
+constexpr int kFilterChangeMs = 100;
+
+const char* const kStudioTabCaptions[]
+    = {"Explore (F6)", "Edit Tags (F7)", "Rename/Move (F8)", "Find Album Art (F9)", "Internet (F10)"};
+const char* const kStudioColumnCaptions[kStudioColumnCount]
+    = {"",       "Track", "Title", "Length", "Size",     "Bitrate",
+       "Artist", "Album", "Year",  "Genre",  "Filename", "Comment"};
+constexpr bool kStudioColumnRight[kStudioColumnCount]
+    = {false, false, false, true, true, true, false, false, true, false, false, false};
+
+vcl::TTimer* studioOneShot(vcl::TComponent* owner, const char* name, int interval, std::function<void()> fire)
+{
+    auto* timer = new vcl::TTimer(owner);
+    timer->Name = QLatin1String(name);
+    timer->SetEnabled(false);
+    timer->SetInterval(interval);
+    timer->SetOnTimer([timer, fire = std::move(fire)](vcl::TComponent*) {
+        timer->SetEnabled(false);
+        fire();
+    });
+    return timer;
+}
+
+vcl::TSpeedButton* studioButton(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinControl* parent,
+                                const char* name, const char* caption, const char* hint)
+{
+    auto* button = new vcl::TSpeedButton(owner);
+    button->Name = QLatin1String(name);
+    button->SetParent(parent);
+    button->SetCaption(QLatin1String(caption));
+    button->SetHint(QLatin1String(hint));
+    button->SetShowHint(true);
+    bar->addWidget(button->Widget());
+    return button;
+}
+
+void restartStudioTimer(vcl::TTimer* timer)
+{
+    timer->SetEnabled(false);
+    timer->SetEnabled(true);
+}
+
+}  // namespace
+
+TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudioWindowServices services)
+    : TForm(nullptr, QStringLiteral("TfZorvane")), settingsFile_(settings),
+      arguments_(WithoutSwitchWord(arguments)), services_(std::move(services))
+{
+    Name = QStringLiteral("fZorvane");
+    if (!services_.Sources)
+        services_.Sources = (ownSources_ = std::make_unique<TTagOnlySources>()).get();
+    if (!services_.Namer)
+        services_.Namer = (ownNamer_ = std::make_unique<TKeepFileNameNamer>()).get();
+    if (!services_.Lookup)
+        services_.Lookup = (ownLookup_ = std::make_unique<TNoLookup>()).get();
+    if (!services_.ReadTag)
+        services_.ReadTag = &TStudioTagReader::ReadTagFile;
+    if (!services_.SpecialFolderOf)
+        services_.SpecialFolderOf = [](const QString& folder) -> std::optional<TStudioSpecialFolder> {
+            if (auto special = SpecialFolderOf(folder))
+                return TStudioSpecialFolder {special->Folder, special->Kind == TPlaceKind::Desktop};
+            return std::nullopt;
+        };
+    if (!services_.StartSleepWatch)
+        services_.StartSleepWatch = &::StartSleepWatch;
+    for (TDateFilter& filter : dateFilters_)
+        filter.NowSeconds = services_.NowSeconds;
+
+    rows_ = std::make_unique<TStudioRows>(
+        TRowServices {static_cast<TRowListView*>(this), static_cast<TRowEvents*>(this), services_.Sources,
+                      services_.Namer, services_.Lookup, CachedIdentificationFinder()});
+    tagReader_ = std::make_unique<TStudioTagReader>(
+        services_.ReadTag,
+        [this](uint64_t rowId, std::unique_ptr<TMP3Tag> tag) { tagRead(rowId, std::move(tag)); });
+
+    SetCaption(QStringLiteral("Zorvane - Studio"));
+    buildControls();
+    try {
+        readSettings();
+    } catch (const std::exception&) {
+        LogError(QStringLiteral("Editor: Exception in FormCreate"));
+    }
+    StudioState = 1;
+    OnShow = [this](vcl::TComponent*) { FormShow(); };
+    OnClose = [this](vcl::TComponent*, vcl::TCloseAction&) { FormClose(); };
+}
+
+TfZorvane::~TfZorvane()
+{
+    // The reader ends before the rows go; the controls, hidden and freed by the form after this
+    // window's own members are gone, call none of its handlers any more.
+    tagReader_.reset();
+    for (TShellTree* tree : {cFileTree, cFileTree2}) {
+        tree->OnChange = nullptr;
+        tree->OnAddItem = nullptr;
+        tree->OnFillStart = nullptr;
+        tree->OnFillComplete = nullptr;
+        tree->OnReceiveFocus = nullptr;
+    }
+    cFileView->OnDrawCell = nullptr;
+    cFileView->OnCompare = nullptr;
+    cFileView->OnRowHint = nullptr;
+    cFileView->OnDeleteItem = nullptr;
+    cFileView->OnFillStart = nullptr;
+    cFileView->OnFillComplete = nullptr;
+    cFileView->OnFolderChanged = nullptr;
+    cFileView->OnInsert = nullptr;
+    QObject::disconnect(tabTags->Tabs(), nullptr, tabTags->Widget(), nullptr);
+}
+
+void TfZorvane::buildControls()
+{
+    SetClientSize(900, 600);
+    auto* main = new QVBoxLayout(ClientWidget());
+    main->setContentsMargins(2, 2, 2, 2);
+    main->setSpacing(2);
+
+    auto* tools = new vcl::TPanel(this);
+    tools->Name = QStringLiteral("tbFolderTree");
+    tools->SetParent(this);
+    auto* bar = new QHBoxLayout(tools->Widget());
+    bar->setContentsMargins(0, 0, 0, 0);
+    main->addWidget(tools->Widget());
+    btnBackward = studioButton(this, bar, tools, "btnBackward", "Back", "Back");
+    btnForward = studioButton(this, bar, tools, "btnForward", "Forward", "Forward");
+    btnFolderUp2 = studioButton(this, bar, tools, "btnFolderUp2", "Up", "Up one level");
+    btnRefresh = studioButton(this, bar, tools, "btnRefresh", "Refresh", "Refresh All (F5)");
+    ddAddress = new vcl::TComboBox(this);
+    ddAddress->Name = QStringLiteral("ddAddress");
+    ddAddress->SetParent(tools);
+    bar->addWidget(ddAddress->Widget(), 3);
+    btnFileFilter = studioButton(this, bar, tools, "btnFileFilter", "Audio Files only", "");
+    cbArtists = new vcl::TComboBox(this);
+    cbArtists->Name = QStringLiteral("cbArtists");
+    cbArtists->SetParent(tools);
+    cbArtists->SetHint(QStringLiteral("Jump to Artist"));
+    cbArtists->SetShowHint(true);
+    bar->addWidget(cbArtists->Widget(), 1);
+    btnFilterArtist = studioButton(this, bar, tools, "btnFilterArtist", "Artist", "Show only this artist");
+    cbAlbums = new vcl::TComboBox(this);
+    cbAlbums->Name = QStringLiteral("cbAlbums");
+    cbAlbums->SetParent(tools);
+    cbAlbums->SetHint(QStringLiteral("Jump to Album"));
+    cbAlbums->SetShowHint(true);
+    bar->addWidget(cbAlbums->Widget(), 1);
+    btnFilterAlbum = studioButton(this, bar, tools, "btnFilterAlbum", "Album", "Show only this album");
+    btnShowAllFiles = studioButton(this, bar, tools, "btnShowAllFiles", "All", "Show all files");
+
+    splitMain = new vcl::TTwoPaneSplitter(this);
+    splitMain->Name = QStringLiteral("splitMain");
+    splitMain->SetParent(this);
+    main->addWidget(splitMain->Widget(), 1);
+    splitTreeViews = new vcl::TTwoPaneSplitter(this);
+    splitTreeViews->Name = QStringLiteral("splitTreeViews");
+    splitTreeViews->SetParent(splitMain->Pane1());
+    splitTreeViews->SetOrientation(vcl::soHorizontal);
+    splitTreeViews->SetProportional(true);
+    cFileTree = new TShellTree(this);
+    cFileTree->Name = QStringLiteral("cFileTree");
+    cFileTree->SetParent(splitTreeViews->Pane1());
+    cFileTree2 = new TShellTree(this);
+    cFileTree2->Name = QStringLiteral("cFileTree2");
+    cFileTree2->SetParent(splitTreeViews->Pane2());
+    activeTree_ = cFileTree;
+
+    auto* right = new vcl::TPanel(this);
+    right->Name = QStringLiteral("pnlFiles");
+    right->SetParent(splitMain->Pane2());
+    auto* column = new QVBoxLayout(right->Widget());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    tabTags = new vcl::TPageControl(this);
+    tabTags->Name = QStringLiteral("tabTags");
+    tabTags->SetParent(right);
+    for (const char* caption : kStudioTabCaptions)
+        (new vcl::TTabSheet(tabTags))->SetCaption(QLatin1String(caption));
+    tabTags->SetTabWidth(130);
+    tabTags->SetTabHeight(32);
+    tabTags->Tabs()->setDocumentMode(true);
+    tabTags->Widget()->setMaximumHeight(tabTags->Tabs()->tabBar()->sizeHint().height());
+    column->addWidget(tabTags->Widget());
+    cFileView = new TShellList(this);
+    cFileView->Name = QStringLiteral("cFileView");
+    cFileView->SetParent(right);
+    column->addWidget(cFileView->Widget(), 1);
+    auto* status = new vcl::TPanel(this);
+    status->Name = QStringLiteral("pnlStatus");
+    status->SetParent(right);
+    auto* statusRow = new QHBoxLayout(status->Widget());
+    statusRow->setContentsMargins(2, 0, 2, 0);
+    lblNumFiles = new vcl::TLabel(this);
+    lblNumFiles->Name = QStringLiteral("lblNumFiles");
+    lblNumFiles->SetParent(status);
+    statusRow->addWidget(lblNumFiles->Widget());
+    cFileProgress = new vcl::TProgressBar(this);
+    cFileProgress->Name = QStringLiteral("cFileProgress");
+    cFileProgress->SetParent(status);
+    cFileProgress->SetVisible(false);
+    statusRow->addWidget(cFileProgress->Widget(), 1);
+    lblCurFilename = new vcl::TLabel(this);
+    lblCurFilename->Name = QStringLiteral("lblCurFilename");
+    lblCurFilename->SetParent(status);
+    statusRow->addWidget(lblCurFilename->Widget(), 2);
+    column->addWidget(status->Widget());
+
+    std::vector<TShellListColumn> columns;
+    for (int c = 0; c < kStudioColumnCount; ++c)
+        columns.push_back({QLatin1String(kStudioColumnCaptions[c]), kDefaultColumnWidths[size_t(c)],
+                           kStudioColumnRight[c]});
+    cFileView->SetColumns(columns);
+
+    tmDeferredInit
+        = studioOneShot(this, "tmDeferredInit", kDeferredInitMs, [this] { tmDeferredInitTimer(); });
+    mDeferredTreeChange
+        = studioOneShot(this, "mDeferredTreeChange", kTreeChangeMs, [this] { OnNewFolderSet(); });
+    tmWake = studioOneShot(this, "tmWake", kWakeMs, [this] {
+        for (TShellTree* tree : {cFileTree, cFileTree2})
+            tree->SetDynamicRefresh(true);
+        cFileView->SetDynamicRefresh(true);
+        queueUntaggedRows();
+    });
+    tmStoreSplitBarPos = studioOneShot(this, "tmStoreSplitBarPos", kStoreSplitterMs, [this] {
+        if (movedSplitter_)
+            WriteSplitterSetting(settingsFile_, movedSplitter_->Name, movedSplitter_->Tag);
+        movedSplitter_ = nullptr;
+    });
+    mDeferredFilterChange = studioOneShot(this, "mDeferredFilterChange", kFilterChangeMs, [this] {
+        switch (mDeferredFilterChange->Tag) {
+        case 1:
+            ApplyArtistViewFilter(true, false, true, false, false);
+            break;
+        case 2:
+            ApplyAlbumViewFilter(true);
+            break;
+        case 3:
+            JumpToRows(cbArtists->Text(), QString(), QString());
+            break;
+        case 4:
+            JumpToRows(QString(), cbAlbums->Text(), QString());
+            break;
+        default:
+            break;
+        }
+    });
+    mGUITimer = new vcl::TTimer(this);
+    mGUITimer->Name = QStringLiteral("mGUITimer");
+    mGUITimer->SetEnabled(false);
+    mGUITimer->SetInterval(kGuiTimerMs);
+    mGUITimer->SetOnTimer([this](vcl::TComponent*) { mGUITimerTimer(); });
+
+    btnBackward->OnClick = [this](vcl::TComponent*) { btnBackwardClick(); };
+    btnForward->OnClick = [this](vcl::TComponent*) { btnForwardClick(); };
+    btnFolderUp2->OnClick = [this](vcl::TComponent*) { btnFolderUp2Click(); };
+    btnRefresh->OnClick = [this](vcl::TComponent*) { RefreshAll(false); };
+    btnFileFilter->OnClick = [this](vcl::TComponent*) { btnFileFilterClick(); };
+    btnFilterArtist->OnClick = [this](vcl::TComponent*) { btnFilterArtistClick(); };
+    btnFilterAlbum->OnClick = [this](vcl::TComponent*) { btnFilterAlbumClick(); };
+    btnShowAllFiles->OnClick = [this](vcl::TComponent*) { btnShowAllFilesClick(); };
+    btnBackward->SetEnabled(false);
+    btnForward->SetEnabled(false);
+    ddAddress->OnKeyDown = [this](vcl::TComponent*, int& key, vcl::TShiftState) {
+        if (key != vcl::VK_RETURN)
+            return;
+        key = 0;
+        ddAddressEnter();
+    };
+    const auto jumpChosen = [this](vcl::TSpeedButton* filter, int filterTag, int jumpTag) {
+        filter->SetEnabled(true);
+        mDeferredFilterChange->Tag = filter->Tag == 1 ? filterTag : jumpTag;
+        restartStudioTimer(mDeferredFilterChange);
+    };
+    QObject::connect(cbArtists->Combo(), qOverload<int>(&QComboBox::activated), cbArtists->Widget(),
+                     [this, jumpChosen](int) { jumpChosen(btnFilterArtist, 1, 3); });
+    QObject::connect(cbAlbums->Combo(), qOverload<int>(&QComboBox::activated), cbAlbums->Widget(),
+                     [this, jumpChosen](int) { jumpChosen(btnFilterAlbum, 2, 4); });
+    QObject::connect(tabTags->Tabs(), &QTabWidget::currentChanged, tabTags->Widget(),
+                     [this](int) { tabTagsChange(); });
+    for (vcl::TTwoPaneSplitter* splitter : {splitMain, splitTreeViews})
+        splitter->OnDrop = [this, splitter](vcl::TComponent*) { StoreSplitterPos(splitter); };
+    splitMain->OnClick = [this](vcl::TComponent*) { vcl::SetPaneVisibility(*splitMain, true, true, true); };
+
+    SetKeyPreview(true);
+    OnKeyDown = [this](vcl::TComponent*, int& key, vcl::TShiftState) {
+        if (key == vcl::VK_F5) {
+            key = 0;
+            RefreshAll(false);
+        } else if (key >= vcl::VK_F6 && key <= vcl::VK_F6 + 2) {
+            const int tab = key - vcl::VK_F6;
+            key = 0;
+            if (tab != tabTags->ActivePageIndex())
+                tabTags->SetActivePageIndex(tab);
+        } else if (key == vcl::VK_F1) {
+            key = 0;
+            QDesktopServices::openUrl(QUrl::fromLocalFile(gHelpDir + QStringLiteral("/Studio.htm")));
+        }
+    };
+    bindTreeEvents(cFileTree);
+    bindTreeEvents(cFileTree2);
+    bindListEvents();
+}
+
+void TfZorvane::readSettings()
+{
+    settings_ = ReadStudioWindowSettings(settingsFile_);
+    if (!settings_.FileFilter)
+        btnFileFilter->Tag = 1;  // the click below turns the name filter off
+    btnFileFilterClick();
+    for (int c = 0; c < kStudioColumnCount; ++c)
+        cFileView->SetColumnWidth(c, settings_.Columns[0][size_t(c)]);
+    if (settings_.Width > 0) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+        const TStoredPlacement placed = PlaceOnScreen(
+            {settings_.Left, settings_.Top, settings_.Width, settings_.Height}, area.width(), area.height());
+        SetBounds(placed.Left, placed.Top, placed.Width, placed.Height);
+    }
+    if (settings_.Maximized)
+        SetWindowState(vcl::wsMaximized);
+}
+
+void TfZorvane::FormShow()
+{
+    if (firstShowDone_)
+        return;
+    firstShowDone_ = true;
+    try {
+        splitTreeViews->Tag = ReadSplitterSetting(settingsFile_, splitTreeViews->Name, 50);
+        splitMain->Tag = std::max(30, ReadSplitterSetting(settingsFile_, splitMain->Name, 200));
+        vcl::SetSplitterPos(*splitMain, splitMain->Tag);
+        vcl::SetPaneVisibility(*splitTreeViews, true, false, false);
+        tmDeferredInit->SetEnabled(true);
+    } catch (const std::exception&) {
+        LogError(QStringLiteral("Editor: Exception in FormShow"));
+    }
+}
+
+void TfZorvane::tmDeferredInitTimer()
+{
+    try {
+        cFileTree->SetChangeDelay(kTreeChangeDelayMs);
+        cFileTree2->SetChangeDelay(kTreeChangeDelayMs);
+        tabTags->SetActivePageIndex(kTabEditTags);
+        tabTagsChange();
+        services_.StartSleepWatch();
+        applyCommandLine();
+        mGUITimer->SetEnabled(true);
+    } catch (const std::exception&) {
+        LogError(QStringLiteral("Editor: Exception in deferred Init"));
+    }
+}
+
+void TfZorvane::applyCommandLine()
+{
+    if (arguments_.isEmpty()) {
+        cFileTree->SetRoots();
+        return;
+    }
+    const TStudioStartFolders start = StudioStartFolders(
+        arguments_, {settings_.LastSelected, settings_.LastBase}, services_.SpecialFolderOf);
+    if (!start.OpensFolder) {
+        cFileTree->SetRoots();
+        return;
+    }
+    pendingSelectFile_ = start.PendingSelectFile;
+    cFileTree->SetRoot(start.Root);
+    if (!cFileTree->SelectPath(start.Selected))
+        cFileTree->SelectPath(start.Root);
+    // The tree's change event restarts the folder change; without one (the folder was selected
+    // already) it starts here.
+    restartStudioTimer(mDeferredTreeChange);
+}
+
+void TfZorvane::SaveSettings()
+{
+    StudioState = 2;
+    tagReader_->CancelAndWait();
+    if (activeTree_) {
+        settings_.LastSelected = activeTree_->SelectedPath();
+        settings_.LastBase = activeTree_->Root();
+    }
+    settings_.Maximized = WindowState() == vcl::wsMaximized;
+    const vcl::TRect normal = NormalBoundsRect();
+    settings_.Left = normal.Left;
+    settings_.Top = normal.Top;
+    settings_.Width = normal.Width();
+    settings_.Height = normal.Height();
+    settings_.SplitMain = splitMain->Position();
+    settings_.FileFilter = btnFileFilter->Down();
+    settings_.LastBaseDir = cFileTree->Root();
+    settings_.LastSelDir = cFileTree->SelectedPath();
+    for (int c = 0; c < kStudioColumnCount; ++c)
+        settings_.Columns[size_t(tab_)][size_t(c)] = cFileView->ColumnWidth(c);
+    WriteStudioWindowSettings(settingsFile_, settings_, activeTree_ != nullptr, Showing());
+    StudioState = 4;
+}
+
+void TfZorvane::FormClose()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    // A start while this instance closes must not hand over to it.
+    CheckSingleInstance();
+    SaveSettings();
+}
+
+bool TfZorvane::CloseQuery()
+{
+    if (waiting_) {
+        closeAfterWait_ = true;
+        return false;
+    }
+    return TForm::CloseQuery();
+}
+
+void TfZorvane::StoreSplitterPos(vcl::TTwoPaneSplitter* splitter)
+{
+    if (!splitter->PaneVisible(1) || !splitter->PaneVisible(2))
+        return;
+    splitter->Tag = vcl::GetSplitterPos(*splitter);
+    if (movedSplitter_ && movedSplitter_ != splitter)
+        WriteSplitterSetting(settingsFile_, movedSplitter_->Name, movedSplitter_->Tag);
+    movedSplitter_ = splitter;
+    restartStudioTimer(tmStoreSplitBarPos);
+}
+
+win::LRESULT TfZorvane::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
+{
+    if (msg == win::WM_POWERBROADCAST) {
+        powerBroadcast(wParam);
+        return 1;
+    }
+    return TForm::WndProc(msg, wParam, lParam);
+}
+
+void TfZorvane::powerBroadcast(win::WPARAM event)
+{
+    switch (event) {
+    case 4:
+    case 5:
+        tmWake->SetEnabled(false);
+        for (TShellTree* tree : {cFileTree, cFileTree2})
+            tree->SetDynamicRefresh(false);
+        cFileView->SetDynamicRefresh(false);
+        cancelReaders();
+        break;
+    case 6:
+    case 7:
+    case 8:
+    case 18:
+        restartStudioTimer(tmWake);
+        break;
+    default:
+        break;
+    }
+}
+
+void TfZorvane::queueUntaggedRows()
+{
+    // The suspend dropped the queued rows; their tags are read now.
+    for (int i = 0; i < cFileView->Count(); ++i) {
+        bool queued = false;
+        if (!Row(i).Tag)
+            tagReader_->GetRowTag(Row(i), false, false, queued);
+        queuedTags_ += queued ? 1 : 0;
+    }
+    if (queuedTags_ > 0)
+        tagReader_->Resume();
+}
+
+void TfZorvane::mGUITimerTimer()
+{
+    setStatusTexts();
+    btnFilterArtist->SetEnabled(!cbArtists->Text().isEmpty());
+    btnFilterAlbum->SetEnabled(!cbAlbums->Text().isEmpty());
+}
+
+void TfZorvane::setStatusTexts()
+{
+    lblNumFiles->SetCaption(QString::number(cFileView->Count()) + QStringLiteral(" Files"));
+}
+
+// ---- the rows as the row rules see them
+
+int TfZorvane::Count() const
+{
+    return cFileView->Count();
+}
+
+TFileRow& TfZorvane::Row(int index) const
+{
+    return *FileRowOf(cFileView->Item(index));
+}
+
+TFileRow* TfZorvane::RowAt(int index) const
+{
+    return index >= 0 && index < cFileView->Count() ? FileRowOf(cFileView->Item(index)) : nullptr;
+}
+
+bool TfZorvane::IsSelected(int index) const
+{
+    return cFileView->Selected(index);
+}
+
+int TfZorvane::SelectedCount() const
+{
+    return int(cFileView->SelectedIndexes().size());
+}
+
+int TfZorvane::FocusedIndex() const
+{
+    return cFileView->FocusedIndex();
+}
+
+void TfZorvane::RepaintRow(int index)
+{
+    cFileView->InvalidateRow(index);
+}
+
+void TfZorvane::AddJumpArtist(const QString& artist)
+{
+    QStringList items = cbArtists->Items();
+    if (artist.isEmpty() || items.contains(artist))
+        return;
+    const QString text = cbArtists->Text();
+    items.append(artist);
+    items.sort(Qt::CaseInsensitive);
+    cbArtists->SetItems(items);
+    cbArtists->SetText(text);
+}
+
+void TfZorvane::AddJumpAlbum(const QString& album)
+{
+    QStringList items = cbAlbums->Items();
+    if (album.isEmpty() || items.contains(album))
+        return;
+    const QString text = cbAlbums->Text();
+    items.append(album);
+    items.sort(Qt::CaseInsensitive);
+    cbAlbums->SetItems(items);
+    cbAlbums->SetText(text);
+}

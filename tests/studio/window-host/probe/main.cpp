@@ -1,0 +1,208 @@
+// The studio window on the display it is started on (the Xvfb test's), driven by xdotool as a
+// user would: started on a folder of 1,000 generated MP3 files, a second folder typed into the
+// address box and Enter, F5, a click on the "Artist" caption, Back; a screenshot after each step.
+// Checks: the pixels on the screen are the file list's own, the rows and their tags are the
+// generated ones, the Artist order, the previous folder after Back; closed, the settings hold
+// the folder, layout and columns, and "*last*" returns to the folder.
+//
+//   zv-studio-probe <folder of 1,000 files> <second folder> <screenshot folder>
+//
+// Prints "fail: ..." for each failed check and ends with status 1 then, else 0.
+
+#include "foundation/gui/shell_list.h"
+#include "foundation/system/settings_store.h"
+#include "platform/vcl/std_controls.h"
+#include "studio/rows/file_row.h"
+#include "studio/window/studio_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTreeView>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+int gStudioProbeFailures = 0;
+
+void check(bool ok, const QString& what)
+{
+    std::printf("%s: %s\n", ok ? "ok" : "fail", what.toUtf8().constData());
+    std::fflush(stdout);
+    gStudioProbeFailures += ok ? 0 : 1;
+}
+
+bool pumpUntil(const std::function<bool()>& done, int limitMs = 120000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < limitMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// Runs xdotool while the window goes on serving its events.
+bool xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForStarted(10000))
+        return false;
+    pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool clickAt(const QPoint& global)
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                    QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+QPoint centreOf(const QWidget* widget)
+{
+    return widget->mapToGlobal(widget->rect().center());
+}
+
+// Lets the server show what was painted.
+void settleScreen()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void screenshot(const QString& folder, const QString& name)
+{
+    settleScreen();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name
+                                                         + QStringLiteral(".png"));
+}
+
+// The generated file's title and artist, from the number in its name ("01 - Song 12.mp3").
+std::pair<QString, QString> generatedTags(const QString& fileName)
+{
+    const QRegularExpressionMatch m
+        = QRegularExpression(QStringLiteral("Song (\\d+)\\.mp3$")).match(fileName);
+    const int i = m.captured(1).toInt();
+    QString artist = QStringLiteral("Artist %1").arg(i % 97);
+    if (i % 3)
+        artist += QStringLiteral(" Ünïcödé");
+    return {QStringLiteral("Song title number %1").arg(i), artist};
+}
+
+bool filled(const TfZorvane& window, const QString& folder)
+{
+    return window.cFileView->Folder() == folder && !window.FillPending();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: zv-studio-probe <folder> <second folder> <screenshot folder>\n");
+        return 2;
+    }
+    const QString folder = args[1];
+    const QString second = args[2];
+    const QString screens = args[3];
+    QDir().mkpath(screens);
+    TkxIniFile settings(gRegistryRoot + QStringLiteral("\\StudioProbe"));
+
+    auto window = std::make_unique<TfZorvane>(settings, QStringList {QStringLiteral("/Studio"), folder});
+    window->SetBounds(0, 0, 1000, 700);
+    window->Show();
+    check(pumpUntil([&] { return filled(*window, folder); }),
+          QStringLiteral("the folder is shown with its tags"));
+    check(window->cFileView->Count() == 1000,
+          QStringLiteral("1,000 rows, got %1").arg(window->cFileView->Count()));
+    if (const TFileRow* first = window->RowAt(0)) {
+        const auto [title, artist] = generatedTags(first->FullPath);
+        check(first->Texts[kColTitle] == title && first->Texts[kColArtist] == artist,
+              QStringLiteral("the first row shows \"%1\" by \"%2\", got \"%3\" by \"%4\"")
+                  .arg(title, artist, first->Texts[kColTitle], first->Texts[kColArtist]));
+    }
+    screenshot(screens, QStringLiteral("0-start"));
+
+    // What the server shows of the file list is what the list painted.
+    QWidget* viewport = window->cFileView->ReportView()->viewport();
+    const QPoint at = viewport->mapToGlobal(QPoint(0, 0));
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, at.x(), at.y(), viewport->width(), viewport->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage own = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int differing = shown.size() == own.size() ? 0 : -1;
+    for (int y = 0; differing >= 0 && y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+            differing += shown.pixel(x, y) != own.pixel(x, y) ? 1 : 0;
+    check(differing == 0,
+          QStringLiteral("the screen shows the list's own pixels (%1 differ)").arg(differing));
+
+    // A folder typed into the address box, Enter.
+    check(clickAt(centreOf(window->ddAddress->Widget()))
+              && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
+              && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), second})
+              && xdotool({QStringLiteral("key"), QStringLiteral("Return")}),
+          QStringLiteral("xdotool typed the folder"));
+    check(pumpUntil([&] { return filled(*window, second); }), QStringLiteral("Enter shows the typed folder"));
+    screenshot(screens, QStringLiteral("1-address"));
+
+    // F5: Refresh All forgets the tags kept of the folders left and lists the folder again.
+    const int secondRows = window->cFileView->Count();
+    check(window->TagReader().CachedCount() == 1000, QStringLiteral("the first folder's tags are kept"));
+    check(xdotool({QStringLiteral("key"), QStringLiteral("F5")}), QStringLiteral("xdotool pressed F5"));
+    check(pumpUntil([&] { return window->TagReader().CachedCount() == 0 && filled(*window, second); }, 20000)
+              && window->cFileView->Count() == secondRows,
+          QStringLiteral("F5 lists the folder again with fresh tags"));
+    screenshot(screens, QStringLiteral("2-refresh"));
+
+    // A click on the "Artist" caption sorts by artist.
+    QHeaderView* header = window->cFileView->ReportView()->header();
+    const int x = header->sectionViewportPosition(kColArtist) + header->sectionSize(kColArtist) / 2;
+    check(clickAt(header->mapToGlobal(QPoint(x, header->height() / 2))),
+          QStringLiteral("clicked \"Artist\""));
+    check(pumpUntil([&] { return window->cFileView->SortColumn() == kColArtist + 1; }, 10000),
+          QStringLiteral("the list is sorted by artist"));
+    bool ordered = true;
+    for (int i = 1; i < window->cFileView->Count(); ++i)
+        ordered = ordered
+            && window->RowAt(i - 1)->Texts[kColArtist].trimmed().toLower()
+                <= window->RowAt(i)->Texts[kColArtist].trimmed().toLower();
+    check(ordered, QStringLiteral("the rows are in Artist order"));
+    screenshot(screens, QStringLiteral("3-artist"));
+
+    // Back returns to the first folder.
+    check(clickAt(centreOf(window->btnBackward->Widget())), QStringLiteral("clicked Back"));
+    check(pumpUntil([&] { return filled(*window, folder); }),
+          QStringLiteral("Back shows the previous folder"));
+    screenshot(screens, QStringLiteral("4-back"));
+
+    const int artistWidth = window->cFileView->ColumnWidth(kColArtist);
+    window->Close();
+    window.reset();
+    const TStudioWindowSettings saved = ReadStudioWindowSettings(settings);
+    check(saved.LastSelected == folder, QStringLiteral("\"Last\" holds the folder shown"));
+    check(saved.Width == 1000 && saved.Height == 700, QStringLiteral("\"Layout\" holds the window's size"));
+    check(saved.Columns[kTabEditTags][kColArtist] == artistWidth,
+          QStringLiteral("\"Columns\" holds the widths"));
+
+    window = std::make_unique<TfZorvane>(settings, QStringList {QStringLiteral("*last*")});
+    window->Show();
+    check(pumpUntil([&] { return filled(*window, folder); }),
+          QStringLiteral("\"*last*\" returns to the folder"));
+    window.reset();
+    return gStudioProbeFailures == 0 ? 0 : 1;
+}

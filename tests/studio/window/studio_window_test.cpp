@@ -1,0 +1,490 @@
+#include "studio/window/studio_window.h"
+
+#include "foundation/gui/shell_list.h"
+#include "foundation/gui/shell_tree.h"
+#include "foundation/system/settings_store.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/page_controls.h"
+#include "platform/vcl/range_controls.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/two_pane_splitter.h"
+#include "platform/win/power_broadcast.h"
+#include "studio/window/studio_row_data.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QThread>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include <sys/stat.h>
+
+// The studio window offscreen on a fake clock: folder changes and the list's fill, the tags
+// read at once and in the background, the history, the settings kept between two windows, the
+// name filter on a tab change, sleep and wake.
+
+namespace {
+
+// Counts the tag reads per path; can hold the reads off the main thread until released.
+class TStudioReadSpy {
+public:
+    TStudioTagReader::TReadTag Function()
+    {
+        return [this](const QString& path) {
+            {
+                std::unique_lock lock(mutex_);
+                ++reads_[path];
+                if (QThread::currentThread() != mainThread_)
+                    changed_.wait(lock, [this] { return !held_; });
+            }
+            return TStudioTagReader::ReadTagFile(path);
+        };
+    }
+    int Reads(const QString& path)
+    {
+        const std::lock_guard lock(mutex_);
+        return reads_[path];
+    }
+    int Total()
+    {
+        const std::lock_guard lock(mutex_);
+        int total = 0;
+        for (const auto& [path, count] : reads_)
+            total += count;
+        return total;
+    }
+    void Hold()
+    {
+        const std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void Release()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<QString, int> reads_;
+    bool held_ = false;
+    QThread* const mainThread_ = QThread::currentThread();
+};
+
+class StudioWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = zv::test::TempEnv::root() + QStringLiteral("/lib");
+        const QString name
+            = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        settings
+            = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioWindowTest\\") + name);
+    }
+    void TearDown() override
+    {
+        spy.Release();
+        window.reset();
+    }
+
+    // A folder of `count` MP3 files "01.mp3"... under lib/, with the artists "Artist 1".. in
+    // reverse file order, and its path.
+    QString makeFolder(const QString& name, int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            zv::test::writeFile(
+                QStringLiteral("lib/%1/%2.mp3").arg(name).arg(i, 2, 10, QLatin1Char('0')),
+                zv::test::smallMp3(
+                    QStringLiteral("Title %1").arg(i).toUtf8(),
+                    QStringLiteral("Artist %1").arg(count + 1 - i, 2, 10, QLatin1Char('0')).toUtf8()));
+        QDir().mkpath(root + QLatin1Char('/') + name);
+        return root + QLatin1Char('/') + name;
+    }
+
+    // Opens the window with the command line and runs its start: first show, deferred start,
+    // the tree's change delay and the folder change.
+    void open(const QStringList& arguments)
+    {
+        TStudioWindowServices services;
+        services.ReadTag = spy.Function();
+        services.StartSleepWatch = [this] {
+            ++sleepWatchStarts;
+            return false;
+        };
+        services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
+        window = std::make_unique<TfZorvane>(*settings, arguments, services);
+        window->Show();
+        settle();
+    }
+    // Runs the timers the folder change waits for.
+    void settle() { clock.Advance(1000); }
+    void select(const QString& folder)
+    {
+        ASSERT_TRUE(window->cFileTree->SelectPath(folder)) << qPrintable(folder);
+        settle();
+    }
+    void waitForTags()
+    {
+        spy.Release();
+        ASSERT_TRUE(zv::test::pumpUntil([this] { return !window->FillPending(); }));
+    }
+    QStringList column(int c) const
+    {
+        QStringList texts;
+        for (int i = 0; i < window->cFileView->Count(); ++i)
+            texts << window->RowAt(i)->Texts[size_t(c)];
+        return texts;
+    }
+    int taggedRows() const
+    {
+        int tagged = 0;
+        for (int i = 0; i < window->cFileView->Count(); ++i)
+            tagged += window->RowAt(i)->Tag ? 1 : 0;
+        return tagged;
+    }
+
+    vcl::FakeClock clock;
+    TStudioReadSpy spy;
+    QString root;
+    std::unique_ptr<TkxIniFile> settings;
+    std::unique_ptr<TfZorvane> window;
+    int sleepWatchStarts = 0;
+};
+
+}  // namespace
+
+TEST_F(StudioWindowTest, TheStartOpensTheCommandLinesFolderWithItsTags)
+{
+    const QString folder = makeFolder(QStringLiteral("Band - Record"), 3);
+    open({QStringLiteral("/Studio"), folder});
+    EXPECT_EQ(window->ClassName(), QStringLiteral("TfZorvane"));
+    EXPECT_EQ(sleepWatchStarts, 1);
+    EXPECT_EQ(window->cFileView->Folder(), folder);
+    ASSERT_EQ(window->cFileView->Count(), 3);
+    EXPECT_EQ(taggedRows(), 3);
+    // Sorted by file name; the texts come from the tags.
+    EXPECT_EQ(column(kColFileName), (QStringList {"01.mp3", "02.mp3", "03.mp3"}));
+    EXPECT_EQ(column(kColTitle), (QStringList {"Title 1", "Title 2", "Title 3"}));
+    EXPECT_EQ(column(kColArtist), (QStringList {"Artist 03", "Artist 02", "Artist 01"}));
+    EXPECT_EQ(window->FolderName(), (TFolderNameParts {QStringLiteral("Band"), QStringLiteral("Record")}));
+    EXPECT_EQ(window->AudioFileCount(), 3);
+    clock.Advance(250);
+    EXPECT_EQ(window->lblNumFiles->Caption(), QStringLiteral("3 Files"));
+}
+
+TEST_F(StudioWindowTest, ANewFolderReads25RowsAtOnceAndQueuesTheRest)
+{
+    struct Case {
+        int files;
+        int queued;
+        bool progressShown;
+    };
+    const Case cases[] = {{25, 0, false}, {26, 1, false}, {30, 5, true}};
+    open({});
+    for (const Case& c : cases) {
+        const QString folder = makeFolder(QStringLiteral("n%1").arg(c.files), c.files);
+        window->cFileTree->SetRoot(root);
+        const int readsBefore = spy.Total();
+        spy.Hold();
+        select(folder);
+        ASSERT_EQ(window->cFileView->Count(), c.files);
+        EXPECT_EQ(taggedRows(), c.files - c.queued) << c.files;
+        EXPECT_EQ(window->cFileProgress->Visible(), c.progressShown) << c.files;
+        EXPECT_EQ(window->FillPending(), c.queued > 0) << c.files;
+        waitForTags();
+        EXPECT_EQ(taggedRows(), c.files) << c.files;
+        EXPECT_EQ(window->AudioFileCount(), c.files) << "each row counted once, read at once or not";
+        EXPECT_EQ(spy.Total() - readsBefore, c.files) << "every file read once";
+        EXPECT_FALSE(window->cFileProgress->Visible());
+        // The rows the reader filled show their tags and the list is sorted once all are in.
+        EXPECT_EQ(window->RowAt(c.files - 1)->Texts[kColTitle], QStringLiteral("Title %1").arg(c.files));
+        EXPECT_EQ(window->TotalPlayTime(), c.files * int(window->RowAt(0)->Tag->Duration));
+    }
+}
+
+TEST_F(StudioWindowTest, AReturnToAFolderReadsOnlyTheFilesThatChanged)
+{
+    const QString a = makeFolder(QStringLiteral("a"), 4);
+    const QString b = makeFolder(QStringLiteral("b"), 2);
+    open({root});
+    select(a);
+    select(b);
+    select(a);
+    EXPECT_EQ(spy.Reads(a + QStringLiteral("/01.mp3")), 1);
+    EXPECT_EQ(spy.Reads(a + QStringLiteral("/02.mp3")), 1);
+    EXPECT_EQ(taggedRows(), 4);
+    // A file written meanwhile (another size) is read again, the others not.
+    const QString changed
+        = zv::test::writeFile(QStringLiteral("lib/a/02.mp3"), zv::test::smallMp3("New", "Other"));
+    select(b);
+    select(a);
+    EXPECT_EQ(spy.Reads(a + QStringLiteral("/01.mp3")), 1);
+    EXPECT_EQ(spy.Reads(changed), 2);
+    EXPECT_EQ(window->RowAt(1)->Texts[kColTitle], QStringLiteral("New"));
+    // Refresh All reads every file again.
+    window->RefreshAll(false);
+    EXPECT_EQ(spy.Reads(a + QStringLiteral("/01.mp3")), 2);
+}
+
+TEST_F(StudioWindowTest, BackAndForwardReturnToTheFoldersShown)
+{
+    const QString a = makeFolder(QStringLiteral("a"), 1);
+    const QString b = makeFolder(QStringLiteral("b"), 1);
+    const QString c = makeFolder(QStringLiteral("c"), 1);
+    open({root});
+    select(a);
+    select(b);
+    select(c);
+    EXPECT_EQ(window->BackList().mid(1), (QStringList {a, b, c}));
+    EXPECT_TRUE(window->btnBackward->Enabled());
+    EXPECT_FALSE(window->btnForward->Enabled());
+    window->btnBackwardClick();
+    settle();
+    EXPECT_EQ(window->cFileView->Folder(), b);
+    window->btnBackwardClick();
+    settle();
+    EXPECT_EQ(window->cFileView->Folder(), a);
+    EXPECT_TRUE(window->btnForward->Enabled());
+    window->btnForwardClick();
+    settle();
+    EXPECT_EQ(window->cFileView->Folder(), b);
+    // A new folder drops the way forward.
+    select(a);
+    EXPECT_FALSE(window->btnForward->Enabled());
+    EXPECT_EQ(window->BackList().mid(1), (QStringList {a, b, a}));
+}
+
+TEST_F(StudioWindowTest, TheAddressBoxOpensATypedFolder)
+{
+    const QString a = makeFolder(QStringLiteral("a"), 2);
+    const QString elsewhere = zv::test::TempEnv::root() + QStringLiteral("/elsewhere");
+    zv::test::writeFile(QStringLiteral("elsewhere/x.mp3"), zv::test::smallMp3("X", "Y"));
+    open({a});
+    window->ddAddress->SetText(elsewhere + QLatin1Char('/'));
+    window->ddAddressEnter();
+    settle();
+    EXPECT_EQ(window->cFileView->Folder(), elsewhere);
+    EXPECT_EQ(window->ddAddress->Items().first(), elsewhere);
+    // A folder that does not exist changes nothing.
+    window->ddAddress->SetText(elsewhere + QStringLiteral("/missing"));
+    window->ddAddressEnter();
+    settle();
+    EXPECT_EQ(window->cFileView->Folder(), elsewhere);
+}
+
+TEST_F(StudioWindowTest, AClickOnAColumnCaptionSortsByIt)
+{
+    const QString a = makeFolder(QStringLiteral("a"), 5);
+    open({a});
+    Q_EMIT window->cFileView->ReportView()->header()->sectionClicked(kColArtist);
+    EXPECT_EQ(column(kColArtist),
+              (QStringList {"Artist 01", "Artist 02", "Artist 03", "Artist 04", "Artist 05"}));
+    Q_EMIT window->cFileView->ReportView()->header()->sectionClicked(kColArtist);
+    EXPECT_EQ(column(kColArtist).first(), QStringLiteral("Artist 05"));
+}
+
+TEST_F(StudioWindowTest, TheNextStartFindsTheWindowAsItWasLeft)
+{
+    const QString a = makeFolder(QStringLiteral("a"), 2);
+    open({root});
+    select(a);
+    window->cFileView->SetColumnWidth(kColArtist, 155);
+    window->SetBounds(40, 30, 700, 500);
+    window->Close();
+    const TStudioWindowSettings saved = ReadStudioWindowSettings(*settings);
+    EXPECT_EQ(saved.LastSelected, a);
+    EXPECT_EQ(saved.LastBase, root);
+    EXPECT_EQ(saved.Columns[kTabEditTags][kColArtist], 155);
+    EXPECT_EQ(saved.Width, 700);
+    EXPECT_TRUE(saved.FileFilter);
+    EXPECT_EQ(StudioState, 4);
+    window.reset();
+
+    open({QStringLiteral("*last*")});
+    EXPECT_EQ(window->cFileView->Folder(), a);
+    EXPECT_EQ(window->ActiveTree()->Root(), root);
+    EXPECT_EQ(window->cFileView->ColumnWidth(kColArtist), 155);
+    EXPECT_EQ(window->Width(), 700);
+}
+
+TEST_F(StudioWindowTest, ASplitterMovedTwiceInASecondIsWrittenOnce)
+{
+    open({});
+    const auto stored = [this] { return ReadSplitterSetting(*settings, QStringLiteral("splitMain"), -1); };
+    window->splitMain->SetPosition(150);
+    window->StoreSplitterPos(window->splitMain);
+    clock.Advance(600);
+    window->splitMain->SetPosition(250);
+    window->StoreSplitterPos(window->splitMain);
+    clock.Advance(999);
+    EXPECT_EQ(stored(), -1);
+    clock.Advance(1);
+    EXPECT_EQ(stored(), 250);
+}
+
+TEST_F(StudioWindowTest, ATabChangeThatKeepsTheRowsKeepsTypedValues)
+{
+    const QString a = makeFolder(QStringLiteral("a"), 2);
+    open({a});
+    ASSERT_EQ(window->Tab(), kTabEditTags);
+    TFileRow& row = *window->RowAt(0);
+    const uint64_t id = row.Id;
+    row.Texts[kColArtist] = QStringLiteral("Typed");
+    row.State |= FixedBit(TRowField::Artist) | SummaryBit(TRowField::Artist);
+    window->tabTags->SetActivePageIndex(kTabRenameMove);  // same name filter: the rows stay
+    ASSERT_EQ(window->Tab(), kTabRenameMove);
+    EXPECT_EQ(window->RowAt(0)->Id, id);
+    EXPECT_EQ(window->RowAt(0)->Texts[kColArtist], QStringLiteral("Typed"));
+    EXPECT_TRUE(window->RowAt(0)->IsFixed(TRowField::Artist));
+    window->tabTags->SetActivePageIndex(kTabAlbumArt);  // pictures too: the list refills
+    EXPECT_EQ(window->cFileView->Mask(), QStringLiteral("*.mp3;*.wma;*.ogg;*.jpg;*.gif;*.bmp;*.png"));
+    EXPECT_EQ(window->RowAt(0)->Texts[kColArtist], QStringLiteral("Artist 02"));
+    // Columns are kept per tab.
+    EXPECT_TRUE(window->cFileView->ColumnHidden(kColBitrate));
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    EXPECT_FALSE(window->cFileView->ColumnHidden(kColBitrate));
+    EXPECT_TRUE(window->cFileView->ColumnHidden(kColSize));
+}
+
+TEST_F(StudioWindowTest, TheNameFilterButtonListsEveryFileOrOnlyAudio)
+{
+    const QString a = makeFolder(QStringLiteral("a"), 2);
+    zv::test::writeFile(QStringLiteral("lib/a/cover.jpg"), "jpeg");
+    const QString notes = zv::test::writeFile(QStringLiteral("lib/a/notes.txt"), "text");
+    // Links to files are listed only when they name audio files.
+    QFile::link(notes, a + QStringLiteral("/notes link.txt"));
+    QFile::link(a + QStringLiteral("/01.mp3"), a + QStringLiteral("/song link.mp3"));
+    open({a});
+    EXPECT_EQ(window->cFileView->Count(), 3);
+    EXPECT_EQ(window->btnFileFilter->Hint(), QStringLiteral("Turn off filename filter (*.mp3;*.wma;*.ogg)"));
+    window->btnFileFilterClick();
+    // Audio rows first, then pictures, then the rest.
+    EXPECT_EQ(column(kColFileName),
+              (QStringList {"01.mp3", "02.mp3", "song link.mp3", "cover.jpg", "notes.txt"}));
+    window->Close();
+    EXPECT_FALSE(ReadStudioWindowSettings(*settings).FileFilter);
+}
+
+TEST_F(StudioWindowTest, SleepCancelsTheReaderAndWakingGivesTheRefreshBackAfterFiveSeconds)
+{
+    const QString a = makeFolder(QStringLiteral("a"), 30);
+    open({root});
+    spy.Hold();
+    select(a);
+    ASSERT_GT(window->TagReader().ReaderQueueCount() + spy.Total(), 25);
+    // The suspend waits for the reader: let the held read finish.
+    spy.Release();
+    win::BroadcastPowerEvent(win::PBT_APMSUSPEND);
+    EXPECT_EQ(window->TagReader().ReaderQueueCount(), 0);
+    EXPECT_FALSE(window->cFileTree->DynamicRefresh());
+    EXPECT_FALSE(window->cFileView->DynamicRefresh());
+    win::BroadcastPowerEvent(win::PBT_APMRESUMESUSPEND);
+    clock.Advance(4999);
+    EXPECT_FALSE(window->cFileTree->DynamicRefresh());
+    clock.Advance(1);
+    EXPECT_TRUE(window->cFileTree->DynamicRefresh());
+    EXPECT_TRUE(window->cFileTree2->DynamicRefresh());
+    EXPECT_TRUE(window->cFileView->DynamicRefresh());
+    // The rows whose reads the suspend dropped are read after waking.
+    waitForTags();
+    EXPECT_EQ(taggedRows(), 30);
+}
+
+TEST_F(StudioWindowTest, BadInputGivesRowsAndBrowsingChangesNoFile)
+{
+    const QString good
+        = zv::test::writeFile(QStringLiteral("lib/bad/good.mp3"), zv::test::smallMp3("Song", "Band"));
+    zv::test::writeFile(QStringLiteral("lib/bad/damaged.mp3"), QByteArray(3000, '\x5A'));
+    zv::test::copyToByteName(good, QByteArray("caf\xE9 \xFF.mp3"));
+    const QString locked
+        = zv::test::writeFile(QStringLiteral("lib/bad/locked.mp3"), zv::test::smallMp3("L", "B"));
+    const QString folder = QFileInfo(good).path();
+    // Sizes and write times by the names' bytes (Qt cannot list a name that is not UTF-8).
+    const auto stamps = [&folder] {
+        std::map<std::string, std::pair<off_t, int64_t>> found;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(QFile::encodeName(folder).toStdString())) {
+            struct stat info {};
+            ::stat(entry.path().c_str(), &info);
+            found[entry.path().filename().string()]
+                = {info.st_size, int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+        }
+        return found;
+    };
+    const auto before = stamps();
+    ASSERT_EQ(before.size(), 4u);
+
+    ::chmod(QFile::encodeName(locked).constData(), 0);
+    open({QStringLiteral("/missing/folder")});
+    EXPECT_EQ(window->cFileView->Count(), 0);
+    window->cFileTree->SetRoot(root);
+    select(folder);
+    EXPECT_EQ(window->cFileView->Count(), 4);
+    EXPECT_EQ(taggedRows(), 4);  // every audio file gets a record, readable or not
+    EXPECT_EQ(window->RowAt(window->RowIndexByFileName(QStringLiteral("good.mp3")))->Texts[kColTitle],
+              QStringLiteral("Song"));
+    window->RefreshAll(false);
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    window->Close();
+    ::chmod(QFile::encodeName(locked).constData(), 0600);
+    EXPECT_EQ(stamps(), before);
+}
+
+TEST_F(StudioWindowTest, AJumpFocusesTheFirstRowOfTheRun)
+{
+    const char* const artists[] = {"Abba", "Blur", "Coldplay", "Coldplay", "Doors", "Eels"};
+    for (int i = 0; i < 6; ++i)
+        zv::test::writeFile(QStringLiteral("lib/j/%1.mp3").arg(i), zv::test::smallMp3("Song", artists[i]));
+    open({root + QStringLiteral("/j")});
+    window->JumpToRows(QStringLiteral("coldplay"), QString(), QString());
+    EXPECT_EQ(window->cFileView->FocusedIndex(), 2);
+    EXPECT_TRUE(window->cFileView->Selected(2));
+    window->JumpToRows(QStringLiteral("nobody at all"), QString(), QString());
+    EXPECT_EQ(window->cFileView->FocusedIndex(), 2);
+    // A letter typed into the list jumps by the artist.
+    QChar key(QLatin1Char('E'));
+    window->cFileView->OnKeyPress(window->cFileView, key);
+    EXPECT_EQ(window->cFileView->FocusedIndex(), 5);
+    EXPECT_FALSE(window->cFileView->Selected(2));
+}
+
+// Folder changes, view filters and deletions while the reader thread runs (ThreadSanitizer).
+class StudioWindowReader : public StudioWindowTest {};
+
+TEST_F(StudioWindowReader, FolderChangesFiltersAndDeletionsWhileTheReaderRuns)
+{
+    const QString a = makeFolder(QStringLiteral("a"), 60);
+    const QString b = makeFolder(QStringLiteral("b"), 40);
+    open({root});
+    select(a);
+    // Rows leave while their tags are read.
+    for (int i = 0; i < 10; ++i)
+        window->cFileView->DeleteRow(window->cFileView->Count() - 1);
+    select(b);
+    select(a);
+    zv::test::pumpUntil([this] { return !window->FillPending(); }, 200);
+    window->cbArtists->SetText(QStringLiteral("Artist 07"));
+    window->btnFilterArtistClick();
+    select(b);
+    waitForTags();
+    EXPECT_EQ(window->cFileView->Folder(), b);
+    EXPECT_EQ(window->cFileView->Count(), 40);
+    EXPECT_EQ(taggedRows(), 40);
+    for (int i = 0; i < window->cFileView->Count(); ++i)
+        EXPECT_EQ(window->RowAt(i)->Tag->FullPath, window->RowAt(i)->FullPath);
+}
