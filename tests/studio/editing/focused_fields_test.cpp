@@ -1,7 +1,9 @@
 #include "studio/editing/focused_fields.h"
+#include "studio/editing/lock_pictures.h"
 #include "tests/studio/rows/rows_fixture.h"
 
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/image_controls.h"
 
 #include <QStringList>
 
@@ -264,5 +266,27 @@ TEST(FocusedFields, GenreDelayAndAutoNumber)
         f.Pane.Texts[static_cast<size_t>(TEditField::Track)] = c.Shown;
         f.Editor.KeyPress(TEditField::Track, u'1');
         EXPECT_EQ(f.Editor.AutoNumberCounter(), c.Counter) << c.Shown.toStdString();
+    }
+}
+
+TEST(LockPictures, OpenAndClosedDiffer)
+{
+    const QImage open = LockPicture(TLockPicture::Open);
+    const QImage closed = LockPicture(TLockPicture::Closed);
+    ASSERT_EQ(open.size(), QSize(16, 16));
+    ASSERT_EQ(closed.size(), QSize(16, 16));
+    EXPECT_NE(open, closed);
+    // The closed shackle reaches down to the body on both sides; the open one is lifted on the
+    // right, leaving the lowest rows above the body's right edge empty.
+    auto opaque = [](const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)) > 0; };
+    EXPECT_TRUE(opaque(closed, 12, 7));
+    EXPECT_FALSE(opaque(open, 12, 7));
+    EXPECT_FALSE(opaque(open, 0, 0)) << "transparent around the padlock";
+
+    vcl::TImage image(nullptr);
+    for (const TLockPicture lock : {TLockPicture::Closed, TLockPicture::Open}) {
+        ShowLockPicture(image, lock);
+        EXPECT_EQ(image.Picture(), LockPicture(lock));
+        EXPECT_EQ(image.Picture() == closed, lock == TLockPicture::Closed);
     }
 }
