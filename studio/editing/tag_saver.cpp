@@ -198,8 +198,7 @@ void TTagSaver::SaveChanges(bool single, bool all)
     }
     if (!newJobs.empty()) {
         for (TSaveInfo* job : newJobs) {
-            DecideTagVersions(*job->OldTag, *job->NewTag, Options.V2);
-            Queue(job);
+            Queue(job, DecideTagVersions(*job->OldTag, *job->NewTag, Options.V2));
         }
         TSaveButtons buttons = buttons_;
         buttons.Cancel = pending_ > 1;
@@ -222,9 +221,9 @@ void TTagSaver::TidyAfterMove(const QString& destination)
     }
 }
 
-void TTagSaver::Queue(TSaveInfo* job)
+void TTagSaver::Queue(TSaveInfo* job, bool stopPlayer)
 {
-    if (player_ != nullptr)
+    if (stopPlayer && player_ != nullptr)
         StopIfPlaying(*player_, job->NewTag->FullPath, Sleep);
     job->Tried = false;
     job->Written = false;
@@ -327,7 +326,7 @@ void TTagSaver::btnUndo2Click()
     const std::deque<TSaveInfo*> jobs = undoList_;
     for (TSaveInfo* job : jobs) {
         job->HistoryState = 1;
-        Queue(job);
+        Queue(job, true);
     }
 }
 
@@ -344,7 +343,7 @@ void TTagSaver::btnRedo2Click()
     const std::deque<TSaveInfo*> jobs = redoList_;
     for (TSaveInfo* job : jobs) {
         job->HistoryState = 2;
-        Queue(job);
+        Queue(job, true);
     }
 }
 

@@ -135,7 +135,8 @@ private:
     // Renames or moves the row's file when column 10 asks for it; the path the file has
     // afterwards, empty when that failed. `removeRow` is set for a moved row.
     QString RenameOrMoveRow(int index, bool& removeRow, QString& destination);
-    void Queue(TSaveInfo* job);
+    // Queues the job for the worker; with stopPlayer the player lets go of the file first.
+    void Queue(TSaveInfo* job, bool stopPlayer);
     void WriteJob(void* item);  // worker thread
     void HandleResult(TSaveInfo* job);  // main thread
     void TidyAfterMove(const QString& destination);

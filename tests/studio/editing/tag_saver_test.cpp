@@ -206,6 +206,7 @@ TEST(TagSaver, FailedWritesAreToldOnceAndNotRecorded)
     f.Player.File = gone.FullPath;
     f.Player.Playing = true;
     f.Player.OnStop = [&gone] { QFile::remove(gone.FullPath); };
+    f.Saver.Options.V2 = TV2Policy::Always;  // every write adds a tag: the player lets go first
     f.Rows.List.Click(0);
     f.Saver.SaveChanges(false, true);
     ASSERT_TRUE(f.WaitForSaves());
@@ -257,14 +258,24 @@ TEST(TagSaver, PlayerStopsBeforeItsFileIsWritten)
     f.Player.File = row.FullPath;
     f.Player.Playing = true;
     QString artistAtStop;
-    f.Player.OnStop = [&] { artistAtStop = ReadTags(row.FullPath).Artist; };
+    f.Player.OnStop = [&] {
+        artistAtStop = ReadTags(row.FullPath).Artist;
+        EXPECT_NE(ReadTags(row.FullPath).Title, QString(40, u't')) << "stopped before the write";
+    };
     f.Rows.List.Click(0);
+    // Rewriting the ID3v1 record the file has keeps the file as it is: the player plays on.
     TSaveFixture::Edit(row, kColArtist, QStringLiteral("Moths"));
     f.Saver.SaveChanges(true, false);
     ASSERT_TRUE(f.WaitForSaves());
-    EXPECT_TRUE(f.Player.Stopped);
-    EXPECT_EQ(artistAtStop, u"Kites");
+    EXPECT_FALSE(f.Player.Stopped);
     EXPECT_EQ(ReadTags(row.FullPath).Artist, u"Moths");
+    // A title too long for ID3v1 adds an ID3v2 tag: the player stops before the write.
+    TSaveFixture::Edit(row, kColTitle, QString(40, u't'));
+    f.Saver.SaveChanges(true, false);
+    ASSERT_TRUE(f.WaitForSaves());
+    EXPECT_TRUE(f.Player.Stopped);
+    EXPECT_EQ(artistAtStop, u"Moths");
+    EXPECT_EQ(ReadTags(row.FullPath).Title, QString(40, u't'));
 }
 
 TEST(StopIfPlaying, StopsOnlyThatFileAndWaitsBounded)
