@@ -236,6 +236,9 @@ void TTagSaver::WriteJob(void* item)
 {
     auto* job = static_cast<TSaveInfo*>(item);
     job->Written = job->NewTag->SaveToFile();
+    // Read back here, off the main thread, so that the row shows what is really on disk.
+    job->ReadBack = std::make_unique<TMP3Tag>();
+    job->ReadBack->LoadFromFile(job->NewTag->FullPath);
     job->Tried = true;
 }
 
@@ -253,16 +256,18 @@ void TTagSaver::HandleResult(TSaveInfo* job)
     bool refreshed = false;
     const bool removing = Options.Menu.RemoveFromView && written;
     if (FolderOf(path) == window_.ListFolder()) {
-        const QString name = QFileInfo(path).fileName();
+        // The list's rows are its folder's files: the path names the row.
         for (int i = 0; i < list_.Count(); ++i) {
             TFileRow& row = list_.Row(i);
-            if (row.FileName() != name)
+            if (row.FullPath != path)
                 continue;
             if (!row.Tag)
                 break;
-            auto fresh = std::make_unique<TMP3Tag>();
-            fresh->LoadFromFile(row.FullPath);
-            row.Tag = std::move(fresh);
+            if (!job->ReadBack) {
+                job->ReadBack = std::make_unique<TMP3Tag>();
+                job->ReadBack->LoadFromFile(path);
+            }
+            row.Tag = std::move(job->ReadBack);
             if (removing) {
                 window_.RemoveRows({i});
             } else {

@@ -28,9 +28,11 @@ struct TSaveInfo {
     std::unique_ptr<TMP3Tag> OldTag;  // the tags before the save (what undo writes)
     std::unique_ptr<TMP3Tag> NewTag;  // the tags to write, with the file's path after any move
     int HistoryState = 0;  // 0 new, 1 in UndoList, 2 in RedoList
-    // Set by the worker: the write was tried, and whether it succeeded.
+    // Set by the worker: the write was tried, whether it succeeded, and the tags read back from
+    // the file afterwards (what the row then shows).
     std::atomic<bool> Tried {false};
     std::atomic<bool> Written {false};
+    std::unique_ptr<TMP3Tag> ReadBack;
     // Left the history while it was queued: freed once the worker is done with it.
     bool Dropped = false;
 };
