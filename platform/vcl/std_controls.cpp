@@ -185,9 +185,21 @@ void TSpeedButton::SetDown(bool down)
     Button()->setChecked(down);
 }
 
+namespace {
+
+// Whether the user's clicks reach the grayed state (the box is tristate also while a grayed
+// state set by the program is shown).
+const char* const kAllowGrayedProperty = "zvAllowGrayed";
+
+}  // namespace
+
 TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, new QCheckBox)
 {
-    QObject::connect(Box(), &QCheckBox::clicked, Box(), [this] { Click(); });
+    QObject::connect(Box(), &QCheckBox::clicked, Box(), [this] {
+        if (!AllowGrayed())
+            Box()->setTristate(false);
+        Click();
+    });
 }
 
 QCheckBox* TCheckBox::Box() const
@@ -208,7 +220,46 @@ void TCheckBox::SetCaption(const QString& caption)
 
 bool TCheckBox::Checked() const
 {
-    return Box() && Box()->isChecked();
+    return Box() && Box()->checkState() == Qt::Checked;
+}
+
+bool TCheckBox::AllowGrayed() const
+{
+    return Box() && Box()->property(kAllowGrayedProperty).toBool();
+}
+
+void TCheckBox::SetAllowGrayed(bool allow)
+{
+    if (!Box())
+        return;
+    Box()->setProperty(kAllowGrayedProperty, allow);
+    Box()->setTristate(allow || Box()->checkState() == Qt::PartiallyChecked);
+}
+
+TCheckBoxState TCheckBox::State() const
+{
+    if (!Box())
+        return TCheckBoxState::Unchecked;
+    switch (Box()->checkState()) {
+    case Qt::Checked:
+        return TCheckBoxState::Checked;
+    case Qt::PartiallyChecked:
+        return TCheckBoxState::Grayed;
+    case Qt::Unchecked:
+        break;
+    }
+    return TCheckBoxState::Unchecked;
+}
+
+void TCheckBox::SetState(TCheckBoxState state)
+{
+    if (!Box())
+        return;
+    const bool grayed = state == TCheckBoxState::Grayed;
+    Box()->setTristate(grayed || AllowGrayed());
+    Box()->setCheckState(state == TCheckBoxState::Checked ? Qt::Checked
+                             : grayed                     ? Qt::PartiallyChecked
+                                                          : Qt::Unchecked);
 }
 
 void TCheckBox::SetChecked(bool checked)

@@ -78,6 +78,9 @@ public:
     QToolButton* Button() const;
 };
 
+// A check box; with AllowGrayed a click goes from unchecked to grayed (the third state) to
+// checked and back to unchecked. Checked holds for the checked state only.
+enum class TCheckBoxState { Unchecked, Checked, Grayed };
 class TCheckBox : public TWinControl {
 public:
     explicit TCheckBox(TComponent* owner);
@@ -85,6 +88,11 @@ public:
     void SetCaption(const QString& caption) override;
     bool Checked() const;
     void SetChecked(bool checked);
+    bool AllowGrayed() const;
+    void SetAllowGrayed(bool allow);
+    TCheckBoxState State() const;
+    // Any state may be set; the grayed one also when clicks cannot reach it.
+    void SetState(TCheckBoxState state);
     QCheckBox* Box() const;
 };
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "studio/rows/file_row.h"
+#include "studio/rows/row_services.h"
+
+#include <QString>
+
+// The rules of a save that need no file: which rows a save reaches, whether a row has anything
+// to save, the Save All question, the "Save Album" button's caption and state, and which tag
+// versions a file gets. Functions over rows; main thread.
+
+// The save-options menu of the "Save Album" button.
+struct TSaveMenu {
+    bool SaveTrack = false;  // mnSaveTrack
+    bool SaveAlbum = true;  // mnSaveAlbum
+    bool SaveSimilar = false;  // mnSaveSimilar
+    bool SaveAll = false;  // mnSaveAll
+    bool RenameFiles = false;  // mnSaveOptionsRenameFiles, "and rename files"
+    bool RemoveFromView = false;  // mnSaveOptionsRemoveFromView, "and remove from view"
+};
+
+// The rows one save reaches.
+struct TSaveScope {
+    bool Single = false;  // the focused row only
+    bool All = false;  // every row
+    bool AlbumMode = false;  // the rows matched to the lookup album
+    bool SelectedOnly = false;  // several rows selected: those, whatever else is set
+};
+
+// The scope from the button's flags and the menu; `current` is the current row (may be null).
+TSaveScope DecideSaveScope(const TSaveMenu& menu, bool single, bool all, const TRowListView& list,
+                           const TFileRow* current);
+// Whether list item `index` is saved (rows without a tag never are).
+bool RowInSaveScope(const TRowListView& list, int index, const TSaveScope& scope);
+
+// Save All asks first when the list has more rows than this.
+inline constexpr int kSaveAllSilentRows = 24;
+bool SaveAllAsks(int rowCount);
+QString SaveAllQuestionTitle();  // "Save All"
+QString SaveAllQuestionText(int rowCount);  // "<n> items will be updated.\nDo you want to proceed ?"
+
+// What a row has to save. A field counts when its column (trimmed) differs from the tag's
+// value; the comment counts too, so an edit of the comment alone is saved.
+struct TRowChanges {
+    bool Any = false;  // a tag field, the comment or the file name
+    bool Tags = false;  // a tag field or the comment
+};
+TRowChanges RowSaveChanges(const TFileRow& row);
+
+// The "Save Album" button.
+inline constexpr uint32_t kPendingChangeBits = 0xCEEEEEE;
+QString SaveButtonCaption(const TSaveMenu& menu, const TRowListView& list);
+bool SaveButtonEnabled(const TSaveMenu& menu, const TRowListView& list);
+
+// The "V2" radio group.
+enum class TV2Policy : int { Always = 0, Smart = 1, Never = 2 };
+// A field does not fit an ID3v1 tag: title, artist, album or comment over 30 characters, or a
+// genre that is not a name of the genre table.
+bool NeedsID3v2(const TMP3Tag& tag);
+// Sets the versions newTag writes from what oldTag (the file before the save) had. True when
+// the write adds or rewrites a tag so that a player holding the file must stop first.
+bool DecideTagVersions(const TMP3Tag& oldTag, TMP3Tag& newTag, TV2Policy policy);
