@@ -471,6 +471,42 @@ void TAlbumLookup::SelectRelease(int index)
                 });
 }
 
+void TAlbumLookup::AssignTrack(int index)
+{
+    TFileRow* row = host_.FocusedRow();
+    if (row == nullptr || !release_.Loaded || index < 0 || index >= static_cast<int>(release_.Tracks.size()))
+        return;
+    const TLookupTrack& track = release_.Tracks[static_cast<size_t>(index)];
+    const QString artist = !release_.PerTrackArtists ? release_.Artist : track.Artist;
+    const QString genre = SelectedGenre();
+    const struct {
+        int Field;
+        TRowField RowField;
+        QString Text;
+        bool Present;
+    } values[] = {
+        {sfYear, TRowField::Year, release_.Year, !release_.Year.isEmpty()},
+        {sfArtist, TRowField::Artist, artist, !artist.isEmpty()},
+        {sfAlbum, TRowField::Album, release_.Title, true},
+        {sfTrack, TRowField::Track, QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0')), true},
+        {sfTitle, TRowField::Title, track.Title, true},
+        {sfGenre, TRowField::Genre, genre,
+         !genre.isEmpty() && genre.compare(row->Texts[kColGenre], Qt::CaseInsensitive) != 0},
+    };
+    row->State |= kLookupMatchedBit;
+    for (const auto& v : values) {
+        if (!v.Present || !sources_.UseLookupSource(v.Field))
+            continue;
+        row->Texts[static_cast<size_t>(FieldColumn(v.RowField))] = v.Text;
+        row->State |= FixedBit(v.RowField);
+    }
+    TStudioRows::UpdateSummaryBits(*row);
+    host_.RepaintFocusedRow();
+    host_.ShowFocusedFields();
+    assignment_.TrackOfRow.insert(row->FullPath, index);
+    host_.ShowTracks(release_);
+}
+
 void TAlbumLookup::MatchLookupTracks(bool close, bool loose)
 {
     TLookupMatchOptions options = MatchOptions;

@@ -48,6 +48,9 @@ public:
     virtual void ResortFileList() = 0;
     // The current file row, or null.
     virtual TFileRow* CurrentRow() = 0;
+    // The focused file row, or null; and its repaint after a change by hand.
+    virtual TFileRow* FocusedRow() = 0;
+    virtual void RepaintFocusedRow() = 0;
     // The genre the tag templates remember for an artist, or empty.
     virtual QString RememberedGenre(const QString& artist) = 0;
     // The row rules' case rule: true when upper and lower case count as the same.
@@ -91,6 +94,8 @@ public:
     // A release chosen in the drop-down (network allowed); it is remembered under the current
     // row's artist, album and title.
     void SelectRelease(int index);
+    // A double click on a track: the focused row takes the track's values as fixed by the user.
+    void AssignTrack(int index);
     // A genre chosen in the genre list.
     void SelectGenre(int index);
     // A new folder: the lookup state goes, running requests are forgotten.

@@ -58,6 +58,8 @@ public:
     void ShowFocusedFields() override { Calls.append("focused"); }
     void ResortFileList() override { Calls.append("resort"); }
     TFileRow* CurrentRow() override { return Current; }
+    TFileRow* FocusedRow() override { return Focused; }
+    void RepaintFocusedRow() override { Calls.append("repaint"); }
     QString RememberedGenre(const QString&) override { return Remembered; }
     bool CaseInsensitive() const override { return true; }
 
@@ -72,6 +74,7 @@ public:
     QString LookupArtist;
     QStringList Calls;
     TFileRow* Current = nullptr;
+    TFileRow* Focused = nullptr;
     QString Remembered;
 };
 
@@ -348,6 +351,36 @@ TEST_F(AlbumLookupTest, ReleaseLoadedMatchedAndApplied)
     // A second load of the same release comes from the detail cache.
     EXPECT_TRUE(lookup_.LoadRelease(url, true));
     EXPECT_EQ(RequestsTo(DetailPath("r-1")), 1);
+}
+
+TEST_F(AlbumLookupTest, TrackAssignedByHandIsFixedOnTheFocusedRow)
+{
+    TFileRow& row = rows_.Add({QStringLiteral("Something Else"), 31, QStringLiteral("Unknown"), {}, {}});
+    server_.serve(DetailPath("r-1"), Detail("Harbour Songs", 3));
+    lookup_.LoadRelease(QStringLiteral("http://musicbrainz.org") + QLatin1String(DetailPath("r-1")), false);
+    runner_.RunAll();
+    lookup_.AssignTrack(1);  // no focused row: nothing
+    EXPECT_EQ(row.State, 0u);
+
+    host_.Focused = &row;
+    sources_.Genre = false;
+    host_.Calls.clear();
+    lookup_.AssignTrack(1);
+    EXPECT_EQ(row.Texts[kColTitle], QStringLiteral("Song 2"));
+    EXPECT_EQ(row.Texts[kColTrack], QStringLiteral("02"));
+    EXPECT_EQ(row.Texts[kColArtist], QStringLiteral("Nova Lanterns"));
+    EXPECT_EQ(row.Texts[kColYear], QStringLiteral("2004"));
+    EXPECT_TRUE(row.Texts[kColGenre].isEmpty());  // the genre field is off for the lookup
+    EXPECT_TRUE(row.HasBits(kLookupMatchedBit));
+    EXPECT_TRUE(row.IsFixed(TRowField::Title));
+    EXPECT_FALSE(row.IsFixed(TRowField::Genre));
+    EXPECT_TRUE(row.HasBits(SummaryBit(TRowField::Title)));
+    EXPECT_EQ(lookup_.Assignment().TrackOfRow.value(row.FullPath, -1), 1);
+    EXPECT_EQ(host_.Calls, (QStringList {QStringLiteral("repaint"), QStringLiteral("focused")}));
+    // A refresh that matches again keeps what the user fixed.
+    lookup_.MatchLookupTracks(false, false);
+    lookup_.ApplyLookupToRow(row);
+    EXPECT_EQ(row.Texts[kColTitle], QStringLiteral("Song 2"));
 }
 
 TEST_F(AlbumLookupTest, RememberedGenreIsChosenWhenOffered)
