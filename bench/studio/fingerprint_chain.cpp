@@ -97,8 +97,10 @@ void BM_FingerprintChain(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         batch.IdentifyFolder(folder.path());
+        // Blocks until the result worker posts: a polling loop would take the one core from
+        // the workers.
         while (batch.Results().size() < kFiles)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.counters["s_per_file"] = timer.elapsed() / 1000.0 / kFiles;
     }
     state.counters["identified"] = host.Identified;
