@@ -4,8 +4,8 @@
 #include "foundation/text/formatting.h"
 #include "foundation/text/matching_keys.h"
 #include "online/http/http_client.h"
-#include "online/identify/musicbrainz_settings.h"
 #include "online/http/url_helpers.h"
+#include "online/identify/musicbrainz_settings.h"
 
 #include <QUrl>
 
@@ -60,6 +60,34 @@ QString ArtistSearchUrl(const QString& Artist)
         = MakeArtistQuery(Artist, kArtistQueryLength, QStringLiteral("+"), QStringLiteral("the "));
     return gMetaBrainzSettings.MusicBrainzHost + QStringLiteral("/ws/1/artist/?type=xml&limit=10&name=")
         + encoded(words, QStringLiteral("+"));
+}
+
+QString ReleaseSearchUrl(const QString& ArtistLookup, const QString& AlbumLookup)
+{
+    QString url = gMetaBrainzSettings.MusicBrainzHost + QStringLiteral("/ws/1/release/?type=xml&limit=50");
+    if (!AlbumLookup.isEmpty())
+        url += QStringLiteral("&title=") + encoded(AlbumLookup, QStringLiteral("+"));
+    if (!ArtistLookup.isEmpty())
+        url += QStringLiteral("&artist=") + encoded(ArtistLookup, QStringLiteral("+"));
+    return url;
+}
+
+QString TrackSearchUrl(const QString& ArtistLookup, const QString& TitleLookup, int DurationMs)
+{
+    QString url = gMetaBrainzSettings.MusicBrainzHost + QStringLiteral("/ws/1/track/?type=xml&limit=50");
+    if (!ArtistLookup.isEmpty())
+        url += QStringLiteral("&artist=") + encoded(ArtistLookup, QStringLiteral("+"));
+    if (!TitleLookup.isEmpty())
+        url += QStringLiteral("&title=") + encoded(TitleLookup, QStringLiteral("+"));
+    if (DurationMs > 0)
+        url += QStringLiteral("&duration=") + QString::number(DurationMs);
+    return url + QStringLiteral("&inc=releases");
+}
+
+QString ReleaseDetailUrl(const QString& ReleaseId)
+{
+    return gMetaBrainzSettings.MusicBrainzHost + QStringLiteral("/ws/1/release/") + pathStep(ReleaseId)
+        + QStringLiteral("?type=xml&inc=tracks+release-events+artist");
 }
 
 QString ArtistTopTagsUrl(const QString& Artist)

@@ -18,6 +18,14 @@ QString MusicDnsLookupUrl(const TTrackFileInfoQuery& Query);
 QString TracksOfPuidUrl(const QString& Puid);
 QString ReleaseEventsUrl(const QString& ReleaseId);
 QString ArtistSearchUrl(const QString& Artist);
+// The album lookup's searches (at most 50 entries) over lookup texts, words joined by "+"
+// (MakeArtistLookup, MakeAlbumLookup, MakeTitleLookup): releases by album title and artist,
+// either alone when the other is empty; tracks by artist and title, either left out when
+// empty, with the duration when above 0, and their releases; and one release with its tracks,
+// release events and artist.
+QString ReleaseSearchUrl(const QString& ArtistLookup, const QString& AlbumLookup);
+QString TrackSearchUrl(const QString& ArtistLookup, const QString& TitleLookup, int DurationMs);
+QString ReleaseDetailUrl(const QString& ReleaseId);
 // The scrobbling service's web API: the artist's top tags.
 QString ArtistTopTagsUrl(const QString& Artist);
 

@@ -1,0 +1,55 @@
+#include "studio/identification/expert_layout.h"
+
+#include <QStringLiteral>
+
+#include <algorithm>
+
+namespace expertlayout {
+
+int Clamp(int low, int high, int value)
+{
+    return std::max(low, std::min(high, value));
+}
+
+}  // namespace expertlayout
+
+TExpertLayout ApplyExpertLayout(const TSourcePanelState& state, bool editFieldsInBottomPanel)
+{
+    TExpertLayout layout;
+    layout.FileFilterBand = state.ShowFileFilter;
+    layout.CopyTextBand = state.ShowCopyText && !editFieldsInBottomPanel;
+    layout.AutoCorrectButton = !state.ExpertInfoBar;
+    layout.ExpertSourceButtons = state.ExpertInfoBar;
+    if (!state.ExpertInfoBar) {
+        layout.IdentifyCaption = QStringLiteral("Identify File(s)");
+        layout.SearchLookupCaption = QStringLiteral("Search Brainz Album");
+    }
+    layout.SubmissionBand = state.ShowSubmission;
+    layout.ArtistAlbumBand = state.ShowArtistAlbum;
+    layout.CompactAlbumPanel = !state.ShowArtistAlbum;
+    layout.AlbumBoxInAlbumsPanel = state.ShowArtistAlbum;
+    return layout;
+}
+
+TLookupBarLayout LayoutLookupBar(const TLookupBarMetrics& m)
+{
+    using expertlayout::Clamp;
+    TLookupBarLayout layout;
+    const int w = m.GroupWidth;
+    if (m.AlbumBoxInAlbumsPanel) {
+        const int a = w - m.AlbumSearchButtonWidth - 14;
+        layout.ArtistEditWidth
+            = std::min(250 - m.VariousArtistsWidth, std::max(50, a / 2 - m.VariousArtistsWidth));
+        layout.TitleEditWidth = Clamp(50, 250, a / 2);
+        layout.AlbumEditWidth = Clamp(50, 250, w - m.AlbumEditLeft - m.AlbumSearchButtonWidth - 14);
+        layout.AlbumBoxWidth = Clamp(50, 250, w - m.AlbumsPanelLeft - 12);
+        layout.GenreBoxLeft = m.GenreBoxLeft;
+    } else {
+        layout.CompactPanelAtLeftEdge = true;
+        layout.AlbumBoxWidth = Clamp(50, 250, w / 2 - 12);
+        layout.GenreBoxLeft = w / 2 - 4;
+    }
+    layout.GenreBoxWidth = Clamp(50, 200, w - layout.GenreBoxLeft - m.RememberButtonWidth - 12);
+    layout.RememberButtonLeft = layout.GenreBoxLeft + layout.GenreBoxWidth + 4;
+    return layout;
+}

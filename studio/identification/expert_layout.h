@@ -1,0 +1,48 @@
+#pragma once
+
+#include "studio/identification/source_menus.h"
+
+// The layout of the editing area that follows the layout options: which bars and buttons show,
+// and the widths of the lookup bar's boxes. Pure functions; the window applies the results.
+
+// What ApplyExpertLayout shows.
+struct TExpertLayout {
+    bool FileFilterBand = false;  // band 0 of the file bar
+    bool CopyTextBand = false;  // band 3 of the file bar
+    bool AutoCorrectButton = false;  // "Auto Correct" and its menu button
+    bool ExpertSourceButtons = false;  // "Tags", "Filename", "Fingerprint", "Brainz Album" and their menus
+    QString IdentifyCaption;  // "Identify File(s)", or empty while the expert bar shows
+    QString SearchLookupCaption;  // "Search Brainz Album", or empty
+    bool SubmissionBand = false;  // band 0 of the lookup bar (band 1 always shows)
+    bool ArtistAlbumBand = false;  // band 2, the year label and the "Year:" and "Genre:" captions
+    bool CompactAlbumPanel = false;  // the compact album panel
+    bool AlbumBoxInAlbumsPanel = false;  // else the release box sits in the compact panel
+};
+
+TExpertLayout ApplyExpertLayout(const TSourcePanelState& state, bool editFieldsInBottomPanel);
+
+// The measures LayoutLookupBar reads.
+struct TLookupBarMetrics {
+    int GroupWidth = 0;  // the lookup group
+    bool AlbumBoxInAlbumsPanel = true;
+    int AlbumSearchButtonWidth = 0;
+    int VariousArtistsWidth = 0;  // the "VA" button
+    int AlbumEditLeft = 0;
+    int AlbumsPanelLeft = 0;
+    int GenreBoxLeft = 0;  // read with the album box in the albums panel
+    int RememberButtonWidth = 0;
+};
+
+// The lookup bar's boxes; a width of -1 is left as it is.
+struct TLookupBarLayout {
+    int ArtistEditWidth = -1;
+    int TitleEditWidth = -1;
+    int AlbumEditWidth = -1;
+    int AlbumBoxWidth = -1;
+    bool CompactPanelAtLeftEdge = false;  // the compact panel and the album box move to left 0
+    int GenreBoxLeft = 0;
+    int GenreBoxWidth = 0;
+    int RememberButtonLeft = 0;
+};
+
+TLookupBarLayout LayoutLookupBar(const TLookupBarMetrics& m);
