@@ -20,8 +20,10 @@ BrowserFilterHost::BrowserFilterHost(const std::vector<TAlbum*>& albums) : album
     search.AppendFilter(&popular);
     search.AppendFilter(&date);
     historyTimer.SetInterval(5000);
-    // The window's album iterator goes round the list.
+    // The window's album iterator goes round the list and skips what the filters reject before
+    // the list is re-filtered.
     iterator.Wrap = true;
+    iterator.Filter = &search;
     iterator.SetList(&shown, 0);
     SortFilterList();
 }

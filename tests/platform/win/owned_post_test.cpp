@@ -14,7 +14,7 @@ namespace {
 using zv::test::pumpUntil;
 
 struct Payload {
-    explicit Payload(int& frees, int value) : frees(frees), value(value) {}
+    Payload(int& freed, int number) : frees(freed), value(number) {}
     ~Payload() { ++frees; }
     int& frees;
     int value;

@@ -12,7 +12,9 @@ void NavHistoryTest::SetUp()
     for (int i = 0; i < 30; ++i) {
         auto album = std::make_unique<TAlbum>(QStringLiteral("/music/artist%1/album%2").arg(i % 3).arg(i));
         album->Title = QStringLiteral("Album %1").arg(i);
-        album->Artist = QStringLiteral("Artist %1").arg(i % 3);
+        // Names far apart: the default order takes similar artist names as one.
+        album->Artist
+            = QStringList {QStringLiteral("Abba"), QStringLiteral("Beatles"), QStringLiteral("Cream")}[i % 3];
         album->Year = 1970 + i;
         shown.push_back(album.get());
         albums.push_back(std::move(album));

@@ -1,7 +1,8 @@
 #pragma once
 
 // The navigation history's tests: generated albums ("Album 0" ... of years from 1970 on, one a
-// year) shown by the window's filters and order (BrowserFilterHost), in a folder of their own.
+// year, by three artists in turn) shown by the window's filters and order (BrowserFilterHost),
+// in a folder of their own.
 
 #include "tests/library/model/model_fixtures.h"
 #include "tests/support/browser_filter_host.h"

@@ -96,9 +96,9 @@ TEST_F(NavHistoryFileTest, SavesTheNewest40BackEntriesAndCurrent)
     EXPECT_EQ(loaded.Current->Caption, QStringLiteral("1999"));
     EXPECT_EQ(loaded.Live->Caption, QStringLiteral("1999"));
     EXPECT_FALSE(loaded.Current->Differs(*history->Current, true));
-    // Saved again, the file is the same: Current equals the last back entry now.
+    // Saved again: the newest 40 of its 41 back entries; Current equals the last of them.
     ASSERT_TRUE(loaded.SaveToFile());
-    EXPECT_EQ(Lines(), lines);
+    EXPECT_EQ(Lines(), lines.mid(1));
 }
 
 TEST_F(NavHistoryFileTest, SteppingBackSkipsARepeatedLastLine)
