@@ -51,7 +51,9 @@ void BrowserFilterHost::EndSearch()
 
 void BrowserFilterHost::SetSortIndex(int Index)
 {
+    // The window re-sorts as soon as its order changes.
     sortIndex = Index >= 0 && Index < kSortTableSize ? Index : -1;
+    SortFilterList();
 }
 
 void BrowserFilterHost::SortFilterList()
@@ -59,15 +61,15 @@ void BrowserFilterHost::SortFilterList()
     if (!sortFilterOn)
         return;
     TAlbum* first = iterator.CurrentAlbum();
+    // Sorted from the library's order each time: the default order takes similar artist names
+    // as equal, so its result depends on the order it starts from, and a state restored from the
+    // history must show the albums as they were.
     shown.Clear();
-    for (TAlbum* album : albums_) {
-        if (search.Accept(album))
-            shown.Append(album);
-    }
+    for (TAlbum* album : albums_)
+        shown.Append(album);
     shown.SetCompare(sortIndex >= 0 ? gAlbumSortTable[sortIndex] : gDefaultAlbumCompare);
     shown.Sort(false);
-    iterator.SetList(&shown, 0);
-    if (!first || !iterator.Locate(first))
+    if (!first || !search.Accept(first) || !iterator.Locate(first))
         iterator.First();
 }
 
@@ -90,8 +92,10 @@ void BrowserFilterHost::SetRestoringFromHistory(bool On)
 std::vector<TAlbum*> BrowserFilterHost::ShownAlbums() const
 {
     std::vector<TAlbum*> out;
-    for (int i = 0; i < shown.Count(); ++i)
-        out.push_back(shown.GetAlbum(i));
+    for (int i = 0; i < shown.Count(); ++i) {
+        if (iterator.Accepts(i))
+            out.push_back(shown.GetAlbum(i));
+    }
     return out;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The theater window's album filters and album order as the window keeps them, over a list of
-// albums: the shown list holds the albums the filter chain accepts in the order of the sort
-// index, with an iterator standing on the row's first album. It is the navigation history's
+// albums: the shown list holds them in the order of the sort index, and the window's iterator
+// over it, which the filter chain steers past what it rejects, stands on the row's first album. It is the navigation history's
 // window (TNavHistoryWindow) in the history's tests, its benchmark and the viewer, and records
 // the calls that reach the rest of the window. Window thread only.
 
@@ -56,7 +56,7 @@ public:
     bool IsStarted() override { return started; }
     void RedrawScreen() override { calls.append(QStringLiteral("redraw")); }
 
-    // The albums of the shown list in order.
+    // The albums of the shown list that the filters accept, in order.
     std::vector<TAlbum*> ShownAlbums() const;
     // The titles of the shown list, joined with ", ".
     QString ShownTitles() const;

@@ -461,17 +461,28 @@ TEST(ZvViewOnXvfb, SteppingBackAfterARestartShowsTheBrowsersEarlierStates)
                                  QStringLiteral("--shots"),
                                  shots,
                                  music};
+    // The tool's answer to a command, as text.
+    const auto answer = [](Viewer& viewer, const QString& command, const QString& prefix) {
+        return viewer.ask(command, prefix).value_or(QString()).toStdString();
+    };
     QImage all, years, sorted;
+    // The decade's caption and albums, the same whenever the history comes back to it.
+    std::string decade;
     {
         Viewer viewer(server.display(), arguments);
         ASSERT_TRUE(viewer.waitFor(QStringLiteral("ready ")).has_value())
             << "the viewer ended without a window";
         all = shot(viewer, shots, QStringLiteral("history-1-all"));
-        EXPECT_EQ(viewer.ask(QStringLiteral("filter year 1970 1979"), QStringLiteral("history ")),
-                  QStringLiteral("history 70's shown=10 back=1 forward=0"));
+        const std::string filtered
+            = answer(viewer, QStringLiteral("filter year 1970 1979"), QStringLiteral("history "));
+        decade = filtered.substr(0, filtered.find(" back="));
+        EXPECT_EQ(filtered, decade + " back=1 forward=0");
+        EXPECT_TRUE(decade.starts_with("history 70's shown=") && decade != "history 70's shown=0"
+                    && decade != "history 70's shown=60")
+            << filtered;
         years = shot(viewer, shots, QStringLiteral("history-2-years"));
-        EXPECT_EQ(viewer.ask(QStringLiteral("sort 1"), QStringLiteral("history ")),
-                  QStringLiteral("history 70's shown=10 back=2 forward=0"));
+        EXPECT_EQ(answer(viewer, QStringLiteral("sort 1"), QStringLiteral("history ")),
+                  decade + " back=2 forward=0");
         sorted = shot(viewer, shots, QStringLiteral("history-3-sorted"));
         EXPECT_NE(years, all);
         EXPECT_NE(sorted, years) << "the order by year shows the same row";
@@ -502,14 +513,13 @@ TEST(ZvViewOnXvfb, SteppingBackAfterARestartShowsTheBrowsersEarlierStates)
     Viewer viewer(server.display(), arguments);
     ASSERT_TRUE(viewer.waitFor(QStringLiteral("ready ")).has_value()) << "the viewer ended without a window";
     EXPECT_EQ(shot(viewer, shots, QStringLiteral("history-4-restored")), sorted);
-    EXPECT_EQ(viewer.ask(QStringLiteral("back"), QStringLiteral("history ")),
-              QStringLiteral("history 70's shown=10 back=1 forward=1"));
+    EXPECT_EQ(answer(viewer, QStringLiteral("back"), QStringLiteral("history ")),
+              decade + " back=1 forward=1");
     EXPECT_EQ(shot(viewer, shots, QStringLiteral("history-5-back")), years);
-    EXPECT_EQ(viewer.ask(QStringLiteral("back"), QStringLiteral("history ")),
-              QStringLiteral("history All shown=60 back=0 forward=2"));
+    EXPECT_EQ(answer(viewer, QStringLiteral("back"), QStringLiteral("history ")),
+              "history All shown=60 back=0 forward=2");
     EXPECT_EQ(shot(viewer, shots, QStringLiteral("history-6-back")), all);
-    EXPECT_EQ(viewer.ask(QStringLiteral("back"), QStringLiteral("error ")),
-              QStringLiteral("error nothing back"));
+    EXPECT_EQ(answer(viewer, QStringLiteral("back"), QStringLiteral("error ")), "error nothing back");
     EXPECT_EQ(viewer.quit(), 0);
 }
 

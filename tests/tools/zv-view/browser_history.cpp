@@ -60,7 +60,7 @@ bool BrowserHistory::Command(const QString& command, const QString& argument)
     }
     Print(QStringLiteral("history %1 shown=%2 back=%3 forward=%4")
               .arg(history_.GetLiveCaption())
-              .arg(host_.shown.Count())
+              .arg(ShownCount())
               .arg(history_.BackList.size())
               .arg(history_.ForwardList.size()));
     return true;
@@ -93,7 +93,6 @@ QString BrowserHistory::sort(const QString& argument)
     if (!historyNumber(argument, index) || index < -1 || index >= kSortTableSize)
         return QStringLiteral("usage: sort N (-1..%1)").arg(kSortTableSize - 1);
     host_.SetSortIndex(index);
-    host_.SortFilterList();
     history_.RecordSortChange();
     return QString();
 }

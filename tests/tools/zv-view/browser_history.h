@@ -36,7 +36,7 @@ public:
     // The shown list, standing on the row's first album.
     TAlbumListIterator* Iterator() { return &host_.iterator; }
     const TAlbumListIterator* Iterator() const { return &host_.iterator; }
-    int ShownCount() const { return host_.shown.Count(); }
+    int ShownCount() const { return int(host_.ShownAlbums().size()); }
     int SortIndex() { return host_.GetSortIndex(); }
     TNavHistory* History() { return &history_; }
 
