@@ -17,8 +17,17 @@ constexpr int kNavMaxYearSpan = 10000;
 // The escape of the library's filter texts (0x1B before the escape itself, "U" for 0x1F), with
 // letters of our own for CR, LF and, inside list items, "|": so no text ends its field, its
 // list item or the line.
+bool navNeedsEscape(QChar c, bool listItem)
+{
+    return c == kNavEscape || c == kNavSeparator || c == QChar(u'\r') || c == QChar(u'\n')
+        || (listItem && c == kNavListEnd);
+}
+
 QString navEscape(const QString& text, bool listItem)
 {
+    // Most texts hold nothing to escape: they are written as they are, without a copy.
+    if (std::none_of(text.begin(), text.end(), [listItem](QChar c) { return navNeedsEscape(c, listItem); }))
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {

@@ -33,8 +33,13 @@ public:
         host.genres.SetEnabled(true);
         host.years.SetRange(kFirstYear, kFirstYear + kYears - 1, true);
     }
-    // Every call shows another state: the rating filter's lower bound changes.
-    void change(int step) { host.rating.MinRating = step % 2 == 0 ? -1 : 0; }
+    // Every call shows another state, and one that only the last comparison of two entries
+    // tells apart (the years, genres and folders are compared in full first): the last folder
+    // changes.
+    void change(int step)
+    {
+        host.folders.Strings.last() = QStringLiteral("/home/user/Music/Last %1").arg(step % 2);
+    }
 
     zv::test::BrowserFilterHost host;
     TNavHistory history;
@@ -43,7 +48,6 @@ public:
 void Commit(benchmark::State& state)
 {
     Fixture f;
-    f.host.rating.SetEnabled(true);
     int step = 0;
     for (auto _ : state) {
         f.change(++step);
@@ -60,7 +64,6 @@ BENCHMARK(Commit)->Unit(benchmark::kMicrosecond);
 struct SavedHistory {
     SavedHistory()
     {
-        f.host.rating.SetEnabled(true);
         for (int i = 0; i < kEntries + 1; ++i) {
             f.change(i);
             f.history.Commit();
