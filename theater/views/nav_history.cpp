@@ -85,10 +85,14 @@ bool TNavHistory::SaveToFile(const QString& Name)
     const QChar separator(0x1F);
     QString text;
     const std::size_t first = BackList.size() > std::size_t(MaxSaved) ? BackList.size() - MaxSaved : 0;
-    for (std::size_t i = first; i < BackList.size(); ++i)
-        text += BackList[i]->ToLine(separator) + QStringLiteral("\r\n");
-    if (BackList.empty() || BackList.back()->Differs(*Current, true))
-        text += Current->ToLine(separator) + QStringLiteral("\r\n");
+    for (std::size_t i = first; i < BackList.size(); ++i) {
+        text += BackList[i]->ToLine(separator);
+        text += QStringLiteral("\r\n");
+    }
+    if (BackList.empty() || BackList.back()->Differs(*Current, true)) {
+        text += Current->ToLine(separator);
+        text += QStringLiteral("\r\n");
+    }
     if (!SaveFileSafely(path, text.toUtf8(), 0)) {
         LogError(QStringLiteral("cannot save the history file ") + path);
         return false;

@@ -78,8 +78,10 @@ QString navListField(const QStringList& items)
     if (items.isEmpty())
         return QString(kNavListEnd);
     QString field;
-    for (const QString& item : items)
-        field += navEscape(item, true) + kNavListEnd;
+    for (const QString& item : items) {
+        field += navEscape(item, true);
+        field += kNavListEnd;
+    }
     return field;
 }
 
@@ -146,10 +148,17 @@ QString TNavHistoryItem::ToLine(QChar Separator)
         QString::number(Reserved),
         navFlag(SearchPlus),
     };
-    QString line;
+    qsizetype size = 1;
     for (const QString& field : fields)
-        line += field + Separator;
-    return line + Separator;
+        size += field.size() + 1;
+    QString line;
+    line.reserve(size);
+    for (const QString& field : fields) {
+        line += field;
+        line += Separator;
+    }
+    line += Separator;
+    return line;
 }
 
 bool TNavHistoryItem::ParseLine(const QString& Line)
