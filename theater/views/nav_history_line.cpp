@@ -178,10 +178,10 @@ bool TNavHistoryItem::ParseLine(const QString& Line)
     YearsOn = p.NextBool(false);
     const QString yearForm = p.NextString();
     if (yearForm == QStringLiteral("n")) {
-        const QStringList pieces = navReadList(p);
+        const QStringList listed = navReadList(p);
         if (YearsOn) {
-            for (const QString& piece : pieces)
-                Years.insert(PCharToInt(piece));
+            for (const QString& year : listed)
+                Years.insert(PCharToInt(year));
         }
     } else {
         // The older form: a first and a last year.
