@@ -7,6 +7,7 @@
 
 #include "drawing/elem.h"
 #include "platform/vcl/graphics.h"
+#include "theater/views/nav_history.h"
 
 #include <QString>
 
@@ -61,11 +62,24 @@ public:
     // The library's scan and its music folders.
     virtual bool IsScanning() { return false; }
     virtual int GetStartDirectoryCount() { return 0; }
+    // The window's navigation history; null: none, and the three calls below do nothing.
+    virtual TNavHistory* GetNavHistory() { return nullptr; }
     // The navigation history: its live caption, the album the row starts with, and its update
-    // timer. The window has no history yet: nothing happens.
-    virtual QString GetHistoryCaption() { return QString(); }
-    virtual void SetFocusedAlbumOnce(const QString& Title) { (void)Title; }
-    virtual void RestartUpdateTimer() {}
+    // timer.
+    virtual QString GetHistoryCaption()
+    {
+        return GetNavHistory() ? GetNavHistory()->GetLiveCaption() : QString();
+    }
+    virtual void SetFocusedAlbumOnce(const QString& Title)
+    {
+        if (TNavHistory* history = GetNavHistory())
+            history->SetFocusedAlbumOnce(Title);
+    }
+    virtual void RestartUpdateTimer()
+    {
+        if (TNavHistory* history = GetNavHistory())
+            history->RestartUpdateTimer();
+    }
     // The album's songs go to the playlist panel (added to the current playlist when that has
     // entries).
     virtual void AddAlbumToPlaylist(TAlbum* Album) { (void)Album; }

@@ -1,6 +1,7 @@
 #include "theater/views/view_texts.h"
 
 #include "foundation/process/languages.h"
+#include "theater/views/nav_history_texts.h"
 
 QStringList gMRTexts = {QStringLiteral("Year?"), QStringLiteral("Genre:"), QStringLiteral("Folder:"),
                         QStringLiteral("Track List")};
@@ -18,4 +19,6 @@ void LoadViewTexts()
     gControlTextChanger->GetTexts(QStringLiteral("gMRTexts"), gMRTexts, int(gMRTexts.size()) - 1);
     gControlTextChanger->GetTexts(QStringLiteral("gMRListNames"), gMRListNames, int(gMRListNames.size()) - 1);
     gControlTextChanger->GetTexts(QStringLiteral("gMRHints"), gMRHints, int(gMRHints.size()) - 1);
+    gControlTextChanger->GetTexts(QStringLiteral("mgHistoryNames"), mgHistoryNames,
+                                  int(mgHistoryNames.size()) - 1);
 }

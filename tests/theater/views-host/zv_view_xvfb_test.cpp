@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -428,5 +429,98 @@ INSTANTIATE_TEST_SUITE_P(
                     PlayBarRun {"layout1", {QStringLiteral("--layout"), QStringLiteral("1")}, false},
                     PlayBarRun {"mini", {QStringLiteral("--mini")}, true}),
     [](const testing::TestParamInfo<PlayBarRun>& test) { return std::string(test.param.name); });
+
+// The album browser's navigation history: 60 generated albums (years 1960 to 2019); the year
+// filter on for the 1970s, then the order by year, each a step; a second start in the same home
+// folder steps back twice. Each picture after a step back is the picture taken in that state,
+// and the history file holds the three states in its line form.
+TEST(ZvViewOnXvfb, SteppingBackAfterARestartShowsTheBrowsersEarlierStates)
+{
+    zv::test::Xvfb server(QSize(1024, 768));
+    if (server.display().isEmpty())
+        GTEST_SKIP() << server.why().toStdString();
+
+    const QString root = zv::test::TempEnv::root();
+    const QString music = root + QStringLiteral("/music");
+    QByteArray output;
+    ASSERT_TRUE(
+        zv::test::runTool(QStringLiteral("python3"),
+                          {QStringLiteral(ZV_SOURCE_DIR "/bench/library/make_library_tree.py"), music,
+                           QStringLiteral("--albums"), QStringLiteral("60"), QStringLiteral("--songs"),
+                           QStringLiteral("1"), QStringLiteral("--jobs"), QStringLiteral("2")},
+                          &output))
+        << output.toStdString();
+    const QString shots = QStringLiteral(ZV_BINARY_DIR "/views-pictures");
+    const QString home = root + QStringLiteral("/home");
+    const QStringList arguments {QStringLiteral("--view"),
+                                 QStringLiteral("browser"),
+                                 QStringLiteral("--size"),
+                                 QStringLiteral("800x480"),
+                                 QStringLiteral("--home"),
+                                 home,
+                                 QStringLiteral("--shots"),
+                                 shots,
+                                 music};
+    // The tool's answer to a command, as text.
+    const auto answer = [](Viewer& viewer, const QString& command, const QString& prefix) {
+        return viewer.ask(command, prefix).value_or(QString()).toStdString();
+    };
+    QImage all, years, sorted;
+    // The decade's caption and albums, the same whenever the history comes back to it.
+    std::string decade;
+    {
+        Viewer viewer(server.display(), arguments);
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("ready ")).has_value())
+            << "the viewer ended without a window";
+        all = shot(viewer, shots, QStringLiteral("history-1-all"));
+        const std::string filtered
+            = answer(viewer, QStringLiteral("filter year 1970 1979"), QStringLiteral("history "));
+        decade = filtered.substr(0, filtered.find(" back="));
+        EXPECT_EQ(filtered, decade + " back=1 forward=0");
+        EXPECT_TRUE(decade.starts_with("history 70's shown=") && decade != "history 70's shown=0"
+                    && decade != "history 70's shown=60")
+            << filtered;
+        years = shot(viewer, shots, QStringLiteral("history-2-years"));
+        EXPECT_EQ(answer(viewer, QStringLiteral("sort 1"), QStringLiteral("history ")),
+                  decade + " back=2 forward=0");
+        sorted = shot(viewer, shots, QStringLiteral("history-3-sorted"));
+        EXPECT_NE(years, all);
+        EXPECT_NE(sorted, years) << "the order by year shows the same row";
+        EXPECT_EQ(viewer.quit(), 0);
+    }
+
+    QString file;
+    for (QDirIterator it(home, {QStringLiteral("NavHistory.mpc")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        file = it.next();
+    QFile history(file);
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly)) << "no NavHistory.mpc under the home folder";
+    const QStringList lines = QString::fromUtf8(history.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4) << "three lines, each ended by CR LF";
+    EXPECT_EQ(lines[3], QString());
+    const QString yearsField = QStringLiteral("1970|1971|1972|1973|1974|1975|1976|1977|1978|1979|");
+    const QChar separator(0x1F);
+    for (int i = 0; i < 3; ++i) {
+        const QStringList fields = lines[i].split(separator);
+        ASSERT_EQ(fields.size(), 40) << "38 fields each ended by 0x1F, and one 0x1F more";
+        EXPECT_EQ(fields[11], i == 0 ? QStringLiteral("0") : QStringLiteral("1")) << i;
+        EXPECT_EQ(fields[12], QStringLiteral("n"));
+        EXPECT_EQ(fields[13], i == 0 ? QStringLiteral("|") : yearsField) << i;
+        EXPECT_EQ(fields[17], i == 2 ? QStringLiteral("1") : QStringLiteral("0")) << i;
+        EXPECT_FALSE(fields[18].isEmpty()) << "line " << i << " keeps no first album";
+    }
+
+    Viewer viewer(server.display(), arguments);
+    ASSERT_TRUE(viewer.waitFor(QStringLiteral("ready ")).has_value()) << "the viewer ended without a window";
+    EXPECT_EQ(shot(viewer, shots, QStringLiteral("history-4-restored")), sorted);
+    EXPECT_EQ(answer(viewer, QStringLiteral("back"), QStringLiteral("history ")),
+              decade + " back=1 forward=1");
+    EXPECT_EQ(shot(viewer, shots, QStringLiteral("history-5-back")), years);
+    EXPECT_EQ(answer(viewer, QStringLiteral("back"), QStringLiteral("history ")),
+              "history All shown=60 back=0 forward=2");
+    EXPECT_EQ(shot(viewer, shots, QStringLiteral("history-6-back")), all);
+    EXPECT_EQ(answer(viewer, QStringLiteral("back"), QStringLiteral("error ")), "error nothing back");
+    EXPECT_EQ(viewer.quit(), 0);
+}
 
 }  // namespace

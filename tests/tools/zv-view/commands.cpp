@@ -141,6 +141,8 @@ int Run(zv::test::ViewHost& host, ShownView& view, const QString& shotsFolder)
                 Print(QStringLiteral("state ") + view.State());
             else if (command == QLatin1String("quit"))
                 loop.quit();
+            else if (view.Command(command, argument))
+                host.RedrawScreen(TTheaterViewServices::kRedrawNormal);
             else if (!command.isEmpty())
                 Print(QStringLiteral("unknown ") + line);
         }

@@ -18,6 +18,9 @@
 //               "elems end"
 //   state       "state " and the view's state (for "songs": top=T rows=R count=C)
 //   quit        ends the program (so does the end of standard input or closing the window)
+// The browser view also takes "filter rating N", "filter year Y1 Y2", "sort N", "search TEXT",
+// "back" and "forward", which change its filters and order and step through its navigation
+// history in DIR's "NavHistory.mpc" (tests/tools/zv-view/browser_history.h).
 // Once the window shows: "ready X Y W H", the screen rectangle of the view's surface. Every
 // call the view makes of the window is printed as it happens: "call NAME ARGUMENTS".
 // Exit code 2 for wrong arguments, 1 when the window could not be shown.

@@ -7,6 +7,7 @@
 #include "library/model/compilation.h"
 #include "library/model/song_list.h"
 #include "tests/support/view_host.h"
+#include "tests/tools/zv-view/browser_history.h"
 #include "tests/tools/zv-view/commands.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/album_browser_window.h"
@@ -83,25 +84,18 @@ private:
     TSongListView list_;
 };
 
-// The album browser over the library's albums sorted by artist, with the view's own album list
-// and current album standing in for the window's. The page buttons and the badges are on; the
-// wheel scrolls by one album; what the browser adds to the playlist is printed and kept.
+// The album browser over the library's albums shown through the window's filters and order,
+// with its navigation history (BrowserHistory, whose commands it takes). The page buttons and
+// the badges are on; the wheel scrolls by one album; what the browser adds to the playlist is
+// printed and kept.
 class BrowserView final : public ShownView, private TAlbumBrowserWindow {
 public:
     BrowserView(zv::test::ViewHost& host, const std::vector<TAlbum*>& albums)
-        : host_(host), painter_(host, *this)
+        : host_(host), history_(albums), painter_(host, *this)
     {
-        std::vector<TAlbum*> sorted = albums;
-        std::stable_sort(sorted.begin(), sorted.end(), [](TAlbum* a, TAlbum* b) {
-            return a->GetArtistText().compare(b->GetArtistText(), Qt::CaseInsensitive) < 0;
-        });
-        for (TAlbum* album : sorted)
-            list_.Append(album);
-        iterator_ = std::make_unique<TAlbumListIterator>(&list_, nullptr);
-        iterator_->FirstAlbum();
         host.BrowserPart = this;
         browser_ = std::make_unique<TAlbumBrowser>(host);
-        browser_->AlbumCount = static_cast<int>(sorted.size());
+        browser_->AlbumCount = history_.ShownCount();
         const TTheaterColorScheme& scheme = host.ColorScheme();
         browser_->BackColor = scheme.clrMain.Color;
         browser_->TextColor = scheme.clrMain.Font.Color;
@@ -116,13 +110,19 @@ public:
         hide(host_, painter_);
         browser_.reset();
         host_.BrowserPart = nullptr;
-        // The albums are the library's.
-        list_.Clear();
+    }
+
+    bool Command(const QString& Name, const QString& Argument) override
+    {
+        if (!history_.Command(Name, Argument))
+            return false;
+        browser_->AlbumCount = history_.ShownCount();
+        return true;
     }
 
     QString State() const override
     {
-        const TAlbum* first = iterator_->CurrentAlbum();
+        const TAlbum* first = history_.Iterator()->CurrentAlbum();
         return QStringLiteral("first=\"%1\" visible=%2 playlist=%3")
             .arg(first ? first->Title : QString())
             .arg(browser_->VisibleAlbums.size())
@@ -144,7 +144,9 @@ private:
         BrowserView& owner_;
     };
 
-    TAlbumListIterator* GetCurrentAlbumIterator() override { return iterator_.get(); }
+    TAlbumListIterator* GetCurrentAlbumIterator() override { return history_.Iterator(); }
+    int GetSortIndex() override { return history_.SortIndex(); }
+    TNavHistory* GetNavHistory() override { return history_.History(); }
     bool IsOptionOn(const QString& Name) override { return Name != QLatin1String("cbABScrollingOneWay"); }
     int GetStartDirectoryCount() override { return 1; }
     void AddAlbumToPlaylist(TAlbum* Album) override
@@ -158,12 +160,11 @@ private:
     }
     void wheel(TElem*, bool Up, unsigned, const vcl::TPoint&)
     {
-        browser_->ScrollBy(iterator_.get(), Up ? -1 : 1, 0);
+        browser_->ScrollBy(history_.Iterator(), Up ? -1 : 1, 0);
     }
 
     zv::test::ViewHost& host_;
-    TAlbumList list_;
-    std::unique_ptr<TAlbumListIterator> iterator_;
+    BrowserHistory history_;
     std::unique_ptr<TAlbumBrowser> browser_;
     Painter painter_;
     std::vector<TAlbum*> playlist_;

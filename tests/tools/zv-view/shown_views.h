@@ -20,6 +20,8 @@ class ShownView {
 public:
     virtual ~ShownView() = default;
     virtual QString State() const = 0;
+    // Runs a command of standard input that belongs to the view; false when it is none of its.
+    virtual bool Command(const QString& /*Name*/, const QString& /*Argument*/) { return false; }
 };
 
 // The names --view takes.

@@ -1,0 +1,310 @@
+#include "theater/views/nav_history.h"
+
+#include "drawing/elems.h"
+#include "foundation/files/safe_save.h"
+#include "foundation/process/environment.h"
+#include "foundation/process/program_globals.h"
+#include "foundation/text/log.h"
+#include "platform/vcl/input_state.h"
+#include "platform/vcl/timer.h"
+#include "theater/views/nav_history_window.h"
+
+#include <QFile>
+
+namespace {
+
+void navRestartTimer(vcl::TTimer* timer)
+{
+    if (!timer)
+        return;
+    timer->SetEnabled(false);
+    timer->SetEnabled(true);
+}
+
+// Busy for the length of a step, also when an exception passes.
+class TNavBusy {
+public:
+    explicit TNavBusy(bool& busy) : busy_(busy) { busy_ = true; }
+    ~TNavBusy() { busy_ = false; }
+    TNavBusy(const TNavBusy&) = delete;
+    TNavBusy& operator=(const TNavBusy&) = delete;
+
+private:
+    bool& busy_;
+};
+
+}  // namespace
+
+TNavHistory::TNavHistory(TNavHistoryWindow& Window)
+    : Live(std::make_unique<TNavHistoryItem>(Window, QString(), false)),
+      Current(std::make_unique<TNavHistoryItem>(Window, QString(), false)), window_(Window)
+{}
+
+TNavHistory::~TNavHistory() = default;
+
+bool TNavHistory::LoadFromFile(const QString& Name)
+{
+    FileName = Name;
+    QFile file(Name);
+    if (!file.exists())
+        return false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        LogError(QStringLiteral("cannot read the history file ") + Name);
+        return false;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QString last;
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        auto item = std::make_unique<TNavHistoryItem>(window_, QString(), false);
+        item->ParseLine(line);
+        BackList.push_back(std::move(item));
+        last = line;
+    }
+    if (last.isEmpty()) {
+        Current = std::make_unique<TNavHistoryItem>(window_, QString(), true);
+        Live = std::make_unique<TNavHistoryItem>(window_, QString(), true);
+        return true;
+    }
+    Current = std::make_unique<TNavHistoryItem>(window_, QString(), false);
+    Current->ParseLine(last);
+    Live = std::make_unique<TNavHistoryItem>(window_, QString(), false);
+    Live->ParseLine(last);
+    return true;
+}
+
+bool TNavHistory::SaveToFile(const QString& Name)
+{
+    const QString path = Name.isEmpty() ? FileName : Name;
+    if (path.isEmpty())
+        return false;
+    const QChar separator(0x1F);
+    QString text;
+    const std::size_t first = BackList.size() > std::size_t(MaxSaved) ? BackList.size() - MaxSaved : 0;
+    for (std::size_t i = first; i < BackList.size(); ++i) {
+        text += BackList[i]->ToLine(separator);
+        text += QStringLiteral("\r\n");
+    }
+    if (BackList.empty() || BackList.back()->Differs(*Current, true)) {
+        text += Current->ToLine(separator);
+        text += QStringLiteral("\r\n");
+    }
+    if (!SaveFileSafely(path, text.toUtf8(), 0)) {
+        LogError(QStringLiteral("cannot save the history file ") + path);
+        return false;
+    }
+    return true;
+}
+
+void TNavHistory::record(bool focusPending, bool playlistTimer)
+{
+    if (Busy)
+        return;
+    RecaptureLive();
+    Commit();
+    FocusPending = focusPending;
+    navRestartTimer(window_.tmHistoryUpdate());
+    if (playlistTimer)
+        navRestartTimer(window_.tmGenerateBrowserPlaylist());
+}
+
+void TNavHistory::RecordChange()
+{
+    record(true, true);
+}
+
+void TNavHistory::RecordSortChange()
+{
+    record(true, false);
+}
+
+void TNavHistory::RecordPosition()
+{
+    record(false, false);
+}
+
+bool TNavHistory::Commit()
+{
+    if (Busy)
+        return false;
+    auto item = TNavHistoryItem::CaptureIfChanged(window_, Current.get());
+    if (!item || (item->SearchOn && item->SearchText.isEmpty()))
+        return false;
+    if (BackList.empty() || BackList.back()->Differs(*Current, true))
+        BackList.push_back(std::move(Current));
+    Current = std::move(item);
+    return true;
+}
+
+void TNavHistory::settle(bool Apply, const QString* Caption)
+{
+    if (Apply)
+        Current->ApplyToBrowser(true);
+    prune();
+    RecaptureLive();
+    if (!Caption || Live->Caption.compare(*Caption, Qt::CaseInsensitive) != 0)
+        navRestartTimer(window_.tmGenerateBrowserPlaylist());
+}
+
+bool TNavHistory::GoBack(bool Apply)
+{
+    Commit();
+    const TNavBusy busy(Busy);
+    RecaptureLive();
+    const QString caption = Live->Caption;
+    std::unique_ptr<TNavHistoryItem> taken;
+    do {
+        if (BackList.empty())
+            return false;
+        taken = std::move(BackList.back());
+        BackList.pop_back();
+    } while (!taken->Differs(*Current, true));
+    ForwardList.push_front(std::move(Current));
+    Current = std::move(taken);
+    settle(Apply, &caption);
+    return true;
+}
+
+bool TNavHistory::GoForward()
+{
+    Commit();
+    if (ForwardList.empty())
+        return false;
+    const TNavBusy busy(Busy);
+    RecaptureLive();
+    const QString caption = Live->Caption;
+    BackList.push_back(std::move(Current));
+    Current = std::move(ForwardList.front());
+    ForwardList.pop_front();
+    settle(true, &caption);
+    return true;
+}
+
+void TNavHistory::LeaveSearch()
+{
+    if (BackList.empty())
+        return;
+    const TNavBusy busy(Busy);
+    do {
+        ForwardList.push_front(std::move(Current));
+        Current = std::move(BackList.back());
+        BackList.pop_back();
+    } while (Current->SearchOn && !Current->SearchText.isEmpty() && !BackList.empty());
+    settle(true, nullptr);
+}
+
+bool TNavHistory::prune()
+{
+    bool removed = false;
+    if (BackList.size() >= 3) {
+        const TNavHistoryItem& last = *BackList.back();
+        for (std::size_t i = BackList.size() - 1; i-- > 0;) {
+            if (!BackList[i]->Differs(last, true)) {
+                BackList.erase(BackList.begin() + static_cast<std::ptrdiff_t>(i));
+                removed = true;
+            }
+        }
+    }
+    if (ForwardList.size() >= 3) {
+        const TNavHistoryItem& first = *ForwardList.front();
+        for (std::size_t i = ForwardList.size() - 1; i >= 1; --i) {
+            if (!ForwardList[i]->Differs(first, true)) {
+                ForwardList.erase(ForwardList.begin() + static_cast<std::ptrdiff_t>(i));
+                removed = true;
+            }
+        }
+    }
+    return removed;
+}
+
+void TNavHistory::RecaptureLive()
+{
+    Live = std::make_unique<TNavHistoryItem>(window_, QString(), true);
+}
+
+namespace {
+
+QString navCaptionOf(TNavHistoryItem* item)
+{
+    if (!item)
+        return QString();
+    if (item->Caption.isEmpty())
+        item->BuildCaption();
+    return item->Caption;
+}
+
+}  // namespace
+
+QString TNavHistory::GetLiveCaption()
+{
+    return navCaptionOf(Live.get());
+}
+
+QString TNavHistory::GetBackCaption()
+{
+    return navCaptionOf(BackFromEnd(0));
+}
+
+QString TNavHistory::GetForwardCaption()
+{
+    return navCaptionOf(ForwardEntry(0));
+}
+
+TNavHistoryItem* TNavHistory::BackEntry(int I) const
+{
+    return I >= 0 && std::size_t(I) < BackList.size() ? BackList[std::size_t(I)].get() : nullptr;
+}
+
+TNavHistoryItem* TNavHistory::ForwardEntry(int I) const
+{
+    return I >= 0 && std::size_t(I) < ForwardList.size() ? ForwardList[std::size_t(I)].get() : nullptr;
+}
+
+TNavHistoryItem* TNavHistory::BackFromEnd(int I) const
+{
+    return BackEntry(int(BackList.size()) - 1 - I);
+}
+
+void TNavHistory::RebuildCaptions()
+{
+    for (auto& item : BackList)
+        item->BuildCaption();
+    for (auto& item : ForwardList)
+        item->BuildCaption();
+    Live->BuildCaption();
+    Current->BuildCaption();
+}
+
+void TNavHistory::SetFocusedAlbumOnce(const QString& Text)
+{
+    if (!FocusPending)
+        return;
+    FocusPending = false;
+    Current->FocusedAlbum = Text;
+}
+
+void TNavHistory::RestartUpdateTimer()
+{
+    navRestartTimer(window_.tmHistoryUpdate());
+}
+
+bool TNavHistory::HandleUpdateTimer()
+{
+    const vcl::TTimer* timer = window_.tmHistoryUpdate();
+    if (!timer || !timer->Enabled() || gAppState.load() > 1 || !window_.IsStarted() || !gIsTheater)
+        return false;
+    if (!Commit())
+        return false;
+    window_.RedrawScreen();
+    return true;
+}
+
+vcl::TPoint GetTheaterCursorPos()
+{
+    const vcl::TPoint screen = vcl::GetCursorPos();
+    return gElemManager ? gElemManager->ScreenToClient(screen) : screen;
+}
