@@ -93,16 +93,16 @@ public:
                 done = pos;
                 continue;
             }
-            constexpr int kFrame = 20;
-            if (duration <= watch.Elapsed() + kFrame) {
-                SleepMs(std::max<std::int64_t>(10, watch.Elapsed() + kFrame - duration));
+            const int frame = std::max(1, slide_.FrameMs);
+            if (duration <= watch.Elapsed() + frame) {
+                SleepMs(std::max<std::int64_t>(10, watch.Elapsed() + frame - duration));
                 if (pos < total_) {
                     stepTo(total_);
                     pos = total_;
                 }
                 return GetTimeMs64();
             }
-            SleepMs(kFrame);
+            SleepMs(frame);
             done = pos;
         }
         const std::int64_t remaining = duration - watch.Elapsed();
@@ -191,6 +191,7 @@ std::int64_t TAnimInfo::Play(const QImage* Picture, vcl::TCanvas& Canvas, std::i
     slide.OnStep = OnStep;
     slide.StartTick = StartTick;
     slide.Duration = Duration;
+    slide.FrameMs = FrameMs;
     slide.DistanceX = DistanceX;
     slide.DistanceY = DistanceY;
     slide.Top = Rect.Top;

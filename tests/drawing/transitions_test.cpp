@@ -67,6 +67,19 @@ TEST_F(Transitions, StepsComeEveryFrameAndTheLastLandsOnTheDistance)
     EXPECT_EQ(screen_.copy(10, 5, 400, 60), picture_);
 }
 
+TEST_F(Transitions, ASlideThatAsksForShorterFramesStepsAtThatPace)
+{
+    TSlide s = slide(-400, 0, 500);
+    s.FrameMs = 16;
+    ScrollTransitionDC(picture_, canvas_, s);
+    ASSERT_GT(steps_.size(), 20u);
+    for (size_t i = 1; i < steps_.size(); ++i) {
+        EXPECT_GE(steps_[i] - steps_[i - 1], 16) << i;
+        EXPECT_LE(steps_[i] - steps_[i - 1], 22) << i;
+    }
+    EXPECT_EQ(screen_.copy(10, 5, 400, 60), picture_);
+}
+
 struct DirectionCase {
     const char* name;
     int distanceX;

@@ -11,7 +11,6 @@
 #include "library/model/album.h"
 #include "library/model/compilation.h"
 #include "platform/vcl/forms.h"
-#include "platform/vcl/input_state.h"
 #include "platform/vcl/system_metrics.h"
 #include "platform/vcl/timer.h"
 #include "theater/views/album_browser_window.h"
@@ -199,18 +198,4 @@ void TAlbumBrowser::layoutAndRepaint()
     const vcl::TRect client = Services.GetClientRect();
     CalcLayout(client.Width(), client.Height());
     repaint();
-}
-
-void TAlbumBrowser::coverClick(TElem* Sender, int X, int Y)
-{
-    auto* album = reinterpret_cast<TAlbum*>(Sender->Value);
-    // The add-to-playlist square in the cover's corner.
-    if (Sender->Param == kAddButtonParam) {
-        Services.BrowserWindow().AddAlbumToPlaylist(album);
-        repaint();
-        return;
-    }
-    const bool modified = vcl::GetKeyState(vcl::VK_CONTROL) < 0 || vcl::GetKeyState(vcl::VK_SHIFT) < 0;
-    if (!modified)
-        Services.BrowserWindow().AlbumElemMouseDown(Sender, X, Y);
 }

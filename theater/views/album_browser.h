@@ -30,6 +30,7 @@ class TkxIniFile;
 class TModelItem;
 class TMouseFocusChange;
 class TSelection;
+class TSong;
 class TSongListRenderer;
 class TTheaterViewServices;
 
@@ -183,6 +184,8 @@ public:
     // Slides that start within this time of the last one's end continue its timeline.
     static constexpr int kSlideChainMs = 150;
     static constexpr int kRecentPreloadCount = 20;
+    // The pause between two steps of a slide: 60 frames a second.
+    static constexpr int kSlideFrameMs = 16;
     // Moves Iterator (the window's current album iterator) by N albums (negative: back) and
     // slides the row; StepTime 0 takes the time from N. Nothing while the row is not full.
     void ScrollBy(TAlbumListIterator* Iterator, int N, int StepTime);
@@ -204,6 +207,23 @@ public:
     bool MouseMoved(int X, int Y);
     // The hover timer's handler: the hovered album's song list is previewed over its cover.
     void HoverTimer();
+    // The click handler of covers, of their add-to-playlist squares and of the song overlay:
+    // the square adds the album's songs to the playlist panel; a plain click is the window's
+    // album mouse-down; Ctrl- and Shift-clicks are left to the element registry.
+    void CoverClick(TElem* Elem, int X, int Y);
+    // The song lists under and over covers. The navigation bar's buttons scroll the album's list
+    // without a slide while the album is shown; the answer is whether the list may scroll.
+    bool ScrollSongsOfCover(TElem* Elem);
+    // The song's album, when its folder is there, is previewed from that song.
+    void PreviewSong(TSong* Song);
+    // A plain click on an album row previews the album unless the window drags it.
+    void AlbumRowClick(TElem* Elem, int X, int Y);
+    // The album row's playlist button: the album's songs join the artist panel's compilation.
+    void AddAlbumToPlaylist(TElem* Elem);
+    // The songs selected in the lists: false when none was selected, else they are deselected.
+    bool ClearSongSelection();
+    // The compilation holding the selected songs (empty when none is).
+    TCompilation* GetSelectedSongs() const;
     // The resize handle between the browser and the lists above it: the drag changes the
     // song-list height, the mirror height or the caption rows.
     void DragHandleBegin(TElem* Elem, int X, int Y);
@@ -317,7 +337,8 @@ private:
     // The repaint of single columns: the hover highlight goes first and comes back afterwards.
     void repaintColumn(vcl::TCanvas& Canvas, TAlbum* Album, bool FadeIn);
     // Element handlers.
-    void coverClick(TElem* Sender, int X, int Y);
+    void scrollSongsClick(TElem* Elem, int X, int Y);
+    void addAlbumClick(TElem* Elem, int X, int Y);
     void coverHoverChanged(TElem* Sender, int X, int Y);
     // Requests the thumbnails of up to n albums behind (Step -1) or ahead of (Step 1) the row,
     // walking from Iterator's album.

@@ -221,7 +221,7 @@ void TAlbumBrowser::registerCoverElems(vcl::TCanvas& Canvas, TBrowserSlot& Slot,
     Slot.CoverElem = nullptr;
     if (!gElemManager)
         return;
-    const TElemEvent click = TElemEvent::Of<&TAlbumBrowser::coverClick>(this);
+    const TElemEvent click = TElemEvent::Of<&TAlbumBrowser::CoverClick>(this);
     const auto album = reinterpret_cast<std::intptr_t>(Slot.Album);
     TElem* cover = gElemManager->AddClickElem(Slot.PictureRect, nullptr, QString(), 0, click, 0, album);
     cover->Cursor = vcl::crHandPoint;
@@ -432,7 +432,15 @@ void TAlbumBrowser::paintSongsUnderCover(vcl::TCanvas& Canvas, TAlbum* Album, co
     SongRenderer->BackColor = Overlay ? vcl::TColor(vcl::clBlack) : BackColor;
     SongRenderer->SongBackColor = SongRenderer->BackColor;
     SongRenderer->TextColor = Overlay ? vcl::TColor(kOverlayText) : TextColor;
-    SongRenderer->OnPlaylistButtonClick = TElemEvent::Of<&TAlbumBrowser::coverClick>(this);
+    // The rows' handlers: the list's own scrolling, previews and adds of the browser, and the
+    // artist panel's wheel on the playing row and song playlist button.
+    TAlbumBrowserWindow& window = Services.BrowserWindow();
+    SongRenderer->OnScrollClick = TElemEvent::Of<&TAlbumBrowser::scrollSongsClick>(this);
+    SongRenderer->OnPlaySong = [this](TSong* Song) { PreviewSong(Song); };
+    SongRenderer->OnItemClick = TElemEvent::Of<&TAlbumBrowser::AlbumRowClick>(this);
+    SongRenderer->OnAlbumButtonClick = TElemEvent::Of<&TAlbumBrowser::addAlbumClick>(this);
+    SongRenderer->OnPlayingWheel = window.GetSeekWheelHandler();
+    SongRenderer->OnPlaylistButtonClick = window.GetSongPlaylistButtonHandler();
     if (Draw) {
         const QString title
             = ElideText(Album->GetTitleText(), Canvas, Area.Width() - 2 * gSpacing, true, true);
@@ -494,7 +502,7 @@ void TAlbumBrowser::paintOverlay(vcl::TCanvas& Canvas, TBrowserSlot& Slot, bool 
     }
     if (a.Height() > kOverlayMinHeight && gElemManager) {
         if (TElem* elem = gElemManager->AddClickElem(a, nullptr, QString(), 0,
-                                                     TElemEvent::Of<&TAlbumBrowser::coverClick>(this), 0,
+                                                     TElemEvent::Of<&TAlbumBrowser::CoverClick>(this), 0,
                                                      reinterpret_cast<std::intptr_t>(Slot.Album))) {
             elem->Cursor = vcl::crArrow;
             elem->SetHighlight(kCoverHighlight, Slot.Album, 0);

@@ -1,17 +1,26 @@
 // The album browser's reactions to the mouse: the hovered cover, the delayed song-list preview
-// over it, and the resize handle between the browser and the window's lists.
+// over it, clicks on covers and on the song lists under them, the resize handle between the
+// browser and the window's lists, and the selection of songs in those lists.
 
 #include "theater/views/album_browser.h"
 
 #include "drawing/behaviours.h"
 #include "drawing/elems.h"
 #include "drawing/mouse_focus.h"
+#include "drawing/transitions.h"
+#include "library/filters/set_filters.h"
 #include "library/model/album.h"
+#include "library/model/compilation.h"
+#include "library/model/song.h"
 #include "platform/vcl/bitmap.h"
+#include "platform/vcl/input_state.h"
 #include "platform/vcl/timer.h"
 #include "theater/views/album_browser_window.h"
+#include "theater/views/album_verification.h"
 #include "theater/views/list_metrics.h"
+#include "theater/views/song_list_renderer.h"
 #include "theater/views/theater_view_services.h"
+#include "theater/views/view_elems.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,6 +31,18 @@ namespace {
 
 // The delay before a preview goes once the mouse has left every cover.
 constexpr int kLeaveDelayMs = 800;
+
+bool browserClickIsModified()
+{
+    return vcl::GetKeyState(vcl::VK_CONTROL) < 0 || vcl::GetKeyState(vcl::VK_SHIFT) < 0;
+}
+
+// The album an element's object field stands for; null for anything else.
+TAlbum* browserElemAlbum(std::intptr_t Object)
+{
+    auto* item = ElemObject<TModelItem>(Object);
+    return item ? dynamic_cast<TAlbum*>(item) : nullptr;
+}
 
 }  // namespace
 
@@ -178,4 +199,77 @@ void TAlbumBrowser::DragHandleEnd(TDragAndDrop* Drag)
 {
     Drag->OnDragMove = nullptr;
     Drag->OnDrop = nullptr;
+}
+
+void TAlbumBrowser::CoverClick(TElem* Elem, int X, int Y)
+{
+    auto* album = ElemObject<TAlbum>(Elem->Value);
+    // The add-to-playlist square in the cover's corner.
+    if (Elem->Param == kAddButtonParam) {
+        Services.BrowserWindow().AddAlbumToPlaylist(album);
+        repaint();
+        return;
+    }
+    if (!browserClickIsModified())
+        Services.BrowserWindow().AlbumElemMouseDown(Elem, X, Y);
+}
+
+bool TAlbumBrowser::ScrollSongsOfCover(TElem* Elem)
+{
+    const bool allowed = SongRenderer->CanScroll(Elem);
+    if (!allowed || SlotIndexOf(browserElemAlbum(Elem->Param)) < 0)
+        return allowed;
+    // The list moves at once: a slide of a list over a cover would fight the cover's own fade.
+    SongRenderer->ScrollByElem(Elem, false);
+    Services.EraseHoverHighlight(true, true);
+    repaint();
+    Services.UpdateHoverHighlight();
+    return allowed;
+}
+
+void TAlbumBrowser::scrollSongsClick(TElem* Elem, int, int)
+{
+    ScrollSongsOfCover(Elem);
+}
+
+void TAlbumBrowser::PreviewSong(TSong* Song)
+{
+    TAlbum* album = Song ? Song->Album : nullptr;
+    if (!album || !VerifyAlbumFolder(album, Services))
+        return;
+    Services.BrowserWindow().PreviewAlbum(nullptr, album, album->IndexOfSong(Song));
+}
+
+void TAlbumBrowser::AlbumRowClick(TElem* Elem, int X, int Y)
+{
+    TAlbum* album = browserElemAlbum(Elem->Value);
+    if (!album || browserClickIsModified() || !VerifyAlbumFolder(album, Services))
+        return;
+    TAlbumBrowserWindow& window = Services.BrowserWindow();
+    if (!window.DragAlbum(Elem, album, X, Y))
+        window.PreviewAlbum(Elem, album, -1);
+}
+
+void TAlbumBrowser::AddAlbumToPlaylist(TElem* Elem)
+{
+    TAlbum* album = browserElemAlbum(Elem->Value);
+    if (!album)
+        return;
+    Services.BrowserWindow().AddAlbumToCustomPlaylist(album);
+    repaint();
+}
+
+void TAlbumBrowser::addAlbumClick(TElem* Elem, int, int)
+{
+    AddAlbumToPlaylist(Elem);
+}
+
+bool TAlbumBrowser::ClearSongSelection()
+{
+    return SongRenderer->SelectedSongs->Clear();
+}
+
+TCompilation* TAlbumBrowser::GetSelectedSongs() const
+{
+    return SongRenderer->SelectedSongs->Mirror.get();
 }

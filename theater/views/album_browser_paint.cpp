@@ -101,6 +101,7 @@ bool TAlbumBrowser::Paint(vcl::TCanvas& Canvas, vcl::TBitmap& Bitmap, int& Amoun
             = vcl::Rect(SlideArea.Left, SlideArea.Top, SlideArea.Right, BrowserRect.Bottom);
         Anim = std::make_unique<TAnimInfo>(slide, Services.GetAnimStep(), nullptr, ScrollTime, 0,
                                            -Amount * (CoverSize + CoverGap));
+        Anim->FrameMs = kSlideFrameMs;
     } else {
         Amount = 0;
     }

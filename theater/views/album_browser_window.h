@@ -91,6 +91,30 @@ public:
         (void)X;
         (void)Y;
     }
+    // A click on an album row under a cover: the window starts dragging the album when the mouse
+    // moves past the drag threshold; true when it did.
+    virtual bool DragAlbum(TElem* Elem, TAlbum* Album, int X, int Y)
+    {
+        (void)Elem;
+        (void)Album;
+        (void)X;
+        (void)Y;
+        return false;
+    }
+    // The album is previewed on the preview deck from its song at SongIndex (-1: the album's
+    // own start).
+    virtual void PreviewAlbum(TElem* Elem, TAlbum* Album, int SongIndex)
+    {
+        (void)Elem;
+        (void)Album;
+        (void)SongIndex;
+    }
+    // The album's songs, unfiltered, join the compilation the artist panel shows.
+    virtual void AddAlbumToCustomPlaylist(TAlbum* Album) { (void)Album; }
+    // The artist panel's handlers for the song lists under covers: the wheel over the playing
+    // song's row seeks, a song's playlist button adds or removes it. Unset without the panel.
+    virtual TElemWheelEvent GetSeekWheelHandler() { return TElemWheelEvent(); }
+    virtual TElemEvent GetSongPlaylistButtonHandler() { return TElemEvent(); }
     // The step time of the page keys and page buttons (ms).
     virtual int GetPageScrollTime() { return 330; }
     // The window's hover timer (tmAlbumInfo; the browser sets its handler); null: none.

@@ -1,11 +1,13 @@
 // The album browser over a list of 10,000 albums at 1,920 x 1,200: the first paint of the row with
 // every thumbnail decoded in the cover art manager (the pictures, shadows, mirrors, captions and
-// elements), the frames of a one-album slide played on the window's surface, and the memory the
+// elements), the first paint with the thumbnails read from their files by a cover art manager
+// that has decoded none, the frames of a one-album slide played on the window's surface, and the memory the
 // browser keeps per album after one pass through all of them. Targets: the paint under 50 ms;
-// each slide frame under 16 ms (60 frames/s); under 2 KB per album outside the picture cache.
+// the paint from the files under 150 ms; each slide frame under 16 ms (60 frames/s); under 2 KB per album outside the picture cache.
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/main_picture.h"
 #include "covers/manager/pic_info.h"
+#include "covers/store/thumbnails.h"
 #include "drawing/bitmap32.h"
 #include "drawing/elems.h"
 #include "library/model/album.h"
@@ -63,12 +65,7 @@ struct Fixture {
         gThumbsDir = root + QStringLiteral("/thumbs");
         QDir().mkpath(gImagesDir);
         QDir().mkpath(gThumbsDir);
-        bitmaps = std::make_unique<TAlbumBitmaps>(theater.handle());
-        bitmaps->AutoSearch = false;
-        bitmaps->AutoSearchActive = false;
-        gAlbumBitmaps = bitmaps.get();
-        main = std::make_unique<TMainPicture>(*bitmaps);
-        host.mainPicture = main.get();
+        StartManager();
         browser = std::make_unique<TAlbumBrowser>(host);
         for (int a = 0; a < kAlbums; ++a) {
             auto album
@@ -87,13 +84,28 @@ struct Fixture {
     ~Fixture()
     {
         browser.reset();
+        StopManager();
+        albums.clear();
+        ShutdownLibraryModel();
+    }
+
+    // A cover art manager without any record.
+    void StartManager()
+    {
+        bitmaps = std::make_unique<TAlbumBitmaps>(theater.handle());
+        bitmaps->AutoSearch = false;
+        bitmaps->AutoSearchActive = false;
+        gAlbumBitmaps = bitmaps.get();
+        main = std::make_unique<TMainPicture>(*bitmaps);
+        host.mainPicture = main.get();
+    }
+    void StopManager()
+    {
         host.mainPicture = nullptr;
         bitmaps->StopThreads();
         gAlbumBitmaps = nullptr;
         main.reset();
         bitmaps.reset();
-        albums.clear();
-        ShutdownLibraryModel();
     }
 
     // Gives the album's cover record a decoded picture of the browser's cover size.
@@ -148,6 +160,43 @@ void FirstPaintWithDecodedThumbnails(benchmark::State& state)
     state.counters["covers"] = double(f.browser->VisibleAlbums.size());
 }
 BENCHMARK(FirstPaintWithDecodedThumbnails)->Unit(benchmark::kMillisecond);
+
+// The first paint of a window whose cover art manager has decoded nothing: each cover comes
+// from its thumbnail file (JPEG at the cover size), read and decoded during the paint.
+void FirstPaintFromThumbnailFiles(benchmark::State& state)
+{
+    Fixture f;
+    constexpr int kWritten = 40;
+    f.DecodeFrom(0, kWritten);
+    for (int k = 0; k < kWritten; ++k) {
+        TPicInfo* record = f.bitmaps->FindRecord(f.albums[size_t(k)].get(), 1);
+        if (!record || !record->HasPictures() || !record->Pictures.front()->Owned()
+            || !SaveThumbnail(*record, *record->Pictures.front()->Owned())) {
+            state.SkipWithError("a thumbnail file could not be written");
+            return;
+        }
+    }
+    int fromFiles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.StopManager();
+        f.StartManager();
+        f.browser->VisibleAlbums.clear();
+        state.ResumeTiming();
+        f.PaintRow();
+        benchmark::DoNotOptimize(f.browser->Slots[0].Album);
+        state.PauseTiming();
+        fromFiles = 0;
+        for (TAlbum* album : f.browser->VisibleAlbums) {
+            const TPicInfo* record = f.bitmaps->FindRecord(album, 1);
+            fromFiles += record && record->HasPictures() ? 1 : 0;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["covers"] = double(f.browser->VisibleAlbums.size());
+    state.counters["from_files"] = double(fromFiles);
+}
+BENCHMARK(FirstPaintFromThumbnailFiles)->Unit(benchmark::kMillisecond);
 
 // Slides of one album each, played on the window's surface on the real clock: the time between
 // two frames shown (the paint of the entering column, the capture and every step of the slide).

@@ -35,6 +35,7 @@ constexpr int kAnswerMs = 120000;
 struct Elem {
     QRect rect;  // client coordinates, right and bottom edges left out
     qulonglong value = 0;
+    qulonglong param = 0;
     int id = 0;
     QString menu;
     bool click = false;
@@ -90,7 +91,7 @@ public:
         if (!ask(QStringLiteral("elems"), QStringLiteral("elems end")))
             return {};
         static const QRegularExpression pattern(QStringLiteral(
-            R"(^elem (-?\d+),(-?\d+),(-?\d+),(-?\d+) value=0x([0-9a-f]+) param=\S+ id=(\S+) menu=(\S+) click=(\d) repeat=(\d+))"));
+            R"(^elem (-?\d+),(-?\d+),(-?\d+),(-?\d+) value=0x([0-9a-f]+) param=0x([0-9a-f]+) id=(\S+) menu=(\S+) click=(\d) repeat=(\d+))"));
         std::vector<Elem> result;
         for (std::size_t i = from; i < lines_.size(); ++i) {
             const QRegularExpressionMatch m = pattern.match(lines_[i]);
@@ -100,10 +101,11 @@ public:
             e.rect = QRect(QPoint(m.captured(1).toInt(), m.captured(2).toInt()),
                            QPoint(m.captured(3).toInt() - 1, m.captured(4).toInt() - 1));
             e.value = m.captured(5).toULongLong(nullptr, 16);
-            e.id = m.captured(6).toInt();
-            e.menu = m.captured(7);
-            e.click = m.captured(8) == QLatin1String("1");
-            e.repeat = m.captured(9).toInt();
+            e.param = m.captured(6).toULongLong(nullptr, 16);
+            e.id = m.captured(7).toInt();
+            e.menu = m.captured(8);
+            e.click = m.captured(9) == QLatin1String("1");
+            e.repeat = m.captured(10).toInt();
             result.push_back(e);
         }
         return result;
@@ -520,6 +522,206 @@ TEST(ZvViewOnXvfb, SteppingBackAfterARestartShowsTheBrowsersEarlierStates)
               "history All shown=60 back=0 forward=2");
     EXPECT_EQ(shot(viewer, shots, QStringLiteral("history-6-back")), all);
     EXPECT_EQ(answer(viewer, QStringLiteral("back"), QStringLiteral("error ")), "error nothing back");
+    EXPECT_EQ(viewer.quit(), 0);
+}
+
+
+// The album browser over 60 generated albums, driven as a person would: a click on the right
+// scroll strip, a page button held down, a wheel turn, a rest on a cover until its songs fade
+// in over it, the resize handle dragged up through the caption rows into song lists, and a
+// click on a cover's add-to-playlist square. Each picture the X server shows is the one
+// painted, and the row, the preview, the layout and the host's playlist follow.
+class BrowserRun {
+public:
+    BrowserRun(Viewer& viewer, const QString& display, const QPoint& origin)
+        : viewer_(viewer), display_(display), origin_(origin)
+    {}
+
+    // The state's album index once no scroll loop runs any more (the loop ends at the step
+    // after the button's release).
+    int settledIndex()
+    {
+        for (int i = 0; i < 200; ++i) {
+            const std::map<QString, int> s = viewer_.state();
+            if (s.count(QStringLiteral("loop")) == 0)
+                return -1;
+            if (s.at(QStringLiteral("loop")) == 0)
+                return s.at(QStringLiteral("index"));
+        }
+        return -1;
+    }
+    bool at(const QPoint& client, const QStringList& then = {})
+    {
+        return pointer(display_, origin_ + client, then);
+    }
+
+private:
+    Viewer& viewer_;
+    QString display_;
+    QPoint origin_;
+};
+
+// Albums moved forward from `from` to `to` in a list of `count` that wraps.
+int movedForward(int from, int to, int count)
+{
+    return (to - from + count) % count;
+}
+
+TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
+{
+    zv::test::Xvfb server(QSize(1280, 1024));
+    if (server.display().isEmpty())
+        GTEST_SKIP() << server.why().toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/bootstrap.sh installs it)";
+
+    constexpr int kAlbums = 60;
+    constexpr int kSongs = 8;
+    const QString root = zv::test::TempEnv::root();
+    const QString music = root + QStringLiteral("/music");
+    QByteArray output;
+    ASSERT_TRUE(
+        zv::test::runTool(QStringLiteral("python3"),
+                          {QStringLiteral(ZV_SOURCE_DIR "/bench/library/make_library_tree.py"), music,
+                           QStringLiteral("--albums"), QString::number(kAlbums), QStringLiteral("--songs"),
+                           QString::number(kSongs), QStringLiteral("--jobs"), QStringLiteral("2")},
+                          &output))
+        << output.toStdString();
+    const QString shots = QStringLiteral(ZV_BINARY_DIR "/views-pictures");
+    ASSERT_TRUE(QDir().mkpath(shots));
+
+    const QSize size(1024, 900);
+    Viewer viewer(server.display(),
+                  {QStringLiteral("--view"), QStringLiteral("browser"), QStringLiteral("--size"),
+                   QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), QStringLiteral("--home"),
+                   root + QStringLiteral("/home"), QStringLiteral("--shots"), shots, music});
+    const std::optional<QString> ready = viewer.waitFor(QStringLiteral("ready "));
+    ASSERT_TRUE(ready.has_value()) << "the viewer ended without showing its window";
+    const QStringList place = ready->split(QLatin1Char(' '));
+    ASSERT_EQ(place.size(), 5);
+    const QPoint origin(place[1].toInt(), place[2].toInt());
+    BrowserRun run(viewer, server.display(), origin);
+    const QPoint away(size.width() / 2, 5);
+
+    const QImage start = shot(viewer, shots, QStringLiteral("browser-1-start"));
+    std::map<QString, int> state = viewer.state();
+    const int visible = state.at(QStringLiteral("visible"));
+    ASSERT_GT(visible, 2);
+    ASSERT_EQ(state.at(QStringLiteral("index")), 0);
+
+    // The right edge's buttons, top to bottom: page forward, the strip's forward and back
+    // halves, page back.
+    std::vector<Elem> right;
+    for (const Elem& e : viewer.elems()) {
+        if (e.click && (e.id == 1 || e.id == 2) && e.rect.right() == size.width() - 1)
+            right.push_back(e);
+    }
+    std::sort(right.begin(), right.end(),
+              [](const Elem& a, const Elem& b) { return a.rect.top() < b.rect.top(); });
+    ASSERT_EQ(right.size(), 4u) << "page buttons and a split strip on the right";
+
+    // A click on the strip's forward half: one album on.
+    std::size_t mark = viewer.lines().size();
+    ASSERT_TRUE(run.at(right[1].rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(viewer.waitFor(QStringLiteral("call Surface"), mark).has_value()) << "no slide was shown";
+    ASSERT_TRUE(run.at(away));
+    const int afterStrip = run.settledIndex();
+    EXPECT_GE(afterStrip, 1);
+    const QImage stripped = shot(viewer, shots, QStringLiteral("browser-2-strip"));
+    EXPECT_NE(stripped, start);
+
+    // The page button held: a page (the row less one album) at every step while it is down.
+    ASSERT_TRUE(run.at(right[0].rect.center(),
+                       {QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                        QStringLiteral("1.5"), QStringLiteral("mouseup"), QStringLiteral("1")}));
+    ASSERT_TRUE(run.at(away));
+    const int afterPages = run.settledIndex();
+    const int paged = movedForward(afterStrip, afterPages, kAlbums);
+    EXPECT_GE(paged, 2 * (visible - 1)) << "the held button paged only once";
+    EXPECT_EQ(paged % (visible - 1), 0) << "pages of the row less one album";
+    shot(viewer, shots, QStringLiteral("browser-3-paged"));
+
+    // A wheel turn down over the covers: one album on.
+    std::vector<Elem> covers;
+    for (const Elem& e : viewer.elems()) {
+        if (e.click && e.menu == QLatin1String("mnAlbumPopup") && e.id == 0 && e.param == 0)
+            covers.push_back(e);
+    }
+    std::sort(covers.begin(), covers.end(),
+              [](const Elem& a, const Elem& b) { return a.rect.left() < b.rect.left(); });
+    ASSERT_GE(covers.size(), 3u) << "no covers registered";
+    mark = viewer.lines().size();
+    ASSERT_TRUE(run.at(covers[1].rect.center(), {QStringLiteral("click"), QStringLiteral("5")}));
+    ASSERT_TRUE(viewer.waitFor(QStringLiteral("call Surface"), mark).has_value());
+    EXPECT_EQ(movedForward(afterPages, run.settledIndex(), kAlbums), 1);
+    shot(viewer, shots, QStringLiteral("browser-4-wheel"));
+
+    // Resting on a cover: after the hover delay its songs fade in over it.
+    ASSERT_TRUE(run.at(away));
+    std::vector<Elem> now;
+    for (const Elem& e : viewer.elems()) {
+        if (e.click && e.menu == QLatin1String("mnAlbumPopup") && e.id == 0 && e.param == 0)
+            now.push_back(e);
+    }
+    std::sort(now.begin(), now.end(),
+              [](const Elem& a, const Elem& b) { return a.rect.left() < b.rect.left(); });
+    ASSERT_GE(now.size(), 3u);
+    const QImage before = shot(viewer, shots, QStringLiteral("browser-5-before-preview"));
+    mark = viewer.lines().size();
+    ASSERT_TRUE(run.at(now[2].rect.center()));
+    ASSERT_TRUE(viewer.waitFor(QStringLiteral("call Surface"), mark).has_value()) << "no song list faded in";
+    ASSERT_TRUE(viewer.waitFor(QStringLiteral("call CopyToScreen"), mark).has_value());
+    EXPECT_EQ(viewer.state().at(QStringLiteral("preview")), 2);
+    const QImage preview = shot(viewer, shots, QStringLiteral("browser-6-preview"));
+    EXPECT_NE(preview.copy(now[2].rect), before.copy(now[2].rect)) << "the cover shows no song list";
+    EXPECT_EQ(preview.copy(now[0].rect), before.copy(now[0].rect)) << "another cover changed";
+
+    // The resize handle dragged up: past a line the caption rows give way to song lists.
+    ASSERT_TRUE(run.at(away));
+    state = viewer.state();
+    ASSERT_EQ(state.at(QStringLiteral("songs")), 0);
+    ASSERT_EQ(state.at(QStringLiteral("artistrow")), 1);
+    ASSERT_EQ(state.at(QStringLiteral("albumrow")), 1);
+    const QPoint handle(size.width() / 2, state.at(QStringLiteral("handle")) + 3);
+    ASSERT_TRUE(run.at(handle,
+                       {QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                        QStringLiteral("--sync"), QString::number(origin.x() + handle.x()),
+                        QString::number(origin.y() + handle.y() - 30), QStringLiteral("mousemove"),
+                        QStringLiteral("--sync"), QString::number(origin.x() + handle.x()),
+                        QString::number(origin.y() + handle.y() - 130), QStringLiteral("mouseup"),
+                        QStringLiteral("1")}));
+    ASSERT_TRUE(run.at(away));
+    state = viewer.state();
+    EXPECT_EQ(state.at(QStringLiteral("songs")), 1);
+    shot(viewer, shots, QStringLiteral("browser-7-songs"));
+
+    // On a cover its add-to-playlist square shows; a click on it hands the album to the host.
+    std::vector<Elem> listed;
+    for (const Elem& e : viewer.elems()) {
+        if (e.click && e.menu == QLatin1String("mnAlbumPopup") && e.id == 0 && e.param == 0)
+            listed.push_back(e);
+    }
+    ASSERT_FALSE(listed.empty());
+    const Elem cover = listed.front();
+    ASSERT_TRUE(run.at(cover.rect.center()));
+    std::optional<Elem> square;
+    for (const Elem& e : viewer.elems()) {
+        if (e.click && e.param == 2 && e.value == cover.value)
+            square = e;
+    }
+    ASSERT_TRUE(square.has_value()) << "no add-to-playlist square on the cover under the mouse";
+    EXPECT_TRUE(cover.rect.contains(square->rect));
+    shot(viewer, shots, QStringLiteral("browser-8-square"));
+    mark = viewer.lines().size();
+    ASSERT_TRUE(run.at(square->rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
+    const std::optional<QString> added = viewer.waitFor(QStringLiteral("playlist add "), mark);
+    ASSERT_TRUE(added.has_value()) << "the album never reached the host's playlist";
+    EXPECT_TRUE(added->endsWith(QStringLiteral(" songs=%1").arg(kSongs))) << added->toStdString();
+    state = viewer.state();
+    EXPECT_EQ(state.at(QStringLiteral("playlist")), 1);
+    EXPECT_EQ(state.at(QStringLiteral("playlistsongs")), kSongs);
+    shot(viewer, shots, QStringLiteral("browser-9-added"));
+
     EXPECT_EQ(viewer.quit(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace zv::test {
 namespace {
@@ -67,6 +68,23 @@ INSTANTIATE_TEST_SUITE_P(Amounts, BrowserStepTimes,
                                            StepCase {1280, 1, 0, 220}, StepCase {1280, 3, 0, 160},
                                            StepCase {1280, 1, 5000, 2000}, StepCase {1920, 1, 10, 90},
                                            StepCase {1280, -2, 0, 190}));
+
+TEST_F(BrowserScrollTest, SlideStepsComeSixtyASecond)
+{
+    MakeAlbums(60);
+    PaintRow();
+    std::vector<std::int64_t> shown;
+    host.surface.OnPresent = [&](const QImage&, const vcl::TRect&) { shown.push_back(clock.Peek()); };
+    browser->ScrollBy(iterator.get(), 1, 0);
+    host.surface.OnPresent = nullptr;
+    // The slide's steps; the last one, cut to what is left of the slide, and the row's final
+    // copy are not paced.
+    ASSERT_GT(shown.size(), 10u);
+    for (size_t i = 1; i + 2 < shown.size(); ++i) {
+        EXPECT_GE(shown[i] - shown[i - 1], 16) << i;
+        EXPECT_LE(shown[i] - shown[i - 1], 19) << i;
+    }
+}
 
 TEST_F(BrowserScrollTest, RowThatIsNotFullDoesNotScroll)
 {

@@ -60,6 +60,23 @@ public:
         return TElemEvent::Of<&TestBrowserWindow::linkClicked>(this);
     }
     void linkClicked(TElem* Elem, int, int) { links.push_back(Elem->Id); }
+    bool DragAlbum(TElem*, TAlbum*, int, int) override { return dragsAlbums; }
+    void PreviewAlbum(TElem*, TAlbum* Album, int SongIndex) override
+    {
+        previews.push_back({Album, SongIndex});
+    }
+    void AddAlbumToCustomPlaylist(TAlbum* Album) override { customPlaylist.push_back(Album); }
+    // The artist panel's handlers: they record the element's Value (the song).
+    TElemWheelEvent GetSeekWheelHandler() override
+    {
+        return TElemWheelEvent::Of<&TestBrowserWindow::seekWheel>(this);
+    }
+    TElemEvent GetSongPlaylistButtonHandler() override
+    {
+        return TElemEvent::Of<&TestBrowserWindow::songPlaylistButton>(this);
+    }
+    void seekWheel(TElem* Elem, bool, unsigned, const vcl::TPoint&) { seekWheels.push_back(Elem->Value); }
+    void songPlaylistButton(TElem* Elem, int, int) { songButtons.push_back(Elem->Value); }
 
     TAlbumListIterator* iterator = nullptr;
     int sortIndex = -1;
@@ -76,6 +93,17 @@ public:
     std::vector<TAlbum*> queued;
     std::vector<int> links;
     vcl::TTimer albumInfo {nullptr};
+    // A click on an album row starts the window's drag of it.
+    bool dragsAlbums = false;
+    struct Preview {
+        TAlbum* album = nullptr;
+        int songIndex = 0;
+        bool operator==(const Preview&) const = default;
+    };
+    std::vector<Preview> previews;
+    std::vector<TAlbum*> customPlaylist;
+    std::vector<std::intptr_t> seekWheels;
+    std::vector<std::intptr_t> songButtons;
 };
 
 class BrowserTestHost : public RecordingViewHost {

@@ -6,8 +6,11 @@
 // runs; without it a temporary tree that goes at exit). The views: "card" (the album
 // information card of the first album), "songs" (the songs of every album with stars,
 // times, lyrics and speaker columns) and "playbar" (the play bar at the bottom, playing the
-// folder's first song; --layout 1 or 2 picks its layout, --mini shows the mini player's bar).
-// --size is the window's client size (default 800x600).
+// folder's first song; --layout 1 or 2 picks its layout, --mini shows the mini player's bar) and
+// "browser" (the album browser over the albums sorted by artist, without the mirror: a rest
+// on a cover previews its songs, the resize handle above it changes its rows; what it adds to
+// the playlist is printed as "playlist add "TITLE" songs=N", a preview as "preview "TITLE"
+// from INDEX"). --size is the window's client size (default 800x600).
 //
 // Standard input takes commands, one a line; standard output answers:
 //   shot NAME   writes NAME-painted.png (the front picture) and NAME-shown.png (the X server's
@@ -16,7 +19,10 @@
 //   elems       one line per element the view registered: "elem L,T,R,B value=0xV param=0xP
 //               id=I menu=NAME click=0|1 repeat=MS" (value and param in hexadecimal); then
 //               "elems end"
-//   state       "state " and the view's state (for "songs": top=T rows=R count=C)
+//   state       "state " and the view's state (for "songs": top=T rows=R count=C; for
+//               "browser": the first album, its index, whether a scroll loop runs, the
+//               covers, the playlist, the previewed slot (-1: none), the song-list and caption
+//               row switches, the song-list height and the resize handle's top)
 //   quit        ends the program (so does the end of standard input or closing the window)
 // The browser view also takes "filter rating N", "filter year Y1 Y2", "sort N", "search TEXT",
 // "back" and "forward", which change its filters and order and step through its navigation

@@ -6,6 +6,9 @@
 #include "library/model/album_list_iterator.h"
 #include "library/model/compilation.h"
 #include "library/model/song_list.h"
+#include "platform/vcl/cursors.h"
+#include "platform/vcl/surface.h"
+#include "platform/vcl/timer.h"
 #include "tests/support/view_host.h"
 #include "tests/tools/zv-view/browser_history.h"
 #include "tests/tools/zv-view/commands.h"
@@ -13,6 +16,8 @@
 #include "theater/views/album_browser_window.h"
 #include "theater/views/album_card_view.h"
 #include "theater/views/song_list_view.h"
+
+#include <QMouseEvent>
 
 namespace zv::view {
 namespace {
@@ -84,18 +89,45 @@ private:
     TSongListView list_;
 };
 
+// Hands every mouse move over the surface to a callback before the host's own handling, as
+// the theater window tells its album browser of each move.
+class BrowserMouseMoves final : public QObject {
+public:
+    BrowserMouseMoves(QWidget* surface, std::function<void(const vcl::TPoint&)> onMove)
+        : onMove_(std::move(onMove))
+    {
+        surface->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            onMove_(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(const vcl::TPoint&)> onMove_;
+};
+
 // The album browser over the library's albums shown through the window's filters and order,
 // with its navigation history (BrowserHistory, whose commands it takes). The page buttons and
-// the badges are on; the wheel scrolls by one album; what the browser adds to the playlist is
-// printed and kept.
+// the badges are on; the wheel scrolls by one album; resting on a cover previews its songs over
+// it after the window's hover delay; the resize handle lies just above the browser, as the
+// window registers it, and with the mirror off steps through the caption rows into song lists;
+// what the browser adds to the playlist is printed and kept.
 class BrowserView final : public ShownView, private TAlbumBrowserWindow {
 public:
     BrowserView(zv::test::ViewHost& host, const std::vector<TAlbum*>& albums)
-        : host_(host), history_(albums), painter_(host, *this)
+        : host_(host), history_(albums), albumInfo_(nullptr), painter_(host, *this)
     {
         host.BrowserPart = this;
         browser_ = std::make_unique<TAlbumBrowser>(host);
         browser_->AlbumCount = history_.ShownCount();
+        browser_->PreviewTracksOnCover = true;
+        // Without the mirror the resize handle steps through the caption rows into song lists.
+        browser_->Mirror = false;
         const TTheaterColorScheme& scheme = host.ColorScheme();
         browser_->BackColor = scheme.clrMain.Color;
         browser_->TextColor = scheme.clrMain.Font.Color;
@@ -103,10 +135,14 @@ public:
         browser_->BandTextColor = scheme.clrMain.Font.Color;
         browser_->MirrorTextColor = scheme.clrMain.Font.Color;
         browser_->ScrollControlsColor = scheme.clrMain.Font.Color;
+        moves_ = std::make_unique<BrowserMouseMoves>(
+            &host.Surface(), [this](const vcl::TPoint& p) { browser_->MouseMoved(p.x(), p.y()); });
         host.AddView(painter_);
     }
     ~BrowserView() override
     {
+        moves_.reset();
+        albumInfo_.SetEnabled(false);
         hide(host_, painter_);
         browser_.reset();
         host_.BrowserPart = nullptr;
@@ -123,36 +159,71 @@ public:
     QString State() const override
     {
         const TAlbum* first = history_.Iterator()->CurrentAlbum();
-        return QStringLiteral("first=\"%1\" visible=%2 playlist=%3")
+        const TAlbumBrowser& b = *browser_;
+        return QStringLiteral("first=\"%1\" index=%2 loop=%3 visible=%4 playlist=%5 playlistsongs=%6 "
+                              "preview=%7 songs=%8 artistrow=%9 albumrow=%10 cysongs=%11 handle=%12")
             .arg(first ? first->Title : QString())
-            .arg(browser_->VisibleAlbums.size())
-            .arg(playlist_.size());
+            .arg(history_.Iterator()->GetIndex())
+            .arg(int(b.InScrollLoop))
+            .arg(b.VisibleAlbums.size())
+            .arg(playlist_.size())
+            .arg(playlistSongs_)
+            .arg(b.SlotIndexOf(b.PreviewAlbum))
+            .arg(int(b.ShowSongs))
+            .arg(int(b.ShowArtistInfo))
+            .arg(int(b.ShowAlbumInfo))
+            .arg(b.CYSongs)
+            .arg(handleRect().Top);
     }
 
 private:
-    // Paints the browser in the host's redraws.
+    // Paints the browser in the host's redraws, and the resize handle above it.
     class Painter final : public TTheaterView {
     public:
         Painter(zv::test::ViewHost& host, BrowserView& owner) : TTheaterView(host), owner_(owner) {}
         void Paint(vcl::TCanvas& Canvas, const vcl::TRect&) override
         {
             int amount = 0;
-            owner_.browser_->Paint(Canvas, Services.OffscreenBitmap(), amount);
+            TAlbumBrowser& browser = *owner_.browser_;
+            browser.Paint(Canvas, Services.OffscreenBitmap(), amount);
+            if (gElemManager)
+                gElemManager->AddPressElem(owner_.handleRect(), QString(), kResizeHandleId,
+                                           TElemEvent::Of<&TAlbumBrowser::DragHandleBegin>(&browser), 0, 0,
+                                           vcl::crSizeNS);
         }
 
     private:
         BrowserView& owner_;
     };
 
+    static constexpr int kResizeHandleId = 0;
+    static constexpr int kResizeHandleHeight = 6;
+    // The window's hover delay before a cover's songs show (its spin box's first value).
+    static constexpr int kHoverDelayMs = 1500;
+
+    vcl::TRect handleRect() const
+    {
+        const vcl::TRect& b = browser_->BrowserRect;
+        return vcl::Rect(b.Left, b.Top - kResizeHandleHeight, b.Right, b.Top);
+    }
+
     TAlbumListIterator* GetCurrentAlbumIterator() override { return history_.Iterator(); }
     int GetSortIndex() override { return history_.SortIndex(); }
     TNavHistory* GetNavHistory() override { return history_.History(); }
     bool IsOptionOn(const QString& Name) override { return Name != QLatin1String("cbABScrollingOneWay"); }
     int GetStartDirectoryCount() override { return 1; }
+    int GetHoverDelay() override { return kHoverDelayMs; }
+    vcl::TTimer* tmAlbumInfo() override { return &albumInfo_; }
     void AddAlbumToPlaylist(TAlbum* Album) override
     {
         playlist_.push_back(Album);
-        Print(QStringLiteral("playlist add \"%1\"").arg(Album->Title));
+        const int songs = Album->Songs ? Album->Songs->Count() : 0;
+        playlistSongs_ += songs;
+        Print(QStringLiteral("playlist add \"%1\" songs=%2").arg(Album->Title).arg(songs));
+    }
+    void PreviewAlbum(TElem*, TAlbum* Album, int SongIndex) override
+    {
+        Print(QStringLiteral("preview \"%1\" from %2").arg(Album->Title).arg(SongIndex));
     }
     TElemWheelEvent GetBrowserWheelHandler() override
     {
@@ -165,9 +236,13 @@ private:
 
     zv::test::ViewHost& host_;
     BrowserHistory history_;
+    // Made before the browser, which sets its handler.
+    vcl::TTimer albumInfo_;
     std::unique_ptr<TAlbumBrowser> browser_;
     Painter painter_;
+    std::unique_ptr<BrowserMouseMoves> moves_;
     std::vector<TAlbum*> playlist_;
+    int playlistSongs_ = 0;
 };
 
 }  // namespace
