@@ -270,6 +270,25 @@ public:
     void CoverHoverEnter(TElem* Element, int X, int Y);
     void CoverHoverLeave(TElem* Element, int X, int Y);
 
+    // --- library changes and additions (compilation_renderer_changes.cpp) ------------------------
+    // The shown compilation changed (kind 1 albums added, 4 removed): the albums and both album
+    // selections follow, a removed album on the deck prepares the first song paused, and the
+    // states drop a focus that left. On the artist panel an album added to the shown group goes
+    // with the selected albums into a new playlist of the panel's own, which shows.
+    void CompilationChanged(TCompilation* C, unsigned char ChangeKind, int AlbumIndex, TAlbum* Object);
+    // The library lost A: the shown compilation and every tab drop it.
+    void AlbumDeleted(TAlbum* A);
+    void AlbumAdded(TAlbum* A);
+    // A leaves the displayed compilation (not the last album of the artist panel).
+    void AlbumRemoved(TAlbum* A);
+    // Both states' compilations are sorted again.
+    void ResortShown();
+    // The song joins the shown compilation; of an album that was not in it, on the playlist
+    // panel, the song alone.
+    void AddSong(TSong* Song);
+    // The engine's notice of a song taken off a deck: it leaves the shown compilation's songs.
+    void DeckSongRemoved(bool Added, TSong* Song);
+
     // --- the song-list owner's answers -------------------------------------------------------------
     void ShowPlayingSong(bool Redraw, bool Keep) override;
     std::unique_ptr<TSongListIterator> CreateSongIterator() override;
@@ -365,6 +384,9 @@ private:
     void drawFrame(vcl::TCanvas& canvas, const vcl::TRect& panel);
     // The album rows' scroll by Delta rows, slid over Duration ms; true when it moved.
     bool scrollAlbums(int delta, int duration);
+    // Playlists the panel made for itself (not in a tab); freed with it.
+    std::vector<std::unique_ptr<TCompilation>> ownPlaylists_;
+    bool handlingChange_ = false;
     // Elements are made during this paint.
     bool registering_ = false;
 

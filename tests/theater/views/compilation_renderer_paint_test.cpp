@@ -51,11 +51,13 @@ protected:
                 panel->GetShownCompilation()->AddSong(album->Songs->GetSong(i));
         return made;
     }
-    // The artist panel showing a group of that many albums, the first one focused.
+    // The artist panel showing a group of that many albums, the first one focused. Each group
+    // has an artist of its own: selections are remembered by the group's artist.
     std::vector<TAlbum*> ShowArtist(int albums)
     {
+        static int groupsMade = 0;
         panel = MakePanel(1);
-        std::vector<TAlbum*> made = MakeAlbums(QStringLiteral("Bo"), albums, 2);
+        std::vector<TAlbum*> made = MakeAlbums(QStringLiteral("Bo %1").arg(++groupsMade), albums, 2);
         EXPECT_TRUE(panel->ShowAlbum(made[0], false, true, false, nullptr));
         return made;
     }
@@ -489,21 +491,27 @@ TEST_F(PanelPaintTest, AlbumRowClicksFollowCtrlAndShift)
     EXPECT_EQ(panel->SongList->SelectedSongs->GetCount(), albums[1]->Songs->Count());
     input.SetKeyDown(vcl::VK_CONTROL, false);
 
-    // Shift: the first click toggles one album, the second selects the range.
+    // Shift: the first click toggles one album, the second selects the range (in list order).
+    const TAlbumList& listed = *panel->GetShownCompilation()->Members;
     Selection().Clear();
     input.SetKeyDown(vcl::VK_SHIFT, true);
-    Click(click, value(albums[0]), 1);
-    EXPECT_EQ(Selection().GetItems(), (std::vector<TModelItem*> {albums[0]}));
-    Click(click, value(albums[3]), 1);
-    EXPECT_EQ(Selection().GetCount(), 4);
+    Click(click, value(listed.GetAlbum(3)), 1);
+    EXPECT_EQ(Selection().GetItems(), (std::vector<TModelItem*> {listed.GetAlbum(3)}));
+    Click(click, value(listed.GetAlbum(1)), 1);
+    EXPECT_EQ(Selection().GetCount(), 3);
+    EXPECT_FALSE(Selection().ContainsObject(listed.GetAlbum(0)));
     EXPECT_TRUE(Selection().Enabled);
 }
 
 TEST_F(PanelPaintTest, AlbumListClicksSelectRangesAndTheBackgroundSelectsAllOrTheCurrentAlbum)
 {
-    std::vector<TAlbum*> albums = ShowArtist(4);
+    ShowArtist(4);
     const TElemEvent click = TElemEvent::Of<&TCompilationRenderer::AlbumListClick>(panel.get());
     auto value = [](TAlbum* a) { return ElemValueOf(static_cast<TModelItem*>(a)); };
+    // The albums in list order.
+    const TAlbumList& listed = *panel->GetShownCompilation()->Members;
+    const std::vector<TAlbum*> albums {listed.GetAlbum(0), listed.GetAlbum(1), listed.GetAlbum(2),
+                                       listed.GetAlbum(3)};
 
     Selection().Clear();
     Click(click, value(albums[1]), 0);
