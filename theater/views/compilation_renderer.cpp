@@ -5,6 +5,7 @@
 
 #include "audio/song_in_play.h"
 #include "drawing/colors.h"
+#include "drawing/elems.h"
 #include "drawing/skin_graphic.h"
 #include "drawing/skin_manager.h"
 #include "drawing/text_output.h"
@@ -20,6 +21,7 @@
 #include "theater/views/album_history.h"
 #include "theater/views/comp_render_info_set.h"
 #include "theater/views/list_metrics.h"
+#include "theater/views/rating_filter_symbol.h"
 #include "theater/views/remembered_selections.h"
 #include "theater/views/song_history_item.h"
 #include "theater/views/song_list_renderer.h"
@@ -67,6 +69,10 @@ TCompilationRenderer::TCompilationRenderer(TTheaterViewServices& services, int K
     SongList->Deck = Kind;
     SongList->AutoDisplayAlbum = Kind == 1;
     SongList->AutoDisplayArtist = Kind == 1;
+    SongList->OnItemEnter = TElemEvent::Of<&TCompilationRenderer::CoverHoverEnter>(this);
+    SongList->OnItemLeave = TElemEvent::Of<&TCompilationRenderer::CoverHoverLeave>(this);
+    if (gElemManager)
+        ElemList = gElemManager->NewElemList();
 
     auto addTab = [this](const QString& name, const QString& caption, const QString& folder) {
         Histories.push_back(std::make_unique<TAlbumHistory>(
@@ -97,6 +103,9 @@ TCompilationRenderer::TCompilationRenderer(TTheaterViewServices& services, int K
 
 TCompilationRenderer::~TCompilationRenderer()
 {
+    RatingFilterSymbol.reset();
+    if (ElemList)
+        ElemList->FreeElems();
     PrimaryInfo.reset();
     SecondaryInfo.reset();
     SongList.reset();
@@ -256,7 +265,7 @@ std::unique_ptr<TSongListIterator> TCompilationRenderer::CreateSongIterator()
     std::unique_ptr<TSongListIterator> songs;
     if (Kind == 3 && state->FocusedAlbum)
         songs = TSongListIterator::CreateForAlbum(state->FocusedAlbum);
-    else if (Kind != 0)
+    else if (Kind != 0 || SongList->AltButtonMode)
         songs = std::make_unique<TCompilationIterator>(c, true, nullptr, nullptr);
     else
         songs = TSongListIterator::CreateForCompilation(c);

@@ -8,9 +8,14 @@
 //
 // Units: compilation_renderer.cpp (creation, queries, the owner's answers),
 // compilation_renderer_settings.cpp (settings and tab files), compilation_renderer_show.cpp
-// (showing an album and starting its song), playlist_management.cpp (playlist files).
+// (showing an album and starting its song), playlist_management.cpp (playlist files),
+// compilation_renderer_paint.cpp (the panel's painting), compilation_renderer_rows.cpp (row
+// covers and the rows under the mouse), compilation_renderer_input.cpp (buttons, tabs and the
+// album list).
 // Window thread only.
 
+#include "drawing/elem.h"
+#include "drawing/transitions.h"
 #include "theater/views/render_flags.h"
 #include "theater/views/song_list_owner.h"
 
@@ -27,7 +32,9 @@ class TCompRenderInfoSet;
 class TCompilation;
 class TElem;
 class TFilterInExclude;
+class TElemList;
 class TFilterRating;
+class TRatingFilterSymbol;
 class TRememberedSelections;
 class TSong;
 class TSongHistoryItem;
@@ -36,6 +43,10 @@ class TSongListRenderer;
 class TTheaterViewServices;
 class TkxIniFile;
 
+namespace vcl {
+class TBitmap;
+}
+
 class TCompilationRenderer : public TSongListOwner {
 public:
     // Display options the panel itself reads.
@@ -43,6 +54,24 @@ public:
     static constexpr int kOptionSpeakerOnly = 15;
     static constexpr int kOptionRating = 17;
     static constexpr int kOptionLyrics = 18;
+    // Hovers repaint this panel alone, animated, instead of the window.
+    static constexpr int kOptionRepaintAlone = 7;
+    static constexpr int kOptionNoAlbumListBack = 8;
+    static constexpr int kOptionWideAlbumRows = 19;
+    // Paint flags: the tab column, the body (4 or 7), no album list nor button bar, the body
+    // alone without songs, no frame for an inactive panel under 7, no title bar.
+    static constexpr int kPaintTabs = 1;
+    static constexpr int kPaintBody = 4;
+    static constexpr int kPaintNoAlbumList = 5;
+    static constexpr int kPaintBodyOnly = 7;
+    static constexpr int kPaintNoInactiveFrame = 8;
+    static constexpr int kPaintNoTitle = 32;
+    // Panels narrower than this paint only their tabs; inactive playlist and artist panels
+    // narrower than kSongsMinWidth show no songs.
+    static constexpr int kMinPanelWidth = 100;
+    static constexpr int kSongsMinWidth = 200;
+    // The play-list graphic column of the button bar.
+    static constexpr int kPlaylistButtonColumn = 17;
     // Dimming of a panel whose deck is not the engine's current one.
     static constexpr double kInactiveDimming = 0.6;
 
@@ -188,6 +217,78 @@ public:
     // with its paths made absolute, and adds it to the tab; the files are taken last first.
     void ImportPlaylists(const QStringList& Files);
 
+    // --- painting (compilation_renderer_paint.cpp) -------------------------------------------------
+    // Draws the panel into the bitmap: the tab column (flag 1) beside PanelRect, and with flag 4
+    // or 7 the title bar, the album list, the button bar, the song rows and the frame. With
+    // RegisterElements the panel's elements are made again. PaintedRect receives what the body
+    // covers (the tab column with no width when only the tabs were drawn).
+    virtual void Paint(vcl::TBitmap& Bitmap, bool Full, const vcl::TRect& ClipRect,
+                       const vcl::TRect& PanelRect, TRenderFlags Flags, bool RegisterElements,
+                       vcl::TRect& PaintedRect);
+    virtual bool CanPaint(const vcl::TRect& PanelRect);
+    // Without Force the window redraws. With Force the panel alone is painted again with its last
+    // flags and put on the screen, slid by Animation when given.
+    void RepaintAnimated(bool Force, std::unique_ptr<TAnimInfo> Animation);
+    // Albums beyond the rows of the album list that fit, at least 0.
+    int GetMaxAlbumScroll() const;
+
+    // --- rows (compilation_renderer_rows.cpp) ------------------------------------------------------
+    // The object's first picture into Rect (empty: its recorded row rectangle). While the cursor
+    // is in it (or always unless OnlyWhenHovered) the playlist panel adds the remove button and
+    // the artist panel the add button over its top-right corner. ToScreen copies it to the window.
+    void DrawRowCover(TModelItem* Object, const vcl::TRect& Rect, bool OnlyWhenHovered, bool ToScreen,
+                      TElemEvent OnEnter, TElemEvent OnLeave, int RowIndex);
+    // The rectangle the last painting recorded for the object; (1, 1, 2, 2) when none.
+    vcl::TRect GetRowRect(TModelItem* Object) const;
+    // The object of the last recorded row containing the point; with Nearest the first row whose
+    // bottom and right edge are at or past it, null once a row starts below the point.
+    TModelItem* RowAtPoint(const vcl::TPoint& Point, bool Nearest) const;
+    // Some song of the compilation or album is in the set (the song list's excluded songs when
+    // Set is null).
+    bool HasExcludedSongs(TAlbum* Item, TFilterInExclude* Set) const;
+
+    // --- input (compilation_renderer_input.cpp) ----------------------------------------------------
+    // The buttons of the title and button bars and the song-list menu, by the element's Value.
+    void SongListCommand(TElem* Element, int X, int Y);
+    // Alternative: the playlist panel's album-order switch; else "Show PlaylistButton".
+    void TogglePlaylistButton(bool Alternative);
+    // A tab button: it becomes the active tab, its entries sliding in with the next redraw.
+    void TabClick(TElem* Element, int X, int Y);
+    // The album list: a click on an album selects it (Shift: a range), on the background all
+    // albums or, when all were selected, only the deck's current one.
+    void AlbumListClick(TElem* Element, int X, int Y);
+    // Without an anchor A becomes it and toggles; with one, the albums from the anchor to A
+    // take the anchor's new state and the anchor is cleared.
+    void SelectAlbumRange(TAlbum* A);
+    // The album list's navigation bar (hover repeats and clicks) and its wheel.
+    void AlbumScrollRepeat(TElem* Element, int X, int Y);
+    void ScrollAlbumsByWheel(TElem* Element, bool Up, unsigned Shift, const vcl::TPoint& Point);
+    // Album rows and captions by the element's Param: -1 the panel's name or background, -3 the
+    // artist caption, -4 the album caption, -5 the album's play button, else an album row.
+    void AlbumRowClick(TElem* Element, int X, int Y);
+    // Row covers: the hovered cover gets its button, the one left loses it.
+    void CoverHoverEnter(TElem* Element, int X, int Y);
+    void CoverHoverLeave(TElem* Element, int X, int Y);
+
+    // --- library changes and additions (compilation_renderer_changes.cpp) ------------------------
+    // The shown compilation changed (kind 1 albums added, 4 removed): the albums and both album
+    // selections follow, a removed album on the deck prepares the first song paused, and the
+    // states drop a focus that left. On the artist panel an album added to the shown group goes
+    // with the selected albums into a new playlist of the panel's own, which shows.
+    void CompilationChanged(TCompilation* C, unsigned char ChangeKind, int AlbumIndex, TAlbum* Object);
+    // The library lost A: the shown compilation and every tab drop it.
+    void AlbumDeleted(TAlbum* A);
+    void AlbumAdded(TAlbum* A);
+    // A leaves the displayed compilation (not the last album of the artist panel).
+    void AlbumRemoved(TAlbum* A);
+    // Both states' compilations are sorted again.
+    void ResortShown();
+    // The song joins the shown compilation; of an album that was not in it, on the playlist
+    // panel, the song alone.
+    void AddSong(TSong* Song);
+    // The engine's notice of a song taken off a deck: it leaves the shown compilation's songs.
+    void DeckSongRemoved(bool Added, TSong* Song);
+
     // --- the song-list owner's answers -------------------------------------------------------------
     void ShowPlayingSong(bool Redraw, bool Keep) override;
     std::unique_ptr<TSongListIterator> CreateSongIterator() override;
@@ -227,6 +328,36 @@ public:
     QString Section;
     int FirstVisibleAlbumRow = 0;
 
+    // What the last paint used and left.
+    TElemList* ElemList = nullptr;  // the registry's
+    std::unique_ptr<TRatingFilterSymbol> RatingFilterSymbol;
+    vcl::TRect LastPaintedRect;
+    vcl::TRect LastPanelRect;
+    vcl::TRect LastClipRect;
+    TRenderFlags LastFlags;
+    bool LastFull = true;
+    vcl::TRect TabRect;
+    vcl::TRect TitleRect;
+    vcl::TRect RenameRect;
+    vcl::TRect AlbumListRect;
+    vcl::TRect ButtonBarRect;
+    vcl::TRect ListRect;
+    bool CursorInList = false;
+    int AlbumRowsPainted = 0;
+    // The album rows the list had room for at its last paint.
+    int AlbumRowsFit = 0;
+    int AlbumListBottom = 0;
+    // The albums of a shift-click range: the first one clicked and whether the range selects.
+    TAlbum* RangeAnchorAlbum = nullptr;  // not owned
+    bool RangeSelectsAlbums = true;
+    // The step time of the album list's hover repeats.
+    std::int64_t LastAlbumScrollTick = 0;
+    // The row cover with its button and the button's element.
+    TModelItem* HoveredCover = nullptr;  // not owned
+    TElem* CoverButtonElem = nullptr;  // in ElemList
+    // Repeats of the album list's scroll buttons closer than this are ignored.
+    static constexpr int kAlbumRepeatMs = 150;
+
     // The process-wide number of the last unnamed playlist made; -1 until the first is made.
     static int UnnamedPlaylistCounter;
 
@@ -243,6 +374,21 @@ private:
     void startShownSong(TSong* song, bool play);
     // An empty album selection selects nothing: the filter is off until albums are selected.
     void clearAlbumSelection();
+    // Painting steps (compilation_renderer_paint.cpp).
+    void drawTabs(vcl::TCanvas& canvas, const vcl::TRect& panel);
+    void drawTitleBar(vcl::TCanvas& canvas, vcl::TRect& body);
+    vcl::TRect drawContent(vcl::TBitmap& bitmap, const vcl::TRect& body);
+    void drawAlbumList(vcl::TCanvas& canvas, vcl::TRect& area, int helpId, bool compareArtists, bool wide);
+    void drawButtonBar(vcl::TCanvas& canvas, const vcl::TRect& bar);
+    void drawEmptyText(vcl::TCanvas& canvas, const vcl::TRect& body);
+    void drawFrame(vcl::TCanvas& canvas, const vcl::TRect& panel);
+    // The album rows' scroll by Delta rows, slid over Duration ms; true when it moved.
+    bool scrollAlbums(int delta, int duration);
+    // Playlists the panel made for itself (not in a tab); freed with it.
+    std::vector<std::unique_ptr<TCompilation>> ownPlaylists_;
+    bool handlingChange_ = false;
+    // Elements are made during this paint.
+    bool registering_ = false;
 
     TTheaterViewServices& services_;
 };

@@ -2,7 +2,8 @@
 // with its elements registered (the count over every album, the cells that fit), and the album
 // history strip of 200 entries painted into a tab column. There is no cover art manager here:
 // the cells' titles, shadows and elements are measured, the cover pictures are not. Target: the
-// playlist panel in the covers view under 30 ms.
+// playlist panel in the covers view under 30 ms; the whole panel (title bar, covers, button bar,
+// songs, frame) is measured too.
 #include "library/model/album_list.h"
 #include "library/model/album_list_iterator.h"
 #include "library/model/compilation.h"
@@ -11,6 +12,8 @@
 #include "platform/vcl/input_state.h"
 #include "tests/theater/views/recording_view_host.h"
 #include "theater/views/album_history.h"
+#include "theater/views/comp_render_info_set.h"
+#include "theater/views/compilation_renderer.h"
 #include "theater/views/list_metrics.h"
 #include "theater/views/song_list_renderer.h"
 
@@ -79,6 +82,22 @@ void PaintCoversOfFiveHundredAlbums(benchmark::State& state)
     state.counters["covers_painted"] = f.list.RowTableCount;
 }
 BENCHMARK(PaintCoversOfFiveHundredAlbums)->Unit(benchmark::kMillisecond);
+
+void PaintPlaylistPanelInTheCoversView(benchmark::State& state)
+{
+    Fixture f;
+    TCompilationRenderer panel(f.window, 0, QStringLiteral("Playlist"), TRenderFlags {1, 10, 12, 17, 18}, 5);
+    panel.PrimaryInfo->SetCompilation(&f.playlist, false);
+    vcl::TRect painted;
+    for (auto _ : state) {
+        gElemManager->ResetElems(false);
+        panel.Paint(f.window.offscreen, true, kPanelRect, kPanelRect, TRenderFlags {4}, true, painted);
+        benchmark::DoNotOptimize(painted);
+    }
+    state.counters["covers_painted"] = panel.SongList->RowTableCount;
+    panel.PrimaryInfo->SetCompilation(nullptr, false);
+}
+BENCHMARK(PaintPlaylistPanelInTheCoversView)->Unit(benchmark::kMillisecond);
 
 void PaintHistoryStripOfTwoHundredEntries(benchmark::State& state)
 {

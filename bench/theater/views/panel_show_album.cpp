@@ -1,7 +1,8 @@
 // ShowAlbum on the artist panel over an artist group of 200 albums of 10 songs: the group is
 // resorted and its song list rebuilt, the selections remembered and restored, the song opened
-// on the deck of the recording window. The panel's painting is not part of this figure.
-// Target (with the paint): under 100 ms.
+// on the deck of the recording window. The first figure leaves the painting out; the second
+// paints the panel (album rows, songs, elements) after each ShowAlbum. Target (with the
+// paint): under 100 ms.
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int kAlbums = 200;
 constexpr int kSongsPerAlbum = 10;
 
-void ShowAlbumOfAGroupOfTwoHundred(benchmark::State& state)
+void showAlbums(benchmark::State& state, bool paint)
 {
     InitLibraryModel();
     {
@@ -46,10 +47,15 @@ void ShowAlbumOfAGroupOfTwoHundred(benchmark::State& state)
         }
         {
             TCompilationRenderer panel(window, 1, QStringLiteral("Preview"), TRenderFlags {1, 10, 11, 18}, 4);
+            panel.SetRenderMode(1);
+            const vcl::TRect rect = vcl::Rect(100, 0, 400, 300);
+            vcl::TRect painted;
             int next = 0;
             for (auto _ : state) {
                 benchmark::DoNotOptimize(panel.ShowAlbum(albums[static_cast<std::size_t>(next)].get(), false,
                                                          true, false, nullptr));
+                if (paint)
+                    panel.Paint(window.offscreen, true, rect, rect, TRenderFlags {1, 4}, true, painted);
                 next = (next + 37) % kAlbums;
             }
             state.counters["songs"] = group.Songs->Count();
@@ -60,6 +66,16 @@ void ShowAlbumOfAGroupOfTwoHundred(benchmark::State& state)
     }
     ShutdownLibraryModel();
 }
+void ShowAlbumOfAGroupOfTwoHundred(benchmark::State& state)
+{
+    showAlbums(state, false);
+}
 BENCHMARK(ShowAlbumOfAGroupOfTwoHundred)->Unit(benchmark::kMillisecond);
+
+void ShowAlbumOfAGroupOfTwoHundredPainted(benchmark::State& state)
+{
+    showAlbums(state, true);
+}
+BENCHMARK(ShowAlbumOfAGroupOfTwoHundredPainted)->Unit(benchmark::kMillisecond);
 
 }  // namespace
