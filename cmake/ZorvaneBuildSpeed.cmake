@@ -146,8 +146,48 @@ function(zv_moc_only_where_needed)
   endforeach()
 endfunction()
 
+# Unity batches: each library and test target compiles its units in batches of
+# ZV_UNITY_BATCH_SIZE, one generated unit including that many sources, so the shared headers
+# are read (or their precompiled form loaded) once per batch instead of once per unit.
+# File-local names (anonymous namespaces, static functions and constants) of the units of one
+# batch share a scope. Two units of one target must therefore never define the same file-local
+# name: a second copy of a helper becomes one shared helper, and a name of the unit's own gets a
+# name that says what it is for. Batches are cut by position in the target's sorted source
+# list, so a file added later moves the cuts, and two units that never met may meet. To see
+# every clash a target could ever have, build with -DZV_UNITY_BATCH_SIZE=0 (each target is
+# one batch); the compiler then names both definitions ("redefinition of ..." or
+# -Wsubobject-linkage). ZV_UNITY=OFF builds unit by unit, as before.
+option(ZV_UNITY "Compile library and test targets in unity batches" ON)
+set(ZV_UNITY_BATCH_SIZE 8 CACHE STRING "Units per unity batch (0: the whole target in one)")
+
+function(zv_use_unity_batches)
+  if(NOT ZV_UNITY)
+    return()
+  endif()
+  zv_all_targets(targets ${PROJECT_SOURCE_DIR})
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(imported ${target} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    if((type STREQUAL "STATIC_LIBRARY" AND target MATCHES "^zv_")
+       OR (type STREQUAL "EXECUTABLE" AND target MATCHES "_tests$"))
+      set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${ZV_UNITY_BATCH_SIZE})
+      if(type STREQUAL "EXECUTABLE")
+        # A test's TEST_F classes derive from its fixture, which lives in the file's anonymous
+        # namespace. In a batch the file is no longer the unit's main file, and GCC warns as if
+        # the fixture were in a header; the TEST names are global and unique anyway.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 function(zv_speed_up_targets)
   zv_use_shared_headers()
+  zv_use_unity_batches()
   zv_moc_only_where_needed()
 endfunction()
 

@@ -73,4 +73,12 @@ QString copyToByteName(const QString& path, const QByteArray& name)
     return DecodeFileNameBytes(target);
 }
 
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
 }  // namespace zv::test
