@@ -6,8 +6,9 @@
 # zv_speed_up_targets(): call once, at the end of the top-level CMakeLists, after every folder
 # has added its targets. It applies the shared headers to each static library named zv_* that
 # links Qt Core and is compiled as the system's own code, and to each test executable named
-# *_tests; then it leaves Qt's meta-object compiler out of every target that declares no Qt
-# meta-object (see zv_moc_only_where_needed).
+# *_tests; it compiles the static libraries zv_* and the *_tests programs in unity batches (see
+# zv_use_unity_batches); then it leaves Qt's meta-object compiler out of every target that
+# declares no Qt meta-object (see zv_moc_only_where_needed).
 
 option(ZV_PCH "Precompile the headers every library and test target shares" ON)
 
