@@ -1,15 +1,28 @@
 # Build time of the big builds (the sanitizer and thread-checker runs of scripts/test.sh, from an
 # empty compiler cache on a small machine). Most of a unit's front-end time goes to the same Qt,
-# GoogleTest and standard headers, so every library and test target reuses one precompiled
-# header of its kind instead of parsing them again.
+# GoogleTest and standard headers, so the library and test targets compile their units in
+# unity batches, which read those headers once per batch; built unit by unit (ZV_UNITY=OFF),
+# they reuse one precompiled header of their kind instead of parsing them again.
 #
 # zv_speed_up_targets(): call once, at the end of the top-level CMakeLists, after every folder
-# has added its targets. It applies the shared headers to each static library named zv_* that
-# links Qt Core and is compiled as the system's own code, and to each test executable named
-# *_tests; then it leaves Qt's meta-object compiler out of every target that declares no Qt
-# meta-object (see zv_moc_only_where_needed).
+# has added its targets. It applies the shared headers (when ZV_PCH) to each static library
+# named zv_* that links Qt Core and is compiled as the system's own code, and to each test
+# executable named *_tests; it compiles the static libraries zv_* and the *_tests programs in unity batches (see
+# zv_use_unity_batches); then it leaves Qt's meta-object compiler out of every target that
+# declares no Qt meta-object (see zv_moc_only_where_needed).
 
-option(ZV_PCH "Precompile the headers every library and test target shares" ON)
+option(ZV_UNITY "Compile library and test targets in unity batches" ON)
+set(ZV_UNITY_BATCH_SIZE 8 CACHE STRING "Units per unity batch (0: the whole target in one)")
+# With unity batches the shared headers are parsed once per batch, and loading the precompiled
+# header (a large file, most of its cost system time) no longer pays: a cold sanitizer build of
+# foundation_tests and its libraries took 429 s CPU without it and 528 s with it (1,023 s unit
+# by unit with it). Unit by unit, the precompiled header still wins.
+if(ZV_UNITY)
+  set(zv_pch_default OFF)
+else()
+  set(zv_pch_default ON)
+endif()
+option(ZV_PCH "Precompile the headers every library and test target shares" ${zv_pch_default})
 
 # What most units of the libraries include: Qt Core's text and file classes and the standard
 # library. The library code is compiled with Qt's strict text casts, the tests without, and Qt's
@@ -146,8 +159,47 @@ function(zv_moc_only_where_needed)
   endforeach()
 endfunction()
 
+# Unity batches: each library and test target compiles its units in batches of
+# ZV_UNITY_BATCH_SIZE, one generated unit including that many sources, so the shared headers
+# are read (or their precompiled form loaded) once per batch instead of once per unit.
+# File-local names (anonymous namespaces, static functions and constants) of the units of one
+# batch share a scope. Two units of one target must therefore never define the same file-local
+# name: a second copy of a helper becomes one shared helper, and a name of the unit's own gets a
+# name that says what it is for. Batches are cut by position in the target's sorted source
+# list, so a file added later moves the cuts, and two units that never met may meet. To see
+# every clash a target could ever have, build with -DZV_UNITY_BATCH_SIZE=0 (each target is
+# one batch); the compiler then names both definitions ("redefinition of ..." or
+# -Wsubobject-linkage). ZV_UNITY=OFF builds unit by unit, as before (ZV_UNITY and
+# ZV_UNITY_BATCH_SIZE are set near the top, since the precompiled header's default follows them).
+
+function(zv_use_unity_batches)
+  if(NOT ZV_UNITY)
+    return()
+  endif()
+  zv_all_targets(targets ${PROJECT_SOURCE_DIR})
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(imported ${target} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    if((type STREQUAL "STATIC_LIBRARY" AND target MATCHES "^zv_")
+       OR (type STREQUAL "EXECUTABLE" AND target MATCHES "_tests$"))
+      set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${ZV_UNITY_BATCH_SIZE})
+      if(type STREQUAL "EXECUTABLE")
+        # A test's TEST_F classes derive from its fixture, which lives in the file's anonymous
+        # namespace. In a batch the file is no longer the unit's main file, and GCC warns as if
+        # the fixture were in a header; the TEST names are global and unique anyway.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 function(zv_speed_up_targets)
   zv_use_shared_headers()
+  zv_use_unity_batches()
   zv_moc_only_where_needed()
 endfunction()
 

@@ -6,11 +6,6 @@
 
 namespace {
 
-int r(double value)
-{
-    return int(value + 0.5);
-}
-
 template <typename Channel>
 vcl::TColor perChannel(vcl::TColor a, vcl::TColor b, Channel channel)
 {
@@ -46,13 +41,13 @@ vcl::TColor MakeColor(int R, int G, int B)
 
 vcl::TColor MixColors(vcl::TColor A, vcl::TColor B, double Fraction)
 {
-    return perChannel(A, B, [Fraction](int a, int b) { return (a + r((b - a) * Fraction)) & 255; });
+    return perChannel(A, B, [Fraction](int a, int b) { return (a + RoundColor((b - a) * Fraction)) & 255; });
 }
 
 vcl::TColor BlendColors(vcl::TColor A, vcl::TColor B, double Fraction)
 {
     return perChannel(
-        A, B, [Fraction](int a, int b) { return std::min(255, a + std::min(255, r((b - a) * Fraction))); });
+        A, B, [Fraction](int a, int b) { return std::min(255, a + std::min(255, RoundColor((b - a) * Fraction))); });
 }
 
 vcl::TColor BlendColors32(TColor32 A, TColor32 B, double Fraction)
@@ -86,14 +81,14 @@ vcl::TColor DesaturateColor(vcl::TColor Color, double Factor)
     if (Factor == 0.0) {
         return Color;
     }
-    const int mean = r(channelSum(Color) / 3.0);
+    const int mean = RoundColor(channelSum(Color) / 3.0);
     return perChannel(Color, Color,
-                      [&](int c, int) { return std::min(255, c + std::min(255, r(Factor * (mean - c)))); });
+                      [&](int c, int) { return std::min(255, c + std::min(255, RoundColor(Factor * (mean - c)))); });
 }
 
 int ColorBrightness(vcl::TColor Color)
 {
-    return r(channelSum(Color) / 3.0);
+    return RoundColor(channelSum(Color) / 3.0);
 }
 
 TColor32 ContrastGrayFor(const TBitmap32& Bitmap, const vcl::TRect& Rect, int Amount)

@@ -7,7 +7,13 @@
 #include <QString>
 
 // Colour arithmetic on window colours (0x00BBGGRR, red in the lowest byte), as every
-// owner-drawn surface uses it. r(v) below is v + 0.5 truncated toward zero. No state; any thread.
+// owner-drawn surface uses it. r(v) below is v + 0.5 truncated toward zero (RoundColor). No
+// state; any thread.
+
+constexpr int RoundColor(double value)
+{
+    return int(value + 0.5);
+}
 
 // The no-colour marker of the text outputs: keep the font colour.
 constexpr vcl::TColor kKeepFontColor = 0x02FFFFFF;

@@ -11,7 +11,7 @@
 
 namespace {
 
-int channelSum(TColor32 c)
+int rgbSum(TColor32 c)
 {
     return RedComponent(c) + GreenComponent(c) + BlueComponent(c);
 }
@@ -67,7 +67,7 @@ bool IsBorderPixel(TColor32 Pixel, TColor32 Color, int Tolerance)
     if (Tolerance == 0) {
         return Pixel == Color;
     }
-    return std::abs(channelSum(Color) - channelSum(Pixel)) < 3 * Tolerance;
+    return std::abs(rgbSum(Color) - rgbSum(Pixel)) < 3 * Tolerance;
 }
 
 void FindCropRect(const TBitmap32& Bitmap, TColor32 Color, int Tolerance, vcl::TRect& Rect,

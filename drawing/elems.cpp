@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kPreallocated = TElems::kPoolSlots + 1;
 
-bool contains(const vcl::TRect& rect, const vcl::TPoint& point)
-{
-    return rect.Contains(point);
-}
-
 }  // namespace
 
 TElems::TElems(vcl::TForm* form, vcl::TPanel* hintPanel, vcl::TTimer* hintTimer)
@@ -475,7 +470,7 @@ TElem* TElems::findTop(const vcl::TPoint& Point, const std::function<bool(const 
 {
     TElem* top = nullptr;
     forEachInScanOrder([&](TElem* elem) {
-        if (elem != nullptr && contains(elem->Rect, Point) && match(*elem)
+        if (elem != nullptr && elem->Rect.Contains(Point) && match(*elem)
             && (top == nullptr || elem->Layer > top->Layer)) {
             top = elem;
         }
@@ -524,7 +519,7 @@ TElem* TElems::FindHighlightElemAt(const vcl::TPoint& Point, unsigned Mask, cons
     if (List != nullptr) {
         for (int i = List->Count() - 1; i >= 0; --i) {
             TElem* elem = List->GetElem(i);
-            if (elem != nullptr && contains(elem->Rect, Point) && match(*elem)
+            if (elem != nullptr && elem->Rect.Contains(Point) && match(*elem)
                 && (top == nullptr || elem->Layer > top->Layer)) {
                 top = elem;
             }
@@ -591,7 +586,7 @@ vcl::TPoint TElems::ScreenToClient(const vcl::TPoint& screen) const
 
 bool TElems::IsCursorInRect(const vcl::TRect& Rect) const
 {
-    return contains(Rect, GetClientCursorPos());
+    return Rect.Contains(GetClientCursorPos());
 }
 
 void TElems::IgnoreEvent(TElem*, int, int)

@@ -15,11 +15,6 @@
 
 namespace {
 
-bool contains(const vcl::TRect& rect, const vcl::TPoint& point)
-{
-    return rect.Contains(point);
-}
-
 bool shiftHeld()
 {
     return vcl::GetKeyState(vcl::VK_SHIFT) < 0;
@@ -82,7 +77,7 @@ bool TElems::DblClick(const vcl::TPoint& Point)
     ClearPressed();
     TElem* found = nullptr;
     forEachInScanOrder([&](TElem* e) {
-        if (found == nullptr && contains(e->Rect, Point) && e->OnDblClick) {
+        if (found == nullptr && e->Rect.Contains(Point) && e->OnDblClick) {
             found = e;
         }
     });
@@ -97,7 +92,7 @@ bool TElems::Press(const vcl::TPoint& Point)
 {
     TElem* found = nullptr;
     auto consider = [&](TElem* e) {
-        if (found == nullptr && contains(e->Rect, Point) && e->OnPress) {
+        if (found == nullptr && e->Rect.Contains(Point) && e->OnPress) {
             found = e;
         }
     };
@@ -123,7 +118,7 @@ bool TElems::MouseWheel(bool Up, unsigned Shift, const vcl::TPoint& Point)
     }
     TElem* top = nullptr;
     auto consider = [&](TElem* e) {
-        if (contains(e->Rect, Point) && e->OnMouseWheel && (top == nullptr || e->Layer > top->Layer)) {
+        if (e->Rect.Contains(Point) && e->OnMouseWheel && (top == nullptr || e->Layer > top->Layer)) {
             top = e;
         }
     };
@@ -179,7 +174,7 @@ std::vector<TElem*> TElems::moveCandidates(const vcl::TPoint& Point) const
 {
     std::vector<TElem*> candidates;
     auto consider = [&](TElem* e) {
-        if (e != nullptr && !e->Inactive && contains(e->Rect, Point)
+        if (e != nullptr && !e->Inactive && e->Rect.Contains(Point)
             && std::find(candidates.begin(), candidates.end(), e) == candidates.end()) {
             candidates.push_back(e);
         }
@@ -197,7 +192,7 @@ std::vector<TElem*> TElems::moveCandidates(const vcl::TPoint& Point) const
 
 bool TElems::elemStep(TElem* E, const vcl::TPoint& Point, bool Passive, bool& hintSet, bool& hadRepeat)
 {
-    if (E->Inactive || !contains(E->Rect, Point) || E->OnMouseWheel) {
+    if (E->Inactive || !E->Rect.Contains(Point) || E->OnMouseWheel) {
         return false;
     }
     bool handled = false;
@@ -311,7 +306,7 @@ bool TElems::MouseMove(const vcl::TPoint& Point, bool Passive)
         TElem* entry = HoverList.GetElem(i);
         if (entry == nullptr) {
             HoverList.RecycleAt(i);
-        } else if (!Passive && !contains(entry->Rect, Point)) {
+        } else if (!Passive && !entry->Rect.Contains(Point)) {
             leaveAndRecycle(i, Point.x(), Point.y());
         }
     }
@@ -382,7 +377,7 @@ void TElems::OnRepeatTimer()
         return;
     }
     const vcl::TPoint cursor = GetClientCursorPos();
-    if (!contains(RepeatElem->Rect, cursor)) {
+    if (!RepeatElem->Rect.Contains(cursor)) {
         TElem* next = FindRepeatElemAt(cursor);
         if (next == nullptr) {
             stopRepeat();
@@ -494,7 +489,7 @@ void TElems::CheckRegionAt(const vcl::TPoint& Point)
     for (TElemList* list : ElemLists) {
         for (int i = list->Count() - 1; i >= 0; --i) {
             TElem* e = list->GetElem(i);
-            if (e->OnRegionChange && contains(e->Rect, Point)) {
+            if (e->OnRegionChange && e->Rect.Contains(Point)) {
                 match = e;
                 break;
             }
@@ -502,7 +497,7 @@ void TElems::CheckRegionAt(const vcl::TPoint& Point)
     }
     for (int i = PoolIndex - 1; match == nullptr && i >= 0; --i) {
         TElem* e = PoolSlot(i);
-        if (e->OnRegionChange && contains(e->Rect, Point)) {
+        if (e->OnRegionChange && e->Rect.Contains(Point)) {
             match = e;
         }
     }

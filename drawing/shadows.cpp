@@ -1,28 +1,17 @@
 #include "drawing/shadows.h"
 
 #include "drawing/colors.h"
+#include "drawing/shapes.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-int r(double value)
-{
-    return int(value + 0.5);
-}
-
-void penLine(vcl::TCanvas& canvas, int x1, int y1, int x2, int y2, vcl::TColor color)
-{
-    canvas.Pen.Color = color;
-    canvas.MoveTo(x1, y1);
-    canvas.LineTo(x2, y2);
-}
-
 TColor32 scaled(TColor32 pixel, double factor)
 {
-    return Color32(r(RedComponent(pixel) * factor), r(GreenComponent(pixel) * factor),
-                   r(BlueComponent(pixel) * factor));
+    return Color32(RoundColor(RedComponent(pixel) * factor), RoundColor(GreenComponent(pixel) * factor),
+                   RoundColor(BlueComponent(pixel) * factor));
 }
 
 TColor32 shifted(TColor32 pixel, int amount)
@@ -58,7 +47,7 @@ vcl::TBitmap& DrawBoxShadow(vcl::TBitmap& Bitmap, const vcl::TRect& Rect, vcl::T
         for (int i = 1; i <= Width; ++i) {
             const double f = double(i) / (Width + 1);
             const int x = rt - 1 + i;
-            penLine(canvas, x, t + 2, x, b, mix(f));
+            DrawLine(canvas, x, t + 2, mix(f), x, b);
             canvas.SetPixel(x, t + 1, mix(toward(f, 0.16)));
             canvas.SetPixel(x, t, mix(toward(f, 0.38)));
             if (Top) {
@@ -78,7 +67,7 @@ vcl::TBitmap& DrawBoxShadow(vcl::TBitmap& Bitmap, const vcl::TRect& Rect, vcl::T
     if (Top) {
         for (int i = 1; i <= 3; ++i) {
             const double v = sideShades[i - 1];
-            penLine(canvas, l + 2, t - i, rt, t - i, mix(v));
+            DrawLine(canvas, l + 2, t - i, mix(v), rt, t - i);
             canvas.SetPixel(l + 1, t - i, mix(toward(v, 0.2)));
             canvas.SetPixel(l, t - i, mix(toward(v, 0.4)));
             canvas.SetPixel(l - 1, t - i, mix(toward(v, 0.7)));
@@ -87,7 +76,7 @@ vcl::TBitmap& DrawBoxShadow(vcl::TBitmap& Bitmap, const vcl::TRect& Rect, vcl::T
     if (Left) {
         for (int i = 1; i <= 3; ++i) {
             const double v = sideShades[i - 1];
-            penLine(canvas, l - i, t + 2, l - i, b + 1, mix(v));
+            DrawLine(canvas, l - i, t + 2, mix(v), l - i, b + 1);
             canvas.SetPixel(l - i, t + 1, mix(toward(v, 0.2)));
             canvas.SetPixel(l - i, t, mix(toward(v, 0.4)));
             canvas.SetPixel(l - i, t - 1, mix(toward(v, 0.7)));
@@ -98,7 +87,7 @@ vcl::TBitmap& DrawBoxShadow(vcl::TBitmap& Bitmap, const vcl::TRect& Rect, vcl::T
         for (int i = 1; i <= Width; ++i) {
             const double f = double(i) / (Width + 1);
             const int y = b - 1 + i;
-            penLine(canvas, l + 2, y, rt, y, mix(f));
+            DrawLine(canvas, l + 2, y, mix(f), rt, y);
             for (int k = 0; k < 5; ++k) {
                 canvas.SetPixel(l + 1 - k, y, mix(toward(f, rounding[k])));
             }
@@ -201,9 +190,9 @@ void AdjustSaturationBrightness32(TBitmap32& Bitmap, const vcl::TRect& Rect, dou
         TColor32* line = Bitmap.ScanLine(y);
         for (int x = std::max(Rect.Left, 0); x <= right; ++x) {
             const TColor32 p = line[x];
-            const int mean = r((RedComponent(p) + GreenComponent(p) + BlueComponent(p)) / 3.0);
+            const int mean = RoundColor((RedComponent(p) + GreenComponent(p) + BlueComponent(p)) / 3.0);
             auto adjust
-                = [&](int c) { return std::clamp(r(((c - mean) * Saturation + mean) * Brightness), 0, 255); };
+                = [&](int c) { return std::clamp(RoundColor(((c - mean) * Saturation + mean) * Brightness), 0, 255); };
             line[x] = Color32(adjust(RedComponent(p)), adjust(GreenComponent(p)), adjust(BlueComponent(p)),
                               AlphaComponent(p));
         }
@@ -280,8 +269,8 @@ void TintByLightness32(TBitmap32& Bitmap, TColor32 Color)
             const int high = std::max({RedComponent(p), GreenComponent(p), BlueComponent(p)});
             const int low = std::min({RedComponent(p), GreenComponent(p), BlueComponent(p)});
             const double lightness = (high + low) / 510.0;
-            line[x] = Color32(r(RedComponent(Color) * lightness), r(GreenComponent(Color) * lightness),
-                              r(BlueComponent(Color) * lightness), AlphaComponent(p));
+            line[x] = Color32(RoundColor(RedComponent(Color) * lightness), RoundColor(GreenComponent(Color) * lightness),
+                              RoundColor(BlueComponent(Color) * lightness), AlphaComponent(p));
         }
     }
 }

@@ -29,13 +29,6 @@ private:
     vcl::TBrushStyle brushStyle_;
 };
 
-void penLine(vcl::TCanvas& canvas, int x1, int y1, int x2, int y2, vcl::TColor color)
-{
-    canvas.Pen.Color = color;
-    canvas.MoveTo(x1, y1);
-    canvas.LineTo(x2, y2);
-}
-
 // One line of a gradient as a filled rectangle: the same pixels as a pen line of width 1 that
 // leaves out its end point, at a fraction of the cost of plotting the line point by point.
 void fillLine(vcl::TCanvas& canvas, const vcl::TRect& line, vcl::TColor color)
@@ -134,7 +127,9 @@ void DrawRectFrame(vcl::TCanvas& Canvas, const vcl::TRect& Rect, vcl::TColor Col
 
 void DrawLine(vcl::TCanvas& Canvas, int X1, int Y1, vcl::TColor Color, int X2, int Y2)
 {
-    penLine(Canvas, X1, Y1, X2, Y2, Color);
+    Canvas.Pen.Color = Color;
+    Canvas.MoveTo(X1, Y1);
+    Canvas.LineTo(X2, Y2);
 }
 
 void DrawTriangle(vcl::TCanvas& Canvas, const vcl::TPoint& P1, const vcl::TPoint& P2, const vcl::TPoint& P3,

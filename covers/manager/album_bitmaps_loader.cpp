@@ -19,15 +19,6 @@
 #include <exception>
 #include <vector>
 
-namespace {
-
-bool isCoverKind(int kind)
-{
-    return kind == pkCover || kind == pkSmallCover || kind == pkCompilation;
-}
-
-}  // namespace
-
 void TAlbumBitmaps::post(win::WPARAM code, void* object)
 {
     win::PostMessage(Window, kResultMessage, code, reinterpret_cast<win::LPARAM>(object));
@@ -65,7 +56,7 @@ void TAlbumBitmaps::RequestLoad(TPicInfo* record, bool skipThumbnail, const QStr
     if (!record)
         return;
     try {
-        if (!skipThumbnail && !record->ForceReload && isCoverKind(record->Kind)
+        if (!skipThumbnail && !record->ForceReload && IsThumbnailKind(record->Kind)
             && LoadPictures(*record, QString(), true) > 0) {
             post(kThumbnailLoaded, record);
             return;

@@ -35,11 +35,6 @@ int evenSize(int size, int current)
     return size + (size & 1);
 }
 
-TAlbum* ownerAlbum(TModelItem* item)
-{
-    return dynamic_cast<TAlbum*>(OwnerAlbumOf(item));
-}
-
 // Folders compare ignoring case and one trailing separator.
 bool sameFolder(const QString& a, const QString& b)
 {
@@ -179,7 +174,7 @@ QString TPicInfo::MakeKey(TModelItem* item, int kind)
         return QString();
     if (kind == pkArtist)
         return QStringLiteral("$") + TArtist::GetImageFolder(item);
-    TAlbum* album = ownerAlbum(item);
+    TAlbum* album = AlbumOf(item);
     if (!album)
         return QString();
     return QLatin1String(kKeyPrefix[kind]) + album->GetKey();
@@ -413,7 +408,7 @@ QString TPicInfo::fileToSelect(const QString& changedFile) const
 {
     const QString folder = ExtractFileDirW(changedFile);
     if (Kind == pkAlbum) {
-        TAlbum* album = ownerAlbum(Item);
+        TAlbum* album = AlbumOf(Item);
         if (album && sameFolder(album->GetImageStoreFolder(), folder))
             return changedFile;
     } else if (Kind == pkArtist) {
@@ -607,7 +602,7 @@ bool TPicInfo::UsesFolder(const QString& folder, int kind) const
     if (Unloaded || !Item)
         return false;
     const int k = kind < 0 ? Kind : kind;
-    TAlbum* album = ownerAlbum(Item);
+    TAlbum* album = AlbumOf(Item);
     switch (k) {
     case pkAlbum:
         return album

@@ -33,6 +33,11 @@ enum TPictureKind : int {
     pkCompilation = 7,  // compilation cover
 };
 inline constexpr int kPictureKindCount = 8;  // 0..7
+// The kinds drawn from an item's thumbnail (browser and small covers, compilation covers).
+inline constexpr bool IsThumbnailKind(int kind)
+{
+    return kind == pkCover || kind == pkSmallCover || kind == pkCompilation;
+}
 
 // Unit-wide picture sizes in pixels (kept even): the browser cover, the main picture and the
 // small pictures. Window thread.

@@ -34,7 +34,7 @@ int changeFlag(int kind)
                                                : TPictureFileChanges::kOtherPictureChanged;
 }
 
-bool isCoverKind(int kind)
+bool isAlbumPictureKind(int kind)
 {
     return kind == pkCover || kind == pkAlbum || kind == pkSmallCover;
 }
@@ -98,7 +98,7 @@ int TPictureFileChanges::FileModified(const QString& name, TModelItem*& item, bo
                 held = true;
                 item = albumOf(*record);
                 // The thumbnail is made from a cover's first picture; only that one outdates it.
-                if (isCoverKind(kind) && wasFirst && !thumbnailDeleted)
+                if (isAlbumPictureKind(kind) && wasFirst && !thumbnailDeleted)
                     thumbnailDeleted = DeleteThumbnailFile(item);
                 manager_.QueueLoad(record->AddPendingLoad(-1, name), true);
                 if (kind == pkAlbum && manager_.StoreImageCopyInAlbumDir)

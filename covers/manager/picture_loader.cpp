@@ -20,11 +20,6 @@ constexpr int kMinPictureSide = 50;
 // A browser cover decoded for its thumbnail loses a thin frame that scans often carry.
 constexpr int kThumbnailMargin = 4;
 
-bool isCoverKind(int kind)
-{
-    return kind == pkCover || kind == pkSmallCover || kind == pkCompilation;
-}
-
 void loadMosaic(TPicInfo& record, const QStringList& files, int size)
 {
     auto* compilation = dynamic_cast<TCompilation*>(record.Item);
@@ -76,7 +71,7 @@ int LoadPictures(TPicInfo& record, const QString& fileName, bool thumbnailOnly)
     const int kind = record.Kind;
     const int size = TPicInfo::KindWidth(kind);
     try {
-        if (isCoverKind(kind) && !record.ForceReload && fileName.isEmpty()) {
+        if (IsThumbnailKind(kind) && !record.ForceReload && fileName.isEmpty()) {
             int count = 0;
             if (kind == pkCompilation) {
                 if (auto* compilation = dynamic_cast<TCompilation*>(record.Item))

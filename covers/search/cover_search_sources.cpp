@@ -23,7 +23,7 @@ const QString kGoogleArtist = QStringLiteral("googleartist");
 const QString kThe = QStringLiteral("the ");
 
 constexpr double kReleaseMatch = 0.85;
-constexpr int kKeyLength = 30;
+constexpr int kTitleKeyLength = 30;
 constexpr int kShortestArtistPage = 2048;
 constexpr int kShortestReleasePage = 1024;
 constexpr int kLimiterPollMs = 100;
@@ -91,7 +91,7 @@ int discogsPictures(const TAlbum& album, TCandidateList& list)
     const QString imagePrefix = root + QStringLiteral("/image/");
     QStringList imageTexts;
     for (const TDiscogsRelease& release : DiscogsReleases(page)) {
-        if (AlbumSimilarity(album.Title, release.Title, false, false, true, kKeyLength, false)
+        if (AlbumSimilarity(album.Title, release.Title, false, false, true, kTitleKeyLength, false)
             < kReleaseMatch)
             continue;
         QString releasePage;
@@ -156,8 +156,8 @@ int BuyShopSource(const TAlbum& album, TCandidateList& list, int phase)
 QStringList AmazonQueries(const TAlbum& album)
 {
     const QString titleKey
-        = queryText(MakeAlbumKey(album.GetTitleOrFolder(), true, kKeyLength, false, false, false));
-    const QString artistKey = queryText(MakeTextKey(album.GetArtistOrFolder(), true, kKeyLength));
+        = queryText(MakeAlbumKey(album.GetTitleOrFolder(), true, kTitleKeyLength, false, false, false));
+    const QString artistKey = queryText(MakeTextKey(album.GetArtistOrFolder(), true, kTitleKeyLength));
     const QString root = CoverHostRoot(TCoverHost::Amazon);
     return {
         root

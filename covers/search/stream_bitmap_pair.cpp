@@ -12,8 +12,8 @@
 namespace {
 
 constexpr int kDecodedBox = 128;
-constexpr int kSmallestSide = 60;
-constexpr int kSimilaritySize = 32;
+constexpr int kSmallestPairSide = 60;
+constexpr int kPairSimilaritySize = 32;
 
 }  // namespace
 
@@ -51,7 +51,7 @@ bool TStreamBitmapPair::LoadImage()
         auto bitmap = std::make_unique<TBitmap32>();
         if (!bitmap->LoadFromStream(*Stream, false, 0, 0.0, 1.0, kDecodedBox, kDecodedBox))
             return false;
-        if (bitmap->PictureWidth < kSmallestSide || bitmap->PictureHeight < kSmallestSide)
+        if (bitmap->PictureWidth < kSmallestPairSide || bitmap->PictureHeight < kSmallestPairSide)
             return false;
         Bitmap = std::move(bitmap);
         return true;
@@ -66,7 +66,7 @@ bool TStreamBitmapPair::MakeSimilarityPicture()
     if (!Bitmap)
         return false;
     try {
-        SimilarityPicture = CreateForSimilarity(*Bitmap, kSimilaritySize);
+        SimilarityPicture = CreateForSimilarity(*Bitmap, kPairSimilaritySize);
         return SimilarityPicture != nullptr;
     } catch (const std::exception&) {
         return false;

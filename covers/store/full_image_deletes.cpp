@@ -15,14 +15,6 @@
 
 namespace {
 
-TAlbum* owningAlbum(TModelItem* item)
-{
-    TAlbum* album = nullptr;
-    TSong* song = nullptr;
-    SplitAlbumOrSong(item, album, song);
-    return album;
-}
-
 bool hasPictureExtension(const QString& path)
 {
     return gImageExtensions.contains(ExtractFileExtW(ExtractFileNameW(path)).toLower());
@@ -52,7 +44,7 @@ bool trash(const QString& path, TAlbumBitmapsLink* link)
 bool TFullImageManager::IsInVaultOf(TModelItem* item, int kind, bool withDeleted, const QString& path)
 {
     if (kind == 2)
-        return IsInAlbumVault(owningAlbum(item), path, withDeleted);
+        return IsInAlbumVault(AlbumOf(item), path, withDeleted);
     if (kind != 3)
         return false;
     const QString folder = TArtist::GetImageFolder(item);
@@ -84,7 +76,7 @@ bool TFullImageManager::MoveToDeleted(const QString& file, bool refreshFolder, T
 bool TFullImageManager::DeletePicture(const QString& path, TModelItem* item, bool refreshFolder,
                                       TAlbumBitmapsLink* link)
 {
-    TAlbum* album = owningAlbum(item);
+    TAlbum* album = AlbumOf(item);
     if (path.size() <= 2 || !FileExistsW(path) || !album)
         return false;
     QString current = path;
@@ -107,7 +99,7 @@ bool TFullImageManager::DeletePicture(const QString& path, TModelItem* item, boo
 bool TFullImageManager::UseAsAlbumPicture(const QString& path, TModelItem* item, int mode,
                                           TAlbumBitmapsLink* link)
 {
-    TAlbum* album = owningAlbum(item);
+    TAlbum* album = AlbumOf(item);
     if (!album || !hasPictureExtension(path) || !FileExistsW(path))
         return false;
     if (mode == -1)
@@ -149,7 +141,7 @@ bool TFullImageManager::UseAsAlbumPicture(const QString& path, TModelItem* item,
 bool TFullImageManager::StorePictureFile(const QString& file, TModelItem* item, int kind,
                                          TAlbumBitmapsLink* link)
 {
-    TAlbum* album = owningAlbum(item);
+    TAlbum* album = AlbumOf(item);
     if (!album || !hasPictureExtension(file) || !FileExistsW(file))
         return false;
     if (kind == -1)

@@ -17,14 +17,6 @@
 
 namespace {
 
-const TAlbum* owningAlbum(TModelItem* item)
-{
-    TAlbum* album = nullptr;
-    TSong* song = nullptr;
-    SplitAlbumOrSong(item, album, song);
-    return album;
-}
-
 bool folderIs(const QString& path, const QString& folder)
 {
     return !folder.isEmpty() && SamePathW(ExtractFileDirW(path), folder);
@@ -60,17 +52,17 @@ bool vaultOne(const TAlbum* album, const QString& file)
 
 bool TFullImageManager::IsInDeletedFolder(TModelItem* item, const QString& path)
 {
-    return folderIs(path, DeletedFolder(owningAlbum(item)));
+    return folderIs(path, DeletedFolder(AlbumOf(item)));
 }
 
 bool TFullImageManager::IsInAlbumStoreFolder(TModelItem* item, const QString& path)
 {
-    return folderIs(path, AlbumStoreFolder(owningAlbum(item)));
+    return folderIs(path, AlbumStoreFolder(AlbumOf(item)));
 }
 
 bool TFullImageManager::IsInPictureFolder(TModelItem* item, const QString& path)
 {
-    return folderIs(path, PictureFolder(owningAlbum(item)));
+    return folderIs(path, PictureFolder(AlbumOf(item)));
 }
 
 bool TFullImageManager::IsInAlbumVault(const TAlbum* album, const QString& path, bool withDeleted)

@@ -27,11 +27,6 @@ constexpr int kThumbnailSlack = 7;
 // Sharpen strength 1.4 on the scale where 1 is none and 6 the most: amount (1.4 - 1) / 5.
 constexpr double kThumbnailSharpen = (1.4 - 1.0) / 5.0;
 
-TAlbum* ownerAlbum(TModelItem* item)
-{
-    return dynamic_cast<TAlbum*>(OwnerAlbumOf(item));
-}
-
 // Renames the written temporary file over the old one in one step (POSIX rename replaces its
 // target atomically), so a reader finds the old file or the new one, never neither.
 bool replaceWith(const QString& temporary, const QString& path)
@@ -112,7 +107,7 @@ int LoadCompilationThumb(TCompilation& compilation, TPicInfo& record)
 
 bool SaveThumbnail(TPicInfo& record, TBitmap32& picture)
 {
-    TAlbum* album = ownerAlbum(record.Item);
+    TAlbum* album = AlbumOf(record.Item);
     if (!album)
         return false;
     try {
@@ -174,7 +169,7 @@ std::vector<std::unique_ptr<TBitmap32>> LoadBitmaps(const QStringList& files)
 
 bool DeleteThumbnailFile(TModelItem* item)
 {
-    TAlbum* album = ownerAlbum(item);
+    TAlbum* album = AlbumOf(item);
     if (!album)
         return false;
     const QString path = album->GetThumbnailPath();

@@ -7,16 +7,9 @@
 #include "foundation/files/wide_paths.h"
 
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-bool entryExists(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(EncodeFileNameBytes(path).constData(), &st) == 0;
-}
 
 bool removeEntry(const QString& path)
 {
@@ -27,22 +20,22 @@ bool removeEntry(const QString& path)
 
 bool RotateBackupFile(const QString& path, int levels)
 {
-    if (!entryExists(path))
+    if (!EntryExistsW(path))
         return true;
     if (path.size() <= 5 || !path.back().isDigit() || path.back().unicode() > '9')
         return false;
     const int digit = path.back().unicode() - '0';
     const QString next = path.left(path.size() - 1) + QString::number(digit + 1);
-    if (entryExists(next)) {
+    if (EntryExistsW(next)) {
         if (levels > 1)
             RotateBackupFile(next, levels - 1);
         else
             removeEntry(next);
-        if (entryExists(next))
+        if (EntryExistsW(next))
             return false;
     }
     MovePathW(path, next);
-    return !entryExists(path);
+    return !EntryExistsW(path);
 }
 
 bool MakeBackupFileEx(const QString& path, QString& backupPath, bool& made, int minutes, bool move)
@@ -55,7 +48,7 @@ bool MakeBackupFileEx(const QString& path, QString& backupPath, bool& made, int 
     if (crc == 0)
         return false;
     backupPath = ChangeFileExtW(path, QStringLiteral("bk1"));
-    if (entryExists(backupPath)) {
+    if (EntryExistsW(backupPath)) {
         if (minutes > 0
             && !FileIsOlderThan(backupPath, QDateTime::currentDateTimeUtc().addSecs(-60LL * minutes)))
             return false;

@@ -7,6 +7,9 @@
 // extension "bk1", older generations to "bk2", "bk3" and "bk4" (four at most).
 // May be called from any thread; two callers must not back up the same file at once.
 
+// The `minutes` of the data stores' backups: one a day.
+inline constexpr int kDailyBackupMinutes = 24 * 60;
+
 // Shifts a numbered backup ("x.bk1" -> "x.bk2") one number up, making room first by rotating
 // the next number with `levels` - 1 (or deleting it when `levels` is 1). True when `path` is
 // free afterwards (also when it never existed); false for a path of five characters or fewer

@@ -25,12 +25,6 @@ QByteArray encoded(const QString& path)
     return EncodeFileNameBytes(path);
 }
 
-bool entryExists(const QString& path)
-{
-    struct stat st {};
-    return !path.isEmpty() && ::lstat(encoded(path).constData(), &st) == 0;
-}
-
 // Closes a descriptor when the scope ends.
 struct FdCloser {
     int fd;
@@ -226,7 +220,7 @@ bool MovePathW(const QString& from, const QString& to)
                 return errno == EXDEV && moveAcrossVolumes(from, to);
             return ::unlink(source.constData()) == 0;
         }
-        return !entryExists(to) && ::rename(source.constData(), target.constData()) == 0;
+        return !EntryExistsW(to) && ::rename(source.constData(), target.constData()) == 0;
     }
     default:
         return false;
@@ -250,7 +244,7 @@ bool CopyFileChecked(const QString& source, const QString& target, bool failIfEx
             return false;
         if (skipSameSize && FileExistsW(target) && GetFileSize64(target) == GetFileSize64(source))
             return true;
-        if (renameExisting && entryExists(target)) {
+        if (renameExisting && EntryExistsW(target)) {
             if (!MovePathW(target, MakeUniqueFileName(target)) && failIfExists)
                 return false;
         }
@@ -344,14 +338,14 @@ int NextCopyNumber(const QString& path)
     const QString base = ExtractBaseNameW(path);
     const QString ext = ExtractFileExtW(path);
     int n = 1;
-    while (n < 1000 && entryExists(copyName(folder, base, n, ext)))
+    while (n < 1000 && EntryExistsW(copyName(folder, base, n, ext)))
         ++n;
     return n;
 }
 
 QString MakeUniqueFileName(const QString& path, int start)
 {
-    if (!entryExists(path))
+    if (!EntryExistsW(path))
         return path;
     const QString folder = ExtractFileDirW(path);
     QString base = ExtractBaseNameW(path);
@@ -372,7 +366,7 @@ QString MakeUniqueFileName(const QString& path, int start)
     }
     int n = start + 1;
     QString candidate = copyName(folder, base, n, ext);
-    while (n < 1000 && entryExists(candidate))
+    while (n < 1000 && EntryExistsW(candidate))
         candidate = copyName(folder, base, ++n, ext);
     return candidate;
 }

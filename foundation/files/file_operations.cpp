@@ -86,6 +86,12 @@ bool FileExistsW(const QString& path)
     return statPath(path, st) && !S_ISDIR(st.st_mode);
 }
 
+bool EntryExistsW(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(EncodeFileNameBytes(path).constData(), &st) == 0;
+}
+
 bool DirectoryExistsW(const QString& path)
 {
     struct stat st {};

@@ -14,6 +14,9 @@
 bool FileExistsW(const QString& path);
 // True when the path is an existing folder.
 bool DirectoryExistsW(const QString& path);
+// True when anything at all is at the path, a link included, even one whose target is gone
+// (the link is not followed): the test for a name being taken.
+bool EntryExistsW(const QString& path);
 // The same tests (no guard to switch here either).
 bool IsFileW(const QString& path);
 bool IsFolderW(const QString& path);

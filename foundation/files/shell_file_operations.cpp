@@ -11,18 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
-#include <sys/stat.h>
 
 namespace {
 
 std::mutex gConfirmMutex;
 TShellConfirm gConfirm;
-
-bool entryExists(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(EncodeFileNameBytes(path).constData(), &st) == 0;
-}
 
 std::filesystem::path fsPath(const QString& path)
 {
@@ -32,10 +25,10 @@ std::filesystem::path fsPath(const QString& path)
 // Moves without replacing; a taken name is renamed beside, replaced or refused by the flags.
 bool moveEntry(const QString& source, QString target, quint32 flags, bool isFolder)
 {
-    if (!entryExists(source))
+    if (!EntryExistsW(source))
         return false;
     EnsureFolderOf(target, false);
-    if (entryExists(target)) {
+    if (EntryExistsW(target)) {
         if (flags & FOF_RENAMEONCOLLISION) {
             target = MakeUniqueFileName(target);
         } else if (!isFolder && (flags & FOF_NOCONFIRMATION) && FileExistsW(target)) {
@@ -59,7 +52,7 @@ bool ShellDeleteToRecycleBin(const QString& path, bool silent)
     Q_UNUSED(silent);  // there is no confirmation to skip
     if (path.isEmpty() || path == QStringLiteral("/"))
         return true;
-    if (!entryExists(path))
+    if (!EntryExistsW(path))
         return false;
     return QFile::moveToTrash(path);
 }

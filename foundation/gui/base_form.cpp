@@ -4,15 +4,9 @@
 #include "foundation/process/environment.h"
 #include "platform/vcl/screen.h"
 #include "platform/win/messages.h"
+#include "platform/win/win_types.h"
 
 #include <QWidget>
-
-namespace {
-constexpr std::uint32_t SW_HIDE = 0;
-constexpr std::uint32_t SW_SHOWNORMAL = 1;
-constexpr std::uint32_t SW_SHOWMINIMIZED = 2;
-constexpr std::uint32_t SW_SHOWMAXIMIZED = 3;
-}  // namespace
 
 TWndPlacement::TWndPlacement(const vcl::TForm& Form)
 {
@@ -20,10 +14,10 @@ TWndPlacement::TWndPlacement(const vcl::TForm& Form)
     placement_.length = sizeof(WindowPlacement);
     const vcl::TWindowState state = Form.WindowState();
     placement_.flags = state == vcl::wsMaximized ? WPF_RESTORETOMAXIMIZED : 0;
-    placement_.showCmd = !Form.Showing() ? SW_HIDE
-        : state == vcl::wsMaximized      ? SW_SHOWMAXIMIZED
-        : state == vcl::wsMinimized      ? SW_SHOWMINIMIZED
-                                         : SW_SHOWNORMAL;
+    placement_.showCmd = !Form.Showing() ? win::SW_HIDE
+        : state == vcl::wsMaximized      ? win::SW_SHOWMAXIMIZED
+        : state == vcl::wsMinimized      ? win::SW_SHOWMINIMIZED
+                                         : win::SW_SHOWNORMAL;
     placement_.minPositionX = placement_.minPositionY = -1;
     placement_.maxPositionX = placement_.maxPositionY = -1;
     placement_.normalLeft = normal.Left;
@@ -39,7 +33,7 @@ void TWndPlacement::Restore(vcl::TForm& Form) const
                                      placement_.normalBottom));
     if (placement_.flags == WPF_RESTORETOMAXIMIZED)
         Form.SetWindowState(vcl::wsMaximized);
-    if (placement_.showCmd != SW_HIDE && !Form.Showing())
+    if (placement_.showCmd != win::SW_HIDE && !Form.Showing())
         Form.Show();
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/system/settings_key_restorer.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/window_frame.h"
+#include "platform/win/win_types.h"
 
 #include <QFont>
 #include <QWidget>
@@ -26,9 +27,6 @@ constexpr int kFaceNameSize = 32;
 constexpr double kDotsPerPoint = 96.0 / 72.0;
 constexpr std::uint8_t DEFAULT_CHARSET = 1;
 constexpr std::uint8_t FIXED_PITCH = 1;
-constexpr std::uint32_t SW_SHOWNORMAL = 1;
-constexpr std::uint32_t SW_SHOWMINIMIZED = 2;
-constexpr std::uint32_t SW_SHOWMAXIMIZED = 3;
 
 QByteArray fontRecord(const QFont& font)
 {
@@ -145,9 +143,9 @@ void TkxIniFile::SaveFormPlacement(const QString& name, const QWidget& form)
     WindowPlacement placement;
     placement.length = sizeof(WindowPlacement);
     placement.flags = form.isMaximized() ? WPF_RESTORETOMAXIMIZED : 0;
-    placement.showCmd = form.isMaximized() ? SW_SHOWMAXIMIZED
-        : form.isMinimized()               ? SW_SHOWMINIMIZED
-                                           : SW_SHOWNORMAL;
+    placement.showCmd = form.isMaximized() ? win::SW_SHOWMAXIMIZED
+        : form.isMinimized()               ? win::SW_SHOWMINIMIZED
+                                           : win::SW_SHOWNORMAL;
     placement.minPositionX = placement.minPositionY = -1;
     placement.maxPositionX = placement.maxPositionY = -1;
     placement.normalLeft = normal.left();

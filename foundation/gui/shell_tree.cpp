@@ -23,7 +23,7 @@ namespace {
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kListedRole = Qt::UserRole + 1;
 constexpr int kFlagsRole = Qt::UserRole + 2;
-constexpr int kDiskPollMs = 250;
+constexpr int kTreeDiskPollMs = 250;
 
 QString pathOf(const QTreeWidgetItem* item)
 {
@@ -105,7 +105,7 @@ TShellTree::TShellTree(vcl::TComponent* owner)
             OnChange(this);
     });
     diskTimer_ = new vcl::TTimer(this);
-    diskTimer_->SetInterval(kDiskPollMs);
+    diskTimer_->SetInterval(kTreeDiskPollMs);
     diskTimer_->SetOnTimer([this](vcl::TComponent*) {
         if (dynamicRefresh_)
             PumpDiskChanges(0);

@@ -172,3 +172,8 @@ bool THelpInfos2::LoadFromFile(const QString& FileName)
     }
     return !pages_.empty();
 }
+
+QString HelpHint(int Id)
+{
+    return gHelpInfos ? gHelpInfos->GetHelpHint(Id) : QString();
+}

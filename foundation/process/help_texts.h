@@ -85,3 +85,6 @@ private:
 // Created when the program starts, freed at its end.
 extern std::unique_ptr<THelpInfos> gHelpInfos;
 extern std::unique_ptr<THelpInfos2> gHelpInfos2;
+
+// The hint of the help id in gHelpInfos; empty once that is gone.
+QString HelpHint(int Id);

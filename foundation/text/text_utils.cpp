@@ -683,3 +683,8 @@ void AddHtmlEntity(const QString& entity, QChar character)
     if (!entity.isEmpty())
         Entities().Add(entity, character);
 }
+
+QString DoubleQuoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}

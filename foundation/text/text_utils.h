@@ -122,6 +122,9 @@ QString CleanPathW(const QString& path, int lastComponents, int maxLength, bool 
 void CleanPathsW(QStringList& paths, int lastComponents, int maxLength, bool atWordBreak = false,
                  bool keepLength = false);
 
+// The text between double quotes, as search pages take a phrase: "text".
+QString DoubleQuoted(const QString& text);
+
 // --- Letter case and word order ---------------------------------------------------------------
 
 // ASCII letters lowered except the first non-blank of the text and of each line and an "I"

@@ -1,5 +1,6 @@
 #include "library/files/chart_manager.h"
 
+#include "foundation/files/daily_backup.h"
 #include "foundation/files/file_operations.h"
 #include "foundation/files/safe_save.h"
 #include "foundation/files/wide_paths.h"
@@ -25,8 +26,7 @@ TChartManager* gChartManager = nullptr;
 
 namespace {
 
-const QString kSection = QStringLiteral("Charts");
-constexpr int kBackupMinutes = 1440;
+const QString kChartsSection = QStringLiteral("Charts");
 constexpr int kWrittenSeconds = 30;  // only longer plays are written
 constexpr int kCountedSeconds = 35;  // shorter plays are not counted
 constexpr int kLastPlayedSeconds = 90;  // only longer plays move LastPlayed
@@ -118,7 +118,7 @@ bool TChartManager::SaveToFile(const QString& name)
             bytes += "\r\n";
         }
     }
-    if (SaveFileSafely(FileName, bytes, kBackupMinutes))
+    if (SaveFileSafely(FileName, bytes, kDailyBackupMinutes))
         Modified = false;
     LogLine(QStringLiteral("Writing Charts End"));
     return FileExistsW(FileName);
@@ -127,19 +127,19 @@ bool TChartManager::SaveToFile(const QString& name)
 void TChartManager::LoadSettings()
 {
     const double today = wholeDays(Now());
-    DateStart = today - gSettings->ReadSectionInteger(kSection, QStringLiteral("DateStart"), 0) / 1000.0;
-    DateEnd = today - gSettings->ReadSectionInteger(kSection, QStringLiteral("DateEnd"), 30000) / 1000.0;
-    DiscountType = gSettings->ReadSectionInteger(kSection, QStringLiteral("DiscountType"), 1);
+    DateStart = today - gSettings->ReadSectionInteger(kChartsSection, QStringLiteral("DateStart"), 0) / 1000.0;
+    DateEnd = today - gSettings->ReadSectionInteger(kChartsSection, QStringLiteral("DateEnd"), 30000) / 1000.0;
+    DiscountType = gSettings->ReadSectionInteger(kChartsSection, QStringLiteral("DiscountType"), 1);
 }
 
 void TChartManager::SaveSettings()
 {
     const double today = wholeDays(Now());
-    gSettings->WriteSectionInteger(kSection, QStringLiteral("DateStart"),
+    gSettings->WriteSectionInteger(kChartsSection, QStringLiteral("DateStart"),
                                    int((today - wholeDays(DateStart)) * 1000));
-    gSettings->WriteSectionInteger(kSection, QStringLiteral("DateEnd"),
+    gSettings->WriteSectionInteger(kChartsSection, QStringLiteral("DateEnd"),
                                    int((today - wholeDays(DateEnd)) * 1000));
-    gSettings->WriteSectionInteger(kSection, QStringLiteral("DiscountType"), DiscountType);
+    gSettings->WriteSectionInteger(kChartsSection, QStringLiteral("DiscountType"), DiscountType);
 }
 
 void TChartManager::PlayStateChanged(TSong* song, int code, bool f0, bool f1, bool f2, bool f3, bool f4)

@@ -11,7 +11,6 @@ namespace {
 const com::CLSID kRatingsClass = com::MakeGUID("{0AFC4538-4D99-4915-A976-8AD51F4D4EB7}");
 const com::IID kRatingsInterface = com::MakeGUID("{69DD4396-D682-4BF3-86A3-15326840F56E}");
 
-constexpr int kBackupMinutes = 1440;
 
 // A BSTR argument for one call.
 class Bstr {
@@ -71,7 +70,7 @@ void TRatings::Save(const QString& fileName)
     QString target = fileName;
     if (target.isEmpty())
         target = FileName.isEmpty() ? GetFileName() : FileName;
-    MakeBackupFile(target, false, kBackupMinutes);
+    MakeBackupFile(target, false, kDailyBackupMinutes);
     check("Save", server_->Save(Bstr(fileName)));
     Modified = false;
 }

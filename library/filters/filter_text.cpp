@@ -1,19 +1,19 @@
 #include "library/filters/filter_text.h"
 
+#include "library/model/filter.h"
+
 namespace {
 
 constexpr QChar kEscape = QChar(0x1B);
-constexpr QChar kFieldEnd = QChar(0x1E);
-constexpr QChar kGroupEnd = QChar(0x1F);
 
 QString escaped(const QString& field)
 {
     QString text;
     text.reserve(field.size());
     for (const QChar c : field) {
-        if (c == kEscape || c == kFieldEnd || c == kGroupEnd)
+        if (c == kEscape || c == kFilterFieldEnd || c == kFilterGroupEnd)
             text += kEscape;
-        text += c == kFieldEnd ? QChar(u'R') : c == kGroupEnd ? QChar(u'U') : c;
+        text += c == kFilterFieldEnd ? QChar(u'R') : c == kFilterGroupEnd ? QChar(u'U') : c;
     }
     return text;
 }
@@ -23,8 +23,8 @@ QString escaped(const QString& field)
 void AppendFilterGroup(QString& text, const QStringList& fields)
 {
     for (const QString& field : fields)
-        text += escaped(field) + kFieldEnd;
-    text += kGroupEnd;
+        text += escaped(field) + kFilterFieldEnd;
+    text += kFilterGroupEnd;
 }
 
 QString UnescapeFilterField(const QString& field)
@@ -37,7 +37,7 @@ QString UnescapeFilterField(const QString& field)
             continue;
         }
         const QChar code = field[++i];
-        text += code == QLatin1Char('R') ? kFieldEnd : code == QLatin1Char('U') ? kGroupEnd : code;
+        text += code == QLatin1Char('R') ? kFilterFieldEnd : code == QLatin1Char('U') ? kFilterGroupEnd : code;
     }
     return text;
 }

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr QChar kFieldEnd = QChar(0x1E);
-constexpr QChar kGroupEnd = QChar(0x1F);
-
 bool ratingOf(TModelItem* item, int& rating)
 {
     if (const auto* song = dynamic_cast<const TSong*>(item)) {
@@ -49,8 +46,8 @@ void TFilterRating::SaveToText(QString& text) const
 {
     TFilter::SaveToText(text);
     for (const int value : {ScaleMin, ScaleMax, MinRating, MaxRating, int(OnlyUnrated), int(IncludeUnrated)})
-        text += QString::number(value) + kFieldEnd;
-    text += kGroupEnd;
+        text += QString::number(value) + kFilterFieldEnd;
+    text += kFilterGroupEnd;
 }
 
 void TFilterRating::LoadFromText(const QString& text, QString& rest)

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("MultiAlbums");
+const QString kMultiAlbumsSection = QStringLiteral("MultiAlbums");
 
 // Fractions are stored as whole hundredths, the form the options page shows.
 double readPercent(TkxIniFile& settings, const QString& ident, double current)
@@ -47,7 +47,7 @@ TMultiAlbumOrganizer* const gMultiAlbumOrganizer = makeOrganizer();
 
 void TMultiAlbumOrganizer::LoadSettings(TkxIniFile& settings)
 {
-    settings.SetSection(kSection);
+    settings.SetSection(kMultiAlbumsSection);
     BigDir = settings.ReadBoolValue(QStringLiteral("BigDir"), false);
     Enabled = settings.ReadBoolValue(QStringLiteral("Enabled"), Enabled);
     AlbumClosenessEnabled
@@ -78,7 +78,7 @@ void TMultiAlbumOrganizer::LoadSettings(TkxIniFile& settings)
 
 void TMultiAlbumOrganizer::SaveSettings(TkxIniFile& settings) const
 {
-    settings.SetSection(kSection);
+    settings.SetSection(kMultiAlbumsSection);
     settings.WriteBoolValue(QStringLiteral("BigDir"), BigDir);
     settings.WriteBoolValue(QStringLiteral("Enabled"), Enabled);
     settings.WriteBoolValue(QStringLiteral("AlbumClosenessEnabled"), AlbumClosenessEnabled);

@@ -4,11 +4,6 @@
 
 #include <QStringList>
 
-namespace {
-constexpr QChar kFieldEnd = QChar(0x1E);
-constexpr QChar kGroupEnd = QChar(0x1F);
-}  // namespace
-
 TFilter::TFilter(bool enabled) : Enabled(enabled)
 {}
 
@@ -23,7 +18,7 @@ void TFilter::SaveToText(QString& text) const
 {
     if (Next)
         Next->SaveToText(text);
-    text += QString::number(Enabled ? 1 : 0) + kFieldEnd + QString::number(Kind) + kFieldEnd + kGroupEnd;
+    text += QString::number(Enabled ? 1 : 0) + kFilterFieldEnd + QString::number(Kind) + kFilterFieldEnd + kFilterGroupEnd;
 }
 
 void TFilter::LoadFromText(const QString& text, QString& rest)
@@ -48,17 +43,17 @@ QStringList TFilter::ReadGroup(const QString& text, QString& rest)
         rest.clear();
         return fields;
     }
-    if (text.front() == kFieldEnd) {
+    if (text.front() == kFilterFieldEnd) {
         rest = text;
         return fields;
     }
     qsizetype pos = 0;
-    while (pos < text.size() && text[pos] != kGroupEnd) {
+    while (pos < text.size() && text[pos] != kFilterGroupEnd) {
         qsizetype end = pos;
-        while (end < text.size() && text[end] != kFieldEnd && text[end] != kGroupEnd)
+        while (end < text.size() && text[end] != kFilterFieldEnd && text[end] != kFilterGroupEnd)
             ++end;
         fields.append(text.mid(pos, end - pos));
-        pos = end < text.size() && text[end] == kFieldEnd ? end + 1 : end;
+        pos = end < text.size() && text[end] == kFilterFieldEnd ? end + 1 : end;
     }
     rest = pos + 1 < text.size() ? text.mid(pos + 1) : QString();
     return fields;

@@ -14,6 +14,12 @@
 // only this base and the set filter TFilterInExclude.
 //
 // Window thread only; filters take no locks. Items are compared by identity.
+
+// The marks of a chain's text form: every field of a filter's group ends with kFilterFieldEnd,
+// the group with kFilterGroupEnd.
+inline constexpr QChar kFilterFieldEnd = QChar(0x1E);
+inline constexpr QChar kFilterGroupEnd = QChar(0x1F);
+
 class TFilter {
 public:
     explicit TFilter(bool enabled = true);

@@ -200,6 +200,14 @@ void SplitAlbumOrSong(TModelItem* item, TAlbum*& album, TSong*& song)
     album = song ? song->Album : nullptr;
 }
 
+TAlbum* AlbumOf(TModelItem* item)
+{
+    TAlbum* album = nullptr;
+    TSong* song = nullptr;
+    SplitAlbumOrSong(item, album, song);
+    return album;
+}
+
 TModelItem* OwnerAlbumOf(TModelItem* item)
 {
     if (auto* song = dynamic_cast<TSong*>(item))

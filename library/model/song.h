@@ -80,3 +80,5 @@ private:
 void SplitAlbumOrSong(TModelItem* item, TAlbum*& album, TSong*& song);
 // A song's album; any other item unchanged; null gives null.
 TModelItem* OwnerAlbumOf(TModelItem* item);
+// The album of an album (itself) or of a song; null for anything else.
+TAlbum* AlbumOf(TModelItem* item);

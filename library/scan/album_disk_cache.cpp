@@ -1,5 +1,6 @@
 #include "library/scan/album_disk_cache.h"
 
+#include "foundation/files/daily_backup.h"
 #include "foundation/files/safe_save.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
@@ -28,9 +29,8 @@ TAlbumDiskCache* gAlbumDiskCache = nullptr;
 
 namespace {
 
-constexpr char kFieldEnd = '\x1E';
+constexpr char kCacheFieldEnd = '\x1E';
 constexpr char kRecordEnd = '\x1F';
-constexpr int kBackupMinutes = 1440;
 
 constexpr int kMultiAlbumFlag = 1;
 constexpr int kVariousArtistsFlag = 2;
@@ -55,7 +55,7 @@ QString fieldText(const char* begin, const char* end)
 void appendField(QByteArray& out, const QByteArray& text)
 {
     out.append(text);
-    out.append(kFieldEnd);
+    out.append(kCacheFieldEnd);
 }
 
 void appendNumber(QByteArray& out, qint64 value)
@@ -232,7 +232,7 @@ bool TAlbumDiskCache::Load(TAlbumList* list, const QString& path)
             Modified = true;
             continue;
         }
-        if (line.recordBegin < line.end && *line.recordBegin == kFieldEnd)
+        if (line.recordBegin < line.end && *line.recordBegin == kCacheFieldEnd)
             continue;
         auto album = std::make_unique<TAlbum>(folder);
         if (AlbumFromCacheRecord(*album, line.recordBegin, line.end) && album->Songs->Count() > 0) {
@@ -278,7 +278,7 @@ bool TAlbumDiskCache::Save(const QString& path)
         content.append(line);
         content.append("\r\n", 2);
     }
-    if (!SaveFileSafely(FileName, content, kBackupMinutes))
+    if (!SaveFileSafely(FileName, content, kDailyBackupMinutes))
         return false;
     Modified = false;
     LogLine(QStringLiteral("File Manager saving data end"));
@@ -303,13 +303,13 @@ QByteArray AlbumToCacheRecord(const TAlbum& album)
 
 bool AlbumFromCacheRecord(TAlbum& album, const char* cursor, const char* end)
 {
-    if (cursor < end && *cursor == kFieldEnd)
+    if (cursor < end && *cursor == kCacheFieldEnd)
         return false;
     bool complete = false;
     int index = 0;
     while (cursor < end && *cursor != kRecordEnd) {
         const char* fieldEnd = cursor;
-        while (fieldEnd < end && *fieldEnd != kFieldEnd && *fieldEnd != kRecordEnd)
+        while (fieldEnd < end && *fieldEnd != kCacheFieldEnd && *fieldEnd != kRecordEnd)
             ++fieldEnd;
         if (fieldEnd == end || *fieldEnd == kRecordEnd) {
             cursor = fieldEnd;

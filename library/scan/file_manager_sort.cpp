@@ -19,7 +19,7 @@ namespace {
 constexpr int kKeyLength = 40;
 constexpr double kSimilarKeys = 0.8;
 constexpr double kSameArtist = 0.8;
-constexpr int kArtistKeyLength = 30;
+constexpr int kSameArtistKeyLength = 30;
 
 struct SongGroup {
     QString key;
@@ -62,7 +62,7 @@ bool ofVariousArtists(const SongGroup& group)
 {
     const QString& first = group.songs.front()->Tag->Artist;
     for (const TSong* song : group.songs) {
-        if (!IsSameArtist(first, song->Tag->Artist, false, kSameArtist, true, false, false, kArtistKeyLength))
+        if (!IsSameArtist(first, song->Tag->Artist, false, kSameArtist, true, false, false, kSameArtistKeyLength))
             return true;
     }
     return false;

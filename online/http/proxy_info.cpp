@@ -7,7 +7,7 @@ std::unique_ptr<TProxyInfo> gProxyInfo = std::make_unique<TProxyInfo>();
 
 namespace {
 
-const QString kSection = QStringLiteral("Proxy");
+const QString kProxySection = QStringLiteral("Proxy");
 
 }  // namespace
 
@@ -52,7 +52,7 @@ bool TProxyInfo::ApplyCredentials(inet::HINTERNET Connection)
 
 void TProxyInfo::LoadSettings()
 {
-    gSettings->SetSection(kSection);
+    gSettings->SetSection(kProxySection);
     Enabled = gSettings->ReadBoolValue(QStringLiteral("Enabled"), false);
     Address = gSettings->ReadStringValue(QStringLiteral("Address"), {});
     Port = gSettings->ReadStringValue(QStringLiteral("Port"), {});
@@ -62,7 +62,7 @@ void TProxyInfo::LoadSettings()
 
 void TProxyInfo::SaveSettings()
 {
-    gSettings->SetSection(kSection);
+    gSettings->SetSection(kProxySection);
     gSettings->WriteBoolValue(QStringLiteral("Enabled"), Enabled);
     gSettings->WriteStringValue(QStringLiteral("Address"), Address);
     gSettings->WriteStringValue(QStringLiteral("Port"), Port);

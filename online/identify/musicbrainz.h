@@ -29,6 +29,14 @@ class TXStringList;
 // A parsed MusicBrainz (or top-tag) reply: the XML reader's node tree, nothing added.
 class TMusicBrainzXML : public TXMLNodes {};
 
+// A reply track's first release node (an empty node when it lists none).
+inline const TXMLNode& FirstReleaseOf(const TXMLNode& track)
+{
+    return track.FindChild(QStringLiteral("release-list")).FindChild(QStringLiteral("release"));
+}
+// The key length the release titles are compared at.
+inline constexpr int kReleaseTitleKeyLength = 30;
+
 // Every identification made, kept across sessions ("MusicDNS.mpc", loaded and saved by the
 // studio). Exists from program start to program end.
 extern const std::unique_ptr<TTrackDNSInfoDB> gTrackDNSInfoDB;

@@ -12,7 +12,6 @@ namespace {
 const QString kScore = QStringLiteral("ext:score");
 const QString kId = QStringLiteral("id");
 constexpr int kFullScore = 100;
-constexpr int kAlbumKeyLength = 30;
 
 // Numbers ride in a list item's object slot, as the lists' users expect.
 void addWithNumber(TXStringList& list, const QString& text, int number)
@@ -24,11 +23,6 @@ void addWithNumber(TXStringList* list, const QString& text, int number)
 {
     if (list)
         addWithNumber(*list, text, number);
-}
-
-const TXMLNode& firstRelease(const TXMLNode& track)
-{
-    return track.FindChild(QStringLiteral("release-list")).FindChild(QStringLiteral("release"));
 }
 
 }  // namespace
@@ -65,7 +59,7 @@ int TMetaBrainz::ParseReleaseList(const TXMLNodes& Nodes, const QString& AlbumHi
             break;
         const QString title = release->FindChild(QStringLiteral("title")).Value;
         if (!AlbumHint.isEmpty() && score != kFullScore
-            && !IsSameAlbum(AlbumHint, title, false, MinScore / 100.0, false, false, kAlbumKeyLength))
+            && !IsSameAlbum(AlbumHint, title, false, MinScore / 100.0, false, false, kReleaseTitleKeyLength))
             continue;
         if (IsMissingNode(&release->FindChild(QStringLiteral("artist"))))
             continue;
@@ -83,7 +77,7 @@ int TMetaBrainz::ParseTrackList(const TXMLNodes& Nodes, TXStringList* ReleaseTit
     for (int i = 0; const TXMLNode* track = Nodes.GetNode(i); ++i) {
         if (track->GetAttributeInt(kScore) < MinScore)
             break;
-        const TXMLNode& release = firstRelease(*track);
+        const TXMLNode& release = FirstReleaseOf(*track);
         const QString releaseId = release.GetAttribute(kId);
         if (releaseId.isEmpty())
             continue;

@@ -13,12 +13,6 @@ namespace {
 constexpr int kCloseMs = 2000;
 constexpr int kFarMs = 1000000;
 constexpr double kAlbumMatch = 0.6;
-constexpr int kAlbumKeyLength = 30;
-
-const TXMLNode& firstRelease(const TXMLNode& track)
-{
-    return track.FindChild(QStringLiteral("release-list")).FindChild(QStringLiteral("release"));
-}
 
 // The service writes "??..." for an artist name it cannot spell in its plain field; the sort
 // name ("Lanterns, The") then holds it.
@@ -37,7 +31,7 @@ void takeTrack(const TXMLNode& track, TTrackFileInfoQuery& query, QString& relea
     query.Duration = static_cast<uint32_t>(track.FindChild(QStringLiteral("duration")).GetValueInt() / 1000);
     query.Title = track.FindChild(QStringLiteral("title")).Value;
     query.Artist = artistName(track);
-    const TXMLNode& release = firstRelease(track);
+    const TXMLNode& release = FirstReleaseOf(track);
     releaseId = release.GetAttribute(QStringLiteral("id"));
     query.Album = release.FindChild(QStringLiteral("title")).Value;
     const TXMLNode& tracks = release.FindChild(QStringLiteral("track-list"));
@@ -65,9 +59,9 @@ bool TMetaBrainz::PickBestTrack(const TMusicBrainzXML& Xml, TTrackFileInfoQuery&
             continue;
         const qint64 diff = std::llabs(lengthMs - duration);
         if (!AlbumHint.isEmpty() && diff < kCloseMs) {
-            const QString title = firstRelease(track).FindChild(QStringLiteral("title")).Value;
+            const QString title = FirstReleaseOf(track).FindChild(QStringLiteral("title")).Value;
             const double score
-                = AlbumSimilarity(title, AlbumHint, true, false, false, kAlbumKeyLength, false);
+                = AlbumSimilarity(title, AlbumHint, true, false, false, kReleaseTitleKeyLength, false);
             if (score > bestScore) {
                 bestScore = score;
                 albumPick = &track;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kCacheDays = 7;
+constexpr int kMusicBrainzCacheDays = 7;
 constexpr int kArtistQueryLength = 30;
 
 QString encoded(const QString& text, const QString& blank = QStringLiteral("%20"))
@@ -103,5 +103,5 @@ QByteArray FetchFresh(const QString& Url)
 
 QByteArray FetchCached(const QString& Url, bool CacheOnly)
 {
-    return TkxHTTP::DoGet(Url, true, CacheOnly, false, kCacheDays, false, QString());
+    return TkxHTTP::DoGet(Url, true, CacheOnly, false, kMusicBrainzCacheDays, false, QString());
 }

@@ -7,7 +7,7 @@ TMetaBrainzSettings gMetaBrainzSettings;
 
 namespace {
 
-const QString kSection = QStringLiteral("MusicBrainz");
+const QString kMusicBrainzSection = QStringLiteral("MusicBrainz");
 const QString kMusicBrainzHost = QStringLiteral("MusicBrainzHost");
 const QString kMusicDNSHost = QStringLiteral("MusicDNSHost");
 const QString kWebApiHost = QStringLiteral("WebApiHost");
@@ -18,7 +18,7 @@ const QString kClientId = QStringLiteral("ClientId");
 void TMetaBrainzSettings::LoadSettings()
 {
     const TMetaBrainzSettings defaults;
-    gSettings->SetSection(kSection);
+    gSettings->SetSection(kMusicBrainzSection);
     MusicBrainzHost = gSettings->ReadStringValue(kMusicBrainzHost, defaults.MusicBrainzHost);
     MusicDNSHost = gSettings->ReadStringValue(kMusicDNSHost, defaults.MusicDNSHost);
     WebApiHost = gSettings->ReadStringValue(kWebApiHost, defaults.WebApiHost);
@@ -27,7 +27,7 @@ void TMetaBrainzSettings::LoadSettings()
 
 void TMetaBrainzSettings::SaveSettings() const
 {
-    gSettings->SetSection(kSection);
+    gSettings->SetSection(kMusicBrainzSection);
     gSettings->WriteStringValue(kMusicBrainzHost, MusicBrainzHost);
     gSettings->WriteStringValue(kMusicDNSHost, MusicDNSHost);
     gSettings->WriteStringValue(kWebApiHost, WebApiHost);

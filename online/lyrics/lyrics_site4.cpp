@@ -10,15 +10,10 @@ using lyrics_fetch::UpTo;
 
 namespace {
 
-constexpr int kMinArtistPage = 1000;
+constexpr int kSite4MinArtistPage = 1000;
 constexpr int kTitleLookBack = 100;
 constexpr int kMinPrintable = 500;
-constexpr int kMinSongPage = 300;
-
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
+constexpr int kSite4MinSongPage = 300;
 
 }  // namespace
 
@@ -69,8 +64,8 @@ QString lyrics_pages::Site4Tidy(QString Text, const QString& Artist, const QStri
     const QString title = Title.toUpper();
     const QString artist = Artist.toUpper();
     for (const QString& junk :
-         {quoted(title) + QStringLiteral(" ? ,"), quoted(title) + QStringLiteral(" lyrics"), quoted(title),
-          title, quoted(artist) + QStringLiteral(","), quoted(artist), artist, QStringLiteral("\"\""),
+         {DoubleQuoted(title) + QStringLiteral(" ? ,"), DoubleQuoted(title) + QStringLiteral(" lyrics"), DoubleQuoted(title),
+          title, DoubleQuoted(artist) + QStringLiteral(","), DoubleQuoted(artist), artist, QStringLiteral("\"\""),
           QStringLiteral("? ,")}) {
         if (!junk.isEmpty())
             Text.remove(junk);
@@ -89,7 +84,7 @@ QString SearchLyricsSite4(const QString& Artist, const QString& Title, TkxHTTP& 
     const QString page = lyrics_fetch::CachedPage(root + QStringLiteral("/lyrics/")
                                                   + MakeSite4Key(Artist, QStringLiteral("_"), true, true)
                                                   + QStringLiteral(".html"));
-    if (page.size() < kMinArtistPage || page.contains(QLatin1String("HTTP 404")))
+    if (page.size() < kSite4MinArtistPage || page.contains(QLatin1String("HTTP 404")))
         return {};
     const QList<lyrics_pages::Link> songs = lyrics_pages::Site4Songs(page);
     QStringList labels;
@@ -104,7 +99,7 @@ QString SearchLyricsSite4(const QString& Artist, const QString& Title, TkxHTTP& 
     if (!printable) {
         address.replace(QStringLiteral("print_song"), QStringLiteral("song"));
         songPage = lyrics_fetch::PlainPage(Http, address);
-        if (songPage.size() < kMinSongPage || songPage.contains(QLatin1String("404 ")))
+        if (songPage.size() < kSite4MinSongPage || songPage.contains(QLatin1String("404 ")))
             return {};
     }
     QString text = lyrics_pages::Site4Tidy(lyrics_pages::Site4Text(songPage, printable), Artist, Title);

@@ -15,24 +15,16 @@ using lyrics_fetch::UpTo;
 
 namespace {
 
-constexpr int kMinPage = 200;
-constexpr int kMinSongPage = 100;
-constexpr int kNameMax = 40;
+constexpr int kSite5MinPage = 200;
+constexpr int kSite5MinSongPage = 100;
+constexpr int kSite5NameMax = 40;
 constexpr int kHrefLookBack = 60;
-constexpr int kLinkMax = 50;
+constexpr int kSite5LinkMax = 50;
 constexpr int kSongLinkLookBack = 150;
-constexpr int kSongLinkMax = 120;
+constexpr int kSite5SongLinkMax = 120;
 constexpr int kCandidateMax = 300;
 constexpr int kCandidateTitleMax = 100;
 constexpr int kTextStartMax = 2000;
-
-QStringList labelsOf(const QList<lyrics_pages::Link>& links)
-{
-    QStringList labels;
-    for (const auto& link : links)
-        labels.append(link.label);
-    return labels;
-}
 
 }  // namespace
 
@@ -44,11 +36,11 @@ QList<lyrics_pages::Link> lyrics_pages::Site5Artists(const QString& Page)
         return artists;
     for (qsizetype at = Page.indexOf(QLatin1String("title=\""), list); at >= 0;
          at = Page.indexOf(QLatin1String("title=\""), at + 1)) {
-        const QString name = UpTo(Page, at + 7, u"\"", kNameMax);
+        const QString name = UpTo(Page, at + 7, u"\"", kSite5NameMax);
         const qsizetype href = Page.lastIndexOf(QLatin1String("href=\""), at);
         if (href < 0 || at - href > kHrefLookBack)
             break;
-        const QString link = UpTo(Page, href + 6, u"\"", kLinkMax);
+        const QString link = UpTo(Page, href + 6, u"\"", kSite5LinkMax);
         if (!name.isEmpty() && !link.isEmpty())
             artists.append({name, QLatin1Char('/') + link});
     }
@@ -57,7 +49,7 @@ QList<lyrics_pages::Link> lyrics_pages::Site5Artists(const QString& Page)
 
 QString lyrics_pages::Site5SongAddress(const QString& Page, const QString& Artist, const QString& Title)
 {
-    if (Page.size() < kMinPage)
+    if (Page.size() < kSite5MinPage)
         return {};
     const QString lower = Page.toLower();
     const qsizetype found
@@ -66,7 +58,7 @@ QString lyrics_pages::Site5SongAddress(const QString& Page, const QString& Artis
         const qsizetype href = lower.lastIndexOf(QLatin1String("<a href=\""), found);
         if (href < 0 || found - href > kSongLinkLookBack)
             return {};
-        return UpTo(Page, href + 9, u"\"", kSongLinkMax);
+        return UpTo(Page, href + 9, u"\"", kSite5SongLinkMax);
     }
     QString word = MapChars(Artist.toLower(), gKeyCharsBlankTable);
     const qsizetype cut = word.indexOf(QRegularExpression(QStringLiteral("[ ,;\\-_.\\t]")));
@@ -90,7 +82,7 @@ QString lyrics_pages::Site5SongAddress(const QString& Page, const QString& Artis
 
 QString lyrics_pages::Site5Text(const QString& Page)
 {
-    if (Page.size() < kMinSongPage || Page.contains(QLatin1String("not in our archive")))
+    if (Page.size() < kSite5MinSongPage || Page.contains(QLatin1String("not in our archive")))
         return {};
     const qsizetype title = Page.indexOf(QLatin1String("Title:"));
     const qsizetype start = title < 0 ? -1 : Page.indexOf(QLatin1String("<br><br>"), title);
@@ -110,11 +102,11 @@ QString SearchLyricsSite5(const QString& Artist, const QString& Title, TkxHTTP& 
     QString page = lyrics_fetch::CachedPage(root + QStringLiteral("/search.php?k=")
                                             + UrlEncode(Artist.toLower(), QStringLiteral("+"), true)
                                             + QStringLiteral("&c=artist"));
-    if (page.size() < kMinPage)
+    if (page.size() < kSite5MinPage)
         return {};
     if (page.contains(QLatin1String("rtists found"))) {
         const QList<lyrics_pages::Link> artists = lyrics_pages::Site5Artists(page);
-        const int best = FindBestTitle(Artist, labelsOf(artists), 0.8);
+        const int best = FindBestTitle(Artist, lyrics_pages::LinkLabels(artists), 0.8);
         if (best < 0)
             return {};
         page = lyrics_fetch::CachedPage(root + artists[best].address);

@@ -10,11 +10,11 @@ using lyrics_fetch::UpTo;
 
 namespace {
 
-constexpr int kMinPage = 1000;
+constexpr int kSite6MinPage = 1000;
 constexpr int kSearchStart = 100;
 constexpr int kIgnoredTail = 51;
-constexpr int kLinkMax = 100;
-constexpr int kTitleMax = 60;
+constexpr int kSite6LinkMax = 100;
+constexpr int kSite6TitleMax = 60;
 constexpr int kFontDistance = 500;
 constexpr int kLyricsMax = 10000;
 
@@ -33,7 +33,7 @@ QString lyrics_pages::Site6ArtistLink(const QString& Page, const QString& Artist
     index.remove(QLatin1String("<b>"));
     index.remove(QLatin1String("</b>"));
     index = index.toLower();
-    if (index.size() < kMinPage)
+    if (index.size() < kSite6MinPage)
         return {};
     const qsizetype limit = index.size() - kIgnoredTail;
     const QString artist = Artist.toLower();
@@ -46,7 +46,7 @@ QString lyrics_pages::Site6ArtistLink(const QString& Page, const QString& Artist
     const qsizetype href = index.lastIndexOf(QLatin1String("<a href="), at);
     if (href < kSearchStart)
         return {};
-    return UpTo(index, href + 8, u" ", kLinkMax);
+    return UpTo(index, href + 8, u" ", kSite6LinkMax);
 }
 
 QString ExtractSite6Lyrics(const QString& Page, const QString& Title)
@@ -54,13 +54,13 @@ QString ExtractSite6Lyrics(const QString& Page, const QString& Title)
     QString page = Page;
     page.remove(QLatin1Char('\n'));
     page.remove(QLatin1Char('\r'));
-    if (page.size() < kMinPage)
+    if (page.size() < kSite6MinPage)
         return {};
     QStringList instrumentals;
     const QString mark = QStringLiteral(" ( Instrumental )");
     for (qsizetype at = page.indexOf(mark); at >= 0; at = page.indexOf(mark, at + 1)) {
         const qsizetype gt = page.lastIndexOf(QLatin1Char('>'), at);
-        if (gt >= 0 && at - gt - 1 <= kTitleMax)
+        if (gt >= 0 && at - gt - 1 <= kSite6TitleMax)
             instrumentals.append(DecodeHtmlEntities(page.mid(gt + 1, at - gt - 1)));
     }
     if (instrumentals.isEmpty())
@@ -73,7 +73,7 @@ QString ExtractSite6Lyrics(const QString& Page, const QString& Title)
     QStringList titles;
     for (qsizetype at = page.indexOf(QLatin1String("<a href=")); at >= 0;
          at = page.indexOf(QLatin1String("<a href="), at + 1)) {
-        const QString link = UpTo(page, at + 8, u"</a>", kTitleMax);
+        const QString link = UpTo(page, at + 8, u"</a>", kSite6TitleMax);
         const qsizetype gt = link.indexOf(QLatin1Char('>'));
         if (gt < 0)
             continue;

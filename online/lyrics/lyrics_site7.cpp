@@ -15,21 +15,13 @@ using lyrics_fetch::UpTo;
 
 namespace {
 
-constexpr int kMinPage = 200;
-constexpr int kMinSongPage = 5000;
-constexpr int kNameMax = 30;
+constexpr int kSite7MinPage = 200;
+constexpr int kSite7MinSongPage = 5000;
+constexpr int kSite7NameMax = 30;
 constexpr int kLabelMax = 40;
-constexpr int kSongLinkMax = 50;
+constexpr int kSite7SongLinkMax = 50;
 constexpr int kShortText = 11;
 constexpr int kHeaderLines = 7;
-
-QStringList labelsOf(const QList<lyrics_pages::Link>& links)
-{
-    QStringList labels;
-    for (const auto& link : links)
-        labels.append(link.label);
-    return labels;
-}
 
 }  // namespace
 
@@ -39,7 +31,7 @@ QString lyrics_pages::Site7ArtistAddress(const QString& Reply, const QString& Ar
     if (MatchList || ArtistKey.isEmpty())
         return {};
     const qsizetype at = Reply.indexOf(QLatin1String("/lyrics_"));
-    const QString name = at < 0 ? QString() : UpTo(Reply, at + 8, u"/", kNameMax);
+    const QString name = at < 0 ? QString() : UpTo(Reply, at + 8, u"/", kSite7NameMax);
     if (name.isEmpty())
         return {};
     return QStringLiteral("/songs/") + ArtistKey.left(1) + QStringLiteral("/lyrics_") + name
@@ -53,7 +45,7 @@ QList<lyrics_pages::Link> lyrics_pages::Site7Artists(const QString& Reply, const
     const QString marker = QStringLiteral("href=\"") + letter + QLatin1Char('/');
     for (qsizetype at = Reply.indexOf(marker); at >= 0; at = Reply.indexOf(marker, at + 1)) {
         qsizetype end = -1;
-        const QString name = UpTo(Reply, at + marker.size(), u"\"", kNameMax, &end);
+        const QString name = UpTo(Reply, at + marker.size(), u"\"", kSite7NameMax, &end);
         if (name.isEmpty())
             continue;
         qsizetype labelStart = end + 2;
@@ -76,10 +68,10 @@ QList<lyrics_pages::Link> lyrics_pages::Site7Songs(const QString& Page, const QS
     const QString marker = QLatin1Char('/') + parts.at(parts.size() - 2) + QLatin1Char('/');
     for (qsizetype at = Page.indexOf(marker); at >= 0; at = Page.indexOf(marker, at + 1)) {
         qsizetype end = -1;
-        const QString link = UpTo(Page, at + marker.size(), u"\"", kSongLinkMax, &end);
+        const QString link = UpTo(Page, at + marker.size(), u"\"", kSite7SongLinkMax, &end);
         if (link.isEmpty())
             continue;
-        QString label = UpTo(Page, end + 2, u"</a>", kSongLinkMax);
+        QString label = UpTo(Page, end + 2, u"</a>", kSite7SongLinkMax);
         label.replace(QLatin1Char('\n'), QLatin1Char(' '));
         label.replace(QLatin1Char('\r'), QLatin1Char(' '));
         songs.append({TrimBlanks(label), base + QLatin1Char('/') + link});
@@ -89,7 +81,7 @@ QList<lyrics_pages::Link> lyrics_pages::Site7Songs(const QString& Page, const QS
 
 QString lyrics_pages::Site7Text(const QString& Page, const QString& Artist, const QString& Title)
 {
-    if (Page.size() < kMinSongPage)
+    if (Page.size() < kSite7MinSongPage)
         return {};
     const qsizetype start = Page.indexOf(QLatin1String("<!-- startprint -->"));
     QString text = start < 0 ? QString()
@@ -130,25 +122,25 @@ QString SearchLyricsSite7(const QString& Artist, const QString& Title, TkxHTTP& 
         return {};
     const QString reply = lyrics_fetch::CachedPage(root + QStringLiteral("/songs/find.html?search=")
                                                    + UrlEncode(key, QStringLiteral("+"), true));
-    if (reply.size() < kMinPage)
+    if (reply.size() < kSite7MinPage)
         return {};
     bool matchList = false;
     QString address = lyrics_pages::Site7ArtistAddress(reply, key, matchList);
     QString page = reply;
     if (matchList) {
         const QList<lyrics_pages::Link> artists = lyrics_pages::Site7Artists(reply, key);
-        const int best = FindBestTitle(Artist, labelsOf(artists), 0.9);
+        const int best = FindBestTitle(Artist, lyrics_pages::LinkLabels(artists), 0.9);
         if (best < 0)
             return {};
         address = artists[best].address;
         page = lyrics_fetch::CachedPage(root + address);
-        if (page.size() < kMinPage)
+        if (page.size() < kSite7MinPage)
             return {};
     }
     if (address.isEmpty())
         return {};
     const QList<lyrics_pages::Link> songs = lyrics_pages::Site7Songs(page, address);
-    const int best = FindBestTitle(Title, labelsOf(songs), 0.8);
+    const int best = FindBestTitle(Title, lyrics_pages::LinkLabels(songs), 0.8);
     if (best < 0)
         return {};
     QString text

@@ -12,12 +12,12 @@ using lyrics_fetch::UpTo;
 
 namespace {
 
-constexpr int kMinArtistPage = 1000;
-constexpr int kMinSongPage = 2000;
+constexpr int kSite8MinArtistPage = 1000;
+constexpr int kSite8MinSongPage = 2000;
 constexpr int kMinPrinterPage = 200;
 constexpr int kPageNameMax = 100;
 constexpr int kTitleDistance = 120;
-constexpr int kTitleMax = 100;
+constexpr int kSite8TitleMax = 100;
 constexpr int kPrinterLinkMax = 50;
 
 }  // namespace
@@ -44,7 +44,7 @@ QList<lyrics_pages::Link> lyrics_pages::Site8Songs(const QString& Page, const QS
         const qsizetype dash = Page.indexOf(QLatin1Char('-'), nameStart);
         if (name.isEmpty() || dash < 0 || dash - at > kTitleDistance)
             continue;
-        const QString title = TrimBlanks(UpTo(Page, dash + 1, u" Lyrics\"", kTitleMax));
+        const QString title = TrimBlanks(UpTo(Page, dash + 1, u" Lyrics\"", kSite8TitleMax));
         if (!title.isEmpty())
             songs.append(
                 {title,
@@ -55,7 +55,7 @@ QList<lyrics_pages::Link> lyrics_pages::Site8Songs(const QString& Page, const QS
 
 QString lyrics_pages::Site8PrinterLink(const QString& Page)
 {
-    if (Page.size() < kMinSongPage)
+    if (Page.size() < kSite8MinSongPage)
         return {};
     const qsizetype at = Page.indexOf(QLatin1String("/printer.php?lyric_id="));
     return at < 0 ? QString() : UpTo(Page, at, u"\"", kPrinterLinkMax);
@@ -85,7 +85,7 @@ QString SearchLyricsSite8(const QString& Artist, const QString& Title, TkxHTTP& 
     const QString key = lyrics_pages::Site8Key(Artist);
     const QString page = lyrics_fetch::CachedPage(
         root + QStringLiteral("/lyrics/") + key + QStringLiteral("/showall.html"), true);
-    if (page.size() < kMinArtistPage || page.contains(QLatin1String("and try again")))
+    if (page.size() < kSite8MinArtistPage || page.contains(QLatin1String("and try again")))
         return {};
     const QList<lyrics_pages::Link> songs = lyrics_pages::Site8Songs(page, key);
     QStringList titles;

@@ -11,7 +11,7 @@ std::array<QString, 9> gRoots;
 
 constexpr std::array<int, 6> kSiteNumbers {1, 4, 5, 6, 7, 8};
 
-const QString kSection = QStringLiteral("LyricsSites");
+const QString kLyricsSitesSection = QStringLiteral("LyricsSites");
 
 QString settingName(int site)
 {
@@ -34,14 +34,14 @@ void SetLyricsSiteRoot(int Site, const QString& Root)
 
 void LoadLyricsSiteRoots(TkxIniFile& Settings)
 {
-    Settings.SetSection(kSection);
+    Settings.SetSection(kLyricsSitesSection);
     for (int site : kSiteNumbers)
         SetLyricsSiteRoot(site, Settings.ReadStringValue(settingName(site), LyricsSiteRoot(site)));
 }
 
 void SaveLyricsSiteRoots(TkxIniFile& Settings)
 {
-    Settings.SetSection(kSection);
+    Settings.SetSection(kLyricsSitesSection);
     for (int site : kSiteNumbers)
         Settings.WriteStringValue(settingName(site), LyricsSiteRoot(site));
 }

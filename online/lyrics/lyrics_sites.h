@@ -45,6 +45,15 @@ struct Link {
     QString address;
 };
 
+// The labels of the links, in their order.
+inline QStringList LinkLabels(const QList<Link>& links)
+{
+    QStringList labels;
+    for (const auto& link : links)
+        labels.append(link.label);
+    return labels;
+}
+
 // Site 1's API reply to the uncleaned text inside "<pre>"; empty when the reply is no lyrics.
 QString Site1Text(const QString& Reply);
 // Site 4's artist page: the songs' printable pages.

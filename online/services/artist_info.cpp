@@ -1,5 +1,6 @@
 #include "online/services/artist_info.h"
 
+#include "foundation/text/text_utils.h"
 #include "online/lyrics/lyrics_store.h"
 
 TArtistInfoHosts gArtistInfoHosts;
@@ -40,11 +41,6 @@ QString address(const QString& host, const QString& path, const QString& query)
 QString artistPage(const QString& name)
 {
     return address(gArtistInfoHosts.ServiceSite, QStringLiteral("/music/"), name);
-}
-
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
 QString urlLink(const QString& url, const QString& label)
@@ -123,21 +119,21 @@ QString linkLine(const QString& name, const QString& album)
     const TArtistInfoHosts& hosts = gArtistInfoHosts;
     const QString search = QStringLiteral("/search?q=");
     const QString separator = QStringLiteral("  ");
-    return kNoWrap + urlLink(address(hosts.WebSearch, search, quoted(name)), QStringLiteral("Google"))
+    return kNoWrap + urlLink(address(hosts.WebSearch, search, DoubleQuoted(name)), QStringLiteral("Google"))
         + separator
         + urlLink(address(hosts.ImageSearch, QStringLiteral("/images?q="), name),
                   gLyricsStrings.value(kImagesLabel))
         + separator
-        + urlLink(address(hosts.VideoSearch, QStringLiteral("/results?search_query="), quoted(name)),
+        + urlLink(address(hosts.VideoSearch, QStringLiteral("/results?search_query="), DoubleQuoted(name)),
                   gLyricsStrings.value(kVideosLabel))
         + separator
-        + urlLink(address(hosts.WebSearch, search, quoted(name) + QStringLiteral(" review")),
+        + urlLink(address(hosts.WebSearch, search, DoubleQuoted(name) + QStringLiteral(" review")),
                   gLyricsStrings.value(kReviewsLabel))
         + separator
-        + urlLink(address(hosts.NewsSearch, QStringLiteral("/news?q="), quoted(name)),
+        + urlLink(address(hosts.NewsSearch, QStringLiteral("/news?q="), DoubleQuoted(name)),
                   gLyricsStrings.value(kNewsLabel))
         + separator
-        + urlLink(address(hosts.BlogSearch, QStringLiteral("/blogsearch?q="), quoted(name)),
+        + urlLink(address(hosts.BlogSearch, QStringLiteral("/blogsearch?q="), DoubleQuoted(name)),
                   gLyricsStrings.value(kBlogsLabel))
         + separator
         + urlLink(address(hosts.MusicShop, QStringLiteral("/search.html?mode=a&QT="), name),

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("Scrobbler");
+const QString kScrobblerSection = QStringLiteral("Scrobbler");
 const QString kMusicMobSection = QStringLiteral("MusicMob");
 const QString kDefaultHost = QStringLiteral("http://post.audioscrobbler.com");
 const QString kDefaultClientId = QStringLiteral("qzk");
@@ -19,7 +19,7 @@ constexpr int kTries = 2;
 // Try n waits n x this many seconds.
 constexpr int kTryTimeout = 5;
 
-QString encoded(const QString& text)
+QString urlEncoded(const QString& text)
 {
     return UrlEncode(text, QStringLiteral("%20"), true);
 }
@@ -48,7 +48,7 @@ bool isSessionError(const QString& line)
 
 void TScrobbler::LoadSettings()
 {
-    gSettings->SetSection(kSection);
+    gSettings->SetSection(kScrobblerSection);
     Enabled = gSettings->ReadBoolValue(QStringLiteral("Enabled"), false);
     Username = gSettings->ReadStringValue(QStringLiteral("Username"), {});
     Password = gSettings->ReadStringValue(QStringLiteral("Password"), {});
@@ -59,7 +59,7 @@ void TScrobbler::LoadSettings()
 
 void TScrobbler::SaveSettings()
 {
-    gSettings->SetSection(kSection);
+    gSettings->SetSection(kScrobblerSection);
     gSettings->WriteBoolValue(QStringLiteral("Enabled"), Enabled);
     gSettings->WriteStringValue(QStringLiteral("Username"), Username);
     gSettings->WriteStringValue(QStringLiteral("Password"), Password);
@@ -133,8 +133,8 @@ QString TScrobbler::fetch(const QString& URL, int TimeoutSeconds)
 
 bool TScrobbler::handshake()
 {
-    const QString url = Host + QStringLiteral("/?hs=true&p=1.1&c=") + encoded(ClientId)
-        + QStringLiteral("&v=0.1&u=") + encoded(Username);
+    const QString url = Host + QStringLiteral("/?hs=true&p=1.1&c=") + urlEncoded(ClientId)
+        + QStringLiteral("&v=0.1&u=") + urlEncoded(Username);
     const QStringList lines = ReplyLines(fetch(url, kHandshakeTimeout).toUtf8());
     setStatus(lines);
     if (lines.size() <= 2)
@@ -151,11 +151,11 @@ bool TScrobbler::handshake()
 
 TScrobbler::Outcome TScrobbler::submitOnce(const QStringList& fields)
 {
-    const QString query = QStringLiteral("u=") + encoded(Username) + QStringLiteral("&s=")
-        + encoded(MakeResponse(Password, challenge_, false)) + QStringLiteral("&a[0]=")
-        + encoded(fields.at(0)) + QStringLiteral("&t[0]=") + encoded(fields.at(1)) + QStringLiteral("&b[0]=")
-        + encoded(fields.at(2)) + QStringLiteral("&l[0]=") + encoded(fields.at(3))
-        + QStringLiteral("&m[0]=&i[0]=") + encoded(fields.at(5));
+    const QString query = QStringLiteral("u=") + urlEncoded(Username) + QStringLiteral("&s=")
+        + urlEncoded(MakeResponse(Password, challenge_, false)) + QStringLiteral("&a[0]=")
+        + urlEncoded(fields.at(0)) + QStringLiteral("&t[0]=") + urlEncoded(fields.at(1)) + QStringLiteral("&b[0]=")
+        + urlEncoded(fields.at(2)) + QStringLiteral("&l[0]=") + urlEncoded(fields.at(3))
+        + QStringLiteral("&m[0]=&i[0]=") + urlEncoded(fields.at(5));
     for (int attempt = 1; attempt <= kTries && !cancelled_; ++attempt) {
         const QStringList lines
             = ReplyLines(fetch(submitUrl_ + QLatin1Char('?') + query, attempt * kTryTimeout).toUtf8());

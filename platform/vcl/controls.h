@@ -22,6 +22,13 @@ namespace vcl {
 
 class TWinControl;
 
+// A control's widget as the Qt class the control created it with (the caller knows it).
+template <typename W>
+W* as(const QPointer<QWidget>& widget)
+{
+    return static_cast<W*>(widget.data());
+}
+
 // Key is a virtual-key code (platform/vcl/virtual_keys.h); a handler that sets it to 0 ends
 // the key's handling.
 using TKeyEvent = std::function<void(TComponent* Sender, int& Key, TShiftState Shift)>;

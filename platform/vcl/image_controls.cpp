@@ -119,12 +119,6 @@ private:
     TPaintBox& box_;
 };
 
-template <typename W>
-W* as(const QPointer<QWidget>& widget)
-{
-    return static_cast<W*>(widget.data());
-}
-
 }  // namespace
 
 TImage::TImage(TComponent* owner) : TControl(owner, new ImageWidget(*this))

@@ -41,12 +41,6 @@ protected:
     }
 };
 
-template <typename W>
-W* as(const QPointer<QWidget>& widget)
-{
-    return static_cast<W*>(widget.data());
-}
-
 }  // namespace
 
 TLabel::TLabel(TComponent* owner) : TControl(owner, new QLabel)

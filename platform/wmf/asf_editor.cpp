@@ -47,6 +47,12 @@ constexpr int64_t kPaddingAfterCopy = 4096;
 
 const char* const kContentNames[5] = {"Title", "Author", "Copyright", "Description", "Rating"};
 
+}  // namespace
+
+// The header as the editor holds it. MetadataEditor::Impl has members of these types, so they
+// live in a named namespace rather than a file-local one.
+namespace asf_header {
+
 enum class Home { Derived, Content, Extended, Metadata, Library };
 
 struct Stored {
@@ -58,6 +64,14 @@ struct Object {
     Guid Id {};
     QByteArray Body;  // without the 24-byte object header
 };
+
+}  // namespace asf_header
+
+namespace {
+
+using asf_header::Home;
+using asf_header::Object;
+using asf_header::Stored;
 
 // A count at the start of an object's body; 0 when the body is too short to hold it.
 uint16_t LeadingCount(const QByteArray& body)

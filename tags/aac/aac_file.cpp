@@ -9,7 +9,7 @@
 
 namespace {
 
-const uint32_t kSampleRates[16]
+const uint32_t kAdtsSampleRates[16]
     = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000, 0, 0, 0, 0};
 
 const uint16_t kAC3Bitrates[19]
@@ -123,7 +123,7 @@ bool TAACfile::ReadFromStream(TByteStream& stream)
             ++frames;
             if ((sync & 0xFFF0) != 0xFFF0)
                 break;
-            SampleRate = kSampleRates[(rateByte >> 2) & 0x0F];
+            SampleRate = kAdtsSampleRates[(rateByte >> 2) & 0x0F];
             const uint32_t length = (rest >> 13) & 0x1FFF;
             const uint32_t fullness = (rest >> 2) & 0x7FF;
             BitrateType = fullness == 0x7FF ? kBitrateVariable : kBitrateConstant;

@@ -14,7 +14,7 @@ constexpr int64_t kFooterSize = 32;
 constexpr int64_t kId3v1Size = 128;
 constexpr int64_t kLargeValue = 250;  // values from here on are kept untrimmed
 constexpr int64_t kValueLimit = 4 * 1024 * 1024;
-constexpr int64_t kHeadChunk = 64 * 1024;
+constexpr int64_t kApeReadChunk = 64 * 1024;
 // The smallest item: value length, flags and the key's zero byte.
 constexpr int64_t kSmallestItem = 9;
 // Far more items than any tagger writes; a footer claiming more is not believed beyond this.
@@ -77,7 +77,7 @@ bool TAPETag::ReadFromHandle(TByteStream& stream)
     const int64_t count
         = std::min({int64_t(claimedCount), (int64_t(Size) - kFooterSize) / kSmallestItem, kMaxItems});
 
-    TByteWindow items(stream, itemsStart, footerPos, kHeadChunk);
+    TByteWindow items(stream, itemsStart, footerPos, kApeReadChunk);
     int64_t pos = itemsStart;
     for (int64_t i = 0; i < count; ++i) {
         const unsigned char* head = items.Get(pos, 8);

@@ -25,11 +25,6 @@ namespace {
 constexpr int kNoLimit = 32768;
 constexpr int kMaxTrackInName = 49;
 
-bool IsDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 QString WithoutExtension(const QString& name)
 {
     const QString ext = ExtractExtWithDot(name);
@@ -211,7 +206,7 @@ void RemoveCopyMarker(QString& s)
             continue;
         bool digits = true;
         for (qsizetype i = open + 1; i < n - 5; ++i)
-            digits = digits && IsDigit(s[i]);
+            digits = digits && IsDigitChar(s[i]);
         if (digits) {
             s.remove(open, n - 4 - open);
             return;
@@ -228,12 +223,12 @@ void TakeTrackNumberRun(QString& s, const QString& separators, int& trackNumber)
     const qsizetype scanned = std::max<qsizetype>(0, s.size() - 4);
     qsizetype i = 0;
     while (i < scanned) {
-        if (!IsDigit(s[i]) || (i > 0 && !isSeparator(s[i - 1]))) {
+        if (!IsDigitChar(s[i]) || (i > 0 && !isSeparator(s[i - 1]))) {
             ++i;
             continue;
         }
         qsizetype end = i;
-        while (end < scanned && IsDigit(s[end]))
+        while (end < scanned && IsDigitChar(s[end]))
             ++end;
         if (end < scanned && !isSeparator(s[end])) {
             i = end;
@@ -303,7 +298,7 @@ void TakeTrackNumberPart(QStringList& found, int& trackNumber)
         const QString& part = found[i];
         bool digits = !part.isEmpty();
         for (QChar c : part)
-            digits = digits && IsDigit(c);
+            digits = digits && IsDigitChar(c);
         const int number = digits ? TextToIntDef(part, 0, false) : 0;
         if (number >= 1 && number <= kMaxTrackInName) {
             trackNumber = number;

@@ -15,8 +15,6 @@ namespace {
 // gTagLoadLock: serialises every LoadFromFile; always taken after the read lock.
 std::mutex gTagLoadLock;
 
-enum AudioType { kMp3 = 0, kOgg, kWma, kFlac, kAac, kM4a, kWav };
-
 }  // namespace
 
 TMP3Tag::TMP3Tag()

@@ -16,12 +16,6 @@
 #include <exception>
 #include <memory>
 
-namespace {
-
-enum AudioType { kMp3 = 0, kOgg, kWma };
-
-}  // namespace
-
 void TMP3Tag::SetGenreText(const QString& name)
 {
     GenreIndex = 255;

@@ -1,5 +1,7 @@
 #include "tags/facade/tag_text.h"
 
+#include "foundation/text/formatting.h"
+
 namespace {
 
 // Delphi-style trim: everything up to the blank counts as white space at both ends.
@@ -14,11 +16,6 @@ QString TrimControls(const QString& text)
     return (b == 0 && e == text.size()) ? text : text.mid(b, e - b);
 }
 
-bool IsDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 // The 1-based position of the number's separator, 0 when the text has no leading number.
 qsizetype LeadingNumberEnd(const QString& text, bool anySeparator)
 {
@@ -31,10 +28,10 @@ qsizetype LeadingNumberEnd(const QString& text, bool anySeparator)
         if (!inRange(p))
             p = text.indexOf(u'.') + 1;
     }
-    if (!inRange(p) || !IsDigit(text[0]))
+    if (!inRange(p) || !IsDigitChar(text[0]))
         return 0;
     for (qsizetype i = 1; i < p - 1; ++i)
-        if (!IsDigit(text[i]) && text[i] != u' ' && text[i] != u'.')
+        if (!IsDigitChar(text[i]) && text[i] != u' ' && text[i] != u'.')
             return 0;
     return p;
 }

@@ -22,26 +22,6 @@ constexpr const char* kIds34[kFrameCount + 1]
 constexpr const char* kIds22[kFrameCount + 1]
     = {"",    "TT2", "TP1", "TAL", "TRK", "TYE", "TCO", "COM", "TCM", "TEN", "TCR", "TLA",
        "WXX", "TOR", "TOA", "TT1", "TOT", "TSI", "TPA", "TPB", "TP2", "TP3", "TP4"};
-enum FrameIndex {
-    kTitle = 1,
-    kArtist,
-    kAlbum,
-    kTrack,
-    kYear,
-    kGenre,
-    kComment,
-    kComposer,
-    kEncoder,
-    kCopyright,
-    kLanguage,
-    kLink,
-    kRecordingDate,
-    kFirstPerformer,
-    kContentGroup,
-    kFirstAlbum,
-    kSize
-};
-
 // Most tags, text frames and the first audio frame fit in one read of this size; frames
 // beyond it are read one by one, so a large picture frame costs no copy.
 constexpr int64_t kHeadChunk = 16 * 1024;
@@ -259,8 +239,8 @@ void TID3v2::StoreText(int index, const unsigned char* text, int64_t length)
     const unsigned char* p = text + 1;
     int64_t n = length - 1;
     bool described = false;
-    if (index == kComment || index == kLink) {
-        if (index == kComment) {
+    if (index == id3::kComment || index == id3::kLink) {
+        if (index == id3::kComment) {
             if (n < 3)
                 return;
             p += 3;  // the language
@@ -272,16 +252,16 @@ void TID3v2::StoreText(int index, const unsigned char* text, int64_t length)
         n -= after;
     }
     // A web link is Latin-1 whatever the description's encoding.
-    const QString value = Id3v2DecodeText(index == kLink ? 0 : encoding, p, n);
+    const QString value = Id3v2DecodeText(index == id3::kLink ? 0 : encoding, p, n);
     const QString key = QString::fromLatin1(Version == 2 ? kIds22[index] : kIds34[index]);
     // The first frame of an id wins, except that a plain comment (no description) replaces one
     // that carries a description.
     auto found = Frames.find(key);
     if (found == Frames.end())
         Frames.insert(key, value);
-    else if (index == kComment && !described && !mPlainComment)
+    else if (index == id3::kComment && !described && !mPlainComment)
         *found = value;
-    if (index == kComment && !described)
+    if (index == id3::kComment && !described)
         mPlainComment = true;
 }
 
@@ -326,30 +306,30 @@ void TID3v2::FillFields()
     auto text
         = [&](int index) { return Frames.value(QString::fromLatin1(v22 ? kIds22[index] : kIds34[index])); };
 
-    Title = text(kTitle);
+    Title = text(id3::kTitle);
     if (Title.isEmpty())
-        Title = text(kContentGroup);
-    Composer = text(kComposer);
-    Artist = text(kArtist);
+        Title = text(id3::kContentGroup);
+    Composer = text(id3::kComposer);
+    Artist = text(id3::kArtist);
     if (Artist.isEmpty())
-        Artist = text(kFirstPerformer);
+        Artist = text(id3::kFirstPerformer);
     if (Artist.isEmpty())
         Artist = Composer;
-    Album = text(kAlbum);
+    Album = text(id3::kAlbum);
     if (Album.isEmpty())
-        Album = text(kFirstAlbum);
-    TrackText = text(kTrack);
+        Album = text(id3::kFirstAlbum);
+    TrackText = text(id3::kTrack);
     const qsizetype slash = TrackText.indexOf(u'/');
     Track = static_cast<uint16_t>(TextToIntDef(slash >= 0 ? TrackText.left(slash) : TrackText, 0, false));
-    Year = text(kYear);
+    Year = text(id3::kYear);
     if (Year.isEmpty())
-        Year = text(kRecordingDate).left(4);
+        Year = text(id3::kRecordingDate).left(4);
 
-    ParseGenre(text(kGenre), GenreIndex, GenreText);
-    Comment = text(kComment);
-    Encoder = text(kEncoder);
-    Copyright = text(kCopyright);
-    Language = text(kLanguage);
-    Link = text(kLink);
-    SizeText = text(kSize);
+    ParseGenre(text(id3::kGenre), GenreIndex, GenreText);
+    Comment = text(id3::kComment);
+    Encoder = text(id3::kEncoder);
+    Copyright = text(id3::kCopyright);
+    Language = text(id3::kLanguage);
+    Link = text(id3::kLink);
+    SizeText = text(id3::kSize);
 }

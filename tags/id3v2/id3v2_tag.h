@@ -26,6 +26,30 @@ public:
     uint32_t Size = 0;
 };
 
+// The indexes of FrameId and FrameIndex of the frames the tag reads into its fields, in the
+// order of the frame tables.
+namespace id3 {
+enum : int {
+    kTitle = 1,
+    kArtist,
+    kAlbum,
+    kTrack,
+    kYear,
+    kGenre,
+    kComment,
+    kComposer,
+    kEncoder,
+    kCopyright,
+    kLanguage,
+    kLink,
+    kRecordingDate,
+    kFirstPerformer,
+    kContentGroup,
+    kFirstAlbum,
+    kSize
+};
+}  // namespace id3
+
 // One whole ID3v2 frame, header included, in memory of its own: a frame the reader does not
 // decode, kept so that a rewrite loses nothing.
 class TID3V2RawFrameData : public TRawMemory {

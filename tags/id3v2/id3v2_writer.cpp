@@ -15,29 +15,13 @@
 
 namespace {
 
-enum FrameIndex {
-    kTitle = 1,
-    kArtist,
-    kAlbum,
-    kTrack,
-    kYear,
-    kGenre,
-    kComment,
-    kComposer,
-    kEncoder,
-    kCopyright,
-    kLanguage,
-    kLink,
-    kRecordingDate
-};
-
 // A tag that must grow is padded to the next multiple of this, so the next few saves fit.
 constexpr int64_t kPaddingBlock = 4096;
 // An old tag larger than the new one by more than this is rewritten smaller.
 constexpr int64_t kMaxSlack = 4096;
 constexpr int64_t kMaxTagSize = (int64_t(1) << 28) - 1;  // four 7-bit groups
 constexpr int64_t kMaxFrameSize22 = 0xFFFFFF;
-constexpr uint8_t kFrontCover = 3;
+constexpr uint8_t kFrontCoverType = 3;
 
 bool IsBlankOrControl(QChar c)
 {
@@ -174,7 +158,7 @@ void TagBuilder::Track()
 {
     if (values_.Track == 0)
         return;
-    const QByteArray id = Id(kTrack);
+    const QByteArray id = Id(id3::kTrack);
     if (const Id3v2KeptFrame* old = First(id)) {
         const QString text = FrameText(old->Data);
         const qsizetype slash = text.indexOf(u'/');
@@ -189,8 +173,8 @@ void TagBuilder::Track()
 // another year would come back through the readers that prefer it, so it goes.
 void TagBuilder::Year()
 {
-    const QByteArray yearId = Id(kYear);
-    const QByteArray dateId = Id(kRecordingDate);
+    const QByteArray yearId = Id(id3::kYear);
+    const QByteArray dateId = Id(id3::kRecordingDate);
     const Id3v2KeptFrame* year = First(yearId);
     const Id3v2KeptFrame* date = First(dateId);
     const QString old = year ? Strip(FrameText(year->Data))
@@ -207,7 +191,7 @@ void TagBuilder::Year()
 // The genre is unchanged when the old frame names the same genre, by number or by text.
 void TagBuilder::Genre()
 {
-    const QByteArray id = Id(kGenre);
+    const QByteArray id = Id(id3::kGenre);
     const QString& value = values_.GenreText;
     if (value.isEmpty()) {
         DropIf(id, [](const Id3v2KeptFrame&) { return true; });
@@ -229,7 +213,7 @@ void TagBuilder::Genre()
 // other descriptions and languages stay.
 void TagBuilder::Comment()
 {
-    const QByteArray id = Id(kComment);
+    const QByteArray id = Id(id3::kComment);
     const Id3v2KeptFrame* chosen = nullptr;
     for (const Id3v2KeptFrame& frame : old_.Frames) {
         if (frame.Id.compare(id, Qt::CaseInsensitive) != 0)
@@ -260,7 +244,7 @@ void TagBuilder::Link()
 {
     if (values_.Link.isEmpty())
         return;
-    const QByteArray id = Id(kLink);
+    const QByteArray id = Id(id3::kLink);
     const Id3v2KeptFrame* old = First(id);
     if (old && TakeApart(old->Data, false, true).Text == values_.Link)
         return;
@@ -283,12 +267,12 @@ void TagBuilder::Cover()
     if (values_.CoverData.isEmpty())
         return;
     const QByteArray id = v22_ ? QByteArray("PIC") : QByteArray("APIC");
-    DropIf(id, [&](const Id3v2KeptFrame& f) { return PictureType(f.Data, v22_) == kFrontCover; });
+    DropIf(id, [&](const Id3v2KeptFrame& f) { return PictureType(f.Data, v22_) == kFrontCoverType; });
     const QByteArray format = v22_
         ? (values_.CoverMimeType.endsWith("png") ? QByteArray("PNG") : QByteArray("JPG"))
         : values_.CoverMimeType + '\0';
     Add(id,
-        '\0' + format + char(kFrontCover) + values_.CoverDescription.toLatin1() + '\0' + values_.CoverData);
+        '\0' + format + char(kFrontCoverType) + values_.CoverDescription.toLatin1() + '\0' + values_.CoverData);
 }
 
 void TagBuilder::Lyrics()
@@ -329,17 +313,17 @@ bool TagBuilder::Serialise(const std::vector<Id3v2KeptFrame>& frames, QByteArray
 bool TagBuilder::Build(QByteArray& tag, int64_t& oldLength)
 {
     if (!values_.KeepTexts) {
-        Text(kTitle, values_.Title, true);
-        Text(kArtist, values_.Artist, true);
-        Text(kAlbum, values_.Album, true);
+        Text(id3::kTitle, values_.Title, true);
+        Text(id3::kArtist, values_.Artist, true);
+        Text(id3::kAlbum, values_.Album, true);
         Track();
         Year();
         Genre();
         Comment();
-        Text(kComposer, values_.Composer, false);
-        Text(kEncoder, values_.Encoder, false);
-        Text(kCopyright, values_.Copyright, false);
-        Text(kLanguage, values_.Language, false);
+        Text(id3::kComposer, values_.Composer, false);
+        Text(id3::kEncoder, values_.Encoder, false);
+        Text(id3::kCopyright, values_.Copyright, false);
+        Text(id3::kLanguage, values_.Language, false);
         Link();
     }
     Cover();

@@ -38,7 +38,7 @@ constexpr uint16_t kBitrates[4][4][16]
         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},
         {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0}}};
 
-constexpr int kSampleRates[4][4]
+constexpr int kMpegSampleRates[4][4]
     = {{11025, 12000, 8000, 0}, {0, 0, 0, 0}, {22050, 24000, 16000, 0}, {44100, 48000, 32000, 0}};
 
 constexpr int kVersion1 = 3;
@@ -70,7 +70,7 @@ int PadSize(const Header& h)
 
 int64_t FrameLength(const Header& h)
 {
-    const int rate = kSampleRates[h.version][h.sampleRateIndex];
+    const int rate = kMpegSampleRates[h.version][h.sampleRateIndex];
     const int bitrate = kBitrates[h.version][h.layer][h.bitrateIndex];
     if (rate == 0)
         return 0;
@@ -227,7 +227,7 @@ int TMPEGaudio::PaddingSize() const
 
 int TMPEGaudio::SampleRate() const
 {
-    return kSampleRates[VersionID & 3][SampleRateIndex & 3];
+    return kMpegSampleRates[VersionID & 3][SampleRateIndex & 3];
 }
 
 uint16_t TMPEGaudio::GetBitrate() const

@@ -30,7 +30,17 @@ constexpr int64_t kTailWindow = 27 + 255 + 255 * 255;
 // The nine comments the record manages, in the order they are written.
 const char* const kManagedNames[]
     = {"TITLE", "ARTIST", "ALBUM", "TRACKNUMBER", "DATE", "GENRE", "COMMENT", "PERFORMER", "DESCRIPTION"};
-enum { kTitle, kArtist, kAlbum, kTrack, kDate, kGenre, kComment, kPerformer, kDescription };
+enum {
+    kVorbisTitle,
+    kVorbisArtist,
+    kVorbisAlbum,
+    kVorbisTrack,
+    kVorbisDate,
+    kVorbisGenre,
+    kVorbisComment,
+    kVorbisPerformer,
+    kVorbisDescription
+};
 constexpr int kManagedCount = 9;
 
 int ManagedIndex(const QByteArray& name)
@@ -259,18 +269,18 @@ bool TOggVorbis::ReadFromStream(TByteStream& file)
             if (index >= 0)
                 values[index] = TrimmedValue(value);
         }
-        Title = values[kTitle];
-        Artist = values[kArtist].isEmpty() ? values[kPerformer] : values[kArtist];
-        Album = values[kAlbum];
-        QString track = values[kTrack];
+        Title = values[kVorbisTitle];
+        Artist = values[kVorbisArtist].isEmpty() ? values[kVorbisPerformer] : values[kVorbisArtist];
+        Album = values[kVorbisAlbum];
+        QString track = values[kVorbisTrack];
         const qsizetype slash = track.indexOf(QLatin1Char('/'));
         if (slash >= 0)
             track.truncate(slash);
         // Kept as a byte: the stored field is 8 bits wide.
         Track = static_cast<uint8_t>(track.trimmed().toInt());
-        Date = values[kDate];
-        Genre = values[kGenre];
-        Comment = values[kComment].isEmpty() ? values[kDescription] : values[kComment];
+        Date = values[kVorbisDate];
+        Genre = values[kVorbisGenre];
+        Comment = values[kVorbisComment].isEmpty() ? values[kVorbisDescription] : values[kVorbisComment];
     }
     Samples = ReadLastGranule(file, layout.HeaderEnd, layout.Serial);
     return true;

@@ -332,13 +332,13 @@ TEST_P(EngineAlbumPlayerSeek, SeeksToTheRoundedSecondAndReportsIt)
     EXPECT_EQ(states.back().code, kPlayStatePosition);
 }
 
-struct StartCase {
+struct AlbumStartCase {
     const char* name;
     int startSeconds;
     int position;  // of the 10-s song: trunc(10 x min(start / 10, 1) + 0.5)
 };
 
-class EngineAlbumPlayerStart : public EngineAlbumPlayer, public ::testing::WithParamInterface<StartCase> {};
+class EngineAlbumPlayerStart : public EngineAlbumPlayer, public ::testing::WithParamInterface<AlbumStartCase> {};
 
 // Per-file output, the studio's: the position is what is heard, not what is buffered ahead.
 TEST_P(EngineAlbumPlayerStart, ASongStartedAtASecondIsSoughtThere)
@@ -350,8 +350,8 @@ TEST_P(EngineAlbumPlayerStart, ASongStartedAtASecondIsSoughtThere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineAlbumPlayerStart,
-                         ::testing::Values(StartCase {"fromTheStart", 0, 0}, StartCase {"inside", 4, 4},
-                                           StartCase {"pastTheEndIsTheEnd", 30, 10}),
+                         ::testing::Values(AlbumStartCase {"fromTheStart", 0, 0}, AlbumStartCase {"inside", 4, 4},
+                                           AlbumStartCase {"pastTheEndIsTheEnd", 30, 10}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineAlbumPlayerSeek,

@@ -9,7 +9,7 @@
 namespace zv::test {
 namespace {
 
-constexpr std::int16_t kLevel = 16384;  // 0.5 of full scale
+constexpr std::int16_t kHalfScale = 16384;  // 0.5 of full scale
 constexpr float kFull = 0.5f;
 
 // Frames from the start of out until the channel first holds value exactly; -1 if never.
@@ -41,8 +41,8 @@ TEST_P(EngineCrossFade, RampsHaveTheirLengthsAndAreStraight)
     engine->SetUseTrackFadeOverAuto(true);
     engine->SetFadeOverDurationUser(800);
     engine->SetFadeOverDurationAuto(5000);
-    const QString oldSong = ConstantWav(QStringLiteral("fade-old.wav"), 12 * 44100, kLevel, 0);
-    const QString newSong = ConstantWav(QStringLiteral("fade-new.wav"), 12 * 44100, 0, kLevel);
+    const QString oldSong = ConstantWav(QStringLiteral("fade-old.wav"), 12 * 44100, kHalfScale, 0);
+    const QString newSong = ConstantWav(QStringLiteral("fade-new.wav"), 12 * 44100, 0, kHalfScale);
     ASSERT_TRUE(engine->PlaySong(c.oldDeck, AsSong(Song(oldSong)), 0, false, -1));
     Collect(44100);
     engine->UserChange = c.userChange;
@@ -89,7 +89,7 @@ TEST_P(EngineResume, APauseFadesOutAndTheResumeFadesInFromSilence)
     constexpr int kFadeOutFrames = 14553;  // 330 ms
     constexpr int kFadeInFrames = 22050;  // 500 ms
     ASSERT_TRUE(engine->PlaySong(
-        1, AsSong(Song(ConstantWav(QStringLiteral("pause-fade.wav"), 12 * 44100, kLevel, 0))), 0, false, -1));
+        1, AsSong(Song(ConstantWav(QStringLiteral("pause-fade.wav"), 12 * 44100, kHalfScale, 0))), 0, false, -1));
     Collect(44100);
     engine->FadeOutCurrent(330);
     const std::vector<float> fall = Collect(kFadeOutFrames + 4410);

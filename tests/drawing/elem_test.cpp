@@ -1,6 +1,7 @@
 #include "drawing/elem.h"
 #include "platform/vcl/cursors.h"
 #include "platform/vcl/std_controls.h"
+#include "tests/drawing/no_op_event.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,7 @@
 
 namespace {
 
-TElemEvent noop()
-{
-    return TElemEvent::From([](TElem*, int, int) {});
-}
+using drawing_test::noop;
 
 std::unique_ptr<TElem> hoverElem(const vcl::TRect& rect, std::intptr_t value, std::intptr_t param)
 {

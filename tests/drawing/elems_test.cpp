@@ -5,6 +5,7 @@
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
+#include "tests/drawing/no_op_event.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,7 @@
 
 namespace {
 
-TElemEvent noop()
-{
-    return TElemEvent::From([](TElem*, int, int) {});
-}
+using drawing_test::noop;
 
 // A registry without a window: hit tests and dispatch only.
 class ElemsTest : public testing::Test {

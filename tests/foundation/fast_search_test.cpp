@@ -1,4 +1,5 @@
 #include "foundation/text/fast_search.h"
+#include "tests/support/text.h"
 
 #include <QByteArray>
 #include <QString>
@@ -7,10 +8,7 @@
 
 namespace {
 
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using zv::test::S;
 
 TEST(FastSearch, EqualFromEnd)
 {

@@ -24,22 +24,17 @@ QString testFolder()
     return folder;
 }
 
-QString tempPath(const QString& name)
+QString inTestFolder(const QString& name)
 {
     return testFolder() + QLatin1Char('/') + name;
 }
 
-QString tempPath(const char* name)
+QString inTestFolder(const char* name)
 {
-    return tempPath(QString::fromUtf8(name));
+    return inTestFolder(QString::fromUtf8(name));
 }
 
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using zv::test::writeAll;
 
 using zv::test::readFile;
 
@@ -71,7 +66,7 @@ struct ProgressCall {
 
 TEST(FileCopy, DeleteFileSafe)
 {
-    const QString file = tempPath("gone.txt");
+    const QString file = inTestFolder("gone.txt");
     writeAll(file, "x");
     EXPECT_TRUE(DeleteFileSafe(file, false));
     EXPECT_FALSE(FileExistsW(file));
@@ -82,22 +77,22 @@ TEST(FileCopy, DeleteFileSafe)
 
 TEST(FileCopy, MoveNeverReplaces)
 {
-    const QString a = tempPath("a ♫.txt");
-    const QString b = tempPath("b.txt");
+    const QString a = inTestFolder("a ♫.txt");
+    const QString b = inTestFolder("b.txt");
     writeAll(a, "A");
     writeAll(b, "B");
     EXPECT_FALSE(MovePathW(a, b));
     EXPECT_EQ(readFile(b), QByteArray("B"));
     EXPECT_TRUE(FileExistsW(a));
-    const QString c = tempPath("c.txt");
+    const QString c = inTestFolder("c.txt");
     EXPECT_TRUE(MoveFileGuarded(a, c));
     EXPECT_FALSE(FileExistsW(a));
     EXPECT_EQ(readFile(c), QByteArray("A"));
-    EXPECT_FALSE(MovePathW(tempPath("missing"), tempPath("z")));
+    EXPECT_FALSE(MovePathW(inTestFolder("missing"), inTestFolder("z")));
 
-    ASSERT_TRUE(QDir().mkpath(tempPath("dirA/sub")));
-    EXPECT_TRUE(MovePathW(tempPath("dirA"), tempPath("dirB")));
-    EXPECT_TRUE(DirectoryExistsW(tempPath("dirB/sub")));
+    ASSERT_TRUE(QDir().mkpath(inTestFolder("dirA/sub")));
+    EXPECT_TRUE(MovePathW(inTestFolder("dirA"), inTestFolder("dirB")));
+    EXPECT_TRUE(DirectoryExistsW(inTestFolder("dirB/sub")));
 }
 
 TEST(FileCopy, MoveAcrossFileSystems)
@@ -106,7 +101,7 @@ TEST(FileCopy, MoveAcrossFileSystems)
     const QString shm = QStringLiteral("/dev/shm/zv-move-%1").arg(QCoreApplication::applicationPid());
     if (!QDir().mkpath(shm) || SameVolumeW(shm, testFolder()))
         GTEST_SKIP() << "no second file system";
-    const QString source = tempPath("far.bin");
+    const QString source = inTestFolder("far.bin");
     writeAll(source, pattern(300000));
     const QString target = shm + QStringLiteral("/far.bin");
     EXPECT_TRUE(MovePathW(source, target));
@@ -118,18 +113,18 @@ TEST(FileCopy, MoveAcrossFileSystems)
     EXPECT_EQ(readFile(source), QByteArray("new"));
     EXPECT_TRUE(FileExistsW(target));
     // A folder moves whole.
-    ASSERT_TRUE(ForceDirectoriesW(tempPath("album/cd1")));
-    writeAll(tempPath("album/cd1/1.mp3"), "one");
-    EXPECT_TRUE(MovePathW(tempPath("album"), shm + QStringLiteral("/album")));
+    ASSERT_TRUE(ForceDirectoriesW(inTestFolder("album/cd1")));
+    writeAll(inTestFolder("album/cd1/1.mp3"), "one");
+    EXPECT_TRUE(MovePathW(inTestFolder("album"), shm + QStringLiteral("/album")));
     EXPECT_EQ(readFile(shm + QStringLiteral("/album/cd1/1.mp3")), QByteArray("one"));
-    EXPECT_FALSE(DirectoryExistsW(tempPath("album")));
+    EXPECT_FALSE(DirectoryExistsW(inTestFolder("album")));
     QDir(shm).removeRecursively();
 }
 
 TEST(FileCopy, CopyFileChecked)
 {
-    const QString source = tempPath("src.txt");
-    const QString target = tempPath("dst.txt");
+    const QString source = inTestFolder("src.txt");
+    const QString target = inTestFolder("dst.txt");
     writeAll(source, "source");
     writeAll(target, "target");
     EXPECT_FALSE(CopyFileChecked(source, target, true, false, false));
@@ -144,21 +139,21 @@ TEST(FileCopy, CopyFileChecked)
     // The existing target is moved aside to a unique name first.
     EXPECT_TRUE(CopyFileChecked(source, target, true, true, false));
     EXPECT_EQ(readFile(target), QByteArray("source"));
-    EXPECT_EQ(readFile(tempPath("dst(1).txt")), QByteArray("TARGET"));
+    EXPECT_EQ(readFile(inTestFolder("dst(1).txt")), QByteArray("TARGET"));
 
-    EXPECT_FALSE(CopyFileChecked(tempPath("missing"), tempPath("x"), false, false, false));
-    EXPECT_FALSE(FileExistsW(tempPath("x")));
+    EXPECT_FALSE(CopyFileChecked(inTestFolder("missing"), inTestFolder("x"), false, false, false));
+    EXPECT_FALSE(FileExistsW(inTestFolder("x")));
 }
 
 TEST(FileCopy, CopyWithProgressCopiesInBlocks)
 {
-    const QString source = tempPath("big ♫.bin");
+    const QString source = inTestFolder("big ♫.bin");
     const QByteArray bytes = pattern(262144 * 2 + 1000);
     writeAll(source, bytes);
     const QDateTime written = QDateTime::currentDateTimeUtc().addDays(-5);
     setWriteTime(source, written);
-    const QString target = tempPath("copy/big.bin");
-    ASSERT_TRUE(ForceDirectoriesW(tempPath("copy")));
+    const QString target = inTestFolder("copy/big.bin");
+    ASSERT_TRUE(ForceDirectoriesW(inTestFolder("copy")));
 
     std::vector<ProgressCall> calls;
     const TCopyProgress progress = [&](const QString& s, const QString& t, qint64 total, qint64 copied) {
@@ -180,13 +175,13 @@ TEST(FileCopy, CopyWithProgressCopiesInBlocks)
         EXPECT_EQ(c.total, total);
     // The copy carries the source's last-write time, so the two compare as equal.
     EXPECT_EQ(CompareFiles(source, target) & (fcFirstWrittenEarlier | fcSecondWrittenEarlier), 0);
-    EXPECT_EQ(entries(tempPath("copy")), QStringList {QStringLiteral("big.bin")});
+    EXPECT_EQ(entries(inTestFolder("copy")), QStringList {QStringLiteral("big.bin")});
 }
 
 TEST(FileCopy, CopyWithProgressKeepsOrReplacesExistingTargets)
 {
-    const QString source = tempPath("song.mp3");
-    const QString target = tempPath("copy.mp3");
+    const QString source = inTestFolder("song.mp3");
+    const QString target = inTestFolder("copy.mp3");
     writeAll(source, "new content");
     const QDateTime now = QDateTime::currentDateTimeUtc();
     setWriteTime(source, now.addDays(-2));
@@ -218,16 +213,16 @@ TEST(FileCopy, CopyWithProgressKeepsOrReplacesExistingTargets)
 
 TEST(FileCopy, FailedOrCancelledCopyLeavesTheTargetUntouched)
 {
-    const QString source = tempPath("src.bin");
-    const QString target = tempPath("keep.bin");
+    const QString source = inTestFolder("src.bin");
+    const QString target = inTestFolder("keep.bin");
     writeAll(source, pattern(600000));
     writeAll(target, "precious");
     setWriteTime(target, QDateTime::currentDateTimeUtc().addDays(-9));
 
-    EXPECT_FALSE(CopyFileWithProgress(tempPath("missing.bin"), target, true, true, TCopyProgress()));
+    EXPECT_FALSE(CopyFileWithProgress(inTestFolder("missing.bin"), target, true, true, TCopyProgress()));
     EXPECT_EQ(readFile(target), QByteArray("precious"));
 
-    const QString empty = tempPath("empty.bin");
+    const QString empty = inTestFolder("empty.bin");
     writeAll(empty, QByteArray());
     EXPECT_FALSE(CopyFileWithProgress(empty, target, true, true, TCopyProgress()));
     EXPECT_EQ(readFile(target), QByteArray("precious"));
@@ -239,7 +234,7 @@ TEST(FileCopy, FailedOrCancelledCopyLeavesTheTargetUntouched)
         EXPECT_FALSE(CopyFileWithProgress(source, target, true, true, cancel)) << cancelAt;
         EXPECT_EQ(readFile(target), QByteArray("precious")) << cancelAt;
     }
-    const QString fresh = tempPath("fresh.bin");
+    const QString fresh = inTestFolder("fresh.bin");
     const TCopyProgress cancelLater
         = [](const QString&, const QString&, qint64, qint64 copied) { return copied == 0; };
     EXPECT_FALSE(CopyFileWithProgress(source, fresh, false, false, cancelLater));
@@ -248,20 +243,20 @@ TEST(FileCopy, FailedOrCancelledCopyLeavesTheTargetUntouched)
     EXPECT_EQ(left.filter(QStringLiteral("~zp")), QStringList());  // no partial copy left
 
     EXPECT_FALSE(
-        CopyFileWithProgress(source, tempPath("no/such/folder/x.bin"), false, false, TCopyProgress()));
+        CopyFileWithProgress(source, inTestFolder("no/such/folder/x.bin"), false, false, TCopyProgress()));
     EXPECT_FALSE(CopyFileWithProgress(source, testFolder(), false, true, TCopyProgress()));
 }
 
 TEST(FileCopy, TheNextCopyToATargetRemovesThePartialCopyAKillLeft)
 {
-    const QString source = tempPath("source.bin");
-    const QString target = tempPath("target.bin");
+    const QString source = inTestFolder("source.bin");
+    const QString target = inTestFolder("target.bin");
     writeAll(source, pattern(1000));
     // A kill in the middle of a copy to target.bin left the first; the others are the user's
     // own files or another target's partial copy.
-    const QString stale = tempPath(".target.bin~zp0k1l2m");
-    const QStringList kept = {tempPath("target.bin~"), tempPath(".target.bin~zpABCDEF"),
-                              tempPath(".other.bin~zp0k1l2m"), tempPath(".zvcopy-1x2y3z")};
+    const QString stale = inTestFolder(".target.bin~zp0k1l2m");
+    const QStringList kept = {inTestFolder("target.bin~"), inTestFolder(".target.bin~zpABCDEF"),
+                              inTestFolder(".other.bin~zp0k1l2m"), inTestFolder(".zvcopy-1x2y3z")};
     writeAll(stale, "half");
     for (const QString& path : kept)
         writeAll(path, "mine");
@@ -280,13 +275,13 @@ TEST(FileCopy, NamesOfTheLongestLengthCopy)
 {
     const QString longName = QString(83, QChar(0x266B)) + QStringLiteral("ab.mp3");  // 255 bytes
     ASSERT_EQ(QFile::encodeName(longName).size(), 255);
-    ASSERT_TRUE(ForceDirectoriesW(tempPath("from")));
-    ASSERT_TRUE(ForceDirectoriesW(tempPath("to")));
-    const QString source = tempPath("from/") + longName;
+    ASSERT_TRUE(ForceDirectoriesW(inTestFolder("from")));
+    ASSERT_TRUE(ForceDirectoriesW(inTestFolder("to")));
+    const QString source = inTestFolder("from/") + longName;
     writeAll(source, pattern(1000));
     ASSERT_TRUE(FileExistsW(source));
 
-    const QString copied = tempPath("to/") + longName;
+    const QString copied = inTestFolder("to/") + longName;
     EXPECT_TRUE(CopyFileWithProgress(source, copied, false, false, TCopyProgress()));
     EXPECT_EQ(readFile(copied), pattern(1000));
     writeAll(copied, "older");
@@ -296,13 +291,13 @@ TEST(FileCopy, NamesOfTheLongestLengthCopy)
     EXPECT_TRUE(DeleteFileSafe(copied, false));
     EXPECT_TRUE(CopyFileChecked(source, copied, true, false, false));
     EXPECT_EQ(readFile(copied), pattern(1000));
-    EXPECT_EQ(entries(tempPath("to")), QStringList {longName});
+    EXPECT_EQ(entries(inTestFolder("to")), QStringList {longName});
 }
 
 TEST(FileCopy, CopyFileListAndMapFileNames)
 {
     TXStringList sources;
-    const QString music = tempPath("music");
+    const QString music = inTestFolder("music");
     ASSERT_TRUE(ForceDirectoriesW(music + QStringLiteral("/Abba/Gold")));
     int tags[2] = {1, 2};
     for (int i = 0; i < 2; ++i) {
@@ -311,13 +306,13 @@ TEST(FileCopy, CopyFileListAndMapFileNames)
         sources.AddObject(path, &tags[i]);
     }
     TXStringList targets;
-    EXPECT_EQ(MapFileNames(sources, targets, tempPath("player"), 2, true), 2);
+    EXPECT_EQ(MapFileNames(sources, targets, inTestFolder("player"), 2, true), 2);
     ASSERT_EQ(targets.Count(), 2);
-    EXPECT_EQ(targets.Get(0), tempPath("player/Abba/Gold/1.mp3"));
+    EXPECT_EQ(targets.Get(0), inTestFolder("player/Abba/Gold/1.mp3"));
     EXPECT_EQ(targets.GetObject(1), &tags[1]);
     TXStringList flat;
-    EXPECT_EQ(MapFileNames(sources, flat, tempPath("flat"), 0, false), 2);
-    EXPECT_EQ(flat.Get(1), tempPath("flat/2.mp3"));
+    EXPECT_EQ(MapFileNames(sources, flat, inTestFolder("flat"), 0, false), 2);
+    EXPECT_EQ(flat.Get(1), inTestFolder("flat/2.mp3"));
     EXPECT_EQ(flat.GetObject(1), nullptr);
 
     int asked = 0;
@@ -335,32 +330,32 @@ TEST(FileCopy, CopyFileListAndMapFileNames)
     EXPECT_EQ(CopyFileList(sources, flat, true, false, stop), 0);
     EXPECT_FALSE(FileExistsW(flat.Get(0)));
     TXStringList shorter;
-    shorter.Add(tempPath("x"));
+    shorter.Add(inTestFolder("x"));
     EXPECT_EQ(CopyFileList(sources, shorter, true, false, TCopyProgress()), 0);
 }
 
 TEST(FileCopy, UniqueNames)
 {
-    const QString song = tempPath("song.mp3");
+    const QString song = inTestFolder("song.mp3");
     EXPECT_EQ(MakeUniqueFileName(song), song);
     EXPECT_EQ(NextCopyNumber(song), 0);
     writeAll(song, "x");
-    EXPECT_EQ(MakeUniqueFileName(song), tempPath("song(1).mp3"));
+    EXPECT_EQ(MakeUniqueFileName(song), inTestFolder("song(1).mp3"));
     EXPECT_EQ(NextCopyNumber(song), 1);
-    writeAll(tempPath("song(1).mp3"), "x");
+    writeAll(inTestFolder("song(1).mp3"), "x");
     EXPECT_EQ(NextCopyNumber(song), 2);
-    EXPECT_EQ(MakeUniqueFileName(song), tempPath("song(2).mp3"));
-    EXPECT_EQ(MakeUniqueFileName(song, 5), tempPath("song(6).mp3"));
+    EXPECT_EQ(MakeUniqueFileName(song), inTestFolder("song(2).mp3"));
+    EXPECT_EQ(MakeUniqueFileName(song, 5), inTestFolder("song(6).mp3"));
 
-    const QString third = tempPath("song(3).mp3");
+    const QString third = inTestFolder("song(3).mp3");
     writeAll(third, "x");
-    EXPECT_EQ(MakeUniqueFileName(third), tempPath("song(4).mp3"));
-    writeAll(tempPath("take(123).mp3"), "x");  // three digits are part of the name
-    EXPECT_EQ(MakeUniqueFileName(tempPath("take(123).mp3")), tempPath("take(123)(1).mp3"));
+    EXPECT_EQ(MakeUniqueFileName(third), inTestFolder("song(4).mp3"));
+    writeAll(inTestFolder("take(123).mp3"), "x");  // three digits are part of the name
+    EXPECT_EQ(MakeUniqueFileName(inTestFolder("take(123).mp3")), inTestFolder("take(123)(1).mp3"));
 
-    const QString bare = tempPath("README");
+    const QString bare = inTestFolder("README");
     writeAll(bare, "x");
-    EXPECT_EQ(MakeUniqueFileName(bare), tempPath("README(1)"));
+    EXPECT_EQ(MakeUniqueFileName(bare), inTestFolder("README(1)"));
     EXPECT_EQ(NextCopyNumber(bare), 1);
 }
 

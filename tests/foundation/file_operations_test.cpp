@@ -1,6 +1,7 @@
 #include "foundation/files/file_operations.h"
 #include "foundation/process/environment.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,12 +19,7 @@ QString tempPath(const char* name)
     return zv::test::TempEnv::root() + QLatin1Char('/') + QString::fromUtf8(name);
 }
 
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using zv::test::writeAll;
 
 TEST(FileOperations, ExistenceAndKinds)
 {
@@ -45,6 +42,16 @@ TEST(FileOperations, ExistenceAndKinds)
     EXPECT_FALSE(IsFolderAttr(file));
     EXPECT_TRUE(IsFilePath(file));
     EXPECT_FALSE(IsFilePath(missing));
+
+    // A link whose target is gone still takes its name.
+    const QString dangling = tempPath("dangling link");
+    ASSERT_EQ(::symlink(QFile::encodeName(missing).constData(), QFile::encodeName(dangling).constData()), 0);
+    EXPECT_TRUE(EntryExistsW(file));
+    EXPECT_TRUE(EntryExistsW(folder));
+    EXPECT_TRUE(EntryExistsW(dangling));
+    EXPECT_FALSE(FileExistsW(dangling));
+    EXPECT_FALSE(EntryExistsW(missing));
+    EXPECT_FALSE(EntryExistsW(QString()));
 
     EXPECT_EQ(GetFileSize64(file), 5);
     EXPECT_EQ(FileSizeW(file), 5);

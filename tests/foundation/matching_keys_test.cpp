@@ -1,4 +1,5 @@
 #include "foundation/text/matching_keys.h"
+#include "tests/support/text.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,7 @@
 
 namespace {
 
-QString q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using zv::test::S;
 
 struct KeyCase {
     const char* what;
@@ -31,28 +29,28 @@ void checkCases(const std::vector<KeyCase>& cases)
 TEST(MatchingKeys, ArtistKeysDropTheArticleOnlyWithItsBlank)
 {
     checkCases({
-        {"blanks kept", MakeArtistKey(q("The Silver Lanterns"), true, 100), "silver lanterns"},
-        {"blanks dropped", MakeArtistKey(q("The Silver Lanterns"), false, 100), "silverlanterns"},
-        {"the needs its blank", MakeArtistKey(q("Theatre of Glass"), false, 100), "theatreofglass"},
-        {"artist key of Theatre", MakeArtistKey(q("Theatre"), false, 100), "theatre"},
-        {"album key drops bare the", MakeAlbumKey(q("Theatre"), false, 100, false, true, false), "atre"},
+        {"blanks kept", MakeArtistKey(S("The Silver Lanterns"), true, 100), "silver lanterns"},
+        {"blanks dropped", MakeArtistKey(S("The Silver Lanterns"), false, 100), "silverlanterns"},
+        {"the needs its blank", MakeArtistKey(S("Theatre of Glass"), false, 100), "theatreofglass"},
+        {"artist key of Theatre", MakeArtistKey(S("Theatre"), false, 100), "theatre"},
+        {"album key drops bare the", MakeAlbumKey(S("Theatre"), false, 100, false, true, false), "atre"},
     });
 }
 
 TEST(MatchingKeys, AlbumKeysSkipVariousAndDiscSuffixes)
 {
     checkCases({
-        {"various artists", MakeAlbumKey(q("Various Artists - Summer"), true, 100, true, false, false),
+        {"various artists", MakeAlbumKey(S("Various Artists - Summer"), true, 100, true, false, false),
          "summer"},
-        {"various", MakeAlbumKey(q("Various - Summer"), true, 100, true, false, false), "summer"},
-        {"bracketed disc", MakeAlbumKey(q("Greatest Hits (Disc 2)"), true, 100, false, false, true),
+        {"various", MakeAlbumKey(S("Various - Summer"), true, 100, true, false, false), "summer"},
+        {"bracketed disc", MakeAlbumKey(S("Greatest Hits (Disc 2)"), true, 100, false, false, true),
          "greatest hits"},
-        {"disc suffix", MakeAlbumKey(q("Greatest Hits CD2"), true, 100, false, false, true), "greatest hits"},
-        {"digit alone is the last word", MakeAlbumKey(q("Greatest Hits CD 2"), true, 100, false, false, true),
+        {"disc suffix", MakeAlbumKey(S("Greatest Hits CD2"), true, 100, false, false, true), "greatest hits"},
+        {"digit alone is the last word", MakeAlbumKey(S("Greatest Hits CD 2"), true, 100, false, false, true),
          "greatest hits cd 2"},
-        {"conjunction dropped with blanks", MakeAlbumKey(q("Rock and Roll"), true, 100, false, false, false),
+        {"conjunction dropped with blanks", MakeAlbumKey(S("Rock and Roll"), true, 100, false, false, false),
          "rock roll"},
-        {"conjunction kept without blanks", MakeAlbumKey(q("Rock and Roll"), false, 100, false, false, false),
+        {"conjunction kept without blanks", MakeAlbumKey(S("Rock and Roll"), false, 100, false, false, false),
          "rockandroll"},
     });
 }
@@ -60,28 +58,28 @@ TEST(MatchingKeys, AlbumKeysSkipVariousAndDiscSuffixes)
 TEST(MatchingKeys, FeatCutsOnlyAfterTheFirstWord)
 {
     checkCases({
-        {"feat with blanks", MakeTextKey(q("Artist feat. Guest"), true, 100), "artist"},
-        {"feat without blanks", MakeTextKey(q("Artist feat. Guest"), false, 100), "artist"},
-        {"the single word", MakeTextKey(q("Feat"), true, 100), "feat"},
-        {"single word, no blanks", MakeTextKey(q("Feat"), false, 100), "feat"},
+        {"feat with blanks", MakeTextKey(S("Artist feat. Guest"), true, 100), "artist"},
+        {"feat without blanks", MakeTextKey(S("Artist feat. Guest"), false, 100), "artist"},
+        {"the single word", MakeTextKey(S("Feat"), true, 100), "feat"},
+        {"single word, no blanks", MakeTextKey(S("Feat"), false, 100), "feat"},
     });
 }
 
 TEST(MatchingKeys, WebQueriesJoinWordsWithTheSeparator)
 {
     checkCases({
-        {"article and bracket", MakeAlbumQuery(q("The Quiet Hour (Remastered)"), 30, q("the "), q("+")),
+        {"article and bracket", MakeAlbumQuery(S("The Quiet Hour (Remastered)"), 30, S("the "), S("+")),
          "quiet+hour"},
-        {"inner article kept", MakeAlbumQuery(q("Songs of the Sea"), 30, q("the "), q("+")),
+        {"inner article kept", MakeAlbumQuery(S("Songs of the Sea"), 30, S("the "), S("+")),
          "songs+of+the+sea"},
-        {"other separator", MakeAlbumQuery(q("Songs of the Sea"), 30, q("the "), q("%20")),
+        {"other separator", MakeAlbumQuery(S("Songs of the Sea"), 30, S("the "), S("%20")),
          "songs%20of%20the%20sea"},
-        {"soundtrack removed", MakeAlbumQuery(q("Blue Harbour Original Soundtrack"), 60, q("the "), q(" ")),
+        {"soundtrack removed", MakeAlbumQuery(S("Blue Harbour Original Soundtrack"), 60, S("the "), S(" ")),
          "blue harbour "},
-        {"artist query", MakeArtistQuery(q("The Quiet Men"), 30, q("+"), q("the ")), "quiet+men"},
-        {"various artists query", MakeArtistQuery(q("Various Artists"), 30, q("+"), q("the ")), "various"},
-        {"short name keeps its article", MakeArtistQuery(q("The X"), 30, q("+"), q("the ")), "the+x"},
-        {"title lookup folds accents", MakeTitleLookup(q("Café Noir (Live)")), "Cafe Noir"},
+        {"artist query", MakeArtistQuery(S("The Quiet Men"), 30, S("+"), S("the ")), "quiet+men"},
+        {"various artists query", MakeArtistQuery(S("Various Artists"), 30, S("+"), S("the ")), "various"},
+        {"short name keeps its article", MakeArtistQuery(S("The X"), 30, S("+"), S("the ")), "the+x"},
+        {"title lookup folds accents", MakeTitleLookup(S("Café Noir (Live)")), "Cafe Noir"},
     });
 }
 
@@ -94,13 +92,13 @@ TEST(MatchingKeys, ReadsAtMostTheFirstHundredCharacters)
 TEST(MatchingKeys, AccentsFoldAndForeignLettersPassThrough)
 {
     checkCases({
-        {"accents folded", MakeTextKey(q("Björk Guðmundsdóttir"), false, 100), "bjorkgumundsdottir"},
-        {"1252 specials", MakeTextKey(q("Šostaković Œuvre"), true, 100), "sostaković ouvre"},
-        {"cyrillic kept", MakeTextKey(q("Кино"), false, 100), "Кино"},
-        {"song title keeps accents", MakeSongTitleKey(q("The Café"), false, 30, false), "café"},
+        {"accents folded", MakeTextKey(S("Björk Guðmundsdóttir"), false, 100), "bjorkgumundsdottir"},
+        {"1252 specials", MakeTextKey(S("Šostaković Œuvre"), true, 100), "sostaković ouvre"},
+        {"cyrillic kept", MakeTextKey(S("Кино"), false, 100), "Кино"},
+        {"song title keeps accents", MakeSongTitleKey(S("The Café"), false, 30, false), "café"},
         {"normalised words",
          [] {
-             QString s = q("  Héllo,  WORLD!! ");
+             QString s = S("  Héllo,  WORLD!! ");
              return NormalizeWords(s);
          }(),
          "hello world"},
@@ -110,40 +108,40 @@ TEST(MatchingKeys, AccentsFoldAndForeignLettersPassThrough)
 TEST(MatchingKeys, EmptyNamesGiveEmptyKeys)
 {
     EXPECT_TRUE(MakeArtistKey(QString(), true, 30).isEmpty());
-    EXPECT_TRUE(MakeAlbumQuery(QString(), 30, q("the "), q("+")).isEmpty());
+    EXPECT_TRUE(MakeAlbumQuery(QString(), 30, S("the "), S("+")).isEmpty());
     QString s;
     EXPECT_EQ(TransformInPlace(s, TransformParams {}), 0);
 }
 
 TEST(MatchingKeys, DiscMarkers)
 {
-    EXPECT_TRUE(HasDiscMarker(q("Best of CD2")));
-    EXPECT_FALSE(HasDiscMarker(q("CD2 Best of Everything Else")));
-    EXPECT_TRUE(HasDiscMarker(q("Summer 1999 Hits")));
-    EXPECT_FALSE(HasDiscMarker(q("Album 2")));  // the last character is never examined
-    EXPECT_FALSE(HasDiscMarker(q("")));
+    EXPECT_TRUE(HasDiscMarker(S("Best of CD2")));
+    EXPECT_FALSE(HasDiscMarker(S("CD2 Best of Everything Else")));
+    EXPECT_TRUE(HasDiscMarker(S("Summer 1999 Hits")));
+    EXPECT_FALSE(HasDiscMarker(S("Album 2")));  // the last character is never examined
+    EXPECT_FALSE(HasDiscMarker(S("")));
 }
 
 TEST(MatchingKeys, SmallHelpers)
 {
-    QString s = q("++a+b++");
-    EXPECT_EQ(TrimChar(s, QLatin1Char('+')), q("a+b"));
-    EXPECT_TRUE(IsVariousArtists(q("VARIOS artistas")));
-    EXPECT_FALSE(IsVariousArtists(q("The Various")));
-    EXPECT_EQ(UnknownIfBlank(q(" ")), q("unknown"));
-    EXPECT_EQ(UnknownIfBlank(q("  ")), q("  "));
-    EXPECT_EQ(MapChars(q("Ça Va!"), gKeyCharsBlankTable), q("ca va "));
-    EXPECT_EQ(StripPrefixMapped(q("THE band"), u"the ", &gKeyCharsBlankTable), q("band"));
-    EXPECT_EQ(StripPrefixMapped(q("THE band"), u"the ", nullptr), q("THE band"));
+    QString s = S("++a+b++");
+    EXPECT_EQ(TrimChar(s, QLatin1Char('+')), S("a+b"));
+    EXPECT_TRUE(IsVariousArtists(S("VARIOS artistas")));
+    EXPECT_FALSE(IsVariousArtists(S("The Various")));
+    EXPECT_EQ(UnknownIfBlank(S(" ")), S("unknown"));
+    EXPECT_EQ(UnknownIfBlank(S("  ")), S("  "));
+    EXPECT_EQ(MapChars(S("Ça Va!"), gKeyCharsBlankTable), S("ca va "));
+    EXPECT_EQ(StripPrefixMapped(S("THE band"), u"the ", &gKeyCharsBlankTable), S("band"));
+    EXPECT_EQ(StripPrefixMapped(S("THE band"), u"the ", nullptr), S("THE band"));
 }
 
 TEST(MatchingKeys, CompareMappedTreatsPrefixesAsEqual)
 {
-    const QString text = q("Abcdef");
+    const QString text = S("Abcdef");
     EXPECT_EQ(CompareMapped(text, QStringView(text).left(2), gKeyCharsTable), 0);
-    EXPECT_LT(CompareMapped(q("abc"), q("ABD"), gKeyCharsTable), 0);
-    EXPECT_EQ(CompareMapped(q("a"), QStringView(), gKeyCharsTable), 1);
-    EXPECT_EQ(CompareMapped(QStringView(), q("a"), gKeyCharsTable), -1);
+    EXPECT_LT(CompareMapped(S("abc"), S("ABD"), gKeyCharsTable), 0);
+    EXPECT_EQ(CompareMapped(S("a"), QStringView(), gKeyCharsTable), 1);
+    EXPECT_EQ(CompareMapped(QStringView(), S("a"), gKeyCharsTable), -1);
 }
 
 TEST(MatchingKeys, PrintableTableBlanksControlCodes)

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString path(const char* name)
+QString shellPath(const char* name)
 {
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/shell-")
         + QString::fromUtf8(testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -18,18 +18,13 @@ QString path(const char* name)
     return folder + QLatin1Char('/') + QString::fromUtf8(name);
 }
 
-void writeAll(const QString& file, const QByteArray& bytes)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using zv::test::writeAll;
 
 using zv::test::readFile;
 
 TEST(ShellFileOperations, DeleteToTrash)
 {
-    const QString file = path("old song.mp3");
+    const QString file = shellPath("old song.mp3");
     writeAll(file, "x");
     EXPECT_TRUE(ShellDeleteToRecycleBin(file, true));
     EXPECT_FALSE(FileExistsW(file));
@@ -39,8 +34,8 @@ TEST(ShellFileOperations, DeleteToTrash)
 
 TEST(ShellFileOperations, MoveFileFlags)
 {
-    const QString source = path("in.mp3");
-    const QString target = path("out/Artist/in.mp3");
+    const QString source = shellPath("in.mp3");
+    const QString target = shellPath("out/Artist/in.mp3");
     writeAll(source, "song");
     const quint32 studio = FOF_SILENT | FOF_RENAMEONCOLLISION | FOF_NOCONFIRMMKDIR;  // 524
     ASSERT_EQ(studio, 524u);
@@ -50,7 +45,7 @@ TEST(ShellFileOperations, MoveFileFlags)
     writeAll(source, "second");
     EXPECT_TRUE(ShellMoveFile(source, target, studio, false));
     EXPECT_EQ(readFile(target), QByteArray("song"));
-    EXPECT_EQ(readFile(path("out/Artist/in(1).mp3")), QByteArray("second"));
+    EXPECT_EQ(readFile(shellPath("out/Artist/in(1).mp3")), QByteArray("second"));
 
     writeAll(source, "third");
     EXPECT_FALSE(ShellMoveFile(source, target, FOF_SILENT, false));  // never overwritten unasked
@@ -61,35 +56,35 @@ TEST(ShellFileOperations, MoveFileFlags)
     writeAll(source, "fourth");
     EXPECT_TRUE(ShellMoveFile(source, target, 0, true));
     EXPECT_EQ(readFile(target), QByteArray("fourth"));
-    EXPECT_FALSE(ShellMoveFile(path("missing"), target, 0, false));
+    EXPECT_FALSE(ShellMoveFile(shellPath("missing"), target, 0, false));
 }
 
 TEST(ShellFileOperations, MoveFolder)
 {
-    ASSERT_TRUE(ForceDirectoriesW(path("Album/CD1")));
-    writeAll(path("Album/CD1/1.mp3"), "x");
-    EXPECT_TRUE(ShellMoveFolder(path("Album"), path("Moved/Album"), FOF_NOCONFIRMMKDIR));
-    EXPECT_TRUE(FileExistsW(path("Moved/Album/CD1/1.mp3")));
-    EXPECT_FALSE(DirectoryExistsW(path("Album")));
+    ASSERT_TRUE(ForceDirectoriesW(shellPath("Album/CD1")));
+    writeAll(shellPath("Album/CD1/1.mp3"), "x");
+    EXPECT_TRUE(ShellMoveFolder(shellPath("Album"), shellPath("Moved/Album"), FOF_NOCONFIRMMKDIR));
+    EXPECT_TRUE(FileExistsW(shellPath("Moved/Album/CD1/1.mp3")));
+    EXPECT_FALSE(DirectoryExistsW(shellPath("Album")));
 
-    ASSERT_TRUE(ForceDirectoriesW(path("Other")));
-    EXPECT_FALSE(ShellMoveFolder(path("Other"), path("Moved/Album"), 0));
-    EXPECT_TRUE(ShellMoveFolder(path("Other"), path("Moved/Album"), FOF_RENAMEONCOLLISION));
-    EXPECT_TRUE(DirectoryExistsW(path("Moved/Album(1)")));
+    ASSERT_TRUE(ForceDirectoriesW(shellPath("Other")));
+    EXPECT_FALSE(ShellMoveFolder(shellPath("Other"), shellPath("Moved/Album"), 0));
+    EXPECT_TRUE(ShellMoveFolder(shellPath("Other"), shellPath("Moved/Album"), FOF_RENAMEONCOLLISION));
+    EXPECT_TRUE(DirectoryExistsW(shellPath("Moved/Album(1)")));
 }
 
 TEST(ShellFileOperations, CopyFolderAsksBeforeMerging)
 {
-    ASSERT_TRUE(ForceDirectoriesW(path("Src/Sub")));
-    writeAll(path("Src/Sub/a.mp3"), "a");
-    EXPECT_TRUE(ShellCopyFolder(path("Src"), path("Dest")));
-    EXPECT_EQ(readFile(path("Dest/Src/Sub/a.mp3")), QByteArray("a"));
-    EXPECT_TRUE(FileExistsW(path("Src/Sub/a.mp3")));
+    ASSERT_TRUE(ForceDirectoriesW(shellPath("Src/Sub")));
+    writeAll(shellPath("Src/Sub/a.mp3"), "a");
+    EXPECT_TRUE(ShellCopyFolder(shellPath("Src"), shellPath("Dest")));
+    EXPECT_EQ(readFile(shellPath("Dest/Src/Sub/a.mp3")), QByteArray("a"));
+    EXPECT_TRUE(FileExistsW(shellPath("Src/Sub/a.mp3")));
 
-    writeAll(path("Src/Sub/a.mp3"), "changed");
+    writeAll(shellPath("Src/Sub/a.mp3"), "changed");
     SetShellConfirm(TShellConfirm());
-    EXPECT_FALSE(ShellCopyFolder(path("Src"), path("Dest")));  // nobody to ask: Cancel
-    EXPECT_EQ(readFile(path("Dest/Src/Sub/a.mp3")), QByteArray("a"));
+    EXPECT_FALSE(ShellCopyFolder(shellPath("Src"), shellPath("Dest")));  // nobody to ask: Cancel
+    EXPECT_EQ(readFile(shellPath("Dest/Src/Sub/a.mp3")), QByteArray("a"));
 
     QString askedText;
     QString askedCaption;
@@ -98,16 +93,16 @@ TEST(ShellFileOperations, CopyFolderAsksBeforeMerging)
         askedCaption = caption;
         return true;
     });
-    EXPECT_TRUE(ShellCopyFolder(path("Src"), path("Dest")));
+    EXPECT_TRUE(ShellCopyFolder(shellPath("Src"), shellPath("Dest")));
     EXPECT_EQ(
         askedText,
         QStringLiteral("The destination folder already exists!\n\rDo you want to move the folder anyway?"));
     EXPECT_EQ(askedCaption, QStringLiteral("Moving folder"));
-    EXPECT_EQ(readFile(path("Dest/Src/Sub/a.mp3")), QByteArray("changed"));
+    EXPECT_EQ(readFile(shellPath("Dest/Src/Sub/a.mp3")), QByteArray("changed"));
     SetShellConfirm(TShellConfirm());
 
-    EXPECT_FALSE(ShellCopyFolder(path("Src"), path("Src/Sub")));  // into itself
-    EXPECT_FALSE(ShellCopyFolder(path("Missing"), path("Dest")));
+    EXPECT_FALSE(ShellCopyFolder(shellPath("Src"), shellPath("Src/Sub")));  // into itself
+    EXPECT_FALSE(ShellCopyFolder(shellPath("Missing"), shellPath("Dest")));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 
-QString folder()
+QString linksFolder()
 {
     const QString dir = zv::test::TempEnv::root() + QStringLiteral("/links");
     QDir().mkpath(dir);
@@ -38,7 +38,7 @@ TEST(ShellLink, EveryTargetComesBackAsWritten)
     for (const auto& c : cases) {
         const QString target = QString::fromUtf8(c.target);
         SCOPED_TRACE(c.target);
-        const QString link = folder() + QStringLiteral("/favourite.desktop");
+        const QString link = linksFolder() + QStringLiteral("/favourite.desktop");
         ASSERT_EQ(CreateShellLink(link, target, QString::fromUtf8(c.description)), link);
 
         TShellLinkData data;
@@ -77,7 +77,7 @@ TEST(ShellLink, ALinkWrittenElsewhereIsReadWithItsArguments)
 
 TEST(ShellLink, AFavouriteFolderIsALinkEntryThatKeepsTheFolderNamesBytes)
 {
-    const QByteArray base = EncodeFileNameBytes(folder());
+    const QByteArray base = EncodeFileNameBytes(linksFolder());
     const struct {
         QByteArray name;
         const char* url;
@@ -89,10 +89,10 @@ TEST(ShellLink, AFavouriteFolderIsALinkEntryThatKeepsTheFolderNamesBytes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         const QByteArray folderBytes = base + "/fav/" + c.name;
-        ASSERT_TRUE(QDir().mkpath(folder() + QStringLiteral("/fav")));
+        ASSERT_TRUE(QDir().mkpath(linksFolder() + QStringLiteral("/fav")));
         ASSERT_TRUE(::mkdir(folderBytes.constData(), 0700) == 0 || errno == EEXIST);
         const QString target = DecodeFileNameBytes(folderBytes);
-        const QString link = folder() + QStringLiteral("/favourite.lnk");
+        const QString link = linksFolder() + QStringLiteral("/favourite.lnk");
         ASSERT_EQ(CreateShellLink(link, target, QString()), link);
 
         const QByteArray written = zv::test::readFile(link);
@@ -104,7 +104,7 @@ TEST(ShellLink, AFavouriteFolderIsALinkEntryThatKeepsTheFolderNamesBytes)
         TShellLinkData data;
         ASSERT_EQ(ReadShellLink(link, data, false, true), kShellLinkOk);
         EXPECT_EQ(EncodeFileNameBytes(data.Target), folderBytes);
-        EXPECT_EQ(data.WorkingFolder, folder() + QStringLiteral("/fav"));
+        EXPECT_EQ(data.WorkingFolder, linksFolder() + QStringLiteral("/fav"));
         // The name is only shown: a byte that is no UTF-8 cannot be kept in it, the URL keeps it.
         if (QString::fromUtf8(folderBytes).toUtf8() == folderBytes) {
             EXPECT_EQ(data.Description, target);
@@ -129,7 +129,7 @@ TEST(ShellLink, AFavouriteFolderIsALinkEntryThatKeepsTheFolderNamesBytes)
 TEST(ShellLink, FailuresSayWhatWentWrong)
 {
     TShellLinkData data;
-    EXPECT_EQ(ReadShellLink(folder() + QStringLiteral("/missing.desktop"), data, false, false),
+    EXPECT_EQ(ReadShellLink(linksFolder() + QStringLiteral("/missing.desktop"), data, false, false),
               kShellLinkNotFound);
     const QString notALink = zv::test::writeFile(QStringLiteral("links/notes.desktop"), "just some text\n");
     EXPECT_EQ(ReadShellLink(notALink, data, false, false), kShellLinkInvalid);
@@ -138,14 +138,14 @@ TEST(ShellLink, FailuresSayWhatWentWrong)
     EXPECT_EQ(ReadShellLink(noExec, data, false, false), kShellLinkInvalid);
 
     // Resolving asks for the target itself.
-    const QString link = folder() + QStringLiteral("/gone.desktop");
-    ASSERT_EQ(CreateShellLink(link, folder() + QStringLiteral("/gone"), QString()), link);
+    const QString link = linksFolder() + QStringLiteral("/gone.desktop");
+    ASSERT_EQ(CreateShellLink(link, linksFolder() + QStringLiteral("/gone"), QString()), link);
     EXPECT_EQ(ReadShellLink(link, data, false, false), kShellLinkOk);
     EXPECT_EQ(ReadShellLink(link, data, false, true), kShellLinkNotFound);
-    EXPECT_EQ(ReadShellLink(folder() + QStringLiteral("/links.desktop"), data, false, true),
+    EXPECT_EQ(ReadShellLink(linksFolder() + QStringLiteral("/links.desktop"), data, false, true),
               kShellLinkNotFound);
 
-    EXPECT_EQ(CreateShellLink(folder() + QStringLiteral("/no/such/folder/x.desktop"),
+    EXPECT_EQ(CreateShellLink(linksFolder() + QStringLiteral("/no/such/folder/x.desktop"),
                               QStringLiteral("/bin/true"), QString()),
               QString());
     EXPECT_EQ(CreateShellLink(link, QString(), QStringLiteral("nothing")), QString());

@@ -1,4 +1,5 @@
 #include "foundation/text/similarity.h"
+#include "tests/support/text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,29 +7,26 @@
 
 namespace {
 
-QString q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using zv::test::S;
 
 TEST(Similarity, LevenshteinSimilarity)
 {
     EXPECT_DOUBLE_EQ(TextSimilarity(QString(), QString()), 1.0);
-    EXPECT_DOUBLE_EQ(TextSimilarity(QString(), q("abc")), 0.0);
-    EXPECT_DOUBLE_EQ(TextSimilarity(q("abcdefg"), q("abXdYfZ")), 1.0 - 3.0 / 7.0);
-    EXPECT_DOUBLE_EQ(TextSimilarity(q("kitten"), q("sitting")), 1.0 - 3.0 / 7.0);
-    EXPECT_DOUBLE_EQ(TextSimilarity(q("abc"), q("ABC")), 0.0);  // case counts
-    EXPECT_EQ(TLevenshtein::Distance(q("flaw"), q("lawn")), 2);
+    EXPECT_DOUBLE_EQ(TextSimilarity(QString(), S("abc")), 0.0);
+    EXPECT_DOUBLE_EQ(TextSimilarity(S("abcdefg"), S("abXdYfZ")), 1.0 - 3.0 / 7.0);
+    EXPECT_DOUBLE_EQ(TextSimilarity(S("kitten"), S("sitting")), 1.0 - 3.0 / 7.0);
+    EXPECT_DOUBLE_EQ(TextSimilarity(S("abc"), S("ABC")), 0.0);  // case counts
+    EXPECT_EQ(TLevenshtein::Distance(S("flaw"), S("lawn")), 2);
 }
 
 TEST(Similarity, IsSimilarUsesTheLengthRatioFirst)
 {
-    EXPECT_FALSE(gSimilarityEngine.IsSimilar(q("abc"), q("abcdefgh"), 0.5));
-    EXPECT_TRUE(gSimilarityEngine.IsSimilar(q("abc"), q("abcdefgh"), 0.375));
+    EXPECT_FALSE(gSimilarityEngine.IsSimilar(S("abc"), S("abcdefgh"), 0.5));
+    EXPECT_TRUE(gSimilarityEngine.IsSimilar(S("abc"), S("abcdefgh"), 0.375));
     EXPECT_TRUE(TextSimilarityAtLeast(QString(), QString(), 0.9));
-    EXPECT_FALSE(TextSimilarityAtLeast(q("a"), QString(), 0.0));
-    EXPECT_TRUE(TextSimilarityAtLeast(q("abcdefg"), q("abXdYfZ"), 4.0 / 7.0));
-    EXPECT_FALSE(TextSimilarityAtLeast(q("abcdefg"), q("abXdYfZ"), 0.6));
+    EXPECT_FALSE(TextSimilarityAtLeast(S("a"), QString(), 0.0));
+    EXPECT_TRUE(TextSimilarityAtLeast(S("abcdefg"), S("abXdYfZ"), 4.0 / 7.0));
+    EXPECT_FALSE(TextSimilarityAtLeast(S("abcdefg"), S("abXdYfZ"), 0.6));
 }
 
 // The threshold test stops early once a row of the distance matrix misses it; it must still
@@ -58,68 +56,68 @@ TEST(Similarity, IsSimilarAgreesWithTheFullSimilarity)
 TEST(Similarity, LengthRatio)
 {
     EXPECT_DOUBLE_EQ(LengthRatio(QString(), QString()), 1.0);
-    EXPECT_DOUBLE_EQ(LengthRatio(QString(), q("a")), 0.0);
-    EXPECT_DOUBLE_EQ(LengthRatio(q("ab"), q("abcd")), 0.5);
+    EXPECT_DOUBLE_EQ(LengthRatio(QString(), S("a")), 0.0);
+    EXPECT_DOUBLE_EQ(LengthRatio(S("ab"), S("abcd")), 0.5);
 }
 
 TEST(Similarity, AlgorithmHelpers)
 {
     TLevenshtein l;
-    EXPECT_EQ(l.Normalize(q("abz ä ü ö é")), q("ABZ Ä Ü Ö é"));
-    EXPECT_EQ(l.StripText(q("a-b-c"), q("-")), q("abc"));
-    EXPECT_EQ(l.StripText(q("xabyab"), q("ab")), q("xbyb"));
+    EXPECT_EQ(l.Normalize(S("abz ä ü ö é")), S("ABZ Ä Ü Ö é"));
+    EXPECT_EQ(l.StripText(S("a-b-c"), S("-")), S("abc"));
+    EXPECT_EQ(l.StripText(S("xabyab"), S("ab")), S("xbyb"));
     EXPECT_EQ(TSimilarityAlgorithm::Min3(3, 1, 2), 1);
 }
 
 TEST(Similarity, FuzzyTextComparisons)
 {
-    EXPECT_NE(CompareTextFuzzy(q("abc"), q("abd"), 10, 0.1), 0);  // three characters: exact
-    EXPECT_EQ(CompareTextFuzzy(q("Silver Lanterns"), q("silver lantern"), 30, 0.8), 0);
-    EXPECT_EQ(CompareTextFuzzy(q("ABC"), q("abc"), 10, 0.9), 0);  // lower-cased first
-    EXPECT_TRUE(SameTextFuzzy(q("Silver Lanterns"), q("silver lanterns!"), 30, 0.8));
-    EXPECT_FALSE(SameTextFuzzy(q("abc"), q("abd"), 10, 0.1));
-    EXPECT_TRUE(SameTextFuzzy(q("abcdefgh"), q("abcdzzzz"), 4, 0.9));  // cut to four
+    EXPECT_NE(CompareTextFuzzy(S("abc"), S("abd"), 10, 0.1), 0);  // three characters: exact
+    EXPECT_EQ(CompareTextFuzzy(S("Silver Lanterns"), S("silver lantern"), 30, 0.8), 0);
+    EXPECT_EQ(CompareTextFuzzy(S("ABC"), S("abc"), 10, 0.9), 0);  // lower-cased first
+    EXPECT_TRUE(SameTextFuzzy(S("Silver Lanterns"), S("silver lanterns!"), 30, 0.8));
+    EXPECT_FALSE(SameTextFuzzy(S("abc"), S("abd"), 10, 0.1));
+    EXPECT_TRUE(SameTextFuzzy(S("abcdefgh"), S("abcdzzzz"), 4, 0.9));  // cut to four
 }
 
 TEST(Similarity, NameTests)
 {
-    EXPECT_DOUBLE_EQ(TitleSimilarity(q("Night Train"), q("Night Train (Live at Home)"), true), 1.0);
-    EXPECT_DOUBLE_EQ(ArtistSimilarity(q("The Silver Lanterns"), q("Silver Lanterns"), true, false, true, 30),
+    EXPECT_DOUBLE_EQ(TitleSimilarity(S("Night Train"), S("Night Train (Live at Home)"), true), 1.0);
+    EXPECT_DOUBLE_EQ(ArtistSimilarity(S("The Silver Lanterns"), S("Silver Lanterns"), true, false, true, 30),
                      1.0);
-    EXPECT_DOUBLE_EQ(ArtistKeySimilarity(q("abc"), q("abcdef"), true), 0.0);
-    EXPECT_DOUBLE_EQ(ArtistKeySimilarity(q("abc"), q("abcdef"), false), 0.5);
-    EXPECT_TRUE(IsSameArtist(q("Silver"), q("Silver Lanterns"), true, 0.9, true, false, true, 30));
-    EXPECT_FALSE(IsSameArtist(q("Silver"), q("Silver Lanterns"), false, 0.9, true, false, true, 30));
-    EXPECT_TRUE(IsSameAlbum(q("Greatest Hits (Disc 1)"), q("Greatest Hits"), true, 0.9, false, true, 30));
-    EXPECT_TRUE(IsSameTitle(q("The Night"), q("Night"), true, 1.0));
-    EXPECT_TRUE(IsSameArtistKey(q("lanterns"), q("silverlanterns"), true, 0.9, true));
-    EXPECT_TRUE(IsSameAlbumKey(q("summer"), q("summer"), true, 1.0, false));
+    EXPECT_DOUBLE_EQ(ArtistKeySimilarity(S("abc"), S("abcdef"), true), 0.0);
+    EXPECT_DOUBLE_EQ(ArtistKeySimilarity(S("abc"), S("abcdef"), false), 0.5);
+    EXPECT_TRUE(IsSameArtist(S("Silver"), S("Silver Lanterns"), true, 0.9, true, false, true, 30));
+    EXPECT_FALSE(IsSameArtist(S("Silver"), S("Silver Lanterns"), false, 0.9, true, false, true, 30));
+    EXPECT_TRUE(IsSameAlbum(S("Greatest Hits (Disc 1)"), S("Greatest Hits"), true, 0.9, false, true, 30));
+    EXPECT_TRUE(IsSameTitle(S("The Night"), S("Night"), true, 1.0));
+    EXPECT_TRUE(IsSameArtistKey(S("lanterns"), S("silverlanterns"), true, 0.9, true));
+    EXPECT_TRUE(IsSameAlbumKey(S("summer"), S("summer"), true, 1.0, false));
 }
 
 TEST(Similarity, PrefixOrSuffix)
 {
-    EXPECT_TRUE(IsPrefixOrSuffix(q("silver"), q("silverlanterns"), 6, false));
-    EXPECT_TRUE(IsPrefixOrSuffix(q("lanterns"), q("silverlanterns"), 6, false));
-    EXPECT_FALSE(IsPrefixOrSuffix(q("silver"), q("silver"), 6, false));
-    EXPECT_FALSE(IsPrefixOrSuffix(q("verlan"), q("silverlanterns"), 6, false));
-    EXPECT_FALSE(IsPrefixOrSuffix(q("silve"), q("silverlanterns"), 6, false));
-    EXPECT_TRUE(IsPrefixOrSuffix(q("silverXX"), q("silverYYYY"), 6, true));
-    EXPECT_FALSE(IsPrefixOrSuffix(q("silveXXX"), q("silverYYYY"), 6, true));
+    EXPECT_TRUE(IsPrefixOrSuffix(S("silver"), S("silverlanterns"), 6, false));
+    EXPECT_TRUE(IsPrefixOrSuffix(S("lanterns"), S("silverlanterns"), 6, false));
+    EXPECT_FALSE(IsPrefixOrSuffix(S("silver"), S("silver"), 6, false));
+    EXPECT_FALSE(IsPrefixOrSuffix(S("verlan"), S("silverlanterns"), 6, false));
+    EXPECT_FALSE(IsPrefixOrSuffix(S("silve"), S("silverlanterns"), 6, false));
+    EXPECT_TRUE(IsPrefixOrSuffix(S("silverXX"), S("silverYYYY"), 6, true));
+    EXPECT_FALSE(IsPrefixOrSuffix(S("silveXXX"), S("silverYYYY"), 6, true));
 }
 
 TEST(Similarity, FindBest)
 {
-    const QStringList artists = {q("Zzzz"), q("Silver Lantern"), q("The Silver Lanterns")};
-    EXPECT_EQ(FindBestArtist(q("Silver Lanterns"), artists), 2);
-    EXPECT_EQ(FindBestArtist(q("abc"), {q("xyz"), q("qrs")}), -1);
-    EXPECT_EQ(FindBestArtist(q("abc"), {}), -1);
-    EXPECT_EQ(FindBestTitle(q("Night Train"), {q("Day"), q("Night Train (Live)")}, 0.8), 1);
-    EXPECT_EQ(FindBestTitle(q("Night Train"), {q("Day")}, 0.8), -1);
+    const QStringList artists = {S("Zzzz"), S("Silver Lantern"), S("The Silver Lanterns")};
+    EXPECT_EQ(FindBestArtist(S("Silver Lanterns"), artists), 2);
+    EXPECT_EQ(FindBestArtist(S("abc"), {S("xyz"), S("qrs")}), -1);
+    EXPECT_EQ(FindBestArtist(S("abc"), {}), -1);
+    EXPECT_EQ(FindBestTitle(S("Night Train"), {S("Day"), S("Night Train (Live)")}, 0.8), 1);
+    EXPECT_EQ(FindBestTitle(S("Night Train"), {S("Day")}, 0.8), -1);
     double best = -1;
     EXPECT_EQ(
         FindBestMatch(
-            q("a"), {q("x"), q("y"), q("z")},
-            [](const QString&, const QString& e, bool) { return e == q("y") ? 0.5 : 0.5 * (e == q("z")); },
+            S("a"), {S("x"), S("y"), S("z")},
+            [](const QString&, const QString& e, bool) { return e == S("y") ? 0.5 : 0.5 * (e == S("z")); },
             false, best),
         1);  // the first of equal best values wins
     EXPECT_DOUBLE_EQ(best, 0.5);
@@ -127,25 +125,25 @@ TEST(Similarity, FindBest)
 
 TEST(Similarity, MatchScore)
 {
-    EXPECT_EQ(PosNormalized(q("cafe"), q("Le Café Bleu")), 4);
-    EXPECT_EQ(PosNormalized(q("xyz"), q("ab")), 0);
-    EXPECT_EQ(PosNormalized(QString(), q("ab")), 0);
-    EXPECT_DOUBLE_EQ(MatchScore(q("night train"), q("Night Train")), 1.0);
-    EXPECT_GT(MatchScore(q("night"), q("Night Train")), 0.95);
-    const double middle = MatchScore(q("blue"), q("Deep Blue Sea"));
+    EXPECT_EQ(PosNormalized(S("cafe"), S("Le Café Bleu")), 4);
+    EXPECT_EQ(PosNormalized(S("xyz"), S("ab")), 0);
+    EXPECT_EQ(PosNormalized(QString(), S("ab")), 0);
+    EXPECT_DOUBLE_EQ(MatchScore(S("night train"), S("Night Train")), 1.0);
+    EXPECT_GT(MatchScore(S("night"), S("Night Train")), 0.95);
+    const double middle = MatchScore(S("blue"), S("Deep Blue Sea"));
     EXPECT_GT(middle, 0.9);
     EXPECT_LT(middle, 0.91);
-    const double start = MatchScore(q("blu"), q("Deep Blue Sea"));
+    const double start = MatchScore(S("blu"), S("Deep Blue Sea"));
     EXPECT_GT(start, 0.8);
     EXPECT_LT(start, 0.81);
-    const double end = MatchScore(q("lue"), q("Deep Blue Sea"));
+    const double end = MatchScore(S("lue"), S("Deep Blue Sea"));
     EXPECT_GT(end, 0.7);
     EXPECT_LT(end, 0.71);
-    const double inside = MatchScore(q("lu"), q("Deep Blue Sea"));
+    const double inside = MatchScore(S("lu"), S("Deep Blue Sea"));
     EXPECT_GT(inside, 0.6);
     EXPECT_LT(inside, 0.61);
-    EXPECT_DOUBLE_EQ(MatchScore(q("sky"), q("Deep Blue Sea")), 0.0);
-    EXPECT_DOUBLE_EQ(MatchScore(q("long term"), q("short")), 0.0);
+    EXPECT_DOUBLE_EQ(MatchScore(S("sky"), S("Deep Blue Sea")), 0.0);
+    EXPECT_DOUBLE_EQ(MatchScore(S("long term"), S("short")), 0.0);
 }
 
 }  // namespace

@@ -14,19 +14,14 @@
 
 namespace {
 
-QString tempPath(const char* name)
+QString underRoot(const char* name)
 {
     return zv::test::TempEnv::root() + QLatin1Char('/') + QString::fromUtf8(name);
 }
 
 using zv::test::readFile;
 
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using zv::test::writeAll;
 
 QStringList logLines(const QString& path)
 {
@@ -75,7 +70,7 @@ TEST(MemoryStream, ReadWriteSeek)
 
 TEST(FileStreamW, CreateOpenAndErrors)
 {
-    const QString path = tempPath("Ünïcödé ♫ 日本.bin");
+    const QString path = underRoot("Ünïcödé ♫ 日本.bin");
     {
         TFileStreamW out(path, fmCreate);
         out.WriteBuffer("0123456789", 10);
@@ -97,21 +92,21 @@ TEST(FileStreamW, CreateOpenAndErrors)
     }
     EXPECT_EQ(readFile(path), QByteArray());
 
-    const QString missing = tempPath("missing ♫.bin");
+    const QString missing = underRoot("missing ♫.bin");
     try {
         TFileStreamW in(missing, fmOpenRead | fmShareDenyWrite);
         FAIL() << "opened a missing file";
     } catch (const EFOpenError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Cannot open file ") + missing);
     }
-    EXPECT_THROW(TFileStreamW(tempPath("no/such/folder/x"), fmCreate), EFCreateError);
+    EXPECT_THROW(TFileStreamW(underRoot("no/such/folder/x"), fmCreate), EFCreateError);
     EXPECT_THROW(TFileStreamW(path, 0x3), EFOpenError);  // not a valid mode
     EXPECT_THROW(TFileStreamW(zv::test::TempEnv::root(), fmOpenRead), EFOpenError);
 }
 
 TEST(FileStreamW, SetSizeGrowsAndCuts)
 {
-    const QString path = tempPath("sized.bin");
+    const QString path = underRoot("sized.bin");
     TFileStreamW stream(path, fmCreate);
     stream.WriteBuffer("abcdef", 6);
     stream.SetSize(3);
@@ -123,28 +118,28 @@ TEST(FileStreamW, SetSizeGrowsAndCuts)
 
 TEST(MemoryStreamW, LoadAndSaveByWideName)
 {
-    const QString path = tempPath("Ἀθῆναι.dat");
+    const QString path = underRoot("Ἀθῆναι.dat");
     writeAll(path, QByteArray("\x00\x01payload", 9));
     TMemoryStreamW stream;
     ASSERT_TRUE(stream.LoadFromFileW(path));
     EXPECT_EQ(QByteArray(stream.Memory(), int(stream.Size())), QByteArray("\x00\x01payload", 9));
     EXPECT_EQ(stream.Position(), 0);
 
-    const QString copy = tempPath("cöpy.dat");
+    const QString copy = underRoot("cöpy.dat");
     ASSERT_TRUE(stream.SaveToFileW(copy));
     EXPECT_EQ(readFile(copy), QByteArray("\x00\x01payload", 9));
 }
 
 TEST(MemoryStreamW, LoadFailureLogsOneLineAndKeepsContent)
 {
-    const QString log = tempPath("streams-log.txt");
+    const QString log = underRoot("streams-log.txt");
     ASSERT_TRUE(OpenLog(log));
     TMemoryStreamW stream;
     stream.WriteBuffer("keep", 4);
-    const QString missing = tempPath("missing.dat");
+    const QString missing = underRoot("missing.dat");
     EXPECT_FALSE(stream.LoadFromFileW(missing));
     EXPECT_EQ(QByteArray(stream.Memory(), int(stream.Size())), QByteArray("keep"));
-    EXPECT_FALSE(stream.SaveToFileW(tempPath("no/such/folder/x.dat")));
+    EXPECT_FALSE(stream.SaveToFileW(underRoot("no/such/folder/x.dat")));
     CloseLog();
     const QStringList lines = logLines(log);
     ASSERT_EQ(lines.size(), 2);
@@ -156,7 +151,7 @@ TEST(MemoryStreamW, LoadFailureLogsOneLineAndKeepsContent)
 
 TEST(FileHandles, SeekAndRead)
 {
-    const QString path = tempPath("short.bin");
+    const QString path = underRoot("short.bin");
     writeAll(path, QByteArray("0123456789"));
     const THandle handle = OpenFileW(path, fmOpenRead | fmShareDenyNone);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
@@ -190,7 +185,7 @@ TEST(FileHandles, ModesAndOpening)
     EXPECT_FALSE(IsValidFileMode(0x50));
     EXPECT_FALSE(IsValidFileMode(0x100));
 
-    const QString path = tempPath("opened.bin");
+    const QString path = underRoot("opened.bin");
     EXPECT_EQ(FileOpenW(path, fmOpenRead, false), INVALID_HANDLE_VALUE);
     EXPECT_EQ(FileOpenW(QString(), fmOpenRead, true), INVALID_HANDLE_VALUE);
     const THandle created = FileOpenW(path, fmOpenReadWrite, true);
@@ -198,11 +193,11 @@ TEST(FileHandles, ModesAndOpening)
     FileCloseW(created);
     EXPECT_TRUE(CanOpenFile(path, false));
     EXPECT_TRUE(CanOpenFile(path, true));
-    EXPECT_FALSE(CanOpenFile(tempPath("missing"), false));
+    EXPECT_FALSE(CanOpenFile(underRoot("missing"), false));
     EXPECT_FALSE(CanOpenFile(zv::test::TempEnv::root(), false));
 
     // A pipe named like a music file is refused at once instead of blocking the reader.
-    const QString fifo = tempPath("pipe.mp3");
+    const QString fifo = underRoot("pipe.mp3");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_EQ(OpenFileW(fifo, fmOpenRead), INVALID_HANDLE_VALUE);
     EXPECT_THROW(TFileStreamW(fifo, fmOpenRead | fmShareDenyWrite), EFOpenError);
@@ -211,13 +206,13 @@ TEST(FileHandles, ModesAndOpening)
 TEST(FileHandles, WholeFilesAndParts)
 {
     qint64 size = -1;
-    const QString empty = tempPath("empty.txt");
+    const QString empty = underRoot("empty.txt");
     writeAll(empty, QByteArray());
     EXPECT_EQ(ReadWholeFile(empty, size), nullptr);
     EXPECT_EQ(size, 0);
-    EXPECT_EQ(ReadWholeFile(tempPath("missing.txt"), size), nullptr);
+    EXPECT_EQ(ReadWholeFile(underRoot("missing.txt"), size), nullptr);
 
-    const QString path = tempPath("text.txt");
+    const QString path = underRoot("text.txt");
     writeAll(path, QByteArray("abcdef"));
     auto whole = ReadWholeFile(path, size);
     ASSERT_NE(whole, nullptr);

@@ -1,5 +1,6 @@
 #include "foundation/text/string_list.h"
 #include "tests/support/files.h"
+#include "tests/support/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,7 @@
 
 namespace {
 
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using zv::test::S;
 
 void* Obj(std::intptr_t value)
 {

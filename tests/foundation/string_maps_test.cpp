@@ -1,4 +1,5 @@
 #include "foundation/text/string_maps.h"
+#include "tests/support/text.h"
 
 #include <QDir>
 
@@ -10,10 +11,7 @@
 
 namespace {
 
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using zv::test::S;
 
 struct Picture {
     explicit Picture(int pictureId, int* freedCount = nullptr) : id(pictureId), freed(freedCount) {}

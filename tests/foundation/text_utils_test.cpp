@@ -1,13 +1,11 @@
 #include "foundation/text/text_utils.h"
+#include "tests/support/text.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using zv::test::S;
 
 TEST(Splitting, SplitAtChar)
 {

@@ -1,4 +1,5 @@
 #include "foundation/text/tokenizer.h"
+#include "tests/support/text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +7,7 @@
 
 namespace {
 
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using zv::test::S;
 
 constexpr QChar kUnit(char16_t(0x1F));
 

@@ -1,5 +1,6 @@
 #include "foundation/files/wide_paths.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,10 +11,7 @@
 
 namespace {
 
-QString S(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using zv::test::S;
 
 struct Unary {
     const char* input;

@@ -1,4 +1,5 @@
 #include "foundation/text/xml_reader.h"
+#include "tests/support/text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,22 +7,19 @@
 
 namespace {
 
-QString q(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using zv::test::S;
 
 TEST(XmlReader, ElementWithAttributeAndChild)
 {
     TXMLNodes nodes;
     ASSERT_EQ(nodes.Parse("<?xml version=\"1.0\"?><!-- reply --><a x=\"1\"><b>2</b></a>"), 1);
     const TXMLNode& a = *nodes.GetNode(0);
-    EXPECT_EQ(a.Name, q("a"));
-    EXPECT_EQ(a.GetAttributeInt(q("X")), 1);
-    EXPECT_EQ(a.Value, q("<b>2</b>"));
+    EXPECT_EQ(a.Name, S("a"));
+    EXPECT_EQ(a.GetAttributeInt(S("X")), 1);
+    EXPECT_EQ(a.Value, S("<b>2</b>"));
     ASSERT_EQ(a.Children.Count(), 1);
-    EXPECT_EQ(a.FindChild(q("B")).Value, q("2"));
-    EXPECT_EQ(a.FindChild(q("b")).GetValueInt(), 2);
+    EXPECT_EQ(a.FindChild(S("B")).Value, S("2"));
+    EXPECT_EQ(a.FindChild(S("b")).GetValueInt(), 2);
     EXPECT_EQ(nodes.GetNode(1), nullptr);
 }
 
@@ -31,7 +29,7 @@ TEST(XmlReader, EmptyTextKeepsNodesOtherTextReplacesThem)
     ASSERT_EQ(nodes.Parse("<a>1</a><b>2</b>"), 2);
     EXPECT_EQ(nodes.Parse(QByteArray()), 2);
     EXPECT_EQ(nodes.Parse("<c>3</c>"), 1);
-    EXPECT_EQ(nodes.GetNode(0)->Name, q("c"));
+    EXPECT_EQ(nodes.GetNode(0)->Name, S("c"));
     EXPECT_EQ(nodes.Parse("no markup"), 0);
 }
 
@@ -42,11 +40,11 @@ TEST(XmlReader, EmptyElements)
     const TXMLNode& r = *nodes.GetNode(0);
     ASSERT_EQ(r.Children.Count(), 2);
     const TXMLNode& img = *r.Children.GetNode(0);
-    EXPECT_EQ(img.Name, q("img"));
-    EXPECT_EQ(img.GetAttribute(q("src")), q("a.jpg"));
-    EXPECT_EQ(img.GetAttributeInt(q("w")), 5);
+    EXPECT_EQ(img.Name, S("img"));
+    EXPECT_EQ(img.GetAttribute(S("src")), S("a.jpg"));
+    EXPECT_EQ(img.GetAttributeInt(S("w")), 5);
     EXPECT_TRUE(img.Value.isEmpty());
-    EXPECT_EQ(r.Children.GetNode(1)->Name, q("br/"));
+    EXPECT_EQ(r.Children.GetNode(1)->Name, S("br/"));
 }
 
 TEST(XmlReader, AttributeValues)
@@ -54,11 +52,11 @@ TEST(XmlReader, AttributeValues)
     TXMLNodes nodes;
     ASSERT_EQ(nodes.Parse("<a t=\"two words\" e=\"x&amp;y\" n=\"abc\"/>"), 1);
     const TXMLNode& a = *nodes.GetNode(0);
-    EXPECT_EQ(a.GetAttribute(q("t")), q("two"));  // split at its blank, returned raw
-    EXPECT_EQ(a.GetAttribute(q("e")), q("x&y"));
-    EXPECT_EQ(a.GetAttribute(q("n")), q("abc"));
-    EXPECT_TRUE(a.GetAttribute(q("missing")).isEmpty());
-    EXPECT_EQ(a.GetAttributeInt(q("n")), 0);
+    EXPECT_EQ(a.GetAttribute(S("t")), S("two"));  // split at its blank, returned raw
+    EXPECT_EQ(a.GetAttribute(S("e")), S("x&y"));
+    EXPECT_EQ(a.GetAttribute(S("n")), S("abc"));
+    EXPECT_TRUE(a.GetAttribute(S("missing")).isEmpty());
+    EXPECT_EQ(a.GetAttributeInt(S("n")), 0);
 }
 
 TEST(XmlReader, AnEmptyLastAttributeOfASelfClosingElementIsEmpty)
@@ -66,16 +64,16 @@ TEST(XmlReader, AnEmptyLastAttributeOfASelfClosingElementIsEmpty)
     TXMLNodes nodes;
     ASSERT_EQ(nodes.Parse("<r><puid id=\"\"/><one v=\"1\"/></r>"), 1);
     const TXMLNode& r = *nodes.GetNode(0);
-    EXPECT_TRUE(r.FindChild(q("puid")).GetAttribute(q("id")).isEmpty());
-    EXPECT_EQ(r.FindChild(q("one")).GetAttribute(q("v")), q("1"));
+    EXPECT_TRUE(r.FindChild(S("puid")).GetAttribute(S("id")).isEmpty());
+    EXPECT_EQ(r.FindChild(S("one")).GetAttribute(S("v")), S("1"));
 }
 
 TEST(XmlReader, DecodesEntitiesAmpersandFirst)
 {
-    EXPECT_EQ(TXMLNode::DecodeText("&lt;b&gt;", true), q("<b>"));
-    EXPECT_EQ(TXMLNode::DecodeText("&amp;lt;", true), q("<"));
-    EXPECT_EQ(TXMLNode::DecodeText("&quot&apos; &amp", true), q("\"' &"));
-    EXPECT_EQ(TXMLNode::DecodeText("Bj\xc3\xb6rk", true), q("Björk"));
+    EXPECT_EQ(TXMLNode::DecodeText("&lt;b&gt;", true), S("<b>"));
+    EXPECT_EQ(TXMLNode::DecodeText("&amp;lt;", true), S("<"));
+    EXPECT_EQ(TXMLNode::DecodeText("&quot&apos; &amp", true), S("\"' &"));
+    EXPECT_EQ(TXMLNode::DecodeText("Bj\xc3\xb6rk", true), S("Björk"));
     EXPECT_TRUE(TXMLNode::DecodeText(QByteArray(), true).isEmpty());
 }
 
@@ -83,19 +81,19 @@ TEST(XmlReader, NestedSameNameEndsAtInnerClosingTag)
 {
     TXMLNodes nodes;
     ASSERT_EQ(nodes.Parse("<a><a>x</a>y</a>"), 1);
-    EXPECT_EQ(nodes.GetNode(0)->Value, q("<a>x"));
+    EXPECT_EQ(nodes.GetNode(0)->Value, S("<a>x"));
 }
 
 TEST(XmlReader, MissingNodesChainToTheEmptyNode)
 {
     TXMLNodes nodes;
     nodes.Parse("<a>1</a>");
-    const TXMLNode& missing = nodes.FindByName(q("zz"));
+    const TXMLNode& missing = nodes.FindByName(S("zz"));
     EXPECT_EQ(&missing, &gEmptyXMLNode);
     EXPECT_TRUE(IsMissingNode(&missing));
     EXPECT_TRUE(IsMissingNode(nullptr));
     EXPECT_FALSE(IsMissingNode(nodes.GetNode(0)));
-    EXPECT_EQ(&missing.FindChild(q("x")), &gEmptyXMLNode);
+    EXPECT_EQ(&missing.FindChild(S("x")), &gEmptyXMLNode);
     EXPECT_TRUE(missing.Value.isEmpty());
     EXPECT_TRUE(missing.Attributes.isEmpty());
     EXPECT_EQ(gEmptyXMLNodes.Count(), 0);
@@ -127,8 +125,8 @@ TEST(XmlReader, TruncatedAndCorruptedRepliesNeverCrash)
           "</artist><empty/></metadata>";
     TXMLNodes nodes;
     ASSERT_EQ(nodes.Parse(reply), 1);
-    EXPECT_EQ(nodes.GetByName(q("metadata")).FindChild(q("artist")).FindChild(q("name")).Value,
-              q("The Silver Lanterns"));
+    EXPECT_EQ(nodes.GetByName(S("metadata")).FindChild(S("artist")).FindChild(S("name")).Value,
+              S("The Silver Lanterns"));
     for (qsizetype cut = 0; cut < reply.size(); ++cut)
         nodes.Parse(reply.left(cut));  // each must end with a result, not a crash or hang
     EXPECT_EQ(nodes.Parse(reply.left(10)), 0);

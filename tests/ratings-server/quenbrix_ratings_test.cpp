@@ -1,5 +1,6 @@
 #include "ratings-server/quenbrix_ratings.h"
 
+#include "tests/ratings-server/owned_bstr.h"
 #include "tests/support/temp_env.h"
 
 #include <QFile>
@@ -24,13 +25,6 @@ struct Ref {
     }
     void** out() { return reinterpret_cast<void**>(&p); }
     T* operator->() const { return p; }
-};
-
-struct Bstr {
-    BSTR b;
-    explicit Bstr(const char* text) : b(SysAllocQString(QString::fromUtf8(text))) {}
-    ~Bstr() { SysFreeString(b); }
-    operator BSTR() const { return b; }
 };
 
 QString tempFile(const char* name)

@@ -31,12 +31,7 @@ QString path(const QString& name)
 
 using zv::test::readFile;
 
-void writeAll(const QString& file, const QByteArray& bytes)
-{
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+using zv::test::writeAll;
 
 int rating(const RatingsDocument& doc, const char* artist, const char* album, int track, const char* song,
            HRESULT expected = S_OK)

@@ -4,6 +4,7 @@
 #include "platform/registry/registry.h"
 #include "ratings-server/quenbrix_ratings_interface.h"
 
+#include "tests/ratings-server/owned_bstr.h"
 #include "tests/support/temp_env.h"
 
 #include <QFile>
@@ -17,13 +18,6 @@ using namespace com;
 using namespace quillrate;
 
 namespace {
-
-struct Bstr {
-    BSTR b;
-    explicit Bstr(const QString& text) : b(SysAllocQString(text)) {}
-    ~Bstr() { SysFreeString(b); }
-    operator BSTR() const { return b; }
-};
 
 QString classesDefault(const QString& key, const QString& value = QString())
 {

@@ -91,4 +91,12 @@ QByteArray smallMp3(const QByteArray& title, const QByteArray& artist, const QBy
     return bytes + v1;
 }
 
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
 }  // namespace zv::test

@@ -20,6 +20,10 @@ QStringList readLines(const QString& path);
 // the files the tests make are the fuzz targets' seeds.
 QString writeFile(const QString& name, const QByteArray& bytes);
 
+// Writes bytes to the file at `path`, replacing it (its folder created). A file that cannot be
+// written fails the running test.
+void writeAll(const QString& path, const QByteArray& bytes);
+
 // Copies the file at `path` into its own folder under `name`, the file system's bytes of a
 // name that need not be valid UTF-8 (written with open(2), as Qt's own file functions cannot
 // make such a name), and returns the copy's path in the form the system's names keep

@@ -7,7 +7,7 @@
 
 namespace {
 
-QByteArray Audio()
+QByteArray ApeAudio()
 {
     return QByteArray(1000, '\x11');
 }
@@ -17,7 +17,7 @@ TEST(APETag, FoundBeforeAnID3v1RecordAndAtTheVeryEnd)
     const QByteArray ape = tagfix::ApeTag({{"Title", "Song"}, {"Artist", "Band"}});
     const QByteArray endings[] = {tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0), QByteArray()};
     for (const QByteArray& ending : endings) {
-        TMemoryByteStream s(Audio() + ape + ending);
+        TMemoryByteStream s(ApeAudio() + ape + ending);
         TAPETag tag;
         ASSERT_TRUE(tag.ReadFromHandle(s));
         EXPECT_TRUE(tag.Exists);
@@ -31,7 +31,7 @@ TEST(APETag, FoundBeforeAnID3v1RecordAndAtTheVeryEnd)
 
 TEST(APETag, ValuesAreUtf8AndFirstOfTwoWins)
 {
-    TMemoryByteStream s(Audio() + tagfix::ApeTag({{"Lyrics", "\xC3\xA9t\xC3\xA9"}, {"lyrics", "second"}}));
+    TMemoryByteStream s(ApeAudio() + tagfix::ApeTag({{"Lyrics", "\xC3\xA9t\xC3\xA9"}, {"lyrics", "second"}}));
     TAPETag tag;
     ASSERT_TRUE(tag.ReadFromHandle(s));
     EXPECT_EQ(tag.GetValue(QStringLiteral("lyrics")), QString::fromUtf8("été"));
@@ -42,7 +42,7 @@ TEST(APETag, ShortValuesTrimmedLongOnesCutAtZero)
 {
     const QByteArray shortValue = QByteArray("  padded") + QByteArray(241, ' ');  // 249 bytes
     const QByteArray longValue = QByteArray(" long ") + QByteArray(250, 'x') + QByteArray(1, '\0') + "tail";
-    TMemoryByteStream s(Audio() + tagfix::ApeTag({{"A", shortValue}, {"B", longValue}, {"C", "after"}}));
+    TMemoryByteStream s(ApeAudio() + tagfix::ApeTag({{"A", shortValue}, {"B", longValue}, {"C", "after"}}));
     TAPETag tag;
     ASSERT_TRUE(tag.ReadFromHandle(s));
     EXPECT_EQ(tag.GetValue(QStringLiteral("A")), "padded");
@@ -53,7 +53,7 @@ TEST(APETag, ShortValuesTrimmedLongOnesCutAtZero)
 TEST(APETag, HugeValueIsCutAndFollowingItemsStillRead)
 {
     const QByteArray huge(5 * 1024 * 1024, 'h');
-    TMemoryByteStream s(Audio() + tagfix::ApeTag({{"Big", huge}, {"Next", "ok"}}));
+    TMemoryByteStream s(ApeAudio() + tagfix::ApeTag({{"Big", huge}, {"Next", "ok"}}));
     TAPETag tag;
     ASSERT_TRUE(tag.ReadFromHandle(s));
     EXPECT_EQ(tag.GetValue(QStringLiteral("Big")).size(), 4 * 1024 * 1024);
@@ -75,20 +75,20 @@ TEST(APETag, LyingCountsAndSizesStopTheItemList)
     QByteArray ape = tagfix::ApeTag({{"Title", "Song"}});
     QByteArray tooMany = ape;
     tooMany.replace(tooMany.size() - 32 + 16, 4, tagfix::LittleEndian32(1000000));
-    TMemoryByteStream s1(Audio() + tooMany);
+    TMemoryByteStream s1(ApeAudio() + tooMany);
     TAPETag tag;
     ASSERT_TRUE(tag.ReadFromHandle(s1));
     EXPECT_EQ(tag.Fields.size(), 1u);
 
     QByteArray bigValue = ape;
     bigValue.replace(0, 4, tagfix::LittleEndian32(0x7FFFFFF0));
-    TMemoryByteStream s2(Audio() + bigValue);
+    TMemoryByteStream s2(ApeAudio() + bigValue);
     ASSERT_TRUE(tag.ReadFromHandle(s2));
     EXPECT_TRUE(tag.Fields.empty());
 
     QByteArray bigTag = ape;
     bigTag.replace(bigTag.size() - 32 + 12, 4, tagfix::LittleEndian32(0xFFFFFFF0));
-    TMemoryByteStream s3(Audio() + bigTag);
+    TMemoryByteStream s3(ApeAudio() + bigTag);
     ASSERT_TRUE(tag.ReadFromHandle(s3));
     EXPECT_TRUE(tag.Exists);
     EXPECT_TRUE(tag.Fields.empty());

@@ -30,9 +30,9 @@ using zv::test::writeFile;
 
 namespace {
 
-constexpr uint32_t kMpeg1L3_128_44k = 0xFFFB9000;
+using tagfix::kMpeg1L3_128_44k;
 
-QByteArray Audio()
+QByteArray Mp3Audio()
 {
     return MpegFrames(kMpeg1L3_128_44k, 96, 417);
 }
@@ -71,7 +71,7 @@ QByteArray Apic(const QByteArray& picture, uint8_t type = 3, const QByteArray& m
 // A file of at least 8,192 bytes with `tag` in front.
 QString Mp3With(const QString& name, const QByteArray& tag)
 {
-    return writeFile(name, tag + Audio());
+    return writeFile(name, tag + Mp3Audio());
 }
 
 TEST(HasPics, FindsAJpegOrPngInTheFirstBytes)
@@ -159,13 +159,13 @@ TEST(EmbeddedLyrics, FromTheId3v2LyricsFrameOrAnApeItem)
 {
     const QString uslt = Mp3With(QStringLiteral("uslt.mp3"),
                                  Id3v2Tag(3, Id3v2Frame(3, "USLT", QByteArray("\0eng\0Sung words", 15))));
-    const QString ape = writeFile(QStringLiteral("ape.mp3"), Audio() + ApeTag({{"Lyrics", "Ape words"}}));
+    const QString ape = writeFile(QStringLiteral("ape.mp3"), Mp3Audio() + ApeTag({{"Lyrics", "Ape words"}}));
     TWMATagData data;
     ASSERT_TRUE(WMExtractLyrics(uslt, data));
     EXPECT_EQ(data.Lyrics, QStringLiteral("Sung words"));
     ASSERT_TRUE(WMExtractLyrics(ape, data));
     EXPECT_EQ(data.Lyrics, QStringLiteral("Ape words"));
-    EXPECT_FALSE(WMExtractLyrics(writeFile(QStringLiteral("nolyrics.mp3"), Audio()), data));
+    EXPECT_FALSE(WMExtractLyrics(writeFile(QStringLiteral("nolyrics.mp3"), Mp3Audio()), data));
 }
 
 TEST(EmbeddedPictures, TheDescriptionIsTheInvertedChecksum)
@@ -287,7 +287,7 @@ TEST_F(WritePictureAndLyrics, AWmaFrontCoverReplacesOnlyTheFrontCover)
 
 TEST_F(WritePictureAndLyrics, WithoutId3v2AndWithoutLeaveToCreateOneNothingHappens)
 {
-    const QByteArray before = Audio() + Id3v1Record("Title", "Artist", "", "", "", 1, 0);
+    const QByteArray before = Mp3Audio() + Id3v1Record("Title", "Artist", "", "", "", 1, 0);
     const QString song = writeFile(QStringLiteral("wpl/v1only.mp3"), before);
     EXPECT_FALSE(TMP3Tag::WritePictureAndLyrics(song, QString(), false, false, QStringLiteral("words")));
     EXPECT_EQ(readFile(song), before);

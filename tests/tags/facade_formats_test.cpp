@@ -16,7 +16,7 @@ using namespace zv::test;
 
 namespace {
 
-std::unique_ptr<TMP3Tag> Read(const QString& path)
+std::unique_ptr<TMP3Tag> ReadWhole(const QString& path)
 {
     const QFileInfo info(path);
     return std::unique_ptr<TMP3Tag>(ReadTagFromFile(path, false, 0, info.size(), 0));
@@ -41,7 +41,7 @@ TEST(FacadeFormats, OggThroughReadTagFromFile)
                    QStringLiteral("-c"), QStringLiteral("TRACKNUMBER=5/9"), QStringLiteral("-c"),
                    QStringLiteral("DATE=1990"), QStringLiteral("-c"), QStringLiteral("GENRE=Rock")});
     ASSERT_GE(QFileInfo(path).size(), 30000);
-    const auto tag = Read(path);
+    const auto tag = ReadWhole(path);
     ASSERT_NE(tag, nullptr);
     EXPECT_TRUE(tag->Valid);
     EXPECT_EQ(tag->Title, QStringLiteral("Song"));
@@ -177,13 +177,13 @@ TEST(FacadeFormats, DamagedFilesOfEveryTypeGiveNoUsableRecord)
     const QByteArray junk(40000, '\x5A');
     for (const char* name : {"junk.ogg", "junk.wma", "junk.flac"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(Read(writeFile(QString::fromLatin1(name), junk)), nullptr);
+        EXPECT_EQ(ReadWhole(writeFile(QString::fromLatin1(name), junk)), nullptr);
     }
     // An "aac" or "m4a" file the AAC reader could read counts as usable (its length would come
     // from the decoder), but nothing is made up for it.
     for (const char* name : {"junk.m4a", "junk.aac"}) {
         SCOPED_TRACE(name);
-        const auto tag = Read(writeFile(QString::fromLatin1(name), junk));
+        const auto tag = ReadWhole(writeFile(QString::fromLatin1(name), junk));
         ASSERT_NE(tag, nullptr);
         EXPECT_TRUE(tag->Title.isEmpty());
         EXPECT_EQ(tag->Duration, 0u);
@@ -193,7 +193,7 @@ TEST(FacadeFormats, DamagedFilesOfEveryTypeGiveNoUsableRecord)
 TEST(FacadeFormats, WavLengthComesFromTheAudioProbe)
 {
     const QString path = privateCopy(toneWavFile(3), QStringLiteral("tone.wav"));
-    const auto tag = Read(path);
+    const auto tag = ReadWhole(path);
     ASSERT_NE(tag, nullptr);
     EXPECT_TRUE(tag->NoTag);
     EXPECT_EQ(tag->Duration, 3u);

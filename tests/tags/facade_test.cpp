@@ -14,14 +14,10 @@
 
 namespace {
 
-constexpr uint32_t kMpeg1L3_128_44k = 0xFFFB9000;
-constexpr int kFrame128 = 417;
+using tagfix::kMpeg1L3_128_44k;
+using tagfix::kFrame128;
 
-// About 40 KB of CBR frames: 2.5 s at 128 kbit/s.
-QByteArray Frames(int count = 96)
-{
-    return tagfix::MpegFrames(kMpeg1L3_128_44k, count, kFrame128);
-}
+using tagfix::Frames;
 
 QByteArray V2Tag(const QByteArray& title, const QByteArray& artist, const QByteArray& extra = {})
 {

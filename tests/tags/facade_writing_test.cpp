@@ -21,13 +21,10 @@ using zv::test::writeFile;
 
 namespace {
 
-constexpr uint32_t kMpeg1L3_128_44k = 0xFFFB9000;
-constexpr int kFrame128 = 417;
+using tagfix::kMpeg1L3_128_44k;
+using tagfix::kFrame128;
 
-QByteArray Frames()
-{
-    return tagfix::MpegFrames(kMpeg1L3_128_44k, 96, kFrame128);
-}
+using tagfix::Frames;
 
 // A small JPEG picture file's bytes.
 QByteArray JpegBytes()

@@ -20,7 +20,7 @@ QString Format(const TMP3Tag& tag, const char* pattern, bool folderMode = false,
     return result;
 }
 
-TMP3Tag Record(const char* artist, const char* album, const char* title, int track, const char* year)
+TMP3Tag TagRecord(const char* artist, const char* album, const char* title, int track, const char* year)
 {
     TMP3Tag tag;
     tag.Artist = QString::fromLatin1(artist);
@@ -35,8 +35,8 @@ TMP3Tag Record(const char* artist, const char* album, const char* title, int tra
 
 TEST(FileNamePatterns, PlaceholdersAndSuppression)
 {
-    const TMP3Tag tag = Record("Band", "Record", "Intro", 3, "1999");
-    const TMP3Tag bare = Record("", "Record", "Intro", 0, "");
+    const TMP3Tag tag = TagRecord("Band", "Record", "Intro", 3, "1999");
+    const TMP3Tag bare = TagRecord("", "Record", "Intro", 0, "");
     EXPECT_EQ(Format(tag, "%T - %S"), "03 - Intro");
     EXPECT_EQ(Format(bare, "%T - %S"), "Intro");
     EXPECT_EQ(Format(tag, "%Y - %B"), "1999 - Record");
@@ -47,13 +47,13 @@ TEST(FileNamePatterns, PlaceholdersAndSuppression)
     EXPECT_EQ(Format(tag, "%Q%S"), "Intro");
     EXPECT_EQ(Format(tag, "%F"), "old name");
     EXPECT_EQ(Format(tag, "%S", false, 0, true), "Intro.mp3");
-    EXPECT_EQ(Format(Record("A very long artist name", "B", "S", 0, ""), "%A", false, 0),
+    EXPECT_EQ(Format(TagRecord("A very long artist name", "B", "S", 0, ""), "%A", false, 0),
               "A very long artist name");  // 0 means no practical limit
 }
 
 TEST(FileNamePatterns, FolderModeCleansComponents)
 {
-    const TMP3Tag tag = Record("Up/Down", "Live: 1", "S", 0, "");
+    const TMP3Tag tag = TagRecord("Up/Down", "Live: 1", "S", 0, "");
     EXPECT_EQ(Format(tag, "%A/%B", true), "UpDown/Live 1");
     EXPECT_EQ(Format(tag, "%A\\%B", true), "UpDown/Live 1");
 }
@@ -69,7 +69,7 @@ TEST(FileNamePatterns, CoverNames)
                        QStringLiteral("JPG"), name);
     EXPECT_EQ(name, "abba - gold.jpg");
     gCoverNameCase = 0;
-    TMP3Tag tag = Record("Band", "Record", "S", 0, "2001");
+    TMP3Tag tag = TagRecord("Band", "Record", "S", 0, "2001");
     tag.BuildCoverFileName(QStringLiteral("%Y %B"), QStringLiteral("png"), name);
     EXPECT_EQ(name, "2001 Record.png");
 }
@@ -121,7 +121,7 @@ TEST(FileNamePatterns, FillFromFolderNames)
 TEST(FileNamePatterns, MoveToPatternFolderNeverOverwrites)
 {
     const QString first = zv::test::writeFile(QStringLiteral("move/song.mp3"), QByteArray("one"));
-    TMP3Tag tag = Record("Band", "Record", "S", 0, "");
+    TMP3Tag tag = TagRecord("Band", "Record", "S", 0, "");
     tag.SetFilePath(first);
     QString moved;
     tag.MoveToPatternFolder(first, QStringLiteral("%A/%B"), false, 0, 0, moved);
@@ -130,7 +130,7 @@ TEST(FileNamePatterns, MoveToPatternFolderNeverOverwrites)
     EXPECT_FALSE(QFileInfo::exists(first));
 
     const QString second = zv::test::writeFile(QStringLiteral("move/song.mp3"), QByteArray("two"));
-    TMP3Tag other = Record("Band", "Record", "S", 0, "");
+    TMP3Tag other = TagRecord("Band", "Record", "S", 0, "");
     other.SetFilePath(second);
     QString movedAgain;
     other.MoveToPatternFolder(second, QStringLiteral("%A/%B"), false, 0, 0, movedAgain);
@@ -145,7 +145,7 @@ TEST(FileNamePatterns, MoveToPatternFolderNeverLeavesTheFilesFolder)
         SCOPED_TRACE(text);
         const QString file = zv::test::writeFile(QStringLiteral("jail/inner/song.mp3"), QByteArray("x"));
         const QString base = QFileInfo(file).path();
-        TMP3Tag tag = Record(text, text, "S", 0, "");
+        TMP3Tag tag = TagRecord(text, text, "S", 0, "");
         tag.SetFilePath(file);
         QString moved;
         tag.MoveToPatternFolder(file, QStringLiteral("%A/%B"), false, 0, 0, moved);

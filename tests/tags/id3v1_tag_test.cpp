@@ -10,7 +10,7 @@
 
 namespace {
 
-QByteArray Audio()
+QByteArray Id3v1Audio()
 {
     return QByteArray(2000, '\x55');
 }
@@ -18,7 +18,7 @@ QByteArray Audio()
 TEST(ID3v1, ReadsVersion11RecordWithTrack)
 {
     QByteArray record = tagfix::Id3v1Record("Title", "Artist", "Album", "1999", "Comment", 7, 17);
-    TMemoryByteStream s(Audio() + record);
+    TMemoryByteStream s(Id3v1Audio() + record);
     TID3v1 tag;
     ASSERT_TRUE(tag.ReadFromHandle(s));
     EXPECT_TRUE(tag.Exists);
@@ -37,7 +37,7 @@ TEST(ID3v1, BlankBeforeTrackByteIsVersion11)
     QByteArray record = tagfix::Id3v1Record("T", "A", "B", "2000", QByteArray(30, 'c'), 0, 255);
     record[125] = ' ';
     record[126] = 'x';
-    TMemoryByteStream s(Audio() + record);
+    TMemoryByteStream s(Id3v1Audio() + record);
     TID3v1 tag;
     ASSERT_TRUE(tag.ReadFromHandle(s));
     EXPECT_EQ(tag.VersionID, 2);
@@ -47,7 +47,7 @@ TEST(ID3v1, BlankBeforeTrackByteIsVersion11)
 
 TEST(ID3v1, Version10KeepsThirtyCharacterComment)
 {
-    TMemoryByteStream s(Audio() + tagfix::Id3v1Record("T", "A", "B", "2000", QByteArray(30, 'c'), 0, 255));
+    TMemoryByteStream s(Id3v1Audio() + tagfix::Id3v1Record("T", "A", "B", "2000", QByteArray(30, 'c'), 0, 255));
     TID3v1 tag;
     ASSERT_TRUE(tag.ReadFromHandle(s));
     EXPECT_EQ(tag.VersionID, 1);
@@ -57,7 +57,7 @@ TEST(ID3v1, Version10KeepsThirtyCharacterComment)
 
 TEST(ID3v1, TextsAreWindows1252)
 {
-    TMemoryByteStream s(Audio() + tagfix::Id3v1Record("Caf\xe9 \x80", "A", "B", "", "", 0, 0));
+    TMemoryByteStream s(Id3v1Audio() + tagfix::Id3v1Record("Caf\xe9 \x80", "A", "B", "", "", 0, 0));
     TID3v1 tag;
     ASSERT_TRUE(tag.ReadFromHandle(s));
     EXPECT_EQ(tag.Title, QString::fromUtf8("Café €"));
@@ -72,7 +72,7 @@ TEST(ID3v1, Lyrics3BlockBeforeRecordGivesLongFields)
                                                    {"LYR", "a\rb"},
                                                    {"AUT", " Someone "},
                                                    {"IMG", "cover.jpg"}});
-    TMemoryByteStream s(Audio() + block + tagfix::Id3v1Record(title40, "x", "B", "", "", 0, 0));
+    TMemoryByteStream s(Id3v1Audio() + block + tagfix::Id3v1Record(title40, "x", "B", "", "", 0, 0));
     TID3v1 tag;
     ASSERT_TRUE(tag.ReadFromHandle(s));
     EXPECT_TRUE(tag.LyricsExists);
@@ -87,7 +87,7 @@ TEST(ID3v1, Lyrics3BlockBeforeRecordGivesLongFields)
 
 TEST(ID3v1, Lyrics3BlockAtTheEndWithoutRecord)
 {
-    TMemoryByteStream s(Audio() + tagfix::Lyrics3Block({{"LYR", "la la"}}));
+    TMemoryByteStream s(Id3v1Audio() + tagfix::Lyrics3Block({{"LYR", "la la"}}));
     TID3v1 tag;
     ASSERT_TRUE(tag.ReadFromHandle(s));
     EXPECT_FALSE(tag.Exists);
@@ -102,7 +102,7 @@ TEST(ID3v1, BrokenLyrics3SizesCountAsNoBlock)
     const QByteArray cases[] = {QByteArray("000011LYRICS200"), QByteArray("999999LYRICS200"),
                                 QByteArray("LYRICSBEGXN") + "000011LYRICS200"};
     for (const QByteArray& tail : cases) {
-        TMemoryByteStream s(Audio() + tail + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
+        TMemoryByteStream s(Id3v1Audio() + tail + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
         TID3v1 tag;
         ASSERT_TRUE(tag.ReadFromHandle(s));
         EXPECT_FALSE(tag.LyricsExists) << tail.constData();
@@ -125,7 +125,7 @@ TEST(ID3v1, SetterKeepsLongText)
 
 TEST(ID3v1, SaveWritesLyricsAndRecordAndReadsBack)
 {
-    const QString path = zv::test::writeFile(QStringLiteral("v1save.mp3"), Audio());
+    const QString path = zv::test::writeFile(QStringLiteral("v1save.mp3"), Id3v1Audio());
     TID3v1 tag;
     tag.SetTitle(QString(40, u'T'));
     tag.SetArtist(QStringLiteral("Artist"));
@@ -137,7 +137,7 @@ TEST(ID3v1, SaveWritesLyricsAndRecordAndReadsBack)
     ASSERT_TRUE(tag.SaveToFile(path));  // saving twice leaves one block and one record
 
     const QByteArray bytes = zv::test::readFile(path);
-    EXPECT_EQ(bytes.left(2000), Audio());
+    EXPECT_EQ(bytes.left(2000), Id3v1Audio());
     EXPECT_EQ(bytes.count("LYRICSBEGIN"), 1);
     EXPECT_EQ(bytes.count("TAG"), 1);
     EXPECT_TRUE(bytes.contains("LYR00003a\rb"));
@@ -168,7 +168,7 @@ TEST(ID3v1, Lyrics3LengthsBeyondTheirDigitsAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray before = Audio() + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0);
+        const QByteArray before = Id3v1Audio() + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0);
         const QString path = zv::test::writeFile(QStringLiteral("v1limit.mp3"), before);
         TID3v1 tag;
         tag.Lyrics = c.lyrics;
@@ -183,7 +183,7 @@ TEST(ID3v1, Lyrics3LengthsBeyondTheirDigitsAreRefused)
 TEST(ID3v1, OnlyAnImageLinkWritesNoLyricsBlock)
 {
     const QString path = zv::test::writeFile(QStringLiteral("v1img.mp3"),
-                                             Audio() + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
+                                             Id3v1Audio() + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
     TID3v1 tag;
     ASSERT_TRUE(tag.ReadFromFile(path));
     tag.ImageLink = QStringLiteral("x.jpg");
@@ -196,15 +196,15 @@ TEST(ID3v1, OnlyAnImageLinkWritesNoLyricsBlock)
 TEST(ID3v1, RemoveCutsBothBlocksAndLeavesAudio)
 {
     const QString path = zv::test::writeFile(QStringLiteral("v1remove.mp3"),
-                                             Audio() + tagfix::Lyrics3Block({{"LYR", "x"}})
+                                             Id3v1Audio() + tagfix::Lyrics3Block({{"LYR", "x"}})
                                                  + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
     TID3v1 tag;
     ASSERT_TRUE(tag.RemoveFromFile(path, false));
-    EXPECT_EQ(zv::test::readFile(path), Audio());
+    EXPECT_EQ(zv::test::readFile(path), Id3v1Audio());
     // A stale Exists from an earlier read must not cut audio.
     tag.Exists = true;
     ASSERT_TRUE(tag.RemoveFromFile(path, false));
-    EXPECT_EQ(zv::test::readFile(path), Audio());
+    EXPECT_EQ(zv::test::readFile(path), Id3v1Audio());
 }
 
 TEST(ID3v1, GenreNames)

@@ -11,13 +11,13 @@ using tagfix::TextData;
 
 namespace {
 
-QByteArray Audio()
+QByteArray Id3v2Audio()
 {
     return QByteArray(3000, '\0');
 }
 
-struct Read {
-    explicit Read(const QByteArray& bytes) : stream(bytes) { ok = tag.ReadFromHandle(stream); }
+struct ReadTag {
+    explicit ReadTag(const QByteArray& bytes) : stream(bytes) { ok = tag.ReadFromHandle(stream); }
     TMemoryByteStream stream;
     TID3v2 tag;
     bool ok = false;
@@ -54,7 +54,7 @@ TEST(ID3v2, EveryVersionReadsTheMainFields)
         body += Id3v2Frame(c.version, c.ids[5], TextData(0, "(12)"));
         body += Id3v2Frame(c.version, c.ids[6], TextData(0, QByteArray("eng\0Nice", 8)));
         body += QByteArray(100, '\0');  // padding
-        Read r(Id3v2Tag(c.version, body) + Audio());
+        ReadTag r(Id3v2Tag(c.version, body) + Id3v2Audio());
         ASSERT_TRUE(r.ok);
         EXPECT_TRUE(r.tag.Exists);
         EXPECT_EQ(r.tag.Version, c.version);
@@ -82,11 +82,11 @@ TEST(ID3v2, TextEncodings)
                  {2, Utf16(text, false, false)},
                  {3, text.toUtf8()}};
     for (const auto& c : cases) {
-        Read r(Id3v2Tag(3, Id3v2Frame(3, "TIT2", TextData(c.encoding, c.bytes + QByteArray(2, '\0'))))
-               + Audio());
+        ReadTag r(Id3v2Tag(3, Id3v2Frame(3, "TIT2", TextData(c.encoding, c.bytes + QByteArray(2, '\0'))))
+               + Id3v2Audio());
         EXPECT_EQ(r.tag.Title, text) << int(c.encoding);
     }
-    Read latin(Id3v2Tag(3, Id3v2Frame(3, "TIT2", TextData(0, "Caf\xe9 \x80"))) + Audio());
+    ReadTag latin(Id3v2Tag(3, Id3v2Frame(3, "TIT2", TextData(0, "Caf\xe9 \x80"))) + Id3v2Audio());
     EXPECT_EQ(latin.tag.Title, QString::fromUtf8("Café €"));
 }
 
@@ -94,7 +94,7 @@ TEST(ID3v2, Utf16CommentDescriptionIsSkipped)
 {
     QByteArray data = QByteArray("\x01", 1) + "eng" + Utf16(QStringLiteral("desc"), true, true)
         + QByteArray(2, '\0') + Utf16(QStringLiteral("the comment"), true, true);
-    Read r(Id3v2Tag(3, Id3v2Frame(3, "COMM", data)) + Audio());
+    ReadTag r(Id3v2Tag(3, Id3v2Frame(3, "COMM", data)) + Id3v2Audio());
     EXPECT_EQ(r.tag.Comment, "the comment");
 }
 
@@ -102,7 +102,7 @@ TEST(ID3v2, PlainCommentWinsOverDescribedOne)
 {
     QByteArray body = Id3v2Frame(3, "COMM", TextData(0, QByteArray("engiTunNORM\0 0000 1234", 22)))
         + Id3v2Frame(3, "COMM", TextData(0, QByteArray("eng\0Real", 8)));
-    Read r(Id3v2Tag(3, body) + Audio());
+    ReadTag r(Id3v2Tag(3, body) + Id3v2Audio());
     EXPECT_EQ(r.tag.Comment, "Real");
 }
 
@@ -115,7 +115,7 @@ TEST(ID3v2, GenreForms)
     } cases[] = {{"(0)", 255, ""},  {"(12)", 12, ""}, {"Rock", 255, "Rock"}, {"(17)Rock", 17, ""},
                  {"(RX)", 255, ""}, {"(", 255, "("},  {"35", 35, ""},        {"1234", 255, "1234"}};
     for (const auto& c : cases) {
-        Read r(Id3v2Tag(3, Id3v2Frame(3, "TCON", TextData(0, c.tcon))) + Audio());
+        ReadTag r(Id3v2Tag(3, Id3v2Frame(3, "TCON", TextData(0, c.tcon))) + Id3v2Audio());
         EXPECT_EQ(r.tag.GenreIndex, c.index) << c.tcon;
         EXPECT_EQ(r.tag.GenreText, c.text) << c.tcon;
     }
@@ -123,7 +123,7 @@ TEST(ID3v2, GenreForms)
 
 TEST(ID3v2, TrackThatIsNotANumberIsZero)
 {
-    Read r(Id3v2Tag(3, Id3v2Frame(3, "TRCK", TextData(0, "abc"))) + Audio());
+    ReadTag r(Id3v2Tag(3, Id3v2Frame(3, "TRCK", TextData(0, "abc"))) + Id3v2Audio());
     EXPECT_EQ(r.tag.Track, 0);
     EXPECT_EQ(r.tag.TrackText, "abc");
 }
@@ -132,13 +132,13 @@ TEST(ID3v2, FallbackFrames)
 {
     QByteArray body = Id3v2Frame(4, "TIT1", TextData(3, "Group")) + Id3v2Frame(4, "TOPE", TextData(3, "Orig"))
         + Id3v2Frame(4, "TOAL", TextData(3, "First")) + Id3v2Frame(4, "TDRC", TextData(3, "2004-05-06"));
-    Read r(Id3v2Tag(4, body) + Audio());
+    ReadTag r(Id3v2Tag(4, body) + Id3v2Audio());
     EXPECT_EQ(r.tag.Title, "Group");
     EXPECT_EQ(r.tag.Artist, "Orig");
     EXPECT_EQ(r.tag.Album, "First");
     EXPECT_EQ(r.tag.Year, "2004");
 
-    Read composer(Id3v2Tag(3, Id3v2Frame(3, "TCOM", TextData(0, "Bach"))) + Audio());
+    ReadTag composer(Id3v2Tag(3, Id3v2Frame(3, "TCOM", TextData(0, "Bach"))) + Id3v2Audio());
     EXPECT_EQ(composer.tag.Artist, "Bach");
     EXPECT_EQ(composer.tag.Composer, "Bach");
 }
@@ -148,9 +148,9 @@ TEST(ID3v2, ExtendedHeaderIsSkippedBySize)
     // 2.3: size without its own 4 bytes; 2.4: synch-safe size including them.
     const QByteArray ext23 = tagfix::BigEndian32(6) + QByteArray(6, '\0');
     const QByteArray ext24 = tagfix::SynchSafe32(6) + QByteArray("\x01\x00", 2);
-    Read r3(Id3v2Tag(3, ext23 + Id3v2Frame(3, "TIT2", TextData(0, "Three")), 0x40) + Audio());
+    ReadTag r3(Id3v2Tag(3, ext23 + Id3v2Frame(3, "TIT2", TextData(0, "Three")), 0x40) + Id3v2Audio());
     EXPECT_EQ(r3.tag.Title, "Three");
-    Read r4(Id3v2Tag(4, ext24 + Id3v2Frame(4, "TIT2", TextData(0, "Four")), 0x40) + Audio());
+    ReadTag r4(Id3v2Tag(4, ext24 + Id3v2Frame(4, "TIT2", TextData(0, "Four")), 0x40) + Id3v2Audio());
     EXPECT_EQ(r4.tag.Title, "Four");
 }
 
@@ -160,25 +160,25 @@ TEST(ID3v2, UnsynchronisationIsUndone)
     QByteArray frame = Id3v2Frame(3, "TIT2", TextData(0, "A\xFF\xE0Z"));
     QByteArray synched = frame;
     synched.replace(QByteArray("\xFF\xE0"), QByteArray("\xFF\x00\xE0", 3));
-    Read r3(Id3v2Tag(3, synched, 0x80) + Audio());
+    ReadTag r3(Id3v2Tag(3, synched, 0x80) + Id3v2Audio());
     EXPECT_EQ(r3.tag.Title, QString::fromLatin1("A\xFF\xE0Z"));
 
     // 2.4: per frame, the frame size counts the bytes as stored.
     QByteArray data = TextData(0, QByteArray("B\xFF\x00\xE0Y", 5));
-    Read r4(Id3v2Tag(4, Id3v2Frame(4, "TIT2", data, 0x02)) + Audio());
+    ReadTag r4(Id3v2Tag(4, Id3v2Frame(4, "TIT2", data, 0x02)) + Id3v2Audio());
     EXPECT_EQ(r4.tag.Title, QString::fromLatin1("B\xFF\xE0Y"));
 }
 
 TEST(ID3v2, CompressedAndEncryptedFramesAreNotDecoded)
 {
-    Read r3(Id3v2Tag(3,
+    ReadTag r3(Id3v2Tag(3,
                      Id3v2Frame(3, "TIT2", TextData(0, "zzz"), 0x80)
                          + Id3v2Frame(3, "TPE1", TextData(0, "Artist")))
-            + Audio());
+            + Id3v2Audio());
     EXPECT_TRUE(r3.tag.Title.isEmpty());
     EXPECT_EQ(r3.tag.Artist, "Artist");
     EXPECT_TRUE(r3.tag.RawFrames.empty());
-    Read r4(Id3v2Tag(4, Id3v2Frame(4, "TIT2", TextData(0, "zzz"), 0x04)) + Audio());
+    ReadTag r4(Id3v2Tag(4, Id3v2Frame(4, "TIT2", TextData(0, "zzz"), 0x04)) + Id3v2Audio());
     EXPECT_TRUE(r4.tag.Title.isEmpty());
 }
 
@@ -186,7 +186,7 @@ TEST(ID3v2, UnknownAndOversizedFramesAreKeptRaw)
 {
     const QByteArray apic = Id3v2Frame(3, "APIC", QByteArray(5000, 'p'));
     const QByteArray longComment = Id3v2Frame(3, "COMM", TextData(0, QByteArray(2046, 'c')));
-    Read r(Id3v2Tag(3, apic + longComment + Id3v2Frame(3, "TIT2", TextData(0, "T"))) + Audio());
+    ReadTag r(Id3v2Tag(3, apic + longComment + Id3v2Frame(3, "TIT2", TextData(0, "T"))) + Id3v2Audio());
     ASSERT_EQ(r.tag.RawFrames.size(), 2u);
     EXPECT_EQ(r.tag.RawFrames[0].first, "APIC");
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(r.tag.RawFrames[0].second->Data),
@@ -196,7 +196,7 @@ TEST(ID3v2, UnknownAndOversizedFramesAreKeptRaw)
     EXPECT_TRUE(r.tag.Comment.isEmpty());
     EXPECT_EQ(r.tag.Title, "T");
 
-    TMemoryByteStream s(Id3v2Tag(3, apic) + Audio());
+    TMemoryByteStream s(Id3v2Tag(3, apic) + Id3v2Audio());
     TID3v2 textsOnly;
     textsOnly.KeepRawFrames = false;
     ASSERT_TRUE(textsOnly.ReadFromHandle(s));
@@ -205,7 +205,7 @@ TEST(ID3v2, UnknownAndOversizedFramesAreKeptRaw)
 
 TEST(ID3v2, FrameOfExactly2046BytesIsDecoded)
 {
-    Read r(Id3v2Tag(3, Id3v2Frame(3, "TIT2", TextData(0, QByteArray(2045, 't')))) + Audio());
+    ReadTag r(Id3v2Tag(3, Id3v2Frame(3, "TIT2", TextData(0, QByteArray(2045, 't')))) + Id3v2Audio());
     EXPECT_EQ(r.tag.Title.size(), 2045);
 }
 
@@ -214,7 +214,7 @@ TEST(ID3v2, SizesThatLie)
     // Tag larger than the file: no usable tag.
     QByteArray huge = Id3v2Tag(3, Id3v2Frame(3, "TIT2", TextData(0, "T")));
     huge.replace(6, 4, tagfix::SynchSafe32(1000000));
-    Read r(huge + Audio());
+    ReadTag r(huge + Id3v2Audio());
     EXPECT_TRUE(r.tag.Exists);
     EXPECT_EQ(r.tag.TagSize, 0u);
     EXPECT_TRUE(r.tag.Title.isEmpty());
@@ -222,24 +222,24 @@ TEST(ID3v2, SizesThatLie)
     // A frame claiming more than the tag: the loop stops, earlier frames stay.
     QByteArray body = Id3v2Frame(3, "TIT2", TextData(0, "Kept")) + Id3v2Frame(3, "TPE1", TextData(0, "x"));
     body.replace(body.size() - 6, 4, tagfix::BigEndian32(0x7FFFFFFF));
-    Read lie(Id3v2Tag(3, body) + Audio());
+    ReadTag lie(Id3v2Tag(3, body) + Id3v2Audio());
     EXPECT_EQ(lie.tag.Title, "Kept");
     EXPECT_TRUE(lie.tag.Artist.isEmpty());
 }
 
 TEST(ID3v2, NoTagAndShortFile)
 {
-    Read none(QByteArray("XYZ") + Audio());
+    ReadTag none(QByteArray("XYZ") + Id3v2Audio());
     EXPECT_TRUE(none.ok);
     EXPECT_FALSE(none.tag.Exists);
-    Read tiny(QByteArray("ID3\x03"));
+    ReadTag tiny(QByteArray("ID3\x03"));
     EXPECT_FALSE(tiny.ok);
 }
 
 TEST(ID3v2, FooterFlagCountsTenMoreBytes)
 {
     const QByteArray body = Id3v2Frame(4, "TIT2", TextData(0, "F"));
-    Read r(Id3v2Tag(4, body, 0x10) + QByteArray("3DI") + QByteArray(7, '\0') + Audio());
+    ReadTag r(Id3v2Tag(4, body, 0x10) + QByteArray("3DI") + QByteArray(7, '\0') + Id3v2Audio());
     EXPECT_EQ(r.tag.TagSize, uint32_t(body.size() + 20));
     EXPECT_EQ(r.tag.Title, "F");
 }

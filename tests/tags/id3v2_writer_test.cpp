@@ -20,7 +20,7 @@ using zv::test::writeFile;
 namespace {
 
 // Audio that no tag byte resembles, so a test sees whether it moved or changed.
-QByteArray Audio()
+QByteArray WriterAudio()
 {
     QByteArray audio(20000, '\0');
     for (int i = 0; i < audio.size(); ++i)
@@ -65,7 +65,7 @@ int Count(const std::vector<Frame>& frames, const char* id)
     return int(std::count_if(frames.begin(), frames.end(), [&](const Frame& f) { return f.id == id; }));
 }
 
-QByteArray Apic(const QByteArray& picture, uint8_t type)
+QByteArray ApicFrame(const QByteArray& picture, uint8_t type)
 {
     return Id3v2Frame(3, "APIC", QByteArray("\0image/jpeg\0", 12) + char(type) + '\0' + picture);
 }
@@ -103,7 +103,7 @@ TEST(ID3v2Writer, SizesAndTheInPlaceDecision)
         SCOPED_TRACE(c.name);
         const QByteArray old = c.oldTotal ? TagWithPrivate(c.privData, c.oldTotal) : QByteArray();
         TID3v2 values = Titled("T");
-        const QByteArray before = (c.oldTotal ? old : QByteArray()) + Audio();
+        const QByteArray before = (c.oldTotal ? old : QByteArray()) + WriterAudio();
         QByteArray after;
         if (!c.oldTotal) {
             // Without a tag there is no PRIV frame to keep: give the title the same length.
@@ -111,7 +111,7 @@ TEST(ID3v2Writer, SizesAndTheInPlaceDecision)
         }
         after = Saved(before, values);
         EXPECT_EQ(TagLength(after), c.newTotal);
-        EXPECT_EQ(after.mid(c.newTotal), Audio());
+        EXPECT_EQ(after.mid(c.newTotal), WriterAudio());
         EXPECT_EQ(after[3], 3);
     }
 }
@@ -119,14 +119,14 @@ TEST(ID3v2Writer, SizesAndTheInPlaceDecision)
 TEST(ID3v2Writer, AFileWithoutTagGetsOneInFrontOfTheWholeFile)
 {
     TID3v2 values = Titled("New");
-    const QByteArray after = Saved(Audio(), values);
-    EXPECT_EQ(after.mid(TagLength(after)), Audio());
+    const QByteArray after = Saved(WriterAudio(), values);
+    EXPECT_EQ(after.mid(TagLength(after)), WriterAudio());
     EXPECT_EQ(ReadBack(after).Title, QStringLiteral("New"));
 }
 
 TEST(ID3v2Writer, InPlaceKeepsTheFileAndItsInode)
 {
-    const QString path = writeFile(QStringLiteral("inplace.mp3"), TagWithPrivate(100, 4096) + Audio());
+    const QString path = writeFile(QStringLiteral("inplace.mp3"), TagWithPrivate(100, 4096) + WriterAudio());
     struct stat before {};
     ::stat(QFile::encodeName(path).constData(), &before);
     TID3v2 values = Titled("U");
@@ -139,7 +139,7 @@ TEST(ID3v2Writer, InPlaceKeepsTheFileAndItsInode)
 
 TEST(ID3v2Writer, AGrowingTagKeepsModeAndTheLinkNamingTheFile)
 {
-    const QString real = writeFile(QStringLiteral("linked/real.mp3"), Audio());
+    const QString real = writeFile(QStringLiteral("linked/real.mp3"), WriterAudio());
     ::chmod(QFile::encodeName(real).constData(), 0640);
     const QString link = QFileInfo(real).path() + QStringLiteral("/link.mp3");
     ASSERT_TRUE(QFile::link(real, link));
@@ -154,17 +154,17 @@ TEST(ID3v2Writer, AGrowingTagKeepsModeAndTheLinkNamingTheFile)
 
 TEST(ID3v2Writer, AHardLinkedFileIsNotSplitByACopy)
 {
-    const QString path = writeFile(QStringLiteral("hard/a.mp3"), Audio());
+    const QString path = writeFile(QStringLiteral("hard/a.mp3"), WriterAudio());
     const QString other = QFileInfo(path).path() + QStringLiteral("/b.mp3");
     ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
     TID3v2 values = Titled("Grown");
     EXPECT_FALSE(values.SaveToFile(path));
-    EXPECT_EQ(readFile(other), Audio());
+    EXPECT_EQ(readFile(other), WriterAudio());
 }
 
 TEST(ID3v2Writer, AUserFileNamedLikeACopyIsNeverTouched)
 {
-    const QString path = writeFile(QStringLiteral("tilde/song.mp3"), Audio());
+    const QString path = writeFile(QStringLiteral("tilde/song.mp3"), WriterAudio());
     const QString user = writeFile(QStringLiteral("tilde/song.mp3~"), "mine");
     TID3v2 values = Titled("Grown");
     ASSERT_TRUE(values.SaveToFile(path));
@@ -186,7 +186,7 @@ TEST(ID3v2Writer, AnUnreadableTagHeaderIsNotOverwritten)
     for (const QByteArray& head : {Id3v2Tag(5, QByteArray(20, '\0')), QByteArray("ID3\3\0\0\1\0\0\0", 10)}) {
         TID3v2 values = Titled("X");
         bool ok = true;
-        const QByteArray before = head + Audio();
+        const QByteArray before = head + WriterAudio();
         EXPECT_EQ(Saved(before, values, &ok), before);
         EXPECT_FALSE(ok);
     }
@@ -197,7 +197,7 @@ TEST(ID3v2Writer, UnknownAndLargeFramesSurviveByteForByte)
     const QByteArray priv = Id3v2Frame(3, "PRIV", "owner\0data");
     const QByteArray bigComposer = Id3v2Frame(3, "TCOM", Text8(QByteArray(3000, 'c').constData()));
     const QByteArray compressedAlbum = Id3v2Frame(3, "TALB", Text8("zz"), 0x80);
-    const QByteArray before = Id3v2Tag(3, priv + bigComposer + compressedAlbum) + Audio();
+    const QByteArray before = Id3v2Tag(3, priv + bigComposer + compressedAlbum) + WriterAudio();
     TID3v2 values = Titled("T");
     const QByteArray after = Saved(before, values);
     EXPECT_TRUE(after.left(TagLength(after)).contains(priv));
@@ -210,15 +210,15 @@ TEST(ID3v2Writer, APictureOfSeveralMegabytesSurvivesAndALargeTitleIsReplacedNotD
     QByteArray picture(3 * 1024 * 1024, '\0');
     for (int i = 0; i < picture.size(); ++i)
         picture[i] = char(i * 31);
-    const QByteArray apic = Apic(picture, 4);
+    const QByteArray apic = ApicFrame(picture, 4);
     const QByteArray largeTitle = Id3v2Frame(3, "TIT2", Text8(QByteArray(3000, 'L').constData()));
     TID3v2 values = Titled("Short");
-    const QByteArray after = Saved(Id3v2Tag(3, largeTitle + apic) + Audio(), values);
+    const QByteArray after = Saved(Id3v2Tag(3, largeTitle + apic) + WriterAudio(), values);
     const QByteArray tag = after.left(TagLength(after));
     EXPECT_TRUE(tag.contains(apic));
     const std::vector<Frame> frames = WrittenFrames(after);
     EXPECT_EQ(Count(frames, "TIT2"), 1);
-    EXPECT_EQ(after.mid(TagLength(after)), Audio());
+    EXPECT_EQ(after.mid(TagLength(after)), WriterAudio());
 }
 
 TEST(ID3v2Writer, ManagedTextsAreWrittenAndReadBack)
@@ -232,7 +232,7 @@ TEST(ID3v2Writer, ManagedTextsAreWrittenAndReadBack)
     values.SetGenre(QStringLiteral("Trip-Hop"));
     values.GenreIndex = 27;
     values.SetComment(QStringLiteral("A comment"));
-    const QByteArray after = Saved(Audio(), values);
+    const QByteArray after = Saved(WriterAudio(), values);
     const TID3v2 read = ReadBack(after);
     EXPECT_EQ(read.Title, QStringLiteral("Title"));
     EXPECT_EQ(read.Artist, QStringLiteral("Ärtist"));
@@ -265,7 +265,7 @@ TEST(ID3v2Writer, UnchangedValuesKeepTheirFramesAndChangedOnesReplaceEveryCopy)
     values.GenreIndex = 17;
     values.SetComment(QStringLiteral("new"));
     values.Link = QStringLiteral("http://b");
-    const QByteArray after = Saved(Id3v2Tag(3, body) + Audio(), values);
+    const QByteArray after = Saved(Id3v2Tag(3, body) + WriterAudio(), values);
     const QByteArray tag = after.left(TagLength(after));
     const std::vector<Frame> frames = WrittenFrames(after);
     EXPECT_EQ(Count(frames, "TIT2"), 1);
@@ -285,7 +285,7 @@ TEST(ID3v2Writer, EmptyValuesRemoveTheirFramesButAZeroTrackKeepsIt)
     const QByteArray body = Id3v2Frame(3, "TIT2", Text8("Old")) + Id3v2Frame(3, "TRCK", Text8("3"))
         + Id3v2Frame(3, "TCOM", Text8("Composer"));
     TID3v2 values;
-    const std::vector<Frame> frames = WrittenFrames(Saved(Id3v2Tag(3, body) + Audio(), values));
+    const std::vector<Frame> frames = WrittenFrames(Saved(Id3v2Tag(3, body) + WriterAudio(), values));
     EXPECT_EQ(Count(frames, "TIT2"), 0);
     EXPECT_EQ(Count(frames, "TRCK"), 1);
     EXPECT_EQ(Count(frames, "TCOM"), 1);
@@ -296,10 +296,10 @@ TEST(ID3v2Writer, AChangedYearTakesAStaleRecordingDateAlong)
     const QByteArray body = Id3v2Frame(3, "TDRC", Text8("2004-05-06"));
     TID3v2 same;
     same.SetYear(QStringLiteral("2004"));
-    EXPECT_EQ(Count(WrittenFrames(Saved(Id3v2Tag(3, body) + Audio(), same)), "TDRC"), 1);
+    EXPECT_EQ(Count(WrittenFrames(Saved(Id3v2Tag(3, body) + WriterAudio(), same)), "TDRC"), 1);
     TID3v2 changed;
     changed.SetYear(QStringLiteral("2010"));
-    const std::vector<Frame> frames = WrittenFrames(Saved(Id3v2Tag(3, body) + Audio(), changed));
+    const std::vector<Frame> frames = WrittenFrames(Saved(Id3v2Tag(3, body) + WriterAudio(), changed));
     EXPECT_EQ(Count(frames, "TDRC"), 0);
     EXPECT_EQ(Count(frames, "TYER"), 1);
 }
@@ -309,12 +309,12 @@ TEST(ID3v2Writer, Version22WithKnownFramesBecomes23AndWithOthersStays22)
     const QByteArray known = Id3v2Frame(2, "TT2", Text8("Title")) + Id3v2Frame(2, "TP1", Text8("Artist"));
     TID3v2 values = Titled("Title");
     values.SetArtist(QStringLiteral("Artist"));
-    const QByteArray converted = Saved(Id3v2Tag(2, known) + Audio(), values);
+    const QByteArray converted = Saved(Id3v2Tag(2, known) + WriterAudio(), values);
     EXPECT_EQ(converted[3], 3);
     EXPECT_NE(Find(WrittenFrames(converted), "TPE1"), nullptr);
 
     const QByteArray picture = Id3v2Frame(2, "PIC", QByteArray("\0JPG\3\0jpegdata", 14));
-    const QByteArray kept = Saved(Id3v2Tag(2, known + picture) + Audio(), values);
+    const QByteArray kept = Saved(Id3v2Tag(2, known + picture) + WriterAudio(), values);
     EXPECT_EQ(kept[3], 2);
     EXPECT_TRUE(kept.left(TagLength(kept)).contains(picture));
     EXPECT_EQ(ReadBack(kept).Artist, QStringLiteral("Artist"));
@@ -327,7 +327,7 @@ TEST(ID3v2Writer, AnUnsynchronised23TagIsReadUndoneAndWrittenPlain)
     const QByteArray frame
         = QByteArray("PRIV") + BigEndian32(2) + QByteArray(2, '\0') + QByteArray("\xFF\0\xE0", 3);
     TID3v2 values = Titled("T");
-    const QByteArray after = Saved(Id3v2Tag(3, frame, 0x80) + Audio(), values);
+    const QByteArray after = Saved(Id3v2Tag(3, frame, 0x80) + WriterAudio(), values);
     EXPECT_EQ(after[5], 0);
     const std::vector<Frame> frames = WrittenFrames(after);
     const Frame* priv = Find(frames, "PRIV");
@@ -349,7 +349,7 @@ TEST(ID3v2Writer, Version24FramesAreConvertedOrDropped)
     const QByteArray body = extended + utf8Txxx + unsynced + compressed + only24 + multi + big;
     TID3v2 values;
     values.SetArtist(QStringLiteral("One"));
-    const QByteArray after = Saved(Id3v2Tag(4, body, 0x40) + Audio(), values);
+    const QByteArray after = Saved(Id3v2Tag(4, body, 0x40) + WriterAudio(), values);
     ASSERT_EQ(after[3], 3);
     const std::vector<Frame> frames = WrittenFrames(after);
     const Frame* txxx = Find(frames, "TXXX");
@@ -375,7 +375,7 @@ TEST(ID3v2Writer, AFrontCoverReplacesOnlyTheFrontCover)
     const QByteArray front = Id3v2Frame(3, "APIC", QByteArray("\0image/jpeg\0\3\0", 14) + "OLDFRONT");
     TID3v2 values;
     values.SetFrontCover("NEWFRONT", "image/jpeg", QStringLiteral("ZORV1"));
-    QByteArray after = Saved(Id3v2Tag(3, back + front) + Audio(), values);
+    QByteArray after = Saved(Id3v2Tag(3, back + front) + WriterAudio(), values);
     after = Saved(after, values);  // a second cover replaces the first
     const std::vector<Frame> frames = WrittenFrames(after);
     EXPECT_EQ(Count(frames, "APIC"), 2);
@@ -391,7 +391,7 @@ TEST(ID3v2Writer, LyricsReplaceTheFrameOfTheirLanguageAndDescription)
     const QByteArray english = Id3v2Frame(3, "USLT", QByteArray("\0eng\0Old", 8));
     TID3v2 values;
     values.SetLyrics(QStringLiteral("New words"));
-    const QByteArray after = Saved(Id3v2Tag(3, german + english) + Audio(), values);
+    const QByteArray after = Saved(Id3v2Tag(3, german + english) + WriterAudio(), values);
     const QByteArray tag = after.left(TagLength(after));
     EXPECT_TRUE(tag.contains(german));
     EXPECT_FALSE(tag.contains(english));

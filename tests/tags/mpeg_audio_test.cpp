@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr uint32_t kMpeg1L3_128_44k = 0xFFFB9000;  // 417 bytes a frame
-constexpr int kFrame128 = 417;
+using tagfix::kMpeg1L3_128_44k;
+using tagfix::kFrame128;
 
-struct Read {
-    explicit Read(const QByteArray& bytes) : stream(bytes) { ok = mpeg.ReadFromHandle(stream); }
+struct ReadFrames {
+    explicit ReadFrames(const QByteArray& bytes) : stream(bytes) { ok = mpeg.ReadFromHandle(stream); }
     TMemoryByteStream stream;
     TMPEGaudio mpeg;
     bool ok = false;
@@ -22,7 +22,7 @@ TEST(MPEGaudio, ConstantBitrateDurationFromAudioBytes)
     // 1,000,000 audio bytes at 128 kbit/s play 62.5 seconds.
     QByteArray audio = tagfix::MpegFrames(kMpeg1L3_128_44k, 2, kFrame128);
     audio.append(QByteArray(1000000 - audio.size(), '\0'));
-    Read r(audio + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
+    ReadFrames r(audio + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
     ASSERT_TRUE(r.ok);
     ASSERT_TRUE(r.mpeg.FrameFound);
     EXPECT_EQ(r.mpeg.FramePosition, 0u);
@@ -38,7 +38,7 @@ TEST(MPEGaudio, XingHeaderGivesFramesAndBytes)
     // MPEG 1 stereo: the Xing header 36 bytes after the frame start.
     QByteArray audio = tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 1000, 1000 * 300)
         + tagfix::MpegFrames(kMpeg1L3_128_44k, 3, kFrame128);
-    Read r(audio);
+    ReadFrames r(audio);
     ASSERT_TRUE(r.mpeg.FrameFound);
     EXPECT_TRUE(r.mpeg.IsVBR());
     EXPECT_EQ(r.mpeg.VBRFrames, 1000u);
@@ -50,7 +50,7 @@ TEST(MPEGaudio, VbriHeader)
 {
     QByteArray audio = tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 500, 500 * 417, true)
         + tagfix::MpegFrames(kMpeg1L3_128_44k, 3, kFrame128);
-    Read r(audio);
+    ReadFrames r(audio);
     ASSERT_TRUE(r.mpeg.VBRFound);
     EXPECT_EQ(r.mpeg.VBRFrames, 500u);
     EXPECT_EQ(r.mpeg.VBRBytes, 500u * 417u);
@@ -62,7 +62,7 @@ TEST(MPEGaudio, Mpeg2AndMpeg25)
     // MPEG 2 Layer III 64 kbit/s 22,050 Hz: 72 x 64000 / 22050 = 208 bytes; mono Xing at 13.
     const uint32_t mpeg2 = 0xFFF380C0;
     QByteArray a2 = tagfix::XingFrame(mpeg2, 208, 13, 100, 100 * 208) + tagfix::MpegFrames(mpeg2, 3, 208);
-    Read r2(a2);
+    ReadFrames r2(a2);
     ASSERT_TRUE(r2.mpeg.FrameFound);
     EXPECT_EQ(r2.mpeg.VersionID, 2);
     EXPECT_EQ(r2.mpeg.SampleRate(), 22050);
@@ -71,7 +71,7 @@ TEST(MPEGaudio, Mpeg2AndMpeg25)
     // MPEG 2.5 Layer III 32 kbit/s 11,025 Hz stereo: 72 x 32000 / 11025 = 208 bytes.
     const uint32_t mpeg25 = 0xFFE34000;
     QByteArray a25 = tagfix::MpegFrames(mpeg25, 4, 208);
-    Read r25(a25);
+    ReadFrames r25(a25);
     ASSERT_TRUE(r25.mpeg.FrameFound);
     EXPECT_EQ(r25.mpeg.VersionID, 0);
     EXPECT_EQ(r25.mpeg.SampleRate(), 11025);
@@ -84,7 +84,7 @@ TEST(MPEGaudio, SearchStartsAfterTheID3v2Tag)
     body.append(QByteArray(4096 - 10 - body.size(), '\0'));
     const QByteArray tag = tagfix::Id3v2Tag(3, body);
     ASSERT_EQ(tag.size(), 4096);
-    Read r(tag + tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128)
+    ReadFrames r(tag + tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128)
            + tagfix::Id3v1Record("V1 title", "V1 artist", "", "", "", 0, 0));
     ASSERT_TRUE(r.mpeg.FrameFound);
     EXPECT_EQ(r.mpeg.FramePosition, 4096u);
@@ -111,7 +111,7 @@ TEST(MPEGaudio, NumbersYearAndGenreFallBackToId3v1)
                       + tagfix::Id3v2Frame(3, "TCON", tagfix::TextData(0, "Jazzy")),
                   7, "1999", 17, "Jazzy"}};
     for (const auto& c : cases) {
-        Read r(tagfix::Id3v2Tag(3, c.v2Frames) + tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128)
+        ReadFrames r(tagfix::Id3v2Tag(3, c.v2Frames) + tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128)
                + tagfix::Id3v1Record("V1 title", "V1 artist", "", "1999", "", 7, 17));
         ASSERT_TRUE(r.mpeg.FrameFound);
         EXPECT_EQ(r.mpeg.GetTrack(), c.track) << c.v2Frames.toHex().constData();
@@ -125,7 +125,7 @@ TEST(MPEGaudio, LoneHeaderFollowedByGarbageIsSkipped)
 {
     QByteArray audio = tagfix::BigEndian32(kMpeg1L3_128_44k) + QByteArray(600, '\x01')
         + tagfix::MpegFrames(kMpeg1L3_128_44k, 3, kFrame128);
-    Read r(audio);
+    ReadFrames r(audio);
     ASSERT_TRUE(r.mpeg.FrameFound);
     EXPECT_EQ(r.mpeg.FramePosition, 604u);
 }
@@ -134,7 +134,7 @@ TEST(MPEGaudio, FrameBeyondTheSearchSpanIsFoundInTheNextBlock)
 {
     // Frames from offset 1,730 of the first block are not looked at; blocks do not overlap.
     QByteArray audio = QByteArray(1730, '\x01') + tagfix::MpegFrames(kMpeg1L3_128_44k, 12, kFrame128);
-    Read r(audio);
+    ReadFrames r(audio);
     ASSERT_TRUE(r.mpeg.FrameFound);
     EXPECT_GE(r.mpeg.FramePosition, 3458u);
     EXPECT_EQ((r.mpeg.FramePosition - 1730) % kFrame128, 0u);
@@ -142,7 +142,7 @@ TEST(MPEGaudio, FrameBeyondTheSearchSpanIsFoundInTheNextBlock)
 
 TEST(MPEGaudio, NoFramesClearsTheTags)
 {
-    Read r(QByteArray(10000, '\x01') + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
+    ReadFrames r(QByteArray(10000, '\x01') + tagfix::Id3v1Record("T", "A", "B", "", "", 0, 0));
     ASSERT_TRUE(r.ok);
     EXPECT_FALSE(r.mpeg.FrameFound);
     EXPECT_FALSE(r.mpeg.ID3v1.Exists);
@@ -166,7 +166,7 @@ TEST(MPEGaudio, StaleBytesAfterAShortReadAreNotSearched)
 
 TEST(MPEGaudio, ApeItemWinsOverId3Texts)
 {
-    Read r(tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128) + tagfix::ApeTag({{"Title", "Ape title"}})
+    ReadFrames r(tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128) + tagfix::ApeTag({{"Title", "Ape title"}})
            + tagfix::Id3v1Record("V1 title", "V1 artist", "", "", "", 0, 0));
     EXPECT_EQ(r.mpeg.GetTitle(), "Ape title");
     EXPECT_EQ(r.mpeg.GetArtist(), "V1 artist");
@@ -197,7 +197,7 @@ TEST(MPEGaudio, InfoHeaderGivesCountsButIsNotVbr)
 {
     QByteArray frame = tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 8000, 8000 * 417);
     frame.replace(36, 4, "Info");
-    Read r(frame + tagfix::MpegFrames(kMpeg1L3_128_44k, 3, kFrame128));
+    ReadFrames r(frame + tagfix::MpegFrames(kMpeg1L3_128_44k, 3, kFrame128));
     EXPECT_FALSE(r.mpeg.IsVBR());
     EXPECT_DOUBLE_EQ(r.mpeg.GetDuration(), 8000.0 * 1152 / 44100);
     EXPECT_EQ(r.mpeg.GetBitrate(), 128);

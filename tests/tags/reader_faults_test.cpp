@@ -43,10 +43,7 @@ private:
     TByteStream& inner_;
 };
 
-QByteArray Be32(uint32_t v)
-{
-    return tagfix::BigEndian32(v);
-}
+using tagfix::Be32;
 
 QByteArray Atom(const QByteArray& type, const QByteArray& body)
 {

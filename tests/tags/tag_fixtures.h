@@ -19,6 +19,10 @@ struct Item {
 QByteArray BigEndian32(uint32_t v);
 QByteArray LittleEndian32(uint32_t v);
 QByteArray SynchSafe32(uint32_t v);
+inline QByteArray Be32(uint32_t v)
+{
+    return BigEndian32(v);
+}
 
 // An ID3v2 tag: header of `version` with `flags`, then `body` (frames, padding).
 QByteArray Id3v2Tag(int version, const QByteArray& body, uint8_t flags = 0);
@@ -54,6 +58,13 @@ QByteArray ApeTag(std::initializer_list<Item> items);
 // `count` MPEG frames of one header (4 header bytes, zero filler to the frame length).
 // MPEG-1 Layer III 128 kbit/s 44,100 Hz stereo is FF FB 90 00 (417 bytes a frame).
 QByteArray MpegFrames(uint32_t header, int count, int frameLength);
+inline constexpr uint32_t kMpeg1L3_128_44k = 0xFFFB9000;
+inline constexpr int kFrame128 = 417;
+// About 40 KB of those frames: 2.5 s at 128 kbit/s.
+inline QByteArray Frames(int count = 96)
+{
+    return MpegFrames(kMpeg1L3_128_44k, count, kFrame128);
+}
 // The first frame of `header` carrying a Xing (or "VBRI") header `sideInfoOffset` bytes after
 // the frame start.
 QByteArray XingFrame(uint32_t header, int frameLength, int sideInfoOffset, uint32_t frames, uint32_t bytes,

@@ -4,6 +4,7 @@
 #include "tests/support/files.h"
 #include "tests/support/tones.h"
 #include "tests/support/tool_runner.h"
+#include "tests/tags/tag_fixtures.h"
 
 #include <QRandomGenerator>
 
@@ -13,13 +14,7 @@ using namespace zv::test;
 
 namespace {
 
-QByteArray Be32(uint32_t v)
-{
-    QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        b[i] = char(v >> (24 - 8 * i));
-    return b;
-}
+using tagfix::Be32;
 QByteArray AtomOf(const QByteArray& type, const QByteArray& body)
 {
     return Be32(uint32_t(8 + body.size())) + type + body;

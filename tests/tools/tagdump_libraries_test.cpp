@@ -41,7 +41,7 @@ void PutLe(QByteArray& bytes, std::uint32_t value, int size)
 
 // Frames of MPEG-1 layer III at 128 kbit/s and 44.1 kHz whose side information and data are
 // zero: silence that a tag reader takes as an MP3 without decoding a sample.
-QByteArray SilentMp3(int frames)
+QByteArray SilentMp3Frames(int frames)
 {
     constexpr int kFrameBytes = 417;
     QByteArray bytes;
@@ -96,7 +96,7 @@ TEST(TagdumpLibraries, LinksNeitherSoundOutputNorFfmpeg)
 
 TEST(TagdumpLibraries, Mp3NeverLoadsTheDecoderModule)
 {
-    const QString mp3 = WriteFile(QStringLiteral("silence.mp3"), SilentMp3(200));
+    const QString mp3 = WriteFile(QStringLiteral("silence.mp3"), SilentMp3Frames(200));
     const QString loaded = LoadedWhileReading(mp3);
     // The trace worked: the tool's own Qt is in it.
     ASSERT_TRUE(loaded.contains(QStringLiteral("libQt6Core")));

@@ -40,11 +40,6 @@ QString helpText(int id)
     return gHelpInfos ? gHelpInfos->GetHelpText(id) : QString();
 }
 
-QString helpHint(int id)
-{
-    return gHelpInfos ? gHelpInfos->GetHelpHint(id) : QString();
-}
-
 // The list entry's caption: the folder's last component, or the whole path when that is
 // empty ("/").
 QString entryCaption(const QString& folder)
@@ -101,14 +96,14 @@ TfrmFolderBrowser::TfrmFolderBrowser(vcl::TComponent* owner, TFileManager& manag
     grpScannerRules->SetVisible(false);
     const QString caption = helpText(800);
     SetCaption(caption.isEmpty() ? QStringLiteral("Manage Music Library") : caption);
-    SetHint(helpHint(800));
+    SetHint(HelpHint(800));
     for (auto [button, id] : {std::pair {btnAdd, 802}, std::pair {btnRemove, 803}}) {
         if (!helpText(id).isEmpty())
             button->SetCaption(helpText(id));
-        button->SetHint(helpHint(id));
+        button->SetHint(HelpHint(id));
         button->SetShowHint(true);
     }
-    lbResults->SetHint(helpHint(808));
+    lbResults->SetHint(HelpHint(808));
     SetClientSize(636, 356);
     OnCloseQuery = [this](vcl::TComponent*, bool& allow) { allow = closeConfirmed_ || CanClose(); };
 }

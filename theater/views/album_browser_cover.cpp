@@ -43,7 +43,6 @@
 
 namespace {
 
-constexpr int kCoverKind = 1;
 constexpr int kShortAlbumLimit = 1200;
 constexpr int kCoverHighlight = 22;
 constexpr int kCoverPopupFlags = 16641;
@@ -160,7 +159,7 @@ void TAlbumBrowser::PaintCover(vcl::TCanvas& Canvas, vcl::TBitmap& Bitmap, TAlbu
         // scaled by the manager.
         const bool draft = w == gDefaultCoverSize && h == gDefaultCoverSize;
         if (TPicInfo* record
-            = DrawItemPicture(*main, target, picture, false, draft, -1, !draw, 255, false, kCoverKind, Album))
+            = DrawItemPicture(*main, target, picture, false, draft, -1, !draw, 255, false, pkCover, Album))
             bitmap = record->GetCurrentBitmap();
     }
     if (Fresh && !FadeIn) {

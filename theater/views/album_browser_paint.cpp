@@ -60,11 +60,6 @@ QString helpText(int Id)
     return gHelpInfos ? gHelpInfos->GetHelpText(Id) : QString();
 }
 
-QString helpHint(int Id)
-{
-    return gHelpInfos ? gHelpInfos->GetHelpHint(Id) : QString();
-}
-
 // A button element of the margins: arrow cursor, no popup menu.
 TElem* addButton(const vcl::TRect& rect, int id, TElemEvent onClick)
 {
@@ -276,7 +271,7 @@ void TAlbumBrowser::paintEmptyMessage(vcl::TCanvas& Canvas)
         first = helpText(kHelpNoFolders);
         linkId = kNoFoldersLinkId;
     } else if (window.AnyAlbumFilterOn()) {
-        first = helpHint(kHelpFiltered);
+        first = HelpHint(kHelpFiltered);
         second = helpText(kHelpFiltered);
         linkId = kFilterLinkId;
     } else {

@@ -2,6 +2,7 @@
 
 #include "foundation/system/settings_store.h"
 #include "theater/views/album_browser.h"
+#include "theater/views/setting_keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,10 +12,7 @@ namespace {
 constexpr double kMinSizeFactor = 0.3;
 constexpr double kMaxSizeFactor = 1.0;
 
-QString Key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
+using theater_settings::Key;
 
 // A factor is stored as a whole percent. The small allowance keeps a factor read from a
 // stored percent (0.29 is 28.999... x 100 in binary) at the same percent when written back.

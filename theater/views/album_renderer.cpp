@@ -1,5 +1,6 @@
 #include "theater/views/album_renderer.h"
 
+#include "covers/manager/pic_info.h"
 #include "covers/pictures/item_pictures.h"
 #include "drawing/shadows.h"
 #include "drawing/text_output.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kCoverKind = 1;
 // The text whose height is a line's: capitals, descenders and an umlaut.
 const QString kLineSample = QStringLiteral("IWgy\u00DC");
 
@@ -61,7 +61,7 @@ vcl::TRect TAlbumRenderer::paintCard(TAlbum* album, const vcl::TRect& r)
     const int s = CoverSize(w, h);
     const vcl::TRect cover = vcl::Bounds(inner.Left, inner.Top, s, s);
     if (TMainPicture* main = services_.MainPicture())
-        DrawFirstPicture(*main, canvas, cover, kCoverKind, album);
+        DrawFirstPicture(*main, canvas, cover, pkCover, album);
     DrawBoxShadow(Bitmap, cover, BackColor, true, true, true, true, 4);
 
     const int x = inner.Left + s + 2 * m;

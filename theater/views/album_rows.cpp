@@ -3,6 +3,7 @@
 
 #include "theater/views/song_list_renderer.h"
 
+#include "covers/manager/pic_info.h"
 #include "covers/pictures/item_pictures.h"
 #include "drawing/colors.h"
 #include "drawing/elems.h"
@@ -25,8 +26,6 @@
 #include "theater/views/view_elems.h"
 
 namespace {
-
-constexpr int kCoverKind = 1;
 
 bool hasShownYear(const TAlbum* album)
 {
@@ -142,7 +141,7 @@ void TSongListRenderer::DrawAlbumRow(vcl::TCanvas& Canvas, const vcl::TRect& Row
         const int size = gLineHeight / 2 * 2;
         if (!measure && services_.MainPicture())
             DrawFirstPicture(*services_.MainPicture(), Canvas,
-                             vcl::Bounds(x + m / 2, RowRect.Top, size, size), kCoverKind, Album);
+                             vcl::Bounds(x + m / 2, RowRect.Top, size, size), pkCover, Album);
         x += m / 2 + size + m / 2;
     }
     if (Options.Has(render_flag::kYearColumn))

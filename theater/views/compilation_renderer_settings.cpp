@@ -13,6 +13,7 @@
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/history_pruning.h"
 #include "theater/views/remembered_selections.h"
+#include "theater/views/setting_keys.h"
 #include "theater/views/song_list_renderer.h"
 #include "theater/views/theater_view_services.h"
 
@@ -33,10 +34,7 @@ constexpr int kPruneStart = 5;
 // minimum).
 constexpr int kIdleRatingFilter = 129;
 
-QString Key(const char* name)
-{
-    return QString::fromLatin1(name);
-}
+using theater_settings::Key;
 
 void ReadOption(TkxIniFile& settings, const char* name, bool fallback, TRenderFlags& options, int element)
 {

@@ -18,11 +18,6 @@
 
 namespace {
 
-QString helpHint(int Id)
-{
-    return gHelpInfos ? gHelpInfos->GetHelpHint(Id) : QString();
-}
-
 void drawLine(vcl::TCanvas& Canvas, int X1, int Y1, int X2, int Y2)
 {
     Canvas.MoveTo(X1, Y1);
@@ -196,7 +191,7 @@ void TPlayerControls::paintExtPlayerButton(Frame& F, const vcl::TRect& Box)
     if (on)
         LightenCanvasRect(*F.Canvas, Box);
     if (gElemManager)
-        gElemManager->AddClickElem(Box, nullptr, helpHint(on ? 520 : 521), 0,
+        gElemManager->AddClickElem(Box, nullptr, HelpHint(on ? 520 : 521), 0,
                                    TElemEvent::Of<&TPlayerControls::OptionButtonClick>(this), 0, 5);
 }
 
@@ -210,7 +205,7 @@ void TPlayerControls::paintTimerButton(Frame& F, const vcl::TRect& Box, bool Lay
         LightenCanvasRect(*F.Canvas, Box);
     const int hint = Layout2 ? (on ? 670 : 671) : (on ? 522 : 523);
     if (gElemManager)
-        gElemManager->AddClickElem(Box, nullptr, helpHint(hint), 0,
+        gElemManager->AddClickElem(Box, nullptr, HelpHint(hint), 0,
                                    TElemEvent::Of<&TPlayerControls::OptionButtonClick>(this), 0, 3);
 }
 
@@ -235,8 +230,8 @@ void TPlayerControls::paintAutoGainButton(Frame& F, const vcl::TRect& Box, bool 
         return;
     QString hint;
     if (Layout2)
-        hint = AutoGainOn ? QStringLiteral("%1 x%2").arg(helpHint(517)).arg(F.Engine.GainFactor, 0, 'f', 2)
-                          : helpHint(517) + QStringLiteral(" (off)");
+        hint = AutoGainOn ? QStringLiteral("%1 x%2").arg(HelpHint(517)).arg(F.Engine.GainFactor, 0, 'f', 2)
+                          : HelpHint(517) + QStringLiteral(" (off)");
     gElemManager->AddClickElem(Box, nullptr, hint, Layout2 ? 0 : 517,
                                TElemEvent::Of<&TPlayerControls::OptionButtonClick>(this), 0, 1);
 }

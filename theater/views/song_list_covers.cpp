@@ -31,8 +31,8 @@ namespace {
 constexpr int kMinCell = 64;
 constexpr int kSmallestCell = 48;
 constexpr int kSmallCoverKind = 5;
-constexpr int kPlaylistDeck = 0;
-constexpr int kAlbumDeck = 1;
+constexpr int kDeckOfPlaylists = 0;
+constexpr int kDeckOfAlbums = 1;
 
 // Cover and cell height of a cell Size wide.
 void rowMetrics(TCoverGrid& grid, int margin, bool fan)
@@ -230,7 +230,7 @@ void TSongListRenderer::DrawCoverCell(vcl::TCanvas& Canvas, TAlbum* Album, int I
             ++frame.Right;
             Canvas.FrameRect(frame);
         }
-        const QString text = Deck == kPlaylistDeck ? Album->GetArtistText() : Album->GetTitleText();
+        const QString text = Deck == kDeckOfPlaylists ? Album->GetArtistText() : Album->GetTitleText();
         Canvas.Brush.Style = vcl::TBrushStyle::bsClear;
         TextOutElidedCentered(Canvas, TitleCell.Left,
                               TitleCell.Top + (TitleCell.Height() + 1 - gLineHeight) / 2, true, false,
@@ -304,7 +304,7 @@ void TSongListRenderer::drawCenteredFan(vcl::TCanvas& Canvas, const vcl::TRect& 
                                         vcl::TRect& UsedRect)
 {
     const std::vector<TAlbum*> albums = collectAlbums(Iterator, Rect.Width() / 24);
-    TAlbum* playing = services_.GetDeckAlbum(kAlbumDeck);
+    TAlbum* playing = services_.GetDeckAlbum(kDeckOfAlbums);
     const auto found = std::find(albums.begin(), albums.end(), playing);
     if (!playing || found == albums.end())
         return;

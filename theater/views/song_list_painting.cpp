@@ -51,17 +51,6 @@ private:
 // Set while a list returns to its song in play, which paints lists again.
 bool gReturningToPlayingSong = false;
 
-// The arguments of one DrawSongs call, kept for its second paint.
-struct TDrawSongsInfo {
-    int ElemMark = 0;
-    vcl::TCanvas* Canvas = nullptr;
-    TModelItem* Item = nullptr;
-    TSongListIterator* Iterator = nullptr;
-    vcl::TRect Rect;
-    TRenderFlags Options;
-    bool RegisterElems = false;
-};
-
 // The songs in list order, walked once: the passes below work on this copy, so a filter or a
 // handler that changes the list meanwhile cannot move them.
 std::vector<TSong*> collectSongs(TSongListIterator* iterator)
@@ -85,6 +74,18 @@ bool matchesSearch(TSong* song, const QString& text)
 }
 
 }  // namespace
+
+// The arguments of one DrawSongs call, kept for its second paint. Not file-local: the painter
+// below, a class of the renderer's, holds one.
+struct TDrawSongsInfo {
+    int ElemMark = 0;
+    vcl::TCanvas* Canvas = nullptr;
+    TModelItem* Item = nullptr;
+    TSongListIterator* Iterator = nullptr;
+    vcl::TRect Rect;
+    TRenderFlags Options;
+    bool RegisterElems = false;
+};
 
 // The body of one paint; the renderer's friend, so that the steps can share the pass state.
 class TSongListPainter {

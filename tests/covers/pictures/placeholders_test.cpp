@@ -14,7 +14,7 @@ namespace {
 
 constexpr TColor32 kCoverColour = 0xff10c020;
 
-std::shared_ptr<TBitmap32> solid(int side, TColor32 colour)
+std::shared_ptr<TBitmap32> solidSquare(int side, TColor32 colour)
 {
     auto bitmap = std::make_shared<TBitmap32>();
     bitmap->SetSize(side, side);
@@ -39,7 +39,7 @@ protected:
     TPicInfo* loadedCover()
     {
         TPicInfo* cover = manager_->GetRecord(&album_, pkCover);
-        cover->AddPicture(std::make_unique<TRecordPicture>(solid(60, kCoverColour)));
+        cover->AddPicture(std::make_unique<TRecordPicture>(solidSquare(60, kCoverColour)));
         cover->Loaded = true;
         cover->Unloaded = false;
         return cover;

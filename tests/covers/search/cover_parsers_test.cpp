@@ -1,16 +1,13 @@
 #include "covers/search/cover_parsers.h"
 #include "covers/search/cover_search_hosts.h"
 #include "tests/support/files.h"
+#include "tests/covers/cover_test_files.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString page(const char* name)
-{
-    return QString::fromUtf8(
-        zv::test::readFile(QStringLiteral(ZV_SOURCE_DIR "/tests/covers/pages/") + QLatin1String(name)));
-}
+using covers_test::page;
 
 QStringList addresses(const TPageAddresses& found)
 {

@@ -8,6 +8,7 @@
 #include "platform/inet/internal_hosts.h"
 #include "tests/online/online_fixture.h"
 #include "tests/support/files.h"
+#include "tests/covers/cover_test_files.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,16 +21,7 @@
 
 namespace {
 
-QByteArray pictureBytes(int width, int height, const char* format, QRgb colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
+using covers_test::pictureBytes;
 
 std::unique_ptr<TMemoryStream> streamOf(const QByteArray& bytes)
 {

@@ -3,16 +3,13 @@
 #include "library/model/album.h"
 #include "tests/online/online_fixture.h"
 #include "tests/support/files.h"
+#include "tests/covers/cover_test_files.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString page(const char* name)
-{
-    return QString::fromUtf8(
-        zv::test::readFile(QStringLiteral(ZV_SOURCE_DIR "/tests/covers/pages/") + QLatin1String(name)));
-}
+using covers_test::page;
 
 std::unique_ptr<TAlbum> album(const QString& artist, const QString& title)
 {

@@ -14,6 +14,7 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/tones.h"
+#include "tests/covers/cover_test_files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -26,11 +27,7 @@
 
 namespace {
 
-QString page(const char* name)
-{
-    return QString::fromUtf8(
-        zv::test::readFile(QStringLiteral(ZV_SOURCE_DIR "/tests/covers/pages/") + QLatin1String(name)));
-}
+using covers_test::page;
 
 QByteArray encoded(const QImage& image)
 {
@@ -70,13 +67,7 @@ QByteArray otherPicture(int size)
     return encoded(image);
 }
 
-void writeAll(const QString& file, const QByteArray& bytes)
-{
-    QDir().mkpath(ExtractFileDirW(file));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using zv::test::writeAll;
 
 struct TMessage {
     win::WPARAM kind;

@@ -8,6 +8,7 @@
 #include "library/model/album.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
+#include "tests/covers/cover_test_files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,16 +21,7 @@ namespace {
 
 using zv::test::readFile;
 
-QByteArray pictureBytes(int width, int height, QRgb colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using covers_test::pictureBytes;
 
 std::unique_ptr<TStreamBitmapPair> candidate(const QByteArray& bytes, const char* address, const char* tag)
 {

@@ -9,6 +9,7 @@
 #include "tests/support/files.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_env.h"
+#include "tests/covers/cover_test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,24 +20,11 @@ namespace {
 
 using zv::test::readFile;
 
-void writeAll(const QString& file, const QByteArray& bytes)
-{
-    QDir().mkpath(ExtractFileDirW(file));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using zv::test::writeAll;
 
-QStringList namesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
+using covers_test::namesIn;
 
-QStringList trashedNames()
-{
-    return QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files"))
-        .entryList(QDir::Files);
-}
+using covers_test::trashedNames;
 
 class RecordingLink : public TAlbumBitmapsLink {
 public:

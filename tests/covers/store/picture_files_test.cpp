@@ -9,6 +9,7 @@
 #include "library/model/song.h"
 #include "tags/facade/mp3_tag.h"
 #include "tests/support/temp_env.h"
+#include "tests/covers/cover_test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,13 +28,7 @@ QString put(const QString& folder, const QString& name, int size, char fill = 'x
     return path;
 }
 
-QStringList names(const QStringList& paths)
-{
-    QStringList result;
-    for (const QString& path : paths)
-        result.append(ExtractFileNameW(path));
-    return result;
-}
+using covers_test::names;
 
 class PictureFiles : public testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "foundation/process/environment.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
+#include "tests/covers/cover_test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,7 @@ QString folderFor(const char* name)
     return folder;
 }
 
-QString put(const QString& folder, const char* name, int size, char fill = 'x')
+QString putPicture(const QString& folder, const char* name, int size, char fill = 'x')
 {
     const QString path = JoinPath(folder, QString::fromUtf8(name));
     QFile f(path);
@@ -30,19 +31,13 @@ QString put(const QString& folder, const char* name, int size, char fill = 'x')
     return path;
 }
 
-QStringList names(const QStringList& paths)
-{
-    QStringList result;
-    for (const QString& path : paths)
-        result.append(ExtractFileNameW(path));
-    return result;
-}
+using covers_test::names;
 
 TEST(PictureOrder, FrontFirstBackLastAmongPlainNames)
 {
     const QString folder = folderFor("plain");
-    QStringList paths {put(folder, "back side.jpg", 10), put(folder, "scan.jpg", 10),
-                       put(folder, "my front.jpg", 10)};
+    QStringList paths {putPicture(folder, "back side.jpg", 10), putPicture(folder, "scan.jpg", 10),
+                       putPicture(folder, "my front.jpg", 10)};
     SortPictures(paths, ComparePictures);
     EXPECT_EQ(names(paths),
               (QStringList {QStringLiteral("my front.jpg"), QStringLiteral("scan.jpg"),
@@ -55,11 +50,11 @@ TEST(PictureOrder, TemplatesAndPlaces)
     gImagesDir = folderFor("images");
     const QString store = JoinPath(gImagesDir, QStringLiteral("queen/jazz"));
     QDir().mkpath(store + QStringLiteral("/vault/deleted"));
-    const QString front = put(store, "front.jpg", 5);
-    const QString folderPicture = put(folderFor("album"), "folder.jpg", 50);
-    const QString backCover = put(folderFor("album"), "Back-Queen-Jazz.jpg", 70);
-    const QString vaulted = put(store + QStringLiteral("/vault"), "1-80-10x10-1-2-.jpg", 90);
-    const QString rejected = put(store + QStringLiteral("/vault/deleted"), "1-80-10x10-3-2-.jpg", 90);
+    const QString front = putPicture(store, "front.jpg", 5);
+    const QString folderPicture = putPicture(folderFor("album"), "folder.jpg", 50);
+    const QString backCover = putPicture(folderFor("album"), "Back-Queen-Jazz.jpg", 70);
+    const QString vaulted = putPicture(store + QStringLiteral("/vault"), "1-80-10x10-1-2-.jpg", 90);
+    const QString rejected = putPicture(store + QStringLiteral("/vault/deleted"), "1-80-10x10-3-2-.jpg", 90);
     QStringList paths {rejected, vaulted, backCover, folderPicture, front};
     SortPictures(paths, ComparePictures);
     EXPECT_EQ(paths, (QStringList {front, folderPicture, backCover, vaulted, rejected}));
@@ -69,7 +64,7 @@ TEST(PictureOrder, TemplatesAndPlaces)
 TEST(PictureOrder, LargerFileFirstWhenNamesTie)
 {
     const QString folder = folderFor("sizes");
-    EXPECT_GT(ComparePictures(put(folder, "a.jpg", 10), put(folder, "b.jpg", 20)), 0);
+    EXPECT_GT(ComparePictures(putPicture(folder, "a.jpg", 10), putPicture(folder, "b.jpg", 20)), 0);
 }
 
 TEST(PictureOrder, StoreNames)
@@ -85,8 +80,8 @@ TEST(PictureOrder, StoreNames)
 TEST(PictureOrder, VaultPicturesTieOnSize)
 {
     const QString folder = folderFor("vault");
-    const QString small = put(folder, "4-80-500x500-1-2-.jpg", 10);
-    const QString large = put(folder, "4-80-500x500-3-2-.jpg", 20);
+    const QString small = putPicture(folder, "4-80-500x500-1-2-.jpg", 10);
+    const QString large = putPicture(folder, "4-80-500x500-3-2-.jpg", 20);
     EXPECT_GT(CompareVaultPictures(small, large), 0);
     EXPECT_EQ(CompareVaultPictures(small, small), 0);
 }
@@ -94,8 +89,8 @@ TEST(PictureOrder, VaultPicturesTieOnSize)
 TEST(PictureOrder, RemoveDuplicatesKeepsTheFirst)
 {
     const QString folder = folderFor("dups");
-    QStringList paths {put(folder, "a.jpg", 10), put(folder, "b.jpg", 20), put(folder, "c.jpg", 10),
-                       put(folder, "d.jpg", 20)};
+    QStringList paths {putPicture(folder, "a.jpg", 10), putPicture(folder, "b.jpg", 20), putPicture(folder, "c.jpg", 10),
+                       putPicture(folder, "d.jpg", 20)};
     EXPECT_EQ(RemoveDuplicates(paths), 2);
     EXPECT_EQ(names(paths), (QStringList {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
 }
@@ -103,9 +98,9 @@ TEST(PictureOrder, RemoveDuplicatesKeepsTheFirst)
 TEST(MovePicture, CollidingPrefixesKeepEveryFile)
 {
     const QString folder = folderFor("collide");
-    put(folder, "01x.jpg", 300, 'a');
-    const QString second = put(folder, "02x.jpg", 200, 'b');
-    put(folder, "x.jpg", 100, 'c');
+    putPicture(folder, "01x.jpg", 300, 'a');
+    const QString second = putPicture(folder, "02x.jpg", 200, 'b');
+    putPicture(folder, "x.jpg", 100, 'c');
     ASSERT_TRUE(MovePictureToPosition(second, 0));
     EXPECT_EQ(
         QDir(folder).entryList(QDir::Files, QDir::Name),
@@ -118,9 +113,9 @@ TEST(MovePicture, CollidingPrefixesKeepEveryFile)
 TEST(MovePicture, NothingToMove)
 {
     const QString folder = folderFor("still");
-    const QString first = put(folder, "big.jpg", 300);
+    const QString first = putPicture(folder, "big.jpg", 300);
     EXPECT_FALSE(MovePictureToPosition(first, 0));  // the only picture
-    put(folder, "small.jpg", 100);
+    putPicture(folder, "small.jpg", 100);
     EXPECT_FALSE(MovePictureToPosition(first, 0));  // already there
     EXPECT_FALSE(MovePictureToPosition(JoinPath(folder, QStringLiteral("none.jpg")), 1));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);

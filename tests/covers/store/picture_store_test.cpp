@@ -9,6 +9,7 @@
 #include "tests/support/files.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_env.h"
+#include "tests/covers/cover_test_files.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -21,36 +22,14 @@ namespace {
 
 using zv::test::readFile;
 
-QByteArray pictureBytes(int width, int height, const char* format, QRgb colour)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
+using covers_test::pictureBytes;
 
-void writeAll(const QString& file, const QByteArray& bytes)
-{
-    QDir().mkpath(ExtractFileDirW(file));
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using zv::test::writeAll;
 
-QStringList namesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
+using covers_test::namesIn;
 
 // The trash of the test process's redirected XDG data folder.
-QStringList trashedNames()
-{
-    return QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files"))
-        .entryList(QDir::Files);
-}
+using covers_test::trashedNames;
 
 class RecordingObserver : public TAlbumBitmapsLink {
 public:

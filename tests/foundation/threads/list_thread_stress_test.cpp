@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kWorkers = 8;
-constexpr int kItems = 100000;
+constexpr int kStressItems = 100000;
 
 // Eight workers chained to eight result workers take 100,000 items while the main thread
 // cancels and shuts workers down at random points. Every item is handled at most once and
@@ -19,11 +19,11 @@ constexpr int kItems = 100000;
 // is handled and passed on exactly once (all but the rejected ones).
 TEST(ListThreadStress, ChainedWorkersUnderRandomCancelsAndShutdowns)
 {
-    auto handled = std::make_unique<std::array<std::atomic<int>, kItems + 1>>();
-    auto passed = std::make_unique<std::array<std::atomic<int>, kItems + 1>>();
+    auto handled = std::make_unique<std::array<std::atomic<int>, kStressItems + 1>>();
+    auto passed = std::make_unique<std::array<std::atomic<int>, kStressItems + 1>>();
     // For each item: its source, and the event count when it was added.
-    std::vector<int> sourceOf(kItems + 1);
-    std::vector<long> addedAt(kItems + 1);
+    std::vector<int> sourceOf(kStressItems + 1);
+    std::vector<long> addedAt(kStressItems + 1);
     // For each component (sources 0-7, results 8-15): the last event that disturbed it.
     std::array<long, 2 * kWorkers> lastDisturbed {};
     lastDisturbed.fill(-1);
@@ -47,7 +47,7 @@ TEST(ListThreadStress, ChainedWorkersUnderRandomCancelsAndShutdowns)
     }
 
     std::mt19937 random(20261214);
-    for (int id = 1; id <= kItems; ++id) {
+    for (int id = 1; id <= kStressItems; ++id) {
         const int s = static_cast<int>(random() % kWorkers);
         sourceOf[id] = s;
         addedAt[id] = events;
@@ -55,7 +55,7 @@ TEST(ListThreadStress, ChainedWorkersUnderRandomCancelsAndShutdowns)
 
         // The last fifth of the items comes after the last disturbance, so it must all arrive.
         const unsigned roll = random() % 10000;
-        if (roll < 4 && id < kItems * 4 / 5) {
+        if (roll < 4 && id < kStressItems * 4 / 5) {
             const int c = static_cast<int>(random() % (2 * kWorkers));
             TkxListThreadIF& component = c < kWorkers ? sources[c] : results[c - kWorkers];
             lastDisturbed[c] = ++events;
@@ -73,17 +73,17 @@ TEST(ListThreadStress, ChainedWorkersUnderRandomCancelsAndShutdowns)
     };
     int expectedHandled = 0;
     int expectedPassed = 0;
-    for (int id = 1; id <= kItems; ++id) {
+    for (int id = 1; id <= kStressItems; ++id) {
         if (isProtected(id)) {
             ++expectedHandled;
             expectedPassed += id % 7 != 0;
         }
     }
-    ASSERT_GE(expectedHandled, kItems / 5);
+    ASSERT_GE(expectedHandled, kStressItems / 5);
     const auto settled = [&] {
         int h = 0;
         int p = 0;
-        for (int id = 1; id <= kItems; ++id) {
+        for (int id = 1; id <= kStressItems; ++id) {
             if (isProtected(id)) {
                 h += (*handled)[id].load() == 1;
                 p += (*passed)[id].load() == 1;
@@ -99,7 +99,7 @@ TEST(ListThreadStress, ChainedWorkersUnderRandomCancelsAndShutdowns)
     EXPECT_TRUE(done);
     if (!done) {
         int shown = 0;
-        for (int id = 1; id <= kItems && shown < 10; ++id) {
+        for (int id = 1; id <= kStressItems && shown < 10; ++id) {
             if (isProtected(id) && ((*handled)[id].load() != 1 || (*passed)[id].load() != (id % 7 != 0))) {
                 ++shown;
                 ADD_FAILURE() << "item " << id << " source " << sourceOf[id] << " handled "
@@ -117,7 +117,7 @@ TEST(ListThreadStress, ChainedWorkersUnderRandomCancelsAndShutdowns)
     int twiceHandled = 0;
     int twicePassed = 0;
     int passedRejected = 0;
-    for (int id = 1; id <= kItems; ++id) {
+    for (int id = 1; id <= kStressItems; ++id) {
         twiceHandled += (*handled)[id].load() > 1;
         twicePassed += (*passed)[id].load() > 1;
         passedRejected += id % 7 == 0 && (*passed)[id].load() != 0;

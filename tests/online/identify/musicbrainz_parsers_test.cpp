@@ -1,5 +1,6 @@
 #include "foundation/text/string_list.h"
 #include "online/identify/musicbrainz.h"
+#include "tests/online/identify/list_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,7 @@
 
 namespace {
 
-int numberAt(const TXStringList& list, int index)
-{
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(list.GetObject(index)));
-}
+using identify_test::numberAt;
 
 // A reply parsed as the client parses it.
 class Reply : public TMusicBrainzXML {
@@ -47,7 +45,7 @@ QByteArray release(const QByteArray& id, int score, const QByteArray& title, boo
     return node + "</release>";
 }
 
-QByteArray track(const QByteArray& id, int score, const QByteArray& title, int duration,
+QByteArray trackXml(const QByteArray& id, int score, const QByteArray& title, int duration,
                  const QByteArray& releaseId, const QByteArray& releaseTitle)
 {
     QByteArray node = R"(<track id=")" + id + R"(" ext:score=")" + QByteArray::number(score) + R"("><title>)"
@@ -172,9 +170,9 @@ TEST(MusicBrainzReleaseList, ReleaseWithoutArtistIsSkipped)
 
 TEST(MusicBrainzTrackList, TracksWithAReleaseFillTheGivenLists)
 {
-    const Reply xml(metadata("<track-list>" + track("t1", 100, "Paper Moon", 215000, "r1", "Harbour Songs")
-                             + track("t2", 90, "Paper Moon (demo)", 0, QByteArray(), QByteArray())
-                             + track("t3", 80, "Paper Moon", 221000, "r2", "Live at the Pier")
+    const Reply xml(metadata("<track-list>" + trackXml("t1", 100, "Paper Moon", 215000, "r1", "Harbour Songs")
+                             + trackXml("t2", 90, "Paper Moon (demo)", 0, QByteArray(), QByteArray())
+                             + trackXml("t3", 80, "Paper Moon", 221000, "r2", "Live at the Pier")
                              + "</track-list>"));
     const TXMLNodes& nodes = xml.GetByName("metadata").FindChild("track-list").Children;
     TXStringList releaseTitles;
@@ -189,8 +187,8 @@ TEST(MusicBrainzTrackList, TracksWithAReleaseFillTheGivenLists)
 
 TEST(MusicBrainzTrackList, ListsNotGivenAreLeftOutAndLowScoresEndTheList)
 {
-    const Reply xml(metadata("<track-list>" + track("t1", 100, "Paper Moon", 215000, "r1", "Harbour Songs")
-                             + track("t2", 10, "Paper Moon", 215000, "r2", "Other") + "</track-list>"));
+    const Reply xml(metadata("<track-list>" + trackXml("t1", 100, "Paper Moon", 215000, "r1", "Harbour Songs")
+                             + trackXml("t2", 10, "Paper Moon", 215000, "r2", "Other") + "</track-list>"));
     TXStringList releaseIds;
     EXPECT_EQ(TMetaBrainz::ParseTrackList(xml.GetByName("metadata").FindChild("track-list").Children, nullptr,
                                           50, nullptr, &releaseIds),
@@ -205,7 +203,7 @@ TEST(MusicBrainzSearch, FirstChildOfMetadataDecidesTheParser)
     const QByteArray releases = metadata("<release-list>" + release("r1", 100, "Harbour Songs")
                                          + release("r2", 90, "Harbour Songs") + "</release-list>");
     const QByteArray tracks = metadata(
-        "<track-list>" + track("t1", 100, "Paper Moon", 215000, "r7", "Harbour Songs") + "</track-list>");
+        "<track-list>" + trackXml("t1", 100, "Paper Moon", 215000, "r7", "Harbour Songs") + "</track-list>");
     TXStringList trackTitles;
     TXStringList releaseIds;
     TXStringList releaseTitles;

@@ -6,6 +6,7 @@
 #include "tests/online/online_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/wav_writer.h"
+#include "tests/online/identify/list_numbers.h"
 
 #include <cstdint>
 
@@ -70,10 +71,7 @@ QByteArray topTagsReply(const QList<std::pair<QByteArray, int>>& tags)
     return text + "</toptags>";
 }
 
-int numberAt(const TXStringList& list, int index)
-{
-    return static_cast<int>(reinterpret_cast<std::intptr_t>(list.GetObject(index)));
-}
+using identify_test::numberAt;
 
 class TrackIdentifyTest : public OnlineTest {
 protected:

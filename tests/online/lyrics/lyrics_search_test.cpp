@@ -1,16 +1,14 @@
 #include "online/http/http_client.h"
 #include "online/lyrics/lyrics_sites.h"
 #include "tests/online/online_fixture.h"
+#include "tests/online/lyrics/lyrics_test_song.h"
 
 namespace {
 
-const QString kArtist = QStringLiteral("Nova Lanterns");
-const QString kTitle = QStringLiteral("Paper Moon");
+using lyrics_test::kArtist;
+using lyrics_test::kTitle;
 
-QString root(int site)
-{
-    return QStringLiteral("http://lyrics%1.example").arg(site);
-}
+using lyrics_test::root;
 
 // Every site configured; the fake answers 404 for whatever a test does not serve, so a site
 // without fixtures finds nothing.

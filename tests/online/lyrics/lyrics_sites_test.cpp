@@ -1,11 +1,12 @@
 #include "online/http/http_client.h"
 #include "online/lyrics/lyrics_sites.h"
 #include "tests/online/online_fixture.h"
+#include "tests/online/lyrics/lyrics_test_song.h"
 
 namespace {
 
-const QString kArtist = QStringLiteral("Nova Lanterns");
-const QString kTitle = QStringLiteral("Paper Moon");
+using lyrics_test::kArtist;
+using lyrics_test::kTitle;
 const QString kLyrics = QStringLiteral("We sang along the river bank\r\nand the paper moon came down");
 
 // Filler that holds no marker of any site, so pages reach the sizes the scrapers demand.
@@ -19,10 +20,7 @@ QByteArray page(const QByteArray& content, int length = 1200)
     return "<html><body>" + pad(length) + content + pad(length) + "</body></html>";
 }
 
-QString root(int site)
-{
-    return QStringLiteral("http://lyrics%1.example").arg(site);
-}
+using lyrics_test::root;
 
 class LyricsSitesTest : public OnlineTest {
 protected:

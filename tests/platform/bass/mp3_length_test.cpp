@@ -11,6 +11,7 @@
 
 #include "platform/bass/bass.h"
 #include "tests/platform/bass/audio_fixtures.h"
+#include "tests/platform/bass/little_endian.h"
 
 using namespace bass;
 
@@ -18,13 +19,9 @@ namespace {
 
 // A short file: its tags change its size by more than a sixteenth of the byte count the LAME
 // header records, and FFmpeg then takes the file for two joined ones and ignores the header.
-constexpr int kFrames = 1000;
+constexpr int kMp3Frames = 1000;
 
-void Put32(QByteArray& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.append(static_cast<char>((v >> (8 * i)) & 0xff));
-}
+using bass_test::Put32;
 
 // An ID3v1 tag: "TAG", title, artist, album, year, comment, genre.
 QByteArray Id3v1()
@@ -81,7 +78,7 @@ TEST_P(Mp3LengthTest, LengthAtOpenIsTheDecodedLength)
 {
     const LengthCase& c = GetParam();
     const QString name = QString::fromLatin1(c.name);
-    const QString wav = zv::test::WriteToneWav(name + ".wav", kFrames, c.rate);
+    const QString wav = zv::test::WriteToneWav(name + ".wav", kMp3Frames, c.rate);
     const QString mp3 = zv::test::Encode(zv::test::Codec::Mp3, wav, name + ".mp3");
     ASSERT_FALSE(mp3.isEmpty());
     const int reference = zv::test::ReferenceFrames(zv::test::Codec::Mp3, mp3);

@@ -11,18 +11,15 @@
 #include "platform/bass/decode/pcm_wav_decoder.h"
 #include "tests/platform/bass/audio_fixtures.h"
 #include "tests/support/files.h"
+#include "tests/platform/bass/little_endian.h"
 
 using namespace bass::detail;
 
 namespace {
 
-constexpr int kFrames = 22051;  // odd, so an 8-bit mono data chunk has an odd length
+constexpr int kWavFrames = 22051;  // odd, so an 8-bit mono data chunk has an odd length
 
-void Put32(QByteArray& bytes, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
+using bass_test::Put32;
 
 QByteArray Chunk(const char* id, const QByteArray& body)
 {
@@ -111,7 +108,7 @@ TEST_P(PcmWavDecoderTest, GivesWhatFfmpegGives)
 {
     const Shape shape = GetParam();
     const QString stem = QString("tone%1x%2").arg(shape.bits).arg(shape.channels);
-    const QString plain = zv::test::WriteToneWav(stem + ".wav", kFrames, 44100, shape.channels, shape.bits);
+    const QString plain = zv::test::WriteToneWav(stem + ".wav", kWavFrames, 44100, shape.channels, shape.bits);
     {
         SCOPED_TRACE("plain");
         ExpectSameAsFfmpeg(plain, false);

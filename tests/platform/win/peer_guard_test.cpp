@@ -36,12 +36,12 @@ using zv::test::rawHeader;
 namespace {
 
 // A window of this process that records what reaches it.
-struct Recorder {
+struct GuardRecorder {
     std::vector<UINT> messages;
     std::vector<QByteArray> copied;
     HWND hwnd = 0;
 
-    explicit Recorder(const QString& cls)
+    explicit GuardRecorder(const QString& cls)
     {
         hwnd = CreateWindow(cls, QStringLiteral("recorder"),
                             [this](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
@@ -54,7 +54,7 @@ struct Recorder {
                                 return 0;
                             });
     }
-    ~Recorder() { DestroyWindow(hwnd); }
+    ~GuardRecorder() { DestroyWindow(hwnd); }
     bool received(UINT msg) const
     {
         return std::find(messages.begin(), messages.end(), msg) != messages.end();
@@ -68,7 +68,7 @@ bool runToEnd(QProcess& process)
 
 TEST(PeerGuards, IdleConnectionsOfOneProcessDoNotShutOutOthers)
 {
-    Recorder recorder(QStringLiteral("TPatient"));
+    GuardRecorder recorder(QStringLiteral("TPatient"));
     std::vector<std::unique_ptr<RawConnection>> idle;
     for (int i = 0; i < 100; ++i)
         idle.push_back(std::make_unique<RawConnection>(::getpid()));
@@ -85,7 +85,7 @@ TEST(PeerGuards, IdleConnectionsOfOneProcessDoNotShutOutOthers)
 
 TEST(PeerGuards, ConnectionThatNeverSendsAHeaderIsClosed)
 {
-    Recorder recorder(QStringLiteral("TWaiting"));
+    GuardRecorder recorder(QStringLiteral("TWaiting"));
     RawConnection silent(::getpid());
     ASSERT_TRUE(silent.connected());
     RawConnection halfHeader(::getpid());
@@ -108,7 +108,7 @@ class CopyDataCutShort : public testing::TestWithParam<CutShort> {};
 
 TEST_P(CopyDataCutShort, IsDroppedWhileOtherPeersAreServed)
 {
-    Recorder recorder(QStringLiteral("TShortChanged"));
+    GuardRecorder recorder(QStringLiteral("TShortChanged"));
     RawConnection liar(::getpid());
     ASSERT_TRUE(liar.write(rawHeader(kRawSend, recorder.hwnd, WM_COPYDATA, 1000) + QByteArray(10, 'x')));
     if (GetParam().finishWriting)
@@ -146,7 +146,7 @@ class MessageFromAPeer : public testing::TestWithParam<Crossing> {};
 
 TEST_P(MessageFromAPeer, ArrivesOnlyWhenItMayCrossProcesses)
 {
-    Recorder recorder(QStringLiteral("TGuarded"));
+    GuardRecorder recorder(QStringLiteral("TGuarded"));
     const UINT marker = RegisterWindowMessage(QStringLiteral("ZvPeer-Marker"));
     RawConnection peer(::getpid());
     ASSERT_TRUE(peer.write(rawHeader(kRawPost, recorder.hwnd, GetParam().msg, 0, 0, 0x1000)));
@@ -180,7 +180,7 @@ TEST(PeerGuards, PrivateMessageIsNeitherPostedNorSentToAnotherProcess)
 
 TEST(PeerGuards, RefusedSendIsAnsweredByClosing)
 {
-    Recorder recorder(QStringLiteral("TRefusing"));
+    GuardRecorder recorder(QStringLiteral("TRefusing"));
     RawConnection peer(::getpid());
     ASSERT_TRUE(peer.write(rawHeader(kRawSend, recorder.hwnd, WM_USER + 250, 0, 24, 0x1000)));
     peer.finishWriting();
@@ -198,7 +198,7 @@ void countLine(const QString&)
 
 TEST(PeerGuards, FloodOfMalformedFramesLogsABoundedNumberOfLines)
 {
-    Recorder recorder(QStringLiteral("TFloodedWithJunk"));
+    GuardRecorder recorder(QStringLiteral("TFloodedWithJunk"));
     SetWarningSink(&countLine);
     gWarningLines = 0;
     constexpr int kJunk = 1000;

@@ -32,8 +32,8 @@ namespace {
 
 using zv::test::pumpUntil;
 
-struct Zorvane : zv::test::ProgramRun {
-    explicit Zorvane(const QStringList& arguments) : ProgramRun(QStringLiteral(ZV_ZORVANE), arguments) {}
+struct InstalledZorvane : zv::test::ProgramRun {
+    explicit InstalledZorvane(const QStringList& arguments) : ProgramRun(QStringLiteral(ZV_ZORVANE), arguments) {}
 };
 
 int windowsOfClass(const QString& cls)
@@ -64,14 +64,14 @@ TEST_F(InstalledStart, InstallationCheckPassesOnceInstalled)
 
 TEST_F(InstalledStart, TheaterRunsItsWindowAndEndsOnQuit)
 {
-    Zorvane theater({QStringLiteral("/Theater")});
+    InstalledZorvane theater({QStringLiteral("/Theater")});
     ASSERT_TRUE(pumpUntil([] { return IsTheaterRunning(); }));
     const HWND window = FindTheaterWindow();
     EXPECT_EQ(GetWindowText(window), QStringLiteral("Zorvane - Theater"));
     EXPECT_TRUE(pumpUntil([&] { return IsWindowVisible(window); }));
 
     // A second theater start hands over and ends; still one theater window.
-    Zorvane second({QStringLiteral("/theater")});
+    InstalledZorvane second({QStringLiteral("/theater")});
     ASSERT_TRUE(second.finished());
     EXPECT_EQ(second.process().exitCode(), 0);
     EXPECT_EQ(windowsOfClass(QStringLiteral("TfrmImages")), 1);
@@ -85,11 +85,11 @@ TEST_F(InstalledStart, TheaterRunsItsWindowAndEndsOnQuit)
 
 TEST_F(InstalledStart, StudioHandOverReachesTheRunningStudioAndTheSecondStartEnds)
 {
-    Zorvane studio({});
+    InstalledZorvane studio({});
     ASSERT_TRUE(pumpUntil([] { return IsStudioRunning(); }));
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/music/a b");
     QDir().mkpath(folder);
-    Zorvane second({folder});
+    InstalledZorvane second({folder});
     ASSERT_TRUE(second.finished());
     EXPECT_EQ(second.process().exitCode(), 0);
     EXPECT_EQ(windowsOfClass(QStringLiteral("TfZorvane")), 1);
@@ -146,7 +146,7 @@ TEST_F(InstalledStart, TheTheaterLoadsItsRatingsAtStartAndSavesThemAtClose)
 {
     const QString docs = QFile::decodeName(qgetenv("HOME")) + QStringLiteral("/Documents/Zorvane");
     const QString ratings = docs + QStringLiteral("/Ratings.xml");
-    Zorvane theater({QStringLiteral("/Theater")});
+    InstalledZorvane theater({QStringLiteral("/Theater")});
     ASSERT_TRUE(pumpUntil([] { return IsTheaterRunning(); }));
     // Loading made the missing file; only the save at close can bring it back.
     ASSERT_TRUE(QFile::remove(ratings));
@@ -171,12 +171,12 @@ TEST_F(InstalledStart, TheTheaterLoadsItsRatingsAtStartAndSavesThemAtClose)
 
 TEST_F(InstalledStart, KillingTheRunningTheaterLeavesTheNextStartWorking)
 {
-    auto first = std::make_unique<Zorvane>(QStringList {QStringLiteral("/Theater")});
+    auto first = std::make_unique<InstalledZorvane>(QStringList {QStringLiteral("/Theater")});
     ASSERT_TRUE(pumpUntil([] { return IsTheaterRunning(); }));
     first->kill();
     first.reset();
     EXPECT_FALSE(IsTheaterRunning());
-    Zorvane next({QStringLiteral("/Theater")});
+    InstalledZorvane next({QStringLiteral("/Theater")});
     EXPECT_TRUE(pumpUntil([] { return IsTheaterRunning(); }));
 }
 
