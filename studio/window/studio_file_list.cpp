@@ -25,8 +25,8 @@ constexpr int kReadAtOnceRows = 25;
 // 100 ns steps from 1601-01-01 to 1970-01-01.
 constexpr int64_t kFileTimeUnixEpoch = 116444736000000000;
 
-constexpr double kFilterThreshold = 0.66;
-constexpr int kFilterLength = 100;
+constexpr double kViewFilterThreshold = 0.66;
+constexpr int kViewFilterLength = 100;
 
 void restartFileListTimer(vcl::TTimer* timer)
 {
@@ -536,12 +536,12 @@ void TfZorvane::ApplyArtistViewFilter(bool artist, bool album, bool apply, bool 
             const TFileRow& row = Row(i);
             bool drop = false;
             if (artist
-                && !IsSameArtist(row.Texts[kColArtist], artistText, false, kFilterThreshold, false, false,
-                                 false, kFilterLength))
+                && !IsSameArtist(row.Texts[kColArtist], artistText, false, kViewFilterThreshold, false, false,
+                                 false, kViewFilterLength))
                 drop = true;
             else if (album
-                     && !IsSameAlbum(row.Texts[kColAlbum], albumText, false, kFilterThreshold, false, false,
-                                     kFilterLength))
+                     && !IsSameAlbum(row.Texts[kColAlbum], albumText, false, kViewFilterThreshold, false, false,
+                                     kViewFilterLength))
                 drop = true;
             else if (hideSelected && cFileView->Selected(i)) {
                 hiddenFiles_.insert(row.FullPath);
@@ -569,8 +569,8 @@ void TfZorvane::ApplyAlbumViewFilter(bool apply)
         const QString albumText = cbAlbums->Text();
         for (int i = cFileView->Count() - 1; i >= 0; --i) {
             const TFileRow& row = Row(i);
-            const bool drop = row.Tag ? !IsSameAlbum(row.Texts[kColAlbum], albumText, false, kFilterThreshold,
-                                                     false, false, kFilterLength)
+            const bool drop = row.Tag ? !IsSameAlbum(row.Texts[kColAlbum], albumText, false, kViewFilterThreshold,
+                                                     false, false, kViewFilterLength)
                                       : !row.FullPath.toLower().contains(albumText.toLower());
             if (drop)
                 cFileView->DeleteRow(i);

@@ -17,7 +17,7 @@
 namespace zv::test {
 namespace {
 
-const QChar kSep(0x1F);
+const QChar kFileLineSep(0x1F);
 
 class NavHistoryFileTest : public NavHistoryTest {
 protected:
@@ -44,7 +44,7 @@ protected:
     {
         ShowYears(year, year);
         TNavHistoryItem item(*host, QString(), true);
-        return item.ToLine(kSep);
+        return item.ToLine(kFileLineSep);
     }
     void Write(const QByteArray& bytes)
     {
