@@ -46,8 +46,9 @@ vcl::TColor MixColors(vcl::TColor A, vcl::TColor B, double Fraction)
 
 vcl::TColor BlendColors(vcl::TColor A, vcl::TColor B, double Fraction)
 {
-    return perChannel(
-        A, B, [Fraction](int a, int b) { return std::min(255, a + std::min(255, RoundColor((b - a) * Fraction))); });
+    return perChannel(A, B, [Fraction](int a, int b) {
+        return std::min(255, a + std::min(255, RoundColor((b - a) * Fraction)));
+    });
 }
 
 vcl::TColor BlendColors32(TColor32 A, TColor32 B, double Fraction)
@@ -82,8 +83,9 @@ vcl::TColor DesaturateColor(vcl::TColor Color, double Factor)
         return Color;
     }
     const int mean = RoundColor(channelSum(Color) / 3.0);
-    return perChannel(Color, Color,
-                      [&](int c, int) { return std::min(255, c + std::min(255, RoundColor(Factor * (mean - c)))); });
+    return perChannel(Color, Color, [&](int c, int) {
+        return std::min(255, c + std::min(255, RoundColor(Factor * (mean - c))));
+    });
 }
 
 int ColorBrightness(vcl::TColor Color)

@@ -191,8 +191,9 @@ void AdjustSaturationBrightness32(TBitmap32& Bitmap, const vcl::TRect& Rect, dou
         for (int x = std::max(Rect.Left, 0); x <= right; ++x) {
             const TColor32 p = line[x];
             const int mean = RoundColor((RedComponent(p) + GreenComponent(p) + BlueComponent(p)) / 3.0);
-            auto adjust
-                = [&](int c) { return std::clamp(RoundColor(((c - mean) * Saturation + mean) * Brightness), 0, 255); };
+            auto adjust = [&](int c) {
+                return std::clamp(RoundColor(((c - mean) * Saturation + mean) * Brightness), 0, 255);
+            };
             line[x] = Color32(adjust(RedComponent(p)), adjust(GreenComponent(p)), adjust(BlueComponent(p)),
                               AlphaComponent(p));
         }
@@ -269,7 +270,8 @@ void TintByLightness32(TBitmap32& Bitmap, TColor32 Color)
             const int high = std::max({RedComponent(p), GreenComponent(p), BlueComponent(p)});
             const int low = std::min({RedComponent(p), GreenComponent(p), BlueComponent(p)});
             const double lightness = (high + low) / 510.0;
-            line[x] = Color32(RoundColor(RedComponent(Color) * lightness), RoundColor(GreenComponent(Color) * lightness),
+            line[x] = Color32(RoundColor(RedComponent(Color) * lightness),
+                              RoundColor(GreenComponent(Color) * lightness),
                               RoundColor(BlueComponent(Color) * lightness), AlphaComponent(p));
         }
     }

@@ -73,9 +73,9 @@ QString MasterFolder()
         return folder;
     const QString generated = made.path() + QStringLiteral("/generated");
     const int rc = QProcess::execute(QStringLiteral("python3"),
-                                     {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), generated,
-                                      QStringLiteral("--count"), QStringLiteral("1000"), QStringLiteral("--megabytes"),
-                                      QStringLiteral("1")});
+                                     {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"),
+                                      generated, QStringLiteral("--count"), QStringLiteral("1000"),
+                                      QStringLiteral("--megabytes"), QStringLiteral("1")});
     if (rc != 0)
         return {};
     const QString flat = made.path() + QStringLiteral("/flat");
@@ -173,8 +173,8 @@ void BM_SaveAll(benchmark::State& state, TSaveKind kind)
     state.counters["longest_pause_ms"] = longestPauseMs;
     state.counters["files"] = files;
     state.counters["not_written"] = unwritten;
-    state.counters["files_per_s"] = benchmark::Counter(static_cast<double>(files) * static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["files_per_s"] = benchmark::Counter(
+        static_cast<double>(files) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_SaveAllFitInPlace(benchmark::State& state)

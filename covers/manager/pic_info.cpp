@@ -1,9 +1,9 @@
 #include "covers/manager/pic_info.h"
 
 #include "covers/manager/album_bitmaps.h"
-#include "covers/store/full_image_manager.h"
-#include "covers/pictures/image_pool.h"
 #include "covers/manager/pic_info_services.h"
+#include "covers/pictures/image_pool.h"
+#include "covers/store/full_image_manager.h"
 #include "covers/store/picture_order.h"
 #include "covers/store/thumbnails.h"
 #include "drawing/bitmap32.h"

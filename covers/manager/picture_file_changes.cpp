@@ -2,9 +2,9 @@
 
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/album_bitmaps_locker.h"
-#include "covers/store/full_image_manager.h"
 #include "covers/manager/main_picture.h"
 #include "covers/manager/pic_info.h"
+#include "covers/store/full_image_manager.h"
 #include "covers/store/thumbnails.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"

@@ -1,8 +1,8 @@
 #include "covers/manager/picture_loader.h"
 
-#include "covers/pictures/image_pool.h"
 #include "covers/manager/pic_info.h"
 #include "covers/manager/pic_info_services.h"
+#include "covers/pictures/image_pool.h"
 #include "covers/store/thumbnails.h"
 #include "drawing/bitmap32.h"
 #include "foundation/text/log.h"

@@ -127,8 +127,10 @@ bool TChartManager::SaveToFile(const QString& name)
 void TChartManager::LoadSettings()
 {
     const double today = wholeDays(Now());
-    DateStart = today - gSettings->ReadSectionInteger(kChartsSection, QStringLiteral("DateStart"), 0) / 1000.0;
-    DateEnd = today - gSettings->ReadSectionInteger(kChartsSection, QStringLiteral("DateEnd"), 30000) / 1000.0;
+    DateStart
+        = today - gSettings->ReadSectionInteger(kChartsSection, QStringLiteral("DateStart"), 0) / 1000.0;
+    DateEnd
+        = today - gSettings->ReadSectionInteger(kChartsSection, QStringLiteral("DateEnd"), 30000) / 1000.0;
     DiscountType = gSettings->ReadSectionInteger(kChartsSection, QStringLiteral("DiscountType"), 1);
 }
 

@@ -37,7 +37,9 @@ QString UnescapeFilterField(const QString& field)
             continue;
         }
         const QChar code = field[++i];
-        text += code == QLatin1Char('R') ? kFilterFieldEnd : code == QLatin1Char('U') ? kFilterGroupEnd : code;
+        text += code == QLatin1Char('R') ? kFilterFieldEnd
+            : code == QLatin1Char('U')   ? kFilterGroupEnd
+                                         : code;
     }
     return text;
 }

@@ -18,7 +18,8 @@ void TFilter::SaveToText(QString& text) const
 {
     if (Next)
         Next->SaveToText(text);
-    text += QString::number(Enabled ? 1 : 0) + kFilterFieldEnd + QString::number(Kind) + kFilterFieldEnd + kFilterGroupEnd;
+    text += QString::number(Enabled ? 1 : 0) + kFilterFieldEnd + QString::number(Kind) + kFilterFieldEnd
+        + kFilterGroupEnd;
 }
 
 void TFilter::LoadFromText(const QString& text, QString& rest)

@@ -62,7 +62,8 @@ bool ofVariousArtists(const SongGroup& group)
 {
     const QString& first = group.songs.front()->Tag->Artist;
     for (const TSong* song : group.songs) {
-        if (!IsSameArtist(first, song->Tag->Artist, false, kSameArtist, true, false, false, kSameArtistKeyLength))
+        if (!IsSameArtist(first, song->Tag->Artist, false, kSameArtist, true, false, false,
+                          kSameArtistKeyLength))
             return true;
     }
     return false;
