@@ -52,6 +52,11 @@ void NotifyServingWaits();
 // serving. The main thread serves it from its event loop or from a WaitServing.
 void RunOnMainThread(const std::function<void()>& call);
 
+// Queues `call` to the main thread's event loop and returns at once. The hand-over is one the
+// thread checker sees, so what the call carries counts as published to the main thread. False
+// when there is no application object (nothing is queued).
+bool PostToMainThread(std::function<void()> call);
+
 // True on the thread of the Qt application object.
 bool IsMainThread();
 

@@ -252,4 +252,11 @@ void RunOnMainThread(const std::function<void()>& call)
     WaitServing([&handed] { return handed->done.load(); });
 }
 
+bool PostToMainThread(std::function<void()> call)
+{
+    if (!QCoreApplication::instance())
+        return false;
+    return QueueToEventLoop(MainQueue(), std::move(call));
+}
+
 }  // namespace win

@@ -1,7 +1,6 @@
 #include "studio/identification/lookup_runner.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
+#include "platform/win/messages.h"
 
 #include <atomic>
 #include <memory>
@@ -44,13 +43,10 @@ public:
                 finished->store(true);
                 if (!alive->load())
                     return;
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [alive, done = std::move(done), answer = std::move(answer)] {
-                        if (alive->load())
-                            done(answer);
-                    },
-                    Qt::QueuedConnection);
+                win::PostToMainThread([alive, done = std::move(done), answer = std::move(answer)] {
+                    if (alive->load())
+                        done(answer);
+                });
             });
     }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -119,6 +120,28 @@ TEST(Messages, RunOnMainThreadIsServedByTheEventLoopToo)
     EXPECT_TRUE(pumpUntil([&] { return finished.load(); }));
     worker.join();
     EXPECT_EQ(value, 5);
+}
+
+TEST(Messages, PostToMainThreadReturnsAtOnceAndRunsTheCallThere)
+{
+    // The worker posts and ends before the main thread serves anything: the call runs later,
+    // on the main thread, with what the worker gave it.
+    std::shared_ptr<int> value;
+    QThread* ranOn = nullptr;
+    bool posted = false;
+    std::thread worker([&] {
+        auto carried = std::make_shared<int>(7);
+        posted = PostToMainThread([&value, &ranOn, carried] {
+            value = carried;
+            ranOn = QThread::currentThread();
+        });
+    });
+    worker.join();
+    EXPECT_TRUE(posted);
+    EXPECT_EQ(value, nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return value != nullptr; }));
+    EXPECT_EQ(*value, 7);
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
 }
 
 TEST(Messages, NestedSendsBetweenTwoThreadsDoNotDeadlock)
