@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <condition_variable>
 #include <mutex>
@@ -184,7 +185,10 @@ TEST_F(BatchFolderTest, FolderTreeThroughTheServices)
                   R"(</release-event-list></release></metadata>)");
     server_.serve("/1.0/artist/Nova+Lanterns/toptags.xml", "<toptags/>");
 
-    const QString root = QDir::currentPath() + QStringLiteral("/batch-tree");
+    // A folder of the test's own: the working folder is the build's, shared by every test.
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString root = scratch.path() + QStringLiteral("/batch-tree");
     ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/sub/deeper")));
     auto place = [&](const QString& made, const QString& where) {
         ASSERT_FALSE(made.isEmpty());
