@@ -64,9 +64,9 @@ QString lyrics_pages::Site4Tidy(QString Text, const QString& Artist, const QStri
     const QString title = Title.toUpper();
     const QString artist = Artist.toUpper();
     for (const QString& junk :
-         {DoubleQuoted(title) + QStringLiteral(" ? ,"), DoubleQuoted(title) + QStringLiteral(" lyrics"), DoubleQuoted(title),
-          title, DoubleQuoted(artist) + QStringLiteral(","), DoubleQuoted(artist), artist, QStringLiteral("\"\""),
-          QStringLiteral("? ,")}) {
+         {DoubleQuoted(title) + QStringLiteral(" ? ,"), DoubleQuoted(title) + QStringLiteral(" lyrics"),
+          DoubleQuoted(title), title, DoubleQuoted(artist) + QStringLiteral(","), DoubleQuoted(artist),
+          artist, QStringLiteral("\"\""), QStringLiteral("? ,")}) {
         if (!junk.isEmpty())
             Text.remove(junk);
     }

@@ -1,8 +1,8 @@
 // Site 5: an artist search, the artist's page with its song links, the song's page.
+#include "online/http/url_helpers.h"
 #include "online/lyrics/lyrics_fetch.h"
 #include "online/lyrics/lyrics_sites.h"
 #include "online/lyrics/lyrics_text.h"
-#include "online/http/url_helpers.h"
 
 #include "foundation/text/char_tables.h"
 #include "foundation/text/matching_keys.h"

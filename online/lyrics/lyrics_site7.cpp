@@ -1,9 +1,9 @@
 // Site 7: a search that answers the artist's page or a list of matches, the artist's song
 // links, and the song's printable part between two comments.
+#include "online/http/url_helpers.h"
 #include "online/lyrics/lyrics_fetch.h"
 #include "online/lyrics/lyrics_sites.h"
 #include "online/lyrics/lyrics_text.h"
-#include "online/http/url_helpers.h"
 
 #include "foundation/text/matching_keys.h"
 #include "foundation/text/similarity.h"

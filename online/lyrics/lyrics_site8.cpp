@@ -1,8 +1,8 @@
 // Site 8: the artist's page of all songs, each song's page, and its printer page.
+#include "online/http/url_helpers.h"
 #include "online/lyrics/lyrics_fetch.h"
 #include "online/lyrics/lyrics_sites.h"
 #include "online/lyrics/lyrics_text.h"
-#include "online/http/url_helpers.h"
 
 #include "foundation/text/similarity.h"
 #include "foundation/text/text_utils.h"

@@ -4,8 +4,8 @@
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
 #include "foundation/text/log.h"
-#include "online/services/lastfm_strings.h"
 #include "online/http/url_helpers.h"
+#include "online/services/lastfm_strings.h"
 
 namespace {
 
@@ -153,9 +153,9 @@ TScrobbler::Outcome TScrobbler::submitOnce(const QStringList& fields)
 {
     const QString query = QStringLiteral("u=") + urlEncoded(Username) + QStringLiteral("&s=")
         + urlEncoded(MakeResponse(Password, challenge_, false)) + QStringLiteral("&a[0]=")
-        + urlEncoded(fields.at(0)) + QStringLiteral("&t[0]=") + urlEncoded(fields.at(1)) + QStringLiteral("&b[0]=")
-        + urlEncoded(fields.at(2)) + QStringLiteral("&l[0]=") + urlEncoded(fields.at(3))
-        + QStringLiteral("&m[0]=&i[0]=") + urlEncoded(fields.at(5));
+        + urlEncoded(fields.at(0)) + QStringLiteral("&t[0]=") + urlEncoded(fields.at(1))
+        + QStringLiteral("&b[0]=") + urlEncoded(fields.at(2)) + QStringLiteral("&l[0]=")
+        + urlEncoded(fields.at(3)) + QStringLiteral("&m[0]=&i[0]=") + urlEncoded(fields.at(5));
     for (int attempt = 1; attempt <= kTries && !cancelled_; ++attempt) {
         const QStringList lines
             = ReplyLines(fetch(submitUrl_ + QLatin1Char('?') + query, attempt * kTryTimeout).toUtf8());

@@ -4,7 +4,8 @@
 
 namespace vcl {
 
-TMaskEdit::TMaskEdit(TComponent* owner) : TEdit(owner) {}
+TMaskEdit::TMaskEdit(TComponent* owner) : TEdit(owner)
+{}
 
 QString TMaskEdit::EditMask() const
 {

@@ -113,8 +113,8 @@ int MoveRemainingFiles(const QString& folder, const QString& destination)
 
 bool TrashFolderIfEmpty(const QString& folder)
 {
-    if (!QDir(folder).exists() || !QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                        | QDir::NoDotAndDotDot))
+    if (!QDir(folder).exists()
+        || !QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         return false;
     return ShellDeleteToRecycleBin(folder, true);
 }
@@ -137,7 +137,8 @@ QString RenameFolderFailedTitle()
 
 QString RenameFolderFailedText()
 {
-    return QStringLiteral("Unable to rename folder!\n\rPlease make sure that it is not in use by any application and try again");
+    return QStringLiteral("Unable to rename folder!\n\rPlease make sure that it is not in use by any "
+                          "application and try again");
 }
 
 QString RenameFolderAfterTag(const QString& folder, const QString& pattern, const TRenameOptions& options)
@@ -150,8 +151,8 @@ QString RenameFolderAfterTag(const QString& folder, const QString& pattern, cons
     if (!tag.Valid)
         return {};
     QString name;
-    tag.FormatFileName(pattern, options.CutWholeWords, options.MaxArtist, options.MaxAlbum, false, false, 60, 90,
-                       false, false, false, QString(), name);
+    tag.FormatFileName(pattern, options.CutWholeWords, options.MaxArtist, options.MaxAlbum, false, false, 60,
+                       90, false, false, false, QString(), name);
     if (name.isEmpty() || name == u"." || name == u"..")
         return {};
     const QString parent = QFileInfo(folder).path();

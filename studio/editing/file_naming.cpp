@@ -28,8 +28,9 @@ QString WithoutSeparators(QString value)
 QString Expand(const TMP3Tag& values, const QString& pattern, bool folderMode, const TRenameOptions& options)
 {
     QString result;
-    values.FormatFileName(pattern, options.CutWholeWords, options.MaxArtist, options.MaxAlbum, folderMode, false,
-                          kMaxTitleLength, kMaxComponentLength, false, false, false, QString(), result);
+    values.FormatFileName(pattern, options.CutWholeWords, options.MaxArtist, options.MaxAlbum, folderMode,
+                          false, kMaxTitleLength, kMaxComponentLength, false, false, false, QString(),
+                          result);
     return result;
 }
 
@@ -202,14 +203,15 @@ TRenamePreview RenamePreviewFor(const TMP3Tag& values, const TRenameOptions& opt
 {
     TRenamePreview preview;
     const QString ext = ExtractExtWithDot(values.FileName);
-    QString name = ApplyCase(ApplyReplacementPairs(Expand(values, options.FileFormat, false, options), options),
-                             options.NameCase);
-    const QString folder = ApplyCase(
-        ApplyReplacementPairs(Expand(values, options.SubfolderFormat, true, options), options), options.NameCase);
+    QString name = ApplyCase(
+        ApplyReplacementPairs(Expand(values, options.FileFormat, false, options), options), options.NameCase);
+    const QString folder
+        = ApplyCase(ApplyReplacementPairs(Expand(values, options.SubfolderFormat, true, options), options),
+                    options.NameCase);
     preview.FileNewName = !renameFiles ? values.FileName : (ext.isEmpty() ? name : name + ext);
     preview.SubfolderName = folder;
-    preview.MovePath = options.MoveFiles && !folder.isEmpty() ? folder + u'/' + preview.FileNewName
-                                                               : preview.FileNewName;
+    preview.MovePath
+        = options.MoveFiles && !folder.isEmpty() ? folder + u'/' + preview.FileNewName : preview.FileNewName;
     return preview;
 }
 

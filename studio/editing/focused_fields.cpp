@@ -2,8 +2,9 @@
 
 namespace focused_fields_detail {
 
-constexpr TEditField kAllFields[] = {TEditField::Artist, TEditField::Album, TEditField::Year, TEditField::Track,
-                                     TEditField::Title,  TEditField::Comment, TEditField::Genre};
+constexpr TEditField kAllFields[]
+    = {TEditField::Artist, TEditField::Album,   TEditField::Year, TEditField::Track,
+       TEditField::Title,  TEditField::Comment, TEditField::Genre};
 
 int ColumnOf(TEditField field)
 {

@@ -83,7 +83,8 @@ std::vector<int> AutoNumberFromFocused(TRowListView& list, int& counter)
         if (!row.Tag)
             break;
         const QString& rowAlbum = row.Tag->Album;
-        if (!rowAlbum.isEmpty() && !SimilarNormalizedTexts(rowAlbum, album, kSimilarAlbumLength, kSimilarAlbumCloseness))
+        if (!rowAlbum.isEmpty()
+            && !SimilarNormalizedTexts(rowAlbum, album, kSimilarAlbumLength, kSimilarAlbumCloseness))
             break;
         ++counter;
         FixField(row, TRowField::Track, TwoDigits(counter));
@@ -160,7 +161,9 @@ std::vector<int> MakeRowsWritable(TRowListView& list)
 std::vector<TMenuItem> FileListMenuItems(const TFileRow& row, const TFileMenuContext& c)
 {
     std::vector<TMenuItem> items;
-    auto add = [&items](const char* caption, int command) { items.push_back({QString::fromLatin1(caption), command}); };
+    auto add = [&items](const char* caption, int command) {
+        items.push_back({QString::fromLatin1(caption), command});
+    };
     auto separator = [&items] { items.push_back({QString(), 0}); };
     if (c.Audio && c.EditTagsTab) {
         if (c.ClickedColumn == kColTrack) {
@@ -194,7 +197,8 @@ std::vector<TMenuItem> FileListMenuItems(const TFileRow& row, const TFileMenuCon
         if (items.size() != before)
             separator();
         static const int kCopyColumns[] = {kColArtist, kColAlbum, kColYear, kColGenre};
-        if (std::find(std::begin(kCopyColumns), std::end(kCopyColumns), c.ClickedColumn) != std::end(kCopyColumns))
+        if (std::find(std::begin(kCopyColumns), std::end(kCopyColumns), c.ClickedColumn)
+            != std::end(kCopyColumns))
             add("Copy to All", 32907);
         add(c.CurrentMatched ? "Copy to Brainz Album" : "Copy to Similar", 32908);
         bool clickedFixed = false;
@@ -216,7 +220,8 @@ std::vector<TMenuItem> FileListMenuItems(const TFileRow& row, const TFileMenuCon
     return items;
 }
 
-std::vector<TCopyTarget> CopyMoveTargets(const QString& root, const QString& selected, const QStringList& subfolders)
+std::vector<TCopyTarget> CopyMoveTargets(const QString& root, const QString& selected,
+                                         const QStringList& subfolders)
 {
     std::vector<TCopyTarget> targets;
     const QString rootName = QFileInfo(root).fileName();

@@ -59,4 +59,5 @@ struct TCopyTarget {
     QString Caption;
     QString Path;  // empty for the separator
 };
-std::vector<TCopyTarget> CopyMoveTargets(const QString& root, const QString& selected, const QStringList& subfolders);
+std::vector<TCopyTarget> CopyMoveTargets(const QString& root, const QString& selected,
+                                         const QStringList& subfolders);

@@ -127,9 +127,10 @@ QString TTagSaver::RenameOrMoveRow(int index, bool& removeRow, QString& destinat
         return row.FullPath;
     if (newName.contains(u'/')) {
         const QString base = Options.NewBaseFolder && !Options.BaseFolder.isEmpty() ? Options.BaseFolder
-                                                                                     : window_.TreeFolder();
-        const QString relative
-            = Options.NewBaseFolder && !Options.BaseFolder.isEmpty() ? newName.mid(Options.BasePrefixLength) : newName;
+                                                                                    : window_.TreeFolder();
+        const QString relative = Options.NewBaseFolder && !Options.BaseFolder.isEmpty()
+            ? newName.mid(Options.BasePrefixLength)
+            : newName;
         const QString target = JoinPath(base, relative);
         if (!PathStaysInFolder(base, target) || target == base)
             return {};

@@ -117,7 +117,8 @@ public:
     // The save buttons (btnSave, btnSaveAll and "Save Album"): on the Edit Tags tab the history
     // is dropped first. Save All returns false without saving when the question was answered No.
     void btnSaveClick(bool editTagsTab);
-    bool btnSaveAllClick(bool editTagsTab, const std::function<bool(const QString& title, const QString& text)>& ask);
+    bool btnSaveAllClick(bool editTagsTab,
+                         const std::function<bool(const QString& title, const QString& text)>& ask);
     void btnSaveChangesClick(bool editTagsTab);
     void btnUndo2Click();
     void btnRedo2Click();

@@ -90,9 +90,11 @@ int CompareArtistKeys(const QString& a, const QString& b)
         return a.isEmpty() == b.isEmpty() ? 0 : (a.isEmpty() ? -1 : 1);
     if (!LengthsClose(a, b))
         return Sign(a.compare(b, Qt::CaseSensitive));
-    if (ArtistSimilarity(a.left(kKeyLength), b.left(kKeyLength), false, false, false, kKeyLength) >= kArtistCloseness)
+    if (ArtistSimilarity(a.left(kKeyLength), b.left(kKeyLength), false, false, false, kKeyLength)
+        >= kArtistCloseness)
         return 0;
-    return Sign(MakeArtistKey(a, false, kKeyLength).compare(MakeArtistKey(b, false, kKeyLength), Qt::CaseSensitive));
+    return Sign(
+        MakeArtistKey(a, false, kKeyLength).compare(MakeArtistKey(b, false, kKeyLength), Qt::CaseSensitive));
 }
 
 int CompareAlbumKeys(const QString& a, const QString& b)
@@ -108,7 +110,7 @@ TTagTemplateAlbum* TTagTemplateArtist::FindAlbum(const QString& title) const
 {
     size_t index = 0;
     return FindSorted(albums_, title, AlbumOrder, &TTagTemplateAlbum::Title, index) ? albums_[index].get()
-                                                                                           : nullptr;
+                                                                                    : nullptr;
 }
 
 TTagTemplateAlbum& TTagTemplateArtist::AddAlbum(const QString& title, bool replaceSpelling)
@@ -193,7 +195,8 @@ bool TTagTemplates::SaveTemplates(const QString& fileName)
 {
     if (!Modified)
         return false;
-    const QString path = !fileName.isEmpty() ? fileName : (!fileName_.isEmpty() ? fileName_ : DefaultFileName());
+    const QString path
+        = !fileName.isEmpty() ? fileName : (!fileName_.isEmpty() ? fileName_ : DefaultFileName());
     QString text;
     for (const auto& artist : artists_) {
         text += artist->Name + kNameEnd + artist->Genre;
@@ -210,9 +213,8 @@ bool TTagTemplates::SaveTemplates(const QString& fileName)
 TTagTemplateArtist* TTagTemplates::FindArtist(const QString& artist) const
 {
     size_t index = 0;
-    return FindSorted(artists_, artist, ArtistOrder, &TTagTemplateArtist::Name, index)
-        ? artists_[index].get()
-        : nullptr;
+    return FindSorted(artists_, artist, ArtistOrder, &TTagTemplateArtist::Name, index) ? artists_[index].get()
+                                                                                       : nullptr;
 }
 
 TTagTemplateAlbum* TTagTemplates::FindAlbum(const TTagTemplateArtist& artist, const QString& album) const
@@ -233,8 +235,8 @@ TTagTemplateArtist& TTagTemplates::AddArtist(const QString& artist, bool replace
     return **artists_.insert(artists_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
 }
 
-TTagTemplateAlbum& TTagTemplates::AddAlbum(const QString& artist, const QString& album, bool replaceAlbumSpelling,
-                                          bool replaceArtistSpelling)
+TTagTemplateAlbum& TTagTemplates::AddAlbum(const QString& artist, const QString& album,
+                                           bool replaceAlbumSpelling, bool replaceArtistSpelling)
 {
     return AddArtist(artist, replaceArtistSpelling).AddAlbum(album, replaceAlbumSpelling);
 }

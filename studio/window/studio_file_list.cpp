@@ -540,8 +540,8 @@ void TfZorvane::ApplyArtistViewFilter(bool artist, bool album, bool apply, bool 
                                  false, kViewFilterLength))
                 drop = true;
             else if (album
-                     && !IsSameAlbum(row.Texts[kColAlbum], albumText, false, kViewFilterThreshold, false, false,
-                                     kViewFilterLength))
+                     && !IsSameAlbum(row.Texts[kColAlbum], albumText, false, kViewFilterThreshold, false,
+                                     false, kViewFilterLength))
                 drop = true;
             else if (hideSelected && cFileView->Selected(i)) {
                 hiddenFiles_.insert(row.FullPath);
@@ -569,8 +569,8 @@ void TfZorvane::ApplyAlbumViewFilter(bool apply)
         const QString albumText = cbAlbums->Text();
         for (int i = cFileView->Count() - 1; i >= 0; --i) {
             const TFileRow& row = Row(i);
-            const bool drop = row.Tag ? !IsSameAlbum(row.Texts[kColAlbum], albumText, false, kViewFilterThreshold,
-                                                     false, false, kViewFilterLength)
+            const bool drop = row.Tag ? !IsSameAlbum(row.Texts[kColAlbum], albumText, false,
+                                                     kViewFilterThreshold, false, false, kViewFilterLength)
                                       : !row.FullPath.toLower().contains(albumText.toLower());
             if (drop)
                 cFileView->DeleteRow(i);

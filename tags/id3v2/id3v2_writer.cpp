@@ -272,7 +272,8 @@ void TagBuilder::Cover()
         ? (values_.CoverMimeType.endsWith("png") ? QByteArray("PNG") : QByteArray("JPG"))
         : values_.CoverMimeType + '\0';
     Add(id,
-        '\0' + format + char(kFrontCoverType) + values_.CoverDescription.toLatin1() + '\0' + values_.CoverData);
+        '\0' + format + char(kFrontCoverType) + values_.CoverDescription.toLatin1() + '\0'
+            + values_.CoverData);
 }
 
 void TagBuilder::Lyrics()

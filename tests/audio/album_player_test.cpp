@@ -338,7 +338,8 @@ struct AlbumStartCase {
     int position;  // of the 10-s song: trunc(10 x min(start / 10, 1) + 0.5)
 };
 
-class EngineAlbumPlayerStart : public EngineAlbumPlayer, public ::testing::WithParamInterface<AlbumStartCase> {};
+class EngineAlbumPlayerStart : public EngineAlbumPlayer,
+                               public ::testing::WithParamInterface<AlbumStartCase> {};
 
 // Per-file output, the studio's: the position is what is heard, not what is buffered ahead.
 TEST_P(EngineAlbumPlayerStart, ASongStartedAtASecondIsSoughtThere)
@@ -350,7 +351,8 @@ TEST_P(EngineAlbumPlayerStart, ASongStartedAtASecondIsSoughtThere)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineAlbumPlayerStart,
-                         ::testing::Values(AlbumStartCase {"fromTheStart", 0, 0}, AlbumStartCase {"inside", 4, 4},
+                         ::testing::Values(AlbumStartCase {"fromTheStart", 0, 0},
+                                           AlbumStartCase {"inside", 4, 4},
                                            AlbumStartCase {"pastTheEndIsTheEnd", 30, 10}),
                          [](const auto& param) { return std::string(param.param.name); });
 

@@ -89,7 +89,8 @@ TEST_P(EngineResume, APauseFadesOutAndTheResumeFadesInFromSilence)
     constexpr int kFadeOutFrames = 14553;  // 330 ms
     constexpr int kFadeInFrames = 22050;  // 500 ms
     ASSERT_TRUE(engine->PlaySong(
-        1, AsSong(Song(ConstantWav(QStringLiteral("pause-fade.wav"), 12 * 44100, kHalfScale, 0))), 0, false, -1));
+        1, AsSong(Song(ConstantWav(QStringLiteral("pause-fade.wav"), 12 * 44100, kHalfScale, 0))), 0, false,
+        -1));
     Collect(44100);
     engine->FadeOutCurrent(330);
     const std::vector<float> fall = Collect(kFadeOutFrames + 4410);

@@ -44,7 +44,8 @@ inline QStringList namesIn(const QString& folder)
 // The names of the files in the desktop's trash.
 inline QStringList trashedNames()
 {
-    return QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files")).entryList(QDir::Files);
+    return QDir(qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Trash/files"))
+        .entryList(QDir::Files);
 }
 
 // The file names of the paths.

@@ -1,7 +1,7 @@
 #include "foundation/files/file_operations.h"
 #include "foundation/process/environment.h"
-#include "tests/support/temp_env.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_env.h"
 
 #include <QDir>
 #include <QFile>

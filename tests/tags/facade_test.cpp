@@ -14,8 +14,8 @@
 
 namespace {
 
-using tagfix::kMpeg1L3_128_44k;
 using tagfix::kFrame128;
+using tagfix::kMpeg1L3_128_44k;
 
 using tagfix::Frames;
 

@@ -21,8 +21,8 @@ using zv::test::writeFile;
 
 namespace {
 
-using tagfix::kMpeg1L3_128_44k;
 using tagfix::kFrame128;
+using tagfix::kMpeg1L3_128_44k;
 
 using tagfix::Frames;
 

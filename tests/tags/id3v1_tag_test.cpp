@@ -47,7 +47,8 @@ TEST(ID3v1, BlankBeforeTrackByteIsVersion11)
 
 TEST(ID3v1, Version10KeepsThirtyCharacterComment)
 {
-    TMemoryByteStream s(Id3v1Audio() + tagfix::Id3v1Record("T", "A", "B", "2000", QByteArray(30, 'c'), 0, 255));
+    TMemoryByteStream s(Id3v1Audio()
+                        + tagfix::Id3v1Record("T", "A", "B", "2000", QByteArray(30, 'c'), 0, 255));
     TID3v1 tag;
     ASSERT_TRUE(tag.ReadFromHandle(s));
     EXPECT_EQ(tag.VersionID, 1);

@@ -83,7 +83,7 @@ TEST(ID3v2, TextEncodings)
                  {3, text.toUtf8()}};
     for (const auto& c : cases) {
         ReadTag r(Id3v2Tag(3, Id3v2Frame(3, "TIT2", TextData(c.encoding, c.bytes + QByteArray(2, '\0'))))
-               + Id3v2Audio());
+                  + Id3v2Audio());
         EXPECT_EQ(r.tag.Title, text) << int(c.encoding);
     }
     ReadTag latin(Id3v2Tag(3, Id3v2Frame(3, "TIT2", TextData(0, "Caf\xe9 \x80"))) + Id3v2Audio());
@@ -172,9 +172,9 @@ TEST(ID3v2, UnsynchronisationIsUndone)
 TEST(ID3v2, CompressedAndEncryptedFramesAreNotDecoded)
 {
     ReadTag r3(Id3v2Tag(3,
-                     Id3v2Frame(3, "TIT2", TextData(0, "zzz"), 0x80)
-                         + Id3v2Frame(3, "TPE1", TextData(0, "Artist")))
-            + Id3v2Audio());
+                        Id3v2Frame(3, "TIT2", TextData(0, "zzz"), 0x80)
+                            + Id3v2Frame(3, "TPE1", TextData(0, "Artist")))
+               + Id3v2Audio());
     EXPECT_TRUE(r3.tag.Title.isEmpty());
     EXPECT_EQ(r3.tag.Artist, "Artist");
     EXPECT_TRUE(r3.tag.RawFrames.empty());

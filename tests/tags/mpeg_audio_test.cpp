@@ -7,8 +7,8 @@
 
 namespace {
 
-using tagfix::kMpeg1L3_128_44k;
 using tagfix::kFrame128;
+using tagfix::kMpeg1L3_128_44k;
 
 struct ReadFrames {
     explicit ReadFrames(const QByteArray& bytes) : stream(bytes) { ok = mpeg.ReadFromHandle(stream); }
@@ -85,7 +85,7 @@ TEST(MPEGaudio, SearchStartsAfterTheID3v2Tag)
     const QByteArray tag = tagfix::Id3v2Tag(3, body);
     ASSERT_EQ(tag.size(), 4096);
     ReadFrames r(tag + tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128)
-           + tagfix::Id3v1Record("V1 title", "V1 artist", "", "", "", 0, 0));
+                 + tagfix::Id3v1Record("V1 title", "V1 artist", "", "", "", 0, 0));
     ASSERT_TRUE(r.mpeg.FrameFound);
     EXPECT_EQ(r.mpeg.FramePosition, 4096u);
     EXPECT_EQ(r.mpeg.GetTitle(), "V2 title");  // ID3v2 wins
@@ -112,7 +112,7 @@ TEST(MPEGaudio, NumbersYearAndGenreFallBackToId3v1)
                   7, "1999", 17, "Jazzy"}};
     for (const auto& c : cases) {
         ReadFrames r(tagfix::Id3v2Tag(3, c.v2Frames) + tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128)
-               + tagfix::Id3v1Record("V1 title", "V1 artist", "", "1999", "", 7, 17));
+                     + tagfix::Id3v1Record("V1 title", "V1 artist", "", "1999", "", 7, 17));
         ASSERT_TRUE(r.mpeg.FrameFound);
         EXPECT_EQ(r.mpeg.GetTrack(), c.track) << c.v2Frames.toHex().constData();
         EXPECT_EQ(r.mpeg.GetYear(), c.year) << c.track;
@@ -167,7 +167,7 @@ TEST(MPEGaudio, StaleBytesAfterAShortReadAreNotSearched)
 TEST(MPEGaudio, ApeItemWinsOverId3Texts)
 {
     ReadFrames r(tagfix::MpegFrames(kMpeg1L3_128_44k, 4, kFrame128) + tagfix::ApeTag({{"Title", "Ape title"}})
-           + tagfix::Id3v1Record("V1 title", "V1 artist", "", "", "", 0, 0));
+                 + tagfix::Id3v1Record("V1 title", "V1 artist", "", "", "", 0, 0));
     EXPECT_EQ(r.mpeg.GetTitle(), "Ape title");
     EXPECT_EQ(r.mpeg.GetArtist(), "V1 artist");
 }

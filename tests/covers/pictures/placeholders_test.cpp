@@ -1,5 +1,5 @@
-#include "covers/pictures/cover_picture_services.h"
 #include "covers/manager/pic_info.h"
+#include "covers/pictures/cover_picture_services.h"
 #include "covers/pictures/placeholder_style.h"
 #include "covers/pictures/placeholder_texts.h"
 #include "covers/pictures/placeholders.h"

@@ -1,7 +1,7 @@
 #include "covers/search/cover_parsers.h"
 #include "covers/search/cover_search_hosts.h"
-#include "tests/support/files.h"
 #include "tests/covers/cover_test_files.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 

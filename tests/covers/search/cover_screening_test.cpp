@@ -6,9 +6,9 @@
 #include "foundation/process/environment.h"
 #include "library/model/album.h"
 #include "platform/inet/internal_hosts.h"
+#include "tests/covers/cover_test_files.h"
 #include "tests/online/online_fixture.h"
 #include "tests/support/files.h"
-#include "tests/covers/cover_test_files.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "covers/search/cover_search_hosts.h"
 #include "covers/search/cover_search_sources.h"
 #include "library/model/album.h"
+#include "tests/covers/cover_test_files.h"
 #include "tests/online/online_fixture.h"
 #include "tests/support/files.h"
-#include "tests/covers/cover_test_files.h"
 
 #include <gtest/gtest.h>
 

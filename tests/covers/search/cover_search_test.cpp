@@ -10,11 +10,11 @@
 #include "platform/inet/internal_hosts.h"
 #include "platform/win/window.h"
 #include "tags/pictures/embedded_pictures.h"
+#include "tests/covers/cover_test_files.h"
 #include "tests/online/online_fixture.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/tones.h"
-#include "tests/covers/cover_test_files.h"
 
 #include <QBuffer>
 #include <QDir>

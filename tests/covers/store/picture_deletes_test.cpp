@@ -6,10 +6,10 @@
 #include "foundation/process/environment.h"
 #include "library/model/album.h"
 #include "library/model/album_texts.h"
+#include "tests/covers/cover_test_files.h"
 #include "tests/support/files.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_env.h"
-#include "tests/covers/cover_test_files.h"
 
 #include <QDir>
 #include <QFile>

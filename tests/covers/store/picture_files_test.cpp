@@ -8,8 +8,8 @@
 #include "library/model/compilation.h"
 #include "library/model/song.h"
 #include "tags/facade/mp3_tag.h"
-#include "tests/support/temp_env.h"
 #include "tests/covers/cover_test_files.h"
+#include "tests/support/temp_env.h"
 
 #include <QDir>
 #include <QFile>

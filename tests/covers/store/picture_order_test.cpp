@@ -2,9 +2,9 @@
 #include "covers/store/picture_order.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
+#include "tests/covers/cover_test_files.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
-#include "tests/covers/cover_test_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,8 +89,8 @@ TEST(PictureOrder, VaultPicturesTieOnSize)
 TEST(PictureOrder, RemoveDuplicatesKeepsTheFirst)
 {
     const QString folder = folderFor("dups");
-    QStringList paths {putPicture(folder, "a.jpg", 10), putPicture(folder, "b.jpg", 20), putPicture(folder, "c.jpg", 10),
-                       putPicture(folder, "d.jpg", 20)};
+    QStringList paths {putPicture(folder, "a.jpg", 10), putPicture(folder, "b.jpg", 20),
+                       putPicture(folder, "c.jpg", 10), putPicture(folder, "d.jpg", 20)};
     EXPECT_EQ(RemoveDuplicates(paths), 2);
     EXPECT_EQ(names(paths), (QStringList {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
 }

@@ -6,10 +6,10 @@
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "library/model/album.h"
+#include "tests/covers/cover_test_files.h"
 #include "tests/support/files.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_env.h"
-#include "tests/covers/cover_test_files.h"
 
 #include <QBuffer>
 #include <QDir>

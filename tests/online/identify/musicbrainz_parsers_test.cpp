@@ -46,7 +46,7 @@ QByteArray release(const QByteArray& id, int score, const QByteArray& title, boo
 }
 
 QByteArray trackXml(const QByteArray& id, int score, const QByteArray& title, int duration,
-                 const QByteArray& releaseId, const QByteArray& releaseTitle)
+                    const QByteArray& releaseId, const QByteArray& releaseTitle)
 {
     QByteArray node = R"(<track id=")" + id + R"(" ext:score=")" + QByteArray::number(score) + R"("><title>)"
         + title + "</title><duration>" + QByteArray::number(duration)

@@ -3,10 +3,10 @@
 #include "foundation/text/string_list.h"
 #include "online/identify/musicbrainz.h"
 #include "online/identify/musicbrainz_settings.h"
+#include "tests/online/identify/list_numbers.h"
 #include "tests/online/online_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/wav_writer.h"
-#include "tests/online/identify/list_numbers.h"
 
 #include <cstdint>
 

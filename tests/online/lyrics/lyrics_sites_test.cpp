@@ -1,7 +1,7 @@
 #include "online/http/http_client.h"
 #include "online/lyrics/lyrics_sites.h"
-#include "tests/online/online_fixture.h"
 #include "tests/online/lyrics/lyrics_test_song.h"
+#include "tests/online/online_fixture.h"
 
 namespace {
 

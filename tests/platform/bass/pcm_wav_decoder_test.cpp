@@ -10,8 +10,8 @@
 #include "platform/bass/decode/ffmpeg_module.h"
 #include "platform/bass/decode/pcm_wav_decoder.h"
 #include "tests/platform/bass/audio_fixtures.h"
-#include "tests/support/files.h"
 #include "tests/platform/bass/little_endian.h"
+#include "tests/support/files.h"
 
 using namespace bass::detail;
 
@@ -108,7 +108,8 @@ TEST_P(PcmWavDecoderTest, GivesWhatFfmpegGives)
 {
     const Shape shape = GetParam();
     const QString stem = QString("tone%1x%2").arg(shape.bits).arg(shape.channels);
-    const QString plain = zv::test::WriteToneWav(stem + ".wav", kWavFrames, 44100, shape.channels, shape.bits);
+    const QString plain
+        = zv::test::WriteToneWav(stem + ".wav", kWavFrames, 44100, shape.channels, shape.bits);
     {
         SCOPED_TRACE("plain");
         ExpectSameAsFfmpeg(plain, false);

@@ -2,9 +2,9 @@
 #include "platform/vcl/std_controls.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ TEST(CheckBoxGrayed, ClicksCycleThroughTheThirdStateOnlyWhenAllowed)
     EXPECT_EQ(box.State(), TCheckBoxState::Unchecked) << "no grayed state unless allowed";
 
     box.SetAllowGrayed(true);
-    const TCheckBoxState cycle[] = {TCheckBoxState::Grayed, TCheckBoxState::Checked, TCheckBoxState::Unchecked};
+    const TCheckBoxState cycle[]
+        = {TCheckBoxState::Grayed, TCheckBoxState::Checked, TCheckBoxState::Unchecked};
     for (const TCheckBoxState expected : cycle) {
         box.Box()->click();
         EXPECT_EQ(box.State(), expected);

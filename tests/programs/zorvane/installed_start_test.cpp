@@ -33,7 +33,9 @@ namespace {
 using zv::test::pumpUntil;
 
 struct InstalledZorvane : zv::test::ProgramRun {
-    explicit InstalledZorvane(const QStringList& arguments) : ProgramRun(QStringLiteral(ZV_ZORVANE), arguments) {}
+    explicit InstalledZorvane(const QStringList& arguments)
+        : ProgramRun(QStringLiteral(ZV_ZORVANE), arguments)
+    {}
 };
 
 int windowsOfClass(const QString& cls)

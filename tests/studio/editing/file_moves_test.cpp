@@ -73,7 +73,8 @@ TEST(FileMoves, FolderRenamedAfterItsTagsNeverOverAnother)
     const QByteArray mp3 = savefix::Mp3Bytes(savefix::AudioFrames(1), "Song", "Kites", "Harbour");
     Put(dir.filePath(QStringLiteral("rip/cd1/01.mp3")), mp3);
     TRenameOptions options;
-    const QString renamed = RenameFolderAfterTag(dir.filePath(QStringLiteral("rip")), QStringLiteral("%A - %B"), options);
+    const QString renamed
+        = RenameFolderAfterTag(dir.filePath(QStringLiteral("rip")), QStringLiteral("%A - %B"), options);
     EXPECT_EQ(renamed, dir.filePath(QStringLiteral("Kites - Harbour")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Kites - Harbour/cd1/01.mp3"))));
 
@@ -86,7 +87,8 @@ TEST(FileMoves, FolderRenamedAfterItsTagsNeverOverAnother)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Kites - Harbour/cd1/01.mp3"))));
 
     Put(dir.filePath(QStringLiteral("pictures/a.jpg")), "jpeg");
-    EXPECT_TRUE(RenameFolderAfterTag(dir.filePath(QStringLiteral("pictures")), QStringLiteral("%A"), options).isEmpty())
+    EXPECT_TRUE(RenameFolderAfterTag(dir.filePath(QStringLiteral("pictures")), QStringLiteral("%A"), options)
+                    .isEmpty())
         << "no audio file, no name";
     EXPECT_EQ(RenameFolderFailedTitle(), u"Renaming Folder");
 }
@@ -99,7 +101,8 @@ TEST(FileMoves, EmptiedFolderAndReadOnlyFix)
     Put(folder + QStringLiteral("/sub/song.ogg"), "ogg");
     EXPECT_TRUE(FolderHoldsAudioFiles(folder)) << "audio below the folder counts";
     EXPECT_FALSE(TrashFolderIfEmpty(folder));
-    EXPECT_EQ(MoveRemainingFiles(folder, dir.filePath(QStringLiteral("new"))), 1) << "files only, not folders";
+    EXPECT_EQ(MoveRemainingFiles(folder, dir.filePath(QStringLiteral("new"))), 1)
+        << "files only, not folders";
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("new/cover.jpg"))));
     ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/sub/song.ogg")));
     ASSERT_TRUE(QDir(folder).rmdir(QStringLiteral("sub")));

@@ -61,7 +61,8 @@ TEST(FileNamePatterns, BoxesBuildThePatterns)
         {{{u'G', 2}, {u'A', 1}}, a, b, y, QStringLiteral("%G/%A")},
     };
     for (const TCase& c : cases)
-        EXPECT_EQ(BuildSubfolderPattern(c.Boxes, QStringLiteral(" - "), c.Artist, c.Album, c.Year), c.Expected)
+        EXPECT_EQ(BuildSubfolderPattern(c.Boxes, QStringLiteral(" - "), c.Artist, c.Album, c.Year),
+                  c.Expected)
             << c.Expected.toStdString();
 }
 
@@ -102,18 +103,22 @@ TEST(FileNamePatterns, NewNamesFromValues)
     based.BasePrefix = QStringLiteral("/new/");
 
     const TNameValues noAlbum {QStringLiteral("Kites"), {}, 3, QStringLiteral("Lanterns"), {}};
-    const TNameValues untracked {QStringLiteral("Kites"), QStringLiteral("Harbour"), 0, QStringLiteral("Lanterns"), {}};
-    const TNameValues climbing {QStringLiteral("../../x"), QStringLiteral(".."), 1, QStringLiteral("../y"), {}};
+    const TNameValues untracked {
+        QStringLiteral("Kites"), QStringLiteral("Harbour"), 0, QStringLiteral("Lanterns"), {}};
+    const TNameValues climbing {
+        QStringLiteral("../../x"), QStringLiteral(".."), 1, QStringLiteral("../y"), {}};
     const TNameValues slashed {QStringLiteral("a/b"), QStringLiteral("c\\d"), 1, QStringLiteral("e/f"), {}};
     const TNameValues dotTitle {QStringLiteral("Kites"), {}, 0, QStringLiteral(".."), {}};
-    const TNameValues ogg {QStringLiteral("Kites"), QStringLiteral("Harbour"), 3, QStringLiteral("Lanterns"), {},
-                           QStringLiteral("x.OGG")};
+    const TNameValues ogg {
+        QStringLiteral("Kites"), QStringLiteral("Harbour"), 3, QStringLiteral("Lanterns"), {},
+        QStringLiteral("x.OGG")};
 
     const TCase cases[] = {
         {"four elements", kKites, plain, QStringLiteral("Kites - Harbour - 03 - Lanterns.mp3")},
         {"missing track drops its separator", untracked, noTrack, QStringLiteral("Kites - Lanterns.mp3")},
         {"missing album", noAlbum, artistAlbum, QStringLiteral("Kites - Various Songs.mp3")},
-        {"grayed album joins the artist", kKites, movedJoined, QStringLiteral("Kites - Harbour/Lanterns.mp3")},
+        {"grayed album joins the artist", kKites, movedJoined,
+         QStringLiteral("Kites - Harbour/Lanterns.mp3")},
         {"two folder levels", kKites, movedLevels, QStringLiteral("Kites/Harbour/Lanterns.mp3")},
         {"lower case", kKites, lower, QStringLiteral("kites - harbour - 03 - lanterns.mp3")},
         {"replacement pairs", kKites, pairs, QStringLiteral("Kts_Lntrns.mp3")},
@@ -121,7 +126,8 @@ TEST(FileNamePatterns, NewNamesFromValues)
         {"values cannot climb", climbing, plain, QStringLiteral("x - 01 - y.mp3")},
         {"values cannot climb into folders", climbing, movedByArtist, QStringLiteral("x/y.mp3")},
         {"separators in values", slashed, movedLevels, QStringLiteral("ab/cd/ef.mp3")},
-        {"a dash replaced by a slash", kKites, dashToSlash, QStringLiteral("Kites  Harbour  03  Lanterns.mp3")},
+        {"a dash replaced by a slash", kKites, dashToSlash,
+         QStringLiteral("Kites  Harbour  03  Lanterns.mp3")},
         {"nothing left of the name", dotTitle, titleOnly, QString()},
         {"base prefix in front of moves", kKites, based, QStringLiteral("/new/Kites - Harbour/Lanterns.mp3")},
     };
@@ -177,11 +183,12 @@ TEST(PatternNamer, MarksRowsWhoseNameChanges)
     TRenameOptions options;
     options.FileFormat = QStringLiteral("%A - %S");
     TPatternNamer namer(options);
-    TFileRow& same = f.Add({QStringLiteral("/music/Kites - One.mp3"), QStringLiteral("Kites"), {},
-                            QStringLiteral("One")});
-    TFileRow& other = f.Add({QStringLiteral("/music/x.mp3"), QStringLiteral("Kites"), {}, QStringLiteral("Two")});
-    TFileRow& caseOnly = f.Add({QStringLiteral("/music/kites - three.mp3"), QStringLiteral("Kites"), {},
-                                QStringLiteral("Three")});
+    TFileRow& same = f.Add(
+        {QStringLiteral("/music/Kites - One.mp3"), QStringLiteral("Kites"), {}, QStringLiteral("One")});
+    TFileRow& other
+        = f.Add({QStringLiteral("/music/x.mp3"), QStringLiteral("Kites"), {}, QStringLiteral("Two")});
+    TFileRow& caseOnly = f.Add(
+        {QStringLiteral("/music/kites - three.mp3"), QStringLiteral("Kites"), {}, QStringLiteral("Three")});
     TFileRow& untagged = f.Add({QStringLiteral("/music/cover.jpg"), {}, {}, {}, 0, {}, {}, false});
 
     EXPECT_FALSE(namer.NewNameForRow(same) && same.HasBits(kFileNameBit));

@@ -75,8 +75,9 @@ struct TEditorFixture {
     {
         Pane.List = &Rows.List;
         for (int i = 0; i < 3; ++i)
-            Rows.Add({QStringLiteral("/music/%1.mp3").arg(i), QStringLiteral("Kites"), QStringLiteral("Harbour"),
-                      QStringLiteral("Song %1").arg(i), i + 1, QStringLiteral("1999"), QStringLiteral("Rock")});
+            Rows.Add({QStringLiteral("/music/%1.mp3").arg(i), QStringLiteral("Kites"),
+                      QStringLiteral("Harbour"), QStringLiteral("Song %1").arg(i), i + 1,
+                      QStringLiteral("1999"), QStringLiteral("Rock")});
         Rows.List.Click(0);
         Editor.ShowFocusedFields();
     }
@@ -210,7 +211,7 @@ TEST(FocusedFields, Keys)
         bool Kept;
     };
     const TCase characters[] = {
-        {TEditField::Year, u'7', true},   {TEditField::Year, u'a', false}, {TEditField::Year, u'-', false},
+        {TEditField::Year, u'7', true},     {TEditField::Year, u'a', false},  {TEditField::Year, u'-', false},
         {TEditField::Year, QChar(8), true}, {TEditField::Artist, u'a', true},
     };
     for (const TCase& c : characters)
@@ -260,7 +261,9 @@ TEST(FocusedFields, GenreDelayAndAutoNumber)
         QString Shown;
         int Counter;
     };
-    const TCase cases[] = {{QStringLiteral("5_"), 5}, {QStringLiteral("__"), 5}, {QStringLiteral("12"), 12},
+    const TCase cases[] = {{QStringLiteral("5_"), 5},
+                           {QStringLiteral("__"), 5},
+                           {QStringLiteral("12"), 12},
                            {QStringLiteral("_7"), 7}};
     for (const TCase& c : cases) {
         f.Pane.Texts[static_cast<size_t>(TEditField::Track)] = c.Shown;

@@ -55,7 +55,9 @@ TEST(MultiFileCommands, AutoNumberFromTheFocusedRowStopsAtAnotherAlbum)
     f.List.Click(2);
     int counter = 5;
     EXPECT_EQ(AutoNumberFromFocused(f.List, counter), std::vector<int>({2, 3, 4}));
-    EXPECT_EQ(f.Column(kColTrack), QStringList({{}, {}, QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"), {}, {}}));
+    EXPECT_EQ(
+        f.Column(kColTrack),
+        QStringList({{}, {}, QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"), {}, {}}));
     EXPECT_EQ(counter, 8);
     f.List.SetFocus(-1);
     EXPECT_TRUE(AutoNumberFromFocused(f.List, counter).empty());
@@ -71,7 +73,8 @@ TEST(MultiFileCommands, SplitTitles)
     const TCase cases[] = {
         {QStringLiteral("Kites - Lanterns"), true, QStringLiteral("Kites"), QStringLiteral("Lanterns")},
         {QStringLiteral("Lanterns - Kites"), false, QStringLiteral("Kites"), QStringLiteral("Lanterns")},
-        {QStringLiteral("Kites/Lanterns - Live"), true, QStringLiteral("Kites"), QStringLiteral("Lanterns  Live")},
+        {QStringLiteral("Kites/Lanterns - Live"), true, QStringLiteral("Kites"),
+         QStringLiteral("Lanterns  Live")},
         {QStringLiteral("Lanterns (Kites)"), false, QStringLiteral("Kites)"), QStringLiteral("Lanterns")},
         {QStringLiteral("Lanterns"), true, QStringLiteral("Moths"), QStringLiteral("Lanterns")},
     };
@@ -104,14 +107,16 @@ TEST(MultiFileCommands, RemoveNumbersOnEveryRow)
     f.List.Click(3);
     EXPECT_EQ(RemoveNumbers(f.List), std::vector<int>({0, 1}));
     EXPECT_EQ(f.Column(kColTitle),
-              QStringList({QStringLiteral("Intro"), QStringLiteral("Lanterns"), QStringLiteral("1999"), QStringLiteral("Harbour")}));
+              QStringList({QStringLiteral("Intro"), QStringLiteral("Lanterns"), QStringLiteral("1999"),
+                           QStringLiteral("Harbour")}));
     EXPECT_TRUE(f.List.Row(0).IsFixed(TRowField::Title));
 }
 
 TEST(MultiFileCommands, ContextMenuItems)
 {
     TRowsFixture f;
-    TFileRow& row = f.Add({QStringLiteral("/music/a.mp3"), QStringLiteral("Kites"), {}, QStringLiteral("01 - A-B")});
+    TFileRow& row
+        = f.Add({QStringLiteral("/music/a.mp3"), QStringLiteral("Kites"), {}, QStringLiteral("01 - A-B")});
     struct TCase {
         const char* What;
         TFileMenuContext Context;
@@ -132,20 +137,23 @@ TEST(MultiFileCommands, ContextMenuItems)
     TFileMenuContext picture;
     const TCase cases[] = {
         {"track column", track,
-         QStringList({QStringLiteral("Auto-number"), QStringLiteral("-"), QStringLiteral("Identify (fingerprint)"),
-                      QStringLiteral("-"), QStringLiteral("Copy to Similar"), QStringLiteral("-")})
+         QStringList({QStringLiteral("Auto-number"), QStringLiteral("-"),
+                      QStringLiteral("Identify (fingerprint)"), QStringLiteral("-"),
+                      QStringLiteral("Copy to Similar"), QStringLiteral("-")})
              + tail},
         {"title column", title,
          QStringList({QStringLiteral("Remove Numbers"), QStringLiteral("Split Artist - Title"),
-                      QStringLiteral("Split Title - Artist"), QStringLiteral("-"), QStringLiteral("Identify (fingerprint)"),
-                      QStringLiteral("-"), QStringLiteral("Copy to Similar"), QStringLiteral("-")})
+                      QStringLiteral("Split Title - Artist"), QStringLiteral("-"),
+                      QStringLiteral("Identify (fingerprint)"), QStringLiteral("-"),
+                      QStringLiteral("Copy to Similar"), QStringLiteral("-")})
              + tail},
         {"artist column, several rows", artistMulti,
-         QStringList({QStringLiteral("Similar Names"), QStringLiteral("-"), QStringLiteral("Identify (fingerprint)"),
-                      QStringLiteral("Save"), QStringLiteral("Save and Remove"), QStringLiteral("-"),
-                      QStringLiteral("Copy to All"), QStringLiteral("Copy to Brainz Album"),
-                      QStringLiteral("Remove user info"), QStringLiteral("-"), QStringLiteral("Remove from view"),
-                      QStringLiteral("View only"), QStringLiteral("-")})},
+         QStringList({QStringLiteral("Similar Names"), QStringLiteral("-"),
+                      QStringLiteral("Identify (fingerprint)"), QStringLiteral("Save"),
+                      QStringLiteral("Save and Remove"), QStringLiteral("-"), QStringLiteral("Copy to All"),
+                      QStringLiteral("Copy to Brainz Album"), QStringLiteral("Remove user info"),
+                      QStringLiteral("-"), QStringLiteral("Remove from view"), QStringLiteral("View only"),
+                      QStringLiteral("-")})},
         {"another tab", otherTab, QStringList({QStringLiteral("Play"), QStringLiteral("-")}) + tail},
         {"not an audio file", picture, QStringList()},
     };
@@ -164,8 +172,8 @@ TEST(MultiFileCommands, CopyTargetsStopAtFiftyOne)
     QStringList subfolders;
     for (int i = 0; i < 60; ++i)
         subfolders.append(QStringLiteral("sub%1").arg(i));
-    const std::vector<TCopyTarget> targets
-        = CopyMoveTargets(QStringLiteral("/home/user/Music"), QStringLiteral("/home/user/Music/A/B"), subfolders);
+    const std::vector<TCopyTarget> targets = CopyMoveTargets(
+        QStringLiteral("/home/user/Music"), QStringLiteral("/home/user/Music/A/B"), subfolders);
     ASSERT_EQ(targets.size(), 51u);
     EXPECT_EQ(targets[0].Path, u"/home/user/Music");
     EXPECT_EQ(targets[0].Caption, u"/ho../Music");
@@ -176,7 +184,8 @@ TEST(MultiFileCommands, CopyTargetsStopAtFiftyOne)
     EXPECT_EQ(targets[50].Path, u"/home/user/Music/sub46");
 
     // A selected folder outside the root adds the root alone.
-    const std::vector<TCopyTarget> outside = CopyMoveTargets(QStringLiteral("/music"), QStringLiteral("/other"), {});
+    const std::vector<TCopyTarget> outside
+        = CopyMoveTargets(QStringLiteral("/music"), QStringLiteral("/other"), {});
     ASSERT_EQ(outside.size(), 2u);
     EXPECT_EQ(outside[0].Path, u"/music");
 }

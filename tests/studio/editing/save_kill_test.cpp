@@ -78,14 +78,16 @@ void KillRounds(int rounds)
         ASSERT_TRUE(dir.isValid());
         MakeFolder(dir.path());
         const int savedBeforeKill = moment(random);
-        const std::string name = "seed " + std::to_string(seed) + " round " + std::to_string(round) + " kill after "
-            + std::to_string(savedBeforeKill);
+        const std::string name = "seed " + std::to_string(seed) + " round " + std::to_string(round)
+            + " kill after " + std::to_string(savedBeforeKill);
         {
-            zv::test::ProgramRun child(ChildProgram(), {dir.path(), QStringLiteral("New"), QStringLiteral("rename")});
+            zv::test::ProgramRun child(ChildProgram(),
+                                       {dir.path(), QStringLiteral("New"), QStringLiteral("rename")});
             ASSERT_TRUE(child.started()) << name;
             ASSERT_TRUE(child.waitForOutput(
                 [savedBeforeKill](const QByteArray& out) {
-                    return out.contains("done") || (out.contains("begin") && out.count("saved\n") >= savedBeforeKill);
+                    return out.contains("done")
+                        || (out.contains("begin") && out.count("saved\n") >= savedBeforeKill);
                 },
                 60000))
                 << name;

@@ -119,7 +119,8 @@ TEST(TagSaver, RenameOntoAnExistingNameChangesNothing)
     TSaveFixture::Edit(row, kColFileName, QStringLiteral("b.mp3"));
     f.Saver.SaveChanges(true, false);
     ASSERT_TRUE(f.WaitForSaves());
-    EXPECT_EQ(zv::test::readFile(f.PathOf(QStringLiteral("a.mp3"))), aBefore) << "no tag written after a failed rename";
+    EXPECT_EQ(zv::test::readFile(f.PathOf(QStringLiteral("a.mp3"))), aBefore)
+        << "no tag written after a failed rename";
     EXPECT_EQ(zv::test::readFile(f.PathOf(QStringLiteral("b.mp3"))), bBefore);
     EXPECT_EQ(row.FullPath, f.PathOf(QStringLiteral("a.mp3")));
     EXPECT_TRUE(f.Saver.UndoList().empty());
@@ -302,7 +303,9 @@ TEST(StopIfPlaying, StopsOnlyThatFileAndWaitsBounded)
         player.Playing = true;
         player.StopsAfterPolls = c.StopsAfterPolls;
         int sleeps = 0;
-        EXPECT_EQ(StopIfPlaying(player, path, [&sleeps](int ms) { sleeps += ms == 100 ? 1 : 1000; }, 1000), c.Result)
+        EXPECT_EQ(StopIfPlaying(
+                      player, path, [&sleeps](int ms) { sleeps += ms == 100 ? 1 : 1000; }, 1000),
+                  c.Result)
             << c.What;
         EXPECT_EQ(player.Stopped, c.Stopped) << c.What;
         EXPECT_EQ(sleeps, c.Sleeps) << c.What;

@@ -12,7 +12,9 @@
 TEST(MyGenres, AddReplaceDelete)
 {
     TMyGenreList list({QStringLiteral("Rock"), QStringLiteral("Harbour Pop"), QStringLiteral("Acid Jazz")});
-    EXPECT_EQ(list.Names(), QStringList({QStringLiteral("Acid Jazz"), QStringLiteral("Harbour Pop"), QStringLiteral("Rock")}));
+    EXPECT_EQ(
+        list.Names(),
+        QStringList({QStringLiteral("Acid Jazz"), QStringLiteral("Harbour Pop"), QStringLiteral("Rock")}));
     EXPECT_EQ(list.Selected(), -1);
     EXPECT_EQ(list.Genres()[0].Index, 74) << "a standard genre carries its table index";
     EXPECT_EQ(list.Genres()[1].Index, 255) << "a genre of the user's own";
@@ -25,8 +27,9 @@ TEST(MyGenres, AddReplaceDelete)
 
     list.Select(0);
     list.Replace(QStringLiteral("Zydeco"));
-    EXPECT_EQ(list.Names(), QStringList({QStringLiteral("Blues"), QStringLiteral("Harbour Pop"), QStringLiteral("Rock"),
-                                         QStringLiteral("Zydeco")}));
+    EXPECT_EQ(list.Names(),
+              QStringList({QStringLiteral("Blues"), QStringLiteral("Harbour Pop"), QStringLiteral("Rock"),
+                           QStringLiteral("Zydeco")}));
     EXPECT_EQ(list.Selected(), 3);
     list.Replace(QString());
     EXPECT_EQ(list.Genres().size(), 4u) << "an empty text replaces nothing";
@@ -51,7 +54,8 @@ TEST(MyGenres, StandardListSorted)
     ASSERT_EQ(standard.size(), 126u);
     for (size_t i = 1; i < standard.size(); ++i)
         EXPECT_LE(standard[i - 1].Name.compare(standard[i].Name, Qt::CaseInsensitive), 0);
-    const auto rock = std::find_if(standard.begin(), standard.end(), [](const TMyGenre& g) { return g.Name == u"Rock"; });
+    const auto rock
+        = std::find_if(standard.begin(), standard.end(), [](const TMyGenre& g) { return g.Name == u"Rock"; });
     ASSERT_NE(rock, standard.end());
     EXPECT_EQ(rock->Index, 17);
 }

@@ -46,7 +46,8 @@ TEST(TagTemplates, SetAndFind)
     TTagTemplates templates;
     EXPECT_TRUE(templates.Modified) << "a new store counts as modified";
     templates.SetYear(QStringLiteral("Kites"), QStringLiteral("Harbour"), QStringLiteral("1999"));
-    EXPECT_EQ(templates.StoredArtistName(QStringLiteral("Kites")), u"Kites") << "an unknown artist is created";
+    EXPECT_EQ(templates.StoredArtistName(QStringLiteral("Kites")), u"Kites")
+        << "an unknown artist is created";
     EXPECT_EQ(templates.StoredAlbumTitle(QStringLiteral("Kites"), QStringLiteral("Harbour")), u"Harbour");
     EXPECT_EQ(templates.StoredYear(QStringLiteral("Kites"), QStringLiteral("harbour")), u"1999");
 
@@ -68,7 +69,8 @@ TEST(TagTemplates, SetAndFind)
     // Many distinct names added one after the other stay findable.
     auto name = [](int i) {
         QString text;
-        for (uint32_t x = 2654435761u * static_cast<uint32_t>(i + 1), n = 0; n < 9; ++n, x = x * 1103515245u + 12345u)
+        for (uint32_t x = 2654435761u * static_cast<uint32_t>(i + 1), n = 0; n < 9;
+             ++n, x = x * 1103515245u + 12345u)
             text += QChar(u'a' + static_cast<char16_t>((x >> 16) % 26));
         return text;
     };
@@ -81,14 +83,11 @@ TEST(TagTemplates, SetAndFind)
 TEST(TagTemplates, FileLinesLoad)
 {
     QTemporaryDir dir;
-    const QByteArray file = "Kites" + kGS + "Rock" + kRS + "Harbour" + kGS + kFS + "1999" + kRS + "Lanterns" + kGS
-        + "kept" + kFS + "2003\r\n"
-        + "Moths\r\n"  // a name alone
+    const QByteArray file = "Kites" + kGS + "Rock" + kRS + "Harbour" + kGS + kFS + "1999" + kRS + "Lanterns"
+        + kGS + "kept" + kFS + "2003\r\n" + "Moths\r\n"  // a name alone
         + "Broken" + kGS + "Pop" + kRS + "No Year Mark" + kGS + "2001\r\n"  // album without 0x1C: dropped
-        + "Only Genre" + kGS + "Jazz\r\n"
-        + "The Beatles" + kGS + "Beat" + kRS + "Help" + kGS + kFS + "1965\r\n"
-        + "the beatles!" + kGS + kRS + "Revolver" + kGS + kFS + "1966\r\n"
-        + "\r\n";
+        + "Only Genre" + kGS + "Jazz\r\n" + "The Beatles" + kGS + "Beat" + kRS + "Help" + kGS + kFS
+        + "1965\r\n" + "the beatles!" + kGS + kRS + "Revolver" + kGS + kFS + "1966\r\n" + "\r\n";
     TTagTemplates templates;
     ASSERT_TRUE(templates.LoadTemplates(Write(dir, file)));
     EXPECT_EQ(templates.StoredGenre(QStringLiteral("Kites")), u"Rock");
@@ -121,8 +120,8 @@ TEST(TagTemplates, FileBytesWritten)
     templates.AddArtist(QStringLiteral("Möths"), false);
     ASSERT_TRUE(templates.SaveTemplates(path));
     EXPECT_FALSE(templates.Modified);
-    const QByteArray expected = "Kites" + kGS + "Rock" + kRS + "Harbour" + kGS + kFS + "1999" + kRS + "Lanterns"
-        + kGS + kFS + "2003\r\n" + "M\xC3\xB6ths" + kGS + "\r\n";
+    const QByteArray expected = "Kites" + kGS + "Rock" + kRS + "Harbour" + kGS + kFS + "1999" + kRS
+        + "Lanterns" + kGS + kFS + "2003\r\n" + "M\xC3\xB6ths" + kGS + "\r\n";
     EXPECT_EQ(zv::test::readFile(path), expected);
 
     EXPECT_FALSE(templates.SaveTemplates(path)) << "nothing written when not modified";

@@ -49,7 +49,8 @@ TEST(CoverScraper, EachMarkerBuildsItsAddresses)
                     {},
                     {kHosts.ShopB + QStringLiteral("/images/P/B0000AQS0F.jpg")}},
              TCase {"site C",
-                    QStringLiteral(R"x(<a href="javascript:popupCover('1234567')">)x"), {},
+                    QStringLiteral(R"x(<a href="javascript:popupCover('1234567')">)x"),
+                    {},
                     {kHosts.SiteC + QStringLiteral("/cover/1234567.html")}},
              TCase {"site D",
                     QStringLiteral(R"(<img src=")") + kHosts.SiteD

@@ -20,7 +20,8 @@ TEST(WebQueries, ListLeavesOutRetiredSitesAndNamesTheRest)
     QString folder;
     for (const char* name : {"MusicQuery.htm", "EbayQuery.htm", "Buy Records.htm", "LyricsQueryQuery.htm",
                              "notes.txt", "Freedb Query.htm"})
-        folder = QFileInfo(zv::test::writeFile(QStringLiteral("mtv-queries/") + QLatin1String(name), "<form></form>"))
+        folder = QFileInfo(zv::test::writeFile(QStringLiteral("mtv-queries/") + QLatin1String(name),
+                                               "<form></form>"))
                      .absolutePath();
     QStringList captions;
     for (const QString& path : BuildWebQueryList(folder))
@@ -45,11 +46,15 @@ TEST(WebQueries, ShortcutName)
     };
     for (const TCase& c : {
              TCase {QStringLiteral("https://www.example.org/a/b?c=1"), {}, {}, "www.example.org.url"},
-             TCase {QStringLiteral("http://host.test/x"), QStringLiteral("AC/DC"), QStringLiteral("Why? \"Live\": 1*2"),
-                    "host.test - AC DC - Why   Live   1 2.url"},
-             TCase {QStringLiteral("http://host.test"), {}, QStringLiteral("Harbour Songs"), "host.test - Harbour Songs.url"},
+             TCase {QStringLiteral("http://host.test/x"), QStringLiteral("AC/DC"),
+                    QStringLiteral("Why? \"Live\": 1*2"), "host.test - AC DC - Why   Live   1 2.url"},
+             TCase {QStringLiteral("http://host.test"),
+                    {},
+                    QStringLiteral("Harbour Songs"),
+                    "host.test - Harbour Songs.url"},
          }) {
-        EXPECT_EQ(UrlShortcutName(c.Address, c.Artist, c.Album, QStringLiteral(" - ")), QLatin1String(c.Expected));
+        EXPECT_EQ(UrlShortcutName(c.Address, c.Artist, c.Album, QStringLiteral(" - ")),
+                  QLatin1String(c.Expected));
     }
 }
 
@@ -82,7 +87,8 @@ TEST(WebQueries, FormScriptFillsTheAlbumAroundTheFocusedRow)
     EXPECT_TRUE(BrainzFormScript(rows).isEmpty());
     rows.Add(QStringLiteral("Other"), QStringLiteral("1"), QStringLiteral("Elsewhere"));
     rows.Add(QStringLiteral("harbour songs"), QStringLiteral("4"), QStringLiteral("Low Tide"));
-    rows.Add(QStringLiteral("Harbour Songs"), QStringLiteral("5"), QStringLiteral("Paper \"Moon\" </script><b>"));
+    rows.Add(QStringLiteral("Harbour Songs"), QStringLiteral("5"),
+             QStringLiteral("Paper \"Moon\" </script><b>"));
     rows.Add(QStringLiteral("Harbour Songs"), QStringLiteral("x"), QStringLiteral("Unnumbered"));
     rows.Focused = 2;
     const QString script = BrainzFormScript(rows);
