@@ -12,6 +12,8 @@
 #include "library/model/song_list.h"
 #include "tags/facade/mp3_tag.h"
 
+TAlbumPlayer* gAlbumPlayer = nullptr;
+
 TAlbumPlayer::TAlbumPlayer(win::HWND studioWindow)
     : compilation_(std::make_unique<TCompilation>(QString(), QString())),
       skipFilter_(std::make_unique<TFilterRating>(-2, 3, -1, 3, true, true)),

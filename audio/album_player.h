@@ -84,3 +84,7 @@ private:
     std::unique_ptr<TAlbum> ownAlbum_;
     std::unique_ptr<TAudioManager> engine_;
 };
+
+// The studio's one player: made by the studio window when it is created and freed when it is
+// destroyed; null before, after and in the other modes.
+extern TAlbumPlayer* gAlbumPlayer;

@@ -62,10 +62,12 @@ bool IsRowFilteredOut(const TFileRow& row, bool artistFilter, bool albumFilter, 
     if (!artistFilter && !albumFilter)
         return false;
     if (row.Tag) {
-        if (artistFilter)
-            return !IsSameArtist(row.Tag->Artist, artistBox, false, kJumpThreshold, false, false, false,
-                                 kFilterLength);
-        return !IsSameAlbum(row.Tag->Album, albumBox, false, kJumpThreshold, false, false, kFilterLength);
+        if (artistFilter
+            && !IsSameArtist(row.Texts[kColArtist], artistBox, false, kJumpThreshold, false, false, false,
+                             kFilterLength))
+            return true;
+        return albumFilter
+            && !IsSameAlbum(row.Texts[kColAlbum], albumBox, false, kJumpThreshold, false, false, kFilterLength);
     }
     const QString base = QFileInfo(row.FullPath).completeBaseName();
     return !IsSameTitle(base, artistBox + QLatin1Char(' ') + albumBox, false, kJumpThreshold);

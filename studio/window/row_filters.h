@@ -23,8 +23,10 @@ struct TRowRun {
 TRowRun FindRowRun(const TRowListView& list, const QString& artist, const QString& album,
                    const QString& title);
 
-// The view filters: with the Artist (Album) filter on, a row of a tag whose artist (album) is
-// not like the box's text is out; a row without a tag is out unless its file's base name is like
-// "artist album".
+// The view filters' one rule, for rows as they are listed and for rows already listed when a
+// filter is switched on, so that the same rows show either way. A row with a tag object is out
+// when the Artist filter is on and its artist column is not like the artist box, else when the
+// Album filter is on and its album column is not like the album box. A row without one (a
+// picture, a playlist) is out unless its file's base name is like "artist album".
 bool IsRowFilteredOut(const TFileRow& row, bool artistFilter, bool albumFilter, const QString& artistBox,
                       const QString& albumBox);

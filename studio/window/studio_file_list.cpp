@@ -135,6 +135,9 @@ bool TfZorvane::FilterNewRow(TShellListItem& item)
         return false;
     bool queued = false;
     tagReader_->GetRowTag(*row, true, false, queued);
+    // The filter tests the columns, which a new row takes from its tag.
+    if (row->Tag)
+        TStudioRows::TagToRow(*row);
     if (IsRowFilteredOut(*row, artist, album, cbArtists->Text(), cbAlbums->Text())) {
         // The tag read for the test is kept for the file's next listing.
         if (row->Tag)
@@ -534,19 +537,11 @@ void TfZorvane::ApplyArtistViewFilter(bool artist, bool album, bool apply, bool 
         const QString albumText = cbAlbums->Text();
         for (int i = cFileView->Count() - 1; i >= 0; --i) {
             const TFileRow& row = Row(i);
-            bool drop = false;
-            if (artist
-                && !IsSameArtist(row.Texts[kColArtist], artistText, false, kViewFilterThreshold, false, false,
-                                 false, kViewFilterLength))
-                drop = true;
-            else if (album
-                     && !IsSameAlbum(row.Texts[kColAlbum], albumText, false, kViewFilterThreshold, false,
-                                     false, kViewFilterLength))
-                drop = true;
-            else if (hideSelected && cFileView->Selected(i)) {
+            bool drop = IsRowFilteredOut(row, artist, album, artistText, albumText);
+            if (!drop && hideSelected && cFileView->Selected(i)) {
                 hiddenFiles_.insert(row.FullPath);
                 drop = true;
-            } else if (keepSelected) {
+            } else if (!drop && keepSelected) {
                 if (cFileView->Selected(i))
                     shownOnly_.insert(row.FullPath);
                 else

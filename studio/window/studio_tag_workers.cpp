@@ -3,8 +3,8 @@
 #include "foundation/gui/shell_list.h"
 #include "platform/vcl/range_controls.h"
 #include "platform/vcl/std_controls.h"
+#include "platform/win/messages.h"
 
-#include <QMetaObject>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -58,8 +58,7 @@ bool TfZorvane::cancelReaders()
     if (closeAfterWait_) {
         closeAfterWait_ = false;
         // Closed from the event loop, once the caller of this wait has finished.
-        QMetaObject::invokeMethod(
-            Widget(), [this] { Close(); }, Qt::QueuedConnection);
+        win::PostToMainThread([this] { Close(); });
     }
     return true;
 }

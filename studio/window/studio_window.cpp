@@ -1,5 +1,6 @@
 #include "studio/window/studio_window.h"
 
+#include "audio/album_player.h"
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
 #include "foundation/process/environment.h"
@@ -9,6 +10,8 @@
 #include "foundation/system/settings_store.h"
 #include "foundation/system/sleep_watch.h"
 #include "foundation/text/log.h"
+#include "library/scan/album_disk_cache.h"
+#include "online/identify/musicbrainz.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/range_controls.h"
 #include "platform/vcl/std_controls.h"
@@ -118,6 +121,13 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
     buildControls();
     try {
         readSettings();
+        // The fingerprints of earlier runs; the studio keeps no album disk cache of its own.
+        if (!gMusicDnsCacheFile.isEmpty())
+            gTrackDNSInfoDB->LoadFromFile(gMusicDnsCacheFile);
+        TAlbumDiskCache::OpenGlobal(false, nullptr);
+        albumPlayer_ = services_.CreatePlayer ? services_.CreatePlayer(Handle())
+                                              : std::make_unique<TAlbumPlayer>(Handle());
+        gAlbumPlayer = albumPlayer_.get();
     } catch (const std::exception&) {
         LogError(QStringLiteral("Editor: Exception in FormCreate"));
     }
@@ -131,6 +141,10 @@ TfZorvane::~TfZorvane()
     // The reader ends before the rows go; the controls, hidden and freed by the form after this
     // window's own members are gone, call none of its handlers any more.
     tagReader_.reset();
+    TAlbumDiskCache::CloseGlobal();
+    if (gAlbumPlayer == albumPlayer_.get())
+        gAlbumPlayer = nullptr;
+    albumPlayer_.reset();
     for (TShellTree* tree : {cFileTree, cFileTree2}) {
         tree->OnChange = nullptr;
         tree->OnAddItem = nullptr;
@@ -432,6 +446,8 @@ void TfZorvane::SaveSettings()
     for (int c = 0; c < kStudioColumnCount; ++c)
         settings_.Columns[size_t(tab_)][size_t(c)] = cFileView->ColumnWidth(c);
     WriteStudioWindowSettings(settingsFile_, settings_, activeTree_ != nullptr, Showing());
+    if (albumPlayer_)
+        albumPlayer_->Shutdown();
     StudioState = 4;
 }
 
@@ -443,6 +459,8 @@ void TfZorvane::FormClose()
     // A start while this instance closes must not hand over to it.
     CheckSingleInstance();
     SaveSettings();
+    if (!gMusicDnsCacheFile.isEmpty() && gTrackDNSInfoDB->Count() > 0)
+        gTrackDNSInfoDB->SaveToFile(gMusicDnsCacheFile);
 }
 
 bool TfZorvane::CloseQuery()

@@ -33,6 +33,7 @@
 #include <optional>
 #include <vector>
 
+class TAlbumPlayer;
 class TkxIniFile;
 class TShellList;
 class TShellTree;
@@ -63,6 +64,9 @@ struct TStudioWindowServices {
     std::function<bool()> StartSleepWatch;
     // The date filter's wall clock (seconds since 1970).
     std::function<int64_t()> NowSeconds;
+    // Makes the studio's player (gAlbumPlayer) for the window; empty for the audio engine's
+    // own. A null player leaves the studio without one.
+    std::function<std::unique_ptr<TAlbumPlayer>(win::HWND window)> CreatePlayer;
 };
 
 // One entry of the folder history: the tree, its root (folder or place) and selected folder.
@@ -245,4 +249,6 @@ private:
     bool closeAfterWait_ = false;
     bool closed_ = false;
     vcl::TTwoPaneSplitter* movedSplitter_ = nullptr;
+    // gAlbumPlayer while the window lives.
+    std::unique_ptr<TAlbumPlayer> albumPlayer_;
 };

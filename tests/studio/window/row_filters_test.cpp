@@ -80,26 +80,51 @@ TEST(RowJumps, ARowIsFoundByItsExactFileName)
     EXPECT_EQ(RowIndexByFileName(kSorted, QStringLiteral("music/3.mp3")), -1);
 }
 
+// The one rule of both view-filter paths, over the rows' shown columns.
 TEST(RowViewFilters, RowsOfOtherArtistsOrAlbumsAreOut)
 {
-    TFileRow song;
-    song.FullPath = QStringLiteral("/music/01.mp3");
-    song.Tag = std::make_unique<TMP3Tag>();
-    song.Tag->Artist = QStringLiteral("The Beatles");
-    song.Tag->Album = QStringLiteral("Abbey Road");
-    TFileRow picture;
-    picture.FullPath = QStringLiteral("/music/Beatles Abbey Road.jpg");
-    TFileRow other;
-    other.FullPath = QStringLiteral("/music/notes.txt");
-
-    EXPECT_FALSE(IsRowFilteredOut(song, false, false, QStringLiteral("Nobody"), QString()));
-    EXPECT_FALSE(IsRowFilteredOut(song, true, false, QStringLiteral("Beatles"), QString()));
-    EXPECT_TRUE(IsRowFilteredOut(song, true, false, QStringLiteral("Rolling Stones"), QString()));
-    EXPECT_FALSE(IsRowFilteredOut(song, false, true, QString(), QStringLiteral("abbey road")));
-    EXPECT_TRUE(IsRowFilteredOut(song, false, true, QString(), QStringLiteral("Let It Be")));
-    // A file without a tag stays when its name is like "artist album".
-    EXPECT_FALSE(
-        IsRowFilteredOut(picture, true, false, QStringLiteral("Beatles"), QStringLiteral("Abbey Road")));
-    EXPECT_TRUE(
-        IsRowFilteredOut(other, true, false, QStringLiteral("Beatles"), QStringLiteral("Abbey Road")));
+    struct Case {
+        const char* path;
+        bool tagged;
+        const char* artistColumn;
+        const char* albumColumn;
+        bool artistFilter;
+        bool albumFilter;
+        const char* artistBox;
+        const char* albumBox;
+        bool out;
+    };
+    const Case cases[] = {
+        {"/m/01.mp3", true, "The Beatles", "Abbey Road", false, false, "Nobody", "", false},
+        {"/m/01.mp3", true, "The Beatles", "Abbey Road", true, false, "Beatles", "", false},
+        {"/m/01.mp3", true, "The Beatles", "Abbey Road", true, false, "Rolling Stones", "", true},
+        {"/m/01.mp3", true, "The Beatles", "Abbey Road", false, true, "", "abbey road", false},
+        {"/m/01.mp3", true, "The Beatles", "Abbey Road", false, true, "", "Let It Be", true},
+        // Both filters: a row of the artist is still out when its album is another.
+        {"/m/01.mp3", true, "The Beatles", "Abbey Road", true, true, "Beatles", "Let It Be", true},
+        {"/m/01.mp3", true, "The Beatles", "Abbey Road", true, true, "Beatles", "Abbey Road", false},
+        // The column counts, not what the file's tag says (a typed, unsaved artist).
+        {"/m/02.mp3", true, "Typed Name", "Abbey Road", true, false, "The Beatles", "", true},
+        // Without a tag: kept when the file's name is like "artist album", whatever the filter.
+        {"/m/Beatles Abbey Road.jpg", false, "", "", true, false, "Beatles", "Abbey Road", false},
+        {"/m/Beatles Abbey Road.jpg", false, "", "", false, true, "Beatles", "Abbey Road", false},
+        {"/m/notes.txt", false, "", "", true, false, "Beatles", "Abbey Road", true},
+        {"/m/notes.txt", false, "", "", false, false, "Beatles", "Abbey Road", false},
+    };
+    for (const Case& c : cases) {
+        TFileRow row;
+        row.FullPath = QString::fromUtf8(c.path);
+        if (c.tagged) {
+            row.Tag = std::make_unique<TMP3Tag>();
+            row.Tag->Artist = QStringLiteral("The Beatles");
+            row.Tag->Album = QStringLiteral("Abbey Road");
+        }
+        row.Texts[kColArtist] = QString::fromUtf8(c.artistColumn);
+        row.Texts[kColAlbum] = QString::fromUtf8(c.albumColumn);
+        EXPECT_EQ(IsRowFilteredOut(row, c.artistFilter, c.albumFilter, QString::fromUtf8(c.artistBox),
+                                   QString::fromUtf8(c.albumBox)),
+                  c.out)
+            << c.path << " " << c.artistColumn << " " << c.artistFilter << c.albumFilter << " " << c.artistBox
+            << "/" << c.albumBox;
+    }
 }

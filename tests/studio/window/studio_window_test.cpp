@@ -463,6 +463,30 @@ TEST_F(StudioWindowTest, AJumpFocusesTheFirstRowOfTheRun)
     EXPECT_FALSE(window->cFileView->Selected(2));
 }
 
+TEST_F(StudioWindowTest, TheArtistFilterShowsTheSameRowsWhetherListedOrNew)
+{
+    for (int i = 1; i <= 4; ++i)
+        zv::test::writeFile(QStringLiteral("lib/v/%1.mp3").arg(i),
+                            zv::test::smallMp3("Song", i % 2 ? "Blur" : "Oasis"));
+    zv::test::writeFile(QStringLiteral("lib/v/Blur Parklife.jpg"), "jpeg");
+    zv::test::writeFile(QStringLiteral("lib/v/cover.jpg"), "jpeg");
+    open({root + QStringLiteral("/v")});
+    window->btnFileFilterClick();  // every file, pictures too
+    ASSERT_EQ(window->cFileView->Count(), 6);
+    window->cbArtists->SetText(QStringLiteral("Blur"));
+    window->cbAlbums->SetText(QStringLiteral("Parklife"));
+    // The rows listed already leave by the filter's rule...
+    window->btnFilterArtistClick();
+    QStringList listed = column(kColFileName);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList {"1.mp3", "3.mp3", "Blur Parklife.jpg"}));
+    // ...and a refill lists again exactly those.
+    window->cFileView->Refill();
+    QStringList refilled = column(kColFileName);
+    refilled.sort();
+    EXPECT_EQ(refilled, listed);
+}
+
 // Folder changes, view filters and deletions while the reader thread runs (ThreadSanitizer).
 class StudioWindowReader : public StudioWindowTest {};
 
