@@ -67,7 +67,8 @@ bool IsRowFilteredOut(const TFileRow& row, bool artistFilter, bool albumFilter, 
                              kFilterLength))
             return true;
         return albumFilter
-            && !IsSameAlbum(row.Texts[kColAlbum], albumBox, false, kJumpThreshold, false, false, kFilterLength);
+            && !IsSameAlbum(row.Texts[kColAlbum], albumBox, false, kJumpThreshold, false, false,
+                            kFilterLength);
     }
     const QString base = QFileInfo(row.FullPath).completeBaseName();
     return !IsSameTitle(base, artistBox + QLatin1Char(' ') + albumBox, false, kJumpThreshold);

@@ -227,6 +227,9 @@ void TfZorvane::FinishFileListFill()
             cFileView->InvalidateRow(focused);
         cFileView->ScrollIntoView(focused);
     }
+    // A refill gives the focus back to the row that had it, once the list has settled.
+    if (!newFolderFill_ && refocusIndex_ >= 0)
+        restartFileListTimer(tmRefocus);
     newFolderFill_ = false;
     fillPending_ = false;
     displayPosition_ = 0;
@@ -267,6 +270,7 @@ void TfZorvane::bindTreeEvents(TShellTree* tree)
         if (!firstShowDone_ || tree == activeTree_)
             return;
         activeTree_ = tree;
+        showDateFilterOf(tree);
         restartFileListTimer(mDeferredTreeChange);
     };
     tree->OnKeyUp = [tree](vcl::TComponent*, int& key, vcl::TShiftState) {

@@ -10,12 +10,14 @@
 #include "foundation/system/settings_store.h"
 #include "foundation/system/sleep_watch.h"
 #include "foundation/text/log.h"
+#include "library/model/album.h"
 #include "library/scan/album_disk_cache.h"
 #include "online/identify/musicbrainz.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/range_controls.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
+#include "platform/vcl/tool_bars.h"
 #include "platform/vcl/two_pane_splitter.h"
 #include "platform/win/power_broadcast.h"
 #include "studio/rows/cell_draw.h"
@@ -349,6 +351,7 @@ void TfZorvane::buildControls()
             QDesktopServices::openUrl(QUrl::fromLocalFile(gHelpDir + QStringLiteral("/Studio.htm")));
         }
     };
+    buildFolderTools();
     bindTreeEvents(cFileTree);
     bindTreeEvents(cFileTree2);
     bindListEvents();
@@ -396,6 +399,12 @@ void TfZorvane::tmDeferredInitTimer()
         cFileTree2->SetChangeDelay(kTreeChangeDelayMs);
         tabTags->SetActivePageIndex(kTabEditTags);
         tabTagsChange();
+        // The favourites pane opens as it was left.
+        if (!gMyShortcutsDir.isEmpty())
+            cShortcutView->SetFolder(gMyShortcutsDir);
+        btnShortcutPanel->Tag = settings_.Favorites != 0 ? 0 : 1;
+        btnShortcutPanel->SetDown(btnShortcutPanel->Tag == 1);
+        btnShortcutPanelClick();
         services_.StartSleepWatch();
         applyCommandLine();
         mGUITimer->SetEnabled(true);
@@ -441,6 +450,9 @@ void TfZorvane::SaveSettings()
     settings_.Height = normal.Height();
     settings_.SplitMain = splitMain->Position();
     settings_.FileFilter = btnFileFilter->Down();
+    settings_.Folders2Horz = btn2ndTreePaneHorz2->Tag;
+    settings_.Folders2Vert = btn2ndTreePaneVert2->Tag;
+    settings_.LastFavorite = btnShortcutPanel->Down() ? cShortcutView->FocusedIndex() : -1;
     settings_.LastBaseDir = cFileTree->Root();
     settings_.LastSelDir = cFileTree->SelectedPath();
     for (int c = 0; c < kStudioColumnCount; ++c)

@@ -29,10 +29,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class TAlbum;
 class TAlbumPlayer;
 class TkxIniFile;
 class TShellList;
@@ -41,6 +43,11 @@ struct TShellListItem;
 
 namespace vcl {
 class TComboBox;
+class TMenuItem;
+class TPanel;
+class TPopupMenu;
+class TToolBar;
+class TToolButton;
 class TLabel;
 class TPageControl;
 class TProgressBar;
@@ -159,6 +166,64 @@ public:
     void tabTagsChange();
     int Tab() const { return tab_; }
 
+    // ---- the folder tools: places, root, new folder, favourites, the second tree, the date
+    // filter menu, the artist and album folder searches and the name-filter box
+    vcl::TToolBar* ToolBar4;
+    vcl::TToolButton* btnGotoDesktop;
+    vcl::TToolButton* btnComputer;
+    vcl::TToolButton* btnNetwork;
+    vcl::TToolButton* btnDocuments;
+    vcl::TToolButton* btnMyMusic;
+    vcl::TToolButton* btnSetBaseFolder2;
+    vcl::TToolButton* btnCreateFolder2;
+    vcl::TToolButton* btnShortcutPanel;
+    vcl::TToolButton* btnAddToFavorites2;
+    vcl::TToolButton* btn2ndTreePaneVert2;
+    vcl::TToolButton* btn2ndTreePaneHorz2;
+    vcl::TToolButton* btnDateFilter;
+    vcl::TPopupMenu* mnDateFilter;
+    vcl::TComboBox* ddSearchArtist;
+    vcl::TToolButton* btnSearchArtist;
+    vcl::TToolButton* btnSearchAlbum;
+    vcl::TComboBox* cbbFileFilter;
+    vcl::TPanel* pnlFavorites;
+    TShellList* cShortcutView;
+    vcl::TPopupMenu* mnShortcuts;
+    vcl::TTimer* tmFileFilterChange;
+    vcl::TTimer* tmShortcutUpdate;
+    vcl::TTimer* tmRefocus;
+    // The favourite buttons of the tree tool bar, at most kFavoriteButtons shown.
+    static constexpr int kFavoriteButtons = 14;
+    std::vector<vcl::TToolButton*> FavoriteButtons;
+
+    void btnGotoDesktopClick();
+    void btnComputerClick();
+    void btnNetworkClick();
+    void btnDocumentsClick();
+    void btnMyMusicClick();
+    void btnSetBaseFolder2Click();
+    void btnCreateTreeFolder();
+    void btnShortcutPanelClick();
+    void cShortcutViewFillComplete();
+    // A favourite button: the active tree's root becomes the favourite's folder.
+    void mnFavoritesClick(int favorite);
+    // The favourite last pressed (its button's context menu) and its "Delete".
+    void ToolButton9MouseDown(int favorite);
+    void mnDelShortcutClick();
+    void btnAddToFavorites2Click();
+    // The favourites' link files, in the favourites list's order.
+    QStringList Favorites() const;
+    void btn2ndTreePaneVert2Click();
+    void btn2ndTreePaneHorz2Click();
+    void ShowSecondTree(bool show);
+    // An item of the date filter menu (its tag 0..24).
+    void N10years1Click(int tag);
+    void btnSearchArtistClick();
+    void btnSearchAlbumClick();
+    void cbbFileFilterChange();
+    void cbbFileFilterCloseUp();
+    void tmRefocusTimer();
+
 protected:
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
     bool CloseQuery() override;
@@ -251,4 +316,17 @@ private:
     vcl::TTwoPaneSplitter* movedSplitter_ = nullptr;
     // gAlbumPlayer while the window lives.
     std::unique_ptr<TAlbumPlayer> albumPlayer_;
+
+    // ---- the folder tools
+    void buildFolderTools();
+    void setTreeRoot(const std::function<void(TShellTree&)>& change, vcl::TToolButton* button);
+    void showDateFilterOf(const TShellTree* tree);
+    // The folder that holds the first file below `folder` passing the album test; empty.
+    QString findSearchFile(const QString& folder, const std::function<bool(const TAlbum&)>& test);
+    const TAlbum* searchAlbum(const QString& path);
+    void selectSearchResult(const QString& found, const QString& notFound, const QString& title);
+    int pressedFavorite_ = -1;
+    QString artistSearchText_;
+    QString albumSearchText_;
+    std::map<QString, std::unique_ptr<TAlbum>> searchAlbums_;
 };

@@ -1,12 +1,20 @@
 #include "studio/window/studio_window.h"
 
+#include "audio/album_player.h"
+#include "foundation/process/environment.h"
+#include "online/identify/musicbrainz.h"
+
+#include "foundation/files/shell_link.h"
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/page_controls.h"
+#include "platform/vcl/prompt.h"
 #include "platform/vcl/range_controls.h"
 #include "platform/vcl/std_controls.h"
+#include "platform/vcl/tool_bars.h"
 #include "platform/vcl/two_pane_splitter.h"
 #include "platform/win/power_broadcast.h"
 #include "studio/window/studio_row_data.h"
@@ -29,6 +37,7 @@
 #include <mutex>
 
 #include <sys/stat.h>
+#include <sys/time.h>
 
 // The studio window offscreen on a fake clock: folder changes and the list's fill, the tags
 // read at once and in the background, the history, the settings kept between two windows, the
@@ -185,6 +194,39 @@ TEST_F(StudioWindowTest, TheStartOpensTheCommandLinesFolderWithItsTags)
     EXPECT_EQ(window->AudioFileCount(), 3);
     clock.Advance(250);
     EXPECT_EQ(window->lblNumFiles->Caption(), QStringLiteral("3 Files"));
+}
+
+TEST_F(StudioWindowTest, TheWindowOwnsThePlayerAndKeepsTheFingerprintsOfEarlierRuns)
+{
+    const auto record = [](uint64_t checksum) {
+        auto query = std::make_unique<TTrackFileInfoQuery>();
+        query->AudioChecksum = checksum;
+        query->FullPath = QStringLiteral("/music/%1.mp3").arg(checksum);
+        query->Fingerprint = QStringLiteral("print %1").arg(checksum);
+        query->Duration = 200;
+        query->DurationMs = 200000;
+        return query;
+    };
+    const QString saved = gMusicDnsCacheFile;
+    gMusicDnsCacheFile = zv::test::TempEnv::root() + QStringLiteral("/MusicDNS.mpc");
+    {
+        TTrackDNSInfoDB earlier;
+        earlier.Put(record(41));
+        ASSERT_TRUE(earlier.SaveToFile(gMusicDnsCacheFile));
+    }
+    EXPECT_EQ(gAlbumPlayer, nullptr);
+    open({});
+    EXPECT_NE(gAlbumPlayer, nullptr);
+    EXPECT_NE(gTrackDNSInfoDB->FindByKey(41), nullptr);
+    gTrackDNSInfoDB->Put(record(42));
+    window->Close();
+    window.reset();
+    EXPECT_EQ(gAlbumPlayer, nullptr);
+    TTrackDNSInfoDB next;
+    ASSERT_TRUE(next.LoadFromFile(gMusicDnsCacheFile));
+    EXPECT_NE(next.FindByKey(41), nullptr);
+    EXPECT_NE(next.FindByKey(42), nullptr);
+    gMusicDnsCacheFile = saved;
 }
 
 TEST_F(StudioWindowTest, ANewFolderReads25RowsAtOnceAndQueuesTheRest)
@@ -485,6 +527,219 @@ TEST_F(StudioWindowTest, TheArtistFilterShowsTheSameRowsWhetherListedOrNew)
     QStringList refilled = column(kColFileName);
     refilled.sort();
     EXPECT_EQ(refilled, listed);
+}
+
+TEST_F(StudioWindowTest, FavouritesOpenTheirFoldersAndAtMostFourteenShowAsButtons)
+{
+    const QString saved = gMyShortcutsDir;
+    gMyShortcutsDir = zv::test::TempEnv::root() + QStringLiteral("/Shortcuts");
+    QDir().mkpath(gMyShortcutsDir);
+    for (int i = 1; i <= 20; ++i) {
+        const QString folder = makeFolder(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')), 1);
+        ASSERT_FALSE(
+            CreateShellLink(gMyShortcutsDir + QStringLiteral("/f%1.lnk").arg(i, 2, 10, QLatin1Char('0')),
+                            folder, QString())
+                .isEmpty());
+    }
+    // A favourite whose folder is gone changes nothing.
+    CreateShellLink(gMyShortcutsDir + QStringLiteral("/gone.lnk"), root + QStringLiteral("/f01"), QString());
+    QDir(root + QStringLiteral("/f01")).removeRecursively();
+    open({root});
+    const auto shownButtons = [this] {
+        QStringList hints;
+        for (vcl::TToolButton* button : window->FavoriteButtons)
+            if (button->Visible())
+                hints << button->Hint();
+        return hints;
+    };
+    ASSERT_EQ(window->Favorites().size(), 21);
+    EXPECT_EQ(shownButtons().size(), TfZorvane::kFavoriteButtons);
+    EXPECT_EQ(shownButtons().first(), QStringLiteral("f01"));
+    EXPECT_FALSE(window->btnShortcutPanel->Down());  // closed at the first start
+
+    window->FavoriteButtons[2]->Click();
+    EXPECT_EQ(window->ActiveTree()->Root(), root + QStringLiteral("/f03"));
+    window->mnFavoritesClick(int(window->Favorites().indexOf(gMyShortcutsDir + QStringLiteral("/gone.lnk"))));
+    EXPECT_EQ(window->ActiveTree()->Root(), root + QStringLiteral("/f03"));
+
+    // Deleting favourites hides the buttons beyond the new count.
+    while (window->Favorites().size() > 5) {
+        window->ToolButton9MouseDown(0);
+        window->mnDelShortcutClick();
+    }
+    EXPECT_EQ(shownButtons().size(), 5);
+    EXPECT_FALSE(QFileInfo::exists(gMyShortcutsDir + QStringLiteral("/f01.lnk")));
+
+    // The selected folder becomes a favourite named after it.
+    const QString band = makeFolder(QStringLiteral("Band"), 1);
+    window->cFileTree->SetRoot(root);
+    select(band);
+    window->btnAddToFavorites2Click();
+    EXPECT_TRUE(window->Favorites().contains(gMyShortcutsDir + QStringLiteral("/Band.lnk")));
+    EXPECT_TRUE(shownButtons().contains(QStringLiteral("Band")));
+
+    // The pane opens, and opens again at the next start.
+    window->btnShortcutPanelClick();
+    EXPECT_TRUE(window->btnShortcutPanel->Down());
+    window->Close();
+    window.reset();
+    open({root});
+    EXPECT_TRUE(window->btnShortcutPanel->Down());
+    gMyShortcutsDir = saved;
+}
+
+TEST_F(StudioWindowTest, TheRootMovesToTheSelectedFolderAndBackToItsParent)
+{
+    const QString a = makeFolder(QStringLiteral("a"), 1);
+    open({root});
+    select(a);
+    window->btnSetBaseFolder2Click();
+    EXPECT_EQ(window->ActiveTree()->Root(), a);
+    EXPECT_EQ(window->ActiveTree()->SelectedPath(), a);
+    window->btnSetBaseFolder2Click();
+    EXPECT_EQ(window->ActiveTree()->Root(), root);
+    EXPECT_EQ(window->ActiveTree()->SelectedPath(), a);
+    // The places the buttons root the tree at.
+    window->btnComputerClick();
+    EXPECT_EQ(window->ActiveTree()->RootPlace(), TPlaceKind::Computer);
+    window->btnGotoDesktopClick();
+    EXPECT_EQ(window->ActiveTree()->RootPlace(), TPlaceKind::Desktop);
+    window->btnNetworkClick();
+    EXPECT_EQ(window->ActiveTree()->RootPlace(), TPlaceKind::Network);
+    // A new folder under the selected one.
+    window->cFileTree->SetRoot(root);
+    select(a);
+    window->btnCreateTreeFolder();
+    EXPECT_TRUE(QFileInfo(a + QStringLiteral("/New Folder")).isDir());
+}
+
+TEST_F(StudioWindowTest, TheSecondTreeShowsBesideOrBelowTheFirst)
+{
+    open({root});
+    EXPECT_FALSE(window->splitTreeViews->PaneVisible(2));
+    window->btn2ndTreePaneVert2Click();
+    EXPECT_TRUE(window->splitTreeViews->PaneVisible(2));
+    EXPECT_EQ(window->splitTreeViews->Orientation(), vcl::soVertical);
+    EXPECT_FALSE(window->cFileTree2->ListedPaths().isEmpty());
+    // The other button takes over: the first one pops up, the tree stays and turns.
+    window->btn2ndTreePaneHorz2Click();
+    EXPECT_FALSE(window->btn2ndTreePaneVert2->Down());
+    EXPECT_TRUE(window->splitTreeViews->PaneVisible(2));
+    EXPECT_EQ(window->splitTreeViews->Orientation(), vcl::soHorizontal);
+    window->Close();
+    EXPECT_EQ(settings->ReadSectionInteger(QStringLiteral("Panels"), QStringLiteral("Folders2Horz"), -1), 1);
+    EXPECT_EQ(settings->ReadSectionInteger(QStringLiteral("Panels"), QStringLiteral("Folders2Vert"), -1), 0);
+    window->btn2ndTreePaneHorz2Click();
+    EXPECT_FALSE(window->splitTreeViews->PaneVisible(2));
+}
+
+TEST_F(StudioWindowTest, TheDateFilterMenuKeepsOnlyFoldersWithRecentFiles)
+{
+    const QString fresh = makeFolder(QStringLiteral("fresh"), 1);
+    const QString old = makeFolder(QStringLiteral("old"), 1);
+    const qint64 monthAgo = QDateTime::currentSecsSinceEpoch() - 30 * 86400;
+    const timeval times[2] = {{time_t(monthAgo), 0}, {time_t(monthAgo), 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(old + QStringLiteral("/01.mp3")).constData(), times), 0);
+    open({root});
+    window->cFileTree->Expand(root);
+    EXPECT_TRUE(window->cFileTree->ListedPaths().contains(old));
+    window->N10years1Click(5);  // "1 week"
+    window->cFileTree->Expand(root);
+    EXPECT_EQ(window->btnDateFilter->Caption(), QStringLiteral("1 week"));
+    EXPECT_TRUE(window->mnDateFilter->Items()->Items(5)->Checked());
+    EXPECT_FALSE(window->mnDateFilter->Items()->Items(0)->Checked());
+    EXPECT_TRUE(window->cFileTree->ListedPaths().contains(fresh));
+    EXPECT_FALSE(window->cFileTree->ListedPaths().contains(old));
+    window->N10years1Click(10);  // "3 months"
+    window->cFileTree->Expand(root);
+    EXPECT_TRUE(window->cFileTree->ListedPaths().contains(old));
+    window->N10years1Click(0);
+    EXPECT_EQ(window->btnDateFilter->Caption(), QStringLiteral("All"));
+}
+
+TEST_F(StudioWindowTest, TheFolderSearchesSelectTheFolderOfTheFirstMatchingFile)
+{
+    // The library reads no tags of files below 30,000 bytes: five times the frames.
+    const auto song = [](const QByteArray& title, const QByteArray& artist, const QByteArray& album) {
+        const QByteArray small = zv::test::smallMp3(title, artist, album);
+        return small.left(small.size() - 128).repeated(5) + small.right(128);
+    };
+    zv::test::writeFile(QStringLiteral("lib/misc/x.mp3"), song("X", "Blur", "Parklife"));
+    zv::test::writeFile(QStringLiteral("lib/Radiohead/OK Computer/01.mp3"),
+                        song("Airbag", "Radiohead", "OK Computer"));
+    // A folder named like the artist without the artist's files is not chosen.
+    zv::test::writeFile(QStringLiteral("lib/Radiohead Covers/01.mp3"), song("Creep", "Someone", "Album"));
+    vcl::ScriptedPrompt prompt;
+    open({root});
+    struct Case {
+        const char* text;
+        bool album;
+        const char* selected;  // below lib/; empty: the not-found message
+    };
+    const Case cases[] = {
+        {"radiohead", false, "Radiohead/OK Computer"},
+        {"Blur", false, "misc"},
+        {"parklife", true, "misc"},
+        {"ok computer", true, "Radiohead/OK Computer"},
+        {"Nobody Known Here", false, ""},
+        {"Nothing Like It", true, ""},
+    };
+    for (const Case& c : cases) {
+        window->cFileTree->SetRoot(root);
+        window->ddSearchArtist->SetText(QString::fromUtf8(c.text));
+        const size_t asked = prompt.Asked().size();
+        if (c.album)
+            window->btnSearchAlbumClick();
+        else
+            window->btnSearchArtistClick();
+        if (*c.selected) {
+            EXPECT_EQ(window->ActiveTree()->SelectedPath(),
+                      root + QLatin1Char('/') + QString::fromUtf8(c.selected))
+                << c.text;
+            EXPECT_EQ(prompt.Asked().size(), asked) << c.text;
+        } else {
+            ASSERT_EQ(prompt.Asked().size(), asked + 1) << c.text;
+            EXPECT_EQ(prompt.Asked().back().text,
+                      c.album ? QStringLiteral("Sorry, album not found!")
+                              : QStringLiteral("Sorry, artist not found!"));
+        }
+    }
+    // An empty search box does nothing and asks nothing.
+    const size_t asked = prompt.Asked().size();
+    window->ddSearchArtist->SetText(QString());
+    window->btnSearchArtistClick();
+    EXPECT_EQ(prompt.Asked().size(), asked);
+}
+
+TEST_F(StudioWindowTest, TheNameFilterBoxTurnsTheFilterOnAfterADelay)
+{
+    const QString a = makeFolder(QStringLiteral("a"), 1);
+    zv::test::writeFile(QStringLiteral("lib/a/notes.txt"), "text");
+    open({a});
+    window->btnFileFilterClick();
+    ASSERT_EQ(window->cFileView->Count(), 2);
+    // Typing waits a second, a choice from the list a tenth.
+    window->cbbFileFilterChange();
+    clock.Advance(999);
+    EXPECT_FALSE(window->btnFileFilter->Down());
+    clock.Advance(1);
+    EXPECT_TRUE(window->btnFileFilter->Down());
+    EXPECT_EQ(window->cFileView->Count(), 1);
+    window->btnFileFilterClick();
+    window->cbbFileFilterCloseUp();
+    clock.Advance(100);
+    EXPECT_TRUE(window->btnFileFilter->Down());
+}
+
+TEST_F(StudioWindowTest, ARefillGivesTheFocusBackToTheRowThatHadIt)
+{
+    const QString a = makeFolder(QStringLiteral("a"), 5);
+    open({a});
+    window->cFileView->SetFocusedIndex(3);
+    window->cFileView->Refill();
+    clock.Advance(300);
+    EXPECT_EQ(window->cFileView->FocusedIndex(), 3);
+    EXPECT_TRUE(window->cFileView->Selected(3));
 }
 
 // Folder changes, view filters and deletions while the reader thread runs (ThreadSanitizer).
