@@ -41,7 +41,8 @@ void TfZorvane::exchangeColumnWidths(int oldTab, int newTab)
 {
     if (cFileView->Count() > 0)
         for (int c = 0; c < kStudioColumnCount; ++c)
-            settings_.Columns[size_t(oldTab)][size_t(c)] = cFileView->ColumnWidth(c);
+            if (!cFileView->ColumnHidden(c))
+                settings_.Columns[size_t(oldTab)][size_t(c)] = cFileView->ColumnWidth(c);
     for (int c = 0; c < kStudioColumnCount; ++c) {
         int width = settings_.Columns[size_t(newTab)][size_t(c)];
         cFileView->SetColumnWidth(c, width > 0 ? width : kDefaultColumnWidths[size_t(c)]);

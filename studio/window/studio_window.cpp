@@ -438,7 +438,7 @@ void TfZorvane::SaveSettings()
 {
     StudioState = 2;
     tagReader_->CancelAndWait();
-    if (activeTree_) {
+    if (activeTree_ && !activeTree_->SelectedPath().isEmpty()) {
         settings_.LastSelected = activeTree_->SelectedPath();
         settings_.LastBase = activeTree_->Root();
     }
@@ -455,9 +455,13 @@ void TfZorvane::SaveSettings()
     settings_.LastFavorite = btnShortcutPanel->Down() ? cShortcutView->FocusedIndex() : -1;
     settings_.LastBaseDir = cFileTree->Root();
     settings_.LastSelDir = cFileTree->SelectedPath();
+    // A column the tab hides shows no width; the one it had is kept.
     for (int c = 0; c < kStudioColumnCount; ++c)
-        settings_.Columns[size_t(tab_)][size_t(c)] = cFileView->ColumnWidth(c);
-    WriteStudioWindowSettings(settingsFile_, settings_, activeTree_ != nullptr, Showing());
+        if (!cFileView->ColumnHidden(c))
+            settings_.Columns[size_t(tab_)][size_t(c)] = cFileView->ColumnWidth(c);
+    // A window closed before it showed a folder keeps the folder of the run before.
+    const bool showedFolder = activeTree_ && !activeTree_->SelectedPath().isEmpty();
+    WriteStudioWindowSettings(settingsFile_, settings_, showedFolder, Showing());
     if (albumPlayer_)
         albumPlayer_->Shutdown();
     StudioState = 4;

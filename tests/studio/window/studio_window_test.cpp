@@ -352,6 +352,8 @@ TEST_F(StudioWindowTest, TheNextStartFindsTheWindowAsItWasLeft)
     EXPECT_EQ(saved.LastSelected, a);
     EXPECT_EQ(saved.LastBase, root);
     EXPECT_EQ(saved.Columns[kTabEditTags][kColArtist], 155);
+    // The tab hides the size column; its width is kept, not taken as 0.
+    EXPECT_EQ(saved.Columns[kTabEditTags][kColSize], kDefaultColumnWidths[kColSize]);
     EXPECT_EQ(saved.Width, 700);
     EXPECT_TRUE(saved.FileFilter);
     EXPECT_EQ(StudioState, 4);
@@ -362,6 +364,19 @@ TEST_F(StudioWindowTest, TheNextStartFindsTheWindowAsItWasLeft)
     EXPECT_EQ(window->ActiveTree()->Root(), root);
     EXPECT_EQ(window->cFileView->ColumnWidth(kColArtist), 155);
     EXPECT_EQ(window->Width(), 700);
+}
+
+TEST_F(StudioWindowTest, AWindowClosedBeforeItShowedAFolderKeepsTheLastOne)
+{
+    const QString a = makeFolder(QStringLiteral("a"), 1);
+    open({a});
+    window->Close();
+    window.reset();
+    window = std::make_unique<TfZorvane>(*settings, QStringList {QStringLiteral("*last*")});
+    window->Close();  // before its deferred start opened the folder
+    window.reset();
+    EXPECT_EQ(ReadStudioWindowSettings(*settings).LastSelected, a);
+    EXPECT_EQ(ReadStudioWindowSettings(*settings).LastBase, a);
 }
 
 TEST_F(StudioWindowTest, ASplitterMovedTwiceInASecondIsWrittenOnce)

@@ -1,0 +1,156 @@
+// The built main program in studio mode on an X server of its own, as a new user starts it:
+// "Zorvane /Studio <folder>" on 1,000 generated MP3 files, with the test's private HOME and XDG
+// folders. The studio window is found by its class, moved and driven with xdotool (F5, the
+// Rename/Move tab and back), and ended by "QuitZorvane". What it showed must be in the settings
+// ("Last", "Layout", "Columns"), and a start with "*last*" must return to it.
+
+#include "foundation/process/environment.h"
+#include "foundation/process/instance_lookup.h"
+#include "foundation/system/settings_store.h"
+#include "platform/win/messages.h"
+#include "platform/win/registered_messages.h"
+#include "platform/win/window.h"
+#include "studio/window/studio_settings.h"
+#include "tests/programs/zorvane/installation.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/temp_env.h"
+#include "tests/support/xvfb.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace win;
+
+namespace {
+
+using zv::test::pumpUntil;
+
+class StudioProgramOnXvfb : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (server.display().isEmpty())
+            GTEST_SKIP() << server.why().toStdString();
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            GTEST_SKIP() << "xdotool is not installed";
+        ASSERT_TRUE(installForTest());
+        gWmQuit = RegisterWindowMessage(QStringLiteral("QuitZorvane"));
+        env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), server.display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    }
+    void TearDown() override
+    {
+        if (studio.state() != QProcess::NotRunning) {
+            studio.kill();
+            studio.waitForFinished(5000);
+        }
+    }
+
+    // Starts the program and waits for its studio window; its X window's id, empty on failure.
+    QString start(const QStringList& arguments)
+    {
+        studio.setProcessEnvironment(env);
+        studio.setProcessChannelMode(QProcess::MergedChannels);
+        studio.start(QStringLiteral(ZV_ZORVANE), arguments);
+        if (!studio.waitForStarted(10000) || !pumpUntil([] { return IsStudioRunning(); }, 60000))
+            return {};
+        window = FindStudioWindow();
+        // The splash has the same title; the studio's window is the one that stays.
+        if (!pumpUntil([this] { return IsWindowVisible(window); }, 30000))
+            return {};
+        QString id;
+        pumpUntil(
+            [&] {
+                const QStringList ids
+                    = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--name"), QStringLiteral("^Zorvane - Studio$")})
+                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                id = ids.size() == 1 ? ids.first() : QString();
+                return !id.isEmpty();
+            },
+            30000);
+        // The window opens its folder in its deferred start, half a second after it shows,
+        // which another process cannot see: the test leaves it time.
+        pumpUntil([] { return false; }, 3000);
+        return id;
+    }
+    QString xdotool(const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        tool.waitForStarted(10000);
+        pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+    // Quits through the message the quit helper sends, and waits for the end.
+    bool quit()
+    {
+        PostMessage(window, gWmQuit, 0, 0);
+        return pumpUntil([this] { return studio.state() == QProcess::NotRunning; }, 60000)
+            && studio.exitStatus() == QProcess::NormalExit && studio.exitCode() == 0;
+    }
+    TStudioWindowSettings saved()
+    {
+        TkxIniFile settings(gRegistryRoot);
+        return ReadStudioWindowSettings(settings);
+    }
+
+    zv::test::Xvfb server {QSize(1024, 768)};
+    QProcessEnvironment env;
+    QProcess studio;
+    HWND window = 0;
+};
+
+}  // namespace
+
+TEST_F(StudioProgramOnXvfb, TheStudioShowsAFolderEndsOnQuitAndReturnsToItWithLast)
+{
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/music/thousand");
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("python3"),
+                          {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), folder,
+                           QStringLiteral("--count"), QStringLiteral("1000"), QStringLiteral("--megabytes"),
+                           QStringLiteral("0.02"), QStringLiteral("--flat")}),
+        0);
+
+    const QString id = start({QStringLiteral("/Studio"), folder});
+    ASSERT_FALSE(id.isEmpty()) << studio.readAll().toStdString();
+    EXPECT_EQ(GetWindowText(window), QStringLiteral("Zorvane - Studio"));
+    // Placed and sized as a user would, then driven by keys.
+    xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QStringLiteral("40"),
+             QStringLiteral("30")});
+    xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), id, QStringLiteral("900"),
+             QStringLiteral("650")});
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+    for (const char* key : {"F5", "F8", "F7"}) {
+        xdotool({QStringLiteral("key"), QStringLiteral("--window"), id, QLatin1String(key)});
+        pumpUntil([] { return false; }, 500);
+    }
+    ASSERT_TRUE(quit()) << studio.readAll().toStdString();
+    TStudioWindowSettings shown = saved();
+    EXPECT_EQ(shown.LastSelected, folder);
+    EXPECT_EQ(shown.LastBase, folder);
+    EXPECT_EQ(shown.Left, 40);
+    EXPECT_EQ(shown.Top, 30);
+    EXPECT_EQ(shown.Width, 900);
+    EXPECT_EQ(shown.Height, 650);
+    EXPECT_EQ(shown.Columns[1], kDefaultColumnWidths);
+
+    // "*last*" returns to the folder, in the place the window was left.
+    const QString again = start({QStringLiteral("/Studio"), QStringLiteral("*last*")});
+    ASSERT_FALSE(again.isEmpty()) << studio.readAll().toStdString();
+    const QString geometry = xdotool({QStringLiteral("getwindowgeometry"), again});
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Position: 40,30"))) << geometry.toStdString();
+    EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 900x650"))) << geometry.toStdString();
+    ASSERT_TRUE(quit()) << studio.readAll().toStdString();
+    // The folder the window showed ("Editor" is written whatever was shown).
+    TkxIniFile settings(gRegistryRoot);
+    settings.SetSection(QStringLiteral("Editor"));
+    EXPECT_EQ(settings.ReadStringValue(QStringLiteral("LastSelDir"), QString()), folder);
+    shown = saved();
+    EXPECT_EQ(shown.LastSelected, folder);
+}
