@@ -10,6 +10,7 @@
 #include "foundation/system/settings_store.h"
 #include "foundation/system/sleep_watch.h"
 #include "foundation/text/log.h"
+#include "foundation/text/similarity.h"
 #include "library/model/album.h"
 #include "library/scan/album_disk_cache.h"
 #include "online/identify/musicbrainz.h"
@@ -543,9 +544,50 @@ void TfZorvane::queueUntaggedRows()
         tagReader_->Resume();
 }
 
+namespace {
+
+int studioFindJumpItem(const vcl::TComboBox& box, const QString& text)
+{
+    const QStringList items = box.Items();
+    for (int i = 0; i < items.size(); ++i)
+        if (CompareTextFuzzy(items[i], text, 16, 0.8) == 0)
+            return i;
+    return -1;
+}
+
+// The jump box shows the focused row's text when it is another than the one it last followed.
+void followStudioJumpBox(vcl::TComboBox& box, const QString& text, QString& followed, int item)
+{
+    if (CompareTextFuzzy(text, followed, 16, 0.8) == 0)
+        return;
+    if (item >= 0)
+        box.SetItemIndex(item);
+    else
+        box.SetText(text);
+    followed = text;
+}
+
+}  // namespace
+
+int TfZorvane::FindArtistItem(const QString& text) const
+{
+    return studioFindJumpItem(*cbArtists, text);
+}
+
+int TfZorvane::FindAlbumItem(const QString& text) const
+{
+    return studioFindJumpItem(*cbAlbums, text);
+}
+
 void TfZorvane::mGUITimerTimer()
 {
     setStatusTexts();
+    if (const TFileRow* row = RowAt(cFileView->FocusedIndex())) {
+        followStudioJumpBox(*cbArtists, row->Texts[kColArtist], jumpArtist_,
+                            FindArtistItem(row->Texts[kColArtist]));
+        followStudioJumpBox(*cbAlbums, row->Texts[kColAlbum], jumpAlbum_,
+                            FindAlbumItem(row->Texts[kColAlbum]));
+    }
     btnFilterArtist->SetEnabled(!cbArtists->Text().isEmpty());
     btnFilterAlbum->SetEnabled(!cbAlbums->Text().isEmpty());
 }

@@ -223,6 +223,10 @@ public:
     void cbbFileFilterChange();
     void cbbFileFilterCloseUp();
     void tmRefocusTimer();
+    // The first item of the artist (album) jump box alike the text (fuzzy, 16 characters,
+    // 0.8); -1 for none.
+    int FindArtistItem(const QString& text) const;
+    int FindAlbumItem(const QString& text) const;
 
 protected:
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
@@ -329,4 +333,7 @@ private:
     QString artistSearchText_;
     QString albumSearchText_;
     std::map<QString, std::unique_ptr<TAlbum>> searchAlbums_;
+    // The focused row's artist and album the jump boxes last followed.
+    QString jumpArtist_;
+    QString jumpAlbum_;
 };

@@ -757,6 +757,28 @@ TEST_F(StudioWindowTest, ARefillGivesTheFocusBackToTheRowThatHadIt)
     EXPECT_TRUE(window->cFileView->Selected(3));
 }
 
+TEST_F(StudioWindowTest, TheJumpBoxesFollowTheFocusedRow)
+{
+    const char* const artists[] = {"Abba", "Blur", "Coldplay"};
+    for (int i = 0; i < 3; ++i)
+        zv::test::writeFile(QStringLiteral("lib/f/%1.mp3").arg(i), zv::test::smallMp3("Song", artists[i]));
+    open({root + QStringLiteral("/f")});
+    ASSERT_EQ(window->cbArtists->Items().size(), 3);
+    window->cFileView->SetFocusedIndex(1);
+    clock.Advance(250);
+    EXPECT_EQ(window->cbArtists->Text(), window->RowAt(1)->Texts[kColArtist]);
+    EXPECT_EQ(window->FindArtistItem(window->RowAt(1)->Texts[kColArtist]), window->cbArtists->ItemIndex());
+    EXPECT_EQ(window->cbAlbums->Text(), QStringLiteral("Album"));
+    // A text the user typed stays while the focused row's artist is the one followed.
+    window->cbArtists->SetText(QStringLiteral("typed"));
+    clock.Advance(250);
+    EXPECT_EQ(window->cbArtists->Text(), QStringLiteral("typed"));
+    window->cFileView->SetFocusedIndex(2);
+    clock.Advance(250);
+    EXPECT_EQ(window->cbArtists->Text(), window->RowAt(2)->Texts[kColArtist]);
+    EXPECT_EQ(window->FindArtistItem(QStringLiteral("nobody like this")), -1);
+}
+
 // Folder changes, view filters and deletions while the reader thread runs (ThreadSanitizer).
 class StudioWindowReader : public StudioWindowTest {};
 
