@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QToolButton>
@@ -326,6 +327,8 @@ void TfZorvane::btnShortcutPanelClick()
 void TfZorvane::cShortcutViewFillComplete()
 {
     const QStringList links = Favorites();
+    // A favourite is a folder: its button shows the desktop's folder icon and its name as hint.
+    const QIcon folderIcon = QFileIconProvider().icon(QFileIconProvider::Folder);
     for (int i = 0; i < kFavoriteButtons; ++i) {
         vcl::TToolButton* button = FavoriteButtons[size_t(i)];
         const bool shown = i < links.size();
@@ -334,6 +337,7 @@ void TfZorvane::cShortcutViewFillComplete()
         const QString name = shown ? favoriteDisplayName(links[i]) : QString();
         button->SetCaption(name);
         button->SetHint(name);
+        button->Button()->setIcon(shown ? folderIcon : QIcon());
     }
 }
 

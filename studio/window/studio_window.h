@@ -12,6 +12,10 @@
 // that are still listed. Rows that leave the list keep their tags in the reader's cache, so a
 // return to a folder reads no file again unless it changed. Browsing writes nothing to a file.
 //
+// Above the panes the folder tools: the places, the root, a new folder, the favourites (links in
+// the user folder's "Shortcuts", as buttons and as a pane), the second tree, the date filter and
+// the artist and album folder searches.
+//
 // Waits that serve the window's events meanwhile (cancelling the reader) are never entered
 // twice: a folder change, refill or Refresh All that comes during one is done once it is over,
 // and a close waits for its end. Paths compare exactly. Main thread only.
