@@ -313,8 +313,8 @@ public:
     // song TargetObject, else before the first song of the album row at or below DropPoint, else
     // at the end. On a library artist group (unless Flag) files of other albums make a new
     // playlist of the selected albums and the files, which shows with the same selection.
-    void DropSongFiles(TCompilation* Target, const QStringList& Files, bool Flag, const vcl::TPoint& DropPoint,
-                       TModelItem* TargetObject);
+    void DropSongFiles(TCompilation* Target, const QStringList& Files, bool Flag,
+                       const vcl::TPoint& DropPoint, TModelItem* TargetObject);
     // The engine's notice of a song taken off a deck: it leaves the shown compilation's songs.
     void DeckSongRemoved(bool Added, TSong* Song);
 

@@ -50,7 +50,8 @@ void TCompilationRenderer::reloadPictures(TCompilation* c)
 
 TCompilation* TCompilationRenderer::newPlaylistOfSelection(TCompilation* group)
 {
-    TCompilation* made = CreatePlaylist(CRC32Text(group->GetArtistSummary().toUtf8(), false), false, -1, false);
+    TCompilation* made
+        = CreatePlaylist(CRC32Text(group->GetArtistSummary().toUtf8(), false), false, -1, false);
     ownPlaylists_.emplace_back(made);
     for (TModelItem* item : PrimaryInfo->SelectedAlbums->GetItems())
         if (auto* album = dynamic_cast<TAlbum*>(item))

@@ -751,11 +751,15 @@ public:
     // The panel's painted rectangle and its tab column ("where P panel=... tabs=...").
     std::pair<QRect, QRect> where(int panel)
     {
-        const QString line = viewer_.ask(QStringLiteral("where %1").arg(panel), QStringLiteral("where ")).value_or(QString());
+        const QString line = viewer_.ask(QStringLiteral("where %1").arg(panel), QStringLiteral("where "))
+                                 .value_or(QString());
         const auto rect = [&](const QString& key) {
-            const QStringList n = line.section(key + QLatin1Char('='), 1).section(QLatin1Char(' '), 0, 0).split(QLatin1Char(','));
-            return n.size() == 4 ? QRect(QPoint(n[0].toInt(), n[1].toInt()), QPoint(n[2].toInt() - 1, n[3].toInt() - 1))
-                                 : QRect();
+            const QStringList n = line.section(key + QLatin1Char('='), 1)
+                                      .section(QLatin1Char(' '), 0, 0)
+                                      .split(QLatin1Char(','));
+            return n.size() == 4
+                ? QRect(QPoint(n[0].toInt(), n[1].toInt()), QPoint(n[2].toInt() - 1, n[3].toInt() - 1))
+                : QRect();
         };
         return {rect(QStringLiteral("panel")), rect(QStringLiteral("tabs"))};
     }
@@ -768,7 +772,8 @@ public:
             if (e.menu == QLatin1String("mnRating") && area.contains(e.rect.center())
                 && std::find(library.begin(), library.end(), e.value) != library.end())
                 rows.push_back(e);
-        std::sort(rows.begin(), rows.end(), [](const Elem& a, const Elem& b) { return a.rect.top() < b.rect.top(); });
+        std::sort(rows.begin(), rows.end(),
+                  [](const Elem& a, const Elem& b) { return a.rect.top() < b.rect.top(); });
         std::vector<qulonglong> songs;
         for (const Elem& e : rows)
             if (songs.empty() || songs.back() != e.value)
@@ -780,9 +785,11 @@ public:
     {
         std::vector<Elem> found;
         for (const Elem& e : viewer_.elems())
-            if (e.click && area.contains(e.rect.center()) && std::find(ids.begin(), ids.end(), e.id) != ids.end())
+            if (e.click && area.contains(e.rect.center())
+                && std::find(ids.begin(), ids.end(), e.id) != ids.end())
                 found.push_back(e);
-        std::sort(found.begin(), found.end(), [](const Elem& a, const Elem& b) { return a.rect.top() < b.rect.top(); });
+        std::sort(found.begin(), found.end(),
+                  [](const Elem& a, const Elem& b) { return a.rect.top() < b.rect.top(); });
         return found;
     }
 
@@ -802,8 +809,9 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
     const QString music = root + QStringLiteral("/music");
     const zv::test::WavFormat format {8000, 1, 16};
     // Artist names far apart: names alike may be taken for one artist.
-    const QStringList folders {QStringLiteral("Anna Berg/Album A1 (2001)"), QStringLiteral("Anna Berg/Album A2 (2002)"),
-                               QStringLiteral("Anna Berg/Album A3 (2003)"), QStringLiteral("Zeno Quill/Album Z1 (2004)")};
+    const QStringList folders {
+        QStringLiteral("Anna Berg/Album A1 (2001)"), QStringLiteral("Anna Berg/Album A2 (2002)"),
+        QStringLiteral("Anna Berg/Album A3 (2003)"), QStringLiteral("Zeno Quill/Album Z1 (2004)")};
     for (const QString& folder : folders) {
         ASSERT_TRUE(QDir().mkpath(music + QLatin1Char('/') + folder));
         for (int track = 1; track <= 3; ++track) {
@@ -814,9 +822,15 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
     }
     const QString shots = QStringLiteral(ZV_BINARY_DIR "/views-pictures");
     const QString home = root + QStringLiteral("/home");
-    const QStringList arguments {QStringLiteral("--view"), QStringLiteral("panels"), QStringLiteral("--size"),
-                                 QStringLiteral("1000x700"), QStringLiteral("--home"), home,
-                                 QStringLiteral("--shots"), shots, music};
+    const QStringList arguments {QStringLiteral("--view"),
+                                 QStringLiteral("panels"),
+                                 QStringLiteral("--size"),
+                                 QStringLiteral("1000x700"),
+                                 QStringLiteral("--home"),
+                                 home,
+                                 QStringLiteral("--shots"),
+                                 shots,
+                                 music};
     const QPoint away(500, 3);
     std::map<QString, int> last;
     // The song the host adds: the second of the fourth album (library order), by its place.
@@ -830,7 +844,8 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         const QPoint origin(place[1].toInt(), place[2].toInt());
         PanelsRun run(viewer);
         const auto click = [&](const QRect& r) {
-            return pointer(server.display(), origin + r.center(), {QStringLiteral("click"), QStringLiteral("1")})
+            return pointer(server.display(), origin + r.center(),
+                           {QStringLiteral("click"), QStringLiteral("1")})
                 && pointer(server.display(), origin + away);
         };
         const std::vector<qulonglong> library = run.pointers(QStringLiteral("library"));
@@ -930,7 +945,8 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
 
         // A song the host adds to the playlist panel.
         mark = viewer.lines().size();
-        const QString added = viewer.ask(QStringLiteral("add 3 1"), QStringLiteral("added ")).value_or(QString());
+        const QString added
+            = viewer.ask(QStringLiteral("add 3 1"), QStringLiteral("added ")).value_or(QString());
         EXPECT_EQ(added.mid(8).toULongLong(nullptr, 16), library[kAddedSong]);
         state = viewer.state();
         EXPECT_EQ(state.at(QStringLiteral("songs0")), 1);
@@ -944,7 +960,8 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
 
     // The playlist was written to the Playlists folder with the song's file.
     QStringList playlists;
-    for (QDirIterator it(home, {QStringLiteral("*.m3u")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    for (QDirIterator it(home, {QStringLiteral("*.m3u")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
         playlists << it.next();
     ASSERT_EQ(playlists.size(), 1) << playlists.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(QFileInfo(playlists[0]).dir().dirName(), QStringLiteral("Playlists"));

@@ -58,14 +58,17 @@ TEST_F(PanelAdditionsTest, EachAdditionTakesExactlyTheSongsItIsGiven)
     };
     const std::vector<Case> cases = {
         {"AddSongFile",
-         [](TCompilationRenderer& p, TAlbum* a, TFilterRating&) { p.AddSongFile(a->Songs->GetSong(2)->FullPath()); },
+         [](TCompilationRenderer& p, TAlbum* a, TFilterRating&) {
+             p.AddSongFile(a->Songs->GetSong(2)->FullPath());
+         },
          {2}},
         {"AddSongFile of a file the library lacks",
          [this](TCompilationRenderer& p, TAlbum*, TFilterRating&) {
              p.AddSongFile(root + QStringLiteral("/music/nowhere.mp3"));
          },
          {}},
-        {"AddSongsOf", [](TCompilationRenderer& p, TAlbum* a, TFilterRating& f) { p.AddSongsOf(a->ArtistGroup, &f); },
+        {"AddSongsOf",
+         [](TCompilationRenderer& p, TAlbum* a, TFilterRating& f) { p.AddSongsOf(a->ArtistGroup, &f); },
          {1, 2}},
         {"AddSongsOf without a filter",
          [](TCompilationRenderer& p, TAlbum* a, TFilterRating&) { p.AddSongsOf(a->ArtistGroup, nullptr); },
@@ -77,7 +80,8 @@ TEST_F(PanelAdditionsTest, EachAdditionTakesExactlyTheSongsItIsGiven)
              p.AddIteratedSongs(*songs);
          },
          {1, 2}},
-        {"AddAlbumSongs", [](TCompilationRenderer& p, TAlbum* a, TFilterRating& f) { p.AddAlbumSongs(a, &f); },
+        {"AddAlbumSongs",
+         [](TCompilationRenderer& p, TAlbum* a, TFilterRating& f) { p.AddAlbumSongs(a, &f); },
          {1, 2}},
         {"AddSongList",
          [](TCompilationRenderer& p, TAlbum* a, TFilterRating& f) {
@@ -191,7 +195,8 @@ TEST_F(PanelAdditionsTest, FilesOfAnotherArtistDroppedOnAnArtistGroupMakeAPlayli
     panel->PrimaryInfo->SelectedAlbums->Enabled = true;
 
     // A file of the group's own album leaves the group shown; its album joins the selection.
-    panel->DropSongFiles(nullptr, {albums[1]->Songs->GetSong(0)->FullPath()}, false, vcl::TPoint(1, 1), nullptr);
+    panel->DropSongFiles(nullptr, {albums[1]->Songs->GetSong(0)->FullPath()}, false, vcl::TPoint(1, 1),
+                         nullptr);
     EXPECT_EQ(panel->GetShownCompilation(), group);
     EXPECT_EQ(group->Members->Count(), 3);
     EXPECT_TRUE(panel->PrimaryInfo->SelectedAlbums->ContainsObject(albums[1]));
@@ -209,7 +214,6 @@ TEST_F(PanelAdditionsTest, FilesOfAnotherArtistDroppedOnAnArtistGroupMakeAPlayli
     EXPECT_TRUE(selection.ContainsObject(albums[2]));
     EXPECT_TRUE(selection.ContainsObject(other));
     EXPECT_EQ(selection.GetCount(), 2);
-
 }
 
 }  // namespace

@@ -134,11 +134,12 @@ int main(int argc, char** argv)
 {
     const std::optional<Options> options = parseArguments(argc, argv);
     if (!options) {
-        std::fprintf(stderr,
-                     "usage: zv-view --view %s|playbar|panels [--layout 1|2] [--mini] [--size WxH] [--home DIR] "
-                     "[--shots DIR] "
-                     "FOLDER\n",
-                     qPrintable(zv::view::KnownViews().join(QLatin1Char('|'))));
+        std::fprintf(
+            stderr,
+            "usage: zv-view --view %s|playbar|panels [--layout 1|2] [--mini] [--size WxH] [--home DIR] "
+            "[--shots DIR] "
+            "FOLDER\n",
+            qPrintable(zv::view::KnownViews().join(QLatin1Char('|'))));
         return 2;
     }
     if (options->home.isEmpty())

@@ -77,7 +77,8 @@ public:
                                                            TRenderFlags {1, 10, 12, 18}, 5);
         artist_ = std::make_unique<TCompilationRenderer>(host, kArtistKind, QStringLiteral("Preview"),
                                                          TRenderFlags {1, 10, 11, 18}, 4);
-        playlist_->LoadSettings(*gSettings, QStringLiteral("Playlist"), tabFile(kPlaylistKind), QString(), true);
+        playlist_->LoadSettings(*gSettings, QStringLiteral("Playlist"), tabFile(kPlaylistKind), QString(),
+                                true);
         artist_->LoadSettings(*gSettings, QStringLiteral("Preview"), tabFile(kArtistKind), QString(), false);
         playlist_->UpdateDimming();
         artist_->UpdateDimming();
@@ -88,8 +89,10 @@ public:
             artist_->ShowAlbum(albums_.front(), false, true, false, nullptr);
         host.PlaylistRenderer = playlist_.get();
 
-        playlistPainter_ = std::make_unique<PanelPainter>(host, *playlist_, [this] { return placeOf(kPlaylistKind); });
-        artistPainter_ = std::make_unique<PanelPainter>(host, *artist_, [this] { return placeOf(kArtistKind); });
+        playlistPainter_
+            = std::make_unique<PanelPainter>(host, *playlist_, [this] { return placeOf(kPlaylistKind); });
+        artistPainter_
+            = std::make_unique<PanelPainter>(host, *artist_, [this] { return placeOf(kArtistKind); });
         host.AddView(*playlistPainter_);
         host.AddView(*artistPainter_);
     }
@@ -147,7 +150,9 @@ public:
         if (Name == QLatin1String("where")) {
             const TCompilationRenderer& p = panel(kind);
             const vcl::TRect tabs(p.TabRect.Left, p.LastPanelRect.Top, p.TabRect.Right, p.TabRect.Bottom);
-            Print(QStringLiteral("where %1 panel=%2 tabs=%3").arg(kind).arg(rectText(p.LastPaintedRect), rectText(tabs)));
+            Print(QStringLiteral("where %1 panel=%2 tabs=%3")
+                      .arg(kind)
+                      .arg(rectText(p.LastPaintedRect), rectText(tabs)));
         } else if (Name == QLatin1String("songs")) {
             QStringList line {QStringLiteral("songs %1").arg(kind)};
             if (auto songs = panel(kind).CreateSongIterator())
@@ -206,7 +211,8 @@ private:
         if (kind == kPlaylistKind)
             return vcl::Rect(client.Left + kMargin, client.Top + kMargin, middle - reach,
                              client.Bottom - kMargin);
-        return vcl::Rect(middle + reach, client.Top + kMargin, client.Right - kMargin, client.Bottom - kMargin);
+        return vcl::Rect(middle + reach, client.Top + kMargin, client.Right - kMargin,
+                         client.Bottom - kMargin);
     }
 
     zv::test::ViewHost& host_;
