@@ -112,6 +112,10 @@ TEST_F(PanelChangesTest, SelectionsFollowAddedAndRemovedAlbums)
     panel->CompilationChanged(shown, TCompilation::kAlbumsAdded, -1, gone);
     EXPECT_GE(shown->IndexOfAlbum(gone), 0);
     EXPECT_TRUE(selection.ContainsObject(gone));
+    // An album the playlist takes in by itself joins the selection in use as well.
+    TAlbum* more = MakeAlbums(QStringLiteral("Ann"), 1, 1)[0];
+    shown->AddAlbum(more);
+    EXPECT_TRUE(selection.ContainsObject(more));
     (void)albums;
 }
 
