@@ -293,6 +293,8 @@ public:
     void AlbumsDeleted(const TAlbumList& List);
     // The artist panel's "Charts" tab takes the chart manager's albums, its scroll kept.
     void UpdateChartsList();
+    // The engine's notice of a song taken off a deck: it leaves the shown compilation's songs.
+    void DeckSongRemoved(bool Added, TSong* Song);
 
     // --- song additions (compilation_renderer_additions.cpp) --------------------------------------
     // The song joins the shown compilation; of an album that was not in it, on the playlist
@@ -315,8 +317,6 @@ public:
     // playlist of the selected albums and the files, which shows with the same selection.
     void DropSongFiles(TCompilation* Target, const QStringList& Files, bool Flag,
                        const vcl::TPoint& DropPoint, TModelItem* TargetObject);
-    // The engine's notice of a song taken off a deck: it leaves the shown compilation's songs.
-    void DeckSongRemoved(bool Added, TSong* Song);
 
     // --- the song-list owner's answers -------------------------------------------------------------
     void ShowPlayingSong(bool Redraw, bool Keep) override;
