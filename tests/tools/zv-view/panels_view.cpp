@@ -26,16 +26,16 @@
 namespace zv::view {
 namespace {
 
-constexpr int kMargin = 10;
+constexpr int kPanelsMargin = 10;
 constexpr int kPlaylistKind = 0;
 constexpr int kArtistKind = 1;
 
-QString pointerText(const void* p)
+QString panelPointerText(const void* p)
 {
     return QStringLiteral("0x%1").arg(quintptr(p), 0, 16);
 }
 
-QString rectText(const vcl::TRect& r)
+QString panelRectText(const vcl::TRect& r)
 {
     return QStringLiteral("%1,%2,%3,%4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
 }
@@ -152,12 +152,12 @@ public:
             const vcl::TRect tabs(p.TabRect.Left, p.LastPanelRect.Top, p.TabRect.Right, p.TabRect.Bottom);
             Print(QStringLiteral("where %1 panel=%2 tabs=%3")
                       .arg(kind)
-                      .arg(rectText(p.LastPaintedRect), rectText(tabs)));
+                      .arg(panelRectText(p.LastPaintedRect), panelRectText(tabs)));
         } else if (Name == QLatin1String("songs")) {
             QStringList line {QStringLiteral("songs %1").arg(kind)};
             if (auto songs = panel(kind).CreateSongIterator())
                 for (TSong* song = songs->CurrentSong(); song; song = songs->NextSong(1)->CurrentSong()) {
-                    line << pointerText(song);
+                    line << panelPointerText(song);
                     if (songs->HasNoNext())
                         break;
                 }
@@ -166,13 +166,13 @@ public:
             QStringList line {QStringLiteral("albums %1").arg(kind)};
             if (const TCompilation* shown = panel(kind).GetShownCompilation())
                 for (int i = 0; i < shown->Members->Count(); ++i)
-                    line << pointerText(shown->Members->GetAlbum(i));
+                    line << panelPointerText(shown->Members->GetAlbum(i));
             Print(line.join(QLatin1Char(' ')));
         } else if (Name == QLatin1String("library")) {
             QStringList line {QStringLiteral("library")};
             for (const TAlbum* album : albums_)
                 for (int i = 0; i < album->Songs->Count(); ++i)
-                    line << pointerText(album->Songs->GetSong(i));
+                    line << panelPointerText(album->Songs->GetSong(i));
             Print(line.join(QLatin1Char(' ')));
         } else if (Name == QLatin1String("add")) {
             const QStringList at = Argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -185,7 +185,7 @@ public:
                 return true;
             }
             playlist_->AddSong(song);
-            Print(QStringLiteral("added ") + pointerText(song));
+            Print(QStringLiteral("added ") + panelPointerText(song));
         } else {
             return false;
         }
@@ -209,10 +209,10 @@ private:
         const int middle = client.Width() / 2;
         const int reach = 2 * gSpacing + gColumnWidth + gSpacing / 2;
         if (kind == kPlaylistKind)
-            return vcl::Rect(client.Left + kMargin, client.Top + kMargin, middle - reach,
-                             client.Bottom - kMargin);
-        return vcl::Rect(middle + reach, client.Top + kMargin, client.Right - kMargin,
-                         client.Bottom - kMargin);
+            return vcl::Rect(client.Left + kPanelsMargin, client.Top + kPanelsMargin, middle - reach,
+                             client.Bottom - kPanelsMargin);
+        return vcl::Rect(middle + reach, client.Top + kPanelsMargin, client.Right - kPanelsMargin,
+                         client.Bottom - kPanelsMargin);
     }
 
     zv::test::ViewHost& host_;
