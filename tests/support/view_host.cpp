@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zv::test {
@@ -534,6 +535,24 @@ void ViewHost::SetShowRemainingTime(bool On)
         audio->ShowRemainingTime = On;
     else
         ShowRemainingTime = On;
+}
+
+bool ViewHost::PlaySongOnDeck(int Deck, TSong* Song, int StartSeconds, bool Paused)
+{
+    record(QStringLiteral("PlaySongOnDeck %1 %2 %3 %4")
+               .arg(Deck)
+               .arg(quintptr(Song), 0, 16)
+               .arg(StartSeconds)
+               .arg(flagText(Paused)));
+    TAudioManager* audio = gAudioManager.load();
+    return audio != nullptr && audio->PlaySong(Deck, Song, std::max(StartSeconds, 0), Paused, -1);
+}
+
+void ViewHost::MakeDeckCurrent(int Deck)
+{
+    record(QStringLiteral("MakeDeckCurrent %1").arg(Deck));
+    if (TAudioManager* audio = gAudioManager.load())
+        audio->SetCurrentDeckIndex(Deck);
 }
 
 void ViewHost::Play()

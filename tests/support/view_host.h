@@ -134,6 +134,9 @@ public:
     void StopPlayback(int Deck) override;
     void PlayNext(const QString& Source) override;
     void PlayPrevious() override;
+    // The song opened on the engine's deck; without an engine only recorded (false).
+    bool PlaySongOnDeck(int Deck, TSong* Song, int StartSeconds, bool Paused) override;
+    void MakeDeckCurrent(int Deck) override;
     void BeginSearch(const QString& Text, bool SearchPlus) override;
     void LocateSong(int Deck, TSong* Song) override;
     void ShowOptions(const QString& Page, const QString& Sheet) override;

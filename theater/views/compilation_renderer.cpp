@@ -91,7 +91,13 @@ TCompilationRenderer::TCompilationRenderer(TTheaterViewServices& services, int K
             = false;
     }
 
-    PrimaryInfo = std::make_unique<TCompRenderInfoSet>(Kind, nullptr, &services_);
+    // The playlist and artist panels follow changes of whatever they show.
+    TCompilation::TChangeListener onChange;
+    if (Kind == 0 || Kind == 1)
+        onChange = [this](TCompilation* c, unsigned char change, int index, TAlbum* album) {
+            CompilationChanged(c, change, index, album);
+        };
+    PrimaryInfo = std::make_unique<TCompRenderInfoSet>(Kind, std::move(onChange), &services_);
     SecondaryInfo = std::make_unique<TCompRenderInfoSet>(Kind, nullptr, &services_);
     // Everything the panel plays passes its rating filter, its album selection and the song
     // list's three sets, in that order.

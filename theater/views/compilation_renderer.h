@@ -11,7 +11,8 @@
 // (showing an album and starting its song), playlist_management.cpp (playlist files),
 // compilation_renderer_paint.cpp (the panel's painting), compilation_renderer_rows.cpp (row
 // covers and the rows under the mouse), compilation_renderer_input.cpp (buttons, tabs and the
-// album list).
+// album list), compilation_renderer_changes.cpp (changes of the shown compilation and of the
+// library), compilation_renderer_additions.cpp (songs and dropped files added).
 // Window thread only.
 
 #include "drawing/elem.h"
@@ -28,9 +29,11 @@
 
 class TAlbum;
 class TAlbumHistory;
+class TAlbumList;
 class TCompRenderInfoSet;
 class TCompilation;
 class TElem;
+class TFilter;
 class TFilterInExclude;
 class TElemList;
 class TFilterRating;
@@ -283,11 +286,37 @@ public:
     void AlbumRemoved(TAlbum* A);
     // Both states' compilations are sorted again.
     void ResortShown();
+    // The library changed A: a shown compilation without albums shows A's artist group;
+    // otherwise the album list's scroll is kept in range.
+    void LibraryAlbumChanged(TAlbum* A);
+    // Every album of the list leaves as by AlbumDeleted.
+    void AlbumsDeleted(const TAlbumList& List);
+    // The artist panel's "Charts" tab takes the chart manager's albums, its scroll kept.
+    void UpdateChartsList();
+    // The engine's notice of a song taken off a deck: it leaves the shown compilation's songs.
+    void DeckSongRemoved(bool Added, TSong* Song);
+
+    // --- song additions (compilation_renderer_additions.cpp) --------------------------------------
     // The song joins the shown compilation; of an album that was not in it, on the playlist
     // panel, the song alone.
     void AddSong(TSong* Song);
-    // The engine's notice of a song taken off a deck: it leaves the shown compilation's songs.
-    void DeckSongRemoved(bool Added, TSong* Song);
+    // The library's song of that file joins the shown compilation (its album as a member).
+    void AddSongFile(const QString& Path);
+    // Every song of C that the filter (null: none) accepts, by its path.
+    void AddSongsOf(TCompilation* C, TFilter* RatingFilter);
+    // The displayed compilation takes the file of every song the iterator yields; then its
+    // pictures are reloaded and the window redrawn.
+    void AddIteratedSongs(TSongListIterator& Iterator);
+    // As AddIteratedSongs over the album's songs under the filter, without the redraw.
+    void AddAlbumSongs(TAlbum* Album, TFilter* Filter);
+    // The iterator's songs join the displayed compilation one by one; its members follow its songs.
+    void AddSongList(TSongListIterator& Iterator);
+    // Files dropped on the panel go into Target (null: the displayed compilation): before the
+    // song TargetObject, else before the first song of the album row at or below DropPoint, else
+    // at the end. On a library artist group (unless Flag) files of other albums make a new
+    // playlist of the selected albums and the files, which shows with the same selection.
+    void DropSongFiles(TCompilation* Target, const QStringList& Files, bool Flag,
+                       const vcl::TPoint& DropPoint, TModelItem* TargetObject);
 
     // --- the song-list owner's answers -------------------------------------------------------------
     void ShowPlayingSong(bool Redraw, bool Keep) override;
@@ -384,6 +413,12 @@ private:
     void drawFrame(vcl::TCanvas& canvas, const vcl::TRect& panel);
     // The album rows' scroll by Delta rows, slid over Duration ms; true when it moved.
     bool scrollAlbums(int delta, int duration);
+    // The compilation's own picture (made of its albums' covers) is made again.
+    static void reloadPictures(TCompilation* c);
+    // A playlist of the panel's own (named by the group's artists) holding the selected albums.
+    TCompilation* newPlaylistOfSelection(TCompilation* group);
+    // Shows a playlist of newPlaylistOfSelection; a tab that takes it in frees it from then on.
+    void showOwnPlaylist(TCompilation* made, bool keep, bool resetShuffle);
     // Playlists the panel made for itself (not in a tab); freed with it.
     std::vector<std::unique_ptr<TCompilation>> ownPlaylists_;
     bool handlingChange_ = false;

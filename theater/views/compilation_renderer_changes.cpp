@@ -1,9 +1,12 @@
 // The song-list panel follows changes of what it shows: albums added to or removed from the
-// shown compilation, albums the library lost or sorted again, and songs added one by one.
+// shown compilation, and albums the library changed, lost, sorted again or put in its charts.
 
 #include "theater/views/compilation_renderer.h"
 
+#include "covers/manager/album_bitmaps.h"
+#include "covers/manager/pic_info.h"
 #include "foundation/files/digests.h"
+#include "library/files/chart_manager.h"
 #include "library/filters/set_filters.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -18,16 +21,19 @@
 
 namespace comp_changes {
 
-// A selection follows an added or removed album. An empty selection stands for every album, so
-// one album added to it would hide all the others: it stays empty then.
+// A selection follows an added or removed album: albums added at an index with nothing selected
+// become the selection, so the song list shows what was just added; an album added to a
+// selection in use joins it. Otherwise an empty selection stands for every album, and one album
+// the library adds (index -1) would hide all the others: it stays empty then.
 void followChange(TFilterSelectedAlbums& selection, TCompilation* c, bool added, int index, TAlbum* object)
 {
-    if (index == -1 && object) {
-        if (!added)
+    if (!added) {
+        if (object)
             selection.Remove(object);
-        else if (!selection.IsEmpty())
+    } else if (!selection.IsEmpty()) {
+        if (object)
             selection.Add(object);
-    } else if (index >= 0 && added && selection.IsEmpty() && c) {
+    } else if (index >= 0 && c) {
         for (int i = index; i < c->Members->Count(); ++i)
             selection.Add(c->Members->GetAlbum(i));
     }
@@ -35,6 +41,39 @@ void followChange(TFilterSelectedAlbums& selection, TCompilation* c, bool added,
 }
 
 }  // namespace comp_changes
+
+void TCompilationRenderer::reloadPictures(TCompilation* c)
+{
+    if (c && gAlbumBitmaps)
+        gAlbumBitmaps->ReloadPictures(c, pkCompilation);
+}
+
+TCompilation* TCompilationRenderer::newPlaylistOfSelection(TCompilation* group)
+{
+    TCompilation* made
+        = CreatePlaylist(CRC32Text(group->GetArtistSummary().toUtf8(), false), false, -1, false);
+    ownPlaylists_.emplace_back(made);
+    for (TModelItem* item : PrimaryInfo->SelectedAlbums->GetItems())
+        if (auto* album = dynamic_cast<TAlbum*>(item))
+            made->AddAlbum(album);
+    return made;
+}
+
+void TCompilationRenderer::showOwnPlaylist(TCompilation* made, bool keep, bool resetShuffle)
+{
+    ShowAlbum(made, keep, resetShuffle, false, nullptr);
+    // Shown, it may have entered a tab, which frees its playlists itself.
+    for (auto& tab : Histories)
+        if (tab->IndexOf(made) >= 0) {
+            const auto own = std::find_if(ownPlaylists_.begin(), ownPlaylists_.end(),
+                                          [made](const auto& list) { return list.get() == made; });
+            if (own != ownPlaylists_.end()) {
+                own->release();
+                ownPlaylists_.erase(own);
+            }
+            break;
+        }
+}
 
 void TCompilationRenderer::CompilationChanged(TCompilation* C, unsigned char ChangeKind, int AlbumIndex,
                                               TAlbum* Object)
@@ -52,23 +91,12 @@ void TCompilationRenderer::CompilationChanged(TCompilation* C, unsigned char Cha
             shown->AddAlbum(Object);
             PrimaryInfo->SelectedAlbums->Add(Object);
             PrimaryInfo->SelectedAlbums->Enabled = true;
-        } else if (TCompilation* made
-                   = CreatePlaylist(CRC32Text(shown->GetArtistSummary().toUtf8(), false), false, -1, false)) {
-            ownPlaylists_.emplace_back(made);
-            for (TModelItem* item : PrimaryInfo->SelectedAlbums->GetItems())
-                if (auto* album = dynamic_cast<TAlbum*>(item))
-                    made->AddAlbum(album);
+        } else {
+            TCompilation* made = newPlaylistOfSelection(shown);
             made->AddAlbum(Object);
             handlingChange_ = false;
-            ShowAlbum(made, false, false, false, nullptr);
+            showOwnPlaylist(made, false, false);
             handlingChange_ = true;
-            // Shown, it may have entered a tab, which frees its playlists itself.
-            for (auto& tab : Histories)
-                if (tab->IndexOf(made) >= 0) {
-                    ownPlaylists_.back().release();
-                    ownPlaylists_.pop_back();
-                    break;
-                }
         }
     } else if (added || removed) {
         if (Object && shown) {
@@ -90,8 +118,24 @@ void TCompilationRenderer::CompilationChanged(TCompilation* C, unsigned char Cha
     PrimaryInfo->ValidateFocus();
     SecondaryInfo->ValidateFocus();
     handlingChange_ = false;
-    if (!BulkUpdate)
+    if (!BulkUpdate) {
+        reloadPictures(C);
         services_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
+    }
+}
+
+void TCompilationRenderer::LibraryAlbumChanged(TAlbum* A)
+{
+    TCompilation* shown = GetShownCompilation();
+    if (!A || !shown)
+        return;
+    if (shown->IndexOfAlbum(A) < 0) {
+        if (shown->Members->Count() == 0 && A->ArtistGroup)
+            ShowAlbum(A, true, true, false, nullptr);
+        PrimaryInfo->ValidateFocus();
+    } else {
+        FirstVisibleAlbumRow = std::clamp(FirstVisibleAlbumRow, 0, GetMaxAlbumScroll());
+    }
 }
 
 void TCompilationRenderer::AlbumDeleted(TAlbum* A)
@@ -103,6 +147,12 @@ void TCompilationRenderer::AlbumDeleted(TAlbum* A)
     for (auto& tab : Histories)
         tab->RemoveAlbum(A, false);
     FirstVisibleAlbumRow = std::clamp(FirstVisibleAlbumRow, 0, GetMaxAlbumScroll());
+}
+
+void TCompilationRenderer::AlbumsDeleted(const TAlbumList& List)
+{
+    for (int i = 0; i < List.Count(); ++i)
+        AlbumDeleted(List.GetAlbum(i));
 }
 
 void TCompilationRenderer::AlbumAdded(TAlbum* A)
@@ -126,31 +176,11 @@ void TCompilationRenderer::ResortShown()
     FirstVisibleAlbumRow = std::clamp(FirstVisibleAlbumRow, 0, GetMaxAlbumScroll());
 }
 
-void TCompilationRenderer::AddSong(TSong* Song)
+void TCompilationRenderer::UpdateChartsList()
 {
-    TCompilation* shown = GetShownCompilation();
-    if (!Song || !shown)
+    if (Kind != 1 || Histories.size() < 2 || !gChartManager || !gChartManager->ChartAlbums)
         return;
-    TAlbum* album = Song->Album;
-    if (!album || shown->IndexOfAlbum(album) >= 0) {
-        shown->Songs->AddSong(Song, true, false);
-        shown->Modified = true;
-    } else {
-        const bool bulk = BulkUpdate;
-        BulkUpdate = true;
-        CompilationChanged(shown, TCompilation::kAlbumsAdded, -1, album);
-        BulkUpdate = bulk;
-        if (Kind == 0) {
-            // Only the chosen song enters, not its whole album.
-            for (int i = shown->Songs->Count() - 1; i >= 0; --i) {
-                TSong* other = shown->Songs->GetSong(i);
-                if (other->Album == album && other != Song)
-                    shown->RemoveSong(other);
-            }
-            shown->Songs->AddSong(Song, true, false);
-        }
-    }
-    services_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
+    Histories[1]->Assign(*gChartManager->ChartAlbums, false);
 }
 
 void TCompilationRenderer::DeckSongRemoved(bool Added, TSong* Song)

@@ -4,6 +4,7 @@
 
 #include "theater/views/compilation_renderer.h"
 
+#include "audio/song_in_play.h"
 #include "drawing/colors.h"
 #include "drawing/elems.h"
 #include "drawing/shapes.h"
@@ -653,7 +654,10 @@ void TCompilationRenderer::drawAlbumList(vcl::TCanvas& canvas, vcl::TRect& area,
         flags.Include(render_flag::kTimeColumn);
     else
         flags.Exclude(render_flag::kTimeColumn);
-    const TAlbum* playing = services_.IsDeckIdle(Kind) ? nullptr : services_.GetDeckAlbum(Kind);
+    // Only an album that plays unpaused is marked as playing; a paused one shows its selection.
+    const TSongInPlay* inPlay = services_.GetSongInPlay(Kind);
+    const TAlbum* playing
+        = inPlay && inPlay->Playing && !services_.IsDeckIdle(Kind) ? services_.GetDeckAlbum(Kind) : nullptr;
     int y = rows.Top;
     int painted = 0;
     QString previousArtist;

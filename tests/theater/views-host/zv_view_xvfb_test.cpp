@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -722,6 +723,268 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     EXPECT_EQ(state.at(QStringLiteral("playlistsongs")), kSongs);
     shot(viewer, shots, QStringLiteral("browser-9-added"));
 
+    EXPECT_EQ(viewer.quit(), 0);
+}
+
+// The playlist and artist panels side by side: three albums of one artist and one of another,
+// three silent songs each. A person clicks the artist panel's "Charts" tab, its render-mode
+// button (covers to album rows) and its ratings button, then an album row; the host adds a song
+// to the playlist panel. After each step what the panels registered while painting (the song
+// rows, album rows, tab entries and button states) is what their model holds, and the X server
+// shows the picture painted. A second start in the same home folder shows the same tab, mode,
+// selection and playlist, whose file lies in the Playlists folder.
+class PanelsRun {
+public:
+    explicit PanelsRun(Viewer& viewer) : viewer_(viewer) {}
+
+    // The pointers a model command prints after its echo ("songs 1 0x.. 0x..").
+    std::vector<qulonglong> pointers(const QString& command)
+    {
+        const QString line = viewer_.ask(command, command.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' '))
+                                 .value_or(QString());
+        std::vector<qulonglong> found;
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (word.startsWith(QLatin1String("0x")))
+                found.push_back(word.mid(2).toULongLong(nullptr, 16));
+        return found;
+    }
+    // The panel's painted rectangle and its tab column ("where P panel=... tabs=...").
+    std::pair<QRect, QRect> where(int panel)
+    {
+        const QString line = viewer_.ask(QStringLiteral("where %1").arg(panel), QStringLiteral("where "))
+                                 .value_or(QString());
+        const auto rect = [&](const QString& key) {
+            const QStringList n = line.section(key + QLatin1Char('='), 1)
+                                      .section(QLatin1Char(' '), 0, 0)
+                                      .split(QLatin1Char(','));
+            return n.size() == 4
+                ? QRect(QPoint(n[0].toInt(), n[1].toInt()), QPoint(n[2].toInt() - 1, n[3].toInt() - 1))
+                : QRect();
+        };
+        return {rect(QStringLiteral("panel")), rect(QStringLiteral("tabs"))};
+    }
+    // The songs of the rows painted inside the rectangle, top to bottom, by the rating stars
+    // each song row registers (their Value is the song).
+    std::vector<qulonglong> rowSongs(const QRect& area, const std::vector<qulonglong>& library)
+    {
+        std::vector<Elem> rows;
+        for (const Elem& e : viewer_.elems())
+            if (e.menu == QLatin1String("mnRating") && area.contains(e.rect.center())
+                && std::find(library.begin(), library.end(), e.value) != library.end())
+                rows.push_back(e);
+        std::sort(rows.begin(), rows.end(),
+                  [](const Elem& a, const Elem& b) { return a.rect.top() < b.rect.top(); });
+        std::vector<qulonglong> songs;
+        for (const Elem& e : rows)
+            if (songs.empty() || songs.back() != e.value)
+                songs.push_back(e.value);
+        return songs;
+    }
+    // The click elements inside the rectangle with one of the help ids.
+    std::vector<Elem> withIds(const QRect& area, std::initializer_list<int> ids)
+    {
+        std::vector<Elem> found;
+        for (const Elem& e : viewer_.elems())
+            if (e.click && area.contains(e.rect.center())
+                && std::find(ids.begin(), ids.end(), e.id) != ids.end())
+                found.push_back(e);
+        std::sort(found.begin(), found.end(),
+                  [](const Elem& a, const Elem& b) { return a.rect.top() < b.rect.top(); });
+        return found;
+    }
+
+private:
+    Viewer& viewer_;
+};
+
+TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
+{
+    zv::test::Xvfb server(QSize(1280, 1024));
+    if (server.display().isEmpty())
+        GTEST_SKIP() << server.why().toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/bootstrap.sh installs it)";
+
+    const QString root = zv::test::TempEnv::root();
+    const QString music = root + QStringLiteral("/music");
+    const zv::test::WavFormat format {8000, 1, 16};
+    // Artist names far apart: names alike may be taken for one artist.
+    const QStringList folders {
+        QStringLiteral("Anna Berg/Album A1 (2001)"), QStringLiteral("Anna Berg/Album A2 (2002)"),
+        QStringLiteral("Anna Berg/Album A3 (2003)"), QStringLiteral("Zeno Quill/Album Z1 (2004)")};
+    for (const QString& folder : folders) {
+        ASSERT_TRUE(QDir().mkpath(music + QLatin1Char('/') + folder));
+        for (int track = 1; track <= 3; ++track) {
+            QFile file(QStringLiteral("%1/%2/0%3 - Song %3.wav").arg(music, folder).arg(track));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(zv::test::wavBytes(format, QByteArray(3 * 8000 * 2, '\0')));
+        }
+    }
+    const QString shots = QStringLiteral(ZV_BINARY_DIR "/views-pictures");
+    const QString home = root + QStringLiteral("/home");
+    const QStringList arguments {QStringLiteral("--view"),
+                                 QStringLiteral("panels"),
+                                 QStringLiteral("--size"),
+                                 QStringLiteral("1000x700"),
+                                 QStringLiteral("--home"),
+                                 home,
+                                 QStringLiteral("--shots"),
+                                 shots,
+                                 music};
+    const QPoint away(500, 3);
+    std::map<QString, int> last;
+    // The song the host adds: the second of the fourth album (library order), by its place.
+    constexpr std::size_t kAddedSong = 3 * 3 + 1;
+    {
+        Viewer viewer(server.display(), arguments);
+        const std::optional<QString> ready = viewer.waitFor(QStringLiteral("ready "));
+        ASSERT_TRUE(ready.has_value()) << "the viewer ended without showing its window";
+        const QStringList place = ready->split(QLatin1Char(' '));
+        ASSERT_EQ(place.size(), 5);
+        const QPoint origin(place[1].toInt(), place[2].toInt());
+        PanelsRun run(viewer);
+        const auto click = [&](const QRect& r) {
+            return pointer(server.display(), origin + r.center(),
+                           {QStringLiteral("click"), QStringLiteral("1")})
+                && pointer(server.display(), origin + away);
+        };
+        const std::vector<qulonglong> library = run.pointers(QStringLiteral("library"));
+        ASSERT_EQ(library.size(), 12u);
+
+        const QImage start = shot(viewer, shots, QStringLiteral("panels-1-start"));
+        std::map<QString, int> state = viewer.state();
+        EXPECT_EQ(state.at(QStringLiteral("tabs0")), 2) << "Playlists and Queues";
+        EXPECT_EQ(state.at(QStringLiteral("tabs1")), 2) << "History and Charts";
+        EXPECT_EQ(state.at(QStringLiteral("albums1")), 3) << "the first album's artist group";
+        EXPECT_EQ(state.at(QStringLiteral("songs0")), 0);
+        const auto [panel0, tabs0] = run.where(0);
+        const auto [panel1, tabs1] = run.where(1);
+        ASSERT_FALSE(panel0.isEmpty());
+        ASSERT_FALSE(panel1.isEmpty());
+        // The first album shown is the selected one: its songs are the ones shown.
+        EXPECT_EQ(state.at(QStringLiteral("selected1")), 1);
+        const std::vector<qulonglong> shownSongs = run.pointers(QStringLiteral("songs 1"));
+        EXPECT_EQ(shownSongs, std::vector<qulonglong>(library.begin(), library.begin() + 3));
+        EXPECT_EQ(run.rowSongs(panel1, library), shownSongs) << "the artist panel's rows are not its songs";
+        EXPECT_TRUE(run.rowSongs(panel0, library).empty());
+
+        // The "Charts" tab: its (empty) list replaces the history's entries.
+        EXPECT_EQ(int(run.withIds(tabs1, {230, 233}).size()), state.at(QStringLiteral("entries1")));
+        std::optional<Elem> charts;
+        for (const Elem& e : viewer.elems())
+            if (e.click && e.id == 0 && e.value == 1 && tabs1.contains(e.rect.center()))
+                charts = e;
+        ASSERT_TRUE(charts.has_value()) << "no Charts tab button";
+        std::size_t mark = viewer.lines().size();
+        ASSERT_TRUE(click(charts->rect));
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call RedrawScreen"), mark).has_value());
+        state = viewer.state();
+        EXPECT_EQ(state.at(QStringLiteral("tab1")), 1);
+        EXPECT_EQ(state.at(QStringLiteral("entries1")), 0);
+        EXPECT_TRUE(run.withIds(tabs1, {230, 233}).empty()) << "the history's entries are still registered";
+        const QImage chartsShot = shot(viewer, shots, QStringLiteral("panels-2-charts"));
+        EXPECT_NE(chartsShot.copy(tabs1), start.copy(tabs1)) << "the tab column did not change";
+
+        // The render-mode button: covers give way to album rows, one per album that fits.
+        const std::vector<Elem> mode = run.withIds(panel1, {376});
+        ASSERT_EQ(mode.size(), 1u);
+        ASSERT_EQ(state.at(QStringLiteral("mode1")), 3);
+        mark = viewer.lines().size();
+        ASSERT_TRUE(click(mode[0].rect));
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call RedrawScreen"), mark).has_value());
+        state = viewer.state();
+        EXPECT_EQ(state.at(QStringLiteral("mode1")), 2);
+        const std::vector<qulonglong> albums = run.pointers(QStringLiteral("albums 1"));
+        ASSERT_EQ(albums.size(), 3u);
+        const std::vector<Elem> rows = run.withIds(panel1, {300, 302, 309});
+        EXPECT_EQ(int(rows.size()), state.at(QStringLiteral("rows1")));
+        ASSERT_EQ(rows.size(), albums.size()) << "every album has room";
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(rows[i].value, albums[i]) << "album row " << i;
+        shot(viewer, shots, QStringLiteral("panels-3-rows"));
+
+        // The ratings button, off and on again: its help tells the state it switches, and the
+        // song rows have stars exactly while the model says so.
+        ASSERT_EQ(state.at(QStringLiteral("rating1")), 1);
+        for (const int rating : {0, 1}) {
+            std::vector<Elem> button = run.withIds(panel1, {380, 381});
+            ASSERT_EQ(button.size(), 1u);
+            EXPECT_EQ(button[0].id, rating ? 380 : 381);
+            mark = viewer.lines().size();
+            ASSERT_TRUE(click(button[0].rect));
+            ASSERT_TRUE(viewer.waitFor(QStringLiteral("call RedrawScreen"), mark).has_value());
+            state = viewer.state();
+            EXPECT_EQ(state.at(QStringLiteral("rating1")), rating);
+            button = run.withIds(panel1, {380, 381});
+            ASSERT_EQ(button.size(), 1u);
+            EXPECT_EQ(button[0].id, rating ? 381 : 380);
+            EXPECT_EQ(run.rowSongs(panel1, library).size(), rating ? shownSongs.size() : 0u);
+            if (!rating)
+                shot(viewer, shots, QStringLiteral("panels-4-no-stars"));
+        }
+
+        // A click on the third album's row adds it to the selection: its row is marked selected
+        // and its songs join the first album's.
+        const QImage before = shot(viewer, shots, QStringLiteral("panels-5-before-album"));
+        mark = viewer.lines().size();
+        ASSERT_TRUE(click(run.withIds(panel1, {300, 302, 309}).at(2).rect));
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call RedrawScreen"), mark).has_value());
+        state = viewer.state();
+        EXPECT_EQ(state.at(QStringLiteral("selected1")), 2);
+        std::vector<qulonglong> marked;
+        for (const Elem& e : run.withIds(panel1, {309}))
+            marked.push_back(e.value);
+        EXPECT_EQ(marked, (std::vector<qulonglong> {albums[0], albums[2]})) << "the rows marked selected";
+        std::vector<qulonglong> selectedSongs(library.begin(), library.begin() + 3);
+        selectedSongs.insert(selectedSongs.end(), library.begin() + 6, library.begin() + 9);
+        const std::vector<qulonglong> albumSongs = run.pointers(QStringLiteral("songs 1"));
+        EXPECT_EQ(albumSongs, selectedSongs);
+        EXPECT_EQ(run.rowSongs(panel1, library), albumSongs);
+        const QImage album = shot(viewer, shots, QStringLiteral("panels-6-album"));
+        EXPECT_NE(album.copy(panel1), before.copy(panel1));
+
+        // A song the host adds to the playlist panel.
+        mark = viewer.lines().size();
+        const QString added
+            = viewer.ask(QStringLiteral("add 3 1"), QStringLiteral("added ")).value_or(QString());
+        EXPECT_EQ(added.mid(8).toULongLong(nullptr, 16), library[kAddedSong]);
+        state = viewer.state();
+        EXPECT_EQ(state.at(QStringLiteral("songs0")), 1);
+        EXPECT_EQ(state.at(QStringLiteral("albums0")), 1);
+        EXPECT_EQ(run.pointers(QStringLiteral("songs 0")), std::vector<qulonglong> {library[kAddedSong]});
+        EXPECT_EQ(run.rowSongs(run.where(0).first, library), std::vector<qulonglong> {library[kAddedSong]});
+        shot(viewer, shots, QStringLiteral("panels-7-added"));
+        last = viewer.state();
+        EXPECT_EQ(viewer.quit(), 0);
+    }
+
+    // The playlist was written to the Playlists folder with the song's file.
+    QStringList playlists;
+    for (QDirIterator it(home, {QStringLiteral("*.m3u")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();)
+        playlists << it.next();
+    ASSERT_EQ(playlists.size(), 1) << playlists.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QFileInfo(playlists[0]).dir().dirName(), QStringLiteral("Playlists"));
+    QFile written(playlists[0]);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("Zeno Quill/Album Z1 (2004)/02 - Song 2.wav"));
+
+    Viewer viewer(server.display(), arguments);
+    ASSERT_TRUE(viewer.waitFor(QStringLiteral("ready ")).has_value()) << "the viewer ended without a window";
+    PanelsRun run(viewer);
+    const std::vector<qulonglong> library = run.pointers(QStringLiteral("library"));
+    ASSERT_EQ(library.size(), 12u);
+    shot(viewer, shots, QStringLiteral("panels-8-restarted"));
+    const std::map<QString, int> state = viewer.state();
+    for (const char* key : {"tab1", "mode1", "rating1", "albums1", "selected1", "songs0", "albums0"})
+        EXPECT_EQ(state.at(QString::fromLatin1(key)), last.at(QString::fromLatin1(key))) << key;
+    EXPECT_EQ(run.pointers(QStringLiteral("songs 0")), std::vector<qulonglong> {library[kAddedSong]});
+    EXPECT_EQ(run.rowSongs(run.where(0).first, library), std::vector<qulonglong> {library[kAddedSong]});
+    std::vector<qulonglong> selectedSongs(library.begin(), library.begin() + 3);
+    selectedSongs.insert(selectedSongs.end(), library.begin() + 6, library.begin() + 9);
+    const std::vector<qulonglong> shownSongs = run.pointers(QStringLiteral("songs 1"));
+    EXPECT_EQ(shownSongs, selectedSongs) << "the album selection was not restored";
+    EXPECT_EQ(run.rowSongs(run.where(1).first, library), shownSongs);
     EXPECT_EQ(viewer.quit(), 0);
 }
 

@@ -1,5 +1,7 @@
 #include "theater/views/compilation_renderer.h"
 
+#include "foundation/process/environment.h"
+#include "library/files/chart_manager.h"
 #include "library/filters/set_filters.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -11,6 +13,8 @@
 #include "theater/views/comp_render_info_set.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 namespace {
 
@@ -29,7 +33,7 @@ protected:
         std::vector<TAlbum*> made = MakeAlbums(QStringLiteral("Ann"), albums, songs);
         for (TAlbum* album : made)
             for (int i = 0; i < album->Songs->Count(); ++i)
-                panel->GetShownCompilation()->AddSong(album->Songs->GetSong(i));
+                panel->AddSong(album->Songs->GetSong(i));
         return made;
     }
     int SongsOf(TAlbum* album) const
@@ -108,6 +112,10 @@ TEST_F(PanelChangesTest, SelectionsFollowAddedAndRemovedAlbums)
     panel->CompilationChanged(shown, TCompilation::kAlbumsAdded, -1, gone);
     EXPECT_GE(shown->IndexOfAlbum(gone), 0);
     EXPECT_TRUE(selection.ContainsObject(gone));
+    // An album the playlist takes in by itself joins the selection in use as well.
+    TAlbum* more = MakeAlbums(QStringLiteral("Ann"), 1, 1)[0];
+    shown->AddAlbum(more);
+    EXPECT_TRUE(selection.ContainsObject(more));
     (void)albums;
 }
 
@@ -152,6 +160,86 @@ TEST_F(PanelChangesTest, TheEnginesRemovalNoticeTakesTheSongOut)
     panel->DeckSongRemoved(false, song);
     EXPECT_FALSE(panel->GetShownCompilation()->ContainsSong(song));
     EXPECT_TRUE(panel->GetShownCompilation()->ContainsSong(albums[0]->Songs->GetSong(1)));
+}
+
+// The playlist and artist panels listen to the compilation they show: an album taken out of it
+// behind their back leaves their selection and focus. The song preview does not listen.
+TEST_F(PanelChangesTest, ThePlaylistAndArtistPanelsFollowTheirShownCompilation)
+{
+    for (const int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        panel = MakePanel(kind);
+        std::vector<TAlbum*> albums = MakeAlbums(QStringLiteral("Follow %1").arg(kind), 3, 1);
+        ASSERT_TRUE(panel->ShowAlbum(albums[0], false, true, false, nullptr));
+        TCompilation* group = panel->GetShownCompilation();
+        TFilterSelectedAlbums& selection = *panel->PrimaryInfo->SelectedAlbums;
+        selection.Clear();
+        selection.Add(albums[1]);
+        selection.Add(albums[2]);
+        panel->PrimaryInfo->FocusedAlbum = albums[1];
+        const int redraws = window.redraws;
+
+        group->RemoveAlbum(albums[1]);
+        const bool follows = kind != 2;
+        EXPECT_EQ(selection.ContainsObject(albums[1]), !follows);
+        EXPECT_EQ(panel->PrimaryInfo->FocusedAlbum == albums[1], !follows);
+        EXPECT_EQ(window.redraws > redraws, follows);
+        panel.reset();
+    }
+}
+
+TEST_F(PanelChangesTest, AChangedAlbumShowsItsGroupOnAnEmptyPanelAndKeepsTheScrollInRange)
+{
+    panel = MakePanel(1);
+    std::vector<TAlbum*> albums = MakeAlbums(QStringLiteral("Ivy"), 3, 1);
+    TAlbum* stranger = MakeAlbums(QStringLiteral("Jo"), 1, 1)[0];
+    // Nothing shown yet: the album's group comes, focused on it.
+    panel->LibraryAlbumChanged(albums[1]);
+    TCompilation* group = panel->GetShownCompilation();
+    EXPECT_EQ(group, albums[1]->ArtistGroup);
+    EXPECT_EQ(panel->PrimaryInfo->FocusedAlbum, albums[1]);
+    // An album of another group leaves a shown group alone.
+    panel->LibraryAlbumChanged(stranger);
+    EXPECT_EQ(panel->GetShownCompilation(), group);
+    EXPECT_EQ(panel->PrimaryInfo->FocusedAlbum, albums[1]);
+    // One of the shown group: the album list's first row comes back in range.
+    panel->FirstVisibleAlbumRow = 50;
+    ASSERT_LT(panel->GetMaxAlbumScroll(), 50);
+    panel->LibraryAlbumChanged(albums[2]);
+    EXPECT_EQ(panel->FirstVisibleAlbumRow, panel->GetMaxAlbumScroll());
+}
+
+TEST_F(PanelChangesTest, TheChartsTabTakesTheChartAlbumsOnTheArtistPanelOnly)
+{
+    QDir().mkpath(gQueueDir);  // the playlist panel gets its second tab
+    std::vector<TAlbum*> albums = MakeAlbums(QStringLiteral("Kim"), 3, 1);
+    auto artist = MakePanel(1);
+    auto playlists = MakePanel(0);
+    ASSERT_EQ(playlists->GetHistoryCount(), 2);
+    // No chart manager yet: nothing to take.
+    TChartManager* const saved = gChartManager;
+    gChartManager = nullptr;
+    artist->UpdateChartsList();
+    EXPECT_EQ(artist->GetHistory(1)->GetCount(), 0);
+
+    TChartManager charts;
+    gChartManager = &charts;
+    for (TAlbum* album : {albums[2], albums[0], albums[1]})
+        charts.ChartAlbums->Append(album);
+    artist->GetHistory(1)->Assign(*charts.ChartAlbums, true);
+    artist->GetHistory(1)->FirstVisible = 1;
+    charts.ChartAlbums->Remove(albums[1]);
+    artist->UpdateChartsList();
+    playlists->UpdateChartsList();
+    gChartManager = saved;
+
+    const TAlbumHistory& tab = *artist->GetHistory(1);
+    ASSERT_EQ(tab.GetCount(), 2);
+    EXPECT_EQ(tab.GetEntry(0), albums[2]);
+    EXPECT_EQ(tab.GetEntry(1), albums[0]);
+    EXPECT_EQ(tab.FirstVisible, 1) << "the tab's scroll is kept";
+    EXPECT_EQ(artist->GetHistory(0)->GetCount(), 0) << "the played history is left alone";
+    EXPECT_EQ(playlists->GetHistory(1)->GetCount(), 0);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ protected:
         std::vector<TAlbum*> made = MakeAlbums(QStringLiteral("Ann"), albums, songs);
         for (TAlbum* album : made)
             for (int i = 0; i < album->Songs->Count(); ++i)
-                panel->GetShownCompilation()->AddSong(album->Songs->GetSong(i));
+                panel->AddSong(album->Songs->GetSong(i));
         return made;
     }
     // The artist panel showing a group of that many albums, the first one focused. Each group

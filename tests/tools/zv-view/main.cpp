@@ -7,7 +7,9 @@
 // information card of the first album), "songs" (the songs of every album with stars,
 // times, lyrics and speaker columns) and "playbar" (the play bar at the bottom, playing the
 // folder's first song; --layout 1 or 2 picks its layout, --mini shows the mini player's bar) and
-// "browser" (the album browser over the albums sorted by artist, without the mirror: a rest
+// "panels" (the playlist panel and the artist panel side by side, their settings and tabs kept
+// in DIR; tests/tools/zv-view/panels_view.h), "browser" (the album browser over the albums
+// sorted by artist, without the mirror: a rest
 // on a cover previews its songs, the resize handle above it changes its rows; what it adds to
 // the playlist is printed as "playlist add "TITLE" songs=N", a preview as "preview "TITLE"
 // from INDEX"). --size is the window's client size (default 800x600).
@@ -37,6 +39,7 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/view_host.h"
 #include "tests/tools/zv-view/commands.h"
+#include "tests/tools/zv-view/panels_view.h"
 #include "tests/tools/zv-view/play_bar_view.h"
 #include "tests/tools/zv-view/shown_views.h"
 #include "tests/tools/zv-view/theater_objects.h"
@@ -93,9 +96,9 @@ std::optional<Options> parseArguments(int argc, char** argv)
             options.folder = QDir::cleanPath(QFileInfo(arg).absoluteFilePath());
         }
     }
-    const bool playBar = options.view == QLatin1String("playbar");
+    const bool ownMode = options.view == QLatin1String("playbar") || options.view == QLatin1String("panels");
     if (options.view.isEmpty() || options.folder.isEmpty()
-        || (!playBar && !zv::view::IsKnownView(options.view)))
+        || (!ownMode && !zv::view::IsKnownView(options.view)))
         return std::nullopt;
     return options;
 }
@@ -111,9 +114,13 @@ int showView(const Options& options)
     TheaterObjects theater(host.Form(), QStringLiteral(ZV_SKINS_DIR),
                            [&host] { host.RedrawScreen(TTheaterViewServices::kRedrawNormal); });
     host.Picture = theater.MainPicture();
-    const std::unique_ptr<zv::view::ShownView> view = options.view == QLatin1String("playbar")
-        ? zv::view::MakePlayBarView(host, library.Albums(), options.layout, options.mini)
-        : zv::view::MakeView(options.view, host, library.Albums());
+    std::unique_ptr<zv::view::ShownView> view;
+    if (options.view == QLatin1String("playbar"))
+        view = zv::view::MakePlayBarView(host, library.Albums(), options.layout, options.mini);
+    else if (options.view == QLatin1String("panels"))
+        view = zv::view::MakePanelsView(host, library.Albums());
+    else
+        view = zv::view::MakeView(options.view, host, library.Albums());
     const int result
         = zv::view::Run(host, *view, options.shots.isEmpty() ? QDir::currentPath() : options.shots);
     host.SetLibrary(nullptr);
@@ -127,11 +134,12 @@ int main(int argc, char** argv)
 {
     const std::optional<Options> options = parseArguments(argc, argv);
     if (!options) {
-        std::fprintf(stderr,
-                     "usage: zv-view --view %s|playbar [--layout 1|2] [--mini] [--size WxH] [--home DIR] "
-                     "[--shots DIR] "
-                     "FOLDER\n",
-                     qPrintable(zv::view::KnownViews().join(QLatin1Char('|'))));
+        std::fprintf(
+            stderr,
+            "usage: zv-view --view %s|playbar|panels [--layout 1|2] [--mini] [--size WxH] [--home DIR] "
+            "[--shots DIR] "
+            "FOLDER\n",
+            qPrintable(zv::view::KnownViews().join(QLatin1Char('|'))));
         return 2;
     }
     if (options->home.isEmpty())
