@@ -2,44 +2,16 @@
 // reads its anchors and sets a form field by script. The engine runs in the probe program, on
 // Qt's offscreen platform and on an X server of the test's own.
 #include "tests/support/files.h"
+#include "tests/support/web_probe.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 
 namespace {
-
-struct ProbeRun {
-    int exitCode = -1;
-    QStringList lines;
-    QString errors;
-};
-
-// The engine's own library is not built for the address checker: its new/delete pairs and the
-// memory it keeps at exit are not this program's faults.
-ProbeRun runWebProbe(QProcessEnvironment env, const QString& page, const QStringList& scripts)
-{
-    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-               (asan.isEmpty() ? QString() : asan + QLatin1Char(':'))
-                   + QStringLiteral("new_delete_type_mismatch=0:detect_leaks=0"));
-    QProcess probe;
-    probe.setProcessEnvironment(env);
-    probe.start(QStringLiteral(ZV_WEB_PROBE), QStringList {page} + scripts);
-    ProbeRun run;
-    if (!probe.waitForFinished(90000)) {
-        probe.kill();
-        probe.waitForFinished();
-    }
-    run.exitCode = probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
-    run.lines = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.errors = QString::fromUtf8(probe.readAllStandardError());
-    return run;
-}
 
 QString writeTestPage()
 {
@@ -55,14 +27,14 @@ const QStringList kAnchorAndFieldScripts {
                    "document.getElementsByName('track4')[0].value"),
 };
 
-void expectAnchorsReadAndFieldSet(const ProbeRun& run, const QString& page)
+void expectAnchorsReadAndFieldSet(const zv::test::WebProbeRun& run, const QString& page)
 {
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    ASSERT_EQ(run.lines.size(), 2) << run.errors.toStdString();
+    ASSERT_EQ(run.values.size(), 2) << run.errors.toStdString();
     const QString local
         = QUrl::fromLocalFile(QFileInfo(page).dir().filePath(QStringLiteral("local.htm"))).toString();
-    EXPECT_EQ(run.lines[0], QStringLiteral("\"http://covers.example/big.jpg %1\"").arg(local));
-    EXPECT_EQ(run.lines[1], QStringLiteral("\"Song \\\"5\\\" </script>\""));
+    EXPECT_EQ(run.values[0], QStringLiteral("http://covers.example/big.jpg %1").arg(local));
+    EXPECT_EQ(run.values[1], QStringLiteral("Song \"5\" </script>"));
 }
 
 TEST(WebEngineOffscreen, LoadsALocalPageReadsAnchorsAndSetsAField)
@@ -71,7 +43,8 @@ TEST(WebEngineOffscreen, LoadsALocalPageReadsAnchorsAndSetsAField)
     ASSERT_FALSE(page.isEmpty());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    expectAnchorsReadAndFieldSet(runWebProbe(env, page, kAnchorAndFieldScripts), page);
+    expectAnchorsReadAndFieldSet(
+        zv::test::runWebProbe(QStringLiteral(ZV_WEB_PROBE), env, page, kAnchorAndFieldScripts), page);
 }
 
 TEST(WebEngineOnXvfb, LoadsALocalPageReadsAnchorsAndSetsAField)
@@ -84,7 +57,8 @@ TEST(WebEngineOnXvfb, LoadsALocalPageReadsAnchorsAndSetsAField)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), server.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    expectAnchorsReadAndFieldSet(runWebProbe(env, page, kAnchorAndFieldScripts), page);
+    expectAnchorsReadAndFieldSet(
+        zv::test::runWebProbe(QStringLiteral(ZV_WEB_PROBE), env, page, kAnchorAndFieldScripts), page);
 }
 
 }  // namespace
