@@ -157,6 +157,16 @@ TStudioWebPane::TStudioWebPane(vcl::TComponent* owner, vcl::TWinControl* parent,
 
 TStudioWebPane::~TStudioWebPane()
 {
+    // The controls belong to the owner and may outlive the pane: they call it no more.
+    tmDelayedDocComplete->SetEnabled(false);
+    tmDelayedDocComplete->SetOnTimer(nullptr);
+    for (vcl::TWebBrowser* browser : WebBrowsers) {
+        browser->OnBeforeNavigate2 = nullptr;
+        browser->OnDocumentComplete = nullptr;
+        browser->OnStatusTextChange = nullptr;
+        browser->OnCommandStateChange = nullptr;
+        browser->OnNewWindow2 = nullptr;
+    }
     if (!lastQueryPage_.isEmpty())
         QFile::remove(lastQueryPage_);
 }

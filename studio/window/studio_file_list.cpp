@@ -1,4 +1,5 @@
 #include "studio/window/studio_window.h"
+#include "studio/window/studio_identification.h"
 
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
@@ -228,6 +229,7 @@ void TfZorvane::FinishFileListFill()
     fillPending_ = false;
     displayPosition_ = 0;
     setStatusTexts();
+    identification_->FolderFilled();
 }
 
 void TfZorvane::fillRowTexts(TFileRow& row)
@@ -295,6 +297,7 @@ void TfZorvane::OnNewFolderSet()
     rows_->Options.FolderAlbum = folderName_.Album;
     // The readers are stopped first: a tag handed over while they stop belongs to the old fill.
     cancelReaders();
+    identification_->FolderChanging();
     newFolderFill_ = true;
     fillPending_ = true;
     refocusIndex_ = -1;

@@ -1,4 +1,5 @@
 #include "studio/window/studio_window.h"
+#include "studio/window/studio_identification.h"
 
 #include "foundation/gui/shell_list.h"
 #include "platform/vcl/page_controls.h"
@@ -58,6 +59,7 @@ void TfZorvane::tabTagsChange()
     exchangeColumnWidths(oldTab, newTab);
     tab_ = newTab;
     rows_->Options.Tab = newTab;
+    identification_->MainTabChanged();
     const QString mask = btnFileFilter->Down() ? nameFilterOfTab() : QString();
     if (btnFileFilter->Down())
         btnFileFilter->SetHint(QStringLiteral("Turn off filename filter (") + mask + QStringLiteral(")"));

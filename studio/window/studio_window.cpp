@@ -1,4 +1,5 @@
 #include "studio/window/studio_window.h"
+#include "studio/window/studio_identification.h"
 
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
@@ -106,6 +107,7 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
         services_.StartSleepWatch = &::StartSleepWatch;
     for (TDateFilter& filter : dateFilters_)
         filter.NowSeconds = services_.NowSeconds;
+    createIdentification();
 
     rows_ = std::make_unique<TStudioRows>(
         TRowServices {static_cast<TRowListView*>(this), static_cast<TRowEvents*>(this), services_.Sources,
@@ -338,6 +340,7 @@ void TfZorvane::buildControls()
     bindTreeEvents(cFileTree);
     bindTreeEvents(cFileTree2);
     bindListEvents();
+    identification_->BuildControls(right);
 }
 
 void TfZorvane::readSettings()
@@ -385,6 +388,7 @@ void TfZorvane::tmDeferredInitTimer()
         services_.StartSleepWatch();
         applyCommandLine();
         mGUITimer->SetEnabled(true);
+        identification_->Start();
     } catch (const std::exception&) {
         LogError(QStringLiteral("Editor: Exception in deferred Init"));
     }

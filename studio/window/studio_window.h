@@ -24,6 +24,7 @@
 #include "studio/window/folder_names.h"
 #include "studio/window/studio_command_line.h"
 #include "studio/window/studio_settings.h"
+#include "platform/vcl/web/web_view.h"
 
 #include <QSet>
 #include <QStringList>
@@ -34,6 +35,8 @@
 #include <vector>
 
 class TkxIniFile;
+class TLookupRunner;
+class TStudioIdentification;
 class TShellList;
 class TShellTree;
 struct TShellListItem;
@@ -63,6 +66,10 @@ struct TStudioWindowServices {
     std::function<bool()> StartSleepWatch;
     // The date filter's wall clock (seconds since 1970).
     std::function<int64_t()> NowSeconds;
+    // ---- identification: where the album lookup's requests run (empty: a thread each) and
+    // what makes the web pane's page views (empty: the QtWebEngine module's).
+    std::function<std::unique_ptr<TLookupRunner>()> MakeLookupRunner;
+    vcl::web::TWebViewFactory WebViewFactory;
 };
 
 // One entry of the folder history: the tree, its root (folder or place) and selected folder.
@@ -155,6 +162,9 @@ public:
     void tabTagsChange();
     int Tab() const { return tab_; }
 
+    // ---- identification (source panel, album lookup, lower tabs, web pane)
+    TStudioIdentification& Identification() { return *identification_; }
+
 protected:
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
     bool CloseQuery() override;
@@ -171,7 +181,7 @@ private:
     void ShowFocusedFields() override {}
     void AddJumpArtist(const QString& artist) override;
     void AddJumpAlbum(const QString& album) override;
-    void RepaintLookupTracks() override {}
+    void RepaintLookupTracks() override;
 
     void buildControls();
     void readSettings();
@@ -245,4 +255,10 @@ private:
     bool closeAfterWait_ = false;
     bool closed_ = false;
     vcl::TTwoPaneSplitter* movedSplitter_ = nullptr;
+
+    // ---- identification
+    friend class TStudioIdentification;
+    // Made before the rows, whose source rules and lookup it provides unless the services do.
+    void createIdentification();
+    std::unique_ptr<TStudioIdentification> identification_;
 };
