@@ -1,5 +1,5 @@
-#include "studio/window/studio_window.h"
 #include "studio/window/studio_identification.h"
+#include "studio/window/studio_window.h"
 
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"

@@ -89,6 +89,7 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
       arguments_(WithoutSwitchWord(arguments)), services_(std::move(services))
 {
     Name = QStringLiteral("fZorvane");
+    createIdentification();
     if (!services_.Sources)
         services_.Sources = (ownSources_ = std::make_unique<TTagOnlySources>()).get();
     if (!services_.Namer)
@@ -107,7 +108,6 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
         services_.StartSleepWatch = &::StartSleepWatch;
     for (TDateFilter& filter : dateFilters_)
         filter.NowSeconds = services_.NowSeconds;
-    createIdentification();
 
     rows_ = std::make_unique<TStudioRows>(
         TRowServices {static_cast<TRowListView*>(this), static_cast<TRowEvents*>(this), services_.Sources,

@@ -1,0 +1,236 @@
+// The window's album lookup end to end, offscreen, with the services on the loopback fake: a
+// folder of generated files with partial tags, "Search Brainz Album", the release matched to the
+// rows, the proposed values shown (and nothing written); a folder change or a close while the
+// fake holds the request leaves no late answer behind.
+#include "studio/window/studio_window.h"
+
+#include "foundation/gui/shell_list.h"
+#include "foundation/gui/shell_tree.h"
+#include "foundation/system/settings_store.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/tool_bars.h"
+#include "studio/rows/cell_draw.h"
+#include "studio/rows/file_row.h"
+#include "studio/window/studio_identification.h"
+#include "tests/online/online_fixture.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/files.h"
+#include "tests/support/tones.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTreeWidget>
+
+#include <deque>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kLookupSongs = 12;
+constexpr int kLookupSeconds = 8;
+
+const QByteArray kSearchPath = "/ws/1/release/?type=xml&limit=50&title=Harbour+Songs&artist=Nova+Lanterns";
+const QByteArray kDetailPath = "/ws/1/release/r1?type=xml&inc=tracks+release-events+artist";
+
+QByteArray lookupReleaseList()
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?><metadata><release-list>)"
+           R"(<release id="r1" ext:score="100"><title>Harbour Songs</title>)"
+           R"(<artist id="a1"><name>Nova Lanterns</name></artist></release></release-list></metadata>)";
+}
+
+QByteArray lookupReleaseDetail()
+{
+    QByteArray tracks;
+    for (int i = 1; i <= kLookupSongs; ++i)
+        tracks += "<track><title>Song " + QByteArray::number(i) + "</title><duration>"
+            + QByteArray::number(kLookupSeconds * 1000) + "</duration></track>";
+    return R"(<?xml version="1.0" encoding="UTF-8"?><metadata><release id="r1"><title>Harbour Songs</title>)"
+           R"(<artist id="a1"><name>Nova Lanterns</name></artist><release-event-list><event date="2004-05-01"/>)"
+           R"(</release-event-list><track-list>)"
+        + tracks + "</track-list></release></metadata>";
+}
+
+// Holds the lookup's requests until the test runs them, on the test's thread; it outlives the
+// window, so a request can be answered after a folder change or a close.
+struct TLookupJobs {
+    std::deque<std::pair<std::function<TLookupAnswer()>, std::function<void(TLookupAnswer)>>> jobs;
+    void RunAll()
+    {
+        while (!jobs.empty()) {
+            auto [work, done] = std::move(jobs.front());
+            jobs.pop_front();
+            done(work());
+        }
+    }
+};
+
+class THeldLookupRunner final : public TLookupRunner {
+public:
+    explicit THeldLookupRunner(std::shared_ptr<TLookupJobs> jobs) : jobs_(std::move(jobs)) {}
+    void Run(std::function<TLookupAnswer()> work, std::function<void(TLookupAnswer)> done) override
+    {
+        jobs_->jobs.push_back({std::move(work), std::move(done)});
+    }
+
+private:
+    std::shared_ptr<TLookupJobs> jobs_;
+};
+
+class StudioLookupTest : public OnlineTest {
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        server_.serve("/1.0/artist/Nova+Lanterns/toptags.xml",
+                      R"(<?xml version="1.0" encoding="UTF-8"?><toptags artist="Nova Lanterns">)"
+                      R"(<tag><name>folk</name><count>80</count></tag></toptags>)");
+        server_.serve(kDetailPath, lookupReleaseDetail());
+        settings = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioLookupTest"));
+    }
+    void TearDown() override
+    {
+        server_.releaseStalls();
+        window.reset();
+        OnlineTest::TearDown();
+    }
+
+    // Songs 1-6 fully tagged, 7-12 with artist, album and number but no title.
+    QString makeAlbumFolder()
+    {
+        const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/harbour");
+        QDir().mkpath(folder);
+        for (int i = 1; i <= kLookupSongs; ++i) {
+            QStringList tags {QStringLiteral("-metadata"), QStringLiteral("artist=Nova Lanterns"),
+                              QStringLiteral("-metadata"), QStringLiteral("album=Harbour Songs"),
+                              QStringLiteral("-metadata"), QStringLiteral("track=%1").arg(i)};
+            if (i <= 6)
+                tags << QStringLiteral("-metadata") << QStringLiteral("title=Song %1").arg(i);
+            const QString name = QStringLiteral("%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+            const QString file
+                = zv::test::ffmpegTone(QStringLiteral("harbour-") + name, kLookupSeconds, tags);
+            if (file.isEmpty() || !QFile::rename(file, folder + QLatin1Char('/') + name))
+                return {};
+        }
+        return folder;
+    }
+
+    void open(const QString& folder, std::shared_ptr<TLookupJobs> held = nullptr)
+    {
+        TStudioWindowServices services;
+        if (held)
+            services.MakeLookupRunner = [held] { return std::make_unique<THeldLookupRunner>(held); };
+        window = std::make_unique<TfZorvane>(*settings, QStringList {folder}, services);
+        window->Show();
+        ASSERT_TRUE(zv::test::pumpUntil(
+            [&] { return window->cFileView->Folder() == folder && !window->FillPending(); }));
+    }
+
+    void select(const QString& folder)
+    {
+        ASSERT_TRUE(window->cFileTree->SelectPath(folder));
+        ASSERT_TRUE(zv::test::pumpUntil(
+            [&] { return window->cFileView->Folder() == folder && !window->FillPending(); }));
+    }
+
+    // The files' bytes, to show that nothing was written.
+    QByteArray folderDigest(const QString& folder) const
+    {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+            hash.addData(zv::test::readFile(folder + QLatin1Char('/') + name));
+        return hash.result();
+    }
+
+    int matchedRows() const
+    {
+        int matched = 0;
+        for (int i = 0; i < window->cFileView->Count(); ++i)
+            matched += window->RowAt(i)->HasBits(kLookupMatchedBit) ? 1 : 0;
+        return matched;
+    }
+
+    std::unique_ptr<TkxIniFile> settings;
+    std::unique_ptr<TfZorvane> window;
+};
+
+TEST_F(StudioLookupTest, SearchBrainzAlbumMatchesTheRowsAndProposesTheReleasesValues)
+{
+    server_.serve(kSearchPath, lookupReleaseList());
+    const QString folder = makeAlbumFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
+    open(folder);
+    ASSERT_EQ(window->cFileView->Count(), kLookupSongs);
+    const QByteArray before = folderDigest(folder);
+    TStudioIdentification& ident = window->Identification();
+    EXPECT_EQ(ident.edtBrainzArtist->Text(), QStringLiteral("Nova Lanterns"));
+    EXPECT_EQ(ident.edtBrainzAlbum->Text(), QStringLiteral("Harbour Songs"));
+
+    ident.btnBrainzAutoQuery->Click();
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return matchedRows() == kLookupSongs; }))
+        << matchedRows()
+        << " matched; releases: " << ident.cbFreeDB->Items().join(QLatin1Char('|')).toStdString()
+        << "; requests: " << server_.requestCount() << "; tracks "
+        << ident.lvFreeDBTracks->topLevelItemCount();
+    EXPECT_EQ(ident.cbFreeDB->Items(), QStringList({QStringLiteral("Harbour Songs")}));
+    EXPECT_EQ(ident.lblBrainzYear->Caption(), QStringLiteral("2004"));
+    EXPECT_EQ(ident.lvFreeDBTracks->topLevelItemCount(), kLookupSongs);
+
+    for (int i = 0; i < window->cFileView->Count(); ++i) {
+        const TFileRow& row = *window->RowAt(i);
+        const int number = row.FileName().left(2).toInt();
+        SCOPED_TRACE(row.FileName().toStdString());
+        EXPECT_EQ(row.Texts[kColTitle], QStringLiteral("Song %1").arg(number));
+        EXPECT_EQ(FileCellStyle(row, kColArtist, {}).Background,
+                  std::optional<vcl::TColor>(kMatchedBackground));
+        // The files without a title get it from the release, shown in the lookup's colour.
+        const TCellStyle title = FileCellStyle(row, kColTitle, {});
+        if (number > 6)
+            EXPECT_EQ(title.Colour, kLookupColour);
+        else
+            EXPECT_NE(title.Colour, kLookupColour);
+    }
+    EXPECT_EQ(folderDigest(folder), before);
+}
+
+TEST_F(StudioLookupTest, AnAnswerThatComesAfterAFolderChangeOrACloseIsDropped)
+{
+    server_.serve(kSearchPath, lookupReleaseList());
+    const QString folder = makeAlbumFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
+    const QString other = folder + QStringLiteral("/other");
+    zv::test::writeFile(QStringLiteral("lib/harbour/other/01.mp3"),
+                        zv::test::smallMp3("Song 1", "Nova Lanterns", "Harbour Songs"));
+    auto held = std::make_shared<TLookupJobs>();
+    open(folder, held);
+    TStudioIdentification& ident = window->Identification();
+    ident.btnBrainzAutoQuery->Click();
+    ASSERT_EQ(held->jobs.size(), 1u);
+    EXPECT_FALSE(ident.cbFreeDB->Enabled());
+
+    ASSERT_TRUE(window->cFileTree->SelectPath(other));
+    ASSERT_TRUE(
+        zv::test::pumpUntil([&] { return window->cFileView->Folder() == other && !window->FillPending(); }));
+    const int asked = server_.requestCount();
+    held->RunAll();
+    EXPECT_GT(server_.requestCount(), asked);
+    EXPECT_TRUE(ident.cbFreeDB->Items().isEmpty());
+    EXPECT_EQ(ident.lvFreeDBTracks->topLevelItemCount(), 0);
+    EXPECT_EQ(matchedRows(), 0);
+    EXPECT_EQ(window->RowAt(0)->Texts[kColTitle], QStringLiteral("Song 1"));
+
+    // A close while a request is on the way: its answer finds nothing to change.
+    select(folder);
+    ident.edtBrainzTitle->SetText(QStringLiteral("Song 1"));
+    ident.edtBrainzAlbum->SetText(QString());
+    ident.btnBrainzAutoQuery->Click();
+    ASSERT_EQ(held->jobs.size(), 1u);
+    window.reset();
+    const int before = server_.requestCount();
+    held->RunAll();
+    EXPECT_GT(server_.requestCount(), before);
+}
+
+}  // namespace
