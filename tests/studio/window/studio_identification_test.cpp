@@ -13,9 +13,9 @@
 #include "studio/rows/file_row.h"
 #include "studio/window/studio_identification.h"
 #include "tests/online/online_fixture.h"
+#include "tests/studio/window/lookup_album_fixture.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
-#include "tests/support/tones.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,30 +28,10 @@
 
 namespace {
 
-constexpr int kLookupSongs = 12;
-constexpr int kLookupSeconds = 8;
-
-const QByteArray kSearchPath = "/ws/1/release/?type=xml&limit=50&title=Harbour+Songs&artist=Nova+Lanterns";
-const QByteArray kDetailPath = "/ws/1/release/r1?type=xml&inc=tracks+release-events+artist";
-
-QByteArray lookupReleaseList()
-{
-    return R"(<?xml version="1.0" encoding="UTF-8"?><metadata><release-list>)"
-           R"(<release id="r1" ext:score="100"><title>Harbour Songs</title>)"
-           R"(<artist id="a1"><name>Nova Lanterns</name></artist></release></release-list></metadata>)";
-}
-
-QByteArray lookupReleaseDetail()
-{
-    QByteArray tracks;
-    for (int i = 1; i <= kLookupSongs; ++i)
-        tracks += "<track><title>Song " + QByteArray::number(i) + "</title><duration>"
-            + QByteArray::number(kLookupSeconds * 1000) + "</duration></track>";
-    return R"(<?xml version="1.0" encoding="UTF-8"?><metadata><release id="r1"><title>Harbour Songs</title>)"
-           R"(<artist id="a1"><name>Nova Lanterns</name></artist><release-event-list><event date="2004-05-01"/>)"
-           R"(</release-event-list><track-list>)"
-        + tracks + "</track-list></release></metadata>";
-}
+using zv::test::kLookupDetailPath;
+using zv::test::kLookupSearchPath;
+using zv::test::kLookupSongs;
+using zv::test::lookupReleaseList;
 
 // Holds the lookup's requests until the test runs them, on the test's thread; it outlives the
 // window, so a request can be answered after a folder change or a close.
@@ -84,10 +64,7 @@ protected:
     void SetUp() override
     {
         OnlineTest::SetUp();
-        server_.serve("/1.0/artist/Nova+Lanterns/toptags.xml",
-                      R"(<?xml version="1.0" encoding="UTF-8"?><toptags artist="Nova Lanterns">)"
-                      R"(<tag><name>folk</name><count>80</count></tag></toptags>)");
-        server_.serve(kDetailPath, lookupReleaseDetail());
+        zv::test::serveLookupAlbum(server_);
         settings = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioLookupTest"));
     }
     void TearDown() override
@@ -97,24 +74,10 @@ protected:
         OnlineTest::TearDown();
     }
 
-    // Songs 1-6 fully tagged, 7-12 with artist, album and number but no title.
     QString makeAlbumFolder()
     {
         const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/harbour");
-        QDir().mkpath(folder);
-        for (int i = 1; i <= kLookupSongs; ++i) {
-            QStringList tags {QStringLiteral("-metadata"), QStringLiteral("artist=Nova Lanterns"),
-                              QStringLiteral("-metadata"), QStringLiteral("album=Harbour Songs"),
-                              QStringLiteral("-metadata"), QStringLiteral("track=%1").arg(i)};
-            if (i <= 6)
-                tags << QStringLiteral("-metadata") << QStringLiteral("title=Song %1").arg(i);
-            const QString name = QStringLiteral("%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
-            const QString file
-                = zv::test::ffmpegTone(QStringLiteral("harbour-") + name, kLookupSeconds, tags);
-            if (file.isEmpty() || !QFile::rename(file, folder + QLatin1Char('/') + name))
-                return {};
-        }
-        return folder;
+        return zv::test::makeLookupAlbumFolder(folder) ? folder : QString();
     }
 
     void open(const QString& folder, std::shared_ptr<TLookupJobs> held = nullptr)
@@ -158,7 +121,7 @@ protected:
 
 TEST_F(StudioLookupTest, SearchBrainzAlbumMatchesTheRowsAndProposesTheReleasesValues)
 {
-    server_.serve(kSearchPath, lookupReleaseList());
+    server_.serve(kLookupSearchPath, lookupReleaseList());
     const QString folder = makeAlbumFolder();
     ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
     open(folder);
@@ -197,7 +160,7 @@ TEST_F(StudioLookupTest, SearchBrainzAlbumMatchesTheRowsAndProposesTheReleasesVa
 
 TEST_F(StudioLookupTest, AnAnswerThatComesAfterAFolderChangeOrACloseIsDropped)
 {
-    server_.serve(kSearchPath, lookupReleaseList());
+    server_.serve(kLookupSearchPath, lookupReleaseList());
     const QString folder = makeAlbumFolder();
     ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
     const QString other = folder + QStringLiteral("/other");
