@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -26,7 +27,6 @@ namespace {
 
 const char* const kLowerTabCaptions[] = {"Tagging Guide",        "Tag-Editing Options", "Rename Options",
                                          "Batch Identification", "Brainz Submissions",  "Internet"};
-constexpr int kLowerTabInternet = 5;
 
 const char* const kSixFieldCaptions[] = {"All", "Track", "Title", "Artist", "Album", "Year", "Genre", "None"};
 
@@ -150,11 +150,40 @@ private:
     TStudioIdentification& ident_;
 };
 
+class TStudioIdentification::BatchHost final : public TBatchIdentificationHost {
+public:
+    explicit BatchHost(TStudioIdentification& ident) : ident_(ident) {}
+    void AddIdentified(const TTrackFileInfoQuery& record) override { add(ident_.lbIdentified, record); }
+    void AddUnidentified(const TTrackFileInfoQuery& record) override { add(ident_.lbUnidentified, record); }
+    bool OnEditTagsTab() const override { return ident_.window_.Tab() == kTabEditTags; }
+    void RefreshRow(int index) override
+    {
+        if (TFileRow* row = ident_.window_.RowAt(index))
+            if (ident_.window_.rows_->RefreshRow(*row, true, kKeepUserValues))
+                ident_.window_.RepaintRow(index);
+        ident_.window_.RepaintRow(index);
+    }
+    void ShowFocusedItem() override { ident_.window_.ShowFocusedFields(); }
+
+private:
+    void add(QListWidget* list, const TTrackFileInfoQuery& record)
+    {
+        const QString text = record.Identified ? record.Artist + QStringLiteral(" - ") + record.Title
+                                               : QFileInfo(record.FullPath).fileName();
+        list->insertItem(0, text);
+        list->item(0)->setToolTip(record.FullPath);
+        ident_.showBatchStatistics();
+    }
+    TStudioIdentification& ident_;
+};
+
 TStudioIdentification::TStudioIdentification(TfZorvane& window, std::unique_ptr<TLookupRunner> runner,
-                                             vcl::web::TWebViewFactory browserFactory)
+                                             vcl::web::TWebViewFactory browserFactory,
+                                             TBatchServices batchServices)
     : window_(window), sourceHost_(std::make_unique<SourceHost>(*this)), panel_(*sourceHost_),
       lookupHost_(std::make_unique<LookupHost>(*this)), webHost_(std::make_unique<WebHost>(*this)),
       runner_(runner ? std::move(runner) : MakeThreadLookupRunner()),
+      batchHost_(std::make_unique<BatchHost>(*this)), batchServices_(std::move(batchServices)),
       browserFactory_(std::move(browserFactory))
 {
     lookup_ = std::make_unique<TAlbumLookup>(*lookupHost_, sources_,
@@ -163,6 +192,8 @@ TStudioIdentification::TStudioIdentification(TfZorvane& window, std::unique_ptr<
 
 TStudioIdentification::~TStudioIdentification()
 {
+    // The chain's workers end first; what they still held is freed.
+    batch_.reset();
     // Answers still on the way find the lookup gone.
     lookup_.reset();
     runner_.reset();
@@ -194,6 +225,7 @@ void TStudioIdentification::BuildControls(vcl::TWinControl* filesPanel)
     QObject::connect(tabLower->Tabs(), &QTabWidget::currentChanged, tabLower->Widget(),
                      [this](int) { tabLowerChange(); });
 
+    buildBatchPanel(pnlIdentification);
     webPane_ = std::make_unique<TStudioWebPane>(owner, pnlIdentification, *webHost_, browserFactory_);
     column->addWidget(webPane_->pnlIE->Widget(), 1);
     syncSourceControls();
@@ -352,6 +384,7 @@ void TStudioIdentification::buildSourceBar(vcl::TPanel* parent)
                                  toggleSource(&TSourcePanelState::FileName));
     btnShowFingerprintInfo = toolButton("btnShowFingerprintInfo", "Fingerprint", mnFingerprintInfo,
                                         toggleSource(&TSourcePanelState::Fingerprint));
+    btnIdentify = toolButton("btnIdentify", "Identify File(s)", nullptr, [this] { btnIdentifyClick(); });
     btnShowBrainzInfo = toolButton("btnShowBrainzInfo", "Brainz Album", mnBrainzInfo,
                                    toggleSource(&TSourcePanelState::Lookup));
     btnBrainzAutoQuery = toolButton("btnBrainzAutoQuery", "Search Brainz Album", nullptr,
@@ -436,6 +469,62 @@ void TStudioIdentification::buildLookupGroup(vcl::TPanel* parent)
     showTracks();
 }
 
+void TStudioIdentification::buildBatchPanel(vcl::TPanel* parent)
+{
+    auto* owner = static_cast<vcl::TComponent*>(&window_);
+    batch_ = std::make_unique<TBatchIdentification>(*batchHost_, static_cast<const TRowListView&>(window_),
+                                                    batchServices_);
+    pnlBatchIdentification = new vcl::TPanel(owner);
+    pnlBatchIdentification->Name = QStringLiteral("pnlBatchIdentification");
+    pnlBatchIdentification->SetParent(parent);
+    parent->Widget()->layout()->addWidget(pnlBatchIdentification->Widget());
+    auto* column = new QVBoxLayout(pnlBatchIdentification->Widget());
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    column->addLayout(bar);
+    btnBatchIdentifyFolder = new vcl::TToolButton(owner);
+    btnBatchIdentifyFolder->Name = QStringLiteral("btnBatchIdentifyFolder");
+    btnBatchIdentifyFolder->SetCaption(QStringLiteral("Identify Folder"));
+    btnBatchIdentifyFolder->SetParent(pnlBatchIdentification);
+    btnBatchIdentifyFolder->OnClick = [this](vcl::TComponent*) { btnBatchIdentifyFolderClick(); };
+    bar->addWidget(btnBatchIdentifyFolder->Widget());
+    for (vcl::TLabel** label : {&lblBatchStatistics, &lblBatchTime}) {
+        *label = new vcl::TLabel(owner);
+        (*label)->SetParent(pnlBatchIdentification);
+        bar->addWidget((*label)->Widget(), 1);
+    }
+    lblBatchStatistics->Name = QStringLiteral("lblBatchStatistics");
+    lblBatchTime->Name = QStringLiteral("lblBatchTime");
+    auto* lists = new QHBoxLayout;
+    column->addLayout(lists, 1);
+    lbIdentified = new QListWidget(pnlBatchIdentification->Widget());
+    lbIdentified->setObjectName(QStringLiteral("lbIdentified"));
+    lbUnidentified = new QListWidget(pnlBatchIdentification->Widget());
+    lbUnidentified->setObjectName(QStringLiteral("lbUnidentified"));
+    lists->addWidget(lbIdentified, 1);
+    lists->addWidget(lbUnidentified, 1);
+    showBatchStatistics();
+}
+
+void TStudioIdentification::showBatchStatistics()
+{
+    lblBatchStatistics->SetCaption(batch_->StatisticsText());
+    lblBatchTime->SetCaption(batch_->TimeText());
+}
+
+void TStudioIdentification::btnIdentifyClick()
+{
+    batch_->IdentifyRows();
+    showBatchStatistics();
+}
+
+void TStudioIdentification::btnBatchIdentifyFolderClick()
+{
+    const QString folder = window_.cFileView->Folder();
+    if (!folder.isEmpty())
+        batch_->IdentifyFolder(folder);
+}
+
 void TStudioIdentification::syncSourceControls()
 {
     const TSourcePanelState& s = panel_.State;
@@ -466,6 +555,8 @@ void TStudioIdentification::applyExpertLayout()
     for (vcl::TToolButton* b : {btnShowTagInfo, btnShowFileInfo, btnShowFingerprintInfo, btnShowBrainzInfo})
         b->SetVisible(layout.ExpertSourceButtons);
     btnBrainzAutoQuery->SetCaption(layout.SearchLookupCaption);
+    btnIdentify->SetCaption(layout.IdentifyCaption);
+    btnIdentify->SetHint(QStringLiteral("Identify File(s)"));
     btnBrainzAutoQuery->SetHint(QStringLiteral("Search Brainz Album"));
     for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {
              edtBrainzArtist, btnBrainzVA, edtBrainzAlbum, edtBrainzTitle, lblBrainzYear, cbBrainzGenre})
@@ -549,6 +640,7 @@ void TStudioIdentification::lvFreeDBTracksDblClick()
 
 void TStudioIdentification::tabLowerChange()
 {
+    pnlBatchIdentification->SetVisible(window_.Tab() == kTabEditTags && tabLower->ActivePageIndex() == 3);
     webPane_->TabsChanged();
 }
 
@@ -560,6 +652,7 @@ void TStudioIdentification::MainTabChanged()
     ToolBar6->SetVisible(editing);
     grpBrainzTracks->SetVisible(editing);
     tabLower->SetVisible(editing);
+    pnlBatchIdentification->SetVisible(editing && tabLower->ActivePageIndex() == 3);
     webPane_->TabsChanged();
     pnlIdentification->SetVisible(editing || webPane_->PaneVisible());
 }

@@ -8,6 +8,7 @@
 // builds its controls with the window's. Main thread only.
 
 #include "studio/identification/album_lookup.h"
+#include "studio/identification/batch_identification.h"
 #include "studio/identification/expert_layout.h"
 #include "studio/identification/source_menus.h"
 #include "studio/web/web_pane.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 class TfZorvane;
+class QListWidget;
 class QTreeWidget;
 
 namespace vcl {
@@ -33,9 +35,10 @@ class TWinControl;
 
 class TStudioIdentification {
 public:
-    // The lookup's requests run on runner (null: a thread per request).
+    // The lookup's requests run on runner (null: a thread per request); the fingerprint chain
+    // does its work through batchServices.
     TStudioIdentification(TfZorvane& window, std::unique_ptr<TLookupRunner> runner,
-                          vcl::web::TWebViewFactory browserFactory);
+                          vcl::web::TWebViewFactory browserFactory, TBatchServices batchServices);
     ~TStudioIdentification();
     TStudioIdentification(const TStudioIdentification&) = delete;
     TStudioIdentification& operator=(const TStudioIdentification&) = delete;
@@ -44,6 +47,7 @@ public:
     TAlbumLookup& Lookup() { return *lookup_; }
     TSourcePanel& Panel() { return panel_; }
     TStudioWebPane& WebPane() { return *webPane_; }
+    TBatchIdentification& Batch() { return *batch_; }
 
     // Builds the controls below the file list (on the window's file panel).
     void BuildControls(vcl::TWinControl* filesPanel);
@@ -75,6 +79,13 @@ public:
     vcl::TComboBox* cbBrainzGenre = nullptr;
     QTreeWidget* lvFreeDBTracks = nullptr;
     vcl::TPageControl* tabLower = nullptr;
+    // The batch identification panel (lower tab 3).
+    vcl::TPanel* pnlBatchIdentification = nullptr;
+    vcl::TLabel* lblBatchStatistics = nullptr;
+    vcl::TLabel* lblBatchTime = nullptr;
+    vcl::TToolButton* btnBatchIdentifyFolder = nullptr;
+    QListWidget* lbIdentified = nullptr;
+    QListWidget* lbUnidentified = nullptr;
 
     // ---- handlers
     // "Search Brainz Album": the query from the lookup edits, then the release that fits best.
@@ -82,6 +93,9 @@ public:
     void cbFreeDBChange();
     void cbBrainzGenreChange();
     void lvFreeDBTracksDblClick();
+    // "Identify File(s)": the selected rows go to the fingerprint chain.
+    void btnIdentifyClick();
+    void btnBatchIdentifyFolderClick();
     void tabLowerChange();
     // The main tab changed.
     void MainTabChanged();
@@ -99,10 +113,13 @@ private:
     class SourceHost;
     class LookupHost;
     class WebHost;
+    class BatchHost;
     struct TMenuBinding;
 
     void buildSourceBar(vcl::TPanel* parent);
     void buildLookupGroup(vcl::TPanel* parent);
+    void buildBatchPanel(vcl::TPanel* parent);
+    void showBatchStatistics();
     void syncSourceControls();
     void applyExpertLayout();
     void refreshRows(bool keepUser, bool skipMatch, bool useLookup);
@@ -117,6 +134,9 @@ private:
     std::unique_ptr<TLookupRunner> runner_;
     std::unique_ptr<TAlbumLookup> lookup_;
     std::unique_ptr<TStudioWebPane> webPane_;
+    std::unique_ptr<BatchHost> batchHost_;
+    TBatchServices batchServices_;
+    std::unique_ptr<TBatchIdentification> batch_;
     vcl::web::TWebViewFactory browserFactory_;
     std::vector<TMenuBinding> menuBindings_;
 };

@@ -36,6 +36,7 @@
 
 class TkxIniFile;
 class TLookupRunner;
+struct TBatchServices;
 class TStudioIdentification;
 class TShellList;
 class TShellTree;
@@ -70,6 +71,8 @@ struct TStudioWindowServices {
     // what makes the web pane's page views (empty: the QtWebEngine module's).
     std::function<std::unique_ptr<TLookupRunner>()> MakeLookupRunner;
     vcl::web::TWebViewFactory WebViewFactory;
+    // What the fingerprint chain does to each file (empty: the identification client's).
+    std::function<TBatchServices()> BatchServices;
 };
 
 // One entry of the folder history: the tree, its root (folder or place) and selected folder.

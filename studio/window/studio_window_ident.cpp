@@ -6,7 +6,8 @@
 void TfZorvane::createIdentification()
 {
     identification_ = std::make_unique<TStudioIdentification>(
-        *this, services_.MakeLookupRunner ? services_.MakeLookupRunner() : nullptr, services_.WebViewFactory);
+        *this, services_.MakeLookupRunner ? services_.MakeLookupRunner() : nullptr, services_.WebViewFactory,
+        services_.BatchServices ? services_.BatchServices() : MetaBrainzBatchServices());
     if (!services_.Sources)
         services_.Sources = &identification_->Sources();
     if (!services_.Lookup)

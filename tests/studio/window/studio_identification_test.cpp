@@ -20,6 +20,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QTreeWidget>
 
 #include <deque>
@@ -80,9 +81,9 @@ protected:
         return zv::test::makeLookupAlbumFolder(folder) ? folder : QString();
     }
 
-    void open(const QString& folder, std::shared_ptr<TLookupJobs> held = nullptr)
+    void open(const QString& folder, std::shared_ptr<TLookupJobs> held = nullptr,
+              TStudioWindowServices services = {})
     {
-        TStudioWindowServices services;
         if (held)
             services.MakeLookupRunner = [held] { return std::make_unique<THeldLookupRunner>(held); };
         window = std::make_unique<TfZorvane>(*settings, QStringList {folder}, services);
@@ -194,6 +195,54 @@ TEST_F(StudioLookupTest, AnAnswerThatComesAfterAFolderChangeOrACloseIsDropped)
     const int before = server_.requestCount();
     held->RunAll();
     EXPECT_GT(server_.requestCount(), before);
+}
+
+// "Identify File(s)" on three selected rows of ten: each goes through the chain (here with a
+// fingerprint that always works and a service that knows two of the three), the results are
+// listed, and no row stays pending.
+TEST_F(StudioLookupTest, IdentifyFilesWorksTheSelectedRowsAndListsTheResults)
+{
+    for (int i = 1; i <= 10; ++i)
+        zv::test::writeFile(QStringLiteral("lib/batch/%1.mp3").arg(i, 2, 10, QLatin1Char('0')),
+                            zv::test::smallMp3("", "", ""));
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/batch");
+    TStudioWindowServices services;
+    services.BatchServices = [] {
+        TBatchServices batch;
+        batch.Fingerprint = [](TTrackFileInfoQuery& record) {
+            record.Fingerprint = QStringLiteral("print of ") + record.FullPath;
+            return true;
+        };
+        batch.Identify = [](TTrackFileInfoQuery& record) {
+            if (record.FullPath.endsWith(QLatin1String("05.mp3")))
+                return false;
+            record.Identified = true;
+            record.Artist = QStringLiteral("Nova Lanterns");
+            record.Title = QStringLiteral("Found ") + QFileInfo(record.FullPath).baseName();
+            return true;
+        };
+        return batch;
+    };
+    open(folder, nullptr, services);
+    TStudioIdentification& ident = window->Identification();
+    for (const char* name : {"03.mp3", "05.mp3", "09.mp3"})
+        window->cFileView->SetSelected(window->RowIndexByFileName(QLatin1String(name)), true);
+    ident.btnIdentify->Click();
+    ASSERT_TRUE(zv::test::pumpUntil(
+        [&] { return ident.lbIdentified->count() + ident.lbUnidentified->count() == 3; }));
+    QStringList identified;
+    for (int i = 0; i < ident.lbIdentified->count(); ++i)
+        identified << ident.lbIdentified->item(i)->text();
+    identified.sort();
+    EXPECT_EQ(identified,
+              QStringList(
+                  {QStringLiteral("Nova Lanterns - Found 03"), QStringLiteral("Nova Lanterns - Found 09")}));
+    ASSERT_EQ(ident.lbUnidentified->count(), 1);
+    EXPECT_EQ(ident.lbUnidentified->item(0)->text(), QStringLiteral("05.mp3"));
+    for (int i = 0; i < window->cFileView->Count(); ++i)
+        EXPECT_FALSE(window->RowAt(i)->HasBits(kFingerprintPendingBit)) << i;
+    EXPECT_EQ(ident.lblBatchStatistics->Caption(), ident.Batch().StatisticsText());
+    EXPECT_EQ(ident.Batch().Counters().Queued.load(), 3);
 }
 
 }  // namespace
