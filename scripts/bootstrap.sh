@@ -7,8 +7,9 @@ packages=(
   # toolchain and test frameworks
   g++ cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # Qt, storage, web, XML
+  # Qt, storage, web, XML (QtWebEngine: the studio's web pages, a module loaded on first use)
   qt6-base-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev
+  qt6-webengine-dev
   # pictures, deflate, fingerprints
   libjpeg62-turbo-dev zlib1g-dev libofa0-dev
   # TIFF and the other picture formats Qt reads through plug-ins

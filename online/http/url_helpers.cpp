@@ -80,6 +80,28 @@ bool CreateUrlShortcut(const QString& FileName, const QString& URL)
     return QFile::exists(path);
 }
 
+QString ReadUrlShortcut(const QString& FileName)
+{
+    // A shortcut is a few lines; anything much larger is no shortcut.
+    constexpr qint64 kLargestShortcut = 64 * 1024;
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestShortcut)
+        return {};
+    bool inSection = false;
+    for (const QString& line : ReplyLines(file.readAll())) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            inSection = trimmed.compare(QLatin1String("[InternetShortcut]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
+        if (inSection && equals > 0
+            && trimmed.left(equals).trimmed().compare(QLatin1String("URL"), Qt::CaseInsensitive) == 0)
+            return trimmed.mid(equals + 1).trimmed();
+    }
+    return {};
+}
+
 QStringList ReplyLines(const QByteArray& Reply)
 {
     QStringList lines = QString::fromUtf8(Reply).split(QLatin1Char('\n'));

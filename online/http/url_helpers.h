@@ -31,3 +31,8 @@ QStringList ReplyLines(const QByteArray& Reply);
 // BASEURL = URL in section DEFAULT and URL = URL in section InternetShortcut (line breaks in the
 // URL are dropped, so it stays one value). True when the file exists afterwards.
 bool CreateUrlShortcut(const QString& FileName, const QString& URL);
+
+// The address of an Internet shortcut: URL of section InternetShortcut (names compared ignoring
+// case); empty when the file cannot be read or holds none. What the address names is the
+// caller's to check.
+QString ReadUrlShortcut(const QString& FileName);

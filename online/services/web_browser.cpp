@@ -134,6 +134,15 @@ bool NavigateWebBrowser(const QString& URL, bool External)
 QString RunWebQuery(int QueryType, const QString& TemplateFile, const QString& Artist, bool NewWindow,
                     const QString& Album)
 {
+    const QString page = WriteWebQueryPage(QueryType, TemplateFile, Artist, NewWindow, Album);
+    if (!page.isEmpty())
+        openAddress(QUrl::fromLocalFile(page).toString());
+    return page;
+}
+
+QString WriteWebQueryPage(int QueryType, const QString& TemplateFile, const QString& Artist, bool NewWindow,
+                          const QString& Album)
+{
     TXStringList lines;
     try {
         lines.LoadFromFileW(TemplateFile);
@@ -172,6 +181,5 @@ QString RunWebQuery(int QueryType, const QString& TemplateFile, const QString& A
     if (file.write(bytes) != bytes.size() || !file.flush())
         return {};
     file.close();
-    openAddress(QUrl::fromLocalFile(file.fileName()).toString());
     return file.fileName();
 }

@@ -31,6 +31,11 @@ bool NavigateWebBrowser(const QString& URL, bool External);
 QString RunWebQuery(int QueryType, const QString& TemplateFile, const QString& Artist, bool NewWindow,
                     const QString& Album);
 
+// The page RunWebQuery writes, without opening it: for a view of the program's own, which opens
+// the returned file (empty when nothing was written). The caller removes the file when done.
+QString WriteWebQueryPage(int QueryType, const QString& TemplateFile, const QString& Artist, bool NewWindow,
+                          const QString& Album);
+
 // A seam for tests: what is asked to open an address or a local page. An empty function
 // restores the user's browser.
 void SetBrowserOpener(std::function<bool(const QString& address)> opener);

@@ -5,6 +5,7 @@
 #include "foundation/process/single_instance.h"
 #include "foundation/text/log.h"
 #include "platform/com/com_runtime.h"
+#include "platform/vcl/web/web_engine_module.h"
 #include "platform/win/diagnostics.h"
 #include "programs/zorvane/start_report.h"
 #include "programs/zorvane/start_up.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     com::CoInitializeEx(nullptr, com::COINIT_MULTITHREADED);
     int status = 0;
     {
+        vcl::web::PrepareWebEngine();
         QApplication app(argc, argv);
         win::SetWarningSink(&LogWarning);
         try {

@@ -1,3 +1,4 @@
+#include "studio/window/studio_identification.h"
 #include "studio/window/studio_window.h"
 
 #include "foundation/gui/shell_list.h"
@@ -234,6 +235,7 @@ void TfZorvane::FinishFileListFill()
     fillPending_ = false;
     displayPosition_ = 0;
     setStatusTexts();
+    identification_->FolderFilled();
 }
 
 void TfZorvane::fillRowTexts(TFileRow& row)
@@ -302,6 +304,7 @@ void TfZorvane::OnNewFolderSet()
     rows_->Options.FolderAlbum = folderName_.Album;
     // The readers are stopped first: a tag handed over while they stop belongs to the old fill.
     cancelReaders();
+    identification_->FolderChanging();
     newFolderFill_ = true;
     fillPending_ = true;
     refocusIndex_ = -1;

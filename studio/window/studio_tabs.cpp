@@ -1,3 +1,4 @@
+#include "studio/window/studio_identification.h"
 #include "studio/window/studio_window.h"
 
 #include "foundation/gui/shell_list.h"
@@ -59,6 +60,7 @@ void TfZorvane::tabTagsChange()
     exchangeColumnWidths(oldTab, newTab);
     tab_ = newTab;
     rows_->Options.Tab = newTab;
+    identification_->MainTabChanged();
     const QString mask = btnFileFilter->Down() ? nameFilterOfTab() : QString();
     if (btnFileFilter->Down())
         btnFileFilter->SetHint(QStringLiteral("Turn off filename filter (") + mask + QStringLiteral(")"));

@@ -1,4 +1,5 @@
 #include "studio/window/studio_window.h"
+#include "studio/window/studio_identification.h"
 
 #include "audio/album_player.h"
 #include "foundation/gui/shell_list.h"
@@ -94,6 +95,7 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
       arguments_(WithoutSwitchWord(arguments)), services_(std::move(services))
 {
     Name = QStringLiteral("fZorvane");
+    createIdentification();
     if (!services_.Sources)
         services_.Sources = (ownSources_ = std::make_unique<TTagOnlySources>()).get();
     if (!services_.Namer)
@@ -356,6 +358,7 @@ void TfZorvane::buildControls()
     bindTreeEvents(cFileTree);
     bindTreeEvents(cFileTree2);
     bindListEvents();
+    identification_->BuildControls(right);
 }
 
 void TfZorvane::readSettings()
@@ -409,6 +412,7 @@ void TfZorvane::tmDeferredInitTimer()
         services_.StartSleepWatch();
         applyCommandLine();
         mGUITimer->SetEnabled(true);
+        identification_->Start();
     } catch (const std::exception&) {
         LogError(QStringLiteral("Editor: Exception in deferred Init"));
     }

@@ -21,6 +21,7 @@
 // and a close waits for its end. Paths compare exactly. Main thread only.
 
 #include "platform/vcl/forms.h"
+#include "platform/vcl/web/web_view.h"
 #include "studio/rows/row_services.h"
 #include "studio/rows/studio_rows.h"
 #include "studio/rows/tag_reader.h"
@@ -41,6 +42,9 @@
 class TAlbum;
 class TAlbumPlayer;
 class TkxIniFile;
+class TLookupRunner;
+struct TBatchServices;
+class TStudioIdentification;
 class TShellList;
 class TShellTree;
 struct TShellListItem;
@@ -78,6 +82,12 @@ struct TStudioWindowServices {
     // Makes the studio's player (gAlbumPlayer) for the window; empty for the audio engine's
     // own. A null player leaves the studio without one.
     std::function<std::unique_ptr<TAlbumPlayer>(win::HWND window)> CreatePlayer;
+    // ---- identification: where the album lookup's requests run (empty: a thread each) and
+    // what makes the web pane's page views (empty: the QtWebEngine module's).
+    std::function<std::unique_ptr<TLookupRunner>()> MakeLookupRunner;
+    vcl::web::TWebViewFactory WebViewFactory;
+    // What the fingerprint chain does to each file (empty: the identification client's).
+    std::function<TBatchServices()> BatchServices;
 };
 
 // One entry of the folder history: the tree, its root (folder or place) and selected folder.
@@ -231,6 +241,8 @@ public:
     // 0.8); -1 for none.
     int FindArtistItem(const QString& text) const;
     int FindAlbumItem(const QString& text) const;
+    // ---- identification (source panel, album lookup, lower tabs, web pane)
+    TStudioIdentification& Identification() { return *identification_; }
 
 protected:
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
@@ -248,7 +260,7 @@ private:
     void ShowFocusedFields() override {}
     void AddJumpArtist(const QString& artist) override;
     void AddJumpAlbum(const QString& album) override;
-    void RepaintLookupTracks() override {}
+    void RepaintLookupTracks() override;
 
     void buildControls();
     void readSettings();
@@ -340,4 +352,10 @@ private:
     // The focused row's artist and album the jump boxes last followed.
     QString jumpArtist_;
     QString jumpAlbum_;
+
+    // ---- identification
+    friend class TStudioIdentification;
+    // Made before the rows, whose source rules and lookup it provides unless the services do.
+    void createIdentification();
+    std::unique_ptr<TStudioIdentification> identification_;
 };

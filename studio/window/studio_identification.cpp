@@ -1,0 +1,692 @@
+#include "studio/window/studio_identification.h"
+
+#include "foundation/gui/shell_list.h"
+#include "foundation/process/environment.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/page_controls.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/tool_bars.h"
+#include "studio/identification/lookup_track_style.h"
+#include "studio/pictures/picture_commands.h"
+#include "studio/rows/file_row.h"
+#include "studio/rows/studio_tabs.h"
+#include "studio/window/studio_window.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+const char* const kLowerTabCaptions[] = {"Tagging Guide",        "Tag-Editing Options", "Rename Options",
+                                         "Batch Identification", "Brainz Submissions",  "Internet"};
+
+const char* const kSixFieldCaptions[] = {"All", "Track", "Title", "Artist", "Album", "Year", "Genre", "None"};
+
+QString identTrackTime(int seconds)
+{
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+// One menu item and the state it shows checked.
+struct TStudioIdentification::TMenuBinding {
+    vcl::TMenuItem* Item;
+    std::function<bool()> Checked;
+};
+
+class TStudioIdentification::SourceHost final : public TSourcePanelHost {
+public:
+    explicit SourceHost(TStudioIdentification& ident) : ident_(ident) {}
+    void ApplySources(bool resort) override
+    {
+        ident_.refreshRows(true, false, true);
+        if (resort)
+            ident_.window_.cFileView->Sort();
+        ident_.syncSourceControls();
+    }
+    void SearchLookupAlbum() override
+    {
+        ident_.syncSourceControls();
+        ident_.btnBrainzAutoQueryClick();
+    }
+    void RefreshAllRows(bool withLookup) override
+    {
+        ident_.refreshRows(true, !withLookup, true);
+        ident_.syncSourceControls();
+        ident_.RepaintLookupTracks();
+    }
+    void ShowCopyTextCaption(const QString&) override { ident_.syncSourceControls(); }
+    void ApplyExpertLayout() override
+    {
+        ident_.syncSourceControls();
+        ident_.applyExpertLayout();
+    }
+
+private:
+    TStudioIdentification& ident_;
+};
+
+class TStudioIdentification::LookupHost final : public TAlbumLookupHost {
+public:
+    explicit LookupHost(TStudioIdentification& ident) : ident_(ident) {}
+    void ShowReleases(const QStringList& titles, int selected) override
+    {
+        QSignalBlocker quiet(ident_.cbFreeDB->Combo());
+        ident_.cbFreeDB->SetItems(titles);
+        ident_.cbFreeDB->SetItemIndex(selected);
+    }
+    void SetReleasesEnabled(bool enabled) override { ident_.cbFreeDB->SetEnabled(enabled); }
+    void ShowTracks(const TLookupRelease&) override { ident_.showTracks(); }
+    void ShowYear(const QString& text) override { ident_.lblBrainzYear->SetCaption(text); }
+    void ShowGenres(const QStringList& offered, int selected) override
+    {
+        QSignalBlocker quiet(ident_.cbBrainzGenre->Combo());
+        ident_.cbBrainzGenre->SetItems(offered);
+        ident_.cbBrainzGenre->SetItemIndex(selected);
+    }
+    void SetLookupArtist(const QString& artist) override { ident_.edtBrainzArtist->SetText(artist); }
+    void RefreshAllRows(bool withLookup) override
+    {
+        ident_.refreshRows(true, false, withLookup);
+        ident_.RepaintLookupTracks();
+    }
+    void ShowFocusedFields() override { ident_.window_.ShowFocusedFields(); }
+    void ResortFileList() override { ident_.window_.cFileView->Sort(); }
+    TFileRow* CurrentRow() override { return ident_.window_.rows_->CurrentRow(); }
+    TFileRow* FocusedRow() override
+    {
+        const int focused = ident_.window_.FocusedIndex();
+        return focused >= 0 ? &ident_.window_.Row(focused) : nullptr;
+    }
+    void RepaintFocusedRow() override
+    {
+        const int focused = ident_.window_.FocusedIndex();
+        if (focused >= 0)
+            ident_.window_.RepaintRow(focused);
+    }
+    // The tag templates are not part of the window yet: no genre is remembered.
+    QString RememberedGenre(const QString&) override { return {}; }
+    bool CaseInsensitive() const override { return ident_.panel_.State.CaseInsensitive; }
+
+private:
+    TStudioIdentification& ident_;
+};
+
+class TStudioIdentification::WebHost final : public TWebPaneHost {
+public:
+    explicit WebHost(TStudioIdentification& ident) : ident_(ident) {}
+    int MainTab() const override { return ident_.window_.Tab(); }
+    int LowerTab() const override { return ident_.tabLower ? ident_.tabLower->ActivePageIndex() : 0; }
+    void ShowLowerTab(int tab) override
+    {
+        if (ident_.tabLower->ActivePageIndex() != tab)
+            ident_.tabLower->SetActivePageIndex(tab);
+        else
+            ident_.tabLowerChange();
+    }
+    QString ListFolder() const override { return ident_.window_.cFileView->Folder(); }
+    QString RenameSeparator() const override { return QStringLiteral(" - "); }
+    const TRowListView& Rows() const override { return ident_.window_; }
+    QString CoverPictureName(const QString& address, int index, bool) override
+    {
+        const QString folder = ident_.window_.cFileView->Folder();
+        const QString extension = QFileInfo(QUrl(address).path()).suffix();
+        if (folder.isEmpty())
+            return {};
+        return BuildCoverNameForFolder(folder, index + 1,
+                                       extension.isEmpty() ? QStringLiteral("jpg") : extension);
+    }
+
+private:
+    TStudioIdentification& ident_;
+};
+
+class TStudioIdentification::BatchHost final : public TBatchIdentificationHost {
+public:
+    explicit BatchHost(TStudioIdentification& ident) : ident_(ident) {}
+    void AddIdentified(const TTrackFileInfoQuery& record) override { add(ident_.lbIdentified, record); }
+    void AddUnidentified(const TTrackFileInfoQuery& record) override { add(ident_.lbUnidentified, record); }
+    bool OnEditTagsTab() const override { return ident_.window_.Tab() == kTabEditTags; }
+    void RefreshRow(int index) override
+    {
+        if (TFileRow* row = ident_.window_.RowAt(index))
+            if (ident_.window_.rows_->RefreshRow(*row, true, kKeepUserValues))
+                ident_.window_.RepaintRow(index);
+        ident_.window_.RepaintRow(index);
+    }
+    void ShowFocusedItem() override { ident_.window_.ShowFocusedFields(); }
+
+private:
+    void add(QListWidget* list, const TTrackFileInfoQuery& record)
+    {
+        const QString text = record.Identified ? record.Artist + QStringLiteral(" - ") + record.Title
+                                               : QFileInfo(record.FullPath).fileName();
+        list->insertItem(0, text);
+        list->item(0)->setToolTip(record.FullPath);
+        ident_.showBatchStatistics();
+    }
+    TStudioIdentification& ident_;
+};
+
+TStudioIdentification::TStudioIdentification(TfZorvane& window, std::unique_ptr<TLookupRunner> runner,
+                                             vcl::web::TWebViewFactory browserFactory,
+                                             TBatchServices batchServices)
+    : window_(window), sourceHost_(std::make_unique<SourceHost>(*this)), panel_(*sourceHost_),
+      lookupHost_(std::make_unique<LookupHost>(*this)), webHost_(std::make_unique<WebHost>(*this)),
+      runner_(runner ? std::move(runner) : MakeThreadLookupRunner()),
+      batchHost_(std::make_unique<BatchHost>(*this)), batchServices_(std::move(batchServices)),
+      browserFactory_(std::move(browserFactory))
+{
+    lookup_ = std::make_unique<TAlbumLookup>(*lookupHost_, sources_,
+                                             static_cast<const TRowListView&>(window_), *runner_);
+}
+
+TStudioIdentification::~TStudioIdentification()
+{
+    // The chain's workers end first; what they still held is freed.
+    batch_.reset();
+    // Answers still on the way find the lookup gone.
+    lookup_.reset();
+    runner_.reset();
+}
+
+void TStudioIdentification::BuildControls(vcl::TWinControl* filesPanel)
+{
+    auto* owner = static_cast<vcl::TComponent*>(&window_);
+    pnlIdentification = new vcl::TPanel(owner);
+    pnlIdentification->Name = QStringLiteral("pnlIdentification");
+    pnlIdentification->SetParent(filesPanel);
+    auto* column = new QVBoxLayout(pnlIdentification->Widget());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    // Below the file list, above the status line.
+    if (auto* files = qobject_cast<QBoxLayout*>(filesPanel->Widget()->layout()))
+        files->insertWidget(files->count() - 1, pnlIdentification->Widget(), 1);
+
+    buildSourceBar(pnlIdentification);
+    buildLookupGroup(pnlIdentification);
+
+    tabLower = new vcl::TPageControl(owner);
+    tabLower->Name = QStringLiteral("tabLower");
+    tabLower->SetParent(pnlIdentification);
+    for (const char* caption : kLowerTabCaptions)
+        (new vcl::TTabSheet(tabLower))->SetCaption(QLatin1String(caption));
+    tabLower->Widget()->setMaximumHeight(tabLower->Tabs()->tabBar()->sizeHint().height());
+    column->addWidget(tabLower->Widget());
+    QObject::connect(tabLower->Tabs(), &QTabWidget::currentChanged, tabLower->Widget(),
+                     [this](int) { tabLowerChange(); });
+
+    buildBatchPanel(pnlIdentification);
+    webPane_ = std::make_unique<TStudioWebPane>(owner, pnlIdentification, *webHost_, browserFactory_);
+    column->addWidget(webPane_->pnlIE->Widget(), 1);
+    syncSourceControls();
+    applyExpertLayout();
+    MainTabChanged();
+}
+
+void TStudioIdentification::buildSourceBar(vcl::TPanel* parent)
+{
+    auto* owner = static_cast<vcl::TComponent*>(&window_);
+    ToolBar6 = new vcl::TToolBar(owner);
+    ToolBar6->Name = QStringLiteral("ToolBar6");
+    ToolBar6->SetParent(parent);
+    parent->Widget()->layout()->addWidget(ToolBar6->Widget());
+
+    const auto menu = [&](const char* name) {
+        auto* m = new vcl::TPopupMenu(owner);
+        m->Name = QLatin1String(name);
+        return m;
+    };
+    const auto item = [&](vcl::TPopupMenu* m, const QString& caption, std::function<bool()> checked,
+                          std::function<void()> click) {
+        auto* i = new vcl::TMenuItem(owner);
+        i->SetCaption(caption);
+        m->Items()->Add(i);
+        if (click)
+            i->OnClick = [click = std::move(click)](vcl::TComponent*) { click(); };
+        if (checked)
+            menuBindings_.push_back({i, std::move(checked)});
+    };
+    const auto line = [&](vcl::TPopupMenu* m) { item(m, QStringLiteral("-"), {}, {}); };
+    TSourcePanelState& s = panel_.State;
+    // "All", the six fields, "None" of a six-field menu.
+    const auto sixFields
+        = [&](vcl::TPopupMenu* m, TFieldChecks& checks, std::function<void(TFieldItem)> click,
+              const char* allCaption, const char* noneCaption) {
+              for (int i = 0; i < 8; ++i) {
+                  const QString caption = QLatin1String(i == 0       ? allCaption
+                                                            : i == 7 ? noneCaption
+                                                                     : kSixFieldCaptions[i]);
+                  std::function<bool()> checked;
+                  if (i > 0 && i < 7)
+                      checked = [&checks, i] { return checks.at(size_t(i - 1)); };
+                  item(m, caption, checked, [click, i] { click(TFieldItem(i)); });
+              }
+          };
+
+    mnBestGuessOptions = menu("mnBestGuessOptions");
+    const char* const guessCaptions[]
+        = {"Use original tag information", "Add missing information from filename ",
+           "Add missing information from folder name", "Add information from identification (if available)",
+           "Add information from brainz album (if available)"};
+    bool* const guessStates[] = {&s.GuessUseTag, &s.GuessFromFileName, &s.GuessFromFolder,
+                                 &s.GuessFromIdentification, &s.GuessFromLookup};
+    for (int i = 0; i < 5; ++i)
+        item(
+            mnBestGuessOptions, QLatin1String(guessCaptions[i]), [state = guessStates[i]] { return *state; },
+            [this, i] { panel_.GuessSourceClick(TGuessSourceItem(i)); });
+    line(mnBestGuessOptions);
+    item(
+        mnBestGuessOptions, QStringLiteral("Don't correct upper/lowercase mismatch"),
+        [&s] { return s.DontCorrectCase; }, [this] { panel_.DontCorrectCaseClick(); });
+    item(
+        mnBestGuessOptions, QStringLiteral("Loose Brainz matching (more matches, right and wrong)"),
+        [&s] { return s.LooseLookupMatching; }, [this] { panel_.LooseLookupMatchingClick(); });
+    line(mnBestGuessOptions);
+    sixFields(
+        mnBestGuessOptions, s.GuessFields, [this](TFieldItem f) { panel_.GuessFieldsClick(f); }, "All Fields",
+        "No Fields");
+
+    mnTagInfoOptions = menu("mnTagInfoOptions");
+    sixFields(
+        mnTagInfoOptions, s.TagFields, [this](TFieldItem f) { panel_.TagInfoClick(f); }, "All", "None");
+
+    mnFilenameInfo = menu("mnFilenameInfo");
+    const char* const fileNameCaptions[] = {"From Filenames",
+                                            "From Folders (only 30 songs or less)",
+                                            "Current Folder is Artist",
+                                            "Use All",
+                                            "Track",
+                                            "Title",
+                                            "Artist",
+                                            "Album",
+                                            "Use None"};
+    for (int i = 0; i < 9; ++i) {
+        std::function<bool()> checked;
+        if (i == 0)
+            checked = [&s] { return s.FromFilenames; };
+        else if (i == 1)
+            checked = [&s] { return s.FromFolders; };
+        else if (i == 2)
+            checked = [&s] { return s.CurrentFolderIsArtist; };
+        else if (i >= 4 && i <= 7)
+            checked = [&s, i] { return s.FileNameFields.at(size_t(i - 4)); };
+        if (i == 3)
+            line(mnFilenameInfo);
+        item(mnFilenameInfo, QLatin1String(fileNameCaptions[i]), checked,
+             [this, i] { panel_.FileNameInfoClick(TFileNameItem(i)); });
+    }
+
+    mnFingerprintInfo = menu("mnFingerprintInfo");
+    sixFields(
+        mnFingerprintInfo, s.FingerprintFields, [this](TFieldItem f) { panel_.FingerprintInfoClick(f); },
+        "All", "None");
+
+    mnBrainzInfo = menu("mnBrainzInfo");
+    const char* const matchCaptions[]
+        = {"Close match", "Normal match", "Loose match", "Ignore Artist", "Ignore Album"};
+    bool* const matchStates[]
+        = {&s.CloseMatch, &s.NormalMatch, &s.LooseMatch, &s.IgnoreArtist, &s.IgnoreAlbum};
+    for (int i = 0; i < 5; ++i) {
+        if (i == 3)
+            line(mnBrainzInfo);
+        item(
+            mnBrainzInfo, QLatin1String(matchCaptions[i]), [state = matchStates[i]] { return *state; },
+            [this, i] { panel_.LookupMatchClick(TLookupMatchItem(i)); });
+    }
+    line(mnBrainzInfo);
+    sixFields(
+        mnBrainzInfo, s.LookupFields, [this](TFieldItem f) { panel_.LookupFieldsClick(f); }, "All", "None");
+
+    mnCustomLayoutOptions = menu("mnCustomLayoutOptions");
+    const char* const layoutCaptions[] = {"Show Brainz submission ", "Show Brainz artist && album",
+                                          "Show File Filter bar", "Expert Info bar", "Show Copy Text bar"};
+    bool* const layoutStates[]
+        = {&s.ShowSubmission, &s.ShowArtistAlbum, &s.ShowFileFilter, &s.ExpertInfoBar, &s.ShowCopyText};
+    for (int i = 0; i < 5; ++i)
+        item(
+            mnCustomLayoutOptions, QLatin1String(layoutCaptions[i]),
+            [state = layoutStates[i]] { return *state; },
+            [this, i] { panel_.LayoutItemClick(TLayoutItem(i)); });
+
+    const auto toolButton
+        = [&](const char* name, const char* caption, vcl::TPopupMenu* dropDown, std::function<void()> click) {
+              auto* b = new vcl::TToolButton(owner);
+              b->Name = QLatin1String(name);
+              b->SetCaption(QLatin1String(caption));
+              b->SetStyle(dropDown ? vcl::tbsDropDown : vcl::tbsButton);
+              b->DropdownMenu = dropDown;
+              b->SetParent(ToolBar6);
+              b->OnClick = [click = std::move(click)](vcl::TComponent*) { click(); };
+              return b;
+          };
+    // A source button turns its source on or off as a whole.
+    const auto toggleSource = [this](bool TSourcePanelState::*source) {
+        return [this, source] {
+            panel_.State.*source = !(panel_.State.*source);
+            sourceHost_->ApplySources(false);
+        };
+    };
+    btnBestGuess = toolButton("btnBestGuess", "Auto Correct", mnBestGuessOptions,
+                              [this] { panel_.AutoCorrectClick(); });
+    btnShowTagInfo
+        = toolButton("btnShowTagInfo", "Tags", mnTagInfoOptions, toggleSource(&TSourcePanelState::Tags));
+    btnShowFileInfo = toolButton("btnShowFileInfo", "Filename", mnFilenameInfo,
+                                 toggleSource(&TSourcePanelState::FileName));
+    btnShowFingerprintInfo = toolButton("btnShowFingerprintInfo", "Fingerprint", mnFingerprintInfo,
+                                        toggleSource(&TSourcePanelState::Fingerprint));
+    btnIdentify = toolButton("btnIdentify", "Identify File(s)", nullptr, [this] { btnIdentifyClick(); });
+    btnShowBrainzInfo = toolButton("btnShowBrainzInfo", "Brainz Album", mnBrainzInfo,
+                                   toggleSource(&TSourcePanelState::Lookup));
+    btnBrainzAutoQuery = toolButton("btnBrainzAutoQuery", "Search Brainz Album", nullptr,
+                                    [this] { btnBrainzAutoQueryClick(); });
+    btnUseExpertMode = toolButton("btnUseExpertMode", "Expert Mode", mnCustomLayoutOptions,
+                                  [this] { panel_.ExpertModeClick(); });
+}
+
+void TStudioIdentification::buildLookupGroup(vcl::TPanel* parent)
+{
+    auto* owner = static_cast<vcl::TComponent*>(&window_);
+    grpBrainzTracks = new vcl::TPanel(owner);
+    grpBrainzTracks->Name = QStringLiteral("grpBrainzTracks");
+    grpBrainzTracks->SetParent(parent);
+    parent->Widget()->layout()->addWidget(grpBrainzTracks->Widget());
+    auto* column = new QVBoxLayout(grpBrainzTracks->Widget());
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    column->addLayout(bar);
+    const auto edit = [&](const char* name, const char* hint) {
+        auto* e = new vcl::TEdit(owner);
+        e->Name = QLatin1String(name);
+        e->SetParent(grpBrainzTracks);
+        e->Edit()->setPlaceholderText(QLatin1String(hint));
+        bar->addWidget(e->Widget(), 1);
+        return e;
+    };
+    edtBrainzArtist = edit("edtBrainzArtist", "Artist");
+    btnBrainzVA = new vcl::TToolButton(owner);
+    btnBrainzVA->Name = QStringLiteral("btnBrainzVA");
+    btnBrainzVA->SetCaption(QStringLiteral("VA"));
+    btnBrainzVA->SetStyle(vcl::tbsCheck);
+    btnBrainzVA->SetParent(grpBrainzTracks);
+    btnBrainzVA->OnClick = [this](vcl::TComponent*) { panel_.VariousArtistsClick(); };
+    bar->addWidget(btnBrainzVA->Widget());
+    edtBrainzAlbum = edit("edtBrainzAlbum", "Album");
+    edtBrainzTitle = edit("edtBrainzTitle", "Title");
+    cbFreeDB = new vcl::TComboBox(owner, vcl::TComboBox::csDropDownList);
+    cbFreeDB->Name = QStringLiteral("cbFreeDB");
+    cbFreeDB->SetParent(grpBrainzTracks);
+    bar->addWidget(cbFreeDB->Widget(), 2);
+    lblBrainzYear = new vcl::TLabel(owner);
+    lblBrainzYear->Name = QStringLiteral("lblBrainzYear");
+    lblBrainzYear->SetParent(grpBrainzTracks);
+    lblBrainzYear->SetCaption(QStringLiteral("no year"));
+    bar->addWidget(lblBrainzYear->Widget());
+    cbBrainzGenre = new vcl::TComboBox(owner, vcl::TComboBox::csDropDownList);
+    cbBrainzGenre->Name = QStringLiteral("cbBrainzGenre");
+    cbBrainzGenre->SetParent(grpBrainzTracks);
+    bar->addWidget(cbBrainzGenre->Widget(), 1);
+    QObject::connect(cbFreeDB->Combo(), qOverload<int>(&QComboBox::activated), cbFreeDB->Widget(),
+                     [this](int) { cbFreeDBChange(); });
+    QObject::connect(cbBrainzGenre->Combo(), qOverload<int>(&QComboBox::activated), cbBrainzGenre->Widget(),
+                     [this](int) { cbBrainzGenreChange(); });
+    // Enter in a lookup edit searches: artist albums from the artist edit, artist and album
+    // from the others.
+    for (vcl::TEdit* e : {edtBrainzArtist, edtBrainzAlbum, edtBrainzTitle})
+        QObject::connect(e->Edit(), &QLineEdit::returnPressed, e->Widget(), [this, e] {
+            TAlbumQuery query;
+            query.Artist = edtBrainzArtist->Text();
+            if (e != edtBrainzArtist)
+                query.Album = edtBrainzAlbum->Text();
+            lookup_->AlbumQuery(query, [this](bool listed) {
+                if (listed)
+                    cbFreeDBChange();
+            });
+        });
+
+    lvFreeDBTracks = new QTreeWidget(grpBrainzTracks->Widget());
+    lvFreeDBTracks->setObjectName(QStringLiteral("lvFreeDBTracks"));
+    lvFreeDBTracks->setRootIsDecorated(false);
+    lvFreeDBTracks->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvFreeDBTracks->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvFreeDBTracks->setToolTip(QStringLiteral("dbl-click on track to assign manually"));
+    lvFreeDBTracks->setHeaderLabels({QStringLiteral("Dummy"), QStringLiteral("Track"),
+                                     QStringLiteral("Title"), QStringLiteral("Artist"),
+                                     QStringLiteral("Time")});
+    lvFreeDBTracks->setMinimumHeight(80);
+    column->addWidget(lvFreeDBTracks, 1);
+    QObject::connect(lvFreeDBTracks, &QTreeWidget::itemDoubleClicked, lvFreeDBTracks,
+                     [this](QTreeWidgetItem*, int) { lvFreeDBTracksDblClick(); });
+    showTracks();
+}
+
+void TStudioIdentification::buildBatchPanel(vcl::TPanel* parent)
+{
+    auto* owner = static_cast<vcl::TComponent*>(&window_);
+    batch_ = std::make_unique<TBatchIdentification>(*batchHost_, static_cast<const TRowListView&>(window_),
+                                                    batchServices_);
+    pnlBatchIdentification = new vcl::TPanel(owner);
+    pnlBatchIdentification->Name = QStringLiteral("pnlBatchIdentification");
+    pnlBatchIdentification->SetParent(parent);
+    parent->Widget()->layout()->addWidget(pnlBatchIdentification->Widget());
+    auto* column = new QVBoxLayout(pnlBatchIdentification->Widget());
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    column->addLayout(bar);
+    btnBatchIdentifyFolder = new vcl::TToolButton(owner);
+    btnBatchIdentifyFolder->Name = QStringLiteral("btnBatchIdentifyFolder");
+    btnBatchIdentifyFolder->SetCaption(QStringLiteral("Identify Folder"));
+    btnBatchIdentifyFolder->SetParent(pnlBatchIdentification);
+    btnBatchIdentifyFolder->OnClick = [this](vcl::TComponent*) { btnBatchIdentifyFolderClick(); };
+    bar->addWidget(btnBatchIdentifyFolder->Widget());
+    for (vcl::TLabel** label : {&lblBatchStatistics, &lblBatchTime}) {
+        *label = new vcl::TLabel(owner);
+        (*label)->SetParent(pnlBatchIdentification);
+        bar->addWidget((*label)->Widget(), 1);
+    }
+    lblBatchStatistics->Name = QStringLiteral("lblBatchStatistics");
+    lblBatchTime->Name = QStringLiteral("lblBatchTime");
+    auto* lists = new QHBoxLayout;
+    column->addLayout(lists, 1);
+    lbIdentified = new QListWidget(pnlBatchIdentification->Widget());
+    lbIdentified->setObjectName(QStringLiteral("lbIdentified"));
+    lbUnidentified = new QListWidget(pnlBatchIdentification->Widget());
+    lbUnidentified->setObjectName(QStringLiteral("lbUnidentified"));
+    lists->addWidget(lbIdentified, 1);
+    lists->addWidget(lbUnidentified, 1);
+    showBatchStatistics();
+}
+
+void TStudioIdentification::showBatchStatistics()
+{
+    lblBatchStatistics->SetCaption(batch_->StatisticsText());
+    lblBatchTime->SetCaption(batch_->TimeText());
+}
+
+void TStudioIdentification::btnIdentifyClick()
+{
+    batch_->IdentifyRows();
+    showBatchStatistics();
+}
+
+void TStudioIdentification::btnBatchIdentifyFolderClick()
+{
+    const QString folder = window_.cFileView->Folder();
+    if (!folder.isEmpty())
+        batch_->IdentifyFolder(folder);
+}
+
+void TStudioIdentification::syncSourceControls()
+{
+    const TSourcePanelState& s = panel_.State;
+    for (const TMenuBinding& binding : menuBindings_)
+        binding.Item->SetChecked(binding.Checked());
+    if (ToolBar6) {
+        btnBestGuess->SetDown(s.AutoCorrect);
+        btnShowTagInfo->SetDown(s.Tags);
+        btnShowFileInfo->SetDown(s.FileName);
+        btnShowFingerprintInfo->SetDown(s.Fingerprint);
+        btnShowBrainzInfo->SetDown(s.Lookup);
+        btnUseExpertMode->SetDown(s.ExpertMode);
+        btnBrainzVA->SetDown(s.VariousArtists);
+    }
+    TRowOptions& options = window_.rows_->Options;
+    options.CaseInsensitive = s.CaseInsensitive;
+    options.CurrentFolderIsArtist = s.CurrentFolderIsArtist;
+    options.ExpertInfoBar = s.ExpertInfoBar;
+    options.CloseMatch = s.CloseMatch;
+    options.LooseMatch = s.LooseMatch;
+    lookup_->MatchOptions = {s.CloseMatch, s.LooseMatch, s.IgnoreArtist, s.IgnoreAlbum, s.VariousArtists};
+}
+
+void TStudioIdentification::applyExpertLayout()
+{
+    const TExpertLayout layout = ApplyExpertLayout(panel_.State, false);
+    btnBestGuess->SetVisible(layout.AutoCorrectButton);
+    for (vcl::TToolButton* b : {btnShowTagInfo, btnShowFileInfo, btnShowFingerprintInfo, btnShowBrainzInfo})
+        b->SetVisible(layout.ExpertSourceButtons);
+    btnBrainzAutoQuery->SetCaption(layout.SearchLookupCaption);
+    btnIdentify->SetCaption(layout.IdentifyCaption);
+    btnIdentify->SetHint(QStringLiteral("Identify File(s)"));
+    btnBrainzAutoQuery->SetHint(QStringLiteral("Search Brainz Album"));
+    for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {
+             edtBrainzArtist, btnBrainzVA, edtBrainzAlbum, edtBrainzTitle, lblBrainzYear, cbBrainzGenre})
+        c->SetVisible(layout.ArtistAlbumBand);
+    webPane_->btnBrainzAddArtist->SetVisible(layout.SubmissionBand);
+    webPane_->btnBrainzAddAlbum1->SetVisible(layout.SubmissionBand);
+}
+
+void TStudioIdentification::refreshRows(bool keepUser, bool skipMatch, bool useLookup)
+{
+    window_.rows_->RefreshAllRows(keepUser, skipMatch, false, useLookup);
+    window_.cFileView->Widget()->update();
+}
+
+void TStudioIdentification::showTracks()
+{
+    const TLookupRelease& release = lookup_->Release();
+    lvFreeDBTracks->clear();
+    for (size_t i = 0; i < release.Tracks.size(); ++i) {
+        const TLookupTrack& track = release.Tracks[i];
+        auto* item = new QTreeWidgetItem(lvFreeDBTracks);
+        item->setText(1, QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        item->setText(2, track.Title);
+        item->setText(3, track.Artist);
+        item->setText(4, identTrackTime(track.Duration));
+        item->setData(0, Qt::UserRole, track.Duration);
+    }
+    const int widths[] = {0, 30, 160, release.PerTrackArtists ? 100 : 0, 60};
+    for (int c = 0; c < 5; ++c) {
+        lvFreeDBTracks->setColumnHidden(c, widths[c] == 0);
+        lvFreeDBTracks->setColumnWidth(c, widths[c]);
+    }
+    RepaintLookupTracks();
+}
+
+void TStudioIdentification::RepaintLookupTracks()
+{
+    if (!lvFreeDBTracks)
+        return;
+    const int focused = window_.FocusedIndex();
+    const TFileRow* row = focused >= 0 ? &window_.Row(focused) : nullptr;
+    const TLookupTrackColumn columns[] = {TLookupTrackColumn::Track, TLookupTrackColumn::Title,
+                                          TLookupTrackColumn::Artist, TLookupTrackColumn::Time};
+    for (int i = 0; i < lvFreeDBTracks->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lvFreeDBTracks->topLevelItem(i);
+        for (int c = 0; c < 4; ++c) {
+            const TLookupCellStyle style = LookupTrackCellStyle(
+                i, columns[c], lookup_->Release(), lookup_->Assignment(), sources_.UseLookupSource(-1), row);
+            QFont font = lvFreeDBTracks->font();
+            font.setBold(style.Bold);
+            font.setStrikeOut(style.StruckOut);
+            item->setFont(c + 1, font);
+            item->setBackground(c + 1, style.Background);
+            item->setForeground(c + 1, style.Blue ? QColor(Qt::blue) : QColor(Qt::black));
+        }
+    }
+}
+
+void TStudioIdentification::btnBrainzAutoQueryClick()
+{
+    lookup_->AutoAlbumSearch(edtBrainzArtist->Text(), edtBrainzAlbum->Text(), edtBrainzTitle->Text(), false);
+}
+
+void TStudioIdentification::cbFreeDBChange()
+{
+    if (cbFreeDB->ItemIndex() >= 0)
+        lookup_->SelectRelease(cbFreeDB->ItemIndex());
+}
+
+void TStudioIdentification::cbBrainzGenreChange()
+{
+    lookup_->SelectGenre(cbBrainzGenre->ItemIndex());
+}
+
+void TStudioIdentification::lvFreeDBTracksDblClick()
+{
+    const QList<QTreeWidgetItem*> selected = lvFreeDBTracks->selectedItems();
+    if (!selected.isEmpty())
+        lookup_->AssignTrack(lvFreeDBTracks->indexOfTopLevelItem(selected.first()));
+}
+
+void TStudioIdentification::tabLowerChange()
+{
+    pnlBatchIdentification->SetVisible(window_.Tab() == kTabEditTags && tabLower->ActivePageIndex() == 3);
+    webPane_->TabsChanged();
+}
+
+void TStudioIdentification::MainTabChanged()
+{
+    if (!pnlIdentification)
+        return;
+    const bool editing = window_.Tab() == kTabEditTags;
+    ToolBar6->SetVisible(editing);
+    grpBrainzTracks->SetVisible(editing);
+    tabLower->SetVisible(editing);
+    pnlBatchIdentification->SetVisible(editing && tabLower->ActivePageIndex() == 3);
+    webPane_->TabsChanged();
+    pnlIdentification->SetVisible(editing || webPane_->PaneVisible());
+}
+
+void TStudioIdentification::FolderChanging()
+{
+    lookup_->Clear();
+}
+
+void TStudioIdentification::FolderFilled()
+{
+    lookup_->Clear();
+    // The lookup edits take the folder's album: from the first row's tag, else the folder name.
+    QString artist = window_.FolderName().Artist;
+    QString album = window_.FolderName().Album;
+    for (int i = 0; i < window_.Count(); ++i) {
+        const TFileRow& row = window_.Row(i);
+        if (!row.Tag)
+            continue;
+        if (!row.Texts[kColArtist].isEmpty())
+            artist = row.Texts[kColArtist];
+        if (!row.Texts[kColAlbum].isEmpty())
+            album = row.Texts[kColAlbum];
+        break;
+    }
+    edtBrainzArtist->SetText(artist);
+    edtBrainzAlbum->SetText(album);
+    edtBrainzTitle->SetText(QString());
+    webPane_->SetSearchTexts(artist, album);
+    lookup_->AutoAlbumSearch(artist, album, QString(), true);
+}
+
+void TStudioIdentification::Start()
+{
+    webPane_->Start(gQueriesDir, gGraphicsDir + QStringLiteral("/blank.htm"));
+    webPane_->TabsChanged();
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+// The identification side of the studio window: the source tool bar and its menus (which source
+// proposes which field), the album lookup group (lookup edits, release drop-down, track list,
+// year and genre), the lower tabs of the Edit Tags page and the web pane. It owns the panel's
+// state, the album lookup and the web pane, and answers their hosts from the window's rows and
+// list. The window makes it before its rows (the rows ask its source rules and its lookup) and
+// builds its controls with the window's. Main thread only.
+
+#include "studio/identification/album_lookup.h"
+#include "studio/identification/batch_identification.h"
+#include "studio/identification/expert_layout.h"
+#include "studio/identification/source_menus.h"
+#include "studio/web/web_pane.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class TfZorvane;
+class QListWidget;
+class QTreeWidget;
+
+namespace vcl {
+class TComboBox;
+class TEdit;
+class TLabel;
+class TPageControl;
+class TPanel;
+class TPopupMenu;
+class TToolBar;
+class TToolButton;
+class TWinControl;
+}  // namespace vcl
+
+class TStudioIdentification {
+public:
+    // The lookup's requests run on runner (null: a thread per request); the fingerprint chain
+    // does its work through batchServices.
+    TStudioIdentification(TfZorvane& window, std::unique_ptr<TLookupRunner> runner,
+                          vcl::web::TWebViewFactory browserFactory, TBatchServices batchServices);
+    ~TStudioIdentification();
+    TStudioIdentification(const TStudioIdentification&) = delete;
+    TStudioIdentification& operator=(const TStudioIdentification&) = delete;
+
+    TInfoSources& Sources() { return sources_; }
+    TAlbumLookup& Lookup() { return *lookup_; }
+    TSourcePanel& Panel() { return panel_; }
+    TStudioWebPane& WebPane() { return *webPane_; }
+    TBatchIdentification& Batch() { return *batch_; }
+
+    // Builds the controls below the file list (on the window's file panel).
+    void BuildControls(vcl::TWinControl* filesPanel);
+
+    // ---- controls
+    vcl::TPanel* pnlIdentification = nullptr;
+    vcl::TToolBar* ToolBar6 = nullptr;
+    vcl::TToolButton* btnBestGuess = nullptr;
+    vcl::TToolButton* btnShowTagInfo = nullptr;
+    vcl::TToolButton* btnShowFileInfo = nullptr;
+    vcl::TToolButton* btnShowFingerprintInfo = nullptr;
+    vcl::TToolButton* btnIdentify = nullptr;
+    vcl::TToolButton* btnShowBrainzInfo = nullptr;
+    vcl::TToolButton* btnBrainzAutoQuery = nullptr;
+    vcl::TToolButton* btnUseExpertMode = nullptr;
+    vcl::TPopupMenu* mnBestGuessOptions = nullptr;
+    vcl::TPopupMenu* mnTagInfoOptions = nullptr;
+    vcl::TPopupMenu* mnFilenameInfo = nullptr;
+    vcl::TPopupMenu* mnFingerprintInfo = nullptr;
+    vcl::TPopupMenu* mnBrainzInfo = nullptr;
+    vcl::TPopupMenu* mnCustomLayoutOptions = nullptr;
+    vcl::TPanel* grpBrainzTracks = nullptr;
+    vcl::TEdit* edtBrainzArtist = nullptr;
+    vcl::TToolButton* btnBrainzVA = nullptr;
+    vcl::TEdit* edtBrainzAlbum = nullptr;
+    vcl::TEdit* edtBrainzTitle = nullptr;
+    vcl::TComboBox* cbFreeDB = nullptr;
+    vcl::TLabel* lblBrainzYear = nullptr;
+    vcl::TComboBox* cbBrainzGenre = nullptr;
+    QTreeWidget* lvFreeDBTracks = nullptr;
+    vcl::TPageControl* tabLower = nullptr;
+    // The batch identification panel (lower tab 3).
+    vcl::TPanel* pnlBatchIdentification = nullptr;
+    vcl::TLabel* lblBatchStatistics = nullptr;
+    vcl::TLabel* lblBatchTime = nullptr;
+    vcl::TToolButton* btnBatchIdentifyFolder = nullptr;
+    QListWidget* lbIdentified = nullptr;
+    QListWidget* lbUnidentified = nullptr;
+
+    // ---- handlers
+    // "Search Brainz Album": the query from the lookup edits, then the release that fits best.
+    void btnBrainzAutoQueryClick();
+    void cbFreeDBChange();
+    void cbBrainzGenreChange();
+    void lvFreeDBTracksDblClick();
+    // "Identify File(s)": the selected rows go to the fingerprint chain.
+    void btnIdentifyClick();
+    void btnBatchIdentifyFolderClick();
+    void tabLowerChange();
+    // The main tab changed.
+    void MainTabChanged();
+    // A new folder is being listed: answers still on the way are dropped.
+    void FolderChanging();
+    // The new folder's rows are listed: the lookup edits take its artist and album, and the
+    // lookup searches the caches.
+    void FolderFilled();
+    // The track list drawn again (the focused row or the sources changed).
+    void RepaintLookupTracks();
+    // At the window's deferred start.
+    void Start();
+
+private:
+    class SourceHost;
+    class LookupHost;
+    class WebHost;
+    class BatchHost;
+    struct TMenuBinding;
+
+    void buildSourceBar(vcl::TPanel* parent);
+    void buildLookupGroup(vcl::TPanel* parent);
+    void buildBatchPanel(vcl::TPanel* parent);
+    void showBatchStatistics();
+    void syncSourceControls();
+    void applyExpertLayout();
+    void refreshRows(bool keepUser, bool skipMatch, bool useLookup);
+    void showTracks();
+
+    TfZorvane& window_;
+    std::unique_ptr<SourceHost> sourceHost_;
+    TSourcePanel panel_;
+    TPanelInfoSources sources_ {panel_.State};
+    std::unique_ptr<LookupHost> lookupHost_;
+    std::unique_ptr<WebHost> webHost_;
+    std::unique_ptr<TLookupRunner> runner_;
+    std::unique_ptr<TAlbumLookup> lookup_;
+    std::unique_ptr<TStudioWebPane> webPane_;
+    std::unique_ptr<BatchHost> batchHost_;
+    TBatchServices batchServices_;
+    std::unique_ptr<TBatchIdentification> batch_;
+    vcl::web::TWebViewFactory browserFactory_;
+    std::vector<TMenuBinding> menuBindings_;
+};

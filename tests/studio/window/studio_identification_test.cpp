@@ -1,0 +1,248 @@
+// The window's album lookup end to end, offscreen, with the services on the loopback fake: a
+// folder of generated files with partial tags, "Search Brainz Album", the release matched to the
+// rows, the proposed values shown (and nothing written); a folder change or a close while the
+// fake holds the request leaves no late answer behind.
+#include "studio/window/studio_window.h"
+
+#include "foundation/gui/shell_list.h"
+#include "foundation/gui/shell_tree.h"
+#include "foundation/system/settings_store.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/tool_bars.h"
+#include "studio/rows/cell_draw.h"
+#include "studio/rows/file_row.h"
+#include "studio/window/studio_identification.h"
+#include "tests/online/online_fixture.h"
+#include "tests/studio/window/lookup_album_fixture.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/files.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include <deque>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zv::test::kLookupDetailPath;
+using zv::test::kLookupSearchPath;
+using zv::test::kLookupSongs;
+using zv::test::lookupReleaseList;
+
+// Holds the lookup's requests until the test runs them, on the test's thread; it outlives the
+// window, so a request can be answered after a folder change or a close.
+struct TLookupJobs {
+    std::deque<std::pair<std::function<TLookupAnswer()>, std::function<void(TLookupAnswer)>>> jobs;
+    void RunAll()
+    {
+        while (!jobs.empty()) {
+            auto [work, done] = std::move(jobs.front());
+            jobs.pop_front();
+            done(work());
+        }
+    }
+};
+
+class THeldLookupRunner final : public TLookupRunner {
+public:
+    explicit THeldLookupRunner(std::shared_ptr<TLookupJobs> jobs) : jobs_(std::move(jobs)) {}
+    void Run(std::function<TLookupAnswer()> work, std::function<void(TLookupAnswer)> done) override
+    {
+        jobs_->jobs.push_back({std::move(work), std::move(done)});
+    }
+
+private:
+    std::shared_ptr<TLookupJobs> jobs_;
+};
+
+class StudioLookupTest : public OnlineTest {
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        zv::test::serveLookupAlbum(server_);
+        settings = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioLookupTest"));
+    }
+    void TearDown() override
+    {
+        server_.releaseStalls();
+        window.reset();
+        OnlineTest::TearDown();
+    }
+
+    QString makeAlbumFolder()
+    {
+        const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/harbour");
+        return zv::test::makeLookupAlbumFolder(folder) ? folder : QString();
+    }
+
+    void open(const QString& folder, std::shared_ptr<TLookupJobs> held = nullptr,
+              TStudioWindowServices services = {})
+    {
+        if (held)
+            services.MakeLookupRunner = [held] { return std::make_unique<THeldLookupRunner>(held); };
+        window = std::make_unique<TfZorvane>(*settings, QStringList {folder}, services);
+        window->Show();
+        ASSERT_TRUE(zv::test::pumpUntil(
+            [&] { return window->cFileView->Folder() == folder && !window->FillPending(); }));
+    }
+
+    void select(const QString& folder)
+    {
+        ASSERT_TRUE(window->cFileTree->SelectPath(folder));
+        ASSERT_TRUE(zv::test::pumpUntil(
+            [&] { return window->cFileView->Folder() == folder && !window->FillPending(); }));
+    }
+
+    // The files' bytes, to show that nothing was written.
+    QByteArray folderDigest(const QString& folder) const
+    {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+            hash.addData(zv::test::readFile(folder + QLatin1Char('/') + name));
+        return hash.result();
+    }
+
+    int matchedRows() const
+    {
+        int matched = 0;
+        for (int i = 0; i < window->cFileView->Count(); ++i)
+            matched += window->RowAt(i)->HasBits(kLookupMatchedBit) ? 1 : 0;
+        return matched;
+    }
+
+    std::unique_ptr<TkxIniFile> settings;
+    std::unique_ptr<TfZorvane> window;
+};
+
+TEST_F(StudioLookupTest, SearchBrainzAlbumMatchesTheRowsAndProposesTheReleasesValues)
+{
+    server_.serve(kLookupSearchPath, lookupReleaseList());
+    const QString folder = makeAlbumFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
+    open(folder);
+    ASSERT_EQ(window->cFileView->Count(), kLookupSongs);
+    const QByteArray before = folderDigest(folder);
+    TStudioIdentification& ident = window->Identification();
+    EXPECT_EQ(ident.edtBrainzArtist->Text(), QStringLiteral("Nova Lanterns"));
+    EXPECT_EQ(ident.edtBrainzAlbum->Text(), QStringLiteral("Harbour Songs"));
+
+    ident.btnBrainzAutoQuery->Click();
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return matchedRows() == kLookupSongs; }))
+        << matchedRows()
+        << " matched; releases: " << ident.cbFreeDB->Items().join(QLatin1Char('|')).toStdString()
+        << "; requests: " << server_.requestCount() << "; tracks "
+        << ident.lvFreeDBTracks->topLevelItemCount();
+    EXPECT_EQ(ident.cbFreeDB->Items(), QStringList({QStringLiteral("Harbour Songs")}));
+    EXPECT_EQ(ident.lblBrainzYear->Caption(), QStringLiteral("2004"));
+    EXPECT_EQ(ident.lvFreeDBTracks->topLevelItemCount(), kLookupSongs);
+
+    for (int i = 0; i < window->cFileView->Count(); ++i) {
+        const TFileRow& row = *window->RowAt(i);
+        const int number = row.FileName().left(2).toInt();
+        SCOPED_TRACE(row.FileName().toStdString());
+        EXPECT_EQ(row.Texts[kColTitle], QStringLiteral("Song %1").arg(number));
+        EXPECT_EQ(FileCellStyle(row, kColArtist, {}).Background,
+                  std::optional<vcl::TColor>(kMatchedBackground));
+        // The files without a title get it from the release, shown in the lookup's colour.
+        const TCellStyle title = FileCellStyle(row, kColTitle, {});
+        if (number > 6)
+            EXPECT_EQ(title.Colour, kLookupColour);
+        else
+            EXPECT_NE(title.Colour, kLookupColour);
+    }
+    EXPECT_EQ(folderDigest(folder), before);
+}
+
+TEST_F(StudioLookupTest, AnAnswerThatComesAfterAFolderChangeOrACloseIsDropped)
+{
+    server_.serve(kLookupSearchPath, lookupReleaseList());
+    const QString folder = makeAlbumFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
+    const QString other = folder + QStringLiteral("/other");
+    zv::test::writeFile(QStringLiteral("lib/harbour/other/01.mp3"),
+                        zv::test::smallMp3("Song 1", "Nova Lanterns", "Harbour Songs"));
+    auto held = std::make_shared<TLookupJobs>();
+    open(folder, held);
+    TStudioIdentification& ident = window->Identification();
+    ident.btnBrainzAutoQuery->Click();
+    ASSERT_EQ(held->jobs.size(), 1u);
+    EXPECT_FALSE(ident.cbFreeDB->Enabled());
+
+    ASSERT_TRUE(window->cFileTree->SelectPath(other));
+    ASSERT_TRUE(
+        zv::test::pumpUntil([&] { return window->cFileView->Folder() == other && !window->FillPending(); }));
+    const int asked = server_.requestCount();
+    held->RunAll();
+    EXPECT_GT(server_.requestCount(), asked);
+    EXPECT_TRUE(ident.cbFreeDB->Items().isEmpty());
+    EXPECT_EQ(ident.lvFreeDBTracks->topLevelItemCount(), 0);
+    EXPECT_EQ(matchedRows(), 0);
+    EXPECT_EQ(window->RowAt(0)->Texts[kColTitle], QStringLiteral("Song 1"));
+
+    // A close while a request is on the way: its answer finds nothing to change.
+    select(folder);
+    ident.edtBrainzTitle->SetText(QStringLiteral("Song 1"));
+    ident.edtBrainzAlbum->SetText(QString());
+    ident.btnBrainzAutoQuery->Click();
+    ASSERT_EQ(held->jobs.size(), 1u);
+    window.reset();
+    const int before = server_.requestCount();
+    held->RunAll();
+    EXPECT_GT(server_.requestCount(), before);
+}
+
+// "Identify File(s)" on three selected rows of ten: each goes through the chain (here with a
+// fingerprint that always works and a service that knows two of the three), the results are
+// listed, and no row stays pending.
+TEST_F(StudioLookupTest, IdentifyFilesWorksTheSelectedRowsAndListsTheResults)
+{
+    for (int i = 1; i <= 10; ++i)
+        zv::test::writeFile(QStringLiteral("lib/batch/%1.mp3").arg(i, 2, 10, QLatin1Char('0')),
+                            zv::test::smallMp3("", "", ""));
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/batch");
+    TStudioWindowServices services;
+    services.BatchServices = [] {
+        TBatchServices batch;
+        batch.Fingerprint = [](TTrackFileInfoQuery& record) {
+            record.Fingerprint = QStringLiteral("print of ") + record.FullPath;
+            return true;
+        };
+        batch.Identify = [](TTrackFileInfoQuery& record) {
+            if (record.FullPath.endsWith(QLatin1String("05.mp3")))
+                return false;
+            record.Identified = true;
+            record.Artist = QStringLiteral("Nova Lanterns");
+            record.Title = QStringLiteral("Found ") + QFileInfo(record.FullPath).baseName();
+            return true;
+        };
+        return batch;
+    };
+    open(folder, nullptr, services);
+    TStudioIdentification& ident = window->Identification();
+    for (const char* name : {"03.mp3", "05.mp3", "09.mp3"})
+        window->cFileView->SetSelected(window->RowIndexByFileName(QLatin1String(name)), true);
+    ident.btnIdentify->Click();
+    ASSERT_TRUE(zv::test::pumpUntil(
+        [&] { return ident.lbIdentified->count() + ident.lbUnidentified->count() == 3; }));
+    QStringList identified;
+    for (int i = 0; i < ident.lbIdentified->count(); ++i)
+        identified << ident.lbIdentified->item(i)->text();
+    identified.sort();
+    EXPECT_EQ(identified,
+              QStringList(
+                  {QStringLiteral("Nova Lanterns - Found 03"), QStringLiteral("Nova Lanterns - Found 09")}));
+    ASSERT_EQ(ident.lbUnidentified->count(), 1);
+    EXPECT_EQ(ident.lbUnidentified->item(0)->text(), QStringLiteral("05.mp3"));
+    for (int i = 0; i < window->cFileView->Count(); ++i)
+        EXPECT_FALSE(window->RowAt(i)->HasBits(kFingerprintPendingBit)) << i;
+    EXPECT_EQ(ident.lblBatchStatistics->Caption(), ident.Batch().StatisticsText());
+    EXPECT_EQ(ident.Batch().Counters().Queued.load(), 3);
+}
+
+}  // namespace
