@@ -122,6 +122,7 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
         LogError(QStringLiteral("Editor: Exception in FormCreate"));
     }
     StudioState = 1;
+    startUpkeep();
     OnShow = [this](vcl::TComponent*) { FormShow(); };
     OnClose = [this](vcl::TComponent*, vcl::TCloseAction&) { FormClose(); };
 }
@@ -131,6 +132,7 @@ TfZorvane::~TfZorvane()
     // The reader ends before the rows go; the controls, hidden and freed by the form after this
     // window's own members are gone, call none of its handlers any more.
     tagReader_.reset();
+    playerSaveSettings();
     for (TShellTree* tree : {cFileTree, cFileTree2}) {
         tree->OnChange = nullptr;
         tree->OnAddItem = nullptr;
@@ -338,6 +340,8 @@ void TfZorvane::buildControls()
     bindTreeEvents(cFileTree);
     bindTreeEvents(cFileTree2);
     bindListEvents();
+    buildPlayerBar();
+    buildPicturePane();
 }
 
 void TfZorvane::readSettings()
@@ -414,6 +418,7 @@ void TfZorvane::applyCommandLine()
 void TfZorvane::SaveSettings()
 {
     StudioState = 2;
+    playerSaveSettings();
     tagReader_->CancelAndWait();
     if (activeTree_) {
         settings_.LastSelected = activeTree_->SelectedPath();
@@ -467,6 +472,8 @@ void TfZorvane::StoreSplitterPos(vcl::TTwoPaneSplitter* splitter)
 
 win::LRESULT TfZorvane::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
+    if (win::LRESULT answer = 0; playerWndProc(msg, wParam, lParam, answer))
+        return answer;
     if (msg == win::WM_POWERBROADCAST) {
         powerBroadcast(wParam);
         return 1;
@@ -512,6 +519,7 @@ void TfZorvane::queueUntaggedRows()
 void TfZorvane::mGUITimerTimer()
 {
     setStatusTexts();
+    playerStatusTick();
     btnFilterArtist->SetEnabled(!cbArtists->Text().isEmpty());
     btnFilterAlbum->SetEnabled(!cbAlbums->Text().isEmpty());
 }

@@ -24,6 +24,8 @@
 #include "studio/window/folder_names.h"
 #include "studio/window/studio_command_line.h"
 #include "studio/window/studio_settings.h"
+#include "studio/player/studio_album_player.h"
+#include "studio/player/studio_messages.h"
 
 #include <QSet>
 #include <QStringList>
@@ -37,14 +39,22 @@ class TkxIniFile;
 class TShellList;
 class TShellTree;
 struct TShellListItem;
+class TFolderImagePane;
+class TfrmConfig;
+class TLoaderWatchdog;
+class TLowerPanelToggle;
+class TPictureCommands;
+class TStudioTrayMenu;
 
 namespace vcl {
 class TComboBox;
 class TLabel;
 class TPageControl;
+class TPanel;
 class TProgressBar;
 class TSpeedButton;
 class TTimer;
+class TTrackBar;
 class TTwoPaneSplitter;
 }  // namespace vcl
 
@@ -63,6 +73,16 @@ struct TStudioWindowServices {
     std::function<bool()> StartSleepWatch;
     // The date filter's wall clock (seconds since 1970).
     std::function<int64_t()> NowSeconds;
+    // ---- player, messages, pictures and upkeep
+    // The album player (gAlbumPlayer); none: the player controls do nothing.
+    TStudioAlbumPlayer* gAlbumPlayer = nullptr;
+    // Posts a registered message to every top-level window of the user (default: the system's
+    // broadcast).
+    std::function<void(win::UINT message, win::WPARAM wParam, win::LPARAM lParam)> PostBroadcast;
+    // Opens an address in the default browser (default: the desktop's).
+    std::function<void(const QString& address)> OpenUrl;
+    // The loader watchdog runs only in the studio program, which turns it on.
+    bool LoaderWatchdog = false;
 };
 
 // One entry of the folder history: the tree, its root (folder or place) and selected folder.
@@ -155,6 +175,75 @@ public:
     void tabTagsChange();
     int Tab() const { return tab_; }
 
+    // ---- player, messages, pictures and upkeep
+    vcl::TPanel* tbPlayer;
+    vcl::TComboBox* cbAlbum;
+    vcl::TComboBox* lbAlbumRating;
+    vcl::TComboBox* lbSongRating;
+    vcl::TComboBox* cbSongs;
+    vcl::TSpeedButton* btnPlay;
+    vcl::TSpeedButton* btnPause;
+    vcl::TSpeedButton* btnStop;
+    vcl::TSpeedButton* btnPrevious;
+    vcl::TSpeedButton* btnNext;
+    vcl::TSpeedButton* btnAutoplay;
+    vcl::TSpeedButton* btnMute;
+    vcl::TSpeedButton* btnLocateSong;
+    vcl::TTrackBar* cOffsetBar;
+    vcl::TTrackBar* cVolumeBar;
+    vcl::TTrackBar* cVolumeBar2;
+    vcl::TTimer* tmSongPosChange;
+    TStudioMessages* Messages;
+    TStudioTrayMenu* mnTray;
+    vcl::TTwoPaneSplitter* spFilesImage;
+    vcl::TTwoPaneSplitter* spFiles;
+    vcl::TPanel* pnlLowerPanel;
+    TFolderImagePane* pnlPicture;
+    TPictureCommands* PictureCommands;
+    vcl::TSpeedButton* btnImagePane;
+    vcl::TSpeedButton* btnCloseImagePanel;
+    vcl::TSpeedButton* btnCloseInternetPanel;
+    vcl::TSpeedButton* btnSettings;
+    vcl::TSpeedButton* btnAbout;
+    vcl::TSpeedButton* btnFeedback;
+    // The engine's last state (0 none, 1 playing, 2 paused, 3 stopped).
+    int PlayerState = 0;
+
+    // Plays the file from `startSecond`: with fewer than two artists listed, as a song of the
+    // album of the listed files; otherwise alone, as an album of its own.
+    void PlayFile(const QString& path, int startSecond);
+    // Refills the song box (at most 64 songs) and the tray's "Songs" from the player's album.
+    void FillSongList();
+    void btnPlayClick();
+    void btnPauseClick();
+    void btnStopClick();
+    void btnPreviousClick();
+    void btnNextClick();
+    void btnAutoplayClick();
+    void btnMuteClick();
+    void cVolumeBarChange(vcl::TTrackBar* bar);
+    void OffsetBarChange();
+    void tmSongPosChangeTimer();
+    void cbAlbumChange();
+    void cbSongsChange();
+    // The player's state event.
+    void PlayerStateChanged(int code, const TStudioPlayEvent* song);
+    // The rows of the file playing and of the one before (-1 none).
+    int PlayingItem() const;
+    int PreviousPlayingItem() const;
+    // The album history behind cbAlbum's entries.
+    const std::vector<TStudioHistoryInfo>& AlbumHistory() const { return albumHistory_; }
+
+    // The pane buttons.
+    void btnCloseTagPanelClick(vcl::TSpeedButton* sender);
+    void btnDetailViewClick(vcl::TSpeedButton* sender);
+    // "Settings", "About" and the feedback page.
+    void btnCheckForUpdateClick(vcl::TSpeedButton* sender);
+    TfrmConfig* ConfigForm();
+    TLowerPanelToggle& LowerPanelToggle();
+    // Null unless the services turned it on.
+    TLoaderWatchdog* LoaderWatchdog() const;
+
 protected:
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
     bool CloseQuery() override;
@@ -206,6 +295,41 @@ private:
     void restoreFocus();
     void exchangeColumnWidths(int oldTab, int newTab);
     QString nameFilterOfTab() const;
+
+    // ---- player, messages, pictures and upkeep
+    class TMessageHost;
+    class TWindowPictureHost;
+    // The hosts, the lower panel's toggle and the watchdog, complete only in the topic's files.
+    struct TPlayerParts;
+    struct TPlayerPartsDelete {
+        void operator()(TPlayerParts* parts) const;
+    };
+    void buildPlayerBar();
+    void buildPicturePane();
+    void startUpkeep();
+    // The player's part of the status timer: the tray's volume entry, Play, the Images button.
+    void playerStatusTick();
+    // The player's and the messages' window messages; true when answered.
+    bool playerWndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result);
+    void playerSaveSettings();
+    void showPlayingRows(const QString& path, bool clear);
+    bool playRowIfTagged(int index);
+    int playingRowByPath() const;
+    void addHistoryEntry(const TStudioHistoryInfo& entry);
+    void selectSongEntry(int index);
+    void setPositionBar(int position);
+    // The folder shown changed: the picture pane lists its pictures.
+    void pictureFolderChanged();
+
+    std::unique_ptr<TPlayerParts, TPlayerPartsDelete> parts_;
+    TfrmConfig* configForm_ = nullptr;
+    std::vector<TStudioHistoryInfo> albumHistory_;
+    QString playingPath_;
+    QString previousPlayingPath_;
+    int songPosition_ = 0;
+    int songLength_ = 0;
+    bool settingPositionBar_ = false;
+    bool mirroringVolume_ = false;
 
     TkxIniFile& settingsFile_;
     QStringList arguments_;
