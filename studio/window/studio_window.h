@@ -307,7 +307,7 @@ private:
     void buildPlayerBar();
     void buildPicturePane();
     void startUpkeep();
-    // The player's part of the status timer: the tray's volume entry, Play, the Images button.
+    // This topic's part of the status timer: the tray's volume entry, Play, the Images button.
     void playerStatusTick();
     // The player's and the messages' window messages; true when answered.
     bool playerWndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result);

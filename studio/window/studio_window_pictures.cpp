@@ -15,6 +15,7 @@
 #include "studio/pictures/folder_image_pane.h"
 #include "studio/pictures/picture_commands.h"
 #include "studio/pictures/picture_host.h"
+#include "studio/upkeep/studio_layout.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -156,6 +157,7 @@ void TfZorvane::buildPicturePane()
     spFiles->Tag = ReadSplitterSetting(settingsFile_, spFiles->Name, 560);
     vcl::SetSplitterPos(*spFilesImage, spFilesImage->Tag);
     vcl::SetSplitterPos(*spFiles, spFiles->Tag);
+    Widget()->setMinimumSize(kStudioMinWidth, kStudioMinHeight);
     spFiles->OnClick = [this](vcl::TComponent*) { vcl::SetPaneVisibility(*spFiles, true, true, true); };
 }
 

@@ -13,6 +13,7 @@
 #include "platform/vcl/range_controls.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
+#include "platform/vcl/two_pane_splitter.h"
 #include "platform/win/messages.h"
 #include "platform/win/power_broadcast.h"
 #include "studio/player/player_control_rules.h"
@@ -648,4 +649,6 @@ void TfZorvane::playerStatusTick()
     const TFileRow* focused = RowAt(FocusedIndex());
     btnPlay->SetEnabled(focused && focused->Tag);
     mnTray->mnTrayPlay->SetEnabled(btnPlay->Enabled());
+    btnImagePane->Tag = spFiles->PaneVisible(2) ? 1 : 0;
+    btnImagePane->SetDown(btnImagePane->Tag == 1);
 }
