@@ -21,6 +21,7 @@
 #include "studio/window/studio_row_data.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
+#include "tests/platform/win/winpeer_process.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -151,15 +152,19 @@ protected:
                                                    artists[i].toUtf8()));
         return root + QLatin1Char('/') + name;
     }
-    void open(const QString& folder)
+    // With realBroadcast the play-state notice goes to every window of the user.
+    void open(const QString& folder, bool realBroadcast = false)
     {
         TStudioWindowServices services;
         services.StartSleepWatch = [] { return false; };
         services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
         services.gAlbumPlayer = &player;
-        services.PostBroadcast = [this](win::UINT message, win::WPARAM wParam, win::LPARAM) {
-            broadcasts << QStringLiteral("%1 %2").arg(message == gWmMessage ? "Zorvane-Message" : "other").arg(wParam);
-        };
+        if (!realBroadcast)
+            services.PostBroadcast = [this](win::UINT message, win::WPARAM wParam, win::LPARAM) {
+                broadcasts << QStringLiteral("%1 %2")
+                                  .arg(message == gWmMessage ? "Zorvane-Message" : "other")
+                                  .arg(wParam);
+            };
         window = std::make_unique<TfZorvane>(*settings, QStringList {QStringLiteral("/Studio"), folder}, services);
         window->Show();
         clock.Advance(1000);
@@ -404,6 +409,24 @@ TEST_F(StudioWindowPlayerTest, ThePlayStateNoticeIsSampledWhenItFires)
     player.report(1, 0);
     clock.Advance(100);
     EXPECT_EQ(broadcasts, (QStringList {QStringLiteral("Zorvane-Message 1")}));
+}
+
+TEST_F(StudioWindowPlayerTest, AnotherProgramOfTheUserHearsThePlayStateNotice)
+{
+    zv::test::Peer theater;
+    ASSERT_TRUE(theater.start(QStringLiteral("TfrmTheater"), QStringLiteral("peer")));
+    open(makeFolder(QStringLiteral("peer"), {"Band"}), true);
+    window->PlayFile(path(0), 0);
+    player.report(1, 0);
+    player.state = 3;
+    clock.Advance(100);
+    EXPECT_TRUE(theater.waitForOutput(QByteArray("msg ") + QByteArray::number(gWmMessage) + " 2 0"))
+        << theater.output.constData();
+    player.state = 1;
+    player.report(1, 0);
+    clock.Advance(100);
+    EXPECT_TRUE(theater.waitForOutput(QByteArray("msg ") + QByteArray::number(gWmMessage) + " 1 0"))
+        << theater.output.constData();
 }
 
 TEST_F(StudioWindowPlayerTest, ASecondStartsRecordShowsItsFolderWithTheFileSelected)
