@@ -1,7 +1,8 @@
 // The studio's player and picture pane as a new user meets them, on an X server of its own: a
 // folder of three generated songs (ffmpeg, 20 s tones with tags) and a 1600 x 1200 cover scan;
 // the probe shows the scan fitted, plays the first song on the silent device (the position bar
-// moves), clicks Next and the volume bar, and compares what the server shows and what the
+// moves), clicks Next and the volume bar, has a fake theater (zv-winpeer) pause it and let it
+// play on, and compares what the server shows and what the
 // player does with what the window's model says. The screenshots stay in the build folder
 // (studio-screens/player-*.png) for a person to look at.
 
@@ -51,12 +52,13 @@ TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::MergedChannels);
-    probe.start(QStringLiteral(ZV_STUDIO_PLAYER_PROBE), {folder, screens});
+    probe.start(QStringLiteral(ZV_STUDIO_PLAYER_PROBE), {folder, screens, QStringLiteral(ZV_WINPEER)});
     ASSERT_TRUE(probe.waitForFinished(300000));
     const QString output = QString::fromUtf8(probe.readAll());
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("fail:"))) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("ok: the position bar moves"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("ok: the theater's code 3 pauses the studio"))) << output.toStdString();
     EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/player-3-volume.png")));
 }

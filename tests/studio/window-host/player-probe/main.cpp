@@ -2,10 +2,11 @@
 // test's), driven by xdotool as a user would, with the album player on the engine's silent
 // device 0: the folder's cover scan shown fitted (the screen shows the picture control's own
 // pixels where the fit rule puts it), Play on the first song (the position bar moves), Next
-// (the second song plays), a click on the volume bar (the engine's volume follows the bar).
-// A screenshot after each step.
+// (the second song plays), a click on the volume bar (the engine's volume follows the bar), a
+// fake theater (zv-winpeer) posting "the theater plays" (the studio pauses) and "the theater
+// stopped" (it plays on). A screenshot after each step.
 //
-//   zv-studio-player-probe <folder with three songs and cover.jpg> <screenshot folder>
+//   zv-studio-player-probe <folder with three songs and cover.jpg> <screenshot folder> <zv-winpeer>
 //
 // Prints "fail: ..." for each failed check and ends with status 1 then, else 0.
 
@@ -16,6 +17,7 @@
 #include "audio/song_in_play.h"
 #include "foundation/threads/list_thread.h"
 #include "foundation/gui/shell_list.h"
+#include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/model_globals.h"
 #include "platform/vcl/image_controls.h"
@@ -23,6 +25,7 @@
 #include "platform/vcl/range_controls.h"
 #include "platform/vcl/scroll_box.h"
 #include "platform/vcl/std_controls.h"
+#include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
 #include "studio/pictures/folder_image_pane.h"
 #include "studio/pictures/image_layout.h"
@@ -124,13 +127,20 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: zv-studio-player-probe <folder> <screenshot folder>\n");
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: zv-studio-player-probe <folder> <screenshot folder> <zv-winpeer>\n");
         return 2;
     }
     const QString folder = args[1];
     const QString screens = args[2];
+    const QString winpeer = args[3];
     QDir().mkpath(screens);
+
+    // The family's messages the studio answers, as the program's start registers them.
+    gWmQuit = win::RegisterWindowMessage(QStringLiteral("QuitZorvane"));
+    gWmTerminate = win::RegisterWindowMessage(QStringLiteral("TerminateZorvane"));
+    gWmShowStudio = win::RegisterWindowMessage(QStringLiteral("Zorvane-ShowStudio"));
+    gWmMessage = win::RegisterWindowMessage(QStringLiteral("Zorvane-Message"));
 
     // The engine on the silent device; its deck reports come through a window of their own.
     gSilentOutput = true;
@@ -213,6 +223,20 @@ int main(int argc, char** argv)
               .arg(window->cVolumeBar->Position())
               .arg(volumeBefore));
     screenshot(screens, QStringLiteral("player-3-volume"));
+
+    // A fake theater in another process tells every program that it plays, then that it stopped.
+    const auto theaterSays = [&](int code) {
+        QProcess peer;
+        peer.start(winpeer, {QStringLiteral("post"), QStringLiteral("broadcast"), QStringLiteral("Zorvane-Message"),
+                             QString::number(code)});
+        return pumpUntil([&peer] { return peer.state() == QProcess::NotRunning; }, 30000) && peer.exitCode() == 0;
+    };
+    check(theaterSays(3), QStringLiteral("the fake theater posted code 3"));
+    check(pumpUntil([&] { return window->PlayerState == 2; }, 10000) && window->btnPause->Down(),
+          QStringLiteral("the theater's code 3 pauses the studio"));
+    screenshot(screens, QStringLiteral("player-4-theater-plays"));
+    check(theaterSays(4), QStringLiteral("the fake theater posted code 4"));
+    check(pumpUntil([&] { return window->PlayerState == 1; }, 10000), QStringLiteral("code 4 lets it play on"));
 
     window->Close();
     window.reset();
