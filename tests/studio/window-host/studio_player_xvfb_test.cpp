@@ -2,7 +2,7 @@
 // folder of three generated songs (ffmpeg, 20 s tones with tags) and a 1600 x 1200 cover scan;
 // the probe shows the scan fitted, plays the first song on the silent device (the position bar
 // moves), clicks Next and the volume bar, has a fake theater (zv-winpeer) pause it and let it
-// play on, and compares what the server shows and what the
+// play on, renames the scan as the front picture, and compares what the server shows and what the
 // player does with what the window's model says. The screenshots stay in the build folder
 // (studio-screens/player-*.png) for a person to look at.
 
@@ -60,5 +60,6 @@ TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
     EXPECT_FALSE(output.contains(QStringLiteral("fail:"))) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("ok: the position bar moves"))) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("ok: the theater's code 3 pauses the studio"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("ok: the pane shows the renamed scan"))) << output.toStdString();
     EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/player-3-volume.png")));
 }

@@ -4,7 +4,8 @@
 // pixels where the fit rule puts it), Play on the first song (the position bar moves), Next
 // (the second song plays), a click on the volume bar (the engine's volume follows the bar), a
 // fake theater (zv-winpeer) posting "the theater plays" (the studio pauses) and "the theater
-// stopped" (it plays on). A screenshot after each step.
+// stopped" (it plays on), and the scan renamed as the front picture from the picture menu. A
+// screenshot after each step.
 //
 //   zv-studio-player-probe <folder with three songs and cover.jpg> <screenshot folder> <zv-winpeer>
 //
@@ -21,6 +22,7 @@
 #include "foundation/system/settings_store.h"
 #include "library/model/model_globals.h"
 #include "platform/vcl/image_controls.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/range_controls.h"
 #include "platform/vcl/scroll_box.h"
@@ -29,6 +31,7 @@
 #include "platform/win/window.h"
 #include "studio/pictures/folder_image_pane.h"
 #include "studio/pictures/image_layout.h"
+#include "studio/pictures/picture_commands.h"
 #include "studio/player/player_control_rules.h"
 #include "studio/player/studio_audio_player.h"
 #include "studio/rows/studio_tabs.h"
@@ -237,6 +240,21 @@ int main(int argc, char** argv)
     screenshot(screens, QStringLiteral("player-4-theater-plays"));
     check(theaterSays(4), QStringLiteral("the fake theater posted code 4"));
     check(pumpUntil([&] { return window->PlayerState == 1; }, 10000), QStringLiteral("code 4 lets it play on"));
+
+    // The scan renamed as the front picture, after the album's tags, with artist and album picked.
+    window->cbArtists->SetItemIndex(0);
+    window->cbAlbums->SetItemIndex(0);
+    const QString front = BuildCoverNameForFolder(folder, 1, QStringLiteral("jpg"));
+    check(!front.isEmpty() && front != QStringLiteral("cover.jpg"),
+          QStringLiteral("the front picture's name is \"%1\"").arg(front));
+    window->PictureCommands->mnImageRename->Items()->Items(0)->Click();
+    check(!QFile::exists(folder + QStringLiteral("/cover.jpg")) && QFile::exists(folder + u'/' + front),
+          QStringLiteral("the scan is renamed to the front picture's name"));
+    check(pumpUntil([&] { return window->RowIndexByFileName(front) >= 0; }, 20000),
+          QStringLiteral("the file list shows the renamed scan"));
+    pane.UpdateFolderImage(folder);
+    check(pane.ShownImagePath() == folder + u'/' + front, QStringLiteral("the pane shows the renamed scan"));
+    screenshot(screens, QStringLiteral("player-5-front-picture"));
 
     window->Close();
     window.reset();
