@@ -34,4 +34,3 @@ StudioMainWindow::~StudioMainWindow()
 {
     gAppState = 4;
 }
-

@@ -2,9 +2,10 @@
 
 #include "online/http/url_helpers.h"
 
-QString FeedbackAddress(const QString& website, const QString& dottedVersion, const QString& systemDescription)
+QString FeedbackAddress(const QString& website, const QString& dottedVersion,
+                        const QString& systemDescription)
 {
     return website + QStringLiteral("idx.php?content=support.php&version=")
-           + UrlEncode(dottedVersion, QStringLiteral("%20"), true) + QStringLiteral("&os=")
-           + UrlEncode(systemDescription, QStringLiteral("%20"), true);
+        + UrlEncode(dottedVersion, QStringLiteral("%20"), true) + QStringLiteral("&os=")
+        + UrlEncode(systemDescription, QStringLiteral("%20"), true);
 }

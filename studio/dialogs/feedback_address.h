@@ -6,4 +6,5 @@
 
 #include <QString>
 
-QString FeedbackAddress(const QString& website, const QString& dottedVersion, const QString& systemDescription);
+QString FeedbackAddress(const QString& website, const QString& dottedVersion,
+                        const QString& systemDescription);

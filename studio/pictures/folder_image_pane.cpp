@@ -295,7 +295,8 @@ bool TFolderImagePane::loadPicture(const QString& path, bool fitted, qint64& fil
         const QSize natural = header.size();
         if (natural.isValid() && header.format() == "jpeg") {
             const TImageLayout place = LayoutFolderImage(natural.width(), natural.height(), boxW, boxH, true);
-            const QSize decoded = JpegDecodeSize({natural.width(), natural.height(), true}, place.Width, place.Height);
+            const QSize decoded
+                = JpegDecodeSize({natural.width(), natural.height(), true}, place.Width, place.Height);
             boxW = decoded.width();
             boxH = decoded.height();
         }

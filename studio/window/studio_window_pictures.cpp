@@ -49,8 +49,8 @@ private:
     bool placing_ = false;
 };
 
-vcl::TSpeedButton* paneButton(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinControl* parent, const char* name,
-                              const char* caption, const char* hint)
+vcl::TSpeedButton* paneButton(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinControl* parent,
+                              const char* name, const char* caption, const char* hint)
 {
     auto* button = new vcl::TSpeedButton(owner);
     button->Name = QLatin1String(name);
@@ -140,14 +140,17 @@ void TfZorvane::buildPicturePane()
     btnImagePane->SetVisible(false);
     btnImagePane->Tag = 1;
     btnImagePane->SetDown(true);
-    btnCloseImagePanel = paneButton(this, tools, toolsPanel, "btnCloseImagePanel", "Close Images", "Close the picture pane");
+    btnCloseImagePanel
+        = paneButton(this, tools, toolsPanel, "btnCloseImagePanel", "Close Images", "Close the picture pane");
     btnSettings = paneButton(this, tools, toolsPanel, "btnSettings", "Settings", "Settings");
     btnAbout = paneButton(this, tools, toolsPanel, "btnAbout", "About", "About");
-    btnFeedback = paneButton(this, tools, toolsPanel, "btnFeedback", "Feedback", "Display feedback form (F1)");
+    btnFeedback
+        = paneButton(this, tools, toolsPanel, "btnFeedback", "Feedback", "Display feedback form (F1)");
 
     btnImagePane->OnClick = [this](vcl::TComponent*) { btnDetailViewClick(btnImagePane); };
     btnCloseImagePanel->OnClick = [this](vcl::TComponent*) { btnCloseTagPanelClick(btnCloseImagePanel); };
-    btnCloseInternetPanel->OnClick = [this](vcl::TComponent*) { btnCloseTagPanelClick(btnCloseInternetPanel); };
+    btnCloseInternetPanel->OnClick
+        = [this](vcl::TComponent*) { btnCloseTagPanelClick(btnCloseInternetPanel); };
     for (vcl::TSpeedButton* button : {btnSettings, btnAbout, btnFeedback})
         button->OnClick = [this, button](vcl::TComponent*) { btnCheckForUpdateClick(button); };
     // As with the window's other splitters, a position is kept when the user lets go of the bar.
@@ -205,5 +208,6 @@ void TfZorvane::btnCheckForUpdateClick(vcl::TSpeedButton* sender)
     else if (sender == btnAbout)
         ConfigForm()->ShowAboutPage();
     else if (sender == btnFeedback)
-        services_.OpenUrl(FeedbackAddress(gMakerWebsite, GetVersionString(true), QSysInfo::prettyProductName()));
+        services_.OpenUrl(
+            FeedbackAddress(gMakerWebsite, GetVersionString(true), QSysInfo::prettyProductName()));
 }

@@ -4,8 +4,8 @@
 #include "studio/window/studio_window.h"
 #include "studio/window/studio_window_parts.h"
 
-#include "foundation/gui/shell_list.h"
 #include "foundation/files/wide_paths.h"
+#include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
@@ -48,8 +48,8 @@ vcl::TSpeedButton* playerButton(vcl::TComponent* owner, QBoxLayout* bar, vcl::TW
     return button;
 }
 
-vcl::TComboBox* playerCombo(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinControl* parent, const char* name,
-                            int stretch)
+vcl::TComboBox* playerCombo(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinControl* parent,
+                            const char* name, int stretch)
 {
     auto* combo = new vcl::TComboBox(owner, vcl::TComboBox::csDropDownList);
     combo->Name = QLatin1String(name);
@@ -121,8 +121,9 @@ public:
     void SetTreeRootAndFolder(const QString& root, const QString& folder) override
     {
         TShellTree* tree = w_.activeTree_;
-        const TStudioStartFolders start = StudioStartFolders(
-            root.isEmpty() ? QStringList {folder} : QStringList {root, folder}, {}, w_.services_.SpecialFolderOf);
+        const TStudioStartFolders start
+            = StudioStartFolders(root.isEmpty() ? QStringList {folder} : QStringList {root, folder}, {},
+                                 w_.services_.SpecialFolderOf);
         tree->SetRoot(start.OpensFolder ? start.Root : folder);
         if (!tree->SelectPath(start.OpensFolder ? start.Selected : folder))
             tree->SelectPath(tree->Root());
@@ -171,7 +172,8 @@ void TfZorvane::buildPlayerBar()
     btnNext = playerButton(this, bar, tbPlayer, "btnNext", "Next", "Next");
     btnAutoplay = playerButton(this, bar, tbPlayer, "btnAutoplay", "Autoplay", "Play the focused file");
     btnMute = playerButton(this, bar, tbPlayer, "btnMute", "Mute", "Mute");
-    btnLocateSong = playerButton(this, bar, tbPlayer, "btnLocateSong", "Locate", "Show the folder of the song");
+    btnLocateSong
+        = playerButton(this, bar, tbPlayer, "btnLocateSong", "Locate", "Show the folder of the song");
     cOffsetBar = playerBar(this, bar, tbPlayer, "cOffsetBar", kStudioPositionBarMax, 3);
     cVolumeBar = playerBar(this, bar, tbPlayer, "cVolumeBar", kStudioVolumeBarMax, 1);
     cVolumeBar2 = playerBar(this, bar, tbPlayer, "cVolumeBar2", kStudioVolumeBarMax, 1);
@@ -220,10 +222,10 @@ void TfZorvane::buildPlayerBar()
     };
 
     if (TStudioAlbumPlayer* player = services_.gAlbumPlayer) {
-        player->OnPlayStateChange = [this](int code, const TStudioPlayEvent* song) { PlayerStateChanged(code, song); };
+        player->OnPlayStateChange
+            = [this](int code, const TStudioPlayEvent* song) { PlayerStateChanged(code, song); };
         mirroringVolume_ = true;
-        cVolumeBar->SetPosition(
-            int(std::lround(player->GetVolume() / 100.0 * kStudioVolumeBarMax)));
+        cVolumeBar->SetPosition(int(std::lround(player->GetVolume() / 100.0 * kStudioVolumeBarMax)));
         cVolumeBar2->SetPosition(cVolumeBar->Position());
         mirroringVolume_ = false;
     }
@@ -503,7 +505,8 @@ void TfZorvane::tmSongPosChangeTimer()
 {
     tmSongPosChange->SetEnabled(false);
     if (services_.gAlbumPlayer)
-        services_.gAlbumPlayer->SeekToFraction(SeekFractionFromBar(cOffsetBar->Position(), cOffsetBar->Max()));
+        services_.gAlbumPlayer->SeekToFraction(
+            SeekFractionFromBar(cOffsetBar->Position(), cOffsetBar->Max()));
 }
 
 void TfZorvane::setPositionBar(int position)

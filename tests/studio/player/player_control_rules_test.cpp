@@ -22,7 +22,7 @@ TEST(PlayerControlRules, VolumeBarsAndTheTrayVolumeMenu)
         int index;
     };
     const Tick ticks[] = {{47, false, 5}, {44, false, 6}, {100, false, 0}, {95, false, 0}, {94, false, 1},
-                          {5, false, 9}, {4, false, 10}, {0, false, 10}, {100, true, 10}};
+                          {5, false, 9},  {4, false, 10}, {0, false, 10},  {100, true, 10}};
     for (const Tick& t : ticks)
         EXPECT_EQ(StatusTrayVolumeIndex(t.volume, t.muted), t.index) << t.volume << ' ' << t.muted;
 }

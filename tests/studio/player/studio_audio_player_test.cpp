@@ -30,7 +30,8 @@ protected:
         albumPlayer = std::make_unique<TAlbumPlayer>(window);
         player = std::make_unique<TStudioAudioPlayer>(*albumPlayer);
         player->OnPlayStateChange = [this](int code, const TStudioPlayEvent* song) {
-            events.push_back({code, song ? song->Index : -2, song ? QFileInfo(song->Path).fileName() : QString()});
+            events.push_back(
+                {code, song ? song->Index : -2, song ? QFileInfo(song->Path).fileName() : QString()});
         };
     }
     void TearDown() override
@@ -86,7 +87,8 @@ TEST_F(StudioAudioPlayerTest, TheListsFilesPlayAsOneAlbumWithTheSongsPlaceInIt)
     player->TogglePause();
     EXPECT_EQ(player->State(), 1);
     player->Stop(0);
-    ASSERT_TRUE(StepUntil([&] { return !events.empty() && events.back().code == 3; }, 40 * kStudioToneFrames));
+    ASSERT_TRUE(
+        StepUntil([&] { return !events.empty() && events.back().code == 3; }, 40 * kStudioToneFrames));
     EXPECT_EQ(player->State(), 3);
 
     // A song index outside the album plays nothing.

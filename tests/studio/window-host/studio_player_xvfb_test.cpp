@@ -27,16 +27,17 @@ TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/music/player");
     QDir().mkpath(folder);
     for (int i = 1; i <= 3; ++i)
-        ASSERT_EQ(QProcess::execute(
-                      QStringLiteral("ffmpeg"),
-                      {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-                       QStringLiteral("lavfi"), QStringLiteral("-i"),
-                       QStringLiteral("sine=frequency=%1:duration=20").arg(300 + 100 * i), QStringLiteral("-metadata"),
-                       QStringLiteral("title=Song %1").arg(i), QStringLiteral("-metadata"),
-                       QStringLiteral("artist=Band"), QStringLiteral("-metadata"), QStringLiteral("album=Record"),
-                       QStringLiteral("-metadata"), QStringLiteral("track=%1").arg(i),
-                       folder + QStringLiteral("/%1.mp3").arg(i, 2, 10, QLatin1Char('0'))}),
-                  0);
+        ASSERT_EQ(
+            QProcess::execute(QStringLiteral("ffmpeg"),
+                              {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("sine=frequency=%1:duration=20").arg(300 + 100 * i),
+                               QStringLiteral("-metadata"), QStringLiteral("title=Song %1").arg(i),
+                               QStringLiteral("-metadata"), QStringLiteral("artist=Band"),
+                               QStringLiteral("-metadata"), QStringLiteral("album=Record"),
+                               QStringLiteral("-metadata"), QStringLiteral("track=%1").arg(i),
+                               folder + QStringLiteral("/%1.mp3").arg(i, 2, 10, QLatin1Char('0'))}),
+            0);
     ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
                                 {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
                                  QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -59,7 +60,9 @@ TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
     EXPECT_EQ(probe.exitCode(), 0) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("fail:"))) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("ok: the position bar moves"))) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("ok: the theater's code 3 pauses the studio"))) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("ok: the pane shows the renamed scan"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("ok: the theater's code 3 pauses the studio")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("ok: the pane shows the renamed scan")))
+        << output.toStdString();
     EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/player-3-volume.png")));
 }

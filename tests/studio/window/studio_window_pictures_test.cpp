@@ -48,7 +48,8 @@ protected:
         ASSERT_TRUE(cover.save(folder + QStringLiteral("/scan.png"), "PNG"));
         const QString name
             = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        settings = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioPicturesTest\\") + name);
+        settings
+            = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioPicturesTest\\") + name);
     }
     void TearDown() override { window.reset(); }
 
@@ -58,7 +59,8 @@ protected:
         services.StartSleepWatch = [] { return false; };
         services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
         services.OpenUrl = [this](const QString& address) { opened << address; };
-        window = std::make_unique<TfZorvane>(*settings, QStringList {QStringLiteral("/Studio"), folder}, services);
+        window = std::make_unique<TfZorvane>(*settings, QStringList {QStringLiteral("/Studio"), folder},
+                                             services);
         window->SetBounds(0, 0, 1000, 700);
         window->Show();
         clock.Advance(1000);
@@ -173,7 +175,8 @@ TEST_F(StudioWindowPicturesTest, TheFeedbackAddressCarriesVersionAndSystemEncode
     open();
     window->btnFeedback->Click();
     ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened[0], FeedbackAddress(gMakerWebsite, GetVersionString(true), QSysInfo::prettyProductName()));
+    EXPECT_EQ(opened[0],
+              FeedbackAddress(gMakerWebsite, GetVersionString(true), QSysInfo::prettyProductName()));
 }
 
 TEST_F(StudioWindowPicturesTest, SettingsAndAboutOpenTheOptionsDialogOnOnePage)

@@ -19,9 +19,9 @@
 #include "platform/win/registered_messages.h"
 #include "studio/player/studio_tray_menu.h"
 #include "studio/window/studio_row_data.h"
+#include "tests/platform/win/winpeer_process.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
-#include "tests/platform/win/winpeer_process.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -139,7 +139,8 @@ protected:
         root = zv::test::TempEnv::root() + QStringLiteral("/lib");
         const QString name
             = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        settings = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioPlayerTest\\") + name);
+        settings
+            = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioPlayerTest\\") + name);
     }
     void TearDown() override { window.reset(); }
 
@@ -147,9 +148,9 @@ protected:
     QString makeFolder(const QString& name, const QStringList& artists)
     {
         for (int i = 0; i < artists.size(); ++i)
-            zv::test::writeFile(QStringLiteral("lib/%1/%2.mp3").arg(name).arg(i + 1, 2, 10, QLatin1Char('0')),
-                                zv::test::smallMp3(QStringLiteral("Title %1").arg(i + 1).toUtf8(),
-                                                   artists[i].toUtf8()));
+            zv::test::writeFile(
+                QStringLiteral("lib/%1/%2.mp3").arg(name).arg(i + 1, 2, 10, QLatin1Char('0')),
+                zv::test::smallMp3(QStringLiteral("Title %1").arg(i + 1).toUtf8(), artists[i].toUtf8()));
         return root + QLatin1Char('/') + name;
     }
     // With realBroadcast the play-state notice goes to every window of the user.
@@ -165,7 +166,8 @@ protected:
                                   .arg(message == gWmMessage ? "Zorvane-Message" : "other")
                                   .arg(wParam);
             };
-        window = std::make_unique<TfZorvane>(*settings, QStringList {QStringLiteral("/Studio"), folder}, services);
+        window = std::make_unique<TfZorvane>(*settings, QStringList {QStringLiteral("/Studio"), folder},
+                                             services);
         window->Show();
         clock.Advance(1000);
     }
@@ -177,12 +179,12 @@ protected:
     bool transportEnabled() const
     {
         return window->btnPause->Enabled() && window->btnStop->Enabled() && window->btnPrevious->Enabled()
-               && window->btnNext->Enabled();
+            && window->btnNext->Enabled();
     }
     bool transportDisabled() const
     {
         return !window->btnPause->Enabled() && !window->btnStop->Enabled() && !window->btnPrevious->Enabled()
-               && !window->btnNext->Enabled();
+            && !window->btnNext->Enabled();
     }
 
     vcl::FakeClock clock {100000};
@@ -390,8 +392,9 @@ TEST_F(StudioWindowPlayerTest, TheFamilysMessagesReachThePlayer)
     player.calls.clear();
     send(gWmMessage, 10);
     send(gWmMessage, 12);
-    EXPECT_EQ(player.calls, (QStringList {QStringLiteral("LoadAlbum 2"), QStringLiteral("PlaySong 0 0 0"),
-                                          QStringLiteral("Stop 0")}));
+    EXPECT_EQ(player.calls,
+              (QStringList {QStringLiteral("LoadAlbum 2"), QStringLiteral("PlaySong 0 0 0"),
+                            QStringLiteral("Stop 0")}));
 }
 
 TEST_F(StudioWindowPlayerTest, ThePlayStateNoticeIsSampledWhenItFires)

@@ -16,10 +16,10 @@
 #include "audio/check_state.h"
 #include "audio/library_song_model.h"
 #include "audio/song_in_play.h"
-#include "foundation/threads/list_thread.h"
 #include "foundation/gui/shell_list.h"
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
+#include "foundation/threads/list_thread.h"
 #include "library/model/model_globals.h"
 #include "platform/vcl/image_controls.h"
 #include "platform/vcl/menus.h"
@@ -150,17 +150,17 @@ int main(int argc, char** argv)
     InitLibraryModel();
     TLibrarySongModel songModel;
     SetSongModel(&songModel);
-    const win::HWND notify = win::CreateWindow(
-        QStringLiteral("TStudioProbeNotify"), {}, [](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) {
-            if (msg == kResultMessage && w == kDeckState) {
-                auto* item = reinterpret_cast<TCheckStateInfo*>(l);
-                if (TAudioManager* engine = gAudioManager.load())
-                    engine->HandleCheckState(item);
-                else
-                    delete item;
-            }
-            return win::LRESULT {0};
-        });
+    const win::HWND notify = win::CreateWindow(QStringLiteral("TStudioProbeNotify"), {},
+                                               [](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) {
+                                                   if (msg == kResultMessage && w == kDeckState) {
+                                                       auto* item = reinterpret_cast<TCheckStateInfo*>(l);
+                                                       if (TAudioManager* engine = gAudioManager.load())
+                                                           engine->HandleCheckState(item);
+                                                       else
+                                                           delete item;
+                                                   }
+                                                   return win::LRESULT {0};
+                                               });
     SetNotifyWindow(notify);
     auto albumPlayer = std::make_unique<TAlbumPlayer>(notify);
     auto player = std::make_unique<TStudioAudioPlayer>(*albumPlayer);
@@ -168,7 +168,8 @@ int main(int argc, char** argv)
     TkxIniFile settings(gRegistryRoot + QStringLiteral("\\StudioPlayerProbe"));
     TStudioWindowServices services;
     services.gAlbumPlayer = player.get();
-    auto window = std::make_unique<TfZorvane>(settings, QStringList {QStringLiteral("/Studio"), folder}, services);
+    auto window
+        = std::make_unique<TfZorvane>(settings, QStringList {QStringLiteral("/Studio"), folder}, services);
     window->SetBounds(0, 0, 1000, 700);
     window->Show();
     check(pumpUntil([&] { return window->cFileView->Folder() == folder && !window->FillPending(); }),
@@ -194,7 +195,8 @@ int main(int argc, char** argv)
               .arg(pane.FolderImage->Width())
               .arg(pane.FolderImage->Height()));
     const int differing = differingPixels(pane.FolderImage->Widget());
-    check(differing == 0, QStringLiteral("the screen shows the scan's own pixels (%1 differ)").arg(differing));
+    check(differing == 0,
+          QStringLiteral("the screen shows the scan's own pixels (%1 differ)").arg(differing));
     screenshot(screens, QStringLiteral("player-0-picture"));
 
     // Play on the first song: the position bar moves.
@@ -204,13 +206,15 @@ int main(int argc, char** argv)
     check(clickOn(window->btnPlay), QStringLiteral("clicked Play"));
     check(pumpUntil([&] { return window->PlayerState == 1 && window->PlayingItem() == firstSong; }),
           QStringLiteral("the first song plays"));
-    check(pumpUntil([&] { return window->cOffsetBar->Position() > 0; }), QStringLiteral("the position bar moves"));
+    check(pumpUntil([&] { return window->cOffsetBar->Position() > 0; }),
+          QStringLiteral("the position bar moves"));
     screenshot(screens, QStringLiteral("player-1-play"));
 
     // Next: the second song of the album.
     check(clickOn(window->btnNext), QStringLiteral("clicked Next"));
     const int secondSong = window->RowIndexByFileName(QStringLiteral("02.mp3"));
-    check(pumpUntil([&] { return window->PlayingItem() == secondSong; }), QStringLiteral("Next plays the second song"));
+    check(pumpUntil([&] { return window->PlayingItem() == secondSong; }),
+          QStringLiteral("Next plays the second song"));
     check(window->cbSongs->ItemIndex() == 1, QStringLiteral("the song box shows the second song"));
     screenshot(screens, QStringLiteral("player-2-next"));
 
@@ -230,16 +234,19 @@ int main(int argc, char** argv)
     // A fake theater in another process tells every program that it plays, then that it stopped.
     const auto theaterSays = [&](int code) {
         QProcess peer;
-        peer.start(winpeer, {QStringLiteral("post"), QStringLiteral("broadcast"), QStringLiteral("Zorvane-Message"),
-                             QString::number(code)});
-        return pumpUntil([&peer] { return peer.state() == QProcess::NotRunning; }, 30000) && peer.exitCode() == 0;
+        peer.start(winpeer,
+                   {QStringLiteral("post"), QStringLiteral("broadcast"), QStringLiteral("Zorvane-Message"),
+                    QString::number(code)});
+        return pumpUntil([&peer] { return peer.state() == QProcess::NotRunning; }, 30000)
+            && peer.exitCode() == 0;
     };
     check(theaterSays(3), QStringLiteral("the fake theater posted code 3"));
     check(pumpUntil([&] { return window->PlayerState == 2; }, 10000) && window->btnPause->Down(),
           QStringLiteral("the theater's code 3 pauses the studio"));
     screenshot(screens, QStringLiteral("player-4-theater-plays"));
     check(theaterSays(4), QStringLiteral("the fake theater posted code 4"));
-    check(pumpUntil([&] { return window->PlayerState == 1; }, 10000), QStringLiteral("code 4 lets it play on"));
+    check(pumpUntil([&] { return window->PlayerState == 1; }, 10000),
+          QStringLiteral("code 4 lets it play on"));
 
     // The scan renamed as the front picture, after the album's tags, with artist and album picked.
     window->cbArtists->SetItemIndex(0);
