@@ -45,7 +45,7 @@ public:
     bool OpenFolder(const QString& folder) override
     {
         calls << QStringLiteral("OpenFolder ") + QFileInfo(folder).fileName();
-        return false;
+        return openFolders;
     }
     void PlayFolder(const QString& path) override
     {
@@ -126,6 +126,7 @@ public:
     int waveVolume = 60;
     int albumRating = -2;
     int songRating = 3;
+    bool openFolders = false;
 };
 
 class StudioWindowPlayerTest : public ::testing::Test {
@@ -226,6 +227,37 @@ TEST_F(StudioWindowPlayerTest, OneArtistPlaysTheFileAsASongOfTheListsAlbum)
     window->btnNextClick();
     window->btnPreviousClick();
     EXPECT_EQ(player.calls, (QStringList {QStringLiteral("PlayNext 1"), QStringLiteral("PlayPrevious 1")}));
+}
+
+TEST_F(StudioWindowPlayerTest, AHistoryEntryPlaysItsOwnAlbumAndGoesWhenTheAlbumIsGone)
+{
+    const QString first = makeFolder(QStringLiteral("first"), {"Band", "Band"});
+    const QString second = makeFolder(QStringLiteral("second"), {"Band", "Band"});
+    open(first);
+    window->PlayFile(path(1), 0);
+    player.report(1, 1);
+    player.report(6, 1, 42, 200);
+    window->cFileTree->SetRoot(root);
+    ASSERT_TRUE(window->cFileTree->SelectPath(second));
+    clock.Advance(1000);
+    ASSERT_EQ(window->cFileView->Folder(), second);
+
+    // Chosen while the tree shows another folder: the entry's own album, its song and position.
+    player.openFolders = true;
+    player.calls.clear();
+    window->cbAlbum->SetItemIndex(0);
+    window->cbAlbumChange();
+    EXPECT_EQ(player.calls,
+              (QStringList {QStringLiteral("OpenFolder first"), QStringLiteral("PlaySong 1 0 42")}));
+
+    // An album whose folder is gone: the entry goes and nothing plays.
+    ASSERT_TRUE(QDir(first).removeRecursively());
+    player.calls.clear();
+    window->cbAlbum->SetItemIndex(0);
+    window->cbAlbumChange();
+    EXPECT_TRUE(player.calls.isEmpty());
+    EXPECT_TRUE(window->AlbumHistory().empty());
+    EXPECT_TRUE(window->cbAlbum->Items().isEmpty());
 }
 
 TEST_F(StudioWindowPlayerTest, TwoArtistsPlayEachFileAloneInOneSingleFileHistoryEntry)
