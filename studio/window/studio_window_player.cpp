@@ -4,11 +4,14 @@
 #include "studio/window/studio_window.h"
 #include "studio/window/studio_window_parts.h"
 
+#include "audio/audio_manager.h"
+#include "audio/check_state.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
+#include "foundation/threads/list_thread.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/range_controls.h"
 #include "platform/vcl/std_controls.h"
@@ -222,6 +225,10 @@ void TfZorvane::buildPlayerBar()
     };
 
     if (TStudioAlbumPlayer* player = services_.gAlbumPlayer) {
+        // The engine's deck reports (positions, a song's end) come to this window unless
+        // another window of the process takes them.
+        if (NotifyWindow() == 0)
+            SetNotifyWindow(Handle());
         player->OnPlayStateChange
             = [this](int code, const TStudioPlayEvent* song) { PlayerStateChanged(code, song); };
         mirroringVolume_ = true;
@@ -257,11 +264,25 @@ void TfZorvane::playerSaveSettings()
         services_.gAlbumPlayer->OnPlayStateChange = nullptr;
         services_.gAlbumPlayer->Stop(kPlayerDeck);
     }
+    if (NotifyWindow() == Handle())
+        SetNotifyWindow(0);
 }
 
 bool TfZorvane::playerWndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result)
 {
     result = 0;
+    if (msg == kResultMessage) {
+        // A deck report goes to the engine, which frees it; the other workers' notices carry
+        // nothing to free.
+        if (wParam == kDeckState) {
+            auto* item = reinterpret_cast<TCheckStateInfo*>(lParam);
+            if (TAudioManager* engine = gAudioManager.load())
+                engine->HandleCheckState(item);
+            else
+                delete item;
+        }
+        return true;
+    }
     if (msg == win::WM_COPYDATA) {
         Messages->WMCopyData(reinterpret_cast<const win::COPYDATASTRUCT*>(lParam));
         result = 1;

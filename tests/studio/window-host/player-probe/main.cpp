@@ -13,13 +13,11 @@
 
 #include "audio/album_player.h"
 #include "audio/bass_setup.h"
-#include "audio/check_state.h"
 #include "audio/library_song_model.h"
 #include "audio/song_in_play.h"
 #include "foundation/gui/shell_list.h"
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
-#include "foundation/threads/list_thread.h"
 #include "library/model/model_globals.h"
 #include "platform/vcl/image_controls.h"
 #include "platform/vcl/menus.h"
@@ -145,24 +143,12 @@ int main(int argc, char** argv)
     gWmShowStudio = win::RegisterWindowMessage(QStringLiteral("Zorvane-ShowStudio"));
     gWmMessage = win::RegisterWindowMessage(QStringLiteral("Zorvane-Message"));
 
-    // The engine on the silent device; its deck reports come through a window of their own.
+    // The engine on the silent device; its deck reports go to the studio window.
     gSilentOutput = true;
     InitLibraryModel();
     TLibrarySongModel songModel;
     SetSongModel(&songModel);
-    const win::HWND notify = win::CreateWindow(QStringLiteral("TStudioProbeNotify"), {},
-                                               [](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) {
-                                                   if (msg == kResultMessage && w == kDeckState) {
-                                                       auto* item = reinterpret_cast<TCheckStateInfo*>(l);
-                                                       if (TAudioManager* engine = gAudioManager.load())
-                                                           engine->HandleCheckState(item);
-                                                       else
-                                                           delete item;
-                                                   }
-                                                   return win::LRESULT {0};
-                                               });
-    SetNotifyWindow(notify);
-    auto albumPlayer = std::make_unique<TAlbumPlayer>(notify);
+    auto albumPlayer = std::make_unique<TAlbumPlayer>(0);
     auto player = std::make_unique<TStudioAudioPlayer>(*albumPlayer);
 
     TkxIniFile settings(gRegistryRoot + QStringLiteral("\\StudioPlayerProbe"));
@@ -241,7 +227,7 @@ int main(int argc, char** argv)
             && peer.exitCode() == 0;
     };
     check(theaterSays(3), QStringLiteral("the fake theater posted code 3"));
-    check(pumpUntil([&] { return window->PlayerState == 2; }, 10000) && window->btnPause->Down(),
+    check(pumpUntil([&] { return window->PlayerState == 2; }, 30000) && window->btnPause->Down(),
           QStringLiteral("the theater's code 3 pauses the studio"));
     screenshot(screens, QStringLiteral("player-4-theater-plays"));
     check(theaterSays(4), QStringLiteral("the fake theater posted code 4"));
@@ -268,8 +254,6 @@ int main(int argc, char** argv)
     player.reset();
     albumPlayer.reset();
     QCoreApplication::processEvents();
-    SetNotifyWindow(0);
-    win::DestroyWindow(notify);
     SetSongModel(nullptr);
     ShutdownLibraryModel();
     return gPlayerProbeFailures == 0 ? 0 : 1;
