@@ -15,8 +15,7 @@ namespace vcl {
 class TLabel;
 }
 
-// The messaging answers of a mode's main window (the placeholders' and the studio window's
-// until the studio's own messages are built): "TerminateZorvane" ends the process at once,
+// The messaging answers of a mode's placeholder main window: "TerminateZorvane" ends the process at once,
 // "QuitZorvane" closes the form, the mode's "Show" message brings it to the front, the close
 // codes of "Zorvane-Message" close the theater and the mini player, and the studio accepts a
 // TCommandRecord by WM_COPYDATA. True when the message was one of these; `result` is then its

@@ -3,9 +3,20 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
-#include "programs/zorvane/mode_window.h"
 
-StudioMainWindow::StudioMainWindow(const QStringList& arguments) : TfZorvane(*gSettings, arguments)
+namespace {
+
+TStudioWindowServices studioProgramServices()
+{
+    TStudioWindowServices services;
+    services.LoaderWatchdog = true;
+    return services;
+}
+
+}  // namespace
+
+StudioMainWindow::StudioMainWindow(const QStringList& arguments)
+    : TfZorvane(*gSettings, arguments, studioProgramServices())
 {
     SetCaption(gWindowTitle);
     gAppState = 1;
@@ -22,12 +33,4 @@ StudioMainWindow::StudioMainWindow(const QStringList& arguments) : TfZorvane(*gS
 StudioMainWindow::~StudioMainWindow()
 {
     gAppState = 4;
-}
-
-win::LRESULT StudioMainWindow::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
-{
-    win::LRESULT result = 0;
-    if (AnswerModeMessage(*this, msg, wParam, lParam, result))
-        return result;
-    return TfZorvane::WndProc(msg, wParam, lParam);
 }

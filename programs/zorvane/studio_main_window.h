@@ -1,8 +1,8 @@
 #pragma once
 
-// The studio mode's main window: the studio window with the program's messaging answers
-// (AnswerModeMessage) and the program's run state (gAppState 1 while it runs, 2 from the start
-// of its closing, 4 once destroyed). Main thread only.
+// The studio mode's main window: the studio window, which answers the program family's messages
+// itself, with its loader watchdog and the program's run state (gAppState 1 while it runs, 2
+// from the start of its closing, 4 once destroyed). Main thread only.
 
 #include "studio/window/studio_window.h"
 
@@ -11,7 +11,4 @@ public:
     // The command line without the program file; the settings are gSettings.
     explicit StudioMainWindow(const QStringList& arguments);
     ~StudioMainWindow() override;
-
-protected:
-    win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
 };

@@ -1,6 +1,7 @@
 #include "studio/pictures/folder_image_pane.h"
 
 #include "drawing/bitmap32.h"
+#include "drawing/jpeg_codec.h"
 #include "drawing/resampler.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/gui/shell_list_item.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace {
 
@@ -282,10 +284,23 @@ void TFolderImagePane::FolderImageResized()
 
 bool TFolderImagePane::loadPicture(const QString& path, bool fitted, qint64& fileSize)
 {
-    // A large scan is decoded at the size it is shown (the decoder scales while it decodes,
-    // which is what keeps choosing a 12-megapixel scan fast); the natural size is read too.
-    const int boxW = ImageScrollbox->ClientWidth();
-    const int boxH = ImageScrollbox->ClientHeight();
+    // A large scan is decoded no larger than it is shown: a JPEG at the smallest of the
+    // decoder's own scales (n/8) that still covers its fitted size, and the picture control's
+    // stretch draws it at that size. The decoder scales while it decodes and nothing resamples
+    // the picture in between, which is what keeps choosing a 12-megapixel scan fast.
+    int boxW = ImageScrollbox->ClientWidth();
+    int boxH = ImageScrollbox->ClientHeight();
+    if (fitted && boxW > 0 && boxH > 0) {
+        QImageReader header(path);
+        const QSize natural = header.size();
+        if (natural.isValid() && header.format() == "jpeg") {
+            const TImageLayout place = LayoutFolderImage(natural.width(), natural.height(), boxW, boxH, true);
+            const QSize decoded
+                = JpegDecodeSize({natural.width(), natural.height(), true}, place.Width, place.Height);
+            boxW = decoded.width();
+            boxH = decoded.height();
+        }
+    }
     TBitmap32 bitmap;
     const bool loaded = fitted && boxW > 0 && boxH > 0
         ? bitmap.LoadFromImageFile(path, boxW, 0, false, 1.0, 0.0, boxH)

@@ -21,6 +21,11 @@ int TrayVolumeIndex(int volume, int entryCount)
     return 10 - std::min(entryCount - 1, volume / 10);
 }
 
+int StatusTrayVolumeIndex(int volume, bool muted)
+{
+    return muted ? 10 : 10 - std::min(10, (volume + 5) / 10);
+}
+
 double SeekFractionFromBar(int position, int barMax)
 {
     if (barMax <= 0)

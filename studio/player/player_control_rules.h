@@ -16,6 +16,9 @@ constexpr int kStudioPositionBarMax = 20;
 int VolumeFromBar(int position, int barMax);
 // The entry of the tray's volume submenu ("10" ... "01", then "Mute") checked for a volume.
 int TrayVolumeIndex(int volume, int entryCount);
+// The same entry as the status timer keeps it: "Mute" while muted, else the volume rounded to
+// the nearest step (47 checks "05", 0 to 4 "Mute").
+int StatusTrayVolumeIndex(int volume, bool muted);
 // The share of the song a position bar's position seeks to (0..1).
 double SeekFractionFromBar(int position, int barMax);
 // The position bar's position for a song position of `length` (same units); 0 without a length.

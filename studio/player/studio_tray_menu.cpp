@@ -43,9 +43,13 @@ void TStudioTrayMenu::ApplyButtons(const TPlayerButtons& buttons)
 
 void TStudioTrayMenu::ShowVolume(int volume)
 {
-    const int checked = TrayVolumeIndex(volume, mnTrayVolume->Count());
+    CheckVolumeEntry(TrayVolumeIndex(volume, mnTrayVolume->Count()));
+}
+
+void TStudioTrayMenu::CheckVolumeEntry(int index)
+{
     for (int i = 0; i < mnTrayVolume->Count(); ++i)
-        mnTrayVolume->Items(i)->SetChecked(i == checked);
+        mnTrayVolume->Items(i)->SetChecked(i == index);
 }
 
 void TStudioTrayMenu::SetSongs(const QStringList& songs)

@@ -20,6 +20,8 @@ public:
     void ApplyButtons(const TPlayerButtons& buttons);
     // Checks the volume entry for the engine volume (0..100).
     void ShowVolume(int volume);
+    // Checks volume entry `index` (0 "10" ... 10 "Mute") and unchecks the others.
+    void CheckVolumeEntry(int index);
     // Refills "Songs" (each item's tag its index); -1 checks none.
     void SetSongs(const QStringList& songs);
     void CheckSong(int index);

@@ -187,6 +187,7 @@ void TfZorvane::cFileViewDFolderChanged()
 
 void TfZorvane::cFileViewFillComplete()
 {
+    pictureFolderChanged();
     if (tagReader_->ReaderQueueCount() == 0)
         cFileProgress->SetVisible(false);
     else if (!newFolderFill_)

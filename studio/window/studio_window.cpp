@@ -1,4 +1,6 @@
 #include "studio/window/studio_window.h"
+
+#include "studio/player/studio_audio_player.h"
 #include "studio/window/studio_identification.h"
 
 #include "audio/album_player.h"
@@ -22,6 +24,7 @@
 #include "platform/vcl/tool_bars.h"
 #include "platform/vcl/two_pane_splitter.h"
 #include "platform/win/power_broadcast.h"
+#include "studio/player/studio_audio_player.h"
 #include "studio/rows/cell_draw.h"
 #include "studio/window/studio_row_data.h"
 
@@ -123,6 +126,7 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
         [this](uint64_t rowId, std::unique_ptr<TMP3Tag> tag) { tagRead(rowId, std::move(tag)); });
 
     SetCaption(QStringLiteral("Zorvane - Studio"));
+    createAlbumPlayer();
     buildControls();
     try {
         readSettings();
@@ -130,15 +134,26 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
         if (!gMusicDnsCacheFile.isEmpty())
             gTrackDNSInfoDB->LoadFromFile(gMusicDnsCacheFile);
         TAlbumDiskCache::OpenGlobal(false, nullptr);
-        albumPlayer_ = services_.CreatePlayer ? services_.CreatePlayer(Handle())
-                                              : std::make_unique<TAlbumPlayer>(Handle());
-        gAlbumPlayer = albumPlayer_.get();
     } catch (const std::exception&) {
         LogError(QStringLiteral("Editor: Exception in FormCreate"));
     }
     StudioState = 1;
+    startUpkeep();
     OnShow = [this](vcl::TComponent*) { FormShow(); };
     OnClose = [this](vcl::TComponent*, vcl::TCloseAction&) { FormClose(); };
+}
+
+void TfZorvane::createAlbumPlayer()
+{
+    try {
+        albumPlayer_ = services_.CreatePlayer ? services_.CreatePlayer(Handle())
+                                              : std::make_unique<TAlbumPlayer>(Handle());
+    } catch (const std::exception&) {
+        LogError(QStringLiteral("Editor: Exception in FormCreate"));
+    }
+    gAlbumPlayer = albumPlayer_.get();
+    if (!services_.AlbumPlayer && albumPlayer_)
+        services_.AlbumPlayer = (ownStudioPlayer_ = std::make_unique<TStudioAudioPlayer>(*albumPlayer_)).get();
 }
 
 TfZorvane::~TfZorvane()
@@ -146,7 +161,9 @@ TfZorvane::~TfZorvane()
     // The reader ends before the rows go; the controls, hidden and freed by the form after this
     // window's own members are gone, call none of its handlers any more.
     tagReader_.reset();
+    playerSaveSettings();
     TAlbumDiskCache::CloseGlobal();
+    ownStudioPlayer_.reset();
     if (gAlbumPlayer == albumPlayer_.get())
         gAlbumPlayer = nullptr;
     albumPlayer_.reset();
@@ -359,6 +376,8 @@ void TfZorvane::buildControls()
     bindTreeEvents(cFileTree2);
     bindListEvents();
     identification_->BuildControls(right);
+    buildPlayerBar();
+    buildPicturePane();
 }
 
 void TfZorvane::readSettings()
@@ -442,6 +461,7 @@ void TfZorvane::applyCommandLine()
 void TfZorvane::SaveSettings()
 {
     StudioState = 2;
+    playerSaveSettings();
     tagReader_->CancelAndWait();
     if (activeTree_ && !activeTree_->SelectedPath().isEmpty()) {
         settings_.LastSelected = activeTree_->SelectedPath();
@@ -506,6 +526,8 @@ void TfZorvane::StoreSplitterPos(vcl::TTwoPaneSplitter* splitter)
 
 win::LRESULT TfZorvane::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
 {
+    if (win::LRESULT answer = 0; playerWndProc(msg, wParam, lParam, answer))
+        return answer;
     if (msg == win::WM_POWERBROADCAST) {
         powerBroadcast(wParam);
         return 1;
@@ -592,6 +614,7 @@ void TfZorvane::mGUITimerTimer()
         followStudioJumpBox(*cbAlbums, row->Texts[kColAlbum], jumpAlbum_,
                             FindAlbumItem(row->Texts[kColAlbum]));
     }
+    playerStatusTick();
     btnFilterArtist->SetEnabled(!cbArtists->Text().isEmpty());
     btnFilterAlbum->SetEnabled(!cbAlbums->Text().isEmpty());
 }

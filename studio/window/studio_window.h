@@ -22,6 +22,8 @@
 
 #include "platform/vcl/forms.h"
 #include "platform/vcl/web/web_view.h"
+#include "studio/player/studio_album_player.h"
+#include "studio/player/studio_messages.h"
 #include "studio/rows/row_services.h"
 #include "studio/rows/studio_rows.h"
 #include "studio/rows/tag_reader.h"
@@ -48,6 +50,12 @@ class TStudioIdentification;
 class TShellList;
 class TShellTree;
 struct TShellListItem;
+class TFolderImagePane;
+class TfrmConfig;
+class TLoaderWatchdog;
+class TLowerPanelToggle;
+class TPictureCommands;
+class TStudioTrayMenu;
 
 namespace vcl {
 class TComboBox;
@@ -61,6 +69,7 @@ class TPageControl;
 class TProgressBar;
 class TSpeedButton;
 class TTimer;
+class TTrackBar;
 class TTwoPaneSplitter;
 }  // namespace vcl
 
@@ -88,6 +97,17 @@ struct TStudioWindowServices {
     vcl::web::TWebViewFactory WebViewFactory;
     // What the fingerprint chain does to each file (empty: the identification client's).
     std::function<TBatchServices()> BatchServices;
+    // ---- player, messages, pictures and upkeep
+    // What the player controls drive; empty: the window's own gAlbumPlayer. Without either the
+    // player controls do nothing.
+    TStudioAlbumPlayer* AlbumPlayer = nullptr;
+    // Posts a registered message to every top-level window of the user (default: the system's
+    // broadcast).
+    std::function<void(win::UINT message, win::WPARAM wParam, win::LPARAM lParam)> PostBroadcast;
+    // Opens an address in the default browser (default: the desktop's).
+    std::function<void(const QString& address)> OpenUrl;
+    // The loader watchdog runs only in the studio program, which turns it on.
+    bool LoaderWatchdog = false;
 };
 
 // One entry of the folder history: the tree, its root (folder or place) and selected folder.
@@ -243,6 +263,76 @@ public:
     int FindAlbumItem(const QString& text) const;
     // ---- identification (source panel, album lookup, lower tabs, web pane)
     TStudioIdentification& Identification() { return *identification_; }
+    // ---- player, messages, pictures and upkeep
+    vcl::TPanel* tbPlayer;
+    vcl::TComboBox* cbAlbum;
+    vcl::TComboBox* lbAlbumRating;
+    vcl::TComboBox* lbSongRating;
+    vcl::TComboBox* cbSongs;
+    vcl::TSpeedButton* btnPlay;
+    vcl::TSpeedButton* btnPause;
+    vcl::TSpeedButton* btnStop;
+    vcl::TSpeedButton* btnPrevious;
+    vcl::TSpeedButton* btnNext;
+    vcl::TSpeedButton* btnAutoplay;
+    vcl::TSpeedButton* btnMute;
+    vcl::TSpeedButton* btnLocateSong;
+    vcl::TTrackBar* cOffsetBar;
+    vcl::TTrackBar* cVolumeBar;
+    vcl::TTrackBar* cVolumeBar2;
+    vcl::TTimer* tmSongPosChange;
+    TStudioMessages* Messages;
+    TStudioTrayMenu* mnTray;
+    vcl::TTwoPaneSplitter* spFilesImage;
+    vcl::TTwoPaneSplitter* spFiles;
+    vcl::TPanel* pnlLowerPanel;
+    TFolderImagePane* pnlPicture;
+    TPictureCommands* PictureCommands;
+    vcl::TSpeedButton* btnImagePane;
+    vcl::TSpeedButton* btnCloseImagePanel;
+    vcl::TSpeedButton* btnCloseInternetPanel;
+    vcl::TSpeedButton* btnSettings;
+    vcl::TSpeedButton* btnAbout;
+    vcl::TSpeedButton* btnFeedback;
+    // The engine's last state (0 none, 1 playing, 2 paused, 3 stopped).
+    int PlayerState = 0;
+    // What the player controls drive (gAlbumPlayer's view, or the services' player); may be null.
+    TStudioAlbumPlayer* StudioPlayer() const { return services_.AlbumPlayer; }
+
+    // Plays the file from `startSecond`: with fewer than two artists listed, as a song of the
+    // album of the listed files; otherwise alone, as an album of its own.
+    void PlayFile(const QString& path, int startSecond);
+    // Refills the song box (at most 64 songs) and the tray's "Songs" from the player's album.
+    void FillSongList();
+    void btnPlayClick();
+    void btnPauseClick();
+    void btnStopClick();
+    void btnPreviousClick();
+    void btnNextClick();
+    void btnAutoplayClick();
+    void btnMuteClick();
+    void cVolumeBarChange(vcl::TTrackBar* bar);
+    void OffsetBarChange();
+    void tmSongPosChangeTimer();
+    void cbAlbumChange();
+    void cbSongsChange();
+    // The player's state event.
+    void PlayerStateChanged(int code, const TStudioPlayEvent* song);
+    // The rows of the file playing and of the one before (-1 none).
+    int PlayingItem() const;
+    int PreviousPlayingItem() const;
+    // The album history behind cbAlbum's entries.
+    const std::vector<TStudioHistoryInfo>& AlbumHistory() const { return albumHistory_; }
+
+    // The pane buttons.
+    void btnCloseTagPanelClick(vcl::TSpeedButton* sender);
+    void btnDetailViewClick(vcl::TSpeedButton* sender);
+    // "Settings", "About" and the feedback page.
+    void btnCheckForUpdateClick(vcl::TSpeedButton* sender);
+    TfrmConfig* ConfigForm();
+    TLowerPanelToggle& LowerPanelToggle();
+    // Null unless the services turned it on.
+    TLoaderWatchdog* LoaderWatchdog() const;
 
 protected:
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
@@ -296,6 +386,41 @@ private:
     void exchangeColumnWidths(int oldTab, int newTab);
     QString nameFilterOfTab() const;
 
+    // ---- player, messages, pictures and upkeep
+    class TMessageHost;
+    class TWindowPictureHost;
+    // The hosts, the lower panel's toggle and the watchdog, complete only in the topic's files.
+    struct TPlayerParts;
+    struct TPlayerPartsDelete {
+        void operator()(TPlayerParts* parts) const;
+    };
+    void buildPlayerBar();
+    void buildPicturePane();
+    void startUpkeep();
+    // This topic's part of the status timer: the tray's volume entry, Play, the Images button.
+    void playerStatusTick();
+    // The player's and the messages' window messages; true when answered.
+    bool playerWndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result);
+    void playerSaveSettings();
+    void showPlayingRows(const QString& path, bool clear);
+    bool playRowIfTagged(int index);
+    int playingRowByPath() const;
+    void addHistoryEntry(const TStudioHistoryInfo& entry);
+    void selectSongEntry(int index);
+    void setPositionBar(int position);
+    // The folder shown changed: the picture pane lists its pictures.
+    void pictureFolderChanged();
+
+    std::unique_ptr<TPlayerParts, TPlayerPartsDelete> parts_;
+    TfrmConfig* configForm_ = nullptr;
+    std::vector<TStudioHistoryInfo> albumHistory_;
+    QString playingPath_;
+    QString previousPlayingPath_;
+    int songPosition_ = 0;
+    int songLength_ = 0;
+    bool settingPositionBar_ = false;
+    bool mirroringVolume_ = false;
+
     TkxIniFile& settingsFile_;
     QStringList arguments_;
     TStudioWindowServices services_;
@@ -334,8 +459,11 @@ private:
     bool closeAfterWait_ = false;
     bool closed_ = false;
     vcl::TTwoPaneSplitter* movedSplitter_ = nullptr;
-    // gAlbumPlayer while the window lives.
+    // gAlbumPlayer while the window lives, and the player controls' view of it; made before the
+    // controls, which bind to it.
+    void createAlbumPlayer();
     std::unique_ptr<TAlbumPlayer> albumPlayer_;
+    std::unique_ptr<TStudioAlbumPlayer> ownStudioPlayer_;
 
     // ---- the folder tools
     void buildFolderTools();

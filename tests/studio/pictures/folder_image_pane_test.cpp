@@ -154,7 +154,8 @@ TEST_F(FolderImagePaneTest, AFittedPictureIsDrawnWhereTheLayoutPutsIt)
     ASSERT_EQ(pane->ImageScrollbox->ClientHeight(), 200);
     EXPECT_EQ(pane->FolderImage->BoundsRect(), vcl::Bounds(50, 0, 200, 200));
     EXPECT_EQ(pane->FolderImage->DrawnPicture().size(), QSize(200, 200));
-    EXPECT_EQ(pane->FolderImage->Picture().size(), QSize(200, 200)) << "decoded at the size it is shown";
+    // Decoded at the decoder's smallest scale that covers the shown size (3/8), not resampled.
+    EXPECT_EQ(pane->FolderImage->Picture().size(), QSize(225, 225));
     EXPECT_EQ(pane->lblImageDim->Caption(), QStringLiteral("Width: 600  Height: 600"));
     EXPECT_FALSE(pane->ImageScrollbox->HorzScrollBarShowing());
 

@@ -14,6 +14,17 @@ TEST(PlayerControlRules, VolumeBarsAndTheTrayVolumeMenu)
     const std::pair<int, int> menu[] = {{100, 0}, {99, 1}, {47, 6}, {10, 9}, {9, 10}, {0, 10}, {150, 0}};
     for (const auto& [volume, index] : menu)
         EXPECT_EQ(TrayVolumeIndex(volume, 11), index) << volume;
+
+    // The status timer rounds to the nearest step instead: 47 checks "05"; mute checks "Mute".
+    struct Tick {
+        int volume;
+        bool muted;
+        int index;
+    };
+    const Tick ticks[] = {{47, false, 5}, {44, false, 6}, {100, false, 0}, {95, false, 0}, {94, false, 1},
+                          {5, false, 9},  {4, false, 10}, {0, false, 10},  {100, true, 10}};
+    for (const Tick& t : ticks)
+        EXPECT_EQ(StatusTrayVolumeIndex(t.volume, t.muted), t.index) << t.volume << ' ' << t.muted;
 }
 
 TEST(PlayerControlRules, ThePositionBarSeeksAndFollowsTheSong)

@@ -1,0 +1,213 @@
+// The studio window's picture pane, its pane buttons, the lower panel's toggle and the tool
+// bar's Settings, About and feedback commands: the TfZorvane members of that topic.
+
+#include "studio/window/studio_window.h"
+#include "studio/window/studio_window_parts.h"
+
+#include "foundation/gui/shell_list.h"
+#include "foundation/gui/shell_tree.h"
+#include "foundation/process/program_globals.h"
+#include "online/services/web_browser.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/two_pane_splitter.h"
+#include "studio/dialogs/config_form.h"
+#include "studio/dialogs/feedback_address.h"
+#include "studio/pictures/folder_image_pane.h"
+#include "studio/pictures/picture_commands.h"
+#include "studio/pictures/picture_host.h"
+#include "studio/upkeep/studio_layout.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QSysInfo>
+
+namespace {
+
+// The splitter's pane gives its controls the pane's geometry directly; the picture pane lays
+// its own controls out in SetBounds, so every resize goes through there.
+class TPicturePaneSizer final : public QObject {
+public:
+    TPicturePaneSizer(TFolderImagePane& pane) : QObject(pane.Widget()), pane_(pane)
+    {
+        pane.Widget()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && !placing_) {
+            placing_ = true;
+            const QRect r = pane_.Widget()->geometry();
+            pane_.SetBounds(r.x(), r.y(), r.width(), r.height());
+            placing_ = false;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TFolderImagePane& pane_;
+    bool placing_ = false;
+};
+
+vcl::TSpeedButton* paneButton(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinControl* parent,
+                              const char* name, const char* caption, const char* hint)
+{
+    auto* button = new vcl::TSpeedButton(owner);
+    button->Name = QLatin1String(name);
+    button->SetParent(parent);
+    button->SetCaption(QLatin1String(caption));
+    button->SetHint(QLatin1String(hint));
+    button->SetShowHint(true);
+    bar->addWidget(button->Widget());
+    return button;
+}
+
+}  // namespace
+
+// The window as the picture pane and its commands see it.
+class TfZorvane::TWindowPictureHost : public TPictureHost {
+public:
+    explicit TWindowPictureHost(TfZorvane& window) : w_(window) {}
+
+    QString FileListFolder() const override { return w_.cFileView->Folder(); }
+    QString SelectedTreeFolder() const override { return w_.activeTree_->SelectedPath(); }
+    QString FileViewRowPath(const QString& name) const override
+    {
+        for (int i = 0; i < w_.Count(); ++i)
+            if (w_.Row(i).FileName().compare(name, Qt::CaseInsensitive) == 0)
+                return w_.Row(i).FullPath;
+        return QString();
+    }
+    // Until the web pane is in the window, its picks are the artist and album jump boxes',
+    // which follow the focused row.
+    QString WebArtistPick() const override { return w_.cbArtists->Text(); }
+    QString WebAlbumPick() const override { return w_.cbAlbums->Text(); }
+    void ShowNamingOptions() override { w_.ConfigForm()->ShowSettingsPage(); }
+
+private:
+    TfZorvane& w_;
+};
+
+void TfZorvane::buildPicturePane()
+{
+    if (!services_.OpenUrl)
+        services_.OpenUrl = [](const QString& address) { OpenUrlInBrowser(address); };
+
+    // The file list moves into the upper pane of spFilesImage, beside the picture pane; the
+    // lower pane is the lower panel with its maximise toggle.
+    QWidget* column = cFileView->Widget()->parentWidget();
+    auto* layout = static_cast<QBoxLayout*>(column->layout());
+    const int at = layout->indexOf(cFileView->Widget());
+    auto* files = static_cast<vcl::TWinControl*>(cFileView->Parent());
+    spFilesImage = new vcl::TTwoPaneSplitter(this);
+    spFilesImage->Name = QStringLiteral("spFilesImage");
+    spFilesImage->SetParent(files);
+    spFilesImage->SetOrientation(vcl::soHorizontal);
+    layout->removeWidget(cFileView->Widget());
+    layout->insertWidget(at, spFilesImage->Widget(), 1);
+    spFiles = new vcl::TTwoPaneSplitter(this);
+    spFiles->Name = QStringLiteral("spFiles");
+    spFiles->SetParent(spFilesImage->Pane1());
+    cFileView->SetParent(spFiles->Pane1());
+
+    parts_->PictureHost = std::make_unique<TWindowPictureHost>(*this);
+    pnlPicture = new TFolderImagePane(this, *parts_->PictureHost);
+    pnlPicture->Name = QStringLiteral("pnlPicture");
+    pnlPicture->SetParent(spFiles->Pane2());
+    new TPicturePaneSizer(*pnlPicture);
+    PictureCommands = new TPictureCommands(*pnlPicture, *parts_->PictureHost);
+
+    pnlLowerPanel = new vcl::TPanel(this);
+    pnlLowerPanel->Name = QStringLiteral("pnlLowerPanel");
+    pnlLowerPanel->SetParent(spFilesImage->Pane2());
+    auto* lower = new QVBoxLayout(pnlLowerPanel->Widget());
+    lower->setContentsMargins(0, 0, 0, 0);
+    auto* lowerBar = new QHBoxLayout;
+    lower->addLayout(lowerBar);
+    lower->addStretch(1);
+    lowerBar->addStretch(1);
+    btnCloseInternetPanel = paneButton(this, lowerBar, pnlLowerPanel, "btnCloseInternetPanel", "Maximize",
+                                       "Maximize or restore the lower panel");
+    parts_->LowerPanelToggle = std::make_unique<TLowerPanelToggle>(*spFilesImage);
+    parts_->LowerPanelToggle->OnFaceChange = [this](bool maximised) {
+        btnCloseInternetPanel->SetCaption(maximised ? QStringLiteral("Restore") : QStringLiteral("Maximize"));
+    };
+
+    // The tool bar's pane and dialog buttons.
+    auto* tools = static_cast<QBoxLayout*>(btnShowAllFiles->Widget()->parentWidget()->layout());
+    auto* toolsPanel = static_cast<vcl::TWinControl*>(btnShowAllFiles->Parent());
+    btnImagePane = paneButton(this, tools, toolsPanel, "btnImagePane", "Images", "Toggle Image Panel");
+    btnImagePane->SetVisible(false);
+    btnImagePane->Tag = 1;
+    btnImagePane->SetDown(true);
+    btnCloseImagePanel
+        = paneButton(this, tools, toolsPanel, "btnCloseImagePanel", "Close Images", "Close the picture pane");
+    btnSettings = paneButton(this, tools, toolsPanel, "btnSettings", "Settings", "Settings");
+    btnAbout = paneButton(this, tools, toolsPanel, "btnAbout", "About", "About");
+    btnFeedback
+        = paneButton(this, tools, toolsPanel, "btnFeedback", "Feedback", "Display feedback form (F1)");
+
+    btnImagePane->OnClick = [this](vcl::TComponent*) { btnDetailViewClick(btnImagePane); };
+    btnCloseImagePanel->OnClick = [this](vcl::TComponent*) { btnCloseTagPanelClick(btnCloseImagePanel); };
+    btnCloseInternetPanel->OnClick
+        = [this](vcl::TComponent*) { btnCloseTagPanelClick(btnCloseInternetPanel); };
+    for (vcl::TSpeedButton* button : {btnSettings, btnAbout, btnFeedback})
+        button->OnClick = [this, button](vcl::TComponent*) { btnCheckForUpdateClick(button); };
+    // As with the window's other splitters, a position is kept when the user lets go of the bar.
+    for (vcl::TTwoPaneSplitter* splitter : {spFiles, spFilesImage})
+        splitter->OnDrop = [this, splitter](vcl::TComponent*) { StoreSplitterPos(splitter); };
+    spFilesImage->Tag = ReadSplitterSetting(settingsFile_, spFilesImage->Name, 420);
+    spFiles->Tag = ReadSplitterSetting(settingsFile_, spFiles->Name, 560);
+    vcl::SetSplitterPos(*spFilesImage, spFilesImage->Tag);
+    vcl::SetSplitterPos(*spFiles, spFiles->Tag);
+    Widget()->setMinimumSize(kStudioMinWidth, kStudioMinHeight);
+    spFiles->OnClick = [this](vcl::TComponent*) { vcl::SetPaneVisibility(*spFiles, true, true, true); };
+}
+
+void TfZorvane::btnCloseTagPanelClick(vcl::TSpeedButton* sender)
+{
+    if (sender == btnCloseInternetPanel) {
+        parts_->LowerPanelToggle->Toggle();
+        btnCloseInternetPanel->Tag = parts_->LowerPanelToggle->Maximised() ? 1 : 0;
+        return;
+    }
+    sender->Tag = 0;
+    if (sender == btnCloseImagePanel)
+        vcl::SetPaneVisibility(*spFiles, true, false, true);
+}
+
+void TfZorvane::btnDetailViewClick(vcl::TSpeedButton* sender)
+{
+    sender->Tag = sender->Tag == 1 ? 0 : 1;
+    sender->SetDown(sender->Tag == 1);
+    if (sender == btnImagePane)
+        vcl::SetPaneVisibility(*spFiles, true, sender->Tag == 1, true);
+}
+
+TLowerPanelToggle& TfZorvane::LowerPanelToggle()
+{
+    return *parts_->LowerPanelToggle;
+}
+
+void TfZorvane::pictureFolderChanged()
+{
+    pnlPicture->UpdateFolderImage(cFileView->Folder());
+}
+
+TfrmConfig* TfZorvane::ConfigForm()
+{
+    if (!configForm_)
+        configForm_ = new TfrmConfig(this, settingsFile_);
+    return configForm_;
+}
+
+void TfZorvane::btnCheckForUpdateClick(vcl::TSpeedButton* sender)
+{
+    if (sender == btnSettings)
+        ConfigForm()->ShowSettingsPage();
+    else if (sender == btnAbout)
+        ConfigForm()->ShowAboutPage();
+    else if (sender == btnFeedback)
+        services_.OpenUrl(
+            FeedbackAddress(gMakerWebsite, GetVersionString(true), QSysInfo::prettyProductName()));
+}

@@ -1,0 +1,254 @@
+// The studio window's player and picture pane on the display it is started on (the Xvfb
+// test's), driven by xdotool as a user would, with the album player on the engine's silent
+// device 0: the folder's cover scan shown fitted (the screen shows the picture control's own
+// pixels where the fit rule puts it), Play on the first song (the position bar moves), Next
+// (the second song plays), a click on the volume bar (the engine's volume follows the bar), a
+// fake theater (zv-winpeer) posting "the theater plays" (the studio pauses) and "the theater
+// stopped" (it plays on), and the scan renamed as the front picture from the picture menu. A
+// screenshot after each step.
+//
+//   zv-studio-player-probe <folder with three songs and cover.jpg> <screenshot folder> <zv-winpeer>
+//
+// Prints "fail: ..." for each failed check and ends with status 1 then, else 0.
+
+#include "audio/album_player.h"
+#include "audio/bass_setup.h"
+#include "audio/library_song_model.h"
+#include "audio/song_in_play.h"
+#include "foundation/gui/shell_list.h"
+#include "foundation/process/environment.h"
+#include "foundation/system/settings_store.h"
+#include "library/model/model_globals.h"
+#include "platform/vcl/image_controls.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/page_controls.h"
+#include "platform/vcl/range_controls.h"
+#include "platform/vcl/scroll_box.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/win/registered_messages.h"
+#include "platform/win/window.h"
+#include "studio/pictures/folder_image_pane.h"
+#include "studio/pictures/image_layout.h"
+#include "studio/pictures/picture_commands.h"
+#include "studio/player/player_control_rules.h"
+#include "studio/rows/studio_tabs.h"
+#include "studio/window/studio_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+int gPlayerProbeFailures = 0;
+
+void check(bool ok, const QString& what)
+{
+    std::printf("%s: %s\n", ok ? "ok" : "fail", what.toUtf8().constData());
+    std::fflush(stdout);
+    gPlayerProbeFailures += ok ? 0 : 1;
+}
+
+bool pumpUntil(const std::function<bool()>& done, int limitMs = 60000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < limitMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+bool xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForStarted(10000))
+        return false;
+    pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool clickAt(const QPoint& global)
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                    QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool clickOn(const vcl::TControl* control)
+{
+    const QWidget* widget = control->Widget();
+    return clickAt(widget->mapToGlobal(widget->rect().center()));
+}
+
+void settleScreen()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void screenshot(const QString& folder, const QString& name)
+{
+    settleScreen();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name
+                                                         + QStringLiteral(".png"));
+}
+
+// How many pixels of the widget differ between the screen and its own drawing (-1: sizes).
+int differingPixels(QWidget* widget)
+{
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage own = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != own.size())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x)
+            differing += shown.pixel(x, y) != own.pixel(x, y) ? 1 : 0;
+    return differing;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: zv-studio-player-probe <folder> <screenshot folder> <zv-winpeer>\n");
+        return 2;
+    }
+    const QString folder = args[1];
+    const QString screens = args[2];
+    const QString winpeer = args[3];
+    QDir().mkpath(screens);
+
+    // The family's messages the studio answers, as the program's start registers them.
+    gWmQuit = win::RegisterWindowMessage(QStringLiteral("QuitZorvane"));
+    gWmTerminate = win::RegisterWindowMessage(QStringLiteral("TerminateZorvane"));
+    gWmShowStudio = win::RegisterWindowMessage(QStringLiteral("Zorvane-ShowStudio"));
+    gWmMessage = win::RegisterWindowMessage(QStringLiteral("Zorvane-Message"));
+
+    // The engine on the silent device; its deck reports go to the studio window.
+    gSilentOutput = true;
+    InitLibraryModel();
+    TLibrarySongModel songModel;
+    SetSongModel(&songModel);
+
+    // The window makes the player (gAlbumPlayer) as the program's does.
+    TkxIniFile settings(gRegistryRoot + QStringLiteral("\\StudioPlayerProbe"));
+    auto window = std::make_unique<TfZorvane>(settings, QStringList {QStringLiteral("/Studio"), folder});
+    window->SetBounds(0, 0, 1000, 700);
+    window->Show();
+    check(pumpUntil([&] { return window->cFileView->Folder() == folder && !window->FillPending(); }),
+          QStringLiteral("the folder is shown"));
+    // The album art tab lists the scan beside the songs.
+    window->tabTags->SetActivePageIndex(kTabAlbumArt);
+    TFolderImagePane& pane = *window->pnlPicture;
+    check(pumpUntil([&] { return pane.ShownImagePath() == folder + QStringLiteral("/cover.jpg"); }),
+          QStringLiteral("the scan is shown"));
+    settleScreen();
+    const TImageLayout fitted = LayoutFolderImage(1600, 1200, pane.ImageScrollbox->ClientWidth(),
+                                                  pane.ImageScrollbox->ClientHeight(), true);
+    check(fitted.Width < 1600 && pane.FolderImage->Width() == fitted.Width
+              && pane.FolderImage->Height() == fitted.Height && pane.FolderImage->Left() == fitted.Left
+              && pane.FolderImage->Top() == fitted.Top,
+          QStringLiteral("the scan is fitted at %1,%2 %3x%4, got %5,%6 %7x%8")
+              .arg(fitted.Left)
+              .arg(fitted.Top)
+              .arg(fitted.Width)
+              .arg(fitted.Height)
+              .arg(pane.FolderImage->Left())
+              .arg(pane.FolderImage->Top())
+              .arg(pane.FolderImage->Width())
+              .arg(pane.FolderImage->Height()));
+    const int differing = differingPixels(pane.FolderImage->Widget());
+    check(differing == 0,
+          QStringLiteral("the screen shows the scan's own pixels (%1 differ)").arg(differing));
+    screenshot(screens, QStringLiteral("player-0-picture"));
+
+    // Play on the first song: the position bar moves.
+    const int firstSong = window->RowIndexByFileName(QStringLiteral("01.mp3"));
+    window->cFileView->SetFocusedIndex(firstSong);
+    window->cFileView->SetSelected(firstSong, true);
+    check(clickOn(window->btnPlay), QStringLiteral("clicked Play"));
+    check(pumpUntil([&] { return window->PlayerState == 1 && window->PlayingItem() == firstSong; }),
+          QStringLiteral("the first song plays"));
+    check(pumpUntil([&] { return window->cOffsetBar->Position() > 0; }),
+          QStringLiteral("the position bar moves"));
+    screenshot(screens, QStringLiteral("player-1-play"));
+
+    // Next: the second song of the album.
+    check(clickOn(window->btnNext), QStringLiteral("clicked Next"));
+    const int secondSong = window->RowIndexByFileName(QStringLiteral("02.mp3"));
+    check(pumpUntil([&] { return window->PlayingItem() == secondSong; }),
+          QStringLiteral("Next plays the second song"));
+    check(window->cbSongs->ItemIndex() == 1, QStringLiteral("the song box shows the second song"));
+    screenshot(screens, QStringLiteral("player-2-next"));
+
+    // A click near the volume bar's left end: the engine's volume follows the bar.
+    TStudioAlbumPlayer* player = window->StudioPlayer();
+    const int volumeBefore = player->GetVolume();
+    const QWidget* bar = window->cVolumeBar->Widget();
+    check(clickAt(bar->mapToGlobal(QPoint(bar->width() / 8, bar->height() / 2))),
+          QStringLiteral("clicked the volume bar"));
+    check(pumpUntil([&] { return player->GetVolume() != volumeBefore; }, 10000)
+              && player->GetVolume() == VolumeFromBar(window->cVolumeBar->Position(), kStudioVolumeBarMax),
+          QStringLiteral("the volume is %1 for bar position %2 (was %3)")
+              .arg(player->GetVolume())
+              .arg(window->cVolumeBar->Position())
+              .arg(volumeBefore));
+    screenshot(screens, QStringLiteral("player-3-volume"));
+
+    // A fake theater in another process tells every program that it plays, then that it stopped.
+    const auto theaterSays = [&](int code) {
+        QProcess peer;
+        peer.start(winpeer,
+                   {QStringLiteral("post"), QStringLiteral("broadcast"), QStringLiteral("Zorvane-Message"),
+                    QString::number(code)});
+        return pumpUntil([&peer] { return peer.state() == QProcess::NotRunning; }, 30000)
+            && peer.exitCode() == 0;
+    };
+    check(theaterSays(3), QStringLiteral("the fake theater posted code 3"));
+    check(pumpUntil([&] { return window->PlayerState == 2; }, 30000) && window->btnPause->Down(),
+          QStringLiteral("the theater's code 3 pauses the studio"));
+    screenshot(screens, QStringLiteral("player-4-theater-plays"));
+    check(theaterSays(4), QStringLiteral("the fake theater posted code 4"));
+    check(pumpUntil([&] { return window->PlayerState == 1; }, 10000),
+          QStringLiteral("code 4 lets it play on"));
+
+    // The scan renamed as the front picture, after the album's tags, with artist and album picked.
+    window->cbArtists->SetItemIndex(0);
+    window->cbAlbums->SetItemIndex(0);
+    const QString front = BuildCoverNameForFolder(folder, 1, QStringLiteral("jpg"));
+    check(!front.isEmpty() && front != QStringLiteral("cover.jpg"),
+          QStringLiteral("the front picture's name is \"%1\"").arg(front));
+    window->PictureCommands->mnImageRename->Items()->Items(0)->Click();
+    check(!QFile::exists(folder + QStringLiteral("/cover.jpg")) && QFile::exists(folder + u'/' + front),
+          QStringLiteral("the scan is renamed to the front picture's name"));
+    check(pumpUntil([&] { return window->RowIndexByFileName(front) >= 0; }, 20000),
+          QStringLiteral("the file list shows the renamed scan"));
+    pane.UpdateFolderImage(folder);
+    check(pane.ShownImagePath() == folder + u'/' + front, QStringLiteral("the pane shows the renamed scan"));
+    screenshot(screens, QStringLiteral("player-5-front-picture"));
+
+    window->Close();
+    window.reset();
+    QCoreApplication::processEvents();
+    SetSongModel(nullptr);
+    ShutdownLibraryModel();
+    return gPlayerProbeFailures == 0 ? 0 : 1;
+}

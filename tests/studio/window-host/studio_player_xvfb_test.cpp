@@ -1,0 +1,68 @@
+// The studio's player and picture pane as a new user meets them, on an X server of its own: a
+// folder of three generated songs (ffmpeg, 20 s tones with tags) and a 1600 x 1200 cover scan;
+// the probe shows the scan fitted, plays the first song on the silent device (the position bar
+// moves), clicks Next and the volume bar, has a fake theater (zv-winpeer) pause it and let it
+// play on, renames the scan as the front picture, and compares what the server shows and what the
+// player does with what the window's model says. The screenshots stay in the build folder
+// (studio-screens/player-*.png) for a person to look at.
+
+#include "tests/support/temp_env.h"
+#include "tests/support/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+
+TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
+{
+    zv::test::Xvfb server(QSize(1024, 768));
+    if (server.display().isEmpty())
+        GTEST_SKIP() << server.why().toStdString();
+    for (const char* tool : {"xdotool", "ffmpeg"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/music/player");
+    QDir().mkpath(folder);
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_EQ(
+            QProcess::execute(QStringLiteral("ffmpeg"),
+                              {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("sine=frequency=%1:duration=20").arg(300 + 100 * i),
+                               QStringLiteral("-metadata"), QStringLiteral("title=Song %1").arg(i),
+                               QStringLiteral("-metadata"), QStringLiteral("artist=Band"),
+                               QStringLiteral("-metadata"), QStringLiteral("album=Record"),
+                               QStringLiteral("-metadata"), QStringLiteral("track=%1").arg(i),
+                               folder + QStringLiteral("/%1.mp3").arg(i, 2, 10, QLatin1Char('0'))}),
+            0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
+                                {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                 QStringLiteral("testsrc=size=1600x1200"), QStringLiteral("-frames:v"),
+                                 QStringLiteral("1"), folder + QStringLiteral("/cover.jpg")}),
+              0);
+    const QString screens = QStringLiteral(ZV_BINARY_DIR "/studio-screens");
+    QDir().mkpath(screens);
+
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), server.display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    probe.setProcessEnvironment(env);
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.start(QStringLiteral(ZV_STUDIO_PLAYER_PROBE), {folder, screens, QStringLiteral(ZV_WINPEER)});
+    ASSERT_TRUE(probe.waitForFinished(300000));
+    const QString output = QString::fromUtf8(probe.readAll());
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("fail:"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("ok: the position bar moves"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("ok: the theater's code 3 pauses the studio")))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("ok: the pane shows the renamed scan")))
+        << output.toStdString();
+    EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/player-3-volume.png")));
+}

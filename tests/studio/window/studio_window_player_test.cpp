@@ -1,0 +1,509 @@
+// The studio window's player tool bar over a recording album player, offscreen on a fake
+// clock: what PlayFile makes of the list, previous and next through the list, the state
+// events on the buttons, seeking and volume, the program family's messages and the hand-over
+// record of a second start.
+
+#include "studio/window/studio_window.h"
+
+#include "foundation/gui/shell_list.h"
+#include "foundation/gui/shell_tree.h"
+#include "foundation/process/command_record.h"
+#include "foundation/process/environment.h"
+#include "foundation/system/settings_store.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/range_controls.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/timer.h"
+#include "platform/win/messages.h"
+#include "platform/win/registered_messages.h"
+#include "studio/player/studio_tray_menu.h"
+#include "studio/window/studio_row_data.h"
+#include "tests/platform/win/winpeer_process.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_env.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Plays nothing: it keeps the album it was given, answers with the state the test sets and
+// records every call.
+class TRecordingAlbumPlayer : public TStudioAlbumPlayer {
+public:
+    void LoadAlbum(const QStringList& files) override
+    {
+        calls << QStringLiteral("LoadAlbum %1").arg(files.size());
+        songs.clear();
+        for (const QString& file : files)
+            songs.push_back({file, QFileInfo(file).completeBaseName(), songRating});
+        caption = QStringLiteral("Band - Record");
+    }
+    bool OpenFolder(const QString& folder) override
+    {
+        calls << QStringLiteral("OpenFolder ") + QFileInfo(folder).fileName();
+        return openFolders;
+    }
+    void PlayFolder(const QString& path) override
+    {
+        calls << QStringLiteral("PlayFolder ") + QFileInfo(path).fileName();
+        songs = {{path, QFileInfo(path).completeBaseName(), -2}};
+        caption = QStringLiteral("Single - ") + QFileInfo(path).completeBaseName();
+        state = 1;
+    }
+    std::vector<TStudioSong> Songs() const override { return songs; }
+    QString AlbumCaption() const override { return caption; }
+    int AlbumRating() const override { return albumRating; }
+    bool PlaySong(int index, int deck, int startSeconds) override
+    {
+        calls << QStringLiteral("PlaySong %1 %2 %3").arg(index).arg(deck).arg(startSeconds);
+        state = 1;
+        return true;
+    }
+    TStudioHistoryInfo CreateFromPlayer() override
+    {
+        TStudioHistoryInfo info;
+        info.Caption = caption;
+        info.Folder = QFileInfo(songs.front().Path).absolutePath();
+        return info;
+    }
+    int State() const override { return state; }
+    bool IsPlaying() const override { return state == 1; }
+    void TogglePause() override
+    {
+        calls << QStringLiteral("TogglePause");
+        state = state == 1 ? 2 : 1;
+    }
+    void Stop(int deck) override
+    {
+        calls << QStringLiteral("Stop %1").arg(deck);
+        state = 3;
+    }
+    bool PlayNext(int n) override
+    {
+        calls << QStringLiteral("PlayNext %1").arg(n);
+        return true;
+    }
+    bool PlayPrevious(int n) override
+    {
+        calls << QStringLiteral("PlayPrevious %1").arg(n);
+        return true;
+    }
+    void SeekToFraction(double fraction) override { calls << QStringLiteral("Seek %1").arg(fraction); }
+    void MuteOutput() override { calls << QStringLiteral("Mute"); }
+    void UnmuteOutput() override { calls << QStringLiteral("Unmute"); }
+    int GetVolume() const override { return volume; }
+    void SetVolume(int value) override { volume = value; }
+    void ReadWaveVolume(bool raiseLow) override
+    {
+        calls << QStringLiteral("ReadWaveVolume %1").arg(raiseLow);
+        volume = waveVolume;
+    }
+
+    // Reports a state event for song `index` of the album (-1: none).
+    void report(int code, int index, int position = 0, int length = 0)
+    {
+        TStudioPlayEvent song;
+        if (index >= 0) {
+            song.Path = songs[size_t(index)].Path;
+            song.Index = index;
+            song.Rating = songs[size_t(index)].Rating;
+        }
+        song.Position = position;
+        song.Length = length;
+        song.ArtistAlbum = caption;
+        OnPlayStateChange(code, index >= 0 ? &song : nullptr);
+    }
+
+    QStringList calls;
+    std::vector<TStudioSong> songs;
+    QString caption;
+    int state = 0;
+    int volume = 60;
+    int waveVolume = 60;
+    int albumRating = -2;
+    int songRating = 3;
+    bool openFolders = false;
+};
+
+class StudioWindowPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gWmQuit = win::RegisterWindowMessage(QStringLiteral("QuitZorvane"));
+        gWmTerminate = win::RegisterWindowMessage(QStringLiteral("TerminateZorvane"));
+        gWmShowStudio = win::RegisterWindowMessage(QStringLiteral("Zorvane-ShowStudio"));
+        gWmMessage = win::RegisterWindowMessage(QStringLiteral("Zorvane-Message"));
+        root = zv::test::TempEnv::root() + QStringLiteral("/lib");
+        const QString name
+            = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        settings
+            = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioPlayerTest\\") + name);
+    }
+    void TearDown() override { window.reset(); }
+
+    // lib/<name>/01.mp3 ... with the artists given, one file each.
+    QString makeFolder(const QString& name, const QStringList& artists)
+    {
+        for (int i = 0; i < artists.size(); ++i)
+            zv::test::writeFile(
+                QStringLiteral("lib/%1/%2.mp3").arg(name).arg(i + 1, 2, 10, QLatin1Char('0')),
+                zv::test::smallMp3(QStringLiteral("Title %1").arg(i + 1).toUtf8(), artists[i].toUtf8()));
+        return root + QLatin1Char('/') + name;
+    }
+    // With realBroadcast the play-state notice goes to every window of the user.
+    void open(const QString& folder, bool realBroadcast = false)
+    {
+        TStudioWindowServices services;
+        services.StartSleepWatch = [] { return false; };
+        services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
+        services.AlbumPlayer = &player;
+        if (!realBroadcast)
+            services.PostBroadcast = [this](win::UINT message, win::WPARAM wParam, win::LPARAM) {
+                broadcasts << QStringLiteral("%1 %2")
+                                  .arg(message == gWmMessage ? "Zorvane-Message" : "other")
+                                  .arg(wParam);
+            };
+        window = std::make_unique<TfZorvane>(*settings, QStringList {QStringLiteral("/Studio"), folder},
+                                             services);
+        window->Show();
+        clock.Advance(1000);
+    }
+    QString path(int row) const { return window->RowAt(row)->FullPath; }
+    win::LRESULT send(win::UINT message, win::WPARAM wParam = 0, win::LPARAM lParam = 0)
+    {
+        return win::SendMessage(window->Handle(), message, wParam, lParam);
+    }
+    bool transportEnabled() const
+    {
+        return window->btnPause->Enabled() && window->btnStop->Enabled() && window->btnPrevious->Enabled()
+            && window->btnNext->Enabled();
+    }
+    bool transportDisabled() const
+    {
+        return !window->btnPause->Enabled() && !window->btnStop->Enabled() && !window->btnPrevious->Enabled()
+            && !window->btnNext->Enabled();
+    }
+
+    vcl::FakeClock clock {100000};
+    TRecordingAlbumPlayer player;
+    QStringList broadcasts;
+    QString root;
+    std::unique_ptr<TkxIniFile> settings;
+    std::unique_ptr<TfZorvane> window;
+};
+
+}  // namespace
+
+TEST_F(StudioWindowPlayerTest, OneArtistPlaysTheFileAsASongOfTheListsAlbum)
+{
+    open(makeFolder(QStringLiteral("one"), {"Band", "Band", "Band"}));
+    ASSERT_EQ(window->cFileView->Count(), 3);
+    ASSERT_LT(window->cbArtists->Items().size(), 2);
+
+    window->PlayFile(path(1), 7);
+    EXPECT_EQ(player.calls, (QStringList {QStringLiteral("LoadAlbum 3"), QStringLiteral("PlaySong 1 0 7")}));
+    EXPECT_EQ(window->cbSongs->Items(), (QStringList {"01", "02", "03"}));
+    EXPECT_EQ(window->cbSongs->ItemIndex(), 1);
+    // Album rating -2 and song rating 3.
+    EXPECT_EQ(window->lbAlbumRating->Text(), QStringLiteral("Unrated"));
+    EXPECT_EQ(window->lbSongRating->Text(), QStringLiteral("3 Stars"));
+    ASSERT_EQ(window->AlbumHistory().size(), 1u);
+    EXPECT_FALSE(window->AlbumHistory()[0].SingleFile);
+    EXPECT_EQ(window->cbAlbum->Text(), QStringLiteral("Band - Record"));
+
+    // Another song of the same album: no second history entry; the songs box is kept.
+    player.calls.clear();
+    window->PlayFile(path(2), 0);
+    EXPECT_EQ(window->AlbumHistory().size(), 1u);
+    EXPECT_EQ(window->cbAlbum->ItemIndex(), 0);
+    EXPECT_EQ(window->cbSongs->ItemIndex(), 2);
+
+    // Next and previous go through the player's album when it holds more than one song.
+    player.calls.clear();
+    window->btnNextClick();
+    window->btnPreviousClick();
+    EXPECT_EQ(player.calls, (QStringList {QStringLiteral("PlayNext 1"), QStringLiteral("PlayPrevious 1")}));
+}
+
+TEST_F(StudioWindowPlayerTest, AHistoryEntryPlaysItsOwnAlbumAndGoesWhenTheAlbumIsGone)
+{
+    const QString first = makeFolder(QStringLiteral("first"), {"Band", "Band"});
+    const QString second = makeFolder(QStringLiteral("second"), {"Band", "Band"});
+    open(first);
+    window->PlayFile(path(1), 0);
+    player.report(1, 1);
+    player.report(6, 1, 42, 200);
+    window->cFileTree->SetRoot(root);
+    ASSERT_TRUE(window->cFileTree->SelectPath(second));
+    clock.Advance(1000);
+    ASSERT_EQ(window->cFileView->Folder(), second);
+
+    // Chosen while the tree shows another folder: the entry's own album, its song and position.
+    player.openFolders = true;
+    player.calls.clear();
+    window->cbAlbum->SetItemIndex(0);
+    window->cbAlbumChange();
+    EXPECT_EQ(player.calls,
+              (QStringList {QStringLiteral("OpenFolder first"), QStringLiteral("PlaySong 1 0 42")}));
+
+    // An album whose folder is gone: the entry goes and nothing plays.
+    ASSERT_TRUE(QDir(first).removeRecursively());
+    player.calls.clear();
+    window->cbAlbum->SetItemIndex(0);
+    window->cbAlbumChange();
+    EXPECT_TRUE(player.calls.isEmpty());
+    EXPECT_TRUE(window->AlbumHistory().empty());
+    EXPECT_TRUE(window->cbAlbum->Items().isEmpty());
+}
+
+TEST_F(StudioWindowPlayerTest, TwoArtistsPlayEachFileAloneInOneSingleFileHistoryEntry)
+{
+    open(makeFolder(QStringLiteral("two"), {"Alpha", "Beta", "Gamma"}));
+    ASSERT_GE(window->cbArtists->Items().size(), 2);
+
+    window->PlayFile(path(0), 0);
+    window->PlayFile(path(1), 0);
+    EXPECT_EQ(player.calls,
+              (QStringList {QStringLiteral("PlayFolder 01.mp3"), QStringLiteral("PlayFolder 02.mp3")}));
+    ASSERT_EQ(window->AlbumHistory().size(), 1u) << "the single-file entry is reused";
+    EXPECT_TRUE(window->AlbumHistory()[0].SingleFile);
+    EXPECT_EQ(window->AlbumHistory()[0].Path, path(1));
+    EXPECT_EQ(window->cbAlbum->Items(), (QStringList {QStringLiteral("Single - 02")}));
+    EXPECT_EQ(window->cbAlbum->ItemIndex(), 0);
+    EXPECT_EQ(window->cbSongs->Items(), (QStringList {QStringLiteral("02")}));
+    EXPECT_EQ(window->lbSongRating->Text(), QStringLiteral("Unrated"));
+
+    // Mute is applied again to the new single-file album.
+    window->btnMuteClick();
+    player.calls.clear();
+    window->PlayFile(path(2), 0);
+    EXPECT_EQ(player.calls, (QStringList {QStringLiteral("PlayFolder 03.mp3"), QStringLiteral("Mute")}));
+}
+
+TEST_F(StudioWindowPlayerTest, PreviousAndNextOfAOneSongAlbumMoveThroughTheList)
+{
+    open(makeFolder(QStringLiteral("walk"), {"Alpha", "Beta", "Gamma"}));
+    struct Case {
+        int playing;
+        bool next;
+        QString played;  // empty: nothing
+    };
+    const Case cases[] = {
+        {2, true, QString()},  // the last row: Next does nothing
+        {2, false, QStringLiteral("02.mp3")},
+        {0, false, QString()},
+        {0, true, QStringLiteral("02.mp3")},
+    };
+    for (const Case& c : cases) {
+        window->PlayFile(path(c.playing), 0);
+        player.report(1, 0);
+        ASSERT_EQ(window->PlayingItem(), c.playing);
+        player.calls.clear();
+        if (c.next)
+            window->btnNextClick();
+        else
+            window->btnPreviousClick();
+        EXPECT_EQ(player.calls,
+                  c.played.isEmpty() ? QStringList() : QStringList {QStringLiteral("PlayFolder ") + c.played})
+            << c.playing << (c.next ? " next" : " previous");
+    }
+}
+
+TEST_F(StudioWindowPlayerTest, StateEventsDriveTheButtonsTheBarAndTheList)
+{
+    open(makeFolder(QStringLiteral("state"), {"Band", "Band"}));
+    window->PlayFile(path(0), 0);
+
+    player.report(1, 0);
+    EXPECT_EQ(window->PlayerState, 1);
+    EXPECT_TRUE(transportEnabled());
+    EXPECT_FALSE(window->btnPause->Down());
+    EXPECT_TRUE(window->btnLocateSong->Enabled());
+    EXPECT_TRUE(window->cOffsetBar->Enabled());
+    EXPECT_EQ(window->PlayingItem(), 0);
+
+    // A position half-way sets the bar to 10 of 20 without seeking.
+    player.calls.clear();
+    player.report(6, 0, 60, 120);
+    EXPECT_EQ(window->cOffsetBar->Position(), 10);
+    clock.Advance(500);
+    EXPECT_TRUE(player.calls.isEmpty());
+
+    player.state = 2;
+    player.report(2, 0);
+    EXPECT_TRUE(window->btnPause->Down());
+    EXPECT_TRUE(transportEnabled());
+    EXPECT_FALSE(window->cOffsetBar->Enabled());
+
+    player.state = 3;
+    player.report(3, -1);
+    EXPECT_EQ(window->cOffsetBar->Position(), 0) << "a stop resets the position bar";
+    EXPECT_TRUE(transportDisabled());
+    EXPECT_FALSE(window->btnLocateSong->Enabled());
+    EXPECT_EQ(window->PlayingItem(), -1);
+    EXPECT_FALSE(window->mnTray->mnTrayPause->Enabled());
+    EXPECT_FALSE(window->mnTray->mnTrayNext->Enabled());
+}
+
+TEST_F(StudioWindowPlayerTest, ASongThatEndsPlaysTheNextRowWhenSeveralArtistsAreListed)
+{
+    open(makeFolder(QStringLiteral("ends"), {"Alpha", "Beta"}));
+    window->PlayFile(path(0), 0);
+    player.report(1, 0);
+    player.calls.clear();
+    player.report(4, 0);
+    EXPECT_EQ(player.calls, (QStringList {QStringLiteral("PlayFolder 02.mp3")}));
+    player.report(1, 0);
+    player.calls.clear();
+    player.report(4, 0);
+    EXPECT_TRUE(player.calls.isEmpty()) << "the last row ends the walk";
+}
+
+TEST_F(StudioWindowPlayerTest, ThePositionBarSeeksAndTheVolumeBarsSetTheVolume)
+{
+    open(makeFolder(QStringLiteral("bars"), {"Band"}));
+    window->cOffsetBar->SetPosition(10);
+    clock.Advance(99);
+    EXPECT_TRUE(player.calls.isEmpty());
+    clock.Advance(1);
+    EXPECT_EQ(player.calls, (QStringList {QStringLiteral("Seek 0.5")}));
+
+    const std::pair<int, int> bars[] = {{25, 100}, {1, 4}, {12, 48}};
+    for (const auto& [position, volume] : bars) {
+        window->cVolumeBar->SetPosition(position);
+        EXPECT_EQ(player.volume, volume);
+        EXPECT_EQ(window->cVolumeBar2->Position(), position) << "mirrored";
+    }
+
+    // The status timer keeps the tray's volume entry: 47 checks "05", mute checks "Mute".
+    player.volume = 47;
+    clock.Advance(250);
+    const auto checkedVolume = [this] {
+        QString checked;
+        for (int i = 0; i < window->mnTray->mnTrayVolume->Count(); ++i)
+            if (window->mnTray->mnTrayVolume->Items(i)->Checked())
+                checked += window->mnTray->mnTrayVolume->Items(i)->Caption();
+        return checked;
+    };
+    EXPECT_EQ(checkedVolume(), QStringLiteral("05"));
+    window->btnMuteClick();
+    clock.Advance(250);
+    EXPECT_EQ(checkedVolume(), QStringLiteral("Mute"));
+}
+
+TEST_F(StudioWindowPlayerTest, TheFamilysMessagesReachThePlayer)
+{
+    open(makeFolder(QStringLiteral("messages"), {"Band", "Band"}));
+    window->cFileView->SetFocusedIndex(0);
+
+    // The theater plays: a playing studio pauses and comes back when it stops.
+    window->PlayFile(path(0), 0);
+    player.calls.clear();
+    send(gWmMessage, 3);
+    send(gWmMessage, 4);
+    EXPECT_EQ(player.calls, (QStringList {QStringLiteral("TogglePause"), QStringLiteral("TogglePause")}));
+    EXPECT_EQ(player.state, 1);
+    // A stopped studio stays stopped.
+    player.state = 3;
+    player.calls.clear();
+    send(gWmMessage, 3);
+    send(gWmMessage, 4);
+    EXPECT_TRUE(player.calls.isEmpty());
+
+    // Code 100: the wave volume is read (low values as they are) and the bar follows.
+    player.waveVolume = 48;
+    send(gWmMessage, 100);
+    EXPECT_TRUE(player.calls.contains(QStringLiteral("ReadWaveVolume 0")));
+    EXPECT_EQ(window->cVolumeBar->Position(), 12);
+
+    // Codes 10 and 12: Play on the focused row, Stop.
+    player.calls.clear();
+    send(gWmMessage, 10);
+    send(gWmMessage, 12);
+    EXPECT_EQ(player.calls,
+              (QStringList {QStringLiteral("LoadAlbum 2"), QStringLiteral("PlaySong 0 0 0"),
+                            QStringLiteral("Stop 0")}));
+}
+
+TEST_F(StudioWindowPlayerTest, ThePlayStateNoticeIsSampledWhenItFires)
+{
+    open(makeFolder(QStringLiteral("notice"), {"Band"}));
+    window->PlayFile(path(0), 0);
+    player.report(1, 0);
+    clock.Advance(50);
+    // Stopped meanwhile, with no event yet: the notice says what holds when it fires.
+    player.state = 3;
+    clock.Advance(50);
+    EXPECT_EQ(broadcasts, (QStringList {QStringLiteral("Zorvane-Message 2")}));
+    broadcasts.clear();
+    player.state = 1;
+    player.report(1, 0);
+    clock.Advance(100);
+    EXPECT_EQ(broadcasts, (QStringList {QStringLiteral("Zorvane-Message 1")}));
+}
+
+TEST_F(StudioWindowPlayerTest, AnotherProgramOfTheUserHearsThePlayStateNotice)
+{
+    zv::test::Peer theater;
+    ASSERT_TRUE(theater.start(QStringLiteral("TfrmTheater"), QStringLiteral("peer")));
+    open(makeFolder(QStringLiteral("peer"), {"Band"}), true);
+    window->PlayFile(path(0), 0);
+    player.report(1, 0);
+    player.state = 3;
+    clock.Advance(100);
+    EXPECT_TRUE(theater.waitForOutput(QByteArray("msg ") + QByteArray::number(gWmMessage) + " 2 0"))
+        << theater.output.constData();
+    player.state = 1;
+    player.report(1, 0);
+    clock.Advance(100);
+    EXPECT_TRUE(theater.waitForOutput(QByteArray("msg ") + QByteArray::number(gWmMessage) + " 1 0"))
+        << theater.output.constData();
+}
+
+TEST_F(StudioWindowPlayerTest, ASecondStartsRecordShowsItsFolderWithTheFileSelected)
+{
+    const QString shown = makeFolder(QStringLiteral("shown"), {"Band", "Band", "Band"});
+    const QString other = makeFolder(QStringLiteral("other"), {"Band", "Band"});
+    open(shown);
+    window->cFileTree->SetRoot(root);
+    ASSERT_TRUE(window->cFileTree->SelectPath(shown));
+    clock.Advance(1000);
+    const auto handOver = [this](const QString& folder, const QString& file, std::uint32_t size) {
+        TCommandRecord record;
+        record.SetText(TCommandRecord::kFolderToOpen, folder);
+        record.SetText(TCommandRecord::kFileToSelect, file);
+        win::COPYDATASTRUCT data;
+        data.cbData = size;
+        data.lpData = record.data();
+        send(win::WM_COPYDATA, 0, win::LPARAM(&data));
+    };
+    const auto selectedFile = [this] {
+        const std::vector<int> selected = window->cFileView->SelectedIndexes();
+        return selected.size() == 1 ? window->RowAt(selected[0])->FileName() : QString();
+    };
+
+    // The folder shown: the file is selected at once.
+    handOver(shown, shown + QStringLiteral("/03.mp3"), TCommandRecord::kSize);
+    EXPECT_EQ(selectedFile(), QStringLiteral("03.mp3"));
+    EXPECT_EQ(window->cFileView->Folder(), shown);
+
+    // Another folder: the list is refilled, then the file selected.
+    handOver(other, other + QStringLiteral("/02.mp3"), TCommandRecord::kSize);
+    clock.Advance(1000);
+    EXPECT_EQ(window->cFileView->Folder(), other);
+    EXPECT_EQ(window->cFileView->Count(), 2);
+    EXPECT_EQ(selectedFile(), QStringLiteral("02.mp3"));
+
+    // A missing folder or a record of the wrong size: nothing changes.
+    for (const auto& [folder, size] : {std::pair {root + QStringLiteral("/missing"), TCommandRecord::kSize},
+                                       std::pair {shown, TCommandRecord::kSize - 1}}) {
+        handOver(folder, shown + QStringLiteral("/01.mp3"), size);
+        clock.Advance(1000);
+        EXPECT_EQ(window->cFileView->Folder(), other) << folder.toStdString() << ' ' << size;
+        EXPECT_EQ(selectedFile(), QStringLiteral("02.mp3"));
+    }
+}
