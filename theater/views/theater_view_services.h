@@ -226,6 +226,16 @@ public:
     virtual bool IsAlbumSearchBoxEnabled() { return false; }
     virtual void SetAlbumSearchBox(bool /*Enabled*/, bool /*Visible*/) {}
     virtual void MarkWindowActive() {}
+
+    // What the song-list panels' input asks of the window. Stores the song's lyrics with a
+    // lyrics state (empty text: none), or starts the lyrics search for it.
+    virtual void StoreLyrics(TSong* /*Song*/, const QString& /*Text*/, int /*State*/) {}
+    virtual void LookUpLyrics(TSong* /*Song*/) {}
+    // The play bar seeks the song in play by sixths (negative: back).
+    virtual void SeekSixths(int /*Delta*/) {}
+    // The window's menu of that name ("mnSongList", "mnPlaylist", "mnPreviewHeader"); null in a
+    // window without it.
+    virtual vcl::TPopupMenu* FindMenu(const QString& /*Name*/) { return nullptr; }
 };
 
 // The window's own focus tracker, created and freed with the window (null without one). Lists
