@@ -18,6 +18,7 @@
 
 #include "drawing/elem.h"
 #include "drawing/transitions.h"
+#include "platform/vcl/virtual_keys.h"
 #include "theater/views/render_flags.h"
 #include "theater/views/song_list_owner.h"
 
@@ -25,6 +26,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +51,7 @@ class TkxIniFile;
 
 namespace vcl {
 class TBitmap;
+class TComponent;
 class TPopupMenu;
 }  // namespace vcl
 
@@ -339,6 +342,20 @@ public:
     void SongListFocusEnter(TElem* Element, int X, int Y);
     void SongListFocusLeave(TElem* Element, int X, int Y);
 
+    // --- the rename box (compilation_renderer_rename.cpp) ----------------------------------------
+    // Opens the window's name box over the playlist's name (unless the press turns into a drag
+    // of the songs), with the file's base name; a click beside it ends the rename.
+    void BeginRename();
+    // F2 to F12 go on to the window. Up, Esc closes the box and Enter renames the playlist to
+    // the text (two characters at least), closing the box when that worked.
+    void RenameBoxKeyDown(vcl::TComponent* Sender, int& Key, vcl::TShiftState Shift);
+    void RenameBoxKeyUp(vcl::TComponent* Sender, int& Key, vcl::TShiftState Shift);
+    void EndRename();
+    // The displayed playlist's file becomes Name (made a valid file name) in the tab's folder;
+    // true when unchanged. False for "." and "..", a name that would leave the folder, a file
+    // that exists, or a failed rename.
+    bool RenamePlaylist(const QString& Name);
+
     // --- library changes and additions (compilation_renderer_changes.cpp) ------------------------
     // The shown compilation changed (kind 1 albums added, 4 removed): the albums and both album
     // selections follow, a removed album on the deck prepares the first song paused, and the
@@ -451,11 +468,16 @@ private:
     void drawButtonBar(vcl::TCanvas& canvas, const vcl::TRect& bar);
     void drawEmptyText(vcl::TCanvas& canvas, const vcl::TRect& body);
     void drawFrame(vcl::TCanvas& canvas, const vcl::TRect& panel);
+    // The window's click-beside handler while the rename box is open.
+    std::function<void()> savedClickOutside_;
+    void closeRenameBox();
     // The album the second list shows when it has no artist group.
     std::unique_ptr<TCompilation> secondListCopy_;
     void repaintForFocus();
     // The displayed songs its rating filter shows, in list order.
     std::vector<TSong*> acceptedSongs();
+    // Pops the menu up at the cursor and runs the item chosen.
+    void popupAtCursor(vcl::TPopupMenu& menu);
     // The song-list menu (song-list command 0) and the export of the songs (command 7).
     void popupSongListMenu();
     void exportSongList(int x, int y);

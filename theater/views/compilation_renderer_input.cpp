@@ -77,12 +77,6 @@ void forEachMenuItem(vcl::TMenuItem* item, const Visit& visit)
         forEachMenuItem(item->Items(i), visit);
 }
 
-// Pops the menu up at the cursor and runs the item chosen.
-void popupAtCursor(vcl::TPopupMenu& menu)
-{
-    if (vcl::TMenuItem* chosen = vcl::Prompt().PopupMenu(menu, vcl::GetCursorPos()))
-        chosen->Click();
-}
 
 bool keyHeld(int key)
 {
@@ -242,6 +236,12 @@ void TCompilationRenderer::PrepareSongListMenu(vcl::TPopupMenu& Menu)
     // The window sends the menu's clicks to the artist panel for a Tag other than 0.
     Menu.Tag = Kind;
     TidyPopupMenuSeparators(&Menu, true);
+}
+
+void TCompilationRenderer::popupAtCursor(vcl::TPopupMenu& menu)
+{
+    if (vcl::TMenuItem* chosen = vcl::Prompt().PopupMenu(menu, vcl::GetCursorPos()))
+        chosen->Click();
 }
 
 void TCompilationRenderer::popupSongListMenu()

@@ -10,6 +10,7 @@
 #include "library/model/album_list.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/canvas_recorder.h"
+#include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "tests/library/model/model_fixtures.h"
 #include "theater/views/song_list_owner.h"
@@ -74,6 +75,13 @@ public:
     }
     void SeekSixths(int Delta) override { seeks.push_back(Delta); }
     vcl::TPopupMenu* FindMenu(const QString& Name) override { return menus.value(Name); }
+    vcl::TEdit* FilenameEdit() override { return filenameEdit.get(); }
+    std::function<void()> GetClickOutsideHandler() override { return clickOutside; }
+    void SetClickOutsideHandler(std::function<void()> Handler) override { clickOutside = std::move(Handler); }
+    void SetEditActive(bool Active) override { editActive = Active; }
+    void FocusWindow() override { ++windowFocused; }
+    void WindowKeyDown(int& Key, vcl::TShiftState /*Shift*/) override { windowKeys.push_back(Key); }
+    void WindowKeyUp(int& Key, vcl::TShiftState /*Shift*/) override { windowKeys.push_back(-Key); }
 
     // The scheme's fixed colours: white song rows with black text, a grey main area.
     TTheaterColorScheme scheme;
@@ -131,6 +139,13 @@ public:
     std::vector<LyricsCall> lyricsCalls;
     std::vector<int> seeks;
     QHash<QString, vcl::TPopupMenu*> menus;
+    // The name box (null unless a test makes one), the click-beside handler, the edit flag,
+    // the focus taken back, and the keys passed on (key-ups negative).
+    std::unique_ptr<vcl::TEdit> filenameEdit;
+    std::function<void()> clickOutside;
+    bool editActive = false;
+    int windowFocused = 0;
+    std::vector<int> windowKeys;
 };
 
 // The song-list owner of the tests: records the calls and answers what the test sets.
