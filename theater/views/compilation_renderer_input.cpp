@@ -47,8 +47,8 @@ constexpr int kFirstSongOrderCommand = 20;
 constexpr int kLastSongOrderCommand = 27;
 // Playlists of this many songs and more have their albums reordered by their songs.
 constexpr int kReorderAlbumsMin = 3;
-constexpr int kCmdMenu = 0;
-constexpr int kCmdExport = 7;
+constexpr int kSongListMenuCommand = 0;
+constexpr int kSongListExportCommand = 7;
 // Menu items checked by their Tags.
 constexpr int kTagShowArtist = 1;
 constexpr int kTagShowAlbum = 2;
@@ -113,10 +113,10 @@ void TCompilationRenderer::SongListCommand(TElem* Element, int X, int Y)
         return;
     const int value = static_cast<int>(Element->GetValue());
     switch (value) {
-    case kCmdMenu:
+    case kSongListMenuCommand:
         popupSongListMenu();
         break;
-    case kCmdExport:
+    case kSongListExportCommand:
         if (!GetCurrentAlbum())
             return;
         exportSongList(X, Y);

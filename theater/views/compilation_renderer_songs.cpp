@@ -33,7 +33,7 @@ constexpr std::intptr_t kRemoveAlbumParam = 4;
 constexpr int kHeaderResetFilter = 0;
 constexpr int kHeaderTotalTime = 2;
 constexpr int kWheelRows = 3;
-constexpr int kWheelSlideMs = 80;
+constexpr int kSongWheelSlideMs = 80;
 // Lyrics states: 1 to 3 have lyrics, 4 is flagged as instrumental.
 constexpr int kLyricsInstrumental = 4;
 const QString kInstrumentalText = QStringLiteral("[Instrumental]");
@@ -220,7 +220,7 @@ void TCompilationRenderer::ScrollSongsByWheel(TElem* Element, bool Up, unsigned 
         return;
     SongList->TopIndex = top;
     SongList->LastScrollTick = vcl::ClockMs();
-    RepaintAnimated(true, SongList->CreateScrollAnimation(change, kWheelSlideMs));
+    RepaintAnimated(true, SongList->CreateScrollAnimation(change, kSongWheelSlideMs));
 }
 
 void TCompilationRenderer::SeekWheel(TElem* /*Element*/, bool Up, unsigned /*Shift*/,
