@@ -90,6 +90,44 @@ protected:
     std::unique_ptr<TCompilationRenderer> other;
 };
 
+// --- the painted rows reach the panel ------------------------------------------------------------
+
+TEST_F(PanelSongsTest, PaintedRowsAndButtonsCallThePanelsHandlers)
+{
+    std::vector<TAlbum*> albums = ShowPlaylist(1, 40);
+    panel->SongList->ShowPlaylistButton = true;
+    panel->SetRenderMode(0);  // no album list: the songs take the panel
+    vcl::TRect painted;
+    const vcl::TRect rect = vcl::Rect(10, 20, 390, 290);
+    panel->Paint(window.offscreen, true, rect, rect, TRenderFlags {1, 4}, true, painted);
+    const TElemEvent rowClick = TElemEvent::Of<&TCompilationRenderer::SongRowClick>(panel.get());
+    const TElemEvent drag = TElemEvent::Of<&TCompilationRenderer::BeginSongDrag>(panel.get());
+    const TElemEvent button = TElemEvent::Of<&TCompilationRenderer::PlaylistButtonClick>(panel.get());
+    const TElemWheelEvent wheel = TElemWheelEvent::Of<&TCompilationRenderer::ScrollSongsByWheel>(panel.get());
+    auto isSong = [&albums](std::intptr_t value) {
+        for (int i = 0; i < albums[0]->Songs->Count(); ++i)
+            if (value == ObjectValue(albums[0]->Songs->GetSong(i)))
+                return true;
+        return false;
+    };
+    int rows = 0;
+    int buttons = 0;
+    int wheels = 0;
+    for (const TElem* e : zv::test::RegisteredElems()) {
+        if (e->OnMouseDown == rowClick && isSong(e->GetParam())) {
+            ++rows;
+            EXPECT_TRUE(e->OnPress == drag);
+        }
+        if (e->OnMouseDown == button && isSong(e->GetValue()))
+            ++buttons;
+        if (e->OnMouseWheel == wheel)
+            ++wheels;
+    }
+    EXPECT_GT(rows, 1);
+    EXPECT_EQ(buttons, rows);
+    EXPECT_EQ(wheels, 1);  // forty songs do not fit
+}
+
 // --- song rows -----------------------------------------------------------------------------------
 
 TEST_F(PanelSongsTest, SongRowClicksSelectByShiftCtrlAndAltAndPlayWithoutKeys)
