@@ -6,6 +6,7 @@
 #include "audio/song_in_play.h"
 #include "drawing/colors.h"
 #include "drawing/elems.h"
+#include "drawing/mouse_focus.h"
 #include "drawing/skin_graphic.h"
 #include "drawing/skin_manager.h"
 #include "drawing/text_output.h"
@@ -71,6 +72,19 @@ TCompilationRenderer::TCompilationRenderer(TTheaterViewServices& services, int K
     SongList->AutoDisplayArtist = Kind == 1;
     SongList->OnItemEnter = TElemEvent::Of<&TCompilationRenderer::CoverHoverEnter>(this);
     SongList->OnItemLeave = TElemEvent::Of<&TCompilationRenderer::CoverHoverLeave>(this);
+    // The rows' clicks, buttons and wheels come to the panel; the list scrolls itself.
+    SongList->OnScrollClick = TElemEvent::Of<&TSongListRenderer::ScrollClick>(SongList.get());
+    SongList->OnItemClick = TElemEvent::Of<&TCompilationRenderer::AlbumRowClick>(this);
+    SongList->OnSongRowClick = TElemEvent::Of<&TCompilationRenderer::SongRowClick>(this);
+    SongList->OnPlaylistButtonClick = TElemEvent::Of<&TCompilationRenderer::PlaylistButtonClick>(this);
+    // The album header rows of the artist panel add their songs to the playlist panel.
+    if (Kind == 1)
+        SongList->OnAlbumButtonClick = SongList->OnPlaylistButtonClick;
+    SongList->OnFilterLinkClick = TElemEvent::Of<&TCompilationRenderer::HeaderButtonClick>(this);
+    SongList->OnListWheel = TElemWheelEvent::Of<&TCompilationRenderer::ScrollSongsByWheel>(this);
+    SongList->OnPlayingWheel = TElemWheelEvent::Of<&TCompilationRenderer::SeekWheel>(this);
+    SongList->OnPlaySong = [this](TSong* Song) { PlaySongClicked(Song); };
+    SongList->OnSongDrag = TElemEvent::Of<&TCompilationRenderer::BeginSongDrag>(this);
     if (gElemManager)
         ElemList = gElemManager->NewElemList();
 
@@ -89,6 +103,21 @@ TCompilationRenderer::TCompilationRenderer(TTheaterViewServices& services, int K
         addTab(QStringLiteral("Charts"), ListCaption(4, QStringLiteral("Charts")), gQuickPlaylistsDir)
             ->RecordPlays
             = false;
+    }
+
+    for (const auto& tab : Histories) {
+        tab->OnItemClick = [this](TElem* sender, TAlbumHistory* history, TAlbum* entry, TPlayInfo* info,
+                                  int x, int y) { HistoryEntryClicked(sender, history, entry, info, x, y); };
+        tab->FocusTracker->OnFocusEnter = TElemEvent::Of<&TCompilationRenderer::HistoryEntryHover>(this);
+        tab->FocusTracker->OnFocusMove = tab->FocusTracker->OnFocusEnter;
+        tab->FocusTracker->OnFocusLeave = TElemEvent::Of<&TCompilationRenderer::HistoryEntryLeave>(this);
+    }
+    if (SongList->FocusTracker) {
+        SongList->FocusTracker->OnFocusEnter
+            = TElemEvent::Of<&TCompilationRenderer::SongListFocusEnter>(this);
+        SongList->FocusTracker->OnFocusMove = SongList->FocusTracker->OnFocusEnter;
+        SongList->FocusTracker->OnFocusLeave
+            = TElemEvent::Of<&TCompilationRenderer::SongListFocusLeave>(this);
     }
 
     // The playlist and artist panels follow changes of whatever they show.
@@ -285,6 +314,9 @@ void TCompilationRenderer::ShowPlayingSong(bool Redraw, bool Keep)
     const TSongInPlay* inPlay = services_.GetSongInPlay(Kind);
     if (!inPlay || !inPlay->Song)
         return;
+    // The song rows alone: this runs from inside a paint (the list's return to its song in
+    // play), after the album rows were drawn and their elements registered; moving them here
+    // would leave those elements on the wrong albums and undo a scroll of the album list.
     auto songs = CreateSongIterator();
     if (songs && SongList->ScrollToSong(inPlay->Song, *songs, Keep) && Redraw)
         services_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);

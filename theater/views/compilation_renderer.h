@@ -10,13 +10,17 @@
 // compilation_renderer_settings.cpp (settings and tab files), compilation_renderer_show.cpp
 // (showing an album and starting its song), playlist_management.cpp (playlist files),
 // compilation_renderer_paint.cpp (the panel's painting), compilation_renderer_rows.cpp (row
-// covers and the rows under the mouse), compilation_renderer_input.cpp (buttons, tabs and the
-// album list), compilation_renderer_changes.cpp (changes of the shown compilation and of the
-// library), compilation_renderer_additions.cpp (songs and dropped files added).
+// covers and the rows under the mouse), compilation_renderer_input.cpp (buttons, tabs, the
+// album list and the song-list menu), compilation_renderer_songs.cpp (song rows, row buttons,
+// wheels and the selection commands), compilation_renderer_drag.cpp (reordering by drag),
+// compilation_renderer_second_list.cpp (the second list and the tab entries' clicks),
+// compilation_renderer_changes.cpp (changes of the shown compilation and of the library),
+// compilation_renderer_additions.cpp (songs and dropped files added).
 // Window thread only.
 
 #include "drawing/elem.h"
 #include "drawing/transitions.h"
+#include "platform/vcl/virtual_keys.h"
 #include "theater/views/render_flags.h"
 #include "theater/views/song_list_owner.h"
 
@@ -24,6 +28,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +37,8 @@ class TAlbumHistory;
 class TAlbumList;
 class TCompRenderInfoSet;
 class TCompilation;
+class TDragAndDrop;
+class TPlayInfo;
 class TElem;
 class TFilter;
 class TFilterInExclude;
@@ -48,7 +55,9 @@ class TkxIniFile;
 
 namespace vcl {
 class TBitmap;
-}
+class TComponent;
+class TPopupMenu;
+}  // namespace vcl
 
 class TCompilationRenderer : public TSongListOwner {
 public:
@@ -273,6 +282,84 @@ public:
     void CoverHoverEnter(TElem* Element, int X, int Y);
     void CoverHoverLeave(TElem* Element, int X, int Y);
 
+    // --- song rows, row buttons, wheels and selection (compilation_renderer_songs.cpp) ----------
+    // A song row (Param the song): Shift selects or deselects the songs from the previous
+    // shift-click, Ctrl toggles the song's selection, Alt deselects it, a plain click plays it.
+    // The lyrics icon (Param 1, Value the song) flags lyrics as instrumental, or looks them up.
+    void SongRowClick(TElem* Element, int X, int Y);
+    // A row's playlist button (Value its object): Param 4 removes the album; on the artist panel
+    // a playlist's songs (under the rating filter) or an album's songs go to the playlist panel.
+    // A song's button goes on to SongPlaylistButtonClick.
+    void PlaylistButtonClick(TElem* Element, int X, int Y);
+    // The song (Value) to the panel of Param: this panel toggles it in its list, another adds it.
+    void SongPlaylistButtonClick(TElem* Element, int X, int Y);
+    // The shown compilation loses the song, or takes it among its album's listed songs.
+    void ToggleSongInPlaylist(TSong* Song);
+    // Value 0 (the filter link) resets the displayed rating filter, 2 switches the total-time
+    // mode, 1 only redraws.
+    void HeaderButtonClick(TElem* Element, int X, int Y);
+    // The button bar's stars (Param the star width, Value the offset): the star clicked becomes
+    // the minimum; the minimum's own star toggles the unrated songs.
+    void RatingFilterClick(TElem* Element, int X, int Y);
+    // Three rows up or down, no further than Param; a change slides the panel's list.
+    void ScrollSongsByWheel(TElem* Element, bool Up, unsigned Shift, const vcl::TPoint& Point);
+    // The wheel over the song in play seeks it a sixth back (up) or forward.
+    void SeekWheel(TElem* Element, bool Up, unsigned Shift, const vcl::TPoint& Point);
+    // The song's row and its album's row come into view; true when either moved.
+    bool ScrollToSong(TSong* Song, bool Keep);
+    // The first visible album row follows A; false without painted album rows or when A is not
+    // listed.
+    bool ScrollAlbumIntoView(TAlbum* A);
+    // The window's selection commands, on the displayed list: every song its rating filter
+    // accepts; none; every album (none focused); the focused album alone, or the deck's album,
+    // which then takes the focus.
+    void SelectAllSongs();
+    void ClearSongSelection();
+    void SelectAllAlbums();
+    void FocusPlayingAlbum();
+    // Checks the song-list menu's items by their Tags and gives the menu the panel's kind as Tag.
+    void PrepareSongListMenu(vcl::TPopupMenu& Menu);
+
+    // --- reordering by drag (compilation_renderer_drag.cpp) -------------------------------------
+    // A playlist song's row starts a drag (Param the song): the registry's drag object reports
+    // to the three handlers below. The song moves to the row under the mouse as it goes; a
+    // drop keeps the order, a cancel puts the song back where it started.
+    void BeginSongDrag(TElem* Element, int X, int Y);
+    void SongDragMove(TDragAndDrop* Drag);
+    void SongDragDrop(TDragAndDrop* Drag);
+    void SongDragCancel(TDragAndDrop* Drag);
+
+    // --- the second list and the tab entries (compilation_renderer_second_list.cpp) -------------
+    // A tab entry clicked: shown and played, unless the click turns into a drag of its songs.
+    void HistoryEntryClicked(TElem* Sender, TAlbumHistory* History, TAlbum* Entry, TPlayInfo* Info, int X,
+                             int Y);
+    // Shows the object over the panel's own list: a playlist as it is, an album in its artist
+    // group (or alone) focused and selected; the rating filter starts as the panel's own. Null
+    // closes the second list. Nothing when the object is shown already.
+    void OpenSecondList(TModelItem* Object, bool Redraw);
+    // The second list shows A's songs alone, unfiltered, from the top; null shows them all.
+    void FocusSecondListAlbum(TAlbum* A);
+    // The tabs' hover: an entry the mouse rests on opens, and closes when it leaves.
+    void HistoryEntryHover(TElem* Element, int X, int Y);
+    void HistoryEntryLeave(TElem* Element, int X, int Y);
+    // The song list's covers: the one the mouse rests on shows its album's songs.
+    void SongListFocusEnter(TElem* Element, int X, int Y);
+    void SongListFocusLeave(TElem* Element, int X, int Y);
+
+    // --- the rename box (compilation_renderer_rename.cpp) ----------------------------------------
+    // Opens the window's name box over the playlist's name (unless the press turns into a drag
+    // of the songs), with the file's base name; a click beside it ends the rename.
+    void BeginRename();
+    // F2 to F12 go on to the window. Up, Esc closes the box and Enter renames the playlist to
+    // the text (two characters at least), closing the box when that worked.
+    void RenameBoxKeyDown(vcl::TComponent* Sender, int& Key, vcl::TShiftState Shift);
+    void RenameBoxKeyUp(vcl::TComponent* Sender, int& Key, vcl::TShiftState Shift);
+    void EndRename();
+    // The displayed playlist's file becomes Name (made a valid file name) in the tab's folder;
+    // true when unchanged. False for "." and "..", a name that would leave the folder, a file
+    // that exists, or a failed rename.
+    bool RenamePlaylist(const QString& Name);
+
     // --- library changes and additions (compilation_renderer_changes.cpp) ------------------------
     // The shown compilation changed (kind 1 albums added, 4 removed): the albums and both album
     // selections follow, a removed album on the deck prepares the first song paused, and the
@@ -411,6 +498,19 @@ private:
     void drawButtonBar(vcl::TCanvas& canvas, const vcl::TRect& bar);
     void drawEmptyText(vcl::TCanvas& canvas, const vcl::TRect& body);
     void drawFrame(vcl::TCanvas& canvas, const vcl::TRect& panel);
+    // The window's click-beside handler while the rename box is open.
+    std::function<void()> savedClickOutside_;
+    void closeRenameBox();
+    // The album the second list shows when it has no artist group.
+    std::unique_ptr<TCompilation> secondListCopy_;
+    void repaintForFocus();
+    // The displayed songs its rating filter shows, in list order.
+    std::vector<TSong*> acceptedSongs();
+    // Pops the menu up at the cursor and runs the item chosen.
+    void popupAtCursor(vcl::TPopupMenu& menu);
+    // The song-list menu (song-list command 0) and the export of the songs (command 7).
+    void popupSongListMenu();
+    void exportSongList(int x, int y);
     // The album rows' scroll by Delta rows, slid over Duration ms; true when it moved.
     bool scrollAlbums(int delta, int duration);
     // The compilation's own picture (made of its albums' covers) is made again.

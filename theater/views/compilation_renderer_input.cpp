@@ -6,6 +6,11 @@
 
 #include "drawing/elems.h"
 #include "drawing/transitions.h"
+#include "foundation/files/wide_paths.h"
+#include "foundation/gui/window_helpers.h"
+#include "foundation/process/environment.h"
+#include "foundation/system/settings_store.h"
+#include "foundation/text/log.h"
 #include "library/filters/rating_filter.h"
 #include "library/filters/set_filters.h"
 #include "library/model/album.h"
@@ -18,6 +23,8 @@
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/clock/clock.h"
 #include "platform/vcl/input_state.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/prompt.h"
 #include "platform/vcl/virtual_keys.h"
 #include "theater/views/album_history.h"
 #include "theater/views/comp_render_info_set.h"
@@ -40,6 +47,36 @@ constexpr int kFirstSongOrderCommand = 20;
 constexpr int kLastSongOrderCommand = 27;
 // Playlists of this many songs and more have their albums reordered by their songs.
 constexpr int kReorderAlbumsMin = 3;
+constexpr int kSongListMenuCommand = 0;
+constexpr int kSongListExportCommand = 7;
+// Menu items checked by their Tags.
+constexpr int kTagShowArtist = 1;
+constexpr int kTagShowAlbum = 2;
+constexpr int kTagRatings = 3;
+constexpr int kTagRandom = 4;
+constexpr int kTagRepeat = 5;
+constexpr int kTagPlaylistButton = 8;
+constexpr int kTagAutoAlbum = 10;
+constexpr int kTagAutoArtist = 11;
+constexpr int kTagLyrics = 13;
+constexpr int kTagOrgTrackNumbers = 14;
+constexpr int kTagSpeaker = 15;
+
+void setItemVisible(vcl::TMenuItem* root, const char* name, bool visible)
+{
+    if (vcl::TMenuItem* item = root->FindByName(QLatin1String(name)))
+        item->SetVisible(visible);
+}
+
+// Every item below Item, Item included.
+template <typename Visit>
+void forEachMenuItem(vcl::TMenuItem* item, const Visit& visit)
+{
+    visit(item);
+    for (int i = 0; i < item->Count(); ++i)
+        forEachMenuItem(item->Items(i), visit);
+}
+
 
 bool keyHeld(int key)
 {
@@ -69,13 +106,21 @@ int nextRenderMode(int mode)
 
 }  // namespace comp_input
 
-void TCompilationRenderer::SongListCommand(TElem* Element, int /*X*/, int /*Y*/)
+void TCompilationRenderer::SongListCommand(TElem* Element, int X, int Y)
 {
     using namespace comp_input;
     if (!Element)
         return;
     const int value = static_cast<int>(Element->GetValue());
     switch (value) {
+    case kSongListMenuCommand:
+        popupSongListMenu();
+        break;
+    case kSongListExportCommand:
+        if (!GetCurrentAlbum())
+            return;
+        exportSongList(X, Y);
+        break;
     case 1:
         SongList->ShowArtist = !SongList->ShowArtist;
         break;
@@ -139,6 +184,124 @@ void TCompilationRenderer::SongListCommand(TElem* Element, int /*X*/, int /*Y*/)
         break;
     }
     services_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
+}
+
+void TCompilationRenderer::PrepareSongListMenu(vcl::TPopupMenu& Menu)
+{
+    using namespace comp_input;
+    forEachMenuItem(Menu.Items(), [this](vcl::TMenuItem* item) {
+        switch (item->Tag) {
+        case kTagShowArtist:
+            item->SetChecked(SongList->ShowArtist);
+            break;
+        case kTagShowAlbum:
+            item->SetChecked(SongList->ShowAlbum);
+            break;
+        case kTagRatings:
+            item->SetChecked(Options.Has(kOptionRating));
+            break;
+        case kTagRandom:
+            item->SetChecked(RandomPlay);
+            break;
+        case kTagRepeat:
+            item->SetChecked(RepeatAll);
+            break;
+        case kTagPlaylistButton:
+            item->SetChecked(SongList->ShowPlaylistButton);
+            break;
+        case kTagAutoAlbum:
+            item->SetChecked(SongList->AutoDisplayAlbum);
+            break;
+        case kTagAutoArtist:
+            item->SetChecked(SongList->AutoDisplayArtist);
+            break;
+        case kTagLyrics:
+            item->SetChecked(Options.Has(kOptionLyrics));
+            break;
+        case kTagOrgTrackNumbers:
+            item->SetChecked(SongList->UseOrgTrackNums);
+            break;
+        case kTagSpeaker:
+            item->SetChecked(Options.Has(kOptionSpeaker));
+            break;
+        default:
+            break;
+        }
+    });
+    if (vcl::TMenuItem* albumList = Menu.Items()->FindByName(QStringLiteral("mnShowAlbumList"))) {
+        albumList->SetChecked(GetRenderMode() != 0);
+        albumList->SetVisible(false);
+    }
+    setItemVisible(Menu.Items(), "mnResortSongs", Kind == 1);
+    // The window sends the menu's clicks to the artist panel for a Tag other than 0.
+    Menu.Tag = Kind;
+    TidyPopupMenuSeparators(&Menu, true);
+}
+
+void TCompilationRenderer::popupAtCursor(vcl::TPopupMenu& menu)
+{
+    if (vcl::TMenuItem* chosen = vcl::Prompt().PopupMenu(menu, vcl::GetCursorPos()))
+        chosen->Click();
+}
+
+void TCompilationRenderer::popupSongListMenu()
+{
+    using namespace comp_input;
+    vcl::TPopupMenu* menu = services_.FindMenu(QStringLiteral("mnSongList"));
+    if (!menu)
+        return;
+    vcl::TMenuItem* root = menu->Items();
+    for (const char* name :
+         {"mnShowArtist", "mnShowAlbum", "mnAutoShowAlbumName", "mnAutoShowArtistName", "mnSelectAllAlbums",
+          "mnDeselectAllAlbums", "mnShowRatings", "mnShowLyrics", "mnShowPlaylistButton"})
+        setItemVisible(root, name, false);
+    setItemVisible(root, "mnShowOriginaltracknumbers", Kind == 0);
+    PrepareSongListMenu(*menu);
+    // The song orders: the current album's is checked, on the artist panel only.
+    const int order = Kind == 1 ? SongCompareOfAlbum(GetCurrentAlbum()) : -1;
+    for (int tag = kFirstSongOrderCommand; tag <= kLastSongOrderCommand; ++tag)
+        if (vcl::TMenuItem* item = root->FindByTag(tag))
+            item->SetChecked(order >= 0 && tag - kFirstSongOrderCommand == order);
+    popupAtCursor(*menu);
+}
+
+void TCompilationRenderer::exportSongList(int x, int y)
+{
+    std::unique_ptr<TSongListIterator> displayed = CreateSongIterator();
+    if (displayed && services_.DragSongs(this, displayed.get(), x, y))
+        return;
+    TCompRenderInfoSet& primary = *PrimaryInfo;
+    TCompilation* c = primary.Compilation;
+    if (!c)
+        return;
+    QString name;
+    if (Kind == 0) {
+        if (TCompilation* shown = GetDisplayedCompilation())
+            name = ExtractFileNameW(shown->GetTitleText());
+    } else if (!primary.FocusedAlbum && c->Members->Count() > 0) {
+        name = c->Members->GetAlbum(0)->GetArtistText();
+    } else if (auto* current = dynamic_cast<TAlbum*>(GetCurrentAlbum())) {
+        name = current->GetTitleText();
+    }
+    const QString section = QStringLiteral("Export");
+    const QString key = QStringLiteral("LastDir");
+    vcl::TFileDialogRequest request;
+    request.Save = true;
+    request.Filter = QStringLiteral("Playlists (*.m3u)|*.m3u|All files|*");
+    request.FileName = name;
+    if (gSettings) {
+        const QString kept = gSettings->Section();
+        gSettings->SetSection(section);
+        request.InitialDir = gSettings->ReadStringValue(key, request.InitialDir);
+        gSettings->SetSection(kept);
+    }
+    if (!vcl::Prompt().FileDialog(request) || request.FileName.isEmpty())
+        return;
+    // The next export starts where this one went.
+    if (gSettings)
+        gSettings->WriteSectionString(section, key, ExtractFileDirW(request.FileName));
+    if (!c->SaveToPlaylist(request.FileName, false, primary.RatingFilter.get()))
+        LogError(QStringLiteral("Could not export the songs to %1").arg(request.FileName));
 }
 
 void TCompilationRenderer::TogglePlaylistButton(bool Alternative)

@@ -193,7 +193,8 @@ void TCompilationRenderer::Paint(vcl::TBitmap& Bitmap, bool Full, const vcl::TRe
     SongList->AlbumTextColor = DimColor(scheme.clrArtistAlbumInfo.Font.Color);
     if (!RatingFilterSymbol)
         RatingFilterSymbol = std::make_unique<TRatingFilterSymbol>(
-            services_, filter, TElemEvent(), [this](TFilterRating*) { RepaintAnimated(true, nullptr); });
+            services_, filter, TElemEvent::Of<&TCompilationRenderer::RatingFilterClick>(this),
+            [this](TFilterRating*) { RepaintAnimated(true, nullptr); });
     RatingFilterSymbol->Filter = filter;
     if (RatingFilterSymbol->Tracking && filter)
         filter->MinRating = RatingFilterSymbol->PreviewMin;

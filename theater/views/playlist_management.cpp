@@ -1,6 +1,9 @@
 // The playlist panel's playlists: names and files of new playlists, new, add, import, save,
 // remove, delete and clear, and the playlist menu's commands.
 
+#include "covers/manager/album_bitmaps.h"
+#include "covers/manager/main_picture.h"
+#include "covers/manager/pic_info.h"
 #include "foundation/files/file_copy.h"
 #include "foundation/files/file_operations.h"
 #include "foundation/files/safe_save.h"
@@ -41,8 +44,13 @@ constexpr int kSave = 2;
 constexpr int kNewPlaylist = 3;
 constexpr int kRemovePlaylist = 4;
 constexpr int kDeleteFromDisk = 5;
+constexpr int kRenamePlaylist = 6;
 constexpr int kRemoveAllSongs = 7;
+constexpr int kExportPlaylist = 8;
 constexpr int kImportPlaylist = 9;
+// From the title bar: its menu button, and the reload of the playlist's pictures.
+constexpr int kTitleMenu = 0;
+constexpr int kReloadPictures = 40;
 }  // namespace command
 
 const QString kPlaylistExt = QStringLiteral(".m3u");
@@ -306,6 +314,29 @@ void TCompilationRenderer::PlaylistMenuCommand(TElem* Element)
         ClearPlaylist(GetActiveInfoSet()->Compilation);
         break;
     }
+    case command::kRenamePlaylist:
+        BeginRename();
+        break;
+    case command::kExportPlaylist:
+        if (!GetCurrentAlbum())
+            return;
+        exportSongList(0, 0);
+        break;
+    case command::kTitleMenu: {
+        // The playlist panel's own menu; the other panels share the song-list menu's items.
+        vcl::TPopupMenu* menu = services_.FindMenu(Kind == 0 ? QStringLiteral("mnPlaylist")
+                                                             : QStringLiteral("mnPreviewHeader"));
+        if (!menu)
+            return;
+        if (Kind != 0)
+            PrepareSongListMenu(*menu);
+        popupAtCursor(*menu);
+        break;
+    }
+    case command::kReloadPictures:
+        if (displayed && services_.MainPicture())
+            services_.MainPicture()->Manager().ReloadPictures(displayed, pkCompilation);
+        break;
     default:
         return;
     }

@@ -322,6 +322,9 @@ void TSongListRenderer::DrawSongRow(vcl::TCanvas& Canvas, const vcl::TRect& RowR
         }
     }
     if (rowElem) {
+        // A drag that starts on the row reaches the owner's reordering.
+        if (OnSongDrag)
+            rowElem->OnPress = OnSongDrag;
         const bool playlist = SongSource && SongSource->IsPlaylist();
         rowElem->SetHighlightEx(playlist ? 9 : 1, Song, 0,
                                 Owner ? Owner->GetDisplayedCompilation() : nullptr);

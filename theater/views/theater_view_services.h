@@ -10,9 +10,11 @@
 #include "drawing/transitions.h"
 #include "library/scan/theater_form_services.h"
 #include "platform/vcl/graphics.h"
+#include "platform/vcl/virtual_keys.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TAlbum;
@@ -27,6 +29,7 @@ class TSongListOwner;
 namespace vcl {
 class TBitmap;
 class TCanvas;
+class TEdit;
 class TOwnerDrawSurface;
 class TPopupMenu;
 }  // namespace vcl
@@ -226,6 +229,26 @@ public:
     virtual bool IsAlbumSearchBoxEnabled() { return false; }
     virtual void SetAlbumSearchBox(bool /*Enabled*/, bool /*Visible*/) {}
     virtual void MarkWindowActive() {}
+
+    // What the song-list panels' input asks of the window. Stores the song's lyrics with a
+    // lyrics state (empty text: none), or starts the lyrics search for it.
+    virtual void StoreLyrics(TSong* /*Song*/, const QString& /*Text*/, int /*State*/) {}
+    virtual void LookUpLyrics(TSong* /*Song*/) {}
+    // The play bar seeks the song in play by sixths (negative: back).
+    virtual void SeekSixths(int /*Delta*/) {}
+    // The window's menu of that name ("mnSongList", "mnPlaylist", "mnPreviewHeader"); null in a
+    // window without it.
+    virtual vcl::TPopupMenu* FindMenu(const QString& /*Name*/) { return nullptr; }
+    // The name edit box "eFilename" that playlists are renamed in; null in a window without it.
+    virtual vcl::TEdit* FilenameEdit() { return nullptr; }
+    // What a click beside an open edit box runs, and the flag that an edit box has the keys.
+    virtual std::function<void()> GetClickOutsideHandler() { return {}; }
+    virtual void SetClickOutsideHandler(std::function<void()> /*Handler*/) {}
+    virtual void SetEditActive(bool /*Active*/) {}
+    // The window takes the keyboard focus back; its own key handlers.
+    virtual void FocusWindow() {}
+    virtual void WindowKeyDown(int& /*Key*/, vcl::TShiftState /*Shift*/) {}
+    virtual void WindowKeyUp(int& /*Key*/, vcl::TShiftState /*Shift*/) {}
 };
 
 // The window's own focus tracker, created and freed with the window (null without one). Lists

@@ -10,10 +10,13 @@
 #include "library/model/album_list.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/canvas_recorder.h"
+#include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "tests/library/model/model_fixtures.h"
 #include "theater/views/song_list_owner.h"
 #include "theater/views/theater_view_services.h"
+
+#include <QHash>
 
 #include <functional>
 #include <memory>
@@ -47,7 +50,7 @@ public:
     bool IsSearchActive() const override { return searchActive; }
     QString GetSearchText() const override { return searchText; }
     bool GetSearchSongs() const override { return searchSongs; }
-    TSongListOwner* GetCurrentPlaylistRenderer() override { return nullptr; }
+    TSongListOwner* GetCurrentPlaylistRenderer() override { return playlistRenderer; }
     int GetCurrentDeckIndex() override { return currentDeck; }
     const TSongInPlay* GetSongInPlay(int Deck) override;
     bool IsDeckIdle(int Deck) override { return Deck != currentDeck || !inPlay.Playing; }
@@ -62,6 +65,23 @@ public:
     void RequestRedrawOnPlayState() override { ++redrawRequests; }
     TSong* GetLatestSong() override { return inPlay.Song; }
     void MakeDeckCurrent(int Deck) override { currentDeck = Deck; }
+    void StoreLyrics(TSong* Song, const QString& Text, int State) override
+    {
+        lyricsCalls.push_back({Song, QStringLiteral("store"), Text, State});
+    }
+    void LookUpLyrics(TSong* Song) override
+    {
+        lyricsCalls.push_back({Song, QStringLiteral("look up"), {}, 0});
+    }
+    void SeekSixths(int Delta) override { seeks.push_back(Delta); }
+    vcl::TPopupMenu* FindMenu(const QString& Name) override { return menus.value(Name); }
+    vcl::TEdit* FilenameEdit() override { return filenameEdit.get(); }
+    std::function<void()> GetClickOutsideHandler() override { return clickOutside; }
+    void SetClickOutsideHandler(std::function<void()> Handler) override { clickOutside = std::move(Handler); }
+    void SetEditActive(bool Active) override { editActive = Active; }
+    void FocusWindow() override { ++windowFocused; }
+    void WindowKeyDown(int& Key, vcl::TShiftState /*Shift*/) override { windowKeys.push_back(Key); }
+    void WindowKeyUp(int& Key, vcl::TShiftState /*Shift*/) override { windowKeys.push_back(-Key); }
 
     // The scheme's fixed colours: white song rows with black text, a grey main area.
     TTheaterColorScheme scheme;
@@ -106,6 +126,26 @@ public:
     int resumes = 0;
     std::vector<int> stops;
     int redrawRequests = 0;
+
+    // The song-list panels' input: the playlist panel the artist panel adds to, the lyrics
+    // asked for in order, the play bar's seeks and the window's menus by name (not owned).
+    TSongListOwner* playlistRenderer = nullptr;
+    struct LyricsCall {
+        TSong* song = nullptr;
+        QString what;
+        QString text;
+        int state = 0;
+    };
+    std::vector<LyricsCall> lyricsCalls;
+    std::vector<int> seeks;
+    QHash<QString, vcl::TPopupMenu*> menus;
+    // The name box (null unless a test makes one), the click-beside handler, the edit flag,
+    // the focus taken back, and the keys passed on (key-ups negative).
+    std::unique_ptr<vcl::TEdit> filenameEdit;
+    std::function<void()> clickOutside;
+    bool editActive = false;
+    int windowFocused = 0;
+    std::vector<int> windowKeys;
 };
 
 // The song-list owner of the tests: records the calls and answers what the test sets.
