@@ -550,6 +550,17 @@ public:
         }
         return -1;
     }
+    // The state's value for the key once it reaches `want`, asking again while it has not
+    // (the input that changes it may still be on its way); the last value after 200 answers.
+    int settled(const QString& key, int want)
+    {
+        int value = -1;
+        for (int i = 0; i < 200 && value != want; ++i) {
+            const std::map<QString, int> s = viewer_.state();
+            value = s.count(key) != 0 ? s.at(key) : -1;
+        }
+        return value;
+    }
     bool at(const QPoint& client, const QStringList& then = {})
     {
         return pointer(display_, origin_ + client, then);
@@ -683,19 +694,20 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     ASSERT_EQ(state.at(QStringLiteral("songs")), 0);
     ASSERT_EQ(state.at(QStringLiteral("artistrow")), 1);
     ASSERT_EQ(state.at(QStringLiteral("albumrow")), 1);
+    // Each move is let through before the next: moves that wait together in the window
+    // system's queue are merged into the last one, and a person's drag has many.
     const QPoint handle(size.width() / 2, state.at(QStringLiteral("handle")) + 3);
     constexpr int kGrowth = 120;
-    ASSERT_TRUE(run.at(handle,
-                       {QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
-                        QStringLiteral("--sync"), QString::number(origin.x() + handle.x()),
-                        QString::number(origin.y() + handle.y() - 30), QStringLiteral("mousemove"),
-                        QStringLiteral("--sync"), QString::number(origin.x() + handle.x()),
-                        QString::number(origin.y() + handle.y() - 30 - kGrowth), QStringLiteral("mouseup"),
-                        QStringLiteral("1")}));
+    ASSERT_TRUE(run.at(handle, {QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(run.at(handle - QPoint(0, 30)));
+    EXPECT_EQ(run.settled(QStringLiteral("songs"), 1), 1);
+    ASSERT_TRUE(run.at(handle - QPoint(0, 30 + kGrowth)));
+    EXPECT_EQ(run.settled(QStringLiteral("cysongs"), kGrowth), kGrowth) << "the song lists did not follow the drag";
+    ASSERT_TRUE(run.at(handle - QPoint(0, 30 + kGrowth), {QStringLiteral("mouseup"), QStringLiteral("1")}));
     ASSERT_TRUE(run.at(away));
     state = viewer.state();
     EXPECT_EQ(state.at(QStringLiteral("songs")), 1);
-    EXPECT_EQ(state.at(QStringLiteral("cysongs")), kGrowth) << "the song lists did not follow the drag";
+    EXPECT_EQ(state.at(QStringLiteral("cysongs")), kGrowth);
     shot(viewer, shots, QStringLiteral("browser-7-songs"));
 
     // A song's playlist button in a list under a cover hands the song to the artist panel's
