@@ -75,8 +75,8 @@ bool SimilarOrPrefixSameNumbers(const QString& a, const QString& b, int minLengt
     const QString& longer = a.size() <= b.size() ? b : a;
     if (shorter.size() < minLength || !longer.startsWith(shorter))
         return false;
-    const bool cutsNumber = longer.size() > shorter.size() && shorter.back().isDigit() &&
-                            longer[shorter.size()].isDigit();
+    const bool cutsNumber
+        = longer.size() > shorter.size() && shorter.back().isDigit() && longer[shorter.size()].isDigit();
     return !cutsNumber;
 }
 

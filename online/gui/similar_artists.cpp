@@ -15,8 +15,8 @@
 #include "online/services/lastfm_strings.h"
 #include "online/services/service_hosts.h"
 #include "platform/vcl/forms.h"
-#include "platform/win/messages.h"
 #include "platform/vcl/prompt.h"
+#include "platform/win/messages.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

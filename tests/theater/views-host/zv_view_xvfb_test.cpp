@@ -702,7 +702,8 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     ASSERT_TRUE(run.at(handle - QPoint(0, 30)));
     EXPECT_EQ(run.settled(QStringLiteral("songs"), 1), 1);
     ASSERT_TRUE(run.at(handle - QPoint(0, 30 + kGrowth)));
-    EXPECT_EQ(run.settled(QStringLiteral("cysongs"), kGrowth), kGrowth) << "the song lists did not follow the drag";
+    EXPECT_EQ(run.settled(QStringLiteral("cysongs"), kGrowth), kGrowth)
+        << "the song lists did not follow the drag";
     ASSERT_TRUE(run.at(handle - QPoint(0, 30 + kGrowth), {QStringLiteral("mouseup"), QStringLiteral("1")}));
     ASSERT_TRUE(run.at(away));
     state = viewer.state();

@@ -165,7 +165,8 @@ public:
         const TAlbum* first = history_.Iterator()->CurrentAlbum();
         const TAlbumBrowser& b = *browser_;
         return QStringLiteral("first=\"%1\" index=%2 loop=%3 visible=%4 playlist=%5 playlistsongs=%6 "
-                              "preview=%7 songs=%8 artistrow=%9 albumrow=%10 cysongs=%11 handle=%12")
+                              "preview=%7 songs=%8 artistrow=%9 albumrow=%10 cysongs=%11 handle=%12 "
+                              "customalbums=%13 customsongs=%14")
             .arg(first ? first->Title : QString())
             .arg(history_.Iterator()->GetIndex())
             .arg(int(b.InScrollLoop))
@@ -178,7 +179,8 @@ public:
             .arg(int(b.ShowAlbumInfo))
             .arg(b.CYSongs)
             .arg(handleRect().Top)
-            + QStringLiteral(" customalbums=%1 customsongs=%2").arg(customAlbums_.size()).arg(customSongs_.size());
+            .arg(customAlbums_.size())
+            .arg(customSongs_.size());
     }
 
 private:
@@ -239,7 +241,10 @@ private:
     {
         return TElemEvent::Of<&BrowserView::songPlaylistButton>(this);
     }
-    TElemWheelEvent GetSeekWheelHandler() override { return TElemWheelEvent::Of<&BrowserView::seekWheel>(this); }
+    TElemWheelEvent GetSeekWheelHandler() override
+    {
+        return TElemWheelEvent::Of<&BrowserView::seekWheel>(this);
+    }
     void songPlaylistButton(TElem* Elem, int, int)
     {
         TSong* song = ElemObject<TSong>(Elem->Value);
@@ -258,7 +263,8 @@ private:
     {
         const TSong* song = ElemObject<TSong>(Elem->Value);
         Print(QStringLiteral("seek %1 \"%2\"")
-                  .arg(Up ? QStringLiteral("back") : QStringLiteral("forward"), song ? song->Title() : QString()));
+                  .arg(Up ? QStringLiteral("back") : QStringLiteral("forward"),
+                       song ? song->Title() : QString()));
     }
     void PreviewAlbum(TElem*, TAlbum* Album, int SongIndex) override
     {
