@@ -102,7 +102,12 @@ public:
                 }
                 return GetTimeMs64();
             }
-            SleepMs(frame);
+            // The pause counts from the step's start, so the step's own drawing and presenting
+            // do not stretch the frame; a step slower than the frame goes on at once.
+            const std::int64_t pause = s + frame - watch.Elapsed();
+            if (pause > 0) {
+                SleepMs(pause);
+            }
             done = pos;
         }
         const std::int64_t remaining = duration - watch.Elapsed();

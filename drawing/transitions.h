@@ -17,7 +17,7 @@
 // false means "do not wait before the next step".
 using TAnimStepEvent = std::function<bool(int Elapsed, int& Duration)>;
 
-// The pause between two steps of a slide unless the slide asks for another.
+// The time between two steps of a slide unless the slide asks for another.
 constexpr int kDefaultSlideFrameMs = 20;
 
 // The geometry and timing every variant shares.
@@ -27,7 +27,8 @@ struct TSlide {
     TAnimStepEvent OnStep;
     std::int64_t StartTick = 0;
     int Duration = 100;
-    // The pause between steps; the last step's pause is cut to what is left of Duration.
+    // The time from one step's start to the next (the step's work included); the last step's
+    // pause is cut to what is left of Duration.
     int FrameMs = kDefaultSlideFrameMs;
     int DistanceY = 0;
     int DistanceX = 0;
@@ -67,7 +68,8 @@ public:
     int DistanceX = 0;
     int DistanceY = 0;
     int Duration = 100;
-    // The pause between steps (a view that must reach 60 frames/s asks for 16).
+    // The time from one step's start to the next (a view that must reach 60 frames/s asks for
+    // 16).
     int FrameMs = kDefaultSlideFrameMs;
     QImage OldPicture;
     QImage NewPicture;

@@ -65,7 +65,7 @@ int defaultOrder(const TAlbum* a, const TAlbum* b)
         return 0;
     const QString x = a->GetArtistOrFolder();
     const QString y = b->GetArtistOrFolder();
-    if (!SimilarOrPrefix(x, y, 9, gMultiAlbumSettings->GetArtistCloseness())) {
+    if (!SimilarOrPrefixSameNumbers(x, y, 9, gMultiAlbumSettings->GetArtistCloseness())) {
         const int c = LocaleCompareText(x, y);
         if (c != 0)
             return c;

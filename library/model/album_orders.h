@@ -6,7 +6,8 @@ class TAlbum;
 // else compares equal, in the default order (1). Descending means higher first.
 enum TAlbumOrder : int {
     kAlbumOrderYearDescending = 0,
-    kAlbumOrderDefault = 1,  // artist (similar names equal), year unless ignored, title, identity
+    // artist (similar names with the same numbers equal), year unless ignored, title, identity
+    kAlbumOrderDefault = 1,
     kAlbumOrderYear = 2,
     kAlbumOrderParentFolder = 3,
     kAlbumOrderGenre = 4,

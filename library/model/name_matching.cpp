@@ -40,6 +40,46 @@ bool SimilarOrPrefix(const QString& a, const QString& b, int minLength, double c
     return shorter.size() >= minLength && longer.startsWith(shorter);
 }
 
+namespace {
+// The next run of digits at or after `pos` (empty at the end); `pos` moves past it.
+QStringView nextNameNumber(const QString& text, qsizetype& pos)
+{
+    while (pos < text.size() && !text[pos].isDigit())
+        ++pos;
+    const qsizetype start = pos;
+    while (pos < text.size() && text[pos].isDigit())
+        ++pos;
+    return QStringView(text).mid(start, pos - start);
+}
+
+bool sameNameNumbers(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    for (;;) {
+        const QStringView x = nextNameNumber(a, i);
+        const QStringView y = nextNameNumber(b, j);
+        if (x != y)
+            return false;
+        if (x.isEmpty())
+            return true;
+    }
+}
+}  // namespace
+
+bool SimilarOrPrefixSameNumbers(const QString& a, const QString& b, int minLength, double closeness)
+{
+    if (SimilarTexts(a, b, closeness) && sameNameNumbers(a, b))
+        return true;
+    const QString& shorter = a.size() <= b.size() ? a : b;
+    const QString& longer = a.size() <= b.size() ? b : a;
+    if (shorter.size() < minLength || !longer.startsWith(shorter))
+        return false;
+    const bool cutsNumber
+        = longer.size() > shorter.size() && shorter.back().isDigit() && longer[shorter.size()].isDigit();
+    return !cutsNumber;
+}
+
 bool SimilarArtistNames(const QString& a, const QString& b, int limit, int minLength, double closeness)
 {
     return SimilarOrPrefix(MakeArtistKey(a, true, limit), MakeArtistKey(b, true, limit), minLength,

@@ -22,6 +22,10 @@ bool SimilarTexts(const QString& a, const QString& b, double closeness);
 bool SimilarNormalizedTexts(const QString& a, const QString& b, int maxLength, double closeness);
 // SimilarTexts, or the shorter text has at least minLength characters and begins the longer.
 bool SimilarOrPrefix(const QString& a, const QString& b, int minLength, double closeness);
+// SimilarOrPrefix for names in which a number tells artists apart ("Artist 1" and "Artist 13",
+// "Level 42" and "Level 44"): similar names count only when they hold the same numbers, and a
+// beginning counts only when it does not end inside a number of the longer name.
+bool SimilarOrPrefixSameNumbers(const QString& a, const QString& b, int minLength, double closeness);
 // SimilarOrPrefix on the artist keys (blanks kept, `limit` characters).
 bool SimilarArtistNames(const QString& a, const QString& b, int limit, int minLength, double closeness);
 // 0 when the names match (see the .cpp for the three forms), else their locale-aware order.

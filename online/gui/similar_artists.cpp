@@ -16,6 +16,7 @@
 #include "online/services/service_hosts.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/prompt.h"
+#include "platform/win/messages.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QThread>
 
 #include <cmath>
 #include <exception>
@@ -47,8 +47,7 @@ enum Message { kWaiting = 0, kUnableToConnect = 1, kNothingFound = 2, kUnavailab
 
 bool onWindowThread()
 {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
+    return !QCoreApplication::instance() || win::IsMainThread();
 }
 
 // A fetch may run on a worker; the box must still be raised by the window thread. The worker
@@ -59,7 +58,7 @@ void showMessage(const QString& text)
     if (onWindowThread())
         show();
     else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), show, Qt::QueuedConnection);
+        win::PostToMainThread(show);
 }
 
 double localNow()

@@ -80,6 +80,36 @@ TEST_F(Transitions, ASlideThatAsksForShorterFramesStepsAtThatPace)
     EXPECT_EQ(screen_.copy(10, 5, 400, 60), picture_);
 }
 
+// The step's own work (drawing and presenting) is part of the frame, not added to it: the next
+// step starts a frame after this one started, or at once when the work took longer (the few
+// milliseconds above are the clock's own reads).
+TEST_F(Transitions, TheFrameCountsFromTheStepsStart)
+{
+    const struct {
+        int workMs;
+        int shortest;
+        int longest;
+    } cases[] = {{0, 16, 18}, {6, 16, 18}, {12, 16, 18}, {25, 25, 29}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.workMs);
+        steps_.clear();
+        TSlide s = slide(-400, 0, 500);
+        s.FrameMs = 16;
+        s.OnStep = [&](int elapsed, int&) {
+            steps_.push_back(elapsed);
+            clock_.Advance(c.workMs);
+            return true;
+        };
+        ScrollTransitionDC(picture_, canvas_, s);
+        ASSERT_GT(steps_.size(), 10u);
+        for (size_t i = 1; i < steps_.size(); ++i) {
+            EXPECT_GE(steps_[i] - steps_[i - 1], c.shortest) << i;
+            EXPECT_LE(steps_[i] - steps_[i - 1], c.longest) << i;
+        }
+        EXPECT_EQ(screen_.copy(10, 5, 400, 60), picture_);
+    }
+}
+
 struct DirectionCase {
     const char* name;
     int distanceX;

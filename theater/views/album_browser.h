@@ -184,8 +184,9 @@ public:
     // Slides that start within this time of the last one's end continue its timeline.
     static constexpr int kSlideChainMs = 150;
     static constexpr int kRecentPreloadCount = 20;
-    // The pause between two steps of a slide: 60 frames a second.
-    static constexpr int kSlideFrameMs = 16;
+    // The time from one slide step's start to the next: a millisecond under the 16 of 60 frames
+    // a second, which the sleep's lateness takes.
+    static constexpr int kSlideFrameMs = 15;
     // Moves Iterator (the window's current album iterator) by N albums (negative: back) and
     // slides the row; StepTime 0 takes the time from N. Nothing while the row is not full.
     void ScrollBy(TAlbumListIterator* Iterator, int N, int StepTime);

@@ -63,8 +63,10 @@ public:
     // The spin boxes of the popularity filter's minutes and the forgotten filter's days.
     virtual int GetPopularMinutesSpin() = 0;
     virtual int GetForgottenDaysSpin() = 0;
-    // Loads the artist's similar-artists list for the similar-artists filter.
-    virtual void LoadSimilarArtists(const QString& Artist) = 0;
+    // Loads the artist's similar-artists list for the similar-artists filter: by default through
+    // the process's similar-artists service (online/gui), from its cache or fetched behind its
+    // wait form.
+    virtual void LoadSimilarArtists(const QString& Artist);
     // Set while an entry of the history is being restored.
     virtual void SetRestoringFromHistory(bool On) = 0;
     // The window's timers the history restarts; null: none.

@@ -1,3 +1,4 @@
+#include "foundation/text/text_utils.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/album_orders.h"
@@ -243,6 +244,22 @@ INSTANTIATE_TEST_SUITE_P(
                       kAlbumOrderDefault,
                       {.artist = "Simon and Garfunkel Live", .title = "Z", .year = 1965},
                       {.artist = "Simon and Garfunkel", .title = "A", .year = 1970}},
+        OrderKeyCase {"DefaultSpellingsOfOneArtistGoOnToTheYear",
+                      kAlbumOrderDefault,
+                      {.artist = "Guns N Roses", .title = "Z", .year = 1987},
+                      {.artist = "Guns N' Roses", .title = "A", .year = 1991}},
+        OrderKeyCase {"DefaultSpellingsWithTheSameNumberGoOnToTheYear",
+                      kAlbumOrderDefault,
+                      {.artist = "Blink 182", .title = "Z", .year = 1997},
+                      {.artist = "Blink-182", .title = "A", .year = 1999}},
+        OrderKeyCase {"DefaultArtistsThatDifferInANumberAreTwo",
+                      kAlbumOrderDefault,
+                      {.artist = "Artist 1", .title = "Z", .year = 1999},
+                      {.artist = "Artist 13", .title = "A", .year = 1970}},
+        OrderKeyCase {"DefaultBeginningThatEndsInsideANumberIsNoMatch",
+                      kAlbumOrderDefault,
+                      {.artist = "Artist 100", .title = "Z", .year = 1999},
+                      {.artist = "Artist 1000", .title = "A", .year = 1970}},
         // the newer year, then the default
         OrderKeyCase {"YearDescendingBeforeArtist",
                       kAlbumOrderYearDescending,
@@ -477,6 +494,26 @@ TEST_F(AlbumOrders, ListSortAppliesTheOrderAndTellsItsListener)
     EXPECT_EQ(list.GetAlbum(0)->Year, 1999);
     EXPECT_EQ(list.GetAlbum(2)->Year, 2001);
     EXPECT_EQ(sorted, 1);
+}
+
+TEST_F(AlbumOrders, DefaultOrderSortsNumberedArtistsByName)
+{
+    // Names that differ only in a number are as similar as spellings of one name; were they taken
+    // as one artist, the year would decide and "Artist 13" could stand before "Artist 1".
+    std::vector<QString> names;
+    for (int i = 0; i < 60; ++i)
+        names.push_back(QStringLiteral("Artist %1").arg(i));
+    std::vector<QString> shuffled = names;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
+    TAlbumList list;
+    int year = 2020;
+    for (const QString& name : shuffled)
+        list.Append(album(name.toUtf8().constData(), "Album", year--));
+    list.Sort(false);
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return LocaleCompareText(a, b) < 0; });
+    for (int i = 0; i < list.Count(); ++i)
+        EXPECT_EQ(list.GetAlbum(i)->Artist, names[static_cast<std::size_t>(i)]) << "position " << i;
 }
 
 // --- the list sort ---------------------------------------------------------------------------

@@ -551,6 +551,17 @@ public:
         }
         return -1;
     }
+    // The state's value for the key once it reaches `want`, asking again while it has not
+    // (the input that changes it may still be on its way); the last value after 200 answers.
+    int settled(const QString& key, int want)
+    {
+        int value = -1;
+        for (int i = 0; i < 200 && value != want; ++i) {
+            const std::map<QString, int> s = viewer_.state();
+            value = s.count(key) != 0 ? s.at(key) : -1;
+        }
+        return value;
+    }
     bool at(const QPoint& client, const QStringList& then = {})
     {
         return pointer(display_, origin_ + client, then);
@@ -677,24 +688,46 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     EXPECT_NE(preview.copy(now[2].rect), before.copy(now[2].rect)) << "the cover shows no song list";
     EXPECT_EQ(preview.copy(now[0].rect), before.copy(now[0].rect)) << "another cover changed";
 
-    // The resize handle dragged up: past a line the caption rows give way to song lists.
+    // The resize handle dragged up: past a line the caption rows give way to song lists, which
+    // then grow by the distance dragged from there.
     ASSERT_TRUE(run.at(away));
     state = viewer.state();
     ASSERT_EQ(state.at(QStringLiteral("songs")), 0);
     ASSERT_EQ(state.at(QStringLiteral("artistrow")), 1);
     ASSERT_EQ(state.at(QStringLiteral("albumrow")), 1);
+    // Each move is let through before the next: moves that wait together in the window
+    // system's queue are merged into the last one, and a person's drag has many.
     const QPoint handle(size.width() / 2, state.at(QStringLiteral("handle")) + 3);
-    ASSERT_TRUE(run.at(handle,
-                       {QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
-                        QStringLiteral("--sync"), QString::number(origin.x() + handle.x()),
-                        QString::number(origin.y() + handle.y() - 30), QStringLiteral("mousemove"),
-                        QStringLiteral("--sync"), QString::number(origin.x() + handle.x()),
-                        QString::number(origin.y() + handle.y() - 130), QStringLiteral("mouseup"),
-                        QStringLiteral("1")}));
+    constexpr int kGrowth = 120;
+    ASSERT_TRUE(run.at(handle, {QStringLiteral("mousedown"), QStringLiteral("1")}));
+    ASSERT_TRUE(run.at(handle - QPoint(0, 30)));
+    EXPECT_EQ(run.settled(QStringLiteral("songs"), 1), 1);
+    ASSERT_TRUE(run.at(handle - QPoint(0, 30 + kGrowth)));
+    EXPECT_EQ(run.settled(QStringLiteral("cysongs"), kGrowth), kGrowth)
+        << "the song lists did not follow the drag";
+    ASSERT_TRUE(run.at(handle - QPoint(0, 30 + kGrowth), {QStringLiteral("mouseup"), QStringLiteral("1")}));
     ASSERT_TRUE(run.at(away));
     state = viewer.state();
     EXPECT_EQ(state.at(QStringLiteral("songs")), 1);
+    EXPECT_EQ(state.at(QStringLiteral("cysongs")), kGrowth);
     shot(viewer, shots, QStringLiteral("browser-7-songs"));
+
+    // A song's playlist button in a list under a cover hands the song to the artist panel's
+    // compilation (the viewer's stand-in), and a second click takes it out again.
+    std::optional<Elem> songButton;
+    for (const Elem& e : viewer.elems()) {
+        if (e.click && e.id == 324 && e.value != 0 && !songButton)
+            songButton = e;
+    }
+    ASSERT_TRUE(songButton.has_value()) << "no song playlist button in the lists under the covers";
+    mark = viewer.lines().size();
+    ASSERT_TRUE(run.at(songButton->rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(viewer.waitFor(QStringLiteral("custom playlist add song "), mark).has_value());
+    EXPECT_EQ(viewer.state().at(QStringLiteral("customsongs")), 1);
+    mark = viewer.lines().size();
+    ASSERT_TRUE(run.at(songButton->rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(viewer.waitFor(QStringLiteral("custom playlist remove song "), mark).has_value());
+    EXPECT_EQ(viewer.state().at(QStringLiteral("customsongs")), 0);
 
     // On a cover its add-to-playlist square shows; a click on it hands the album to the host.
     std::vector<Elem> listed;

@@ -77,12 +77,13 @@ TEST_F(BrowserScrollTest, SlideStepsComeSixtyASecond)
     host.surface.OnPresent = [&](const QImage&, const vcl::TRect&) { shown.push_back(clock.Peek()); };
     browser->ScrollBy(iterator.get(), 1, 0);
     host.surface.OnPresent = nullptr;
-    // The slide's steps; the last one, cut to what is left of the slide, and the row's final
-    // copy are not paced.
+    // The slide's steps, at most 16 ms apart with the step's own work (the clock's reads here)
+    // counted in, and no closer than the sleep's 2 ms granularity allows; the last one, cut to
+    // what is left of the slide, and the row's final copy are not paced.
     ASSERT_GT(shown.size(), 10u);
     for (size_t i = 1; i + 2 < shown.size(); ++i) {
-        EXPECT_GE(shown[i] - shown[i - 1], 16) << i;
-        EXPECT_LE(shown[i] - shown[i - 1], 19) << i;
+        EXPECT_GE(shown[i] - shown[i - 1], 14) << i;
+        EXPECT_LE(shown[i] - shown[i - 1], 16) << i;
     }
 }
 

@@ -127,6 +127,12 @@ int Run(zv::test::ViewHost& host, ShownView& view, const QString& shotsFolder)
             return;
         }
         pending.append(buffer, qsizetype(got));
+        // The window system's input that came before the command (a drag's last moves, its
+        // release) may still wait in the connection while standard input is served: it is
+        // handled first, so that the answer shows what that input did.
+        input.setEnabled(false);
+        QGuiApplication::sync();
+        input.setEnabled(true);
         for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
             const QString line = QString::fromUtf8(pending.left(end)).trimmed();
             pending.remove(0, end + 1);

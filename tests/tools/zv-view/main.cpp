@@ -12,7 +12,10 @@
 // sorted by artist, without the mirror: a rest
 // on a cover previews its songs, the resize handle above it changes its rows; what it adds to
 // the playlist is printed as "playlist add "TITLE" songs=N", a preview as "preview "TITLE"
-// from INDEX"). --size is the window's client size (default 800x600).
+// from INDEX"; the artist panel's compilation is stood in for: "custom playlist add "TITLE"" for
+// an album row's button, "custom playlist add|remove song "TITLE"" for a song's playlist button
+// and "seek back|forward "TITLE"" for the wheel over the playing row). --size is the window's
+// client size (default 800x600).
 //
 // Standard input takes commands, one a line; standard output answers:
 //   shot NAME   writes NAME-painted.png (the front picture) and NAME-shown.png (the X server's
@@ -24,7 +27,8 @@
 //   state       "state " and the view's state (for "songs": top=T rows=R count=C; for
 //               "browser": the first album, its index, whether a scroll loop runs, the
 //               covers, the playlist, the previewed slot (-1: none), the song-list and caption
-//               row switches, the song-list height and the resize handle's top)
+//               row switches, the song-list height, the resize handle's top and the
+//               stand-in compilation's albums and songs)
 //   quit        ends the program (so does the end of standard input or closing the window)
 // The browser view also takes "filter rating N", "filter year Y1 Y2", "sort N", "search TEXT",
 // "back" and "forward", which change its filters and order and step through its navigation

@@ -5,6 +5,7 @@
 #include "library/model/album_list.h"
 #include "library/model/album_list_iterator.h"
 #include "library/model/compilation.h"
+#include "library/model/song.h"
 #include "library/model/song_list.h"
 #include "platform/vcl/cursors.h"
 #include "platform/vcl/surface.h"
@@ -16,8 +17,11 @@
 #include "theater/views/album_browser_window.h"
 #include "theater/views/album_card_view.h"
 #include "theater/views/song_list_view.h"
+#include "theater/views/view_elems.h"
 
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace zv::view {
 namespace {
@@ -161,7 +165,8 @@ public:
         const TAlbum* first = history_.Iterator()->CurrentAlbum();
         const TAlbumBrowser& b = *browser_;
         return QStringLiteral("first=\"%1\" index=%2 loop=%3 visible=%4 playlist=%5 playlistsongs=%6 "
-                              "preview=%7 songs=%8 artistrow=%9 albumrow=%10 cysongs=%11 handle=%12")
+                              "preview=%7 songs=%8 artistrow=%9 albumrow=%10 cysongs=%11 handle=%12 "
+                              "customalbums=%13 customsongs=%14")
             .arg(first ? first->Title : QString())
             .arg(history_.Iterator()->GetIndex())
             .arg(int(b.InScrollLoop))
@@ -173,7 +178,9 @@ public:
             .arg(int(b.ShowArtistInfo))
             .arg(int(b.ShowAlbumInfo))
             .arg(b.CYSongs)
-            .arg(handleRect().Top);
+            .arg(handleRect().Top)
+            .arg(customAlbums_.size())
+            .arg(customSongs_.size());
     }
 
 private:
@@ -221,6 +228,44 @@ private:
         playlistSongs_ += songs;
         Print(QStringLiteral("playlist add \"%1\" songs=%2").arg(Album->Title).arg(songs));
     }
+    // The artist panel's stand-ins until the theater window joins the browser to the panel: its
+    // compilation takes the albums of the album rows' playlist buttons, a song's playlist button
+    // adds the song to it or takes it out again, and a wheel turn over the playing row, which
+    // seeks there, is only told (the viewer plays nothing).
+    void AddAlbumToCustomPlaylist(TAlbum* Album) override
+    {
+        customAlbums_.push_back(Album);
+        Print(QStringLiteral("custom playlist add \"%1\"").arg(Album->Title));
+    }
+    TElemEvent GetSongPlaylistButtonHandler() override
+    {
+        return TElemEvent::Of<&BrowserView::songPlaylistButton>(this);
+    }
+    TElemWheelEvent GetSeekWheelHandler() override
+    {
+        return TElemWheelEvent::Of<&BrowserView::seekWheel>(this);
+    }
+    void songPlaylistButton(TElem* Elem, int, int)
+    {
+        TSong* song = ElemObject<TSong>(Elem->Value);
+        if (!song)
+            return;
+        const auto found = std::find(customSongs_.begin(), customSongs_.end(), song);
+        const bool adding = found == customSongs_.end();
+        if (adding)
+            customSongs_.push_back(song);
+        else
+            customSongs_.erase(found);
+        Print(QStringLiteral("custom playlist %1 song \"%2\"")
+                  .arg(adding ? QStringLiteral("add") : QStringLiteral("remove"), song->Title()));
+    }
+    void seekWheel(TElem* Elem, bool Up, unsigned, const vcl::TPoint&)
+    {
+        const TSong* song = ElemObject<TSong>(Elem->Value);
+        Print(QStringLiteral("seek %1 \"%2\"")
+                  .arg(Up ? QStringLiteral("back") : QStringLiteral("forward"),
+                       song ? song->Title() : QString()));
+    }
     void PreviewAlbum(TElem*, TAlbum* Album, int SongIndex) override
     {
         Print(QStringLiteral("preview \"%1\" from %2").arg(Album->Title).arg(SongIndex));
@@ -243,6 +288,8 @@ private:
     std::unique_ptr<BrowserMouseMoves> moves_;
     std::vector<TAlbum*> playlist_;
     int playlistSongs_ = 0;
+    std::vector<TAlbum*> customAlbums_;
+    std::vector<TSong*> customSongs_;
 };
 
 }  // namespace
