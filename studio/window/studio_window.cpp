@@ -16,6 +16,7 @@
 #include "platform/vcl/two_pane_splitter.h"
 #include "platform/win/power_broadcast.h"
 #include "studio/rows/cell_draw.h"
+#include "studio/window/studio_editing.h"
 #include "studio/window/studio_row_data.h"
 
 #include <QBoxLayout>
@@ -91,7 +92,7 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
     if (!services_.Sources)
         services_.Sources = (ownSources_ = std::make_unique<TTagOnlySources>()).get();
     if (!services_.Namer)
-        services_.Namer = (ownNamer_ = std::make_unique<TKeepFileNameNamer>()).get();
+        services_.Namer = (ownNamer_ = std::make_unique<TPatternNamer>(renameOptions_)).get();
     if (!services_.Lookup)
         services_.Lookup = (ownLookup_ = std::make_unique<TNoLookup>()).get();
     if (!services_.ReadTag)
@@ -338,6 +339,7 @@ void TfZorvane::buildControls()
     bindTreeEvents(cFileTree);
     bindTreeEvents(cFileTree2);
     bindListEvents();
+    buildEditingPane();
 }
 
 void TfZorvane::readSettings()

@@ -24,10 +24,12 @@
 #include "studio/window/folder_names.h"
 #include "studio/window/studio_command_line.h"
 #include "studio/window/studio_settings.h"
+#include "studio/editing/file_naming.h"
 
 #include <QSet>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,9 +39,19 @@ class TkxIniFile;
 class TShellList;
 class TShellTree;
 struct TShellListItem;
+class TFieldEditor;
+class TSavePlayer;
+class TStudioEditing;
+class TTagSaver;
 
 namespace vcl {
+class TButton;
+class TCheckBox;
 class TComboBox;
+class TEdit;
+class TImage;
+class TMaskEdit;
+class TPanel;
 class TLabel;
 class TPageControl;
 class TProgressBar;
@@ -61,6 +73,8 @@ struct TStudioWindowServices {
     TStudioTagReader::TReadTag ReadTag;
     TSpecialFolderTest SpecialFolderOf;
     std::function<bool()> StartSleepWatch;
+    // The player a save stops before it rewrites the file playing; null: none.
+    TSavePlayer* Player = nullptr;
     // The date filter's wall clock (seconds since 1970).
     std::function<int64_t()> NowSeconds;
 };
@@ -155,6 +169,66 @@ public:
     void tabTagsChange();
     int Tab() const { return tab_; }
 
+    // ---- tag editing
+    vcl::TPanel* pnlTagEdit;
+    vcl::TEdit* eArtist;
+    vcl::TEdit* eAlbum;
+    vcl::TMaskEdit* eYear;
+    vcl::TMaskEdit* eTrack;
+    vcl::TEdit* eTitle;
+    vcl::TEdit* eComment;
+    vcl::TEdit* eGenre;
+    vcl::TComboBox* cbGenre;
+    vcl::TLabel* lblV1;
+    vcl::TLabel* lblV2;
+    vcl::TLabel* lblFilename;
+    vcl::TButton* btnSave;
+    vcl::TButton* btnSaveAll;
+    vcl::TButton* btnSaveChanges;
+    vcl::TButton* btnUndo;
+    vcl::TButton* btnRedo;
+    vcl::TButton* btnCancelSave;
+    vcl::TCheckBox* cbRenameFiles;
+    vcl::TCheckBox* cbRenameArtist;
+    vcl::TCheckBox* cbRenameYear;
+    vcl::TCheckBox* cbRenameAlbum;
+    vcl::TCheckBox* cbRenameTrack;
+    vcl::TCheckBox* cbRenameSong;
+    vcl::TEdit* eSeperatorText;
+    vcl::TCheckBox* cbEditRenameDetails;
+    vcl::TEdit* eFileFormat;
+    vcl::TCheckBox* cbMoveFiles;
+    vcl::TCheckBox* cbMoveGenre;
+    vcl::TCheckBox* cbMoveArtist;
+    vcl::TCheckBox* cbMoveYear;
+    vcl::TCheckBox* cbMoveAlbum;
+    vcl::TEdit* eDirSeperatorText;
+    vcl::TCheckBox* cbEditMoveDetails;
+    vcl::TEdit* eSubfolderFormat;
+    vcl::TLabel* lblFileNewName;
+    vcl::TLabel* lblSubfolderName;
+    vcl::TLabel* lblMovePath;
+    // 500 ms after the last change of a rename option every row's new name is computed again.
+    vcl::TTimer* tmDeferredFilenameUpdate;
+    // The edit fields, their labels and lock pictures, indexed by TEditField.
+    std::array<vcl::TEdit*, kEditFieldCount> FieldEdits() const;
+    std::array<vcl::TLabel*, kEditFieldCount> FieldLabels() const;
+    std::array<vcl::TImage*, kEditFieldCount> FieldLocks() const;
+    // The rename ('A', 'Y', 'B', 'T', 'S') and move ('G', 'A', 'Y', 'B') option boxes.
+    vcl::TCheckBox* RenameBoxOf(QChar code) const;
+    vcl::TCheckBox* MoveBoxOf(QChar code) const;
+    // The focused row into the tag pane (its fields, their states and the rename preview).
+    void ShowFocusedItem();
+    // The save buttons; Save All returns false when its question was answered No.
+    void btnSaveClick();
+    bool btnSaveAllClick();
+    void btnSaveChangesClick();
+    void btnUndo2Click();
+    void btnRedo2Click();
+    void btnCancelSave2Click();
+    TTagSaver& Saver();
+    TFieldEditor& FieldEditor();
+
 protected:
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
     bool CloseQuery() override;
@@ -168,7 +242,7 @@ private:
     int FocusedIndex() const override;
     // TRowEvents.
     void RepaintRow(int index) override;
-    void ShowFocusedFields() override {}
+    void ShowFocusedFields() override;
     void AddJumpArtist(const QString& artist) override;
     void AddJumpAlbum(const QString& album) override;
     void RepaintLookupTracks() override {}
@@ -245,4 +319,15 @@ private:
     bool closeAfterWait_ = false;
     bool closed_ = false;
     vcl::TTwoPaneSplitter* movedSplitter_ = nullptr;
+
+    // ---- tag editing
+    void buildEditingPane();
+    void bindEditingEvents();
+    std::array<vcl::TEdit*, kEditFieldCount> fieldEdits_ {};
+    std::array<vcl::TLabel*, kEditFieldCount> fieldLabels_ {};
+    std::array<vcl::TImage*, kEditFieldCount> fieldLocks_ {};
+    std::array<std::pair<QChar, vcl::TCheckBox*>, 5> renameBoxes_ {};
+    std::array<std::pair<QChar, vcl::TCheckBox*>, 4> moveBoxes_ {};
+    TRenameOptions renameOptions_;
+    std::unique_ptr<TStudioEditing> editing_;
 };
