@@ -104,6 +104,8 @@ void TfZorvane::buildEditingPane()
     auto* pane = new QVBoxLayout(pnlTagEdit->Widget());
     pane->setContentsMargins(2, 2, 2, 2);
     pane->setSpacing(2);
+    // The list gives up its height first; the pane keeps what its fields need.
+    pane->setSizeConstraint(QLayout::SetMinimumSize);
 
     // The seven fields, each with its label and lock picture.
     QHBoxLayout* line = nullptr;

@@ -200,6 +200,10 @@ int main(int argc, char** argv)
           QStringLiteral("xdotool selected every row"));
     check(pumpUntil([&] { return int(window->cFileView->SelectedIndexes().size()) == count; }, 10000),
           QStringLiteral("every row is selected"));
+    // What the rows show before the edit: the save writes these titles back unchanged.
+    QMap<QString, QString> titles;
+    for (int i = 0; i < count; ++i)
+        titles.insert(window->RowAt(i)->FileName(), window->RowAt(i)->Texts[kColTitle]);
     const int focused = window->cFileView->FocusedIndex();
     check(focused >= 0 && window->eArtist->Text() == window->RowAt(focused)->Texts[kColArtist],
           QStringLiteral("the artist field shows the focused row's artist"));
@@ -209,15 +213,17 @@ int main(int argc, char** argv)
     check(clickOn(window->eArtist->Widget()) && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
               && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), artist}),
           QStringLiteral("xdotool typed the artist"));
-    check(pumpUntil(
-              [&] {
-                  for (int i = 0; i < count; ++i)
-                      if (window->RowAt(i)->Texts[kColArtist] != artist)
-                          return false;
-                  return true;
-              },
-              10000),
-          QStringLiteral("every row shows the typed artist"));
+    const auto rowsWithArtist = [&] {
+        int with = 0;
+        for (int i = 0; i < count; ++i)
+            with += window->RowAt(i)->Texts[kColArtist] == artist ? 1 : 0;
+        return with;
+    };
+    check(pumpUntil([&] { return rowsWithArtist() == count; }, 10000),
+          QStringLiteral("every row shows the typed artist: %1 of %2 (the field holds \"%3\")")
+              .arg(rowsWithArtist())
+              .arg(count)
+              .arg(window->eArtist->Text()));
     vcl::TImage* lock = window->FieldLocks()[size_t(TEditField::Artist)];
     check(lock->Picture() == LockPicture(TLockPicture::Closed) && screenShowsWidget(lock->Widget()),
           QStringLiteral("the artist's lock is shown closed"));
@@ -230,15 +236,19 @@ int main(int argc, char** argv)
           QStringLiteral("the save ends with Undo enabled"));
     QMap<QString, QPair<QString, QString>> read = mutagenTags(python, folder);
     int right = 0;
-    for (const QString& name : names)
-        right += read.value(name).first == artist && read.value(name).second == original.value(name).second
-                     && audioDigest(folder + QLatin1Char('/') + name) == audio.value(name)
-                 ? 1
-                 : 0;
+    QString wrong;
+    for (const QString& name : names) {
+        const bool ok = read.value(name).first == artist && read.value(name).second == titles.value(name)
+            && audioDigest(folder + QLatin1Char('/') + name) == audio.value(name);
+        right += ok ? 1 : 0;
+        if (!ok && wrong.isEmpty())
+            wrong = QStringLiteral("; %1 reads \"%2\", \"%3\"").arg(name, read.value(name).first, read.value(name).second);
+    }
     check(right == names.size(),
-          QStringLiteral("mutagen reads the new artist and the old title, audio unchanged: %1 of %2")
+          QStringLiteral("mutagen reads the new artist and the row's title, audio unchanged: %1 of %2%3")
               .arg(right)
-              .arg(names.size()));
+              .arg(names.size())
+              .arg(wrong));
     screenshot(screens, QStringLiteral("editing-2-saved"));
 
     // Undo writes the old artists back.
@@ -247,13 +257,20 @@ int main(int argc, char** argv)
           QStringLiteral("the undo ends with Redo enabled"));
     read = mutagenTags(python, folder);
     right = 0;
-    for (const QString& name : names)
-        right += read.value(name) == original.value(name)
-                     && audioDigest(folder + QLatin1Char('/') + name) == audio.value(name)
-                 ? 1
-                 : 0;
+    wrong.clear();
+    for (const QString& name : names) {
+        const bool ok = read.value(name).first == original.value(name).first
+            && read.value(name).second == titles.value(name)
+            && audioDigest(folder + QLatin1Char('/') + name) == audio.value(name);
+        right += ok ? 1 : 0;
+        if (!ok && wrong.isEmpty())
+            wrong = QStringLiteral("; %1 reads \"%2\", \"%3\"").arg(name, read.value(name).first, read.value(name).second);
+    }
     check(right == names.size(),
-          QStringLiteral("after Undo mutagen reads the old tags, audio unchanged: %1 of %2").arg(right).arg(names.size()));
+          QStringLiteral("after Undo mutagen reads the old artists, audio unchanged: %1 of %2%3")
+              .arg(right)
+              .arg(names.size())
+              .arg(wrong));
     int rowsBack = 0;
     for (int i = 0; i < count; ++i) {
         const TFileRow* row = window->RowAt(i);
