@@ -43,6 +43,7 @@ class TFieldEditor;
 class TSavePlayer;
 class TStudioEditing;
 class TTagSaver;
+struct TMenuItem;
 
 namespace vcl {
 class TButton;
@@ -52,6 +53,7 @@ class TEdit;
 class TImage;
 class TMaskEdit;
 class TPanel;
+class TPopupMenu;
 class TLabel;
 class TPageControl;
 class TProgressBar;
@@ -228,6 +230,10 @@ public:
     void btnCancelSave2Click();
     TTagSaver& Saver();
     TFieldEditor& FieldEditor();
+    // The studio's items of the file list's context menu for the focused row, with the list
+    // column the mouse was over (separators as command 0), and their commands.
+    std::vector<TMenuItem> StudioMenuItems(int clickedColumn);
+    void FileListCommand(int command, int clickedColumn);
 
 protected:
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
@@ -323,6 +329,7 @@ private:
     // ---- tag editing
     void buildEditingPane();
     void bindEditingEvents();
+    void cFileViewContextMenu(vcl::TPopupMenu& menu);
     std::array<vcl::TEdit*, kEditFieldCount> fieldEdits_ {};
     std::array<vcl::TLabel*, kEditFieldCount> fieldLabels_ {};
     std::array<vcl::TImage*, kEditFieldCount> fieldLocks_ {};

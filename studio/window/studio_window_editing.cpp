@@ -272,6 +272,7 @@ void TfZorvane::bindEditingEvents()
     for (vcl::TEdit* edit : {eSeperatorText, eDirSeperatorText, eFileFormat, eSubfolderFormat})
         edit->OnChange = optionChanged;
 
+    cFileView->OnContextMenu = [this](vcl::TPopupMenu& menu) { cFileViewContextMenu(menu); };
     // The focused row is shown in the pane; a row that takes the focus is selected too.
     QObject::connect(cFileView->ReportView()->selectionModel(), &QItemSelectionModel::currentChanged,
                      &editing_->ConnectionScope, [this](const QModelIndex& current, const QModelIndex& previous) {

@@ -9,6 +9,7 @@
 #include "platform/vcl/std_controls.h"
 #include "studio/editing/focused_fields.h"
 #include "studio/editing/lock_pictures.h"
+#include "studio/editing/multi_file_commands.h"
 #include "studio/editing/tag_saver.h"
 #include "studio/window/studio_row_data.h"
 #include "tests/support/event_pump.h"
@@ -17,17 +18,19 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
 // The studio window's tag pane offscreen on a fake clock, over files on disk: the focused row in
 // the fields, typing spread over the selected rows after the edit delay, the lock pictures,
-// Escape, saving with undo and redo, Save All's question, and renaming by the file-name pattern
-// with a name that is taken.
+// Escape, saving with undo and redo, Save All's question, renaming by the file-name pattern
+// with a name that is taken, and the file list's menu commands.
 
 namespace {
 
@@ -301,4 +304,51 @@ TEST_F(StudioEditingTest, RenameByPatternPreviewsMarksDuplicatesAndNeverReplaces
     // The list follows the renamed files.
     EXPECT_GE(rowOf(QStringLiteral("Kites - Harbour - 03 - Lanterns.mp3")), 0);
     EXPECT_EQ(window->cFileView->Count(), 3);
+}
+
+TEST_F(StudioEditingTest, TheListMenuNumbersStripsAndReleasesRows)
+{
+    addFile(QStringLiteral("a.mp3"), "01 - Lanterns", "Kites");
+    addFile(QStringLiteral("b.mp3"), "02 - Gulls", "Kites");
+    addFile(QStringLiteral("c.mp3"), "Shore", "Kites");
+    open();
+    const int a = rowOf(QStringLiteral("a.mp3"));
+    const int b = rowOf(QStringLiteral("b.mp3"));
+    const int c = rowOf(QStringLiteral("c.mp3"));
+    select({a});
+
+    QStringList captions;
+    for (const TMenuItem& item : window->StudioMenuItems(kColTitle))
+        captions << (item.Command == 0 ? QStringLiteral("-") : item.Caption);
+    EXPECT_EQ(captions, (QStringList {"Remove Numbers", "Split Artist - Title", "Split Title - Artist", "-",
+                                      "Copy to Similar", "-", "Remove from view"}));
+
+    // The menu as the user opens it over the title column, "Remove Numbers" chosen.
+    QTreeView* view = window->cFileView->ReportView();
+    const QPoint cell = view->viewport()->mapToGlobal(view->visualRect(view->model()->index(a, kColTitle)).center());
+    QCursor::setPos(cell);
+    vcl::ScriptedPrompt prompt;
+    prompt.PopupAnswers = {QStringLiteral("mnStudio32909")};
+    window->cFileView->PopupContextMenu(cell.x(), cell.y());
+    EXPECT_EQ(row(a).Texts[kColTitle], QStringLiteral("Lanterns"));
+    EXPECT_EQ(row(b).Texts[kColTitle], QStringLiteral("Gulls"));
+    EXPECT_EQ(row(c).Texts[kColTitle], QStringLiteral("Shore"));
+    EXPECT_TRUE(row(a).IsFixed(TRowField::Title));
+    EXPECT_FALSE(row(c).IsFixed(TRowField::Title));
+    EXPECT_EQ(window->eTitle->Text(), QStringLiteral("Lanterns"));
+
+    window->FileListCommand(32918, kColTrack);  // Auto-number
+    for (const int r : {a, b, c})
+        EXPECT_EQ(row(r).Texts[kColTrack], QStringLiteral("%1").arg(r + 1, 2, 10, QLatin1Char('0'))) << r;
+
+    window->FileListCommand(32915, kColTitle);  // Remove user info: the titles only
+    EXPECT_EQ(row(a).Texts[kColTitle], QStringLiteral("01 - Lanterns"));
+    EXPECT_FALSE(row(b).IsFixed(TRowField::Title));
+    EXPECT_TRUE(row(b).IsFixed(TRowField::Track));
+
+    // "Save" from the menu writes the selected row only.
+    window->FileListCommand(32906, kColTitle);
+    ASSERT_TRUE(waitForSaves());
+    EXPECT_EQ(onDisk(root + QStringLiteral("/a.mp3")).TrackText.toInt(), a + 1);
+    EXPECT_EQ(onDisk(root + QStringLiteral("/b.mp3")).TrackText.toInt(), 0);
 }
