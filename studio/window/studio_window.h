@@ -181,6 +181,9 @@ public:
     vcl::TEdit* eComment;
     vcl::TEdit* eGenre;
     vcl::TComboBox* cbGenre;
+    // The user's own genres ("My Genres.txt", read at creation) and the button that edits them.
+    vcl::TComboBox* cbMyGenres;
+    vcl::TButton* btnEditMyGenres;
     vcl::TLabel* lblV1;
     vcl::TLabel* lblV2;
     vcl::TLabel* lblFilename;
@@ -228,6 +231,8 @@ public:
     void btnUndo2Click();
     void btnRedo2Click();
     void btnCancelSave2Click();
+    // The "My Genres" dialog over cbMyGenres' items; the list is written to "My Genres.txt".
+    void btnEditMyGenresClick();
     TTagSaver& Saver();
     TFieldEditor& FieldEditor();
     // The studio's items of the file list's context menu for the focused row, with the list

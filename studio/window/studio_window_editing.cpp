@@ -10,6 +10,7 @@
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
+#include "studio/dialogs/genres_form.h"
 #include "studio/editing/lock_pictures.h"
 #include "studio/window/studio_editing.h"
 #include "tags/facade/tag_genres.h"
@@ -143,6 +144,13 @@ void TfZorvane::buildEditingPane()
     genres.sort(Qt::CaseInsensitive);
     cbGenre->SetItems(genres);
     cbGenre->SetText(QString());
+    cbMyGenres = paneControl<vcl::TComboBox>(this, pnlTagEdit, line, "cbMyGenres", 1);
+    cbMyGenres->SetItems(LoadMyGenres(MyGenresFileName()));
+    cbMyGenres->SetText(QString());
+    btnEditMyGenres = paneButton(this, pnlTagEdit, line, "btnEditMyGenres", "E");
+    btnEditMyGenres->SetHint(QStringLiteral("Edit My Genres"));
+    btnEditMyGenres->SetShowHint(true);
+    btnEditMyGenres->Widget()->setMaximumWidth(24);
     lblV1 = paneLabel(this, pnlTagEdit, line, "lblV1", QStringLiteral("V1"));
     lblV2 = paneLabel(this, pnlTagEdit, line, "lblV2", QStringLiteral("V2"));
     lblFilename = paneLabel(this, pnlTagEdit, line, "lblFilename", QString());
@@ -251,10 +259,14 @@ void TfZorvane::bindEditingEvents()
         edit->OnChange = [this, field](vcl::TComponent*) { editing_->Fields.CheckFieldEdit(field); };
         fieldLocks_[size_t(f)]->OnClick = [this, field](vcl::TComponent*) { editing_->ThreeStateClick(field); };
     }
-    QObject::connect(cbGenre->Combo(), qOverload<int>(&QComboBox::activated), &editing_->ConnectionScope, [this](int) {
-        eGenre->SetText(cbGenre->Text());
-        editing_->Fields.CheckFieldEdit(TEditField::Genre);
-    });
+    // A genre chosen from a pick list is typed into the genre field.
+    for (vcl::TComboBox* genres : {cbGenre, cbMyGenres})
+        QObject::connect(genres->Combo(), qOverload<int>(&QComboBox::activated), &editing_->ConnectionScope,
+                         [this, genres](int) {
+                             eGenre->SetText(genres->Text());
+                             editing_->Fields.CheckFieldEdit(TEditField::Genre);
+                         });
+    btnEditMyGenres->OnClick = [this](vcl::TComponent*) { btnEditMyGenresClick(); };
     btnSave->OnClick = [this](vcl::TComponent*) { btnSaveClick(); };
     btnSaveAll->OnClick = [this](vcl::TComponent*) { btnSaveAllClick(); };
     btnSaveChanges->OnClick = [this](vcl::TComponent*) { btnSaveChangesClick(); };
@@ -368,4 +380,16 @@ void TfZorvane::btnRedo2Click()
 void TfZorvane::btnCancelSave2Click()
 {
     editing_->Saver.btnCancelSave2Click();
+}
+
+void TfZorvane::btnEditMyGenresClick()
+{
+    QStringList genres = cbMyGenres->Items();
+    EditMyGenres(this, genres);
+    const QString text = cbMyGenres->Text();
+    cbMyGenres->SetItems(genres);
+    cbMyGenres->SetText(text);
+    if (!SaveMyGenres(MyGenresFileName(), genres))
+        vcl::Prompt().MessageBox(QStringLiteral("Unable to save ") + MyGenresFileName(), QStringLiteral("My Genres"),
+                                 vcl::MB_OK | vcl::MB_ICONWARNING);
 }
