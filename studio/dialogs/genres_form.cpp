@@ -11,7 +11,8 @@ namespace genres_form_detail {
 
 constexpr int kCheckItemMs = 200;
 
-vcl::TButton* genresButton(TfrmGenres* form, QGridLayout* grid, const char* name, const char* caption, int row)
+vcl::TButton* genresButton(TfrmGenres* form, QGridLayout* grid, const char* name, const char* caption,
+                           int row)
 {
     auto* button = new vcl::TButton(form);
     button->Name = QLatin1String(name);

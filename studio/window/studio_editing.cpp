@@ -16,8 +16,7 @@ TStudioEditing::TStudioEditing(TfZorvane& window, TStudioRows& rows, TRowListVie
                                TRenameOptions& renameOptions, TSavePlayer* player)
     : Fields(rows, list, *this), Saver(rows, list, *this, player), window_(window), rows_(rows), list_(list),
       renameOptions_(renameOptions)
-{
-}
+{}
 
 vcl::TEdit* TStudioEditing::Edit(TEditField field) const
 {
@@ -145,9 +144,9 @@ void TStudioEditing::ShowRenamePreview()
     if (!window_.cbEditRenameDetails->Checked())
         window_.eFileFormat->SetText(BuildFileNamePattern(RenameBoxes(), window_.eSeperatorText->Text()));
     if (!window_.cbEditMoveDetails->Checked() && row)
-        window_.eSubfolderFormat->SetText(BuildSubfolderPattern(MoveBoxes(), window_.eDirSeperatorText->Text(),
-                                                                row->Texts[kColArtist], row->Texts[kColAlbum],
-                                                                row->Texts[kColYear]));
+        window_.eSubfolderFormat->SetText(
+            BuildSubfolderPattern(MoveBoxes(), window_.eDirSeperatorText->Text(), row->Texts[kColArtist],
+                                  row->Texts[kColAlbum], row->Texts[kColYear]));
     renameOptions_.FileFormat = window_.eFileFormat->Text();
     renameOptions_.SubfolderFormat = window_.eSubfolderFormat->Text();
     renameOptions_.MoveFiles = window_.cbMoveFiles->Checked();
@@ -288,6 +287,7 @@ void TStudioEditing::ButtonsChanged(const TSaveButtons& buttons)
 
 void TStudioEditing::ReportUnwritten(const QStringList& paths)
 {
-    vcl::Prompt().MessageBox(QStringLiteral("The tags of these files could not be written:\n") + paths.join(u'\n'),
+    vcl::Prompt().MessageBox(QStringLiteral("The tags of these files could not be written:\n")
+                                 + paths.join(u'\n'),
                              QStringLiteral("Saving Tags"), vcl::MB_OK | vcl::MB_ICONWARNING);
 }

@@ -17,6 +17,7 @@
 // and a close waits for its end. Paths compare exactly. Main thread only.
 
 #include "platform/vcl/forms.h"
+#include "studio/editing/file_naming.h"
 #include "studio/rows/row_services.h"
 #include "studio/rows/studio_rows.h"
 #include "studio/rows/tag_reader.h"
@@ -24,7 +25,6 @@
 #include "studio/window/folder_names.h"
 #include "studio/window/studio_command_line.h"
 #include "studio/window/studio_settings.h"
-#include "studio/editing/file_naming.h"
 
 #include <QSet>
 #include <QStringList>

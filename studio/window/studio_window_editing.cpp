@@ -40,9 +40,9 @@ constexpr TFieldControlSpec kFieldControls[kEditFieldCount] = {
 };
 
 // The fields in the order the pane shows them, three to a line.
-constexpr TEditField kPaneOrder[] = {TEditField::Artist, TEditField::Album,   TEditField::Year,
-                                     TEditField::Title,  TEditField::Track,   TEditField::Genre,
-                                     TEditField::Comment};
+constexpr TEditField kPaneOrder[]
+    = {TEditField::Artist, TEditField::Album, TEditField::Year,   TEditField::Title,
+       TEditField::Track,  TEditField::Genre, TEditField::Comment};
 
 QHBoxLayout* paneLine(QVBoxLayout* pane)
 {
@@ -82,8 +82,8 @@ vcl::TCheckBox* paneCheckBox(vcl::TComponent* owner, vcl::TWinControl* parent, Q
     return box;
 }
 
-vcl::TButton* paneButton(vcl::TComponent* owner, vcl::TWinControl* parent, QHBoxLayout* line, const char* name,
-                         const char* caption)
+vcl::TButton* paneButton(vcl::TComponent* owner, vcl::TWinControl* parent, QHBoxLayout* line,
+                         const char* name, const char* caption)
 {
     auto* button = paneControl<vcl::TButton>(owner, parent, line, name);
     button->SetCaption(QLatin1String(caption));
@@ -172,9 +172,11 @@ void TfZorvane::buildEditingPane()
     // Rename and move options with the focused row's preview.
     line = paneLine(pane);
     cbRenameFiles = paneCheckBox(this, pnlTagEdit, line, "cbRenameFiles", "Rename files", false);
-    const std::pair<QChar, const char*> renameBoxes[]
-        = {{u'A', "cbRenameArtist"}, {u'Y', "cbRenameYear"}, {u'B', "cbRenameAlbum"},
-           {u'T', "cbRenameTrack"},  {u'S', "cbRenameSong"}};
+    const std::pair<QChar, const char*> renameBoxes[] = {{u'A', "cbRenameArtist"},
+                                                         {u'Y', "cbRenameYear"},
+                                                         {u'B', "cbRenameAlbum"},
+                                                         {u'T', "cbRenameTrack"},
+                                                         {u'S', "cbRenameSong"}};
     const char* const renameCaptions[] = {"Artist", "Year", "Album", "Track", "Song"};
     const std::vector<TPatternBox> renameDefaults = DefaultRenameBoxes();
     for (size_t i = 0; i < std::size(renameBoxes); ++i)
@@ -201,11 +203,12 @@ void TfZorvane::buildEditingPane()
     const char* const moveCaptions[] = {"Genre", "Artist", "Year", "Album"};
     const std::vector<TPatternBox> moveDefaults = DefaultMoveBoxes();
     for (size_t i = 0; i < std::size(moveBoxes); ++i) {
-        vcl::TCheckBox* box = paneCheckBox(this, pnlTagEdit, line, moveBoxes[i].second, moveCaptions[i], false);
+        vcl::TCheckBox* box
+            = paneCheckBox(this, pnlTagEdit, line, moveBoxes[i].second, moveCaptions[i], false);
         box->SetAllowGrayed(true);
-        box->SetState(moveDefaults[i].State == 1   ? vcl::TCheckBoxState::Checked
-                      : moveDefaults[i].State == 2 ? vcl::TCheckBoxState::Grayed
-                                                   : vcl::TCheckBoxState::Unchecked);
+        box->SetState(moveDefaults[i].State == 1       ? vcl::TCheckBoxState::Checked
+                          : moveDefaults[i].State == 2 ? vcl::TCheckBoxState::Grayed
+                                                       : vcl::TCheckBoxState::Unchecked);
         moveBoxes_[i] = {moveBoxes[i].first, box};
     }
     cbMoveGenre = MoveBoxOf(u'G');
@@ -230,8 +233,8 @@ void TfZorvane::buildEditingPane()
         editing_->RecomputeNewNames();
     });
 
-    editing_ = std::make_unique<TStudioEditing>(*this, *rows_, static_cast<TRowListView&>(*this), renameOptions_,
-                                                services_.Player);
+    editing_ = std::make_unique<TStudioEditing>(*this, *rows_, static_cast<TRowListView&>(*this),
+                                                renameOptions_, services_.Player);
     bindEditingEvents();
     editing_->RenameOptionsChanged();
     tmDeferredFilenameUpdate->SetEnabled(false);
@@ -257,7 +260,8 @@ void TfZorvane::bindEditingEvents()
         // Text that arrives without a key (pasted with the mouse) is spread as typing is; a
         // refill from the row is not, the editor knows its own.
         edit->OnChange = [this, field](vcl::TComponent*) { editing_->Fields.CheckFieldEdit(field); };
-        fieldLocks_[size_t(f)]->OnClick = [this, field](vcl::TComponent*) { editing_->ThreeStateClick(field); };
+        fieldLocks_[size_t(f)]->OnClick
+            = [this, field](vcl::TComponent*) { editing_->ThreeStateClick(field); };
     }
     // A genre chosen from a pick list is typed into the genre field.
     for (vcl::TComboBox* genres : {cbGenre, cbMyGenres})
@@ -287,7 +291,8 @@ void TfZorvane::bindEditingEvents()
     cFileView->OnContextMenu = [this](vcl::TPopupMenu& menu) { cFileViewContextMenu(menu); };
     // The focused row is shown in the pane; a row that takes the focus is selected too.
     QObject::connect(cFileView->ReportView()->selectionModel(), &QItemSelectionModel::currentChanged,
-                     &editing_->ConnectionScope, [this](const QModelIndex& current, const QModelIndex& previous) {
+                     &editing_->ConnectionScope,
+                     [this](const QModelIndex& current, const QModelIndex& previous) {
                          if (current.row() == previous.row())
                              return;
                          if (current.isValid() && !cFileView->Selected(current.row()))
@@ -357,9 +362,11 @@ void TfZorvane::btnSaveClick()
 
 bool TfZorvane::btnSaveAllClick()
 {
-    return editing_->Saver.btnSaveAllClick(tab_ == kTabEditTags, [](const QString& title, const QString& text) {
-        return vcl::Prompt().MessageBox(text, title, vcl::MB_YESNO | vcl::MB_ICONINFORMATION) == vcl::IDYES;
-    });
+    return editing_->Saver.btnSaveAllClick(
+        tab_ == kTabEditTags, [](const QString& title, const QString& text) {
+            return vcl::Prompt().MessageBox(text, title, vcl::MB_YESNO | vcl::MB_ICONINFORMATION)
+                == vcl::IDYES;
+        });
 }
 
 void TfZorvane::btnSaveChangesClick()
@@ -390,6 +397,6 @@ void TfZorvane::btnEditMyGenresClick()
     cbMyGenres->SetItems(genres);
     cbMyGenres->SetText(text);
     if (!SaveMyGenres(MyGenresFileName(), genres))
-        vcl::Prompt().MessageBox(QStringLiteral("Unable to save ") + MyGenresFileName(), QStringLiteral("My Genres"),
-                                 vcl::MB_OK | vcl::MB_ICONWARNING);
+        vcl::Prompt().MessageBox(QStringLiteral("Unable to save ") + MyGenresFileName(),
+                                 QStringLiteral("My Genres"), vcl::MB_OK | vcl::MB_ICONWARNING);
 }

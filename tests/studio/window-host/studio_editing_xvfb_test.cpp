@@ -45,11 +45,12 @@ TEST(StudioEditingOnXvfb, TypedArtistIsSavedUndoneAndFilesAreRenamed)
 
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/music/twenty");
     QDir(folder).removeRecursively();
-    ASSERT_EQ(QProcess::execute(QStringLiteral("python3"),
-                                {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), folder,
-                                 QStringLiteral("--count"), QStringLiteral("20"), QStringLiteral("--megabytes"),
-                                 QStringLiteral("0.05"), QStringLiteral("--flat")}),
-              0);
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("python3"),
+                          {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), folder,
+                           QStringLiteral("--count"), QStringLiteral("20"), QStringLiteral("--megabytes"),
+                           QStringLiteral("0.05"), QStringLiteral("--flat")}),
+        0);
     const QString screens = QStringLiteral(ZV_BINARY_DIR "/studio-screens");
     QDir().mkpath(screens);
 

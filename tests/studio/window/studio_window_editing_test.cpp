@@ -320,12 +320,14 @@ TEST_F(StudioEditingTest, TheListMenuNumbersStripsAndReleasesRows)
     QStringList captions;
     for (const TMenuItem& item : window->StudioMenuItems(kColTitle))
         captions << (item.Command == 0 ? QStringLiteral("-") : item.Caption);
-    EXPECT_EQ(captions, (QStringList {"Remove Numbers", "Split Artist - Title", "Split Title - Artist", "-",
-                                      "Copy to Similar", "-", "Remove from view"}));
+    EXPECT_EQ(captions,
+              (QStringList {"Remove Numbers", "Split Artist - Title", "Split Title - Artist", "-",
+                            "Copy to Similar", "-", "Remove from view"}));
 
     // The menu as the user opens it over the title column, "Remove Numbers" chosen.
     QTreeView* view = window->cFileView->ReportView();
-    const QPoint cell = view->viewport()->mapToGlobal(view->visualRect(view->model()->index(a, kColTitle)).center());
+    const QPoint cell
+        = view->viewport()->mapToGlobal(view->visualRect(view->model()->index(a, kColTitle)).center());
     QCursor::setPos(cell);
     vcl::ScriptedPrompt prompt;
     prompt.PopupAnswers = {QStringLiteral("mnStudio32909")};

@@ -227,7 +227,8 @@ int main(int argc, char** argv)
     vcl::TImage* lock = window->FieldLocks()[size_t(TEditField::Artist)];
     check(lock->Picture() == LockPicture(TLockPicture::Closed) && screenShowsWidget(lock->Widget()),
           QStringLiteral("the artist's lock is shown closed"));
-    check(screenShowsWidget(window->pnlTagEdit->Widget()), QStringLiteral("the screen shows the tag pane's own pixels"));
+    check(screenShowsWidget(window->pnlTagEdit->Widget()),
+          QStringLiteral("the screen shows the tag pane's own pixels"));
     screenshot(screens, QStringLiteral("editing-1-locked"));
 
     // Save: mutagen reads the new artist from every file, the titles and the audio stay.
@@ -242,7 +243,8 @@ int main(int argc, char** argv)
             && audioDigest(folder + QLatin1Char('/') + name) == audio.value(name);
         right += ok ? 1 : 0;
         if (!ok && wrong.isEmpty())
-            wrong = QStringLiteral("; %1 reads \"%2\", \"%3\"").arg(name, read.value(name).first, read.value(name).second);
+            wrong = QStringLiteral("; %1 reads \"%2\", \"%3\"")
+                        .arg(name, read.value(name).first, read.value(name).second);
     }
     check(right == names.size(),
           QStringLiteral("mutagen reads the new artist and the row's title, audio unchanged: %1 of %2%3")
@@ -264,7 +266,8 @@ int main(int argc, char** argv)
             && audioDigest(folder + QLatin1Char('/') + name) == audio.value(name);
         right += ok ? 1 : 0;
         if (!ok && wrong.isEmpty())
-            wrong = QStringLiteral("; %1 reads \"%2\", \"%3\"").arg(name, read.value(name).first, read.value(name).second);
+            wrong = QStringLiteral("; %1 reads \"%2\", \"%3\"")
+                        .arg(name, read.value(name).first, read.value(name).second);
     }
     check(right == names.size(),
           QStringLiteral("after Undo mutagen reads the old artists, audio unchanged: %1 of %2%3")
@@ -290,9 +293,9 @@ int main(int argc, char** argv)
     screenshot(screens, QStringLiteral("editing-3-rename-preview"));
     check(clickOn(window->btnSaveAll->Widget()), QStringLiteral("clicked Save All"));
     check(pumpUntil([&] {
-        return saved(*window)
-            && QDir(folder).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name) == expected;
-    }),
+              return saved(*window)
+                  && QDir(folder).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name) == expected;
+          }),
           QStringLiteral("the files carry the names the rows previewed"));
     QStringList shown;
     for (int i = 0; i < window->cFileView->Count(); ++i)
