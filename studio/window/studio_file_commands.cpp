@@ -1,10 +1,11 @@
 // The studio's items at the front of the file list's context menu and the commands behind them:
-// numbering, splitting titles, removing numbers, saving the selected rows, copying a field to
-// other rows, releasing a fixed field and hiding rows. They change rows only; a save writes.
+// numbering, splitting titles, removing numbers, the artist's MusicBrainz spelling, saving the
+// selected rows, copying a field to other rows, releasing a fixed field and hiding rows. They change rows only; a save writes.
 
 #include "studio/window/studio_window.h"
 
 #include "foundation/gui/shell_list.h"
+#include "online/identify/musicbrainz.h"
 #include "platform/vcl/menus.h"
 #include "studio/editing/focused_fields.h"
 #include "studio/editing/multi_file_commands.h"
@@ -18,6 +19,7 @@ namespace studio_file_commands {
 
 enum : int {
     kCmdRemoveNumbers = 32909,
+    kCmdSimilarNames = 32910,
     kCmdSave = 32906,
     kCmdCopyToAll = 32907,
     kCmdCopyToSimilar = 32908,
@@ -29,12 +31,13 @@ enum : int {
     kCmdAutoNumber = 32918,
 };
 
-// The commands the window carries out; the menu leaves out the others (the player's, the
-// identification's and the artist spelling look-up come with those parts).
+// The commands the window carries out; the menu leaves out the others (the player's and the
+// identification's come with those parts).
 bool IsStudioFileCommand(int command)
 {
     switch (command) {
     case kCmdRemoveNumbers:
+    case kCmdSimilarNames:
     case kCmdSave:
     case kCmdCopyToAll:
     case kCmdCopyToSimilar:
@@ -136,6 +139,18 @@ void TfZorvane::FileListCommand(int command, int clickedColumn)
     case kCmdSplitArtistTitle:
     case kCmdSplitTitleArtist:
         changed = SplitTitles(*this, command == kCmdSplitArtistTitle);
+        break;
+    case kCmdSimilarNames:
+        if (TFileRow* row = RowAt(cFileView->FocusedIndex())) {
+            // The artist as MusicBrainz spells it (asked over the network, the window waiting).
+            const QString name = TMetaBrainz::LookupArtistName(row->Texts[kColArtist], false);
+            if (!name.isEmpty() && name != row->Texts[kColArtist]) {
+                row->Texts[kColArtist] = name;
+                row->State |= FixedBit(TRowField::Artist);
+                TStudioRows::UpdateSummaryBits(*row);
+                changed.push_back(cFileView->FocusedIndex());
+            }
+        }
         break;
     case kCmdSave:
         btnSaveClick();
