@@ -24,7 +24,7 @@ namespace studio_editing_pane {
 
 constexpr int kDeferredFilenameUpdateMs = 500;
 
-struct TFieldControlSpec {
+struct TFieldControlNames {
     const char* Edit;
     const char* Label;
     const char* Lock;
@@ -32,7 +32,7 @@ struct TFieldControlSpec {
 };
 
 // Indexed by TEditField.
-constexpr TFieldControlSpec kFieldControls[kEditFieldCount] = {
+constexpr TFieldControlNames kFieldControls[kEditFieldCount] = {
     {"eArtist", "lblArtist", "imgArtist", "Artist"}, {"eAlbum", "lblAlbum", "imgAlbum", "Album"},
     {"eYear", "lblYear", "imgYear", "Year"},         {"eTrack", "lblTrack", "imgTrack", "Track"},
     {"eTitle", "lblTitle", "imgTitle", "Title"},     {"eComment", "lblComment", "imgComment", "Comment"},
@@ -117,17 +117,17 @@ void TfZorvane::buildEditingPane()
             onLine = 0;
         }
         ++onLine;
-        const TFieldControlSpec& spec = kFieldControls[size_t(field)];
+        const TFieldControlNames& names = kFieldControls[size_t(field)];
         const size_t f = size_t(field);
-        fieldLabels_[f] = paneLabel(this, pnlTagEdit, line, spec.Label, QLatin1String(spec.Caption));
-        fieldLocks_[f] = paneControl<vcl::TImage>(this, pnlTagEdit, line, spec.Lock);
+        fieldLabels_[f] = paneLabel(this, pnlTagEdit, line, names.Label, QLatin1String(names.Caption));
+        fieldLocks_[f] = paneControl<vcl::TImage>(this, pnlTagEdit, line, names.Lock);
         fieldLocks_[f]->Widget()->setFixedSize(16, 16);
         fieldLocks_[f]->SetShowHint(true);
         fieldLocks_[f]->SetHint(QStringLiteral("Lock or release this field"));
         ShowLockPicture(*fieldLocks_[f], TLockPicture::Open);
         const bool number = field == TEditField::Year || field == TEditField::Track;
-        fieldEdits_[f] = number ? paneControl<vcl::TMaskEdit>(this, pnlTagEdit, line, spec.Edit, 1)
-                                : paneControl<vcl::TEdit>(this, pnlTagEdit, line, spec.Edit, 3);
+        fieldEdits_[f] = number ? paneControl<vcl::TMaskEdit>(this, pnlTagEdit, line, names.Edit, 1)
+                                : paneControl<vcl::TEdit>(this, pnlTagEdit, line, names.Edit, 3);
     }
     eArtist = fieldEdits_[size_t(TEditField::Artist)];
     eAlbum = fieldEdits_[size_t(TEditField::Album)];
