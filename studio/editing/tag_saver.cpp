@@ -48,15 +48,18 @@ TTagSaver::TTagSaver(TStudioRows& rows, TRowListView& list, TSaveWindow& window,
     thSaveTagResult.Name = QStringLiteral("StudioSaveTagResult");
     thSaveTagResult.OnProcessItem
         = [this](TkxListThread*, void* item, bool&) { HandleResult(static_cast<TSaveInfo*>(item)); };
-    thSaveTag.Name = QStringLiteral("StudioSaveTag");
-    thSaveTag.Priority = TThreadPriority::tpLower;
-    thSaveTag.ResultThread = &thSaveTagResult;
-    thSaveTag.OnProcessItem = [this](TkxListThread*, void* item, bool&) { WriteJob(item); };
+    for (TkxListThreadIF& writer : thSaveTag) {
+        writer.Name = QStringLiteral("StudioSaveTag");
+        writer.Priority = TThreadPriority::tpLower;
+        writer.ResultThread = &thSaveTagResult;
+        writer.OnProcessItem = [this](TkxListThread*, void* item, bool&) { WriteJob(item); };
+    }
 }
 
 TTagSaver::~TTagSaver()
 {
-    thSaveTag.FreeThread();
+    for (TkxListThreadIF& writer : thSaveTag)
+        writer.FreeThread();
     thSaveTagResult.FreeThread();
 }
 
@@ -230,7 +233,8 @@ void TTagSaver::Queue(TSaveInfo* job, bool stopPlayer)
     job->Written = false;
     inFlight_.insert(job);
     ++pending_;
-    thSaveTag.GetThread()->Add(job, true);
+    const QString& path = job->NewTag->FullPath;
+    thSaveTag[size_t(qHash(path) % kSaveWriters)].GetThread()->Add(job, true);
 }
 
 void TTagSaver::WriteJob(void* item)
@@ -358,7 +362,8 @@ void TTagSaver::btnCancelSave2Click()
     TSaveButtons buttons = buttons_;
     buttons.Cancel = false;
     SetButtons(buttons);
-    thSaveTag.CancelAndWait(true);
+    for (TkxListThreadIF& writer : thSaveTag)
+        writer.CancelAndWait(true);
     thSaveTagResult.CancelAndWait(true);
     // What the worker wrote before it stopped is recorded; the rest never reached a file.
     const std::set<TSaveInfo*> left = inFlight_;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -17,8 +18,8 @@
 class TStudioRows;
 
 // Saving the rows' edits to their files: renames and moves first, then one job per file whose
-// tag changed, written one after the other by the save worker; every written job becomes an
-// undo step (undo writes the old tags back, redo the new ones again; renames stay). Nothing the
+// tag changed, written by the save workers (a few files at once, each file's jobs in their
+// order); every written job becomes an undo step (undo writes the old tags back, redo the new ones again; renames stay). Nothing the
 // save writes replaces another file, and a write that fails is never recorded as saved: the row
 // shows what is on disk, the job leaves the history, and the user hears once, when the queue has
 // run, which files were not written.
@@ -101,6 +102,9 @@ struct TSaveOptions {
 
 class TTagSaver {
 public:
+    // How many files are written at once.
+    static constexpr int kSaveWriters = 4;
+
     // None is owned; all must outlive the saver. `player` may be null (no player).
     TTagSaver(TStudioRows& rows, TRowListView& list, TSaveWindow& window, TSavePlayer* player);
     // Ends both workers; jobs not written are dropped.
@@ -158,5 +162,8 @@ private:
     int pending_ = 0;
     TSaveButtons buttons_;
     TkxListThreadIF thSaveTagResult;
-    TkxListThreadIF thSaveTag;
+    // The writers: a file's jobs always go to the same one (chosen by its path), so they keep
+    // their order, while the waits for the disk (each write is synced) of different files
+    // overlap.
+    std::array<TkxListThreadIF, kSaveWriters> thSaveTag;
 };

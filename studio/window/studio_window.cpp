@@ -26,6 +26,7 @@
 #include "platform/win/power_broadcast.h"
 #include "studio/player/studio_audio_player.h"
 #include "studio/rows/cell_draw.h"
+#include "studio/window/studio_editing.h"
 #include "studio/window/studio_row_data.h"
 
 #include <QBoxLayout>
@@ -102,7 +103,7 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
     if (!services_.Sources)
         services_.Sources = (ownSources_ = std::make_unique<TTagOnlySources>()).get();
     if (!services_.Namer)
-        services_.Namer = (ownNamer_ = std::make_unique<TKeepFileNameNamer>()).get();
+        services_.Namer = (ownNamer_ = std::make_unique<TPatternNamer>(renameOptions_)).get();
     if (!services_.Lookup)
         services_.Lookup = (ownLookup_ = std::make_unique<TNoLookup>()).get();
     if (!services_.ReadTag)
@@ -378,6 +379,7 @@ void TfZorvane::buildControls()
     identification_->BuildControls(right);
     buildPlayerBar();
     buildPicturePane();
+    buildEditingPane();
 }
 
 void TfZorvane::readSettings()

@@ -24,6 +24,7 @@
 #include "platform/vcl/web/web_view.h"
 #include "studio/player/studio_album_player.h"
 #include "studio/player/studio_messages.h"
+#include "studio/editing/file_naming.h"
 #include "studio/rows/row_services.h"
 #include "studio/rows/studio_rows.h"
 #include "studio/rows/tag_reader.h"
@@ -35,6 +36,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,19 +58,29 @@ class TLoaderWatchdog;
 class TLowerPanelToggle;
 class TPictureCommands;
 class TStudioTrayMenu;
+class TFieldEditor;
+class TSavePlayer;
+class TStudioEditing;
+class TTagSaver;
+struct TMenuItem;
 
 namespace vcl {
+class TButton;
+class TCheckBox;
 class TComboBox;
+class TEdit;
+class TImage;
+class TLabel;
+class TMaskEdit;
 class TMenuItem;
+class TPageControl;
 class TPanel;
 class TPopupMenu;
-class TToolBar;
-class TToolButton;
-class TLabel;
-class TPageControl;
 class TProgressBar;
 class TSpeedButton;
 class TTimer;
+class TToolBar;
+class TToolButton;
 class TTrackBar;
 class TTwoPaneSplitter;
 }  // namespace vcl
@@ -86,6 +98,8 @@ struct TStudioWindowServices {
     TStudioTagReader::TReadTag ReadTag;
     TSpecialFolderTest SpecialFolderOf;
     std::function<bool()> StartSleepWatch;
+    // The player a save stops before it rewrites the file playing; null: none.
+    TSavePlayer* Player = nullptr;
     // The date filter's wall clock (seconds since 1970).
     std::function<int64_t()> NowSeconds;
     // Makes the studio's player (gAlbumPlayer) for the window; empty for the audio engine's
@@ -333,6 +347,74 @@ public:
     TLowerPanelToggle& LowerPanelToggle();
     // Null unless the services turned it on.
     TLoaderWatchdog* LoaderWatchdog() const;
+    // ---- tag editing
+    vcl::TPanel* pnlTagEdit;
+    vcl::TEdit* eArtist;
+    vcl::TEdit* eAlbum;
+    vcl::TMaskEdit* eYear;
+    vcl::TMaskEdit* eTrack;
+    vcl::TEdit* eTitle;
+    vcl::TEdit* eComment;
+    vcl::TEdit* eGenre;
+    vcl::TComboBox* cbGenre;
+    // The user's own genres ("My Genres.txt", read at creation) and the button that edits them.
+    vcl::TComboBox* cbMyGenres;
+    vcl::TButton* btnEditMyGenres;
+    vcl::TLabel* lblV1;
+    vcl::TLabel* lblV2;
+    vcl::TLabel* lblFilename;
+    vcl::TButton* btnSave;
+    vcl::TButton* btnSaveAll;
+    vcl::TButton* btnSaveChanges;
+    vcl::TButton* btnUndo;
+    vcl::TButton* btnRedo;
+    vcl::TButton* btnCancelSave;
+    vcl::TCheckBox* cbRenameFiles;
+    vcl::TCheckBox* cbRenameArtist;
+    vcl::TCheckBox* cbRenameYear;
+    vcl::TCheckBox* cbRenameAlbum;
+    vcl::TCheckBox* cbRenameTrack;
+    vcl::TCheckBox* cbRenameSong;
+    vcl::TEdit* eSeperatorText;
+    vcl::TCheckBox* cbEditRenameDetails;
+    vcl::TEdit* eFileFormat;
+    vcl::TCheckBox* cbMoveFiles;
+    vcl::TCheckBox* cbMoveGenre;
+    vcl::TCheckBox* cbMoveArtist;
+    vcl::TCheckBox* cbMoveYear;
+    vcl::TCheckBox* cbMoveAlbum;
+    vcl::TEdit* eDirSeperatorText;
+    vcl::TCheckBox* cbEditMoveDetails;
+    vcl::TEdit* eSubfolderFormat;
+    vcl::TLabel* lblFileNewName;
+    vcl::TLabel* lblSubfolderName;
+    vcl::TLabel* lblMovePath;
+    // 500 ms after the last change of a rename option every row's new name is computed again.
+    vcl::TTimer* tmDeferredFilenameUpdate;
+    // The edit fields, their labels and lock pictures, indexed by TEditField.
+    std::array<vcl::TEdit*, kEditFieldCount> FieldEdits() const;
+    std::array<vcl::TLabel*, kEditFieldCount> FieldLabels() const;
+    std::array<vcl::TImage*, kEditFieldCount> FieldLocks() const;
+    // The rename ('A', 'Y', 'B', 'T', 'S') and move ('G', 'A', 'Y', 'B') option boxes.
+    vcl::TCheckBox* RenameBoxOf(QChar code) const;
+    vcl::TCheckBox* MoveBoxOf(QChar code) const;
+    // The focused row into the tag pane (its fields, their states and the rename preview).
+    void ShowFocusedItem();
+    // The save buttons; Save All returns false when its question was answered No.
+    void btnSaveClick();
+    bool btnSaveAllClick();
+    void btnSaveChangesClick();
+    void btnUndo2Click();
+    void btnRedo2Click();
+    void btnCancelSave2Click();
+    // The "My Genres" dialog over cbMyGenres' items; the list is written to "My Genres.txt".
+    void btnEditMyGenresClick();
+    TTagSaver& Saver();
+    TFieldEditor& FieldEditor();
+    // The studio's items of the file list's context menu for the focused row, with the list
+    // column the mouse was over (separators as command 0), and their commands.
+    std::vector<TMenuItem> StudioMenuItems(int clickedColumn);
+    void FileListCommand(int command, int clickedColumn);
 
 protected:
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
@@ -347,7 +429,7 @@ private:
     int FocusedIndex() const override;
     // TRowEvents.
     void RepaintRow(int index) override;
-    void ShowFocusedFields() override {}
+    void ShowFocusedFields() override;
     void AddJumpArtist(const QString& artist) override;
     void AddJumpAlbum(const QString& album) override;
     void RepaintLookupTracks() override;
@@ -486,4 +568,16 @@ private:
     // Made before the rows, whose source rules and lookup it provides unless the services do.
     void createIdentification();
     std::unique_ptr<TStudioIdentification> identification_;
+
+    // ---- tag editing
+    void buildEditingPane();
+    void bindEditingEvents();
+    void cFileViewContextMenu(vcl::TPopupMenu& menu);
+    std::array<vcl::TEdit*, kEditFieldCount> fieldEdits_ {};
+    std::array<vcl::TLabel*, kEditFieldCount> fieldLabels_ {};
+    std::array<vcl::TImage*, kEditFieldCount> fieldLocks_ {};
+    std::array<std::pair<QChar, vcl::TCheckBox*>, 5> renameBoxes_ {};
+    std::array<std::pair<QChar, vcl::TCheckBox*>, 4> moveBoxes_ {};
+    TRenameOptions renameOptions_;
+    std::unique_ptr<TStudioEditing> editing_;
 };

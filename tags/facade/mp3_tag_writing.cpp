@@ -65,8 +65,34 @@ bool TMP3Tag::SaveToFile()
     }
 }
 
+namespace mp3_tag_writing_detail {
+
+// Whether every field that changes from `before` to `after` is one that the file's ID3v2 tag
+// `present` holds, so that a reader (which takes an ID3v2 value over the ID3v1 one) still sees
+// the old values while only the ID3v1 record is new.
+bool ID3v2CoversID3v1Changes(const TID3v2& present, const TID3v1& before, const TID3v1& after)
+{
+    if (!present.Exists)
+        return false;
+    const auto covered = [](bool changed, bool held) { return !changed || held; };
+    return covered(before.Title != after.Title || before.LongTitle != after.LongTitle,
+                   !present.Title.isEmpty())
+        && covered(before.Artist != after.Artist || before.LongArtist != after.LongArtist,
+                   !present.Artist.isEmpty())
+        && covered(before.Album != after.Album || before.LongAlbum != after.LongAlbum,
+                   !present.Album.isEmpty())
+        && covered(before.Comment != after.Comment || before.LongComment != after.LongComment,
+                   !present.Comment.isEmpty())
+        && covered(before.Year != after.Year, !present.Year.isEmpty())
+        && covered(before.Track != after.Track, present.Track != 0)
+        && covered(before.GenreID != after.GenreID, present.GenreIndex != 255);
+}
+
+}  // namespace mp3_tag_writing_detail
+
 bool TMP3Tag::SaveMpeg()
 {
+    using mp3_tag_writing_detail::ID3v2CoversID3v1Changes;
     if (!HasID3v1 && !HasID3v2)
         return false;
     TTagFileSave save;
@@ -74,11 +100,13 @@ bool TMP3Tag::SaveMpeg()
         return false;
     QByteArray head, tail;
     int64_t headLength = 0, tailLength = 0;
+    bool headCoversTail = false;
     if (HasID3v1) {
         // The Lyrics3 block's lyrics, author and image link are not the record's: kept.
         TID3v1 v1;
         if (!v1.ReadFromHandle(save.Stream()))
             return false;
+        const TID3v1 before = v1;
         v1.SetTrack(uint8_t(TrackNumber & 0xFF));
         v1.SetTitle(Title);
         v1.SetArtist(Artist);
@@ -88,6 +116,12 @@ bool TMP3Tag::SaveMpeg()
         v1.SetGenreID(uint8_t(GenreIndex & 0xFF));
         if (!v1.BuildTailForFile(save.Stream(), tail, tailLength))
             return false;
+        if (HasID3v2) {
+            TID3v2 present;
+            present.KeepRawFrames = false;
+            headCoversTail
+                = present.ReadFromHandle(save.Stream()) && ID3v2CoversID3v1Changes(present, before, v1);
+        }
     }
     if (HasID3v2) {
         TID3v2 v2;
@@ -102,7 +136,7 @@ bool TMP3Tag::SaveMpeg()
         if (!v2.BuildTag(save.Stream(), head, headLength))
             return false;
     }
-    if (!save.Commit(headLength, head, tailLength, tail))
+    if (!save.Commit(headLength, head, tailLength, tail, headCoversTail))
         return false;
     TFileByteStream written;
     if (written.Open(save.Target()))

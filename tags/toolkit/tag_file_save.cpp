@@ -37,7 +37,7 @@ bool TTagFileSave::Open(const QString& path)
 }
 
 bool TTagFileSave::Commit(int64_t headLength, const QByteArray& head, int64_t tailLength,
-                          const QByteArray& tail)
+                          const QByteArray& tail, bool headCoversTail)
 {
     const int64_t size = stream_.Size();
     if (!stream_.IsOpen() || headLength < 0 || tailLength < 0 || headLength + tailLength > size)
@@ -54,13 +54,39 @@ bool TTagFileSave::Commit(int64_t headLength, const QByteArray& head, int64_t ta
     changed.Add(tail, oldTail, size - tailLength);
     if (!changed.Any())
         return true;
-    if (!changed.InOnePage())
-        return WriteCopy(headLength, head, tailLength, tail);
-    const int64_t count = changed.Last - changed.First + 1;
-    const QByteArray bytes = changed.First < headLength
-        ? head.mid(changed.First, count)
-        : tail.mid(changed.First - (size - tailLength), count);
-    return WriteInPlaceSynced(target_, changed.First, bytes);
+    if (changed.InOnePage()) {
+        const int64_t count = changed.Last - changed.First + 1;
+        const QByteArray bytes = changed.First < headLength
+            ? head.mid(changed.First, count)
+            : tail.mid(changed.First - (size - tailLength), count);
+        return WriteInPlaceSynced(target_, changed.First, bytes);
+    }
+    if (headCoversTail) {
+        TChangedBytes headChanged;
+        headChanged.Add(head, oldHead, 0);
+        TChangedBytes tailChanged;
+        tailChanged.Add(tail, oldTail, size - tailLength);
+        // Each region's changes in one page of its own.
+        if (headChanged.InOnePage() && tailChanged.InOnePage())
+            return WriteTailThenHead(headChanged, head, tailChanged, tail, oldTail, size - tailLength);
+    }
+    return WriteCopy(headLength, head, tailLength, tail);
+}
+
+bool TTagFileSave::WriteTailThenHead(const TChangedBytes& headChanged, const QByteArray& head,
+                                     const TChangedBytes& tailChanged, const QByteArray& tail,
+                                     const QByteArray& oldTail, int64_t tailStart)
+{
+    const int64_t tailFirst = tailChanged.First - tailStart;
+    const int64_t tailCount = tailChanged.Last - tailChanged.First + 1;
+    if (!WriteInPlaceSynced(target_, tailChanged.First, tail.mid(tailFirst, tailCount)))
+        return false;
+    if (WriteInPlaceSynced(target_, headChanged.First,
+                           head.mid(headChanged.First, headChanged.Last - headChanged.First + 1)))
+        return true;
+    // The new tail alone reads as the old file; its old bytes go back all the same.
+    WriteInPlaceSynced(target_, tailChanged.First, oldTail.mid(tailFirst, tailCount));
+    return false;
 }
 
 bool TTagFileSave::WriteCopy(int64_t headLength, const QByteArray& head, int64_t tailLength,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/in_place_write.h"
 #include "platform/files/save_lock.h"
 #include "tags/toolkit/byte_stream.h"
 
@@ -15,6 +16,10 @@
 // - writes in place, when both new regions have their old lengths and every byte that changes
 //   lies in one page of memory (in_place_write.h), synced; the file keeps its inode, so its owner, links and
 //   creation time; or
+// - when the caller says that every reader takes the head's values over the tail's wherever the
+//   tail changes (an ID3v2 tag that holds each field the ID3v1 record changes), and the changes
+//   of each region lie in one page: writes the tail in place and syncs it, then the head. A kill
+//   or a crash between the two leaves a file that reads as before; or
 // - writes a complete copy (TReplacementCopy: beside the real file, owner and mode kept, synced)
 //   and renames it over the file. The file then has a new creation time. A file with several
 //   hard links is not rewritten this way (false).
@@ -32,10 +37,15 @@ public:
     const QString& Target() const { return target_; }
 
     // Replaces the first `headLength` bytes by `head` and the last `tailLength` bytes by `tail`.
-    // False (the file untouched) when the regions overlap or a write fails.
-    bool Commit(int64_t headLength, const QByteArray& head, int64_t tailLength, const QByteArray& tail);
+    // False (the file reading as before) when the regions overlap or a write fails.
+    // `headCoversTail`: the tail's changes are hidden behind the head's values (see above).
+    bool Commit(int64_t headLength, const QByteArray& head, int64_t tailLength, const QByteArray& tail,
+                bool headCoversTail = false);
 
 private:
+    bool WriteTailThenHead(const TChangedBytes& headChanged, const QByteArray& head,
+                           const TChangedBytes& tailChanged, const QByteArray& tail,
+                           const QByteArray& oldTail, int64_t tailStart);
     bool WriteCopy(int64_t headLength, const QByteArray& head, int64_t tailLength, const QByteArray& tail);
 
     TFileSaveLock lock_;

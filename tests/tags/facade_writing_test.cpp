@@ -8,6 +8,7 @@
 #include "tests/tags/tag_fixtures.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QStringList>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 using zv::test::readFile;
 using zv::test::writeFile;
@@ -244,3 +247,47 @@ TEST(FacadeWriting, WriteGenreWritesNoGuessFromTheFileName)
 }
 
 }  // namespace
+
+// A file with both tags whose ID3v2 tag holds the artist: a new artist of the old length changes a
+// page at each end, written in place (the file keeps its inode), the ID3v1 record first. Where the
+// ID3v2 tag lacks the artist, a reader would take the new record's artist before the ID3v2 tag is
+// written, so the file is replaced by a whole copy instead.
+TEST(FacadeWriting, BothEndsAreWrittenInPlaceOnlyWhereTheId3v2TagHidesTheRecordsChanges)
+{
+    struct Case {
+        const char* name;
+        bool v2HoldsArtist;
+        bool inPlace;
+    };
+    for (const Case& c : {Case {"covered.mp3", true, true}, Case {"uncovered.mp3", false, false}}) {
+        SCOPED_TRACE(c.name);
+        QByteArray body = tagfix::Id3v2Frame(3, "TIT2", tagfix::TextData(0, "Song"));
+        if (c.v2HoldsArtist)
+            body += tagfix::Id3v2Frame(3, "TPE1", tagfix::TextData(0, "Old Band"));
+        body += QByteArray(512, '\0');
+        const QByteArray before = tagfix::Id3v2Tag(3, body) + Frames()
+            + tagfix::Id3v1Record("Song", "Old Band", "", "", "", 0, 255);
+        const QString path = writeFile(QString::fromLatin1(c.name), before);
+        struct stat was {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &was), 0);
+
+        auto tag = Read(path);
+        ASSERT_TRUE(tag);
+        tag->Artist = QStringLiteral("New Band");
+        ASSERT_TRUE(tag->SaveToFile());
+
+        struct stat now {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &now), 0);
+        EXPECT_EQ(now.st_ino == was.st_ino, c.inPlace);
+        const QByteArray after = readFile(path);
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_EQ(after.mid(tagfix::TagLength(after), Frames().size()), Frames());
+        auto back = Read(path);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->Artist, QStringLiteral("New Band"));
+        EXPECT_EQ(back->Title, QStringLiteral("Song"));
+        TID3v1 v1;
+        ASSERT_TRUE(v1.ReadFromFile(path));
+        EXPECT_EQ(v1.Artist, QStringLiteral("New Band"));
+    }
+}

@@ -35,6 +35,21 @@ QByteArray Mp3Bytes(const QByteArray& audio, const QByteArray& title, const QByt
     return audio + v1;
 }
 
+QByteArray Id3v2Bytes(const QByteArray& title, const QByteArray& artist)
+{
+    QByteArray body;
+    for (const auto& [id, text] : {std::pair {"TIT2", title}, std::pair {"TPE1", artist}}) {
+        const QByteArray data = '\0' + text;
+        const auto size = static_cast<uint32_t>(data.size());
+        body += QByteArray(id) + char(size >> 24) + char((size >> 16) & 0xFF) + char((size >> 8) & 0xFF)
+            + char(size & 0xFF) + QByteArray(2, '\0') + data;
+    }
+    body += QByteArray(256, '\0');
+    const auto size = static_cast<uint32_t>(body.size());
+    return QByteArray("ID3\x03\0\0", 6) + char((size >> 21) & 0x7F) + char((size >> 14) & 0x7F)
+        + char((size >> 7) & 0x7F) + char(size & 0x7F) + body;
+}
+
 TMP3Tag ReadTags(const QString& path)
 {
     TMP3Tag tag;

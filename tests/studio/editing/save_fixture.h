@@ -21,6 +21,8 @@ QByteArray AudioFrames(int seed);
 // The frames followed by an ID3v1 record of the three texts (none when all are empty).
 QByteArray Mp3Bytes(const QByteArray& audio, const QByteArray& title, const QByteArray& artist,
                     const QByteArray& album);
+// An ID3v2.3 tag of the title and artist (Latin-1) with 256 bytes of padding.
+QByteArray Id3v2Bytes(const QByteArray& title, const QByteArray& artist);
 // The tags the facade reads from a file.
 TMP3Tag ReadTags(const QString& path);
 

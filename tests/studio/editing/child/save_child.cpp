@@ -54,6 +54,8 @@ int main(int argc, char** argv)
     const QString folder = args[1];
     const QString artistPrefix = args[2];
     const bool rename = args.size() > 3 && args[3] == u"rename";
+    // Only the artist, of its old length: tags that fit where they are.
+    const bool artistOnly = args.size() > 3 && args[3] == u"artist";
 
     TRowsFixture rows;
     const QStringList names = QDir(folder).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
@@ -73,8 +75,11 @@ int main(int argc, char** argv)
         // The number the file was made with: "<n>.mp3" or "renamed <n>.mp3".
         const QString number = row.FileName().section(u' ', -1).section(u'.', 0, 0);
         row.Texts[kColArtist] = artistPrefix + u' ' + number;
+        row.State |= FixedBit(TRowField::Artist);
+        if (artistOnly)
+            continue;
         row.Texts[kColTitle] = QStringLiteral("A title far too long for an ID3v1 record ") + number;
-        row.State |= FixedBit(TRowField::Artist) | FixedBit(TRowField::Title);
+        row.State |= FixedBit(TRowField::Title);
         if (rename && i % 2 == 0 && !row.FileName().startsWith(u"renamed")) {
             row.Texts[kColFileName] = QStringLiteral("renamed ") + number + QStringLiteral(".mp3");
             row.State |= kFileNameBit;

@@ -1,0 +1,293 @@
+#include "studio/window/studio_editing.h"
+
+#include "foundation/gui/shell_list.h"
+#include "foundation/gui/shell_tree.h"
+#include "platform/vcl/image_controls.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/std_controls.h"
+#include "studio/editing/lock_pictures.h"
+#include "studio/window/studio_row_data.h"
+#include "studio/window/studio_window.h"
+
+#include <QLineEdit>
+#include <QPalette>
+
+TStudioEditing::TStudioEditing(TfZorvane& window, TStudioRows& rows, TRowListView& list,
+                               TRenameOptions& renameOptions, TSavePlayer* player)
+    : Fields(rows, list, *this), Saver(rows, list, *this, player), window_(window), rows_(rows), list_(list),
+      renameOptions_(renameOptions)
+{}
+
+vcl::TEdit* TStudioEditing::Edit(TEditField field) const
+{
+    return window_.FieldEdits()[size_t(field)];
+}
+
+vcl::TLabel* TStudioEditing::Label(TEditField field) const
+{
+    return window_.FieldLabels()[size_t(field)];
+}
+
+vcl::TImage* TStudioEditing::Lock(TEditField field) const
+{
+    return window_.FieldLocks()[size_t(field)];
+}
+
+void TStudioEditing::ThreeStateClick(TEditField field)
+{
+    int& state = lockStates_[size_t(field)];
+    state = state == 3 ? 0 : 3;
+    TEditTexts edits;
+    for (int f = 0; f < kEditFieldCount; ++f)
+        edits[size_t(f)] = FieldText(TEditField(f));
+    // Track and title belong to one file: with at most one row selected only the focused row
+    // takes them.
+    const bool perFile = field == TEditField::Track || field == TEditField::Title;
+    rows_.ApplyFieldEdit(field, edits, perFile && list_.SelectedCount() < 2, state);
+    Fields.ShowFocusedFields();
+}
+
+// ---- the field display
+
+QString TStudioEditing::FieldText(TEditField field) const
+{
+    return Edit(field)->Text();
+}
+
+void TStudioEditing::SetFieldText(TEditField field, const QString& text)
+{
+    Edit(field)->SetText(text);
+}
+
+void TStudioEditing::SelectAllText(TEditField field)
+{
+    Edit(field)->Edit()->selectAll();
+}
+
+void TStudioEditing::SetFieldLook(TEditField field, int displayState, const TFieldLook& look)
+{
+    lockStates_[size_t(field)] = displayState == 3 ? 3 : 0;
+    Label(field)->Tag = displayState;
+    Lock(field)->Tag = displayState;
+    if (!look.Hint.isEmpty())
+        Label(field)->SetHint(look.Hint);
+    ShowLockPicture(*Lock(field), look.Lock);
+    QLineEdit* edit = Edit(field)->Edit();
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, vcl::ToQColor(look.Color));
+    edit->setPalette(palette);
+}
+
+void TStudioEditing::SetCurrentFileName(const QString& newName)
+{
+    window_.lblCurFilename->SetCaption(newName);
+}
+
+void TStudioEditing::SetFileName(const QString& name)
+{
+    window_.lblFilename->SetCaption(name);
+    window_.lblFilename->SetHint(name);
+}
+
+void TStudioEditing::SetTagVersions(bool hasV1, bool hasV2)
+{
+    window_.lblV1->SetEnabled(hasV1);
+    window_.lblV1->SetHint(hasV1 ? QStringLiteral("File has V1 tag") : QStringLiteral("File has no V1 tag"));
+    window_.lblV2->SetEnabled(hasV2);
+    window_.lblV2->SetHint(hasV2 ? QStringLiteral("File has V2 tag") : QStringLiteral("File has no V2 tag"));
+}
+
+void TStudioEditing::SetSaveEnabled(bool enabled)
+{
+    // While a save runs its own state holds the buttons.
+    const bool on = enabled && Saver.Buttons().Save;
+    window_.btnSave->SetEnabled(on);
+    window_.btnSaveAll->SetEnabled(on);
+}
+
+void TStudioEditing::SetRenameBoxesEnabled(bool artist, bool album, bool year, bool track)
+{
+    window_.cbRenameArtist->SetEnabled(artist);
+    window_.cbRenameAlbum->SetEnabled(album);
+    window_.cbRenameYear->SetEnabled(year);
+    window_.cbRenameTrack->SetEnabled(track);
+    const bool moving = window_.cbMoveFiles->Checked();
+    window_.cbMoveArtist->SetEnabled(moving && artist);
+    window_.cbMoveAlbum->SetEnabled(moving && album);
+    window_.cbMoveYear->SetEnabled(moving && year);
+}
+
+std::vector<TPatternBox> TStudioEditing::RenameBoxes() const
+{
+    std::vector<TPatternBox> boxes = DefaultRenameBoxes();
+    for (TPatternBox& box : boxes) {
+        const vcl::TCheckBox* control = window_.RenameBoxOf(box.Code);
+        box.State = control->Checked() ? 1 : 0;
+    }
+    return boxes;
+}
+
+std::vector<TPatternBox> TStudioEditing::MoveBoxes() const
+{
+    std::vector<TPatternBox> boxes = DefaultMoveBoxes();
+    for (TPatternBox& box : boxes) {
+        const vcl::TCheckBox* control = window_.MoveBoxOf(box.Code);
+        const vcl::TCheckBoxState state = control->State();
+        box.State = state == vcl::TCheckBoxState::Checked ? 1 : state == vcl::TCheckBoxState::Grayed ? 2 : 0;
+    }
+    return boxes;
+}
+
+void TStudioEditing::ShowRenamePreview()
+{
+    const TFileRow* row = list_.FocusedIndex() >= 0 ? &list_.Row(list_.FocusedIndex()) : nullptr;
+    if (!window_.cbEditRenameDetails->Checked())
+        window_.eFileFormat->SetText(BuildFileNamePattern(RenameBoxes(), window_.eSeperatorText->Text()));
+    if (!window_.cbEditMoveDetails->Checked() && row)
+        window_.eSubfolderFormat->SetText(
+            BuildSubfolderPattern(MoveBoxes(), window_.eDirSeperatorText->Text(), row->Texts[kColArtist],
+                                  row->Texts[kColAlbum], row->Texts[kColYear]));
+    renameOptions_.FileFormat = window_.eFileFormat->Text();
+    renameOptions_.SubfolderFormat = window_.eSubfolderFormat->Text();
+    renameOptions_.MoveFiles = window_.cbMoveFiles->Checked();
+    renameOptions_.CaseInsensitive = rows_.Options.CaseInsensitive;
+    if (!row || !row->Tag)
+        return;
+    TMP3Tag values;
+    RowValuesToTag(*row, values);
+    const TRenamePreview preview = RenamePreviewFor(values, renameOptions_, window_.cbRenameFiles->Checked());
+    window_.lblFileNewName->SetCaption(preview.FileNewName);
+    window_.lblFileNewName->SetHint(preview.FileNewName);
+    window_.lblSubfolderName->SetCaption(preview.SubfolderName);
+    window_.lblSubfolderName->SetHint(preview.SubfolderName);
+    window_.lblMovePath->SetCaption(preview.MovePath);
+    window_.lblMovePath->SetHint(preview.MovePath);
+    window_.lblMovePath->SetEnabled(window_.cbRenameFiles->Checked() || window_.cbMoveFiles->Checked());
+}
+
+void TStudioEditing::RenameOptionsChanged()
+{
+    const bool renaming = window_.cbRenameFiles->Checked();
+    rows_.Options.RenameFiles = renaming;
+    Saver.Options.Menu.RenameFiles = renaming;
+    Saver.Options.CaseInsensitive = rows_.Options.CaseInsensitive;
+    window_.eFileFormat->SetEnabled(window_.cbEditRenameDetails->Checked());
+    window_.eSubfolderFormat->SetEnabled(window_.cbEditMoveDetails->Checked());
+    for (const QChar code : {u'G', u'A', u'Y', u'B'})
+        window_.MoveBoxOf(code)->SetEnabled(window_.cbMoveFiles->Checked());
+    Fields.ShowFocusedFields();
+    window_.tmDeferredFilenameUpdate->SetEnabled(false);
+    window_.tmDeferredFilenameUpdate->SetEnabled(true);
+}
+
+void TStudioEditing::RecomputeNewNames()
+{
+    ShowRenamePreview();
+    rows_.RefreshAllRows(true, true, false, false);
+    Fields.ShowFocusedFields();
+}
+
+void TStudioEditing::UpdateSaveButton()
+{
+    const QString caption = SaveButtonCaption(Saver.Options.Menu, list_);
+    if (window_.btnSaveChanges->Caption() != caption)
+        window_.btnSaveChanges->SetCaption(caption);
+    window_.btnSaveChanges->SetEnabled(Saver.Buttons().Save && SaveButtonEnabled(Saver.Options.Menu, list_));
+}
+
+void TStudioEditing::FocusRow(int index, bool keepSelection)
+{
+    TShellList& view = *window_.cFileView;
+    if (!keepSelection)
+        view.ClearSelection();
+    view.SetSelected(index, true);
+    view.SetFocusedIndex(index);
+    view.ScrollIntoView(index);
+}
+
+void TStudioEditing::ResetClick()
+{
+    rows_.UnlockFields(nullptr, kAllFixedBits);
+    Fields.ShowFocusedFields();
+}
+
+void TStudioEditing::SaveClick()
+{
+    window_.btnSaveClick();
+}
+
+// ---- the save's window side
+
+QString TStudioEditing::ListFolder() const
+{
+    return window_.cFileView->Folder();
+}
+
+QString TStudioEditing::TreeFolder() const
+{
+    return window_.ActiveTree()->SelectedPath();
+}
+
+const TFileRow* TStudioEditing::CurrentRow()
+{
+    return rows_.CurrentRow();
+}
+
+void TStudioEditing::RowRenamed(int index)
+{
+    // The list item follows its file, so the folder watcher's news of the rename find the row
+    // under its new name and neither drop it nor list it twice.
+    TShellListItem& item = window_.cFileView->Item(index);
+    const TFileRow* row = FileRowOf(item);
+    if (!row)
+        return;
+    item.Path = row->FullPath;
+    item.Name = row->FileName();
+    window_.cFileView->InvalidateRow(index);
+}
+
+void TStudioEditing::RepaintRow(int index)
+{
+    window_.cFileView->InvalidateRow(index);
+}
+
+void TStudioEditing::RemoveRows(const std::vector<int>& indexes)
+{
+    for (const int index : indexes)
+        window_.cFileView->DeleteRow(index);
+}
+
+void TStudioEditing::ShowFocusedItem()
+{
+    window_.ShowFocusedItem();
+}
+
+void TStudioEditing::ResortList()
+{
+    TShellList& view = *window_.cFileView;
+    view.Sort();
+    if (view.FocusedIndex() >= 0)
+        view.ScrollIntoView(view.FocusedIndex());
+}
+
+void TStudioEditing::SelectTreeFolder(const QString& folder)
+{
+    window_.ActiveTree()->SelectPath(folder);
+}
+
+void TStudioEditing::ButtonsChanged(const TSaveButtons& buttons)
+{
+    window_.btnCancelSave->SetEnabled(buttons.Cancel);
+    window_.btnUndo->SetEnabled(buttons.Undo);
+    window_.btnRedo->SetEnabled(buttons.Redo);
+    window_.btnSave->SetEnabled(buttons.Save && list_.SelectedCount() > 0);
+    window_.btnSaveAll->SetEnabled(buttons.Save && list_.SelectedCount() > 0);
+    UpdateSaveButton();
+}
+
+void TStudioEditing::ReportUnwritten(const QStringList& paths)
+{
+    vcl::Prompt().MessageBox(QStringLiteral("The tags of these files could not be written:\n")
+                                 + paths.join(u'\n'),
+                             QStringLiteral("Saving Tags"), vcl::MB_OK | vcl::MB_ICONWARNING);
+}

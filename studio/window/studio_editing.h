@@ -1,0 +1,91 @@
+#pragma once
+
+// The studio window's tag pane below the file list: the seven edit fields of the focused row
+// with their labels and lock pictures, the save buttons with undo, redo and cancel, and the
+// rename and move options with the preview of the focused row's new name. It sets the field
+// editor, the tag saver and the pattern namer to work over the window's rows and serves them
+// the window's side (TTagPane, TSaveWindow). Nothing is written to a file before a save. Main
+// thread.
+
+#include "studio/editing/file_naming.h"
+#include "studio/editing/focused_fields.h"
+#include "studio/editing/tag_saver.h"
+
+#include <QObject>
+
+#include <array>
+
+class TfZorvane;
+
+namespace vcl {
+class TCheckBox;
+class TEdit;
+class TImage;
+class TLabel;
+}  // namespace vcl
+
+class TStudioEditing final : public TTagPane, public TSaveWindow {
+public:
+    // The window's tag pane controls exist already; none of the arguments is owned.
+    TStudioEditing(TfZorvane& window, TStudioRows& rows, TRowListView& list, TRenameOptions& renameOptions,
+                   TSavePlayer* player);
+
+    TFieldEditor Fields;
+    TTagSaver Saver;
+    // The context of the pane's Qt connections: they end with the pane, before the window's
+    // controls go.
+    QObject ConnectionScope;
+
+    // The controls of a field.
+    vcl::TEdit* Edit(TEditField field) const;
+    vcl::TLabel* Label(TEditField field) const;
+    vcl::TImage* Lock(TEditField field) const;
+
+    // A lock picture was clicked: the field's state goes between open (0) and closed (3), the
+    // field's text is spread (closed) or released (open) and the pane shows the row again.
+    void ThreeStateClick(TEditField field);
+    // Reads the rename and move options from their controls into the namer's options, shows the
+    // preview and restarts the deferred recompute of every row's new name.
+    void RenameOptionsChanged();
+    // The deferred recompute: every row's new name again and the duplicates marked.
+    void RecomputeNewNames();
+
+    // TTagPane.
+    QString FieldText(TEditField field) const override;
+    void SetFieldText(TEditField field, const QString& text) override;
+    void SelectAllText(TEditField field) override;
+    void SetFieldLook(TEditField field, int displayState, const TFieldLook& look) override;
+    void SetCurrentFileName(const QString& newName) override;
+    void SetFileName(const QString& name) override;
+    void SetTagVersions(bool hasV1, bool hasV2) override;
+    void SetSaveEnabled(bool enabled) override;
+    void SetRenameBoxesEnabled(bool artist, bool album, bool year, bool track) override;
+    void ShowRenamePreview() override;
+    void UpdateSaveButton() override;
+    void FocusRow(int index, bool keepSelection) override;
+    void ResetClick() override;
+    void SaveClick() override;
+
+    // TSaveWindow.
+    QString ListFolder() const override;
+    QString TreeFolder() const override;
+    const TFileRow* CurrentRow() override;
+    void RowRenamed(int index) override;
+    void RepaintRow(int index) override;
+    void RemoveRows(const std::vector<int>& indexes) override;
+    void ShowFocusedItem() override;
+    void ResortList() override;
+    void SelectTreeFolder(const QString& folder) override;
+    void ButtonsChanged(const TSaveButtons& buttons) override;
+    void ReportUnwritten(const QStringList& paths) override;
+
+private:
+    std::vector<TPatternBox> RenameBoxes() const;
+    std::vector<TPatternBox> MoveBoxes() const;
+
+    TfZorvane& window_;
+    TStudioRows& rows_;
+    TRowListView& list_;
+    TRenameOptions& renameOptions_;
+    std::array<int, kEditFieldCount> lockStates_ {};
+};

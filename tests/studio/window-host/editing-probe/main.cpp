@@ -1,0 +1,310 @@
+// The studio's tag pane on the display it is started on (the Xvfb test's), driven by xdotool as
+// a new user would: the studio on a folder of generated MP3 files, every row selected with a
+// click and Ctrl+A, an artist typed into the artist field, Save, Undo, then "Rename files" and
+// Save All. After each save the files are read back by python3-mutagen (an independent reader)
+// and compared with what the rows say; the audio bytes of every file must stay as they were.
+// Screenshots of the locked fields, the saved list and the renamed list.
+//
+//   zv-studio-editing-probe <folder> <screenshot folder> <python with mutagen>
+//
+// Prints "fail: ..." for each failed check and ends with status 1 then, else 0.
+
+#include "foundation/gui/shell_list.h"
+#include "foundation/system/settings_store.h"
+#include "platform/vcl/image_controls.h"
+#include "platform/vcl/std_controls.h"
+#include "studio/editing/focused_fields.h"
+#include "studio/editing/lock_pictures.h"
+#include "studio/editing/tag_saver.h"
+#include "studio/rows/file_row.h"
+#include "studio/window/studio_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+int gEditingProbeFailures = 0;
+
+void check(bool ok, const QString& what)
+{
+    std::printf("%s: %s\n", ok ? "ok" : "fail", what.toUtf8().constData());
+    std::fflush(stdout);
+    gEditingProbeFailures += ok ? 0 : 1;
+}
+
+bool pumpUntil(const std::function<bool()>& done, int limitMs = 60000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < limitMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+bool xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForStarted(10000))
+        return false;
+    pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool clickAt(const QPoint& global)
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                    QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool clickOn(const QWidget* widget)
+{
+    return clickAt(widget->mapToGlobal(widget->rect().center()));
+}
+
+void settleScreen()
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void screenshot(const QString& folder, const QString& name)
+{
+    settleScreen();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name
+                                                         + QStringLiteral(".png"));
+}
+
+// What the server shows of a widget equals the widget's own drawing.
+bool screenShowsWidget(QWidget* widget)
+{
+    settleScreen();
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    const QImage shown = QGuiApplication::primaryScreen()
+                             ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage own = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return shown.size() == own.size() && shown == own;
+}
+
+// The bytes between the ID3v2 tag and the ID3v1 record (and any block before it): the audio.
+QByteArray audioDigest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    qsizetype begin = 0;
+    if (bytes.startsWith("ID3") && bytes.size() >= 10) {
+        const auto b = [&bytes](int i) { return qsizetype(uchar(bytes[i]) & 0x7F); };
+        begin = 10 + ((b(6) << 21) | (b(7) << 14) | (b(8) << 7) | b(9));
+        while (begin < bytes.size() && bytes[begin] == '\0')  // padding
+            ++begin;
+    }
+    // The generated audio is frames of zero bytes after a frame header; its end is where the
+    // last frame's zero run stops, before the trailing blocks.
+    const qsizetype end = bytes.lastIndexOf(QByteArray(64, '\0')) + 64;
+    return QCryptographicHash::hash(bytes.mid(begin, std::max<qsizetype>(0, end - begin)),
+                                    QCryptographicHash::Sha1);
+}
+
+// The artists and titles python3-mutagen reads, by file name.
+QMap<QString, QPair<QString, QString>> mutagenTags(const QString& python, const QString& folder)
+{
+    static const char* const script = R"(import sys, os, mutagen
+folder = sys.argv[1]
+for name in sorted(os.listdir(folder)):
+    f = mutagen.File(os.path.join(folder, name), easy=True)
+    if f is None:
+        continue
+    artist = (f.get('artist') or [''])[0]
+    title = (f.get('title') or [''])[0]
+    sys.stdout.write(name + '\t' + artist + '\t' + title + '\n')
+)";
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), folder});
+    QMap<QString, QPair<QString, QString>> tags;
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
+        std::printf("mutagen: %s\n", reader.readAllStandardError().constData());
+        return tags;
+    }
+    for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n')) {
+        const QStringList parts = line.split(u'\t');
+        if (parts.size() == 3)
+            tags.insert(parts[0], {parts[1], parts[2]});
+    }
+    return tags;
+}
+
+bool saved(TfZorvane& window)
+{
+    return window.Saver().PendingCount() == 0 && window.btnSave->Enabled() == (window.cFileView->Count() > 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: zv-studio-editing-probe <folder> <screenshot folder> <python>\n");
+        return 2;
+    }
+    const QString folder = args[1];
+    const QString screens = args[2];
+    const QString python = args[3];
+    QDir().mkpath(screens);
+    TkxIniFile settings(gRegistryRoot + QStringLiteral("\\StudioEditingProbe"));
+
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name);
+    QMap<QString, QByteArray> audio;
+    for (const QString& name : names)
+        audio.insert(name, audioDigest(folder + QLatin1Char('/') + name));
+    const QMap<QString, QPair<QString, QString>> original = mutagenTags(python, folder);
+    check(original.size() == names.size() && !names.isEmpty(),
+          QStringLiteral("mutagen reads the %1 files before the edit").arg(names.size()));
+
+    auto window = std::make_unique<TfZorvane>(settings, QStringList {QStringLiteral("/Studio"), folder});
+    window->SetBounds(0, 0, 1000, 740);
+    window->Show();
+    check(pumpUntil([&] { return window->cFileView->Folder() == folder && !window->FillPending(); }),
+          QStringLiteral("the folder is shown with its tags"));
+    const int count = window->cFileView->Count();
+    check(count == names.size(), QStringLiteral("%1 rows, got %2").arg(names.size()).arg(count));
+
+    // A click on the first row, Ctrl+A: every row selected, the first focused and shown.
+    QTreeView* view = window->cFileView->ReportView();
+    const QRect first = view->visualRect(view->model()->index(0, 2));
+    check(clickAt(view->viewport()->mapToGlobal(first.center()))
+              && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}),
+          QStringLiteral("xdotool selected every row"));
+    check(pumpUntil([&] { return int(window->cFileView->SelectedIndexes().size()) == count; }, 10000),
+          QStringLiteral("every row is selected"));
+    // What the rows show before the edit: the save writes these titles back unchanged.
+    QMap<QString, QString> titles;
+    for (int i = 0; i < count; ++i)
+        titles.insert(window->RowAt(i)->FileName(), window->RowAt(i)->Texts[kColTitle]);
+    const int focused = window->cFileView->FocusedIndex();
+    check(focused >= 0 && window->eArtist->Text() == window->RowAt(focused)->Texts[kColArtist],
+          QStringLiteral("the artist field shows the focused row's artist"));
+
+    // The new artist typed into the artist field spreads over the selected rows.
+    const QString artist = QStringLiteral("Kites Harbour");
+    check(clickOn(window->eArtist->Widget()) && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
+              && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), artist}),
+          QStringLiteral("xdotool typed the artist"));
+    const auto rowsWithArtist = [&] {
+        int with = 0;
+        for (int i = 0; i < count; ++i)
+            with += window->RowAt(i)->Texts[kColArtist] == artist ? 1 : 0;
+        return with;
+    };
+    check(pumpUntil([&] { return rowsWithArtist() == count; }, 10000),
+          QStringLiteral("every row shows the typed artist: %1 of %2 (the field holds \"%3\")")
+              .arg(rowsWithArtist())
+              .arg(count)
+              .arg(window->eArtist->Text()));
+    vcl::TImage* lock = window->FieldLocks()[size_t(TEditField::Artist)];
+    check(lock->Picture() == LockPicture(TLockPicture::Closed) && screenShowsWidget(lock->Widget()),
+          QStringLiteral("the artist's lock is shown closed"));
+    check(screenShowsWidget(window->pnlTagEdit->Widget()),
+          QStringLiteral("the screen shows the tag pane's own pixels"));
+    screenshot(screens, QStringLiteral("editing-1-locked"));
+
+    // Save: mutagen reads the new artist from every file, the titles and the audio stay.
+    check(clickOn(window->btnSave->Widget()), QStringLiteral("clicked Save"));
+    check(pumpUntil([&] { return window->btnUndo->Enabled() && saved(*window); }),
+          QStringLiteral("the save ends with Undo enabled"));
+    QMap<QString, QPair<QString, QString>> read = mutagenTags(python, folder);
+    int right = 0;
+    QString wrong;
+    for (const QString& name : names) {
+        const bool ok = read.value(name).first == artist && read.value(name).second == titles.value(name)
+            && audioDigest(folder + QLatin1Char('/') + name) == audio.value(name);
+        right += ok ? 1 : 0;
+        if (!ok && wrong.isEmpty())
+            wrong = QStringLiteral("; %1 reads \"%2\", \"%3\"")
+                        .arg(name, read.value(name).first, read.value(name).second);
+    }
+    check(right == names.size(),
+          QStringLiteral("mutagen reads the new artist and the row's title, audio unchanged: %1 of %2%3")
+              .arg(right)
+              .arg(names.size())
+              .arg(wrong));
+    screenshot(screens, QStringLiteral("editing-2-saved"));
+
+    // Undo writes the old artists back.
+    check(clickOn(window->btnUndo->Widget()), QStringLiteral("clicked Undo"));
+    check(pumpUntil([&] { return window->btnRedo->Enabled() && saved(*window); }),
+          QStringLiteral("the undo ends with Redo enabled"));
+    read = mutagenTags(python, folder);
+    right = 0;
+    wrong.clear();
+    for (const QString& name : names) {
+        const bool ok = read.value(name).first == original.value(name).first
+            && read.value(name).second == titles.value(name)
+            && audioDigest(folder + QLatin1Char('/') + name) == audio.value(name);
+        right += ok ? 1 : 0;
+        if (!ok && wrong.isEmpty())
+            wrong = QStringLiteral("; %1 reads \"%2\", \"%3\"")
+                        .arg(name, read.value(name).first, read.value(name).second);
+    }
+    check(right == names.size(),
+          QStringLiteral("after Undo mutagen reads the old artists, audio unchanged: %1 of %2%3")
+              .arg(right)
+              .arg(names.size())
+              .arg(wrong));
+    int rowsBack = 0;
+    for (int i = 0; i < count; ++i) {
+        const TFileRow* row = window->RowAt(i);
+        rowsBack += row->Texts[kColArtist] == original.value(row->FileName()).first ? 1 : 0;
+    }
+    check(rowsBack == count, QStringLiteral("the rows show the old artists again"));
+
+    // Rename files: the focused row's preview, then Save All renames every file to its row's name.
+    check(clickOn(window->cbRenameFiles->Widget()), QStringLiteral("clicked \"Rename files\""));
+    check(pumpUntil([&] { return !window->tmDeferredFilenameUpdate->Running(); }, 5000)
+              && window->lblFileNewName->Caption().endsWith(QStringLiteral(".mp3")),
+          QStringLiteral("the preview shows a new name: ") + window->lblFileNewName->Caption());
+    QStringList expected;
+    for (int i = 0; i < count; ++i)
+        expected << window->RowAt(i)->Texts[kColFileName];
+    expected.sort();
+    screenshot(screens, QStringLiteral("editing-3-rename-preview"));
+    check(clickOn(window->btnSaveAll->Widget()), QStringLiteral("clicked Save All"));
+    check(pumpUntil([&] {
+              return saved(*window)
+                  && QDir(folder).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name) == expected;
+          }),
+          QStringLiteral("the files carry the names the rows previewed"));
+    QStringList shown;
+    for (int i = 0; i < window->cFileView->Count(); ++i)
+        shown << window->RowAt(i)->FileName();
+    shown.sort();
+    check(shown == expected, QStringLiteral("the list shows the renamed files once each"));
+    screenshot(screens, QStringLiteral("editing-4-renamed"));
+
+    window->Close();
+    window.reset();
+    return gEditingProbeFailures == 0 ? 0 : 1;
+}

@@ -1,0 +1,74 @@
+// The studio's tag pane as a new user meets it, on an X server of its own: 20 generated MP3
+// files (bench/tags/make_mp3_folder.py), all selected, an artist typed, Save, Undo, then
+// "Rename files" and Save All, driven by xdotool in the probe's process. The probe reads the
+// files back with python3-mutagen after each save and compares them with the rows; the audio
+// bytes must not change. The screenshots stay in the build folder (studio-screens/).
+
+#include "tests/support/temp_env.h"
+#include "tests/support/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// A tool this run needs is missing: a skip, except in CI, where it must be there (a failure).
+bool editingRunSkips(const QString& why)
+{
+    if (qEnvironmentVariable("CI") == QStringLiteral("true"))
+        ADD_FAILURE() << why.toStdString();
+    return true;
+}
+
+}  // namespace
+
+TEST(StudioEditingOnXvfb, TypedArtistIsSavedUndoneAndFilesAreRenamed)
+{
+    zv::test::Xvfb server(QSize(1024, 768));
+    if (server.display().isEmpty())
+        GTEST_SKIP() << server.why().toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    // The distribution's package installs mutagen for the system's interpreter, which need not
+    // be the first python3 on the path.
+    QString python;
+    for (const QString& candidate : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")})
+        if (python.isEmpty()
+            && QProcess::execute(candidate, {QStringLiteral("-c"), QStringLiteral("import mutagen")}) == 0)
+            python = candidate;
+    if (python.isEmpty() && editingRunSkips(QStringLiteral("python3-mutagen is not installed")))
+        GTEST_SKIP() << "python3-mutagen is not installed";
+
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/music/twenty");
+    QDir(folder).removeRecursively();
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("python3"),
+                          {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), folder,
+                           QStringLiteral("--count"), QStringLiteral("20"), QStringLiteral("--megabytes"),
+                           QStringLiteral("0.05"), QStringLiteral("--flat")}),
+        0);
+    const QString screens = QStringLiteral(ZV_BINARY_DIR "/studio-screens");
+    QDir().mkpath(screens);
+
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), server.display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    probe.setProcessEnvironment(env);
+    probe.setProcessChannelMode(QProcess::MergedChannels);
+    probe.start(QStringLiteral(ZV_STUDIO_EDITING_PROBE), {folder, screens, python});
+    ASSERT_TRUE(probe.waitForFinished(300000));
+    const QString output = QString::fromUtf8(probe.readAll());
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("fail:"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("ok: the list shows the renamed files once each")))
+        << output.toStdString();
+    for (const char* shot : {"editing-1-locked", "editing-2-saved", "editing-4-renamed"})
+        EXPECT_TRUE(QFile::exists(screens + QLatin1Char('/') + QLatin1String(shot) + QStringLiteral(".png")))
+            << shot;
+}

@@ -1,0 +1,356 @@
+#include "studio/window/studio_window.h"
+
+#include "foundation/gui/shell_list.h"
+#include "foundation/system/settings_store.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/image_controls.h"
+#include "platform/vcl/mask_edit.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/std_controls.h"
+#include "studio/editing/focused_fields.h"
+#include "studio/editing/lock_pictures.h"
+#include "studio/editing/multi_file_commands.h"
+#include "studio/editing/tag_saver.h"
+#include "studio/window/studio_row_data.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_env.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+// The studio window's tag pane offscreen on a fake clock, over files on disk: the focused row in
+// the fields, typing spread over the selected rows after the edit delay, the lock pictures,
+// Escape, saving with undo and redo, Save All's question, renaming by the file-name pattern
+// with a name that is taken, and the file list's menu commands.
+
+namespace {
+
+class StudioEditingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = zv::test::TempEnv::root() + QStringLiteral("/edit-lib");
+        QDir(root).removeRecursively();
+        const QString name
+            = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        settings
+            = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioEditingTest\\") + name);
+    }
+    void TearDown() override { window.reset(); }
+
+    // Writes an MP3 file with an ID3v1 tag into the test's folder; returns its path.
+    QString addFile(const QString& name, const QByteArray& title, const QByteArray& artist,
+                    const QByteArray& album = "Harbour")
+    {
+        const QString path = root + QLatin1Char('/') + name;
+        zv::test::writeAll(path, zv::test::smallMp3(title, artist, album));
+        return path;
+    }
+    void open()
+    {
+        TStudioWindowServices services;
+        services.StartSleepWatch = [] { return false; };
+        services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
+        window = std::make_unique<TfZorvane>(*settings, QStringList {root}, services);
+        window->Show();
+        clock.Advance(1000);
+        ASSERT_TRUE(zv::test::pumpUntil([this] { return !window->FillPending(); }));
+    }
+    // Selects the rows and focuses the first of them.
+    void select(std::initializer_list<int> rows)
+    {
+        window->cFileView->ClearSelection();
+        for (const int r : rows)
+            window->cFileView->SetSelected(r, true);
+        window->cFileView->SetFocusedIndex(*rows.begin());
+    }
+    void selectAll()
+    {
+        for (int i = 0; i < window->cFileView->Count(); ++i)
+            window->cFileView->SetSelected(i, true);
+        window->cFileView->SetFocusedIndex(0);
+    }
+    TFileRow& row(int index) const { return *window->RowAt(index); }
+    int rowOf(const QString& name) const { return window->RowIndexByFileName(name); }
+    bool waitForSaves()
+    {
+        return zv::test::pumpUntil([this] { return window->Saver().PendingCount() == 0; });
+    }
+    static TMP3Tag onDisk(const QString& path)
+    {
+        TMP3Tag tag;
+        tag.LoadFromFile(path);
+        return tag;
+    }
+    static void press(vcl::TEdit* edit, int key, const QString& text = QString())
+    {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(edit->Edit(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(edit->Edit(), &up);
+    }
+
+    vcl::FakeClock clock;
+    QString root;
+    std::unique_ptr<TkxIniFile> settings;
+    std::unique_ptr<TfZorvane> window;
+};
+
+}  // namespace
+
+TEST_F(StudioEditingTest, TheFocusedRowIsShownInTheFieldsWithItsLocks)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("02.mp3"), "Gulls", "Other Band", "Shore");
+    open();
+    ASSERT_EQ(window->cFileView->Count(), 2);
+    select({1});
+    EXPECT_EQ(window->eArtist->Text(), QStringLiteral("Other Band"));
+    EXPECT_EQ(window->eAlbum->Text(), QStringLiteral("Shore"));
+    EXPECT_EQ(window->eTitle->Text(), QStringLiteral("Gulls"));
+    EXPECT_EQ(window->eYear->Text(), QStringLiteral("2001"));
+    EXPECT_EQ(window->lblFilename->Caption(), QStringLiteral("02.mp3"));
+    EXPECT_TRUE(window->lblV1->Enabled());
+    EXPECT_FALSE(window->lblV2->Enabled());
+    for (vcl::TImage* lock : window->FieldLocks()) {
+        EXPECT_EQ(lock->Tag, 0) << qPrintable(lock->Name);
+        EXPECT_EQ(lock->Picture(), LockPicture(TLockPicture::Open)) << qPrintable(lock->Name);
+    }
+    // Refilling the fields from a row is not typing.
+    EXPECT_EQ(window->FieldEditor().PendingField(), -1);
+
+    // A click on a lock fixes the field's value for the row and shows the closed lock.
+    window->FieldLocks()[size_t(TEditField::Album)]->Click();
+    EXPECT_TRUE(row(1).IsFixed(TRowField::Album));
+    EXPECT_FALSE(row(0).IsFixed(TRowField::Album));
+    EXPECT_EQ(window->FieldLocks()[size_t(TEditField::Album)]->Picture(), LockPicture(TLockPicture::Closed));
+    EXPECT_EQ(window->FieldLabels()[size_t(TEditField::Album)]->Tag, 3);
+    EXPECT_EQ(window->eAlbum->Edit()->palette().color(QPalette::Text), vcl::ToQColor(vcl::clNavy));
+    window->FieldLocks()[size_t(TEditField::Album)]->Click();
+    EXPECT_FALSE(row(1).IsFixed(TRowField::Album));
+    EXPECT_EQ(window->FieldLocks()[size_t(TEditField::Album)]->Picture(), LockPicture(TLockPicture::Open));
+
+    select({0});
+    EXPECT_EQ(window->eArtist->Text(), QStringLiteral("Kites"));
+    EXPECT_EQ(window->lblFilename->Caption(), QStringLiteral("01.mp3"));
+}
+
+TEST_F(StudioEditingTest, TypedArtistSpreadsSavesAndUndoes)
+{
+    const QStringList paths = {addFile(QStringLiteral("01.mp3"), "One", "First"),
+                               addFile(QStringLiteral("02.mp3"), "Two", "Second"),
+                               addFile(QStringLiteral("03.mp3"), "Three", "Third")};
+    QList<QByteArray> before;
+    for (const QString& path : paths)
+        before << zv::test::readFile(path);
+    open();
+    selectAll();
+    window->eArtist->SetText(QStringLiteral("Kites"));
+    EXPECT_EQ(window->FieldEditor().PendingField(), int(TEditField::Artist));
+    clock.Advance(TFieldEditor::kEditDelayMs - 1);
+    EXPECT_EQ(row(2).Texts[kColArtist], QStringLiteral("Third"));
+    clock.Advance(1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(row(i).Texts[kColArtist], QStringLiteral("Kites")) << i;
+        EXPECT_TRUE(row(i).IsFixed(TRowField::Artist)) << i;
+    }
+    EXPECT_EQ(window->FieldLocks()[size_t(TEditField::Artist)]->Picture(), LockPicture(TLockPicture::Closed));
+    // Nothing is written before the save.
+    EXPECT_EQ(zv::test::readFile(paths[0]), before[0]);
+    ASSERT_TRUE(window->btnSave->Enabled());
+
+    window->btnSave->Click();
+    ASSERT_TRUE(waitForSaves());
+    const QStringList titles = {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")};
+    for (int i = 0; i < 3; ++i) {
+        const TMP3Tag saved = onDisk(paths[i]);
+        EXPECT_EQ(saved.Artist, QStringLiteral("Kites")) << i;
+        EXPECT_EQ(saved.Title, titles[i]) << i;
+        EXPECT_FALSE(row(i).IsFixed(TRowField::Artist)) << i;
+    }
+    EXPECT_TRUE(window->btnUndo->Enabled());
+    EXPECT_FALSE(window->btnRedo->Enabled());
+
+    window->btnUndo->Click();
+    ASSERT_TRUE(waitForSaves());
+    const QStringList artists = {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(onDisk(paths[i]).Artist, artists[i]) << i;
+        EXPECT_EQ(row(i).Texts[kColArtist], artists[i]) << i;
+    }
+    EXPECT_EQ(window->eArtist->Text(), QStringLiteral("First"));
+    EXPECT_TRUE(window->btnRedo->Enabled());
+    EXPECT_FALSE(window->btnUndo->Enabled());
+
+    window->btnRedo->Click();
+    ASSERT_TRUE(waitForSaves());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(onDisk(paths[i]).Artist, QStringLiteral("Kites")) << i;
+}
+
+TEST_F(StudioEditingTest, EscapeReleasesOnlyTheFocusedRowsValueAndEnterSaves)
+{
+    const QString first = addFile(QStringLiteral("01.mp3"), "One", "First");
+    const QString second = addFile(QStringLiteral("02.mp3"), "Two", "Second");
+    open();
+    selectAll();
+    window->eAlbum->SetText(QStringLiteral("Pier"));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+    ASSERT_EQ(row(1).Texts[kColAlbum], QStringLiteral("Pier"));
+
+    press(window->eAlbum, Qt::Key_Escape);
+    EXPECT_EQ(row(0).Texts[kColAlbum], QStringLiteral("Harbour"));
+    EXPECT_FALSE(row(0).IsFixed(TRowField::Album));
+    EXPECT_EQ(row(1).Texts[kColAlbum], QStringLiteral("Pier"));
+    EXPECT_EQ(window->eAlbum->Text(), QStringLiteral("Harbour"));
+    EXPECT_EQ(window->FieldLocks()[size_t(TEditField::Album)]->Picture(), LockPicture(TLockPicture::Open));
+
+    // Letters typed into the year are dropped, digits are not.
+    window->eYear->Edit()->end(false);
+    press(window->eYear, Qt::Key_X, QStringLiteral("x"));
+    EXPECT_EQ(window->eYear->Text(), QStringLiteral("2001"));
+    press(window->eYear, Qt::Key_5, QStringLiteral("5"));
+    EXPECT_EQ(window->eYear->Text(), QStringLiteral("20015"));
+    press(window->eYear, Qt::Key_Backspace);
+
+    press(window->eAlbum, Qt::Key_Return);
+    ASSERT_TRUE(waitForSaves());
+    EXPECT_EQ(onDisk(first).Album, QStringLiteral("Harbour"));
+    EXPECT_EQ(onDisk(second).Album, QStringLiteral("Pier"));
+}
+
+TEST_F(StudioEditingTest, SaveAllAsksFromTwentyFiveRowsAndNoWritesNothing)
+{
+    for (int i = 1; i <= 25; ++i)
+        addFile(QStringLiteral("%1.mp3").arg(i, 2, 10, QLatin1Char('0')), "Song", "Band");
+    open();
+    ASSERT_EQ(window->cFileView->Count(), 25);
+    selectAll();
+    window->eArtist->SetText(QStringLiteral("Kites"));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+    window->cFileView->ClearSelection();
+    window->cFileView->SetSelected(0, true);
+
+    vcl::ScriptedPrompt prompt;
+    prompt.MessageAnswers = {vcl::IDNO, vcl::IDYES};
+    EXPECT_FALSE(window->btnSaveAllClick());
+    ASSERT_EQ(prompt.Asked().size(), 1U);
+    EXPECT_EQ(prompt.Asked()[0].caption, QStringLiteral("Save All"));
+    EXPECT_EQ(prompt.Asked()[0].text, QStringLiteral("25 items will be updated.\nDo you want to proceed ?"));
+    EXPECT_EQ(onDisk(root + QStringLiteral("/25.mp3")).Artist, QStringLiteral("Band"));
+
+    window->btnSaveAll->Click();
+    ASSERT_TRUE(waitForSaves());
+    for (const QString& name : {QStringLiteral("01.mp3"), QStringLiteral("13.mp3"), QStringLiteral("25.mp3")})
+        EXPECT_EQ(onDisk(root + QLatin1Char('/') + name).Artist, QStringLiteral("Kites")) << qPrintable(name);
+}
+
+TEST_F(StudioEditingTest, RenameByPatternPreviewsMarksDuplicatesAndNeverReplacesAFile)
+{
+    addFile(QStringLiteral("a.mp3"), "Lanterns", "Kites");
+    const QString lightsB = addFile(QStringLiteral("b.mp3"), "Lights", "Kites");
+    const QString lightsC = addFile(QStringLiteral("c.mp3"), "Lights", "Kites");
+    open();
+    const int a = rowOf(QStringLiteral("a.mp3"));
+    select({a});
+    window->eTrack->SetText(QStringLiteral("3"));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+    ASSERT_EQ(row(a).Texts[kColTrack], QStringLiteral("3"));
+
+    window->cbRenameFiles->Box()->click();
+    EXPECT_EQ(window->eFileFormat->Text(), QStringLiteral("%A - %B - %T - %S"));
+    EXPECT_EQ(window->lblFileNewName->Caption(), QStringLiteral("Kites - Harbour - 03 - Lanterns.mp3"));
+    clock.Advance(500);
+    EXPECT_EQ(row(a).Texts[kColFileName], QStringLiteral("Kites - Harbour - 03 - Lanterns.mp3"));
+    const int b = rowOf(QStringLiteral("b.mp3"));
+    const int c = rowOf(QStringLiteral("c.mp3"));
+    EXPECT_EQ(row(b).Texts[kColFileName], QStringLiteral("Kites - Harbour - Lights.mp3"));
+    EXPECT_TRUE(row(b).HasBits(kDuplicateNameBit));
+    EXPECT_TRUE(row(c).HasBits(kDuplicateNameBit));
+    EXPECT_FALSE(row(a).HasBits(kDuplicateNameBit));
+
+    // Without the track box the focused row's name loses its number.
+    window->cbRenameTrack->Box()->click();
+    EXPECT_EQ(window->lblFileNewName->Caption(), QStringLiteral("Kites - Harbour - Lanterns.mp3"));
+    window->cbRenameTrack->Box()->click();
+    clock.Advance(500);
+
+    const QByteArray bytesB = zv::test::readFile(lightsB);
+    const QByteArray bytesC = zv::test::readFile(lightsC);
+    selectAll();
+    window->btnSaveAll->Click();
+    ASSERT_TRUE(waitForSaves());
+    const QString renamed = root + QStringLiteral("/Kites - Harbour - 03 - Lanterns.mp3");
+    EXPECT_FALSE(QFile::exists(root + QStringLiteral("/a.mp3")));
+    ASSERT_TRUE(QFile::exists(renamed));
+    EXPECT_EQ(onDisk(renamed).TrackText.toInt(), 3);
+    // One of the two rows with one name took it; the other file stays under its name, whole.
+    const QString lights = root + QStringLiteral("/Kites - Harbour - Lights.mp3");
+    ASSERT_TRUE(QFile::exists(lights));
+    const bool bMoved = !QFile::exists(lightsB);
+    EXPECT_NE(bMoved, !QFile::exists(lightsC));
+    EXPECT_EQ(zv::test::readFile(lights), bMoved ? bytesB : bytesC);
+    EXPECT_EQ(zv::test::readFile(bMoved ? lightsC : lightsB), bMoved ? bytesC : bytesB);
+    EXPECT_EQ(QDir(root).entryList(QDir::Files).size(), 3);
+    // The list follows the renamed files.
+    EXPECT_GE(rowOf(QStringLiteral("Kites - Harbour - 03 - Lanterns.mp3")), 0);
+    EXPECT_EQ(window->cFileView->Count(), 3);
+}
+
+TEST_F(StudioEditingTest, TheListMenuNumbersStripsAndReleasesRows)
+{
+    addFile(QStringLiteral("a.mp3"), "01 - Lanterns", "Kites");
+    addFile(QStringLiteral("b.mp3"), "02 - Gulls", "Kites");
+    addFile(QStringLiteral("c.mp3"), "Shore", "Kites");
+    open();
+    const int a = rowOf(QStringLiteral("a.mp3"));
+    const int b = rowOf(QStringLiteral("b.mp3"));
+    const int c = rowOf(QStringLiteral("c.mp3"));
+    select({a});
+
+    QStringList captions;
+    for (const TMenuItem& item : window->StudioMenuItems(kColTitle))
+        captions << (item.Command == 0 ? QStringLiteral("-") : item.Caption);
+    EXPECT_EQ(captions,
+              (QStringList {"Remove Numbers", "Split Artist - Title", "Split Title - Artist", "-",
+                            "Copy to Similar", "-", "Remove from view"}));
+
+    // The menu as the user opens it over the title column, "Remove Numbers" chosen.
+    QTreeView* view = window->cFileView->ReportView();
+    const QPoint cell
+        = view->viewport()->mapToGlobal(view->visualRect(view->model()->index(a, kColTitle)).center());
+    QCursor::setPos(cell);
+    vcl::ScriptedPrompt prompt;
+    prompt.PopupAnswers = {QStringLiteral("mnStudio32909")};
+    window->cFileView->PopupContextMenu(cell.x(), cell.y());
+    EXPECT_EQ(row(a).Texts[kColTitle], QStringLiteral("Lanterns"));
+    EXPECT_EQ(row(b).Texts[kColTitle], QStringLiteral("Gulls"));
+    EXPECT_EQ(row(c).Texts[kColTitle], QStringLiteral("Shore"));
+    EXPECT_TRUE(row(a).IsFixed(TRowField::Title));
+    EXPECT_FALSE(row(c).IsFixed(TRowField::Title));
+    EXPECT_EQ(window->eTitle->Text(), QStringLiteral("Lanterns"));
+
+    window->FileListCommand(32918, kColTrack);  // Auto-number
+    for (const int r : {a, b, c})
+        EXPECT_EQ(row(r).Texts[kColTrack], QStringLiteral("%1").arg(r + 1, 2, 10, QLatin1Char('0'))) << r;
+
+    window->FileListCommand(32915, kColTitle);  // Remove user info: the titles only
+    EXPECT_EQ(row(a).Texts[kColTitle], QStringLiteral("01 - Lanterns"));
+    EXPECT_FALSE(row(b).IsFixed(TRowField::Title));
+    EXPECT_TRUE(row(b).IsFixed(TRowField::Track));
+
+    // "Save" from the menu writes the selected row only.
+    window->FileListCommand(32906, kColTitle);
+    ASSERT_TRUE(waitForSaves());
+    EXPECT_EQ(onDisk(root + QStringLiteral("/a.mp3")).TrackText.toInt(), a + 1);
+    EXPECT_EQ(onDisk(root + QStringLiteral("/b.mp3")).TrackText.toInt(), 0);
+}
