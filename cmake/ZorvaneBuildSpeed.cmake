@@ -7,12 +7,16 @@
 # zv_speed_up_targets(): call once, at the end of the top-level CMakeLists, after every folder
 # has added its targets. It applies the shared headers (when ZV_PCH) to each static library
 # named zv_* that links Qt Core and is compiled as the system's own code, and to each test
-# executable named *_tests; it compiles the static libraries zv_* and the *_tests programs in unity batches (see
-# zv_use_unity_batches); then it leaves Qt's meta-object compiler out of every target that
-# declares no Qt meta-object (see zv_moc_only_where_needed).
+# executable named *_tests; it compiles the static libraries zv_* and the *_tests programs in
+# unity batches (see zv_use_unity_batches), the *_tests programs of the checked builds without
+# optimisation (see zv_test_programs_unoptimised); then it leaves Qt's meta-object compiler out
+# of every target that declares no Qt meta-object (see zv_moc_only_where_needed).
 
 option(ZV_UNITY "Compile library and test targets in unity batches" ON)
-set(ZV_UNITY_BATCH_SIZE 8 CACHE STRING "Units per unity batch (0: the whole target in one)")
+set(ZV_UNITY_BATCH_SIZE 8 CACHE STRING "Units per unity batch of a library (0: the whole target in one)")
+# Test files are mostly GoogleTest macros over the same headers, so a batch's shared headers weigh
+# more against its own code than in a library, and larger batches pay.
+set(ZV_UNITY_TEST_BATCH_SIZE 16 CACHE STRING "Units per unity batch of a test program (0: the whole program in one)")
 # With unity batches the shared headers are parsed once per batch, and loading the precompiled
 # header (a large file, most of its cost system time) no longer pays: a cold sanitizer build of
 # foundation_tests and its libraries took 429 s CPU without it and 528 s with it (1,023 s unit
@@ -160,17 +164,19 @@ function(zv_moc_only_where_needed)
 endfunction()
 
 # Unity batches: each library and test target compiles its units in batches of
-# ZV_UNITY_BATCH_SIZE, one generated unit including that many sources, so the shared headers
-# are read (or their precompiled form loaded) once per batch instead of once per unit.
+# ZV_UNITY_BATCH_SIZE (test programs: ZV_UNITY_TEST_BATCH_SIZE), one generated unit including
+# that many sources, so the shared headers are read (or their precompiled form loaded) once per
+# batch instead of once per unit.
 # File-local names (anonymous namespaces, static functions and constants) of the units of one
 # batch share a scope. Two units of one target must therefore never define the same file-local
 # name: a second copy of a helper becomes one shared helper, and a name of the unit's own gets a
 # name that says what it is for. Batches are cut by position in the target's sorted source
 # list, so a file added later moves the cuts, and two units that never met may meet. To see
-# every clash a target could ever have, build with -DZV_UNITY_BATCH_SIZE=0 (each target is
-# one batch); the compiler then names both definitions ("redefinition of ..." or
-# -Wsubobject-linkage). ZV_UNITY=OFF builds unit by unit, as before (ZV_UNITY and
-# ZV_UNITY_BATCH_SIZE are set near the top, since the precompiled header's default follows them).
+# every clash a target could ever have, build with -DZV_UNITY_BATCH_SIZE=0
+# -DZV_UNITY_TEST_BATCH_SIZE=0 (each target is one batch); the compiler then names both
+# definitions ("redefinition of ..." or -Wsubobject-linkage). ZV_UNITY=OFF builds unit by unit,
+# as before (ZV_UNITY and the batch sizes are set near the top, since the precompiled header's
+# default follows them).
 
 function(zv_use_unity_batches)
   if(NOT ZV_UNITY)
@@ -185,8 +191,13 @@ function(zv_use_unity_batches)
     endif()
     if((type STREQUAL "STATIC_LIBRARY" AND target MATCHES "^zv_")
        OR (type STREQUAL "EXECUTABLE" AND target MATCHES "_tests$"))
+      if(type STREQUAL "EXECUTABLE")
+        set(size ${ZV_UNITY_TEST_BATCH_SIZE})
+      else()
+        set(size ${ZV_UNITY_BATCH_SIZE})
+      endif()
       set_target_properties(${target} PROPERTIES
-        UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${ZV_UNITY_BATCH_SIZE})
+        UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${size})
       if(type STREQUAL "EXECUTABLE")
         # A test's TEST_F classes derive from its fixture, which lives in the file's anonymous
         # namespace. In a batch the file is no longer the unit's main file, and GCC warns as if
@@ -197,9 +208,34 @@ function(zv_use_unity_batches)
   endforeach()
 endfunction()
 
+# zv_test_programs_unoptimised(): in the checked builds (sanitizers, thread checker) the units of
+# the *_tests programs are compiled without optimisation. Their code is mostly GoogleTest's
+# macros, whose instrumented code takes the optimiser most of a batch's time (a batch of eight
+# cover tests: 46 s of CPU at -O1, 26 s at -O0), while the tests' time goes to the libraries,
+# which keep -O1. Every sanitizer check stays, and the tests' own accesses are all checked, none
+# optimised away. The fuzz targets and the tools the tests start keep -O1, as their speed counts.
+function(zv_test_programs_unoptimised)
+  if(NOT ZV_SANITIZE AND NOT ZV_TSAN)
+    return()
+  endif()
+  zv_all_targets(targets ${PROJECT_SOURCE_DIR})
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(imported ${target} IMPORTED)
+    if(NOT imported AND type STREQUAL "EXECUTABLE" AND target MATCHES "_tests$")
+      target_compile_options(${target} PRIVATE -O0)
+    endif()
+  endforeach()
+  # The tests' precompiled header is valid only with the settings of the units reusing it.
+  if(TARGET zv_pch_tests)
+    target_compile_options(zv_pch_tests PRIVATE -O0)
+  endif()
+endfunction()
+
 function(zv_speed_up_targets)
   zv_use_shared_headers()
   zv_use_unity_batches()
+  zv_test_programs_unoptimised()
   zv_moc_only_where_needed()
 endfunction()
 

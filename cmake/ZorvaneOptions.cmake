@@ -25,6 +25,12 @@ if(ZV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
                       -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
   add_link_options(-fsanitize=address,undefined)
+  # Its programs start hundreds of times in a test run (each group of tests, each tool a test
+  # runs). As position-independent executables they spend much of their start-up in the loader,
+  # applying close to a million relocations to their instrumented data; linked at a fixed address
+  # they have none, and a test program starts in about three quarters of the CPU time (0.75 s
+  # against 1.0 s for the covers' tests, doing nothing). What they test is the same code.
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 if(ZV_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
@@ -35,6 +41,14 @@ endif()
 # time of -O2 -g. These options come after the build type's flags, so they win.
 if(ZV_SANITIZE OR ZV_TSAN)
   add_compile_options(-O1 -g1)
+  # Their programs are large (tens of MB of instrumented code), and LLVM's linker links them in
+  # about half the CPU time of the system's default one (a test program of the covers: 3.0 s
+  # against 5.1 s), which counts over some eighty programs. The plain builds keep the default.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld ZV_HAVE_LLD)
+  if(ZV_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 # A fuzz build under clang gives libFuzzer coverage of the code under test, not of the harness

@@ -1,7 +1,8 @@
 # Included by CTest for each test program (the file zv_add_test_groups writes sets the zv_*
-# variables below): one CTest test per GoogleTest suite, which runs the suite's tests in one
-# process. Starting a sanitizer-instrumented program with Qt costs more than most tests do, so
-# a process per test made start-up most of the test run's time.
+# variables below): one CTest test per few GoogleTest suites (zv_per_process), which runs their
+# tests in one process. Starting a sanitizer-instrumented program with Qt costs more than most
+# tests do (about a second of CPU), so a process per test made start-up most of the test run's
+# time, and a process per suite still some hundreds of seconds of it.
 # A suite whose tests carry different labels (cmake/ZorvaneTestLabels.cmake) is split into one
 # CTest test per label set, named "<suite>.<label>+<label>...", each running exactly its tests.
 # A test that a rule says must run alone is a CTest test of its own, named "Suite.Test".
@@ -10,6 +11,7 @@
 #   zv_label    the folder's label              zv_rules    the labels file (may be absent)
 #   zv_workdir  the working folder of its tests
 #   zv_split    true: one CTest test (and process) per GoogleTest test instead, named "Suite.Test"
+#   zv_per_process  how many whole suites of the same labels share one CTest test and process
 set(zv_label_regexes "")
 set(zv_label_sets "")
 set(zv_alone_regexes "")
@@ -67,26 +69,56 @@ foreach(zv_test IN LISTS zv_tests)
   list(APPEND zv_members_${zv_group_id} "${zv_test}")
 endforeach()
 
+# zv_add_group(<name> <filter> <labels>): one CTest test running the tests <filter> selects.
+macro(zv_add_group zv_group_name zv_group_filter zv_group_labels)
+  string(REPLACE "," ";" zv_label_list "${zv_group_labels}")
+  add_test("${zv_group_name}" "${zv_program}" "--gtest_filter=${zv_group_filter}")
+  set_tests_properties("${zv_group_name}" PROPERTIES LABELS "${zv_label_list}" WORKING_DIRECTORY "${zv_workdir}")
+endmacro()
+
+# Whole suites of the same labels are gathered zv_per_process at a time into one test, named
+# after its suites ("SuiteA:SuiteB"); the last gathering of each label set takes what is left.
+if(NOT zv_per_process GREATER 1)
+  set(zv_per_process 1)
+endif()
+set(zv_waiting_sets "")
 foreach(zv_suite IN LISTS zv_suites)
   string(MAKE_C_IDENTIFIER "${zv_target}_${zv_suite}" zv_suite_id)
   list(LENGTH zv_sets_${zv_suite_id} zv_set_count)
   foreach(zv_labels IN LISTS zv_sets_${zv_suite_id})
     string(MAKE_C_IDENTIFIER "${zv_target}_${zv_suite}_${zv_labels}" zv_group_id)
     if(zv_suite MATCHES "\\.")
-      set(zv_name "${zv_suite}")
-      set(zv_filter "${zv_suite}")
+      zv_add_group("${zv_suite}" "${zv_suite}" "${zv_labels}")
     elseif(zv_set_count EQUAL 1 AND NOT zv_parted_${zv_suite_id})
-      set(zv_name "${zv_suite}")
-      set(zv_filter "${zv_suite}.*")
+      string(MAKE_C_IDENTIFIER "waiting_${zv_labels}" zv_waiting)
+      list(FIND zv_waiting_sets "${zv_labels}" zv_known)
+      if(zv_known EQUAL -1)
+        list(APPEND zv_waiting_sets "${zv_labels}")
+      endif()
+      list(APPEND ${zv_waiting} "${zv_suite}")
+      list(LENGTH ${zv_waiting} zv_waiting_count)
+      if(zv_waiting_count EQUAL zv_per_process)
+        list(JOIN ${zv_waiting} ":" zv_name)
+        list(JOIN ${zv_waiting} ".*:" zv_filter)
+        zv_add_group("${zv_name}" "${zv_filter}.*" "${zv_labels}")
+        set(${zv_waiting} "")
+      endif()
     elseif(zv_set_count EQUAL 1)
-      set(zv_name "${zv_suite}")
       list(JOIN zv_members_${zv_group_id} ":" zv_filter)
+      zv_add_group("${zv_suite}" "${zv_filter}" "${zv_labels}")
     else()
       string(REPLACE "," "+" zv_name "${zv_suite}.${zv_labels}")
       list(JOIN zv_members_${zv_group_id} ":" zv_filter)
+      zv_add_group("${zv_name}" "${zv_filter}" "${zv_labels}")
     endif()
-    string(REPLACE "," ";" zv_label_list "${zv_labels}")
-    add_test("${zv_name}" "${zv_program}" "--gtest_filter=${zv_filter}")
-    set_tests_properties("${zv_name}" PROPERTIES LABELS "${zv_label_list}" WORKING_DIRECTORY "${zv_workdir}")
   endforeach()
+endforeach()
+foreach(zv_labels IN LISTS zv_waiting_sets)
+  string(MAKE_C_IDENTIFIER "waiting_${zv_labels}" zv_waiting)
+  if(${zv_waiting})
+    list(JOIN ${zv_waiting} ":" zv_name)
+    list(JOIN ${zv_waiting} ".*:" zv_filter)
+    zv_add_group("${zv_name}" "${zv_filter}.*" "${zv_labels}")
+    set(${zv_waiting} "")
+  endif()
 endforeach()

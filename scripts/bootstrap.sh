@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain and test frameworks
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config lld
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # Qt, storage, web, XML (QtWebEngine: the studio's web pages, a module loaded on first use)
   qt6-base-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev

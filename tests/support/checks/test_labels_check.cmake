@@ -1,7 +1,7 @@
 # Run with cmake -P: writes a labels file as the test folders do and groups a program's tests
-# the way CTest does (by suite, with a test taken out to run alone, and one per test), with
-# every bad-syntax warning made an error, then checks which CTest tests were made, what each runs
-# and which labels it got.
+# the way CTest does (by suite, by several suites in a process, with a test taken out to run
+# alone, and one per test), with every bad-syntax warning made an error, then checks which CTest
+# tests were made, what each runs and which labels it got.
 cmake_minimum_required(VERSION 3.25)
 cmake_policy(SET CMP0010 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/ZorvaneTestLabels.cmake)
@@ -32,6 +32,15 @@ file(WRITE ${zv_list} "QueueTest.One\nQueueTestX.Two\nScan.Three\nScanX.Four\nPl
 include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/ZorvaneTestGroupsAdd.cmake)
 set(grouped "${made}")
 
+# Whole suites of the same labels share a process, two at a time here; a suite split by labels
+# or with a test taken out keeps its own tests.
+set(made "")
+set(zv_target sample_shared)
+set(zv_per_process 2)
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/ZorvaneTestGroupsAdd.cmake)
+set(shared "${made}")
+set(zv_per_process 1)
+
 # With a process per test, every test is a CTest test of its own name.
 set(made "")
 set(zv_target sample_split)
@@ -53,6 +62,19 @@ set(expected "QueueTest --gtest_filter=QueueTest.* library,threads|"
 string(JOIN "" expected ${expected})
 if(NOT grouped STREQUAL expected)
   message(FATAL_ERROR "made: ${grouped}\nexpected: ${expected}")
+endif()
+
+set(expected "QueueTest:Scan --gtest_filter=QueueTest.*:Scan.* library,threads|"
+             "QueueTestX:ScanX --gtest_filter=QueueTestX.*:ScanX.* library|"
+             "Mixed.library --gtest_filter=Mixed.Plain:Mixed.AlsoPlain library|"
+             "Mixed.library+threads --gtest_filter=Mixed.Threaded library,threads|"
+             "Hooks --gtest_filter=Hooks.Unbound:Hooks.Missing library|"
+             "Hooks.Bound --gtest_filter=Hooks.Bound library|"
+             "Player/Engine --gtest_filter=Player/Engine.* library,threads|"
+             "NoEngine --gtest_filter=NoEngine.* library|")
+string(JOIN "" expected ${expected})
+if(NOT shared STREQUAL expected)
+  message(FATAL_ERROR "made: ${shared}\nexpected: ${expected}")
 endif()
 
 set(expected "QueueTest.One --gtest_filter=QueueTest.One library,threads|"
