@@ -377,9 +377,10 @@ void TfZorvane::buildControls()
     bindTreeEvents(cFileTree2);
     bindListEvents();
     identification_->BuildControls(right);
+    // The tag pane goes under the list before the picture pane moves the list beside it.
+    buildEditingPane();
     buildPlayerBar();
     buildPicturePane();
-    buildEditingPane();
 }
 
 void TfZorvane::readSettings()

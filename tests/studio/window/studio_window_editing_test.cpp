@@ -58,6 +58,8 @@ protected:
     void open()
     {
         TStudioWindowServices services;
+        // Every field from the file's tag, whatever the identification panel would choose.
+        services.Sources = &tagOnlySources;
         services.StartSleepWatch = [] { return false; };
         services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
         window = std::make_unique<TfZorvane>(*settings, QStringList {root}, services);
@@ -100,6 +102,7 @@ protected:
     }
 
     vcl::FakeClock clock;
+    TTagOnlySources tagOnlySources;
     QString root;
     std::unique_ptr<TkxIniFile> settings;
     std::unique_ptr<TfZorvane> window;

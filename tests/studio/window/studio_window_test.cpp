@@ -525,18 +525,19 @@ TEST_F(StudioWindowTest, TheArtistFilterShowsTheSameRowsWhetherListedOrNew)
     for (int i = 1; i <= 4; ++i)
         zv::test::writeFile(QStringLiteral("lib/v/%1.mp3").arg(i),
                             zv::test::smallMp3("Song", i % 2 ? "Blur" : "Oasis"));
-    zv::test::writeFile(QStringLiteral("lib/v/Blur Parklife.jpg"), "jpeg");
+    zv::test::writeFile(QStringLiteral("lib/v/Blur Album.jpg"), "jpeg");
     zv::test::writeFile(QStringLiteral("lib/v/cover.jpg"), "jpeg");
     open({root + QStringLiteral("/v")});
     window->btnFileFilterClick();  // every file, pictures too
     ASSERT_EQ(window->cFileView->Count(), 6);
     window->cbArtists->SetText(QStringLiteral("Blur"));
-    window->cbAlbums->SetText(QStringLiteral("Parklife"));
+    // The songs' own album: a focused row's tick of the status timer sets the album box to it.
+    window->cbAlbums->SetText(QStringLiteral("Album"));
     // The rows listed already leave by the filter's rule...
     window->btnFilterArtistClick();
     QStringList listed = column(kColFileName);
     listed.sort();
-    EXPECT_EQ(listed, (QStringList {"1.mp3", "3.mp3", "Blur Parklife.jpg"}));
+    EXPECT_EQ(listed, (QStringList {"1.mp3", "3.mp3", "Blur Album.jpg"}));
     // ...and a refill lists again exactly those.
     window->cFileView->Refill();
     QStringList refilled = column(kColFileName);
