@@ -154,7 +154,8 @@ void TfZorvane::createAlbumPlayer()
     }
     gAlbumPlayer = albumPlayer_.get();
     if (!services_.AlbumPlayer && albumPlayer_)
-        services_.AlbumPlayer = (ownStudioPlayer_ = std::make_unique<TStudioAudioPlayer>(*albumPlayer_)).get();
+        services_.AlbumPlayer
+            = (ownStudioPlayer_ = std::make_unique<TStudioAudioPlayer>(*albumPlayer_)).get();
 }
 
 TfZorvane::~TfZorvane()

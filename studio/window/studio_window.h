@@ -22,9 +22,9 @@
 
 #include "platform/vcl/forms.h"
 #include "platform/vcl/web/web_view.h"
+#include "studio/editing/file_naming.h"
 #include "studio/player/studio_album_player.h"
 #include "studio/player/studio_messages.h"
-#include "studio/editing/file_naming.h"
 #include "studio/rows/row_services.h"
 #include "studio/rows/studio_rows.h"
 #include "studio/rows/tag_reader.h"

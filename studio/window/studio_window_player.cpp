@@ -526,8 +526,7 @@ void TfZorvane::tmSongPosChangeTimer()
 {
     tmSongPosChange->SetEnabled(false);
     if (services_.AlbumPlayer)
-        services_.AlbumPlayer->SeekToFraction(
-            SeekFractionFromBar(cOffsetBar->Position(), cOffsetBar->Max()));
+        services_.AlbumPlayer->SeekToFraction(SeekFractionFromBar(cOffsetBar->Position(), cOffsetBar->Max()));
 }
 
 void TfZorvane::setPositionBar(int position)
