@@ -20,6 +20,7 @@
 #include "studio/window/studio_window.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
@@ -210,7 +211,12 @@ int main(int argc, char** argv)
 
     // The new artist typed into the artist field spreads over the selected rows.
     const QString artist = QStringLiteral("Kites Harbour");
-    check(clickOn(window->eArtist->Widget()) && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
+    // The keys go where the focus is once the click has been handled, not before.
+    check(clickOn(window->eArtist->Widget())
+              && pumpUntil([&] { return window->eArtist->Edit()->hasFocus(); }, 10000)
+              && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
+              && pumpUntil([&] { return window->eArtist->Edit()->selectedText() == window->eArtist->Text(); },
+                           10000)
               && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), artist}),
           QStringLiteral("xdotool typed the artist"));
     const auto rowsWithArtist = [&] {
