@@ -170,6 +170,9 @@ TEST(FocusedFields, TypingSpreadsAfterTheDelay)
     f.Rows.List.Select({0, 1, 2});
     f.Type(TEditField::Artist, QStringLiteral("Moths"));
     EXPECT_EQ(f.Editor.PendingField(), static_cast<int>(TEditField::Artist));
+    // A refresh of the display while the edit waits (the new names' recompute) keeps what was typed.
+    f.Editor.ShowFocusedFields();
+    EXPECT_EQ(f.Pane.FieldText(TEditField::Artist), u"Moths");
     f.Clock.Advance(TFieldEditor::kEditDelayMs - 1);
     EXPECT_EQ(f.Rows.List.Row(1).Texts[kColArtist], u"Kites");
     f.Clock.Advance(1);
