@@ -20,13 +20,13 @@
 #include "studio/window/studio_window.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMap>
 #include <QPixmap>
 #include <QProcess>
