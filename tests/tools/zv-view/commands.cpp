@@ -3,12 +3,12 @@
 #include "drawing/elems.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/surface.h"
+#include "tests/support/event_pump.h"
 #include "tests/support/view_host.h"
 #include "tests/tools/zv-view/shown_views.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -17,22 +17,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <functional>
 
 namespace zv::view {
 namespace {
 
 // How long the X server may take to show the window or its latest present.
 constexpr int kServerWaitMs = 10000;
-
-bool pumpUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < kServerWaitMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 QString rectText(const vcl::TRect& r)
 {
@@ -69,14 +59,16 @@ void shot(zv::test::ViewHost& host, const QString& name, const QString& folder)
     vcl::TOwnerDrawSurface& surface = host.Surface();
     const QImage painted = surface.Front().convertToFormat(QImage::Format_RGB32);
     QImage shown;
-    pumpUntil([&] {
-        const QPoint origin = surface.mapToGlobal(QPoint(0, 0));
-        shown = surface.screen()
-                    ->grabWindow(0, origin.x(), origin.y(), painted.width(), painted.height())
-                    .toImage()
-                    .convertToFormat(QImage::Format_RGB32);
-        return shown == painted;
-    });
+    zv::test::pumpUntil(
+        [&] {
+            const QPoint origin = surface.mapToGlobal(QPoint(0, 0));
+            shown = surface.screen()
+                        ->grabWindow(0, origin.x(), origin.y(), painted.width(), painted.height())
+                        .toImage()
+                        .convertToFormat(QImage::Format_RGB32);
+            return shown == painted;
+        },
+        kServerWaitMs);
     QDir().mkpath(folder);
     painted.save(QDir(folder).filePath(name + QStringLiteral("-painted.png")));
     shown.save(QDir(folder).filePath(name + QStringLiteral("-shown.png")));
@@ -97,15 +89,17 @@ int Run(zv::test::ViewHost& host, ShownView& view, const QString& shotsFolder)
 {
     vcl::TForm& form = host.Form();
     form.Show();
-    if (!pumpUntil(
-            [&] { return form.Widget()->windowHandle() && form.Widget()->windowHandle()->isExposed(); })) {
+    if (!zv::test::pumpUntil(
+            [&] { return form.Widget()->windowHandle() && form.Widget()->windowHandle()->isExposed(); },
+            kServerWaitMs)) {
         std::fputs("the window was never shown\n", stderr);
         return 1;
     }
     // Without a window manager (Xvfb) nothing activates the window, and the views ignore the
     // mouse of an inactive program.
     form.Widget()->activateWindow();
-    pumpUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
+    zv::test::pumpUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+                        kServerWaitMs);
     host.RedrawScreen(TTheaterViewServices::kRedrawNormal);
     const QPoint origin = host.Surface().mapToGlobal(QPoint(0, 0));
     Print(QStringLiteral("ready %1 %2 %3 %4")

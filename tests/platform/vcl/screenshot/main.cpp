@@ -5,27 +5,14 @@
 // shown.
 #include "platform/vcl/forms.h"
 #include "platform/vcl/surface.h"
+#include "tests/support/event_pump.h"
 #include "tests/support/test_font.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QWindow>
 
 #include <cstdio>
-
-namespace {
-
-bool pumpUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,8 +24,9 @@ int main(int argc, char** argv)
     vcl::TOwnerDrawSurface* surface = form.CreateSurface();
     form.SetBounds(60, 40, 240, 120);
     form.Show();
-    if (!pumpUntil(
-            [&] { return form.Widget()->windowHandle() && form.Widget()->windowHandle()->isExposed(); })) {
+    if (!zv::test::pumpUntil(
+            [&] { return form.Widget()->windowHandle() && form.Widget()->windowHandle()->isExposed(); },
+            10000)) {
         std::fprintf(stderr, "the window was never shown\n");
         return 2;
     }
@@ -57,15 +45,17 @@ int main(int argc, char** argv)
     QImage shown;
     const QImage painted = surface->Front().convertToFormat(QImage::Format_RGB32);
     // The server may need a moment to show the last present.
-    pumpUntil([&] {
-        const QPoint origin = surface->mapToGlobal(QPoint(0, 0));
-        shown = form.Widget()
-                    ->screen()
-                    ->grabWindow(0, origin.x(), origin.y(), 240, 120)
-                    .toImage()
-                    .convertToFormat(QImage::Format_RGB32);
-        return shown == painted;
-    });
+    zv::test::pumpUntil(
+        [&] {
+            const QPoint origin = surface->mapToGlobal(QPoint(0, 0));
+            shown = form.Widget()
+                        ->screen()
+                        ->grabWindow(0, origin.x(), origin.y(), 240, 120)
+                        .toImage()
+                        .convertToFormat(QImage::Format_RGB32);
+            return shown == painted;
+        },
+        10000);
     if (shown == painted)
         return 0;
     painted.save(prefix + QStringLiteral("-painted.png"));

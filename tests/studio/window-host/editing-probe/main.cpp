@@ -18,12 +18,13 @@
 #include "studio/editing/tag_saver.h"
 #include "studio/rows/file_row.h"
 #include "studio/window/studio_window.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/screen_probe.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -31,80 +32,20 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeView>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 namespace {
 
-int gEditingProbeFailures = 0;
-
-void check(bool ok, const QString& what)
-{
-    std::printf("%s: %s\n", ok ? "ok" : "fail", what.toUtf8().constData());
-    std::fflush(stdout);
-    gEditingProbeFailures += ok ? 0 : 1;
-}
-
-bool pumpUntil(const std::function<bool()>& done, int limitMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-bool xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForStarted(10000))
-        return false;
-    pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-bool clickAt(const QPoint& global)
-{
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-                    QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
-}
-
-bool clickOn(const QWidget* widget)
-{
-    return clickAt(widget->mapToGlobal(widget->rect().center()));
-}
-
-void settleScreen()
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void screenshot(const QString& folder, const QString& name)
-{
-    settleScreen();
-    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name
-                                                         + QStringLiteral(".png"));
-}
+using namespace zv::test;
 
 // What the server shows of a widget equals the widget's own drawing.
 bool screenShowsWidget(QWidget* widget)
 {
     settleScreen();
-    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
-    const QImage shown = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    const QImage own = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    return shown.size() == own.size() && shown == own;
+    return differingPixels(widget) == 0;
 }
 
 // The bytes between the ID3v2 tag and the ID3v1 record (and any block before it): the audio.
@@ -188,7 +129,8 @@ int main(int argc, char** argv)
     auto window = std::make_unique<TfZorvane>(settings, QStringList {QStringLiteral("/Studio"), folder});
     window->SetBounds(0, 0, 1000, 740);
     window->Show();
-    check(pumpUntil([&] { return window->cFileView->Folder() == folder && !window->FillPending(); }),
+    check(pumpUntil([&] { return window->cFileView->Folder() == folder && !window->FillPending(); },
+                    kScreenProbeWaitMs),
           QStringLiteral("the folder is shown with its tags"));
     const int count = window->cFileView->Count();
     check(count == names.size(), QStringLiteral("%1 rows, got %2").arg(names.size()).arg(count));
@@ -239,7 +181,7 @@ int main(int argc, char** argv)
 
     // Save: mutagen reads the new artist from every file, the titles and the audio stay.
     check(clickOn(window->btnSave->Widget()), QStringLiteral("clicked Save"));
-    check(pumpUntil([&] { return window->btnUndo->Enabled() && saved(*window); }),
+    check(pumpUntil([&] { return window->btnUndo->Enabled() && saved(*window); }, kScreenProbeWaitMs),
           QStringLiteral("the save ends with Undo enabled"));
     QMap<QString, QPair<QString, QString>> read = mutagenTags(python, folder);
     int right = 0;
@@ -261,7 +203,7 @@ int main(int argc, char** argv)
 
     // Undo writes the old artists back.
     check(clickOn(window->btnUndo->Widget()), QStringLiteral("clicked Undo"));
-    check(pumpUntil([&] { return window->btnRedo->Enabled() && saved(*window); }),
+    check(pumpUntil([&] { return window->btnRedo->Enabled() && saved(*window); }, kScreenProbeWaitMs),
           QStringLiteral("the undo ends with Redo enabled"));
     read = mutagenTags(python, folder);
     right = 0;
@@ -298,10 +240,13 @@ int main(int argc, char** argv)
     expected.sort();
     screenshot(screens, QStringLiteral("editing-3-rename-preview"));
     check(clickOn(window->btnSaveAll->Widget()), QStringLiteral("clicked Save All"));
-    check(pumpUntil([&] {
-              return saved(*window)
-                  && QDir(folder).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name) == expected;
-          }),
+    check(pumpUntil(
+              [&] {
+                  return saved(*window)
+                      && QDir(folder).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name)
+                      == expected;
+              },
+              kScreenProbeWaitMs),
           QStringLiteral("the files carry the names the rows previewed"));
     QStringList shown;
     for (int i = 0; i < window->cFileView->Count(); ++i)
@@ -312,5 +257,5 @@ int main(int argc, char** argv)
 
     window->Close();
     window.reset();
-    return gEditingProbeFailures == 0 ? 0 : 1;
+    return zv::test::ProbeFailures() == 0 ? 0 : 1;
 }

@@ -20,10 +20,11 @@
 #include "studio/rows/file_row.h"
 #include "studio/window/studio_identification.h"
 #include "studio/window/studio_window.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/screen_probe.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QPixmap>
@@ -37,33 +38,7 @@
 
 namespace {
 
-int gIdentProbeFailures = 0;
-
-void check(bool ok, const QString& what)
-{
-    std::printf("%s: %s\n", ok ? "ok" : "fail", what.toUtf8().constData());
-    std::fflush(stdout);
-    gIdentProbeFailures += ok ? 0 : 1;
-}
-
-bool pumpUntil(const std::function<bool()>& done, int limitMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-bool xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForStarted(10000))
-        return false;
-    pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
+using namespace zv::test;
 
 int matchedRows(const TfZorvane& window)
 {
@@ -102,7 +77,8 @@ int main(int argc, char** argv)
     auto window = std::make_unique<TfZorvane>(settings, QStringList {QStringLiteral("/Studio"), folder});
     window->SetBounds(0, 0, 1000, 700);
     window->Show();
-    check(pumpUntil([&] { return window->cFileView->Folder() == folder && !window->FillPending(); }),
+    check(pumpUntil([&] { return window->cFileView->Folder() == folder && !window->FillPending(); },
+                    kScreenProbeWaitMs),
           QStringLiteral("the folder is shown with its tags"));
     TStudioIdentification& ident = window->Identification();
     QWidget* button = ident.btnBrainzAutoQuery->Widget();
@@ -111,7 +87,7 @@ int main(int argc, char** argv)
                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}),
           QStringLiteral("clicked \"Search Brainz Album\""));
     const int rows = window->cFileView->Count();
-    check(pumpUntil([&] { return rows > 0 && matchedRows(*window) == rows; }),
+    check(pumpUntil([&] { return rows > 0 && matchedRows(*window) == rows; }, kScreenProbeWaitMs),
           QStringLiteral("every row is matched (%1 of %2)").arg(matchedRows(*window)).arg(rows));
     bool titles = rows > 0;
     for (int i = 0; i < rows; ++i) {
@@ -122,10 +98,7 @@ int main(int argc, char** argv)
     check(titles, QStringLiteral("every row shows its track's title"));
 
     // The screen shows the matched background in the first row's artist cell.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    settleScreen();
     QTreeView* view = window->cFileView->ReportView();
     const QRect cell = view->visualRect(view->model()->index(0, kColArtist));
     const QPoint inCell = view->viewport()->mapToGlobal(QPoint(cell.right() - 2, cell.center().y()));
@@ -139,8 +112,8 @@ int main(int argc, char** argv)
               && shown == matched,
           QStringLiteral("the first row's artist cell shows the matched background, screen %1")
               .arg(shown.name()));
-    QGuiApplication::primaryScreen()->grabWindow(0).save(screens + QStringLiteral("/ident-lookup.png"));
+    screenshot(screens, QStringLiteral("ident-lookup"));
     window.reset();
     gHttpCache.reset();
-    return gIdentProbeFailures == 0 ? 0 : 1;
+    return zv::test::ProbeFailures() == 0 ? 0 : 1;
 }

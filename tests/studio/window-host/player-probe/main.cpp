@@ -33,93 +33,21 @@
 #include "studio/player/player_control_rules.h"
 #include "studio/rows/studio_tabs.h"
 #include "studio/window/studio_window.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/screen_probe.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 namespace {
 
-int gPlayerProbeFailures = 0;
-
-void check(bool ok, const QString& what)
-{
-    std::printf("%s: %s\n", ok ? "ok" : "fail", what.toUtf8().constData());
-    std::fflush(stdout);
-    gPlayerProbeFailures += ok ? 0 : 1;
-}
-
-bool pumpUntil(const std::function<bool()>& done, int limitMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-bool xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForStarted(10000))
-        return false;
-    pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-bool clickAt(const QPoint& global)
-{
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-                    QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
-}
-
-bool clickOn(const vcl::TControl* control)
-{
-    const QWidget* widget = control->Widget();
-    return clickAt(widget->mapToGlobal(widget->rect().center()));
-}
-
-void settleScreen()
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void screenshot(const QString& folder, const QString& name)
-{
-    settleScreen();
-    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name
-                                                         + QStringLiteral(".png"));
-}
-
-// How many pixels of the widget differ between the screen and its own drawing (-1: sizes).
-int differingPixels(QWidget* widget)
-{
-    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
-    const QImage shown = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, at.x(), at.y(), widget->width(), widget->height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    const QImage own = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (shown.size() != own.size())
-        return -1;
-    int differing = 0;
-    for (int y = 0; y < own.height(); ++y)
-        for (int x = 0; x < own.width(); ++x)
-            differing += shown.pixel(x, y) != own.pixel(x, y) ? 1 : 0;
-    return differing;
-}
+using namespace zv::test;
 
 }  // namespace
 
@@ -153,12 +81,14 @@ int main(int argc, char** argv)
     auto window = std::make_unique<TfZorvane>(settings, QStringList {QStringLiteral("/Studio"), folder});
     window->SetBounds(0, 0, 1000, 700);
     window->Show();
-    check(pumpUntil([&] { return window->cFileView->Folder() == folder && !window->FillPending(); }),
+    check(pumpUntil([&] { return window->cFileView->Folder() == folder && !window->FillPending(); },
+                    kScreenProbeWaitMs),
           QStringLiteral("the folder is shown"));
     // The album art tab lists the scan beside the songs.
     window->tabTags->SetActivePageIndex(kTabAlbumArt);
     TFolderImagePane& pane = *window->pnlPicture;
-    check(pumpUntil([&] { return pane.ShownImagePath() == folder + QStringLiteral("/cover.jpg"); }),
+    check(pumpUntil([&] { return pane.ShownImagePath() == folder + QStringLiteral("/cover.jpg"); },
+                    kScreenProbeWaitMs),
           QStringLiteral("the scan is shown"));
     settleScreen();
     const TImageLayout fitted = LayoutFolderImage(1600, 1200, pane.ImageScrollbox->ClientWidth(),
@@ -184,17 +114,18 @@ int main(int argc, char** argv)
     const int firstSong = window->RowIndexByFileName(QStringLiteral("01.mp3"));
     window->cFileView->SetFocusedIndex(firstSong);
     window->cFileView->SetSelected(firstSong, true);
-    check(clickOn(window->btnPlay), QStringLiteral("clicked Play"));
-    check(pumpUntil([&] { return window->PlayerState == 1 && window->PlayingItem() == firstSong; }),
+    check(clickOn(window->btnPlay->Widget()), QStringLiteral("clicked Play"));
+    check(pumpUntil([&] { return window->PlayerState == 1 && window->PlayingItem() == firstSong; },
+                    kScreenProbeWaitMs),
           QStringLiteral("the first song plays"));
-    check(pumpUntil([&] { return window->cOffsetBar->Position() > 0; }),
+    check(pumpUntil([&] { return window->cOffsetBar->Position() > 0; }, kScreenProbeWaitMs),
           QStringLiteral("the position bar moves"));
     screenshot(screens, QStringLiteral("player-1-play"));
 
     // Next: the second song of the album.
-    check(clickOn(window->btnNext), QStringLiteral("clicked Next"));
+    check(clickOn(window->btnNext->Widget()), QStringLiteral("clicked Next"));
     const int secondSong = window->RowIndexByFileName(QStringLiteral("02.mp3"));
-    check(pumpUntil([&] { return window->PlayingItem() == secondSong; }),
+    check(pumpUntil([&] { return window->PlayingItem() == secondSong; }, kScreenProbeWaitMs),
           QStringLiteral("Next plays the second song"));
     check(window->cbSongs->ItemIndex() == 1, QStringLiteral("the song box shows the second song"));
     screenshot(screens, QStringLiteral("player-2-next"));
@@ -250,5 +181,5 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     SetSongModel(nullptr);
     ShutdownLibraryModel();
-    return gPlayerProbeFailures == 0 ? 0 : 1;
+    return zv::test::ProbeFailures() == 0 ? 0 : 1;
 }

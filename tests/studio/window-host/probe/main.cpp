@@ -14,79 +14,27 @@
 #include "platform/vcl/std_controls.h"
 #include "studio/rows/file_row.h"
 #include "studio/window/studio_window.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/screen_probe.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
 #include <QPixmap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTreeView>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 namespace {
 
-int gStudioProbeFailures = 0;
+using namespace zv::test;
 
-void check(bool ok, const QString& what)
-{
-    std::printf("%s: %s\n", ok ? "ok" : "fail", what.toUtf8().constData());
-    std::fflush(stdout);
-    gStudioProbeFailures += ok ? 0 : 1;
-}
-
-bool pumpUntil(const std::function<bool()>& done, int limitMs = 120000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-// Runs xdotool while the window goes on serving its events.
-bool xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForStarted(10000))
-        return false;
-    pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-bool clickAt(const QPoint& global)
-{
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-                    QString::number(global.y()), QStringLiteral("click"), QStringLiteral("1")});
-}
-
-QPoint centreOf(const QWidget* widget)
-{
-    return widget->mapToGlobal(widget->rect().center());
-}
-
-// Lets the server show what was painted.
-void settleScreen()
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-void screenshot(const QString& folder, const QString& name)
-{
-    settleScreen();
-    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + QLatin1Char('/') + name
-                                                         + QStringLiteral(".png"));
-}
+// A fill of 1,000 files in a sanitizer build under load.
+constexpr int kFillWaitMs = 120000;
 
 // The generated file's title and artist, from the number in its name ("01 - Song 12.mp3").
 std::pair<QString, QString> generatedTags(const QString& fileName)
@@ -124,7 +72,7 @@ int main(int argc, char** argv)
     auto window = std::make_unique<TfZorvane>(settings, QStringList {QStringLiteral("/Studio"), folder});
     window->SetBounds(0, 0, 1000, 700);
     window->Show();
-    check(pumpUntil([&] { return filled(*window, folder); }),
+    check(pumpUntil([&] { return filled(*window, folder); }, kFillWaitMs),
           QStringLiteral("the folder is shown with its tags"));
     check(window->cFileView->Count() == 1000,
           QStringLiteral("1,000 rows, got %1").arg(window->cFileView->Count()));
@@ -152,12 +100,12 @@ int main(int argc, char** argv)
           QStringLiteral("the screen shows the list's own pixels (%1 differ)").arg(differing));
 
     // A folder typed into the address box, Enter.
-    check(clickAt(centreOf(window->ddAddress->Widget()))
-              && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
+    check(clickOn(window->ddAddress->Widget()) && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
               && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), second})
               && xdotool({QStringLiteral("key"), QStringLiteral("Return")}),
           QStringLiteral("xdotool typed the folder"));
-    check(pumpUntil([&] { return filled(*window, second); }), QStringLiteral("Enter shows the typed folder"));
+    check(pumpUntil([&] { return filled(*window, second); }, kFillWaitMs),
+          QStringLiteral("Enter shows the typed folder"));
     screenshot(screens, QStringLiteral("1-address"));
 
     // F5: Refresh All forgets the tags kept of the folders left and lists the folder again.
@@ -185,8 +133,8 @@ int main(int argc, char** argv)
     screenshot(screens, QStringLiteral("3-artist"));
 
     // Back returns to the first folder.
-    check(clickAt(centreOf(window->btnBackward->Widget())), QStringLiteral("clicked Back"));
-    check(pumpUntil([&] { return filled(*window, folder); }),
+    check(clickOn(window->btnBackward->Widget()), QStringLiteral("clicked Back"));
+    check(pumpUntil([&] { return filled(*window, folder); }, kFillWaitMs),
           QStringLiteral("Back shows the previous folder"));
     screenshot(screens, QStringLiteral("4-back"));
 
@@ -201,8 +149,8 @@ int main(int argc, char** argv)
 
     window = std::make_unique<TfZorvane>(settings, QStringList {QStringLiteral("*last*")});
     window->Show();
-    check(pumpUntil([&] { return filled(*window, folder); }),
+    check(pumpUntil([&] { return filled(*window, folder); }, kFillWaitMs),
           QStringLiteral("\"*last*\" returns to the folder"));
     window.reset();
-    return gStudioProbeFailures == 0 ? 0 : 1;
+    return zv::test::ProbeFailures() == 0 ? 0 : 1;
 }
