@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -23,6 +24,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -120,6 +122,17 @@ public:
             for (const QString& pair : line->mid(6).split(QLatin1Char(' '), Qt::SkipEmptyParts))
                 values[pair.section(QLatin1Char('='), 0, 0)] = pair.section(QLatin1Char('='), 1).toInt();
         }
+        return values;
+    }
+    // The state once `holds` is true of it, asked again while it is not (the engine's position
+    // reports come twice a second); the last state when the tool's answer time passed first.
+    std::map<QString, int> stateWhen(const std::function<bool(const std::map<QString, int>&)>& holds)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        std::map<QString, int> values = state();
+        while (!holds(values) && waited.elapsed() < kAnswerMs && process_.state() != QProcess::NotRunning)
+            values = state();
         return values;
     }
     const std::vector<QString>& lines() const { return lines_; }
@@ -406,7 +419,13 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
                         {QStringLiteral("click"), QStringLiteral("5")}));
     ASSERT_TRUE(
         waitCommand(QStringLiteral("SeekToFraction 1 0.1667"), QStringLiteral("63 17"), mark).has_value());
-    const int position = viewer.state().at(QStringLiteral("position"));
+    // The mini player's post is handled after its line is printed, and the position follows
+    // with the engine's next report.
+    const int position = viewer
+                             .stateWhen([](const std::map<QString, int>& s) {
+                                 return s.at(QStringLiteral("position")) >= 10;
+                             })
+                             .at(QStringLiteral("position"));
     EXPECT_GE(position, 10);
     EXPECT_LE(position, 13);
 
