@@ -31,5 +31,6 @@ public:
     bass::DWORD Stream = 0;  // the stream the item speaks of; 0 for position checks
 };
 
-// Creates the item and posts it; any thread. The item is freed here when it cannot be posted.
+// Creates the item and posts it; any thread. The item is freed when it cannot be posted or when
+// the message is dropped untaken.
 void PostCheckState(TAudioDevice* deck, int kind, bass::DWORD stream, const QString& fileName);
