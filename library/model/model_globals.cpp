@@ -7,6 +7,7 @@
 
 TCompilation* gLibraryCompilation = nullptr;
 TAlbumList* gSharedAlbumList = nullptr;
+void (*gCompilationFreedHook)(TCompilation* compilation) = nullptr;
 
 void InitLibraryModel()
 {

@@ -12,6 +12,10 @@ class TCompilation;
 extern TCompilation* gLibraryCompilation;
 extern TAlbumList* gSharedAlbumList;
 
+// Told of every compilation as it is freed, while it is still whole, on the thread that frees
+// it (the cover art manager forgets the records of its pictures); null: nobody.
+extern void (*gCompilationFreedHook)(TCompilation* compilation);
+
 // Creates the objects that do not exist yet (a second call changes nothing).
 void InitLibraryModel();
 // Frees, in order: the idle pooled iterators, the pending songs, the shared albums, then every
