@@ -43,7 +43,7 @@ void* enabledFlag(bool enabled)
 // outlive them. Those freed off the window thread were never shown.
 void forgetFreedCompilation(TCompilation* compilation)
 {
-    if (gAlbumBitmaps && win::IsMainThread())
+    if (win::IsMainThread() && gAlbumBitmaps)
         gAlbumBitmaps->ForgetItem(compilation);
 }
 

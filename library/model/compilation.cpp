@@ -35,8 +35,8 @@ TCompilation::TCompilation(const QString& title, const QString& playlistFile)
 
 TCompilation::~TCompilation()
 {
-    if (gCompilationFreedHook)
-        gCompilationFreedHook(this);
+    if (auto* hook = gCompilationFreedHook.load())
+        hook(this);
     Songs->Clear();
     OwnIterator.reset();
     Members.reset();

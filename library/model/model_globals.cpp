@@ -7,7 +7,7 @@
 
 TCompilation* gLibraryCompilation = nullptr;
 TAlbumList* gSharedAlbumList = nullptr;
-void (*gCompilationFreedHook)(TCompilation* compilation) = nullptr;
+std::atomic<void (*)(TCompilation* compilation)> gCompilationFreedHook {nullptr};
 
 void InitLibraryModel()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 class TAlbumList;
 class TCompilation;
 
@@ -14,7 +16,7 @@ extern TAlbumList* gSharedAlbumList;
 
 // Told of every compilation as it is freed, while it is still whole, on the thread that frees
 // it (the cover art manager forgets the records of its pictures); null: nobody.
-extern void (*gCompilationFreedHook)(TCompilation* compilation);
+extern std::atomic<void (*)(TCompilation* compilation)> gCompilationFreedHook;
 
 // Creates the objects that do not exist yet (a second call changes nothing).
 void InitLibraryModel();
