@@ -7,6 +7,9 @@
 #include "foundation/text/log.h"
 #include "foundation/text/string_list.h"
 #include "library/model/album.h"
+#include "library/model/compilation.h"
+#include "library/model/model_globals.h"
+#include "platform/win/messages.h"
 
 #include <algorithm>
 
@@ -36,6 +39,14 @@ void* enabledFlag(bool enabled)
     return enabled ? reinterpret_cast<void*>(quintptr(1)) : nullptr;
 }
 
+// Playlists and other compilations come and go while the window runs; their records must not
+// outlive them. Those freed off the window thread were never shown.
+void forgetFreedCompilation(TCompilation* compilation)
+{
+    if (win::IsMainThread() && gAlbumBitmaps)
+        gAlbumBitmaps->ForgetItem(compilation);
+}
+
 }  // namespace
 
 TAlbumBitmaps::TAlbumBitmaps(win::HWND window) : Window(window), Sites(std::make_unique<TXStringList>())
@@ -44,6 +55,7 @@ TAlbumBitmaps::TAlbumBitmaps(win::HWND window) : Window(window), Sites(std::make
     loadThread_ = TkxListThread::Create(true, true, TThreadPriority::tpNormal,
                                         [this](TkxListThread*, void* item, bool&) { loadItem(item); });
     loadThread_->SetName(QStringLiteral("LoadPic"));
+    gCompilationFreedHook = forgetFreedCompilation;
     search_ = std::make_unique<TAutoArtSearch>();
     readSettings();
     AutoSearchActive = AutoSearch;
@@ -151,9 +163,13 @@ TPicInfo* TAlbumBitmaps::FindRecord(TModelItem* item, int kind)
     auto found = records_[size_t(kind)].find(key);
     if (found == records_[size_t(kind)].end())
         return nullptr;
-    if (kind == pkArtist || kind == pkCompilation)
-        found->second->Item = item;
-    return found->second.get();
+    TPicInfo* record = found->second.get();
+    if ((kind == pkArtist || kind == pkCompilation) && record->Item != item) {
+        unindexRecord(record);
+        record->Item = item;
+        byItem_.emplace(item, record);
+    }
+    return record;
 }
 
 TPicInfo* TAlbumBitmaps::GetRecord(TModelItem* item, int kind)
@@ -163,9 +179,63 @@ TPicInfo* TAlbumBitmaps::GetRecord(TModelItem* item, int kind)
     auto record = std::make_unique<TPicInfo>(item, 0, kind);
     if (record->Key.isEmpty())
         return nullptr;
-    TPicInfo* result = record.get();
-    records_[size_t(kind)].emplace(result->Key, std::move(record));
-    return result;
+    return enterRecord(std::move(record));
+}
+
+TPicInfo* TAlbumBitmaps::enterRecord(std::unique_ptr<TPicInfo> record)
+{
+    TPicInfo* entered = record.get();
+    byItem_.emplace(entered->Item, entered);
+    records_[size_t(entered->Kind)].emplace(entered->Key, std::move(record));
+    return entered;
+}
+
+void TAlbumBitmaps::unindexRecord(TPicInfo* record)
+{
+    auto [first, last] = byItem_.equal_range(record->Item);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == record) {
+            byItem_.erase(it);
+            return;
+        }
+    }
+}
+
+void TAlbumBitmaps::ForgetItem(TModelItem* item)
+{
+    if (!item)
+        return;
+    TThreadLockHolder lock(*this);
+    auto [first, last] = byItem_.equal_range(item);
+    std::vector<TPicInfo*> records;
+    for (auto it = first; it != last; ++it)
+        records.push_back(it->second);
+    byItem_.erase(first, last);
+    for (TPicInfo* record : records) {
+        // Its loads are no longer ours: the loader skips them and the window's notices of
+        // finished ones are ignored.
+        for (const auto& change : record->PendingLoads) {
+            inLoader_.erase(change.get());
+            posted_.erase(change.get());
+        }
+        record->PendingLoads.clear();
+        ReleaseRecord(record, true, false);
+        const size_t kind = size_t(record->Kind);
+        std::vector<TPicInfo*>& recent = RecentLists[kind];
+        recent.erase(std::remove(recent.begin(), recent.end(), record), recent.end());
+        if (AlbumRecord == record)
+            AlbumRecord = nullptr;
+        if (ArtistRecord == record)
+            ArtistRecord = nullptr;
+        auto found = records_[kind].find(record->Key);
+        if (found != records_[kind].end() && found->second.get() == record) {
+            record->Item = nullptr;
+            forgotten_.push_back(std::move(found->second));
+            records_[kind].erase(found);
+        }
+    }
+    TThreadLockHolder preload(PreloadLock);
+    preloaded_.erase(item);
 }
 
 bool TAlbumBitmaps::HasPreloadedThumb(TModelItem* item)

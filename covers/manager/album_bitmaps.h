@@ -1,7 +1,7 @@
 #pragma once
 
-#include "covers/search/cover_search.h"
 #include "covers/manager/pic_info.h"
+#include "covers/search/cover_search.h"
 #include "foundation/text/thread_lock.h"
 #include "foundation/threads/list_thread.h"
 #include "platform/win/win_types.h"
@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class TAlbum;
@@ -80,6 +81,11 @@ public:
     // The manager's part of the window's post-load step; 0, 1 (repaint the main picture) or
     // 1024 (mark for repainting).
     int PostLoadImage(TPicInfo* record, bool isShown);
+    // The item is being freed: its records leave the maps with their queued and posted loads
+    // and their pictures, and its preloaded thumbnail goes. A load already posted for one of
+    // them is then ignored. The records themselves stay (empty, without an item) until the
+    // manager goes, as a thumbnail message may still name one.
+    void ForgetItem(TModelItem* item);
     // Forces a new load of an existing record (for kind 1 the thumbnail file goes first).
     TPicInfo* ReloadPictures(TModelItem* item, int kind);
     // Cancels the queued loads and reloads every record of every kind.
@@ -191,8 +197,15 @@ private:
     void writeSettings();
     void loadItem(void* item);
     void post(win::WPARAM code, void* object);
+    // Enters a new record in its kind's map and the item index.
+    TPicInfo* enterRecord(std::unique_ptr<TPicInfo> record);
+    void unindexRecord(TPicInfo* record);
 
     std::array<std::map<QString, std::unique_ptr<TPicInfo>>, kPictureKindCount> records_;
+    // Every record of the maps by its item, so a freed item finds its records at once.
+    std::unordered_multimap<const TModelItem*, TPicInfo*> byItem_;
+    // Records of freed items (see ForgetItem).
+    std::vector<std::unique_ptr<TPicInfo>> forgotten_;
     TkxListThread* loadThread_ = nullptr;
     std::unique_ptr<TAutoArtSearch> search_;
     bool searchStopped_ = false;

@@ -37,9 +37,7 @@ void TAlbumBitmaps::StartAlbumArtSearch(TAlbum* album, bool skipIfStored)
         QueueAlbumArtSearch(record, false, skipIfStored);
         return;
     }
-    auto record = std::make_unique<TPicInfo>(album, 1, pkCover);
-    TPicInfo* created = record.get();
-    records_[pkCover].emplace(created->Key, std::move(record));
+    TPicInfo* created = enterRecord(std::make_unique<TPicInfo>(album, 1, pkCover));
     QueueAlbumArtSearch(created, true, skipIfStored);
 }
 

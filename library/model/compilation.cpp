@@ -35,6 +35,8 @@ TCompilation::TCompilation(const QString& title, const QString& playlistFile)
 
 TCompilation::~TCompilation()
 {
+    if (auto* hook = gCompilationFreedHook.load())
+        hook(this);
     Songs->Clear();
     OwnIterator.reset();
     Members.reset();

@@ -7,6 +7,7 @@
 
 TCompilation* gLibraryCompilation = nullptr;
 TAlbumList* gSharedAlbumList = nullptr;
+std::atomic<void (*)(TCompilation* compilation)> gCompilationFreedHook {nullptr};
 
 void InitLibraryModel()
 {

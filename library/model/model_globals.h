@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 class TAlbumList;
 class TCompilation;
 
@@ -11,6 +13,10 @@ class TCompilation;
 // ShutdownLibraryModel; window thread only.
 extern TCompilation* gLibraryCompilation;
 extern TAlbumList* gSharedAlbumList;
+
+// Told of every compilation as it is freed, while it is still whole, on the thread that frees
+// it (the cover art manager forgets the records of its pictures); null: nobody.
+extern std::atomic<void (*)(TCompilation* compilation)> gCompilationFreedHook;
 
 // Creates the objects that do not exist yet (a second call changes nothing).
 void InitLibraryModel();

@@ -6,6 +6,7 @@
 #include "library/model/song.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "platform/vcl/virtual_keys.h"
 #include "tests/support/test_font.h"
@@ -20,6 +21,12 @@
 
 namespace zv::test {
 namespace {
+
+// Where the album search box sits when shown: over the client's top left corner.
+constexpr int kSearchBoxLeft = 8;
+constexpr int kSearchBoxTop = 4;
+constexpr int kSearchBoxWidth = 160;
+constexpr int kSearchBoxHeight = 22;
 
 QString pointerText(const void* pointer)
 {
@@ -161,7 +168,8 @@ ViewHost::ViewHost(QSize clientSize)
     : form_(std::make_unique<vcl::TForm>(nullptr, QStringLiteral("TfrmViewHost"))),
       offScreen_(clientSize.width(), clientSize.height()),
       albumPopup_(std::make_unique<vcl::TPopupMenu>(form_.get())),
-      ratingMenu_(std::make_unique<vcl::TPopupMenu>(form_.get())), colors_(hostColors())
+      ratingMenu_(std::make_unique<vcl::TPopupMenu>(form_.get())), searchEdit_(new vcl::TEdit(form_.get())),
+      colors_(hostColors())
 {
     loadTestFont();
     form_->SetCaption(QStringLiteral("Zorvane view"));
@@ -170,6 +178,15 @@ ViewHost::ViewHost(QSize clientSize)
     // The form's layout gives the surface its size only once shown; the views paint before.
     surface_->resize(clientSize);
     input_ = std::make_unique<Input>(surface_);
+    searchEdit_->Name = QStringLiteral("eAlbumSearch");
+    searchEdit_->SetParent(form_.get());
+    searchEdit_->SetBounds(kSearchBoxLeft, kSearchBoxTop, kSearchBoxWidth, kSearchBoxHeight);
+    searchEdit_->SetEnabled(false);
+    searchEdit_->SetVisible(false);
+    // The host stands in for the theater window, the application's main form: what is sized by
+    // the main form (the covers view's cells) is sized by the host's.
+    if (!vcl::Application().MainForm())
+        vcl::Application().SetMainForm(form_.get());
     layOut();
 }
 
@@ -655,6 +672,38 @@ void ViewHost::SetAlbumSearchBox(bool Enabled, bool Visible)
 void ViewHost::MarkWindowActive()
 {
     record(QStringLiteral("MarkWindowActive"));
+}
+
+void ViewHost::SongSelectionChanged(TModelItem* Item, bool Selected)
+{
+    record(QStringLiteral("SongSelectionChanged %1 %2").arg(pointerText(Item), flagText(Selected)));
+}
+
+vcl::TEdit* ViewHost::AlbumSearchEdit()
+{
+    return searchEdit_;
+}
+
+void ViewHost::RestartDelayedSearch()
+{
+    record(QStringLiteral("RestartDelayedSearch"));
+}
+
+void ViewHost::EndSearch()
+{
+    record(QStringLiteral("EndSearch"));
+    SearchActive = false;
+}
+
+void ViewHost::SetEditActive(bool Active)
+{
+    record(QStringLiteral("SetEditActive %1").arg(flagText(Active)));
+}
+
+void ViewHost::FocusWindow()
+{
+    record(QStringLiteral("FocusWindow"));
+    surface_->setFocus();
 }
 
 TAlbumBrowserWindow& ViewHost::BrowserWindow()

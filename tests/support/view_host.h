@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace vcl {
+class TEdit;
 class TForm;
 class TOwnerDrawSurface;
 class TPopupMenu;
@@ -152,6 +153,16 @@ public:
     void SetAlbumSearchBox(bool Enabled, bool Visible) override;
     void MarkWindowActive() override;
     TAlbumBrowserWindow& BrowserWindow() override;
+    // The window's answers to the song-list panels: the selection notices and the search box's
+    // steps are recorded; the album search box is an edit box over the client, hidden and
+    // disabled until shown (its key handler is the viewer's to set); taking the focus back
+    // focuses the surface.
+    void SongSelectionChanged(TModelItem* Item, bool Selected) override;
+    vcl::TEdit* AlbumSearchEdit() override;
+    void RestartDelayedSearch() override;
+    void EndSearch() override;
+    void SetEditActive(bool Active) override;
+    void FocusWindow() override;
 
 private:
     class Input;
@@ -163,6 +174,7 @@ private:
     vcl::TBitmap offScreen_;
     std::unique_ptr<vcl::TPopupMenu> albumPopup_;
     std::unique_ptr<vcl::TPopupMenu> ratingMenu_;
+    vcl::TEdit* searchEdit_;  // the form's
     TTheaterColorScheme colors_;
     std::unique_ptr<Input> input_;
     std::vector<TTheaterView*> views_;

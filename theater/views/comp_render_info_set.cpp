@@ -49,6 +49,14 @@ void TCompRenderInfoSet::SetCompilation(TCompilation* c, bool isLibraryGroup)
         Compilation->AddChangeListener(this, OnCompilationChange);
 }
 
+void TCompRenderInfoSet::SetCompilation(TCompilation* c, bool isLibraryGroup,
+                                        TCompilation::TChangeListener listener)
+{
+    SetCompilation(nullptr, false);
+    OnCompilationChange = std::move(listener);
+    SetCompilation(c, isLibraryGroup);
+}
+
 void TCompRenderInfoSet::Assign(const TCompRenderInfoSet& other)
 {
     SetCompilation(other.Compilation, other.IsLibraryGroup);

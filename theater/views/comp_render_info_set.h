@@ -29,6 +29,9 @@ public:
     // loses the listener and the rating filter leaves its song iterator's chain; C is shown with
     // the flag and gets the listener.
     void SetCompilation(TCompilation* c, bool isLibraryGroup);
+    // SetCompilation with a listener of its own for this showing (null: none); the state's
+    // listener is then that one until the next call.
+    void SetCompilation(TCompilation* c, bool isLibraryGroup, TCompilation::TChangeListener listener);
     // Takes over Other's compilation, focus, rating filter values and album selection.
     void Assign(const TCompRenderInfoSet& other);
     // The focused album's index in the shown compilation; -1 when none.

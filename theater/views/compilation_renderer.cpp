@@ -85,6 +85,9 @@ TCompilationRenderer::TCompilationRenderer(TTheaterViewServices& services, int K
     SongList->OnPlayingWheel = TElemWheelEvent::Of<&TCompilationRenderer::SeekWheel>(this);
     SongList->OnPlaySong = [this](TSong* Song) { PlaySongClicked(Song); };
     SongList->OnSongDrag = TElemEvent::Of<&TCompilationRenderer::BeginSongDrag>(this);
+    SongList->OnSpeakerClick = TElemEvent::Of<&TSongListRenderer::ToggleSongsExcluded>(SongList.get());
+    SongList->OnSelectionChanged
+        = [this](TModelItem* Item, bool Selected) { services_.SongSelectionChanged(Item, Selected); };
     if (gElemManager)
         ElemList = gElemManager->NewElemList();
 

@@ -342,6 +342,14 @@ public:
     // The tabs' hover: an entry the mouse rests on opens, and closes when it leaves.
     void HistoryEntryHover(TElem* Element, int X, int Y);
     void HistoryEntryLeave(TElem* Element, int X, int Y);
+    // The tab bar's focus events, which the window forwards: the entry (Value) under the mouse
+    // becomes the tab's focus item with HighlightOnHover and opens as the second list with
+    // OpenOnHover; leaving clears the focus item and closes the second list.
+    void TabFocusEnter(TElem* Element, int X, int Y);
+    void TabFocusLeave(TElem* Element, int X, int Y);
+    // The active tab's focus item (its related entries come first) becomes Entry; a change
+    // redraws the window.
+    void SetTabFocusItem(TAlbum* Entry);
     // The song list's covers: the one the mouse rests on shows its album's songs.
     void SongListFocusEnter(TElem* Element, int X, int Y);
     void SongListFocusLeave(TElem* Element, int X, int Y);
@@ -351,7 +359,11 @@ public:
     // of the songs), with the file's base name; a click beside it ends the rename.
     void BeginRename();
     // F2 to F12 go on to the window. Up, Esc closes the box and Enter renames the playlist to
-    // the text (two characters at least), closing the box when that worked.
+    // the text (two characters at least), closing the box when that worked. The window's album
+    // search box (Sender) shares the key-up: Esc gives it Tag 0 and disables it, another key
+    // in it while enabled and visible restarts the delayed search; once it is disabled, hidden
+    // or at Tag 0 (the window gives it another Tag while a search is typed) the window takes
+    // the focus and an album search under way ends.
     void RenameBoxKeyDown(vcl::TComponent* Sender, int& Key, vcl::TShiftState Shift);
     void RenameBoxKeyUp(vcl::TComponent* Sender, int& Key, vcl::TShiftState Shift);
     void EndRename();
@@ -440,6 +452,12 @@ public:
     bool RepeatAll = true;
     bool BulkUpdate = false;
     bool Shuffle = false;
+    // The window's hover options for the tab entries (TabFocusEnter).
+    bool HighlightOnHover = false;
+    bool OpenOnHover = false;
+    // Set by the window: a soft shadow of kDropShadowWidth in the main colour around the body.
+    bool DropShadow = false;
+    static constexpr int kDropShadowWidth = 4;
     TRenderFlags Options;
     QString Section;
     int FirstVisibleAlbumRow = 0;

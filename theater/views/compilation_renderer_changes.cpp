@@ -99,17 +99,21 @@ void TCompilationRenderer::CompilationChanged(TCompilation* C, unsigned char Cha
             handlingChange_ = true;
         }
     } else if (added || removed) {
-        if (Object && shown) {
-            if (added && shown->IndexOfAlbum(Object) < 0)
-                shown->AddAlbum(Object);
+        // The state that shows C follows it: the second list's playlist, else the shown one.
+        TCompRenderInfoSet& owner = C && C != shown && SecondListObject && C == SecondaryInfo->Compilation
+            ? *SecondaryInfo
+            : *PrimaryInfo;
+        if (Object && owner.Compilation) {
+            if (added && owner.Compilation->IndexOfAlbum(Object) < 0)
+                owner.Compilation->AddAlbum(Object);
             else if (removed)
-                PrimaryInfo->RemoveAlbum(Object);
+                owner.RemoveAlbum(Object);
         }
         if (removed && Object == SecondFocusedAlbum)
             SecondFocusedAlbum = nullptr;
         for (TCompRenderInfoSet* state : {PrimaryInfo.get(), SecondaryInfo.get()})
             followChange(*state->SelectedAlbums, state->Compilation, added, AlbumIndex, Object);
-        if (removed && Object && Object == services_.GetDeckAlbum(Kind)) {
+        if (removed && &owner == PrimaryInfo.get() && Object && Object == services_.GetDeckAlbum(Kind)) {
             handlingChange_ = false;
             StartPlayback(true, true, true, IsCurrentDeck());
             handlingChange_ = true;

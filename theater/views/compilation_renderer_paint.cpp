@@ -7,6 +7,7 @@
 #include "audio/song_in_play.h"
 #include "drawing/colors.h"
 #include "drawing/elems.h"
+#include "drawing/shadows.h"
 #include "drawing/shapes.h"
 #include "drawing/skin_graphic.h"
 #include "drawing/skin_manager.h"
@@ -225,6 +226,9 @@ void TCompilationRenderer::Paint(vcl::TBitmap& Bitmap, bool Full, const vcl::TRe
         }
     }
     LastPaintedRect = PaintedRect;
+    if (DropShadow && !PaintedRect.IsEmpty())
+        DrawBoxShadow(Bitmap, PaintedRect, services_.ColorScheme().clrMain.Color, true, true, true, true,
+                      kDropShadowWidth);
     registering_ = false;
 }
 
@@ -261,9 +265,13 @@ void TCompilationRenderer::drawTabs(vcl::TCanvas& canvas, const vcl::TRect& pane
         if (active)
             DrawRectFrame(canvas, tab, DimColor(scheme.clrPlaylistFocusFrame.Color), false, -1);
         if (registering_) {
-            gElemManager->AddClickElem(tab, nullptr, QString(), 0,
-                                       TElemEvent::Of<&TCompilationRenderer::TabClick>(this), 0, i,
-                                       vcl::crHandPoint, ViewCursorControl());
+            TElem* elem = gElemManager->AddClickElem(tab, nullptr, QString(), 0,
+                                                     TElemEvent::Of<&TCompilationRenderer::TabClick>(this), 0,
+                                                     i, vcl::crHandPoint, ViewCursorControl());
+            // The playlist panel's tabs pop up the playlist menu for their tab.
+            if (elem && Kind == 0)
+                if (vcl::TPopupMenu* menu = services_.FindMenu(QStringLiteral("mnPlaylist")))
+                    elem->SetPopupMenu(menu, nullptr, i);
         }
     }
     if (registering_) {

@@ -69,24 +69,40 @@ void TCompilationRenderer::RenameBoxKeyDown(vcl::TComponent* /*Sender*/, int& Ke
         services_.WindowKeyDown(Key, Shift);
 }
 
-void TCompilationRenderer::RenameBoxKeyUp(vcl::TComponent* /*Sender*/, int& Key, vcl::TShiftState Shift)
+void TCompilationRenderer::RenameBoxKeyUp(vcl::TComponent* Sender, int& Key, vcl::TShiftState Shift)
 {
     using namespace comp_rename;
-    vcl::TEdit* box = services_.FilenameEdit();
+    // The window's album search box shares this handler; its box is the one that sent the key.
+    vcl::TEdit* search = services_.AlbumSearchEdit();
+    const bool searchBox = search && Sender == static_cast<vcl::TComponent*>(search);
+    vcl::TEdit* box = searchBox ? search : services_.FilenameEdit();
     if (!box)
         return;
     if (isForwardedKey(Key)) {
         services_.WindowKeyUp(Key, Shift);
     } else if (Key == vcl::VK_ESCAPE) {
-        box->SetVisible(false);
-    } else if (Key == vcl::VK_RETURN) {
+        if (searchBox) {
+            box->Tag = 0;
+            box->SetEnabled(false);
+        } else {
+            box->SetVisible(false);
+        }
+    } else if (!searchBox && Key == vcl::VK_RETURN) {
         const QString text = box->Text().trimmed();
         if (text.size() >= kMinNameLength && RenamePlaylist(text))
             box->SetVisible(false);
+    } else if (searchBox && box->Enabled() && box->Visible()) {
+        services_.RestartDelayedSearch();
     }
-    if (!box->Enabled() || !box->Visible()) {
+    if (!box->Enabled() || !box->Visible() || (searchBox && box->Tag == 0)) {
         services_.FocusWindow();
-        closeRenameBox();
+        if (searchBox) {
+            if (services_.IsSearchActive())
+                services_.EndSearch();
+            services_.SetEditActive(false);
+        } else {
+            closeRenameBox();
+        }
     }
 }
 

@@ -39,6 +39,9 @@ void TCompilationRenderer::OpenSecondList(TModelItem* Object, bool Redraw)
     SecondFocusedAlbum = nullptr;
     SecondListObject = Object;
     if (!Object) {
+        // The closed list follows no changes any more.
+        SecondaryInfo->SetCompilation(nullptr, false, nullptr);
+        secondListCopy_.reset();
         const vcl::TPoint cursor = vcl::GetCursorPos();
         if (SongList->FocusTracker)
             SongList->FocusTracker->Reset(cursor, false);
@@ -55,7 +58,11 @@ void TCompilationRenderer::OpenSecondList(TModelItem* Object, bool Redraw)
         auto* album = dynamic_cast<TAlbum*>(Object);
         if (compilation && compilation->IsPlaylist()) {
             compilation->EnsureLoaded();
-            second.SetCompilation(compilation, false);
+            // Changes of the playlist (an album removed by its row's button) come to the panel.
+            second.SetCompilation(compilation, false,
+                                  [this](TCompilation* c, unsigned char change, int index, TAlbum* object) {
+                                      CompilationChanged(c, change, index, object);
+                                  });
             second.FocusedAlbum = nullptr;
         } else if (album) {
             // The copy shown before stays alive until the state has let go of it.
@@ -68,7 +75,7 @@ void TCompilationRenderer::OpenSecondList(TModelItem* Object, bool Redraw)
                 copy->CopyFrom(album);
                 group = copy.get();
             }
-            second.SetCompilation(group, group == album->ArtistGroup);
+            second.SetCompilation(group, group == album->ArtistGroup, nullptr);
             secondListCopy_ = std::move(copy);
             second.SelectedAlbums->Enabled = true;
             second.FocusedAlbum = album;
@@ -103,6 +110,33 @@ void TCompilationRenderer::HistoryEntryHover(TElem* Element, int /*X*/, int /*Y*
 void TCompilationRenderer::HistoryEntryLeave(TElem* /*Element*/, int /*X*/, int /*Y*/)
 {
     OpenSecondList(nullptr, true);
+}
+
+void TCompilationRenderer::TabFocusEnter(TElem* Element, int /*X*/, int /*Y*/)
+{
+    if (!Element)
+        return;
+    TModelItem* entry = ElemObject<TModelItem>(Element->GetValue());
+    if (HighlightOnHover)
+        SetTabFocusItem(dynamic_cast<TAlbum*>(entry));
+    if (OpenOnHover && entry && entry != SecondListObject)
+        OpenSecondList(entry, true);
+}
+
+void TCompilationRenderer::TabFocusLeave(TElem* /*Element*/, int /*X*/, int /*Y*/)
+{
+    if (HighlightOnHover)
+        SetTabFocusItem(nullptr);
+    OpenSecondList(nullptr, true);
+}
+
+void TCompilationRenderer::SetTabFocusItem(TAlbum* Entry)
+{
+    TAlbumHistory* tab = tabAt(-1);
+    if (!tab || tab->FocusItem == Entry)
+        return;
+    tab->FocusItem = Entry;
+    services_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 
 void TCompilationRenderer::SongListFocusEnter(TElem* Element, int /*X*/, int /*Y*/)

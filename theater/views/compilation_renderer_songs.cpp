@@ -83,6 +83,7 @@ void TCompilationRenderer::SongRowClick(TElem* Element, int X, int Y)
         if (SongList->RangeAnchor) {
             SongList->SelectRange(SongList->RangeAnchor, song, SongList->RangeSelects);
             SongList->RangeAnchor = nullptr;
+            services_.SongSelectionChanged(song, SongList->RangeSelects);
         } else {
             SongList->RangeAnchor = song;
             SongList->RangeSelects = !selected.ContainsObject(song);

@@ -174,6 +174,10 @@ public:
     // false when the list was never painted or the song is not there.
     bool ScrollToSong(TSong* Song, TSongListIterator& Iterator, bool KeepIfVisible);
     void ToggleSelection(TModelItem* Item);
+    // The speaker toggle (OnSpeakerClick's handler; Value the song, album or compilation): a
+    // song toggles in ExcludedSongs; an album's songs, or every song of a compilation's albums,
+    // all leave the set when any of them is in it, else all join it. The window redraws.
+    void ToggleSongsExcluded(TElem* Element, int X, int Y);
     // A new iterator (the caller owns it) over the owner's list, Item's songs or SongSource's,
     // filtered by the selection with FilterBySelection and a selection; null when nothing.
     std::unique_ptr<TSongListIterator> NewSelectionIterator(TModelItem* Item, bool FilterBySelection);

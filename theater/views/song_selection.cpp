@@ -6,6 +6,7 @@
 #include "library/filters/rating_filter.h"
 #include "library/filters/set_filters.h"
 #include "library/model/album.h"
+#include "library/model/album_list.h"
 #include "library/model/compilation.h"
 #include "library/model/list_iterator.h"
 #include "library/model/song.h"
@@ -14,6 +15,7 @@
 #include "platform/vcl/input_state.h"
 #include "theater/views/song_list_owner.h"
 #include "theater/views/theater_view_services.h"
+#include "theater/views/view_elems.h"
 
 namespace {
 
@@ -63,6 +65,40 @@ void TSongListRenderer::ToggleSelection(TModelItem* Item)
     }
     if (OnSelectionChanged)
         OnSelectionChanged(album, !all);
+}
+
+void TSongListRenderer::ToggleSongsExcluded(TElem* Element, int /*X*/, int /*Y*/)
+{
+    TModelItem* item = Element ? ElemObject<TModelItem>(Element->GetValue()) : nullptr;
+    if (auto* song = dynamic_cast<TSong*>(item)) {
+        ExcludedSongs->Toggle(song);
+    } else if (auto* album = dynamic_cast<TAlbum*>(item)) {
+        std::vector<TAlbum*> albums;
+        if (auto* compilation = dynamic_cast<TCompilation*>(album)) {
+            for (int i = 0; i < compilation->Members->Count(); ++i)
+                albums.push_back(compilation->Members->GetAlbum(i));
+        } else {
+            albums.push_back(album);
+        }
+        std::vector<TSong*> songs;
+        bool anyExcluded = false;
+        for (TAlbum* a : albums) {
+            for (int i = 0; i < a->Songs->Count(); ++i) {
+                TSong* s = a->Songs->GetSong(i);
+                anyExcluded = anyExcluded || ExcludedSongs->ContainsObject(s);
+                songs.push_back(s);
+            }
+        }
+        for (TSong* s : songs) {
+            if (anyExcluded)
+                ExcludedSongs->Remove(s);
+            else
+                ExcludedSongs->Add(s);
+        }
+    } else {
+        return;
+    }
+    services_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 
 std::unique_ptr<TSongListIterator> TSongListRenderer::NewSelectionIterator(TModelItem* Item,

@@ -20,6 +20,7 @@
 class TAlbum;
 class TAlbumBrowserWindow;
 class TMainPicture;
+class TModelItem;
 class TMouseFocusChange;
 class TSong;
 class TSongInPlay;
@@ -249,6 +250,13 @@ public:
     virtual void FocusWindow() {}
     virtual void WindowKeyDown(int& /*Key*/, vcl::TShiftState /*Shift*/) {}
     virtual void WindowKeyUp(int& /*Key*/, vcl::TShiftState /*Shift*/) {}
+    // A song list's selection changed: a song, or an album's songs, (de)selected by the user.
+    virtual void SongSelectionChanged(TModelItem* /*Item*/, bool /*Selected*/) {}
+    // The album search box "eAlbumSearch" (null in a window without it), whose keys the panels'
+    // key handler shares; its delayed search starts again, and an album search under way ends.
+    virtual vcl::TEdit* AlbumSearchEdit() { return nullptr; }
+    virtual void RestartDelayedSearch() {}
+    virtual void EndSearch() {}
 };
 
 // The window's own focus tracker, created and freed with the window (null without one). Lists

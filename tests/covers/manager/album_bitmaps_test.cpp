@@ -5,6 +5,7 @@
 #include "foundation/text/string_list.h"
 #include "library/model/album_list.h"
 #include "library/model/album_list_iterator.h"
+#include "library/model/compilation.h"
 #include "library/model/song.h"
 #include "tests/covers/album_bitmaps_fixture.h"
 
@@ -174,6 +175,38 @@ TEST_F(AlbumBitmapsTest, LoadsQueuedAtTheEndComeAfterPaintedRequests)
               window_.finishedOrder.end());
     EXPECT_NE(std::find(window_.finishedOrder.begin(), window_.finishedOrder.end(), late),
               window_.finishedOrder.end());
+}
+
+// A playlist freed while the loader still holds a load of its picture: the load is dropped
+// with its records, and a new playlist of the same file starts with records of its own.
+TEST_F(AlbumBitmapsTest, FreedPlaylistTakesItsRecordsAndLoadsWithIt)
+{
+    TAlbum* member = addAlbum(QStringLiteral("Member"), 120, 120);
+    const QString file = JoinPath(root_, QStringLiteral("Mix.m3u"));
+    auto playlist = std::make_unique<TCompilation>(QStringLiteral("Mix"), file);
+    playlist->AddAlbum(member);
+    services_.itemFiles.insert(playlist.get(), services_.itemFiles.value(member));
+
+    manager_->LoadThread()->Suspend();
+    TPicInfo* album = manager_->GetOrLoadImage(member, pkAlbum, nullptr, false);
+    // Queued at the head, so the loader comes to it before the album's.
+    TPicInfo* mosaic = manager_->GetOrLoadImage(playlist.get(), pkCompilation, nullptr, false);
+    ASSERT_NE(mosaic, nullptr);
+    ASSERT_TRUE(mosaic->IsLoading());
+    ASSERT_EQ(manager_->FindRecord(playlist.get(), pkCompilation), mosaic);
+    playlist.reset();
+    EXPECT_TRUE(manager_->RecordsOf(pkCompilation).empty());
+    manager_->LoadThread()->Resume();
+    ASSERT_TRUE(settle(pkAlbum));
+    EXPECT_TRUE(album->Loaded);
+    EXPECT_EQ(window_.loadsFinished, 1) << "only the album's load came back";
+
+    TCompilation again(QStringLiteral("Mix"), file);
+    again.AddAlbum(member);
+    EXPECT_EQ(manager_->FindRecord(&again, pkCompilation), nullptr);
+    TPicInfo* fresh = manager_->GetRecord(&again, pkCompilation);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->Item, &again);
 }
 
 TEST_F(AlbumBitmapsTest, PostLoadStepAnswers)

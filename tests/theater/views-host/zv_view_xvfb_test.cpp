@@ -781,10 +781,11 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
 // The playlist and artist panels side by side: three albums of one artist and one of another,
 // three silent songs each. A person clicks the artist panel's "Charts" tab, its render-mode
 // button (covers to album rows) and its ratings button, then an album row; the host adds a song
-// to the playlist panel. After each step what the panels registered while painting (the song
+// to the playlist panel, whose speaker button and then the song's speaker the person clicks
+// (the song is muted). After each step what the panels registered while painting (the song
 // rows, album rows, tab entries and button states) is what their model holds, and the X server
 // shows the picture painted. A second start in the same home folder shows the same tab, mode,
-// selection and playlist, whose file lies in the Playlists folder.
+// selection, playlist and muted song, the playlist's file lying in the Playlists folder.
 class PanelsRun {
 public:
     explicit PanelsRun(Viewer& viewer) : viewer_(viewer) {}
@@ -920,6 +921,21 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         EXPECT_EQ(run.rowSongs(panel1, library), shownSongs) << "the artist panel's rows are not its songs";
         EXPECT_TRUE(run.rowSongs(panel0, library).empty());
 
+        // The covers view sizes its cells by the window (the main form): three covers in the
+        // artist panel are cells of one size well above the smallest.
+        const std::vector<qulonglong> startAlbums = run.pointers(QStringLiteral("albums 1"));
+        std::vector<Elem> covers;
+        for (const Elem& e : viewer.elems())
+            if (e.click && e.param == 1 && e.menu == QLatin1String("mnAlbumPopup")
+                && panel1.contains(e.rect.center())
+                && std::find(startAlbums.begin(), startAlbums.end(), e.value) != startAlbums.end())
+                covers.push_back(e);
+        ASSERT_EQ(covers.size(), startAlbums.size()) << "a cover per album of the group";
+        for (const Elem& e : covers) {
+            EXPECT_GT(e.rect.width(), 32) << "covers drawn as small as with no window to size them";
+            EXPECT_EQ(e.rect.size(), covers[0].rect.size());
+        }
+
         // The "Charts" tab: its (empty) list replaces the history's entries.
         EXPECT_EQ(int(run.withIds(tabs1, {230, 233}).size()), state.at(QStringLiteral("entries1")));
         std::optional<Elem> charts;
@@ -1006,7 +1022,67 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         EXPECT_EQ(run.pointers(QStringLiteral("songs 0")), std::vector<qulonglong> {library[kAddedSong]});
         EXPECT_EQ(run.rowSongs(run.where(0).first, library), std::vector<qulonglong> {library[kAddedSong]});
         shot(viewer, shots, QStringLiteral("panels-7-added"));
+
+        // The playlist panel's speaker button shows the speaker column; a click on the song's
+        // speaker mutes it: the model holds it as excluded and its row has no speaker any more.
+        const QRect playlistPanel = run.where(0).first;
+        std::optional<Elem> speakerButton;
+        for (const Elem& e : viewer.elems())
+            if (e.click && e.id == 0 && e.value == 15 && e.param == 0
+                && playlistPanel.contains(e.rect.center()))
+                speakerButton = e;
+        ASSERT_TRUE(speakerButton.has_value()) << "no speaker button in the playlist panel's button bar";
+        mark = viewer.lines().size();
+        ASSERT_TRUE(click(speakerButton->rect));
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call RedrawScreen"), mark).has_value());
+        EXPECT_EQ(viewer.state().at(QStringLiteral("speaker0")), 1);
+        const auto speakerCells = [&] {
+            std::vector<Elem> cells;
+            for (const Elem& e : viewer.elems())
+                if (e.click && e.value == library[kAddedSong] && e.param == 1 && e.id == 0
+                    && e.menu == QLatin1String("-") && playlistPanel.contains(e.rect.center()))
+                    cells.push_back(e);
+            return cells;
+        };
+        const std::vector<Elem> cells = speakerCells();
+        ASSERT_EQ(cells.size(), 1u) << "the song's row has no speaker cell";
+        const QImage speaking = shot(viewer, shots, QStringLiteral("panels-8-speaker"));
+        mark = viewer.lines().size();
+        ASSERT_TRUE(click(cells[0].rect));
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call RedrawScreen"), mark).has_value());
+        EXPECT_EQ(viewer.state().at(QStringLiteral("excluded0")), 1);
+        EXPECT_TRUE(speakerCells().empty()) << "a muted song's speaker is still offered";
+        const QImage muted = shot(viewer, shots, QStringLiteral("panels-9-muted"));
+        EXPECT_NE(muted.copy(cells[0].rect), speaking.copy(cells[0].rect)) << "the speaker did not go";
         last = viewer.state();
+
+        // The album search box shares the playlist panel's key handler: a letter typed in it
+        // restarts the delayed search; Esc disables it and the window takes the keys back.
+        const QStringList box = viewer.ask(QStringLiteral("search"), QStringLiteral("search "))
+                                    .value_or(QString())
+                                    .mid(7)
+                                    .split(QLatin1Char(','));
+        ASSERT_EQ(box.size(), 4);
+        const QRect searchBox(QPoint(box[0].toInt(), box[1].toInt()),
+                              QPoint(box[2].toInt() - 1, box[3].toInt() - 1));
+        EXPECT_EQ(viewer.state().at(QStringLiteral("search")), 1);
+        mark = viewer.lines().size();
+        ASSERT_TRUE(pointer(
+            server.display(), origin + searchBox.center(),
+            {QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("type"), QStringLiteral("a")}));
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call RestartDelayedSearch"), mark).has_value());
+        EXPECT_EQ(viewer.state().at(QStringLiteral("search")), 1);
+        mark = viewer.lines().size();
+        ASSERT_TRUE(pointer(server.display(), origin + searchBox.center(),
+                            {QStringLiteral("key"), QStringLiteral("Escape")}));
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call FocusWindow"), mark).has_value());
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call SetEditActive 0"), mark).has_value());
+        state = viewer.state();
+        EXPECT_EQ(state.at(QStringLiteral("search")), 0);
+        EXPECT_EQ(state.at(QStringLiteral("searchtag")), 0);
+        for (std::size_t i = mark; i < viewer.lines().size(); ++i)
+            EXPECT_FALSE(viewer.lines()[i].startsWith(QLatin1String("call RestartDelayedSearch")))
+                << "Esc restarted the search";
         EXPECT_EQ(viewer.quit(), 0);
     }
 
@@ -1026,9 +1102,10 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
     PanelsRun run(viewer);
     const std::vector<qulonglong> library = run.pointers(QStringLiteral("library"));
     ASSERT_EQ(library.size(), 12u);
-    shot(viewer, shots, QStringLiteral("panels-8-restarted"));
+    shot(viewer, shots, QStringLiteral("panels-10-restarted"));
     const std::map<QString, int> state = viewer.state();
-    for (const char* key : {"tab1", "mode1", "rating1", "albums1", "selected1", "songs0", "albums0"})
+    for (const char* key :
+         {"tab1", "mode1", "rating1", "albums1", "selected1", "songs0", "albums0", "speaker0", "excluded0"})
         EXPECT_EQ(state.at(QString::fromLatin1(key)), last.at(QString::fromLatin1(key))) << key;
     EXPECT_EQ(run.pointers(QStringLiteral("songs 0")), std::vector<qulonglong> {library[kAddedSong]});
     EXPECT_EQ(run.rowSongs(run.where(0).first, library), std::vector<qulonglong> {library[kAddedSong]});

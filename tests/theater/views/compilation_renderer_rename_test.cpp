@@ -117,6 +117,51 @@ TEST_F(PanelRenameTest, EnterRenamesTheFileAndBadNamesLeaveTheBoxOpen)
     EXPECT_EQ(playlist->PlaylistFile, File("Road Trip.m3u"));
 }
 
+// The window's album search box shares the key handler: its keys restart the delayed search,
+// Esc ends the search, and the rename box is left alone.
+TEST_F(PanelRenameTest, TheSearchBoxsKeysRestartOrEndTheSearch)
+{
+    window.searchEdit = std::make_unique<vcl::TEdit>(nullptr);
+    vcl::TEdit& search = *window.searchEdit;
+    search.SetVisible(true);
+    search.SetEnabled(true);
+    search.Tag = 1;
+    window.searchActive = true;
+    window.editActive = true;
+    auto press = [&](int key) {
+        int k = key;
+        panel->RenameBoxKeyUp(&search, k, 0);
+    };
+    press(int('A'));
+    press(vcl::VK_RETURN);
+    EXPECT_EQ(window.delayedSearches, 2);
+    EXPECT_EQ(window.searchesEnded, 0);
+    EXPECT_TRUE(window.editActive);
+    press(vcl::VK_F2 + 1);
+    EXPECT_EQ(window.windowKeys, (std::vector<int> {-(vcl::VK_F2 + 1)}));
+
+    const int focused = window.windowFocused;
+    const int redraws = window.redraws;
+    press(vcl::VK_ESCAPE);
+    EXPECT_EQ(search.Tag, 0);
+    EXPECT_FALSE(search.Enabled());
+    EXPECT_EQ(window.searchesEnded, 1);
+    EXPECT_EQ(window.windowFocused, focused + 1);
+    EXPECT_FALSE(window.editActive);
+    EXPECT_EQ(window.delayedSearches, 2);
+    EXPECT_EQ(window.redraws, redraws);
+    EXPECT_FALSE(Box().Visible());
+    EXPECT_EQ(playlist->PlaylistFile, File("Mix.m3u"));
+
+    // Without a search under way there is none to end.
+    window.searchActive = false;
+    search.SetEnabled(true);
+    search.Tag = 1;
+    press(vcl::VK_ESCAPE);
+    EXPECT_EQ(window.searchesEnded, 1);
+    window.searchEdit.reset();
+}
+
 TEST_F(PanelRenameTest, NamesWithSlashesStayInTheTabsFolder)
 {
     for (const QString& name : {QStringLiteral("../x"), QStringLiteral("a/b")}) {

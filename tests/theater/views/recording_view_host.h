@@ -82,6 +82,13 @@ public:
     void FocusWindow() override { ++windowFocused; }
     void WindowKeyDown(int& Key, vcl::TShiftState /*Shift*/) override { windowKeys.push_back(Key); }
     void WindowKeyUp(int& Key, vcl::TShiftState /*Shift*/) override { windowKeys.push_back(-Key); }
+    void SongSelectionChanged(TModelItem* Item, bool Selected) override
+    {
+        selectionChanges.push_back({Item, Selected});
+    }
+    vcl::TEdit* AlbumSearchEdit() override { return searchEdit.get(); }
+    void RestartDelayedSearch() override { ++delayedSearches; }
+    void EndSearch() override { ++searchesEnded; }
 
     // The scheme's fixed colours: white song rows with black text, a grey main area.
     TTheaterColorScheme scheme;
@@ -146,6 +153,16 @@ public:
     bool editActive = false;
     int windowFocused = 0;
     std::vector<int> windowKeys;
+    // The selection changes told, the album search box (null unless a test makes one), the
+    // delayed searches restarted and the searches ended.
+    struct SelectionChange {
+        TModelItem* item = nullptr;
+        bool selected = false;
+    };
+    std::vector<SelectionChange> selectionChanges;
+    std::unique_ptr<vcl::TEdit> searchEdit;
+    int delayedSearches = 0;
+    int searchesEnded = 0;
 };
 
 // The song-list owner of the tests: records the calls and answers what the test sets.

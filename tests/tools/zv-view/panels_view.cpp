@@ -1,6 +1,5 @@
 #include "tests/tools/zv-view/panels_view.h"
 
-#include "covers/manager/album_bitmaps.h"
 #include "drawing/elems.h"
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
@@ -10,18 +9,21 @@
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
+#include "library/model/filter_in_exclude.h"
 #include "library/model/song.h"
 #include "library/model/song_iterators.h"
 #include "library/model/song_list.h"
+#include "platform/vcl/std_controls.h"
 #include "tests/support/view_host.h"
 #include "tests/tools/zv-view/commands.h"
 #include "theater/views/album_history.h"
 #include "theater/views/comp_render_info_set.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/list_metrics.h"
+#include "theater/views/song_list_renderer.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 
 namespace zv::view {
 namespace {
@@ -88,6 +90,10 @@ public:
         if ((!shown || shown->Members->Count() == 0) && !albums_.empty())
             artist_->ShowAlbum(albums_.front(), false, true, false, nullptr);
         host.PlaylistRenderer = playlist_.get();
+        // The window's album search box shares the playlist panel's key handler.
+        host.AlbumSearchEdit()->OnKeyUp = [this](vcl::TComponent* sender, int& key, vcl::TShiftState shift) {
+            playlist_->RenameBoxKeyUp(sender, key, shift);
+        };
 
         playlistPainter_
             = std::make_unique<PanelPainter>(host, *playlist_, [this] { return placeOf(kPlaylistKind); });
@@ -107,14 +113,9 @@ public:
             gElemManager->ResetElems(false);
         }
         host_.PlaylistRenderer = nullptr;
+        host_.AlbumSearchEdit()->OnKeyUp = nullptr;
         playlist_->SaveSettings(*gSettings, false);
         artist_->SaveSettings(*gSettings, false);
-        // As the theater window closes: the picture loader stops and its finished loads are
-        // taken in before the playlists whose pictures it loaded are freed with the panels.
-        if (gAlbumBitmaps) {
-            gAlbumBitmaps->StopThreads();
-            QCoreApplication::processEvents();
-        }
         artist_.reset();
         playlist_.reset();
     }
@@ -138,9 +139,14 @@ public:
             add("selected", p.PrimaryInfo->SelectedAlbums->GetCount());
             add("mode", p.GetRenderMode());
             add("rating", p.Options.Has(TCompilationRenderer::kOptionRating) ? 1 : 0);
+            add("speaker", p.Options.Has(TCompilationRenderer::kOptionSpeaker) ? 1 : 0);
+            add("excluded", p.SongList->ExcludedSongs->GetCount());
             add("rows", p.AlbumRowsPainted);
             add("first", p.FirstVisibleAlbumRow);
         }
+        const vcl::TEdit* search = host_.AlbumSearchEdit();
+        parts << QStringLiteral("search=%1").arg(search->Enabled() && search->Visible() ? 1 : 0)
+              << QStringLiteral("searchtag=%1").arg(search->Tag);
         return parts.join(QLatin1Char(' '));
     }
 
@@ -186,6 +192,16 @@ public:
             }
             playlist_->AddSong(song);
             Print(QStringLiteral("added ") + panelPointerText(song));
+        } else if (Name == QLatin1String("search")) {
+            // As the window opens its album search box for typing: shown, enabled, focused.
+            vcl::TEdit* box = host_.AlbumSearchEdit();
+            box->Tag = 1;
+            box->SetEnabled(true);
+            box->SetVisible(true);
+            box->Edit()->setFocus();
+            Print(QStringLiteral("search ")
+                  + panelRectText(vcl::Rect(box->Left(), box->Top(), box->Left() + box->Width(),
+                                            box->Top() + box->Height())));
         } else {
             return false;
         }
