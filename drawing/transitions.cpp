@@ -76,11 +76,14 @@ public:
             }
             late = duration > 0 ? std::min<std::int64_t>(late % duration, 100) : 0;
         }
-        const SoExactTimer watch(late);
+        // Steps are paced against absolute times of the clock, so that neither the rounding of
+        // sleeps nor the time of the clock's own reads adds to a frame.
+        const std::int64_t start = GetTimeMs64() - late;
+        const auto elapsed = [start] { return GetTimeMs64() - start; };
         int done = 0;
         int pos = 0;
-        while (watch.Elapsed() < duration) {
-            const std::int64_t s = watch.Elapsed();
+        while (elapsed() < duration) {
+            const std::int64_t s = elapsed();
             pos = std::clamp(int(s * total_ / std::max(duration, 1) + 0.5), 0, total_);
             if (pos - done < 2) {
                 continue;
@@ -93,24 +96,22 @@ public:
                 done = pos;
                 continue;
             }
+            // The pause counts from the step's start, so the step's own drawing and presenting
+            // do not stretch the frame; a step slower than the frame goes on at once.
             const int frame = std::max(1, slide_.FrameMs);
-            if (duration <= watch.Elapsed() + frame) {
-                SleepMs(std::max<std::int64_t>(10, watch.Elapsed() + frame - duration));
+            const std::int64_t now = elapsed();
+            if (duration <= now + frame) {
+                SleepUntilMs(start + s + std::max<std::int64_t>(10, now + frame - duration));
                 if (pos < total_) {
                     stepTo(total_);
                     pos = total_;
                 }
                 return GetTimeMs64();
             }
-            // The pause counts from the step's start, so the step's own drawing and presenting
-            // do not stretch the frame; a step slower than the frame goes on at once.
-            const std::int64_t pause = s + frame - watch.Elapsed();
-            if (pause > 0) {
-                SleepMs(pause);
-            }
+            SleepUntilMs(start + s + frame);
             done = pos;
         }
-        const std::int64_t remaining = duration - watch.Elapsed();
+        const std::int64_t remaining = duration - elapsed();
         if (remaining > 5) {
             SleepMs(remaining);
         }

@@ -27,6 +27,11 @@ void SleepMs(std::int64_t Milliseconds)
     vcl::ClockSleep(Milliseconds / kTimerGranularityMs * kTimerGranularityMs);
 }
 
+void SleepUntilMs(std::int64_t DeadlineMs)
+{
+    vcl::ClockSleepUntil(DeadlineMs);
+}
+
 SoExactTimer::SoExactTimer(std::int64_t InitialElapsed) : start_(GetTimeMs64() - InitialElapsed)
 {}
 

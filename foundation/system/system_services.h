@@ -24,6 +24,11 @@ std::int64_t GetTimeMs64();
 // yields); on a fake clock the sleep moves that clock on instead of blocking.
 void SleepMs(std::int64_t Milliseconds);
 
+// Sleeps until GetTimeMs64 reads DeadlineMs, to the clock's precision rather than the
+// granularity (returns at once when the deadline has passed): for steps that must keep a pace,
+// such as the frames of a slide. On a fake clock it moves that clock on to the deadline.
+void SleepUntilMs(std::int64_t DeadlineMs);
+
 // A millisecond stopwatch on the 64-bit clock.
 class SoExactTimer {
 public:

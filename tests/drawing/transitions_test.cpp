@@ -110,6 +110,32 @@ TEST_F(Transitions, TheFrameCountsFromTheStepsStart)
     }
 }
 
+// A frame that is no multiple of the sleep granularity (the album browser asks for 15 ms) is
+// kept to the millisecond whatever the step's work took, so rounding the pause down to the
+// granularity never shortens or lengthens a frame.
+TEST_F(Transitions, AnOddFrameIsKeptExactlyWhateverTheStepsWork)
+{
+    for (const int workMs : {0, 3, 5, 6, 11, 12}) {
+        SCOPED_TRACE(workMs);
+        steps_.clear();
+        TSlide s = slide(-400, 0, 600);
+        s.FrameMs = 15;
+        s.OnStep = [&](int elapsed, int&) {
+            steps_.push_back(elapsed);
+            clock_.Advance(workMs);
+            return true;
+        };
+        ScrollTransitionDC(picture_, canvas_, s);
+        ASSERT_GT(steps_.size(), 20u);
+        for (size_t i = 1; i < steps_.size(); ++i) {
+            // The one millisecond above is the clock's read of the step's start.
+            EXPECT_GE(steps_[i] - steps_[i - 1], 15) << i;
+            EXPECT_LE(steps_[i] - steps_[i - 1], 16) << i;
+        }
+        EXPECT_EQ(screen_.copy(10, 5, 400, 60), picture_);
+    }
+}
+
 struct DirectionCase {
     const char* name;
     int distanceX;

@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <vector>
+
 namespace {
 
 void navRestartTimer(vcl::TTimer* timer)
@@ -83,17 +85,24 @@ bool TNavHistory::SaveToFile(const QString& Name)
     if (path.isEmpty())
         return false;
     const QChar separator(0x1F);
-    QString text;
+    // The lines are made first, so the file's bytes are put together in one buffer of their
+    // full size rather than grown line by line.
+    std::vector<QByteArray> lines;
     const std::size_t first = BackList.size() > std::size_t(MaxSaved) ? BackList.size() - MaxSaved : 0;
-    for (std::size_t i = first; i < BackList.size(); ++i) {
-        text += BackList[i]->ToLine(separator);
-        text += QStringLiteral("\r\n");
+    for (std::size_t i = first; i < BackList.size(); ++i)
+        lines.push_back(BackList[i]->ToLine(separator).toUtf8());
+    if (BackList.empty() || BackList.back()->Differs(*Current, true))
+        lines.push_back(Current->ToLine(separator).toUtf8());
+    qsizetype size = 0;
+    for (const QByteArray& line : lines)
+        size += line.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const QByteArray& line : lines) {
+        bytes += line;
+        bytes += "\r\n";
     }
-    if (BackList.empty() || BackList.back()->Differs(*Current, true)) {
-        text += Current->ToLine(separator);
-        text += QStringLiteral("\r\n");
-    }
-    if (!SaveFileSafely(path, text.toUtf8(), 0)) {
+    if (!SaveFileSafely(path, bytes, 0)) {
         LogError(QStringLiteral("cannot save the history file ") + path);
         return false;
     }

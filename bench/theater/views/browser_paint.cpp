@@ -224,6 +224,7 @@ void SlideFrames(benchmark::State& state)
     if (!intervals.empty()) {
         state.counters["frame_median_ms"] = intervals[intervals.size() / 2];
         state.counters["frame_p95_ms"] = intervals[intervals.size() * 95 / 100];
+        state.counters["frame_p99_ms"] = intervals[intervals.size() * 99 / 100];
         state.counters["frames"] = double(intervals.size());
     }
 }

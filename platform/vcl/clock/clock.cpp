@@ -4,20 +4,44 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <thread>
 
+#include <time.h>
+
 namespace vcl {
 namespace {
 
+constexpr std::int64_t kNsPerMs = 1000000;
+// The last stretch before a deadline that SleepUntil waits awake. A thread woken from a sleep
+// on a loaded machine often runs a millisecond or two after its time; one that is already
+// running when the deadline comes is not held up.
+constexpr std::int64_t kAwakeBeforeDeadlineNs = 2 * kNsPerMs;
+
+std::int64_t monotonicNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000 * kNsPerMs + now.tv_nsec;
+}
+
 class SystemClock final : public ClockSource {
 public:
-    std::int64_t NowMs() override
+    std::int64_t NowMs() override { return monotonicNs() / kNsPerMs; }
+    void SleepUntil(std::int64_t deadlineMs) override
     {
-        using namespace std::chrono;
-        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+        const std::int64_t deadline = deadlineMs * kNsPerMs;
+        const std::int64_t wake = deadline - kAwakeBeforeDeadlineNs;
+        if (monotonicNs() < wake) {
+            const timespec at {time_t(wake / (1000 * kNsPerMs)), long(wake % (1000 * kNsPerMs))};
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+            }
+        }
+        while (monotonicNs() < deadline) {
+        }
     }
     void Sleep(std::int64_t milliseconds) override
     {
@@ -80,6 +104,11 @@ std::int64_t ClockMs()
 void ClockSleep(std::int64_t milliseconds)
 {
     gClock.load()->Sleep(milliseconds);
+}
+
+void ClockSleepUntil(std::int64_t deadlineMs)
+{
+    gClock.load()->SleepUntil(deadlineMs);
 }
 
 TimerSource& Timers()

@@ -18,6 +18,8 @@ public:
     virtual ~ClockSource() = default;
     virtual std::int64_t NowMs() = 0;
     virtual void Sleep(std::int64_t milliseconds) = 0;
+    // Returns once NowMs reads deadlineMs or later (at once when it already does).
+    virtual void SleepUntil(std::int64_t deadlineMs) = 0;
 };
 
 // Repeating timers: the callback runs every intervalMs on the thread that started the timer,
@@ -34,6 +36,11 @@ public:
 std::int64_t ClockMs();
 // Blocks (real clock) or moves the clock on (a fake one) by milliseconds; 0 or less yields.
 void ClockSleep(std::int64_t milliseconds);
+// Waits until the clock reads deadlineMs: on the real clock to well under a millisecond, as it
+// sleeps to just before the deadline and waits the last stretch awake, so a wake-up that comes
+// late on a busy machine does not make the wait late; a fake clock moves on to the deadline.
+// For frame pacing; other waits use ClockSleep.
+void ClockSleepUntil(std::int64_t deadlineMs);
 // The current timer source.
 TimerSource& Timers();
 

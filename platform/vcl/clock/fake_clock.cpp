@@ -37,6 +37,13 @@ void FakeClock::Sleep(std::int64_t milliseconds)
         now_ += milliseconds;
 }
 
+void FakeClock::SleepUntil(std::int64_t deadlineMs)
+{
+    std::int64_t now = now_.load();
+    while (now < deadlineMs && !now_.compare_exchange_weak(now, deadlineMs)) {
+    }
+}
+
 int FakeClock::StartTimer(int intervalMs, std::function<void()> callback)
 {
     // An interval of 0 fires on every pump in Qt; here it comes due every millisecond, so that

@@ -34,6 +34,8 @@ public:
     // A sleep moves the clock on and fires nothing: timers that came due fire at the next
     // message pump (ProcessMessages) or Advance, as window timers do after a sleep.
     void Sleep(std::int64_t milliseconds) override;
+    // Moves the clock on to the deadline (never back), firing nothing, as Sleep.
+    void SleepUntil(std::int64_t deadlineMs) override;
 
     int StartTimer(int intervalMs, std::function<void()> callback) override;
     void StopTimer(int id) override;

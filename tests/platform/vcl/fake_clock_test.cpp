@@ -32,6 +32,15 @@ TEST(FakeClock, SleepMovesTheClockInNoWallTime)
     EXPECT_LT(wall.elapsed(), 60000);
 }
 
+TEST(FakeClock, SleepUntilMovesOnToTheDeadlineAndNeverBack)
+{
+    FakeClock clock(100);
+    vcl::ClockSleepUntil(137);
+    EXPECT_EQ(clock.Peek(), 137);
+    vcl::ClockSleepUntil(120);
+    EXPECT_EQ(clock.Peek(), 137);
+}
+
 TEST(FakeClock, ReadStepLetsAPollingLoopSeeTimePass)
 {
     FakeClock clock(100);

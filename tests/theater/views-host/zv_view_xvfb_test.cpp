@@ -561,25 +561,19 @@ public:
     // after the button's release).
     int settledIndex()
     {
-        for (int i = 0; i < 200; ++i) {
-            const std::map<QString, int> s = viewer_.state();
-            if (s.count(QStringLiteral("loop")) == 0)
-                return -1;
-            if (s.at(QStringLiteral("loop")) == 0)
-                return s.at(QStringLiteral("index"));
-        }
-        return -1;
+        if (!viewer_.ask(QStringLiteral("await loop 0"), QStringLiteral("awaited ")))
+            return -1;
+        const std::map<QString, int> s = viewer_.state();
+        return s.count(QStringLiteral("index")) != 0 ? s.at(QStringLiteral("index")) : -1;
     }
-    // The state's value for the key once it reaches `want`, asking again while it has not
-    // (the input that changes it may still be on its way); the last value after 200 answers.
+    // The state's value for the key once it reaches `want` (the input or the timer that changes
+    // it may still be on its way); -1 when the viewer ends first.
     int settled(const QString& key, int want)
     {
-        int value = -1;
-        for (int i = 0; i < 200 && value != want; ++i) {
-            const std::map<QString, int> s = viewer_.state();
-            value = s.count(key) != 0 ? s.at(key) : -1;
-        }
-        return value;
+        if (!viewer_.ask(QStringLiteral("await %1 %2").arg(key).arg(want), QStringLiteral("awaited ")))
+            return -1;
+        const std::map<QString, int> s = viewer_.state();
+        return s.count(key) != 0 ? s.at(key) : -1;
     }
     bool at(const QPoint& client, const QStringList& then = {})
     {
@@ -687,8 +681,11 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     EXPECT_EQ(movedForward(afterPages, run.settledIndex(), kAlbums), 1);
     shot(viewer, shots, QStringLiteral("browser-4-wheel"));
 
-    // Resting on a cover: after the hover delay its songs fade in over it.
+    // Resting on a cover: after the hover delay its songs fade in over it. The mouse rested on
+    // a cover during the wheel turn: a slow machine may have shown that cover's songs before it
+    // left, and they go only after the leave delay.
     ASSERT_TRUE(run.at(away));
+    ASSERT_EQ(run.settled(QStringLiteral("preview"), -1), -1) << "a song list stays after the mouse left";
     std::vector<Elem> now;
     for (const Elem& e : viewer.elems()) {
         if (e.click && e.menu == QLatin1String("mnAlbumPopup") && e.id == 0 && e.param == 0)
@@ -700,9 +697,10 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     const QImage before = shot(viewer, shots, QStringLiteral("browser-5-before-preview"));
     mark = viewer.lines().size();
     ASSERT_TRUE(run.at(now[2].rect.center()));
-    ASSERT_TRUE(viewer.waitFor(QStringLiteral("call Surface"), mark).has_value()) << "no song list faded in";
-    ASSERT_TRUE(viewer.waitFor(QStringLiteral("call CopyToScreen"), mark).has_value());
-    EXPECT_EQ(viewer.state().at(QStringLiteral("preview")), 2);
+    // The fade runs whole inside the timer's handler, so once the state shows the preview the
+    // song list is on the screen.
+    ASSERT_EQ(run.settled(QStringLiteral("preview"), 2), 2) << "no song list shown";
+    EXPECT_GT(countCalls(viewer, mark, QStringLiteral("Surface")), 0) << "the song list did not fade in";
     const QImage preview = shot(viewer, shots, QStringLiteral("browser-6-preview"));
     EXPECT_NE(preview.copy(now[2].rect), before.copy(now[2].rect)) << "the cover shows no song list";
     EXPECT_EQ(preview.copy(now[0].rect), before.copy(now[0].rect)) << "another cover changed";

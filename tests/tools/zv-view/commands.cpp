@@ -7,9 +7,11 @@
 #include "tests/support/view_host.h"
 #include "tests/tools/zv-view/shown_views.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QWindow>
@@ -17,6 +19,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace zv::view {
 namespace {
@@ -76,6 +81,14 @@ void shot(zv::test::ViewHost& host, const QString& name, const QString& folder)
               .arg(name, shown == painted ? QStringLiteral("same") : QStringLiteral("differ")));
 }
 
+// The value of KEY in a view's state line ("key=value" words), empty when it has none.
+QString stateValue(const QString& state, const QString& key)
+{
+    const QRegularExpression pattern(QStringLiteral("(?:^| )%1=(\\S+)").arg(QRegularExpression::escape(key)));
+    const QRegularExpressionMatch match = pattern.match(state);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 }  // namespace
 
 void Print(const QString& line)
@@ -112,6 +125,17 @@ int Run(zv::test::ViewHost& host, ShownView& view, const QString& shotsFolder)
     form.OnClose = [&loop](vcl::TComponent*, vcl::TCloseAction&) { loop.quit(); };
     QByteArray pending;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    // "await KEY VALUE": the answer waits until the view's state holds it, which is checked each
+    // time the program has handled everything pending (input, timers) and is about to wait.
+    std::optional<std::pair<QString, QString>> awaited;
+    const auto answerAwaited = [&] {
+        if (awaited && stateValue(view.State(), awaited->first) == awaited->second) {
+            Print(QStringLiteral("awaited %1 %2").arg(awaited->first, awaited->second));
+            awaited.reset();
+        }
+    };
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &input,
+                     answerAwaited);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[4096];
         const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -139,7 +163,11 @@ int Run(zv::test::ViewHost& host, ShownView& view, const QString& shotsFolder)
                 printElems(host);
             else if (command == QLatin1String("state"))
                 Print(QStringLiteral("state ") + view.State());
-            else if (command == QLatin1String("quit"))
+            else if (command == QLatin1String("await") && argument.contains(QLatin1Char(' '))) {
+                awaited = std::pair(argument.section(QLatin1Char(' '), 0, 0),
+                                    argument.section(QLatin1Char(' '), 1).trimmed());
+                answerAwaited();
+            } else if (command == QLatin1String("quit"))
                 loop.quit();
             else if (view.Command(command, argument))
                 host.RedrawScreen(TTheaterViewServices::kRedrawNormal);

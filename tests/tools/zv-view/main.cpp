@@ -29,6 +29,9 @@
 //               covers, the playlist, the previewed slot (-1: none), the song-list and caption
 //               row switches, the song-list height, the resize handle's top and the
 //               stand-in compilation's albums and songs)
+//   await KEY VALUE
+//               answers "awaited KEY VALUE" once the view's state (above) holds KEY=VALUE, as
+//               soon as the program has handled what was pending (a timer may bring it)
 //   quit        ends the program (so does the end of standard input or closing the window)
 // The browser view also takes "filter rating N", "filter year Y1 Y2", "sort N", "search TEXT",
 // "back" and "forward", which change its filters and order and step through its navigation
