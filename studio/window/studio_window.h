@@ -580,4 +580,9 @@ private:
     std::array<std::pair<QChar, vcl::TCheckBox*>, 4> moveBoxes_ {};
     TRenameOptions renameOptions_;
     std::unique_ptr<TStudioEditing> editing_;
+
+    // ---- saving
+    // The player a save stops: the services' one, else the window's own album player.
+    TSavePlayer* savePlayer();
+    std::unique_ptr<TSavePlayer> ownSavePlayer_;
 };
