@@ -416,6 +416,14 @@ public:
     std::vector<TMenuItem> StudioMenuItems(int clickedColumn);
     void FileListCommand(int command, int clickedColumn);
 
+    // ---- saving: the folder trees' commands on whole folders
+    // "Add to Favorites" (32776) of the tree's selected folder; "Copy to" (32900 + N) and "Move
+    // to" (33000 + N) into target N of the other tree's copy and move targets.
+    void FolderTreeCommand(TShellTree* tree, int command);
+    // "Import" of the favourites: the library's start folders that are no favourites yet.
+    vcl::TToolButton* btnImportFavorites = nullptr;
+    void btnImportFavoritesClick();
+
 protected:
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
     bool CloseQuery() override;
@@ -585,4 +593,8 @@ private:
     // The player a save stops: the services' one, else the window's own album player.
     TSavePlayer* savePlayer();
     std::unique_ptr<TSavePlayer> ownSavePlayer_;
+    void buildFolderCommands();
+    void folderTreeContextMenu(TShellTree* tree);
+    // The favourites pane shows the favourites folder again.
+    void refillFavorites();
 };
