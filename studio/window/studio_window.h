@@ -423,6 +423,12 @@ public:
     // "Import" of the favourites: the library's start folders that are no favourites yet.
     vcl::TToolButton* btnImportFavorites = nullptr;
     void btnImportFavoritesClick();
+    // The file list's items for a picture row, at the front of its menu: "Rename as Front image"
+    // to "... Inlet image" (32801-32804) and "Change Rename Settings..." (32806) while the pane
+    // shows a picture and the web pane's artist and album are picked (not for a GIF), "Convert
+    // to JPG" (32805) for a GIF; and their commands (true when `command` was one of them).
+    std::vector<TMenuItem> PictureMenuItems(const TFileRow& row) const;
+    bool PictureListCommand(int command);
 
 protected:
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
