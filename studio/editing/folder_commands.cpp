@@ -55,7 +55,8 @@ int ImportStartFoldersAsFavorites(TkxIniFile& settings, const QString& favorites
         settings.SetSection(QStringLiteral("Start Directories"));
         const int count = settings.ReadIntegerValue(QStringLiteral("Count"), 0);
         for (int i = 0; i < count; ++i) {
-            const QString folder = ExcludeTrailingSlashW(settings.ReadStringValue(QString::number(i), QString()));
+            const QString folder
+                = ExcludeTrailingSlashW(settings.ReadStringValue(QString::number(i), QString()));
             if (!folder.isEmpty())
                 folders.append(folder);
         }

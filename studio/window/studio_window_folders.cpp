@@ -101,7 +101,8 @@ void TfZorvane::FolderTreeCommand(TShellTree* tree, int command)
         return;
     }
     // The player lets go of a song of the folder before the folder leaves.
-    if (TSavePlayer* player = savePlayer(); player && player->CurrentFile().startsWith(folder + QLatin1Char('/')))
+    if (TSavePlayer* player = savePlayer();
+        player && player->CurrentFile().startsWith(folder + QLatin1Char('/')))
         player->Stop();
     if (!MoveFolderInto(folder, target).isEmpty()) {
         tree->Refresh();
@@ -125,14 +126,16 @@ void TfZorvane::folderTreeContextMenu(TShellTree* tree)
     };
     add(menu.Items(), QStringLiteral("Add to Favorites"), kAddToFavorites);
     TShellTree* other = tree == cFileTree ? cFileTree2 : cFileTree;
-    const std::vector<TCopyTarget> targets = cFileTree2->Visible() ? TargetsOf(*other) : std::vector<TCopyTarget>();
+    const std::vector<TCopyTarget> targets
+        = cFileTree2->Visible() ? TargetsOf(*other) : std::vector<TCopyTarget>();
     if (!targets.empty()) {
         add(menu.Items(), QStringLiteral("-"), 0);
-        for (const auto& [caption, first] :
-             {std::pair {QStringLiteral("Copy to"), kCopyToFirst}, std::pair {QStringLiteral("Move to"), kMoveToFirst}}) {
+        for (const auto& [caption, first] : {std::pair {QStringLiteral("Copy to"), kCopyToFirst},
+                                             std::pair {QStringLiteral("Move to"), kMoveToFirst}}) {
             vcl::TMenuItem* sub = add(menu.Items(), caption, 0);
             for (size_t i = 0; i < targets.size(); ++i)
-                add(sub, targets[i].Path.isEmpty() ? QStringLiteral("-") : targets[i].Caption, first + int(i));
+                add(sub, targets[i].Path.isEmpty() ? QStringLiteral("-") : targets[i].Caption,
+                    first + int(i));
         }
     }
     if (vcl::TMenuItem* chosen = vcl::Prompt().PopupMenu(menu, {QCursor::pos().x(), QCursor::pos().y()}))

@@ -263,10 +263,9 @@ TEST(FacadeWriting, BothEndsAreWrittenInPlaceOnlyWhereTheId3v2TagHidesTheRecords
         bool genreByName;
         bool inPlace;
     };
-    for (const Case& c : {Case {"covered.mp3", true, false, false, true},
-                          Case {"uncovered.mp3", false, false, false, false},
-                          Case {"crossing.mp3", true, true, false, true},
-                          Case {"genre.mp3", true, false, true, true}}) {
+    for (const Case& c :
+         {Case {"covered.mp3", true, false, false, true}, Case {"uncovered.mp3", false, false, false, false},
+          Case {"crossing.mp3", true, true, false, true}, Case {"genre.mp3", true, false, true, true}}) {
         SCOPED_TRACE(c.name);
         QByteArray body = tagfix::Id3v2Frame(3, "TIT2", tagfix::TextData(0, "Song"));
         if (c.v2HoldsArtist)

@@ -398,7 +398,8 @@ TEST(ID3v2Writer, APlain24TagStays24AndAChangedTextKeepsItsPlaceAndEncoding)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray before = Id3v2Tag(c.version, build(c.version, c.encoding, c.oldArtist)) + WriterAudio();
+        const QByteArray before
+            = Id3v2Tag(c.version, build(c.version, c.encoding, c.oldArtist)) + WriterAudio();
         const QString path = writeFile(QStringLiteral("kept.mp3"), before);
         struct stat was {};
         ::stat(QFile::encodeName(path).constData(), &was);

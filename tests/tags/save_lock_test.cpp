@@ -78,7 +78,8 @@ TEST(SaveLock, KeepsTheFileNotItsFolder)
     EXPECT_FALSE(Free(a));
     lock.Unlock();
     EXPECT_TRUE(Free(a));
-    EXPECT_FALSE(TFileSaveLock().Lock(zv::test::writeFile(QStringLiteral("lock/x"), "") + QStringLiteral("-gone")));
+    EXPECT_FALSE(
+        TFileSaveLock().Lock(zv::test::writeFile(QStringLiteral("lock/x"), "") + QStringLiteral("-gone")));
 }
 
 TEST(SaveLock, AReplacingSaverKeepsTheNewFileLockedUntilItsSaveEnds)

@@ -43,7 +43,8 @@ TEST(FolderCommands, AFavoriteIsNamedAfterItsFolderAndNeverReplacesAnother)
     QStringList targets = FavoriteTargets(favorites);
     targets.sort();
     EXPECT_EQ(targets, (QStringList {first.toLower(), second.toLower()}));
-    EXPECT_EQ(QFileInfo(AddFolderFavorite(favorites, QStringLiteral("/"))).fileName(), QStringLiteral("Root.lnk"));
+    EXPECT_EQ(QFileInfo(AddFolderFavorite(favorites, QStringLiteral("/"))).fileName(),
+              QStringLiteral("Root.lnk"));
     EXPECT_TRUE(AddFolderFavorite(QString(), first).isEmpty());
 }
 

@@ -200,8 +200,9 @@ TEST_F(StudioWindowPicturesTest, SettingsAndAboutOpenTheOptionsDialogOnOnePage)
 
 TEST_F(StudioWindowPicturesTest, APictureRowsMenuNamesTheShownPictureAfterTheSongsTags)
 {
-    SetCoverFileTemplates({QStringLiteral("folder"), QStringLiteral("01Front - %A"), QStringLiteral("02Back - %A"),
-                           QStringLiteral("03CD - %A"), QStringLiteral("04Inlet - %A")});
+    SetCoverFileTemplates({QStringLiteral("folder"), QStringLiteral("01Front - %A"),
+                           QStringLiteral("02Back - %A"), QStringLiteral("03CD - %A"),
+                           QStringLiteral("04Inlet - %A")});
     // The song whose tags name the pictures: a real one in place of the folder's small MP3.
     const QString song = zv::test::flacTone(QStringLiteral("song.flac"), 1,
                                             {QStringLiteral("-T"), QStringLiteral("ARTIST=Band")});
