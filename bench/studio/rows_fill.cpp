@@ -7,15 +7,13 @@
 // Counters: first_paint_ms (the rows listed and the first 25 filled, before the reader runs),
 // bytes_per_row (heap in use per filled row), and with "Return" the same folder shown again
 // from the tag cache.
-#include "studio/rows/studio_rows.h"
+#include "bench/studio/support/bench_rows.h"
 #include "studio/rows/tag_reader.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -30,46 +28,13 @@ namespace {
 
 constexpr int kReadAtOnce = 25;
 
-class TBenchList final : public TRowListView {
-public:
-    int Count() const override { return static_cast<int>(Rows.size()); }
-    TFileRow& Row(int index) const override { return *Rows[static_cast<size_t>(index)]; }
-    bool IsSelected(int) const override { return false; }
-    int SelectedCount() const override { return 0; }
-    int FocusedIndex() const override { return -1; }
-
-    std::vector<std::unique_ptr<TFileRow>> Rows;
-};
-
-class TNoEvents final : public TRowEvents {
-public:
-    void RepaintRow(int) override {}
-    void ShowFocusedFields() override {}
-    void AddJumpArtist(const QString&) override {}
-    void AddJumpAlbum(const QString&) override {}
-    void RepaintLookupTracks() override {}
-};
-
-// The paths of the 1,000-file folder, made once; 10,000 by hard links.
+// The script's 1,000 files; 10,000 by hard links.
 QStringList Files(int count)
 {
     static QTemporaryDir made;
-    static QString folder = qEnvironmentVariable("ZV_BENCH_MP3_FOLDER");
-    if (folder.isEmpty()) {
-        folder = made.path() + QStringLiteral("/mp3");
-        const int rc = QProcess::execute(QStringLiteral("python3"),
-                                         {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"),
-                                          folder, QStringLiteral("--count"), QStringLiteral("1000"),
-                                          QStringLiteral("--megabytes"), QStringLiteral("1")});
-        if (rc != 0)
-            return {};
-    }
-    // The script spreads its files over artist and album folders; the rows take them all.
-    QStringList base;
-    QDirIterator found(folder, {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories);
-    while (found.hasNext())
-        base.append(found.next());
-    base.sort();
+    const QStringList base = BenchMp3Files();
+    if (base.isEmpty())
+        return {};
     QStringList files;
     for (int copy = 0; files.size() < count && copy < 10; ++copy) {
         const QString sub = made.path() + QStringLiteral("/links%1").arg(copy);
@@ -103,8 +68,8 @@ size_t HeapInUse()
 
 // One fill of the list as the window does it; returns when every row shows its tags.
 struct TFill {
-    TBenchList List;
-    TNoEvents Events;
+    TBenchRowList List;
+    TNoRowEvents Events;
     TTagOnlySources Sources;
     TKeepFileNameNamer Namer;
     TNoLookup Lookup;

@@ -6,14 +6,12 @@
 //
 // Counters: longest_pause_ms, the longest time the event loop did not turn while the save ran
 // (a zero-interval timer measures it); files_per_s.
+#include "bench/studio/support/bench_rows.h"
 #include "studio/editing/tag_saver.h"
-#include "studio/rows/studio_rows.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -25,26 +23,6 @@
 namespace {
 
 enum class TSaveKind { FitInPlace, Renamed, Growing };
-
-class TSaveBenchList final : public TRowListView {
-public:
-    int Count() const override { return static_cast<int>(Rows.size()); }
-    TFileRow& Row(int index) const override { return *Rows[static_cast<size_t>(index)]; }
-    bool IsSelected(int) const override { return false; }
-    int SelectedCount() const override { return 0; }
-    int FocusedIndex() const override { return -1; }
-
-    std::vector<std::unique_ptr<TFileRow>> Rows;
-};
-
-class TSaveBenchEvents final : public TRowEvents {
-public:
-    void RepaintRow(int) override {}
-    void ShowFocusedFields() override {}
-    void AddJumpArtist(const QString&) override {}
-    void AddJumpAlbum(const QString&) override {}
-    void RepaintLookupTracks() override {}
-};
 
 class TSaveBenchWindow final : public TSaveWindow {
 public:
@@ -64,57 +42,34 @@ public:
     int Unwritten = 0;
 };
 
-// The script's folder, made once: its files moved into one folder, as one list shows them.
-QString MasterFolder()
-{
-    static QTemporaryDir made;
-    static QString folder;
-    if (!folder.isEmpty())
-        return folder;
-    const QString generated = made.path() + QStringLiteral("/generated");
-    const int rc = QProcess::execute(QStringLiteral("python3"),
-                                     {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"),
-                                      generated, QStringLiteral("--count"), QStringLiteral("1000"),
-                                      QStringLiteral("--megabytes"), QStringLiteral("1")});
-    if (rc != 0)
-        return {};
-    const QString flat = made.path() + QStringLiteral("/flat");
-    QDir().mkpath(flat);
-    QDirIterator found(generated, {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories);
-    int n = 0;
-    while (found.hasNext())
-        QFile::rename(found.next(), flat + QStringLiteral("/%1.mp3").arg(n++, 4, 10, QChar(u'0')));
-    folder = flat;
-    return folder;
-}
-
-QString FreshCopy(const QString& master, const QTemporaryDir& into)
+// The script's files copied into one folder, as one list shows them.
+QString FreshCopy(const QStringList& files, const QTemporaryDir& into)
 {
     const QString copy = into.path() + QStringLiteral("/list");
     QDir().mkpath(copy);
-    const QStringList names = QDir(master).entryList(QDir::Files, QDir::Name);
-    for (const QString& name : names)
-        QFile::copy(master + u'/' + name, copy + u'/' + name);
+    int n = 0;
+    for (const QString& file : files)
+        QFile::copy(file, copy + QStringLiteral("/%1.mp3").arg(n++, 4, 10, QChar(u'0')));
     return copy;
 }
 
 void BM_SaveAll(benchmark::State& state, TSaveKind kind)
 {
-    const QString master = MasterFolder();
-    if (master.isEmpty()) {
+    const QStringList files = BenchMp3Files();
+    if (files.isEmpty()) {
         state.SkipWithError("could not make the MP3 folder");
         return;
     }
     double longestPauseMs = 0;
-    int files = 0;
+    int saved = 0;
     int unwritten = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
         TSaveBenchWindow window;
-        window.Folder = FreshCopy(master, dir);
-        TSaveBenchList list;
-        TSaveBenchEvents events;
+        window.Folder = FreshCopy(files, dir);
+        TBenchRowList list;
+        TNoRowEvents events;
         TTagOnlySources sources;
         TKeepFileNameNamer namer;
         TNoLookup lookup;
@@ -166,15 +121,15 @@ void BM_SaveAll(benchmark::State& state, TSaveKind kind)
         state.PauseTiming();
         turn.stop();
         longestPauseMs = std::max(longestPauseMs, pause);
-        files = list.Count();
+        saved = list.Count();
         unwritten += window.Unwritten;
         state.ResumeTiming();
     }
     state.counters["longest_pause_ms"] = longestPauseMs;
-    state.counters["files"] = files;
+    state.counters["files"] = saved;
     state.counters["not_written"] = unwritten;
     state.counters["files_per_s"] = benchmark::Counter(
-        static_cast<double>(files) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        static_cast<double>(saved) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_SaveAllFitInPlace(benchmark::State& state)

@@ -1,6 +1,7 @@
 #include "platform/files/replacement_copy.h"
 
 #include "platform/files/file_name_bytes.h"
+#include "platform/files/save_lock.h"
 #include "platform/files/side_files.h"
 
 #include <cerrno>
@@ -54,7 +55,10 @@ bool TReplacementCopy::Commit()
         Discard();
         return false;
     }
-    ::close(fd_);
+    // A save that holds the file's save lock keeps the new file locked through the copy's own
+    // descriptor until the save ends.
+    if (!TFileSaveLock::TakeOverReplacement(target_, fd_))
+        ::close(fd_);
     fd_ = -1;
     copy_.clear();
     // The rename itself reaches the disk with the folder.

@@ -87,7 +87,7 @@ std::vector<TMenuItem> TfZorvane::StudioMenuItems(int clickedColumn)
     context.IdentificationPending = row->HasBits(kFingerprintPendingBit);
     const TFileRow* current = rows_->CurrentRow();
     context.CurrentMatched = current && current->HasBits(kLookupMatchedBit);
-    std::vector<TMenuItem> items;
+    std::vector<TMenuItem> items = PictureMenuItems(*row);
     for (const TMenuItem& item : FileListMenuItems(*row, context)) {
         const bool separator = item.Command == 0;
         if (!separator && !IsStudioFileCommand(item.Command))
@@ -125,6 +125,8 @@ void TfZorvane::cFileViewContextMenu(vcl::TPopupMenu& menu)
 
 void TfZorvane::FileListCommand(int command, int clickedColumn)
 {
+    if (PictureListCommand(command))
+        return;
     std::vector<int> changed;
     TEditTexts edits;
     for (int f = 0; f < kEditFieldCount; ++f)

@@ -374,6 +374,7 @@ void TfZorvane::buildControls()
         }
     };
     buildFolderTools();
+    buildFolderCommands();
     bindTreeEvents(cFileTree);
     bindTreeEvents(cFileTree2);
     bindListEvents();

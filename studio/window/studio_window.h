@@ -416,6 +416,20 @@ public:
     std::vector<TMenuItem> StudioMenuItems(int clickedColumn);
     void FileListCommand(int command, int clickedColumn);
 
+    // ---- saving: the folder trees' commands on whole folders
+    // "Add to Favorites" (32776) of the tree's selected folder; "Copy to" (32900 + N) and "Move
+    // to" (33000 + N) into target N of the other tree's copy and move targets.
+    void FolderTreeCommand(TShellTree* tree, int command);
+    // "Import" of the favourites: the library's start folders that are no favourites yet.
+    vcl::TToolButton* btnImportFavorites = nullptr;
+    void btnImportFavoritesClick();
+    // The file list's items for a picture row, at the front of its menu: "Rename as Front image"
+    // to "... Inlet image" (32801-32804) and "Change Rename Settings..." (32806) while the pane
+    // shows a picture and the web pane's artist and album are picked (not for a GIF), "Convert
+    // to JPG" (32805) for a GIF; and their commands (true when `command` was one of them).
+    std::vector<TMenuItem> PictureMenuItems(const TFileRow& row) const;
+    bool PictureListCommand(int command);
+
 protected:
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
     bool CloseQuery() override;
@@ -580,4 +594,13 @@ private:
     std::array<std::pair<QChar, vcl::TCheckBox*>, 4> moveBoxes_ {};
     TRenameOptions renameOptions_;
     std::unique_ptr<TStudioEditing> editing_;
+
+    // ---- saving
+    // The player a save stops: the services' one, else the window's own album player.
+    TSavePlayer* savePlayer();
+    std::unique_ptr<TSavePlayer> ownSavePlayer_;
+    void buildFolderCommands();
+    void folderTreeContextMenu(TShellTree* tree);
+    // The favourites pane shows the favourites folder again.
+    void refillFavorites();
 };

@@ -234,7 +234,7 @@ void TfZorvane::buildEditingPane()
     });
 
     editing_ = std::make_unique<TStudioEditing>(*this, *rows_, static_cast<TRowListView&>(*this),
-                                                renameOptions_, services_.Player);
+                                                renameOptions_, savePlayer());
     bindEditingEvents();
     editing_->RenameOptionsChanged();
     tmDeferredFilenameUpdate->SetEnabled(false);

@@ -85,7 +85,8 @@ bool ID3v2CoversID3v1Changes(const TID3v2& present, const TID3v1& before, const 
                    !present.Comment.isEmpty())
         && covered(before.Year != after.Year, !present.Year.isEmpty())
         && covered(before.Track != after.Track, present.Track != 0)
-        && covered(before.GenreID != after.GenreID, present.GenreIndex != 255);
+        && covered(before.GenreID != after.GenreID,
+                   present.GenreIndex != 255 || !present.GenreText.isEmpty());
 }
 
 }  // namespace mp3_tag_writing_detail

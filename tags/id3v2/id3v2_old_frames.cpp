@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -30,8 +31,9 @@ int64_t FirstFramePos(const QByteArray& body, uint8_t version, uint8_t flags)
     return in.Ok() ? 10 + size : body.size();
 }
 
-// Frames of the de-unsynchronised body, converted for the target version.
-void ReadFrames(const QByteArray& body, uint8_t flags, Id3v2OldTag& tag)
+// Frames of the de-unsynchronised body, converted for the target version; with plain24 the
+// frames of a 2.4 tag as stored, false when one of them has format flags.
+bool ReadFrames(const QByteArray& body, uint8_t flags, Id3v2OldTag& tag, bool plain24 = false)
 {
     const bool v22 = tag.Version == 2;
     const int64_t headerLength = v22 ? 6 : 10;
@@ -50,6 +52,12 @@ void ReadFrames(const QByteArray& body, uint8_t flags, Id3v2OldTag& tag)
         pos += headerLength + size;
 
         Id3v2KeptFrame frame;
+        if (tag.Version == 4 && plain24) {
+            if (h[9] != 0)
+                return false;
+            tag.Frames.push_back({id, h[8], 0, data});
+            continue;
+        }
         if (tag.Version == 4) {
             if (ConvertFrameTo23(id, h[8], h[9], data, flags & kUnsynchronisedTag, frame))
                 tag.Frames.push_back(frame);
@@ -63,6 +71,7 @@ void ReadFrames(const QByteArray& body, uint8_t flags, Id3v2OldTag& tag)
         frame.Data = data;
         tag.Frames.push_back(frame);
     }
+    return true;
 }
 
 // A 2.2 tag becomes 2.3 when every frame has a 2.3 id in the frame table.
@@ -84,7 +93,7 @@ void ConvertFrom22(Id3v2OldTag& tag)
 
 }  // namespace
 
-bool ReadOldTag(TByteStream& file, Id3v2OldTag& tag)
+bool ReadOldTag(TByteStream& file, Id3v2OldTag& tag, bool keepPlain24)
 {
     tag = Id3v2OldTag();
     unsigned char header[10];
@@ -107,6 +116,14 @@ bool ReadOldTag(TByteStream& file, Id3v2OldTag& tag)
     // Unsynchronisation of 2.2/2.3 covers the whole tag; 2.4 marks it frame by frame.
     if (tag.Version < 4 && (flags & kUnsynchronisedTag))
         body = body.left(10) + Id3v2Deunsynchronise(body.mid(10));
+    if (tag.Version == 4 && keepPlain24 && flags == 0) {
+        Id3v2OldTag plain = tag;
+        plain.TargetVersion = 4;
+        if (ReadFrames(body, flags, plain, true)) {
+            tag = std::move(plain);
+            return true;
+        }
+    }
     ReadFrames(body, flags, tag);
     if (tag.Version == 2)
         ConvertFrom22(tag);

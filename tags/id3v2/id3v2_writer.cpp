@@ -84,6 +84,28 @@ QByteArray TextData(const QString& text)
     return char(encoding) + bytes;
 }
 
+// The text in `encoding` when that holds it unchanged (UTF-16BE and UTF-8 only in a 2.4 tag),
+// else as TextData writes it. A changed value keeps the encoding of the frame it replaces, so a
+// text of the old length gives a frame of the old size.
+QByteArray TextDataLike(const QString& text, uint8_t encoding, bool v24)
+{
+    switch (encoding) {
+    case 1:
+        return '\1' + Id3v2Utf16Text(text);
+    case 2:
+        if (v24)
+            return '\2' + Id3v2Utf16Text(text).mid(2);
+        break;
+    case 3:
+        if (v24)
+            return '\3' + text.toUtf8();
+        break;
+    default:
+        break;
+    }
+    return TextData(text);
+}
+
 // Language, an empty description and the text, as this system writes comments and lyrics.
 QByteArray LanguageTextData(const QString& text)
 {
@@ -95,16 +117,23 @@ QByteArray LanguageTextData(const QString& text)
 class TagBuilder {
 public:
     TagBuilder(const TID3v2& values, Id3v2OldTag& old)
-        : values_(values), old_(old), v22_(old.TargetVersion == 2)
+        : values_(values), old_(old), v22_(old.TargetVersion == 2), v24_(old.TargetVersion == 4)
     {}
 
     bool Build(QByteArray& tag, int64_t& oldLength);
 
 private:
-    QByteArray Id(int index) const { return TID3v2::FrameId(index, v22_).toLatin1(); }
+    // 2.4 has no TYER: the year goes into the recording date.
+    QByteArray Id(int index) const
+    {
+        return TID3v2::FrameId(v24_ && index == id3::kYear ? id3::kRecordingDate : index, v22_).toLatin1();
+    }
     const Id3v2KeptFrame* First(const QByteArray& id) const;
     void DropIf(const QByteArray& id, const std::function<bool(const Id3v2KeptFrame&)>& drop);
     void Add(const QByteArray& id, const QByteArray& data) { fresh_.push_back({id, 0, 0, data}); }
+    // The text frame `id` takes `text`: the first such frame keeps its place and its encoding
+    // (when that holds the text) and the others go; without one a new frame is added.
+    void ReplaceText(const QByteArray& id, const QString& text);
 
     void Text(int index, const QString& value, bool emptyDeletes);
     void Track();
@@ -119,6 +148,7 @@ private:
     const TID3v2& values_;
     Id3v2OldTag& old_;
     const bool v22_;
+    const bool v24_;
     std::vector<Id3v2KeptFrame> fresh_;
 };
 
@@ -137,6 +167,26 @@ void TagBuilder::DropIf(const QByteArray& id, const std::function<bool(const Id3
     });
 }
 
+void TagBuilder::ReplaceText(const QByteArray& id, const QString& text)
+{
+    const auto same = [&](const Id3v2KeptFrame& f) { return f.Id.compare(id, Qt::CaseInsensitive) == 0; };
+    const auto first = std::find_if(old_.Frames.begin(), old_.Frames.end(), same);
+    if (first == old_.Frames.end() || first->FormatFlags != 0 || first->Data.isEmpty()) {
+        DropIf(id, [](const Id3v2KeptFrame&) { return true; });
+        Add(id, TextData(text));
+        return;
+    }
+    first->Data = TextDataLike(text, uint8_t(first->Data[0]), v24_);
+    first->StatusFlags = 0;
+    const auto kept = first - old_.Frames.begin();
+    for (auto i = old_.Frames.size(); i-- > size_t(kept) + 1;)
+        if (same(old_.Frames[i]))
+            old_.Frames.erase(old_.Frames.begin() + qsizetype(i));
+    for (auto i = size_t(kept); i-- > 0;)
+        if (same(old_.Frames[i]))
+            old_.Frames.erase(old_.Frames.begin() + qsizetype(i));
+}
+
 void TagBuilder::Text(int index, const QString& value, bool emptyDeletes)
 {
     const QByteArray id = Id(index);
@@ -149,8 +199,7 @@ void TagBuilder::Text(int index, const QString& value, bool emptyDeletes)
     const Id3v2KeptFrame* old = First(id);
     if (old && Strip(FrameText(old->Data)) == value)
         return;  // unchanged: kept with its other values and its encoding
-    DropIf(id, all);
-    Add(id, TextData(value));
+    ReplaceText(id, value);
 }
 
 // A zero track leaves the file's track frame; an unchanged number keeps its "/12".
@@ -165,16 +214,27 @@ void TagBuilder::Track()
         if (TextToIntDef(slash >= 0 ? text.left(slash) : text, 0, false) == values_.Track)
             return;
     }
-    DropIf(id, [](const Id3v2KeptFrame&) { return true; });
-    Add(id, TextData(QString::number(values_.Track)));
+    ReplaceText(id, QString::number(values_.Track));
 }
 
 // The reader takes the year from TYER, else from the recording date; a recording date of
 // another year would come back through the readers that prefer it, so it goes.
 void TagBuilder::Year()
 {
-    const QByteArray yearId = Id(id3::kYear);
+    const QByteArray yearId = TID3v2::FrameId(id3::kYear, v22_).toLatin1();
     const QByteArray dateId = Id(id3::kRecordingDate);
+    if (v24_) {
+        // The recording date is the year's frame; one of the same year is kept whole.
+        const Id3v2KeptFrame* date = First(dateId);
+        if (date && FrameText(date->Data).left(4) == values_.Year && !values_.Year.isEmpty())
+            return;
+        DropIf(yearId, [](const Id3v2KeptFrame&) { return true; });
+        if (values_.Year.isEmpty())
+            DropIf(dateId, [](const Id3v2KeptFrame&) { return true; });
+        else
+            ReplaceText(dateId, values_.Year);
+        return;
+    }
     const Id3v2KeptFrame* year = First(yearId);
     const Id3v2KeptFrame* date = First(dateId);
     const QString old = year ? Strip(FrameText(year->Data))
@@ -204,8 +264,7 @@ void TagBuilder::Genre()
         if (text.isEmpty() ? index != 255 && index == values_.GenreIndex : text == value)
             return;
     }
-    DropIf(id, [](const Id3v2KeptFrame&) { return true; });
-    Add(id, TextData(value));
+    ReplaceText(id, value);
 }
 
 // The comment the reader takes is the first one without a description, else the first one.
@@ -300,6 +359,12 @@ bool TagBuilder::Serialise(const std::vector<Id3v2KeptFrame>& frames, QByteArray
             if (size > kMaxFrameSize22)
                 return false;
             out.append(reinterpret_cast<const char*>(size32) + 1, 3);
+        } else if (v24_) {
+            if (size > kMaxTagSize)
+                return false;
+            for (int shift = 21; shift >= 0; shift -= 7)
+                out.append(char((size >> shift) & 0x7F));
+            out.append(char(frame.StatusFlags)).append(char(frame.FormatFlags));
         } else {
             out.append(reinterpret_cast<const char*>(size32), 4);
             out.append(char(frame.StatusFlags)).append(char(frame.FormatFlags));
@@ -400,7 +465,7 @@ void TID3v2::SetLyrics(const QString& lyrics)
 bool TID3v2::BuildTag(TByteStream& file, QByteArray& tag, int64_t& oldLength) const
 {
     Id3v2OldTag old;
-    if (!ReadOldTag(file, old))
+    if (!ReadOldTag(file, old, true))
         return false;
     if (!TagBuilder(*this, old).Build(tag, oldLength)) {
         LogWarning(QStringLiteral("ID3v2 tag not written: too large"));

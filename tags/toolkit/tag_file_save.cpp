@@ -66,8 +66,9 @@ bool TTagFileSave::Commit(int64_t headLength, const QByteArray& head, int64_t ta
         headChanged.Add(head, oldHead, 0);
         TChangedBytes tailChanged;
         tailChanged.Add(tail, oldTail, size - tailLength);
-        // Each region's changes in one page of its own.
-        if (headChanged.InOnePage() && tailChanged.InOnePage())
+        // The head's changes in one page; the tail's may cross a page boundary, as the old
+        // head hides whatever part of them a kill leaves written.
+        if (headChanged.InOnePage() && tailChanged.Any())
             return WriteTailThenHead(headChanged, head, tailChanged, tail, oldTail, size - tailLength);
     }
     return WriteCopy(headLength, head, tailLength, tail);

@@ -17,9 +17,10 @@
 //   lies in one page of memory (in_place_write.h), synced; the file keeps its inode, so its owner, links and
 //   creation time; or
 // - when the caller says that every reader takes the head's values over the tail's wherever the
-//   tail changes (an ID3v2 tag that holds each field the ID3v1 record changes), and the changes
-//   of each region lie in one page: writes the tail in place and syncs it, then the head. A kill
-//   or a crash between the two leaves a file that reads as before; or
+//   tail changes (an ID3v2 tag that holds each field the ID3v1 record changes), and the head's
+//   changes lie in one page: writes the tail in place and syncs it, then the head. A kill or a
+//   crash before the head is written leaves a file that reads as before, however much of the
+//   tail was written (its changes may cross a page boundary); or
 // - writes a complete copy (TReplacementCopy: beside the real file, owner and mode kept, synced)
 //   and renames it over the file. The file then has a new creation time. A file with several
 //   hard links is not rewritten this way (false).

@@ -249,24 +249,37 @@ TEST(FacadeWriting, WriteGenreWritesNoGuessFromTheFileName)
 }  // namespace
 
 // A file with both tags whose ID3v2 tag holds the artist: a new artist of the old length changes a
-// page at each end, written in place (the file keeps its inode), the ID3v1 record first. Where the
-// ID3v2 tag lacks the artist, a reader would take the new record's artist before the ID3v2 tag is
-// written, so the file is replaced by a whole copy instead.
+// page at each end, written in place (the file keeps its inode), the ID3v1 record first; the
+// record's changes may cross a page boundary, as the old ID3v2 tag hides them until it is
+// written itself. Where the ID3v2 tag lacks the artist, a reader would take the new record's
+// artist before the ID3v2 tag is written, so the file is replaced by a whole copy instead. A
+// genre the ID3v2 tag holds by name hides the record's new genre number as one held by number.
 TEST(FacadeWriting, BothEndsAreWrittenInPlaceOnlyWhereTheId3v2TagHidesTheRecordsChanges)
 {
     struct Case {
         const char* name;
         bool v2HoldsArtist;
+        bool recordCrossesAPage;
+        bool genreByName;
         bool inPlace;
     };
-    for (const Case& c : {Case {"covered.mp3", true, true}, Case {"uncovered.mp3", false, false}}) {
+    for (const Case& c :
+         {Case {"covered.mp3", true, false, false, true}, Case {"uncovered.mp3", false, false, false, false},
+          Case {"crossing.mp3", true, true, false, true}, Case {"genre.mp3", true, false, true, true}}) {
         SCOPED_TRACE(c.name);
         QByteArray body = tagfix::Id3v2Frame(3, "TIT2", tagfix::TextData(0, "Song"));
         if (c.v2HoldsArtist)
             body += tagfix::Id3v2Frame(3, "TPE1", tagfix::TextData(0, "Old Band"));
+        if (c.genreByName)
+            body += tagfix::Id3v2Frame(3, "TCON", tagfix::TextData(0, "Rock"));
         body += QByteArray(512, '\0');
-        const QByteArray before = tagfix::Id3v2Tag(3, body) + Frames()
-            + tagfix::Id3v1Record("Song", "Old Band", "", "", "", 0, 255);
+        QByteArray before = tagfix::Id3v2Tag(3, body) + Frames();
+        if (c.recordCrossesAPage) {
+            // A page begins at the record's 36th byte, inside "Old" of its artist field.
+            const qsizetype split = 3 + 30 + 2;
+            before += QByteArray((4096 - (before.size() + split) % 4096) % 4096, '\0');
+        }
+        before += tagfix::Id3v1Record("Song", "Old Band", "", "", "", 0, 255);
         const QString path = writeFile(QString::fromLatin1(c.name), before);
         struct stat was {};
         ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &was), 0);
@@ -282,6 +295,7 @@ TEST(FacadeWriting, BothEndsAreWrittenInPlaceOnlyWhereTheId3v2TagHidesTheRecords
         const QByteArray after = readFile(path);
         EXPECT_EQ(after.size(), before.size());
         EXPECT_EQ(after.mid(tagfix::TagLength(after), Frames().size()), Frames());
+        EXPECT_EQ(after.right(128).left(3), QByteArray("TAG"));
         auto back = Read(path);
         ASSERT_TRUE(back);
         EXPECT_EQ(back->Artist, QStringLiteral("New Band"));

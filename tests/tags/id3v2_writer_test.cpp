@@ -1,5 +1,6 @@
 // Writing ID3v2 tags: the sizes and the in-place decision, the frames a save keeps byte for
-// byte, and the conversion of 2.2 and 2.4 tags into the 2.3 tag that is written.
+// byte, the conversion of 2.2 and 2.4 tags into the 2.3 tag that is written, and plain 2.4 tags
+// kept as 2.4.
 #include "tags/id3v2/id3v2_tag.h"
 
 #include "tags/toolkit/byte_stream.h"
@@ -367,6 +368,67 @@ TEST(ID3v2Writer, Version24FramesAreConvertedOrDropped)
     const Frame* apic = Find(frames, "APIC");
     ASSERT_NE(apic, nullptr);
     EXPECT_EQ(apic->data.size(), 314);
+}
+
+TEST(ID3v2Writer, APlain24TagStays24AndAChangedTextKeepsItsPlaceAndEncoding)
+{
+    // A picture behind the texts, as most tagged files have: a text of the old length leaves it
+    // where it was, and the tag is written in place.
+    const QByteArray picture = QByteArray(6000, 'j');
+    const auto build = [&](int version, uint8_t artistEncoding, const QByteArray& artist) {
+        return Id3v2Frame(version, "TIT2", Text8("Title"))
+            + Id3v2Frame(version, "TPE1", TextData(artistEncoding, artist))
+            + Id3v2Frame(version, version == 4 ? "TDRC" : "TYER", Text8("1999"))
+            + Id3v2Frame(version, "APIC", QByteArray("\0image/jpeg\0\3\0", 14) + picture)
+            + QByteArray(300, '\0');
+    };
+    struct Case {
+        const char* name;
+        int version;
+        uint8_t encoding;
+        QByteArray oldArtist;  // in the encoding
+        QByteArray newArtist;  // the same length in the encoding
+        QString value;
+    } cases[] = {
+        {"2.4, UTF-8", 4, 3, "K\xC3\xBCnstler", "K\xC3\xA4nstler", QString::fromUtf8("K\xC3\xA4nstler")},
+        {"2.4, UTF-16BE", 4, 2, QByteArray("\0A\0b", 4), QByteArray("\0C\0d", 4), QStringLiteral("Cd")},
+        {"2.4, Latin-1", 4, 0, "Abc", "Xyz", QStringLiteral("Xyz")},
+        {"2.3, UTF-16 of a text Latin-1 holds", 3, 1, QByteArray("\xFE\xFF\0\xDC\0b", 6),
+         QByteArray("\xFE\xFF\0x\0y", 6), QStringLiteral("xy")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before
+            = Id3v2Tag(c.version, build(c.version, c.encoding, c.oldArtist)) + WriterAudio();
+        const QString path = writeFile(QStringLiteral("kept.mp3"), before);
+        struct stat was {};
+        ::stat(QFile::encodeName(path).constData(), &was);
+        TID3v2 values;
+        values.SetTitle(QStringLiteral("Title"));
+        values.SetArtist(c.value);
+        values.SetYear(QStringLiteral("1999"));
+        ASSERT_TRUE(values.SaveToFile(path));
+        const QByteArray after = readFile(path);
+        struct stat is {};
+        ::stat(QFile::encodeName(path).constData(), &is);
+        EXPECT_EQ(was.st_ino, is.st_ino) << "written in place";
+        EXPECT_EQ(after, Id3v2Tag(c.version, build(c.version, c.encoding, c.newArtist)) + WriterAudio());
+        EXPECT_EQ(ReadBack(after).Artist, c.value);
+    }
+
+    // A 2.4 year goes into the recording date; a date of the same year stays whole.
+    const QByteArray dated = Id3v2Tag(4, Id3v2Frame(4, "TDRC", Text8("2004-05-06"))) + WriterAudio();
+    TID3v2 same;
+    same.SetYear(QStringLiteral("2004"));
+    const QByteArray kept = Saved(dated, same);
+    EXPECT_EQ(kept[3], 4);
+    EXPECT_TRUE(kept.left(TagLength(kept)).contains(Id3v2Frame(4, "TDRC", Text8("2004-05-06"))));
+    TID3v2 changed;
+    changed.SetYear(QStringLiteral("2010"));
+    const std::vector<Frame> frames = WrittenFrames(Saved(dated, changed));
+    EXPECT_EQ(Count(frames, "TYER"), 0);
+    ASSERT_EQ(Count(frames, "TDRC"), 1);
+    EXPECT_EQ(Find(frames, "TDRC")->data, Text8("2010"));
 }
 
 TEST(ID3v2Writer, AFrontCoverReplacesOnlyTheFrontCover)

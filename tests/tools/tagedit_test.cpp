@@ -184,12 +184,14 @@ TEST(TagEdit, MutagenReadsTheFieldsWritten)
     REQUIRE_TOOL(!python.isEmpty(), "mutagen");
     const QString path = Mp3Around(QStringLiteral("mutagen/fields.mp3"), {}, {});
     ASSERT_EQ(TagEdit(QStringList {path} + kFields), 0);
-    const QJsonArray frames = MutagenFrames(python, path).value(QStringLiteral("frames")).toArray();
+    const QJsonObject tag = MutagenFrames(python, path);
     QStringList texts;
-    for (const QJsonValue& f : frames)
+    for (const QJsonValue& f : tag.value(QStringLiteral("frames")).toArray())
         texts.append(f.toString());
+    // The encoder's tag is 2.4 and stays so: its year is the recording date.
+    const char* year = tag.value(QStringLiteral("version")).toInt() == 4 ? "TDRC=1999" : "TYER=1999";
     for (const char* expected :
-         {"TIT2=Tïtle", "TPE1=Artist", "TALB=Альбом", "TRCK=7", "TYER=1999", "TCON=Jazz", "COMM==eng=Said"})
+         {"TIT2=Tïtle", "TPE1=Artist", "TALB=Альбом", "TRCK=7", year, "TCON=Jazz", "COMM==eng=Said"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected)))
             << expected << " in " << texts.join(u'|').toStdString();
 }

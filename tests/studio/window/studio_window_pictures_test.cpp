@@ -6,6 +6,7 @@
 
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
+#include "foundation/process/cover_templates.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/clock/fake_clock.h"
@@ -17,12 +18,14 @@
 #include "platform/vcl/two_pane_splitter.h"
 #include "studio/dialogs/config_form.h"
 #include "studio/dialogs/feedback_address.h"
+#include "studio/editing/multi_file_commands.h"
 #include "studio/pictures/folder_image_pane.h"
 #include "studio/pictures/image_layout.h"
 #include "studio/rows/studio_tabs.h"
 #include "studio/upkeep/lower_panel_toggle.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/tones.h"
 
 #include <QDir>
 #include <QImage>
@@ -193,4 +196,42 @@ TEST_F(StudioWindowPicturesTest, SettingsAndAboutOpenTheOptionsDialogOnOnePage)
     window->btnSettings->Click();
     window->btnAbout->Click();
     EXPECT_EQ(seen, (QList<std::pair<bool, bool>> {{true, false}, {false, true}}));
+}
+
+TEST_F(StudioWindowPicturesTest, APictureRowsMenuNamesTheShownPictureAfterTheSongsTags)
+{
+    SetCoverFileTemplates({QStringLiteral("folder"), QStringLiteral("01Front - %A"),
+                           QStringLiteral("02Back - %A"), QStringLiteral("03CD - %A"),
+                           QStringLiteral("04Inlet - %A")});
+    // The song whose tags name the pictures: a real one in place of the folder's small MP3.
+    const QString song = zv::test::flacTone(QStringLiteral("song.flac"), 1,
+                                            {QStringLiteral("-T"), QStringLiteral("ARTIST=Band")});
+    ASSERT_FALSE(song.isEmpty());
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/01.mp3")));
+    ASSERT_TRUE(QFile::rename(song, folder + QStringLiteral("/song.flac")));
+    open();
+    const QString cover = folder + QStringLiteral("/cover.jpg");
+    ASSERT_EQ(window->pnlPicture->ShownImagePath(), cover);
+    const int row = window->RowIndexByFileName(QStringLiteral("cover.jpg"));
+    ASSERT_GE(row, 0);
+    window->cFileView->SetFocusedIndex(row);
+    const auto captions = [this] {
+        QStringList shown;
+        for (const TMenuItem& item : window->StudioMenuItems(0))
+            shown << item.Caption;
+        return shown;
+    };
+    // Without the web pane's artist and album the picture has no names to take.
+    EXPECT_FALSE(captions().contains(QStringLiteral("Rename as Front image")));
+    window->cbArtists->SetText(QStringLiteral("Band"));
+    window->cbAlbums->SetText(QStringLiteral("Record"));
+    EXPECT_EQ(captions().mid(0, 5),
+              (QStringList {"Rename as Front image", "Rename as Back image", "Rename as CD image",
+                            "Rename as Inlet image", "Change Rename Settings..."}));
+
+    const QByteArray bytes = zv::test::readFile(cover);
+    window->FileListCommand(32802, 0);
+    EXPECT_FALSE(QFileInfo::exists(cover));
+    EXPECT_EQ(zv::test::readFile(folder + QStringLiteral("/02Back - Band.jpg")), bytes);
+    SetCoverFileTemplates({});
 }

@@ -17,14 +17,18 @@
 #include "platform/vcl/timer.h"
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
+#include "studio/editing/tag_saver.h"
 #include "studio/player/studio_tray_menu.h"
 #include "studio/window/studio_row_data.h"
 #include "tests/platform/win/winpeer_process.h"
+#include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +84,8 @@ public:
     void Stop(int deck) override
     {
         calls << QStringLiteral("Stop %1").arg(deck);
+        if (onStop)
+            onStop();
         state = 3;
     }
     bool PlayNext(int n) override
@@ -127,6 +133,7 @@ public:
     int albumRating = -2;
     int songRating = 3;
     bool openFolders = false;
+    std::function<void()> onStop;
 };
 
 class StudioWindowPlayerTest : public ::testing::Test {
@@ -506,4 +513,54 @@ TEST_F(StudioWindowPlayerTest, ASecondStartsRecordShowsItsFolderWithTheFileSelec
         EXPECT_EQ(window->cFileView->Folder(), other) << folder.toStdString() << ' ' << size;
         EXPECT_EQ(selectedFile(), QStringLiteral("02.mp3"));
     }
+}
+
+TEST_F(StudioWindowPlayerTest, ASaveStopsThePlayerOnTheWindowThreadBeforeItRewritesThePlayingFile)
+{
+    open(makeFolder(QStringLiteral("save"), {"Band", "Band"}));
+    ASSERT_TRUE(zv::test::pumpUntil([this] { return !window->FillPending(); }));
+    ASSERT_EQ(window->cFileView->Count(), 2);
+    const auto editArtist = [this](int row, const QString& artist) {
+        window->RowAt(row)->Texts[kColArtist] = artist;
+        window->RowAt(row)->State |= FixedBit(TRowField::Artist);
+    };
+    const auto saveAll = [this] {
+        ASSERT_TRUE(window->btnSaveAllClick());
+        ASSERT_TRUE(zv::test::pumpUntil([this] { return window->Saver().PendingCount() == 0; }));
+    };
+    const QString first = path(0);
+    QByteArray atStop;
+    bool stoppedOnWindowThread = false;
+    player.onStop = [&] {
+        atStop = zv::test::readFile(first);
+        stoppedOnWindowThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+    };
+
+    // Another file plays: it goes on.
+    window->PlayFile(path(1), 0);
+    player.report(1, 1);
+    editArtist(0, QStringLiteral("Kites"));
+    player.calls.clear();
+    saveAll();
+    EXPECT_FALSE(player.calls.contains(QStringLiteral("Stop 0"))) << player.calls.join(u',').toStdString();
+    EXPECT_TRUE(player.IsPlaying());
+
+    // The file saved plays: the player stops before a byte of it changes. (An artist too long
+    // for the file's ID3v1 record gives it an ID3v2 tag, which is what takes the stop.)
+    window->PlayFile(first, 0);
+    player.report(1, 0);
+    ASSERT_EQ(window->PlayingItem(), 0);
+    const QByteArray before = zv::test::readFile(first);
+    const QString longArtist = QStringLiteral("The Harbour Lanterns of the Northern Coast");
+    editArtist(0, longArtist);
+    player.calls.clear();
+    saveAll();
+    EXPECT_EQ(player.calls.count(QStringLiteral("Stop 0")), 1) << player.calls.join(u',').toStdString();
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_EQ(atStop, before);
+    EXPECT_TRUE(stoppedOnWindowThread);
+    TMP3Tag saved;
+    saved.LoadFromFile(first);
+    EXPECT_EQ(saved.Artist, longArtist);
+    player.onStop = nullptr;
 }

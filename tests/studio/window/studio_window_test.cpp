@@ -604,6 +604,51 @@ TEST_F(StudioWindowTest, FavouritesOpenTheirFoldersAndAtMostFourteenShowAsButton
     gMyShortcutsDir = saved;
 }
 
+TEST_F(StudioWindowTest, FoldersBecomeFavoritesAndCopyOrMoveIntoTheOtherTreesFolders)
+{
+    const QString savedShortcuts = gMyShortcutsDir;
+    gMyShortcutsDir = zv::test::TempEnv::root() + QStringLiteral("/Shortcuts");
+    const QString band = makeFolder(QStringLiteral("Band"), 1);
+    const QString live = makeFolder(QStringLiteral("Live"), 1);
+    const QString old = makeFolder(QStringLiteral("Shelf/Old"), 1);
+    open({root});
+    window->cFileTree->SetRoot(root);
+    select(band);
+
+    // "Add to Favorites" of the tree's menu.
+    window->FolderTreeCommand(window->cFileTree, 32776);
+    EXPECT_EQ(window->Favorites(), QStringList {gMyShortcutsDir + QStringLiteral("/Band.lnk")});
+
+    // "Import": the library's start folders that are no favourites yet.
+    std::unique_ptr<TkxIniFile> savedSettings = std::move(gSettings);
+    gSettings = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioImportFavorites"));
+    gSettings->SetSection(QStringLiteral("Start Directories"));
+    gSettings->WriteIntegerValue(QStringLiteral("Count"), 2);
+    gSettings->WriteStringValue(QStringLiteral("0"), band);
+    gSettings->WriteStringValue(QStringLiteral("1"), old);
+    window->btnImportFavoritesClick();
+    gSettings = std::move(savedSettings);
+    EXPECT_EQ(window->Favorites().size(), 2);
+    EXPECT_TRUE(window->Favorites().contains(gMyShortcutsDir + QStringLiteral("/Old.lnk")));
+
+    // The other tree's root is the first target: "Copy to" keeps the folder, "Move to" does not.
+    window->btn2ndTreePaneVert2Click();
+    window->cFileTree2->SetRoot(root + QStringLiteral("/Shelf"));
+    select(live);
+    window->FolderTreeCommand(window->cFileTree, 32900);
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/Shelf/Live/01.mp3")));
+    EXPECT_TRUE(QFileInfo::exists(live + QStringLiteral("/01.mp3")));
+    select(band);
+    window->FolderTreeCommand(window->cFileTree, 33000);
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/Shelf/Band/01.mp3")));
+    EXPECT_FALSE(QFileInfo::exists(band));
+    // A folder of that name there already: nothing moves.
+    select(live);
+    window->FolderTreeCommand(window->cFileTree, 33000);
+    EXPECT_TRUE(QFileInfo::exists(live + QStringLiteral("/01.mp3")));
+    gMyShortcutsDir = savedShortcuts;
+}
+
 TEST_F(StudioWindowTest, TheRootMovesToTheSelectedFolderAndBackToItsParent)
 {
     const QString a = makeFolder(QStringLiteral("a"), 1);
