@@ -144,6 +144,7 @@ void TFieldEditor::ShowFocusedFields()
             pane_.SetFieldText(field, text);
     }
     refilling_ = false;
+    pane_.ShowTemplateFields();
     pane_.UpdateSaveButton();
 }
 

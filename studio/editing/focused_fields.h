@@ -42,6 +42,8 @@ public:
     // The rename and move boxes that need a value: artist, album, year, track.
     virtual void SetRenameBoxesEnabled(bool artist, bool album, bool year, bool track) = 0;
     virtual void ShowRenamePreview() = 0;
+    // The template fields follow the artist and album fields.
+    virtual void ShowTemplateFields() = 0;
     virtual void UpdateSaveButton() = 0;
     // Makes `index` the selected (with keepSelection, an added selected) and focused row,
     // scrolled into view.

@@ -3,6 +3,7 @@
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
 #include "platform/vcl/image_controls.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "studio/editing/lock_pictures.h"
@@ -165,9 +166,15 @@ void TStudioEditing::ShowRenamePreview()
     window_.lblMovePath->SetEnabled(window_.cbRenameFiles->Checked() || window_.cbMoveFiles->Checked());
 }
 
+void TStudioEditing::ShowTemplateFields()
+{
+    window_.ShowTemplateFields(window_.eArtist->Text(), window_.eAlbum->Text());
+}
+
 void TStudioEditing::RenameOptionsChanged()
 {
     const bool renaming = window_.cbRenameFiles->Checked();
+    window_.mnSaveOptionsRenameFiles->SetChecked(renaming);
     rows_.Options.RenameFiles = renaming;
     Saver.Options.Menu.RenameFiles = renaming;
     Saver.Options.CaseInsensitive = rows_.Options.CaseInsensitive;

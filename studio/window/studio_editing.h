@@ -61,6 +61,7 @@ public:
     void SetSaveEnabled(bool enabled) override;
     void SetRenameBoxesEnabled(bool artist, bool album, bool year, bool track) override;
     void ShowRenamePreview() override;
+    void ShowTemplateFields() override;
     void UpdateSaveButton() override;
     void FocusRow(int index, bool keepSelection) override;
     void ResetClick() override;

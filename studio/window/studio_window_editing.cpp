@@ -159,6 +159,7 @@ void TfZorvane::buildEditingPane()
     btnSave = paneButton(this, pnlTagEdit, line, "btnSave", "Save");
     btnSaveAll = paneButton(this, pnlTagEdit, line, "btnSaveAll", "Save All");
     btnSaveChanges = paneButton(this, pnlTagEdit, line, "btnSaveChanges", "Save album");
+    buildSaveOptions(line);
     btnUndo = paneButton(this, pnlTagEdit, line, "btnUndo", "Undo");
     btnRedo = paneButton(this, pnlTagEdit, line, "btnRedo", "Redo");
     btnCancelSave = paneButton(this, pnlTagEdit, line, "btnCancelSave", "Cancel");
@@ -168,6 +169,8 @@ void TfZorvane::buildEditingPane()
     btnRedo->SetEnabled(false);
     btnCancelSave->SetEnabled(false);
     line->addStretch(1);
+    buildPaneCommands(paneLine(pane));
+    buildTemplateFields(pane);
 
     // Rename and move options with the focused row's preview.
     line = paneLine(pane);
@@ -345,28 +348,42 @@ TFieldEditor& TfZorvane::FieldEditor()
 void TfZorvane::ShowFocusedFields()
 {
     // The rows ask while the window is made, before the pane exists, and not while it closes.
-    if (editing_ && StudioState != 2)
+    if (editing_ && StudioState != 2) {
         editing_->Fields.ShowFocusedFields();
+        bool readOnly = false;
+        for (int i = 0; i < Count() && !readOnly; ++i)
+            readOnly = Row(i).ReadOnly;
+        btnReadOnlyWarning->SetVisible(readOnly);
+    }
 }
 
 void TfZorvane::ShowFocusedItem()
 {
     ShowFocusedFields();
     mGUITimerTimer();
+    ShowLookupFields();
+    SyncWebCombos();
 }
 
 void TfZorvane::btnSaveClick()
 {
     editing_->Saver.btnSaveClick(tab_ == kTabEditTags);
+    cbCountTrack->SetChecked(false);
+    editing_->Fields.AutoNumber = false;
 }
 
 bool TfZorvane::btnSaveAllClick()
 {
-    return editing_->Saver.btnSaveAllClick(
+    const bool saved = editing_->Saver.btnSaveAllClick(
         tab_ == kTabEditTags, [](const QString& title, const QString& text) {
             return vcl::Prompt().MessageBox(text, title, vcl::MB_YESNO | vcl::MB_ICONINFORMATION)
                 == vcl::IDYES;
         });
+    if (saved) {
+        cbCountTrack->SetChecked(false);
+        editing_->Fields.AutoNumber = false;
+    }
+    return saved;
 }
 
 void TfZorvane::btnSaveChangesClick()

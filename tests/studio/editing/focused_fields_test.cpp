@@ -41,6 +41,7 @@ public:
         RenameBoxes = {artist, album, year, track};
     }
     void ShowRenamePreview() override { ++Previews; }
+    void ShowTemplateFields() override { ++TemplateRefills; }
     void UpdateSaveButton() override { ++SaveButtonUpdates; }
     void FocusRow(int index, bool keep) override
     {
@@ -66,7 +67,7 @@ public:
     QString FileName;
     bool V1 = false, V2 = false, SaveEnabled = false;
     std::array<bool, 4> RenameBoxes {};
-    int Previews = 0, SaveButtonUpdates = 0, Resets = 0, Saves = 0;
+    int Previews = 0, TemplateRefills = 0, SaveButtonUpdates = 0, Resets = 0, Saves = 0;
     std::vector<int> Focused;
 };
 
