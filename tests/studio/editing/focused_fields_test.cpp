@@ -155,6 +155,12 @@ TEST(FocusedFields, ShowsTheFocusedRow)
     EXPECT_EQ(f.Pane.States[static_cast<int>(TEditField::Year)], 0);
     EXPECT_EQ(f.Pane.Refilled, QStringList({QString::number(static_cast<int>(TEditField::Album))}))
         << "only fields that differ are refilled; the genre ignores case";
+    EXPECT_GT(f.Pane.TemplateRefills, 0) << "the template fields follow every refresh";
+
+    // The comment is the row's too, never one left from the row shown before.
+    row.Texts[kColComment] = QStringLiteral("live take");
+    f.Editor.ShowFocusedFields();
+    EXPECT_EQ(f.Pane.FieldText(TEditField::Comment), u"live take");
     EXPECT_FALSE(f.Pane.RenameBoxes[1]) << "no album, no album box";
 
     f.Rows.List.SetFocus(-1);

@@ -357,3 +357,30 @@ TEST_F(StudioEditingTest, TheListMenuNumbersStripsAndReleasesRows)
     EXPECT_EQ(onDisk(root + QStringLiteral("/a.mp3")).TrackText.toInt(), a + 1);
     EXPECT_EQ(onDisk(root + QStringLiteral("/b.mp3")).TrackText.toInt(), 0);
 }
+
+TEST_F(StudioEditingTest, TheCommentFieldShowsTheFocusedRowsComment)
+{
+    const QString first = addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    const QString second = addFile(QStringLiteral("02.mp3"), "Gulls", "Kites");
+    for (const auto& [path, comment] : {std::pair {first, "first note"}, std::pair {second, "second note"}}) {
+        TMP3Tag tag;
+        tag.LoadFromFile(path);
+        tag.Comment = QLatin1String(comment);
+        ASSERT_TRUE(tag.SaveToFile());
+    }
+    open();
+    const int a = rowOf(QStringLiteral("01.mp3"));
+    const int b = rowOf(QStringLiteral("02.mp3"));
+    select({a});
+    EXPECT_EQ(window->eComment->Text(), QStringLiteral("first note"));
+    select({b});
+    EXPECT_EQ(window->eComment->Text(), QStringLiteral("second note"));
+
+    // Locking the comment of the second file keeps its own comment; the save leaves it as it was.
+    window->FieldLocks()[size_t(TEditField::Comment)]->Click();
+    EXPECT_EQ(row(b).Texts[kColComment], QStringLiteral("second note"));
+    window->btnSave->Click();
+    ASSERT_TRUE(waitForSaves());
+    EXPECT_EQ(onDisk(second).Comment, QStringLiteral("second note"));
+    EXPECT_EQ(onDisk(first).Comment, QStringLiteral("first note"));
+}
