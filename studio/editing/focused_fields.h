@@ -74,6 +74,7 @@ public:
     // "Auto Number": typing a number into the track field sets the next number given.
     bool AutoNumber = false;
     int AutoNumberCounter() const { return counter_; }
+    int& AutoNumberCounterRef() { return counter_; }
     // The field the edit timer will apply, -1 while it does not run.
     int PendingField() const { return editTimer_.Running() ? pendingField_ : -1; }
     bool GenreTimerRunning() const { return genreTimer_.Running(); }

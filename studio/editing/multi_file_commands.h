@@ -21,6 +21,8 @@ std::vector<int> AutoNumberByPosition(TRowListView& list);
 // below 10) until a row has no tag or its tag album is neither empty nor like the focused row's.
 // `counter` is the last number given and is carried on.
 std::vector<int> AutoNumberFromFocused(TRowListView& list, int& counter);
+// One row numbered as "Auto-Number" does it: counter + 1, fixed and summarised.
+void AutoNumberRow(TFileRow& row, int& counter);
 
 // "Split Artist - Title" (artistFirst) and "Split Title - Artist": the tag title is split at
 // "-", "\" or "/", else at "(", "[" or "."; the first part and the rest (joined without

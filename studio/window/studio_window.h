@@ -447,6 +447,8 @@ public:
     vcl::TButton* btnSplitAT;
     vcl::TButton* btnReadOnlyWarning;
     void btnAutoNumberClick();
+    // While "Auto Number" is on, a row that becomes current on Edit Tags takes the next number.
+    void AutoNumberCurrentRow(int index);
     void btnSplitClick(bool artistFirst);
     // Asks, then gives every read-only listed file its owner's write permission.
     void btnReadOnlyWarningClick();

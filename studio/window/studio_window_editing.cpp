@@ -300,6 +300,8 @@ void TfZorvane::bindEditingEvents()
                              return;
                          if (current.isValid() && !cFileView->Selected(current.row()))
                              cFileView->SetSelected(current.row(), true);
+                         if (current.isValid())
+                             AutoNumberCurrentRow(current.row());
                          ShowFocusedItem();
                      });
 }

@@ -158,8 +158,8 @@ void TfZorvane::btnAutoNumberClick()
     if (!row || !row->Tag)
         return;
     // An empty field or "0" counts as 1; the rows from the focused one down take the numbers
-    // after it.
-    int counter = 1;
+    // after it, and the counter goes on from the last.
+    int& counter = editing_->Fields.AutoNumberCounterRef();
     if (!trackFieldNumber(eTrack->Text(), counter) || counter == 0)
         counter = 1;
     cbCountTrack->SetChecked(true);
@@ -169,6 +169,15 @@ void TfZorvane::btnAutoNumberClick()
     cbCountTrack->SetChecked(false);
     editing_->Fields.AutoNumber = false;
     ShowFocusedItem();
+}
+
+void TfZorvane::AutoNumberCurrentRow(int index)
+{
+    TFileRow* row = RowAt(index);
+    if (!editing_->Fields.AutoNumber || tab_ != kTabEditTags || !row || !row->Tag)
+        return;
+    AutoNumberRow(*row, editing_->Fields.AutoNumberCounterRef());
+    RepaintRow(index);
 }
 
 void TfZorvane::btnSplitClick(bool artistFirst)

@@ -550,6 +550,25 @@ TEST_F(StudioEditingTest, PaneButtonsNumberSplitAndMakeFilesWritable)
     EXPECT_TRUE(row(a).Texts[kColTrack] != u"05" && !row(a).IsFixed(TRowField::Track));
     EXPECT_FALSE(window->cbCountTrack->Checked());
 
+    // With "Auto Number" on, the number typed into the track field starts the counter and each
+    // row that becomes current takes the next one.
+    select({a});
+    window->cbCountTrack->SetChecked(true);
+    window->cbCountTrack->Click();
+    window->eTrack->SetText(QStringLiteral("10"));
+    EXPECT_TRUE(window->FieldEditor().KeyPress(TEditField::Track, u'0'));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+    EXPECT_EQ(row(a).Texts[kColTrack], u"10");
+    select({b});
+    select({c});
+    EXPECT_EQ(row(b).Texts[kColTrack], u"11");
+    EXPECT_EQ(row(c).Texts[kColTrack], u"12");
+    EXPECT_TRUE(row(c).IsFixed(TRowField::Track));
+    window->cbCountTrack->SetChecked(false);
+    window->cbCountTrack->Click();
+    select({a});
+    EXPECT_EQ(row(a).Texts[kColTrack], u"10") << "off: a row that becomes current keeps its number";
+
     vcl::ScriptedPrompt prompt;
     prompt.MessageAnswers = {vcl::IDNO, vcl::IDYES};
     window->btnReadOnlyWarning->Click();
