@@ -94,4 +94,5 @@ struct TTemplateFields {
     QString Genre;
     QString Year;
 };
-TTemplateFields TemplateFieldsFor(const TTagTemplates& templates, const QString& artist, const QString& album);
+TTemplateFields TemplateFieldsFor(const TTagTemplates& templates, const QString& artist,
+                                  const QString& album);

@@ -101,7 +101,8 @@ void TfZorvane::buildSaveOptions(QHBoxLayout* line)
                                  mnSaveOptionsRemoveFromView})
         item->OnClick = [this, item](vcl::TComponent*) { mnSaveAllClick(item); };
     btnSaveOptions->OnClick = [this](vcl::TComponent*) {
-        const QPoint at = btnSaveOptions->Widget()->mapToGlobal(QPoint(0, btnSaveOptions->Widget()->height()));
+        const QPoint at
+            = btnSaveOptions->Widget()->mapToGlobal(QPoint(0, btnSaveOptions->Widget()->height()));
         mnSaveOptions->Popup(at.x(), at.y());
     };
 }
@@ -130,8 +131,9 @@ void TfZorvane::buildPaneCommands(QHBoxLayout* line)
     rbWriteV2Smart = toolControl<vcl::TRadioButton>(this, pnlTagEdit, line, "rbWriteV2Smart", "Smart");
     rbWriteV2Never = toolControl<vcl::TRadioButton>(this, pnlTagEdit, line, "rbWriteV2Never", "Never");
     rbWriteV2Smart->SetChecked(true);
-    const std::pair<vcl::TRadioButton*, TV2Policy> policies[]
-        = {{rbWriteV2Always, TV2Policy::Always}, {rbWriteV2Smart, TV2Policy::Smart}, {rbWriteV2Never, TV2Policy::Never}};
+    const std::pair<vcl::TRadioButton*, TV2Policy> policies[] = {{rbWriteV2Always, TV2Policy::Always},
+                                                                 {rbWriteV2Smart, TV2Policy::Smart},
+                                                                 {rbWriteV2Never, TV2Policy::Never}};
     for (const auto& [button, policy] : policies)
         button->OnClick = [this, policy](vcl::TComponent*) { editing_->Saver.Options.V2 = policy; };
 
@@ -189,7 +191,8 @@ void TfZorvane::btnSplitClick(bool artistFirst)
 
 void TfZorvane::btnReadOnlyWarningClick()
 {
-    if (vcl::Prompt().MessageBox(ReadOnlyWarningText(), ReadOnlyWarningTitle(), vcl::MB_YESNO | vcl::MB_ICONWARNING)
+    if (vcl::Prompt().MessageBox(ReadOnlyWarningText(), ReadOnlyWarningTitle(),
+                                 vcl::MB_YESNO | vcl::MB_ICONWARNING)
         != vcl::IDYES)
         return;
     for (const int index : MakeRowsWritable(*this))
@@ -230,18 +233,19 @@ void TfZorvane::buildTemplateFields(QVBoxLayout* pane)
     const TTemplateControls controls[] = {
         {TEditField::Artist, "btnSetTemplateArtist", "eTemplateArtist", "cbTemplateArtist", "Artist",
          &btnSetTemplateArtist, &eTemplateArtist, &cbTemplateArtist},
-        {TEditField::Album, "btnSetTemplateAlbum", "eTemplateAlbum", "cbTemplateAlbum", "Album", &btnSetTemplateAlbum,
-         &eTemplateAlbum, &cbTemplateAlbum},
-        {TEditField::Genre, "btnSetTemplateGenre", "eTemplateGenre", "cbTemplateGenre", "Genre", &btnSetTemplateGenre,
-         &eTemplateGenre, &cbTemplateGenre},
-        {TEditField::Year, "btnSetTemplateYear", "eTemplateYear", "cbTemplateYear", "Year", &btnSetTemplateYear,
-         &eTemplateYear, &cbTemplateYear},
+        {TEditField::Album, "btnSetTemplateAlbum", "eTemplateAlbum", "cbTemplateAlbum", "Album",
+         &btnSetTemplateAlbum, &eTemplateAlbum, &cbTemplateAlbum},
+        {TEditField::Genre, "btnSetTemplateGenre", "eTemplateGenre", "cbTemplateGenre", "Genre",
+         &btnSetTemplateGenre, &eTemplateGenre, &cbTemplateGenre},
+        {TEditField::Year, "btnSetTemplateYear", "eTemplateYear", "cbTemplateYear", "Year",
+         &btnSetTemplateYear, &eTemplateYear, &cbTemplateYear},
     };
     for (const TTemplateControls& c : controls) {
         *c.BoxRef = toolControl<vcl::TCheckBox>(this, pnlTagEdit, line, c.Box, c.Caption);
         *c.ButtonRef = toolControl<vcl::TButton>(this, pnlTagEdit, line, c.Button, ">");
         (*c.ButtonRef)->Widget()->setMaximumWidth(24);
-        (*c.ButtonRef)->SetHint(QStringLiteral("Store the field as the template's ") + QLatin1String(c.Caption));
+        (*c.ButtonRef)
+            ->SetHint(QStringLiteral("Store the field as the template's ") + QLatin1String(c.Caption));
         (*c.ButtonRef)->SetShowHint(true);
         *c.EditRef = toolControl<vcl::TEdit>(this, pnlTagEdit, line, c.Edit, nullptr,
                                              c.Field == TEditField::Year ? 1 : 3);
@@ -252,7 +256,8 @@ void TfZorvane::buildTemplateFields(QVBoxLayout* pane)
     }
     cbTemplateAll = toolControl<vcl::TCheckBox>(this, pnlTagEdit, line, "cbTemplateAll", "All");
     cbTemplateAll->OnClick = [this](vcl::TComponent*) { cbTemplateClick(cbTemplateAll); };
-    btnUpdateFromTemplate = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnUpdateFromTemplate", "Update");
+    btnUpdateFromTemplate
+        = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnUpdateFromTemplate", "Update");
     btnUpdateFromTemplate->OnClick = [this](vcl::TComponent*) { cbTemplateClick(nullptr); };
 }
 
@@ -330,7 +335,9 @@ void TfZorvane::ShowLookupFields()
     const TFileRow* row = RowAt(FocusedIndex());
     const bool various = ident.btnBrainzVA && ident.btnBrainzVA->Down();
     ident.edtBrainzAlbum->SetText(row ? row->Texts[kColAlbum] : QString());
-    ident.edtBrainzArtist->SetText(!row ? QString() : various ? QStringLiteral("Various Artists") : row->Texts[kColArtist]);
+    ident.edtBrainzArtist->SetText(!row          ? QString()
+                                       : various ? QStringLiteral("Various Artists")
+                                                 : row->Texts[kColArtist]);
     ident.edtBrainzTitle->SetText(row ? row->Texts[kColTitle] : QString());
     ShowTemplateFields(ident.edtBrainzArtist->Text(), ident.edtBrainzAlbum->Text());
 }

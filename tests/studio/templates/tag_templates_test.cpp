@@ -104,7 +104,8 @@ TEST(TagTemplates, TemplateFieldsFollowTheStoredSpellings)
     EXPECT_TRUE(otherAlbum.Year.isEmpty());
 
     // "Kites" is too much shorter to be "The Kites": nothing stored for it.
-    const TTemplateFields none = TemplateFieldsFor(templates, QStringLiteral("Kites"), QStringLiteral("Harbour Lights"));
+    const TTemplateFields none
+        = TemplateFieldsFor(templates, QStringLiteral("Kites"), QStringLiteral("Harbour Lights"));
     EXPECT_TRUE(none.Artist.isEmpty());
     EXPECT_TRUE(none.Album.isEmpty());
     EXPECT_TRUE(none.Genre.isEmpty());

@@ -23,8 +23,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
@@ -425,8 +425,8 @@ TEST_F(StudioEditingTest, TemplatesStoreTheFieldsShowThemAndLastToTheNextWindow)
     ASSERT_TRUE(row(moths).IsFixed(TRowField::Album));
     window->cbTemplateAll->SetChecked(true);
     window->cbTemplateAll->Click();
-    for (vcl::TCheckBox* box : {window->cbTemplateArtist, window->cbTemplateAlbum, window->cbTemplateGenre,
-                                window->cbTemplateYear})
+    for (vcl::TCheckBox* box :
+         {window->cbTemplateArtist, window->cbTemplateAlbum, window->cbTemplateGenre, window->cbTemplateYear})
         EXPECT_EQ(box->Checked(), window->cbTemplateAll->Checked()) << qPrintable(box->Name);
     EXPECT_EQ(row(moths).Texts[kColAlbum], u"Mine");
 

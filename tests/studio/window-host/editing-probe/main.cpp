@@ -347,13 +347,18 @@ int main(int argc, char** argv)
           QStringLiteral("clicked \"Rename files\" off"));
     const QRect third = view->visualRect(view->model()->index(2, 2));
     check(clickAt(view->viewport()->mapToGlobal(third.center()))
-              && pumpUntil([&] {
-                     return window->cFileView->FocusedIndex() == 2 && window->cFileView->SelectedIndexes().size() == 1;
-                 }, 10000),
+              && pumpUntil(
+                  [&] {
+                      return window->cFileView->FocusedIndex() == 2
+                          && window->cFileView->SelectedIndexes().size() == 1;
+                  },
+                  10000),
           QStringLiteral("the third row alone is selected"));
-    check(clickOn(window->eTrack->Widget()) && pumpUntil([&] { return window->eTrack->Edit()->hasFocus(); }, 10000)
+    check(clickOn(window->eTrack->Widget())
+              && pumpUntil([&] { return window->eTrack->Edit()->hasFocus(); }, 10000)
               && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
-              && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), QStringLiteral("05")})
+              && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                          QStringLiteral("05")})
               && pumpUntil([&] { return window->FieldEditor().PendingField() == -1; }, 10000),
           QStringLiteral("xdotool typed 05 into the track field: ") + window->eTrack->Text());
     check(clickOn(window->btnAutoNumber->Widget())
@@ -373,10 +378,16 @@ int main(int argc, char** argv)
     for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
         sameTrack += tracks.value(it.key(), -1) == it.value() ? 1 : 0;
         if (tracks.value(it.key(), -1) != it.value() && trackWrong.isEmpty())
-            trackWrong = QStringLiteral("; %1 reads %2, the row %3").arg(it.key()).arg(tracks.value(it.key(), -1)).arg(it.value());
+            trackWrong = QStringLiteral("; %1 reads %2, the row %3")
+                             .arg(it.key())
+                             .arg(tracks.value(it.key(), -1))
+                             .arg(it.value());
     }
     check(sameTrack == numbers.size() && numbers.size() == count,
-          QStringLiteral("mutagen reads every row's track number: %1 of %2%3").arg(sameTrack).arg(numbers.size()).arg(trackWrong));
+          QStringLiteral("mutagen reads every row's track number: %1 of %2%3")
+              .arg(sameTrack)
+              .arg(numbers.size())
+              .arg(trackWrong));
 
     window->Close();
     window.reset();
