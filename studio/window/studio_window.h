@@ -638,6 +638,8 @@ private:
     void buildTemplateFields(QVBoxLayout* pane);
     void bindEditingEvents();
     void saveTagTemplates();
+    // "Auto Number" off (every save and the end of "Auto-Number" turn it off).
+    void autoNumberOff();
     std::unique_ptr<TTagTemplates> tagTemplates_;
     void cFileViewContextMenu(vcl::TPopupMenu& menu);
     std::array<vcl::TEdit*, kEditFieldCount> fieldEdits_ {};

@@ -370,8 +370,7 @@ void TfZorvane::ShowFocusedItem()
 void TfZorvane::btnSaveClick()
 {
     editing_->Saver.btnSaveClick(tab_ == kTabEditTags);
-    cbCountTrack->SetChecked(false);
-    editing_->Fields.AutoNumber = false;
+    autoNumberOff();
 }
 
 bool TfZorvane::btnSaveAllClick()
@@ -382,8 +381,7 @@ bool TfZorvane::btnSaveAllClick()
                 == vcl::IDYES;
         });
     if (saved) {
-        cbCountTrack->SetChecked(false);
-        editing_->Fields.AutoNumber = false;
+        autoNumberOff();
     }
     return saved;
 }
@@ -391,6 +389,7 @@ bool TfZorvane::btnSaveAllClick()
 void TfZorvane::btnSaveChangesClick()
 {
     editing_->Saver.btnSaveChangesClick(tab_ == kTabEditTags);
+    autoNumberOff();
 }
 
 void TfZorvane::btnUndo2Click()

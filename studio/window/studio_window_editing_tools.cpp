@@ -168,9 +168,14 @@ void TfZorvane::btnAutoNumberClick()
     editing_->Fields.AutoNumber = true;
     for (const int index : AutoNumberFromFocused(*this, counter))
         RepaintRow(index);
+    autoNumberOff();
+    ShowFocusedItem();
+}
+
+void TfZorvane::autoNumberOff()
+{
     cbCountTrack->SetChecked(false);
     editing_->Fields.AutoNumber = false;
-    ShowFocusedItem();
 }
 
 void TfZorvane::AutoNumberCurrentRow(int index)
@@ -204,8 +209,7 @@ void TfZorvane::btnReadOnlyWarningClick()
 void TfZorvane::SaveAndRemove()
 {
     editing_->Saver.SaveAndRemoveClick(tab_ == kTabEditTags);
-    cbCountTrack->SetChecked(false);
-    editing_->Fields.AutoNumber = false;
+    autoNumberOff();
 }
 
 // ---- tag templates
