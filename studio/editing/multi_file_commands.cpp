@@ -137,6 +137,16 @@ std::vector<int> RemoveNumbers(TRowListView& list)
     return changed;
 }
 
+bool LockRowSourceValues(TFileRow& row)
+{
+    const uint32_t before = row.State;
+    for (const TRowField f : kRowFields)
+        if (row.HasBits(LookupBit(f) | OtherSourceBit(f)))
+            row.State |= FixedBit(f);
+    TStudioRows::UpdateSummaryBits(row);
+    return row.State != before;
+}
+
 QString ReadOnlyWarningTitle()
 {
     return QStringLiteral("Read only warning");

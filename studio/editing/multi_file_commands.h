@@ -33,6 +33,11 @@ std::vector<int> SplitTitles(TRowListView& list, bool artistFirst);
 // "Remove Numbers": every row's title loses a leading track number and its separator.
 std::vector<int> RemoveNumbers(TRowListView& list);
 
+// A row's check box: checked locks the values its sources proposed (each field with a lookup
+// or other-source mark becomes fixed); the caller releases the fixed fields when unchecked.
+// True when the row changed.
+bool LockRowSourceValues(TFileRow& row);
+
 // The read-only warning: its question, and the fix (the owner's write permission for every
 // listed read-only file that exists). Returns the fixed items.
 QString ReadOnlyWarningTitle();  // "Read only warning"

@@ -642,6 +642,7 @@ private:
     void autoNumberOff();
     std::unique_ptr<TTagTemplates> tagTemplates_;
     void cFileViewContextMenu(vcl::TPopupMenu& menu);
+    void cFileViewItemChecked(int index);
     std::array<vcl::TEdit*, kEditFieldCount> fieldEdits_ {};
     std::array<vcl::TLabel*, kEditFieldCount> fieldLabels_ {};
     std::array<vcl::TImage*, kEditFieldCount> fieldLocks_ {};

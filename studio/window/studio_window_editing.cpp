@@ -292,6 +292,9 @@ void TfZorvane::bindEditingEvents()
         edit->OnChange = optionChanged;
 
     cFileView->OnContextMenu = [this](vcl::TPopupMenu& menu) { cFileViewContextMenu(menu); };
+    // A row's check box locks what its sources proposed; clearing it releases the row.
+    cFileView->SetCheckBoxes(true);
+    cFileView->OnItemChecked = [this](int index) { cFileViewItemChecked(index); };
     // The focused row is shown in the pane; a row that takes the focus is selected too.
     QObject::connect(cFileView->ReportView()->selectionModel(), &QItemSelectionModel::currentChanged,
                      &editing_->ConnectionScope,

@@ -187,6 +187,29 @@ void TfZorvane::AutoNumberCurrentRow(int index)
     RepaintRow(index);
 }
 
+void TfZorvane::cFileViewItemChecked(int index)
+{
+    if (!RowAt(index))
+        return;
+    const bool checked = cFileView->Item(index).Checked;
+    // The clicked row, or every selected row when several are selected and it is one of them.
+    std::vector<int> rows {index};
+    if (SelectedCount() > 1 && IsSelected(index))
+        rows = cFileView->SelectedIndexes();
+    for (const int r : rows) {
+        TFileRow* row = RowAt(r);
+        if (!row || !row->Tag)
+            continue;
+        cFileView->SetChecked(r, checked);
+        if (checked)
+            LockRowSourceValues(*row);
+        else
+            rows_->UnlockFields(row, kAllFixedBits);
+        RepaintRow(r);
+    }
+    ShowFocusedFields();
+}
+
 void TfZorvane::btnSplitClick(bool artistFirst)
 {
     for (const int index : SplitTitles(*this, artistFirst))

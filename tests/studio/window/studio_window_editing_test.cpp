@@ -606,3 +606,34 @@ TEST_F(StudioEditingTest, LookupEditsAndWebPicksFollowTheFocusedRow)
     window->ShowFocusedItem();
     EXPECT_EQ(ident.edtBrainzArtist->Text(), u"Various Artists");
 }
+
+TEST_F(StudioEditingTest, ClearingARowsCheckBoxReleasesItsFixedFields)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("02.mp3"), "Gulls", "Kites");
+    addFile(QStringLiteral("03.mp3"), "Shore", "Kites");
+    open();
+    const int a = rowOf(QStringLiteral("01.mp3"));
+    const int b = rowOf(QStringLiteral("02.mp3"));
+    const int c = rowOf(QStringLiteral("03.mp3"));
+    select({a, b, c});
+    window->eArtist->SetText(QStringLiteral("Moths"));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+    for (const int r : {a, b, c})
+        ASSERT_TRUE(row(r).IsFixed(TRowField::Artist)) << r;
+
+    // The user's clicks on the boxes: checked locks (the tags proposed nothing more), cleared
+    // releases the selected rows.
+    QAbstractItemModel* model = window->cFileView->ReportView()->model();
+    select({a, b});
+    ASSERT_TRUE(model->setData(model->index(a, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(window->cFileView->Item(b).Checked) << "the other selected row follows";
+    EXPECT_EQ(row(a).Texts[kColArtist], u"Moths");
+    ASSERT_TRUE(model->setData(model->index(a, 0), Qt::Unchecked, Qt::CheckStateRole));
+    for (const int r : {a, b}) {
+        EXPECT_FALSE(row(r).IsFixed(TRowField::Artist)) << r;
+        EXPECT_EQ(row(r).Texts[kColArtist], u"Kites") << r;
+    }
+    EXPECT_TRUE(row(c).IsFixed(TRowField::Artist)) << "an unselected row keeps its value";
+    EXPECT_EQ(window->eArtist->Text(), u"Kites");
+}
