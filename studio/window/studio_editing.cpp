@@ -152,10 +152,13 @@ void TStudioEditing::ShowRenamePreview()
     renameOptions_.SubfolderFormat = window_.eSubfolderFormat->Text();
     renameOptions_.MoveFiles = window_.cbMoveFiles->Checked();
     renameOptions_.CaseInsensitive = rows_.Options.CaseInsensitive;
-    if (!row || !row->Tag)
-        return;
     TMP3Tag values;
-    RowValuesToTag(*row, values);
+    if (row && row->Tag)
+        RowValuesToTag(*row, values);
+    else if (lastFocusedTag_)
+        lastFocusedTag_->CopyTo(&values);
+    else
+        return;
     const TRenamePreview preview = RenamePreviewFor(values, renameOptions_, window_.cbRenameFiles->Checked());
     window_.lblFileNewName->SetCaption(preview.FileNewName);
     window_.lblFileNewName->SetHint(preview.FileNewName);
@@ -169,6 +172,12 @@ void TStudioEditing::ShowRenamePreview()
 void TStudioEditing::ShowTemplateFields()
 {
     window_.ShowTemplateFields(window_.eArtist->Text(), window_.eAlbum->Text());
+}
+
+void TStudioEditing::RememberFocusedTag(const TFileRow& row)
+{
+    if (row.Tag)
+        lastFocusedTag_.reset(row.Tag->CopyTo(nullptr));
 }
 
 void TStudioEditing::RenameOptionsChanged()

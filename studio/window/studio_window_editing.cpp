@@ -305,6 +305,8 @@ void TfZorvane::bindEditingEvents()
                              cFileView->SetSelected(current.row(), true);
                          if (current.isValid())
                              AutoNumberCurrentRow(current.row());
+                         if (const TFileRow* row = RowAt(current.row()))
+                             editing_->RememberFocusedTag(*row);
                          ShowFocusedItem();
                      });
 }

@@ -637,3 +637,29 @@ TEST_F(StudioEditingTest, ClearingARowsCheckBoxReleasesItsFixedFields)
     EXPECT_TRUE(row(c).IsFixed(TRowField::Artist)) << "an unselected row keeps its value";
     EXPECT_EQ(window->eArtist->Text(), u"Kites");
 }
+
+TEST_F(StudioEditingTest, APictureRowPreviewsNamesFromTheLastFocusedTag)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    zv::test::writeAll(root + QStringLiteral("/cover.jpg"), QByteArray("\xFF\xD8\xFF\xD9", 4));
+    open();
+    // The name filter off: every file is listed.
+    if (window->btnFileFilter->Down())
+        window->btnFileFilterClick();
+    ASSERT_TRUE(zv::test::pumpUntil([this] { return !window->FillPending(); }));
+    const int picture = rowOf(QStringLiteral("cover.jpg"));
+    ASSERT_GE(picture, 0);
+    window->cbRenameFiles->SetChecked(true);
+    window->cbRenameFiles->Click();
+    select({rowOf(QStringLiteral("01.mp3"))});
+    const QString withTrack = window->lblFileNewName->Caption();
+    ASSERT_TRUE(withTrack.contains(QStringLiteral("Lanterns"))) << qPrintable(withTrack);
+
+    // With the picture focused a changed pattern still previews the song's new name.
+    select({picture});
+    window->cbRenameAlbum->SetChecked(!window->cbRenameAlbum->Checked());
+    window->cbRenameAlbum->Click();
+    const QString changed = window->lblFileNewName->Caption();
+    EXPECT_NE(changed, withTrack);
+    EXPECT_TRUE(changed.contains(QStringLiteral("Lanterns"))) << qPrintable(changed);
+}
