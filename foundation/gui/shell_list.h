@@ -146,6 +146,8 @@ public:
     std::function<void(int index)> OnInsert;
     std::function<void(TShellListItem& item)> OnDeleteItem;
     std::function<void(int index)> OnItemChanged;
+    // The user turned a row's check box (SetChecked does not call it).
+    std::function<void(int index)> OnItemChecked;
     // Negative: a before b. Gets the signed sort column; it orders the descending way itself.
     std::function<int(const TShellListItem& a, const TShellListItem& b, int sortColumn)> OnCompare;
     std::function<void(const TShellListItem& item, int column, TShellRowLook& look)> OnDrawCell;

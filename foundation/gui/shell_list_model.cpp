@@ -62,7 +62,12 @@ bool TShellListModel::setData(const QModelIndex& index, const QVariant& value, i
 {
     if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0)
         return false;
-    list_.SetChecked(index.row(), value.toInt() == Qt::Checked);
+    const bool checked = value.toInt() == Qt::Checked;
+    if (list_.Item(index.row()).Checked == checked)
+        return true;
+    list_.SetChecked(index.row(), checked);
+    if (list_.OnItemChecked)
+        list_.OnItemChecked(index.row());
     return true;
 }
 

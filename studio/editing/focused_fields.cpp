@@ -130,11 +130,12 @@ void TFieldEditor::ShowFocusedFields()
     }
     pane_.ShowRenamePreview();
     // Refilled only where they differ; a refill is not typing. A field whose typed text waits
-    // for the edit delay keeps it: the delay's end spreads it.
+    // for the edit delay keeps it: the delay's end spreads it. The comment is refilled too: a
+    // comment left from another row would be spread by its lock and saved over this file's.
     refilling_ = true;
     const int waiting = editTimer_.Running() ? pendingField_ : -1;
     for (const TEditField field : kAllFields) {
-        if (field == TEditField::Comment || static_cast<int>(field) == waiting)
+        if (static_cast<int>(field) == waiting)
             continue;
         QString text = row.Texts[static_cast<size_t>(ColumnOf(field))];
         if (IsNumberField(field))
@@ -144,6 +145,7 @@ void TFieldEditor::ShowFocusedFields()
             pane_.SetFieldText(field, text);
     }
     refilling_ = false;
+    pane_.ShowTemplateFields();
     pane_.UpdateSaveButton();
 }
 

@@ -42,6 +42,8 @@ public:
     // The rename and move boxes that need a value: artist, album, year, track.
     virtual void SetRenameBoxesEnabled(bool artist, bool album, bool year, bool track) = 0;
     virtual void ShowRenamePreview() = 0;
+    // The template fields follow the artist and album fields.
+    virtual void ShowTemplateFields() = 0;
     virtual void UpdateSaveButton() = 0;
     // Makes `index` the selected (with keepSelection, an added selected) and focused row,
     // scrolled into view.
@@ -72,6 +74,7 @@ public:
     // "Auto Number": typing a number into the track field sets the next number given.
     bool AutoNumber = false;
     int AutoNumberCounter() const { return counter_; }
+    int& AutoNumberCounterRef() { return counter_; }
     // The field the edit timer will apply, -1 while it does not run.
     int PendingField() const { return editTimer_.Running() ? pendingField_ : -1; }
     bool GenreTimerRunning() const { return genreTimer_.Running(); }

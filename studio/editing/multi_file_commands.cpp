@@ -86,12 +86,17 @@ std::vector<int> AutoNumberFromFocused(TRowListView& list, int& counter)
         if (!rowAlbum.isEmpty()
             && !SimilarNormalizedTexts(rowAlbum, album, kSimilarAlbumLength, kSimilarAlbumCloseness))
             break;
-        ++counter;
-        FixField(row, TRowField::Track, TwoDigits(counter));
-        TStudioRows::UpdateSummaryBits(row);
+        AutoNumberRow(row, counter);
         changed.push_back(i);
     }
     return changed;
+}
+
+void AutoNumberRow(TFileRow& row, int& counter)
+{
+    ++counter;
+    FixField(row, TRowField::Track, TwoDigits(counter));
+    TStudioRows::UpdateSummaryBits(row);
 }
 
 std::vector<int> SplitTitles(TRowListView& list, bool artistFirst)
@@ -130,6 +135,16 @@ std::vector<int> RemoveNumbers(TRowListView& list)
         changed.push_back(i);
     }
     return changed;
+}
+
+bool LockRowSourceValues(TFileRow& row)
+{
+    const uint32_t before = row.State;
+    for (const TRowField f : kRowFields)
+        if (row.HasBits(LookupBit(f) | OtherSourceBit(f)))
+            row.State |= FixedBit(f);
+    TStudioRows::UpdateSummaryBits(row);
+    return row.State != before;
 }
 
 QString ReadOnlyWarningTitle()

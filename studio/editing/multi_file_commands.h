@@ -21,6 +21,8 @@ std::vector<int> AutoNumberByPosition(TRowListView& list);
 // below 10) until a row has no tag or its tag album is neither empty nor like the focused row's.
 // `counter` is the last number given and is carried on.
 std::vector<int> AutoNumberFromFocused(TRowListView& list, int& counter);
+// One row numbered as "Auto-Number" does it: counter + 1, fixed and summarised.
+void AutoNumberRow(TFileRow& row, int& counter);
 
 // "Split Artist - Title" (artistFirst) and "Split Title - Artist": the tag title is split at
 // "-", "\" or "/", else at "(", "[" or "."; the first part and the rest (joined without
@@ -30,6 +32,11 @@ std::vector<int> SplitTitles(TRowListView& list, bool artistFirst);
 
 // "Remove Numbers": every row's title loses a leading track number and its separator.
 std::vector<int> RemoveNumbers(TRowListView& list);
+
+// A row's check box: checked locks the values its sources proposed (each field with a lookup
+// or other-source mark becomes fixed); the caller releases the fixed fields when unchecked.
+// True when the row changed.
+bool LockRowSourceValues(TFileRow& row);
 
 // The read-only warning: its question, and the fix (the owner's write permission for every
 // listed read-only file that exists). Returns the fixed items.

@@ -103,6 +103,13 @@ void TTagSaver::btnSaveClick(bool editTagsTab)
     SaveChanges(true, false);
 }
 
+void TTagSaver::SaveAndRemoveClick(bool editTagsTab)
+{
+    if (editTagsTab)
+        ClearHistory();
+    SaveChanges(true, false, true);
+}
+
 bool TTagSaver::btnSaveAllClick(bool editTagsTab,
                                 const std::function<bool(const QString& title, const QString& text)>& ask)
 {
@@ -156,7 +163,7 @@ QString TTagSaver::RenameOrMoveRow(int index, bool& removeRow, QString& destinat
     return target;
 }
 
-void TTagSaver::SaveChanges(bool single, bool all)
+void TTagSaver::SaveChanges(bool single, bool all, bool removeFromView)
 {
     if (list_.Count() == 0)
         return;
@@ -170,7 +177,7 @@ void TTagSaver::SaveChanges(bool single, bool all)
         TFileRow& row = list_.Row(i);
         const TRowChanges changes = RowSaveChanges(row);
         if (!changes.Any) {
-            if (Options.Menu.RemoveFromView) {
+            if (Options.Menu.RemoveFromView || removeFromView) {
                 removed.push_back(i);
             } else if (row.HasBits(kAllFixedBits)) {
                 row.State &= ~kAllFixedBits;
@@ -193,6 +200,7 @@ void TTagSaver::SaveChanges(bool single, bool all)
         job->NewTag.reset(job->OldTag->CopyTo(nullptr));
         TStudioRows::RowToTag(row, *job->NewTag, true);
         job->NewTag->SetFilePath(newPath);
+        job->RemoveAfterSave = removeFromView;
         newJobs.push_back(job.get());
         jobs_.emplace(job.get(), std::move(job));
     }
@@ -259,7 +267,8 @@ void TTagSaver::HandleResult(TSaveInfo* job)
         unwritten_.append(path);
     }
     bool refreshed = false;
-    const bool removing = Options.Menu.RemoveFromView && written;
+    const bool removing = (Options.Menu.RemoveFromView || job->RemoveAfterSave) && written;
+    job->RemoveAfterSave = false;
     if (FolderOf(path) == window_.ListFolder()) {
         // The list's rows are its folder's files: the path names the row.
         for (int i = 0; i < list_.Count(); ++i) {

@@ -36,6 +36,8 @@ struct TSaveInfo {
     std::unique_ptr<TMP3Tag> ReadBack;
     // Left the history while it was queued: freed once the worker is done with it.
     bool Dropped = false;
+    // "Save and Remove": the row leaves the view once this first write is done.
+    bool RemoveAfterSave = false;
 };
 
 // The studio player as a save sees it.
@@ -116,14 +118,17 @@ public:
     // The pause between the player polls (100 ms of sleep by default).
     std::function<void(int ms)> Sleep;
 
-    // Saves the rows of the scope: renames and moves at once, tag writes queued.
-    void SaveChanges(bool single, bool all);
+    // Saves the rows of the scope: renames and moves at once, tag writes queued. With
+    // removeFromView the rows leave the view as with "and remove from view".
+    void SaveChanges(bool single, bool all, bool removeFromView = false);
     // The save buttons (btnSave, btnSaveAll and "Save Album"): on the Edit Tags tab the history
     // is dropped first. Save All returns false without saving when the question was answered No.
     void btnSaveClick(bool editTagsTab);
     bool btnSaveAllClick(bool editTagsTab,
                          const std::function<bool(const QString& title, const QString& text)>& ask);
     void btnSaveChangesClick(bool editTagsTab);
+    // "Save and Remove": as the save button, and the saved rows leave the view.
+    void SaveAndRemoveClick(bool editTagsTab);
     void btnUndo2Click();
     void btnRedo2Click();
     // Cancels the queue and waits for the worker; jobs written so far stay written and are

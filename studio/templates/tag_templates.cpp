@@ -280,3 +280,13 @@ void TTagTemplates::SetYear(const QString& artist, const QString& album, const Q
         return;
     AddAlbum(artist, album, false, false).Year = year;
 }
+
+TTemplateFields TemplateFieldsFor(const TTagTemplates& templates, const QString& artist, const QString& album)
+{
+    TTemplateFields fields;
+    fields.Artist = templates.StoredArtistName(artist);
+    fields.Album = templates.StoredAlbumTitle(fields.Artist, album);
+    fields.Genre = templates.StoredGenre(fields.Artist);
+    fields.Year = templates.StoredYear(fields.Artist, fields.Album);
+    return fields;
+}

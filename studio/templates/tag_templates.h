@@ -84,3 +84,15 @@ private:
     QString fileName_;
     std::vector<std::unique_ptr<TTagTemplateArtist>> artists_;  // in fuzzy artist order
 };
+
+// What the template fields beside the edit fields show for an artist and album: the stored
+// spelling of the artist, the stored spelling of the album (under the stored artist), the stored
+// artist's genre and the stored album's year; empty where nothing is stored.
+struct TTemplateFields {
+    QString Artist;
+    QString Album;
+    QString Genre;
+    QString Year;
+};
+TTemplateFields TemplateFieldsFor(const TTagTemplates& templates, const QString& artist,
+                                  const QString& album);

@@ -3,6 +3,7 @@
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
 #include "platform/vcl/image_controls.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "studio/editing/lock_pictures.h"
@@ -151,10 +152,13 @@ void TStudioEditing::ShowRenamePreview()
     renameOptions_.SubfolderFormat = window_.eSubfolderFormat->Text();
     renameOptions_.MoveFiles = window_.cbMoveFiles->Checked();
     renameOptions_.CaseInsensitive = rows_.Options.CaseInsensitive;
-    if (!row || !row->Tag)
-        return;
     TMP3Tag values;
-    RowValuesToTag(*row, values);
+    if (row && row->Tag)
+        RowValuesToTag(*row, values);
+    else if (lastFocusedTag_)
+        lastFocusedTag_->CopyTo(&values);
+    else
+        return;
     const TRenamePreview preview = RenamePreviewFor(values, renameOptions_, window_.cbRenameFiles->Checked());
     window_.lblFileNewName->SetCaption(preview.FileNewName);
     window_.lblFileNewName->SetHint(preview.FileNewName);
@@ -165,9 +169,21 @@ void TStudioEditing::ShowRenamePreview()
     window_.lblMovePath->SetEnabled(window_.cbRenameFiles->Checked() || window_.cbMoveFiles->Checked());
 }
 
+void TStudioEditing::ShowTemplateFields()
+{
+    window_.ShowTemplateFields(window_.eArtist->Text(), window_.eAlbum->Text());
+}
+
+void TStudioEditing::RememberFocusedTag(const TFileRow& row)
+{
+    if (row.Tag)
+        lastFocusedTag_.reset(row.Tag->CopyTo(nullptr));
+}
+
 void TStudioEditing::RenameOptionsChanged()
 {
     const bool renaming = window_.cbRenameFiles->Checked();
+    window_.mnSaveOptionsRenameFiles->SetChecked(renaming);
     rows_.Options.RenameFiles = renaming;
     Saver.Options.Menu.RenameFiles = renaming;
     Saver.Options.CaseInsensitive = rows_.Options.CaseInsensitive;

@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include <array>
+#include <memory>
 
 class TfZorvane;
 
@@ -49,6 +50,9 @@ public:
     void RenameOptionsChanged();
     // The deferred recompute: every row's new name again and the duplicates marked.
     void RecomputeNewNames();
+    // A row with a tag took the focus: a copy of its tag is kept for the rename preview while
+    // a row without one (a picture) is focused.
+    void RememberFocusedTag(const TFileRow& row);
 
     // TTagPane.
     QString FieldText(TEditField field) const override;
@@ -61,6 +65,7 @@ public:
     void SetSaveEnabled(bool enabled) override;
     void SetRenameBoxesEnabled(bool artist, bool album, bool year, bool track) override;
     void ShowRenamePreview() override;
+    void ShowTemplateFields() override;
     void UpdateSaveButton() override;
     void FocusRow(int index, bool keepSelection) override;
     void ResetClick() override;
@@ -88,4 +93,5 @@ private:
     TRowListView& list_;
     TRenameOptions& renameOptions_;
     std::array<int, kEditFieldCount> lockStates_ {};
+    std::unique_ptr<TMP3Tag> lastFocusedTag_;
 };

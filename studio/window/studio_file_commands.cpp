@@ -21,6 +21,7 @@ enum : int {
     kCmdRemoveNumbers = 32909,
     kCmdSimilarNames = 32910,
     kCmdSave = 32906,
+    kCmdSaveAndRemove = 32914,
     kCmdCopyToAll = 32907,
     kCmdCopyToSimilar = 32908,
     kCmdRemoveFromView = 32911,
@@ -39,6 +40,7 @@ bool IsStudioFileCommand(int command)
     case kCmdRemoveNumbers:
     case kCmdSimilarNames:
     case kCmdSave:
+    case kCmdSaveAndRemove:
     case kCmdCopyToAll:
     case kCmdCopyToSimilar:
     case kCmdRemoveFromView:
@@ -156,6 +158,9 @@ void TfZorvane::FileListCommand(int command, int clickedColumn)
         break;
     case kCmdSave:
         btnSaveClick();
+        return;
+    case kCmdSaveAndRemove:
+        SaveAndRemove();
         return;
     case kCmdCopyToAll:
         rows_->UseFieldForRows(UseFieldOfColumn(clickedColumn), false, edits);

@@ -505,6 +505,7 @@ void TfZorvane::FormClose()
     // A start while this instance closes must not hand over to it.
     CheckSingleInstance();
     SaveSettings();
+    saveTagTemplates();
     if (!gMusicDnsCacheFile.isEmpty() && gTrackDNSInfoDB->Count() > 0)
         gTrackDNSInfoDB->SaveToFile(gMusicDnsCacheFile);
 }

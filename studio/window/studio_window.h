@@ -28,6 +28,7 @@
 #include "studio/rows/row_services.h"
 #include "studio/rows/studio_rows.h"
 #include "studio/rows/tag_reader.h"
+#include "studio/templates/tag_templates.h"
 #include "studio/window/date_filter.h"
 #include "studio/window/folder_names.h"
 #include "studio/window/studio_command_line.h"
@@ -63,6 +64,8 @@ class TSavePlayer;
 class TStudioEditing;
 class TTagSaver;
 struct TMenuItem;
+class QHBoxLayout;
+class QVBoxLayout;
 
 namespace vcl {
 class TButton;
@@ -77,6 +80,7 @@ class TPageControl;
 class TPanel;
 class TPopupMenu;
 class TProgressBar;
+class TRadioButton;
 class TSpeedButton;
 class TTimer;
 class TToolBar;
@@ -415,6 +419,64 @@ public:
     // column the mouse was over (separators as command 0), and their commands.
     std::vector<TMenuItem> StudioMenuItems(int clickedColumn);
     void FileListCommand(int command, int clickedColumn);
+    // "Save and Remove": the selected rows are saved and leave the view once written.
+    void SaveAndRemove();
+    // The lookup edits take the focused row's album, artist (or "Various Artists") and title,
+    // and the template fields follow the lookup's artist and album (Edit Tags tab only).
+    void ShowLookupFields();
+    // The web pane's artist and album picks follow the artist and album edit fields.
+    void SyncWebCombos();
+    // The save-options menu of the "Save Album" button and its items' click.
+    vcl::TPopupMenu* mnSaveOptions;
+    vcl::TMenuItem* mnSaveTrack;
+    vcl::TMenuItem* mnSaveAlbum;
+    vcl::TMenuItem* mnSaveSimilar;
+    vcl::TMenuItem* mnSaveAll;
+    vcl::TMenuItem* mnSaveOptionsRenameFiles;
+    vcl::TMenuItem* mnSaveOptionsRemoveFromView;
+    vcl::TButton* btnSaveOptions;
+    void mnSaveAllClick(vcl::TMenuItem* item);
+    // The "V2" group: which files get an ID3v2 tag.
+    vcl::TRadioButton* rbWriteV2Always;
+    vcl::TRadioButton* rbWriteV2Smart;
+    vcl::TRadioButton* rbWriteV2Never;
+    // The pane's numbering, split and read-only buttons.
+    vcl::TCheckBox* cbCountTrack;
+    vcl::TButton* btnAutoNumber;
+    vcl::TButton* btnSplitTA;
+    vcl::TButton* btnSplitAT;
+    vcl::TButton* btnReadOnlyWarning;
+    void btnAutoNumberClick();
+    // While "Auto Number" is on, a row that becomes current on Edit Tags takes the next number.
+    void AutoNumberCurrentRow(int index);
+    void btnSplitClick(bool artistFirst);
+    // Asks, then gives every read-only listed file its owner's write permission.
+    void btnReadOnlyWarningClick();
+    // The tag templates: the stored values beside the edit fields, the ">" buttons that store
+    // the edit values, the boxes recording what was stored and "Update".
+    vcl::TEdit* eTemplateArtist;
+    vcl::TEdit* eTemplateAlbum;
+    vcl::TEdit* eTemplateGenre;
+    vcl::TEdit* eTemplateYear;
+    vcl::TButton* btnSetTemplateArtist;
+    vcl::TButton* btnSetTemplateAlbum;
+    vcl::TButton* btnSetTemplateGenre;
+    vcl::TButton* btnSetTemplateYear;
+    vcl::TCheckBox* cbTemplateArtist;
+    vcl::TCheckBox* cbTemplateAlbum;
+    vcl::TCheckBox* cbTemplateGenre;
+    vcl::TCheckBox* cbTemplateYear;
+    vcl::TCheckBox* cbTemplateAll;
+    vcl::TButton* btnUpdateFromTemplate;
+    // The store ("Templates.mpc" of the data folder), read when the window is made and written
+    // when it closes.
+    TTagTemplates& TagTemplates() { return *tagTemplates_; }
+    // ">" beside the artist, album, genre or year field.
+    void btnSetTemplateClick(TEditField field);
+    // A template box or "Update": every row refreshed, the user's values kept.
+    void cbTemplateClick(vcl::TCheckBox* sender);
+    // The template fields for an artist and album.
+    void ShowTemplateFields(const QString& artist, const QString& album);
 
     // ---- saving: the folder trees' commands on whole folders
     // "Add to Favorites" (32776) of the tree's selected folder; "Copy to" (32900 + N) and "Move
@@ -585,8 +647,16 @@ private:
 
     // ---- tag editing
     void buildEditingPane();
+    void buildSaveOptions(QHBoxLayout* line);
+    void buildPaneCommands(QHBoxLayout* line);
+    void buildTemplateFields(QVBoxLayout* pane);
     void bindEditingEvents();
+    void saveTagTemplates();
+    // "Auto Number" off (every save and the end of "Auto-Number" turn it off).
+    void autoNumberOff();
+    std::unique_ptr<TTagTemplates> tagTemplates_;
     void cFileViewContextMenu(vcl::TPopupMenu& menu);
+    void cFileViewItemChecked(int index);
     std::array<vcl::TEdit*, kEditFieldCount> fieldEdits_ {};
     std::array<vcl::TLabel*, kEditFieldCount> fieldLabels_ {};
     std::array<vcl::TImage*, kEditFieldCount> fieldLocks_ {};

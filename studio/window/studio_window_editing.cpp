@@ -159,6 +159,7 @@ void TfZorvane::buildEditingPane()
     btnSave = paneButton(this, pnlTagEdit, line, "btnSave", "Save");
     btnSaveAll = paneButton(this, pnlTagEdit, line, "btnSaveAll", "Save All");
     btnSaveChanges = paneButton(this, pnlTagEdit, line, "btnSaveChanges", "Save album");
+    buildSaveOptions(line);
     btnUndo = paneButton(this, pnlTagEdit, line, "btnUndo", "Undo");
     btnRedo = paneButton(this, pnlTagEdit, line, "btnRedo", "Redo");
     btnCancelSave = paneButton(this, pnlTagEdit, line, "btnCancelSave", "Cancel");
@@ -168,6 +169,8 @@ void TfZorvane::buildEditingPane()
     btnRedo->SetEnabled(false);
     btnCancelSave->SetEnabled(false);
     line->addStretch(1);
+    buildPaneCommands(paneLine(pane));
+    buildTemplateFields(pane);
 
     // Rename and move options with the focused row's preview.
     line = paneLine(pane);
@@ -289,6 +292,9 @@ void TfZorvane::bindEditingEvents()
         edit->OnChange = optionChanged;
 
     cFileView->OnContextMenu = [this](vcl::TPopupMenu& menu) { cFileViewContextMenu(menu); };
+    // A row's check box locks what its sources proposed; clearing it releases the row.
+    cFileView->SetCheckBoxes(true);
+    cFileView->OnItemChecked = [this](int index) { cFileViewItemChecked(index); };
     // The focused row is shown in the pane; a row that takes the focus is selected too.
     QObject::connect(cFileView->ReportView()->selectionModel(), &QItemSelectionModel::currentChanged,
                      &editing_->ConnectionScope,
@@ -297,6 +303,10 @@ void TfZorvane::bindEditingEvents()
                              return;
                          if (current.isValid() && !cFileView->Selected(current.row()))
                              cFileView->SetSelected(current.row(), true);
+                         if (current.isValid())
+                             AutoNumberCurrentRow(current.row());
+                         if (const TFileRow* row = RowAt(current.row()))
+                             editing_->RememberFocusedTag(*row);
                          ShowFocusedItem();
                      });
 }
@@ -345,33 +355,46 @@ TFieldEditor& TfZorvane::FieldEditor()
 void TfZorvane::ShowFocusedFields()
 {
     // The rows ask while the window is made, before the pane exists, and not while it closes.
-    if (editing_ && StudioState != 2)
+    if (editing_ && StudioState != 2) {
         editing_->Fields.ShowFocusedFields();
+        bool readOnly = false;
+        for (int i = 0; i < Count() && !readOnly; ++i)
+            readOnly = Row(i).ReadOnly;
+        btnReadOnlyWarning->SetVisible(readOnly);
+    }
 }
 
 void TfZorvane::ShowFocusedItem()
 {
     ShowFocusedFields();
     mGUITimerTimer();
+    ShowLookupFields();
+    SyncWebCombos();
 }
 
 void TfZorvane::btnSaveClick()
 {
     editing_->Saver.btnSaveClick(tab_ == kTabEditTags);
+    autoNumberOff();
 }
 
 bool TfZorvane::btnSaveAllClick()
 {
-    return editing_->Saver.btnSaveAllClick(
+    const bool saved = editing_->Saver.btnSaveAllClick(
         tab_ == kTabEditTags, [](const QString& title, const QString& text) {
             return vcl::Prompt().MessageBox(text, title, vcl::MB_YESNO | vcl::MB_ICONINFORMATION)
                 == vcl::IDYES;
         });
+    if (saved) {
+        autoNumberOff();
+    }
+    return saved;
 }
 
 void TfZorvane::btnSaveChangesClick()
 {
     editing_->Saver.btnSaveChangesClick(tab_ == kTabEditTags);
+    autoNumberOff();
 }
 
 void TfZorvane::btnUndo2Click()

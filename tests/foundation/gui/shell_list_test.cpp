@@ -282,11 +282,16 @@ TEST_F(ShellListTest, ColumnsChecksAndTheIconViewShareTheRows)
 
     EXPECT_FALSE(model->data(model->index(0, 0), Qt::CheckStateRole).isValid());
     list.SetCheckBoxes(true);
+    std::vector<int> userChecks;
+    list.OnItemChecked = [&userChecks](int index) { userChecks.push_back(index); };
     list.SetChecked(1, true);
     EXPECT_EQ(model->data(model->index(0, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_EQ(model->data(model->index(1, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
     ASSERT_TRUE(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));  // the user's click
     EXPECT_TRUE(list.Item(0).Checked);
+    ASSERT_TRUE(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));  // no change
+    EXPECT_EQ(userChecks, std::vector<int>({0})) << "only the user's change is reported, once";
+    list.OnItemChecked = nullptr;
 
     list.SetViewStyle(TShellViewStyle::Icon);
     list.SetSelected(1, true);

@@ -41,6 +41,7 @@ public:
         RenameBoxes = {artist, album, year, track};
     }
     void ShowRenamePreview() override { ++Previews; }
+    void ShowTemplateFields() override { ++TemplateRefills; }
     void UpdateSaveButton() override { ++SaveButtonUpdates; }
     void FocusRow(int index, bool keep) override
     {
@@ -66,7 +67,7 @@ public:
     QString FileName;
     bool V1 = false, V2 = false, SaveEnabled = false;
     std::array<bool, 4> RenameBoxes {};
-    int Previews = 0, SaveButtonUpdates = 0, Resets = 0, Saves = 0;
+    int Previews = 0, TemplateRefills = 0, SaveButtonUpdates = 0, Resets = 0, Saves = 0;
     std::vector<int> Focused;
 };
 
@@ -154,6 +155,12 @@ TEST(FocusedFields, ShowsTheFocusedRow)
     EXPECT_EQ(f.Pane.States[static_cast<int>(TEditField::Year)], 0);
     EXPECT_EQ(f.Pane.Refilled, QStringList({QString::number(static_cast<int>(TEditField::Album))}))
         << "only fields that differ are refilled; the genre ignores case";
+    EXPECT_GT(f.Pane.TemplateRefills, 0) << "the template fields follow every refresh";
+
+    // The comment is the row's too, never one left from the row shown before.
+    row.Texts[kColComment] = QStringLiteral("live take");
+    f.Editor.ShowFocusedFields();
+    EXPECT_EQ(f.Pane.FieldText(TEditField::Comment), u"live take");
     EXPECT_FALSE(f.Pane.RenameBoxes[1]) << "no album, no album box";
 
     f.Rows.List.SetFocus(-1);

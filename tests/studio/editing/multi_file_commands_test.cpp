@@ -190,6 +190,21 @@ TEST(MultiFileCommands, CopyTargetsStopAtFiftyOne)
     EXPECT_EQ(outside[0].Path, u"/music");
 }
 
+TEST(MultiFileCommands, ACheckedRowLocksTheValuesItsSourcesProposed)
+{
+    TRowsFixture f;
+    AddAlbum(f, 2);
+    TFileRow& proposed = f.List.Row(0);
+    proposed.State |= OtherSourceBit(TRowField::Title) | LookupBit(TRowField::Year);
+    EXPECT_TRUE(LockRowSourceValues(proposed));
+    EXPECT_TRUE(proposed.IsFixed(TRowField::Title));
+    EXPECT_TRUE(proposed.IsFixed(TRowField::Year));
+    EXPECT_FALSE(proposed.IsFixed(TRowField::Artist)) << "a field the sources left alone stays open";
+    EXPECT_FALSE(LockRowSourceValues(proposed)) << "locked already";
+    EXPECT_FALSE(LockRowSourceValues(f.List.Row(1))) << "nothing proposed, nothing locked";
+    EXPECT_FALSE(f.List.Row(1).HasBits(kAllFixedBits));
+}
+
 TEST(MultiFileCommands, ReadOnlyFilesMadeWritable)
 {
     QTemporaryDir dir;

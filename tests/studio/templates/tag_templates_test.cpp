@@ -80,6 +80,38 @@ TEST(TagTemplates, SetAndFind)
         EXPECT_EQ(templates.StoredGenre(name(i)), QStringLiteral("G%1").arg(i)) << name(i).toStdString();
 }
 
+TEST(TagTemplates, TemplateFieldsFollowTheStoredSpellings)
+{
+    TTagTemplates templates;
+    templates.AddAlbum(QStringLiteral("The Kites"), QStringLiteral("Harbour Lights"), true, true);
+    templates.SetYear(QStringLiteral("The Kites"), QStringLiteral("Harbour Lights"), QStringLiteral("1999"));
+    templates.SetGenre(QStringLiteral("The Kites"), QStringLiteral("Rock"));
+
+    // A different spelling of artist and album finds the stored ones and their genre and year.
+    const TTemplateFields found
+        = TemplateFieldsFor(templates, QStringLiteral("the kites"), QStringLiteral("harbour lights"));
+    EXPECT_EQ(found.Artist, u"The Kites");
+    EXPECT_EQ(found.Album, u"Harbour Lights");
+    EXPECT_EQ(found.Genre, u"Rock");
+    EXPECT_EQ(found.Year, u"1999");
+
+    // A known artist with an album not stored: the artist's values, no album or year.
+    const TTemplateFields otherAlbum
+        = TemplateFieldsFor(templates, QStringLiteral("The Kites"), QStringLiteral("Lanterns"));
+    EXPECT_EQ(otherAlbum.Artist, u"The Kites");
+    EXPECT_EQ(otherAlbum.Genre, u"Rock");
+    EXPECT_TRUE(otherAlbum.Album.isEmpty());
+    EXPECT_TRUE(otherAlbum.Year.isEmpty());
+
+    // "Kites" is too much shorter to be "The Kites": nothing stored for it.
+    const TTemplateFields none
+        = TemplateFieldsFor(templates, QStringLiteral("Kites"), QStringLiteral("Harbour Lights"));
+    EXPECT_TRUE(none.Artist.isEmpty());
+    EXPECT_TRUE(none.Album.isEmpty());
+    EXPECT_TRUE(none.Genre.isEmpty());
+    EXPECT_TRUE(none.Year.isEmpty());
+}
+
 TEST(TagTemplates, FileLinesLoad)
 {
     QTemporaryDir dir;

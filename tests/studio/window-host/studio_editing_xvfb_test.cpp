@@ -1,6 +1,6 @@
 // The studio's tag pane as a new user meets it, on an X server of its own: 20 generated MP3
 // files (bench/tags/make_mp3_folder.py), all selected, an artist typed, Save, Undo, then
-// "Rename files" and Save All, driven by xdotool in the probe's process. The probe reads the
+// "Rename files" and Save All, then "Auto-Number" from the third row and Save All, driven by xdotool in the probe's process. The probe reads the
 // files back with python3-mutagen after each save and compares them with the rows; the audio
 // bytes must not change. The screenshots stay in the build folder (studio-screens/).
 
@@ -68,7 +68,10 @@ TEST(StudioEditingOnXvfb, TypedArtistIsSavedUndoneAndFilesAreRenamed)
     EXPECT_FALSE(output.contains(QStringLiteral("fail:"))) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("ok: the list shows the renamed files once each")))
         << output.toStdString();
-    for (const char* shot : {"editing-1-locked", "editing-2-saved", "editing-4-renamed"})
+    EXPECT_TRUE(output.contains(QStringLiteral("ok: mutagen reads every row's track number")))
+        << output.toStdString();
+    for (const char* shot :
+         {"editing-1-locked", "editing-2-saved", "editing-4-renamed", "editing-5-numbered"})
         EXPECT_TRUE(QFile::exists(screens + QLatin1Char('/') + QLatin1String(shot) + QStringLiteral(".png")))
             << shot;
 }

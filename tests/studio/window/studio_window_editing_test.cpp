@@ -5,12 +5,15 @@
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/image_controls.h"
 #include "platform/vcl/mask_edit.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
+#include "platform/vcl/tool_bars.h"
 #include "studio/editing/focused_fields.h"
 #include "studio/editing/lock_pictures.h"
 #include "studio/editing/multi_file_commands.h"
 #include "studio/editing/tag_saver.h"
+#include "studio/window/studio_identification.h"
 #include "studio/window/studio_row_data.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
@@ -21,6 +24,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeView>
@@ -356,4 +360,306 @@ TEST_F(StudioEditingTest, TheListMenuNumbersStripsAndReleasesRows)
     ASSERT_TRUE(waitForSaves());
     EXPECT_EQ(onDisk(root + QStringLiteral("/a.mp3")).TrackText.toInt(), a + 1);
     EXPECT_EQ(onDisk(root + QStringLiteral("/b.mp3")).TrackText.toInt(), 0);
+}
+
+TEST_F(StudioEditingTest, TheCommentFieldShowsTheFocusedRowsComment)
+{
+    const QString first = addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    const QString second = addFile(QStringLiteral("02.mp3"), "Gulls", "Kites");
+    for (const auto& [path, comment] : {std::pair {first, "first note"}, std::pair {second, "second note"}}) {
+        TMP3Tag tag;
+        tag.LoadFromFile(path);
+        tag.Comment = QLatin1String(comment);
+        ASSERT_TRUE(tag.SaveToFile());
+    }
+    open();
+    const int a = rowOf(QStringLiteral("01.mp3"));
+    const int b = rowOf(QStringLiteral("02.mp3"));
+    select({a});
+    EXPECT_EQ(window->eComment->Text(), QStringLiteral("first note"));
+    select({b});
+    EXPECT_EQ(window->eComment->Text(), QStringLiteral("second note"));
+
+    // Locking the comment of the second file keeps its own comment; the save leaves it as it was.
+    window->FieldLocks()[size_t(TEditField::Comment)]->Click();
+    EXPECT_EQ(row(b).Texts[kColComment], QStringLiteral("second note"));
+    window->btnSave->Click();
+    ASSERT_TRUE(waitForSaves());
+    EXPECT_EQ(onDisk(second).Comment, QStringLiteral("second note"));
+    EXPECT_EQ(onDisk(first).Comment, QStringLiteral("first note"));
+}
+
+TEST_F(StudioEditingTest, TemplatesStoreTheFieldsShowThemAndLastToTheNextWindow)
+{
+    QFile::remove(TTagTemplates::DefaultFileName());
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "The Kites");
+    addFile(QStringLiteral("02.mp3"), "Gulls", "Moths", "Shore");
+    open();
+    const int kites = rowOf(QStringLiteral("01.mp3"));
+    const int moths = rowOf(QStringLiteral("02.mp3"));
+    select({kites});
+    EXPECT_TRUE(window->eTemplateArtist->Text().isEmpty());
+
+    window->btnSetTemplateArtist->Click();
+    window->btnSetTemplateAlbum->Click();
+    window->btnSetTemplateYear->Click();
+    EXPECT_EQ(window->eTemplateArtist->Text(), u"The Kites");
+    EXPECT_EQ(window->eTemplateAlbum->Text(), u"Harbour");
+    EXPECT_EQ(window->eTemplateYear->Text(), u"2001");
+    EXPECT_TRUE(window->eTemplateGenre->Text().isEmpty());
+    EXPECT_TRUE(window->cbTemplateArtist->Checked());
+    EXPECT_TRUE(window->cbTemplateYear->Checked());
+    EXPECT_FALSE(window->cbTemplateGenre->Checked());
+    window->btnSetTemplateGenre->Click();
+    EXPECT_EQ(window->eTemplateGenre->Text(), window->eGenre->Text());
+    EXPECT_FALSE(window->eTemplateGenre->Text().isEmpty());
+    // The stored values are shown only: the row keeps its own.
+    EXPECT_FALSE(row(kites).HasBits(kAllFixedBits));
+
+    // Another artist has nothing stored; "All" sets the four boxes and keeps the user's values.
+    select({moths});
+    EXPECT_TRUE(window->eTemplateArtist->Text().isEmpty());
+    EXPECT_TRUE(window->eTemplateYear->Text().isEmpty());
+    window->eAlbum->SetText(QStringLiteral("Mine"));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+    ASSERT_TRUE(row(moths).IsFixed(TRowField::Album));
+    window->cbTemplateAll->SetChecked(true);
+    window->cbTemplateAll->Click();
+    for (vcl::TCheckBox* box :
+         {window->cbTemplateArtist, window->cbTemplateAlbum, window->cbTemplateGenre, window->cbTemplateYear})
+        EXPECT_EQ(box->Checked(), window->cbTemplateAll->Checked()) << qPrintable(box->Name);
+    EXPECT_EQ(row(moths).Texts[kColAlbum], u"Mine");
+
+    // Written when the window closes, read by the next one, and found by another spelling.
+    window->Close();
+    window.reset();
+    TTagTemplates stored;
+    ASSERT_TRUE(stored.LoadTemplates());
+    EXPECT_EQ(stored.StoredYear(QStringLiteral("the kites"), QStringLiteral("harbour")), u"2001");
+    open();
+    select({rowOf(QStringLiteral("01.mp3"))});
+    EXPECT_EQ(window->eTemplateAlbum->Text(), u"Harbour");
+    EXPECT_EQ(window->TagTemplates().StoredArtistName(QStringLiteral("The Kites")), u"The Kites");
+    QFile::remove(TTagTemplates::DefaultFileName());
+}
+
+TEST_F(StudioEditingTest, SaveOptionsMenuAndTheV2Group)
+{
+    const QString path = addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("02.mp3"), "Gulls", "Kites");
+    open();
+    const int a = rowOf(QStringLiteral("01.mp3"));
+    select({a});
+    EXPECT_EQ(window->btnSaveChanges->Caption(), u"Save track");
+
+    window->mnSaveAll->Click();
+    EXPECT_TRUE(window->mnSaveAll->Checked());
+    EXPECT_TRUE(window->Saver().Options.Menu.SaveAll);
+    window->mnSaveOptionsRemoveFromView->Click();
+    EXPECT_EQ(window->btnSaveChanges->Caption(), u"Save and remove all");
+    window->mnSaveOptionsRemoveFromView->Click();
+    window->mnSaveAll->Click();
+
+    // "and rename files" and the rename box are twins.
+    window->mnSaveOptionsRenameFiles->Click();
+    EXPECT_TRUE(window->cbRenameFiles->Checked());
+    EXPECT_TRUE(window->Saver().Options.Menu.RenameFiles);
+    EXPECT_EQ(window->btnSaveChanges->Caption(), u"Save and rename track");
+    window->cbRenameFiles->SetChecked(false);
+    window->cbRenameFiles->Click();
+    EXPECT_FALSE(window->mnSaveOptionsRenameFiles->Checked());
+    EXPECT_EQ(window->btnSaveChanges->Caption(), u"Save track");
+
+    // A 31-character title needs ID3v2 under Smart; Never keeps the file at ID3v1.
+    const QString longTitle(31, u'x');
+    window->rbWriteV2Never->Click();
+    window->eTitle->SetText(longTitle);
+    clock.Advance(TFieldEditor::kEditDelayMs);
+    window->btnSave->Click();
+    ASSERT_TRUE(waitForSaves());
+    EXPECT_FALSE(onDisk(path).HasID3v2);
+    EXPECT_TRUE(onDisk(path).HasID3v1);
+
+    window->rbWriteV2Smart->Click();
+    window->eTitle->SetText(longTitle + QStringLiteral("y"));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+    window->btnSave->Click();
+    ASSERT_TRUE(waitForSaves());
+    EXPECT_TRUE(onDisk(path).HasID3v2);
+    EXPECT_EQ(onDisk(path).Title, longTitle + QStringLiteral("y"));
+}
+
+TEST_F(StudioEditingTest, SaveAndRemoveWritesTheSelectedRowsAndTakesThemOut)
+{
+    const QString first = addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    const QString second = addFile(QStringLiteral("02.mp3"), "Gulls", "Kites");
+    const QString third = addFile(QStringLiteral("03.mp3"), "Shore", "Kites");
+    open();
+    select({rowOf(QStringLiteral("01.mp3")), rowOf(QStringLiteral("02.mp3"))});
+    window->eArtist->SetText(QStringLiteral("Moths"));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+
+    QStringList captions;
+    for (const TMenuItem& item : window->StudioMenuItems(kColArtist))
+        captions << item.Caption;
+    EXPECT_TRUE(captions.contains(QStringLiteral("Save and Remove")));
+    window->FileListCommand(32914, kColArtist);
+    ASSERT_TRUE(waitForSaves());
+    EXPECT_EQ(onDisk(first).Artist, u"Moths");
+    EXPECT_EQ(onDisk(second).Artist, u"Moths");
+    EXPECT_EQ(onDisk(third).Artist, u"Kites");
+    EXPECT_EQ(window->cFileView->Count(), 1);
+    EXPECT_EQ(rowOf(QStringLiteral("03.mp3")), 0);
+
+    // Undo writes the old artist back; the option was for that save only.
+    window->btnUndo->Click();
+    ASSERT_TRUE(waitForSaves());
+    EXPECT_EQ(onDisk(first).Artist, u"Kites");
+    EXPECT_FALSE(window->Saver().Options.Menu.RemoveFromView);
+}
+
+TEST_F(StudioEditingTest, PaneButtonsNumberSplitAndMakeFilesWritable)
+{
+    addFile(QStringLiteral("01.mp3"), "Kites - Lanterns", "Unknown");
+    addFile(QStringLiteral("02.mp3"), "Moths - Gulls", "Unknown");
+    const QString locked = addFile(QStringLiteral("03.mp3"), "Shore", "Unknown");
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    open();
+    const int a = rowOf(QStringLiteral("01.mp3"));
+    const int b = rowOf(QStringLiteral("02.mp3"));
+    const int c = rowOf(QStringLiteral("03.mp3"));
+    // The super-user may write any file: the row is marked as a user's listing marks it.
+    row(c).ReadOnly = true;
+    select({b});
+    EXPECT_TRUE(window->btnReadOnlyWarning->Visible());
+
+    window->btnSplitAT->Click();
+    EXPECT_EQ(row(a).Texts[kColArtist], u"Kites");
+    EXPECT_EQ(row(a).Texts[kColTitle], u"Lanterns");
+    EXPECT_EQ(row(b).Texts[kColArtist], u"Moths");
+    EXPECT_EQ(window->eArtist->Text(), u"Moths");
+    window->btnSplitTA->Click();
+    EXPECT_EQ(row(a).Texts[kColArtist], u"Lanterns");
+    EXPECT_EQ(row(a).Texts[kColTitle], u"Kites");
+
+    // From the focused second row with the track field at 5: 06, 07; the box is off afterwards.
+    window->eTrack->SetText(QStringLiteral("5"));
+    window->btnAutoNumber->Click();
+    EXPECT_EQ(row(b).Texts[kColTrack], u"06");
+    EXPECT_EQ(row(c).Texts[kColTrack], u"07");
+    EXPECT_TRUE(row(a).Texts[kColTrack] != u"05" && !row(a).IsFixed(TRowField::Track));
+    EXPECT_FALSE(window->cbCountTrack->Checked());
+
+    // With "Auto Number" on, the number typed into the track field starts the counter and each
+    // row that becomes current takes the next one.
+    select({a});
+    window->cbCountTrack->SetChecked(true);
+    window->cbCountTrack->Click();
+    window->eTrack->SetText(QStringLiteral("10"));
+    EXPECT_TRUE(window->FieldEditor().KeyPress(TEditField::Track, u'0'));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+    EXPECT_EQ(row(a).Texts[kColTrack], u"10");
+    select({b});
+    select({c});
+    EXPECT_EQ(row(b).Texts[kColTrack], u"11");
+    EXPECT_EQ(row(c).Texts[kColTrack], u"12");
+    EXPECT_TRUE(row(c).IsFixed(TRowField::Track));
+    window->cbCountTrack->SetChecked(false);
+    window->cbCountTrack->Click();
+    select({a});
+    EXPECT_EQ(row(a).Texts[kColTrack], u"10") << "off: a row that becomes current keeps its number";
+
+    vcl::ScriptedPrompt prompt;
+    prompt.MessageAnswers = {vcl::IDNO, vcl::IDYES};
+    window->btnReadOnlyWarning->Click();
+    EXPECT_FALSE(QFileInfo(locked).permissions() & QFileDevice::WriteOwner) << "No changes nothing";
+    window->btnReadOnlyWarning->Click();
+    EXPECT_TRUE(QFileInfo(locked).permissions() & QFileDevice::WriteOwner);
+    EXPECT_FALSE(QFileInfo(locked).permissions() & QFileDevice::WriteOther);
+    EXPECT_FALSE(window->btnReadOnlyWarning->Visible());
+}
+
+TEST_F(StudioEditingTest, LookupEditsAndWebPicksFollowTheFocusedRow)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("02.mp3"), "Gulls", "Moths", "Shore");
+    open();
+    TStudioIdentification& ident = window->Identification();
+    TStudioWebPane& web = ident.WebPane();
+    select({rowOf(QStringLiteral("02.mp3"))});
+    EXPECT_EQ(ident.edtBrainzArtist->Text(), u"Moths");
+    EXPECT_EQ(ident.edtBrainzAlbum->Text(), u"Shore");
+    EXPECT_EQ(ident.edtBrainzTitle->Text(), u"Gulls");
+    EXPECT_EQ(web.cbIEArtists->Text(), u"Moths");
+    EXPECT_EQ(web.cbIEAlbums->Text(), u"Shore");
+
+    select({rowOf(QStringLiteral("01.mp3"))});
+    EXPECT_EQ(web.cbIEArtists->Text(), u"Kites");
+    const int kitesEntries = int(web.cbIEArtists->Items().count(QStringLiteral("Kites")));
+    EXPECT_EQ(kitesEntries, 1) << "an artist already listed is chosen, not added again";
+    select({rowOf(QStringLiteral("02.mp3"))});
+    EXPECT_EQ(web.cbIEArtists->Text(), u"Moths");
+    EXPECT_EQ(web.cbIEArtists->Items().count(QStringLiteral("Moths")), 1);
+
+    // "VA" down: the lookup asks for various artists.
+    ident.btnBrainzVA->SetDown(true);
+    window->ShowFocusedItem();
+    EXPECT_EQ(ident.edtBrainzArtist->Text(), u"Various Artists");
+}
+
+TEST_F(StudioEditingTest, ClearingARowsCheckBoxReleasesItsFixedFields)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("02.mp3"), "Gulls", "Kites");
+    addFile(QStringLiteral("03.mp3"), "Shore", "Kites");
+    open();
+    const int a = rowOf(QStringLiteral("01.mp3"));
+    const int b = rowOf(QStringLiteral("02.mp3"));
+    const int c = rowOf(QStringLiteral("03.mp3"));
+    select({a, b, c});
+    window->eArtist->SetText(QStringLiteral("Moths"));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+    for (const int r : {a, b, c})
+        ASSERT_TRUE(row(r).IsFixed(TRowField::Artist)) << r;
+
+    // The user's clicks on the boxes: checked locks (the tags proposed nothing more), cleared
+    // releases the selected rows.
+    QAbstractItemModel* model = window->cFileView->ReportView()->model();
+    select({a, b});
+    ASSERT_TRUE(model->setData(model->index(a, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(window->cFileView->Item(b).Checked) << "the other selected row follows";
+    EXPECT_EQ(row(a).Texts[kColArtist], u"Moths");
+    ASSERT_TRUE(model->setData(model->index(a, 0), Qt::Unchecked, Qt::CheckStateRole));
+    for (const int r : {a, b}) {
+        EXPECT_FALSE(row(r).IsFixed(TRowField::Artist)) << r;
+        EXPECT_EQ(row(r).Texts[kColArtist], u"Kites") << r;
+    }
+    EXPECT_TRUE(row(c).IsFixed(TRowField::Artist)) << "an unselected row keeps its value";
+    EXPECT_EQ(window->eArtist->Text(), u"Kites");
+}
+
+TEST_F(StudioEditingTest, APictureRowPreviewsNamesFromTheLastFocusedTag)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    zv::test::writeAll(root + QStringLiteral("/cover.jpg"), QByteArray("\xFF\xD8\xFF\xD9", 4));
+    open();
+    // The name filter off: every file is listed.
+    if (window->btnFileFilter->Down())
+        window->btnFileFilterClick();
+    ASSERT_TRUE(zv::test::pumpUntil([this] { return !window->FillPending(); }));
+    const int picture = rowOf(QStringLiteral("cover.jpg"));
+    ASSERT_GE(picture, 0);
+    window->cbRenameFiles->SetChecked(true);
+    window->cbRenameFiles->Click();
+    select({rowOf(QStringLiteral("01.mp3"))});
+    const QString withTrack = window->lblFileNewName->Caption();
+    ASSERT_TRUE(withTrack.contains(QStringLiteral("Lanterns"))) << qPrintable(withTrack);
+
+    // With the picture focused a changed pattern still previews the song's new name.
+    select({picture});
+    window->cbRenameAlbum->SetChecked(!window->cbRenameAlbum->Checked());
+    window->cbRenameAlbum->Click();
+    const QString changed = window->lblFileNewName->Caption();
+    EXPECT_NE(changed, withTrack);
+    EXPECT_TRUE(changed.contains(QStringLiteral("Lanterns"))) << qPrintable(changed);
 }

@@ -1,7 +1,8 @@
 // The studio's tag pane on the display it is started on (the Xvfb test's), driven by xdotool as
 // a new user would: the studio on a folder of generated MP3 files, every row selected with a
 // click and Ctrl+A, an artist typed into the artist field, Save, Undo, then "Rename files" and
-// Save All. After each save the files are read back by python3-mutagen (an independent reader)
+// Save All, then "Auto-Number" from the third row with "05" typed into the track field and
+// Save All again. After each save the files are read back by python3-mutagen (an independent reader)
 // and compared with what the rows say; the audio bytes of every file must stay as they were.
 // Screenshots of the locked fields, the saved list and the renamed list.
 //
@@ -12,6 +13,7 @@
 #include "foundation/gui/shell_list.h"
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/image_controls.h"
+#include "platform/vcl/mask_edit.h"
 #include "platform/vcl/std_controls.h"
 #include "studio/editing/focused_fields.h"
 #include "studio/editing/lock_pictures.h"
@@ -95,6 +97,33 @@ for name in sorted(os.listdir(folder)):
             tags.insert(parts[0], {parts[1], parts[2]});
     }
     return tags;
+}
+
+// The track numbers python3-mutagen reads, by file name (the number before any "/").
+QMap<QString, int> mutagenTracks(const QString& python, const QString& folder)
+{
+    static const char* const script = R"(import sys, os, mutagen
+folder = sys.argv[1]
+for name in sorted(os.listdir(folder)):
+    f = mutagen.File(os.path.join(folder, name), easy=True)
+    if f is None:
+        continue
+    track = (f.get('tracknumber') or ['0'])[0].split('/')[0]
+    sys.stdout.write(name + '\t' + track + '\n')
+)";
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), folder});
+    QMap<QString, int> tracks;
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
+        std::printf("mutagen: %s\n", reader.readAllStandardError().constData());
+        return tracks;
+    }
+    for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n')) {
+        const QStringList parts = line.split(u'\t');
+        if (parts.size() == 2)
+            tracks.insert(parts[0], parts[1].toInt());
+    }
+    return tracks;
 }
 
 bool saved(TfZorvane& window)
@@ -254,6 +283,56 @@ int main(int argc, char** argv)
     shown.sort();
     check(shown == expected, QStringLiteral("the list shows the renamed files once each"));
     screenshot(screens, QStringLiteral("editing-4-renamed"));
+
+    // "Auto-Number" from the third row: renaming off, a click on the row, "05" typed into the
+    // track field, a click on the button; the third row takes 06 and the rows below it follow
+    // while their album is alike. Save All writes the numbers: mutagen reads each row's.
+    check(clickOn(window->cbRenameFiles->Widget())
+              && pumpUntil([&] { return !window->cbRenameFiles->Checked(); }, 5000),
+          QStringLiteral("clicked \"Rename files\" off"));
+    const QRect third = view->visualRect(view->model()->index(2, 2));
+    check(clickAt(view->viewport()->mapToGlobal(third.center()))
+              && pumpUntil(
+                  [&] {
+                      return window->cFileView->FocusedIndex() == 2
+                          && window->cFileView->SelectedIndexes().size() == 1;
+                  },
+                  10000),
+          QStringLiteral("the third row alone is selected"));
+    check(clickOn(window->eTrack->Widget())
+              && pumpUntil([&] { return window->eTrack->Edit()->hasFocus(); }, 10000)
+              && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
+              && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                          QStringLiteral("05")})
+              && pumpUntil([&] { return window->FieldEditor().PendingField() == -1; }, 10000),
+          QStringLiteral("xdotool typed 05 into the track field: ") + window->eTrack->Text());
+    check(clickOn(window->btnAutoNumber->Widget())
+              && pumpUntil([&] { return window->RowAt(2)->Texts[kColTrack] == QStringLiteral("06"); }, 10000),
+          QStringLiteral("Auto-Number gives the third row 06, got ") + window->RowAt(2)->Texts[kColTrack]);
+    check(!window->cbCountTrack->Checked(), QStringLiteral("\"Auto Number\" is off afterwards"));
+    QMap<QString, int> numbers;
+    for (int i = 0; i < window->cFileView->Count(); ++i)
+        numbers.insert(window->RowAt(i)->FileName(), window->RowAt(i)->Texts[kColTrack].toInt());
+    screenshot(screens, QStringLiteral("editing-5-numbered"));
+    check(clickOn(window->btnSaveAll->Widget()), QStringLiteral("clicked Save All"));
+    check(pumpUntil([&] { return saved(*window) && !window->RowAt(2)->HasBits(kAllFixedBits); }),
+          QStringLiteral("the numbering is saved"));
+    const QMap<QString, int> tracks = mutagenTracks(python, folder);
+    int sameTrack = 0;
+    QString trackWrong;
+    for (auto it = numbers.cbegin(); it != numbers.cend(); ++it) {
+        sameTrack += tracks.value(it.key(), -1) == it.value() ? 1 : 0;
+        if (tracks.value(it.key(), -1) != it.value() && trackWrong.isEmpty())
+            trackWrong = QStringLiteral("; %1 reads %2, the row %3")
+                             .arg(it.key())
+                             .arg(tracks.value(it.key(), -1))
+                             .arg(it.value());
+    }
+    check(sameTrack == numbers.size() && numbers.size() == count,
+          QStringLiteral("mutagen reads every row's track number: %1 of %2%3")
+              .arg(sameTrack)
+              .arg(numbers.size())
+              .arg(trackWrong));
 
     window->Close();
     window.reset();

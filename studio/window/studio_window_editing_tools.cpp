@@ -1,0 +1,381 @@
+// The tag pane's tools beside the fields: the save-options menu and the "V2" group, the
+// numbering, split and read-only buttons, "Save and Remove", the tag templates, and the lookup
+// edits and web picks that follow the focused row.
+
+#include "studio/window/studio_window.h"
+
+#include "foundation/gui/shell_list.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/tool_bars.h"
+#include "studio/editing/multi_file_commands.h"
+#include "studio/window/studio_editing.h"
+#include "studio/window/studio_identification.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QCursor>
+
+namespace studio_editing_tools {
+
+template <typename Control>
+Control* toolControl(vcl::TComponent* owner, vcl::TWinControl* parent, QHBoxLayout* line, const char* name,
+                     const char* caption, int stretch = 0)
+{
+    auto* control = new Control(owner);
+    control->Name = QLatin1String(name);
+    control->SetParent(parent);
+    if (caption)
+        control->SetCaption(QLatin1String(caption));
+    line->addWidget(control->Widget(), stretch);
+    return control;
+}
+
+vcl::TMenuItem* saveMenuItem(vcl::TPopupMenu* menu, const char* name, const char* caption, bool checked)
+{
+    auto* item = new vcl::TMenuItem(menu);
+    item->Name = QLatin1String(name);
+    item->SetCaption(QLatin1String(caption));
+    item->SetChecked(checked);
+    menu->Items()->Add(item);
+    return item;
+}
+
+// The number a two-place track field shows ("_" and blanks are empty places); false for none.
+bool trackFieldNumber(QString text, int& number)
+{
+    text.remove(u'_');
+    text.remove(u' ');
+    bool isNumber = false;
+    const int value = text.toInt(&isNumber);
+    if (isNumber)
+        number = value;
+    return isNumber;
+}
+
+// Brings a pick list in step with an edit's text; true when another existing entry was chosen
+// (the pane hears of it then).
+bool syncPick(vcl::TComboBox& pick, const QString& text)
+{
+    QComboBox* combo = pick.Combo();
+    bool chosen = false;
+    const int found = combo->findText(text);
+    if (found >= 0 && found != combo->currentIndex()) {
+        combo->setCurrentIndex(found);
+        chosen = true;
+    } else if (found < 0 && !text.isEmpty()) {
+        combo->addItem(text);
+        combo->setCurrentIndex(combo->count() - 1);
+    }
+    if (combo->count() == 1 && combo->currentIndex() != 0)
+        combo->setCurrentIndex(0);
+    return chosen;
+}
+
+}  // namespace studio_editing_tools
+
+using namespace studio_editing_tools;
+
+// ---- the save options and the V2 group
+
+void TfZorvane::buildSaveOptions(QHBoxLayout* line)
+{
+    btnSaveOptions = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnSaveOptions", "...");
+    btnSaveOptions->SetHint(QStringLiteral("Save options"));
+    btnSaveOptions->SetShowHint(true);
+    btnSaveOptions->Widget()->setMaximumWidth(28);
+    mnSaveOptions = new vcl::TPopupMenu(this);
+    mnSaveOptions->Name = QStringLiteral("mnSaveOptions");
+    const TSaveMenu defaults;
+    mnSaveTrack = saveMenuItem(mnSaveOptions, "mnSaveTrack", "Save track", defaults.SaveTrack);
+    mnSaveAlbum = saveMenuItem(mnSaveOptions, "mnSaveAlbum", "Save album", defaults.SaveAlbum);
+    mnSaveSimilar = saveMenuItem(mnSaveOptions, "mnSaveSimilar", "Save similar", defaults.SaveSimilar);
+    mnSaveAll = saveMenuItem(mnSaveOptions, "mnSaveAll", "Save all", defaults.SaveAll);
+    saveMenuItem(mnSaveOptions, "mnSaveOptionsLine", "-", false);
+    mnSaveOptionsRenameFiles
+        = saveMenuItem(mnSaveOptions, "mnSaveOptionsRenameFiles", "and rename files", defaults.RenameFiles);
+    mnSaveOptionsRemoveFromView = saveMenuItem(mnSaveOptions, "mnSaveOptionsRemoveFromView",
+                                               "and remove from view", defaults.RemoveFromView);
+    for (vcl::TMenuItem* item : {mnSaveTrack, mnSaveAlbum, mnSaveSimilar, mnSaveAll, mnSaveOptionsRenameFiles,
+                                 mnSaveOptionsRemoveFromView})
+        item->OnClick = [this, item](vcl::TComponent*) { mnSaveAllClick(item); };
+    btnSaveOptions->OnClick = [this](vcl::TComponent*) {
+        const QPoint at
+            = btnSaveOptions->Widget()->mapToGlobal(QPoint(0, btnSaveOptions->Widget()->height()));
+        mnSaveOptions->Popup(at.x(), at.y());
+    };
+}
+
+void TfZorvane::mnSaveAllClick(vcl::TMenuItem* item)
+{
+    item->SetChecked(!item->Checked());
+    TSaveMenu& menu = editing_->Saver.Options.Menu;
+    menu.SaveTrack = mnSaveTrack->Checked();
+    menu.SaveAlbum = mnSaveAlbum->Checked();
+    menu.SaveSimilar = mnSaveSimilar->Checked();
+    menu.SaveAll = mnSaveAll->Checked();
+    menu.RemoveFromView = mnSaveOptionsRemoveFromView->Checked();
+    // "and rename files" is the rename box's twin; its click runs the rename options' change.
+    if (cbRenameFiles->Checked() != mnSaveOptionsRenameFiles->Checked())
+        cbRenameFiles->SetChecked(mnSaveOptionsRenameFiles->Checked());
+    editing_->RenameOptionsChanged();
+}
+
+void TfZorvane::buildPaneCommands(QHBoxLayout* line)
+{
+    auto* v2 = toolControl<vcl::TLabel>(this, pnlTagEdit, line, "lblWriteV2", "V2:");
+    v2->SetHint(QStringLiteral("Which files get an ID3v2 tag"));
+    v2->SetShowHint(true);
+    rbWriteV2Always = toolControl<vcl::TRadioButton>(this, pnlTagEdit, line, "rbWriteV2Always", "Always");
+    rbWriteV2Smart = toolControl<vcl::TRadioButton>(this, pnlTagEdit, line, "rbWriteV2Smart", "Smart");
+    rbWriteV2Never = toolControl<vcl::TRadioButton>(this, pnlTagEdit, line, "rbWriteV2Never", "Never");
+    rbWriteV2Smart->SetChecked(true);
+    const std::pair<vcl::TRadioButton*, TV2Policy> policies[] = {{rbWriteV2Always, TV2Policy::Always},
+                                                                 {rbWriteV2Smart, TV2Policy::Smart},
+                                                                 {rbWriteV2Never, TV2Policy::Never}};
+    for (const auto& [button, policy] : policies)
+        button->OnClick = [this, policy](vcl::TComponent*) { editing_->Saver.Options.V2 = policy; };
+
+    cbCountTrack = toolControl<vcl::TCheckBox>(this, pnlTagEdit, line, "cbCountTrack", "Auto Number ");
+    cbCountTrack->OnClick
+        = [this](vcl::TComponent*) { editing_->Fields.AutoNumber = cbCountTrack->Checked(); };
+    btnAutoNumber = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnAutoNumber", "Auto-Number");
+    btnAutoNumber->OnClick = [this](vcl::TComponent*) { btnAutoNumberClick(); };
+    btnSplitTA = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnSplitTA", "Split T/A");
+    btnSplitTA->OnClick = [this](vcl::TComponent*) { btnSplitClick(false); };
+    btnSplitAT = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnSplitAT", "Split A/T");
+    btnSplitAT->OnClick = [this](vcl::TComponent*) { btnSplitClick(true); };
+    btnReadOnlyWarning = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnReadOnlyWarning",
+                                                   "Warning: Read only files found");
+    btnReadOnlyWarning->SetVisible(false);
+    btnReadOnlyWarning->OnClick = [this](vcl::TComponent*) { btnReadOnlyWarningClick(); };
+    line->addStretch(1);
+}
+
+void TfZorvane::btnAutoNumberClick()
+{
+    const int focused = FocusedIndex();
+    const TFileRow* row = RowAt(focused);
+    if (!row || !row->Tag)
+        return;
+    // An empty field or "0" counts as 1; the rows from the focused one down take the numbers
+    // after it, and the counter goes on from the last.
+    int& counter = editing_->Fields.AutoNumberCounterRef();
+    if (!trackFieldNumber(eTrack->Text(), counter) || counter == 0)
+        counter = 1;
+    cbCountTrack->SetChecked(true);
+    editing_->Fields.AutoNumber = true;
+    for (const int index : AutoNumberFromFocused(*this, counter))
+        RepaintRow(index);
+    autoNumberOff();
+    ShowFocusedItem();
+}
+
+void TfZorvane::autoNumberOff()
+{
+    cbCountTrack->SetChecked(false);
+    editing_->Fields.AutoNumber = false;
+}
+
+void TfZorvane::AutoNumberCurrentRow(int index)
+{
+    TFileRow* row = RowAt(index);
+    if (!editing_->Fields.AutoNumber || tab_ != kTabEditTags || !row || !row->Tag)
+        return;
+    AutoNumberRow(*row, editing_->Fields.AutoNumberCounterRef());
+    RepaintRow(index);
+}
+
+void TfZorvane::cFileViewItemChecked(int index)
+{
+    if (!RowAt(index))
+        return;
+    const bool checked = cFileView->Item(index).Checked;
+    // The clicked row, or every selected row when several are selected and it is one of them.
+    std::vector<int> rows {index};
+    if (SelectedCount() > 1 && IsSelected(index))
+        rows = cFileView->SelectedIndexes();
+    for (const int r : rows) {
+        TFileRow* row = RowAt(r);
+        if (!row || !row->Tag)
+            continue;
+        cFileView->SetChecked(r, checked);
+        if (checked)
+            LockRowSourceValues(*row);
+        else
+            rows_->UnlockFields(row, kAllFixedBits);
+        RepaintRow(r);
+    }
+    ShowFocusedFields();
+}
+
+void TfZorvane::btnSplitClick(bool artistFirst)
+{
+    for (const int index : SplitTitles(*this, artistFirst))
+        RepaintRow(index);
+    ShowFocusedItem();
+}
+
+void TfZorvane::btnReadOnlyWarningClick()
+{
+    if (vcl::Prompt().MessageBox(ReadOnlyWarningText(), ReadOnlyWarningTitle(),
+                                 vcl::MB_YESNO | vcl::MB_ICONWARNING)
+        != vcl::IDYES)
+        return;
+    for (const int index : MakeRowsWritable(*this))
+        RepaintRow(index);
+    btnReadOnlyWarning->SetVisible(false);
+    RefreshAll(false);
+}
+
+void TfZorvane::SaveAndRemove()
+{
+    editing_->Saver.SaveAndRemoveClick(tab_ == kTabEditTags);
+    autoNumberOff();
+}
+
+// ---- tag templates
+
+void TfZorvane::buildTemplateFields(QVBoxLayout* pane)
+{
+    tagTemplates_ = std::make_unique<TTagTemplates>();
+    tagTemplates_->LoadTemplates();
+
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    pane->addLayout(line);
+    toolControl<vcl::TLabel>(this, pnlTagEdit, line, "lblTemplates", "Templates:");
+    struct TTemplateControls {
+        TEditField Field;
+        const char* Button;
+        const char* Edit;
+        const char* Box;
+        const char* Caption;
+        vcl::TButton** ButtonRef;
+        vcl::TEdit** EditRef;
+        vcl::TCheckBox** BoxRef;
+    };
+    const TTemplateControls controls[] = {
+        {TEditField::Artist, "btnSetTemplateArtist", "eTemplateArtist", "cbTemplateArtist", "Artist",
+         &btnSetTemplateArtist, &eTemplateArtist, &cbTemplateArtist},
+        {TEditField::Album, "btnSetTemplateAlbum", "eTemplateAlbum", "cbTemplateAlbum", "Album",
+         &btnSetTemplateAlbum, &eTemplateAlbum, &cbTemplateAlbum},
+        {TEditField::Genre, "btnSetTemplateGenre", "eTemplateGenre", "cbTemplateGenre", "Genre",
+         &btnSetTemplateGenre, &eTemplateGenre, &cbTemplateGenre},
+        {TEditField::Year, "btnSetTemplateYear", "eTemplateYear", "cbTemplateYear", "Year",
+         &btnSetTemplateYear, &eTemplateYear, &cbTemplateYear},
+    };
+    for (const TTemplateControls& c : controls) {
+        *c.BoxRef = toolControl<vcl::TCheckBox>(this, pnlTagEdit, line, c.Box, c.Caption);
+        *c.ButtonRef = toolControl<vcl::TButton>(this, pnlTagEdit, line, c.Button, ">");
+        (*c.ButtonRef)->Widget()->setMaximumWidth(24);
+        (*c.ButtonRef)
+            ->SetHint(QStringLiteral("Store the field as the template's ") + QLatin1String(c.Caption));
+        (*c.ButtonRef)->SetShowHint(true);
+        *c.EditRef = toolControl<vcl::TEdit>(this, pnlTagEdit, line, c.Edit, nullptr,
+                                             c.Field == TEditField::Year ? 1 : 3);
+        const TEditField field = c.Field;
+        (*c.ButtonRef)->OnClick = [this, field](vcl::TComponent*) { btnSetTemplateClick(field); };
+        vcl::TCheckBox* box = *c.BoxRef;
+        box->OnClick = [this, box](vcl::TComponent*) { cbTemplateClick(box); };
+    }
+    cbTemplateAll = toolControl<vcl::TCheckBox>(this, pnlTagEdit, line, "cbTemplateAll", "All");
+    cbTemplateAll->OnClick = [this](vcl::TComponent*) { cbTemplateClick(cbTemplateAll); };
+    btnUpdateFromTemplate
+        = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnUpdateFromTemplate", "Update");
+    btnUpdateFromTemplate->OnClick = [this](vcl::TComponent*) { cbTemplateClick(nullptr); };
+}
+
+void TfZorvane::btnSetTemplateClick(TEditField field)
+{
+    const QString artist = eArtist->Text();
+    const QString album = eAlbum->Text();
+    TTagTemplates& templates = *tagTemplates_;
+    switch (field) {
+    case TEditField::Artist:
+        if (artist.isEmpty())
+            return;
+        templates.AddArtist(artist, true);
+        cbTemplateArtist->SetChecked(true);
+        break;
+    case TEditField::Album:
+        if (artist.isEmpty() || album.isEmpty())
+            return;
+        templates.AddAlbum(artist, album, true, false);
+        cbTemplateAlbum->SetChecked(true);
+        break;
+    case TEditField::Genre:
+        if (eGenre->Text().isEmpty())
+            return;
+        templates.SetGenre(artist, eGenre->Text());
+        cbTemplateGenre->SetChecked(true);
+        break;
+    case TEditField::Year:
+        if (eYear->Text().trimmed().isEmpty())
+            return;
+        templates.SetYear(artist, album, eYear->Text().trimmed());
+        cbTemplateYear->SetChecked(true);
+        break;
+    default:
+        return;
+    }
+    ShowTemplateFields(artist, album);
+}
+
+void TfZorvane::cbTemplateClick(vcl::TCheckBox* sender)
+{
+    if (sender == cbTemplateAll)
+        for (vcl::TCheckBox* box : {cbTemplateArtist, cbTemplateAlbum, cbTemplateGenre, cbTemplateYear})
+            box->SetChecked(cbTemplateAll->Checked());
+    // The stored values are only shown beside the fields; the rows keep what the user set.
+    rows_->RefreshAllRows(true, false, false, true);
+    cFileView->Widget()->update();
+    ShowFocusedItem();
+}
+
+void TfZorvane::ShowTemplateFields(const QString& artist, const QString& album)
+{
+    if (!tagTemplates_)
+        return;
+    const TTemplateFields fields = TemplateFieldsFor(*tagTemplates_, artist, album);
+    eTemplateArtist->SetText(fields.Artist);
+    eTemplateAlbum->SetText(fields.Album);
+    eTemplateGenre->SetText(fields.Genre);
+    eTemplateYear->SetText(fields.Year);
+}
+
+void TfZorvane::saveTagTemplates()
+{
+    if (tagTemplates_)
+        tagTemplates_->SaveTemplates();
+}
+
+// ---- the lookup edits and the web picks
+
+void TfZorvane::ShowLookupFields()
+{
+    if (tab_ != kTabEditTags || !identification_ || !identification_->edtBrainzArtist)
+        return;
+    TStudioIdentification& ident = *identification_;
+    const TFileRow* row = RowAt(FocusedIndex());
+    const bool various = ident.btnBrainzVA && ident.btnBrainzVA->Down();
+    ident.edtBrainzAlbum->SetText(row ? row->Texts[kColAlbum] : QString());
+    ident.edtBrainzArtist->SetText(!row          ? QString()
+                                       : various ? QStringLiteral("Various Artists")
+                                                 : row->Texts[kColArtist]);
+    ident.edtBrainzTitle->SetText(row ? row->Texts[kColTitle] : QString());
+    ShowTemplateFields(ident.edtBrainzArtist->Text(), ident.edtBrainzAlbum->Text());
+}
+
+void TfZorvane::SyncWebCombos()
+{
+    if (!identification_)
+        return;
+    TStudioWebPane& web = identification_->WebPane();
+    if (syncPick(*web.cbIEArtists, eArtist->Text()))
+        web.cbIEArtistsChange();
+    if (syncPick(*web.cbIEAlbums, eAlbum->Text()))
+        web.cbIEAlbumsChange();
+}
