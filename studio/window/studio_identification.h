@@ -5,7 +5,7 @@
 // year and genre), the lower tabs of the Edit Tags page and the web pane. It owns the panel's
 // state, the album lookup and the web pane, and answers their hosts from the window's rows and
 // list. The window makes it before its rows (the rows ask its source rules and its lookup) and
-// builds its controls with the window's. Main thread only.
+// has it build its controls once the list and the lower panel are in place. Main thread only.
 
 #include "studio/identification/album_lookup.h"
 #include "studio/identification/batch_identification.h"
@@ -30,6 +30,7 @@ class TPanel;
 class TPopupMenu;
 class TToolBar;
 class TToolButton;
+class TTwoPaneSplitter;
 class TWinControl;
 }  // namespace vcl
 
@@ -49,11 +50,16 @@ public:
     TStudioWebPane& WebPane() { return *webPane_; }
     TBatchIdentification& Batch() { return *batch_; }
 
-    // Builds the controls below the file list (on the window's file panel).
-    void BuildControls(vcl::TWinControl* filesPanel);
+    // Builds the controls into the window's panes: the lookup group above the file list (the
+    // splitter spBrainzFiles takes the list's place), the source bar over the list, the lower tabs
+    // with the batch panel and the web pane in the lower panel. The list and the lower panel
+    // must exist.
+    void BuildControls();
 
     // ---- controls
-    vcl::TPanel* pnlIdentification = nullptr;
+    // First pane the lookup group, second the source bar over the file list.
+    vcl::TTwoPaneSplitter* spBrainzFiles = nullptr;
+    vcl::TPanel* pnlFileListBars = nullptr;
     vcl::TToolBar* ToolBar6 = nullptr;
     vcl::TToolButton* btnBestGuess = nullptr;
     vcl::TToolButton* btnShowTagInfo = nullptr;
@@ -117,7 +123,8 @@ private:
     struct TMenuBinding;
 
     void buildSourceBar(vcl::TPanel* parent);
-    void buildLookupGroup(vcl::TPanel* parent);
+    void buildLookupGroup(vcl::TWinControl* parent);
+    void buildLowerPanel(vcl::TPanel* lowerPanel);
     void buildBatchPanel(vcl::TPanel* parent);
     void showBatchStatistics();
     void syncSourceControls();
