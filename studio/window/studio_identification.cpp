@@ -263,9 +263,11 @@ void TStudioIdentification::buildLowerPanel(vcl::TPanel* lowerPanel)
     // What the tabs show fills the rest; the panel's own filler gives way to it.
     const int contentAt = topRow ? lower->indexOf(topRow) + 1 : 1;
     buildBatchPanel(lowerPanel);
+    buildBottomPanel(lowerPanel);
     webPane_ = std::make_unique<TStudioWebPane>(owner, lowerPanel, *webHost_, browserFactory_);
-    lower->insertWidget(contentAt, pnlBatchIdentification->Widget(), 1);
-    lower->insertWidget(contentAt + 1, webPane_->pnlIE->Widget(), 1);
+    lower->insertWidget(contentAt, pnlBottomEditing->Widget(), 1);
+    lower->insertWidget(contentAt + 1, pnlBatchIdentification->Widget(), 1);
+    lower->insertWidget(contentAt + 2, webPane_->pnlIE->Widget(), 1);
     for (int i = 0; i < lower->count(); ++i)
         if (lower->itemAt(i)->spacerItem())
             lower->setStretch(i, 0);
@@ -676,7 +678,9 @@ void TStudioIdentification::lvFreeDBTracksDblClick()
 
 void TStudioIdentification::tabLowerChange()
 {
-    pnlBatchIdentification->SetVisible(window_.Tab() == kTabEditTags && tabLower->ActivePageIndex() == 3);
+    const bool editing = window_.Tab() == kTabEditTags;
+    pnlBottomEditing->SetVisible(editing && tabLower->ActivePageIndex() == 1);
+    pnlBatchIdentification->SetVisible(editing && tabLower->ActivePageIndex() == 3);
     webPane_->TabsChanged();
 }
 
@@ -687,8 +691,9 @@ void TStudioIdentification::MainTabChanged()
     const bool editing = window_.Tab() == kTabEditTags;
     ToolBar6->SetVisible(editing);
     // Off the Edit Tags tab the list has the lookup group's height too.
-    vcl::SetPaneVisibility(*spBrainzFiles, editing, true, true);
+    applyLookupPanes();
     tabLower->SetVisible(editing);
+    pnlBottomEditing->SetVisible(editing && tabLower->ActivePageIndex() == 1);
     pnlBatchIdentification->SetVisible(editing && tabLower->ActivePageIndex() == 3);
     webPane_->TabsChanged();
 }
@@ -726,6 +731,13 @@ void TStudioIdentification::Start()
     // Laid out now: a position set while the splitter had no height yet was cut to that height.
     if (spBrainzFiles->PaneVisible(1) && spBrainzFiles->PaneVisible(2))
         vcl::SetSplitterPos(*spBrainzFiles, spBrainzFiles->Tag);
+    // The bottom panel as it was left.
+    const bool lookupBottom = window_.settings_.BrainzBottom;
+    const bool editsBottom = window_.settings_.EditsBottom;
+    if (lookupBottom && btnBrainzBottom->Tag != 1)
+        btnEditsBottomClick(btnBrainzBottom);
+    if (editsBottom && btnEditsBottom->Tag != 1)
+        btnEditsBottomClick(btnEditsBottom);
     webPane_->Start(gQueriesDir, gGraphicsDir + QStringLiteral("/blank.htm"));
     webPane_->TabsChanged();
 }

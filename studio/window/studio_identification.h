@@ -92,6 +92,21 @@ public:
     vcl::TToolButton* btnBatchIdentifyFolder = nullptr;
     QListWidget* lbIdentified = nullptr;
     QListWidget* lbUnidentified = nullptr;
+    // The bottom editing panel (lower tab 1): the bottom-layout bar's "Brainz in bottom panel"
+    // and "Edit fields in bottom panel" (tag 1 and down while on), and the splitter spEditor2
+    // with the tag fields' bottom place (first pane) and the lookup group's (second).
+    vcl::TPanel* pnlBottomEditing = nullptr;
+    vcl::TToolButton* btnBrainzBottom = nullptr;
+    vcl::TToolButton* btnEditsBottom = nullptr;
+    vcl::TTwoPaneSplitter* spEditor2 = nullptr;
+    vcl::TPanel* pnlEdits2 = nullptr;
+    vcl::TPanel* pnlBrainzParent2 = nullptr;
+    vcl::TPanel* pnlETrack2 = nullptr;
+    vcl::TPanel* pnlETitle2 = nullptr;
+    vcl::TPanel* pnlEArtist2 = nullptr;
+    vcl::TPanel* pnlEAlbum2 = nullptr;
+    vcl::TPanel* pnlEYear2 = nullptr;
+    vcl::TPanel* pnlEGenre2 = nullptr;
 
     // ---- handlers
     // "Search Brainz Album": the query from the lookup edits, then the release that fits best.
@@ -103,6 +118,12 @@ public:
     void btnIdentifyClick();
     void btnBatchIdentifyFolderClick();
     void tabLowerChange();
+    // Either bottom-layout button: it toggles, the lookup group and the tag fields go where
+    // the buttons say, and the window's settings keep both states.
+    void btnEditsBottomClick(vcl::TToolButton* sender);
+    // The track, title, artist, album and year edits, the genre edit, both genre boxes and "E"
+    // into the bottom panel's field panels (bottom), else back to their places in the tag pane.
+    void MoveEditFields(bool bottom);
     // The main tab changed.
     void MainTabChanged();
     // A new folder is being listed: answers still on the way are dropped.
@@ -126,6 +147,9 @@ private:
     void buildLookupGroup(vcl::TWinControl* parent);
     void buildLowerPanel(vcl::TPanel* lowerPanel);
     void buildBatchPanel(vcl::TPanel* parent);
+    void buildBottomPanel(vcl::TPanel* parent);
+    void showBottomPanes();
+    void applyLookupPanes();
     void showBatchStatistics();
     void syncSourceControls();
     void applyExpertLayout();
@@ -146,4 +170,7 @@ private:
     std::unique_ptr<TBatchIdentification> batch_;
     vcl::web::TWebViewFactory browserFactory_;
     std::vector<TMenuBinding> menuBindings_;
+    // Where each moved tag-pane control sat, kept while the fields are in the bottom panel.
+    struct TFieldSlot;
+    std::vector<TFieldSlot> fieldSlots_;
 };

@@ -8,6 +8,7 @@
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
 #include "foundation/system/settings_store.h"
+#include "platform/vcl/mask_edit.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
@@ -338,6 +339,84 @@ TEST_F(StudioLookupTest, TheLookupGroupIsOverTheListAndTheLowerTabsInTheLowerPan
     EXPECT_FALSE(ident.grpBrainzTracks->Widget()->isVisible());
     EXPECT_FALSE(ident.tabLower->Widget()->isVisible());
     EXPECT_GE(list->height(), rows.height() + lookup.height());
+}
+
+// "Edit fields in bottom panel" moves the tag fields into lower tab 1 and back to the places
+// they had; "Brainz in bottom panel" moves the lookup group there and closes its upper pane.
+// The next window starts with both as they were left.
+TEST_F(StudioLookupTest, TheFieldsAndTheLookupGroupMoveIntoTheBottomPanelAndBack)
+{
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/bottom");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto start = [&] {
+        window = std::make_unique<TfZorvane>(*settings, QStringList {folder});
+        window->SetBounds(0, 0, 1000, 700);
+        window->Show();
+        return zv::test::pumpUntil(
+            [&] { return window->tabTags->ActivePageIndex() == kTabEditTags && !window->FillPending(); });
+    };
+    const auto fields = [&] {
+        return std::vector<QWidget*> {
+            window->eTrack->Widget(),  window->eTitle->Widget(),     window->eArtist->Widget(),
+            window->eAlbum->Widget(),  window->eYear->Widget(),      window->eGenre->Widget(),
+            window->cbGenre->Widget(), window->cbMyGenres->Widget(), window->btnEditMyGenres->Widget()};
+    };
+    // Where each field sits: its parent widget and its rectangle in the window.
+    const auto places = [&] {
+        std::vector<std::pair<QWidget*, QRect>> at;
+        for (QWidget* field : fields())
+            at.push_back(
+                {field->parentWidget(), QRect(field->mapTo(window->Widget(), QPoint()), field->size())});
+        return at;
+    };
+    ASSERT_TRUE(start());
+    TStudioIdentification* ident = &window->Identification();
+    ident->tabLower->SetActivePageIndex(1);
+    EXPECT_TRUE(ident->pnlBottomEditing->Widget()->isVisible());
+    EXPECT_FALSE(ident->spEditor2->Visible());
+    const auto before = places();
+
+    ident->btnEditsBottom->Click();
+    EXPECT_TRUE(ident->btnEditsBottom->Down());
+    EXPECT_TRUE(ident->spEditor2->Visible());
+    EXPECT_TRUE(ident->spEditor2->PaneVisible(1));
+    EXPECT_FALSE(ident->spEditor2->PaneVisible(2));
+    for (QWidget* field : fields())
+        EXPECT_TRUE(ident->pnlEdits2->Widget()->isAncestorOf(field)) << field->objectName().toStdString();
+    EXPECT_EQ(window->eArtist->Parent(), ident->pnlEArtist2);
+    EXPECT_EQ(window->btnEditMyGenres->Parent(), ident->pnlEGenre2);
+    EXPECT_EQ(window->eYear->Widget()->width(), 32);
+
+    ident->btnBrainzBottom->Click();
+    EXPECT_TRUE(ident->pnlBrainzParent2->Widget()->isAncestorOf(ident->grpBrainzTracks->Widget()));
+    EXPECT_FALSE(ident->spBrainzFiles->PaneVisible(1));
+    EXPECT_TRUE(ident->spEditor2->PaneVisible(1));
+    EXPECT_TRUE(ident->spEditor2->PaneVisible(2));
+
+    // Both up: every field is back where it was, the lookup group over the list.
+    ident->btnBrainzBottom->Click();
+    ident->btnEditsBottom->Click();
+    EXPECT_FALSE(ident->spEditor2->Visible());
+    EXPECT_TRUE(ident->spBrainzFiles->Pane1()->Widget()->isAncestorOf(ident->grpBrainzTracks->Widget()));
+    EXPECT_TRUE(ident->spBrainzFiles->PaneVisible(1));
+    zv::test::pumpUntil([&] { return places() == before; }, 5000);
+    const auto after = places();
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].first, before[i].first) << i;
+        EXPECT_EQ(after[i].second, before[i].second) << i;
+    }
+
+    // Both down at closing: the next window starts with them.
+    ident->btnBrainzBottom->Click();
+    ident->btnEditsBottom->Click();
+    window->Close();
+    window.reset();
+    ASSERT_TRUE(start());
+    ident = &window->Identification();
+    EXPECT_TRUE(ident->btnBrainzBottom->Down());
+    EXPECT_TRUE(ident->btnEditsBottom->Down());
+    EXPECT_TRUE(ident->pnlEdits2->Widget()->isAncestorOf(window->eTitle->Widget()));
+    EXPECT_TRUE(ident->pnlBrainzParent2->Widget()->isAncestorOf(ident->grpBrainzTracks->Widget()));
 }
 
 }  // namespace
