@@ -16,6 +16,7 @@
 #include "online/http/http_cache.h"
 #include "online/http/proxy_info.h"
 #include "online/http/web_access.h"
+#include "platform/vcl/page_controls.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/tool_bars.h"
 #include "studio/editing/tag_saver.h"
@@ -147,6 +148,14 @@ int main(int argc, char** argv)
           QStringLiteral("the first row's artist cell shows the matched background, screen %1")
               .arg(shown.name()));
     QGuiApplication::primaryScreen()->grabWindow(0).save(screens + QStringLiteral("/ident-lookup.png"));
+    // The lower panel on "Batch Identification", for the record.
+    ident.tabLower->SetActivePageIndex(3);
+    check(pumpUntil([&] { return ident.pnlBatchIdentification->Widget()->isVisible(); }, 5000),
+          QStringLiteral("the lower panel shows the batch identification"));
+    window->Widget()->repaint();
+    QGuiApplication::sync();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(screens + QStringLiteral("/ident-lower-batch.png"));
+    ident.tabLower->SetActivePageIndex(0);
 
     // Nothing reached a file until now; "Save All" writes the proposed values. It is offered
     // once rows are selected: a click on the first row, then Ctrl+A.
