@@ -731,13 +731,18 @@ void TStudioIdentification::Start()
     // Laid out now: a position set while the splitter had no height yet was cut to that height.
     if (spBrainzFiles->PaneVisible(1) && spBrainzFiles->PaneVisible(2))
         vcl::SetSplitterPos(*spBrainzFiles, spBrainzFiles->Tag);
-    // The bottom panel as it was left.
+    // The panels as they were left: the upper swap, the bottom placements, the bottom swap.
+    const int swapped = window_.settings_.SwapPanels;
     const bool lookupBottom = window_.settings_.BrainzBottom;
     const bool editsBottom = window_.settings_.EditsBottom;
+    if ((swapped & 1) != 0 && (btnSwapBrainzPanel->Tag & 1) == 0)
+        btnSwapBrainzPanelClick();
     if (lookupBottom && btnBrainzBottom->Tag != 1)
         btnEditsBottomClick(btnBrainzBottom);
     if (editsBottom && btnEditsBottom->Tag != 1)
         btnEditsBottomClick(btnEditsBottom);
+    if ((swapped & 2) != 0 && lookupBottom && editsBottom && (btnSwapBrainzPanel->Tag & 2) == 0)
+        btnSwapBrainzPanelClick();
     webPane_->Start(gQueriesDir, gGraphicsDir + QStringLiteral("/blank.htm"));
     webPane_->TabsChanged();
 }

@@ -98,6 +98,11 @@ public:
     vcl::TPanel* pnlBottomEditing = nullptr;
     vcl::TToolButton* btnBrainzBottom = nullptr;
     vcl::TToolButton* btnEditsBottom = nullptr;
+    // Tag bit 0: spBrainzFiles' panes exchanged; bit 1: spEditor2's.
+    vcl::TToolButton* btnSwapBrainzPanel = nullptr;
+    // The lookup splitter's orientation (tag 1 and down while chosen; at most one is down).
+    vcl::TToolButton* btnBrainzVert = nullptr;
+    vcl::TToolButton* btnBrainzHorz = nullptr;
     vcl::TTwoPaneSplitter* spEditor2 = nullptr;
     vcl::TPanel* pnlEdits2 = nullptr;
     vcl::TPanel* pnlBrainzParent2 = nullptr;
@@ -124,6 +129,10 @@ public:
     // The track, title, artist, album and year edits, the genre edit, both genre boxes and "E"
     // into the bottom panel's field panels (bottom), else back to their places in the tag pane.
     void MoveEditFields(bool bottom);
+    // The splitter holding the lookup group exchanges its panes, keeping each pane's size.
+    void btnSwapBrainzPanelClick();
+    // Either orientation button: spBrainzFiles stands upright while "vertical" is down.
+    void btnBrainzVertClick(vcl::TToolButton* sender);
     // The main tab changed.
     void MainTabChanged();
     // A new folder is being listed: answers still on the way are dropped.
@@ -150,6 +159,8 @@ private:
     void buildBottomPanel(vcl::TPanel* parent);
     void showBottomPanes();
     void applyLookupPanes();
+    // The pane of spBrainzFiles that is the lookup group's place (the list has the other).
+    vcl::TWinControl* upperLookupPane() const;
     void showBatchStatistics();
     void syncSourceControls();
     void applyExpertLayout();

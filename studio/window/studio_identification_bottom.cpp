@@ -1,5 +1,6 @@
 // Lower tab 1, "Tag-Editing Options": the bottom-layout bar and the bottom editing panel. The
-// tag pane's fields and the lookup group can move into it and back.
+// tag pane's fields and the lookup group can move into it and back; the lookup group's
+// splitter can exchange its panes and turn.
 
 #include "studio/window/studio_identification.h"
 
@@ -68,6 +69,12 @@ void TStudioIdentification::buildBottomPanel(vcl::TPanel* parent)
     };
     btnBrainzBottom = barButton("btnBrainzBottom", "Brainz in bottom panel");
     btnEditsBottom = barButton("btnEditsBottom", "Edit fields in bottom panel");
+    btnSwapBrainzPanel = barButton("btnSwapBrainzPanel", "Swap Brainz Panel");
+    btnSwapBrainzPanel->OnClick = [this](vcl::TComponent*) { btnSwapBrainzPanelClick(); };
+    btnBrainzVert = barButton("btnBrainzVert", "Brainz beside the list");
+    btnBrainzHorz = barButton("btnBrainzHorz", "Brainz over the list");
+    for (vcl::TToolButton* button : {btnBrainzVert, btnBrainzHorz})
+        button->OnClick = [this, button](vcl::TComponent*) { btnBrainzVertClick(button); };
     bar->addStretch(1);
 
     spEditor2 = new vcl::TTwoPaneSplitter(owner);
@@ -112,7 +119,7 @@ void TStudioIdentification::btnEditsBottomClick(vcl::TToolButton* sender)
     const bool lookupBottom = btnBrainzBottom->Tag == 1;
     const bool editsBottom = btnEditsBottom->Tag == 1;
     if (sender == btnBrainzBottom)
-        grpBrainzTracks->SetParent(lookupBottom ? pnlBrainzParent2 : spBrainzFiles->Pane1());
+        grpBrainzTracks->SetParent(lookupBottom ? pnlBrainzParent2 : upperLookupPane());
     else
         MoveEditFields(editsBottom);
     applyLookupPanes();
@@ -126,9 +133,40 @@ void TStudioIdentification::showBottomPanes()
     const bool lookupBottom = btnBrainzBottom->Tag == 1;
     const bool editsBottom = btnEditsBottom->Tag == 1;
     spEditor2->SetVisible(lookupBottom || editsBottom);
-    vcl::SetPaneVisibility(*spEditor2, editsBottom, lookupBottom, true);
+    const bool editsFirst = spEditor2->Pane1() == pnlEdits2->Parent();
+    vcl::SetPaneVisibility(*spEditor2, editsFirst ? editsBottom : lookupBottom,
+                           editsFirst ? lookupBottom : editsBottom, true);
     if (lookupBottom && editsBottom)
         spEditor2->SetPosition(spEditor2->Extent() / 2);
+    btnSwapBrainzPanel->SetEnabled(!(lookupBottom && !editsBottom));
+}
+
+vcl::TWinControl* TStudioIdentification::upperLookupPane() const
+{
+    return spBrainzFiles->Pane1() == pnlFileListBars->Parent() ? spBrainzFiles->Pane2()
+                                                               : spBrainzFiles->Pane1();
+}
+
+void TStudioIdentification::btnSwapBrainzPanelClick()
+{
+    const bool inBottom = btnBrainzBottom->Tag == 1;
+    vcl::TTwoPaneSplitter* splitter = inBottom ? spEditor2 : spBrainzFiles;
+    splitter->SwapPanes();
+    splitter->Tag = vcl::GetSplitterPos(*splitter);
+    btnSwapBrainzPanel->Tag ^= inBottom ? 2 : 1;
+    window_.settings_.SwapPanels = btnSwapBrainzPanel->Tag;
+}
+
+void TStudioIdentification::btnBrainzVertClick(vcl::TToolButton* sender)
+{
+    sender->Tag = sender->Tag == 1 ? 0 : 1;
+    sender->SetDown(sender->Tag == 1);
+    vcl::TToolButton* other = sender == btnBrainzVert ? btnBrainzHorz : btnBrainzVert;
+    if (sender->Tag == 1) {
+        other->Tag = 0;
+        other->SetDown(false);
+    }
+    spBrainzFiles->SetOrientation(btnBrainzVert->Tag == 1 ? vcl::soVertical : vcl::soHorizontal);
 }
 
 void TStudioIdentification::applyLookupPanes()
@@ -136,7 +174,8 @@ void TStudioIdentification::applyLookupPanes()
     // The upper pane of spBrainzFiles holds the lookup group on the Edit Tags tab only, unless
     // the group is in the bottom panel.
     const bool shown = window_.Tab() == kTabEditTags && btnBrainzBottom->Tag != 1;
-    vcl::SetPaneVisibility(*spBrainzFiles, shown, true, true);
+    const bool lookupFirst = spBrainzFiles->Pane1() == upperLookupPane();
+    vcl::SetPaneVisibility(*spBrainzFiles, lookupFirst ? shown : true, lookupFirst ? true : shown, true);
 }
 
 void TStudioIdentification::MoveEditFields(bool bottom)

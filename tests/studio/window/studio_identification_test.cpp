@@ -419,4 +419,60 @@ TEST_F(StudioLookupTest, TheFieldsAndTheLookupGroupMoveIntoTheBottomPanelAndBack
     EXPECT_TRUE(ident->pnlBrainzParent2->Widget()->isAncestorOf(ident->grpBrainzTracks->Widget()));
 }
 
+// "Swap Brainz Panel" exchanges the panes of the splitter that holds the lookup group: over
+// the list first, then (both bottom buttons down) in the bottom panel; the next window starts
+// swapped the same way. The orientation buttons turn the lookup splitter, one releasing the
+// other.
+TEST_F(StudioLookupTest, SwapBrainzPanelExchangesThePanesThatHoldTheLookupGroup)
+{
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/swap");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto start = [&] {
+        window = std::make_unique<TfZorvane>(*settings, QStringList {folder});
+        window->SetBounds(0, 0, 1000, 700);
+        window->Show();
+        return zv::test::pumpUntil(
+            [&] { return window->tabTags->ActivePageIndex() == kTabEditTags && !window->FillPending(); });
+    };
+    ASSERT_TRUE(start());
+    TStudioIdentification* ident = &window->Identification();
+    QWidget* group = ident->grpBrainzTracks->Widget();
+    EXPECT_TRUE(ident->btnSwapBrainzPanel->Enabled());
+    const int before = ident->spBrainzFiles->Position();
+    const int extent = ident->spBrainzFiles->Extent();
+
+    ident->btnSwapBrainzPanel->Click();
+    EXPECT_EQ(ident->btnSwapBrainzPanel->Tag, 1);
+    EXPECT_TRUE(ident->spBrainzFiles->Pane2()->Widget()->isAncestorOf(group));
+    EXPECT_EQ(ident->spBrainzFiles->Position(), extent - ident->spBrainzFiles->BarWidth() - before);
+    // "Brainz in bottom panel" closes the group's pane, now the second; the list's stays.
+    ident->btnBrainzBottom->Click();
+    EXPECT_FALSE(ident->spBrainzFiles->PaneVisible(2));
+    EXPECT_TRUE(ident->spBrainzFiles->PaneVisible(1));
+    // With only the lookup group at the bottom there is nothing to exchange it with.
+    EXPECT_FALSE(ident->btnSwapBrainzPanel->Enabled());
+    ident->btnEditsBottom->Click();
+    EXPECT_TRUE(ident->btnSwapBrainzPanel->Enabled());
+    ident->btnSwapBrainzPanel->Click();
+    EXPECT_EQ(ident->btnSwapBrainzPanel->Tag, 3);
+    EXPECT_TRUE(ident->spEditor2->Pane1()->Widget()->isAncestorOf(group));
+    EXPECT_TRUE(ident->spEditor2->PaneVisible(1));
+    EXPECT_TRUE(ident->spEditor2->PaneVisible(2));
+
+    window->Close();
+    window.reset();
+    ASSERT_TRUE(start());
+    ident = &window->Identification();
+    EXPECT_EQ(ident->btnSwapBrainzPanel->Tag, 3);
+    EXPECT_TRUE(ident->spEditor2->Pane1()->Widget()->isAncestorOf(ident->grpBrainzTracks->Widget()));
+    EXPECT_TRUE(ident->spBrainzFiles->Pane1()->Widget()->isAncestorOf(window->cFileView->Widget()));
+
+    ident->btnBrainzVert->Click();
+    EXPECT_EQ(ident->spBrainzFiles->Orientation(), vcl::soVertical);
+    ident->btnBrainzHorz->Click();
+    EXPECT_EQ(ident->spBrainzFiles->Orientation(), vcl::soHorizontal);
+    EXPECT_FALSE(ident->btnBrainzVert->Down());
+    EXPECT_TRUE(ident->btnBrainzHorz->Down());
+}
+
 }  // namespace
