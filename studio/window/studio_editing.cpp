@@ -199,7 +199,8 @@ void TStudioEditing::RenameOptionsChanged()
 void TStudioEditing::RecomputeNewNames()
 {
     ShowRenamePreview();
-    rows_.RefreshAllRows(true, true, false, false);
+    // The lookup's proposed values stay (no new match): a name recompute must not drop them.
+    rows_.RefreshAllRows(true, true, false, true);
     Fields.ShowFocusedFields();
 }
 

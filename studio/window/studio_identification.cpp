@@ -6,10 +6,12 @@
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/tool_bars.h"
+#include "platform/vcl/two_pane_splitter.h"
 #include "studio/identification/lookup_track_style.h"
 #include "studio/pictures/picture_commands.h"
 #include "studio/rows/file_row.h"
 #include "studio/rows/studio_tabs.h"
+#include "studio/window/studio_settings.h"
 #include "studio/window/studio_window.h"
 
 #include <QBoxLayout>
@@ -28,6 +30,9 @@ namespace {
 
 const char* const kLowerTabCaptions[] = {"Tagging Guide",        "Tag-Editing Options", "Rename Options",
                                          "Batch Identification", "Brainz Submissions",  "Internet"};
+
+// The lookup group's height until the user moves its splitter: the lookup bar and four tracks.
+constexpr int kLookupPaneHeight = 110;
 
 const char* const kSixFieldCaptions[] = {"All", "Track", "Title", "Artist", "Album", "Year", "Genre", "None"};
 
@@ -200,38 +205,72 @@ TStudioIdentification::~TStudioIdentification()
     runner_.reset();
 }
 
-void TStudioIdentification::BuildControls(vcl::TWinControl* filesPanel)
+void TStudioIdentification::BuildControls()
 {
     auto* owner = static_cast<vcl::TComponent*>(&window_);
-    pnlIdentification = new vcl::TPanel(owner);
-    pnlIdentification->Name = QStringLiteral("pnlIdentification");
-    pnlIdentification->SetParent(filesPanel);
-    auto* column = new QVBoxLayout(pnlIdentification->Widget());
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    // Below the file list, above the status line.
-    if (auto* files = qobject_cast<QBoxLayout*>(filesPanel->Widget()->layout()))
-        files->insertWidget(files->count() - 1, pnlIdentification->Widget(), 1);
+    // The lookup group over the list, in a splitter of its own that takes the list's place.
+    TShellList* list = window_.cFileView;
+    vcl::TWinControl* listPlace = list->Parent();
+    spBrainzFiles = new vcl::TTwoPaneSplitter(owner);
+    spBrainzFiles->Name = QStringLiteral("spBrainzFiles");
+    spBrainzFiles->SetOrientation(vcl::soHorizontal);
+    spBrainzFiles->SetParent(listPlace);
+    pnlFileListBars = new vcl::TPanel(owner);
+    pnlFileListBars->Name = QStringLiteral("pnlFileListBars");
+    pnlFileListBars->SetParent(spBrainzFiles->Pane2());
+    auto* listColumn = new QVBoxLayout(pnlFileListBars->Widget());
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(2);
+    buildSourceBar(pnlFileListBars);
+    list->SetParent(pnlFileListBars);
+    listColumn->addWidget(list->Widget(), 1);
+    buildLookupGroup(spBrainzFiles->Pane1());
+    spBrainzFiles->Tag = ReadSplitterSetting(window_.settingsFile_, spBrainzFiles->Name, kLookupPaneHeight);
+    vcl::SetSplitterPos(*spBrainzFiles, spBrainzFiles->Tag);
+    spBrainzFiles->OnDrop = [this](vcl::TComponent*) { window_.StoreSplitterPos(spBrainzFiles); };
 
-    buildSourceBar(pnlIdentification);
-    buildLookupGroup(pnlIdentification);
-
-    tabLower = new vcl::TPageControl(owner);
-    tabLower->Name = QStringLiteral("tabLower");
-    tabLower->SetParent(pnlIdentification);
-    for (const char* caption : kLowerTabCaptions)
-        (new vcl::TTabSheet(tabLower))->SetCaption(QLatin1String(caption));
-    tabLower->Widget()->setMaximumHeight(tabLower->Tabs()->tabBar()->sizeHint().height());
-    column->addWidget(tabLower->Widget());
-    QObject::connect(tabLower->Tabs(), &QTabWidget::currentChanged, tabLower->Widget(),
-                     [this](int) { tabLowerChange(); });
-
-    buildBatchPanel(pnlIdentification);
-    webPane_ = std::make_unique<TStudioWebPane>(owner, pnlIdentification, *webHost_, browserFactory_);
-    column->addWidget(webPane_->pnlIE->Widget(), 1);
+    buildLowerPanel(window_.pnlLowerPanel);
     syncSourceControls();
     applyExpertLayout();
     MainTabChanged();
+}
+
+void TStudioIdentification::buildLowerPanel(vcl::TPanel* lowerPanel)
+{
+    auto* owner = static_cast<vcl::TComponent*>(&window_);
+    auto* lower = static_cast<QVBoxLayout*>(lowerPanel->Widget()->layout());
+    // The tab bar shares the lower panel's top row with its buttons, at the left.
+    QBoxLayout* topRow = nullptr;
+    for (int i = 0; i < lower->count() && !topRow; ++i)
+        topRow = qobject_cast<QBoxLayout*>(lower->itemAt(i)->layout());
+    tabLower = new vcl::TPageControl(owner);
+    tabLower->Name = QStringLiteral("tabLower");
+    tabLower->SetParent(lowerPanel);
+    for (const char* caption : kLowerTabCaptions)
+        (new vcl::TTabSheet(tabLower))->SetCaption(QLatin1String(caption));
+    tabLower->Widget()->setMaximumHeight(tabLower->Tabs()->tabBar()->sizeHint().height());
+    if (topRow) {
+        topRow->insertWidget(0, tabLower->Widget(), 1);
+        for (int i = 0; i < topRow->count(); ++i)
+            if (topRow->itemAt(i)->spacerItem())
+                topRow->setStretch(i, 0);
+    } else {
+        lower->insertWidget(0, tabLower->Widget());
+    }
+    QObject::connect(tabLower->Tabs(), &QTabWidget::currentChanged, tabLower->Widget(),
+                     [this](int) { tabLowerChange(); });
+
+    // What the tabs show fills the rest; the panel's own filler gives way to it.
+    const int contentAt = topRow ? lower->indexOf(topRow) + 1 : 1;
+    buildBatchPanel(lowerPanel);
+    buildBottomPanel(lowerPanel);
+    webPane_ = std::make_unique<TStudioWebPane>(owner, lowerPanel, *webHost_, browserFactory_);
+    lower->insertWidget(contentAt, pnlBottomEditing->Widget(), 1);
+    lower->insertWidget(contentAt + 1, pnlBatchIdentification->Widget(), 1);
+    lower->insertWidget(contentAt + 2, webPane_->pnlIE->Widget(), 1);
+    for (int i = 0; i < lower->count(); ++i)
+        if (lower->itemAt(i)->spacerItem())
+            lower->setStretch(i, 0);
 }
 
 void TStudioIdentification::buildSourceBar(vcl::TPanel* parent)
@@ -394,13 +433,12 @@ void TStudioIdentification::buildSourceBar(vcl::TPanel* parent)
                                   [this] { panel_.ExpertModeClick(); });
 }
 
-void TStudioIdentification::buildLookupGroup(vcl::TPanel* parent)
+void TStudioIdentification::buildLookupGroup(vcl::TWinControl* parent)
 {
     auto* owner = static_cast<vcl::TComponent*>(&window_);
     grpBrainzTracks = new vcl::TPanel(owner);
     grpBrainzTracks->Name = QStringLiteral("grpBrainzTracks");
     grpBrainzTracks->SetParent(parent);
-    parent->Widget()->layout()->addWidget(grpBrainzTracks->Widget());
     auto* column = new QVBoxLayout(grpBrainzTracks->Widget());
     column->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout;
@@ -478,7 +516,6 @@ void TStudioIdentification::buildBatchPanel(vcl::TPanel* parent)
     pnlBatchIdentification = new vcl::TPanel(owner);
     pnlBatchIdentification->Name = QStringLiteral("pnlBatchIdentification");
     pnlBatchIdentification->SetParent(parent);
-    parent->Widget()->layout()->addWidget(pnlBatchIdentification->Widget());
     auto* column = new QVBoxLayout(pnlBatchIdentification->Widget());
     column->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QHBoxLayout;
@@ -641,21 +678,24 @@ void TStudioIdentification::lvFreeDBTracksDblClick()
 
 void TStudioIdentification::tabLowerChange()
 {
-    pnlBatchIdentification->SetVisible(window_.Tab() == kTabEditTags && tabLower->ActivePageIndex() == 3);
+    const bool editing = window_.Tab() == kTabEditTags;
+    pnlBottomEditing->SetVisible(editing && tabLower->ActivePageIndex() == 1);
+    pnlBatchIdentification->SetVisible(editing && tabLower->ActivePageIndex() == 3);
     webPane_->TabsChanged();
 }
 
 void TStudioIdentification::MainTabChanged()
 {
-    if (!pnlIdentification)
+    if (!tabLower)
         return;
     const bool editing = window_.Tab() == kTabEditTags;
     ToolBar6->SetVisible(editing);
-    grpBrainzTracks->SetVisible(editing);
+    // Off the Edit Tags tab the list has the lookup group's height too.
+    applyLookupPanes();
     tabLower->SetVisible(editing);
+    pnlBottomEditing->SetVisible(editing && tabLower->ActivePageIndex() == 1);
     pnlBatchIdentification->SetVisible(editing && tabLower->ActivePageIndex() == 3);
     webPane_->TabsChanged();
-    pnlIdentification->SetVisible(editing || webPane_->PaneVisible());
 }
 
 void TStudioIdentification::FolderChanging()
@@ -688,6 +728,21 @@ void TStudioIdentification::FolderFilled()
 
 void TStudioIdentification::Start()
 {
+    // Laid out now: a position set while the splitter had no height yet was cut to that height.
+    if (spBrainzFiles->PaneVisible(1) && spBrainzFiles->PaneVisible(2))
+        vcl::SetSplitterPos(*spBrainzFiles, spBrainzFiles->Tag);
+    // The panels as they were left: the upper swap, the bottom placements, the bottom swap.
+    const int swapped = window_.settings_.SwapPanels;
+    const bool lookupBottom = window_.settings_.BrainzBottom;
+    const bool editsBottom = window_.settings_.EditsBottom;
+    if ((swapped & 1) != 0 && (btnSwapBrainzPanel->Tag & 1) == 0)
+        btnSwapBrainzPanelClick();
+    if (lookupBottom && btnBrainzBottom->Tag != 1)
+        btnEditsBottomClick(btnBrainzBottom);
+    if (editsBottom && btnEditsBottom->Tag != 1)
+        btnEditsBottomClick(btnEditsBottom);
+    if ((swapped & 2) != 0 && lookupBottom && editsBottom && (btnSwapBrainzPanel->Tag & 2) == 0)
+        btnSwapBrainzPanelClick();
     webPane_->Start(gQueriesDir, gGraphicsDir + QStringLiteral("/blank.htm"));
     webPane_->TabsChanged();
 }

@@ -5,7 +5,7 @@
 // year and genre), the lower tabs of the Edit Tags page and the web pane. It owns the panel's
 // state, the album lookup and the web pane, and answers their hosts from the window's rows and
 // list. The window makes it before its rows (the rows ask its source rules and its lookup) and
-// builds its controls with the window's. Main thread only.
+// has it build its controls once the list and the lower panel are in place. Main thread only.
 
 #include "studio/identification/album_lookup.h"
 #include "studio/identification/batch_identification.h"
@@ -30,6 +30,7 @@ class TPanel;
 class TPopupMenu;
 class TToolBar;
 class TToolButton;
+class TTwoPaneSplitter;
 class TWinControl;
 }  // namespace vcl
 
@@ -49,11 +50,16 @@ public:
     TStudioWebPane& WebPane() { return *webPane_; }
     TBatchIdentification& Batch() { return *batch_; }
 
-    // Builds the controls below the file list (on the window's file panel).
-    void BuildControls(vcl::TWinControl* filesPanel);
+    // Builds the controls into the window's panes: the lookup group above the file list (the
+    // splitter spBrainzFiles takes the list's place), the source bar over the list, the lower tabs
+    // with the batch panel and the web pane in the lower panel. The list and the lower panel
+    // must exist.
+    void BuildControls();
 
     // ---- controls
-    vcl::TPanel* pnlIdentification = nullptr;
+    // First pane the lookup group, second the source bar over the file list.
+    vcl::TTwoPaneSplitter* spBrainzFiles = nullptr;
+    vcl::TPanel* pnlFileListBars = nullptr;
     vcl::TToolBar* ToolBar6 = nullptr;
     vcl::TToolButton* btnBestGuess = nullptr;
     vcl::TToolButton* btnShowTagInfo = nullptr;
@@ -86,6 +92,26 @@ public:
     vcl::TToolButton* btnBatchIdentifyFolder = nullptr;
     QListWidget* lbIdentified = nullptr;
     QListWidget* lbUnidentified = nullptr;
+    // The bottom editing panel (lower tab 1): the bottom-layout bar's "Brainz in bottom panel"
+    // and "Edit fields in bottom panel" (tag 1 and down while on), and the splitter spEditor2
+    // with the tag fields' bottom place (first pane) and the lookup group's (second).
+    vcl::TPanel* pnlBottomEditing = nullptr;
+    vcl::TToolButton* btnBrainzBottom = nullptr;
+    vcl::TToolButton* btnEditsBottom = nullptr;
+    // Tag bit 0: spBrainzFiles' panes exchanged; bit 1: spEditor2's.
+    vcl::TToolButton* btnSwapBrainzPanel = nullptr;
+    // The lookup splitter's orientation (tag 1 and down while chosen; at most one is down).
+    vcl::TToolButton* btnBrainzVert = nullptr;
+    vcl::TToolButton* btnBrainzHorz = nullptr;
+    vcl::TTwoPaneSplitter* spEditor2 = nullptr;
+    vcl::TPanel* pnlEdits2 = nullptr;
+    vcl::TPanel* pnlBrainzParent2 = nullptr;
+    vcl::TPanel* pnlETrack2 = nullptr;
+    vcl::TPanel* pnlETitle2 = nullptr;
+    vcl::TPanel* pnlEArtist2 = nullptr;
+    vcl::TPanel* pnlEAlbum2 = nullptr;
+    vcl::TPanel* pnlEYear2 = nullptr;
+    vcl::TPanel* pnlEGenre2 = nullptr;
 
     // ---- handlers
     // "Search Brainz Album": the query from the lookup edits, then the release that fits best.
@@ -97,6 +123,16 @@ public:
     void btnIdentifyClick();
     void btnBatchIdentifyFolderClick();
     void tabLowerChange();
+    // Either bottom-layout button: it toggles, the lookup group and the tag fields go where
+    // the buttons say, and the window's settings keep both states.
+    void btnEditsBottomClick(vcl::TToolButton* sender);
+    // The track, title, artist, album and year edits, the genre edit, both genre boxes and "E"
+    // into the bottom panel's field panels (bottom), else back to their places in the tag pane.
+    void MoveEditFields(bool bottom);
+    // The splitter holding the lookup group exchanges its panes, keeping each pane's size.
+    void btnSwapBrainzPanelClick();
+    // Either orientation button: spBrainzFiles stands upright while "vertical" is down.
+    void btnBrainzVertClick(vcl::TToolButton* sender);
     // The main tab changed.
     void MainTabChanged();
     // A new folder is being listed: answers still on the way are dropped.
@@ -117,8 +153,14 @@ private:
     struct TMenuBinding;
 
     void buildSourceBar(vcl::TPanel* parent);
-    void buildLookupGroup(vcl::TPanel* parent);
+    void buildLookupGroup(vcl::TWinControl* parent);
+    void buildLowerPanel(vcl::TPanel* lowerPanel);
     void buildBatchPanel(vcl::TPanel* parent);
+    void buildBottomPanel(vcl::TPanel* parent);
+    void showBottomPanes();
+    void applyLookupPanes();
+    // The pane of spBrainzFiles that is the lookup group's place (the list has the other).
+    vcl::TWinControl* upperLookupPane() const;
     void showBatchStatistics();
     void syncSourceControls();
     void applyExpertLayout();
@@ -139,4 +181,7 @@ private:
     std::unique_ptr<TBatchIdentification> batch_;
     vcl::web::TWebViewFactory browserFactory_;
     std::vector<TMenuBinding> menuBindings_;
+    // Where each moved tag-pane control sat, kept while the fields are in the bottom panel.
+    struct TFieldSlot;
+    std::vector<TFieldSlot> fieldSlots_;
 };

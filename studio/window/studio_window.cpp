@@ -378,11 +378,11 @@ void TfZorvane::buildControls()
     bindTreeEvents(cFileTree);
     bindTreeEvents(cFileTree2);
     bindListEvents();
-    identification_->BuildControls(right);
     // The tag pane goes under the list before the picture pane moves the list beside it.
     buildEditingPane();
     buildPlayerBar();
     buildPicturePane();
+    identification_->BuildControls();
 }
 
 void TfZorvane::readSettings()

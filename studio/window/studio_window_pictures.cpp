@@ -156,7 +156,8 @@ void TfZorvane::buildPicturePane()
     // As with the window's other splitters, a position is kept when the user lets go of the bar.
     for (vcl::TTwoPaneSplitter* splitter : {spFiles, spFilesImage})
         splitter->OnDrop = [this, splitter](vcl::TComponent*) { StoreSplitterPos(splitter); };
-    spFilesImage->Tag = ReadSplitterSetting(settingsFile_, spFilesImage->Name, 420);
+    // At the default 1000x700 this leaves the lower panel its tabs and a few lines of what they show.
+    spFilesImage->Tag = ReadSplitterSetting(settingsFile_, spFilesImage->Name, 330);
     spFiles->Tag = ReadSplitterSetting(settingsFile_, spFiles->Name, 560);
     vcl::SetSplitterPos(*spFilesImage, spFilesImage->Tag);
     vcl::SetSplitterPos(*spFiles, spFiles->Tag);

@@ -2,7 +2,8 @@
 // folder of twelve generated songs with partial tags, "Search Brainz Album" clicked by xdotool,
 // the services on the loopback fake. The probe checks the rows against the release and the
 // screen's pixels against the matched background; its screenshot stays in the build folder
-// (studio-screens/).
+// (studio-screens/). Then "Save All": python3-mutagen, an independent reader, must find the
+// release's titles, artist and album in every file.
 
 #include "tests/studio/window/lookup_album_fixture.h"
 #include "tests/support/fake_http_server.h"
@@ -12,8 +13,45 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
+
+namespace {
+
+// The title, artist and album python3-mutagen reads from each file of folder, by file name;
+// empty when no interpreter here has mutagen.
+QMap<QString, QStringList> identMutagenTags(const QString& folder)
+{
+    static const char* const script = R"(import sys, os, mutagen
+folder = sys.argv[1]
+for name in sorted(os.listdir(folder)):
+    f = mutagen.File(os.path.join(folder, name), easy=True)
+    if f is None:
+        continue
+    fields = [(f.get(key) or [''])[0] for key in ('title', 'artist', 'album')]
+    sys.stdout.write(name + '\t' + '\t'.join(fields) + '\n')
+)";
+    // The distribution's package installs mutagen for the system's interpreter, which need not
+    // be the first python3 on the path.
+    QMap<QString, QStringList> tags;
+    for (const QString& python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
+        QProcess reader;
+        reader.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), folder});
+        if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit
+            || reader.exitCode() != 0)
+            continue;
+        for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n')) {
+            const QStringList parts = line.split(u'\t');
+            if (parts.size() == 4)
+                tags.insert(parts[0], parts.mid(1));
+        }
+        break;
+    }
+    return tags;
+}
+
+}  // namespace
 
 TEST(StudioOnXvfbLookup, SearchBrainzAlbumShowsTheMatchedRows)
 {
@@ -45,4 +83,19 @@ TEST(StudioOnXvfbLookup, SearchBrainzAlbumShowsTheMatchedRows)
     EXPECT_TRUE(output.contains(QStringLiteral("ok: every row shows its track's title")))
         << output.toStdString();
     EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/ident-lookup.png")));
+    EXPECT_TRUE(output.contains(QStringLiteral("ok: the saves are done"))) << output.toStdString();
+
+    const QMap<QString, QStringList> onDisk = identMutagenTags(folder);
+    if (onDisk.isEmpty()) {
+        if (qEnvironmentVariable("CI") == QStringLiteral("true"))
+            ADD_FAILURE() << "python3-mutagen is not installed";
+        GTEST_SKIP() << "python3-mutagen is not installed";
+    }
+    ASSERT_EQ(onDisk.size(), zv::test::kLookupSongs);
+    for (int i = 1; i <= zv::test::kLookupSongs; ++i) {
+        const QString name = QStringLiteral("%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(onDisk.value(name).join(QLatin1Char('|')).toStdString(),
+                  QStringLiteral("Song %1|Nova Lanterns|Harbour Songs").arg(i).toStdString())
+            << name.toStdString();
+    }
 }

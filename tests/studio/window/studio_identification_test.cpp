@@ -1,17 +1,25 @@
 // The window's album lookup end to end, offscreen, with the services on the loopback fake: a
 // folder of generated files with partial tags, "Search Brainz Album", the release matched to the
-// rows, the proposed values shown (and nothing written); a folder change or a close while the
-// fake holds the request leaves no late answer behind.
+// rows, the proposed values shown (and nothing written until Save All writes them); a folder
+// change or a close while the fake holds the request leaves no late answer behind. The lookup
+// group, the lower tabs and the web pane in their places at the default size.
 #include "studio/window/studio_window.h"
 
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
 #include "foundation/system/settings_store.h"
+#include "platform/vcl/mask_edit.h"
+#include "platform/vcl/page_controls.h"
 #include "platform/vcl/std_controls.h"
+#include "platform/vcl/timer.h"
 #include "platform/vcl/tool_bars.h"
+#include "platform/vcl/two_pane_splitter.h"
+#include "studio/editing/tag_saver.h"
 #include "studio/rows/cell_draw.h"
 #include "studio/rows/file_row.h"
+#include "studio/web/web_pane.h"
 #include "studio/window/studio_identification.h"
+#include "tags/facade/mp3_tag.h"
 #include "tests/online/online_fixture.h"
 #include "tests/studio/window/lookup_album_fixture.h"
 #include "tests/support/event_pump.h"
@@ -159,6 +167,37 @@ TEST_F(StudioLookupTest, SearchBrainzAlbumMatchesTheRowsAndProposesTheReleasesVa
     EXPECT_EQ(folderDigest(folder), before);
 }
 
+// Save All writes what the lookup proposed, also after the list's focus moved: the untitled
+// files get the release's titles, the titled ones keep theirs.
+TEST_F(StudioLookupTest, SaveAllWritesTheReleasesValues)
+{
+    server_.serve(kLookupSearchPath, lookupReleaseList());
+    const QString folder = makeAlbumFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
+    open(folder);
+    window->Identification().btnBrainzAutoQuery->Click();
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return matchedRows() == kLookupSongs; }));
+    // A focus change recomputes the new file names once the list is still; that refresh keeps
+    // the lookup's values.
+    window->cFileView->SetFocusedIndex(8);
+    ASSERT_TRUE(window->tmDeferredFilenameUpdate->Running());
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return !window->tmDeferredFilenameUpdate->Running(); }));
+    EXPECT_EQ(window->RowAt(window->RowIndexByFileName(QStringLiteral("09.mp3")))->Texts[kColTitle],
+              QStringLiteral("Song 9"));
+    for (int i = 0; i < window->cFileView->Count(); ++i)
+        window->cFileView->SetSelected(i, true);
+    ASSERT_TRUE(window->btnSaveAllClick());
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return window->Saver().PendingCount() == 0; }));
+    for (int i = 1; i <= kLookupSongs; ++i) {
+        const QString name = QStringLiteral("%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+        TMP3Tag saved;
+        saved.LoadFromFile(folder + QLatin1Char('/') + name);
+        EXPECT_EQ(saved.Title, QStringLiteral("Song %1").arg(i)) << name.toStdString();
+        EXPECT_EQ(saved.Artist, QStringLiteral("Nova Lanterns")) << name.toStdString();
+        EXPECT_EQ(saved.Album, QStringLiteral("Harbour Songs")) << name.toStdString();
+    }
+}
+
 TEST_F(StudioLookupTest, AnAnswerThatComesAfterAFolderChangeOrACloseIsDropped)
 {
     server_.serve(kLookupSearchPath, lookupReleaseList());
@@ -243,6 +282,197 @@ TEST_F(StudioLookupTest, IdentifyFilesWorksTheSelectedRowsAndListsTheResults)
         EXPECT_FALSE(window->RowAt(i)->HasBits(kFingerprintPendingBit)) << i;
     EXPECT_EQ(ident.lblBatchStatistics->Caption(), ident.Batch().StatisticsText());
     EXPECT_EQ(ident.Batch().Counters().Queued.load(), 3);
+}
+
+// At the window's default size the lookup group sits above the list in a splitter of its own,
+// the source bar over the list, and the lower tabs with what they show in the lower panel; the
+// list keeps the rest of the upper area, and off the Edit Tags tab it has the lookup's height too.
+TEST_F(StudioLookupTest, TheLookupGroupIsOverTheListAndTheLowerTabsInTheLowerPanel)
+{
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/empty");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    window = std::make_unique<TfZorvane>(*settings, QStringList {folder});
+    window->SetBounds(0, 0, 1000, 700);
+    window->Show();
+    // The deferred start turns to the Edit Tags tab.
+    ASSERT_TRUE(zv::test::pumpUntil(
+        [&] { return window->tabTags->ActivePageIndex() == kTabEditTags && !window->FillPending(); }));
+    TStudioIdentification& ident = window->Identification();
+    QWidget* form = window->Widget();
+    QWidget* list = window->cFileView->Widget();
+    const auto placed = [form](QWidget* w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); };
+    zv::test::pumpUntil([&] { return list->height() > 0 && ident.grpBrainzTracks->Widget()->height() > 0; });
+
+    const QRect lookup = placed(ident.grpBrainzTracks->Widget());
+    const QRect bar = placed(ident.ToolBar6->Widget());
+    const QRect rows = placed(list);
+    EXPECT_TRUE(ident.spBrainzFiles->Pane1()->Widget()->isAncestorOf(ident.grpBrainzTracks->Widget()));
+    EXPECT_TRUE(ident.spBrainzFiles->Pane2()->Widget()->isAncestorOf(list));
+    EXPECT_TRUE(window->spFiles->Pane1()->Widget()->isAncestorOf(ident.spBrainzFiles->Widget()));
+    EXPECT_LE(lookup.bottom(), bar.top());
+    EXPECT_LE(bar.bottom(), rows.top());
+    EXPECT_EQ(lookup.left(), rows.left());
+    EXPECT_GT(rows.height(), lookup.height());
+
+    QWidget* lower = window->pnlLowerPanel->Widget();
+    for (QWidget* w :
+         {ident.tabLower->Widget(), ident.pnlBatchIdentification->Widget(), ident.WebPane().pnlIE->Widget()})
+        EXPECT_TRUE(lower->isAncestorOf(w)) << w->objectName().toStdString();
+
+    // Lower tab 3 shows the batch panel below the tab bar, tab 5 the web pane.
+    ident.tabLower->SetActivePageIndex(3);
+    zv::test::pumpUntil([&] { return ident.pnlBatchIdentification->Widget()->isVisible(); }, 2000);
+    EXPECT_TRUE(ident.pnlBatchIdentification->Widget()->isVisible());
+    EXPECT_FALSE(ident.WebPane().pnlIE->Widget()->isVisible());
+    EXPECT_GE(placed(ident.pnlBatchIdentification->Widget()).top(),
+              placed(ident.tabLower->Widget()).bottom());
+    ident.tabLower->SetActivePageIndex(5);
+    zv::test::pumpUntil([&] { return ident.WebPane().pnlIE->Widget()->isVisible(); }, 2000);
+    EXPECT_TRUE(ident.WebPane().pnlIE->Widget()->isVisible());
+    EXPECT_FALSE(ident.pnlBatchIdentification->Widget()->isVisible());
+    EXPECT_GT(ident.WebPane().pnlIE->Widget()->height(), lower->height() / 2);
+
+    // The Explore tab: no lookup group, no lower tabs; the list grows by the lookup's height.
+    window->tabTags->SetActivePageIndex(0);
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return window->Tab() == 0; }));
+    zv::test::pumpUntil([&] { return list->height() > rows.height(); }, 2000);
+    EXPECT_FALSE(ident.grpBrainzTracks->Widget()->isVisible());
+    EXPECT_FALSE(ident.tabLower->Widget()->isVisible());
+    EXPECT_GE(list->height(), rows.height() + lookup.height());
+}
+
+// "Edit fields in bottom panel" moves the tag fields into lower tab 1 and back to the places
+// they had; "Brainz in bottom panel" moves the lookup group there and closes its upper pane.
+// The next window starts with both as they were left.
+TEST_F(StudioLookupTest, TheFieldsAndTheLookupGroupMoveIntoTheBottomPanelAndBack)
+{
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/bottom");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto start = [&] {
+        window = std::make_unique<TfZorvane>(*settings, QStringList {folder});
+        window->SetBounds(0, 0, 1000, 700);
+        window->Show();
+        return zv::test::pumpUntil(
+            [&] { return window->tabTags->ActivePageIndex() == kTabEditTags && !window->FillPending(); });
+    };
+    const auto fields = [&] {
+        return std::vector<QWidget*> {
+            window->eTrack->Widget(),  window->eTitle->Widget(),     window->eArtist->Widget(),
+            window->eAlbum->Widget(),  window->eYear->Widget(),      window->eGenre->Widget(),
+            window->cbGenre->Widget(), window->cbMyGenres->Widget(), window->btnEditMyGenres->Widget()};
+    };
+    // Where each field sits: its parent widget and its rectangle in the window.
+    const auto places = [&] {
+        std::vector<std::pair<QWidget*, QRect>> at;
+        for (QWidget* field : fields())
+            at.push_back(
+                {field->parentWidget(), QRect(field->mapTo(window->Widget(), QPoint()), field->size())});
+        return at;
+    };
+    ASSERT_TRUE(start());
+    TStudioIdentification* ident = &window->Identification();
+    ident->tabLower->SetActivePageIndex(1);
+    EXPECT_TRUE(ident->pnlBottomEditing->Widget()->isVisible());
+    EXPECT_FALSE(ident->spEditor2->Visible());
+    const auto before = places();
+
+    ident->btnEditsBottom->Click();
+    EXPECT_TRUE(ident->btnEditsBottom->Down());
+    EXPECT_TRUE(ident->spEditor2->Visible());
+    EXPECT_TRUE(ident->spEditor2->PaneVisible(1));
+    EXPECT_FALSE(ident->spEditor2->PaneVisible(2));
+    for (QWidget* field : fields())
+        EXPECT_TRUE(ident->pnlEdits2->Widget()->isAncestorOf(field)) << field->objectName().toStdString();
+    EXPECT_EQ(window->eArtist->Parent(), ident->pnlEArtist2);
+    EXPECT_EQ(window->btnEditMyGenres->Parent(), ident->pnlEGenre2);
+    EXPECT_EQ(window->eYear->Widget()->width(), 32);
+
+    ident->btnBrainzBottom->Click();
+    EXPECT_TRUE(ident->pnlBrainzParent2->Widget()->isAncestorOf(ident->grpBrainzTracks->Widget()));
+    EXPECT_FALSE(ident->spBrainzFiles->PaneVisible(1));
+    EXPECT_TRUE(ident->spEditor2->PaneVisible(1));
+    EXPECT_TRUE(ident->spEditor2->PaneVisible(2));
+
+    // Both up: every field is back where it was, the lookup group over the list.
+    ident->btnBrainzBottom->Click();
+    ident->btnEditsBottom->Click();
+    EXPECT_FALSE(ident->spEditor2->Visible());
+    EXPECT_TRUE(ident->spBrainzFiles->Pane1()->Widget()->isAncestorOf(ident->grpBrainzTracks->Widget()));
+    EXPECT_TRUE(ident->spBrainzFiles->PaneVisible(1));
+    zv::test::pumpUntil([&] { return places() == before; }, 5000);
+    const auto after = places();
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].first, before[i].first) << i;
+        EXPECT_EQ(after[i].second, before[i].second) << i;
+    }
+
+    // Both down at closing: the next window starts with them.
+    ident->btnBrainzBottom->Click();
+    ident->btnEditsBottom->Click();
+    window->Close();
+    window.reset();
+    ASSERT_TRUE(start());
+    ident = &window->Identification();
+    EXPECT_TRUE(ident->btnBrainzBottom->Down());
+    EXPECT_TRUE(ident->btnEditsBottom->Down());
+    EXPECT_TRUE(ident->pnlEdits2->Widget()->isAncestorOf(window->eTitle->Widget()));
+    EXPECT_TRUE(ident->pnlBrainzParent2->Widget()->isAncestorOf(ident->grpBrainzTracks->Widget()));
+}
+
+// "Swap Brainz Panel" exchanges the panes of the splitter that holds the lookup group: over
+// the list first, then (both bottom buttons down) in the bottom panel; the next window starts
+// swapped the same way. The orientation buttons turn the lookup splitter, one releasing the
+// other.
+TEST_F(StudioLookupTest, SwapBrainzPanelExchangesThePanesThatHoldTheLookupGroup)
+{
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/swap");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto start = [&] {
+        window = std::make_unique<TfZorvane>(*settings, QStringList {folder});
+        window->SetBounds(0, 0, 1000, 700);
+        window->Show();
+        return zv::test::pumpUntil(
+            [&] { return window->tabTags->ActivePageIndex() == kTabEditTags && !window->FillPending(); });
+    };
+    ASSERT_TRUE(start());
+    TStudioIdentification* ident = &window->Identification();
+    QWidget* group = ident->grpBrainzTracks->Widget();
+    EXPECT_TRUE(ident->btnSwapBrainzPanel->Enabled());
+    const int before = ident->spBrainzFiles->Position();
+    const int extent = ident->spBrainzFiles->Extent();
+
+    ident->btnSwapBrainzPanel->Click();
+    EXPECT_EQ(ident->btnSwapBrainzPanel->Tag, 1);
+    EXPECT_TRUE(ident->spBrainzFiles->Pane2()->Widget()->isAncestorOf(group));
+    EXPECT_EQ(ident->spBrainzFiles->Position(), extent - ident->spBrainzFiles->BarWidth() - before);
+    // "Brainz in bottom panel" closes the group's pane, now the second; the list's stays.
+    ident->btnBrainzBottom->Click();
+    EXPECT_FALSE(ident->spBrainzFiles->PaneVisible(2));
+    EXPECT_TRUE(ident->spBrainzFiles->PaneVisible(1));
+    // With only the lookup group at the bottom there is nothing to exchange it with.
+    EXPECT_FALSE(ident->btnSwapBrainzPanel->Enabled());
+    ident->btnEditsBottom->Click();
+    EXPECT_TRUE(ident->btnSwapBrainzPanel->Enabled());
+    ident->btnSwapBrainzPanel->Click();
+    EXPECT_EQ(ident->btnSwapBrainzPanel->Tag, 3);
+    EXPECT_TRUE(ident->spEditor2->Pane1()->Widget()->isAncestorOf(group));
+    EXPECT_TRUE(ident->spEditor2->PaneVisible(1));
+    EXPECT_TRUE(ident->spEditor2->PaneVisible(2));
+
+    window->Close();
+    window.reset();
+    ASSERT_TRUE(start());
+    ident = &window->Identification();
+    EXPECT_EQ(ident->btnSwapBrainzPanel->Tag, 3);
+    EXPECT_TRUE(ident->spEditor2->Pane1()->Widget()->isAncestorOf(ident->grpBrainzTracks->Widget()));
+    EXPECT_TRUE(ident->spBrainzFiles->Pane1()->Widget()->isAncestorOf(window->cFileView->Widget()));
+
+    ident->btnBrainzVert->Click();
+    EXPECT_EQ(ident->spBrainzFiles->Orientation(), vcl::soVertical);
+    ident->btnBrainzHorz->Click();
+    EXPECT_EQ(ident->spBrainzFiles->Orientation(), vcl::soHorizontal);
+    EXPECT_FALSE(ident->btnBrainzVert->Down());
+    EXPECT_TRUE(ident->btnBrainzHorz->Down());
 }
 
 }  // namespace

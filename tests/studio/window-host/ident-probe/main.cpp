@@ -3,7 +3,8 @@
 // Brainz Album", with the services reached through the test's loopback fake as the proxy.
 // Checks: every row is matched to the release, the rows without a title show the release's
 // titles, and the screen shows the matched rows' background where the list painted them; a
-// screenshot is kept.
+// screenshot is kept. Then "Save All" is clicked and the probe ends once the saves are done
+// (the test reads the files back with an independent reader).
 //
 //   zv-studio-ident-probe <folder> <proxy port> <screenshot folder>
 //
@@ -15,9 +16,13 @@
 #include "online/http/http_cache.h"
 #include "online/http/proxy_info.h"
 #include "online/http/web_access.h"
+#include "platform/vcl/page_controls.h"
+#include "platform/vcl/std_controls.h"
 #include "platform/vcl/tool_bars.h"
+#include "studio/editing/tag_saver.h"
 #include "studio/rows/cell_draw.h"
 #include "studio/rows/file_row.h"
+#include "studio/rows/studio_rows.h"
 #include "studio/window/studio_identification.h"
 #include "studio/window/studio_window.h"
 #include "tests/support/event_pump.h"
@@ -81,21 +86,20 @@ int main(int argc, char** argv)
                     kScreenProbeWaitMs),
           QStringLiteral("the folder is shown with its tags"));
     TStudioIdentification& ident = window->Identification();
-    QWidget* button = ident.btnBrainzAutoQuery->Widget();
-    const QPoint at = button->mapToGlobal(button->rect().center());
-    check(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                   QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}),
-          QStringLiteral("clicked \"Search Brainz Album\""));
+    check(clickOn(ident.btnBrainzAutoQuery->Widget()), QStringLiteral("clicked \"Search Brainz Album\""));
     const int rows = window->cFileView->Count();
     check(pumpUntil([&] { return rows > 0 && matchedRows(*window) == rows; }, kScreenProbeWaitMs),
           QStringLiteral("every row is matched (%1 of %2)").arg(matchedRows(*window)).arg(rows));
-    bool titles = rows > 0;
-    for (int i = 0; i < rows; ++i) {
-        const TFileRow& row = *window->RowAt(i);
-        titles
-            = titles && row.Texts[kColTitle] == QStringLiteral("Song %1").arg(row.FileName().left(2).toInt());
-    }
-    check(titles, QStringLiteral("every row shows its track's title"));
+    const auto showsTitles = [&] {
+        bool all = rows > 0;
+        for (int i = 0; i < rows; ++i) {
+            const TFileRow& row = *window->RowAt(i);
+            all = all
+                && row.Texts[kColTitle] == QStringLiteral("Song %1").arg(row.FileName().left(2).toInt());
+        }
+        return all;
+    };
+    check(showsTitles(), QStringLiteral("every row shows its track's title"));
 
     // The screen shows the matched background in the first row's artist cell.
     settleScreen();
@@ -113,6 +117,36 @@ int main(int argc, char** argv)
           QStringLiteral("the first row's artist cell shows the matched background, screen %1")
               .arg(shown.name()));
     screenshot(screens, QStringLiteral("ident-lookup"));
+    // The lower panel on "Batch Identification", for the record.
+    ident.tabLower->SetActivePageIndex(3);
+    check(pumpUntil([&] { return ident.pnlBatchIdentification->Widget()->isVisible(); }, 5000),
+          QStringLiteral("the lower panel shows the batch identification"));
+    window->Widget()->repaint();
+    QGuiApplication::sync();
+    screenshot(screens, QStringLiteral("ident-lower-batch"));
+    ident.tabLower->SetActivePageIndex(0);
+
+    // Nothing reached a file until now; "Save All" writes the proposed values. It is offered
+    // once rows are selected: a click on the first row, then Ctrl+A.
+    const QRect first = view->visualRect(view->model()->index(0, kColArtist));
+    const QPoint firstAt = view->viewport()->mapToGlobal(first.center());
+    check(clickAt(firstAt) && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
+              && pumpUntil([&] { return int(window->cFileView->SelectedIndexes().size()) == rows; }, 10000),
+          QStringLiteral("every row is selected"));
+    check(showsTitles(), QStringLiteral("every row still shows its track's title"));
+    QWidget* saveAll = window->btnSaveAll->Widget();
+    check(saveAll->isVisible() && saveAll->isEnabled() && clickOn(saveAll),
+          QStringLiteral("clicked \"Save All\""));
+    // Done when no save waits and every row's tag holds what the row shows.
+    const auto unsaved = [&] {
+        int rowsLeft = 0;
+        for (int i = 0; i < window->cFileView->Count(); ++i)
+            rowsLeft += TStudioRows::RowFieldDiffers(*window->RowAt(i), -1, false) ? 1 : 0;
+        return rowsLeft;
+    };
+    check(
+        pumpUntil([&] { return window->Saver().PendingCount() == 0 && unsaved() == 0; }, kScreenProbeWaitMs),
+        QStringLiteral("the saves are done (%1 rows unsaved)").arg(unsaved()));
     window.reset();
     gHttpCache.reset();
     return zv::test::ProbeFailures() == 0 ? 0 : 1;
