@@ -315,7 +315,8 @@ int main(int argc, char** argv)
         numbers.insert(window->RowAt(i)->FileName(), window->RowAt(i)->Texts[kColTrack].toInt());
     screenshot(screens, QStringLiteral("editing-5-numbered"));
     check(clickOn(window->btnSaveAll->Widget()), QStringLiteral("clicked Save All"));
-    check(pumpUntil([&] { return saved(*window) && !window->RowAt(2)->HasBits(kAllFixedBits); }),
+    check(pumpUntil([&] { return saved(*window) && !window->RowAt(2)->HasBits(kAllFixedBits); },
+                    kScreenProbeWaitMs),
           QStringLiteral("the numbering is saved"));
     const QMap<QString, int> tracks = mutagenTracks(python, folder);
     int sameTrack = 0;
