@@ -51,6 +51,7 @@ constexpr int kGuiTimerMs = 250;
 constexpr int kWakeMs = 5000;
 constexpr int kStoreSplitterMs = 1000;
 constexpr int kFilterChangeMs = 100;
+constexpr int kStudioHintPauseMs = 400;
 
 const char* const kStudioTabCaptions[]
     = {"Explore (F6)", "Edit Tags (F7)", "Rename/Move (F8)", "Find Album Art (F9)", "Internet (F10)"};
@@ -127,6 +128,8 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
         [this](uint64_t rowId, std::unique_ptr<TMP3Tag> tag) { tagRead(rowId, std::move(tag)); });
 
     SetCaption(QStringLiteral("Zorvane - Studio"));
+    // Row and button hints come up quickly: the list's hint names the file under the pointer.
+    vcl::Application().SetHintPause(kStudioHintPauseMs);
     createAlbumPlayer();
     buildControls();
     try {
