@@ -23,6 +23,7 @@
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QTabBar>
 #include <QThread>
 #include <QTreeView>
 
@@ -198,6 +201,40 @@ TEST_F(StudioWindowTest, TheStartOpensTheCommandLinesFolderWithItsTags)
     EXPECT_EQ(window->AudioFileCount(), 3);
     clock.Advance(250);
     EXPECT_EQ(window->lblNumFiles->Caption(), QStringLiteral("3 Files"));
+}
+
+TEST_F(StudioWindowTest, EveryCaptionShownFitsItsButtonOrTabAtTheUsualSize)
+{
+    open({makeFolder(QStringLiteral("a"), 3)});
+    window->SetBounds(0, 0, 1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Width(), 1000) << "the controls need a wider window";
+    // A caption wider than the control that shows it is cut off on the screen.
+    QStringList cut;
+    for (QAbstractButton* button : window->Widget()->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || button->text().isEmpty())
+            continue;
+        const int needed = button->fontMetrics().horizontalAdvance(button->text());
+        if (button->width() < needed)
+            cut << QStringLiteral("%1 \"%2\" (%3 < %4)")
+                       .arg(button->objectName(), button->text())
+                       .arg(button->width())
+                       .arg(needed);
+    }
+    for (QTabBar* tabs : window->Widget()->findChildren<QTabBar*>()) {
+        if (!tabs->isVisible())
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            const int needed = tabs->fontMetrics().horizontalAdvance(tabs->tabText(i))
+                + tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+            if (tabs->tabRect(i).width() < needed || tabs->tabRect(i).right() > tabs->width())
+                cut << QStringLiteral("tab \"%1\" (%2 < %3)")
+                           .arg(tabs->tabText(i))
+                           .arg(tabs->tabRect(i).width())
+                           .arg(needed);
+        }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
 }
 
 TEST_F(StudioWindowTest, TheWindowOwnsThePlayerAndKeepsTheFingerprintsOfEarlierRuns)
