@@ -7,6 +7,7 @@
 #include <QDBusVariant>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -72,38 +73,69 @@ private:
     QDBusConnection bus_;
 };
 
-void collectAccessibleTables(TAccessibleBus& bus, const TAccessibleNode& node, int depth, int rowsToRead,
-                             std::vector<TAccessibleTable>& tables)
+// Visits the node and, while `visit` says so, its children, depth first in their order.
+void visitAccessible(TAccessibleBus& bus, const TAccessibleNode& node, int depth,
+                     const std::function<bool(const TAccessibleNode& node, const QString& role)>& visit)
 {
     const auto role = bus.call(node, kAtspiAccessible, QStringLiteral("GetRoleName"));
-    if (!role || role->isEmpty())
+    if (!role || role->isEmpty() || !visit(node, role->first().toString()))
         return;
-    const QString roleName = role->first().toString();
-    // Qt shows a list view with columns as a tree.
-    if (roleName == QLatin1String("table") || roleName == QLatin1String("tree table")
-        || roleName == QLatin1String("tree")) {
-        TAccessibleTable table;
-        table.Rows = bus.property(node, kAtspiTable, QStringLiteral("NRows")).value_or(0).toInt();
-        table.Columns = bus.property(node, kAtspiTable, QStringLiteral("NColumns")).value_or(0).toInt();
-        for (int row = 0; row < std::min(rowsToRead, table.Rows); ++row) {
-            QStringList texts;
-            for (int column = 0; column < table.Columns; ++column) {
-                const auto cell
-                    = bus.node(node, kAtspiTable, QStringLiteral("GetAccessibleAt"), {row, column});
-                texts << (cell ? bus.name(*cell) : QString());
-            }
-            table.RowTexts.push_back(texts);
-        }
-        tables.push_back(table);
-        return;
-    }
     const int children
         = bus.property(node, kAtspiAccessible, QStringLiteral("ChildCount")).value_or(0).toInt();
     if (depth >= kAccessibleMaxDepth || children > kAccessibleMaxChildren)
         return;
     for (int i = 0; i < children; ++i)
         if (const auto child = bus.node(node, kAtspiAccessible, QStringLiteral("GetChildAtIndex"), {i}))
-            collectAccessibleTables(bus, *child, depth + 1, rowsToRead, tables);
+            visitAccessible(bus, *child, depth + 1, visit);
+}
+
+TAccessibleTable readAccessibleTable(TAccessibleBus& bus, const TAccessibleNode& node, int rowsToRead)
+{
+    TAccessibleTable table;
+    table.Rows = bus.property(node, kAtspiTable, QStringLiteral("NRows")).value_or(0).toInt();
+    table.Columns = bus.property(node, kAtspiTable, QStringLiteral("NColumns")).value_or(0).toInt();
+    for (int row = 0; row < std::min(rowsToRead, table.Rows); ++row) {
+        QStringList texts;
+        for (int column = 0; column < table.Columns; ++column) {
+            const auto cell = bus.node(node, kAtspiTable, QStringLiteral("GetAccessibleAt"), {row, column});
+            texts << (cell ? bus.name(*cell) : QString());
+        }
+        table.RowTexts.push_back(texts);
+    }
+    return table;
+}
+
+// Runs `visit` over every program's widgets on the session's accessibility bus.
+void visitAccessiblePrograms(
+    const QString& sessionAddress,
+    const std::function<void(TAccessibleBus& bus, const TAccessibleNode& program)>& visit)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QDBusConnection session
+            = QDBusConnection::connectToBus(sessionAddress, QStringLiteral("session-") + id);
+        QDBusMessage ask
+            = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                             QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
+        const QDBusMessage reply = session.call(ask, QDBus::Block, kAccessibleCallMs);
+        const QString address = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+            ? reply.arguments().first().toString()
+            : QString();
+        if (!address.isEmpty()) {
+            const QDBusConnection a11y = QDBusConnection::connectToBus(address, QStringLiteral("a11y-") + id);
+            TAccessibleBus bus(a11y);
+            const TAccessibleNode registry {QStringLiteral("org.a11y.atspi.Registry"),
+                                            QStringLiteral("/org/a11y/atspi/accessible/root")};
+            const int programs
+                = bus.property(registry, kAtspiAccessible, QStringLiteral("ChildCount")).value_or(0).toInt();
+            for (int i = 0; i < programs; ++i)
+                if (const auto program
+                    = bus.node(registry, kAtspiAccessible, QStringLiteral("GetChildAtIndex"), {i}))
+                    visit(bus, *program);
+        }
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("session-") + id);
+    QDBusConnection::disconnectFromBus(QStringLiteral("a11y-") + id);
 }
 
 }  // namespace
@@ -144,31 +176,42 @@ QProcessEnvironment TTestSessionBus::ProgramEnvironment(QProcessEnvironment envi
 std::vector<TAccessibleTable> ReadAccessibleTables(const QString& sessionAddress, int rowsToRead)
 {
     std::vector<TAccessibleTable> tables;
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    {
-        QDBusConnection session
-            = QDBusConnection::connectToBus(sessionAddress, QStringLiteral("session-") + id);
-        QDBusMessage ask
-            = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                             QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
-        const QDBusMessage reply = session.call(ask, QDBus::Block, kAccessibleCallMs);
-        const QString address = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-            ? reply.arguments().first().toString()
-            : QString();
-        if (!address.isEmpty()) {
-            const QDBusConnection a11y = QDBusConnection::connectToBus(address, QStringLiteral("a11y-") + id);
-            TAccessibleBus bus(a11y);
-            const TAccessibleNode registry {QStringLiteral("org.a11y.atspi.Registry"),
-                                            QStringLiteral("/org/a11y/atspi/accessible/root")};
-            const int programs
-                = bus.property(registry, kAtspiAccessible, QStringLiteral("ChildCount")).value_or(0).toInt();
-            for (int i = 0; i < programs; ++i)
-                if (const auto program
-                    = bus.node(registry, kAtspiAccessible, QStringLiteral("GetChildAtIndex"), {i}))
-                    collectAccessibleTables(bus, *program, 0, rowsToRead, tables);
-        }
-    }
-    QDBusConnection::disconnectFromBus(QStringLiteral("session-") + id);
-    QDBusConnection::disconnectFromBus(QStringLiteral("a11y-") + id);
+    visitAccessiblePrograms(sessionAddress, [&](TAccessibleBus& bus, const TAccessibleNode& program) {
+        visitAccessible(bus, program, 0, [&](const TAccessibleNode& node, const QString& role) {
+            // Qt shows a list view with columns as a tree.
+            if (role != QLatin1String("table") && role != QLatin1String("tree table")
+                && role != QLatin1String("tree"))
+                return true;
+            tables.push_back(readAccessibleTable(bus, node, rowsToRead));
+            return false;
+        });
+    });
     return tables;
+}
+
+std::optional<QRect> AccessibleExtents(const QString& sessionAddress, const QString& role,
+                                       const QString& name)
+{
+    std::optional<QRect> found;
+    visitAccessiblePrograms(sessionAddress, [&](TAccessibleBus& bus, const TAccessibleNode& program) {
+        visitAccessible(bus, program, 0, [&](const TAccessibleNode& node, const QString& nodeRole) {
+            if (found)
+                return false;
+            if (nodeRole != role || bus.name(node) != name)
+                return true;
+            // Screen coordinates.
+            const auto reply = bus.call(node, QStringLiteral("org.a11y.atspi.Component"),
+                                        QStringLiteral("GetExtents"), {QVariant::fromValue(uint(0))});
+            if (reply && !reply->isEmpty()) {
+                const QDBusArgument argument = reply->first().value<QDBusArgument>();
+                int x = 0, y = 0, width = 0, height = 0;
+                argument.beginStructure();
+                argument >> x >> y >> width >> height;
+                argument.endStructure();
+                found = QRect(x, y, width, height);
+            }
+            return false;
+        });
+    });
+    return found;
 }

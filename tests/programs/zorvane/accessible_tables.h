@@ -10,9 +10,11 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // A private session bus (dbus-daemon) for the test's programs; stopped with the object.
@@ -43,3 +45,8 @@ struct TAccessibleTable {
 // The tables the programs on the bus show, with the texts of their first `rowsToRead` rows.
 // Empty when the bus or a program does not answer.
 std::vector<TAccessibleTable> ReadAccessibleTables(const QString& sessionAddress, int rowsToRead);
+
+// Where on the screen the first control of the role ("push button", "column header", "combo
+// box"...) with that name (its caption or text) lies; nothing when none shows.
+std::optional<QRect> AccessibleExtents(const QString& sessionAddress, const QString& role,
+                                       const QString& name);

@@ -2,8 +2,9 @@
 // "Zorvane /Studio <folder>" on 1,000 generated MP3 files, with the test's private HOME and XDG
 // folders. The studio window is found by its class; what its file list shows is read from the
 // accessibility bus of a session bus of the test's own, as a screen reader reads it, and must be
-// the folder's files with their tags. The window is moved and driven with xdotool (F5, the
-// Rename/Move tab and back), and ended by "QuitZorvane". What it showed must be in the settings
+// the folder's files with their tags. The window is moved and driven with xdotool (a second
+// folder typed into the address box and Enter, F5, Back, F5, the Rename/Move tab and back), and
+// ended by "QuitZorvane". What it showed must be in the settings
 // ("Last", "Layout", "Columns"), and a start with "*last*" must return to it.
 
 #include "foundation/process/environment.h"
@@ -158,6 +159,13 @@ TEST_F(StudioProgramOnXvfb, TheStudioShowsAFolderEndsOnQuitAndReturnsToItWithLas
                            QStringLiteral("--count"), QStringLiteral("1000"), QStringLiteral("--megabytes"),
                            QStringLiteral("0.02"), QStringLiteral("--flat")}),
         0);
+    const QString second = zv::test::TempEnv::root() + QStringLiteral("/music/twelve");
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("python3"),
+                          {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), second,
+                           QStringLiteral("--count"), QStringLiteral("12"), QStringLiteral("--megabytes"),
+                           QStringLiteral("0.02"), QStringLiteral("--flat")}),
+        0);
 
     const QString id = start({QStringLiteral("/Studio"), folder}, 1000);
     ASSERT_FALSE(id.isEmpty()) << studio.readAll().toStdString();
@@ -169,6 +177,32 @@ TEST_F(StudioProgramOnXvfb, TheStudioShowsAFolderEndsOnQuitAndReturnsToItWithLas
     xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), id, QStringLiteral("900"),
              QStringLiteral("650")});
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+
+    // Clicks the middle of the control the accessibility bus shows with that role and name.
+    const auto clickOn = [this](const QString& role, const QString& name) {
+        std::optional<QRect> at;
+        pumpUntil([&] { return (at = AccessibleExtents(bus.Address(), role, name)).has_value(); }, 30000);
+        if (at)
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at->center().x()),
+                     QString::number(at->center().y()), QStringLiteral("click"), QStringLiteral("1")});
+        return at.has_value();
+    };
+    // A second folder typed into the address box, and Enter.
+    ASSERT_TRUE(clickOn(QStringLiteral("combo box"), folder));
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), second});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(pumpUntil([&] { return shownFiles().Rows == 12; }, 60000));
+    expectFirstRowOf(second);
+    // F5 lists it again.
+    xdotool({QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("F5")});
+    EXPECT_TRUE(pumpUntil([&] { return shownFiles().Rows == 12; }, 60000));
+    expectFirstRowOf(second);
+    // Back returns to the first folder.
+    ASSERT_TRUE(clickOn(QStringLiteral("push button"), QStringLiteral("Back")));
+    EXPECT_TRUE(pumpUntil([&] { return shownFiles().Rows == 1000; }, 60000));
+    expectFirstRowOf(folder);
+
     for (const char* key : {"F5", "F8", "F7"}) {
         xdotool({QStringLiteral("key"), QStringLiteral("--window"), id, QLatin1String(key)});
         pumpUntil([] { return false; }, 500);
