@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTreeView>
 #include <QUrl>
@@ -70,6 +71,24 @@ private:
     TShellList& list_;
 };
 
+// A left button let go over the rows (or the space below them) is the list's click.
+class TListClickFilter : public QObject {
+public:
+    TListClickFilter(TShellList& list, QObject* parent) : QObject(parent), list_(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            list_.Click();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TShellList& list_;
+};
+
 }  // namespace
 
 TShellList::TShellList(vcl::TComponent* owner)
@@ -81,6 +100,7 @@ TShellList::TShellList(vcl::TComponent* owner)
     auto* selection = new QItemSelectionModel(model_.get(), stack);
     auto* delegate = new TShellCellDelegate(*this, stack);
     auto* keys = new TOpenKeyFilter(*this, stack);
+    auto* clicks = new TListClickFilter(*this, stack);
 
     report_ = new QTreeView;
     report_->setRootIsDecorated(false);
@@ -98,6 +118,7 @@ TShellList::TShellList(vcl::TComponent* owner)
     report_->header()->setSectionsClickable(true);
     report_->header()->setStretchLastSection(false);
     report_->installEventFilter(keys);
+    report_->viewport()->installEventFilter(clicks);
     stack->addWidget(report_);
 
     icons_ = new QListView;
@@ -110,6 +131,7 @@ TShellList::TShellList(vcl::TComponent* owner)
     icons_->setSelectionModel(selection);
     icons_->setItemDelegate(delegate);
     icons_->installEventFilter(keys);
+    icons_->viewport()->installEventFilter(clicks);
     stack->addWidget(icons_);
     buildColumns();
 

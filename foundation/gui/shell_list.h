@@ -17,7 +17,8 @@
 // Focus and selection are apart (a focused row need not be selected). The sort column is signed:
 // column index + 1, negative for descending order, 0 unsorted; a click on a column caption sorts
 // by it (again: the other way). Double click or Enter opens the focused row: OnDblClickOpen may
-// handle it, else the desktop's opener gets the file (never a shell command line). The context
+// handle it, else the desktop's opener gets the file (never a shell command line). A click of the
+// left button in the rows' area (a row or the space below) runs OnClick. The context
 // menu holds the items OnContextMenu puts in front, then "Open", "Delete" (to the trash, after a
 // question) and "Properties". Main thread only.
 

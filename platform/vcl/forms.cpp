@@ -13,6 +13,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QVBoxLayout>
 
 namespace vcl {
@@ -383,6 +385,43 @@ TOwnerDrawSurface* TForm::CreateSurface()
 QString TApplication::Title() const
 {
     return QApplication::applicationDisplayName();
+}
+
+namespace {
+
+// The application's style with the hint pause of SetHintPause; everything else is the style's.
+class THintPauseStyle : public QProxyStyle {
+public:
+    THintPauseStyle(QStyle* base, int pauseMs) : QProxyStyle(base), pauseMs_(pauseMs) {}
+    void SetPause(int pauseMs) { pauseMs_ = pauseMs; }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_ToolTip_WakeUpDelay)
+            return pauseMs_;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    int pauseMs_;
+};
+
+}  // namespace
+
+int TApplication::HintPause() const
+{
+    return QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
+}
+
+void TApplication::SetHintPause(int milliseconds)
+{
+    if (auto* own = dynamic_cast<THintPauseStyle*>(QApplication::style())) {
+        own->SetPause(milliseconds);
+        return;
+    }
+    // A fresh copy of the style in use keeps the application's look.
+    QStyle* base = QStyleFactory::create(QApplication::style()->name());
+    QApplication::setStyle(new THintPauseStyle(base, milliseconds));
 }
 
 void TApplication::SetTitle(const QString& title)

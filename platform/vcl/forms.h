@@ -154,6 +154,10 @@ public:
     // only the state is kept).
     bool TaskbarWindowVisible() const { return taskbarVisible_; }
     void SetTaskbarWindowVisible(bool visible) { taskbarVisible_ = visible; }
+    // Milliseconds the pointer rests on a control before its hint shows (the style's default
+    // until set).
+    int HintPause() const;
+    void SetHintPause(int milliseconds);
 
 private:
     TForm* mainForm_ = nullptr;

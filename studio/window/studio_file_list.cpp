@@ -101,6 +101,8 @@ void TfZorvane::bindListEvents()
             cFileView->SetSelected(cFileView->FocusedIndex(), true);
     };
     cFileView->OnKeyPress = [this](vcl::TComponent*, QChar& key) { cFileViewKeyPress(key); };
+    // A row the user clicks keeps the focus: the refill's refocus gives way.
+    cFileView->OnClick = [this](vcl::TComponent*) { tmRefocus->SetEnabled(false); };
 }
 
 void TfZorvane::cFileViewFillStart()

@@ -37,18 +37,34 @@ TDateFilter& TfZorvane::DateFilter(const TShellTree* tree)
 
 void TfZorvane::ChooseDateFilter(int periodIndex)
 {
-    TDateFilter& filter = DateFilter(activeTree_);
-    if (periodIndex == filter.PeriodIndex || treeFill_ || !cancelReaders())
+    if (periodIndex != DateFilter(activeTree_).PeriodIndex)
+        applyTreeDateFilter(activeTree_, periodIndex);
+}
+
+void TfZorvane::SetTreeFilter(TShellTree* tree, bool on)
+{
+    DateFilter(tree).FilterOn = on;
+    applyTreeDateFilter(tree, DateFilter(tree).PeriodIndex);
+}
+
+bool TfZorvane::GetTreeFilter(const TShellTree* tree)
+{
+    return DateFilter(tree).FilterOn;
+}
+
+void TfZorvane::applyTreeDateFilter(TShellTree* tree, int periodIndex)
+{
+    if (treeFill_ || !cancelReaders())
         return;
-    filter.Apply(periodIndex);
+    DateFilter(tree).Apply(periodIndex);
     // The tree lists its folders again, each through the date test.
     treeFill_ = true;
-    const QString selected = activeTree_->SelectedPath();
-    if (activeTree_->RootPlace())
-        activeTree_->SetRootPlace(*activeTree_->RootPlace());
+    const QString selected = tree->SelectedPath();
+    if (tree->RootPlace())
+        tree->SetRootPlace(*tree->RootPlace());
     else
-        activeTree_->SetRoot(activeTree_->Root());
+        tree->SetRoot(tree->Root());
     treeFill_ = false;
     if (!selected.isEmpty())
-        activeTree_->SelectPath(selected);
+        tree->SelectPath(selected);
 }

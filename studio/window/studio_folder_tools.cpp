@@ -9,6 +9,7 @@
 #include "foundation/system/places.h"
 #include "foundation/text/similarity.h"
 #include "library/model/album.h"
+#include "platform/vcl/clock/clock.h"
 #include "platform/vcl/cursors.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
@@ -16,6 +17,8 @@
 #include "platform/vcl/timer.h"
 #include "platform/vcl/tool_bars.h"
 #include "platform/vcl/two_pane_splitter.h"
+#include "studio/dialogs/config_form.h"
+#include "studio/editing/file_moves.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -35,6 +38,8 @@ constexpr int kFileFilterTypingMs = 1000;
 constexpr int kFileFilterChosenMs = 100;
 constexpr int kShortcutUpdateMs = 100;
 constexpr int kRefocusMs = 300;
+// The engine's time to close a file it stopped playing.
+constexpr int kRenameFolderStopMs = 300;
 // How deep the folder searches look below the tree's root, and below a folder found by name.
 constexpr int kSearchFolderDepth = 3;
 constexpr int kSearchFileDepth = 4;
@@ -122,6 +127,8 @@ void TfZorvane::buildFolderTools()
     btnMyMusic = folderToolButton(this, ToolBar4, "btnMyMusic", "Music", "My Music");
     btnSetBaseFolder2 = folderToolButton(this, ToolBar4, "btnSetBaseFolder2", "Root", "Set as Root Folder");
     btnCreateFolder2 = folderToolButton(this, ToolBar4, "btnCreateFolder2", "New", "Create New Folder");
+    btnRenameFolder2
+        = folderToolButton(this, ToolBar4, "btnRenameFolder2", "Name", "Name Folder After Tag Information");
     btnShortcutPanel = folderToolButton(this, ToolBar4, "btnShortcutPanel", "Favorites", "Show Favorites");
     btnAddToFavorites2
         = folderToolButton(this, ToolBar4, "btnAddToFavorites2", "Add", "Add Folder to Favorites");
@@ -145,6 +152,11 @@ void TfZorvane::buildFolderTools()
     btnDateFilter = folderToolButton(this, ToolBar4, "btnDateFilter", "All", "Filter by Creation Date");
     btnDateFilter->SetStyle(vcl::tbsDropDown);
     btnDateFilter->DropdownMenu = mnDateFilter;
+    btnFilter = folderToolButton(this, ToolBar4, "btnFilter", "Filter", "Filter");
+    btnFilter->SetStyle(vcl::tbsCheck);
+    btnFilter->Tag = 1;
+    btnFilter->SetDown(true);
+    btnFilter->SetVisible(false);
 
     ddSearchArtist = new vcl::TComboBox(this);
     ddSearchArtist->Name = QStringLiteral("ddSearchArtist");
@@ -239,6 +251,8 @@ void TfZorvane::buildFolderTools()
     btnMyMusic->OnClick = [this](vcl::TComponent*) { btnMyMusicClick(); };
     btnSetBaseFolder2->OnClick = [this](vcl::TComponent*) { btnSetBaseFolder2Click(); };
     btnCreateFolder2->OnClick = [this](vcl::TComponent*) { btnCreateTreeFolder(); };
+    btnRenameFolder2->OnClick = [this](vcl::TComponent*) { btnRenameFolder2Click(); };
+    btnFilter->OnClick = [this](vcl::TComponent*) { btnFilterClick(); };
     btnShortcutPanel->OnClick = [this](vcl::TComponent*) { btnShortcutPanelClick(); };
     btnAddToFavorites2->OnClick = [this](vcl::TComponent*) { btnAddToFavorites2Click(); };
     btn2ndTreePaneVert2->OnClick = [this](vcl::TComponent*) { btn2ndTreePaneVert2Click(); };
@@ -304,6 +318,33 @@ void TfZorvane::btnSetBaseFolder2Click()
 void TfZorvane::btnCreateTreeFolder()
 {
     activeTree_->CreateNewFolder();
+}
+
+void TfZorvane::btnRenameFolder2Click()
+{
+    const QString folder = activeTree_->SelectedPath();
+    if (folder.isEmpty() || treeFill_ || !cancelReaders())
+        return;
+    // The player lets go of a song of the folder before it is renamed.
+    TStudioAlbumPlayer* player = services_.AlbumPlayer;
+    if (player && player->IsPlaying() && playingPath_.startsWith(folder + QLatin1Char('/'))) {
+        btnStopClick();
+        vcl::ClockSleep(kRenameFolderStopMs);
+    }
+    const QString renamed = RenameFolderAfterTag(folder, ConfigForm()->RenameFolderFormat(), renameOptions_);
+    if (renamed.isEmpty()) {
+        activeTree_->SelectPath(folder);
+        vcl::Prompt().MessageBox(RenameFolderFailedText(), RenameFolderFailedTitle(),
+                                 vcl::MB_OK | vcl::MB_ICONERROR);
+        return;
+    }
+    // A tree rooted at the folder (or inside it) keeps its root under the new name.
+    const QString root = activeTree_->Root();
+    if (!activeTree_->RootPlace() && (root == folder || root.startsWith(folder + QLatin1Char('/'))))
+        activeTree_->SetRoot(renamed + root.mid(folder.size()));
+    else
+        activeTree_->Refresh();
+    activeTree_->SelectPath(renamed);
 }
 
 // ---- favourites
@@ -446,6 +487,14 @@ void TfZorvane::showDateFilterOf(const TShellTree* tree)
         mnDateFilter->Items()->Items(i)->SetChecked(i == period);
     btnDateFilter->SetCaption(period == 0 ? QStringLiteral("All")
                                           : mnDateFilter->Items()->Items(period)->Caption());
+    btnFilter->Tag = DateFilter(tree).FilterOn ? 1 : 0;
+    btnFilter->SetDown(btnFilter->Tag == 1);
+}
+
+void TfZorvane::btnFilterClick()
+{
+    toggleFolderTool(btnFilter);
+    SetTreeFilter(activeTree_, btnFilter->Tag == 1);
 }
 
 // ---- the folder searches

@@ -51,6 +51,14 @@ constexpr int kGuiTimerMs = 250;
 constexpr int kWakeMs = 5000;
 constexpr int kStoreSplitterMs = 1000;
 constexpr int kFilterChangeMs = 100;
+constexpr int kStudioHintPauseMs = 400;
+constexpr int kStudioTabWidth = 130;
+constexpr int kFileListStretch = 2;
+constexpr int kStudioTabPadding = 24;
+// The address box at the first show: the tool bar's width less its buttons, 10 to 297 pixels.
+constexpr int kAddressMaxWidth = 297;
+constexpr int kAddressMinWidth = 10;
+constexpr int kAddressToolsWidth = 270;
 
 const char* const kStudioTabCaptions[]
     = {"Explore (F6)", "Edit Tags (F7)", "Rename/Move (F8)", "Find Album Art (F9)", "Internet (F10)"};
@@ -127,6 +135,8 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
         [this](uint64_t rowId, std::unique_ptr<TMP3Tag> tag) { tagRead(rowId, std::move(tag)); });
 
     SetCaption(QStringLiteral("Zorvane - Studio"));
+    // Row and button hints come up quickly: the list's hint names the file under the pointer.
+    vcl::Application().SetHintPause(kStudioHintPauseMs);
     createAlbumPlayer();
     buildControls();
     try {
@@ -207,23 +217,9 @@ void TfZorvane::buildControls()
     ddAddress = new vcl::TComboBox(this);
     ddAddress->Name = QStringLiteral("ddAddress");
     ddAddress->SetParent(tools);
-    bar->addWidget(ddAddress->Widget(), 3);
-    btnFileFilter = studioButton(this, bar, tools, "btnFileFilter", "Audio Files only", "");
-    cbArtists = new vcl::TComboBox(this);
-    cbArtists->Name = QStringLiteral("cbArtists");
-    cbArtists->SetParent(tools);
-    cbArtists->SetHint(QStringLiteral("Jump to Artist"));
-    cbArtists->SetShowHint(true);
-    bar->addWidget(cbArtists->Widget(), 1);
-    btnFilterArtist = studioButton(this, bar, tools, "btnFilterArtist", "Artist", "Show only this artist");
-    cbAlbums = new vcl::TComboBox(this);
-    cbAlbums->Name = QStringLiteral("cbAlbums");
-    cbAlbums->SetParent(tools);
-    cbAlbums->SetHint(QStringLiteral("Jump to Album"));
-    cbAlbums->SetShowHint(true);
-    bar->addWidget(cbAlbums->Widget(), 1);
-    btnFilterAlbum = studioButton(this, bar, tools, "btnFilterAlbum", "Album", "Show only this album");
-    btnShowAllFiles = studioButton(this, bar, tools, "btnShowAllFiles", "All", "Show all files");
+    // The address box has the width the first show gives it; the pane buttons sit on the right.
+    bar->addWidget(ddAddress->Widget());
+    bar->addStretch(1);
 
     splitMain = new vcl::TTwoPaneSplitter(this);
     splitMain->Name = QStringLiteral("splitMain");
@@ -253,11 +249,41 @@ void TfZorvane::buildControls()
     tabTags->SetParent(right);
     for (const char* caption : kStudioTabCaptions)
         (new vcl::TTabSheet(tabTags))->SetCaption(QLatin1String(caption));
-    tabTags->SetTabWidth(130);
+    // Each tab is as wide as the longest caption needs, 130 pixels at least.
+    int tabWidth = kStudioTabWidth;
+    for (const char* caption : kStudioTabCaptions)
+        tabWidth = std::max(tabWidth,
+                            tabTags->Tabs()->tabBar()->fontMetrics().horizontalAdvance(QLatin1String(caption))
+                                + kStudioTabPadding);
+    tabTags->SetTabWidth(tabWidth);
     tabTags->SetTabHeight(32);
     tabTags->Tabs()->setDocumentMode(true);
     tabTags->Widget()->setMaximumHeight(tabTags->Tabs()->tabBar()->sizeHint().height());
     column->addWidget(tabTags->Widget());
+    // The name filter, the jump boxes and the view filters, above the file list they act on.
+    auto* jumps = new vcl::TPanel(this);
+    jumps->Name = QStringLiteral("pnlJumpBar");
+    jumps->SetParent(right);
+    auto* jumpRow = new QHBoxLayout(jumps->Widget());
+    jumpRow->setContentsMargins(0, 0, 0, 0);
+    btnFileFilter = studioButton(this, jumpRow, jumps, "btnFileFilter", "Audio Files only", "");
+    cbArtists = new vcl::TComboBox(this);
+    cbArtists->Name = QStringLiteral("cbArtists");
+    cbArtists->SetParent(jumps);
+    cbArtists->SetHint(QStringLiteral("Jump to Artist"));
+    cbArtists->SetShowHint(true);
+    jumpRow->addWidget(cbArtists->Widget(), 1);
+    btnFilterArtist
+        = studioButton(this, jumpRow, jumps, "btnFilterArtist", "Artist", "Show only this artist");
+    cbAlbums = new vcl::TComboBox(this);
+    cbAlbums->Name = QStringLiteral("cbAlbums");
+    cbAlbums->SetParent(jumps);
+    cbAlbums->SetHint(QStringLiteral("Jump to Album"));
+    cbAlbums->SetShowHint(true);
+    jumpRow->addWidget(cbAlbums->Widget(), 1);
+    btnFilterAlbum = studioButton(this, jumpRow, jumps, "btnFilterAlbum", "Album", "Show only this album");
+    btnShowAllFiles = studioButton(this, jumpRow, jumps, "btnShowAllFiles", "All", "Show all files");
+    column->addWidget(jumps->Widget());
     cFileView = new TShellList(this);
     cFileView->Name = QStringLiteral("cFileView");
     cFileView->SetParent(right);
@@ -383,6 +409,8 @@ void TfZorvane::buildControls()
     buildPlayerBar();
     buildPicturePane();
     identification_->BuildControls();
+    // The file list, with the lower panel below it, has the larger share of the spare height.
+    column->setStretchFactor(spFilesImage->Widget(), kFileListStretch);
 }
 
 void TfZorvane::readSettings()
@@ -414,6 +442,9 @@ void TfZorvane::FormShow()
         splitMain->Tag = std::max(30, ReadSplitterSetting(settingsFile_, splitMain->Name, 200));
         vcl::SetSplitterPos(*splitMain, splitMain->Tag);
         vcl::SetPaneVisibility(*splitTreeViews, true, false, false);
+        const int tools = ddAddress->Widget()->parentWidget()->width();
+        ddAddress->Widget()->setFixedWidth(
+            std::min(kAddressMaxWidth, std::max(kAddressMinWidth, tools - kAddressToolsWidth)));
         tmDeferredInit->SetEnabled(true);
     } catch (const std::exception&) {
         LogError(QStringLiteral("Editor: Exception in FormShow"));

@@ -228,12 +228,15 @@ public:
     vcl::TToolButton* btnMyMusic;
     vcl::TToolButton* btnSetBaseFolder2;
     vcl::TToolButton* btnCreateFolder2;
+    vcl::TToolButton* btnRenameFolder2;
     vcl::TToolButton* btnShortcutPanel;
     vcl::TToolButton* btnAddToFavorites2;
     vcl::TToolButton* btn2ndTreePaneVert2;
     vcl::TToolButton* btn2ndTreePaneHorz2;
     vcl::TToolButton* btnDateFilter;
     vcl::TPopupMenu* mnDateFilter;
+    // The date filter's on/off switch of the active tree (hidden; down at start).
+    vcl::TToolButton* btnFilter;
     vcl::TComboBox* ddSearchArtist;
     vcl::TToolButton* btnSearchArtist;
     vcl::TToolButton* btnSearchAlbum;
@@ -255,6 +258,9 @@ public:
     void btnMyMusicClick();
     void btnSetBaseFolder2Click();
     void btnCreateTreeFolder();
+    // "Name Folder After Tag Information": the active tree's selected folder takes the name the
+    // folder pattern of the settings makes of its first audio file's tag.
+    void btnRenameFolder2Click();
     void btnShortcutPanelClick();
     void cShortcutViewFillComplete();
     // A favourite button: the active tree's root becomes the favourite's folder.
@@ -270,6 +276,10 @@ public:
     void ShowSecondTree(bool show);
     // An item of the date filter menu (its tag 0..24).
     void N10years1Click(int tag);
+    // A tree's date filter switch: set, the tree lists its folders again through the filter.
+    void SetTreeFilter(TShellTree* tree, bool on);
+    bool GetTreeFilter(const TShellTree* tree);
+    void btnFilterClick();
     void btnSearchArtistClick();
     void btnSearchAlbumClick();
     void cbbFileFilterChange();
@@ -627,6 +637,8 @@ private:
     void buildFolderTools();
     void setTreeRoot(const std::function<void(TShellTree&)>& change, vcl::TToolButton* button);
     void showDateFilterOf(const TShellTree* tree);
+    // Lists the tree's folders again through its date filter with the period of `periodIndex`.
+    void applyTreeDateFilter(TShellTree* tree, int periodIndex);
     // The folder that holds the first file below `folder` passing the album test; empty.
     QString findSearchFile(const QString& folder, const std::function<bool(const TAlbum&)>& test);
     const TAlbum* searchAlbum(const QString& path);

@@ -134,8 +134,8 @@ void TfZorvane::buildPicturePane()
     };
 
     // The tool bar's pane and dialog buttons.
-    auto* tools = static_cast<QBoxLayout*>(btnShowAllFiles->Widget()->parentWidget()->layout());
-    auto* toolsPanel = static_cast<vcl::TWinControl*>(btnShowAllFiles->Parent());
+    auto* tools = static_cast<QBoxLayout*>(btnRefresh->Widget()->parentWidget()->layout());
+    auto* toolsPanel = static_cast<vcl::TWinControl*>(btnRefresh->Parent());
     btnImagePane = paneButton(this, tools, toolsPanel, "btnImagePane", "Images", "Toggle Image Panel");
     btnImagePane->SetVisible(false);
     btnImagePane->Tag = 1;

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QStandardPaths>
 #include <QTreeView>
 
@@ -341,6 +342,32 @@ TEST_F(ShellListTest, OpenGoesToTheHandlerFirstOnDoubleClickOrEnter)
     EXPECT_EQ(opened, QStringList {QStringLiteral("cover.jpg")});
     list.ReportView()->doubleClicked(list.ReportView()->model()->index(0, 0));
     EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(ShellListTest, ALeftClickInTheRowsOfEitherViewIsTheListsClick)
+{
+    file(QStringLiteral("song.mp3"));
+    list.SetFolder(folder);
+    int clicks = 0;
+    list.OnClick = [&](vcl::TComponent* sender) {
+        EXPECT_EQ(sender, &list);
+        ++clicks;
+    };
+    const auto release = [](QWidget* target, Qt::MouseButton button) {
+        const QPointF at(5, 5);
+        QMouseEvent event(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), button, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    release(list.ReportView()->viewport(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    // The right button opens the menu; a caption click sorts: neither is a click in the list.
+    release(list.ReportView()->viewport(), Qt::RightButton);
+    release(list.ReportView()->header()->viewport(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    list.SetViewStyle(TShellViewStyle::Icon);
+    release(list.IconView()->viewport(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(ShellListTest, DiskChangesReachTheListItemByItemAndRowsKeepTheirData)

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProxyStyle>
+#include <QStyle>
 
 #include <vector>
 
@@ -59,6 +61,22 @@ TEST(Components, HintsShowOnlyWithShowHintOrTheParentsSetting)
     edit->SetShowHint(false);
     EXPECT_FALSE(edit->ParentShowHint());
     EXPECT_EQ(edit->Widget()->toolTip(), QString());
+}
+
+TEST(Components, TheHintPauseIsWhatTheStyleTellsTheToolTips)
+{
+    const QString look = QApplication::style()->name();
+    Application().SetHintPause(400);
+    EXPECT_EQ(Application().HintPause(), 400);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 400);
+    // A second setting changes the pause of the same style; the look stays.
+    QStyle* style = QApplication::style();
+    Application().SetHintPause(250);
+    EXPECT_EQ(QApplication::style(), style);
+    EXPECT_EQ(Application().HintPause(), 250);
+    auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->baseStyle()->name(), look);
 }
 
 TEST(Components, ControlKindsKeepTheirProperties)

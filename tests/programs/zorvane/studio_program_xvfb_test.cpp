@@ -1,7 +1,10 @@
 // The built main program in studio mode on an X server of its own, as a new user starts it:
 // "Zorvane /Studio <folder>" on 1,000 generated MP3 files, with the test's private HOME and XDG
-// folders. The studio window is found by its class, moved and driven with xdotool (F5, the
-// Rename/Move tab and back), and ended by "QuitZorvane". What it showed must be in the settings
+// folders. The studio window is found by its class; what its file list shows is read from the
+// accessibility bus of a session bus of the test's own, as a screen reader reads it, and must be
+// the folder's files with their tags. The window is moved and driven with xdotool (a second
+// folder typed into the address box and Enter, F5, Back, F5, the Rename/Move tab and back), and
+// ended by "QuitZorvane". What it showed must be in the settings
 // ("Last", "Layout", "Columns"), and a start with "*last*" must return to it.
 
 #include "foundation/process/environment.h"
@@ -11,12 +14,16 @@
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
 #include "studio/window/studio_settings.h"
+#include "tests/programs/zorvane/accessible_tables.h"
 #include "tests/programs/zorvane/installation.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -40,6 +47,10 @@ protected:
         env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), server.display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            GTEST_SKIP() << "dbus-daemon is not installed";
+        ASSERT_TRUE(bus.Start(env)) << bus.Why().toStdString();
+        env = bus.ProgramEnvironment(env);
     }
     void TearDown() override
     {
@@ -49,8 +60,9 @@ protected:
         }
     }
 
-    // Starts the program and waits for its studio window; its X window's id, empty on failure.
-    QString start(const QStringList& arguments)
+    // Starts the program and waits until its studio window shows the folder's `rows` files; its
+    // X window's id, empty on failure.
+    QString start(const QStringList& arguments, int rows)
     {
         studio.setProcessEnvironment(env);
         studio.setProcessChannelMode(QProcess::MergedChannels);
@@ -72,10 +84,40 @@ protected:
                 return !id.isEmpty();
             },
             30000);
-        // The window opens its folder in its deferred start, half a second after it shows,
-        // which another process cannot see: the test leaves it time.
-        pumpUntil([] { return false; }, 3000);
+        // The window opens its folder in its deferred start, and lists it with the tags read.
+        pumpUntil([&] { return shownFiles().Rows == rows; }, 180000);
         return id;
+    }
+    // The file list as the accessibility bus shows it: the table with the most rows, with the
+    // texts of its first row.
+    TAccessibleTable shownFiles()
+    {
+        TAccessibleTable files;
+        for (const TAccessibleTable& table : ReadAccessibleTables(bus.Address(), 1))
+            if (table.Rows > files.Rows)
+                files = table;
+        return files;
+    }
+    // The shown first row is a file of the folder with the tags it was generated with.
+    void expectFirstRowOf(const QString& folder)
+    {
+        const TAccessibleTable files = shownFiles();
+        EXPECT_EQ(files.Rows, int(QDir(folder).entryList(QDir::Files).size()));
+        ASSERT_FALSE(files.RowTexts.empty());
+        const QStringList& row = files.RowTexts.front();
+        const QStringList names = row.filter(QRegularExpression(QStringLiteral("Song (\\d+)\\.mp3$")));
+        ASSERT_EQ(names.size(), 1) << row.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + names.first()));
+        const int i = QRegularExpression(QStringLiteral("Song (\\d+)\\.mp3$"))
+                          .match(names.first())
+                          .captured(1)
+                          .toInt();
+        QString artist = QStringLiteral("Artist %1").arg(i % 97);
+        if (i % 3)
+            artist += QStringLiteral(" Ünïcödé");
+        EXPECT_TRUE(row.contains(QStringLiteral("Song title number %1").arg(i)))
+            << row.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(row.contains(artist)) << row.join(QLatin1Char('|')).toStdString();
     }
     QString xdotool(const QStringList& arguments)
     {
@@ -100,6 +142,7 @@ protected:
     }
 
     zv::test::Xvfb server {QSize(1024, 768)};
+    TTestSessionBus bus;
     QProcessEnvironment env;
     QProcess studio;
     HWND window = 0;
@@ -116,16 +159,50 @@ TEST_F(StudioProgramOnXvfb, TheStudioShowsAFolderEndsOnQuitAndReturnsToItWithLas
                            QStringLiteral("--count"), QStringLiteral("1000"), QStringLiteral("--megabytes"),
                            QStringLiteral("0.02"), QStringLiteral("--flat")}),
         0);
+    const QString second = zv::test::TempEnv::root() + QStringLiteral("/music/twelve");
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("python3"),
+                          {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), second,
+                           QStringLiteral("--count"), QStringLiteral("12"), QStringLiteral("--megabytes"),
+                           QStringLiteral("0.02"), QStringLiteral("--flat")}),
+        0);
 
-    const QString id = start({QStringLiteral("/Studio"), folder});
+    const QString id = start({QStringLiteral("/Studio"), folder}, 1000);
     ASSERT_FALSE(id.isEmpty()) << studio.readAll().toStdString();
     EXPECT_EQ(GetWindowText(window), QStringLiteral("Zorvane - Studio"));
+    expectFirstRowOf(folder);
     // Placed and sized as a user would, then driven by keys.
     xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QStringLiteral("40"),
              QStringLiteral("30")});
     xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), id, QStringLiteral("900"),
              QStringLiteral("650")});
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+
+    // Clicks the middle of the control the accessibility bus shows with that role and name.
+    const auto clickOn = [this](const QString& role, const QString& name) {
+        std::optional<QRect> at;
+        pumpUntil([&] { return (at = AccessibleExtents(bus.Address(), role, name)).has_value(); }, 30000);
+        if (at)
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at->center().x()),
+                     QString::number(at->center().y()), QStringLiteral("click"), QStringLiteral("1")});
+        return at.has_value();
+    };
+    // A second folder typed into the address box, and Enter.
+    ASSERT_TRUE(clickOn(QStringLiteral("combo box"), folder));
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), second});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(pumpUntil([&] { return shownFiles().Rows == 12; }, 60000));
+    expectFirstRowOf(second);
+    // F5 lists it again.
+    xdotool({QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("F5")});
+    EXPECT_TRUE(pumpUntil([&] { return shownFiles().Rows == 12; }, 60000));
+    expectFirstRowOf(second);
+    // Back returns to the first folder.
+    ASSERT_TRUE(clickOn(QStringLiteral("push button"), QStringLiteral("Back")));
+    EXPECT_TRUE(pumpUntil([&] { return shownFiles().Rows == 1000; }, 60000));
+    expectFirstRowOf(folder);
+
     for (const char* key : {"F5", "F8", "F7"}) {
         xdotool({QStringLiteral("key"), QStringLiteral("--window"), id, QLatin1String(key)});
         pumpUntil([] { return false; }, 500);
@@ -141,8 +218,9 @@ TEST_F(StudioProgramOnXvfb, TheStudioShowsAFolderEndsOnQuitAndReturnsToItWithLas
     EXPECT_EQ(shown.Columns[1], kDefaultColumnWidths);
 
     // "*last*" returns to the folder, in the place the window was left.
-    const QString again = start({QStringLiteral("/Studio"), QStringLiteral("*last*")});
+    const QString again = start({QStringLiteral("/Studio"), QStringLiteral("*last*")}, 1000);
     ASSERT_FALSE(again.isEmpty()) << studio.readAll().toStdString();
+    expectFirstRowOf(folder);
     const QString geometry = xdotool({QStringLiteral("getwindowgeometry"), again});
     EXPECT_TRUE(geometry.contains(QStringLiteral("Position: 40,30"))) << geometry.toStdString();
     EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 900x650"))) << geometry.toStdString();

@@ -9,6 +9,7 @@
 #include "foundation/gui/shell_tree.h"
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/forms.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/prompt.h"
@@ -22,10 +23,16 @@
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTabBar>
 #include <QThread>
 #include <QTreeView>
 
@@ -194,6 +201,40 @@ TEST_F(StudioWindowTest, TheStartOpensTheCommandLinesFolderWithItsTags)
     EXPECT_EQ(window->AudioFileCount(), 3);
     clock.Advance(250);
     EXPECT_EQ(window->lblNumFiles->Caption(), QStringLiteral("3 Files"));
+}
+
+TEST_F(StudioWindowTest, EveryCaptionShownFitsItsButtonOrTabAtTheUsualSize)
+{
+    open({makeFolder(QStringLiteral("a"), 3)});
+    window->SetBounds(0, 0, 1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Width(), 1000) << "the controls need a wider window";
+    // A caption wider than the control that shows it is cut off on the screen.
+    QStringList cut;
+    for (QAbstractButton* button : window->Widget()->findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || button->text().isEmpty())
+            continue;
+        const int needed = button->fontMetrics().horizontalAdvance(button->text());
+        if (button->width() < needed)
+            cut << QStringLiteral("%1 \"%2\" (%3 < %4)")
+                       .arg(button->objectName(), button->text())
+                       .arg(button->width())
+                       .arg(needed);
+    }
+    for (QTabBar* tabs : window->Widget()->findChildren<QTabBar*>()) {
+        if (!tabs->isVisible())
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            const int needed = tabs->fontMetrics().horizontalAdvance(tabs->tabText(i))
+                + tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
+            if (tabs->tabRect(i).width() < needed || tabs->tabRect(i).right() > tabs->width())
+                cut << QStringLiteral("tab \"%1\" (%2 < %3)")
+                           .arg(tabs->tabText(i))
+                           .arg(tabs->tabRect(i).width())
+                           .arg(needed);
+        }
+    }
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
 }
 
 TEST_F(StudioWindowTest, TheWindowOwnsThePlayerAndKeepsTheFingerprintsOfEarlierRuns)
@@ -792,15 +833,90 @@ TEST_F(StudioWindowTest, TheNameFilterBoxTurnsTheFilterOnAfterADelay)
     EXPECT_TRUE(window->btnFileFilter->Down());
 }
 
-TEST_F(StudioWindowTest, ARefillGivesTheFocusBackToTheRowThatHadIt)
+TEST_F(StudioWindowTest, ARefillGivesTheFocusBackToTheRowThatHadItUnlessTheUserClicks)
 {
     const QString a = makeFolder(QStringLiteral("a"), 5);
     open({a});
+    // The refocus waits for the application to be the active one.
+    window->Widget()->activateWindow();
+    ASSERT_TRUE(
+        zv::test::pumpUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
     window->cFileView->SetFocusedIndex(3);
     window->cFileView->Refill();
     clock.Advance(300);
     EXPECT_EQ(window->cFileView->FocusedIndex(), 3);
     EXPECT_TRUE(window->cFileView->Selected(3));
+    // A click in the list before the refocus leaves the focus where the user put it.
+    window->cFileView->Refill();
+    window->cFileView->SetFocusedIndex(1);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->cFileView->ReportView()->viewport(), &release);
+    clock.Advance(300);
+    EXPECT_EQ(window->cFileView->FocusedIndex(), 1);
+}
+
+TEST_F(StudioWindowTest, HintsShowAfterFourHundredMilliseconds)
+{
+    open({makeFolder(QStringLiteral("a"), 1)});
+    EXPECT_EQ(vcl::Application().HintPause(), 400);
+}
+
+TEST_F(StudioWindowTest, TheFilterSwitchTurnsTheActiveTreesDateFilterOffAndOn)
+{
+    makeFolder(QStringLiteral("fresh"), 1);
+    const QString old = makeFolder(QStringLiteral("old"), 1);
+    const qint64 monthAgo = QDateTime::currentSecsSinceEpoch() - 30 * 86400;
+    const timeval times[2] = {{time_t(monthAgo), 0}, {time_t(monthAgo), 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(old + QStringLiteral("/01.mp3")).constData(), times), 0);
+    open({root});
+    EXPECT_TRUE(window->btnFilter->Down());
+    EXPECT_FALSE(window->btnFilter->Visible());
+    window->N10years1Click(5);  // "1 week"
+    window->cFileTree->Expand(root);
+    ASSERT_FALSE(window->cFileTree->ListedPaths().contains(old));
+    window->btnFilterClick();
+    EXPECT_FALSE(window->btnFilter->Down());
+    EXPECT_FALSE(window->GetTreeFilter(window->cFileTree));
+    window->cFileTree->Expand(root);
+    EXPECT_TRUE(window->cFileTree->ListedPaths().contains(old));
+    // The period stays chosen: the switch on again hides the old folder again.
+    window->btnFilterClick();
+    window->cFileTree->Expand(root);
+    EXPECT_TRUE(window->btnFilter->Down());
+    EXPECT_FALSE(window->cFileTree->ListedPaths().contains(old));
+    EXPECT_EQ(window->btnDateFilter->Caption(), QStringLiteral("1 week"));
+}
+
+TEST_F(StudioWindowTest, AFolderIsNamedAfterItsTagsOrTheUserIsToldWhyNot)
+{
+    zv::test::writeFile(QStringLiteral("lib/rip/01.mp3"), zv::test::smallMp3("One", "Blur", "Parklife"));
+    zv::test::writeFile(QStringLiteral("lib/rip2/01.mp3"), zv::test::smallMp3("Two", "Blur", "Parklife"));
+    settings->SetSection(QStringLiteral("Rename"));
+    settings->WriteStringValue(QStringLiteral("RenameFolder"), QStringLiteral("%A - %B"));
+    vcl::ScriptedPrompt prompt;
+    open({root + QStringLiteral("/rip")});
+    ASSERT_EQ(window->cFileView->Folder(), root + QStringLiteral("/rip"));
+    window->btnRenameFolder2Click();
+    const QString renamed = root + QStringLiteral("/Blur - Parklife");
+    EXPECT_TRUE(QFileInfo(renamed + QStringLiteral("/01.mp3")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/rip")));
+    EXPECT_EQ(window->ActiveTree()->SelectedPath(), renamed);
+    settle();
+    EXPECT_EQ(window->cFileView->Folder(), renamed);
+    ASSERT_EQ(window->cFileView->Count(), 1);
+    EXPECT_EQ(window->RowAt(0)->FullPath, renamed + QStringLiteral("/01.mp3"));
+    EXPECT_TRUE(prompt.Asked().empty());
+
+    // The name is taken: the folder keeps its own and the user is told.
+    window->cFileTree->SetRoot(root);
+    select(root + QStringLiteral("/rip2"));
+    window->btnRenameFolder2Click();
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/rip2/01.mp3")).isFile());
+    EXPECT_EQ(window->ActiveTree()->SelectedPath(), root + QStringLiteral("/rip2"));
+    ASSERT_EQ(prompt.Asked().size(), 1u);
+    EXPECT_EQ(prompt.Asked().back().caption, QStringLiteral("Renaming Folder"));
+    EXPECT_TRUE(prompt.Asked().back().text.startsWith(QStringLiteral("Unable to rename folder!")));
 }
 
 TEST_F(StudioWindowTest, TheJumpBoxesFollowTheFocusedRow)

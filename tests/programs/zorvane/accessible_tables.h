@@ -1,0 +1,52 @@
+#pragma once
+
+// What another program's window shows in its tables, read from outside as a screen reader reads
+// it: through the desktop's accessibility bus (AT-SPI over D-Bus). The test starts a session bus
+// of its own; the program, started with that bus and with Qt's accessibility on, publishes its
+// widgets there, and the bus launcher the session bus starts on demand carries the calls.
+//
+// The program answers on its window thread, so a busy program answers late: every call waits at
+// most a few seconds and a walk that meets no answer finds nothing.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// A private session bus (dbus-daemon) for the test's programs; stopped with the object.
+class TTestSessionBus {
+public:
+    ~TTestSessionBus();
+    // Starts the daemon with `environment`; false (with Why()) when it cannot run.
+    bool Start(const QProcessEnvironment& environment);
+    QString Address() const { return address_; }
+    QString Why() const { return why_; }
+    // `environment` with the bus and Qt's accessibility on, for a program to start with.
+    QProcessEnvironment ProgramEnvironment(QProcessEnvironment environment) const;
+
+private:
+    QProcess daemon_;
+    QString address_;
+    QString why_;
+};
+
+// One table as the accessibility bus shows it: its row and column counts and the texts of the
+// rows asked for.
+struct TAccessibleTable {
+    int Rows = 0;
+    int Columns = 0;
+    std::vector<QStringList> RowTexts;
+};
+
+// The tables the programs on the bus show, with the texts of their first `rowsToRead` rows.
+// Empty when the bus or a program does not answer.
+std::vector<TAccessibleTable> ReadAccessibleTables(const QString& sessionAddress, int rowsToRead);
+
+// Where on the screen the first control of the role ("push button", "column header", "combo
+// box"...) with that name (its caption or text) lies; nothing when none shows.
+std::optional<QRect> AccessibleExtents(const QString& sessionAddress, const QString& role,
+                                       const QString& name);
