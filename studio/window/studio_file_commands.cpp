@@ -29,6 +29,7 @@ enum : int {
     kCmdSplitArtistTitle = 32916,
     kCmdSplitTitleArtist = 32917,
     kCmdAutoNumber = 32918,
+    kCmdPlay = 32900,
 };
 
 // The commands the window carries out; the menu leaves out the others (the player's and the
@@ -87,10 +88,10 @@ std::vector<TMenuItem> TfZorvane::StudioMenuItems(int clickedColumn)
     context.IdentificationPending = row->HasBits(kFingerprintPendingBit);
     const TFileRow* current = rows_->CurrentRow();
     context.CurrentMatched = current && current->HasBits(kLookupMatchedBit);
-    std::vector<TMenuItem> items;
+    std::vector<TMenuItem> items = PictureMenuItems(*row);
     for (const TMenuItem& item : FileListMenuItems(*row, context)) {
         const bool separator = item.Command == 0;
-        if (!separator && !IsStudioFileCommand(item.Command))
+        if (!separator && !IsStudioFileCommand(item.Command) && item.Command != kCmdPlay)
             continue;
         // No separator at the front or twice in a row (the left-out items had theirs).
         if (separator && (items.empty() || items.back().Command == 0))
@@ -125,6 +126,8 @@ void TfZorvane::cFileViewContextMenu(vcl::TPopupMenu& menu)
 
 void TfZorvane::FileListCommand(int command, int clickedColumn)
 {
+    if (PlayerPictureCommand(command))
+        return;
     std::vector<int> changed;
     TEditTexts edits;
     for (int f = 0; f < kEditFieldCount; ++f)

@@ -353,6 +353,7 @@ void TfZorvane::ShowFocusedItem()
 {
     ShowFocusedFields();
     mGUITimerTimer();
+    showFocusedPlayerItem();
 }
 
 void TfZorvane::btnSaveClick()

@@ -17,16 +17,21 @@
 #include "platform/vcl/two_pane_splitter.h"
 #include "studio/dialogs/config_form.h"
 #include "studio/dialogs/feedback_address.h"
+#include "studio/editing/multi_file_commands.h"
 #include "studio/pictures/folder_image_pane.h"
 #include "studio/pictures/image_layout.h"
 #include "studio/rows/studio_tabs.h"
 #include "studio/upkeep/lower_panel_toggle.h"
+#include "studio/upkeep/studio_layout.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/tones.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
@@ -193,4 +198,119 @@ TEST_F(StudioWindowPicturesTest, SettingsAndAboutOpenTheOptionsDialogOnOnePage)
     window->btnSettings->Click();
     window->btnAbout->Click();
     EXPECT_EQ(seen, (QList<std::pair<bool, bool>> {{true, false}, {false, true}}));
+}
+
+TEST_F(StudioWindowPicturesTest, AFocusedPictureRowShowsInThePaneAndItsMenuNamesOrConvertsIt)
+{
+    // A GIF of 64x48 pixels (Qt writes no GIF).
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=s=64x48"),
+                  QStringLiteral("-frames:v"), QStringLiteral("1"), folder + QStringLiteral("/anim.gif")});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    // The folder's song, whose tags name the pictures.
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/01.mp3")));
+    const QString song = zv::test::flacTone(QStringLiteral("song.flac"), 1,
+                                            {QStringLiteral("-T"), QStringLiteral("ARTIST=Band"),
+                                             QStringLiteral("-T"), QStringLiteral("ALBUM=Album")});
+    ASSERT_TRUE(QFile::rename(song, folder + QStringLiteral("/song.flac")));
+    open();
+    TFolderImagePane& pane = *window->pnlPicture;
+    const auto focus = [this](const char* name) {
+        const int row = window->RowIndexByFileName(QLatin1String(name));
+        ASSERT_GE(row, 0) << name;
+        window->cFileView->SetFocusedIndex(row);
+    };
+    const auto commands = [this](const char* name) {
+        QList<int> found;
+        for (const TMenuItem& item :
+             window->PictureMenuItems(*window->RowAt(window->RowIndexByFileName(QLatin1String(name)))))
+            found << item.Command;
+        return found;
+    };
+
+    // A focused picture row is chosen in the pane and shown.
+    focus("scan.png");
+    EXPECT_EQ(pane.cbImages->Text(), QStringLiteral("scan.png"));
+    EXPECT_EQ(pane.pnlNoPicture->Caption(), QStringLiteral("sorry, no picture found"));
+    EXPECT_FALSE(window->btnPlay->Enabled());
+    focus("cover.jpg");
+    EXPECT_EQ(pane.cbImages->Text(), QStringLiteral("cover.jpg"));
+    EXPECT_EQ(pane.ShownImagePath(), folder + QStringLiteral("/cover.jpg"));
+
+    // The menu: renames only with the artist and album picked; a GIF converts.
+    window->cbArtists->SetText(QString());
+    EXPECT_EQ(commands("cover.jpg"), (QList<int> {0}));
+    window->cbArtists->SetText(QStringLiteral("Band"));
+    window->cbAlbums->SetText(QStringLiteral("Album"));
+    EXPECT_EQ(commands("cover.jpg"), (QList<int> {32801, 32802, 32803, 32804, 32806, 0}));
+    EXPECT_EQ(commands("anim.gif"), (QList<int> {32805, 0}));
+
+    // "Rename as Front image" names the scan as a front picture with the built-in names.
+    ASSERT_TRUE(window->PlayerPictureCommand(32801));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/cover.jpg")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/01Front - Band - Album.jpg")));
+
+    // "Convert to JPG" writes a JPEG beside the GIF and keeps the GIF.
+    clock.Advance(1000);
+    focus("anim.gif");
+    ASSERT_EQ(pane.cbImages->Text(), QStringLiteral("anim.gif"));
+    ASSERT_TRUE(window->PlayerPictureCommand(32805));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/anim.gif")));
+    EXPECT_EQ(QImage(folder + QStringLiteral("/anim.jpg")).size(), QSize(64, 48));
+    EXPECT_FALSE(window->PlayerPictureCommand(32906)) << "another part's command";
+}
+
+TEST_F(StudioWindowPicturesTest, TheTagEditorGroupTheFolderButtonAndExit)
+{
+    int terminated = 0;
+    TStudioWindowServices services;
+    services.StartSleepWatch = [] { return false; };
+    services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
+    services.TerminateApplication = [&terminated] { ++terminated; };
+    window
+        = std::make_unique<TfZorvane>(*settings, QStringList {QStringLiteral("/Studio"), folder}, services);
+    window->SetBounds(0, 0, 1000, 700);
+    window->Show();
+    clock.Advance(1000);
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    clock.Advance(100);
+
+    // The tag pane sits in its group as the group's layout rule places it, the save buttons
+    // at the group's right edge; Cancel, Undo and Redo show on "Edit Tags" only.
+    const vcl::TPanel& group = *window->pnlDetails2;
+    const int buttonsWidth = window->pnlTagButtons->Width();
+    const TEditTagLayout expected
+        = LayoutEditTagGroup(group.Width(), group.Height(), window->pnlTagEdit->Width(), buttonsWidth, 4,
+                             window->pnlTagButtons->Height() - 8, 1);
+    EXPECT_EQ(window->pnlTagEdit->Height(), 197);
+    EXPECT_EQ(window->pnlTagEdit->Top(), expected.EditTagTop);
+    EXPECT_LE(expected.EditTagTop, 3);
+    EXPECT_EQ(window->pnlTagEdit->Left(), expected.EditTagLeft);
+    EXPECT_EQ(window->pnlTagButtons->Left() + buttonsWidth, group.Width() - 2);
+    EXPECT_LE(window->pnlTagEdit->Left() + window->pnlTagEdit->Width(), window->pnlTagButtons->Left());
+    EXPECT_TRUE(window->btnUndo->Visible());
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    EXPECT_FALSE(window->btnUndo->Visible());
+    EXPECT_FALSE(window->btnCancelSave->Visible());
+    EXPECT_TRUE(window->btnSave->Visible());
+
+    // On "Explore" a resized window leaves the lower panel only its bar.
+    window->tabTags->SetActivePageIndex(kTabExplore);
+    window->SetBounds(0, 0, 1000, 650);
+    EXPECT_EQ(window->spFilesImage->Position(), window->spFilesImage->Height() - 5);
+
+    // "Folders" hides and shows the folder trees.
+    EXPECT_TRUE(window->btnTreePane->Down());
+    window->btnTreePane->Click();
+    EXPECT_FALSE(window->splitMain->PaneVisible(1));
+    EXPECT_TRUE(window->splitMain->PaneVisible(2));
+    window->btnTreePane->Click();
+    EXPECT_TRUE(window->splitMain->PaneVisible(1));
+
+    // "Exit" closes the window and then ends the application.
+    window->btnExit->Click();
+    EXPECT_FALSE(window->Showing());
+    EXPECT_EQ(terminated, 1);
 }

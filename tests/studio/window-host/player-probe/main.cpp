@@ -4,8 +4,9 @@
 // pixels where the fit rule puts it), Play on the first song (the position bar moves), Next
 // (the second song plays), a click on the volume bar (the engine's volume follows the bar), a
 // fake theater (zv-winpeer) posting "the theater plays" (the studio pauses) and "the theater
-// stopped" (it plays on), and the scan renamed as the front picture from the picture menu. A
-// screenshot after each step.
+// stopped" (it plays on), the scan renamed as the front picture from the picture menu, then
+// Stop, "Play" from the list's menu, Pause and the keypad's 5, and the pop-up volume form's bar.
+// A screenshot after each step.
 //
 //   zv-studio-player-probe <folder with three songs and cover.jpg> <screenshot folder> <zv-winpeer>
 //
@@ -16,6 +17,7 @@
 #include "audio/library_song_model.h"
 #include "audio/song_in_play.h"
 #include "foundation/gui/shell_list.h"
+#include "foundation/gui/volume_form.h"
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/model_globals.h"
@@ -38,9 +40,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QTreeView>
 
 #include <cstdio>
 #include <functional>
@@ -244,6 +248,67 @@ int main(int argc, char** argv)
     pane.UpdateFolderImage(folder);
     check(pane.ShownImagePath() == folder + u'/' + front, QStringLiteral("the pane shows the renamed scan"));
     screenshot(screens, QStringLiteral("player-5-front-picture"));
+    check(front.startsWith(QLatin1String("01Front")),
+          QStringLiteral("the front picture gets a front name (\"%1\")").arg(front));
+
+    // Stopped, then "Play" from the list's menu on the second song.
+    check(clickOn(window->btnStop), QStringLiteral("clicked Stop"));
+    check(pumpUntil([&] { return window->PlayerState == 3 && !window->btnPause->Enabled(); }, 10000),
+          QStringLiteral("the player stops"));
+    QTreeView* list = window->cFileView->ReportView();
+    const QRect secondRect = list->visualRect(list->model()->index(secondSong, 1));
+    check(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                   QString::number(list->viewport()->mapToGlobal(secondRect.center()).x()),
+                   QString::number(list->viewport()->mapToGlobal(secondRect.center()).y()),
+                   QStringLiteral("click"), QStringLiteral("3")}),
+          QStringLiteral("right-clicked the second song"));
+    QMenu* menu = nullptr;
+    QAction* play = nullptr;
+    pumpUntil(
+        [&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu)
+                for (QAction* action : menu->actions())
+                    if (action->text() == QLatin1String("Play"))
+                        play = action;
+            return play != nullptr;
+        },
+        10000);
+    check(play != nullptr, QStringLiteral("the list's menu has \"Play\""));
+    if (play) {
+        screenshot(screens, QStringLiteral("player-6-menu-play"));
+        check(clickAt(menu->mapToGlobal(menu->actionGeometry(play).center())),
+              QStringLiteral("clicked \"Play\""));
+        check(pumpUntil([&] { return window->PlayerState == 1 && window->PlayingItem() == secondSong; }),
+              QStringLiteral("\"Play\" plays the second song"));
+    }
+
+    // Paused, then the numeric keypad's 5 plays on.
+    check(clickOn(window->btnPause), QStringLiteral("clicked Pause"));
+    check(pumpUntil([&] { return window->PlayerState == 2; }, 10000), QStringLiteral("the player pauses"));
+    check(xdotool({QStringLiteral("key"), QStringLiteral("KP_5")}), QStringLiteral("pressed keypad 5"));
+    check(pumpUntil([&] { return window->PlayerState == 1 && !window->btnPause->Down(); }, 10000),
+          QStringLiteral("keypad 5 plays on"));
+
+    // The pop-up volume form: opened under its button, its bar sets the engine's volume.
+    check(clickOn(window->btnVolume), QStringLiteral("clicked Volume"));
+    check(pumpUntil([&] { return window->frmVolume && window->frmVolume->Showing(); }, 10000),
+          QStringLiteral("the volume form opens"));
+    if (window->frmVolume && window->frmVolume->Showing()) {
+        const QWidget* popupBar = window->frmVolume->VolumeBar->Widget();
+        const int popupBefore = player->GetVolume();
+        check(clickAt(popupBar->mapToGlobal(QPoint(popupBar->width() * 7 / 8, popupBar->height() / 2))),
+              QStringLiteral("clicked the form's volume bar"));
+        check(pumpUntil([&] { return player->GetVolume() != popupBefore; }, 10000)
+                  && player->GetVolume()
+                      == VolumeFromBar(window->frmVolume->VolumeBar->Position(), kStudioVolumeBarMax)
+                  && window->cVolumeBar->Position() == window->frmVolume->VolumeBar->Position(),
+              QStringLiteral("the form's bar sets volume %1 (position %2, was %3)")
+                  .arg(player->GetVolume())
+                  .arg(window->frmVolume->VolumeBar->Position())
+                  .arg(popupBefore));
+        screenshot(screens, QStringLiteral("player-7-volume-form"));
+    }
 
     window->Close();
     window.reset();
