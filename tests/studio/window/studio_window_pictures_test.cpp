@@ -9,6 +9,7 @@
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/graphics.h"
 #include "platform/vcl/image_controls.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/prompt.h"
@@ -27,8 +28,10 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/tones.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -37,6 +40,24 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Records the panel's background colour at each change of its palette.
+class TColourWatch : public QObject {
+public:
+    TColourWatch(QWidget* panel, QList<QColor>& shown) : QObject(panel), panel_(panel), shown_(shown) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            shown_ << panel_->palette().color(panel_->backgroundRole());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* panel_;
+    QList<QColor>& shown_;
+};
 
 class StudioWindowPicturesTest : public ::testing::Test {
 protected:
@@ -295,6 +316,22 @@ TEST_F(StudioWindowPicturesTest, TheTagEditorGroupTheFolderButtonAndExit)
     EXPECT_FALSE(window->btnUndo->Visible());
     EXPECT_FALSE(window->btnCancelSave->Visible());
     EXPECT_TRUE(window->btnSave->Visible());
+
+    // A double click on the group recolours it: each colour the dialog moves to shows at once,
+    // OK keeps the chosen one.
+    {
+        vcl::ScriptedPrompt prompt;
+        prompt.ColorChanges.push_back({vcl::clRed});
+        prompt.ColorAnswers.push_back(vcl::clGreen);
+        QWidget* panel = window->pnlDetails2->Widget();
+        QList<QColor> shown;
+        window->pnlDetails2->Widget()->installEventFilter(new TColourWatch(panel, shown));
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(3, 3), panel->mapToGlobal(QPointF(3, 3)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &twice);
+        EXPECT_EQ(shown, (QList<QColor> {vcl::ToQColor(vcl::clRed), vcl::ToQColor(vcl::clGreen)}));
+        EXPECT_EQ(panel->palette().color(panel->backgroundRole()), vcl::ToQColor(vcl::clGreen));
+    }
 
     // On "Explore" a resized window leaves the lower panel only its bar.
     window->tabTags->SetActivePageIndex(kTabExplore);

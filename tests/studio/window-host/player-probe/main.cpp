@@ -44,6 +44,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <QTreeView>
 
 #include <cstdio>
@@ -255,33 +256,39 @@ int main(int argc, char** argv)
     check(clickOn(window->btnStop), QStringLiteral("clicked Stop"));
     check(pumpUntil([&] { return window->PlayerState == 3 && !window->btnPause->Enabled(); }, 10000),
           QStringLiteral("the player stops"));
+    // The menu runs its own event loop until it closes: a timer inside that loop finds "Play",
+    // takes the screenshot and has xdotool click it without waiting.
     QTreeView* list = window->cFileView->ReportView();
-    const QRect secondRect = list->visualRect(list->model()->index(secondSong, 1));
-    check(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                   QString::number(list->viewport()->mapToGlobal(secondRect.center()).x()),
-                   QString::number(list->viewport()->mapToGlobal(secondRect.center()).y()),
-                   QStringLiteral("click"), QStringLiteral("3")}),
+    const QPoint secondAt
+        = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(secondSong, 1)).center());
+    bool menuHadPlay = false;
+    QTimer menuWatch;
+    menuWatch.setInterval(100);
+    QObject::connect(&menuWatch, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String("Play")) {
+                menuWatch.stop();
+                menuHadPlay = true;
+                screenshot(screens, QStringLiteral("player-6-menu-play"));
+                const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
+                QProcess::startDetached(QStringLiteral("xdotool"),
+                                        {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                         QString::number(at.x()), QString::number(at.y()),
+                                         QStringLiteral("click"), QStringLiteral("1")});
+                return;
+            }
+    });
+    menuWatch.start();
+    check(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(secondAt.x()),
+                   QString::number(secondAt.y()), QStringLiteral("click"), QStringLiteral("3")}),
           QStringLiteral("right-clicked the second song"));
-    QMenu* menu = nullptr;
-    QAction* play = nullptr;
-    pumpUntil(
-        [&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu)
-                for (QAction* action : menu->actions())
-                    if (action->text() == QLatin1String("Play"))
-                        play = action;
-            return play != nullptr;
-        },
-        10000);
-    check(play != nullptr, QStringLiteral("the list's menu has \"Play\""));
-    if (play) {
-        screenshot(screens, QStringLiteral("player-6-menu-play"));
-        check(clickAt(menu->mapToGlobal(menu->actionGeometry(play).center())),
-              QStringLiteral("clicked \"Play\""));
-        check(pumpUntil([&] { return window->PlayerState == 1 && window->PlayingItem() == secondSong; }),
-              QStringLiteral("\"Play\" plays the second song"));
-    }
+    check(pumpUntil([&] { return menuHadPlay; }, 10000), QStringLiteral("the list's menu has \"Play\""));
+    menuWatch.stop();
+    check(pumpUntil([&] { return window->PlayerState == 1 && window->PlayingItem() == secondSong; }, 20000),
+          QStringLiteral("\"Play\" plays the second song"));
 
     // Paused, then the numeric keypad's 5 plays on.
     check(clickOn(window->btnPause), QStringLiteral("clicked Pause"));
