@@ -64,6 +64,9 @@ vcl::TComboBox* playerCombo(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinCo
     auto* combo = new vcl::TComboBox(owner, vcl::TComboBox::csDropDownList);
     combo->Name = QLatin1String(name);
     combo->SetParent(parent);
+    // The boxes give up their width first, so the buttons and bars keep theirs.
+    combo->Combo()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->Combo()->setMinimumContentsLength(4);
     bar->addWidget(combo->Widget(), stretch);
     return combo;
 }
@@ -75,6 +78,7 @@ vcl::TTrackBar* playerBar(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinCont
     track->Name = QLatin1String(name);
     track->SetParent(parent);
     track->SetRange(0, maximum);
+    track->Widget()->setMinimumWidth(40 * stretch);
     bar->addWidget(track->Widget(), stretch);
     return track;
 }

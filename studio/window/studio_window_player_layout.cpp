@@ -25,8 +25,10 @@
 
 namespace studio_window_upkeep {
 
-// The save buttons' column keeps this margin above and below its buttons.
+// The save buttons' column keeps this margin above and below its buttons, and this space
+// between them.
 constexpr int kTagButtonsMargin = 4;
+constexpr int kTagButtonsSpacing = 2;
 // The tag pane grows with the group up to this width and is centred beyond it.
 constexpr int kEditTagMaxWidth = 900;
 
@@ -85,13 +87,8 @@ void TfZorvane::buildUpkeepControls()
     pnlTagButtons = new vcl::TPanel(this);
     pnlTagButtons->Name = QStringLiteral("pnlTagButtons");
     pnlTagButtons->SetParent(pnlDetails2);
-    auto* buttons = new QVBoxLayout(pnlTagButtons->Widget());
-    buttons->setContentsMargins(2, kTagButtonsMargin, 2, kTagButtonsMargin);
-    buttons->setSpacing(2);
-    for (vcl::TButton* button : {btnSave, btnSaveAll, btnSaveChanges, btnUndo, btnRedo, btnCancelSave}) {
+    for (vcl::TButton* button : {btnSave, btnSaveAll, btnSaveChanges, btnUndo, btnRedo, btnCancelSave})
         button->SetParent(pnlTagButtons);
-        buttons->addWidget(button->Widget());
-    }
     pnlDetails2->Widget()->setFixedHeight(
         std::max(197 + 6, pnlTagEdit->Widget()->minimumSizeHint().height() + 6));
     new TUpkeepEventHook(pnlDetails2->Widget(), QEvent::Resize, [this] { pnlDetails2ConstrainedResize(); });
@@ -123,16 +120,31 @@ void TfZorvane::pnlDetails2ConstrainedResize()
     using namespace studio_window_upkeep;
     const int W = pnlDetails2->Width();
     const int H = pnlDetails2->Height();
-    const int buttonsWidth = pnlTagButtons->Widget()->sizeHint().width();
-    const int toolBarHeight = pnlTagButtons->Widget()->sizeHint().height() - 2 * kTagButtonsMargin;
+    vcl::TButton* const column[] = {btnSave, btnSaveAll, btnSaveChanges, btnUndo, btnRedo, btnCancelSave};
+    for (vcl::TButton* button : {btnCancelSave, btnUndo, btnRedo})
+        button->SetVisible(tab_ == kTabEditTags);
+    // The save buttons stand in one column, as wide as the widest.
+    int buttonWidth = 0;
+    int toolBarHeight = 0;
+    for (const vcl::TButton* button : column)
+        if (button->Visible()) {
+            buttonWidth = std::max(buttonWidth, button->Widget()->sizeHint().width());
+            toolBarHeight += button->Widget()->sizeHint().height() + kTagButtonsSpacing;
+        }
+    const int buttonsWidth = buttonWidth + 4;
     const int editWidth = std::clamp(W - buttonsWidth - 9, 100, kEditTagMaxWidth);
     const TEditTagLayout layout
         = LayoutEditTagGroup(W, H, editWidth, buttonsWidth, kTagButtonsMargin, toolBarHeight, tab_);
     pnlTagEdit->SetBounds(layout.EditTagLeft, layout.EditTagTop, editWidth, layout.EditTagHeight);
-    for (vcl::TButton* button : {btnCancelSave, btnUndo, btnRedo})
-        button->SetVisible(layout.UndoButtonsVisible);
     pnlTagButtons->SetBounds(W - buttonsWidth - 2, layout.TagButtonsTop, buttonsWidth,
                              layout.TagButtonsHeight);
+    int top = kTagButtonsMargin;
+    for (vcl::TButton* button : column)
+        if (button->Visible()) {
+            const int height = button->Widget()->sizeHint().height();
+            button->SetBounds(2, top, buttonWidth, height);
+            top += height + kTagButtonsSpacing;
+        }
 }
 
 void TfZorvane::tbFolderTreeResize()

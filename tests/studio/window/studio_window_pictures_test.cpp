@@ -31,8 +31,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMouseEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QSysInfo>
@@ -311,6 +311,11 @@ TEST_F(StudioWindowPicturesTest, TheTagEditorGroupTheFolderButtonAndExit)
     EXPECT_EQ(window->pnlTagEdit->Left(), expected.EditTagLeft);
     EXPECT_EQ(window->pnlTagButtons->Left() + buttonsWidth, group.Width() - 2);
     EXPECT_LE(window->pnlTagEdit->Left() + window->pnlTagEdit->Width(), window->pnlTagButtons->Left());
+    // Each save button shows whole in the column.
+    for (const vcl::TButton* button : {window->btnSave, window->btnSaveAll, window->btnUndo}) {
+        EXPECT_GE(button->Width(), button->Widget()->sizeHint().width());
+        EXPECT_LE(button->Top() + button->Height(), window->pnlTagButtons->Height());
+    }
     EXPECT_TRUE(window->btnUndo->Visible());
     window->tabTags->SetActivePageIndex(kTabRenameMove);
     EXPECT_FALSE(window->btnUndo->Visible());
@@ -337,6 +342,13 @@ TEST_F(StudioWindowPicturesTest, TheTagEditorGroupTheFolderButtonAndExit)
     window->tabTags->SetActivePageIndex(kTabExplore);
     window->SetBounds(0, 0, 1000, 650);
     EXPECT_EQ(window->spFilesImage->Position(), window->spFilesImage->Height() - 5);
+
+    // Once the window is built, the address box follows the folder bar's width.
+    for (const int width : {1100, 700}) {
+        window->SetBounds(0, 0, width, 650);
+        QApplication::processEvents();
+        EXPECT_EQ(window->ddAddress->Width(), AddressBoxWidth(window->ddAddress->Parent()->Width())) << width;
+    }
 
     // "Folders" hides and shows the folder trees.
     EXPECT_TRUE(window->btnTreePane->Down());
