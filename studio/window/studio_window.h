@@ -319,9 +319,8 @@ public:
     vcl::TSpeedButton* btnShowPlayer;
     vcl::TSpeedButton* btnTreePane;
     vcl::TSpeedButton* btnExit;
-    // The tag editor group under the list: the tag pane pnlTagEdit beside the save buttons.
+    // The tag editor group under the list: it places the tag pane pnlTagEdit.
     vcl::TPanel* pnlDetails2;
-    vcl::TPanel* pnlTagButtons;
     // The shared pop-up volume form while btnVolume is down (made at its first opening).
     TfrmVolume* frmVolume = nullptr;
     // The engine's last state (0 none, 1 playing, 2 paused, 3 stopped).

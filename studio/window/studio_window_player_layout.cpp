@@ -25,10 +25,6 @@
 
 namespace studio_window_upkeep {
 
-// The save buttons' column keeps this margin above and below its buttons, and this space
-// between them.
-constexpr int kTagButtonsMargin = 4;
-constexpr int kTagButtonsSpacing = 2;
 // The tag pane grows with the group up to this width and is centred beyond it.
 constexpr int kEditTagMaxWidth = 900;
 
@@ -75,7 +71,7 @@ void TfZorvane::buildUpkeepControls()
     if (!services_.TerminateApplication)
         services_.TerminateApplication = [] { QApplication::quit(); };
 
-    // The tag pane moves into the tag editor group, beside a column of the save buttons.
+    // The tag pane moves into the tag editor group, which places it.
     QWidget* files = pnlTagEdit->Widget()->parentWidget();
     auto* column = static_cast<QBoxLayout*>(files->layout());
     const int at = column->indexOf(pnlTagEdit->Widget());
@@ -84,11 +80,6 @@ void TfZorvane::buildUpkeepControls()
     pnlDetails2->SetParent(pnlTagEdit->Parent());
     column->insertWidget(at, pnlDetails2->Widget());
     pnlTagEdit->SetParent(pnlDetails2);
-    pnlTagButtons = new vcl::TPanel(this);
-    pnlTagButtons->Name = QStringLiteral("pnlTagButtons");
-    pnlTagButtons->SetParent(pnlDetails2);
-    for (vcl::TButton* button : {btnSave, btnSaveAll, btnSaveChanges, btnUndo, btnRedo, btnCancelSave})
-        button->SetParent(pnlTagButtons);
     pnlDetails2->Widget()->setFixedHeight(
         std::max(197 + 6, pnlTagEdit->Widget()->minimumSizeHint().height() + 6));
     new TUpkeepEventHook(pnlDetails2->Widget(), QEvent::Resize, [this] { pnlDetails2ConstrainedResize(); });
@@ -120,31 +111,16 @@ void TfZorvane::pnlDetails2ConstrainedResize()
     using namespace studio_window_upkeep;
     const int W = pnlDetails2->Width();
     const int H = pnlDetails2->Height();
-    vcl::TButton* const column[] = {btnSave, btnSaveAll, btnSaveChanges, btnUndo, btnRedo, btnCancelSave};
-    for (vcl::TButton* button : {btnCancelSave, btnUndo, btnRedo})
-        button->SetVisible(tab_ == kTabEditTags);
-    // The save buttons stand in one column, as wide as the widest.
-    int buttonWidth = 0;
-    int toolBarHeight = 0;
-    for (const vcl::TButton* button : column)
-        if (button->Visible()) {
-            buttonWidth = std::max(buttonWidth, button->Widget()->sizeHint().width());
-            toolBarHeight += button->Widget()->sizeHint().height() + kTagButtonsSpacing;
-        }
-    const int buttonsWidth = buttonWidth + 4;
-    const int editWidth = std::clamp(W - buttonsWidth - 9, 100, kEditTagMaxWidth);
-    const TEditTagLayout layout
-        = LayoutEditTagGroup(W, H, editWidth, buttonsWidth, kTagButtonsMargin, toolBarHeight, tab_);
+    // The save buttons are a line of the tag pane itself, so no column of tag buttons takes
+    // room beside it. The pane keeps what its fields need: the group asks the window for that.
+    const int paneMinimum = std::max(pnlTagEdit->Widget()->minimumSize().width(),
+                                     pnlTagEdit->Widget()->minimumSizeHint().width());
+    pnlDetails2->Widget()->setMinimumWidth(paneMinimum + 4);
+    const int editWidth = std::max(paneMinimum, std::min(W - 4, kEditTagMaxWidth));
+    const TEditTagLayout layout = LayoutEditTagGroup(W, H, editWidth, 0, 0, 0, tab_);
     pnlTagEdit->SetBounds(layout.EditTagLeft, layout.EditTagTop, editWidth, layout.EditTagHeight);
-    pnlTagButtons->SetBounds(W - buttonsWidth - 2, layout.TagButtonsTop, buttonsWidth,
-                             layout.TagButtonsHeight);
-    int top = kTagButtonsMargin;
-    for (vcl::TButton* button : column)
-        if (button->Visible()) {
-            const int height = button->Widget()->sizeHint().height();
-            button->SetBounds(2, top, buttonWidth, height);
-            top += height + kTagButtonsSpacing;
-        }
+    for (vcl::TButton* button : {btnCancelSave, btnUndo, btnRedo})
+        button->SetVisible(layout.UndoButtonsVisible);
 }
 
 void TfZorvane::tbFolderTreeResize()

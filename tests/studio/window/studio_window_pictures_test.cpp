@@ -298,24 +298,17 @@ TEST_F(StudioWindowPicturesTest, TheTagEditorGroupTheFolderButtonAndExit)
     window->tabTags->SetActivePageIndex(kTabEditTags);
     clock.Advance(100);
 
-    // The tag pane sits in its group as the group's layout rule places it, the save buttons
-    // at the group's right edge; Cancel, Undo and Redo show on "Edit Tags" only.
+    // The tag pane sits in its group as the group's layout rule places it, whole within the
+    // group; Cancel, Undo and Redo show on "Edit Tags" only.
     const vcl::TPanel& group = *window->pnlDetails2;
-    const int buttonsWidth = window->pnlTagButtons->Width();
     const TEditTagLayout expected
-        = LayoutEditTagGroup(group.Width(), group.Height(), window->pnlTagEdit->Width(), buttonsWidth, 4,
-                             window->pnlTagButtons->Height() - 8, 1);
+        = LayoutEditTagGroup(group.Width(), group.Height(), window->pnlTagEdit->Width(), 0, 0, 0, 1);
     EXPECT_EQ(window->pnlTagEdit->Height(), 197);
     EXPECT_EQ(window->pnlTagEdit->Top(), expected.EditTagTop);
     EXPECT_LE(expected.EditTagTop, 3);
     EXPECT_EQ(window->pnlTagEdit->Left(), expected.EditTagLeft);
-    EXPECT_EQ(window->pnlTagButtons->Left() + buttonsWidth, group.Width() - 2);
-    EXPECT_LE(window->pnlTagEdit->Left() + window->pnlTagEdit->Width(), window->pnlTagButtons->Left());
-    // Each save button shows whole in the column.
-    for (const vcl::TButton* button : {window->btnSave, window->btnSaveAll, window->btnUndo}) {
-        EXPECT_GE(button->Width(), button->Widget()->sizeHint().width());
-        EXPECT_LE(button->Top() + button->Height(), window->pnlTagButtons->Height());
-    }
+    EXPECT_LE(window->pnlTagEdit->Left() + window->pnlTagEdit->Width(), group.Width());
+    EXPECT_LE(window->pnlTagEdit->Top() + window->pnlTagEdit->Height(), group.Height());
     EXPECT_TRUE(window->btnUndo->Visible());
     window->tabTags->SetActivePageIndex(kTabRenameMove);
     EXPECT_FALSE(window->btnUndo->Visible());
