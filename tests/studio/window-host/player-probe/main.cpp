@@ -317,6 +317,11 @@ int main(int argc, char** argv)
         screenshot(screens, QStringLiteral("player-7-volume-form"));
     }
 
+    // Stopped before the window closes: a deck report still on its way to a closed window is
+    // never freed.
+    window->btnStopClick();
+    pumpUntil([&] { return window->PlayerState == 3; }, 10000);
+    settleScreen();
     window->Close();
     window.reset();
     QCoreApplication::processEvents();
