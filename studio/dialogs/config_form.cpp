@@ -162,10 +162,12 @@ void TfrmConfig::ReadSettings()
 
     settings_.SetSection(kConfigImageSection);
     vcl::TEdit* edits[4] = {eImageFormatFront, eImageFormatBack, eImageFormatCD, eImageFormatInlet};
+    // Without a stored name a slot takes the edit's own front, back, CD or inlet name: the
+    // program-wide list's built-in texts are one slot off for these four (its slot 1 is a back
+    // cover's name), so a front picture would be named as a back one.
     QString formats[4];
     for (int i = 0; i < 4; ++i)
-        formats[i]
-            = settings_.ReadStringValue(QString::fromLatin1(kConfigFormatKeys[i]), configCoverSlot(i + 1));
+        formats[i] = settings_.ReadStringValue(QString::fromLatin1(kConfigFormatKeys[i]), edits[i]->Text());
     gCoverNameCase = std::clamp(settings_.ReadIntegerValue(QStringLiteral("Case"), 0), 0, 2);
     gCoverMaxArtistLen = std::clamp(settings_.ReadIntegerValue(QStringLiteral("MaxLengthArtist"), 24), 3, 64);
     gCoverMaxAlbumLen = std::clamp(settings_.ReadIntegerValue(QStringLiteral("MaxLengthAlbum"), 32), 3, 64);

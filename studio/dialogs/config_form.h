@@ -6,7 +6,8 @@
 // Settings: the "explore with Zorvane" entry of the file manager's context menu for folders
 // (registered or removed the moment the box is clicked), the folder-rename pattern, and the
 // cover-image names and limits (a group kept hidden): the four templates are slots 1 to 4 of
-// gCoverFileTemplates, the case and limits the program-wide values BuildCoverFileName reads.
+// gCoverFileTemplates ("01Front - %A - %B" ... "04Inlet - %A - %B" until the user changes
+// them), the case and limits the program-wide values BuildCoverFileName reads.
 // About: version, mode title and the maker's web site.
 //
 // The settings are read from the given store at creation and written at every close; the store

@@ -1,6 +1,7 @@
 #include "studio/player/studio_audio_player.h"
 
 #include "audio/album_player.h"
+#include "audio/audio_manager.h"
 #include "audio/history_info.h"
 #include "audio/song_in_play.h"
 #include "library/model/album.h"
@@ -64,7 +65,21 @@ void TStudioAudioPlayer::LoadAlbum(const QStringList& files)
     }
     // The player takes the new album's songs before the old album goes.
     player_.LoadAlbum(album.get(), false);
+    if (album_)
+        retired_.push_back(std::move(album_));
     album_ = std::move(album);
+    releaseRetiredAlbums();
+}
+
+void TStudioAudioPlayer::releaseRetiredAlbums()
+{
+    const TAudioManager* engine = player_.GetAudioManager();
+    std::erase_if(retired_, [engine](const std::unique_ptr<TAlbum>& album) {
+        for (int deck = 0; engine && deck < TAudioManager::kDeckCount; ++deck)
+            if (const TSong* song = engine->GetDeckSong(deck); song && album->IndexOfSong(song) >= 0)
+                return false;
+        return true;
+    });
 }
 
 bool TStudioAudioPlayer::OpenFolder(const QString& folder)
@@ -114,7 +129,9 @@ int TStudioAudioPlayer::AlbumRating() const
 bool TStudioAudioPlayer::PlaySong(int index, int deck, int startSeconds)
 {
     TSong* song = songAt(index);
-    return song && player_.PlaySong(song, deck, startSeconds);
+    const bool started = song && player_.PlaySong(song, deck, startSeconds);
+    releaseRetiredAlbums();
+    return started;
 }
 
 TStudioHistoryInfo TStudioAudioPlayer::CreateFromPlayer()

@@ -3,11 +3,13 @@
 // The studio's album player on the audio engine (TAlbumPlayer) as the studio window drives it:
 // an album made from the listed files, songs by their index in the player's current album, and
 // the engine's state events with the song's place in that album. The album made from files is
-// kept here while the player plays from it. Window thread only.
+// kept here while the player plays from it, and a replaced one while a deck of the engine still
+// holds one of its songs (a stopped deck keeps its last song). Window thread only.
 
 #include "studio/player/studio_album_player.h"
 
 #include <memory>
+#include <vector>
 
 class TAlbum;
 class TAlbumPlayer;
@@ -44,7 +46,10 @@ public:
 
 private:
     TSong* songAt(int index) const;
+    // Frees the replaced albums none of whose songs is on a deck any more.
+    void releaseRetiredAlbums();
 
     TAlbumPlayer& player_;
     std::unique_ptr<TAlbum> album_;
+    std::vector<std::unique_ptr<TAlbum>> retired_;
 };

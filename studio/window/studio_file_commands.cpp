@@ -30,6 +30,7 @@ enum : int {
     kCmdSplitArtistTitle = 32916,
     kCmdSplitTitleArtist = 32917,
     kCmdAutoNumber = 32918,
+    kCmdPlay = 32900,
 };
 
 // The commands the window carries out; the menu leaves out the others (the player's and the
@@ -92,7 +93,7 @@ std::vector<TMenuItem> TfZorvane::StudioMenuItems(int clickedColumn)
     std::vector<TMenuItem> items = PictureMenuItems(*row);
     for (const TMenuItem& item : FileListMenuItems(*row, context)) {
         const bool separator = item.Command == 0;
-        if (!separator && !IsStudioFileCommand(item.Command))
+        if (!separator && !IsStudioFileCommand(item.Command) && item.Command != kCmdPlay)
             continue;
         // No separator at the front or twice in a row (the left-out items had theirs).
         if (separator && (items.empty() || items.back().Command == 0))
@@ -127,7 +128,7 @@ void TfZorvane::cFileViewContextMenu(vcl::TPopupMenu& menu)
 
 void TfZorvane::FileListCommand(int command, int clickedColumn)
 {
-    if (PictureListCommand(command))
+    if (PlayerPictureCommand(command))
         return;
     std::vector<int> changed;
     TEditTexts edits;

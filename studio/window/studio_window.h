@@ -55,6 +55,7 @@ class TShellTree;
 struct TShellListItem;
 class TFolderImagePane;
 class TfrmConfig;
+class TfrmVolume;
 class TLoaderWatchdog;
 class TLowerPanelToggle;
 class TPictureCommands;
@@ -126,6 +127,12 @@ struct TStudioWindowServices {
     std::function<void(const QString& address)> OpenUrl;
     // The loader watchdog runs only in the studio program, which turns it on.
     bool LoaderWatchdog = false;
+    // "Show Theater" without a theater: starts the theater (default: the launcher of the program
+    // folder, or the main program in theater mode where no launcher is installed).
+    std::function<void()> StartTheater;
+    // "Exit Application": ends the application once the window has closed (default: the
+    // application's quit).
+    std::function<void()> TerminateApplication;
 };
 
 // One entry of the folder history: the tree, its root (folder or place) and selected folder.
@@ -322,6 +329,14 @@ public:
     vcl::TSpeedButton* btnSettings;
     vcl::TSpeedButton* btnAbout;
     vcl::TSpeedButton* btnFeedback;
+    vcl::TSpeedButton* btnVolume;
+    vcl::TSpeedButton* btnShowPlayer;
+    vcl::TSpeedButton* btnTreePane;
+    vcl::TSpeedButton* btnExit;
+    // The tag editor group under the list: it places the tag pane pnlTagEdit.
+    vcl::TPanel* pnlDetails2;
+    // The shared pop-up volume form while btnVolume is down (made at its first opening).
+    TfrmVolume* frmVolume = nullptr;
     // The engine's last state (0 none, 1 playing, 2 paused, 3 stopped).
     int PlayerState = 0;
     // What the player controls drive (gAlbumPlayer's view, or the services' player); may be null.
@@ -344,6 +359,15 @@ public:
     void tmSongPosChangeTimer();
     void cbAlbumChange();
     void cbSongsChange();
+    // The pop-up volume form under btnVolume: shown while the button is down.
+    void btnVolumeClick();
+    void btnVolumeMouseDown();
+    // The active tree selects the folder of the file in play.
+    void btnLocateSongClick();
+    // "Show Theater": the running theater comes to the front, else the theater starts.
+    void btnShowPlayerClick();
+    // A key released in the window: numeric-keypad 5 is Play.
+    void cOffsetBarKeyUp(int key);
     // The player's state event.
     void PlayerStateChanged(int code, const TStudioPlayEvent* song);
     // The rows of the file playing and of the one before (-1 none).
@@ -359,6 +383,24 @@ public:
     void btnCheckForUpdateClick(vcl::TSpeedButton* sender);
     TfrmConfig* ConfigForm();
     TLowerPanelToggle& LowerPanelToggle();
+    // "Folders": shows or hides the folder trees.
+    void btnTreePaneClick();
+    // "Exit Application": closes the window, then ends the application.
+    void btnExitClick();
+    // The tag editor group's layout for its size and the tab shown.
+    void pnlDetails2ConstrainedResize();
+    // A resize of the folder or the player tool bar: from the fourth on, the address box
+    // follows the folder bar's width. (The bars' places are the window layout's: the player
+    // bar is not nudged down.)
+    void tbFolderTreeResize();
+    // On the "Explore" tab the lower panel shrinks to its bar.
+    void FormResize();
+    // A double click on a recolourable panel: the colour dialog, previewed live on the panel.
+    void pnlImageStatusBarDblClick(vcl::TPanel* panel);
+    // The picture pane's items of the file list's menu for a row (an image file), the "Play"
+    // item's command, and their commands; false for a command of another part.
+    std::vector<TMenuItem> PictureMenuItems(const TFileRow& row);
+    bool PlayerPictureCommand(int command);
     // Null unless the services turned it on.
     TLoaderWatchdog* LoaderWatchdog() const;
     // ---- tag editing
@@ -495,12 +537,6 @@ public:
     // "Import" of the favourites: the library's start folders that are no favourites yet.
     vcl::TToolButton* btnImportFavorites = nullptr;
     void btnImportFavoritesClick();
-    // The file list's items for a picture row, at the front of its menu: "Rename as Front image"
-    // to "... Inlet image" (32801-32804) and "Change Rename Settings..." (32806) while the pane
-    // shows a picture and the web pane's artist and album are picked (not for a GIF), "Convert
-    // to JPG" (32805) for a GIF; and their commands (true when `command` was one of them).
-    std::vector<TMenuItem> PictureMenuItems(const TFileRow& row) const;
-    bool PictureListCommand(int command);
 
 protected:
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
@@ -578,6 +614,10 @@ private:
     void setPositionBar(int position);
     // The folder shown changed: the picture pane lists its pictures.
     void pictureFolderChanged();
+    // ShowFocusedItem's part for a focused row: Play's state, an image row shown in the
+    // picture pane, autoplay.
+    void showFocusedPlayerItem();
+    void buildUpkeepControls();
 
     std::unique_ptr<TPlayerParts, TPlayerPartsDelete> parts_;
     TfrmConfig* configForm_ = nullptr;

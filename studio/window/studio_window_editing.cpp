@@ -370,6 +370,7 @@ void TfZorvane::ShowFocusedItem()
     mGUITimerTimer();
     ShowLookupFields();
     SyncWebCombos();
+    showFocusedPlayerItem();
 }
 
 void TfZorvane::btnSaveClick()

@@ -7,6 +7,7 @@
 #include "studio/player/studio_messages.h"
 #include "studio/upkeep/loader_watchdog.h"
 #include "studio/upkeep/lower_panel_toggle.h"
+#include "studio/upkeep/studio_layout.h"
 #include "studio/window/studio_window.h"
 
 #include <memory>
@@ -17,4 +18,6 @@ struct TfZorvane::TPlayerParts {
     std::unique_ptr<TLowerPanelToggle> LowerPanelToggle;
     // Only when the services turn it on.
     std::unique_ptr<TLoaderWatchdog> Watchdog;
+    // Counts the folder and player tool bars' resizes.
+    TToolBarResizeRule ToolBarResizes;
 };

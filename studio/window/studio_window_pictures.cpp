@@ -4,6 +4,7 @@
 #include "studio/window/studio_window.h"
 #include "studio/window/studio_window_parts.h"
 
+#include "foundation/files/wide_paths.h"
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
 #include "foundation/process/program_globals.h"
@@ -12,9 +13,11 @@
 #include "platform/vcl/two_pane_splitter.h"
 #include "studio/dialogs/config_form.h"
 #include "studio/dialogs/feedback_address.h"
+#include "studio/editing/multi_file_commands.h"
 #include "studio/pictures/folder_image_pane.h"
 #include "studio/pictures/picture_commands.h"
 #include "studio/pictures/picture_host.h"
+#include "studio/player/studio_tray_menu.h"
 #include "studio/upkeep/studio_layout.h"
 
 #include <QBoxLayout>
@@ -163,6 +166,90 @@ void TfZorvane::buildPicturePane()
     vcl::SetSplitterPos(*spFiles, spFiles->Tag);
     Widget()->setMinimumSize(kStudioMinWidth, kStudioMinHeight);
     spFiles->OnClick = [this](vcl::TComponent*) { vcl::SetPaneVisibility(*spFiles, true, true, true); };
+    buildUpkeepControls();
+    // The options dialog lives from the start: it puts the cover names into their slots, which
+    // the picture commands and the identification's found covers read.
+    ConfigForm();
+}
+
+// ---- the picture pane's part of the focused row and of the file list's menu
+
+namespace studio_window_pictures {
+
+enum : int {
+    kPicMenuRenameFront = 32801,
+    kPicMenuRenameInlet = 32804,
+    kPicMenuConvert = 32805,
+    kPicMenuRenameSettings = 32806,
+    kPicMenuPlay = 32900,
+};
+
+bool IsGifName(const QString& name)
+{
+    return name.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive);
+}
+
+}  // namespace studio_window_pictures
+
+void TfZorvane::showFocusedPlayerItem()
+{
+    const TFileRow* row = RowAt(FocusedIndex());
+    if (!row)
+        return;
+    btnPlay->SetEnabled(row->Tag != nullptr);
+    mnTray->mnTrayPlay->SetEnabled(btnPlay->Enabled());
+    if (!row->Tag && IsImageFile(row->FileName())) {
+        const QStringList names = pnlPicture->cbImages->Items();
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].compare(row->FileName(), Qt::CaseInsensitive) == 0) {
+                pnlPicture->cbImages->SetItemIndex(i);
+                pnlPicture->cbImagesChange();
+                break;
+            }
+    } else if (row->Tag && btnAutoplay->Down() && PlayingItem() != FocusedIndex()) {
+        // The row in play is not started again by a refresh of the display.
+        PlayFile(row->FullPath, 0);
+    }
+    pnlPicture->SetVisible(true);
+}
+
+std::vector<TMenuItem> TfZorvane::PictureMenuItems(const TFileRow& row)
+{
+    using namespace studio_window_pictures;
+    std::vector<TMenuItem> items;
+    if (row.Tag || !IsImageFile(row.FileName()))
+        return items;
+    if (IsGifName(row.FileName())) {
+        items.push_back({QStringLiteral("Convert to JPG"), kPicMenuConvert});
+    } else if (!parts_->PictureHost->WebArtistPick().isEmpty()
+               && !parts_->PictureHost->WebAlbumPick().isEmpty() && !pnlPicture->ShownImagePath().isEmpty()) {
+        const char* const kinds[] = {"Front", "Back", "CD", "Inlet"};
+        for (int i = 0; i < 4; ++i)
+            items.push_back(
+                {QStringLiteral("Rename as %1 image").arg(QLatin1String(kinds[i])), kPicMenuRenameFront + i});
+        items.push_back({QStringLiteral("Change Rename Settings..."), kPicMenuRenameSettings});
+    }
+    items.push_back({QString(), 0});
+    return items;
+}
+
+bool TfZorvane::PlayerPictureCommand(int command)
+{
+    using namespace studio_window_pictures;
+    // The list's folder watch shows a renamed or written picture.
+    if (command >= kPicMenuRenameFront && command <= kPicMenuRenameInlet) {
+        PictureCommands->mnRInletImageClick(command - kPicMenuRenameFront + 1);
+    } else if (command == kPicMenuConvert) {
+        PictureCommands->btnConvertImageFileClick();
+    } else if (command == kPicMenuRenameSettings) {
+        ConfigForm()->ShowSettingsPage();
+    } else if (command == kPicMenuPlay) {
+        if (const TFileRow* row = RowAt(FocusedIndex()); row && row->Tag)
+            PlayFile(row->FullPath, 0);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void TfZorvane::btnCloseTagPanelClick(vcl::TSpeedButton* sender)

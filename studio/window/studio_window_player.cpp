@@ -9,7 +9,10 @@
 #include "foundation/files/wide_paths.h"
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
+#include "foundation/gui/volume_form.h"
 #include "foundation/process/environment.h"
+#include "foundation/process/instance_lookup.h"
+#include "foundation/system/system_services.h"
 #include "foundation/text/log.h"
 #include "foundation/threads/list_thread.h"
 #include "platform/vcl/menus.h"
@@ -17,6 +20,7 @@
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
 #include "platform/vcl/two_pane_splitter.h"
+#include "platform/vcl/virtual_keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/power_broadcast.h"
 #include "studio/player/player_control_rules.h"
@@ -25,12 +29,15 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSet>
 
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -57,6 +64,9 @@ vcl::TComboBox* playerCombo(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinCo
     auto* combo = new vcl::TComboBox(owner, vcl::TComboBox::csDropDownList);
     combo->Name = QLatin1String(name);
     combo->SetParent(parent);
+    // The boxes give up their width first, so the buttons and bars keep theirs.
+    combo->Combo()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->Combo()->setMinimumContentsLength(4);
     bar->addWidget(combo->Widget(), stretch);
     return combo;
 }
@@ -68,9 +78,31 @@ vcl::TTrackBar* playerBar(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinCont
     track->Name = QLatin1String(name);
     track->SetParent(parent);
     track->SetRange(0, maximum);
+    track->Widget()->setMinimumWidth(40 * stretch);
     bar->addWidget(track->Widget(), stretch);
     return track;
 }
+
+// Runs `pressed` when the button is pressed with the mouse, before its click.
+class TVolumeButtonPress final : public QObject {
+public:
+    TVolumeButtonPress(vcl::TSpeedButton& button, std::function<void()> pressed)
+        : QObject(button.Widget()), pressed_(std::move(pressed))
+    {
+        button.Widget()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            pressed_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> pressed_;
+};
 
 }  // namespace
 
@@ -153,6 +185,13 @@ void TfZorvane::buildPlayerBar()
         services_.PostBroadcast = [](win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
             win::PostMessage(win::HWND_BROADCAST, message, wParam, lParam);
         };
+    if (!services_.StartTheater)
+        services_.StartTheater = [] {
+            if (QFileInfo(gTheaterExePath).isExecutable())
+                ShellExecuteWithArgs(0, QStringLiteral("open"), gTheaterExePath);
+            else
+                StartMainProgram({QStringLiteral("/Theater")});
+        };
     auto* main = static_cast<QBoxLayout*>(ClientWidget()->layout());
     tbPlayer = new vcl::TPanel(this);
     tbPlayer->Name = QStringLiteral("tbPlayer");
@@ -177,6 +216,8 @@ void TfZorvane::buildPlayerBar()
     btnMute = playerButton(this, bar, tbPlayer, "btnMute", "Mute", "Mute");
     btnLocateSong
         = playerButton(this, bar, tbPlayer, "btnLocateSong", "Locate", "Show the folder of the song");
+    btnShowPlayer = playerButton(this, bar, tbPlayer, "btnShowPlayer", "Show Theater", "Show Theater");
+    btnVolume = playerButton(this, bar, tbPlayer, "btnVolume", "Volume", "Volume");
     cOffsetBar = playerBar(this, bar, tbPlayer, "cOffsetBar", kStudioPositionBarMax, 3);
     cVolumeBar = playerBar(this, bar, tbPlayer, "cVolumeBar", kStudioVolumeBarMax, 1);
     cVolumeBar2 = playerBar(this, bar, tbPlayer, "cVolumeBar2", kStudioVolumeBarMax, 1);
@@ -203,6 +244,13 @@ void TfZorvane::buildPlayerBar()
     btnNext->OnClick = [this](vcl::TComponent*) { btnNextClick(); };
     btnAutoplay->OnClick = [this](vcl::TComponent*) { btnAutoplayClick(); };
     btnMute->OnClick = [this](vcl::TComponent*) { btnMuteClick(); };
+    btnLocateSong->OnClick = [this](vcl::TComponent*) { btnLocateSongClick(); };
+    btnShowPlayer->OnClick = [this](vcl::TComponent*) { btnShowPlayerClick(); };
+    btnVolume->OnClick = [this](vcl::TComponent*) { btnVolumeClick(); };
+    // A press while the form is open: the click that follows closes it, so the form's own
+    // close (it loses the activation to the button) must not raise the button first.
+    new TVolumeButtonPress(*btnVolume, [this] { btnVolumeMouseDown(); });
+    OnKeyUp = [this](vcl::TComponent*, int& key, vcl::TShiftState) { cOffsetBarKeyUp(key); };
     mnTray->mnTrayPlay->OnClick = btnPlay->OnClick;
     mnTray->mnTrayPause->OnClick = btnPause->OnClick;
     mnTray->mnTrayStop->OnClick = btnStop->OnClick;
@@ -397,7 +445,13 @@ void TfZorvane::FillSongList()
             titles << song.NumberedTitle;
         }
     cbSongs->SetItems(titles);
-    mnTray->SetSongs({});
+    // The tray's "Songs" repeats the song box; choosing one plays it as the box does.
+    mnTray->SetSongs(titles);
+    for (int i = 0; i < mnTray->mnTraySongs->Count(); ++i)
+        mnTray->mnTraySongs->Items(i)->OnClick = [this, i](vcl::TComponent*) {
+            cbSongs->SetItemIndex(i);
+            cbSongsChange();
+        };
 }
 
 void TfZorvane::selectSongEntry(int index)
@@ -506,9 +560,11 @@ void TfZorvane::cVolumeBarChange(vcl::TTrackBar* bar)
     const int volume = VolumeFromBar(bar->Position(), bar->Max());
     if (services_.AlbumPlayer)
         services_.AlbumPlayer->SetVolume(volume);
-    if (bar == cVolumeBar) {
+    if (bar != cVolumeBar2) {
+        // The pop-up form's bar moves the tool bar's too, and its next opening starts there.
         mirroringVolume_ = true;
-        cVolumeBar2->SetPosition(cVolumeBar->Position());
+        cVolumeBar->SetPosition(bar->Position());
+        cVolumeBar2->SetPosition(bar->Position());
         mirroringVolume_ = false;
     }
     mnTray->ShowVolume(volume);
@@ -569,6 +625,60 @@ void TfZorvane::cbSongsChange()
 {
     if (services_.AlbumPlayer && cbSongs->ItemIndex() >= 0)
         services_.AlbumPlayer->PlaySong(cbSongs->ItemIndex(), kPlayerDeck, 0);
+}
+
+void TfZorvane::btnVolumeClick()
+{
+    btnVolume->SetDown(!btnVolume->Down());
+    if (!btnVolume->Down()) {
+        if (frmVolume)
+            frmVolume->Close();
+        return;
+    }
+    if (!frmVolume) {
+        frmVolume = new TfrmVolume(this);
+        frmVolume->VolumeBar->SetRange(0, cVolumeBar2->Max());
+        frmVolume->VolumeBar->OnChange = [this](vcl::TComponent*) { cVolumeBarChange(frmVolume->VolumeBar); };
+        frmVolume->cbMute->SetVisible(false);
+    }
+    mirroringVolume_ = true;
+    frmVolume->VolumeBar->SetPosition(cVolumeBar2->Position());
+    mirroringVolume_ = false;
+    frmVolume->OnCloseUp = [this](vcl::TComponent*) { btnVolume->SetDown(false); };
+    frmVolume->PopupBelow(*btnVolume);
+}
+
+void TfZorvane::btnVolumeMouseDown()
+{
+    if (btnVolume->Down() && frmVolume)
+        frmVolume->DetachCloseUp();
+}
+
+void TfZorvane::btnLocateSongClick()
+{
+    if (playingPath_.isEmpty())
+        return;
+    const QString folder = QFileInfo(playingPath_).absolutePath();
+    // A folder outside the tree: the tree is rooted at its parent folder first.
+    if (!activeTree_->SelectPath(folder)) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        activeTree_->SetRoot(parent == folder ? folder : parent);
+        activeTree_->SelectPath(folder);
+    }
+}
+
+void TfZorvane::btnShowPlayerClick()
+{
+    if (IsTheaterRunning())
+        services_.PostBroadcast(gWmShowTheater, 0, 0);
+    else
+        services_.StartTheater();
+}
+
+void TfZorvane::cOffsetBarKeyUp(int key)
+{
+    if (key == vcl::VK_NUMPAD5)
+        btnPlayClick();
 }
 
 // ---- the player's state events

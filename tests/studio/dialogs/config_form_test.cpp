@@ -123,9 +123,11 @@ TEST_F(ConfigFormTest, TheFourFormatsAreTemplateSlotsOneToFour)
     TfrmConfig& config = open();
     EXPECT_EQ(slot(0), front) << "the front cover's own template is not the dialog's";
     EXPECT_EQ(slot(1), QStringLiteral("01Front - %A - %B"));
-    EXPECT_EQ(slot(2), QStringLiteral("CD-%A-%B")) << "no stored value: the slot's own text";
+    // No stored value: the back cover's own name, not the program-wide slot 2 (a CD's name).
+    EXPECT_EQ(slot(2), QStringLiteral("02Back - %A - %B"));
+    EXPECT_EQ(slot(3), QStringLiteral("03CD - %A - %B"));
     EXPECT_EQ(slot(4), QStringLiteral("04Inlet - %A"));
-    EXPECT_EQ(config.eImageFormatBack->Text(), QStringLiteral("CD-%A-%B"));
+    EXPECT_EQ(config.eImageFormatBack->Text(), QStringLiteral("02Back - %A - %B"));
 
     config.eImageFormatBack->SetText(QStringLiteral("Rueck-%A"));
     EXPECT_EQ(slot(2), QStringLiteral("Rueck-%A")) << "an edit goes into its slot at once";

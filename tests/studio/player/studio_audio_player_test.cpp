@@ -96,6 +96,33 @@ TEST_F(StudioAudioPlayerTest, TheListsFilesPlayAsOneAlbumWithTheSongsPlaceInIt)
     EXPECT_FALSE(player->PlaySong(-1, 0, 0));
 }
 
+TEST_F(StudioAudioPlayerTest, ANewAlbumAfterAStopKeepsTheOldSongWhileTheDeckHoldsIt)
+{
+    QStringList first;
+    QStringList second;
+    for (int i = 1; i <= 2; ++i) {
+        first << WriteToneWav(QStringLiteral("studio-first/%1.wav").arg(i), kStudioToneFrames);
+        second << WriteToneWav(QStringLiteral("studio-second/%1.wav").arg(i), kStudioToneFrames);
+    }
+    player->LoadAlbum(first);
+    ASSERT_TRUE(player->PlaySong(0, 0, 0));
+    ASSERT_TRUE(sawEvent(1, 0));
+    player->Stop(0);
+    ASSERT_TRUE(
+        StepUntil([&] { return !events.empty() && events.back().code == 3; }, 40 * kStudioToneFrames));
+
+    // The stopped deck still holds the first album's song when the second album replaces it;
+    // the engine reads that song once more as it changes to the new one.
+    events.clear();
+    player->LoadAlbum(second);
+    ASSERT_TRUE(player->PlaySong(1, 0, 0));
+    ASSERT_TRUE(sawEvent(1, 1));
+    const auto playing
+        = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.code == 1; });
+    EXPECT_EQ(QFileInfo(player->Songs()[1].Path).absolutePath(), QFileInfo(second[1]).absolutePath());
+    EXPECT_EQ(playing->name, QStringLiteral("2.wav"));
+}
+
 TEST_F(StudioAudioPlayerTest, VolumeGoesToTheEngine)
 {
     player->SetVolume(48);

@@ -2,8 +2,9 @@
 // folder of three generated songs (ffmpeg, 20 s tones with tags) and a 1600 x 1200 cover scan;
 // the probe shows the scan fitted, plays the first song on the silent device (the position bar
 // moves), clicks Next and the volume bar, has a fake theater (zv-winpeer) pause it and let it
-// play on, renames the scan as the front picture, and compares what the server shows and what the
-// player does with what the window's model says. The screenshots stay in the build folder
+// play on, renames the scan as the front picture, stops, plays a song from the list's menu,
+// pauses and plays on with the keypad's 5, sets the volume on the pop-up volume form, and
+// compares what the server shows and what the player does with what the window's model says. The screenshots stay in the build folder
 // (studio-screens/player-*.png) for a person to look at.
 
 #include "tests/support/temp_env.h"
@@ -64,5 +65,9 @@ TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
         << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("ok: the pane shows the renamed scan")))
         << output.toStdString();
+    for (const char* step : {"ok: the front picture gets a front name", "ok: \"Play\" plays the second song",
+                             "ok: keypad 5 plays on", "ok: the form's bar sets volume"})
+        EXPECT_TRUE(output.contains(QLatin1String(step))) << step << "\n" << output.toStdString();
     EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/player-3-volume.png")));
+    EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/player-7-volume-form.png")));
 }

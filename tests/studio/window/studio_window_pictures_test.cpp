@@ -10,6 +10,7 @@
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/graphics.h"
 #include "platform/vcl/image_controls.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/prompt.h"
@@ -23,18 +24,41 @@
 #include "studio/pictures/image_layout.h"
 #include "studio/rows/studio_tabs.h"
 #include "studio/upkeep/lower_panel_toggle.h"
+#include "studio/upkeep/studio_layout.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tones.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Records the panel's background colour at each change of its palette.
+class TColourWatch : public QObject {
+public:
+    TColourWatch(QWidget* panel, QList<QColor>& shown) : QObject(panel), panel_(panel), shown_(shown) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange)
+            shown_ << panel_->palette().color(panel_->backgroundRole());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* panel_;
+    QList<QColor>& shown_;
+};
 
 class StudioWindowPicturesTest : public ::testing::Test {
 protected:
@@ -198,40 +222,138 @@ TEST_F(StudioWindowPicturesTest, SettingsAndAboutOpenTheOptionsDialogOnOnePage)
     EXPECT_EQ(seen, (QList<std::pair<bool, bool>> {{true, false}, {false, true}}));
 }
 
-TEST_F(StudioWindowPicturesTest, APictureRowsMenuNamesTheShownPictureAfterTheSongsTags)
+TEST_F(StudioWindowPicturesTest, AFocusedPictureRowShowsInThePaneAndItsMenuNamesOrConvertsIt)
 {
-    SetCoverFileTemplates({QStringLiteral("folder"), QStringLiteral("01Front - %A"),
-                           QStringLiteral("02Back - %A"), QStringLiteral("03CD - %A"),
-                           QStringLiteral("04Inlet - %A")});
-    // The song whose tags name the pictures: a real one in place of the folder's small MP3.
-    const QString song = zv::test::flacTone(QStringLiteral("song.flac"), 1,
-                                            {QStringLiteral("-T"), QStringLiteral("ARTIST=Band")});
-    ASSERT_FALSE(song.isEmpty());
+    // A GIF of 64x48 pixels (Qt writes no GIF).
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=s=64x48"),
+                  QStringLiteral("-frames:v"), QStringLiteral("1"), folder + QStringLiteral("/anim.gif")});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    // The folder's song, whose tags name the pictures.
     ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/01.mp3")));
+    const QString song = zv::test::flacTone(QStringLiteral("song.flac"), 1,
+                                            {QStringLiteral("-T"), QStringLiteral("ARTIST=Band"),
+                                             QStringLiteral("-T"), QStringLiteral("ALBUM=Album")});
     ASSERT_TRUE(QFile::rename(song, folder + QStringLiteral("/song.flac")));
     open();
-    const QString cover = folder + QStringLiteral("/cover.jpg");
-    ASSERT_EQ(window->pnlPicture->ShownImagePath(), cover);
-    const int row = window->RowIndexByFileName(QStringLiteral("cover.jpg"));
-    ASSERT_GE(row, 0);
-    window->cFileView->SetFocusedIndex(row);
-    const auto captions = [this] {
-        QStringList shown;
-        for (const TMenuItem& item : window->StudioMenuItems(0))
-            shown << item.Caption;
-        return shown;
+    TFolderImagePane& pane = *window->pnlPicture;
+    const auto focus = [this](const char* name) {
+        const int row = window->RowIndexByFileName(QLatin1String(name));
+        ASSERT_GE(row, 0) << name;
+        window->cFileView->SetFocusedIndex(row);
     };
-    // Without the web pane's artist and album the picture has no names to take.
-    EXPECT_FALSE(captions().contains(QStringLiteral("Rename as Front image")));
-    window->cbArtists->SetText(QStringLiteral("Band"));
-    window->cbAlbums->SetText(QStringLiteral("Record"));
-    EXPECT_EQ(captions().mid(0, 5),
-              (QStringList {"Rename as Front image", "Rename as Back image", "Rename as CD image",
-                            "Rename as Inlet image", "Change Rename Settings..."}));
+    const auto commands = [this](const char* name) {
+        QList<int> found;
+        for (const TMenuItem& item :
+             window->PictureMenuItems(*window->RowAt(window->RowIndexByFileName(QLatin1String(name)))))
+            found << item.Command;
+        return found;
+    };
 
-    const QByteArray bytes = zv::test::readFile(cover);
-    window->FileListCommand(32802, 0);
-    EXPECT_FALSE(QFileInfo::exists(cover));
-    EXPECT_EQ(zv::test::readFile(folder + QStringLiteral("/02Back - Band.jpg")), bytes);
-    SetCoverFileTemplates({});
+    // A focused picture row is chosen in the pane and shown.
+    focus("scan.png");
+    EXPECT_EQ(pane.cbImages->Text(), QStringLiteral("scan.png"));
+    EXPECT_EQ(pane.pnlNoPicture->Caption(), QStringLiteral("sorry, no picture found"));
+    EXPECT_FALSE(window->btnPlay->Enabled());
+    focus("cover.jpg");
+    EXPECT_EQ(pane.cbImages->Text(), QStringLiteral("cover.jpg"));
+    EXPECT_EQ(pane.ShownImagePath(), folder + QStringLiteral("/cover.jpg"));
+
+    // The menu: renames only with the artist and album picked; a GIF converts.
+    window->cbArtists->SetText(QString());
+    EXPECT_EQ(commands("cover.jpg"), (QList<int> {0}));
+    window->cbArtists->SetText(QStringLiteral("Band"));
+    window->cbAlbums->SetText(QStringLiteral("Album"));
+    EXPECT_EQ(commands("cover.jpg"), (QList<int> {32801, 32802, 32803, 32804, 32806, 0}));
+    EXPECT_EQ(commands("anim.gif"), (QList<int> {32805, 0}));
+
+    // "Rename as Front image" names the scan as a front picture with the built-in names.
+    ASSERT_TRUE(window->PlayerPictureCommand(32801));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/cover.jpg")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/01Front - Band - Album.jpg")));
+
+    // "Convert to JPG" writes a JPEG beside the GIF and keeps the GIF.
+    clock.Advance(1000);
+    focus("anim.gif");
+    ASSERT_EQ(pane.cbImages->Text(), QStringLiteral("anim.gif"));
+    ASSERT_TRUE(window->PlayerPictureCommand(32805));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/anim.gif")));
+    EXPECT_EQ(QImage(folder + QStringLiteral("/anim.jpg")).size(), QSize(64, 48));
+    EXPECT_FALSE(window->PlayerPictureCommand(32906)) << "another part's command";
+}
+
+TEST_F(StudioWindowPicturesTest, TheTagEditorGroupTheFolderButtonAndExit)
+{
+    int terminated = 0;
+    TStudioWindowServices services;
+    services.StartSleepWatch = [] { return false; };
+    services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
+    services.TerminateApplication = [&terminated] { ++terminated; };
+    window
+        = std::make_unique<TfZorvane>(*settings, QStringList {QStringLiteral("/Studio"), folder}, services);
+    window->SetBounds(0, 0, 1000, 700);
+    window->Show();
+    clock.Advance(1000);
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    clock.Advance(100);
+
+    // The tag pane sits in its group as the group's layout rule places it, whole within the
+    // group; Cancel, Undo and Redo show on "Edit Tags" only.
+    const vcl::TPanel& group = *window->pnlDetails2;
+    const TEditTagLayout expected
+        = LayoutEditTagGroup(group.Width(), group.Height(), window->pnlTagEdit->Width(), 0, 0, 0, 1);
+    EXPECT_EQ(window->pnlTagEdit->Height(), 197);
+    EXPECT_EQ(window->pnlTagEdit->Top(), expected.EditTagTop);
+    EXPECT_LE(expected.EditTagTop, 3);
+    EXPECT_EQ(window->pnlTagEdit->Left(), expected.EditTagLeft);
+    EXPECT_LE(window->pnlTagEdit->Left() + window->pnlTagEdit->Width(), group.Width());
+    EXPECT_LE(window->pnlTagEdit->Top() + window->pnlTagEdit->Height(), group.Height());
+    EXPECT_TRUE(window->btnUndo->Visible());
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    EXPECT_FALSE(window->btnUndo->Visible());
+    EXPECT_FALSE(window->btnCancelSave->Visible());
+    EXPECT_TRUE(window->btnSave->Visible());
+
+    // A double click on the group recolours it: each colour the dialog moves to shows at once,
+    // OK keeps the chosen one.
+    {
+        vcl::ScriptedPrompt prompt;
+        prompt.ColorChanges.push_back({vcl::clRed});
+        prompt.ColorAnswers.push_back(vcl::clGreen);
+        QWidget* panel = window->pnlDetails2->Widget();
+        QList<QColor> shown;
+        window->pnlDetails2->Widget()->installEventFilter(new TColourWatch(panel, shown));
+        QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(3, 3), panel->mapToGlobal(QPointF(3, 3)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(panel, &twice);
+        EXPECT_EQ(shown, (QList<QColor> {vcl::ToQColor(vcl::clRed), vcl::ToQColor(vcl::clGreen)}));
+        EXPECT_EQ(panel->palette().color(panel->backgroundRole()), vcl::ToQColor(vcl::clGreen));
+    }
+
+    // On "Explore" a resized window leaves the lower panel only its bar.
+    window->tabTags->SetActivePageIndex(kTabExplore);
+    window->SetBounds(0, 0, 1000, 650);
+    EXPECT_EQ(window->spFilesImage->Position(), window->spFilesImage->Height() - 5);
+
+    // Once the window is built, the address box follows the folder bar's width.
+    for (const int width : {1100, 700}) {
+        window->SetBounds(0, 0, width, 650);
+        QApplication::processEvents();
+        EXPECT_EQ(window->ddAddress->Width(), AddressBoxWidth(window->ddAddress->Parent()->Width())) << width;
+    }
+
+    // "Folders" hides and shows the folder trees.
+    EXPECT_TRUE(window->btnTreePane->Down());
+    window->btnTreePane->Click();
+    EXPECT_FALSE(window->splitMain->PaneVisible(1));
+    EXPECT_TRUE(window->splitMain->PaneVisible(2));
+    window->btnTreePane->Click();
+    EXPECT_TRUE(window->splitMain->PaneVisible(1));
+
+    // "Exit" closes the window and then ends the application.
+    window->btnExit->Click();
+    EXPECT_FALSE(window->Showing());
+    EXPECT_EQ(terminated, 1);
 }

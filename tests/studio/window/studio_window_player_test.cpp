@@ -7,27 +7,34 @@
 
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
+#include "foundation/gui/volume_form.h"
 #include "foundation/process/command_record.h"
 #include "foundation/process/environment.h"
+#include "foundation/process/instance_lookup.h"
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/page_controls.h"
 #include "platform/vcl/range_controls.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
+#include "studio/editing/multi_file_commands.h"
 #include "studio/editing/tag_saver.h"
 #include "studio/player/studio_tray_menu.h"
+#include "studio/rows/studio_tabs.h"
 #include "studio/window/studio_row_data.h"
 #include "tests/platform/win/winpeer_process.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -144,6 +151,7 @@ protected:
         gWmTerminate = win::RegisterWindowMessage(QStringLiteral("TerminateZorvane"));
         gWmShowStudio = win::RegisterWindowMessage(QStringLiteral("Zorvane-ShowStudio"));
         gWmMessage = win::RegisterWindowMessage(QStringLiteral("Zorvane-Message"));
+        gWmShowTheater = win::RegisterWindowMessage(QStringLiteral("Zorvane-ShowTheater"));
         root = zv::test::TempEnv::root() + QStringLiteral("/lib");
         const QString name
             = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -171,9 +179,12 @@ protected:
         if (!realBroadcast)
             services.PostBroadcast = [this](win::UINT message, win::WPARAM wParam, win::LPARAM) {
                 broadcasts << QStringLiteral("%1 %2")
-                                  .arg(message == gWmMessage ? "Zorvane-Message" : "other")
+                                  .arg(message == gWmMessage           ? "Zorvane-Message"
+                                           : message == gWmShowTheater ? "Zorvane-ShowTheater"
+                                                                       : "other")
                                   .arg(wParam);
             };
+        services.StartTheater = [this] { ++theaterStarts; };
         window = std::make_unique<TfZorvane>(*settings, QStringList {QStringLiteral("/Studio"), folder},
                                              services);
         window->Show();
@@ -198,6 +209,7 @@ protected:
     vcl::FakeClock clock {100000};
     TRecordingAlbumPlayer player;
     QStringList broadcasts;
+    int theaterStarts = 0;
     QString root;
     std::unique_ptr<TkxIniFile> settings;
     std::unique_ptr<TfZorvane> window;
@@ -563,4 +575,107 @@ TEST_F(StudioWindowPlayerTest, ASaveStopsThePlayerOnTheWindowThreadBeforeItRewri
     saved.LoadFromFile(first);
     EXPECT_EQ(saved.Artist, longArtist);
     player.onStop = nullptr;
+}
+
+TEST_F(StudioWindowPlayerTest, PlayFromTheMenuAndTheKeypadAndAutoplayOnFocus)
+{
+    open(makeFolder(QStringLiteral("keys"), {"Band", "Band", "Band"}));
+    window->cFileView->SetFocusedIndex(1);
+
+    // "Play" is the list menu's item on the tabs other than "Edit Tags".
+    const auto menuHasPlay = [this] {
+        for (const TMenuItem& item : window->StudioMenuItems(-1))
+            if (item.Command == 32900)
+                return true;
+        return false;
+    };
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    EXPECT_FALSE(menuHasPlay());
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    clock.Advance(1000);
+    window->cFileView->SetFocusedIndex(1);
+    ASSERT_TRUE(menuHasPlay());
+    window->FileListCommand(32900, -1);
+    EXPECT_EQ(player.calls, (QStringList {QStringLiteral("LoadAlbum 3"), QStringLiteral("PlaySong 1 0 0")}));
+
+    // Keypad 5 released anywhere in the window is Play: it resumes a paused player, and the
+    // 5 of the main keys is not Play.
+    window->btnPauseClick();
+    player.calls.clear();
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::KeypadModifier}) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_5, modifiers, QStringLiteral("5"));
+        QApplication::sendEvent(window->cOffsetBar->Widget(), &release);
+    }
+    EXPECT_EQ(player.calls, (QStringList {QStringLiteral("TogglePause")}));
+    EXPECT_EQ(player.state, 1);
+
+    // With Autoplay down a focused audio row plays; the row in play is not started again.
+    player.report(1, 1);
+    window->btnAutoplayClick();
+    player.calls.clear();
+    window->cFileView->SetFocusedIndex(2);
+    EXPECT_EQ(player.calls, (QStringList {QStringLiteral("LoadAlbum 3"), QStringLiteral("PlaySong 2 0 0")}));
+    player.report(1, 2);
+    player.calls.clear();
+    window->ShowFocusedItem();
+    EXPECT_TRUE(player.calls.isEmpty());
+}
+
+TEST_F(StudioWindowPlayerTest, ThePopUpVolumeTheTraysSongsLocateAndShowTheater)
+{
+    const QString folder = makeFolder(QStringLiteral("extras"), {"Band", "Band", "Band"});
+    open(folder);
+
+    // The pop-up form under the button starts at the second bar and sets the volume.
+    window->cVolumeBar->SetPosition(10);
+    window->btnVolume->Click();
+    ASSERT_NE(window->frmVolume, nullptr);
+    EXPECT_TRUE(window->frmVolume->Showing());
+    EXPECT_FALSE(window->frmVolume->cbMute->Visible());
+    EXPECT_EQ(window->frmVolume->VolumeBar->Position(), 10);
+    window->frmVolume->VolumeBar->SetPosition(20);
+    EXPECT_EQ(player.volume, 80);
+    EXPECT_EQ(window->cVolumeBar->Position(), 20);
+    EXPECT_EQ(window->cVolumeBar2->Position(), 20);
+    // The form closing by itself raises the button; a click on the raised button opens it again.
+    window->frmVolume->Close();
+    EXPECT_FALSE(window->btnVolume->Down());
+    window->btnVolume->Click();
+    EXPECT_TRUE(window->frmVolume->Showing());
+    window->btnVolume->Click();
+    EXPECT_FALSE(window->frmVolume->Showing());
+    EXPECT_FALSE(window->btnVolume->Down());
+
+    // The tray's "Songs" lists the album's songs; choosing one plays it.
+    window->PlayFile(path(0), 0);
+    player.report(1, 0);
+    ASSERT_EQ(window->mnTray->mnTraySongs->Count(), 3);
+    EXPECT_EQ(window->mnTray->mnTraySongs->Items(2)->Caption(), QStringLiteral("03"));
+    EXPECT_TRUE(window->mnTray->mnTraySongs->Items(0)->Checked());
+    player.calls.clear();
+    window->mnTray->mnTraySongs->Items(2)->Click();
+    EXPECT_EQ(player.calls, (QStringList {QStringLiteral("PlaySong 2 0 0")}));
+    EXPECT_EQ(window->cbSongs->ItemIndex(), 2);
+
+    // Locate: the tree goes back to the folder of the song in play.
+    const QString other = makeFolder(QStringLiteral("elsewhere"), {"Band"});
+    window->cFileTree->SetRoot(root);
+    ASSERT_TRUE(window->cFileTree->SelectPath(other));
+    player.report(1, 2);
+    ASSERT_TRUE(window->btnLocateSong->Enabled());
+    window->btnLocateSong->Click();
+    EXPECT_EQ(window->cFileTree->SelectedPath(), folder);
+
+    // Show Theater: without a theater window the theater is started; a running one is asked
+    // to the front.
+    broadcasts.clear();
+    window->btnShowPlayer->Click();
+    EXPECT_EQ(theaterStarts, 1);
+    EXPECT_TRUE(broadcasts.isEmpty());
+    vcl::TForm theater(nullptr, kTheaterClass);
+    theater.SetCaption(QStringLiteral("Zorvane"));
+    theater.Show();
+    window->btnShowPlayer->Click();
+    EXPECT_EQ(theaterStarts, 1);
+    EXPECT_EQ(broadcasts, (QStringList {QStringLiteral("Zorvane-ShowTheater 0")}));
 }

@@ -4,8 +4,9 @@
 // pixels where the fit rule puts it), Play on the first song (the position bar moves), Next
 // (the second song plays), a click on the volume bar (the engine's volume follows the bar), a
 // fake theater (zv-winpeer) posting "the theater plays" (the studio pauses) and "the theater
-// stopped" (it plays on), and the scan renamed as the front picture from the picture menu. A
-// screenshot after each step.
+// stopped" (it plays on), the scan renamed as the front picture from the picture menu, then
+// Stop, "Play" from the list's menu, Pause and the keypad's 5, and the pop-up volume form's bar.
+// A screenshot after each step.
 //
 //   zv-studio-player-probe <folder with three songs and cover.jpg> <screenshot folder> <zv-winpeer>
 //
@@ -16,6 +17,7 @@
 #include "audio/library_song_model.h"
 #include "audio/song_in_play.h"
 #include "foundation/gui/shell_list.h"
+#include "foundation/gui/volume_form.h"
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/model_globals.h"
@@ -39,8 +41,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
 #include <QProcess>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
 
 #include <cstdio>
 #include <memory>
@@ -175,7 +181,79 @@ int main(int argc, char** argv)
     pane.UpdateFolderImage(folder);
     check(pane.ShownImagePath() == folder + u'/' + front, QStringLiteral("the pane shows the renamed scan"));
     screenshot(screens, QStringLiteral("player-5-front-picture"));
+    check(front.startsWith(QLatin1String("01Front")),
+          QStringLiteral("the front picture gets a front name (\"%1\")").arg(front));
 
+    // Stopped, then "Play" from the list's menu on the second song.
+    check(clickOn(window->btnStop->Widget()), QStringLiteral("clicked Stop"));
+    check(pumpUntil([&] { return window->PlayerState == 3 && !window->btnPause->Enabled(); }, 10000),
+          QStringLiteral("the player stops"));
+    // The menu runs its own event loop until it closes: a timer inside that loop finds "Play",
+    // takes the screenshot and has xdotool click it without waiting.
+    QTreeView* list = window->cFileView->ReportView();
+    const QPoint secondAt
+        = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(secondSong, 1)).center());
+    bool menuHadPlay = false;
+    QTimer menuWatch;
+    menuWatch.setInterval(100);
+    QObject::connect(&menuWatch, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String("Play")) {
+                menuWatch.stop();
+                menuHadPlay = true;
+                screenshot(screens, QStringLiteral("player-6-menu-play"));
+                const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
+                QProcess::startDetached(QStringLiteral("xdotool"),
+                                        {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                         QString::number(at.x()), QString::number(at.y()),
+                                         QStringLiteral("click"), QStringLiteral("1")});
+                return;
+            }
+    });
+    menuWatch.start();
+    check(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(secondAt.x()),
+                   QString::number(secondAt.y()), QStringLiteral("click"), QStringLiteral("3")}),
+          QStringLiteral("right-clicked the second song"));
+    check(pumpUntil([&] { return menuHadPlay; }, 10000), QStringLiteral("the list's menu has \"Play\""));
+    menuWatch.stop();
+    check(pumpUntil([&] { return window->PlayerState == 1 && window->PlayingItem() == secondSong; }, 20000),
+          QStringLiteral("\"Play\" plays the second song"));
+
+    // Paused, then the numeric keypad's 5 plays on.
+    check(clickOn(window->btnPause->Widget()), QStringLiteral("clicked Pause"));
+    check(pumpUntil([&] { return window->PlayerState == 2; }, 10000), QStringLiteral("the player pauses"));
+    check(xdotool({QStringLiteral("key"), QStringLiteral("KP_5")}), QStringLiteral("pressed keypad 5"));
+    check(pumpUntil([&] { return window->PlayerState == 1 && !window->btnPause->Down(); }, 10000),
+          QStringLiteral("keypad 5 plays on"));
+
+    // The pop-up volume form: opened under its button, its bar sets the engine's volume.
+    check(clickOn(window->btnVolume->Widget()), QStringLiteral("clicked Volume"));
+    check(pumpUntil([&] { return window->frmVolume && window->frmVolume->Showing(); }, 10000),
+          QStringLiteral("the volume form opens"));
+    if (window->frmVolume && window->frmVolume->Showing()) {
+        const QWidget* popupBar = window->frmVolume->VolumeBar->Widget();
+        const int popupBefore = player->GetVolume();
+        check(clickAt(popupBar->mapToGlobal(QPoint(popupBar->width() * 7 / 8, popupBar->height() / 2))),
+              QStringLiteral("clicked the form's volume bar"));
+        check(pumpUntil([&] { return player->GetVolume() != popupBefore; }, 10000)
+                  && player->GetVolume()
+                      == VolumeFromBar(window->frmVolume->VolumeBar->Position(), kStudioVolumeBarMax)
+                  && window->cVolumeBar->Position() == window->frmVolume->VolumeBar->Position(),
+              QStringLiteral("the form's bar sets volume %1 (position %2, was %3)")
+                  .arg(player->GetVolume())
+                  .arg(window->frmVolume->VolumeBar->Position())
+                  .arg(popupBefore));
+        screenshot(screens, QStringLiteral("player-7-volume-form"));
+    }
+
+    // Stopped before the window closes: a deck report still on its way to a closed window is
+    // never freed.
+    window->btnStopClick();
+    pumpUntil([&] { return window->PlayerState == 3; }, 10000);
+    settleScreen();
     window->Close();
     window.reset();
     QCoreApplication::processEvents();

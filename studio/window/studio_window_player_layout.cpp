@@ -1,0 +1,157 @@
+// The studio window's upkeep: the tag editor group's layout, the tool bars' resize rule, the
+// lower panel on the "Explore" tab, "Folders" and "Exit", and the panels the user recolours:
+// the TfZorvane members of that topic.
+
+#include "studio/window/studio_window.h"
+#include "studio/window/studio_window_parts.h"
+
+#include "platform/vcl/graphics.h"
+#include "platform/vcl/page_controls.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/two_pane_splitter.h"
+#include "studio/pictures/folder_image_pane.h"
+#include "studio/rows/studio_tabs.h"
+#include "studio/upkeep/panel_colour.h"
+#include "studio/upkeep/studio_layout.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace studio_window_upkeep {
+
+// The tag pane grows with the group up to this width and is centred beyond it.
+constexpr int kEditTagMaxWidth = 900;
+
+// Runs `handler` for each resize or double click (by `type`) of a widget.
+class TUpkeepEventHook final : public QObject {
+public:
+    TUpkeepEventHook(QWidget* widget, QEvent::Type type, std::function<void()> handler)
+        : QObject(widget), type_(type), handler_(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == type_)
+            handler_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> handler_;
+};
+
+vcl::TSpeedButton* upkeepButton(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinControl* parent,
+                                const char* name, const char* caption, const char* hint)
+{
+    auto* button = new vcl::TSpeedButton(owner);
+    button->Name = QLatin1String(name);
+    button->SetParent(parent);
+    button->SetCaption(QLatin1String(caption));
+    button->SetHint(QLatin1String(hint));
+    button->SetShowHint(true);
+    bar->addWidget(button->Widget());
+    return button;
+}
+
+}  // namespace studio_window_upkeep
+
+void TfZorvane::buildUpkeepControls()
+{
+    using namespace studio_window_upkeep;
+    if (!services_.TerminateApplication)
+        services_.TerminateApplication = [] { QApplication::quit(); };
+
+    // The tag pane moves into the tag editor group, which places it.
+    QWidget* files = pnlTagEdit->Widget()->parentWidget();
+    auto* column = static_cast<QBoxLayout*>(files->layout());
+    const int at = column->indexOf(pnlTagEdit->Widget());
+    pnlDetails2 = new vcl::TPanel(this);
+    pnlDetails2->Name = QStringLiteral("pnlDetails2");
+    pnlDetails2->SetParent(pnlTagEdit->Parent());
+    column->insertWidget(at, pnlDetails2->Widget());
+    pnlTagEdit->SetParent(pnlDetails2);
+    pnlDetails2->Widget()->setFixedHeight(
+        std::max(197 + 6, pnlTagEdit->Widget()->minimumSizeHint().height() + 6));
+    new TUpkeepEventHook(pnlDetails2->Widget(), QEvent::Resize, [this] { pnlDetails2ConstrainedResize(); });
+    QObject::connect(tabTags->Tabs(), &QTabWidget::currentChanged, pnlDetails2->Widget(),
+                     [this](int) { pnlDetails2ConstrainedResize(); });
+
+    // "Folders" and "Exit" beside the other tool bar buttons.
+    auto* tools = static_cast<QBoxLayout*>(btnSettings->Widget()->parentWidget()->layout());
+    auto* toolsPanel = static_cast<vcl::TWinControl*>(btnSettings->Parent());
+    btnTreePane = upkeepButton(this, tools, toolsPanel, "btnTreePane", "Folders", "Toggle Folder Panel");
+    btnTreePane->Tag = 1;
+    btnTreePane->SetDown(true);
+    btnExit = upkeepButton(this, tools, toolsPanel, "btnExit", "Exit", "Exit Application");
+    btnTreePane->OnClick = [this](vcl::TComponent*) { btnTreePaneClick(); };
+    btnExit->OnClick = [this](vcl::TComponent*) { btnExitClick(); };
+
+    auto* folderBar = static_cast<vcl::TControl*>(ddAddress->Parent());
+    for (vcl::TControl* bar : {folderBar, static_cast<vcl::TControl*>(tbPlayer)})
+        new TUpkeepEventHook(bar->Widget(), QEvent::Resize, [this] { tbFolderTreeResize(); });
+    OnResize = [this](vcl::TComponent*) { FormResize(); };
+
+    for (vcl::TPanel* panel : {pnlPicture->pnlNoPicture, pnlDetails2, pnlTagEdit})
+        new TUpkeepEventHook(panel->Widget(), QEvent::MouseButtonDblClick,
+                             [this, panel] { pnlImageStatusBarDblClick(panel); });
+}
+
+void TfZorvane::pnlDetails2ConstrainedResize()
+{
+    using namespace studio_window_upkeep;
+    const int W = pnlDetails2->Width();
+    const int H = pnlDetails2->Height();
+    // The save buttons are a line of the tag pane itself, so no column of tag buttons takes
+    // room beside it. The pane keeps what its fields need: the group asks the window for that.
+    const int paneMinimum = std::max(pnlTagEdit->Widget()->minimumSize().width(),
+                                     pnlTagEdit->Widget()->minimumSizeHint().width());
+    pnlDetails2->Widget()->setMinimumWidth(paneMinimum + 4);
+    const int editWidth = std::max(paneMinimum, std::min(W - 4, kEditTagMaxWidth));
+    const TEditTagLayout layout = LayoutEditTagGroup(W, H, editWidth, 0, 0, 0, tab_);
+    pnlTagEdit->SetBounds(layout.EditTagLeft, layout.EditTagTop, editWidth, layout.EditTagHeight);
+    for (vcl::TButton* button : {btnCancelSave, btnUndo, btnRedo})
+        button->SetVisible(layout.UndoButtonsVisible);
+}
+
+void TfZorvane::tbFolderTreeResize()
+{
+    if (parts_->ToolBarResizes.Count())
+        ddAddress->Widget()->setFixedWidth(AddressBoxWidth(ddAddress->Parent()->Width()));
+}
+
+void TfZorvane::FormResize()
+{
+    const int position = ExploreTabSplitterPosition(tab_, spFilesImage->Height());
+    if (position >= 0)
+        vcl::SetSplitterPos(*spFilesImage, position);
+}
+
+void TfZorvane::btnTreePaneClick()
+{
+    btnTreePane->Tag = btnTreePane->Tag == 1 ? 0 : 1;
+    btnTreePane->SetDown(btnTreePane->Tag == 1);
+    vcl::SetPaneVisibility(*splitMain, btnTreePane->Tag == 1, true, true);
+}
+
+void TfZorvane::btnExitClick()
+{
+    Close();
+    services_.TerminateApplication();
+}
+
+void TfZorvane::pnlImageStatusBarDblClick(vcl::TPanel* panel)
+{
+    QWidget* widget = panel->Widget();
+    const vcl::TColor current = vcl::FromQColor(widget->palette().color(widget->backgroundRole()));
+    RecolourPanelLive(current, [panel](vcl::TColor colour) { panel->SetColor(colour); });
+}
