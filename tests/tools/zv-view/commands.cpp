@@ -3,6 +3,7 @@
 #include "drawing/elems.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/surface.h"
+#include "tests/support/event_pump.h"
 #include "tests/support/view_host.h"
 #include "tests/tools/zv-view/shown_views.h"
 
@@ -30,7 +31,7 @@ bool pumpUntil(const std::function<bool()>& done)
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < kServerWaitMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        zv::test::waitForEvents(20);
     return done();
 }
 

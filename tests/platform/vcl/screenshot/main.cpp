@@ -5,6 +5,7 @@
 // shown.
 #include "platform/vcl/forms.h"
 #include "platform/vcl/surface.h"
+#include "tests/support/event_pump.h"
 #include "tests/support/test_font.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ bool pumpUntil(const std::function<bool()>& done)
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        zv::test::waitForEvents(20);
     return done();
 }
 

@@ -18,6 +18,7 @@
 #include "studio/editing/tag_saver.h"
 #include "studio/rows/file_row.h"
 #include "studio/window/studio_window.h"
+#include "tests/support/event_pump.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,7 +55,7 @@ bool pumpUntil(const std::function<bool()>& done, int limitMs = 60000)
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < limitMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        zv::test::waitForEvents(20);
     return done();
 }
 
@@ -84,7 +85,7 @@ void settleScreen()
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        zv::test::waitForEvents(20);
 }
 
 void screenshot(const QString& folder, const QString& name)

@@ -20,6 +20,7 @@
 #include "studio/rows/file_row.h"
 #include "studio/window/studio_identification.h"
 #include "studio/window/studio_window.h"
+#include "tests/support/event_pump.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,7 +52,7 @@ bool pumpUntil(const std::function<bool()>& done, int limitMs = 60000)
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < limitMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        zv::test::waitForEvents(20);
     return done();
 }
 
@@ -125,7 +126,7 @@ int main(int argc, char** argv)
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        zv::test::waitForEvents(20);
     QTreeView* view = window->cFileView->ReportView();
     const QRect cell = view->visualRect(view->model()->index(0, kColArtist));
     const QPoint inCell = view->viewport()->mapToGlobal(QPoint(cell.right() - 2, cell.center().y()));

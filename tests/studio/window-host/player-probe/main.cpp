@@ -33,6 +33,7 @@
 #include "studio/player/player_control_rules.h"
 #include "studio/rows/studio_tabs.h"
 #include "studio/window/studio_window.h"
+#include "tests/support/event_pump.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,7 +63,7 @@ bool pumpUntil(const std::function<bool()>& done, int limitMs = 60000)
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < limitMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        zv::test::waitForEvents(20);
     return done();
 }
 
@@ -93,7 +94,7 @@ void settleScreen()
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        zv::test::waitForEvents(20);
 }
 
 void screenshot(const QString& folder, const QString& name)

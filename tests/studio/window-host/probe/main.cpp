@@ -14,6 +14,7 @@
 #include "platform/vcl/std_controls.h"
 #include "studio/rows/file_row.h"
 #include "studio/window/studio_window.h"
+#include "tests/support/event_pump.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,7 +47,7 @@ bool pumpUntil(const std::function<bool()>& done, int limitMs = 120000)
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < limitMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        zv::test::waitForEvents(20);
     return done();
 }
 
@@ -78,7 +79,7 @@ void settleScreen()
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 300)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        zv::test::waitForEvents(20);
 }
 
 void screenshot(const QString& folder, const QString& name)
