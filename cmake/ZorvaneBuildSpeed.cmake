@@ -13,9 +13,10 @@
 # of every target that declares no Qt meta-object (see zv_moc_only_where_needed).
 
 option(ZV_UNITY "Compile library and test targets in unity batches" ON)
-set(ZV_UNITY_BATCH_SIZE 8 CACHE STRING "Units per unity batch of a library (0: the whole target in one)")
-# Test files are mostly GoogleTest macros over the same headers, so a batch's shared headers weigh
-# more against its own code than in a library, and larger batches pay.
+# Sixteen: the sanitizer build of the cover, tag and drawing libraries with those they link took
+# 677 s of CPU in batches of eight and 510 s in batches of sixteen (no compiler cache).
+set(ZV_UNITY_BATCH_SIZE 16 CACHE STRING "Units per unity batch of a library (0: the whole target in one)")
+# Test files are mostly GoogleTest macros over the same headers, which a batch reads once.
 set(ZV_UNITY_TEST_BATCH_SIZE 16 CACHE STRING "Units per unity batch of a test program (0: the whole program in one)")
 # With unity batches the shared headers are parsed once per batch, and loading the precompiled
 # header (a large file, most of its cost system time) no longer pays: a cold sanitizer build of

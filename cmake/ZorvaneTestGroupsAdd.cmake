@@ -15,6 +15,7 @@
 set(zv_label_regexes "")
 set(zv_label_sets "")
 set(zv_alone_regexes "")
+set(zv_property_regexes "")
 if(EXISTS "${zv_rules}")
   include("${zv_rules}")
 endif()
@@ -69,11 +70,19 @@ foreach(zv_test IN LISTS zv_tests)
   list(APPEND zv_members_${zv_group_id} "${zv_test}")
 endforeach()
 
-# zv_add_group(<name> <filter> <labels>): one CTest test running the tests <filter> selects.
+# zv_add_group(<name> <filter> <labels>): one CTest test running the tests <filter> selects, with
+# the properties of every rule its name matches (later rules win).
 macro(zv_add_group zv_group_name zv_group_filter zv_group_labels)
   string(REPLACE "," ";" zv_label_list "${zv_group_labels}")
   add_test("${zv_group_name}" "${zv_program}" "--gtest_filter=${zv_group_filter}")
   set_tests_properties("${zv_group_name}" PROPERTIES LABELS "${zv_label_list}" WORKING_DIRECTORY "${zv_workdir}")
+  set(zv_rule 0)
+  foreach(zv_regex IN LISTS zv_property_regexes)
+    if("${zv_group_name}" MATCHES "${zv_regex}")
+      set_tests_properties("${zv_group_name}" PROPERTIES ${zv_properties_${zv_rule}})
+    endif()
+    math(EXPR zv_rule "${zv_rule} + 1")
+  endforeach()
 endmacro()
 
 # Whole suites of the same labels are gathered zv_per_process at a time into one test, named

@@ -18,3 +18,14 @@ function(zv_write_test_alone_rule file regex)
   file(APPEND ${file} "list(APPEND zv_alone_regexes [==[${regex}]==])
 ")
 endfunction()
+
+# zv_write_test_properties_rule(<file> <regex> <property> <value>...): adds a rule to the labels
+# file of a test program: every CTest test of it whose name matches <regex> gets the properties.
+# The names hold the suites' names ("SuiteA:SuiteB", "Suite.label", "Suite.Test"), so a rule
+# can name a suite, and it still holds when a new suite joins its group.
+function(zv_write_test_properties_rule file regex)
+  file(APPEND ${file} "list(LENGTH zv_property_regexes zv_rule)
+set(zv_properties_\${zv_rule} ${ARGN})
+list(APPEND zv_property_regexes [==[${regex}]==])
+")
+endfunction()

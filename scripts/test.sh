@@ -51,6 +51,26 @@ scripts/bootstrap.sh
 export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvane-ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 
+# CTest starts the tests that took longest in an earlier run first (its cost data), so that no
+# long one starts last and ends the run alone. The data is kept beside the compiler cache, so a
+# fresh clone orders by it too; without it, the COST of the known long tests orders them.
+costs_dir=${ZV_TEST_COSTS_DIR:-$CCACHE_DIR-test-costs}
+# run_ctest <build folder> <name of its cost data> <ctest arguments...>
+run_ctest() {
+  local dir=$1 name=$2 status=0
+  local data=$dir/Testing/Temporary/CTestCostData.txt
+  shift 2
+  mkdir -p "$dir/Testing/Temporary" "$costs_dir"
+  if [[ -f $costs_dir/$name && ! -f $data ]]; then
+    cp "$costs_dir/$name" "$data"
+  fi
+  ctest --test-dir "$dir" "$@" || status=$?
+  if [[ -f $data ]]; then
+    cp "$data" "$costs_dir/$name.$$" && mv "$costs_dir/$name.$$" "$costs_dir/$name"
+  fi
+  return $status
+}
+
 build=${ZV_TEST_BUILD_DIR:-build/test}
 phase build
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON -DZV_BUILD_TESTS=ON \
@@ -63,10 +83,10 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 phase tests
-ctest --test-dir "$build" -LE 'fuzz|slow' -j "$jobs" --output-on-failure --timeout 300
+run_ctest "$build" test -LE 'fuzz|slow' -j "$jobs" --output-on-failure --timeout 300
 
 phase fuzz
-ctest --test-dir "$build" -L fuzz -j "$jobs" --output-on-failure --timeout 300
+run_ctest "$build" test -L fuzz -j "$jobs" --output-on-failure --timeout 300
 
 # The worker-thread tests (label "threads") under ThreadSanitizer, in a build folder of their own
 # that builds only the test programs holding them, and of those only their units.
@@ -77,4 +97,4 @@ cmake --build "$tsan_build" -j "$jobs" --target zv_thread_tests
 
 phase tsan-tests
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
-ctest --test-dir "$tsan_build" -L threads -j "$jobs" --output-on-failure --timeout 600
+run_ctest "$tsan_build" tsan -L threads -j "$jobs" --output-on-failure --timeout 600

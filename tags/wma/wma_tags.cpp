@@ -19,8 +19,13 @@ namespace {
 
 constexpr int kMaxAttributes = 100;
 constexpr int kMaxNameLength = 255;  // characters; the name buffer holds 256
-constexpr uint32_t kReadOpenLimitMs = 200;
-constexpr uint32_t kWriteOpenLimitMs = 300;
+// A file whose header costs more than this much of the opening thread's processor time is
+// refused. Processor time, not the clock: on a busy machine the clock runs on while the thread
+// waits its turn, and a sound file would be refused (its tags, length and rate lost to the
+// library) for the machine's load rather than its own. A file that hangs the read is bounded by
+// the caller's wait (kThreadWaitMs).
+constexpr std::int64_t kReadOpenLimitMs = 200;
+constexpr std::int64_t kWriteOpenLimitMs = 300;
 constexpr int kThreadWaitMs = 2000;
 constexpr qsizetype kPictureMin = 4096;  // values of this size or less are skipped
 constexpr qsizetype kPictureMax = 2 * 1024 * 1024;
@@ -310,10 +315,10 @@ bool ShowTags(const QString& fileName, TWMATagData& data, int& foundCount, bool 
             gRuntimeUnusable = true;
             return false;
         }
-        const uint32_t started = GetTimeMs();
+        const std::int64_t started = GetThreadCpuTimeMs();
         if (!editor->Open(fileName))
             return false;
-        if (uint32_t(GetTimeMs() - started) > kReadOpenLimitMs) {
+        if (GetThreadCpuTimeMs() - started > kReadOpenLimitMs) {
             LogWarning(QStringLiteral("WM9 Problem opening file: ") + fileName);
             return false;
         }
@@ -384,10 +389,10 @@ bool SaveTags(const QString& fileName, const TWMAAttributeList& attributes, cons
         std::unique_ptr<wmf::MetadataEditor> editor = wmf::WMCreateEditor();
         if (!editor)
             return false;
-        const uint32_t started = GetTimeMs();
+        const std::int64_t started = GetThreadCpuTimeMs();
         if (!editor->Open(fileName))
             return false;
-        if (uint32_t(GetTimeMs() - started) > kWriteOpenLimitMs) {
+        if (GetThreadCpuTimeMs() - started > kWriteOpenLimitMs) {
             LogWarning(QStringLiteral("WM9 Problem opening file: ") + fileName);
             return false;
         }

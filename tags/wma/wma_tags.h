@@ -49,6 +49,8 @@ bool LoadWMRuntime();
 
 // Reads the attributes of the file on a worker thread, waiting at most 2,000 ms; the record
 // and the count of main attributes found are filled only when the thread finished in time.
+// A file whose opening costs the reading thread more than 200 ms of processor time (300 ms
+// when writing) is refused; the machine's load, which only delays the thread, never is.
 bool OpenWMAFile(const QString& fileName, TWMATagData& data, int& foundCount, bool readPicture);
 bool OpenWMAFile(const QString& fileName, TWMATagData& data, bool readPicture);
 

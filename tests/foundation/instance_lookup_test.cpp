@@ -2,6 +2,7 @@
 #include "foundation/process/instance_lookup.h"
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
+#include "tests/support/event_pump.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -107,7 +108,7 @@ TEST(InstanceLookup, ShowTheaterPostsSeventySevenToAVisibleTheaterAndSeventyToAM
         QElapsedTimer t;
         t.start();
         while (seen.size() < count && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            zv::test::waitForEvents(10);
     };
     ShowWindow(theater, SW_SHOW);
     EXPECT_TRUE(IsTheaterVisible());
@@ -157,7 +158,7 @@ TEST(InstanceLookup, EachPostReachesOnlyTheWindowOfItsMode)
         QElapsedTimer t;
         t.start();
         while (seen.empty() && t.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            zv::test::waitForEvents(10);
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0], std::make_pair(msg, WPARAM(7)));
         DestroyWindow(window);

@@ -1,3 +1,4 @@
+#include "platform/vcl/clock/fake_clock.h"
 #include "platform/wmf/asf_editor.h"
 #include "tags/wma/wma_tags.h"
 #include "tests/support/corpus.h"
@@ -164,6 +165,25 @@ TEST(WmaTags, WritingKeepsOtherAttributesAndRoundTrips)
     EXPECT_EQ(read.Description, QStringLiteral("A comment"));
     EXPECT_EQ(read.AlbumTitle, QStringLiteral("Record"));
     EXPECT_EQ(read.Duration, 3u);
+}
+
+// On a busy machine the reading thread waits for the processor, and an open of a few
+// milliseconds' work can take a second of the clock. Here every reading of the clock is a second
+// later than the one before: the file is read and written all the same.
+TEST(WmaTags, AClockRunningOnWhileTheFileOpensRefusesNothing)
+{
+    const QString path = TaggedWma(QStringLiteral("busy.wma"));
+    vcl::FakeClock clock;
+    clock.SetReadStep(1000);
+    TWMATagData data;
+    int found = 0;
+    ASSERT_TRUE(OpenWMAFile(path, data, found, false));
+    EXPECT_EQ(data.Title, QStringLiteral("Tone"));
+    EXPECT_EQ(data.Duration, 3u);
+    EXPECT_GT(data.Bitrate, 0u);
+    ASSERT_TRUE(SaveTags(path, {{QStringLiteral("Author"), QStringLiteral("Busy")}}));
+    ASSERT_TRUE(ShowTags(path, data, found, false));
+    EXPECT_EQ(data.Author, QStringLiteral("Busy"));
 }
 
 TEST(WmaTags, CorpusFileGivesItsTitleAndLength)

@@ -14,6 +14,7 @@
 #include "platform/win/window.h"
 #include "tags/facade/mp3_tag.h"
 
+#include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tool_runner.h"
@@ -107,7 +108,7 @@ protected:
     void waitForFinished(int count)
     {
         while (merge_->FinishedCount() < count)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            zv::test::waitForEvents(100);
     }
 
     const TAlbum* album(const QString& relativeFolder) const

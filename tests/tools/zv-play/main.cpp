@@ -34,6 +34,7 @@
 #include "platform/bass/output/stepped_output.h"
 #include "platform/win/window.h"
 #include "tags/facade/audio_types.h"
+#include "tests/support/event_pump.h"
 #include "tests/support/wav_writer.h"
 #include "tests/tools/cli/tool_cli.h"
 
@@ -285,7 +286,7 @@ int main(int argc, char** argv)
                 dump.AddMix(mix);
             QCoreApplication::processEvents();
         } else {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            zv::test::waitForEvents(20);
         }
     }
     manager.Shutdown();

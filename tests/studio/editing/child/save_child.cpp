@@ -5,6 +5,7 @@
 // pick its moment.
 #include "studio/editing/tag_saver.h"
 #include "tests/studio/rows/rows_fixture.h"
+#include "tests/support/event_pump.h"
 
 #include "studio/rows/studio_rows.h"
 
@@ -95,7 +96,7 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     saver.SaveChanges(false, true);
     while (saver.PendingCount() > 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        zv::test::waitForEvents(50);
     std::fputs("done\n", stdout);
     std::fflush(stdout);
     return 0;
