@@ -22,7 +22,9 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QStyle>
 #include <QSysInfo>
+#include <QToolButton>
 
 namespace {
 
@@ -63,6 +65,16 @@ vcl::TSpeedButton* paneButton(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWin
     button->SetShowHint(true);
     bar->addWidget(button->Widget());
     return button;
+}
+
+// The lower panel's toggle shows the window glyph of what a click does: maximise, or restore
+// once maximised. A glyph in place of a caption leaves the lower tabs beside it the width their
+// captions need at the usual window size.
+void showLowerPanelFace(vcl::TSpeedButton& toggle, bool maximised)
+{
+    QToolButton* face = toggle.Button();
+    face->setIcon(face->style()->standardIcon(maximised ? QStyle::SP_TitleBarNormalButton
+                                                        : QStyle::SP_TitleBarMaxButton));
 }
 
 }  // namespace
@@ -129,12 +141,12 @@ void TfZorvane::buildPicturePane()
     lower->addLayout(lowerBar);
     lower->addStretch(1);
     lowerBar->addStretch(1);
-    btnCloseInternetPanel = paneButton(this, lowerBar, pnlLowerPanel, "btnCloseInternetPanel", "Maximize",
+    btnCloseInternetPanel = paneButton(this, lowerBar, pnlLowerPanel, "btnCloseInternetPanel", "",
                                        "Maximize or restore the lower panel");
+    showLowerPanelFace(*btnCloseInternetPanel, false);
     parts_->LowerPanelToggle = std::make_unique<TLowerPanelToggle>(*spFilesImage);
-    parts_->LowerPanelToggle->OnFaceChange = [this](bool maximised) {
-        btnCloseInternetPanel->SetCaption(maximised ? QStringLiteral("Restore") : QStringLiteral("Maximize"));
-    };
+    parts_->LowerPanelToggle->OnFaceChange
+        = [this](bool maximised) { showLowerPanelFace(*btnCloseInternetPanel, maximised); };
 
     // The tool bar's pane and dialog buttons.
     auto* tools = static_cast<QBoxLayout*>(btnRefresh->Widget()->parentWidget()->layout());
@@ -159,8 +171,10 @@ void TfZorvane::buildPicturePane()
     // As with the window's other splitters, a position is kept when the user lets go of the bar.
     for (vcl::TTwoPaneSplitter* splitter : {spFiles, spFilesImage})
         splitter->OnDrop = [this, splitter](vcl::TComponent*) { StoreSplitterPos(splitter); };
-    // At the default 1000x700 this leaves the lower panel its tabs and a few lines of what they show.
-    spFilesImage->Tag = ReadSplitterSetting(settingsFile_, spFilesImage->Name, 330);
+    // At the default 1000x700, with the tag pane below the splitter, this leaves the upper pane the
+    // lookup group over a list taller than it, and the lower panel its tabs and a few lines of
+    // what they show.
+    spFilesImage->Tag = ReadSplitterSetting(settingsFile_, spFilesImage->Name, 260);
     spFiles->Tag = ReadSplitterSetting(settingsFile_, spFiles->Name, 560);
     vcl::SetSplitterPos(*spFilesImage, spFilesImage->Tag);
     vcl::SetSplitterPos(*spFiles, spFiles->Tag);

@@ -33,6 +33,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSet>
+#include <QStyle>
+#include <QToolButton>
 
 #include <cmath>
 #include <exception>
@@ -55,6 +57,16 @@ vcl::TSpeedButton* playerButton(vcl::TComponent* owner, QBoxLayout* bar, vcl::TW
     button->SetHint(QLatin1String(hint));
     button->SetShowHint(true);
     bar->addWidget(button->Widget());
+    return button;
+}
+
+// The transport buttons carry the usual media glyphs in place of captions (their hints name
+// them), which leaves the bar room for every captioned button at the usual window width.
+vcl::TSpeedButton* playerGlyphButton(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinControl* parent,
+                                     const char* name, QStyle::StandardPixmap glyph, const char* hint)
+{
+    vcl::TSpeedButton* button = playerButton(owner, bar, parent, name, "", hint);
+    button->Button()->setIcon(button->Button()->style()->standardIcon(glyph));
     return button;
 }
 
@@ -198,6 +210,7 @@ void TfZorvane::buildPlayerBar()
     tbPlayer->SetParent(this);
     auto* bar = new QHBoxLayout(tbPlayer->Widget());
     bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(2);
     main->insertWidget(1, tbPlayer->Widget());
 
     cbAlbum = playerCombo(this, bar, tbPlayer, "cbAlbum", 3);
@@ -207,11 +220,12 @@ void TfZorvane::buildPlayerBar()
     lbSongRating = playerCombo(this, bar, tbPlayer, "lbSongRating", 1);
     lbSongRating->SetItems(gSongRatingItems);
     cbSongs = playerCombo(this, bar, tbPlayer, "cbSongs", 3);
-    btnPlay = playerButton(this, bar, tbPlayer, "btnPlay", "Play", "Play");
-    btnPause = playerButton(this, bar, tbPlayer, "btnPause", "Pause", "Pause");
-    btnStop = playerButton(this, bar, tbPlayer, "btnStop", "Stop", "Stop");
-    btnPrevious = playerButton(this, bar, tbPlayer, "btnPrevious", "Previous", "Previous");
-    btnNext = playerButton(this, bar, tbPlayer, "btnNext", "Next", "Next");
+    btnPlay = playerGlyphButton(this, bar, tbPlayer, "btnPlay", QStyle::SP_MediaPlay, "Play");
+    btnPause = playerGlyphButton(this, bar, tbPlayer, "btnPause", QStyle::SP_MediaPause, "Pause");
+    btnStop = playerGlyphButton(this, bar, tbPlayer, "btnStop", QStyle::SP_MediaStop, "Stop");
+    btnPrevious
+        = playerGlyphButton(this, bar, tbPlayer, "btnPrevious", QStyle::SP_MediaSkipBackward, "Previous");
+    btnNext = playerGlyphButton(this, bar, tbPlayer, "btnNext", QStyle::SP_MediaSkipForward, "Next");
     btnAutoplay = playerButton(this, bar, tbPlayer, "btnAutoplay", "Autoplay", "Play the focused file");
     btnMute = playerButton(this, bar, tbPlayer, "btnMute", "Mute", "Mute");
     btnLocateSong
