@@ -1,4 +1,5 @@
 #include "studio/window/studio_window.h"
+#include "studio/window/studio_bar_button.h"
 
 #include "studio/player/studio_audio_player.h"
 #include "studio/window/studio_identification.h"
@@ -79,19 +80,6 @@ vcl::TTimer* studioOneShot(vcl::TComponent* owner, const char* name, int interva
         fire();
     });
     return timer;
-}
-
-vcl::TSpeedButton* studioButton(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinControl* parent,
-                                const char* name, const char* caption, const char* hint)
-{
-    auto* button = new vcl::TSpeedButton(owner);
-    button->Name = QLatin1String(name);
-    button->SetParent(parent);
-    button->SetCaption(QLatin1String(caption));
-    button->SetHint(QLatin1String(hint));
-    button->SetShowHint(true);
-    bar->addWidget(button->Widget());
-    return button;
 }
 
 void restartStudioTimer(vcl::TTimer* timer)
@@ -210,10 +198,10 @@ void TfZorvane::buildControls()
     auto* bar = new QHBoxLayout(tools->Widget());
     bar->setContentsMargins(0, 0, 0, 0);
     main->addWidget(tools->Widget());
-    btnBackward = studioButton(this, bar, tools, "btnBackward", "Back", "Back");
-    btnForward = studioButton(this, bar, tools, "btnForward", "Forward", "Forward");
-    btnFolderUp2 = studioButton(this, bar, tools, "btnFolderUp2", "Up", "Up one level");
-    btnRefresh = studioButton(this, bar, tools, "btnRefresh", "Refresh", "Refresh All (F5)");
+    btnBackward = StudioBarButton(this, bar, tools, "btnBackward", "Back", "Back");
+    btnForward = StudioBarButton(this, bar, tools, "btnForward", "Forward", "Forward");
+    btnFolderUp2 = StudioBarButton(this, bar, tools, "btnFolderUp2", "Up", "Up one level");
+    btnRefresh = StudioBarButton(this, bar, tools, "btnRefresh", "Refresh", "Refresh All (F5)");
     ddAddress = new vcl::TComboBox(this);
     ddAddress->Name = QStringLiteral("ddAddress");
     ddAddress->SetParent(tools);
@@ -266,7 +254,7 @@ void TfZorvane::buildControls()
     jumps->SetParent(right);
     auto* jumpRow = new QHBoxLayout(jumps->Widget());
     jumpRow->setContentsMargins(0, 0, 0, 0);
-    btnFileFilter = studioButton(this, jumpRow, jumps, "btnFileFilter", "Audio Files only", "");
+    btnFileFilter = StudioBarButton(this, jumpRow, jumps, "btnFileFilter", "Audio Files only", "");
     cbArtists = new vcl::TComboBox(this);
     cbArtists->Name = QStringLiteral("cbArtists");
     cbArtists->SetParent(jumps);
@@ -274,15 +262,15 @@ void TfZorvane::buildControls()
     cbArtists->SetShowHint(true);
     jumpRow->addWidget(cbArtists->Widget(), 1);
     btnFilterArtist
-        = studioButton(this, jumpRow, jumps, "btnFilterArtist", "Artist", "Show only this artist");
+        = StudioBarButton(this, jumpRow, jumps, "btnFilterArtist", "Artist", "Show only this artist");
     cbAlbums = new vcl::TComboBox(this);
     cbAlbums->Name = QStringLiteral("cbAlbums");
     cbAlbums->SetParent(jumps);
     cbAlbums->SetHint(QStringLiteral("Jump to Album"));
     cbAlbums->SetShowHint(true);
     jumpRow->addWidget(cbAlbums->Widget(), 1);
-    btnFilterAlbum = studioButton(this, jumpRow, jumps, "btnFilterAlbum", "Album", "Show only this album");
-    btnShowAllFiles = studioButton(this, jumpRow, jumps, "btnShowAllFiles", "All", "Show all files");
+    btnFilterAlbum = StudioBarButton(this, jumpRow, jumps, "btnFilterAlbum", "Album", "Show only this album");
+    btnShowAllFiles = StudioBarButton(this, jumpRow, jumps, "btnShowAllFiles", "All", "Show all files");
     column->addWidget(jumps->Widget());
     cFileView = new TShellList(this);
     cFileView->Name = QStringLiteral("cFileView");

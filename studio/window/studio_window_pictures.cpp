@@ -1,6 +1,7 @@
 // The studio window's picture pane, its pane buttons, the lower panel's toggle and the tool
 // bar's Settings, About and feedback commands: the TfZorvane members of that topic.
 
+#include "studio/window/studio_bar_button.h"
 #include "studio/window/studio_window.h"
 #include "studio/window/studio_window_parts.h"
 
@@ -53,19 +54,6 @@ private:
     TFolderImagePane& pane_;
     bool placing_ = false;
 };
-
-vcl::TSpeedButton* paneButton(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinControl* parent,
-                              const char* name, const char* caption, const char* hint)
-{
-    auto* button = new vcl::TSpeedButton(owner);
-    button->Name = QLatin1String(name);
-    button->SetParent(parent);
-    button->SetCaption(QLatin1String(caption));
-    button->SetHint(QLatin1String(hint));
-    button->SetShowHint(true);
-    bar->addWidget(button->Widget());
-    return button;
-}
 
 // The lower panel's toggle shows the window glyph of what a click does: maximise, or restore
 // once maximised. A glyph in place of a caption leaves the lower tabs beside it the width their
@@ -141,8 +129,8 @@ void TfZorvane::buildPicturePane()
     lower->addLayout(lowerBar);
     lower->addStretch(1);
     lowerBar->addStretch(1);
-    btnCloseInternetPanel = paneButton(this, lowerBar, pnlLowerPanel, "btnCloseInternetPanel", "",
-                                       "Maximize or restore the lower panel");
+    btnCloseInternetPanel = StudioBarButton(this, lowerBar, pnlLowerPanel, "btnCloseInternetPanel", "",
+                                            "Maximize or restore the lower panel");
     showLowerPanelFace(*btnCloseInternetPanel, false);
     parts_->LowerPanelToggle = std::make_unique<TLowerPanelToggle>(*spFilesImage);
     parts_->LowerPanelToggle->OnFaceChange
@@ -151,16 +139,16 @@ void TfZorvane::buildPicturePane()
     // The tool bar's pane and dialog buttons.
     auto* tools = static_cast<QBoxLayout*>(btnRefresh->Widget()->parentWidget()->layout());
     auto* toolsPanel = static_cast<vcl::TWinControl*>(btnRefresh->Parent());
-    btnImagePane = paneButton(this, tools, toolsPanel, "btnImagePane", "Images", "Toggle Image Panel");
+    btnImagePane = StudioBarButton(this, tools, toolsPanel, "btnImagePane", "Images", "Toggle Image Panel");
     btnImagePane->SetVisible(false);
     btnImagePane->Tag = 1;
     btnImagePane->SetDown(true);
-    btnCloseImagePanel
-        = paneButton(this, tools, toolsPanel, "btnCloseImagePanel", "Close Images", "Close the picture pane");
-    btnSettings = paneButton(this, tools, toolsPanel, "btnSettings", "Settings", "Settings");
-    btnAbout = paneButton(this, tools, toolsPanel, "btnAbout", "About", "About");
+    btnCloseImagePanel = StudioBarButton(this, tools, toolsPanel, "btnCloseImagePanel", "Close Images",
+                                         "Close the picture pane");
+    btnSettings = StudioBarButton(this, tools, toolsPanel, "btnSettings", "Settings", "Settings");
+    btnAbout = StudioBarButton(this, tools, toolsPanel, "btnAbout", "About", "About");
     btnFeedback
-        = paneButton(this, tools, toolsPanel, "btnFeedback", "Feedback", "Display feedback form (F1)");
+        = StudioBarButton(this, tools, toolsPanel, "btnFeedback", "Feedback", "Display feedback form (F1)");
 
     btnImagePane->OnClick = [this](vcl::TComponent*) { btnDetailViewClick(btnImagePane); };
     btnCloseImagePanel->OnClick = [this](vcl::TComponent*) { btnCloseTagPanelClick(btnCloseImagePanel); };

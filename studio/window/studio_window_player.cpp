@@ -1,6 +1,7 @@
 // The studio window's player tool bar, its tray menu and the messages of the program family:
 // the TfZorvane members of that topic.
 
+#include "studio/window/studio_bar_button.h"
 #include "studio/window/studio_window.h"
 #include "studio/window/studio_window_parts.h"
 
@@ -47,25 +48,12 @@ constexpr int kPlayerSongListMax = 64;
 constexpr int kPlayerSeekDelayMs = 100;
 constexpr int kPlayerDeck = 0;
 
-vcl::TSpeedButton* playerButton(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinControl* parent,
-                                const char* name, const char* caption, const char* hint)
-{
-    auto* button = new vcl::TSpeedButton(owner);
-    button->Name = QLatin1String(name);
-    button->SetParent(parent);
-    button->SetCaption(QLatin1String(caption));
-    button->SetHint(QLatin1String(hint));
-    button->SetShowHint(true);
-    bar->addWidget(button->Widget());
-    return button;
-}
-
 // The transport buttons carry the usual media glyphs in place of captions (their hints name
 // them), which leaves the bar room for every captioned button at the usual window width.
 vcl::TSpeedButton* playerGlyphButton(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinControl* parent,
                                      const char* name, QStyle::StandardPixmap glyph, const char* hint)
 {
-    vcl::TSpeedButton* button = playerButton(owner, bar, parent, name, "", hint);
+    vcl::TSpeedButton* button = StudioBarButton(owner, bar, parent, name, "", hint);
     button->Button()->setIcon(button->Button()->style()->standardIcon(glyph));
     return button;
 }
@@ -226,12 +214,12 @@ void TfZorvane::buildPlayerBar()
     btnPrevious
         = playerGlyphButton(this, bar, tbPlayer, "btnPrevious", QStyle::SP_MediaSkipBackward, "Previous");
     btnNext = playerGlyphButton(this, bar, tbPlayer, "btnNext", QStyle::SP_MediaSkipForward, "Next");
-    btnAutoplay = playerButton(this, bar, tbPlayer, "btnAutoplay", "Autoplay", "Play the focused file");
-    btnMute = playerButton(this, bar, tbPlayer, "btnMute", "Mute", "Mute");
+    btnAutoplay = StudioBarButton(this, bar, tbPlayer, "btnAutoplay", "Autoplay", "Play the focused file");
+    btnMute = StudioBarButton(this, bar, tbPlayer, "btnMute", "Mute", "Mute");
     btnLocateSong
-        = playerButton(this, bar, tbPlayer, "btnLocateSong", "Locate", "Show the folder of the song");
-    btnShowPlayer = playerButton(this, bar, tbPlayer, "btnShowPlayer", "Show Theater", "Show Theater");
-    btnVolume = playerButton(this, bar, tbPlayer, "btnVolume", "Volume", "Volume");
+        = StudioBarButton(this, bar, tbPlayer, "btnLocateSong", "Locate", "Show the folder of the song");
+    btnShowPlayer = StudioBarButton(this, bar, tbPlayer, "btnShowPlayer", "Show Theater", "Show Theater");
+    btnVolume = StudioBarButton(this, bar, tbPlayer, "btnVolume", "Volume", "Volume");
     cOffsetBar = playerBar(this, bar, tbPlayer, "cOffsetBar", kStudioPositionBarMax, 3);
     cVolumeBar = playerBar(this, bar, tbPlayer, "cVolumeBar", kStudioVolumeBarMax, 1);
     cVolumeBar2 = playerBar(this, bar, tbPlayer, "cVolumeBar2", kStudioVolumeBarMax, 1);

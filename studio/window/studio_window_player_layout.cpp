@@ -2,6 +2,7 @@
 // lower panel on the "Explore" tab, "Folders" and "Exit", and the panels the user recolours:
 // the TfZorvane members of that topic.
 
+#include "studio/window/studio_bar_button.h"
 #include "studio/window/studio_window.h"
 #include "studio/window/studio_window_parts.h"
 
@@ -50,19 +51,6 @@ private:
     std::function<void()> handler_;
 };
 
-vcl::TSpeedButton* upkeepButton(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinControl* parent,
-                                const char* name, const char* caption, const char* hint)
-{
-    auto* button = new vcl::TSpeedButton(owner);
-    button->Name = QLatin1String(name);
-    button->SetParent(parent);
-    button->SetCaption(QLatin1String(caption));
-    button->SetHint(QLatin1String(hint));
-    button->SetShowHint(true);
-    bar->addWidget(button->Widget());
-    return button;
-}
-
 }  // namespace studio_window_upkeep
 
 void TfZorvane::buildUpkeepControls()
@@ -89,10 +77,10 @@ void TfZorvane::buildUpkeepControls()
     // "Folders" and "Exit" beside the other tool bar buttons.
     auto* tools = static_cast<QBoxLayout*>(btnSettings->Widget()->parentWidget()->layout());
     auto* toolsPanel = static_cast<vcl::TWinControl*>(btnSettings->Parent());
-    btnTreePane = upkeepButton(this, tools, toolsPanel, "btnTreePane", "Folders", "Toggle Folder Panel");
+    btnTreePane = StudioBarButton(this, tools, toolsPanel, "btnTreePane", "Folders", "Toggle Folder Panel");
     btnTreePane->Tag = 1;
     btnTreePane->SetDown(true);
-    btnExit = upkeepButton(this, tools, toolsPanel, "btnExit", "Exit", "Exit Application");
+    btnExit = StudioBarButton(this, tools, toolsPanel, "btnExit", "Exit", "Exit Application");
     btnTreePane->OnClick = [this](vcl::TComponent*) { btnTreePaneClick(); };
     btnExit->OnClick = [this](vcl::TComponent*) { btnExitClick(); };
 

@@ -20,13 +20,8 @@
 
 namespace {
 
-class PanelAdditionsTest : public zv::test::PanelTest {
+class PanelAdditionsTest : public zv::test::ShownPanelTest {
 protected:
-    void TearDown() override
-    {
-        panel.reset();
-        PanelTest::TearDown();
-    }
     // The playlist panel showing a new playlist of the album's songs.
     TCompilation* ShowPlaylistOf(TAlbum* album)
     {
@@ -43,8 +38,6 @@ protected:
             songs.push_back(c->Songs->GetSong(i));
         return songs;
     }
-
-    std::unique_ptr<TCompilationRenderer> panel;
 };
 
 // Every way of adding songs to the shown playlist, with the songs each must add: the rating

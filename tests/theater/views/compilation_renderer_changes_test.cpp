@@ -18,24 +18,8 @@
 
 namespace {
 
-class PanelChangesTest : public zv::test::PanelTest {
+class PanelChangesTest : public zv::test::ShownPanelTest {
 protected:
-    void TearDown() override
-    {
-        panel.reset();
-        PanelTest::TearDown();
-    }
-    // The playlist panel showing a new playlist of every song of the albums.
-    std::vector<TAlbum*> ShowPlaylist(int albums, int songs)
-    {
-        panel = MakePanel(0);
-        panel->NewPlaylist(QStringLiteral("Mix"), 0, true);
-        std::vector<TAlbum*> made = MakeAlbums(QStringLiteral("Ann"), albums, songs);
-        for (TAlbum* album : made)
-            for (int i = 0; i < album->Songs->Count(); ++i)
-                panel->AddSong(album->Songs->GetSong(i));
-        return made;
-    }
     int SongsOf(TAlbum* album) const
     {
         const TCompilation* shown = panel->GetShownCompilation();
@@ -44,8 +28,6 @@ protected:
             count += shown->Songs->GetSong(i)->Album == album;
         return count;
     }
-
-    std::unique_ptr<TCompilationRenderer> panel;
 };
 
 TEST_F(PanelChangesTest, OneSongOfANewAlbumAddsOnlyThatSong)

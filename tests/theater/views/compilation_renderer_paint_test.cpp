@@ -32,25 +32,8 @@ namespace {
 
 using zv::test::RegisteredElems;
 
-class PanelPaintTest : public zv::test::PanelTest {
+class PanelPaintTest : public zv::test::ShownPanelTest {
 protected:
-    void TearDown() override
-    {
-        panel.reset();
-        PanelTest::TearDown();
-    }
-
-    // The playlist panel showing a new playlist of every song of the albums, album by album.
-    std::vector<TAlbum*> ShowPlaylist(int albums, int songs)
-    {
-        panel = MakePanel(0);
-        panel->NewPlaylist(QStringLiteral("Mix"), 0, true);
-        std::vector<TAlbum*> made = MakeAlbums(QStringLiteral("Ann"), albums, songs);
-        for (TAlbum* album : made)
-            for (int i = 0; i < album->Songs->Count(); ++i)
-                panel->AddSong(album->Songs->GetSong(i));
-        return made;
-    }
     // The artist panel showing a group of that many albums, the first one focused. Each group
     // has an artist of its own: selections are remembered by the group's artist.
     std::vector<TAlbum*> ShowArtist(int albums)
@@ -102,7 +85,6 @@ protected:
     TFilterSelectedAlbums& Selection() const { return *panel->PrimaryInfo->SelectedAlbums; }
 
     vcl::FakeInputState input;
-    std::unique_ptr<TCompilationRenderer> panel;
 };
 
 // --- layout ------------------------------------------------------------------------------------

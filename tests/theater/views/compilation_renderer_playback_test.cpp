@@ -18,13 +18,8 @@
 
 namespace {
 
-class PanelPlaybackTest : public zv::test::PanelTest {
+class PanelPlaybackTest : public zv::test::ShownPanelTest {
 protected:
-    void TearDown() override
-    {
-        panel.reset();
-        PanelTest::TearDown();
-    }
     // The artist panel showing one album of Songs songs; its first song is opened paused.
     TAlbum* ShowOneAlbum(int songs)
     {
@@ -35,8 +30,6 @@ protected:
     }
     TSong* LastPlayed() const { return window.deckPlays.empty() ? nullptr : window.deckPlays.back().song; }
     bool LastPaused() const { return !window.deckPlays.empty() && window.deckPlays.back().paused; }
-
-    std::unique_ptr<TCompilationRenderer> panel;
 };
 
 struct EndCase {

@@ -16,11 +16,11 @@
 
 namespace {
 
-class PanelRenameTest : public zv::test::PanelTest {
+class PanelRenameTest : public zv::test::ShownPanelTest {
 protected:
     void SetUp() override
     {
-        PanelTest::SetUp();
+        ShownPanelTest::SetUp();
         window.filenameEdit = std::make_unique<vcl::TEdit>(nullptr);
         window.filenameEdit->SetVisible(false);
         panel = MakePanel(0);
@@ -32,7 +32,7 @@ protected:
     {
         panel.reset();
         window.filenameEdit.reset();
-        PanelTest::TearDown();
+        ShownPanelTest::TearDown();
     }
     static void Touch(const QString& path)
     {
@@ -50,7 +50,6 @@ protected:
     QString File(const char* base) const { return Path(gPlaylistsDir, base); }
 
     vcl::ScriptedPrompt prompt;
-    std::unique_ptr<TCompilationRenderer> panel;
     TCompilation* playlist = nullptr;
     int windowClicksBeside = 0;
 };

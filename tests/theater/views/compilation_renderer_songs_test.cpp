@@ -35,26 +35,15 @@ std::intptr_t ObjectValue(TModelItem* item)
     return ElemValueOf(item);
 }
 
-class PanelSongsTest : public zv::test::PanelTest {
+class PanelSongsTest : public zv::test::ShownPanelTest {
 protected:
     void TearDown() override
     {
         panel.reset();
         other.reset();
-        PanelTest::TearDown();
+        ShownPanelTest::TearDown();
     }
 
-    // The playlist panel showing a new playlist of every song of the albums, album by album.
-    std::vector<TAlbum*> ShowPlaylist(int albums, int songs)
-    {
-        panel = MakePanel(0);
-        panel->NewPlaylist(QStringLiteral("Mix"), 0, true);
-        std::vector<TAlbum*> made = MakeAlbums(QStringLiteral("Ann"), albums, songs);
-        for (TAlbum* album : made)
-            for (int i = 0; i < album->Songs->Count(); ++i)
-                panel->GetShownCompilation()->AddSong(album->Songs->GetSong(i));
-        return made;
-    }
     // The artist panel (in `other` when the playlist panel is `panel`) showing a new group.
     std::vector<TAlbum*> ShowArtist(std::unique_ptr<TCompilationRenderer>& target, int albums)
     {
@@ -86,7 +75,6 @@ protected:
 
     vcl::FakeInputState input;
     vcl::ScriptedPrompt prompt;
-    std::unique_ptr<TCompilationRenderer> panel;
     std::unique_ptr<TCompilationRenderer> other;
 };
 

@@ -22,24 +22,8 @@
 
 namespace {
 
-class PanelWindowTest : public zv::test::PanelTest {
+class PanelWindowTest : public zv::test::ShownPanelTest {
 protected:
-    void TearDown() override
-    {
-        panel.reset();
-        PanelTest::TearDown();
-    }
-    // The playlist panel showing a new playlist of the albums' songs.
-    std::vector<TAlbum*> ShowPlaylist(int albums, int songs)
-    {
-        panel = MakePanel(0);
-        panel->NewPlaylist(QStringLiteral("Mix"), 0, true);
-        std::vector<TAlbum*> made = MakeAlbums(QStringLiteral("Ann"), albums, songs);
-        for (TAlbum* album : made)
-            for (int i = 0; i < album->Songs->Count(); ++i)
-                panel->GetShownCompilation()->AddSong(album->Songs->GetSong(i));
-        return made;
-    }
     void ClickRow(TSong* song)
     {
         TElem elem(ElemValueOf(static_cast<TModelItem*>(song->Album)),
@@ -62,7 +46,6 @@ protected:
     }
 
     vcl::FakeInputState input;
-    std::unique_ptr<TCompilationRenderer> panel;
 };
 
 TEST_F(PanelWindowTest, SelectionChangesOfRowsAreToldToTheWindow)

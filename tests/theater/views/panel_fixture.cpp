@@ -51,6 +51,23 @@ void PanelTest::TearDown()
     ModelTest::TearDown();
 }
 
+void ShownPanelTest::TearDown()
+{
+    panel.reset();
+    PanelTest::TearDown();
+}
+
+std::vector<TAlbum*> ShownPanelTest::ShowPlaylist(int albums, int songs)
+{
+    panel = MakePanel(0);
+    panel->NewPlaylist(QStringLiteral("Mix"), 0, true);
+    std::vector<TAlbum*> made = MakeAlbums(QStringLiteral("Ann"), albums, songs);
+    for (TAlbum* album : made)
+        for (int i = 0; i < album->Songs->Count(); ++i)
+            panel->AddSong(album->Songs->GetSong(i));
+    return made;
+}
+
 std::vector<TAlbum*> PanelTest::MakeAlbums(const QString& artist, int count, int songs)
 {
     TCompilation* group = nullptr;

@@ -43,4 +43,16 @@ private:
     QString saved_[4];
 };
 
+// The test bed with one panel under test, which goes before the library and the folders.
+class ShownPanelTest : public PanelTest {
+protected:
+    void TearDown() override;
+
+    // Makes `panel` the playlist panel showing a new playlist "Mix" of every song of Albums new
+    // albums of "Ann" with Songs songs each, added album by album as the window adds them.
+    std::vector<TAlbum*> ShowPlaylist(int albums, int songs);
+
+    std::unique_ptr<TCompilationRenderer> panel;
+};
+
 }  // namespace zv::test
