@@ -5,6 +5,7 @@
 #include "tags/facade/tag_reading.h"
 #include "tags/id3v1/id3v1_tag.h"
 #include "tests/support/files.h"
+#include "tests/support/mutagen_reader.h"
 #include "tests/support/tones.h"
 #include "tests/support/tool_runner.h"
 #include "tests/tags/tag_fixtures.h"
@@ -41,15 +42,6 @@ bool InCi()
             GTEST_SKIP() << name << " is not installed";                                                     \
         }                                                                                                    \
     } while (false)
-
-// The Python that has mutagen (Debian's python3-mutagen lives beside the system's Python).
-QString MutagenPython()
-{
-    for (const QString& python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")})
-        if (runTool(python, {QStringLiteral("-c"), QStringLiteral("import mutagen")}))
-            return python;
-    return {};
-}
 
 bool HasFfprobe()
 {
@@ -180,7 +172,7 @@ TEST(TagEdit, FieldsRoundTripThroughOurReaderAndFfprobeAndTheAudioStays)
 
 TEST(TagEdit, MutagenReadsTheFieldsWritten)
 {
-    const QString python = MutagenPython();
+    const QString python = zv::test::MutagenPython();
     REQUIRE_TOOL(!python.isEmpty(), "mutagen");
     const QString path = Mp3Around(QStringLiteral("mutagen/fields.mp3"), {}, {});
     ASSERT_EQ(TagEdit(QStringList {path} + kFields), 0);
@@ -212,7 +204,7 @@ QJsonObject MutagenAsfValues(const QString& python, const QString& path, const Q
 
 TEST(TagEdit, SettingAWmaTextReplacesEveryAttributeOfItsName)
 {
-    const QString python = MutagenPython();
+    const QString python = zv::test::MutagenPython();
     REQUIRE_TOOL(!python.isEmpty(), "mutagen");
     const QString path = zv::test::ffmpegTone(
         QStringLiteral("second-author.wma"), 3,
@@ -281,7 +273,7 @@ QByteArray Frame24(const char* id, const QByteArray& data)
 
 TEST(TagEdit, AVersion24SourceKeepsEveryFrameMutagenReads)
 {
-    const QString python = MutagenPython();
+    const QString python = zv::test::MutagenPython();
     REQUIRE_TOOL(!python.isEmpty(), "mutagen");
     QByteArray picture(300, '\0');
     for (int i = 0; i < picture.size(); ++i)

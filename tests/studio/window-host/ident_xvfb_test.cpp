@@ -7,6 +7,7 @@
 
 #include "tests/studio/window/lookup_album_fixture.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/mutagen_reader.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
 
@@ -23,32 +24,11 @@ namespace {
 // empty when no interpreter here has mutagen.
 QMap<QString, QStringList> identMutagenTags(const QString& folder)
 {
-    static const char* const script = R"(import sys, os, mutagen
-folder = sys.argv[1]
-for name in sorted(os.listdir(folder)):
-    f = mutagen.File(os.path.join(folder, name), easy=True)
-    if f is None:
-        continue
-    fields = [(f.get(key) or [''])[0] for key in ('title', 'artist', 'album')]
-    sys.stdout.write(name + '\t' + '\t'.join(fields) + '\n')
-)";
-    // The distribution's package installs mutagen for the system's interpreter, which need not
-    // be the first python3 on the path.
-    QMap<QString, QStringList> tags;
-    for (const QString& python : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
-        QProcess reader;
-        reader.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), folder});
-        if (!reader.waitForFinished(60000) || reader.exitStatus() != QProcess::NormalExit
-            || reader.exitCode() != 0)
-            continue;
-        for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n')) {
-            const QStringList parts = line.split(u'\t');
-            if (parts.size() == 4)
-                tags.insert(parts[0], parts.mid(1));
-        }
-        break;
-    }
-    return tags;
+    const QString python = zv::test::MutagenPython();
+    if (python.isEmpty())
+        return {};
+    return zv::test::MutagenEasyFields(
+        python, folder, {QStringLiteral("title"), QStringLiteral("artist"), QStringLiteral("album")});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // files back with python3-mutagen after each save and compares them with the rows; the audio
 // bytes must not change. The screenshots stay in the build folder (studio-screens/).
 
+#include "tests/support/mutagen_reader.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
 
@@ -33,13 +34,7 @@ TEST(StudioEditingOnXvfb, TypedArtistIsSavedUndoneAndFilesAreRenamed)
         GTEST_SKIP() << server.why().toStdString();
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "xdotool is not installed";
-    // The distribution's package installs mutagen for the system's interpreter, which need not
-    // be the first python3 on the path.
-    QString python;
-    for (const QString& candidate : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")})
-        if (python.isEmpty()
-            && QProcess::execute(candidate, {QStringLiteral("-c"), QStringLiteral("import mutagen")}) == 0)
-            python = candidate;
+    const QString python = zv::test::MutagenPython();
     if (python.isEmpty() && editingRunSkips(QStringLiteral("python3-mutagen is not installed")))
         GTEST_SKIP() << "python3-mutagen is not installed";
 

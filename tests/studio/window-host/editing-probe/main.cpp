@@ -21,6 +21,7 @@
 #include "studio/rows/file_row.h"
 #include "studio/window/studio_window.h"
 #include "tests/support/event_pump.h"
+#include "tests/support/mutagen_reader.h"
 #include "tests/support/screen_probe.h"
 
 #include <QApplication>
@@ -74,55 +75,22 @@ QByteArray audioDigest(const QString& path)
 // The artists and titles python3-mutagen reads, by file name.
 QMap<QString, QPair<QString, QString>> mutagenTags(const QString& python, const QString& folder)
 {
-    static const char* const script = R"(import sys, os, mutagen
-folder = sys.argv[1]
-for name in sorted(os.listdir(folder)):
-    f = mutagen.File(os.path.join(folder, name), easy=True)
-    if f is None:
-        continue
-    artist = (f.get('artist') or [''])[0]
-    title = (f.get('title') or [''])[0]
-    sys.stdout.write(name + '\t' + artist + '\t' + title + '\n')
-)";
-    QProcess reader;
-    reader.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), folder});
     QMap<QString, QPair<QString, QString>> tags;
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
-        std::printf("mutagen: %s\n", reader.readAllStandardError().constData());
-        return tags;
-    }
-    for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n')) {
-        const QStringList parts = line.split(u'\t');
-        if (parts.size() == 3)
-            tags.insert(parts[0], {parts[1], parts[2]});
-    }
+    const QMap<QString, QStringList> read
+        = MutagenEasyFields(python, folder, {QStringLiteral("artist"), QStringLiteral("title")});
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        tags.insert(it.key(), {it.value()[0], it.value()[1]});
     return tags;
 }
 
 // The track numbers python3-mutagen reads, by file name (the number before any "/").
 QMap<QString, int> mutagenTracks(const QString& python, const QString& folder)
 {
-    static const char* const script = R"(import sys, os, mutagen
-folder = sys.argv[1]
-for name in sorted(os.listdir(folder)):
-    f = mutagen.File(os.path.join(folder, name), easy=True)
-    if f is None:
-        continue
-    track = (f.get('tracknumber') or ['0'])[0].split('/')[0]
-    sys.stdout.write(name + '\t' + track + '\n')
-)";
-    QProcess reader;
-    reader.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), folder});
     QMap<QString, int> tracks;
-    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
-        std::printf("mutagen: %s\n", reader.readAllStandardError().constData());
-        return tracks;
-    }
-    for (const QString& line : QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n')) {
-        const QStringList parts = line.split(u'\t');
-        if (parts.size() == 2)
-            tracks.insert(parts[0], parts[1].toInt());
-    }
+    const QMap<QString, QStringList> read
+        = MutagenEasyFields(python, folder, {QStringLiteral("tracknumber")});
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        tracks.insert(it.key(), it.value()[0].section(u'/', 0, 0).toInt());
     return tracks;
 }
 
