@@ -124,6 +124,17 @@ protected:
         return matched;
     }
 
+    // A new window at 1000x700 on the folder; whether it came to the Edit Tags tab with the
+    // folder filled.
+    bool StartOn(const QString& folder)
+    {
+        window = std::make_unique<TfZorvane>(*settings, QStringList {folder});
+        window->SetBounds(0, 0, 1000, 700);
+        window->Show();
+        return zv::test::pumpUntil(
+            [&] { return window->tabTags->ActivePageIndex() == kTabEditTags && !window->FillPending(); });
+    }
+
     std::unique_ptr<TkxIniFile> settings;
     std::unique_ptr<TfZorvane> window;
 };
@@ -348,13 +359,6 @@ TEST_F(StudioLookupTest, TheFieldsAndTheLookupGroupMoveIntoTheBottomPanelAndBack
 {
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/bottom");
     ASSERT_TRUE(QDir().mkpath(folder));
-    const auto start = [&] {
-        window = std::make_unique<TfZorvane>(*settings, QStringList {folder});
-        window->SetBounds(0, 0, 1000, 700);
-        window->Show();
-        return zv::test::pumpUntil(
-            [&] { return window->tabTags->ActivePageIndex() == kTabEditTags && !window->FillPending(); });
-    };
     const auto fields = [&] {
         return std::vector<QWidget*> {
             window->eTrack->Widget(),  window->eTitle->Widget(),     window->eArtist->Widget(),
@@ -369,7 +373,7 @@ TEST_F(StudioLookupTest, TheFieldsAndTheLookupGroupMoveIntoTheBottomPanelAndBack
                 {field->parentWidget(), QRect(field->mapTo(window->Widget(), QPoint()), field->size())});
         return at;
     };
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(StartOn(folder));
     TStudioIdentification* ident = &window->Identification();
     ident->tabLower->SetActivePageIndex(1);
     EXPECT_TRUE(ident->pnlBottomEditing->Widget()->isVisible());
@@ -411,7 +415,7 @@ TEST_F(StudioLookupTest, TheFieldsAndTheLookupGroupMoveIntoTheBottomPanelAndBack
     ident->btnEditsBottom->Click();
     window->Close();
     window.reset();
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(StartOn(folder));
     ident = &window->Identification();
     EXPECT_TRUE(ident->btnBrainzBottom->Down());
     EXPECT_TRUE(ident->btnEditsBottom->Down());
@@ -427,14 +431,7 @@ TEST_F(StudioLookupTest, SwapBrainzPanelExchangesThePanesThatHoldTheLookupGroup)
 {
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/swap");
     ASSERT_TRUE(QDir().mkpath(folder));
-    const auto start = [&] {
-        window = std::make_unique<TfZorvane>(*settings, QStringList {folder});
-        window->SetBounds(0, 0, 1000, 700);
-        window->Show();
-        return zv::test::pumpUntil(
-            [&] { return window->tabTags->ActivePageIndex() == kTabEditTags && !window->FillPending(); });
-    };
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(StartOn(folder));
     TStudioIdentification* ident = &window->Identification();
     QWidget* group = ident->grpBrainzTracks->Widget();
     EXPECT_TRUE(ident->btnSwapBrainzPanel->Enabled());
@@ -461,7 +458,7 @@ TEST_F(StudioLookupTest, SwapBrainzPanelExchangesThePanesThatHoldTheLookupGroup)
 
     window->Close();
     window.reset();
-    ASSERT_TRUE(start());
+    ASSERT_TRUE(StartOn(folder));
     ident = &window->Identification();
     EXPECT_EQ(ident->btnSwapBrainzPanel->Tag, 3);
     EXPECT_TRUE(ident->spEditor2->Pane1()->Widget()->isAncestorOf(ident->grpBrainzTracks->Widget()));
