@@ -1,3 +1,4 @@
+#include "studio/window/studio_one_shot.h"
 #include "studio/window/studio_window.h"
 
 #include "foundation/files/file_finder.h"
@@ -70,26 +71,6 @@ vcl::TToolButton* folderToolButton(vcl::TComponent* owner, vcl::TToolBar* bar, c
     button->SetHint(QLatin1String(hint));
     button->SetShowHint(true);
     return button;
-}
-
-vcl::TTimer* folderToolTimer(vcl::TComponent* owner, const char* name, int interval,
-                             std::function<void()> fire)
-{
-    auto* timer = new vcl::TTimer(owner);
-    timer->Name = QLatin1String(name);
-    timer->SetEnabled(false);
-    timer->SetInterval(interval);
-    timer->SetOnTimer([timer, fire = std::move(fire)](vcl::TComponent*) {
-        timer->SetEnabled(false);
-        fire();
-    });
-    return timer;
-}
-
-void restartFolderToolTimer(vcl::TTimer* timer)
-{
-    timer->SetEnabled(false);
-    timer->SetEnabled(true);
 }
 
 // A toggle's tag and down state change together.
@@ -216,7 +197,7 @@ void TfZorvane::buildFolderTools()
     cShortcutView->OnFillComplete = [this](vcl::TComponent*) { cShortcutViewFillComplete(); };
     cShortcutView->OnDblClickOpen = [this](int, bool& handled) {
         handled = true;
-        restartFolderToolTimer(tmShortcutUpdate);
+        RestartStudioTimer(tmShortcutUpdate);
     };
 
     cbbFileFilter = new vcl::TComboBox(this);
@@ -233,16 +214,16 @@ void TfZorvane::buildFolderTools()
     QObject::connect(cbbFileFilter->Combo(), qOverload<int>(&QComboBox::activated), cbbFileFilter->Widget(),
                      [this](int) { cbbFileFilterCloseUp(); });
 
-    tmFileFilterChange = folderToolTimer(this, "tmFileFilterChange", kFileFilterTypingMs, [this] {
+    tmFileFilterChange = StudioOneShot(this, "tmFileFilterChange", kFileFilterTypingMs, [this] {
         btnFileFilter->Tag = 0;
         btnFileFilterClick();
     });
-    tmShortcutUpdate = folderToolTimer(this, "tmShortcutUpdate", kShortcutUpdateMs, [this] {
+    tmShortcutUpdate = StudioOneShot(this, "tmShortcutUpdate", kShortcutUpdateMs, [this] {
         const int focused = cShortcutView->FocusedIndex();
         if (focused >= 0)
             mnFavoritesClick(focused);
     });
-    tmRefocus = folderToolTimer(this, "tmRefocus", kRefocusMs, [this] { tmRefocusTimer(); });
+    tmRefocus = StudioOneShot(this, "tmRefocus", kRefocusMs, [this] { tmRefocusTimer(); });
 
     btnGotoDesktop->OnClick = [this](vcl::TComponent*) { btnGotoDesktopClick(); };
     btnComputer->OnClick = [this](vcl::TComponent*) { btnComputerClick(); };
@@ -599,13 +580,13 @@ void TfZorvane::cbbFileFilterChange()
     // Typing waits a second; a running timer keeps its interval.
     if (!tmFileFilterChange->Enabled())
         tmFileFilterChange->SetInterval(kFileFilterTypingMs);
-    restartFolderToolTimer(tmFileFilterChange);
+    RestartStudioTimer(tmFileFilterChange);
 }
 
 void TfZorvane::cbbFileFilterCloseUp()
 {
     tmFileFilterChange->SetInterval(kFileFilterChosenMs);
-    restartFolderToolTimer(tmFileFilterChange);
+    RestartStudioTimer(tmFileFilterChange);
 }
 
 // ---- refocus after rows left the list

@@ -1,5 +1,6 @@
 #include "studio/window/studio_window.h"
 #include "studio/window/studio_bar_button.h"
+#include "studio/window/studio_one_shot.h"
 
 #include "studio/player/studio_audio_player.h"
 #include "studio/window/studio_identification.h"
@@ -68,25 +69,6 @@ const char* const kStudioColumnCaptions[kStudioColumnCount]
        "Artist", "Album", "Year",  "Genre",  "Filename", "Comment"};
 constexpr bool kStudioColumnRight[kStudioColumnCount]
     = {false, false, false, true, true, true, false, false, true, false, false, false};
-
-vcl::TTimer* studioOneShot(vcl::TComponent* owner, const char* name, int interval, std::function<void()> fire)
-{
-    auto* timer = new vcl::TTimer(owner);
-    timer->Name = QLatin1String(name);
-    timer->SetEnabled(false);
-    timer->SetInterval(interval);
-    timer->SetOnTimer([timer, fire = std::move(fire)](vcl::TComponent*) {
-        timer->SetEnabled(false);
-        fire();
-    });
-    return timer;
-}
-
-void restartStudioTimer(vcl::TTimer* timer)
-{
-    timer->SetEnabled(false);
-    timer->SetEnabled(true);
-}
 
 }  // namespace
 
@@ -303,21 +285,21 @@ void TfZorvane::buildControls()
     cFileView->SetColumns(columns);
 
     tmDeferredInit
-        = studioOneShot(this, "tmDeferredInit", kDeferredInitMs, [this] { tmDeferredInitTimer(); });
+        = StudioOneShot(this, "tmDeferredInit", kDeferredInitMs, [this] { tmDeferredInitTimer(); });
     mDeferredTreeChange
-        = studioOneShot(this, "mDeferredTreeChange", kTreeChangeMs, [this] { OnNewFolderSet(); });
-    tmWake = studioOneShot(this, "tmWake", kWakeMs, [this] {
+        = StudioOneShot(this, "mDeferredTreeChange", kTreeChangeMs, [this] { OnNewFolderSet(); });
+    tmWake = StudioOneShot(this, "tmWake", kWakeMs, [this] {
         for (TShellTree* tree : {cFileTree, cFileTree2})
             tree->SetDynamicRefresh(true);
         cFileView->SetDynamicRefresh(true);
         queueUntaggedRows();
     });
-    tmStoreSplitBarPos = studioOneShot(this, "tmStoreSplitBarPos", kStoreSplitterMs, [this] {
+    tmStoreSplitBarPos = StudioOneShot(this, "tmStoreSplitBarPos", kStoreSplitterMs, [this] {
         if (movedSplitter_)
             WriteSplitterSetting(settingsFile_, movedSplitter_->Name, movedSplitter_->Tag);
         movedSplitter_ = nullptr;
     });
-    mDeferredFilterChange = studioOneShot(this, "mDeferredFilterChange", kFilterChangeMs, [this] {
+    mDeferredFilterChange = StudioOneShot(this, "mDeferredFilterChange", kFilterChangeMs, [this] {
         switch (mDeferredFilterChange->Tag) {
         case 1:
             ApplyArtistViewFilter(true, false, true, false, false);
@@ -360,7 +342,7 @@ void TfZorvane::buildControls()
     const auto jumpChosen = [this](vcl::TSpeedButton* filter, int filterTag, int jumpTag) {
         filter->SetEnabled(true);
         mDeferredFilterChange->Tag = filter->Tag == 1 ? filterTag : jumpTag;
-        restartStudioTimer(mDeferredFilterChange);
+        RestartStudioTimer(mDeferredFilterChange);
     };
     QObject::connect(cbArtists->Combo(), qOverload<int>(&QComboBox::activated), cbArtists->Widget(),
                      [this, jumpChosen](int) { jumpChosen(btnFilterArtist, 1, 3); });
@@ -483,7 +465,7 @@ void TfZorvane::applyCommandLine()
         cFileTree->SelectPath(start.Root);
     // The tree's change event restarts the folder change; without one (the folder was selected
     // already) it starts here.
-    restartStudioTimer(mDeferredTreeChange);
+    RestartStudioTimer(mDeferredTreeChange);
 }
 
 void TfZorvane::SaveSettings()
@@ -550,7 +532,7 @@ void TfZorvane::StoreSplitterPos(vcl::TTwoPaneSplitter* splitter)
     if (movedSplitter_ && movedSplitter_ != splitter)
         WriteSplitterSetting(settingsFile_, movedSplitter_->Name, movedSplitter_->Tag);
     movedSplitter_ = splitter;
-    restartStudioTimer(tmStoreSplitBarPos);
+    RestartStudioTimer(tmStoreSplitBarPos);
 }
 
 win::LRESULT TfZorvane::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
@@ -579,7 +561,7 @@ void TfZorvane::powerBroadcast(win::WPARAM event)
     case 7:
     case 8:
     case 18:
-        restartStudioTimer(tmWake);
+        RestartStudioTimer(tmWake);
         break;
     default:
         break;
