@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -35,7 +36,11 @@ TEST(StudioOnXvfb, AThousandFilesAreShownBrowsedAndKeptForTheNextStart)
                             zv::test::smallMp3("Second", QStringLiteral("Band %1").arg(i % 4).toUtf8()));
     const QString second = zv::test::TempEnv::root() + QStringLiteral("/music/second");
     const QString screens = QStringLiteral(ZV_BINARY_DIR "/studio-screens");
-    QDir(screens).removeRecursively();
+    // Only this run's own pictures go: the folder holds the other studio runs' too, kept for a
+    // person to look at, and an old picture must not pass for a new one.
+    for (const QString& old : QDir(screens).entryList({QStringLiteral("[0-4]-*.png")}, QDir::Files))
+        QFile::remove(screens + QLatin1Char('/') + old);
+    QDir().mkpath(screens);
 
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
