@@ -169,7 +169,7 @@ ViewHost::ViewHost(QSize clientSize)
       offScreen_(clientSize.width(), clientSize.height()),
       albumPopup_(std::make_unique<vcl::TPopupMenu>(form_.get())),
       ratingMenu_(std::make_unique<vcl::TPopupMenu>(form_.get())), searchEdit_(new vcl::TEdit(form_.get())),
-      colors_(hostColors())
+      filenameEdit_(new vcl::TEdit(form_.get())), colors_(hostColors())
 {
     loadTestFont();
     form_->SetCaption(QStringLiteral("Zorvane view"));
@@ -183,6 +183,11 @@ ViewHost::ViewHost(QSize clientSize)
     searchEdit_->SetBounds(kSearchBoxLeft, kSearchBoxTop, kSearchBoxWidth, kSearchBoxHeight);
     searchEdit_->SetEnabled(false);
     searchEdit_->SetVisible(false);
+    filenameEdit_->Name = QStringLiteral("eFilename");
+    filenameEdit_->SetParent(form_.get());
+    filenameEdit_->SetBounds(kSearchBoxLeft, kSearchBoxTop, kSearchBoxWidth, kSearchBoxHeight);
+    filenameEdit_->SetEnabled(false);
+    filenameEdit_->SetVisible(false);
     // The host stands in for the theater window, the application's main form: what is sized by
     // the main form (the covers view's cells) is sized by the host's.
     if (!vcl::Application().MainForm())
@@ -216,6 +221,9 @@ QString ViewHost::MenuName(const void* menu) const
         return QStringLiteral("mnAlbumPopup");
     if (menu == ratingMenu_.get())
         return QStringLiteral("mnRating");
+    for (const auto& [name, named] : Menus)
+        if (menu == named)
+            return name;
     return QStringLiteral("?");
 }
 
@@ -698,6 +706,18 @@ void ViewHost::EndSearch()
 void ViewHost::SetEditActive(bool Active)
 {
     record(QStringLiteral("SetEditActive %1").arg(flagText(Active)));
+}
+
+vcl::TPopupMenu* ViewHost::FindMenu(const QString& Name)
+{
+    record(QStringLiteral("FindMenu ") + Name);
+    const auto found = Menus.find(Name);
+    return found == Menus.end() ? nullptr : found->second;
+}
+
+vcl::TEdit* ViewHost::FilenameEdit()
+{
+    return filenameEdit_;
 }
 
 void ViewHost::FocusWindow()

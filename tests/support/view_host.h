@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -48,7 +49,8 @@ public:
     // The calls recorded so far, and a callback told of each as it is made.
     const std::vector<QString>& Calls() const { return calls_; }
     std::function<void(const QString& call)> OnCall;
-    // "mnAlbumPopup" or "mnRating" for the host's menus, "-" for null, "?" for another.
+    // "mnAlbumPopup" or "mnRating" for the host's menus, the name in Menus for those, "-" for
+    // null, "?" for another.
     QString MenuName(const void* menu) const;
 
     // Where library changes go (not owned; null: nowhere).
@@ -82,6 +84,8 @@ public:
     bool AlbumSearchBoxEnabled = true;
     // The album browser's part of the window (not owned); null: a window without it.
     TAlbumBrowserWindow* BrowserPart = nullptr;
+    // The window's menus by name ("mnPlaylist" ...), which the viewer fills (not owned).
+    std::map<QString, vcl::TPopupMenu*> Menus;
 
     // The window's operations.
     void RefreshChangedAlbums(TAlbumList& albums, bool redraw) override;
@@ -163,6 +167,10 @@ public:
     void EndSearch() override;
     void SetEditActive(bool Active) override;
     void FocusWindow() override;
+    // The menus of Menus (the call is recorded); the name edit box "eFilename", an edit box over the client, hidden and
+    // disabled until a view shows it.
+    vcl::TPopupMenu* FindMenu(const QString& Name) override;
+    vcl::TEdit* FilenameEdit() override;
 
 private:
     class Input;
@@ -175,6 +183,7 @@ private:
     std::unique_ptr<vcl::TPopupMenu> albumPopup_;
     std::unique_ptr<vcl::TPopupMenu> ratingMenu_;
     vcl::TEdit* searchEdit_;  // the form's
+    vcl::TEdit* filenameEdit_;  // the form's
     TTheaterColorScheme colors_;
     std::unique_ptr<Input> input_;
     std::vector<TTheaterView*> views_;

@@ -7,7 +7,6 @@
 #include "drawing/colors.h"
 #include "drawing/elems.h"
 #include "drawing/mouse_focus.h"
-#include "drawing/skin_graphic.h"
 #include "drawing/skin_manager.h"
 #include "drawing/text_output.h"
 #include "foundation/process/environment.h"
@@ -90,6 +89,8 @@ TCompilationRenderer::TCompilationRenderer(TTheaterViewServices& services, int K
         = [this](TModelItem* Item, bool Selected) { services_.SongSelectionChanged(Item, Selected); };
     if (gElemManager)
         ElemList = gElemManager->NewElemList();
+    SecondListFocusElem = std::make_unique<TElem>();
+    SecondListHoverElem = std::make_unique<TElem>();
 
     auto addTab = [this](const QString& name, const QString& caption, const QString& folder) {
         Histories.push_back(std::make_unique<TAlbumHistory>(
@@ -279,7 +280,9 @@ vcl::TColor TCompilationRenderer::DimColor(vcl::TColor Color)
 
 int TCompilationRenderer::GetSpeakerColumnWidth()
 {
-    const int icon = gSkinManager && gSkinManager->SpeakerOn ? gSkinManager->SpeakerOn->Source().Width() : 0;
+    // The speaker icon's width, not the source picture of the speaker shape, which is drawn at
+    // the rows' icon size and would make the column several icons wide.
+    const int icon = gSkinManager ? gSkinManager->IconSpeaker.Width() : 0;
     return icon + 2 * (gSpacing / 2);
 }
 

@@ -443,6 +443,12 @@ public:
     double Dimming = 1.0;
     TAlbum* SecondFocusedAlbum = nullptr;  // not owned
     TModelItem* SecondListObject = nullptr;  // not owned; set while a second list is open
+    // The Value and Param of the element that opened the second-list album (a cover of the
+    // list) and of the tab entry that opened the second list. While the list shows, the
+    // trackers watch the list rectangle under these, so that the mouse moving from the entry or
+    // cover onto the list keeps it open.
+    std::unique_ptr<TElem> SecondListFocusElem;
+    std::unique_ptr<TElem> SecondListHoverElem;
     std::uint8_t ExternalItemType;
     QString Name;
     std::vector<std::unique_ptr<TAlbumHistory>> Histories;
@@ -522,6 +528,7 @@ private:
     // The album the second list shows when it has no artist group.
     std::unique_ptr<TCompilation> secondListCopy_;
     void repaintForFocus();
+    static void copyFocusValues(const TElem& From, TElem& To);
     // The displayed songs its rating filter shows, in list order.
     std::vector<TSong*> acceptedSongs();
     // Pops the menu up at the cursor and runs the item chosen.

@@ -240,8 +240,10 @@ void TCompilationRenderer::PrepareSongListMenu(vcl::TPopupMenu& Menu)
 
 void TCompilationRenderer::popupAtCursor(vcl::TPopupMenu& menu)
 {
-    if (vcl::TMenuItem* chosen = vcl::Prompt().PopupMenu(menu, vcl::GetCursorPos()))
-        chosen->Click();
+    // Through the menu's own Popup, which runs the chosen item once: the window system's menu
+    // fires the item's action itself before it returns.
+    const vcl::TPoint cursor = vcl::GetCursorPos();
+    menu.Popup(cursor.x(), cursor.y());
 }
 
 void TCompilationRenderer::popupSongListMenu()

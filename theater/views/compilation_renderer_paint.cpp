@@ -7,6 +7,7 @@
 #include "audio/song_in_play.h"
 #include "drawing/colors.h"
 #include "drawing/elems.h"
+#include "drawing/mouse_focus.h"
 #include "drawing/shadows.h"
 #include "drawing/shapes.h"
 #include "drawing/skin_graphic.h"
@@ -500,9 +501,19 @@ vcl::TRect TCompilationRenderer::drawContent(vcl::TBitmap& bitmap, const vcl::TR
     }
 
     drawFrame(canvas, vcl::Rect(body.Left, LastPanelRect.Top, body.Right, painted.Bottom));
-    if (registering_)
+    if (registering_) {
         gElemManager->AddPassiveElem(vcl::Rect(body.Left, LastPanelRect.Top, body.Right, painted.Bottom),
                                      kHelpPanel + Kind);
+        // The mouse moving from a tab entry or a second-list cover onto the list it opened is,
+        // for that tracker, a move within the same thing: the list stays.
+        if (SecondListObject)
+            if (TAlbumHistory* tab = tabAt(-1); tab && tab->FocusTracker)
+                tab->FocusTracker->AddTrackedElem(ListRect, SecondListHoverElem->GetValue(),
+                                                  SecondListHoverElem->GetParam());
+        if (SecondFocusedAlbum && SongList->FocusTracker)
+            SongList->FocusTracker->AddTrackedElem(ListRect, SecondListFocusElem->GetValue(),
+                                                   SecondListFocusElem->GetParam());
+    }
     return painted;
 }
 

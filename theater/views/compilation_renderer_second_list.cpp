@@ -81,6 +81,7 @@ void TCompilationRenderer::OpenSecondList(TModelItem* Object, bool Redraw)
             second.FocusedAlbum = album;
             second.SelectedAlbums->Add(album);
             SecondFocusedAlbum = album;
+            SecondListFocusElem->SetValue(ElemValueOf(static_cast<TModelItem*>(album)));
         }
     }
     if (Redraw)
@@ -103,8 +104,18 @@ void TCompilationRenderer::FocusSecondListAlbum(TAlbum* A)
 
 void TCompilationRenderer::HistoryEntryHover(TElem* Element, int /*X*/, int /*Y*/)
 {
-    if (Element)
-        OpenSecondList(ElemObject<TModelItem>(Element->GetValue()), true);
+    if (!Element)
+        return;
+    // The list rectangle is watched under the entry's Value and Param (see DrawContent): the
+    // tab's tracker then takes the mouse on the list for a move within the entry, not a leave.
+    copyFocusValues(*Element, *SecondListHoverElem);
+    OpenSecondList(ElemObject<TModelItem>(Element->GetValue()), true);
+}
+
+void TCompilationRenderer::copyFocusValues(const TElem& From, TElem& To)
+{
+    To.SetValue(From.GetValue());
+    To.SetParam(From.GetParam());
 }
 
 void TCompilationRenderer::HistoryEntryLeave(TElem* /*Element*/, int /*X*/, int /*Y*/)
@@ -119,8 +130,10 @@ void TCompilationRenderer::TabFocusEnter(TElem* Element, int /*X*/, int /*Y*/)
     TModelItem* entry = ElemObject<TModelItem>(Element->GetValue());
     if (HighlightOnHover)
         SetTabFocusItem(dynamic_cast<TAlbum*>(entry));
-    if (OpenOnHover && entry && entry != SecondListObject)
+    if (OpenOnHover && entry && entry != SecondListObject) {
+        copyFocusValues(*Element, *SecondListHoverElem);
         OpenSecondList(entry, true);
+    }
 }
 
 void TCompilationRenderer::TabFocusLeave(TElem* /*Element*/, int /*X*/, int /*Y*/)
@@ -143,6 +156,7 @@ void TCompilationRenderer::SongListFocusEnter(TElem* Element, int /*X*/, int /*Y
 {
     if (!Element)
         return;
+    copyFocusValues(*Element, *SecondListFocusElem);
     FocusSecondListAlbum(dynamic_cast<TAlbum*>(ElemObject<TModelItem>(Element->GetValue())));
     repaintForFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "drawing/colors.h"
 #include "drawing/elems.h"
+#include "drawing/skin_manager.h"
 #include "foundation/process/environment.h"
 #include "library/filters/set_filters.h"
 #include "library/model/album.h"
@@ -271,6 +272,24 @@ INSTANTIATE_TEST_SUITE_P(Decks, PanelFrame,
                                            FrameCase {1, TRenderFlags {7, 8}, -1}));
 
 // --- rows ----------------------------------------------------------------------------------------
+
+TEST_F(PanelPaintTest, TheSpeakerCellIsTheSpeakerIconWithItsMargins)
+{
+    std::vector<TAlbum*> albums = ShowPlaylist(1, 2);
+    panel->Options.Include(TCompilationRenderer::kOptionSpeaker);
+    Paint(vcl::Rect(10, 20, 400, 400));
+    const int column = gSkinManager->IconSpeaker.Width() + 2 * (gSpacing / 2);
+    EXPECT_EQ(panel->GetSpeakerColumnWidth(), column);
+    int cells = 0;
+    for (const TElem* e : RegisteredElems()) {
+        if (e->OnMouseDown != panel->SongList->OnSpeakerClick || e->Value != ElemValueOf(albums[0]->Songs->GetSong(0)))
+            continue;
+        ++cells;
+        // From one pixel into the column to its end.
+        EXPECT_EQ(e->Rect.Width(), column - 1);
+    }
+    EXPECT_EQ(cells, 1);
+}
 
 TEST_F(PanelPaintTest, RowsAreFoundByObjectAndByPoint)
 {

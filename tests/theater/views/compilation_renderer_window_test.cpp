@@ -4,6 +4,7 @@
 #include "theater/views/compilation_renderer.h"
 
 #include "drawing/elems.h"
+#include "drawing/mouse_focus.h"
 #include "library/model/album.h"
 #include "library/model/compilation.h"
 #include "library/model/filter_in_exclude.h"
@@ -194,6 +195,73 @@ TEST_F(PanelWindowTest, ASecondListPlaylistFollowsItsChangesUntilItCloses)
     EXPECT_EQ(window.redraws, closed);
     EXPECT_EQ(own->IndexOfAlbum(albums[0]), 0);
     delete other;
+}
+
+TEST_F(PanelWindowTest, AnOpenSecondListIsWatchedUnderTheEntryOrCoverThatOpenedIt)
+{
+    panel = MakePanel(1);
+    std::vector<TAlbum*> albums = MakeAlbums(QStringLiteral("Du"), 3);
+    ASSERT_TRUE(panel->ShowAlbum(albums[0], false, true, false, nullptr));
+    TAlbumHistory* tab = panel->GetHistory(-1);
+    TMouseFocusChange* tabTracker = tab->FocusTracker.get();
+    TMouseFocusChange* listTracker = panel->SongList->FocusTracker.get();
+    ASSERT_TRUE(tabTracker && listTracker);
+    // The elements over the painted list that the tracker watches.
+    const auto watching = [&](TMouseFocusChange* tracker) {
+        std::vector<const TElem*> found;
+        for (const TElem* e : zv::test::RegisteredElems())
+            if (e->Rect == panel->ListRect && e->OnFocusEnter == TElemEvent::Of<&TMouseFocusChange::ElemEntered>(tracker))
+                found.push_back(e);
+        return found;
+    };
+
+    PaintAll();
+    EXPECT_TRUE(watching(tabTracker).empty()) << "no second list is open";
+    EXPECT_TRUE(watching(listTracker).empty());
+
+    // A tab entry opens the list (the window's tab focus, and the tab's own hover alike).
+    panel->OpenOnHover = true;
+    TElem entry(ElemValueOf(static_cast<TModelItem*>(albums[1])), 7);
+    panel->TabFocusEnter(&entry, 0, 0);
+    ASSERT_TRUE(panel->HasSecondList());
+    PaintAll();
+    ASSERT_FALSE(panel->ListRect.IsEmpty());
+    std::vector<const TElem*> tabWatch = watching(tabTracker);
+    ASSERT_EQ(tabWatch.size(), 1u);
+    EXPECT_EQ(tabWatch[0]->Value, entry.Value);
+    EXPECT_EQ(tabWatch[0]->Param, 7);
+    // The album opened is the list's focused album, watched by the song list's tracker.
+    std::vector<const TElem*> listWatch = watching(listTracker);
+    ASSERT_EQ(listWatch.size(), 1u);
+    EXPECT_EQ(listWatch[0]->Value, entry.Value);
+
+    // The tab's tracker takes the mouse on the list for a move within the entry: the list stays.
+    TElem onList(tabWatch[0]->Value, tabWatch[0]->Param);
+    panel->HistoryEntryHover(&onList, 0, 0);
+    EXPECT_EQ(panel->SecondListObject, albums[1]);
+
+    // A cover of the list focuses its album; the list is watched under the cover's element.
+    TElem cover(ElemValueOf(static_cast<TModelItem*>(albums[2])), 3);
+    panel->SongListFocusEnter(&cover, 0, 0);
+    EXPECT_EQ(panel->SecondFocusedAlbum, albums[2]);
+    PaintAll();
+    listWatch = watching(listTracker);
+    ASSERT_EQ(listWatch.size(), 1u);
+    EXPECT_EQ(listWatch[0]->Value, cover.Value);
+    EXPECT_EQ(listWatch[0]->Param, 3);
+
+    // Another entry through the tab's own hover, then the list closes: nothing is watched.
+    TElem other(ElemValueOf(static_cast<TModelItem*>(albums[0])), 4);
+    panel->HistoryEntryHover(&other, 0, 0);
+    PaintAll();
+    tabWatch = watching(tabTracker);
+    ASSERT_EQ(tabWatch.size(), 1u);
+    EXPECT_EQ(tabWatch[0]->Value, other.Value);
+    EXPECT_EQ(tabWatch[0]->Param, 4);
+    panel->HistoryEntryLeave(&other, 0, 0);
+    PaintAll();
+    EXPECT_TRUE(watching(tabTracker).empty());
+    EXPECT_TRUE(watching(listTracker).empty());
 }
 
 TEST_F(PanelWindowTest, TheDropShadowDarkensAroundThePaintedPanel)

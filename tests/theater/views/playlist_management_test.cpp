@@ -6,6 +6,7 @@
 #include "library/model/album_list.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "tests/theater/views/panel_fixture.h"
 #include "theater/views/album_history.h"
@@ -13,11 +14,40 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
+
+// Answers a pop-up menu as the window system's menu does: the chosen item's action fires while
+// the menu is still open, and the item is then returned.
+class ActionFiringPrompt final : public vcl::TPrompt {
+public:
+    explicit ActionFiringPrompt(QString item) : item_(std::move(item)) { vcl::InstallPrompt(this); }
+    ~ActionFiringPrompt() override { vcl::InstallPrompt(nullptr); }
+    ActionFiringPrompt(const ActionFiringPrompt&) = delete;
+    ActionFiringPrompt& operator=(const ActionFiringPrompt&) = delete;
+
+    int MessageBox(const QString&, const QString&, unsigned) override { return vcl::IDNO; }
+    int ShowModal(vcl::TForm&) override { return vcl::mrCancel; }
+    vcl::TMenuItem* PopupMenu(vcl::TPopupMenu& menu, const vcl::TPoint&) override
+    {
+        vcl::TMenuItem* chosen = menu.Items()->FindByName(item_);
+        if (chosen)
+            chosen->Action()->trigger();
+        return chosen;
+    }
+    bool FileDialog(vcl::TFileDialogRequest&) override { return false; }
+    bool SelectDirectory(const QString&, QString&) override { return false; }
+    bool ChooseColor(vcl::TColor&) override { return false; }
+    bool ChooseFont(vcl::TFont&) override { return false; }
+
+private:
+    QString item_;
+};
 
 class PlaylistManagementTest : public zv::test::PanelTest {
 protected:
@@ -275,6 +305,25 @@ TEST_F(PlaylistManagementTest, AddAndSaveThroughTheDialogs)
     bool relative = false;
     EXPECT_EQ(TWinampPlaylist::LoadPlaylist(root + QStringLiteral("/copy.m3u"), relative, false),
               QStringList {albums[0]->Songs->GetSong(1)->FullPath()});
+}
+
+TEST_F(PlaylistManagementTest, TheTitleBarMenuRunsTheChosenItemOnce)
+{
+    vcl::TPopupMenu menu(nullptr);
+    menu.Name = QStringLiteral("mnPlaylist");
+    auto* item = new vcl::TMenuItem(&menu);
+    item->Name = QStringLiteral("mnNewPlaylist");
+    item->SetCaption(QStringLiteral("New Playlist"));
+    item->Tag = 3;
+    item->OnClick = [this](vcl::TComponent* sender) { Command(static_cast<vcl::TMenuItem*>(sender)->Tag); };
+    menu.Items()->Add(item);
+    window.menus.insert(QStringLiteral("mnPlaylist"), &menu);
+    panel->NewPlaylist(QStringLiteral("Mix"), 0, true);
+    const int before = panel->GetHistory(0)->GetCount();
+
+    ActionFiringPrompt prompt(QStringLiteral("mnNewPlaylist"));
+    Command(0);
+    EXPECT_EQ(panel->GetHistory(0)->GetCount(), before + 1) << "one click, one new playlist";
 }
 
 }  // namespace

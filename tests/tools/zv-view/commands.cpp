@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QAction>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -81,6 +83,29 @@ void shot(zv::test::ViewHost& host, const QString& name, const QString& folder)
               .arg(name, shown == painted ? QStringLiteral("same") : QStringLiteral("differ")));
 }
 
+// The items of the pop-up menu the X server shows, each "popup L,T,R,B CAPTION" in the
+// surface's coordinates, then "popup end"; false, printing nothing, while none shows.
+bool printPopup(zv::test::ViewHost& host)
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->windowHandle() || !menu->windowHandle()->isExposed())
+        return false;
+    for (QAction* action : menu->actions()) {
+            if (!action->isVisible() || action->isSeparator())
+                continue;
+            const QRect r = menu->actionGeometry(action);
+            const QPoint topLeft = host.Surface().mapFromGlobal(menu->mapToGlobal(r.topLeft()));
+            Print(QStringLiteral("popup %1,%2,%3,%4 %5")
+                      .arg(topLeft.x())
+                      .arg(topLeft.y())
+                      .arg(topLeft.x() + r.width())
+                      .arg(topLeft.y() + r.height())
+                      .arg(action->text()));
+    }
+    Print(QStringLiteral("popup end"));
+    return true;
+}
+
 // The value of KEY in a view's state line ("key=value" words), empty when it has none.
 QString stateValue(const QString& state, const QString& key)
 {
@@ -134,8 +159,16 @@ int Run(zv::test::ViewHost& host, ShownView& view, const QString& shotsFolder)
             awaited.reset();
         }
     };
+    // "popup": answered once a pop-up menu shows (it opens within a click's handling).
+    bool popupAsked = false;
+    const auto answerPopup = [&] {
+        if (popupAsked && printPopup(host))
+            popupAsked = false;
+    };
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &input,
                      answerAwaited);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &input,
+                     answerPopup);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char buffer[4096];
         const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -161,6 +194,10 @@ int Run(zv::test::ViewHost& host, ShownView& view, const QString& shotsFolder)
                 shot(host, argument, shotsFolder);
             else if (command == QLatin1String("elems"))
                 printElems(host);
+            else if (command == QLatin1String("popup")) {
+                popupAsked = true;
+                answerPopup();
+            }
             else if (command == QLatin1String("state"))
                 Print(QStringLiteral("state ") + view.State());
             else if (command == QLatin1String("await") && argument.contains(QLatin1Char(' '))) {

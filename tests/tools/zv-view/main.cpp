@@ -32,6 +32,8 @@
 //   await KEY VALUE
 //               answers "awaited KEY VALUE" once the view's state (above) holds KEY=VALUE, as
 //               soon as the program has handled what was pending (a timer may bring it)
+//   popup       the items of the pop-up menu on the screen: "popup L,T,R,B CAPTION" each, in
+//               the surface's coordinates, then "popup end"; answered once a menu shows
 //   quit        ends the program (so does the end of standard input or closing the window)
 // The browser view also takes "filter rating N", "filter year Y1 Y2", "sort N", "search TEXT",
 // "back" and "forward", which change its filters and order and step through its navigation

@@ -1,5 +1,6 @@
 #include "tests/tools/zv-view/panels_view.h"
 
+#include "audio/song_in_play.h"
 #include "drawing/elems.h"
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
@@ -13,6 +14,8 @@
 #include "library/model/song.h"
 #include "library/model/song_iterators.h"
 #include "library/model/song_list.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/std_controls.h"
 #include "tests/support/view_host.h"
 #include "tests/tools/zv-view/commands.h"
@@ -21,6 +24,7 @@
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/list_metrics.h"
 #include "theater/views/song_list_renderer.h"
+#include "theater/views/theater_view_services.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -62,6 +66,25 @@ private:
     std::function<vcl::TRect()> place_;
 };
 
+// The window's "mnPlaylist" items by their Tags, which the playlist panel takes as its commands.
+struct PlaylistMenuItem {
+    const char* name;
+    const char* caption;
+    int tag;
+    bool visible;
+};
+constexpr PlaylistMenuItem kPlaylistMenuItems[] = {
+    {"mnAddPlaylist", "Add Playlist..", 1, true},
+    {"mnImportPlaylist", "Import Playlist...", 9, true},
+    {"mnSavePlaylist", "Save", 2, false},
+    {"mnNewPlaylist", "New Playlist", 3, true},
+    {"mnRemovePlaylist", "Remove Playlist", 4, true},
+    {"mnDeletePlaylist", "Delete Playlist from Disk", 5, true},
+    {"mnRenamePlaylist", "Rename Playlist", 6, true},
+    {"mnClearPlaylist", "Remove all Songs", 7, true},
+    {"mnExportPlaylist", "Export Playlist...", 8, true},
+};
+
 class PanelsView final : public ShownView {
 public:
     PanelsView(zv::test::ViewHost& host, const std::vector<TAlbum*>& albums) : host_(host), albums_(albums)
@@ -90,6 +113,7 @@ public:
         if ((!shown || shown->Members->Count() == 0) && !albums_.empty())
             artist_->ShowAlbum(albums_.front(), false, true, false, nullptr);
         host.PlaylistRenderer = playlist_.get();
+        makePlaylistMenu();
         // The window's album search box shares the playlist panel's key handler.
         host.AlbumSearchEdit()->OnKeyUp = [this](vcl::TComponent* sender, int& key, vcl::TShiftState shift) {
             playlist_->RenameBoxKeyUp(sender, key, shift);
@@ -113,6 +137,8 @@ public:
             gElemManager->ResetElems(false);
         }
         host_.PlaylistRenderer = nullptr;
+        host_.Menus.erase(QStringLiteral("mnPlaylist"));
+        playlistMenu_.reset();
         host_.AlbumSearchEdit()->OnKeyUp = nullptr;
         playlist_->SaveSettings(*gSettings, false);
         artist_->SaveSettings(*gSettings, false);
@@ -143,10 +169,13 @@ public:
             add("excluded", p.SongList->ExcludedSongs->GetCount());
             add("rows", p.AlbumRowsPainted);
             add("first", p.FirstVisibleAlbumRow);
+            add("play", libraryIndex(host_.GetSongInPlay(kind)));
         }
         const vcl::TEdit* search = host_.AlbumSearchEdit();
         parts << QStringLiteral("search=%1").arg(search->Enabled() && search->Visible() ? 1 : 0)
               << QStringLiteral("searchtag=%1").arg(search->Tag);
+        const vcl::TEdit* rename = host_.FilenameEdit();
+        parts << QStringLiteral("rename=%1").arg(rename->Enabled() && rename->Visible() ? 1 : 0);
         return parts.join(QLatin1Char(' '));
     }
 
@@ -192,6 +221,14 @@ public:
             }
             playlist_->AddSong(song);
             Print(QStringLiteral("added ") + panelPointerText(song));
+        } else if (Name == QLatin1String("namebox")) {
+            const vcl::TEdit* box = host_.FilenameEdit();
+            Print(QStringLiteral("namebox ")
+                  + panelRectText(vcl::Rect(box->Left(), box->Top(), box->Left() + box->Width(),
+                                            box->Top() + box->Height())));
+        } else if (Name == QLatin1String("playlist")) {
+            const TCompilation* shown = playlist_->GetShownCompilation();
+            Print(QStringLiteral("playlist ") + (shown ? shown->PlaylistFile : QString()));
         } else if (Name == QLatin1String("search")) {
             // As the window opens its album search box for typing: shown, enabled, focused.
             vcl::TEdit* box = host_.AlbumSearchEdit();
@@ -217,6 +254,38 @@ private:
 
     TCompilationRenderer& panel(int kind) const { return kind == kArtistKind ? *artist_ : *playlist_; }
 
+    // The place of the song in play of the deck among the library's songs, -1 for none.
+    long long libraryIndex(const TSongInPlay* inPlay) const
+    {
+        long long index = 0;
+        for (const TAlbum* album : albums_)
+            for (int i = 0; i < album->Songs->Count(); ++i, ++index)
+                if (inPlay && album->Songs->GetSong(i) == inPlay->Song)
+                    return index;
+        return -1;
+    }
+
+    // The window's playlist menu, which the playlist panel's title bar and tabs pop up.
+    void makePlaylistMenu()
+    {
+        playlistMenu_ = std::make_unique<vcl::TPopupMenu>(&host_.Form());
+        playlistMenu_->Name = QStringLiteral("mnPlaylist");
+        for (const PlaylistMenuItem& entry : kPlaylistMenuItems) {
+            auto* item = new vcl::TMenuItem(playlistMenu_.get());
+            item->Name = QLatin1String(entry.name);
+            item->SetCaption(QLatin1String(entry.caption));
+            item->Tag = entry.tag;
+            item->SetVisible(entry.visible);
+            item->OnClick = [this](vcl::TComponent* sender) {
+                TElem command;
+                command.Value = static_cast<vcl::TMenuItem*>(sender)->Tag;
+                playlist_->PlaylistMenuCommand(&command);
+            };
+            playlistMenu_->Items()->Add(item);
+        }
+        host_.Menus[playlistMenu_->Name] = playlistMenu_.get();
+    }
+
     // The playlist panel on the left with its tab column to its right, the artist panel on the
     // right with its tab column to its left, each column W wide and 2M from its panel.
     vcl::TRect placeOf(int kind) const
@@ -237,6 +306,7 @@ private:
     std::unique_ptr<TCompilationRenderer> artist_;
     std::unique_ptr<PanelPainter> playlistPainter_;
     std::unique_ptr<PanelPainter> artistPainter_;
+    std::unique_ptr<vcl::TPopupMenu> playlistMenu_;
 };
 
 }  // namespace

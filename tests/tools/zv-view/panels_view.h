@@ -25,9 +25,11 @@ namespace zv::view {
 // (entries of the active tab), albumsP and songsP (of the shown compilation), focusP (index of
 // the focused album, -1 none), selectedP (selected albums), modeP (render mode), ratingP
 // (stars shown), speakerP (speaker column shown), excludedP (songs muted by their speaker),
-// rowsP (album rows painted), firstP (first visible album row); then search (the album search
-// box takes keys: 1) and searchtag (its Tag). The search box's keys go to the playlist panel's
-// key handler, as in the theater.
+// rowsP (album rows painted), firstP (first visible album row), playP (the place of the deck's
+// song in play among the library's songs, -1 none); then search (the album search box takes
+// keys: 1), searchtag (its Tag) and rename (the name edit box is open: 1). The search box's keys
+// go to the playlist panel's key handler, as in the theater. The host's "mnPlaylist" menu holds
+// the playlist commands by their Tags, as the window's does.
 // Commands:
 //   where P         "where P panel=L,T,R,B tabs=L,T,R,B": what the panel painted last and its
 //                   tab column with the tab buttons
@@ -37,6 +39,8 @@ namespace zv::view {
 //   library         "library 0xS ...": every song of the library
 //   add A S         the host adds song S of album A (library order, from 0) to the playlist
 //                   panel, as the window does for a song's "+"; "added 0xS" or "error ..."
+//   namebox         "namebox L,T,R,B": the name edit box's place in the client
+//   playlist        "playlist PATH": the file of the playlist the playlist panel shows
 //   search          opens the album search box for typing (Tag 1, enabled, shown, focused):
 //                   "search L,T,R,B", its place in the client
 std::unique_ptr<ShownView> MakePanelsView(zv::test::ViewHost& host, const std::vector<TAlbum*>& albums);
