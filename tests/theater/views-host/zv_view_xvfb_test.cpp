@@ -778,12 +778,14 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
 
 // The playlist and artist panels side by side: three albums of one artist and one of another,
 // three silent songs each. A person clicks the artist panel's "Charts" tab, its render-mode
-// button (covers to album rows) and its ratings button, then an album row; the host adds a song
-// to the playlist panel, whose speaker button and then the song's speaker the person clicks
-// (the song is muted). After each step what the panels registered while painting (the song
-// rows, album rows, tab entries and button states) is what their model holds, and the X server
-// shows the picture painted. A second start in the same home folder shows the same tab, mode,
-// selection, playlist and muted song, the playlist's file lying in the Playlists folder.
+// button (covers to album rows) and its ratings button, then an album row and a song's "+" (the
+// song joins the playlist panel), the playlist panel's speaker button and then the song's
+// speaker (the song is muted); then a song of the artist panel (it plays), and picks "Rename
+// Playlist" from the playlist panel's title-bar menu, types a name and Enter. After each step
+// what the panels registered while painting (the song rows, album rows, tab entries and button
+// states) is what their model holds, and the X server shows the picture painted. A second start
+// in the same home folder shows the same tab, mode, selection, renamed playlist and muted song,
+// the playlist's file lying in the Playlists folder under its new name.
 class PanelsRun {
 public:
     explicit PanelsRun(Viewer& viewer) : viewer_(viewer) {}
@@ -884,8 +886,11 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
                                  music};
     const QPoint away(500, 3);
     std::map<QString, int> last;
-    // The song the host adds: the second of the fourth album (library order), by its place.
-    constexpr std::size_t kAddedSong = 3 * 3 + 1;
+    // The song added by its "+": the second of the first album (library order), by its place;
+    // the song played: the third.
+    constexpr std::size_t kAddedSong = 1;
+    constexpr std::size_t kPlayedSong = 2;
+    const QString renamed = QStringLiteral("Road Trip");
     {
         Viewer viewer(server.display(), arguments);
         const std::optional<QString> ready = viewer.waitFor(QStringLiteral("ready "));
@@ -1009,11 +1014,15 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         const QImage album = shot(viewer, shots, QStringLiteral("panels-6-album"));
         EXPECT_NE(album.copy(panel1), before.copy(panel1));
 
-        // A song the host adds to the playlist panel.
+        // A song's "+" in the artist panel adds the song, and only it, to the playlist panel.
+        std::optional<Elem> plus;
+        for (const Elem& e : run.withIds(panel1, {324}))
+            if (e.value == library[kAddedSong])
+                plus = e;
+        ASSERT_TRUE(plus.has_value()) << "the song's row has no \"+\"";
         mark = viewer.lines().size();
-        const QString added
-            = viewer.ask(QStringLiteral("add 3 1"), QStringLiteral("added ")).value_or(QString());
-        EXPECT_EQ(added.mid(8).toULongLong(nullptr, 16), library[kAddedSong]);
+        ASSERT_TRUE(click(plus->rect));
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call RedrawScreen"), mark).has_value());
         state = viewer.state();
         EXPECT_EQ(state.at(QStringLiteral("songs0")), 1);
         EXPECT_EQ(state.at(QStringLiteral("albums0")), 1);
@@ -1054,6 +1063,75 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         EXPECT_NE(muted.copy(cells[0].rect), speaking.copy(cells[0].rect)) << "the speaker did not go";
         last = viewer.state();
 
+        // A click on a song of the artist panel plays it on the panel's deck, not paused.
+        std::optional<Elem> songRow;
+        for (const Elem& e : viewer.elems())
+            if (e.click && e.id == 0 && e.value == albums[0] && e.param == library[kPlayedSong]
+                && panel1.contains(e.rect.center()))
+                songRow = e;
+        ASSERT_TRUE(songRow.has_value()) << "no row for the first song";
+        mark = viewer.lines().size();
+        ASSERT_TRUE(click(songRow->rect));
+        const QString played = QStringLiteral("call PlaySongOnDeck 1 %1 ").arg(library[kPlayedSong], 0, 16);
+        const std::optional<QString> started = viewer.waitFor(played, mark);
+        ASSERT_TRUE(started.has_value()) << "the song was not started on the artist panel's deck";
+        EXPECT_TRUE(started->endsWith(QLatin1String(" 0"))) << started->toStdString();
+        EXPECT_GE(viewer.state().at(QStringLiteral("play1")), 0) << "nothing plays on the deck";
+
+        // The title bar's menu button pops up the window's playlist menu on the X server; its
+        // "Rename Playlist" opens the name box over the title, where a name and Enter rename
+        // the playlist.
+        std::optional<Elem> menuButton;
+        for (const Elem& e : run.withIds(playlistPanel, {130}))
+            if (e.value == 0)
+                menuButton = e;
+        ASSERT_TRUE(menuButton.has_value()) << "no menu button in the playlist panel's title bar";
+        mark = viewer.lines().size();
+        ASSERT_TRUE(pointer(server.display(), origin + menuButton->rect.center(),
+                            {QStringLiteral("click"), QStringLiteral("1")}));
+        // The menu opens within the click's handling: asked before, the question would wait
+        // behind it.
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call FindMenu mnPlaylist"), mark).has_value());
+        mark = viewer.lines().size();
+        ASSERT_TRUE(viewer.ask(QStringLiteral("popup"), QStringLiteral("popup end")).has_value());
+        std::optional<QRect> renameItem;
+        static const QRegularExpression itemLine(QStringLiteral(R"(^popup (-?\d+),(-?\d+),(-?\d+),(-?\d+) (.*)$)"));
+        for (std::size_t i = mark; i < viewer.lines().size(); ++i) {
+            const QRegularExpressionMatch m = itemLine.match(viewer.lines()[i]);
+            if (m.hasMatch() && m.captured(5) == QLatin1String("Rename Playlist"))
+                renameItem = QRect(QPoint(m.captured(1).toInt(), m.captured(2).toInt()),
+                                   QPoint(m.captured(3).toInt() - 1, m.captured(4).toInt() - 1));
+        }
+        ASSERT_TRUE(renameItem.has_value()) << "the menu has no \"Rename Playlist\"";
+        mark = viewer.lines().size();
+        ASSERT_TRUE(pointer(server.display(), origin + renameItem->center(),
+                            {QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call SetEditActive 1"), mark).has_value());
+        EXPECT_EQ(viewer.state().at(QStringLiteral("rename")), 1);
+        EXPECT_EQ(countCalls(viewer, mark, QStringLiteral("SetEditActive 1")), 1) << "the item ran twice";
+        // The box lies over the playlist's name in the title bar.
+        const QStringList boxPlace = viewer.ask(QStringLiteral("namebox"), QStringLiteral("namebox "))
+                                      .value_or(QString())
+                                      .mid(8)
+                                      .split(QLatin1Char(','));
+        ASSERT_EQ(boxPlace.size(), 4);
+        const QRect nameBox(QPoint(boxPlace[0].toInt(), boxPlace[1].toInt()),
+                            QPoint(boxPlace[2].toInt() - 1, boxPlace[3].toInt() - 1));
+        EXPECT_TRUE(playlistPanel.contains(nameBox.center()));
+        mark = viewer.lines().size();
+        // xdotool types every word after "type": Enter goes in a run of its own.
+        ASSERT_TRUE(pointer(server.display(), origin + nameBox.center(),
+                            {QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("key"),
+                             QStringLiteral("ctrl+a"), QStringLiteral("type"), renamed}));
+        ASSERT_TRUE(pointer(server.display(), origin + nameBox.center(),
+                            {QStringLiteral("key"), QStringLiteral("Return")}));
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call SetEditActive 0"), mark).has_value())
+            << "the box did not close on Enter";
+        EXPECT_EQ(viewer.state().at(QStringLiteral("rename")), 0);
+        const QString file
+            = viewer.ask(QStringLiteral("playlist"), QStringLiteral("playlist ")).value_or(QString()).mid(9);
+        EXPECT_EQ(QFileInfo(file).fileName(), renamed + QStringLiteral(".m3u"));
+
         // The album search box shares the playlist panel's key handler: a letter typed in it
         // restarts the delayed search; Esc disables it and the window takes the keys back.
         const QStringList box = viewer.ask(QStringLiteral("search"), QStringLiteral("search "))
@@ -1091,9 +1169,10 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         playlists << it.next();
     ASSERT_EQ(playlists.size(), 1) << playlists.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(QFileInfo(playlists[0]).dir().dirName(), QStringLiteral("Playlists"));
+    EXPECT_EQ(QFileInfo(playlists[0]).fileName(), renamed + QStringLiteral(".m3u"));
     QFile written(playlists[0]);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(written.readAll().contains("Zeno Quill/Album Z1 (2004)/02 - Song 2.wav"));
+    EXPECT_TRUE(written.readAll().contains("Anna Berg/Album A1 (2001)/02 - Song 2.wav"));
 
     Viewer viewer(server.display(), arguments);
     ASSERT_TRUE(viewer.waitFor(QStringLiteral("ready ")).has_value()) << "the viewer ended without a window";
@@ -1107,6 +1186,10 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         EXPECT_EQ(state.at(QString::fromLatin1(key)), last.at(QString::fromLatin1(key))) << key;
     EXPECT_EQ(run.pointers(QStringLiteral("songs 0")), std::vector<qulonglong> {library[kAddedSong]});
     EXPECT_EQ(run.rowSongs(run.where(0).first, library), std::vector<qulonglong> {library[kAddedSong]});
+    EXPECT_EQ(QFileInfo(viewer.ask(QStringLiteral("playlist"), QStringLiteral("playlist ")).value_or(QString()).mid(9))
+                  .fileName(),
+              renamed + QStringLiteral(".m3u"))
+        << "the renamed playlist is not the one shown";
     std::vector<qulonglong> selectedSongs(library.begin(), library.begin() + 3);
     selectedSongs.insert(selectedSongs.end(), library.begin() + 6, library.begin() + 9);
     const std::vector<qulonglong> shownSongs = run.pointers(QStringLiteral("songs 1"));
