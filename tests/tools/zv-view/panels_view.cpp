@@ -209,18 +209,6 @@ public:
                 for (int i = 0; i < album->Songs->Count(); ++i)
                     line << panelPointerText(album->Songs->GetSong(i));
             Print(line.join(QLatin1Char(' ')));
-        } else if (Name == QLatin1String("add")) {
-            const QStringList at = Argument.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            const int a = at.value(0, QStringLiteral("-1")).toInt();
-            const int s = at.value(1, QStringLiteral("-1")).toInt();
-            TAlbum* album = a >= 0 && a < int(albums_.size()) ? albums_[std::size_t(a)] : nullptr;
-            TSong* song = album && s >= 0 && s < album->Songs->Count() ? album->Songs->GetSong(s) : nullptr;
-            if (!song) {
-                Print(QStringLiteral("error no song %1").arg(Argument));
-                return true;
-            }
-            playlist_->AddSong(song);
-            Print(QStringLiteral("added ") + panelPointerText(song));
         } else if (Name == QLatin1String("namebox")) {
             const vcl::TEdit* box = host_.FilenameEdit();
             Print(QStringLiteral("namebox ")

@@ -37,8 +37,6 @@ namespace zv::view {
 //                   iterator under its filters)
 //   albums P        "albums P 0xA ...": the shown compilation's albums, in order
 //   library         "library 0xS ...": every song of the library
-//   add A S         the host adds song S of album A (library order, from 0) to the playlist
-//                   panel, as the window does for a song's "+"; "added 0xS" or "error ..."
 //   namebox         "namebox L,T,R,B": the name edit box's place in the client
 //   playlist        "playlist PATH": the file of the playlist the playlist panel shows
 //   search          opens the album search box for typing (Tag 1, enabled, shown, focused):
