@@ -1095,7 +1095,8 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         mark = viewer.lines().size();
         ASSERT_TRUE(viewer.ask(QStringLiteral("popup"), QStringLiteral("popup end")).has_value());
         std::optional<QRect> renameItem;
-        static const QRegularExpression itemLine(QStringLiteral(R"(^popup (-?\d+),(-?\d+),(-?\d+),(-?\d+) (.*)$)"));
+        static const QRegularExpression itemLine(
+            QStringLiteral(R"(^popup (-?\d+),(-?\d+),(-?\d+),(-?\d+) (.*)$)"));
         for (std::size_t i = mark; i < viewer.lines().size(); ++i) {
             const QRegularExpressionMatch m = itemLine.match(viewer.lines()[i]);
             if (m.hasMatch() && m.captured(5) == QLatin1String("Rename Playlist"))
@@ -1111,9 +1112,9 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         EXPECT_EQ(countCalls(viewer, mark, QStringLiteral("SetEditActive 1")), 1) << "the item ran twice";
         // The box lies over the playlist's name in the title bar.
         const QStringList boxPlace = viewer.ask(QStringLiteral("namebox"), QStringLiteral("namebox "))
-                                      .value_or(QString())
-                                      .mid(8)
-                                      .split(QLatin1Char(','));
+                                         .value_or(QString())
+                                         .mid(8)
+                                         .split(QLatin1Char(','));
         ASSERT_EQ(boxPlace.size(), 4);
         const QRect nameBox(QPoint(boxPlace[0].toInt(), boxPlace[1].toInt()),
                             QPoint(boxPlace[2].toInt() - 1, boxPlace[3].toInt() - 1));
@@ -1186,9 +1187,11 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         EXPECT_EQ(state.at(QString::fromLatin1(key)), last.at(QString::fromLatin1(key))) << key;
     EXPECT_EQ(run.pointers(QStringLiteral("songs 0")), std::vector<qulonglong> {library[kAddedSong]});
     EXPECT_EQ(run.rowSongs(run.where(0).first, library), std::vector<qulonglong> {library[kAddedSong]});
-    EXPECT_EQ(QFileInfo(viewer.ask(QStringLiteral("playlist"), QStringLiteral("playlist ")).value_or(QString()).mid(9))
-                  .fileName(),
-              renamed + QStringLiteral(".m3u"))
+    EXPECT_EQ(
+        QFileInfo(
+            viewer.ask(QStringLiteral("playlist"), QStringLiteral("playlist ")).value_or(QString()).mid(9))
+            .fileName(),
+        renamed + QStringLiteral(".m3u"))
         << "the renamed playlist is not the one shown";
     std::vector<qulonglong> selectedSongs(library.begin(), library.begin() + 3);
     selectedSongs.insert(selectedSongs.end(), library.begin() + 6, library.begin() + 9);

@@ -282,7 +282,8 @@ TEST_F(PanelPaintTest, TheSpeakerCellIsTheSpeakerIconWithItsMargins)
     EXPECT_EQ(panel->GetSpeakerColumnWidth(), column);
     int cells = 0;
     for (const TElem* e : RegisteredElems()) {
-        if (e->OnMouseDown != panel->SongList->OnSpeakerClick || e->Value != ElemValueOf(albums[0]->Songs->GetSong(0)))
+        if (e->OnMouseDown != panel->SongList->OnSpeakerClick
+            || e->Value != ElemValueOf(albums[0]->Songs->GetSong(0)))
             continue;
         ++cells;
         // From one pixel into the column to its end.

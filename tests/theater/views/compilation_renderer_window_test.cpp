@@ -210,7 +210,8 @@ TEST_F(PanelWindowTest, AnOpenSecondListIsWatchedUnderTheEntryOrCoverThatOpenedI
     const auto watching = [&](TMouseFocusChange* tracker) {
         std::vector<const TElem*> found;
         for (const TElem* e : zv::test::RegisteredElems())
-            if (e->Rect == panel->ListRect && e->OnFocusEnter == TElemEvent::Of<&TMouseFocusChange::ElemEntered>(tracker))
+            if (e->Rect == panel->ListRect
+                && e->OnFocusEnter == TElemEvent::Of<&TMouseFocusChange::ElemEntered>(tracker))
                 found.push_back(e);
         return found;
     };

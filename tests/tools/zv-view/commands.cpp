@@ -8,10 +8,10 @@
 #include "tests/tools/zv-view/shown_views.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QAction>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScreen>
@@ -91,16 +91,16 @@ bool printPopup(zv::test::ViewHost& host)
     if (!menu || !menu->windowHandle() || !menu->windowHandle()->isExposed())
         return false;
     for (QAction* action : menu->actions()) {
-            if (!action->isVisible() || action->isSeparator())
-                continue;
-            const QRect r = menu->actionGeometry(action);
-            const QPoint topLeft = host.Surface().mapFromGlobal(menu->mapToGlobal(r.topLeft()));
-            Print(QStringLiteral("popup %1,%2,%3,%4 %5")
-                      .arg(topLeft.x())
-                      .arg(topLeft.y())
-                      .arg(topLeft.x() + r.width())
-                      .arg(topLeft.y() + r.height())
-                      .arg(action->text()));
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        const QRect r = menu->actionGeometry(action);
+        const QPoint topLeft = host.Surface().mapFromGlobal(menu->mapToGlobal(r.topLeft()));
+        Print(QStringLiteral("popup %1,%2,%3,%4 %5")
+                  .arg(topLeft.x())
+                  .arg(topLeft.y())
+                  .arg(topLeft.x() + r.width())
+                  .arg(topLeft.y() + r.height())
+                  .arg(action->text()));
     }
     Print(QStringLiteral("popup end"));
     return true;
@@ -197,8 +197,7 @@ int Run(zv::test::ViewHost& host, ShownView& view, const QString& shotsFolder)
             else if (command == QLatin1String("popup")) {
                 popupAsked = true;
                 answerPopup();
-            }
-            else if (command == QLatin1String("state"))
+            } else if (command == QLatin1String("state"))
                 Print(QStringLiteral("state ") + view.State());
             else if (command == QLatin1String("await") && argument.contains(QLatin1Char(' '))) {
                 awaited = std::pair(argument.section(QLatin1Char(' '), 0, 0),
