@@ -232,7 +232,10 @@ TMenuItem* ScriptedPrompt::PopupMenu(TPopupMenu& menu, const TPoint& screenPos)
     QString name;
     if (!takeFront(PopupAnswers, name) || name.isEmpty())
         return nullptr;
-    return menu.Items()->FindByName(name);
+    TMenuItem* chosen = menu.Items()->FindByName(name);
+    if (chosen)
+        chosen->Action()->trigger();
+    return chosen;
 }
 
 bool ScriptedPrompt::FileDialog(TFileDialogRequest& request)

@@ -59,7 +59,10 @@ public:
     virtual int MessageBox(const QString& text, const QString& caption, unsigned flags) = 0;
     // Runs the form until it has a modal result or closes; returns the result.
     virtual int ShowModal(TForm& form) = 0;
-    // The item chosen, nullptr when dismissed; does not click it.
+    // The item chosen, nullptr when dismissed. The window system's menu fires the chosen item's
+    // action before it returns, which clicks the item unless the menu runs inside
+    // TPopupMenu::Popup (that clicks it once, after the menu closed); so a caller of its own never
+    // clicks the returned item again.
     virtual TMenuItem* PopupMenu(TPopupMenu& menu, const TPoint& screenPos) = 0;
     // True with the chosen name in request.FileName.
     virtual bool FileDialog(TFileDialogRequest& request) = 0;
@@ -102,7 +105,8 @@ public:
     // Each modal form is handed to the next function (which may fill its controls) and gets
     // its result; without one, mrCancel.
     std::deque<std::function<int(TForm&)>> ModalAnswers;
-    // The name of the item to choose; empty dismisses the menu.
+    // The name of the item to choose; empty dismisses the menu. The chosen item's action fires as
+    // the window system's menu fires it.
     std::deque<QString> PopupAnswers;
     // Empty cancels.
     std::deque<QString> FileAnswers;

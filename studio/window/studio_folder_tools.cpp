@@ -175,8 +175,7 @@ void TfZorvane::buildFolderTools()
             face, &QWidget::customContextMenuRequested, face, [this, button, face](const QPoint& at) {
                 ToolButton9MouseDown(button->Tag);
                 const QPoint global = face->mapToGlobal(at);
-                if (vcl::TMenuItem* chosen = vcl::Prompt().PopupMenu(*mnShortcuts, {global.x(), global.y()}))
-                    chosen->Click();
+                mnShortcuts->Popup(global.x(), global.y());
             });
         FavoriteButtons.push_back(button);
     }

@@ -138,6 +138,5 @@ void TfZorvane::folderTreeContextMenu(TShellTree* tree)
                     first + int(i));
         }
     }
-    if (vcl::TMenuItem* chosen = vcl::Prompt().PopupMenu(menu, {QCursor::pos().x(), QCursor::pos().y()}))
-        chosen->Click();
+    menu.Popup(QCursor::pos().x(), QCursor::pos().y());
 }

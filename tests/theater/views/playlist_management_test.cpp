@@ -22,33 +22,6 @@
 
 namespace {
 
-// Answers a pop-up menu as the window system's menu does: the chosen item's action fires while
-// the menu is still open, and the item is then returned.
-class ActionFiringPrompt final : public vcl::TPrompt {
-public:
-    explicit ActionFiringPrompt(QString item) : item_(std::move(item)) { vcl::InstallPrompt(this); }
-    ~ActionFiringPrompt() override { vcl::InstallPrompt(nullptr); }
-    ActionFiringPrompt(const ActionFiringPrompt&) = delete;
-    ActionFiringPrompt& operator=(const ActionFiringPrompt&) = delete;
-
-    int MessageBox(const QString&, const QString&, unsigned) override { return vcl::IDNO; }
-    int ShowModal(vcl::TForm&) override { return vcl::mrCancel; }
-    vcl::TMenuItem* PopupMenu(vcl::TPopupMenu& menu, const vcl::TPoint&) override
-    {
-        vcl::TMenuItem* chosen = menu.Items()->FindByName(item_);
-        if (chosen)
-            chosen->Action()->trigger();
-        return chosen;
-    }
-    bool FileDialog(vcl::TFileDialogRequest&) override { return false; }
-    bool SelectDirectory(const QString&, QString&) override { return false; }
-    bool ChooseColor(vcl::TColor&) override { return false; }
-    bool ChooseFont(vcl::TFont&) override { return false; }
-
-private:
-    QString item_;
-};
-
 class PlaylistManagementTest : public zv::test::PanelTest {
 protected:
     void SetUp() override
@@ -321,7 +294,9 @@ TEST_F(PlaylistManagementTest, TheTitleBarMenuRunsTheChosenItemOnce)
     panel->NewPlaylist(QStringLiteral("Mix"), 0, true);
     const int before = panel->GetHistory(0)->GetCount();
 
-    ActionFiringPrompt prompt(QStringLiteral("mnNewPlaylist"));
+    // The scripted menu fires the chosen item's action as the window system's menu does.
+    vcl::ScriptedPrompt prompt;
+    prompt.PopupAnswers = {QStringLiteral("mnNewPlaylist")};
     Command(0);
     EXPECT_EQ(panel->GetHistory(0)->GetCount(), before + 1) << "one click, one new playlist";
 }
