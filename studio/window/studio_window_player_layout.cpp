@@ -68,6 +68,10 @@ void TfZorvane::buildUpkeepControls()
     pnlDetails2->SetParent(pnlTagEdit->Parent());
     column->insertWidget(at, pnlDetails2->Widget());
     pnlTagEdit->SetParent(pnlDetails2);
+    // File names and previews of any length end in an ellipsis (their hints hold the whole
+    // text), so a long name never widens the pane past the window.
+    for (vcl::TLabel* name : {lblFilename, lblFileNewName, lblSubfolderName, lblMovePath})
+        name->SetEndEllipsis(true);
     pnlDetails2->Widget()->setFixedHeight(
         std::max(197 + 6, pnlTagEdit->Widget()->minimumSizeHint().height() + 6));
     new TUpkeepEventHook(pnlDetails2->Widget(), QEvent::Resize, [this] { pnlDetails2ConstrainedResize(); });
