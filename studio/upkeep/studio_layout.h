@@ -43,5 +43,14 @@ void ConstrainStudioSize(int& width, int& height);
 // the splitter's height; -1 on other tabs (the position stays).
 int ExploreTabSplitterPosition(int Tab, int splitterHeight);
 
+// spFilesImage's position that leaves the lower panel only its tab bar (its smallest height,
+// `lowerPanelMinimum`) in a splitter `splitterHeight` high whose bar is `barWidth` wide: where
+// the panel starts until the user moves the bar, so the file list gets the height.
+int LowerPanelAtItsBarPosition(int splitterHeight, int barWidth, int lowerPanelMinimum);
+
+// A tab change from `oldTab` to `newTab` toggles the lower panel: entering "Internet" (4)
+// maximises it, leaving "Find Album Art" (3) or "Internet" for another tab restores it.
+bool TabChangeTogglesLowerPanel(int oldTab, int newTab, bool maximised);
+
 // The maximum height of the batch identification panel.
 constexpr int kBatchIdMaxHeight = 170;

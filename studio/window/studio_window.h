@@ -618,6 +618,15 @@ private:
     // picture pane, autoplay.
     void showFocusedPlayerItem();
     void buildUpkeepControls();
+    // The lower panel follows the tabs (maximised on "Internet") and, until the user moves its
+    // bar, keeps to its tab bar.
+    void lowerPanelTabChange();
+    void keepLowerPanelAtItsBar();
+    // A lower tab chosen while the panel keeps to its bar opens the panel for the page (the
+    // lower tabs are watched once the identification has built them).
+    void watchLowerTabs();
+    void openLowerPanelForItsPage();
+    int lowerPanelBarHeight() const;
 
     std::unique_ptr<TPlayerParts, TPlayerPartsDelete> parts_;
     TfrmConfig* configForm_ = nullptr;

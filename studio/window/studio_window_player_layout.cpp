@@ -4,6 +4,7 @@
 
 #include "studio/window/studio_bar_button.h"
 #include "studio/window/studio_window.h"
+#include "studio/window/studio_identification.h"
 #include "studio/window/studio_window_parts.h"
 
 #include "platform/vcl/graphics.h"
@@ -75,8 +76,11 @@ void TfZorvane::buildUpkeepControls()
     pnlDetails2->Widget()->setFixedHeight(
         std::max(197 + 6, pnlTagEdit->Widget()->minimumSizeHint().height() + 6));
     new TUpkeepEventHook(pnlDetails2->Widget(), QEvent::Resize, [this] { pnlDetails2ConstrainedResize(); });
-    QObject::connect(tabTags->Tabs(), &QTabWidget::currentChanged, pnlDetails2->Widget(),
-                     [this](int) { pnlDetails2ConstrainedResize(); });
+    QObject::connect(tabTags->Tabs(), &QTabWidget::currentChanged, pnlDetails2->Widget(), [this](int) {
+        pnlDetails2ConstrainedResize();
+        lowerPanelTabChange();
+    });
+    new TUpkeepEventHook(spFilesImage->Widget(), QEvent::Resize, [this] { keepLowerPanelAtItsBar(); });
 
     // "Folders" and "Exit" beside the other tool bar buttons.
     auto* tools = static_cast<QBoxLayout*>(btnSettings->Widget()->parentWidget()->layout());
@@ -113,6 +117,58 @@ void TfZorvane::pnlDetails2ConstrainedResize()
     pnlTagEdit->SetBounds(layout.EditTagLeft, layout.EditTagTop, editWidth, layout.EditTagHeight);
     for (vcl::TButton* button : {btnCancelSave, btnUndo, btnRedo})
         button->SetVisible(layout.UndoButtonsVisible);
+}
+
+void TfZorvane::lowerPanelTabChange()
+{
+    const int oldTab = parts_->LowerPanelTab;
+    parts_->LowerPanelTab = tab_;
+    if (oldTab >= 0 && TabChangeTogglesLowerPanel(oldTab, tab_, parts_->LowerPanelToggle->Maximised()))
+        btnCloseTagPanelClick(btnCloseInternetPanel);
+}
+
+int TfZorvane::lowerPanelBarHeight() const
+{
+    return std::max(pnlLowerPanel->Widget()->minimumSizeHint().height(),
+                    identification_->tabLower->Widget()->maximumHeight());
+}
+
+void TfZorvane::keepLowerPanelAtItsBar()
+{
+    if (!parts_->LowerPanelAtItsBar || parts_->LowerPanelToggle->Maximised())
+        return;
+    spFilesImage->Tag
+        = LowerPanelAtItsBarPosition(spFilesImage->Extent(), spFilesImage->BarWidth(), lowerPanelBarHeight());
+    spFilesImage->SetPosition(spFilesImage->Tag);
+}
+
+void TfZorvane::watchLowerTabs()
+{
+    // The lower tabs' bar keeps its height when a page below it asks for more than there is.
+    QWidget* lowerTabs = identification_->tabLower->Widget();
+    lowerTabs->setMinimumHeight(lowerTabs->maximumHeight());
+    QObject::connect(identification_->tabLower->Tabs(), &QTabWidget::currentChanged, pnlDetails2->Widget(),
+                     [this](int) { openLowerPanelForItsPage(); });
+}
+
+void TfZorvane::openLowerPanelForItsPage()
+{
+    if (parts_->LowerPanelToggle->Maximised())
+        return;
+    // The page the user chose gets the height it asks for, as far as the list above can give it.
+    // The upper pane keeps what the lookup group and the list with its bar need.
+    const TStudioIdentification& ident = *identification_;
+    const int upperMinimum = ident.pnlFileListBars->Widget()->minimumSizeHint().height()
+        + (ident.grpBrainzTracks->Widget()->isVisible()
+               ? ident.grpBrainzTracks->Widget()->minimumSizeHint().height() + ident.spBrainzFiles->BarWidth()
+               : 0);
+    const int wanted = std::max(upperMinimum, LowerPanelAtItsBarPosition(spFilesImage->Extent(), spFilesImage->BarWidth(),
+                                                                       pnlLowerPanel->Widget()->sizeHint().height()));
+    if (wanted >= spFilesImage->Position())
+        return;
+    parts_->LowerPanelAtItsBar = false;
+    spFilesImage->Tag = wanted;
+    spFilesImage->SetPosition(wanted);
 }
 
 void TfZorvane::tbFolderTreeResize()
