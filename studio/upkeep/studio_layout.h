@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 // The studio window's layout rules that need no window: arithmetic over sizes the window reads
 // from its controls and applies to them.
 
@@ -28,6 +30,9 @@ class TToolBarResizeRule {
 public:
     // True when this resize is to be acted on.
     bool Count() { return ++count_ > 3; }
+    // The window is built: every later resize is the user's and is acted on, however few the
+    // window system sent while it was being built.
+    void WindowBuilt() { count_ = std::max(count_, 3); }
 
 private:
     int count_ = 0;

@@ -27,6 +27,8 @@
 
 namespace studio_window_upkeep {
 
+// How far the player bar moves down once the window is built.
+constexpr int kPlayerBarShift = 4;
 // The tag pane grows with the group up to this width and is centred beyond it.
 constexpr int kEditTagMaxWidth = 900;
 
@@ -94,7 +96,7 @@ void TfZorvane::buildUpkeepControls()
 
     auto* folderBar = static_cast<vcl::TControl*>(ddAddress->Parent());
     for (vcl::TControl* bar : {folderBar, static_cast<vcl::TControl*>(tbPlayer)})
-        new TUpkeepEventHook(bar->Widget(), QEvent::Resize, [this] { tbFolderTreeResize(); });
+        new TUpkeepEventHook(bar->Widget(), QEvent::Resize, [this, bar] { tbFolderTreeResize(bar); });
     OnResize = [this](vcl::TComponent*) { FormResize(); };
 
     for (vcl::TPanel* panel : {pnlPicture->pnlNoPicture, pnlDetails2, pnlTagEdit})
@@ -123,7 +125,12 @@ void TfZorvane::lowerPanelTabChange()
 {
     const int oldTab = parts_->LowerPanelTab;
     parts_->LowerPanelTab = tab_;
-    if (oldTab >= 0 && TabChangeTogglesLowerPanel(oldTab, tab_, parts_->LowerPanelToggle->Maximised()))
+    if (oldTab < 0) {
+        // The deferred start's first tab: the window is built.
+        parts_->ToolBarResizes.WindowBuilt();
+        return;
+    }
+    if (TabChangeTogglesLowerPanel(oldTab, tab_, parts_->LowerPanelToggle->Maximised()))
         btnCloseTagPanelClick(btnCloseInternetPanel);
 }
 
@@ -171,10 +178,16 @@ void TfZorvane::openLowerPanelForItsPage()
     spFilesImage->SetPosition(wanted);
 }
 
-void TfZorvane::tbFolderTreeResize()
+void TfZorvane::tbFolderTreeResize(vcl::TControl* bar)
 {
-    if (parts_->ToolBarResizes.Count())
-        ddAddress->Widget()->setFixedWidth(AddressBoxWidth(ddAddress->Parent()->Width()));
+    using namespace studio_window_upkeep;
+    if (!parts_->ToolBarResizes.Count())
+        return;
+    ddAddress->Widget()->setFixedWidth(AddressBoxWidth(ddAddress->Parent()->Width()));
+    // The player bar moves 4 pixels down. Its row in the window's column places it again at
+    // every resize, so the move is a margin above its controls, which does not add up.
+    if (bar == tbPlayer)
+        tbPlayer->Widget()->layout()->setContentsMargins(0, kPlayerBarShift, 0, 0);
 }
 
 void TfZorvane::FormResize()

@@ -65,6 +65,11 @@ TEST(StudioLayout, SizesStayWithinTheirLimits)
     EXPECT_FALSE(acted[2]);
     EXPECT_TRUE(acted[3]);
     EXPECT_TRUE(acted[4]);
+    // A window system that sent fewer resizes while the window was built.
+    TToolBarResizeRule few;
+    EXPECT_FALSE(few.Count());
+    few.WindowBuilt();
+    EXPECT_TRUE(few.Count()) << "the user's first resize";
 }
 
 // The tab change maximises the lower panel for "Internet" (4) and gives the room back when
