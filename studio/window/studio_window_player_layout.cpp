@@ -128,14 +128,18 @@ void TfZorvane::lowerPanelTabChange()
     if (oldTab < 0) {
         // The deferred start's first tab: the window is built.
         parts_->ToolBarResizes.WindowBuilt();
-        return;
-    }
-    if (TabChangeTogglesLowerPanel(oldTab, tab_, parts_->LowerPanelToggle->Maximised()))
+    } else if (TabChangeTogglesLowerPanel(oldTab, tab_, parts_->LowerPanelToggle->Maximised())) {
         btnCloseTagPanelClick(btnCloseInternetPanel);
+    }
+    keepLowerPanelAtItsBar();
 }
 
 int TfZorvane::lowerPanelBarHeight() const
 {
+    // On "Find Album Art" the web pane stands in the lower panel without the lower tabs: its
+    // bar is what the panel keeps.
+    if (tab_ == kTabAlbumArt)
+        return pnlLowerPanel->Widget()->minimumSizeHint().height();
     return std::max(pnlLowerPanel->Widget()->minimumSizeHint().height(),
                     identification_->tabLower->Widget()->maximumHeight());
 }

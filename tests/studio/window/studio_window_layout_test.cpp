@@ -62,7 +62,8 @@ protected:
         QHash<QWidget*, QString> names;
         zv::test::CollectControlNames(*window, names);
         found << zv::test::CutCaptions(window->Widget(), names)
-              << zv::test::ControlsPastTheirHolder(window->Widget(), names);
+              << zv::test::ControlsPastTheirHolder(window->Widget(), names)
+              << zv::test::SqueezedControls(window->Widget(), names);
         return found;
     }
 

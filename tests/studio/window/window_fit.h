@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QHash>
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QStringList>
 #include <QStyle>
 #include <QTabBar>
@@ -95,6 +97,23 @@ inline QStringList ControlsPastTheirHolder(QWidget* window, const QHash<QWidget*
                     .arg(holder->height());
     }
     return past;
+}
+
+// One line per shown button, box or edit lower than a line of its text: squeezed by a holder
+// with too little height. (A box's own edit is the box's to size.)
+inline QStringList SqueezedControls(QWidget* window, const QHash<QWidget*, QString>& names)
+{
+    QStringList squeezed;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        const bool texted = qobject_cast<QAbstractButton*>(child) || qobject_cast<QComboBox*>(child)
+            || qobject_cast<QLineEdit*>(child);
+        if (!texted || !child->isVisible() || qobject_cast<QComboBox*>(child->parentWidget()))
+            continue;
+        const int needed = std::min(child->minimumSizeHint().height(), child->fontMetrics().height());
+        if (child->height() < needed)
+            squeezed << QStringLiteral("%1 is %2 px high (< %3)").arg(ControlName(names, child)).arg(child->height()).arg(needed);
+    }
+    return squeezed;
 }
 
 }  // namespace zv::test
