@@ -132,6 +132,10 @@ void TfZorvane::lowerPanelTabChange()
         btnCloseTagPanelClick(btnCloseInternetPanel);
     }
     keepLowerPanelAtItsBar();
+    // "Explore" shows no lower tabs: the panel is reduced to its bar there.
+    if (tab_ == kTabExplore && !parts_->LowerPanelToggle->Maximised())
+        spFilesImage->SetPosition(LowerPanelAtItsBarPosition(spFilesImage->Extent(), spFilesImage->BarWidth(),
+                                                             pnlLowerPanel->Widget()->minimumSizeHint().height()));
 }
 
 int TfZorvane::lowerPanelBarHeight() const
