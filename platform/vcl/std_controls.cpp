@@ -9,12 +9,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,8 +45,49 @@ protected:
 
 }  // namespace
 
-TLabel::TLabel(TComponent* owner) : TControl(owner, new QLabel)
+namespace vcl_caption_label {
+
+// A label that can cut its text with an ellipsis at the end instead of asking for its width.
+class TCaptionLabel final : public QLabel {
+public:
+    bool EndEllipsis = false;
+
+    QSize minimumSizeHint() const override
+    {
+        QSize size = QLabel::minimumSizeHint();
+        if (EndEllipsis && !wordWrap())
+            size.setWidth(fontMetrics().horizontalAdvance(QChar(0x2026)) + 2 * margin());
+        return size;
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        if (!EndEllipsis || textFormat() == Qt::RichText || fontMetrics().horizontalAdvance(text()) <= box.width()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        style()->drawItemText(&painter, box, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                              isEnabled(), fontMetrics().elidedText(text(), Qt::ElideRight, box.width()),
+                              foregroundRole());
+    }
+};
+
+}  // namespace vcl_caption_label
+
+TLabel::TLabel(TComponent* owner) : TControl(owner, new vcl_caption_label::TCaptionLabel)
 {}
+
+void TLabel::SetEndEllipsis(bool ellipsis)
+{
+    if (!Label())
+        return;
+    static_cast<vcl_caption_label::TCaptionLabel*>(Label())->EndEllipsis = ellipsis;
+    Label()->updateGeometry();
+    Label()->update();
+}
 
 QLabel* TLabel::Label() const
 {
@@ -489,7 +532,22 @@ void TSpinEdit::SetIncrement(int increment)
         Spin()->setSingleStep(increment);
 }
 
-TPanel::TPanel(TComponent* owner) : TWinControl(owner, new QLabel)
+namespace vcl_panel_widget {
+
+// A panel's widget: a label for its caption, sized like a plain widget once controls are laid
+// out in it, so a bar of buttons asks its parent for the height its buttons need.
+class TPanelLabel final : public QLabel {
+public:
+    QSize sizeHint() const override { return layout() ? layout()->totalSizeHint() : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        return layout() ? layout()->totalMinimumSize() : QLabel::minimumSizeHint();
+    }
+};
+
+}  // namespace vcl_panel_widget
+
+TPanel::TPanel(TComponent* owner) : TWinControl(owner, new vcl_panel_widget::TPanelLabel)
 {
     as<QLabel>(widget_)->setAlignment(Qt::AlignCenter);
 }

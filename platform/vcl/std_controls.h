@@ -30,6 +30,9 @@ public:
     QLabel* Label() const;
     // Centred text (the wait form's lines).
     void SetCentered(bool centered);
+    // A text wider than the label ends in "…" instead of widening the label: the label may
+    // then be narrowed down to the ellipsis by its layout.
+    void SetEndEllipsis(bool ellipsis);
 };
 
 // A single-line edit box; its caption is its text.
@@ -167,7 +170,8 @@ public:
     TNotifyEvent OnChange;
 };
 
-// A panel that holds controls and may show a centred caption.
+// A panel that holds controls and may show a centred caption. With a layout of controls it
+// asks for the size that layout needs (its caption alone sizes it otherwise).
 class TPanel : public TWinControl {
 public:
     explicit TPanel(TComponent* owner);

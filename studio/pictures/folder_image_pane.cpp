@@ -20,7 +20,7 @@ namespace {
 constexpr int kPaneDblClickMs = 200;
 constexpr int kPaneNiceImageMs = 500;
 constexpr int kPaneRetryMs = 2000;
-constexpr int kPaneRowHeight = 24;
+constexpr int kPaneRowHeight = kPictureRowHeight;
 constexpr int kPaneLabelHeight = 18;
 constexpr int kPaneHintHeight = 36;
 
@@ -146,8 +146,16 @@ void TFolderImagePane::layOut()
     x += 44;
     btnIrfanview->SetBounds(x, 2, 60, kPaneRowHeight);
     x += 64;
-    pnlImageCommands->SetBounds(x, 2, std::max(0, w - x - 2), kPaneRowHeight);
-    const int labelsTop = 2 + kPaneRowHeight + 2;
+    // The picture commands need the width of the controls they hold: when the row beside the
+    // picture list has less, they take a row of their own below it.
+    int labelsTop = 2 + kPaneRowHeight + 2;
+    const int commandsWidth = pnlImageCommands->Widget()->childrenRect().right() + 1;
+    if (w - x - 2 >= commandsWidth) {
+        pnlImageCommands->SetBounds(x, 2, w - x - 2, kPaneRowHeight);
+    } else {
+        pnlImageCommands->SetBounds(2, labelsTop, std::max(0, w - 4), kPaneRowHeight);
+        labelsTop += kPaneRowHeight + 2;
+    }
     lblImageDim->SetBounds(4, labelsTop, 170, kPaneLabelHeight);
     lblImageSize->SetBounds(178, labelsTop, std::max(0, w - 180), kPaneLabelHeight);
     int boxTop = labelsTop + kPaneLabelHeight + 2;

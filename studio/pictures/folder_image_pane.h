@@ -22,6 +22,9 @@ class TScrollBox;
 class TTimer;
 }  // namespace vcl
 
+// The height of the pane's rows of controls (the picture list's row, the picture commands).
+constexpr int kPictureRowHeight = 24;
+
 class TFolderImagePane : public vcl::TPanel {
 public:
     TFolderImagePane(vcl::TComponent* owner, TPictureHost& host);

@@ -115,7 +115,7 @@ TPictureCommands::TPictureCommands(TFolderImagePane& pane, TPictureHost& host)
     tbImages = new vcl::TToolBar(this);
     tbImages->Name = QStringLiteral("tbImages");
     tbImages->SetParent(pane.pnlImageCommands);
-    tbImages->SetBounds(0, 0, 220, pane.pnlImageCommands->Height());
+
     btnImageRename = new vcl::TToolButton(this);
     btnImageRename->SetCaption(QStringLiteral("Rename"));
     btnImageRename->SetStyle(vcl::tbsDropDown);
@@ -127,6 +127,9 @@ TPictureCommands::TPictureCommands(TFolderImagePane& pane, TPictureHost& host)
     btnConvertImageFile->SetCaption(QStringLiteral("Convert to JPG"));
     btnConvertImageFile->OnClick = [this](vcl::TComponent*) { btnConvertImageFileClick(); };
     btnConvertImageFile->SetParent(tbImages);
+    // As wide as its buttons, as high as the pane's rows: the pane places it by that width.
+    tbImages->SetBounds(0, 0, tbImages->Widget()->sizeHint().width(), kPictureRowHeight);
+    pane.SetBounds(pane.Left(), pane.Top(), pane.Width(), pane.Height());
 
     pane.OnEditImage = [this](vcl::TComponent*) { btnIrfanviewClick(); };
 }

@@ -27,6 +27,18 @@ void ConstrainStudioSize(int& width, int& height)
     height = std::max(height, kStudioMinHeight);
 }
 
+int LowerPanelAtItsBarPosition(int splitterHeight, int barWidth, int lowerPanelMinimum)
+{
+    return std::max(0, splitterHeight - barWidth - lowerPanelMinimum);
+}
+
+bool TabChangeTogglesLowerPanel(int oldTab, int newTab, bool maximised)
+{
+    if (newTab == 4)
+        return !maximised;
+    return maximised && (oldTab == 3 || oldTab == 4);
+}
+
 int ExploreTabSplitterPosition(int Tab, int splitterHeight)
 {
     return Tab == 0 ? splitterHeight - 5 : -1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 // The studio window's layout rules that need no window: arithmetic over sizes the window reads
 // from its controls and applies to them.
 
@@ -28,6 +30,9 @@ class TToolBarResizeRule {
 public:
     // True when this resize is to be acted on.
     bool Count() { return ++count_ > 3; }
+    // The window is built: every later resize is the user's and is acted on, however few the
+    // window system sent while it was being built.
+    void WindowBuilt() { count_ = std::max(count_, 3); }
 
 private:
     int count_ = 0;
@@ -42,6 +47,15 @@ void ConstrainStudioSize(int& width, int& height);
 // On the "Explore" tab (0) the lower panel shrinks to its bar: spFilesImage's position for
 // the splitter's height; -1 on other tabs (the position stays).
 int ExploreTabSplitterPosition(int Tab, int splitterHeight);
+
+// spFilesImage's position that leaves the lower panel only its tab bar (its smallest height,
+// `lowerPanelMinimum`) in a splitter `splitterHeight` high whose bar is `barWidth` wide: where
+// the panel starts until the user moves the bar, so the file list gets the height.
+int LowerPanelAtItsBarPosition(int splitterHeight, int barWidth, int lowerPanelMinimum);
+
+// A tab change from `oldTab` to `newTab` toggles the lower panel: entering "Internet" (4)
+// maximises it, leaving "Find Album Art" (3) or "Internet" for another tab restores it.
+bool TabChangeTogglesLowerPanel(int oldTab, int newTab, bool maximised);
 
 // The maximum height of the batch identification panel.
 constexpr int kBatchIdMaxHeight = 170;

@@ -58,8 +58,13 @@ TStudioWebPane::TStudioWebPane(vcl::TComponent* owner, vcl::TWinControl* parent,
     auto* barPanel = new vcl::TPanel(owner);
     barPanel->Name = QStringLiteral("pnlIEBar");
     barPanel->SetParent(pnlIE);
-    auto* bar = new QHBoxLayout(barPanel->Widget());
-    bar->setContentsMargins(0, 0, 0, 0);
+    // Two lines: the picks and searches over the browser's own buttons and address, which on
+    // one line need more than the window's usual width.
+    auto* lines = new QVBoxLayout(barPanel->Widget());
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    auto* bar = new QHBoxLayout;
+    lines->addLayout(bar);
     column->addWidget(barPanel->Widget());
 
     const auto combo = [&](const char* name, vcl::TComboBox::TComboStyle style, int stretch) {
@@ -87,6 +92,8 @@ TStudioWebPane::TStudioWebPane(vcl::TComponent* owner, vcl::TWinControl* parent,
     btnDynamicUpdate = add(button("btnDynamicUpdate", "Dynamic Update", ""));
     btnDynamicUpdate->SetVisible(false);
     btnDynamicUpdate->Tag = 1;
+    bar = new QHBoxLayout;
+    lines->addLayout(bar);
     btnWebBackward = add(button("btnWebBackward", "<", "Back"));
     btnWebForward = add(button("btnWebForward", ">", "Forward"));
     btnWebRefresh = add(button("btnWebRefresh", "Refresh", "Refresh"));

@@ -381,10 +381,6 @@ void TfZorvane::buildControls()
     identification_->BuildControls();
     // The file list, with the lower panel below it, has the larger share of the spare height.
     column->setStretchFactor(spFilesImage->Widget(), kFileListStretch);
-    // A bar's panel sizes itself by its own caption, not by its row: each bar keeps the height
-    // its buttons and boxes need, which the list above would otherwise take.
-    for (vcl::TPanel* row : {tools, tbPlayer, jumps})
-        row->Widget()->setMinimumHeight(row->Widget()->layout()->minimumSize().height());
 }
 
 void TfZorvane::readSettings()

@@ -389,10 +389,9 @@ public:
     void btnExitClick();
     // The tag editor group's layout for its size and the tab shown.
     void pnlDetails2ConstrainedResize();
-    // A resize of the folder or the player tool bar: from the fourth on, the address box
-    // follows the folder bar's width. (The bars' places are the window layout's: the player
-    // bar is not nudged down.)
-    void tbFolderTreeResize();
+    // A resize of the folder or the player tool bar (`bar`): from the fourth on, the address
+    // box follows the folder bar's width and the player bar's controls sit 4 pixels lower.
+    void tbFolderTreeResize(vcl::TControl* bar);
     // On the "Explore" tab the lower panel shrinks to its bar.
     void FormResize();
     // A double click on a recolourable panel: the colour dialog, previewed live on the panel.
@@ -618,6 +617,15 @@ private:
     // picture pane, autoplay.
     void showFocusedPlayerItem();
     void buildUpkeepControls();
+    // The lower panel follows the tabs (maximised on "Internet") and, until the user moves its
+    // bar, keeps to its tab bar.
+    void lowerPanelTabChange();
+    void keepLowerPanelAtItsBar();
+    // A lower tab chosen while the panel keeps to its bar opens the panel for the page (the
+    // lower tabs are watched once the identification has built them).
+    void watchLowerTabs();
+    void openLowerPanelForItsPage();
+    int lowerPanelBarHeight() const;
 
     std::unique_ptr<TPlayerParts, TPlayerPartsDelete> parts_;
     TfrmConfig* configForm_ = nullptr;

@@ -20,4 +20,9 @@ struct TfZorvane::TPlayerParts {
     std::unique_ptr<TLoaderWatchdog> Watchdog;
     // Counts the folder and player tool bars' resizes.
     TToolBarResizeRule ToolBarResizes;
+    // No position of spFilesImage was stored and the user has not moved it: the lower panel
+    // keeps to its tab bar.
+    bool LowerPanelAtItsBar = false;
+    // The tab the lower panel's toggle last saw.
+    int LowerPanelTab = -1;
 };

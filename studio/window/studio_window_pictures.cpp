@@ -158,11 +158,18 @@ void TfZorvane::buildPicturePane()
         button->OnClick = [this, button](vcl::TComponent*) { btnCheckForUpdateClick(button); };
     // As with the window's other splitters, a position is kept when the user lets go of the bar.
     for (vcl::TTwoPaneSplitter* splitter : {spFiles, spFilesImage})
-        splitter->OnDrop = [this, splitter](vcl::TComponent*) { StoreSplitterPos(splitter); };
-    // At the default 1000x700, with the tag pane below the splitter, this leaves the upper pane the
-    // lookup group over a list taller than it, and the lower panel its tabs and a few lines of
-    // what they show.
-    spFilesImage->Tag = ReadSplitterSetting(settingsFile_, spFilesImage->Name, 260);
+        splitter->OnDrop = [this, splitter](vcl::TComponent*) {
+            if (splitter == spFilesImage)
+                parts_->LowerPanelAtItsBar = false;
+            StoreSplitterPos(splitter);
+        };
+    // Until the user moves it, the lower panel shows only its tabs: the tag pane under the
+    // splitter and the lookup group over the list leave the list little height at 1000x700.
+    constexpr int kNoStoredPosition = -1;
+    spFilesImage->Tag = ReadSplitterSetting(settingsFile_, spFilesImage->Name, kNoStoredPosition);
+    parts_->LowerPanelAtItsBar = spFilesImage->Tag == kNoStoredPosition;
+    if (parts_->LowerPanelAtItsBar)
+        spFilesImage->Tag = 0;  // placed at the first resize, when the splitter has its height
     spFiles->Tag = ReadSplitterSetting(settingsFile_, spFiles->Name, 560);
     vcl::SetSplitterPos(*spFilesImage, spFilesImage->Tag);
     vcl::SetSplitterPos(*spFiles, spFiles->Tag);

@@ -290,6 +290,7 @@ void TfZorvane::buildPlayerBar()
 
 void TfZorvane::startUpkeep()
 {
+    watchLowerTabs();
     if (!services_.LoaderWatchdog)
         return;
     parts_->Watchdog = std::make_unique<TLoaderWatchdog>([] { return StudioState; }, gIsStudio);

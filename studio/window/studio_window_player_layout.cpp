@@ -4,6 +4,7 @@
 
 #include "studio/window/studio_bar_button.h"
 #include "studio/window/studio_window.h"
+#include "studio/window/studio_identification.h"
 #include "studio/window/studio_window_parts.h"
 
 #include "platform/vcl/graphics.h"
@@ -26,6 +27,8 @@
 
 namespace studio_window_upkeep {
 
+// How far the player bar moves down once the window is built.
+constexpr int kPlayerBarShift = 4;
 // The tag pane grows with the group up to this width and is centred beyond it.
 constexpr int kEditTagMaxWidth = 900;
 
@@ -68,11 +71,18 @@ void TfZorvane::buildUpkeepControls()
     pnlDetails2->SetParent(pnlTagEdit->Parent());
     column->insertWidget(at, pnlDetails2->Widget());
     pnlTagEdit->SetParent(pnlDetails2);
+    // File names and previews of any length end in an ellipsis (their hints hold the whole
+    // text), so a long name never widens the pane past the window.
+    for (vcl::TLabel* name : {lblFilename, lblFileNewName, lblSubfolderName, lblMovePath})
+        name->SetEndEllipsis(true);
     pnlDetails2->Widget()->setFixedHeight(
         std::max(197 + 6, pnlTagEdit->Widget()->minimumSizeHint().height() + 6));
     new TUpkeepEventHook(pnlDetails2->Widget(), QEvent::Resize, [this] { pnlDetails2ConstrainedResize(); });
-    QObject::connect(tabTags->Tabs(), &QTabWidget::currentChanged, pnlDetails2->Widget(),
-                     [this](int) { pnlDetails2ConstrainedResize(); });
+    QObject::connect(tabTags->Tabs(), &QTabWidget::currentChanged, pnlDetails2->Widget(), [this](int) {
+        pnlDetails2ConstrainedResize();
+        lowerPanelTabChange();
+    });
+    new TUpkeepEventHook(spFilesImage->Widget(), QEvent::Resize, [this] { keepLowerPanelAtItsBar(); });
 
     // "Folders" and "Exit" beside the other tool bar buttons.
     auto* tools = static_cast<QBoxLayout*>(btnSettings->Widget()->parentWidget()->layout());
@@ -86,7 +96,7 @@ void TfZorvane::buildUpkeepControls()
 
     auto* folderBar = static_cast<vcl::TControl*>(ddAddress->Parent());
     for (vcl::TControl* bar : {folderBar, static_cast<vcl::TControl*>(tbPlayer)})
-        new TUpkeepEventHook(bar->Widget(), QEvent::Resize, [this] { tbFolderTreeResize(); });
+        new TUpkeepEventHook(bar->Widget(), QEvent::Resize, [this, bar] { tbFolderTreeResize(bar); });
     OnResize = [this](vcl::TComponent*) { FormResize(); };
 
     for (vcl::TPanel* panel : {pnlPicture->pnlNoPicture, pnlDetails2, pnlTagEdit})
@@ -111,10 +121,81 @@ void TfZorvane::pnlDetails2ConstrainedResize()
         button->SetVisible(layout.UndoButtonsVisible);
 }
 
-void TfZorvane::tbFolderTreeResize()
+void TfZorvane::lowerPanelTabChange()
 {
-    if (parts_->ToolBarResizes.Count())
-        ddAddress->Widget()->setFixedWidth(AddressBoxWidth(ddAddress->Parent()->Width()));
+    const int oldTab = parts_->LowerPanelTab;
+    parts_->LowerPanelTab = tab_;
+    if (oldTab < 0) {
+        // The deferred start's first tab: the window is built.
+        parts_->ToolBarResizes.WindowBuilt();
+    } else if (TabChangeTogglesLowerPanel(oldTab, tab_, parts_->LowerPanelToggle->Maximised())) {
+        btnCloseTagPanelClick(btnCloseInternetPanel);
+    }
+    keepLowerPanelAtItsBar();
+    // "Explore" shows no lower tabs: the panel is reduced to its bar there.
+    if (tab_ == kTabExplore && !parts_->LowerPanelToggle->Maximised())
+        spFilesImage->SetPosition(LowerPanelAtItsBarPosition(spFilesImage->Extent(), spFilesImage->BarWidth(),
+                                                             pnlLowerPanel->Widget()->minimumSizeHint().height()));
+}
+
+int TfZorvane::lowerPanelBarHeight() const
+{
+    // On "Find Album Art" the web pane stands in the lower panel without the lower tabs: its
+    // bar is what the panel keeps.
+    if (tab_ == kTabAlbumArt)
+        return pnlLowerPanel->Widget()->minimumSizeHint().height();
+    return std::max(pnlLowerPanel->Widget()->minimumSizeHint().height(),
+                    identification_->tabLower->Widget()->maximumHeight());
+}
+
+void TfZorvane::keepLowerPanelAtItsBar()
+{
+    if (!parts_->LowerPanelAtItsBar || parts_->LowerPanelToggle->Maximised())
+        return;
+    spFilesImage->Tag
+        = LowerPanelAtItsBarPosition(spFilesImage->Extent(), spFilesImage->BarWidth(), lowerPanelBarHeight());
+    spFilesImage->SetPosition(spFilesImage->Tag);
+}
+
+void TfZorvane::watchLowerTabs()
+{
+    // The lower tabs' bar keeps its height when a page below it asks for more than there is.
+    QWidget* lowerTabs = identification_->tabLower->Widget();
+    lowerTabs->setMinimumHeight(lowerTabs->maximumHeight());
+    QObject::connect(identification_->tabLower->Tabs(), &QTabWidget::currentChanged, pnlDetails2->Widget(),
+                     [this](int) { openLowerPanelForItsPage(); });
+}
+
+void TfZorvane::openLowerPanelForItsPage()
+{
+    if (parts_->LowerPanelToggle->Maximised())
+        return;
+    // The page the user chose gets the height it asks for, as far as the list above can give it.
+    // The upper pane keeps what the lookup group and the list with its bar need.
+    const TStudioIdentification& ident = *identification_;
+    const int upperMinimum = ident.pnlFileListBars->Widget()->minimumSizeHint().height()
+        + (ident.grpBrainzTracks->Widget()->isVisible()
+               ? ident.grpBrainzTracks->Widget()->minimumSizeHint().height() + ident.spBrainzFiles->BarWidth()
+               : 0);
+    const int wanted = std::max(upperMinimum, LowerPanelAtItsBarPosition(spFilesImage->Extent(), spFilesImage->BarWidth(),
+                                                                       pnlLowerPanel->Widget()->sizeHint().height()));
+    if (wanted >= spFilesImage->Position())
+        return;
+    parts_->LowerPanelAtItsBar = false;
+    spFilesImage->Tag = wanted;
+    spFilesImage->SetPosition(wanted);
+}
+
+void TfZorvane::tbFolderTreeResize(vcl::TControl* bar)
+{
+    using namespace studio_window_upkeep;
+    if (!parts_->ToolBarResizes.Count())
+        return;
+    ddAddress->Widget()->setFixedWidth(AddressBoxWidth(ddAddress->Parent()->Width()));
+    // The player bar moves 4 pixels down. Its row in the window's column places it again at
+    // every resize, so the move is a margin above its controls, which does not add up.
+    if (bar == tbPlayer)
+        tbPlayer->Widget()->layout()->setContentsMargins(0, kPlayerBarShift, 0, 0);
 }
 
 void TfZorvane::FormResize()

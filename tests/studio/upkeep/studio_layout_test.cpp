@@ -56,6 +56,8 @@ TEST(StudioLayout, SizesStayWithinTheirLimits)
 
     EXPECT_EQ(ExploreTabSplitterPosition(0, 500), 495);
     EXPECT_EQ(ExploreTabSplitterPosition(1, 500), -1);
+    EXPECT_EQ(LowerPanelAtItsBarPosition(327, 4, 29), 294);
+    EXPECT_EQ(LowerPanelAtItsBarPosition(20, 4, 29), 0) << "never negative";
 
     TToolBarResizeRule rule;
     const bool acted[] = {rule.Count(), rule.Count(), rule.Count(), rule.Count(), rule.Count()};
@@ -63,6 +65,28 @@ TEST(StudioLayout, SizesStayWithinTheirLimits)
     EXPECT_FALSE(acted[2]);
     EXPECT_TRUE(acted[3]);
     EXPECT_TRUE(acted[4]);
+    // A window system that sent fewer resizes while the window was built.
+    TToolBarResizeRule few;
+    EXPECT_FALSE(few.Count());
+    few.WindowBuilt();
+    EXPECT_TRUE(few.Count()) << "the user's first resize";
+}
+
+// The tab change maximises the lower panel for "Internet" (4) and gives the room back when
+// "Find Album Art" (3) or "Internet" is left with it maximised.
+TEST(StudioLayout, TheTabChangeTogglesTheLowerPanelForTheWebPane)
+{
+    struct Case {
+        int from, to;
+        bool maximised, toggles;
+    };
+    const Case cases[] = {
+        {1, 4, false, true}, {4, 4, true, false}, {4, 1, true, true},   {3, 0, true, true},
+        {4, 3, true, true},  {2, 1, true, false}, {1, 3, false, false}, {3, 1, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TabChangeTogglesLowerPanel(c.from, c.to, c.maximised), c.toggles)
+            << c.from << " -> " << c.to << (c.maximised ? " maximised" : "");
 }
 
 TEST(LowerPanelToggle, TwoClicksRestoreTheExactPosition)

@@ -342,6 +342,9 @@ TEST_F(StudioWindowPicturesTest, TheTagEditorGroupTheFolderButtonAndExit)
         window->SetBounds(0, 0, width, 650);
         QApplication::processEvents();
         EXPECT_EQ(window->ddAddress->Width(), AddressBoxWidth(window->ddAddress->Parent()->Width())) << width;
+        // The player bar's controls sit 4 pixels down in it, once, however often it is resized.
+        EXPECT_EQ(window->cbAlbum->Top(), 4) << width;
+        EXPECT_GE(window->tbPlayer->Height(), window->cbAlbum->Height() + 4) << width;
     }
 
     // "Folders" hides and shows the folder trees.

@@ -19,6 +19,7 @@
 #include "platform/vcl/two_pane_splitter.h"
 #include "platform/win/power_broadcast.h"
 #include "studio/window/studio_row_data.h"
+#include "tests/studio/window/window_fit.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
@@ -210,30 +211,7 @@ TEST_F(StudioWindowTest, EveryCaptionShownFitsItsButtonOrTabAtTheUsualSize)
     QCoreApplication::processEvents();
     EXPECT_EQ(window->Width(), 1000) << "the controls need a wider window";
     // A caption wider than the control that shows it is cut off on the screen.
-    QStringList cut;
-    for (QAbstractButton* button : window->Widget()->findChildren<QAbstractButton*>()) {
-        if (!button->isVisible() || button->text().isEmpty())
-            continue;
-        const int needed = button->fontMetrics().horizontalAdvance(button->text());
-        if (button->width() < needed)
-            cut << QStringLiteral("%1 \"%2\" (%3 < %4)")
-                       .arg(button->objectName(), button->text())
-                       .arg(button->width())
-                       .arg(needed);
-    }
-    for (QTabBar* tabs : window->Widget()->findChildren<QTabBar*>()) {
-        if (!tabs->isVisible())
-            continue;
-        for (int i = 0; i < tabs->count(); ++i) {
-            const int needed = tabs->fontMetrics().horizontalAdvance(tabs->tabText(i))
-                + tabs->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, tabs);
-            if (tabs->tabRect(i).width() < needed || tabs->tabRect(i).right() > tabs->width())
-                cut << QStringLiteral("tab \"%1\" (%2 < %3)")
-                           .arg(tabs->tabText(i))
-                           .arg(tabs->tabRect(i).width())
-                           .arg(needed);
-        }
-    }
+    const QStringList cut = zv::test::CutCaptions(window->Widget());
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n")).toStdString();
 }
 

@@ -34,6 +34,7 @@
 #include "studio/pictures/picture_commands.h"
 #include "studio/player/player_control_rules.h"
 #include "studio/rows/studio_tabs.h"
+#include "studio/upkeep/studio_layout.h"
 #include "studio/window/studio_window.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/screen_probe.h"
@@ -248,6 +249,23 @@ int main(int argc, char** argv)
                   .arg(popupBefore));
         screenshot(screens, QStringLiteral("player-7-volume-form"));
     }
+
+    // The user makes the window narrower: the address box follows the folder bar by its rule,
+    // and the player bar's controls sit 4 pixels down.
+    const QString windowId = QString::number(window->Widget()->winId());
+    check(xdotool({QStringLiteral("windowsize"), QStringLiteral("--sync"), windowId, QStringLiteral("600"),
+                   QStringLiteral("600")}),
+          QStringLiteral("resized the window to 600x600"));
+    QWidget* folderBar = window->ddAddress->Widget()->parentWidget();
+    check(pumpUntil([&] { return folderBar->width() < 600; }, kScreenProbeWaitMs),
+          QStringLiteral("the folder bar follows the window (%1 px)").arg(folderBar->width()));
+    settleScreen();
+    check(window->ddAddress->Width() == AddressBoxWidth(folderBar->width()) && window->ddAddress->Width() < 300,
+          QStringLiteral("the address box is %1 px for a folder bar of %2 px")
+              .arg(window->ddAddress->Width())
+              .arg(folderBar->width()));
+    check(window->cbAlbum->Top() == 4, QStringLiteral("the player bar's controls are %1 px down").arg(window->cbAlbum->Top()));
+    screenshot(screens, QStringLiteral("player-8-resized"));
 
     // Stopped before the window closes: a deck report still on its way to a closed window is
     // never freed.

@@ -1,0 +1,129 @@
+// The studio window at the usual size, 1000x700, on a folder of songs: what each tab shows fits
+// the window and the control that holds it, and the file list shows a useful number of rows.
+
+#include "studio/window/studio_window.h"
+
+#include "foundation/gui/shell_list.h"
+#include "foundation/system/settings_store.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/page_controls.h"
+#include "platform/vcl/std_controls.h"
+#include "studio/rows/studio_tabs.h"
+#include "studio/upkeep/lower_panel_toggle.h"
+#include "studio/window/studio_identification.h"
+#include "tests/studio/window/window_fit.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_env.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kLayoutSongs = 40;
+constexpr int kLowerTabBatch = 3;
+
+class StudioWindowLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = zv::test::TempEnv::root() + QStringLiteral("/layout/songs");
+        QDir().mkpath(folder);
+        for (int i = 1; i <= kLayoutSongs; ++i)
+            zv::test::writeFile(QStringLiteral("layout/songs/%1 - A rather long song title for the preview.mp3")
+                                    .arg(i, 2, 10, QLatin1Char('0')),
+                                zv::test::smallMp3(QByteArray("A rather long song title ") + QByteArray::number(i),
+                                                   "A band with a long name", "An album with a long name"));
+        settings = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioLayoutTest"));
+        TStudioWindowServices services;
+        services.StartSleepWatch = [] { return false; };
+        services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
+        window = std::make_unique<TfZorvane>(*settings, QStringList {QStringLiteral("/Studio"), folder},
+                                             services);
+        window->SetBounds(0, 0, 1000, 700);
+        window->Show();
+        clock.Advance(1000);
+        clock.Advance(1000);
+        window->cFileView->SetFocusedIndex(0);
+        clock.Advance(1000);
+    }
+    void TearDown() override { window.reset(); }
+
+    // Every fault of the shown layout, for the failure message.
+    QStringList faults()
+    {
+        QApplication::processEvents();
+        QStringList found;
+        if (window->Width() != 1000 || window->Height() != 700)
+            found << QStringLiteral("the window grew to %1x%2").arg(window->Width()).arg(window->Height());
+        QHash<QWidget*, QString> names;
+        zv::test::CollectControlNames(*window, names);
+        found << zv::test::CutCaptions(window->Widget(), names)
+              << zv::test::ControlsPastTheirHolder(window->Widget(), names)
+              << zv::test::SqueezedControls(window->Widget(), names);
+        return found;
+    }
+
+    vcl::FakeClock clock {100000};
+    QString folder;
+    std::unique_ptr<TkxIniFile> settings;
+    std::unique_ptr<TfZorvane> window;
+};
+
+}  // namespace
+
+TEST_F(StudioWindowLayoutTest, EveryTabFitsTheWindowAtTheUsualSize)
+{
+    ASSERT_EQ(window->cFileView->Count(), kLayoutSongs);
+    for (int tab = kTabExplore; tab <= kTabInternet; ++tab) {
+        window->tabTags->SetActivePageIndex(tab);
+        clock.Advance(1000);
+        // The web pane of "Internet" has the whole file area; other tabs give it back.
+        EXPECT_EQ(window->LowerPanelToggle().Maximised(), tab == kTabInternet) << tab;
+        const QStringList found = faults();
+        EXPECT_TRUE(found.isEmpty()) << "tab " << tab << ":\n" << found.join(QStringLiteral("\n")).toStdString();
+    }
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    clock.Advance(1000);
+    vcl::TPageControl* lower = window->Identification().tabLower;
+    for (int page = 0; page < lower->PageCount(); ++page) {
+        // The batch identification page asks for 806 x 97 pixels at least, more than the
+        // 788 x 118 the lower panel can have under the list at this size: it is looked at with
+        // the lower panel maximised.
+        if (page == kLowerTabBatch)
+            continue;
+        lower->SetActivePageIndex(page);
+        clock.Advance(1000);
+        const QStringList found = faults();
+        EXPECT_TRUE(found.isEmpty()) << "lower tab " << page << ":\n"
+                                     << found.join(QStringLiteral("\n")).toStdString();
+    }
+}
+
+TEST_F(StudioWindowLayoutTest, TheTagPaneKeepsToTheWindowWithRenamingOn)
+{
+    window->cbRenameFiles->Click();
+    window->cbMoveFiles->Click();
+    clock.Advance(1000);
+    ASSERT_FALSE(window->lblFileNewName->Caption().isEmpty());
+    const QStringList found = faults();
+    EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral("\n")).toStdString();
+}
+
+// Under the tag pane and the lookup group the list had about four rows at the usual size,
+// with the lower panel open on an empty page; until the user moves its bar the lower panel
+// keeps to its tabs, which gives the list seven rows of the test font (nine of the Xvfb runs').
+TEST_F(StudioWindowLayoutTest, TheFileListShowsAScreenOfRowsOnEditTags)
+{
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    clock.Advance(1000);
+    QApplication::processEvents();
+    QTreeView* list = window->cFileView->ReportView();
+    const int rowHeight = list->sizeHintForRow(0);
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_GE(list->viewport()->height() / rowHeight, 7) << "list " << list->viewport()->height() << " px high";
+    EXPECT_EQ(window->pnlLowerPanel->Height(), window->Identification().tabLower->Height());
+}
