@@ -169,7 +169,7 @@ void TfZorvane::buildEditingPane()
     btnRedo->SetEnabled(false);
     btnCancelSave->SetEnabled(false);
     line->addStretch(1);
-    buildPaneCommands(paneLine(pane));
+    buildPaneCommands(pane);
     buildTemplateFields(pane);
 
     // Rename and move options with the focused row's preview.
@@ -226,6 +226,7 @@ void TfZorvane::buildEditingPane()
     lblSubfolderName = paneLabel(this, pnlTagEdit, line, "lblSubfolderName", QString());
     lblMovePath = paneLabel(this, pnlTagEdit, line, "lblMovePath", QString());
     line->setStretchFactor(lblMovePath->Widget(), 3);
+    buildMoveOptions(pane);
 
     tmDeferredFilenameUpdate = new vcl::TTimer(this);
     tmDeferredFilenameUpdate->Name = QStringLiteral("tmDeferredFilenameUpdate");

@@ -164,6 +164,24 @@ TEST(TagSaver, MovesStayBelowTheirBaseFolder)
     EXPECT_EQ(zv::test::readFile(f.PathOf(QStringLiteral("a.mp3"))), before);
 }
 
+TEST(TagSaver, ANameWithoutTheBasePrefixMovesBelowTheTreeFolder)
+{
+    // The row was named before the base folder was chosen: its name carries no prefix, so
+    // cutting the prefix's length off it would move the file into a folder nobody asked for.
+    TSaveFixture f;
+    ASSERT_TRUE(QDir(f.Dir.path()).mkpath(QStringLiteral("sorted")));
+    TFileRow& row = f.AddFile(QStringLiteral("a.mp3"), "Song", "Kites");
+    f.Saver.Options.NewBaseFolder = true;
+    f.Saver.Options.BaseFolder = f.PathOf(QStringLiteral("sorted"));
+    f.Saver.Options.BasePrefix = QStringLiteral("pre/");
+    f.Rows.List.Click(0);
+    TSaveFixture::Edit(row, kColFileName, QStringLiteral("Kites/a.mp3"));
+    f.Saver.SaveChanges(true, false);
+    ASSERT_TRUE(f.WaitForSaves());
+    EXPECT_TRUE(QFileInfo::exists(f.PathOf(QStringLiteral("Kites/a.mp3"))));
+    EXPECT_FALSE(QDir(f.PathOf(QStringLiteral("sorted"))).exists(QStringLiteral("s")));
+}
+
 TEST(TagSaver, EmptiedFolderGoesToTheTrashWithItsOtherFiles)
 {
     TSaveFixture f;
@@ -182,7 +200,7 @@ TEST(TagSaver, EmptiedFolderGoesToTheTrashWithItsOtherFiles)
     f.Saver.Options.DeleteEmptyFolder = true;
     f.Saver.Options.NewBaseFolder = true;
     f.Saver.Options.BaseFolder = f.PathOf(QStringLiteral("sorted"));
-    f.Saver.Options.BasePrefixLength = 4;
+    f.Saver.Options.BasePrefix = QStringLiteral("pre/");
     f.Rows.List.Click(0);
     TSaveFixture::Edit(row, kColFileName, QStringLiteral("pre/Kites/a.mp3"));
     f.Saver.SaveChanges(true, false);
@@ -207,7 +225,7 @@ TEST(TagSaver, FailedWritesAreToldOnceAndNotRecorded)
     f.Player.File = gone.FullPath;
     f.Player.Playing = true;
     f.Player.OnStop = [&gone] { QFile::remove(gone.FullPath); };
-    f.Saver.Options.V2 = TV2Policy::Always;  // every write adds a tag: the player lets go first
+    f.Saver.Options.Versions.V2 = TTagWriteChoice::Always;  // every write adds a tag: the player lets go first
     f.Rows.List.Click(0);
     f.Saver.SaveChanges(false, true);
     ASSERT_TRUE(f.WaitForSaves());
