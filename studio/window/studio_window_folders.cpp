@@ -134,7 +134,8 @@ void TfZorvane::folderTreeContextMenu(TShellTree* tree)
     add(menu.Items(), QStringLiteral("Add to Favorites"), kAddToFavorites);
     add(menu.Items(), QStringLiteral("-"), 0);
     if (FolderHoldsMp3Files(tree->SelectedPath())) {
-        add(menu.Items(), QStringLiteral("Rename after mp3Tag"), kRenameAfterMp3Tag);
+        add(menu.Items(), QStringLiteral("Rename after mp3Tag"), kRenameAfterMp3Tag)->Name
+            = QStringLiteral("mnRenameAfterMp3Tag");
         add(menu.Items(), QStringLiteral("-"), 0);
     }
     TShellTree* other = tree == cFileTree ? cFileTree2 : cFileTree;

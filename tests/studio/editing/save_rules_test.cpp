@@ -209,4 +209,17 @@ TEST(TagVersions, DecidedFromTheFileAndThePolicy)
     DecideTagVersions(ogg, oggNew, {C::Always, C::Always});
     EXPECT_FALSE(oggNew.HasID3v1);
     EXPECT_FALSE(oggNew.HasID3v2);
+
+    // An mp3 file without any tag reads as not valid (NoTag); it still gets its tag.
+    TMP3Tag untagged;
+    untagged.SetFilePath(QStringLiteral("/music/b.mp3"));
+    untagged.NoTag = true;
+    ASSERT_FALSE(untagged.IsMP3File());
+    for (const C v1 : {C::Smart, C::Always}) {
+        TMP3Tag untaggedNew;
+        untagged.CopyTo(&untaggedNew);
+        EXPECT_TRUE(DecideTagVersions(untagged, untaggedNew, {v1, C::Never}));
+        EXPECT_EQ(untaggedNew.HasID3v1, v1 == C::Always);
+        EXPECT_TRUE(untaggedNew.HasID3v2);
+    }
 }
