@@ -132,8 +132,10 @@ bool NeedsID3v2(const TMP3Tag& tag)
 
 bool DecideTagVersions(const TMP3Tag& oldTag, TMP3Tag& newTag, const TTagWritePolicy& policy)
 {
-    // An mp3 file without any tag reads as not valid, yet it is an mp3 file that gets a tag.
-    const bool untaggedMp3 = oldTag.NoTag && oldTag.FileName.endsWith(u".mp3", Qt::CaseInsensitive);
+    // An mp3 file without any tag reads as not valid, yet when its audio frames were found it is
+    // an mp3 file that gets a tag (a damaged one, without frames, is left alone).
+    const bool untaggedMp3 = oldTag.NoTag && oldTag.Bitrate != 0 && oldTag.Duration != 0
+        && oldTag.FileName.endsWith(u".mp3", Qt::CaseInsensitive);
     if (oldTag.IsMP3File() || untaggedMp3) {
         using C = TTagWriteChoice;
         const bool hadV1 = oldTag.HasID3v1;

@@ -58,8 +58,8 @@ bool SaveButtonEnabled(const TSaveMenu& menu, const TRowListView& list);
 bool NeedsID3v2(const TMP3Tag& tag);
 // Sets the versions newTag writes from what oldTag (the file before the save) had and the "Add
 // Tag V1" and "Add Tag V2" choices. A version the file has is always written again ("Never"
-// adds none, it removes none). A file without any tag gets ID3v2 (and ID3v1 too with V1
-// "Always"). Otherwise a missing version is added with "Always", and with "Smart": ID3v2 when a
+// adds none, it removes none). An mp3 file without any tag (whose audio frames were found)
+// gets ID3v2, and ID3v1 too with V1 "Always". Otherwise a missing version is added with "Always", and with "Smart": ID3v2 when a
 // field does not fit ID3v1 (NeedsID3v2) or no ID3v1 is written, ID3v1 when V2 is "Never".
 // Other file types keep the versions they report. True when the write adds or rewrites a tag
 // so that a player holding the file must stop first.

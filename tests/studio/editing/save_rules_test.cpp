@@ -210,10 +210,13 @@ TEST(TagVersions, DecidedFromTheFileAndThePolicy)
     EXPECT_FALSE(oggNew.HasID3v1);
     EXPECT_FALSE(oggNew.HasID3v2);
 
-    // An mp3 file without any tag reads as not valid (NoTag); it still gets its tag.
+    // An mp3 file without any tag reads as not valid (NoTag); with its audio found it still gets
+    // its tag.
     TMP3Tag untagged;
     untagged.SetFilePath(QStringLiteral("/music/b.mp3"));
     untagged.NoTag = true;
+    untagged.Bitrate = 128;
+    untagged.Duration = 3;
     ASSERT_FALSE(untagged.IsMP3File());
     for (const C v1 : {C::Smart, C::Always}) {
         TMP3Tag untaggedNew;
@@ -222,4 +225,11 @@ TEST(TagVersions, DecidedFromTheFileAndThePolicy)
         EXPECT_EQ(untaggedNew.HasID3v1, v1 == C::Always);
         EXPECT_TRUE(untaggedNew.HasID3v2);
     }
+    // Without audio it is a damaged file: no version, so the write fails and the file stays.
+    untagged.Bitrate = 0;
+    TMP3Tag damagedNew;
+    untagged.CopyTo(&damagedNew);
+    DecideTagVersions(untagged, damagedNew, {C::Always, C::Always});
+    EXPECT_FALSE(damagedNew.HasID3v1);
+    EXPECT_FALSE(damagedNew.HasID3v2);
 }

@@ -219,7 +219,13 @@ TEST(TagSaver, FailedWritesAreToldOnceAndNotRecorded)
     // FLAC tags cannot be written yet.
     TFileRow& locked = f.AddFile(QStringLiteral("c.flac"), "Song", "Kites");
     const QByteArray flacBefore = zv::test::readFile(locked.FullPath);
-    for (TFileRow* row : {&good, &gone, &locked})
+    // A damaged MP3 file: neither frames nor tags.
+    TFileRow& damaged = f.AddFile(QStringLiteral("d.mp3"), "Song", "Kites");
+    const QByteArray garbage(40000, '\x01');
+    zv::test::writeAll(damaged.FullPath, garbage);
+    damaged.Tag = std::make_unique<TMP3Tag>();
+    damaged.Tag->LoadFromFile(damaged.FullPath);
+    for (TFileRow* row : {&good, &gone, &locked, &damaged})
         TSaveFixture::Edit(*row, kColArtist, QStringLiteral("Moths"));
     // The file disappears while its job waits: the player hook runs between queueing and writing.
     f.Player.File = gone.FullPath;
@@ -234,11 +240,12 @@ TEST(TagSaver, FailedWritesAreToldOnceAndNotRecorded)
     ASSERT_EQ(f.Window.Unwritten.size(), 1u) << "told once";
     QStringList told = f.Window.Unwritten.front();
     told.sort();
-    EXPECT_EQ(told, QStringList({gone.FullPath, locked.FullPath}));
+    EXPECT_EQ(told, QStringList({gone.FullPath, locked.FullPath, damaged.FullPath}));
     EXPECT_EQ(f.Saver.UndoList().size(), 1u) << "only the written file can be undone";
     EXPECT_EQ(locked.Texts[kColArtist], ReadTags(locked.FullPath).Artist) << "the row shows what is on disk";
     EXPECT_FALSE(locked.HasBits(kAllFixedBits));
     EXPECT_EQ(zv::test::readFile(locked.FullPath), flacBefore);
+    EXPECT_EQ(zv::test::readFile(damaged.FullPath), garbage);
 }
 
 TEST(TagSaver, CancelRecordsWhatWasWritten)
