@@ -84,6 +84,7 @@ class TPopupMenu;
 class TProgressBar;
 class TRadioButton;
 class TSpeedButton;
+class TSpinEdit;
 class TTimer;
 class TToolBar;
 class TToolButton;
@@ -552,6 +553,30 @@ public:
     // The move options' controls enabled as moving allows, and their values into the namer's and
     // the saver's options (a rename option changed).
     void ApplyMoveOptions();
+    // The further file-name options, shown while cbAdditionalOptions is checked: two
+    // replacement pairs, the letter case, the artist, album and total length limits (cut at
+    // word breaks with cbCutWholeWords) and the text for invalid characters. A replacement or
+    // that text loses, with a message, any character a file name cannot hold.
+    vcl::TCheckBox* cbAdditionalOptions;
+    vcl::TPanel* pnlAdditionalOptions;
+    vcl::TEdit* eReplace1;
+    vcl::TEdit* eReplaceWith1;
+    vcl::TEdit* eReplace2;
+    vcl::TEdit* eReplaceWith2;
+    vcl::TRadioButton* rbKeepCase;
+    vcl::TRadioButton* rbFilenameAllLowercase;
+    vcl::TRadioButton* rbFilenameAllUppercase;
+    vcl::TCheckBox* cbMaxLengthArtist;
+    vcl::TSpinEdit* eMaxLengthArtist;
+    vcl::TCheckBox* cbMaxLengthAlbum;
+    vcl::TSpinEdit* eMaxLengthAlbum;
+    vcl::TCheckBox* cbMaxLengthTotal;
+    vcl::TSpinEdit* eMaxLengthTotal;
+    vcl::TCheckBox* cbCutWholeWords;
+    vcl::TEdit* eReplaceInvalidWith;
+    void eReplaceInvalidWithChange(vcl::TEdit* edit);
+    // Their values into the namer's options (a rename option changed).
+    void ApplyNameOptions();
 
     // ---- saving: the folder trees' commands on whole folders
     // "Add to Favorites" (32776) of the tree's selected folder; "Copy to" (32900 + N) and "Move
@@ -730,6 +755,11 @@ private:
     void buildPaneCommands(QVBoxLayout* pane);
     void buildTagVersions(QHBoxLayout* commands, QVBoxLayout* pane);
     void buildMoveOptions(QVBoxLayout* pane);
+    void buildNameOptions(QHBoxLayout* moveLine, QVBoxLayout* pane);
+    // The rename, move and file-name options from the settings read at creation, and back into
+    // them before they are written at close.
+    void showRenameSettings();
+    void storeRenameSettings();
     void buildTemplateFields(QVBoxLayout* pane);
     void bindEditingEvents();
     void saveTagTemplates();

@@ -52,6 +52,7 @@ void TfZorvane::buildMoveOptions(QVBoxLayout* pane)
                                                               "cbFileMoveDeleteEmptyFolder", "Delete empty folder");
     cbFileMoveDeleteEmptyFolder->SetHint(QStringLiteral("A folder the move emptied goes to the trash"));
     cbFileMoveDeleteEmptyFolder->SetShowHint(true);
+    buildNameOptions(line, pane);
 
     const vcl::TNotifyEvent optionChanged = [this](vcl::TComponent*) { editing_->RenameOptionsChanged(); };
     for (vcl::TCheckBox* box : {cbNewBaseFolder, cbFileMoveNonAudio, cbFileMoveDeleteEmptyFolder})

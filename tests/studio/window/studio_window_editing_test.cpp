@@ -615,6 +615,57 @@ TEST_F(StudioEditingTest, TheMoveOptionsTakeABaseFolderAndTidyTheFolderLeft)
     QDir(base).removeRecursively();
 }
 
+TEST_F(StudioEditingTest, TheFileNameOptionsShapeNewNamesAndLastToTheNextWindow)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    open();
+    select({0});
+    EXPECT_FALSE(window->pnlAdditionalOptions->Visible());
+    window->cbAdditionalOptions->SetChecked(true);
+    window->cbAdditionalOptions->Click();
+    EXPECT_TRUE(window->pnlAdditionalOptions->Visible());
+    window->cbRenameFiles->SetChecked(true);
+    window->cbRenameFiles->Click();
+
+    // A replacement that would put a separator into the name loses it, and the user is told.
+    vcl::ScriptedPrompt prompt;
+    window->eReplace1->SetText(QStringLiteral("-"));
+    window->eReplaceWith1->SetText(QStringLiteral("/+"));
+    ASSERT_EQ(prompt.Asked().size(), 1u);
+    EXPECT_EQ(prompt.Asked().back().caption, u"Invalid character provided");
+    EXPECT_EQ(window->eReplaceWith1->Text(), u"+");
+    window->eReplaceInvalidWith->SetText(QStringLiteral("a:b"));
+    ASSERT_EQ(prompt.Asked().size(), 2u);
+    EXPECT_EQ(window->eReplaceInvalidWith->Text(), u"ab");
+
+    window->rbFilenameAllUppercase->Click();
+    window->eMaxLengthArtist->SetValue(3);
+    window->cbMaxLengthArtist->SetChecked(true);
+    window->cbMaxLengthArtist->Click();
+    EXPECT_TRUE(window->eMaxLengthArtist->Enabled());
+    clock.Advance(500);
+    EXPECT_EQ(row(0).Texts[kColFileName], u"KIT + HARBOUR + LANTERNS.mp3");
+
+    // Written when the window closes and read by the next one.
+    window->cbRenameAlbum->SetChecked(false);
+    window->cbRenameAlbum->Click();
+    window->cbMoveAlbum->SetState(vcl::TCheckBoxState::Checked);
+    window->Close();
+    window.reset();
+    open();
+    EXPECT_TRUE(window->cbAdditionalOptions->Checked());
+    EXPECT_TRUE(window->pnlAdditionalOptions->Visible());
+    EXPECT_EQ(window->eReplace1->Text(), u"-");
+    EXPECT_EQ(window->eReplaceWith1->Text(), u"+");
+    EXPECT_EQ(window->eReplaceInvalidWith->Text(), u"ab");
+    EXPECT_TRUE(window->rbFilenameAllUppercase->Checked());
+    EXPECT_TRUE(window->cbMaxLengthArtist->Checked());
+    EXPECT_EQ(window->eMaxLengthArtist->Value(), 3);
+    EXPECT_FALSE(window->cbRenameAlbum->Checked());
+    EXPECT_EQ(window->cbMoveAlbum->State(), vcl::TCheckBoxState::Checked);
+    EXPECT_EQ(prompt.Asked().size(), 2u) << "stored texts are taken without a message";
+}
+
 TEST_F(StudioEditingTest, TheFolderTreesMenuRenamesAFolderAfterItsMp3Tags)
 {
     zv::test::writeAll(root + QStringLiteral("/rip/01.mp3"), zv::test::smallMp3("Lanterns", "Kites", "Harbour"));
