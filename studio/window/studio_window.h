@@ -542,6 +542,8 @@ public:
     // After a move into subfolders: a new base folder below which they are made (only on the
     // file system of the tree's root), the folder's other files moved along, and the folder a
     // move emptied sent to the trash.
+    // Their line shows while files are moved.
+    vcl::TPanel* pnlMoveOptions;
     vcl::TCheckBox* cbNewBaseFolder;
     vcl::TButton* btnMoveBaseFolder;
     vcl::TLabel* lblNewBaseDrive;
@@ -754,8 +756,8 @@ private:
     void buildSaveOptions(QHBoxLayout* line);
     void buildPaneCommands(QVBoxLayout* pane);
     void buildTagVersions(QHBoxLayout* commands, QVBoxLayout* pane);
-    void buildMoveOptions(QVBoxLayout* pane);
-    void buildNameOptions(QHBoxLayout* moveLine, QVBoxLayout* pane);
+    void buildMoveOptions(QHBoxLayout* renameLine, QVBoxLayout* pane);
+    void buildNameOptions(QHBoxLayout* renameLine, QVBoxLayout* pane);
     // The rename, move and file-name options from the settings read at creation, and back into
     // them before they are written at close.
     void showRenameSettings();

@@ -198,6 +198,7 @@ void TfZorvane::buildEditingPane()
     eFileFormat = paneControl<vcl::TEdit>(this, pnlTagEdit, line, "eFileFormat", 2);
     lblFileNewName = paneLabel(this, pnlTagEdit, line, "lblFileNewName", QString());
     line->setStretchFactor(lblFileNewName->Widget(), 3);
+    QHBoxLayout* renameLine = line;
 
     line = paneLine(pane);
     cbMoveFiles = paneCheckBox(this, pnlTagEdit, line, "cbMoveFiles", "Move files", false);
@@ -226,7 +227,7 @@ void TfZorvane::buildEditingPane()
     lblSubfolderName = paneLabel(this, pnlTagEdit, line, "lblSubfolderName", QString());
     lblMovePath = paneLabel(this, pnlTagEdit, line, "lblMovePath", QString());
     line->setStretchFactor(lblMovePath->Widget(), 3);
-    buildMoveOptions(pane);
+    buildMoveOptions(renameLine, pane);
 
     tmDeferredFilenameUpdate = new vcl::TTimer(this);
     tmDeferredFilenameUpdate->Name = QStringLiteral("tmDeferredFilenameUpdate");

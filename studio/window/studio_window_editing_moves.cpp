@@ -31,28 +31,33 @@ Control* moveControl(vcl::TComponent* owner, vcl::TWinControl* parent, QHBoxLayo
 
 using namespace studio_editing_moves;
 
-void TfZorvane::buildMoveOptions(QVBoxLayout* pane)
+void TfZorvane::buildMoveOptions(QHBoxLayout* renameLine, QVBoxLayout* pane)
 {
-    auto* line = new QHBoxLayout;
+    pnlMoveOptions = new vcl::TPanel(this);
+    pnlMoveOptions->Name = QStringLiteral("pnlMoveOptions");
+    pnlMoveOptions->SetParent(pnlTagEdit);
+    pane->addWidget(pnlMoveOptions->Widget());
+    auto* line = new QHBoxLayout(pnlMoveOptions->Widget());
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(4);
-    pane->addLayout(line);
-    cbNewBaseFolder = moveControl<vcl::TCheckBox>(this, pnlTagEdit, line, "cbNewBaseFolder",
+    // The panel is as big as its controls need.
+    line->setSizeConstraint(QLayout::SetMinimumSize);
+    cbNewBaseFolder = moveControl<vcl::TCheckBox>(this, pnlMoveOptions, line, "cbNewBaseFolder",
                                                   "New Base Folder (only same drive)");
-    btnMoveBaseFolder = moveControl<vcl::TButton>(this, pnlTagEdit, line, "btnMoveBaseFolder", "Select...");
-    lblNewBaseDrive = moveControl<vcl::TLabel>(this, pnlTagEdit, line, "lblNewBaseDrive", "");
-    lblMoveBaseFolder = moveControl<vcl::TLabel>(this, pnlTagEdit, line, "lblMoveBaseFolder", "", 1);
+    btnMoveBaseFolder = moveControl<vcl::TButton>(this, pnlMoveOptions, line, "btnMoveBaseFolder", "Select...");
+    lblNewBaseDrive = moveControl<vcl::TLabel>(this, pnlMoveOptions, line, "lblNewBaseDrive", "");
+    lblMoveBaseFolder = moveControl<vcl::TLabel>(this, pnlMoveOptions, line, "lblMoveBaseFolder", "", 1);
     lblMoveBaseFolder->SetShowHint(true);
     cbFileMoveNonAudio
-        = moveControl<vcl::TCheckBox>(this, pnlTagEdit, line, "cbFileMoveNonAudio", "Move non-audio files too");
+        = moveControl<vcl::TCheckBox>(this, pnlMoveOptions, line, "cbFileMoveNonAudio", "Move non-audio files too");
     cbFileMoveNonAudio->SetHint(
         QStringLiteral("When no audio file is left in the folder, its other files follow the moved ones"));
     cbFileMoveNonAudio->SetShowHint(true);
-    cbFileMoveDeleteEmptyFolder = moveControl<vcl::TCheckBox>(this, pnlTagEdit, line,
+    cbFileMoveDeleteEmptyFolder = moveControl<vcl::TCheckBox>(this, pnlMoveOptions, line,
                                                               "cbFileMoveDeleteEmptyFolder", "Delete empty folder");
     cbFileMoveDeleteEmptyFolder->SetHint(QStringLiteral("A folder the move emptied goes to the trash"));
     cbFileMoveDeleteEmptyFolder->SetShowHint(true);
-    buildNameOptions(line, pane);
+    buildNameOptions(renameLine, pane);
 
     const vcl::TNotifyEvent optionChanged = [this](vcl::TComponent*) { editing_->RenameOptionsChanged(); };
     for (vcl::TCheckBox* box : {cbNewBaseFolder, cbFileMoveNonAudio, cbFileMoveDeleteEmptyFolder})
@@ -64,6 +69,7 @@ void TfZorvane::ApplyMoveOptions()
 {
     const bool moving = cbMoveFiles->Checked();
     const bool newBase = moving && cbNewBaseFolder->Checked();
+    pnlMoveOptions->SetVisible(moving);
     cbNewBaseFolder->SetEnabled(moving && !cbEditMoveDetails->Checked());
     cbFileMoveNonAudio->SetEnabled(moving);
     btnMoveBaseFolder->SetEnabled(newBase);

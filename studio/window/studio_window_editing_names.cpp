@@ -46,9 +46,9 @@ int stateOf(const vcl::TCheckBox* box)
 
 using namespace studio_editing_names;
 
-void TfZorvane::buildNameOptions(QHBoxLayout* moveLine, QVBoxLayout* pane)
+void TfZorvane::buildNameOptions(QHBoxLayout* renameLine, QVBoxLayout* pane)
 {
-    cbAdditionalOptions = nameControl<vcl::TCheckBox>(this, pnlTagEdit, moveLine, "cbAdditionalOptions", "More");
+    cbAdditionalOptions = nameControl<vcl::TCheckBox>(this, pnlTagEdit, renameLine, "cbAdditionalOptions", "More");
     cbAdditionalOptions->SetHint(QStringLiteral("Further file-name options"));
     cbAdditionalOptions->SetShowHint(true);
     pnlAdditionalOptions = new vcl::TPanel(this);
@@ -187,6 +187,8 @@ void TfZorvane::showRenameSettings()
     eMaxLengthAlbum->SetValue(s.MaxLengthAlbum);
     eMaxLengthTotal->SetValue(s.MaxLengthTotal);
     editing_->RenameOptionsChanged();
+    // No rows yet: nothing to name again.
+    tmDeferredFilenameUpdate->SetEnabled(false);
 }
 
 void TfZorvane::storeRenameSettings()

@@ -573,8 +573,10 @@ TEST_F(StudioEditingTest, TheMoveOptionsTakeABaseFolderAndTidyTheFolderLeft)
                             window->btnMoveBaseFolder->Enabled(), window->cbFileMoveDeleteEmptyFolder->Enabled()};
     };
     EXPECT_EQ(enabled(), (QList<bool> {false, false, false, false}));
+    EXPECT_FALSE(window->pnlMoveOptions->Visible()) << "their line shows while files are moved";
     window->cbMoveFiles->SetChecked(true);
     window->cbMoveFiles->Click();
+    EXPECT_TRUE(window->pnlMoveOptions->Visible());
     EXPECT_EQ(enabled(), (QList<bool> {true, true, false, false}));
     window->cbNewBaseFolder->SetChecked(true);
     window->cbNewBaseFolder->Click();
