@@ -101,7 +101,6 @@ void BM_SaveAll(benchmark::State& state, TSaveKind kind)
             }
         }
         TTagSaver saver(rows, list, window, nullptr);
-        saver.Options.V2 = TV2Policy::Smart;
         QElapsedTimer sinceTurn;
         double pause = 0;
         QTimer turn;

@@ -52,6 +52,16 @@ QString FirstAudioFile(const QString& folder, int depth)
     return {};
 }
 
+bool AnyFileBelow(const QString& folder, const std::function<bool(const QString&)>& matches)
+{
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (matches(it.next()))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace file_moves_detail
 
 using namespace file_moves_detail;
@@ -92,12 +102,12 @@ bool RenameInPlace(const QString& from, const QString& to)
 
 bool FolderHoldsAudioFiles(const QString& folder)
 {
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        if (IsSupportedAudioFile(it.next()))
-            return true;
-    }
-    return false;
+    return AnyFileBelow(folder, [](const QString& path) { return IsSupportedAudioFile(path); });
+}
+
+bool FolderHoldsMp3Files(const QString& folder)
+{
+    return AnyFileBelow(folder, [](const QString& path) { return path.endsWith(u".mp3", Qt::CaseInsensitive); });
 }
 
 int MoveRemainingFiles(const QString& folder, const QString& destination)

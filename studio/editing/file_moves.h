@@ -25,6 +25,8 @@ bool RenameInPlace(const QString& from, const QString& to);
 
 // Whether a file of the seven audio types lies in the folder or anywhere below it.
 bool FolderHoldsAudioFiles(const QString& folder);
+// Whether an mp3 file lies in the folder or anywhere below it.
+bool FolderHoldsMp3Files(const QString& folder);
 // Moves every file (not folder) of `folder` into `destination` (MoveFileTo); how many moved.
 int MoveRemainingFiles(const QString& folder, const QString& destination);
 // Sends the folder to the trash when it is empty; true when it went.

@@ -130,21 +130,23 @@ bool NeedsID3v2(const TMP3Tag& tag)
     return !genre.isEmpty() && GenreIndexOf(genre, -1) < 0;
 }
 
-bool DecideTagVersions(const TMP3Tag& oldTag, TMP3Tag& newTag, TV2Policy policy)
+bool DecideTagVersions(const TMP3Tag& oldTag, TMP3Tag& newTag, const TTagWritePolicy& policy)
 {
-    if (oldTag.IsMP3File()) {
+    // An mp3 file without any tag reads as not valid, yet when its audio frames were found it is
+    // an mp3 file that gets a tag (a damaged one, without frames, is left alone).
+    const bool untaggedMp3 = oldTag.NoTag && oldTag.Bitrate != 0 && oldTag.Duration != 0
+        && oldTag.FileName.endsWith(u".mp3", Qt::CaseInsensitive);
+    if (oldTag.IsMP3File() || untaggedMp3) {
+        using C = TTagWriteChoice;
         const bool hadV1 = oldTag.HasID3v1;
         const bool hadV2 = oldTag.HasID3v2;
         if (!hadV1 && !hadV2) {
-            newTag.HasID3v1 = false;
+            newTag.HasID3v1 = policy.V1 == C::Always;
             newTag.HasID3v2 = true;
-        } else if (policy == TV2Policy::Never) {
-            newTag.HasID3v1 = true;
-            newTag.HasID3v2 = hadV2;
         } else {
-            newTag.HasID3v1 = hadV1;
-            newTag.HasID3v2
-                = hadV2 || policy == TV2Policy::Always || (policy == TV2Policy::Smart && NeedsID3v2(newTag));
+            newTag.HasID3v1 = hadV1 || policy.V1 == C::Always || (policy.V1 == C::Smart && policy.V2 == C::Never);
+            newTag.HasID3v2 = hadV2 || policy.V2 == C::Always
+                || (policy.V2 == C::Smart && (!newTag.HasID3v1 || NeedsID3v2(newTag)));
         }
     }
     return newTag.HasID3v2 || (newTag.HasID3v1 && !oldTag.HasID3v1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "studio/rows/edit_options.h"
 #include "studio/rows/file_row.h"
 #include "studio/rows/row_services.h"
 
@@ -52,11 +53,14 @@ inline constexpr uint32_t kPendingChangeBits = 0xCEEEEEE;
 QString SaveButtonCaption(const TSaveMenu& menu, const TRowListView& list);
 bool SaveButtonEnabled(const TSaveMenu& menu, const TRowListView& list);
 
-// The "V2" radio group.
-enum class TV2Policy : int { Always = 0, Smart = 1, Never = 2 };
 // A field does not fit an ID3v1 tag: title, artist, album or comment over 30 characters, or a
 // genre that is not a name of the genre table.
 bool NeedsID3v2(const TMP3Tag& tag);
-// Sets the versions newTag writes from what oldTag (the file before the save) had. True when
-// the write adds or rewrites a tag so that a player holding the file must stop first.
-bool DecideTagVersions(const TMP3Tag& oldTag, TMP3Tag& newTag, TV2Policy policy);
+// Sets the versions newTag writes from what oldTag (the file before the save) had and the "Add
+// Tag V1" and "Add Tag V2" choices. A version the file has is always written again ("Never"
+// adds none, it removes none). An mp3 file without any tag (whose audio frames were found)
+// gets ID3v2, and ID3v1 too with V1 "Always". Otherwise a missing version is added with "Always", and with "Smart": ID3v2 when a
+// field does not fit ID3v1 (NeedsID3v2) or no ID3v1 is written, ID3v1 when V2 is "Never".
+// Other file types keep the versions they report. True when the write adds or rewrites a tag
+// so that a player holding the file must stop first.
+bool DecideTagVersions(const TMP3Tag& oldTag, TMP3Tag& newTag, const TTagWritePolicy& policy);

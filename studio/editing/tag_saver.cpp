@@ -136,11 +136,10 @@ QString TTagSaver::RenameOrMoveRow(int index, bool& removeRow, QString& destinat
     if (newName.compare(row.FileName(), cs) == 0)
         return row.FullPath;
     if (newName.contains(u'/')) {
-        const QString base = Options.NewBaseFolder && !Options.BaseFolder.isEmpty() ? Options.BaseFolder
-                                                                                    : window_.TreeFolder();
-        const QString relative = Options.NewBaseFolder && !Options.BaseFolder.isEmpty()
-            ? newName.mid(Options.BasePrefixLength)
-            : newName;
+        const bool based = Options.NewBaseFolder && !Options.BaseFolder.isEmpty()
+            && !Options.BasePrefix.isEmpty() && newName.startsWith(Options.BasePrefix);
+        const QString base = based ? Options.BaseFolder : window_.TreeFolder();
+        const QString relative = based ? newName.mid(Options.BasePrefix.size()) : newName;
         const QString target = JoinPath(base, relative);
         if (!PathStaysInFolder(base, target) || target == base)
             return {};
@@ -210,7 +209,7 @@ void TTagSaver::SaveChanges(bool single, bool all, bool removeFromView)
     }
     if (!newJobs.empty()) {
         for (TSaveInfo* job : newJobs) {
-            Queue(job, DecideTagVersions(*job->OldTag, *job->NewTag, Options.V2));
+            Queue(job, DecideTagVersions(*job->OldTag, *job->NewTag, Options.Versions));
         }
         TSaveButtons buttons = buttons_;
         buttons.Cancel = pending_ > 1;

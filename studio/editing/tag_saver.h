@@ -91,13 +91,14 @@ public:
 // What a save reads of the window's options.
 struct TSaveOptions {
     TSaveMenu Menu;
-    TV2Policy V2 = TV2Policy::Smart;
+    TTagWritePolicy Versions;  // "Add Tag V1" and "Add Tag V2"
     bool CaseInsensitive = false;  // how column 10 is compared with the file name
-    // cbNewBaseFolder: moves go below BaseFolder; the first BasePrefixLength characters of
-    // column 10 are the prefix shown for it.
+    // cbNewBaseFolder: a new name that starts with BasePrefix (the prefix shown for the base
+    // folder) moves below BaseFolder, without the prefix; one without it (named before the base
+    // folder was chosen) moves below the tree's folder as it says.
     bool NewBaseFolder = false;
     QString BaseFolder;
-    int BasePrefixLength = 0;
+    QString BasePrefix;
     bool MoveNonAudio = false;  // cbFileMoveNonAudio
     bool DeleteEmptyFolder = false;  // cbFileMoveDeleteEmptyFolder
 };

@@ -182,6 +182,8 @@ void TStudioEditing::RememberFocusedTag(const TFileRow& row)
 
 void TStudioEditing::RenameOptionsChanged()
 {
+    window_.ApplyMoveOptions();
+    window_.ApplyNameOptions();
     const bool renaming = window_.cbRenameFiles->Checked();
     window_.mnSaveOptionsRenameFiles->SetChecked(renaming);
     rows_.Options.RenameFiles = renaming;

@@ -302,7 +302,12 @@ void TfZorvane::btnCreateTreeFolder()
 
 void TfZorvane::btnRenameFolder2Click()
 {
-    const QString folder = activeTree_->SelectedPath();
+    RenameFolderAfterTagOf(activeTree_);
+}
+
+void TfZorvane::RenameFolderAfterTagOf(TShellTree* tree)
+{
+    const QString folder = tree->SelectedPath();
     if (folder.isEmpty() || treeFill_ || !cancelReaders())
         return;
     // The player lets go of a song of the folder before it is renamed.
@@ -313,18 +318,18 @@ void TfZorvane::btnRenameFolder2Click()
     }
     const QString renamed = RenameFolderAfterTag(folder, ConfigForm()->RenameFolderFormat(), renameOptions_);
     if (renamed.isEmpty()) {
-        activeTree_->SelectPath(folder);
+        tree->SelectPath(folder);
         vcl::Prompt().MessageBox(RenameFolderFailedText(), RenameFolderFailedTitle(),
                                  vcl::MB_OK | vcl::MB_ICONERROR);
         return;
     }
     // A tree rooted at the folder (or inside it) keeps its root under the new name.
-    const QString root = activeTree_->Root();
-    if (!activeTree_->RootPlace() && (root == folder || root.startsWith(folder + QLatin1Char('/'))))
-        activeTree_->SetRoot(renamed + root.mid(folder.size()));
+    const QString root = tree->Root();
+    if (!tree->RootPlace() && (root == folder || root.startsWith(folder + QLatin1Char('/'))))
+        tree->SetRoot(renamed + root.mid(folder.size()));
     else
-        activeTree_->Refresh();
-    activeTree_->SelectPath(renamed);
+        tree->Refresh();
+    tree->SelectPath(renamed);
 }
 
 // ---- favourites

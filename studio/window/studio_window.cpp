@@ -386,6 +386,7 @@ void TfZorvane::buildControls()
 void TfZorvane::readSettings()
 {
     settings_ = ReadStudioWindowSettings(settingsFile_);
+    showRenameSettings();
     if (!settings_.FileFilter)
         btnFileFilter->Tag = 1;  // the click below turns the name filter off
     btnFileFilterClick();
@@ -492,6 +493,7 @@ void TfZorvane::SaveSettings()
             settings_.Columns[size_t(tab_)][size_t(c)] = cFileView->ColumnWidth(c);
     // A window closed before it showed a folder keeps the folder of the run before.
     const bool showedFolder = activeTree_ && !activeTree_->SelectedPath().isEmpty();
+    storeRenameSettings();
     WriteStudioWindowSettings(settingsFile_, settings_, showedFolder, Showing());
     if (albumPlayer_)
         albumPlayer_->Shutdown();

@@ -25,6 +25,7 @@
 #include "studio/editing/file_naming.h"
 #include "studio/player/studio_album_player.h"
 #include "studio/player/studio_messages.h"
+#include "studio/rows/edit_options.h"
 #include "studio/rows/row_services.h"
 #include "studio/rows/studio_rows.h"
 #include "studio/rows/tag_reader.h"
@@ -83,6 +84,7 @@ class TPopupMenu;
 class TProgressBar;
 class TRadioButton;
 class TSpeedButton;
+class TSpinEdit;
 class TTimer;
 class TToolBar;
 class TToolButton;
@@ -487,10 +489,18 @@ public:
     vcl::TMenuItem* mnSaveOptionsRemoveFromView;
     vcl::TButton* btnSaveOptions;
     void mnSaveAllClick(vcl::TMenuItem* item);
-    // The "V2" group: which files get an ID3v2 tag.
+    // The "Add Tag V1" and "Add Tag V2" groups: which files a save gives an ID3v1 and an ID3v2
+    // tag. "Never" for one while the other is "Never" moves the other to "Smart". Their line
+    // pnlTagVersions shows while cbShowTagVersions is checked.
+    vcl::TCheckBox* cbShowTagVersions;
+    vcl::TPanel* pnlTagVersions;
+    vcl::TRadioButton* rbWriteV1Always;
+    vcl::TRadioButton* rbWriteV1Smart;
+    vcl::TRadioButton* rbWriteV1Never;
     vcl::TRadioButton* rbWriteV2Always;
     vcl::TRadioButton* rbWriteV2Smart;
     vcl::TRadioButton* rbWriteV2Never;
+    void rbWriteTagClick(int version, TTagWriteChoice choice);
     // The pane's numbering, split and read-only buttons.
     vcl::TCheckBox* cbCountTrack;
     vcl::TButton* btnAutoNumber;
@@ -528,11 +538,55 @@ public:
     void cbTemplateClick(vcl::TCheckBox* sender);
     // The template fields for an artist and album.
     void ShowTemplateFields(const QString& artist, const QString& album);
+    // After a move into subfolders: a new base folder below which they are made (only on the
+    // file system of the tree's root), the folder's other files moved along, and the folder a
+    // move emptied sent to the trash.
+    // Their line shows while files are moved.
+    vcl::TPanel* pnlMoveOptions;
+    vcl::TCheckBox* cbNewBaseFolder;
+    vcl::TButton* btnMoveBaseFolder;
+    vcl::TLabel* lblNewBaseDrive;
+    vcl::TLabel* lblMoveBaseFolder;
+    vcl::TCheckBox* cbFileMoveNonAudio;
+    vcl::TCheckBox* cbFileMoveDeleteEmptyFolder;
+    // "Select...": the base folder from a folder dialog.
+    void btnMoveBaseFolderClick();
+    // The move options' controls enabled as moving allows, and their values into the namer's and
+    // the saver's options (a rename option changed).
+    void ApplyMoveOptions();
+    // The further file-name options, shown while cbAdditionalOptions is checked: two
+    // replacement pairs, the letter case, the artist, album and total length limits (cut at
+    // word breaks with cbCutWholeWords) and the text for invalid characters. A replacement or
+    // that text loses, with a message, any character a file name cannot hold.
+    vcl::TCheckBox* cbAdditionalOptions;
+    vcl::TPanel* pnlAdditionalOptions;
+    vcl::TEdit* eReplace1;
+    vcl::TEdit* eReplaceWith1;
+    vcl::TEdit* eReplace2;
+    vcl::TEdit* eReplaceWith2;
+    vcl::TRadioButton* rbKeepCase;
+    vcl::TRadioButton* rbFilenameAllLowercase;
+    vcl::TRadioButton* rbFilenameAllUppercase;
+    vcl::TCheckBox* cbMaxLengthArtist;
+    vcl::TSpinEdit* eMaxLengthArtist;
+    vcl::TCheckBox* cbMaxLengthAlbum;
+    vcl::TSpinEdit* eMaxLengthAlbum;
+    vcl::TCheckBox* cbMaxLengthTotal;
+    vcl::TSpinEdit* eMaxLengthTotal;
+    vcl::TCheckBox* cbCutWholeWords;
+    vcl::TEdit* eReplaceInvalidWith;
+    void eReplaceInvalidWithChange(vcl::TEdit* edit);
+    // Their values into the namer's options (a rename option changed).
+    void ApplyNameOptions();
 
     // ---- saving: the folder trees' commands on whole folders
     // "Add to Favorites" (32776) of the tree's selected folder; "Copy to" (32900 + N) and "Move
     // to" (33000 + N) into target N of the other tree's copy and move targets.
     void FolderTreeCommand(TShellTree* tree, int command);
+    // "Rename after mp3Tag" (32850, offered when an mp3 file lies below the folder): the tree's
+    // selected folder takes the name the folder pattern of the settings makes of its first audio
+    // file's tag, as "Name Folder After Tag Information" does for the active tree.
+    void RenameFolderAfterTagOf(TShellTree* tree);
     // "Import" of the favourites: the library's start folders that are no favourites yet.
     vcl::TToolButton* btnImportFavorites = nullptr;
     void btnImportFavoritesClick();
@@ -708,7 +762,14 @@ private:
     // ---- tag editing
     void buildEditingPane();
     void buildSaveOptions(QHBoxLayout* line);
-    void buildPaneCommands(QHBoxLayout* line);
+    void buildPaneCommands(QVBoxLayout* pane);
+    void buildTagVersions(QHBoxLayout* commands, QVBoxLayout* pane);
+    void buildMoveOptions(QHBoxLayout* renameLine, QVBoxLayout* pane);
+    void buildNameOptions(QHBoxLayout* renameLine, QVBoxLayout* pane);
+    // The rename, move and file-name options from the settings read at creation, and back into
+    // them before they are written at close.
+    void showRenameSettings();
+    void storeRenameSettings();
     void buildTemplateFields(QVBoxLayout* pane);
     void bindEditingEvents();
     void saveTagTemplates();

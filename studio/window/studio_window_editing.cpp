@@ -169,7 +169,7 @@ void TfZorvane::buildEditingPane()
     btnRedo->SetEnabled(false);
     btnCancelSave->SetEnabled(false);
     line->addStretch(1);
-    buildPaneCommands(paneLine(pane));
+    buildPaneCommands(pane);
     buildTemplateFields(pane);
 
     // Rename and move options with the focused row's preview.
@@ -198,6 +198,7 @@ void TfZorvane::buildEditingPane()
     eFileFormat = paneControl<vcl::TEdit>(this, pnlTagEdit, line, "eFileFormat", 2);
     lblFileNewName = paneLabel(this, pnlTagEdit, line, "lblFileNewName", QString());
     line->setStretchFactor(lblFileNewName->Widget(), 3);
+    QHBoxLayout* renameLine = line;
 
     line = paneLine(pane);
     cbMoveFiles = paneCheckBox(this, pnlTagEdit, line, "cbMoveFiles", "Move files", false);
@@ -226,6 +227,7 @@ void TfZorvane::buildEditingPane()
     lblSubfolderName = paneLabel(this, pnlTagEdit, line, "lblSubfolderName", QString());
     lblMovePath = paneLabel(this, pnlTagEdit, line, "lblMovePath", QString());
     line->setStretchFactor(lblMovePath->Widget(), 3);
+    buildMoveOptions(renameLine, pane);
 
     tmDeferredFilenameUpdate = new vcl::TTimer(this);
     tmDeferredFilenameUpdate->Name = QStringLiteral("tmDeferredFilenameUpdate");

@@ -1,4 +1,4 @@
-// The tag pane's tools beside the fields: the save-options menu and the "V2" group, the
+// The tag pane's tools beside the fields: the save-options menu, the tag-version groups, the
 // numbering, split and read-only buttons, "Save and Remove", the tag templates, and the lookup
 // edits and web picks that follow the focused row.
 
@@ -6,6 +6,7 @@
 
 #include "foundation/gui/shell_list.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/page_controls.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/tool_bars.h"
@@ -14,10 +15,14 @@
 #include "studio/window/studio_identification.h"
 
 #include <QBoxLayout>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCursor>
+#include <QRadioButton>
 
 namespace studio_editing_tools {
+
+constexpr int kLowerTabRenameOptions = 2;
 
 template <typename Control>
 Control* toolControl(vcl::TComponent* owner, vcl::TWinControl* parent, QHBoxLayout* line, const char* name,
@@ -120,23 +125,17 @@ void TfZorvane::mnSaveAllClick(vcl::TMenuItem* item)
     if (cbRenameFiles->Checked() != mnSaveOptionsRenameFiles->Checked())
         cbRenameFiles->SetChecked(mnSaveOptionsRenameFiles->Checked());
     editing_->RenameOptionsChanged();
+    // The item also brings up the file-name view: the lower tabs' rename options.
+    if (item == mnSaveOptionsRenameFiles && identification_ && identification_->tabLower)
+        identification_->tabLower->SetActivePageIndex(kLowerTabRenameOptions);
 }
 
-void TfZorvane::buildPaneCommands(QHBoxLayout* line)
+void TfZorvane::buildPaneCommands(QVBoxLayout* pane)
 {
-    auto* v2 = toolControl<vcl::TLabel>(this, pnlTagEdit, line, "lblWriteV2", "V2:");
-    v2->SetHint(QStringLiteral("Which files get an ID3v2 tag"));
-    v2->SetShowHint(true);
-    rbWriteV2Always = toolControl<vcl::TRadioButton>(this, pnlTagEdit, line, "rbWriteV2Always", "Always");
-    rbWriteV2Smart = toolControl<vcl::TRadioButton>(this, pnlTagEdit, line, "rbWriteV2Smart", "Smart");
-    rbWriteV2Never = toolControl<vcl::TRadioButton>(this, pnlTagEdit, line, "rbWriteV2Never", "Never");
-    rbWriteV2Smart->SetChecked(true);
-    const std::pair<vcl::TRadioButton*, TV2Policy> policies[] = {{rbWriteV2Always, TV2Policy::Always},
-                                                                 {rbWriteV2Smart, TV2Policy::Smart},
-                                                                 {rbWriteV2Never, TV2Policy::Never}};
-    for (const auto& [button, policy] : policies)
-        button->OnClick = [this, policy](vcl::TComponent*) { editing_->Saver.Options.V2 = policy; };
-
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    pane->addLayout(line);
     cbCountTrack = toolControl<vcl::TCheckBox>(this, pnlTagEdit, line, "cbCountTrack", "Auto Number ");
     cbCountTrack->OnClick
         = [this](vcl::TComponent*) { editing_->Fields.AutoNumber = cbCountTrack->Checked(); };
@@ -150,7 +149,77 @@ void TfZorvane::buildPaneCommands(QHBoxLayout* line)
                                                    "Warning: Read only files found");
     btnReadOnlyWarning->SetVisible(false);
     btnReadOnlyWarning->OnClick = [this](vcl::TComponent*) { btnReadOnlyWarningClick(); };
+    buildTagVersions(line, pane);
     line->addStretch(1);
+}
+
+void TfZorvane::buildTagVersions(QHBoxLayout* commands, QVBoxLayout* pane)
+{
+    cbShowTagVersions = toolControl<vcl::TCheckBox>(this, pnlTagEdit, commands, "cbShowTagVersions", "Tag versions");
+    cbShowTagVersions->SetHint(QStringLiteral("Show which ID3 tags a save adds"));
+    cbShowTagVersions->SetShowHint(true);
+    pnlTagVersions = new vcl::TPanel(this);
+    pnlTagVersions->Name = QStringLiteral("pnlTagVersions");
+    pnlTagVersions->SetParent(pnlTagEdit);
+    pane->addWidget(pnlTagVersions->Widget());
+    auto* line = new QHBoxLayout(pnlTagVersions->Widget());
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    // The panel is as big as its buttons need.
+    line->setSizeConstraint(QLayout::SetMinimumSize);
+    struct TGroupControls {
+        int Version;
+        const char* Label;
+        const char* Caption;
+        std::array<vcl::TRadioButton**, 3> Buttons;  // Always, Smart, Never
+        std::array<const char*, 3> Names;
+    };
+    const TGroupControls groups[] = {
+        {1, "lblWriteV1", "Add Tag V1:", {&rbWriteV1Always, &rbWriteV1Smart, &rbWriteV1Never},
+         {"rbWriteV1Always", "rbWriteV1Smart", "rbWriteV1Never"}},
+        {2, "lblWriteV2", "Add Tag V2:", {&rbWriteV2Always, &rbWriteV2Smart, &rbWriteV2Never},
+         {"rbWriteV2Always", "rbWriteV2Smart", "rbWriteV2Never"}},
+    };
+    const char* const captions[] = {"Always", "Smart", "Never"};
+    const TTagWriteChoice choices[] = {TTagWriteChoice::Always, TTagWriteChoice::Smart, TTagWriteChoice::Never};
+    for (const TGroupControls& group : groups) {
+        toolControl<vcl::TLabel>(this, pnlTagVersions, line, group.Label, group.Caption);
+        // Each group's buttons exclude only each other.
+        auto* exclusive = new QButtonGroup(pnlTagVersions->Widget());
+        for (size_t i = 0; i < 3; ++i) {
+            vcl::TRadioButton* button
+                = toolControl<vcl::TRadioButton>(this, pnlTagVersions, line, group.Names[i], captions[i]);
+            exclusive->addButton(button->Button());
+            *group.Buttons[i] = button;
+            const int version = group.Version;
+            const TTagWriteChoice choice = choices[i];
+            button->OnClick = [this, version, choice](vcl::TComponent*) { rbWriteTagClick(version, choice); };
+        }
+        line->addSpacing(12);
+    }
+    line->addStretch(1);
+    rbWriteV1Smart->SetChecked(true);
+    rbWriteV2Smart->SetChecked(true);
+    pnlTagVersions->SetVisible(false);
+    cbShowTagVersions->OnClick
+        = [this](vcl::TComponent*) { pnlTagVersions->SetVisible(cbShowTagVersions->Checked()); };
+}
+
+void TfZorvane::rbWriteTagClick(int version, TTagWriteChoice choice)
+{
+    TTagWritePolicy& policy = editing_->Saver.Options.Versions;
+    ChooseTagWrite(policy, version, choice);
+    // The other group shows where the rule moved it.
+    const auto show = [](TTagWriteChoice chosen, vcl::TRadioButton* always, vcl::TRadioButton* smart,
+                         vcl::TRadioButton* never) {
+        vcl::TRadioButton* button = chosen == TTagWriteChoice::Always ? always
+            : chosen == TTagWriteChoice::Smart                         ? smart
+                                                                       : never;
+        if (!button->Checked())
+            button->SetChecked(true);
+    };
+    show(policy.V1, rbWriteV1Always, rbWriteV1Smart, rbWriteV1Never);
+    show(policy.V2, rbWriteV2Always, rbWriteV2Smart, rbWriteV2Never);
 }
 
 void TfZorvane::btnAutoNumberClick()

@@ -1,5 +1,6 @@
 // The studio window's commands on whole folders: favourites made of folders and of the library's
-// start folders, and a folder copied or moved into a folder of the other tree.
+// start folders, a folder renamed after its mp3 tags, and a folder copied or moved into a folder
+// of the other tree.
 #include "foundation/files/shell_file_operations.h"
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
@@ -8,6 +9,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/tool_bars.h"
+#include "studio/editing/file_moves.h"
 #include "studio/editing/folder_commands.h"
 #include "studio/editing/multi_file_commands.h"
 #include "studio/editing/tag_saver.h"
@@ -21,6 +23,7 @@
 namespace studio_window_folders_detail {
 
 constexpr int kAddToFavorites = 32776;
+constexpr int kRenameAfterMp3Tag = 32850;
 constexpr int kCopyToFirst = 32900;
 constexpr int kMoveToFirst = 33000;
 // The other tree's root must be a real folder below "/" (more than two characters).
@@ -88,6 +91,10 @@ void TfZorvane::FolderTreeCommand(TShellTree* tree, int command)
             refillFavorites();
         return;
     }
+    if (command == kRenameAfterMp3Tag) {
+        RenameFolderAfterTagOf(tree);
+        return;
+    }
     TShellTree* other = tree == cFileTree ? cFileTree2 : cFileTree;
     const std::vector<TCopyTarget> targets = TargetsOf(*other);
     const bool move = command >= kMoveToFirst;
@@ -125,11 +132,16 @@ void TfZorvane::folderTreeContextMenu(TShellTree* tree)
         return item;
     };
     add(menu.Items(), QStringLiteral("Add to Favorites"), kAddToFavorites);
+    add(menu.Items(), QStringLiteral("-"), 0);
+    if (FolderHoldsMp3Files(tree->SelectedPath())) {
+        add(menu.Items(), QStringLiteral("Rename after mp3Tag"), kRenameAfterMp3Tag)->Name
+            = QStringLiteral("mnRenameAfterMp3Tag");
+        add(menu.Items(), QStringLiteral("-"), 0);
+    }
     TShellTree* other = tree == cFileTree ? cFileTree2 : cFileTree;
     const std::vector<TCopyTarget> targets
         = cFileTree2->Visible() ? TargetsOf(*other) : std::vector<TCopyTarget>();
     if (!targets.empty()) {
-        add(menu.Items(), QStringLiteral("-"), 0);
         for (const auto& [caption, first] : {std::pair {QStringLiteral("Copy to"), kCopyToFirst},
                                              std::pair {QStringLiteral("Move to"), kMoveToFirst}}) {
             vcl::TMenuItem* sub = add(menu.Items(), caption, 0);
@@ -137,6 +149,7 @@ void TfZorvane::folderTreeContextMenu(TShellTree* tree)
                 add(sub, targets[i].Path.isEmpty() ? QStringLiteral("-") : targets[i].Caption,
                     first + int(i));
         }
+        add(menu.Items(), QStringLiteral("-"), 0);
     }
     menu.Popup(QCursor::pos().x(), QCursor::pos().y());
 }

@@ -152,33 +152,37 @@ TEST(SaveButton, CaptionsAndState)
 
 TEST(TagVersions, DecidedFromTheFileAndThePolicy)
 {
+    using C = TTagWriteChoice;
     struct TCase {
         const char* What;
         bool HadV1, HadV2;
-        TV2Policy Policy;
+        TTagWritePolicy Policy;  // V1, V2
         QString Title;
         QString Genre;
         bool V1, V2;
     };
     const QString longTitle(31, u'x');
+    const QString shortTitle = QStringLiteral("short");
     const TCase cases[] = {
-        {"no tag: ID3v2 only (Always)", false, false, TV2Policy::Always, {}, {}, false, true},
-        {"no tag: ID3v2 only (Never)", false, false, TV2Policy::Never, {}, {}, false, true},
-        {"Never keeps a V2 the file had", false, true, TV2Policy::Never, longTitle, {}, true, true},
-        {"Never with V1 only", true, false, TV2Policy::Never, longTitle, {}, true, false},
-        {"Smart, short fields", true, false, TV2Policy::Smart, QStringLiteral("short"),
-         QStringLiteral("Rock"), true, false},
-        {"Smart, a 31-character title", true, false, TV2Policy::Smart, longTitle, {}, true, true},
-        {"Smart, a genre outside the table",
-         true,
-         false,
-         TV2Policy::Smart,
-         {},
-         QStringLiteral("Harbour Pop"),
-         true,
-         true},
-        {"Always", true, false, TV2Policy::Always, {}, {}, true, true},
-        {"V2 stays", false, true, TV2Policy::Smart, {}, {}, false, true},
+        {"no tag: ID3v2 only (V2 Always)", false, false, {C::Smart, C::Always}, {}, {}, false, true},
+        {"no tag: ID3v2 only (V2 Never)", false, false, {C::Smart, C::Never}, {}, {}, false, true},
+        {"no tag, V1 Always: both", false, false, {C::Always, C::Smart}, {}, {}, true, true},
+        {"V2 Never keeps a V2 the file had", false, true, {C::Smart, C::Never}, longTitle, {}, true, true},
+        {"V2 Never with V1 only", true, false, {C::Smart, C::Never}, longTitle, {}, true, false},
+        {"Smart, short fields", true, false, {C::Smart, C::Smart}, shortTitle, QStringLiteral("Rock"), true,
+         false},
+        {"Smart, a 31-character title", true, false, {C::Smart, C::Smart}, longTitle, {}, true, true},
+        {"Smart, a genre outside the table", true, false, {C::Smart, C::Smart}, {}, QStringLiteral("Harbour Pop"),
+         true, true},
+        {"V2 Always", true, false, {C::Smart, C::Always}, {}, {}, true, true},
+        {"V2 stays", false, true, {C::Smart, C::Smart}, {}, {}, false, true},
+        {"V1 Always adds V1 beside V2", false, true, {C::Always, C::Smart}, shortTitle, {}, true, true},
+        {"V1 Smart adds none beside V2", false, true, {C::Smart, C::Always}, shortTitle, {}, false, true},
+        {"V1 Never keeps the V1 the file had", true, false, {C::Never, C::Smart}, shortTitle, {}, true, false},
+        {"V1 Never, V2 Smart: a file with V2 only gets no V1", false, true, {C::Never, C::Smart}, shortTitle,
+         {}, false, true},
+        // Both "Never" cannot be chosen; should it come anyway the file keeps what it had.
+        {"both Never", true, false, {C::Never, C::Never}, longTitle, {}, true, false},
     };
     for (const TCase& c : cases) {
         TMP3Tag oldTag;
@@ -202,7 +206,30 @@ TEST(TagVersions, DecidedFromTheFileAndThePolicy)
     TMP3Tag oggNew;
     ogg.CopyTo(&oggNew);
     oggNew.Title = longTitle;
-    DecideTagVersions(ogg, oggNew, TV2Policy::Always);
+    DecideTagVersions(ogg, oggNew, {C::Always, C::Always});
     EXPECT_FALSE(oggNew.HasID3v1);
     EXPECT_FALSE(oggNew.HasID3v2);
+
+    // An mp3 file without any tag reads as not valid (NoTag); with its audio found it still gets
+    // its tag.
+    TMP3Tag untagged;
+    untagged.SetFilePath(QStringLiteral("/music/b.mp3"));
+    untagged.NoTag = true;
+    untagged.Bitrate = 128;
+    untagged.Duration = 3;
+    ASSERT_FALSE(untagged.IsMP3File());
+    for (const C v1 : {C::Smart, C::Always}) {
+        TMP3Tag untaggedNew;
+        untagged.CopyTo(&untaggedNew);
+        EXPECT_TRUE(DecideTagVersions(untagged, untaggedNew, {v1, C::Never}));
+        EXPECT_EQ(untaggedNew.HasID3v1, v1 == C::Always);
+        EXPECT_TRUE(untaggedNew.HasID3v2);
+    }
+    // Without audio it is a damaged file: no version, so the write fails and the file stays.
+    untagged.Bitrate = 0;
+    TMP3Tag damagedNew;
+    untagged.CopyTo(&damagedNew);
+    DecideTagVersions(untagged, damagedNew, {C::Always, C::Always});
+    EXPECT_FALSE(damagedNew.HasID3v1);
+    EXPECT_FALSE(damagedNew.HasID3v2);
 }

@@ -164,6 +164,24 @@ TEST(TagSaver, MovesStayBelowTheirBaseFolder)
     EXPECT_EQ(zv::test::readFile(f.PathOf(QStringLiteral("a.mp3"))), before);
 }
 
+TEST(TagSaver, ANameWithoutTheBasePrefixMovesBelowTheTreeFolder)
+{
+    // The row was named before the base folder was chosen: its name carries no prefix, so
+    // cutting the prefix's length off it would move the file into a folder nobody asked for.
+    TSaveFixture f;
+    ASSERT_TRUE(QDir(f.Dir.path()).mkpath(QStringLiteral("sorted")));
+    TFileRow& row = f.AddFile(QStringLiteral("a.mp3"), "Song", "Kites");
+    f.Saver.Options.NewBaseFolder = true;
+    f.Saver.Options.BaseFolder = f.PathOf(QStringLiteral("sorted"));
+    f.Saver.Options.BasePrefix = QStringLiteral("pre/");
+    f.Rows.List.Click(0);
+    TSaveFixture::Edit(row, kColFileName, QStringLiteral("Kites/a.mp3"));
+    f.Saver.SaveChanges(true, false);
+    ASSERT_TRUE(f.WaitForSaves());
+    EXPECT_TRUE(QFileInfo::exists(f.PathOf(QStringLiteral("Kites/a.mp3"))));
+    EXPECT_FALSE(QDir(f.PathOf(QStringLiteral("sorted"))).exists(QStringLiteral("s")));
+}
+
 TEST(TagSaver, EmptiedFolderGoesToTheTrashWithItsOtherFiles)
 {
     TSaveFixture f;
@@ -182,7 +200,7 @@ TEST(TagSaver, EmptiedFolderGoesToTheTrashWithItsOtherFiles)
     f.Saver.Options.DeleteEmptyFolder = true;
     f.Saver.Options.NewBaseFolder = true;
     f.Saver.Options.BaseFolder = f.PathOf(QStringLiteral("sorted"));
-    f.Saver.Options.BasePrefixLength = 4;
+    f.Saver.Options.BasePrefix = QStringLiteral("pre/");
     f.Rows.List.Click(0);
     TSaveFixture::Edit(row, kColFileName, QStringLiteral("pre/Kites/a.mp3"));
     f.Saver.SaveChanges(true, false);
@@ -201,13 +219,19 @@ TEST(TagSaver, FailedWritesAreToldOnceAndNotRecorded)
     // FLAC tags cannot be written yet.
     TFileRow& locked = f.AddFile(QStringLiteral("c.flac"), "Song", "Kites");
     const QByteArray flacBefore = zv::test::readFile(locked.FullPath);
-    for (TFileRow* row : {&good, &gone, &locked})
+    // A damaged MP3 file: neither frames nor tags.
+    TFileRow& damaged = f.AddFile(QStringLiteral("d.mp3"), "Song", "Kites");
+    const QByteArray garbage(40000, '\x01');
+    zv::test::writeAll(damaged.FullPath, garbage);
+    damaged.Tag = std::make_unique<TMP3Tag>();
+    damaged.Tag->LoadFromFile(damaged.FullPath);
+    for (TFileRow* row : {&good, &gone, &locked, &damaged})
         TSaveFixture::Edit(*row, kColArtist, QStringLiteral("Moths"));
     // The file disappears while its job waits: the player hook runs between queueing and writing.
     f.Player.File = gone.FullPath;
     f.Player.Playing = true;
     f.Player.OnStop = [&gone] { QFile::remove(gone.FullPath); };
-    f.Saver.Options.V2 = TV2Policy::Always;  // every write adds a tag: the player lets go first
+    f.Saver.Options.Versions.V2 = TTagWriteChoice::Always;  // every write adds a tag: the player lets go first
     f.Rows.List.Click(0);
     f.Saver.SaveChanges(false, true);
     ASSERT_TRUE(f.WaitForSaves());
@@ -216,11 +240,12 @@ TEST(TagSaver, FailedWritesAreToldOnceAndNotRecorded)
     ASSERT_EQ(f.Window.Unwritten.size(), 1u) << "told once";
     QStringList told = f.Window.Unwritten.front();
     told.sort();
-    EXPECT_EQ(told, QStringList({gone.FullPath, locked.FullPath}));
+    EXPECT_EQ(told, QStringList({gone.FullPath, locked.FullPath, damaged.FullPath}));
     EXPECT_EQ(f.Saver.UndoList().size(), 1u) << "only the written file can be undone";
     EXPECT_EQ(locked.Texts[kColArtist], ReadTags(locked.FullPath).Artist) << "the row shows what is on disk";
     EXPECT_FALSE(locked.HasBits(kAllFixedBits));
     EXPECT_EQ(zv::test::readFile(locked.FullPath), flacBefore);
+    EXPECT_EQ(zv::test::readFile(damaged.FullPath), garbage);
 }
 
 TEST(TagSaver, CancelRecordsWhatWasWritten)

@@ -1,11 +1,13 @@
 #include "studio/window/studio_window.h"
 
 #include "foundation/gui/shell_list.h"
+#include "foundation/gui/shell_tree.h"
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/image_controls.h"
 #include "platform/vcl/mask_edit.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/page_controls.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/tool_bars.h"
@@ -27,6 +29,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -465,6 +468,14 @@ TEST_F(StudioEditingTest, SaveOptionsMenuAndTheV2Group)
     EXPECT_TRUE(window->cbRenameFiles->Checked());
     EXPECT_TRUE(window->Saver().Options.Menu.RenameFiles);
     EXPECT_EQ(window->btnSaveChanges->Caption(), u"Save and rename track");
+    // It also brings up the file-name view, the lower tabs' rename options, every time.
+    vcl::TPageControl& lower = *window->Identification().tabLower;
+    EXPECT_EQ(lower.ActivePageIndex(), 2);
+    EXPECT_EQ(lower.Tabs()->tabText(lower.ActivePageIndex()), u"Rename Options");
+    lower.SetActivePageIndex(0);
+    window->mnSaveOptionsRenameFiles->Click();
+    EXPECT_EQ(lower.ActivePageIndex(), 2);
+    window->mnSaveOptionsRenameFiles->Click();
     window->cbRenameFiles->SetChecked(false);
     window->cbRenameFiles->Click();
     EXPECT_FALSE(window->mnSaveOptionsRenameFiles->Checked());
@@ -487,6 +498,201 @@ TEST_F(StudioEditingTest, SaveOptionsMenuAndTheV2Group)
     ASSERT_TRUE(waitForSaves());
     EXPECT_TRUE(onDisk(path).HasID3v2);
     EXPECT_EQ(onDisk(path).Title, longTitle + QStringLiteral("y"));
+}
+
+TEST_F(StudioEditingTest, TheTagVersionGroupsAreNeverBothNeverAndDecideTheSave)
+{
+    // A file without any tag.
+    QByteArray bare = zv::test::smallMp3("Lanterns", "Kites");
+    ASSERT_TRUE(bare.right(128).startsWith("TAG"));
+    bare.chop(128);
+    const QString path = root + QStringLiteral("/01.mp3");
+    zv::test::writeAll(path, bare);
+    ASSERT_FALSE(onDisk(path).HasID3v1);
+    ASSERT_FALSE(onDisk(path).HasID3v2);
+    vcl::ScriptedPrompt prompt;
+    open();
+    // The groups' line shows on request.
+    EXPECT_FALSE(window->pnlTagVersions->Visible());
+    window->cbShowTagVersions->SetChecked(true);
+    window->cbShowTagVersions->Click();
+    EXPECT_TRUE(window->pnlTagVersions->Visible());
+    EXPECT_TRUE(window->rbWriteV1Smart->Checked());
+    EXPECT_TRUE(window->rbWriteV2Smart->Checked());
+
+    using C = TTagWriteChoice;
+    const auto shows = [this](C v1, C v2) {
+        const auto checked = [](C c, vcl::TRadioButton* always, vcl::TRadioButton* smart, vcl::TRadioButton* never) {
+            return always->Checked() == (c == C::Always) && smart->Checked() == (c == C::Smart)
+                && never->Checked() == (c == C::Never);
+        };
+        const TTagWritePolicy& policy = window->Saver().Options.Versions;
+        return policy.V1 == v1 && policy.V2 == v2
+            && checked(v1, window->rbWriteV1Always, window->rbWriteV1Smart, window->rbWriteV1Never)
+            && checked(v2, window->rbWriteV2Always, window->rbWriteV2Smart, window->rbWriteV2Never);
+    };
+    // Each group keeps its own choice.
+    window->rbWriteV2Never->Click();
+    EXPECT_TRUE(shows(C::Smart, C::Never));
+    // "Never" for one while the other is "Never" moves the other to "Smart".
+    window->rbWriteV1Never->Click();
+    EXPECT_TRUE(shows(C::Never, C::Smart));
+    window->rbWriteV2Never->Click();
+    EXPECT_TRUE(shows(C::Smart, C::Never));
+
+    // V1 "Always": the untagged file gets both tags (ID3v2 as every untagged file does).
+    window->rbWriteV1Always->Click();
+    EXPECT_TRUE(shows(C::Always, C::Never));
+    select({0});
+    window->eArtist->SetText(QStringLiteral("Moths"));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+    window->btnSave->Click();
+    ASSERT_TRUE(waitForSaves());
+    const TMP3Tag saved = onDisk(path);
+    EXPECT_TRUE(saved.HasID3v1);
+    EXPECT_TRUE(saved.HasID3v2);
+    EXPECT_EQ(saved.Artist, u"Moths");
+    EXPECT_TRUE(prompt.Asked().empty()) << "no file was left unwritten";
+}
+
+TEST_F(StudioEditingTest, TheMoveOptionsTakeABaseFolderAndTidyTheFolderLeft)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    zv::test::writeAll(root + QStringLiteral("/cover.jpg"), "jpeg");
+    const QString base = zv::test::TempEnv::root() + QStringLiteral("/edit-base");
+    QDir(base).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(base));
+    open();
+    const int song = rowOf(QStringLiteral("01.mp3"));
+    ASSERT_GE(song, 0);
+    select({song});
+
+    // The options follow moving, and a new base folder.
+    const auto enabled = [this] {
+        return QList<bool> {window->cbNewBaseFolder->Enabled(), window->cbFileMoveNonAudio->Enabled(),
+                            window->btnMoveBaseFolder->Enabled(), window->cbFileMoveDeleteEmptyFolder->Enabled()};
+    };
+    EXPECT_EQ(enabled(), (QList<bool> {false, false, false, false}));
+    EXPECT_FALSE(window->pnlMoveOptions->Visible()) << "their line shows while files are moved";
+    window->cbMoveFiles->SetChecked(true);
+    window->cbMoveFiles->Click();
+    EXPECT_TRUE(window->pnlMoveOptions->Visible());
+    EXPECT_EQ(enabled(), (QList<bool> {true, true, false, false}));
+    window->cbNewBaseFolder->SetChecked(true);
+    window->cbNewBaseFolder->Click();
+    EXPECT_EQ(enabled(), (QList<bool> {true, true, true, true}));
+    window->cbEditMoveDetails->SetChecked(true);
+    window->cbEditMoveDetails->Click();
+    EXPECT_FALSE(window->cbNewBaseFolder->Enabled()) << "a typed subfolder pattern takes no base folder";
+    window->cbEditMoveDetails->SetChecked(false);
+    window->cbEditMoveDetails->Click();
+
+    // "Select..." starts in the parent of the folder shown.
+    vcl::ScriptedPrompt prompt;
+    prompt.FolderAnswers.push_back(base);
+    window->btnMoveBaseFolder->Click();
+    ASSERT_EQ(prompt.Asked().size(), 1u);
+    EXPECT_EQ(prompt.Asked().front().kind, u"folder");
+    EXPECT_EQ(prompt.Asked().front().caption, QFileInfo(root).path());
+    EXPECT_EQ(window->lblMoveBaseFolder->Caption(), base);
+    EXPECT_EQ(window->lblMoveBaseFolder->Tag, 1);
+    const QString prefix = BaseFolderDisplayPrefix(base);
+    EXPECT_EQ(window->lblNewBaseDrive->Caption(), prefix);
+    for (vcl::TCheckBox* box : {window->cbFileMoveNonAudio, window->cbFileMoveDeleteEmptyFolder, window->cbRenameFiles}) {
+        box->SetChecked(true);
+        box->Click();
+    }
+    clock.Advance(500);
+    EXPECT_TRUE(row(song).Texts[kColFileName].startsWith(prefix + QStringLiteral("Kites/2001 - Harbour/")))
+        << qPrintable(row(song).Texts[kColFileName]);
+
+    // The song moves below the base folder, the cover follows it, the emptied folder goes.
+    window->btnSave->Click();
+    ASSERT_TRUE(waitForSaves());
+    const QString target = base + QStringLiteral("/Kites/2001 - Harbour");
+    const QStringList moved = QDir(target).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(moved.size(), 2) << qPrintable(moved.join(u','));
+    EXPECT_TRUE(moved.contains(QStringLiteral("cover.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(root)) << "the emptied folder went to the trash";
+    QDir(base).removeRecursively();
+}
+
+TEST_F(StudioEditingTest, TheFileNameOptionsShapeNewNamesAndLastToTheNextWindow)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    open();
+    select({0});
+    EXPECT_FALSE(window->pnlAdditionalOptions->Visible());
+    window->cbAdditionalOptions->SetChecked(true);
+    window->cbAdditionalOptions->Click();
+    EXPECT_TRUE(window->pnlAdditionalOptions->Visible());
+    window->cbRenameFiles->SetChecked(true);
+    window->cbRenameFiles->Click();
+
+    // A replacement that would put a separator into the name loses it, and the user is told.
+    vcl::ScriptedPrompt prompt;
+    window->eReplace1->SetText(QStringLiteral("-"));
+    window->eReplaceWith1->SetText(QStringLiteral("/+"));
+    ASSERT_EQ(prompt.Asked().size(), 1u);
+    EXPECT_EQ(prompt.Asked().back().caption, u"Invalid character provided");
+    EXPECT_EQ(window->eReplaceWith1->Text(), u"+");
+    window->eReplaceInvalidWith->SetText(QStringLiteral("a:b"));
+    ASSERT_EQ(prompt.Asked().size(), 2u);
+    EXPECT_EQ(window->eReplaceInvalidWith->Text(), u"ab");
+
+    window->rbFilenameAllUppercase->Click();
+    window->eMaxLengthArtist->SetValue(3);
+    window->cbMaxLengthArtist->SetChecked(true);
+    window->cbMaxLengthArtist->Click();
+    EXPECT_TRUE(window->eMaxLengthArtist->Enabled());
+    clock.Advance(500);
+    EXPECT_EQ(row(0).Texts[kColFileName], u"KIT + HARBOUR + LANTERNS.mp3");
+
+    // Written when the window closes and read by the next one.
+    window->cbRenameAlbum->SetChecked(false);
+    window->cbRenameAlbum->Click();
+    window->cbMoveAlbum->SetState(vcl::TCheckBoxState::Checked);
+    window->Close();
+    window.reset();
+    open();
+    EXPECT_TRUE(window->cbAdditionalOptions->Checked());
+    EXPECT_TRUE(window->pnlAdditionalOptions->Visible());
+    EXPECT_EQ(window->eReplace1->Text(), u"-");
+    EXPECT_EQ(window->eReplaceWith1->Text(), u"+");
+    EXPECT_EQ(window->eReplaceInvalidWith->Text(), u"ab");
+    EXPECT_TRUE(window->rbFilenameAllUppercase->Checked());
+    EXPECT_TRUE(window->cbMaxLengthArtist->Checked());
+    EXPECT_EQ(window->eMaxLengthArtist->Value(), 3);
+    EXPECT_FALSE(window->cbRenameAlbum->Checked());
+    EXPECT_EQ(window->cbMoveAlbum->State(), vcl::TCheckBoxState::Checked);
+    EXPECT_EQ(prompt.Asked().size(), 2u) << "stored texts are taken without a message";
+}
+
+TEST_F(StudioEditingTest, TheFolderTreesMenuRenamesAFolderAfterItsMp3Tags)
+{
+    zv::test::writeAll(root + QStringLiteral("/rip/01.mp3"), zv::test::smallMp3("Lanterns", "Kites", "Harbour"));
+    zv::test::writeAll(root + QStringLiteral("/notes/a.txt"), "text");
+    open();
+    vcl::ScriptedPrompt prompt;
+    const auto openMenu = [this](const QString& folder) {
+        EXPECT_TRUE(window->cFileTree->SelectPath(folder));
+        ASSERT_TRUE(zv::test::pumpUntil([this] { return !window->FillPending(); }));
+        window->cFileTree->Widget()->customContextMenuRequested(QPoint());
+    };
+    // No mp3 file below the folder: no such item, so nothing is renamed and nothing is said.
+    prompt.PopupAnswers.push_back(QStringLiteral("mnRenameAfterMp3Tag"));
+    openMenu(root + QStringLiteral("/notes"));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/notes/a.txt")));
+    ASSERT_EQ(prompt.Asked().size(), 1u);
+    EXPECT_EQ(prompt.Asked().front().kind, u"popup");
+
+    prompt.PopupAnswers.push_back(QStringLiteral("mnRenameAfterMp3Tag"));
+    openMenu(root + QStringLiteral("/rip"));
+    const QString renamed = root + QStringLiteral("/2001 - Harbour");
+    EXPECT_TRUE(QFileInfo(renamed + QStringLiteral("/01.mp3")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/rip")));
+    EXPECT_EQ(window->cFileTree->SelectedPath(), renamed);
+    EXPECT_EQ(prompt.Asked().size(), 2u) << "no failure message";
 }
 
 TEST_F(StudioEditingTest, SaveAndRemoveWritesTheSelectedRowsAndTakesThemOut)

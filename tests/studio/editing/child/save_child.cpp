@@ -91,7 +91,6 @@ int main(int argc, char** argv)
 
     TPrintingSaveWindow window(rows, folder);
     TTagSaver saver(rows.Rows, rows.List, window, nullptr);
-    saver.Options.V2 = TV2Policy::Smart;
     std::fputs("begin\n", stdout);
     std::fflush(stdout);
     saver.SaveChanges(false, true);

@@ -3,10 +3,11 @@
 // click and Ctrl+A, an artist typed into the artist field, Save, Undo, then "Rename files" and
 // Save All, then "Auto-Number" from the third row with "05" typed into the track field and
 // Save All again. After each save the files are read back by python3-mutagen (an independent reader)
-// and compared with what the rows say; the audio bytes of every file must stay as they were.
+// and compared with what the rows say (after the first save zv-tagdump reads them too); the audio
+// bytes of every file must stay as they were.
 // Screenshots of the locked fields, the saved list and the renamed list.
 //
-//   zv-studio-editing-probe <folder> <screenshot folder> <python with mutagen>
+//   zv-studio-editing-probe <folder> <screenshot folder> <python with mutagen> <zv-tagdump>
 //
 // Prints "fail: ..." for each failed check and ends with status 1 then, else 0.
 
@@ -29,7 +30,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMap>
 #include <QPixmap>
@@ -94,6 +98,24 @@ QMap<QString, int> mutagenTracks(const QString& python, const QString& folder)
     return tracks;
 }
 
+// The artists zv-tagdump (the program's own tag reader, run as a separate process) reads, by file
+// name.
+QMap<QString, QString> tagdumpArtists(const QString& tagdump, const QString& folder)
+{
+    QProcess dump;
+    dump.start(tagdump, {QStringLiteral("--direct"), folder});
+    QMap<QString, QString> artists;
+    if (!dump.waitForFinished(kScreenProbeWaitMs))
+        return artists;
+    for (const QByteArray& line : dump.readAllStandardOutput().split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o.value(QStringLiteral("ok")).toBool())
+            artists.insert(QFileInfo(o.value(QStringLiteral("path")).toString()).fileName(),
+                           o.value(QStringLiteral("artist")).toString());
+    }
+    return artists;
+}
+
 bool saved(TfZorvane& window)
 {
     return window.Saver().PendingCount() == 0 && window.btnSave->Enabled() == (window.cFileView->Count() > 0);
@@ -105,13 +127,14 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: zv-studio-editing-probe <folder> <screenshot folder> <python>\n");
+    if (args.size() != 5) {
+        std::fprintf(stderr, "usage: zv-studio-editing-probe <folder> <screenshot folder> <python> <zv-tagdump>\n");
         return 2;
     }
     const QString folder = args[1];
     const QString screens = args[2];
     const QString python = args[3];
+    const QString tagdump = args[4];
     QDir().mkpath(screens);
     TkxIniFile settings(gRegistryRoot + QStringLiteral("\\StudioEditingProbe"));
 
@@ -196,6 +219,12 @@ int main(int argc, char** argv)
               .arg(right)
               .arg(names.size())
               .arg(wrong));
+    const QMap<QString, QString> dumped = tagdumpArtists(tagdump, folder);
+    int dumpedRight = 0;
+    for (const QString& name : names)
+        dumpedRight += dumped.value(name) == artist ? 1 : 0;
+    check(dumpedRight == names.size(),
+          QStringLiteral("zv-tagdump reads the new artist: %1 of %2").arg(dumpedRight).arg(names.size()));
     screenshot(screens, QStringLiteral("editing-2-saved"));
 
     // Undo writes the old artists back.
