@@ -31,6 +31,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
 #include <QThread>
@@ -142,7 +143,8 @@ protected:
             ++sleepWatchStarts;
             return false;
         };
-        services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
+        if (!systemPlaces)
+            services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
         window = std::make_unique<TfZorvane>(*settings, arguments, services);
         window->Show();
         settle();
@@ -180,6 +182,8 @@ protected:
     std::unique_ptr<TkxIniFile> settings;
     std::unique_ptr<TfZorvane> window;
     int sleepWatchStarts = 0;
+    // The window asks the system's places (the test's own XDG folders) for special folders.
+    bool systemPlaces = false;
 };
 
 }  // namespace
@@ -368,6 +372,36 @@ TEST_F(StudioWindowTest, TheAddressBoxOpensATypedFolder)
     window->ddAddressEnter();
     settle();
     EXPECT_EQ(window->cFileView->Folder(), elsewhere);
+}
+
+TEST_F(StudioWindowTest, AFolderInsideAPlaceOpensBelowItsParentOrAsTheDesktop)
+{
+    const QString music = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+    const QString desktop
+        = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    ASSERT_TRUE(music.startsWith(QDir::cleanPath(QDir::homePath()) + QLatin1Char('/')));  // the private home
+    const QString record = music + QStringLiteral("/Band/Record");
+    const QString mixes = desktop + QStringLiteral("/Mixes");
+    const QString plain = makeFolder(QStringLiteral("plain"), 1);
+    ASSERT_TRUE(QDir().mkpath(record));
+    ASSERT_TRUE(QDir().mkpath(mixes));
+    systemPlaces = true;
+    const struct {
+        QStringList arguments;
+        QString root;
+        QString shown;
+    } cases[] = {
+        {{QStringLiteral("/Studio"), record}, music + QStringLiteral("/Band"), record},
+        {{QStringLiteral("/Studio"), root, mixes}, desktop, desktop},
+        {{QStringLiteral("/Studio"), plain}, plain, plain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        window.reset();
+        open(c.arguments);
+        EXPECT_EQ(window->ActiveTree()->Root(), c.root);
+        EXPECT_EQ(window->cFileView->Folder(), c.shown);
+    }
 }
 
 TEST_F(StudioWindowTest, AClickOnAColumnCaptionSortsByIt)
