@@ -975,6 +975,21 @@ TEST_F(StudioWindowTest, TheJumpBoxesFollowTheFocusedRow)
     EXPECT_EQ(window->FindArtistItem(QStringLiteral("nobody like this")), -1);
 }
 
+TEST_F(StudioWindowTest, AJumpBoxShowsTheFocusedRowsOwnArtistBeforeASimilarOne)
+{
+    // "Artist 1" and "Artist 11" pass for the same name; the box must still show the row's own.
+    const char* const artists[] = {"Artist 1", "Artist 11"};
+    for (int i = 0; i < 2; ++i)
+        zv::test::writeFile(QStringLiteral("lib/f/%1.mp3").arg(i), zv::test::smallMp3("Song", artists[i]));
+    open({root + QStringLiteral("/f")});
+    ASSERT_EQ(window->cbArtists->Items(), (QStringList {"Artist 1", "Artist 11"}));
+    EXPECT_EQ(window->FindArtistItem(QStringLiteral("Artist 11")), 1);
+    EXPECT_EQ(window->FindArtistItem(QStringLiteral("artist 11")), 1);
+    window->cFileView->SetFocusedIndex(window->RowAt(0)->Texts[kColArtist] == QStringLiteral("Artist 11") ? 0 : 1);
+    clock.Advance(250);
+    EXPECT_EQ(window->cbArtists->Text(), QStringLiteral("Artist 11"));
+}
+
 // Folder changes, view filters and deletions while the reader thread runs (ThreadSanitizer).
 class StudioWindowReader : public StudioWindowTest {};
 
