@@ -42,43 +42,44 @@ TEST_F(StudioWindowReader, FolderChangesFiltersAndDeletionsWhileTheReaderRuns)
     open({root});
     ASSERT_FALSE(window->Widget()->isVisible());
 
-    // The first rows are read at once; the reader stops in the first queued file's read.
+    // The first rows are read at once; the reader waits in the first queued file's read.
     spy.Hold();
     select(a);
     ASSERT_EQ(window->cFileView->Count(), 80);
     ASSERT_TRUE(zv::test::pumpUntil([this] { return spy.Total() > 25; }));
     ASSERT_FALSE(window->RowAt(79)->Tag);
     EXPECT_EQ(spy.Reads(window->RowAt(25)->FullPath), 1);
-    // Rows leave the list, and files go to the trash (one read at once, the one being read, one
-    // still queued), while the reader holds a queued path.
+    const QString deleted[] = {window->RowAt(3)->FullPath, window->RowAt(25)->FullPath,
+                               window->RowAt(50)->FullPath};
+    const QString artist = window->RowAt(4)->Texts[kColArtist];
+    // From here on the reader runs free while the window thread, serving no event, deletes
+    // rows (with and without tags), moves files to the trash (one read at once, the one being
+    // read, one still queued) and turns the artist filter on, which drops rows the reader has
+    // not reached yet.
+    spy.Release();
+    window->cFileView->DeleteRow(1);
     for (int i = 0; i < 5; ++i)
         window->cFileView->DeleteRow(window->cFileView->Count() - 1);
-    const QString deleted[] = {window->RowAt(0)->FullPath, window->RowAt(25)->FullPath,
-                               window->RowAt(50)->FullPath};
     window->cFileView->ClearSelection();
-    for (int row : {0, 25, 50})
-        window->cFileView->SetSelected(row, true);
+    for (const QString& path : deleted)
+        window->cFileView->SetSelected(window->cFileView->IndexOfPath(path), true);
     prompt.MessageAnswers.push_back(vcl::IDYES);
     window->cFileView->DeleteSelected();
-    ASSERT_EQ(window->cFileView->Count(), 72);
+    ASSERT_EQ(window->cFileView->Count(), 71);
     for (const QString& path : deleted)
         EXPECT_FALSE(QFileInfo::exists(path)) << qPrintable(path);
-    // The artist filter drops rows the reader has not reached yet.
-    const QString artist = window->RowAt(3)->Texts[kColArtist];
     window->cbArtists->SetText(artist);
     window->btnFilterArtistClick();
-    EXPECT_LT(window->cFileView->Count(), 72);
+    EXPECT_LT(window->cFileView->Count(), 71);
     EXPECT_GT(window->cFileView->Count(), 0);
 
-    // The reader goes on (with rows gone and a file deleted under it) while "All" refills the
-    // list, and two folder changes cancel it mid-queue.
-    spy.Release();
+    // "All" refills the list and two folder changes cancel the reader mid-queue.
     window->btnShowAllFilesClick();
     EXPECT_EQ(window->cFileView->Count(), 77);
     select(b);
     select(a);
     ASSERT_EQ(window->cFileView->Count(), 77);
-    // The filter again, now on rows the reader is filling, and rows deleted under it.
+    // The filter again, and rows deleted, while the reader fills the new list.
     window->cbArtists->SetText(artist);
     window->btnFilterArtistClick();
     for (int i = 0; i < 3 && window->cFileView->Count() > 1; ++i)
