@@ -49,13 +49,13 @@ TEST_F(StudioWindowReader, FolderChangesFiltersAndDeletionsWhileTheReaderRuns)
     ASSERT_TRUE(zv::test::pumpUntil([this] { return spy.Total() > 25; }));
     ASSERT_FALSE(window->RowAt(79)->Tag);
     EXPECT_EQ(spy.Reads(window->RowAt(25)->FullPath), 1);
-    const QString deleted[] = {window->RowAt(3)->FullPath, window->RowAt(25)->FullPath,
-                               window->RowAt(50)->FullPath};
+    const QString deleted[]
+        = {window->RowAt(3)->FullPath, window->RowAt(25)->FullPath, window->RowAt(50)->FullPath};
     const QString artist = window->RowAt(4)->Texts[kColArtist];
     // From here on the reader runs free while the window thread, serving no event, deletes
-    // rows (with and without tags), moves files to the trash (one read at once, the one being
-    // read, one still queued) and turns the artist filter on, which drops rows the reader has
-    // not reached yet.
+    // rows (with and without tags), moves files to the trash (one read at once, the one the
+    // reader was held in, one still queued) and turns the artist filter on, which drops rows the
+    // reader has not reached yet.
     spy.Release();
     window->cFileView->DeleteRow(1);
     for (int i = 0; i < 5; ++i)
@@ -73,7 +73,7 @@ TEST_F(StudioWindowReader, FolderChangesFiltersAndDeletionsWhileTheReaderRuns)
     EXPECT_LT(window->cFileView->Count(), 71);
     EXPECT_GT(window->cFileView->Count(), 0);
 
-    // "All" refills the list and two folder changes cancel the reader mid-queue.
+    // "All" refills the list; the second folder change cancels the first one's reader.
     window->btnShowAllFilesClick();
     EXPECT_EQ(window->cFileView->Count(), 77);
     select(b);

@@ -19,10 +19,10 @@
 #include "platform/vcl/two_pane_splitter.h"
 #include "platform/win/power_broadcast.h"
 #include "studio/window/studio_row_data.h"
+#include "tests/studio/window/studio_window_fixture.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
-#include "tests/studio/window/studio_window_fixture.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
