@@ -581,9 +581,14 @@ void TfZorvane::queueUntaggedRows()
 
 namespace {
 
+// The item of the text itself (ignoring case), else the first one similar to it: similar names
+// ("Artist 1", "Artist 11") must not hide a name's own item.
 int studioFindJumpItem(const vcl::TComboBox& box, const QString& text)
 {
     const QStringList items = box.Items();
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].compare(text, Qt::CaseInsensitive) == 0)
+            return i;
     for (int i = 0; i < items.size(); ++i)
         if (CompareTextFuzzy(items[i], text, 16, 0.8) == 0)
             return i;

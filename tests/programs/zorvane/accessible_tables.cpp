@@ -19,6 +19,8 @@ constexpr int kAccessibleMaxChildren = 400;
 
 const QString kAtspiAccessible = QStringLiteral("org.a11y.atspi.Accessible");
 const QString kAtspiTable = QStringLiteral("org.a11y.atspi.Table");
+// GetExtents' coordinate type for the screen's (1 is the window's).
+constexpr uint kAtspiScreenCoordinates = 0;
 
 struct TAccessibleNode {
     QString Service;
@@ -68,6 +70,25 @@ public:
     {
         return property(node, kAtspiAccessible, QStringLiteral("Name")).value_or(QVariant()).toString();
     }
+    QString role(const TAccessibleNode& node)
+    {
+        const auto reply = call(node, kAtspiAccessible, QStringLiteral("GetRoleName"));
+        return reply && !reply->isEmpty() ? reply->first().toString() : QString();
+    }
+    // Where the node shows on the screen.
+    std::optional<QRect> extents(const TAccessibleNode& node)
+    {
+        const auto reply = call(node, QStringLiteral("org.a11y.atspi.Component"), QStringLiteral("GetExtents"),
+                                {QVariant::fromValue(uint(kAtspiScreenCoordinates))});
+        if (!reply || reply->isEmpty())
+            return std::nullopt;
+        const QDBusArgument argument = reply->first().value<QDBusArgument>();
+        int x = 0, y = 0, width = 0, height = 0;
+        argument.beginStructure();
+        argument >> x >> y >> width >> height;
+        argument.endStructure();
+        return QRect(x, y, width, height);
+    }
 
 private:
     QDBusConnection bus_;
@@ -77,8 +98,8 @@ private:
 void visitAccessible(TAccessibleBus& bus, const TAccessibleNode& node, int depth,
                      const std::function<bool(const TAccessibleNode& node, const QString& role)>& visit)
 {
-    const auto role = bus.call(node, kAtspiAccessible, QStringLiteral("GetRoleName"));
-    if (!role || role->isEmpty() || !visit(node, role->first().toString()))
+    const QString role = bus.role(node);
+    if (role.isEmpty() || !visit(node, role))
         return;
     const int children
         = bus.property(node, kAtspiAccessible, QStringLiteral("ChildCount")).value_or(0).toInt();
@@ -94,6 +115,14 @@ TAccessibleTable readAccessibleTable(TAccessibleBus& bus, const TAccessibleNode&
     TAccessibleTable table;
     table.Rows = bus.property(node, kAtspiTable, QStringLiteral("NRows")).value_or(0).toInt();
     table.Columns = bus.property(node, kAtspiTable, QStringLiteral("NColumns")).value_or(0).toInt();
+    // A table with captions has them as its first children, one a column.
+    for (int column = 0; column < table.Columns; ++column) {
+        const auto caption = bus.node(node, kAtspiAccessible, QStringLiteral("GetChildAtIndex"), {column});
+        if (!caption || bus.role(*caption) != QLatin1String("column header"))
+            break;
+        table.ColumnNames << bus.name(*caption);
+        table.ColumnExtents.push_back(bus.extents(*caption).value_or(QRect()));
+    }
     for (int row = 0; row < std::min(rowsToRead, table.Rows); ++row) {
         QStringList texts;
         for (int column = 0; column < table.Columns; ++column) {
@@ -199,17 +228,7 @@ std::optional<QRect> AccessibleExtents(const QString& sessionAddress, const QStr
                 return false;
             if (nodeRole != role || bus.name(node) != name)
                 return true;
-            // Screen coordinates.
-            const auto reply = bus.call(node, QStringLiteral("org.a11y.atspi.Component"),
-                                        QStringLiteral("GetExtents"), {QVariant::fromValue(uint(0))});
-            if (reply && !reply->isEmpty()) {
-                const QDBusArgument argument = reply->first().value<QDBusArgument>();
-                int x = 0, y = 0, width = 0, height = 0;
-                argument.beginStructure();
-                argument >> x >> y >> width >> height;
-                argument.endStructure();
-                found = QRect(x, y, width, height);
-            }
+            found = bus.extents(node);
             return false;
         });
     });

@@ -34,11 +34,14 @@ private:
     QString why_;
 };
 
-// One table as the accessibility bus shows it: its row and column counts and the texts of the
+// One table as the accessibility bus shows it: its row and column counts, its column captions
+// with where on the screen each shows (empty for a table without captions) and the texts of the
 // rows asked for.
 struct TAccessibleTable {
     int Rows = 0;
     int Columns = 0;
+    QStringList ColumnNames;
+    std::vector<QRect> ColumnExtents;
     std::vector<QStringList> RowTexts;
 };
 

@@ -3,9 +3,11 @@
 // folders. The studio window is found by its class; what its file list shows is read from the
 // accessibility bus of a session bus of the test's own, as a screen reader reads it, and must be
 // the folder's files with their tags. The window is moved and driven with xdotool (a second
-// folder typed into the address box and Enter, F5, Back, F5, the Rename/Move tab and back), and
-// ended by "QuitZorvane". What it showed must be in the settings
-// ("Last", "Layout", "Columns"), and a start with "*last*" must return to it.
+// folder typed into the address box and Enter, F5, a click on the "Artist" caption, Back, F5,
+// the Rename/Move tab and back), and ended by "QuitZorvane". What it showed must be in the
+// settings ("Last", "Layout", "Columns"), and a start with "*last*" must return to it. The
+// screen after each step is kept in the build folder (studio-screens/program-*.png) for a person
+// to look at.
 
 #include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
@@ -17,6 +19,7 @@
 #include "tests/programs/zorvane/accessible_tables.h"
 #include "tests/programs/zorvane/installation.h"
 #include "tests/support/event_pump.h"
+#include "tests/support/screen_probe.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
 
@@ -51,6 +54,11 @@ protected:
             GTEST_SKIP() << "dbus-daemon is not installed";
         ASSERT_TRUE(bus.Start(env)) << bus.Why().toStdString();
         env = bus.ProgramEnvironment(env);
+        // Only this run's own pictures go: the folder holds the other studio runs' too, and an
+        // old picture must not pass for a new one.
+        for (const QString& old : QDir(screens).entryList({QStringLiteral("program-*.png")}, QDir::Files))
+            QFile::remove(screens + QLatin1Char('/') + old);
+        QDir().mkpath(screens);
     }
     void TearDown() override
     {
@@ -89,11 +97,11 @@ protected:
         return id;
     }
     // The file list as the accessibility bus shows it: the table with the most rows, with the
-    // texts of its first row.
-    TAccessibleTable shownFiles()
+    // texts of its first `rowsToRead` rows.
+    TAccessibleTable shownFiles(int rowsToRead = 1)
     {
         TAccessibleTable files;
-        for (const TAccessibleTable& table : ReadAccessibleTables(bus.Address(), 1))
+        for (const TAccessibleTable& table : ReadAccessibleTables(bus.Address(), rowsToRead))
             if (table.Rows > files.Rows)
                 files = table;
         return files;
@@ -119,6 +127,36 @@ protected:
             << row.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(row.contains(artist)) << row.join(QLatin1Char('|')).toStdString();
     }
+    // The texts of the column with that caption in the shown rows.
+    static QStringList columnTexts(const TAccessibleTable& files, const QString& caption)
+    {
+        QStringList texts;
+        const qsizetype column = files.ColumnNames.indexOf(caption);
+        for (const QStringList& row : files.RowTexts)
+            if (column >= 0 && column < row.size())
+                texts << row[column];
+        return texts;
+    }
+    // Whether the texts are in the list's order of artists (by the lowered, trimmed name).
+    static bool inArtistOrder(const QStringList& artists)
+    {
+        for (qsizetype i = 1; i < artists.size(); ++i)
+            if (artists[i - 1].trimmed().toLower() > artists[i].trimmed().toLower())
+                return false;
+        return true;
+    }
+    // The screen as the server shows it now, kept as studio-screens/program-<name>.png; the test
+    // process holds no connection to the server, so the grab tool takes it.
+    bool screenshot(const QString& name)
+    {
+        zv::test::settleScreen();
+        const QString file = screens + QStringLiteral("/program-") + name + QStringLiteral(".png");
+        QProcess grab;
+        grab.setProcessEnvironment(env);
+        grab.start(QStringLiteral(ZV_GRAB), {file});
+        return grab.waitForFinished(30000) && grab.exitStatus() == QProcess::NormalExit && grab.exitCode() == 0
+            && QFileInfo(file).size() > 0;
+    }
     QString xdotool(const QStringList& arguments)
     {
         QProcess tool;
@@ -141,6 +179,7 @@ protected:
         return ReadStudioWindowSettings(settings);
     }
 
+    const QString screens = QStringLiteral(ZV_BINARY_DIR "/studio-screens");
     zv::test::Xvfb server {QSize(1024, 768)};
     TTestSessionBus bus;
     QProcessEnvironment env;
@@ -171,6 +210,7 @@ TEST_F(StudioProgramOnXvfb, TheStudioShowsAFolderEndsOnQuitAndReturnsToItWithLas
     ASSERT_FALSE(id.isEmpty()) << studio.readAll().toStdString();
     EXPECT_EQ(GetWindowText(window), QStringLiteral("Zorvane - Studio"));
     expectFirstRowOf(folder);
+    EXPECT_TRUE(screenshot(QStringLiteral("0-start")));
     // Placed and sized as a user would, then driven by keys.
     xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"), id, QStringLiteral("40"),
              QStringLiteral("30")});
@@ -194,14 +234,39 @@ TEST_F(StudioProgramOnXvfb, TheStudioShowsAFolderEndsOnQuitAndReturnsToItWithLas
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(pumpUntil([&] { return shownFiles().Rows == 12; }, 60000));
     expectFirstRowOf(second);
+    EXPECT_TRUE(screenshot(QStringLiteral("1-address")));
     // F5 lists it again.
     xdotool({QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("F5")});
     EXPECT_TRUE(pumpUntil([&] { return shownFiles().Rows == 12; }, 60000));
     expectFirstRowOf(second);
+    EXPECT_TRUE(screenshot(QStringLiteral("2-refresh")));
+
+    // A click on the file list's "Artist" caption sorts the rows by artist. The files' own order
+    // is not the artists' ("Artist 10" comes before "Artist 2"), so only the click orders them.
+    const TAccessibleTable listed = shownFiles(12);
+    ASSERT_EQ(listed.Rows, 12);
+    ASSERT_TRUE(listed.ColumnNames.contains(QStringLiteral("Artist")))
+        << listed.ColumnNames.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(inArtistOrder(columnTexts(listed, QStringLiteral("Artist"))));
+    const QRect caption = listed.ColumnExtents[size_t(listed.ColumnNames.indexOf(QStringLiteral("Artist")))];
+    ASSERT_FALSE(caption.isEmpty());
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(caption.center().x()),
+             QString::number(caption.center().y()), QStringLiteral("click"), QStringLiteral("1")});
+    QStringList artists;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            artists = columnTexts(shownFiles(12), QStringLiteral("Artist"));
+            return artists.size() == 12 && inArtistOrder(artists);
+        },
+        30000))
+        << artists.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(screenshot(QStringLiteral("3-artist")));
+
     // Back returns to the first folder.
     ASSERT_TRUE(clickOn(QStringLiteral("push button"), QStringLiteral("Back")));
     EXPECT_TRUE(pumpUntil([&] { return shownFiles().Rows == 1000; }, 60000));
     expectFirstRowOf(folder);
+    EXPECT_TRUE(screenshot(QStringLiteral("4-back")));
 
     for (const char* key : {"F5", "F8", "F7"}) {
         xdotool({QStringLiteral("key"), QStringLiteral("--window"), id, QLatin1String(key)});
@@ -221,6 +286,7 @@ TEST_F(StudioProgramOnXvfb, TheStudioShowsAFolderEndsOnQuitAndReturnsToItWithLas
     const QString again = start({QStringLiteral("/Studio"), QStringLiteral("*last*")}, 1000);
     ASSERT_FALSE(again.isEmpty()) << studio.readAll().toStdString();
     expectFirstRowOf(folder);
+    EXPECT_TRUE(screenshot(QStringLiteral("5-last")));
     const QString geometry = xdotool({QStringLiteral("getwindowgeometry"), again});
     EXPECT_TRUE(geometry.contains(QStringLiteral("Position: 40,30"))) << geometry.toStdString();
     EXPECT_TRUE(geometry.contains(QStringLiteral("Geometry: 900x650"))) << geometry.toStdString();

@@ -20,6 +20,7 @@
 #include "platform/win/power_broadcast.h"
 #include "studio/window/studio_row_data.h"
 #include "tests/studio/window/window_fit.h"
+#include "tests/studio/window/studio_window_fixture.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
@@ -32,6 +33,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
 #include <QThread>
@@ -50,140 +52,6 @@
 // The studio window offscreen on a fake clock: folder changes and the list's fill, the tags
 // read at once and in the background, the history, the settings kept between two windows, the
 // name filter on a tab change, sleep and wake.
-
-namespace {
-
-// Counts the tag reads per path; can hold the reads off the main thread until released.
-class TStudioReadSpy {
-public:
-    TStudioTagReader::TReadTag Function()
-    {
-        return [this](const QString& path) {
-            {
-                std::unique_lock lock(mutex_);
-                ++reads_[path];
-                if (QThread::currentThread() != mainThread_)
-                    changed_.wait(lock, [this] { return !held_; });
-            }
-            return TStudioTagReader::ReadTagFile(path);
-        };
-    }
-    int Reads(const QString& path)
-    {
-        const std::lock_guard lock(mutex_);
-        return reads_[path];
-    }
-    int Total()
-    {
-        const std::lock_guard lock(mutex_);
-        int total = 0;
-        for (const auto& [path, count] : reads_)
-            total += count;
-        return total;
-    }
-    void Hold()
-    {
-        const std::lock_guard lock(mutex_);
-        held_ = true;
-    }
-    void Release()
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            held_ = false;
-        }
-        changed_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::map<QString, int> reads_;
-    bool held_ = false;
-    QThread* const mainThread_ = QThread::currentThread();
-};
-
-class StudioWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        root = zv::test::TempEnv::root() + QStringLiteral("/lib");
-        const QString name
-            = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        settings
-            = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioWindowTest\\") + name);
-    }
-    void TearDown() override
-    {
-        spy.Release();
-        window.reset();
-    }
-
-    // A folder of `count` MP3 files "01.mp3"... under lib/, with the artists "Artist 1".. in
-    // reverse file order, and its path.
-    QString makeFolder(const QString& name, int count)
-    {
-        for (int i = 1; i <= count; ++i)
-            zv::test::writeFile(
-                QStringLiteral("lib/%1/%2.mp3").arg(name).arg(i, 2, 10, QLatin1Char('0')),
-                zv::test::smallMp3(
-                    QStringLiteral("Title %1").arg(i).toUtf8(),
-                    QStringLiteral("Artist %1").arg(count + 1 - i, 2, 10, QLatin1Char('0')).toUtf8()));
-        QDir().mkpath(root + QLatin1Char('/') + name);
-        return root + QLatin1Char('/') + name;
-    }
-
-    // Opens the window with the command line and runs its start: first show, deferred start,
-    // the tree's change delay and the folder change.
-    void open(const QStringList& arguments)
-    {
-        TStudioWindowServices services;
-        services.ReadTag = spy.Function();
-        services.StartSleepWatch = [this] {
-            ++sleepWatchStarts;
-            return false;
-        };
-        services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
-        window = std::make_unique<TfZorvane>(*settings, arguments, services);
-        window->Show();
-        settle();
-    }
-    // Runs the timers the folder change waits for.
-    void settle() { clock.Advance(1000); }
-    void select(const QString& folder)
-    {
-        ASSERT_TRUE(window->cFileTree->SelectPath(folder)) << qPrintable(folder);
-        settle();
-    }
-    void waitForTags()
-    {
-        spy.Release();
-        ASSERT_TRUE(zv::test::pumpUntil([this] { return !window->FillPending(); }));
-    }
-    QStringList column(int c) const
-    {
-        QStringList texts;
-        for (int i = 0; i < window->cFileView->Count(); ++i)
-            texts << window->RowAt(i)->Texts[size_t(c)];
-        return texts;
-    }
-    int taggedRows() const
-    {
-        int tagged = 0;
-        for (int i = 0; i < window->cFileView->Count(); ++i)
-            tagged += window->RowAt(i)->Tag ? 1 : 0;
-        return tagged;
-    }
-
-    vcl::FakeClock clock;
-    TStudioReadSpy spy;
-    QString root;
-    std::unique_ptr<TkxIniFile> settings;
-    std::unique_ptr<TfZorvane> window;
-    int sleepWatchStarts = 0;
-};
-
-}  // namespace
 
 TEST_F(StudioWindowTest, TheStartOpensTheCommandLinesFolderWithItsTags)
 {
@@ -346,6 +214,36 @@ TEST_F(StudioWindowTest, TheAddressBoxOpensATypedFolder)
     window->ddAddressEnter();
     settle();
     EXPECT_EQ(window->cFileView->Folder(), elsewhere);
+}
+
+TEST_F(StudioWindowTest, AFolderInsideAPlaceOpensBelowItsParentOrAsTheDesktop)
+{
+    const QString music = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+    const QString desktop
+        = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    ASSERT_TRUE(music.startsWith(QDir::cleanPath(QDir::homePath()) + QLatin1Char('/')));  // the private home
+    const QString record = music + QStringLiteral("/Band/Record");
+    const QString mixes = desktop + QStringLiteral("/Mixes");
+    const QString plain = makeFolder(QStringLiteral("plain"), 1);
+    ASSERT_TRUE(QDir().mkpath(record));
+    ASSERT_TRUE(QDir().mkpath(mixes));
+    systemPlaces = true;
+    const struct {
+        QStringList arguments;
+        QString root;
+        QString shown;
+    } cases[] = {
+        {{QStringLiteral("/Studio"), record}, music + QStringLiteral("/Band"), record},
+        {{QStringLiteral("/Studio"), root, mixes}, desktop, desktop},
+        {{QStringLiteral("/Studio"), plain}, plain, plain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        window.reset();
+        open(c.arguments);
+        EXPECT_EQ(window->ActiveTree()->Root(), c.root);
+        EXPECT_EQ(window->cFileView->Folder(), c.shown);
+    }
 }
 
 TEST_F(StudioWindowTest, AClickOnAColumnCaptionSortsByIt)
@@ -919,28 +817,17 @@ TEST_F(StudioWindowTest, TheJumpBoxesFollowTheFocusedRow)
     EXPECT_EQ(window->FindArtistItem(QStringLiteral("nobody like this")), -1);
 }
 
-// Folder changes, view filters and deletions while the reader thread runs (ThreadSanitizer).
-class StudioWindowReader : public StudioWindowTest {};
-
-TEST_F(StudioWindowReader, FolderChangesFiltersAndDeletionsWhileTheReaderRuns)
+TEST_F(StudioWindowTest, AJumpBoxShowsTheFocusedRowsOwnArtistBeforeASimilarOne)
 {
-    const QString a = makeFolder(QStringLiteral("a"), 60);
-    const QString b = makeFolder(QStringLiteral("b"), 40);
-    open({root});
-    select(a);
-    // Rows leave while their tags are read.
-    for (int i = 0; i < 10; ++i)
-        window->cFileView->DeleteRow(window->cFileView->Count() - 1);
-    select(b);
-    select(a);
-    zv::test::pumpUntil([this] { return !window->FillPending(); }, 200);
-    window->cbArtists->SetText(QStringLiteral("Artist 07"));
-    window->btnFilterArtistClick();
-    select(b);
-    waitForTags();
-    EXPECT_EQ(window->cFileView->Folder(), b);
-    EXPECT_EQ(window->cFileView->Count(), 40);
-    EXPECT_EQ(taggedRows(), 40);
-    for (int i = 0; i < window->cFileView->Count(); ++i)
-        EXPECT_EQ(window->RowAt(i)->Tag->FullPath, window->RowAt(i)->FullPath);
+    // "Artist 1" and "Artist 11" pass for the same name; the box must still show the row's own.
+    const char* const artists[] = {"Artist 1", "Artist 11"};
+    for (int i = 0; i < 2; ++i)
+        zv::test::writeFile(QStringLiteral("lib/f/%1.mp3").arg(i), zv::test::smallMp3("Song", artists[i]));
+    open({root + QStringLiteral("/f")});
+    ASSERT_EQ(window->cbArtists->Items(), (QStringList {"Artist 1", "Artist 11"}));
+    EXPECT_EQ(window->FindArtistItem(QStringLiteral("Artist 11")), 1);
+    EXPECT_EQ(window->FindArtistItem(QStringLiteral("artist 11")), 1);
+    window->cFileView->SetFocusedIndex(window->RowAt(0)->Texts[kColArtist] == QStringLiteral("Artist 11") ? 0 : 1);
+    clock.Advance(250);
+    EXPECT_EQ(window->cbArtists->Text(), QStringLiteral("Artist 11"));
 }
