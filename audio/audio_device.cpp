@@ -197,10 +197,12 @@ bool TAudioDevice::SeekSeconds(double seconds)
         seekTarget_ = target;
     }
     const bool moved = BASS_ChannelSetPosition(file, target);
-    // Until new sound is handed over, the position is the decoder's.
+    // The output's next byte is the sought one: so the position reads until new sound is
+    // heard, even while a fill is reading on from there.
     if (moved) {
         std::lock_guard guard(lock_);
         heardMap_.Clear();
+        heardMap_.Add(file, target, 0);
     }
     DropBufferedSound(output);
     {

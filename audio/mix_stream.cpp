@@ -242,8 +242,10 @@ DWORD TAudioDevice::FinishDecoder(DWORD decoder, QWORD from, std::uint8_t* buffe
     // A seek moved the decoder away from its end meanwhile: it has not ended.
     if (seekMeanwhile)
         return DropReadAcrossSeek(decoder);
-    // A seek from here on is one in the next file; the end of this one is still reported.
+    // A seek from here on is one in the next file; the end of this one is still reported, and
+    // none of the sound read goes to the output, whose position the map follows.
     const bool seekSince = !Deliver(output, decoder, from, buffer, n, seeks);
+    const DWORD given = seekSince ? 0 : n;
     QWORD end = 0;
     {
         std::lock_guard guard(lock_);
@@ -253,7 +255,7 @@ DWORD TAudioDevice::FinishDecoder(DWORD decoder, QWORD from, std::uint8_t* buffe
     const DWORD finished = ownsDecoder ? decoder : 0;
     if (queued == 0) {
         ReportWhenHeard(output, end, {0, 0, kCheckEnded, decoder, finished, {}});
-        return n;
+        return given;
     }
     // Another sample format: the next call makes a new output stream for it and announces it.
     if (!SameSampleFormat(output, queued)) {
@@ -261,13 +263,15 @@ DWORD TAudioDevice::FinishDecoder(DWORD decoder, QWORD from, std::uint8_t* buffe
             BASS_ChannelStop(finished);
             BASS_StreamFree(finished);
         }
-        return n;
+        return given;
     }
     // A queue changed meanwhile leaves the move unannounced; the old decoder still goes when heard.
     QString name;
     const int kind = TakeQueuedName(queued, name) ? kCheckSwitched : 0;
     ReportWhenHeard(output, end, {0, 0, kind, queued, finished, name});
-    if (n < length && !seekSince) {
+    if (seekSince)
+        return 0;
+    if (n < length) {
         const QWORD queuedFrom = DeliveredPosition(queued);
         const DWORD m = ReadForOutput(queued, queuedFrom, output, buffer + n, length - n, false);
         ResetGainInfo(outputGain_, queued);
