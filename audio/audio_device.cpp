@@ -181,18 +181,38 @@ bool TAudioDevice::SeekSeconds(double seconds)
     }
     if (output == 0)
         return false;
-    const bool moved = BASS_ChannelSetPosition(file, BASS_ChannelSeconds2Bytes(file, seconds));
-    // The output stream's buffered sound is of the old position; a file stream that plays
-    // itself drops its buffer on the position change.
-    if (singleBuffer_.load()) {
-        // Nothing the output holds is heard any more, even while the thread filling it has
-        // yet to drop it: until new sound is handed over, the position is the decoder's.
-        if (moved) {
-            std::lock_guard guard(lock_);
-            heardMap_.Clear();
-        }
-        DropBufferedSound(output);
+    const QWORD target = BASS_ChannelSeconds2Bytes(file, seconds);
+    // A file stream that plays itself drops its buffer on the position change.
+    if (!singleBuffer_.load())
+        return BASS_ChannelSetPosition(file, target);
+    // The output stream's buffered sound is of the old position. The thread filling it may
+    // be reading the decoder right now: until that sound is dropped the procedure reads
+    // nothing, and what it had begun to read is not handed over (MixStream), so neither old
+    // sound nor a position of it outlives the seek, and no new sound goes with the old.
+    {
+        std::lock_guard guard(lock_);
+        seeking_ = true;
+        ++seekCount_;
+        seekDecoder_ = file;
+        seekTarget_ = target;
     }
+    const bool moved = BASS_ChannelSetPosition(file, target);
+    // The output's next byte is the sought one: so the position reads until new sound is
+    // heard, even while a fill is reading on from there.
+    if (moved) {
+        std::lock_guard guard(lock_);
+        heardMap_.Clear();
+        heardMap_.Add(file, target, 0);
+    }
+    DropBufferedSound(output);
+    {
+        std::lock_guard guard(lock_);
+        seeking_ = false;
+    }
+    // A playing output is filled again now, not at the next update.
+    const DWORD state = BASS_ChannelIsActive(output);
+    if (state == BASS_ACTIVE_PLAYING || state == BASS_ACTIVE_STALLED)
+        BASS_ChannelPlay(output, false);
     return moved;
 }
 

@@ -175,7 +175,7 @@ private:
     bass::DWORD ReadTrimmed(bass::DWORD decoder, std::uint8_t* buffer, bass::DWORD length);
     void FillTrimBuffer(bass::DWORD decoder);
     bass::DWORD FinishDecoder(bass::DWORD decoder, bass::QWORD from, std::uint8_t* buffer, bass::DWORD n,
-                              bass::DWORD length, bass::DWORD output);
+                              bass::DWORD length, bass::DWORD output, std::uint32_t seeks);
     // Reads a decoder for the output, noting what is read for the syncs it crosses.
     bass::DWORD ReadForOutput(bass::DWORD decoder, bass::QWORD from, bass::DWORD output, std::uint8_t* buffer,
                               bass::DWORD length, bool trimming);
@@ -183,8 +183,14 @@ private:
     // not yet sent is not counted).
     bass::QWORD DeliveredPosition(bass::DWORD decoder) const;
     // Hands bytes of decoder, read from from on, to the output: the tap and the heard map.
-    void Deliver(bass::DWORD output, bass::DWORD decoder, bass::QWORD from, const void* data,
-                 bass::DWORD bytes);
+    // seeks: the seek count when the read began; false (nothing handed over) when a seek came
+    // since.
+    bool Deliver(bass::DWORD output, bass::DWORD decoder, bass::QWORD from, const void* data,
+                 bass::DWORD bytes, std::uint32_t seeks);
+    // A seek came while this call read decoder: what it read is of before the seek, or was
+    // read after it and would go with the sound the seek drops. Puts the decoder back where
+    // the seek put it; returns 0, the bytes the call gives the output.
+    bass::DWORD DropReadAcrossSeek(bass::DWORD decoder);
 
     static void EndSyncProc(bass::HSYNC, bass::DWORD channel, bass::DWORD, void* user);
     static void NearEndSyncProc(bass::HSYNC, bass::DWORD channel, bass::DWORD, void* user);
@@ -212,6 +218,12 @@ private:
     OutputTap tap_;
     THeardMap heardMap_;
     std::vector<HeardReport> heardReports_;
+    // Single-buffer seeks: while one drops the output's sound the procedure reads nothing;
+    // each counts, so that a read begun before it is not handed over.
+    bool seeking_ = false;
+    std::uint32_t seekCount_ = 0;
+    bass::DWORD seekDecoder_ = 0;
+    bass::QWORD seekTarget_ = 0;
 
     // The read in progress on the mixing thread (decoder 0: none), so that a sync it crosses
     // knows where its byte lands in the output. Only the decoder is read elsewhere.

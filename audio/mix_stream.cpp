@@ -107,16 +107,44 @@ DWORD TAudioDevice::ReadForOutput(DWORD decoder, QWORD from, DWORD output, std::
     return n;
 }
 
-void TAudioDevice::Deliver(DWORD output, DWORD decoder, QWORD from, const void* data, DWORD bytes)
+bool TAudioDevice::Deliver(DWORD output, DWORD decoder, QWORD from, const void* data, DWORD bytes,
+                           std::uint32_t seeks)
 {
     std::lock_guard guard(lock_);
+    if (seekCount_ != seeks)
+        return false;
     if (output == heardMap_.Output())
         heardMap_.Add(decoder, from, bytes);
     if (!tap_ || bytes == 0)
-        return;
+        return true;
     BASS_CHANNELINFO info {};
     BASS_ChannelGetInfo(output, &info);
     tap_(info, data, bytes);
+    return true;
+}
+
+DWORD TAudioDevice::DropReadAcrossSeek(DWORD decoder)
+{
+    // A trimmed read filled the trim buffer from where the decoder was.
+    trimRead_ = nullptr;
+    trimLeft_.store(0);
+    // Another seek may come meanwhile: the decoder ends where the last one put it.
+    for (;;) {
+        std::uint32_t seeks = 0;
+        DWORD sought = 0;
+        QWORD target = 0;
+        {
+            std::lock_guard guard(lock_);
+            seeks = seekCount_;
+            sought = seekDecoder_;
+            target = seekTarget_;
+        }
+        if (sought == decoder)
+            BASS_ChannelSetPosition(decoder, target);
+        std::lock_guard guard(lock_);
+        if (seekCount_ == seeks)
+            return 0;
+    }
 }
 
 DWORD TAudioDevice::MixStream(DWORD handle, void* buffer, DWORD length)
@@ -126,11 +154,16 @@ DWORD TAudioDevice::MixStream(DWORD handle, void* buffer, DWORD length)
     DWORD current = 0;
     bool adopted = false;
     QWORD written = 0;
+    std::uint32_t seeks = 0;
     {
         std::lock_guard guard(lock_);
         // An output stream the deck has replaced plays out what it holds and ends.
         if (handle != outputStream_)
             return BASS_STREAMPROC_END;
+        // A seek is dropping the output's sound: nothing until it is done.
+        if (seeking_)
+            return 0;
+        seeks = seekCount_;
         // A file queued after the last one ended starts the stalled output again.
         if (currentDecoder_ == 0 && queuedDecoder_ != 0) {
             std::swap(currentDecoder_, queuedDecoder_);
@@ -174,37 +207,45 @@ DWORD TAudioDevice::MixStream(DWORD handle, void* buffer, DWORD length)
         Amplify(outputGain_, bytes, n);
     const bool finished = n == 0 || (trimming && n < length)
         || (!trimming && BASS_ChannelGetPosition(current) >= decoderLength);
-    if (!finished) {
-        Deliver(handle, current, from, bytes, n);
-        return n;
-    }
-    return FinishDecoder(current, from, bytes, n, length, handle);
+    if (!finished)
+        return Deliver(handle, current, from, bytes, n, seeks) ? n : DropReadAcrossSeek(current);
+    return FinishDecoder(current, from, bytes, n, length, handle, seeks);
 }
 
 DWORD TAudioDevice::FinishDecoder(DWORD decoder, QWORD from, std::uint8_t* buffer, DWORD n, DWORD length,
-                                  DWORD output)
+                                  DWORD output, std::uint32_t seeks)
 {
     trimRead_ = nullptr;
     trimLeft_.store(0);
     DWORD queued = 0;
     bool ownsDecoder = false;
+    bool seekMeanwhile = false;
     {
         std::lock_guard guard(lock_);
-        if (currentDecoder_ != decoder) {
+        seekMeanwhile = seekCount_ != seeks;
+        if (!seekMeanwhile && currentDecoder_ != decoder) {
             // An open put in another decoder meanwhile: that one is not this call's to touch.
-            Deliver(output, decoder, from, buffer, n);
+            Deliver(output, decoder, from, buffer, n, seeks);
             return n;
         }
-        queued = queuedDecoder_;
-        currentDecoder_ = queued;
-        queuedDecoder_ = 0;
-        if (fileStream_ == decoder) {
-            fileStream_ = queued;
-            ownsDecoder = true;
+        if (!seekMeanwhile) {
+            queued = queuedDecoder_;
+            currentDecoder_ = queued;
+            queuedDecoder_ = 0;
+            if (fileStream_ == decoder) {
+                fileStream_ = queued;
+                ownsDecoder = true;
+            }
+            trimArmed_.store(false);
         }
-        trimArmed_.store(false);
     }
-    Deliver(output, decoder, from, buffer, n);
+    // A seek moved the decoder away from its end meanwhile: it has not ended.
+    if (seekMeanwhile)
+        return DropReadAcrossSeek(decoder);
+    // A seek from here on is one in the next file; the end of this one is still reported, and
+    // none of the sound read goes to the output, whose position the map follows.
+    const bool seekSince = !Deliver(output, decoder, from, buffer, n, seeks);
+    const DWORD given = seekSince ? 0 : n;
     QWORD end = 0;
     {
         std::lock_guard guard(lock_);
@@ -214,7 +255,7 @@ DWORD TAudioDevice::FinishDecoder(DWORD decoder, QWORD from, std::uint8_t* buffe
     const DWORD finished = ownsDecoder ? decoder : 0;
     if (queued == 0) {
         ReportWhenHeard(output, end, {0, 0, kCheckEnded, decoder, finished, {}});
-        return n;
+        return given;
     }
     // Another sample format: the next call makes a new output stream for it and announces it.
     if (!SameSampleFormat(output, queued)) {
@@ -222,12 +263,14 @@ DWORD TAudioDevice::FinishDecoder(DWORD decoder, QWORD from, std::uint8_t* buffe
             BASS_ChannelStop(finished);
             BASS_StreamFree(finished);
         }
-        return n;
+        return given;
     }
     // A queue changed meanwhile leaves the move unannounced; the old decoder still goes when heard.
     QString name;
     const int kind = TakeQueuedName(queued, name) ? kCheckSwitched : 0;
     ReportWhenHeard(output, end, {0, 0, kind, queued, finished, name});
+    if (seekSince)
+        return 0;
     if (n < length) {
         const QWORD queuedFrom = DeliveredPosition(queued);
         const DWORD m = ReadForOutput(queued, queuedFrom, output, buffer + n, length - n, false);
@@ -235,8 +278,10 @@ DWORD TAudioDevice::FinishDecoder(DWORD decoder, QWORD from, std::uint8_t* buffe
         lastDecoderSeen_ = queued;
         if (autoGainOn_.load() && m > 0)
             Amplify(outputGain_, buffer + n, m);
-        Deliver(output, queued, queuedFrom, buffer + n, m);
-        n += m;
+        if (Deliver(output, queued, queuedFrom, buffer + n, m, seeks))
+            n += m;
+        else
+            DropReadAcrossSeek(queued);
     }
     return n;
 }

@@ -9,7 +9,10 @@
 // "proc-<pid>.windows-new" renamed over it) without syncing it to disk, and written by the link's
 // thread, once for each burst of window changes (a start-up creates and names a dozen windows at
 // once). Before a message leaves for another process the list is brought up to date, so a peer
-// that looks up the sender's windows on receipt finds them.
+// that looks up the sender's windows on receipt finds them: the sending thread writes it
+// itself ("proc-<pid>.windows-flush") unless a list holding every change before the message is
+// in place already, even while the link's thread is still writing one (which then, being
+// older, is not put in place).
 //
 // A connection carries frames: a 48-byte header (little-endian: magic "ZVWM", kind, window,
 // message, data size, wParam, lParam, dwData), then the WM_COPYDATA bytes. The receiver
@@ -242,12 +245,18 @@ public:
     void stop();
     // Asks the link's thread to write the window list (cheap: many calls give one write).
     void publish();
-    // Writes the window list now when a publish is waiting.
+    // Returns once the file holds every publish asked for before the call; called by threads
+    // other than the link's. It writes the list itself when needed rather than wait for a
+    // write of the link's thread.
     void flushPublish();
     bool running() const { return running_; }
 
 private:
-    void writeWindows();
+    // Whether the file holds every publish asked for so far.
+    bool listWritten();
+    // Writes the window list through the temporary file of this suffix, unless a write of a
+    // later list has replaced the file meanwhile.
+    void writeWindows(const char* tempSuffix);
     void serve();
     int pollTimeoutMs() const;
     void accept();
@@ -264,11 +273,18 @@ private:
     UniqueFd serverFd_;
     UniqueFd stopFd_;
     UniqueFd publishFd_;
-    std::atomic<bool> publishWanted_ {false};
+    std::atomic<std::uint64_t> publishes_ {0};  // asked for so far
     std::thread thread_;
     std::vector<Incoming> incoming_;
     RateLimitedWarnings warnings_;  // the listener thread's
+    // Guards the three counts below; held to take a list and to put its file in place, never
+    // while a file is written.
     std::mutex publishMutex_;
+    std::uint64_t listsTaken_ = 0;
+    std::uint64_t listInPlace_ = 0;  // the number of the list the file holds
+    std::uint64_t publishesInPlace_ = 0;  // publishes asked for before that list was taken
+    // Writers other than the link's thread take turns on their temporary file.
+    std::mutex flushMutex_;
 };
 
 std::mutex& gLinkMutex = *new std::mutex;  // never destroyed, see the window table
@@ -339,10 +355,13 @@ void Link::stop()
     [[maybe_unused]] const ssize_t n = ::write(stopFd_.get(), &one, sizeof one);
     thread_.join();
     incoming_.clear();
+    // A flush on another thread puts its list in place before the files go.
+    std::lock_guard flushing(flushMutex_);
     const std::int64_t pid = ::getpid();
     QFile::remove(procFile(folder_, pid, "sock"));
     QFile::remove(procFile(folder_, pid, "windows"));
     QFile::remove(procFile(folder_, pid, "windows-new"));
+    QFile::remove(procFile(folder_, pid, "windows-flush"));
     QFile::remove(procFile(folder_, pid, "lock"));
     serverFd_.reset();
     stopFd_.reset();
@@ -352,37 +371,55 @@ void Link::stop()
 
 void Link::publish()
 {
-    publishWanted_ = true;
+    ++publishes_;
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t n = ::write(publishFd_.get(), &one, sizeof one);
 }
 
-void Link::flushPublish()
-{
-    if (publishWanted_.exchange(false))
-        writeWindows();
-}
-
-// Each write takes the window table as it is then, under the mutex: whichever write comes last
-// holds the latest list.
-void Link::writeWindows()
+bool Link::listWritten()
 {
     std::lock_guard lock(publishMutex_);
-    if (!running_)
+    return publishesInPlace_ >= publishes_.load();
+}
+
+void Link::flushPublish()
+{
+    if (listWritten())
         return;
+    // The link's thread may be writing the list the caller needs, but its write may take long
+    // (a slow disk): the caller's own write does not wait for it.
+    std::lock_guard flushing(flushMutex_);
+    if (!listWritten())
+        writeWindows("windows-flush");
+}
+
+// Each write takes the window table as it is then and a number, under the mutex; a list is put
+// in place only over an older one, so the file always ends with the latest list written.
+void Link::writeWindows(const char* tempSuffix)
+{
     QJsonArray list;
-    for (const WindowRecord& w : LocalWindows(false)) {
-        QJsonObject o;
-        o.insert(QStringLiteral("h"), QString::number(w.hwnd));
-        o.insert(QStringLiteral("p"), QString::number(w.parent));
-        o.insert(QStringLiteral("s"), static_cast<qint64>(w.style));
-        o.insert(QStringLiteral("c"), w.className);
-        o.insert(QStringLiteral("t"), w.text);
-        list.append(o);
+    std::uint64_t number = 0;
+    std::uint64_t publishes = 0;
+    {
+        std::lock_guard lock(publishMutex_);
+        if (!running_)
+            return;
+        // Counted before the table is read: every publish counted is in the list.
+        publishes = publishes_.load();
+        number = ++listsTaken_;
+        for (const WindowRecord& w : LocalWindows(false)) {
+            QJsonObject o;
+            o.insert(QStringLiteral("h"), QString::number(w.hwnd));
+            o.insert(QStringLiteral("p"), QString::number(w.parent));
+            o.insert(QStringLiteral("s"), static_cast<qint64>(w.style));
+            o.insert(QStringLiteral("c"), w.className);
+            o.insert(QStringLiteral("t"), w.text);
+            list.append(o);
+        }
     }
     const QByteArray bytes = QJsonDocument(list).toJson(QJsonDocument::Compact);
     const QByteArray path = QFile::encodeName(procFile(folder_, ::getpid(), "windows"));
-    const QByteArray temp = QFile::encodeName(procFile(folder_, ::getpid(), "windows-new"));
+    const QByteArray temp = QFile::encodeName(procFile(folder_, ::getpid(), tempSuffix));
     UniqueFd fd(::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd.valid())
         return;
@@ -398,8 +435,13 @@ void Link::writeWindows()
     }
     const bool written = done == bytes.size();
     fd.reset();
-    if (!written || ::rename(temp.constData(), path.constData()) != 0)
+    std::lock_guard lock(publishMutex_);
+    if (!written || number < listInPlace_ || ::rename(temp.constData(), path.constData()) != 0) {
         ::unlink(temp.constData());
+        return;
+    }
+    listInPlace_ = number;
+    publishesInPlace_ = publishes;
 }
 
 void Link::serve()
@@ -419,7 +461,8 @@ void Link::serve()
         if (fds[2].revents) {
             std::uint64_t count = 0;
             [[maybe_unused]] const ssize_t n = ::read(publishFd_.get(), &count, sizeof count);
-            flushPublish();
+            if (!listWritten())
+                writeWindows("windows-new");
         }
         std::vector<Incoming> still;
         for (std::size_t i = 0; i < incoming_.size(); ++i) {
@@ -592,6 +635,7 @@ bool isAlive(const QString& folder, std::int64_t pid)
         QFile::remove(procFile(folder, pid, "sock"));
         QFile::remove(procFile(folder, pid, "windows"));
         QFile::remove(procFile(folder, pid, "windows-new"));
+        QFile::remove(procFile(folder, pid, "windows-flush"));
         ::unlink(path.constData());
     }
     return alive;

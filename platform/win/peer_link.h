@@ -28,8 +28,9 @@ bool EnsurePeerLink();
 // by the link's thread, one write for a burst of calls, and before any message of this process
 // leaves for another at the latest.
 void PublishWindows();
-// Writes the window list now if a write is pending: for a process that tells another by other
-// means than its messages (a line on standard output) that its windows are there.
+// Returns once the window list the others read holds every change made before the call
+// (writing it now when needed): for a process that tells another by other means than its
+// messages (a line on standard output) that its windows are there.
 void FlushPublishedWindows();
 
 // Windows published by the other live processes of the user, in process order.

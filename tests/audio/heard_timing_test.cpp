@@ -4,7 +4,11 @@
 // or longer than that buffer. The album is played as the players do it: the next song is
 // queued when the one before starts.
 
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <numeric>
+#include <thread>
 
 #include "tests/audio/engine_fixture.h"
 #include "tests/support/files.h"
@@ -113,6 +117,88 @@ TEST_F(Engine, ThePositionIsThatOfTheSoundPlayed)
     deck->Resume();
     Step(kRate);
     EXPECT_NEAR(deck->GetPositionExact(), 7.0, 0.05);
+}
+
+// The deck is paused and sought on another thread while the output's filler is inside a read
+// of the decoder (a sync on the decoder runs there, after the read and before its bytes are
+// handed over), as the window thread does while the engine's update thread fills the output.
+// Nothing of that read is heard or counted: the position is the sought one, and the sound
+// after the resume is the file's from there on.
+struct SeekInTheRead {
+    TAudioDevice* deck = nullptr;
+    bass::DWORD decoder = 0;
+    std::thread::id filler;  // the thread whose read is raced
+    std::atomic<bool> sought {false};
+    std::size_t tappedBefore = 0;
+    std::function<std::size_t()> tapped;
+    std::mutex syncsLock;
+    std::vector<bass::HSYNC> syncs;
+
+    ~SeekInTheRead()
+    {
+        for (bass::HSYNC sync : syncs)
+            bass::BASS_ChannelRemoveSync(decoder, sync);
+    }
+
+    static void Proc(bass::HSYNC, bass::DWORD, bass::DWORD, void* user)
+    {
+        auto* race = static_cast<SeekInTheRead*>(user);
+        if (std::this_thread::get_id() != race->filler) {
+            // The engine's own update thread read first: wait for the next read.
+            race->Arm();
+            return;
+        }
+        race->tappedBefore = race->tapped();
+        std::thread window([race] {
+            race->deck->Pause();
+            race->sought = race->deck->SeekSeconds(6.0);
+        });
+        window.join();
+    }
+    void Arm()
+    {
+        const bass::HSYNC sync = bass::BASS_ChannelSetSync(
+            decoder, bass::BASS_SYNC_POS, bass::BASS_ChannelGetPosition(decoder) + 4, Proc, this);
+        std::lock_guard guard(syncsLock);
+        syncs.push_back(sync);
+    }
+};
+
+TEST_F(Engine, ASeekWhileTheOutputIsFilledLeavesNothingOfTheOldPosition)
+{
+    const QString file = WriteToneWav(QStringLiteral("seek-race.wav"), 9 * kRate);
+    TAudioDevice* deck = engine->GetDeck(1);
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(file)), 0, false, -1));
+    Step(kRate / 2);
+    TapDeck(1);
+    SeekInTheRead race;
+    race.deck = deck;
+    race.decoder = deck->GetFileStream();
+    race.filler = std::this_thread::get_id();
+    race.tapped = [this] {
+        std::size_t bytes = 0;
+        for (const TappedBlock& block : Tapped())
+            bytes += block.bytes.size();
+        return bytes;
+    };
+    race.Arm();
+    for (int block = 0; block < 100 && !race.sought; ++block)
+        Step(kBlock);
+    ASSERT_TRUE(race.sought);
+    EXPECT_NEAR(deck->GetPositionExact(), 6.0, 0.01);
+
+    deck->Resume();
+    Step(kRate);
+    EXPECT_NEAR(deck->GetPositionExact(), 7.0, 0.05);
+    std::vector<std::uint8_t> heard;
+    for (const TappedBlock& block : Tapped())
+        heard.insert(heard.end(), block.bytes.begin(), block.bytes.end());
+    ASSERT_GE(heard.size(), race.tappedBefore + kRate * 4);
+    const QByteArray expected = readFile(file).mid(44 + 6 * kRate * 4, kRate * 4);
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(heard.begin() + static_cast<std::ptrdiff_t>(race.tappedBefore),
+                                  heard.begin() + static_cast<std::ptrdiff_t>(race.tappedBefore) + kRate * 4),
+        std::vector<std::uint8_t>(expected.begin(), expected.end()));
 }
 
 struct StartCase {

@@ -151,10 +151,14 @@ std::vector<ChannelPtr> PlayableChannels()
     return t.renderSet;
 }
 
-const std::vector<ChannelPtr>& TakeMixingChannels()
+const std::vector<ChannelPtr>& TakeMixingChannels(bool wait)
 {
     Table& t = T();
-    std::unique_lock lock(t.renderMutex, std::try_to_lock);
+    std::unique_lock lock(t.renderMutex, std::defer_lock);
+    if (wait)
+        lock.lock();
+    else
+        lock.try_lock();
     if (lock) {
         if (t.mixingVersion != t.renderVersion) {
             t.mixing = t.renderSet;

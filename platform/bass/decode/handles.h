@@ -28,8 +28,9 @@ void PurgeGraveyard(bool mixerIdle);
 ChannelPtr FindChannelOfEffect(DWORD effect);
 
 // The playable channels as the device's thread last took them: it takes the set anew when
-// it changed and its lock is free, never waiting. Only the device's thread calls it, and
-// only it uses the list returned.
-const std::vector<ChannelPtr>& TakeMixingChannels();
+// it changed and its lock is free, never waiting (with wait, it waits for the lock: a device
+// whose steps may wait, so that a step mixes every channel started before it). Only the
+// device's thread calls it, and only it uses the list returned.
+const std::vector<ChannelPtr>& TakeMixingChannels(bool wait);
 
 }  // namespace bass::detail

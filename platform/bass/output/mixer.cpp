@@ -9,11 +9,11 @@
 
 namespace bass::detail {
 
-void MixOutput(float* out, std::uint32_t frames)
+void MixOutput(float* out, std::uint32_t frames, ChannelSetWait wait)
 {
     std::memset(out, 0, sizeof(float) * 2 * frames);
     const double rate = DeviceRate();
-    for (const ChannelPtr& channel : TakeMixingChannels())
+    for (const ChannelPtr& channel : TakeMixingChannels(wait == ChannelSetWait::kWait))
         channel->GetPlayback()->Render(out, frames, rate);
 
     // The system's wave-out volume is the master volume of this output.

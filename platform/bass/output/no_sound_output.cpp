@@ -59,7 +59,7 @@ private:
             while (consumed < due) {
                 const auto frames
                     = static_cast<std::uint32_t>(std::min<std::uint64_t>(due - consumed, kBlockFrames));
-                MixOutput(mix_.data(), frames);
+                MixOutput(mix_.data(), frames, ChannelSetWait::kNever);
                 consumed += frames;
             }
             lock.lock();

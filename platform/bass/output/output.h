@@ -26,8 +26,14 @@ std::unique_ptr<Output> CreateDeviceOutput(int device, std::uint32_t rate, int& 
 // Device 0 driven by hand (tests): sound is consumed only by StepOutput.
 std::unique_ptr<Output> CreateSteppedOutput();
 
+// Whether the mixer may wait for the set of playable channels while another thread reads or
+// changes it. A device's thread never does: a channel started meanwhile joins at its next
+// pull. The stepped test device does, so that a step mixes every channel started before it,
+// however busy the machine.
+enum class ChannelSetWait { kNever, kWait };
+
 // Mixes frames stereo float frames of every playing channel into out (which it clears
-// first). Called by an output's thread; never blocks.
-void MixOutput(float* out, std::uint32_t frames);
+// first). Called by an output's thread; blocks only with ChannelSetWait::kWait.
+void MixOutput(float* out, std::uint32_t frames, ChannelSetWait wait);
 
 }  // namespace bass::detail

@@ -42,7 +42,7 @@ int Callback(const void* /*input*/, void* output, unsigned long frames,
              const PaStreamCallbackTimeInfo* /*time*/, PaStreamCallbackFlags /*flags*/, void* /*user*/)
 {
     auto* out = static_cast<float*>(output);
-    MixOutput(out, static_cast<std::uint32_t>(frames));
+    MixOutput(out, static_cast<std::uint32_t>(frames), ChannelSetWait::kNever);
     for (unsigned long i = 0; i < 2 * frames; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
     return paContinue;

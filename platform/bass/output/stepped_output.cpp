@@ -36,7 +36,7 @@ std::vector<float> StepOutput(std::uint32_t frames)
     if (!detail::gStepping.load())
         return {};
     std::vector<float> mix(2 * static_cast<std::size_t>(frames));
-    detail::MixOutput(mix.data(), frames);
+    detail::MixOutput(mix.data(), frames, detail::ChannelSetWait::kWait);
     detail::DispatchPlayed();
     return mix;
 }

@@ -18,7 +18,9 @@ void UseSteppedOutput(bool on);
 void RefuseSoundCards(bool on);
 
 // Consumes frames frames (stereo, at the device rate) and returns them as floats
-// (left, right, left, ...; 1.0 = full scale). Empty when no stepped output runs.
+// (left, right, left, ...; 1.0 = full scale). Every channel started before the call is in
+// its mix, even while another thread (an update thread) reads the set of channels. Empty
+// when no stepped output runs.
 std::vector<float> StepOutput(std::uint32_t frames);
 
 }  // namespace bass

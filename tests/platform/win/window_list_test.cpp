@@ -1,7 +1,9 @@
 // How this process's window list reaches the runtime folder for the other programs.
 
+#include "platform/win/peer_link.h"
 #include "platform/win/runtime_folder.h"
 #include "platform/win/window.h"
+#include "tests/support/event_pump.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -10,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -83,5 +87,43 @@ TEST(WindowList, ABurstOfWindowsIsPublishedInFewReplacements)
     EXPECT_LT(replacements, burst);
     for (HWND w : windows)
         DestroyWindow(w);
+    DestroyWindow(first);
+}
+
+// A program that tells another by other means than a message (a line on its output) that a
+// window is there flushes the list first: once the flush returns the list holds the window,
+// even while the link's thread is held up in a write of its own (a slow disk; here its
+// temporary file is a pipe that nobody reads yet, smaller than the list).
+TEST(WindowList, AFlushedListHoldsTheWindowWhileTheLinksOwnWriteIsHeldUp)
+{
+    const WNDPROC quiet = [](HWND, UINT, WPARAM, LPARAM) { return LRESULT(0); };
+    const QString cls = QStringLiteral("TFlushed");
+    const HWND first = CreateWindow(QStringLiteral("TFlushLink"), QString(), quiet);  // the link is up
+    ASSERT_NE(first, 0u);
+    const QString base = RuntimeFolder() + QStringLiteral("/proc-%1.").arg(::getpid());
+    const QString file = base + QStringLiteral("windows");
+    // The link's thread has put its list in place and is idle.
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return windowsOfClass(file, QStringLiteral("TFlushLink")) == 1; }));
+
+    const QByteArray temp = QFile::encodeName(base + QStringLiteral("windows-new"));
+    ASSERT_EQ(::mkfifo(temp.constData(), 0600), 0);
+    const int reader = ::open(temp.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ::fcntl(reader, F_SETPIPE_SZ, 4096);
+    const HWND window = CreateWindow(cls, QString(65536, QLatin1Char('x')), quiet);
+    // The link's thread has taken the list with the window and is stuck writing it.
+    pollfd writing {reader, POLLIN, 0};
+    ASSERT_EQ(::poll(&writing, 1, -1), 1);
+
+    detail::FlushPublishedWindows();
+    EXPECT_EQ(windowsOfClass(file, cls), 1);
+
+    // The held-up write ends.
+    ::fcntl(reader, F_SETFL, 0);
+    char buffer[4096];
+    while (::read(reader, buffer, sizeof buffer) > 0) {
+    }
+    ::close(reader);
+    DestroyWindow(window);
     DestroyWindow(first);
 }
