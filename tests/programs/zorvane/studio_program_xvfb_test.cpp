@@ -16,6 +16,7 @@
 #include "studio/window/studio_settings.h"
 #include "tests/programs/zorvane/accessible_tables.h"
 #include "tests/programs/zorvane/installation.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
@@ -66,7 +67,7 @@ protected:
     {
         studio.setProcessEnvironment(env);
         studio.setProcessChannelMode(QProcess::MergedChannels);
-        studio.start(QStringLiteral(ZV_ZORVANE), arguments);
+        studio.start(zv::test::programPath("Zorvane"), arguments);
         if (!studio.waitForStarted(10000) || !pumpUntil([] { return IsStudioRunning(); }, 60000))
             return {};
         window = FindStudioWindow();
@@ -155,14 +156,14 @@ TEST_F(StudioProgramOnXvfb, TheStudioShowsAFolderEndsOnQuitAndReturnsToItWithLas
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/music/thousand");
     ASSERT_EQ(
         QProcess::execute(QStringLiteral("python3"),
-                          {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), folder,
+                          {zv::test::sourcePath("bench/tags/make_mp3_folder.py"), folder,
                            QStringLiteral("--count"), QStringLiteral("1000"), QStringLiteral("--megabytes"),
                            QStringLiteral("0.02"), QStringLiteral("--flat")}),
         0);
     const QString second = zv::test::TempEnv::root() + QStringLiteral("/music/twelve");
     ASSERT_EQ(
         QProcess::execute(QStringLiteral("python3"),
-                          {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), second,
+                          {zv::test::sourcePath("bench/tags/make_mp3_folder.py"), second,
                            QStringLiteral("--count"), QStringLiteral("12"), QStringLiteral("--megabytes"),
                            QStringLiteral("0.02"), QStringLiteral("--flat")}),
         0);
