@@ -7,8 +7,8 @@
 # zv_speed_up_targets(): call once, at the end of the top-level CMakeLists, after every folder
 # has added its targets. It applies the shared headers (when ZV_PCH) to each static library
 # named zv_* that links Qt Core and is compiled as the system's own code, and to each test
-# executable named *_tests; it compiles the static libraries zv_* and the *_tests programs in
-# unity batches (see zv_use_unity_batches), the *_tests programs of the checked builds without
+# executable named *_tests; it compiles the static libraries zv_* and every program in unity
+# batches (see zv_use_unity_batches), the *_tests programs of the checked builds without
 # optimisation (see zv_test_programs_unoptimised); then it leaves Qt's meta-object compiler out
 # of every target that declares no Qt meta-object (see zv_moc_only_where_needed).
 
@@ -16,8 +16,13 @@ option(ZV_UNITY "Compile library and test targets in unity batches" ON)
 # Sixteen: the sanitizer build of the cover, tag and drawing libraries with those they link took
 # 677 s of CPU in batches of eight and 510 s in batches of sixteen (no compiler cache).
 set(ZV_UNITY_BATCH_SIZE 16 CACHE STRING "Units per unity batch of a library (0: the whole target in one)")
-# Test files are mostly GoogleTest macros over the same headers, which a batch reads once.
-set(ZV_UNITY_TEST_BATCH_SIZE 16 CACHE STRING "Units per unity batch of a test program (0: the whole program in one)")
+# Test files are mostly GoogleTest macros over the same headers, which a batch reads once, and at
+# -O0 most of a batch's time goes to emitting the inline code of those headers, once per batch: a
+# test program is one unit. The views' tests (43 files) took 168 s of CPU in three batches of 16
+# and 125 s in one (2 GB of memory at most); batches are cut in file order, so 33 files made a
+# batch of a single file. A change to one test file recompiles its whole program; a developer
+# who minds can configure a smaller size.
+set(ZV_UNITY_TEST_BATCH_SIZE 0 CACHE STRING "Units per unity batch of a test program (0: the whole program in one)")
 # With unity batches the shared headers are parsed once per batch, and loading the precompiled
 # header (a large file, most of its cost system time) no longer pays: a cold sanitizer build of
 # foundation_tests and its libraries took 429 s CPU without it and 528 s with it (1,023 s unit
@@ -164,7 +169,7 @@ function(zv_moc_only_where_needed)
   endforeach()
 endfunction()
 
-# Unity batches: each library and test target compiles its units in batches of
+# Unity batches: each library and program compiles its units in batches of
 # ZV_UNITY_BATCH_SIZE (test programs: ZV_UNITY_TEST_BATCH_SIZE), one generated unit including
 # that many sources, so the shared headers are read (or their precompiled form loaded) once per
 # batch instead of once per unit.
@@ -186,9 +191,10 @@ function(zv_use_unity_batches)
   zv_all_targets(targets ${PROJECT_SOURCE_DIR})
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
-    if((type STREQUAL "STATIC_LIBRARY" AND target MATCHES "^zv_")
-       OR (type STREQUAL "EXECUTABLE" AND target MATCHES "_tests$"))
-      if(type STREQUAL "EXECUTABLE")
+    # Every program too (the tools and probes the tests start, the fuzz targets): most have one
+    # unit, which a batch leaves as it is, but a tool of several units reads the headers once.
+    if((type STREQUAL "STATIC_LIBRARY" AND target MATCHES "^zv_") OR type STREQUAL "EXECUTABLE")
+      if(target MATCHES "_tests$")
         set(size ${ZV_UNITY_TEST_BATCH_SIZE})
       else()
         set(size ${ZV_UNITY_BATCH_SIZE})
@@ -197,8 +203,9 @@ function(zv_use_unity_batches)
         UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${size})
       if(type STREQUAL "EXECUTABLE")
         # A test's TEST_F classes derive from its fixture, which lives in the file's anonymous
-        # namespace. In a batch the file is no longer the unit's main file, and GCC warns as if
-        # the fixture were in a header; the TEST names are global and unique anyway.
+        # namespace (a tool's classes may hold its file-local helpers the same way). In a batch
+        # the file is no longer the unit's main file, and GCC warns as if the fixture were in a
+        # header; the names are unique in the program anyway.
         target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
       endif()
     endif()
@@ -209,22 +216,35 @@ endfunction()
 # the *_tests programs are compiled without optimisation. Their code is mostly GoogleTest's
 # macros, whose instrumented code takes the optimiser most of a batch's time (a batch of eight
 # cover tests: 46 s of CPU at -O1, 26 s at -O0), while the tests' time goes to the libraries,
-# which keep -O1. Every sanitizer check stays, and the tests' own accesses are all checked, none
-# optimised away. The fuzz targets and the tools the tests start keep -O1, as their speed counts.
+# which stay optimised. The test units also go without line tables (-g0): a tenth of a batch's
+# time, while a failed assertion names its file and line itself and a report keeps the lines of
+# the libraries. In the sanitizer build they are checked by AddressSanitizer alone: the undefined
+# behaviour checks of GoogleTest's macros took a quarter of a test batch's time, and every
+# library, tool and fuzz target, the code under test, keeps them.
+# The tools, probes and fuzz targets of tests/ are glue around the libraries, which do their
+# work: their own units are compiled without optimisation too.
 function(zv_test_programs_unoptimised)
   if(NOT ZV_SANITIZE AND NOT ZV_TSAN)
     return()
   endif()
+  set(test_options -O0 -g0)
+  if(ZV_SANITIZE)
+    list(APPEND test_options -fno-sanitize=undefined)
+  endif()
   zv_all_targets(targets ${PROJECT_SOURCE_DIR})
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
+    get_target_property(dir ${target} SOURCE_DIR)
+    string(FIND "${dir}/" "${PROJECT_SOURCE_DIR}/tests/" in_tests)
     if(type STREQUAL "EXECUTABLE" AND target MATCHES "_tests$")
+      target_compile_options(${target} PRIVATE ${test_options})
+    elseif(type STREQUAL "EXECUTABLE" AND in_tests EQUAL 0)
       target_compile_options(${target} PRIVATE -O0)
     endif()
   endforeach()
   # The tests' precompiled header is valid only with the settings of the units reusing it.
   if(TARGET zv_pch_tests)
-    target_compile_options(zv_pch_tests PRIVATE -O0)
+    target_compile_options(zv_pch_tests PRIVATE ${test_options})
   endif()
 endfunction()
 

@@ -6,6 +6,7 @@
 
 #include "tests/audio/engine_fixture.h"
 #include "tests/platform/bass/audio_fixtures.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/files.h"
 #include "tests/support/tool_runner.h"
 #include "tests/support/wav_writer.h"
@@ -25,7 +26,8 @@ TEST(PlayTool, TheDumpOfAGaplessAlbumIsTheConcatenatedSamples)
     const QString second = WriteToneWav(QStringLiteral("tool-2.wav"), 20000, 44100, 2, 16, 660.0);
     const QString dump = TempPath(QStringLiteral("tool-dump.wav"));
     QByteArray output;
-    ASSERT_TRUE(runTool(QStringLiteral(ZV_PLAY), {QStringLiteral("--dump"), dump, first, second}, &output))
+    ASSERT_TRUE(
+        runTool(zv::test::programPath("zv-play"), {QStringLiteral("--dump"), dump, first, second}, &output))
         << output.constData();
     EXPECT_EQ(readFile(dump), wavBytes({}, Samples(first) + Samples(second)));
 }
@@ -52,7 +54,7 @@ TEST(PlayTool, TheCrossFadedDumpHoldsAFallAndARiseOfTheFadesLength)
     const QString second = ConstantWav(QStringLiteral("tool-fade-2.wav"), 3 * 44100, 0, kLevel);
     const QString dump = TempPath(QStringLiteral("tool-fade-dump.wav"));
     QByteArray output;
-    ASSERT_TRUE(runTool(QStringLiteral(ZV_PLAY),
+    ASSERT_TRUE(runTool(zv::test::programPath("zv-play"),
                         {QStringLiteral("--crossfade"), QStringLiteral("1000"), QStringLiteral("--dump"),
                          dump, first, second},
                         &output))

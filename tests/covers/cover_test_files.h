@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/files/wide_paths.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/files.h"
 
 #include <QBuffer>
@@ -16,7 +17,7 @@ namespace covers_test {
 inline QString page(const char* name)
 {
     return QString::fromUtf8(
-        zv::test::readFile(QStringLiteral(ZV_SOURCE_DIR "/tests/covers/pages/") + QLatin1String(name)));
+        zv::test::readFile(zv::test::sourcePath("tests/covers/pages/") + QLatin1String(name)));
 }
 
 // A picture of one colour, encoded in `format` ("PNG", "JPG", ...).

@@ -8,6 +8,7 @@
 #include "drawing/shapes.h"
 #include "drawing/skin_manager.h"
 #include "tests/drawing/picture_fixtures.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/test_font.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ namespace {
 
 QString reviewPath(const QString& name)
 {
-    const QString folder = QStringLiteral(ZV_BINARY_DIR "/drawing-pictures");
+    const QString folder = zv::test::buildPath("drawing-pictures");
     QDir().mkpath(folder);
     return folder + QLatin1Char('/') + name;
 }
@@ -43,8 +44,8 @@ TEST(PicturesForReview, ShadowedCover)
     page.SetSize(260, 260);
     page.Clear(Color32(235, 235, 240));
     TBitmap32 cover;
-    ASSERT_TRUE(cover.LoadFromImageFile(QStringLiteral(ZV_SOURCE_DIR "/resources/skins/Default/EmptyCD.png"),
-                                        180, 0, false, 2.0, 0.0, 180));
+    ASSERT_TRUE(cover.LoadFromImageFile(zv::test::sourcePath("resources/skins/Default/EmptyCD.png"), 180, 0,
+                                        false, 2.0, 0.0, 180));
     FlattenOnColor32(cover, Color32(60, 70, 90));
     DrawSoftShadow32(page, vcl::Rect(40, 40, 220, 220), 12);
     cover.DrawTo(page, 40, 40);
@@ -83,7 +84,7 @@ TEST(PicturesForReview, RichTextPage)
 
 TEST(PicturesForReview, SkinIconSheet)
 {
-    TSkinManager skin(QStringLiteral(ZV_SOURCE_DIR "/resources/skins"));
+    TSkinManager skin(zv::test::sourcePath("resources/skins"));
     skin.LoadGraphics();
     constexpr int kCell = 70;
     constexpr int kColumns = 12;

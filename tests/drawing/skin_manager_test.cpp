@@ -2,6 +2,7 @@
 #include "drawing/skin_manager.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/canvas_recorder.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-const QString kSkins = QStringLiteral(ZV_SOURCE_DIR "/resources/skins");
+const QString kSkins = zv::test::sourcePath("resources/skins");
 
 // The README's table: file name -> size.
 QMap<QString, QSize> skinTable()

@@ -5,6 +5,7 @@
 #include "ratings-server/quenbrix_ratings_interface.h"
 
 #include "tests/ratings-server/owned_bstr.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_env.h"
 
 #include <QFile>
@@ -37,8 +38,9 @@ QStringList subKeys(const QString& key)
 
 TEST(QuillrateServer, RegistersAndIsCreatedThroughTheRegistry)
 {
-    const QString library = QFileInfo(QStringLiteral(ZV_QUILLRATE_LIBRARY)).absoluteFilePath();
-    void* module = ::dlopen(ZV_QUILLRATE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    const QString library = QFileInfo(zv::test::programPath("Quillrate2")).absoluteFilePath();
+    void* module
+        = ::dlopen(QFile::encodeName(zv::test::programPath("Quillrate2")).constData(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << ::dlerror();
     auto registerServer = reinterpret_cast<DllRegisterServerFunc>(::dlsym(module, "DllRegisterServer"));
     auto unregisterServer = reinterpret_cast<DllRegisterServerFunc>(::dlsym(module, "DllUnregisterServer"));

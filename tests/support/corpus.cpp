@@ -1,12 +1,14 @@
 #include "tests/support/corpus.h"
 
+#include "tests/support/build_paths.h"
+
 #include <QFileInfo>
 
 namespace zv::test {
 
 QString corpusFolder()
 {
-    return qEnvironmentVariable("ZV_CORPUS_DIR", QStringLiteral(ZV_CORPUS_DIR)) + QStringLiteral("/mutagen");
+    return qEnvironmentVariable("ZV_CORPUS_DIR", builtCorpusFolder()) + QStringLiteral("/mutagen");
 }
 
 QString corpusFile(const QString& name)

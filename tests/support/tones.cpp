@@ -1,5 +1,6 @@
 #include "tests/support/tones.h"
 
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tool_runner.h"
 #include "tests/support/wav_writer.h"
@@ -15,7 +16,7 @@ namespace {
 
 QString cacheDir()
 {
-    const QString dir = QStringLiteral(ZV_BINARY_DIR "/tag-fixtures");
+    const QString dir = buildPath("tag-fixtures");
     QDir().mkpath(dir);
     return dir;
 }

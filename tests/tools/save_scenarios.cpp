@@ -3,6 +3,7 @@
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
 #include "tags/id3v1/id3v1_tag.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tones.h"
@@ -36,7 +37,7 @@ using zv::test::writeFile;
 
 namespace {
 
-const QString kTagEdit = QStringLiteral(ZV_TAGEDIT);
+const QString kTagEdit = zv::test::programPath("zv-tagedit");
 
 // Starts zv-tagedit; its process id, or -1.
 pid_t Spawn(const QStringList& arguments)

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_env.h"
 
 namespace {
@@ -77,7 +78,7 @@ QString LoadedWhileReading(const QString& file)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
-    return RunProgram(QStringLiteral(ZV_TAGDUMP), {file}, true, environment);
+    return RunProgram(zv::test::programPath("zv-tagdump"), {file}, true, environment);
 }
 
 const QRegularExpression kForbidden(QStringLiteral(R"(^\s*(lib(portaudio|av[a-z]*|sw[a-z]*)\.so\S*))"),
@@ -85,7 +86,7 @@ const QRegularExpression kForbidden(QStringLiteral(R"(^\s*(lib(portaudio|av[a-z]
 
 TEST(TagdumpLibraries, LinksNeitherSoundOutputNorFfmpeg)
 {
-    const QString listed = RunProgram(QStringLiteral("ldd"), {QStringLiteral(ZV_TAGDUMP)});
+    const QString listed = RunProgram(QStringLiteral("ldd"), {zv::test::programPath("zv-tagdump")});
     // ldd itself worked: the tool's own Qt is listed.
     ASSERT_TRUE(listed.contains(QStringLiteral("libQt6Core")));
     QStringList found;
@@ -108,7 +109,7 @@ TEST(TagdumpLibraries, WavThatNeedsDecodingLoadsTheModuleAndGetsItsLength)
 {
     const QString wav = WriteFile(QStringLiteral("tone24.wav"), Wav24(8000, 16000));
     EXPECT_TRUE(LoadedWhileReading(wav).contains(QStringLiteral("libzv_bass_ffmpeg")));
-    const QString json = RunProgram(QStringLiteral(ZV_TAGDUMP), {wav});
+    const QString json = RunProgram(zv::test::programPath("zv-tagdump"), {wav});
     EXPECT_TRUE(json.contains(QStringLiteral("\"duration\":2"))) << json.toStdString();
 }
 

@@ -1,5 +1,6 @@
 // The command-line tools as a user meets them: --help, usage errors, each bad input named in
 // one line with its reason and a non-zero exit, and file names that are not valid UTF-8.
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tool_runner.h"
 #include "tests/support/wav_writer.h"
@@ -26,12 +27,12 @@ namespace {
 QString ToolPath(const QByteArray& tool)
 {
     if (tool == "zv-tagdump")
-        return QStringLiteral(ZV_TAGDUMP);
+        return zv::test::programPath("zv-tagdump");
     if (tool == "zv-tagedit")
-        return QStringLiteral(ZV_TAGEDIT);
+        return zv::test::programPath("zv-tagedit");
     if (tool == "zv-scan")
-        return QStringLiteral(ZV_SCAN);
-    return QStringLiteral(ZV_PLAY);
+        return zv::test::programPath("zv-scan");
+    return zv::test::programPath("zv-play");
 }
 
 // Silent MPEG-1 layer III frames: an MP3 the tag library reads without decoding (417 bytes a

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/bass/audio_fixtures.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/tool_runner.h"
 
 namespace zv::test {
@@ -26,7 +27,7 @@ TEST(PlayToolRealTime, AnAlbumWithAShortFirstSongPlaysEverySongForItsLength)
     QElapsedTimer clock;
     clock.start();
     QByteArray output;
-    ASSERT_TRUE(runTool(QStringLiteral(ZV_PLAY),
+    ASSERT_TRUE(runTool(zv::test::programPath("zv-play"),
                         QStringList {QStringLiteral("--device"), QStringLiteral("0")} + files, &output))
         << output.constData();
     const qint64 wallMs = clock.elapsed();

@@ -1,5 +1,6 @@
 #include "covers/pictures/placeholder_style.h"
 #include "drawing/bitmap32.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,7 @@ namespace {
 
 TEST(PlaceholderStyle, SkinPicturesLoad)
 {
-    ASSERT_TRUE(LoadPlaceholderPictures(QStringLiteral(ZV_SOURCE_DIR "/resources/skins/Default"), 120));
+    ASSERT_TRUE(LoadPlaceholderPictures(zv::test::sourcePath("resources/skins/Default"), 120));
     ASSERT_NE(gEmptyCDThumb, nullptr);
     EXPECT_EQ(gEmptyCDThumb->Width(), 120);
     EXPECT_GT(gEmptyCDPicture->Width(), 0);

@@ -7,6 +7,7 @@
 #include "drawing/colors.h"
 #include "library/model/album.h"
 #include "tests/covers/recording_theater.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST_F(Placeholders, AlbumPlaceholderInTheArtistsColour)
 
 TEST_F(Placeholders, EmptyDiscBlendsOverTheColour)
 {
-    ASSERT_TRUE(LoadPlaceholderPictures(QStringLiteral(ZV_SOURCE_DIR "/resources/skins/Default"), 200));
+    ASSERT_TRUE(LoadPlaceholderPictures(zv::test::sourcePath("resources/skins/Default"), 200));
     TPicInfo record(&album_, 0, pkCover);
     const std::shared_ptr<TBitmap32> picture = BuildPlaceholder(record, false, false, 200, 200);
     int differing = 0;
@@ -96,7 +97,7 @@ TEST_F(Placeholders, EmptyDiscBlendsOverTheColour)
 
 TEST_F(Placeholders, ArtistStyleShowsTheSilhouette)
 {
-    ASSERT_TRUE(LoadPlaceholderPictures(QStringLiteral(ZV_SOURCE_DIR "/resources/skins/Default"), 200));
+    ASSERT_TRUE(LoadPlaceholderPictures(zv::test::sourcePath("resources/skins/Default"), 200));
     TPicInfo record(&album_, 0, pkArtist);
     const std::shared_ptr<TBitmap32> picture = BuildPlaceholder(record, true, false, 120, 120);
     TBitmap32 expected;

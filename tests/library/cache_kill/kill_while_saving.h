@@ -5,6 +5,7 @@
 #include "library/model/model_globals.h"
 #include "library/scan/album_disk_cache.h"
 
+#include "tests/support/build_paths.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_env.h"
 
@@ -15,7 +16,7 @@
 #include <gtest/gtest.h>
 
 // The kill test of the album cache, shared by its quick run (library tests) and its long run
-// (label slow). The executable defines ZV_SAVE_LOOP, the path of cache-save-loop.
+// (label slow). The executable depends on cache-save-loop, which it starts.
 
 inline constexpr int kKillTestAlbums = 300;
 
@@ -31,7 +32,7 @@ inline void killWhileSaving(int kills)
     for (int i = 0; i < kills; ++i) {
         SCOPED_TRACE(i);
         {
-            zv::test::ProgramRun saver(QStringLiteral(ZV_SAVE_LOOP),
+            zv::test::ProgramRun saver(zv::test::programPath("cache-save-loop"),
                                        {file, QString::number(kKillTestAlbums)});
             ASSERT_TRUE(saver.started());
             // The first kill comes after one whole save, so that there is an old file to keep.

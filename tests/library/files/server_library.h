@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/com/com_runtime.h"
+#include "tests/support/build_paths.h"
+
+#include <QFile>
 
 #include <dlfcn.h>
 
@@ -10,7 +13,10 @@ namespace zv::test {
 // register it, create it through the registry like the program does, and unregister it.
 class ServerLibrary {
 public:
-    ServerLibrary() : module_(::dlopen(ZV_QUILLRATE_LIBRARY, RTLD_NOW | RTLD_LOCAL)) {}
+    ServerLibrary()
+        : module_(::dlopen(QFile::encodeName(zv::test::programPath("Quillrate2")).constData(),
+                           RTLD_NOW | RTLD_LOCAL))
+    {}
     ~ServerLibrary()
     {
         if (module_)

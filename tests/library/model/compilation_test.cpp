@@ -6,6 +6,7 @@
 #include "library/model/song.h"
 #include "library/model/song_list.h"
 #include "tests/library/model/model_fixtures.h"
+#include "tests/support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +193,7 @@ TEST_F(CompilationTest, PlaylistWithTwoOfFiveEntriesMissingLoadsThreeSongs)
         relative = false;
         return entries;
     };
-    const QString file = QStringLiteral(ZV_BINARY_DIR "/library_model_party.m3u");
+    const QString file = zv::test::buildPath("library_model_party.m3u");
     QFile(file).open(QIODevice::WriteOnly);
     TCompilation playlist(QString(), file);
     EXPECT_EQ(playlist.LoadPlaylist(QString(), true), 3);

@@ -6,6 +6,7 @@
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 
+#include "tests/support/build_paths.h"
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tool_runner.h"
@@ -87,7 +88,7 @@ TEST(CacheSaveWhileScanningTest, EverySaveHoldsTheLibraryOfItsMomentAndTheLastOn
     const QString root = zv::test::TempEnv::root() + QStringLiteral("/save-while-scanning");
     QByteArray output;
     ASSERT_TRUE(zv::test::runTool(QStringLiteral("python3"),
-                                  {QStringLiteral(ZV_SOURCE_DIR "/bench/library/make_library_tree.py"),
+                                  {zv::test::sourcePath("bench/library/make_library_tree.py"),
                                    root + QStringLiteral("/tree"), QStringLiteral("--albums"),
                                    QString::number(kArtists), QStringLiteral("--songs"),
                                    QString::number(kSongs), QStringLiteral("--jobs"), QStringLiteral("2")},

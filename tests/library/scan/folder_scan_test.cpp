@@ -14,6 +14,7 @@
 #include "platform/win/window.h"
 #include "tags/facade/mp3_tag.h"
 
+#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
@@ -62,7 +63,7 @@ const QString& generatedTree()
         QByteArray output;
         const bool made
             = zv::test::runTool(QStringLiteral("python3"),
-                                {QStringLiteral(ZV_SOURCE_DIR "/bench/library/make_library_tree.py"), folder,
+                                {zv::test::sourcePath("bench/library/make_library_tree.py"), folder,
                                  QStringLiteral("--albums"), QStringLiteral("7"), QStringLiteral("--songs"),
                                  QStringLiteral("3"), QStringLiteral("--jobs"), QStringLiteral("2")},
                                 &output);
@@ -401,7 +402,7 @@ namespace {
 QByteArray runZvScan(const QString& cache)
 {
     QProcess scan;
-    scan.start(QStringLiteral(ZV_SCAN), {generatedTree(), QStringLiteral("--cache"), cache});
+    scan.start(zv::test::programPath("zv-scan"), {generatedTree(), QStringLiteral("--cache"), cache});
     EXPECT_TRUE(scan.waitForFinished(120000));
     EXPECT_EQ(scan.exitCode(), 0);
     return scan.readAllStandardOutput();
@@ -465,7 +466,7 @@ TEST(ZvScan, LinksThatFanOutGiveOneAlbum)
         }
         QProcess scan;
         scan.start(
-            QStringLiteral(ZV_SCAN),
+            zv::test::programPath("zv-scan"),
             {root + QStringLiteral("/d0"), QStringLiteral("--cache"), root + QStringLiteral("/MusicDB.mpc")});
         ASSERT_TRUE(scan.waitForFinished(120000));
         EXPECT_EQ(scan.exitCode(), 0);

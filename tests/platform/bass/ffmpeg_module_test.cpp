@@ -12,6 +12,7 @@
 #include "platform/bass/bass.h"
 #include "platform/bass/decode/ffmpeg_module.h"
 #include "tests/platform/bass/audio_fixtures.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_env.h"
 
 using namespace bass;
@@ -19,7 +20,8 @@ using namespace bass::detail;
 
 namespace {
 
-const std::string kBuiltModule = std::string(ZV_BINARY_DIR) + "/platform/bass/ffmpeg/" + kFfmpegModuleFile;
+const std::string kBuiltModule
+    = zv::test::buildPath("platform/bass/ffmpeg/").toStdString() + kFfmpegModuleFile;
 
 std::string WriteNotALibrary()
 {
@@ -101,7 +103,7 @@ TEST(FfmpegModule, ProgramFromTheBuildTreeLooksBesideItThenInTheModulesBuildFold
 {
     const std::vector<std::string> paths = FfmpegModulePaths();
     ASSERT_EQ(paths.size(), 2u);
-    EXPECT_EQ(paths[0], std::string(ZV_BINARY_DIR) + "/tests/platform/bass/" + kFfmpegModuleFile);
+    EXPECT_EQ(paths[0], zv::test::buildPath("tests/platform/bass/").toStdString() + kFfmpegModuleFile);
     EXPECT_EQ(paths[1], kBuiltModule);
 }
 

@@ -1,6 +1,7 @@
 // A real window on a real X server: the pixels a user sees are the pixels painted into the
 // owner-drawn surface's front picture. The test starts its own Xvfb on a free display and runs
 // the probe program there; without Xvfb it is skipped with a message.
+#include "tests/support/build_paths.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST(XvfbScreenshot, ThePixelsShownAreThePixelsPainted)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     probe.setProcessEnvironment(env);
     const QString prefix = QDir::temp().filePath(QStringLiteral("zv-screenshot"));
-    probe.start(QStringLiteral(ZV_SCREENSHOT_PROBE), {prefix});
+    probe.start(zv::test::programPath("zv-screenshot-probe"), {prefix});
     ASSERT_TRUE(probe.waitForFinished(60000));
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString()

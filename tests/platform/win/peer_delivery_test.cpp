@@ -3,6 +3,7 @@
 
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 
 #include <QProcess>
@@ -48,7 +49,7 @@ TEST(PeerDelivery, EightSendersLoseNoPostAndKeepTheirOrder)
     for (int i = 0; i < kSenders; ++i) {
         senders.push_back(std::make_unique<QProcess>());
         senders.back()->start(
-            QStringLiteral(ZV_WINPEER),
+            zv::test::programPath("zv-winpeer"),
             {QStringLiteral("flood"), QStringLiteral("TFlooded"), QString::number(kPostsEach)});
     }
     const auto allEnded = [&] {

@@ -8,6 +8,7 @@
 #include "platform/win/window.h"
 #include "tests/platform/win/raw_peer.h"
 #include "tests/platform/win/winpeer_process.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 
@@ -74,7 +75,7 @@ TEST(PeerGuards, IdleConnectionsOfOneProcessDoNotShutOutOthers)
         idle.push_back(std::make_unique<RawConnection>(::getpid()));
 
     QProcess sender;
-    sender.start(QStringLiteral(ZV_WINPEER),
+    sender.start(zv::test::programPath("zv-winpeer"),
                  {QStringLiteral("post"), QStringLiteral("TPatient"), QStringLiteral("ZvPeer-Hello"),
                   QStringLiteral("7")});
     ASSERT_TRUE(runToEnd(sender));
@@ -115,7 +116,7 @@ TEST_P(CopyDataCutShort, IsDroppedWhileOtherPeersAreServed)
         liar.finishWriting();
 
     QProcess honest;
-    honest.start(QStringLiteral(ZV_WINPEER),
+    honest.start(zv::test::programPath("zv-winpeer"),
                  {QStringLiteral("copydata"), QStringLiteral("TShortChanged"), QStringLiteral("300")});
     ASSERT_TRUE(runToEnd(honest));
     EXPECT_EQ(honest.readAllStandardOutput().trimmed(), QByteArray("answer 77"));

@@ -5,6 +5,7 @@
 #include "platform/win/runtime_folder.h"
 #include "platform/win/window.h"
 #include "tests/platform/win/winpeer_process.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/program_runner.h"
 
@@ -53,7 +54,7 @@ struct Inbox {
 
 int runPeer(const QStringList& args)
 {
-    zv::test::ProgramRun peer(QStringLiteral(ZV_WINPEER), args);
+    zv::test::ProgramRun peer(zv::test::programPath("zv-winpeer"), args);
     return peer.finished() ? peer.process().exitCode() : -1;
 }
 
@@ -132,7 +133,7 @@ TEST(Peers, CopyDataCarriesItsBytesWholeBothWays)
     Inbox inbox;
     const HWND mine = inbox.create(QStringLiteral("TReceiver"));
     zv::test::ProgramRun sender(
-        QStringLiteral(ZV_WINPEER),
+        zv::test::programPath("zv-winpeer"),
         {QStringLiteral("copydata"), QStringLiteral("TReceiver"), QStringLiteral("300")});
     ASSERT_TRUE(sender.finished(10000));
     EXPECT_EQ(sender.process().exitCode(), 0);
@@ -145,7 +146,7 @@ TEST(Peers, SendToAHungReceiverTimesOut)
 {
     Inbox inbox;
     const HWND mine = inbox.create(QStringLiteral("THung"));
-    zv::test::ProgramRun sender(QStringLiteral(ZV_WINPEER),
+    zv::test::ProgramRun sender(zv::test::programPath("zv-winpeer"),
                                 {QStringLiteral("copydata"), QStringLiteral("THung"), QStringLiteral("10")});
     // This thread neither runs its event loop nor serves: the receiver hangs.
     ASSERT_TRUE(sender.process().waitForFinished(20000));

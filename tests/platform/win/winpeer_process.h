@@ -3,6 +3,7 @@
 // A running "zv-winpeer serve" (the other process of the messaging tests) with its window.
 
 #include "platform/win/win_types.h"
+#include "tests/support/build_paths.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -17,7 +18,7 @@ struct Peer {
 
     bool start(const QString& cls, const QString& title)
     {
-        process.start(QStringLiteral(ZV_WINPEER), {QStringLiteral("serve"), cls, title});
+        process.start(zv::test::programPath("zv-winpeer"), {QStringLiteral("serve"), cls, title});
         if (!process.waitForStarted(5000))
             return false;
         while (process.waitForReadyRead(5000)) {

@@ -2,6 +2,9 @@
 
 #include "foundation/system/settings_store.h"
 #include "platform/com/com_runtime.h"
+#include "tests/support/build_paths.h"
+
+#include <QFile>
 
 #include <dlfcn.h>
 
@@ -10,7 +13,8 @@ bool installForTest()
     if (!WriteMachineSetting(QStringLiteral("Version"), QStringLiteral("2.9.9.1"))
         || !WriteMachineSetting(QStringLiteral("InstType"), QStringLiteral("Full")))
         return false;
-    void* module = ::dlopen(ZV_QUILLRATE, RTLD_NOW | RTLD_LOCAL);
+    void* module
+        = ::dlopen(QFile::encodeName(zv::test::programPath("Quillrate2")).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!module)
         return false;
     const auto reg = reinterpret_cast<com::DllRegisterServerFunc>(::dlsym(module, "DllRegisterServer"));

@@ -11,6 +11,7 @@
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
 #include "tests/programs/zorvane/installation.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/program_runner.h"
@@ -34,7 +35,7 @@ using zv::test::pumpUntil;
 
 struct InstalledZorvane : zv::test::ProgramRun {
     explicit InstalledZorvane(const QStringList& arguments)
-        : ProgramRun(QStringLiteral(ZV_ZORVANE), arguments)
+        : ProgramRun(zv::test::programPath("Zorvane"), arguments)
     {}
 };
 
@@ -126,7 +127,8 @@ TEST_F(InstalledStart, AStartSaysWhatStartedAndQtDoesNotWarnAboutTheRuntimeFolde
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         start.setProcessEnvironment(env);
         const QString argument = QString::fromUtf8(c.argument);
-        start.start(QStringLiteral(ZV_ZORVANE), argument.isEmpty() ? QStringList() : QStringList {argument});
+        start.start(zv::test::programPath("Zorvane"),
+                    argument.isEmpty() ? QStringList() : QStringList {argument});
         ASSERT_TRUE(start.waitForStarted(10000));
         QByteArray out;
         QByteArray err;

@@ -3,6 +3,7 @@
 #include "foundation/process/command_record.h"
 #include "foundation/text/log.h"
 #include "platform/win/window.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/files.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/temp_env.h"
@@ -28,7 +29,7 @@ TEST(PeerRecord, WrongSizeFromAPeerIsRefusedAndLogged)
         });
     for (const char* size : {"15491", "15492"}) {
         zv::test::ProgramRun peer(
-            QStringLiteral(ZV_WINPEER),
+            zv::test::programPath("zv-winpeer"),
             {QStringLiteral("copydata"), QStringLiteral("TfZorvane"), QString::fromLatin1(size)});
         ASSERT_TRUE(peer.finished()) << size;
         EXPECT_EQ(peer.process().exitCode(), 0) << size;

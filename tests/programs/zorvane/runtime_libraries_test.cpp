@@ -1,5 +1,6 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/runtime_libraries.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
@@ -11,12 +12,12 @@
 namespace {
 
 // Puts a hook library into a fresh program folder under the name the program loads.
-void installHook(const char* built)
+void installHook(const QString& built)
 {
     gAppDir = zv::test::TempEnv::root() + QStringLiteral("/app");
     QDir().mkpath(gAppDir);
     QFile::remove(gAppDir + QStringLiteral("/libZorvaneHook.so"));
-    ASSERT_TRUE(QFile::copy(QString::fromUtf8(built), gAppDir + QStringLiteral("/libZorvaneHook.so")));
+    ASSERT_TRUE(QFile::copy(built, gAppDir + QStringLiteral("/libZorvaneHook.so")));
 }
 
 TEST(RuntimeLibraries, SpecialFoldersAreTheXdgFolders)
@@ -45,7 +46,7 @@ TEST(RuntimeLibraries, CompleteHookLibraryIsBoundOnce)
 {
     const QString trace = zv::test::TempEnv::root() + QStringLiteral("/trace.txt");
     qputenv("ZV_HOOK_TRACE", QFile::encodeName(trace));
-    installHook(ZV_HOOK_FULL);
+    installHook(zv::test::programPath("zv_test_hook_full"));
     EXPECT_TRUE(BindHookLibrary());
     EXPECT_FALSE(BindHookLibrary());  // already bound
     EXPECT_TRUE(StartGlobalHook(42));
@@ -57,7 +58,7 @@ TEST(RuntimeLibraries, CompleteHookLibraryIsBoundOnce)
 
 TEST(RuntimeLibraries, HookLibraryMissingAnEntryPointIsUnloaded)
 {
-    installHook(ZV_HOOK_PARTIAL);
+    installHook(zv::test::programPath("zv_test_hook_partial"));
     EXPECT_FALSE(BindHookLibrary());
     EXPECT_FALSE(StartGlobalHook(1));
 }

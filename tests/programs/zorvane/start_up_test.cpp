@@ -8,6 +8,7 @@
 #include "platform/win/named_mutex.h"
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/program_runner.h"
@@ -47,7 +48,8 @@ QStringList logLines()
 
 // A start of the program.
 struct Zorvane : zv::test::ProgramRun {
-    explicit Zorvane(const QStringList& arguments) : ProgramRun(QStringLiteral(ZV_ZORVANE), arguments) {}
+    explicit Zorvane(const QStringList& arguments) : ProgramRun(zv::test::programPath("Zorvane"), arguments)
+    {}
 };
 
 // A window of this process standing in for a running instance of a mode.
@@ -234,7 +236,7 @@ TEST(StartUp, TheaterLogStartsWithItsHeaderAndTheInstallationMessageAppears)
                     .hasMatch())
         << lines[0].toStdString();
     EXPECT_EQ(lines[1], QStringLiteral("ver 2.9.9.1"));
-    EXPECT_EQ(lines[2], QFileInfo(QStringLiteral(ZV_ZORVANE)).absolutePath());
+    EXPECT_EQ(lines[2], QFileInfo(zv::test::programPath("Zorvane")).absolutePath());
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("RAM: ")));
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("Disk: ")));
     EXPECT_EQ(lines[5], QStringLiteral(" "));  // the first line of a run gets a pause marker
@@ -247,12 +249,12 @@ TEST(StartUp, ProgramFolderIsWhereTheProgramFileIsHoweverItWasStarted)
     // program folder is still the real one (its libraries and help live there).
     const QString elsewhere = zv::test::TempEnv::root() + QStringLiteral("/bin");
     ASSERT_TRUE(QDir().mkpath(elsewhere));
-    ASSERT_TRUE(QFile::link(QStringLiteral(ZV_ZORVANE), elsewhere + QStringLiteral("/Zorvane")));
+    ASSERT_TRUE(QFile::link(zv::test::programPath("Zorvane"), elsewhere + QStringLiteral("/Zorvane")));
     zv::test::ProgramRun theater(QStringLiteral("./Zorvane"), {QStringLiteral("/Theater")}, elsewhere);
     ASSERT_TRUE(theater.started());
     EXPECT_TRUE(theater.errorsContain("installation is corrupt"));
     ASSERT_TRUE(theater.finished());
-    const QString programFolder = QFileInfo(QStringLiteral(ZV_ZORVANE)).canonicalPath();
+    const QString programFolder = QFileInfo(zv::test::programPath("Zorvane")).canonicalPath();
     const QStringList lines = logLines();
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[2], programFolder);
@@ -282,7 +284,7 @@ TEST(StartUp, FoldersAreCreatedUnderTheXdgFolders)
     ASSERT_TRUE(studio.finished());
     TkxIniFile settings(gRegistryRoot);
     EXPECT_EQ(settings.ReadString(QStringLiteral("Installation"), QStringLiteral("Directory"), QString()),
-              QFileInfo(QStringLiteral(ZV_ZORVANE)).absolutePath());
+              QFileInfo(zv::test::programPath("Zorvane")).absolutePath());
 }
 
 TEST(StartUp, OffscreenABrokenInstallationEndsAtOnceWithAFailureAndSaysHowToRepairIt)
@@ -296,7 +298,8 @@ TEST(StartUp, OffscreenABrokenInstallationEndsAtOnceWithAFailureAndSaysHowToRepa
         EXPECT_EQ(start.process().exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(start.process().exitCode(), 3);
         const QByteArray repair = "To repair it, run \""
-            + QFile::encodeName(QFileInfo(QStringLiteral(ZV_ZORVANE)).absolutePath()) + "/zorvane-install\"";
+            + QFile::encodeName(QFileInfo(zv::test::programPath("Zorvane")).absolutePath())
+            + "/zorvane-install\"";
         EXPECT_TRUE(start.errors().contains(repair)) << start.errors().toStdString();
         // It never started, so it says nothing of a start or how to stop one.
         EXPECT_FALSE(start.output().contains("started")) << start.output().toStdString();
@@ -316,7 +319,7 @@ TEST(StartUp, KilledFirstInstanceBlocksWhileAliveAndNeverAfter)
     env.insert(QStringLiteral("DISPLAY"), server.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     first.setProcessEnvironment(env);
-    first.start(QStringLiteral(ZV_ZORVANE), {QStringLiteral("/Theater")});
+    first.start(zv::test::programPath("Zorvane"), {QStringLiteral("/Theater")});
     ASSERT_TRUE(first.waitForStarted(10000));
     QByteArray errors;
     ASSERT_TRUE(pumpUntil([&] {

@@ -18,6 +18,7 @@
 #include "studio/window/studio_settings.h"
 #include "tests/programs/zorvane/accessible_tables.h"
 #include "tests/programs/zorvane/installation.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/screen_probe.h"
 #include "tests/support/temp_env.h"
@@ -74,7 +75,7 @@ protected:
     {
         studio.setProcessEnvironment(env);
         studio.setProcessChannelMode(QProcess::MergedChannels);
-        studio.start(QStringLiteral(ZV_ZORVANE), arguments);
+        studio.start(zv::test::programPath("Zorvane"), arguments);
         if (!studio.waitForStarted(10000) || !pumpUntil([] { return IsStudioRunning(); }, 60000))
             return {};
         window = FindStudioWindow();
@@ -153,7 +154,7 @@ protected:
         const QString file = screens + QStringLiteral("/program-") + name + QStringLiteral(".png");
         QProcess grab;
         grab.setProcessEnvironment(env);
-        grab.start(QStringLiteral(ZV_GRAB), {file});
+        grab.start(zv::test::programPath("zv-grab"), {file});
         return grab.waitForFinished(30000) && grab.exitStatus() == QProcess::NormalExit && grab.exitCode() == 0
             && QFileInfo(file).size() > 0;
     }
@@ -179,7 +180,7 @@ protected:
         return ReadStudioWindowSettings(settings);
     }
 
-    const QString screens = QStringLiteral(ZV_BINARY_DIR "/studio-screens");
+    const QString screens = zv::test::buildPath("studio-screens");
     zv::test::Xvfb server {QSize(1024, 768)};
     TTestSessionBus bus;
     QProcessEnvironment env;
@@ -194,14 +195,14 @@ TEST_F(StudioProgramOnXvfb, TheStudioShowsAFolderEndsOnQuitAndReturnsToItWithLas
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/music/thousand");
     ASSERT_EQ(
         QProcess::execute(QStringLiteral("python3"),
-                          {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), folder,
+                          {zv::test::sourcePath("bench/tags/make_mp3_folder.py"), folder,
                            QStringLiteral("--count"), QStringLiteral("1000"), QStringLiteral("--megabytes"),
                            QStringLiteral("0.02"), QStringLiteral("--flat")}),
         0);
     const QString second = zv::test::TempEnv::root() + QStringLiteral("/music/twelve");
     ASSERT_EQ(
         QProcess::execute(QStringLiteral("python3"),
-                          {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), second,
+                          {zv::test::sourcePath("bench/tags/make_mp3_folder.py"), second,
                            QStringLiteral("--count"), QStringLiteral("12"), QStringLiteral("--megabytes"),
                            QStringLiteral("0.02"), QStringLiteral("--flat")}),
         0);

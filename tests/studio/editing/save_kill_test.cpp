@@ -2,6 +2,7 @@
 
 #include "tags/id3v1/id3v1_tag.h"
 #include "tags/id3v2/id3v2_tag.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/files.h"
 #include "tests/support/program_runner.h"
 
@@ -28,7 +29,7 @@ constexpr int kFiles = 200;
 
 QString ChildProgram()
 {
-    return QStringLiteral(ZV_BINARY_DIR "/tests/studio/editing/studio_save_child");
+    return zv::test::buildPath("tests/studio/editing/studio_save_child");
 }
 
 // The two saves the test kills: growing tags with every other file renamed (each file copied

@@ -3,6 +3,7 @@
 // holding quotes and a script's end tag arrive as plain field values.
 #include "studio/rows/file_row.h"
 #include "studio/web/web_queries.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/files.h"
 #include "tests/support/web_probe.h"
 #include "tests/support/xvfb.h"
@@ -57,8 +58,8 @@ void expectSubmissionFormFilled(const QProcessEnvironment& env)
         "JSON.stringify(['track4','tracklength4','track3','tracklength3','releasename','id_query'].map("
         "function(n){return document.getElementsByName(n)[0].value;}).concat([document.scripts.length,"
         "document.title]))");
-    const zv::test::WebProbeRun run
-        = zv::test::runWebProbe(QStringLiteral(ZV_WEB_PROBE), env, file, {BrainzFormScript(rows), readBack});
+    const zv::test::WebProbeRun run = zv::test::runWebProbe(zv::test::programPath("zv-web-probe"), env, file,
+                                                            {BrainzFormScript(rows), readBack});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     ASSERT_EQ(run.values.size(), 2);
     const QString expected = QString::fromUtf8(

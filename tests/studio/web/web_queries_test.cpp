@@ -1,5 +1,6 @@
 #include "studio/rows/file_row.h"
 #include "studio/web/web_queries.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/files.h"
 
 #include <QDir>
@@ -33,7 +34,7 @@ TEST(WebQueries, ListLeavesOutRetiredSitesAndNamesTheRest)
 TEST(WebQueries, ShippedTemplatesAreListed)
 {
     QStringList captions;
-    for (const QString& path : BuildWebQueryList(QStringLiteral(ZV_SOURCE_DIR "/resources/queries")))
+    for (const QString& path : BuildWebQueryList(zv::test::sourcePath("resources/queries")))
         captions.append(WebQueryCaption(path));
     EXPECT_TRUE(captions.contains(QStringLiteral("Music")));
 }

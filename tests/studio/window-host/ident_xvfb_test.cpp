@@ -6,6 +6,7 @@
 // release's titles, artist and album in every file.
 
 #include "tests/studio/window/lookup_album_fixture.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/mutagen_reader.h"
 #include "tests/support/temp_env.h"
@@ -45,7 +46,7 @@ TEST(StudioOnXvfbLookup, SearchBrainzAlbumShowsTheMatchedRows)
     services.serve(zv::test::kLookupSearchPath, zv::test::lookupReleaseList());
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/music/harbour");
     ASSERT_TRUE(zv::test::makeLookupAlbumFolder(folder)) << "ffmpeg could not make the songs";
-    const QString screens = QStringLiteral(ZV_BINARY_DIR "/studio-screens");
+    const QString screens = zv::test::buildPath("studio-screens");
     QDir().mkpath(screens);
 
     QProcess probe;
@@ -54,7 +55,8 @@ TEST(StudioOnXvfbLookup, SearchBrainzAlbumShowsTheMatchedRows)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::MergedChannels);
-    probe.start(QStringLiteral(ZV_STUDIO_IDENT_PROBE), {folder, QString::number(services.port()), screens});
+    probe.start(zv::test::programPath("zv-studio-ident-probe"),
+                {folder, QString::number(services.port()), screens});
     ASSERT_TRUE(probe.waitForFinished(300000));
     const QString output = QString::fromUtf8(probe.readAll());
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);

@@ -4,6 +4,7 @@
 // files back with python3-mutagen after each save and compares them with the rows; the audio
 // bytes must not change. The screenshots stay in the build folder (studio-screens/).
 
+#include "tests/support/build_paths.h"
 #include "tests/support/mutagen_reader.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
@@ -42,11 +43,11 @@ TEST(StudioEditingOnXvfb, TypedArtistIsSavedUndoneAndFilesAreRenamed)
     QDir(folder).removeRecursively();
     ASSERT_EQ(
         QProcess::execute(QStringLiteral("python3"),
-                          {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), folder,
+                          {zv::test::sourcePath("bench/tags/make_mp3_folder.py"), folder,
                            QStringLiteral("--count"), QStringLiteral("20"), QStringLiteral("--megabytes"),
                            QStringLiteral("0.05"), QStringLiteral("--flat")}),
         0);
-    const QString screens = QStringLiteral(ZV_BINARY_DIR "/studio-screens");
+    const QString screens = zv::test::buildPath("studio-screens");
     QDir().mkpath(screens);
 
     QProcess probe;
@@ -55,7 +56,8 @@ TEST(StudioEditingOnXvfb, TypedArtistIsSavedUndoneAndFilesAreRenamed)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::MergedChannels);
-    probe.start(QStringLiteral(ZV_STUDIO_EDITING_PROBE), {folder, screens, python, QStringLiteral(ZV_TAGDUMP)});
+    probe.start(zv::test::programPath("zv-studio-editing-probe"),
+                {folder, screens, python, zv::test::programPath("zv-tagdump")});
     ASSERT_TRUE(probe.waitForFinished(300000));
     const QString output = QString::fromUtf8(probe.readAll());
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);

@@ -7,6 +7,7 @@
 // compares what the server shows and what the player does with what the window's model says. The screenshots stay in the build folder
 // (studio-screens/player-*.png) for a person to look at.
 
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
 
@@ -45,7 +46,7 @@ TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
                                  QStringLiteral("testsrc=size=1600x1200"), QStringLiteral("-frames:v"),
                                  QStringLiteral("1"), folder + QStringLiteral("/cover.jpg")}),
               0);
-    const QString screens = QStringLiteral(ZV_BINARY_DIR "/studio-screens");
+    const QString screens = zv::test::buildPath("studio-screens");
     QDir().mkpath(screens);
 
     QProcess probe;
@@ -54,7 +55,8 @@ TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::MergedChannels);
-    probe.start(QStringLiteral(ZV_STUDIO_PLAYER_PROBE), {folder, screens, QStringLiteral(ZV_WINPEER)});
+    probe.start(zv::test::programPath("zv-studio-player-probe"),
+                {folder, screens, zv::test::programPath("zv-winpeer")});
     ASSERT_TRUE(probe.waitForFinished(300000));
     const QString output = QString::fromUtf8(probe.readAll());
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);

@@ -5,6 +5,7 @@
 // order, the history and the settings kept for the next start. The screenshots stay in the
 // build folder (studio-screens/) for a person to look at.
 
+#include "tests/support/build_paths.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
@@ -27,7 +28,7 @@ TEST(StudioOnXvfb, AThousandFilesAreShownBrowsedAndKeptForTheNextStart)
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/music/thousand");
     ASSERT_EQ(
         QProcess::execute(QStringLiteral("python3"),
-                          {QStringLiteral(ZV_SOURCE_DIR "/bench/tags/make_mp3_folder.py"), folder,
+                          {zv::test::sourcePath("bench/tags/make_mp3_folder.py"), folder,
                            QStringLiteral("--count"), QStringLiteral("1000"), QStringLiteral("--megabytes"),
                            QStringLiteral("0.02"), QStringLiteral("--flat")}),
         0);
@@ -35,7 +36,7 @@ TEST(StudioOnXvfb, AThousandFilesAreShownBrowsedAndKeptForTheNextStart)
         zv::test::writeFile(QStringLiteral("music/second/%1.mp3").arg(i),
                             zv::test::smallMp3("Second", QStringLiteral("Band %1").arg(i % 4).toUtf8()));
     const QString second = zv::test::TempEnv::root() + QStringLiteral("/music/second");
-    const QString screens = QStringLiteral(ZV_BINARY_DIR "/studio-screens");
+    const QString screens = zv::test::buildPath("studio-screens");
     // Only this run's own pictures go: the folder holds the other studio runs' too, kept for a
     // person to look at, and an old picture must not pass for a new one.
     for (const QString& old : QDir(screens).entryList({QStringLiteral("[0-4]-*.png")}, QDir::Files))
@@ -48,7 +49,7 @@ TEST(StudioOnXvfb, AThousandFilesAreShownBrowsedAndKeptForTheNextStart)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::MergedChannels);
-    probe.start(QStringLiteral(ZV_STUDIO_PROBE), {folder, second, screens});
+    probe.start(zv::test::programPath("zv-studio-probe"), {folder, second, screens});
     ASSERT_TRUE(probe.waitForFinished(600000));
     const QString output = QString::fromUtf8(probe.readAll());
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);

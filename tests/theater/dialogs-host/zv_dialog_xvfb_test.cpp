@@ -11,6 +11,7 @@
 #include "foundation/files/wide_paths.h"
 #include "platform/vcl/graphics.h"
 
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "tests/support/xvfb.h"
@@ -46,7 +47,7 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral(ZV_DIALOG), arguments);
+        process_.start(zv::test::programPath("zv-dialog"), arguments);
     }
     ~DialogRun()
     {
@@ -228,7 +229,7 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
             file.write(zv::test::toneWav(44100));
         }
     }
-    const QString shots = QStringLiteral(ZV_BINARY_DIR "/dialogs-pictures");
+    const QString shots = zv::test::buildPath("dialogs-pictures");
     QDir(shots).removeRecursively();
     // Twelve files at 20 ms each would end between two looks of the status timer: slower, so
     // that the running scan is seen.

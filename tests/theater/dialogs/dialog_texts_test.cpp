@@ -1,6 +1,7 @@
 // The dialogs' texts in the shipped English language and help files, and what a translated
 // language file changes.
 
+#include "tests/support/build_paths.h"
 #include "theater/dialogs/about_form.h"
 #include "theater/dialogs/edit_text_form.h"
 #include "theater/dialogs/folder_browser.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-const QString kHelp = QStringLiteral(ZV_SOURCE_DIR "/resources/help");
+const QString kHelp = zv::test::sourcePath("resources/help");
 
 // The component of that name (any case) among everything the root owns, at any depth.
 vcl::TComponent* findNamed(vcl::TComponent* root, const QString& name)

@@ -1,3 +1,4 @@
+#include "tests/support/build_paths.h"
 #include "theater/dialogs/hello_form.h"
 
 #include "foundation/process/environment.h"
@@ -228,7 +229,7 @@ TEST_F(HelloFormTest, SchemePicturesAndRadioButtonsApplyTheSchemeOfTheirTag)
 TEST_F(HelloFormTest, ThePicturesComeFromTheGraphicsFolderAndAMissingOneLeavesAGap)
 {
     const QString saved = gGraphicsDir;
-    gGraphicsDir = QStringLiteral(ZV_SOURCE_DIR "/resources/graphics");
+    gGraphicsDir = zv::test::sourcePath("resources/graphics");
     TfrmHello shipped(nullptr, services);
     gGraphicsDir = zv::test::TempEnv::root() + QStringLiteral("/no graphics");
     TfrmHello bare(nullptr, services);

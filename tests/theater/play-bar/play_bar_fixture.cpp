@@ -4,6 +4,7 @@
 #include "drawing/skin_manager.h"
 #include "foundation/process/help_texts.h"
 #include "tags/facade/mp3_tag.h"
+#include "tests/support/build_paths.h"
 #include "theater/views/list_metrics.h"
 
 namespace zv::test {
@@ -25,11 +26,11 @@ PlayBarTest::PlayBarTest()
     ResetListMetrics();
     host.CalcLayout(false);
     gElemManager = std::make_unique<TElems>(nullptr, nullptr, nullptr);
-    skin = std::make_unique<TSkinManager>(QStringLiteral(ZV_SOURCE_DIR "/resources/skins"));
+    skin = std::make_unique<TSkinManager>(zv::test::sourcePath("resources/skins"));
     skin->LoadGraphics();
     gSkinManager = skin.get();
     gHelpInfos = std::make_unique<THelpInfos>();
-    gHelpInfos->LoadFromFile(QStringLiteral(ZV_SOURCE_DIR "/resources/help/help.txt"));
+    gHelpInfos->LoadFromFile(zv::test::sourcePath("resources/help/help.txt"));
 }
 
 PlayBarTest::~PlayBarTest()

@@ -10,6 +10,7 @@
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/canvas_recorder.h"
 #include "tags/facade/mp3_tag.h"
+#include "tests/support/build_paths.h"
 #include "tests/theater/play-bar/play_bar_fixture.h"
 #include "theater/views/list_metrics.h"
 
@@ -309,7 +310,7 @@ TEST_F(PlayBarLayoutTest, Layout2AtVolume0HasNoVolumeElementButAKnob)
 
 TEST_F(PlayBarLayoutTest, PicturesOfBothLayoutsGoToTheBuildFolder)
 {
-    const QString folder = QStringLiteral(ZV_BINARY_DIR "/views-pictures");
+    const QString folder = zv::test::buildPath("views-pictures");
     ASSERT_TRUE(QDir().mkpath(folder));
     PlaySong(95, 241);
     song->Rating = 2;

@@ -5,6 +5,7 @@
 // before any full redraw; the click reaches the window's rating handler. The pictures stay in
 // the build folder (views-pictures/) for a person to look at.
 
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tool_runner.h"
 #include "tests/support/wav_writer.h"
@@ -55,7 +56,7 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral(ZV_VIEW), arguments);
+        process_.start(zv::test::programPath("zv-view"), arguments);
     }
     ~Viewer()
     {
@@ -217,12 +218,12 @@ TEST(ZvViewOnXvfb, PagingAndRatingASongListShowWhatWasPainted)
     QByteArray output;
     ASSERT_TRUE(
         zv::test::runTool(QStringLiteral("python3"),
-                          {QStringLiteral(ZV_SOURCE_DIR "/bench/library/make_library_tree.py"), music,
+                          {zv::test::sourcePath("bench/library/make_library_tree.py"), music,
                            QStringLiteral("--albums"), QStringLiteral("30"), QStringLiteral("--songs"),
                            QStringLiteral("10"), QStringLiteral("--jobs"), QStringLiteral("2")},
                           &output))
         << output.toStdString();
-    const QString shots = QStringLiteral(ZV_BINARY_DIR "/views-pictures");
+    const QString shots = zv::test::buildPath("views-pictures");
     QDir(shots).removeRecursively();
 
     Viewer viewer(server.display(),
@@ -336,7 +337,7 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(zv::test::wavBytes(format, QByteArray(60 * 8000 * 2, '\0')));
     }
-    const QString shots = QStringLiteral(ZV_BINARY_DIR "/views-pictures");
+    const QString shots = zv::test::buildPath("views-pictures");
     const QString prefix = QStringLiteral("playbar-%1-").arg(QLatin1String(run.name));
     Viewer viewer(server.display(),
                   QStringList {QStringLiteral("--view"), QStringLiteral("playbar"), QStringLiteral("--size"),
@@ -467,12 +468,12 @@ TEST(ZvViewOnXvfb, SteppingBackAfterARestartShowsTheBrowsersEarlierStates)
     QByteArray output;
     ASSERT_TRUE(
         zv::test::runTool(QStringLiteral("python3"),
-                          {QStringLiteral(ZV_SOURCE_DIR "/bench/library/make_library_tree.py"), music,
+                          {zv::test::sourcePath("bench/library/make_library_tree.py"), music,
                            QStringLiteral("--albums"), QStringLiteral("60"), QStringLiteral("--songs"),
                            QStringLiteral("1"), QStringLiteral("--jobs"), QStringLiteral("2")},
                           &output))
         << output.toStdString();
-    const QString shots = QStringLiteral(ZV_BINARY_DIR "/views-pictures");
+    const QString shots = zv::test::buildPath("views-pictures");
     const QString home = root + QStringLiteral("/home");
     const QStringList arguments {QStringLiteral("--view"),
                                  QStringLiteral("browser"),
@@ -607,12 +608,12 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     QByteArray output;
     ASSERT_TRUE(
         zv::test::runTool(QStringLiteral("python3"),
-                          {QStringLiteral(ZV_SOURCE_DIR "/bench/library/make_library_tree.py"), music,
+                          {zv::test::sourcePath("bench/library/make_library_tree.py"), music,
                            QStringLiteral("--albums"), QString::number(kAlbums), QStringLiteral("--songs"),
                            QString::number(kSongs), QStringLiteral("--jobs"), QStringLiteral("2")},
                           &output))
         << output.toStdString();
-    const QString shots = QStringLiteral(ZV_BINARY_DIR "/views-pictures");
+    const QString shots = zv::test::buildPath("views-pictures");
     ASSERT_TRUE(QDir().mkpath(shots));
 
     const QSize size(1024, 900);
@@ -873,7 +874,7 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
             file.write(zv::test::wavBytes(format, QByteArray(3 * 8000 * 2, '\0')));
         }
     }
-    const QString shots = QStringLiteral(ZV_BINARY_DIR "/views-pictures");
+    const QString shots = zv::test::buildPath("views-pictures");
     const QString home = root + QStringLiteral("/home");
     const QStringList arguments {QStringLiteral("--view"),
                                  QStringLiteral("panels"),

@@ -4,6 +4,7 @@
 #include "library/model/album.h"
 #include "library/model/song.h"
 #include "library/model/song_iterators.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/test_font.h"
 #include "theater/views/list_metrics.h"
 
@@ -102,11 +103,11 @@ ViewEnvironment::ViewEnvironment()
 {
     ResetListMetrics();
     gElemManager = std::make_unique<TElems>(nullptr, nullptr, nullptr);
-    skin = std::make_unique<TSkinManager>(QStringLiteral(ZV_SOURCE_DIR "/resources/skins"));
+    skin = std::make_unique<TSkinManager>(zv::test::sourcePath("resources/skins"));
     skin->LoadGraphics();
     gSkinManager = skin.get();
     gHelpInfos = std::make_unique<THelpInfos>();
-    gHelpInfos->LoadFromFile(QStringLiteral(ZV_SOURCE_DIR "/resources/help/help.txt"));
+    gHelpInfos->LoadFromFile(zv::test::sourcePath("resources/help/help.txt"));
 }
 
 ViewEnvironment::~ViewEnvironment()

@@ -44,6 +44,7 @@
 
 #include "foundation/process/environment.h"
 #include "library/scan/album_disk_cache.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/view_host.h"
@@ -120,7 +121,7 @@ int showView(const Options& options)
     library.SetWindow(&host);
     host.SetLibrary(&library);
     host.OnCall = [](const QString& call) { zv::view::Print(QStringLiteral("call ") + call); };
-    TheaterObjects theater(host.Form(), QStringLiteral(ZV_SKINS_DIR),
+    TheaterObjects theater(host.Form(), zv::test::sourcePath("resources/skins"),
                            [&host] { host.RedrawScreen(TTheaterViewServices::kRedrawNormal); });
     host.Picture = theater.MainPicture();
     std::unique_ptr<zv::view::ShownView> view;

@@ -1,6 +1,7 @@
 // The real web view (the QtWebEngine module behind TWebBrowser) on a local page: it loads it,
 // reads its anchors and sets a form field by script. The engine runs in the probe program, on
 // Qt's offscreen platform and on an X server of the test's own.
+#include "tests/support/build_paths.h"
 #include "tests/support/files.h"
 #include "tests/support/web_probe.h"
 #include "tests/support/xvfb.h"
@@ -44,7 +45,8 @@ TEST(WebEngineOffscreen, LoadsALocalPageReadsAnchorsAndSetsAField)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     expectAnchorsReadAndFieldSet(
-        zv::test::runWebProbe(QStringLiteral(ZV_WEB_PROBE), env, page, kAnchorAndFieldScripts), page);
+        zv::test::runWebProbe(zv::test::programPath("zv-web-probe"), env, page, kAnchorAndFieldScripts),
+        page);
 }
 
 TEST(WebEngineOnXvfb, LoadsALocalPageReadsAnchorsAndSetsAField)
@@ -58,7 +60,8 @@ TEST(WebEngineOnXvfb, LoadsALocalPageReadsAnchorsAndSetsAField)
     env.insert(QStringLiteral("DISPLAY"), server.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     expectAnchorsReadAndFieldSet(
-        zv::test::runWebProbe(QStringLiteral(ZV_WEB_PROBE), env, page, kAnchorAndFieldScripts), page);
+        zv::test::runWebProbe(zv::test::programPath("zv-web-probe"), env, page, kAnchorAndFieldScripts),
+        page);
 }
 
 }  // namespace
