@@ -31,8 +31,8 @@ namespace {
 const char* const kLowerTabCaptions[] = {"Tagging Guide",        "Tag-Editing Options", "Rename Options",
                                          "Batch Identification", "Brainz Submissions",  "Internet"};
 
-// The lookup group's height until the user moves its splitter: the lookup bar and four tracks.
-constexpr int kLookupPaneHeight = 110;
+constexpr int kLowerTabRenameOptions = 2;
+
 
 const char* const kSixFieldCaptions[] = {"All", "Track", "Title", "Artist", "Album", "Year", "Genre", "None"};
 
@@ -221,13 +221,17 @@ void TStudioIdentification::BuildControls()
     auto* listColumn = new QVBoxLayout(pnlFileListBars->Widget());
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(2);
-    buildSourceBar(pnlFileListBars);
+    buildFileBar(pnlFileListBars);
     list->SetParent(pnlFileListBars);
     listColumn->addWidget(list->Widget(), 1);
     buildLookupGroup(spBrainzFiles->Pane1());
-    spBrainzFiles->Tag = ReadSplitterSetting(window_.settingsFile_, spBrainzFiles->Name, kLookupPaneHeight);
+    // Until the user moves the splitter the lookup group has what it needs: the lookup bar's
+    // two lines and four tracks.
+    spBrainzFiles->Tag = ReadSplitterSetting(window_.settingsFile_, spBrainzFiles->Name,
+                                             grpBrainzTracks->Widget()->minimumSizeHint().height());
     vcl::SetSplitterPos(*spBrainzFiles, spBrainzFiles->Tag);
     spBrainzFiles->OnDrop = [this](vcl::TComponent*) { window_.StoreSplitterPos(spBrainzFiles); };
+    spBrainzFiles->OnClick = [this](vcl::TComponent*) { spBrainzFilesClick(); };
 
     buildLowerPanel(window_.pnlLowerPanel);
     syncSourceControls();
@@ -254,6 +258,7 @@ void TStudioIdentification::buildLowerPanel(vcl::TPanel* lowerPanel)
         for (int i = 0; i < topRow->count(); ++i)
             if (topRow->itemAt(i)->spacerItem())
                 topRow->setStretch(i, 0);
+        buildUpButtonGroup(topRow);
     } else {
         lower->insertWidget(0, tabLower->Widget());
     }
@@ -262,12 +267,15 @@ void TStudioIdentification::buildLowerPanel(vcl::TPanel* lowerPanel)
 
     // What the tabs show fills the rest; the panel's own filler gives way to it.
     const int contentAt = topRow ? lower->indexOf(topRow) + 1 : 1;
+    buildGuidePage(lowerPanel);
     buildBatchPanel(lowerPanel);
     buildBottomPanel(lowerPanel);
+    buildRenamePage(lowerPanel);
     webPane_ = std::make_unique<TStudioWebPane>(owner, lowerPanel, *webHost_, browserFactory_);
-    lower->insertWidget(contentAt, pnlBottomEditing->Widget(), 1);
-    lower->insertWidget(contentAt + 1, pnlBatchIdentification->Widget(), 1);
-    lower->insertWidget(contentAt + 2, webPane_->pnlIE->Widget(), 1);
+    int at = contentAt;
+    for (vcl::TPanel* page : {pnlTagGuide, pnlBottomEditing, pnlRenameOptions, pnlBatchIdentification,
+                              webPane_->pnlIE})
+        lower->insertWidget(at++, page->Widget(), 1);
     for (int i = 0; i < lower->count(); ++i)
         if (lower->itemAt(i)->spacerItem())
             lower->setStretch(i, 0);
@@ -441,39 +449,49 @@ void TStudioIdentification::buildLookupGroup(vcl::TWinControl* parent)
     grpBrainzTracks->SetParent(parent);
     auto* column = new QVBoxLayout(grpBrainzTracks->Widget());
     column->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QHBoxLayout;
-    column->addLayout(bar);
-    const auto edit = [&](const char* name, const char* hint) {
+    column->setSpacing(2);
+    // Two lines: the artist and the title to search for; then the album, the releases found,
+    // their year and genre. LayoutLookupBar gives the boxes their widths.
+    auto* names = new QHBoxLayout;
+    auto* album = new QHBoxLayout;
+    for (QHBoxLayout* line : {names, album}) {
+        line->setSpacing(4);
+        column->addLayout(line);
+    }
+    const auto edit = [&](QHBoxLayout* line, const char* name, const char* hint) {
         auto* e = new vcl::TEdit(owner);
         e->Name = QLatin1String(name);
         e->SetParent(grpBrainzTracks);
         e->Edit()->setPlaceholderText(QLatin1String(hint));
-        bar->addWidget(e->Widget(), 1);
+        line->addWidget(e->Widget());
         return e;
     };
-    edtBrainzArtist = edit("edtBrainzArtist", "Artist");
+    edtBrainzArtist = edit(names, "edtBrainzArtist", "Artist");
     btnBrainzVA = new vcl::TToolButton(owner);
     btnBrainzVA->Name = QStringLiteral("btnBrainzVA");
     btnBrainzVA->SetCaption(QStringLiteral("VA"));
     btnBrainzVA->SetStyle(vcl::tbsCheck);
     btnBrainzVA->SetParent(grpBrainzTracks);
     btnBrainzVA->OnClick = [this](vcl::TComponent*) { panel_.VariousArtistsClick(); };
-    bar->addWidget(btnBrainzVA->Widget());
-    edtBrainzAlbum = edit("edtBrainzAlbum", "Album");
-    edtBrainzTitle = edit("edtBrainzTitle", "Title");
+    names->addWidget(btnBrainzVA->Widget());
+    edtBrainzTitle = edit(names, "edtBrainzTitle", "Title");
+    edtBrainzAlbum = edit(album, "edtBrainzAlbum", "Album");
     cbFreeDB = new vcl::TComboBox(owner, vcl::TComboBox::csDropDownList);
     cbFreeDB->Name = QStringLiteral("cbFreeDB");
     cbFreeDB->SetParent(grpBrainzTracks);
-    bar->addWidget(cbFreeDB->Widget(), 2);
+    album->addWidget(cbFreeDB->Widget());
     lblBrainzYear = new vcl::TLabel(owner);
     lblBrainzYear->Name = QStringLiteral("lblBrainzYear");
     lblBrainzYear->SetParent(grpBrainzTracks);
     lblBrainzYear->SetCaption(QStringLiteral("no year"));
-    bar->addWidget(lblBrainzYear->Widget());
+    album->addWidget(lblBrainzYear->Widget());
     cbBrainzGenre = new vcl::TComboBox(owner, vcl::TComboBox::csDropDownList);
     cbBrainzGenre->Name = QStringLiteral("cbBrainzGenre");
     cbBrainzGenre->SetParent(grpBrainzTracks);
-    bar->addWidget(cbBrainzGenre->Widget(), 1);
+    album->addWidget(cbBrainzGenre->Widget());
+    for (QHBoxLayout* line : {names, album})
+        line->addStretch(1);
+    watchLookupGroupSize();
     QObject::connect(cbFreeDB->Combo(), qOverload<int>(&QComboBox::activated), cbFreeDB->Widget(),
                      [this](int) { cbFreeDBChange(); });
     QObject::connect(cbBrainzGenre->Combo(), qOverload<int>(&QComboBox::activated), cbBrainzGenre->Widget(),
@@ -583,12 +601,25 @@ void TStudioIdentification::syncSourceControls()
     options.ExpertInfoBar = s.ExpertInfoBar;
     options.CloseMatch = s.CloseMatch;
     options.LooseMatch = s.LooseMatch;
+    options.CopyText = s.CopyTextAll ? TCopyTextMode::All : TCopyTextMode::Similar;
+    if (btnCopyTextOptions)
+        btnCopyTextOptions->SetCaption(s.CopyTextAll ? QStringLiteral("All") : QStringLiteral("Similar"));
+    // What the next window starts with, once this one has taken what the last one left.
+    if (started_) {
+        TStudioWindowSettings& kept = window_.settings_;
+        kept.CaseInsensitive = s.CaseInsensitive;
+        kept.ShowBrainzSubmission = s.ShowSubmission;
+        kept.ShowFilterBar = s.ShowFileFilter;
+        kept.ShowDetailedInfoBar = s.ExpertInfoBar;
+        kept.ShowCopyTextBar = s.ShowCopyText;
+    }
     lookup_->MatchOptions = {s.CloseMatch, s.LooseMatch, s.IgnoreArtist, s.IgnoreAlbum, s.VariousArtists};
 }
 
 void TStudioIdentification::applyExpertLayout()
 {
-    const TExpertLayout layout = ApplyExpertLayout(panel_.State, false);
+    const TExpertLayout layout = ApplyExpertLayout(panel_.State, btnEditsBottom->Tag == 1);
+    applyFileBarBands(layout);
     btnBestGuess->SetVisible(layout.AutoCorrectButton);
     for (vcl::TToolButton* b : {btnShowTagInfo, btnShowFileInfo, btnShowFingerprintInfo, btnShowBrainzInfo})
         b->SetVisible(layout.ExpertSourceButtons);
@@ -596,11 +627,13 @@ void TStudioIdentification::applyExpertLayout()
     btnIdentify->SetCaption(layout.IdentifyCaption);
     btnIdentify->SetHint(QStringLiteral("Identify File(s)"));
     btnBrainzAutoQuery->SetHint(QStringLiteral("Search Brainz Album"));
-    for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {
-             edtBrainzArtist, btnBrainzVA, edtBrainzAlbum, edtBrainzTitle, lblBrainzYear, cbBrainzGenre})
+    // Without the artist and album the bar is the compact one: the releases and the genre.
+    for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {edtBrainzArtist, btnBrainzVA, edtBrainzAlbum,
+                                                                   edtBrainzTitle, lblBrainzYear})
         c->SetVisible(layout.ArtistAlbumBand);
     webPane_->btnBrainzAddArtist->SetVisible(layout.SubmissionBand);
     webPane_->btnBrainzAddAlbum1->SetVisible(layout.SubmissionBand);
+    layoutLookupBar();
 }
 
 void TStudioIdentification::refreshRows(bool keepUser, bool skipMatch, bool useLookup)
@@ -678,10 +711,7 @@ void TStudioIdentification::lvFreeDBTracksDblClick()
 
 void TStudioIdentification::tabLowerChange()
 {
-    const bool editing = window_.Tab() == kTabEditTags;
-    pnlBottomEditing->SetVisible(editing && tabLower->ActivePageIndex() == 1);
-    pnlBatchIdentification->SetVisible(editing && tabLower->ActivePageIndex() == 3);
-    webPane_->TabsChanged();
+    showLowerPages();
 }
 
 void TStudioIdentification::MainTabChanged()
@@ -693,9 +723,10 @@ void TStudioIdentification::MainTabChanged()
     // Off the Edit Tags tab the list has the lookup group's height too.
     applyLookupPanes();
     tabLower->SetVisible(editing);
-    pnlBottomEditing->SetVisible(editing && tabLower->ActivePageIndex() == 1);
-    pnlBatchIdentification->SetVisible(editing && tabLower->ActivePageIndex() == 3);
-    webPane_->TabsChanged();
+    // The Rename/Move tab shows the rename options, and the lower tabs stay on them.
+    if (window_.Tab() == kTabRenameMove && tabLower->ActivePageIndex() != kLowerTabRenameOptions)
+        tabLower->SetActivePageIndex(kLowerTabRenameOptions);
+    showLowerPages();
 }
 
 void TStudioIdentification::FolderChanging()
@@ -728,6 +759,18 @@ void TStudioIdentification::FolderFilled()
 
 void TStudioIdentification::Start()
 {
+    // The case rule and the layout options as they were left; "Show Brainz artist && album"
+    // always starts checked, and "Expert Mode" is down exactly when all five are.
+    const TStudioWindowSettings& kept = window_.settings_;
+    panel_.SetCaseRule(kept.CaseInsensitive);
+    panel_.RestoreLayout(kept.ShowBrainzSubmission, kept.ShowFilterBar, kept.ShowDetailedInfoBar,
+                         kept.ShowCopyTextBar);
+    started_ = true;
+    syncSourceControls();
+    applyExpertLayout();
+    // In expert mode the sources answer by the expert rules.
+    if (panel_.State.ExpertMode)
+        refreshRows(true, false, true);
     // Laid out now: a position set while the splitter had no height yet was cut to that height.
     if (spBrainzFiles->PaneVisible(1) && spBrainzFiles->PaneVisible(2))
         vcl::SetSplitterPos(*spBrainzFiles, spBrainzFiles->Tag);
