@@ -450,14 +450,17 @@ void TStudioIdentification::buildLookupGroup(vcl::TWinControl* parent)
     auto* column = new QVBoxLayout(grpBrainzTracks->Widget());
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    // Two lines: the artist and the title to search for; then the album, the releases found,
-    // their year and genre. LayoutLookupBar gives the boxes their widths.
+    // Three lines: the artist and the title to search for; the album and the release's year;
+    // the releases found and their genre, which make the compact bar on their own.
+    // LayoutLookupBar gives the boxes their widths.
     auto* names = new QHBoxLayout;
     auto* album = new QHBoxLayout;
-    for (QHBoxLayout* line : {names, album}) {
+    auto* releases = new QHBoxLayout;
+    for (QHBoxLayout* line : {names, album, releases}) {
         line->setSpacing(4);
         column->addLayout(line);
     }
+    releases->setSpacing(0);
     const auto edit = [&](QHBoxLayout* line, const char* name, const char* hint) {
         auto* e = new vcl::TEdit(owner);
         e->Name = QLatin1String(name);
@@ -476,20 +479,23 @@ void TStudioIdentification::buildLookupGroup(vcl::TWinControl* parent)
     names->addWidget(btnBrainzVA->Widget());
     edtBrainzTitle = edit(names, "edtBrainzTitle", "Title");
     edtBrainzAlbum = edit(album, "edtBrainzAlbum", "Album");
-    cbFreeDB = new vcl::TComboBox(owner, vcl::TComboBox::csDropDownList);
-    cbFreeDB->Name = QStringLiteral("cbFreeDB");
-    cbFreeDB->SetParent(grpBrainzTracks);
-    album->addWidget(cbFreeDB->Widget());
     lblBrainzYear = new vcl::TLabel(owner);
     lblBrainzYear->Name = QStringLiteral("lblBrainzYear");
     lblBrainzYear->SetParent(grpBrainzTracks);
     lblBrainzYear->SetCaption(QStringLiteral("no year"));
     album->addWidget(lblBrainzYear->Widget());
+    cbFreeDB = new vcl::TComboBox(owner, vcl::TComboBox::csDropDownList);
+    cbFreeDB->Name = QStringLiteral("cbFreeDB");
+    cbFreeDB->SetParent(grpBrainzTracks);
+    releases->addWidget(cbFreeDB->Widget());
+    // The gap before the genre, which layoutLookupBar sizes.
+    lookupGenreGap_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    releases->addSpacerItem(lookupGenreGap_);
     cbBrainzGenre = new vcl::TComboBox(owner, vcl::TComboBox::csDropDownList);
     cbBrainzGenre->Name = QStringLiteral("cbBrainzGenre");
     cbBrainzGenre->SetParent(grpBrainzTracks);
-    album->addWidget(cbBrainzGenre->Widget());
-    for (QHBoxLayout* line : {names, album})
+    releases->addWidget(cbBrainzGenre->Widget());
+    for (QHBoxLayout* line : {names, album, releases})
         line->addStretch(1);
     watchLookupGroupSize();
     QObject::connect(cbFreeDB->Combo(), qOverload<int>(&QComboBox::activated), cbFreeDB->Widget(),

@@ -22,6 +22,7 @@ class TfZorvane;
 class QBoxLayout;
 class QLayout;
 class QListWidget;
+class QSpacerItem;
 class QTextBrowser;
 class QTreeWidget;
 class QWidget;
@@ -78,6 +79,8 @@ public:
     // list columns.
     vcl::TPanel* pnlCopyText = nullptr;
     std::array<vcl::TPanel*, 6> CopyPanels {};
+    std::array<vcl::TSpeedButton*, 6> UseForAllButtons {};  // none for track and title
+    std::array<vcl::TSpeedButton*, 6> RemoveUserInfoButtons {};
     vcl::TPanel* pnlCopyOptions = nullptr;
     vcl::TToolButton* btnCopyTextOptions = nullptr;
     vcl::TPopupMenu* mnCopyTextOptions = nullptr;
@@ -236,7 +239,7 @@ private:
     // Where each moved tag-pane control sat, kept while the fields are in the bottom panel.
     struct TFieldSlot;
     std::vector<TFieldSlot> fieldSlots_;
-    bool layingOutLookupBar_ = false;
+    QSpacerItem* lookupGenreGap_ = nullptr;
     // Set once Start took the settings the last window left; from then on they follow the panel.
     bool started_ = false;
 };

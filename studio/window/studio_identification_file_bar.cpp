@@ -99,11 +99,13 @@ void TStudioIdentification::buildFileBar(vcl::TPanel* parent)
                 owner, panel, QStringLiteral("btnUseForAll") + field, QStyle::SP_ArrowDown,
                 QStringLiteral("Use the %1 field's text for all files").arg(field.toLower()));
             use->OnClick = [this, f](vcl::TComponent*) { copyBarUseForAll(int(f)); };
+            UseForAllButtons[f] = use;
         }
         vcl::TSpeedButton* release
             = copyBarButton(owner, panel, QStringLiteral("btnRemoveUserInfo") + field,
                             QStyle::SP_DialogResetButton, QStringLiteral("Remove User Info (%1)").arg(field));
         release->OnClick = [this, f](vcl::TComponent*) { copyBarRemoveUserInfo(int(f)); };
+        RemoveUserInfoButtons[f] = release;
         line->addStretch(1);
         CopyPanels[f] = panel;
         barHeight = std::max(barHeight, line->sizeHint().height());

@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QSpacerItem>
 #include <QWidget>
 
 #include <algorithm>
@@ -43,6 +44,9 @@ void lookupBarSetWidth(vcl::TControl* control, int width)
         control->Widget()->setFixedWidth(width);
 }
 
+// Between the release box and the genre while the artist and album show.
+constexpr int kGenreGap = 8;
+
 // A splitter closer than this to its edge counts as closed when clicked.
 constexpr int kClosedLookupPane = 20;
 
@@ -55,29 +59,28 @@ void TStudioIdentification::watchLookupGroupSize()
 
 void TStudioIdentification::layoutLookupBar()
 {
-    if (!cbBrainzGenre || layingOutLookupBar_)
+    if (!cbBrainzGenre)
         return;
-    layingOutLookupBar_ = true;
-    QWidget* group = grpBrainzTracks->Widget();
-    // A box's left follows the widths before it on its line: the first round sets the artist
-    // and title, the second the album edit and the releases, the third the genre.
-    for (int round = 0; round < 3; ++round) {
-        TLookupBarMetrics m;
-        m.GroupWidth = group->width();
-        m.AlbumBoxInAlbumsPanel = panel_.State.ShowArtistAlbum;
-        m.VariousArtistsWidth = btnBrainzVA->Widget()->sizeHint().width();
-        m.AlbumEditLeft = edtBrainzAlbum->Widget()->x();
-        m.AlbumsPanelLeft = cbFreeDB->Widget()->x();
-        m.GenreBoxLeft = cbBrainzGenre->Widget()->x();
-        const TLookupBarLayout l = LayoutLookupBar(m);
-        lookupBarSetWidth(edtBrainzArtist, l.ArtistEditWidth);
-        lookupBarSetWidth(edtBrainzTitle, l.TitleEditWidth);
-        lookupBarSetWidth(edtBrainzAlbum, l.AlbumEditWidth);
-        lookupBarSetWidth(cbFreeDB, l.AlbumBoxWidth);
-        lookupBarSetWidth(cbBrainzGenre, l.GenreBoxWidth);
-        group->layout()->activate();
+    // The album edit and the release box each begin their line; the genre follows the release
+    // box after the gap, so its left is known once the box's width is.
+    TLookupBarMetrics m;
+    m.GroupWidth = grpBrainzTracks->Widget()->width();
+    m.AlbumBoxInAlbumsPanel = panel_.State.ShowArtistAlbum;
+    m.VariousArtistsWidth = btnBrainzVA->Widget()->sizeHint().width();
+    m.AlbumEditLeft = 0;
+    m.AlbumsPanelLeft = 0;
+    m.GenreBoxLeft = LayoutLookupBar(m).AlbumBoxWidth + kGenreGap;
+    const TLookupBarLayout l = LayoutLookupBar(m);
+    lookupBarSetWidth(edtBrainzArtist, l.ArtistEditWidth);
+    lookupBarSetWidth(edtBrainzTitle, l.TitleEditWidth);
+    lookupBarSetWidth(edtBrainzAlbum, l.AlbumEditWidth);
+    lookupBarSetWidth(cbFreeDB, l.AlbumBoxWidth);
+    lookupBarSetWidth(cbBrainzGenre, l.GenreBoxWidth);
+    const int gap = std::max(0, l.GenreBoxLeft - l.AlbumBoxWidth);
+    if (lookupGenreGap_->sizeHint().width() != gap) {
+        lookupGenreGap_->changeSize(gap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        grpBrainzTracks->Widget()->layout()->invalidate();
     }
-    layingOutLookupBar_ = false;
 }
 
 void TStudioIdentification::spBrainzFilesClick()

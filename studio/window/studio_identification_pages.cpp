@@ -84,11 +84,11 @@ void TStudioIdentification::buildUpButtonGroup(QBoxLayout* topRow)
     auto* group = new QHBoxLayout(grpUpButton->Widget());
     group->setContentsMargins(0, 0, 0, 0);
     group->setSpacing(2);
-    // Every button the row holds right of the tabs joins the group, in its order.
+    // Every button the row holds beside the tabs joins the group, in its order.
     vcl::TPanel* lower = window_.pnlLowerPanel;
     for (int i = 0; i < lower->ControlCount();) {
         vcl::TControl* control = lower->Controls(i);
-        if (control == grpUpButton || topRow->indexOf(control->Widget()) < 0) {
+        if (control == grpUpButton || control == tabLower || topRow->indexOf(control->Widget()) < 0) {
             ++i;
             continue;
         }
