@@ -33,6 +33,9 @@ const char* const kLowerTabCaptions[] = {"Tagging Guide",        "Tag-Editing Op
 
 constexpr int kLowerTabRenameOptions = 2;
 
+// A track row's height beyond its text's.
+constexpr int kTrackRowPadding = 4;
+
 
 const char* const kSixFieldCaptions[] = {"All", "Track", "Title", "Artist", "Album", "Year", "Genre", "None"};
 
@@ -228,7 +231,7 @@ void TStudioIdentification::BuildControls()
     // Until the user moves the splitter the lookup group has what it needs: the lookup bar's
     // two lines and four tracks.
     spBrainzFiles->Tag = ReadSplitterSetting(window_.settingsFile_, spBrainzFiles->Name,
-                                             grpBrainzTracks->Widget()->minimumSizeHint().height());
+                                             grpBrainzTracks->Widget()->layout()->minimumSize().height());
     vcl::SetSplitterPos(*spBrainzFiles, spBrainzFiles->Tag);
     spBrainzFiles->OnDrop = [this](vcl::TComponent*) { window_.StoreSplitterPos(spBrainzFiles); };
     spBrainzFiles->OnClick = [this](vcl::TComponent*) { spBrainzFilesClick(); };
@@ -525,7 +528,9 @@ void TStudioIdentification::buildLookupGroup(vcl::TWinControl* parent)
     lvFreeDBTracks->setHeaderLabels({QStringLiteral("Dummy"), QStringLiteral("Track"),
                                      QStringLiteral("Title"), QStringLiteral("Artist"),
                                      QStringLiteral("Time")});
-    lvFreeDBTracks->setMinimumHeight(80);
+    // The header and two tracks at least; the pane shares the upper area with the list.
+    lvFreeDBTracks->setMinimumHeight(lvFreeDBTracks->header()->sizeHint().height()
+                                     + 2 * (lvFreeDBTracks->fontMetrics().height() + kTrackRowPadding));
     column->addWidget(lvFreeDBTracks, 1);
     QObject::connect(lvFreeDBTracks, &QTreeWidget::itemDoubleClicked, lvFreeDBTracks,
                      [this](QTreeWidgetItem*, int) { lvFreeDBTracksDblClick(); });
@@ -640,6 +645,7 @@ void TStudioIdentification::applyExpertLayout()
     webPane_->btnBrainzAddArtist->SetVisible(layout.SubmissionBand);
     webPane_->btnBrainzAddAlbum1->SetVisible(layout.SubmissionBand);
     layoutLookupBar();
+    followLookupBarHeight();
 }
 
 void TStudioIdentification::refreshRows(bool keepUser, bool skipMatch, bool useLookup)

@@ -217,6 +217,8 @@ private:
     // runs again whenever the group's size changes.
     void layoutLookupBar();
     void watchLookupGroupSize();
+    // After a layout change: the lookup pane grows or shrinks by what the bar's height changed.
+    void followLookupBarHeight();
     // A click on the lookup splitter's bar opens a closed lookup pane again.
     void spBrainzFilesClick();
     void refreshRows(bool keepUser, bool skipMatch, bool useLookup);
@@ -240,6 +242,7 @@ private:
     struct TFieldSlot;
     std::vector<TFieldSlot> fieldSlots_;
     QSpacerItem* lookupGenreGap_ = nullptr;
+    int lookupBarHeight_ = 0;
     // Set once Start took the settings the last window left; from then on they follow the panel.
     bool started_ = false;
 };

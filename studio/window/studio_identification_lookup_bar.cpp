@@ -8,6 +8,9 @@
 #include "platform/vcl/tool_bars.h"
 #include "platform/vcl/two_pane_splitter.h"
 
+#include <QTreeWidget>
+
+#include <QBoxLayout>
 #include <QEvent>
 #include <QLayout>
 #include <QSpacerItem>
@@ -81,6 +84,27 @@ void TStudioIdentification::layoutLookupBar()
         lookupGenreGap_->changeSize(gap, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
         grpBrainzTracks->Widget()->layout()->invalidate();
     }
+}
+
+void TStudioIdentification::followLookupBarHeight()
+{
+    // The bar's lines over the track list; a line whose boxes are all hidden takes no room.
+    auto* column = static_cast<QBoxLayout*>(grpBrainzTracks->Widget()->layout());
+    int height = 0;
+    for (int i = 0; i < column->count(); ++i) {
+        QLayoutItem* line = column->itemAt(i);
+        if (line->widget() == lvFreeDBTracks)
+            break;
+        if (!line->isEmpty())
+            height += line->sizeHint().height() + column->spacing();
+    }
+    const int grown = lookupBarHeight_ > 0 ? height - lookupBarHeight_ : 0;
+    lookupBarHeight_ = height;
+    if (grown == 0 || !spBrainzFiles->PaneVisible(1) || !spBrainzFiles->PaneVisible(2))
+        return;
+    // The lookup pane keeps the tracks' height; the list gives or takes the difference.
+    const bool lookupFirst = upperLookupPane() == spBrainzFiles->Pane1();
+    vcl::SetSplitterPos(*spBrainzFiles, spBrainzFiles->Position() + (lookupFirst ? grown : -grown));
 }
 
 void TStudioIdentification::spBrainzFilesClick()

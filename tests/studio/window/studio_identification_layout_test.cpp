@@ -193,9 +193,13 @@ TEST_F(StudioIdentLayoutTest, TheLookupBarsBoxesFollowTheGroupsWidth)
     }
 
     // Without artist and album: the releases from the left edge over half the width, the
-    // genre 4 pixels right of the middle.
+    // genre 4 pixels right of the middle; the lookup pane is shorter by the two lines that went.
+    const int releasesTop = ident->cbFreeDB->Widget()->y();
+    const int pane = ident->spBrainzFiles->Position();
     ident->Panel().LayoutItemClick(TLayoutItem::ArtistAlbum);
     QCoreApplication::processEvents();
+    EXPECT_EQ(ident->spBrainzFiles->Position(), pane - releasesTop);
+    EXPECT_EQ(ident->cbFreeDB->Widget()->y(), 0);
     EXPECT_FALSE(ident->edtBrainzArtist->Widget()->isVisible());
     EXPECT_FALSE(ident->edtBrainzAlbum->Widget()->isVisible());
     const int w = group->width();
@@ -203,6 +207,11 @@ TEST_F(StudioIdentLayoutTest, TheLookupBarsBoxesFollowTheGroupsWidth)
     EXPECT_EQ(ident->cbFreeDB->Widget()->width(), std::clamp(w / 2 - 12, 50, 250));
     EXPECT_EQ(ident->cbBrainzGenre->Widget()->x(), w / 2 - 4);
     EXPECT_EQ(ident->cbBrainzGenre->Widget()->width(), expected().GenreBoxWidth);
+
+    ident->Panel().LayoutItemClick(TLayoutItem::ArtistAlbum);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ident->spBrainzFiles->Position(), pane);
+    EXPECT_EQ(ident->cbFreeDB->Widget()->y(), releasesTop);
 }
 
 // The file bar over the list: the file filter bar (band 0) and the copy text bar (band 3) show
