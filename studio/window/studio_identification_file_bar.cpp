@@ -159,7 +159,7 @@ void TStudioIdentification::tmColAdjustTimer()
     std::array<int, 12> widths {};
     for (int c = 0; c < int(widths.size()); ++c)
         widths[size_t(c)] = list->ColumnHidden(c) ? 0 : list->ColumnWidth(c);
-    const int optionWidth = pnlCopyOptions->Widget()->sizeHint().width();
+    const int optionWidth = btnCopyTextOptions->Widget()->width();
     const TColumnAlignedBar bar = AlignFieldPanels(widths, optionWidth, widths[size_t(kColYear)]);
     const int height = pnlCopyText->Widget()->height();
     // The bar scrolls with the list's columns.

@@ -53,6 +53,9 @@ void TStudioIdentification::buildRenamePage(vcl::TPanel* parent)
     auto* lines = new QVBoxLayout(pnlFormatFilenames->Widget());
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
+    // The box is as large as its lines need (a panel's own size follows its caption), so it
+    // can stand centred in its page.
+    lines->setSizeConstraint(QLayout::SetFixedSize);
     page->addWidget(pnlFormatFilenames->Widget(), 0, Qt::AlignHCenter | Qt::AlignTop);
     page->addStretch(1);
 
@@ -84,6 +87,7 @@ void TStudioIdentification::buildUpButtonGroup(QBoxLayout* topRow)
     auto* group = new QHBoxLayout(grpUpButton->Widget());
     group->setContentsMargins(0, 0, 0, 0);
     group->setSpacing(2);
+    group->setSizeConstraint(QLayout::SetFixedSize);
     // Every button the row holds beside the tabs joins the group, in its order.
     vcl::TPanel* lower = window_.pnlLowerPanel;
     for (int i = 0; i < lower->ControlCount();) {

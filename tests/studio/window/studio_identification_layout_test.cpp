@@ -119,7 +119,14 @@ TEST_F(StudioIdentLayoutTest, TheLowerTabsShowTheGuideAndTheRenameOptions)
     EXPECT_FALSE(ident->pnlTagGuide->Widget()->isVisible());
     const QWidget* page = ident->pnlRenameOptions->Widget();
     const QRect box = ident->pnlFormatFilenames->Widget()->geometry();
+    // The box is as large as its two lines need: every option shows whole.
     EXPECT_EQ(box.top(), 4);
+    for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {window->cbRenameFiles, window->cbMoveFiles}) {
+        EXPECT_GE(c->Widget()->width(), c->Widget()->sizeHint().width()) << c->Name.toStdString();
+        EXPECT_GE(c->Widget()->height(), c->Widget()->sizeHint().height()) << c->Name.toStdString();
+        EXPECT_TRUE(box.contains(QRect(c->Widget()->mapTo(page, QPoint()), c->Widget()->size())))
+            << c->Name.toStdString();
+    }
     EXPECT_LE(std::abs(box.left() - (page->width() - box.width()) / 2), 1)
         << box.left() << " in " << page->width();
     // Still the tag pane's options: a click previews the focused row's new name.
@@ -150,6 +157,9 @@ TEST_F(StudioIdentLayoutTest, TheLowerTabsShowTheGuideAndTheRenameOptions)
         const QRect group(ident->grpUpButton->Widget()->mapTo(lower, QPoint()),
                           ident->grpUpButton->Widget()->size());
         EXPECT_EQ(group.right(), lower->width() - 1) << width;
+        EXPECT_GE(window->btnCloseInternetPanel->Widget()->width(),
+                  window->btnCloseInternetPanel->Widget()->sizeHint().width())
+            << width;
         EXPECT_LE(ident->tabLower->Widget()->geometry().right(), group.left()) << width;
     }
 }
@@ -250,6 +260,8 @@ TEST_F(StudioIdentLayoutTest, TheFileBarsBandsFollowTheLayoutAndTheCopyBarTheCol
     EXPECT_EQ(ident->CopyPanels[0]->Widget()->width(), header->sectionSize(kColTrack));
     EXPECT_EQ(ident->CopyPanels[2]->Widget()->width(), 150);
     EXPECT_EQ(ident->pnlCopyOptions->Widget()->geometry().right() + 1, header->sectionViewportPosition(kColArtist));
+    EXPECT_GE(ident->btnCopyTextOptions->Widget()->width(), ident->btnCopyTextOptions->Widget()->sizeHint().width());
+    EXPECT_EQ(ident->pnlCopyOptions->Widget()->width(), ident->btnCopyTextOptions->Widget()->width());
 
     // "Use for all" of the artist: every row takes the artist field's text and keeps it.
     window->eArtist->SetText(QStringLiteral("Nova Lanterns"));
