@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kColAdjustMs = 200;
 
-struct TCopyBarSpec {
+struct TCopyBarEntry {
     const char* Panel;
     const char* Field;  // for the buttons' names and hints
     TRowField Row;
@@ -36,7 +36,7 @@ struct TCopyBarSpec {
 };
 
 // Indexed as the source rules count fields: track, title, artist, album, year, genre.
-constexpr TCopyBarSpec kCopyBars[] = {
+constexpr TCopyBarEntry kCopyBars[] = {
     {"pnlCopyTrack", "Track", TRowField::Track, kColTrack, false},
     {"pnlCopyTitle", "Title", TRowField::Title, kColTitle, false},
     {"pnlCopyArtist", "Artist", TRowField::Artist, kColArtist, true},
@@ -86,15 +86,15 @@ void TStudioIdentification::buildFileBar(vcl::TPanel* parent)
     bands->addWidget(pnlCopyText->Widget());
     int barHeight = 0;
     for (size_t f = 0; f < std::size(kCopyBars); ++f) {
-        const TCopyBarSpec& spec = kCopyBars[f];
+        const TCopyBarEntry& entry = kCopyBars[f];
         auto* panel = new vcl::TPanel(owner);
-        panel->Name = QLatin1String(spec.Panel);
+        panel->Name = QLatin1String(entry.Panel);
         panel->SetParent(pnlCopyText);
         auto* line = new QHBoxLayout(panel->Widget());
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(1);
-        const QString field = QLatin1String(spec.Field);
-        if (spec.UseForAll) {
+        const QString field = QLatin1String(entry.Field);
+        if (entry.UseForAll) {
             vcl::TSpeedButton* use = copyBarButton(
                 owner, panel, QStringLiteral("btnUseForAll") + field, QStyle::SP_ArrowDown,
                 QStringLiteral("Use the %1 field's text for all files").arg(field.toLower()));
