@@ -53,3 +53,18 @@ TLookupBarLayout LayoutLookupBar(const TLookupBarMetrics& m)
     layout.RememberButtonLeft = layout.GenreBoxLeft + layout.GenreBoxWidth + 4;
     return layout;
 }
+
+TColumnAlignedBar AlignFieldPanels(const std::array<int, 12>& w, int editAlbumButtonWidth, int yearPanelWidth)
+{
+    TColumnAlignedBar bar;
+    auto& [track, title, artist, album, year, genre] = bar.Fields;
+    track = {0, w[0] + w[1]};
+    title = {track.Left + track.Width, w[2] + w[3] + w[4] + w[5] - editAlbumButtonWidth};
+    bar.EditAlbumButtonLeft = title.Left + title.Width;
+    artist = {bar.EditAlbumButtonLeft + editAlbumButtonWidth, w[6]};
+    album = {artist.Left + artist.Width, w[7]};
+    year = {album.Left + album.Width, yearPanelWidth};
+    genre = {year.Left + year.Width, w[9] + 50};
+    bar.RenameBoxLeft = genre.Left + w[9];
+    return bar;
+}

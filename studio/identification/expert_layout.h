@@ -46,3 +46,22 @@ struct TLookupBarLayout {
 };
 
 TLookupBarLayout LayoutLookupBar(const TLookupBarMetrics& m);
+
+// The column-aligned bar over the file list: each field's panel (track, title, artist, album,
+// year, genre, indexed as the source rules count fields) stands over the list columns that
+// show it. Read from the list's 12 column widths (a hidden column counts 0), the width of the
+// "Edit Album" button that follows the title panel, and the year panel's width, which the
+// columns leave as it is.
+struct TFieldPanelPlace {
+    int Left = 0;
+    int Width = 0;
+};
+
+struct TColumnAlignedBar {
+    std::array<TFieldPanelPlace, 6> Fields;
+    int EditAlbumButtonLeft = 0;  // where the copy-option panel stands in the copy text bar
+    int RenameBoxLeft = 0;
+};
+
+TColumnAlignedBar AlignFieldPanels(const std::array<int, 12>& columnWidths, int editAlbumButtonWidth,
+                                   int yearPanelWidth);

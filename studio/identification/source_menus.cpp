@@ -284,7 +284,22 @@ void TSourcePanel::LayoutItemClick(TLayoutItem item)
         break;
     }
     *check = !*check;
+    deriveExpertMode();
+    host_.ApplyExpertLayout();
+}
+
+void TSourcePanel::RestoreLayout(bool submission, bool fileFilter, bool expertInfo, bool copyText)
+{
+    State.ShowSubmission = submission;
+    State.ShowArtistAlbum = true;
+    State.ShowFileFilter = fileFilter;
+    State.ExpertInfoBar = expertInfo;
+    State.ShowCopyText = copyText;
+    deriveExpertMode();
+}
+
+void TSourcePanel::deriveExpertMode()
+{
     State.ExpertMode = State.ShowSubmission && State.ShowArtistAlbum && State.ShowFileFilter
         && State.ExpertInfoBar && State.ShowCopyText;
-    host_.ApplyExpertLayout();
 }

@@ -158,8 +158,14 @@ public:
     void VariousArtistsClick();
     void ExpertModeClick();
     void LayoutItemClick(TLayoutItem item);
+    // The layout options as the window's settings kept them ("Show Brainz artist && album"
+    // always starts checked); "Expert Mode" is down exactly when all five are checked. Nothing
+    // is applied.
+    void RestoreLayout(bool submission, bool fileFilter, bool expertInfo, bool copyText);
 
 private:
+    void deriveExpertMode();
+
     TSourcePanelHost& host_;
     TPanelInfoSources sources_;
 };

@@ -31,8 +31,11 @@ namespace {
 const char* const kLowerTabCaptions[] = {"Tagging Guide",        "Tag-Editing Options", "Rename Options",
                                          "Batch Identification", "Brainz Submissions",  "Internet"};
 
-// The lookup group's height until the user moves its splitter: the lookup bar and four tracks.
-constexpr int kLookupPaneHeight = 110;
+constexpr int kLowerTabRenameOptions = 2;
+
+// A track row's height beyond its text's.
+constexpr int kTrackRowPadding = 4;
+
 
 const char* const kSixFieldCaptions[] = {"All", "Track", "Title", "Artist", "Album", "Year", "Genre", "None"};
 
@@ -221,13 +224,17 @@ void TStudioIdentification::BuildControls()
     auto* listColumn = new QVBoxLayout(pnlFileListBars->Widget());
     listColumn->setContentsMargins(0, 0, 0, 0);
     listColumn->setSpacing(2);
-    buildSourceBar(pnlFileListBars);
+    buildFileBar(pnlFileListBars);
     list->SetParent(pnlFileListBars);
     listColumn->addWidget(list->Widget(), 1);
     buildLookupGroup(spBrainzFiles->Pane1());
-    spBrainzFiles->Tag = ReadSplitterSetting(window_.settingsFile_, spBrainzFiles->Name, kLookupPaneHeight);
+    // Until the user moves the splitter the lookup group has what it needs: the lookup bar's
+    // two lines and four tracks.
+    spBrainzFiles->Tag = ReadSplitterSetting(window_.settingsFile_, spBrainzFiles->Name,
+                                             grpBrainzTracks->Widget()->layout()->minimumSize().height());
     vcl::SetSplitterPos(*spBrainzFiles, spBrainzFiles->Tag);
     spBrainzFiles->OnDrop = [this](vcl::TComponent*) { window_.StoreSplitterPos(spBrainzFiles); };
+    spBrainzFiles->OnClick = [this](vcl::TComponent*) { spBrainzFilesClick(); };
 
     buildLowerPanel(window_.pnlLowerPanel);
     syncSourceControls();
@@ -254,6 +261,7 @@ void TStudioIdentification::buildLowerPanel(vcl::TPanel* lowerPanel)
         for (int i = 0; i < topRow->count(); ++i)
             if (topRow->itemAt(i)->spacerItem())
                 topRow->setStretch(i, 0);
+        buildUpButtonGroup(topRow);
     } else {
         lower->insertWidget(0, tabLower->Widget());
     }
@@ -262,12 +270,15 @@ void TStudioIdentification::buildLowerPanel(vcl::TPanel* lowerPanel)
 
     // What the tabs show fills the rest; the panel's own filler gives way to it.
     const int contentAt = topRow ? lower->indexOf(topRow) + 1 : 1;
+    buildGuidePage(lowerPanel);
     buildBatchPanel(lowerPanel);
     buildBottomPanel(lowerPanel);
+    buildRenamePage(lowerPanel);
     webPane_ = std::make_unique<TStudioWebPane>(owner, lowerPanel, *webHost_, browserFactory_);
-    lower->insertWidget(contentAt, pnlBottomEditing->Widget(), 1);
-    lower->insertWidget(contentAt + 1, pnlBatchIdentification->Widget(), 1);
-    lower->insertWidget(contentAt + 2, webPane_->pnlIE->Widget(), 1);
+    int at = contentAt;
+    for (vcl::TPanel* page : {pnlTagGuide, pnlBottomEditing, pnlRenameOptions, pnlBatchIdentification,
+                              webPane_->pnlIE})
+        lower->insertWidget(at++, page->Widget(), 1);
     for (int i = 0; i < lower->count(); ++i)
         if (lower->itemAt(i)->spacerItem())
             lower->setStretch(i, 0);
@@ -441,39 +452,55 @@ void TStudioIdentification::buildLookupGroup(vcl::TWinControl* parent)
     grpBrainzTracks->SetParent(parent);
     auto* column = new QVBoxLayout(grpBrainzTracks->Widget());
     column->setContentsMargins(0, 0, 0, 0);
-    auto* bar = new QHBoxLayout;
-    column->addLayout(bar);
-    const auto edit = [&](const char* name, const char* hint) {
+    column->setSpacing(2);
+    // Three lines: the artist and the title to search for; the album and the release's year;
+    // the releases found and their genre, which make the compact bar on their own.
+    // LayoutLookupBar gives the boxes their widths.
+    auto* names = new QHBoxLayout;
+    auto* album = new QHBoxLayout;
+    auto* releases = new QHBoxLayout;
+    for (QHBoxLayout* line : {names, album, releases}) {
+        line->setSpacing(4);
+        column->addLayout(line);
+    }
+    releases->setSpacing(0);
+    const auto edit = [&](QHBoxLayout* line, const char* name, const char* hint) {
         auto* e = new vcl::TEdit(owner);
         e->Name = QLatin1String(name);
         e->SetParent(grpBrainzTracks);
         e->Edit()->setPlaceholderText(QLatin1String(hint));
-        bar->addWidget(e->Widget(), 1);
+        line->addWidget(e->Widget());
         return e;
     };
-    edtBrainzArtist = edit("edtBrainzArtist", "Artist");
+    edtBrainzArtist = edit(names, "edtBrainzArtist", "Artist");
     btnBrainzVA = new vcl::TToolButton(owner);
     btnBrainzVA->Name = QStringLiteral("btnBrainzVA");
     btnBrainzVA->SetCaption(QStringLiteral("VA"));
     btnBrainzVA->SetStyle(vcl::tbsCheck);
     btnBrainzVA->SetParent(grpBrainzTracks);
     btnBrainzVA->OnClick = [this](vcl::TComponent*) { panel_.VariousArtistsClick(); };
-    bar->addWidget(btnBrainzVA->Widget());
-    edtBrainzAlbum = edit("edtBrainzAlbum", "Album");
-    edtBrainzTitle = edit("edtBrainzTitle", "Title");
-    cbFreeDB = new vcl::TComboBox(owner, vcl::TComboBox::csDropDownList);
-    cbFreeDB->Name = QStringLiteral("cbFreeDB");
-    cbFreeDB->SetParent(grpBrainzTracks);
-    bar->addWidget(cbFreeDB->Widget(), 2);
+    names->addWidget(btnBrainzVA->Widget());
+    edtBrainzTitle = edit(names, "edtBrainzTitle", "Title");
+    edtBrainzAlbum = edit(album, "edtBrainzAlbum", "Album");
     lblBrainzYear = new vcl::TLabel(owner);
     lblBrainzYear->Name = QStringLiteral("lblBrainzYear");
     lblBrainzYear->SetParent(grpBrainzTracks);
     lblBrainzYear->SetCaption(QStringLiteral("no year"));
-    bar->addWidget(lblBrainzYear->Widget());
+    album->addWidget(lblBrainzYear->Widget());
+    cbFreeDB = new vcl::TComboBox(owner, vcl::TComboBox::csDropDownList);
+    cbFreeDB->Name = QStringLiteral("cbFreeDB");
+    cbFreeDB->SetParent(grpBrainzTracks);
+    releases->addWidget(cbFreeDB->Widget());
+    // The gap before the genre, which layoutLookupBar sizes.
+    lookupGenreGap_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    releases->addSpacerItem(lookupGenreGap_);
     cbBrainzGenre = new vcl::TComboBox(owner, vcl::TComboBox::csDropDownList);
     cbBrainzGenre->Name = QStringLiteral("cbBrainzGenre");
     cbBrainzGenre->SetParent(grpBrainzTracks);
-    bar->addWidget(cbBrainzGenre->Widget(), 1);
+    releases->addWidget(cbBrainzGenre->Widget());
+    for (QHBoxLayout* line : {names, album, releases})
+        line->addStretch(1);
+    watchLookupGroupSize();
     QObject::connect(cbFreeDB->Combo(), qOverload<int>(&QComboBox::activated), cbFreeDB->Widget(),
                      [this](int) { cbFreeDBChange(); });
     QObject::connect(cbBrainzGenre->Combo(), qOverload<int>(&QComboBox::activated), cbBrainzGenre->Widget(),
@@ -501,7 +528,9 @@ void TStudioIdentification::buildLookupGroup(vcl::TWinControl* parent)
     lvFreeDBTracks->setHeaderLabels({QStringLiteral("Dummy"), QStringLiteral("Track"),
                                      QStringLiteral("Title"), QStringLiteral("Artist"),
                                      QStringLiteral("Time")});
-    lvFreeDBTracks->setMinimumHeight(80);
+    // The header and two tracks at least; the pane shares the upper area with the list.
+    lvFreeDBTracks->setMinimumHeight(lvFreeDBTracks->header()->sizeHint().height()
+                                     + 2 * (lvFreeDBTracks->fontMetrics().height() + kTrackRowPadding));
     column->addWidget(lvFreeDBTracks, 1);
     QObject::connect(lvFreeDBTracks, &QTreeWidget::itemDoubleClicked, lvFreeDBTracks,
                      [this](QTreeWidgetItem*, int) { lvFreeDBTracksDblClick(); });
@@ -583,12 +612,25 @@ void TStudioIdentification::syncSourceControls()
     options.ExpertInfoBar = s.ExpertInfoBar;
     options.CloseMatch = s.CloseMatch;
     options.LooseMatch = s.LooseMatch;
+    options.CopyText = s.CopyTextAll ? TCopyTextMode::All : TCopyTextMode::Similar;
+    if (btnCopyTextOptions)
+        btnCopyTextOptions->SetCaption(s.CopyTextAll ? QStringLiteral("All") : QStringLiteral("Similar"));
+    // What the next window starts with, once this one has taken what the last one left.
+    if (started_) {
+        TStudioWindowSettings& kept = window_.settings_;
+        kept.CaseInsensitive = s.CaseInsensitive;
+        kept.ShowBrainzSubmission = s.ShowSubmission;
+        kept.ShowFilterBar = s.ShowFileFilter;
+        kept.ShowDetailedInfoBar = s.ExpertInfoBar;
+        kept.ShowCopyTextBar = s.ShowCopyText;
+    }
     lookup_->MatchOptions = {s.CloseMatch, s.LooseMatch, s.IgnoreArtist, s.IgnoreAlbum, s.VariousArtists};
 }
 
 void TStudioIdentification::applyExpertLayout()
 {
-    const TExpertLayout layout = ApplyExpertLayout(panel_.State, false);
+    const TExpertLayout layout = ApplyExpertLayout(panel_.State, btnEditsBottom->Tag == 1);
+    applyFileBarBands(layout);
     btnBestGuess->SetVisible(layout.AutoCorrectButton);
     for (vcl::TToolButton* b : {btnShowTagInfo, btnShowFileInfo, btnShowFingerprintInfo, btnShowBrainzInfo})
         b->SetVisible(layout.ExpertSourceButtons);
@@ -596,11 +638,14 @@ void TStudioIdentification::applyExpertLayout()
     btnIdentify->SetCaption(layout.IdentifyCaption);
     btnIdentify->SetHint(QStringLiteral("Identify File(s)"));
     btnBrainzAutoQuery->SetHint(QStringLiteral("Search Brainz Album"));
-    for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {
-             edtBrainzArtist, btnBrainzVA, edtBrainzAlbum, edtBrainzTitle, lblBrainzYear, cbBrainzGenre})
+    // Without the artist and album the bar is the compact one: the releases and the genre.
+    for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {edtBrainzArtist, btnBrainzVA, edtBrainzAlbum,
+                                                                   edtBrainzTitle, lblBrainzYear})
         c->SetVisible(layout.ArtistAlbumBand);
     webPane_->btnBrainzAddArtist->SetVisible(layout.SubmissionBand);
     webPane_->btnBrainzAddAlbum1->SetVisible(layout.SubmissionBand);
+    layoutLookupBar();
+    followLookupBarHeight();
 }
 
 void TStudioIdentification::refreshRows(bool keepUser, bool skipMatch, bool useLookup)
@@ -678,10 +723,7 @@ void TStudioIdentification::lvFreeDBTracksDblClick()
 
 void TStudioIdentification::tabLowerChange()
 {
-    const bool editing = window_.Tab() == kTabEditTags;
-    pnlBottomEditing->SetVisible(editing && tabLower->ActivePageIndex() == 1);
-    pnlBatchIdentification->SetVisible(editing && tabLower->ActivePageIndex() == 3);
-    webPane_->TabsChanged();
+    showLowerPages();
 }
 
 void TStudioIdentification::MainTabChanged()
@@ -693,9 +735,10 @@ void TStudioIdentification::MainTabChanged()
     // Off the Edit Tags tab the list has the lookup group's height too.
     applyLookupPanes();
     tabLower->SetVisible(editing);
-    pnlBottomEditing->SetVisible(editing && tabLower->ActivePageIndex() == 1);
-    pnlBatchIdentification->SetVisible(editing && tabLower->ActivePageIndex() == 3);
-    webPane_->TabsChanged();
+    // The Rename/Move tab shows the rename options, and the lower tabs stay on them.
+    if (window_.Tab() == kTabRenameMove && tabLower->ActivePageIndex() != kLowerTabRenameOptions)
+        tabLower->SetActivePageIndex(kLowerTabRenameOptions);
+    showLowerPages();
 }
 
 void TStudioIdentification::FolderChanging()
@@ -728,6 +771,18 @@ void TStudioIdentification::FolderFilled()
 
 void TStudioIdentification::Start()
 {
+    // The case rule and the layout options as they were left; "Show Brainz artist && album"
+    // always starts checked, and "Expert Mode" is down exactly when all five are.
+    const TStudioWindowSettings& kept = window_.settings_;
+    panel_.SetCaseRule(kept.CaseInsensitive);
+    panel_.RestoreLayout(kept.ShowBrainzSubmission, kept.ShowFilterBar, kept.ShowDetailedInfoBar,
+                         kept.ShowCopyTextBar);
+    started_ = true;
+    syncSourceControls();
+    applyExpertLayout();
+    // In expert mode the sources answer by the expert rules.
+    if (panel_.State.ExpertMode)
+        refreshRows(true, false, true);
     // Laid out now: a position set while the splitter had no height yet was cut to that height.
     if (spBrainzFiles->PaneVisible(1) && spBrainzFiles->PaneVisible(2))
         vcl::SetSplitterPos(*spBrainzFiles, spBrainzFiles->Tag);

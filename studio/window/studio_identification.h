@@ -15,14 +15,22 @@
 
 #include <QStringList>
 
+#include <array>
 #include <memory>
 
 class TfZorvane;
+class QBoxLayout;
+class QLayout;
 class QListWidget;
+class QSpacerItem;
+class QTextBrowser;
 class QTreeWidget;
+class QWidget;
 
 namespace vcl {
 class TComboBox;
+class TSpeedButton;
+class TTimer;
 class TEdit;
 class TLabel;
 class TPageControl;
@@ -57,9 +65,27 @@ public:
     void BuildControls();
 
     // ---- controls
-    // First pane the lookup group, second the source bar over the file list.
+    // First pane the lookup group, second the file bar over the file list.
     vcl::TTwoPaneSplitter* spBrainzFiles = nullptr;
     vcl::TPanel* pnlFileListBars = nullptr;
+    // The file bar's bands: 0 the file filter bar (the window's name filter, jump boxes and view
+    // filters), 1 the source bar ToolBar6, 3 the copy text bar. Bands 0 and 3 follow the layout
+    // options.
+    vcl::TPanel* barFiles = nullptr;
+    vcl::TPanel* pnlFileFilterBar = nullptr;
+    // The copy text bar: per field a copy panel (track, title, artist, album, year, genre) with
+    // its use-for-all button (artist, album, year, genre) and its "Remove User Info" button, and
+    // the copy option "All" / "Similar". The column timer keeps each copy panel over its field's
+    // list columns.
+    vcl::TPanel* pnlCopyText = nullptr;
+    std::array<vcl::TPanel*, 6> CopyPanels {};
+    std::array<vcl::TSpeedButton*, 6> UseForAllButtons {};  // none for track and title
+    std::array<vcl::TSpeedButton*, 6> RemoveUserInfoButtons {};
+    vcl::TPanel* pnlCopyOptions = nullptr;
+    vcl::TToolButton* btnCopyTextOptions = nullptr;
+    vcl::TPopupMenu* mnCopyTextOptions = nullptr;
+    // 200 ms, running while the tag fields are at the top.
+    vcl::TTimer* tmColAdjust = nullptr;
     vcl::TToolBar* ToolBar6 = nullptr;
     vcl::TToolButton* btnBestGuess = nullptr;
     vcl::TToolButton* btnShowTagInfo = nullptr;
@@ -85,6 +111,15 @@ public:
     vcl::TComboBox* cbBrainzGenre = nullptr;
     QTreeWidget* lvFreeDBTracks = nullptr;
     vcl::TPageControl* tabLower = nullptr;
+    // The lower panel's buttons at the right end of the tab bar's row.
+    vcl::TPanel* grpUpButton = nullptr;
+    // Lower tab 0: the tagging guide, read from the help folder.
+    vcl::TPanel* pnlTagGuide = nullptr;
+    QTextBrowser* memTagGuide = nullptr;
+    // Lower tab 2 (and the Rename/Move tab): the rename and move options, centred in a page of
+    // their own.
+    vcl::TPanel* pnlRenameOptions = nullptr;
+    vcl::TPanel* pnlFormatFilenames = nullptr;
     // The batch identification panel (lower tab 3).
     vcl::TPanel* pnlBatchIdentification = nullptr;
     vcl::TLabel* lblBatchStatistics = nullptr;
@@ -119,6 +154,8 @@ public:
     void cbFreeDBChange();
     void cbBrainzGenreChange();
     void lvFreeDBTracksDblClick();
+    // On the Edit Tags tab: the copy panels over their fields' list columns.
+    void tmColAdjustTimer();
     // "Identify File(s)": the selected rows go to the fingerprint chain.
     void btnIdentifyClick();
     void btnBatchIdentifyFolderClick();
@@ -152,11 +189,23 @@ private:
     class BatchHost;
     struct TMenuBinding;
 
+    void buildFileBar(vcl::TPanel* parent);
     void buildSourceBar(vcl::TPanel* parent);
+    void applyFileBarBands(const TExpertLayout& layout);
+    // A copy bar's buttons; field as the source rules count fields.
+    void copyBarUseForAll(int field);
+    void copyBarRemoveUserInfo(int field);
     void buildLookupGroup(vcl::TWinControl* parent);
     void buildLowerPanel(vcl::TPanel* lowerPanel);
     void buildBatchPanel(vcl::TPanel* parent);
     void buildBottomPanel(vcl::TPanel* parent);
+    void buildGuidePage(vcl::TPanel* parent);
+    void buildRenamePage(vcl::TPanel* parent);
+    void buildUpButtonGroup(QBoxLayout* topRow);
+    // Which page of the lower panel shows, for the main tab and the lower tab.
+    void showLowerPages();
+    // The box layout under root that holds widget directly, or null.
+    static QBoxLayout* lineHolding(QLayout* root, QWidget* widget);
     void showBottomPanes();
     void applyLookupPanes();
     // The pane of spBrainzFiles that is the lookup group's place (the list has the other).
@@ -164,6 +213,14 @@ private:
     void showBatchStatistics();
     void syncSourceControls();
     void applyExpertLayout();
+    // The lookup bar's boxes take the widths LayoutLookupBar gives for the group's width; it
+    // runs again whenever the group's size changes.
+    void layoutLookupBar();
+    void watchLookupGroupSize();
+    // After a layout change: the lookup pane grows or shrinks by what the bar's height changed.
+    void followLookupBarHeight();
+    // A click on the lookup splitter's bar opens a closed lookup pane again.
+    void spBrainzFilesClick();
     void refreshRows(bool keepUser, bool skipMatch, bool useLookup);
     void showTracks();
 
@@ -184,4 +241,8 @@ private:
     // Where each moved tag-pane control sat, kept while the fields are in the bottom panel.
     struct TFieldSlot;
     std::vector<TFieldSlot> fieldSlots_;
+    QSpacerItem* lookupGenreGap_ = nullptr;
+    int lookupBarHeight_ = 0;
+    // Set once Start took the settings the last window left; from then on they follow the panel.
+    bool started_ = false;
 };

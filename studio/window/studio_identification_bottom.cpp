@@ -30,23 +30,22 @@ struct TStudioIdentification::TFieldSlot {
 
 namespace {
 
-// The box layout under root that holds widget directly, or null.
-QBoxLayout* identLineHolding(QLayout* root, QWidget* widget)
+// The year edit's width in the bottom panel.
+constexpr int kBottomYearWidth = 32;
+
+}  // namespace
+
+QBoxLayout* TStudioIdentification::lineHolding(QLayout* root, QWidget* widget)
 {
     if (!root)
         return nullptr;
     if (auto* box = qobject_cast<QBoxLayout*>(root); box && box->indexOf(widget) >= 0)
         return box;
     for (int i = 0; i < root->count(); ++i)
-        if (QBoxLayout* found = identLineHolding(root->itemAt(i)->layout(), widget))
+        if (QBoxLayout* found = lineHolding(root->itemAt(i)->layout(), widget))
             return found;
     return nullptr;
 }
-
-// The year edit's width in the bottom panel.
-constexpr int kBottomYearWidth = 32;
-
-}  // namespace
 
 void TStudioIdentification::buildBottomPanel(vcl::TPanel* parent)
 {
@@ -124,6 +123,8 @@ void TStudioIdentification::btnEditsBottomClick(vcl::TToolButton* sender)
         MoveEditFields(editsBottom);
     applyLookupPanes();
     showBottomPanes();
+    // The copy text bar shows only while the fields are at the top.
+    applyExpertLayout();
     window_.settings_.BrainzBottom = lookupBottom;
     window_.settings_.EditsBottom = editsBottom;
 }
@@ -193,7 +194,7 @@ void TStudioIdentification::MoveEditFields(bool bottom)
         std::vector<vcl::TPanel*> targets;
         for (const auto& [control, panel] : moves) {
             QWidget* widget = control->Widget();
-            QBoxLayout* line = identLineHolding(w.pnlTagEdit->Widget()->layout(), widget);
+            QBoxLayout* line = lineHolding(w.pnlTagEdit->Widget()->layout(), widget);
             if (!line)
                 continue;
             const int index = line->indexOf(widget);

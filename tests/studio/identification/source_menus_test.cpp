@@ -405,4 +405,64 @@ TEST(ExpertLayout, LookupBarWidthsAreClamped)
     }
 }
 
+// The layout options a window starts with: "Show Brainz artist && album" always checked,
+// "Expert Mode" down exactly when the four kept ones are checked too.
+TEST(SourcePanel, RestoredLayoutDerivesExpertMode)
+{
+    struct TCase {
+        bool Submission, FileFilter, ExpertInfo, CopyText, Expert;
+    };
+    for (const TCase& c : {TCase {true, true, true, true, true}, TCase {false, true, true, true, false},
+                           TCase {true, true, true, false, false}, TCase {false, false, false, false, false}}) {
+        TRecordingPanelHost host;
+        TSourcePanel panel(host);
+        panel.State.ShowArtistAlbum = false;
+        panel.State.ExpertMode = !c.Expert;
+        panel.RestoreLayout(c.Submission, c.FileFilter, c.ExpertInfo, c.CopyText);
+        EXPECT_TRUE(panel.State.ShowArtistAlbum);
+        EXPECT_EQ(panel.State.ShowSubmission, c.Submission);
+        EXPECT_EQ(panel.State.ShowFileFilter, c.FileFilter);
+        EXPECT_EQ(panel.State.ExpertInfoBar, c.ExpertInfo);
+        EXPECT_EQ(panel.State.ShowCopyText, c.CopyText);
+        EXPECT_EQ(panel.State.ExpertMode, c.Expert);
+        EXPECT_TRUE(host.Calls.empty());
+    }
+}
+
+// Each field panel over the list columns that show its field: track over the number (and the
+// first column), title over title, length, size and bitrate less the "Edit Album" button that
+// follows it, then artist, album, the year panel's own width, and genre 50 wider than its
+// column; a hidden column counts nothing.
+TEST(ExpertLayout, FieldPanelsStandOverTheirColumns)
+{
+    struct TCase {
+        std::array<int, 12> Widths;
+        int Button, Year;
+        std::array<std::pair<int, int>, 6> Fields;
+        int ButtonLeft, RenameLeft;
+    };
+    for (const TCase& c : {
+             TCase {{20, 28, 120, 50, 65, 45, 100, 100, 40, 70, 220, 60},
+                    60,
+                    40,
+                    {{{0, 48}, {48, 220}, {328, 100}, {428, 100}, {528, 40}, {568, 120}}},
+                    268,
+                    638},
+             TCase {{0, 28, 120, 50, 0, 45, 150, 90, 40, 70, 220, 60},
+                    60,
+                    32,
+                    {{{0, 28}, {28, 155}, {243, 150}, {393, 90}, {483, 32}, {515, 120}}},
+                    183,
+                    585},
+         }) {
+        const TColumnAlignedBar bar = AlignFieldPanels(c.Widths, c.Button, c.Year);
+        for (size_t f = 0; f < 6; ++f) {
+            EXPECT_EQ(bar.Fields[f].Left, c.Fields[f].first) << f;
+            EXPECT_EQ(bar.Fields[f].Width, c.Fields[f].second) << f;
+        }
+        EXPECT_EQ(bar.EditAlbumButtonLeft, c.ButtonLeft);
+        EXPECT_EQ(bar.RenameBoxLeft, c.RenameLeft);
+    }
+}
+
 }  // namespace

@@ -323,7 +323,8 @@ TEST_F(StudioLookupTest, TheLookupGroupIsOverTheListAndTheLowerTabsInTheLowerPan
     EXPECT_LE(lookup.bottom(), bar.top());
     EXPECT_LE(bar.bottom(), rows.top());
     EXPECT_EQ(lookup.left(), rows.left());
-    EXPECT_GT(rows.height(), lookup.height());
+    // The list shows more than the lookup's track list, which has the room its bar leaves.
+    EXPECT_GT(rows.height(), ident.lvFreeDBTracks->height());
 
     QWidget* lower = window->pnlLowerPanel->Widget();
     for (QWidget* w :

@@ -15,11 +15,13 @@
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/image_controls.h"
 #include "platform/vcl/mask_edit.h"
+#include "platform/vcl/page_controls.h"
 #include "platform/vcl/std_controls.h"
 #include "studio/editing/focused_fields.h"
 #include "studio/editing/lock_pictures.h"
 #include "studio/editing/tag_saver.h"
 #include "studio/rows/file_row.h"
+#include "studio/window/studio_identification.h"
 #include "studio/window/studio_window.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/mutagen_reader.h"
@@ -39,6 +41,8 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeView>
 
 #include <cstdio>
@@ -256,6 +260,11 @@ int main(int argc, char** argv)
     check(rowsBack == count, QStringLiteral("the rows show the old artists again"));
 
     // Rename files: the focused row's preview, then Save All renames every file to its row's name.
+    // The options are on the lower tab "Rename Options".
+    QTabBar* lowerTabs = window->Identification().tabLower->Tabs()->tabBar();
+    check(clickAt(lowerTabs->mapToGlobal(lowerTabs->tabRect(2).center()))
+              && pumpUntil([&] { return window->cbRenameFiles->Widget()->isVisible(); }, 5000),
+          QStringLiteral("clicked the lower tab \"Rename Options\""));
     check(clickOn(window->cbRenameFiles->Widget()), QStringLiteral("clicked \"Rename files\""));
     check(pumpUntil([&] { return !window->tmDeferredFilenameUpdate->Running(); }, 5000)
               && window->lblFileNewName->Caption().endsWith(QStringLiteral(".mp3")),

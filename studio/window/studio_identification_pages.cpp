@@ -1,0 +1,117 @@
+// Lower tabs 0 and 2: the tagging guide and the rename options; the lower panel's buttons at the
+// right end of the tab row; which page the lower panel shows.
+
+#include "studio/window/studio_identification.h"
+
+#include "foundation/process/environment.h"
+#include "platform/vcl/page_controls.h"
+#include "platform/vcl/std_controls.h"
+#include "studio/rows/studio_tabs.h"
+#include "studio/window/studio_window.h"
+
+#include <QBoxLayout>
+#include <QFile>
+#include <QTextBrowser>
+
+namespace {
+
+// The rename options stand this far below the top of their page.
+constexpr int kRenameOptionsTop = 4;
+
+}  // namespace
+
+void TStudioIdentification::buildGuidePage(vcl::TPanel* parent)
+{
+    auto* owner = static_cast<vcl::TComponent*>(&window_);
+    pnlTagGuide = new vcl::TPanel(owner);
+    pnlTagGuide->Name = QStringLiteral("pnlTagGuide");
+    pnlTagGuide->SetParent(parent);
+    auto* column = new QVBoxLayout(pnlTagGuide->Widget());
+    column->setContentsMargins(0, 0, 0, 0);
+    memTagGuide = new QTextBrowser(pnlTagGuide->Widget());
+    memTagGuide->setObjectName(QStringLiteral("memTagGuide"));
+    // The guide is a page to read; a link in it does not turn the pane into a browser.
+    memTagGuide->setOpenLinks(false);
+    column->addWidget(memTagGuide);
+    // Without the file the page stays empty; the window works on.
+    QFile guide(gHelpDir + QStringLiteral("/TaggingGuide.htm"));
+    if (guide.open(QIODevice::ReadOnly))
+        memTagGuide->setHtml(QString::fromUtf8(guide.readAll()));
+}
+
+void TStudioIdentification::buildRenamePage(vcl::TPanel* parent)
+{
+    auto* owner = static_cast<vcl::TComponent*>(&window_);
+    pnlRenameOptions = new vcl::TPanel(owner);
+    pnlRenameOptions->Name = QStringLiteral("pnlRenameOptions");
+    pnlRenameOptions->SetParent(parent);
+    auto* page = new QVBoxLayout(pnlRenameOptions->Widget());
+    page->setContentsMargins(0, kRenameOptionsTop, 0, 0);
+    pnlFormatFilenames = new vcl::TPanel(owner);
+    pnlFormatFilenames->Name = QStringLiteral("pnlFormatFilenames");
+    pnlFormatFilenames->SetParent(pnlRenameOptions);
+    auto* lines = new QVBoxLayout(pnlFormatFilenames->Widget());
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    // The box is as large as its lines need (a panel's own size follows its caption), so it
+    // can stand centred in its page.
+    lines->setSizeConstraint(QLayout::SetFixedSize);
+    page->addWidget(pnlFormatFilenames->Widget(), 0, Qt::AlignHCenter | Qt::AlignTop);
+    page->addStretch(1);
+
+    // The tag pane's rename line and move line come here whole, with every control on them.
+    vcl::TPanel* pane = window_.pnlTagEdit;
+    for (vcl::TControl* first :
+         std::initializer_list<vcl::TControl*> {window_.cbRenameFiles, window_.cbMoveFiles}) {
+        QBoxLayout* line = lineHolding(pane->Widget()->layout(), first->Widget());
+        if (!line)
+            continue;
+        // Out of the pane's layout first, so the pane does not take the controls out of the
+        // line when they leave it.
+        if (auto* holder = qobject_cast<QLayout*>(line->parent()))
+            holder->removeItem(line);
+        line->setParent(nullptr);
+        for (int i = pane->ControlCount() - 1; i >= 0; --i)
+            if (vcl::TControl* control = pane->Controls(i); line->indexOf(control->Widget()) >= 0)
+                control->SetParent(pnlFormatFilenames);
+        lines->addLayout(line);
+    }
+}
+
+void TStudioIdentification::buildUpButtonGroup(QBoxLayout* topRow)
+{
+    auto* owner = static_cast<vcl::TComponent*>(&window_);
+    grpUpButton = new vcl::TPanel(owner);
+    grpUpButton->Name = QStringLiteral("grpUpButton");
+    grpUpButton->SetParent(window_.pnlLowerPanel);
+    auto* group = new QHBoxLayout(grpUpButton->Widget());
+    group->setContentsMargins(0, 0, 0, 0);
+    group->setSpacing(2);
+    group->setSizeConstraint(QLayout::SetFixedSize);
+    // Every button the row holds beside the tabs joins the group, in its order.
+    vcl::TPanel* lower = window_.pnlLowerPanel;
+    for (int i = 0; i < lower->ControlCount();) {
+        vcl::TControl* control = lower->Controls(i);
+        if (control == grpUpButton || control == tabLower || topRow->indexOf(control->Widget()) < 0) {
+            ++i;
+            continue;
+        }
+        topRow->removeWidget(control->Widget());
+        control->SetParent(grpUpButton);
+        group->addWidget(control->Widget());
+    }
+    // The tabs take the row's width; the group keeps the right end whatever the row's width.
+    topRow->addWidget(grpUpButton->Widget(), 0, Qt::AlignRight);
+}
+
+void TStudioIdentification::showLowerPages()
+{
+    const int tab = window_.Tab();
+    const bool editing = tab == kTabEditTags;
+    const int page = tabLower->ActivePageIndex();
+    pnlTagGuide->SetVisible(editing && page == 0);
+    pnlBottomEditing->SetVisible(editing && page == 1);
+    pnlRenameOptions->SetVisible(tab == kTabRenameMove || (editing && page == 2));
+    pnlBatchIdentification->SetVisible(editing && page == 3);
+    webPane_->TabsChanged();
+}

@@ -1,0 +1,329 @@
+// The identification side's layout in the window at its usual size, offscreen on the fake
+// clock: the lower tabs' guide and rename pages, the buttons at the tab row's right end, the
+// lookup bar's widths, the file bar's bands with the copy text bar over the list's columns, and
+// the layout options a window leaves to the next.
+
+#include "studio/window/studio_window.h"
+
+#include "foundation/gui/shell_list.h"
+#include "foundation/process/environment.h"
+#include "foundation/system/settings_store.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/page_controls.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/timer.h"
+#include "platform/vcl/tool_bars.h"
+#include "platform/vcl/two_pane_splitter.h"
+#include "studio/rows/file_row.h"
+#include "studio/rows/studio_tabs.h"
+#include "studio/window/studio_identification.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_env.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QTextBrowser>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StudioIdentLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString name
+            = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        settings = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioIdentLayoutTest\\")
+                                                + name);
+        folder = zv::test::TempEnv::root() + QStringLiteral("/lib/layout-") + name;
+        QDir().mkpath(folder);
+    }
+    void TearDown() override { window.reset(); }
+
+    // Four tagged songs of one album by "Kites" in the test's folder.
+    void fillFolder()
+    {
+        for (int i = 1; i <= 4; ++i)
+            zv::test::writeFile(QDir(zv::test::TempEnv::root()).relativeFilePath(folder)
+                                    + QStringLiteral("/%1.mp3").arg(i, 2, 10, QLatin1Char('0')),
+                                zv::test::smallMp3(QStringLiteral("Song %1").arg(i).toUtf8(), "Kites",
+                                                   "Harbour"));
+    }
+
+    // A new window at width x 700 on the folder, started and on the Edit Tags tab with every
+    // row read.
+    void start(int width = 1000)
+    {
+        window = std::make_unique<TfZorvane>(*settings, QStringList {folder});
+        window->SetBounds(0, 0, width, 700);
+        window->Show();
+        clock.Advance(1000);
+        ASSERT_TRUE(zv::test::pumpUntil([&] {
+            clock.Advance(100);
+            return window->Tab() == kTabEditTags && window->cFileView->Folder() == folder
+                && !window->FillPending();
+        }));
+        ident = &window->Identification();
+    }
+
+    void resize(int width)
+    {
+        window->SetBounds(0, 0, width, 700);
+        zv::test::pumpUntil([&] { return window->Widget()->width() == width; }, 2000);
+        QCoreApplication::processEvents();
+    }
+
+    vcl::FakeClock clock;
+    std::unique_ptr<TkxIniFile> settings;
+    QString folder;
+    std::unique_ptr<TfZorvane> window;
+    TStudioIdentification* ident = nullptr;
+};
+
+// Lower tab 0 reads the tagging guide from the help folder; lower tab 2 and the Rename/Move tab
+// show the rename and move options, taken out of the tag pane, centred near the top of their
+// page. The lower panel's toggle keeps the right end of the tab row at every width.
+TEST_F(StudioIdentLayoutTest, TheLowerTabsShowTheGuideAndTheRenameOptions)
+{
+    const QString savedHelp = gHelpDir;
+    gHelpDir = zv::test::TempEnv::root() + QStringLiteral("/Help");
+    QDir().mkpath(gHelpDir);
+    zv::test::writeFile(QStringLiteral("Help/TaggingGuide.htm"),
+                        "<html><body><h2>Tagging guide</h2><p>One folder per album.</p></body></html>");
+    fillFolder();
+    start();
+    gHelpDir = savedHelp;
+
+    EXPECT_EQ(ident->tabLower->ActivePageIndex(), 0);
+    EXPECT_TRUE(ident->pnlTagGuide->Widget()->isVisible());
+    EXPECT_TRUE(ident->memTagGuide->toPlainText().contains(QStringLiteral("One folder per album.")));
+    EXPECT_FALSE(ident->pnlRenameOptions->Widget()->isVisible());
+
+    // Both option lines left the tag pane whole.
+    for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {
+             window->cbRenameFiles, window->cbRenameTrack, window->eSeperatorText, window->eFileFormat,
+             window->lblFileNewName, window->cbMoveFiles, window->cbMoveGenre, window->eSubfolderFormat,
+             window->lblMovePath}) {
+        EXPECT_EQ(c->Parent(), ident->pnlFormatFilenames) << c->Name.toStdString();
+        EXPECT_FALSE(window->pnlTagEdit->Widget()->isAncestorOf(c->Widget())) << c->Name.toStdString();
+    }
+
+    ident->tabLower->SetActivePageIndex(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ident->pnlRenameOptions->Widget()->isVisible());
+    EXPECT_FALSE(ident->pnlTagGuide->Widget()->isVisible());
+    const QWidget* page = ident->pnlRenameOptions->Widget();
+    const QRect box = ident->pnlFormatFilenames->Widget()->geometry();
+    // The box is as large as its two lines need: every option shows whole.
+    EXPECT_EQ(box.top(), 4);
+    for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {window->cbRenameFiles, window->cbMoveFiles}) {
+        EXPECT_GE(c->Widget()->width(), c->Widget()->sizeHint().width()) << c->Name.toStdString();
+        EXPECT_GE(c->Widget()->height(), c->Widget()->sizeHint().height()) << c->Name.toStdString();
+        EXPECT_TRUE(box.contains(QRect(c->Widget()->mapTo(page, QPoint()), c->Widget()->size())))
+            << c->Name.toStdString();
+    }
+    EXPECT_LE(std::abs(box.left() - (page->width() - box.width()) / 2), 1)
+        << box.left() << " in " << page->width();
+    // Still the tag pane's options: a click previews the focused row's new name.
+    window->cFileView->SetFocusedIndex(0);
+    window->cbRenameFiles->Box()->click();
+    clock.Advance(600);
+    EXPECT_TRUE(window->lblFileNewName->Caption().startsWith(QStringLiteral("Kites - Harbour - "))
+                && window->lblFileNewName->Caption().endsWith(QStringLiteral(".mp3")))
+        << window->lblFileNewName->Caption().toStdString();
+
+    // The Rename/Move tab shows them too and leaves the lower tabs on them; Explore does not.
+    ident->tabLower->SetActivePageIndex(3);
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ident->tabLower->ActivePageIndex(), 2);
+    EXPECT_TRUE(ident->pnlRenameOptions->Widget()->isVisible());
+    window->tabTags->SetActivePageIndex(0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ident->pnlRenameOptions->Widget()->isVisible());
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    QCoreApplication::processEvents();
+
+    QWidget* lower = window->pnlLowerPanel->Widget();
+    EXPECT_EQ(window->btnCloseInternetPanel->Parent(), ident->grpUpButton);
+    EXPECT_FALSE(ident->grpUpButton->Widget()->isAncestorOf(ident->tabLower->Widget()));
+    for (const int width : {1000, 1300, 800}) {
+        resize(width);
+        const QRect group(ident->grpUpButton->Widget()->mapTo(lower, QPoint()),
+                          ident->grpUpButton->Widget()->size());
+        EXPECT_EQ(group.right(), lower->width() - 1) << width;
+        EXPECT_GE(window->btnCloseInternetPanel->Widget()->width(),
+                  window->btnCloseInternetPanel->Widget()->sizeHint().width())
+            << width;
+        EXPECT_LE(ident->tabLower->Widget()->geometry().right(), group.left()) << width;
+    }
+}
+
+// The lookup bar's boxes take the widths LayoutLookupBar gives for the group's width and the
+// boxes' places, whatever width the splitter beside the list leaves it, and in the compact bar.
+TEST_F(StudioIdentLayoutTest, TheLookupBarsBoxesFollowTheGroupsWidth)
+{
+    start();
+    QWidget* group = ident->grpBrainzTracks->Widget();
+    const auto expected = [&] {
+        TLookupBarMetrics m;
+        m.GroupWidth = group->width();
+        m.AlbumBoxInAlbumsPanel = ident->Panel().State.ShowArtistAlbum;
+        m.VariousArtistsWidth = ident->btnBrainzVA->Widget()->sizeHint().width();
+        m.AlbumEditLeft = ident->edtBrainzAlbum->Widget()->x();
+        m.AlbumsPanelLeft = ident->cbFreeDB->Widget()->x();
+        m.GenreBoxLeft = ident->cbBrainzGenre->Widget()->x();
+        return LayoutLookupBar(m);
+    };
+    const auto setGroupWidth = [&](int width) {
+        vcl::SetSplitterPos(*window->spFiles, width);
+        zv::test::pumpUntil([&] { return std::abs(group->width() - width) < 8; }, 2000);
+        QCoreApplication::processEvents();
+    };
+    for (const int width : {760, 420, 560}) {
+        setGroupWidth(width);
+        SCOPED_TRACE(group->width());
+        const TLookupBarLayout l = expected();
+        EXPECT_EQ(ident->edtBrainzArtist->Widget()->width(), l.ArtistEditWidth);
+        EXPECT_EQ(ident->edtBrainzTitle->Widget()->width(), l.TitleEditWidth);
+        EXPECT_EQ(ident->edtBrainzAlbum->Widget()->width(), l.AlbumEditWidth);
+        EXPECT_EQ(ident->cbFreeDB->Widget()->width(), l.AlbumBoxWidth);
+        EXPECT_EQ(ident->cbBrainzGenre->Widget()->width(), l.GenreBoxWidth);
+        // Every box ends inside the group.
+        for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {
+                 ident->edtBrainzTitle, ident->lblBrainzYear, ident->cbBrainzGenre})
+            EXPECT_LT(c->Widget()->geometry().right(), group->width()) << c->Name.toStdString();
+        // Wide, the boxes reach their largest widths; narrow, they share what there is.
+        EXPECT_EQ(l.TitleEditWidth == 250 && l.GenreBoxWidth == 200, width != 420);
+    }
+
+    // Without artist and album: the releases from the left edge over half the width, the
+    // genre 4 pixels right of the middle; the lookup pane is shorter by the two lines that went.
+    const int releasesTop = ident->cbFreeDB->Widget()->y();
+    const int pane = ident->spBrainzFiles->Position();
+    ident->Panel().LayoutItemClick(TLayoutItem::ArtistAlbum);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ident->spBrainzFiles->Position(), pane - releasesTop);
+    EXPECT_EQ(ident->cbFreeDB->Widget()->y(), 0);
+    EXPECT_FALSE(ident->edtBrainzArtist->Widget()->isVisible());
+    EXPECT_FALSE(ident->edtBrainzAlbum->Widget()->isVisible());
+    const int w = group->width();
+    EXPECT_EQ(ident->cbFreeDB->Widget()->x(), 0);
+    EXPECT_EQ(ident->cbFreeDB->Widget()->width(), std::clamp(w / 2 - 12, 50, 250));
+    EXPECT_EQ(ident->cbBrainzGenre->Widget()->x(), w / 2 - 4);
+    EXPECT_EQ(ident->cbBrainzGenre->Widget()->width(), expected().GenreBoxWidth);
+
+    ident->Panel().LayoutItemClick(TLayoutItem::ArtistAlbum);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ident->spBrainzFiles->Position(), pane);
+    EXPECT_EQ(ident->cbFreeDB->Widget()->y(), releasesTop);
+}
+
+// The file bar over the list: the file filter bar (band 0) and the copy text bar (band 3) show
+// with their layout items; the copy panels stand over their fields' columns while the column
+// timer runs; their buttons copy a field to all rows and release it again; with the tag fields
+// in the bottom panel the copy text bar and the timer stop.
+TEST_F(StudioIdentLayoutTest, TheFileBarsBandsFollowTheLayoutAndTheCopyBarTheColumns)
+{
+    fillFolder();
+    start();
+    QWidget* list = window->cFileView->Widget();
+    EXPECT_TRUE(ident->barFiles->Widget()->isAncestorOf(window->cbArtists->Widget()));
+    EXPECT_TRUE(ident->barFiles->Widget()->isAncestorOf(ident->ToolBar6->Widget()));
+    EXPECT_LE(ident->barFiles->Widget()->geometry().bottom(), list->geometry().top());
+    EXPECT_FALSE(ident->pnlFileFilterBar->Widget()->isVisible());
+    EXPECT_FALSE(ident->pnlCopyText->Widget()->isVisible());
+
+    ident->Panel().LayoutItemClick(TLayoutItem::FileFilter);
+    ident->Panel().LayoutItemClick(TLayoutItem::CopyText);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->cbArtists->Widget()->isVisible());
+    EXPECT_TRUE(ident->pnlCopyText->Widget()->isVisible());
+
+    // The columns change; at the next tick every copy panel is over its field's columns.
+    window->cFileView->SetColumnWidth(kColTitle, 200);
+    window->cFileView->SetColumnWidth(kColArtist, 150);
+    clock.Advance(200);
+    QHeaderView* header = window->cFileView->ReportView()->header();
+    const int columns[] = {kColTrack, kColTitle, kColArtist, kColAlbum, kColYear, kColGenre};
+    for (size_t f = 0; f < std::size(columns); ++f) {
+        const int column = columns[f];
+        // The track's panel starts at the list's left edge, the hidden first column included.
+        const int left = column == kColTrack ? 0 : header->sectionViewportPosition(column);
+        EXPECT_EQ(ident->CopyPanels[f]->Widget()->x(), left) << f;
+    }
+    EXPECT_EQ(ident->CopyPanels[0]->Widget()->width(), header->sectionSize(kColTrack));
+    EXPECT_EQ(ident->CopyPanels[2]->Widget()->width(), 150);
+    EXPECT_EQ(ident->pnlCopyOptions->Widget()->geometry().right() + 1, header->sectionViewportPosition(kColArtist));
+    EXPECT_GE(ident->btnCopyTextOptions->Widget()->width(), ident->btnCopyTextOptions->Widget()->sizeHint().width());
+    EXPECT_EQ(ident->pnlCopyOptions->Widget()->width(), ident->btnCopyTextOptions->Widget()->width());
+
+    // "Use for all" of the artist: every row takes the artist field's text and keeps it.
+    window->eArtist->SetText(QStringLiteral("Nova Lanterns"));
+    EXPECT_EQ(ident->UseForAllButtons[0], nullptr);  // a track is not the same on every row
+    ASSERT_NE(ident->UseForAllButtons[2], nullptr);
+    EXPECT_TRUE(ident->CopyPanels[2]->Widget()->isAncestorOf(ident->UseForAllButtons[2]->Widget()));
+    ident->UseForAllButtons[2]->Click();
+    for (int i = 0; i < window->cFileView->Count(); ++i) {
+        EXPECT_EQ(window->RowAt(i)->Texts[kColArtist], QStringLiteral("Nova Lanterns")) << i;
+        EXPECT_TRUE(window->RowAt(i)->IsFixed(TRowField::Artist)) << i;
+    }
+    // "Remove User Info" of the artist, with "All" chosen: every row has its tag's artist again.
+    EXPECT_EQ(ident->btnCopyTextOptions->Caption(), QStringLiteral("Similar"));
+    ident->mnCopyTextOptions->Items()->Items(0)->Click();
+    EXPECT_EQ(ident->btnCopyTextOptions->Caption(), QStringLiteral("All"));
+    EXPECT_TRUE(ident->mnCopyTextOptions->Items()->Items(0)->Checked());
+    ident->RemoveUserInfoButtons[2]->Click();
+    for (int i = 0; i < window->cFileView->Count(); ++i) {
+        EXPECT_EQ(window->RowAt(i)->Texts[kColArtist], QStringLiteral("Kites")) << i;
+        EXPECT_FALSE(window->RowAt(i)->IsFixed(TRowField::Artist)) << i;
+    }
+
+    // The fields in the bottom panel: no copy text bar, no column timer.
+    ident->btnEditsBottom->Click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ident->pnlCopyText->Widget()->isVisible());
+    EXPECT_FALSE(ident->tmColAdjust->Enabled());
+    ident->btnEditsBottom->Click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ident->pnlCopyText->Widget()->isVisible());
+    EXPECT_TRUE(ident->tmColAdjust->Enabled());
+}
+
+// The layout options and the case rule a window leaves are the next window's; "Expert Mode" is
+// down there exactly when all five layout items are checked.
+TEST_F(StudioIdentLayoutTest, TheNextWindowStartsWithTheLayoutOptionsLeft)
+{
+    start();
+    EXPECT_FALSE(ident->btnUseExpertMode->Down());
+    for (const TLayoutItem item : {TLayoutItem::Submission, TLayoutItem::FileFilter, TLayoutItem::ExpertInfo})
+        ident->Panel().LayoutItemClick(item);
+    ident->Panel().CaseClick(false);  // "Case Sensitive"
+    window->Close();
+    window.reset();
+
+    start();
+    TSourcePanelState& s = ident->Panel().State;
+    EXPECT_TRUE(s.ShowSubmission && s.ShowFileFilter && s.ExpertInfoBar && s.ShowArtistAlbum);
+    EXPECT_FALSE(s.ShowCopyText);
+    EXPECT_FALSE(s.ExpertMode);
+    EXPECT_FALSE(s.CaseInsensitive);
+    EXPECT_TRUE(ident->pnlFileFilterBar->Widget()->isVisible());
+    EXPECT_FALSE(ident->btnBestGuess->Widget()->isVisible());  // the expert info bar's buttons
+
+    ident->Panel().LayoutItemClick(TLayoutItem::CopyText);
+    EXPECT_TRUE(ident->btnUseExpertMode->Down());
+    window->Close();
+    window.reset();
+    start();
+    EXPECT_TRUE(ident->Panel().State.ExpertMode);
+    EXPECT_TRUE(ident->btnUseExpertMode->Down());
+    EXPECT_TRUE(ident->pnlCopyText->Widget()->isVisible());
+}
+
+}  // namespace
