@@ -20,6 +20,10 @@ bool gInPopup = false;
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), action_(std::make_unique<QAction>())
 {
     QObject::connect(action_.get(), &QAction::triggered, action_.get(), [this] {
+        // Qt toggles a checkable action before it fires; an item's check mark changes only when
+        // its handler sets it.
+        if (action_->isChecked() != checked_)
+            action_->setChecked(checked_);
         if (!gInPopup)
             Click();
     });
@@ -70,11 +74,12 @@ void TMenuItem::SetEnabled(bool enabled)
 
 bool TMenuItem::Checked() const
 {
-    return action_->isChecked();
+    return checked_;
 }
 
 void TMenuItem::SetChecked(bool checked)
 {
+    checked_ = checked;
     action_->setCheckable(true);
     action_->setChecked(checked);
 }

@@ -73,6 +73,7 @@ private:
 
     QString caption_;
     QString hint_;
+    bool checked_ = false;
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
     std::unique_ptr<QAction> action_;

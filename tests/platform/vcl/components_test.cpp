@@ -228,6 +228,33 @@ TEST(Menus, PopupBlocksReportsItsCloseThenClicksTheChoice)
     EXPECT_EQ(prompt.Asked()[0].point, TPoint(100, 50));
 }
 
+TEST(Menus, AChosenItemsCheckMarkChangesOnlyWhenItsHandlerSetsIt)
+{
+    // The window system's menu toggles a checkable action before it fires; the item's check mark
+    // is the handler's to set, so a handler that reads it sees the state the user saw.
+    ScriptedPrompt prompt;
+    TForm form(nullptr);
+    TPopupMenu popup(&form);
+    auto* repeat = make<TMenuItem>(&form, "mnRepeat");
+    auto* random = make<TMenuItem>(&form, "mnRandom");
+    popup.Items()->Add(repeat);
+    popup.Items()->Add(random);
+    repeat->SetChecked(true);
+    random->SetChecked(true);
+    QList<bool> seen;
+    repeat->OnClick = [&](TComponent*) { seen << repeat->Checked(); };
+    random->OnClick = [&](TComponent*) { random->SetChecked(!random->Checked()); };
+
+    prompt.PopupAnswers = {QStringLiteral("mnRepeat"), QStringLiteral("mnRandom")};
+    popup.Popup(0, 0);
+    popup.Popup(0, 0);
+    EXPECT_EQ(seen, QList<bool>({true}));
+    EXPECT_TRUE(repeat->Checked());
+    EXPECT_TRUE(repeat->Action()->isChecked());
+    EXPECT_FALSE(random->Checked());
+    EXPECT_FALSE(random->Action()->isChecked());
+}
+
 TEST(Seams, FakeDragRecordsTheOfferedFiles)
 {
     FakeDragSource drag;
