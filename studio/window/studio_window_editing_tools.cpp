@@ -267,10 +267,9 @@ void TfZorvane::focusedRowChanged(int index)
     if (const TFileRow* row = RowAt(index))
         editing_->RememberFocusedTag(*row);
     // Numbering while "Auto Number" is on cannot wait: the next row's number follows from it.
-    if (editing_->Fields.AutoNumber && tab_ == kTabEditTags && index >= 0)
-        AutoNumberCurrentRow(index);
-    else
-        RestartStudioTimer(tmDelayedFocusedDataChange);
+    // A row it leaves alone (no tag) is still shown once the list is still.
+    AutoNumberCurrentRow(index);
+    RestartStudioTimer(tmDelayedFocusedDataChange);
 }
 
 void TfZorvane::tmDelayedFocusedDataChangeTimer()
