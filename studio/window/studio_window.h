@@ -448,6 +448,11 @@ public:
     vcl::TLabel* lblMovePath;
     // 500 ms after the last change of a rename option every row's new name is computed again.
     vcl::TTimer* tmDeferredFilenameUpdate;
+    // ---- the focused row's display: a focus change restarts it and the row is shown when the
+    // list has been still for its interval, so a held arrow key does not refill the pane per row.
+    vcl::TTimer* tmDelayedFocusedDataChange;
+    static constexpr int kFocusedDataChangeMs = 300;
+    void tmDelayedFocusedDataChangeTimer();
     // The edit fields, their labels and lock pictures, indexed by TEditField.
     std::array<vcl::TEdit*, kEditFieldCount> FieldEdits() const;
     std::array<vcl::TLabel*, kEditFieldCount> FieldLabels() const;
@@ -775,6 +780,11 @@ private:
     void saveTagTemplates();
     // "Auto Number" off (every save and the end of "Auto-Number" turn it off).
     void autoNumberOff();
+    // The list's focus moved to the row (-1: none).
+    void focusedRowChanged(int index);
+    // Set while the focused-row timer shows a row while the tag workers still have rows queued:
+    // the lookup edits keep what they show until the list has settled.
+    bool holdLookupFields_ = false;
     std::unique_ptr<TTagTemplates> tagTemplates_;
     void cFileViewContextMenu(vcl::TPopupMenu& menu);
     void cFileViewItemChecked(int index);

@@ -13,6 +13,7 @@
 #include "studio/dialogs/genres_form.h"
 #include "studio/editing/lock_pictures.h"
 #include "studio/window/studio_editing.h"
+#include "studio/window/studio_one_shot.h"
 #include "tags/facade/tag_genres.h"
 
 #include <QBoxLayout>
@@ -237,6 +238,8 @@ void TfZorvane::buildEditingPane()
         tmDeferredFilenameUpdate->SetEnabled(false);
         editing_->RecomputeNewNames();
     });
+    tmDelayedFocusedDataChange = StudioOneShot(this, "tmDelayedFocusedDataChange", kFocusedDataChangeMs,
+                                               [this] { tmDelayedFocusedDataChangeTimer(); });
 
     editing_ = std::make_unique<TStudioEditing>(*this, *rows_, static_cast<TRowListView&>(*this),
                                                 renameOptions_, savePlayer());
@@ -305,11 +308,7 @@ void TfZorvane::bindEditingEvents()
                              return;
                          if (current.isValid() && !cFileView->Selected(current.row()))
                              cFileView->SetSelected(current.row(), true);
-                         if (current.isValid())
-                             AutoNumberCurrentRow(current.row());
-                         if (const TFileRow* row = RowAt(current.row()))
-                             editing_->RememberFocusedTag(*row);
-                         ShowFocusedItem();
+                         focusedRowChanged(current.isValid() ? current.row() : -1);
                      });
 }
 

@@ -6,14 +6,18 @@
 
 #include "foundation/gui/shell_list.h"
 #include "platform/vcl/mask_edit.h"
+#include "foundation/text/similarity.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
+#include "platform/vcl/timer.h"
 #include "platform/vcl/tool_bars.h"
 #include "studio/editing/multi_file_commands.h"
+#include "studio/rows/studio_rows.h"
 #include "studio/window/studio_editing.h"
 #include "studio/window/studio_identification.h"
+#include "studio/window/studio_one_shot.h"
 
 #include <QBoxLayout>
 #include <QButtonGroup>
@@ -238,6 +242,7 @@ void TfZorvane::btnAutoNumberClick()
     editing_->Fields.AutoNumber = true;
     for (const int index : AutoNumberFromFocused(*this, counter))
         RepaintRow(index);
+    RestartStudioTimer(tmDelayedFocusedDataChange);
     autoNumberOff();
     ShowFocusedItem();
 }
@@ -255,6 +260,45 @@ void TfZorvane::AutoNumberCurrentRow(int index)
         return;
     AutoNumberRow(*row, editing_->Fields.AutoNumberCounterRef());
     RepaintRow(index);
+    RestartStudioTimer(tmDelayedFocusedDataChange);
+}
+
+void TfZorvane::focusedRowChanged(int index)
+{
+    if (const TFileRow* row = RowAt(index))
+        editing_->RememberFocusedTag(*row);
+    // Numbering while "Auto Number" is on cannot wait: the next row's number follows from it.
+    // A row it leaves alone (no tag) is still shown once the list is still.
+    AutoNumberCurrentRow(index);
+    RestartStudioTimer(tmDelayedFocusedDataChange);
+}
+
+void TfZorvane::tmDelayedFocusedDataChangeTimer()
+{
+    if (!RowAt(FocusedIndex()))
+        return;
+    const QString artistBefore = eArtist->Text();
+    const QString albumBefore = eAlbum->Text();
+    // Showing the row refills the move pattern from it; that refill is no option change: on
+    // Rename/Move the names are recomputed below when the row is of another artist or album.
+    const bool namesPending = tmDeferredFilenameUpdate->Running();
+    holdLookupFields_ = queuedTags_ > 0 || editing_->Saver.PendingCount() > 0;
+    ShowFocusedItem();
+    holdLookupFields_ = false;
+    if (!namesPending)
+        tmDeferredFilenameUpdate->SetEnabled(false);
+    if (tab_ == kTabEditTags) {
+        RepaintLookupTracks();
+        return;
+    }
+    // The Rename/Move tab always previews the new names.
+    if (tab_ != kTabRenameMove)
+        return;
+    constexpr int kKeyLength = 30;
+    constexpr double kSameNames = 0.65;
+    if (ArtistSimilarity(eArtist->Text(), artistBefore, false, false, false, kKeyLength) <= kSameNames
+        || AlbumSimilarity(eAlbum->Text(), albumBefore, false, false, false, kKeyLength, false) <= kSameNames)
+        rows_->RefreshAllRows(false, true, false, true);
 }
 
 void TfZorvane::cFileViewItemChecked(int index)
@@ -282,9 +326,10 @@ void TfZorvane::cFileViewItemChecked(int index)
 
 void TfZorvane::btnSplitClick(bool artistFirst)
 {
+    tmDelayedFocusedDataChange->SetEnabled(false);
     for (const int index : SplitTitles(*this, artistFirst))
         RepaintRow(index);
-    ShowFocusedItem();
+    RestartStudioTimer(tmDelayedFocusedDataChange);
 }
 
 void TfZorvane::btnReadOnlyWarningClick()
@@ -426,7 +471,7 @@ void TfZorvane::saveTagTemplates()
 
 void TfZorvane::ShowLookupFields()
 {
-    if (tab_ != kTabEditTags || !identification_ || !identification_->edtBrainzArtist)
+    if (tab_ != kTabEditTags || holdLookupFields_ || !identification_ || !identification_->edtBrainzArtist)
         return;
     TStudioIdentification& ident = *identification_;
     const TFileRow* row = RowAt(FocusedIndex());

@@ -188,11 +188,10 @@ TEST_F(StudioLookupTest, SaveAllWritesTheReleasesValues)
     open(folder);
     window->Identification().btnBrainzAutoQuery->Click();
     ASSERT_TRUE(zv::test::pumpUntil([&] { return matchedRows() == kLookupSongs; }));
-    // A focus change recomputes the new file names once the list is still; that refresh keeps
-    // the lookup's values.
+    // A focus change shows the row once the list is still; that refresh keeps the lookup's values.
     window->cFileView->SetFocusedIndex(8);
-    ASSERT_TRUE(window->tmDeferredFilenameUpdate->Running());
-    ASSERT_TRUE(zv::test::pumpUntil([&] { return !window->tmDeferredFilenameUpdate->Running(); }));
+    ASSERT_TRUE(window->tmDelayedFocusedDataChange->Running());
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return !window->tmDelayedFocusedDataChange->Running(); }));
     EXPECT_EQ(window->RowAt(window->RowIndexByFileName(QStringLiteral("09.mp3")))->Texts[kColTitle],
               QStringLiteral("Song 9"));
     for (int i = 0; i < window->cFileView->Count(); ++i)

@@ -74,19 +74,21 @@ protected:
         clock.Advance(1000);
         ASSERT_TRUE(zv::test::pumpUntil([this] { return !window->FillPending(); }));
     }
-    // Selects the rows and focuses the first of them.
+    // Selects the rows and focuses the first of them, which the pane shows once the list is still.
     void select(std::initializer_list<int> rows)
     {
         window->cFileView->ClearSelection();
         for (const int r : rows)
             window->cFileView->SetSelected(r, true);
         window->cFileView->SetFocusedIndex(*rows.begin());
+        clock.Advance(TfZorvane::kFocusedDataChangeMs);
     }
     void selectAll()
     {
         for (int i = 0; i < window->cFileView->Count(); ++i)
             window->cFileView->SetSelected(i, true);
         window->cFileView->SetFocusedIndex(0);
+        clock.Advance(TfZorvane::kFocusedDataChangeMs);
     }
     TFileRow& row(int index) const { return *window->RowAt(index); }
     int rowOf(const QString& name) const { return window->RowIndexByFileName(name); }
@@ -740,6 +742,7 @@ TEST_F(StudioEditingTest, PaneButtonsNumberSplitAndMakeFilesWritable)
     EXPECT_TRUE(window->btnReadOnlyWarning->Visible());
 
     window->btnSplitAT->Click();
+    clock.Advance(TfZorvane::kFocusedDataChangeMs);
     EXPECT_EQ(row(a).Texts[kColArtist], u"Kites");
     EXPECT_EQ(row(a).Texts[kColTitle], u"Lanterns");
     EXPECT_EQ(row(b).Texts[kColArtist], u"Moths");
@@ -783,6 +786,114 @@ TEST_F(StudioEditingTest, PaneButtonsNumberSplitAndMakeFilesWritable)
     EXPECT_TRUE(QFileInfo(locked).permissions() & QFileDevice::WriteOwner);
     EXPECT_FALSE(QFileInfo(locked).permissions() & QFileDevice::WriteOther);
     EXPECT_FALSE(window->btnReadOnlyWarning->Visible());
+}
+
+// A held arrow key passes many rows: the pane is filled once, with the row the focus stops on,
+// when the list has been still for the whole interval.
+TEST_F(StudioEditingTest, RapidFocusMovesShowOnlyTheLastRowOnceTheListIsStill)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("02.mp3"), "Gulls", "Moths");
+    addFile(QStringLiteral("03.mp3"), "Shore", "Owls");
+    open();
+    select({rowOf(QStringLiteral("01.mp3"))});
+    ASSERT_EQ(window->eArtist->Text(), u"Kites");
+    QStringList shown;
+    QObject::connect(window->eArtist->Edit(), &QLineEdit::textChanged,
+                     [&shown](const QString& text) { shown << text; });
+
+    window->cFileView->SetFocusedIndex(rowOf(QStringLiteral("02.mp3")));
+    clock.Advance(TfZorvane::kFocusedDataChangeMs - 1);
+    window->cFileView->SetFocusedIndex(rowOf(QStringLiteral("03.mp3")));
+    clock.Advance(TfZorvane::kFocusedDataChangeMs - 1);
+    EXPECT_EQ(window->eArtist->Text(), u"Kites");
+    EXPECT_EQ(window->eTitle->Text(), u"Lanterns");
+    EXPECT_TRUE(shown.isEmpty()) << qPrintable(shown.join(u','));
+    clock.Advance(1);
+    EXPECT_EQ(window->eArtist->Text(), u"Owls");
+    EXPECT_EQ(window->eTitle->Text(), u"Shore");
+    EXPECT_EQ(shown, QStringList {QStringLiteral("Owls")});
+    EXPECT_FALSE(window->tmDelayedFocusedDataChange->Running());
+    // Nothing else waits to recompute the names: the focus is no rename option.
+    EXPECT_FALSE(window->tmDeferredFilenameUpdate->Running());
+}
+
+// With "Auto Number" on the row that becomes current is numbered at once (the next row's
+// number follows from it); the pane still waits for the list to be still.
+TEST_F(StudioEditingTest, AutoNumberNumbersTheNewCurrentRowAtOnce)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("02.mp3"), "Gulls", "Kites");
+    open();
+    const int a = rowOf(QStringLiteral("01.mp3"));
+    const int b = rowOf(QStringLiteral("02.mp3"));
+    select({a});
+    window->cbCountTrack->SetChecked(true);
+    window->cbCountTrack->Click();
+    window->eTrack->SetText(QStringLiteral("4"));
+    ASSERT_TRUE(window->FieldEditor().KeyPress(TEditField::Track, u'4'));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+
+    window->cFileView->SetFocusedIndex(b);
+    EXPECT_EQ(row(b).Texts[kColTrack], u"05");
+    EXPECT_TRUE(row(b).IsFixed(TRowField::Track));
+    EXPECT_TRUE(window->tmDelayedFocusedDataChange->Running());
+    EXPECT_EQ(window->eTitle->Text(), u"Lanterns");
+    clock.Advance(TfZorvane::kFocusedDataChangeMs);
+    EXPECT_EQ(window->eTitle->Text(), u"Gulls");
+    EXPECT_EQ(window->eTrack->Text().trimmed(), u"05");
+}
+
+// A split stops the focused-row wait while it changes the rows and starts it anew afterwards,
+// so the pane shows the split values a whole interval after the split.
+TEST_F(StudioEditingTest, ASplitRestartsTheFocusedRowWait)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Unknown");
+    addFile(QStringLiteral("02.mp3"), "Moths - Gulls", "Unknown");
+    open();
+    select({rowOf(QStringLiteral("01.mp3"))});
+    window->cFileView->SetFocusedIndex(rowOf(QStringLiteral("02.mp3")));
+    clock.Advance(TfZorvane::kFocusedDataChangeMs - 100);
+    window->btnSplitAT->Click();
+    EXPECT_EQ(row(rowOf(QStringLiteral("02.mp3"))).Texts[kColArtist], u"Moths");
+    ASSERT_TRUE(window->tmDelayedFocusedDataChange->Running());
+    clock.Advance(TfZorvane::kFocusedDataChangeMs - 1);
+    EXPECT_EQ(window->eTitle->Text(), u"Lanterns") << "the wait began again at the split";
+    clock.Advance(1);
+    EXPECT_EQ(window->eArtist->Text(), u"Moths");
+    EXPECT_EQ(window->eTitle->Text(), u"Gulls");
+}
+
+// On Rename/Move a focus change that reaches another artist or another album names every row
+// again from its tag; a row of the same artist and album leaves the rows as they are.
+TEST_F(StudioEditingTest, RenameMoveRefreshesAllRowsWhenTheFocusReachesAnotherArtistOrAlbum)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites", "Harbour");
+    addFile(QStringLiteral("02.mp3"), "Gulls", "Kites", "Harbour");
+    addFile(QStringLiteral("03.mp3"), "Shore", "Kites", "Lighthouse Sessions");
+    addFile(QStringLiteral("04.mp3"), "Owls", "Moths", "Lighthouse Sessions");
+    open();
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    select({rowOf(QStringLiteral("01.mp3"))});
+    clock.Advance(1000);
+    const int scribbled = rowOf(QStringLiteral("02.mp3"));
+    const struct {
+        const char* File;
+        bool Refreshed;
+    } cases[] = {
+        {"02.mp3", false},  // same artist, same album
+        {"03.mp3", true},  // same artist, another album
+        {"04.mp3", true},  // another artist
+        {"04.mp3", false},  // the same row again
+        {"01.mp3", true},  // back to the first artist and album
+    };
+    for (const auto& c : cases) {
+        row(scribbled).Texts[kColTitle] = QStringLiteral("Scribble");
+        window->cFileView->SetFocusedIndex(rowOf(QLatin1String(c.File)));
+        clock.Advance(TfZorvane::kFocusedDataChangeMs);
+        EXPECT_EQ(row(scribbled).Texts[kColTitle], c.Refreshed ? u"Gulls" : u"Scribble") << c.File;
+        EXPECT_EQ(window->eTitle->Text(), row(rowOf(QLatin1String(c.File))).Texts[kColTitle]) << c.File;
+    }
 }
 
 TEST_F(StudioEditingTest, LookupEditsAndWebPicksFollowTheFocusedRow)

@@ -243,6 +243,7 @@ TEST_F(StudioWindowPicturesTest, AFocusedPictureRowShowsInThePaneAndItsMenuNames
         const int row = window->RowIndexByFileName(QLatin1String(name));
         ASSERT_GE(row, 0) << name;
         window->cFileView->SetFocusedIndex(row);
+        clock.Advance(TfZorvane::kFocusedDataChangeMs);
     };
     const auto commands = [this](const char* name) {
         QList<int> found;

@@ -614,6 +614,7 @@ TEST_F(StudioWindowPlayerTest, PlayFromTheMenuAndTheKeypadAndAutoplayOnFocus)
     window->btnAutoplayClick();
     player.calls.clear();
     window->cFileView->SetFocusedIndex(2);
+    clock.Advance(TfZorvane::kFocusedDataChangeMs);
     EXPECT_EQ(player.calls, (QStringList {QStringLiteral("LoadAlbum 3"), QStringLiteral("PlaySong 2 0 0")}));
     player.report(1, 2);
     player.calls.clear();

@@ -171,8 +171,10 @@ int main(int argc, char** argv)
     QMap<QString, QString> titles;
     for (int i = 0; i < count; ++i)
         titles.insert(window->RowAt(i)->FileName(), window->RowAt(i)->Texts[kColTitle]);
+    // The pane shows the focused row once the list has been still.
+    const bool settled = pumpUntil([&] { return !window->tmDelayedFocusedDataChange->Running(); }, 5000);
     const int focused = window->cFileView->FocusedIndex();
-    check(focused >= 0 && window->eArtist->Text() == window->RowAt(focused)->Texts[kColArtist],
+    check(settled && focused >= 0 && window->eArtist->Text() == window->RowAt(focused)->Texts[kColArtist],
           QStringLiteral("the artist field shows the focused row's artist"));
 
     // The new artist typed into the artist field spreads over the selected rows.
