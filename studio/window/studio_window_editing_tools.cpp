@@ -5,8 +5,8 @@
 #include "studio/window/studio_window.h"
 
 #include "foundation/gui/shell_list.h"
-#include "platform/vcl/mask_edit.h"
 #include "foundation/text/similarity.h"
+#include "platform/vcl/mask_edit.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/prompt.h"
