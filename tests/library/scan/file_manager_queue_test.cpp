@@ -269,4 +269,7 @@ TEST_F(QueueTest, TheQueueNeverReadsARequestTheScanThreadHasFreed)
     finished.wait(1);
     EXPECT_EQ(finished.load(), 2);
     EXPECT_FALSE(manager_->Aborted());
+    // The handler may still be in its wait on goOn, which lives in this frame: the manager's
+    // end waits for the handler before the frame goes.
+    manager_.reset();
 }
