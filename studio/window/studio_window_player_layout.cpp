@@ -83,6 +83,9 @@ void TfZorvane::buildUpkeepControls()
         lowerPanelTabChange();
     });
     new TUpkeepEventHook(spFilesImage->Widget(), QEvent::Resize, [this] { keepLowerPanelAtItsBar(); });
+    // A page shown or hidden under the lower tabs changes what the bar needs (the web pane's
+    // tool bars on "Find Album Art" come after the tab change has placed the splitter).
+    new TUpkeepEventHook(pnlLowerPanel->Widget(), QEvent::LayoutRequest, [this] { keepLowerPanelAtItsBar(); });
 
     // "Folders" and "Exit" beside the other tool bar buttons.
     auto* tools = static_cast<QBoxLayout*>(btnSettings->Widget()->parentWidget()->layout());
@@ -168,7 +171,9 @@ void TfZorvane::watchLowerTabs()
 
 void TfZorvane::openLowerPanelForItsPage()
 {
-    if (parts_->LowerPanelToggle->Maximised())
+    // Only a page picked on the shown tabs opens the panel: the Rename/Move tab turns the hidden
+    // tabs to the rename options without asking the list for room.
+    if (parts_->LowerPanelToggle->Maximised() || !identification_->tabLower->Widget()->isVisibleTo(Widget()))
         return;
     // The page the user chose gets the height it asks for, as far as the list above can give it.
     // The upper pane keeps what the lookup group and the list with its bar need.
