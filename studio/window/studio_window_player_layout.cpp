@@ -83,9 +83,6 @@ void TfZorvane::buildUpkeepControls()
         lowerPanelTabChange();
     });
     new TUpkeepEventHook(spFilesImage->Widget(), QEvent::Resize, [this] { keepLowerPanelAtItsBar(); });
-    // A page shown or hidden under the lower tabs changes what the bar needs (the web pane's
-    // tool bars on "Find Album Art" come after the tab change has placed the splitter).
-    new TUpkeepEventHook(pnlLowerPanel->Widget(), QEvent::LayoutRequest, [this] { keepLowerPanelAtItsBar(); });
 
     // "Folders" and "Exit" beside the other tool bar buttons.
     auto* tools = static_cast<QBoxLayout*>(btnSettings->Widget()->parentWidget()->layout());
