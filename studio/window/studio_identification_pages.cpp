@@ -32,6 +32,9 @@ void TStudioIdentification::buildGuidePage(vcl::TPanel* parent)
     memTagGuide->setObjectName(QStringLiteral("memTagGuide"));
     // The guide is a page to read; a link in it does not turn the pane into a browser.
     memTagGuide->setOpenLinks(false);
+    // The guide scrolls, so it asks for no height: the lower panel can keep to its tabs
+    // under the list until the user opens it.
+    memTagGuide->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     column->addWidget(memTagGuide);
     // Without the file the page stays empty; the window works on.
     QFile guide(gHelpDir + QStringLiteral("/TaggingGuide.htm"));
@@ -53,9 +56,8 @@ void TStudioIdentification::buildRenamePage(vcl::TPanel* parent)
     auto* lines = new QVBoxLayout(pnlFormatFilenames->Widget());
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
-    // The box is as large as its lines need (a panel's own size follows its caption), so it
-    // can stand centred in its page.
-    lines->setSizeConstraint(QLayout::SetFixedSize);
+    // The box is as wide as its lines ask, but never wider than its page: centred when the
+    // page has room, narrower when it has not, where the elided names give up their width.
     page->addWidget(pnlFormatFilenames->Widget(), 0, Qt::AlignHCenter | Qt::AlignTop);
     page->addStretch(1);
 

@@ -125,6 +125,8 @@ void TfZorvane::buildPicturePane()
     pnlLowerPanel->SetParent(spFilesImage->Pane2());
     auto* lower = new QVBoxLayout(pnlLowerPanel->Widget());
     lower->setContentsMargins(0, 0, 0, 0);
+    // A page stands right under its tab, and a panel kept to its tabs is exactly their height.
+    lower->setSpacing(0);
     auto* lowerBar = new QHBoxLayout;
     lower->addLayout(lowerBar);
     lower->addStretch(1);

@@ -168,7 +168,9 @@ void TfZorvane::watchLowerTabs()
 
 void TfZorvane::openLowerPanelForItsPage()
 {
-    if (parts_->LowerPanelToggle->Maximised())
+    // Only a page picked on the shown tabs opens the panel: the Rename/Move tab turns the hidden
+    // tabs to the rename options without asking the list for room.
+    if (parts_->LowerPanelToggle->Maximised() || !identification_->tabLower->Widget()->isVisibleTo(Widget()))
         return;
     // The page the user chose gets the height it asks for, as far as the list above can give it.
     // The upper pane keeps what the lookup group and the list with its bar need.
