@@ -64,14 +64,15 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         const QRect box = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-        if (!EndEllipsis || textFormat() == Qt::RichText || fontMetrics().horizontalAdvance(text()) <= box.width()) {
+        if (!EndEllipsis || textFormat() == Qt::RichText
+            || fontMetrics().horizontalAdvance(text()) <= box.width()) {
             QLabel::paintEvent(event);
             return;
         }
         QPainter painter(this);
-        style()->drawItemText(&painter, box, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                              isEnabled(), fontMetrics().elidedText(text(), Qt::ElideRight, box.width()),
-                              foregroundRole());
+        style()->drawItemText(
+            &painter, box, QStyle::visualAlignment(layoutDirection(), alignment()), palette(), isEnabled(),
+            fontMetrics().elidedText(text(), Qt::ElideRight, box.width()), foregroundRole());
     }
 };
 

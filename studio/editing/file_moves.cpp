@@ -107,7 +107,8 @@ bool FolderHoldsAudioFiles(const QString& folder)
 
 bool FolderHoldsMp3Files(const QString& folder)
 {
-    return AnyFileBelow(folder, [](const QString& path) { return path.endsWith(u".mp3", Qt::CaseInsensitive); });
+    return AnyFileBelow(folder,
+                        [](const QString& path) { return path.endsWith(u".mp3", Qt::CaseInsensitive); });
 }
 
 int MoveRemainingFiles(const QString& folder, const QString& destination)

@@ -144,7 +144,8 @@ bool DecideTagVersions(const TMP3Tag& oldTag, TMP3Tag& newTag, const TTagWritePo
             newTag.HasID3v1 = policy.V1 == C::Always;
             newTag.HasID3v2 = true;
         } else {
-            newTag.HasID3v1 = hadV1 || policy.V1 == C::Always || (policy.V1 == C::Smart && policy.V2 == C::Never);
+            newTag.HasID3v1
+                = hadV1 || policy.V1 == C::Always || (policy.V1 == C::Smart && policy.V2 == C::Never);
             newTag.HasID3v2 = hadV2 || policy.V2 == C::Always
                 || (policy.V2 == C::Smart && (!newTag.HasID3v1 || NeedsID3v2(newTag)));
         }

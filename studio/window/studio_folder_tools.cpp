@@ -171,12 +171,12 @@ void TfZorvane::buildFolderTools()
         button->OnClick = [this, button](vcl::TComponent*) { mnFavoritesClick(button->Tag); };
         QToolButton* face = button->Button();
         face->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(
-            face, &QWidget::customContextMenuRequested, face, [this, button, face](const QPoint& at) {
-                ToolButton9MouseDown(button->Tag);
-                const QPoint global = face->mapToGlobal(at);
-                mnShortcuts->Popup(global.x(), global.y());
-            });
+        QObject::connect(face, &QWidget::customContextMenuRequested, face,
+                         [this, button, face](const QPoint& at) {
+                             ToolButton9MouseDown(button->Tag);
+                             const QPoint global = face->mapToGlobal(at);
+                             mnShortcuts->Popup(global.x(), global.y());
+                         });
         FavoriteButtons.push_back(button);
     }
 

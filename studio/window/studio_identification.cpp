@@ -276,8 +276,8 @@ void TStudioIdentification::buildLowerPanel(vcl::TPanel* lowerPanel)
     buildRenamePage(lowerPanel);
     webPane_ = std::make_unique<TStudioWebPane>(owner, lowerPanel, *webHost_, browserFactory_);
     int at = contentAt;
-    for (vcl::TPanel* page : {pnlTagGuide, pnlBottomEditing, pnlRenameOptions, pnlBatchIdentification,
-                              webPane_->pnlIE})
+    for (vcl::TPanel* page :
+         {pnlTagGuide, pnlBottomEditing, pnlRenameOptions, pnlBatchIdentification, webPane_->pnlIE})
         lower->insertWidget(at++, page->Widget(), 1);
     for (int i = 0; i < lower->count(); ++i)
         if (lower->itemAt(i)->spacerItem())
@@ -639,8 +639,8 @@ void TStudioIdentification::applyExpertLayout()
     btnIdentify->SetHint(QStringLiteral("Identify File(s)"));
     btnBrainzAutoQuery->SetHint(QStringLiteral("Search Brainz Album"));
     // Without the artist and album the bar is the compact one: the releases and the genre.
-    for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {edtBrainzArtist, btnBrainzVA, edtBrainzAlbum,
-                                                                   edtBrainzTitle, lblBrainzYear})
+    for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {
+             edtBrainzArtist, btnBrainzVA, edtBrainzAlbum, edtBrainzTitle, lblBrainzYear})
         c->SetVisible(layout.ArtistAlbumBand);
     webPane_->btnBrainzAddArtist->SetVisible(layout.SubmissionBand);
     webPane_->btnBrainzAddAlbum1->SetVisible(layout.SubmissionBand);

@@ -95,9 +95,9 @@ void TStudioIdentification::buildFileBar(vcl::TPanel* parent)
         line->setSpacing(1);
         const QString field = QLatin1String(entry.Field);
         if (entry.UseForAll) {
-            vcl::TSpeedButton* use = copyBarButton(
-                owner, panel, QStringLiteral("btnUseForAll") + field, QStyle::SP_ArrowDown,
-                QStringLiteral("Use the %1 field's text for all files").arg(field.toLower()));
+            vcl::TSpeedButton* use
+                = copyBarButton(owner, panel, QStringLiteral("btnUseForAll") + field, QStyle::SP_ArrowDown,
+                                QStringLiteral("Use the %1 field's text for all files").arg(field.toLower()));
             use->OnClick = [this, f](vcl::TComponent*) { copyBarUseForAll(int(f)); };
             UseForAllButtons[f] = use;
         }
@@ -178,7 +178,8 @@ void TStudioIdentification::applyFileBarBands(const TExpertLayout& layout)
 {
     pnlFileFilterBar->SetVisible(layout.FileFilterBand);
     pnlCopyText->SetVisible(layout.CopyTextBand);
-    btnCopyTextOptions->SetCaption(panel_.State.CopyTextAll ? QStringLiteral("All") : QStringLiteral("Similar"));
+    btnCopyTextOptions->SetCaption(panel_.State.CopyTextAll ? QStringLiteral("All")
+                                                            : QStringLiteral("Similar"));
     // The copy panels follow the columns only while the fields are at the top.
     tmColAdjust->SetEnabled(btnEditsBottom->Tag != 1);
 }

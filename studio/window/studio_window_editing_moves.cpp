@@ -44,17 +44,18 @@ void TfZorvane::buildMoveOptions(QHBoxLayout* renameLine, QVBoxLayout* pane)
     line->setSizeConstraint(QLayout::SetMinimumSize);
     cbNewBaseFolder = moveControl<vcl::TCheckBox>(this, pnlMoveOptions, line, "cbNewBaseFolder",
                                                   "New Base Folder (only same drive)");
-    btnMoveBaseFolder = moveControl<vcl::TButton>(this, pnlMoveOptions, line, "btnMoveBaseFolder", "Select...");
+    btnMoveBaseFolder
+        = moveControl<vcl::TButton>(this, pnlMoveOptions, line, "btnMoveBaseFolder", "Select...");
     lblNewBaseDrive = moveControl<vcl::TLabel>(this, pnlMoveOptions, line, "lblNewBaseDrive", "");
     lblMoveBaseFolder = moveControl<vcl::TLabel>(this, pnlMoveOptions, line, "lblMoveBaseFolder", "", 1);
     lblMoveBaseFolder->SetShowHint(true);
-    cbFileMoveNonAudio
-        = moveControl<vcl::TCheckBox>(this, pnlMoveOptions, line, "cbFileMoveNonAudio", "Move non-audio files too");
+    cbFileMoveNonAudio = moveControl<vcl::TCheckBox>(this, pnlMoveOptions, line, "cbFileMoveNonAudio",
+                                                     "Move non-audio files too");
     cbFileMoveNonAudio->SetHint(
         QStringLiteral("When no audio file is left in the folder, its other files follow the moved ones"));
     cbFileMoveNonAudio->SetShowHint(true);
-    cbFileMoveDeleteEmptyFolder = moveControl<vcl::TCheckBox>(this, pnlMoveOptions, line,
-                                                              "cbFileMoveDeleteEmptyFolder", "Delete empty folder");
+    cbFileMoveDeleteEmptyFolder = moveControl<vcl::TCheckBox>(
+        this, pnlMoveOptions, line, "cbFileMoveDeleteEmptyFolder", "Delete empty folder");
     cbFileMoveDeleteEmptyFolder->SetHint(QStringLiteral("A folder the move emptied goes to the trash"));
     cbFileMoveDeleteEmptyFolder->SetShowHint(true);
     buildNameOptions(renameLine, pane);

@@ -48,7 +48,8 @@ using namespace studio_editing_names;
 
 void TfZorvane::buildNameOptions(QHBoxLayout* renameLine, QVBoxLayout* pane)
 {
-    cbAdditionalOptions = nameControl<vcl::TCheckBox>(this, pnlTagEdit, renameLine, "cbAdditionalOptions", "More");
+    cbAdditionalOptions
+        = nameControl<vcl::TCheckBox>(this, pnlTagEdit, renameLine, "cbAdditionalOptions", "More");
     cbAdditionalOptions->SetHint(QStringLiteral("Further file-name options"));
     cbAdditionalOptions->SetShowHint(true);
     pnlAdditionalOptions = new vcl::TPanel(this);
@@ -91,13 +92,16 @@ void TfZorvane::buildNameOptions(QHBoxLayout* renameLine, QVBoxLayout* pane)
         {"cbMaxLengthTotal", "Name max", "eMaxLengthTotal", &cbMaxLengthTotal, &eMaxLengthTotal},
     };
     for (const auto& limit : limits) {
-        *limit.BoxRef = nameControl<vcl::TCheckBox>(this, pnlAdditionalOptions, line, limit.Box, limit.Caption);
+        *limit.BoxRef
+            = nameControl<vcl::TCheckBox>(this, pnlAdditionalOptions, line, limit.Box, limit.Caption);
         *limit.SpinRef = nameControl<vcl::TSpinEdit>(this, pnlAdditionalOptions, line, limit.Spin, nullptr);
         (*limit.SpinRef)->SetRange(0, kMaxNameLimit);
     }
-    cbCutWholeWords = nameControl<vcl::TCheckBox>(this, pnlAdditionalOptions, line, "cbCutWholeWords", "Whole words");
+    cbCutWholeWords
+        = nameControl<vcl::TCheckBox>(this, pnlAdditionalOptions, line, "cbCutWholeWords", "Whole words");
     nameControl<vcl::TLabel>(this, pnlAdditionalOptions, line, "lblReplaceInvalidWith", "Invalid as");
-    eReplaceInvalidWith = nameControl<vcl::TEdit>(this, pnlAdditionalOptions, line, "eReplaceInvalidWith", nullptr);
+    eReplaceInvalidWith
+        = nameControl<vcl::TEdit>(this, pnlAdditionalOptions, line, "eReplaceInvalidWith", nullptr);
     eReplaceInvalidWith->Widget()->setMaximumWidth(30);
     line->addStretch(1);
     pnlAdditionalOptions->SetVisible(false);
@@ -140,9 +144,9 @@ void TfZorvane::ApplyNameOptions()
     o.ReplaceWith1 = eReplaceWith1->Text();
     o.Replace2 = eReplace2->Text();
     o.ReplaceWith2 = eReplaceWith2->Text();
-    o.NameCase = rbFilenameAllLowercase->Checked()   ? TNameCase::Lower
-        : rbFilenameAllUppercase->Checked()          ? TNameCase::Upper
-                                                     : TNameCase::Keep;
+    o.NameCase = rbFilenameAllLowercase->Checked() ? TNameCase::Lower
+        : rbFilenameAllUppercase->Checked()        ? TNameCase::Upper
+                                                   : TNameCase::Keep;
     o.MaxArtist = cbMaxLengthArtist->Checked() ? eMaxLengthArtist->Value() : 0;
     o.MaxAlbum = cbMaxLengthAlbum->Checked() ? eMaxLengthAlbum->Value() : 0;
     o.MaxTotal = cbMaxLengthTotal->Checked() ? eMaxLengthTotal->Value() : 0;
@@ -152,9 +156,11 @@ void TfZorvane::ApplyNameOptions()
 void TfZorvane::showRenameSettings()
 {
     const TStudioWindowSettings& s = settings_;
-    const std::pair<QChar, int> renameStates[]
-        = {{u'A', s.RenameArtist}, {u'Y', s.RenameYear}, {u'B', s.RenameAlbum}, {u'T', s.RenameTrack},
-           {u'S', s.RenameSong}};
+    const std::pair<QChar, int> renameStates[] = {{u'A', s.RenameArtist},
+                                                  {u'Y', s.RenameYear},
+                                                  {u'B', s.RenameAlbum},
+                                                  {u'T', s.RenameTrack},
+                                                  {u'S', s.RenameSong}};
     for (const auto& [code, state] : renameStates)
         RenameBoxOf(code)->SetChecked(state == 1);
     const std::pair<QChar, int> moveStates[]
@@ -166,10 +172,11 @@ void TfZorvane::showRenameSettings()
     cbAdditionalOptions->SetChecked(s.AdditionalOptions);
     pnlAdditionalOptions->SetVisible(s.AdditionalOptions);
     // Stored texts lose what a name cannot hold, silently: the user typed none of it now.
-    const std::pair<vcl::TEdit*, QString> texts[]
-        = {{eReplace1, s.Replace1},         {eReplaceWith1, s.ReplaceWith1},
-           {eReplace2, s.Replace2},         {eReplaceWith2, s.ReplaceWith2},
-           {eReplaceInvalidWith, s.ReplaceInvalidWith}};
+    const std::pair<vcl::TEdit*, QString> texts[] = {{eReplace1, s.Replace1},
+                                                     {eReplaceWith1, s.ReplaceWith1},
+                                                     {eReplace2, s.Replace2},
+                                                     {eReplaceWith2, s.ReplaceWith2},
+                                                     {eReplaceInvalidWith, s.ReplaceInvalidWith}};
     for (const auto& [edit, stored] : texts) {
         QString text = stored;
         if (edit != eReplace1 && edit != eReplace2)

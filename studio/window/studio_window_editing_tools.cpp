@@ -160,7 +160,8 @@ void TfZorvane::buildPaneCommands(QVBoxLayout* pane)
 
 void TfZorvane::buildTagVersions(QHBoxLayout* commands, QVBoxLayout* pane)
 {
-    cbShowTagVersions = toolControl<vcl::TCheckBox>(this, pnlTagEdit, commands, "cbShowTagVersions", "Tag versions");
+    cbShowTagVersions
+        = toolControl<vcl::TCheckBox>(this, pnlTagEdit, commands, "cbShowTagVersions", "Tag versions");
     cbShowTagVersions->SetHint(QStringLiteral("Show which ID3 tags a save adds"));
     cbShowTagVersions->SetShowHint(true);
     pnlTagVersions = new vcl::TPanel(this);
@@ -180,13 +181,20 @@ void TfZorvane::buildTagVersions(QHBoxLayout* commands, QVBoxLayout* pane)
         std::array<const char*, 3> Names;
     };
     const TGroupControls groups[] = {
-        {1, "lblWriteV1", "Add Tag V1:", {&rbWriteV1Always, &rbWriteV1Smart, &rbWriteV1Never},
+        {1,
+         "lblWriteV1",
+         "Add Tag V1:",
+         {&rbWriteV1Always, &rbWriteV1Smart, &rbWriteV1Never},
          {"rbWriteV1Always", "rbWriteV1Smart", "rbWriteV1Never"}},
-        {2, "lblWriteV2", "Add Tag V2:", {&rbWriteV2Always, &rbWriteV2Smart, &rbWriteV2Never},
+        {2,
+         "lblWriteV2",
+         "Add Tag V2:",
+         {&rbWriteV2Always, &rbWriteV2Smart, &rbWriteV2Never},
          {"rbWriteV2Always", "rbWriteV2Smart", "rbWriteV2Never"}},
     };
     const char* const captions[] = {"Always", "Smart", "Never"};
-    const TTagWriteChoice choices[] = {TTagWriteChoice::Always, TTagWriteChoice::Smart, TTagWriteChoice::Never};
+    const TTagWriteChoice choices[]
+        = {TTagWriteChoice::Always, TTagWriteChoice::Smart, TTagWriteChoice::Never};
     for (const TGroupControls& group : groups) {
         toolControl<vcl::TLabel>(this, pnlTagVersions, line, group.Label, group.Caption);
         // Each group's buttons exclude only each other.
@@ -218,8 +226,8 @@ void TfZorvane::rbWriteTagClick(int version, TTagWriteChoice choice)
     const auto show = [](TTagWriteChoice chosen, vcl::TRadioButton* always, vcl::TRadioButton* smart,
                          vcl::TRadioButton* never) {
         vcl::TRadioButton* button = chosen == TTagWriteChoice::Always ? always
-            : chosen == TTagWriteChoice::Smart                         ? smart
-                                                                       : never;
+            : chosen == TTagWriteChoice::Smart                        ? smart
+                                                                      : never;
         if (!button->Checked())
             button->SetChecked(true);
     };

@@ -3,8 +3,8 @@
 // the TfZorvane members of that topic.
 
 #include "studio/window/studio_bar_button.h"
-#include "studio/window/studio_window.h"
 #include "studio/window/studio_identification.h"
+#include "studio/window/studio_window.h"
 #include "studio/window/studio_window_parts.h"
 
 #include "platform/vcl/graphics.h"
@@ -134,8 +134,9 @@ void TfZorvane::lowerPanelTabChange()
     keepLowerPanelAtItsBar();
     // "Explore" shows no lower tabs: the panel is reduced to its bar there.
     if (tab_ == kTabExplore && !parts_->LowerPanelToggle->Maximised())
-        spFilesImage->SetPosition(LowerPanelAtItsBarPosition(spFilesImage->Extent(), spFilesImage->BarWidth(),
-                                                             pnlLowerPanel->Widget()->minimumSizeHint().height()));
+        spFilesImage->SetPosition(
+            LowerPanelAtItsBarPosition(spFilesImage->Extent(), spFilesImage->BarWidth(),
+                                       pnlLowerPanel->Widget()->minimumSizeHint().height()));
 }
 
 int TfZorvane::lowerPanelBarHeight() const
@@ -179,8 +180,9 @@ void TfZorvane::openLowerPanelForItsPage()
         + (ident.grpBrainzTracks->Widget()->isVisible()
                ? ident.grpBrainzTracks->Widget()->minimumSizeHint().height() + ident.spBrainzFiles->BarWidth()
                : 0);
-    const int wanted = std::max(upperMinimum, LowerPanelAtItsBarPosition(spFilesImage->Extent(), spFilesImage->BarWidth(),
-                                                                       pnlLowerPanel->Widget()->sizeHint().height()));
+    const int wanted = std::max(upperMinimum,
+                                LowerPanelAtItsBarPosition(spFilesImage->Extent(), spFilesImage->BarWidth(),
+                                                           pnlLowerPanel->Widget()->sizeHint().height()));
     if (wanted >= spFilesImage->Position())
         return;
     parts_->LowerPanelAtItsBar = false;

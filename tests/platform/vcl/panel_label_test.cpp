@@ -69,7 +69,8 @@ TEST(Label, WithAnEndEllipsisItKeepsToARowNarrowerThanItsText)
             EXPECT_EQ(form.ClientWidth(), textWidth / 3);
             EXPECT_LE(label->Width(), textWidth / 3);
         } else {
-            EXPECT_GE(form.ClientWidget()->minimumSizeHint().width(), textWidth) << "the whole text asks for room";
+            EXPECT_GE(form.ClientWidget()->minimumSizeHint().width(), textWidth)
+                << "the whole text asks for room";
         }
         EXPECT_EQ(label->Caption(), text);
     }

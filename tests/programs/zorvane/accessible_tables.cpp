@@ -78,8 +78,9 @@ public:
     // Where the node shows on the screen.
     std::optional<QRect> extents(const TAccessibleNode& node)
     {
-        const auto reply = call(node, QStringLiteral("org.a11y.atspi.Component"), QStringLiteral("GetExtents"),
-                                {QVariant::fromValue(uint(kAtspiScreenCoordinates))});
+        const auto reply
+            = call(node, QStringLiteral("org.a11y.atspi.Component"), QStringLiteral("GetExtents"),
+                   {QVariant::fromValue(uint(kAtspiScreenCoordinates))});
         if (!reply || reply->isEmpty())
             return std::nullopt;
         const QDBusArgument argument = reply->first().value<QDBusArgument>();

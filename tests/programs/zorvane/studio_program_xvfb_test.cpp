@@ -155,8 +155,8 @@ protected:
         QProcess grab;
         grab.setProcessEnvironment(env);
         grab.start(zv::test::programPath("zv-grab"), {file});
-        return grab.waitForFinished(30000) && grab.exitStatus() == QProcess::NormalExit && grab.exitCode() == 0
-            && QFileInfo(file).size() > 0;
+        return grab.waitForFinished(30000) && grab.exitStatus() == QProcess::NormalExit
+            && grab.exitCode() == 0 && QFileInfo(file).size() > 0;
     }
     QString xdotool(const QStringList& arguments)
     {

@@ -231,7 +231,8 @@ TEST(TagSaver, FailedWritesAreToldOnceAndNotRecorded)
     f.Player.File = gone.FullPath;
     f.Player.Playing = true;
     f.Player.OnStop = [&gone] { QFile::remove(gone.FullPath); };
-    f.Saver.Options.Versions.V2 = TTagWriteChoice::Always;  // every write adds a tag: the player lets go first
+    f.Saver.Options.Versions.V2
+        = TTagWriteChoice::Always;  // every write adds a tag: the player lets go first
     f.Rows.List.Click(0);
     f.Saver.SaveChanges(false, true);
     ASSERT_TRUE(f.WaitForSaves());

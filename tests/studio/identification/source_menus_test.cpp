@@ -412,8 +412,9 @@ TEST(SourcePanel, RestoredLayoutDerivesExpertMode)
     struct TCase {
         bool Submission, FileFilter, ExpertInfo, CopyText, Expert;
     };
-    for (const TCase& c : {TCase {true, true, true, true, true}, TCase {false, true, true, true, false},
-                           TCase {true, true, true, false, false}, TCase {false, false, false, false, false}}) {
+    for (const TCase& c :
+         {TCase {true, true, true, true, true}, TCase {false, true, true, true, false},
+          TCase {true, true, true, false, false}, TCase {false, false, false, false, false}}) {
         TRecordingPanelHost host;
         TSourcePanel panel(host);
         panel.State.ShowArtistAlbum = false;

@@ -49,10 +49,10 @@ protected:
     void fillFolder()
     {
         for (int i = 1; i <= 4; ++i)
-            zv::test::writeFile(QDir(zv::test::TempEnv::root()).relativeFilePath(folder)
-                                    + QStringLiteral("/%1.mp3").arg(i, 2, 10, QLatin1Char('0')),
-                                zv::test::smallMp3(QStringLiteral("Song %1").arg(i).toUtf8(), "Kites",
-                                                   "Harbour"));
+            zv::test::writeFile(
+                QDir(zv::test::TempEnv::root()).relativeFilePath(folder)
+                    + QStringLiteral("/%1.mp3").arg(i, 2, 10, QLatin1Char('0')),
+                zv::test::smallMp3(QStringLiteral("Song %1").arg(i).toUtf8(), "Kites", "Harbour"));
     }
 
     // A new window at width x 700 on the folder, started and on the Edit Tags tab with every
@@ -121,7 +121,8 @@ TEST_F(StudioIdentLayoutTest, TheLowerTabsShowTheGuideAndTheRenameOptions)
     const QRect box = ident->pnlFormatFilenames->Widget()->geometry();
     // The box is as large as its two lines need: every option shows whole.
     EXPECT_EQ(box.top(), 4);
-    for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {window->cbRenameFiles, window->cbMoveFiles}) {
+    for (vcl::TControl* c :
+         std::initializer_list<vcl::TControl*> {window->cbRenameFiles, window->cbMoveFiles}) {
         EXPECT_GE(c->Widget()->width(), c->Widget()->sizeHint().width()) << c->Name.toStdString();
         EXPECT_GE(c->Widget()->height(), c->Widget()->sizeHint().height()) << c->Name.toStdString();
         EXPECT_TRUE(box.contains(QRect(c->Widget()->mapTo(page, QPoint()), c->Widget()->size())))
@@ -259,8 +260,10 @@ TEST_F(StudioIdentLayoutTest, TheFileBarsBandsFollowTheLayoutAndTheCopyBarTheCol
     }
     EXPECT_EQ(ident->CopyPanels[0]->Widget()->width(), header->sectionSize(kColTrack));
     EXPECT_EQ(ident->CopyPanels[2]->Widget()->width(), 150);
-    EXPECT_EQ(ident->pnlCopyOptions->Widget()->geometry().right() + 1, header->sectionViewportPosition(kColArtist));
-    EXPECT_GE(ident->btnCopyTextOptions->Widget()->width(), ident->btnCopyTextOptions->Widget()->sizeHint().width());
+    EXPECT_EQ(ident->pnlCopyOptions->Widget()->geometry().right() + 1,
+              header->sectionViewportPosition(kColArtist));
+    EXPECT_GE(ident->btnCopyTextOptions->Widget()->width(),
+              ident->btnCopyTextOptions->Widget()->sizeHint().width());
     EXPECT_EQ(ident->pnlCopyOptions->Widget()->width(), ident->btnCopyTextOptions->Widget()->width());
 
     // "Use for all" of the artist: every row takes the artist field's text and keeps it.

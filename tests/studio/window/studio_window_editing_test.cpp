@@ -524,10 +524,11 @@ TEST_F(StudioEditingTest, TheTagVersionGroupsAreNeverBothNeverAndDecideTheSave)
 
     using C = TTagWriteChoice;
     const auto shows = [this](C v1, C v2) {
-        const auto checked = [](C c, vcl::TRadioButton* always, vcl::TRadioButton* smart, vcl::TRadioButton* never) {
-            return always->Checked() == (c == C::Always) && smart->Checked() == (c == C::Smart)
-                && never->Checked() == (c == C::Never);
-        };
+        const auto checked
+            = [](C c, vcl::TRadioButton* always, vcl::TRadioButton* smart, vcl::TRadioButton* never) {
+                  return always->Checked() == (c == C::Always) && smart->Checked() == (c == C::Smart)
+                      && never->Checked() == (c == C::Never);
+              };
         const TTagWritePolicy& policy = window->Saver().Options.Versions;
         return policy.V1 == v1 && policy.V2 == v2
             && checked(v1, window->rbWriteV1Always, window->rbWriteV1Smart, window->rbWriteV1Never)
@@ -572,7 +573,8 @@ TEST_F(StudioEditingTest, TheMoveOptionsTakeABaseFolderAndTidyTheFolderLeft)
     // The options follow moving, and a new base folder.
     const auto enabled = [this] {
         return QList<bool> {window->cbNewBaseFolder->Enabled(), window->cbFileMoveNonAudio->Enabled(),
-                            window->btnMoveBaseFolder->Enabled(), window->cbFileMoveDeleteEmptyFolder->Enabled()};
+                            window->btnMoveBaseFolder->Enabled(),
+                            window->cbFileMoveDeleteEmptyFolder->Enabled()};
     };
     EXPECT_EQ(enabled(), (QList<bool> {false, false, false, false}));
     EXPECT_FALSE(window->pnlMoveOptions->Visible()) << "their line shows while files are moved";
@@ -600,7 +602,8 @@ TEST_F(StudioEditingTest, TheMoveOptionsTakeABaseFolderAndTidyTheFolderLeft)
     EXPECT_EQ(window->lblMoveBaseFolder->Tag, 1);
     const QString prefix = BaseFolderDisplayPrefix(base);
     EXPECT_EQ(window->lblNewBaseDrive->Caption(), prefix);
-    for (vcl::TCheckBox* box : {window->cbFileMoveNonAudio, window->cbFileMoveDeleteEmptyFolder, window->cbRenameFiles}) {
+    for (vcl::TCheckBox* box :
+         {window->cbFileMoveNonAudio, window->cbFileMoveDeleteEmptyFolder, window->cbRenameFiles}) {
         box->SetChecked(true);
         box->Click();
     }
@@ -672,7 +675,8 @@ TEST_F(StudioEditingTest, TheFileNameOptionsShapeNewNamesAndLastToTheNextWindow)
 
 TEST_F(StudioEditingTest, TheFolderTreesMenuRenamesAFolderAfterItsMp3Tags)
 {
-    zv::test::writeAll(root + QStringLiteral("/rip/01.mp3"), zv::test::smallMp3("Lanterns", "Kites", "Harbour"));
+    zv::test::writeAll(root + QStringLiteral("/rip/01.mp3"),
+                       zv::test::smallMp3("Lanterns", "Kites", "Harbour"));
     zv::test::writeAll(root + QStringLiteral("/notes/a.txt"), "text");
     open();
     vcl::ScriptedPrompt prompt;

@@ -33,10 +33,11 @@ protected:
         folder = zv::test::TempEnv::root() + QStringLiteral("/layout/songs");
         QDir().mkpath(folder);
         for (int i = 1; i <= kLayoutSongs; ++i)
-            zv::test::writeFile(QStringLiteral("layout/songs/%1 - A rather long song title for the preview.mp3")
-                                    .arg(i, 2, 10, QLatin1Char('0')),
-                                zv::test::smallMp3(QByteArray("A rather long song title ") + QByteArray::number(i),
-                                                   "A band with a long name", "An album with a long name"));
+            zv::test::writeFile(
+                QStringLiteral("layout/songs/%1 - A rather long song title for the preview.mp3")
+                    .arg(i, 2, 10, QLatin1Char('0')),
+                zv::test::smallMp3(QByteArray("A rather long song title ") + QByteArray::number(i),
+                                   "A band with a long name", "An album with a long name"));
         settings = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioLayoutTest"));
         TStudioWindowServices services;
         services.StartSleepWatch = [] { return false; };
@@ -84,7 +85,8 @@ TEST_F(StudioWindowLayoutTest, EveryTabFitsTheWindowAtTheUsualSize)
         // The web pane of "Internet" has the whole file area; other tabs give it back.
         EXPECT_EQ(window->LowerPanelToggle().Maximised(), tab == kTabInternet) << tab;
         const QStringList found = faults();
-        EXPECT_TRUE(found.isEmpty()) << "tab " << tab << ":\n" << found.join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(found.isEmpty()) << "tab " << tab << ":\n"
+                                     << found.join(QStringLiteral("\n")).toStdString();
     }
     window->tabTags->SetActivePageIndex(kTabEditTags);
     clock.Advance(1000);
@@ -124,6 +126,7 @@ TEST_F(StudioWindowLayoutTest, TheFileListShowsAScreenOfRowsOnEditTags)
     QTreeView* list = window->cFileView->ReportView();
     const int rowHeight = list->sizeHintForRow(0);
     ASSERT_GT(rowHeight, 0);
-    EXPECT_GE(list->viewport()->height() / rowHeight, 7) << "list " << list->viewport()->height() << " px high";
+    EXPECT_GE(list->viewport()->height() / rowHeight, 7)
+        << "list " << list->viewport()->height() << " px high";
     EXPECT_EQ(window->pnlLowerPanel->Height(), window->Identification().tabLower->Height());
 }

@@ -19,8 +19,8 @@
 #include "platform/vcl/two_pane_splitter.h"
 #include "platform/win/power_broadcast.h"
 #include "studio/window/studio_row_data.h"
-#include "tests/studio/window/window_fit.h"
 #include "tests/studio/window/studio_window_fixture.h"
+#include "tests/studio/window/window_fit.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
@@ -827,7 +827,8 @@ TEST_F(StudioWindowTest, AJumpBoxShowsTheFocusedRowsOwnArtistBeforeASimilarOne)
     ASSERT_EQ(window->cbArtists->Items(), (QStringList {"Artist 1", "Artist 11"}));
     EXPECT_EQ(window->FindArtistItem(QStringLiteral("Artist 11")), 1);
     EXPECT_EQ(window->FindArtistItem(QStringLiteral("artist 11")), 1);
-    window->cFileView->SetFocusedIndex(window->RowAt(0)->Texts[kColArtist] == QStringLiteral("Artist 11") ? 0 : 1);
+    window->cFileView->SetFocusedIndex(
+        window->RowAt(0)->Texts[kColArtist] == QStringLiteral("Artist 11") ? 0 : 1);
     clock.Advance(250);
     EXPECT_EQ(window->cbArtists->Text(), QStringLiteral("Artist 11"));
 }

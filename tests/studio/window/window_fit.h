@@ -6,9 +6,9 @@
 #include "platform/vcl/controls.h"
 
 #include <QAbstractButton>
-#include <QHash>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QStringList>
 #include <QStyle>
@@ -77,7 +77,8 @@ inline QStringList ControlsPastTheirHolder(QWidget* window, const QHash<QWidget*
     QStringList past;
     for (QWidget* child : window->findChildren<QWidget*>()) {
         QWidget* holder = child->parentWidget();
-        if (!child->isVisible() || child->isWindow() || !holder || child->width() <= 0 || child->height() <= 0)
+        if (!child->isVisible() || child->isWindow() || !holder || child->width() <= 0
+            || child->height() <= 0)
             continue;
         bool scrolled = false;
         for (QWidget* up = holder; up && up != window && !scrolled; up = up->parentWidget())
@@ -111,7 +112,10 @@ inline QStringList SqueezedControls(QWidget* window, const QHash<QWidget*, QStri
             continue;
         const int needed = std::min(child->minimumSizeHint().height(), child->fontMetrics().height());
         if (child->height() < needed)
-            squeezed << QStringLiteral("%1 is %2 px high (< %3)").arg(ControlName(names, child)).arg(child->height()).arg(needed);
+            squeezed << QStringLiteral("%1 is %2 px high (< %3)")
+                            .arg(ControlName(names, child))
+                            .arg(child->height())
+                            .arg(needed);
     }
     return squeezed;
 }

@@ -132,7 +132,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 5) {
-        std::fprintf(stderr, "usage: zv-studio-editing-probe <folder> <screenshot folder> <python> <zv-tagdump>\n");
+        std::fprintf(stderr,
+                     "usage: zv-studio-editing-probe <folder> <screenshot folder> <python> <zv-tagdump>\n");
         return 2;
     }
     const QString folder = args[1];

@@ -260,11 +260,13 @@ int main(int argc, char** argv)
     check(pumpUntil([&] { return folderBar->width() < 600; }, kScreenProbeWaitMs),
           QStringLiteral("the folder bar follows the window (%1 px)").arg(folderBar->width()));
     settleScreen();
-    check(window->ddAddress->Width() == AddressBoxWidth(folderBar->width()) && window->ddAddress->Width() < 300,
+    check(window->ddAddress->Width() == AddressBoxWidth(folderBar->width())
+              && window->ddAddress->Width() < 300,
           QStringLiteral("the address box is %1 px for a folder bar of %2 px")
               .arg(window->ddAddress->Width())
               .arg(folderBar->width()));
-    check(window->cbAlbum->Top() == 4, QStringLiteral("the player bar's controls are %1 px down").arg(window->cbAlbum->Top()));
+    check(window->cbAlbum->Top() == 4,
+          QStringLiteral("the player bar's controls are %1 px down").arg(window->cbAlbum->Top()));
     screenshot(screens, QStringLiteral("player-8-resized"));
 
     // Stopped before the window closes: a deck report still on its way to a closed window is
