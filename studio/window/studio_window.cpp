@@ -169,7 +169,9 @@ TfZorvane::~TfZorvane()
 
 void TfZorvane::buildControls()
 {
-    SetClientSize(900, 600);
+    // The size the window's bars and panes are laid out for: at a first start (no stored place)
+    // every caption and the list's rows show whole.
+    SetClientSize(1000, 700);
     auto* main = new QVBoxLayout(ClientWidget());
     main->setContentsMargins(2, 2, 2, 2);
     main->setSpacing(2);

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSize>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -38,14 +39,18 @@ protected:
                     .arg(i, 2, 10, QLatin1Char('0')),
                 zv::test::smallMp3(QByteArray("A rather long song title ") + QByteArray::number(i),
                                    "A band with a long name", "An album with a long name"));
-        settings = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioLayoutTest"));
+        // A section of each test's own: no window place stored by an earlier test, so the window
+        // opens at its first-start size.
+        settings = std::make_unique<TkxIniFile>(
+            gRegistryRoot + QStringLiteral("\\StudioLayoutTest\\")
+            + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         TStudioWindowServices services;
         services.StartSleepWatch = [] { return false; };
         services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
         window = std::make_unique<TfZorvane>(*settings, QStringList {QStringLiteral("/Studio"), folder},
                                              services);
-        window->SetBounds(0, 0, 1000, 700);
         window->Show();
+        opened = QSize(window->Width(), window->Height());
         clock.Advance(1000);
         clock.Advance(1000);
         window->cFileView->SetFocusedIndex(0);
@@ -58,8 +63,12 @@ protected:
     {
         QApplication::processEvents();
         QStringList found;
-        if (window->Width() != 1000 || window->Height() != 700)
-            found << QStringLiteral("the window grew to %1x%2").arg(window->Width()).arg(window->Height());
+        if (QSize(window->Width(), window->Height()) != opened)
+            found << QStringLiteral("the window grew from %1x%2 to %3x%4")
+                         .arg(opened.width())
+                         .arg(opened.height())
+                         .arg(window->Width())
+                         .arg(window->Height());
         QHash<QWidget*, QString> names;
         zv::test::CollectControlNames(*window, names);
         found << zv::test::CutCaptions(window->Widget(), names)
@@ -72,12 +81,16 @@ protected:
     QString folder;
     std::unique_ptr<TkxIniFile> settings;
     std::unique_ptr<TfZorvane> window;
+    QSize opened;
 };
 
 }  // namespace
 
 TEST_F(StudioWindowLayoutTest, EveryTabFitsTheWindowAtTheUsualSize)
 {
+    // A first start (no stored place) opens at the size the layout is made for.
+    EXPECT_EQ(window->ClientWidth(), 1000);
+    EXPECT_EQ(window->ClientHeight(), 700);
     ASSERT_EQ(window->cFileView->Count(), kLayoutSongs);
     for (int tab = kTabExplore; tab <= kTabInternet; ++tab) {
         window->tabTags->SetActivePageIndex(tab);
