@@ -7,7 +7,6 @@
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/menus.h"
-#include "platform/vcl/prompt.h"
 #include "platform/vcl/tool_bars.h"
 #include "studio/editing/file_moves.h"
 #include "studio/editing/folder_commands.h"
