@@ -68,3 +68,24 @@ TColumnAlignedBar AlignFieldPanels(const std::array<int, 12>& w, int editAlbumBu
     bar.RenameBoxLeft = genre.Left + w[9];
     return bar;
 }
+
+TFieldEditPlaces PlaceFieldEdits(const TColumnAlignedBar& bar, int editGenresButtonWidth)
+{
+    constexpr int kInset = 2;
+    constexpr int kYearEditWidth = 32;
+    constexpr int kArrowWidth = 16;
+    const auto& [track, title, artist, album, year, genre] = bar.Fields;
+    TFieldEditPlaces places;
+    // A panel too narrow for its edit leaves it at width 0, never negative.
+    const auto inset = [](int width) { return TFieldPanelPlace {kInset, std::max(0, width)}; };
+    places.Track = inset(track.Width - 2 * kInset);
+    places.Title = inset(title.Width - 5);
+    places.Artist = inset(artist.Width - 2);
+    places.Album = inset(album.Width - 2);
+    places.Year = {kInset, kYearEditWidth};
+    places.EditGenres = {std::max(0, genre.Width - editGenresButtonWidth), editGenresButtonWidth};
+    places.MyGenres = {0, std::max(0, places.EditGenres.Left - 2)};
+    places.GenreList = {0, std::max(0, places.MyGenres.Width - kArrowWidth)};
+    places.GenreEdit = {0, std::max(0, places.GenreList.Width - kArrowWidth)};
+    return places;
+}

@@ -65,3 +65,14 @@ struct TColumnAlignedBar {
 
 TColumnAlignedBar AlignFieldPanels(const std::array<int, 12>& columnWidths, int editAlbumButtonWidth,
                                    int yearPanelWidth);
+
+// Where the tag edits stand in their field panels at the top (left and width in the panel;
+// each is as high as its panel). The genre panel stacks three boxes from its left edge, each
+// 16 pixels narrower than the one under it so that the arrows of the two drop-downs show
+// beside the genre edit, with "E" at the panel's right edge.
+struct TFieldEditPlaces {
+    TFieldPanelPlace Track, Title, Artist, Album, Year;
+    TFieldPanelPlace MyGenres, GenreList, GenreEdit, EditGenres;
+};
+
+TFieldEditPlaces PlaceFieldEdits(const TColumnAlignedBar& bar, int editGenresButtonWidth);

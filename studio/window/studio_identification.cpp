@@ -237,6 +237,7 @@ void TStudioIdentification::BuildControls()
     spBrainzFiles->OnClick = [this](vcl::TComponent*) { spBrainzFilesClick(); };
 
     buildLowerPanel(window_.pnlLowerPanel);
+    MoveEditFields(false);
     syncSourceControls();
     applyExpertLayout();
     MainTabChanged();

@@ -19,6 +19,7 @@
 #include <memory>
 
 class TfZorvane;
+enum class TEditMode;
 class QBoxLayout;
 class QLayout;
 class QListWidget;
@@ -36,6 +37,7 @@ class TLabel;
 class TPageControl;
 class TPanel;
 class TPopupMenu;
+class TScrollBox;
 class TToolBar;
 class TToolButton;
 class TTwoPaneSplitter;
@@ -86,6 +88,24 @@ public:
     vcl::TPopupMenu* mnCopyTextOptions = nullptr;
     // 200 ms, running while the tag fields are at the top.
     vcl::TTimer* tmColAdjust = nullptr;
+    // Band 2, the tag edits' place at the top: a field panel a field (track, title, artist, album,
+    // year, genre), each kept over its list columns by the column timer and scrolled with the
+    // list, and the edit mode button "Edit Album" with its menu after the title panel. Shown
+    // while the edits are at the top.
+    vcl::TScrollBox* pnlEdits = nullptr;
+    vcl::TPanel* pnlETrack = nullptr;
+    vcl::TPanel* pnlETitle = nullptr;
+    vcl::TPanel* pnlEArtist = nullptr;
+    vcl::TPanel* pnlEAlbum = nullptr;
+    vcl::TPanel* pnlEYear = nullptr;
+    vcl::TPanel* pnlEGenre = nullptr;
+    vcl::TToolButton* btnEditMode = nullptr;
+    vcl::TPopupMenu* mnEditMode = nullptr;
+    // The all-fields copy bar: use for all and "Use for Selected", both naming the four fields
+    // the use-for-all buttons know. Hidden unless asked for.
+    vcl::TPanel* pnlCopyAll = nullptr;
+    vcl::TSpeedButton* btnUseAllFieldsForAll = nullptr;
+    vcl::TSpeedButton* btnUseAllFieldsForSelected = nullptr;
     vcl::TToolBar* ToolBar6 = nullptr;
     vcl::TToolButton* btnBestGuess = nullptr;
     vcl::TToolButton* btnShowTagInfo = nullptr;
@@ -154,7 +174,14 @@ public:
     void cbFreeDBChange();
     void cbBrainzGenreChange();
     void lvFreeDBTracksDblClick();
-    // On the Edit Tags tab: the copy panels over their fields' list columns.
+    // "Edit Track", "Edit Album/Similar" or "Edit All": the rows an edited artist, album, year or
+    // genre reaches; the chosen mode again changes nothing.
+    void mnEditModeClick(TEditMode mode);
+    // Either all-fields button: artist, album, year and genre from the edits to every row with
+    // a tag, only the selected ones when more than one is selected.
+    void btnUseAllFieldsClick();
+    // On the Edit Tags tab: the field panels, their edits and the copy panels over their
+    // fields' list columns.
     void tmColAdjustTimer();
     // "Identify File(s)": the selected rows go to the fingerprint chain.
     void btnIdentifyClick();
@@ -164,7 +191,8 @@ public:
     // the buttons say, and the window's settings keep both states.
     void btnEditsBottomClick(vcl::TToolButton* sender);
     // The track, title, artist, album and year edits, the genre edit, both genre boxes and "E"
-    // into the bottom panel's field panels (bottom), else back to their places in the tag pane.
+    // into the bottom panel's field panels (bottom), else into band 2's, placed over the list
+    // columns at once. The edit mode button goes with the title.
     void MoveEditFields(bool bottom);
     // The splitter holding the lookup group exchanges its panes, keeping each pane's size.
     void btnSwapBrainzPanelClick();
@@ -192,6 +220,12 @@ private:
     void buildFileBar(vcl::TPanel* parent);
     void buildSourceBar(vcl::TPanel* parent);
     void applyFileBarBands(const TExpertLayout& layout);
+    void buildEditBar(vcl::TPanel* parent);
+    // The field panels' places for the list's columns now.
+    TColumnAlignedBar columnAlignedBar() const;
+    // Band 2's panels and the edits in them, while the edits are at the top.
+    void placeTopFields(const TColumnAlignedBar& bar);
+    void useFieldsForRows(unsigned fields);
     // A copy bar's buttons; field as the source rules count fields.
     void copyBarUseForAll(int field);
     void copyBarRemoveUserInfo(int field);
@@ -238,9 +272,6 @@ private:
     std::unique_ptr<TBatchIdentification> batch_;
     vcl::web::TWebViewFactory browserFactory_;
     std::vector<TMenuBinding> menuBindings_;
-    // Where each moved tag-pane control sat, kept while the fields are in the bottom panel.
-    struct TFieldSlot;
-    std::vector<TFieldSlot> fieldSlots_;
     QSpacerItem* lookupGenreGap_ = nullptr;
     int lookupBarHeight_ = 0;
     // Set once Start took the settings the last window left; from then on they follow the panel.

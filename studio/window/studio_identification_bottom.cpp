@@ -17,24 +17,6 @@
 
 #include <algorithm>
 
-// A moved control's place in the tag pane: its line, its index there and its stretch.
-struct TStudioIdentification::TFieldSlot {
-    vcl::TControl* Control;
-    vcl::TWinControl* Parent;
-    QBoxLayout* Line;
-    int Index;
-    int Stretch;
-    int MinimumWidth;
-    int MaximumWidth;
-};
-
-namespace {
-
-// The year edit's width in the bottom panel.
-constexpr int kBottomYearWidth = 32;
-
-}  // namespace
-
 QBoxLayout* TStudioIdentification::lineHolding(QLayout* root, QWidget* widget)
 {
     if (!root)
@@ -177,52 +159,4 @@ void TStudioIdentification::applyLookupPanes()
     const bool shown = window_.Tab() == kTabEditTags && btnBrainzBottom->Tag != 1;
     const bool lookupFirst = spBrainzFiles->Pane1() == upperLookupPane();
     vcl::SetPaneVisibility(*spBrainzFiles, lookupFirst ? shown : true, lookupFirst ? true : shown, true);
-}
-
-void TStudioIdentification::MoveEditFields(bool bottom)
-{
-    TfZorvane& w = window_;
-    const std::pair<vcl::TControl*, vcl::TPanel*> moves[]
-        = {{w.eTrack, pnlETrack2},  {w.eTitle, pnlETitle2},     {w.eArtist, pnlEArtist2},
-           {w.eAlbum, pnlEAlbum2},  {w.eYear, pnlEYear2},       {w.eGenre, pnlEGenre2},
-           {w.cbGenre, pnlEGenre2}, {w.cbMyGenres, pnlEGenre2}, {w.btnEditMyGenres, pnlEGenre2}};
-    if (bottom == !fieldSlots_.empty())
-        return;
-    if (bottom) {
-        // Every place is taken before any control leaves its line, so the indexes are the
-        // lines' own.
-        std::vector<vcl::TPanel*> targets;
-        for (const auto& [control, panel] : moves) {
-            QWidget* widget = control->Widget();
-            QBoxLayout* line = lineHolding(w.pnlTagEdit->Widget()->layout(), widget);
-            if (!line)
-                continue;
-            const int index = line->indexOf(widget);
-            fieldSlots_.push_back({control, control->Parent(), line, index, line->stretch(index),
-                                   widget->minimumWidth(), widget->maximumWidth()});
-            targets.push_back(panel);
-        }
-        for (size_t i = 0; i < fieldSlots_.size(); ++i) {
-            vcl::TControl* control = fieldSlots_[i].Control;
-            fieldSlots_[i].Line->removeWidget(control->Widget());
-            control->SetParent(targets[i]);
-            // The genre edit and the list box share the panel with the personal box and "E".
-            static_cast<QBoxLayout*>(targets[i]->Widget()->layout())
-                ->addWidget(control->Widget(), control == w.btnEditMyGenres ? 0 : 1);
-        }
-        w.eYear->Widget()->setFixedWidth(kBottomYearWidth);
-        return;
-    }
-    // Back in the order of their places, so each goes in where it was.
-    std::vector<TFieldSlot> taken = std::move(fieldSlots_);
-    fieldSlots_.clear();
-    std::stable_sort(taken.begin(), taken.end(),
-                     [](const TFieldSlot& a, const TFieldSlot& b) { return a.Index < b.Index; });
-    for (const TFieldSlot& slot : taken) {
-        QWidget* widget = slot.Control->Widget();
-        widget->setMinimumWidth(slot.MinimumWidth);
-        widget->setMaximumWidth(slot.MaximumWidth);
-        slot.Control->SetParent(slot.Parent);
-        slot.Line->insertWidget(std::min(slot.Index, slot.Line->count()), widget, slot.Stretch);
-    }
 }

@@ -1,7 +1,7 @@
 // The file bar over the list (barFiles): band 0 the file filter bar (the name filter, the jump
-// boxes and the view filters), band 1 the source bar, band 3 the copy text bar. The copy text
-// bar's panels stand over the list columns of their fields; the column timer keeps them there
-// while the columns change.
+// boxes and the view filters), band 1 the source bar, band 2 the tag edits (when at the top),
+// band 3 the copy text bar. The panels of bands 2 and 3 stand over the list columns of their
+// fields; the column timer keeps them there while the columns change.
 
 #include "studio/window/studio_identification.h"
 
@@ -110,6 +110,23 @@ void TStudioIdentification::buildFileBar(vcl::TPanel* parent)
         CopyPanels[f] = panel;
         barHeight = std::max(barHeight, line->sizeHint().height());
     }
+    // The all-fields bar, after the field panels.
+    pnlCopyAll = new vcl::TPanel(owner);
+    pnlCopyAll->Name = QStringLiteral("pnlCopyAll");
+    pnlCopyAll->SetParent(pnlCopyText);
+    auto* allLine = new QHBoxLayout(pnlCopyAll->Widget());
+    allLine->setContentsMargins(0, 0, 0, 0);
+    allLine->setSpacing(1);
+    btnUseAllFieldsForAll
+        = copyBarButton(owner, pnlCopyAll, QStringLiteral("btnUseAllFieldsForAll"), QStyle::SP_ArrowDown,
+                        QStringLiteral("Use the artist, album, year and genre fields' texts for all files"));
+    btnUseAllFieldsForSelected
+        = copyBarButton(owner, pnlCopyAll, QStringLiteral("btnUseAllFieldsForSelected"),
+                        QStyle::SP_DialogApplyButton, QStringLiteral("Use for Selected"));
+    for (vcl::TSpeedButton* button : {btnUseAllFieldsForAll, btnUseAllFieldsForSelected})
+        button->OnClick = [this](vcl::TComponent*) { btnUseAllFieldsClick(); };
+    pnlCopyAll->Widget()->adjustSize();
+    pnlCopyAll->SetVisible(false);
     // The copy option stands where the title's "Edit Album" button ends the title panel.
     pnlCopyOptions = new vcl::TPanel(owner);
     pnlCopyOptions->Name = QStringLiteral("pnlCopyOptions");
@@ -145,6 +162,8 @@ void TStudioIdentification::buildFileBar(vcl::TPanel* parent)
     barHeight = std::max(barHeight, optionLine->sizeHint().height());
     pnlCopyText->Widget()->setFixedHeight(barHeight);
 
+    buildEditBar(barFiles);
+
     tmColAdjust = new vcl::TTimer(owner);
     tmColAdjust->Name = QStringLiteral("tmColAdjust");
     tmColAdjust->SetInterval(kColAdjustMs);
@@ -155,15 +174,12 @@ void TStudioIdentification::tmColAdjustTimer()
 {
     if (window_.Tab() != kTabEditTags)
         return;
-    TShellList* list = window_.cFileView;
-    std::array<int, 12> widths {};
-    for (int c = 0; c < int(widths.size()); ++c)
-        widths[size_t(c)] = list->ColumnHidden(c) ? 0 : list->ColumnWidth(c);
-    const int optionWidth = btnCopyTextOptions->Widget()->width();
-    const TColumnAlignedBar bar = AlignFieldPanels(widths, optionWidth, widths[size_t(kColYear)]);
+    const TColumnAlignedBar bar = columnAlignedBar();
+    placeTopFields(bar);
+    const int optionWidth = pnlCopyOptions->Widget()->width();
     const int height = pnlCopyText->Widget()->height();
     // The bar scrolls with the list's columns.
-    const int scrolled = -list->ReportView()->header()->offset();
+    const int scrolled = -window_.cFileView->ReportView()->header()->offset();
     for (size_t f = 0; f < CopyPanels.size(); ++f) {
         const QRect place(scrolled + bar.Fields[f].Left, 0, bar.Fields[f].Width, height);
         if (CopyPanels[f]->Widget()->geometry() != place)
@@ -172,12 +188,17 @@ void TStudioIdentification::tmColAdjustTimer()
     const QRect option(scrolled + bar.EditAlbumButtonLeft, 0, optionWidth, height);
     if (pnlCopyOptions->Widget()->geometry() != option)
         pnlCopyOptions->Widget()->setGeometry(option);
+    const QRect all(scrolled + bar.Fields.back().Left + bar.Fields.back().Width, 0,
+                    pnlCopyAll->Widget()->width(), height);
+    if (pnlCopyAll->Widget()->geometry() != all)
+        pnlCopyAll->Widget()->setGeometry(all);
 }
 
 void TStudioIdentification::applyFileBarBands(const TExpertLayout& layout)
 {
     pnlFileFilterBar->SetVisible(layout.FileFilterBand);
     pnlCopyText->SetVisible(layout.CopyTextBand);
+    pnlEdits->SetVisible(btnEditsBottom->Tag != 1);
     btnCopyTextOptions->SetCaption(panel_.State.CopyTextAll ? QStringLiteral("All")
                                                             : QStringLiteral("Similar"));
     // The copy panels follow the columns only while the fields are at the top.
@@ -187,10 +208,20 @@ void TStudioIdentification::applyFileBarBands(const TExpertLayout& layout)
 void TStudioIdentification::copyBarUseForAll(int field)
 {
     static constexpr unsigned kUseFields[] = {0, 0, ufArtist, ufAlbum, ufYear, ufGenre};
+    useFieldsForRows(kUseFields[field]);
+}
+
+void TStudioIdentification::btnUseAllFieldsClick()
+{
+    useFieldsForRows(ufAll);
+}
+
+void TStudioIdentification::useFieldsForRows(unsigned fields)
+{
     TEditTexts edits;
     for (int f = 0; f < kEditFieldCount; ++f)
         edits[size_t(f)] = window_.editing_->FieldText(TEditField(f));
-    window_.rows_->UseFieldForRows(kUseFields[field], false, edits);
+    window_.rows_->UseFieldForRows(fields, false, edits);
     window_.ShowFocusedItem();
 }
 

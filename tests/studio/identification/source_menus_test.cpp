@@ -436,25 +436,48 @@ TEST(SourcePanel, RestoredLayoutDerivesExpertMode)
 // column; a hidden column counts nothing.
 TEST(ExpertLayout, FieldPanelsStandOverTheirColumns)
 {
+    using TPlace = std::pair<int, int>;  // left, width
     struct TCase {
         std::array<int, 12> Widths;
-        int Button, Year;
-        std::array<std::pair<int, int>, 6> Fields;
+        int Button, Year, EditGenres;
+        std::array<TPlace, 6> Fields;
         int ButtonLeft, RenameLeft;
+        // The edits in their panels: track, title, artist, album, year; then the personal genre
+        // box, the genre list, the genre edit and "E".
+        std::array<TPlace, 5> Edits;
+        std::array<TPlace, 4> Genre;
     };
     for (const TCase& c : {
              TCase {{20, 28, 120, 50, 65, 45, 100, 100, 40, 70, 220, 60},
                     60,
                     40,
+                    20,
                     {{{0, 48}, {48, 220}, {328, 100}, {428, 100}, {528, 40}, {568, 120}}},
                     268,
-                    638},
+                    638,
+                    {{{2, 44}, {2, 215}, {2, 98}, {2, 98}, {2, 32}}},
+                    {{{0, 98}, {0, 82}, {0, 66}, {100, 20}}}},
+             // Hidden columns count nothing.
              TCase {{0, 28, 120, 50, 0, 45, 150, 90, 40, 70, 220, 60},
                     60,
                     32,
+                    24,
                     {{{0, 28}, {28, 155}, {243, 150}, {393, 90}, {483, 32}, {515, 120}}},
                     183,
-                    585},
+                    585,
+                    {{{2, 24}, {2, 150}, {2, 148}, {2, 88}, {2, 32}}},
+                    {{{0, 94}, {0, 78}, {0, 62}, {96, 24}}}},
+             // Columns narrower than the button and the edits: the artist still starts at its
+             // column; no edit gets a negative width.
+             TCase {{0, 20, 30, 0, 0, 0, 10, 5, 40, 3, 220, 0},
+                    60,
+                    40,
+                    24,
+                    {{{0, 20}, {20, -30}, {50, 10}, {60, 5}, {65, 40}, {105, 53}}},
+                    -10,
+                    108,
+                    {{{2, 16}, {2, 0}, {2, 8}, {2, 3}, {2, 32}}},
+                    {{{0, 27}, {0, 11}, {0, 0}, {29, 24}}}},
          }) {
         const TColumnAlignedBar bar = AlignFieldPanels(c.Widths, c.Button, c.Year);
         for (size_t f = 0; f < 6; ++f) {
@@ -463,6 +486,17 @@ TEST(ExpertLayout, FieldPanelsStandOverTheirColumns)
         }
         EXPECT_EQ(bar.EditAlbumButtonLeft, c.ButtonLeft);
         EXPECT_EQ(bar.RenameBoxLeft, c.RenameLeft);
+        // The artist panel starts where the button ends.
+        EXPECT_EQ(bar.EditAlbumButtonLeft + c.Button, bar.Fields[2].Left);
+
+        const TFieldEditPlaces edits = PlaceFieldEdits(bar, c.EditGenres);
+        const TFieldPanelPlace fieldEdits[]
+            = {edits.Track, edits.Title, edits.Artist, edits.Album, edits.Year};
+        for (size_t f = 0; f < c.Edits.size(); ++f)
+            EXPECT_EQ(TPlace(fieldEdits[f].Left, fieldEdits[f].Width), c.Edits[f]) << f;
+        const TFieldPanelPlace genre[] = {edits.MyGenres, edits.GenreList, edits.GenreEdit, edits.EditGenres};
+        for (size_t g = 0; g < c.Genre.size(); ++g)
+            EXPECT_EQ(TPlace(genre[g].Left, genre[g].Width), c.Genre[g]) << g;
     }
 }
 

@@ -9,12 +9,15 @@
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/mask_edit.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/page_controls.h"
+#include "platform/vcl/scroll_box.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
 #include "platform/vcl/tool_bars.h"
 #include "platform/vcl/two_pane_splitter.h"
+#include "studio/editing/focused_fields.h"
 #include "studio/rows/file_row.h"
 #include "studio/rows/studio_tabs.h"
 #include "studio/window/studio_identification.h"
@@ -25,6 +28,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTreeView>
 
@@ -327,6 +331,208 @@ TEST_F(StudioIdentLayoutTest, TheNextWindowStartsWithTheLayoutOptionsLeft)
     EXPECT_TRUE(ident->Panel().State.ExpertMode);
     EXPECT_TRUE(ident->btnUseExpertMode->Down());
     EXPECT_TRUE(ident->pnlCopyText->Widget()->isVisible());
+}
+
+// Band 2: each edit stands over its field's list columns after the column timer's tick, also
+// with the list scrolled sideways; "Edit fields in bottom panel" takes the edits (and the edit
+// mode button) into the bottom panel and hides the band, and back up they stand over their
+// columns at once. Wherever they stand, a typed artist reaches the rows.
+TEST_F(StudioIdentLayoutTest, TheEditsStandOverTheirColumnsAndMoveToTheBottomAndBack)
+{
+    fillFolder();
+    start();
+    ASSERT_GE(window->cFileView->Count(), 2);
+    QWidget* top = window->Widget();
+    QHeaderView* header = window->cFileView->ReportView()->header();
+    // A column's left edge and an edit's, in the window.
+    const auto columnX = [&](int column) {
+        return header->mapTo(top, QPoint(header->sectionViewportPosition(column), 0)).x();
+    };
+    const auto x = [&](vcl::TControl* c) { return c->Widget()->mapTo(top, QPoint()).x(); };
+    const auto width = [&](vcl::TControl* c) { return c->Widget()->width(); };
+
+    EXPECT_TRUE(ident->pnlEdits->Widget()->isVisible());
+    EXPECT_EQ(window->eArtist->Parent(), ident->pnlEArtist);
+    EXPECT_EQ(window->cbMyGenres->Parent(), ident->pnlEGenre);
+    EXPECT_FALSE(window->pnlTagEdit->Widget()->isAncestorOf(window->eTitle->Widget()));
+    // The comment has no column of its own here: it stays in the tag pane.
+    EXPECT_TRUE(window->pnlTagEdit->Widget()->isAncestorOf(window->eComment->Widget()));
+    EXPECT_EQ(ident->btnEditMode->Caption(), QStringLiteral("Edit Album"));
+
+    const auto expectOverColumns = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const int w[] = {header->sectionSize(kColTitle), header->sectionSize(3), header->sectionSize(4),
+                         header->sectionSize(5)};
+        EXPECT_EQ(x(window->eTrack), columnX(kColTrack) + 2);
+        EXPECT_EQ(x(window->eTitle), columnX(kColTitle) + 2);
+        EXPECT_EQ(width(window->eTitle), w[0] + w[1] + w[2] + w[3] - width(ident->btnEditMode) - 5);
+        EXPECT_EQ(x(ident->btnEditMode) + width(ident->btnEditMode), columnX(kColArtist));
+        EXPECT_EQ(x(window->eArtist), columnX(kColArtist) + 2);
+        EXPECT_EQ(width(window->eArtist), header->sectionSize(kColArtist) - 2);
+        EXPECT_EQ(x(window->eAlbum), columnX(kColAlbum) + 2);
+        EXPECT_EQ(width(window->eAlbum), header->sectionSize(kColAlbum) - 2);
+        EXPECT_EQ(x(window->eYear), columnX(kColYear) + 2);
+        EXPECT_EQ(x(window->eGenre), columnX(kColGenre));
+        EXPECT_EQ(x(window->cbMyGenres), columnX(kColGenre));
+        // "E" ends the genre panel, 50 pixels past the genre column.
+        EXPECT_EQ(x(window->btnEditMyGenres) + width(window->btnEditMyGenres),
+                  columnX(kColGenre) + header->sectionSize(kColGenre) + 50);
+        EXPECT_EQ(width(window->cbGenre), width(window->cbMyGenres) - 16);
+        EXPECT_EQ(width(window->eGenre), width(window->cbGenre) - 16);
+    };
+    window->cFileView->SetColumnWidth(kColTitle, 260);
+    window->cFileView->SetColumnWidth(kColArtist, 150);
+    clock.Advance(200);
+    expectOverColumns("columns resized");
+
+    // The list scrolled sideways: the edits follow at the next tick.
+    QScrollBar* sideways = window->cFileView->ReportView()->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 60);
+    sideways->setValue(60);
+    ASSERT_EQ(header->offset(), 60);
+    clock.Advance(200);
+    expectOverColumns("list scrolled");
+    sideways->setValue(0);
+    clock.Advance(200);
+
+    const auto typeArtist = [&](const QString& artist) {
+        window->cFileView->ClearSelection();
+        window->cFileView->SetSelected(0, true);
+        window->cFileView->SetFocusedIndex(0);
+        clock.Advance(TfZorvane::kFocusedDataChangeMs);
+        window->eArtist->SetText(artist);
+        clock.Advance(TFieldEditor::kEditDelayMs);
+        EXPECT_EQ(window->RowAt(0)->Texts[kColArtist], artist);
+        EXPECT_TRUE(window->RowAt(0)->IsFixed(TRowField::Artist));
+    };
+    typeArtist(QStringLiteral("Nova Lanterns"));
+
+    ident->tabLower->SetActivePageIndex(1);
+    ident->btnEditsBottom->Click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ident->pnlEdits->Widget()->isVisible());
+    EXPECT_EQ(window->eArtist->Parent(), ident->pnlEArtist2);
+    EXPECT_EQ(ident->btnEditMode->Parent(), ident->pnlETitle2);
+    EXPECT_TRUE(window->eArtist->Widget()->isVisible());
+    typeArtist(QStringLiteral("Paper Moths"));
+
+    ident->btnEditsBottom->Click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ident->pnlEdits->Widget()->isVisible());
+    EXPECT_EQ(window->eArtist->Parent(), ident->pnlEArtist);
+    EXPECT_EQ(ident->btnEditMode->Parent(), ident->pnlEdits);
+    expectOverColumns("back at the top");
+    typeArtist(QStringLiteral("Glass Harbour"));
+}
+
+// The edit mode button: its menu's choice decides which rows a typed artist reaches, and the
+// button names the choice ("Edit Album/Similar" as "Edit Album").
+TEST_F(StudioIdentLayoutTest, TheEditModeButtonChoosesWhichRowsAnEditReaches)
+{
+    fillFolder();
+    start();
+    const int count = window->cFileView->Count();
+    ASSERT_GE(count, 2);
+    vcl::TMenuItem* editTrack = ident->mnEditMode->Items()->Items(0);
+    vcl::TMenuItem* editAlbum = ident->mnEditMode->Items()->Items(1);
+    vcl::TMenuItem* editAll = ident->mnEditMode->Items()->Items(2);
+    EXPECT_TRUE(editAlbum->Checked());
+
+    const auto rowsWithArtist = [&](const QString& artist) {
+        window->cFileView->ClearSelection();
+        window->cFileView->SetSelected(0, true);
+        window->cFileView->SetFocusedIndex(0);
+        clock.Advance(TfZorvane::kFocusedDataChangeMs);
+        window->eArtist->SetText(artist);
+        clock.Advance(TFieldEditor::kEditDelayMs);
+        int reached = 0;
+        for (int i = 0; i < count; ++i)
+            reached += window->RowAt(i)->Texts[kColArtist] == artist ? 1 : 0;
+        return reached;
+    };
+    struct TCase {
+        vcl::TMenuItem* Item;
+        const char* Caption;
+        const char* Artist;
+        int Reached;
+    };
+    for (const TCase& c : {TCase {editAll, "Edit All", "Nova Lanterns", count},
+                           TCase {editTrack, "Edit Track", "Paper Moths", 1},
+                           TCase {editAlbum, "Edit Album", "Glass Harbour", 1}}) {
+        c.Item->Click();
+        EXPECT_EQ(ident->btnEditMode->Caption(), QLatin1String(c.Caption));
+        EXPECT_TRUE(c.Item->Checked());
+        for (vcl::TMenuItem* other : {editTrack, editAlbum, editAll})
+            EXPECT_EQ(other->Checked(), other == c.Item) << c.Caption;
+        EXPECT_EQ(rowsWithArtist(QLatin1String(c.Artist)), c.Reached) << c.Caption;
+    }
+    // The chosen item again changes nothing.
+    editAlbum->Click();
+    EXPECT_TRUE(editAlbum->Checked());
+    EXPECT_EQ(ident->btnEditMode->Caption(), QStringLiteral("Edit Album"));
+}
+
+// The all-fields copy bar, hidden at first: either button gives the artist, album, year and
+// genre fields' texts to every row, or to the selected rows when more than one is selected;
+// the track and title stay each row's own.
+TEST_F(StudioIdentLayoutTest, TheAllFieldsButtonsGiveTheFourFieldsToTheRows)
+{
+    fillFolder();
+    start();
+    const int count = window->cFileView->Count();
+    ASSERT_EQ(count, 4);
+    ident->Panel().LayoutItemClick(TLayoutItem::CopyText);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ident->pnlCopyText->Widget()->isVisible());
+    EXPECT_FALSE(ident->btnUseAllFieldsForAll->Widget()->isVisible());
+    EXPECT_FALSE(ident->btnUseAllFieldsForSelected->Widget()->isVisible());
+
+    struct TCase {
+        vcl::TSpeedButton* Button;
+        std::vector<int> Selected;
+        std::vector<bool> Reached;
+    };
+    int round = 0;
+    for (const TCase& c : {TCase {ident->btnUseAllFieldsForSelected, {1, 3}, {false, true, false, true}},
+                           TCase {ident->btnUseAllFieldsForAll, {1, 2}, {false, true, true, false}},
+                           TCase {ident->btnUseAllFieldsForSelected, {2}, {true, true, true, true}},
+                           TCase {ident->btnUseAllFieldsForAll, {0}, {true, true, true, true}}}) {
+        SCOPED_TRACE(round);
+        window->cFileView->ClearSelection();
+        for (const int r : c.Selected)
+            window->cFileView->SetSelected(r, true);
+        window->cFileView->SetFocusedIndex(c.Selected.front());
+        clock.Advance(TfZorvane::kFocusedDataChangeMs);
+        // Texts of this round only, so a row that is not reached still shows another.
+        ++round;
+        const QString artist = QStringLiteral("Nova Lanterns %1").arg(round);
+        const QString album = QStringLiteral("Tides %1").arg(round);
+        const QString year = QString::number(1990 + round);
+        const QString genre = QStringLiteral("Ambient %1").arg(round);
+        window->eArtist->SetText(artist);
+        window->eAlbum->SetText(album);
+        window->eYear->SetText(year);
+        window->eGenre->SetText(genre);
+        std::vector<QString> titles;
+        for (int i = 0; i < count; ++i)
+            titles.push_back(window->RowAt(i)->Texts[kColTitle]);
+        c.Button->Click();
+        for (int i = 0; i < count; ++i) {
+            const TFileRow& row = *window->RowAt(i);
+            const bool reached = c.Reached[size_t(i)];
+            EXPECT_EQ(row.Texts[kColArtist] == artist, reached) << i;
+            EXPECT_EQ(row.Texts[kColAlbum] == album, reached) << i;
+            EXPECT_EQ(row.Texts[kColYear] == year, reached) << i;
+            EXPECT_EQ(row.Texts[kColGenre] == genre, reached) << i;
+            for (const TRowField field :
+                 {TRowField::Artist, TRowField::Album, TRowField::Year, TRowField::Genre}) {
+                if (reached) {
+                    EXPECT_TRUE(row.IsFixed(field)) << i;
+                }
+            }
+            EXPECT_EQ(row.Texts[kColTitle], titles[size_t(i)]) << i;
+        }
+    }
 }
 
 }  // namespace

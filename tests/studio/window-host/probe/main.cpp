@@ -1,9 +1,10 @@
 // The studio window on the display it is started on (the Xvfb test's), driven by xdotool as a
 // user would: started on a folder of 1,000 generated MP3 files, a second folder typed into the
 // address box and Enter, F5, a click on the "Artist" caption, Back; a screenshot after each step.
-// Checks: the pixels on the screen are the file list's own, the rows and their tags are the
-// generated ones, the Artist order, the previous folder after Back; closed, the settings hold
-// the folder, layout and columns, and "*last*" returns to the folder.
+// Checks: the pixels on the screen are the file list's own, the tag edits stand over their
+// list columns, the rows and their tags are the generated ones, the Artist order, the previous
+// folder after Back; closed, the settings hold the folder, layout and columns, and "*last*"
+// returns to the folder.
 //
 //   zv-studio-probe <folder of 1,000 files> <second folder> <screenshot folder>
 //
@@ -11,6 +12,7 @@
 
 #include "foundation/gui/shell_list.h"
 #include "foundation/system/settings_store.h"
+#include "platform/vcl/mask_edit.h"
 #include "platform/vcl/std_controls.h"
 #include "studio/rows/file_row.h"
 #include "studio/window/studio_window.h"
@@ -28,6 +30,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -98,6 +101,34 @@ int main(int argc, char** argv)
             differing += shown.pixel(x, y) != own.pixel(x, y) ? 1 : 0;
     check(differing == 0,
           QStringLiteral("the screen shows the list's own pixels (%1 differ)").arg(differing));
+
+    // The tag edits stand over their columns: each edit's left on the screen against the left
+    // the list's header gives its column, and the screen shows the artist edit's own pixels.
+    QHeaderView* columns = window->cFileView->ReportView()->header();
+    const auto columnLeft = [&](int column) {
+        return columns->mapToGlobal(QPoint(columns->sectionViewportPosition(column), 0)).x();
+    };
+    const std::tuple<vcl::TControl*, int, int> edits[] = {
+        {window->eTrack, kColTrack, 2}, {window->eTitle, kColTitle, 2}, {window->eArtist, kColArtist, 2},
+        {window->eAlbum, kColAlbum, 2}, {window->eYear, kColYear, 2},   {window->cbMyGenres, kColGenre, 0}};
+    for (const auto& [edit, column, inset] : edits) {
+        const int left = edit->Widget()->mapToGlobal(QPoint()).x();
+        check(edit->Widget()->isVisible() && left == columnLeft(column) + inset,
+              QStringLiteral("%1 stands over column %2 (%3 against %4)")
+                  .arg(edit->Name)
+                  .arg(column)
+                  .arg(left)
+                  .arg(columnLeft(column) + inset));
+    }
+    QWidget* artistEdit = window->eArtist->Widget();
+    const QPoint artistAt = artistEdit->mapToGlobal(QPoint(0, 0));
+    const QImage artistShown
+        = QGuiApplication::primaryScreen()
+              ->grabWindow(0, artistAt.x(), artistAt.y(), artistEdit->width(), artistEdit->height())
+              .toImage()
+              .convertToFormat(QImage::Format_RGB32);
+    check(artistShown == artistEdit->grab().toImage().convertToFormat(QImage::Format_RGB32),
+          QStringLiteral("the screen shows the artist edit's own pixels"));
 
     // A folder typed into the address box, Enter.
     check(clickOn(window->ddAddress->Widget()) && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
