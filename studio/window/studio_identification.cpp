@@ -229,7 +229,7 @@ void TStudioIdentification::BuildControls()
     listColumn->addWidget(list->Widget(), 1);
     buildLookupGroup(spBrainzFiles->Pane1());
     // Until the user moves the splitter the lookup group has what it needs: the lookup bar's
-    // two lines and four tracks.
+    // lines and the first track.
     spBrainzFiles->Tag = ReadSplitterSetting(window_.settingsFile_, spBrainzFiles->Name,
                                              grpBrainzTracks->Widget()->layout()->minimumSize().height());
     vcl::SetSplitterPos(*spBrainzFiles, spBrainzFiles->Tag);
@@ -529,9 +529,10 @@ void TStudioIdentification::buildLookupGroup(vcl::TWinControl* parent)
     lvFreeDBTracks->setHeaderLabels({QStringLiteral("Dummy"), QStringLiteral("Track"),
                                      QStringLiteral("Title"), QStringLiteral("Artist"),
                                      QStringLiteral("Time")});
-    // The header and two tracks at least; the pane shares the upper area with the list.
+    // The header and a track at least: the pane shares the upper area with the list and the
+    // file bar's bands, and the list needs the room more.
     lvFreeDBTracks->setMinimumHeight(lvFreeDBTracks->header()->sizeHint().height()
-                                     + 2 * (lvFreeDBTracks->fontMetrics().height() + kTrackRowPadding));
+                                     + lvFreeDBTracks->fontMetrics().height() + kTrackRowPadding);
     column->addWidget(lvFreeDBTracks, 1);
     QObject::connect(lvFreeDBTracks, &QTreeWidget::itemDoubleClicked, lvFreeDBTracks,
                      [this](QTreeWidgetItem*, int) { lvFreeDBTracksDblClick(); });

@@ -160,6 +160,8 @@ public:
     vcl::TToolButton* btnBrainzHorz = nullptr;
     vcl::TTwoPaneSplitter* spEditor2 = nullptr;
     vcl::TPanel* pnlEdits2 = nullptr;
+    // The box of the bottom field panels, centred in pnlEdits2.
+    vcl::TPanel* pnlBottomEditsDim = nullptr;
     vcl::TPanel* pnlBrainzParent2 = nullptr;
     vcl::TPanel* pnlETrack2 = nullptr;
     vcl::TPanel* pnlETitle2 = nullptr;

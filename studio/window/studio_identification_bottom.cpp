@@ -17,6 +17,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// The widest the bottom panel's box of fields grows.
+constexpr int kBottomEditsWidth = 900;
+
+}  // namespace
+
 QBoxLayout* TStudioIdentification::lineHolding(QLayout* root, QWidget* widget)
 {
     if (!root)
@@ -70,7 +77,17 @@ void TStudioIdentification::buildBottomPanel(vcl::TPanel* parent)
     pnlBrainzParent2->SetParent(spEditor2->Pane2());
 
     // One field panel a field, each with its caption: track, title, artist, album, year, genre.
-    auto* fields = new QGridLayout(pnlEdits2->Widget());
+    // The fields keep to a box of a readable width, centred in the panel however wide it is.
+    pnlBottomEditsDim = new vcl::TPanel(owner);
+    pnlBottomEditsDim->Name = QStringLiteral("pnlBottomEditsDim");
+    pnlBottomEditsDim->SetParent(pnlEdits2);
+    pnlBottomEditsDim->Widget()->setMaximumWidth(kBottomEditsWidth);
+    auto* centring = new QHBoxLayout(pnlEdits2->Widget());
+    centring->setContentsMargins(0, 0, 0, 0);
+    centring->addStretch(1);
+    centring->addWidget(pnlBottomEditsDim->Widget(), 100);
+    centring->addStretch(1);
+    auto* fields = new QGridLayout(pnlBottomEditsDim->Widget());
     fields->setContentsMargins(2, 2, 2, 2);
     const std::pair<vcl::TPanel**, const char*> fieldPanels[]
         = {{&pnlETrack2, "Track"}, {&pnlETitle2, "Title"}, {&pnlEArtist2, "Artist"},
@@ -79,11 +96,12 @@ void TStudioIdentification::buildBottomPanel(vcl::TPanel* parent)
     for (const auto& [panel, caption] : fieldPanels) {
         *panel = new vcl::TPanel(owner);
         (*panel)->Name = QStringLiteral("pnlE%1").arg(QLatin1String(caption)) + QStringLiteral("2");
-        (*panel)->SetParent(pnlEdits2);
+        (*panel)->SetParent(pnlBottomEditsDim);
         auto* line = new QHBoxLayout((*panel)->Widget());
         line->setContentsMargins(2, 0, 2, 0);
         line->setSpacing(2);
-        fields->addWidget(new QLabel(QLatin1String(caption), pnlEdits2->Widget()), at / 2, (at % 2) * 2);
+        fields->addWidget(new QLabel(QLatin1String(caption), pnlBottomEditsDim->Widget()), at / 2,
+                          (at % 2) * 2);
         fields->addWidget((*panel)->Widget(), at / 2, (at % 2) * 2 + 1);
         ++at;
     }

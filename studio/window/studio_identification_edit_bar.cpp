@@ -183,10 +183,15 @@ void TStudioIdentification::MoveEditFields(bool bottom)
         QWidget* widget = move.Control->Widget();
         if (move.Control->Parent() == target)
             continue;
-        // Out of the line that holds it (the tag pane's or the bottom panel's), if any.
+        // Out of the line that holds it (the tag pane's or the bottom panel's), if any. A tag
+        // pane line keeps its labels and lock pictures together at its left.
         if (vcl::TWinControl* from = move.Control->Parent())
-            if (QBoxLayout* line = lineHolding(from->ClientWidget()->layout(), widget))
+            if (QBoxLayout* line = lineHolding(from->ClientWidget()->layout(), widget)) {
                 line->removeWidget(widget);
+                if (from == w.pnlTagEdit && line->count() > 0
+                    && !line->itemAt(line->count() - 1)->spacerItem())
+                    line->addStretch(1);
+            }
         move.Control->SetParent(target);
         if (bottom) {
             // The genre edit and the list box share the panel with the personal box and "E".

@@ -415,6 +415,13 @@ TEST_F(StudioIdentLayoutTest, TheEditsStandOverTheirColumnsAndMoveToTheBottomAnd
     EXPECT_EQ(ident->btnEditMode->Parent(), ident->pnlETitle2);
     EXPECT_TRUE(window->eArtist->Widget()->isVisible());
     typeArtist(QStringLiteral("Paper Moths"));
+    // In a wide window the bottom fields' box keeps to the middle of its panel.
+    resize(1600);
+    const int panelWidth = ident->pnlEdits2->Widget()->width();
+    const QRect box = ident->pnlBottomEditsDim->Widget()->geometry();
+    ASSERT_GT(panelWidth, box.width());
+    EXPECT_LE(std::abs(box.left() - (panelWidth - box.right() - 1)), 1);
+    resize(1000);
 
     ident->btnEditsBottom->Click();
     QCoreApplication::processEvents();

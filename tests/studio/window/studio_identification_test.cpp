@@ -378,6 +378,8 @@ TEST_F(StudioLookupTest, TheFieldsAndTheLookupGroupMoveIntoTheBottomPanelAndBack
     ident->tabLower->SetActivePageIndex(1);
     EXPECT_TRUE(ident->pnlBottomEditing->Widget()->isVisible());
     EXPECT_FALSE(ident->spEditor2->Visible());
+    // At the top the fields stand where the column timer puts them for the columns now.
+    ident->tmColAdjustTimer();
     const auto before = places();
 
     ident->btnEditsBottom->Click();
