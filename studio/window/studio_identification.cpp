@@ -11,6 +11,7 @@
 #include "studio/pictures/picture_commands.h"
 #include "studio/rows/file_row.h"
 #include "studio/rows/studio_tabs.h"
+#include "studio/templates/tag_templates.h"
 #include "studio/window/studio_settings.h"
 #include "studio/window/studio_window.h"
 
@@ -122,8 +123,16 @@ public:
         if (focused >= 0)
             ident_.window_.RepaintRow(focused);
     }
-    // The tag templates are not part of the window yet: no genre is remembered.
-    QString RememberedGenre(const QString&) override { return {}; }
+    void RefreshLookupValues() override
+    {
+        ident_.refreshRows(true, true, true);
+        ident_.RepaintLookupTracks();
+    }
+    QString RememberedGenre(const QString& artist) override
+    {
+        return ident_.window_.tagTemplates_ ? ident_.window_.tagTemplates_->StoredGenre(artist).toLower()
+                                            : QString();
+    }
     bool CaseInsensitive() const override { return ident_.panel_.State.CaseInsensitive; }
 
 private:
@@ -498,6 +507,7 @@ void TStudioIdentification::buildLookupGroup(vcl::TWinControl* parent)
     cbBrainzGenre->Name = QStringLiteral("cbBrainzGenre");
     cbBrainzGenre->SetParent(grpBrainzTracks);
     releases->addWidget(cbBrainzGenre->Widget());
+    buildLookupSearch(names, album, releases);
     for (QHBoxLayout* line : {names, album, releases})
         line->addStretch(1);
     watchLookupGroupSize();
@@ -505,19 +515,6 @@ void TStudioIdentification::buildLookupGroup(vcl::TWinControl* parent)
                      [this](int) { cbFreeDBChange(); });
     QObject::connect(cbBrainzGenre->Combo(), qOverload<int>(&QComboBox::activated), cbBrainzGenre->Widget(),
                      [this](int) { cbBrainzGenreChange(); });
-    // Enter in a lookup edit searches: artist albums from the artist edit, artist and album
-    // from the others.
-    for (vcl::TEdit* e : {edtBrainzArtist, edtBrainzAlbum, edtBrainzTitle})
-        QObject::connect(e->Edit(), &QLineEdit::returnPressed, e->Widget(), [this, e] {
-            TAlbumQuery query;
-            query.Artist = edtBrainzArtist->Text();
-            if (e != edtBrainzArtist)
-                query.Album = edtBrainzAlbum->Text();
-            lookup_->AlbumQuery(query, [this](bool listed) {
-                if (listed)
-                    cbFreeDBChange();
-            });
-        });
 
     lvFreeDBTracks = new QTreeWidget(grpBrainzTracks->Widget());
     lvFreeDBTracks->setObjectName(QStringLiteral("lvFreeDBTracks"));
@@ -639,8 +636,9 @@ void TStudioIdentification::applyExpertLayout()
     btnIdentify->SetHint(QStringLiteral("Identify File(s)"));
     btnBrainzAutoQuery->SetHint(QStringLiteral("Search Brainz Album"));
     // Without the artist and album the bar is the compact one: the releases and the genre.
-    for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {
-             edtBrainzArtist, btnBrainzVA, edtBrainzAlbum, edtBrainzTitle, lblBrainzYear})
+    for (vcl::TControl* c :
+         std::initializer_list<vcl::TControl*> {edtBrainzArtist, btnBrainzVA, edtBrainzAlbum, edtBrainzTitle,
+                                                lblBrainzYear, btnBrainzSearchTitle, btnBrainzSearchAlbum})
         c->SetVisible(layout.ArtistAlbumBand);
     webPane_->btnBrainzAddArtist->SetVisible(layout.SubmissionBand);
     webPane_->btnBrainzAddAlbum1->SetVisible(layout.SubmissionBand);

@@ -32,7 +32,9 @@ class TComboBox;
 class TSpeedButton;
 class TTimer;
 class TEdit;
+class TButton;
 class TLabel;
+class TMenuItem;
 class TPageControl;
 class TPanel;
 class TPopupMenu;
@@ -110,6 +112,15 @@ public:
     vcl::TLabel* lblBrainzYear = nullptr;
     vcl::TComboBox* cbBrainzGenre = nullptr;
     QTreeWidget* lvFreeDBTracks = nullptr;
+    // The lookup bar's searches: "Search for Artist+Title" ends the artist and title line,
+    // "Search for Artist and Album" follows the album edit; its menu holds "Search for Artist
+    // Albums" and the option "Resort after Query".
+    vcl::TToolButton* btnBrainzSearchTitle = nullptr;
+    vcl::TToolButton* btnBrainzSearchAlbum = nullptr;
+    vcl::TPopupMenu* mnBrainzSearch = nullptr;
+    vcl::TMenuItem* mnResortAfterQuery = nullptr;
+    // Beside the genre list: the chosen genre becomes the album artist's in the tag templates.
+    vcl::TButton* btnBrainzRemember = nullptr;
     vcl::TPageControl* tabLower = nullptr;
     // The lower panel's buttons at the right end of the tab bar's row.
     vcl::TPanel* grpUpButton = nullptr;
@@ -153,6 +164,10 @@ public:
     void btnBrainzAutoQueryClick();
     void cbFreeDBChange();
     void cbBrainzGenreChange();
+    // The lookup bar's searches; the releases found are taken as a choice in the drop-down.
+    enum class TLookupSearch { ArtistAndAlbum, ArtistAlbums, ArtistAndTitle };
+    void btnBrainzSearchClick(TLookupSearch search);
+    void btnBrainzRememberClick();
     void lvFreeDBTracksDblClick();
     // On the Edit Tags tab: the copy panels over their fields' list columns.
     void tmColAdjustTimer();
@@ -216,6 +231,12 @@ private:
     // The lookup bar's boxes take the widths LayoutLookupBar gives for the group's width; it
     // runs again whenever the group's size changes.
     void layoutLookupBar();
+    // The searches' and Remember's buttons into the lookup bar's lines, and the lookup edits'
+    // keys.
+    void buildLookupSearch(QBoxLayout* names, QBoxLayout* album, QBoxLayout* releases);
+    // What a search listed: one release is loaded and applied, of several the first is taken
+    // as if chosen in the drop-down.
+    void takeSearchResult();
     void watchLookupGroupSize();
     // After a layout change: the lookup pane grows or shrinks by what the bar's height changed.
     void followLookupBarHeight();

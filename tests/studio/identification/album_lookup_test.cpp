@@ -55,6 +55,7 @@ public:
     }
     void SetLookupArtist(const QString& artist) override { LookupArtist = artist; }
     void RefreshAllRows(bool withLookup) override { Calls.append(withLookup ? "refresh+lookup" : "refresh"); }
+    void RefreshLookupValues() override { Calls.append("refresh values"); }
     void ShowFocusedFields() override { Calls.append("focused"); }
     void ResortFileList() override { Calls.append("resort"); }
     TFileRow* CurrentRow() override { return Current; }
@@ -383,14 +384,33 @@ TEST_F(AlbumLookupTest, TrackAssignedByHandIsFixedOnTheFocusedRow)
     EXPECT_EQ(row.Texts[kColTitle], QStringLiteral("Song 2"));
 }
 
-TEST_F(AlbumLookupTest, RememberedGenreIsChosenWhenOffered)
+// The remembered genre is preselected; another genre chosen by hand reaches the matched rows
+// without a new match (a row the user moved to another track keeps it).
+TEST_F(AlbumLookupTest, RememberedGenreIsChosenWhenOfferedAndAChosenGenreKeepsTheMatch)
 {
     host_.Remembered = QStringLiteral("Indie");
-    server_.serve(DetailPath("r-1"), Detail("Harbour Songs", 1));
+    rows_.AddNumbered(2, QStringLiteral("Nova Lanterns"), {});
+    server_.serve(DetailPath("r-1"), Detail("Harbour Songs", 2));
     lookup_.LoadRelease(QStringLiteral("http://musicbrainz.org") + QLatin1String(DetailPath("r-1")), false);
     runner_.RunAll();
     EXPECT_EQ(host_.Genre, 1);
     EXPECT_EQ(lookup_.SelectedGenre(), QStringLiteral("indie"));
+
+    lookup_.MatchLookupTracks(false, false);
+    TFileRow& first = rows_.Row(0);
+    host_.Focused = &first;
+    lookup_.AssignTrack(1);  // by hand: the first row is the second track
+    host_.Calls.clear();
+    lookup_.SelectGenre(0);
+    EXPECT_EQ(host_.Calls, QStringList {QStringLiteral("refresh values")});
+    EXPECT_EQ(lookup_.SelectedGenre(), QStringLiteral("folk"));
+    EXPECT_EQ(lookup_.Assignment().TrackOfRow.value(first.FullPath, -1), 1);
+    TFileRow& second = rows_.Row(1);
+    lookup_.ApplyLookupToRow(second);
+    EXPECT_EQ(second.Texts[kColGenre], QStringLiteral("folk"));
+
+    lookup_.SelectGenre(5);  // beyond the offer: no genre
+    EXPECT_TRUE(lookup_.SelectedGenre().isEmpty());
 }
 
 TEST_F(AlbumLookupTest, ChooseReleaseTakesTheOneMatchingMostRows)
@@ -448,6 +468,30 @@ TEST_F(AlbumLookupTest, AutoSearchFallsBackToArtistAndTitle)
     runner_.RunAll();
     EXPECT_EQ(lookup_.ReleaseTitles(), QStringList {QStringLiteral("Singles")});
     EXPECT_EQ(RequestsTo(byTitle), 1);
+}
+
+// A new folder's search from the caches lists and loads the album without asking its genres;
+// "Search Brainz Album" on the same texts then repeats no query but makes the choice again,
+// now with the network, and the genres come.
+TEST_F(AlbumLookupTest, AutoSearchRepeatedChoosesAgain)
+{
+    rows_.AddNumbered(2, QStringLiteral("Nova Lanterns"), QStringLiteral("Harbour Songs"));
+    server_.serve(kReleaseSearch, ReleaseList(ReleaseEntry("r-1", "Harbour Songs", 100)));
+    server_.serve(DetailPath("r-1"), Detail("Harbour Songs", 2));
+    const auto search = [&](bool cacheOnly) {
+        lookup_.AutoAlbumSearch(QStringLiteral("Nova Lanterns"), QStringLiteral("Harbour Songs"), {},
+                                cacheOnly);
+        runner_.RunAll();
+    };
+    search(false);  // fills the reply cache
+    lookup_.Clear();
+    search(true);
+    EXPECT_TRUE(lookup_.Release().Loaded);
+    EXPECT_TRUE(host_.Genres.isEmpty());
+    const int searches = RequestsTo(kReleaseSearch);
+    search(false);
+    EXPECT_EQ(host_.Genres, (QStringList {QStringLiteral("folk"), QStringLiteral("indie")}));
+    EXPECT_EQ(RequestsTo(kReleaseSearch), searches);
 }
 
 TEST_F(AlbumLookupTest, SelectedReleaseIsRememberedForTheRow)

@@ -17,6 +17,7 @@
 #include "studio/editing/tag_saver.h"
 #include "studio/rows/cell_draw.h"
 #include "studio/rows/file_row.h"
+#include "studio/templates/tag_templates.h"
 #include "studio/web/web_pane.h"
 #include "studio/window/studio_identification.h"
 #include "tags/facade/mp3_tag.h"
@@ -25,9 +26,13 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
 
@@ -244,6 +249,124 @@ TEST_F(StudioLookupTest, AnAnswerThatComesAfterAFolderChangeOrACloseIsDropped)
     const int before = server_.requestCount();
     held->RunAll();
     EXPECT_GT(server_.requestCount(), before);
+}
+
+// A genre chosen in the lookup's genre list reaches every matched row; "Remember" keeps it as
+// the album artist's genre in the tag templates, and the next window's lookup of the album
+// preselects it among the offered genres.
+TEST_F(StudioLookupTest, AChosenGenreReachesTheRowsAndRememberKeepsItForTheNextLookup)
+{
+    QFile::remove(TTagTemplates::DefaultFileName());
+    server_.serve(kLookupSearchPath, lookupReleaseList());
+    server_.serve(
+        "/1.0/artist/Nova+Lanterns/toptags.xml",
+        R"(<?xml version="1.0" encoding="UTF-8"?><toptags artist="Nova Lanterns">)"
+        R"(<tag><name>folk</name><count>80</count></tag><tag><name>indie</name><count>30</count></tag>)"
+        R"(</toptags>)");
+    const QString folder = makeAlbumFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
+    const auto rowGenres = [&] {
+        QStringList genres;
+        for (int i = 0; i < window->cFileView->Count(); ++i)
+            genres << window->RowAt(i)->Texts[kColGenre];
+        genres.removeDuplicates();
+        return genres;
+    };
+    const auto lookUp = [&] {
+        TStudioIdentification& ident = window->Identification();
+        ident.btnBrainzAutoQuery->Click();
+        return zv::test::pumpUntil(
+            [&] { return matchedRows() == kLookupSongs && ident.cbBrainzGenre->Items().size() == 2; });
+    };
+    open(folder);
+    ASSERT_TRUE(lookUp());
+    TStudioIdentification& ident = window->Identification();
+    EXPECT_EQ(ident.cbBrainzGenre->ItemIndex(), 0);
+    EXPECT_EQ(rowGenres(), QStringList {QStringLiteral("folk")});
+
+    ident.cbBrainzGenre->SetItemIndex(1);
+    Q_EMIT ident.cbBrainzGenre->Combo()->activated(1);
+    EXPECT_EQ(rowGenres(), QStringList {QStringLiteral("indie")});
+    EXPECT_EQ(matchedRows(), kLookupSongs);
+    EXPECT_TRUE(window->TagTemplates().StoredGenre(QStringLiteral("Nova Lanterns")).isEmpty());
+    ident.btnBrainzRemember->Click();
+    EXPECT_EQ(window->TagTemplates().StoredGenre(QStringLiteral("Nova Lanterns")), QStringLiteral("indie"));
+
+    window->Close();  // the templates are saved at the close
+    window.reset();
+    open(folder);
+    ASSERT_TRUE(lookUp());
+    EXPECT_EQ(window->Identification().cbBrainzGenre->ItemIndex(), 1);
+    EXPECT_EQ(rowGenres(), QStringList {QStringLiteral("indie")});
+    window.reset();
+    QFile::remove(TTagTemplates::DefaultFileName());
+}
+
+// The lookup bar's searches, by button and by key, each ask the service what it searches for;
+// the album found is loaded and matched to the rows.
+TEST_F(StudioLookupTest, TheLookupBarsSearchesAskForWhatTheySearch)
+{
+    server_.serve(kLookupSearchPath, lookupReleaseList());
+    const QString folder = makeAlbumFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
+    open(folder);
+    TStudioIdentification& ident = window->Identification();
+    window->cFileView->SetFocusedIndex(0);
+    const auto key = [](vcl::TEdit* edit, int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        QCoreApplication::sendEvent(edit->Edit(), &press);
+    };
+    const QByteArray artistAlbums = "/ws/1/release/?type=xml&limit=50&artist=Nova+Lanterns";
+    const QByteArray artistTitle
+        = "/ws/1/track/?type=xml&limit=50&artist=Nova+Lanterns&title=Song+1&duration=8000&inc=releases";
+    struct TCase {
+        const char* Search;
+        std::function<void()> Run;
+        QByteArray Path;
+    };
+    const TCase cases[] = {
+        {"Search for Artist and Album", [&] { ident.btnBrainzSearchAlbum->Click(); }, kLookupSearchPath},
+        {"Enter in the artist edit", [&] { key(ident.edtBrainzArtist, Qt::Key_Return, Qt::NoModifier); },
+         artistAlbums},
+        {"Search for Artist+Title",
+         [&] {
+             ident.edtBrainzTitle->SetText(QStringLiteral("Song 1"));
+             ident.btnBrainzSearchTitle->Click();
+         },
+         artistTitle},
+        {"Ctrl+S in the title edit",
+         [&] {
+             ident.edtBrainzAlbum->SetText(QStringLiteral("Harbour Songs Live"));
+             key(ident.edtBrainzTitle, Qt::Key_S, Qt::ControlModifier);
+         },
+         "/ws/1/release/?type=xml&limit=50&title=Harbour+Songs+Live&artist=Nova+Lanterns"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Search);
+        ident.Lookup().Clear();  // the same query twice would ask nothing
+        const qsizetype before = server_.requests().size();
+        const auto asked = [&] {
+            const QList<zv::test::LoggedRequest> requests = server_.requests();
+            for (qsizetype i = before; i < requests.size(); ++i)
+                if (requests[i].path == c.Path)
+                    return true;
+            return false;
+        };
+        c.Run();
+        EXPECT_TRUE(zv::test::pumpUntil(asked, 3000));
+    }
+    // The first search found the album: its tracks are matched to the rows.
+    ident.Lookup().Clear();
+    ident.edtBrainzAlbum->SetText(QStringLiteral("Harbour Songs"));
+    ident.btnBrainzSearchAlbum->Click();
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return matchedRows() == kLookupSongs; }));
+    // Tab goes from the artist to the album, and from the title back to the artist.
+    window->Widget()->activateWindow();
+    ident.edtBrainzArtist->Edit()->setFocus();
+    key(ident.edtBrainzArtist, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ident.edtBrainzAlbum->Edit());
+    key(ident.edtBrainzTitle, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ident.edtBrainzArtist->Edit());
 }
 
 // "Identify File(s)" on three selected rows of ten: each goes through the chain (here with a
