@@ -5,6 +5,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/std_controls.h"
+#include "platform/vcl/timer.h"
 #include "platform/vcl/tool_bars.h"
 #include "platform/vcl/two_pane_splitter.h"
 #include "studio/identification/lookup_track_style.h"
@@ -447,7 +448,14 @@ void TStudioIdentification::buildSourceBar(vcl::TPanel* parent)
     btnIdentify = toolButton("btnIdentify", "Identify File(s)", nullptr, [this] { btnIdentifyClick(); });
     btnShowBrainzInfo = toolButton("btnShowBrainzInfo", "Brainz Album", mnBrainzInfo,
                                    toggleSource(&TSourcePanelState::Lookup));
-    btnBrainzAutoQuery = toolButton("btnBrainzAutoQuery", "Search Brainz Album", nullptr,
+    mnBrainzAutoQuery = menu("mnBrainzAutoQuery");
+    mnAutoSearchNewFolder = new vcl::TMenuItem(owner);
+    mnAutoSearchNewFolder->Name = QStringLiteral("mnAutoSearchNewFolder");
+    mnAutoSearchNewFolder->SetCaption(QStringLiteral("Auto-Search when selecting new folder"));
+    mnAutoSearchNewFolder->OnClick
+        = [this](vcl::TComponent*) { mnAutoSearchNewFolder->SetChecked(!mnAutoSearchNewFolder->Checked()); };
+    mnBrainzAutoQuery->Items()->Add(mnAutoSearchNewFolder);
+    btnBrainzAutoQuery = toolButton("btnBrainzAutoQuery", "Search Brainz Album", mnBrainzAutoQuery,
                                     [this] { btnBrainzAutoQueryClick(); });
     btnUseExpertMode = toolButton("btnUseExpertMode", "Expert Mode", mnCustomLayoutOptions,
                                   [this] { panel_.ExpertModeClick(); });
@@ -568,6 +576,28 @@ void TStudioIdentification::buildBatchPanel(vcl::TPanel* parent)
     lists->addWidget(lbIdentified, 1);
     lists->addWidget(lbUnidentified, 1);
     showBatchStatistics();
+    tmBatchIDUpdateStats = new vcl::TTimer(owner);
+    tmBatchIDUpdateStats->Name = QStringLiteral("tmBatchIDUpdateStats");
+    tmBatchIDUpdateStats->SetEnabled(false);
+    tmBatchIDUpdateStats->SetInterval(250);
+    tmBatchIDUpdateStats->SetOnTimer([this](vcl::TComponent*) { tmBatchIDUpdateStatsTimer(); });
+    tmBatchUpdateWake = new vcl::TTimer(owner);
+    tmBatchUpdateWake->Name = QStringLiteral("tmBatchUpdateWake");
+    tmBatchUpdateWake->SetInterval(1000);
+    tmBatchUpdateWake->SetOnTimer([this](vcl::TComponent*) { tmBatchUpdateWakeTimer(); });
+}
+
+void TStudioIdentification::tmBatchIDUpdateStatsTimer()
+{
+    showBatchStatistics();
+    if (!batch_->IsBusy())
+        tmBatchIDUpdateStats->SetEnabled(false);
+}
+
+void TStudioIdentification::tmBatchUpdateWakeTimer()
+{
+    if (!window_.closed_ && !tmBatchIDUpdateStats->Enabled() && batch_->IsBusy())
+        tmBatchIDUpdateStats->SetEnabled(true);
 }
 
 void TStudioIdentification::showBatchStatistics()
@@ -580,13 +610,16 @@ void TStudioIdentification::btnIdentifyClick()
 {
     batch_->IdentifyRows();
     showBatchStatistics();
+    tmBatchIDUpdateStats->SetEnabled(true);
 }
 
 void TStudioIdentification::btnBatchIdentifyFolderClick()
 {
     const QString folder = window_.cFileView->Folder();
-    if (!folder.isEmpty())
-        batch_->IdentifyFolder(folder);
+    if (folder.isEmpty())
+        return;
+    batch_->IdentifyFolder(folder);
+    tmBatchIDUpdateStats->SetEnabled(true);
 }
 
 void TStudioIdentification::syncSourceControls()
@@ -764,7 +797,7 @@ void TStudioIdentification::FolderFilled()
     edtBrainzAlbum->SetText(album);
     edtBrainzTitle->SetText(QString());
     webPane_->SetSearchTexts(artist, album);
-    lookup_->AutoAlbumSearch(artist, album, QString(), true);
+    lookup_->AutoAlbumSearch(artist, album, QString(), !mnAutoSearchNewFolder->Checked());
 }
 
 void TStudioIdentification::Start()

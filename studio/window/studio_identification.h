@@ -96,6 +96,10 @@ public:
     vcl::TToolButton* btnIdentify = nullptr;
     vcl::TToolButton* btnShowBrainzInfo = nullptr;
     vcl::TToolButton* btnBrainzAutoQuery = nullptr;
+    // The menu of "Search Brainz Album": "Auto-Search when selecting new folder" (unchecked at
+    // start) lets a new folder's search ask the service, not only the caches.
+    vcl::TPopupMenu* mnBrainzAutoQuery = nullptr;
+    vcl::TMenuItem* mnAutoSearchNewFolder = nullptr;
     vcl::TToolButton* btnUseExpertMode = nullptr;
     vcl::TPopupMenu* mnBestGuessOptions = nullptr;
     vcl::TPopupMenu* mnTagInfoOptions = nullptr;
@@ -138,6 +142,10 @@ public:
     vcl::TToolButton* btnBatchIdentifyFolder = nullptr;
     QListWidget* lbIdentified = nullptr;
     QListWidget* lbUnidentified = nullptr;
+    // The statistics every 250 ms while the chain works; the wake timer (1000 ms, always
+    // running) turns them on when a worker is busy.
+    vcl::TTimer* tmBatchIDUpdateStats = nullptr;
+    vcl::TTimer* tmBatchUpdateWake = nullptr;
     // The bottom editing panel (lower tab 1): the bottom-layout bar's "Brainz in bottom panel"
     // and "Edit fields in bottom panel" (tag 1 and down while on), and the splitter spEditor2
     // with the tag fields' bottom place (first pane) and the lookup group's (second).
@@ -174,6 +182,8 @@ public:
     // "Identify File(s)": the selected rows go to the fingerprint chain.
     void btnIdentifyClick();
     void btnBatchIdentifyFolderClick();
+    void tmBatchIDUpdateStatsTimer();
+    void tmBatchUpdateWakeTimer();
     void tabLowerChange();
     // Either bottom-layout button: it toggles, the lookup group and the tag fields go where
     // the buttons say, and the window's settings keep both states.

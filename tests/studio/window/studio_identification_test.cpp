@@ -36,7 +36,10 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +254,30 @@ TEST_F(StudioLookupTest, AnAnswerThatComesAfterAFolderChangeOrACloseIsDropped)
     EXPECT_GT(server_.requestCount(), before);
 }
 
+// A new folder's search reads only the caches, unless "Auto-Search when selecting new folder"
+// is checked: then it asks the service and the album is matched without a click.
+TEST_F(StudioLookupTest, ANewFoldersSearchAsksTheServiceOnlyWithAutoSearch)
+{
+    server_.serve(kLookupSearchPath, lookupReleaseList());
+    const QString folder = makeAlbumFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
+    const QString other = folder + QStringLiteral("/other");
+    zv::test::writeFile(QStringLiteral("lib/harbour/other/01.mp3"),
+                        zv::test::smallMp3("Song 1", "Grey Orchard", "Fields"));
+    open(folder);
+    TStudioIdentification& ident = window->Identification();
+    EXPECT_FALSE(ident.mnAutoSearchNewFolder->Checked());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server_.requestCount(), 0);
+    EXPECT_EQ(matchedRows(), 0);
+
+    select(other);
+    ident.mnAutoSearchNewFolder->Click();
+    EXPECT_TRUE(ident.mnAutoSearchNewFolder->Checked());
+    select(folder);
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return matchedRows() == kLookupSongs; })) << matchedRows();
+}
+
 // A genre chosen in the lookup's genre list reaches every matched row; "Remember" keeps it as
 // the album artist's genre in the tag templates, and the next window's lookup of the album
 // preselects it among the offered genres.
@@ -415,6 +442,49 @@ TEST_F(StudioLookupTest, IdentifyFilesWorksTheSelectedRowsAndListsTheResults)
         EXPECT_FALSE(window->RowAt(i)->HasBits(kFingerprintPendingBit)) << i;
     EXPECT_EQ(ident.lblBatchStatistics->Caption(), ident.Batch().StatisticsText());
     EXPECT_EQ(ident.Batch().Counters().Queued.load(), 3);
+}
+
+// While the chain works the statistics follow it without waiting for a result: the files
+// fingerprinted while the service still holds them back; once all workers are idle the
+// statistics timer stops.
+TEST_F(StudioLookupTest, TheBatchStatisticsFollowTheChainWhileItWorks)
+{
+    for (int i = 1; i <= 2; ++i)
+        zv::test::writeFile(QStringLiteral("lib/held/%1.mp3").arg(i, 2, 10, QLatin1Char('0')),
+                            zv::test::smallMp3("", "", ""));
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/held");
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    TStudioWindowServices services;
+    services.BatchServices = [release] {
+        TBatchServices batch;
+        batch.Fingerprint = [](TTrackFileInfoQuery& record) {
+            record.Fingerprint = QStringLiteral("print");
+            return true;
+        };
+        batch.Identify = [release](TTrackFileInfoQuery&) {
+            while (!release->load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return false;
+        };
+        return batch;
+    };
+    open(folder, nullptr, services);
+    TStudioIdentification& ident = window->Identification();
+    for (int i = 0; i < window->cFileView->Count(); ++i)
+        window->cFileView->SetSelected(i, true);
+    ident.btnIdentify->Click();
+    EXPECT_TRUE(ident.tmBatchIDUpdateStats->Enabled());
+    EXPECT_TRUE(zv::test::pumpUntil([&] {
+        return ident.lblBatchStatistics->Caption().contains(QLatin1String("Fingerprinted: 2"));
+    })) << ident.lblBatchStatistics->Caption().toStdString();
+    EXPECT_TRUE(ident.lblBatchTime->Caption().startsWith(QLatin1String("Av. Time: ")));
+    EXPECT_EQ(ident.lbUnidentified->count(), 0);
+    release->store(true);
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return !ident.tmBatchIDUpdateStats->Enabled(); }));
+    EXPECT_EQ(ident.lbUnidentified->count(), 2);
+    EXPECT_TRUE(ident.lblBatchStatistics->Caption().contains(QLatin1String("Unknown: 2")));
+    // The wake timer, always running, leaves an idle chain's statistics off.
+    EXPECT_TRUE(ident.tmBatchUpdateWake->Running());
 }
 
 // At the window's default size the lookup group sits above the list in a splitter of its own,
