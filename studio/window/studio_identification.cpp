@@ -1,6 +1,7 @@
 #include "studio/window/studio_identification.h"
 
 #include "foundation/gui/shell_list.h"
+#include "foundation/gui/shell_tree.h"
 #include "foundation/process/environment.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/page_controls.h"
@@ -22,7 +23,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -172,8 +172,14 @@ private:
 class TStudioIdentification::BatchHost final : public TBatchIdentificationHost {
 public:
     explicit BatchHost(TStudioIdentification& ident) : ident_(ident) {}
-    void AddIdentified(const TTrackFileInfoQuery& record) override { add(ident_.lbIdentified, record); }
-    void AddUnidentified(const TTrackFileInfoQuery& record) override { add(ident_.lbUnidentified, record); }
+    void AddIdentified(const TTrackFileInfoQuery& record) override
+    {
+        add(ident_.lvBatchIDOk, {record.Title, record.Artist, record.Album, record.FullPath});
+    }
+    void AddUnidentified(const TTrackFileInfoQuery& record) override
+    {
+        add(ident_.lvBatchIDFailed, {record.FullPath, record.Title, record.Artist, record.Album});
+    }
     bool OnEditTagsTab() const override { return ident_.window_.Tab() == kTabEditTags; }
     void RefreshRow(int index) override
     {
@@ -185,12 +191,9 @@ public:
     void ShowFocusedItem() override { ident_.window_.ShowFocusedFields(); }
 
 private:
-    void add(QListWidget* list, const TTrackFileInfoQuery& record)
+    void add(QTreeWidget* list, const QStringList& texts)
     {
-        const QString text = record.Identified ? record.Artist + QStringLiteral(" - ") + record.Title
-                                               : QFileInfo(record.FullPath).fileName();
-        list->insertItem(0, text);
-        list->item(0)->setToolTip(record.FullPath);
+        list->insertTopLevelItem(0, new QTreeWidgetItem(texts));
         ident_.showBatchStatistics();
     }
     TStudioIdentification& ident_;
@@ -556,25 +559,53 @@ void TStudioIdentification::buildBatchPanel(vcl::TPanel* parent)
     column->addLayout(bar);
     btnBatchIdentifyFolder = new vcl::TToolButton(owner);
     btnBatchIdentifyFolder->Name = QStringLiteral("btnBatchIdentifyFolder");
-    btnBatchIdentifyFolder->SetCaption(QStringLiteral("Identify Folder"));
+    btnBatchIdentifyFolder->SetCaption(
+        QStringLiteral("Identify all files from selected folder and subfolders "));
     btnBatchIdentifyFolder->SetParent(pnlBatchIdentification);
     btnBatchIdentifyFolder->OnClick = [this](vcl::TComponent*) { btnBatchIdentifyFolderClick(); };
     bar->addWidget(btnBatchIdentifyFolder->Widget());
+    bar->addStretch(1);
+    // The statistics each on a line of their own: the counters' line is long.
     for (vcl::TLabel** label : {&lblBatchStatistics, &lblBatchTime}) {
         *label = new vcl::TLabel(owner);
         (*label)->SetParent(pnlBatchIdentification);
-        bar->addWidget((*label)->Widget(), 1);
+        column->addWidget((*label)->Widget());
     }
     lblBatchStatistics->Name = QStringLiteral("lblBatchStatistics");
     lblBatchTime->Name = QStringLiteral("lblBatchTime");
     auto* lists = new QHBoxLayout;
     column->addLayout(lists, 1);
-    lbIdentified = new QListWidget(pnlBatchIdentification->Widget());
-    lbIdentified->setObjectName(QStringLiteral("lbIdentified"));
-    lbUnidentified = new QListWidget(pnlBatchIdentification->Widget());
-    lbUnidentified->setObjectName(QStringLiteral("lbUnidentified"));
-    lists->addWidget(lbIdentified, 1);
-    lists->addWidget(lbUnidentified, 1);
+    // New results come at the top; a double click goes to the file.
+    const auto resultList = [&](const char* name, const char* caption,
+                                std::initializer_list<std::pair<const char*, int>> columns) {
+        auto* box = new QVBoxLayout;
+        box->setSpacing(0);
+        auto* label = new vcl::TLabel(owner);
+        label->SetParent(pnlBatchIdentification);
+        label->SetCaption(QLatin1String(caption));
+        box->addWidget(label->Widget());
+        auto* list = new QTreeWidget(pnlBatchIdentification->Widget());
+        list->setObjectName(QLatin1String(name));
+        list->setRootIsDecorated(false);
+        list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        QStringList headers;
+        for (const auto& [header, width] : columns)
+            headers << QLatin1String(header);
+        list->setHeaderLabels(headers);
+        int c = 0;
+        for (const auto& [header, width] : columns)
+            list->setColumnWidth(c++, width);
+        QObject::connect(list, &QTreeWidget::itemDoubleClicked, list,
+                         [this, list](QTreeWidgetItem*, int) { batchResultDblClick(list); });
+        box->addWidget(list, 1);
+        lists->addLayout(box, 1);
+        return list;
+    };
+    lvBatchIDOk = resultList("lvBatchIDOk", "Identified",
+                             {{"Title", 100}, {"Artist", 100}, {"Album", 100}, {"Filename", 100}});
+    lvBatchIDFailed = resultList("lvBatchIDFailed", "Unidentified",
+                                 {{"Filename", 300}, {"Title", 100}, {"Artist", 100}, {"Album", 100}});
     showBatchStatistics();
     tmBatchIDUpdateStats = new vcl::TTimer(owner);
     tmBatchIDUpdateStats->Name = QStringLiteral("tmBatchIDUpdateStats");
@@ -613,9 +644,25 @@ void TStudioIdentification::btnIdentifyClick()
     tmBatchIDUpdateStats->SetEnabled(true);
 }
 
+void TStudioIdentification::batchResultDblClick(QTreeWidget* list)
+{
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int column = list == lvBatchIDOk ? 3 : 0;
+    const QString folder = QFileInfo(selected.first()->text(column)).absolutePath();
+    TShellTree* tree = window_.ActiveTree();
+    const QString root = tree->Root();
+    // A file outside the tree's root: the root moves to the parent of the file's folder.
+    if (root.isEmpty()
+        || !(folder + QLatin1Char('/')).startsWith(QDir(root).absolutePath() + QLatin1Char('/')))
+        tree->SetRoot(QFileInfo(folder).absolutePath());
+    tree->SelectPath(folder);
+}
+
 void TStudioIdentification::btnBatchIdentifyFolderClick()
 {
-    const QString folder = window_.cFileView->Folder();
+    const QString folder = window_.ActiveTree()->SelectedPath();
     if (folder.isEmpty())
         return;
     batch_->IdentifyFolder(folder);

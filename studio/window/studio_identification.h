@@ -21,7 +21,6 @@
 class TfZorvane;
 class QBoxLayout;
 class QLayout;
-class QListWidget;
 class QSpacerItem;
 class QTextBrowser;
 class QTreeWidget;
@@ -140,8 +139,10 @@ public:
     vcl::TLabel* lblBatchStatistics = nullptr;
     vcl::TLabel* lblBatchTime = nullptr;
     vcl::TToolButton* btnBatchIdentifyFolder = nullptr;
-    QListWidget* lbIdentified = nullptr;
-    QListWidget* lbUnidentified = nullptr;
+    // "Identified": title, artist, album, file name; "Unidentified": file name, title, artist,
+    // album (the file names are full paths).
+    QTreeWidget* lvBatchIDOk = nullptr;
+    QTreeWidget* lvBatchIDFailed = nullptr;
     // The statistics every 250 ms while the chain works; the wake timer (1000 ms, always
     // running) turns them on when a worker is busy.
     vcl::TTimer* tmBatchIDUpdateStats = nullptr;
@@ -181,7 +182,10 @@ public:
     void tmColAdjustTimer();
     // "Identify File(s)": the selected rows go to the fingerprint chain.
     void btnIdentifyClick();
+    // The selected folder of the active folder tree and its subfolders.
     void btnBatchIdentifyFolderClick();
+    // A double click in a result list: the active tree goes to the file's folder.
+    void batchResultDblClick(QTreeWidget* list);
     void tmBatchIDUpdateStatsTimer();
     void tmBatchUpdateWakeTimer();
     void tabLowerChange();

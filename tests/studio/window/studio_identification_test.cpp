@@ -427,17 +427,21 @@ TEST_F(StudioLookupTest, IdentifyFilesWorksTheSelectedRowsAndListsTheResults)
     for (const char* name : {"03.mp3", "05.mp3", "09.mp3"})
         window->cFileView->SetSelected(window->RowIndexByFileName(QLatin1String(name)), true);
     ident.btnIdentify->Click();
-    ASSERT_TRUE(zv::test::pumpUntil(
-        [&] { return ident.lbIdentified->count() + ident.lbUnidentified->count() == 3; }));
+    ASSERT_TRUE(zv::test::pumpUntil([&] {
+        return ident.lvBatchIDOk->topLevelItemCount() + ident.lvBatchIDFailed->topLevelItemCount() == 3;
+    }));
     QStringList identified;
-    for (int i = 0; i < ident.lbIdentified->count(); ++i)
-        identified << ident.lbIdentified->item(i)->text();
+    for (int i = 0; i < ident.lvBatchIDOk->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = ident.lvBatchIDOk->topLevelItem(i);
+        identified << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|')
+                + QFileInfo(item->text(3)).fileName();
+    }
     identified.sort();
     EXPECT_EQ(identified,
-              QStringList(
-                  {QStringLiteral("Nova Lanterns - Found 03"), QStringLiteral("Nova Lanterns - Found 09")}));
-    ASSERT_EQ(ident.lbUnidentified->count(), 1);
-    EXPECT_EQ(ident.lbUnidentified->item(0)->text(), QStringLiteral("05.mp3"));
+              QStringList({QStringLiteral("Found 03|Nova Lanterns|03.mp3"),
+                           QStringLiteral("Found 09|Nova Lanterns|09.mp3")}));
+    ASSERT_EQ(ident.lvBatchIDFailed->topLevelItemCount(), 1);
+    EXPECT_EQ(ident.lvBatchIDFailed->topLevelItem(0)->text(0), folder + QStringLiteral("/05.mp3"));
     for (int i = 0; i < window->cFileView->Count(); ++i)
         EXPECT_FALSE(window->RowAt(i)->HasBits(kFingerprintPendingBit)) << i;
     EXPECT_EQ(ident.lblBatchStatistics->Caption(), ident.Batch().StatisticsText());
@@ -478,13 +482,20 @@ TEST_F(StudioLookupTest, TheBatchStatisticsFollowTheChainWhileItWorks)
         return ident.lblBatchStatistics->Caption().contains(QLatin1String("Fingerprinted: 2"));
     })) << ident.lblBatchStatistics->Caption().toStdString();
     EXPECT_TRUE(ident.lblBatchTime->Caption().startsWith(QLatin1String("Av. Time: ")));
-    EXPECT_EQ(ident.lbUnidentified->count(), 0);
+    EXPECT_EQ(ident.lvBatchIDFailed->topLevelItemCount(), 0);
     release->store(true);
     EXPECT_TRUE(zv::test::pumpUntil([&] { return !ident.tmBatchIDUpdateStats->Enabled(); }));
-    EXPECT_EQ(ident.lbUnidentified->count(), 2);
+    EXPECT_EQ(ident.lvBatchIDFailed->topLevelItemCount(), 2);
     EXPECT_TRUE(ident.lblBatchStatistics->Caption().contains(QLatin1String("Unknown: 2")));
     // The wake timer, always running, leaves an idle chain's statistics off.
     EXPECT_TRUE(ident.tmBatchUpdateWake->Running());
+
+    // A double click on a result goes to its file's folder, from wherever the tree is.
+    window->ActiveTree()->SelectPath(zv::test::TempEnv::root() + QStringLiteral("/lib"));
+    QTreeWidgetItem* result = ident.lvBatchIDFailed->topLevelItem(0);
+    ident.lvBatchIDFailed->setCurrentItem(result);
+    Q_EMIT ident.lvBatchIDFailed->itemDoubleClicked(result, 0);
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return window->cFileView->Folder() == folder; }));
 }
 
 // At the window's default size the lookup group sits above the list in a splitter of its own,
