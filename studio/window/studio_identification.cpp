@@ -627,7 +627,8 @@ void TStudioIdentification::tmBatchIDUpdateStatsTimer()
 
 void TStudioIdentification::tmBatchUpdateWakeTimer()
 {
-    if (!window_.closed_ && !tmBatchIDUpdateStats->Enabled() && batch_->IsBusy())
+    // The chain's workers are made by its first work, not by asking an idle chain.
+    if (batchAsked_ && !window_.closed_ && !tmBatchIDUpdateStats->Enabled() && batch_->IsBusy())
         tmBatchIDUpdateStats->SetEnabled(true);
 }
 
@@ -640,6 +641,7 @@ void TStudioIdentification::showBatchStatistics()
 void TStudioIdentification::btnIdentifyClick()
 {
     batch_->IdentifyRows();
+    batchAsked_ = true;
     showBatchStatistics();
     tmBatchIDUpdateStats->SetEnabled(true);
 }
@@ -666,6 +668,7 @@ void TStudioIdentification::btnBatchIdentifyFolderClick()
     if (folder.isEmpty())
         return;
     batch_->IdentifyFolder(folder);
+    batchAsked_ = true;
     tmBatchIDUpdateStats->SetEnabled(true);
 }
 

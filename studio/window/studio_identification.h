@@ -280,4 +280,6 @@ private:
     int lookupBarHeight_ = 0;
     // Set once Start took the settings the last window left; from then on they follow the panel.
     bool started_ = false;
+    // The fingerprint chain was given work (its workers exist from then on).
+    bool batchAsked_ = false;
 };
