@@ -401,12 +401,6 @@ void TAlbumLookup::AutoAlbumSearch(const QString& artist, const QString& album, 
         query.Title = title;
     else
         query.Album = album;
-    // The releases of the same query are listed already: the choice among them is made again
-    // (now perhaps with the network), as no answer will come to make it.
-    if (IsRepeatedQuery(query)) {
-        ChooseRelease(cacheOnly);
-        return;
-    }
     if (album.isEmpty()) {
         AlbumQuery(query, choose);
         return;

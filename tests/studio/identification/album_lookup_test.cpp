@@ -470,30 +470,6 @@ TEST_F(AlbumLookupTest, AutoSearchFallsBackToArtistAndTitle)
     EXPECT_EQ(RequestsTo(byTitle), 1);
 }
 
-// A new folder's search from the caches lists and loads the album without asking its genres;
-// "Search Brainz Album" on the same texts then repeats no query but makes the choice again,
-// now with the network, and the genres come.
-TEST_F(AlbumLookupTest, AutoSearchRepeatedChoosesAgain)
-{
-    rows_.AddNumbered(2, QStringLiteral("Nova Lanterns"), QStringLiteral("Harbour Songs"));
-    server_.serve(kReleaseSearch, ReleaseList(ReleaseEntry("r-1", "Harbour Songs", 100)));
-    server_.serve(DetailPath("r-1"), Detail("Harbour Songs", 2));
-    const auto search = [&](bool cacheOnly) {
-        lookup_.AutoAlbumSearch(QStringLiteral("Nova Lanterns"), QStringLiteral("Harbour Songs"), {},
-                                cacheOnly);
-        runner_.RunAll();
-    };
-    search(false);  // fills the reply cache
-    lookup_.Clear();
-    search(true);
-    EXPECT_TRUE(lookup_.Release().Loaded);
-    EXPECT_TRUE(host_.Genres.isEmpty());
-    const int searches = RequestsTo(kReleaseSearch);
-    search(false);
-    EXPECT_EQ(host_.Genres, (QStringList {QStringLiteral("folk"), QStringLiteral("indie")}));
-    EXPECT_EQ(RequestsTo(kReleaseSearch), searches);
-}
-
 TEST_F(AlbumLookupTest, SelectedReleaseIsRememberedForTheRow)
 {
     rows_.AddNumbered(1, QStringLiteral("Nova Lanterns"), QStringLiteral("Harbour Songs"));

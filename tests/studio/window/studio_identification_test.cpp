@@ -322,6 +322,8 @@ TEST_F(StudioLookupTest, AChosenGenreReachesTheRowsAndRememberKeepsItForTheNextL
     window->Close();  // the templates are saved at the close
     window.reset();
     open(folder);
+    // The new folder's search found the album in the caches; a fresh search asks its genres.
+    window->Identification().Lookup().Clear();
     ASSERT_TRUE(lookUp());
     EXPECT_EQ(window->Identification().cbBrainzGenre->ItemIndex(), 1);
     EXPECT_EQ(rowGenres(), QStringList {QStringLiteral("indie")});
