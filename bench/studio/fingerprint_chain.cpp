@@ -59,9 +59,16 @@ bool EncodeTone(const QString& path, int frequency)
 
 void BM_FingerprintChain(benchmark::State& state)
 {
+    // One core of those the process may use (taskset may keep it off some).
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof(allowed), &allowed);
+    int core = 0;
+    while (core < CPU_SETSIZE - 1 && !CPU_ISSET(core, &allowed))
+        ++core;
     cpu_set_t one;
     CPU_ZERO(&one);
-    CPU_SET(0, &one);
+    CPU_SET(core, &one);
     sched_setaffinity(0, sizeof(one), &one);
 
     QTemporaryDir folder;

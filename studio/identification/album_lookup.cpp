@@ -135,7 +135,7 @@ bool TAlbumLookup::AlbumQuery(const TAlbumQuery& query, const std::function<void
     const QString artistText = ArtistLookupOf(queryArtist_);
     const QString albumText = MakeAlbumLookup(query.Album, kLookupLength, {}, QStringLiteral("+"));
     const QString titleText = MakeTitleLookup(query.Title);
-    if (artistText == lastArtist_ && albumText == lastAlbum_ && titleText == lastTitle_)
+    if (IsRepeatedQuery(query))
         return false;
 
     ++generation_;
@@ -211,6 +211,13 @@ bool TAlbumLookup::AlbumQuery(const TAlbumQuery& query, const std::function<void
     };
     runner_.Run(std::move(work), std::move(done));
     return false;
+}
+
+bool TAlbumLookup::IsRepeatedQuery(const TAlbumQuery& query) const
+{
+    return ArtistLookupOf(TMetaBrainz::LookupArtistName(query.Artist, true)) == lastArtist_
+        && MakeAlbumLookup(query.Album, kLookupLength, {}, QStringLiteral("+")) == lastAlbum_
+        && MakeTitleLookup(query.Title) == lastTitle_;
 }
 
 bool TAlbumLookup::ListReleases(const QByteArray& xml, const TAlbumQuery& query, const QString& titleText)
@@ -336,8 +343,8 @@ QString TAlbumLookup::SelectedGenre() const
 
 void TAlbumLookup::SelectGenre(int index)
 {
-    selectedGenre_ = index;
-    host_.RefreshAllRows(true);
+    selectedGenre_ = index >= 0 && index < offeredGenres_.size() ? index : -1;
+    host_.RefreshLookupValues();
 }
 
 void TAlbumLookup::ApplyChosenRelease()
@@ -390,12 +397,14 @@ void TAlbumLookup::AutoAlbumSearch(const QString& artist, const QString& album, 
     TAlbumQuery query;
     query.Artist = artist;
     query.CacheOnly = cacheOnly;
-    if (album.isEmpty()) {
+    if (album.isEmpty())
         query.Title = title;
+    else
+        query.Album = album;
+    if (album.isEmpty()) {
         AlbumQuery(query, choose);
         return;
     }
-    query.Album = album;
     AlbumQuery(query, [this, life = std::weak_ptr<char>(life_), query, title, choose](bool listed) {
         if (life.expired())
             return;

@@ -44,6 +44,9 @@ public:
     // All rows refreshed keeping user values: with the lookup's values (the tracks matched again
     // first) or without them.
     virtual void RefreshAllRows(bool withLookup) = 0;
+    // All rows refreshed keeping user values, with the lookup's values as the tracks are
+    // matched now (another genre changes no track's row).
+    virtual void RefreshLookupValues() = 0;
     virtual void ShowFocusedFields() = 0;
     virtual void ResortFileList() = 0;
     // The current file row, or null.
@@ -96,7 +99,7 @@ public:
     void SelectRelease(int index);
     // A double click on a track: the focused row takes the track's values as fixed by the user.
     void AssignTrack(int index);
-    // A genre chosen in the genre list.
+    // A genre chosen in the genre list: the rows take it, their tracks stay as matched.
     void SelectGenre(int index);
     // A new folder: the lookup state goes, running requests are forgotten.
     void Clear();
@@ -122,6 +125,8 @@ private:
         QByteArray Xml;
     };
 
+    // The query's texts are those of the last query: it would ask and list nothing new.
+    bool IsRepeatedQuery(const TAlbumQuery& query) const;
     void ResetState();
     void ForgetArtistAndAlbum();
     bool ListReleases(const QByteArray& xml, const TAlbumQuery& query, const QString& titleText);

@@ -12,15 +12,34 @@
 
 #include <cmath>
 #include <exception>
+#include <mutex>
+
+#include <malloc.h>
 
 namespace batchidentification {
 
 constexpr int kTreeDepth = 100;
 
+// A print decodes 135 s of a file into one block of some 24 MB, and libofa works on copies of
+// it of up to twice that; all are freed when the file is done. By default the allocator hands
+// blocks of that size back to the system at each free, so every file pays for faulting tens of
+// MB in anew, which on a loaded machine took longer than decoding and printing together. Blocks
+// up to 32 MB (the most the allocator takes) come from its heap instead, and up to 128 MB of
+// freed heap stays with the process for the next file.
+void KeepPrintBlocks()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    });
+}
+
 }  // namespace batchidentification
 
 TBatchServices MetaBrainzBatchServices()
 {
+    batchidentification::KeepPrintBlocks();
     return {[](TTrackFileInfoQuery& record) { return TMetaBrainz::ComputeFingerprint(record) != nullptr; },
             [](TTrackFileInfoQuery& record) { return TMetaBrainz::IdentifyTrack(record); }};
 }

@@ -1,16 +1,19 @@
 #include "studio/window/studio_identification.h"
 
 #include "foundation/gui/shell_list.h"
+#include "foundation/gui/shell_tree.h"
 #include "foundation/process/environment.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/std_controls.h"
+#include "platform/vcl/timer.h"
 #include "platform/vcl/tool_bars.h"
 #include "platform/vcl/two_pane_splitter.h"
 #include "studio/identification/lookup_track_style.h"
 #include "studio/pictures/picture_commands.h"
 #include "studio/rows/file_row.h"
 #include "studio/rows/studio_tabs.h"
+#include "studio/templates/tag_templates.h"
 #include "studio/window/studio_settings.h"
 #include "studio/window/studio_window.h"
 
@@ -20,7 +23,6 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -122,8 +124,16 @@ public:
         if (focused >= 0)
             ident_.window_.RepaintRow(focused);
     }
-    // The tag templates are not part of the window yet: no genre is remembered.
-    QString RememberedGenre(const QString&) override { return {}; }
+    void RefreshLookupValues() override
+    {
+        ident_.refreshRows(true, true, true);
+        ident_.RepaintLookupTracks();
+    }
+    QString RememberedGenre(const QString& artist) override
+    {
+        return ident_.window_.tagTemplates_ ? ident_.window_.tagTemplates_->StoredGenre(artist).toLower()
+                                            : QString();
+    }
     bool CaseInsensitive() const override { return ident_.panel_.State.CaseInsensitive; }
 
 private:
@@ -162,8 +172,14 @@ private:
 class TStudioIdentification::BatchHost final : public TBatchIdentificationHost {
 public:
     explicit BatchHost(TStudioIdentification& ident) : ident_(ident) {}
-    void AddIdentified(const TTrackFileInfoQuery& record) override { add(ident_.lbIdentified, record); }
-    void AddUnidentified(const TTrackFileInfoQuery& record) override { add(ident_.lbUnidentified, record); }
+    void AddIdentified(const TTrackFileInfoQuery& record) override
+    {
+        add(ident_.lvBatchIDOk, {record.Title, record.Artist, record.Album, record.FullPath});
+    }
+    void AddUnidentified(const TTrackFileInfoQuery& record) override
+    {
+        add(ident_.lvBatchIDFailed, {record.FullPath, record.Title, record.Artist, record.Album});
+    }
     bool OnEditTagsTab() const override { return ident_.window_.Tab() == kTabEditTags; }
     void RefreshRow(int index) override
     {
@@ -175,12 +191,9 @@ public:
     void ShowFocusedItem() override { ident_.window_.ShowFocusedFields(); }
 
 private:
-    void add(QListWidget* list, const TTrackFileInfoQuery& record)
+    void add(QTreeWidget* list, const QStringList& texts)
     {
-        const QString text = record.Identified ? record.Artist + QStringLiteral(" - ") + record.Title
-                                               : QFileInfo(record.FullPath).fileName();
-        list->insertItem(0, text);
-        list->item(0)->setToolTip(record.FullPath);
+        list->insertTopLevelItem(0, new QTreeWidgetItem(texts));
         ident_.showBatchStatistics();
     }
     TStudioIdentification& ident_;
@@ -439,7 +452,14 @@ void TStudioIdentification::buildSourceBar(vcl::TPanel* parent)
     btnIdentify = toolButton("btnIdentify", "Identify File(s)", nullptr, [this] { btnIdentifyClick(); });
     btnShowBrainzInfo = toolButton("btnShowBrainzInfo", "Brainz Album", mnBrainzInfo,
                                    toggleSource(&TSourcePanelState::Lookup));
-    btnBrainzAutoQuery = toolButton("btnBrainzAutoQuery", "Search Brainz Album", nullptr,
+    mnBrainzAutoQuery = menu("mnBrainzAutoQuery");
+    mnAutoSearchNewFolder = new vcl::TMenuItem(owner);
+    mnAutoSearchNewFolder->Name = QStringLiteral("mnAutoSearchNewFolder");
+    mnAutoSearchNewFolder->SetCaption(QStringLiteral("Auto-Search when selecting new folder"));
+    mnAutoSearchNewFolder->OnClick
+        = [this](vcl::TComponent*) { mnAutoSearchNewFolder->SetChecked(!mnAutoSearchNewFolder->Checked()); };
+    mnBrainzAutoQuery->Items()->Add(mnAutoSearchNewFolder);
+    btnBrainzAutoQuery = toolButton("btnBrainzAutoQuery", "Search Brainz Album", mnBrainzAutoQuery,
                                     [this] { btnBrainzAutoQueryClick(); });
     btnUseExpertMode = toolButton("btnUseExpertMode", "Expert Mode", mnCustomLayoutOptions,
                                   [this] { panel_.ExpertModeClick(); });
@@ -499,6 +519,7 @@ void TStudioIdentification::buildLookupGroup(vcl::TWinControl* parent)
     cbBrainzGenre->Name = QStringLiteral("cbBrainzGenre");
     cbBrainzGenre->SetParent(grpBrainzTracks);
     releases->addWidget(cbBrainzGenre->Widget());
+    buildLookupSearch(names, album, releases);
     for (QHBoxLayout* line : {names, album, releases})
         line->addStretch(1);
     watchLookupGroupSize();
@@ -506,19 +527,6 @@ void TStudioIdentification::buildLookupGroup(vcl::TWinControl* parent)
                      [this](int) { cbFreeDBChange(); });
     QObject::connect(cbBrainzGenre->Combo(), qOverload<int>(&QComboBox::activated), cbBrainzGenre->Widget(),
                      [this](int) { cbBrainzGenreChange(); });
-    // Enter in a lookup edit searches: artist albums from the artist edit, artist and album
-    // from the others.
-    for (vcl::TEdit* e : {edtBrainzArtist, edtBrainzAlbum, edtBrainzTitle})
-        QObject::connect(e->Edit(), &QLineEdit::returnPressed, e->Widget(), [this, e] {
-            TAlbumQuery query;
-            query.Artist = edtBrainzArtist->Text();
-            if (e != edtBrainzArtist)
-                query.Album = edtBrainzAlbum->Text();
-            lookup_->AlbumQuery(query, [this](bool listed) {
-                if (listed)
-                    cbFreeDBChange();
-            });
-        });
 
     lvFreeDBTracks = new QTreeWidget(grpBrainzTracks->Widget());
     lvFreeDBTracks->setObjectName(QStringLiteral("lvFreeDBTracks"));
@@ -553,26 +561,77 @@ void TStudioIdentification::buildBatchPanel(vcl::TPanel* parent)
     column->addLayout(bar);
     btnBatchIdentifyFolder = new vcl::TToolButton(owner);
     btnBatchIdentifyFolder->Name = QStringLiteral("btnBatchIdentifyFolder");
-    btnBatchIdentifyFolder->SetCaption(QStringLiteral("Identify Folder"));
+    btnBatchIdentifyFolder->SetCaption(
+        QStringLiteral("Identify all files from selected folder and subfolders "));
     btnBatchIdentifyFolder->SetParent(pnlBatchIdentification);
     btnBatchIdentifyFolder->OnClick = [this](vcl::TComponent*) { btnBatchIdentifyFolderClick(); };
     bar->addWidget(btnBatchIdentifyFolder->Widget());
+    bar->addStretch(1);
+    // The statistics each on a line of their own: the counters' line is long.
     for (vcl::TLabel** label : {&lblBatchStatistics, &lblBatchTime}) {
         *label = new vcl::TLabel(owner);
         (*label)->SetParent(pnlBatchIdentification);
-        bar->addWidget((*label)->Widget(), 1);
+        column->addWidget((*label)->Widget());
     }
     lblBatchStatistics->Name = QStringLiteral("lblBatchStatistics");
     lblBatchTime->Name = QStringLiteral("lblBatchTime");
     auto* lists = new QHBoxLayout;
     column->addLayout(lists, 1);
-    lbIdentified = new QListWidget(pnlBatchIdentification->Widget());
-    lbIdentified->setObjectName(QStringLiteral("lbIdentified"));
-    lbUnidentified = new QListWidget(pnlBatchIdentification->Widget());
-    lbUnidentified->setObjectName(QStringLiteral("lbUnidentified"));
-    lists->addWidget(lbIdentified, 1);
-    lists->addWidget(lbUnidentified, 1);
+    // New results come at the top; a double click goes to the file.
+    const auto resultList = [&](const char* name, const char* caption,
+                                std::initializer_list<std::pair<const char*, int>> columns) {
+        auto* box = new QVBoxLayout;
+        box->setSpacing(0);
+        auto* label = new vcl::TLabel(owner);
+        label->SetParent(pnlBatchIdentification);
+        label->SetCaption(QLatin1String(caption));
+        box->addWidget(label->Widget());
+        auto* list = new QTreeWidget(pnlBatchIdentification->Widget());
+        list->setObjectName(QLatin1String(name));
+        list->setRootIsDecorated(false);
+        list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        QStringList headers;
+        for (const auto& [header, width] : columns)
+            headers << QLatin1String(header);
+        list->setHeaderLabels(headers);
+        int c = 0;
+        for (const auto& [header, width] : columns)
+            list->setColumnWidth(c++, width);
+        QObject::connect(list, &QTreeWidget::itemDoubleClicked, list,
+                         [this, list](QTreeWidgetItem*, int) { batchResultDblClick(list); });
+        box->addWidget(list, 1);
+        lists->addLayout(box, 1);
+        return list;
+    };
+    lvBatchIDOk = resultList("lvBatchIDOk", "Identified",
+                             {{"Title", 100}, {"Artist", 100}, {"Album", 100}, {"Filename", 100}});
+    lvBatchIDFailed = resultList("lvBatchIDFailed", "Unidentified",
+                                 {{"Filename", 300}, {"Title", 100}, {"Artist", 100}, {"Album", 100}});
     showBatchStatistics();
+    tmBatchIDUpdateStats = new vcl::TTimer(owner);
+    tmBatchIDUpdateStats->Name = QStringLiteral("tmBatchIDUpdateStats");
+    tmBatchIDUpdateStats->SetEnabled(false);
+    tmBatchIDUpdateStats->SetInterval(250);
+    tmBatchIDUpdateStats->SetOnTimer([this](vcl::TComponent*) { tmBatchIDUpdateStatsTimer(); });
+    tmBatchUpdateWake = new vcl::TTimer(owner);
+    tmBatchUpdateWake->Name = QStringLiteral("tmBatchUpdateWake");
+    tmBatchUpdateWake->SetInterval(1000);
+    tmBatchUpdateWake->SetOnTimer([this](vcl::TComponent*) { tmBatchUpdateWakeTimer(); });
+}
+
+void TStudioIdentification::tmBatchIDUpdateStatsTimer()
+{
+    showBatchStatistics();
+    if (!batch_->IsBusy())
+        tmBatchIDUpdateStats->SetEnabled(false);
+}
+
+void TStudioIdentification::tmBatchUpdateWakeTimer()
+{
+    // The chain's workers are made by its first work, not by asking an idle chain.
+    if (batchAsked_ && !window_.closed_ && !tmBatchIDUpdateStats->Enabled() && batch_->IsBusy())
+        tmBatchIDUpdateStats->SetEnabled(true);
 }
 
 void TStudioIdentification::showBatchStatistics()
@@ -584,14 +643,35 @@ void TStudioIdentification::showBatchStatistics()
 void TStudioIdentification::btnIdentifyClick()
 {
     batch_->IdentifyRows();
+    batchAsked_ = true;
     showBatchStatistics();
+    tmBatchIDUpdateStats->SetEnabled(true);
+}
+
+void TStudioIdentification::batchResultDblClick(QTreeWidget* list)
+{
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const int column = list == lvBatchIDOk ? 3 : 0;
+    const QString folder = QFileInfo(selected.first()->text(column)).absolutePath();
+    TShellTree* tree = window_.ActiveTree();
+    const QString root = tree->Root();
+    // A file outside the tree's root: the root moves to the parent of the file's folder.
+    if (root.isEmpty()
+        || !(folder + QLatin1Char('/')).startsWith(QDir(root).absolutePath() + QLatin1Char('/')))
+        tree->SetRoot(QFileInfo(folder).absolutePath());
+    tree->SelectPath(folder);
 }
 
 void TStudioIdentification::btnBatchIdentifyFolderClick()
 {
-    const QString folder = window_.cFileView->Folder();
-    if (!folder.isEmpty())
-        batch_->IdentifyFolder(folder);
+    const QString folder = window_.ActiveTree()->SelectedPath();
+    if (folder.isEmpty())
+        return;
+    batch_->IdentifyFolder(folder);
+    batchAsked_ = true;
+    tmBatchIDUpdateStats->SetEnabled(true);
 }
 
 void TStudioIdentification::syncSourceControls()
@@ -641,8 +721,9 @@ void TStudioIdentification::applyExpertLayout()
     btnIdentify->SetHint(QStringLiteral("Identify File(s)"));
     btnBrainzAutoQuery->SetHint(QStringLiteral("Search Brainz Album"));
     // Without the artist and album the bar is the compact one: the releases and the genre.
-    for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {
-             edtBrainzArtist, btnBrainzVA, edtBrainzAlbum, edtBrainzTitle, lblBrainzYear})
+    for (vcl::TControl* c :
+         std::initializer_list<vcl::TControl*> {edtBrainzArtist, btnBrainzVA, edtBrainzAlbum, edtBrainzTitle,
+                                                lblBrainzYear, btnBrainzSearchTitle, btnBrainzSearchAlbum})
         c->SetVisible(layout.ArtistAlbumBand);
     webPane_->btnBrainzAddArtist->SetVisible(layout.SubmissionBand);
     webPane_->btnBrainzAddAlbum1->SetVisible(layout.SubmissionBand);
@@ -768,7 +849,7 @@ void TStudioIdentification::FolderFilled()
     edtBrainzAlbum->SetText(album);
     edtBrainzTitle->SetText(QString());
     webPane_->SetSearchTexts(artist, album);
-    lookup_->AutoAlbumSearch(artist, album, QString(), true);
+    lookup_->AutoAlbumSearch(artist, album, QString(), !mnAutoSearchNewFolder->Checked());
 }
 
 void TStudioIdentification::Start()

@@ -22,7 +22,6 @@ class TfZorvane;
 enum class TEditMode;
 class QBoxLayout;
 class QLayout;
-class QListWidget;
 class QSpacerItem;
 class QTextBrowser;
 class QTreeWidget;
@@ -33,7 +32,9 @@ class TComboBox;
 class TSpeedButton;
 class TTimer;
 class TEdit;
+class TButton;
 class TLabel;
+class TMenuItem;
 class TPageControl;
 class TPanel;
 class TPopupMenu;
@@ -114,6 +115,10 @@ public:
     vcl::TToolButton* btnIdentify = nullptr;
     vcl::TToolButton* btnShowBrainzInfo = nullptr;
     vcl::TToolButton* btnBrainzAutoQuery = nullptr;
+    // The menu of "Search Brainz Album": "Auto-Search when selecting new folder" (unchecked at
+    // start) lets a new folder's search ask the service, not only the caches.
+    vcl::TPopupMenu* mnBrainzAutoQuery = nullptr;
+    vcl::TMenuItem* mnAutoSearchNewFolder = nullptr;
     vcl::TToolButton* btnUseExpertMode = nullptr;
     vcl::TPopupMenu* mnBestGuessOptions = nullptr;
     vcl::TPopupMenu* mnTagInfoOptions = nullptr;
@@ -130,6 +135,15 @@ public:
     vcl::TLabel* lblBrainzYear = nullptr;
     vcl::TComboBox* cbBrainzGenre = nullptr;
     QTreeWidget* lvFreeDBTracks = nullptr;
+    // The lookup bar's searches: "Search for Artist+Title" ends the artist and title line,
+    // "Search for Artist and Album" follows the album edit; its menu holds "Search for Artist
+    // Albums" and the option "Resort after Query".
+    vcl::TToolButton* btnBrainzSearchTitle = nullptr;
+    vcl::TToolButton* btnBrainzSearchAlbum = nullptr;
+    vcl::TPopupMenu* mnBrainzSearch = nullptr;
+    vcl::TMenuItem* mnResortAfterQuery = nullptr;
+    // Beside the genre list: the chosen genre becomes the album artist's in the tag templates.
+    vcl::TButton* btnBrainzRemember = nullptr;
     vcl::TPageControl* tabLower = nullptr;
     // The lower panel's buttons at the right end of the tab bar's row.
     vcl::TPanel* grpUpButton = nullptr;
@@ -145,8 +159,14 @@ public:
     vcl::TLabel* lblBatchStatistics = nullptr;
     vcl::TLabel* lblBatchTime = nullptr;
     vcl::TToolButton* btnBatchIdentifyFolder = nullptr;
-    QListWidget* lbIdentified = nullptr;
-    QListWidget* lbUnidentified = nullptr;
+    // "Identified": title, artist, album, file name; "Unidentified": file name, title, artist,
+    // album (the file names are full paths).
+    QTreeWidget* lvBatchIDOk = nullptr;
+    QTreeWidget* lvBatchIDFailed = nullptr;
+    // The statistics every 250 ms while the chain works; the wake timer (1000 ms, always
+    // running) turns them on when a worker is busy.
+    vcl::TTimer* tmBatchIDUpdateStats = nullptr;
+    vcl::TTimer* tmBatchUpdateWake = nullptr;
     // The bottom editing panel (lower tab 1): the bottom-layout bar's "Brainz in bottom panel"
     // and "Edit fields in bottom panel" (tag 1 and down while on), and the splitter spEditor2
     // with the tag fields' bottom place (first pane) and the lookup group's (second).
@@ -175,6 +195,10 @@ public:
     void btnBrainzAutoQueryClick();
     void cbFreeDBChange();
     void cbBrainzGenreChange();
+    // The lookup bar's searches; the releases found are taken as a choice in the drop-down.
+    enum class TLookupSearch { ArtistAndAlbum, ArtistAlbums, ArtistAndTitle };
+    void btnBrainzSearchClick(TLookupSearch search);
+    void btnBrainzRememberClick();
     void lvFreeDBTracksDblClick();
     // "Edit Track", "Edit Album/Similar" or "Edit All": the rows an edited artist, album, year or
     // genre reaches; the chosen mode again changes nothing.
@@ -187,7 +211,12 @@ public:
     void tmColAdjustTimer();
     // "Identify File(s)": the selected rows go to the fingerprint chain.
     void btnIdentifyClick();
+    // The selected folder of the active folder tree and its subfolders.
     void btnBatchIdentifyFolderClick();
+    // A double click in a result list: the active tree goes to the file's folder.
+    void batchResultDblClick(QTreeWidget* list);
+    void tmBatchIDUpdateStatsTimer();
+    void tmBatchUpdateWakeTimer();
     void tabLowerChange();
     // Either bottom-layout button: it toggles, the lookup group and the tag fields go where
     // the buttons say, and the window's settings keep both states.
@@ -252,6 +281,12 @@ private:
     // The lookup bar's boxes take the widths LayoutLookupBar gives for the group's width; it
     // runs again whenever the group's size changes.
     void layoutLookupBar();
+    // The searches' and Remember's buttons into the lookup bar's lines, and the lookup edits'
+    // keys.
+    void buildLookupSearch(QBoxLayout* names, QBoxLayout* album, QBoxLayout* releases);
+    // What a search listed: one release is loaded and applied, of several the first is taken
+    // as if chosen in the drop-down.
+    void takeSearchResult();
     void watchLookupGroupSize();
     // After a layout change: the lookup pane grows or shrinks by what the bar's height changed.
     void followLookupBarHeight();
@@ -278,4 +313,6 @@ private:
     int lookupBarHeight_ = 0;
     // Set once Start took the settings the last window left; from then on they follow the panel.
     bool started_ = false;
+    // The fingerprint chain was given work (its workers exist from then on).
+    bool batchAsked_ = false;
 };

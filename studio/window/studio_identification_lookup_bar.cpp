@@ -70,6 +70,8 @@ void TStudioIdentification::layoutLookupBar()
     m.GroupWidth = grpBrainzTracks->Widget()->width();
     m.AlbumBoxInAlbumsPanel = panel_.State.ShowArtistAlbum;
     m.VariousArtistsWidth = btnBrainzVA->Widget()->sizeHint().width();
+    m.AlbumSearchButtonWidth = btnBrainzSearchAlbum->Widget()->minimumWidth();
+    m.RememberButtonWidth = btnBrainzRemember->Widget()->minimumWidth();
     m.AlbumEditLeft = 0;
     m.AlbumsPanelLeft = 0;
     m.GenreBoxLeft = LayoutLookupBar(m).AlbumBoxWidth + kGenreGap;

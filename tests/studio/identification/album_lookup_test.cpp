@@ -55,6 +55,7 @@ public:
     }
     void SetLookupArtist(const QString& artist) override { LookupArtist = artist; }
     void RefreshAllRows(bool withLookup) override { Calls.append(withLookup ? "refresh+lookup" : "refresh"); }
+    void RefreshLookupValues() override { Calls.append("refresh values"); }
     void ShowFocusedFields() override { Calls.append("focused"); }
     void ResortFileList() override { Calls.append("resort"); }
     TFileRow* CurrentRow() override { return Current; }
@@ -383,14 +384,33 @@ TEST_F(AlbumLookupTest, TrackAssignedByHandIsFixedOnTheFocusedRow)
     EXPECT_EQ(row.Texts[kColTitle], QStringLiteral("Song 2"));
 }
 
-TEST_F(AlbumLookupTest, RememberedGenreIsChosenWhenOffered)
+// The remembered genre is preselected; another genre chosen by hand reaches the matched rows
+// without a new match (a row the user moved to another track keeps it).
+TEST_F(AlbumLookupTest, RememberedGenreIsChosenWhenOfferedAndAChosenGenreKeepsTheMatch)
 {
     host_.Remembered = QStringLiteral("Indie");
-    server_.serve(DetailPath("r-1"), Detail("Harbour Songs", 1));
+    rows_.AddNumbered(2, QStringLiteral("Nova Lanterns"), {});
+    server_.serve(DetailPath("r-1"), Detail("Harbour Songs", 2));
     lookup_.LoadRelease(QStringLiteral("http://musicbrainz.org") + QLatin1String(DetailPath("r-1")), false);
     runner_.RunAll();
     EXPECT_EQ(host_.Genre, 1);
     EXPECT_EQ(lookup_.SelectedGenre(), QStringLiteral("indie"));
+
+    lookup_.MatchLookupTracks(false, false);
+    TFileRow& first = rows_.Row(0);
+    host_.Focused = &first;
+    lookup_.AssignTrack(1);  // by hand: the first row is the second track
+    host_.Calls.clear();
+    lookup_.SelectGenre(0);
+    EXPECT_EQ(host_.Calls, QStringList {QStringLiteral("refresh values")});
+    EXPECT_EQ(lookup_.SelectedGenre(), QStringLiteral("folk"));
+    EXPECT_EQ(lookup_.Assignment().TrackOfRow.value(first.FullPath, -1), 1);
+    TFileRow& second = rows_.Row(1);
+    lookup_.ApplyLookupToRow(second);
+    EXPECT_EQ(second.Texts[kColGenre], QStringLiteral("folk"));
+
+    lookup_.SelectGenre(5);  // beyond the offer: no genre
+    EXPECT_TRUE(lookup_.SelectedGenre().isEmpty());
 }
 
 TEST_F(AlbumLookupTest, ChooseReleaseTakesTheOneMatchingMostRows)

@@ -88,8 +88,10 @@ TEST(LookupRelease, GenresOfferedAndChosen)
         QString Remembered;
         int Expected;
     };
-    for (const TCase& c :
-         {TCase {{}, 0}, TCase {QStringLiteral("indie"), 1}, TCase {QStringLiteral("jazz"), 0}}) {
+    for (const TCase& c : {TCase {{}, 0}, TCase {QStringLiteral("indie"), 1},
+                           TCase {QStringLiteral("INDIE"), 1}, TCase {QStringLiteral("jazz"), 0},
+                           // Counted too seldom to be offered: the first offered genre instead.
+                           TCase {QStringLiteral("seen live"), 0}, TCase {QStringLiteral("indie rock"), 0}}) {
         SCOPED_TRACE(c.Remembered.toStdString());
         EXPECT_EQ(ChooseLookupGenre(offered, c.Remembered), c.Expected);
     }

@@ -183,8 +183,13 @@ TEST_F(StudioIdentLayoutTest, TheLookupBarsBoxesFollowTheGroupsWidth)
         m.AlbumEditLeft = ident->edtBrainzAlbum->Widget()->x();
         m.AlbumsPanelLeft = ident->cbFreeDB->Widget()->x();
         m.GenreBoxLeft = ident->cbBrainzGenre->Widget()->x();
+        m.AlbumSearchButtonWidth = ident->btnBrainzSearchAlbum->Widget()->width();
+        m.RememberButtonWidth = ident->btnBrainzRemember->Widget()->width();
         return LayoutLookupBar(m);
     };
+    // The buttons take room of their own: the edits and the genre give way to them.
+    EXPECT_GT(ident->btnBrainzSearchAlbum->Widget()->width(), 0);
+    EXPECT_GT(ident->btnBrainzRemember->Widget()->width(), 0);
     const auto setGroupWidth = [&](int width) {
         vcl::SetSplitterPos(*window->spFiles, width);
         zv::test::pumpUntil([&] { return std::abs(group->width() - width) < 8; }, 2000);
@@ -199,9 +204,13 @@ TEST_F(StudioIdentLayoutTest, TheLookupBarsBoxesFollowTheGroupsWidth)
         EXPECT_EQ(ident->edtBrainzAlbum->Widget()->width(), l.AlbumEditWidth);
         EXPECT_EQ(ident->cbFreeDB->Widget()->width(), l.AlbumBoxWidth);
         EXPECT_EQ(ident->cbBrainzGenre->Widget()->width(), l.GenreBoxWidth);
-        // Every box ends inside the group.
+        EXPECT_EQ(ident->btnBrainzRemember->Widget()->x(), l.RememberButtonLeft);
+        // Every box and button ends inside the group; the album search follows the album edit.
+        EXPECT_EQ(ident->btnBrainzSearchAlbum->Widget()->x(),
+                  ident->edtBrainzAlbum->Widget()->geometry().right() + 5);
         for (vcl::TControl* c : std::initializer_list<vcl::TControl*> {
-                 ident->edtBrainzTitle, ident->lblBrainzYear, ident->cbBrainzGenre})
+                 ident->edtBrainzTitle, ident->btnBrainzSearchTitle, ident->btnBrainzSearchAlbum,
+                 ident->lblBrainzYear, ident->cbBrainzGenre, ident->btnBrainzRemember})
             EXPECT_LT(c->Widget()->geometry().right(), group->width()) << c->Name.toStdString();
         // Wide, the boxes reach their largest widths; narrow, they share what there is.
         EXPECT_EQ(l.TitleEditWidth == 250 && l.GenreBoxWidth == 200, width != 420);
@@ -222,6 +231,8 @@ TEST_F(StudioIdentLayoutTest, TheLookupBarsBoxesFollowTheGroupsWidth)
     EXPECT_EQ(ident->cbFreeDB->Widget()->width(), std::clamp(w / 2 - 12, 50, 250));
     EXPECT_EQ(ident->cbBrainzGenre->Widget()->x(), w / 2 - 4);
     EXPECT_EQ(ident->cbBrainzGenre->Widget()->width(), expected().GenreBoxWidth);
+    EXPECT_EQ(ident->btnBrainzRemember->Widget()->x(), expected().RememberButtonLeft);
+    EXPECT_FALSE(ident->btnBrainzSearchAlbum->Widget()->isVisible());
 
     ident->Panel().LayoutItemClick(TLayoutItem::ArtistAlbum);
     QCoreApplication::processEvents();

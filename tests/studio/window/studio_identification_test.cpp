@@ -17,6 +17,7 @@
 #include "studio/editing/tag_saver.h"
 #include "studio/rows/cell_draw.h"
 #include "studio/rows/file_row.h"
+#include "studio/templates/tag_templates.h"
 #include "studio/web/web_pane.h"
 #include "studio/window/studio_identification.h"
 #include "tags/facade/mp3_tag.h"
@@ -25,13 +26,20 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +254,150 @@ TEST_F(StudioLookupTest, AnAnswerThatComesAfterAFolderChangeOrACloseIsDropped)
     EXPECT_GT(server_.requestCount(), before);
 }
 
+// A new folder's search reads only the caches, unless "Auto-Search when selecting new folder"
+// is checked: then it asks the service and the album is matched without a click.
+TEST_F(StudioLookupTest, ANewFoldersSearchAsksTheServiceOnlyWithAutoSearch)
+{
+    server_.serve(kLookupSearchPath, lookupReleaseList());
+    const QString folder = makeAlbumFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
+    const QString other = folder + QStringLiteral("/other");
+    zv::test::writeFile(QStringLiteral("lib/harbour/other/01.mp3"),
+                        zv::test::smallMp3("Song 1", "Grey Orchard", "Fields"));
+    open(folder);
+    TStudioIdentification& ident = window->Identification();
+    EXPECT_FALSE(ident.mnAutoSearchNewFolder->Checked());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server_.requestCount(), 0);
+    EXPECT_EQ(matchedRows(), 0);
+
+    select(other);
+    ident.mnAutoSearchNewFolder->Click();
+    EXPECT_TRUE(ident.mnAutoSearchNewFolder->Checked());
+    select(folder);
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return matchedRows() == kLookupSongs; })) << matchedRows();
+}
+
+// A genre chosen in the lookup's genre list reaches every matched row; "Remember" keeps it as
+// the album artist's genre in the tag templates, and the next window's lookup of the album
+// preselects it among the offered genres.
+TEST_F(StudioLookupTest, AChosenGenreReachesTheRowsAndRememberKeepsItForTheNextLookup)
+{
+    QFile::remove(TTagTemplates::DefaultFileName());
+    server_.serve(kLookupSearchPath, lookupReleaseList());
+    server_.serve(
+        "/1.0/artist/Nova+Lanterns/toptags.xml",
+        R"(<?xml version="1.0" encoding="UTF-8"?><toptags artist="Nova Lanterns">)"
+        R"(<tag><name>folk</name><count>80</count></tag><tag><name>indie</name><count>30</count></tag>)"
+        R"(</toptags>)");
+    const QString folder = makeAlbumFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
+    const auto rowGenres = [&] {
+        QStringList genres;
+        for (int i = 0; i < window->cFileView->Count(); ++i)
+            genres << window->RowAt(i)->Texts[kColGenre];
+        genres.removeDuplicates();
+        return genres;
+    };
+    const auto lookUp = [&] {
+        TStudioIdentification& ident = window->Identification();
+        ident.btnBrainzAutoQuery->Click();
+        return zv::test::pumpUntil(
+            [&] { return matchedRows() == kLookupSongs && ident.cbBrainzGenre->Items().size() == 2; });
+    };
+    open(folder);
+    ASSERT_TRUE(lookUp());
+    TStudioIdentification& ident = window->Identification();
+    EXPECT_EQ(ident.cbBrainzGenre->ItemIndex(), 0);
+    EXPECT_EQ(rowGenres(), QStringList {QStringLiteral("folk")});
+
+    ident.cbBrainzGenre->SetItemIndex(1);
+    Q_EMIT ident.cbBrainzGenre->Combo()->activated(1);
+    EXPECT_EQ(rowGenres(), QStringList {QStringLiteral("indie")});
+    EXPECT_EQ(matchedRows(), kLookupSongs);
+    EXPECT_TRUE(window->TagTemplates().StoredGenre(QStringLiteral("Nova Lanterns")).isEmpty());
+    ident.btnBrainzRemember->Click();
+    EXPECT_EQ(window->TagTemplates().StoredGenre(QStringLiteral("Nova Lanterns")), QStringLiteral("indie"));
+
+    window->Close();  // the templates are saved at the close
+    window.reset();
+    open(folder);
+    // The new folder's search found the album in the caches; a fresh search asks its genres.
+    window->Identification().Lookup().Clear();
+    ASSERT_TRUE(lookUp());
+    EXPECT_EQ(window->Identification().cbBrainzGenre->ItemIndex(), 1);
+    EXPECT_EQ(rowGenres(), QStringList {QStringLiteral("indie")});
+    window.reset();
+    QFile::remove(TTagTemplates::DefaultFileName());
+}
+
+// The lookup bar's searches, by button and by key, each ask the service what it searches for;
+// the album found is loaded and matched to the rows.
+TEST_F(StudioLookupTest, TheLookupBarsSearchesAskForWhatTheySearch)
+{
+    server_.serve(kLookupSearchPath, lookupReleaseList());
+    const QString folder = makeAlbumFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
+    open(folder);
+    TStudioIdentification& ident = window->Identification();
+    window->cFileView->SetFocusedIndex(0);
+    const auto key = [](vcl::TEdit* edit, int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        QCoreApplication::sendEvent(edit->Edit(), &press);
+    };
+    const QByteArray artistAlbums = "/ws/1/release/?type=xml&limit=50&artist=Nova+Lanterns";
+    const QByteArray artistTitle
+        = "/ws/1/track/?type=xml&limit=50&artist=Nova+Lanterns&title=Song+1&duration=8000&inc=releases";
+    struct TCase {
+        const char* Search;
+        std::function<void()> Run;
+        QByteArray Path;
+    };
+    const TCase cases[] = {
+        {"Search for Artist and Album", [&] { ident.btnBrainzSearchAlbum->Click(); }, kLookupSearchPath},
+        {"Enter in the artist edit", [&] { key(ident.edtBrainzArtist, Qt::Key_Return, Qt::NoModifier); },
+         artistAlbums},
+        {"Search for Artist+Title",
+         [&] {
+             ident.edtBrainzTitle->SetText(QStringLiteral("Song 1"));
+             ident.btnBrainzSearchTitle->Click();
+         },
+         artistTitle},
+        {"Ctrl+S in the title edit",
+         [&] {
+             ident.edtBrainzAlbum->SetText(QStringLiteral("Harbour Songs Live"));
+             key(ident.edtBrainzTitle, Qt::Key_S, Qt::ControlModifier);
+         },
+         "/ws/1/release/?type=xml&limit=50&title=Harbour+Songs+Live&artist=Nova+Lanterns"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Search);
+        ident.Lookup().Clear();  // the same query twice would ask nothing
+        const qsizetype before = server_.requests().size();
+        const auto asked = [&] {
+            const QList<zv::test::LoggedRequest> requests = server_.requests();
+            for (qsizetype i = before; i < requests.size(); ++i)
+                if (requests[i].path == c.Path)
+                    return true;
+            return false;
+        };
+        c.Run();
+        EXPECT_TRUE(zv::test::pumpUntil(asked, 3000));
+    }
+    // The first search found the album: its tracks are matched to the rows.
+    ident.Lookup().Clear();
+    ident.edtBrainzAlbum->SetText(QStringLiteral("Harbour Songs"));
+    ident.btnBrainzSearchAlbum->Click();
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return matchedRows() == kLookupSongs; }));
+    // Tab goes from the artist to the album, and from the title back to the artist.
+    window->Widget()->activateWindow();
+    ident.edtBrainzArtist->Edit()->setFocus();
+    key(ident.edtBrainzArtist, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ident.edtBrainzAlbum->Edit());
+    key(ident.edtBrainzTitle, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(QApplication::focusWidget(), ident.edtBrainzArtist->Edit());
+}
+
 // "Identify File(s)" on three selected rows of ten: each goes through the chain (here with a
 // fingerprint that always works and a service that knows two of the three), the results are
 // listed, and no row stays pending.
@@ -277,21 +429,75 @@ TEST_F(StudioLookupTest, IdentifyFilesWorksTheSelectedRowsAndListsTheResults)
     for (const char* name : {"03.mp3", "05.mp3", "09.mp3"})
         window->cFileView->SetSelected(window->RowIndexByFileName(QLatin1String(name)), true);
     ident.btnIdentify->Click();
-    ASSERT_TRUE(zv::test::pumpUntil(
-        [&] { return ident.lbIdentified->count() + ident.lbUnidentified->count() == 3; }));
+    ASSERT_TRUE(zv::test::pumpUntil([&] {
+        return ident.lvBatchIDOk->topLevelItemCount() + ident.lvBatchIDFailed->topLevelItemCount() == 3;
+    }));
     QStringList identified;
-    for (int i = 0; i < ident.lbIdentified->count(); ++i)
-        identified << ident.lbIdentified->item(i)->text();
+    for (int i = 0; i < ident.lvBatchIDOk->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = ident.lvBatchIDOk->topLevelItem(i);
+        identified << item->text(0) + QLatin1Char('|') + item->text(1) + QLatin1Char('|')
+                + QFileInfo(item->text(3)).fileName();
+    }
     identified.sort();
     EXPECT_EQ(identified,
-              QStringList(
-                  {QStringLiteral("Nova Lanterns - Found 03"), QStringLiteral("Nova Lanterns - Found 09")}));
-    ASSERT_EQ(ident.lbUnidentified->count(), 1);
-    EXPECT_EQ(ident.lbUnidentified->item(0)->text(), QStringLiteral("05.mp3"));
+              QStringList({QStringLiteral("Found 03|Nova Lanterns|03.mp3"),
+                           QStringLiteral("Found 09|Nova Lanterns|09.mp3")}));
+    ASSERT_EQ(ident.lvBatchIDFailed->topLevelItemCount(), 1);
+    EXPECT_EQ(ident.lvBatchIDFailed->topLevelItem(0)->text(0), folder + QStringLiteral("/05.mp3"));
     for (int i = 0; i < window->cFileView->Count(); ++i)
         EXPECT_FALSE(window->RowAt(i)->HasBits(kFingerprintPendingBit)) << i;
     EXPECT_EQ(ident.lblBatchStatistics->Caption(), ident.Batch().StatisticsText());
     EXPECT_EQ(ident.Batch().Counters().Queued.load(), 3);
+}
+
+// While the chain works the statistics follow it without waiting for a result: the files
+// fingerprinted while the service still holds them back; once all workers are idle the
+// statistics timer stops.
+TEST_F(StudioLookupTest, TheBatchStatisticsFollowTheChainWhileItWorks)
+{
+    for (int i = 1; i <= 2; ++i)
+        zv::test::writeFile(QStringLiteral("lib/held/%1.mp3").arg(i, 2, 10, QLatin1Char('0')),
+                            zv::test::smallMp3("", "", ""));
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/lib/held");
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    TStudioWindowServices services;
+    services.BatchServices = [release] {
+        TBatchServices batch;
+        batch.Fingerprint = [](TTrackFileInfoQuery& record) {
+            record.Fingerprint = QStringLiteral("print");
+            return true;
+        };
+        batch.Identify = [release](TTrackFileInfoQuery&) {
+            while (!release->load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return false;
+        };
+        return batch;
+    };
+    open(folder, nullptr, services);
+    TStudioIdentification& ident = window->Identification();
+    for (int i = 0; i < window->cFileView->Count(); ++i)
+        window->cFileView->SetSelected(i, true);
+    ident.btnIdentify->Click();
+    EXPECT_TRUE(ident.tmBatchIDUpdateStats->Enabled());
+    EXPECT_TRUE(zv::test::pumpUntil([&] {
+        return ident.lblBatchStatistics->Caption().contains(QLatin1String("Fingerprinted: 2"));
+    })) << ident.lblBatchStatistics->Caption().toStdString();
+    EXPECT_TRUE(ident.lblBatchTime->Caption().startsWith(QLatin1String("Av. Time: ")));
+    EXPECT_EQ(ident.lvBatchIDFailed->topLevelItemCount(), 0);
+    release->store(true);
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return !ident.tmBatchIDUpdateStats->Enabled(); }));
+    EXPECT_EQ(ident.lvBatchIDFailed->topLevelItemCount(), 2);
+    EXPECT_TRUE(ident.lblBatchStatistics->Caption().contains(QLatin1String("Unknown: 2")));
+    // The wake timer, always running, leaves an idle chain's statistics off.
+    EXPECT_TRUE(ident.tmBatchUpdateWake->Running());
+
+    // A double click on a result goes to its file's folder, from wherever the tree is.
+    window->ActiveTree()->SelectPath(zv::test::TempEnv::root() + QStringLiteral("/lib"));
+    QTreeWidgetItem* result = ident.lvBatchIDFailed->topLevelItem(0);
+    ident.lvBatchIDFailed->setCurrentItem(result);
+    Q_EMIT ident.lvBatchIDFailed->itemDoubleClicked(result, 0);
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return window->cFileView->Folder() == folder; }));
 }
 
 // At the window's default size the lookup group sits above the list in a splitter of its own,
