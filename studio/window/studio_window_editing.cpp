@@ -12,6 +12,7 @@
 #include "platform/vcl/timer.h"
 #include "studio/dialogs/genres_form.h"
 #include "studio/editing/lock_pictures.h"
+#include "studio/window/studio_bar_button.h"
 #include "studio/window/studio_editing.h"
 #include "studio/window/studio_one_shot.h"
 #include "tags/facade/tag_genres.h"
@@ -159,6 +160,9 @@ void TfZorvane::buildEditingPane()
     line = paneLine(pane);
     btnSave = paneButton(this, pnlTagEdit, line, "btnSave", "Save");
     btnSaveAll = paneButton(this, pnlTagEdit, line, "btnSaveAll", "Save All");
+    btnShowRenameInfo = StudioBarButton(this, line, pnlTagEdit, "btnShowRenameInfo", "Preview Filename",
+                                        "Show the new file names in the list");
+    btnShowRenameInfo->SetVisible(false);
     btnSaveChanges = paneButton(this, pnlTagEdit, line, "btnSaveChanges", "Save album");
     buildSaveOptions(line);
     btnUndo = paneButton(this, pnlTagEdit, line, "btnUndo", "Undo");
@@ -229,6 +233,7 @@ void TfZorvane::buildEditingPane()
     lblMovePath = paneLabel(this, pnlTagEdit, line, "lblMovePath", QString());
     line->setStretchFactor(lblMovePath->Widget(), 3);
     buildMoveOptions(renameLine, pane);
+    buildBoxOrderMenus(renameLine, line);
 
     tmDeferredFilenameUpdate = new vcl::TTimer(this);
     tmDeferredFilenameUpdate->Name = QStringLiteral("tmDeferredFilenameUpdate");
@@ -236,7 +241,7 @@ void TfZorvane::buildEditingPane()
     tmDeferredFilenameUpdate->SetInterval(kDeferredFilenameUpdateMs);
     tmDeferredFilenameUpdate->SetOnTimer([this](vcl::TComponent*) {
         tmDeferredFilenameUpdate->SetEnabled(false);
-        editing_->RecomputeNewNames();
+        editing_->DeferredFilenameUpdate();
     });
     tmDelayedFocusedDataChange = StudioOneShot(this, "tmDelayedFocusedDataChange", kFocusedDataChangeMs,
                                                [this] { tmDelayedFocusedDataChangeTimer(); });
@@ -289,12 +294,17 @@ void TfZorvane::bindEditingEvents()
     const vcl::TNotifyEvent optionChanged = [this](vcl::TComponent*) { editing_->RenameOptionsChanged(); };
     for (vcl::TCheckBox* box : {cbRenameFiles, cbEditRenameDetails, cbMoveFiles, cbEditMoveDetails})
         box->OnClick = optionChanged;
+    // The boxes, separators and patterns name the rows again as they change only in preview
+    // mode; elsewhere the rows are named when preview mode begins.
+    const vcl::TNotifyEvent previewOptionChanged
+        = [this](vcl::TComponent*) { editing_->RenameOptionsChanged(true); };
     for (const auto& [code, box] : renameBoxes_)
-        box->OnClick = optionChanged;
+        box->OnClick = previewOptionChanged;
     for (const auto& [code, box] : moveBoxes_)
-        box->OnClick = optionChanged;
+        box->OnClick = previewOptionChanged;
     for (vcl::TEdit* edit : {eSeperatorText, eDirSeperatorText, eFileFormat, eSubfolderFormat})
-        edit->OnChange = optionChanged;
+        edit->OnChange = previewOptionChanged;
+    btnShowRenameInfo->OnClick = [this](vcl::TComponent*) { btnShowRenameInfoClick(); };
 
     cFileView->OnContextMenu = [this](vcl::TPopupMenu& menu) { cFileViewContextMenu(menu); };
     // A row's check box locks what its sources proposed; clearing it releases the row.

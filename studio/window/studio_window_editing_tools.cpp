@@ -299,8 +299,8 @@ void TfZorvane::tmDelayedFocusedDataChangeTimer()
         RepaintLookupTracks();
         return;
     }
-    // The Rename/Move tab always previews the new names.
-    if (tab_ != kTabRenameMove)
+    // On Rename/Move the names follow the focus only while they are previewed.
+    if (tab_ != kTabRenameMove || !PreviewMode())
         return;
     constexpr int kKeyLength = 30;
     constexpr double kSameNames = 0.65;
