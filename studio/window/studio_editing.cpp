@@ -260,6 +260,8 @@ void TStudioEditing::DeferredFilenameUpdate()
 void TStudioEditing::TabChanged()
 {
     window_.btnShowRenameInfo->SetVisible(window_.Tab() == kTabRenameMove);
+    window_.btnLockChanges->SetVisible(window_.Tab() == kTabEditTags);
+    window_.btnReset->SetVisible(window_.Tab() == kTabEditTags);
     SetSaveEnabled(list_.SelectedCount() > 0);
 }
 

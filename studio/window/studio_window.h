@@ -600,6 +600,13 @@ public:
     void mnMoveOrderPopup(vcl::TCheckBox* box);
     void mnRename5thClick(vcl::TMenuItem* item);
     void mnMove4thClick(vcl::TMenuItem* item);
+    // "Lock Changes" fixes the values the sources proposed (the selected rows, else the rows of
+    // the edited artist and album); "Unlock Changes" (btnResetClick, also Ctrl+R in a field)
+    // releases every fixed value. Both show on Edit Tags only.
+    vcl::TButton* btnLockChanges = nullptr;
+    vcl::TButton* btnReset = nullptr;
+    void btnLockChangesClick();
+    void btnResetClick();
     // The boxes' placeholders ('A', 'Y', 'B', 'T', 'S'; 'G', 'A', 'Y', 'B') in their order.
     std::vector<QChar> RenameBoxOrder() const;
     std::vector<QChar> MoveBoxOrder() const;

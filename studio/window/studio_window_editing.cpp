@@ -283,6 +283,9 @@ void TfZorvane::bindEditingEvents()
                              eGenre->SetText(genres->Text());
                              editing_->Fields.CheckFieldEdit(TEditField::Genre);
                          });
+    // The comment's label only shows its state again: the comment is fixed and released
+    // through its lock picture.
+    fieldLabels_[size_t(TEditField::Comment)]->OnClick = [this](vcl::TComponent*) { ShowFocusedFields(); };
     btnEditMyGenres->OnClick = [this](vcl::TComponent*) { btnEditMyGenresClick(); };
     btnSave->OnClick = [this](vcl::TComponent*) { btnSaveClick(); };
     btnSaveAll->OnClick = [this](vcl::TComponent*) { btnSaveAllClick(); };

@@ -150,6 +150,10 @@ void TfZorvane::buildPaneCommands(QVBoxLayout* pane)
     btnSplitTA->OnClick = [this](vcl::TComponent*) { btnSplitClick(false); };
     btnSplitAT = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnSplitAT", "Split A/T");
     btnSplitAT->OnClick = [this](vcl::TComponent*) { btnSplitClick(true); };
+    btnLockChanges = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnLockChanges", "Lock Changes");
+    btnLockChanges->OnClick = [this](vcl::TComponent*) { btnLockChangesClick(); };
+    btnReset = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnReset", "Unlock Changes");
+    btnReset->OnClick = [this](vcl::TComponent*) { btnResetClick(); };
     btnReadOnlyWarning = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnReadOnlyWarning",
                                                    "Warning: Read only files found");
     btnReadOnlyWarning->SetVisible(false);
@@ -253,6 +257,20 @@ void TfZorvane::btnAutoNumberClick()
     RestartStudioTimer(tmDelayedFocusedDataChange);
     autoNumberOff();
     ShowFocusedItem();
+}
+
+void TfZorvane::btnLockChangesClick()
+{
+    TEditTexts edits;
+    for (int f = 0; f < kEditFieldCount; ++f)
+        edits[size_t(f)] = fieldEdits_[size_t(f)]->Text();
+    rows_->LockSourceValues(kAllSummaryBits, true, edits);
+    ShowFocusedFields();
+}
+
+void TfZorvane::btnResetClick()
+{
+    editing_->ResetClick();
 }
 
 void TfZorvane::autoNumberOff()

@@ -1192,3 +1192,37 @@ TEST_F(StudioEditingTest, ThePositionMenusMoveABoxAndThePatternFollows)
     clock.Advance(1000);
     EXPECT_EQ(row(0).Texts[kColFileName], u"Harbour/Kites/2001/Lanterns - Harbour - Kites.mp3");
 }
+
+// "Lock Changes" fixes what the sources proposed in the selected rows; "Unlock Changes"
+// releases every fixed value. Both belong to Edit Tags.
+TEST_F(StudioEditingTest, LockAndUnlockChangesFixAndReleaseTheProposedValues)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("02.mp3"), "Gulls", "Kites");
+    addFile(QStringLiteral("03.mp3"), "Shore", "Kites");
+    open();
+    const int a = rowOf(QStringLiteral("01.mp3"));
+    const int b = rowOf(QStringLiteral("02.mp3"));
+    const int c = rowOf(QStringLiteral("03.mp3"));
+    // Proposed by another source: a title in two rows, nothing in the third.
+    for (const int r : {a, c}) {
+        row(r).Texts[kColTitle] = QStringLiteral("From the name");
+        row(r).State |= OtherSourceBit(TRowField::Title);
+        TStudioRows::UpdateSummaryBits(row(r));
+    }
+    select({a, b});
+    EXPECT_TRUE(window->btnLockChanges->Visible());
+    window->btnLockChanges->Click();
+    EXPECT_TRUE(row(a).IsFixed(TRowField::Title));
+    EXPECT_FALSE(row(a).IsFixed(TRowField::Artist)) << "no source proposed the artist";
+    EXPECT_FALSE(row(b).IsFixed(TRowField::Title)) << "nothing was proposed";
+    EXPECT_FALSE(row(c).IsFixed(TRowField::Title)) << "not selected";
+
+    window->btnReset->Click();
+    EXPECT_FALSE(row(a).IsFixed(TRowField::Title));
+    EXPECT_EQ(row(a).Texts[kColTitle], u"Lanterns");
+
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    EXPECT_FALSE(window->btnLockChanges->Visible());
+    EXPECT_FALSE(window->btnReset->Visible());
+}
