@@ -49,6 +49,20 @@ void TStudioEditing::ThreeStateClick(TEditField field)
     Fields.ShowFocusedFields();
 }
 
+void TStudioEditing::GenreInput(bool fromMyGenres)
+{
+    const QString text = (fromMyGenres ? window_.cbMyGenres : window_.cbGenre)->Text();
+    if (fromMyGenres && text.isEmpty())
+        return;
+    window_.eGenre->SetText(text);
+    lockStates_[size_t(TEditField::Genre)] = 3;
+    TEditTexts edits;
+    for (int f = 0; f < kEditFieldCount; ++f)
+        edits[size_t(f)] = FieldText(TEditField(f));
+    rows_.ApplyFieldEdit(TEditField::Genre, edits, true, 3);
+    Fields.ShowFocusedFields();
+}
+
 // ---- the field display
 
 QString TStudioEditing::FieldText(TEditField field) const
@@ -78,6 +92,13 @@ void TStudioEditing::SetFieldLook(TEditField field, int displayState, const TFie
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Text, vcl::ToQColor(look.Color));
     edit->setPalette(palette);
+    // The genre list shows the genre's state as its field does.
+    if (field == TEditField::Genre) {
+        QWidget* genres = window_.cbGenre->Widget();
+        QPalette listPalette = genres->palette();
+        listPalette.setColor(QPalette::Text, vcl::ToQColor(look.Color));
+        genres->setPalette(listPalette);
+    }
 }
 
 void TStudioEditing::SetCurrentFileName(const QString& newName)

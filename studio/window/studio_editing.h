@@ -59,6 +59,9 @@ public:
     // The main tab changed: "Preview Filename" shows on Rename/Move, and the save buttons follow
     // the tab's preview rule.
     void TabChanged();
+    // The genre pick lists' step: the list's text (from "My Genres" only when not empty) goes
+    // into the genre field and is spread to the rows as a locked edit, at once.
+    void GenreInput(bool fromMyGenres);
     // A row with a tag took the focus: a copy of its tag is kept for the rename preview while
     // a row without one (a picture) is focused.
     void RememberFocusedTag(const TFileRow& row);

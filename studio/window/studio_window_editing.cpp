@@ -276,13 +276,21 @@ void TfZorvane::bindEditingEvents()
         fieldLocks_[size_t(f)]->OnClick
             = [this, field](vcl::TComponent*) { editing_->ThreeStateClick(field); };
     }
-    // A genre chosen from a pick list is typed into the genre field.
-    for (vcl::TComboBox* genres : {cbGenre, cbMyGenres})
+    // A genre chosen from a pick list is taken at once; typed into one, 100 ms after the last
+    // key.
+    editing_->Fields.OnGenreInput = [this](bool fromMyGenres) { editing_->GenreInput(fromMyGenres); };
+    for (vcl::TComboBox* genres : {cbGenre, cbMyGenres}) {
+        const bool mine = genres == cbMyGenres;
         QObject::connect(genres->Combo(), qOverload<int>(&QComboBox::activated), &editing_->ConnectionScope,
-                         [this, genres](int) {
-                             eGenre->SetText(genres->Text());
-                             editing_->Fields.CheckFieldEdit(TEditField::Genre);
+                         [this, genres, mine](int) {
+                             if (!genres->Text().isEmpty())
+                                 editing_->GenreInput(mine);
                          });
+        genres->OnKeyPress = [this, mine](vcl::TComponent*, QChar& key) {
+            if (!editing_->Fields.KeyPress(TEditField::Genre, key, mine))
+                key = QChar();
+        };
+    }
     // The comment's label only shows its state again: the comment is fixed and released
     // through its lock picture.
     fieldLabels_[size_t(TEditField::Comment)]->OnClick = [this](vcl::TComponent*) { ShowFocusedFields(); };

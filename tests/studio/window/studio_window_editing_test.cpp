@@ -22,6 +22,7 @@
 #include "tests/support/temp_env.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -1225,4 +1226,43 @@ TEST_F(StudioEditingTest, LockAndUnlockChangesFixAndReleaseTheProposedValues)
     window->tabTags->SetActivePageIndex(kTabRenameMove);
     EXPECT_FALSE(window->btnLockChanges->Visible());
     EXPECT_FALSE(window->btnReset->Visible());
+}
+
+// A genre chosen from the genre list is spread at once as a locked edit; one typed into "My
+// Genres" 100 ms after the last key. The rows of the album take it.
+TEST_F(StudioEditingTest, TheGenreListsSpreadTheirGenreAsALockedEdit)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("02.mp3"), "Gulls", "Kites");
+    addFile(QStringLiteral("03.mp3"), "Shore", "Moths", "Shore");
+    open();
+    const int a = rowOf(QStringLiteral("01.mp3"));
+    const int b = rowOf(QStringLiteral("02.mp3"));
+    const int c = rowOf(QStringLiteral("03.mp3"));
+    select({a});
+    QComboBox* genres = window->cbGenre->Combo();
+    const int rock = genres->findText(QStringLiteral("Rock"));
+    ASSERT_GE(rock, 0);
+    genres->setCurrentIndex(rock);
+    Q_EMIT genres->activated(rock);
+    for (const int r : {a, b}) {
+        EXPECT_EQ(row(r).Texts[kColGenre], u"Rock") << r;
+        EXPECT_TRUE(row(r).IsFixed(TRowField::Genre)) << r;
+    }
+    EXPECT_FALSE(row(c).IsFixed(TRowField::Genre)) << "another album";
+    EXPECT_EQ(window->eGenre->Text(), u"Rock");
+    EXPECT_EQ(window->FieldLocks()[size_t(TEditField::Genre)]->Picture(), LockPicture(TLockPicture::Closed));
+    EXPECT_EQ(genres->palette().color(QPalette::Text), vcl::ToQColor(vcl::clNavy));
+
+    QComboBox* mine = window->cbMyGenres->Combo();
+    mine->setEditText(QStringLiteral("Chillwav"));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("e"));
+    QCoreApplication::sendEvent(mine, &key);
+    ASSERT_EQ(window->cbMyGenres->Text(), u"Chillwave");
+    clock.Advance(TFieldEditor::kGenreDelayMs - 1);
+    EXPECT_EQ(row(a).Texts[kColGenre], u"Rock");
+    clock.Advance(1);
+    EXPECT_EQ(row(a).Texts[kColGenre], u"Chillwave");
+    EXPECT_EQ(row(b).Texts[kColGenre], u"Chillwave");
+    EXPECT_EQ(window->eGenre->Text(), u"Chillwave");
 }
