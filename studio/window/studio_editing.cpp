@@ -280,9 +280,11 @@ void TStudioEditing::DeferredFilenameUpdate()
 
 void TStudioEditing::TabChanged()
 {
-    window_.btnShowRenameInfo->SetVisible(window_.Tab() == kTabRenameMove);
+    // The lock buttons and "Preview Filename" share a line: the ones that go leave first, so
+    // the line never asks for the width of all three.
     window_.btnLockChanges->SetVisible(window_.Tab() == kTabEditTags);
     window_.btnReset->SetVisible(window_.Tab() == kTabEditTags);
+    window_.btnShowRenameInfo->SetVisible(window_.Tab() == kTabRenameMove);
     SetSaveEnabled(list_.SelectedCount() > 0);
 }
 

@@ -12,7 +12,6 @@
 #include "platform/vcl/timer.h"
 #include "studio/dialogs/genres_form.h"
 #include "studio/editing/lock_pictures.h"
-#include "studio/window/studio_bar_button.h"
 #include "studio/window/studio_editing.h"
 #include "studio/window/studio_one_shot.h"
 #include "tags/facade/tag_genres.h"
@@ -160,9 +159,6 @@ void TfZorvane::buildEditingPane()
     line = paneLine(pane);
     btnSave = paneButton(this, pnlTagEdit, line, "btnSave", "Save");
     btnSaveAll = paneButton(this, pnlTagEdit, line, "btnSaveAll", "Save All");
-    btnShowRenameInfo = StudioBarButton(this, line, pnlTagEdit, "btnShowRenameInfo", "Preview Filename",
-                                        "Show the new file names in the list");
-    btnShowRenameInfo->SetVisible(false);
     btnSaveChanges = paneButton(this, pnlTagEdit, line, "btnSaveChanges", "Save album");
     buildSaveOptions(line);
     btnUndo = paneButton(this, pnlTagEdit, line, "btnUndo", "Undo");

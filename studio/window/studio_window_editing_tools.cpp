@@ -15,6 +15,7 @@
 #include "platform/vcl/tool_bars.h"
 #include "studio/editing/multi_file_commands.h"
 #include "studio/rows/studio_rows.h"
+#include "studio/window/studio_bar_button.h"
 #include "studio/window/studio_editing.h"
 #include "studio/window/studio_identification.h"
 #include "studio/window/studio_one_shot.h"
@@ -150,6 +151,10 @@ void TfZorvane::buildPaneCommands(QVBoxLayout* pane)
     btnSplitTA->OnClick = [this](vcl::TComponent*) { btnSplitClick(false); };
     btnSplitAT = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnSplitAT", "Split A/T");
     btnSplitAT->OnClick = [this](vcl::TComponent*) { btnSplitClick(true); };
+    // On Rename/Move, where the lock buttons are hidden.
+    btnShowRenameInfo = StudioBarButton(this, line, pnlTagEdit, "btnShowRenameInfo", "Preview Filename",
+                                        "Show the new file names in the list");
+    btnShowRenameInfo->SetVisible(false);
     btnLockChanges = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnLockChanges", "Lock Changes");
     btnLockChanges->OnClick = [this](vcl::TComponent*) { btnLockChangesClick(); };
     btnReset = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnReset", "Unlock Changes");
