@@ -285,7 +285,11 @@ void TStudioEditing::TabChanged()
     window_.btnLockChanges->SetVisible(window_.Tab() == kTabEditTags);
     window_.btnReset->SetVisible(window_.Tab() == kTabEditTags);
     window_.btnShowRenameInfo->SetVisible(window_.Tab() == kTabRenameMove);
-    SetSaveEnabled(list_.SelectedCount() > 0);
+    // Only Rename/Move has a rule of its own; elsewhere the buttons stay as the rows left them.
+    const bool renameTab = window_.Tab() == kTabRenameMove;
+    if (renameTab || lastTab_ == kTabRenameMove)
+        SetSaveEnabled(list_.SelectedCount() > 0);
+    lastTab_ = window_.Tab();
 }
 
 void TStudioEditing::UpdateSaveButton()

@@ -10,6 +10,7 @@
 #include "studio/editing/file_naming.h"
 #include "studio/editing/focused_fields.h"
 #include "studio/editing/tag_saver.h"
+#include "studio/rows/studio_tabs.h"
 
 #include <QObject>
 
@@ -112,4 +113,5 @@ private:
     TRenameOptions& renameOptions_;
     std::array<int, kEditFieldCount> lockStates_ {};
     std::unique_ptr<TMP3Tag> lastFocusedTag_;
+    int lastTab_ = kTabEditTags;
 };
