@@ -221,15 +221,27 @@ endfunction()
 # the libraries. In the sanitizer build they are checked by AddressSanitizer alone: the undefined
 # behaviour checks of GoogleTest's macros took a quarter of a test batch's time, and every
 # library, tool and fuzz target, the code under test, keeps them.
+# AddressSanitizer still checks every access of the test units, but through a call into its
+# runtime rather than inline code at each access, and without the marks that find a use of a
+# local variable after its scope: the instrumented code of a test batch is what the compiler
+# spends the rest of its time on. A test batch (the tags' tests, 23 files, GCC, no compiler
+# cache) took 32.7 s of CPU with the inline checks, 24.1 s with the calls, and 23.8 s without
+# AddressSanitizer at all; the checks' run time goes to the libraries, whose code keeps them
+# inline. (Clang takes the threshold as an LLVM option; its builds keep the default.)
 # The tools, probes and fuzz targets of tests/ are glue around the libraries, which do their
-# work: their own units are compiled without optimisation too.
+# work: their own units are compiled without optimisation too, and checked the same way.
 function(zv_test_programs_unoptimised)
   if(NOT ZV_SANITIZE AND NOT ZV_TSAN)
     return()
   endif()
   set(test_options -O0 -g0)
+  set(glue_options -O0)
   if(ZV_SANITIZE)
     list(APPEND test_options -fno-sanitize=undefined)
+    set(asan_by_calls -fno-sanitize-address-use-after-scope
+        $<$<CXX_COMPILER_ID:GNU>:--param=asan-instrumentation-with-call-threshold=0>)
+    list(APPEND test_options ${asan_by_calls})
+    list(APPEND glue_options ${asan_by_calls})
   endif()
   zv_all_targets(targets ${PROJECT_SOURCE_DIR})
   foreach(target ${targets})
@@ -239,7 +251,7 @@ function(zv_test_programs_unoptimised)
     if(type STREQUAL "EXECUTABLE" AND target MATCHES "_tests$")
       target_compile_options(${target} PRIVATE ${test_options})
     elseif(type STREQUAL "EXECUTABLE" AND in_tests EQUAL 0)
-      target_compile_options(${target} PRIVATE -O0)
+      target_compile_options(${target} PRIVATE ${glue_options})
     endif()
   endforeach()
   # The tests' precompiled header is valid only with the settings of the units reusing it.

@@ -71,6 +71,56 @@ run_ctest() {
   return $status
 }
 
+# The thread tests (label "threads") under ThreadSanitizer, in a build folder of their own that
+# builds only the test programs holding them, and of those only their units. That build runs
+# beside the others, from the start, at the lowest priority: it takes the time the cores would
+# otherwise wait (the configure steps, a link or a long batch ending a build alone, tests that
+# wait for a child process, the last long test of a run), and runs at full speed once the fuzz
+# runs are done. It is a process group of its own, outside this shell's children, so the CPU
+# time of each phase is its own; its own time is printed with the tsan-build phase.
+tsan_build=${ZV_TSAN_BUILD_DIR:-build/tsan}
+tsan_state=$(mktemp -d)
+start_tsan_build() {
+  (
+    set -m
+    (
+      start=$SECONDS status=0
+      {
+        nice -n 19 cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON \
+          -DZV_BUILD_TESTS=ON -DZV_WERROR=ON &&
+          nice -n 19 cmake --build "$tsan_build" -j "$jobs" --target zv_thread_tests
+      } >"$tsan_state/log" 2>&1 || status=$?
+      times >"$tsan_state/times"
+      echo "$status $((SECONDS - start))" >"$tsan_state/done.tmp"
+      mv "$tsan_state/done.tmp" "$tsan_state/done"
+    ) &
+    echo $! >"$tsan_state/pid"
+  )
+}
+# wait_tsan_build: prints the build's output and time; fails when the build failed.
+wait_tsan_build() {
+  local status wall cpu
+  local -a t
+  while [[ ! -f $tsan_state/done ]]; do
+    sleep 1
+  done
+  cat "$tsan_state/log"
+  read -r status wall <"$tsan_state/done"
+  read -r -a t < <(tail -n 1 "$tsan_state/times")
+  cpu=$(awk -v u="${t[0]}" -v s="${t[1]}" \
+    'function sec(x) { split(x, p, "m"); return p[1] * 60 + p[2] } BEGIN { printf "%.0f", sec(u) + sec(s) }')
+  printf '== (tsan-build beside the others: %dm%02ds wall, %ds CPU)\n' $((wall / 60)) $((wall % 60)) "$cpu"
+  return "$status"
+}
+stop_tsan_build() {
+  if [[ -f $tsan_state/pid && ! -f $tsan_state/done ]]; then
+    kill -- "-$(cat "$tsan_state/pid")" 2>/dev/null || true
+  fi
+  rm -rf "$tsan_state"
+}
+trap 'end_phase; stop_tsan_build; rm -f "$times_file"' EXIT
+start_tsan_build
+
 build=${ZV_TEST_BUILD_DIR:-build/test}
 phase build
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON -DZV_BUILD_TESTS=ON \
@@ -88,12 +138,8 @@ run_ctest "$build" test -LE 'fuzz|slow' -j "$jobs" --output-on-failure --timeout
 phase fuzz
 run_ctest "$build" test -L fuzz -j "$jobs" --output-on-failure --timeout 300
 
-# The worker-thread tests (label "threads") under ThreadSanitizer, in a build folder of their own
-# that builds only the test programs holding them, and of those only their units.
-tsan_build=${ZV_TSAN_BUILD_DIR:-build/tsan}
 phase tsan-build
-cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON -DZV_BUILD_TESTS=ON -DZV_WERROR=ON
-cmake --build "$tsan_build" -j "$jobs" --target zv_thread_tests
+wait_tsan_build
 
 phase tsan-tests
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
