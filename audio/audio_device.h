@@ -255,6 +255,7 @@ private:
     const std::uint8_t* trimRead_ = nullptr;
     std::atomic<std::uint32_t> trimLeft_ {0};
     std::atomic<bool> trimArmed_ {false};
+    std::uint32_t trimSeeks_ = 0;  // the seek count the trim buffer's content belongs to
 
     bool tempoOn_ = false;
     bool reverseOn_ = false;

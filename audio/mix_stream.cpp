@@ -125,9 +125,6 @@ bool TAudioDevice::Deliver(DWORD output, DWORD decoder, QWORD from, const void* 
 
 DWORD TAudioDevice::DropReadAcrossSeek(DWORD decoder)
 {
-    // A trimmed read filled the trim buffer from where the decoder was.
-    trimRead_ = nullptr;
-    trimLeft_.store(0);
     // Another seek may come meanwhile: the decoder ends where the last one put it.
     for (;;) {
         std::uint32_t seeks = 0;
@@ -193,6 +190,13 @@ DWORD TAudioDevice::MixStream(DWORD handle, void* buffer, DWORD length)
     if (current != lastDecoderSeen_) {
         lastDecoderSeen_ = current;
         ResetGainInfo(outputGain_, current);
+        trimRead_ = nullptr;
+        trimLeft_.store(0);
+    }
+    // The trim buffer holds the decoder's end as it was read before a seek: after the seek it
+    // is not what follows, even when the seek was back into the stretch it holds.
+    if (seeks != trimSeeks_) {
+        trimSeeks_ = seeks;
         trimRead_ = nullptr;
         trimLeft_.store(0);
     }

@@ -250,6 +250,7 @@ public:
     // write of the link's thread.
     void flushPublish();
     bool running() const { return running_; }
+    const QString& folder() const { return folder_; }
 
 private:
     // Whether the file holds every publish asked for so far.
@@ -337,6 +338,11 @@ bool Link::start()
     UniqueFd publishFd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!stopFd.valid() || !publishFd.valid())
         return false;
+    {
+        // A link that moved to another folder has no list there yet.
+        std::lock_guard lock(publishMutex_);
+        publishesInPlace_ = 0;
+    }
     lockFd_ = std::move(lockFd);
     serverFd_ = std::move(serverFd);
     stopFd_ = std::move(stopFd);
@@ -780,8 +786,22 @@ bool postFrame(const QString& folder, std::int64_t pid, const QByteArray& frame)
 bool EnsurePeerLink()
 {
     std::lock_guard lock(gLinkMutex);
+    if (gLink && gLink->running()) {
+        // The runtime folder follows XDG_RUNTIME_DIR, as the registered names and the named
+        // mutexes do: a process given another one moves there, or its peers, which look for it
+        // there, would not find it.
+        if (gLink->folder() == RuntimeFolder())
+            return true;
+        gLink->stop();
+        if (!gLink->start()) {
+            ReportWarning(QStringLiteral("window messaging between programs is unavailable"));
+            return false;
+        }
+        gLink->publish();
+        return true;
+    }
     if (gLink)
-        return gLink->running();
+        return false;
     gLink = new Link;
     if (!gLink->start()) {
         ReportWarning(QStringLiteral("window messaging between programs is unavailable"));

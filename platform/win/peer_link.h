@@ -21,7 +21,8 @@ struct PublishedWindow {
     QString text;
 };
 
-// Starts serving and publishing (once per process); false when there is no runtime folder.
+// Starts serving and publishing (once per process), and moves both when the runtime folder has
+// changed since; false when there is no runtime folder.
 bool EnsurePeerLink();
 
 // Has this process's window list written for the others to read (when the link is up): at once

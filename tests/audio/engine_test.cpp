@@ -137,6 +137,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, EngineSilence,
                                            SkipCase {"armedEarly", true, 4000, kToneFrames}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+struct SilenceSeekCase {
+    const char* name;
+    double seekSeconds;
+};
+
+class EngineSilenceSeek : public EngineFixture, public ::testing::WithParamInterface<SilenceSeekCase> {};
+
+// The output reads 1.5 s ahead of what is heard: at 6.2 s heard of a 9 s file it reads the trim
+// buffer, which holds the file's end from about 7.25 s, at about 7.7 s. A seek back, before the
+// trim or into its stretch, plays on from the sought position to the end of the tone, then the
+// next file. The deck is paused for the seek; a fill of the update thread begun before the pause
+// may still hand over its read (at most one output block, the file as it went on) after the
+// sound sent so far is taken.
+TEST_P(EngineSilenceSeek, ASeekBackWhileTheEndIsTrimmedPlaysFromThere)
+{
+    constexpr int kTone = 8 * 44100;
+    constexpr std::size_t kOneRead = 16384;
+    const QString first = ToneThenSilence(QStringLiteral("seek-silent-end.wav"), kTone, 44100);
+    const QString second = WriteToneWav(QStringLiteral("seek-after-silence.wav"), 20000);
+    engine->SilenceDetectStart.store(2000);
+    engine->SetSkipSilence(true);
+    TapDeck(1);
+    TAudioDevice* deck = engine->GetDeck(1);
+    ASSERT_TRUE(engine->PlaySong(1, AsSong(Song(first)), 0, false, -1));
+    ASSERT_TRUE(engine->QueueNextSong(1, AsSong(Song(second))));
+    Step(62 * 44100 / 10);
+    deck->Pause();
+    const std::vector<TappedBlock> before = Tapped();
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(CountCode(states, kPlayStateEnded), 0u);
+    ASSERT_TRUE(deck->SeekSeconds(GetParam().seekSeconds));
+    deck->Resume();
+    ASSERT_TRUE(StepUntil([&] { return CountCode(states, kPlayStateEnded) > 0; }, 20 * 44100));
+
+    const std::vector<std::uint8_t> whole = DecodeFile(first);
+    const auto from = static_cast<std::ptrdiff_t>(GetParam().seekSeconds * 44100) * 4;
+    std::vector<std::uint8_t> expected(whole.begin() + from, whole.begin() + std::ptrdiff_t {kTone} * 4);
+    const std::vector<std::uint8_t> next = DecodeFile(second);
+    expected.insert(expected.end(), next.begin(), next.end());
+    const std::vector<TappedBlock> blocks = Tapped();
+    ASSERT_EQ(blocks.size(), 1u);
+    const std::size_t sent = before[0].bytes.size();
+    ASSERT_GE(blocks[0].bytes.size(), sent + expected.size())
+        << "less was sent after the seek than the file from the sought position on";
+    const std::size_t raced = blocks[0].bytes.size() - sent - expected.size();
+    ASSERT_LE(raced, kOneRead);
+    const auto afterSeek = blocks[0].bytes.begin() + static_cast<std::ptrdiff_t>(sent + raced);
+    EXPECT_TRUE(std::equal(blocks[0].bytes.begin() + static_cast<std::ptrdiff_t>(sent), afterSeek,
+                           whole.begin() + static_cast<std::ptrdiff_t>(sent)));
+    EXPECT_TRUE(std::equal(afterSeek, blocks[0].bytes.end(), expected.begin(), expected.end()))
+        << "the sound after the seek is not the file from the sought position on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineSilenceSeek,
+                         ::testing::Values(SilenceSeekCase {"beforeTheTrim", 3.0},
+                                           SilenceSeekCase {"intoTheTrimmedStretch", 7.5}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST_F(Engine, AStateItemOfAStreamTheDeckHasLeftIsDropped)
 {
     ASSERT_TRUE(

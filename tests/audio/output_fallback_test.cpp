@@ -65,16 +65,22 @@ protected:
     QString logFile;
 };
 
+// The notice is the process's: said at its first start without a card and never again in it, so
+// a repeated run of this test in the same process finds it said already.
 TEST_F(EngineOutput, WithoutASoundCardItPlaysOnDeviceZeroAndSaysSoOnce)
 {
+    static bool saidInThisProcess = false;
+    const int lines = saidInThisProcess ? 0 : 1;
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(StartAndPlay());
     EXPECT_TRUE(StartAndPlay());
     const QString printed = QString::fromStdString(::testing::internal::GetCapturedStderr());
-    EXPECT_EQ(FallbackLines(), 1);
+    saidInThisProcess = true;
+    EXPECT_EQ(FallbackLines(), lines);
     // Also where no log is kept: one line on the standard error, and nothing else.
-    EXPECT_EQ(printed.count(QLatin1Char('\n')), 1) << printed.toStdString();
-    EXPECT_TRUE(printed.contains(QStringLiteral("No sound card could be opened"))) << printed.toStdString();
+    EXPECT_EQ(printed.count(QLatin1Char('\n')), lines) << printed.toStdString();
+    EXPECT_EQ(printed.contains(QStringLiteral("No sound card could be opened")), lines == 1)
+        << printed.toStdString();
 }
 
 // With a card allowed, only the setting keeps the engine on device 0 (the stepped one).

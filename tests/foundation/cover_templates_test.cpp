@@ -17,7 +17,17 @@ QStringList fragmentsOf(int index)
     return p ? *p : QStringList {QStringLiteral("<none>")};
 }
 
-TEST(CoverTemplates, DefaultsAreParsedAtStart)
+// The templates are the process's: each test leaves the parsed defaults it started with.
+class CoverTemplates : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        SetDefaultCoverFileTemplates();
+        ParseCoverFileTemplates();
+    }
+};
+
+TEST_F(CoverTemplates, DefaultsAreParsedAtStart)
 {
     ASSERT_EQ(templates().size(), 6);
     EXPECT_EQ(fragmentsOf(0), QStringList {QStringLiteral("folder")});
@@ -27,7 +37,7 @@ TEST(CoverTemplates, DefaultsAreParsedAtStart)
     EXPECT_FALSE(MatchesFrontCoverTemplate(QStringLiteral("cover.jpg")));
 }
 
-TEST(CoverTemplates, FewerThanFourLinesArePadded)
+TEST_F(CoverTemplates, FewerThanFourLinesArePadded)
 {
     SetCoverFileTemplates({QStringLiteral("cover"), QString()});
     EXPECT_EQ(templates(),
@@ -39,10 +49,9 @@ TEST(CoverTemplates, FewerThanFourLinesArePadded)
     SetDefaultCoverFileTemplates();
     EXPECT_EQ(fragmentsOf(0), QStringList {QStringLiteral("<none>")});  // the caller parses
     EXPECT_FALSE(MatchesFrontCoverTemplate(QStringLiteral("folder.jpg")));
-    ParseCoverFileTemplates();
 }
 
-TEST(CoverTemplates, PiecesAreTheFixedTextsThatAreNoNumbers)
+TEST_F(CoverTemplates, PiecesAreTheFixedTextsThatAreNoNumbers)
 {
     SetCoverFileTemplates({QStringLiteral("%A - %B"), QStringLiteral("2005"), QStringLiteral("%A-1-%B"),
                            QStringLiteral("Scan %B front")});

@@ -5,7 +5,20 @@
 
 namespace {
 
-TEST(WaveOutVolume, StartsAtFullOnBothChannels)
+// The output's volume is the process's: a test that changes it puts back what it found.
+class WaveOutVolume : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(wave::waveOutGetVolume(wave::WAVE_MAPPER, &found_), wave::MMSYSERR_NOERROR);
+    }
+    void TearDown() override { wave::waveOutSetVolume(wave::WAVE_MAPPER, found_); }
+
+private:
+    std::uint32_t found_ = 0;
+};
+
+TEST_F(WaveOutVolume, StartsAtFullOnBothChannels)
 {
     int left = 0;
     int right = 0;
@@ -14,7 +27,7 @@ TEST(WaveOutVolume, StartsAtFullOnBothChannels)
     EXPECT_EQ(right, 0xFFFF);
 }
 
-TEST(WaveOutVolume, LeftAndRightKeepTheirHalves)
+TEST_F(WaveOutVolume, LeftAndRightKeepTheirHalves)
 {
     struct Case {
         int left;
@@ -37,7 +50,7 @@ TEST(WaveOutVolume, LeftAndRightKeepTheirHalves)
     }
 }
 
-TEST(WaveOutVolume, MonoSetsBothChannels)
+TEST_F(WaveOutVolume, MonoSetsBothChannels)
 {
     ASSERT_TRUE(SetWaveOutVolumeMono(0x4000));
     int left = 0;
@@ -47,7 +60,7 @@ TEST(WaveOutVolume, MonoSetsBothChannels)
     EXPECT_EQ(right, 0x4000);
 }
 
-TEST(WaveOutVolume, DevicesOtherThanTheOneOutputAreRefused)
+TEST_F(WaveOutVolume, DevicesOtherThanTheOneOutputAreRefused)
 {
     std::uint32_t volume = 0;
     EXPECT_EQ(wave::waveOutGetVolume(5, &volume), wave::MMSYSERR_BADDEVICEID);

@@ -13,6 +13,7 @@
 #include "theater/views/list_metrics.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -22,7 +23,8 @@
 namespace zv::test {
 namespace {
 
-// Where the album search box sits when shown: over the client's top left corner.
+// Where the album search box sits when shown: over the client's top left corner (a panel's title
+// bar), for the host has no filter row to hold it.
 constexpr int kSearchBoxLeft = 8;
 constexpr int kSearchBoxTop = 4;
 constexpr int kSearchBoxWidth = 160;
@@ -66,6 +68,28 @@ TTheaterColorScheme hostColors()
     colors.clrAlbumBrowserScrollControls = elem(vcl::RGB(56, 60, 76), vcl::RGB(235, 235, 240));
     return colors;
 }
+
+// The window keeps its search box in the filter row, shown while disabled. The host's box stands
+// over what the views paint, so it shows only while it takes typing: what disables it (Esc in
+// it) also hides it.
+class HiddenWhenDisabled : public QObject {
+public:
+    explicit HiddenWhenDisabled(vcl::TEdit* box) : QObject(box->Edit()), box_(box)
+    {
+        box->Edit()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && !box_->Edit()->isEnabled())
+            box_->SetVisible(false);
+        return false;
+    }
+
+private:
+    vcl::TEdit* box_;
+};
 
 }  // namespace
 
@@ -183,6 +207,7 @@ ViewHost::ViewHost(QSize clientSize)
     searchEdit_->SetBounds(kSearchBoxLeft, kSearchBoxTop, kSearchBoxWidth, kSearchBoxHeight);
     searchEdit_->SetEnabled(false);
     searchEdit_->SetVisible(false);
+    new HiddenWhenDisabled(searchEdit_);  // owned by the box
     filenameEdit_->Name = QStringLiteral("eFilename");
     filenameEdit_->SetParent(form_.get());
     filenameEdit_->SetBounds(kSearchBoxLeft, kSearchBoxTop, kSearchBoxWidth, kSearchBoxHeight);

@@ -65,7 +65,10 @@ TEST(Components, HintsShowOnlyWithShowHintOrTheParentsSetting)
 
 TEST(Components, TheHintPauseIsWhatTheStyleTellsTheToolTips)
 {
-    const QString look = QApplication::style()->name();
+    // An earlier setting in this process has put the proxy over the look already.
+    const QStyle* current = QApplication::style();
+    const auto* earlier = qobject_cast<const QProxyStyle*>(current);
+    const QString look = (earlier ? earlier->baseStyle() : current)->name();
     Application().SetHintPause(400);
     EXPECT_EQ(Application().HintPause(), 400);
     EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 400);

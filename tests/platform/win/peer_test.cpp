@@ -8,8 +8,10 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/temp_env.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -95,6 +97,31 @@ TEST(Peers, PostRoundTripAndRegisteredNumbersAgree)
     ASSERT_TRUE(pumpUntil([&] { return !inbox.messages.empty(); }));
     EXPECT_EQ(inbox.messages[0], RegisterWindowMessage(QStringLiteral("Zorvane-ShowTheater")));
     DestroyWindow(mine);
+}
+
+// The runtime folder follows XDG_RUNTIME_DIR, as it changes for each test of one process: the
+// link moves with it, so a peer that meets this process in the new folder finds its window, and
+// the old folder keeps nothing of this process.
+TEST(Peers, AProcessGivenAnotherRuntimeFolderServesThereAndLeavesTheOldOne)
+{
+    Inbox before;
+    const HWND first = before.create(QStringLiteral("TBefore"));
+    const QString oldFolder = RuntimeFolder();
+    const QString ownFiles = QStringLiteral("proc-%1.*").arg(::getpid());
+    ASSERT_FALSE(QDir(oldFolder).entryList({ownFiles}, QDir::Files).isEmpty());
+
+    zv::test::TempEnv::setUp();
+    ASSERT_NE(RuntimeFolder(), oldFolder);
+    Inbox inbox;
+    const HWND mine = inbox.create(QStringLiteral("TMoved"));
+    EXPECT_EQ(runPeer({QStringLiteral("post"), QStringLiteral("TMoved"),
+                       QStringLiteral("Zorvane-ShowTheater"), QStringLiteral("0")}),
+              0);
+    ASSERT_TRUE(pumpUntil([&] { return !inbox.messages.empty(); }));
+    EXPECT_EQ(inbox.messages[0], RegisterWindowMessage(QStringLiteral("Zorvane-ShowTheater")));
+    EXPECT_EQ(QDir(oldFolder).entryList({ownFiles}, QDir::Files), QStringList());
+    DestroyWindow(mine);
+    DestroyWindow(first);
 }
 
 TEST(Peers, BroadcastReachesTopLevelWindowsOfEveryProcess)

@@ -7,12 +7,14 @@
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/input_state.h"
+#include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "tests/support/view_host.h"
 #include "theater/views/list_metrics.h"
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QString>
 
 #include <memory>
@@ -205,6 +207,22 @@ TEST_F(ViewHostTest, ARatingClickSetsTheRatingOfItsOffsetAndRedraws)
         host_.RatingClick(elem.get(), c.x, 3);
         EXPECT_EQ(song.Rating, c.rating) << c.x;
         EXPECT_EQ(view_.painted.size(), paints + 1) << c.x;
+    }
+}
+
+// The host has no filter row: its album search box stands over what the views paint, so the
+// Esc that disables it (the panels' key handler) also hides it; opened again it shows.
+TEST_F(ViewHostTest, TheAlbumSearchBoxShowsOnlyWhileItIsEnabled)
+{
+    vcl::TEdit* box = host_.AlbumSearchEdit();
+    for (int round = 0; round < 2; ++round) {
+        box->SetEnabled(true);
+        box->SetVisible(true);
+        EXPECT_TRUE(box->Visible()) << round;
+        EXPECT_FALSE(box->Edit()->isHidden()) << round;
+        box->SetEnabled(false);
+        EXPECT_FALSE(box->Visible()) << round;
+        EXPECT_TRUE(box->Edit()->isHidden()) << round;
     }
 }
 

@@ -1135,7 +1135,9 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         EXPECT_EQ(QFileInfo(file).fileName(), renamed + QStringLiteral(".m3u"));
 
         // The album search box shares the playlist panel's key handler: a letter typed in it
-        // restarts the delayed search; Esc disables it and the window takes the keys back.
+        // restarts the delayed search; Esc disables it and the window takes the keys back. The
+        // viewer has no filter row for the box, which stands over the playlist's title bar:
+        // disabled, it goes, and the title bar is drawn again where it stood.
         const QStringList box = viewer.ask(QStringLiteral("search"), QStringLiteral("search "))
                                     .value_or(QString())
                                     .mid(7)
@@ -1158,6 +1160,8 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         state = viewer.state();
         EXPECT_EQ(state.at(QStringLiteral("search")), 0);
         EXPECT_EQ(state.at(QStringLiteral("searchtag")), 0);
+        EXPECT_EQ(state.at(QStringLiteral("searchshown")), 0);
+        shot(viewer, shots, QStringLiteral("panels-9b-search-ended"));
         for (std::size_t i = mark; i < viewer.lines().size(); ++i)
             EXPECT_FALSE(viewer.lines()[i].startsWith(QLatin1String("call RestartDelayedSearch")))
                 << "Esc restarted the search";

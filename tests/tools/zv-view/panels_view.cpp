@@ -173,7 +173,8 @@ public:
         }
         const vcl::TEdit* search = host_.AlbumSearchEdit();
         parts << QStringLiteral("search=%1").arg(search->Enabled() && search->Visible() ? 1 : 0)
-              << QStringLiteral("searchtag=%1").arg(search->Tag);
+              << QStringLiteral("searchtag=%1").arg(search->Tag)
+              << QStringLiteral("searchshown=%1").arg(search->Edit()->isVisible() ? 1 : 0);
         const vcl::TEdit* rename = host_.FilenameEdit();
         parts << QStringLiteral("rename=%1").arg(rename->Enabled() && rename->Visible() ? 1 : 0);
         return parts.join(QLatin1Char(' '));
