@@ -133,10 +133,7 @@ void TfZorvane::lowerPanelTabChange()
     }
     keepLowerPanelAtItsBar();
     // "Explore" shows no lower tabs: the panel is reduced to its bar there.
-    if (tab_ == kTabExplore && !parts_->LowerPanelToggle->Maximised())
-        spFilesImage->SetPosition(
-            LowerPanelAtItsBarPosition(spFilesImage->Extent(), spFilesImage->BarWidth(),
-                                       pnlLowerPanel->Widget()->minimumSizeHint().height()));
+    FormResize();
 }
 
 int TfZorvane::lowerPanelBarHeight() const
@@ -204,9 +201,12 @@ void TfZorvane::tbFolderTreeResize(vcl::TControl* bar)
 
 void TfZorvane::FormResize()
 {
-    const int position = ExploreTabSplitterPosition(tab_, spFilesImage->Height());
+    if (parts_->LowerPanelToggle->Maximised())
+        return;
+    const int position = ExploreTabSplitterPosition(tab_, spFilesImage->Extent(), spFilesImage->BarWidth(),
+                                                    pnlLowerPanel->Widget()->minimumSizeHint().height());
     if (position >= 0)
-        vcl::SetSplitterPos(*spFilesImage, position);
+        spFilesImage->SetPosition(position);
 }
 
 void TfZorvane::btnTreePaneClick()
