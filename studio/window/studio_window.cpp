@@ -493,6 +493,7 @@ void TfZorvane::SaveSettings()
     for (int c = 0; c < kStudioColumnCount; ++c)
         if (!cFileView->ColumnHidden(c))
             settings_.Columns[size_t(tab_)][size_t(c)] = cFileView->ColumnWidth(c);
+    rememberTabPanes(tab_);
     // A window closed before it showed a folder keeps the folder of the run before.
     const bool showedFolder = activeTree_ && !activeTree_->SelectedPath().isEmpty();
     storeRenameSettings();

@@ -685,6 +685,12 @@ private:
     void watchLowerTabs();
     void openLowerPanelForItsPage();
     int lowerPanelBarHeight() const;
+    // Each main tab keeps its own panes: whether the picture pane shows, the position of the bar
+    // between list and picture (spFiles) and, once the user has moved it, of the bar over the
+    // lower panel (spFilesImage), in pixels; 0 is a position not remembered yet, which leaves
+    // the bar where it is.
+    void rememberTabPanes(int tab);
+    void restoreTabPanes(int tab);
 
     std::unique_ptr<TPlayerParts, TPlayerPartsDelete> parts_;
     TfrmConfig* configForm_ = nullptr;

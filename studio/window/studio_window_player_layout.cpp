@@ -124,6 +124,7 @@ void TfZorvane::pnlDetails2ConstrainedResize()
 void TfZorvane::lowerPanelTabChange()
 {
     const int oldTab = parts_->LowerPanelTab;
+    rememberTabPanes(oldTab);
     parts_->LowerPanelTab = tab_;
     if (oldTab < 0) {
         // The deferred start's first tab: the window is built.
@@ -132,6 +133,7 @@ void TfZorvane::lowerPanelTabChange()
         btnCloseTagPanelClick(btnCloseInternetPanel);
     }
     keepLowerPanelAtItsBar();
+    restoreTabPanes(tab_);
     // "Explore" shows no lower tabs: the panel is reduced to its bar there.
     FormResize();
 }
