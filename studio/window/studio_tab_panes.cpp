@@ -29,6 +29,8 @@ void TfZorvane::restoreTabPanes(int tab)
 {
     if (tab < 0 || tab >= kPanelTabs)
         return;
+    // "Explore" browses: the list has the tag pane's room.
+    pnlDetails2->SetVisible(tab != kTabExplore);
     const bool image = settings_.ShowImage[size_t(tab)];
     // A hidden picture pane comes back at the splitter's Tag.
     if (const int position = settings_.ImagePanelPos[size_t(tab)]; position > 0) {

@@ -61,6 +61,7 @@ void TfZorvane::tabTagsChange()
     tab_ = newTab;
     rows_->Options.Tab = newTab;
     identification_->MainTabChanged();
+    showLockButtons();
     const QString mask = btnFileFilter->Down() ? nameFilterOfTab() : QString();
     if (btnFileFilter->Down())
         btnFileFilter->SetHint(QStringLiteral("Turn off filename filter (") + mask + QStringLiteral(")"));

@@ -634,6 +634,7 @@ void TfZorvane::mGUITimerTimer()
     playerStatusTick();
     btnFilterArtist->SetEnabled(!cbArtists->Text().isEmpty());
     btnFilterAlbum->SetEnabled(!cbAlbums->Text().isEmpty());
+    showLockButtons();
 }
 
 void TfZorvane::setStatusTexts()

@@ -692,6 +692,19 @@ private:
     void rememberTabPanes(int tab);
     void restoreTabPanes(int tab);
 
+public:
+    // ---- "Lock Changes" fixes every value the album lookup or another source put into a row of
+    // the edited album (of the selection, when several rows are selected); "Unlock Changes"
+    // releases the values the user fixed. Both show on "Edit Tags" only and act on rows with a
+    // focused row that has its tag.
+    vcl::TButton* btnLockChanges = nullptr;
+    vcl::TButton* btnUnlockChanges = nullptr;
+    void btnLockChangesClick();
+
+private:
+    void buildLockButtons(QHBoxLayout* line);
+    void showLockButtons();
+
     std::unique_ptr<TPlayerParts, TPlayerPartsDelete> parts_;
     TfrmConfig* configForm_ = nullptr;
     std::vector<TStudioHistoryInfo> albumHistory_;

@@ -150,6 +150,7 @@ void TfZorvane::buildPaneCommands(QVBoxLayout* pane)
     btnSplitTA->OnClick = [this](vcl::TComponent*) { btnSplitClick(false); };
     btnSplitAT = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnSplitAT", "Split A/T");
     btnSplitAT->OnClick = [this](vcl::TComponent*) { btnSplitClick(true); };
+    buildLockButtons(line);
     btnReadOnlyWarning = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnReadOnlyWarning",
                                                    "Warning: Read only files found");
     btnReadOnlyWarning->SetVisible(false);

@@ -82,7 +82,11 @@ void TfZorvane::buildUpkeepControls()
         pnlDetails2ConstrainedResize();
         lowerPanelTabChange();
     });
-    new TUpkeepEventHook(spFilesImage->Widget(), QEvent::Resize, [this] { keepLowerPanelAtItsBar(); });
+    // The splitter grows without the window when the tag pane hides on "Explore".
+    new TUpkeepEventHook(spFilesImage->Widget(), QEvent::Resize, [this] {
+        keepLowerPanelAtItsBar();
+        FormResize();
+    });
 
     // "Folders" and "Exit" beside the other tool bar buttons.
     auto* tools = static_cast<QBoxLayout*>(btnSettings->Widget()->parentWidget()->layout());

@@ -9,6 +9,8 @@
 #include "platform/vcl/two_pane_splitter.h"
 #include "studio/rows/studio_tabs.h"
 
+#include <QApplication>
+
 namespace {
 
 // The user lets go of the bar at `position`.
@@ -74,10 +76,13 @@ TEST_F(StudioTabPanesTest, ATabEnteredAgainGetsItsPanesBack)
     expectPanes(kRenameMove);
     // "Explore" reduces the lower panel to its bar; the tab after it has its own position again.
     showTab(kTabExplore);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->pnlDetails2->Visible()) << "Explore shows no tag pane";
     EXPECT_EQ(window->pnlLowerPanel->Height(), window->pnlLowerPanel->Widget()->minimumSizeHint().height());
     EXPECT_TRUE(window->spFiles->PaneVisible(2)) << "Explore's own picture pane";
     showTab(kTabEditTags);
     expectPanes(kEditTags);
+    EXPECT_TRUE(window->pnlDetails2->Visible());
 }
 
 TEST_F(StudioTabPanesTest, TheNextWindowStartsWithEachTabsPanes)

@@ -1,0 +1,72 @@
+// "Lock Changes" and "Unlock Changes" of the tag pane: shown on "Edit Tags" only, enabled with a
+// focused row that has its tag; Lock fixes the values another source put into the selected rows,
+// Unlock releases the fixed values of the album's rows.
+
+#include "tests/studio/window/studio_window_fixture.h"
+
+#include "foundation/gui/shell_list.h"
+#include "platform/vcl/page_controls.h"
+#include "platform/vcl/std_controls.h"
+#include "studio/rows/file_row.h"
+#include "studio/rows/studio_tabs.h"
+
+namespace {
+
+class StudioLockButtonsTest : public StudioWindowTest {
+protected:
+    // Three songs of one album, shown and read.
+    void openAlbum()
+    {
+        for (int i = 1; i <= 3; ++i)
+            zv::test::writeFile(
+                QStringLiteral("lib/album/%1.mp3").arg(i),
+                zv::test::smallMp3(QByteArray("Song ") + QByteArray::number(i), "The Band", "The Album"));
+        open({root + QStringLiteral("/album")});
+        waitForTags();
+        ASSERT_EQ(window->cFileView->Count(), 3);
+        window->cFileView->SetFocusedIndex(0);
+        window->cFileView->SetSelected(0, true);
+        settle();
+    }
+    uint32_t state(int index) const { return window->RowAt(index)->State; }
+};
+
+TEST_F(StudioLockButtonsTest, TheyShowOnEditTagsOnlyAndNeedATaggedFocusedRow)
+{
+    openAlbum();
+    for (int tab = kTabExplore; tab <= kTabInternet; ++tab) {
+        window->tabTags->SetActivePageIndex(tab);
+        settle();
+        EXPECT_EQ(window->btnLockChanges->Visible(), tab == kTabEditTags) << tab;
+        EXPECT_EQ(window->btnUnlockChanges->Visible(), tab == kTabEditTags) << tab;
+    }
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    waitForTags();
+    window->cFileView->SetFocusedIndex(0);
+    settle();
+    ASSERT_TRUE(window->RowAt(0)->Tag);
+    EXPECT_TRUE(window->btnLockChanges->Enabled());
+    EXPECT_TRUE(window->btnUnlockChanges->Enabled());
+    window->cFileView->SetFocusedIndex(-1);
+    settle();
+    EXPECT_FALSE(window->btnLockChanges->Enabled());
+    EXPECT_FALSE(window->btnUnlockChanges->Enabled());
+}
+
+TEST_F(StudioLockButtonsTest, LockFixesTheSourcesValuesOfTheSelectionAndUnlockReleasesThem)
+{
+    openAlbum();
+    // Rows 0 and 1 are selected; rows 1 and 2 carry an artist from another source.
+    window->cFileView->SetSelected(1, true);
+    for (int i : {1, 2})
+        window->RowAt(i)->State |= OtherSourceBit(TRowField::Artist);
+    window->btnLockChanges->Click();
+    EXPECT_FALSE(state(0) & FixedBit(TRowField::Artist)) << "no value of a source to keep";
+    EXPECT_TRUE(state(1) & FixedBit(TRowField::Artist));
+    EXPECT_FALSE(state(2) & FixedBit(TRowField::Artist)) << "not selected";
+
+    window->btnUnlockChanges->Click();
+    EXPECT_FALSE(state(1) & FixedBit(TRowField::Artist));
+}
+
+}  // namespace
