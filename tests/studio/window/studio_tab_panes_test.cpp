@@ -4,10 +4,13 @@
 
 #include "tests/studio/window/studio_window_fixture.h"
 
+#include "foundation/gui/shell_list.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/two_pane_splitter.h"
+#include "studio/rows/file_row.h"
 #include "studio/rows/studio_tabs.h"
+#include "studio/window/studio_identification.h"
 
 #include <QApplication>
 
@@ -106,6 +109,23 @@ TEST_F(StudioTabPanesTest, TheNextWindowStartsWithEachTabsPanes)
     expectPanes(editTags);
     showTab(kTabRenameMove);
     expectPanes(kRenameMove);
+}
+
+// A row focused on "Rename/Move" is the one "Edit Tags" shows in its lookup edits.
+TEST_F(StudioTabPanesTest, EditTagsShowsTheRowFocusedOnAnotherTab)
+{
+    open({makeFolder(QStringLiteral("b"), 3)});
+    waitForTags();
+    window->cFileView->SetFocusedIndex(0);
+    settle();
+    showTab(kTabRenameMove);
+    window->cFileView->SetFocusedIndex(2);
+    settle();
+    const QString title = window->RowAt(2)->Texts[kColTitle];
+    ASSERT_NE(window->Identification().edtBrainzTitle->Text(), title)
+        << "Rename/Move leaves the lookup edits";
+    showTab(kTabEditTags);
+    EXPECT_EQ(window->Identification().edtBrainzTitle->Text(), title);
 }
 
 }  // namespace
