@@ -695,8 +695,8 @@ private:
 public:
     // ---- "Lock Changes" fixes every value the album lookup or another source put into a row of
     // the edited album (of the selection, when several rows are selected); "Unlock Changes"
-    // releases the values the user fixed. Both show on "Edit Tags" only and act on rows with a
-    // focused row that has its tag.
+    // releases the values the user fixed. Both show on "Edit Tags" only and are enabled while
+    // the focused row has its tag.
     vcl::TButton* btnLockChanges = nullptr;
     vcl::TButton* btnUnlockChanges = nullptr;
     void btnLockChangesClick();
