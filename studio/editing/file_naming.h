@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 class TMP3Tag;
@@ -51,6 +53,21 @@ struct TPatternBox {
 // checked) and the move boxes (Genre off, Artist checked, Year checked, Album grayed).
 std::vector<TPatternBox> DefaultRenameBoxes();
 std::vector<TPatternBox> DefaultMoveBoxes();
+
+// The position menus of the boxes: the box at `from` goes to `to` and the boxes between shift
+// by one towards `from`; an index past the end changes nothing. The order lives only while
+// the window does.
+template <typename Sequence>
+void MoveBoxToPosition(Sequence& boxes, size_t from, size_t to)
+{
+    if (from >= std::size(boxes) || to >= std::size(boxes) || from == to)
+        return;
+    const auto first = std::begin(boxes);
+    if (from < to)
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    else
+        std::rotate(first + to, first + from, first + from + 1);
+}
 
 // The checked boxes' placeholders joined by the separator: "%A - %B - %T - %S" by default.
 QString BuildFileNamePattern(const std::vector<TPatternBox>& boxes, const QString& separator);

@@ -7,6 +7,7 @@
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "studio/editing/lock_pictures.h"
+#include "studio/rows/studio_tabs.h"
 #include "studio/window/studio_row_data.h"
 #include "studio/window/studio_window.h"
 
@@ -48,6 +49,20 @@ void TStudioEditing::ThreeStateClick(TEditField field)
     Fields.ShowFocusedFields();
 }
 
+void TStudioEditing::GenreInput(bool fromMyGenres)
+{
+    const QString text = (fromMyGenres ? window_.cbMyGenres : window_.cbGenre)->Text();
+    if (fromMyGenres && text.isEmpty())
+        return;
+    window_.eGenre->SetText(text);
+    lockStates_[size_t(TEditField::Genre)] = 3;
+    TEditTexts edits;
+    for (int f = 0; f < kEditFieldCount; ++f)
+        edits[size_t(f)] = FieldText(TEditField(f));
+    rows_.ApplyFieldEdit(TEditField::Genre, edits, true, 3);
+    Fields.ShowFocusedFields();
+}
+
 // ---- the field display
 
 QString TStudioEditing::FieldText(TEditField field) const
@@ -77,6 +92,13 @@ void TStudioEditing::SetFieldLook(TEditField field, int displayState, const TFie
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Text, vcl::ToQColor(look.Color));
     edit->setPalette(palette);
+    // The genre list shows the genre's state as its field does.
+    if (field == TEditField::Genre) {
+        QWidget* genres = window_.cbGenre->Widget();
+        QPalette listPalette = genres->palette();
+        listPalette.setColor(QPalette::Text, vcl::ToQColor(look.Color));
+        genres->setPalette(listPalette);
+    }
 }
 
 void TStudioEditing::SetCurrentFileName(const QString& newName)
@@ -98,60 +120,86 @@ void TStudioEditing::SetTagVersions(bool hasV1, bool hasV2)
     window_.lblV2->SetHint(hasV2 ? QStringLiteral("File has V2 tag") : QStringLiteral("File has no V2 tag"));
 }
 
+bool TStudioEditing::SaveAllowedOnTab() const
+{
+    return window_.Tab() != kTabRenameMove || window_.PreviewMode();
+}
+
 void TStudioEditing::SetSaveEnabled(bool enabled)
 {
     // While a save runs its own state holds the buttons.
-    const bool on = enabled && Saver.Buttons().Save;
+    const bool on = enabled && Saver.Buttons().Save && SaveAllowedOnTab();
     window_.btnSave->SetEnabled(on);
     window_.btnSaveAll->SetEnabled(on);
 }
 
 void TStudioEditing::SetRenameBoxesEnabled(bool artist, bool album, bool year, bool track)
 {
-    window_.cbRenameArtist->SetEnabled(artist);
-    window_.cbRenameAlbum->SetEnabled(album);
-    window_.cbRenameYear->SetEnabled(year);
-    window_.cbRenameTrack->SetEnabled(track);
+    EnableNameControls(artist, album, year, track);
+}
+
+void TStudioEditing::EnableNameControls(bool artist, bool album, bool year, bool track)
+{
+    // A panel's boxes count while its files are renamed (moved) and the pattern is not typed;
+    // a box whose value the focused row lacks would add nothing.
+    const bool renaming = window_.cbRenameFiles->Checked();
+    const bool renameBoxes = renaming && !window_.cbEditRenameDetails->Checked();
+    window_.cbRenameArtist->SetEnabled(renameBoxes && artist);
+    window_.cbRenameAlbum->SetEnabled(renameBoxes && album);
+    window_.cbRenameYear->SetEnabled(renameBoxes && year);
+    window_.cbRenameTrack->SetEnabled(renameBoxes && track);
+    window_.cbRenameSong->SetEnabled(renameBoxes);
+    window_.eSeperatorText->SetEnabled(renameBoxes);
+    window_.eFileFormat->SetEnabled(renaming && window_.cbEditRenameDetails->Checked());
     const bool moving = window_.cbMoveFiles->Checked();
-    window_.cbMoveArtist->SetEnabled(moving && artist);
-    window_.cbMoveAlbum->SetEnabled(moving && album);
-    window_.cbMoveYear->SetEnabled(moving && year);
+    const bool moveBoxes = moving && !window_.cbEditMoveDetails->Checked();
+    window_.cbMoveArtist->SetEnabled(moveBoxes && artist);
+    window_.cbMoveAlbum->SetEnabled(moveBoxes && album);
+    window_.cbMoveYear->SetEnabled(moveBoxes && year);
+    window_.cbMoveGenre->SetEnabled(moveBoxes);
+    window_.eDirSeperatorText->SetEnabled(moveBoxes);
+    window_.eSubfolderFormat->SetEnabled(moving && window_.cbEditMoveDetails->Checked());
 }
 
 std::vector<TPatternBox> TStudioEditing::RenameBoxes() const
 {
-    std::vector<TPatternBox> boxes = DefaultRenameBoxes();
-    for (TPatternBox& box : boxes) {
-        const vcl::TCheckBox* control = window_.RenameBoxOf(box.Code);
-        box.State = control->Checked() ? 1 : 0;
-    }
+    std::vector<TPatternBox> boxes;
+    for (const QChar code : window_.RenameBoxOrder())
+        boxes.push_back({code, window_.RenameBoxOf(code)->Checked() ? 1 : 0});
     return boxes;
 }
 
 std::vector<TPatternBox> TStudioEditing::MoveBoxes() const
 {
-    std::vector<TPatternBox> boxes = DefaultMoveBoxes();
-    for (TPatternBox& box : boxes) {
-        const vcl::TCheckBox* control = window_.MoveBoxOf(box.Code);
-        const vcl::TCheckBoxState state = control->State();
-        box.State = state == vcl::TCheckBoxState::Checked ? 1 : state == vcl::TCheckBoxState::Grayed ? 2 : 0;
+    std::vector<TPatternBox> boxes;
+    for (const QChar code : window_.MoveBoxOrder()) {
+        const vcl::TCheckBoxState state = window_.MoveBoxOf(code)->State();
+        boxes.push_back({code,
+                         state == vcl::TCheckBoxState::Checked      ? 1
+                             : state == vcl::TCheckBoxState::Grayed ? 2
+                                                                    : 0});
     }
     return boxes;
+}
+
+void TStudioEditing::SyncPatterns(const TFileRow* focused)
+{
+    if (!window_.cbEditRenameDetails->Checked())
+        window_.eFileFormat->SetText(BuildFileNamePattern(RenameBoxes(), window_.eSeperatorText->Text()));
+    if (!window_.cbEditMoveDetails->Checked() && focused)
+        window_.eSubfolderFormat->SetText(
+            BuildSubfolderPattern(MoveBoxes(), window_.eDirSeperatorText->Text(), focused->Texts[kColArtist],
+                                  focused->Texts[kColAlbum], focused->Texts[kColYear]));
+    renameOptions_.FileFormat = window_.eFileFormat->Text();
+    renameOptions_.SubfolderFormat = window_.eSubfolderFormat->Text();
+    renameOptions_.MoveFiles = window_.cbMoveFiles->Checked();
+    renameOptions_.CaseInsensitive = rows_.Options.CaseInsensitive;
 }
 
 void TStudioEditing::ShowRenamePreview()
 {
     const TFileRow* row = list_.FocusedIndex() >= 0 ? &list_.Row(list_.FocusedIndex()) : nullptr;
-    if (!window_.cbEditRenameDetails->Checked())
-        window_.eFileFormat->SetText(BuildFileNamePattern(RenameBoxes(), window_.eSeperatorText->Text()));
-    if (!window_.cbEditMoveDetails->Checked() && row)
-        window_.eSubfolderFormat->SetText(
-            BuildSubfolderPattern(MoveBoxes(), window_.eDirSeperatorText->Text(), row->Texts[kColArtist],
-                                  row->Texts[kColAlbum], row->Texts[kColYear]));
-    renameOptions_.FileFormat = window_.eFileFormat->Text();
-    renameOptions_.SubfolderFormat = window_.eSubfolderFormat->Text();
-    renameOptions_.MoveFiles = window_.cbMoveFiles->Checked();
-    renameOptions_.CaseInsensitive = rows_.Options.CaseInsensitive;
+    SyncPatterns(row);
     TMP3Tag values;
     if (row && row->Tag)
         RowValuesToTag(*row, values);
@@ -180,7 +228,7 @@ void TStudioEditing::RememberFocusedTag(const TFileRow& row)
         lastFocusedTag_.reset(row.Tag->CopyTo(nullptr));
 }
 
-void TStudioEditing::RenameOptionsChanged()
+void TStudioEditing::RenameOptionsChanged(bool previewOnly)
 {
     window_.ApplyMoveOptions();
     window_.ApplyNameOptions();
@@ -189,10 +237,19 @@ void TStudioEditing::RenameOptionsChanged()
     rows_.Options.RenameFiles = renaming;
     Saver.Options.Menu.RenameFiles = renaming;
     Saver.Options.CaseInsensitive = rows_.Options.CaseInsensitive;
-    window_.eFileFormat->SetEnabled(window_.cbEditRenameDetails->Checked());
-    window_.eSubfolderFormat->SetEnabled(window_.cbEditMoveDetails->Checked());
-    for (const QChar code : {u'G', u'A', u'Y', u'B'})
-        window_.MoveBoxOf(code)->SetEnabled(window_.cbMoveFiles->Checked());
+    const int focused = list_.FocusedIndex();
+    const TFileRow* row = focused >= 0 ? &list_.Row(focused) : nullptr;
+    if (row)
+        EnableNameControls(!row->Texts[kColArtist].isEmpty(), !row->Texts[kColAlbum].isEmpty(),
+                           !row->Texts[kColYear].isEmpty(), !row->Texts[kColTrack].isEmpty());
+    else
+        EnableNameControls(true, true, true, true);
+    window_.lblMovePath->SetEnabled(renaming || window_.cbMoveFiles->Checked());
+    if (previewOnly && !window_.PreviewMode()) {
+        // Nothing shown changes, but a later name takes these options.
+        SyncPatterns(row);
+        return;
+    }
     Fields.ShowFocusedFields();
     window_.tmDeferredFilenameUpdate->SetEnabled(false);
     window_.tmDeferredFilenameUpdate->SetEnabled(true);
@@ -204,6 +261,31 @@ void TStudioEditing::RecomputeNewNames()
     // The lookup's proposed values stay (no new match): a name recompute must not drop them.
     rows_.RefreshAllRows(true, true, false, true);
     Fields.ShowFocusedFields();
+}
+
+void TStudioEditing::DeferredFilenameUpdate()
+{
+    if (window_.PreviewMode()) {
+        RecomputeNewNames();
+        return;
+    }
+    if (window_.cbRenameFiles->Checked())
+        return;
+    for (int i = 0; i < list_.Count(); ++i)
+        if (list_.Row(i).HasBits(kFileNameBit | kDuplicateNameBit)) {
+            RecomputeNewNames();
+            return;
+        }
+}
+
+void TStudioEditing::TabChanged()
+{
+    // The lock buttons and "Preview Filename" share a line: the ones that go leave first, so
+    // the line never asks for the width of all three.
+    window_.btnLockChanges->SetVisible(window_.Tab() == kTabEditTags);
+    window_.btnReset->SetVisible(window_.Tab() == kTabEditTags);
+    window_.btnShowRenameInfo->SetVisible(window_.Tab() == kTabRenameMove);
+    SetSaveEnabled(list_.SelectedCount() > 0);
 }
 
 void TStudioEditing::UpdateSaveButton()
@@ -299,8 +381,8 @@ void TStudioEditing::ButtonsChanged(const TSaveButtons& buttons)
     window_.btnCancelSave->SetEnabled(buttons.Cancel);
     window_.btnUndo->SetEnabled(buttons.Undo);
     window_.btnRedo->SetEnabled(buttons.Redo);
-    window_.btnSave->SetEnabled(buttons.Save && list_.SelectedCount() > 0);
-    window_.btnSaveAll->SetEnabled(buttons.Save && list_.SelectedCount() > 0);
+    window_.btnSave->SetEnabled(buttons.Save && list_.SelectedCount() > 0 && SaveAllowedOnTab());
+    window_.btnSaveAll->SetEnabled(buttons.Save && list_.SelectedCount() > 0 && SaveAllowedOnTab());
     UpdateSaveButton();
 }
 

@@ -46,10 +46,22 @@ public:
     // field's text is spread (closed) or released (open) and the pane shows the row again.
     void ThreeStateClick(TEditField field);
     // Reads the rename and move options from their controls into the namer's options, shows the
-    // preview and restarts the deferred recompute of every row's new name.
-    void RenameOptionsChanged();
-    // The deferred recompute: every row's new name again and the duplicates marked.
+    // preview and restarts the deferred recompute of every row's new name. With previewOnly (the
+    // boxes, separators, patterns and letter case) the options are read but neither shown nor
+    // recomputed outside preview mode.
+    void RenameOptionsChanged(bool previewOnly = false);
+    // Every row's new name again and the duplicates marked ("Preview Filename").
     void RecomputeNewNames();
+    // The deferred recompute: RecomputeNewNames in preview mode. Outside it rows are named only
+    // when "rename files" went off, and then with their own names again, so that a save cannot
+    // rename a file after names the user no longer sees or wants.
+    void DeferredFilenameUpdate();
+    // The main tab changed: "Preview Filename" shows on Rename/Move, and the save buttons follow
+    // the tab's preview rule.
+    void TabChanged();
+    // The genre pick lists' step: the list's text (from "My Genres" only when not empty) goes
+    // into the genre field and is spread to the rows as a locked edit, at once.
+    void GenreInput(bool fromMyGenres);
     // A row with a tag took the focus: a copy of its tag is kept for the rename preview while
     // a row without one (a picture) is focused.
     void RememberFocusedTag(const TFileRow& row);
@@ -85,6 +97,12 @@ public:
     void ReportUnwritten(const QStringList& paths) override;
 
 private:
+    // On Rename/Move the save buttons work only in preview mode.
+    bool SaveAllowedOnTab() const;
+    // The rename and move boxes, separators and pattern edits enabled as their panels allow.
+    void EnableNameControls(bool artist, bool album, bool year, bool track);
+    // The patterns built from the boxes (unless typed) into the namer's options.
+    void SyncPatterns(const TFileRow* focused);
     std::vector<TPatternBox> RenameBoxes() const;
     std::vector<TPatternBox> MoveBoxes() const;
 

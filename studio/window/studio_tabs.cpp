@@ -1,3 +1,4 @@
+#include "studio/window/studio_editing.h"
 #include "studio/window/studio_identification.h"
 #include "studio/window/studio_window.h"
 
@@ -61,7 +62,8 @@ void TfZorvane::tabTagsChange()
     tab_ = newTab;
     rows_->Options.Tab = newTab;
     identification_->MainTabChanged();
-    showLockButtons();
+    if (editing_)
+        editing_->TabChanged();
     const QString mask = btnFileFilter->Down() ? nameFilterOfTab() : QString();
     if (btnFileFilter->Down())
         btnFileFilter->SetHint(QStringLiteral("Turn off filename filter (") + mask + QStringLiteral(")"));

@@ -634,7 +634,7 @@ void TfZorvane::mGUITimerTimer()
     playerStatusTick();
     btnFilterArtist->SetEnabled(!cbArtists->Text().isEmpty());
     btnFilterAlbum->SetEnabled(!cbAlbums->Text().isEmpty());
-    showLockButtons();
+    enableFocusedRowControls();
 }
 
 void TfZorvane::setStatusTexts()

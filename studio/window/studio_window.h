@@ -66,6 +66,7 @@ class TSavePlayer;
 class TStudioEditing;
 class TTagSaver;
 struct TMenuItem;
+class QBoxLayout;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -583,6 +584,32 @@ public:
     void eReplaceInvalidWithChange(vcl::TEdit* edit);
     // Their values into the namer's options (a rename option changed).
     void ApplyNameOptions();
+    // "Preview Filename" on the Rename/Move tab (its Tag 1 while down): there the option boxes,
+    // separators, patterns and letter case rename the rows as they change, and the save buttons
+    // work, only while it is down. Its click recomputes every row's new name.
+    vcl::TSpeedButton* btnShowRenameInfo = nullptr;
+    void btnShowRenameInfoClick();
+    // Rename/Move with "Preview Filename" down, or Edit Tags with "and rename files" checked.
+    bool PreviewMode() const;
+    // The position menus of the rename and move boxes (a right click on a box): the clicked
+    // box's position is checked ("1. Position" ...), and an item moves the box there, the boxes
+    // between shifting by one. The order is not stored.
+    vcl::TPopupMenu* mnRenameOrder = nullptr;
+    vcl::TPopupMenu* mnMoveOrder = nullptr;
+    void mnRenameOrderPopup(vcl::TCheckBox* box);
+    void mnMoveOrderPopup(vcl::TCheckBox* box);
+    void mnRename5thClick(vcl::TMenuItem* item);
+    void mnMove4thClick(vcl::TMenuItem* item);
+    // "Lock Changes" fixes the values the sources proposed (the selected rows, else the rows of
+    // the edited artist and album); "Unlock Changes" (btnResetClick, also Ctrl+R in a field)
+    // releases every fixed value. Both show on Edit Tags only.
+    vcl::TButton* btnLockChanges = nullptr;
+    vcl::TButton* btnReset = nullptr;
+    void btnLockChangesClick();
+    void btnResetClick();
+    // The boxes' placeholders ('A', 'Y', 'B', 'T', 'S'; 'G', 'A', 'Y', 'B') in their order.
+    std::vector<QChar> RenameBoxOrder() const;
+    std::vector<QChar> MoveBoxOrder() const;
 
     // ---- saving: the folder trees' commands on whole folders
     // "Add to Favorites" (32776) of the tree's selected folder; "Copy to" (32900 + N) and "Move
@@ -691,20 +718,10 @@ private:
     // the bar where it is.
     void rememberTabPanes(int tab);
     void restoreTabPanes(int tab);
-
-public:
-    // ---- "Lock Changes" fixes every value the album lookup or another source put into a row of
-    // the edited album (of the selection, when several rows are selected); "Unlock Changes"
-    // releases the values the user fixed. Both show on "Edit Tags" only and are enabled while
-    // the focused row has its tag.
-    vcl::TButton* btnLockChanges = nullptr;
-    vcl::TButton* btnUnlockChanges = nullptr;
-    void btnLockChangesClick();
+    // The controls that work on the focused row's tag are enabled only while there is one.
+    void enableFocusedRowControls();
 
 private:
-    void buildLockButtons(QHBoxLayout* line);
-    void showLockButtons();
-
     std::unique_ptr<TPlayerParts, TPlayerPartsDelete> parts_;
     TfrmConfig* configForm_ = nullptr;
     std::vector<TStudioHistoryInfo> albumHistory_;
@@ -814,6 +831,12 @@ private:
     std::array<std::pair<QChar, vcl::TCheckBox*>, 4> moveBoxes_ {};
     TRenameOptions renameOptions_;
     std::unique_ptr<TStudioEditing> editing_;
+    // The position menus: the box they were opened on, and the boxes laid out in their order.
+    void buildBoxOrderMenus(QBoxLayout* renameLine, QBoxLayout* moveLine);
+    static void layOutBoxes(QBoxLayout* line, const std::vector<vcl::TCheckBox*>& boxes);
+    vcl::TCheckBox* orderMenuBox_ = nullptr;
+    QBoxLayout* renameBoxLine_ = nullptr;
+    QBoxLayout* moveBoxLine_ = nullptr;
 
     // ---- saving
     // The player a save stops: the services' one, else the window's own album player.

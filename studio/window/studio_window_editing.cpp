@@ -229,6 +229,7 @@ void TfZorvane::buildEditingPane()
     lblMovePath = paneLabel(this, pnlTagEdit, line, "lblMovePath", QString());
     line->setStretchFactor(lblMovePath->Widget(), 3);
     buildMoveOptions(renameLine, pane);
+    buildBoxOrderMenus(renameLine, line);
 
     tmDeferredFilenameUpdate = new vcl::TTimer(this);
     tmDeferredFilenameUpdate->Name = QStringLiteral("tmDeferredFilenameUpdate");
@@ -236,7 +237,7 @@ void TfZorvane::buildEditingPane()
     tmDeferredFilenameUpdate->SetInterval(kDeferredFilenameUpdateMs);
     tmDeferredFilenameUpdate->SetOnTimer([this](vcl::TComponent*) {
         tmDeferredFilenameUpdate->SetEnabled(false);
-        editing_->RecomputeNewNames();
+        editing_->DeferredFilenameUpdate();
     });
     tmDelayedFocusedDataChange = StudioOneShot(this, "tmDelayedFocusedDataChange", kFocusedDataChangeMs,
                                                [this] { tmDelayedFocusedDataChangeTimer(); });
@@ -271,13 +272,24 @@ void TfZorvane::bindEditingEvents()
         fieldLocks_[size_t(f)]->OnClick
             = [this, field](vcl::TComponent*) { editing_->ThreeStateClick(field); };
     }
-    // A genre chosen from a pick list is typed into the genre field.
-    for (vcl::TComboBox* genres : {cbGenre, cbMyGenres})
+    // A genre chosen from a pick list is taken at once; typed into one, 100 ms after the last
+    // key.
+    editing_->Fields.OnGenreInput = [this](bool fromMyGenres) { editing_->GenreInput(fromMyGenres); };
+    for (vcl::TComboBox* genres : {cbGenre, cbMyGenres}) {
+        const bool mine = genres == cbMyGenres;
         QObject::connect(genres->Combo(), qOverload<int>(&QComboBox::activated), &editing_->ConnectionScope,
-                         [this, genres](int) {
-                             eGenre->SetText(genres->Text());
-                             editing_->Fields.CheckFieldEdit(TEditField::Genre);
+                         [this, genres, mine](int) {
+                             if (!genres->Text().isEmpty())
+                                 editing_->GenreInput(mine);
                          });
+        genres->OnKeyPress = [this, mine](vcl::TComponent*, QChar& key) {
+            if (!editing_->Fields.KeyPress(TEditField::Genre, key, mine))
+                key = QChar();
+        };
+    }
+    // The comment's label only shows its state again: the comment is fixed and released
+    // through its lock picture.
+    fieldLabels_[size_t(TEditField::Comment)]->OnClick = [this](vcl::TComponent*) { ShowFocusedFields(); };
     btnEditMyGenres->OnClick = [this](vcl::TComponent*) { btnEditMyGenresClick(); };
     btnSave->OnClick = [this](vcl::TComponent*) { btnSaveClick(); };
     btnSaveAll->OnClick = [this](vcl::TComponent*) { btnSaveAllClick(); };
@@ -289,12 +301,17 @@ void TfZorvane::bindEditingEvents()
     const vcl::TNotifyEvent optionChanged = [this](vcl::TComponent*) { editing_->RenameOptionsChanged(); };
     for (vcl::TCheckBox* box : {cbRenameFiles, cbEditRenameDetails, cbMoveFiles, cbEditMoveDetails})
         box->OnClick = optionChanged;
+    // The boxes, separators and patterns name the rows again as they change only in preview
+    // mode; elsewhere the rows are named when preview mode begins.
+    const vcl::TNotifyEvent previewOptionChanged
+        = [this](vcl::TComponent*) { editing_->RenameOptionsChanged(true); };
     for (const auto& [code, box] : renameBoxes_)
-        box->OnClick = optionChanged;
+        box->OnClick = previewOptionChanged;
     for (const auto& [code, box] : moveBoxes_)
-        box->OnClick = optionChanged;
+        box->OnClick = previewOptionChanged;
     for (vcl::TEdit* edit : {eSeperatorText, eDirSeperatorText, eFileFormat, eSubfolderFormat})
-        edit->OnChange = optionChanged;
+        edit->OnChange = previewOptionChanged;
+    btnShowRenameInfo->OnClick = [this](vcl::TComponent*) { btnShowRenameInfoClick(); };
 
     cFileView->OnContextMenu = [this](vcl::TPopupMenu& menu) { cFileViewContextMenu(menu); };
     // A row's check box locks what its sources proposed; clearing it releases the row.

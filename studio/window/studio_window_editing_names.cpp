@@ -114,8 +114,9 @@ void TfZorvane::buildNameOptions(QHBoxLayout* renameLine, QVBoxLayout* pane)
     // A replacement or the text for invalid characters never holds a character a name cannot.
     for (vcl::TEdit* edit : {eReplaceWith1, eReplaceWith2, eReplaceInvalidWith})
         edit->OnChange = [this, edit](vcl::TComponent*) { eReplaceInvalidWithChange(edit); };
+    // The letter case names the rows again as it changes only in preview mode, as the boxes do.
     for (vcl::TRadioButton* button : {rbKeepCase, rbFilenameAllLowercase, rbFilenameAllUppercase})
-        button->OnClick = optionChanged;
+        button->OnClick = [this](vcl::TComponent*) { editing_->RenameOptionsChanged(true); };
     for (vcl::TCheckBox* box : {cbMaxLengthArtist, cbMaxLengthAlbum, cbMaxLengthTotal, cbCutWholeWords})
         box->OnClick = optionChanged;
     for (vcl::TSpinEdit* spin : {eMaxLengthArtist, eMaxLengthAlbum, eMaxLengthTotal})

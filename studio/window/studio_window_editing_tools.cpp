@@ -15,6 +15,7 @@
 #include "platform/vcl/tool_bars.h"
 #include "studio/editing/multi_file_commands.h"
 #include "studio/rows/studio_rows.h"
+#include "studio/window/studio_bar_button.h"
 #include "studio/window/studio_editing.h"
 #include "studio/window/studio_identification.h"
 #include "studio/window/studio_one_shot.h"
@@ -150,7 +151,14 @@ void TfZorvane::buildPaneCommands(QVBoxLayout* pane)
     btnSplitTA->OnClick = [this](vcl::TComponent*) { btnSplitClick(false); };
     btnSplitAT = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnSplitAT", "Split A/T");
     btnSplitAT->OnClick = [this](vcl::TComponent*) { btnSplitClick(true); };
-    buildLockButtons(line);
+    // On Rename/Move, where the lock buttons are hidden.
+    btnShowRenameInfo = StudioBarButton(this, line, pnlTagEdit, "btnShowRenameInfo", "Preview Filename",
+                                        "Show the new file names in the list");
+    btnShowRenameInfo->SetVisible(false);
+    btnLockChanges = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnLockChanges", "Lock Changes");
+    btnLockChanges->OnClick = [this](vcl::TComponent*) { btnLockChangesClick(); };
+    btnReset = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnReset", "Unlock Changes");
+    btnReset->OnClick = [this](vcl::TComponent*) { btnResetClick(); };
     btnReadOnlyWarning = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnReadOnlyWarning",
                                                    "Warning: Read only files found");
     btnReadOnlyWarning->SetVisible(false);
@@ -256,6 +264,20 @@ void TfZorvane::btnAutoNumberClick()
     ShowFocusedItem();
 }
 
+void TfZorvane::btnLockChangesClick()
+{
+    TEditTexts edits;
+    for (int f = 0; f < kEditFieldCount; ++f)
+        edits[size_t(f)] = fieldEdits_[size_t(f)]->Text();
+    rows_->LockSourceValues(kAllSummaryBits, true, edits);
+    ShowFocusedFields();
+}
+
+void TfZorvane::btnResetClick()
+{
+    editing_->ResetClick();
+}
+
 void TfZorvane::autoNumberOff()
 {
     cbCountTrack->SetChecked(false);
@@ -300,8 +322,8 @@ void TfZorvane::tmDelayedFocusedDataChangeTimer()
         RepaintLookupTracks();
         return;
     }
-    // The Rename/Move tab always previews the new names.
-    if (tab_ != kTabRenameMove)
+    // On Rename/Move the names follow the focus only while they are previewed.
+    if (tab_ != kTabRenameMove || !PreviewMode())
         return;
     constexpr int kKeyLength = 30;
     constexpr double kSameNames = 0.65;

@@ -114,6 +114,15 @@ QByteArray LanguageTextData(const QString& text)
     return char(encoding) + QByteArray("eng") + Id3v2Terminator(encoding) + bytes;
 }
 
+// As LanguageTextData, in the encoding of the frame it replaces when that holds the text (the
+// TextDataLike rule), so a comment of the old length gives a frame of the old size.
+QByteArray LanguageTextDataLike(const QString& text, uint8_t encoding, bool v24)
+{
+    const QByteArray data = TextDataLike(text, encoding, v24);
+    const auto written = uint8_t(data[0]);
+    return char(written) + QByteArray("eng") + Id3v2Terminator(written) + data.mid(1);
+}
+
 class TagBuilder {
 public:
     TagBuilder(const TID3v2& values, Id3v2OldTag& old)
@@ -268,8 +277,10 @@ void TagBuilder::Genre()
 }
 
 // The comment the reader takes is the first one without a description, else the first one.
-// A new comment replaces that one and every "eng" comment without a description; comments of
-// other descriptions and languages stay.
+// A new comment replaces that one in its place and drops every other "eng" comment without a
+// description; comments of other descriptions and languages stay. In its place, because no
+// comment without a description comes before it, the reader still takes it, and the frames
+// behind it (a picture) stay where they were, so a tag of the old size is written in place.
 void TagBuilder::Comment()
 {
     const QByteArray id = Id(id3::kComment);
@@ -289,11 +300,22 @@ void TagBuilder::Comment()
     if (!chosen && values_.Comment.isEmpty())
         return;
     const QByteArray chosenData = chosen ? chosen->Data : QByteArray();
+    const auto chosenAt = chosen ? chosen - old_.Frames.data() : -1;
+    const bool replaceInPlace
+        = chosen && !values_.Comment.isEmpty() && chosen->FormatFlags == 0 && !chosen->Data.isEmpty();
+    if (replaceInPlace) {
+        Id3v2KeptFrame& kept = old_.Frames[size_t(chosenAt)];
+        kept.Data = LanguageTextDataLike(values_.Comment, uint8_t(chosenData[0]), v24_);
+        kept.StatusFlags = 0;
+    }
+    const Id3v2KeptFrame* keptFrame = replaceInPlace ? &old_.Frames[size_t(chosenAt)] : nullptr;
     DropIf(id, [&](const Id3v2KeptFrame& f) {
+        if (&f == keptFrame)
+            return false;
         const Described d = TakeApart(f.Data, true, false);
         return f.Data == chosenData || (d.Language == "eng" && d.Description.isEmpty());
     });
-    if (!values_.Comment.isEmpty())
+    if (!replaceInPlace && !values_.Comment.isEmpty())
         Add(id, LanguageTextData(values_.Comment));
 }
 

@@ -431,6 +431,63 @@ TEST(ID3v2Writer, APlain24TagStays24AndAChangedTextKeepsItsPlaceAndEncoding)
     EXPECT_EQ(Find(frames, "TDRC")->data, Text8("2010"));
 }
 
+// A changed comment takes the place of the one it replaces, in its encoding: behind a picture,
+// as tagged files often have it, a comment of the old length leaves the picture where it was and
+// the tag is written in place. A second plain comment still goes.
+TEST(ID3v2Writer, AChangedCommentKeepsItsPlaceAndEncoding)
+{
+    const QByteArray picture = QByteArray(6000, 'j');
+    const auto build = [&](const QByteArray& comment, const QByteArray& extra) {
+        return Id3v2Tag(3,
+                        Id3v2Frame(3, "TIT2", Text8("Title"))
+                            + Id3v2Frame(3, "APIC", QByteArray("\0image/jpeg\0\3\0", 14) + picture)
+                            + Id3v2Frame(3, "COMM", comment) + extra + QByteArray(300, '\0'))
+            + WriterAudio();
+    };
+    const QByteArray secondPlain = Id3v2Frame(3, "COMM", QByteArray("\0eng\0twice", 10));
+    struct Case {
+        const char* name;
+        QByteArray oldComment;
+        QByteArray newComment;
+        QByteArray extraBefore;  // behind the comment before the save
+        bool inPlace;
+    } cases[] = {
+        {"Latin-1", QByteArray("\0eng\0old note", 13), QByteArray("\0eng\0new note", 13), {}, true},
+        {"UTF-16 of a text Latin-1 holds",
+         QByteArray("\1eng\0\0\xFE\xFF\0o\0l\0d", 12),
+         QByteArray("\1eng\0\0\xFE\xFF\0n\0e\0w", 12),
+         {},
+         true},
+        {"with a second plain comment", QByteArray("\0eng\0old note", 13), QByteArray("\0eng\0new note", 13),
+         secondPlain, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(QStringLiteral("comment.mp3"), build(c.oldComment, c.extraBefore));
+        struct stat was {};
+        ::stat(QFile::encodeName(path).constData(), &was);
+        TID3v2 values;
+        values.SetTitle(QStringLiteral("Title"));
+        const QString text = ReadBack(build(c.newComment, {})).Comment;
+        ASSERT_FALSE(text.isEmpty());
+        values.SetComment(text);
+        ASSERT_TRUE(values.SaveToFile(path));
+        const QByteArray after = readFile(path);
+        EXPECT_EQ(ReadBack(after).Comment, text);
+        const std::vector<Frame> frames = WrittenFrames(after);
+        EXPECT_EQ(Count(frames, "COMM"), 1);
+        ASSERT_GE(frames.size(), 3u);
+        EXPECT_EQ(frames[2].id, "COMM") << "the comment stays behind the picture";
+        EXPECT_EQ(frames[2].data, c.newComment);
+        if (c.inPlace) {
+            struct stat is {};
+            ::stat(QFile::encodeName(path).constData(), &is);
+            EXPECT_EQ(was.st_ino, is.st_ino) << "written in place";
+            EXPECT_EQ(after, build(c.newComment, {}));
+        }
+    }
+}
+
 TEST(ID3v2Writer, AFrontCoverReplacesOnlyTheFrontCover)
 {
     const QByteArray back = Id3v2Frame(3, "APIC", QByteArray("\0image/jpeg\0\4back\0", 18) + "BACK");

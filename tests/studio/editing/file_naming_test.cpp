@@ -66,6 +66,45 @@ TEST(FileNamePatterns, BoxesBuildThePatterns)
             << c.Expected.toStdString();
 }
 
+// The position menus move a box to a position; the boxes between shift by one and the patterns
+// follow the new order.
+TEST(FileNamePatterns, TheBoxOrderChangesThePatterns)
+{
+    struct TCase {
+        const char* Name;
+        size_t From;
+        size_t To;
+        QString FileName;  // with the default boxes (the year unchecked)
+        QString Subfolder;  // with the default move boxes and a row that has all three values
+    };
+    const TCase cases[] = {
+        {"unchanged", 2, 2, QStringLiteral("%A - %B - %T - %S"), QStringLiteral("%A/%Y - %B")},
+        {"last to first", 4, 0, QStringLiteral("%S - %A - %B - %T"), QStringLiteral("%A/%Y - %B")},
+        {"first to last", 0, 4, QStringLiteral("%B - %T - %S - %A"), QStringLiteral("%A/%Y - %B")},
+        {"one step down", 2, 3, QStringLiteral("%A - %T - %B - %S"), QStringLiteral("%A - %B/%Y")},
+        {"one step up", 2, 1, QStringLiteral("%A - %B - %T - %S"), QStringLiteral("%Y/%A - %B")},
+        {"middle up", 3, 1, QStringLiteral("%A - %T - %B - %S"), QStringLiteral("%B/%A/%Y")},
+        {"past the end", 5, 0, QStringLiteral("%A - %B - %T - %S"), QStringLiteral("%A/%Y - %B")},
+        {"to past the end", 0, 7, QStringLiteral("%A - %B - %T - %S"), QStringLiteral("%A/%Y - %B")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<TPatternBox> rename = DefaultRenameBoxes();
+        MoveBoxToPosition(rename, c.From, c.To);
+        EXPECT_EQ(BuildFileNamePattern(rename, QStringLiteral(" - ")), c.FileName);
+        std::vector<TPatternBox> move = DefaultMoveBoxes();
+        MoveBoxToPosition(move, c.From, c.To);
+        EXPECT_EQ(BuildSubfolderPattern(move, QStringLiteral(" - "), QStringLiteral("Kites"),
+                                        QStringLiteral("Harbour"), QStringLiteral("1999")),
+                  c.Subfolder);
+    }
+    // A moved box keeps its state.
+    std::vector<TPatternBox> rename = DefaultRenameBoxes();
+    MoveBoxToPosition(rename, 1, 4);
+    EXPECT_EQ(rename[4].Code, u'Y');
+    EXPECT_EQ(rename[4].State, 0);
+}
+
 TEST(FileNamePatterns, NewNamesFromValues)
 {
     struct TCase {

@@ -67,8 +67,10 @@ TEST(StudioEditingOnXvfb, TypedArtistIsSavedUndoneAndFilesAreRenamed)
         << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("ok: mutagen reads every row's track number")))
         << output.toStdString();
-    for (const char* shot :
-         {"editing-1-locked", "editing-2-saved", "editing-4-renamed", "editing-5-numbered"})
+    EXPECT_TRUE(output.contains(QStringLiteral("ok: the save buttons work in the preview")))
+        << output.toStdString();
+    for (const char* shot : {"editing-1-locked", "editing-2-saved", "editing-4-renamed", "editing-5-numbered",
+                             "editing-7-preview"})
         EXPECT_TRUE(QFile::exists(screens + QLatin1Char('/') + QLatin1String(shot) + QStringLiteral(".png")))
             << shot;
 }

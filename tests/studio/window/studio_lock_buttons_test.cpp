@@ -1,6 +1,5 @@
 // "Lock Changes" and "Unlock Changes" of the tag pane: shown on "Edit Tags" only, enabled with a
-// focused row that has its tag; Lock fixes the values another source put into the selected rows,
-// Unlock releases the fixed values of the album's rows.
+// focused row that has its tag.
 
 #include "tests/studio/window/studio_window_fixture.h"
 
@@ -28,7 +27,6 @@ protected:
         window->cFileView->SetSelected(0, true);
         settle();
     }
-    uint32_t state(int index) const { return window->RowAt(index)->State; }
 };
 
 TEST_F(StudioLockButtonsTest, TheyShowOnEditTagsOnlyAndNeedATaggedFocusedRow)
@@ -38,7 +36,7 @@ TEST_F(StudioLockButtonsTest, TheyShowOnEditTagsOnlyAndNeedATaggedFocusedRow)
         window->tabTags->SetActivePageIndex(tab);
         settle();
         EXPECT_EQ(window->btnLockChanges->Visible(), tab == kTabEditTags) << tab;
-        EXPECT_EQ(window->btnUnlockChanges->Visible(), tab == kTabEditTags) << tab;
+        EXPECT_EQ(window->btnReset->Visible(), tab == kTabEditTags) << tab;
     }
     window->tabTags->SetActivePageIndex(kTabEditTags);
     waitForTags();
@@ -46,27 +44,11 @@ TEST_F(StudioLockButtonsTest, TheyShowOnEditTagsOnlyAndNeedATaggedFocusedRow)
     settle();
     ASSERT_TRUE(window->RowAt(0)->Tag);
     EXPECT_TRUE(window->btnLockChanges->Enabled());
-    EXPECT_TRUE(window->btnUnlockChanges->Enabled());
+    EXPECT_TRUE(window->btnReset->Enabled());
     window->cFileView->SetFocusedIndex(-1);
     settle();
     EXPECT_FALSE(window->btnLockChanges->Enabled());
-    EXPECT_FALSE(window->btnUnlockChanges->Enabled());
-}
-
-TEST_F(StudioLockButtonsTest, LockFixesTheSourcesValuesOfTheSelectionAndUnlockReleasesThem)
-{
-    openAlbum();
-    // Rows 0 and 1 are selected; rows 1 and 2 carry an artist from another source.
-    window->cFileView->SetSelected(1, true);
-    for (int i : {1, 2})
-        window->RowAt(i)->State |= OtherSourceBit(TRowField::Artist);
-    window->btnLockChanges->Click();
-    EXPECT_FALSE(state(0) & FixedBit(TRowField::Artist)) << "no value of a source to keep";
-    EXPECT_TRUE(state(1) & FixedBit(TRowField::Artist));
-    EXPECT_FALSE(state(2) & FixedBit(TRowField::Artist)) << "not selected";
-
-    window->btnUnlockChanges->Click();
-    EXPECT_FALSE(state(1) & FixedBit(TRowField::Artist));
+    EXPECT_FALSE(window->btnReset->Enabled());
 }
 
 }  // namespace

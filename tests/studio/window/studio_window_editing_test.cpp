@@ -22,6 +22,8 @@
 #include "tests/support/temp_env.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -881,6 +883,15 @@ TEST_F(StudioEditingTest, RenameMoveRefreshesAllRowsWhenTheFocusReachesAnotherAr
     select({rowOf(QStringLiteral("01.mp3"))});
     clock.Advance(1000);
     const int scribbled = rowOf(QStringLiteral("02.mp3"));
+    // Without "Preview Filename" the rows stay as they are.
+    row(scribbled).Texts[kColTitle] = QStringLiteral("Scribble");
+    window->cFileView->SetFocusedIndex(rowOf(QStringLiteral("04.mp3")));
+    clock.Advance(TfZorvane::kFocusedDataChangeMs);
+    EXPECT_EQ(window->eArtist->Text(), u"Moths");
+    EXPECT_EQ(row(scribbled).Texts[kColTitle], u"Scribble");
+    window->cFileView->SetFocusedIndex(rowOf(QStringLiteral("01.mp3")));
+    clock.Advance(TfZorvane::kFocusedDataChangeMs);
+    window->btnShowRenameInfo->Click();
     const struct {
         const char* File;
         bool Refreshed;
@@ -983,4 +994,275 @@ TEST_F(StudioEditingTest, APictureRowPreviewsNamesFromTheLastFocusedTag)
     const QString changed = window->lblFileNewName->Caption();
     EXPECT_NE(changed, withTrack);
     EXPECT_TRUE(changed.contains(QStringLiteral("Lanterns"))) << qPrintable(changed);
+}
+
+// Preview mode is Rename/Move with "Preview Filename" down, or Edit Tags with "and rename
+// files": only there do the boxes name the rows as they change, and on Rename/Move the save
+// buttons work only in it.
+TEST_F(StudioEditingTest, PreviewFilenameRulesTheNamesAndTheSaveButtonsOfRenameMove)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("02.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("03.mp3"), "Gulls", "Moths", "Shore");
+    open();
+    const int a = rowOf(QStringLiteral("01.mp3"));
+    const int b = rowOf(QStringLiteral("02.mp3"));
+    select({a});
+    const struct {
+        int Tab;
+        bool Preview;
+        bool Rename;
+        bool Expected;
+    } modes[] = {
+        {kTabEditTags, false, false, false}, {kTabEditTags, false, true, true},
+        {kTabEditTags, true, false, false},  {kTabRenameMove, false, true, false},
+        {kTabRenameMove, true, false, true}, {kTabExplore, true, true, false},
+    };
+    for (const auto& m : modes) {
+        window->tabTags->SetActivePageIndex(m.Tab);
+        if ((window->btnShowRenameInfo->Tag == 1) != m.Preview)
+            window->btnShowRenameInfo->Click();
+        if (window->cbRenameFiles->Checked() != m.Rename)
+            window->cbRenameFiles->Box()->click();
+        EXPECT_EQ(window->PreviewMode(), m.Expected) << m.Tab << m.Preview << m.Rename;
+        EXPECT_EQ(window->btnShowRenameInfo->Visible(), m.Tab == kTabRenameMove) << m.Tab;
+    }
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    if (window->btnShowRenameInfo->Tag == 1)
+        window->btnShowRenameInfo->Click();
+    if (!window->cbRenameFiles->Checked())
+        window->cbRenameFiles->Box()->click();
+    clock.Advance(1000);
+    const QString withAlbum = QStringLiteral("Kites - Harbour - Lanterns.mp3");
+    const QString withoutAlbum = QStringLiteral("Kites - Lanterns.mp3");
+    ASSERT_EQ(row(a).Texts[kColFileName], withAlbum);
+
+    // Rename/Move without the preview: a box changes the pattern only; rows, preview and save
+    // buttons stay.
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    select({a});
+    ASSERT_FALSE(window->PreviewMode());
+    EXPECT_FALSE(window->btnSave->Enabled());
+    EXPECT_FALSE(window->btnSaveAll->Enabled());
+    window->cbRenameAlbum->Box()->click();
+    EXPECT_EQ(window->eFileFormat->Text(), u"%A - %T - %S");
+    EXPECT_EQ(window->lblFileNewName->Caption(), withAlbum);
+    clock.Advance(1000);
+    EXPECT_EQ(row(a).Texts[kColFileName], withAlbum);
+
+    // "Preview Filename" names every row at once and marks the two alike.
+    window->btnShowRenameInfo->Click();
+    EXPECT_TRUE(window->btnShowRenameInfo->Down());
+    EXPECT_EQ(row(a).Texts[kColFileName], withoutAlbum);
+    EXPECT_TRUE(row(a).HasBits(kDuplicateNameBit | kFileNameBit));
+    EXPECT_TRUE(row(b).HasBits(kDuplicateNameBit));
+    EXPECT_EQ(window->lblFileNewName->Caption(), withoutAlbum);
+    EXPECT_TRUE(window->btnSave->Enabled());
+    EXPECT_TRUE(window->btnSaveAll->Enabled());
+    // Now a box shows at once and names the rows after the delay.
+    window->cbRenameAlbum->Box()->click();
+    EXPECT_EQ(window->lblFileNewName->Caption(), withAlbum);
+    EXPECT_EQ(row(a).Texts[kColFileName], withoutAlbum);
+    clock.Advance(1000);
+    EXPECT_EQ(row(a).Texts[kColFileName], withAlbum);
+
+    window->btnShowRenameInfo->Click();
+    EXPECT_FALSE(window->btnShowRenameInfo->Down());
+    EXPECT_FALSE(window->btnSave->Enabled());
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    select({a});
+    EXPECT_TRUE(window->btnSave->Enabled());
+}
+
+// Renaming turned off: the rows take their own names again, so a save renames nothing.
+TEST_F(StudioEditingTest, RenameFilesOffNamesTheRowsAfterTheirFilesAgain)
+{
+    const QString first = addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    const QString second = addFile(QStringLiteral("02.mp3"), "Gulls", "Kites");
+    open();
+    selectAll();
+    window->cbRenameFiles->Box()->click();
+    clock.Advance(1000);
+    ASSERT_TRUE(row(rowOf(QStringLiteral("01.mp3"))).HasBits(kFileNameBit));
+    window->cbRenameFiles->Box()->click();
+    clock.Advance(1000);
+    for (const char* name : {"01.mp3", "02.mp3"}) {
+        const TFileRow& r = row(rowOf(QLatin1String(name)));
+        EXPECT_EQ(r.Texts[kColFileName], QLatin1String(name));
+        EXPECT_FALSE(r.HasBits(kFileNameBit | kDuplicateNameBit)) << name;
+    }
+    window->eArtist->SetText(QStringLiteral("Moths"));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+    window->btnSaveAll->Click();
+    ASSERT_TRUE(waitForSaves());
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_EQ(onDisk(first).Artist, u"Moths");
+}
+
+// A right click on a rename or move box opens its position menu with the box's position
+// checked; the chosen position takes the box, the boxes between shift, the line shows them in
+// their new order and the pattern follows.
+TEST_F(StudioEditingTest, ThePositionMenusMoveABoxAndThePatternFollows)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    open();
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    window->cbRenameFiles->Box()->click();
+    window->cbMoveFiles->Box()->click();
+    select({0});
+    window->btnShowRenameInfo->Click();
+    ASSERT_EQ(window->eFileFormat->Text(), u"%A - %B - %T - %S");
+    ASSERT_EQ(window->eSubfolderFormat->Text(), u"%A/%Y - %B");
+
+    const auto rightClick = [](vcl::TCheckBox* box) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                box->Widget()->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(box->Widget(), &event);
+    };
+    const auto shownInOrder = [](const std::vector<vcl::TCheckBox*>& boxes) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (size_t i = 1; i < boxes.size(); ++i)
+            if (boxes[i - 1]->Widget()->x() >= boxes[i]->Widget()->x())
+                return false;
+        return true;
+    };
+    vcl::ScriptedPrompt prompt;
+    struct TCase {
+        const char* Name;
+        bool Rename;
+        QChar Box;
+        const char* Item;
+        const char* Checked;  // the box's position before the move
+        std::vector<QChar> Order;
+        QString Pattern;
+    };
+    const TCase cases[] = {
+        {"the song first",
+         true,
+         u'S',
+         "mnRename1st",
+         "mnRename5th",
+         {u'S', u'A', u'Y', u'B', u'T'},
+         QStringLiteral("%S - %A - %B - %T")},
+        {"the artist third",
+         true,
+         u'A',
+         "mnRename3rd",
+         "mnRename2nd",
+         {u'S', u'Y', u'A', u'B', u'T'},
+         QStringLiteral("%S - %A - %B - %T")},
+        {"the album second",
+         true,
+         u'B',
+         "mnRename2nd",
+         "mnRename4th",
+         {u'S', u'B', u'Y', u'A', u'T'},
+         QStringLiteral("%S - %B - %A - %T")},
+        {"the album first",
+         false,
+         u'B',
+         "mnMove1st",
+         "mnMove4th",
+         {u'B', u'G', u'A', u'Y'},
+         QStringLiteral("%B/%A/%Y")},
+        {"dismissed", false, u'A', "", "mnMove3rd", {u'B', u'G', u'A', u'Y'}, QStringLiteral("%B/%A/%Y")},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        vcl::TPopupMenu* menu = c.Rename ? window->mnRenameOrder : window->mnMoveOrder;
+        vcl::TCheckBox* box = c.Rename ? window->RenameBoxOf(c.Box) : window->MoveBoxOf(c.Box);
+        const size_t asked = prompt.Asked().size();
+        prompt.PopupAnswers.push_back(QLatin1String(c.Item));
+        rightClick(box);
+        ASSERT_EQ(prompt.Asked().size(), asked + 1);
+        EXPECT_EQ(prompt.Asked().back().text, menu->Name);
+        for (int i = 0; i < menu->Items()->Count(); ++i) {
+            vcl::TMenuItem* item = menu->Items()->Items(i);
+            EXPECT_EQ(item->Checked(), item->Name == QLatin1String(c.Checked)) << qPrintable(item->Name);
+            EXPECT_EQ(item->Caption(), QString::number(i + 1) + QStringLiteral(". Position"));
+        }
+        EXPECT_EQ(c.Rename ? window->RenameBoxOrder() : window->MoveBoxOrder(), c.Order);
+        EXPECT_EQ(c.Rename ? window->eFileFormat->Text() : window->eSubfolderFormat->Text(), c.Pattern);
+        std::vector<vcl::TCheckBox*> boxes;
+        for (const QChar code : c.Order)
+            boxes.push_back(c.Rename ? window->RenameBoxOf(code) : window->MoveBoxOf(code));
+        EXPECT_TRUE(shownInOrder(boxes));
+    }
+    // The rows are named by the new order once the options are still.
+    clock.Advance(1000);
+    EXPECT_EQ(row(0).Texts[kColFileName], u"Harbour/Kites/2001/Lanterns - Harbour - Kites.mp3");
+}
+
+// "Lock Changes" fixes what the sources proposed in the selected rows; "Unlock Changes"
+// releases every fixed value. Both belong to Edit Tags.
+TEST_F(StudioEditingTest, LockAndUnlockChangesFixAndReleaseTheProposedValues)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("02.mp3"), "Gulls", "Kites");
+    addFile(QStringLiteral("03.mp3"), "Shore", "Kites");
+    open();
+    const int a = rowOf(QStringLiteral("01.mp3"));
+    const int b = rowOf(QStringLiteral("02.mp3"));
+    const int c = rowOf(QStringLiteral("03.mp3"));
+    // Proposed by another source: a title in two rows, nothing in the third.
+    for (const int r : {a, c}) {
+        row(r).Texts[kColTitle] = QStringLiteral("From the name");
+        row(r).State |= OtherSourceBit(TRowField::Title);
+        TStudioRows::UpdateSummaryBits(row(r));
+    }
+    select({a, b});
+    EXPECT_TRUE(window->btnLockChanges->Visible());
+    window->btnLockChanges->Click();
+    EXPECT_TRUE(row(a).IsFixed(TRowField::Title));
+    EXPECT_FALSE(row(a).IsFixed(TRowField::Artist)) << "no source proposed the artist";
+    EXPECT_FALSE(row(b).IsFixed(TRowField::Title)) << "nothing was proposed";
+    EXPECT_FALSE(row(c).IsFixed(TRowField::Title)) << "not selected";
+
+    window->btnReset->Click();
+    EXPECT_FALSE(row(a).IsFixed(TRowField::Title));
+    EXPECT_EQ(row(a).Texts[kColTitle], u"Lanterns");
+
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    EXPECT_FALSE(window->btnLockChanges->Visible());
+    EXPECT_FALSE(window->btnReset->Visible());
+}
+
+// A genre chosen from the genre list is spread at once as a locked edit; one typed into "My
+// Genres" 100 ms after the last key. The rows of the album take it.
+TEST_F(StudioEditingTest, TheGenreListsSpreadTheirGenreAsALockedEdit)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    addFile(QStringLiteral("02.mp3"), "Gulls", "Kites");
+    addFile(QStringLiteral("03.mp3"), "Shore", "Moths", "Shore");
+    open();
+    const int a = rowOf(QStringLiteral("01.mp3"));
+    const int b = rowOf(QStringLiteral("02.mp3"));
+    const int c = rowOf(QStringLiteral("03.mp3"));
+    select({a});
+    QComboBox* genres = window->cbGenre->Combo();
+    const int rock = genres->findText(QStringLiteral("Rock"));
+    ASSERT_GE(rock, 0);
+    genres->setCurrentIndex(rock);
+    Q_EMIT genres->activated(rock);
+    for (const int r : {a, b}) {
+        EXPECT_EQ(row(r).Texts[kColGenre], u"Rock") << r;
+        EXPECT_TRUE(row(r).IsFixed(TRowField::Genre)) << r;
+    }
+    EXPECT_FALSE(row(c).IsFixed(TRowField::Genre)) << "another album";
+    EXPECT_EQ(window->eGenre->Text(), u"Rock");
+    EXPECT_EQ(window->FieldLocks()[size_t(TEditField::Genre)]->Picture(), LockPicture(TLockPicture::Closed));
+    EXPECT_EQ(genres->palette().color(QPalette::Text), vcl::ToQColor(vcl::clNavy));
+
+    QComboBox* mine = window->cbMyGenres->Combo();
+    mine->setEditText(QStringLiteral("Chillwav"));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QStringLiteral("e"));
+    QCoreApplication::sendEvent(mine, &key);
+    ASSERT_EQ(window->cbMyGenres->Text(), u"Chillwave");
+    clock.Advance(TFieldEditor::kGenreDelayMs - 1);
+    EXPECT_EQ(row(a).Texts[kColGenre], u"Rock");
+    clock.Advance(1);
+    EXPECT_EQ(row(a).Texts[kColGenre], u"Chillwave");
+    EXPECT_EQ(row(b).Texts[kColGenre], u"Chillwave");
+    EXPECT_EQ(window->eGenre->Text(), u"Chillwave");
 }

@@ -120,12 +120,26 @@ TEST_F(StudioWindowLayoutTest, EveryTabFitsTheWindowAtTheUsualSize)
 
 TEST_F(StudioWindowLayoutTest, TheTagPaneKeepsToTheWindowWithRenamingOn)
 {
-    window->cbRenameFiles->Click();
-    window->cbMoveFiles->Click();
+    // Clicked as the user does: the box's own click only runs its handler.
+    window->cbRenameFiles->Box()->click();
+    window->cbMoveFiles->Box()->click();
     clock.Advance(1000);
+    ASSERT_TRUE(window->cbRenameFiles->Checked());
+    ASSERT_TRUE(window->cbMoveFiles->Checked());
     ASSERT_FALSE(window->lblFileNewName->Caption().isEmpty());
     const QStringList found = faults();
     EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral("\n")).toStdString();
+
+    // Rename/Move with "Preview Filename" down and a row selected: the longest save caption.
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    window->cFileView->SetSelected(0, true);
+    window->cFileView->SetFocusedIndex(0);
+    window->btnShowRenameInfo->Click();
+    clock.Advance(1000);
+    ASSERT_TRUE(window->btnShowRenameInfo->Widget()->isVisible());
+    ASSERT_TRUE(window->btnSaveChanges->Caption().contains(QStringLiteral("rename")));
+    const QStringList previewFound = faults();
+    EXPECT_TRUE(previewFound.isEmpty()) << previewFound.join(QStringLiteral("\n")).toStdString();
 }
 
 // Under the tag pane and the lookup group the list had about four rows at the usual size,

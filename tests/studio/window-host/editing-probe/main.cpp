@@ -344,6 +344,34 @@ int main(int argc, char** argv)
               .arg(numbers.size())
               .arg(trackWrong));
 
+    // Rename/Move: the rows are named as the options say, and the save buttons work, only with
+    // "Preview Filename" down.
+    QTabBar* mainTabs = window->tabTags->Tabs()->tabBar();
+    check(clickAt(mainTabs->mapToGlobal(mainTabs->tabRect(kTabRenameMove).center()))
+              && pumpUntil(
+                  [&] {
+                      return window->Tab() == kTabRenameMove
+                          && window->btnShowRenameInfo->Widget()->isVisible();
+                  },
+                  5000),
+          QStringLiteral("clicked the tab \"Rename/Move\""));
+    check(clickOn(window->cbRenameFiles->Widget())
+              && pumpUntil([&] { return window->cbRenameFiles->Checked(); }, 5000),
+          QStringLiteral("clicked \"Rename files\""));
+    check(!window->btnSaveAll->Enabled() && !window->btnSave->Enabled(),
+          QStringLiteral("the save buttons wait for the preview"));
+    screenshot(screens, QStringLiteral("editing-6-rename-move"));
+    check(clickOn(window->btnShowRenameInfo->Widget())
+              && pumpUntil([&] { return window->btnShowRenameInfo->Down(); }, 5000),
+          QStringLiteral("clicked \"Preview Filename\""));
+    check(window->btnSaveAll->Enabled() && window->btnSave->Enabled(),
+          QStringLiteral("the save buttons work in the preview"));
+    check(window->lblFileNewName->Caption()
+              == window->RowAt(window->cFileView->FocusedIndex())->Texts[kColFileName],
+          QStringLiteral("the focused row's new name is the preview's: ")
+              + window->lblFileNewName->Caption());
+    screenshot(screens, QStringLiteral("editing-7-preview"));
+
     window->Close();
     window.reset();
     return zv::test::ProbeFailures() == 0 ? 0 : 1;
