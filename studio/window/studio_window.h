@@ -156,6 +156,9 @@ public:
     // ---- controls
     TShellTree* cFileTree;
     TShellTree* cFileTree2;
+    // Each tree's group panel; the active tree's has a lowered frame.
+    vcl::TPanel* pnlFileTree;
+    vcl::TPanel* pnlFileTree2;
     TShellList* cFileView;
     vcl::TComboBox* ddAddress;
     vcl::TSpeedButton* btnBackward;
@@ -173,6 +176,8 @@ public:
     vcl::TTwoPaneSplitter* splitTreeViews;
     vcl::TProgressBar* cFileProgress;
     vcl::TLabel* lblNumFiles;
+    // Hidden; the total play time of the listed files followed by " playtime".
+    vcl::TLabel* lblTotalPlaytime;
     vcl::TLabel* lblCurFilename;
     vcl::TTimer* tmDeferredInit;
     vcl::TTimer* mDeferredTreeChange;
@@ -720,6 +725,10 @@ private:
     void restoreTabPanes(int tab);
     // The controls that work on the focused row's tag are enabled only while there is one.
     void enableFocusedRowControls();
+    // Folders, Images and the second tree's two buttons down while their panes show.
+    void followPaneButtons();
+    vcl::TPanel* treeGroupPanel(TShellTree& tree, vcl::TWinControl& pane, const char* name);
+    vcl::TPanel* groupPanelOf(const TShellTree* tree) const;
 
 private:
     std::unique_ptr<TPlayerParts, TPlayerPartsDelete> parts_;
