@@ -643,6 +643,9 @@ void TfZorvane::mGUITimerTimer()
     btnFilterAlbum->SetEnabled(!cbAlbums->Text().isEmpty());
     enableFocusedRowControls();
     followPaneButtons();
+    // Save and Save All follow the tab and the selection made since the tab changed.
+    if (editing_)
+        editing_->SetSaveEnabled(!cFileView->SelectedIndexes().empty());
 }
 
 void TfZorvane::setStatusTexts()

@@ -76,6 +76,24 @@ TEST_F(StudioStatusTimerTest, TheTagControlsNeedAFocusedRowWithItsTag)
         EXPECT_FALSE(control->Enabled()) << "empty folder: " << name;
 }
 
+// Save All, off after a tab change without a selection, comes on once rows are selected.
+TEST_F(StudioStatusTimerTest, SaveAllFollowsTheSelectionMadeAfterATabChange)
+{
+    zv::test::writeFile(QStringLiteral("lib/album/1.mp3"),
+                        zv::test::smallMp3("Song", "The Band", "The Album"));
+    open({root + QStringLiteral("/album")});
+    waitForTags();
+    window->cFileView->SetSelected(0, false);
+    window->tabTags->SetActivePageIndex(kTabExplore);
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    settle();
+    EXPECT_FALSE(window->btnSaveAll->Enabled());
+    window->cFileView->SetSelected(0, true);
+    settle();
+    EXPECT_TRUE(window->btnSaveAll->Enabled());
+    EXPECT_TRUE(window->btnSave->Enabled());
+}
+
 TEST_F(StudioStatusTimerTest, ThePaneButtonsFollowTheirPanes)
 {
     open({});
