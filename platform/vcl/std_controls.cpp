@@ -564,6 +564,18 @@ void TPanel::SetCaption(const QString& caption)
         as<QLabel>(widget_)->setText(caption);
 }
 
+TPanel::TBevel TPanel::BevelOuter() const
+{
+    return widget_ && as<QLabel>(widget_)->frameShadow() == QFrame::Sunken ? bvLowered : bvNone;
+}
+
+void TPanel::SetBevelOuter(TBevel bevel)
+{
+    if (widget_)
+        as<QLabel>(widget_)->setFrameStyle(bevel == bvLowered ? QFrame::Panel | QFrame::Sunken
+                                                              : QFrame::NoFrame);
+}
+
 void TPanel::SetColor(TColor color)
 {
     if (!widget_)

@@ -178,6 +178,11 @@ public:
     QString Caption() const override;
     void SetCaption(const QString& caption) override;
     void SetColor(TColor color);
+    // The frame along the panel's edge: none (the default) or a lowered line one pixel wide,
+    // drawn inside the panel, so a layout of controls keeps a margin of 1 for it.
+    enum TBevel { bvNone, bvLowered };
+    TBevel BevelOuter() const;
+    void SetBevelOuter(TBevel bevel);
 };
 
 // A rectangle drawn with a pen and a brush (the wait form's frame).

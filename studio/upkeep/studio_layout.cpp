@@ -39,7 +39,7 @@ bool TabChangeTogglesLowerPanel(int oldTab, int newTab, bool maximised)
     return maximised && (oldTab == 3 || oldTab == 4);
 }
 
-int ExploreTabSplitterPosition(int Tab, int splitterHeight)
+int ExploreTabSplitterPosition(int Tab, int splitterHeight, int barWidth, int lowerPanelBar)
 {
-    return Tab == 0 ? splitterHeight - 5 : -1;
+    return Tab == 0 ? LowerPanelAtItsBarPosition(splitterHeight, barWidth, lowerPanelBar) : -1;
 }

@@ -44,9 +44,11 @@ constexpr int kStudioMinHeight = 240;
 // A window size within the minimum.
 void ConstrainStudioSize(int& width, int& height);
 
-// On the "Explore" tab (0) the lower panel shrinks to its bar: spFilesImage's position for
-// the splitter's height; -1 on other tabs (the position stays).
-int ExploreTabSplitterPosition(int Tab, int splitterHeight);
+// On the "Explore" tab (0) the lower panel shrinks to its bar, which holds its maximise toggle
+// (`lowerPanelBar` high): spFilesImage's position for the splitter's height and bar width; -1 on
+// other tabs (the position stays). Five pixels, the bar of a panel without controls, would cut
+// the toggle to a line.
+int ExploreTabSplitterPosition(int Tab, int splitterHeight, int barWidth, int lowerPanelBar);
 
 // spFilesImage's position that leaves the lower panel only its tab bar (its smallest height,
 // `lowerPanelMinimum`) in a splitter `splitterHeight` high whose bar is `barWidth` wide: where

@@ -274,7 +274,11 @@ void TfZorvane::bindTreeEvents(TShellTree* tree)
     tree->OnReceiveFocus = [this, tree](vcl::TComponent*) {
         if (!firstShowDone_ || tree == activeTree_)
             return;
+        vcl::TPanel* previous = groupPanelOf(activeTree_);
+        previous->SetBevelOuter(previous->BevelOuter() == vcl::TPanel::bvLowered ? vcl::TPanel::bvNone
+                                                                                 : vcl::TPanel::bvLowered);
         activeTree_ = tree;
+        groupPanelOf(tree)->SetBevelOuter(vcl::TPanel::bvLowered);
         showDateFilterOf(tree);
         restartFileListTimer(mDeferredTreeChange);
     };

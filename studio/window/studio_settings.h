@@ -50,10 +50,11 @@ struct TStudioWindowSettings {
     // "Persistence": the list shows audio files only.
     bool FileFilter = true;
 
-    // "Panels"
+    // "Panels", per main tab: the picture pane shown, the bar over the lower panel (spFilesImage)
+    // and the one beside the picture pane (spFiles), in pixels; 0 is no position remembered.
     std::array<bool, kPanelTabs> ShowImage = {true, true, true, true, true};
-    std::array<int, kPanelTabs> EditPanelPos2 = {50, 50, 50, 50, 50};
-    std::array<int, kPanelTabs> ImagePanelPos = {50, 50, 50, 50, 50};
+    std::array<int, kPanelTabs> EditPanelPos2 = {0, 0, 0, 0, 0};
+    std::array<int, kPanelTabs> ImagePanelPos = {0, 0, 0, 0, 0};
     int Favorites = 0;
     int Folders2Horz = 0;  // written only
     int Folders2Vert = 0;  // written only

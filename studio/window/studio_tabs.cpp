@@ -76,4 +76,8 @@ void TfZorvane::tabTagsChange()
     rows_->RefreshAllRows(true, false, false, false);
     if ((oldTab == kTabAlbumArt) != (newTab == kTabAlbumArt))
         cFileView->Sort();
+    // What the tag pane shows depends on the tab (the lookup edits follow the row on "Edit Tags"
+    // only): the row focused on another tab is shown anew.
+    if (newTab == kTabEditTags || newTab == kTabRenameMove)
+        ShowFocusedItem();
 }

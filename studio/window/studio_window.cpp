@@ -14,6 +14,7 @@
 #include "foundation/system/places.h"
 #include "foundation/system/settings_store.h"
 #include "foundation/system/sleep_watch.h"
+#include "foundation/text/formatting.h"
 #include "foundation/text/log.h"
 #include "foundation/text/similarity.h"
 #include "library/model/album.h"
@@ -204,11 +205,12 @@ void TfZorvane::buildControls()
     splitTreeViews->SetProportional(true);
     cFileTree = new TShellTree(this);
     cFileTree->Name = QStringLiteral("cFileTree");
-    cFileTree->SetParent(splitTreeViews->Pane1());
+    pnlFileTree = treeGroupPanel(*cFileTree, *splitTreeViews->Pane1(), "pnlFileTree");
     cFileTree2 = new TShellTree(this);
     cFileTree2->Name = QStringLiteral("cFileTree2");
-    cFileTree2->SetParent(splitTreeViews->Pane2());
+    pnlFileTree2 = treeGroupPanel(*cFileTree2, *splitTreeViews->Pane2(), "pnlFileTree2");
     activeTree_ = cFileTree;
+    pnlFileTree->SetBevelOuter(vcl::TPanel::bvLowered);
 
     auto* right = new vcl::TPanel(this);
     right->Name = QStringLiteral("pnlFiles");
@@ -269,6 +271,11 @@ void TfZorvane::buildControls()
     lblNumFiles->Name = QStringLiteral("lblNumFiles");
     lblNumFiles->SetParent(status);
     statusRow->addWidget(lblNumFiles->Widget());
+    lblTotalPlaytime = new vcl::TLabel(this);
+    lblTotalPlaytime->Name = QStringLiteral("lblTotalPlaytime");
+    lblTotalPlaytime->SetParent(status);
+    lblTotalPlaytime->SetVisible(false);
+    statusRow->addWidget(lblTotalPlaytime->Widget());
     cFileProgress = new vcl::TProgressBar(this);
     cFileProgress->Name = QStringLiteral("cFileProgress");
     cFileProgress->SetParent(status);
@@ -493,6 +500,7 @@ void TfZorvane::SaveSettings()
     for (int c = 0; c < kStudioColumnCount; ++c)
         if (!cFileView->ColumnHidden(c))
             settings_.Columns[size_t(tab_)][size_t(c)] = cFileView->ColumnWidth(c);
+    rememberTabPanes(tab_);
     // A window closed before it showed a folder keeps the folder of the run before.
     const bool showedFolder = activeTree_ && !activeTree_->SelectedPath().isEmpty();
     storeRenameSettings();
@@ -633,11 +641,18 @@ void TfZorvane::mGUITimerTimer()
     playerStatusTick();
     btnFilterArtist->SetEnabled(!cbArtists->Text().isEmpty());
     btnFilterAlbum->SetEnabled(!cbAlbums->Text().isEmpty());
+    enableFocusedRowControls();
+    followPaneButtons();
+    // Save and Save All follow the tab and the selection made since the tab changed.
+    if (editing_)
+        editing_->SetSaveEnabled(!cFileView->SelectedIndexes().empty());
 }
 
 void TfZorvane::setStatusTexts()
 {
     lblNumFiles->SetCaption(QString::number(cFileView->Count()) + QStringLiteral(" Files"));
+    lblTotalPlaytime->SetCaption(FormatDuration(totalPlayTime_, true, true, false)
+                                 + QStringLiteral(" playtime"));
 }
 
 // ---- the rows as the row rules see them

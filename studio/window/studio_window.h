@@ -156,6 +156,9 @@ public:
     // ---- controls
     TShellTree* cFileTree;
     TShellTree* cFileTree2;
+    // Each tree's group panel; the active tree's has a lowered frame.
+    vcl::TPanel* pnlFileTree;
+    vcl::TPanel* pnlFileTree2;
     TShellList* cFileView;
     vcl::TComboBox* ddAddress;
     vcl::TSpeedButton* btnBackward;
@@ -173,6 +176,8 @@ public:
     vcl::TTwoPaneSplitter* splitTreeViews;
     vcl::TProgressBar* cFileProgress;
     vcl::TLabel* lblNumFiles;
+    // Hidden; the total play time of the listed files followed by " playtime".
+    vcl::TLabel* lblTotalPlaytime;
     vcl::TLabel* lblCurFilename;
     vcl::TTimer* tmDeferredInit;
     vcl::TTimer* mDeferredTreeChange;
@@ -712,7 +717,20 @@ private:
     void watchLowerTabs();
     void openLowerPanelForItsPage();
     int lowerPanelBarHeight() const;
+    // Each main tab keeps its own panes: whether the picture pane shows, the position of the bar
+    // between list and picture (spFiles) and, once the user has moved it, of the bar over the
+    // lower panel (spFilesImage), in pixels; 0 is a position not remembered yet, which leaves
+    // the bar where it is.
+    void rememberTabPanes(int tab);
+    void restoreTabPanes(int tab);
+    // The controls that work on the focused row's tag are enabled only while there is one.
+    void enableFocusedRowControls();
+    // Folders, Images and the second tree's two buttons down while their panes show.
+    void followPaneButtons();
+    vcl::TPanel* treeGroupPanel(TShellTree& tree, vcl::TWinControl& pane, const char* name);
+    vcl::TPanel* groupPanelOf(const TShellTree* tree) const;
 
+private:
     std::unique_ptr<TPlayerParts, TPlayerPartsDelete> parts_;
     TfrmConfig* configForm_ = nullptr;
     std::vector<TStudioHistoryInfo> albumHistory_;

@@ -82,7 +82,11 @@ void TfZorvane::buildUpkeepControls()
         pnlDetails2ConstrainedResize();
         lowerPanelTabChange();
     });
-    new TUpkeepEventHook(spFilesImage->Widget(), QEvent::Resize, [this] { keepLowerPanelAtItsBar(); });
+    // The splitter grows without the window when the tag pane hides on "Explore".
+    new TUpkeepEventHook(spFilesImage->Widget(), QEvent::Resize, [this] {
+        keepLowerPanelAtItsBar();
+        FormResize();
+    });
 
     // "Folders" and "Exit" beside the other tool bar buttons.
     auto* tools = static_cast<QBoxLayout*>(btnSettings->Widget()->parentWidget()->layout());
@@ -124,6 +128,7 @@ void TfZorvane::pnlDetails2ConstrainedResize()
 void TfZorvane::lowerPanelTabChange()
 {
     const int oldTab = parts_->LowerPanelTab;
+    rememberTabPanes(oldTab);
     parts_->LowerPanelTab = tab_;
     if (oldTab < 0) {
         // The deferred start's first tab: the window is built.
@@ -132,11 +137,9 @@ void TfZorvane::lowerPanelTabChange()
         btnCloseTagPanelClick(btnCloseInternetPanel);
     }
     keepLowerPanelAtItsBar();
+    restoreTabPanes(tab_);
     // "Explore" shows no lower tabs: the panel is reduced to its bar there.
-    if (tab_ == kTabExplore && !parts_->LowerPanelToggle->Maximised())
-        spFilesImage->SetPosition(
-            LowerPanelAtItsBarPosition(spFilesImage->Extent(), spFilesImage->BarWidth(),
-                                       pnlLowerPanel->Widget()->minimumSizeHint().height()));
+    FormResize();
 }
 
 int TfZorvane::lowerPanelBarHeight() const
@@ -204,9 +207,12 @@ void TfZorvane::tbFolderTreeResize(vcl::TControl* bar)
 
 void TfZorvane::FormResize()
 {
-    const int position = ExploreTabSplitterPosition(tab_, spFilesImage->Height());
+    if (parts_->LowerPanelToggle->Maximised())
+        return;
+    const int position = ExploreTabSplitterPosition(tab_, spFilesImage->Extent(), spFilesImage->BarWidth(),
+                                                    pnlLowerPanel->Widget()->minimumSizeHint().height());
     if (position >= 0)
-        vcl::SetSplitterPos(*spFilesImage, position);
+        spFilesImage->SetPosition(position);
 }
 
 void TfZorvane::btnTreePaneClick()

@@ -54,8 +54,9 @@ TEST(StudioLayout, SizesStayWithinTheirLimits)
         EXPECT_EQ(h, s.minH);
     }
 
-    EXPECT_EQ(ExploreTabSplitterPosition(0, 500), 495);
-    EXPECT_EQ(ExploreTabSplitterPosition(1, 500), -1);
+    // The lower panel keeps its bar with the toggle (23 px) under the splitter's 4 px bar.
+    EXPECT_EQ(ExploreTabSplitterPosition(0, 500, 4, 23), 473);
+    EXPECT_EQ(ExploreTabSplitterPosition(1, 500, 4, 23), -1);
     EXPECT_EQ(LowerPanelAtItsBarPosition(327, 4, 29), 294);
     EXPECT_EQ(LowerPanelAtItsBarPosition(20, 4, 29), 0) << "never negative";
 

@@ -157,3 +157,21 @@ TEST_F(StudioWindowLayoutTest, TheFileListShowsAScreenOfRowsOnEditTags)
         << "list " << list->viewport()->height() << " px high";
     EXPECT_EQ(window->pnlLowerPanel->Height(), window->Identification().tabLower->Height());
 }
+
+// On "Explore" the lower panel is reduced to its bar at every resize of the window; the bar
+// with the panel's maximise toggle keeps its height however the window is resized.
+TEST_F(StudioWindowLayoutTest, TheLowerPanelKeepsItsBarWhenTheWindowIsResizedOnExplore)
+{
+    window->tabTags->SetActivePageIndex(kTabExplore);
+    clock.Advance(1000);
+    for (const QSize size : {QSize(1100, 760), QSize(1000, 700)}) {
+        window->SetClientSize(size.width(), size.height());
+        opened = QSize(window->Width(), window->Height());
+        const QStringList found = faults();
+        EXPECT_TRUE(found.isEmpty()) << size.width() << "x" << size.height() << ":\n"
+                                     << found.join(QStringLiteral("\n")).toStdString();
+        // The file list has the rest.
+        EXPECT_EQ(window->pnlLowerPanel->Height(),
+                  window->pnlLowerPanel->Widget()->minimumSizeHint().height());
+    }
+}

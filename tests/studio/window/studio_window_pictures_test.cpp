@@ -333,10 +333,12 @@ TEST_F(StudioWindowPicturesTest, TheTagEditorGroupTheFolderButtonAndExit)
         EXPECT_EQ(panel->palette().color(panel->backgroundRole()), vcl::ToQColor(vcl::clGreen));
     }
 
-    // On "Explore" a resized window leaves the lower panel only its bar.
+    // On "Explore" a resized window leaves the lower panel only its bar, with the toggle.
     window->tabTags->SetActivePageIndex(kTabExplore);
     window->SetBounds(0, 0, 1000, 650);
-    EXPECT_EQ(window->spFilesImage->Position(), window->spFilesImage->Height() - 5);
+    EXPECT_EQ(window->spFilesImage->Position(),
+              window->spFilesImage->Height() - window->spFilesImage->BarWidth()
+                  - window->pnlLowerPanel->Widget()->minimumSizeHint().height());
 
     // Once the window is built, the address box follows the folder bar's width.
     for (const int width : {1100, 700}) {

@@ -1,6 +1,7 @@
 // The studio window on the display it is started on (the Xvfb test's), driven by xdotool as a
 // user would: started on a folder of 1,000 generated MP3 files, a second folder typed into the
-// address box and Enter, F5, a click on the "Artist" caption, Back; a screenshot after each step.
+// address box and Enter, F5, a click on the "Artist" caption, Back, the picture pane's bar dragged
+// on "Rename/Move" and the tabs changed with their keys; a screenshot after each step.
 // Checks: the pixels on the screen are the file list's own, the tag edits stand over their
 // list columns, the rows and their tags are the generated ones, the Artist order, the previous
 // folder after Back; closed, the settings hold the folder, layout and columns, and "*last*"
@@ -14,7 +15,9 @@
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/mask_edit.h"
 #include "platform/vcl/std_controls.h"
+#include "platform/vcl/two_pane_splitter.h"
 #include "studio/rows/file_row.h"
+#include "studio/rows/studio_tabs.h"
 #include "studio/window/studio_window.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/screen_probe.h"
@@ -26,6 +29,7 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSplitter>
 #include <QTreeView>
 
 #include <cstdio>
@@ -169,6 +173,51 @@ int main(int argc, char** argv)
           QStringLiteral("Back shows the previous folder"));
     screenshot(screens, QStringLiteral("4-back"));
 
+    // Each tab keeps its own panes: on "Rename/Move" (F8) the bar beside the picture pane is
+    // dragged 120 pixels left; "Edit Tags" (F7) keeps its own bar; back on F8 it stands where it
+    // was dropped. On "Explore" (F6) the lower panel keeps its bar whole.
+    const auto showTab = [&](const char* key, int tab) {
+        check(xdotool({QStringLiteral("key"), QLatin1String(key)})
+                  && pumpUntil([&] { return window->Tab() == tab; }, 10000),
+              QStringLiteral("%1 shows tab %2").arg(QLatin1String(key)).arg(tab));
+        settleScreen();
+    };
+    const int editTagsFiles = window->spFiles->Position();
+    showTab("F8", kTabRenameMove);
+    QWidget* bar = window->spFiles->Splitter()->handle(1);
+    const QPoint grip = bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() / 2));
+    const int dropped = window->spFiles->Position() - 120;
+    check(xdotool({QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
+                   QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                   QString::number(grip.x() - 60), QString::number(grip.y()), QStringLiteral("mousemove"),
+                   QString::number(grip.x() - 120), QString::number(grip.y()), QStringLiteral("mouseup"),
+                   QStringLiteral("1")})
+              && pumpUntil([&] { return window->spFiles->Position() == dropped; }, 10000),
+          QStringLiteral("the picture pane's bar is dragged to %1, stands at %2")
+              .arg(dropped)
+              .arg(window->spFiles->Position()));
+    showTab("F7", kTabEditTags);
+    check(window->spFiles->Position() == editTagsFiles,
+          QStringLiteral("\"Edit Tags\" keeps its bar at %1, got %2")
+              .arg(editTagsFiles)
+              .arg(window->spFiles->Position()));
+    showTab("F8", kTabRenameMove);
+    check(window->spFiles->Position() == dropped,
+          QStringLiteral("\"Rename/Move\" gets its bar back at %1, got %2")
+              .arg(dropped)
+              .arg(window->spFiles->Position()));
+    screenshot(screens, QStringLiteral("5-rename-panes"));
+    showTab("F6", kTabExplore);
+    QWidget* lower = window->pnlLowerPanel->Widget();
+    QWidget* toggle = window->btnCloseInternetPanel->Widget();
+    const QRect toggleInPanel(toggle->mapTo(lower, QPoint(0, 0)), toggle->size());
+    check(lower->rect().contains(toggleInPanel) && differingPixels(lower) == 0,
+          QStringLiteral("on \"Explore\" the lower panel (%1 px high) shows its toggle whole (%2 px)")
+              .arg(lower->height())
+              .arg(toggle->height()));
+    screenshot(screens, QStringLiteral("6-explore"));
+    showTab("F7", kTabEditTags);
+
     const int artistWidth = window->cFileView->ColumnWidth(kColArtist);
     window->Close();
     window.reset();
@@ -177,11 +226,19 @@ int main(int argc, char** argv)
     check(saved.Width == 1000 && saved.Height == 700, QStringLiteral("\"Layout\" holds the window's size"));
     check(saved.Columns[kTabEditTags][kColArtist] == artistWidth,
           QStringLiteral("\"Columns\" holds the widths"));
+    check(saved.ImagePanelPos[kTabRenameMove] == dropped
+              && saved.ImagePanelPos[kTabEditTags] == editTagsFiles,
+          QStringLiteral("\"Panels\" holds each tab's picture pane bar"));
 
     window = std::make_unique<TfZorvane>(settings, QStringList {QStringLiteral("*last*")});
     window->Show();
     check(pumpUntil([&] { return filled(*window, folder); }, kFillWaitMs),
           QStringLiteral("\"*last*\" returns to the folder"));
+    showTab("F8", kTabRenameMove);
+    check(window->spFiles->Position() == dropped,
+          QStringLiteral("the next start's \"Rename/Move\" has its bar at %1, got %2")
+              .arg(dropped)
+              .arg(window->spFiles->Position()));
     window.reset();
     return zv::test::ProbeFailures() == 0 ? 0 : 1;
 }
