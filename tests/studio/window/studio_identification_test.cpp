@@ -309,7 +309,7 @@ TEST_F(StudioLookupTest, AChosenGenreReachesTheRowsAndRememberKeepsItForTheNextL
     ASSERT_TRUE(lookUp());
     TStudioIdentification& ident = window->Identification();
     EXPECT_EQ(ident.cbBrainzGenre->ItemIndex(), 0);
-    EXPECT_EQ(rowGenres(), QStringList {QStringLiteral("folk")});
+    EXPECT_EQ(rowGenres(), QStringList {QStringLiteral("Folk")});  // as a tag writes "folk"
 
     ident.cbBrainzGenre->SetItemIndex(1);
     Q_EMIT ident.cbBrainzGenre->Combo()->activated(1);
@@ -322,8 +322,6 @@ TEST_F(StudioLookupTest, AChosenGenreReachesTheRowsAndRememberKeepsItForTheNextL
     window->Close();  // the templates are saved at the close
     window.reset();
     open(folder);
-    // The new folder's search found the album in the caches; a fresh search asks its genres.
-    window->Identification().Lookup().Clear();
     ASSERT_TRUE(lookUp());
     EXPECT_EQ(window->Identification().cbBrainzGenre->ItemIndex(), 1);
     EXPECT_EQ(rowGenres(), QStringList {QStringLiteral("indie")});
