@@ -436,7 +436,7 @@ void TAlbumLookup::AutoAlbumSearch(const QString& artist, const QString& album, 
 }
 
 void TAlbumLookup::AutoAlbumLookup(const QString& artist, const QString& album, const QString& title,
-                                   bool cacheOnly)
+                                   bool cacheOnly, const std::function<void()>& loaded)
 {
     if (host_.CurrentRow() == nullptr || (artist.isEmpty() && album.isEmpty()))
         return;
@@ -447,7 +447,7 @@ void TAlbumLookup::AutoAlbumLookup(const QString& artist, const QString& album, 
     query.CacheOnly = cacheOnly;
     query.IgnoreAlbum = true;
     const QString key = artist + album + title;
-    AlbumQuery(query, [this, life = std::weak_ptr<char>(life_), key, cacheOnly](bool listed) {
+    AlbumQuery(query, [this, life = std::weak_ptr<char>(life_), key, cacheOnly, loaded](bool listed) {
         if (life.expired() || !listed || host_.CurrentRow() == nullptr)
             return;
         int index = 0;
@@ -459,7 +459,10 @@ void TAlbumLookup::AutoAlbumLookup(const QString& artist, const QString& album, 
         }
         selected_ = std::min(index, static_cast<int>(releaseUrls_.size()) - 1);
         host_.ShowReleases(releaseTitles_, selected_);
-        LoadRelease(releaseUrls_.at(selected_), cacheOnly);
+        LoadRelease(releaseUrls_.at(selected_), cacheOnly, [life, loaded](bool ok) {
+            if (ok && loaded && !life.expired())
+                loaded();
+        });
     });
 }
 
