@@ -7,6 +7,7 @@
 #include "online/identify/musicbrainz_requests.h"
 #include "studio/rows/studio_rows.h"
 #include "studio/rows/tag_fields.h"
+#include "tags/facade/tag_genres.h"
 
 #include <cstdint>
 
@@ -14,6 +15,15 @@ namespace albumlookup {
 
 constexpr int kLookupLength = 30;
 constexpr int kMinScore = 80;
+
+// The genre as a tag writes it: a name of the tag's genre table, in any case, is saved as the
+// table's spelling ("folk" reads back as "Folk"). A row proposes that spelling, so a saved row
+// holds what its tag then reads and does not stay "unsaved".
+QString GenreAsWritten(const QString& genre)
+{
+    const int index = genre.isEmpty() ? -1 : GenreIndexOf(genre, -1);
+    return index >= 0 && index < kTagGenreCount - 1 ? TagGenreName(index) : genre;
+}
 
 int NumberOf(const TXStringList& list, int index)
 {
@@ -401,6 +411,12 @@ void TAlbumLookup::AutoAlbumSearch(const QString& artist, const QString& album, 
         query.Title = title;
     else
         query.Album = album;
+    // The releases of the same query are listed already: the choice among them is made again
+    // (now perhaps with the network), as no answer will come to make it.
+    if (IsRepeatedQuery(query)) {
+        ChooseRelease(cacheOnly);
+        return;
+    }
     if (album.isEmpty()) {
         AlbumQuery(query, choose);
         return;
@@ -420,7 +436,7 @@ void TAlbumLookup::AutoAlbumSearch(const QString& artist, const QString& album, 
 }
 
 void TAlbumLookup::AutoAlbumLookup(const QString& artist, const QString& album, const QString& title,
-                                   bool cacheOnly)
+                                   bool cacheOnly, const std::function<void()>& loaded)
 {
     if (host_.CurrentRow() == nullptr || (artist.isEmpty() && album.isEmpty()))
         return;
@@ -431,7 +447,7 @@ void TAlbumLookup::AutoAlbumLookup(const QString& artist, const QString& album, 
     query.CacheOnly = cacheOnly;
     query.IgnoreAlbum = true;
     const QString key = artist + album + title;
-    AlbumQuery(query, [this, life = std::weak_ptr<char>(life_), key, cacheOnly](bool listed) {
+    AlbumQuery(query, [this, life = std::weak_ptr<char>(life_), key, cacheOnly, loaded](bool listed) {
         if (life.expired() || !listed || host_.CurrentRow() == nullptr)
             return;
         int index = 0;
@@ -443,7 +459,10 @@ void TAlbumLookup::AutoAlbumLookup(const QString& artist, const QString& album, 
         }
         selected_ = std::min(index, static_cast<int>(releaseUrls_.size()) - 1);
         host_.ShowReleases(releaseTitles_, selected_);
-        LoadRelease(releaseUrls_.at(selected_), cacheOnly);
+        LoadRelease(releaseUrls_.at(selected_), cacheOnly, [life, loaded](bool ok) {
+            if (ok && loaded && !life.expired())
+                loaded();
+        });
     });
 }
 
@@ -487,7 +506,7 @@ void TAlbumLookup::AssignTrack(int index)
         return;
     const TLookupTrack& track = release_.Tracks[static_cast<size_t>(index)];
     const QString artist = !release_.PerTrackArtists ? release_.Artist : track.Artist;
-    const QString genre = SelectedGenre();
+    const QString genre = GenreAsWritten(SelectedGenre());
     const struct {
         int Field;
         TRowField RowField;
@@ -550,7 +569,7 @@ bool TAlbumLookup::ApplyLookupToRow(TFileRow& row)
     };
     const QString artist
         = release_.PerTrackArtists && !track.Artist.isEmpty() ? track.Artist : release_.Artist;
-    const QString genre = SelectedGenre();
+    const QString genre = GenreAsWritten(SelectedGenre());
     const TValue values[] = {
         {sfArtist, TRowField::Artist, artist, true, caseRule},
         {sfAlbum, TRowField::Album, release_.Title, true, caseRule},

@@ -92,8 +92,10 @@ public:
     void ChooseRelease(bool cacheOnly);
     // The query from the lookup edits, then ChooseRelease.
     void AutoAlbumSearch(const QString& artist, const QString& album, const QString& title, bool cacheOnly);
-    // The query from the lookup edits with the remembered release of the current row loaded.
-    void AutoAlbumLookup(const QString& artist, const QString& album, const QString& title, bool cacheOnly);
+    // The query from the lookup edits with the remembered release of the current row loaded;
+    // `loaded` runs once it is.
+    void AutoAlbumLookup(const QString& artist, const QString& album, const QString& title, bool cacheOnly,
+                         const std::function<void()>& loaded = {});
     // A release chosen in the drop-down (network allowed); it is remembered under the current
     // row's artist, album and title.
     void SelectRelease(int index);

@@ -240,10 +240,32 @@ void TStudioWebPane::TabsChanged()
 void TStudioWebPane::SetSearchTexts(const QString& artist, const QString& album)
 {
     for (auto [pick, text] : {std::pair {cbIEArtists, artist}, std::pair {cbIEAlbums, album}}) {
-        if (!text.isEmpty() && pick->Combo()->findText(text) < 0)
-            pick->Combo()->addItem(text);
+        addPick(*pick, text);
         pick->SetText(text);
     }
+}
+
+void TStudioWebPane::AddArtistPick(const QString& artist)
+{
+    addPick(*cbIEArtists, artist);
+}
+
+void TStudioWebPane::AddAlbumPick(const QString& album)
+{
+    addPick(*cbIEAlbums, album);
+}
+
+void TStudioWebPane::addPick(vcl::TComboBox& pick, const QString& name)
+{
+    QComboBox* box = pick.Combo();
+    if (name.isEmpty() || box->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+        return;
+    int at = 0;
+    while (at < box->count() && QString::compare(box->itemText(at), name, Qt::CaseInsensitive) <= 0)
+        ++at;
+    const QString shown = pick.Text();
+    box->insertItem(at, name);
+    pick.SetText(shown);
 }
 
 int TStudioWebPane::kindFromTags() const

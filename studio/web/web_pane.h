@@ -100,6 +100,10 @@ public:
 
     // The picks the searches run for (kept in step with the focused row's artist and album).
     void SetSearchTexts(const QString& artist, const QString& album);
+    // A name of the folder's tags joins its pick list once, in sorted place (ignoring case); the
+    // text shown stays.
+    void AddArtistPick(const QString& artist);
+    void AddAlbumPick(const QString& album);
 
     void RunPaneQuery(int kind, bool force);
     // External: the user's browser; otherwise the active browser while the pane shows.
@@ -148,6 +152,7 @@ public:
 private:
     int kindFromTags() const;
     void imageStep();
+    static void addPick(vcl::TComboBox& pick, const QString& name);
     void openOwnPage(vcl::TWebBrowser* browser, const QString& file, bool noHistory);
     vcl::TSpeedButton* button(const char* name, const char* caption, const char* hint);
 

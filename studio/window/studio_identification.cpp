@@ -520,6 +520,7 @@ void TStudioIdentification::buildLookupGroup(vcl::TWinControl* parent)
     cbBrainzGenre->SetParent(grpBrainzTracks);
     releases->addWidget(cbBrainzGenre->Widget());
     buildLookupSearch(names, album, releases);
+    buildFreeDBInfo(album);
     for (QHBoxLayout* line : {names, album, releases})
         line->addStretch(1);
     watchLookupGroupSize();
@@ -567,6 +568,8 @@ void TStudioIdentification::buildBatchPanel(vcl::TPanel* parent)
     btnBatchIdentifyFolder->OnClick = [this](vcl::TComponent*) { btnBatchIdentifyFolderClick(); };
     bar->addWidget(btnBatchIdentifyFolder->Widget());
     bar->addStretch(1);
+    bar->addWidget(
+        brainzLogo(pnlBatchIdentification, "imgBrainzLogo2", QStringLiteral("MusicBrainz"))->Widget());
     // The statistics each on a line of their own: the counters' line is long.
     for (vcl::TLabel** label : {&lblBatchStatistics, &lblBatchTime}) {
         *label = new vcl::TLabel(owner);
@@ -725,6 +728,8 @@ void TStudioIdentification::applyExpertLayout()
          std::initializer_list<vcl::TControl*> {edtBrainzArtist, btnBrainzVA, edtBrainzAlbum, edtBrainzTitle,
                                                 lblBrainzYear, btnBrainzSearchTitle, btnBrainzSearchAlbum})
         c->SetVisible(layout.ArtistAlbumBand);
+    btnShowFreeDBInfo->SetVisible(layout.ArtistAlbumBand);
+    imgBrainzLogo->SetVisible(layout.ArtistAlbumBand);
     webPane_->btnBrainzAddArtist->SetVisible(layout.SubmissionBand);
     webPane_->btnBrainzAddAlbum1->SetVisible(layout.SubmissionBand);
     layoutLookupBar();
@@ -814,6 +819,8 @@ void TStudioIdentification::MainTabChanged()
     if (!tabLower)
         return;
     const bool editing = window_.Tab() == kTabEditTags;
+    const bool entered = editing && !onEditTags_;
+    onEditTags_ = editing;
     ToolBar6->SetVisible(editing);
     // Off the Edit Tags tab the list has the lookup group's height too.
     applyLookupPanes();
@@ -822,6 +829,8 @@ void TStudioIdentification::MainTabChanged()
     if (window_.Tab() == kTabRenameMove && tabLower->ActivePageIndex() != kLowerTabRenameOptions)
         tabLower->SetActivePageIndex(kLowerTabRenameOptions);
     showLowerPages();
+    if (entered)
+        AutoAlbumLookup();
 }
 
 void TStudioIdentification::FolderChanging()

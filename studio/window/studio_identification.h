@@ -144,6 +144,14 @@ public:
     vcl::TMenuItem* mnResortAfterQuery = nullptr;
     // Beside the genre list: the chosen genre becomes the album artist's in the tag templates.
     vcl::TButton* btnBrainzRemember = nullptr;
+    // "Show FreeDB Info" (up at start) and its menu's "Auto-Query" (unchecked at start): pressed
+    // down it looks the lookup edits' album up; the service is asked only while the button is
+    // down and "Auto-Query" is checked, else only the caches. Then the MusicBrainz logo, which
+    // opens the service's home page; the batch panel has the other.
+    vcl::TToolButton* btnShowFreeDBInfo = nullptr;
+    vcl::TPopupMenu* mnFreeDBInfo = nullptr;
+    vcl::TMenuItem* mnAutoQuery = nullptr;
+    vcl::TToolButton* imgBrainzLogo = nullptr;
     vcl::TPageControl* tabLower = nullptr;
     // The lower panel's buttons at the right end of the tab bar's row.
     vcl::TPanel* grpUpButton = nullptr;
@@ -200,6 +208,12 @@ public:
     void btnBrainzSearchClick(TLookupSearch search);
     void btnBrainzRememberClick();
     void lvFreeDBTracksDblClick();
+    void btnShowFreeDBInfoClick();
+    void mnAutoQueryClick();
+    // The lookup edits' artist and album looked up, the release remembered for them loaded and
+    // the rows refreshed with it (on entering Edit Tags, "Show FreeDB Info" going down, "Auto-Query"
+    // checked).
+    void AutoAlbumLookup();
     // "Edit Track", "Edit Album/Similar" or "Edit All": the rows an edited artist, album, year or
     // genre reaches; the chosen mode again changes nothing.
     void mnEditModeClick(TEditMode mode);
@@ -284,6 +298,10 @@ private:
     // The searches' and Remember's buttons into the lookup bar's lines, and the lookup edits'
     // keys.
     void buildLookupSearch(QBoxLayout* names, QBoxLayout* album, QBoxLayout* releases);
+    // "Show FreeDB Info" with its menu and a MusicBrainz logo at the end of a lookup bar line.
+    void buildFreeDBInfo(QBoxLayout* line);
+    // A MusicBrainz logo with its caption: a click opens the service's home page in the browser.
+    vcl::TToolButton* brainzLogo(vcl::TWinControl* parent, const char* name, const QString& caption);
     // What a search listed: one release is loaded and applied, of several the first is taken
     // as if chosen in the drop-down.
     void takeSearchResult();
@@ -303,6 +321,8 @@ private:
     std::unique_ptr<WebHost> webHost_;
     std::unique_ptr<TLookupRunner> runner_;
     std::unique_ptr<TAlbumLookup> lookup_;
+    bool freeDBInfoDown_ = false;
+    bool onEditTags_ = false;  // the main tab was Edit Tags at the last tab change
     std::unique_ptr<TStudioWebPane> webPane_;
     std::unique_ptr<BatchHost> batchHost_;
     TBatchServices batchServices_;

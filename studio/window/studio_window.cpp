@@ -3,6 +3,7 @@
 #include "studio/window/studio_one_shot.h"
 
 #include "studio/player/studio_audio_player.h"
+#include "studio/web/web_pane.h"
 #include "studio/window/studio_identification.h"
 
 #include "audio/album_player.h"
@@ -694,6 +695,9 @@ void TfZorvane::RepaintRow(int index)
 
 void TfZorvane::AddJumpArtist(const QString& artist)
 {
+    // The web pane's searches offer the folder's artists as well.
+    if (identification_)
+        identification_->WebPane().AddArtistPick(artist);
     QStringList items = cbArtists->Items();
     if (artist.isEmpty() || items.contains(artist))
         return;
@@ -706,6 +710,8 @@ void TfZorvane::AddJumpArtist(const QString& artist)
 
 void TfZorvane::AddJumpAlbum(const QString& album)
 {
+    if (identification_)
+        identification_->WebPane().AddAlbumPick(album);
     QStringList items = cbAlbums->Items();
     if (album.isEmpty() || items.contains(album))
         return;

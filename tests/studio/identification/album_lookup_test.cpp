@@ -1,4 +1,5 @@
 #include "studio/identification/album_lookup.h"
+#include "studio/rows/studio_rows.h"
 #include "tests/online/online_fixture.h"
 #include "tests/studio/identification/lookup_rows.h"
 #include "tests/support/event_pump.h"
@@ -334,7 +335,7 @@ TEST_F(AlbumLookupTest, ReleaseLoadedMatchedAndApplied)
     EXPECT_EQ(second.Texts[kColAlbum], QStringLiteral("Harbour Songs"));
     EXPECT_EQ(second.Texts[kColTrack], QStringLiteral("02"));
     EXPECT_EQ(second.Texts[kColYear], QStringLiteral("2004"));
-    EXPECT_EQ(second.Texts[kColGenre], QStringLiteral("folk"));
+    EXPECT_EQ(second.Texts[kColGenre], QStringLiteral("Folk"));  // as the tag will write it
     EXPECT_TRUE(second.HasBits(LookupBit(TRowField::Album)));
     EXPECT_TRUE(second.HasBits(SummaryBit(TRowField::Album)));
     EXPECT_FALSE(second.HasBits(LookupBit(TRowField::Title)));  // the tag already says it
@@ -352,6 +353,45 @@ TEST_F(AlbumLookupTest, ReleaseLoadedMatchedAndApplied)
     // A second load of the same release comes from the detail cache.
     EXPECT_TRUE(lookup_.LoadRelease(url, true));
     EXPECT_EQ(RequestsTo(DetailPath("r-1")), 1);
+}
+
+// A row shows the genre as its tag will write it, so once the row is saved and refreshed it
+// equals its tag: a name of the genre table takes the table's spelling, any other stays as
+// offered; by a match and by a track assigned by hand.
+TEST_F(AlbumLookupTest, AGenreIsProposedAsTheTagWritesItSoASavedRowEqualsItsTag)
+{
+    rows_.AddNumbered(2, QStringLiteral("Nova Lanterns"), QStringLiteral("Harbour Songs"));
+    server_.serve(DetailPath("r-1"), Detail("Harbour Songs", 2));
+    lookup_.LoadRelease(QStringLiteral("http://musicbrainz.org") + QLatin1String(DetailPath("r-1")), false);
+    runner_.RunAll();
+    lookup_.MatchLookupTracks(false, false);
+    const struct {
+        int Offered;
+        bool ByHand;
+        QString Shown;
+    } cases[] = {
+        {0, false, QStringLiteral("Folk")},  // "folk" is the table's "Folk"
+        {1, false, QStringLiteral("indie")},  // not a table name
+        {0, true, QStringLiteral("Folk")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.Shown + (c.ByHand ? " by hand" : "")).toStdString());
+        lookup_.SelectGenre(c.Offered);
+        TFileRow& row = rows_.Row(c.ByHand ? 1 : 0);
+        if (c.ByHand) {
+            host_.Focused = &row;
+            lookup_.AssignTrack(1);
+        } else {
+            lookup_.ApplyLookupToRow(row);
+        }
+        EXPECT_EQ(row.Texts[kColGenre], c.Shown);
+        TStudioRows::RowToTag(row, *row.Tag, true);  // what a save writes
+        EXPECT_EQ(row.Tag->GetGenreText(), c.Shown);
+        row.State = 0;  // the save's refresh clears the marks
+        lookup_.ApplyLookupToRow(row);
+        EXPECT_FALSE(TStudioRows::RowFieldDiffers(row, -1, false));
+        EXPECT_FALSE(row.HasBits(SummaryBit(TRowField::Genre)));
+    }
 }
 
 TEST_F(AlbumLookupTest, TrackAssignedByHandIsFixedOnTheFocusedRow)
@@ -407,7 +447,7 @@ TEST_F(AlbumLookupTest, RememberedGenreIsChosenWhenOfferedAndAChosenGenreKeepsTh
     EXPECT_EQ(lookup_.Assignment().TrackOfRow.value(first.FullPath, -1), 1);
     TFileRow& second = rows_.Row(1);
     lookup_.ApplyLookupToRow(second);
-    EXPECT_EQ(second.Texts[kColGenre], QStringLiteral("folk"));
+    EXPECT_EQ(second.Texts[kColGenre], QStringLiteral("Folk"));
 
     lookup_.SelectGenre(5);  // beyond the offer: no genre
     EXPECT_TRUE(lookup_.SelectedGenre().isEmpty());
@@ -468,6 +508,30 @@ TEST_F(AlbumLookupTest, AutoSearchFallsBackToArtistAndTitle)
     runner_.RunAll();
     EXPECT_EQ(lookup_.ReleaseTitles(), QStringList {QStringLiteral("Singles")});
     EXPECT_EQ(RequestsTo(byTitle), 1);
+}
+
+// A new folder's search from the caches lists and loads the album without asking its genres;
+// "Search Brainz Album" on the same texts then repeats no query but makes the choice again,
+// now with the network, and the genres come.
+TEST_F(AlbumLookupTest, AutoSearchRepeatedChoosesAgain)
+{
+    rows_.AddNumbered(2, QStringLiteral("Nova Lanterns"), QStringLiteral("Harbour Songs"));
+    server_.serve(kReleaseSearch, ReleaseList(ReleaseEntry("r-1", "Harbour Songs", 100)));
+    server_.serve(DetailPath("r-1"), Detail("Harbour Songs", 2));
+    const auto search = [&](bool cacheOnly) {
+        lookup_.AutoAlbumSearch(QStringLiteral("Nova Lanterns"), QStringLiteral("Harbour Songs"), {},
+                                cacheOnly);
+        runner_.RunAll();
+    };
+    search(false);  // fills the reply cache
+    lookup_.Clear();
+    search(true);
+    EXPECT_TRUE(lookup_.Release().Loaded);
+    EXPECT_TRUE(host_.Genres.isEmpty());
+    const int searches = RequestsTo(kReleaseSearch);
+    search(false);
+    EXPECT_EQ(host_.Genres, (QStringList {QStringLiteral("folk"), QStringLiteral("indie")}));
+    EXPECT_EQ(RequestsTo(kReleaseSearch), searches);
 }
 
 TEST_F(AlbumLookupTest, SelectedReleaseIsRememberedForTheRow)

@@ -210,6 +210,28 @@ TEST(WebPane, QueriesRunOnlyWhenThePaneShowsWithTextAndAKnownTemplate)
     EXPECT_EQ(f.pane->QueryIndex(), 1);
 }
 
+// The folder's tag names join the picks once each, in sorted place ignoring case, and the
+// shown search text stays.
+TEST(WebPane, TheFoldersNamesJoinThePicksSortedOnceAndTheShownTextStays)
+{
+    PaneOnForm f;
+    f.pane->AddArtistPick(QStringLiteral("Zephyr"));  // into an empty pick: the text stays empty
+    EXPECT_TRUE(f.pane->cbIEArtists->Text().isEmpty());
+    f.pane->SetSearchTexts(QStringLiteral("Nova Lanterns"), QStringLiteral("Harbour Songs"));
+    for (const QString& artist : {QStringLiteral("amber coast"), QStringLiteral("Nova Lanterns"),
+                                  QStringLiteral("Grey Orchard"), QString(), QStringLiteral("nova lanterns")})
+        f.pane->AddArtistPick(artist);
+    f.pane->AddAlbumPick(QStringLiteral("Fields"));
+    EXPECT_EQ(f.pane->cbIEArtists->Items(),
+              (QStringList {QStringLiteral("amber coast"), QStringLiteral("Grey Orchard"),
+                            QStringLiteral("Nova Lanterns"), QStringLiteral("nova lanterns"),
+                            QStringLiteral("Zephyr")}));
+    EXPECT_EQ(f.pane->cbIEArtists->Text(), QStringLiteral("Nova Lanterns"));
+    EXPECT_EQ(f.pane->cbIEAlbums->Items(),
+              (QStringList {QStringLiteral("Fields"), QStringLiteral("Harbour Songs")}));
+    EXPECT_EQ(f.pane->cbIEAlbums->Text(), QStringLiteral("Harbour Songs"));
+}
+
 TEST(WebPane, AChangedPickSearchesAgainOnlyWithAutoSearch)
 {
     PaneOnForm f;

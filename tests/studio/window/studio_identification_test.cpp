@@ -8,6 +8,7 @@
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
 #include "foundation/system/settings_store.h"
+#include "online/services/web_browser.h"
 #include "platform/vcl/mask_edit.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/std_controls.h"
@@ -309,7 +310,7 @@ TEST_F(StudioLookupTest, AChosenGenreReachesTheRowsAndRememberKeepsItForTheNextL
     ASSERT_TRUE(lookUp());
     TStudioIdentification& ident = window->Identification();
     EXPECT_EQ(ident.cbBrainzGenre->ItemIndex(), 0);
-    EXPECT_EQ(rowGenres(), QStringList {QStringLiteral("folk")});
+    EXPECT_EQ(rowGenres(), QStringList {QStringLiteral("Folk")});  // as a tag writes "folk"
 
     ident.cbBrainzGenre->SetItemIndex(1);
     Q_EMIT ident.cbBrainzGenre->Combo()->activated(1);
@@ -322,8 +323,6 @@ TEST_F(StudioLookupTest, AChosenGenreReachesTheRowsAndRememberKeepsItForTheNextL
     window->Close();  // the templates are saved at the close
     window.reset();
     open(folder);
-    // The new folder's search found the album in the caches; a fresh search asks its genres.
-    window->Identification().Lookup().Clear();
     ASSERT_TRUE(lookUp());
     EXPECT_EQ(window->Identification().cbBrainzGenre->ItemIndex(), 1);
     EXPECT_EQ(rowGenres(), QStringList {QStringLiteral("indie")});
@@ -678,6 +677,80 @@ TEST_F(StudioLookupTest, SwapBrainzPanelExchangesThePanesThatHoldTheLookupGroup)
     EXPECT_EQ(ident->spBrainzFiles->Orientation(), vcl::soHorizontal);
     EXPECT_FALSE(ident->btnBrainzVert->Down());
     EXPECT_TRUE(ident->btnBrainzHorz->Down());
+}
+
+// "Show FreeDB Info" pressed looks the lookup edits' artist up in the caches only; with
+// "Auto-Query" checked as well it asks the service, and the remembered (first) release reaches
+// the rows. Entering the Edit Tags tab looks up again, from the caches.
+TEST_F(StudioLookupTest, ShowFreeDBInfoLooksTheAlbumUpAndAutoQueryLetsItAskTheService)
+{
+    const QByteArray byArtist = "/ws/1/release/?type=xml&limit=50&artist=Nova+Lanterns";
+    server_.serve(byArtist, lookupReleaseList());
+    const QString folder = makeAlbumFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
+    open(folder);
+    TStudioIdentification& ident = window->Identification();
+    const auto asked = [&] {
+        int count = 0;
+        for (const auto& r : server_.requests())
+            count += r.path == byArtist ? 1 : 0;
+        return count;
+    };
+    EXPECT_FALSE(ident.btnShowFreeDBInfo->Down());
+    EXPECT_FALSE(ident.mnAutoQuery->Checked());
+    ident.btnShowFreeDBInfo->Click();  // no focused row: nothing
+    EXPECT_FALSE(ident.btnShowFreeDBInfo->Down());
+
+    window->cFileView->SetFocusedIndex(0);
+    ident.btnShowFreeDBInfo->Click();  // down, without Auto-Query: the caches only
+    EXPECT_TRUE(ident.btnShowFreeDBInfo->Down());
+    EXPECT_EQ(ident.edtBrainzArtist->Text(), QStringLiteral("Nova Lanterns"));  // from the focused row
+    QCoreApplication::processEvents();
+    EXPECT_EQ(server_.requestCount(), 0);
+    EXPECT_EQ(matchedRows(), 0);
+
+    ident.mnAutoQuery->Click();
+    EXPECT_TRUE(ident.mnAutoQuery->Checked());
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return matchedRows() == kLookupSongs; })) << matchedRows();
+    EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(ident.cbFreeDB->Items(), QStringList {QStringLiteral("Harbour Songs")});
+    EXPECT_EQ(window->RowAt(0)->Texts[kColYear], QStringLiteral("2004"));
+
+    ident.btnShowFreeDBInfo->Click();  // up: nothing is asked
+    EXPECT_FALSE(ident.btnShowFreeDBInfo->Down());
+    EXPECT_EQ(matchedRows(), kLookupSongs);
+
+    // Entering Edit Tags again finds the album in the caches: listed again, nothing asked.
+    ident.Lookup().Clear();
+    EXPECT_TRUE(ident.cbFreeDB->Items().isEmpty());
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return window->Tab() == kTabRenameMove; }));
+    EXPECT_TRUE(ident.cbFreeDB->Items().isEmpty());
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return ident.cbFreeDB->Items().size() == 1; }));
+    EXPECT_TRUE(ident.Lookup().Release().Loaded);
+    EXPECT_EQ(asked(), 1);
+}
+
+// Both MusicBrainz logos, over the lookup and on the batch panel, open the service's home page.
+TEST_F(StudioLookupTest, TheMusicBrainzLogosOpenTheHomePage)
+{
+    QStringList opened;
+    SetBrowserOpener([&](const QString& address) {
+        opened << address;
+        return true;
+    });
+    const QString folder = makeAlbumFolder();
+    ASSERT_FALSE(folder.isEmpty()) << "ffmpeg could not make the songs";
+    open(folder);
+    for (const char* name : {"imgBrainzLogo", "imgBrainzLogo2"}) {
+        auto* logo = dynamic_cast<vcl::TToolButton*>(window->FindComponent(QLatin1String(name)));
+        ASSERT_NE(logo, nullptr) << name;
+        logo->Click();
+    }
+    SetBrowserOpener({});
+    const QString home = QStringLiteral("http://musicbrainz.org/");
+    EXPECT_EQ(opened, (QStringList {home, home}));
 }
 
 }  // namespace
