@@ -93,6 +93,17 @@ protected:
         clock.Advance(TfZorvane::kFocusedDataChangeMs);
     }
     TFileRow& row(int index) const { return *window->RowAt(index); }
+    // The template fields follow the shown row's artist and album, which the reader fills in the
+    // background: a loaded machine can leave them empty when the list is already complete.
+    bool tagsRead()
+    {
+        return zv::test::pumpUntil([this] {
+            for (int i = 0; i < window->cFileView->Count(); ++i)
+                if (!window->RowAt(i)->Tag)
+                    return false;
+            return true;
+        });
+    }
     int rowOf(const QString& name) const { return window->RowIndexByFileName(name); }
     bool waitForSaves()
     {
@@ -402,6 +413,7 @@ TEST_F(StudioEditingTest, TemplatesStoreTheFieldsShowThemAndLastToTheNextWindow)
     addFile(QStringLiteral("01.mp3"), "Lanterns", "The Kites");
     addFile(QStringLiteral("02.mp3"), "Gulls", "Moths", "Shore");
     open();
+    ASSERT_TRUE(tagsRead());
     const int kites = rowOf(QStringLiteral("01.mp3"));
     const int moths = rowOf(QStringLiteral("02.mp3"));
     select({kites});
@@ -444,6 +456,7 @@ TEST_F(StudioEditingTest, TemplatesStoreTheFieldsShowThemAndLastToTheNextWindow)
     ASSERT_TRUE(stored.LoadTemplates());
     EXPECT_EQ(stored.StoredYear(QStringLiteral("the kites"), QStringLiteral("harbour")), u"2001");
     open();
+    ASSERT_TRUE(tagsRead());
     select({rowOf(QStringLiteral("01.mp3"))});
     EXPECT_EQ(window->eTemplateAlbum->Text(), u"Harbour");
     EXPECT_EQ(window->TagTemplates().StoredArtistName(QStringLiteral("The Kites")), u"The Kites");
