@@ -165,17 +165,6 @@ void KillRounds(int rounds, TKilledSave save = TKilledSave::GrowingAndRenamed)
 
 }  // namespace
 
-// The default run's rounds; the longer runs below (label slow) kill at more moments.
-TEST(SaveKill, SixKills)
-{
-    KillRounds(6);
-}
-
-TEST(SaveKill, SixKillsInPlace)
-{
-    KillRounds(6, TKilledSave::ArtistInPlace);
-}
-
 TEST(SaveKill, TwentyKills)
 {
     KillRounds(20);
