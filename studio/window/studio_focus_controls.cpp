@@ -1,12 +1,14 @@
 // The status timer's enabling of the controls that work on the focused row's tag: the tag
-// editor's fields, the tag buttons and the lock buttons. The rename options stay enabled: they
-// are set up before any row is chosen, for the whole list.
+// editor's fields, the tag buttons, the lock buttons and "Show FreeDB Info". The rename options
+// stay enabled: they are set up before any row is chosen, for the whole list.
 
 #include "studio/window/studio_window.h"
 
 #include "platform/vcl/image_controls.h"
 #include "platform/vcl/std_controls.h"
+#include "platform/vcl/tool_bars.h"
 #include "studio/rows/file_row.h"
+#include "studio/window/studio_identification.h"
 
 #include <vector>
 
@@ -22,4 +24,6 @@ void TfZorvane::enableFocusedRowControls()
     for (vcl::TControl* control : controls)
         if (control->Enabled() != tagged)
             control->SetEnabled(tagged);
+    if (identification_ && identification_->btnShowFreeDBInfo)
+        identification_->btnShowFreeDBInfo->SetEnabled(tagged);
 }

@@ -11,6 +11,7 @@
 #include "platform/vcl/two_pane_splitter.h"
 #include "studio/rows/file_row.h"
 #include "studio/rows/studio_tabs.h"
+#include "studio/window/studio_identification.h"
 
 namespace {
 
@@ -37,10 +38,14 @@ TEST_F(StudioStatusTimerTest, TheTagControlsNeedAFocusedRowWithItsTag)
     settle();
     // One of each group: the tag fields, the tag buttons and the lock buttons.
     const std::vector<std::pair<const char*, vcl::TControl*>> controls {
-        {"eArtist", window->eArtist},       {"eTrack", window->eTrack},
-        {"cbGenre", window->cbGenre},       {"btnAutoNumber", window->btnAutoNumber},
-        {"btnSplitAT", window->btnSplitAT}, {"btnLockChanges", window->btnLockChanges},
-        {"btnReset", window->btnReset}};
+        {"eArtist", window->eArtist},
+        {"eTrack", window->eTrack},
+        {"cbGenre", window->cbGenre},
+        {"btnAutoNumber", window->btnAutoNumber},
+        {"btnSplitAT", window->btnSplitAT},
+        {"btnLockChanges", window->btnLockChanges},
+        {"btnReset", window->btnReset},
+        {"btnShowFreeDBInfo", window->Identification().btnShowFreeDBInfo}};
     const auto rowNamed = [&](const QString& name) {
         for (int i = 0; i < window->cFileView->Count(); ++i)
             if (window->RowAt(i)->FullPath.endsWith(name))
