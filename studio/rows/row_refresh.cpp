@@ -179,7 +179,10 @@ TParsedName TStudioRows::ParseFileName(const TFileRow& row) const
     if (parts.size() == 1) {
         parsed.Title = parts[0];
     } else if (parts.size() == 2) {
-        parsed.Artist = parts[0];
+        if (Options.NameParser == TNameParser::AlbumTitle)
+            parsed.Album = parts[0];
+        else
+            parsed.Artist = parts[0];
         parsed.Title = parts[1];
     } else if (parts.size() >= 3) {
         parsed.Artist = parts[0];

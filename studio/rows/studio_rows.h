@@ -19,6 +19,9 @@
 enum class TEditMode { EditTrack, EditAlbumSimilar, EditAll };
 // The copy-text option: releases reach only rows similar to the current one, or all.
 enum class TCopyTextMode { All, Similar };
+// How a file name of two parts is read ("Show Parser Info"): as artist and title unless the
+// album-and-title rule is chosen. One part is always the title, three the artist, album and title.
+enum class TNameParser { Disabled, ArtistTitle, AlbumTitle };
 
 // The tag pane's seven edit fields, numbered as the edit timer's tag counts them.
 enum class TEditField : int { Artist = 0, Album = 1, Year = 2, Track = 3, Title = 4, Comment = 5, Genre = 6 };
@@ -44,6 +47,7 @@ struct TRowOptions {
     TCopyTextMode CopyText = TCopyTextMode::Similar;
     bool CurrentFolderIsArtist = false;
     bool ExpertInfoBar = false;
+    TNameParser NameParser = TNameParser::Disabled;
     bool CloseMatch = false;  // the lookup's match options
     bool LooseMatch = false;
     // The shown folder's name taken apart (set at each folder change).

@@ -105,6 +105,8 @@ TStudioWebPane::TStudioWebPane(vcl::TComponent* owner, vcl::TWinControl* parent,
     btnLaunchBrowser = add(button("btnLaunchBrowser", "Browser", "Launch External Browser"));
     btnSaveURL = add(button("btnSaveURL", "Save URL", "Save URL"));
     btnRipImage = add(button("btnRipImage", "Rip Image*", "Rip Image*"));
+    btnReplaceImage
+        = add(button("btnReplaceImage", "Replace image file if exist", "Replace image file if exist"));
     btnBrainzAddArtist = add(button("btnBrainzAddArtist", "Submit Artist", "Submit Artist"));
     btnBrainzAddAlbum1 = add(button("btnBrainzAddAlbum1", "Submit Album", "Submit Album"));
     for (vcl::TSpeedButton* b : {btnWebBackward, btnWebForward, btnWebStop, btnSaveURL, btnRipImage})
@@ -150,6 +152,7 @@ TStudioWebPane::TStudioWebPane(vcl::TComponent* owner, vcl::TWinControl* parent,
     btnSuppressPopups->OnClick = [this](vcl::TComponent*) { btnSuppressPopupsClick(); };
     btnLaunchBrowser->OnClick = [this](vcl::TComponent*) { btnLaunchBrowserClick(); };
     btnSaveURL->OnClick = [this](vcl::TComponent*) { btnSaveURLClick(); };
+    btnReplaceImage->OnClick = [this](vcl::TComponent*) { btnReplaceImageClick(); };
     btnBrainzAddArtist->OnClick = [this](vcl::TComponent* sender) { btnBrainzAddAlbum1Click(sender); };
     btnBrainzAddAlbum1->OnClick = [this](vcl::TComponent* sender) { btnBrainzAddAlbum1Click(sender); };
     QObject::connect(ddQueries->Combo(), qOverload<int>(&QComboBox::activated), ddQueries->Widget(),
@@ -234,6 +237,14 @@ void TStudioWebPane::TabsChanged()
     pnlIE->SetVisible(PaneVisible());
     for (vcl::TWebBrowser* browser : WebBrowsers)
         browser->SetVisible(browser == active);
+    // The pages of the two web tabs are the ones worth keeping as shortcuts; pictures are taken
+    // from the album art tab only.
+    const int tab = host_.MainTab();
+    const bool webTab = tab == kTabAlbumArt || tab == kTabInternet;
+    btnSaveURL->SetVisible(webTab);
+    ddWebAddress->SetVisible(webTab);
+    btnRipImage->SetVisible(tab == kTabAlbumArt);
+    btnReplaceImage->SetVisible(tab == kTabAlbumArt);
     ddWebAddress->SetText(active->LocationURL());
 }
 
@@ -514,6 +525,11 @@ void TStudioWebPane::btnSuppressPopupsClick()
 {
     btnSuppressPopups->Tag = btnSuppressPopups->Tag == 1 ? 0 : 1;
     btnSuppressPopups->SetDown(btnSuppressPopups->Tag == 1);
+}
+
+void TStudioWebPane::btnReplaceImageClick()
+{
+    btnReplaceImage->SetDown(!btnReplaceImage->Down());
 }
 
 void TStudioWebPane::btnLaunchBrowserClick()

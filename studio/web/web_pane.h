@@ -83,6 +83,8 @@ public:
     vcl::TSpeedButton* btnLaunchBrowser;
     vcl::TSpeedButton* btnSaveURL;
     vcl::TSpeedButton* btnRipImage;
+    // A toggle; nothing reads it yet, as "Rip Image*" saves no picture yet.
+    vcl::TSpeedButton* btnReplaceImage;
     vcl::TSpeedButton* btnBrainzAddArtist;
     vcl::TSpeedButton* btnBrainzAddAlbum1;
     vcl::TLabel* sbBrowser;
@@ -132,6 +134,7 @@ public:
     void WebBrowser1StatusTextChange(const QString& text);
     void WebBrowser1NewWindow2(vcl::TComponent* sender, bool& cancel);
     void btnSuppressPopupsClick();
+    void btnReplaceImageClick();
     void btnAutoSearchClick();
     void btnLaunchBrowserClick();
     void btnSaveURLClick();

@@ -285,6 +285,8 @@ void TStudioEditing::TabChanged()
     window_.btnLockChanges->SetVisible(window_.Tab() == kTabEditTags);
     window_.btnReset->SetVisible(window_.Tab() == kTabEditTags);
     window_.btnShowRenameInfo->SetVisible(window_.Tab() == kTabRenameMove);
+    // The web tabs save no tags from the list as a whole.
+    window_.btnSaveAll->SetVisible(window_.Tab() != kTabAlbumArt && window_.Tab() != kTabInternet);
     // Only Rename/Move has a rule of its own; elsewhere the buttons stay as the rows left them.
     const bool renameTab = window_.Tab() == kTabRenameMove;
     if (renameTab || lastTab_ == kTabRenameMove)

@@ -1,6 +1,6 @@
 // The status timer's enabling of the controls that work on the focused row's tag: the tag
-// editor's fields, the tag buttons, the lock buttons and "Show FreeDB Info". The rename options
-// stay enabled: they are set up before any row is chosen, for the whole list.
+// editor's fields, the tag buttons, the lock buttons, "Show FreeDB Info" and "Show Parser Info".
+// The rename options stay enabled: they are set up before any row is chosen, for the whole list.
 
 #include "studio/window/studio_window.h"
 
@@ -24,6 +24,8 @@ void TfZorvane::enableFocusedRowControls()
     for (vcl::TControl* control : controls)
         if (control->Enabled() != tagged)
             control->SetEnabled(tagged);
-    if (identification_ && identification_->btnShowFreeDBInfo)
+    if (identification_ && identification_->btnShowFreeDBInfo) {
         identification_->btnShowFreeDBInfo->SetEnabled(tagged);
+        identification_->btnShowParserInfo->SetEnabled(tagged);
+    }
 }

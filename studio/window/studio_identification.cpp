@@ -463,6 +463,7 @@ void TStudioIdentification::buildSourceBar(vcl::TPanel* parent)
                                     [this] { btnBrainzAutoQueryClick(); });
     btnUseExpertMode = toolButton("btnUseExpertMode", "Expert Mode", mnCustomLayoutOptions,
                                   [this] { panel_.ExpertModeClick(); });
+    buildParserInfo();
 }
 
 void TStudioIdentification::buildLookupGroup(vcl::TWinControl* parent)

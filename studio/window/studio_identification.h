@@ -11,6 +11,7 @@
 #include "studio/identification/batch_identification.h"
 #include "studio/identification/expert_layout.h"
 #include "studio/identification/source_menus.h"
+#include "studio/rows/studio_rows.h"
 #include "studio/web/web_pane.h"
 
 #include <QStringList>
@@ -152,6 +153,11 @@ public:
     vcl::TPopupMenu* mnFreeDBInfo = nullptr;
     vcl::TMenuItem* mnAutoQuery = nullptr;
     vcl::TToolButton* imgBrainzLogo = nullptr;
+    // "Show Parser Info" at the end of the source bar, up at start, and its menu of the ways a
+    // file name is read, one checked: "Disable" puts the button up, either rule down.
+    vcl::TToolButton* btnShowParserInfo = nullptr;
+    vcl::TPopupMenu* mnParserInfo = nullptr;
+    std::array<vcl::TMenuItem*, 3> mnParserModes {};
     vcl::TPageControl* tabLower = nullptr;
     // The lower panel's buttons at the right end of the tab bar's row.
     vcl::TPanel* grpUpButton = nullptr;
@@ -210,6 +216,7 @@ public:
     void lvFreeDBTracksDblClick();
     void btnShowFreeDBInfoClick();
     void mnAutoQueryClick();
+    void mnParserInfoClick(TNameParser parser);
     // The lookup edits' artist and album looked up, the release remembered for them loaded and
     // the rows refreshed with it (on entering Edit Tags, "Show FreeDB Info" going down, "Auto-Query"
     // checked).
@@ -300,6 +307,7 @@ private:
     void buildLookupSearch(QBoxLayout* names, QBoxLayout* album, QBoxLayout* releases);
     // "Show FreeDB Info" with its menu and a MusicBrainz logo at the end of a lookup bar line.
     void buildFreeDBInfo(QBoxLayout* line);
+    void buildParserInfo();
     // A MusicBrainz logo with its caption: a click opens the service's home page in the browser.
     vcl::TToolButton* brainzLogo(vcl::TWinControl* parent, const char* name, const QString& caption);
     // What a search listed: one release is loaded and applied, of several the first is taken

@@ -66,6 +66,42 @@ TEST(RowRefresh, ArtistFolderSettingTakesTheWholeFolderNameAsArtist)
     }
 }
 
+// The parser rule decides only what the first of two parts is; one part stays the title and
+// three parts the artist, album and title. The folder fills what the name leaves open.
+TEST(RowRefresh, TheParserRuleReadsTheFirstOfTwoPartsAsArtistOrAlbum)
+{
+    struct TCase {
+        TNameParser Parser;
+        QString Name, Artist, Album, Title;
+    };
+    const QString river = QStringLiteral("River Man");
+    for (const TCase& c : {
+             TCase {TNameParser::Disabled, QStringLiteral("Five Leaves - River Man.mp3"),
+                    QStringLiteral("Five Leaves"), QStringLiteral("Folder Album"), river},
+             TCase {TNameParser::ArtistTitle, QStringLiteral("Five Leaves - River Man.mp3"),
+                    QStringLiteral("Five Leaves"), QStringLiteral("Folder Album"), river},
+             TCase {TNameParser::AlbumTitle, QStringLiteral("Five Leaves - River Man.mp3"),
+                    QStringLiteral("Folder Artist"), QStringLiteral("Five Leaves"), river},
+             TCase {TNameParser::AlbumTitle, QStringLiteral("River Man.mp3"), QStringLiteral("Folder Artist"),
+                    QStringLiteral("Folder Album"), river},
+             TCase {TNameParser::AlbumTitle, QStringLiteral("Nick Drake - Five Leaves - River Man.mp3"),
+                    QStringLiteral("Nick Drake"), QStringLiteral("Five Leaves"), river},
+         }) {
+        SCOPED_TRACE(c.Name.toStdString() + " " + std::to_string(int(c.Parser)));
+        TRowsFixture f;
+        f.Sources.Tag = TFakeSources::AllOff();
+        f.Sources.FileName = TFakeSources::AllOn();
+        f.Sources.Folder = TFakeSources::AllOn();
+        f.Rows.Options.FolderArtist = QStringLiteral("Folder Artist");
+        f.Rows.Options.FolderAlbum = QStringLiteral("Folder Album");
+        f.Rows.Options.NameParser = c.Parser;
+        const TFileRow& row = f.Add({c.Name});
+        EXPECT_EQ(row.Texts[kColArtist], c.Artist);
+        EXPECT_EQ(row.Texts[kColAlbum], c.Album);
+        EXPECT_EQ(row.Texts[kColTitle], c.Title);
+    }
+}
+
 // One title proposed by every source; the first rule that applies wins.
 TEST(RowRefresh, SourcePrecedenceForOneField)
 {

@@ -142,6 +142,36 @@ TEST(WebPane, EachTabShowsItsBrowserAndOnlyShownBrowsersAreMade)
     EXPECT_TRUE(f.pane->btnBrowseAlbum->Enabled());
 }
 
+// The address box and "Save URL" belong to the two web tabs; the picture buttons to the album
+// art tab. The lower tab makes no difference.
+TEST(WebPane, EachMainTabShowsItsOwnBarButtons)
+{
+    struct TCase {
+        int MainTab, LowerTab;
+        bool Address, Picture;
+    };
+    PaneOnForm f;
+    for (const TCase& c : {TCase {kTabExplore, 0, false, false}, TCase {kTabEditTags, 5, false, false},
+                           TCase {kTabEditTags, 4, false, false}, TCase {kTabRenameMove, 2, false, false},
+                           TCase {kTabAlbumArt, 0, true, true}, TCase {kTabInternet, 5, true, false}}) {
+        f.host.mainTab = c.MainTab;
+        f.host.lowerTab = c.LowerTab;
+        f.pane->TabsChanged();
+        const std::string at = std::to_string(c.MainTab) + "/" + std::to_string(c.LowerTab);
+        EXPECT_EQ(f.pane->ddWebAddress->Visible(), c.Address) << at;
+        EXPECT_EQ(f.pane->btnSaveURL->Visible(), c.Address) << at;
+        EXPECT_EQ(f.pane->btnRipImage->Visible(), c.Picture) << at;
+        EXPECT_EQ(f.pane->btnReplaceImage->Visible(), c.Picture) << at;
+        // The buttons the pane keeps on every tab stay.
+        EXPECT_TRUE(f.pane->btnWebRefresh->Visible()) << at;
+    }
+    // "Replace image file if exist" is a toggle.
+    f.pane->btnReplaceImage->Click();
+    EXPECT_TRUE(f.pane->btnReplaceImage->Down());
+    f.pane->btnReplaceImage->Click();
+    EXPECT_FALSE(f.pane->btnReplaceImage->Down());
+}
+
 TEST(WebPane, WithoutTemplatesTheSearchButtonsAreOff)
 {
     PaneOnForm f;

@@ -732,6 +732,50 @@ TEST_F(StudioLookupTest, ShowFreeDBInfoLooksTheAlbumUpAndAutoQueryLetsItAskTheSe
     EXPECT_EQ(asked(), 1);
 }
 
+// "Show Parser Info": the rule chosen in its menu is checked alone, puts the button down (up for
+// "Disable") and reads the rows' names again at once; a name of two parts gives the album and
+// the folder the artist under the album rule. Values the user typed stay.
+TEST_F(StudioLookupTest, TheParserRuleChosenInShowParserInfoReadsTheNamesAgain)
+{
+    for (const char* name : {"Kites - Lanterns.mp3", "Gulls - Moths.mp3"})
+        zv::test::writeFile(QStringLiteral("lib/Shore Band - Shore Album/") + QLatin1String(name),
+                            zv::test::smallMp3("", "", ""));
+    open(zv::test::TempEnv::root() + QStringLiteral("/lib/Shore Band - Shore Album"));
+    TStudioIdentification& ident = window->Identification();
+    const int kites = window->RowIndexByFileName(QStringLiteral("Kites - Lanterns.mp3"));
+    const int gulls = window->RowIndexByFileName(QStringLiteral("Gulls - Moths.mp3"));
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return window->RowAt(kites)->Tag && window->RowAt(gulls)->Tag; }));
+    const auto shown = [&](int row) {
+        const TFileRow& r = *window->RowAt(row);
+        return r.Texts[kColArtist] + u'|' + r.Texts[kColAlbum] + u'|' + r.Texts[kColTitle];
+    };
+    EXPECT_EQ(shown(kites), QStringLiteral("Kites|Shore Album|Lanterns"));
+    EXPECT_FALSE(ident.btnShowParserInfo->Down());
+    ASSERT_EQ(ident.mnParserInfo->Items()->Count(), 3);
+    EXPECT_TRUE(ident.mnParserModes[0]->Checked());
+
+    // A title the user typed into the second row stays through the new reading.
+    window->cFileView->SetFocusedIndex(gulls);
+    window->cFileView->SetSelected(gulls, true);
+    window->eTitle->SetText(QStringLiteral("Typed"));
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return window->RowAt(gulls)->Texts[kColTitle] == "Typed"; }));
+    ident.mnParserModes[2]->Click();
+    EXPECT_TRUE(ident.btnShowParserInfo->Down());
+    EXPECT_EQ(std::vector<bool>({ident.mnParserModes[0]->Checked(), ident.mnParserModes[1]->Checked(),
+                                 ident.mnParserModes[2]->Checked()}),
+              std::vector<bool>({false, false, true}));
+    EXPECT_EQ(shown(kites), QStringLiteral("Shore Band|Kites|Lanterns"));
+    EXPECT_EQ(shown(gulls), QStringLiteral("Shore Band|Gulls|Typed"));
+
+    ident.mnParserModes[1]->Click();
+    EXPECT_TRUE(ident.btnShowParserInfo->Down());
+    EXPECT_EQ(shown(kites), QStringLiteral("Kites|Shore Album|Lanterns"));
+    ident.mnParserModes[0]->Click();
+    EXPECT_FALSE(ident.btnShowParserInfo->Down());
+    EXPECT_TRUE(ident.mnParserModes[0]->Checked());
+    EXPECT_FALSE(ident.mnParserModes[1]->Checked());
+}
+
 // Both MusicBrainz logos, over the lookup and on the batch panel, open the service's home page.
 TEST_F(StudioLookupTest, TheMusicBrainzLogosOpenTheHomePage)
 {

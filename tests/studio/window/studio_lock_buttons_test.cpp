@@ -1,5 +1,5 @@
 // "Lock Changes" and "Unlock Changes" of the tag pane: shown on "Edit Tags" only, enabled with a
-// focused row that has its tag.
+// focused row that has its tag. Beside them, the tag pane's other buttons that follow the tab.
 
 #include "tests/studio/window/studio_window_fixture.h"
 
@@ -8,6 +8,7 @@
 #include "platform/vcl/std_controls.h"
 #include "studio/rows/file_row.h"
 #include "studio/rows/studio_tabs.h"
+#include "studio/window/studio_identification.h"
 
 namespace {
 
@@ -37,6 +38,14 @@ TEST_F(StudioLockButtonsTest, TheyShowOnEditTagsOnlyAndNeedATaggedFocusedRow)
         settle();
         EXPECT_EQ(window->btnLockChanges->Visible(), tab == kTabEditTags) << tab;
         EXPECT_EQ(window->btnReset->Visible(), tab == kTabEditTags) << tab;
+        // The web tabs save no tags from the list as a whole; the parser rule is chosen with
+        // the sources, on Edit Tags.
+        EXPECT_EQ(window->btnSaveAll->Widget()->isVisibleTo(window->Widget()),
+                  tab != kTabAlbumArt && tab != kTabInternet && tab != kTabExplore)
+            << tab;
+        EXPECT_EQ(window->Identification().btnShowParserInfo->Widget()->isVisibleTo(window->Widget()),
+                  tab == kTabEditTags)
+            << tab;
     }
     window->tabTags->SetActivePageIndex(kTabEditTags);
     waitForTags();

@@ -45,7 +45,8 @@ TEST_F(StudioStatusTimerTest, TheTagControlsNeedAFocusedRowWithItsTag)
         {"btnSplitAT", window->btnSplitAT},
         {"btnLockChanges", window->btnLockChanges},
         {"btnReset", window->btnReset},
-        {"btnShowFreeDBInfo", window->Identification().btnShowFreeDBInfo}};
+        {"btnShowFreeDBInfo", window->Identification().btnShowFreeDBInfo},
+        {"btnShowParserInfo", window->Identification().btnShowParserInfo}};
     const auto rowNamed = [&](const QString& name) {
         for (int i = 0; i < window->cFileView->Count(); ++i)
             if (window->RowAt(i)->FullPath.endsWith(name))
