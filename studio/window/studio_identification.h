@@ -15,6 +15,7 @@
 #include "studio/web/web_pane.h"
 
 #include <QStringList>
+#include <QStyle>
 
 #include <array>
 #include <memory>
@@ -308,6 +309,8 @@ private:
     // "Show FreeDB Info" with its menu and a MusicBrainz logo at the end of a lookup bar line.
     void buildFreeDBInfo(QBoxLayout* line);
     void buildParserInfo();
+    // A tool button shown as a glyph alone, its caption its hint and accessible name.
+    static void showAsGlyph(vcl::TToolButton* button, QStyle::StandardPixmap glyph, const QString& caption);
     // A MusicBrainz logo with its caption: a click opens the service's home page in the browser.
     vcl::TToolButton* brainzLogo(vcl::TWinControl* parent, const char* name, const QString& caption);
     // What a search listed: one release is loaded and applied, of several the first is taken

@@ -30,6 +30,17 @@ vcl::TToolButton* TStudioIdentification::brainzLogo(vcl::TWinControl* parent, co
     return logo;
 }
 
+void TStudioIdentification::showAsGlyph(vcl::TToolButton* button, QStyle::StandardPixmap glyph,
+                                        const QString& caption)
+{
+    QToolButton* face = button->Button();
+    face->setIcon(face->style()->standardIcon(glyph));
+    face->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    face->setAccessibleName(caption);
+    button->SetHint(caption);
+    button->SetShowHint(true);
+}
+
 void TStudioIdentification::buildFreeDBInfo(QBoxLayout* line)
 {
     auto* owner = static_cast<vcl::TComponent*>(&window_);
@@ -45,14 +56,8 @@ void TStudioIdentification::buildFreeDBInfo(QBoxLayout* line)
     btnShowFreeDBInfo->SetParent(grpBrainzTracks);
     btnShowFreeDBInfo->SetStyle(vcl::tbsDropDown);
     btnShowFreeDBInfo->DropdownMenu = mnFreeDBInfo;
-    // A glyph with the caption as its hint, as the bar's searches: the album line has a
-    // button's room after the year, not a caption's.
-    QToolButton* button = btnShowFreeDBInfo->Button();
-    button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogInfoView));
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setAccessibleName(QStringLiteral("Show FreeDB Info"));
-    btnShowFreeDBInfo->SetHint(QStringLiteral("Show FreeDB Info"));
-    btnShowFreeDBInfo->SetShowHint(true);
+    // As the bar's searches: the album line has a button's room after the year, not a caption's.
+    showAsGlyph(btnShowFreeDBInfo, QStyle::SP_FileDialogInfoView, QStringLiteral("Show FreeDB Info"));
     btnShowFreeDBInfo->OnClick = [this](vcl::TComponent*) { btnShowFreeDBInfoClick(); };
     line->addWidget(btnShowFreeDBInfo->Widget());
     imgBrainzLogo = brainzLogo(grpBrainzTracks, "imgBrainzLogo", QStringLiteral("MB"));

@@ -8,7 +8,6 @@
 #include "studio/window/studio_window.h"
 
 #include <QStyle>
-#include <QToolButton>
 
 namespace {
 
@@ -35,14 +34,8 @@ void TStudioIdentification::buildParserInfo()
     btnShowParserInfo->SetStyle(vcl::tbsDropDown);
     btnShowParserInfo->DropdownMenu = mnParserInfo;
     btnShowParserInfo->SetParent(ToolBar6);
-    // A glyph with the caption as its hint, as "Show FreeDB Info": the bar has no room for more
-    // captions in expert mode.
-    QToolButton* button = btnShowParserInfo->Button();
-    button->setIcon(button->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    button->setAccessibleName(QStringLiteral("Show Parser Info"));
-    btnShowParserInfo->SetHint(QStringLiteral("Show Parser Info"));
-    btnShowParserInfo->SetShowHint(true);
+    // The bar has no room for more captions in expert mode.
+    showAsGlyph(btnShowParserInfo, QStyle::SP_FileDialogDetailedView, QStringLiteral("Show Parser Info"));
     btnShowParserInfo->OnClick = [this](vcl::TComponent*) { btnShowParserInfo->DropDown(); };
 }
 
