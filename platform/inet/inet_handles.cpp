@@ -151,16 +151,20 @@ void setError(DWORD code, const QString& text)
     tLastErrorText = text;
 }
 
-void ensureCurl()
+bool ensureCurl()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_ALL);
-        gShare = curl_share_init();
-        curl_share_setopt(gShare, CURLSHOPT_LOCKFUNC, lockShare);
-        curl_share_setopt(gShare, CURLSHOPT_UNLOCKFUNC, unlockShare);
-        curl_share_setopt(gShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        if (!LoadCurl())
+            return;
+        const CurlLibrary& curl = Curl();
+        curl.global_init(CURL_GLOBAL_ALL);
+        gShare = curl.share_init();
+        curl.share_setopt(gShare, CURLSHOPT_LOCKFUNC, lockShare);
+        curl.share_setopt(gShare, CURLSHOPT_UNLOCKFUNC, unlockShare);
+        curl.share_setopt(gShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     });
+    return LoadCurl();
 }
 
 CURLSH* cookieShare()
@@ -182,7 +186,11 @@ HINTERNET InternetOpen(const QString& agent, DWORD accessType, const QString& pr
         setError(ERROR_INVALID_PARAMETER, QStringLiteral("Unsupported session parameters"));
         return 0;
     }
-    ensureCurl();
+    if (!ensureCurl()) {
+        setError(ERROR_INTERNET_INTERNAL_ERROR,
+                 QStringLiteral("The internet library libcurl could not be loaded"));
+        return 0;
+    }
     auto session = std::make_shared<Session>();
     session->agent = agent.toUtf8();
     session->accessType = accessType;

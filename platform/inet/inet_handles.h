@@ -5,7 +5,7 @@
 
 #include "platform/inet/inet.h"
 
-#include <curl/curl.h>
+#include "platform/inet/curl_library.h"
 
 #include <QList>
 
@@ -119,8 +119,9 @@ DWORD defaultTimeout(DWORD option);
 // Records the calling thread's last failure.
 void setError(DWORD code, const QString& text = {});
 
-// libcurl set up once for the process; the shared in-memory cookie jar.
-void ensureCurl();
+// libcurl loaded and set up once for the process; false when it cannot be loaded. The shared
+// in-memory cookie jar.
+bool ensureCurl();
 CURLSH* cookieShare();
 
 }  // namespace inet::detail

@@ -41,21 +41,21 @@ QByteArray escapeUnsafe(const QByteArray& text)
 // The address when it is a valid http or https address, else empty.
 QByteArray checkedUrl(const QByteArray& url, DWORD& error)
 {
-    CURLU* parsed = curl_url();
+    CURLU* parsed = Curl().url();
     QByteArray result;
     error = ERROR_INTERNET_INVALID_URL;
-    if (curl_url_set(parsed, CURLUPART_URL, url.constData(), 0) == CURLUE_OK) {
+    if (Curl().url_set(parsed, CURLUPART_URL, url.constData(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
+        if (Curl().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
             const QByteArray name = QByteArray(scheme).toLower();
             if (name == "http" || name == "https")
                 result = url;
             else
                 error = ERROR_INTERNET_UNRECOGNIZED_SCHEME;
-            curl_free(scheme);
+            Curl().free(scheme);
         }
     }
-    curl_url_cleanup(parsed);
+    Curl().url_cleanup(parsed);
     return result;
 }
 
@@ -63,28 +63,28 @@ QByteArray checkedUrl(const QByteArray& url, DWORD& error)
 // is taken relative to base. Anything that cannot be read counts as internal.
 bool isPublicAddress(const QByteArray& address, const char* base)
 {
-    CURLU* parsed = curl_url();
+    CURLU* parsed = Curl().url();
     bool result = false;
     const unsigned int flags = CURLU_URLENCODE | CURLU_ALLOW_SPACE;
-    if ((!base || curl_url_set(parsed, CURLUPART_URL, base, flags) == CURLUE_OK)
-        && curl_url_set(parsed, CURLUPART_URL, address.constData(), flags) == CURLUE_OK) {
+    if ((!base || Curl().url_set(parsed, CURLUPART_URL, base, flags) == CURLUE_OK)
+        && Curl().url_set(parsed, CURLUPART_URL, address.constData(), flags) == CURLUE_OK) {
         char* scheme = nullptr;
         char* host = nullptr;
         char* port = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK
-            && curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+        if (Curl().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK
+            && Curl().url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
             const QByteArray name = QByteArray(scheme).toLower();
             QString authority = QString::fromUtf8(host);
-            if (curl_url_get(parsed, CURLUPART_PORT, &port, 0) == CURLUE_OK)
+            if (Curl().url_get(parsed, CURLUPART_PORT, &port, 0) == CURLUE_OK)
                 authority += u':' + QString::fromUtf8(port);
             result
                 = (name == "http" || name == "https") && !IsInternalHost(QString::fromUtf8(host), authority);
         }
-        curl_free(scheme);
-        curl_free(host);
-        curl_free(port);
+        Curl().free(scheme);
+        Curl().free(host);
+        Curl().free(port);
     }
-    curl_url_cleanup(parsed);
+    Curl().url_cleanup(parsed);
     return result;
 }
 
@@ -115,7 +115,7 @@ DWORD errorOf(const Request& request)
 
 void failWith(const Request& request)
 {
-    QString text = QString::fromUtf8(curl_easy_strerror(request.result));
+    QString text = QString::fromUtf8(Curl().easy_strerror(request.result));
     if (request.overCap)
         text = QStringLiteral("The reply is larger than %1 bytes").arg(kMaxBodyBytes);
     else if (request.redirectRefused)
@@ -166,7 +166,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
         } else if (isRedirect(request) && request.screensRedirects) {
             // Checked here, before libcurl asks the target: a refusal ends the transfer.
             char* current = nullptr;
-            curl_easy_getinfo(request.easy, CURLINFO_EFFECTIVE_URL, &current);
+            Curl().easy_getinfo(request.easy, CURLINFO_EFFECTIVE_URL, &current);
             if (!isPublicAddress(request.blockLocation, current)) {
                 request.redirectRefused = true;
                 return 0;
@@ -209,7 +209,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
 void readMessages(Request& request)
 {
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(request.multi, &left)) {
+    while (CURLMsg* message = Curl().multi_info_read(request.multi, &left)) {
         if (message->msg == CURLMSG_DONE) {
             request.finished = true;
             request.result = message->data.result;
@@ -233,10 +233,10 @@ bool drive(Request& request, Ready ready)
             return true;
         if (request.paused && request.available() == 0) {
             request.paused = false;
-            curl_easy_pause(request.easy, CURLPAUSE_CONT);
+            Curl().easy_pause(request.easy, CURLPAUSE_CONT);
         }
         int running = 0;
-        if (curl_multi_perform(request.multi, &running) != CURLM_OK) {
+        if (Curl().multi_perform(request.multi, &running) != CURLM_OK) {
             setError(ERROR_INTERNET_INTERNAL_ERROR, QStringLiteral("The transfer could not run"));
             return false;
         }
@@ -245,7 +245,7 @@ bool drive(Request& request, Ready ready)
             continue;
         if (!request.connected) {
             curl_off_t connectTime = 0;
-            curl_easy_getinfo(request.easy, CURLINFO_CONNECT_TIME_T, &connectTime);
+            Curl().easy_getinfo(request.easy, CURLINFO_CONNECT_TIME_T, &connectTime);
             if (connectTime > 0) {
                 request.connected = true;
                 request.lastActivity = Clock::now();
@@ -268,7 +268,7 @@ bool drive(Request& request, Ready ready)
             return false;
         }
         const int wait = static_cast<int>(std::min({idleLimit - idle, left, std::int64_t {kLongestPollMs}}));
-        curl_multi_poll(request.multi, nullptr, 0, wait, nullptr);
+        Curl().multi_poll(request.multi, nullptr, 0, wait, nullptr);
     }
 }
 
@@ -296,7 +296,7 @@ bool hasHeader(const Request& request, const QByteArray& name)
 
 void setText(CURL* easy, CURLoption option, const QByteArray& value)
 {
-    curl_easy_setopt(easy, option, value.constData());
+    Curl().easy_setopt(easy, option, value.constData());
 }
 
 // Everything libcurl needs to know, taken from the request, its connection and its session at the
@@ -305,19 +305,19 @@ void configure(Request& request, const QByteArray& extraHeaders, const QByteArra
 {
     CURL* easy = request.easy;
     setText(easy, CURLOPT_URL, request.url);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, request.errorText);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &request);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs.load()));
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, request.errorText);
+    Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    Curl().easy_setopt(easy, CURLOPT_HEADERDATA, &request);
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &request);
+    Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
+    Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs.load()));
     if (!request.session.agent.isEmpty())
         setText(easy, CURLOPT_USERAGENT, request.session.agent);
 
@@ -329,17 +329,17 @@ void configure(Request& request, const QByteArray& extraHeaders, const QByteArra
         if (!connection->proxyUser.isEmpty()) {
             setText(easy, CURLOPT_PROXYUSERNAME, connection->proxyUser);
             setText(easy, CURLOPT_PROXYPASSWORD, connection->proxyPassword);
-            curl_easy_setopt(easy, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
+            Curl().easy_setopt(easy, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
         }
         if (!connection->user.isEmpty()) {
             setText(easy, CURLOPT_USERNAME, connection->user);
             setText(easy, CURLOPT_PASSWORD, connection->password);
-            curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
+            Curl().easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
         }
     }
     if (!(request.flags & INTERNET_FLAG_NO_COOKIES)) {
-        curl_easy_setopt(easy, CURLOPT_SHARE, cookieShare());
-        curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the engine on, nothing read from disk
+        Curl().easy_setopt(easy, CURLOPT_SHARE, cookieShare());
+        Curl().easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the engine on, nothing read from disk
     }
 
     QList<QByteArray> headers;
@@ -353,14 +353,14 @@ void configure(Request& request, const QByteArray& extraHeaders, const QByteArra
     }
     if (request.verb == "POST") {
         headers.append("Expect:");  // no wait for a "100 Continue" the server may never send
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.constData());
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        Curl().easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, body.constData());
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
     for (const QByteArray& header : headers)
-        request.headerList = curl_slist_append(request.headerList, header.constData());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request.headerList);
+        request.headerList = Curl().slist_append(request.headerList, header.constData());
+    Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, request.headerList);
 }
 
 bool send(Request& request, const QByteArray& extraHeaders, const QByteArray& body)
@@ -376,7 +376,7 @@ bool send(Request& request, const QByteArray& extraHeaders, const QByteArray& bo
                                     + request.sendTimeoutMs.load()
                                     + kReceiveTimeoutsPerRequest * request.receiveTimeoutMs.load());
     request.sent = true;
-    curl_multi_add_handle(request.multi, request.easy);
+    Curl().multi_add_handle(request.multi, request.easy);
     if (!drive(request, [&] { return request.headersDone; }))
         return false;
     if (request.headersDone)
@@ -406,22 +406,22 @@ bool awaitBody(Request& request)
 Request::Request(std::shared_ptr<Handle> owner, Session& ownerSession, Connection* ownerConnection)
     : Handle(Kind::Request, std::move(owner)), session(ownerSession), connection(ownerConnection)
 {
-    easy = curl_easy_init();
-    multi = curl_multi_init();
+    easy = Curl().easy_init();
+    multi = Curl().multi_init();
 }
 
 Request::~Request()
 {
     if (sent)
-        curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
-    curl_multi_cleanup(multi);
-    curl_slist_free_all(headerList);
+        Curl().multi_remove_handle(multi, easy);
+    Curl().easy_cleanup(easy);
+    Curl().multi_cleanup(multi);
+    Curl().slist_free_all(headerList);
 }
 
 void Request::wake()
 {
-    curl_multi_wakeup(multi);
+    Curl().multi_wakeup(multi);
 }
 
 }  // namespace detail
