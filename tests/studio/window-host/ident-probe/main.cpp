@@ -134,8 +134,9 @@ int main(int argc, char** argv)
               && pumpUntil([&] { return int(window->cFileView->SelectedIndexes().size()) == rows; }, 10000),
           QStringLiteral("every row is selected"));
     check(showsTitles(), QStringLiteral("every row still shows its track's title"));
+    // The selection enables it once the pane has taken the new rows: a loaded machine is later.
     QWidget* saveAll = window->btnSaveAll->Widget();
-    check(saveAll->isVisible() && saveAll->isEnabled() && clickOn(saveAll),
+    check(pumpUntil([&] { return saveAll->isVisible() && saveAll->isEnabled(); }, 10000) && clickOn(saveAll),
           QStringLiteral("clicked \"Save All\""));
     // Done when no save waits and every row's tag holds what the row shows.
     const auto unsaved = [&] {
