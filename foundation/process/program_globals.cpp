@@ -106,3 +106,9 @@ bool WaitAppEvent(int milliseconds)
     return gAppEventCv.wait_for(lock, std::chrono::milliseconds(std::max(0, milliseconds)),
                                 [] { return gAppEventSet; });
 }
+
+void ResetAppEvent()
+{
+    std::lock_guard lock(gAppEventMutex);
+    gAppEventSet = false;
+}

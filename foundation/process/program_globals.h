@@ -50,3 +50,7 @@ double UtcNow();
 void SignalAppEvent();
 // True when the event was signalled within the time.
 bool WaitAppEvent(int milliseconds);
+// Back to not signalled, as at the start. The program never calls it: its event is signalled
+// once, at its end; a process that runs the program's parts one after another (a test
+// program) starts each part with it.
+void ResetAppEvent();

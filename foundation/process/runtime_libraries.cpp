@@ -25,13 +25,14 @@ struct HookBinding {
         remove = nullptr;
         activate = nullptr;
     }
-    // At the end of the process a bound hook is removed and the library freed.
-    ~HookBinding()
+    void unbind()
     {
         if (remove)
             remove();
         unload();
     }
+    // At the end of the process a bound hook is removed and the library freed.
+    ~HookBinding() { unbind(); }
 };
 
 HookBinding gHook;
@@ -101,4 +102,9 @@ void SetHookHandler(int command, bool enabled)
 {
     if (gHook.activate)
         gHook.activate(command, enabled ? 1 : 0);
+}
+
+void UnbindHookLibrary()
+{
+    gHook.unbind();
 }

@@ -32,6 +32,11 @@ bool StopGlobalHook();
 // Calls ActivateHandler(command, enabled) when bound.
 void SetHookHandler(int command, bool enabled);
 
+// Removes a bound hook and frees the library, as the end of the process does; the next
+// BindHookLibrary loads it again. The program leaves that to its end; a process that runs
+// independent parts one after another (a test program) starts each part with it.
+void UnbindHookLibrary();
+
 // The hook library's entry points, as a hook library must export them (C linkage). The window
 // handle is this system's 64-bit handle.
 extern "C" {

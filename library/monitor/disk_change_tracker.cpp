@@ -257,6 +257,11 @@ void TDiskChangeTracker::RenameTree(const QByteArray& oldFolder, const QByteArra
         rename(path);
 }
 
+void TDiskChangeTracker::ForgetWatchLimitLogged()
+{
+    gWatchLimitLogged = false;
+}
+
 void TDiskChangeTracker::NoteUnwatched(const QByteArray& folder, std::int64_t nowMs)
 {
     if (unwatched_.contains(folder))

@@ -52,6 +52,10 @@ public:
     static std::uint32_t WatchMask();
     // How long an old name waits for its new name once no record follows it.
     static constexpr int kPairWaitMs = 50;
+    // The watch limit is the kernel's, so the log tells it once per process; after this call the
+    // next tracker that meets it tells it again (for a process that runs independent parts one
+    // after another, a test program).
+    static void ForgetWatchLimitLogged();
 
 private:
     struct PendingMove;

@@ -176,9 +176,7 @@ bool TSimilarArtists::LoadSimilarArtists(const QString& Artist, vcl::TForm* Owne
         return true;
     // Until a list loads there is no chosen artist: a failed load must not leave the old
     // artist's name over an empty list.
-    similar_.clear();
-    albumScores_.clear();
-    currentArtist_.clear();
+    Clear();
     pendingArtist_ = Artist;
 
     const QString file = GetSimilarFile(Artist);
@@ -196,6 +194,14 @@ bool TSimilarArtists::LoadSimilarArtists(const QString& Artist, vcl::TForm* Owne
     similar_.append({SimilarArtistKey(Artist), kChosenArtistScore});
     RebuildAlbumScores(Artist);
     return true;
+}
+
+void TSimilarArtists::Clear()
+{
+    similar_.clear();
+    albumScores_.clear();
+    currentArtist_.clear();
+    pendingArtist_.clear();
 }
 
 void TSimilarArtists::RebuildAlbumScores(const QString&)

@@ -51,6 +51,11 @@ public:
     // similar artist that matches its artist, with rank 1, or 0, and keeps that answer.
     quint32 GetAlbumSimilarity(const TAlbum* album) override;
 
+    // Back to no chosen artist: no list and no album answers, as at the start. The program moves
+    // from artist to artist by loading; a process that runs independent parts one after another
+    // on the one service (a test program) starts each part with it.
+    void Clear();
+
     QString CurrentArtist() const { return currentArtist_; }
     const QList<TSimilarEntry>& SimilarList() const { return similar_; }
 

@@ -128,7 +128,9 @@ TTagTemplateAlbum& TTagTemplateArtist::AddAlbum(const QString& title, bool repla
 
 QString TTagTemplates::DefaultFileName()
 {
-    return gDataDir + QStringLiteral("/Templates.mpc");
+    // Without a data folder the name would be a file at the root of the file system, shared by
+    // every process of the machine.
+    return gDataDir.isEmpty() ? QString() : gDataDir + QStringLiteral("/Templates.mpc");
 }
 
 void TTagTemplates::Insert(std::unique_ptr<TTagTemplateArtist> artist)
@@ -197,6 +199,8 @@ bool TTagTemplates::SaveTemplates(const QString& fileName)
         return false;
     const QString path
         = !fileName.isEmpty() ? fileName : (!fileName_.isEmpty() ? fileName_ : DefaultFileName());
+    if (path.isEmpty())
+        return false;
     QString text;
     for (const auto& artist : artists_) {
         text += artist->Name + kNameEnd + artist->Genre;

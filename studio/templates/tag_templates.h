@@ -48,14 +48,15 @@ public:
     TTagTemplates(const TTagTemplates&) = delete;
     TTagTemplates& operator=(const TTagTemplates&) = delete;
 
-    // "Templates.mpc" in the data folder.
+    // "Templates.mpc" in the data folder; empty while the process has no data folder.
     static QString DefaultFileName();
 
     // Reads the file (empty name: the default one) into the store; false when it does not exist
     // or cannot be read. A line that cannot be parsed loses only its artist.
     bool LoadTemplates(const QString& fileName = QString());
     // Writes the store (UTF-8, a CR LF after each line) when it is marked modified, through a
-    // copy that replaces the file whole; false when nothing was written.
+    // copy that replaces the file whole; false when nothing was written (also when there is no
+    // file name: none given, none loaded, and no data folder).
     bool SaveTemplates(const QString& fileName = QString());
 
     TTagTemplateArtist* FindArtist(const QString& artist) const;

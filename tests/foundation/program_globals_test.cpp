@@ -43,11 +43,14 @@ TEST(ProgramGlobals, FileNameTests)
 
 TEST(ProgramGlobals, AppEventReleasesWaiters)
 {
+    ResetAppEvent();  // the process's event: an earlier test may have ended a program
     EXPECT_FALSE(WaitAppEvent(1));
     std::thread waiter([] { EXPECT_TRUE(WaitAppEvent(10000)); });
     SignalAppEvent();
     waiter.join();
     EXPECT_TRUE(WaitAppEvent(0));  // manual reset: it stays signalled
+    ResetAppEvent();
+    EXPECT_FALSE(WaitAppEvent(0));
 }
 
 TEST(ProgramGlobals, UtcNowCountsDaysSince1899)

@@ -5,6 +5,7 @@
 #include "foundation/text/log.h"
 #include "foundation/threads/list_thread.h"
 #include "library/monitor/disk_action.h"
+#include "library/monitor/disk_change_tracker.h"
 #include "library/monitor/disk_monitor_thread.h"
 #include "platform/files/file_name_bytes.h"
 #include "platform/win/window.h"
@@ -277,6 +278,7 @@ TEST_F(MonitorTest, WatchLimitIsLoggedOnceAndUnwatchedFoldersAreRescanned)
 {
     const QString logFile = zv::test::TempEnv::root() + "/limit-log.txt";
     ASSERT_TRUE(OpenLog(logFile));
+    TDiskChangeTracker::ForgetWatchLimitLogged();  // an earlier test of the process met the limit
     ASSERT_TRUE(QDir(root_).mkpath("full1/inner"));
     ASSERT_TRUE(QDir(root_).mkpath("full2"));
     TDiskMonitorThread::SetUnwatchedRescanInterval(100);

@@ -234,6 +234,25 @@ TEST_F(SimilarArtistsTest, FailedLoadLeavesNoChosenArtist)
     EXPECT_EQ(similar_.SimilarList().size(), 0);
 }
 
+TEST_F(SimilarArtistsTest, ClearForgetsTheChosenArtistAndTheAnswersGiven)
+{
+    server_.serve(kListPath, kList);
+    ASSERT_TRUE(similar_.LoadSimilarArtists(kArtist, nullptr, true));
+    TAlbum matching;
+    matching.Artist = QStringLiteral("Paper Boats");
+    EXPECT_EQ(similar_.GetAlbumSimilarity(&matching), 87u + 65536u);
+
+    similar_.Clear();
+    EXPECT_EQ(similar_.CurrentArtist(), QString());
+    EXPECT_TRUE(similar_.SimilarList().isEmpty());
+    EXPECT_EQ(similar_.GetAlbumSimilarity(&matching), 0u);
+    // The same artist is no longer the current one: without its cache file it is fetched again.
+    ASSERT_TRUE(QFile::remove(TSimilarArtists::GetSimilarFile(kArtist)));
+    ASSERT_TRUE(similar_.LoadSimilarArtists(kArtist, nullptr, true));
+    EXPECT_EQ(requestsFor(kListPath), 2);
+    EXPECT_EQ(similar_.CurrentArtist(), kArtist);
+}
+
 TEST_F(SimilarArtistsTest, AlbumOutsideTheLibraryGetsTheSameAnswerEveryTime)
 {
     server_.serve(kListPath, kList);

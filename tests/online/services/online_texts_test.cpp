@@ -1,6 +1,7 @@
 // The online services' texts follow the language the user picks, like the foundation's own.
 
 #include "foundation/process/environment.h"
+#include "foundation/process/help_texts.h"
 #include "foundation/process/languages.h"
 #include "foundation/process/startup_texts.h"
 #include "foundation/system/settings_store.h"
@@ -12,6 +13,9 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,8 +38,50 @@ QString writeLanguages()
     return ini;
 }
 
+// A language switch changes the whole process: its languages, control and help texts, the
+// translated arrays and the help folder. The later tests of the program find them as they were.
+class KeptLanguage {
+public:
+    KeptLanguage() : helpDir_(gHelpDir)
+    {
+        for (QStringList* texts : arrays())
+            saved_.emplace_back(texts, *texts);
+        std::swap(languages_, gLanguageManager);
+        std::swap(controls_, gControlTextChanger);
+        std::swap(help_, gHelpInfos);
+        gLanguageManager = std::make_unique<TLanguageManager>();
+        gControlTextChanger = std::make_unique<TControlTextChanger>();
+        gHelpInfos = std::make_unique<THelpInfos>();
+    }
+    ~KeptLanguage()
+    {
+        std::swap(languages_, gLanguageManager);
+        std::swap(controls_, gControlTextChanger);
+        std::swap(help_, gHelpInfos);
+        for (auto& [texts, kept] : saved_)
+            *texts = kept;
+        gHelpDir = helpDir_;
+    }
+    KeptLanguage(const KeptLanguage&) = delete;
+    KeptLanguage& operator=(const KeptLanguage&) = delete;
+
+private:
+    static std::vector<QStringList*> arrays()
+    {
+        return {&gErrMsgInstallCheck, &gErrMsgFilesNotFound, &gMsgLibraryManagement, &gMsgColorManager,
+                &gLyricsStrings,      &gLastFMStrings,       &gFilterTexts,          &gaAlbumBrowserTexts};
+    }
+
+    QString helpDir_;
+    std::vector<std::pair<QStringList*, QStringList>> saved_;
+    std::unique_ptr<TLanguageManager> languages_;
+    std::unique_ptr<TControlTextChanger> controls_;
+    std::unique_ptr<THelpInfos> help_;
+};
+
 TEST(OnlineTexts, ALanguageSwitchTranslatesTheRegisteredArraysInTheirPlace)
 {
+    const KeptLanguage kept;
     const QString ini = writeLanguages();
     gHelpDir = QFileInfo(ini).absolutePath();
     const QStringList lyricsBefore = gLyricsStrings;

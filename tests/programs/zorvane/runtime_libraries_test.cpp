@@ -20,7 +20,14 @@ void installHook(const QString& built)
     ASSERT_TRUE(QFile::copy(built, gAppDir + QStringLiteral("/libZorvaneHook.so")));
 }
 
-TEST(RuntimeLibraries, SpecialFoldersAreTheXdgFolders)
+// The hook binding is the process's: each test starts and ends with none.
+class RuntimeLibraries : public testing::Test {
+protected:
+    void SetUp() override { UnbindHookLibrary(); }
+    void TearDown() override { UnbindHookLibrary(); }
+};
+
+TEST_F(RuntimeLibraries, SpecialFoldersAreTheXdgFolders)
 {
     QString path = QStringLiteral("old");
     ASSERT_TRUE(GetSpecialFolder(CSIDL_COMMON_APPDATA, path));
@@ -33,7 +40,7 @@ TEST(RuntimeLibraries, SpecialFoldersAreTheXdgFolders)
     EXPECT_TRUE(path.isEmpty());
 }
 
-TEST(RuntimeLibraries, MissingHookLibraryLeavesTheHookOff)
+TEST_F(RuntimeLibraries, MissingHookLibraryLeavesTheHookOff)
 {
     gAppDir = zv::test::TempEnv::root() + QStringLiteral("/empty");
     EXPECT_FALSE(BindHookLibrary());
@@ -42,7 +49,7 @@ TEST(RuntimeLibraries, MissingHookLibraryLeavesTheHookOff)
     SetHookHandler(8, true);  // nothing bound: nothing happens
 }
 
-TEST(RuntimeLibraries, CompleteHookLibraryIsBoundOnce)
+TEST_F(RuntimeLibraries, CompleteHookLibraryIsBoundOnce)
 {
     const QString trace = zv::test::TempEnv::root() + QStringLiteral("/trace.txt");
     qputenv("ZV_HOOK_TRACE", QFile::encodeName(trace));
@@ -54,9 +61,11 @@ TEST(RuntimeLibraries, CompleteHookLibraryIsBoundOnce)
     EXPECT_TRUE(StopGlobalHook());
     EXPECT_EQ(QString::fromUtf8(zv::test::readFile(trace)),
               QStringLiteral("install 42 0\nactivate 14 1\nremove 0 0\n"));
+    UnbindHookLibrary();
+    EXPECT_TRUE(BindHookLibrary()) << "freed, so loaded again";
 }
 
-TEST(RuntimeLibraries, HookLibraryMissingAnEntryPointIsUnloaded)
+TEST_F(RuntimeLibraries, HookLibraryMissingAnEntryPointIsUnloaded)
 {
     installHook(zv::test::programPath("zv_test_hook_partial"));
     EXPECT_FALSE(BindHookLibrary());

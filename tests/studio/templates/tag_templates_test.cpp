@@ -1,4 +1,6 @@
 #include "studio/templates/tag_templates.h"
+
+#include "foundation/process/environment.h"
 #include "tests/support/files.h"
 
 #include <QTemporaryDir>
@@ -164,4 +166,29 @@ TEST(TagTemplates, FileBytesWritten)
     ASSERT_TRUE(reread.LoadTemplates(Write(dir, kept)));
     ASSERT_TRUE(reread.SaveTemplates());
     EXPECT_EQ(zv::test::readFile(dir.filePath(QStringLiteral("Templates.mpc"))), kept);
+}
+
+// The file is "Templates.mpc" in the data folder; a process that has no data folder has no file,
+// rather than one at the root of the file system that every process of the machine would share.
+TEST(TagTemplates, TheDefaultFileLivesInTheDataFolderOnly)
+{
+    const QString savedDataDir = gDataDir;
+    QTemporaryDir dir;
+    gDataDir = dir.path();
+    TTagTemplates templates;
+    templates.SetGenre(QStringLiteral("Kites"), QStringLiteral("Rock"));
+    EXPECT_EQ(TTagTemplates::DefaultFileName(), dir.filePath(QStringLiteral("Templates.mpc")));
+    EXPECT_TRUE(templates.SaveTemplates());
+    TTagTemplates reread;
+    EXPECT_TRUE(reread.LoadTemplates());
+    EXPECT_EQ(reread.StoredGenre(QStringLiteral("Kites")), u"Rock");
+
+    gDataDir.clear();
+    EXPECT_TRUE(TTagTemplates::DefaultFileName().isEmpty());
+    TTagTemplates unplaced;
+    EXPECT_FALSE(unplaced.LoadTemplates());
+    unplaced.SetGenre(QStringLiteral("Kites"), QStringLiteral("Rock"));
+    EXPECT_FALSE(unplaced.SaveTemplates());
+    EXPECT_TRUE(unplaced.Modified) << "nothing was written";
+    gDataDir = savedDataDir;
 }

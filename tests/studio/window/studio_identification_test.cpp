@@ -7,6 +7,7 @@
 
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
+#include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
 #include "online/services/web_browser.h"
 #include "platform/vcl/mask_edit.h"
@@ -26,6 +27,7 @@
 #include "tests/studio/window/lookup_album_fixture.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
+#include "tests/support/temp_env.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -84,11 +86,16 @@ protected:
         OnlineTest::SetUp();
         zv::test::serveLookupAlbum(server_);
         settings = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioLookupTest"));
+        // The data folder (the tag templates' file) is the test's own: the test programs run
+        // side by side, and each closed window writes its templates.
+        savedDataDir = gDataDir;
+        gDataDir = zv::test::TempEnv::root() + QStringLiteral("/data");
     }
     void TearDown() override
     {
         server_.releaseStalls();
         window.reset();
+        gDataDir = savedDataDir;
         OnlineTest::TearDown();
     }
 
@@ -145,6 +152,7 @@ protected:
     }
 
     std::unique_ptr<TkxIniFile> settings;
+    QString savedDataDir;
     std::unique_ptr<TfZorvane> window;
 };
 
@@ -284,7 +292,6 @@ TEST_F(StudioLookupTest, ANewFoldersSearchAsksTheServiceOnlyWithAutoSearch)
 // preselects it among the offered genres.
 TEST_F(StudioLookupTest, AChosenGenreReachesTheRowsAndRememberKeepsItForTheNextLookup)
 {
-    QFile::remove(TTagTemplates::DefaultFileName());
     server_.serve(kLookupSearchPath, lookupReleaseList());
     server_.serve(
         "/1.0/artist/Nova+Lanterns/toptags.xml",
@@ -327,7 +334,6 @@ TEST_F(StudioLookupTest, AChosenGenreReachesTheRowsAndRememberKeepsItForTheNextL
     EXPECT_EQ(window->Identification().cbBrainzGenre->ItemIndex(), 1);
     EXPECT_EQ(rowGenres(), QStringList {QStringLiteral("indie")});
     window.reset();
-    QFile::remove(TTagTemplates::DefaultFileName());
 }
 
 // The lookup bar's searches, by button and by key, each ask the service what it searches for;

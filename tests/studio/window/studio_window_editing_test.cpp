@@ -2,6 +2,7 @@
 
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
+#include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/image_controls.h"
@@ -53,8 +54,16 @@ protected:
             = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
         settings
             = std::make_unique<TkxIniFile>(gRegistryRoot + QStringLiteral("\\StudioEditingTest\\") + name);
+        // The data folder (the tag templates' file) is the test's own: the test programs run
+        // side by side, and each closed window writes its templates.
+        savedDataDir = gDataDir;
+        gDataDir = zv::test::TempEnv::root() + QStringLiteral("/data");
     }
-    void TearDown() override { window.reset(); }
+    void TearDown() override
+    {
+        window.reset();
+        gDataDir = savedDataDir;
+    }
 
     // Writes an MP3 file with an ID3v1 tag into the test's folder; returns its path.
     QString addFile(const QString& name, const QByteArray& title, const QByteArray& artist,
@@ -127,6 +136,7 @@ protected:
     TTagOnlySources tagOnlySources;
     QString root;
     std::unique_ptr<TkxIniFile> settings;
+    QString savedDataDir;
     std::unique_ptr<TfZorvane> window;
 };
 
@@ -409,7 +419,6 @@ TEST_F(StudioEditingTest, TheCommentFieldShowsTheFocusedRowsComment)
 
 TEST_F(StudioEditingTest, TemplatesStoreTheFieldsShowThemAndLastToTheNextWindow)
 {
-    QFile::remove(TTagTemplates::DefaultFileName());
     addFile(QStringLiteral("01.mp3"), "Lanterns", "The Kites");
     addFile(QStringLiteral("02.mp3"), "Gulls", "Moths", "Shore");
     open();
@@ -460,7 +469,6 @@ TEST_F(StudioEditingTest, TemplatesStoreTheFieldsShowThemAndLastToTheNextWindow)
     select({rowOf(QStringLiteral("01.mp3"))});
     EXPECT_EQ(window->eTemplateAlbum->Text(), u"Harbour");
     EXPECT_EQ(window->TagTemplates().StoredArtistName(QStringLiteral("The Kites")), u"The Kites");
-    QFile::remove(TTagTemplates::DefaultFileName());
 }
 
 TEST_F(StudioEditingTest, SaveOptionsMenuAndTheV2Group)

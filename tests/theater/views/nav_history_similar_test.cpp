@@ -29,9 +29,13 @@ protected:
         gServiceApiHost = QStringLiteral("http://api.service.example");
         gLastFmDir = cacheDir_ + QStringLiteral("-lastfm");
         QDir().mkpath(gLastFmDir);
+        // The process's service keeps the artist an earlier test chose, which would answer the
+        // first load at once.
+        gSimilarArtists.Clear();
     }
     void TearDown() override
     {
+        gSimilarArtists.Clear();
         QDir(gLastFmDir).removeRecursively();
         gLastFmDir.clear();
         OnlineTest::TearDown();
