@@ -72,6 +72,8 @@ int TAlbumList::AddAlbum(TAlbum* album, bool unique)
     const int index = Add(album);
     if (titleIndexValid_ && album)
         indexAlbum(album);
+    if (keyIndexValid_ && album)
+        keyIndexAdd(album);
     return index;
 }
 
@@ -215,12 +217,36 @@ TSong* TAlbumList::FindSongByPathAny(const QString& path) const
 
 TAlbum* TAlbumList::FindByKey(const QString& key) const
 {
+    if (keyIndexValid_) {
+        // Listed first, then asked for its key: an album that left the list may be freed.
+        TAlbum* album = keyIndex_.value(key);
+        if (album && IndexOf(album) >= 0 && album->GetKey() == key)
+            return album;
+    }
     for (int i = 0; i < Count(); ++i) {
         TAlbum* album = GetAlbum(i);
         if (album && album->GetKey() == key)
             return album;
     }
     return nullptr;
+}
+
+void TAlbumList::BuildKeyIndex()
+{
+    if (keyIndexValid_)
+        return;
+    keyIndex_.reserve(Count());
+    for (int i = 0; i < Count(); ++i)
+        if (TAlbum* album = GetAlbum(i))
+            keyIndexAdd(album);
+    keyIndexValid_ = true;
+}
+
+void TAlbumList::keyIndexAdd(TAlbum* album)
+{
+    const QString key = album->GetKey();
+    if (!keyIndex_.contains(key))
+        keyIndex_.insert(key, album);
 }
 
 TAlbum* TAlbumList::FindByImageFolder(const QString& path) const

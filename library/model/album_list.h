@@ -60,7 +60,13 @@ public:
     // name.
     TAlbum* FindSongByPath(const QString& path, TSong*& song) const;
     TSong* FindSongByPathAny(const QString& path) const;
+    // The first album whose GetKey is `key`; null when none. With the key index built the
+    // answer comes from it when its album is still listed under that key, and otherwise (a key
+    // given since, an album gone or renamed) from the search through the list.
     TAlbum* FindByKey(const QString& key) const;
+    // Builds the album-key index once (a later call changes nothing); AddAlbum keeps it up to
+    // date. For lists searched by key again and again (the library, by the history files).
+    void BuildKeyIndex();
     TAlbum* FindByImageFolder(const QString& path) const;
     // A playlist file (with `allowPlaylist`): a new compilation bound to it and loaded; else the
     // library album that holds the file. The album is appended unless listed.
@@ -102,7 +108,12 @@ private:
                       const QString& fileName) const;
     std::vector<TAlbum*> titleMatches(const TAlbum& album) const;
     void indexAlbum(TAlbum* album);
+    // The album under its key unless an earlier one holds the key.
+    void keyIndexAdd(TAlbum* album);
 
+    // Key to the first album of that key when the index was built or the album added.
+    QHash<QString, TAlbum*> keyIndex_;
+    bool keyIndexValid_ = false;
     std::vector<TAlbum*> titleIndex_;
     QHash<QString, std::vector<TAlbum*>> titleBuckets_;
     bool titleIndexValid_ = false;

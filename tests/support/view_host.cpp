@@ -666,6 +666,21 @@ void ViewHost::RequestRedrawOnPlayState()
     record(QStringLiteral("RequestRedrawOnPlayState"));
 }
 
+void ViewHost::SetViewSwitchGuard(bool On)
+{
+    record(QStringLiteral("SetViewSwitchGuard %1").arg(flagText(On)));
+}
+
+void ViewHost::SetPanelFlash(bool On)
+{
+    record(QStringLiteral("SetPanelFlash %1").arg(flagText(On)));
+}
+
+void ViewHost::QueueAlbumVerification(TAlbum* Album, bool Wait)
+{
+    record(QStringLiteral("QueueAlbumVerification %1 %2").arg(pointerText(Album), flagText(Wait)));
+}
+
 void ViewHost::CopyToScreen(const vcl::TRect& Rect)
 {
     record(QStringLiteral("CopyToScreen %1,%2,%3,%4")

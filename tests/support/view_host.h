@@ -149,6 +149,10 @@ public:
     void StopSleepTimer() override;
     void PopupPlayBarMenu() override;
     void RequestRedrawOnPlayState() override;
+    // The window's guard, flash flag and verification worker: the calls are recorded.
+    void SetViewSwitchGuard(bool On) override;
+    void SetPanelFlash(bool On) override;
+    void QueueAlbumVerification(TAlbum* Album, bool Wait) override;
     // Copies the rectangle to the surface's front picture and presents it.
     void CopyToScreen(const vcl::TRect& Rect) override;
     vcl::TRect GetMainImageBox() override;

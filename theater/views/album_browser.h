@@ -31,6 +31,7 @@ class TModelItem;
 class TMouseFocusChange;
 class TSelection;
 class TSong;
+class TSongListIterator;
 class TSongListRenderer;
 class TTheaterViewServices;
 
@@ -215,9 +216,11 @@ public:
     // The song lists under and over covers. The navigation bar's buttons scroll the album's list
     // without a slide while the album is shown; the answer is whether the list may scroll.
     bool ScrollSongsOfCover(TElem* Elem);
-    // The song's album, when its folder is there, is previewed from that song.
+    // The song's album, when its folder is there, is previewed from that song; a missing folder
+    // is passed over without a question.
     void PreviewSong(TSong* Song);
-    // A plain click on an album row previews the album unless the window drags it.
+    // A plain click on an album row previews the album (its folder there, checked silently)
+    // unless the window drags it.
     void AlbumRowClick(TElem* Elem, int X, int Y);
     // The album row's playlist button: the album's songs join the artist panel's compilation.
     void AddAlbumToPlaylist(TElem* Elem);
@@ -225,6 +228,9 @@ public:
     bool ClearSongSelection();
     // The compilation holding the selected songs (empty when none is).
     TCompilation* GetSelectedSongs() const;
+    // When every song the iterator yields is selected the selection is emptied; otherwise those
+    // songs join it. The iterator stays the caller's.
+    void ToggleSongSelection(TSongListIterator& Songs);
     // The resize handle between the browser and the lists above it: the drag changes the
     // song-list height, the mirror height or the caption rows.
     void DragHandleBegin(TElem* Elem, int X, int Y);

@@ -481,7 +481,7 @@ void TAlbumBrowser::paintOverlay(vcl::TCanvas& Canvas, TBrowserSlot& Slot, bool 
             QStringList lines {album->GetArtistText(), album->GetTitleText(), album->FormatPlaytime(nullptr),
                                gARStarsText[size_t(rating + 2)], ShortenPathForDisplay(album->Folder)};
             if (album->GetTotalSize() > 0)
-                lines << FormatByteSize(true, 0, album->GetTotalSize());
+                lines << FormatByteSize(false, 0, album->GetTotalSize());
             if (album->GetAverageBitrate() > 0)
                 lines << QString::number(album->GetAverageBitrate()) + QStringLiteral(" kbit (average)");
             Canvas.Font.Color = kOverlayText;

@@ -235,7 +235,8 @@ void TAlbumBrowser::scrollSongsClick(TElem* Elem, int, int)
 void TAlbumBrowser::PreviewSong(TSong* Song)
 {
     TAlbum* album = Song ? Song->Album : nullptr;
-    if (!album || !VerifyAlbumFolder(album, Services))
+    // A hover preview never asks about a missing folder: the check stays silent here.
+    if (!IsAlbumPresent(album))
         return;
     Services.BrowserWindow().PreviewAlbum(nullptr, album, album->IndexOfSong(Song));
 }
@@ -243,7 +244,7 @@ void TAlbumBrowser::PreviewSong(TSong* Song)
 void TAlbumBrowser::AlbumRowClick(TElem* Elem, int X, int Y)
 {
     TAlbum* album = browserElemAlbum(Elem->Value);
-    if (!album || browserClickIsModified() || !VerifyAlbumFolder(album, Services))
+    if (!album || browserClickIsModified() || !IsAlbumPresent(album))
         return;
     TAlbumBrowserWindow& window = Services.BrowserWindow();
     if (!window.DragAlbum(Elem, album, X, Y))
@@ -267,6 +268,15 @@ void TAlbumBrowser::addAlbumClick(TElem* Elem, int, int)
 bool TAlbumBrowser::ClearSongSelection()
 {
     return SongRenderer->SelectedSongs->Clear();
+}
+
+void TAlbumBrowser::ToggleSongSelection(TSongListIterator& Songs)
+{
+    TFilterInExcludeSongs& selected = *SongRenderer->SelectedSongs;
+    if (selected.ContainsAll(Songs))
+        selected.Clear();
+    else
+        selected.AddAll(Songs);
 }
 
 TCompilation* TAlbumBrowser::GetSelectedSongs() const

@@ -114,6 +114,9 @@ bool TAlbumHistory::LoadFromFile(const QString& fileName, int lastIndex, bool lo
         return false;
     try {
         const QStringList lines = readLines(fileName);
+        // Up to 200 lines are looked up by album key in the whole library.
+        if (gLibraryCompilation)
+            gLibraryCompilation->Members->BuildKeyIndex();
         const int last = lastIndex == -1 ? static_cast<int>(lines.size()) - 1
                                          : std::min(lastIndex, static_cast<int>(lines.size()) - 1);
         for (int i = last; i >= 0; --i) {

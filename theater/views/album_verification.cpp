@@ -14,11 +14,14 @@ constexpr int kRemoveFlags = 1;
 
 }  // namespace
 
+bool IsAlbumPresent(const TAlbum* Album)
+{
+    return Album && (dynamic_cast<const TCompilation*>(Album) || DirectoryExistsW(Album->Folder));
+}
+
 bool VerifyAlbumFolder(TAlbum* Album, TTheaterFormServices& Window)
 {
-    if (!Album || dynamic_cast<TCompilation*>(Album))
-        return true;
-    if (DirectoryExistsW(Album->Folder))
+    if (!Album || IsAlbumPresent(Album))
         return true;
     // The folder is copied first: the question runs a nested loop in which a repaint or a
     // library change may let go of what the caller holds.

@@ -8,6 +8,10 @@
 class TAlbum;
 class TTheaterFormServices;
 
+// The silent check: true for a compilation and for an album whose folder exists; false for
+// null and for a missing folder, without asking anything.
+bool IsAlbumPresent(const TAlbum* Album);
+
 // True for null, for compilations and for an album whose folder exists; otherwise false, after
 // the question (and the removal through Window on a Yes).
 bool VerifyAlbumFolder(TAlbum* Album, TTheaterFormServices& Window);

@@ -142,8 +142,10 @@ public:
     // --- showing ----------------------------------------------------------------------------------
     // Shows the album (null: the song's album) in its playlist or artist group, focused; the
     // song to play (Song, the album's remembered song, else its first playable one) is opened on
-    // the deck, paused unless Play. KeepIfContained keeps the shown compilation when it holds the
-    // album. False, the previous compilation still shown, when nothing can be shown.
+    // the deck, paused unless Play, after its album was queued for verification. KeepIfContained
+    // keeps the shown compilation when it holds the album. The window's view-switch guard is up
+    // while the panel changes and down before the song starts and on return. False, the previous
+    // compilation still shown, when nothing can be shown.
     bool ShowAlbum(TAlbum* Album, bool KeepIfContained, bool ResetShuffle, bool Play, TSong* Song);
     // The tab's first entry (-1: the active tab), neither kept nor played.
     void ShowHistoryEntry(int TabIndex);
@@ -175,9 +177,12 @@ public:
     // starts over (only prepared, paused, AtEnd without repeat).
     bool PlayNextSong(bool AtEnd);
     bool PlayPreviousSong(bool FromStack);
-    // Null stops the deck (true). A missing file answers false. Unless KeepView the second list
-    // closes; with Play the song is opened on the deck (paused with Paused) at StartPosition
-    // (-1: its start) and the answer is the engine's; the artist panel records the play.
+    // Null stops the deck (true). A song without its track record raises EMP3 ("invalid
+    // parameter"); a missing file answers false. On the artist panel (unless KeepView) a song
+    // outside the shown group shows its album instead, and an album focused in the second list
+    // becomes the selected one. Unless KeepView the second list closes; with Play the song is
+    // opened on the deck (paused with Paused) at StartPosition (-1: its start) and the answer is
+    // the engine's; the artist panel records the play.
     bool PlaySong(TSong* Song, int StartPosition, bool AllowSwitch, bool Play, bool KeepView, bool Paused);
     // The shown compilation's song of that path, played at Position; false when it has none.
     bool PlaySongFile(const QString& Path, int Position, bool Paused);
@@ -197,7 +202,8 @@ public:
     void AddPlayedSong(const TSongInPlay* SongInPlay);
     void RecordPlayPosition(const TSongInPlay* SongInPlay, int Position);
     // Selects the album at Index of the displayed list (-1: all) and focuses it; false when it
-    // was focused already. -2 plays the deck's song from its start.
+    // was focused already. -2 plays the deck's song from its start. The artist panel queues the
+    // album it focuses for verification.
     bool SelectAlbumIndex(int Index);
     // SelectAlbumIndex of A's index (all when A is not listed).
     bool SelectAlbum(TAlbum* A);
@@ -416,6 +422,17 @@ public:
     // playlist of the selected albums and the files, which shows with the same selection.
     void DropSongFiles(TCompilation* Target, const QStringList& Files, bool Flag,
                        const vcl::TPoint& DropPoint, TModelItem* TargetObject);
+    // The window's drop of files on the panel, placed as DropSongFiles places them (Playlist for
+    // Target, Album for TargetObject). When the dragged songs came from this panel (the drop
+    // target's SourceOwner) a listed song moves to the drop place; from anywhere else the files
+    // are copies, and a listed song is listed once more there. False when there is no list to
+    // take them or no file.
+    bool InsertDroppedFiles(TCompilation* Playlist, const QStringList& Files, TModelItem* Album,
+                            const vcl::TPoint& DropPoint, bool Flag);
+    // Every song the iterator yields leaves the displayed compilation (an album without songs
+    // left leaves its members); then its pictures are reloaded and the window redrawn. The
+    // iterator stays the caller's.
+    void RemoveSongs(TSongListIterator& Songs);
 
     // --- the song-list owner's answers -------------------------------------------------------------
     void ShowPlayingSong(bool Redraw, bool Keep) override;
@@ -540,6 +557,10 @@ private:
     bool scrollAlbums(int delta, int duration);
     // The compilation's own picture (made of its albums' covers) is made again.
     static void reloadPictures(TCompilation* c);
+    // DropSongFiles; with copies a listed song is listed once more instead of moving. False
+    // when nothing could take the files.
+    bool dropFiles(TCompilation* Target, const QStringList& Files, bool Flag, const vcl::TPoint& DropPoint,
+                   TModelItem* TargetObject, bool copies);
     // A playlist of the panel's own (named by the group's artists) holding the selected albums.
     TCompilation* newPlaylistOfSelection(TCompilation* group);
     // Shows a playlist of newPlaylistOfSelection; a tab that takes it in frees it from then on.

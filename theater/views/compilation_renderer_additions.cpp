@@ -137,16 +137,56 @@ void TCompilationRenderer::AddSongList(TSongListIterator& Iterator)
 void TCompilationRenderer::DropSongFiles(TCompilation* Target, const QStringList& Files, bool Flag,
                                          const vcl::TPoint& DropPoint, TModelItem* TargetObject)
 {
+    dropFiles(Target, Files, Flag, DropPoint, TargetObject, false);
+}
+
+bool TCompilationRenderer::InsertDroppedFiles(TCompilation* Playlist, const QStringList& Files,
+                                              TModelItem* Album, const vcl::TPoint& DropPoint, bool Flag)
+{
+    // Songs dragged within this panel change their place; songs from anywhere else are added,
+    // a second time when the list holds them already.
+    const bool copies = services_.GetDropTarget().SourceOwner != this;
+    return dropFiles(Playlist, Files, Flag, DropPoint, Album, copies);
+}
+
+void TCompilationRenderer::RemoveSongs(TSongListIterator& Songs)
+{
+    TCompilation* displayed = GetDisplayedCompilation();
+    if (!displayed)
+        return;
+    // Listed first: the iterator may walk the very list the songs leave.
+    const std::unique_ptr<TSongList> songs = Songs.SongListOf();
+    if (!songs || songs->Count() == 0)
+        return;
+    for (int i = 0; i < songs->Count(); ++i)
+        displayed->IncludeSong(songs->GetSong(i), false, nullptr);
+    reloadPictures(displayed);
+    services_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
+}
+
+bool TCompilationRenderer::dropFiles(TCompilation* Target, const QStringList& Files, bool Flag,
+                                     const vcl::TPoint& DropPoint, TModelItem* TargetObject, bool copies)
+{
     using namespace comp_additions;
     if (!Target)
         Target = GetDisplayedCompilation();
     TCompilation* shown = GetShownCompilation();
     if (!Target || !shown || Files.isEmpty())
-        return;
+        return false;
     BulkUpdateScope bulk(BulkUpdate);
     TAlbumList touched;
+    // A song the list holds is moved to the insertion point, or with copies listed once more.
+    auto addFiles = [&](TCompilation& c, TModelItem* before) {
+        if (!copies) {
+            c.AddSongFiles(Files, &touched, before, false);
+            return;
+        }
+        for (const QString& path : Files)
+            if (TSong* song = c.AddSongFile(path, before, false, true, false); song && song->Album)
+                touched.AddAlbum(song->Album, true);
+    };
     if (auto* song = dynamic_cast<TSong*>(TargetObject)) {
-        shown->AddSongFiles(Files, &touched, song, false);
+        addFiles(*shown, song);
     } else {
         // The compilation itself as the insertion point means its end.
         TModelItem* before = shown;
@@ -154,7 +194,7 @@ void TCompilationRenderer::DropSongFiles(TCompilation* Target, const QStringList
             if (TSong* first = firstListedSongOf(row, *Target))
                 before = first;
         if (!PrimaryInfo->IsLibraryGroup || Flag) {
-            shown->AddSongFiles(Files, &touched, before, false);
+            addFiles(*shown, before);
         } else {
             // A library group holds its artist's albums only: files of others go with the
             // selected albums into a playlist of the panel's own.
@@ -186,4 +226,5 @@ void TCompilationRenderer::DropSongFiles(TCompilation* Target, const QStringList
         for (int i = 0; i < touched.Count(); ++i)
             selection.Add(touched.GetAlbum(i));
     reloadPictures(Target);
+    return true;
 }

@@ -515,6 +515,10 @@ void TCompilationRenderer::AlbumRowClick(TElem* Element, int X, int Y)
                 state.SelectedAlbums->AddAlbums(*displayed->Members);
                 state.SelectedAlbums->Enabled = !state.SelectedAlbums->IsEmpty();
             }
+            // The panel flashes: one redraw with the flag, the one below without it.
+            services_.SetPanelFlash(true);
+            services_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
+            services_.SetPanelFlash(false);
         } else {
             services_.MakeDeckCurrent(Kind);
             StartPlayback(false, false, true, true);

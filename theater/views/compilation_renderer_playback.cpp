@@ -11,6 +11,7 @@
 #include "library/model/song_iterators.h"
 #include "library/model/song_list.h"
 #include "platform/vcl/prompt.h"
+#include "tags/facade/mp3_tag.h"
 #include "theater/views/album_history.h"
 #include "theater/views/comp_render_info_set.h"
 #include "theater/views/compilation_renderer.h"
@@ -265,6 +266,8 @@ bool TCompilationRenderer::PlaySong(TSong* Song, int StartPosition, bool AllowSw
         services_.StopPlayback(Kind);
         return true;
     }
+    if (!Song->Tag)
+        throw EMP3("invalid parameter");
     if (!FileExistsW(Song->FullPath()))
         return false;
     if (Kind == 1 && !KeepView) {
@@ -275,6 +278,12 @@ bool TCompilationRenderer::PlaySong(TSong* Song, int StartPosition, bool AllowSw
             TCompilation* shown = GetShownCompilation();
             if (!shown || shown->IndexOfAlbum(Song->Album) < 0)
                 return ShowAlbum(nullptr, true, AllowSwitch, Play, Song);
+            // The album the mouse rested on in the second list becomes the selected one, found
+            // in the list the panel keeps showing.
+            if (TAlbum* focused = SecondFocusedAlbum) {
+                CloseSecondList();
+                SelectAlbum(focused);
+            }
         }
     }
     if (!KeepView)
@@ -439,8 +448,12 @@ bool TCompilationRenderer::SelectAlbumIndex(int Index)
         return true;
     SongList->TopIndex = 0;
     state.FocusedAlbum = Index >= 0 && Index < count ? c->Members->GetAlbum(Index) : nullptr;
-    if (state.FocusedAlbum)
+    if (state.FocusedAlbum) {
         state.FocusedAlbum->EnsureLoaded();
+        // The artist panel shows library albums, which may have changed on disk.
+        if (Kind == 1)
+            services_.QueueAlbumVerification(state.FocusedAlbum, false);
+    }
     return GetCurrentAlbum() != nullptr;
 }
 

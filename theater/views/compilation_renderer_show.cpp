@@ -54,12 +54,16 @@ bool TCompilationRenderer::ShowAlbum(TAlbum* Album, bool KeepIfContained, bool R
 {
     if (!Album && Song)
         Album = Song->Album;
-    auto fail = [this] {
+    // Every way out lowers the guard and has the window repaint.
+    auto finish = [this](bool result) {
+        services_.SetViewSwitchGuard(false);
         services_.RequestRedrawOnPlayState();
-        return false;
+        return result;
     };
+    auto fail = [&finish] { return finish(false); };
     if (!Album || !VerifyAlbumFolder(Album, services_))
         return fail();
+    services_.SetViewSwitchGuard(true);
     if (ResetShuffle)
         Shuffle = false;
     CloseSecondList();
@@ -119,7 +123,11 @@ bool TCompilationRenderer::ShowAlbum(TAlbum* Album, bool KeepIfContained, bool R
             Selections->RestoreAlbumSelection(target, true, song->Album, Album == target,
                                               *PrimaryInfo->SelectedAlbums);
             Selections->RestoreSongExclusions(target, true, *SongList->ExcludedSongs);
+            // What is shown may have changed on disk since the library last read it.
+            services_.QueueAlbumVerification(song->Album, false);
             target->SyncAlbumSongs(song->Album, true);
+            // The song's play-state event may switch the views: the panel has settled by now.
+            services_.SetViewSwitchGuard(false);
             startShownSong(song, Play);
         }
     }
@@ -129,8 +137,7 @@ bool TCompilationRenderer::ShowAlbum(TAlbum* Album, bool KeepIfContained, bool R
     // An album of the group already shown, kept, stays where it is in the history.
     if ((!contained || groupChanged || !KeepIfContained) && !Histories.empty())
         Histories[0]->MoveToFront(Album);
-    services_.RequestRedrawOnPlayState();
-    return true;
+    return finish(true);
 }
 
 void TCompilationRenderer::clearAlbumSelection()

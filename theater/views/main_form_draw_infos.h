@@ -18,7 +18,7 @@ inline constexpr win::WPARAM kMainPictureFrameKind = 1;
 
 class TMainFormDrawInfos : public TKXDrawInfos {
 public:
-    // Kind 0, a private (unregistered) element list, both flags clear.
+    // Kind 0, a private (unregistered) element list, every flag clear.
     TMainFormDrawInfos();
 
     // The frame is final (opaque, at full alpha, or the renderer's last): the window redraws
@@ -26,6 +26,10 @@ public:
     bool Complete = false;
     // The window slides the new picture in.
     bool Animate = false;
+    // The picture mode changed with this frame (the worker copies its work item's flag).
+    bool ModeChanged = false;
+    // The text overlay is painted into the frame (its text rectangle is then set).
+    bool OverlayPainted = false;
 };
 
 // Posts the frame to the window; false, with the frame freed, when the post is refused.

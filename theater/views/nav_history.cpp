@@ -11,6 +11,7 @@
 
 #include <QFile>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -67,15 +68,20 @@ bool TNavHistory::LoadFromFile(const QString& Name)
         BackList.push_back(std::move(item));
         last = line;
     }
+    savedPath_ = Name;
     if (last.isEmpty()) {
         Current = std::make_unique<TNavHistoryItem>(window_, QString(), true);
         Live = std::make_unique<TNavHistoryItem>(window_, QString(), true);
+        // The file holds nothing of the state just captured.
+        Modified = true;
         return true;
     }
     Current = std::make_unique<TNavHistoryItem>(window_, QString(), false);
     Current->ParseLine(last);
     Live = std::make_unique<TNavHistoryItem>(window_, QString(), false);
     Live->ParseLine(last);
+    // A file longer than a save keeps is written again in its shortened form.
+    Modified = BackList.size() > std::size_t(MaxSaved);
     return true;
 }
 
@@ -84,6 +90,8 @@ bool TNavHistory::SaveToFile(const QString& Name)
     const QString path = Name.isEmpty() ? FileName : Name;
     if (path.isEmpty())
         return false;
+    if (!Modified && path == savedPath_)
+        return true;
     const QChar separator(0x1F);
     // The lines are made first, so the file's bytes are put together in one buffer of their
     // full size rather than grown line by line.
@@ -106,6 +114,8 @@ bool TNavHistory::SaveToFile(const QString& Name)
         LogError(QStringLiteral("cannot save the history file ") + path);
         return false;
     }
+    savedPath_ = path;
+    Modified = false;
     return true;
 }
 
@@ -146,11 +156,13 @@ bool TNavHistory::Commit()
     if (BackList.empty() || BackList.back()->Differs(*Current, true))
         BackList.push_back(std::move(Current));
     Current = std::move(item);
+    Modified = true;
     return true;
 }
 
 void TNavHistory::settle(bool Apply, const QString* Caption)
 {
+    Modified = true;
     if (Apply)
         Current->ApplyToBrowser(true);
     prune();
@@ -159,12 +171,8 @@ void TNavHistory::settle(bool Apply, const QString* Caption)
         navRestartTimer(window_.tmGenerateBrowserPlaylist());
 }
 
-bool TNavHistory::GoBack(bool Apply)
+bool TNavHistory::takeBack(bool keepForward)
 {
-    Commit();
-    const TNavBusy busy(Busy);
-    RecaptureLive();
-    const QString caption = Live->Caption;
     std::unique_ptr<TNavHistoryItem> taken;
     do {
         if (BackList.empty())
@@ -172,8 +180,30 @@ bool TNavHistory::GoBack(bool Apply)
         taken = std::move(BackList.back());
         BackList.pop_back();
     } while (!taken->Differs(*Current, true));
-    ForwardList.push_front(std::move(Current));
+    if (keepForward)
+        ForwardList.push_front(std::move(Current));
     Current = std::move(taken);
+    return true;
+}
+
+bool TNavHistory::takeForward()
+{
+    if (ForwardList.empty())
+        return false;
+    BackList.push_back(std::move(Current));
+    Current = std::move(ForwardList.front());
+    ForwardList.pop_front();
+    return true;
+}
+
+bool TNavHistory::GoBack(bool Apply)
+{
+    Commit();
+    const TNavBusy busy(Busy);
+    RecaptureLive();
+    const QString caption = Live->Caption;
+    if (!takeBack(true))
+        return false;
     settle(Apply, &caption);
     return true;
 }
@@ -186,11 +216,35 @@ bool TNavHistory::GoForward()
     const TNavBusy busy(Busy);
     RecaptureLive();
     const QString caption = Live->Caption;
-    BackList.push_back(std::move(Current));
-    Current = std::move(ForwardList.front());
-    ForwardList.pop_front();
+    takeForward();
     settle(true, &caption);
     return true;
+}
+
+bool TNavHistory::GoSteps(int Count)
+{
+    Commit();
+    const TNavBusy busy(Busy);
+    RecaptureLive();
+    const QString caption = Live->Caption;
+    // The entries passed on the way are not applied: only where the walk ends is shown.
+    int moved = 0;
+    while (moved < std::abs(Count) && (Count < 0 ? takeBack(true) : takeForward()))
+        ++moved;
+    if (moved == 0)
+        return false;
+    settle(true, &caption);
+    return true;
+}
+
+void TNavHistory::StepBack()
+{
+    Commit();
+    const TNavBusy busy(Busy);
+    RecaptureLive();
+    const QString caption = Live->Caption;
+    if (takeBack(false))
+        settle(true, &caption);
 }
 
 void TNavHistory::LeaveSearch()
@@ -286,6 +340,8 @@ void TNavHistory::RebuildCaptions()
         item->BuildCaption();
     Live->BuildCaption();
     Current->BuildCaption();
+    // The captions are part of the saved lines.
+    Modified = true;
 }
 
 void TNavHistory::SetFocusedAlbumOnce(const QString& Text)
@@ -293,6 +349,8 @@ void TNavHistory::SetFocusedAlbumOnce(const QString& Text)
     if (!FocusPending)
         return;
     FocusPending = false;
+    if (Current->FocusedAlbum != Text)
+        Modified = true;
     Current->FocusedAlbum = Text;
 }
 

@@ -32,7 +32,9 @@ public:
     // captured from the window when the file has none.
     bool LoadFromFile(const QString& Name);
     // Writes the file whole through the safe save (a failed save keeps the old file and is
-    // logged); an empty Name means FileName. Whether it wrote.
+    // logged); an empty Name means FileName. Nothing is written while the history is not
+    // Modified and the file is the one it was loaded from or last saved to. False for a failed
+    // save or without a file name.
     bool SaveToFile(const QString& Name = QString());
 
     // The window's calls after a filter or search change, after a change of the sort order and
@@ -49,6 +51,13 @@ public:
     // there is none.
     bool GoBack(bool Apply);
     bool GoForward();
+    // Steps Count entries at once (negative: back, entries equal to Current passed over) and
+    // restores only the entry it ends on; stops early at the end of a list. False when it did
+    // not move.
+    bool GoSteps(int Count);
+    // Steps back to the nearest entry that differs from Current and restores it; the state left
+    // is dropped, not kept as a forward step.
+    void StepBack();
     // Steps back past the search states (the window ended its search).
     void LeaveSearch();
     bool HasBack() const { return !BackList.empty(); }
@@ -85,8 +94,15 @@ public:
     QString FileName;
     bool Busy = false;
     bool FocusPending = false;
+    // Something to save changed since the file was loaded or saved: a step recorded or taken,
+    // a focused album kept, the captions rebuilt (also a loaded file longer than MaxSaved).
+    bool Modified = false;
 
 private:
+    // Current := the nearest back entry that differs from it (equal ones dropped), Current going
+    // to the forward list with keepForward; false when none.
+    bool takeBack(bool keepForward);
+    bool takeForward();
     // Keeps the back list free of earlier copies of its last entry, and the forward list of
     // later copies of its first, once either holds three or more. Whether anything went.
     bool prune();
@@ -96,6 +112,8 @@ private:
     void settle(bool Apply, const QString* Caption);
 
     TNavHistoryWindow& window_;
+    // The file that holds the history as it is while not Modified.
+    QString savedPath_;
 };
 
 // The mouse position in client coordinates of the theater window (the element registry's

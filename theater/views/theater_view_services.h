@@ -67,6 +67,9 @@ struct TDropTargetState {
     bool HoldsSongs = false;
     // The first of the dragged songs (what a list shows at the drop place); may be null.
     TSong* Song = nullptr;
+    // The song list a drag of the window's own songs started from (the owner given to
+    // DragSongs); null for a drag from another program or without an owner.
+    TSongListOwner* SourceOwner = nullptr;
     // Client coordinates of the mouse.
     vcl::TPoint DropPoint;
 };
@@ -219,6 +222,16 @@ public:
     virtual void PopupPlayBarMenu() {}
     // The window repaints at its next play-state event.
     virtual void RequestRedrawOnPlayState() {}
+    // The view-switch guard: raised while a song-list panel changes what it shows, so that what
+    // the window does on a play-state event (following the playing deck with its views) waits
+    // until the panel has settled; lowered again before the panel starts a song.
+    virtual void SetViewSwitchGuard(bool /*On*/) {}
+    // The panel-flash flag: while it is set a redraw paints the clicked panel flashed.
+    virtual void SetPanelFlash(bool /*On*/) {}
+    // Queues the album for a check in the background: its folder is read again and what changed
+    // on disk is merged into the library album (Wait: the read starts after a pause). Nothing in
+    // a window without that worker.
+    virtual void QueueAlbumVerification(TAlbum* /*Album*/, bool /*Wait*/) {}
     // Copies Rect of the off-screen bitmap onto the window.
     virtual void CopyToScreen(const vcl::TRect& /*Rect*/) {}
 

@@ -253,4 +253,78 @@ TEST_F(AlbumLists, AlbumFromAFileTakesTheFilesTimes)
     EXPECT_NE(album->NewestCreationTime, 0u);
 }
 
+// An album that counts how often its key is made: the key index answers without making the key
+// of every album before the one asked for.
+class CountingAlbum : public TAlbum {
+public:
+    CountingAlbum(const QString& folder, int& keys) : TAlbum(folder), keys_(keys) {}
+    QString GetKey() const override
+    {
+        ++keys_;
+        return TAlbum::GetKey();
+    }
+
+private:
+    int& keys_;
+};
+
+TEST_F(AlbumLists, TheKeyIndexFindsAnAlbumWithoutMakingEveryKey)
+{
+    int keys = 0;
+    for (int i = 0; i < 200; ++i) {
+        auto* a = new CountingAlbum(QStringLiteral("/m/%1").arg(i), keys);
+        a->Artist = QStringLiteral("Artist %1").arg(i);
+        a->Title = QStringLiteral("Title %1").arg(i);
+        list.Append(a);
+    }
+    TAlbum* wanted = list.GetAlbum(150);
+    const QString key = wanted->GetKey();
+
+    keys = 0;
+    EXPECT_EQ(list.FindByKey(key), wanted);
+    EXPECT_GT(keys, 150) << "without the index every album before it is asked";
+
+    list.BuildKeyIndex();
+    keys = 0;
+    EXPECT_EQ(list.FindByKey(key), wanted);
+    EXPECT_LE(keys, 1);
+}
+
+// The index is a hint: what changed after it was built is still found as the list says.
+TEST_F(AlbumLists, TheKeyIndexFollowsTheListAndItsAlbums)
+{
+    for (int i = 0; i < 4; ++i)
+        list.Append(album(QStringLiteral("/m/%1").arg(i), QStringLiteral("A"), QStringLiteral("T%1").arg(i)));
+    TAlbum* removed = list.GetAlbum(1);
+    TAlbum* renamed = list.GetAlbum(2);
+    const QString removedKey = removed->GetKey();
+    const QString oldKey = renamed->GetKey();
+    list.BuildKeyIndex();
+
+    list.DeleteAt(1);
+    renamed->Title = QStringLiteral("Other");
+    TAlbum* added = album(QStringLiteral("/m/new"), QStringLiteral("A"), QStringLiteral("New"));
+    list.AddAlbum(added, true);
+    TAlbum* appended = album(QStringLiteral("/m/late"), QStringLiteral("A"), QStringLiteral("Late"));
+    list.Append(appended);
+
+    struct Case {
+        const char* name;
+        QString key;
+        TAlbum* found;
+    };
+    const std::vector<Case> cases = {
+        {"an album left the list", removedKey, nullptr},
+        {"a renamed album under its old key", oldKey, nullptr},
+        {"a renamed album under its new key", renamed->GetKey(), renamed},
+        {"an album added through AddAlbum", added->GetKey(), added},
+        {"an album appended past the index", appended->GetKey(), appended},
+        {"an unknown key", QStringLiteral("12345"), nullptr},
+        {"an album unchanged", list.GetAlbum(0)->GetKey(), list.GetAlbum(0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(list.FindByKey(c.key), c.found) << c.name;
+    delete removed;
+}
+
 }  // namespace

@@ -4,7 +4,9 @@
 #include "foundation/process/help_texts.h"
 #include "foundation/text/formatting.h"
 #include "library/model/album.h"
+#include "library/model/song_list.h"
 #include "platform/vcl/cursors.h"
+#include "tags/facade/mp3_tag.h"
 #include "tests/theater/views/browser_fixture.h"
 #include "theater/views/list_metrics.h"
 
@@ -36,6 +38,34 @@ struct ShortCase {
     int seconds;
     double factor;
 };
+
+// In songs mode the hovered cover shows a card of the album; its size is the whole count of the
+// unit (an album of a few hundred MB in MB, no decimals).
+TEST_F(BrowserTest, TheSongsModeCardGivesTheAlbumsSizeInWholeUnits)
+{
+    MakeAlbums(10);
+    browser->Mirror = false;
+    browser->ShowSongs = true;
+    browser->CYSongs = 150;
+    constexpr std::int64_t kMiB = 1024 * 1024;
+    albums[1]->Songs->GetSong(0)->Tag->FileSize = 300 * kMiB + 700 * 1024;
+    PaintRow();
+    browser->PreviewTracksOnCover = true;
+    browser->PreviewAlbum = albums[1].get();
+    const vcl::TRect picture = browser->Slots[1].PictureRect;
+    input.SetCursorPos(vcl::TPoint(picture.Left + 10, picture.Top + 10));
+    vcl::TCanvasRecorder recorder;
+    host.offscreen.Canvas().SetRecorder(&recorder);
+    PaintRow();
+    host.offscreen.Canvas().SetRecorder(nullptr);
+
+    ASSERT_TRUE(browser->Slots[1].Expanded);
+    QStringList texts;
+    for (const TextCall& call : TextCalls(recorder))
+        texts.append(call.text);
+    EXPECT_TRUE(texts.contains(QStringLiteral("300 MB"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.filter(QStringLiteral("300.")).isEmpty());
+}
 
 class BrowserShortAlbums : public BrowserTest, public ::testing::WithParamInterface<ShortCase> {};
 

@@ -6,7 +6,9 @@
 #include "library/model/album.h"
 #include "library/model/compilation.h"
 #include "library/model/song.h"
+#include "library/model/song_iterators.h"
 #include "library/model/song_list.h"
+#include "library/scan/missing_folder_question.h"
 #include "platform/vcl/virtual_keys.h"
 #include "tests/theater/views/browser_fixture.h"
 #include "theater/views/list_navigator.h"
@@ -171,6 +173,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrowserAlbumRowClick,
                                            RowClickCase {"folder missing", false, 0, false, false, false},
                                            RowClickCase {"window drags it", true, 0, true, false, false},
                                            RowClickCase {"a song cell", true, 0, false, true, false}),
+                         RowName());
+
+// A preview from the lists under the covers checks the album's folder without asking: a missing
+// folder is passed over, never put to the user as a question to remove the album.
+TEST_F(BrowserSongsTest, PreviewsNeverAskAboutAMissingFolder)
+{
+    int asked = 0;
+    gLibraryMessageBox = [&asked](const QString&, const QString&, unsigned) {
+        ++asked;
+        return library_box::kYes;
+    };
+    const TMissingFolderQuestions before = gMissingFolderQuestions;
+    browser->PreviewSong(Album(3)->Songs->GetSong(1));
+    TElem row(ElemValueOf(Album(4)), 1);
+    browser->AlbumRowClick(&row, 3, 4);
+    gLibraryMessageBox = nullptr;
+
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(gMissingFolderQuestions.Count, before.Count);
+    EXPECT_TRUE(host.window.previews.empty());
+    EXPECT_TRUE(host.removedAlbums.empty());
+}
+
+struct ToggleCase {
+    const char* name;
+    bool othersSelected;  // a song of another album is selected first
+    int albumSongsSelected;  // how many of the album's first songs are selected first
+    int selectedAfter;
+};
+
+class BrowserToggleSongs : public BrowserSongsTest, public ::testing::WithParamInterface<ToggleCase> {};
+
+// A toggle of an iterator's songs: all of them selected empties the whole selection, else they
+// join it.
+TEST_P(BrowserToggleSongs, AllSelectedClearsTheSelectionElseTheSongsJoinIt)
+{
+    const ToggleCase c = GetParam();
+    TFilterInExcludeSongs& selected = *browser->SongRenderer->SelectedSongs;
+    if (c.othersSelected)
+        selected.Add(Album(5)->Songs->GetSong(0));
+    for (int i = 0; i < c.albumSongsSelected; ++i)
+        selected.Add(Album(2)->Songs->GetSong(i));
+    std::unique_ptr<TSongListIterator> songs = TSongListIterator::CreateForAlbum(Album(2));
+    songs->FirstSong();
+
+    browser->ToggleSongSelection(*songs);
+    EXPECT_EQ(selected.GetCount(), c.selectedAfter) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrowserToggleSongs,
+                         ::testing::Values(ToggleCase {"none selected", false, 0, kSongsPerAlbum},
+                                           ToggleCase {"some selected", true, 3, kSongsPerAlbum + 1},
+                                           ToggleCase {"all selected", true, kSongsPerAlbum, 0}),
                          RowName());
 
 TEST_F(BrowserSongsTest, AlbumRowButtonAddsTheAlbumToTheArtistPanelAndRepaints)

@@ -209,4 +209,88 @@ TEST_F(PanelAdditionsTest, FilesOfAnotherArtistDroppedOnAnArtistGroupMakeAPlayli
     EXPECT_EQ(selection.GetCount(), 2);
 }
 
+// Songs dragged within the panel change their place; the same files from anywhere else (another
+// panel, another program) are copies, listed once more where they are dropped.
+TEST_F(PanelAdditionsTest, ADropFromThePanelItselfMovesItsSongsAndOneFromElsewhereCopiesThem)
+{
+    std::vector<TAlbum*> albums = MakeAlbums(QStringLiteral("Hal"), 2, 2);
+    TSong* a0 = albums[0]->Songs->GetSong(0);
+    TSong* a1 = albums[0]->Songs->GetSong(1);
+    TSong* b0 = albums[1]->Songs->GetSong(0);
+    TSong* b1 = albums[1]->Songs->GetSong(1);
+    std::unique_ptr<TCompilationRenderer> otherPanel = MakePanel(1);
+    struct Case {
+        const char* name;
+        TSongListOwner* source;  // null: this panel
+        bool fromOutside;
+        std::vector<TSong*> expected;
+    };
+    const std::vector<Case> cases = {
+        {"from this panel", nullptr, false, {b1, a0, a1, b0}},
+        {"from the other panel", otherPanel.get(), false, {b1, a0, a1, b0, b1}},
+        {"from another program", nullptr, true, {b1, a0, a1, b0, b1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel = MakePanel(0);
+        panel->NewPlaylist(QStringLiteral("Mix"), 0, true);
+        for (TSong* song : {a0, a1, b0, b1})
+            panel->AddSong(song);
+        TCompilation* shown = panel->GetShownCompilation();
+        window.drop.SourceOwner = c.fromOutside ? nullptr : (c.source ? c.source : panel.get());
+
+        EXPECT_TRUE(panel->InsertDroppedFiles(nullptr, {b1->FullPath()}, a0, vcl::TPoint(10, 500), false));
+        EXPECT_EQ(SongsOf(shown), c.expected);
+        panel.reset();
+    }
+    window.drop.SourceOwner = nullptr;
+    panel = MakePanel(0);
+    EXPECT_FALSE(panel->InsertDroppedFiles(nullptr, {}, nullptr, vcl::TPoint(), false)) << "no files";
+}
+
+TEST_F(PanelAdditionsTest, RemovedSongsLeaveTheDisplayedListAndTheirEmptiedAlbumsGo)
+{
+    std::vector<TAlbum*> albums = MakeAlbums(QStringLiteral("Ida"), 2, 3);
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TSongListIterator>(TCompilation* shown)> songs;
+        std::vector<TSong*> left;
+        int membersLeft;
+    };
+    TSong* kept = albums[0]->Songs->GetSong(0);
+    const std::vector<Case> cases = {
+        {"an album's songs",
+         [&](TCompilation*) { return TSongListIterator::CreateForAlbum(albums[1]); },
+         {kept, albums[0]->Songs->GetSong(1), albums[0]->Songs->GetSong(2)},
+         1},
+        {"one song",
+         [&](TCompilation*) { return TSongListIterator::CreateForSong(albums[0]->Songs->GetSong(1)); },
+         {kept, albums[0]->Songs->GetSong(2), albums[1]->Songs->GetSong(0), albums[1]->Songs->GetSong(1),
+          albums[1]->Songs->GetSong(2)},
+         2},
+        {"the very list it walks",
+         [](TCompilation* shown) { return TSongListIterator::CreateForCompilation(shown); },
+         {},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel = MakePanel(0);
+        panel->NewPlaylist(QStringLiteral("Mix"), 0, true);
+        for (TAlbum* album : albums)
+            for (int i = 0; i < album->Songs->Count(); ++i)
+                panel->AddSong(album->Songs->GetSong(i));
+        TCompilation* shown = panel->GetShownCompilation();
+        const int redraws = window.redraws;
+
+        std::unique_ptr<TSongListIterator> songs = c.songs(shown);
+        songs->FirstSong();
+        panel->RemoveSongs(*songs);
+        EXPECT_EQ(SongsOf(shown), c.left);
+        EXPECT_EQ(shown->Members->Count(), c.membersLeft);
+        EXPECT_EQ(window.redraws, redraws + 1);
+        panel.reset();
+    }
+}
+
 }  // namespace

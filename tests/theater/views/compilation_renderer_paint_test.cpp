@@ -505,6 +505,41 @@ TEST_F(PanelPaintTest, AlbumRowClicksFollowCtrlAndShift)
     EXPECT_TRUE(Selection().Enabled);
 }
 
+// A click on the panel's background: on the current deck every album is selected and the panel
+// flashes (a redraw with the window's flash flag, then one without); on another deck that deck
+// becomes the current one and plays.
+TEST_F(PanelPaintTest, ThePanelBackgroundFlashesOnTheCurrentDeckAndStartsAnotherDeck)
+{
+    struct Case {
+        const char* name;
+        int currentDeck;
+        int redraws;
+        int flashed;
+        int selected;
+    };
+    const std::vector<Case> cases = {
+        {"current deck", 1, 2, 1, 3},
+        {"another deck", 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowArtist(3);
+        Selection().Clear();
+        window.currentDeck = c.currentDeck;
+        window.deckPlays.clear();
+        const int redraws = window.redraws;
+        const int flashed = window.flashedRedraws;
+
+        Click(TElemEvent::Of<&TCompilationRenderer::AlbumRowClick>(panel.get()), 0, -1);
+        EXPECT_EQ(window.redraws - redraws, c.redraws);
+        EXPECT_EQ(window.flashedRedraws - flashed, c.flashed);
+        EXPECT_FALSE(window.panelFlash) << "the flag is down after the flash";
+        EXPECT_EQ(Selection().GetCount(), c.selected);
+        EXPECT_EQ(window.currentDeck, 1);
+        EXPECT_EQ(window.deckPlays.empty(), c.currentDeck == 1) << "only another deck starts playing";
+    }
+}
+
 TEST_F(PanelPaintTest, AlbumListClicksSelectRangesAndTheBackgroundSelectsAllOrTheCurrentAlbum)
 {
     ShowArtist(4);

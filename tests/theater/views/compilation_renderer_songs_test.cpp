@@ -659,6 +659,41 @@ TEST_F(PanelSongsTest, TheSecondListShowsAnEntryOverThePanelWithoutChangingWhatI
     panel.reset();  // it still holds the loose album's copy
 }
 
+// Playing a song of the artist panel's own group while the mouse rests on an album of the group
+// in the second list: that album becomes the one selected and focused.
+TEST_F(PanelSongsTest, PlayingASongOfTheShownGroupSelectsTheAlbumFocusedInTheSecondList)
+{
+    struct Case {
+        const char* name;
+        bool secondList;
+        int focused;  // index into the group's albums
+        std::vector<int> selected;
+    };
+    const std::vector<Case> cases = {
+        {"an album focused in the second list", true, 2, {2}},
+        {"no second list", false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TAlbum*> shown = ShowArtist(panel, 3);
+        panel->PrimaryInfo->SelectedAlbums->Clear();
+        if (c.secondList) {
+            panel->OpenSecondList(shown[1], false);
+            panel->FocusSecondListAlbum(shown[2]);
+        }
+        TSong* song = shown[0]->Songs->GetSong(1);
+
+        ASSERT_TRUE(panel->PlaySong(song, -1, false, true, false, false));
+        EXPECT_FALSE(panel->HasSecondList());
+        EXPECT_EQ(panel->PrimaryInfo->FocusedAlbum, shown[size_t(c.focused)]);
+        std::vector<TModelItem*> selected;
+        for (int i : c.selected)
+            selected.push_back(shown[size_t(i)]);
+        EXPECT_EQ(panel->PrimaryInfo->SelectedAlbums->GetItems(), selected);
+        EXPECT_EQ(window.deckPlays.back().song, song);
+    }
+}
+
 TEST_F(PanelSongsTest, ATabEntryClickShowsAndPlaysItUnlessItBecomesADrag)
 {
     ShowArtist(panel, 1);

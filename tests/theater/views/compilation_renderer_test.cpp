@@ -6,6 +6,8 @@
 #include "library/model/album_list.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
+#include "tags/facade/mp3_tag.h"
+#include "tests/support/view_host.h"
 #include "tests/theater/views/panel_fixture.h"
 #include "theater/views/album_history.h"
 #include "theater/views/comp_render_info_set.h"
@@ -13,6 +15,8 @@
 #include "theater/views/song_list_renderer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QDir>
 #include <QFile>
@@ -171,6 +175,109 @@ TEST_F(CompilationRendererTest, ShowAlbumShowsTheArtistGroupAndOpensTheFirstSong
     EXPECT_FALSE(window.deckPlays.back().paused);
 }
 
+// The album whose song a show starts is read again from disk in the background; the window's
+// view-switch guard is up while the panel changes and down again before the song starts, and
+// on every way out.
+TEST_F(CompilationRendererTest, ShowAlbumQueuesTheStartedAlbumAndLowersTheGuardBeforeTheStart)
+{
+    const auto albums = MakeAlbums(QStringLiteral("Ann"), 3);
+    auto panel = MakePanel(1);
+    using Verification = zv::test::RecordingViewHost::Verification;
+
+    ASSERT_TRUE(panel->ShowAlbum(albums[1], false, true, false, nullptr));
+    EXPECT_EQ(window.verifications, (std::vector<Verification> {{albums[1], false}}));
+    ASSERT_EQ(window.deckPlays.size(), 1u);
+    EXPECT_FALSE(window.deckPlays[0].guardUp) << "the song starts with the guard down";
+    EXPECT_EQ(window.guardChanges, (std::vector<bool> {true, false, false}));
+
+    // Kept in view while the deck plays the group, nothing starts and nothing is queued.
+    window.guardChanges.clear();
+    ASSERT_TRUE(panel->ShowAlbum(albums[2], true, true, false, nullptr));
+    EXPECT_EQ(window.verifications.size(), 1u);
+    EXPECT_EQ(window.deckPlays.size(), 1u);
+    EXPECT_EQ(window.guardChanges, (std::vector<bool> {true, false}));
+
+    // The song given to play is the one whose album is queued.
+    ASSERT_TRUE(panel->ShowAlbum(nullptr, false, true, true, albums[0]->Songs->GetSong(1)));
+    EXPECT_EQ(window.verifications.back(), (Verification {albums[0], false}));
+
+    // A failed show lowers the guard it raised.
+    window.guardChanges.clear();
+    TAlbum loose(root + QStringLiteral("/music"));
+    zv::test::AddSong(loose,
+                      zv::test::SongSpec(QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z"), 1,
+                                         root + QStringLiteral("/music/z.mp3")));
+    EXPECT_FALSE(panel->ShowAlbum(&loose, false, true, false, nullptr));
+    EXPECT_EQ(window.guardChanges, (std::vector<bool> {true, false}));
+    EXPECT_FALSE(window.viewSwitchGuard);
+    EXPECT_EQ(window.verifications.size(), 2u);
+}
+
+// The window's side of the same show, as the working host records it: the guard goes up, the
+// album is queued, the guard goes down, then the song is opened on the deck.
+TEST_F(CompilationRendererTest, TheWorkingHostSeesTheQueueAndTheGuardAroundTheSongsStart)
+{
+    const auto albums = MakeAlbums(QStringLiteral("Cid"), 2);
+    zv::test::ViewHost host(QSize(400, 300));
+    {
+        TCompilationRenderer panel(host, 1, QStringLiteral("Preview"), TRenderFlags {1, 10, 11, 18}, 4);
+        ASSERT_TRUE(panel.ShowAlbum(albums[1], false, true, false, nullptr));
+    }
+    QStringList seen;
+    for (const QString& call : host.Calls())
+        if (call.startsWith(QStringLiteral("SetViewSwitchGuard")) || call.startsWith(QStringLiteral("Queue"))
+            || call.startsWith(QStringLiteral("PlaySongOnDeck")))
+            seen.append(call.section(u' ', 0, 1));
+    const QString album = QStringLiteral("0x") + QString::number(quintptr(albums[1]), 16);
+    EXPECT_EQ(seen,
+              (QStringList {QStringLiteral("SetViewSwitchGuard 1"),
+                            QStringLiteral("QueueAlbumVerification ") + album,
+                            QStringLiteral("SetViewSwitchGuard 0"), QStringLiteral("PlaySongOnDeck 1"),
+                            QStringLiteral("SetViewSwitchGuard 0")}));
+    const std::vector<QString>& calls = host.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(),
+                        QStringLiteral("QueueAlbumVerification ") + album + QStringLiteral(" 0")),
+              calls.end());
+}
+
+// Focusing an album of the artist panel queues it; the playlist panel's albums are not queued.
+TEST_F(CompilationRendererTest, SelectingAnAlbumOfTheArtistPanelQueuesItForVerification)
+{
+    const auto albums = MakeAlbums(QStringLiteral("Bea"), 3);
+    struct Case {
+        const char* name;
+        int kind;
+        bool all;  // else the third album, which is not focused yet
+        TAlbum* queued;  // null: nothing
+    };
+    const std::vector<Case> cases = {
+        {"artist panel, an album", 1, false, albums[2]},
+        {"artist panel, all albums", 1, true, nullptr},
+        {"playlist panel, an album", 0, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto panel = MakePanel(c.kind);
+        if (c.kind == 0) {
+            panel->NewPlaylist(QStringLiteral("Mix"), 0, true);
+            for (TAlbum* album : albums)
+                panel->AddSong(album->Songs->GetSong(0));
+        } else {
+            ASSERT_TRUE(panel->ShowAlbum(albums[0], false, true, false, nullptr));
+        }
+        window.verifications.clear();
+
+        ASSERT_NE(panel->GetActiveInfoSet()->FocusedAlbum, albums[2]);
+        panel->SelectAlbumIndex(c.all ? -1 : panel->GetDisplayedCompilation()->IndexOfAlbum(albums[2]));
+        if (c.queued) {
+            ASSERT_EQ(window.verifications.size(), 1u);
+            EXPECT_EQ(window.verifications[0].album, c.queued);
+        } else {
+            EXPECT_TRUE(window.verifications.empty());
+        }
+    }
+}
+
 TEST_F(CompilationRendererTest, KeepingAContainedAlbumKeepsTheGroupAndTheHistoryOrder)
 {
     const auto albums = MakeAlbums(QStringLiteral("Ann"), 3);
@@ -234,6 +341,21 @@ TEST_F(CompilationRendererTest, PlaySongStopsForNoSongAndRefusesAMissingFile)
     TSong* song = albums[0]->Songs->GetSong(1);
     QFile::remove(song->FullPath());
     EXPECT_FALSE(panel->PlaySong(song, -1, false, true, false, false));
+    EXPECT_TRUE(window.deckPlays.empty());
+}
+
+TEST_F(CompilationRendererTest, PlaySongOfASongWithoutItsTrackRecordIsAnInvalidParameter)
+{
+    const auto albums = MakeAlbums(QStringLiteral("Ann"), 1);
+    auto panel = MakePanel(1);
+    TSong* song = albums[0]->Songs->GetSong(0);
+    song->DropTag();
+    try {
+        panel->PlaySong(song, -1, false, true, false, false);
+        ADD_FAILURE() << "no exception";
+    } catch (const EMP3& e) {
+        EXPECT_STREQ(e.what(), "invalid parameter");
+    }
     EXPECT_TRUE(window.deckPlays.empty());
 }
 

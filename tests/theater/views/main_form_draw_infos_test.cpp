@@ -30,6 +30,8 @@ TEST(MainFormDrawInfos, StartsAsKindZeroWithAPrivateElementListAndClearFlags)
     EXPECT_EQ(frame.Kind, 0);
     EXPECT_FALSE(frame.Complete);
     EXPECT_FALSE(frame.Animate);
+    EXPECT_FALSE(frame.ModeChanged);
+    EXPECT_FALSE(frame.OverlayPainted);
     EXPECT_FALSE(frame.Dirty);
     ASSERT_NE(frame.ElemList, nullptr);
     ASSERT_NE(frame.GetBitmap(), nullptr);
@@ -58,12 +60,19 @@ TEST(MainFormDrawInfos, EveryPostedFrameIsFreedOnceWhetherHandledOrDropped)
     // Handled: the window takes the frames over, a worker's too.
     auto first = std::make_unique<CountedFrame>(frees);
     first->Complete = true;
+    first->ModeChanged = true;
+    first->OverlayPainted = true;
     ASSERT_TRUE(PostMainPictureFrame(window, std::move(first)));
     std::thread worker(
         [&frees, window] { PostMainPictureFrame(window, std::make_unique<CountedFrame>(frees)); });
     worker.join();
     ASSERT_TRUE(pumpUntil([&] { return handled.size() == 2; }));
     EXPECT_TRUE(handled[0]->Complete);
+    // The worker's flags reach the window with the frame; the other frame's stay clear.
+    EXPECT_TRUE(handled[0]->ModeChanged);
+    EXPECT_TRUE(handled[0]->OverlayPainted);
+    EXPECT_FALSE(handled[1]->ModeChanged);
+    EXPECT_FALSE(handled[1]->OverlayPainted);
     EXPECT_EQ(frees, 0);
     handled.clear();
     EXPECT_EQ(frees, 2);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace zv::test {
@@ -167,6 +168,108 @@ TEST_F(NavHistoryFileTest, StepsBackAndForwardKeepingTheForwardListOverNewSteps)
     EXPECT_FALSE(history->HasForward());
     EXPECT_FALSE(history->GoForward());
     EXPECT_FALSE(history->Busy);
+}
+
+TEST_F(NavHistoryFileTest, SeveralStepsAtOnceEndOnTheEntryTheyReach)
+{
+    for (int year : {1975, 1980, 1985, 1990})
+        ASSERT_TRUE(Step(year));
+    struct Case {
+        int count;
+        bool moved;
+        const char* current;
+        const char* shown;
+        QStringList forward;
+    };
+    // One after the other on the same history.
+    const std::vector<Case> cases = {
+        {-2, true, "1980", "Album 10", {QStringLiteral("1985"), QStringLiteral("1990")}},
+        {1, true, "1985", "Album 15", {QStringLiteral("1990")}},
+        {0, false, "1985", "Album 15", {QStringLiteral("1990")}},
+        {5, true, "1990", "Album 20", {}},
+        {3, false, "1990", "Album 20", {}},
+        {-10,
+         true,
+         "All",
+         nullptr,
+         {QStringLiteral("1975"), QStringLiteral("1980"), QStringLiteral("1985"), QStringLiteral("1990")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(history->GoSteps(c.count), c.moved);
+        EXPECT_EQ(CaptionsOf(std::vector {history->Current.get()}),
+                  QStringList {QString::fromLatin1(c.current)});
+        if (c.shown) {
+            EXPECT_EQ(host->ShownTitles(), QString::fromLatin1(c.shown));
+        }
+        EXPECT_EQ(ForwardCaptions(), c.forward);
+        EXPECT_EQ(history->GetLiveCaption(), QString::fromLatin1(c.current));
+        EXPECT_FALSE(history->Busy);
+    }
+}
+
+TEST_F(NavHistoryFileTest, AStepBackKeepsNoForwardStep)
+{
+    ASSERT_TRUE(Step(1975));
+    ASSERT_TRUE(Step(1980));
+    history->StepBack();
+    EXPECT_EQ(history->Current->Caption, QStringLiteral("1975"));
+    EXPECT_EQ(host->ShownTitles(), QStringLiteral("Album 5"));
+    EXPECT_FALSE(history->HasForward());
+    EXPECT_EQ(BackCaptions(), QStringList {QStringLiteral("All")});
+    // Back at the start nothing is left to drop back to.
+    history->StepBack();
+    history->StepBack();
+    EXPECT_FALSE(history->HasBack());
+    EXPECT_FALSE(history->HasForward());
+}
+
+// The file is written only when the history changed since it was loaded or saved: a save with
+// nothing new leaves the file alone (here: a marker written over it in between stays).
+TEST_F(NavHistoryFileTest, ASaveWritesOnlyWhatChangedSinceTheLastSaveOrLoad)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TNavHistory&)> action;
+        bool writes;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](TNavHistory&) {}, false},
+        {"a commit of the state already recorded", [](TNavHistory& h) { h.Commit(); }, false},
+        {"a recorded step", [this](TNavHistory&) { Step(1990); }, true},
+        {"a step back", [](TNavHistory& h) { h.GoBack(true); }, true},
+        {"steps at once", [](TNavHistory& h) { h.GoSteps(-2); }, true},
+        {"a step back without forward", [](TNavHistory& h) { h.StepBack(); }, true},
+        {"rebuilt captions", [](TNavHistory& h) { h.RebuildCaptions(); }, true},
+    };
+    const QByteArray marker("marker\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        history = std::make_unique<TNavHistory>(*host);
+        ASSERT_TRUE(Step(1975));
+        ASSERT_TRUE(Step(1980));
+        ASSERT_TRUE(history->SaveToFile(path));
+        Write(marker);
+
+        c.action(*history);
+        EXPECT_TRUE(history->SaveToFile(path));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll() != marker, c.writes);
+    }
+
+    // Loaded and saved again unchanged: nothing written; another file is written all the same.
+    history = std::make_unique<TNavHistory>(*host);
+    ASSERT_TRUE(Step(1985));
+    ASSERT_TRUE(history->SaveToFile(path));
+    TNavHistory loaded(*host);
+    ASSERT_TRUE(loaded.LoadFromFile(path));
+    Write(marker);
+    EXPECT_TRUE(loaded.SaveToFile());
+    EXPECT_EQ(Lines(), QStringList {QStringLiteral("marker")});
+    const QString copy = dir.filePath(QStringLiteral("Copy.mpc"));
+    ASSERT_TRUE(loaded.SaveToFile(copy));
+    EXPECT_TRUE(QFile::exists(copy));
 }
 
 TEST_F(NavHistoryFileTest, LeavingASearchStepsBackPastTheSearchStates)

@@ -46,6 +46,8 @@ void RecordingViewHost::ApplyLibraryChanges(TAlbumList&, TAlbumList& removed, in
 void RecordingViewHost::RedrawScreen(int, std::unique_ptr<TAnimInfo> Anim)
 {
     ++redraws;
+    if (panelFlash)
+        ++flashedRedraws;
     if (Anim)
         ++animatedRedraws;
     if (onRedraw)
@@ -155,7 +157,7 @@ std::vector<const TElem*> RegisteredElems()
 
 bool RecordingViewHost::PlaySongOnDeck(int Deck, TSong* Song, int StartSeconds, bool Paused)
 {
-    deckPlays.push_back({Deck, Song, StartSeconds, Paused});
+    deckPlays.push_back({Deck, Song, StartSeconds, Paused, viewSwitchGuard});
     if (!playAnswer)
         return false;
     inPlay.Song = Song;

@@ -63,6 +63,13 @@ public:
     void Play() override { ++resumes; }
     void StopPlayback(int Deck) override { stops.push_back(Deck); }
     void RequestRedrawOnPlayState() override { ++redrawRequests; }
+    void SetViewSwitchGuard(bool On) override
+    {
+        viewSwitchGuard = On;
+        guardChanges.push_back(On);
+    }
+    void SetPanelFlash(bool On) override { panelFlash = On; }
+    void QueueAlbumVerification(TAlbum* Album, bool Wait) override { verifications.push_back({Album, Wait}); }
     TSong* GetLatestSong() override { return inPlay.Song; }
     void MakeDeckCurrent(int Deck) override { currentDeck = Deck; }
     void StoreLyrics(TSong* Song, const QString& Text, int State) override
@@ -126,6 +133,8 @@ public:
         TSong* song = nullptr;
         int start = 0;
         bool paused = false;
+        // The view-switch guard was up when the song was opened.
+        bool guardUp = false;
     };
     std::vector<DeckPlay> deckPlays;
     bool playAnswer = true;
@@ -133,6 +142,19 @@ public:
     int resumes = 0;
     std::vector<int> stops;
     int redrawRequests = 0;
+    // The view-switch guard as the views left it, and every raise (true) and lowering (false).
+    bool viewSwitchGuard = false;
+    std::vector<bool> guardChanges;
+    // The panel-flash flag, and the redraws made while it was set.
+    bool panelFlash = false;
+    int flashedRedraws = 0;
+    // The albums queued for verification, in order.
+    struct Verification {
+        TAlbum* album = nullptr;
+        bool wait = false;
+        bool operator==(const Verification&) const = default;
+    };
+    std::vector<Verification> verifications;
 
     // The song-list panels' input: the playlist panel the artist panel adds to, the lyrics
     // asked for in order, the play bar's seeks and the window's menus by name (not owned).
