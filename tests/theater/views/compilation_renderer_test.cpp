@@ -199,6 +199,7 @@ TEST_F(CompilationRendererTest, ShowAlbumQueuesTheStartedAlbumAndLowersTheGuardB
 
     // The song given to play is the one whose album is queued.
     ASSERT_TRUE(panel->ShowAlbum(nullptr, false, true, true, albums[0]->Songs->GetSong(1)));
+    ASSERT_EQ(window.verifications.size(), 2u);
     EXPECT_EQ(window.verifications.back(), (Verification {albums[0], false}));
 
     // A failed show lowers the guard it raised.
