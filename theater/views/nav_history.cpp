@@ -196,55 +196,42 @@ bool TNavHistory::takeForward()
     return true;
 }
 
-bool TNavHistory::GoBack(bool Apply)
+bool TNavHistory::walk(bool Apply, const std::function<bool()>& Move)
 {
     Commit();
     const TNavBusy busy(Busy);
     RecaptureLive();
     const QString caption = Live->Caption;
-    if (!takeBack(true))
+    if (!Move())
         return false;
     settle(Apply, &caption);
     return true;
 }
 
+bool TNavHistory::GoBack(bool Apply)
+{
+    return walk(Apply, [this] { return takeBack(true); });
+}
+
 bool TNavHistory::GoForward()
 {
-    Commit();
-    if (ForwardList.empty())
-        return false;
-    const TNavBusy busy(Busy);
-    RecaptureLive();
-    const QString caption = Live->Caption;
-    takeForward();
-    settle(true, &caption);
-    return true;
+    return walk(true, [this] { return takeForward(); });
 }
 
 bool TNavHistory::GoSteps(int Count)
 {
-    Commit();
-    const TNavBusy busy(Busy);
-    RecaptureLive();
-    const QString caption = Live->Caption;
     // The entries passed on the way are not applied: only where the walk ends is shown.
-    int moved = 0;
-    while (moved < std::abs(Count) && (Count < 0 ? takeBack(true) : takeForward()))
-        ++moved;
-    if (moved == 0)
-        return false;
-    settle(true, &caption);
-    return true;
+    return walk(true, [this, Count] {
+        int moved = 0;
+        while (moved < std::abs(Count) && (Count < 0 ? takeBack(true) : takeForward()))
+            ++moved;
+        return moved > 0;
+    });
 }
 
 void TNavHistory::StepBack()
 {
-    Commit();
-    const TNavBusy busy(Busy);
-    RecaptureLive();
-    const QString caption = Live->Caption;
-    if (takeBack(false))
-        settle(true, &caption);
+    walk(true, [this] { return takeBack(false); });
 }
 
 void TNavHistory::LeaveSearch()

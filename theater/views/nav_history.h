@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -103,6 +104,9 @@ private:
     // to the forward list with keepForward; false when none.
     bool takeBack(bool keepForward);
     bool takeForward();
+    // A commit of the window's state, then Move under Busy; when it moved, settle (Apply).
+    // Whether it moved.
+    bool walk(bool Apply, const std::function<bool()>& Move);
     // Keeps the back list free of earlier copies of its last entry, and the forward list of
     // later copies of its first, once either holds three or more. Whether anything went.
     bool prune();
