@@ -19,14 +19,6 @@ TLayoutInput fullHd()
     return in;
 }
 
-void expectRect(const vcl::TRect& r, int left, int top, int right, int bottom)
-{
-    EXPECT_EQ(r.Left, left);
-    EXPECT_EQ(r.Top, top);
-    EXPECT_EQ(r.Right, right);
-    EXPECT_EQ(r.Bottom, bottom);
-}
-
 }  // namespace
 
 TEST(ScreenSizing, TheScreenGivesTheAlbumCountThePictureAndTheCoverSize)
@@ -66,12 +58,12 @@ TEST(TheaterLayout, AMaximisedWindowOnA1080PixelScreen)
     EXPECT_EQ(l.BarsTop, 715);
     EXPECT_EQ(l.HistoryRows, 8);
     EXPECT_EQ(l.HistoryCellSize, 74);
-    expectRect(l.TargetImageRect, 710, 7, 1210, 507);
-    expectRect(l.MainImageRect, 710, 7, 1210, 507);
-    expectRect(l.PlayBarRect, 710, 528, 1210, 606);
+    EXPECT_EQ(l.TargetImageRect, vcl::Rect(710, 7, 1210, 507));
+    EXPECT_EQ(l.MainImageRect, vcl::Rect(710, 7, 1210, 507));
+    EXPECT_EQ(l.PlayBarRect, vcl::Rect(710, 528, 1210, 606));
     EXPECT_EQ(l.SongListsBottom, 679);
-    expectRect(l.LeftListRect, 92, 7, 698, 679);
-    expectRect(l.RightListRect, 1222, 7, 1828, 679);
+    EXPECT_EQ(l.LeftListRect, vcl::Rect(92, 7, 698, 679));
+    EXPECT_EQ(l.RightListRect, vcl::Rect(1222, 7, 1828, 679));
 }
 
 TEST(TheaterLayout, HistoryRowsFollowTheScreenAndTheRoomAboveTheBars)
