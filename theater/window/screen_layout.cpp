@@ -27,6 +27,22 @@ TScreenSizing ComputeScreenSizing(QSize screen, int browserMargin, int windowFra
     return s;
 }
 
+vcl::TRect DefaultMiniPlayerRect(QSize screen, int lineHeight)
+{
+    const int left = screen.width() / 2 - 100;
+    const int top = screen.height() / 2 - 30;
+    return vcl::Rect(left, top, left + 200, top + lineHeight + 54);
+}
+
+vcl::TRect ProvisionalMaxiRect(QSize screen)
+{
+    const int width = std::max(800, screen.width() * 3 / 4);
+    const int height = std::max(600, screen.height() * 3 / 4);
+    const int left = (screen.width() - width) / 2;
+    const int top = (screen.height() - height) / 2;
+    return vcl::Rect(left, top, left + width, top + height);
+}
+
 TTheaterLayout ComputeTheaterLayout(const TLayoutInput& in)
 {
     constexpr int m = kTheaterMargin;

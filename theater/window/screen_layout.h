@@ -31,6 +31,13 @@ struct TScreenSizing {
 TScreenSizing ComputeScreenSizing(QSize screen, int browserMargin, int windowFrame, int coverGap,
                                   int albumCountCorrection);
 
+// The mini player's default place: 200 pixels wide, one text line and 54 pixels high, its left
+// edge 100 pixels left of the screen's centre and its top 30 pixels above it.
+vcl::TRect DefaultMiniPlayerRect(QSize screen, int lineHeight);
+// The maxi window's provisional place until its settings are read: three quarters of the
+// screen each way, at least 800 x 600, centred.
+vcl::TRect ProvisionalMaxiRect(QSize screen);
+
 struct TLayoutInput {
     QSize Client;  // the window's client area
     QSize Screen;

@@ -49,6 +49,14 @@ TEST(ScreenSizing, TheScreenGivesTheAlbumCountThePictureAndTheCoverSize)
     }
 }
 
+TEST(ScreenSizing, TheMiniAndMaxiWindowsStartAtTheirDefaultPlaces)
+{
+    EXPECT_EQ(DefaultMiniPlayerRect(QSize(1920, 1080), 16), vcl::Rect(860, 510, 1060, 580));
+    EXPECT_EQ(DefaultMiniPlayerRect(QSize(1024, 600), 18), vcl::Rect(412, 270, 612, 342));
+    EXPECT_EQ(ProvisionalMaxiRect(QSize(1920, 1080)), vcl::Rect(240, 135, 1680, 945));
+    EXPECT_EQ(ProvisionalMaxiRect(QSize(1024, 600)), vcl::Rect(112, 0, 912, 600));  // at least 800 x 600
+}
+
 TEST(TheaterLayout, AMaximisedWindowOnA1080PixelScreen)
 {
     const TTheaterLayout l = ComputeTheaterLayout(fullHd());
