@@ -54,6 +54,12 @@ public:
         if (reads(slot))
             value = std::clamp(ini_.ReadIntegerValue(keyName(key), value), range.Min, range.Max);
     }
+    // The index of a choice; -1 (nothing chosen) is kept out of the store.
+    template <class K>
+    void Choice(const K& key, int& value, const TSlot& slot)
+    {
+        Int(key, value, slot);
+    }
     template <class K>
     void Text(const K& key, QString& value, const TSlot& slot)
     {
@@ -133,6 +139,12 @@ public:
     {
         if (writes(slot))
             ini_.WriteIntegerValue(keyName(key), value);
+    }
+    template <class K>
+    void Choice(const K& key, const int& value, const TSlot& slot)
+    {
+        if (value >= 0)
+            Int(key, value, slot);
     }
     template <class K>
     void Text(const K& key, const QString& value, const TSlot& slot)

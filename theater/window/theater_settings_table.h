@@ -264,7 +264,7 @@ void VisitTheaterSettings(S& s, const QString& layoutSection, V& v)
     v.Bool("LoadImagesThumbs", s.ImageLoading.LoadImagesThumbs, saveOnly);
 
     v.Section(QStringLiteral("Images"));
-    v.Int("MaxImageMag", s.Images.MaxImageMag, showSave);
+    v.Choice("MaxImageMag", s.Images.MaxImageMag, showSave);
     v.Int("FullScreenImageQuality", s.Images.FullScreenImageQuality, showSave);
 
     v.Section(QStringLiteral("FX"));

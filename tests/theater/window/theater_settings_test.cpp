@@ -62,6 +62,11 @@ public:
         add(key, slot, QString::number(value));
     }
     template <class K>
+    void Choice(const K& key, int value, const TSlot& slot)
+    {
+        Int(key, value, slot);
+    }
+    template <class K>
     void Text(const K& key, const QString& value, const TSlot& slot)
     {
         add(key, slot, value);
@@ -125,6 +130,11 @@ public:
             return;
         ++counter_;
         value = range.Max == INT_MAX ? value + counter_ : (value == range.Max ? range.Min : range.Max);
+    }
+    template <class K>
+    void Choice(const K& key, int& value, const TSlot& slot)
+    {
+        Int(key, value, slot);
     }
     template <class K>
     void Text(const K&, QString& value, const TSlot& slot)
@@ -473,6 +483,18 @@ TEST(TheaterSettings, WrittenOnlyValuesAreWrittenAtTheirMoment)
     WriteTheaterSettings(ini, M::Destroy, c, s);
     EXPECT_EQ(ini.ReadString(QStringLiteral("Ratings"), QStringLiteral("File"), {}), s.RatingsFile);
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("Cache"), QStringLiteral("Enabled"), false));
+}
+
+TEST(TheaterSettings, AMagnificationIsStoredOnlyWhenOneIsChosen)
+{
+    TkxIniFile ini(testKey("Choice"));
+    const TTheaterSettingsContext c = theaterContext();
+    TTheaterSettings s;
+    s.Images.MaxImageMag = 3;
+    WriteTheaterSettings(ini, M::Save, c, s);
+    s.Images.MaxImageMag = -1;
+    WriteTheaterSettings(ini, M::Save, c, s);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Images"), QStringLiteral("MaxImageMag"), 0), 3);
 }
 
 TEST(TheaterSettings, TheMiniPlayerReadsAndWritesOnlyItsOwnValues)
