@@ -1,10 +1,11 @@
 #include "theater/window/redraw_regions.h"
 
+#include "tests/theater/window/full_hd_layout.h"
+
 #include <gtest/gtest.h>
 
 // Quick repaints and the parts of the window a repaint copies, on the layout of a maximised
-// window on a 1920 x 1080 screen: box (710, 7)-(1210, 507), play bar bottom 606, lists
-// (92..698) and (1222..1828), bands top 759, lines 16 and bars 20 pixels.
+// window on a 1920 x 1080 screen (full_hd_layout.h).
 
 namespace {
 
@@ -12,11 +13,7 @@ const QSize kClient(1920, 1050);
 
 TTheaterLayout fullHdLayout()
 {
-    TLayoutInput in;
-    in.Client = kClient;
-    in.Screen = QSize(1920, 1080);
-    in.BrowserTop = 780;
-    return ComputeTheaterLayout(in);
+    return ComputeTheaterLayout(FullHdLayoutInput());
 }
 
 }  // namespace

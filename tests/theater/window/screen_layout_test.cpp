@@ -1,25 +1,12 @@
 #include "theater/window/screen_layout.h"
 
+#include "tests/theater/window/full_hd_layout.h"
+
 #include <gtest/gtest.h>
 
 // The theater's screen geometry, every expected number worked out by hand from the sizing
 // rules: the sizes taken from the screen, the history rows, both sizing steps of the main
 // picture box, its place by the lists shown, and the rectangles around it.
-
-namespace {
-
-// A maximised window on a 1920 x 1080 screen with both lists, both history columns and the
-// folder filter bar; text 13 pixels high (lines 16, bars 20), the menu in the title bar.
-TLayoutInput fullHd()
-{
-    TLayoutInput in;
-    in.Client = QSize(1920, 1050);
-    in.Screen = QSize(1920, 1080);
-    in.BrowserTop = 780;
-    return in;
-}
-
-}  // namespace
 
 TEST(ScreenSizing, TheScreenGivesTheAlbumCountThePictureAndTheCoverSize)
 {
@@ -59,7 +46,7 @@ TEST(ScreenSizing, TheMiniAndMaxiWindowsStartAtTheirDefaultPlaces)
 
 TEST(TheaterLayout, AMaximisedWindowOnA1080PixelScreen)
 {
-    const TTheaterLayout l = ComputeTheaterLayout(fullHd());
+    const TTheaterLayout l = ComputeTheaterLayout(FullHdLayoutInput());
     EXPECT_EQ(l.LineHeight, 16);
     EXPECT_EQ(l.BarHeight, 20);
     EXPECT_EQ(l.BandsTop, 759);
@@ -92,7 +79,7 @@ TEST(TheaterLayout, HistoryRowsFollowTheScreenAndTheRoomAboveTheBars)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.screenHeight).arg(c.browserTop).toStdString());
-        TLayoutInput in = fullHd();
+        TLayoutInput in = FullHdLayoutInput();
         in.Screen.setHeight(c.screenHeight);
         in.BrowserTop = c.browserTop;
         const TTheaterLayout l = ComputeTheaterLayout(in);
@@ -120,7 +107,7 @@ TEST(TheaterLayout, TheBoxShrinksForANarrowWindowAndForLittleHeight)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TLayoutInput in = fullHd();
+        TLayoutInput in = FullHdLayoutInput();
         in.WindowFrame = 4;
         in.Client.setWidth(c.clientWidth);
         in.BrowserTop = c.browserTop;
@@ -151,7 +138,7 @@ TEST(TheaterLayout, TheBoxIsPlacedBesideTheListsShown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TLayoutInput in = fullHd();
+        TLayoutInput in = FullHdLayoutInput();
         in.ShowArtistPlaylist = c.artist;
         in.ShowCustomPlaylist = c.custom;
         in.ShowPlaylistHistory = c.playlistHistory;
@@ -177,7 +164,7 @@ TEST(TheaterLayout, TheUsersOwnBoxAppliesOnlyWhenMaximisedWithBothLists)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TLayoutInput in = fullHd();
+        TLayoutInput in = FullHdLayoutInput();
         in.AltImageRect = c.alt;
         in.MaximizedOrFullscreen = c.maximized;
         in.ShowCustomPlaylist = c.bothLists;
@@ -190,7 +177,7 @@ TEST(TheaterLayout, TheUsersOwnBoxAppliesOnlyWhenMaximisedWithBothLists)
 
 TEST(TheaterLayout, WithoutTheBrowserTheBarsSitAtTheBottom)
 {
-    TLayoutInput in = fullHd();
+    TLayoutInput in = FullHdLayoutInput();
     in.ShowBrowser = false;
     in.ShowFolderFilterBar = false;
     in.TextHeightPlus = 2;
