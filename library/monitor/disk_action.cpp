@@ -4,7 +4,9 @@
 #include "foundation/files/wide_paths.h"
 #include "foundation/text/string_list.h"
 #include "foundation/threads/list_thread.h"
-#include "platform/win/messages.h"
+#include "platform/win/owned_post.h"
+
+#include <memory>
 
 namespace {
 
@@ -146,8 +148,11 @@ void PostDiskActionItem(win::HWND window, TDiskActionData* item)
 {
     if (!item)
         return;
-    if (window == 0
-        || !win::PostMessage(window, kResultMessage, kDiskActionKind, reinterpret_cast<win::LPARAM>(item)))
+    // Owned, so an event still queued when the window goes is freed with its message; a refused
+    // post has freed it already.
+    if (window != 0)
+        win::PostOwnedMessage(window, kResultMessage, kDiskActionKind, std::unique_ptr<TDiskActionData>(item));
+    else
         delete item;
 }
 

@@ -14,7 +14,7 @@
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_info.h"
-#include "platform/win/messages.h"
+#include "platform/win/owned_post.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
 
@@ -133,13 +133,13 @@ QString TFileManager::GetStatusFolder() const
 
 void TFileManager::post(unsigned kind, TScanResult* result)
 {
-    if (window_ != 0
-        && win::PostMessage(window_, kResultMessage, kind, reinterpret_cast<win::LPARAM>(result)))
-        return;
-    // Nobody will free the request of a finished result that could not be delivered.
-    if (result->Finished)
-        delete result->Request;
-    delete result;
+    // Owned, so a result still queued when the window goes is discarded with its message; a
+    // refused post has discarded it already.
+    if (window_ != 0)
+        win::PostOwnedMessage(window_, kResultMessage, kind, result,
+                              [](void* object) { DiscardScanResult(static_cast<TScanResult*>(object)); });
+    else
+        DiscardScanResult(result);
 }
 
 void TFileManager::RunScanRequest(TkxListThread& thread, TScanInfo* request)

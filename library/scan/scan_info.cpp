@@ -35,6 +35,13 @@ TScanResult::~TScanResult()
     delete Album;
 }
 
+void DiscardScanResult(TScanResult* result)
+{
+    if (result && result->Finished)
+        delete result->Request;
+    delete result;
+}
+
 TAlbum* TScanResult::TakeAlbum()
 {
     TAlbum* album = Album;

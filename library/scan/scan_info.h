@@ -81,6 +81,9 @@ public:
     bool SingleFile;
 };
 
+// Frees a result nobody will merge: a finished one takes its request along.
+void DiscardScanResult(TScanResult* result);
+
 // A status snapshot of a request, for dialogs and progress callbacks.
 class TScanInfoShort {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
-// A running "zv-winpeer serve" (the other process of the messaging tests) with its window.
+// A running "zv-winpeer serve" or "zv-winpeer client" (the other process of the messaging
+// tests) with its window.
 
 #include "platform/win/win_types.h"
 #include "tests/support/build_paths.h"
@@ -16,9 +17,9 @@ struct Peer {
     win::HWND hwnd = 0;
     QByteArray output;
 
-    bool start(const QString& cls, const QString& title)
+    bool start(const QString& cls, const QString& title, const QString& mode = QStringLiteral("serve"))
     {
-        process.start(zv::test::programPath("zv-winpeer"), {QStringLiteral("serve"), cls, title});
+        process.start(zv::test::programPath("zv-winpeer"), {mode, cls, title});
         if (!process.waitForStarted(5000))
             return false;
         while (process.waitForReadyRead(5000)) {

@@ -4,8 +4,17 @@
 //       Creates a top-level window and prints "ready <handle>". Each message it receives is
 //       printed as "msg <number> <wParam> <lParam>" (WM_COPYDATA as "copydata <size> <first
 //       byte>", answered with the size). The registered "ZvPeer-Echo" is answered by posting
-//       "ZvPeer-Echoed" with the same lParam to the window in wParam. Ends on "ZvPeer-Quit" or
-//       when its standard input closes.
+//       "ZvPeer-Echoed" with the same lParam to the window in wParam. A client that registers
+//       with "Zorvane-ClientAdd" (its window in wParam) is answered, as the theater answers, with
+//       a now-playing snapshot: 15,492 bytes, dwData 0, play-state code 1, playing, and this
+//       window's title as the song title. Ends on "ZvPeer-Quit" or when its standard input
+//       closes.
+//   zv-winpeer client <class> <title>
+//       Creates a top-level window, registers it as a now-playing client by broadcasting
+//       "Zorvane-ClientAdd" and prints "ready <handle>". Each snapshot it is sent is printed as
+//       "snapshot <size> <dwData> <sender> <play-state code> <playing> <title>" (the title read
+//       up to its zero within its field), other WM_COPYDATA as "copydata <size>". Leaves with
+//       "Zorvane-ClientRemove" when its standard input closes.
 //   zv-winpeer copydata <class> <size>
 //       Sends WM_COPYDATA of <size> bytes (each 0x5A) to the first window of that class and
 //       prints "answer <result>"; exit code 1 when no answer came.
@@ -32,6 +41,70 @@ using namespace win;
 
 namespace {
 
+constexpr int kSnapshotSize = 15492;
+constexpr int kPlayStateCode = 8;
+constexpr int kPlaying = 16;
+constexpr int kTitle = 104;
+constexpr int kTitleWidth = 1025;
+
+// Runs the Qt event loop until standard input closes.
+int runUntilStdinCloses()
+{
+    QSocketNotifier stdinGone(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&stdinGone, &QSocketNotifier::activated, [] {
+        char c;
+        if (::read(STDIN_FILENO, &c, 1) <= 0)
+            QCoreApplication::quit();
+    });
+    return QCoreApplication::exec();
+}
+
+void answerWithSnapshot(HWND self, HWND client)
+{
+    QByteArray snapshot(kSnapshotSize, '\0');
+    snapshot[kPlayStateCode] = 1;
+    snapshot[kPlaying] = 1;
+    const QByteArray title = GetWindowText(self).toUtf8().left(kTitleWidth - 1);
+    snapshot.replace(kTitle, title.size(), title);
+    COPYDATASTRUCT cds;
+    cds.cbData = kSnapshotSize;
+    cds.lpData = snapshot.constData();
+    const bool answered
+        = SendMessageTimeout(client, WM_COPYDATA, self, reinterpret_cast<LPARAM>(&cds), kPeerSendTimeoutMs, nullptr);
+    std::printf("snapshot sent %llu %d\n", static_cast<unsigned long long>(client), answered ? 1 : 0);
+    std::fflush(stdout);
+}
+
+int client(const QString& cls, const QString& title)
+{
+    const UINT clientAdd = RegisterWindowMessage(QStringLiteral("Zorvane-ClientAdd"));
+    const UINT clientRemove = RegisterWindowMessage(QStringLiteral("Zorvane-ClientRemove"));
+    const HWND h = CreateWindow(cls, title, [](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+        if (msg != WM_COPYDATA)
+            return 0;
+        const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
+        if (cds->cbData != kSnapshotSize) {
+            std::printf("copydata %u\n", cds->cbData);
+        } else {
+            const char* bytes = static_cast<const char*>(cds->lpData);
+            const QByteArray text(bytes + kTitle, static_cast<int>(qstrnlen(bytes + kTitle, kTitleWidth)));
+            std::printf("snapshot %u %llu %llu %d %d %s\n", cds->cbData, static_cast<unsigned long long>(cds->dwData),
+                        static_cast<unsigned long long>(w), bytes[kPlayStateCode], bytes[kPlaying], text.constData());
+        }
+        std::fflush(stdout);
+        return 1;
+    });
+    ShowWindow(h, SW_SHOW);
+    win::detail::FlushPublishedWindows();
+    std::printf("ready %llu\n", static_cast<unsigned long long>(h));
+    std::fflush(stdout);
+    PostMessage(HWND_BROADCAST, clientAdd, h, 0);
+    const int rc = runUntilStdinCloses();
+    PostMessage(HWND_BROADCAST, clientRemove, h, 0);
+    DestroyWindow(h);
+    return rc;
+}
+
 HWND findByClass(const QString& cls)
 {
     HWND found = 0;
@@ -52,7 +125,8 @@ int serve(const QString& cls, const QString& title)
     static const UINT echo = RegisterWindowMessage(QStringLiteral("ZvPeer-Echo"));
     static const UINT echoed = RegisterWindowMessage(QStringLiteral("ZvPeer-Echoed"));
     static const UINT quit = RegisterWindowMessage(QStringLiteral("ZvPeer-Quit"));
-    const HWND h = CreateWindow(cls, title, [](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
+    static const UINT clientAdd = RegisterWindowMessage(QStringLiteral("Zorvane-ClientAdd"));
+    const HWND h = CreateWindow(cls, title, [](HWND self, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
         if (msg == WM_COPYDATA) {
             const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
             const int first = cds->cbData ? static_cast<const unsigned char*>(cds->lpData)[0] : -1;
@@ -68,20 +142,16 @@ int serve(const QString& cls, const QString& title)
             QCoreApplication::quit();
         std::printf("msg %u %llu %lld\n", msg, static_cast<unsigned long long>(w), static_cast<long long>(l));
         std::fflush(stdout);
+        if (msg == clientAdd && w != self)
+            answerWithSnapshot(self, static_cast<HWND>(w));
         return 0;
     });
     ShowWindow(h, SW_SHOW);
-    QSocketNotifier stdinGone(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&stdinGone, &QSocketNotifier::activated, [] {
-        char c;
-        if (::read(STDIN_FILENO, &c, 1) <= 0)
-            QCoreApplication::quit();
-    });
     // The test reads this process's windows as soon as it sees the line.
     win::detail::FlushPublishedWindows();
     std::printf("ready %llu\n", static_cast<unsigned long long>(h));
     std::fflush(stdout);
-    const int rc = QCoreApplication::exec();
+    const int rc = runUntilStdinCloses();
     DestroyWindow(h);
     return rc;
 }
@@ -107,6 +177,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String("serve"))
         return serve(args[2], args[3]);
+    if (args.size() == 4 && args[1] == QLatin1String("client"))
+        return client(args[2], args[3]);
     if (args.size() == 4 && args[1] == QLatin1String("copydata")) {
         const HWND h = findByClass(args[2]);
         QByteArray bytes(args[3].toInt(), 'Z');
@@ -128,6 +200,6 @@ int main(int argc, char** argv)
     }
     if (args.size() == 4 && args[1] == QLatin1String("flood"))
         return flood(args[2], args[3].toInt());
-    std::fprintf(stderr, "usage: zv-winpeer serve|copydata|post|flood ...\n");
+    std::fprintf(stderr, "usage: zv-winpeer serve|client|copydata|post|flood ...\n");
     return 2;
 }
