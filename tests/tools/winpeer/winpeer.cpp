@@ -5,7 +5,8 @@
 //       printed as "msg <number> <wParam> <lParam>" (WM_COPYDATA as "copydata <size> <first
 //       byte>", answered with the size). The registered "ZvPeer-Echo" is answered by posting
 //       "ZvPeer-Echoed" with the same lParam to the window in wParam. Ends on "ZvPeer-Quit" or
-//       when its standard input closes.
+//       when its standard input closes; on "TerminateZorvane" it ends at once with exit code 0,
+//       printing nothing, as the system's programs do.
 //   zv-winpeer copydata <class> <size>
 //       Sends WM_COPYDATA of <size> bytes (each 0x5A) to the first window of that class and
 //       prints "answer <result>"; exit code 1 when no answer came.
@@ -52,6 +53,7 @@ int serve(const QString& cls, const QString& title)
     static const UINT echo = RegisterWindowMessage(QStringLiteral("ZvPeer-Echo"));
     static const UINT echoed = RegisterWindowMessage(QStringLiteral("ZvPeer-Echoed"));
     static const UINT quit = RegisterWindowMessage(QStringLiteral("ZvPeer-Quit"));
+    static const UINT terminate = RegisterWindowMessage(QStringLiteral("TerminateZorvane"));
     const HWND h = CreateWindow(cls, title, [](HWND, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
         if (msg == WM_COPYDATA) {
             const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
@@ -66,6 +68,8 @@ int serve(const QString& cls, const QString& title)
         }
         if (msg == quit)
             QCoreApplication::quit();
+        if (msg == terminate)
+            ::_exit(0);
         std::printf("msg %u %llu %lld\n", msg, static_cast<unsigned long long>(w), static_cast<long long>(l));
         std::fflush(stdout);
         return 0;
