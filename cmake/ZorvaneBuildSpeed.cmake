@@ -206,7 +206,7 @@ function(zv_use_unity_batches)
         # namespace (a tool's classes may hold its file-local helpers the same way). In a batch
         # the file is no longer the unit's main file, and GCC warns as if the fixture were in a
         # header; the names are unique in the program anyway.
-        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+        target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
       endif()
     endif()
   endforeach()

@@ -8,7 +8,8 @@
 //       with "Zorvane-ClientAdd" (its window in wParam) is answered, as the theater answers, with
 //       a now-playing snapshot: 15,492 bytes, dwData 0, play-state code 1, playing, and this
 //       window's title as the song title. Ends on "ZvPeer-Quit" or when its standard input
-//       closes.
+//       closes; on "TerminateZorvane" it ends at once with exit code 0, printing nothing, as
+//       the system's programs do.
 //   zv-winpeer client <class> <title>
 //       Creates a top-level window, registers it as a now-playing client by broadcasting
 //       "Zorvane-ClientAdd" and prints "ready <handle>". Each snapshot it is sent is printed as
@@ -126,6 +127,7 @@ int serve(const QString& cls, const QString& title)
     static const UINT echoed = RegisterWindowMessage(QStringLiteral("ZvPeer-Echoed"));
     static const UINT quit = RegisterWindowMessage(QStringLiteral("ZvPeer-Quit"));
     static const UINT clientAdd = RegisterWindowMessage(QStringLiteral("Zorvane-ClientAdd"));
+    static const UINT terminate = RegisterWindowMessage(QStringLiteral("TerminateZorvane"));
     const HWND h = CreateWindow(cls, title, [](HWND self, UINT msg, WPARAM w, LPARAM l) -> LRESULT {
         if (msg == WM_COPYDATA) {
             const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(l);
@@ -140,6 +142,8 @@ int serve(const QString& cls, const QString& title)
         }
         if (msg == quit)
             QCoreApplication::quit();
+        if (msg == terminate)
+            ::_exit(0);
         std::printf("msg %u %llu %lld\n", msg, static_cast<unsigned long long>(w), static_cast<long long>(l));
         std::fflush(stdout);
         if (msg == clientAdd && w != self)

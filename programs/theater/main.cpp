@@ -1,0 +1,7 @@
+// ZorvaneTheater: no arguments are read.
+#include "launchers/theater_launcher.h"
+
+int main()
+{
+    return launchers::RunTheaterLauncher();
+}

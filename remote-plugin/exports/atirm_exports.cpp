@@ -1,0 +1,70 @@
+// The remote-control plug-in's exports. It keeps no state but the registered message number.
+#include "remote-plugin/exports/atirm_exports.h"
+
+#include "platform/vcl/prompt.h"
+#include "platform/win/messages.h"
+#include "platform/win/registered_messages.h"
+#include "remote-plugin/remote_keys.h"
+
+#include <QApplication>
+
+#include <atomic>
+
+namespace {
+
+// Registered on the first key, whether taken or not; registering the name twice gives the same
+// number, so two threads racing here is harmless.
+std::atomic<win::UINT> gWmMessage {0};
+
+}  // namespace
+
+extern "C" {
+
+int AreYouInFocus(void)
+{
+    // The desktop layer keeps no foreground window yet, so the theater is never known to be
+    // in front: the answer for a theater that is not.
+    return 0;
+}
+
+int Configure(unsigned long long window)
+{
+    (void)window;  // the box stands over the host's windows as the prompt places it
+    // A host without a Qt application has nothing to show a box on: it gets the answer the
+    // box's only button gives.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return vcl::IDOK;
+    int answer = vcl::IDOK;
+    win::RunOnMainThread([&answer] {
+        answer = vcl::Prompt().MessageBox(QStringLiteral("Zorvane Plug-In Version 1.0"), QStringLiteral("About"),
+                                          vcl::MB_OK);
+    });
+    return answer;
+}
+
+const char* EnumerateProgrammableFunction(unsigned int index)
+{
+    return remote_plugin::ProgrammableFunctionName(index);
+}
+
+int HandleKey(int programmable, unsigned short keyCode, unsigned short state)
+{
+    if (gWmMessage.load() == 0)
+        gWmMessage = win::RegisterWindowMessage(QStringLiteral("Zorvane-Message"));
+    if (programmable != 0)
+        return 0;
+    const int command = remote_plugin::CommandForKey(keyCode, state);
+    const win::UINT message = gWmMessage.load();
+    if (command == 0 || message == 0)
+        return 0;
+    // Nobody may be listening (no theater runs): the key still counts as taken.
+    win::PostMessage(win::HWND_BROADCAST, message, static_cast<win::WPARAM>(command), 0);
+    return 1;
+}
+
+unsigned int WhatKeysDoYouWant(void)
+{
+    return remote_plugin::kWantedKeyGroups;
+}
+
+}  // extern "C"
