@@ -224,3 +224,23 @@ TEST_F(StudioWindowTest, AShortcutRowPointedAtOnTheInternetTabOpensInTheWebPane)
     focus(shortcut);
     EXPECT_EQ(navigated(), QStringList {QStringLiteral("https://music.example/band")});
 }
+
+TEST_F(StudioWindowTest, TheLookupsReleaseBoxWantsTwoReleasesAndItsTrackListATrack)
+{
+    open({makeFolder(QStringLiteral("lookup"), 1)});
+    TStudioIdentification& ident = window->Identification();
+    clock.Advance(250);
+    EXPECT_FALSE(ident.cbFreeDB->Enabled());
+    EXPECT_FALSE(ident.lvFreeDBTracks->isEnabled());
+
+    // What a lookup leaves in them: one release is no choice, two are; a track opens the list.
+    ident.cbFreeDB->SetItems({QStringLiteral("Band - Record")});
+    new QTreeWidgetItem(ident.lvFreeDBTracks,
+                        QStringList {QString(), QStringLiteral("1"), QStringLiteral("Song")});
+    clock.Advance(250);
+    EXPECT_FALSE(ident.cbFreeDB->Enabled());
+    EXPECT_TRUE(ident.lvFreeDBTracks->isEnabled());
+    ident.cbFreeDB->SetItems({QStringLiteral("Band - Record"), QStringLiteral("Band - Record (Live)")});
+    clock.Advance(250);
+    EXPECT_TRUE(ident.cbFreeDB->Enabled());
+}
