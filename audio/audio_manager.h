@@ -96,6 +96,9 @@ public:
     void VolumeDown(int step);
     int GetVolume() const { return volume_.load(); }
     void ReadWaveVolume(bool raiseLow);
+    // The system's wave-out volume in the engine's volume points (0..100), what ReadWaveVolume
+    // takes over.
+    static int WaveVolume();
     void SetMute(bool on);
     void ToggleMute();
     bool GetUseWaveVolume() const { return useWaveVolume_.load(); }

@@ -260,12 +260,17 @@ void TAudioManager::VolumeDown(int step)
     SetVolumeEx(std::max(0, volume_.load() - step));
 }
 
+int TAudioManager::WaveVolume()
+{
+    const std::uint32_t left = GetWaveOutVolumePacked() >> 16;
+    return static_cast<int>(left / kWavePerPoint + 0.5);
+}
+
 void TAudioManager::ReadWaveVolume(bool raiseLow)
 {
     if (!useWaveVolume_.load())
         return;
-    const std::uint32_t left = GetWaveOutVolumePacked() >> 16;
-    volume_.store(static_cast<int>(left / kWavePerPoint + 0.5));
+    volume_.store(WaveVolume());
     if (raiseLow && volume_.load() < 10)
         SetVolumeEx(10);
 }

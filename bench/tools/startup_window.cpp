@@ -4,7 +4,8 @@
 // same run, on Qt's offscreen platform, in a home and runtime folder of the run's own (the
 // first studio start makes its settings, the later ones find them). The studio is killed after
 // each start. The ratio of the two is the figure that matters: the machine's load moves both
-// alike. Also the time a start against a broken installation takes to end.
+// alike. Each start also reports how many shared objects the program has loaded when its window
+// shows ("shared_objects"). Also the time a start against a broken installation takes to end.
 
 #include "foundation/system/settings_store.h"
 #include "platform/com/com_runtime.h"
@@ -15,7 +16,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -56,6 +59,24 @@ bool install()
     return ok;
 }
 
+// The shared objects mapped into a running process (its /proc maps), each counted once.
+int sharedObjects(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return -1;
+    QSet<QByteArray> objects;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int path = line.indexOf('/');
+        if (path < 0)
+            continue;
+        const QByteArray file = line.mid(path);
+        if (file.endsWith(".so") || file.contains(".so."))
+            objects.insert(file);
+    }
+    return int(objects.size());
+}
+
 bool studioShown()
 {
     bool shown = false;
@@ -84,6 +105,7 @@ void BM_StudioToMainWindow(benchmark::State& state)
             break;
         }
         state.SetIterationTime(seconds);
+        state.counters["shared_objects"] = sharedObjects(studio.processId());
         studio.kill();
         studio.waitForFinished(10000);
     }
@@ -105,6 +127,8 @@ void BM_OneWindowQtProgram(benchmark::State& state)
             break;
         }
         state.SetIterationTime(seconds);
+        state.counters["shared_objects"] = sharedObjects(program.processId());
+        program.kill();
         program.waitForFinished(10000);
     }
 }

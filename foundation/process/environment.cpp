@@ -181,8 +181,10 @@ bool InitEnvironment(bool trayProgram, const QStringList& arguments)
     gKeyShortcutsDir = gKeysDir + QStringLiteral("/Shortcuts");
     computeFolders();
 
-    if (!trayProgram && !IsTrayRunning())
-        QProcess::startDetached(gAppDir + QStringLiteral("/ZorvaneTray"), {}, gAppDir);
+    // The tray program is not built everywhere: a start that cannot succeed is not tried.
+    const QString tray = gAppDir + QStringLiteral("/ZorvaneTray");
+    if (!trayProgram && QFileInfo(tray).isExecutable() && !IsTrayRunning())
+        QProcess::startDetached(tray, {}, gAppDir);
 
     gSettings = std::make_unique<TkxIniFile>(gRegistryRoot);
 

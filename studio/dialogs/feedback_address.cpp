@@ -9,3 +9,9 @@ QString FeedbackAddress(const QString& website, const QString& dottedVersion,
         + UrlEncode(dottedVersion, QStringLiteral("%20"), true) + QStringLiteral("&os=")
         + UrlEncode(systemDescription, QStringLiteral("%20"), true);
 }
+
+QString DonateAddress(const QString& website, const QString& buildNumber)
+{
+    return website + QStringLiteral("idx.php?content=donate.htm&version=")
+        + UrlEncode(buildNumber, QStringLiteral("%20"), true);
+}

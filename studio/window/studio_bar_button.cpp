@@ -13,6 +13,7 @@ vcl::TSpeedButton* StudioBarButton(vcl::TComponent* owner, QBoxLayout* bar, vcl:
     button->SetCaption(QLatin1String(caption));
     button->SetHint(QLatin1String(hint));
     button->SetShowHint(true);
-    bar->addWidget(button->Widget());
+    if (bar)
+        bar->addWidget(button->Widget());
     return button;
 }

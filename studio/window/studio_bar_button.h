@@ -1,7 +1,7 @@
 #pragma once
 
 // The speed buttons of the studio window's bars: named, captioned, with a hint shown, added to
-// the end of the bar's layout.
+// the end of the bar's layout (a null bar: placed by the caller).
 
 class QBoxLayout;
 

@@ -284,6 +284,8 @@ void TStudioEditing::TabChanged()
     // the line never asks for the width of all three.
     window_.btnLockChanges->SetVisible(window_.Tab() == kTabEditTags);
     window_.btnReset->SetVisible(window_.Tab() == kTabEditTags);
+    window_.imgLockFreedbTracks->SetVisible(window_.Tab() == kTabEditTags);
+    window_.imgLockFreedbTitles->SetVisible(window_.Tab() == kTabEditTags);
     window_.btnShowRenameInfo->SetVisible(window_.Tab() == kTabRenameMove);
     // The web tabs save no tags from the list as a whole.
     window_.btnSaveAll->SetVisible(window_.Tab() != kTabAlbumArt && window_.Tab() != kTabInternet);

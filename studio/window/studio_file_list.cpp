@@ -80,6 +80,8 @@ void TfZorvane::bindListEvents()
         TCellDrawContext context;
         context.Tab = tab_;
         context.FingerprintSource = services_.Sources->UseFingerprintSource(sfWhole);
+        if (row->Tag && IsPlayingFile(row->FullPath))
+            context.PlayingTag = row->Tag.get();
         const TCellStyle style = FileCellStyle(*row, column, context);
         look.FontColor = style.Colour;
         look.Bold = style.Bold;
@@ -107,7 +109,10 @@ void TfZorvane::bindListEvents()
 
 void TfZorvane::cFileViewFillStart()
 {
+    AddDebugLine(QStringLiteral("cFileViewFillStart"));
     cancelReaders();
+    trackTotal_ = 0;
+    lblTrackTotal->SetCaption(QString());
     if (newFolderFill_) {
         audioFileCount_ = 0;
         totalPlayTime_ = 0;
@@ -156,6 +161,7 @@ void TfZorvane::cFileViewDInsert(int index)
     TFileRow* row = RowAt(index);
     if (!row)
         return;
+    AddDebugLine(QStringLiteral("cFileViewDInsert ") + QString::number(cFileView->Count()));
     const bool atOnce = !newFolderFill_ || cFileView->Count() <= kReadAtOnceRows;
     bool queued = false;
     tagReader_->GetRowTag(*row, atOnce, false, queued);
@@ -185,10 +191,12 @@ void TfZorvane::cFileViewDFolderChanged()
     cFileProgress->SetVisible(queued > 1);
     tagReader_->Resume();
     newFolderFill_ = false;
+    AddDebugLine(QStringLiteral("OnFolderChanged"));
 }
 
 void TfZorvane::cFileViewFillComplete()
 {
+    AddDebugLine(QStringLiteral("FillComplete"));
     pictureFolderChanged();
     if (tagReader_->ReaderQueueCount() == 0)
         cFileProgress->SetVisible(false);
@@ -203,6 +211,7 @@ void TfZorvane::cFileViewDDeleteItem(TShellListItem& item)
     TFileRow* row = FileRowOf(item);
     if (!row)
         return;
+    AddDebugLine(QStringLiteral("cFileViewDDeleteItem"));
     if (row->Tag && !newFolderFill_)
         totalPlayTime_ = std::max(0, totalPlayTime_ - int(row->Tag->Duration));
     if (row->Tag || IsSupportedAudioFile(row->FullPath))
@@ -250,6 +259,11 @@ void TfZorvane::fillRowTexts(TFileRow& row)
 
 void TfZorvane::cFileViewKeyPress(QChar key)
 {
+    constexpr char16_t kCtrlS = 19;
+    if (key == QChar(kCtrlS)) {
+        btnSaveClick();
+        return;
+    }
     const QChar letter = key.toLower();
     if (letter < QLatin1Char('a') || letter > QLatin1Char('z'))
         return;
@@ -309,6 +323,8 @@ void TfZorvane::OnNewFolderSet()
     folderName_ = FolderNameParts(folder);
     rows_->Options.FolderArtist = folderName_.Artist;
     rows_->Options.FolderAlbum = folderName_.Album;
+    lbDebugDblClick();
+    AddDebugLine(QStringLiteral("OnNewFolderSet"));
     // The readers are stopped first: a tag handed over while they stop belongs to the old fill.
     cancelReaders();
     identification_->FolderChanging();
@@ -448,6 +464,17 @@ void TfZorvane::ddAddressEnter()
         edit->selectAll();
 }
 
+void TfZorvane::ddAddressCloseUp(int entry)
+{
+    if (treeFill_ || entry < 0 || entry >= int(addressEntries_.size())
+        || ddAddress->Items().value(entry) != addressEntries_[size_t(entry)].Selected)
+        return;
+    // A copy: the folder change that follows puts the entry first.
+    const TShellHistory chosen = addressEntries_[size_t(entry)];
+    if (chosen.Selected != activeTree_->SelectedPath() || chosen.Tree != activeTree_)
+        restoreHistory(chosen);
+}
+
 void TfZorvane::RefreshAll(bool keepTrees)
 {
     if (waiting_ || refreshAll_)
@@ -491,6 +518,8 @@ void TfZorvane::btnFileFilterClick()
 {
     if (waiting_)
         return;
+    lbDebugDblClick();
+    AddDebugLine(QStringLiteral("OnNewFilter"));
     cancelReaders();
     btnFileFilter->Tag = btnFileFilter->Tag == 1 ? 0 : 1;
     btnFileFilter->SetDown(btnFileFilter->Tag == 1);

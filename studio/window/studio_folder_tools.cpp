@@ -597,6 +597,7 @@ void TfZorvane::cbbFileFilterCloseUp()
 
 void TfZorvane::tmRefocusTimer()
 {
+    AddDebugLine(QStringLiteral("tmRefocus"));
     if (QGuiApplication::applicationState() != Qt::ApplicationActive)
         return;
     const int count = cFileView->Count();

@@ -1,6 +1,7 @@
 #include "studio/window/studio_window.h"
 
 #include "foundation/gui/shell_list.h"
+#include "foundation/text/formatting.h"
 #include "platform/vcl/range_controls.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/win/messages.h"
@@ -26,6 +27,8 @@ void TfZorvane::tagRead(uint64_t rowId, std::unique_ptr<TMP3Tag> tag)
         fillRowTexts(*row);
         cFileView->InvalidateRow(index);
         totalPlayTime_ += int(row->Tag->Duration);
+        trackTotal_ += int(row->Tag->Duration);
+        lblTrackTotal->SetCaption(FormatDuration(trackTotal_, true, true, false));
     }
     if (fillPending_ && queuedTags_ == 0)
         FinishFileListFill();

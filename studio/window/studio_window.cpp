@@ -2,11 +2,13 @@
 #include "studio/window/studio_bar_button.h"
 #include "studio/window/studio_one_shot.h"
 
+#include "studio/player/deferred_studio_player.h"
 #include "studio/player/studio_audio_player.h"
 #include "studio/web/web_pane.h"
 #include "studio/window/studio_identification.h"
 
 #include "audio/album_player.h"
+#include "audio/audio_manager.h"
 #include "foundation/gui/shell_list.h"
 #include "foundation/gui/shell_tree.h"
 #include "foundation/process/environment.h"
@@ -21,6 +23,7 @@
 #include "library/model/album.h"
 #include "library/scan/album_disk_cache.h"
 #include "online/identify/musicbrainz.h"
+#include "platform/vcl/list_controls.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/range_controls.h"
 #include "platform/vcl/std_controls.h"
@@ -40,8 +43,10 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 
 int StudioState = 0;
@@ -128,16 +133,32 @@ TfZorvane::TfZorvane(TkxIniFile& settings, const QStringList& arguments, TStudio
 
 void TfZorvane::createAlbumPlayer()
 {
-    try {
-        albumPlayer_ = services_.CreatePlayer ? services_.CreatePlayer(Handle())
-                                              : std::make_unique<TAlbumPlayer>(Handle());
-    } catch (const std::exception&) {
-        LogError(QStringLiteral("Editor: Exception in FormCreate"));
+    const auto make = [this] {
+        try {
+            albumPlayer_ = services_.CreatePlayer ? services_.CreatePlayer(Handle())
+                                                  : std::make_unique<TAlbumPlayer>(Handle());
+        } catch (const std::exception&) {
+            LogError(QStringLiteral("Editor: Exception in FormCreate"));
+        }
+        gAlbumPlayer = albumPlayer_.get();
+        return albumPlayer_ != nullptr;
+    };
+    if (services_.AlbumPlayer) {
+        make();
+        return;
     }
-    gAlbumPlayer = albumPlayer_.get();
-    if (!services_.AlbumPlayer && albumPlayer_)
-        services_.AlbumPlayer
-            = (ownStudioPlayer_ = std::make_unique<TStudioAudioPlayer>(*albumPlayer_)).get();
+    // The engine (and with it the sound output) is made when the user first plays: a window
+    // that only edits tags never opens the sound card, and none delays the first frame.
+    deferredPlayer_ = std::make_unique<TDeferredStudioPlayer>(
+        [this, make]() -> TStudioAlbumPlayer* {
+            if (!make())
+                return nullptr;
+            ownStudioPlayer_ = std::make_unique<TStudioAudioPlayer>(*albumPlayer_);
+            return ownStudioPlayer_.get();
+        },
+        // The engine starts at the system's wave volume, a low one raised to 10.
+        [] { return std::max(10, TAudioManager::WaveVolume()); });
+    services_.AlbumPlayer = deferredPlayer_.get();
 }
 
 TfZorvane::~TfZorvane()
@@ -147,6 +168,7 @@ TfZorvane::~TfZorvane()
     tagReader_.reset();
     playerSaveSettings();
     TAlbumDiskCache::CloseGlobal();
+    deferredPlayer_.reset();
     ownStudioPlayer_.reset();
     if (gAlbumPlayer == albumPlayer_.get())
         gAlbumPlayer = nullptr;
@@ -277,6 +299,10 @@ void TfZorvane::buildControls()
     lblTotalPlaytime->SetParent(status);
     lblTotalPlaytime->SetVisible(false);
     statusRow->addWidget(lblTotalPlaytime->Widget());
+    lblTrackTotal = new vcl::TLabel(this);
+    lblTrackTotal->Name = QStringLiteral("lblTrackTotal");
+    lblTrackTotal->SetParent(status);
+    statusRow->addWidget(lblTrackTotal->Widget());
     cFileProgress = new vcl::TProgressBar(this);
     cFileProgress->Name = QStringLiteral("cFileProgress");
     cFileProgress->SetParent(status);
@@ -287,6 +313,14 @@ void TfZorvane::buildControls()
     lblCurFilename->SetParent(status);
     statusRow->addWidget(lblCurFilename->Widget(), 2);
     column->addWidget(status->Widget());
+    lbDebug = new vcl::TListView(this);
+    lbDebug->Name = QStringLiteral("lbDebug");
+    lbDebug->SetParent(right);
+    lbDebug->SetColumns({QStringLiteral("Debug")});
+    lbDebug->SetVisible(false);
+    column->addWidget(lbDebug->Widget());
+    QObject::connect(lbDebug->Tree(), &QTreeWidget::itemDoubleClicked, lbDebug->Widget(),
+                     [this](QTreeWidgetItem*, int) { lbDebugDblClick(); });
 
     std::vector<TShellListColumn> columns;
     for (int c = 0; c < kStudioColumnCount; ++c)
@@ -303,6 +337,8 @@ void TfZorvane::buildControls()
             tree->SetDynamicRefresh(true);
         cFileView->SetDynamicRefresh(true);
         queueUntaggedRows();
+        Messages->tmNextShortcutCheck->SetInterval(kWakeMs);
+        RestartStudioTimer(Messages->tmNextShortcutCheck);
     });
     tmStoreSplitBarPos = StudioOneShot(this, "tmStoreSplitBarPos", kStoreSplitterMs, [this] {
         if (movedSplitter_)
@@ -349,6 +385,8 @@ void TfZorvane::buildControls()
         key = 0;
         ddAddressEnter();
     };
+    QObject::connect(ddAddress->Combo(), qOverload<int>(&QComboBox::activated), ddAddress->Widget(),
+                     [this](int entry) { ddAddressCloseUp(entry); });
     const auto jumpChosen = [this](vcl::TSpeedButton* filter, int filterTag, int jumpTag) {
         filter->SetEnabled(true);
         mDeferredFilterChange->Tag = filter->Tag == 1 ? filterTag : jumpTag;
@@ -389,6 +427,7 @@ void TfZorvane::buildControls()
     buildPlayerBar();
     buildPicturePane();
     identification_->BuildControls();
+    buildCloseButtons();
     // The file list, with the lower panel below it, has the larger share of the spare height.
     column->setStretchFactor(spFilesImage->Widget(), kFileListStretch);
 }
@@ -555,6 +594,17 @@ win::LRESULT TfZorvane::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM l
     return TForm::WndProc(msg, wParam, lParam);
 }
 
+void TfZorvane::AddDebugLine(const QString& line)
+{
+    if (lbDebug->Visible())
+        lbDebug->AddItem(line);
+}
+
+void TfZorvane::lbDebugDblClick()
+{
+    lbDebug->Clear();
+}
+
 void TfZorvane::powerBroadcast(win::WPARAM event)
 {
     switch (event) {
@@ -564,6 +614,10 @@ void TfZorvane::powerBroadcast(win::WPARAM event)
         for (TShellTree* tree : {cFileTree, cFileTree2})
             tree->SetDynamicRefresh(false);
         cFileView->SetDynamicRefresh(false);
+        // Nothing may hold or half-write a file while the machine sleeps: the player lets go
+        // of its file and the queued tag writes end (the ones written stay in the history).
+        btnStopClick();
+        btnCancelSave2Click();
         cancelReaders();
         break;
     case 6:
@@ -643,6 +697,7 @@ void TfZorvane::mGUITimerTimer()
     btnFilterArtist->SetEnabled(!cbArtists->Text().isEmpty());
     btnFilterAlbum->SetEnabled(!cbAlbums->Text().isEmpty());
     enableFocusedRowControls();
+    enablePictureCommands();
     followPaneButtons();
     // Save and Save All follow the tab and the selection made since the tab changed.
     if (editing_)

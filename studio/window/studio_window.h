@@ -47,6 +47,7 @@
 
 class TAlbum;
 class TAlbumPlayer;
+class TDeferredStudioPlayer;
 class TkxIniFile;
 class TLookupRunner;
 struct TBatchServices;
@@ -77,6 +78,7 @@ class TComboBox;
 class TEdit;
 class TImage;
 class TLabel;
+class TListView;
 class TMaskEdit;
 class TMenuItem;
 class TPageControl;
@@ -185,6 +187,14 @@ public:
     vcl::TTimer* tmWake;
     vcl::TTimer* tmStoreSplitBarPos;
     vcl::TTimer* mDeferredFilterChange;
+    // The picture pane's status label: the play time of the rows the tag reader has shown
+    // since the fill started.
+    vcl::TLabel* lblTrackTotal;
+    // The diagnostics list, hidden: while it shows, the list's fills and folder changes add
+    // their lines; a double click empties it.
+    vcl::TListView* lbDebug;
+    void AddDebugLine(const QString& line);
+    void lbDebugDblClick();
 
     // ---- life cycle and persistence
     void FormShow();
@@ -207,6 +217,9 @@ public:
     // Enter in the address box: an existing folder other than the selected one is selected (the
     // tree's root moves to it when the tree does not hold it).
     void ddAddressEnter();
+    // An entry chosen from the address box's drop-down: its folder (tree, root and selection)
+    // comes back as Back brings one.
+    void ddAddressCloseUp(int entry);
     void btnFileFilterClick();
     // The view filters and "Show All Files".
     void btnFilterArtistClick();
@@ -380,11 +393,17 @@ public:
     void PlayerStateChanged(int code, const TStudioPlayEvent* song);
     // The rows of the file playing and of the one before (-1 none).
     int PlayingItem() const;
+    // The studio player plays or pauses this file.
+    bool IsPlayingFile(const QString& path) const;
     int PreviousPlayingItem() const;
     // The album history behind cbAlbum's entries.
     const std::vector<TStudioHistoryInfo>& AlbumHistory() const { return albumHistory_; }
 
-    // The pane buttons.
+    // The pane buttons: btnCloseTreePanel closes the folder trees, btnCloseBrainzPanel the
+    // lookup group over the list, btnCloseImagePanel the picture pane; btnCloseInternetPanel
+    // maximises or restores the lower panel.
+    vcl::TSpeedButton* btnCloseTreePanel;
+    vcl::TSpeedButton* btnCloseBrainzPanel;
     void btnCloseTagPanelClick(vcl::TSpeedButton* sender);
     void btnDetailViewClick(vcl::TSpeedButton* sender);
     // "Settings", "About" and the feedback page.
@@ -395,6 +414,13 @@ public:
     void btnTreePaneClick();
     // "Exit Application": closes the window, then ends the application.
     void btnExitClick();
+    // "Donate": the maker's donation page, with the plain build number, in the default browser.
+    vcl::TSpeedButton* btnDonate;
+    // The player tool bar's context menu: "Player Controls" (checked at start) shows the bar
+    // while it is checked.
+    vcl::TPopupMenu* mnToolbarTop;
+    vcl::TMenuItem* mnShowPlayerControls;
+    void mnShowPlayerControlsClick();
     // The tag editor group's layout for its size and the tab shown.
     void pnlDetails2ConstrainedResize();
     // A resize of the folder or the player tool bar (`bar`): from the fourth on, the address
@@ -612,6 +638,14 @@ public:
     vcl::TButton* btnReset = nullptr;
     void btnLockChangesClick();
     void btnResetClick();
+    // Beside "Lock Changes": the lock pictures that fix, in the rows "Lock Changes" takes, the
+    // track numbers (the titles) an information source proposed. Each click fixes them; the
+    // picture shows closed and open in turn.
+    vcl::TImage* imgLockFreedbTracks = nullptr;
+    vcl::TImage* imgLockFreedbTitles = nullptr;
+    void imgLockFreedbClick(vcl::TImage* sender);
+    // A double click in a text field selects its whole text.
+    void eTrackDblClick(vcl::TWinControl* sender);
     // The boxes' placeholders ('A', 'Y', 'B', 'T', 'S'; 'G', 'A', 'Y', 'B') in their order.
     std::vector<QChar> RenameBoxOrder() const;
     std::vector<QChar> MoveBoxOrder() const;
@@ -708,6 +742,9 @@ private:
     // picture pane, autoplay.
     void showFocusedPlayerItem();
     void buildUpkeepControls();
+    // The close buttons of the folder trees and of the lookup group (once both are built).
+    void buildCloseButtons();
+    void closeLookupPane();
     // The lower panel follows the tabs (maximised on "Internet") and, until the user moves its
     // bar, keeps to its tab bar.
     void lowerPanelTabChange();
@@ -725,6 +762,7 @@ private:
     void restoreTabPanes(int tab);
     // The controls that work on the focused row's tag are enabled only while there is one.
     void enableFocusedRowControls();
+    void enablePictureCommands();
     // Folders, Images and the second tree's two buttons down while their panes show.
     void followPaneButtons();
     vcl::TPanel* treeGroupPanel(TShellTree& tree, vcl::TWinControl& pane, const char* name);
@@ -762,6 +800,8 @@ private:
     QSet<QString> shownOnly_;
     int audioFileCount_ = 0;
     int totalPlayTime_ = 0;
+    // The play time of the rows the tag reader showed since the fill started (lblTrackTotal).
+    int trackTotal_ = 0;
     int displayPosition_ = 0;
     int refocusIndex_ = -1;
     int rememberedFocus_ = -1;
@@ -779,11 +819,13 @@ private:
     bool closeAfterWait_ = false;
     bool closed_ = false;
     vcl::TTwoPaneSplitter* movedSplitter_ = nullptr;
-    // gAlbumPlayer while the window lives, and the player controls' view of it; made before the
-    // controls, which bind to it.
+    // gAlbumPlayer and the player controls' view of it: made with the window when the services
+    // give the controls a player of their own, else at the first play.
     void createAlbumPlayer();
     std::unique_ptr<TAlbumPlayer> albumPlayer_;
     std::unique_ptr<TStudioAlbumPlayer> ownStudioPlayer_;
+    // The player controls' player until the first play makes the two above.
+    std::unique_ptr<TDeferredStudioPlayer> deferredPlayer_;
 
     // ---- the folder tools
     void buildFolderTools();

@@ -18,8 +18,13 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTreeView>
+
+#include <functional>
+#include <initializer_list>
 
 namespace studio_editing_pane {
 
@@ -44,6 +49,28 @@ constexpr TFieldControlNames kFieldControls[kEditFieldCount] = {
 constexpr TEditField kPaneOrder[]
     = {TEditField::Artist, TEditField::Album, TEditField::Year,   TEditField::Title,
        TEditField::Track,  TEditField::Genre, TEditField::Comment};
+
+// Hands a field's double click to the window instead of the edit's own word selection.
+class TDoubleClickHook final : public QObject {
+public:
+    TDoubleClickHook(QWidget* widget, std::function<void()> handler)
+        : QObject(widget), handler_(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return QObject::eventFilter(watched, event);
+        handler_();
+        return true;
+    }
+
+private:
+    std::function<void()> handler_;
+};
 
 QHBoxLayout* paneLine(QVBoxLayout* pane)
 {
@@ -290,6 +317,9 @@ void TfZorvane::bindEditingEvents()
     // The comment's label only shows its state again: the comment is fixed and released
     // through its lock picture.
     fieldLabels_[size_t(TEditField::Comment)]->OnClick = [this](vcl::TComponent*) { ShowFocusedFields(); };
+    for (vcl::TWinControl* field : std::initializer_list<vcl::TWinControl*> {
+             eTitle, eArtist, eAlbum, eGenre, eComment, eTemplateArtist, eTemplateAlbum, eTemplateGenre})
+        new studio_editing_pane::TDoubleClickHook(field->Widget(), [this, field] { eTrackDblClick(field); });
     btnEditMyGenres->OnClick = [this](vcl::TComponent*) { btnEditMyGenresClick(); };
     btnSave->OnClick = [this](vcl::TComponent*) { btnSaveClick(); };
     btnSaveAll->OnClick = [this](vcl::TComponent*) { btnSaveAllClick(); };
@@ -441,4 +471,15 @@ void TfZorvane::btnEditMyGenresClick()
     if (!SaveMyGenres(MyGenresFileName(), genres))
         vcl::Prompt().MessageBox(QStringLiteral("Unable to save ") + MyGenresFileName(),
                                  QStringLiteral("My Genres"), vcl::MB_OK | vcl::MB_ICONWARNING);
+}
+
+void TfZorvane::eTrackDblClick(vcl::TWinControl* sender)
+{
+    // The number fields (masked) keep what the mask lets a double click do: nothing.
+    if (auto* combo = dynamic_cast<vcl::TComboBox*>(sender)) {
+        if (combo->Combo()->lineEdit())
+            combo->Combo()->lineEdit()->selectAll();
+    } else if (auto* edit = dynamic_cast<vcl::TEdit*>(sender); edit && !dynamic_cast<vcl::TMaskEdit*>(edit)) {
+        edit->Edit()->selectAll();
+    }
 }

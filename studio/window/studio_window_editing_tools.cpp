@@ -6,6 +6,7 @@
 
 #include "foundation/gui/shell_list.h"
 #include "foundation/text/similarity.h"
+#include "platform/vcl/image_controls.h"
 #include "platform/vcl/mask_edit.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/page_controls.h"
@@ -13,6 +14,7 @@
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
 #include "platform/vcl/tool_bars.h"
+#include "studio/editing/lock_pictures.h"
 #include "studio/editing/multi_file_commands.h"
 #include "studio/rows/studio_rows.h"
 #include "studio/window/studio_bar_button.h"
@@ -159,6 +161,16 @@ void TfZorvane::buildPaneCommands(QVBoxLayout* pane)
     btnLockChanges->OnClick = [this](vcl::TComponent*) { btnLockChangesClick(); };
     btnReset = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnReset", "Unlock Changes");
     btnReset->OnClick = [this](vcl::TComponent*) { btnResetClick(); };
+    imgLockFreedbTracks = toolControl<vcl::TImage>(this, pnlTagEdit, line, "imgLockFreedbTracks", nullptr);
+    imgLockFreedbTracks->SetHint(QStringLiteral("lock all tracks with freedb or scanner value"));
+    imgLockFreedbTitles = toolControl<vcl::TImage>(this, pnlTagEdit, line, "imgLockFreedbTitles", nullptr);
+    imgLockFreedbTitles->SetHint(QStringLiteral("lock all titles with freedb or scanner value"));
+    for (vcl::TImage* lock : {imgLockFreedbTracks, imgLockFreedbTitles}) {
+        lock->Widget()->setFixedSize(16, 16);
+        lock->SetShowHint(true);
+        ShowLockPicture(*lock, TLockPicture::Open);
+        lock->OnClick = [this, lock](vcl::TComponent*) { imgLockFreedbClick(lock); };
+    }
     btnReadOnlyWarning = toolControl<vcl::TButton>(this, pnlTagEdit, line, "btnReadOnlyWarning",
                                                    "Warning: Read only files found");
     btnReadOnlyWarning->SetVisible(false);
@@ -270,6 +282,18 @@ void TfZorvane::btnLockChangesClick()
     for (int f = 0; f < kEditFieldCount; ++f)
         edits[size_t(f)] = fieldEdits_[size_t(f)]->Text();
     rows_->LockSourceValues(kAllSummaryBits, true, edits);
+    ShowFocusedFields();
+}
+
+void TfZorvane::imgLockFreedbClick(vcl::TImage* sender)
+{
+    sender->Tag = sender->Tag == 3 ? 0 : 3;
+    ShowLockPicture(*sender, sender->Tag == 3 ? TLockPicture::Closed : TLockPicture::Open);
+    TEditTexts edits;
+    for (int f = 0; f < kEditFieldCount; ++f)
+        edits[size_t(f)] = fieldEdits_[size_t(f)]->Text();
+    const TRowField field = sender == imgLockFreedbTracks ? TRowField::Track : TRowField::Title;
+    rows_->LockSourceValues(SummaryBit(field), true, edits);
     ShowFocusedFields();
 }
 

@@ -2,6 +2,7 @@
 // bar's Settings, About and feedback commands: the TfZorvane members of that topic.
 
 #include "studio/window/studio_bar_button.h"
+#include "studio/window/studio_identification.h"
 #include "studio/window/studio_window.h"
 #include "studio/window/studio_window_parts.h"
 
@@ -19,9 +20,12 @@
 #include "studio/pictures/picture_commands.h"
 #include "studio/pictures/picture_host.h"
 #include "studio/player/studio_tray_menu.h"
+#include "studio/rows/studio_tabs.h"
 #include "studio/upkeep/studio_layout.h"
+#include "studio/web/web_pane.h"
 
 #include <QBoxLayout>
+#include <QCursor>
 #include <QEvent>
 #include <QStyle>
 #include <QSysInfo>
@@ -217,6 +221,11 @@ void TfZorvane::showFocusedPlayerItem()
                 pnlPicture->cbImagesChange();
                 break;
             }
+    } else if (!row->Tag && tab_ == kTabInternet
+               && row->FileName().endsWith(QLatin1String(".url"), Qt::CaseInsensitive)
+               && cFileView->Widget()->rect().contains(cFileView->Widget()->mapFromGlobal(QCursor::pos()))) {
+        // Only a row the user points at: a focus that moves by itself opens no page.
+        identification_->WebPane().NavigateToShortcut(row->FullPath);
     } else if (row->Tag && btnAutoplay->Down() && PlayingItem() != FocusedIndex()) {
         // The row in play is not started again by a refresh of the display.
         PlayFile(row->FullPath, 0);
@@ -273,6 +282,18 @@ void TfZorvane::btnCloseTagPanelClick(vcl::TSpeedButton* sender)
     sender->Tag = 0;
     if (sender == btnCloseImagePanel)
         vcl::SetPaneVisibility(*spFiles, true, false, true);
+    else if (sender == btnCloseBrainzPanel)
+        closeLookupPane();
+    else if (sender == btnCloseTreePanel)
+        vcl::SetPaneVisibility(*splitMain, false, true, true);
+}
+
+void TfZorvane::closeLookupPane()
+{
+    // The lookup group's pane goes (the first, unless the panes were exchanged); the list stays.
+    vcl::TTwoPaneSplitter& split = *identification_->spBrainzFiles;
+    const bool lookupSecond = identification_->grpBrainzTracks->Parent() == split.Pane2();
+    vcl::SetPaneVisibility(split, lookupSecond, !lookupSecond, true);
 }
 
 void TfZorvane::btnDetailViewClick(vcl::TSpeedButton* sender)

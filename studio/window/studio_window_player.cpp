@@ -265,13 +265,20 @@ void TfZorvane::buildPlayerBar()
                      [this](int) { cbAlbumChange(); });
     QObject::connect(cbSongs->Combo(), qOverload<int>(&QComboBox::activated), cbSongs->Widget(),
                      [this](int) { cbSongsChange(); });
-    // A double click or Enter on an audio row plays it; other rows open as before.
+    // A double click or Enter on an audio row plays it, unless another file plays: then it
+    // only stops that one (the next one plays it). Other rows open as before.
     cFileView->OnDblClickOpen = [this](int index, bool& handled) {
         const TFileRow* row = RowAt(index);
-        if (services_.AlbumPlayer && row && row->Tag) {
-            handled = true;
+        btnPlay->SetEnabled(row && row->Tag);
+        mnTray->mnTrayPlay->SetEnabled(btnPlay->Enabled());
+        TStudioAlbumPlayer* player = services_.AlbumPlayer;
+        if (!player || !row || !row->Tag)
+            return;
+        handled = true;
+        if (player->IsPlaying() && playingPath_.compare(row->FullPath, Qt::CaseInsensitive) != 0)
+            btnStopClick();
+        else
             PlayFile(row->FullPath, 0);
-        }
     };
 
     if (TStudioAlbumPlayer* player = services_.AlbumPlayer) {
@@ -689,6 +696,13 @@ void TfZorvane::cOffsetBarKeyUp(int key)
 int TfZorvane::PlayingItem() const
 {
     return playingRowByPath();
+}
+
+bool TfZorvane::IsPlayingFile(const QString& path) const
+{
+    const TStudioAlbumPlayer* player = services_.AlbumPlayer;
+    return player && (player->State() == 1 || player->State() == 2) && !playingPath_.isEmpty()
+        && playingPath_.compare(path, Qt::CaseInsensitive) == 0;
 }
 
 int TfZorvane::PreviousPlayingItem() const

@@ -7,10 +7,14 @@
 #include "studio/window/studio_window.h"
 #include "studio/window/studio_window_parts.h"
 
+#include "foundation/process/program_globals.h"
 #include "platform/vcl/graphics.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/two_pane_splitter.h"
+#include "studio/dialogs/config_form.h"
+#include "studio/dialogs/feedback_address.h"
 #include "studio/pictures/folder_image_pane.h"
 #include "studio/rows/studio_tabs.h"
 #include "studio/upkeep/panel_colour.h"
@@ -95,12 +99,34 @@ void TfZorvane::buildUpkeepControls()
     btnTreePane->Tag = 1;
     btnTreePane->SetDown(true);
     btnExit = StudioBarButton(this, tools, toolsPanel, "btnExit", "Exit", "Exit Application");
+    btnDonate = StudioBarButton(this, tools, toolsPanel, "btnDonate", "Donate", "Donate");
     btnTreePane->OnClick = [this](vcl::TComponent*) { btnTreePaneClick(); };
     btnExit->OnClick = [this](vcl::TComponent*) { btnExitClick(); };
+    btnDonate->OnClick = [this](vcl::TComponent*) {
+        services_.OpenUrl(DonateAddress(gMakerWebsite, GetVersionString(false)));
+    };
+
+    // The tool bars' menu: the player bar comes and goes with "Player Controls". The folder
+    // bar offers it too, so that a hidden player bar can be brought back.
+    mnToolbarTop = new vcl::TPopupMenu(this);
+    mnToolbarTop->Name = QStringLiteral("mnToolbarTop");
+    mnShowPlayerControls = new vcl::TMenuItem(this);
+    mnShowPlayerControls->Name = QStringLiteral("mnShowPlayerControls");
+    mnShowPlayerControls->SetCaption(QStringLiteral("Player Controls"));
+    mnShowPlayerControls->SetChecked(true);
+    mnShowPlayerControls->OnClick = [this](vcl::TComponent*) { mnShowPlayerControlsClick(); };
+    mnToolbarTop->Items()->Add(mnShowPlayerControls);
 
     auto* folderBar = static_cast<vcl::TControl*>(ddAddress->Parent());
-    for (vcl::TControl* bar : {folderBar, static_cast<vcl::TControl*>(tbPlayer)})
+    for (vcl::TControl* bar : {folderBar, static_cast<vcl::TControl*>(tbPlayer)}) {
         new TUpkeepEventHook(bar->Widget(), QEvent::Resize, [this, bar] { tbFolderTreeResize(bar); });
+        QWidget* face = bar->Widget();
+        face->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(face, &QWidget::customContextMenuRequested, face, [this, face](const QPoint& point) {
+            const QPoint global = face->mapToGlobal(point);
+            mnToolbarTop->Popup(global.x(), global.y());
+        });
+    }
     OnResize = [this](vcl::TComponent*) { FormResize(); };
 
     for (vcl::TPanel* panel : {pnlPicture->pnlNoPicture, pnlDetails2, pnlTagEdit})
@@ -220,6 +246,37 @@ void TfZorvane::btnTreePaneClick()
     btnTreePane->Tag = btnTreePane->Tag == 1 ? 0 : 1;
     btnTreePane->SetDown(btnTreePane->Tag == 1);
     vcl::SetPaneVisibility(*splitMain, btnTreePane->Tag == 1, true, true);
+}
+
+void TfZorvane::mnShowPlayerControlsClick()
+{
+    mnShowPlayerControls->SetChecked(!mnShowPlayerControls->Checked());
+    tbPlayer->SetVisible(mnShowPlayerControls->Checked());
+}
+
+void TfZorvane::buildCloseButtons()
+{
+    // The folder trees' close button heads their pane; the lookup group's ends its first line.
+    auto* treeColumn = static_cast<QBoxLayout*>(pnlFileTree->Widget()->layout());
+    auto* treeHead = new QHBoxLayout;
+    treeHead->setContentsMargins(0, 0, 0, 0);
+    treeHead->addStretch(1);
+    treeColumn->insertLayout(0, treeHead);
+    btnCloseTreePanel
+        = StudioBarButton(this, treeHead, pnlFileTree, "btnCloseTreePanel", "X", "Close the folder panel");
+    btnCloseTreePanel->OnClick = [this](vcl::TComponent*) { btnCloseTagPanelClick(btnCloseTreePanel); };
+    // The lookup group's lines are laid out for its whole width: its close button lies over its
+    // top right corner, outside the lines.
+    vcl::TPanel* lookup = identification_->grpBrainzTracks;
+    btnCloseBrainzPanel
+        = StudioBarButton(this, nullptr, lookup, "btnCloseBrainzPanel", "X", "Close the lookup panel");
+    QWidget* close = btnCloseBrainzPanel->Widget();
+    close->setFixedSize(close->sizeHint().height(), close->sizeHint().height());
+    new studio_window_upkeep::TUpkeepEventHook(lookup->Widget(), QEvent::Resize, [lookup, close] {
+        close->move(lookup->Widget()->width() - close->width(), 0);
+        close->raise();
+    });
+    btnCloseBrainzPanel->OnClick = [this](vcl::TComponent*) { btnCloseTagPanelClick(btnCloseBrainzPanel); };
 }
 
 void TfZorvane::btnExitClick()

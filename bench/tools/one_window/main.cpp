@@ -1,6 +1,6 @@
 // The yardstick of the start-up benchmark: a plain Qt program with one window, that says
 // "shown" on standard output once its window is shown and has been through the event loop,
-// then ends.
+// and ends 5 s later (the benchmark reads what it has loaded meanwhile, then ends it).
 
 #include <QApplication>
 #include <QLabel>
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     QTimer::singleShot(0, &app, [] {
         std::fputs("shown\n", stdout);
         std::fflush(stdout);
-        QCoreApplication::quit();
+        QTimer::singleShot(5000, qApp, &QCoreApplication::quit);
     });
     return QApplication::exec();
 }

@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTreeView>
 
@@ -43,6 +44,19 @@
 // with a name that is taken, and the file list's menu commands.
 
 namespace {
+
+// Track and title from the file name ("03 - Lanterns.mp3"), the other fields from the tag.
+class TNameTrackTitleSources final : public TInfoSources {
+public:
+    bool UseTagSource(int field) const override { return field != sfTrack && field != sfTitle; }
+    bool UseFileNameSource(int field) const override
+    {
+        return field == sfWhole || field == sfTrack || field == sfTitle;
+    }
+    bool UseFolderSource(int) const override { return false; }
+    bool UseFingerprintSource(int) const override { return false; }
+    bool UseLookupSource(int) const override { return false; }
+};
 
 class StudioEditingTest : public ::testing::Test {
 protected:
@@ -77,7 +91,7 @@ protected:
     {
         TStudioWindowServices services;
         // Every field from the file's tag, whatever the identification panel would choose.
-        services.Sources = &tagOnlySources;
+        services.Sources = sources ? sources : &tagOnlySources;
         services.StartSleepWatch = [] { return false; };
         services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
         window = std::make_unique<TfZorvane>(*settings, QStringList {root}, services);
@@ -134,6 +148,8 @@ protected:
 
     vcl::FakeClock clock;
     TTagOnlySources tagOnlySources;
+    // Replaces the tag-only sources when set before open().
+    TInfoSources* sources = nullptr;
     QString root;
     std::unique_ptr<TkxIniFile> settings;
     QString savedDataDir;
@@ -1286,4 +1302,95 @@ TEST_F(StudioEditingTest, TheGenreListsSpreadTheirGenreAsALockedEdit)
     EXPECT_EQ(row(a).Texts[kColGenre], u"Chillwave");
     EXPECT_EQ(row(b).Texts[kColGenre], u"Chillwave");
     EXPECT_EQ(window->eGenre->Text(), u"Chillwave");
+}
+
+TEST_F(StudioEditingTest, CtrlSInTheListSavesTheFocusedRow)
+{
+    const QString path = addFile(QStringLiteral("01.mp3"), "One", "First");
+    open();
+    select({0});
+    window->eArtist->SetText(QStringLiteral("Kites"));
+    clock.Advance(TFieldEditor::kEditDelayMs);
+    ASSERT_EQ(row(0).Texts[kColArtist], QStringLiteral("Kites"));
+    ASSERT_EQ(onDisk(path).Artist, QStringLiteral("First"));
+
+    // A plain "s" jumps and saves nothing.
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
+    QCoreApplication::sendEvent(window->cFileView->ReportView(), &letter);
+    ASSERT_TRUE(waitForSaves());
+    EXPECT_EQ(onDisk(path).Artist, QStringLiteral("First"));
+
+    QKeyEvent save(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QString(QChar(19)));
+    QCoreApplication::sendEvent(window->cFileView->ReportView(), &save);
+    ASSERT_TRUE(waitForSaves());
+    EXPECT_EQ(onDisk(path).Artist, QStringLiteral("Kites"));
+}
+
+TEST_F(StudioEditingTest, TheSourceLockPicturesFixTheProposedTracksOrTitlesOfTheRows)
+{
+    TNameTrackTitleSources nameSources;
+    sources = &nameSources;
+    addFile(QStringLiteral("03 - Lanterns.mp3"), "Old Title", "Kites");
+    addFile(QStringLiteral("04 - Tides.mp3"), "Other Title", "Kites");
+    open();
+    ASSERT_TRUE(tagsRead());
+    selectAll();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(row(i).State & OtherSourceBit(TRowField::Track)) << i;
+        ASSERT_TRUE(row(i).State & OtherSourceBit(TRowField::Title)) << i;
+        ASSERT_FALSE(row(i).IsFixed(TRowField::Track)) << i;
+    }
+    ASSERT_TRUE(window->imgLockFreedbTracks->Visible());
+
+    // The track picture fixes the proposed track numbers and leaves the titles proposed.
+    window->imgLockFreedbTracks->Click();
+    EXPECT_EQ(window->imgLockFreedbTracks->Picture(), LockPicture(TLockPicture::Closed));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(row(i).IsFixed(TRowField::Track)) << i;
+        EXPECT_FALSE(row(i).IsFixed(TRowField::Title)) << i;
+    }
+    EXPECT_EQ(window->FieldLocks()[size_t(TEditField::Track)]->Picture(), LockPicture(TLockPicture::Closed))
+        << "the focused row shows its track fixed";
+
+    window->imgLockFreedbTitles->Click();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(row(i).IsFixed(TRowField::Title)) << i;
+    EXPECT_EQ(window->FieldLocks()[size_t(TEditField::Title)]->Picture(), LockPicture(TLockPicture::Closed));
+
+    // The pictures show on Edit Tags only.
+    window->tabTags->SetActivePageIndex(kTabRenameMove);
+    EXPECT_FALSE(window->imgLockFreedbTracks->Visible());
+    EXPECT_FALSE(window->imgLockFreedbTitles->Visible());
+}
+
+TEST_F(StudioEditingTest, ADoubleClickSelectsATextFieldsWholeTextAndTheCommentLabelShowsItsState)
+{
+    addFile(QStringLiteral("01.mp3"), "Paper Moon", "The Kites");
+    open();
+    select({0});
+    ASSERT_EQ(window->eTitle->Text(), QStringLiteral("Paper Moon"));
+    for (vcl::TEdit* field : {window->eTitle, window->eArtist}) {
+        field->Edit()->deselect();
+        // A double click on the first word would select that word alone.
+        const QPoint word(4, field->Edit()->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, word, field->Edit()->mapToGlobal(word), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field->Edit(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, word, field->Edit()->mapToGlobal(word),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field->Edit(), &release);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, word, field->Edit()->mapToGlobal(word), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(field->Edit(), &twice);
+        EXPECT_EQ(field->Edit()->selectedText(), field->Text()) << qPrintable(field->Name);
+    }
+
+    // The comment label's click shows the row's comment state again: open, then fixed.
+    vcl::TLabel* label = window->FieldLabels()[size_t(TEditField::Comment)];
+    label->Click();
+    EXPECT_EQ(label->Tag, 0);
+    window->FieldLocks()[size_t(TEditField::Comment)]->Click();
+    ASSERT_TRUE(row(0).State & kCommentFixedBit);
+    label->Click();
+    EXPECT_EQ(label->Tag, 3);
 }

@@ -2,6 +2,7 @@
 
 #include "studio/window/studio_window.h"
 
+#include "audio/album_player.h"
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "tests/support/event_pump.h"
@@ -114,6 +115,8 @@ protected:
             ++sleepWatchStarts;
             return false;
         };
+        services.CreatePlayer = createPlayer;
+        services.WebViewFactory = webViews;
         if (!systemPlaces)
             services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
         window = std::make_unique<TfZorvane>(*settings, arguments, services);
@@ -160,6 +163,10 @@ protected:
     bool systemPlaces = false;
     // open() leaves the window hidden.
     bool hidden = false;
+    // Makes the web pane's page views (empty: the QtWebEngine module's).
+    vcl::web::TWebViewFactory webViews;
+    // Makes the window's own player (empty: the audio engine's).
+    std::function<std::unique_ptr<TAlbumPlayer>(win::HWND)> createPlayer;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "foundation/process/command_record.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
+#include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/menus.h"
@@ -19,7 +20,9 @@
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
 #include "platform/win/messages.h"
+#include "platform/win/power_broadcast.h"
 #include "platform/win/registered_messages.h"
+#include "studio/dialogs/config_form.h"
 #include "studio/editing/multi_file_commands.h"
 #include "studio/editing/tag_saver.h"
 #include "studio/player/studio_tray_menu.h"
@@ -185,12 +188,35 @@ protected:
                                   .arg(wParam);
             };
         services.StartTheater = [this] { ++theaterStarts; };
+        services.OpenUrl = [this](const QString& address) { opened << address; };
         window = std::make_unique<TfZorvane>(*settings, QStringList {QStringLiteral("/Studio"), folder},
                                              services);
         window->Show();
         clock.Advance(1000);
     }
     QString path(int row) const { return window->RowAt(row)->FullPath; }
+    // Enter on the row, as the user presses it in the list.
+    void enterOn(int row)
+    {
+        window->cFileView->SetFocusedIndex(row);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(window->cFileView->ReportView(), &press);
+    }
+    // The rows the list's draw handler makes bold (in any cell).
+    QList<int> boldRows() const
+    {
+        QList<int> rows;
+        for (int i = 0; i < window->cFileView->Count(); ++i)
+            for (int c = 0; c < 12; ++c) {
+                TShellRowLook look;
+                window->cFileView->OnDrawCell(window->cFileView->Item(i), c, look);
+                if (look.Bold) {
+                    rows << i;
+                    break;
+                }
+            }
+        return rows;
+    }
     win::LRESULT send(win::UINT message, win::WPARAM wParam = 0, win::LPARAM lParam = 0)
     {
         return win::SendMessage(window->Handle(), message, wParam, lParam);
@@ -209,6 +235,7 @@ protected:
     vcl::FakeClock clock {100000};
     TRecordingAlbumPlayer player;
     QStringList broadcasts;
+    QStringList opened;
     int theaterStarts = 0;
     QString root;
     std::unique_ptr<TkxIniFile> settings;
@@ -679,4 +706,80 @@ TEST_F(StudioWindowPlayerTest, ThePopUpVolumeTheTraysSongsLocateAndShowTheater)
     window->btnShowPlayer->Click();
     EXPECT_EQ(theaterStarts, 1);
     EXPECT_EQ(broadcasts, (QStringList {QStringLiteral("Zorvane-ShowTheater 0")}));
+}
+
+TEST_F(StudioWindowPlayerTest, EnterOnAnotherRowWhileAFilePlaysOnlyStopsItAndThePlayingRowIsBold)
+{
+    open(makeFolder(QStringLiteral("enter"), {"Band", "Band", "Band"}));
+    ASSERT_EQ(window->cFileView->Count(), 3);
+    EXPECT_TRUE(boldRows().isEmpty());
+
+    enterOn(0);
+    ASSERT_EQ(player.calls, (QStringList {QStringLiteral("LoadAlbum 3"), QStringLiteral("PlaySong 0 0 0")}));
+    player.report(1, 0);
+    EXPECT_EQ(boldRows(), QList<int> {0});
+
+    // Another row while the first one plays: the player stops, nothing else starts.
+    player.calls.clear();
+    enterOn(2);
+    EXPECT_EQ(player.calls, QStringList {QStringLiteral("Stop 0")});
+    player.report(3, -1);
+    EXPECT_TRUE(boldRows().isEmpty()) << "no row is bold once the player stopped";
+
+    // Again on that row: now it plays, and it is the bold one; paused it stays bold.
+    player.calls.clear();
+    enterOn(2);
+    EXPECT_EQ(player.calls, (QStringList {QStringLiteral("LoadAlbum 3"), QStringLiteral("PlaySong 2 0 0")}));
+    player.report(1, 2);
+    EXPECT_EQ(boldRows(), QList<int> {2});
+    player.state = 2;
+    player.report(2, 2);
+    EXPECT_EQ(boldRows(), QList<int> {2});
+    // A paused player is not playing: another row plays at once.
+    player.calls.clear();
+    enterOn(1);
+    EXPECT_EQ(player.calls, (QStringList {QStringLiteral("LoadAlbum 3"), QStringLiteral("PlaySong 1 0 0")}));
+}
+
+TEST_F(StudioWindowPlayerTest, ASuspendStopsThePlayerAndTheWakeRestartsTheShortcutCheck)
+{
+    open(makeFolder(QStringLiteral("sleep"), {"Band", "Band"}));
+    window->PlayFile(path(0), 0);
+    player.report(1, 0);
+    window->Messages->tmNextShortcutCheck->SetEnabled(false);
+    player.calls.clear();
+
+    for (const win::WPARAM suspend : {win::WPARAM(4), win::WPARAM(5)}) {
+        player.state = 1;
+        player.calls.clear();
+        send(win::WM_POWERBROADCAST, suspend);
+        EXPECT_EQ(player.calls, QStringList {QStringLiteral("Stop 0")}) << suspend;
+    }
+    EXPECT_FALSE(window->Messages->tmNextShortcutCheck->Enabled());
+
+    send(win::WM_POWERBROADCAST, 7);
+    clock.Advance(4999);
+    EXPECT_FALSE(window->Messages->tmNextShortcutCheck->Enabled());
+    clock.Advance(1);
+    ASSERT_TRUE(window->Messages->tmNextShortcutCheck->Enabled()) << "5 s after the wake";
+    EXPECT_EQ(window->Messages->tmNextShortcutCheck->Interval(), 5000);
+}
+
+TEST_F(StudioWindowPlayerTest, PlayerControlsHidesAndShowsThePlayerBarAndDonateOpensItsPage)
+{
+    open(makeFolder(QStringLiteral("bars"), {"Band"}));
+    ASSERT_TRUE(window->mnShowPlayerControls->Checked());
+    EXPECT_TRUE(window->tbPlayer->Widget()->isVisible());
+    window->mnShowPlayerControls->Click();
+    EXPECT_FALSE(window->mnShowPlayerControls->Checked());
+    EXPECT_FALSE(window->tbPlayer->Widget()->isVisible());
+    window->mnShowPlayerControls->Click();
+    EXPECT_TRUE(window->mnShowPlayerControls->Checked());
+    EXPECT_TRUE(window->tbPlayer->Widget()->isVisible());
+
+    window->btnDonate->Click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0],
+              gMakerWebsite + QStringLiteral("idx.php?content=donate.htm&version=")
+                  + GetVersionString(false));
 }

@@ -103,6 +103,9 @@ TEST_F(StudioWindowTest, TheWindowOwnsThePlayerAndKeepsTheFingerprintsOfEarlierR
     }
     EXPECT_EQ(gAlbumPlayer, nullptr);
     open({});
+    // The player is the window's from its first use on (here Mute), not from its start.
+    EXPECT_EQ(gAlbumPlayer, nullptr);
+    window->btnMute->Click();
     EXPECT_NE(gAlbumPlayer, nullptr);
     EXPECT_NE(gTrackDNSInfoDB->FindByKey(41), nullptr);
     gTrackDNSInfoDB->Put(record(42));
