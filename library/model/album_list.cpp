@@ -329,6 +329,21 @@ void TAlbumList::indexAlbum(TAlbum* album)
     titleBuckets_[album->TitleKey.toLower()].push_back(album);
 }
 
+std::vector<TAlbum*> TAlbumList::matchKeysMade()
+{
+    if (titleIndexValid_)
+        return titleIndex_;
+    std::vector<TAlbum*> albums;
+    albums.reserve(Count());
+    for (int i = 0; i < Count(); ++i) {
+        if (TAlbum* album = GetAlbum(i)) {
+            album->UpdateMatchKeys();
+            albums.push_back(album);
+        }
+    }
+    return albums;
+}
+
 void TAlbumList::BuildTitleIndex()
 {
     if (titleIndexValid_)
@@ -409,11 +424,13 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
 {
     if (!newOut)
         newOut = std::make_unique<TAlbumList>();
-    BuildTitleIndex();
-    rescanned.BuildTitleIndex();
-    // TakeMatch answers each album by a walk of the whole index: a rescan of a large library
-    // would compare every album with every other.
-    TRescanMatchIndex matches(titleIndex_);
+    // Both lists stand for their title indexes here (the keys made, as BuildTitleIndex makes
+    // them); the matches come from an index of their own, since TakeMatch answers each album
+    // by a walk of the whole index: a rescan of a large library would compare every album with
+    // every other.
+    const std::vector<TAlbum*> indexed = matchKeysMade();
+    rescanned.matchKeysMade();
+    TRescanMatchIndex matches(indexed);
     std::unordered_set<const TModelItem*> listedNew(newOut->items_.begin(), newOut->items_.end());
     bool changed = false;
     for (int i = rescanned.Count() - 1; i >= 0; --i) {

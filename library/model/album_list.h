@@ -102,6 +102,9 @@ private:
                       const QString& fileName) const;
     std::vector<TAlbum*> titleMatches(const TAlbum& album) const;
     void indexAlbum(TAlbum* album);
+    // The albums of the title index, in its order: when it is not valid, every album of the
+    // list with its match keys made, as BuildTitleIndex would index them.
+    std::vector<TAlbum*> matchKeysMade();
 
     std::vector<TAlbum*> titleIndex_;
     QHash<QString, std::vector<TAlbum*>> titleBuckets_;

@@ -7,16 +7,12 @@
 #include "library/model/song_list.h"
 
 #include <algorithm>
+#include <climits>
+#include <tuple>
 #include <bit>
 #include <cmath>
 
 namespace {
-const std::vector<int>* positionsOf(const QHash<QString, std::vector<int>>& map, const QString& key)
-{
-    const auto found = map.constFind(key);
-    return found == map.constEnd() ? nullptr : &found.value();
-}
-
 // The largest edit distance at which keys of that length still pass the similarity test
 // (TLevenshtein::IsSimilar's own comparison, so rounding cannot rule out a match).
 int allowedDistance(int longest, double closeness)
@@ -39,22 +35,31 @@ TRescanMatchIndex::TRescanMatchIndex(const std::vector<TAlbum*>& albums)
     shapes_.reserve(n);
     taken_.assign(n, false);
     byKey_.reserve(n);
-    positionOf_.reserve(n);
+    positions_.reserve(n);
     for (int position = 0; position < n; ++position) {
         const TAlbum* album = albums_[position];
         lowerKeys_.push_back(album->TitleKey.toLower());
         shapes_.push_back(shapeOf(album->TitleKey));
-        byKey_[lowerKeys_.back()].push_back(position);
-        positionOf_.insert(album, position);
+        byKey_.push_back({qHash(lowerKeys_.back()), position});
+        positions_.emplace_back(album, position);
         for (int s = 0; s < album->Songs->Count(); ++s) {
             const TSong* song = album->Songs->GetSong(s);
-            if (!song->Tag || song->Tag->FileName.isEmpty())
-                continue;
-            std::vector<int>& holding = byFileName_[song->Tag->FileName];
-            if (holding.empty() || holding.back() != position)
-                holding.push_back(position);
+            if (song->Tag && !song->Tag->FileName.isEmpty())
+                byFileName_.push_back({qHash(song->Tag->FileName), position});
         }
     }
+    std::sort(byKey_.begin(), byKey_.end());
+    std::sort(byFileName_.begin(), byFileName_.end());
+    byFileName_.erase(std::unique(byFileName_.begin(), byFileName_.end()), byFileName_.end());
+    std::sort(positions_.begin(), positions_.end());
+}
+
+std::pair<TRescanMatchIndex::TEntries::const_iterator, TRescanMatchIndex::TEntries::const_iterator>
+TRescanMatchIndex::range(const TEntries& entries, const QString& text)
+{
+    const size_t hash = qHash(text);
+    const auto first = std::lower_bound(entries.begin(), entries.end(), TEntry {hash, INT_MIN});
+    return {first, std::upper_bound(first, entries.end(), TEntry {hash, INT_MAX})};
 }
 
 TRescanMatchIndex::TKeyShape TRescanMatchIndex::shapeOf(const QString& key)
@@ -97,30 +102,33 @@ TAlbum* TRescanMatchIndex::take(int position)
 
 bool TRescanMatchIndex::IsTaken(const TAlbum* album) const
 {
-    const auto found = positionOf_.constFind(album);
-    return found != positionOf_.constEnd() && taken_[found.value()];
+    const auto found = std::lower_bound(positions_.begin(), positions_.end(), std::make_pair(album, INT_MIN));
+    return found != positions_.end() && found->first == album && taken_[found->second];
 }
 
 TAlbum* TRescanMatchIndex::Take(const TAlbum& album, const QString& fileName)
 {
     const QString key = album.TitleKey.toLower();
-    const std::vector<int>* sameKey = positionsOf(byKey_, key);
-    const std::vector<int>* holding = fileName.isEmpty() ? nullptr : positionsOf(byFileName_, fileName);
-    if (!fileName.isEmpty() && !holding)
-        return nullptr;
+    const auto [keyFirst, keyLast] = range(byKey_, key);
+    TEntries::const_iterator fileFirst = byFileName_.end(), fileLast = byFileName_.end();
+    if (!fileName.isEmpty()) {
+        std::tie(fileFirst, fileLast) = range(byFileName_, fileName);
+        if (fileFirst == fileLast)
+            return nullptr;
+    }
+    // Hashes can collide: each candidate is checked for the key or file name itself.
+    const auto holds = [&](int position) { return albums_[position]->HasSongNamed(fileName); };
 
     // The same key: walk the shorter of its albums and the file's; both are in index order.
-    if (sameKey) {
-        if (holding && holding->size() < sameKey->size()) {
-            for (int position : *holding) {
-                if (!taken_[position] && lowerKeys_[position] == key)
-                    return take(position);
-            }
-        } else {
-            for (int position : *sameKey) {
-                if (!taken_[position] && matchesOther(position, album, fileName))
-                    return take(position);
-            }
+    if (!fileName.isEmpty() && fileLast - fileFirst < keyLast - keyFirst) {
+        for (auto e = fileFirst; e != fileLast; ++e) {
+            if (!taken_[e->Position] && lowerKeys_[e->Position] == key && holds(e->Position))
+                return take(e->Position);
+        }
+    } else {
+        for (auto e = keyFirst; e != keyLast; ++e) {
+            if (!taken_[e->Position] && lowerKeys_[e->Position] == key && matchesOther(e->Position, album, fileName))
+                return take(e->Position);
         }
     }
 
@@ -128,14 +136,13 @@ TAlbum* TRescanMatchIndex::Take(const TAlbum& album, const QString& fileName)
     const TKeyShape shape = shapeOf(album.TitleKey);
     const double closeness = gMultiAlbumSettings->GetAlbumCloseness();
     const auto similar = [&](int position) {
-        return !taken_[position] && lowerKeys_[position] != key
-            && mayCompareEqual(shapes_[position], shape, closeness)
-            && CompareAlbumKeys(albums_[position], &album) == 0;
+        return !taken_[position] && mayCompareEqual(shapes_[position], shape, closeness)
+            && lowerKeys_[position] != key && CompareAlbumKeys(albums_[position], &album) == 0;
     };
-    if (holding) {
-        for (int position : *holding) {
-            if (similar(position))
-                return take(position);
+    if (!fileName.isEmpty()) {
+        for (auto e = fileFirst; e != fileLast; ++e) {
+            if (similar(e->Position) && holds(e->Position))
+                return take(e->Position);
         }
         return nullptr;
     }

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class TAlbum;
@@ -15,9 +17,9 @@ class TAlbum;
 // the first that holds a song of the file name (or, without a file name, whose artist key is
 // similar or a prefix).
 //
-// Exact keys are looked up by hash; the similar ones only among the albums that hold a song of
-// that file name, and of those only the ones whose key length and characters leave room for the
-// similarity are compared. A taken album is never answered again. The albums must keep their
+// Both exact keys and file names are looked up in sorted arrays of hashes (no node per album or
+// song); the similar keys only among the albums that hold a song of that file name, and of those
+// only the ones whose key length and characters leave room for the similarity are compared. A taken album is never answered again. The albums must keep their
 // keys and songs while the index is used.
 class TRescanMatchIndex {
 public:
@@ -39,6 +41,17 @@ private:
     // False only when the two keys cannot compare equal by CompareAlbumKeys.
     static bool mayCompareEqual(const TKeyShape& a, const TKeyShape& b, double closeness);
 
+    // A text's hash with an album's position, ordered by hash, then position: the albums of
+    // one text (and of the texts that share its hash) lie together in index order.
+    struct TEntry {
+        size_t Hash;
+        int Position;
+        auto operator<=>(const TEntry&) const = default;
+    };
+    using TEntries = std::vector<TEntry>;
+    static std::pair<TEntries::const_iterator, TEntries::const_iterator> range(const TEntries& entries,
+                                                                            const QString& text);
+
     bool matchesOther(int position, const TAlbum& album, const QString& fileName) const;
     TAlbum* take(int position);
 
@@ -46,8 +59,8 @@ private:
     std::vector<QString> lowerKeys_;
     std::vector<TKeyShape> shapes_;
     std::vector<bool> taken_;
-    // Positions in index order.
-    QHash<QString, std::vector<int>> byKey_;
-    QHash<QString, std::vector<int>> byFileName_;
-    QHash<const TAlbum*, int> positionOf_;
+    TEntries byKey_;
+    TEntries byFileName_;
+    // The albums (by address) with their positions.
+    std::vector<std::pair<const TAlbum*, int>> positions_;
 };
