@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -331,6 +332,13 @@ std::int64_t PCharToInt64(const char* text)
     if (!text)
         return 0;
     return ReadDecimalField(text, text + std::strlen(text));
+}
+
+std::int64_t PCharToInt64(QByteArrayView text)
+{
+    const char* p = text.data();
+    const char* end = p + text.size();
+    return ReadDecimalField(p, std::find(p, end, '\0'));
 }
 
 int PCharToInt(QStringView text)

@@ -10,6 +10,7 @@
 // value, as the system conversion does, so every byte survives a round trip.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 #include <QStringView>
@@ -82,6 +83,8 @@ QString RepeatString(const QString& text, int count);
 // wraps). An empty text gives 0.
 std::int64_t PCharToInt64(QStringView text);
 std::int64_t PCharToInt64(const char* text);
+// The same over bytes that need not end in a zero character (a field inside a larger buffer).
+std::int64_t PCharToInt64(QByteArrayView text);
 int PCharToInt(QStringView text);
 int PCharToInt(const char* text);
 

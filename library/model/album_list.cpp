@@ -9,10 +9,12 @@
 #include "library/model/model_globals.h"
 #include "library/model/multi_album_settings.h"
 #include "library/model/name_matching.h"
+#include "library/model/rescan_match_index.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 // The previous hit of IndexOfFolder and the list it was in: one hint for all lists.
@@ -353,6 +355,21 @@ void TAlbumList::indexAlbum(TAlbum* album)
     titleBuckets_[album->TitleKey.toLower()].push_back(album);
 }
 
+std::vector<TAlbum*> TAlbumList::matchKeysMade()
+{
+    if (titleIndexValid_)
+        return titleIndex_;
+    std::vector<TAlbum*> albums;
+    albums.reserve(Count());
+    for (int i = 0; i < Count(); ++i) {
+        if (TAlbum* album = GetAlbum(i)) {
+            album->UpdateMatchKeys();
+            albums.push_back(album);
+        }
+    }
+    return albums;
+}
+
 void TAlbumList::BuildTitleIndex()
 {
     if (titleIndexValid_)
@@ -433,17 +450,24 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
 {
     if (!newOut)
         newOut = std::make_unique<TAlbumList>();
-    BuildTitleIndex();
-    rescanned.BuildTitleIndex();
+    // Both lists stand for their title indexes here (the keys made, as BuildTitleIndex makes
+    // them); the matches come from an index of their own, since TakeMatch answers each album
+    // by a walk of the whole index: a rescan of a large library would compare every album with
+    // every other.
+    const std::vector<TAlbum*> indexed = matchKeysMade();
+    rescanned.matchKeysMade();
+    TRescanMatchIndex matches(indexed);
+    std::unordered_set<const TModelItem*> listedNew(newOut->items_.begin(), newOut->items_.end());
     bool changed = false;
     for (int i = rescanned.Count() - 1; i >= 0; --i) {
         TAlbum* fresh = rescanned.GetAlbum(i);
         if (!fresh)
             continue;
         TSong* first = fresh->Songs->GetSong(0);
-        TAlbum* match = TakeMatch(*fresh, false, first ? first->FileName() : QString(), true);
+        TAlbum* match = matches.Take(*fresh, first ? first->FileName() : QString());
         if (!match) {
-            newOut->AddAlbum(fresh, true);
+            if (listedNew.insert(fresh).second)
+                newOut->AddAlbum(fresh, false);
             changed = true;
             continue;
         }
@@ -463,6 +487,9 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
     ClearTitleIndex();
     rescanned.ClearTitleIndex();
     rescanned.Clear();
+    std::erase_if(items_, [&](const TModelItem* item) {
+        return matches.IsTaken(dynamic_cast<const TAlbum*>(item));
+    });
     for (int i = 0; i < Count(); ++i)
         removedOut.AddAlbum(GetAlbum(i), false);
     return changed;

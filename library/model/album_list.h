@@ -110,6 +110,9 @@ private:
     void indexAlbum(TAlbum* album);
     // The album under its key unless an earlier one holds the key.
     void keyIndexAdd(TAlbum* album);
+    // The albums of the title index, in its order: when it is not valid, every album of the
+    // list with its match keys made, as BuildTitleIndex would index them.
+    std::vector<TAlbum*> matchKeysMade();
 
     // Key to the first album of that key when the index was built or the album added.
     QHash<QString, TAlbum*> keyIndex_;

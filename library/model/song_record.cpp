@@ -45,55 +45,57 @@ void applyGenreField(TMP3Tag& tag, const QString& field)
         tag.GenreText = field;
 }
 
-void applyField(TSong& song, const TAlbum& album, int number, const QByteArray& field)
+// The field's bytes lie inside the record.
+void applyField(TSong& song, const TAlbum& album, int number, QByteArrayView field)
 {
     TMP3Tag& tag = *song.Tag;
-    const QString text = QString::fromUtf8(field);
+    // Only the text fields are made into texts: one allocation less for every number.
+    const auto text = [&] { return QString::fromUtf8(field); };
     switch (number) {
     case 1:
-        tag.SetFolderAndName(album.Folder, DecodeFileNameBytes(field));
+        tag.SetFolderAndName(album.Folder, DecodeFileNameBytes(QByteArray::fromRawData(field.data(), field.size())));
         break;
     case 2:
-        tag.SetTrackNumber(PCharToInt(field.constData()));
+        tag.SetTrackNumber(static_cast<int>(PCharToInt64(field)));
         break;
     case 3:
-        tag.Title = text;
+        tag.Title = text();
         break;
     case 4:
-        tag.Duration = static_cast<uint32_t>(PCharToInt(field.constData()));
+        tag.Duration = static_cast<uint32_t>(static_cast<int>(PCharToInt64(field)));
         break;
     case 5:
-        applyGenreField(tag, text);
+        applyGenreField(tag, text());
         break;
     case 7:
-        tag.CreationTime = static_cast<uint64_t>(PCharToInt64(field.constData()));
+        tag.CreationTime = static_cast<uint64_t>(PCharToInt64(field));
         break;
     case 8:
-        tag.LastWriteTime = static_cast<uint64_t>(PCharToInt64(field.constData()));
+        tag.LastWriteTime = static_cast<uint64_t>(PCharToInt64(field));
         break;
     case 9:
         if (!field.isEmpty()) {
-            tag.Artist = field == " " ? QString() : text;
+            tag.Artist = field == QByteArrayView(" ") ? QString() : text();
             song.CacheFlags |= 1;
         }
         break;
     case 10:
         if (!field.isEmpty()) {
-            tag.Album = field == " " ? QString() : text;
+            tag.Album = field == QByteArrayView(" ") ? QString() : text();
             song.CacheFlags |= 2;
         }
         break;
     case 11:
         if (!field.isEmpty())
-            tag.Year = text;
+            tag.Year = text();
         break;
     case 12:
         if (!field.isEmpty())
-            tag.FileSize = static_cast<uint32_t>(PCharToInt64(field.constData()));
+            tag.FileSize = static_cast<uint32_t>(PCharToInt64(field));
         break;
     case 13:
         if (!field.isEmpty())
-            tag.SetBitrate(static_cast<uint32_t>(PCharToInt64(field.constData())));
+            tag.SetBitrate(static_cast<uint32_t>(PCharToInt64(field)));
         break;
     default:  // 6, the album rating, is not read
         break;
@@ -147,7 +149,14 @@ TSong* SongFromCacheRecord(TAlbum* album, const char*& cursor, const char* end)
         return new TSong(album);
     auto tag = std::make_unique<TMP3Tag>();
     tag->Album = album->Title;
-    tag->Year = QString::number(album->Year);
+    // The songs of an album share one year text.
+    thread_local int yearNumber = 0;
+    thread_local QString yearText = QStringLiteral("0");
+    if (album->Year != yearNumber) {
+        yearNumber = album->Year;
+        yearText = QString::number(yearNumber);
+    }
+    tag->Year = yearText;
     tag->Artist = album->Artist;
     auto* song = new TSong(album);
     song->Tag = std::move(tag);
@@ -163,7 +172,7 @@ TSong* SongFromCacheRecord(TAlbum* album, const char*& cursor, const char* end)
         }
         ++number;
         if (number <= 13)
-            applyField(*song, *album, number, QByteArray(cursor, fieldEnd - cursor));
+            applyField(*song, *album, number, QByteArrayView(cursor, fieldEnd - cursor));
         cursor = fieldEnd + 1;
     }
     return song;

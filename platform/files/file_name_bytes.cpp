@@ -48,19 +48,30 @@ qsizetype validSequenceLength(const QByteArray& bytes, qsizetype pos)
 
 QString DecodeFileNameBytes(const QByteArray& bytes)
 {
+    // Valid runs are decoded whole; a name without stray bytes (nearly every one) is a single
+    // decoding into a single allocation.
     QString name;
-    name.reserve(bytes.size());
+    qsizetype runStart = 0;
     qsizetype pos = 0;
     while (pos < bytes.size()) {
-        const qsizetype length = validSequenceLength(bytes, pos);
-        if (length == 0) {
-            name.append(QChar(char16_t(kEscapeBase + static_cast<unsigned char>(bytes[pos]))));
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
             ++pos;
             continue;
         }
-        name.append(QString::fromUtf8(bytes.constData() + pos, length));
-        pos += length;
+        const qsizetype length = validSequenceLength(bytes, pos);
+        if (length > 0) {
+            pos += length;
+            continue;
+        }
+        if (name.isNull())
+            name.reserve(bytes.size());
+        name.append(QString::fromUtf8(bytes.constData() + runStart, pos - runStart));
+        name.append(QChar(char16_t(kEscapeBase + static_cast<unsigned char>(bytes[pos]))));
+        runStart = ++pos;
     }
+    if (runStart == 0)
+        return QString::fromUtf8(bytes);
+    name.append(QString::fromUtf8(bytes.constData() + runStart, pos - runStart));
     return name;
 }
 

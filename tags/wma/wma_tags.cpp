@@ -2,10 +2,8 @@
 
 #include "foundation/system/system_services.h"
 #include "foundation/text/log.h"
-#include "platform/files/named_file.h"
 #include "platform/wmf/asf_editor.h"
 
-#include <QFile>
 
 #include <atomic>
 #include <chrono>
@@ -243,6 +241,62 @@ void ShowTagsThreadCall(const std::shared_ptr<ShowTagsThreadInfo>& info)
     info->Finished.notify_all();
 }
 
+// The reading thread of one calling thread: started on its first read and kept, since a thread
+// per file costs more than most reads. A read that does not end in time keeps its thread; the
+// caller gives that thread up (it ends once the read returns) and the next read starts another.
+class ShowTagsWorker {
+public:
+    ShowTagsWorker()
+        : queue_(std::make_shared<Queue>())
+    {
+        std::thread([queue = queue_] { run(*queue); }).detach();
+    }
+    ~ShowTagsWorker() { stop(); }
+    ShowTagsWorker(const ShowTagsWorker&) = delete;
+    ShowTagsWorker& operator=(const ShowTagsWorker&) = delete;
+
+    void Post(const std::shared_ptr<ShowTagsThreadInfo>& info)
+    {
+        std::lock_guard<std::mutex> lock(queue_->Lock);
+        queue_->Job = info;
+        queue_->Changed.notify_one();
+    }
+
+private:
+    struct Queue {
+        std::mutex Lock;
+        std::condition_variable Changed;
+        std::shared_ptr<ShowTagsThreadInfo> Job;
+        bool Stopped = false;
+    };
+
+    static void run(Queue& queue)
+    {
+        for (;;) {
+            std::shared_ptr<ShowTagsThreadInfo> job;
+            {
+                std::unique_lock<std::mutex> lock(queue.Lock);
+                queue.Changed.wait(lock, [&] { return queue.Stopped || queue.Job; });
+                if (queue.Stopped)
+                    return;
+                job = std::move(queue.Job);
+            }
+            ShowTagsThreadCall(job);
+        }
+    }
+
+    void stop()
+    {
+        std::lock_guard<std::mutex> lock(queue_->Lock);
+        queue_->Stopped = true;
+        queue_->Changed.notify_one();
+    }
+
+    std::shared_ptr<Queue> queue_;
+};
+
+thread_local std::unique_ptr<ShowTagsWorker> tWorker;
+
 }  // namespace
 
 void ClearWMATagData(TWMATagData& data)
@@ -346,21 +400,19 @@ bool OpenWMAFile(const QString& fileName, TWMATagData& data, int& foundCount, bo
     try {
         if (!LoadWMRuntime())
             return false;
-        {
-            QFile probe;
-            if (!OpenNamedFileForReading(probe, fileName))
-                return false;
-        }
         auto info = std::make_shared<ShowTagsThreadInfo>();
         info->FileName = fileName;
         info->Data = data;
         info->ReadPicture = readPicture;
-        // The only thread of the tag library: the read runs apart so that a file that hangs the
+        // The only threads of the tag library: the read runs apart so that a file that hangs the
         // reader costs the caller at most two seconds.
-        std::thread([info] { ShowTagsThreadCall(info); }).detach();
+        if (!tWorker)
+            tWorker = std::make_unique<ShowTagsWorker>();
+        tWorker->Post(info);
         std::unique_lock<std::mutex> lock(info->Lock);
         if (!info->Finished.wait_for(lock, std::chrono::milliseconds(kThreadWaitMs),
                                      [&] { return info->Ended; })) {
+            tWorker.reset();
             LogWarning(QStringLiteral("WM9 timed out waiting for file analysis: ") + fileName);
             return false;
         }

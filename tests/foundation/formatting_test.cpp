@@ -115,6 +115,21 @@ TEST(NumberReaders, PCharToInt)
     EXPECT_EQ(PCharToInt(QStringView(zeroInside, 3)), 4);
 }
 
+// A field inside a larger buffer: the reading ends with the view, whatever digits follow it.
+TEST(NumberReaders, PCharToInt64OfBytesEndsWithTheView)
+{
+    const char buffer[] = "123456\x1e" "789";
+    const struct {
+        qsizetype length;
+        std::int64_t expected;
+    } cases[] = {{0, 0}, {3, 123}, {6, 123456}, {7, 123456}, {10, 123456}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PCharToInt64(QByteArrayView(buffer, c.length)), c.expected) << c.length;
+    EXPECT_EQ(PCharToInt64(QByteArrayView("-42", 3)), -42);
+    EXPECT_EQ(PCharToInt64(QByteArrayView("4\0" "5", 3)), 4);
+    EXPECT_EQ(PCharToInt64(QByteArrayView("9999", 2)), 99);
+}
+
 TEST(NumberReaders, SafeStrToInt)
 {
     struct Case {

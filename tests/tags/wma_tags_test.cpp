@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <thread>
+
 using namespace zv::test;
 
 namespace {
@@ -69,6 +73,30 @@ TEST(WmaTags, ReadsAttributesOnTheWorkerThread)
     EXPECT_FALSE(OpenWMAFile(QStringLiteral("/nonexistent.wma"), data, found, false));
     EXPECT_FALSE(
         OpenWMAFile(writeFile(QStringLiteral("notasf.wma"), QByteArray(4000, 'x')), data, found, false));
+}
+
+int ThreadsOfThisProcess()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Each read waits for a reading thread; reading a folder of them must not start one per file,
+// and every calling thread gets its reads.
+TEST(WmaTags, ReadsOfManyFilesShareOneThreadPerCaller)
+{
+    const QString path = TaggedWma(QStringLiteral("many.wma"));
+    TWMATagData data;
+    int found = 0;
+    ASSERT_TRUE(OpenWMAFile(path, data, found, false));
+    const int threads = ThreadsOfThisProcess();
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(OpenWMAFile(path, data, found, false));
+        ASSERT_LE(ThreadsOfThisProcess(), threads) << "read " << i;
+    }
+    bool other = false;
+    std::thread([&] { other = OpenWMAFile(path, data, found, false); }).join();
+    EXPECT_TRUE(other);
+    EXPECT_EQ(data.Title, QStringLiteral("Tone"));
 }
 
 TEST(WmaTags, RatingToStars)

@@ -261,6 +261,32 @@ TEST_F(SongTest, FileNameThatIsNotUtf8KeepsItsBytes)
     EXPECT_EQ(EncodeFileNameBytes(roundTrip(*song)->Tag->FileName), bytes);
 }
 
+// File names hold any bytes: valid UTF-8 runs decode as text, each stray byte b as U+DC00 + b,
+// and the encoding gives the same bytes back.
+TEST(FileNameBytes, StrayBytesAnywhereSurviveDecodingAndEncoding)
+{
+    const struct {
+        QByteArray bytes;
+        std::vector<char16_t> text;
+    } cases[] = {
+        {QByteArray(), {}},
+        {QByteArray("a.mp3"), {'a', '.', 'm', 'p', '3'}},
+        {QByteArray("a\xc3\xa9"), {'a', 0xE9}},
+        {QByteArray("\xff" "a"), {0xDCFF, 'a'}},
+        {QByteArray("a\xe9"), {'a', 0xDCE9}},
+        {QByteArray("\xc3\xa9\xe9\xc3\xa9"), {0xE9, 0xDCE9, 0xE9}},
+        {QByteArray("x\xe2\x82"), {'x', 0xDCE2, 0xDC82}},             // cut short
+        {QByteArray("\xc0\xaf"), {0xDCC0, 0xDCAF}},                   // overlong
+        {QByteArray("\xed\xa0\x80"), {0xDCED, 0xDCA0, 0xDC80}},      // a surrogate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        const QString text = QString(reinterpret_cast<const QChar*>(c.text.data()), qsizetype(c.text.size()));
+        EXPECT_EQ(DecodeFileNameBytes(c.bytes), text);
+        EXPECT_EQ(EncodeFileNameBytes(DecodeFileNameBytes(c.bytes)), c.bytes);
+    }
+}
+
 TEST_F(SongTest, MergeOfAMovedFileTakesTheNewPath)
 {
     std::unique_ptr<TSong> song(MakeSong(&album, queenSong()));

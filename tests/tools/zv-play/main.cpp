@@ -130,23 +130,26 @@ public:
     QString Artist(const TSong*) const override { return {}; }
 };
 
-// What the dump collects: runs of bytes of one sample format.
-struct DumpPart {
-    zv::test::WavFormat format;
-    QByteArray samples;
-};
-
+// Writes what the engine outputs as it comes, one WAV file per run of one sample format, so that
+// a long dump holds no more than a block in memory. Each file's sizes are set when it ends.
 class Dump {
 public:
+    explicit Dump(const QString& path)
+        : path_(path)
+    {
+    }
+
     void Add(const bass::BASS_CHANNELINFO& info, const void* data, bass::DWORD bytes)
     {
         std::lock_guard guard(lock_);
         const zv::test::WavFormat format {static_cast<int>(info.freq), static_cast<int>(info.chans),
                                           (info.flags & bass::BASS_SAMPLE_8BITS) != 0 ? 8 : 16};
-        if (parts_.empty() || parts_.back().format.rate != format.rate
-            || parts_.back().format.channels != format.channels || parts_.back().format.bits != format.bits)
-            parts_.push_back({format, {}});
-        parts_.back().samples.append(static_cast<const char*>(data), static_cast<qsizetype>(bytes));
+        if (parts_ == 0 || format_.rate != format.rate || format_.channels != format.channels
+            || format_.bits != format.bits)
+            startPart(format);
+        if (file_.isOpen() && file_.write(static_cast<const char*>(data), static_cast<qint64>(bytes)) < 0)
+            fail();
+        written_ += static_cast<qint64>(bytes);
     }
 
     void AddMix(const std::vector<float>& mix)
@@ -160,29 +163,66 @@ public:
         Add({44100, 2, 0, 0, 0, 0}, bytes.constData(), static_cast<bass::DWORD>(bytes.size()));
     }
 
-    // False, with the reason in *problem, when a file could not be written.
-    bool Write(const QString& path, QString* problem) const
+    // Ends the last file. False, with the reason in *problem, when a file could not be written.
+    bool Finish(QString* problem)
     {
-        for (std::size_t i = 0; i < parts_.size(); ++i) {
-            QString name = path;
-            if (i > 0)
-                name.insert(name.endsWith(QStringLiteral(".wav")) ? name.size() - 4 : name.size(),
-                            QStringLiteral("-%1").arg(i + 1));
-            QFile file(name);
-            if (!file.open(QIODevice::WriteOnly)
-                || file.write(zv::test::wavBytes(parts_[i].format, parts_[i].samples)) < 0) {
-                *problem = file.errorString();
-                return false;
-            }
-            std::printf("wrote %s (%d Hz, %lld bytes of sound)\n", qPrintable(name), parts_[i].format.rate,
-                        static_cast<long long>(parts_[i].samples.size()));
-        }
-        return true;
+        std::lock_guard guard(lock_);
+        endPart();
+        *problem = problem_;
+        return problem_.isEmpty();
     }
 
 private:
+    void startPart(const zv::test::WavFormat& format)
+    {
+        endPart();
+        ++parts_;
+        format_ = format;
+        written_ = 0;
+        QString name = path_;
+        if (parts_ > 1)
+            name.insert(name.endsWith(QStringLiteral(".wav")) ? name.size() - 4 : name.size(),
+                        QStringLiteral("-%1").arg(parts_));
+        file_.setFileName(name);
+        if (!problem_.isEmpty())
+            return;
+        if (!file_.open(QIODevice::WriteOnly) || file_.write(zv::test::wavBytes(format, {})) < 0)
+            fail();
+    }
+
+    // Sets the sizes in the header of the open file and closes it.
+    void endPart()
+    {
+        if (!file_.isOpen())
+            return;
+        const auto put32At = [this](qint64 offset, qint64 value) {
+            const auto v = static_cast<std::uint32_t>(value);
+            const char bytes[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+            return file_.seek(offset) && file_.write(bytes, 4) == 4;
+        };
+        if (!put32At(4, 36 + written_) || !put32At(40, written_) || !file_.flush()) {
+            fail();
+            return;
+        }
+        file_.close();
+        std::printf("wrote %s (%d Hz, %lld bytes of sound)\n", qPrintable(file_.fileName()), format_.rate,
+                    static_cast<long long>(written_));
+    }
+
+    void fail()
+    {
+        if (problem_.isEmpty())
+            problem_ = file_.errorString();
+        file_.close();
+    }
+
     std::mutex lock_;
-    std::vector<DumpPart> parts_;
+    QString path_;
+    QFile file_;
+    zv::test::WavFormat format_ {};
+    int parts_ = 0;
+    qint64 written_ = 0;
+    QString problem_;
 };
 
 int StartSecondsForTail(const QString& file, int tailSeconds)
@@ -240,7 +280,7 @@ int main(int argc, char** argv)
     if (!gapless)
         manager.SetFadeOverDurationAuto(options.crossfadeMs);
 
-    Dump dump;
+    Dump dump(options.dump);
     if (dumping && gapless)
         manager.GetDeck(0)->SetOutputTap([&dump](const bass::BASS_CHANNELINFO& info, const void* data,
                                                  bass::DWORD bytes) { dump.Add(info, data, bytes); });
@@ -297,7 +337,7 @@ int main(int argc, char** argv)
     win::DestroyWindow(window);
     SetSongModel(nullptr);
     QString problem;
-    if (dumping && !dump.Write(options.dump, &problem))
+    if (dumping && !dump.Finish(&problem))
         cli.Fail(options.dump, problem);
     bass::BASS_Free();
     return cli.ExitCode();

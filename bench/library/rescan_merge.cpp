@@ -1,0 +1,99 @@
+// Merging a rescan into the library (TAlbumList::MergeRescan) at 10,000 and 100,000 albums of
+// 10 songs: the rescan holds every album again, most of them unchanged, some retitled, some
+// moved to another folder, some with new songs; a few albums are gone and a few are new. Only
+// the merge is timed; the counter album_log2_per_s (n log2 n / time) stays flat when the
+// merge grows no faster than n log n.
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/model_globals.h"
+#include "library/model/song.h"
+#include "library/model/song_list.h"
+#include "tags/facade/mp3_tag.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kSongsPerAlbum = 10;
+
+enum class Kind { Same, Retitled, Moved, NewSongs };
+
+TAlbum* makeAlbum(int a, Kind kind)
+{
+    QString folder = QStringLiteral("/music/Artist %1/Album %2").arg(a % 997).arg(a);
+    if (kind == Kind::Moved)
+        folder += QStringLiteral(" (moved)");
+    auto* album = new TAlbum(folder);
+    album->Artist = QStringLiteral("Artist %1").arg(a % 997);
+    album->Title = QStringLiteral("Album %1 of %2").arg(a).arg(album->Artist);
+    if (kind == Kind::Retitled)
+        album->Title += QStringLiteral(" (Remastered)");
+    album->Year = 1960 + a % 60;
+    for (int t = 1; t <= kSongsPerAlbum; ++t) {
+        auto tag = std::make_unique<TMP3Tag>();
+        tag->SetFolderAndName(folder, QStringLiteral("%1 - Song %2 of album %3.mp3")
+                                          .arg(t, 2, 10, QLatin1Char('0'))
+                                          .arg(t)
+                                          .arg(a));
+        tag->Title = QStringLiteral("Song %1").arg(t);
+        tag->Artist = album->Artist;
+        tag->Album = album->Title;
+        tag->SetTrackNumber(t);
+        tag->Duration = 180 + t;
+        tag->FileSize = 4000000 + t;
+        if (kind == Kind::NewSongs)
+            tag->LastWriteTime = 1;
+        album->AddSong(new TSong(album, std::move(tag)));
+    }
+    return album;
+}
+
+// Of 100 albums: 2 gone and 2 new, 3 retitled, 3 moved, 3 with rewritten songs, the rest the same.
+void fill(int albums, TAlbumList& library, TAlbumList& rescan)
+{
+    for (int a = 0; a < albums; ++a) {
+        library.Append(makeAlbum(a, Kind::Same));
+        const int r = a % 100;
+        if (r < 2)
+            continue;
+        const Kind kind = r < 5 ? Kind::Retitled : r < 8 ? Kind::Moved : r < 11 ? Kind::NewSongs : Kind::Same;
+        rescan.Append(makeAlbum(a, kind));
+    }
+    for (int n = 0; n < albums / 50; ++n)
+        rescan.Append(makeAlbum(albums + n, Kind::Same));
+}
+
+void BM_MergeRescan(benchmark::State& state)
+{
+    InitLibraryModel();
+    const int albums = int(state.range(0));
+    int64_t removedCount = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TAlbumList library;
+        TAlbumList rescan;
+        fill(albums, library, rescan);
+        std::unique_ptr<TAlbumList> added;
+        TAlbumList removed, changed, unchanged;
+        state.ResumeTiming();
+        library.MergeRescan(rescan, added, removed, changed, unchanged, false);
+        state.PauseTiming();
+        removedCount = removed.Count();
+        if (added->Count() != albums / 50 || changed.Count() + unchanged.Count() != albums - removedCount)
+            state.SkipWithError("the merge lost albums");
+        library.Clear();
+        for (TAlbumList* out : {added.get(), &removed, &changed, &unchanged})
+            out->ClearAndFreeAll(true);
+        state.ResumeTiming();
+    }
+    state.counters["albums"] = albums;
+    state.counters["removed"] = double(removedCount);
+    state.counters["album_log2_per_s"] = benchmark::Counter(double(albums) * std::log2(double(albums)),
+                                                            benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_MergeRescan)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class TAlbum;
+
+// The matches of a rescan merge, found without comparing every rescanned album with every
+// listed one. It answers what TAlbumList::TakeMatch (removing, artist not ignored) answers over
+// the same indexed albums: among those whose title key compares equal (CompareAlbumKeys), the
+// albums of the same lower-cased key first, then the similar ones, each group in index order,
+// the first that holds a song of the file name (or, without a file name, whose artist key is
+// similar or a prefix).
+//
+// Both exact keys and file names are looked up in sorted arrays of hashes (no node per album or
+// song); the similar keys only among the albums that hold a song of that file name, and of those
+// only the ones whose key length and characters leave room for the similarity are compared. A taken album is never answered again. The albums must keep their
+// keys and songs while the index is used.
+class TRescanMatchIndex {
+public:
+    // `albums` in index order (keys already made).
+    explicit TRescanMatchIndex(const std::vector<TAlbum*>& albums);
+
+    // The match of `album`, taken; null when none.
+    TAlbum* Take(const TAlbum& album, const QString& fileName);
+    bool IsTaken(const TAlbum* album) const;
+
+private:
+    // What a title key lets a search rule out cheaply: its length and the set of its
+    // characters (ASCII case folded) hashed into 64 bits.
+    struct TKeyShape {
+        int Length = 0;
+        uint64_t Chars = 0;
+    };
+    static TKeyShape shapeOf(const QString& key);
+    // False only when the two keys cannot compare equal by CompareAlbumKeys.
+    static bool mayCompareEqual(const TKeyShape& a, const TKeyShape& b, double closeness);
+
+    // A text's hash with an album's position, ordered by hash, then position: the albums of
+    // one text (and of the texts that share its hash) lie together in index order.
+    struct TEntry {
+        size_t Hash;
+        int Position;
+        auto operator<=>(const TEntry&) const = default;
+    };
+    using TEntries = std::vector<TEntry>;
+    static std::pair<TEntries::const_iterator, TEntries::const_iterator> range(const TEntries& entries,
+                                                                            const QString& text);
+
+    bool matchesOther(int position, const TAlbum& album, const QString& fileName) const;
+    TAlbum* take(int position);
+
+    std::vector<TAlbum*> albums_;
+    std::vector<QString> lowerKeys_;
+    std::vector<TKeyShape> shapes_;
+    std::vector<bool> taken_;
+    TEntries byKey_;
+    TEntries byFileName_;
+    // The albums (by address) with their positions.
+    std::vector<std::pair<const TAlbum*, int>> positions_;
+};
