@@ -22,8 +22,16 @@
 //
 // Posts: a process keeps one connection to each peer it posts to and writes its posts there
 // back to back; the peer reads frames as they come and queues each at once, so posts arrive
-// in the order each sender wrote them. When the peer does not read, the post waits at most
-// kPostTimeoutMs for room and then fails: a post is either delivered or reported as not sent.
+// in the order each sender wrote them. A post is either delivered or reported as not sent, and
+// a peer that does not read never holds its senders up:
+// - a frame the connection has no room for is dropped and the post fails at once when the
+//   peer is stopped (SIGSTOP, a debugger), or when it has let a wait for room run out before
+//   and read nothing since; a peer that is merely behind is waited for, kPostTimeoutMs at most;
+// - a post does not wait for kAccepted on a new connection: its frame goes in at once (the
+//   peer reads it once it takes the connection), and the byte is looked for, without waiting,
+//   at the next post. Only a connection the peer refuses (another user's, or one too many
+//   from this process, neither of which the layer's own senders make) loses the posts written
+//   before the refusal was seen.
 // A send takes a connection of its own: one frame, then the sender closes its writing side
 // and reads kAccepted and the 8-byte result.
 //
@@ -84,8 +92,8 @@ constexpr std::uint32_t kMaxData = 1 << 20;
 constexpr qint64 kMaxWindowsFile = 4 << 20;
 constexpr int kHeaderDeadlineMs = 1000;
 constexpr int kFrameDeadlineMs = 5000;
-constexpr int kPostTimeoutMs = 2000;
 constexpr int kReplyTimeoutMs = 1000;
+constexpr int kPostTimeoutMs = 2000;
 constexpr std::size_t kMaxConnections = 256;
 // A sender holds one posting connection to us and one per thread that sends at that moment.
 constexpr std::size_t kMaxConnectionsPerPeer = 8;
@@ -706,26 +714,44 @@ UniqueFd connectTo(const QString& folder, std::int64_t pid, Clock::time_point de
     }
 }
 
-// Reads the receiver's kAccepted on a new connection.
-bool accepted(int fd, Clock::time_point deadline)
-{
-    char byte = 0;
-    for (;;) {
-        if (!waitFor(fd, POLLIN, deadline))
-            return false;
-        const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        return n == 1 && byte == kAccepted;
-    }
-}
-
 // This process's posting connection to one peer; its lock keeps the posts of all threads to
 // that peer in one order.
 struct PostChannel {
     std::mutex mutex;
     UniqueFd fd;
+    bool accepted = false;  // the peer's kAccepted has been read
+    bool stalled = false;  // a wait for room ran out, and the peer has taken nothing since
 };
+
+// Whether the process is stopped (by a signal or a debugger): it reads nothing until it is
+// continued, however long a sender waits.
+bool isStopped(std::int64_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.read(512);
+    const qsizetype close = line.lastIndexOf(')');  // the name in parentheses may hold anything
+    const char state = close >= 0 && close + 2 < line.size() ? line[close + 2] : '\0';
+    return state == 'T' || state == 't';
+}
+
+// Whether the connection may carry the next post: the peer has taken it, or has not looked at
+// it yet (a peer that is stopped or busy); false when the peer closed it or refused it.
+bool stillUsable(PostChannel& channel)
+{
+    if (channel.accepted)
+        return true;
+    char byte = 0;
+    ssize_t n = 0;
+    do
+        n = ::recv(channel.fd.get(), &byte, 1, MSG_DONTWAIT);
+    while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return true;
+    channel.accepted = n == 1 && byte == kAccepted;
+    return channel.accepted;
+}
 
 // Never destroyed: worker threads may still post while the process exits.
 struct PostChannels {
@@ -756,24 +782,33 @@ bool postFrame(const QString& folder, std::int64_t pid, const QByteArray& frame)
 {
     const auto channel = postChannelTo(pid);
     std::lock_guard lock(channel->mutex);
-    const auto deadline = Clock::now() + milliseconds(kPostTimeoutMs);
+    const auto now = Clock::now();
     const auto size = static_cast<std::size_t>(frame.size());
-    if (channel->fd.valid()) {
+    if (channel->fd.valid() && stillUsable(*channel)) {
         // A post frame is smaller than the unit in which the kernel takes a write, so a write
-        // that runs out of time has written nothing and the connection stays usable.
-        switch (writeBefore(channel->fd.get(), frame.constData(), size, deadline)) {
+        // that finds no room has written nothing and the connection stays usable.
+        Written written = writeBefore(channel->fd.get(), frame.constData(), size, now);
+        if (written == Written::Nothing && !channel->stalled && !isStopped(pid)) {
+            written
+                = writeBefore(channel->fd.get(), frame.constData(), size, now + milliseconds(kPostTimeoutMs));
+            channel->stalled = written == Written::Nothing;
+        }
+        switch (written) {
         case Written::Whole:
+            channel->stalled = false;
             return true;
         case Written::Nothing:
-            return false;  // the peer does not read: this post is refused
+            return false;  // the peer does not read: this post is dropped
         case Written::Broken:
-            channel->fd.reset();  // the peer ended, or closed the connection: connect anew
-            break;
+            break;  // the peer ended, or closed the connection: connect anew
         }
     }
-    UniqueFd fd = connectTo(folder, pid, deadline);
-    if (!fd.valid() || writeBefore(fd.get(), frame.constData(), size, deadline) != Written::Whole
-        || !accepted(fd.get(), deadline)) {
+    channel->fd.reset();
+    channel->accepted = false;
+    channel->stalled = false;
+    // A stopped peer whose queue of connections is full is not waited for either.
+    UniqueFd fd = connectTo(folder, pid, isStopped(pid) ? now : now + milliseconds(kPostTimeoutMs));
+    if (!fd.valid() || writeBefore(fd.get(), frame.constData(), size, now) != Written::Whole) {
         forgetChannel(pid, channel);
         return false;
     }
