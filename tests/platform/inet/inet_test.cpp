@@ -376,16 +376,19 @@ TEST_F(InetTest, TheTestSeamLetsARedirectReachTheFake)
 // Names that look public but resolve to this machine or its network (here by a private resolve
 // list, as /etc/hosts or a DNS answer would): the address the name leads to is refused before
 // it is connected, on the first request and on a redirect, also when the redirect leaves the
-// proxy through no_proxy. The seam lets the first request's own name reach the fake.
+// proxy (the session's, or the environment's with the system's settings) through no_proxy.
+// The first hop through a proxy, which is on this machine here, is let through. The seam lets
+// the first request's own name reach the fake.
 TEST_F(InetTest, ANameThatResolvesInsideIsNeverConnected)
 {
     const QByteArray port = QByteArray::number(server_.port());
     ResolveForTests({"pics.example.org:" + port + ":127.0.0.1", "inside.example.org:" + port + ":127.0.0.1",
                      "metadata.example.org:80:169.254.169.254"});
     qputenv("no_proxy", "inside.example.org,metadata.example.org");
+    enum Route { Direct, SessionProxy, EnvironmentProxy };
     struct Case {
         const char* name;
-        bool throughProxy;
+        Route route;
         QString url;
         QByteArray location;  // where /moved redirects to
         DWORD error;
@@ -393,16 +396,19 @@ TEST_F(InetTest, ANameThatResolvesInsideIsNeverConnected)
     const QString seamUrl = QStringLiteral("http://pics.example.org:%1/moved").arg(server_.port());
     const Case cases[] = {
         {"first request",
-         false,
+         Direct,
          QStringLiteral("http://inside.example.org:%1/inside").arg(server_.port()),
          {},
          ERROR_INTERNET_CANNOT_CONNECT},
-        {"redirect to loopback", false, seamUrl, "http://inside.example.org:" + port + "/inside",
+        {"redirect to loopback", Direct, seamUrl, "http://inside.example.org:" + port + "/inside",
          ERROR_HTTP_REDIRECT_FAILED},
-        {"redirect to link-local", false, seamUrl, "http://metadata.example.org/inside",
+        {"redirect to link-local", Direct, seamUrl, "http://metadata.example.org/inside",
          ERROR_HTTP_REDIRECT_FAILED},
-        {"redirect past the proxy", true, QStringLiteral("http://covers.example.org/moved"),
+        {"redirect past the proxy", SessionProxy, QStringLiteral("http://covers.example.org/moved"),
          "http://inside.example.org:" + port + "/inside", ERROR_HTTP_REDIRECT_FAILED},
+        {"redirect past the environment's proxy", EnvironmentProxy,
+         QStringLiteral("http://covers.example.org/moved"), "http://inside.example.org:" + port + "/inside",
+         ERROR_HTTP_REDIRECT_FAILED},
     };
     server_.serve("/inside", "internal page");
     const DWORD shortWait = 2000;
@@ -412,7 +418,12 @@ TEST_F(InetTest, ANameThatResolvesInsideIsNeverConnected)
         moved.status = 302;
         moved.addHeader("Location", c.location);
         server_.serve("/moved", moved);
-        const HINTERNET session = c.throughProxy ? proxySession() : session_;
+        if (c.route == EnvironmentProxy)
+            qputenv("http_proxy", "http://127.0.0.1:" + port);
+        const HINTERNET session = c.route == SessionProxy ? proxySession()
+            : c.route == EnvironmentProxy
+            ? InternetOpen(QStringLiteral("zv-test"), INTERNET_OPEN_TYPE_PRECONFIG, {}, {}, 0)
+            : session_;
         InternetSetOption(session, INTERNET_OPTION_CONNECT_TIMEOUT, &shortWait, sizeof shortWait);
         AllowInternalHostForTests(QStringLiteral("pics.example.org:%1").arg(server_.port()));
         const HINTERNET request = InternetOpenUrl(session, c.url, {}, 0, 0);
@@ -420,8 +431,9 @@ TEST_F(InetTest, ANameThatResolvesInsideIsNeverConnected)
         EXPECT_EQ(request, 0u);
         EXPECT_EQ(GetLastError(), c.error);
         InternetCloseHandle(request);
-        if (c.throughProxy)
+        if (session != session_)
             InternetCloseHandle(session);
+        qunsetenv("http_proxy");
     }
     qunsetenv("no_proxy");
     ResolveForTests({});
