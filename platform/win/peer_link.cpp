@@ -92,8 +92,8 @@ constexpr std::uint32_t kMaxData = 1 << 20;
 constexpr qint64 kMaxWindowsFile = 4 << 20;
 constexpr int kHeaderDeadlineMs = 1000;
 constexpr int kFrameDeadlineMs = 5000;
-constexpr int kReplyTimeoutMs = 1000;
 constexpr int kPostTimeoutMs = 2000;
+constexpr int kReplyTimeoutMs = 1000;
 constexpr std::size_t kMaxConnections = 256;
 // A sender holds one posting connection to us and one per thread that sends at that moment.
 constexpr std::size_t kMaxConnectionsPerPeer = 8;
