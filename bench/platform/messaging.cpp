@@ -156,7 +156,8 @@ void BM_PostFloodFromEightProcesses(benchmark::State& state)
 BENCHMARK(BM_PostFloodFromEightProcesses)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // 40,000 posts to a peer that is stopped: what its connection takes is "sent", the rest is
-// refused at once. The time is the whole run of posts.
+// refused, after one wait for room in all (in the first iteration). The time is the whole run
+// of posts.
 void BM_PostsToAStoppedPeer(benchmark::State& state)
 {
     const int posts = static_cast<int>(state.range(0));

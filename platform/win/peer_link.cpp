@@ -24,9 +24,10 @@
 // back to back; the peer reads frames as they come and queues each at once, so posts arrive
 // in the order each sender wrote them. A post is either delivered or reported as not sent, and
 // a peer that does not read never holds its senders up:
-// - a frame the connection has no room for is dropped and the post fails at once when the
-//   peer is stopped (SIGSTOP, a debugger), or when it has let a wait for room run out before
-//   and read nothing since; a peer that is merely behind is waited for, kPostTimeoutMs at most;
+// - a post waits for room at most kPostTimeoutMs, and only while the peer reads: once a wait
+//   has run out (a peer that is stopped or hung), every post that finds no room is dropped and
+//   fails at once, until the peer takes a frame again, so a sender's burst to a stopped peer
+//   costs it one wait in all, not one a post;
 // - a post does not wait for kAccepted on a new connection: its frame goes in at once (the
 //   peer reads it once it takes the connection), and the byte is looked for, without waiting,
 //   at the next post. Only a connection the peer refuses (another user's, or one too many
@@ -723,19 +724,6 @@ struct PostChannel {
     bool stalled = false;  // a wait for room ran out, and the peer has taken nothing since
 };
 
-// Whether the process is stopped (by a signal or a debugger): it reads nothing until it is
-// continued, however long a sender waits.
-bool isStopped(std::int64_t pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.read(512);
-    const qsizetype close = line.lastIndexOf(')');  // the name in parentheses may hold anything
-    const char state = close >= 0 && close + 2 < line.size() ? line[close + 2] : '\0';
-    return state == 'T' || state == 't';
-}
-
 // Whether the connection may carry the next post: the peer has taken it, or has not looked at
 // it yet (a peer that is stopped or busy); false when the peer closed it or refused it.
 bool stillUsable(PostChannel& channel)
@@ -788,7 +776,7 @@ bool postFrame(const QString& folder, std::int64_t pid, const QByteArray& frame)
         // A post frame is smaller than the unit in which the kernel takes a write, so a write
         // that finds no room has written nothing and the connection stays usable.
         Written written = writeBefore(channel->fd.get(), frame.constData(), size, now);
-        if (written == Written::Nothing && !channel->stalled && !isStopped(pid)) {
+        if (written == Written::Nothing && !channel->stalled) {
             written
                 = writeBefore(channel->fd.get(), frame.constData(), size, now + milliseconds(kPostTimeoutMs));
             channel->stalled = written == Written::Nothing;
@@ -806,8 +794,7 @@ bool postFrame(const QString& folder, std::int64_t pid, const QByteArray& frame)
     channel->fd.reset();
     channel->accepted = false;
     channel->stalled = false;
-    // A stopped peer whose queue of connections is full is not waited for either.
-    UniqueFd fd = connectTo(folder, pid, isStopped(pid) ? now : now + milliseconds(kPostTimeoutMs));
+    UniqueFd fd = connectTo(folder, pid, now + milliseconds(kPostTimeoutMs));
     if (!fd.valid() || writeBefore(fd.get(), frame.constData(), size, now) != Written::Whole) {
         forgetChannel(pid, channel);
         return false;

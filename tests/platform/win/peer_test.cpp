@@ -205,7 +205,7 @@ TEST(Peers, KilledPeerDisappearsAndCannotBeReached)
 // A stopped peer is not waited for: the first post goes into a connection it has not taken
 // yet, posts go on until its connection is full, and each one after that is dropped and
 // reported as not sent. Once continued, the peer receives exactly the posts reported as sent,
-// in order, and none of the dropped ones.
+// in order, and none of the dropped ones; a post after it has read them arrives again.
 TEST(Peers, AStoppedPeerGetsExactlyThePostsReportedAsSent)
 {
     Peer peer;
@@ -233,9 +233,10 @@ TEST(Peers, AStoppedPeerGetsExactlyThePostsReportedAsSent)
     EXPECT_EQ(laterSent, 0);
 
     ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    const QByteArray prefix = "msg " + QByteArray::number(counted) + ' ';
+    ASSERT_TRUE(peer.waitForOutput(prefix + QByteArray::number(sent - 1) + " 0\n"));
     const WPARAM marker = sent + kDropped + 1;
     ASSERT_TRUE(PostMessage(peer.hwnd, counted, marker, 0));
-    const QByteArray prefix = "msg " + QByteArray::number(counted) + ' ';
     ASSERT_TRUE(peer.waitForOutput(prefix + QByteArray::number(marker) + " 0\n"));
     std::vector<WPARAM> arrived;
     for (const QByteArray& line : peer.output.split('\n')) {
