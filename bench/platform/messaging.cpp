@@ -1,9 +1,11 @@
 // Round trips of window messages: a posted message within the process and to another process
 // and back, and a WM_COPYDATA send of a whole command record (15,492 bytes) to another
-// process; and eight processes posting 10,000 messages each to this one as fast as they can.
-// The other processes are this program started again with "--peer" or "--flood".
+// process; eight processes posting 10,000 messages each to this one as fast as they can; and
+// 40,000 posts to a peer that is stopped (SIGSTOP). The other processes are this program
+// started again with "--peer" or "--flood".
 
 #include "platform/win/messages.h"
+#include "platform/win/peer_link.h"
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
 
@@ -20,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace win;
@@ -55,6 +59,8 @@ int runPeer()
                   return reinterpret_cast<const COPYDATASTRUCT*>(l)->cbData;
               return 0;
           });
+    // Whoever reads "ready" looks this window up at once.
+    win::detail::FlushPublishedWindows();
     std::printf("ready\n");
     std::fflush(stdout);
     const int rc = QCoreApplication::exec();
@@ -148,6 +154,53 @@ void BM_PostFloodFromEightProcesses(benchmark::State& state)
                                                  benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PostFloodFromEightProcesses)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// 40,000 posts to a peer that is stopped: what its connection takes is "sent", the rest is
+// refused, after one wait for room in all (in the first iteration). The time is the whole run
+// of posts.
+void BM_PostsToAStoppedPeer(benchmark::State& state)
+{
+    const int posts = static_cast<int>(state.range(0));
+    QProcess stopped;
+    stopped.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peer")});
+    if (!stopped.waitForReadyRead(10000)) {
+        state.SkipWithError("no peer");
+        return;
+    }
+    HWND target = 0;
+    EnumWindows(
+        [&](HWND h, LPARAM) {
+            if (GetClassName(h) == kPeerClass && h != gPeer)
+                target = h;
+            return target == 0;
+        },
+        0);
+    const auto pid = static_cast<pid_t>(stopped.processId());
+    siginfo_t info {};
+    if (!target || ::kill(pid, SIGSTOP) != 0
+        || ::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WNOWAIT) != 0) {
+        state.SkipWithError("the peer could not be stopped");
+        stopped.kill();
+        stopped.waitForFinished(5000);
+        return;
+    }
+    double sent = 0;
+    double refused = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < posts; ++i) {
+            if (PostMessage(target, gFlood, static_cast<WPARAM>(i), 0))
+                ++sent;
+            else
+                ++refused;
+        }
+    }
+    ::kill(pid, SIGCONT);
+    PostMessage(target, gQuit, 0, 0);
+    stopped.waitForFinished(5000);
+    state.counters["sent"] = benchmark::Counter(sent, benchmark::Counter::kAvgIterations);
+    state.counters["refused"] = benchmark::Counter(refused, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PostsToAStoppedPeer)->Arg(40000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_CopyDataSendAcrossProcesses(benchmark::State& state)
 {

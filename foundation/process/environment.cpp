@@ -9,6 +9,7 @@
 #include "foundation/process/startup_texts.h"
 #include "foundation/system/settings_store.h"
 #include "foundation/text/log.h"
+#include "platform/registry/registry_store.h"
 #include "platform/win/registered_messages.h"
 
 #include <QCoreApplication>
@@ -113,6 +114,8 @@ void openTheaterLog()
     ForceDirectoriesW(gServiceDir);
     if (OpenLog(JoinPath(gServiceDir, QStringLiteral("Logfile.txt"))))
         WriteLogHeader(GetVersionString(true), gAppDir);
+    // A settings store found damaged (at the settings' first open, before the log) is told here.
+    registry::RegistryStore::SetDamageReporter([](const QString& note) { LogWarning(note); });
 }
 
 void createFolders(bool trayProgram)

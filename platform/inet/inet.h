@@ -9,8 +9,10 @@
 //   the body comes as the server sent it (no content decoding); TLS certificates are verified.
 // - A request whose address is not internal (internal_hosts.h) follows no redirect to an
 //   internal host: at each hop the target is checked before it is asked, and a refused one
-//   fails the request with ERROR_HTTP_REDIRECT_FAILED. A page on the web can thus never make
-//   the program fetch from this machine or its local network.
+//   fails the request with ERROR_HTTP_REDIRECT_FAILED. Nor does it connect to an internal
+//   address that a name resolves to (connect_screening.h): on the first request that fails it
+//   with ERROR_INTERNET_CANNOT_CONNECT, on a redirect with ERROR_HTTP_REDIRECT_FAILED. A page
+//   on the web can thus never make the program fetch from this machine or its local network.
 // - An error page is a reply like any other: its status is read with HttpQueryInfo.
 // - A body past kMaxBodyBytes fails the read, so memory stays bounded however many requests run.
 // - Cookies: unless a request carries INTERNET_FLAG_NO_COOKIES it shares the process's one
@@ -29,6 +31,7 @@
 //   Credentials never appear in an error text.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -145,5 +148,9 @@ bool InternetGetConnectedState(DWORD* flags, DWORD reserved);
 // Why the calling thread's last failed call failed, as a code and as text.
 DWORD GetLastError();
 QString LastErrorText();
+
+// Entries "name:port:address" that requests made from now on resolve by, before the system's
+// resolver, so that a test can give a public-looking name to its loopback server. Empty ends them.
+void ResolveForTests(const QList<QByteArray>& entries);
 
 }  // namespace inet

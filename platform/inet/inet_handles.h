@@ -74,6 +74,7 @@ struct Request : Handle {
     CURL* easy = nullptr;
     CURLM* multi = nullptr;
     curl_slist* headerList = nullptr;
+    curl_slist* resolveList = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
 
     QByteArray url;
@@ -93,6 +94,8 @@ struct Request : Handle {
     // The first address is not internal: neither may any address it redirects to be.
     bool screensRedirects = false;
     bool redirectRefused = false;
+    // An address a name resolved to was refused (connect_screening.h).
+    bool addressRefused = false;
     int proxyChallenges = 0;
     int serverChallenges = 0;
 

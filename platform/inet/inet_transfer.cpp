@@ -5,11 +5,13 @@
 // The body is handed over as the reader asks for it: the write callback pauses the transfer once
 // kPauseBytes wait unread, so a slow reader never makes the transfer buffer the whole body.
 
+#include "platform/inet/connect_screening.h"
 #include "platform/inet/inet_handles.h"
 #include "platform/inet/internal_hosts.h"
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace inet {
 
@@ -22,6 +24,9 @@ constexpr int kMaxRedirects = 10;
 constexpr int kLongestPollMs = 1000;
 // How many receive time-outs the whole request may take beyond connecting and sending.
 constexpr std::int64_t kReceiveTimeoutsPerRequest = 4;
+
+std::mutex gTestResolveMutex;
+QList<QByteArray> gTestResolve;
 
 // Bytes of an address that may not travel as they are (blanks, controls, non-ASCII) in %XX form.
 QByteArray escapeUnsafe(const QByteArray& text)
@@ -88,12 +93,22 @@ bool isPublicAddress(const QByteArray& address, const char* base)
     return result;
 }
 
+// Whether the transfer has followed a redirect.
+bool hasRedirected(const Request& request)
+{
+    long count = 0;
+    Curl().easy_getinfo(request.easy, CURLINFO_REDIRECT_COUNT, &count);
+    return count > 0;
+}
+
 DWORD errorOf(const Request& request)
 {
     if (request.overCap)
         return ERROR_FILE_TOO_LARGE;
-    if (request.redirectRefused)
+    if (request.redirectRefused || (request.addressRefused && hasRedirected(request)))
         return ERROR_HTTP_REDIRECT_FAILED;
+    if (request.addressRefused)
+        return ERROR_INTERNET_CANNOT_CONNECT;
     switch (request.result) {
     case CURLE_OPERATION_TIMEDOUT:
         return ERROR_INTERNET_TIMEOUT;
@@ -118,8 +133,10 @@ void failWith(const Request& request)
     QString text = QString::fromUtf8(Curl().easy_strerror(request.result));
     if (request.overCap)
         text = QStringLiteral("The reply is larger than %1 bytes").arg(kMaxBodyBytes);
-    else if (request.redirectRefused)
+    else if (request.redirectRefused || (request.addressRefused && hasRedirected(request)))
         text = QStringLiteral("A redirect to an address on this machine or its local network was refused");
+    else if (request.addressRefused)
+        text = QStringLiteral("The address leads to this machine or its local network and was refused");
     else if (request.errorText[0])
         text += QStringLiteral(": ") + QString::fromUtf8(request.errorText);
     setError(errorOf(request), text);
@@ -318,6 +335,14 @@ void configure(Request& request, const QByteArray& extraHeaders, const QByteArra
     Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &request);
     Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
     Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs.load()));
+    ScreenConnections(request);
+    {
+        std::lock_guard lock(gTestResolveMutex);
+        for (const QByteArray& entry : gTestResolve)
+            request.resolveList = Curl().slist_append(request.resolveList, entry.constData());
+    }
+    if (request.resolveList)
+        Curl().easy_setopt(easy, CURLOPT_RESOLVE, request.resolveList);
     if (!request.session.agent.isEmpty())
         setText(easy, CURLOPT_USERAGENT, request.session.agent);
 
@@ -417,6 +442,7 @@ Request::~Request()
     Curl().easy_cleanup(easy);
     Curl().multi_cleanup(multi);
     Curl().slist_free_all(headerList);
+    Curl().slist_free_all(resolveList);
 }
 
 void Request::wake()
@@ -427,6 +453,12 @@ void Request::wake()
 }  // namespace detail
 
 using namespace detail;
+
+void ResolveForTests(const QList<QByteArray>& entries)
+{
+    std::lock_guard lock(gTestResolveMutex);
+    gTestResolve = entries;
+}
 
 HINTERNET HttpOpenRequest(HINTERNET connection, const QString& verb, const QString& objectName,
                           const QStringList& acceptTypes, DWORD flags, std::uintptr_t /*context*/)

@@ -1,5 +1,6 @@
 #include "platform/registry/registry_store.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -226,6 +227,60 @@ bool preparePrivateFile(const QString& path)
     return refusal == nullptr;
 }
 
+std::mutex gDamageMutex;
+std::function<void(const QString&)> gDamageReporter;
+QStringList gUnreportedDamage;
+
+void reportDamage(const QString& note)
+{
+    qWarning("%s", qUtf8Printable(note));
+    std::function<void(const QString&)> reporter;
+    {
+        std::lock_guard lock(gDamageMutex);
+        if (!gDamageReporter) {
+            gUnreportedDamage << note;
+            return;
+        }
+        reporter = gDamageReporter;
+    }
+    reporter(note);
+}
+
+// Whether the open database is damaged: it is no database, or SQLite's quick check finds a
+// fault. A store that is only busy (another process writing) is not damaged.
+bool isDamaged(sqlite3* db)
+{
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    bool faultFound = false;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+            const auto* row = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            faultFound = faultFound || !row || std::strcmp(row, "ok") != 0;
+        }
+    }
+    sqlite3_finalize(check);
+    const int primary = rc & 0xff;
+    return faultFound || primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Moves the damaged database and its write-ahead log aside (the shared-memory index is only a
+// cache of the log and is removed); the name it went to, empty when it could not be moved.
+QString moveAside(const QString& path)
+{
+    const QString stem = path + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate);
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(aside + QStringLiteral("-wal")); ++n)
+        aside = stem + QStringLiteral("-%1").arg(n);
+    if (!QFile::rename(path, aside))
+        return {};
+    const QString wal = path + QStringLiteral("-wal");
+    if (QFileInfo::exists(wal))
+        QFile::rename(wal, aside + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    return aside;
+}
+
 }  // namespace
 
 struct RegistryStore::Impl {
@@ -309,6 +364,46 @@ QString RegistryStore::DatabasePath(HKEY root)
     return base + QStringLiteral("/Kestrune/") + name;
 }
 
+void RegistryStore::SetDamageReporter(std::function<void(const QString& note)> reporter)
+{
+    QStringList earlier;
+    {
+        std::lock_guard lock(gDamageMutex);
+        gDamageReporter = reporter;
+        if (reporter)
+            earlier.swap(gUnreportedDamage);
+    }
+    for (const QString& note : earlier)
+        reporter(note);
+}
+
+std::unique_ptr<RegistryStore::Impl> RegistryStore::openHealthy(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    for (bool movedAside = false;; movedAside = true) {
+        if (!preparePrivateFile(path))
+            return nullptr;
+        auto impl = std::make_unique<Impl>();
+        // NOFOLLOW: a link put in the file's place after the check above is refused as well.
+        if (sqlite3_open_v2(native.constData(), &impl->db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr)
+            != SQLITE_OK)
+            return nullptr;
+        sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
+        if (!isDamaged(impl->db))
+            return impl;
+        impl.reset();
+        const QString aside = movedAside ? QString() : moveAside(path);
+        if (aside.isEmpty()) {
+            qWarning("Registry store %s is damaged and could not be replaced", native.constData());
+            return nullptr;
+        }
+        reportDamage(QStringLiteral("The settings store %1 was damaged: it was moved to %2 and a new, empty "
+                                    "one was made")
+                         .arg(path, aside));
+    }
+}
+
 std::shared_ptr<RegistryStore> RegistryStore::Open(HKEY root)
 {
     // One connection per database and process. A child made by fork() must not use its
@@ -325,16 +420,9 @@ std::shared_ptr<RegistryStore> RegistryStore::Open(HKEY root)
     if (auto it = cache.find(cacheKey); it != cache.end())
         return it->second;
 
-    if (!preparePrivateFile(path))
+    auto impl = openHealthy(path);
+    if (!impl)
         return nullptr;
-    auto impl = std::make_unique<Impl>();
-    const QByteArray native = QFile::encodeName(path);
-    // NOFOLLOW: a link put in the file's place after the check above is refused as well.
-    if (sqlite3_open_v2(native.constData(), &impl->db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr)
-        != SQLITE_OK)
-        return nullptr;
-    sqlite3_busy_timeout(impl->db, kBusyTimeoutMs);
     // WAL keeps readers and the one writer apart; NORMAL synchronisation is enough for a
     // killed process (the WAL is replayed or ignored as a whole transaction).
     if (!execSetUp(impl->db, "PRAGMA journal_mode=WAL") || !execSetUp(impl->db, "PRAGMA synchronous=NORMAL"))

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,11 @@
 //
 // HKEY_CURRENT_USER lives in $XDG_CONFIG_HOME/Kestrune/, HKEY_LOCAL_MACHINE and
 // HKEY_CLASSES_ROOT in $XDG_DATA_HOME/Kestrune/; the database files are private (0600).
+//
+// A database that is damaged (no database at all, or failing SQLite's quick check) would lose
+// whatever is saved into it: the first open in a process moves it aside, with its write-ahead
+// log, to its name followed by ".damaged-" and the date (yyyy-MM-dd, "-2" and on for a second
+// one that day), and makes a new, empty one in its place; the other roots are not touched.
 namespace registry {
 
 enum HKEY : std::uint32_t {
@@ -68,6 +74,9 @@ public:
     static std::shared_ptr<RegistryStore> Open(HKEY root);
     // The database file of a root under the current environment.
     static QString DatabasePath(HKEY root);
+    // Where the note that a damaged store was moved aside goes, besides the warning output:
+    // the notes of earlier moves are handed to it at once, later ones as they happen, each once.
+    static void SetDamageReporter(std::function<void(const QString& note)> reporter);
 
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
@@ -93,6 +102,8 @@ public:
 private:
     struct Impl;
     explicit RegistryStore(std::unique_ptr<Impl> impl);
+    // A connection to the database at path, a damaged one replaced first; nullptr on failure.
+    static std::unique_ptr<Impl> openHealthy(const QString& path);
     std::unique_ptr<Impl> d;
 };
 

@@ -22,8 +22,17 @@
 //
 // Posts: a process keeps one connection to each peer it posts to and writes its posts there
 // back to back; the peer reads frames as they come and queues each at once, so posts arrive
-// in the order each sender wrote them. When the peer does not read, the post waits at most
-// kPostTimeoutMs for room and then fails: a post is either delivered or reported as not sent.
+// in the order each sender wrote them. A post is either delivered or reported as not sent, and
+// a peer that does not read never holds its senders up:
+// - a post waits for room at most kPostTimeoutMs, and only while the peer reads: once a wait
+//   has run out (a peer that is stopped or hung), every post that finds no room is dropped and
+//   fails at once, until the peer takes a frame again, so a sender's burst to a stopped peer
+//   costs it one wait in all, not one a post;
+// - a post does not wait for kAccepted on a new connection: its frame goes in at once (the
+//   peer reads it once it takes the connection), and the byte is looked for, without waiting,
+//   at the next post. Only a connection the peer refuses (another user's, or one too many
+//   from this process, neither of which the layer's own senders make) loses the posts written
+//   before the refusal was seen.
 // A send takes a connection of its own: one frame, then the sender closes its writing side
 // and reads kAccepted and the 8-byte result.
 //
@@ -706,26 +715,31 @@ UniqueFd connectTo(const QString& folder, std::int64_t pid, Clock::time_point de
     }
 }
 
-// Reads the receiver's kAccepted on a new connection.
-bool accepted(int fd, Clock::time_point deadline)
-{
-    char byte = 0;
-    for (;;) {
-        if (!waitFor(fd, POLLIN, deadline))
-            return false;
-        const ssize_t n = ::recv(fd, &byte, 1, MSG_DONTWAIT);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        return n == 1 && byte == kAccepted;
-    }
-}
-
 // This process's posting connection to one peer; its lock keeps the posts of all threads to
 // that peer in one order.
 struct PostChannel {
     std::mutex mutex;
     UniqueFd fd;
+    bool accepted = false;  // the peer's kAccepted has been read
+    bool stalled = false;  // a wait for room ran out, and the peer has taken nothing since
 };
+
+// Whether the connection may carry the next post: the peer has taken it, or has not looked at
+// it yet (a peer that is stopped or busy); false when the peer closed it or refused it.
+bool stillUsable(PostChannel& channel)
+{
+    if (channel.accepted)
+        return true;
+    char byte = 0;
+    ssize_t n = 0;
+    do
+        n = ::recv(channel.fd.get(), &byte, 1, MSG_DONTWAIT);
+    while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return true;
+    channel.accepted = n == 1 && byte == kAccepted;
+    return channel.accepted;
+}
 
 // Never destroyed: worker threads may still post while the process exits.
 struct PostChannels {
@@ -756,24 +770,32 @@ bool postFrame(const QString& folder, std::int64_t pid, const QByteArray& frame)
 {
     const auto channel = postChannelTo(pid);
     std::lock_guard lock(channel->mutex);
-    const auto deadline = Clock::now() + milliseconds(kPostTimeoutMs);
+    const auto now = Clock::now();
     const auto size = static_cast<std::size_t>(frame.size());
-    if (channel->fd.valid()) {
+    if (channel->fd.valid() && stillUsable(*channel)) {
         // A post frame is smaller than the unit in which the kernel takes a write, so a write
-        // that runs out of time has written nothing and the connection stays usable.
-        switch (writeBefore(channel->fd.get(), frame.constData(), size, deadline)) {
+        // that finds no room has written nothing and the connection stays usable.
+        Written written = writeBefore(channel->fd.get(), frame.constData(), size, now);
+        if (written == Written::Nothing && !channel->stalled) {
+            written
+                = writeBefore(channel->fd.get(), frame.constData(), size, now + milliseconds(kPostTimeoutMs));
+            channel->stalled = written == Written::Nothing;
+        }
+        switch (written) {
         case Written::Whole:
+            channel->stalled = false;
             return true;
         case Written::Nothing:
-            return false;  // the peer does not read: this post is refused
+            return false;  // the peer does not read: this post is dropped
         case Written::Broken:
-            channel->fd.reset();  // the peer ended, or closed the connection: connect anew
-            break;
+            break;  // the peer ended, or closed the connection: connect anew
         }
     }
-    UniqueFd fd = connectTo(folder, pid, deadline);
-    if (!fd.valid() || writeBefore(fd.get(), frame.constData(), size, deadline) != Written::Whole
-        || !accepted(fd.get(), deadline)) {
+    channel->fd.reset();
+    channel->accepted = false;
+    channel->stalled = false;
+    UniqueFd fd = connectTo(folder, pid, now + milliseconds(kPostTimeoutMs));
+    if (!fd.valid() || writeBefore(fd.get(), frame.constData(), size, now) != Written::Whole) {
         forgetChannel(pid, channel);
         return false;
     }

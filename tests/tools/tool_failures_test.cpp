@@ -112,6 +112,14 @@ const char* const kMissing = "No such file or directory";
 
 TEST_F(ToolFailures, EachBadInputIsNamedWithItsReasonAndFailsTheRun)
 {
+    // Folders that hold no file: empty, or links only that loop or lead nowhere.
+    for (const char* folder : {"/empty", "/loops", "/dangling"})
+        ASSERT_EQ(::mkdir(QByteArray(root_ + folder).constData(), 0755), 0);
+    ASSERT_EQ(::symlink("b", QByteArray(root_ + "/loops/a").constData()), 0);
+    ASSERT_EQ(::symlink("a", QByteArray(root_ + "/loops/b").constData()), 0);
+    ASSERT_EQ(::symlink(".", QByteArray(root_ + "/loops/here").constData()), 0);
+    ASSERT_EQ(::symlink("gone.mp3", QByteArray(root_ + "/dangling/song.mp3").constData()), 0);
+    const char* const kNoMusic = "the folder holds no music";
     const BadInput cases[] = {
         {"zv-tagdump", {"{root}/missing.mp3"}, 1, "{root}/missing.mp3", kMissing},
         {"zv-tagdump", {"{root}/notes.txt"}, 1, "{root}/notes.txt", kNotMusic},
@@ -125,6 +133,11 @@ TEST_F(ToolFailures, EachBadInputIsNamedWithItsReasonAndFailsTheRun)
         {"zv-tagdump", {"{root}/song.mp3", "{root}/missing.mp3"}, 1, "{root}/missing.mp3", kMissing},
         {"zv-tagdump", {"--bogus", "{root}/song.mp3"}, 2, nullptr, "unknown option --bogus"},
         {"zv-tagdump", {}, 2, nullptr, "no file or folder given"},
+        {"zv-tagdump", {"{root}/empty"}, 1, "{root}/empty", kNoMusic},
+        {"zv-tagdump", {"{root}/loops"}, 1, "{root}/loops", kNoMusic},
+        {"zv-tagdump", {"{root}/dangling"}, 1, "{root}/dangling", kNoMusic},
+        {"zv-tagdump", {"--bench", "{root}/empty"}, 1, "{root}/empty", kNoMusic},
+        {"zv-tagdump", {"{root}/song.mp3", "{root}/empty"}, 1, "{root}/empty", kNoMusic},
 
         {"zv-tagedit", {"{root}/missing.mp3", "--title", "T"}, 1, "{root}/missing.mp3", kMissing},
         {"zv-tagedit", {"{root}/text.mp3", "--title", "T"}, 1, "{root}/text.mp3", kNoAudio},

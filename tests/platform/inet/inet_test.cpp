@@ -373,6 +373,73 @@ TEST_F(InetTest, TheTestSeamLetsARedirectReachTheFake)
     InternetCloseHandle(session);
 }
 
+// Names that look public but resolve to this machine or its network (here by a private resolve
+// list, as /etc/hosts or a DNS answer would): the address the name leads to is refused before
+// it is connected, on the first request and on a redirect, also when the redirect leaves the
+// proxy (the session's, or the environment's with the system's settings) through no_proxy.
+// The first hop through a proxy, which is on this machine here, is let through. The seam lets
+// the first request's own name reach the fake.
+TEST_F(InetTest, ANameThatResolvesInsideIsNeverConnected)
+{
+    const QByteArray port = QByteArray::number(server_.port());
+    ResolveForTests({"pics.example.org:" + port + ":127.0.0.1", "inside.example.org:" + port + ":127.0.0.1",
+                     "metadata.example.org:80:169.254.169.254"});
+    qputenv("no_proxy", "inside.example.org,metadata.example.org");
+    enum Route { Direct, SessionProxy, EnvironmentProxy };
+    struct Case {
+        const char* name;
+        Route route;
+        QString url;
+        QByteArray location;  // where /moved redirects to
+        DWORD error;
+    };
+    const QString seamUrl = QStringLiteral("http://pics.example.org:%1/moved").arg(server_.port());
+    const Case cases[] = {
+        {"first request",
+         Direct,
+         QStringLiteral("http://inside.example.org:%1/inside").arg(server_.port()),
+         {},
+         ERROR_INTERNET_CANNOT_CONNECT},
+        {"redirect to loopback", Direct, seamUrl, "http://inside.example.org:" + port + "/inside",
+         ERROR_HTTP_REDIRECT_FAILED},
+        {"redirect to link-local", Direct, seamUrl, "http://metadata.example.org/inside",
+         ERROR_HTTP_REDIRECT_FAILED},
+        {"redirect past the proxy", SessionProxy, QStringLiteral("http://covers.example.org/moved"),
+         "http://inside.example.org:" + port + "/inside", ERROR_HTTP_REDIRECT_FAILED},
+        {"redirect past the environment's proxy", EnvironmentProxy,
+         QStringLiteral("http://covers.example.org/moved"), "http://inside.example.org:" + port + "/inside",
+         ERROR_HTTP_REDIRECT_FAILED},
+    };
+    server_.serve("/inside", "internal page");
+    const DWORD shortWait = 2000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeReply moved;
+        moved.status = 302;
+        moved.addHeader("Location", c.location);
+        server_.serve("/moved", moved);
+        if (c.route == EnvironmentProxy)
+            qputenv("http_proxy", "http://127.0.0.1:" + port);
+        const HINTERNET session = c.route == SessionProxy ? proxySession()
+            : c.route == EnvironmentProxy
+            ? InternetOpen(QStringLiteral("zv-test"), INTERNET_OPEN_TYPE_PRECONFIG, {}, {}, 0)
+            : session_;
+        InternetSetOption(session, INTERNET_OPTION_CONNECT_TIMEOUT, &shortWait, sizeof shortWait);
+        AllowInternalHostForTests(QStringLiteral("pics.example.org:%1").arg(server_.port()));
+        const HINTERNET request = InternetOpenUrl(session, c.url, {}, 0, 0);
+        AllowInternalHostForTests(QString());
+        EXPECT_EQ(request, 0u);
+        EXPECT_EQ(GetLastError(), c.error);
+        InternetCloseHandle(request);
+        if (session != session_)
+            InternetCloseHandle(session);
+        qunsetenv("http_proxy");
+    }
+    qunsetenv("no_proxy");
+    ResolveForTests({});
+    EXPECT_FALSE(wasAsked(server_, "/inside"));
+}
+
 // Never idle for the receive time-out, yet far longer than the request may take: it ends at
 // the deadline its time-outs give (500 + 500 + 4 x 400 ms) with a time-out.
 TEST_F(InetTest, ATricklingReplyEndsAtTheRequestsDeadline)

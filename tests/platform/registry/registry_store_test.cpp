@@ -2,6 +2,7 @@
 
 #include "tests/support/temp_env.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -155,10 +156,10 @@ TEST(RegistryStore, EachRootHasItsOwnPrivateDatabase)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-// A damaged database file (garbage, or a store cut short by a failing disk) makes the store
-// fail to open or its operations fail; nothing crashes or hangs, so the programs run on with
-// their defaults.
-TEST(RegistryStore, DamagedDatabaseFailsInsteadOfCrashing)
+// A damaged database file (garbage, random bytes, a store cut short by a failing disk) is moved
+// aside whole under a name with the date, and a new store takes its place that keeps what is
+// saved; standard error and the reporter say so once; the other roots' stores stay as they are.
+TEST(RegistryStore, DamagedDatabaseIsMovedAsideAndReplaced)
 {
     const QString path = RegistryStore::DatabasePath(HKEY_CURRENT_USER);
     const QByteArray native = QFile::encodeName(path);
@@ -175,6 +176,13 @@ TEST(RegistryStore, DamagedDatabaseFailsInsteadOfCrashing)
                   return key ? 0 : 1;
               })),
               0);
+    ASSERT_EQ(exitCodeOf(runChild([] {
+                  auto store = RegistryStore::Open(HKEY_LOCAL_MACHINE);
+                  return store && store->CreateKey(RegistryStore::kRootKey, QStringLiteral("Software\\Kept"))
+                      ? 0
+                      : 1;
+              })),
+              0);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(native.constData(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -185,11 +193,21 @@ TEST(RegistryStore, DamagedDatabaseFailsInsteadOfCrashing)
     whole.close();
     ASSERT_GT(good.size(), 100 * 1024);
 
+    QByteArray noise(16384, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    QByteArray badHeader = good;
+    badHeader.replace(0, 16, "not a database!!");
+    const QString aside = path + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate);
+    const QString machine = RegistryStore::DatabasePath(HKEY_LOCAL_MACHINE);
+
     const struct {
         const char* name;
         QByteArray bytes;
     } cases[] = {
         {"garbage", QByteArray(8192, '\x5a')},
+        {"random bytes", noise},
+        {"garbage header", badHeader},
         {"header only", good.left(100)},
         {"first page", good.left(4096)},
         {"cut in half", good.left(good.size() / 2)},
@@ -205,23 +223,37 @@ TEST(RegistryStore, DamagedDatabaseFailsInsteadOfCrashing)
         file.close();
         // Each attempt in a process of its own: a store is opened once per process.
         const int code = exitCodeOf(runChild([] {
+            static QStringList warnings;
+            qInstallMessageHandler(
+                [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings << text; });
+            QStringList reported;
+            RegistryStore::SetDamageReporter([&](const QString& note) { reported << note; });
             auto store = RegistryStore::Open(HKEY_CURRENT_USER);
             if (!store)
-                return 0;
-            const auto key = store->FindKey(RegistryStore::kRootKey, QStringLiteral("Software\\Many"));
-            if (key) {
-                for (int i = 0; i < 200; ++i) {
-                    const auto value = store->QueryValue(*key, QStringLiteral("v%1").arg(i));
-                    if (value && value->data != QByteArray(1000, 'x'))
-                        return 3;  // a value read back wrong
-                }
-                store->SetValue(*key, QStringLiteral("new"), RegValue::fromDword(1));
-            }
-            store->CreateKey(RegistryStore::kRootKey, QStringLiteral("Software\\Other"));
-            store->ValueNames(RegistryStore::kRootKey);
+                return 1;
+            const auto key = store->CreateKey(RegistryStore::kRootKey, QStringLiteral("Software\\Other"));
+            if (!key || !store->SetValue(*key, QStringLiteral("new"), RegValue::fromDword(7))
+                || store->QueryValue(*key, QStringLiteral("new"))->toDword() != 7)
+                return 2;  // nothing saved would be kept
+            if (store->FindKey(RegistryStore::kRootKey, QStringLiteral("Software\\Many")))
+                return 3;  // the damaged contents are still in use
+            const auto machineStore = RegistryStore::Open(HKEY_LOCAL_MACHINE);
+            if (!machineStore
+                || !machineStore->FindKey(RegistryStore::kRootKey, QStringLiteral("Software\\Kept")))
+                return 4;  // another root lost its values
+            if (reported.size() != 1 || warnings.filter(QStringLiteral("damaged")).size() != 1
+                || !reported[0].contains(RegistryStore::DatabasePath(HKEY_CURRENT_USER)))
+                return 5;  // not said exactly once
             return 0;
         }));
         EXPECT_EQ(code, 0);
+        QFile movedAside(aside);
+        ASSERT_TRUE(movedAside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(movedAside.readAll(), c.bytes);
+        movedAside.close();
+        EXPECT_TRUE(QFile::remove(aside));
+        EXPECT_FALSE(QFileInfo::exists(machine + QStringLiteral(".damaged-")
+                                       + QDate::currentDate().toString(Qt::ISODate)));
     }
 }
 

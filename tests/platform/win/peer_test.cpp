@@ -23,6 +23,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace win;
@@ -199,6 +200,54 @@ TEST(Peers, KilledPeerDisappearsAndCannotBeReached)
         },
         0);
     EXPECT_FALSE(seen);
+}
+
+// A stopped peer is not waited for: the first post goes into a connection it has not taken
+// yet, posts go on until its connection is full, and each one after that is dropped and
+// reported as not sent. Once continued, the peer receives exactly the posts reported as sent,
+// in order, and none of the dropped ones; a post after it has read them arrives again.
+TEST(Peers, AStoppedPeerGetsExactlyThePostsReportedAsSent)
+{
+    Peer peer;
+    ASSERT_TRUE(peer.start(QStringLiteral("TStopped"), QStringLiteral("stopped")));
+    const UINT counted = RegisterWindowMessage(QStringLiteral("ZvPeer-Counted"));
+    const auto pid = static_cast<pid_t>(peer.process.processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    siginfo_t info {};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WNOWAIT), 0);
+
+    WPARAM sent = 0;
+    int refused = 0;
+    while (sent < 1000000 && refused == 0) {
+        if (PostMessage(peer.hwnd, counted, sent, 0))
+            ++sent;
+        else
+            ++refused;
+    }
+    ASSERT_GT(sent, 0u);
+    ASSERT_EQ(refused, 1);
+    constexpr WPARAM kDropped = 1000;
+    int laterSent = 0;
+    for (WPARAM i = 0; i < kDropped; ++i)
+        laterSent += PostMessage(peer.hwnd, counted, sent + 1 + i, 0) ? 1 : 0;
+    EXPECT_EQ(laterSent, 0);
+
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    const QByteArray prefix = "msg " + QByteArray::number(counted) + ' ';
+    ASSERT_TRUE(peer.waitForOutput(prefix + QByteArray::number(sent - 1) + " 0\n"));
+    const WPARAM marker = sent + kDropped + 1;
+    ASSERT_TRUE(PostMessage(peer.hwnd, counted, marker, 0));
+    ASSERT_TRUE(peer.waitForOutput(prefix + QByteArray::number(marker) + " 0\n"));
+    std::vector<WPARAM> arrived;
+    for (const QByteArray& line : peer.output.split('\n')) {
+        if (line.startsWith(prefix))
+            arrived.push_back(line.mid(prefix.size()).split(' ').first().toULongLong());
+    }
+    std::vector<WPARAM> expected(sent);
+    for (WPARAM i = 0; i < sent; ++i)
+        expected[i] = i;
+    expected.push_back(marker);
+    EXPECT_EQ(arrived, expected);
 }
 
 TEST(Peers, MalformedMessageIsDroppedAndThePeerKeepsServing)

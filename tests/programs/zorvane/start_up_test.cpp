@@ -15,6 +15,7 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -241,6 +242,25 @@ TEST(StartUp, TheaterLogStartsWithItsHeaderAndTheInstallationMessageAppears)
     EXPECT_TRUE(lines[4].startsWith(QStringLiteral("Disk: ")));
     EXPECT_EQ(lines[5], QStringLiteral(" "));  // the first line of a run gets a pause marker
     EXPECT_TRUE(lines[6].endsWith(QStringLiteral(" Verifying Installation")));
+}
+
+// A settings store damaged on disk is replaced at the start, and the start says so once on
+// standard error and once in the theater's log, naming where the damaged one went.
+TEST(StartUp, ADamagedSettingsStoreIsReplacedAndTheStartSaysSoOnce)
+{
+    const QString store
+        = QFile::decodeName(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Kestrune/HKEY_CURRENT_USER.db");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(store).absolutePath()));
+    zv::test::writeAll(store, QByteArray(8192, '\x5a'));
+    Zorvane theater({QStringLiteral("/Theater")});
+    ASSERT_TRUE(theater.errorsContain("installation is corrupt"));
+    const QString aside = store + QStringLiteral(".damaged-") + QDate::currentDate().toString(Qt::ISODate);
+    EXPECT_EQ(zv::test::readFile(aside), QByteArray(8192, '\x5a'));
+    const QString note
+        = QStringLiteral("The settings store %1 was damaged: it was moved to %2").arg(store, aside);
+    EXPECT_EQ(QString::fromUtf8(theater.errors()).count(note), 1) << theater.errors().toStdString();
+    EXPECT_EQ(logLines().filter(QStringLiteral("Warning: ") + note).size(), 1)
+        << logLines().join(u'\n').toStdString();
 }
 
 TEST(StartUp, ProgramFolderIsWhereTheProgramFileIsHoweverItWasStarted)

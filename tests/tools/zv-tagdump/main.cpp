@@ -28,18 +28,20 @@ const char kUsage[] = "usage: zv-tagdump [--direct] [--bench] <file or folder>..
                       "  --bench   prints only the count of files and the reading speed\n";
 
 // The folder's files, its subfolders' included (hidden ones too), sorted; the argument itself
-// when it is no folder.
-void Collect(const QString& argument, QStringList& files)
+// when it is no folder. False for a folder that holds no file (links that lead nowhere or
+// round in a loop are none).
+bool Collect(const QString& argument, QStringList& files)
 {
     TWin32FindDataW data;
     if (!TWinExtW::GetFileFindData(argument, data) || !data.IsFolder()) {
         files.append(argument);
-        return;
+        return true;
     }
     QStringList found;
     TFileFinderW::ListNamesInTree(argument, QStringLiteral("*"), &found, 0, true, 0, true, 1000, 0);
     found.sort();
     files.append(found);
+    return !found.isEmpty();
 }
 
 std::unique_ptr<TMP3Tag> Read(const QString& path, bool direct)
@@ -103,6 +105,7 @@ int main(int argc, char** argv)
     bool direct = false;
     bool bench = false;
     QStringList files;
+    bool named = false;
     for (const QString& arg : cli.Arguments()) {
         if (arg == QLatin1String("--direct"))
             direct = true;
@@ -110,10 +113,13 @@ int main(int argc, char** argv)
             bench = true;
         else if (arg.startsWith(QLatin1String("--")))
             return cli.UsageError(QStringLiteral("unknown option ") + arg);
-        else
-            Collect(arg, files);
+        else {
+            named = true;
+            if (!Collect(arg, files))
+                cli.Fail(arg, QStringLiteral("the folder holds no music"));
+        }
     }
-    if (files.isEmpty())
+    if (!named)
         return cli.UsageError(QStringLiteral("no file or folder given"));
     if (bench) {
         int valid = 0;
