@@ -4,13 +4,10 @@
 
 #include <QPixmap>
 
-#include <cstddef>
-
-// The picture's bytes, generated from the PNG file by the build (hand_point_cursor.cpp.in).
-extern const unsigned char kHandPointCursorPng[];
-extern const std::size_t kHandPointCursorPngSize;
-
 namespace {
+
+// The picture as a C array, read without an image decoder.
+#include "resources/cursors/HandPoint.xpm"
 
 // The tip of the index finger.
 constexpr int kHotSpotX = 11;
@@ -20,10 +17,7 @@ constexpr int kHotSpotY = 1;
 
 void LoadProgramCursors()
 {
-    QPixmap picture;
-    if (!picture.loadFromData(kHandPointCursorPng, uint(kHandPointCursorPngSize), "PNG"))
-        return;
-    const QCursor hand(picture, kHotSpotX, kHotSpotY);
+    const QCursor hand(QPixmap(HandPoint_xpm), kHotSpotX, kHotSpotY);
     for (const vcl::TCursor cursor : {vcl::TCursor(1), vcl::TCursor(2), vcl::crHandPoint})
         vcl::SetScreenCursorImage(cursor, hand);
 }

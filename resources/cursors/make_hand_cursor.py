@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the program's pointing-hand cursor (HandPoint.png, 32 x 32, transparent): a white hand
+"""Draws the program's pointing-hand cursor (HandPoint.xpm, 32 x 32, transparent): a white hand
 with a black outline whose index finger points up; its tip, the cursor's hot spot, is at
-(11, 1).
+(11, 1). The picture is an XPM, a C array the program includes and reads without an image
+decoder.
 
 Run from anywhere: python3 resources/cursors/make_hand_cursor.py
 """
@@ -12,7 +13,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "skins"))
 
-from make_default_skin import Pen, Picture, write_png  # noqa: E402
+from make_default_skin import Pen, Picture  # noqa: E402
 
 SIZE = 32
 
@@ -36,12 +37,30 @@ def hand(pen, color, grow):
     pen.rect(10 * px - g, 26 * px - g, 24 * px + g, 30 * px + g, color)
 
 
+def write_xpm(picture, path):
+    """Three colours: a pixel at least half covered is white or black by its brightness, the
+    others are transparent."""
+    rows = []
+    for y in range(picture.h):
+        row = ""
+        for x in range(picture.w):
+            r, g, b, a = picture.px[y * picture.w + x]
+            row += " " if a < 128 else ("." if (r + g + b) / 3 >= 128 else "#")
+        rows.append(row)
+    lines = ['"%d %d 3 1",' % (picture.w, picture.h), '"  c None",', '". c #FFFFFF",', '"# c #000000",']
+    lines += ['"%s",' % row for row in rows]
+    lines[-1] = lines[-1].rstrip(",")
+    with open(path, "w") as f:
+        f.write("/* XPM */\n")
+        f.write("static const char* const HandPoint_xpm[] = {\n" + "\n".join(lines) + "\n};\n")
+
+
 def main():
     picture = Picture(SIZE, SIZE, (0, 0, 0, 0))
     pen = Pen(picture)
     hand(pen, (0, 0, 0, 255), 1.0)
     hand(pen, (255, 255, 255, 255), 0.0)
-    write_png(picture, os.path.join(HERE, "HandPoint.png"))
+    write_xpm(picture, os.path.join(HERE, "HandPoint.xpm"))
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@
 // of the finger; the library's other cursors keep their standard shapes.
 TEST(ProgramCursors, TheHandPictureBecomesCursorsOneTwoAndTheHandPoint)
 {
-    const QImage shipped = QImage(zv::test::sourcePath("resources/cursors/HandPoint.png"))
+    const QImage shipped = QImage(zv::test::sourcePath("resources/cursors/HandPoint.xpm"))
                                .convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(shipped.isNull());
     LoadProgramCursors();
