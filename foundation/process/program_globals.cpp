@@ -17,6 +17,7 @@ const QStringList gAudioExtensions
     = {QStringLiteral("mp3"), QStringLiteral("ogg"), QStringLiteral("wma"), QStringLiteral("flac"),
        QStringLiteral("aac"), QStringLiteral("m4a"), QStringLiteral("wav")};
 const QString gUrlMask = QStringLiteral("*.url");
+const QString gMakerWebsite = QStringLiteral("https://www.kestrune.com/");
 
 std::atomic<int> gAppState {0};
 

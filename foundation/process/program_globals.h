@@ -19,6 +19,9 @@ extern const QStringList gImageExtensions;  // jpg jpeg bmp png gif tif tiff
 extern const QStringList gAudioExtensions;  // mp3 ogg wma flac aac m4a wav
 extern const QString gUrlMask;  // "*.url"
 
+// The maker's web site: the product's web address that the about boxes and the splash show.
+extern const QString gMakerWebsite;
+
 // The main program's life state: 0 at start, 1 once its main window has been created, 2 from
 // the moment that window starts closing, 4 after it has been destroyed. Set only by the main
 // windows; read from any thread.

@@ -90,6 +90,19 @@ std::vector<TVolume> MountedVolumes()
     return volumes;
 }
 
+bool ShownByFileManagers(const TVolume& volume, const QString& home)
+{
+    static const QStringList systemImages {QStringLiteral("squashfs"), QStringLiteral("overlay"),
+                                           QStringLiteral("erofs")};
+    if (volume.Kind == TVolumeKind::Unknown || volume.Kind == TVolumeKind::RAM
+        || systemImages.contains(volume.FileSystem) || volume.MountPoint.contains(QLatin1String("/.")))
+        return false;
+    const QString homeFolder = QDir::cleanPath(home) + QLatin1Char('/');
+    return volume.MountPoint.startsWith(QLatin1String("/media/"))
+        || volume.MountPoint.startsWith(QLatin1String("/run/media/"))
+        || (volume.MountPoint.startsWith(homeFolder) && volume.MountPoint.size() > homeFolder.size());
+}
+
 const std::vector<TPlaceInfo>& PlaceKinds()
 {
     static const std::vector<TPlaceInfo> kinds {
@@ -135,8 +148,11 @@ QStringList PlaceFolders(TPlaceKind kind)
         add(MusicOrDocumentsFolder());
         add(DocumentsFolder());
         add(QStringLiteral("/"));
-        for (const TVolume& volume : MountedVolumes())
-            add(volume.MountPoint);
+        const QString home = QDir::homePath();
+        for (const TVolume& volume : MountedVolumes()) {
+            if (ShownByFileManagers(volume, home))
+                add(volume.MountPoint);
+        }
     } else if (kind == TPlaceKind::Network) {
         for (const TVolume& volume : MountedVolumes()) {
             if (volume.Kind == TVolumeKind::Network)

@@ -37,6 +37,12 @@ TVolumeKind VolumeKindOf(const QString& fileSystem, const QString& mountPoint, b
 // The mounted, ready volumes ("/" first), pseudo file systems left out.
 std::vector<TVolume> MountedVolumes();
 
+// Whether a file manager lists the volume among the user's places: a disk, CD or network
+// volume mounted for the user (below /media, /run/media or inside the home folder), not in a
+// hidden folder, and no file system of the system itself (RAM, snap and container images,
+// overlays). The machine's own mount points (/boot, /var, a container's bind mounts) are not.
+bool ShownByFileManagers(const TVolume& volume, const QString& home);
+
 // The special places of the shell, numbered as the shell's special folders are. Computer and
 // Network are no folder of their own: a tree rooted at one lists its top folders instead.
 enum class TPlaceKind {
@@ -61,7 +67,7 @@ const std::vector<TPlaceInfo>& PlaceKinds();
 // XDG folder when it exists; empty for a missing one and for Computer and Network.
 QString PlaceFolder(TPlaceKind kind);
 // The folders a tree rooted at the place lists at its top: for Computer the home, music and
-// documents folders, "/" and the mounted volumes; for Network the mounted network volumes
+// documents folders, "/" and the mounted volumes a file manager lists; for Network the mounted network volumes
 // (none without any); for the others their folder (none when missing).
 QStringList PlaceFolders(TPlaceKind kind);
 

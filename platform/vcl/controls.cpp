@@ -127,7 +127,7 @@ void TControl::SetCursor(TCursor cursor)
     if (cursor == crDefault)
         widget_->unsetCursor();
     else
-        widget_->setCursor(ToQtCursor(cursor));
+        widget_->setCursor(ScreenCursorImage(cursor));
 }
 
 void TControl::Click()

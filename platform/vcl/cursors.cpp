@@ -1,12 +1,30 @@
 #include "platform/vcl/cursors.h"
 
 #include <QApplication>
-#include <QCursor>
+
+#include <map>
 
 namespace vcl {
 namespace {
 TCursor gScreenCursor = crDefault;
+
+std::map<TCursor, QCursor>& cursorTable()
+{
+    static std::map<TCursor, QCursor> table;
+    return table;
+}
 }  // namespace
+
+void SetScreenCursorImage(TCursor cursor, const QCursor& image)
+{
+    cursorTable()[cursor] = image;
+}
+
+QCursor ScreenCursorImage(TCursor cursor)
+{
+    const auto found = cursorTable().find(cursor);
+    return found != cursorTable().end() ? found->second : QCursor(ToQtCursor(cursor));
+}
 
 Qt::CursorShape ToQtCursor(TCursor cursor)
 {
@@ -57,7 +75,7 @@ void SetScreenCursor(TCursor cursor)
         QApplication::restoreOverrideCursor();
     gScreenCursor = cursor;
     if (cursor != crDefault)
-        QApplication::setOverrideCursor(QCursor(ToQtCursor(cursor)));
+        QApplication::setOverrideCursor(ScreenCursorImage(cursor));
 }
 
 }  // namespace vcl

@@ -1,8 +1,10 @@
 #pragma once
 
-// The class library's cursor numbers and the screen cursor (Screen.Cursor): a cursor other
-// than crDefault overrides every window's cursor until it is set back. Main thread only.
+// The class library's cursor numbers, the screen's cursor table (Screen.Cursors) and the screen
+// cursor (Screen.Cursor): a cursor other than crDefault overrides every window's cursor until
+// it is set back. Main thread only.
 
+#include <QCursor>
 #include <Qt>
 
 namespace vcl {
@@ -27,6 +29,12 @@ constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 
 Qt::CursorShape ToQtCursor(TCursor cursor);
+
+// The screen's cursor table: a cursor number given its own picture shows that picture wherever
+// it is used (controls and the screen cursor); the others show their standard shape. Numbers
+// above 0 are the program's own.
+void SetScreenCursorImage(TCursor cursor, const QCursor& image);
+QCursor ScreenCursorImage(TCursor cursor);
 
 TCursor ScreenCursor();
 void SetScreenCursor(TCursor cursor);

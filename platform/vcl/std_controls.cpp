@@ -97,13 +97,32 @@ QLabel* TLabel::Label() const
 
 QString TLabel::Caption() const
 {
-    return Label() ? Label()->text() : QString();
+    return caption_;
 }
 
 void TLabel::SetCaption(const QString& caption)
 {
-    if (Label())
+    caption_ = caption;
+    if (!Label())
+        return;
+    if (!showAccelChar_ || Qt::mightBeRichText(caption)) {
         Label()->setText(caption);
+        return;
+    }
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+            ++i;
+        shown.append(caption[i]);
+    }
+    Label()->setText(shown);
+}
+
+void TLabel::SetShowAccelChar(bool show)
+{
+    showAccelChar_ = show;
+    SetCaption(caption_);
 }
 
 void TLabel::SetCentered(bool centered)

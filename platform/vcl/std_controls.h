@@ -33,6 +33,14 @@ public:
     // A text wider than the label ends in "…" instead of widening the label: the label may
     // then be narrowed down to the ellipsis by its layout.
     void SetEndEllipsis(bool ellipsis);
+    // With accelerator characters on, the caption shows as a menu's or a button's does: "&&"
+    // as one "&", a single "&" not at all (it marks the next letter). Off at first: most
+    // labels show names and tags, in which every "&" counts. Caption() stays the text set.
+    void SetShowAccelChar(bool show);
+
+private:
+    QString caption_;
+    bool showAccelChar_ = false;
 };
 
 // A single-line edit box; its caption is its text.

@@ -1,6 +1,5 @@
 #include "programs/zorvane/mode_window.h"
 
-#include "foundation/process/command_record.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
 #include "foundation/process/languages.h"
@@ -17,8 +16,7 @@ constexpr win::WPARAM kCloseMiniPlayerCode = 1000;
 constexpr win::WPARAM kCloseTheaterCode = 1001;
 }  // namespace
 
-ModeWindow::ModeWindow(const QString& className, const QString& title, bool mainWindow)
-    : TForm(nullptr, className), mainWindow_(mainWindow)
+ModeWindow::ModeWindow(const QString& className, const QString& title) : TForm(nullptr, className)
 {
     Name = className.mid(1);
     SetCaption(title);
@@ -33,8 +31,6 @@ ModeWindow::ModeWindow(const QString& className, const QString& title, bool main
     gControlTextChanger->TranslateComponent(this, kTextPrefix);
     // The title is the program's, whatever the file says about the form.
     SetCaption(title);
-    if (!mainWindow_)
-        return;
     gAppState = 1;
     OnClose = [this](vcl::TComponent*, vcl::TCloseAction&) {
         if (closing_)
@@ -49,8 +45,7 @@ ModeWindow::ModeWindow(const QString& className, const QString& title, bool main
 
 ModeWindow::~ModeWindow()
 {
-    if (mainWindow_)
-        gAppState = 4;
+    gAppState = 4;
 }
 
 namespace {
@@ -68,8 +63,7 @@ void bringModeWindowToFront(vcl::TForm& form)
 
 }  // namespace
 
-bool AnswerModeMessage(vcl::TForm& form, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam,
-                       win::LRESULT& result)
+bool AnswerModeMessage(vcl::TForm& form, win::UINT msg, win::WPARAM wParam, win::LRESULT& result)
 {
     result = 0;
     if (msg == gWmTerminate)
@@ -79,7 +73,7 @@ bool AnswerModeMessage(vcl::TForm& form, win::UINT msg, win::WPARAM wParam, win:
         return true;
     }
     const QString cls = form.ClassName();
-    if ((msg == gWmShowStudio && cls == kStudioClass) || (msg == gWmShowTheater && cls == kTheaterClass)
+    if ((msg == gWmShowTheater && cls == kTheaterClass)
         || (msg == gWmShowMiniPlayer && cls == kMiniPlayerClass)) {
         bringModeWindowToFront(form);
         return true;
@@ -90,19 +84,12 @@ bool AnswerModeMessage(vcl::TForm& form, win::UINT msg, win::WPARAM wParam, win:
             form.Close();
         return true;
     }
-    if (msg == win::WM_COPYDATA && cls == kStudioClass) {
-        TCommandRecord record;
-        if (!ReadCommandRecord(reinterpret_cast<const win::COPYDATASTRUCT*>(lParam), record))
-            result = 1;
-        return true;
-    }
     return false;
 }
 
-win::LRESULT ModeWindow::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
+win::LRESULT ModeWindow::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM)
 {
     win::LRESULT result = 0;
-    if (mainWindow_)
-        AnswerModeMessage(*this, msg, wParam, lParam, result);
+    AnswerModeMessage(*this, msg, wParam, result);
     return result;
 }

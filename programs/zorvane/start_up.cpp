@@ -2,6 +2,7 @@
 
 #include "foundation/files/file_operations.h"
 #include "foundation/files/wide_paths.h"
+#include "foundation/gui/program_cursors.h"
 #include "foundation/process/command_record.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
@@ -15,6 +16,10 @@
 #include "programs/zorvane/program_globals.h"
 #include "programs/zorvane/start_report.h"
 #include "programs/zorvane/studio_main_window.h"
+#include "theater/dialogs/about_form.h"
+#include "theater/dialogs/edit_text_form.h"
+#include "theater/dialogs/options_host.h"
+#include "theater/dialogs/splash_form.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -33,20 +38,16 @@ using Windows = std::vector<std::unique_ptr<vcl::TForm>>;
 
 void createWindows(Windows& windows, const QStringList& arguments)
 {
-    const auto add = [&windows](const QString& cls, const QString& title, bool main) {
-        windows.push_back(std::make_unique<ModeWindow>(cls, title, main));
-    };
     if (gIsMiniPlayer) {
-        add(kMiniPlayerClass, gWindowTitle, true);
+        windows.push_back(std::make_unique<ModeWindow>(kMiniPlayerClass, gWindowTitle));
     } else if (gIsTheater) {
         LoadTheaterRatings();
-        add(kTheaterClass, gWindowTitle, true);
-        add(QStringLiteral("TfrmThOptions"), QStringLiteral("Options"), false);
-        add(QStringLiteral("TfrmAbout"), QStringLiteral("About"), false);
-        add(QStringLiteral("TfrmEditText"), QStringLiteral("Edit Text"), false);
+        windows.push_back(std::make_unique<ModeWindow>(kTheaterClass, gWindowTitle));
+        windows.push_back(std::make_unique<TfrmThOptions>(nullptr));
+        windows.push_back(std::make_unique<TfrmAbout>(nullptr));
+        windows.push_back(std::make_unique<TfrmEditText>(nullptr));
     } else {
         windows.push_back(std::make_unique<StudioMainWindow>(arguments));
-        add(QStringLiteral("TfrmConfig"), QStringLiteral("Options"), false);
     }
 }
 
@@ -106,6 +107,8 @@ int RunProgram(const QStringList& arguments)
         ReportHandOver();
         return 0;
     }
+    // Before any window takes a cursor from the table.
+    LoadProgramCursors();
     InitProgramGlobals();
 
     LogLine(QStringLiteral("Verifying Installation"));
@@ -116,11 +119,11 @@ int RunProgram(const QStringList& arguments)
     }
     ReportStart();
 
-    std::unique_ptr<ModeWindow> splash;
+    std::unique_ptr<TfSplash> splash;
     if (!gIsMiniPlayer) {
-        QApplication::setApplicationDisplayName(QString());
-        splash = std::make_unique<ModeWindow>(QStringLiteral("TfSplash"), gWindowTitle, false);
-        splash->Show();
+        vcl::Application().SetTitle(QString());
+        splash = std::make_unique<TfSplash>(nullptr);
+        splash->ShowSplash();
         QApplication::processEvents();
     }
     if (gIsTheater && IsTheaterRunning())
@@ -133,6 +136,8 @@ int RunProgram(const QStringList& arguments)
     vcl::Application().SetMainForm(&main);
     vcl::Application().SetTitle(gWindowTitle);
     main.Show();
+    if (splash)
+        splash->Close();
     splash.reset();
     vcl::Application().Run();
     vcl::Application().SetMainForm(nullptr);

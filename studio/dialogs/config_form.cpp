@@ -9,14 +9,12 @@
 #include "online/services/web_browser.h"
 #include "platform/vcl/image_controls.h"
 #include "platform/vcl/page_controls.h"
+#include "platform/vcl/placed_control.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "tags/facade/mp3_tag.h"
-#include "theater/dialogs/placed_control.h"
 
 #include <algorithm>
-
-const QString gMakerWebsite = QStringLiteral("https://www.kestrune.com/");
 
 namespace {
 

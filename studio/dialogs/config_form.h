@@ -31,9 +31,6 @@ class TSpinEdit;
 class TTabSheet;
 }  // namespace vcl
 
-// The maker's web site, opened from the About page.
-extern const QString gMakerWebsite;
-
 class TfrmConfig : public TkxForm {
 public:
     TfrmConfig(vcl::TComponent* owner, TkxIniFile& settings);

@@ -128,11 +128,15 @@ void ReadString(const QString& name, const QString& text, TWMATagData& data, Att
                                                      {"ALBUMTITLE", &data.AlbumTitle},
                                                      {"YEAR", &data.Year}};
     // The others: the last of each name counts (a genre: the first).
-    const std::pair<const char*, QString*> last[]
-        = {{"ENCODEDBY", &data.EncodedBy},        {"WMFSDKVERSION", &data.SdkVersion},
-           {"COMPOSER", &data.Composer},          {"URL", &data.Url},
-           {"DESCRIPTION", &data.Description},    {"LYRICS", &data.Lyrics},
-           {"LYRICS_SYNCHRONIZED", &data.Lyrics}, {"COPYRIGHT", &data.Copyright}};
+    const std::pair<const char*, QString*> last[] = {{"ENCODEDBY", &data.EncodedBy},
+                                                     {"ENCODEBY", &data.EncodedBy},
+                                                     {"WMFSDKVERSION", &data.SdkVersion},
+                                                     {"COMPOSER", &data.Composer},
+                                                     {"URL", &data.Url},
+                                                     {"DESCRIPTION", &data.Description},
+                                                     {"LYRICS", &data.Lyrics},
+                                                     {"LYRICS_SYNCHRONIZED", &data.Lyrics},
+                                                     {"COPYRIGHT", &data.Copyright}};
     for (const auto& [key, field] : once) {
         if (name == QLatin1String(key)) {
             if (field->isEmpty())
@@ -519,7 +523,9 @@ bool WriteWMATagData(const QString& fileName, const TWMATagData& data)
         add("WM/TrackNumber", QString::number(data.TrackNumber));
     add("WM/Lyrics", data.Lyrics);
     add("Copyright", data.Copyright);
-    add("WM/EncodedBy", data.EncodedBy);
+    // The encoder goes under "WM/EncodeBy", the name this program's files carry; other programs
+    // write "WM/EncodedBy", so the reader takes both.
+    add("WM/EncodeBy", data.EncodedBy);
     add("WM/URL", data.Url);
     if (data.HasPicture && !data.PictureData.isEmpty() && data.PictureSize > 0)
         list.emplace_back(QStringLiteral("WM/Picture"), QString());

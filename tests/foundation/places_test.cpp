@@ -37,6 +37,54 @@ TEST(Places, VolumeKindsFollowTheFileSystemMountPointAndDevice)
     }
 }
 
+TEST(Places, OnlyTheVolumesAFileManagerListsAreShown)
+{
+    struct Case {
+        const char* mountPoint;
+        const char* fileSystem;
+        TVolumeKind kind;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"/media/stick", "vfat", TVolumeKind::Removable, true},
+        {"/run/media/me/Music", "ext4", TVolumeKind::Removable, true},
+        {"/media/cdrom", "iso9660", TVolumeKind::CD, true},
+        {"/home/me/nas", "fuse.sshfs", TVolumeKind::Network, true},
+        {"/home/me/Disk", "ext4", TVolumeKind::Fixed, true},
+        // The machine's own mount points.
+        {"/", "ext4", TVolumeKind::Fixed, false},
+        {"/boot/efi", "vfat", TVolumeKind::Fixed, false},
+        {"/home", "ext4", TVolumeKind::Fixed, false},
+        {"/home/me", "ext4", TVolumeKind::Fixed, false},
+        {"/home/meter/x", "ext4", TVolumeKind::Fixed, false},
+        {"/etc/hosts", "ext4", TVolumeKind::Fixed, false},
+        {"/mnt/sandbox/tools", "ext4", TVolumeKind::Fixed, false},
+        // Pseudo, RAM and container file systems, and hidden folders.
+        {"/media/snap", "squashfs", TVolumeKind::Fixed, false},
+        {"/home/me/box", "overlay", TVolumeKind::Unknown, false},
+        {"/media/ram", "tmpfs", TVolumeKind::RAM, false},
+        {"/home/me/.cache/doc", "fuse.portal", TVolumeKind::Fixed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mountPoint);
+        TVolume volume;
+        volume.MountPoint = QString::fromLatin1(c.mountPoint);
+        volume.FileSystem = QString::fromLatin1(c.fileSystem);
+        volume.Kind = c.kind;
+        EXPECT_EQ(ShownByFileManagers(volume, QStringLiteral("/home/me")), c.shown);
+    }
+    // This machine's computer place: below its folders and "/", only volumes a file manager lists.
+    const QStringList computer = PlaceFolders(TPlaceKind::Computer);
+    const qsizetype root = computer.indexOf(QStringLiteral("/"));
+    ASSERT_GE(root, 0);
+    for (const TVolume& volume : MountedVolumes()) {
+        SCOPED_TRACE(volume.MountPoint.toStdString());
+        if (computer.indexOf(volume.MountPoint) > root) {
+            EXPECT_TRUE(ShownByFileManagers(volume, QDir::homePath()));
+        }
+    }
+}
+
 TEST(Places, MusicFolderFallsBackToDocumentsAndNeverToHome)
 {
     // The test's XDG folders are fresh: neither folder exists yet.

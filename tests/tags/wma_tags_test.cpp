@@ -183,6 +183,10 @@ TEST(WmaTags, WritingKeepsOtherAttributesAndRoundTrips)
     EXPECT_EQ(editor->FindAttribute(QStringLiteral("WM/Track")), nullptr);
     EXPECT_EQ(wmf::ValueText(editor->FindAttribute(QStringLiteral("WM/Mood"))->Value),
               QStringLiteral("calm"));
+    const wmf::Attribute* encoder = editor->FindAttribute(QStringLiteral("WM/EncodeBy"));
+    ASSERT_NE(encoder, nullptr);
+    EXPECT_EQ(wmf::ValueText(encoder->Value), QStringLiteral("Encoder"));
+    EXPECT_EQ(editor->FindAttribute(QStringLiteral("WM/EncodedBy")), nullptr);
 
     TWMATagData read;
     ASSERT_TRUE(OpenWMAFile(path, read, false));
@@ -193,6 +197,17 @@ TEST(WmaTags, WritingKeepsOtherAttributesAndRoundTrips)
     EXPECT_EQ(read.Description, QStringLiteral("A comment"));
     EXPECT_EQ(read.AlbumTitle, QStringLiteral("Record"));
     EXPECT_EQ(read.Duration, 3u);
+}
+
+TEST(WmaTags, TheEncoderIsReadUnderEitherName)
+{
+    for (const char* name : {"WM/EncodeBy", "WM/EncodedBy"}) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromLatin1(name).mid(3) + QStringLiteral(".wma");
+        TWMATagData data;
+        ASSERT_TRUE(OpenWMAFile(WmaWith(file, {TextAttr(name, "Lame")}), data, false));
+        EXPECT_EQ(data.EncodedBy, QStringLiteral("Lame"));
+    }
 }
 
 // On a busy machine the reading thread waits for the processor, and an open of a few

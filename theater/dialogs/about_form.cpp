@@ -3,6 +3,8 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/languages.h"
 #include "foundation/process/program_globals.h"
+#include "online/services/web_browser.h"
+#include "platform/vcl/cursors.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 
@@ -21,9 +23,15 @@ TfrmAbout::TfrmAbout(vcl::TComponent* owner) : TForm(owner, QStringLiteral("Tfrm
     lblVersion->SetParent(this);
     lblVersion->SetBounds(12, 36, 336, 20);
     lblVersion->SetCaption(GetVersionString(true));
+    lblWebsite = new vcl::TLabel(this);
+    lblWebsite->SetParent(this);
+    lblWebsite->SetBounds(12, 60, 336, 20);
+    lblWebsite->SetCaption(gMakerWebsite);
+    lblWebsite->SetCursor(vcl::crHandPoint);
+    lblWebsite->OnClick = [](vcl::TComponent*) { OpenUrlInBrowser(gMakerWebsite); };
     memCredits = new vcl::TMemo(this);
     memCredits->SetParent(this);
-    memCredits->SetBounds(12, 62, 336, 132);
+    memCredits->SetBounds(12, 86, 336, 108);
     memCredits->Editor()->setReadOnly(true);
     memCredits->SetLines({QStringLiteral("Qt - the Qt Company and contributors"),
                           QStringLiteral("FFmpeg - the FFmpeg developers"),
@@ -41,6 +49,7 @@ TfrmAbout::TfrmAbout(vcl::TComponent* owner) : TForm(owner, QStringLiteral("Tfrm
     btnOk->ModalResult = vcl::mrOk;
     const std::pair<vcl::TComponent*, QString> names[] = {{lblAppName, QStringLiteral("lblAppName")},
                                                           {lblVersion, QStringLiteral("lblVersion")},
+                                                          {lblWebsite, QStringLiteral("lblWebsite")},
                                                           {memCredits, QStringLiteral("memCredits")},
                                                           {btnOk, QStringLiteral("btnOk")}};
     for (const auto& [component, name] : names)

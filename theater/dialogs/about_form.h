@@ -1,6 +1,7 @@
 #pragma once
 
-// TfrmAbout: the program's name, version and the outside libraries it is built on, with "Ok".
+// TfrmAbout: the program's name, version, web address (a click opens the web site in the
+// browser) and the outside libraries it is built on, with "Ok".
 // Main thread only.
 
 #include "platform/vcl/forms.h"
@@ -17,6 +18,7 @@ public:
 
     vcl::TLabel* lblAppName;
     vcl::TLabel* lblVersion;
+    vcl::TLabel* lblWebsite;
     vcl::TMemo* memCredits;
     vcl::TButton* btnOk;
 };

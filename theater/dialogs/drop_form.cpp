@@ -1,6 +1,7 @@
 #include "theater/dialogs/drop_form.h"
 
 #include "drawing/bitmap32.h"
+#include "foundation/process/languages.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/cursors.h"
 #include "platform/vcl/prompt.h"
@@ -19,8 +20,10 @@ TfrmDrop::TfrmDrop(vcl::TComponent* owner) : TForm(owner, QStringLiteral("TfrmDr
         if (!caption.isEmpty())
             control->SetCaption(caption);
     };
-    place(new vcl::TLabel(this), 8, 8, 300, QStringLiteral("Please enter the image properties"));
-    place(new vcl::TLabel(this), 8, 36, 70, QStringLiteral("Filename:"));
+    lblProperties = new vcl::TLabel(this);
+    place(lblProperties, 8, 8, 300, QStringLiteral("Please enter the image properties"));
+    lblFileName = new vcl::TLabel(this);
+    place(lblFileName, 8, 36, 70, QStringLiteral("Filename:"));
     eFileName = new vcl::TEdit(this);
     place(eFileName, 80, 34, 232, QString());
     rbArtistImage = new vcl::TRadioButton(this);
@@ -35,6 +38,15 @@ TfrmDrop::TfrmDrop(vcl::TComponent* owner) : TForm(owner, QStringLiteral("TfrmDr
     place(btnCancel, 232, 116, 80, QStringLiteral("Cancel"));
     btnCancel->ModalResult = vcl::mrCancel;
     OnCloseQuery = [this](vcl::TComponent*, bool& allow) { allow = FormCloseQuery(); };
+    const std::pair<vcl::TComponent*, QString> names[]
+        = {{lblProperties, QStringLiteral("lblProperties")}, {lblFileName, QStringLiteral("lblFileName")},
+           {eFileName, QStringLiteral("eFileName")},         {rbArtistImage, QStringLiteral("rbArtistImage")},
+           {rbAlbumImage, QStringLiteral("rbAlbumImage")},   {btnOk, QStringLiteral("btnOk")},
+           {btnCancel, QStringLiteral("btnCancel")}};
+    for (const auto& [component, name] : names)
+        component->Name = name;
+    if (gControlTextChanger)
+        gControlTextChanger->TranslateComponent(this, QStringLiteral("drp_"));
 }
 
 bool TfrmDrop::FormCloseQuery()

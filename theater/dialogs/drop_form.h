@@ -10,6 +10,7 @@ namespace vcl {
 class TBitmap;
 class TButton;
 class TEdit;
+class TLabel;
 class TRadioButton;
 }  // namespace vcl
 
@@ -24,6 +25,8 @@ public:
     // "Ok" needs a file name; "Cancel" always closes (an emptied name must not trap the user).
     bool FormCloseQuery();
 
+    vcl::TLabel* lblProperties;
+    vcl::TLabel* lblFileName;
     vcl::TEdit* eFileName;
     vcl::TRadioButton* rbArtistImage;
     vcl::TRadioButton* rbAlbumImage;

@@ -17,13 +17,14 @@
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_info.h"
 #include "platform/vcl/list_controls.h"
+#include "platform/vcl/placed_control.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
-#include "theater/dialogs/placed_control.h"
 #include "theater/dialogs/scanner_rules.h"
 #include "theater/dialogs/theater_dialog_services.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTreeWidget>
 
@@ -310,9 +311,12 @@ void TfrmFolderBrowser::fillDropDownPaths()
         if (!music.isEmpty())
             paths.append(music);
         // A download manager's folder is read only where that program keeps one; here there
-        // is none, so the list holds the music folder and the fixed volumes.
+        // is none, so the list holds the music folder, "/" and the fixed volumes a file manager
+        // lists.
+        const QString home = QDir::homePath();
         for (const TVolume& volume : MountedVolumes()) {
-            if (volume.Kind == TVolumeKind::Fixed && !paths.contains(volume.MountPoint))
+            const bool listed = volume.MountPoint == QLatin1String("/") || ShownByFileManagers(volume, home);
+            if (volume.Kind == TVolumeKind::Fixed && listed && !paths.contains(volume.MountPoint))
                 paths.append(volume.MountPoint);
         }
     });

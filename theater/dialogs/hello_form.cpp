@@ -8,10 +8,10 @@
 #include "online/services/scrobbler.h"
 #include "online/services/web_browser.h"
 #include "platform/vcl/image_controls.h"
+#include "platform/vcl/placed_control.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/std_controls.h"
-#include "theater/dialogs/placed_control.h"
 #include "theater/dialogs/theater_dialog_services.h"
 
 #include <QPlainTextEdit>
@@ -97,19 +97,28 @@ void TfrmHello::createPages()
         Pages[size_t(i)] = placed(this, new vcl::TPanel(this), 8, 8, 434, 188);
         Pages[size_t(i)]->SetVisible(i == 0);
     }
-    placed(Pages[0], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Welcome to Zorvane"))->Name
-        = QStringLiteral("lblWelcome");
-    memWelcome = placed(Pages[0], new vcl::TMemo(this), 8, 32, 418, 148);
-    memWelcome->Editor()->setReadOnly(true);
-    memWelcome->SetLines(
-        {QStringLiteral("Zorvane plays and manages your music collection."),
-         QStringLiteral("The next pages set up what most people want from the start:"),
-         QStringLiteral("searches on the internet, notifications and hotkeys, colours and"),
-         QStringLiteral("your last.fm account. Everything can be changed later in the options.")});
-    placed(Pages[1], new vcl::TLabel(this), 8, 8, 400, 20,
-           QStringLiteral("Activate Automatic Internet Search"))
-        ->Name
-        = QStringLiteral("lblSearch");
+    // The page titles are the language file's texts, which write a shown "&" as "&&".
+    const auto title = [this](int page, const QString& caption, const QString& name) {
+        auto* label = placed(Pages[size_t(page)], new vcl::TLabel(this), 8, 8, 418, 20);
+        label->SetShowAccelChar(true);
+        label->SetCaption(caption);
+        label->Name = name;
+    };
+    // A page's read-only text below its title.
+    const auto text = [this](int page, const QStringList& lines) {
+        auto* memo = placed(Pages[size_t(page)], new vcl::TMemo(this), 8, 32, 418, 148);
+        memo->Editor()->setReadOnly(true);
+        memo->SetLines(lines);
+        return memo;
+    };
+    title(0, QStringLiteral("Welcome to Zorvane"), QStringLiteral("lblWelcome"));
+    memWelcome
+        = text(0,
+               {QStringLiteral("Zorvane plays and manages your music collection."),
+                QStringLiteral("The next pages set up what most people want from the start:"),
+                QStringLiteral("searches on the internet, notifications and hotkeys, colours and"),
+                QStringLiteral("your last.fm account. Everything can be changed later in the options.")});
+    title(1, QStringLiteral("Activate Automatic Internet Search"), QStringLiteral("lblSearch"));
     sbAlbumArt = placed(Pages[1], new vcl::TSpeedButton(this), 8, 40, 120, 28, QStringLiteral("Album-Art"));
     sbLyrics = placed(Pages[1], new vcl::TSpeedButton(this), 136, 40, 120, 28, QStringLiteral("Lyrics"));
     sbArtistInfos
@@ -117,10 +126,8 @@ void TfrmHello::createPages()
     for (vcl::TSpeedButton* toggle : {sbAlbumArt, sbLyrics, sbArtistInfos})
         toggle->SetDown(true);
 
-    placed(Pages[2], new vcl::TLabel(this), 8, 8, 400, 20,
-           QStringLiteral("Track Notifications && Windows wide Hotkeys "))
-        ->Name
-        = QStringLiteral("lblNotifications");
+    title(2, QStringLiteral("Track Notifications && Windows wide Hotkeys "),
+          QStringLiteral("lblNotifications"));
     cbNotifications = placed(Pages[2], new vcl::TCheckBox(this), 8, 36, 300, 20,
                              QStringLiteral("Enable Track Notifications"));
     cbNotifications->OnClick = [this](vcl::TComponent*) { cbNotificationsClick(); };
@@ -137,31 +144,27 @@ void TfrmHello::createPages()
         = placed(Pages[2], new vcl::TButton(this), 240, 96, 120, 24, QStringLiteral("View Hotkeys..."));
     btnViewHotkeys->OnClick = [this](vcl::TComponent*) { btnViewHotkeysClick(); };
 
-    placed(Pages[3], new vcl::TLabel(this), 8, 8, 400, 20,
-           QStringLiteral("Here you can choose a color scheme you like"))
-        ->Name
-        = QStringLiteral("lblSchemes");
+    title(3, QStringLiteral("Here you can choose a color scheme you like"), QStringLiteral("lblSchemes"));
     static const std::array<QString, 4> pictures {
         QStringLiteral("SchemeMirror"), QStringLiteral("SchemeSnowWhite"), QStringLiteral("SchemeCandyStore"),
         QStringLiteral("SchemeOceanTwilight")};
     for (int tag = 0; tag < 4; ++tag) {
-        auto* picture = placed(Pages[3], new vcl::TImage(this), 8 + tag * 105, 36, 96, 108);
+        // Each name starts under its picture; the last, the longest, may use the page's width.
+        auto* picture = placed(Pages[3], new vcl::TImage(this), 4 + tag * 102, 36, 96, 108);
         picture->Tag = tag;
         picture->SetCursor(vcl::crHandPoint);
         loadPicture(picture, pictures[size_t(tag)]);
         picture->OnClick = [this, tag](vcl::TComponent*) { SchemeChosen(tag); };
         imgSchemes[size_t(tag)] = picture;
-        auto* radio = placed(Pages[3], new vcl::TRadioButton(this), 8 + tag * 105, 150, 100, 20,
-                             kSchemeNames[size_t(tag)]);
+        auto* radio = placed(Pages[3], new vcl::TRadioButton(this), 4 + tag * 102, 150, tag < 3 ? 102 : 124,
+                             20, kSchemeNames[size_t(tag)]);
         radio->Tag = tag;
         radio->OnClick = [this, tag](vcl::TComponent*) { SchemeChosen(tag); };
         rbSchemes[size_t(tag)] = radio;
     }
     rbSchemes[0]->SetChecked(true);
 
-    placed(Pages[4], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Enable support for 'last.fm'"))
-        ->Name
-        = QStringLiteral("lblLastFm");
+    title(4, QStringLiteral("Enable support for 'last.fm'"), QStringLiteral("lblLastFm"));
     imgLastFm = placed(Pages[4], new vcl::TImage(this), 306, 36, 120, 40);
     imgLastFm->SetCursor(vcl::crHandPoint);
     loadPicture(imgLastFm, QStringLiteral("LastFm"));
@@ -180,8 +183,12 @@ void TfrmHello::createPages()
     cbUsePlayer->OnClick = [this](vcl::TComponent*) { cbLastFmClick(); };
     lblError = placed(Pages[4], new vcl::TLabel(this), 8, 146, 420, 20);
 
-    placed(Pages[5], new vcl::TLabel(this), 8, 8, 400, 20, QStringLiteral("Congratulations"))->Name
-        = QStringLiteral("lblCongratulations");
+    title(5, QStringLiteral("Congratulations"), QStringLiteral("lblCongratulations"));
+    memCongratulations
+        = text(5,
+               {QStringLiteral("Zorvane is set up. Click \"Done\" to start."),
+                QStringLiteral("Next, add the folders that hold your music in the library manager,"),
+                QStringLiteral("and Zorvane reads them into its library.")});
 
     btnPrevious = placed(this, new vcl::TButton(this), 180, 206, 84, 26, QStringLiteral("<< Previous"));
     btnPrevious->SetEnabled(false);
@@ -199,6 +206,7 @@ void TfrmHello::createPages()
            {btnNext, QStringLiteral("btnNext")},
            {btnDone, QStringLiteral("btnDone")},
            {memWelcome, QStringLiteral("memWelcome")},
+           {memCongratulations, QStringLiteral("memCongratulations")},
            {sbAlbumArt, QStringLiteral("sbAlbumArt")},
            {sbLyrics, QStringLiteral("sbLyrics")},
            {sbArtistInfos, QStringLiteral("sbArtistInfos")},

@@ -68,6 +68,7 @@ public:
     vcl::TButton* btnNext;
     vcl::TButton* btnDone;
     vcl::TMemo* memWelcome;
+    vcl::TMemo* memCongratulations;
     vcl::TSpeedButton* sbAlbumArt;
     vcl::TSpeedButton* sbLyrics;
     vcl::TSpeedButton* sbArtistInfos;

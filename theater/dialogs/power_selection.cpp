@@ -1,8 +1,10 @@
 #include "theater/dialogs/power_selection.h"
 
 #include "drawing/text_output.h"
+#include "foundation/process/languages.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/canvas.h"
+#include "platform/vcl/image_controls.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "theater/dialogs/theater_dialog_services.h"
@@ -43,6 +45,13 @@ TfPowerSelection::TfPowerSelection(vcl::TComponent* owner, TTheaterDialogService
     btnClose->SetParent(this);
     btnClose->SetCaption(QStringLiteral("Close"));
     btnClose->ModalResult = vcl::mrOk;
+    pbNames = new vcl::TPaintBox(this);
+    pbNames->SetParent(this);
+    pbNames->OnPaint = [this](vcl::TComponent*) { PaintNames(pbNames->Canvas()); };
+    btnClose->Name = QStringLiteral("btnClose");
+    pbNames->Name = QStringLiteral("pbNames");
+    if (gControlTextChanger)
+        gControlTextChanger->TranslateComponent(this, QStringLiteral("pws_"));
 }
 
 int TfPowerSelection::CellWidth() const
@@ -67,6 +76,8 @@ void TfPowerSelection::ShowPowerSelection(const QStringList& names)
         = LayoutPowerSelection(int(names.size()), CellWidth(), CellHeight(), availableWidth, availableHeight);
     const int buttonHeight = 26;
     SetClientSize(layout_.PictureWidth + 4, layout_.PictureHeight + 4 + buttonHeight + 8);
+    pbNames->SetBounds(2, 2, layout_.PictureWidth, layout_.PictureHeight);
+    pbNames->Invalidate();
     btnClose->SetBounds((ClientWidth() - 80) / 2, ClientHeight() - buttonHeight - 4, 80, buttonHeight);
     const vcl::TRect theater = services_.TheaterBoundsRect();
     SetBounds(theater.Left + (theater.Width() - Width()) / 2, theater.Top + (theater.Height() - Height()) / 2,

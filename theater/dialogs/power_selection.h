@@ -14,6 +14,7 @@ class TTheaterDialogServices;
 namespace vcl {
 class TButton;
 class TCanvas;
+class TPaintBox;
 }  // namespace vcl
 
 // Where the names go: rows per column, the columns' name counts and the picture's width.
@@ -45,6 +46,8 @@ public:
     void PaintNames(vcl::TCanvas& canvas) const;
 
     vcl::TButton* btnClose;
+    // The picture the names are painted on (PaintNames at every paint).
+    vcl::TPaintBox* pbNames;
 
 private:
     TTheaterDialogServices& services_;

@@ -3,8 +3,8 @@
 #include "library/model/multi_album_settings.h"
 #include "library/model/name_matching.h"
 #include "platform/vcl/page_controls.h"
+#include "platform/vcl/placed_control.h"
 #include "platform/vcl/range_controls.h"
-#include "theater/dialogs/placed_control.h"
 
 #include <cmath>
 

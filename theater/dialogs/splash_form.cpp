@@ -1,11 +1,14 @@
 #include "theater/dialogs/splash_form.h"
 
+#include "foundation/files/file_operations.h"
 #include "foundation/gui/window_helpers.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/languages.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "foundation/text/log.h"
+#include "platform/vcl/image_controls.h"
+#include "platform/vcl/placed_control.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/std_controls.h"
 
@@ -42,19 +45,18 @@ TfSplash::TfSplash(vcl::TComponent* owner) : TForm(owner, QStringLiteral("TfSpla
     LogLine(QStringLiteral("Splash Create"));
     SetBorderStyle(vcl::bsNone);
     SetClientSize(360, 160);
-    const auto label = [this](int top, const QString& caption) {
-        auto* l = new vcl::TLabel(this);
-        l->SetParent(this);
-        l->SetBounds(12, top, 336, 20);
-        l->SetCaption(caption);
-        return l;
-    };
-    lblAppName = label(12, gWindowTitle);
-    lblVersion = label(36, GetVersionString(true));
-    lblLoading = label(124, QStringLiteral("Application is loading, please wait..."));
-    const std::pair<vcl::TComponent*, QString> names[] = {{lblAppName, QStringLiteral("lblAppName")},
-                                                          {lblVersion, QStringLiteral("lblVersion")},
-                                                          {lblLoading, QStringLiteral("lblLoading")}};
+    lblAppName = placed(this, new vcl::TLabel(this), 12, 12, 256, 20);
+    lblVersion = placed(this, new vcl::TLabel(this), 12, 36, 256, 20);
+    lblWebsite = placed(this, new vcl::TLabel(this), 12, 60, 256, 20);
+    Shape4 = placed(this, new vcl::TShape(this), 275, 11, 74, 74);
+    imgCharts = placed(this, new vcl::TImage(this), 276, 12, 72, 72);
+    imgCharts->SetStretch(true);
+    lblLoading = placed(this, new vcl::TLabel(this), 12, 124, 336, 20,
+                        QStringLiteral("Application is loading, please wait..."));
+    const std::pair<vcl::TComponent*, QString> names[]
+        = {{lblAppName, QStringLiteral("lblAppName")}, {lblVersion, QStringLiteral("lblVersion")},
+           {lblWebsite, QStringLiteral("lblWebsite")}, {Shape4, QStringLiteral("Shape4")},
+           {imgCharts, QStringLiteral("imgCharts")},   {lblLoading, QStringLiteral("lblLoading")}};
     for (const auto& [component, name] : names)
         component->Name = name;
 
@@ -71,12 +73,27 @@ TfSplash::TfSplash(vcl::TComponent* owner) : TForm(owner, QStringLiteral("TfSpla
     }
     const vcl::TPoint at = SplashPosition(stored, maximized, Width(), Height());
     SetBounds(at.x(), at.y(), Width(), Height());
+
+    // The user's own picture, framed; without one neither picture nor frame shows.
+    const bool picture
+        = gIsTheater && FileExistsW(gFolderImageFile) && imgCharts->LoadFromFile(gFolderImageFile);
+    imgCharts->SetVisible(picture);
+    Shape4->SetVisible(picture);
+
+    vcl::Application().SetTitle(gWindowTitle);
+    lblAppName->SetCaption(gWindowTitle);
+    lblVersion->SetCaption(GetVersionString(true));
+    lblWebsite->SetCaption(gMakerWebsite);
+
+    OnShow = [this](vcl::TComponent*) { FormShow(); };
+    OnHide = [this](vcl::TComponent*) { FormHide(); };
+    OnClose = [this](vcl::TComponent*, vcl::TCloseAction&) { FormClose(); };
+    OnCloseQuery = [this](vcl::TComponent*, bool& allow) { allow = FormCloseQuery(); };
 }
 
 void TfSplash::ShowSplash()
 {
     Show();
-    FormShow();
 }
 
 void TfSplash::FormShow()
@@ -89,4 +106,20 @@ void TfSplash::FormShow()
         return;
     }
     shown_ = true;
+}
+
+void TfSplash::FormClose()
+{
+    LogLine(QStringLiteral("Splash Close"));
+}
+
+void TfSplash::FormHide()
+{
+    LogLine(QStringLiteral("Splash Hide"));
+}
+
+bool TfSplash::FormCloseQuery()
+{
+    LogLine(QStringLiteral("Splash close query"));
+    return true;
 }

@@ -76,4 +76,32 @@ TEST(Label, WithAnEndEllipsisItKeepsToARowNarrowerThanItsText)
     }
 }
 
+// With accelerator characters on, a label shows its caption as a button would; the caption
+// read back is always the text set.
+TEST(Label, AcceleratorCharactersShowOnlyWhenAskedFor)
+{
+    struct Case {
+        const char* caption;
+        const char* shown;
+        const char* shownWithAccel;
+    };
+    const Case cases[] = {
+        {"Notifications && Hotkeys", "Notifications && Hotkeys", "Notifications & Hotkeys"},
+        {"&File", "&File", "File"},
+        {"Simon & Garfunkel", "Simon & Garfunkel", "Simon  Garfunkel"},
+        {"a &&& b", "a &&& b", "a & b"},
+        {"end&", "end&", "end&"},
+        {"<b>Tom &amp; Jerry</b>", "<b>Tom &amp; Jerry</b>", "<b>Tom &amp; Jerry</b>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        TLabel label(nullptr);
+        label.SetCaption(QString::fromUtf8(c.caption));
+        EXPECT_EQ(label.Label()->text(), QString::fromUtf8(c.shown));
+        label.SetShowAccelChar(true);
+        EXPECT_EQ(label.Label()->text(), QString::fromUtf8(c.shownWithAccel));
+        EXPECT_EQ(label.Caption(), QString::fromUtf8(c.caption));
+    }
+}
+
 }  // namespace

@@ -3,9 +3,11 @@
 
 #include "tests/support/build_paths.h"
 #include "theater/dialogs/about_form.h"
+#include "theater/dialogs/drop_form.h"
 #include "theater/dialogs/edit_text_form.h"
 #include "theater/dialogs/folder_browser.h"
 #include "theater/dialogs/hello_form.h"
+#include "theater/dialogs/power_selection.h"
 #include "theater/dialogs/scanner_rules.h"
 #include "theater/dialogs/splash_form.h"
 
@@ -91,6 +93,15 @@ protected:
         std::swap(savedHelp, gHelpInfos);
     }
 
+    // A language's control texts: the lines, padded to make a valid file.
+    bool loadLanguage(QByteArray lines)
+    {
+        for (int i = 0; i < 60; ++i)
+            lines += "pad" + QByteArray::number(i) + "=x\n";
+        return gControlTextChanger->LoadFromFile(
+            zv::test::writeFile(QStringLiteral("de_controls.txt"), lines));
+    }
+
     std::unique_ptr<TControlTextChanger> savedTexts;
     std::unique_ptr<THelpInfos> savedHelp;
     zv::test::RecordingDialogServices services;
@@ -108,10 +119,13 @@ TEST_F(DialogTextsTest, EveryShippedKeyNamesAControlAndRepeatsItsEnglishText)
     TfSplash splash(nullptr);
     TfrmAbout about(nullptr);
     TfrmEditText editor(nullptr);
+    TfrmDrop drop(nullptr);
+    TfPowerSelection power(nullptr, services);
     const std::pair<QString, vcl::TComponent*> dialogs[] = {
         {QStringLiteral("fbr_"), &browser}, {QStringLiteral("hlo_"), &hello},
         {QStringLiteral("spl_"), &splash},  {QStringLiteral("abt_"), &about},
-        {QStringLiteral("fet_"), &editor},
+        {QStringLiteral("fet_"), &editor},  {QStringLiteral("drp_"), &drop},
+        {QStringLiteral("pws_"), &power},
     };
     const auto entries = shippedEntries();
     for (const auto& [prefix, dialog] : dialogs) {
@@ -163,17 +177,14 @@ TEST_F(DialogTextsTest, TheLibraryManagerTakesItsCaptionAndButtonsFromTheHelpFil
 
 TEST_F(DialogTextsTest, ATranslatedLanguageReachesTheLibraryManagersMessages)
 {
-    QByteArray lines = "fbr_lblcountstext=Neu: %d weg: %d neu gelesen: %d gleich: %d\n"
-                       "fbr_lblalbumstext=%d Alben\n"
-                       "fbr_lblfoldermanagertext=Ordnerverwaltung\n"
-                       "fbr_lblsubfolderstext=Diese Unterordner fallen weg:\n"
-                       "fbr_lblcontinuetext=Weiter?\n"
-                       "fbr_btnadd=Dazu\n"
-                       "fbr_tsfuzzy=Unscharf\n";
-    for (int i = 0; i < 60; ++i)
-        lines += "pad" + QByteArray::number(i) + "=x\n";
-    ASSERT_TRUE(
-        gControlTextChanger->LoadFromFile(zv::test::writeFile(QStringLiteral("de_controls.txt"), lines)));
+    const QByteArray lines = "fbr_lblcountstext=Neu: %d weg: %d neu gelesen: %d gleich: %d\n"
+                             "fbr_lblalbumstext=%d Alben\n"
+                             "fbr_lblfoldermanagertext=Ordnerverwaltung\n"
+                             "fbr_lblsubfolderstext=Diese Unterordner fallen weg:\n"
+                             "fbr_lblcontinuetext=Weiter?\n"
+                             "fbr_btnadd=Dazu\n"
+                             "fbr_tsfuzzy=Unscharf\n";
+    ASSERT_TRUE(loadLanguage(lines));
     zv::test::LibraryHost host;
     TMultiAlbumSettings organizer;
     TfrmFolderBrowser browser(nullptr, *gFileManager, organizer, services);
@@ -204,6 +215,33 @@ TEST_F(DialogTextsTest, ATranslatedLanguageReachesTheLibraryManagersMessages)
     EXPECT_EQ(question.text,
               QStringLiteral("Diese Unterordner fallen weg:\n\r\n\r") + rock
                   + QStringLiteral("\n\r\n\rWeiter?"));
+}
+
+TEST_F(DialogTextsTest, TheDropAndPowerSelectionDialogsTakeTheLanguageFilesTexts)
+{
+    const QByteArray lines = "drp_frmdrop=Bild kopieren\n"
+                             "drp_lblfilename=Dateiname:\n"
+                             "drp_rbartistimage=Bild des Interpreten\n"
+                             "drp_btncancel=Abbrechen\n"
+                             "pws_fpowerselection=Interpreten\n"
+                             "pws_btnclose=Schliessen\n";
+    ASSERT_TRUE(loadLanguage(lines));
+    TfrmDrop drop(nullptr);
+    TfPowerSelection power(nullptr, services);
+    const std::pair<vcl::TControl*, const char*> cases[] = {
+        {&drop, "Bild kopieren"},
+        {drop.lblFileName, "Dateiname:"},
+        {drop.rbArtistImage, "Bild des Interpreten"},
+        {drop.btnCancel, "Abbrechen"},
+        {&power, "Interpreten"},
+        {power.btnClose, "Schliessen"},
+        // Untranslated keys keep their English text.
+        {drop.btnOk, "Ok"},
+    };
+    for (const auto& [control, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(control->Caption(), QString::fromUtf8(text));
+    }
 }
 
 TEST(DialogTexts, ATranslatedCountsFormatIsFilledPlaceholderByPlaceholder)

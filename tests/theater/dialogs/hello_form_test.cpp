@@ -3,6 +3,7 @@
 
 #include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
+#include "foundation/process/languages.h"
 #include "foundation/system/settings_store.h"
 #include "online/services/scrobbler.h"
 #include "platform/vcl/forms.h"
@@ -15,6 +16,11 @@
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 #include "tests/theater/dialogs/recording_dialog_services.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +100,59 @@ TEST_F(HelloFormTest, ClosesOnlyOnTheLastPageAndButtonsFollowThePage)
         hello.btnPreviousClick();
         EXPECT_EQ(hello.PageIndex(), 4);
         toLastPage(hello);
+    });
+}
+
+// Each page as a new user sees it with the shipped language file: its title shown as written,
+// something besides the title, and no text cut off by its control.
+TEST_F(HelloFormTest, EveryPageShowsItsTitleAndTextsWhole)
+{
+    ASSERT_TRUE(gControlTextChanger);
+    ASSERT_TRUE(gControlTextChanger->LoadFromFile(zv::test::sourcePath("resources/help/controls.txt")));
+    const char* const titles[TfrmHello::kPageCount] = {
+        "Welcome to Zorvane",
+        "Activate Automatic Internet Search",
+        "Track Notifications & Windows wide Hotkeys ",
+        "Here you can choose a color scheme you like",
+        "Enable support for 'last.fm'",
+        "Congratulations",
+    };
+    run([&](TfrmHello& hello) {
+        for (int page = 0; page < TfrmHello::kPageCount; ++page) {
+            SCOPED_TRACE(testing::Message() << "page " << page);
+            ASSERT_EQ(hello.PageIndex(), page);
+            QWidget* pageWidget = hello.Pages[size_t(page)]->Widget();
+            std::vector<QWidget*> shown;
+            for (QWidget* child : pageWidget->findChildren<QWidget*>())
+                if (child->isVisibleTo(hello.Widget()))
+                    shown.push_back(child);
+            for (vcl::TButton* button : {hello.btnPrevious, hello.btnNext, hello.btnDone})
+                if (button->Widget()->isVisibleTo(hello.Widget()))
+                    shown.push_back(button->Widget());
+            QStringList texts;
+            for (QWidget* widget : shown) {
+                QString text;
+                if (auto* label = qobject_cast<QLabel*>(widget))
+                    text = label->text();
+                else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                    text = button->text();
+                else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
+                    texts.append(memo->toPlainText());
+                if (text.isEmpty())
+                    continue;
+                texts.append(text);
+                EXPECT_LE(widget->sizeHint().width(), widget->width())
+                    << "\"" << text.toStdString() << "\" is cut off";
+            }
+            ASSERT_FALSE(texts.isEmpty());
+            EXPECT_EQ(texts.first(), QString::fromUtf8(titles[page]));
+            texts.removeAll(QString());
+            // The title, the buttons and at least one text or control of the page's own.
+            EXPECT_GE(texts.size(), 4) << texts.join(QLatin1Char('|')).toStdString();
+            if (page == TfrmHello::kLastFmPage)
+                hello.cbLastFm->SetChecked(false);
+            hello.btnNextClick();
+        }
     });
 }
 

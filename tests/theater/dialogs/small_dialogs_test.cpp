@@ -8,8 +8,10 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
+#include "online/services/web_browser.h"
 #include "platform/vcl/bitmap.h"
 #include "platform/vcl/canvas_recorder.h"
+#include "platform/vcl/image_controls.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/screen.h"
 #include "platform/vcl/std_controls.h"
@@ -20,9 +22,12 @@
 #include "tests/theater/dialogs/recording_dialog_services.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +144,48 @@ TEST(PowerSelection, ShowsEveryNameOverTheTheater)
     EXPECT_TRUE(prompt.ModalAnswers.empty());
 }
 
+TEST(PowerSelection, TheWindowShowsEachNameInItsCell)
+{
+    vcl::ScriptedPrompt prompt;
+    zv::test::RecordingDialogServices services;
+    // Room for four rows: 10 names fill two columns and half of a third.
+    TfPowerSelection window(nullptr, services);
+    services.BottomPanel = 0;
+    services.ClientSize = {2000, 48 + 4 * window.CellHeight() + window.CellHeight() / 2};
+    QStringList names;
+    for (int i = 0; i < 10; ++i)
+        names.append(QStringLiteral("Artist %1").arg(i));
+    QImage shown;
+    prompt.ModalAnswers.push_back([&](vcl::TForm& form) {
+        shown = form.Widget()->grab().toImage();
+        return vcl::mrOk;
+    });
+    window.ShowPowerSelection(names);
+    ASSERT_FALSE(shown.isNull());
+    const TPowerSelectionLayout& layout = window.Layout();
+    ASSERT_EQ(layout.Rows, 4);
+    // Text is white on black: a cell holds a name when some of its pixels are light.
+    const auto lightPixels = [&](int column, int row) {
+        const int left = 2 + 12 + column * window.CellWidth();
+        const int top = 2 + 10 + row * window.CellHeight();
+        int light = 0;
+        for (int y = top; y < top + window.CellHeight(); ++y)
+            for (int x = left; x < left + window.CellWidth() - 12; ++x)
+                light += qGray(shown.pixel(x, y)) > 128 ? 1 : 0;
+        return light;
+    };
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < layout.Rows; ++row) {
+            SCOPED_TRACE(testing::Message() << "column " << column << " row " << row);
+            const bool named = column * layout.Rows + row < names.size();
+            if (named)
+                EXPECT_GT(lightPixels(column, row), 0);
+            else
+                EXPECT_EQ(lightPixels(column, row), 0);
+        }
+    }
+}
+
 TEST(DropForm, CancelAlwaysClosesOkNeedsAName)
 {
     TfrmDrop drop(nullptr);
@@ -212,6 +259,40 @@ TEST(Splash, ReadsItsPlaceAndLogsASecondShow)
     EXPECT_EQ(gSettings->ReadIntegerValue(QStringLiteral("MaxiLeft"), 0), 1000);
 }
 
+TEST(Splash, ShowsTheUsersPictureOnlyWhenThereIsOneAndLogsItsClosing)
+{
+    static const bool environment = zv::test::InitTheaterEnvironment();
+    ASSERT_TRUE(environment);
+    ASSERT_TRUE(gIsTheater);
+    for (const bool picture : {false, true}) {
+        SCOPED_TRACE(picture ? "with folder.png" : "without folder.png");
+        QFile::remove(gFolderImageFile);
+        if (picture) {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::green);
+            ASSERT_TRUE(image.save(gFolderImageFile));
+        }
+        vcl::Application().SetTitle(QString());
+        zv::test::LogCapture log;
+        TfSplash splash(nullptr);
+        EXPECT_EQ(vcl::Application().Title(), gWindowTitle);
+        EXPECT_EQ(splash.lblAppName->Caption(), gWindowTitle);
+        EXPECT_EQ(splash.lblWebsite->Caption(), gMakerWebsite);
+        EXPECT_EQ(splash.imgCharts->Visible(), picture);
+        EXPECT_EQ(splash.Shape4->Visible(), picture);
+        EXPECT_EQ(splash.imgCharts->Picture().isNull(), !picture);
+        splash.ShowSplash();
+        ASSERT_TRUE(splash.Showing());
+        splash.Close();
+        EXPECT_FALSE(splash.Showing());
+        EXPECT_EQ(log.takeLines(),
+                  (QStringList {QStringLiteral("Splash Create"), QStringLiteral("Splash Show"),
+                                QStringLiteral("Splash close query"), QStringLiteral("Splash Close"),
+                                QStringLiteral("Splash Hide")}));
+    }
+    QFile::remove(gFolderImageFile);
+}
+
 TEST(AboutBox, NamesTheModeAndTheDottedVersion)
 {
     static const bool environment = zv::test::InitTheaterEnvironment();
@@ -222,6 +303,16 @@ TEST(AboutBox, NamesTheModeAndTheDottedVersion)
     EXPECT_EQ(about.lblVersion->Caption(), GetVersionString(true));
     EXPECT_TRUE(about.lblVersion->Caption().contains(QLatin1Char('.')));
     EXPECT_EQ(about.btnOk->ModalResult, vcl::mrOk);
+    // The web address opens the web site in the browser when clicked.
+    EXPECT_EQ(about.lblWebsite->Caption(), gMakerWebsite);
+    QStringList opened;
+    SetBrowserOpener([&opened](const QString& address) {
+        opened.append(address);
+        return true;
+    });
+    about.lblWebsite->Click();
+    SetBrowserOpener(nullptr);
+    EXPECT_EQ(opened, QStringList {gMakerWebsite});
 }
 
 TEST(OptionsHost, ClosesWheneverAskedAndHidesOnEscape)

@@ -25,6 +25,7 @@
 // (remote.h): "ready NAME X Y W H" tells when one is on the screen, and commands on standard
 // input answer its state and write its pictures to DIR.
 
+#include "foundation/gui/program_cursors.h"
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
 #include "library/groups/multi_album_organizer.h"
@@ -278,6 +279,7 @@ int main(int argc, char** argv)
     {
         QApplication app(argc, argv);
         if (zv::test::InitTheaterEnvironment()) {
+            LoadProgramCursors();
             options.home
                 = options.home.isEmpty() ? zv::test::TempEnv::root() : QDir(options.home).absolutePath();
             result = showDialog(arguments[0], arguments.value(1), options);
