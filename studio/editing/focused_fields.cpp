@@ -160,6 +160,12 @@ void TFieldEditor::CheckFieldEdit(TEditField field)
     editTimer_.SetEnabled(true);
 }
 
+void TFieldEditor::ApplyPendingEdit()
+{
+    if (editTimer_.Running())
+        EditTimerFired();
+}
+
 void TFieldEditor::EditTimerFired()
 {
     editTimer_.SetEnabled(false);
@@ -216,6 +222,7 @@ bool TFieldEditor::KeyPress(TEditField field, QChar character, bool fromMyGenres
         return false;
     }
     if (c == 13 || c == 19) {  // Enter, Ctrl+S
+        ApplyPendingEdit();
         pane_.SaveClick();
         pane_.SelectAllText(field);
         return false;

@@ -70,6 +70,8 @@ public:
     void KeyUp(TEditField field, int key);
     // Starts the delayed edit when the field differs from the focused row.
     void CheckFieldEdit(TEditField field);
+    // A save takes what the fields hold: text still waiting for the edit delay is spread now.
+    void ApplyPendingEdit();
 
     // "Auto Number": typing a number into the track field sets the next number given.
     bool AutoNumber = false;

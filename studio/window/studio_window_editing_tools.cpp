@@ -377,6 +377,7 @@ void TfZorvane::btnReadOnlyWarningClick()
 
 void TfZorvane::SaveAndRemove()
 {
+    editing_->Fields.ApplyPendingEdit();
     editing_->Saver.SaveAndRemoveClick(tab_ == kTabEditTags);
     autoNumberOff();
 }
