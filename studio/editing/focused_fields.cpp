@@ -149,6 +149,21 @@ void TFieldEditor::ShowFocusedFields()
     pane_.UpdateSaveButton();
 }
 
+void TFieldEditor::ShowNoFile()
+{
+    editTimer_.SetEnabled(false);
+    pendingField_ = -1;
+    pane_.SetCurrentFileName(QString());
+    pane_.SetFileName(QString());
+    refilling_ = true;
+    for (const TEditField field : kAllFields) {
+        pane_.SetFieldLook(field, 0, FieldLook(0));
+        if (!pane_.FieldText(field).isEmpty())
+            pane_.SetFieldText(field, QString());
+    }
+    refilling_ = false;
+}
+
 void TFieldEditor::CheckFieldEdit(TEditField field)
 {
     if (refilling_ || editTimer_.Running() || list_.FocusedIndex() < 0)

@@ -62,6 +62,9 @@ public:
 
     // ShowFocusedFields: the focused row's file name, states and values into the pane.
     void ShowFocusedFields();
+    // Another folder is listed: the pane shows no file until a row of it is focused, and an
+    // edit still waiting for its delay (typed for the folder left) is dropped.
+    void ShowNoFile();
 
     // Keys of an edit field, as their handlers get them; KeyPress returns false when the
     // character is to be discarded.
