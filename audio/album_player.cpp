@@ -78,15 +78,27 @@ void TAlbumPlayer::takeAlbum(TAlbum* album)
 {
     compilation_->CopyFrom(album);
     if (ownAlbum_.get() != album)
-        ownAlbum_.reset();
+        dropOwnAlbum();
     selectedAlbum_ = std::min(0, compilation_->Members->Count() - 1);
+}
+
+void TAlbumPlayer::dropOwnAlbum()
+{
+    if (!ownAlbum_)
+        return;
+    for (int deck = 0; deck < TAudioManager::kDeckCount; ++deck) {
+        const TSong* song = engine_->GetDeckSong(deck);
+        if (song != nullptr && ownAlbum_->IndexOfSong(song) >= 0)
+            engine_->ReleaseDeck(deck);
+    }
+    ownAlbum_.reset();
 }
 
 void TAlbumPlayer::LoadAlbum(TAlbum* album, bool play)
 {
     if (album == nullptr) {
         compilation_->Clear();
-        ownAlbum_.reset();
+        dropOwnAlbum();
         selectedAlbum_ = -1;
         return;
     }

@@ -74,6 +74,8 @@ private:
     TSong* stepInFilter(TSong* song, TFilter* filter, bool forward) const;
     bool playStep(int n, bool forward);
     void takeAlbum(TAlbum* album);
+    // Frees the album the player made, after releasing every deck that holds one of its songs.
+    void dropOwnAlbum();
 
     std::unique_ptr<TCompilation> compilation_;
     std::unique_ptr<TFilterRating> skipFilter_;

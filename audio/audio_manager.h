@@ -74,6 +74,9 @@ public:
     void StartDeck(int deck, bool keepState);
     void PauseDeck(int deck, bool keepState);
     void StopDeck(int deck, bool notifyThroughState, int fadeMs, bool immediate);
+    // For a song about to be freed: stops the deck at once (the stop is reported now, while the
+    // song still exists), then neither the deck nor the latest or queued song refers to it.
+    void ReleaseDeck(int deck);
     void FadeOutDeck(int fadeMs, int deck, bool useOutputChannel, bool notifyThroughState);
     bool OpenOnDeck(int deck, const QString& fileName, int fadeMs, bool fade, bool paused, int startSeconds);
     bool QueueNextSong(int deck, TSong* song);

@@ -221,6 +221,22 @@ void TAudioManager::StopDeck(int deck, bool notifyThroughState, int fadeMs, bool
         Fire(i, 0, kPlayStateStopped);
 }
 
+void TAudioManager::ReleaseDeck(int deck)
+{
+    if (!ValidDeck(deck))
+        return;
+    StopDeck(deck, false, 0, true);
+    std::lock_guard guard(SongLock());
+    TSongInPlay* sip = songs_[static_cast<std::size_t>(deck)].get();
+    if (LatestSong == sip->Song)
+        LatestSong = nullptr;
+    if (queuedSong_ == sip->Song)
+        queuedSong_ = nullptr;
+    sip->Song = nullptr;
+    sip->Playing = false;
+    sip->Valid = false;
+}
+
 void TAudioManager::FadeOutDeck(int fadeMs, int deck, bool useOutputChannel, bool notifyThroughState)
 {
     int i = 0;

@@ -37,6 +37,7 @@ public:
     void SelectTreeFolder(const QString&) override {}
     void ButtonsChanged(const TSaveButtons&) override {}
     void ReportUnwritten(const QStringList& paths) override { Unwritten += static_cast<int>(paths.size()); }
+    void ReportKeptNames(const QStringList&) override {}
 
     QString Folder;
     int Unwritten = 0;

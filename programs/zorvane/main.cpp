@@ -5,6 +5,7 @@
 #include "foundation/process/single_instance.h"
 #include "foundation/text/log.h"
 #include "platform/com/com_runtime.h"
+#include "platform/files/argument_bytes.h"
 #include "platform/vcl/web/web_engine_module.h"
 #include "platform/win/diagnostics.h"
 #include "programs/zorvane/start_report.h"
@@ -39,7 +40,8 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         win::SetWarningSink(&LogWarning);
         try {
-            status = RunProgram(QApplication::arguments());
+            // Qt has taken its own options out of argv; the rest keep their bytes.
+            status = RunProgram(DecodeArguments(argc, argv));
         } catch (const std::exception& e) {
             reportFailure(QString::fromUtf8(e.what()));
         } catch (...) {

@@ -12,6 +12,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,16 +71,24 @@ using namespace file_moves_detail;
 
 QString MoveFileTo(const QString& source, const QString& target)
 {
-    if (!QFileInfo::exists(source) || !QDir().mkpath(QFileInfo(target).path()))
+    if (!QFileInfo::exists(source)) {
+        errno = ENOENT;
+        return {};
+    }
+    if (!QDir().mkpath(QFileInfo(target).path()))
         return {};
     for (int attempt = 0; attempt < kMoveAttempts; ++attempt) {
         const QString free = MakeUniqueFileName(target);
         if (MovePathW(source, free))
             return free;
+        const int error = errno;
         // Only a name taken since it was found free is worth another try.
-        if (!QFileInfo::exists(source) || !QFileInfo::exists(free))
+        if (!QFileInfo::exists(source) || !QFileInfo::exists(free)) {
+            errno = error;
             return {};
+        }
     }
+    errno = EEXIST;
     return {};
 }
 
@@ -87,8 +98,11 @@ bool RenameInPlace(const QString& from, const QString& to)
         return true;
     if (MovePathW(from, to))
         return true;
-    if (from.compare(to, Qt::CaseInsensitive) != 0 || !SameEntry(from, to))
+    const int error = errno;
+    if (from.compare(to, Qt::CaseInsensitive) != 0 || !SameEntry(from, to)) {
+        errno = error;
         return false;
+    }
     const QFileInfo info(from);
     const QString temporary
         = MakeUniqueFileName(JoinPath(info.path(), QStringLiteral(".zv-rename-") + info.fileName()));
@@ -98,6 +112,25 @@ bool RenameInPlace(const QString& from, const QString& to)
         return true;
     MovePathW(temporary, from);
     return false;
+}
+
+QString MoveFailureReason(int error)
+{
+    switch (error) {
+    case EEXIST:
+    case ENOTEMPTY:
+        return QStringLiteral("a file of that name exists");
+    case ENAMETOOLONG:
+        return QStringLiteral("the name is too long");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return QStringLiteral("the folder cannot be written");
+    case ENOENT:
+        return QStringLiteral("the file is no longer there");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
 }
 
 bool FolderHoldsAudioFiles(const QString& folder)

@@ -15,13 +15,16 @@ struct TRenameOptions;
 // Creates the target's folder with its missing parents and moves the file there. When the
 // target name is taken the file gets a free name beside it ("name(1).mp3"); a name taken by
 // another program meanwhile is tried again with the next free one. The path the file now has,
-// or empty on failure (the file is then where it was).
+// or empty on failure (the file is then where it was, errno telling why).
 QString MoveFileTo(const QString& source, const QString& target);
 
 // Renames a file or folder within its folder, never over another one. A new name that differs
 // only in letter case, on a file system that takes both names for the same entry, goes through
-// a free temporary name. False on failure, the entry keeping its old name.
+// a free temporary name. False on failure, the entry keeping its old name (errno telling why).
 bool RenameInPlace(const QString& from, const QString& to);
+
+// Why a rename or move failed, for the user, from the error the failing call left (errno).
+QString MoveFailureReason(int error);
 
 // Whether a file of the seven audio types lies in the folder or anywhere below it.
 bool FolderHoldsAudioFiles(const QString& folder);

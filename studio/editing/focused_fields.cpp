@@ -149,6 +149,21 @@ void TFieldEditor::ShowFocusedFields()
     pane_.UpdateSaveButton();
 }
 
+void TFieldEditor::ShowNoFile()
+{
+    editTimer_.SetEnabled(false);
+    pendingField_ = -1;
+    pane_.SetCurrentFileName(QString());
+    pane_.SetFileName(QString());
+    refilling_ = true;
+    for (const TEditField field : kAllFields) {
+        pane_.SetFieldLook(field, 0, FieldLook(0));
+        if (!pane_.FieldText(field).isEmpty())
+            pane_.SetFieldText(field, QString());
+    }
+    refilling_ = false;
+}
+
 void TFieldEditor::CheckFieldEdit(TEditField field)
 {
     if (refilling_ || editTimer_.Running() || list_.FocusedIndex() < 0)
@@ -158,6 +173,12 @@ void TFieldEditor::CheckFieldEdit(TEditField field)
     pendingField_ = static_cast<int>(field);
     editTimer_.SetEnabled(false);
     editTimer_.SetEnabled(true);
+}
+
+void TFieldEditor::ApplyPendingEdit()
+{
+    if (editTimer_.Running())
+        EditTimerFired();
 }
 
 void TFieldEditor::EditTimerFired()
@@ -216,6 +237,7 @@ bool TFieldEditor::KeyPress(TEditField field, QChar character, bool fromMyGenres
         return false;
     }
     if (c == 13 || c == 19) {  // Enter, Ctrl+S
+        ApplyPendingEdit();
         pane_.SaveClick();
         pane_.SelectAllText(field);
         return false;

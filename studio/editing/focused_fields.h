@@ -62,6 +62,9 @@ public:
 
     // ShowFocusedFields: the focused row's file name, states and values into the pane.
     void ShowFocusedFields();
+    // Another folder is listed: the pane shows no file until a row of it is focused, and an
+    // edit still waiting for its delay (typed for the folder left) is dropped.
+    void ShowNoFile();
 
     // Keys of an edit field, as their handlers get them; KeyPress returns false when the
     // character is to be discarded.
@@ -70,6 +73,8 @@ public:
     void KeyUp(TEditField field, int key);
     // Starts the delayed edit when the field differs from the focused row.
     void CheckFieldEdit(TEditField field);
+    // A save takes what the fields hold: text still waiting for the edit delay is spread now.
+    void ApplyPendingEdit();
 
     // "Auto Number": typing a number into the track field sets the next number given.
     bool AutoNumber = false;

@@ -9,11 +9,13 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tag_saver_detail {
 
 constexpr int kPlayerPollMs = 100;
 constexpr uint32_t kRenamedClearedBits = 0x4444444;
+const QString kOutsideFolder = QStringLiteral("the name leads out of the folder");
 
 QString FolderOf(const QString& path)
 {
@@ -128,7 +130,7 @@ void TTagSaver::btnSaveChangesClick(bool editTagsTab)
     SaveChanges(false, false);
 }
 
-QString TTagSaver::RenameOrMoveRow(int index, bool& removeRow, QString& destination)
+QString TTagSaver::RenameOrMoveRow(int index, bool& removeRow, QString& destination, QString& failure)
 {
     TFileRow& row = list_.Row(index);
     const QString newName = row.Texts[kColFileName];
@@ -141,18 +143,28 @@ QString TTagSaver::RenameOrMoveRow(int index, bool& removeRow, QString& destinat
         const QString base = based ? Options.BaseFolder : window_.TreeFolder();
         const QString relative = based ? newName.mid(Options.BasePrefix.size()) : newName;
         const QString target = JoinPath(base, relative);
-        if (!PathStaysInFolder(base, target) || target == base)
-            return {};
+        if (!PathStaysInFolder(base, target) || target == base) {
+            failure = kOutsideFolder;
+            return row.FullPath;
+        }
         destination = FolderOf(target);
         const QString moved = MoveFileTo(row.FullPath, target);
-        if (moved.isEmpty())
-            return {};
+        if (moved.isEmpty()) {
+            failure = MoveFailureReason(errno);
+            return row.FullPath;
+        }
         removeRow = true;
         return moved;
     }
     const QString target = JoinPath(FolderOf(row.FullPath), newName);
-    if (!PathStaysInFolder(FolderOf(row.FullPath), target) || !RenameInPlace(row.FullPath, target))
-        return {};
+    if (!PathStaysInFolder(FolderOf(row.FullPath), target)) {
+        failure = kOutsideFolder;
+        return row.FullPath;
+    }
+    if (!RenameInPlace(row.FullPath, target)) {
+        failure = MoveFailureReason(errno);
+        return row.FullPath;
+    }
     row.FullPath = target;
     if (row.Tag)
         row.Tag->SetFilePath(target);
@@ -170,6 +182,7 @@ void TTagSaver::SaveChanges(bool single, bool all, bool removeFromView)
     std::vector<TSaveInfo*> newJobs;
     std::vector<int> removed;
     QStringList destinations;
+    QStringList keptNames;
     for (int i = 0; i < list_.Count(); ++i) {
         if (!RowInSaveScope(list_, i, scope))
             continue;
@@ -186,12 +199,17 @@ void TTagSaver::SaveChanges(bool single, bool all, bool removeFromView)
         }
         bool removeRow = false;
         QString destination;
-        const QString newPath = RenameOrMoveRow(i, removeRow, destination);
+        QString failure;
+        const QString newName = row.Texts[kColFileName];
+        const QString newPath = RenameOrMoveRow(i, removeRow, destination, failure);
+        if (!failure.isEmpty())
+            keptNames.append(row.FullPath + QStringLiteral(": ") + newName + QStringLiteral(" (") + failure
+                             + QStringLiteral(")"));
         if (!destination.isEmpty() && !destinations.contains(destination))
             destinations.append(destination);
         if (removeRow)
             removed.push_back(i);
-        if (newPath.isEmpty() || !changes.Tags)
+        if (!changes.Tags)
             continue;
         auto job = std::make_unique<TSaveInfo>();
         job->OldTag.reset(row.Tag->CopyTo(nullptr));
@@ -217,6 +235,8 @@ void TTagSaver::SaveChanges(bool single, bool all, bool removeFromView)
     }
     if (destinations.size() == 1)
         TidyAfterMove(destinations.front());
+    if (!keptNames.isEmpty())
+        window_.ReportKeptNames(keptNames);
 }
 
 void TTagSaver::TidyAfterMove(const QString& destination)

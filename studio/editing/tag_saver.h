@@ -22,7 +22,8 @@ class TStudioRows;
 // order); every written job becomes an undo step (undo writes the old tags back, redo the new ones again; renames stay). Nothing the
 // save writes replaces another file, and a write that fails is never recorded as saved: the row
 // shows what is on disk, the job leaves the history, and the user hears once, when the queue has
-// run, which files were not written.
+// run, which files were not written. A rename or move that cannot be done leaves the file under
+// its name, its tags are written there, and the user hears which files kept their names and why.
 
 // One save job. Both tags are the saver's; the worker reads NewTag's path and writes NewTag.
 struct TSaveInfo {
@@ -86,6 +87,9 @@ public:
     virtual void ButtonsChanged(const TSaveButtons& buttons) = 0;
     // Once per run of the queue: the files whose tags could not be written.
     virtual void ReportUnwritten(const QStringList& paths) = 0;
+    // Once per save: the files that kept their names (their tags were saved all the same), each
+    // as "<path>: <new name> (<why>)".
+    virtual void ReportKeptNames(const QStringList& lines) = 0;
 };
 
 // What a save reads of the window's options.
@@ -146,8 +150,9 @@ private:
     void ClearHistory();
     void FreeJobs(std::deque<TSaveInfo*>& list);
     // Renames or moves the row's file when column 10 asks for it; the path the file has
-    // afterwards, empty when that failed. `removeRow` is set for a moved row.
-    QString RenameOrMoveRow(int index, bool& removeRow, QString& destination);
+    // afterwards (its old one when that failed, with `failure` saying why). `removeRow` is set
+    // for a moved row.
+    QString RenameOrMoveRow(int index, bool& removeRow, QString& destination, QString& failure);
     // Queues the job for the worker; with stopPlayer the player lets go of the file first.
     void Queue(TSaveInfo* job, bool stopPlayer);
     void WriteJob(void* item);  // worker thread

@@ -1,5 +1,6 @@
 #include "studio/window/studio_command_line.h"
 
+#include "foundation/files/file_operations.h"
 #include "foundation/process/switch_word.h"
 
 #include <QDir>
@@ -12,9 +13,10 @@ QString absolute(const QString& path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// By the name's own bytes: QFileInfo cannot find a folder whose name is not valid UTF-8.
 bool isFolder(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo(path).isDir();
+    return !path.isEmpty() && DirectoryExistsW(path);
 }
 
 // The folder as given: long enough, not a number such as a year, and there.
@@ -46,7 +48,7 @@ TStudioStartFolders StudioStartFolders(const QStringList& arguments, const TStud
     } else if (args.size() > 1 && isFolder(args[1])) {
         root = args[0];
         folder = args[1];
-        if (args.size() > 2 && QFileInfo(args[2]).isFile())
+        if (args.size() > 2 && FileExistsW(args[2]))
             start.PendingSelectFile = absolute(args[2]);
     } else {
         folder = args[0];

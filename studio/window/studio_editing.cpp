@@ -394,6 +394,13 @@ void TStudioEditing::ButtonsChanged(const TSaveButtons& buttons)
     UpdateSaveButton();
 }
 
+void TStudioEditing::ReportKeptNames(const QStringList& lines)
+{
+    vcl::Prompt().MessageBox(QStringLiteral("These files kept their names; their tags were saved:\n")
+                                 + lines.join(u'\n'),
+                             QStringLiteral("Saving Tags"), vcl::MB_OK | vcl::MB_ICONWARNING);
+}
+
 void TStudioEditing::ReportUnwritten(const QStringList& paths)
 {
     vcl::Prompt().MessageBox(QStringLiteral("The tags of these files could not be written:\n")

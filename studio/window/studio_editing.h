@@ -96,6 +96,7 @@ public:
     void SelectTreeFolder(const QString& folder) override;
     void ButtonsChanged(const TSaveButtons& buttons) override;
     void ReportUnwritten(const QStringList& paths) override;
+    void ReportKeptNames(const QStringList& lines) override;
 
 private:
     // On Rename/Move the save buttons work only in preview mode.

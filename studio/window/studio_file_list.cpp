@@ -1,3 +1,5 @@
+#include "studio/editing/focused_fields.h"
+#include "studio/window/studio_editing.h"
 #include "studio/window/studio_identification.h"
 #include "studio/window/studio_window.h"
 
@@ -116,9 +118,15 @@ void TfZorvane::cFileViewFillStart()
     if (newFolderFill_) {
         audioFileCount_ = 0;
         totalPlayTime_ = 0;
+        // Nothing of the folder left may stay in the pane.
+        if (editing_)
+            editing_->Fields.ShowNoFile();
     } else {
         refocusIndex_ = cFileView->FocusedIndex();
     }
+    // A listed read-only file shows it again.
+    if (editing_)
+        btnReadOnlyWarning->SetVisible(false);
     cFileProgress->SetVisible(false);
 }
 
@@ -169,6 +177,8 @@ void TfZorvane::cFileViewDInsert(int index)
         ++queuedTags_;
     if (row->Tag || IsSupportedAudioFile(row->FullPath))
         ++audioFileCount_;
+    if (row->ReadOnly && editing_)
+        btnReadOnlyWarning->SetVisible(true);
     if (row->Tag) {
         if (!newFolderFill_
             && IsRowFilteredOut(*row, btnFilterArtist->Down(), btnFilterAlbum->Down(), cbArtists->Text(),

@@ -423,12 +423,14 @@ void TfZorvane::ShowFocusedItem()
 
 void TfZorvane::btnSaveClick()
 {
+    editing_->Fields.ApplyPendingEdit();
     editing_->Saver.btnSaveClick(tab_ == kTabEditTags);
     autoNumberOff();
 }
 
 bool TfZorvane::btnSaveAllClick()
 {
+    editing_->Fields.ApplyPendingEdit();
     const bool saved = editing_->Saver.btnSaveAllClick(
         tab_ == kTabEditTags, [](const QString& title, const QString& text) {
             return vcl::Prompt().MessageBox(text, title, vcl::MB_YESNO | vcl::MB_ICONINFORMATION)
@@ -442,6 +444,7 @@ bool TfZorvane::btnSaveAllClick()
 
 void TfZorvane::btnSaveChangesClick()
 {
+    editing_->Fields.ApplyPendingEdit();
     editing_->Saver.btnSaveChangesClick(tab_ == kTabEditTags);
     autoNumberOff();
 }

@@ -401,6 +401,7 @@ void TfZorvane::btnReadOnlyWarningClick()
 
 void TfZorvane::SaveAndRemove()
 {
+    editing_->Fields.ApplyPendingEdit();
     editing_->Saver.SaveAndRemoveClick(tab_ == kTabEditTags);
     autoNumberOff();
 }

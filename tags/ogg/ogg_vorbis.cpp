@@ -190,6 +190,59 @@ QString TrimmedValue(const QByteArray& value)
     return DecodeVorbisUtf8(value.mid(b, e - b));
 }
 
+// The seven fields as reading folds the managed comments into them: title, artist (PERFORMER
+// when there is no ARTIST), album, track number, date, genre, comment (DESCRIPTION when there is
+// no COMMENT). Also gives the vendor text of a list whose vendor string is empty.
+struct FoldedFields {
+    QString Values[kManagedCount];
+    QString Vendor;
+
+    explicit FoldedFields(const VorbisCommentList& list);
+    QString Artist() const
+    {
+        return Values[kVorbisArtist].isEmpty() ? Values[kVorbisPerformer] : Values[kVorbisArtist];
+    }
+    QString Comment() const
+    {
+        return Values[kVorbisComment].isEmpty() ? Values[kVorbisDescription] : Values[kVorbisComment];
+    }
+    uint16_t Track() const
+    {
+        QString track = Values[kVorbisTrack];
+        const qsizetype slash = track.indexOf(QLatin1Char('/'));
+        if (slash >= 0)
+            track.truncate(slash);
+        // Kept as a byte: the stored field is 8 bits wide.
+        return static_cast<uint8_t>(track.trimmed().toInt());
+    }
+};
+
+// The field (kVorbisTitle .. kVorbisComment) a managed comment belongs to.
+int FieldOfManaged(int index)
+{
+    if (index == kVorbisPerformer)
+        return kVorbisArtist;
+    if (index == kVorbisDescription)
+        return kVorbisComment;
+    return index;
+}
+
+FoldedFields::FoldedFields(const VorbisCommentList& list)
+{
+    Vendor = TrimmedValue(list.Vendor);
+    for (const QByteArray& item : list.Items) {
+        QByteArray name, value;
+        if (!SplitVorbisComment(item, name, value)) {
+            if (Vendor.isEmpty())
+                Vendor = TrimmedValue(item);
+            continue;
+        }
+        const int index = ManagedIndex(name.trimmed());
+        if (index >= 0)
+            Values[index] = TrimmedValue(value);
+    }
+}
+
 // Samples of the stream: the granule position of the last page of the serial near the end.
 uint64_t ReadLastGranule(TByteStream& file, int64_t dataStart, uint32_t serial)
 {
@@ -256,31 +309,15 @@ bool TOggVorbis::ReadFromStream(TByteStream& file)
         // A list cut short still yields the comments before the cut.
         ParseVorbisComments(reinterpret_cast<const uint8_t*>(layout.Comment.constData()) + kIdLength,
                             size_t(layout.Comment.size() - kIdLength), list);
-        QString values[kManagedCount];
-        Vendor = TrimmedValue(list.Vendor);
-        for (const QByteArray& item : list.Items) {
-            QByteArray name, value;
-            if (!SplitVorbisComment(item, name, value)) {
-                if (Vendor.isEmpty())
-                    Vendor = TrimmedValue(item);
-                continue;
-            }
-            const int index = ManagedIndex(name.trimmed());
-            if (index >= 0)
-                values[index] = TrimmedValue(value);
-        }
-        Title = values[kVorbisTitle];
-        Artist = values[kVorbisArtist].isEmpty() ? values[kVorbisPerformer] : values[kVorbisArtist];
-        Album = values[kVorbisAlbum];
-        QString track = values[kVorbisTrack];
-        const qsizetype slash = track.indexOf(QLatin1Char('/'));
-        if (slash >= 0)
-            track.truncate(slash);
-        // Kept as a byte: the stored field is 8 bits wide.
-        Track = static_cast<uint8_t>(track.trimmed().toInt());
-        Date = values[kVorbisDate];
-        Genre = values[kVorbisGenre];
-        Comment = values[kVorbisComment].isEmpty() ? values[kVorbisDescription] : values[kVorbisComment];
+        const FoldedFields fields(list);
+        Vendor = fields.Vendor;
+        Title = fields.Values[kVorbisTitle];
+        Artist = fields.Artist();
+        Album = fields.Values[kVorbisAlbum];
+        Track = fields.Track();
+        Date = fields.Values[kVorbisDate];
+        Genre = fields.Values[kVorbisGenre];
+        Comment = fields.Comment();
     }
     Samples = ReadLastGranule(file, layout.HeaderEnd, layout.Serial);
     return true;
@@ -376,18 +413,31 @@ bool TOggVorbis::SaveToFile(const QString& fileName)
                              &listLength))
         return false;
 
-    VorbisCommentList list;
-    list.Vendor = old.Vendor;
+    // A field whose value is what the file holds keeps its comments as they are, names and
+    // order included; a changed field is written first, under its own name, its old forms gone.
+    const FoldedFields before(old);
     const QString values[] = {
         Title.trimmed(), Artist.trimmed(), Album.trimmed(),  Track != 0 ? QString::number(Track) : QString(),
         Date.trimmed(),  Genre.trimmed(),  Comment.trimmed()};
+    const QString held[] = {before.Values[kVorbisTitle],
+                            before.Artist(),
+                            before.Values[kVorbisAlbum],
+                            before.Track() != 0 ? QString::number(before.Track()) : QString(),
+                            before.Values[kVorbisDate],
+                            before.Values[kVorbisGenre],
+                            before.Comment()};
+    VorbisCommentList list;
+    list.Vendor = old.Vendor;
     for (int i = 0; i < 7; ++i)
-        if (!values[i].isEmpty())
+        if (values[i] != held[i] && !values[i].isEmpty())
             list.Items.push_back(EncodeComment(kManagedNames[i], values[i]));
     for (const QByteArray& item : old.Items) {
         QByteArray name, value;
-        if (SplitVorbisComment(item, name, value) && ManagedIndex(name.trimmed()) >= 0)
-            continue;
+        if (SplitVorbisComment(item, name, value)) {
+            const int index = ManagedIndex(name.trimmed());
+            if (index >= 0 && values[FieldOfManaged(index)] != held[FieldOfManaged(index)])
+                continue;
+        }
         list.Items.push_back(item);
     }
 

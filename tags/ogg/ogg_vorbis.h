@@ -22,9 +22,11 @@ public:
     // The same over any byte source (fuzzing, memory); fileSize is the stream's size.
     bool ReadFromStream(TByteStream& stream);
 
-    // Writes Title, Artist, Album, Track, Date, Genre and Comment as the comments TITLE,
-    // ARTIST, ALBUM, TRACKNUMBER, DATE, GENRE and COMMENT (PERFORMER and DESCRIPTION, which
-    // reading folds into artist and comment, are dropped). Every other comment and the vendor
+    // Writes each of Title, Artist, Album, Track, Date, Genre and Comment that differs from what
+    // the file holds as the comment TITLE, ARTIST, ALBUM, TRACKNUMBER, DATE, GENRE or COMMENT,
+    // dropping the field's old comments (PERFORMER and DESCRIPTION, which reading folds into
+    // artist and comment, included). A field left as read keeps its comments as they are, name
+    // and form included ("DESCRIPTION", "3/12"). Every other comment and the vendor
     // string are kept, the audio pages are copied unchanged (renumbered only when the header
     // needs another number of pages), and the file is replaced only once its new copy
     // (TReplacementCopy: beside the real file, with its permissions) is complete: on false the

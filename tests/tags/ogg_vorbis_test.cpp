@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -167,17 +168,49 @@ TEST(OggVorbis, SaveRewritesManagedCommentsAndKeepsTheRest)
     EXPECT_EQ(after.right(tail), before.right(tail));
 }
 
-TEST(OggVorbis, PerformerBecomesArtistOnSave)
+// A field the save does not change keeps the comments it was read from, their names included;
+// a changed field is written under its own name and its other forms go.
+TEST(OggVorbis, OnlyChangedFieldsAreRenamedOnSave)
 {
-    const QString path = oggTone(QStringLiteral("performer-save.ogg"), 1,
-                                 Comments({"PERFORMER=Soloist", "DESCRIPTION=about"}));
-    TOggVorbis ogg;
-    ASSERT_TRUE(ogg.ReadFromFile(path));
-    ASSERT_TRUE(ogg.SaveToFile(path));
-    const QStringList listed = ListedComments(path);
-    EXPECT_TRUE(listed.contains(QStringLiteral("ARTIST=Soloist")));
-    EXPECT_TRUE(listed.contains(QStringLiteral("COMMENT=about")));
-    EXPECT_FALSE(listed.join(QLatin1Char('\n')).contains(QLatin1String("PERFORMER")));
+    struct TCase {
+        const char* Name;
+        const char* Artist;  // null: left as read
+        const char* Comment;
+        QStringList Expected;
+        QStringList Gone;
+    };
+    const TCase cases[] = {
+        {"nothingChanged", nullptr, nullptr,
+         {QStringLiteral("PERFORMER=Soloist"), QStringLiteral("DESCRIPTION=about"), QStringLiteral("TRACKNUMBER=3/12")},
+         {QStringLiteral("ARTIST="), QStringLiteral("COMMENT=")}},
+        {"artistChanged", "New Artist", nullptr,
+         {QStringLiteral("ARTIST=New Artist"), QStringLiteral("DESCRIPTION=about"), QStringLiteral("TRACKNUMBER=3/12")},
+         {QStringLiteral("PERFORMER="), QStringLiteral("COMMENT=")}},
+        {"commentChanged", nullptr, "new note",
+         {QStringLiteral("PERFORMER=Soloist"), QStringLiteral("COMMENT=new note")},
+         {QStringLiteral("DESCRIPTION="), QStringLiteral("ARTIST=")}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = oggTone(QStringLiteral("kept-names-%1.ogg").arg(QLatin1String(c.Name)), 1,
+                                     Comments({"PERFORMER=Soloist", "DESCRIPTION=about", "TRACKNUMBER=3/12"}));
+        TOggVorbis ogg;
+        ASSERT_TRUE(ogg.ReadFromFile(path));
+        ASSERT_EQ(ogg.Artist, QStringLiteral("Soloist"));
+        ASSERT_EQ(ogg.Comment, QStringLiteral("about"));
+        if (c.Artist)
+            ogg.Artist = QString::fromUtf8(c.Artist);
+        if (c.Comment)
+            ogg.Comment = QString::fromUtf8(c.Comment);
+        ASSERT_TRUE(ogg.SaveToFile(path));
+        const QStringList listed = ListedComments(path);
+        for (const QString& expected : c.Expected)
+            EXPECT_TRUE(listed.contains(expected)) << qPrintable(expected) << "\n" << qPrintable(listed.join(u'\n'));
+        for (const QString& gone : c.Gone)
+            EXPECT_TRUE(listed.filter(QRegularExpression(QStringLiteral("^") + gone)).isEmpty())
+                << qPrintable(gone) << "\n" << qPrintable(listed.join(u'\n'));
+        EXPECT_TRUE(OggInfoClean(path));
+    }
 }
 
 TEST(OggVorbis, GrowingCommentsOverSeveralPagesStayValid)

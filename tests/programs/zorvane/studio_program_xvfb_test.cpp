@@ -25,12 +25,15 @@
 #include "tests/support/xvfb.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace win;
 
@@ -71,11 +74,11 @@ protected:
 
     // Starts the program and waits until its studio window shows the folder's `rows` files; its
     // X window's id, empty on failure.
-    QString start(const QStringList& arguments, int rows)
+    QString start(const QStringList& arguments, int rows, const QString& program = zv::test::programPath("Zorvane"))
     {
         studio.setProcessEnvironment(env);
         studio.setProcessChannelMode(QProcess::MergedChannels);
-        studio.start(zv::test::programPath("Zorvane"), arguments);
+        studio.start(program, arguments);
         if (!studio.waitForStarted(10000) || !pumpUntil([] { return IsStudioRunning(); }, 60000))
             return {};
         window = FindStudioWindow();
@@ -298,4 +301,33 @@ TEST_F(StudioProgramOnXvfb, TheStudioShowsAFolderEndsOnQuitAndReturnsToItWithLas
     EXPECT_EQ(settings.ReadStringValue(QStringLiteral("LastSelDir"), QString()), folder);
     shown = saved();
     EXPECT_EQ(shown.LastSelected, folder);
+}
+
+// A folder whose name is not valid UTF-8 (a Latin-1 "é"), named on the command line: the
+// program opens it and lists its files, as it does when the folder is chosen in the tree.
+TEST_F(StudioProgramOnXvfb, AFolderNameThatIsNotUtf8OnTheCommandLineIsListed)
+{
+    const QString music = zv::test::TempEnv::root() + QStringLiteral("/music");
+    const QString made = music + QStringLiteral("/made");
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("python3"),
+                          {zv::test::sourcePath("bench/tags/make_mp3_folder.py"), made, QStringLiteral("--count"),
+                           QStringLiteral("12"), QStringLiteral("--megabytes"), QStringLiteral("0.02"),
+                           QStringLiteral("--flat")}),
+        0);
+    const QByteArray named = QFile::encodeName(music) + QByteArrayLiteral("/caf\xe9 au lait");
+    ASSERT_EQ(::rename(QFile::encodeName(made).constData(), named.constData()), 0);
+    // QProcess passes its arguments on as UTF-8: the shell writes the byte itself.
+    const QString id = start({QStringLiteral("-c"),
+                              QStringLiteral("exec \"$0\" /Studio \"$(printf '%s/caf\\351 au lait' \"$1\")\""),
+                              zv::test::programPath("Zorvane"), music},
+                             12, QStringLiteral("/bin/sh"));
+    ASSERT_FALSE(id.isEmpty()) << studio.readAll().toStdString();
+    const TAccessibleTable files = shownFiles();
+    EXPECT_EQ(files.Rows, 12);
+    ASSERT_FALSE(files.RowTexts.empty());
+    EXPECT_FALSE(files.RowTexts.front().filter(QRegularExpression(QStringLiteral("Song (\\d+)\\.mp3$"))).isEmpty())
+        << files.RowTexts.front().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(screenshot(QStringLiteral("6-latin1-folder")));
+    ASSERT_TRUE(quit()) << studio.readAll().toStdString();
 }

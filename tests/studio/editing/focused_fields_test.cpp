@@ -54,12 +54,18 @@ public:
         }
     }
     void ResetClick() override { ++Resets; }
-    void SaveClick() override { ++Saves; }
+    void SaveClick() override
+    {
+        ++Saves;
+        if (OnSave)
+            OnSave();
+    }
 
     TFakeRowList* List = nullptr;
     TEditTexts Texts;
     QStringList Refilled;
     std::function<void(TEditField)> OnChanged;
+    std::function<void()> OnSave;
     std::vector<int> SelectedAll;
     std::map<int, int> States;
     std::map<int, TFieldLook> Looks;
@@ -197,6 +203,26 @@ TEST(FocusedFields, TypingSpreadsAfterTheDelay)
     EXPECT_EQ(f.Rows.List.Row(1).Texts[kColArtist], u"Moths");
     EXPECT_EQ(f.Rows.List.Row(2).Texts[kColArtist], u"Moths");
     EXPECT_EQ(f.Pane.FieldText(TEditField::Artist), u"Kites");
+}
+
+// Enter or Ctrl+S pressed before the edit delay ran out saves what the field holds, never the
+// row as it was before the typing.
+TEST(FocusedFields, ASaveKeyWithinTheEditDelaySavesTheTypedText)
+{
+    for (const QChar key : {QChar(13), QChar(19)}) {
+        TEditorFixture f;
+        std::vector<QString> titlesSaved;
+        f.Pane.OnSave = [&f, &titlesSaved] { titlesSaved.push_back(f.Rows.List.Row(0).Texts[kColTitle]); };
+        f.Type(TEditField::Title, QStringLiteral("New Title"));
+        ASSERT_EQ(f.Editor.PendingField(), static_cast<int>(TEditField::Title));
+        f.Clock.Advance(TFieldEditor::kEditDelayMs / 2);
+        EXPECT_FALSE(f.Editor.KeyPress(TEditField::Title, key));
+        EXPECT_EQ(titlesSaved, std::vector<QString>({QStringLiteral("New Title")})) << int(key.unicode());
+        EXPECT_TRUE(f.Rows.List.Row(0).IsFixed(TRowField::Title)) << int(key.unicode());
+        EXPECT_EQ(f.Editor.PendingField(), -1) << "nothing left to spread after the save";
+        f.Clock.Advance(1000);
+        EXPECT_EQ(f.Rows.List.Row(1).Texts[kColTitle], u"Song 1") << "the title stays the focused row's";
+    }
 }
 
 TEST(FocusedFields, RefillNeverStartsAnEdit)

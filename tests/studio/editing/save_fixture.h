@@ -42,6 +42,7 @@ public:
     void SelectTreeFolder(const QString& folder) override { TreeSelected.append(folder); }
     void ButtonsChanged(const TSaveButtons& buttons) override { Buttons = buttons; }
     void ReportUnwritten(const QStringList& paths) override { Unwritten.push_back(paths); }
+    void ReportKeptNames(const QStringList& lines) override { KeptNames.push_back(lines); }
 
     QString Folder;
     QString Tree;
@@ -53,6 +54,7 @@ public:
     QStringList TreeSelected;
     TSaveButtons Buttons;
     std::vector<QStringList> Unwritten;
+    std::vector<QStringList> KeptNames;
 
 private:
     TRowsFixture& rows_;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 // Saving rows to their files: the written tags, renames and moves that never replace another
 // file, undo and redo, cancel, and writes that fail.
 
@@ -107,23 +109,76 @@ TEST(TagSaver, RenameThenUndoKeepsTheNewName)
     EXPECT_FALSE(QFileInfo::exists(f.PathOf(QStringLiteral("a.mp3"))));
 }
 
-TEST(TagSaver, RenameOntoAnExistingNameChangesNothing)
+// A rename or move that cannot be done leaves the file where it is under its name, its tags are
+// written all the same, and the user is told which files kept their names and why.
+TEST(TagSaver, AFailedRenameKeepsTheNameAndSavesTheTags)
+{
+    struct TCase {
+        const char* Name;
+        QString NewName;
+        QString Reason;
+        bool ReadOnlyFolder = false;
+    };
+    const TCase cases[] = {
+        {"existingName", QStringLiteral("b.mp3"), QStringLiteral("a file of that name exists")},
+        {"escape", QStringLiteral("../escape.mp3"), QStringLiteral("the name leads out of the folder")},
+        {"tooLong", QString(296, u'x') + QStringLiteral(".mp3"), QStringLiteral("the name is too long")},
+        {"readOnlyFolder", QStringLiteral("locked/a.mp3"), QStringLiteral("the folder cannot be written"), true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.ReadOnlyFolder && ::geteuid() == 0)
+            continue;  // the superuser writes into any folder
+        TSaveFixture f;
+        TFileRow& row = f.AddFile(QStringLiteral("a.mp3"), "Song", "Kites");
+        f.AddFile(QStringLiteral("b.mp3"), "Other", "Moths");
+        const QByteArray bBefore = zv::test::readFile(f.PathOf(QStringLiteral("b.mp3")));
+        if (c.ReadOnlyFolder) {
+            ASSERT_TRUE(QDir(f.Dir.path()).mkpath(QStringLiteral("locked")));
+            QFile::setPermissions(f.PathOf(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
+        }
+        f.Rows.List.Click(0);
+        TSaveFixture::Edit(row, kColArtist, QStringLiteral("Changed"));
+        TSaveFixture::Edit(row, kColFileName, c.NewName);
+        f.Saver.SaveChanges(true, false);
+        ASSERT_TRUE(f.WaitForSaves());
+        const QString old = f.PathOf(QStringLiteral("a.mp3"));
+        EXPECT_EQ(row.FullPath, old);
+        EXPECT_EQ(ReadTags(old).Artist, u"Changed") << "the tags are saved under the old name";
+        EXPECT_TRUE(zv::test::readFile(old).contains(f.AudioOf(QStringLiteral("a.mp3"))));
+        EXPECT_EQ(zv::test::readFile(f.PathOf(QStringLiteral("b.mp3"))), bBefore);
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(f.Dir.path()).dir().filePath(QStringLiteral("escape.mp3"))));
+        EXPECT_EQ(f.Saver.UndoList().size(), 1u);
+        EXPECT_EQ(f.Window.KeptNames,
+                  std::vector<QStringList>({{old + QStringLiteral(": ") + c.NewName + QStringLiteral(" (") + c.Reason
+                                             + QStringLiteral(")")}}))
+            << "the user is told which file kept its name and why";
+        if (c.ReadOnlyFolder)
+            QFile::setPermissions(f.PathOf(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+TEST(TagSaver, TwoRowsRenamedToOneNameKeepTheSecondFilesName)
 {
     TSaveFixture f;
-    TFileRow& row = f.AddFile(QStringLiteral("a.mp3"), "Song", "Kites");
-    f.AddFile(QStringLiteral("b.mp3"), "Other", "Moths");
-    const QByteArray aBefore = zv::test::readFile(f.PathOf(QStringLiteral("a.mp3")));
-    const QByteArray bBefore = zv::test::readFile(f.PathOf(QStringLiteral("b.mp3")));
+    TFileRow& first = f.AddFile(QStringLiteral("a.mp3"), "Song", "Kites");
+    TFileRow& second = f.AddFile(QStringLiteral("b.mp3"), "Other", "Kites");
+    for (TFileRow* row : {&first, &second}) {
+        TSaveFixture::Edit(*row, kColArtist, QStringLiteral("Moths"));
+        TSaveFixture::Edit(*row, kColFileName, QStringLiteral("same.mp3"));
+    }
     f.Rows.List.Click(0);
-    TSaveFixture::Edit(row, kColArtist, QStringLiteral("Changed"));
-    TSaveFixture::Edit(row, kColFileName, QStringLiteral("b.mp3"));
-    f.Saver.SaveChanges(true, false);
+    f.Saver.SaveChanges(false, true);
     ASSERT_TRUE(f.WaitForSaves());
-    EXPECT_EQ(zv::test::readFile(f.PathOf(QStringLiteral("a.mp3"))), aBefore)
-        << "no tag written after a failed rename";
-    EXPECT_EQ(zv::test::readFile(f.PathOf(QStringLiteral("b.mp3"))), bBefore);
-    EXPECT_EQ(row.FullPath, f.PathOf(QStringLiteral("a.mp3")));
-    EXPECT_TRUE(f.Saver.UndoList().empty());
+    EXPECT_EQ(first.FullPath, f.PathOf(QStringLiteral("same.mp3")));
+    EXPECT_EQ(second.FullPath, f.PathOf(QStringLiteral("b.mp3")));
+    EXPECT_EQ(ReadTags(first.FullPath).Title, u"Song");
+    EXPECT_EQ(ReadTags(second.FullPath).Title, u"Other") << "neither file replaced the other";
+    EXPECT_EQ(ReadTags(first.FullPath).Artist, u"Moths");
+    EXPECT_EQ(ReadTags(second.FullPath).Artist, u"Moths");
+    EXPECT_EQ(f.Saver.UndoList().size(), 2u);
+    EXPECT_EQ(f.Window.KeptNames, std::vector<QStringList>({{f.PathOf(QStringLiteral("b.mp3"))
+                                                             + QStringLiteral(": same.mp3 (a file of that name exists)")}}));
 }
 
 TEST(TagSaver, MoveOntoAnExistingNameKeepsBothFiles)
@@ -161,7 +216,10 @@ TEST(TagSaver, MovesStayBelowTheirBaseFolder)
     TSaveFixture::Edit(row, kColFileName, QStringLiteral("../../x/a.mp3"));
     f.Saver.SaveChanges(true, false);
     ASSERT_TRUE(f.WaitForSaves());
-    EXPECT_EQ(zv::test::readFile(f.PathOf(QStringLiteral("a.mp3"))), before);
+    EXPECT_EQ(row.FullPath, f.PathOf(QStringLiteral("a.mp3")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(f.Dir.path()).absoluteFilePath(QStringLiteral("../../x"))));
+    EXPECT_NE(zv::test::readFile(f.PathOf(QStringLiteral("a.mp3"))), before) << "its tags are saved in place";
+    EXPECT_EQ(ReadTags(f.PathOf(QStringLiteral("a.mp3"))).Artist, u"x");
 }
 
 TEST(TagSaver, ANameWithoutTheBasePrefixMovesBelowTheTreeFolder)

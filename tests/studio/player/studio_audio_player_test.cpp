@@ -123,6 +123,29 @@ TEST_F(StudioAudioPlayerTest, ANewAlbumAfterAStopKeepsTheOldSongWhileTheDeckHold
     EXPECT_EQ(playing->name, QStringLiteral("2.wav"));
 }
 
+// A double click on a row of another folder while a song plays: the album made for the old file
+// goes, and the engine's stop of its song must not reach the window after the song is freed.
+TEST_F(StudioAudioPlayerTest, SwitchingTheFolderPlayedFromWhileASongPlaysStopsItFirst)
+{
+    const QString files[] = {WriteToneWav(QStringLiteral("studio-switch-a/1.wav"), 8 * kStudioToneFrames),
+                             WriteToneWav(QStringLiteral("studio-switch-b/1.wav"), 8 * kStudioToneFrames)};
+    for (int round = 0; round < 50; ++round) {
+        const QString& file = files[round % 2];
+        events.clear();
+        player->PlayFolder(file);
+        ASSERT_TRUE(sawEvent(1, 0)) << "round " << round;
+        ASSERT_TRUE(player->IsPlaying()) << "round " << round;
+        const auto playing
+            = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.code == 1; });
+        EXPECT_EQ(QFileInfo(player->Songs()[0].Path).absoluteFilePath(), QFileInfo(file).absoluteFilePath());
+        EXPECT_EQ(playing->name, QStringLiteral("1.wav"));
+        if (round > 0) {
+            const auto stopped = std::find_if(events.begin(), playing, [](const Event& e) { return e.code == 3; });
+            EXPECT_NE(stopped, playing) << "round " << round << ": the old song stops before the new one plays";
+        }
+    }
+}
+
 TEST_F(StudioAudioPlayerTest, VolumeGoesToTheEngine)
 {
     player->SetVolume(48);

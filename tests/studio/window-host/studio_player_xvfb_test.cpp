@@ -46,6 +46,18 @@ TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
                                  QStringLiteral("testsrc=size=1600x1200"), QStringLiteral("-frames:v"),
                                  QStringLiteral("1"), folder + QStringLiteral("/cover.jpg")}),
               0);
+    // Two files of two artists: each plays as an album of its own.
+    const QString mixed = zv::test::TempEnv::root() + QStringLiteral("/music/mixed");
+    QDir().mkpath(mixed);
+    for (const char* artist : {"a", "b"})
+        ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
+                                    {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                     QStringLiteral("sine=frequency=500:duration=20"), QStringLiteral("-metadata"),
+                                     QStringLiteral("title=Song"), QStringLiteral("-metadata"),
+                                     QStringLiteral("artist=Artist %1").arg(QLatin1String(artist)),
+                                     mixed + QStringLiteral("/%1.mp3").arg(QLatin1String(artist))}),
+                  0);
     const QString screens = zv::test::buildPath("studio-screens");
     QDir().mkpath(screens);
 
@@ -56,7 +68,7 @@ TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(zv::test::programPath("zv-studio-player-probe"),
-                {folder, screens, zv::test::programPath("zv-winpeer")});
+                {folder, screens, zv::test::programPath("zv-winpeer"), mixed});
     ASSERT_TRUE(probe.waitForFinished(300000));
     const QString output = QString::fromUtf8(probe.readAll());
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
@@ -68,7 +80,8 @@ TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
     EXPECT_TRUE(output.contains(QStringLiteral("ok: the pane shows the renamed scan")))
         << output.toStdString();
     for (const char* step : {"ok: the front picture gets a front name", "ok: \"Play\" plays the second song",
-                             "ok: keypad 5 plays on", "ok: the form's bar sets volume"})
+                             "ok: keypad 5 plays on", "ok: the form's bar sets volume",
+                             "ok: ten double clicks on the other row while one plays: 10 played it"})
         EXPECT_TRUE(output.contains(QLatin1String(step))) << step << "\n" << output.toStdString();
     EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/player-3-volume.png")));
     EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/player-7-volume-form.png")));

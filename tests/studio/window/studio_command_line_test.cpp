@@ -1,5 +1,6 @@
 #include "studio/window/studio_command_line.h"
 
+#include "platform/files/file_name_bytes.h"
 #include "tests/support/temp_env.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,10 @@
 #include <QFile>
 
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +25,11 @@ protected:
         for (const QString& folder : {album_, docsAlbum_, deskAlbum_})
             ASSERT_TRUE(QDir().mkpath(folder));
         QFile(song_).open(QIODevice::WriteOnly);
+        // A folder and a file whose names are Latin-1, not UTF-8: made by their bytes.
+        ASSERT_EQ(::mkdir(EncodeFileNameBytes(latin_).constData(), 0755), 0);
+        const int file = ::open(EncodeFileNameBytes(latinSong_).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(file, 0);
+        ::close(file);
     }
 
     // "root|selected|file", or "nothing".
@@ -53,6 +63,8 @@ protected:
     const QString docsAlbum_ = docs_ + QStringLiteral("/Rips/Album");
     const QString desk_ = home_ + QStringLiteral("/Desktop");
     const QString deskAlbum_ = desk_ + QStringLiteral("/New");
+    const QString latin_ = music_ + QStringLiteral("/caf") + DecodeFileNameBytes(QByteArrayLiteral("\xe9"));
+    const QString latinSong_ = latin_ + QStringLiteral("/") + DecodeFileNameBytes(QByteArrayLiteral("\xe9t\xe9.mp3"));
     TStudioLastFolders last_ {album_, music_};
 };
 
@@ -67,6 +79,8 @@ TEST_F(StudioCommandLine, ChoosesRootFolderAndFile)
     };
     const Case cases[] = {
         {"a folder is the root", {album_}, expect(album_, album_)},
+        {"a folder whose name is not UTF-8", {latin_}, expect(latin_, latin_)},
+        {"root, such a folder and a file in it", {music_, latin_, latinSong_}, expect(music_, latin_, latinSong_)},
         {"after the switch word", {studio, album_}, expect(album_, album_)},
         {"with a trailing slash", {album_ + QLatin1Char('/')}, expect(album_, album_)},
         {"root, folder and file", {studio, music_, album_, song_}, expect(music_, album_, song_)},

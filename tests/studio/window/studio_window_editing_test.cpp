@@ -17,10 +17,13 @@
 #include "studio/editing/multi_file_commands.h"
 #include "studio/editing/tag_saver.h"
 #include "studio/window/studio_identification.h"
+#include "studio/rows/cell_draw.h"
 #include "studio/window/studio_row_data.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/tones.h"
+#include "tests/support/tool_runner.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,10 +36,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 // The studio window's tag pane offscreen on a fake clock, over files on disk: the focused row in
 // the fields, typing spread over the selected rows after the edit delay, the lock pictures,
@@ -90,8 +96,10 @@ protected:
     void open()
     {
         TStudioWindowServices services;
-        // Every field from the file's tag, whatever the identification panel would choose.
-        services.Sources = sources ? sources : &tagOnlySources;
+        // Every field from the file's tag, whatever the identification panel would choose,
+        // unless the test sets its own sources or asks for the panel's.
+        if (!panelSources)
+            services.Sources = sources ? sources : &tagOnlySources;
         services.StartSleepWatch = [] { return false; };
         services.SpecialFolderOf = [](const QString&) { return std::optional<TStudioSpecialFolder>(); };
         window = std::make_unique<TfZorvane>(*settings, QStringList {root}, services);
@@ -150,6 +158,7 @@ protected:
     TTagOnlySources tagOnlySources;
     // Replaces the tag-only sources when set before open().
     TInfoSources* sources = nullptr;
+    bool panelSources = false;
     QString root;
     std::unique_ptr<TkxIniFile> settings;
     QString savedDataDir;
@@ -829,6 +838,110 @@ TEST_F(StudioEditingTest, PaneButtonsNumberSplitAndMakeFilesWritable)
     EXPECT_TRUE(QFileInfo(locked).permissions() & QFileDevice::WriteOwner);
     EXPECT_FALSE(QFileInfo(locked).permissions() & QFileDevice::WriteOther);
     EXPECT_FALSE(window->btnReadOnlyWarning->Visible());
+}
+
+// Save All over files nobody edited, with the sources a new user has. The folder "edit-lib"
+// proposes the artist "edit" and the album "lib" for files that have none: the rows show those
+// values marked as changes before the save, and the save writes them, keeping an Ogg file's
+// DESCRIPTION as it is. A file whose row shows no change keeps every byte.
+TEST_F(StudioEditingTest, SaveAllWritesOnlyWhatTheRowsShowAsChanged)
+{
+    panelSources = true;
+    const QString full = addFile(QStringLiteral("Lanterns.mp3"), "Lanterns", "Kites");
+    const QString bare = addFile(QStringLiteral("Gulls.mp3"), "Gulls", "", "");
+    const QString ogg = root + QStringLiteral("/Tide.ogg");
+    const QString wma = root + QStringLiteral("/Wind.wma");
+    ASSERT_TRUE(QFile::copy(zv::test::oggTone(QStringLiteral("save-all.ogg"), 1,
+                                              {QStringLiteral("-c"), QStringLiteral("TITLE=Tide"),
+                                               QStringLiteral("-c"), QStringLiteral("ARTIST=Kites"),
+                                               QStringLiteral("-c"), QStringLiteral("DESCRIPTION=live take")}),
+                            ogg));
+    ASSERT_TRUE(QFile::copy(zv::test::ffmpegTone(QStringLiteral("save-all.wma"), 1,
+                                                 {QStringLiteral("-metadata"), QStringLiteral("title=Wind"),
+                                                  QStringLiteral("-metadata"), QStringLiteral("artist=Kites"),
+                                                  QStringLiteral("-metadata"), QStringLiteral("album=Harbour")}),
+                            wma));
+    std::map<QString, QByteArray> before;
+    for (const QString& path : {full, wma})
+        before[path] = zv::test::readFile(path);
+    open();
+    ASSERT_TRUE(tagsRead());
+
+    const struct {
+        QString Name;
+        int Column;
+        QString Proposed;
+    } proposals[] = {{QStringLiteral("Gulls.mp3"), kColArtist, QStringLiteral("edit")},
+                     {QStringLiteral("Gulls.mp3"), kColAlbum, QStringLiteral("lib")},
+                     {QStringLiteral("Tide.ogg"), kColAlbum, QStringLiteral("lib")}};
+    for (const auto& p : proposals) {
+        const TFileRow& proposed = row(rowOf(p.Name));
+        EXPECT_EQ(proposed.Texts[size_t(p.Column)], p.Proposed) << qPrintable(p.Name);
+        EXPECT_EQ(FileCellStyle(proposed, p.Column, TCellDrawContext()).Colour, kOtherSourceColour)
+            << qPrintable(p.Name) << ": the proposed value is marked as a change";
+    }
+    for (const QString& path : {full, wma}) {
+        const TFileRow& untouched = row(rowOf(QFileInfo(path).fileName()));
+        EXPECT_FALSE(TStudioRows::RowFieldDiffers(untouched, -1, true)) << qPrintable(path);
+        for (const int column : {kColTitle, kColArtist, kColAlbum, kColYear, kColGenre, kColTrack})
+            EXPECT_EQ(FileCellStyle(untouched, column, TCellDrawContext()).Colour, vcl::clBlack)
+                << qPrintable(path) << " column " << column;
+    }
+
+    select({rowOf(QStringLiteral("Lanterns.mp3"))});
+    window->btnSaveAll->Click();
+    ASSERT_TRUE(waitForSaves());
+    for (const auto& [path, bytes] : before)
+        EXPECT_EQ(zv::test::readFile(path), bytes) << qPrintable(path) << " was not to be written";
+    EXPECT_EQ(onDisk(bare).Artist, QStringLiteral("edit"));
+    EXPECT_EQ(onDisk(bare).Album, QStringLiteral("lib"));
+    const QStringList comments = zv::test::toolOutput(QStringLiteral("vorbiscomment"), {QStringLiteral("-l"), ogg})
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(comments.contains(QStringLiteral("ALBUM=lib"))) << qPrintable(comments.join(u'|'));
+    EXPECT_TRUE(comments.contains(QStringLiteral("DESCRIPTION=live take"))) << qPrintable(comments.join(u'|'));
+    EXPECT_TRUE(comments.filter(QRegularExpression(QStringLiteral("^COMMENT="))).isEmpty())
+        << qPrintable(comments.join(u'|'));
+}
+
+// After a folder change, Back or Forward the tag pane shows the listed folder's focused file or
+// nothing: never the file, the values or the read-only warning of the folder shown before.
+TEST_F(StudioEditingTest, AnotherFolderShowsNothingOfThePreviousFoldersFile)
+{
+    addFile(QStringLiteral("01.mp3"), "Lanterns", "Kites");
+    const QString other = root + QStringLiteral("/other");
+    zv::test::writeAll(other + QStringLiteral("/05.mp3"), zv::test::smallMp3("Gulls", "Moths", "Pier"));
+    open();
+    const int first = rowOf(QStringLiteral("01.mp3"));
+    // The super-user may write any file: the row is marked as a user's listing marks it.
+    row(first).ReadOnly = true;
+    select({first});
+    ASSERT_TRUE(window->btnReadOnlyWarning->Visible());
+    ASSERT_EQ(window->lblFilename->Caption(), QStringLiteral("01.mp3"));
+    ASSERT_EQ(window->eArtist->Text(), QStringLiteral("Kites"));
+
+    const auto showsOnlyTheListedFolder = [this](const char* step) {
+        SCOPED_TRACE(step);
+        clock.Advance(1000);
+        ASSERT_TRUE(zv::test::pumpUntil([this] { return !window->FillPending(); }));
+        clock.Advance(TfZorvane::kFocusedDataChangeMs);
+        bool readOnly = false;
+        for (int i = 0; i < window->cFileView->Count(); ++i)
+            readOnly = readOnly || row(i).ReadOnly;
+        EXPECT_EQ(window->btnReadOnlyWarning->Visible(), readOnly);
+        const TFileRow* focused = window->RowAt(window->cFileView->FocusedIndex());
+        const QString file = focused ? focused->FileName() : QString();
+        const QString artist = focused ? focused->Texts[kColArtist] : QString();
+        EXPECT_EQ(window->lblFilename->Caption(), file);
+        EXPECT_EQ(window->lblCurFilename->Caption(), focused ? focused->Texts[kColFileName] : QString());
+        EXPECT_EQ(window->eArtist->Text(), artist);
+        EXPECT_EQ(window->eTitle->Text(), focused ? focused->Texts[kColTitle] : QString());
+    };
+    ASSERT_TRUE(window->cFileTree->SelectPath(other));
+    showsOnlyTheListedFolder("another folder");
+    window->btnBackwardClick();
+    showsOnlyTheListedFolder("back");
+    window->btnForwardClick();
+    showsOnlyTheListedFolder("forward");
 }
 
 // A held arrow key passes many rows: the pane is filled once, with the row the focus stops on,

@@ -2,6 +2,7 @@
 
 #include "foundation/files/find_search.h"
 #include "foundation/files/wide_paths.h"
+#include "platform/files/argument_bytes.h"
 #include "platform/files/file_name_bytes.h"
 #include "tags/facade/audio_types.h"
 
@@ -29,8 +30,7 @@ QString AccessProblem(const QByteArray& native, int mode)
 
 TToolCli::TToolCli(const char* name, const char* usage, int argc, char** argv) : name_(name), usage_(usage)
 {
-    for (int i = 1; i < argc; ++i)
-        arguments_.append(DecodeFileNameBytes(QByteArray(argv[i])));
+    arguments_ = DecodeArguments(argc, argv).mid(1);
 }
 
 bool TToolCli::HelpAsked() const

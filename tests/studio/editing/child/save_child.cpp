@@ -38,6 +38,11 @@ public:
         for (const QString& path : paths)
             std::fprintf(stderr, "not written: %s\n", qPrintable(path));
     }
+    void ReportKeptNames(const QStringList& lines) override
+    {
+        for (const QString& line : lines)
+            std::fprintf(stderr, "kept its name: %s\n", qPrintable(line));
+    }
 
 private:
     TRowsFixture& rows_;

@@ -5,10 +5,12 @@
 // (the second song plays), a click on the volume bar (the engine's volume follows the bar), a
 // fake theater (zv-winpeer) posting "the theater plays" (the studio pauses) and "the theater
 // stopped" (it plays on), the scan renamed as the front picture from the picture menu, then
-// Stop, "Play" from the list's menu, Pause and the keypad's 5, and the pop-up volume form's bar.
-// A screenshot after each step.
+// Stop, "Play" from the list's menu, Pause and the keypad's 5, the pop-up volume form's bar, and,
+// in a folder of two artists, double clicks on one row while the other plays. A screenshot after
+// each step.
 //
 //   zv-studio-player-probe <folder with three songs and cover.jpg> <screenshot folder> <zv-winpeer>
+//                          [<folder with a.mp3 and b.mp3 of two artists>]
 //
 // Prints "fail: ..." for each failed check and ends with status 1 then, else 0.
 
@@ -17,6 +19,7 @@
 #include "audio/library_song_model.h"
 #include "audio/song_in_play.h"
 #include "foundation/gui/shell_list.h"
+#include "foundation/gui/shell_tree.h"
 #include "foundation/gui/volume_form.h"
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
@@ -41,6 +44,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
@@ -62,8 +66,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: zv-studio-player-probe <folder> <screenshot folder> <zv-winpeer>\n");
+    if (args.size() != 4 && args.size() != 5) {
+        std::fprintf(stderr, "usage: zv-studio-player-probe <folder> <screenshot folder> <zv-winpeer> "
+                             "[<folder of two artists>]\n");
         return 2;
     }
     const QString folder = args[1];
@@ -268,6 +273,46 @@ int main(int argc, char** argv)
     check(window->cbAlbum->Top() == 4,
           QStringLiteral("the player bar's controls are %1 px down").arg(window->cbAlbum->Top()));
     screenshot(screens, QStringLiteral("player-8-resized"));
+
+    // A folder of two artists, where each file plays as an album of its own: ten times, a double
+    // click on another row while one plays (the song playing goes, the program stays), then on
+    // that row until it plays.
+    if (args.size() == 5) {
+        const QString mixed = args[4];
+        // A folder beside the tree's root: the tree is rooted at their parent first.
+        if (!window->ActiveTree()->SelectPath(mixed)) {
+            window->ActiveTree()->SetRoot(QFileInfo(mixed).absolutePath());
+            window->ActiveTree()->SelectPath(mixed);
+        }
+        check(pumpUntil([&] { return window->cFileView->Folder() == mixed && !window->FillPending(); },
+                        kScreenProbeWaitMs),
+              QStringLiteral("the folder of two artists is shown"));
+        const int rows[] = {window->RowIndexByFileName(QStringLiteral("a.mp3")),
+                            window->RowIndexByFileName(QStringLiteral("b.mp3"))};
+        const auto doubleClick = [&](int row) {
+            const QPoint at = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(row, 1)).center());
+            return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                            QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                            QStringLiteral("2"), QStringLiteral("1")});
+        };
+        const auto plays = [&](int row) { return window->PlayerState == 1 && window->PlayingItem() == row; };
+        check(rows[0] >= 0 && rows[1] >= 0 && doubleClick(rows[0])
+                  && pumpUntil([&] { return plays(rows[0]); }, kScreenProbeWaitMs),
+              QStringLiteral("a double click plays the first artist's file"));
+        int switched = 0;
+        for (int round = 0; round < 10; ++round) {
+            const int from = rows[round % 2];
+            const int to = rows[(round + 1) % 2];
+            if (!doubleClick(to) || !pumpUntil([&] { return !plays(from); }, kScreenProbeWaitMs))
+                break;
+            if (!plays(to) && (!doubleClick(to) || !pumpUntil([&] { return plays(to); }, kScreenProbeWaitMs)))
+                break;
+            ++switched;
+        }
+        check(switched == 10, QStringLiteral("ten double clicks on the other row while one plays: %1 played it")
+                                  .arg(switched));
+        screenshot(screens, QStringLiteral("player-9-double-clicks"));
+    }
 
     // Stopped before the window closes: a deck report still on its way to a closed window is
     // never freed.
