@@ -44,6 +44,17 @@ Xvfb::~Xvfb()
     stop();
 }
 
+bool Xvfb::xdotool(const QStringList& arguments) const
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    // Bounded, so that a tool stuck on a server that no longer answers fails the step.
+    return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
 void Xvfb::stop()
 {
     if (process_.state() == QProcess::NotRunning)

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace zv::test {
 
@@ -19,6 +20,10 @@ public:
     // ":N", empty when no server runs.
     QString display() const { return display_; }
     QString why() const { return why_; }
+
+    // Runs xdotool on this server with the arguments (its "--sync" moves return once the
+    // server has done them); whether it ended with status 0.
+    bool xdotool(const QStringList& arguments) const;
 
 private:
     void stop();
