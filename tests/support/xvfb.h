@@ -7,8 +7,8 @@
 
 namespace zv::test {
 
-// An Xvfb server of its own on the first free display from :90, with one screen of the given
-// size (24-bit colour), ended with the object. Where Xvfb is missing or cannot start, display()
+// An Xvfb server of its own on the first free display (the server picks it), with one screen of
+// the given size (24-bit colour), ended with the object. Where Xvfb is missing or cannot start, display()
 // is empty and why() says what went wrong, for the test's skip message.
 class Xvfb {
 public:

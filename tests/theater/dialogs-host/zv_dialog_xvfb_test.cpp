@@ -128,19 +128,21 @@ struct Row {
     bool bold = false;
     QString color;
     QRect rect;  // on the screen
+    bool selected = false;
 };
 
 std::optional<Row> row(DialogRun& run, const QString& path)
 {
     const std::optional<QString> answer = run.ask(QStringLiteral("row ") + path, QStringLiteral("row "));
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^row bold=(\d) color=(\S+) flags=\d+ rect=(-?\d+),(-?\d+),(\d+),(\d+))"));
+        QStringLiteral(R"(^row bold=(\d) color=(\S+) flags=\d+ rect=(-?\d+),(-?\d+),(\d+),(\d+) selected=(\d))"));
     const QRegularExpressionMatch m = pattern.match(answer.value_or(QString()));
     if (!m.hasMatch())
         return std::nullopt;
     return Row {
         m.captured(1) == QLatin1String("1"), m.captured(2),
-        QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())};
+        QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()),
+        m.captured(7) == QLatin1String("1")};
 }
 
 // Pixels of exactly that colour in the rectangle of the picture.
@@ -228,13 +230,26 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
 
     // The folder's row, unselected once an album folder below it is chosen: bold, in the
     // library colour, and the server shows that colour there.
+    // The album folder's row is clicked where it stands once the tree has laid it out (two
+    // answers alike), and the click is seen to select it.
     const QColor library = vcl::ToQColor(BlendColors(vcl::clBlue, vcl::clNavy, 0.6));
-    const std::optional<Row> albumRow = row(run, music + QStringLiteral("/Artist 1"));
+    const QString albumPath = music + QStringLiteral("/Artist 1");
+    std::optional<Row> albumRow = row(run, albumPath);
+    for (std::optional<Row> again; albumRow && (again = row(run, albumPath)) && again->rect != albumRow->rect;)
+        albumRow = again;
     ASSERT_TRUE(albumRow.has_value());
     ASSERT_TRUE(click(server, albumRow->rect.center()));
+    QElapsedTimer waited;
+    waited.start();
+    while (!albumRow->selected && waited.elapsed() < kAnswerMs) {
+        albumRow = row(run, albumPath);
+        ASSERT_TRUE(albumRow.has_value());
+    }
+    ASSERT_TRUE(albumRow->selected) << "the click did not select the album folder's row";
     const std::optional<Row> folderRow = row(run, music);
     ASSERT_TRUE(folderRow.has_value());
     EXPECT_TRUE(folderRow->bold);
+    EXPECT_FALSE(folderRow->selected);
     EXPECT_EQ(folderRow->color, library.name());
     const QImage scanned = shot(run, shots, QStringLiteral("4-scanned"));
     EXPECT_GT(pixelsOf(scanned, folderRow->rect.translated(-*manager), library), 0)

@@ -593,12 +593,14 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     EXPECT_NE(stripped, start);
 
     // The page button held: a page (the row less one album) at every step while it is down. It
-    // is let go once the view has paged twice, however slowly the steps come.
+    // is let go once the row has slid on the surface four times, however slowly the steps come:
+    // the held button's loop takes no command until the button is up, so the steps are counted
+    // in what the view prints.
+    mark = viewer.lines().size();
     ASSERT_TRUE(run.at(right[0].rect.center(), {QStringLiteral("mousedown"), QStringLiteral("1")}));
-    viewer.stateWhen([&](const std::map<QString, int>& s) {
-        return s.count(QStringLiteral("index")) != 0
-            && movedForward(afterStrip, s.at(QStringLiteral("index")), kAlbums) >= 2 * (visible - 1);
-    });
+    while (countCalls(viewer, mark, QStringLiteral("Surface")) < 4)
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call Surface"), viewer.lines().size()).has_value())
+            << "the held button did not page";
     ASSERT_TRUE(run.at(right[0].rect.center(), {QStringLiteral("mouseup"), QStringLiteral("1")}));
     ASSERT_TRUE(run.at(away));
     const int afterPages = run.settledIndex();

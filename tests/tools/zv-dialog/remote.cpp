@@ -138,7 +138,7 @@ void Remote::row(const QString& path)
     const TShellRowLook look = browser_->DirTree->RowLook(path);
     const QRect rect = tree->visualItemRect(item);
     const QPoint at = tree->viewport()->mapToGlobal(rect.topLeft());
-    Print(QStringLiteral("row bold=%1 color=%2 flags=%3 rect=%4,%5,%6,%7")
+    Print(QStringLiteral("row bold=%1 color=%2 flags=%3 rect=%4,%5,%6,%7 selected=%8")
               .arg(look.Bold ? 1 : 0)
               .arg(look.FontColor == vcl::clNone ? QStringLiteral("none")
                                                  : vcl::ToQColor(look.FontColor).name())
@@ -146,7 +146,8 @@ void Remote::row(const QString& path)
               .arg(at.x())
               .arg(at.y())
               .arg(rect.width())
-              .arg(rect.height()));
+              .arg(rect.height())
+              .arg(item->isSelected() ? 1 : 0));
 }
 
 void Remote::focus()
