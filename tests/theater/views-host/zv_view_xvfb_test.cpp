@@ -593,13 +593,16 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     EXPECT_NE(stripped, start);
 
     // The page button held: a page (the row less one album) at every step while it is down. It
-    // is let go once the row has slid on the surface four times, however slowly the steps come:
-    // the held button's loop takes no command until the button is up, so the steps are counted
-    // in what the view prints.
+    // is let go once the view has paged at least twice, however slowly the steps come. The held
+    // button's loop takes no command until the button is up, so the steps are counted in what
+    // the view prints: each step moves the row, then takes the hover highlight off the screen
+    // (with the pointer on the button and no cover under it, nothing else does; one more is
+    // allowed for the press).
     mark = viewer.lines().size();
     ASSERT_TRUE(run.at(right[0].rect.center(), {QStringLiteral("mousedown"), QStringLiteral("1")}));
-    while (countCalls(viewer, mark, QStringLiteral("Surface")) < 4)
-        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call Surface"), viewer.lines().size()).has_value())
+    const QString pageStep = QStringLiteral("EraseHoverHighlight 1 0");
+    while (countCalls(viewer, mark, pageStep) < 3)
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call ") + pageStep, viewer.lines().size()).has_value())
             << "the held button did not page";
     ASSERT_TRUE(run.at(right[0].rect.center(), {QStringLiteral("mouseup"), QStringLiteral("1")}));
     ASSERT_TRUE(run.at(away));
