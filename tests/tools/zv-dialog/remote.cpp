@@ -136,7 +136,9 @@ void Remote::row(const QString& path)
     }
     tree->scrollToItem(item);
     const TShellRowLook look = browser_->DirTree->RowLook(path);
-    const QRect rect = tree->visualItemRect(item);
+    // The part of the row the tree shows: a row wider than the tree (a long path beside it)
+    // reaches past the tree's right edge, where a click lands elsewhere.
+    const QRect rect = tree->visualItemRect(item).intersected(tree->viewport()->rect());
     const QPoint at = tree->viewport()->mapToGlobal(rect.topLeft());
     Print(QStringLiteral("row bold=%1 color=%2 flags=%3 rect=%4,%5,%6,%7 selected=%8")
               .arg(look.Bold ? 1 : 0)

@@ -6,7 +6,7 @@
 //                counts line), then "state end"
 //   row PATH     the tree row of PATH (its parent opened, the row scrolled into view):
 //                "row bold=0|1 color=#rrggbb|none flags=N rect=X,Y,W,H selected=0|1" (screen
-//                coordinates of the row), or "row none"
+//                coordinates of the part of the row the tree shows), or "row none"
 //   shot NAME    NAME-painted.png (the dialog's own picture of its client area) and
 //                NAME-shown.png (the server's pixels there) into the shots folder; answers
 //                "shot NAME same" or "shot NAME differ"
