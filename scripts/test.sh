@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the sanitizers on (the fuzz targets with it),
-# runs every test of the default run and a short run of each fuzz target on its seeds, then the
-# thread tests under ThreadSanitizer. Long runs have the label "slow"; the long fuzz runs are
-# `ctest -L fuzz` after configuring with a larger ZV_FUZZ_SECONDS.
+# Installs what is missing, builds everything with the sanitizers on (the fuzz targets and the
+# benchmarks with it; the benchmarks are compiled, never run here), runs every test of the
+# default run, then the window runs (label "window": windows on an X server of their own,
+# driven as a person drives them), a short run of each fuzz target on its seeds, then the thread
+# tests under ThreadSanitizer. Long runs have the label "slow" and are left out; the long fuzz
+# runs are `ctest -L fuzz` after configuring with a larger ZV_FUZZ_SECONDS.
 # Each phase prints its wall time and the CPU time of its processes when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -124,7 +126,7 @@ start_tsan_build
 build=${ZV_TEST_BUILD_DIR:-build/test}
 phase build
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON -DZV_BUILD_TESTS=ON \
-  -DZV_WERROR=ON -DZV_FUZZ=ON -DZV_FUZZ_SECONDS="$fuzz_seconds"
+  -DZV_WERROR=ON -DZV_FUZZ=ON -DZV_FUZZ_SECONDS="$fuzz_seconds" -DZV_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
@@ -133,7 +135,12 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 phase tests
-run_ctest "$build" test -LE 'fuzz|slow' -j "$jobs" --output-on-failure --timeout 300
+run_ctest "$build" test -LE 'fuzz|slow|^window$' -j "$jobs" --output-on-failure --timeout 300
+
+# Each window run starts its own X server and waits on what its window shows, so they run side
+# by side like the others.
+phase window
+run_ctest "$build" window -L '^window$' -j "$jobs" --output-on-failure --timeout 600
 
 phase fuzz
 run_ctest "$build" test -L fuzz -j "$jobs" --output-on-failure --timeout 300

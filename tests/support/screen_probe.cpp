@@ -51,10 +51,25 @@ bool clickOn(const QWidget* widget)
     return clickAt(widget->mapToGlobal(widget->rect().center()));
 }
 
+bool activate(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    if (!window->isActiveWindow())
+        window->activateWindow();
+    return pumpUntil([window] { return window->isActiveWindow(); }, kScreenProbeWaitMs);
+}
+
+bool pressKeys(QWidget* window, const QStringList& keys)
+{
+    return activate(window) && xdotool(QStringList {QStringLiteral("key")} + keys);
+}
+
 void settleScreen()
 {
-    // Nothing to wait for but the server's drawing: pumping until the time is up never holds.
-    pumpUntil([] { return false; }, 300);
+    // The posted layouts and repaints are handled and their drawing sent; the round trip to
+    // the server returns once it has drawn it.
+    QCoreApplication::sendPostedEvents();
+    QGuiApplication::sync();
 }
 
 void screenshot(const QString& folder, const QString& name)
@@ -79,6 +94,16 @@ int differingPixels(QWidget* widget)
         for (int x = 0; x < own.width(); ++x)
             differing += shown.pixel(x, y) != own.pixel(x, y) ? 1 : 0;
     return differing;
+}
+
+bool showsOwnPixels(QWidget* widget)
+{
+    return pumpUntil(
+        [widget] {
+            settleScreen();
+            return differingPixels(widget) == 0;
+        },
+        kScreenProbeWaitMs);
 }
 
 }  // namespace zv::test

@@ -27,12 +27,22 @@ bool clickAt(const QPoint& global);
 // A left click at the centre of `widget`.
 bool clickOn(const QWidget* widget);
 
-// Lets the server show what was painted (about 300 ms of events).
+// Makes the widget's window the active one (without a window manager nothing does, and the
+// keys typed then go astray) and waits until it is; whether it is.
+bool activate(QWidget* widget);
+// Presses the keys (xdotool's names, e.g. "F5", "ctrl+a") once the widget's window is active;
+// whether they were sent. What they do is the caller's to wait for.
+bool pressKeys(QWidget* window, const QStringList& keys);
+
+// Handles what is pending (layouts, repaints) and waits until the server has done what was
+// sent to it: what was painted by then is on the screen.
 void settleScreen();
 // The whole screen, once it settled, as folder/name.png.
 void screenshot(const QString& folder, const QString& name);
 // How many pixels of `widget` differ between the screen and its own drawing, -1 when the sizes
 // differ (the widget is partly off the screen).
 int differingPixels(QWidget* widget);
+// Whether the screen shows the widget's own drawing, waiting (bounded) until it does.
+bool showsOwnPixels(QWidget* widget);
 
 }  // namespace zv::test

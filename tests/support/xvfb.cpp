@@ -1,9 +1,14 @@
 #include "tests/support/xvfb.h"
 
-#include <QFile>
 #include <QStandardPaths>
 
 namespace zv::test {
+namespace {
+
+// How long the server may take to start (a loaded machine, a sanitizer build beside it).
+constexpr int kStartMs = 60000;
+
+}  // namespace
 
 Xvfb::Xvfb(QSize screen)
 {
@@ -12,36 +17,41 @@ Xvfb::Xvfb(QSize screen)
         why_ = QStringLiteral("Xvfb is not installed (scripts/bootstrap.sh installs it)");
         return;
     }
+    // The server takes the first display that is free and tells which once it accepts
+    // connections: its lock file decides between servers started at the same moment (the
+    // window runs start side by side), which a look at the socket files from here cannot.
     const QString geometry = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
-    for (int display = 90; display < 120 && display_.isEmpty(); ++display) {
-        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))
-            || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-            continue;
-        process_.start(program,
-                       {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"), QStringLiteral("0"),
-                        geometry, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!process_.waitForStarted(5000))
-            break;
-        // Ready once its socket exists; a server that ends at once lost the display to another
-        // one.
-        for (int i = 0; i < 100 && process_.state() == QProcess::Running; ++i) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display))) {
-                display_ = QStringLiteral(":%1").arg(display);
-                break;
-            }
-            process_.waitForFinished(50);
+    process_.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                             QStringLiteral("0"), geometry, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (process_.waitForStarted(kStartMs)) {
+        while (!process_.canReadLine() && process_.state() == QProcess::Running
+               && process_.waitForReadyRead(kStartMs)) {
         }
-        if (display_.isEmpty())
-            stop();
+        bool number = false;
+        const int display = QString::fromLatin1(process_.readLine()).trimmed().toInt(&number);
+        if (number && process_.state() == QProcess::Running)
+            display_ = QStringLiteral(":%1").arg(display);
     }
-    if (display_.isEmpty())
-        why_ = QStringLiteral("Xvfb could not start: ")
-            + QString::fromLocal8Bit(process_.readAllStandardError());
+    if (display_.isEmpty()) {
+        why_ = QStringLiteral("Xvfb could not start: ") + QString::fromLocal8Bit(process_.readAllStandardError());
+        stop();
+    }
 }
 
 Xvfb::~Xvfb()
 {
     stop();
+}
+
+bool Xvfb::xdotool(const QStringList& arguments) const
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    // Bounded, so that a tool stuck on a server that no longer answers fails the step.
+    return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
 void Xvfb::stop()

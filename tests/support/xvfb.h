@@ -3,11 +3,12 @@
 #include <QProcess>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace zv::test {
 
-// An Xvfb server of its own on the first free display from :90, with one screen of the given
-// size (24-bit colour), ended with the object. Where Xvfb is missing or cannot start, display()
+// An Xvfb server of its own on the first free display (the server picks it), with one screen of
+// the given size (24-bit colour), ended with the object. Where Xvfb is missing or cannot start, display()
 // is empty and why() says what went wrong, for the test's skip message.
 class Xvfb {
 public:
@@ -19,6 +20,10 @@ public:
     // ":N", empty when no server runs.
     QString display() const { return display_; }
     QString why() const { return why_; }
+
+    // Runs xdotool on this server with the arguments (its "--sync" moves return once the
+    // server has done them); whether it ended with status 0.
+    bool xdotool(const QStringList& arguments) const;
 
 private:
     void stop();

@@ -40,6 +40,7 @@ public:
     vcl::TPoint TheaterClientSize() const override { return {1024, 740}; }
     int BottomPanelHeight() const override { return 40; }
     TScrobbler& Scrobbler() override { std::abort(); }
+    TAlbumListIterator* AlbumBrowserIterator() override { return nullptr; }
 };
 
 // The library: folders on disk, albums in the library, the start folders in the scanner.

@@ -20,7 +20,6 @@
 #include "tests/programs/zorvane/installation.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
-#include "tests/support/screen_probe.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
 
@@ -149,11 +148,11 @@ protected:
                 return false;
         return true;
     }
-    // The screen as the server shows it now, kept as studio-screens/program-<name>.png; the test
-    // process holds no connection to the server, so the grab tool takes it.
+    // The screen as the server shows it now, kept as studio-screens/program-<name>.png for a
+    // person to look at (each is taken once the bus showed what the step did); the test process
+    // holds no connection to the server, so the grab tool takes it.
     bool screenshot(const QString& name)
     {
-        zv::test::settleScreen();
         const QString file = screens + QStringLiteral("/program-") + name + QStringLiteral(".png");
         QProcess grab;
         grab.setProcessEnvironment(env);
@@ -231,10 +230,18 @@ TEST_F(StudioProgramOnXvfb, TheStudioShowsAFolderEndsOnQuitAndReturnsToItWithLas
                      QString::number(at->center().y()), QStringLiteral("click"), QStringLiteral("1")});
         return at.has_value();
     };
-    // A second folder typed into the address box, and Enter.
+    // Whether the bus shows a control of the role with that name on the screen (a hidden one
+    // has no extents).
+    const auto shows = [this](const QString& role, const QString& name) {
+        const std::optional<QRect> at = AccessibleExtents(bus.Address(), role, name);
+        return at.has_value() && !at->isEmpty();
+    };
+    // A second folder typed into the address box, and Enter once the box holds it.
     ASSERT_TRUE(clickOn(QStringLiteral("combo box"), folder));
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), second});
+    ASSERT_TRUE(pumpUntil([&] { return shows(QStringLiteral("combo box"), second); }, 60000))
+        << "the address box never held the typed folder";
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(pumpUntil([&] { return shownFiles().Rows == 12; }, 60000));
     expectFirstRowOf(second);
@@ -272,10 +279,19 @@ TEST_F(StudioProgramOnXvfb, TheStudioShowsAFolderEndsOnQuitAndReturnsToItWithLas
     expectFirstRowOf(folder);
     EXPECT_TRUE(screenshot(QStringLiteral("4-back")));
 
-    for (const char* key : {"F5", "F8", "F7"}) {
+    // F5, then the Rename/Move tab (F8), where "Preview Filename" shows, and back (F7), where it
+    // goes: the keys reach the window in order, so the button's coming and going says each was
+    // handled.
+    const auto previewShows = [&] {
+        return shows(QStringLiteral("push button"), QStringLiteral("Preview Filename"))
+            || shows(QStringLiteral("toggle button"), QStringLiteral("Preview Filename"));
+    };
+    EXPECT_FALSE(previewShows());
+    for (const char* key : {"F5", "F8"})
         xdotool({QStringLiteral("key"), QStringLiteral("--window"), id, QLatin1String(key)});
-        pumpUntil([] { return false; }, 500);
-    }
+    EXPECT_TRUE(pumpUntil(previewShows, 60000)) << "F8 did not show the Rename/Move tab";
+    xdotool({QStringLiteral("key"), QStringLiteral("--window"), id, QStringLiteral("F7")});
+    EXPECT_TRUE(pumpUntil([&] { return !previewShows(); }, 60000)) << "F7 did not leave the Rename/Move tab";
     ASSERT_TRUE(quit()) << studio.readAll().toStdString();
     TStudioWindowSettings shown = saved();
     EXPECT_EQ(shown.LastSelected, folder);

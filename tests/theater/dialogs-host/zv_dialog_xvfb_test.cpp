@@ -13,18 +13,20 @@
 
 #include "tests/support/build_paths.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/tool_conversation.h"
 #include "tests/support/wav_writer.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <functional>
 #include <optional>
@@ -34,121 +36,66 @@ namespace {
 
 // How long the tool may take for one answer.
 constexpr int kAnswerMs = 60000;
-// How often the state is asked for while waiting for the scan to reach a stage.
-constexpr int kStateTries = 600;
 
-// The running tool: commands go to its standard input, and every line it prints is kept.
-class DialogRun {
+// zv-dialog on the test's X server, with what a test asks of it beside the conversation.
+class DialogRun : public zv::test::ToolConversation {
 public:
-    DialogRun(const QString& display, const QStringList& arguments)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(zv::test::programPath("zv-dialog"), arguments);
-    }
-    ~DialogRun()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.kill();
-        process_.waitForFinished();
-    }
+    DialogRun(const zv::test::Xvfb& server, const QStringList& arguments)
+        : ToolConversation("zv-dialog", server.display(), arguments, kAnswerMs)
+    {}
 
-    // The first line from `from` on that starts with the prefix (waiting for more output);
-    // nothing when the tool ends or falls silent first.
-    std::optional<QString> waitFor(const QString& prefix, std::size_t from = 0)
-    {
-        for (;;) {
-            for (std::size_t i = from; i < lines_.size(); ++i) {
-                if (lines_[i].startsWith(prefix))
-                    return lines_[i];
-            }
-            from = lines_.size();
-            if (!readMore())
-                return std::nullopt;
-        }
-    }
-    std::optional<QString> ask(const QString& command, const QString& answer)
-    {
-        const std::size_t from = lines_.size();
-        process_.write((command + QLatin1Char('\n')).toUtf8());
-        return waitFor(answer, from);
-    }
     // The library manager's scan group caption and counts line.
     std::pair<QString, QString> state()
     {
-        const std::size_t from = lines_.size();
+        const std::size_t from = lines().size();
         if (!ask(QStringLiteral("state"), QStringLiteral("state end")))
             return {};
         std::pair<QString, QString> result;
-        for (std::size_t i = from; i < lines_.size(); ++i) {
-            if (lines_[i].startsWith(QLatin1String("group")))
-                result.first = lines_[i].mid(6);
-            else if (lines_[i].startsWith(QLatin1String("status")))
-                result.second = lines_[i].mid(7);
+        for (std::size_t i = from; i < lines().size(); ++i) {
+            if (lines()[i].startsWith(QLatin1String("group")))
+                result.first = lines()[i].mid(6);
+            else if (lines()[i].startsWith(QLatin1String("status")))
+                result.second = lines()[i].mid(7);
         }
         return result;
     }
-    // Asks for the state until it satisfies done; false when it never does.
+    // Asks for the state until it satisfies done; false when it never does while the tool
+    // answers.
     bool stateUntil(const std::function<bool(const std::pair<QString, QString>&)>& done)
     {
-        for (int i = 0; i < kStateTries; ++i) {
+        QElapsedTimer waited;
+        waited.start();
+        while (running() && waited.elapsed() < kAnswerMs) {
             if (done(state()))
                 return true;
-            if (process_.state() == QProcess::NotRunning)
-                return false;
-            process_.waitForReadyRead(20);
+            pace();
         }
         return false;
     }
-    const std::vector<QString>& lines() const { return lines_; }
-    // Waits for the tool's end: its exit code, -1 when it did not end normally.
-    int finish()
+    // The widget with the keyboard focus ("focus CLASS TEXT") once `done` holds of the answer;
+    // the last answer when it never does while the tool answers.
+    QString focusWhen(const std::function<bool(const QString&)>& done)
     {
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(kAnswerMs) || process_.exitStatus() != QProcess::NormalExit)
-            return -1;
-        while (process_.canReadLine())
-            lines_.push_back(QString::fromUtf8(process_.readLine()).trimmed());
-        return process_.exitCode();
+        QElapsedTimer waited;
+        waited.start();
+        QString answer;
+        for (;;) {
+            answer = ask(QStringLiteral("focus"), QStringLiteral("focus ")).value_or(QString());
+            if (done(answer) || !running() || waited.elapsed() >= kAnswerMs)
+                return answer;
+            pace();
+        }
     }
 
 private:
-    bool readMore()
-    {
-        while (!process_.canReadLine()) {
-            if (process_.state() == QProcess::NotRunning || !process_.waitForReadyRead(kAnswerMs))
-                return process_.canReadLine();
-        }
-        while (process_.canReadLine())
-            lines_.push_back(QString::fromUtf8(process_.readLine()).trimmed());
-        return true;
-    }
-
-    QProcess process_;
-    std::vector<QString> lines_;
+    // Between two questions: the tool's timers and its scan get the processor meanwhile.
+    static void pace() { QThread::msleep(20); }
 };
 
-// xdotool on the server: the pointer to the screen point (waiting until it is there), then the
-// further commands.
-bool xdotool(const QString& display, const QStringList& arguments)
+bool click(const zv::test::Xvfb& server, const QPoint& at)
 {
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(kAnswerMs) && tool.exitCode() == 0;
-}
-
-bool click(const QString& display, const QPoint& at)
-{
-    return xdotool(display,
-                   {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+    return server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                           QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 // "ready NAME X Y W H": the client area's top-left corner on the screen.
@@ -181,19 +128,21 @@ struct Row {
     bool bold = false;
     QString color;
     QRect rect;  // on the screen
+    bool selected = false;
 };
 
 std::optional<Row> row(DialogRun& run, const QString& path)
 {
     const std::optional<QString> answer = run.ask(QStringLiteral("row ") + path, QStringLiteral("row "));
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^row bold=(\d) color=(\S+) flags=\d+ rect=(-?\d+),(-?\d+),(\d+),(\d+))"));
+        QStringLiteral(R"(^row bold=(\d) color=(\S+) flags=\d+ rect=(-?\d+),(-?\d+),(\d+),(\d+) selected=(\d))"));
     const QRegularExpressionMatch m = pattern.match(answer.value_or(QString()));
     if (!m.hasMatch())
         return std::nullopt;
     return Row {
         m.captured(1) == QLatin1String("1"), m.captured(2),
-        QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())};
+        QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()),
+        m.captured(7) == QLatin1String("1")};
 }
 
 // Pixels of exactly that colour in the rectangle of the picture.
@@ -233,7 +182,7 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     QDir(shots).removeRecursively();
     // Twelve files at 20 ms each would end between two looks of the status timer: slower, so
     // that the running scan is seen.
-    DialogRun run(server.display(),
+    DialogRun run(server,
                   {QStringLiteral("--home"), root + QStringLiteral("/home"), QStringLiteral("--slow-scan"),
                    QStringLiteral("150"), QStringLiteral("--shots"), shots, QStringLiteral("first-run")});
 
@@ -242,18 +191,24 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     ASSERT_TRUE(wizard.has_value()) << "the wizard was never shown";
     shot(run, shots, QStringLiteral("1-welcome"));
     for (int page = 1; page <= 5; ++page)
-        ASSERT_TRUE(click(server.display(), *wizard + QPoint(312, 219)));
+        ASSERT_TRUE(click(server, *wizard + QPoint(312, 219)));
     shot(run, shots, QStringLiteral("2-congratulations"));
-    ASSERT_TRUE(click(server.display(), *wizard + QPoint(402, 219)));
+    ASSERT_TRUE(click(server, *wizard + QPoint(402, 219)));
 
     // The library manager: the folder typed into the path box, "Set Path", "Add".
     const std::optional<QPoint> manager = readyAt(run, QStringLiteral("library-manager"));
     ASSERT_TRUE(manager.has_value()) << "the wizard did not lead to the library manager";
-    ASSERT_TRUE(click(server.display(), *manager + QPoint(108, 309)));
-    ASSERT_TRUE(xdotool(server.display(),
-                        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), music}));
-    ASSERT_TRUE(click(server.display(), *manager + QPoint(250, 309)));
-    ASSERT_TRUE(click(server.display(), *manager + QPoint(349, 243)));
+    // The keys go to the path box once the click has given it the focus, and "Set Path" takes
+    // what the box holds once every key has arrived.
+    ASSERT_TRUE(click(server, *manager + QPoint(108, 309)));
+    const QString pathBox
+        = run.focusWhen([](const QString& focus) { return focus.startsWith(QLatin1String("focus QLineEdit")); });
+    ASSERT_TRUE(pathBox.startsWith(QLatin1String("focus QLineEdit"))) << pathBox.toStdString();
+    ASSERT_TRUE(server.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), music}));
+    const QString typed = QStringLiteral("focus QLineEdit ") + music;
+    EXPECT_EQ(run.focusWhen([&](const QString& focus) { return focus == typed; }), typed);
+    ASSERT_TRUE(click(server, *manager + QPoint(250, 309)));
+    ASSERT_TRUE(click(server, *manager + QPoint(349, 243)));
 
     static const QRegularExpression counts(
         QStringLiteral(R"(^Albums added: \d removed: 0 updated: 0 same: 0$)"));
@@ -275,13 +230,26 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
 
     // The folder's row, unselected once an album folder below it is chosen: bold, in the
     // library colour, and the server shows that colour there.
+    // The album folder's row is clicked where it stands once the tree has laid it out (two
+    // answers alike), and the click is seen to select it.
     const QColor library = vcl::ToQColor(BlendColors(vcl::clBlue, vcl::clNavy, 0.6));
-    const std::optional<Row> albumRow = row(run, music + QStringLiteral("/Artist 1"));
+    const QString albumPath = music + QStringLiteral("/Artist 1");
+    std::optional<Row> albumRow = row(run, albumPath);
+    for (std::optional<Row> again; albumRow && (again = row(run, albumPath)) && again->rect != albumRow->rect;)
+        albumRow = again;
     ASSERT_TRUE(albumRow.has_value());
-    ASSERT_TRUE(click(server.display(), albumRow->rect.center()));
+    ASSERT_TRUE(click(server, albumRow->rect.center()));
+    QElapsedTimer waited;
+    waited.start();
+    while (!albumRow->selected && waited.elapsed() < kAnswerMs) {
+        albumRow = row(run, albumPath);
+        ASSERT_TRUE(albumRow.has_value());
+    }
+    ASSERT_TRUE(albumRow->selected) << "the click did not select the album folder's row";
     const std::optional<Row> folderRow = row(run, music);
     ASSERT_TRUE(folderRow.has_value());
     EXPECT_TRUE(folderRow->bold);
+    EXPECT_FALSE(folderRow->selected);
     EXPECT_EQ(folderRow->color, library.name());
     const QImage scanned = shot(run, shots, QStringLiteral("4-scanned"));
     EXPECT_GT(pixelsOf(scanned, folderRow->rect.translated(-*manager), library), 0)
@@ -289,7 +257,7 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
 
     // "Close": the tool then reads back what the dialog left.
     const std::size_t mark = run.lines().size();
-    ASSERT_TRUE(click(server.display(), *manager + QPoint(590, 337)));
+    ASSERT_TRUE(click(server, *manager + QPoint(590, 337)));
     ASSERT_EQ(run.finish(), 0);
     QStringList after;
     for (std::size_t i = mark; i < run.lines().size(); ++i) {

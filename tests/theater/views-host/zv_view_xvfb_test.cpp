@@ -7,6 +7,7 @@
 
 #include "tests/support/build_paths.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/tool_conversation.h"
 #include "tests/support/tool_runner.h"
 #include "tests/support/wav_writer.h"
 #include "tests/support/xvfb.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -46,59 +46,23 @@ struct Elem {
     int repeat = 0;
 };
 
-// The running tool: commands go to its standard input, and every line it prints is kept.
-class Viewer {
+// zv-view on the test's X server, with what a test asks of it beside the conversation.
+class Viewer : public zv::test::ToolConversation {
 public:
-    Viewer(const QString& display, const QStringList& arguments)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(zv::test::programPath("zv-view"), arguments);
-    }
-    ~Viewer()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return;
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(kAnswerMs))
-            process_.kill();
-        process_.waitForFinished();
-    }
+    Viewer(const zv::test::Xvfb& server, const QStringList& arguments)
+        : ToolConversation("zv-view", server.display(), arguments, kAnswerMs)
+    {}
 
-    // The first line from `from` on that starts with the prefix (waiting for more output);
-    // nothing when the tool ends or falls silent first.
-    std::optional<QString> waitFor(const QString& prefix, std::size_t from = 0)
-    {
-        for (;;) {
-            for (std::size_t i = from; i < lines_.size(); ++i) {
-                if (lines_[i].startsWith(prefix))
-                    return lines_[i];
-            }
-            from = lines_.size();
-            if (!readMore())
-                return std::nullopt;
-        }
-    }
-    // Sends the command and waits for the answer that starts with `answer`.
-    std::optional<QString> ask(const QString& command, const QString& answer)
-    {
-        const std::size_t from = lines_.size();
-        process_.write((command + QLatin1Char('\n')).toUtf8());
-        return waitFor(answer, from);
-    }
     std::vector<Elem> elems()
     {
-        const std::size_t from = lines_.size();
+        const std::size_t from = lines().size();
         if (!ask(QStringLiteral("elems"), QStringLiteral("elems end")))
             return {};
         static const QRegularExpression pattern(QStringLiteral(
             R"(^elem (-?\d+),(-?\d+),(-?\d+),(-?\d+) value=0x([0-9a-f]+) param=0x([0-9a-f]+) id=(\S+) menu=(\S+) click=(\d) repeat=(\d+))"));
         std::vector<Elem> result;
-        for (std::size_t i = from; i < lines_.size(); ++i) {
-            const QRegularExpressionMatch m = pattern.match(lines_[i]);
+        for (std::size_t i = from; i < lines().size(); ++i) {
+            const QRegularExpressionMatch m = pattern.match(lines()[i]);
             if (!m.hasMatch())
                 continue;
             Elem e;
@@ -132,50 +96,19 @@ public:
         QElapsedTimer waited;
         waited.start();
         std::map<QString, int> values = state();
-        while (!holds(values) && waited.elapsed() < kAnswerMs && process_.state() != QProcess::NotRunning)
+        while (!holds(values) && waited.elapsed() < kAnswerMs && running())
             values = state();
         return values;
     }
-    const std::vector<QString>& lines() const { return lines_; }
-    // Sends "quit"; the tool's exit code, -1 when it did not end normally.
-    int quit()
-    {
-        process_.write("quit\n");
-        process_.closeWriteChannel();
-        if (!process_.waitForFinished(kAnswerMs) || process_.exitStatus() != QProcess::NormalExit)
-            return -1;
-        return process_.exitCode();
-    }
-
-private:
-    bool readMore()
-    {
-        while (!process_.canReadLine()) {
-            if (process_.state() == QProcess::NotRunning || !process_.waitForReadyRead(kAnswerMs))
-                return process_.canReadLine();
-        }
-        while (process_.canReadLine())
-            lines_.push_back(QString::fromUtf8(process_.readLine()).trimmed());
-        return true;
-    }
-
-    QProcess process_;
-    std::vector<QString> lines_;
 };
 
 // xdotool on the server: the pointer to the screen point (waiting until it is there), then the
 // given further commands.
-bool pointer(const QString& display, const QPoint& at, const QStringList& then = {})
+bool pointer(const zv::test::Xvfb& server, const QPoint& at, const QStringList& then = {})
 {
-    QProcess tool;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral("xdotool"),
-               QStringList {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                            QString::number(at.y())}
-                   + then);
-    return tool.waitForFinished(kAnswerMs) && tool.exitCode() == 0;
+    return server.xdotool(QStringList {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                       QString::number(at.x()), QString::number(at.y())}
+                          + then);
 }
 
 QImage picture(const QString& folder, const QString& name)
@@ -224,9 +157,12 @@ TEST(ZvViewOnXvfb, PagingAndRatingASongListShowWhatWasPainted)
                           &output))
         << output.toStdString();
     const QString shots = zv::test::buildPath("views-pictures");
-    QDir(shots).removeRecursively();
+    // Only this run's own pictures go: the other view runs keep theirs there, maybe at this
+    // moment, and an old picture must not pass for a new one.
+    for (const QString& old : QDir(shots).entryList({QStringLiteral("[1-4]-*.png")}, QDir::Files))
+        QFile::remove(QDir(shots).filePath(old));
 
-    Viewer viewer(server.display(),
+    Viewer viewer(server,
                   {QStringLiteral("--view"), QStringLiteral("songs"), QStringLiteral("--size"),
                    QStringLiteral("640x480"), QStringLiteral("--home"), root + QStringLiteral("/home"),
                    QStringLiteral("--shots"), shots, music});
@@ -250,7 +186,7 @@ TEST(ZvViewOnXvfb, PagingAndRatingASongListShowWhatWasPainted)
     ASSERT_TRUE(pageDown.has_value()) << "no page-down arrow registered";
     std::size_t mark = viewer.lines().size();
     // Clicked and left at once: resting on the arrow repeats the page.
-    ASSERT_TRUE(pointer(server.display(), origin + pageDown->rect.center(),
+    ASSERT_TRUE(pointer(server, origin + pageDown->rect.center(),
                         {QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("mousemove"),
                          QStringLiteral("--sync"), QString::number(origin.x() + 1),
                          QString::number(origin.y() + 1)}));
@@ -272,7 +208,7 @@ TEST(ZvViewOnXvfb, PagingAndRatingASongListShowWhatWasPainted)
     const QPoint fourth(row.rect.left() + 3 * row.rect.width() / 5 + row.rect.width() / 10,
                         row.rect.center().y());
     mark = viewer.lines().size();
-    ASSERT_TRUE(pointer(server.display(), origin + fourth));
+    ASSERT_TRUE(pointer(server, origin + fourth));
     ASSERT_TRUE(viewer.waitFor(QStringLiteral("call Surface"), mark).has_value()) << "no preview was painted";
     const QImage preview = shot(viewer, shots, QStringLiteral("3-preview"));
     EXPECT_EQ(countCalls(viewer, mark, QStringLiteral("RedrawScreen")), 0)
@@ -280,13 +216,13 @@ TEST(ZvViewOnXvfb, PagingAndRatingASongListShowWhatWasPainted)
     EXPECT_NE(preview.copy(row.rect), paged.copy(row.rect)) << "the stars show no preview";
 
     mark = viewer.lines().size();
-    ASSERT_TRUE(pointer(server.display(), origin + fourth, {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(pointer(server, origin + fourth, {QStringLiteral("click"), QStringLiteral("1")}));
     const std::optional<QString> rated = viewer.waitFor(QStringLiteral("call RatingClick "), mark);
     ASSERT_TRUE(rated.has_value()) << "the click never reached the window's rating handler";
     EXPECT_EQ(rated->section(QLatin1Char(' '), 2, 2).toULongLong(nullptr, 16), row.value);
     shot(viewer, shots, QStringLiteral("4-rated"));
 
-    EXPECT_EQ(viewer.quit(), 0);
+    EXPECT_EQ(viewer.finish(), 0);
 }
 
 // The play bar: zv-view plays the first of three songs of a minute (silent WAV files) on the
@@ -339,7 +275,7 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     }
     const QString shots = zv::test::buildPath("views-pictures");
     const QString prefix = QStringLiteral("playbar-%1-").arg(QLatin1String(run.name));
-    Viewer viewer(server.display(),
+    Viewer viewer(server,
                   QStringList {QStringLiteral("--view"), QStringLiteral("playbar"), QStringLiteral("--size"),
                                QStringLiteral("640x200"), QStringLiteral("--home"),
                                root + QStringLiteral("/home"), QStringLiteral("--shots"), shots}
@@ -363,17 +299,17 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     std::optional<Elem> pause = elemWithId(viewer, 511);
     ASSERT_TRUE(pause.has_value()) << "no pause button while playing";
     std::size_t mark = viewer.lines().size();
-    ASSERT_TRUE(pointer(server.display(), origin + pause->rect.center(),
+    ASSERT_TRUE(pointer(server, origin + pause->rect.center(),
                         {QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(waitCommand(QStringLiteral("PlayPause"), QStringLiteral("6 0"), mark).has_value());
     const std::map<QString, int> paused = viewer.state();
     EXPECT_EQ(paused.at(QStringLiteral("paused")), 1);
-    ASSERT_TRUE(pointer(server.display(), away));
+    ASSERT_TRUE(pointer(server, away));
     shot(viewer, shots, prefix + QStringLiteral("2-paused"));
     std::optional<Elem> play = elemWithId(viewer, 510);
     ASSERT_TRUE(play.has_value()) << "no play button while paused";
     mark = viewer.lines().size();
-    ASSERT_TRUE(pointer(server.display(), origin + play->rect.center(),
+    ASSERT_TRUE(pointer(server, origin + play->rect.center(),
                         {QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(waitCommand(QStringLiteral("Play"), QStringLiteral("5 0"), mark).has_value());
     EXPECT_EQ(viewer.state().at(QStringLiteral("paused")), 0);
@@ -388,7 +324,7 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     mark = viewer.lines().size();
     if (run.mini) {
         const int x = length / 4;
-        ASSERT_TRUE(pointer(server.display(),
+        ASSERT_TRUE(pointer(server,
                             origin + QPoint(volume->rect.left() + x, volume->rect.center().y()),
                             {QStringLiteral("click"), QStringLiteral("1")}));
         expected = int(x * 100.0 / length + 0.5);
@@ -398,7 +334,7 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
         ASSERT_TRUE(knob.has_value()) << "no volume knob";
         const QPoint start = origin + knob->rect.center();
         ASSERT_TRUE(
-            pointer(server.display(), start,
+            pointer(server, start,
                     {QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
                      QStringLiteral("--sync"), QString::number(start.x() - 10), QString::number(start.y()),
                      QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(start.x() - 20),
@@ -407,7 +343,7 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
         ASSERT_TRUE(waitCommand(QStringLiteral("SetVolume %1").arg(expected), QString(), mark).has_value());
     }
     EXPECT_EQ(viewer.state().at(QStringLiteral("volume")), expected);
-    ASSERT_TRUE(pointer(server.display(), away));
+    ASSERT_TRUE(pointer(server, away));
     shot(viewer, shots, prefix + QStringLiteral("3-volume"));
 
     // One wheel step down over the seek bar: from the first sixth (the song is a few seconds
@@ -416,7 +352,7 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     ASSERT_TRUE(seek.has_value()) << "no seek bar";
     ASSERT_LT(viewer.state().at(QStringLiteral("position")), 5);
     mark = viewer.lines().size();
-    ASSERT_TRUE(pointer(server.display(), origin + seek->rect.center(),
+    ASSERT_TRUE(pointer(server, origin + seek->rect.center(),
                         {QStringLiteral("click"), QStringLiteral("5")}));
     ASSERT_TRUE(
         waitCommand(QStringLiteral("SeekToFraction 1 0.1667"), QStringLiteral("63 17"), mark).has_value());
@@ -434,16 +370,16 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     const std::optional<Elem> mute = elemWithId(viewer, 515);
     ASSERT_TRUE(mute.has_value()) << "no mute button";
     mark = viewer.lines().size();
-    ASSERT_TRUE(pointer(server.display(), origin + mute->rect.center(),
+    ASSERT_TRUE(pointer(server, origin + mute->rect.center(),
                         {QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(waitCommand(QStringLiteral("ToggleMute"), QStringLiteral("15 0"), mark).has_value());
     EXPECT_EQ(viewer.state().at(QStringLiteral("muted")), 1);
-    ASSERT_TRUE(pointer(server.display(), away));
+    ASSERT_TRUE(pointer(server, away));
     const QImage muted = shot(viewer, shots, prefix + QStringLiteral("4-muted"));
     EXPECT_TRUE(elemWithId(viewer, 516).has_value()) << "the mute button does not show the muted state";
     EXPECT_FALSE(muted.isNull());
 
-    EXPECT_EQ(viewer.quit(), 0);
+    EXPECT_EQ(viewer.finish(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -492,7 +428,7 @@ TEST(ZvViewOnXvfb, SteppingBackAfterARestartShowsTheBrowsersEarlierStates)
     // The decade's caption and albums, the same whenever the history comes back to it.
     std::string decade;
     {
-        Viewer viewer(server.display(), arguments);
+        Viewer viewer(server, arguments);
         ASSERT_TRUE(viewer.waitFor(QStringLiteral("ready ")).has_value())
             << "the viewer ended without a window";
         all = shot(viewer, shots, QStringLiteral("history-1-all"));
@@ -509,7 +445,7 @@ TEST(ZvViewOnXvfb, SteppingBackAfterARestartShowsTheBrowsersEarlierStates)
         sorted = shot(viewer, shots, QStringLiteral("history-3-sorted"));
         EXPECT_NE(years, all);
         EXPECT_NE(sorted, years) << "the order by year shows the same row";
-        EXPECT_EQ(viewer.quit(), 0);
+        EXPECT_EQ(viewer.finish(), 0);
     }
 
     QString file;
@@ -533,7 +469,7 @@ TEST(ZvViewOnXvfb, SteppingBackAfterARestartShowsTheBrowsersEarlierStates)
         EXPECT_FALSE(fields[18].isEmpty()) << "line " << i << " keeps no first album";
     }
 
-    Viewer viewer(server.display(), arguments);
+    Viewer viewer(server, arguments);
     ASSERT_TRUE(viewer.waitFor(QStringLiteral("ready ")).has_value()) << "the viewer ended without a window";
     EXPECT_EQ(shot(viewer, shots, QStringLiteral("history-4-restored")), sorted);
     EXPECT_EQ(answer(viewer, QStringLiteral("back"), QStringLiteral("history ")),
@@ -543,7 +479,7 @@ TEST(ZvViewOnXvfb, SteppingBackAfterARestartShowsTheBrowsersEarlierStates)
               "history All shown=60 back=0 forward=2");
     EXPECT_EQ(shot(viewer, shots, QStringLiteral("history-6-back")), all);
     EXPECT_EQ(answer(viewer, QStringLiteral("back"), QStringLiteral("error ")), "error nothing back");
-    EXPECT_EQ(viewer.quit(), 0);
+    EXPECT_EQ(viewer.finish(), 0);
 }
 
 
@@ -554,8 +490,8 @@ TEST(ZvViewOnXvfb, SteppingBackAfterARestartShowsTheBrowsersEarlierStates)
 // painted, and the row, the preview, the layout and the host's playlist follow.
 class BrowserRun {
 public:
-    BrowserRun(Viewer& viewer, const QString& display, const QPoint& origin)
-        : viewer_(viewer), display_(display), origin_(origin)
+    BrowserRun(Viewer& viewer, const zv::test::Xvfb& server, const QPoint& origin)
+        : viewer_(viewer), server_(server), origin_(origin)
     {}
 
     // The state's album index once no scroll loop runs any more (the loop ends at the step
@@ -578,12 +514,12 @@ public:
     }
     bool at(const QPoint& client, const QStringList& then = {})
     {
-        return pointer(display_, origin_ + client, then);
+        return pointer(server_, origin_ + client, then);
     }
 
 private:
     Viewer& viewer_;
-    QString display_;
+    const zv::test::Xvfb& server_;
     QPoint origin_;
 };
 
@@ -617,7 +553,7 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     ASSERT_TRUE(QDir().mkpath(shots));
 
     const QSize size(1024, 900);
-    Viewer viewer(server.display(),
+    Viewer viewer(server,
                   {QStringLiteral("--view"), QStringLiteral("browser"), QStringLiteral("--size"),
                    QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), QStringLiteral("--home"),
                    root + QStringLiteral("/home"), QStringLiteral("--shots"), shots, music});
@@ -626,7 +562,7 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     const QStringList place = ready->split(QLatin1Char(' '));
     ASSERT_EQ(place.size(), 5);
     const QPoint origin(place[1].toInt(), place[2].toInt());
-    BrowserRun run(viewer, server.display(), origin);
+    BrowserRun run(viewer, server, origin);
     const QPoint away(size.width() / 2, 5);
 
     const QImage start = shot(viewer, shots, QStringLiteral("browser-1-start"));
@@ -656,10 +592,19 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     const QImage stripped = shot(viewer, shots, QStringLiteral("browser-2-strip"));
     EXPECT_NE(stripped, start);
 
-    // The page button held: a page (the row less one album) at every step while it is down.
-    ASSERT_TRUE(run.at(right[0].rect.center(),
-                       {QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
-                        QStringLiteral("1.5"), QStringLiteral("mouseup"), QStringLiteral("1")}));
+    // The page button held: a page (the row less one album) at every step while it is down. It
+    // is let go once the view has paged at least twice, however slowly the steps come. The held
+    // button's loop takes no command until the button is up, so the steps are counted in what
+    // the view prints: each step moves the row, then takes the hover highlight off the screen
+    // (with the pointer on the button and no cover under it, nothing else does; one more is
+    // allowed for the press).
+    mark = viewer.lines().size();
+    ASSERT_TRUE(run.at(right[0].rect.center(), {QStringLiteral("mousedown"), QStringLiteral("1")}));
+    const QString pageStep = QStringLiteral("EraseHoverHighlight 1 0");
+    while (countCalls(viewer, mark, pageStep) < 3)
+        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call ") + pageStep, viewer.lines().size()).has_value())
+            << "the held button did not page";
+    ASSERT_TRUE(run.at(right[0].rect.center(), {QStringLiteral("mouseup"), QStringLiteral("1")}));
     ASSERT_TRUE(run.at(away));
     const int afterPages = run.settledIndex();
     const int paged = movedForward(afterStrip, afterPages, kAlbums);
@@ -774,7 +719,7 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     EXPECT_EQ(state.at(QStringLiteral("playlistsongs")), kSongs);
     shot(viewer, shots, QStringLiteral("browser-9-added"));
 
-    EXPECT_EQ(viewer.quit(), 0);
+    EXPECT_EQ(viewer.finish(), 0);
 }
 
 // The playlist and artist panels side by side: three albums of one artist and one of another,
@@ -893,7 +838,7 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
     constexpr std::size_t kPlayedSong = 2;
     const QString renamed = QStringLiteral("Road Trip");
     {
-        Viewer viewer(server.display(), arguments);
+        Viewer viewer(server, arguments);
         const std::optional<QString> ready = viewer.waitFor(QStringLiteral("ready "));
         ASSERT_TRUE(ready.has_value()) << "the viewer ended without showing its window";
         const QStringList place = ready->split(QLatin1Char(' '));
@@ -901,9 +846,9 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         const QPoint origin(place[1].toInt(), place[2].toInt());
         PanelsRun run(viewer);
         const auto click = [&](const QRect& r) {
-            return pointer(server.display(), origin + r.center(),
+            return pointer(server, origin + r.center(),
                            {QStringLiteral("click"), QStringLiteral("1")})
-                && pointer(server.display(), origin + away);
+                && pointer(server, origin + away);
         };
         const std::vector<qulonglong> library = run.pointers(QStringLiteral("library"));
         ASSERT_EQ(library.size(), 12u);
@@ -1088,7 +1033,7 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
                 menuButton = e;
         ASSERT_TRUE(menuButton.has_value()) << "no menu button in the playlist panel's title bar";
         mark = viewer.lines().size();
-        ASSERT_TRUE(pointer(server.display(), origin + menuButton->rect.center(),
+        ASSERT_TRUE(pointer(server, origin + menuButton->rect.center(),
                             {QStringLiteral("click"), QStringLiteral("1")}));
         // The menu opens within the click's handling: asked before, the question would wait
         // behind it.
@@ -1106,7 +1051,7 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         }
         ASSERT_TRUE(renameItem.has_value()) << "the menu has no \"Rename Playlist\"";
         mark = viewer.lines().size();
-        ASSERT_TRUE(pointer(server.display(), origin + renameItem->center(),
+        ASSERT_TRUE(pointer(server, origin + renameItem->center(),
                             {QStringLiteral("click"), QStringLiteral("1")}));
         ASSERT_TRUE(viewer.waitFor(QStringLiteral("call SetEditActive 1"), mark).has_value());
         EXPECT_EQ(viewer.state().at(QStringLiteral("rename")), 1);
@@ -1122,10 +1067,10 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         EXPECT_TRUE(playlistPanel.contains(nameBox.center()));
         mark = viewer.lines().size();
         // xdotool types every word after "type": Enter goes in a run of its own.
-        ASSERT_TRUE(pointer(server.display(), origin + nameBox.center(),
+        ASSERT_TRUE(pointer(server, origin + nameBox.center(),
                             {QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("key"),
                              QStringLiteral("ctrl+a"), QStringLiteral("type"), renamed}));
-        ASSERT_TRUE(pointer(server.display(), origin + nameBox.center(),
+        ASSERT_TRUE(pointer(server, origin + nameBox.center(),
                             {QStringLiteral("key"), QStringLiteral("Return")}));
         ASSERT_TRUE(viewer.waitFor(QStringLiteral("call SetEditActive 0"), mark).has_value())
             << "the box did not close on Enter";
@@ -1148,12 +1093,12 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         EXPECT_EQ(viewer.state().at(QStringLiteral("search")), 1);
         mark = viewer.lines().size();
         ASSERT_TRUE(pointer(
-            server.display(), origin + searchBox.center(),
+            server, origin + searchBox.center(),
             {QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("type"), QStringLiteral("a")}));
         ASSERT_TRUE(viewer.waitFor(QStringLiteral("call RestartDelayedSearch"), mark).has_value());
         EXPECT_EQ(viewer.state().at(QStringLiteral("search")), 1);
         mark = viewer.lines().size();
-        ASSERT_TRUE(pointer(server.display(), origin + searchBox.center(),
+        ASSERT_TRUE(pointer(server, origin + searchBox.center(),
                             {QStringLiteral("key"), QStringLiteral("Escape")}));
         ASSERT_TRUE(viewer.waitFor(QStringLiteral("call FocusWindow"), mark).has_value());
         ASSERT_TRUE(viewer.waitFor(QStringLiteral("call SetEditActive 0"), mark).has_value());
@@ -1165,7 +1110,7 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         for (std::size_t i = mark; i < viewer.lines().size(); ++i)
             EXPECT_FALSE(viewer.lines()[i].startsWith(QLatin1String("call RestartDelayedSearch")))
                 << "Esc restarted the search";
-        EXPECT_EQ(viewer.quit(), 0);
+        EXPECT_EQ(viewer.finish(), 0);
     }
 
     // The playlist was written to the Playlists folder with the song's file.
@@ -1180,7 +1125,7 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().contains("Anna Berg/Album A1 (2001)/02 - Song 2.wav"));
 
-    Viewer viewer(server.display(), arguments);
+    Viewer viewer(server, arguments);
     ASSERT_TRUE(viewer.waitFor(QStringLiteral("ready ")).has_value()) << "the viewer ended without a window";
     PanelsRun run(viewer);
     const std::vector<qulonglong> library = run.pointers(QStringLiteral("library"));
@@ -1203,7 +1148,7 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
     const std::vector<qulonglong> shownSongs = run.pointers(QStringLiteral("songs 1"));
     EXPECT_EQ(shownSongs, selectedSongs) << "the album selection was not restored";
     EXPECT_EQ(run.rowSongs(run.where(1).first, library), shownSongs);
-    EXPECT_EQ(viewer.quit(), 0);
+    EXPECT_EQ(viewer.finish(), 0);
 }
 
 }  // namespace

@@ -6,14 +6,16 @@
 #include "platform/vcl/std_controls.h"
 #include "theater/dialogs/folder_browser.h"
 
-#include <QCoreApplication>
+#include "tests/support/event_pump.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSocketNotifier>
-#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
@@ -25,6 +27,9 @@
 namespace zv::dialog {
 
 namespace {
+
+// How long a shot waits for the server to show what the dialog drew.
+constexpr int kShotAgreeMs = 30000;
 
 // The client area's top-left corner on the screen.
 QPoint clientOrigin(const vcl::TForm& form)
@@ -53,6 +58,12 @@ Remote::Remote(const QString& shotsFolder)
             return;
         }
         pending_.append(buffer, qsizetype(got));
+        // The window system's input that came before the command (a click, typed keys) may
+        // still wait in the connection while standard input is served: it is handled first, so
+        // that the answer shows what that input did.
+        input_->setEnabled(false);
+        QGuiApplication::sync();
+        input_->setEnabled(true);
         for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
             const QString line = QString::fromUtf8(pending_.left(end)).trimmed();
             pending_.remove(0, end + 1);
@@ -64,9 +75,15 @@ Remote::Remote(const QString& shotsFolder)
         QWindow* window = form_ ? form_->Widget()->windowHandle() : nullptr;
         if (!watch_->isActive() || !window || !window->isExposed())
             return;
+        // Without a window manager nothing activates the window, and typed keys go nowhere:
+        // it is asked for once, and the window is ready when it has the focus.
+        if (!activationAsked_) {
+            activationAsked_ = true;
+            form_->Widget()->activateWindow();
+        }
+        if (!window->isActive())
+            return;
         watch_->stop();
-        // Without a window manager nothing activates the window, and typed keys go nowhere.
-        form_->Widget()->activateWindow();
         const QPoint origin = clientOrigin(*form_);
         Print(QStringLiteral("ready %1 %2 %3 %4 %5")
                   .arg(name_)
@@ -83,6 +100,7 @@ void Remote::Watch(vcl::TForm* form, const QString& name)
 {
     form_ = form;
     name_ = name;
+    activationAsked_ = false;
     watch_->start();
 }
 
@@ -99,6 +117,8 @@ void Remote::command(const QString& line)
     } else if (verb == QLatin1String("shot") && form_ && !argument.isEmpty()
                && !argument.contains(QLatin1Char('/'))) {
         shot(argument);
+    } else if (verb == QLatin1String("focus")) {
+        focus();
     } else if (!verb.isEmpty()) {
         Print(QStringLiteral("unknown ") + line);
     }
@@ -116,9 +136,11 @@ void Remote::row(const QString& path)
     }
     tree->scrollToItem(item);
     const TShellRowLook look = browser_->DirTree->RowLook(path);
-    const QRect rect = tree->visualItemRect(item);
+    // The part of the row the tree shows: a row wider than the tree (a long path beside it)
+    // reaches past the tree's right edge, where a click lands elsewhere.
+    const QRect rect = tree->visualItemRect(item).intersected(tree->viewport()->rect());
     const QPoint at = tree->viewport()->mapToGlobal(rect.topLeft());
-    Print(QStringLiteral("row bold=%1 color=%2 flags=%3 rect=%4,%5,%6,%7")
+    Print(QStringLiteral("row bold=%1 color=%2 flags=%3 rect=%4,%5,%6,%7 selected=%8")
               .arg(look.Bold ? 1 : 0)
               .arg(look.FontColor == vcl::clNone ? QStringLiteral("none")
                                                  : vcl::ToQColor(look.FontColor).name())
@@ -126,7 +148,17 @@ void Remote::row(const QString& path)
               .arg(at.x())
               .arg(at.y())
               .arg(rect.width())
-              .arg(rect.height()));
+              .arg(rect.height())
+              .arg(item->isSelected() ? 1 : 0));
+}
+
+void Remote::focus()
+{
+    const QWidget* widget = QApplication::focusWidget();
+    const auto* edit = qobject_cast<const QLineEdit*>(widget);
+    Print(QStringLiteral("focus %1 %2")
+              .arg(widget ? QString::fromLatin1(widget->metaObject()->className()) : QStringLiteral("none"),
+                   edit ? edit->text() : QString()));
 }
 
 void Remote::shot(const QString& name)
@@ -134,12 +166,13 @@ void Remote::shot(const QString& name)
     QWidget* client = form_->ClientWidget();
     QImage painted;
     QImage shown;
-    // The server shows a repaint a moment after it is made: both pictures are taken again
-    // until they agree or the server had its time.
+    // The server shows a repaint once the window has handled what is pending and its drawing
+    // went out: both pictures are taken again until they agree (bounded, so that a dialog that
+    // never shows its drawing answers "differ").
     QElapsedTimer waited;
     waited.start();
     do {
-        QCoreApplication::processEvents();
+        QGuiApplication::sync();
         painted = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QPoint origin = clientOrigin(*form_);
         shown = client->screen()
@@ -148,8 +181,8 @@ void Remote::shot(const QString& name)
                     .convertToFormat(QImage::Format_RGB32);
         if (shown == painted)
             break;
-        QThread::msleep(20);
-    } while (waited.elapsed() < 3000);
+        zv::test::waitForEvents(20);
+    } while (waited.elapsed() < kShotAgreeMs);
     QDir().mkpath(shots_);
     painted.save(QDir(shots_).filePath(name + QStringLiteral("-painted.png")));
     shown.save(QDir(shots_).filePath(name + QStringLiteral("-shown.png")));

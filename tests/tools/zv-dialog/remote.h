@@ -5,11 +5,14 @@
 //   state        "group TEXT" (the library manager's scan group caption), "status TEXT" (its
 //                counts line), then "state end"
 //   row PATH     the tree row of PATH (its parent opened, the row scrolled into view):
-//                "row bold=0|1 color=#rrggbb|none flags=N rect=X,Y,W,H" (screen coordinates
-//                of the row), or "row none"
+//                "row bold=0|1 color=#rrggbb|none flags=N rect=X,Y,W,H selected=0|1" (screen
+//                coordinates of the part of the row the tree shows), or "row none"
 //   shot NAME    NAME-painted.png (the dialog's own picture of its client area) and
 //                NAME-shown.png (the server's pixels there) into the shots folder; answers
 //                "shot NAME same" or "shot NAME differ"
+//   focus        "focus CLASS TEXT": the class of the widget with the keyboard focus ("none"
+//                without one) and, for a text box, its text
+// Each command is answered once the window input that came before it has been handled.
 // Main thread only.
 
 #include <QByteArray>
@@ -35,7 +38,8 @@ public:
     explicit Remote(const QString& shotsFolder);
     ~Remote();
 
-    // Prints "ready NAME X Y W H" (the client area on the screen) once the form is exposed.
+    // Prints "ready NAME X Y W H" (the client area on the screen) once the form is exposed and
+    // has the keyboard focus.
     void Watch(vcl::TForm* form, const QString& name);
     void SetLibraryManager(TfrmFolderBrowser* browser) { browser_ = browser; }
 
@@ -43,6 +47,7 @@ private:
     void command(const QString& line);
     void shot(const QString& name);
     void row(const QString& path);
+    void focus();
 
     QString shots_;
     std::unique_ptr<QSocketNotifier> input_;
@@ -50,6 +55,7 @@ private:
     QByteArray pending_;
     vcl::TForm* form_ = nullptr;
     QString name_;
+    bool activationAsked_ = false;
     TfrmFolderBrowser* browser_ = nullptr;
 };
 

@@ -52,13 +52,6 @@ namespace {
 
 using namespace zv::test;
 
-// What the server shows of a widget equals the widget's own drawing.
-bool screenShowsWidget(QWidget* widget)
-{
-    settleScreen();
-    return differingPixels(widget) == 0;
-}
-
 // The bytes between the ID3v2 tag and the ID3v1 record (and any block before it): the audio.
 QByteArray audioDigest(const QString& path)
 {
@@ -163,7 +156,9 @@ int main(int argc, char** argv)
     // A click on the first row, Ctrl+A: every row selected, the first focused and shown.
     QTreeView* view = window->cFileView->ReportView();
     const QRect first = view->visualRect(view->model()->index(0, 2));
-    check(clickAt(view->viewport()->mapToGlobal(first.center()))
+    // Ctrl+A goes to the list once the click has given it the focus.
+    check(activate(window->Widget()) && clickAt(view->viewport()->mapToGlobal(first.center()))
+              && pumpUntil([&] { return view->hasFocus(); }, kScreenProbeWaitMs)
               && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}),
           QStringLiteral("xdotool selected every row"));
     check(pumpUntil([&] { return int(window->cFileView->SelectedIndexes().size()) == count; }, 10000),
@@ -200,9 +195,9 @@ int main(int argc, char** argv)
               .arg(count)
               .arg(window->eArtist->Text()));
     vcl::TImage* lock = window->FieldLocks()[size_t(TEditField::Artist)];
-    check(lock->Picture() == LockPicture(TLockPicture::Closed) && screenShowsWidget(lock->Widget()),
+    check(lock->Picture() == LockPicture(TLockPicture::Closed) && showsOwnPixels(lock->Widget()),
           QStringLiteral("the artist's lock is shown closed"));
-    check(screenShowsWidget(window->pnlTagEdit->Widget()),
+    check(showsOwnPixels(window->pnlTagEdit->Widget()),
           QStringLiteral("the screen shows the tag pane's own pixels"));
     screenshot(screens, QStringLiteral("editing-1-locked"));
 
@@ -313,7 +308,12 @@ int main(int argc, char** argv)
               && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
               && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
                           QStringLiteral("05")})
-              && pumpUntil([&] { return window->FieldEditor().PendingField() == -1; }, 10000),
+              && pumpUntil(
+                  [&] {
+                      return window->eTrack->Text() == QStringLiteral("05")
+                          && window->FieldEditor().PendingField() == -1;
+                  },
+                  kScreenProbeWaitMs),
           QStringLiteral("xdotool typed 05 into the track field: ") + window->eTrack->Text());
     check(clickOn(window->btnAutoNumber->Widget())
               && pumpUntil([&] { return window->RowAt(2)->Texts[kColTrack] == QStringLiteral("06"); }, 10000),

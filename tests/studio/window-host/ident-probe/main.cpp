@@ -101,16 +101,23 @@ int main(int argc, char** argv)
     };
     check(showsTitles(), QStringLiteral("every row shows its track's title"));
 
-    // The screen shows the matched background in the first row's artist cell.
-    settleScreen();
+    // The screen shows the matched background in the first row's artist cell, once the list
+    // has repainted the matched rows.
     QTreeView* view = window->cFileView->ReportView();
     const QRect cell = view->visualRect(view->model()->index(0, kColArtist));
     const QPoint inCell = view->viewport()->mapToGlobal(QPoint(cell.right() - 2, cell.center().y()));
-    const QColor shown = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, inCell.x(), inCell.y(), 1, 1)
-                             .toImage()
-                             .pixelColor(0, 0);
     const QColor matched(0xD0, 0xFF, 0xD0);
+    QColor shown;
+    pumpUntil(
+        [&] {
+            settleScreen();
+            shown = QGuiApplication::primaryScreen()
+                        ->grabWindow(0, inCell.x(), inCell.y(), 1, 1)
+                        .toImage()
+                        .pixelColor(0, 0);
+            return shown == matched;
+        },
+        kScreenProbeWaitMs);
     check(FileCellStyle(*window->RowAt(0), kColArtist, {}).Background
                   == std::optional<vcl::TColor>(kMatchedBackground)
               && shown == matched,
@@ -130,8 +137,12 @@ int main(int argc, char** argv)
     // once rows are selected: a click on the first row, then Ctrl+A.
     const QRect first = view->visualRect(view->model()->index(0, kColArtist));
     const QPoint firstAt = view->viewport()->mapToGlobal(first.center());
-    check(clickAt(firstAt) && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
-              && pumpUntil([&] { return int(window->cFileView->SelectedIndexes().size()) == rows; }, 10000),
+    // Ctrl+A goes to the list once the click has given it the focus.
+    check(activate(window->Widget()) && clickAt(firstAt)
+              && pumpUntil([&] { return view->hasFocus(); }, kScreenProbeWaitMs)
+              && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
+              && pumpUntil([&] { return int(window->cFileView->SelectedIndexes().size()) == rows; },
+                           kScreenProbeWaitMs),
           QStringLiteral("every row is selected"));
     check(showsTitles(), QStringLiteral("every row still shows its track's title"));
     // The status timer offers it for the selection on its next tick.

@@ -52,6 +52,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include <cstdio>
 #include <memory>
@@ -96,15 +97,27 @@ int main(int argc, char** argv)
     check(pumpUntil([&] { return window->cFileView->Folder() == folder && !window->FillPending(); },
                     kScreenProbeWaitMs),
           QStringLiteral("the folder is shown"));
+    check(activate(window->Widget()), QStringLiteral("the window is active"));
     // The album art tab lists the scan beside the songs.
     window->tabTags->SetActivePageIndex(kTabAlbumArt);
     TFolderImagePane& pane = *window->pnlPicture;
     check(pumpUntil([&] { return pane.ShownImagePath() == folder + QStringLiteral("/cover.jpg"); },
                     kScreenProbeWaitMs),
           QStringLiteral("the scan is shown"));
-    settleScreen();
-    const TImageLayout fitted = LayoutFolderImage(1600, 1200, pane.ImageScrollbox->ClientWidth(),
-                                                  pane.ImageScrollbox->ClientHeight(), true);
+    // The pane lays the scan out once the tab's panes have their sizes.
+    const auto fittedLayout = [&] {
+        return LayoutFolderImage(1600, 1200, pane.ImageScrollbox->ClientWidth(),
+                                 pane.ImageScrollbox->ClientHeight(), true);
+    };
+    pumpUntil(
+        [&] {
+            settleScreen();
+            const TImageLayout now = fittedLayout();
+            return pane.FolderImage->Width() == now.Width && pane.FolderImage->Height() == now.Height
+                && pane.FolderImage->Left() == now.Left && pane.FolderImage->Top() == now.Top;
+        },
+        kScreenProbeWaitMs);
+    const TImageLayout fitted = fittedLayout();
     check(fitted.Width < 1600 && pane.FolderImage->Width() == fitted.Width
               && pane.FolderImage->Height() == fitted.Height && pane.FolderImage->Left() == fitted.Left
               && pane.FolderImage->Top() == fitted.Top,
@@ -117,9 +130,9 @@ int main(int argc, char** argv)
               .arg(pane.FolderImage->Top())
               .arg(pane.FolderImage->Width())
               .arg(pane.FolderImage->Height()));
-    const int differing = differingPixels(pane.FolderImage->Widget());
-    check(differing == 0,
-          QStringLiteral("the screen shows the scan's own pixels (%1 differ)").arg(differing));
+    check(showsOwnPixels(pane.FolderImage->Widget()),
+          QStringLiteral("the screen shows the scan's own pixels (%1 differ)")
+              .arg(differingPixels(pane.FolderImage->Widget())));
     screenshot(screens, QStringLiteral("player-0-picture"));
 
     // Play on the first song: the position bar moves.
@@ -231,13 +244,21 @@ int main(int argc, char** argv)
     // Paused, then the numeric keypad's 5 plays on.
     check(clickOn(window->btnPause->Widget()), QStringLiteral("clicked Pause"));
     check(pumpUntil([&] { return window->PlayerState == 2; }, 10000), QStringLiteral("the player pauses"));
-    check(xdotool({QStringLiteral("key"), QStringLiteral("KP_5")}), QStringLiteral("pressed keypad 5"));
+    check(pressKeys(window->Widget(), {QStringLiteral("KP_5")}), QStringLiteral("pressed keypad 5"));
     check(pumpUntil([&] { return window->PlayerState == 1 && !window->btnPause->Down(); }, 10000),
           QStringLiteral("keypad 5 plays on"));
 
     // The pop-up volume form: opened under its button, its bar sets the engine's volume.
     check(clickOn(window->btnVolume->Widget()), QStringLiteral("clicked Volume"));
-    check(pumpUntil([&] { return window->frmVolume && window->frmVolume->Showing(); }, 10000),
+    // Clicked once the server shows it.
+    check(pumpUntil(
+              [&] {
+                  if (!window->frmVolume || !window->frmVolume->Showing())
+                      return false;
+                  const QWindow* form = window->frmVolume->VolumeBar->Widget()->window()->windowHandle();
+                  return form && form->isExposed();
+              },
+              kScreenProbeWaitMs),
           QStringLiteral("the volume form opens"));
     if (window->frmVolume && window->frmVolume->Showing()) {
         const QWidget* popupBar = window->frmVolume->VolumeBar->Widget();
@@ -264,7 +285,12 @@ int main(int argc, char** argv)
     QWidget* folderBar = window->ddAddress->Widget()->parentWidget();
     check(pumpUntil([&] { return folderBar->width() < 600; }, kScreenProbeWaitMs),
           QStringLiteral("the folder bar follows the window (%1 px)").arg(folderBar->width()));
-    settleScreen();
+    pumpUntil(
+        [&] {
+            settleScreen();
+            return window->ddAddress->Width() == AddressBoxWidth(folderBar->width());
+        },
+        kScreenProbeWaitMs);
     check(window->ddAddress->Width() == AddressBoxWidth(folderBar->width())
               && window->ddAddress->Width() < 300,
           QStringLiteral("the address box is %1 px for a folder bar of %2 px")

@@ -25,10 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
-#include <QImage>
-#include <QPixmap>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSplitter>
 #include <QTreeView>
 
@@ -93,18 +90,8 @@ int main(int argc, char** argv)
 
     // What the server shows of the file list is what the list painted.
     QWidget* viewport = window->cFileView->ReportView()->viewport();
-    const QPoint at = viewport->mapToGlobal(QPoint(0, 0));
-    const QImage shown = QGuiApplication::primaryScreen()
-                             ->grabWindow(0, at.x(), at.y(), viewport->width(), viewport->height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    const QImage own = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    int differing = shown.size() == own.size() ? 0 : -1;
-    for (int y = 0; differing >= 0 && y < own.height(); ++y)
-        for (int x = 0; x < own.width(); ++x)
-            differing += shown.pixel(x, y) != own.pixel(x, y) ? 1 : 0;
-    check(differing == 0,
-          QStringLiteral("the screen shows the list's own pixels (%1 differ)").arg(differing));
+    check(showsOwnPixels(viewport),
+          QStringLiteral("the screen shows the list's own pixels (%1 differ)").arg(differingPixels(viewport)));
 
     // The tag edits stand over their columns: each edit's left on the screen against the left
     // the list's header gives its column, and the screen shows the artist edit's own pixels.
@@ -124,21 +111,20 @@ int main(int argc, char** argv)
                   .arg(left)
                   .arg(columnLeft(column) + inset));
     }
-    QWidget* artistEdit = window->eArtist->Widget();
-    const QPoint artistAt = artistEdit->mapToGlobal(QPoint(0, 0));
-    const QImage artistShown
-        = QGuiApplication::primaryScreen()
-              ->grabWindow(0, artistAt.x(), artistAt.y(), artistEdit->width(), artistEdit->height())
-              .toImage()
-              .convertToFormat(QImage::Format_RGB32);
-    check(artistShown == artistEdit->grab().toImage().convertToFormat(QImage::Format_RGB32),
-          QStringLiteral("the screen shows the artist edit's own pixels"));
+    check(showsOwnPixels(window->eArtist->Widget()), QStringLiteral("the screen shows the artist edit's own pixels"));
 
-    // A folder typed into the address box, Enter.
-    check(clickOn(window->ddAddress->Widget()) && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
+    // A folder typed into the address box, Enter. The keys go to the box once the click has
+    // given it the focus, and Enter once the box holds every typed key.
+    QWidget* address = window->ddAddress->Widget();
+    const auto addressHasFocus = [address] {
+        return address->hasFocus() || address->isAncestorOf(QApplication::focusWidget());
+    };
+    check(activate(window->Widget()) && clickOn(address) && pumpUntil(addressHasFocus, kScreenProbeWaitMs)
+              && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
               && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), second})
+              && pumpUntil([&] { return window->ddAddress->Text() == second; }, kScreenProbeWaitMs)
               && xdotool({QStringLiteral("key"), QStringLiteral("Return")}),
-          QStringLiteral("xdotool typed the folder"));
+          QStringLiteral("xdotool typed the folder: \"%1\"").arg(window->ddAddress->Text()));
     check(pumpUntil([&] { return filled(*window, second); }, kFillWaitMs),
           QStringLiteral("Enter shows the typed folder"));
     screenshot(screens, QStringLiteral("1-address"));
@@ -146,8 +132,9 @@ int main(int argc, char** argv)
     // F5: Refresh All forgets the tags kept of the folders left and lists the folder again.
     const int secondRows = window->cFileView->Count();
     check(window->TagReader().CachedCount() == 1000, QStringLiteral("the first folder's tags are kept"));
-    check(xdotool({QStringLiteral("key"), QStringLiteral("F5")}), QStringLiteral("xdotool pressed F5"));
-    check(pumpUntil([&] { return window->TagReader().CachedCount() == 0 && filled(*window, second); }, 20000)
+    check(pressKeys(window->Widget(), {QStringLiteral("F5")}), QStringLiteral("xdotool pressed F5"));
+    check(pumpUntil([&] { return window->TagReader().CachedCount() == 0 && filled(*window, second); },
+                    kFillWaitMs)
               && window->cFileView->Count() == secondRows,
           QStringLiteral("F5 lists the folder again with fresh tags"));
     screenshot(screens, QStringLiteral("2-refresh"));
@@ -157,7 +144,7 @@ int main(int argc, char** argv)
     const int x = header->sectionViewportPosition(kColArtist) + header->sectionSize(kColArtist) / 2;
     check(clickAt(header->mapToGlobal(QPoint(x, header->height() / 2))),
           QStringLiteral("clicked \"Artist\""));
-    check(pumpUntil([&] { return window->cFileView->SortColumn() == kColArtist + 1; }, 10000),
+    check(pumpUntil([&] { return window->cFileView->SortColumn() == kColArtist + 1; }, kScreenProbeWaitMs),
           QStringLiteral("the list is sorted by artist"));
     bool ordered = true;
     for (int i = 1; i < window->cFileView->Count(); ++i)
@@ -176,23 +163,40 @@ int main(int argc, char** argv)
     // Each tab keeps its own panes: on "Rename/Move" (F8) the bar beside the picture pane is
     // dragged 120 pixels left; "Edit Tags" (F7) keeps its own bar; back on F8 it stands where it
     // was dropped. On "Explore" (F6) the lower panel keeps its bar whole.
+    // The bar stands where the splitter's position says once the tab's panes are laid out.
+    QWidget* bar = window->spFiles->Splitter()->handle(1);
+    const auto barLaidOut = [&] {
+        settleScreen();
+        return bar->isVisible() && bar->x() == window->spFiles->Position();
+    };
     const auto showTab = [&](const char* key, int tab) {
-        check(xdotool({QStringLiteral("key"), QLatin1String(key)})
-                  && pumpUntil([&] { return window->Tab() == tab; }, 10000),
+        check(pressKeys(window->Widget(), {QLatin1String(key)})
+                  && pumpUntil([&] { return window->Tab() == tab; }, kScreenProbeWaitMs)
+                  && (tab == kTabExplore || pumpUntil(barLaidOut, kScreenProbeWaitMs)),
               QStringLiteral("%1 shows tab %2").arg(QLatin1String(key)).arg(tab));
         settleScreen();
     };
     const int editTagsFiles = window->spFiles->Position();
     showTab("F8", kTabRenameMove);
-    QWidget* bar = window->spFiles->Splitter()->handle(1);
+    // The drag as a person makes it: each step is let through and seen before the next (the
+    // press taken, the bar following each move), so that no step is lost or merged.
     const QPoint grip = bar->mapToGlobal(QPoint(bar->width() / 2, bar->height() / 2));
-    const int dropped = window->spFiles->Position() - 120;
-    check(xdotool({QStringLiteral("mousemove"), QString::number(grip.x()), QString::number(grip.y()),
-                   QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
-                   QString::number(grip.x() - 60), QString::number(grip.y()), QStringLiteral("mousemove"),
-                   QString::number(grip.x() - 120), QString::number(grip.y()), QStringLiteral("mouseup"),
-                   QStringLiteral("1")})
-              && pumpUntil([&] { return window->spFiles->Position() == dropped; }, 10000),
+    const int grabbed = window->spFiles->Position();
+    const int dropped = grabbed - 120;
+    const auto moveTo = [&](int dx) {
+        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(grip.x() + dx),
+                        QString::number(grip.y())});
+    };
+    const auto buttons = [](Qt::MouseButtons down) {
+        return pumpUntil([down] { return QGuiApplication::mouseButtons() == down; }, kScreenProbeWaitMs);
+    };
+    check(moveTo(0) && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}) && buttons(Qt::LeftButton)
+              && moveTo(-60)
+              && pumpUntil([&] { return window->spFiles->Position() == grabbed - 60; }, kScreenProbeWaitMs)
+              && moveTo(-120)
+              && pumpUntil([&] { return window->spFiles->Position() == dropped; }, kScreenProbeWaitMs)
+              && xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}) && buttons(Qt::NoButton)
+              && window->spFiles->Position() == dropped,
           QStringLiteral("the picture pane's bar is dragged to %1, stands at %2")
               .arg(dropped)
               .arg(window->spFiles->Position()));
@@ -211,7 +215,7 @@ int main(int argc, char** argv)
     QWidget* lower = window->pnlLowerPanel->Widget();
     QWidget* toggle = window->btnCloseInternetPanel->Widget();
     const QRect toggleInPanel(toggle->mapTo(lower, QPoint(0, 0)), toggle->size());
-    check(lower->rect().contains(toggleInPanel) && differingPixels(lower) == 0,
+    check(lower->rect().contains(toggleInPanel) && showsOwnPixels(lower),
           QStringLiteral("on \"Explore\" the lower panel (%1 px high) shows its toggle whole (%2 px)")
               .arg(lower->height())
               .arg(toggle->height()));
@@ -234,6 +238,7 @@ int main(int argc, char** argv)
     window->Show();
     check(pumpUntil([&] { return filled(*window, folder); }, kFillWaitMs),
           QStringLiteral("\"*last*\" returns to the folder"));
+    bar = window->spFiles->Splitter()->handle(1);
     showTab("F8", kTabRenameMove);
     check(window->spFiles->Position() == dropped,
           QStringLiteral("the next start's \"Rename/Move\" has its bar at %1, got %2")
