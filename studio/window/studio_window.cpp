@@ -168,6 +168,11 @@ TfZorvane::~TfZorvane()
     tagReader_.reset();
     playerSaveSettings();
     TAlbumDiskCache::CloseGlobal();
+    // The status timer reads the player through the services: neither may reach a player this
+    // window has freed, whatever runs while the engine stops its decks.
+    mGUITimer->SetEnabled(false);
+    if (services_.AlbumPlayer == deferredPlayer_.get())
+        services_.AlbumPlayer = nullptr;
     deferredPlayer_.reset();
     ownStudioPlayer_.reset();
     if (gAlbumPlayer == albumPlayer_.get())
