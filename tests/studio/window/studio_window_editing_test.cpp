@@ -347,6 +347,7 @@ TEST_F(StudioEditingTest, RenameByPatternPreviewsMarksDuplicatesAndNeverReplaces
     const QByteArray bytesB = zv::test::readFile(lightsB);
     const QByteArray bytesC = zv::test::readFile(lightsC);
     selectAll();
+    vcl::ScriptedPrompt prompt;
     window->btnSaveAll->Click();
     ASSERT_TRUE(waitForSaves());
     const QString renamed = root + QStringLiteral("/Kites - Harbour - 03 - Lanterns.mp3");
@@ -361,6 +362,12 @@ TEST_F(StudioEditingTest, RenameByPatternPreviewsMarksDuplicatesAndNeverReplaces
     EXPECT_EQ(zv::test::readFile(lights), bMoved ? bytesB : bytesC);
     EXPECT_EQ(zv::test::readFile(bMoved ? lightsC : lightsB), bMoved ? bytesC : bytesB);
     EXPECT_EQ(QDir(root).entryList(QDir::Files).size(), 3);
+    // The user is told which file kept its name, and why.
+    ASSERT_EQ(prompt.Asked().size(), 1U);
+    EXPECT_EQ(prompt.Asked()[0].caption, QStringLiteral("Saving Tags"));
+    EXPECT_TRUE(prompt.Asked()[0].text.contains((bMoved ? lightsC : lightsB)
+                                                + QStringLiteral(": Kites - Harbour - Lights.mp3 (a file of that name exists)")))
+        << qPrintable(prompt.Asked()[0].text);
     // The list follows the renamed files.
     EXPECT_GE(rowOf(QStringLiteral("Kites - Harbour - 03 - Lanterns.mp3")), 0);
     EXPECT_EQ(window->cFileView->Count(), 3);
