@@ -81,7 +81,7 @@ TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
         << output.toStdString();
     for (const char* step : {"ok: the front picture gets a front name", "ok: \"Play\" plays the second song",
                              "ok: keypad 5 plays on", "ok: the form's bar sets volume",
-                             "ok: ten double clicks on the other row while one plays: 10 played it"})
+                             "ok: ten double clicks on the other row while one plays stop it, the next plays it: 10 did"})
         EXPECT_TRUE(output.contains(QLatin1String(step))) << step << "\n" << output.toStdString();
     EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/player-3-volume.png")));
     EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/player-7-volume-form.png")));

@@ -301,8 +301,8 @@ int main(int argc, char** argv)
     screenshot(screens, QStringLiteral("player-8-resized"));
 
     // A folder of two artists, where each file plays as an album of its own: ten times, a double
-    // click on another row while one plays (the song playing goes, the program stays), then on
-    // that row until it plays.
+    // click on another row while one plays only stops the player (the album playing goes, the
+    // program stays), and a second one plays that row.
     if (args.size() == 5) {
         const QString mixed = args[4];
         // A folder beside the tree's root: the tree is rooted at their parent first.
@@ -322,21 +322,25 @@ int main(int argc, char** argv)
                             QStringLiteral("2"), QStringLiteral("1")});
         };
         const auto plays = [&](int row) { return window->PlayerState == 1 && window->PlayingItem() == row; };
+        const auto stopped = [&] { return window->PlayerState == 3; };
+        // What the earlier steps left playing goes first, so the first double click plays.
+        window->btnStopClick();
+        check(pumpUntil(stopped, kScreenProbeWaitMs), QStringLiteral("the player stops before the double clicks"));
         check(rows[0] >= 0 && rows[1] >= 0 && doubleClick(rows[0])
                   && pumpUntil([&] { return plays(rows[0]); }, kScreenProbeWaitMs),
               QStringLiteral("a double click plays the first artist's file"));
         int switched = 0;
         for (int round = 0; round < 10; ++round) {
-            const int from = rows[round % 2];
             const int to = rows[(round + 1) % 2];
-            if (!doubleClick(to) || !pumpUntil([&] { return !plays(from); }, kScreenProbeWaitMs))
+            if (!doubleClick(to) || !pumpUntil(stopped, kScreenProbeWaitMs) || plays(to))
                 break;
-            if (!plays(to) && (!doubleClick(to) || !pumpUntil([&] { return plays(to); }, kScreenProbeWaitMs)))
+            if (!doubleClick(to) || !pumpUntil([&] { return plays(to); }, kScreenProbeWaitMs))
                 break;
             ++switched;
         }
-        check(switched == 10, QStringLiteral("ten double clicks on the other row while one plays: %1 played it")
-                                  .arg(switched));
+        check(switched == 10,
+              QStringLiteral("ten double clicks on the other row while one plays stop it, the next plays it: %1 did")
+                  .arg(switched));
         screenshot(screens, QStringLiteral("player-9-double-clicks"));
     }
 
