@@ -120,11 +120,12 @@ QString sqliteFile()
         const QString file = cacheFile().dir.filePath(QStringLiteral("songs.sqlite"));
         sqlite3* db = nullptr;
         sqlite3_open(file.toUtf8().constData(), &db);
-        sqlite3_exec(db,
-                     "CREATE TABLE songs(folder TEXT, name TEXT, track INT, title TEXT, duration INT, genre TEXT,"
-                     " created INT, written INT, artist TEXT, album TEXT, year INT, size INT, bitrate INT);"
-                     "BEGIN;",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            db,
+            "CREATE TABLE songs(folder TEXT, name TEXT, track INT, title TEXT, duration INT, genre TEXT,"
+            " created INT, written INT, artist TEXT, album TEXT, year INT, size INT, bitrate INT);"
+            "BEGIN;",
+            nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO songs VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &insert, nullptr);
         fillLibrary(*gLibraryCompilation->Members);

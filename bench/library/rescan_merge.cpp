@@ -34,10 +34,9 @@ TAlbum* makeAlbum(int a, Kind kind)
     album->Year = 1960 + a % 60;
     for (int t = 1; t <= kSongsPerAlbum; ++t) {
         auto tag = std::make_unique<TMP3Tag>();
-        tag->SetFolderAndName(folder, QStringLiteral("%1 - Song %2 of album %3.mp3")
-                                          .arg(t, 2, 10, QLatin1Char('0'))
-                                          .arg(t)
-                                          .arg(a));
+        tag->SetFolderAndName(
+            folder,
+            QStringLiteral("%1 - Song %2 of album %3.mp3").arg(t, 2, 10, QLatin1Char('0')).arg(t).arg(a));
         tag->Title = QStringLiteral("Song %1").arg(t);
         tag->Artist = album->Artist;
         tag->Album = album->Title;

@@ -487,9 +487,8 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
     ClearTitleIndex();
     rescanned.ClearTitleIndex();
     rescanned.Clear();
-    std::erase_if(items_, [&](const TModelItem* item) {
-        return matches.IsTaken(dynamic_cast<const TAlbum*>(item));
-    });
+    std::erase_if(items_,
+                  [&](const TModelItem* item) { return matches.IsTaken(dynamic_cast<const TAlbum*>(item)); });
     for (int i = 0; i < Count(); ++i)
         removedOut.AddAlbum(GetAlbum(i), false);
     return changed;

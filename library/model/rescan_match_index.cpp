@@ -7,10 +7,10 @@
 #include "library/model/song_list.h"
 
 #include <algorithm>
-#include <climits>
-#include <tuple>
 #include <bit>
+#include <climits>
 #include <cmath>
+#include <tuple>
 
 namespace {
 // The largest edit distance at which keys of that length still pass the similarity test
@@ -27,8 +27,7 @@ int allowedDistance(int longest, double closeness)
 }
 }  // namespace
 
-TRescanMatchIndex::TRescanMatchIndex(const std::vector<TAlbum*>& albums)
-    : albums_(albums)
+TRescanMatchIndex::TRescanMatchIndex(const std::vector<TAlbum*>& albums) : albums_(albums)
 {
     const int n = int(albums_.size());
     lowerKeys_.reserve(n);
@@ -91,7 +90,8 @@ bool TRescanMatchIndex::matchesOther(int position, const TAlbum& album, const QS
     const TAlbum& candidate = *albums_[position];
     if (!fileName.isEmpty())
         return candidate.HasSongNamed(fileName);
-    return SimilarOrPrefix(candidate.ArtistKey, album.ArtistKey, 9, gMultiAlbumSettings->GetArtistCloseness());
+    return SimilarOrPrefix(candidate.ArtistKey, album.ArtistKey, 9,
+                           gMultiAlbumSettings->GetArtistCloseness());
 }
 
 TAlbum* TRescanMatchIndex::take(int position)
@@ -127,7 +127,8 @@ TAlbum* TRescanMatchIndex::Take(const TAlbum& album, const QString& fileName)
         }
     } else {
         for (auto e = keyFirst; e != keyLast; ++e) {
-            if (!taken_[e->Position] && lowerKeys_[e->Position] == key && matchesOther(e->Position, album, fileName))
+            if (!taken_[e->Position] && lowerKeys_[e->Position] == key
+                && matchesOther(e->Position, album, fileName))
                 return take(e->Position);
         }
     }

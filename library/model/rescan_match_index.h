@@ -50,7 +50,7 @@ private:
     };
     using TEntries = std::vector<TEntry>;
     static std::pair<TEntries::const_iterator, TEntries::const_iterator> range(const TEntries& entries,
-                                                                            const QString& text);
+                                                                               const QString& text);
 
     bool matchesOther(int position, const TAlbum& album, const QString& fileName) const;
     TAlbum* take(int position);

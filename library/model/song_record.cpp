@@ -53,7 +53,8 @@ void applyField(TSong& song, const TAlbum& album, int number, QByteArrayView fie
     const auto text = [&] { return QString::fromUtf8(field); };
     switch (number) {
     case 1:
-        tag.SetFolderAndName(album.Folder, DecodeFileNameBytes(QByteArray::fromRawData(field.data(), field.size())));
+        tag.SetFolderAndName(album.Folder,
+                             DecodeFileNameBytes(QByteArray::fromRawData(field.data(), field.size())));
         break;
     case 2:
         tag.SetTrackNumber(static_cast<int>(PCharToInt64(field)));

@@ -151,7 +151,8 @@ void PostDiskActionItem(win::HWND window, TDiskActionData* item)
     // Owned, so an event still queued when the window goes is freed with its message; a refused
     // post has freed it already.
     if (window != 0)
-        win::PostOwnedMessage(window, kResultMessage, kDiskActionKind, std::unique_ptr<TDiskActionData>(item));
+        win::PostOwnedMessage(window, kResultMessage, kDiskActionKind,
+                              std::unique_ptr<TDiskActionData>(item));
     else
         delete item;
 }

@@ -36,8 +36,8 @@ int Configure(unsigned long long window)
         return vcl::IDOK;
     int answer = vcl::IDOK;
     win::RunOnMainThread([&answer] {
-        answer = vcl::Prompt().MessageBox(QStringLiteral("Zorvane Plug-In Version 1.0"), QStringLiteral("About"),
-                                          vcl::MB_OK);
+        answer = vcl::Prompt().MessageBox(QStringLiteral("Zorvane Plug-In Version 1.0"),
+                                          QStringLiteral("About"), vcl::MB_OK);
     });
     return answer;
 }

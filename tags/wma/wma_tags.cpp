@@ -250,8 +250,7 @@ void ShowTagsThreadCall(const std::shared_ptr<ShowTagsThreadInfo>& info)
 // caller gives that thread up (it ends once the read returns) and the next read starts another.
 class ShowTagsWorker {
 public:
-    ShowTagsWorker()
-        : queue_(std::make_shared<Queue>())
+    ShowTagsWorker() : queue_(std::make_shared<Queue>())
     {
         std::thread([queue = queue_] { run(*queue); }).detach();
     }

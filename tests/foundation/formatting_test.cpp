@@ -118,7 +118,8 @@ TEST(NumberReaders, PCharToInt)
 // A field inside a larger buffer: the reading ends with the view, whatever digits follow it.
 TEST(NumberReaders, PCharToInt64OfBytesEndsWithTheView)
 {
-    const char buffer[] = "123456\x1e" "789";
+    const char buffer[] = "123456\x1e"
+                          "789";
     const struct {
         qsizetype length;
         std::int64_t expected;
@@ -126,7 +127,10 @@ TEST(NumberReaders, PCharToInt64OfBytesEndsWithTheView)
     for (const auto& c : cases)
         EXPECT_EQ(PCharToInt64(QByteArrayView(buffer, c.length)), c.expected) << c.length;
     EXPECT_EQ(PCharToInt64(QByteArrayView("-42", 3)), -42);
-    EXPECT_EQ(PCharToInt64(QByteArrayView("4\0" "5", 3)), 4);
+    EXPECT_EQ(PCharToInt64(QByteArrayView("4\0"
+                                          "5",
+                                          3)),
+              4);
     EXPECT_EQ(PCharToInt64(QByteArrayView("9999", 2)), 99);
 }
 

@@ -23,8 +23,7 @@ bool endedCleanly(Peer& peer)
 {
     // An end the event loop has already taken leaves nothing to wait for.
     const bool ended = peer.process.state() == QProcess::NotRunning || peer.process.waitForFinished(15000);
-    return ended && peer.process.exitStatus() == QProcess::NormalExit
-        && peer.process.exitCode() == 0;
+    return ended && peer.process.exitStatus() == QProcess::NormalExit && peer.process.exitCode() == 0;
 }
 
 TEST(QuitHelper, BroadcastsTerminateThenWaitsOneSecondOnTheClock)
@@ -47,14 +46,16 @@ TEST(QuitHelper, ProgramEndsEveryRunningInstanceAndExitsWithZero)
     const struct {
         const char* cls;
         const char* title;
-    } running[] = {{"TfrmImages", "Zorvane - Theater"}, {"TfrmZorvaneTray", "ZorvaneTray"}, {"TfZorvane", "Zorvane"}};
+    } running[]
+        = {{"TfrmImages", "Zorvane - Theater"}, {"TfrmZorvaneTray", "ZorvaneTray"}, {"TfZorvane", "Zorvane"}};
     // Nothing running, the theater alone, and the theater with the tray and the studio.
     for (std::size_t count : {0u, 1u, 3u}) {
         SCOPED_TRACE(count);
         std::vector<std::unique_ptr<Peer>> peers;
         for (std::size_t i = 0; i < count; ++i) {
             peers.push_back(std::make_unique<Peer>());
-            ASSERT_TRUE(peers.back()->start(QString::fromUtf8(running[i].cls), QString::fromUtf8(running[i].title)));
+            ASSERT_TRUE(
+                peers.back()->start(QString::fromUtf8(running[i].cls), QString::fromUtf8(running[i].title)));
         }
 
         zv::test::ProgramRun helper(zv::test::programPath("ZorvaneHelper"));

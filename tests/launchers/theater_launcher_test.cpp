@@ -61,7 +61,8 @@ TEST(TheaterLauncher, StartedThroughALinkStartsTheMainProgramBesideTheRealLaunch
         SCOPED_TRACE(name);
         const QString root = zv::test::TempEnv::root();
         const QString folder = root + QLatin1Char('/') + QString::fromUtf8(name);
-        const QString linkFolder = root + QStringLiteral("/links-") + QString::number(qHash(QString::fromUtf8(name)));
+        const QString linkFolder
+            = root + QStringLiteral("/links-") + QString::number(qHash(QString::fromUtf8(name)));
         const QString link = installLauncherWithLink(folder, linkFolder);
         putRecordingStandIn(folder);
         putRecordingStandIn(linkFolder);  // must not be the one started
@@ -73,7 +74,8 @@ TEST(TheaterLauncher, StartedThroughALinkStartsTheMainProgramBesideTheRealLaunch
         EXPECT_EQ(run.process().exitCode(), 0);
 
         const QString record = folder + QStringLiteral("/Zorvane.args");
-        ASSERT_TRUE(zv::test::pumpUntil([&] { return QFile::exists(record); })) << "the main program was not started";
+        ASSERT_TRUE(zv::test::pumpUntil([&] { return QFile::exists(record); }))
+            << "the main program was not started";
         EXPECT_EQ(zv::test::readFile(record), QByteArray("/Theater\n"));
         EXPECT_FALSE(QFile::exists(linkFolder + QStringLiteral("/Zorvane.args")));
     }

@@ -21,7 +21,8 @@ namespace {
 TEST(RemotePluginBox, ConfigureShowsTheAboutBoxAndAnswersOk)
 {
     ASSERT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
-    void* plugin = dlopen(QFile::encodeName(zv::test::programPath("ZorvaneATIRM")).constData(), RTLD_NOW | RTLD_LOCAL);
+    void* plugin
+        = dlopen(QFile::encodeName(zv::test::programPath("ZorvaneATIRM")).constData(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(plugin, nullptr) << dlerror();
     decltype(&Configure) configure = nullptr;
     void* symbol = dlsym(plugin, "Configure");

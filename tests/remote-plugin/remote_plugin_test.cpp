@@ -45,7 +45,8 @@ QList<QByteArray> host(const QStringList& command)
 // recorded `count` of them (or the wait ran out).
 std::vector<int> recordedCodes(Peer& theater, std::size_t count)
 {
-    const QByteArray prefix = "msg " + QByteArray::number(win::RegisterWindowMessage(QStringLiteral("Zorvane-Message"))) + ' ';
+    const QByteArray prefix
+        = "msg " + QByteArray::number(win::RegisterWindowMessage(QStringLiteral("Zorvane-Message"))) + ' ';
     std::vector<int> codes;
     for (int round = 0; round < 100; ++round) {
         codes.clear();
@@ -64,8 +65,8 @@ std::vector<int> recordedCodes(Peer& theater, std::size_t count)
 TEST(RemotePlugin, ExportsExactlyTheFiveFunctions)
 {
     QProcess nm;
-    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
-                                    zv::test::programPath("ZorvaneATIRM")});
+    nm.start(QStringLiteral("nm"),
+             {QStringLiteral("-D"), QStringLiteral("--defined-only"), zv::test::programPath("ZorvaneATIRM")});
     ASSERT_TRUE(nm.waitForFinished(30000));
     ASSERT_EQ(nm.exitCode(), 0);
     QSet<QByteArray> names;
@@ -73,8 +74,9 @@ TEST(RemotePlugin, ExportsExactlyTheFiveFunctions)
         const QList<QByteArray> fields = line.simplified().split(' ');
         names.insert(fields.last().split('@').first());
     }
-    EXPECT_EQ(names, (QSet<QByteArray> {"AreYouInFocus", "Configure", "EnumerateProgrammableFunction", "HandleKey",
-                                        "WhatKeysDoYouWant"}));
+    EXPECT_EQ(names,
+              (QSet<QByteArray> {"AreYouInFocus", "Configure", "EnumerateProgrammableFunction", "HandleKey",
+                                 "WhatKeysDoYouWant"}));
 }
 
 TEST(RemotePlugin, KeysPostTheirCommandsToTheRunningTheater)
@@ -101,8 +103,9 @@ TEST(RemotePlugin, KeysPostTheirCommandsToTheRunningTheater)
     std::vector<int> expected;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QList<QByteArray> lines = host({QStringLiteral("keys"), QString::fromUtf8(c.programmable),
-                                              QString::fromUtf8(c.state), QStringLiteral("0"), QStringLiteral("70")});
+        const QList<QByteArray> lines
+            = host({QStringLiteral("keys"), QString::fromUtf8(c.programmable), QString::fromUtf8(c.state),
+                    QStringLiteral("0"), QStringLiteral("70")});
         ASSERT_EQ(lines.size(), 71);
         for (int key = 0; key <= 70; ++key) {
             const auto it = c.taken.find(key);
@@ -119,7 +122,8 @@ TEST(RemotePlugin, ListsItsProgrammableFunctionsAndAnswers)
     QStringList indexes {QStringLiteral("names")};
     for (int i = 0; i <= 36; ++i)
         indexes << QString::number(i);
-    indexes << QStringLiteral("65571") << QStringLiteral("65572") << QStringLiteral("4294967295");  // low 16 bits: 35, 36, 65535
+    indexes << QStringLiteral("65571") << QStringLiteral("65572")
+            << QStringLiteral("4294967295");  // low 16 bits: 35, 36, 65535
     const QList<QByteArray> lines = host(indexes);
     ASSERT_EQ(lines.size(), 40);
     QSet<QByteArray> names;
@@ -139,8 +143,7 @@ TEST(RemotePlugin, ListsItsProgrammableFunctionsAndAnswers)
     EXPECT_EQ(lines[39], "name 4294967295 (null)");
 
     // Without a Qt application in the host the about box cannot show: the answer of its button.
-    EXPECT_EQ(host({QStringLiteral("answers")}),
-              (QList<QByteArray> {"mask 8401", "focus 0", "configure 1"}));
+    EXPECT_EQ(host({QStringLiteral("answers")}), (QList<QByteArray> {"mask 8401", "focus 0", "configure 1"}));
 }
 
 TEST(RemotePlugin, LoadsPostsAndUnloadsAgainLeavingNoThread)

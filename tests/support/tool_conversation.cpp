@@ -4,8 +4,8 @@
 
 namespace zv::test {
 
-ToolConversation::ToolConversation(const char* program, const QString& display,
-                                   const QStringList& arguments, int answerMs)
+ToolConversation::ToolConversation(const char* program, const QString& display, const QStringList& arguments,
+                                   int answerMs)
     : answerMs_(answerMs)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

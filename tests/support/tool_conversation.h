@@ -18,8 +18,7 @@ class ToolConversation {
 public:
     // Starts the built program (its target name) with DISPLAY set to display and Qt on the X server; what it
     // writes to standard error goes to the test's.
-    ToolConversation(const char* program, const QString& display, const QStringList& arguments,
-                     int answerMs);
+    ToolConversation(const char* program, const QString& display, const QStringList& arguments, int answerMs);
     // Closes the tool's input (its sign to end), gives it answerMs to end and kills it then.
     ~ToolConversation();
     ToolConversation(const ToolConversation&) = delete;

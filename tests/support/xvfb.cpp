@@ -21,8 +21,9 @@ Xvfb::Xvfb(QSize screen)
     // connections: its lock file decides between servers started at the same moment (the
     // window runs start side by side), which a look at the socket files from here cannot.
     const QString geometry = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
-    process_.start(program, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                             QStringLiteral("0"), geometry, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    process_.start(program,
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), geometry, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (process_.waitForStarted(kStartMs)) {
         while (!process_.canReadLine() && process_.state() == QProcess::Running
                && process_.waitForReadyRead(kStartMs)) {
@@ -33,7 +34,8 @@ Xvfb::Xvfb(QSize screen)
             display_ = QStringLiteral(":%1").arg(display);
     }
     if (display_.isEmpty()) {
-        why_ = QStringLiteral("Xvfb could not start: ") + QString::fromLocal8Bit(process_.readAllStandardError());
+        why_ = QStringLiteral("Xvfb could not start: ")
+            + QString::fromLocal8Bit(process_.readAllStandardError());
         stop();
     }
 }

@@ -180,20 +180,29 @@ TEST(OggVorbis, OnlyChangedFieldsAreRenamedOnSave)
         QStringList Gone;
     };
     const TCase cases[] = {
-        {"nothingChanged", nullptr, nullptr,
-         {QStringLiteral("PERFORMER=Soloist"), QStringLiteral("DESCRIPTION=about"), QStringLiteral("TRACKNUMBER=3/12")},
+        {"nothingChanged",
+         nullptr,
+         nullptr,
+         {QStringLiteral("PERFORMER=Soloist"), QStringLiteral("DESCRIPTION=about"),
+          QStringLiteral("TRACKNUMBER=3/12")},
          {QStringLiteral("ARTIST="), QStringLiteral("COMMENT=")}},
-        {"artistChanged", "New Artist", nullptr,
-         {QStringLiteral("ARTIST=New Artist"), QStringLiteral("DESCRIPTION=about"), QStringLiteral("TRACKNUMBER=3/12")},
+        {"artistChanged",
+         "New Artist",
+         nullptr,
+         {QStringLiteral("ARTIST=New Artist"), QStringLiteral("DESCRIPTION=about"),
+          QStringLiteral("TRACKNUMBER=3/12")},
          {QStringLiteral("PERFORMER="), QStringLiteral("COMMENT=")}},
-        {"commentChanged", nullptr, "new note",
+        {"commentChanged",
+         nullptr,
+         "new note",
          {QStringLiteral("PERFORMER=Soloist"), QStringLiteral("COMMENT=new note")},
          {QStringLiteral("DESCRIPTION="), QStringLiteral("ARTIST=")}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const QString path = oggTone(QStringLiteral("kept-names-%1.ogg").arg(QLatin1String(c.Name)), 1,
-                                     Comments({"PERFORMER=Soloist", "DESCRIPTION=about", "TRACKNUMBER=3/12"}));
+        const QString path
+            = oggTone(QStringLiteral("kept-names-%1.ogg").arg(QLatin1String(c.Name)), 1,
+                      Comments({"PERFORMER=Soloist", "DESCRIPTION=about", "TRACKNUMBER=3/12"}));
         TOggVorbis ogg;
         ASSERT_TRUE(ogg.ReadFromFile(path));
         ASSERT_EQ(ogg.Artist, QStringLiteral("Soloist"));
@@ -205,10 +214,12 @@ TEST(OggVorbis, OnlyChangedFieldsAreRenamedOnSave)
         ASSERT_TRUE(ogg.SaveToFile(path));
         const QStringList listed = ListedComments(path);
         for (const QString& expected : c.Expected)
-            EXPECT_TRUE(listed.contains(expected)) << qPrintable(expected) << "\n" << qPrintable(listed.join(u'\n'));
+            EXPECT_TRUE(listed.contains(expected)) << qPrintable(expected) << "\n"
+                                                   << qPrintable(listed.join(u'\n'));
         for (const QString& gone : c.Gone)
             EXPECT_TRUE(listed.filter(QRegularExpression(QStringLiteral("^") + gone)).isEmpty())
-                << qPrintable(gone) << "\n" << qPrintable(listed.join(u'\n'));
+                << qPrintable(gone) << "\n"
+                << qPrintable(listed.join(u'\n'));
         EXPECT_TRUE(OggInfoClean(path));
     }
 }

@@ -102,13 +102,16 @@ void TBackgroundTimers::tmBasicCheckTimer()
         return;
     if (host_.StartDirectoryCount() > 0 && host_.CachedAlbumCount() > 0)
         return;
-    host_.ShowInformation(
-        QStringLiteral(
-            "You haven't added any music to Zorvane yet.\r\n\r\nThe Manage-Music-Library dialog will be opened "
-            "now.\r\n\r\nNote:Zorvane will not make any changes to your files in this operation.\r\nOnly a database "
-            "with the song information from your files will be created.\r\n\r\nWhile Zorvane is running, all changes "
-            "made to the files will be automatically tracked.\r\nIf you make changes to your files while Zorvane is "
-            "not running,\r\nyou have to tell Zorvane to refresh it's database for these files and/or folders"),
-        QStringLiteral("Music-Library-Management"));
+    host_.ShowInformation(QStringLiteral("You haven't added any music to Zorvane yet.\r\n\r\nThe "
+                                         "Manage-Music-Library dialog will be opened "
+                                         "now.\r\n\r\nNote:Zorvane will not make any changes to your files "
+                                         "in this operation.\r\nOnly a database "
+                                         "with the song information from your files will be "
+                                         "created.\r\n\r\nWhile Zorvane is running, all changes "
+                                         "made to the files will be automatically tracked.\r\nIf you make "
+                                         "changes to your files while Zorvane is "
+                                         "not running,\r\nyou have to tell Zorvane to refresh it's database "
+                                         "for these files and/or folders"),
+                          QStringLiteral("Music-Library-Management"));
     host_.EditStartDirs();
 }

@@ -11,16 +11,16 @@ TCommandRecord gNowPlaying;
 namespace {
 
 constexpr TCommandRecordField kTextFields[] = {
-    TCommandRecord::kAlbumKey,   TCommandRecord::kSongTitle,    TCommandRecord::kSongArtist,
-    TCommandRecord::kAlbumName,  TCommandRecord::kRootFolder,   TCommandRecord::kFolderToOpen,
+    TCommandRecord::kAlbumKey,     TCommandRecord::kSongTitle,  TCommandRecord::kSongArtist,
+    TCommandRecord::kAlbumName,    TCommandRecord::kRootFolder, TCommandRecord::kFolderToOpen,
     TCommandRecord::kFileToSelect,
 };
 
 bool sendSnapshot(win::HWND target, const win::COPYDATASTRUCT& data, win::WPARAM self)
 {
     win::LRESULT answer = 0;
-    return win::SendMessageTimeout(target, win::WM_COPYDATA, self,
-                                   reinterpret_cast<win::LPARAM>(&data), TNowPlaying::kSendTimeoutMs, &answer);
+    return win::SendMessageTimeout(target, win::WM_COPYDATA, self, reinterpret_cast<win::LPARAM>(&data),
+                                   TNowPlaying::kSendTimeoutMs, &answer);
 }
 
 }  // namespace

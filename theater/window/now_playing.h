@@ -23,7 +23,12 @@
 extern TCommandRecord gNowPlaying;
 
 // Window states of the snapshot.
-enum TNowPlayingWindowState { kWindowNormal = 1, kWindowMaximized = 2, kWindowMinimized = 3, kWindowHidden = 4 };
+enum TNowPlayingWindowState {
+    kWindowNormal = 1,
+    kWindowMaximized = 2,
+    kWindowMinimized = 3,
+    kWindowHidden = 4
+};
 
 // The latest song (the current deck's, else the one started last on any deck).
 struct TNowPlayingSong {

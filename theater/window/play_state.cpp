@@ -15,7 +15,8 @@ bool chartedDeck(int deck)
 
 }  // namespace
 
-TPlayStateHandler::TPlayStateHandler(TPlayStateHost& host) : host_(host) {}
+TPlayStateHandler::TPlayStateHandler(TPlayStateHost& host) : host_(host)
+{}
 
 void TPlayStateHandler::PlayStateChanged(int deck, int flags, int code, TSongInPlay* songInPlay)
 {

@@ -12,7 +12,9 @@ constexpr int kAudioCDDeck = 3;
 
 }  // namespace
 
-TPlaybackCommands::TPlaybackCommands(TPlaybackHost& host, bool miniPlayer) : host_(host), miniPlayer_(miniPlayer) {}
+TPlaybackCommands::TPlaybackCommands(TPlaybackHost& host, bool miniPlayer)
+    : host_(host), miniPlayer_(miniPlayer)
+{}
 
 TRendererId TPlaybackCommands::CurrentRenderer()
 {

@@ -13,7 +13,7 @@ vcl::TRect intersect(const vcl::TRect& a, const vcl::TRect& b)
 bool IsQuickRepaint(std::uint16_t flags, bool redrawNeeded, bool quickOnly)
 {
     return flags != 0 && (flags & (kRedrawLayoutChanged | kRedrawOverlayChanged | kRedrawResized)) == 0
-           && !redrawNeeded && !quickOnly;
+        && !redrawNeeded && !quickOnly;
 }
 
 vcl::TRect RedrawRect(TRedrawKind kind, const TTheaterLayout& layout, QSize client, TShownLists lists)
@@ -44,7 +44,8 @@ vcl::TRect RedrawRect(TRedrawKind kind, const TTheaterLayout& layout, QSize clie
     return vcl::Rect(0, 0, w, h);
 }
 
-std::array<vcl::TRect, 5> FinalCopyPieces(const TTheaterLayout& layout, QSize client, const vcl::TRect& redraw)
+std::array<vcl::TRect, 5> FinalCopyPieces(const TTheaterLayout& layout, QSize client,
+                                          const vcl::TRect& redraw)
 {
     const vcl::TRect& box = layout.MainImageRect;
     const int w = client.width();

@@ -36,4 +36,5 @@ vcl::TRect RedrawRect(TRedrawKind kind, const TTheaterLayout& layout, QSize clie
 // The five pieces around the main picture box, each cut to `redraw` (empty when outside it):
 // left of the box, the full width below the box's region, right of the box, the band under
 // the box and the strip above it. The region ends 4 bars below the box.
-std::array<vcl::TRect, 5> FinalCopyPieces(const TTheaterLayout& layout, QSize client, const vcl::TRect& redraw);
+std::array<vcl::TRect, 5> FinalCopyPieces(const TTheaterLayout& layout, QSize client,
+                                          const vcl::TRect& redraw);

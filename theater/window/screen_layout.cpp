@@ -20,10 +20,11 @@ TScreenSizing ComputeScreenSizing(QSize screen, int browserMargin, int windowFra
     const int h = screen.height();
     TScreenSizing s;
     s.AlbumCount = (h < 650 ? 5 : 6) + (TAlbumBrowser::IsWiderThanTall(screen.width(), h) ? 1 : 0)
-                   + std::clamp(albumCountCorrection, -2, 2);
+        + std::clamp(albumCountCorrection, -2, 2);
     s.MainPictureSize = evenDown(h - 260 - (h < 900 ? 160 : h < 1200 ? 180 : 220));
     const int e = h < 900 ? 6 : h < 1200 ? 7 : 8;
-    s.CoverSize = evenDown((screen.width() - 2 * browserMargin - 2 * windowFrame - (e - 1) * coverGap) / (2 * e));
+    s.CoverSize
+        = evenDown((screen.width() - 2 * browserMargin - 2 * windowFrame - (e - 1) * coverGap) / (2 * e));
     return s;
 }
 
@@ -97,15 +98,16 @@ TTheaterLayout ComputeTheaterLayout(const TLayoutInput& in)
     }
     l.TargetImageRect = vcl::Rect(left, top, left + side, top + side);
     const bool altApplies = in.AltImageRect && in.AltImageRect->Width() > 50 && in.AltImageRect->Height() > 50
-                            && in.MaximizedOrFullscreen && bothLists;
+        && in.MaximizedOrFullscreen && bothLists;
     l.MainImageRect = altApplies ? *in.AltImageRect : l.TargetImageRect;
 
     const vcl::TRect& box = l.MainImageRect;
-    l.PlayBarRect = vcl::Rect(box.Left, box.Bottom + l.LineHeight + 5, box.Right, box.Bottom + l.LineHeight + 83);
+    l.PlayBarRect
+        = vcl::Rect(box.Left, box.Bottom + l.LineHeight + 5, box.Right, box.Bottom + l.LineHeight + 83);
     l.SongListsBottom = l.BarsTop - l.BarHeight - l.LineHeight;
     const int leftListStart = in.ShowArtistHistory ? l.HistoryCellSize + 3 * m : 2 * m;
     l.LeftListRect = vcl::Rect(leftListStart, box.Top, box.Left - 2 * m, l.SongListsBottom);
-    l.RightListRect
-        = vcl::Rect(box.Right + 2 * m, box.Top, in.Client.width() - l.HistoryCellSize - 3 * m, l.SongListsBottom);
+    l.RightListRect = vcl::Rect(box.Right + 2 * m, box.Top, in.Client.width() - l.HistoryCellSize - 3 * m,
+                                l.SongListsBottom);
     return l;
 }

@@ -28,8 +28,7 @@ class TReader {
 public:
     TReader(TkxIniFile& ini, TSettingsMoment moment, const TTheaterSettingsContext& context)
         : ini_(ini), moment_(moment), context_(context)
-    {
-    }
+    {}
 
     void Section(const QString& name) { ini_.SetSection(name); }
     bool StartupAnimAvailable() const { return context_.StartupAnimAvailable; }
@@ -116,8 +115,7 @@ class TWriter {
 public:
     TWriter(TkxIniFile& ini, TSettingsMoment moment, const TTheaterSettingsContext& context)
         : ini_(ini), moment_(moment), context_(context)
-    {
-    }
+    {}
 
     void Section(const QString& name) { ini_.SetSection(name); }
     bool StartupAnimAvailable() const { return true; }

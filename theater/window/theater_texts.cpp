@@ -2,16 +2,23 @@
 
 #include "foundation/process/languages.h"
 
-QStringList gAToGoStrings = {
-    QStringLiteral("Cancel"),      QStringLiteral("Start"),   QStringLiteral("Remove All Jobs"),
-    QStringLiteral("Remove Job"),  QStringLiteral("device is not ready"),
-    QStringLiteral("device is not ready, need "),
-    QStringLiteral("using"),       QStringLiteral("missing"), QStringLiteral("of"),
-    QStringLiteral("free of"),     QStringLiteral("Test Copy"), QStringLiteral("Options"),
-    QStringLiteral("Drives")};
+QStringList gAToGoStrings = {QStringLiteral("Cancel"),
+                             QStringLiteral("Start"),
+                             QStringLiteral("Remove All Jobs"),
+                             QStringLiteral("Remove Job"),
+                             QStringLiteral("device is not ready"),
+                             QStringLiteral("device is not ready, need "),
+                             QStringLiteral("using"),
+                             QStringLiteral("missing"),
+                             QStringLiteral("of"),
+                             QStringLiteral("free of"),
+                             QStringLiteral("Test Copy"),
+                             QStringLiteral("Options"),
+                             QStringLiteral("Drives")};
 
-QStringList mgHotkeyStrings = {QStringLiteral("Function"), QStringLiteral("Hotkey 1"), QStringLiteral("Hotkey 2"),
-                               QStringLiteral("Custom"), QStringLiteral("No global hotkeys")};
+QStringList mgHotkeyStrings
+    = {QStringLiteral("Function"), QStringLiteral("Hotkey 1"), QStringLiteral("Hotkey 2"),
+       QStringLiteral("Custom"), QStringLiteral("No global hotkeys")};
 
 QStringList mgTransHotkeyIds = {
     QStringLiteral("play"),
@@ -81,7 +88,8 @@ void LoadTheaterTexts()
     const struct {
         const char* name;
         QStringList& texts;
-    } arrays[] = {{"gAToGoStrings", gAToGoStrings}, {"mgHotkeyStrings", mgHotkeyStrings},
+    } arrays[] = {{"gAToGoStrings", gAToGoStrings},
+                  {"mgHotkeyStrings", mgHotkeyStrings},
                   {"mgTransHotkeyIds", mgTransHotkeyIds}};
     for (const auto& array : arrays)
         gControlTextChanger->GetTexts(QLatin1String(array.name), array.texts, int(array.texts.size()) - 1);

@@ -16,7 +16,8 @@ TAlbumVerificationInfo::TAlbumVerificationInfo(TAlbum* album, std::unique_ptr<TA
 
 TAlbumVerificationInfo::~TAlbumVerificationInfo() = default;
 
-TWorkerResultDispatcher::TWorkerResultDispatcher(TWorkerResultHost& host) : host_(host) {}
+TWorkerResultDispatcher::TWorkerResultDispatcher(TWorkerResultHost& host) : host_(host)
+{}
 
 void TWorkerResultDispatcher::discard(win::WPARAM kind, win::LPARAM object)
 {

@@ -13,8 +13,8 @@
 #include <QStringList>
 
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -57,16 +57,17 @@ struct RescanScenario {
 };
 
 const QStringList kTitles = {
-    QStringLiteral("Greatest Hits"), QStringLiteral("Greatest Hit"),  QStringLiteral("Gold"),
-    QStringLiteral("Live"),          QStringLiteral("Live at Leeds"), QStringLiteral("Best Of"),
-    QStringLiteral("Harbour Lights"), QStringLiteral("Harbor Lights"), QStringLiteral("Blue"),
-    QStringLiteral(""),
+    QStringLiteral("Greatest Hits"),  QStringLiteral("Greatest Hit"),
+    QStringLiteral("Gold"),           QStringLiteral("Live"),
+    QStringLiteral("Live at Leeds"),  QStringLiteral("Best Of"),
+    QStringLiteral("Harbour Lights"), QStringLiteral("Harbor Lights"),
+    QStringLiteral("Blue"),           QStringLiteral(""),
 };
 const QStringList kArtists = {QStringLiteral("Abba"), QStringLiteral("Abba & Friends"),
                               QStringLiteral("Blur"), QStringLiteral("Cher"), QStringLiteral("Various")};
 // Few file names, so that many albums hold each of them.
-const QStringList kGenericFiles = {QStringLiteral("01.mp3"), QStringLiteral("02.mp3"),
-                                   QStringLiteral("01 - Intro.mp3")};
+const QStringList kGenericFiles
+    = {QStringLiteral("01.mp3"), QStringLiteral("02.mp3"), QStringLiteral("01 - Intro.mp3")};
 
 QString randomTitle(std::mt19937& random)
 {
@@ -84,7 +85,8 @@ QString retitled(const QString& title, std::mt19937& random)
     case 1:
         return title.toUpper();
     case 2:
-        return title.isEmpty() ? title : QString(title).replace(int(random() % title.size()), 1, QLatin1Char('x'));
+        return title.isEmpty() ? title
+                               : QString(title).replace(int(random() % title.size()), 1, QLatin1Char('x'));
     default:
         return title + QStringLiteral("s");
     }
@@ -187,7 +189,7 @@ struct BuiltScenario {
     }
 
     RescanMergeLists lists(bool changed, const TAlbumList& added, const TAlbumList& removed,
-                     const TAlbumList& changedAlbums, const TAlbumList& unchanged) const
+                           const TAlbumList& changedAlbums, const TAlbumList& unchanged) const
     {
         return {changed, idsOf(added), idsOf(removed), idsOf(changedAlbums), idsOf(unchanged)};
     }
@@ -240,7 +242,8 @@ RescanMergeLists mergeByIndex(BuiltScenario& built)
 {
     std::unique_ptr<TAlbumList> added;
     TAlbumList removed, changedAlbums, unchanged;
-    const bool changed = built.library.MergeRescan(built.rescan, added, removed, changedAlbums, unchanged, false);
+    const bool changed
+        = built.library.MergeRescan(built.rescan, added, removed, changedAlbums, unchanged, false);
     // The albums left in the list are the removed ones.
     EXPECT_EQ(built.idsOf(built.library), built.idsOf(removed));
     built.library.Clear();

@@ -272,12 +272,14 @@ TEST(FileNameBytes, StrayBytesAnywhereSurviveDecodingAndEncoding)
         {QByteArray(), {}},
         {QByteArray("a.mp3"), {'a', '.', 'm', 'p', '3'}},
         {QByteArray("a\xc3\xa9"), {'a', 0xE9}},
-        {QByteArray("\xff" "a"), {0xDCFF, 'a'}},
+        {QByteArray("\xff"
+                    "a"),
+         {0xDCFF, 'a'}},
         {QByteArray("a\xe9"), {'a', 0xDCE9}},
         {QByteArray("\xc3\xa9\xe9\xc3\xa9"), {0xE9, 0xDCE9, 0xE9}},
-        {QByteArray("x\xe2\x82"), {'x', 0xDCE2, 0xDC82}},             // cut short
-        {QByteArray("\xc0\xaf"), {0xDCC0, 0xDCAF}},                   // overlong
-        {QByteArray("\xed\xa0\x80"), {0xDCED, 0xDCA0, 0xDC80}},      // a surrogate
+        {QByteArray("x\xe2\x82"), {'x', 0xDCE2, 0xDC82}},  // cut short
+        {QByteArray("\xc0\xaf"), {0xDCC0, 0xDCAF}},  // overlong
+        {QByteArray("\xed\xa0\x80"), {0xDCED, 0xDCA0, 0xDC80}},  // a surrogate
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes.toHex().toStdString());

@@ -73,7 +73,8 @@ protected:
 
     // Starts the program and waits until its studio window shows the folder's `rows` files; its
     // X window's id, empty on failure.
-    QString start(const QStringList& arguments, int rows, const QString& program = zv::test::programPath("Zorvane"))
+    QString start(const QStringList& arguments, int rows,
+                  const QString& program = zv::test::programPath("Zorvane"))
     {
         studio.setProcessEnvironment(env);
         studio.setProcessChannelMode(QProcess::MergedChannels);
@@ -327,22 +328,24 @@ TEST_F(StudioProgramOnXvfb, AFolderNameThatIsNotUtf8OnTheCommandLineIsListed)
     const QString made = music + QStringLiteral("/made");
     ASSERT_EQ(
         QProcess::execute(QStringLiteral("python3"),
-                          {zv::test::sourcePath("bench/tags/make_mp3_folder.py"), made, QStringLiteral("--count"),
-                           QStringLiteral("12"), QStringLiteral("--megabytes"), QStringLiteral("0.02"),
-                           QStringLiteral("--flat")}),
+                          {zv::test::sourcePath("bench/tags/make_mp3_folder.py"), made,
+                           QStringLiteral("--count"), QStringLiteral("12"), QStringLiteral("--megabytes"),
+                           QStringLiteral("0.02"), QStringLiteral("--flat")}),
         0);
     const QByteArray named = QFile::encodeName(music) + QByteArrayLiteral("/caf\xe9 au lait");
     ASSERT_EQ(::rename(QFile::encodeName(made).constData(), named.constData()), 0);
     // QProcess passes its arguments on as UTF-8: the shell writes the byte itself.
-    const QString id = start({QStringLiteral("-c"),
-                              QStringLiteral("exec \"$0\" /Studio \"$(printf '%s/caf\\351 au lait' \"$1\")\""),
-                              zv::test::programPath("Zorvane"), music},
-                             12, QStringLiteral("/bin/sh"));
+    const QString id
+        = start({QStringLiteral("-c"),
+                 QStringLiteral("exec \"$0\" /Studio \"$(printf '%s/caf\\351 au lait' \"$1\")\""),
+                 zv::test::programPath("Zorvane"), music},
+                12, QStringLiteral("/bin/sh"));
     ASSERT_FALSE(id.isEmpty()) << studio.readAll().toStdString();
     const TAccessibleTable files = shownFiles();
     EXPECT_EQ(files.Rows, 12);
     ASSERT_FALSE(files.RowTexts.empty());
-    EXPECT_FALSE(files.RowTexts.front().filter(QRegularExpression(QStringLiteral("Song (\\d+)\\.mp3$"))).isEmpty())
+    EXPECT_FALSE(
+        files.RowTexts.front().filter(QRegularExpression(QStringLiteral("Song (\\d+)\\.mp3$"))).isEmpty())
         << files.RowTexts.front().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(screenshot(QStringLiteral("6-latin1-folder")));
     ASSERT_TRUE(quit()) << studio.readAll().toStdString();

@@ -123,7 +123,8 @@ TEST(TagSaver, AFailedRenameKeepsTheNameAndSavesTheTags)
         {"existingName", QStringLiteral("b.mp3"), QStringLiteral("a file of that name exists")},
         {"escape", QStringLiteral("../escape.mp3"), QStringLiteral("the name leads out of the folder")},
         {"tooLong", QString(296, u'x') + QStringLiteral(".mp3"), QStringLiteral("the name is too long")},
-        {"readOnlyFolder", QStringLiteral("locked/a.mp3"), QStringLiteral("the folder cannot be written"), true},
+        {"readOnlyFolder", QStringLiteral("locked/a.mp3"), QStringLiteral("the folder cannot be written"),
+         true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -150,11 +151,12 @@ TEST(TagSaver, AFailedRenameKeepsTheNameAndSavesTheTags)
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(f.Dir.path()).dir().filePath(QStringLiteral("escape.mp3"))));
         EXPECT_EQ(f.Saver.UndoList().size(), 1u);
         EXPECT_EQ(f.Window.KeptNames,
-                  std::vector<QStringList>({{old + QStringLiteral(": ") + c.NewName + QStringLiteral(" (") + c.Reason
-                                             + QStringLiteral(")")}}))
+                  std::vector<QStringList>({{old + QStringLiteral(": ") + c.NewName + QStringLiteral(" (")
+                                             + c.Reason + QStringLiteral(")")}}))
             << "the user is told which file kept its name and why";
         if (c.ReadOnlyFolder)
-            QFile::setPermissions(f.PathOf(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(f.PathOf(QStringLiteral("locked")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 }
 
@@ -177,8 +179,9 @@ TEST(TagSaver, TwoRowsRenamedToOneNameKeepTheSecondFilesName)
     EXPECT_EQ(ReadTags(first.FullPath).Artist, u"Moths");
     EXPECT_EQ(ReadTags(second.FullPath).Artist, u"Moths");
     EXPECT_EQ(f.Saver.UndoList().size(), 2u);
-    EXPECT_EQ(f.Window.KeptNames, std::vector<QStringList>({{f.PathOf(QStringLiteral("b.mp3"))
-                                                             + QStringLiteral(": same.mp3 (a file of that name exists)")}}));
+    EXPECT_EQ(f.Window.KeptNames,
+              std::vector<QStringList>({{f.PathOf(QStringLiteral("b.mp3"))
+                                         + QStringLiteral(": same.mp3 (a file of that name exists)")}}));
 }
 
 TEST(TagSaver, MoveOntoAnExistingNameKeepsBothFiles)

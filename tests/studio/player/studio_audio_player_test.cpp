@@ -140,8 +140,10 @@ TEST_F(StudioAudioPlayerTest, SwitchingTheFolderPlayedFromWhileASongPlaysStopsIt
         EXPECT_EQ(QFileInfo(player->Songs()[0].Path).absoluteFilePath(), QFileInfo(file).absoluteFilePath());
         EXPECT_EQ(playing->name, QStringLiteral("1.wav"));
         if (round > 0) {
-            const auto stopped = std::find_if(events.begin(), playing, [](const Event& e) { return e.code == 3; });
-            EXPECT_NE(stopped, playing) << "round " << round << ": the old song stops before the new one plays";
+            const auto stopped
+                = std::find_if(events.begin(), playing, [](const Event& e) { return e.code == 3; });
+            EXPECT_NE(stopped, playing)
+                << "round " << round << ": the old song stops before the new one plays";
         }
     }
 }

@@ -50,14 +50,15 @@ TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
     const QString mixed = zv::test::TempEnv::root() + QStringLiteral("/music/mixed");
     QDir().mkpath(mixed);
     for (const char* artist : {"a", "b"})
-        ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
-                                    {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
-                                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                     QStringLiteral("sine=frequency=500:duration=20"), QStringLiteral("-metadata"),
-                                     QStringLiteral("title=Song"), QStringLiteral("-metadata"),
-                                     QStringLiteral("artist=Artist %1").arg(QLatin1String(artist)),
-                                     mixed + QStringLiteral("/%1.mp3").arg(QLatin1String(artist))}),
-                  0);
+        ASSERT_EQ(
+            QProcess::execute(QStringLiteral("ffmpeg"),
+                              {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                               QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("sine=frequency=500:duration=20"), QStringLiteral("-metadata"),
+                               QStringLiteral("title=Song"), QStringLiteral("-metadata"),
+                               QStringLiteral("artist=Artist %1").arg(QLatin1String(artist)),
+                               mixed + QStringLiteral("/%1.mp3").arg(QLatin1String(artist))}),
+            0);
     const QString screens = zv::test::buildPath("studio-screens");
     QDir().mkpath(screens);
 
@@ -79,9 +80,10 @@ TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
         << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("ok: the pane shows the renamed scan")))
         << output.toStdString();
-    for (const char* step : {"ok: the front picture gets a front name", "ok: \"Play\" plays the second song",
-                             "ok: keypad 5 plays on", "ok: the form's bar sets volume",
-                             "ok: ten double clicks on the other row while one plays stop it, the next plays it: 10 did"})
+    for (const char* step :
+         {"ok: the front picture gets a front name", "ok: \"Play\" plays the second song",
+          "ok: keypad 5 plays on", "ok: the form's bar sets volume",
+          "ok: ten double clicks on the other row while one plays stop it, the next plays it: 10 did"})
         EXPECT_TRUE(output.contains(QLatin1String(step))) << step << "\n" << output.toStdString();
     EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/player-3-volume.png")));
     EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/player-7-volume-form.png")));

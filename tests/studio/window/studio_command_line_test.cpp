@@ -64,7 +64,8 @@ protected:
     const QString desk_ = home_ + QStringLiteral("/Desktop");
     const QString deskAlbum_ = desk_ + QStringLiteral("/New");
     const QString latin_ = music_ + QStringLiteral("/caf") + DecodeFileNameBytes(QByteArrayLiteral("\xe9"));
-    const QString latinSong_ = latin_ + QStringLiteral("/") + DecodeFileNameBytes(QByteArrayLiteral("\xe9t\xe9.mp3"));
+    const QString latinSong_
+        = latin_ + QStringLiteral("/") + DecodeFileNameBytes(QByteArrayLiteral("\xe9t\xe9.mp3"));
     TStudioLastFolders last_ {album_, music_};
 };
 
@@ -80,7 +81,9 @@ TEST_F(StudioCommandLine, ChoosesRootFolderAndFile)
     const Case cases[] = {
         {"a folder is the root", {album_}, expect(album_, album_)},
         {"a folder whose name is not UTF-8", {latin_}, expect(latin_, latin_)},
-        {"root, such a folder and a file in it", {music_, latin_, latinSong_}, expect(music_, latin_, latinSong_)},
+        {"root, such a folder and a file in it",
+         {music_, latin_, latinSong_},
+         expect(music_, latin_, latinSong_)},
         {"after the switch word", {studio, album_}, expect(album_, album_)},
         {"with a trailing slash", {album_ + QLatin1Char('/')}, expect(album_, album_)},
         {"root, folder and file", {studio, music_, album_, song_}, expect(music_, album_, song_)},

@@ -16,8 +16,8 @@
 #include "studio/editing/lock_pictures.h"
 #include "studio/editing/multi_file_commands.h"
 #include "studio/editing/tag_saver.h"
-#include "studio/window/studio_identification.h"
 #include "studio/rows/cell_draw.h"
+#include "studio/window/studio_identification.h"
 #include "studio/window/studio_row_data.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
@@ -365,8 +365,9 @@ TEST_F(StudioEditingTest, RenameByPatternPreviewsMarksDuplicatesAndNeverReplaces
     // The user is told which file kept its name, and why.
     ASSERT_EQ(prompt.Asked().size(), 1U);
     EXPECT_EQ(prompt.Asked()[0].caption, QStringLiteral("Saving Tags"));
-    EXPECT_TRUE(prompt.Asked()[0].text.contains((bMoved ? lightsC : lightsB)
-                                                + QStringLiteral(": Kites - Harbour - Lights.mp3 (a file of that name exists)")))
+    EXPECT_TRUE(prompt.Asked()[0].text.contains(
+        (bMoved ? lightsC : lightsB)
+        + QStringLiteral(": Kites - Harbour - Lights.mp3 (a file of that name exists)")))
         << qPrintable(prompt.Asked()[0].text);
     // The list follows the renamed files.
     EXPECT_GE(rowOf(QStringLiteral("Kites - Harbour - 03 - Lanterns.mp3")), 0);
@@ -858,16 +859,18 @@ TEST_F(StudioEditingTest, SaveAllWritesOnlyWhatTheRowsShowAsChanged)
     const QString bare = addFile(QStringLiteral("Gulls.mp3"), "Gulls", "", "");
     const QString ogg = root + QStringLiteral("/Tide.ogg");
     const QString wma = root + QStringLiteral("/Wind.wma");
-    ASSERT_TRUE(QFile::copy(zv::test::oggTone(QStringLiteral("save-all.ogg"), 1,
-                                              {QStringLiteral("-c"), QStringLiteral("TITLE=Tide"),
-                                               QStringLiteral("-c"), QStringLiteral("ARTIST=Kites"),
-                                               QStringLiteral("-c"), QStringLiteral("DESCRIPTION=live take")}),
-                            ogg));
-    ASSERT_TRUE(QFile::copy(zv::test::ffmpegTone(QStringLiteral("save-all.wma"), 1,
-                                                 {QStringLiteral("-metadata"), QStringLiteral("title=Wind"),
-                                                  QStringLiteral("-metadata"), QStringLiteral("artist=Kites"),
-                                                  QStringLiteral("-metadata"), QStringLiteral("album=Harbour")}),
-                            wma));
+    ASSERT_TRUE(
+        QFile::copy(zv::test::oggTone(QStringLiteral("save-all.ogg"), 1,
+                                      {QStringLiteral("-c"), QStringLiteral("TITLE=Tide"),
+                                       QStringLiteral("-c"), QStringLiteral("ARTIST=Kites"),
+                                       QStringLiteral("-c"), QStringLiteral("DESCRIPTION=live take")}),
+                    ogg));
+    ASSERT_TRUE(
+        QFile::copy(zv::test::ffmpegTone(QStringLiteral("save-all.wma"), 1,
+                                         {QStringLiteral("-metadata"), QStringLiteral("title=Wind"),
+                                          QStringLiteral("-metadata"), QStringLiteral("artist=Kites"),
+                                          QStringLiteral("-metadata"), QStringLiteral("album=Harbour")}),
+                    wma));
     std::map<QString, QByteArray> before;
     for (const QString& path : {full, wma})
         before[path] = zv::test::readFile(path);
@@ -902,10 +905,12 @@ TEST_F(StudioEditingTest, SaveAllWritesOnlyWhatTheRowsShowAsChanged)
         EXPECT_EQ(zv::test::readFile(path), bytes) << qPrintable(path) << " was not to be written";
     EXPECT_EQ(onDisk(bare).Artist, QStringLiteral("edit"));
     EXPECT_EQ(onDisk(bare).Album, QStringLiteral("lib"));
-    const QStringList comments = zv::test::toolOutput(QStringLiteral("vorbiscomment"), {QStringLiteral("-l"), ogg})
-                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList comments
+        = zv::test::toolOutput(QStringLiteral("vorbiscomment"), {QStringLiteral("-l"), ogg})
+              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_TRUE(comments.contains(QStringLiteral("ALBUM=lib"))) << qPrintable(comments.join(u'|'));
-    EXPECT_TRUE(comments.contains(QStringLiteral("DESCRIPTION=live take"))) << qPrintable(comments.join(u'|'));
+    EXPECT_TRUE(comments.contains(QStringLiteral("DESCRIPTION=live take")))
+        << qPrintable(comments.join(u'|'));
     EXPECT_TRUE(comments.filter(QRegularExpression(QStringLiteral("^COMMENT="))).isEmpty())
         << qPrintable(comments.join(u'|'));
 }

@@ -134,8 +134,8 @@ struct Row {
 std::optional<Row> row(DialogRun& run, const QString& path)
 {
     const std::optional<QString> answer = run.ask(QStringLiteral("row ") + path, QStringLiteral("row "));
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^row bold=(\d) color=(\S+) flags=\d+ rect=(-?\d+),(-?\d+),(\d+),(\d+) selected=(\d))"));
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^row bold=(\d) color=(\S+) flags=\d+ rect=(-?\d+),(-?\d+),(\d+),(\d+) selected=(\d))"));
     const QRegularExpressionMatch m = pattern.match(answer.value_or(QString()));
     if (!m.hasMatch())
         return std::nullopt;
@@ -201,10 +201,11 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     // The keys go to the path box once the click has given it the focus, and "Set Path" takes
     // what the box holds once every key has arrived.
     ASSERT_TRUE(click(server, *manager + QPoint(108, 309)));
-    const QString pathBox
-        = run.focusWhen([](const QString& focus) { return focus.startsWith(QLatin1String("focus QLineEdit")); });
+    const QString pathBox = run.focusWhen(
+        [](const QString& focus) { return focus.startsWith(QLatin1String("focus QLineEdit")); });
     ASSERT_TRUE(pathBox.startsWith(QLatin1String("focus QLineEdit"))) << pathBox.toStdString();
-    ASSERT_TRUE(server.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), music}));
+    ASSERT_TRUE(
+        server.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), music}));
     const QString typed = QStringLiteral("focus QLineEdit ") + music;
     EXPECT_EQ(run.focusWhen([&](const QString& focus) { return focus == typed; }), typed);
     ASSERT_TRUE(click(server, *manager + QPoint(250, 309)));
@@ -235,7 +236,8 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     const QColor library = vcl::ToQColor(BlendColors(vcl::clBlue, vcl::clNavy, 0.6));
     const QString albumPath = music + QStringLiteral("/Artist 1");
     std::optional<Row> albumRow = row(run, albumPath);
-    for (std::optional<Row> again; albumRow && (again = row(run, albumPath)) && again->rect != albumRow->rect;)
+    for (std::optional<Row> again;
+         albumRow && (again = row(run, albumPath)) && again->rect != albumRow->rect;)
         albumRow = again;
     ASSERT_TRUE(albumRow.has_value());
     ASSERT_TRUE(click(server, albumRow->rect.center()));

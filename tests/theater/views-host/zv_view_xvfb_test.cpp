@@ -299,8 +299,8 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     std::optional<Elem> pause = elemWithId(viewer, 511);
     ASSERT_TRUE(pause.has_value()) << "no pause button while playing";
     std::size_t mark = viewer.lines().size();
-    ASSERT_TRUE(pointer(server, origin + pause->rect.center(),
-                        {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(
+        pointer(server, origin + pause->rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(waitCommand(QStringLiteral("PlayPause"), QStringLiteral("6 0"), mark).has_value());
     const std::map<QString, int> paused = viewer.state();
     EXPECT_EQ(paused.at(QStringLiteral("paused")), 1);
@@ -309,8 +309,8 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     std::optional<Elem> play = elemWithId(viewer, 510);
     ASSERT_TRUE(play.has_value()) << "no play button while paused";
     mark = viewer.lines().size();
-    ASSERT_TRUE(pointer(server, origin + play->rect.center(),
-                        {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(
+        pointer(server, origin + play->rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(waitCommand(QStringLiteral("Play"), QStringLiteral("5 0"), mark).has_value());
     EXPECT_EQ(viewer.state().at(QStringLiteral("paused")), 0);
 
@@ -324,8 +324,7 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     mark = viewer.lines().size();
     if (run.mini) {
         const int x = length / 4;
-        ASSERT_TRUE(pointer(server,
-                            origin + QPoint(volume->rect.left() + x, volume->rect.center().y()),
+        ASSERT_TRUE(pointer(server, origin + QPoint(volume->rect.left() + x, volume->rect.center().y()),
                             {QStringLiteral("click"), QStringLiteral("1")}));
         expected = int(x * 100.0 / length + 0.5);
         ASSERT_TRUE(waitCommand(QString(), QStringLiteral("64 %1").arg(expected), mark).has_value());
@@ -352,8 +351,8 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     ASSERT_TRUE(seek.has_value()) << "no seek bar";
     ASSERT_LT(viewer.state().at(QStringLiteral("position")), 5);
     mark = viewer.lines().size();
-    ASSERT_TRUE(pointer(server, origin + seek->rect.center(),
-                        {QStringLiteral("click"), QStringLiteral("5")}));
+    ASSERT_TRUE(
+        pointer(server, origin + seek->rect.center(), {QStringLiteral("click"), QStringLiteral("5")}));
     ASSERT_TRUE(
         waitCommand(QStringLiteral("SeekToFraction 1 0.1667"), QStringLiteral("63 17"), mark).has_value());
     // The mini player's post is handled after its line is printed, and the position follows
@@ -370,8 +369,8 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
     const std::optional<Elem> mute = elemWithId(viewer, 515);
     ASSERT_TRUE(mute.has_value()) << "no mute button";
     mark = viewer.lines().size();
-    ASSERT_TRUE(pointer(server, origin + mute->rect.center(),
-                        {QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(
+        pointer(server, origin + mute->rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(waitCommand(QStringLiteral("ToggleMute"), QStringLiteral("15 0"), mark).has_value());
     EXPECT_EQ(viewer.state().at(QStringLiteral("muted")), 1);
     ASSERT_TRUE(pointer(server, away));
@@ -846,8 +845,7 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         const QPoint origin(place[1].toInt(), place[2].toInt());
         PanelsRun run(viewer);
         const auto click = [&](const QRect& r) {
-            return pointer(server, origin + r.center(),
-                           {QStringLiteral("click"), QStringLiteral("1")})
+            return pointer(server, origin + r.center(), {QStringLiteral("click"), QStringLiteral("1")})
                 && pointer(server, origin + away);
         };
         const std::vector<qulonglong> library = run.pointers(QStringLiteral("library"));
@@ -1051,8 +1049,8 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         }
         ASSERT_TRUE(renameItem.has_value()) << "the menu has no \"Rename Playlist\"";
         mark = viewer.lines().size();
-        ASSERT_TRUE(pointer(server, origin + renameItem->center(),
-                            {QStringLiteral("click"), QStringLiteral("1")}));
+        ASSERT_TRUE(
+            pointer(server, origin + renameItem->center(), {QStringLiteral("click"), QStringLiteral("1")}));
         ASSERT_TRUE(viewer.waitFor(QStringLiteral("call SetEditActive 1"), mark).has_value());
         EXPECT_EQ(viewer.state().at(QStringLiteral("rename")), 1);
         EXPECT_EQ(countCalls(viewer, mark, QStringLiteral("SetEditActive 1")), 1) << "the item ran twice";
@@ -1070,8 +1068,8 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         ASSERT_TRUE(pointer(server, origin + nameBox.center(),
                             {QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("key"),
                              QStringLiteral("ctrl+a"), QStringLiteral("type"), renamed}));
-        ASSERT_TRUE(pointer(server, origin + nameBox.center(),
-                            {QStringLiteral("key"), QStringLiteral("Return")}));
+        ASSERT_TRUE(
+            pointer(server, origin + nameBox.center(), {QStringLiteral("key"), QStringLiteral("Return")}));
         ASSERT_TRUE(viewer.waitFor(QStringLiteral("call SetEditActive 0"), mark).has_value())
             << "the box did not close on Enter";
         EXPECT_EQ(viewer.state().at(QStringLiteral("rename")), 0);
@@ -1098,8 +1096,8 @@ TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
         ASSERT_TRUE(viewer.waitFor(QStringLiteral("call RestartDelayedSearch"), mark).has_value());
         EXPECT_EQ(viewer.state().at(QStringLiteral("search")), 1);
         mark = viewer.lines().size();
-        ASSERT_TRUE(pointer(server, origin + searchBox.center(),
-                            {QStringLiteral("key"), QStringLiteral("Escape")}));
+        ASSERT_TRUE(
+            pointer(server, origin + searchBox.center(), {QStringLiteral("key"), QStringLiteral("Escape")}));
         ASSERT_TRUE(viewer.waitFor(QStringLiteral("call FocusWindow"), mark).has_value());
         ASSERT_TRUE(viewer.waitFor(QStringLiteral("call SetEditActive 0"), mark).has_value());
         state = viewer.state();

@@ -111,8 +111,9 @@ TEST_F(BackgroundTimers, ActivationSetsTheFlagCancelsADragAndRefreshesTheSnapsho
 {
     timers_.FormActivate();
     timers_.FormDeactivate();
-    EXPECT_EQ(host_.Take(), (QStringList {"Active 1", "CancelDrag", "UpdateNowPlaying", "Active 0", "CancelDrag",
-                                          "UpdateNowPlaying"}));
+    EXPECT_EQ(host_.Take(),
+              (QStringList {"Active 1", "CancelDrag", "UpdateNowPlaying", "Active 0", "CancelDrag",
+                            "UpdateNowPlaying"}));
     host_.Closing_ = true;
     timers_.FormActivate();
     EXPECT_TRUE(host_.Log.isEmpty());
@@ -125,9 +126,10 @@ TEST_F(BackgroundTimers, TheChartsAreRebuiltOneSecondAfterTheLastPlayEvent)
         QStringList expected;
     };
     const QStringList rebuild {"BuildChartAlbums", "UpdateChartsList"};
-    for (const Case& c : {Case {false, false, rebuild + QStringList {"PopularFilterChanged", "RedrawNeeded"}},
-                          Case {true, false, rebuild + QStringList {"SortBrowser", "PopularFilterChanged", "RedrawNeeded"}},
-                          Case {true, true, rebuild + QStringList {"SortBrowser", "PopularFilterChanged", "RedrawScreen"}}}) {
+    for (const Case& c :
+         {Case {false, false, rebuild + QStringList {"PopularFilterChanged", "RedrawNeeded"}},
+          Case {true, false, rebuild + QStringList {"SortBrowser", "PopularFilterChanged", "RedrawNeeded"}},
+          Case {true, true, rebuild + QStringList {"SortBrowser", "PopularFilterChanged", "RedrawScreen"}}}) {
         host_.OrderedByPlays = c.orderedByPlays;
         host_.Charts = c.showingCharts;
         timers_.RestartChartUpdate();
@@ -162,10 +164,11 @@ TEST_F(BackgroundTimers, TheEmptyLibraryCheckRunsOnceTwoSecondsAfterTheStart)
         EXPECT_TRUE(host_.Log.isEmpty());
         clock_.Advance(1);
         clock_.Advance(10'000);
-        const QStringList expected = c.asks ? QStringList {"Info Music-Library-Management You haven't added any music "
-                                                           "to Zorvane yet.",
-                                                           "EditStartDirs"}
-                                            : QStringList {};
+        const QStringList expected = c.asks
+            ? QStringList {"Info Music-Library-Management You haven't added any music "
+                           "to Zorvane yet.",
+                           "EditStartDirs"}
+            : QStringList {};
         EXPECT_EQ(host_.Take(), expected) << c.startDirs << c.cachedAlbums << c.theater;
         EXPECT_FALSE(timers_.tmBasicCheck->Enabled());
     }

@@ -21,7 +21,8 @@ constexpr win::HWND kOwnWindow = 4242;
 class TRecordingHost : public TTheaterCommandHost {
 public:
     QStringList Log;
-    bool Visible = true, Active = true, Playing = false, Equalizer = false, AutoGain = false, SongPlays = true;
+    bool Visible = true, Active = true, Playing = false, Equalizer = false, AutoGain = false,
+         SongPlays = true;
 
     win::HWND WindowHandle() const override { return kOwnWindow; }
     void ShowAndActivate() override { note("ShowAndActivate"); }
@@ -35,7 +36,10 @@ public:
     void BringApplicationToFront() override { note("BringToFront"); }
     void SetRedrawNeeded() override { note("Redraw"); }
     void UpdateNowPlaying() override { note("UpdateNowPlaying"); }
-    bool AddClient(win::HWND client) override { return note(QStringLiteral("AddClient %1").arg(client)), true; }
+    bool AddClient(win::HWND client) override
+    {
+        return note(QStringLiteral("AddClient %1").arg(client)), true;
+    }
     void RemoveClient(win::HWND client) override { note(QStringLiteral("RemoveClient %1").arg(client)); }
     void PostBroadcast(win::UINT message, win::WPARAM wParam, win::LPARAM lParam) override
     {
@@ -84,9 +88,9 @@ private:
     void note(const QString& text) { Log << text; }
     static QString messageName(win::UINT message)
     {
-        return message == gWmMessage     ? QStringLiteral("Message")
-               : message == gWmClientAdd ? QStringLiteral("ClientAdd")
-                                         : QString::number(message);
+        return message == gWmMessage  ? QStringLiteral("Message")
+            : message == gWmClientAdd ? QStringLiteral("ClientAdd")
+                                      : QString::number(message);
     }
 };
 
@@ -350,8 +354,12 @@ TEST_F(CommandProtocol, AnotherPlayerPausesAndResumesOnlyWhatItPaused)
           {cmdPauseForOther, true, {}},
           {cmdResumeAfterOther, false, {"Restart"}},
           {cmdResumeAfterOther, false, {}}}},
-        {"not playing: nothing to resume", false, {{cmdPauseForOther, false, {}}, {cmdResumeAfterOther, false, {}}}},
-        {"the mini player too", true, {{cmdPauseForOther, true, {"PauseNow"}}, {cmdResumeAfterOther, false, {"Restart"}}}},
+        {"not playing: nothing to resume",
+         false,
+         {{cmdPauseForOther, false, {}}, {cmdResumeAfterOther, false, {}}}},
+        {"the mini player too",
+         true,
+         {{cmdPauseForOther, true, {"PauseNow"}}, {cmdResumeAfterOther, false, {"Restart"}}}},
         {"a volume change", true, {{cmdVolumeChanged, false, {"RereadWaveVolume", "Redraw"}}}},
     };
     for (const Case& c : cases) {

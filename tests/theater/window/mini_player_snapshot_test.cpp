@@ -58,14 +58,31 @@ TEST(MiniPlayerSnapshot, ShowsTheTheatersStateAndVolumeOnlyWhileATheaterRuns)
         QStringList expected;
     };
     const Case cases[] = {
-        {"a theater with another volume", true, 80, true,
+        {"a theater with another volume",
+         true,
+         80,
+         true,
          {"bar playing=1 flag=1 theater=1 title=Hunter", "volume 80", "repaint"}},
-        {"a theater with the same volume", true, 35, true, {"bar playing=1 flag=1 theater=1 title=Hunter", "repaint"}},
-        {"a volume out of range from the other process", true, 250, false,
+        {"a theater with the same volume",
+         true,
+         35,
+         true,
+         {"bar playing=1 flag=1 theater=1 title=Hunter", "repaint"}},
+        {"a volume out of range from the other process",
+         true,
+         250,
+         false,
          {"bar playing=1 flag=1 theater=1 title=Hunter", "volume 100"}},
-        {"no theater: nothing plays and the own volume stays", false, 80, true,
+        {"no theater: nothing plays and the own volume stays",
+         false,
+         80,
+         true,
          {"bar playing=0 flag=0 theater=0 title=Hunter", "repaint"}},
-        {"no theater and nothing received yet", false, 0, true, {"bar playing=0 flag=0 theater=0 title=", "repaint"}},
+        {"no theater and nothing received yet",
+         false,
+         0,
+         true,
+         {"bar playing=0 flag=0 theater=0 title=", "repaint"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,7 +105,8 @@ TEST(MiniPlayerSnapshot, TakesOnlyAWholeSnapshotByCopyData)
     data.cbData = TCommandRecord::kSize;
     data.lpData = sent.data();
     EXPECT_TRUE(mini.WMCopyData(&data));
-    EXPECT_EQ(host.Take(), (QStringList {"bar playing=1 flag=1 theater=1 title=Hunter", "volume 60", "repaint"}));
+    EXPECT_EQ(host.Take(),
+              (QStringList {"bar playing=1 flag=1 theater=1 title=Hunter", "volume 60", "repaint"}));
 
     const QByteArray shortRecord(15000, '\x01');
     data.cbData = static_cast<std::uint32_t>(shortRecord.size());

@@ -36,7 +36,7 @@ bool pumpUntilOutput(zv::test::Peer& peer, const QByteArray& text)
 QByteArray snapshotLine(win::HWND sender, int code, int playing, const QByteArray& title)
 {
     return "snapshot 15492 0 " + QByteArray::number(static_cast<qulonglong>(sender)) + ' '
-           + QByteArray::number(code) + ' ' + QByteArray::number(playing) + ' ' + title + '\n';
+        + QByteArray::number(code) + ' ' + QByteArray::number(playing) + ' ' + title + '\n';
 }
 
 }  // namespace
@@ -60,7 +60,8 @@ TEST(NowPlayingPeer, AClientProgramGetsTheSnapshotWhenItJoinsAndAfterEachRefresh
     nowPlaying = std::make_unique<TNowPlaying>(host, theater, record);
 
     zv::test::Peer client;
-    ASSERT_TRUE(client.start(QStringLiteral("ZvNowPlayingClient"), QStringLiteral("client"), QStringLiteral("client")));
+    ASSERT_TRUE(client.start(QStringLiteral("ZvNowPlayingClient"), QStringLiteral("client"),
+                             QStringLiteral("client")));
     ASSERT_TRUE(pumpUntilOutput(client, snapshotLine(theater, 0, 0, "")));
     ASSERT_EQ(nowPlaying->Clients(), std::vector<win::HWND> {client.hwnd});
 
@@ -85,8 +86,10 @@ TEST(NowPlayingPeer, TheServingPeerAnswersAClientAsTheTheaterWould)
 {
     zv::test::Peer theater, client;
     ASSERT_TRUE(theater.start(QStringLiteral("ZvFakeTheater"), QStringLiteral("Now in the fake theater")));
-    ASSERT_TRUE(client.start(QStringLiteral("ZvFakeClient"), QStringLiteral("client"), QStringLiteral("client")));
+    ASSERT_TRUE(
+        client.start(QStringLiteral("ZvFakeClient"), QStringLiteral("client"), QStringLiteral("client")));
     EXPECT_TRUE(pumpUntilOutput(client, snapshotLine(theater.hwnd, 1, 1, "Now in the fake theater")))
         << client.output.toStdString();
-    EXPECT_TRUE(pumpUntilOutput(theater, "snapshot sent " + QByteArray::number(static_cast<qulonglong>(client.hwnd)) + " 1"));
+    EXPECT_TRUE(pumpUntilOutput(
+        theater, "snapshot sent " + QByteArray::number(static_cast<qulonglong>(client.hwnd)) + " 1"));
 }

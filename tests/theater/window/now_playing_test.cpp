@@ -55,7 +55,7 @@ std::string differences(const QByteArray& a, const QByteArray& b)
     for (int i = 0; i < kRecordSize && shown < 12; ++i)
         if (a[i] != b[i]) {
             out += " @" + std::to_string(i) + ":" + std::to_string(static_cast<unsigned char>(a[i])) + "/"
-                   + std::to_string(static_cast<unsigned char>(b[i]));
+                + std::to_string(static_cast<unsigned char>(b[i]));
             ++shown;
         }
     return out;
@@ -105,8 +105,7 @@ TEST(NowPlayingSnapshot, FillsTheBytesOfEachStateAsTheLayoutSays)
     };
     const Case cases[] = {
         {"nothing loaded", [](TNowPlayingState&) {}, [](TFixture& f) { f.Int(24, -2); }},
-        {"a song loaded but none in play: no texts",
-         [](TNowPlayingState& s) { s.Latest = aSong(); },
+        {"a song loaded but none in play: no texts", [](TNowPlayingState& s) { s.Latest = aSong(); },
          [](TFixture& f) { f.Int(24, -2); }},
         {"a paused song keeps its texts, length and position",
          [](TNowPlayingState& s) {
@@ -145,7 +144,8 @@ TEST(NowPlayingSnapshot, FillsTheBytesOfEachStateAsTheLayoutSays)
         {"a character that would be cut is left out whole",
          [](TNowPlayingState& s) {
              s.Latest = aSong();
-             s.Latest->Title = QString(1023, QLatin1Char('a')) + QStringLiteral("\u00E9") + QString(976, QLatin1Char('b'));
+             s.Latest->Title = QString(1023, QLatin1Char('a')) + QStringLiteral("\u00E9")
+                 + QString(976, QLatin1Char('b'));
              s.Latest->Artist = s.Latest->Album = s.Latest->AlbumKey = QString();
              s.SongInPlay = true;
          },
@@ -214,7 +214,8 @@ TEST(NowPlayingSnapshot, TheMiniPlayerTakesOnlyAWholeRecordAndBoundsItsTexts)
             continue;
         }
         EXPECT_EQ(record.Text(TCommandRecord::kSongTitle), QString(1024, QLatin1Char('Z')));
-        for (int lastByte : {40 + 63, 104 + 1024, 1129 + 1024, 2154 + 1024, 3200 + 4096, 7297 + 4096, 11394 + 4097})
+        for (int lastByte :
+             {40 + 63, 104 + 1024, 1129 + 1024, 2154 + 1024, 3200 + 4096, 7297 + 4096, 11394 + 4097})
             EXPECT_EQ(record.Byte(lastByte), 0) << lastByte;
         EXPECT_EQ(record.Byte(3179), 'Z');  // not a text
     }
@@ -242,18 +243,19 @@ public:
 struct TClientWindow {
     explicit TClientWindow(std::vector<std::pair<win::HWND, QByteArray>>& received)
     {
-        Handle = win::CreateWindow(QStringLiteral("ZvSnapshotClient"), QStringLiteral("client"),
-                                   [&received](win::HWND self, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
-                                       if (msg != win::WM_COPYDATA)
-                                           return win::LRESULT(0);
-                                       const auto* data = reinterpret_cast<const win::COPYDATASTRUCT*>(lParam);
-                                       EXPECT_EQ(data->dwData, 0u);
-                                       EXPECT_EQ(data->cbData, std::uint32_t(kRecordSize));
-                                       EXPECT_EQ(wParam, win::WPARAM(777));
-                                       received.emplace_back(
-                                           self, QByteArray(static_cast<const char*>(data->lpData), int(data->cbData)));
-                                       return win::LRESULT(1);
-                                   });
+        Handle = win::CreateWindow(
+            QStringLiteral("ZvSnapshotClient"), QStringLiteral("client"),
+            [&received](win::HWND self, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
+                if (msg != win::WM_COPYDATA)
+                    return win::LRESULT(0);
+                const auto* data = reinterpret_cast<const win::COPYDATASTRUCT*>(lParam);
+                EXPECT_EQ(data->dwData, 0u);
+                EXPECT_EQ(data->cbData, std::uint32_t(kRecordSize));
+                EXPECT_EQ(wParam, win::WPARAM(777));
+                received.emplace_back(self,
+                                      QByteArray(static_cast<const char*>(data->lpData), int(data->cbData)));
+                return win::LRESULT(1);
+            });
     }
     ~TClientWindow() { win::DestroyWindow(Handle); }
     win::HWND Handle = 0;

@@ -132,10 +132,12 @@ TEST_F(PlayState, AStartIsChartedScrobbledAndRememberedOnlyOnThePlaylistAndAlbum
         QStringList expected;
     };
     const Case cases[] = {
-        {0, {"NewSongPicture", "RepaintNow start=1 flags=2", "Notify 1", "Charts 1", "ChartTimer", "Scrobbler 1",
-             "SongHistory", "UpdateNowPlaying"}},
-        {1, {"NewSongPicture", "RepaintNow start=1 flags=2", "Notify 1", "Charts 1", "ChartTimer", "Scrobbler 1",
-             "SongHistory", "UpdateNowPlaying"}},
+        {0,
+         {"NewSongPicture", "RepaintNow start=1 flags=2", "Notify 1", "Charts 1", "ChartTimer", "Scrobbler 1",
+          "SongHistory", "UpdateNowPlaying"}},
+        {1,
+         {"NewSongPicture", "RepaintNow start=1 flags=2", "Notify 1", "Charts 1", "ChartTimer", "Scrobbler 1",
+          "SongHistory", "UpdateNowPlaying"}},
         {2, {"NewSongPicture", "RepaintNow start=1 flags=2", "Notify 1", "UpdateNowPlaying"}},
         {3, {"NewSongPicture", "RepaintNow start=1 flags=2", "Notify 1", "UpdateNowPlaying"}},
     };
@@ -151,11 +153,13 @@ TEST_F(PlayState, AStartIsChartedScrobbledAndRememberedOnlyOnThePlaylistAndAlbum
 TEST_F(PlayState, OnlyASongOfTheSameAlbumArtistAndDeckKeepsTheMainPictureGoing)
 {
     // Flags: 1 other deck, 2 other song, 4 other album, 8 other artist.
-    for (const auto& [flags, newSongPicture] : {std::pair {0, true}, std::pair {2, true}, std::pair {1, false},
-                                                std::pair {4, false}, std::pair {8, false}, std::pair {6, false}}) {
+    for (const auto& [flags, newSongPicture] :
+         {std::pair {0, true}, std::pair {2, true}, std::pair {1, false}, std::pair {4, false},
+          std::pair {8, false}, std::pair {6, false}}) {
         SCOPED_TRACE(flags);
         make(2);
-        EXPECT_EQ(event(2, kPlayStatePlaying, flags).contains(QStringLiteral("NewSongPicture")), newSongPicture);
+        EXPECT_EQ(event(2, kPlayStatePlaying, flags).contains(QStringLiteral("NewSongPicture")),
+                  newSongPicture);
     }
 }
 
@@ -217,19 +221,38 @@ TEST_F(PlayState, TheEndOrAFadeOverPointAdvancesAndALastSongStopsTheDeck)
         QStringList expected;
         int playingAfter;
     };
-    const QStringList advanced = {"Charts 4", "Scrobbler 4", "UserChange 0", "PlayNext atEnd=1 auto=1",
-                                  "RequestRepaint 1", "UpdateNowPlaying"};
+    const QStringList advanced
+        = {"Charts 4",         "Scrobbler 4",     "UserChange 0", "PlayNext atEnd=1 auto=1",
+           "RequestRepaint 1", "UpdateNowPlaying"};
     const Case cases[] = {
         {"the end advances", kPlayStateEnded, 3, 0, true, true, false, advanced, 1},
-        {"the last song of a list that cannot go on stops the deck", kPlayStateEnded, 3, 2, true, true, false,
+        {"the last song of a list that cannot go on stops the deck",
+         kPlayStateEnded,
+         3,
+         2,
+         true,
+         true,
+         false,
          {"Charts 4", "Scrobbler 4", "UserChange 0", "PlayNext atEnd=1 auto=1", "Stop -1", "RequestRepaint 1",
           "UpdateNowPlaying"},
          2},
-        {"with repeat the list starts over", kPlayStateEnded, 3, 2, true, true, true,
+        {"with repeat the list starts over",
+         kPlayStateEnded,
+         3,
+         2,
+         true,
+         true,
+         true,
          {"Charts 4", "Scrobbler 4", "UserChange 0", "PlayNext atEnd=0 auto=1", "RequestRepaint 1",
           "UpdateNowPlaying"},
          0},
-        {"cross-fading: the fade-over point advances", kPlayStateFadePoint, 3, 0, true, false, false,
+        {"cross-fading: the fade-over point advances",
+         kPlayStateFadePoint,
+         3,
+         0,
+         true,
+         false,
+         false,
          {"Charts 8", "Scrobbler 8", "UserChange 0", "PlayNext atEnd=1 auto=1", "RequestRepaint 1",
           "UpdateNowPlaying"},
          1},

@@ -56,9 +56,13 @@ TEST(RedrawRegions, EachOneShotKindCopiesItsOwnRectangle)
         {"the browser", TRedrawKind::BrowserOnly, {}, vcl::Rect(0, 759, 1920, 1050)},
         {"between the lists", TRedrawKind::SongListsOnly, {}, vcl::Rect(700, 7, 1224, 1050)},
         {"across both lists", TRedrawKind::ListsAreaOnly, {}, vcl::Rect(94, 0, 1830, 727)},
-        {"only the custom list, right of the box", TRedrawKind::ListsAreaOnly, {false, true},
+        {"only the custom list, right of the box",
+         TRedrawKind::ListsAreaOnly,
+         {false, true},
          vcl::Rect(1214, 0, 1830, 727)},
-        {"only the artist list, left of the box", TRedrawKind::ListsAreaOnly, {true, false},
+        {"only the artist list, left of the box",
+         TRedrawKind::ListsAreaOnly,
+         {true, false},
          vcl::Rect(94, 0, 706, 727)},
     };
     for (const Case& c : cases) {

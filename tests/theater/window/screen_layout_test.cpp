@@ -17,18 +17,18 @@ TEST(ScreenSizing, TheScreenGivesTheAlbumCountThePictureAndTheCoverSize)
     };
     // Browser margin 16, window frame 4, cover gap 24.
     const Case cases[] = {
-        {{1280, 1024}, 0, {6, 584, 78}},
-        {{1920, 1080}, 0, {7, 640, 124}},
-        {{1024, 600}, 0, {6, 180, 72}},
-        {{1366, 768}, 0, {7, 348, 100}},
-        {{2560, 1600}, 0, {7, 1120, 146}},
-        {{1290, 900}, 0, {6, 460, 78}},  // exactly 43 : 30 is not wider
-        {{1920, 1080}, 5, {9, 640, 124}},
-        {{1920, 1080}, -1, {6, 640, 124}},
+        {{1280, 1024}, 0, {6, 584, 78}},   {{1920, 1080}, 0, {7, 640, 124}},
+        {{1024, 600}, 0, {6, 180, 72}},    {{1366, 768}, 0, {7, 348, 100}},
+        {{2560, 1600}, 0, {7, 1120, 146}}, {{1290, 900}, 0, {6, 460, 78}},  // exactly 43 : 30 is not wider
+        {{1920, 1080}, 5, {9, 640, 124}},  {{1920, 1080}, -1, {6, 640, 124}},
         {{1280, 1024}, -7, {4, 584, 78}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1x%2 %3").arg(c.screen.width()).arg(c.screen.height()).arg(c.correction).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1x%2 %3")
+                         .arg(c.screen.width())
+                         .arg(c.screen.height())
+                         .arg(c.correction)
+                         .toStdString());
         const TScreenSizing s = ComputeScreenSizing(c.screen, 16, 4, 24, c.correction);
         EXPECT_EQ(s.AlbumCount, c.expected.AlbumCount);
         EXPECT_EQ(s.MainPictureSize, c.expected.MainPictureSize);
@@ -69,11 +69,9 @@ TEST(TheaterLayout, HistoryRowsFollowTheScreenAndTheRoomAboveTheBars)
         int rows, cell;
     };
     const Case cases[] = {
-        {1200, 800, 9, 66},
-        {1200, 700, 8, 64},  // 553: too little for nine
+        {1200, 800, 9, 66},  {1200, 700, 8, 64},  // 553: too little for nine
         {1080, 800, 8, 76},  // below 1100: never nine
-        {960, 800, 7, 88},
-        {960, 500, 6, 52},  // 353: below 400
+        {960, 800, 7, 88},   {960, 500, 6, 52},  // 353: below 400
         {800, 800, 6, 90},  // below 900; the cell stops at 90
         {1080, 1500, 8, 90},
     };

@@ -82,7 +82,12 @@ public:
     template <class K>
     void Rect(const K& key, const QRect& rect, const TSlot& slot)
     {
-        add(key, slot, QStringLiteral("%1 %2 %3 %4").arg(rect.left()).arg(rect.top()).arg(rect.right()).arg(rect.bottom()));
+        add(key, slot,
+            QStringLiteral("%1 %2 %3 %4")
+                .arg(rect.left())
+                .arg(rect.top())
+                .arg(rect.right())
+                .arg(rect.bottom()));
     }
     void MaxiRect(const QRect& rect, const TSlot& slot) { Rect("Maxi", rect, slot); }
     void MiniPoint(const QPoint& point, const TSlot& slot)
@@ -201,7 +206,8 @@ void writeAll(TkxIniFile& ini, const TTheaterSettingsContext& c, const TTheaterS
 
 std::map<QString, QString> roundTripValues(const TTheaterSettings& s)
 {
-    TCollector collector([](const TSlot& slot) { return slot.Read && slot.Write && (slot.Modes & kTheater); });
+    TCollector collector(
+        [](const TSlot& slot) { return slot.Read && slot.Write && (slot.Modes & kTheater); });
     VisitTheaterSettings(s, ScreenLayoutSection(theaterContext().Screen), collector);
     VisitMultimediaKeys(s, collector);
     return collector.Values;
@@ -277,7 +283,8 @@ TEST(TheaterSettings, TheVolumeIsReadOnlyWhileTheWaveVolumeIsOff)
         const char* volume;
         int expected;
     };
-    for (const Case& c : {Case {"0", "5", 10}, Case {"0", "250", 100}, Case {"0", "64", 64}, Case {"1", "5", 50}}) {
+    for (const Case& c :
+         {Case {"0", "5", 10}, Case {"0", "250", 100}, Case {"0", "64", 64}, Case {"1", "5", 50}}) {
         SCOPED_TRACE(std::string(c.useWaveVolume) + " " + c.volume);
         TkxIniFile ini(testKey("Volume"));
         store(ini, "AudioManager", "UseWaveVolume", c.useWaveVolume);
@@ -473,7 +480,8 @@ TEST(TheaterSettings, WrittenOnlyValuesAreWrittenAtTheirMoment)
     s.RatingsFile = QStringLiteral("Ratings.dat");
     s.AlbumCacheEnabled = true;
     WriteTheaterSettings(ini, M::Close, c, s);
-    EXPECT_EQ(ini.ReadString(QStringLiteral("ExtPlayer"), QStringLiteral("CustomExe"), {}), s.ExtPlayer.CustomExe);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("ExtPlayer"), QStringLiteral("CustomExe"), {}),
+              s.ExtPlayer.CustomExe);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Layout 1920x1080"), QStringLiteral("Main Top"), -1), -1);
     EXPECT_EQ(ini.ReadString(QStringLiteral("Ratings"), QStringLiteral("File"), {}), QString());
     WriteTheaterSettings(ini, M::Save, c, s);

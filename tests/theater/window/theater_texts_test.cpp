@@ -28,7 +28,8 @@ protected:
         for (int i = 0; i < 60; ++i)
             file += "pad" + QByteArray::number(i) + "=x\n";
         gControlTextChanger = std::make_unique<TControlTextChanger>();
-        ASSERT_TRUE(gControlTextChanger->LoadFromFile(zv::test::writeFile(QStringLiteral("lang/theater.txt"), file)));
+        ASSERT_TRUE(
+            gControlTextChanger->LoadFromFile(zv::test::writeFile(QStringLiteral("lang/theater.txt"), file)));
     }
 
 private:
@@ -44,13 +45,14 @@ TEST_F(TheaterTexts, TheEnglishTextsSitAtTheIndexesOtherPartsRead)
         int index;
         const char* text;
     };
-    for (const Case& c : {Case {gAToGoStrings, 13, 0, "Cancel"}, Case {gAToGoStrings, 13, 5, "device is not ready, need "},
-                          Case {gAToGoStrings, 13, 12, "Drives"}, Case {mgHotkeyStrings, 5, 2, "Hotkey 2"},
-                          Case {mgHotkeyStrings, 5, 4, "No global hotkeys"}, Case {mgTransHotkeyIds, 58, 0, "play"},
-                          Case {mgTransHotkeyIds, 58, 9, "track 1"}, Case {mgTransHotkeyIds, 58, 18, "track 10"},
-                          Case {mgTransHotkeyIds, 58, 27, "delete song rating"},
-                          Case {mgTransHotkeyIds, 58, 41, "toggle fullscreen"},
-                          Case {mgTransHotkeyIds, 58, 57, "toggle autoamp"}}) {
+    for (const Case& c :
+         {Case {gAToGoStrings, 13, 0, "Cancel"}, Case {gAToGoStrings, 13, 5, "device is not ready, need "},
+          Case {gAToGoStrings, 13, 12, "Drives"}, Case {mgHotkeyStrings, 5, 2, "Hotkey 2"},
+          Case {mgHotkeyStrings, 5, 4, "No global hotkeys"}, Case {mgTransHotkeyIds, 58, 0, "play"},
+          Case {mgTransHotkeyIds, 58, 9, "track 1"}, Case {mgTransHotkeyIds, 58, 18, "track 10"},
+          Case {mgTransHotkeyIds, 58, 27, "delete song rating"},
+          Case {mgTransHotkeyIds, 58, 41, "toggle fullscreen"},
+          Case {mgTransHotkeyIds, 58, 57, "toggle autoamp"}}) {
         ASSERT_EQ(c.array.size(), c.size) << c.text;
         EXPECT_EQ(c.array[c.index], QLatin1String(c.text));
     }

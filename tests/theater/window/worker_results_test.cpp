@@ -94,7 +94,8 @@ std::vector<ResultMessage> everyKind(StaysWithSender& stays, TScanInfo& running)
 {
     std::vector<ResultMessage> messages;
     auto add = [&](win::WPARAM kind, win::LPARAM object, const char* name) {
-        messages.push_back({kind, object, TRecordingResultHost::entry(name, reinterpret_cast<void*>(object))});
+        messages.push_back(
+            {kind, object, TRecordingResultHost::entry(name, reinterpret_cast<void*>(object))});
     };
     add(kMainPictureFrameKind, ownedObject(std::make_unique<TMainFormDrawInfos>()), "1");
     add(kThumbnailReady, stays.at(stays.album), "2");
@@ -102,19 +103,28 @@ std::vector<ResultMessage> everyKind(StaysWithSender& stays, TScanInfo& running)
     add(TAlbumBitmaps::kLoadFinished, stays.at(stays.change), "6");
     add(kAutoArtMessageKind, stays.at(stays.job), "7");
     add(kAlbumVerified,
-        ownedObject(std::make_unique<TAlbumVerificationInfo>(nullptr, std::make_unique<TAlbum>(QStringLiteral("/music/a")))),
+        ownedObject(std::make_unique<TAlbumVerificationInfo>(
+            nullptr, std::make_unique<TAlbum>(QStringLiteral("/music/a")))),
         "9");
-    add(kDiskEvent, ownedObject(std::unique_ptr<TDiskActionData>(TDiskActionData::FromEvent(1, QStringLiteral("/music/a/1.mp3")))),
+    add(kDiskEvent,
+        ownedObject(std::unique_ptr<TDiskActionData>(
+            TDiskActionData::FromEvent(1, QStringLiteral("/music/a/1.mp3")))),
         "10");
     // A finished result owns its request too; a running one only its album.
-    add(kScanResult, ownedObject(std::make_unique<TScanResult>(new TScanInfo(QStringLiteral("/music"), true), nullptr, true, false)),
+    add(kScanResult,
+        ownedObject(std::make_unique<TScanResult>(new TScanInfo(QStringLiteral("/music"), true), nullptr,
+                                                  true, false)),
         "11");
-    add(kScanResult, ownedObject(std::make_unique<TScanResult>(&running, new TAlbum(QStringLiteral("/music/b")), false, false)),
+    add(kScanResult,
+        ownedObject(
+            std::make_unique<TScanResult>(&running, new TAlbum(QStringLiteral("/music/b")), false, false)),
         "11");
     add(TAlbumBitmaps::kArtistRefresh, stays.at(stays.item), "22");
     add(TAlbumBitmaps::kThumbnailLoaded, stays.at(stays.record), "23");
     add(kQueueRanEmpty, stays.at(stays.worker), "24");
-    add(kDeckState, ownedObject(std::make_unique<TCheckStateInfo>(TCheckStateInfo {nullptr, 3, QStringLiteral("a.mp3"), 7})),
+    add(kDeckState,
+        ownedObject(
+            std::make_unique<TCheckStateInfo>(TCheckStateInfo {nullptr, 3, QStringLiteral("a.mp3"), 7})),
         "30");
     add(kScanStarted, ownedObject(std::make_unique<TScanResult>(&running, nullptr, false, false)), "31");
     return messages;
@@ -186,9 +196,10 @@ protected:
         PostDiskAction(window_, 1, QStringLiteral("/music/a/1.mp3"));
         PostCheckState(nullptr, 3, 7, QStringLiteral("a.mp3"));
         ASSERT_TRUE(PostMainPictureFrame(window_, std::make_unique<TMainFormDrawInfos>()));
-        ASSERT_TRUE(win::PostOwnedMessage(
-            window_, kResultMessage, kAlbumVerified,
-            std::make_unique<TAlbumVerificationInfo>(nullptr, std::make_unique<TAlbum>(QStringLiteral("/music/a")))));
+        ASSERT_TRUE(
+            win::PostOwnedMessage(window_, kResultMessage, kAlbumVerified,
+                                  std::make_unique<TAlbumVerificationInfo>(
+                                      nullptr, std::make_unique<TAlbum>(QStringLiteral("/music/a")))));
     }
 
     TRecordingResultHost host_;
@@ -203,7 +214,8 @@ TEST_F(WorkerResultWindow, PostedResultsArriveWithTheirObjects)
     worker.CreateSuspended = false;
     worker.OnProcessItem = [](TkxListThread*, void*, bool&) {};
     const TkxListThread* identity = worker.GetThread();
-    ASSERT_TRUE(zv::test::pumpUntil([&] { return host_.Log.size() == 5; })) << host_.Log.join(' ').toStdString();
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return host_.Log.size() == 5; }))
+        << host_.Log.join(' ').toStdString();
     QStringList kinds;
     for (const QString& entry : host_.Log)
         kinds << entry.section(QLatin1Char(' '), 0, 0);

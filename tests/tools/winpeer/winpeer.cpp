@@ -70,8 +70,8 @@ void answerWithSnapshot(HWND self, HWND client)
     COPYDATASTRUCT cds;
     cds.cbData = kSnapshotSize;
     cds.lpData = snapshot.constData();
-    const bool answered
-        = SendMessageTimeout(client, WM_COPYDATA, self, reinterpret_cast<LPARAM>(&cds), kPeerSendTimeoutMs, nullptr);
+    const bool answered = SendMessageTimeout(client, WM_COPYDATA, self, reinterpret_cast<LPARAM>(&cds),
+                                             kPeerSendTimeoutMs, nullptr);
     std::printf("snapshot sent %llu %d\n", static_cast<unsigned long long>(client), answered ? 1 : 0);
     std::fflush(stdout);
 }
@@ -89,8 +89,9 @@ int client(const QString& cls, const QString& title)
         } else {
             const char* bytes = static_cast<const char*>(cds->lpData);
             const QByteArray text(bytes + kTitle, static_cast<int>(qstrnlen(bytes + kTitle, kTitleWidth)));
-            std::printf("snapshot %u %llu %llu %d %d %s\n", cds->cbData, static_cast<unsigned long long>(cds->dwData),
-                        static_cast<unsigned long long>(w), bytes[kPlayStateCode], bytes[kPlaying], text.constData());
+            std::printf("snapshot %u %llu %llu %d %d %s\n", cds->cbData,
+                        static_cast<unsigned long long>(cds->dwData), static_cast<unsigned long long>(w),
+                        bytes[kPlayStateCode], bytes[kPlaying], text.constData());
         }
         std::fflush(stdout);
         return 1;

@@ -134,10 +134,7 @@ public:
 // a long dump holds no more than a block in memory. Each file's sizes are set when it ends.
 class Dump {
 public:
-    explicit Dump(const QString& path)
-        : path_(path)
-    {
-    }
+    explicit Dump(const QString& path) : path_(path) {}
 
     void Add(const bass::BASS_CHANNELINFO& info, const void* data, bass::DWORD bytes)
     {

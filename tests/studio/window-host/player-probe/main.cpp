@@ -68,8 +68,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 4 && args.size() != 5) {
-        std::fprintf(stderr, "usage: zv-studio-player-probe <folder> <screenshot folder> <zv-winpeer> "
-                             "[<folder of two artists>]\n");
+        std::fprintf(stderr,
+                     "usage: zv-studio-player-probe <folder> <screenshot folder> <zv-winpeer> "
+                     "[<folder of two artists>]\n");
         return 2;
     }
     const QString folder = args[1];
@@ -316,7 +317,8 @@ int main(int argc, char** argv)
         const int rows[] = {window->RowIndexByFileName(QStringLiteral("a.mp3")),
                             window->RowIndexByFileName(QStringLiteral("b.mp3"))};
         const auto doubleClick = [&](int row) {
-            const QPoint at = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(row, 1)).center());
+            const QPoint at
+                = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(row, 1)).center());
             return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
                             QString::number(at.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
                             QStringLiteral("2"), QStringLiteral("1")});
@@ -325,7 +327,8 @@ int main(int argc, char** argv)
         const auto stopped = [&] { return window->PlayerState == 3; };
         // What the earlier steps left playing goes first, so the first double click plays.
         window->btnStopClick();
-        check(pumpUntil(stopped, kScreenProbeWaitMs), QStringLiteral("the player stops before the double clicks"));
+        check(pumpUntil(stopped, kScreenProbeWaitMs),
+              QStringLiteral("the player stops before the double clicks"));
         check(rows[0] >= 0 && rows[1] >= 0 && doubleClick(rows[0])
                   && pumpUntil([&] { return plays(rows[0]); }, kScreenProbeWaitMs),
               QStringLiteral("a double click plays the first artist's file"));
@@ -339,7 +342,8 @@ int main(int argc, char** argv)
             ++switched;
         }
         check(switched == 10,
-              QStringLiteral("ten double clicks on the other row while one plays stop it, the next plays it: %1 did")
+              QStringLiteral(
+                  "ten double clicks on the other row while one plays stop it, the next plays it: %1 did")
                   .arg(switched));
         screenshot(screens, QStringLiteral("player-9-double-clicks"));
     }

@@ -90,8 +90,9 @@ int main(int argc, char** argv)
 
     // What the server shows of the file list is what the list painted.
     QWidget* viewport = window->cFileView->ReportView()->viewport();
-    check(showsOwnPixels(viewport),
-          QStringLiteral("the screen shows the list's own pixels (%1 differ)").arg(differingPixels(viewport)));
+    check(
+        showsOwnPixels(viewport),
+        QStringLiteral("the screen shows the list's own pixels (%1 differ)").arg(differingPixels(viewport)));
 
     // The tag edits stand over their columns: each edit's left on the screen against the left
     // the list's header gives its column, and the screen shows the artist edit's own pixels.
@@ -111,14 +112,14 @@ int main(int argc, char** argv)
                   .arg(left)
                   .arg(columnLeft(column) + inset));
     }
-    check(showsOwnPixels(window->eArtist->Widget()), QStringLiteral("the screen shows the artist edit's own pixels"));
+    check(showsOwnPixels(window->eArtist->Widget()),
+          QStringLiteral("the screen shows the artist edit's own pixels"));
 
     // A folder typed into the address box, Enter. The keys go to the box once the click has
     // given it the focus, and Enter once the box holds every typed key.
     QWidget* address = window->ddAddress->Widget();
-    const auto addressHasFocus = [address] {
-        return address->hasFocus() || address->isAncestorOf(QApplication::focusWidget());
-    };
+    const auto addressHasFocus
+        = [address] { return address->hasFocus() || address->isAncestorOf(QApplication::focusWidget()); };
     check(activate(window->Widget()) && clickOn(address) && pumpUntil(addressHasFocus, kScreenProbeWaitMs)
               && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
               && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), second})
