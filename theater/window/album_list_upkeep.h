@@ -52,6 +52,8 @@ public:
     virtual TAlbumList& ShownAlbums() = 0;
     virtual void SortShownAlbums() = 0;
     virtual TAlbum* BrowserCurrentAlbum() = 0;
+    // Puts the current iterator back on the album (the first shown album at start-up); null
+    // when the album it was on left the lists, and the iterator keeps its position.
     virtual void LocateBrowserCurrentAlbum(TAlbum* album) = 0;
     // The filter cache is told that an album changed.
     virtual void FilterCacheAlbumChanged(TAlbum* album) = 0;

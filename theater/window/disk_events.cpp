@@ -305,6 +305,9 @@ void TAlbumListUpkeep::thFileEventScannerProcessItem(TkxListThread*, void* item,
     ok = true;
     std::unique_ptr<TDiskActionData> event(static_cast<TDiskActionData*>(item));
     event->Tag.reset(ReadTagFromPath(event->Path, true));
+    // A file gone meanwhile gives an empty record: nothing a song could be made of.
+    if (event->Tag && !event->Tag->Valid)
+        event->Tag.reset();
     const win::WPARAM kind = HasPics(event->Path, nullptr) ? kDiskEventScannedWithPicture : kDiskEventScanned;
     // A refused post (no window, or the window is gone) frees the event.
     win::PostOwnedMessage(NotifyWindow(), kResultMessage, kind, std::move(event));
