@@ -24,28 +24,16 @@ using zv::test::writeSong;
 
 // The window's result handling as far as the upkeep is concerned: disk events and the event
 // scanner's results; the kinds of the scanner's results are kept.
-class UpkeepResultHost : public TWorkerResultHost {
+class UpkeepResultHost : public zv::test::QuietResultHost {
 public:
     explicit UpkeepResultHost(TAlbumListUpkeep& upkeep) : upkeep_(upkeep) {}
 
-    bool Closing() const override { return false; }
-    void MainPictureFrame(std::unique_ptr<TMainFormDrawInfos>) override {}
-    void ThumbnailReady(TAlbum*) override {}
-    void ColorQueried(int) override {}
-    void PictureLoaded(TPicInfoChange*) override {}
-    void AutoArtResult(AutoArtSearchJob*) override {}
-    void AlbumVerified(std::unique_ptr<TAlbumVerificationInfo>) override {}
     void DiskEvent(std::unique_ptr<TDiskActionData> event) override { upkeep_.DiskEvent(std::move(event)); }
     void DiskEventScanned(std::unique_ptr<TDiskActionData> event) override
     {
         ++scanned;
         upkeep_.DiskEventScanned(std::move(event));
     }
-    void ScanMessage(win::WPARAM, TScanResult*) override {}
-    void QueueArtistRefresh(TModelItem*) override {}
-    void PictureDone(TPicInfo*) override {}
-    void WorkerQueueRanEmpty(const void*) override {}
-    void DeckState(std::unique_ptr<TCheckStateInfo>) override {}
 
     int scanned = 0;
 

@@ -24,7 +24,7 @@ namespace {
 using zv::test::writeSong;
 
 // The window: its workers' results go to the workers, a removal to the album-list upkeep.
-class WorkersWindow : public TWorkerResultHost, public TAlbumWorkersHost {
+class WorkersWindow : public zv::test::QuietResultHost, public TAlbumWorkersHost {
 public:
     explicit WorkersWindow(TAlbumListUpkeep& upkeep) : upkeep_(upkeep) {}
 
@@ -34,25 +34,14 @@ public:
     int restarts = 0;
     std::vector<TAlbum*> thumbnailsReady;
 
-    // TWorkerResultHost
+    // The results' side
     bool Closing() const override { return gAppState.load() > 1; }
-    void MainPictureFrame(std::unique_ptr<TMainFormDrawInfos>) override {}
     void ThumbnailReady(TAlbum* album) override { thumbnailsReady.push_back(album); }
-    void ColorQueried(int) override {}
-    void PictureLoaded(TPicInfoChange*) override {}
-    void AutoArtResult(AutoArtSearchJob*) override {}
     void AlbumVerified(std::unique_ptr<TAlbumVerificationInfo> info) override
     {
         ++verified;
         workers->AlbumVerified(std::move(info));
     }
-    void DiskEvent(std::unique_ptr<TDiskActionData>) override {}
-    void DiskEventScanned(std::unique_ptr<TDiskActionData>) override {}
-    void ScanMessage(win::WPARAM, TScanResult*) override {}
-    void QueueArtistRefresh(TModelItem*) override {}
-    void PictureDone(TPicInfo*) override {}
-    void WorkerQueueRanEmpty(const void*) override {}
-    void DeckState(std::unique_ptr<TCheckStateInfo>) override {}
 
     // TAlbumWorkersHost
     void RemoveLibraryAlbum(TAlbum* album) override

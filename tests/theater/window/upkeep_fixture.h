@@ -14,6 +14,7 @@
 #include "library/monitor/disk_action.h"
 #include "tests/support/files.h"
 #include "theater/window/album_list_upkeep.h"
+#include "theater/window/worker_results.h"
 
 #include <QStringList>
 
@@ -79,6 +80,25 @@ public:
     int sorts = 0, filterChanges = 0, previewForgot = 0, redrawNeeded = 0, genreRebuilds = 0, chartBuilds = 0;
     QList<int> redrawnAtOnce;
     QStringList log;
+};
+
+// A window's result handling that ignores every kind; tests override the kinds they follow.
+class QuietResultHost : public TWorkerResultHost {
+public:
+    bool Closing() const override { return false; }
+    void MainPictureFrame(std::unique_ptr<TMainFormDrawInfos>) override {}
+    void ThumbnailReady(TAlbum*) override {}
+    void ColorQueried(int) override {}
+    void PictureLoaded(TPicInfoChange*) override {}
+    void AutoArtResult(AutoArtSearchJob*) override {}
+    void AlbumVerified(std::unique_ptr<TAlbumVerificationInfo>) override {}
+    void DiskEvent(std::unique_ptr<TDiskActionData>) override {}
+    void DiskEventScanned(std::unique_ptr<TDiskActionData>) override {}
+    void ScanMessage(win::WPARAM, TScanResult*) override {}
+    void QueueArtistRefresh(TModelItem*) override {}
+    void PictureDone(TPicInfo*) override {}
+    void WorkerQueueRanEmpty(const void*) override {}
+    void DeckState(std::unique_ptr<TCheckStateInfo>) override {}
 };
 
 // A song file the tag reader takes (it skips files under 30,000 bytes): MPEG frames of silence
