@@ -249,6 +249,23 @@ TEST_F(AlbumListUpkeepOnDisk, FolderChangesBecomeRescansAndRenamesMoveTheAlbums)
     EXPECT_TRUE(host_.log.contains(QStringLiteral("scan ") + renamed + QStringLiteral(" +sub")));
 }
 
+TEST_F(AlbumListUpkeepOnDisk, AChangedFolderIsCheckedForSongsThatVanishedUnreported)
+{
+    // A song deleted while nobody watched: the folder's own change is all that is reported.
+    TDiskMonitorThread::Uninstall(monitor_);
+    monitor_ = nullptr;
+    ASSERT_TRUE(QFile::remove(albumFolder_ + QStringLiteral("/02 Two.mp3")));
+    upkeep_.DiskEvent(std::make_unique<TDiskActionData>(TDiskActionData::kModified, 2, albumFolder_));
+    EXPECT_EQ(upkeep_.DeletedFileQueue(), QStringList {albumFolder_});
+    EXPECT_EQ(gDiskActions->Count(), 0);
+    clock_.Advance(TAlbumListUpkeep::kDeletedFileCheckMs);
+    EXPECT_TRUE(upkeep_.DeletedFileQueue().isEmpty());
+    EXPECT_EQ(pending(albumFolder_ + QStringLiteral("/02 Two.mp3")), QStringLiteral("removed"));
+    runPendingEvents();
+    EXPECT_EQ(album_->Songs->Count(), 1);
+    EXPECT_EQ(host_.log, QStringList {QStringLiteral("missing songs of ") + albumFolder_});
+}
+
 TEST_F(AlbumListUpkeepOnDisk, EventsStillWithTheScannerWhenTheWindowClosesAreFreed)
 {
     // Posts that find the window gone, and events the scanner never took, are freed (the leak

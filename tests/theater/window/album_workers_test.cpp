@@ -159,6 +159,28 @@ TEST_F(AlbumWorkers, AResultThatArrivesWhileClosingIsFreedUnapplied)
     EXPECT_EQ(album_->Songs->Count(), 2);
 }
 
+TEST_F(AlbumWorkers, AVerificationWaitingWhenTheProgramClosesGivesUpItsAlbum)
+{
+    struct Case {
+        int appState;
+        std::int64_t waited;
+    } cases[] = {{1, TAlbumWorkers::kVerifyPauseMs}, {2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.appState);
+        gAppState = c.appState;
+        const std::int64_t before = clock_.Peek();
+        bool ok = false;
+        workers_.thVerifyAlbumProcessItem(nullptr, album_, ok);
+        EXPECT_EQ(clock_.Peek() - before, c.waited);
+        EXPECT_TRUE(ok);
+    }
+    // Only the first read the folder and posted its result.
+    gAppState = 1;
+    ASSERT_TRUE(waitForVerified(1));
+    zv::test::pumpUntil([] { return false; }, 200);
+    EXPECT_EQ(window_.verified, 1);
+}
+
 TEST_F(AlbumWorkers, AResultThatFindsTheWindowGoneIsFreed)
 {
     workers_.QueueAlbumVerification(album_, false);

@@ -12,6 +12,7 @@
 #include "library/model/library_links.h"
 #include "library/model/model_globals.h"
 #include "library/monitor/disk_action.h"
+#include "library/scan/file_manager.h"
 #include "tests/support/files.h"
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/worker_results.h"
@@ -59,9 +60,10 @@ public:
     {
         log << QStringLiteral("scan ") + folder + (withSubfolders ? QStringLiteral(" +sub") : QString());
     }
-    std::unique_ptr<TXStringList> FindMissingSongs(const QString&) override
+    std::unique_ptr<TXStringList> FindMissingSongs(const QString& folder) override
     {
-        return std::make_unique<TXStringList>();
+        log << QStringLiteral("missing songs of ") + folder;
+        return files.FindMissingSongs(folder);
     }
     bool ReorganizeFolder(const QString& folder) override
     {
@@ -72,6 +74,7 @@ public:
     void BuildChartAlbums() override { ++chartBuilds; }
 
     bool closing = false;
+    TFileManager files {0};  // only its look at the library's songs
     TAlbumList shown;
     TAlbum* current = nullptr;
     TAlbum* playing = nullptr;
