@@ -59,8 +59,9 @@ TfBatchProcessing::~TfBatchProcessing()
 
 void TfBatchProcessing::createControls()
 {
+    // Two columns, the right one wide enough for the longest caption.
     const auto check = [this](const QString& name, const QString& caption, int left, int top, bool checked) {
-        auto* box = placed(this, new vcl::TCheckBox(this), left, top, 290, 20, caption);
+        auto* box = placed(this, new vcl::TCheckBox(this), left, top, left == 8 ? 240 : 350, 20, caption);
         box->Name = name;
         box->SetChecked(checked);
         return box;
@@ -70,11 +71,11 @@ void TfBatchProcessing::createControls()
                               8, 30, false);
     cbCreateID3v2 = check(QStringLiteral("cbCreateID3v2"), QStringLiteral("Create ID3v2 tag if necessary"), 8,
                           52, true);
-    cbUpdateImages = check(QStringLiteral("cbUpdateImages"), QStringLiteral("Update Images"), 308, 8, true);
+    cbUpdateImages = check(QStringLiteral("cbUpdateImages"), QStringLiteral("Update Images"), 250, 8, true);
     cbOverwriteImages = check(QStringLiteral("cbOverwriteImages"), QStringLiteral("Overwrite Existing Images"),
-                              308, 30, false);
+                              250, 30, false);
     cbConvertToJpg = check(QStringLiteral("cbConvertToJpg"),
-                           QStringLiteral("Convert all images to jpg (Creative Zen compatibility)"), 308, 52, false);
+                           QStringLiteral("Convert all images to jpg (Creative Zen compatibility)"), 250, 52, false);
 
     lblNote1 = placed(this, new vcl::TLabel(this), 8, 78, 590, 16,
                       QStringLiteral("Note: only one image is stored in the audio file"));
