@@ -29,4 +29,3 @@ struct MutagenPictureAndLyrics {
 MutagenPictureAndLyrics MutagenFrontCoverAndLyrics(const QString& python, const QString& file);
 
 }  // namespace zv::test
-

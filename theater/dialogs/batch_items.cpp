@@ -77,9 +77,8 @@ private:
 TImageLyricsBatchInfo::TImageLyricsBatchInfo() = default;
 TImageLyricsBatchInfo::~TImageLyricsBatchInfo() = default;
 
-std::vector<std::unique_ptr<TImageLyricsBatchInfo>> CollectBatchSongs(TAlbumListIterator* iterator,
-                                                                       const TBatchOptions& options,
-                                                                       TLyrics* lyricsStore)
+std::vector<std::unique_ptr<TImageLyricsBatchInfo>>
+CollectBatchSongs(TAlbumListIterator* iterator, const TBatchOptions& options, TLyrics* lyricsStore)
 {
     SongCollector collector(options, lyricsStore);
     if (!iterator) {
@@ -133,7 +132,8 @@ void ProcessBatchFile(TImageLyricsBatchInfo& item, const TBatchWriter& write)
             picture = PictureFileNameList(item.Album.get(), 2, -1, TPictureFileSettings()).value(0);
         bool saved = false;
         if (!picture.isEmpty() || withLyrics)
-            saved = write(item.Tag->FullPath, picture, options.ConvertToJpeg, options.CreateID3v2, item.Lyrics);
+            saved
+                = write(item.Tag->FullPath, picture, options.ConvertToJpeg, options.CreateID3v2, item.Lyrics);
         const TBatchStatus result = saved ? TBatchStatus::Saved : TBatchStatus::Failed;
         item.LyricsStatus = withLyrics ? result : TBatchStatus::NoLyrics;
         item.ImageStatus = picture.isEmpty() ? TBatchStatus::NoImage : result;
@@ -164,8 +164,8 @@ QString BatchStatusText(TBatchStatus status, const QStringList& texts)
 
 QStringList BuiltInBatchStrings()
 {
-    return {QStringLiteral("Cancel"),      QStringLiteral("Start"),
+    return {QStringLiteral("Cancel"),       QStringLiteral("Start"),
             QStringLiteral("not possible"), QStringLiteral("%d of %d files processed"),
-            QStringLiteral("saved"),       QStringLiteral("failed"),
-            QStringLiteral("no lyrics"),   QStringLiteral("no image")};
+            QStringLiteral("saved"),        QStringLiteral("failed"),
+            QStringLiteral("no lyrics"),    QStringLiteral("no image")};
 }

@@ -63,9 +63,8 @@ public:
 // with "Update Lyrics", the lyrics of the store (which may be null). A path met again is left
 // out. The walk stops when the iterator gives no album, comes back to its first one, or has
 // made as many steps as its list has entries. The iterator itself does not move. Window thread.
-std::vector<std::unique_ptr<TImageLyricsBatchInfo>> CollectBatchSongs(TAlbumListIterator* iterator,
-                                                                       const TBatchOptions& options,
-                                                                       TLyrics* lyricsStore);
+std::vector<std::unique_ptr<TImageLyricsBatchInfo>>
+CollectBatchSongs(TAlbumListIterator* iterator, const TBatchOptions& options, TLyrics* lyricsStore);
 
 // Only MP3 and WMA files can take a picture and lyrics (by the lower-case extension).
 bool CanWritePictureAndLyrics(const QString& path);

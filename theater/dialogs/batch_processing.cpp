@@ -67,21 +67,23 @@ void TfBatchProcessing::createControls()
         return box;
     };
     cbUpdateLyrics = check(QStringLiteral("cbUpdateLyrics"), QStringLiteral("Update Lyrics"), 8, 8, true);
-    cbOverwriteLyrics = check(QStringLiteral("cbOverwriteLyrics"), QStringLiteral("Overwrite Existing Lyrics"),
-                              8, 30, false);
+    cbOverwriteLyrics = check(QStringLiteral("cbOverwriteLyrics"),
+                              QStringLiteral("Overwrite Existing Lyrics"), 8, 30, false);
     cbCreateID3v2 = check(QStringLiteral("cbCreateID3v2"), QStringLiteral("Create ID3v2 tag if necessary"), 8,
                           52, true);
     cbUpdateImages = check(QStringLiteral("cbUpdateImages"), QStringLiteral("Update Images"), 250, 8, true);
-    cbOverwriteImages = check(QStringLiteral("cbOverwriteImages"), QStringLiteral("Overwrite Existing Images"),
-                              250, 30, false);
-    cbConvertToJpg = check(QStringLiteral("cbConvertToJpg"),
-                           QStringLiteral("Convert all images to jpg (Creative Zen compatibility)"), 250, 52, false);
+    cbOverwriteImages = check(QStringLiteral("cbOverwriteImages"),
+                              QStringLiteral("Overwrite Existing Images"), 250, 30, false);
+    cbConvertToJpg
+        = check(QStringLiteral("cbConvertToJpg"),
+                QStringLiteral("Convert all images to jpg (Creative Zen compatibility)"), 250, 52, false);
 
     lblNote1 = placed(this, new vcl::TLabel(this), 8, 78, 590, 16,
                       QStringLiteral("Note: only one image is stored in the audio file"));
     lblNote1->Name = QStringLiteral("lblNote1");
-    lblNote2 = placed(this, new vcl::TLabel(this), 8, 96, 590, 16,
-                      QStringLiteral("Note: writing images and lyrics is limited to mp3 and wma files at the moment"));
+    lblNote2 = placed(
+        this, new vcl::TLabel(this), 8, 96, 590, 16,
+        QStringLiteral("Note: writing images and lyrics is limited to mp3 and wma files at the moment"));
     lblNote2->Name = QStringLiteral("lblNote2");
 
     lvBatchID = placed(this, new vcl::TListView(this), 8, 118, 590, 250);
@@ -110,8 +112,8 @@ void TfBatchProcessing::createControls()
     };
     btnAddAll = button(QStringLiteral("btnAddAll"), QStringLiteral("Add All"), 8, 90,
                        &TfBatchProcessing::btnAddAllClick);
-    btnAddFromBrowser = button(QStringLiteral("btnAddFromBrowser"), QStringLiteral("Add from Album Browser"), 104,
-                               170, &TfBatchProcessing::btnAddFromBrowserClick);
+    btnAddFromBrowser = button(QStringLiteral("btnAddFromBrowser"), QStringLiteral("Add from Album Browser"),
+                               104, 170, &TfBatchProcessing::btnAddFromBrowserClick);
     btnClear = button(QStringLiteral("btnClear"), QStringLiteral("Clear"), 280, 80,
                       &TfBatchProcessing::btnClearClick);
     btnStart = button(QStringLiteral("btnStart"), QStringLiteral("Start"), 418, 86,

@@ -1,7 +1,6 @@
 #include "theater/dialogs/folder_browser.h"
 
 #include "drawing/colors.h"
-#include "foundation/text/formatting.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/gui/shell_tree.h"
 #include "foundation/process/environment.h"
@@ -10,6 +9,7 @@
 #include "foundation/system/places.h"
 #include "foundation/system/settings_store.h"
 #include "foundation/system/system_services.h"
+#include "foundation/text/formatting.h"
 #include "foundation/text/log.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"

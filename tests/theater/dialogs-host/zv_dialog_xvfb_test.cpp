@@ -302,19 +302,23 @@ TEST(ZvDialogOnXvfb, TheBatchUpdateFillsItsStatusColumnsAndWritesTheFiles)
         {"01 One.mp3",
          zv::test::ffmpegTone(QStringLiteral("batch-one.mp3"), 3,
                               tags + QStringList {QStringLiteral("-metadata"), QStringLiteral("title=One")})},
-        {"02 Two.wma", zv::test::ffmpegTone(QStringLiteral("batch-two.wma"), 3,
-                                            QStringList {QStringLiteral("-c:a"), QStringLiteral("wmav2")} + tags
-                                                + QStringList {QStringLiteral("-metadata"), QStringLiteral("title=Two")})},
-        {"03 Three.ogg", zv::test::oggTone(QStringLiteral("batch-three.ogg"), 20,
-                                           {QStringLiteral("-c"), QStringLiteral("ARTIST=Batch Artist"),
-                                            QStringLiteral("-c"), QStringLiteral("TITLE=Three")})},
+        {"02 Two.wma",
+         zv::test::ffmpegTone(QStringLiteral("batch-two.wma"), 3,
+                              QStringList {QStringLiteral("-c:a"), QStringLiteral("wmav2")} + tags
+                                  + QStringList {QStringLiteral("-metadata"), QStringLiteral("title=Two")})},
+        {"03 Three.ogg",
+         zv::test::oggTone(QStringLiteral("batch-three.ogg"), 20,
+                           {QStringLiteral("-c"), QStringLiteral("ARTIST=Batch Artist"), QStringLiteral("-c"),
+                            QStringLiteral("TITLE=Three")})},
     };
     for (const auto& file : files)
-        ASSERT_TRUE(QFile::copy(file.made, folder + QLatin1Char('/') + QString::fromUtf8(file.name))) << file.name;
+        ASSERT_TRUE(QFile::copy(file.made, folder + QLatin1Char('/') + QString::fromUtf8(file.name)))
+            << file.name;
 
     const QString shots = zv::test::buildPath("dialogs-pictures");
-    DialogRun run(server, {QStringLiteral("--home"), root + QStringLiteral("/home"), QStringLiteral("--shots"), shots,
-                           QStringLiteral("batch"), root + QStringLiteral("/music")});
+    DialogRun run(server,
+                  {QStringLiteral("--home"), root + QStringLiteral("/home"), QStringLiteral("--shots"), shots,
+                   QStringLiteral("batch"), root + QStringLiteral("/music")});
     const std::optional<QPoint> window = readyAt(run, QStringLiteral("batch"));
     ASSERT_TRUE(window.has_value()) << "the batch window was never shown";
     // Rows listed, and rows whose two status columns are filled, once the answer says so.
@@ -346,9 +350,10 @@ TEST(ZvDialogOnXvfb, TheBatchUpdateFillsItsStatusColumnsAndWritesTheFiles)
         if (run.lines()[i].startsWith(QLatin1String("row ")))
             rows.append(run.lines()[i]);
     }
-    EXPECT_EQ(rows, (QStringList {QStringLiteral("row %1/01 One.mp3 saved|saved").arg(folder),
-                                  QStringLiteral("row %1/02 Two.wma saved|saved").arg(folder),
-                                  QStringLiteral("row %1/03 Three.ogg not possible|not possible").arg(folder)}));
+    EXPECT_EQ(rows,
+              (QStringList {QStringLiteral("row %1/01 One.mp3 saved|saved").arg(folder),
+                            QStringLiteral("row %1/02 Two.wma saved|saved").arg(folder),
+                            QStringLiteral("row %1/03 Three.ogg not possible|not possible").arg(folder)}));
     const QByteArray picture = zv::test::readFile(folder + QStringLiteral("/folder.jpg"));
     for (const auto& [name, title] : {std::pair {"01 One.mp3", "One"}, std::pair {"02 Two.wma", "Two"}}) {
         SCOPED_TRACE(name);

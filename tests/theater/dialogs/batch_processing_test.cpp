@@ -96,7 +96,8 @@ protected:
                                           QStringLiteral("-c"), QStringLiteral("TITLE=") + title,
                                           QStringLiteral("-c"), QStringLiteral("TRACKNUMBER=%1").arg(i + 1)});
             else if (file.endsWith(QLatin1String(".wma")))
-                made = zv::test::ffmpegTone(file, 3, QStringList {QStringLiteral("-c:a"), QStringLiteral("wmav2")} + tags);
+                made = zv::test::ffmpegTone(
+                    file, 3, QStringList {QStringLiteral("-c:a"), QStringLiteral("wmav2")} + tags);
             else
                 made = zv::test::ffmpegTone(file, 3, tags);
             EXPECT_FALSE(made.isEmpty()) << file.toStdString();
@@ -138,7 +139,8 @@ protected:
 
 TEST_F(BatchProcessingTest, AFileThatCannotTakeAPictureReadsNotPossibleTwiceAndIsNeverWritten)
 {
-    album(QStringLiteral("Mixed"), true, {QStringLiteral("a.mp3"), QStringLiteral("b.ogg"), QStringLiteral("c.wma")});
+    album(QStringLiteral("Mixed"), true,
+          {QStringLiteral("a.mp3"), QStringLiteral("b.ogg"), QStringLiteral("c.wma")});
     host.Scan({music});
     storeLyricsForAll();
     const QString ogg = music + QStringLiteral("/Mixed/b.ogg");
@@ -167,12 +169,27 @@ TEST_F(BatchProcessingTest, AFileThatCannotTakeAPictureReadsNotPossibleTwiceAndI
     EXPECT_EQ(window.btnStart->Caption(), QStringLiteral("Start"));
 }
 
+// No row that can be written: "Start" begins no run that no report would ever end.
+TEST_F(BatchProcessingTest, StartWithNothingToWriteLeavesTheWindowIdle)
+{
+    album(QStringLiteral("Vorbis"), true, {QStringLiteral("a.ogg")});
+    host.Scan({music});
+    TfBatchProcessing window(nullptr, services);
+    window.btnAddAll->Click();
+    ASSERT_EQ(window.lvBatchID->ItemCount(), 1);
+    window.btnStart->Click();
+    EXPECT_FALSE(window.Busy());
+    EXPECT_EQ(window.btnStart->Caption(), QStringLiteral("Start"));
+    EXPECT_TRUE(window.btnClear->Enabled());
+}
+
 TEST_F(BatchProcessingTest, WithBothOptionsOffEveryRowIsReportedAndNoFileChanges)
 {
     album(QStringLiteral("Untouched"), true, {QStringLiteral("a.mp3"), QStringLiteral("b.wma")});
     host.Scan({music});
     storeLyricsForAll();
-    const QStringList files {music + QStringLiteral("/Untouched/a.mp3"), music + QStringLiteral("/Untouched/b.wma")};
+    const QStringList files {music + QStringLiteral("/Untouched/a.mp3"),
+                             music + QStringLiteral("/Untouched/b.wma")};
     const QByteArray mp3Before = zv::test::readFile(files[0]);
     const QByteArray wmaBefore = zv::test::readFile(files[1]);
 
@@ -199,7 +216,8 @@ TEST_F(BatchProcessingTest, AnAlbumWithoutPicturesReportsNoImageAndSavesTheLyric
     window.btnAddAll->Click();
     ASSERT_EQ(window.lvBatchID->ItemCount(), 1);
     ASSERT_TRUE(runToEnd(window));
-    EXPECT_EQ(window.lvBatchID->SubItems(0), (QStringList {QStringLiteral("no image"), QStringLiteral("saved")}));
+    EXPECT_EQ(window.lvBatchID->SubItems(0),
+              (QStringList {QStringLiteral("no image"), QStringLiteral("saved")}));
     const QString file = music + QStringLiteral("/Bare/a.mp3");
     TWMATagData data;
     ASSERT_TRUE(WMExtractLyrics(file, data));
@@ -229,7 +247,8 @@ TEST_F(BatchProcessingTest, WrittenMp3AndWmaFilesReadBackThroughOurReaderAndMuta
     for (int row = 0; row < 2; ++row) {
         const QString file = window.lvBatchID->ItemCaption(row);
         SCOPED_TRACE(file.toStdString());
-        EXPECT_EQ(window.lvBatchID->SubItems(row), (QStringList {QStringLiteral("saved"), QStringLiteral("saved")}));
+        EXPECT_EQ(window.lvBatchID->SubItems(row),
+                  (QStringList {QStringLiteral("saved"), QStringLiteral("saved")}));
         QByteArray cover;
         ASSERT_TRUE(ReadFrontCover(file, cover));
         EXPECT_EQ(cover, picture);
@@ -301,10 +320,12 @@ TEST_F(BatchProcessingTest, ACancelStopsAfterTheFileInHandAndTheListWaitsForItsR
     ASSERT_TRUE(zv::test::pumpUntil([&] { return !window.Busy(); }));
     EXPECT_EQ(calls.load(), 1);
     EXPECT_EQ(window.ProgressPosition(), 1);
-    EXPECT_EQ(window.lvBatchID->SubItems(0), (QStringList {QStringLiteral("saved"), QStringLiteral("no lyrics")}));
+    EXPECT_EQ(window.lvBatchID->SubItems(0),
+              (QStringList {QStringLiteral("saved"), QStringLiteral("no lyrics")}));
     for (int row = 1; row < 3; ++row)
         EXPECT_TRUE(window.lvBatchID->SubItems(row).join(QString()).isEmpty()) << row;
-    for (vcl::TButton* button : {window.btnClear, window.btnAddAll, window.btnAddFromBrowser, window.btnStart})
+    for (vcl::TButton* button :
+         {window.btnClear, window.btnAddAll, window.btnAddFromBrowser, window.btnStart})
         EXPECT_TRUE(button->Enabled()) << button->Name.toStdString();
     // The rows go only now, under the sanitizer: no record is read after it was freed.
     window.btnClear->Click();
@@ -313,8 +334,9 @@ TEST_F(BatchProcessingTest, ACancelStopsAfterTheFileInHandAndTheListWaitsForItsR
 
 TEST_F(BatchProcessingTest, DeleteRemovesTheSelectedRowsRenumbersAndSelectsTheRowInTheirPlace)
 {
-    album(QStringLiteral("Four"), false,
-          {QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.ogg"), QStringLiteral("d.mp3")});
+    album(
+        QStringLiteral("Four"), false,
+        {QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("c.ogg"), QStringLiteral("d.mp3")});
     host.Scan({music});
     TfBatchProcessing window(nullptr, services);
     window.btnAddAll->Click();
@@ -344,7 +366,8 @@ TEST_F(BatchProcessingTest, DeleteRemovesTheSelectedRowsRenumbersAndSelectsTheRo
     // A run after the deletions reports into the right row.
     window.cbUpdateLyrics->SetChecked(false);
     ASSERT_TRUE(runToEnd(window));
-    EXPECT_EQ(window.lvBatchID->SubItems(0), (QStringList {QStringLiteral("no image"), QStringLiteral("no lyrics")}));
+    EXPECT_EQ(window.lvBatchID->SubItems(0),
+              (QStringList {QStringLiteral("no image"), QStringLiteral("no lyrics")}));
 }
 
 // The album browser's list: from its first album round once, whichever album it shows, and

@@ -70,8 +70,9 @@ int BatchDialog(TTheaterDialogServices& services, Remote* remote)
     if (remote)
         remote->SetCommands(nullptr);
     for (int i = 0; i < window->lvBatchID->ItemCount(); ++i)
-        Print(QStringLiteral("row %1 %2").arg(window->lvBatchID->ItemCaption(i),
-                                             window->lvBatchID->SubItems(i).join(QLatin1Char('|'))));
+        Print(QStringLiteral("row %1 %2")
+                  .arg(window->lvBatchID->ItemCaption(i),
+                       window->lvBatchID->SubItems(i).join(QLatin1Char('|'))));
     return 0;
 }
 
