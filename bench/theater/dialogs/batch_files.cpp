@@ -11,19 +11,20 @@
 #include "platform/vcl/std_controls.h"
 #include "tags/facade/mp3_tag.h"
 #include "theater/dialogs/batch_processing.h"
-#include "theater/dialogs/theater_dialog_services.h"
 
+#include "bench/theater/dialogs/quiet_services.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tones.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 
-#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -31,21 +32,6 @@ namespace {
 
 constexpr int kAlbums = 4;
 constexpr int kSongsPerAlbum = 25;
-
-class QuietServices : public TTheaterDialogServices {
-public:
-    void ShowAllLibraryAlbums() override {}
-    void SetFolderFilter(const QString&, bool) override {}
-    void SelectSchemeByName(const QString&) override {}
-    void SetLyricsAutoSearch(bool) override {}
-    void FillLastFmControls() override {}
-    void FillHotkeySchemes() override {}
-    vcl::TRect TheaterBoundsRect() const override { return vcl::Bounds(0, 0, 1024, 768); }
-    vcl::TPoint TheaterClientSize() const override { return {1024, 740}; }
-    int BottomPanelHeight() const override { return 40; }
-    TScrobbler& Scrobbler() override { std::abort(); }
-    TAlbumListIterator* AlbumBrowserIterator() override { return nullptr; }
-};
 
 // The albums on disk; answers the pairs (pristine copy, library file).
 std::vector<std::pair<QString, QString>> makeAlbums(const QString& music)
@@ -114,22 +100,3 @@ void filesPerSecond(benchmark::State& state)
 BENCHMARK(filesPerSecond)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication::setAttribute(Qt::AA_Use96Dpi);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    zv::test::TempEnv::setUp();
-    int result = 1;
-    {
-        QApplication app(argc, argv);
-        if (zv::test::InitTheaterEnvironment()) {
-            benchmark::Initialize(&argc, argv);
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
-            result = 0;
-        }
-    }
-    zv::test::TempEnv::tearDown();
-    return result;
-}
