@@ -162,10 +162,10 @@ void TfBatchProcessing::btnAddFromBrowserClick()
 {
     if (Busy())
         return;
-    TAlbumListIterator* iterator = theater_.AlbumBrowserIterator();
-    clearRows();
-    if (iterator)
+    if (TAlbumListIterator* iterator = theater_.AlbumBrowserIterator())
         fillList(iterator);
+    else
+        clearRows();
 }
 
 void TfBatchProcessing::btnClearClick()

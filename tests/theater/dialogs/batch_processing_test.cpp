@@ -332,6 +332,36 @@ TEST_F(BatchProcessingTest, ACancelStopsAfterTheFileInHandAndTheListWaitsForItsR
     EXPECT_EQ(window.RowCount(), 0);
 }
 
+TEST_F(BatchProcessingTest, FreeingTheWindowDuringARunWaitsForTheFileInHand)
+{
+    album(QStringLiteral("Closing"), true, {QStringLiteral("a.mp3"), QStringLiteral("b.mp3")});
+    host.Scan({music});
+    auto window = std::make_unique<TfBatchProcessing>(nullptr, services);
+    std::atomic<int> calls {0};
+    std::atomic<bool> gate {false};
+    std::atomic<bool> finished {false};
+    window->WritePictureAndLyrics = [&](const QString&, const QString&, bool, bool, const QString&) {
+        ++calls;
+        QElapsedTimer t;
+        t.start();
+        while (!gate && t.elapsed() < 20000)
+            std::this_thread::yield();
+        finished = true;
+        return true;
+    };
+    window->btnAddAll->Click();
+    window->btnStart->Click();
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return calls.load() == 1; }));
+    TkxListThread* worker = window->thProcessFile.GetThread();
+    std::thread opener = openWhen(gate, [worker] { return worker->Cancelling(); });
+    window.reset();
+    opener.join();
+    EXPECT_TRUE(finished.load()) << "the window went before the file in hand was done";
+    // The report posted for the freed window finds none.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls.load(), 1);
+}
+
 TEST_F(BatchProcessingTest, DeleteRemovesTheSelectedRowsRenumbersAndSelectsTheRowInTheirPlace)
 {
     album(
