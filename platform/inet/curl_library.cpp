@@ -1,6 +1,6 @@
 #include "platform/inet/curl_library.h"
 
-#include <dlfcn.h>
+#include "platform/runtime/runtime_library.h"
 
 #include <mutex>
 
@@ -10,17 +10,19 @@ namespace {
 
 CurlLibrary gCurl {};
 
+constexpr const char* kCurlName = "libcurl.so.4";
+constexpr const char* kCurlPurpose = "The internet calls";
+
 template <typename Call>
 bool bind(void* module, const char* name, Call& call)
 {
-    call = reinterpret_cast<Call>(::dlsym(module, name));
-    return call != nullptr;
+    return BindRuntimeFunction(module, kCurlName, name, kCurlPurpose, call);
 }
 
 bool load()
 {
     // Never closed: the library stays for the rest of the process once it has been needed.
-    void* module = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    void* module = OpenRuntimeLibrary(kCurlName, kCurlPurpose);
     if (!module)
         return false;
     CurlLibrary& c = gCurl;
