@@ -6,16 +6,14 @@
 
 namespace {
 
-constexpr const char* kOfaName = "libofa.so.0";
-constexpr const char* kOfaPurpose = "The acoustic fingerprint";
-
 // libofa (and its FFT library) is opened at the first fingerprint: most runs make none.
 decltype(&::ofa_create_print) CreatePrint()
 {
     static const auto create = [] {
         decltype(&::ofa_create_print) call = nullptr;
-        if (void* library = OpenRuntimeLibrary(kOfaName, kOfaPurpose))
-            BindRuntimeFunction(library, kOfaName, "ofa_create_print", kOfaPurpose, call);
+        TRuntimeLibrary library("libofa.so.0", "The acoustic fingerprint");
+        if (library.Open())
+            library.Bind("ofa_create_print", call);
         return call;
     }();
     return create;

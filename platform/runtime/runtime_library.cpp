@@ -2,20 +2,20 @@
 
 #include <QtGlobal>
 
-void* OpenRuntimeLibrary(const char* name, const char* purpose)
+bool TRuntimeLibrary::Open()
 {
-    void* library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (!library)
-        qWarning("%s needs %s, which could not be loaded: %s", purpose, name, ::dlerror());
-    return library;
+    handle_ = ::dlopen(name_, RTLD_NOW | RTLD_LOCAL);
+    if (!handle_)
+        qWarning("%s needs %s, which could not be loaded: %s", purpose_, name_, ::dlerror());
+    return handle_ != nullptr;
+}
+
+void TRuntimeLibrary::reportMissing(const char* symbol) const
+{
+    qWarning("%s needs %s from %s, which does not have it", purpose_, symbol, name_);
 }
 
 void* FindLoadedLibrary(const char* name)
 {
     return ::dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
-}
-
-void ReportMissingFunction(const char* name, const char* function, const char* purpose)
-{
-    qWarning("%s needs %s from %s, which does not have it", purpose, function, name);
 }

@@ -8,28 +8,40 @@
 //
 // A library that cannot be opened, or that lacks a function, is said in the log with its name
 // and what needed it; the caller then fails the way its facility fails without that library
-// (no sound device, no tempo stage, no fingerprint). Any thread.
+// (no sound device, no tempo stage, no fingerprint). Any thread; a user opens and binds once
+// (e.g. under std::call_once or a function-local static).
 
 #include <dlfcn.h>
 
-// Opens the library by its run-time name (e.g. "libportaudio.so.2"); nullptr, logged as
-// "<purpose> needs <name>, which could not be loaded: <reason>", when it cannot be opened.
-void* OpenRuntimeLibrary(const char* name, const char* purpose);
+class TRuntimeLibrary {
+public:
+    // name: the run-time name, e.g. "libportaudio.so.2"; purpose: what needs it, as the log
+    // says it ("The sound device").
+    TRuntimeLibrary(const char* name, const char* purpose) : name_(name), purpose_(purpose) {}
+
+    // Opens the library; false, logged as "<purpose> needs <name>, which could not be loaded:
+    // <reason>", when it cannot be.
+    bool Open();
+
+    // Binds function to the open library's exported symbol; false, logged as "<purpose> needs
+    // <symbol> from <name>, which does not have it", when it is missing.
+    template <typename Function>
+    bool Bind(const char* symbol, Function& function)
+    {
+        function = handle_ ? reinterpret_cast<Function>(::dlsym(handle_, symbol)) : nullptr;
+        if (!function)
+            reportMissing(symbol);
+        return function != nullptr;
+    }
+
+private:
+    void reportMissing(const char* symbol) const;
+
+    const char* name_;
+    const char* purpose_;
+    void* handle_ = nullptr;
+};
 
 // The library when this process has it loaded already (as a dependency of another); nullptr
-// otherwise, without loading it and without a message.
+// otherwise, without loading it and without a message. The caller closes what it gets.
 void* FindLoadedLibrary(const char* name);
-
-// Logs that the function is missing from the library opened as name for purpose.
-void ReportMissingFunction(const char* name, const char* function, const char* purpose);
-
-// Binds function to the library's exported symbol; false, logged, when it is missing.
-template <typename Function>
-bool BindRuntimeFunction(void* library, const char* name, const char* symbol, const char* purpose,
-                         Function& function)
-{
-    function = reinterpret_cast<Function>(::dlsym(library, symbol));
-    if (!function)
-        ReportMissingFunction(name, symbol, purpose);
-    return function != nullptr;
-}

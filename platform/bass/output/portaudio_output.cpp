@@ -24,9 +24,6 @@ void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*
 void IgnoreJackMessage(const char* /*message*/)
 {}
 
-constexpr const char* kPortAudioName = "libportaudio.so.2";
-constexpr const char* kPortAudioPurpose = "The sound device";
-
 // PortAudio's calls, bound when the library is opened.
 struct PortAudio {
     decltype(&::Pa_Initialize) Initialize;
@@ -44,25 +41,18 @@ struct PortAudio {
 
 PortAudio gPa {};
 
-template <typename Call>
-bool BindPa(void* library, const char* name, Call& call)
+bool BindPortAudio(TRuntimeLibrary& library)
 {
-    return BindRuntimeFunction(library, kPortAudioName, name, kPortAudioPurpose, call);
-}
-
-bool BindPortAudio(void* library)
-{
-    return BindPa(library, "Pa_Initialize", gPa.Initialize)
-        && BindPa(library, "Pa_GetDeviceCount", gPa.GetDeviceCount)
-        && BindPa(library, "Pa_GetDefaultOutputDevice", gPa.GetDefaultOutputDevice)
-        && BindPa(library, "Pa_GetDeviceInfo", gPa.GetDeviceInfo)
-        && BindPa(library, "Pa_OpenStream", gPa.OpenStream)
-        && BindPa(library, "Pa_GetStreamInfo", gPa.GetStreamInfo)
-        && BindPa(library, "Pa_StartStream", gPa.StartStream)
-        && BindPa(library, "Pa_StopStream", gPa.StopStream)
-        && BindPa(library, "Pa_CloseStream", gPa.CloseStream)
-        && BindPa(library, "Pa_IsStreamActive", gPa.IsStreamActive)
-        && BindPa(library, "Pa_IsStreamStopped", gPa.IsStreamStopped);
+    return library.Bind("Pa_Initialize", gPa.Initialize)
+        && library.Bind("Pa_GetDeviceCount", gPa.GetDeviceCount)
+        && library.Bind("Pa_GetDefaultOutputDevice", gPa.GetDefaultOutputDevice)
+        && library.Bind("Pa_GetDeviceInfo", gPa.GetDeviceInfo)
+        && library.Bind("Pa_OpenStream", gPa.OpenStream)
+        && library.Bind("Pa_GetStreamInfo", gPa.GetStreamInfo)
+        && library.Bind("Pa_StartStream", gPa.StartStream) && library.Bind("Pa_StopStream", gPa.StopStream)
+        && library.Bind("Pa_CloseStream", gPa.CloseStream)
+        && library.Bind("Pa_IsStreamActive", gPa.IsStreamActive)
+        && library.Bind("Pa_IsStreamStopped", gPa.IsStreamStopped);
 }
 
 // Silences the printer of a library PortAudio brought in; one it did not bring is left alone.
@@ -85,8 +75,8 @@ void SilencePrinter(const char* library, const char* setter, Printer printer)
 bool InitialisePortAudio()
 {
     static const bool ok = [] {
-        void* library = OpenRuntimeLibrary(kPortAudioName, kPortAudioPurpose);
-        if (!library || !BindPortAudio(library))
+        TRuntimeLibrary library("libportaudio.so.2", "The sound device");
+        if (!library.Open() || !BindPortAudio(library))
             return false;
         SilencePrinter<decltype(&::snd_lib_error_set_handler)>("libasound.so.2", "snd_lib_error_set_handler",
                                                                IgnoreAlsaError);

@@ -21,9 +21,6 @@ namespace {
 
 constexpr DWORD kReadFrames = 4096;
 
-constexpr const char* kSoundTouchName = "libSoundTouchDll.so.1";
-constexpr const char* kSoundTouchPurpose = "The tempo stage";
-
 // SoundTouch's C calls; counts of samples are counts of frames, as in its C++ class.
 struct SoundTouchCalls {
     void* (*createInstance)();
@@ -41,31 +38,24 @@ struct SoundTouchCalls {
     void (*clear)(void* stretch);
 };
 
-template <typename Call>
-bool BindSt(void* library, const char* name, Call& call)
-{
-    return BindRuntimeFunction(library, kSoundTouchName, name, kSoundTouchPurpose, call);
-}
-
 // The calls, bound once; nullptr when the library cannot be had.
 const SoundTouchCalls* SoundTouch()
 {
     static SoundTouchCalls calls {};
     static const bool bound = [] {
-        void* library = OpenRuntimeLibrary(kSoundTouchName, kSoundTouchPurpose);
-        return library && BindSt(library, "soundtouch_createInstance", calls.createInstance)
-            && BindSt(library, "soundtouch_destroyInstance", calls.destroyInstance)
-            && BindSt(library, "soundtouch_setRate", calls.setRate)
-            && BindSt(library, "soundtouch_setTempoChange", calls.setTempoChange)
-            && BindSt(library, "soundtouch_setPitchSemiTones", calls.setPitchSemiTones)
-            && BindSt(library, "soundtouch_setChannels", calls.setChannels)
-            && BindSt(library, "soundtouch_setSampleRate", calls.setSampleRate)
-            && BindSt(library, "soundtouch_setSetting", calls.setSetting)
-            && BindSt(library, "soundtouch_putSamples", calls.putSamples)
-            && BindSt(library, "soundtouch_receiveSamples", calls.receiveSamples)
-            && BindSt(library, "soundtouch_numSamples", calls.numSamples)
-            && BindSt(library, "soundtouch_flush", calls.flush)
-            && BindSt(library, "soundtouch_clear", calls.clear);
+        TRuntimeLibrary library("libSoundTouchDll.so.1", "The tempo stage");
+        return library.Open() && library.Bind("soundtouch_createInstance", calls.createInstance)
+            && library.Bind("soundtouch_destroyInstance", calls.destroyInstance)
+            && library.Bind("soundtouch_setRate", calls.setRate)
+            && library.Bind("soundtouch_setTempoChange", calls.setTempoChange)
+            && library.Bind("soundtouch_setPitchSemiTones", calls.setPitchSemiTones)
+            && library.Bind("soundtouch_setChannels", calls.setChannels)
+            && library.Bind("soundtouch_setSampleRate", calls.setSampleRate)
+            && library.Bind("soundtouch_setSetting", calls.setSetting)
+            && library.Bind("soundtouch_putSamples", calls.putSamples)
+            && library.Bind("soundtouch_receiveSamples", calls.receiveSamples)
+            && library.Bind("soundtouch_numSamples", calls.numSamples)
+            && library.Bind("soundtouch_flush", calls.flush) && library.Bind("soundtouch_clear", calls.clear);
     }();
     return bound ? &calls : nullptr;
 }

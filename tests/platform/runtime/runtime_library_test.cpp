@@ -40,7 +40,8 @@ bool mapped(const char* name)
 
 TEST_F(RuntimeLibrary, AMissingLibraryFailsAndSaysWhichAndWhatNeededIt)
 {
-    EXPECT_EQ(OpenRuntimeLibrary("libzv-not-installed.so.7", "The sound device"), nullptr);
+    TRuntimeLibrary missing("libzv-not-installed.so.7", "The sound device");
+    EXPECT_FALSE(missing.Open());
     ASSERT_EQ(gWarnings.size(), 1);
     EXPECT_TRUE(gWarnings[0].startsWith(
         QStringLiteral("The sound device needs libzv-not-installed.so.7, which could not be loaded: ")))
@@ -49,15 +50,15 @@ TEST_F(RuntimeLibrary, AMissingLibraryFailsAndSaysWhichAndWhatNeededIt)
 
 TEST_F(RuntimeLibrary, FunctionsAreBoundByNameAndAMissingOneIsSaid)
 {
-    void* library = OpenRuntimeLibrary("libm.so.6", "The test");
-    ASSERT_NE(library, nullptr);
+    TRuntimeLibrary library("libm.so.6", "The test");
+    ASSERT_TRUE(library.Open());
     double (*squareRoot)(double) = nullptr;
-    ASSERT_TRUE(BindRuntimeFunction(library, "libm.so.6", "sqrt", "The test", squareRoot));
+    ASSERT_TRUE(library.Bind("sqrt", squareRoot));
     EXPECT_EQ(squareRoot(6.25), 2.5);
     EXPECT_TRUE(gWarnings.isEmpty());
 
     void (*missing)() = nullptr;
-    EXPECT_FALSE(BindRuntimeFunction(library, "libm.so.6", "zv_no_such_function", "The test", missing));
+    EXPECT_FALSE(library.Bind("zv_no_such_function", missing));
     EXPECT_EQ(missing, nullptr);
     EXPECT_EQ(gWarnings,
               QStringList {QStringLiteral("The test needs zv_no_such_function from libm.so.6, which "
@@ -67,7 +68,10 @@ TEST_F(RuntimeLibrary, FunctionsAreBoundByNameAndAMissingOneIsSaid)
 // A library another brought in is found; one nobody loaded stays unloaded, without a word.
 TEST_F(RuntimeLibrary, ALoadedLibraryIsFoundAndNoOtherIsLoaded)
 {
-    EXPECT_NE(FindLoadedLibrary("libc.so.6"), nullptr);
+    void* c = FindLoadedLibrary("libc.so.6");
+    EXPECT_NE(c, nullptr);
+    if (c)
+        ::dlclose(c);
     ASSERT_FALSE(mapped("/libofa.so"));
     EXPECT_EQ(FindLoadedLibrary("libofa.so.0"), nullptr);
     EXPECT_FALSE(mapped("/libofa.so"));
