@@ -211,6 +211,23 @@ int main(int argc, char** argv)
     check(count == names.size(), QStringLiteral("%1 rows, got %2").arg(names.size()).arg(count));
 
     QTreeView* view = window->cFileView->ReportView();
+    // A click on the row: it alone is selected and focused.
+    const auto selectOnly = [&](int row) {
+        const QRect cell = view->visualRect(view->model()->index(row, 2));
+        return clickAt(view->viewport()->mapToGlobal(cell.center()))
+            && pumpUntil(
+                   [&] {
+                       return window->cFileView->FocusedIndex() == row
+                           && window->cFileView->SelectedIndexes().size() == 1;
+                   },
+                   10000);
+    };
+    // A click into the field, Ctrl+A and the text typed over what it held.
+    const auto typeInto = [](vcl::TEdit* field, const QString& text) {
+        return clickOn(field->Widget()) && pumpUntil([&] { return field->Edit()->hasFocus(); }, 10000)
+            && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
+            && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    };
     // Save All over the files as they were listed, every row selected and none touched: no file
     // changes by a byte.
     const QMap<QString, QByteArray> before = wholeFiles(folder, names);
@@ -234,22 +251,11 @@ int main(int argc, char** argv)
     // A rename onto a name another file has: the sixth row alone, a new title typed, "Rename
     // files" with the pattern typed as the first row's name, Save. The message names the file
     // and why it kept its name; its title is saved under its old name; the other file stays whole.
-    const QRect sixth = view->visualRect(view->model()->index(5, 2));
-    check(clickAt(view->viewport()->mapToGlobal(sixth.center()))
-              && pumpUntil(
-                  [&] {
-                      return window->cFileView->FocusedIndex() == 5
-                          && window->cFileView->SelectedIndexes().size() == 1;
-                  },
-                  10000),
-          QStringLiteral("the sixth row alone is selected"));
+    check(selectOnly(5), QStringLiteral("the sixth row alone is selected"));
     const QString kept = window->RowAt(5)->FileName();
     const QString taken = window->RowAt(0)->FileName();
     const QString title = QStringLiteral("Onto A Taken Name");
-    check(clickOn(window->eTitle->Widget())
-              && pumpUntil([&] { return window->eTitle->Edit()->hasFocus(); }, 10000)
-              && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
-              && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), title})
+    check(typeInto(window->eTitle, title)
               && pumpUntil([&] { return window->RowAt(5)->Texts[kColTitle] == title; }, kScreenProbeWaitMs),
           QStringLiteral("xdotool typed the sixth row's title: ") + window->RowAt(5)->Texts[kColTitle]);
     QTabBar* renameTabs = window->Identification().tabLower->Tabs()->tabBar();
@@ -261,11 +267,7 @@ int main(int argc, char** argv)
               && clickOn(window->cbEditRenameDetails->Widget())
               && pumpUntil([&] { return window->eFileFormat->Enabled(); }, 5000),
           QStringLiteral("clicked \"Rename files\" and the pattern's \"Edit\""));
-    check(clickOn(window->eFileFormat->Widget())
-              && pumpUntil([&] { return window->eFileFormat->Edit()->hasFocus(); }, 10000)
-              && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
-              && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                          QFileInfo(taken).completeBaseName()})
+    check(typeInto(window->eFileFormat, QFileInfo(taken).completeBaseName())
               && pumpUntil(
                   [&] {
                       return !window->tmDeferredFilenameUpdate->Running()
@@ -440,20 +442,8 @@ int main(int argc, char** argv)
     check(clickOn(window->cbRenameFiles->Widget())
               && pumpUntil([&] { return !window->cbRenameFiles->Checked(); }, 5000),
           QStringLiteral("clicked \"Rename files\" off"));
-    const QRect third = view->visualRect(view->model()->index(2, 2));
-    check(clickAt(view->viewport()->mapToGlobal(third.center()))
-              && pumpUntil(
-                  [&] {
-                      return window->cFileView->FocusedIndex() == 2
-                          && window->cFileView->SelectedIndexes().size() == 1;
-                  },
-                  10000),
-          QStringLiteral("the third row alone is selected"));
-    check(clickOn(window->eTrack->Widget())
-              && pumpUntil([&] { return window->eTrack->Edit()->hasFocus(); }, 10000)
-              && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
-              && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                          QStringLiteral("05")})
+    check(selectOnly(2), QStringLiteral("the third row alone is selected"));
+    check(typeInto(window->eTrack, QStringLiteral("05"))
               && pumpUntil(
                   [&] {
                       return window->eTrack->Text() == QStringLiteral("05")
