@@ -1,0 +1,12 @@
+#include "theater/window/window_timer.h"
+
+#include "platform/vcl/timer.h"
+
+vcl::TTimer* NewPartTimer(vcl::TComponent* owner, int intervalMs, vcl::TNotifyEvent onTimer)
+{
+    auto* timer = new vcl::TTimer(owner);
+    timer->SetEnabled(false);
+    timer->SetInterval(intervalMs);
+    timer->SetOnTimer(std::move(onTimer));
+    return timer;
+}
