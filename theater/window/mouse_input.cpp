@@ -76,8 +76,9 @@ TPopupContext TTheaterMouse::contextOf(const TElem& elem) const
     context.PopupKind = elem.PopupValue;
     context.PopupRenderer = host_.AsCompilationRenderer(elem.PopupOwner);
     context.PopupSongRenderer = host_.AsSongListRenderer(elem.PopupOwner);
-    // The painters register songs, albums and compilations, all model items.
-    auto* item = static_cast<TModelItem*>(elem.PopupItem);
+    // The painters register songs, albums and compilations, all model items; the album
+    // browser's covers register their album as the menu's context instead of its item.
+    auto* item = static_cast<TModelItem*>(elem.PopupItem ? elem.PopupItem : elem.PopupContext);
     if (auto* compilation = dynamic_cast<TCompilation*>(item)) {
         context.PopupCompilation = compilation;
         if (compilation->Members && compilation->Members->Count() > 0)
