@@ -27,11 +27,12 @@ bool has(int kind, int bits)
 }
 
 // The picture items below mnImage.
-void pictureItems(TAlbumPopupState& s, const TAlbumPopupFacts& f, bool album, bool artistInfo, bool mainPicture)
+void pictureItems(TAlbumPopupState& s, const TAlbumPopupFacts& f, bool album, bool artistInfo,
+                  bool mainPicture)
 {
     const int k = f.Kind;
     const bool image = ((album && (mainPicture || has(k, kBrowserAlbum))) || (artistInfo && mainPicture))
-                       && !has(k, kNoPictureMenu | kInfoText) && !(mainPicture && f.MainPictureShowsLyrics);
+        && !has(k, kNoPictureMenu | kInfoText) && !(mainPicture && f.MainPictureShowsLyrics);
     setVisible(s, {"mnImage", "mnImageSearch"}, image);
     s.CaptionHelpId[QStringLiteral("mnImage")] = artistInfo ? 783 : 784;
     setVisible(s, {"mnImageSetFront"}, image && mainPicture);
@@ -49,8 +50,7 @@ void lyricsItems(TAlbumPopupState& s, const TAlbumPopupFacts& f, bool album, boo
 {
     const int k = f.Kind;
     const bool lyrics = (song || album) && !has(k, kHistoryCell | kPlaylistTab | kPlaylistHistoryCell)
-                        && (!mainPicture || f.MainPictureShowsLyrics) && (mainPicture || song)
-                        && !has(k, kBrowserAlbum);
+        && (!mainPicture || f.MainPictureShowsLyrics) && (mainPicture || song) && !has(k, kBrowserAlbum);
     const bool edit = lyrics && song;
     setVisible(s, {"mnLyrics", "mnLyricsSearch"}, lyrics);
     setVisible(s, {"mnLyricsSearchAuto", "mnLyricsEdit", "mnLyricsClear", "mnLyricsSongInstrumental"}, edit);
@@ -61,13 +61,16 @@ void lyricsItems(TAlbumPopupState& s, const TAlbumPopupFacts& f, bool album, boo
 void listItems(TAlbumPopupState& s, const TAlbumPopupFacts& f)
 {
     const int k = f.Kind;
-    setVisible(s, {"mnRemoveAlbum"}, has(k, kHistoryCell) && !has(k, kMainPicture | kSong | kPlaylistHistoryCell));
-    setVisible(s, {"mnRemoveArtist"}, has(k, kHistoryCell) && !has(k, kPlaylistHistoryCell) && !f.HasCompilation);
+    setVisible(s, {"mnRemoveAlbum"},
+               has(k, kHistoryCell) && !has(k, kMainPicture | kSong | kPlaylistHistoryCell));
+    setVisible(s, {"mnRemoveArtist"},
+               has(k, kHistoryCell) && !has(k, kPlaylistHistoryCell) && !f.HasCompilation);
     setVisible(s, {"mnPlaylistEditFilename"}, has(k, kPlaylistFile));
     setVisible(s, {"mnPlaylistClear2", "mnDeletePlaylist", "mnRemovePlaylist"}, has(k, kPlaylistTab));
     setVisible(s, {"mnNewPlaylist", "mnPlayListClear"}, has(k, kPlaylistTab | kPlaylistFile));
     setVisible(s, {"mnPlaylistRefreshImage"},
-               (has(k, kPlaylistTab) || (has(k, kHistoryCell) && !has(k, kPlaylistHistoryCell))) && f.HasCompilation);
+               (has(k, kPlaylistTab) || (has(k, kHistoryCell) && !has(k, kPlaylistHistoryCell)))
+                   && f.HasCompilation);
 }
 
 void selectionRule(TAlbumPopupState& s, const TAlbumPopupFacts& f, bool album, bool inList, bool mainPicture)
@@ -110,18 +113,19 @@ TAlbumPopupState AlbumPopupState(const TAlbumPopupFacts& f)
     setVisible(s, {"mnArtistShowAlbums"}, showAlbums);
     setVisible(s, {"mnArtistShowSimilar"}, (album || showAlbums) && !mainPicture);
     setVisible(s,
-               {"mnPlayback", "mnPlayInArtistPlaylist", "mnShowInArtistPlaylist", "mnQuickEnqueue", "mnHistoryHeader",
-                "mnPlaylistsHeader", "mnImageFileIs", "mnImageStoreInFile", "mnAutoArtSearchKeepAll",
-                "mnAlbumArtSearchGoogleAuto", "mnBurnAudioCD", "mnBurnDataCD", "mnStudioExplore2", "mnStudioRename2",
-                "mnFilesMoveTo", "mnPlayInQueue", "mnEnqueue"},
+               {"mnPlayback", "mnPlayInArtistPlaylist", "mnShowInArtistPlaylist", "mnQuickEnqueue",
+                "mnHistoryHeader", "mnPlaylistsHeader", "mnImageFileIs", "mnImageStoreInFile",
+                "mnAutoArtSearchKeepAll", "mnAlbumArtSearchGoogleAuto", "mnBurnAudioCD", "mnBurnDataCD",
+                "mnStudioExplore2", "mnStudioRename2", "mnFilesMoveTo", "mnPlayInQueue", "mnEnqueue"},
                false);
     setVisible(s, {"mnAddToNewPlaylist", "mnAlbumAddToPlaylist"},
                (album || selected || song || artistInfo) && !inList && !mainPicture && f.CustomRendererIdle);
     setVisible(s, {"mnRemoveFromPlaylist"},
                (album || selected || song) && inList && !mainPicture && !f.ContextIsArtistRenderer);
     setVisible(s, {"mnRemoveAlbumFromPlaylist"}, (album || selected || song) && inList && !mainPicture);
-    s.CaptionHelpId[QStringLiteral("mnRemoveAlbumFromPlaylist")]
-        = song ? 780 : (artistInfo && !album && !selected) ? 782 : 781;
+    s.CaptionHelpId[QStringLiteral("mnRemoveAlbumFromPlaylist")] = song ? 780
+        : (artistInfo && !album && !selected)                           ? 782
+                                                                        : 781;
     setVisible(s, {"mnExtPlayerPlayIn"}, (album || song || artistInfo) && f.ExtPlayerPlayIn);
     setVisible(s, {"mnExtPlayerEnqueue"}, (album || song || artistInfo) && f.ExtPlayerEnqueue);
     setVisible(s, {"mnInternet"}, (album || artistInfo) && f.AlbumHasWebLinks);
@@ -140,7 +144,8 @@ TAlbumPopupState AlbumPopupState(const TAlbumPopupFacts& f)
     s.Tag[QStringLiteral("mnClearSelection")] = f.SongClearSelectionTag;
     pictureItems(s, f, album, artistInfo, mainPicture);
     listItems(s, f);
-    const bool files = inList || album || f.HasCompilation || (artistInfo && !mainPicture) || song || selected;
+    const bool files
+        = inList || album || f.HasCompilation || (artistInfo && !mainPicture) || song || selected;
     const bool toGo = inList || album || f.HasCompilation || artistInfo || song || selected;
     setVisible(s, {"mnFiles"}, files);
     setVisible(s, {"mnToGo"}, toGo);
@@ -156,8 +161,10 @@ TAlbumPopupState PlaylistPopupState(int kind)
     TAlbumPopupState s;
     const bool newArea = has(kind, kNewPlaylistArea);
     setVisible(s, {"mnPlayListNew"}, newArea);
-    setVisible(s, {"mnPlayListRemove", "mnPlayListDelete", "mnPlayListExport", "mnPlayListRename", "mnPlayListClear"},
-               !newArea);
+    setVisible(
+        s,
+        {"mnPlayListRemove", "mnPlayListDelete", "mnPlayListExport", "mnPlayListRename", "mnPlayListClear"},
+        !newArea);
     return s;
 }
 

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-TBrowserMouse::TBrowserMouse(vcl::TComponent* owner, TBrowserMouseHost& host) : vcl::TComponent(owner), host_(host)
+TBrowserMouse::TBrowserMouse(vcl::TComponent* owner, TBrowserMouseHost& host)
+    : vcl::TComponent(owner), host_(host)
 {
     tmImagesAutoScroll
         = NewPartTimer(this, kAutoScrollMs, [this](vcl::TComponent*) { tmImagesAutoScrollTimer(); });

@@ -58,8 +58,7 @@ int HighlightAmount(const QImage& image, const vcl::TRect& rect)
 
 THoverHighlight::THoverHighlight(TElems& elems, const TWindowPopup& popup, THoverHighlightHost& host)
     : elems_(elems), popup_(popup), host_(host)
-{
-}
+{}
 
 THoverHighlight::~THoverHighlight() = default;
 

@@ -22,7 +22,8 @@ public:
     virtual void RebuildHistoryCaptions() = 0;
     // The song-list histories: the artist playlist's two, then the custom playlist's two.
     virtual void RenameSongListHistories(const QString& artistFirst, const QString& artistSecond,
-                                         const QString& customFirst, const QString& customSecond) = 0;
+                                         const QString& customFirst, const QString& customSecond)
+        = 0;
     // Every control of the window by its name, without prefix.
     virtual void TranslateWindow() = 0;
     // Redraw of the screen, the frame and the form.

@@ -21,10 +21,10 @@ bool movedBeyond(const vcl::TPoint& a, const vcl::TPoint& b, int limit)
 
 }  // namespace
 
-TTheaterMouse::TTheaterMouse(TElems& elems, TWindowPopup& popup, THoverHighlight& hover, TTheaterMouseHost& host)
+TTheaterMouse::TTheaterMouse(TElems& elems, TWindowPopup& popup, THoverHighlight& hover,
+                             TTheaterMouseHost& host)
     : elems_(elems), popup_(popup), hover_(hover), host_(host)
-{
-}
+{}
 
 bool TTheaterMouse::ignored() const
 {

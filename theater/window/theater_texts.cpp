@@ -21,16 +21,21 @@ QStringList empties(int count)
 
 QStringList filterNames()
 {
-    QStringList names = {QStringLiteral("All"),      QStringLiteral("|"),        QStringLiteral("Similar"),
-                         QStringLiteral("|"),        QStringLiteral("Just In"),  QStringLiteral("2 Weeks"),
-                         QStringLiteral("1 Month"),  QStringLiteral("2 Months"), QStringLiteral("New"),
-                         QStringLiteral("6 Months"), QStringLiteral("12 Months"), QStringLiteral("2 Years"),
-                         QStringLiteral("3 Years"),  QStringLiteral("4 Years"),  QStringLiteral("5 Years"),
-                         QStringLiteral("|"),        QStringLiteral("Popular"),  QStringLiteral("|"),
-                         QStringLiteral("Forgotten"), QStringLiteral("|"),       QStringLiteral("Unrated"),
-                         QStringLiteral("Bad"),      QStringLiteral("Fair"),     QStringLiteral("Good"),
-                         QStringLiteral("Great"),    QStringLiteral("Best"),     QStringLiteral("|"),
-                         QStringLiteral("SongRatingFilter"), QStringLiteral("|")};
+    QStringList names = {QStringLiteral("All"),       QStringLiteral("|"),
+                         QStringLiteral("Similar"),   QStringLiteral("|"),
+                         QStringLiteral("Just In"),   QStringLiteral("2 Weeks"),
+                         QStringLiteral("1 Month"),   QStringLiteral("2 Months"),
+                         QStringLiteral("New"),       QStringLiteral("6 Months"),
+                         QStringLiteral("12 Months"), QStringLiteral("2 Years"),
+                         QStringLiteral("3 Years"),   QStringLiteral("4 Years"),
+                         QStringLiteral("5 Years"),   QStringLiteral("|"),
+                         QStringLiteral("Popular"),   QStringLiteral("|"),
+                         QStringLiteral("Forgotten"), QStringLiteral("|"),
+                         QStringLiteral("Unrated"),   QStringLiteral("Bad"),
+                         QStringLiteral("Fair"),      QStringLiteral("Good"),
+                         QStringLiteral("Great"),     QStringLiteral("Best"),
+                         QStringLiteral("|"),         QStringLiteral("SongRatingFilter"),
+                         QStringLiteral("|")};
     for (int top : {10, 20, 30, 40, 50, 100, 200, 500, 1000})
         names << QStringLiteral("Top %1").arg(top);
     names << QStringLiteral("|");
@@ -88,24 +93,21 @@ constexpr int kFirstYearEntry = 47;
 QStringList aFilterNames = filterNames();
 QStringList aFilterHints = filterHints();
 
-QStringList mgSortTitles = {QStringLiteral("Artist"),    QStringLiteral("Similarity"),
-                            QStringLiteral("Added"),     QStringLiteral("Popularity"),
-                            QStringLiteral("Published"), QStringLiteral("Folder"),
-                            QStringLiteral("Genre"),     QStringLiteral("Last Listened To"),
-                            QStringLiteral("Rating"),    QStringLiteral("Song Ratings")};
-QStringList mgSortHints = {QStringLiteral("Sort by Artist"),
-                           QStringLiteral("Sort by Similarity"),
-                           QStringLiteral("Sort by Date added"),
-                           QStringLiteral("Sort by Popularity"),
-                           QStringLiteral("Sort by Year published"),
-                           QStringLiteral("Sort by Folder"),
-                           QStringLiteral("Sort by Genre"),
-                           QStringLiteral("Sort by date last listened to"),
-                           QStringLiteral("Sort by Album Rating"),
-                           QStringLiteral("Sorty by average of Song ratings")};
+QStringList mgSortTitles
+    = {QStringLiteral("Artist"),      QStringLiteral("Similarity"),       QStringLiteral("Added"),
+       QStringLiteral("Popularity"),  QStringLiteral("Published"),        QStringLiteral("Folder"),
+       QStringLiteral("Genre"),       QStringLiteral("Last Listened To"), QStringLiteral("Rating"),
+       QStringLiteral("Song Ratings")};
+QStringList mgSortHints
+    = {QStringLiteral("Sort by Artist"),         QStringLiteral("Sort by Similarity"),
+       QStringLiteral("Sort by Date added"),     QStringLiteral("Sort by Popularity"),
+       QStringLiteral("Sort by Year published"), QStringLiteral("Sort by Folder"),
+       QStringLiteral("Sort by Genre"),          QStringLiteral("Sort by date last listened to"),
+       QStringLiteral("Sort by Album Rating"),   QStringLiteral("Sorty by average of Song ratings")};
 QStringList mgAltSortTitles = {QStringLiteral("Artist"), QStringLiteral("Album")};
-QStringList mgAltSortHints = {QStringLiteral("Sort by Album"), QStringLiteral("Sorty by Artist"),
-                              QStringLiteral("Change to 'Sort by Album'"), QStringLiteral("Change to 'Sort by Artist'")};
+QStringList mgAltSortHints
+    = {QStringLiteral("Sort by Album"), QStringLiteral("Sorty by Artist"),
+       QStringLiteral("Change to 'Sort by Album'"), QStringLiteral("Change to 'Sort by Artist'")};
 QStringList gAAlbumArtSearchText = empties(5);
 QStringList gAAlbumArtInfoText = empties(4);
 
@@ -125,36 +127,39 @@ QStringList gAToGoStrings = {QStringLiteral("Cancel"),
 
 QStringList mgClipboardText = {QStringLiteral("click to copy color"), QString()};
 QStringList mgClipboardHint = empties(2);
-QStringList mgColorStrings
-    = {QStringLiteral("Custom"),
-       QStringLiteral("Do you want to reload the color scheme \"%s\" ?\r\n\r\nNote: You will loose all changes"),
-       QStringLiteral("Color Manager")};
+QStringList mgColorStrings = {
+    QStringLiteral("Custom"),
+    QStringLiteral("Do you want to reload the color scheme \"%s\" ?\r\n\r\nNote: You will loose all changes"),
+    QStringLiteral("Color Manager")};
 QStringList mgScrobblerStrings = [] {
-    QStringList texts = {
-        QStringLiteral("Submit-Timeout: %d seconds"),
-        QStringLiteral("Songs submitted: %d"),
-        QStringLiteral("Songs queued: %d"),
-        QStringLiteral("Please specify your username first."),
-        QStringLiteral("Please specify your password first."),
-        QStringLiteral("last.fm"),
-        QStringLiteral("The password will only be verified by the last.fm server when the next song is submitted.\n\r"
-                       "Therefore, come back here after a while and check the submission status\n\r\n\r"
-                       "If your username or password is wrong, you will see 'BADAUTH' as server response"),
-        QStringLiteral("connecting, please wait..."),
-        QStringLiteral("Cancel"),
-        QStringLiteral("Zorvane will try to contact the last.fm server.\r\nMake sure you are connected to to the internet!"),
-        QStringLiteral("last.fm connection test"),
-        QStringLiteral("Unable to connect to server! Try again later"),
-        QStringLiteral("OK"),
-        QStringLiteral("Failed:"),
-        QStringLiteral("Test Connection")};
+    QStringList texts
+        = {QStringLiteral("Submit-Timeout: %d seconds"),
+           QStringLiteral("Songs submitted: %d"),
+           QStringLiteral("Songs queued: %d"),
+           QStringLiteral("Please specify your username first."),
+           QStringLiteral("Please specify your password first."),
+           QStringLiteral("last.fm"),
+           QStringLiteral(
+               "The password will only be verified by the last.fm server when the next song is submitted.\n\r"
+               "Therefore, come back here after a while and check the submission status\n\r\n\r"
+               "If your username or password is wrong, you will see 'BADAUTH' as server response"),
+           QStringLiteral("connecting, please wait..."),
+           QStringLiteral("Cancel"),
+           QStringLiteral("Zorvane will try to contact the last.fm server.\r\nMake sure you are connected to "
+                          "to the internet!"),
+           QStringLiteral("last.fm connection test"),
+           QStringLiteral("Unable to connect to server! Try again later"),
+           QStringLiteral("OK"),
+           QStringLiteral("Failed:"),
+           QStringLiteral("Test Connection")};
     return texts + empties(18 - int(texts.size()));
 }();
 QStringList mgThumbStrings = empties(7);
-QStringList mgConnTestStrings = {
-    QStringLiteral("Zorvane will now perform an internet connection test.\r\nMake sure you are connected to to the internet!"),
-    QStringLiteral("Internet Connection Test"), QStringLiteral("Success!"),
-    QStringLiteral("Unable to connect!\r\nPlease check your internet and proxy settings and try again!")};
+QStringList mgConnTestStrings
+    = {QStringLiteral("Zorvane will now perform an internet connection test.\r\nMake sure you are connected "
+                      "to to the internet!"),
+       QStringLiteral("Internet Connection Test"), QStringLiteral("Success!"),
+       QStringLiteral("Unable to connect!\r\nPlease check your internet and proxy settings and try again!")};
 QStringList mgOtherMainStrings = {QString(),
                                   QStringLiteral("Stop"),
                                   QStringLiteral("Start"),
@@ -165,7 +170,8 @@ QStringList mgOtherMainStrings = {QString(),
                                   QStringLiteral("The following files will be deleted:"),
                                   QStringLiteral("Do you want to continue ?"),
                                   QStringLiteral("Deleting files")};
-QStringList mgScanActionStrings = {QStringLiteral("added"), QStringLiteral("updated"), QStringLiteral("removed")};
+QStringList mgScanActionStrings
+    = {QStringLiteral("added"), QStringLiteral("updated"), QStringLiteral("removed")};
 QStringList mgHelpTexts = empties(2);
 
 QStringList mgHotkeyStrings
@@ -232,8 +238,8 @@ QStringList mgTransHotkeyIds = {
     QStringLiteral("autoamp off"),
     QStringLiteral("toggle autoamp"),
 };
-QStringList mgMiniPlayStrings
-    = {QStringLiteral("Mini-Player"), QStringLiteral("Zorvane is hidden in Tray, do you want to close it now ?")};
+QStringList mgMiniPlayStrings = {QStringLiteral("Mini-Player"),
+                                 QStringLiteral("Zorvane is hidden in Tray, do you want to close it now ?")};
 QStringList mgDiskCacheStrings = [] {
     QStringList texts = {QStringLiteral("Free Disk Space:"),
                          QStringLiteral("Show Info"),
@@ -300,22 +306,22 @@ void LoadTheaterTexts()
     loadList(QStringLiteral("gMRTexts"), gMRTexts);
     loadList(QStringLiteral("gMRListNames"), gMRListNames);
     loadList(QStringLiteral("gMRHints"), gMRHints);
-    for (const auto& [name, texts] :
-         std::initializer_list<std::pair<const char*, QStringList*>> {{"gAAlbumArtSearchText", &gAAlbumArtSearchText},
-                                                                      {"gAAlbumArtInfoText", &gAAlbumArtInfoText},
-                                                                      {"gAToGoStrings", &gAToGoStrings},
-                                                                      {"mgClipboardText", &mgClipboardText},
-                                                                      {"mgClipboardHint", &mgClipboardHint},
-                                                                      {"mgColorStrings", &mgColorStrings},
-                                                                      {"mgScrobblerStrings", &mgScrobblerStrings},
-                                                                      {"mgThumbStrings", &mgThumbStrings},
-                                                                      {"mgConnTestStrings", &mgConnTestStrings},
-                                                                      {"mgOtherMainStrings", &mgOtherMainStrings},
-                                                                      {"mgScanActionStrings", &mgScanActionStrings},
-                                                                      {"mgHelpTexts", &mgHelpTexts},
-                                                                      {"mgHotkeyStrings", &mgHotkeyStrings},
-                                                                      {"mgTransHotkeyIds", &mgTransHotkeyIds},
-                                                                      {"mgMiniPlayStrings", &mgMiniPlayStrings},
-                                                                      {"mgDiskCacheStrings", &mgDiskCacheStrings}})
+    for (const auto& [name, texts] : std::initializer_list<std::pair<const char*, QStringList*>> {
+             {"gAAlbumArtSearchText", &gAAlbumArtSearchText},
+             {"gAAlbumArtInfoText", &gAAlbumArtInfoText},
+             {"gAToGoStrings", &gAToGoStrings},
+             {"mgClipboardText", &mgClipboardText},
+             {"mgClipboardHint", &mgClipboardHint},
+             {"mgColorStrings", &mgColorStrings},
+             {"mgScrobblerStrings", &mgScrobblerStrings},
+             {"mgThumbStrings", &mgThumbStrings},
+             {"mgConnTestStrings", &mgConnTestStrings},
+             {"mgOtherMainStrings", &mgOtherMainStrings},
+             {"mgScanActionStrings", &mgScanActionStrings},
+             {"mgHelpTexts", &mgHelpTexts},
+             {"mgHotkeyStrings", &mgHotkeyStrings},
+             {"mgTransHotkeyIds", &mgTransHotkeyIds},
+             {"mgMiniPlayStrings", &mgMiniPlayStrings},
+             {"mgDiskCacheStrings", &mgDiskCacheStrings}})
         loadList(QLatin1String(name), *texts);
 }

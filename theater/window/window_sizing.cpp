@@ -46,9 +46,10 @@ void TWindowSizing::ToggleRealFullscreen()
         const vcl::TRect frame = host_.FrameBounds();
         const vcl::TPoint centre((frame.Left + frame.Right) / 2, (frame.Top + frame.Bottom) / 2);
         const vcl::TMonitor monitor = vcl::MonitorNearestRect(vcl::Bounds(centre.x(), centre.y(), 1, 1));
-        host_.EnterFullScreen(monitor, RealFullscreenRect(monitor.BoundsRect, vcl::GetSystemMetrics(vcl::SM_CXFRAME),
-                                                          vcl::GetSystemMetrics(vcl::SM_CYFRAME),
-                                                          vcl::GetSystemMetrics(vcl::SM_CYCAPTION)));
+        host_.EnterFullScreen(monitor,
+                              RealFullscreenRect(monitor.BoundsRect, vcl::GetSystemMetrics(vcl::SM_CXFRAME),
+                                                 vcl::GetSystemMetrics(vcl::SM_CYFRAME),
+                                                 vcl::GetSystemMetrics(vcl::SM_CYCAPTION)));
     } else {
         host_.LeaveFullScreen();
         host_.ApplyPlacement(RestorePlacement);

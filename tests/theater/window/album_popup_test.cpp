@@ -50,10 +50,14 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.HasAlbum = true;
              f.CustomRendererIdle = true;
          },
-         "mnArtistShowSimilar mnAddToNewPlaylist mnAlbumAddToPlaylist mnInternetQueryArtist mnInternetQueryAlbum "
-         "mnInternetAlbumURLs mnInternetArtistURLs mnImage mnImageSearch mnAutoArtSearch mnAutoArtBatchSearch "
-         "mnMainImageRefresh mnFiles mnToGo mnFilesRefresh mnFilesManageFolder mnFilesExplore mnStudioEditTags2"},
-        {"the same cover while the custom playlist is busy, with web links and the outside player", kBrowserAlbum | kAlbum,
+         "mnArtistShowSimilar mnAddToNewPlaylist mnAlbumAddToPlaylist mnInternetQueryArtist "
+         "mnInternetQueryAlbum "
+         "mnInternetAlbumURLs mnInternetArtistURLs mnImage mnImageSearch mnAutoArtSearch "
+         "mnAutoArtBatchSearch "
+         "mnMainImageRefresh mnFiles mnToGo mnFilesRefresh mnFilesManageFolder mnFilesExplore "
+         "mnStudioEditTags2"},
+        {"the same cover while the custom playlist is busy, with web links and the outside player",
+         kBrowserAlbum | kAlbum,
          [](TAlbumPopupFacts& f) {
              f.HasAlbum = true;
              f.AlbumHasWebLinks = true;
@@ -62,8 +66,10 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.FilesOpenWithEntries = true;
          },
          "mnArtistShowSimilar mnExtPlayerPlayIn mnInternet mnLastFMMyPage N1 mnInternetQueryArtist "
-         "mnInternetQueryAlbum mnInternetAlbumURLs mnInternetArtistURLs mnImage mnImageSearch mnAutoArtSearch "
-         "mnAutoArtBatchSearch mnMainImageRefresh mnFiles mnToGo mnFilesRefresh mnFilesManageFolder mnFilesExplore "
+         "mnInternetQueryAlbum mnInternetAlbumURLs mnInternetArtistURLs mnImage mnImageSearch "
+         "mnAutoArtSearch "
+         "mnAutoArtBatchSearch mnMainImageRefresh mnFiles mnToGo mnFilesRefresh mnFilesManageFolder "
+         "mnFilesExplore "
          "mnStudioEditTags2 mnFilesOpenWith"},
         {"a song row of a queue", kSong | kQueueEntry,
          [](TAlbumPopupFacts& f) {
@@ -71,7 +77,8 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.HasAlbum = true;
          },
          "mnRemoveFromPlaylist mnRemoveAlbumFromPlaylist mnInternetAlbumURLs mnInternetArtistURLs mnLyrics "
-         "mnLyricsSearch mnLyricsSearchAuto mnLyricsEdit mnLyricsClear mnLyricsSongInstrumental mnLyricsSearchAllAuto "
+         "mnLyricsSearch mnLyricsSearchAuto mnLyricsEdit mnLyricsClear mnLyricsSongInstrumental "
+         "mnLyricsSearchAllAuto "
          "mnSelectAll mnClearSelection mnFiles mnToGo mnFilesExplore mnStudioEditTags2"},
         {"a song row of the artist playlist's queue", kSong | kQueueEntry,
          [](TAlbumPopupFacts& f) {
@@ -80,7 +87,8 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.ContextIsArtistRenderer = true;
          },
          "mnRemoveAlbumFromPlaylist mnInternetAlbumURLs mnInternetArtistURLs mnLyrics mnLyricsSearch "
-         "mnLyricsSearchAuto mnLyricsEdit mnLyricsClear mnLyricsSongInstrumental mnLyricsSearchAllAuto mnSelectAll "
+         "mnLyricsSearchAuto mnLyricsEdit mnLyricsClear mnLyricsSongInstrumental mnLyricsSearchAllAuto "
+         "mnSelectAll "
          "mnClearSelection mnFiles mnToGo mnFilesExplore mnStudioEditTags2"},
         {"a song that is not part of the list the menu acts on", kSong | kQueueEntry,
          [](TAlbumPopupFacts& f) {
@@ -89,7 +97,8 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.ClickedInCompilation = false;
          },
          "mnInternetAlbumURLs mnInternetArtistURLs mnLyrics mnLyricsSearch mnLyricsSearchAuto mnLyricsEdit "
-         "mnLyricsClear mnLyricsSongInstrumental mnLyricsSearchAllAuto mnSelectAll mnClearSelection mnFiles mnToGo "
+         "mnLyricsClear mnLyricsSongInstrumental mnLyricsSearchAllAuto mnSelectAll mnClearSelection mnFiles "
+         "mnToGo "
          "mnFilesExplore mnStudioEditTags2"},
         {"the artist information text on the main picture", kArtistInfo | kMainPicture | kInfoText,
          [](TAlbumPopupFacts& f) {
@@ -98,14 +107,16 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.HasItemOrOwner = true;
              f.CustomRendererIdle = true;
          },
-         "mnArtistShowAlbums mnInternetQueryArtist mnInternetAlbumURLs mnInternetArtistURLs mnInfo mnInfoSearch "
+         "mnArtistShowAlbums mnInternetQueryArtist mnInternetAlbumURLs mnInternetArtistURLs mnInfo "
+         "mnInfoSearch "
          "mnInfoEdit mnInfoCopy mnInfoPaste mnFiles mnToGo mnFilesExplore mnStudioEditTags2"},
         {"the artist information area without the picture", kArtistInfo,
          [](TAlbumPopupFacts& f) {
              f.HasAlbum = true;
              f.CustomRendererIdle = true;
          },
-         "mnAddToNewPlaylist mnAlbumAddToPlaylist mnInternetQueryArtist mnInternetAlbumURLs mnInternetArtistURLs "
+         "mnAddToNewPlaylist mnAlbumAddToPlaylist mnInternetQueryArtist mnInternetAlbumURLs "
+         "mnInternetArtistURLs "
          "mnFiles mnToGo"},
         {"lyrics on the main picture", kMainPicture,
          [](TAlbumPopupFacts& f) {
@@ -124,7 +135,8 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          },
          "mnInternetQueryArtist mnInternetQueryAlbum mnInternetAlbumURLs mnInternetArtistURLs mnImage "
          "mnImageSetFront mnAutoArtSearch mnAutoArtBatchSearch mnImageDelete mnImageEdit mnImageSearch "
-         "mnImageOpenWith mnMainImageRefresh mnImageStoreInFiles mnFiles mnToGo mnFilesRefresh mnFilesManageFolder "
+         "mnImageOpenWith mnMainImageRefresh mnImageStoreInFiles mnFiles mnToGo mnFilesRefresh "
+         "mnFilesManageFolder "
          "mnFilesExplore mnStudioEditTags2"},
         {"the main picture of an entry without the picture menu", kAlbum | kMainPicture | kNoPictureMenu,
          [](TAlbumPopupFacts& f) { f.HasAlbum = true; },
@@ -144,7 +156,8 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.HasAlbum = true;
              f.CustomRendererIdle = true;
          },
-         "mnArtistShowSimilar mnAddToNewPlaylist mnAlbumAddToPlaylist mnInternetQueryArtist mnInternetQueryAlbum "
+         "mnArtistShowSimilar mnAddToNewPlaylist mnAlbumAddToPlaylist mnInternetQueryArtist "
+         "mnInternetQueryAlbum "
          "mnInternetAlbumURLs mnInternetArtistURLs mnSelectAll mnClearSelection mnRemoveAlbum mnRemoveArtist "
          "mnFiles mnToGo mnFilesRefresh mnFilesManageFolder mnFilesExplore mnStudioEditTags2"},
         {"a playlist cell of the history column", kHistoryCell | kPlaylistHistoryCell,
@@ -153,15 +166,16 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
              f.HasAlbum = true;
          },
          "mnInternetAlbumURLs mnInternetArtistURLs mnFiles mnToGo"},
-        {"a playlist tab", kPlaylistTab,
-         [](TAlbumPopupFacts& f) { f.HasCompilation = true; },
-         "mnPlaylistClear2 mnDeletePlaylist mnRemovePlaylist mnNewPlaylist mnPlayListClear mnPlaylistRefreshImage "
+        {"a playlist tab", kPlaylistTab, [](TAlbumPopupFacts& f) { f.HasCompilation = true; },
+         "mnPlaylistClear2 mnDeletePlaylist mnRemovePlaylist mnNewPlaylist mnPlayListClear "
+         "mnPlaylistRefreshImage "
          "mnFiles mnToGo"},
         {"a playlist stored in a file", kPlaylistFile | kAlbum,
          [](TAlbumPopupFacts& f) { f.HasCompilation = true; },
          "mnRemoveFromPlaylist mnRemoveAlbumFromPlaylist mnArtistShowSimilar mnInternetQueryArtist "
          "mnInternetQueryAlbum mnInternetAlbumURLs mnInternetArtistURLs mnSelectAll mnClearSelection "
-         "mnPlaylistEditFilename mnNewPlaylist mnPlayListClear mnFiles mnToGo mnFilesRefresh mnFilesManageFolder "
+         "mnPlaylistEditFilename mnNewPlaylist mnPlayListClear mnFiles mnToGo mnFilesRefresh "
+         "mnFilesManageFolder "
          "mnFilesExplore mnStudioEditTags2"},
     };
     for (const Row& row : rows) {
@@ -213,7 +227,8 @@ TEST(AlbumPopup, TheSmallerMenusFollowTheirOneFact)
     EXPECT_EQ(visibleItems(PlaylistPopupState(kNewPlaylistArea)), names("mnPlayListNew"));
     EXPECT_EQ(visibleItems(PlaylistPopupState(kPlaylistTab)),
               names("mnPlayListRemove mnPlayListDelete mnPlayListExport mnPlayListRename mnPlayListClear"));
-    EXPECT_EQ(visibleItems(ArtistInfoPopupState(true)), names("mnArtistBrowseTo mnArtistPlay2 mnArtistShuffle2"));
+    EXPECT_EQ(visibleItems(ArtistInfoPopupState(true)),
+              names("mnArtistBrowseTo mnArtistPlay2 mnArtistShuffle2"));
     EXPECT_EQ(visibleItems(ArtistInfoPopupState(false)), names(""));
     const TAlbumPopupState scanning = StartDirPopupState(true);
     EXPECT_FALSE(scanning.Enabled.at(QStringLiteral("mnStartDirRefresh")));
@@ -225,9 +240,15 @@ TEST(AlbumPopup, TheSmallerMenusFollowTheirOneFact)
 TEST(AlbumPopup, AppliedToAMenuTheSeparatorsBetweenVisibleGroupsStay)
 {
     vcl::TPopupMenu menu(nullptr);
-    const QStringList layout = {QStringLiteral("-"),           QStringLiteral("mnFiles"),   QStringLiteral("-"),
-                                QStringLiteral("mnImage"),     QStringLiteral("-"),         QStringLiteral("-"),
-                                QStringLiteral("mnRemoveAlbum"), QStringLiteral("-"), QStringLiteral("mnToGo"),
+    const QStringList layout = {QStringLiteral("-"),
+                                QStringLiteral("mnFiles"),
+                                QStringLiteral("-"),
+                                QStringLiteral("mnImage"),
+                                QStringLiteral("-"),
+                                QStringLiteral("-"),
+                                QStringLiteral("mnRemoveAlbum"),
+                                QStringLiteral("-"),
+                                QStringLiteral("mnToGo"),
                                 QStringLiteral("-")};
     for (const QString& name : layout) {
         auto* item = new vcl::TMenuItem(&menu);

@@ -34,7 +34,10 @@ public:
     bool RedrawNeeded() const override { return Owed; }
     void ResetLastAnimationEnd() override {}
     void ScrollBrowserBy(int albums) override { Log << QStringLiteral("Scroll %1").arg(albums); }
-    void ScrollBrowserByKeys(int amount, int speed) override { Log << QStringLiteral("Keys %1 %2").arg(amount).arg(speed); }
+    void ScrollBrowserByKeys(int amount, int speed) override
+    {
+        Log << QStringLiteral("Keys %1 %2").arg(amount).arg(speed);
+    }
     bool HasSelectedAlbum() const override { return Selected; }
     void MoveSelectionBy(int step) override { Log << QStringLiteral("Select %1").arg(step); }
     TSpeed ArrowKeySpeed() const override { return {200, 60, 400}; }
@@ -62,8 +65,9 @@ TEST_F(BrowserMouse, APressOnAnAlbumDragsTogglesItsSelectionMarkOrPreviewsIt)
     host.Drags = false;
     host.Closing_ = true;
     browser.AlbumElemMouseDown(&cover, 5, 5);
-    EXPECT_EQ(host.Log, (QStringList {QStringLiteral("Show /music/a -1"), QStringLiteral("Toggle /music/a"),
-                                      QStringLiteral("Redraw")}));
+    EXPECT_EQ(host.Log,
+              (QStringList {QStringLiteral("Show /music/a -1"), QStringLiteral("Toggle /music/a"),
+                            QStringLiteral("Redraw")}));
 }
 
 TEST_F(BrowserMouse, TheWheelScrollsOneAlbumOrARowLessOne)
@@ -72,12 +76,14 @@ TEST_F(BrowserMouse, TheWheelScrollsOneAlbumOrARowLessOne)
     browser.BrowserMouseWheel(nullptr, false, 0, {});
     browser.BrowserMouseWheel(nullptr, false, vcl::ssCtrl, {});
     browser.BrowserMouseWheel(nullptr, true, vcl::ssShift, {});
-    EXPECT_EQ(host.Log, (QStringList {QStringLiteral("Scroll -1"), QStringLiteral("Scroll 1"), QStringLiteral("Scroll 5"),
-                                      QStringLiteral("Scroll -5")}));
+    EXPECT_EQ(host.Log,
+              (QStringList {QStringLiteral("Scroll -1"), QStringLiteral("Scroll 1"),
+                            QStringLiteral("Scroll 5"), QStringLiteral("Scroll -5")}));
     host.Log.clear();
     host.Owed = true;
     browser.BrowserMouseWheel(nullptr, false, 0, {});
-    EXPECT_EQ(host.Log, (QStringList {QStringLiteral("Redraw"), QStringLiteral("Scroll 1")})) << "owed repaint first";
+    EXPECT_EQ(host.Log, (QStringList {QStringLiteral("Redraw"), QStringLiteral("Scroll 1")}))
+        << "owed repaint first";
     host.Log.clear();
     host.Rows = 0;
     browser.BrowserMouseWheel(nullptr, false, 0, {});
@@ -91,8 +97,9 @@ TEST_F(BrowserMouse, HoldingPageDownScrollsEvery250MsUntilReleasedOrTheWindowLos
     clock.Advance(249);
     EXPECT_TRUE(host.Log.isEmpty());
     clock.Advance(751);
-    EXPECT_EQ(host.Log, (QStringList {QStringLiteral("Keys 1 700"), QStringLiteral("Keys 1 500"),
-                                      QStringLiteral("Keys 1 500"), QStringLiteral("Keys 1 500")}))
+    EXPECT_EQ(host.Log,
+              (QStringList {QStringLiteral("Keys 1 700"), QStringLiteral("Keys 1 500"),
+                            QStringLiteral("Keys 1 500"), QStringLiteral("Keys 1 500")}))
         << "the first step 1.5 times the speed, at most the bar's maximum";
     EXPECT_EQ(browser.LastAutoScrollStep, clock.Peek());
     input.SetKeyDown(vcl::VK_NEXT, false);
@@ -104,7 +111,8 @@ TEST_F(BrowserMouse, HoldingPageDownScrollsEvery250MsUntilReleasedOrTheWindowLos
     input.SetKeyDown(vcl::VK_LEFT, true);
     browser.StartAutoScroll(-1, 0, 60);
     clock.Advance(120);
-    EXPECT_EQ(host.Log, (QStringList {QStringLiteral("Keys -1 320"), QStringLiteral("Keys -1 200")})) << "1.6 for arrows";
+    EXPECT_EQ(host.Log, (QStringList {QStringLiteral("Keys -1 320"), QStringLiteral("Keys -1 200")}))
+        << "1.6 for arrows";
     input.SetApplicationActive(false);
     clock.Advance(1000);
     EXPECT_EQ(host.Log.size(), 2) << "stops when the window loses focus";

@@ -27,7 +27,8 @@ public:
         return ControlsLoaded;
     }
     void RebuildHistoryCaptions() override { Log << QStringLiteral("RebuildHistoryCaptions"); }
-    void RenameSongListHistories(const QString& a, const QString& b, const QString& c, const QString& d) override
+    void RenameSongListHistories(const QString& a, const QString& b, const QString& c,
+                                 const QString& d) override
     {
         Log << QStringList {a, b, c, d}.join(QLatin1Char(','));
     }
@@ -66,10 +67,11 @@ TEST_F(LanguageSwitch, ALanguageItemSwitchesAndRenamesTheHistoriesFromTheNewText
     item.Tag = 2;
     languages.mnLanguageGermanClick(&item);
     EXPECT_TRUE(item.Checked());
-    EXPECT_EQ(host.Log, (QStringList {QStringLiteral("SetLanguage 2"), QStringLiteral("RebuildHistoryCaptions"),
-                                      QStringLiteral("Verlauf,Hitparade,Listen,Warteschlangen"),
-                                      QStringLiteral("TranslateWindow"), QStringLiteral("RepaintAll"),
-                                      QStringLiteral("CopyRolloverCaption")}));
+    EXPECT_EQ(host.Log,
+              (QStringList {QStringLiteral("SetLanguage 2"), QStringLiteral("RebuildHistoryCaptions"),
+                            QStringLiteral("Verlauf,Hitparade,Listen,Warteschlangen"),
+                            QStringLiteral("TranslateWindow"), QStringLiteral("RepaintAll"),
+                            QStringLiteral("CopyRolloverCaption")}));
     EXPECT_EQ(mgScanActionStrings[0], QLatin1String("neu"));
     EXPECT_EQ(mgScanActionStrings[1], QLatin1String("updated"));
 }

@@ -58,7 +58,10 @@ public:
 
 class TRecordingPopupHost : public TWindowPopupHost {
 public:
-    vcl::TPoint ClientToScreen(const vcl::TPoint& client) const override { return client + vcl::TPoint(100, 50); }
+    vcl::TPoint ClientToScreen(const vcl::TPoint& client) const override
+    {
+        return client + vcl::TPoint(100, 50);
+    }
     vcl::TPoint WindowOrigin() const override { return {90, 20}; }
     void SuspendElementHints(bool suspend) override { Suspended = suspend; }
     void ReEvaluateHover() override { ++HoverChecks; }
@@ -174,8 +177,8 @@ TEST_F(TheaterMouse, ADragStartsOnlyPastFourPixelsFromThePress)
     const struct {
         vcl::TPoint to;
         bool starts;
-    } cases[] = {{{104, 100}, false}, {{100, 104}, false}, {{96, 96}, false}, {{105, 100}, true},
-                 {{100, 95}, true},   {{104, 105}, true}};
+    } cases[] = {{{104, 100}, false}, {{100, 104}, false}, {{96, 96}, false},
+                 {{105, 100}, true},  {{100, 95}, true},   {{104, 105}, true}};
     for (const auto& c : cases) {
         begun = 0;
         pressLeft({100, 100});

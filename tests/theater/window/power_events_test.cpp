@@ -42,7 +42,9 @@ public:
     bool TheaterMode() const override { return theater_; }
     void SetTimerEnabled(TPowerTimer timer, bool enabled) override
     {
-        Log << QStringLiteral("%1 %2").arg(int(timer)).arg(enabled ? QStringLiteral("on") : QStringLiteral("off"));
+        Log << QStringLiteral("%1 %2")
+                   .arg(int(timer))
+                   .arg(enabled ? QStringLiteral("on") : QStringLiteral("off"));
     }
     void StartImageCacheFlushCheck() override { Log << QStringLiteral("FlushCheck"); }
     void ReturnVisualisationToBox() override {}
@@ -89,16 +91,18 @@ TEST(PowerEvents, SuspendPausesAndStopsTheTimersResumeStartsThemAndTheMiniPlayer
     EXPECT_EQ(miniHost.Log.last(), QStringLiteral("Close"));
     theater.HandlePowerBroadcast(5);
     using T = TPowerTimer;
-    EXPECT_EQ(theaterHost.Log, (QStringList {off(T::DirtyCheck), off(T::MousePosCheck), QStringLiteral("Pause"),
-                                             off(T::MiniPlayerUpdate), off(T::Fade), off(T::AutosaveCheck),
-                                             off(T::ImgCacheFlushCheck), off(T::UpdateImageCacheInfo)}));
+    EXPECT_EQ(theaterHost.Log,
+              (QStringList {off(T::DirtyCheck), off(T::MousePosCheck), QStringLiteral("Pause"),
+                            off(T::MiniPlayerUpdate), off(T::Fade), off(T::AutosaveCheck),
+                            off(T::ImgCacheFlushCheck), off(T::UpdateImageCacheInfo)}));
     EXPECT_TRUE(theater.Suspended);
 
     theaterHost.Log.clear();
     theater.HandlePowerBroadcast(18);
-    EXPECT_EQ(theaterHost.Log, (QStringList {on(T::DirtyCheck), on(T::MousePosCheck), on(T::UpdateImageCacheInfo),
-                                             QStringLiteral("FlushCheck"), on(T::AutosaveCheck),
-                                             QStringLiteral("StartMiniPlayer")}));
+    EXPECT_EQ(theaterHost.Log,
+              (QStringList {on(T::DirtyCheck), on(T::MousePosCheck), on(T::UpdateImageCacheInfo),
+                            QStringLiteral("FlushCheck"), on(T::AutosaveCheck),
+                            QStringLiteral("StartMiniPlayer")}));
     EXPECT_FALSE(settings.Restart) << "cleared once started";
     EXPECT_FALSE(theater.Suspended);
 
@@ -132,8 +136,9 @@ class LogindMock {
 public:
     bool Start(QString& why)
     {
-        const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                      : QStringLiteral("python3");
+        const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+            ? QStringLiteral("/usr/bin/python3")
+            : QStringLiteral("python3");
         if (QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import dbusmock")}) != 0) {
             why = QStringLiteral("python3-dbusmock is not installed");
             return false;
@@ -146,13 +151,18 @@ public:
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus_.Address().toUtf8());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         mock_.setProcessEnvironment(env);
-        mock_.start(python, {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                             QStringLiteral("logind"), QStringLiteral("--system")});
+        mock_.start(python,
+                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                     QStringLiteral("logind"), QStringLiteral("--system")});
         const bool up = waitFor([] {
-            return QDBusConnection::systemBus().interface()->isServiceRegistered(LoginManagerService()).value();
+            return QDBusConnection::systemBus()
+                .interface()
+                ->isServiceRegistered(LoginManagerService())
+                .value();
         });
         if (!up)
-            why = QStringLiteral("the logind mock did not come up: ") + QString::fromUtf8(mock_.readAllStandardError());
+            why = QStringLiteral("the logind mock did not come up: ")
+                + QString::fromUtf8(mock_.readAllStandardError());
         return up;
     }
 
@@ -179,8 +189,8 @@ public:
     static void EmitPrepareForSleep(bool start)
     {
         QDBusMessage call = QDBusMessage::createMethodCall(LoginManagerService(), LoginManagerPath(),
-                                                          QStringLiteral("org.freedesktop.DBus.Mock"),
-                                                          QStringLiteral("EmitSignal"));
+                                                           QStringLiteral("org.freedesktop.DBus.Mock"),
+                                                           QStringLiteral("EmitSignal"));
         call << LoginManagerInterface() << QStringLiteral("PrepareForSleep") << QStringLiteral("b")
              << QVariantList {QVariant(start)};
         QDBusConnection::systemBus().call(call);
@@ -189,8 +199,9 @@ public:
     // The "delay" sleep locks the program holds now.
     static int DelayLocks()
     {
-        const QDBusMessage reply = QDBusConnection::systemBus().call(QDBusMessage::createMethodCall(
-            LoginManagerService(), LoginManagerPath(), LoginManagerInterface(), QStringLiteral("ListInhibitors")));
+        const QDBusMessage reply = QDBusConnection::systemBus().call(
+            QDBusMessage::createMethodCall(LoginManagerService(), LoginManagerPath(), LoginManagerInterface(),
+                                           QStringLiteral("ListInhibitors")));
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return -1;
         int count = 0;
@@ -202,7 +213,8 @@ public:
             list.beginStructure();
             list >> what >> who >> why >> mode >> uid >> pid;
             list.endStructure();
-            count += what == QLatin1String("sleep") && who == QLatin1String("Zorvane") && mode == QLatin1String("delay");
+            count += what == QLatin1String("sleep") && who == QLatin1String("Zorvane")
+                && mode == QLatin1String("delay");
         }
         list.endArray();
         return count;
@@ -224,7 +236,8 @@ TEST(PowerEventsOnLogind, TheSleepLockIsHeldUntilTheTheaterHasSuspendedAndTakenA
     }
     vcl::FakeClock clock(1000);
     ASSERT_TRUE(StartSleepWatch());
-    ASSERT_TRUE(LogindMock::waitFor([] { return LogindMock::DelayLocks() == 1; })) << "held while the theater runs";
+    ASSERT_TRUE(LogindMock::waitFor([] { return LogindMock::DelayLocks() == 1; }))
+        << "held while the theater runs";
 
     TSharedSettings settings;
     TRecordingPowerHost theaterHost(true, settings), miniHost(false, settings);
@@ -238,8 +251,10 @@ TEST(PowerEventsOnLogind, TheSleepLockIsHeldUntilTheTheaterHasSuspendedAndTakenA
             return 0;
         };
     };
-    const win::HWND theaterWindow = win::CreateWindow(QStringLiteral("TfrmImages"), QString(), windowFor(theater));
-    const win::HWND miniWindow = win::CreateWindow(QStringLiteral("TfrmMiniPlayer"), QString(), windowFor(mini));
+    const win::HWND theaterWindow
+        = win::CreateWindow(QStringLiteral("TfrmImages"), QString(), windowFor(theater));
+    const win::HWND miniWindow
+        = win::CreateWindow(QStringLiteral("TfrmMiniPlayer"), QString(), windowFor(mini));
 
     LogindMock::EmitPrepareForSleep(true);
     ASSERT_TRUE(LogindMock::waitFor([&] { return theater.Suspended && mini.Suspended; }));

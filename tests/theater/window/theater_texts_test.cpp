@@ -3,9 +3,9 @@
 #include "foundation/process/languages.h"
 #include "library/filters/date_filters.h"
 #include "library/model/album_texts.h"
+#include "tests/support/files.h"
 #include "theater/views/nav_history_texts.h"
 #include "theater/views/view_texts.h"
-#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +133,8 @@ TEST_F(TheaterTexts, TheLastThreeYearEntriesFollowTheCurrentYear)
         int year;
         QStringList captions;
         const char* lastHint;
-    } cases[] = {{2005, {"03", "04", "05"}, "Show Albums from 2005"}, {2001, {"99", "00", "01"}, "Show Albums from 2001"},
+    } cases[] = {{2005, {"03", "04", "05"}, "Show Albums from 2005"},
+                 {2001, {"99", "00", "01"}, "Show Albums from 2001"},
                  {2026, {"24", "25", "26"}, "Show Albums from 2026"}};
     for (const auto& c : cases) {
         SetFilterYearTexts(c.year);

@@ -139,7 +139,8 @@ TEST_F(WindowSizing, LeavingRestoresTheStoredPlacementOfAMaximisedWindow)
     sizing.RestorePlacementForClose();
     EXPECT_TRUE(sizing.RealFullscreen) << "the state is still saved as it was";
     EXPECT_EQ(host.Log.last(), QStringLiteral("ApplyPlacement"));
-    EXPECT_EQ(std::memcmp(&host.Placement, &before, sizeof before), 0) << "the bounds saved are the normal ones";
+    EXPECT_EQ(std::memcmp(&host.Placement, &before, sizeof before), 0)
+        << "the bounds saved are the normal ones";
 }
 
 TEST_F(WindowSizing, AHiddenWindowDoesNotChange)
@@ -168,7 +169,8 @@ TEST_F(WindowSizing, DraggingTheBorderGivesOneCompleteRepaint500MsAfterTheLastCh
     host.Mode = 1;
     host.Log.clear();
     sizing.FormResize();
-    EXPECT_EQ(host.Log, QStringList {QStringLiteral("ClearHotZone")}) << "the mini window only forgets its hot zone";
+    EXPECT_EQ(host.Log, QStringList {QStringLiteral("ClearHotZone")})
+        << "the mini window only forgets its hot zone";
 }
 
 TEST_F(WindowSizing, TheMaxiWindowIsLimitedToAtLeast600By550AndTheScreenPlus50By100)
