@@ -6,10 +6,10 @@
 TBackgroundTimers::TBackgroundTimers(vcl::TComponent* owner, TBackgroundTimersHost& host)
     : vcl::TComponent(owner), host_(host)
 {
-    tmHint = NewPartTimer(this, kHintDelayMs, [this](vcl::TComponent*) { tmHintTimer(tmHint); });
-    tmHintHide = NewPartTimer(this, kHintHideMs, [this](vcl::TComponent*) { tmHintTimer(tmHintHide); });
-    tmChartUpdate = NewPartTimer(this, kChartUpdateMs, [this](vcl::TComponent*) { tmChartUpdateTimer(); });
-    tmBasicCheck = NewPartTimer(this, kBasicCheckMs, [this](vcl::TComponent*) { tmBasicCheckTimer(); });
+    tmHint = NewStoppedTimer(this, kHintDelayMs, [this](vcl::TComponent*) { tmHintTimer(tmHint); });
+    tmHintHide = NewStoppedTimer(this, kHintHideMs, [this](vcl::TComponent*) { tmHintTimer(tmHintHide); });
+    tmChartUpdate = NewStoppedTimer(this, kChartUpdateMs, [this](vcl::TComponent*) { tmChartUpdateTimer(); });
+    tmBasicCheck = NewStoppedTimer(this, kBasicCheckMs, [this](vcl::TComponent*) { tmBasicCheckTimer(); });
 }
 
 void TBackgroundTimers::tmHintTimer(vcl::TTimer* sender)

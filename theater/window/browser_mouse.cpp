@@ -13,9 +13,9 @@ TBrowserMouse::TBrowserMouse(vcl::TComponent* owner, TBrowserMouseHost& host)
     : vcl::TComponent(owner), host_(host)
 {
     tmImagesAutoScroll
-        = NewPartTimer(this, kAutoScrollMs, [this](vcl::TComponent*) { tmImagesAutoScrollTimer(); });
+        = NewStoppedTimer(this, kAutoScrollMs, [this](vcl::TComponent*) { tmImagesAutoScrollTimer(); });
     tmDrawRatingsNormal
-        = NewPartTimer(this, kRatingsNormalMs, [this](vcl::TComponent*) { tmDrawRatingsNormalTimer(); });
+        = NewStoppedTimer(this, kRatingsNormalMs, [this](vcl::TComponent*) { tmDrawRatingsNormalTimer(); });
 }
 
 void TBrowserMouse::AlbumElemMouseDown(TElem* Elem, int X, int Y)

@@ -30,7 +30,7 @@ TWindowSizing::TWindowSizing(vcl::TComponent* owner, TWindowSizingHost& host)
     : vcl::TComponent(owner), host_(host)
 {
     RestorePlacement.length = sizeof(WindowPlacement);
-    tmResize = NewPartTimer(this, kResizeDelayMs, [this](vcl::TComponent*) { tmResizeTimer(); });
+    tmResize = NewStoppedTimer(this, kResizeDelayMs, [this](vcl::TComponent*) { tmResizeTimer(); });
 }
 
 void TWindowSizing::ToggleRealFullscreen()
@@ -73,8 +73,7 @@ void TWindowSizing::FormResize()
         host_.HideAlbumSearch();
         host_.RedrawScreen(0);
         host_.DrawShownPictureDraft();
-        tmResize->SetEnabled(false);
-        tmResize->SetEnabled(true);
+        RestartTimer(tmResize);
     }
     host_.ClearHotZone();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The timers the theater window's parts own: off until started, on the replaceable clock.
+// The theater window parts' timers: made stopped, with their interval and handler, owned by the
+// part (a vcl::TComponent owner), and restarted by every new trigger.
 
 #include "platform/vcl/component.h"
 
@@ -8,5 +9,7 @@ namespace vcl {
 class TTimer;
 }
 
-// A timer owned by `owner`, disabled, with its interval and handler.
-vcl::TTimer* NewPartTimer(vcl::TComponent* owner, int intervalMs, vcl::TNotifyEvent onTimer);
+// A new timer of owner, not running.
+vcl::TTimer* NewStoppedTimer(vcl::TComponent* owner, int intervalMs, vcl::TNotifyEvent onTimer);
+// Starts the timer's full interval again (stopped first when it runs).
+void RestartTimer(vcl::TTimer* timer);
