@@ -1,5 +1,6 @@
 #include "theater/window/browser_mouse.h"
 
+#include "drawing/behaviours.h"
 #include "drawing/elem.h"
 #include "foundation/system/system_services.h"
 #include "platform/vcl/input_state.h"
@@ -51,6 +52,32 @@ void TBrowserMouse::BrowserMouseWheel(TElem*, bool Up, unsigned Shift, const vcl
         step *= host_.CoversPerRow() - 1;
     host_.ResetLastAnimationEnd();
     host_.ScrollBrowserBy(step);
+}
+
+void TBrowserMouse::PreviewBandMouseDown(TDragAndDrop& Drag, const vcl::TPoint& Cursor)
+{
+    bandDragStart_ = Cursor;
+    bandMoves_ = 0;
+    Drag.OnDragMove = [this](TDragAndDrop* drag) { bandDragMove(drag->CurrentPoint); };
+    const auto end = [](TDragAndDrop* drag) {
+        drag->OnDragMove = nullptr;
+        drag->OnDrop = nullptr;
+        drag->OnDragCancel = nullptr;
+    };
+    Drag.OnDrop = end;
+    Drag.OnDragCancel = end;
+}
+
+void TBrowserMouse::bandDragMove(const vcl::TPoint& point)
+{
+    const double scale = host_.BandScale();
+    if (scale <= 0)
+        return;
+    const int moves = int((point.x() - bandDragStart_.x()) / scale);
+    if (moves == bandMoves_)
+        return;
+    host_.ScrollBrowserStepped(moves - bandMoves_, kBandStepMs);
+    bandMoves_ = moves;
 }
 
 void TBrowserMouse::StartAutoScroll(int amount, int selectionStep, int intervalMs)

@@ -1,9 +1,9 @@
 #pragma once
 
 // The theater's handlers for the album browser's elements and its key repeat: a press on an
-// album (drag, selection mark or preview), the wheel over the browser, the keyboard auto scroll
-// while Left, Right, Page Up or Page Down is held, and the song-list rating hover's redraw.
-// Window thread only.
+// album (drag, selection mark or preview), the wheel over the browser, the drag of the preview
+// bands' visible-range box, the keyboard auto scroll while Left, Right, Page Up or Page Down is
+// held, and the song-list rating hover's redraw. Window thread only.
 
 #include "platform/vcl/component.h"
 #include "platform/vcl/graphics.h"
@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class TAlbum;
+class TDragAndDrop;
 class TElem;
 
 namespace vcl {
@@ -35,6 +36,10 @@ public:
     virtual bool RedrawNeeded() const = 0;
     virtual void ResetLastAnimationEnd() = 0;
     virtual void ScrollBrowserBy(int albums) = 0;
+    // Scrolls with that time per album step.
+    virtual void ScrollBrowserStepped(int albums, int stepMs) = 0;
+    // The preview bands' scale: pixels per album (none at 0).
+    virtual double BandScale() const = 0;
     // The keys' scrolling: by `amount` at `speed` (the track bar's value).
     virtual void ScrollBrowserByKeys(int amount, int speed) = 0;
     virtual bool HasSelectedAlbum() const = 0;
@@ -65,6 +70,11 @@ public:
     // The wheel handler the browser registers over itself.
     void BrowserMouseWheel(TElem* Sender, bool Up, unsigned Shift, const vcl::TPoint& Point);
 
+    // A press on the preview bands' visible-range box: until the drag ends, each album's width
+    // the cursor moves sideways scrolls the browser by one album, with a 120 ms step.
+    void PreviewBandMouseDown(TDragAndDrop& Drag, const vcl::TPoint& Cursor);
+    static constexpr int kBandStepMs = 120;
+
     // The key handlers start the repeat: each tick moves a selection by SelectionStep or
     // scrolls by `amount`; the first tick goes faster.
     void StartAutoScroll(int amount, int selectionStep, int intervalMs);
@@ -78,6 +88,10 @@ public:
     vcl::TTimer* tmDrawRatingsNormal;
 
 private:
+    void bandDragMove(const vcl::TPoint& point);
+
     TBrowserMouseHost& host_;
     bool firstStep_ = false;
+    vcl::TPoint bandDragStart_;
+    int bandMoves_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "theater/window/browser_mouse.h"
 
+#include "drawing/behaviours.h"
 #include "drawing/elem.h"
 #include "library/model/album.h"
 #include "platform/vcl/clock/fake_clock.h"
@@ -34,6 +35,12 @@ public:
     bool RedrawNeeded() const override { return Owed; }
     void ResetLastAnimationEnd() override {}
     void ScrollBrowserBy(int albums) override { Log << QStringLiteral("Scroll %1").arg(albums); }
+    void ScrollBrowserStepped(int albums, int stepMs) override
+    {
+        Log << QStringLiteral("Scroll %1 in %2").arg(albums).arg(stepMs);
+    }
+    double BandScale() const override { return Scale; }
+    double Scale = 12.5;
     void ScrollBrowserByKeys(int amount, int speed) override
     {
         Log << QStringLiteral("Keys %1 %2").arg(amount).arg(speed);
@@ -68,6 +75,24 @@ TEST_F(BrowserMouse, APressOnAnAlbumDragsTogglesItsSelectionMarkOrPreviewsIt)
     EXPECT_EQ(host.Log,
               (QStringList {QStringLiteral("Show /music/a -1"), QStringLiteral("Toggle /music/a"),
                             QStringLiteral("Redraw")}));
+}
+
+TEST_F(BrowserMouse, DraggingTheBandsBoxScrollsByTheAlbumsTheCursorPassed)
+{
+    TDragAndDrop drag;
+    browser.PreviewBandMouseDown(drag, {100, 10});
+    drag.BeginTracking({100, 10});
+    for (int x : {112, 113, 138, 60, 87})
+        drag.TrackMove({x, 12});
+    // 12.5 pixels an album: 0, 1, 3, -3, -1 albums from the press.
+    EXPECT_EQ(host.Log,
+              (QStringList {QStringLiteral("Scroll 1 in 120"), QStringLiteral("Scroll 2 in 120"),
+                            QStringLiteral("Scroll -6 in 120"), QStringLiteral("Scroll 2 in 120")}));
+    drag.Drop({87, 12});
+    EXPECT_FALSE(drag.IsDragging()) << "the drop ends the band's drag";
+    host.Log.clear();
+    drag.TrackMove({300, 12});
+    EXPECT_TRUE(host.Log.isEmpty());
 }
 
 TEST_F(BrowserMouse, TheWheelScrollsOneAlbumOrARowLessOne)
