@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-TToGo::TToGo()
+TToGo::TToGo() : DiskSpace(GetDiskSpaceW)
 {
     Drives.SetSorted(true);
 }
@@ -107,7 +107,7 @@ void TToGo::RefreshSpace()
 {
     DriveFree = 0;
     DriveTotal = 0;
-    if (!DriveRoot.isEmpty() && !GetDiskSpaceW(DriveRoot, DriveFree, DriveTotal)) {
+    if (!DriveRoot.isEmpty() && !DiskSpace(DriveRoot, DriveFree, DriveTotal)) {
         DriveFree = 0;
         DriveTotal = 0;
     }

@@ -13,6 +13,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,9 @@ public:
     QString TargetFolder;
     bool CreatePlaylists = true;
     TXStringList Drives;  // sorted
+    // How RefreshSpace asks for a drive's free and total bytes (GetDiskSpaceW; a test may
+    // answer instead).
+    std::function<bool(const QString& path, qint64& freeBytes, qint64& totalBytes)> DiskSpace;
 
 private:
     void buildJob(TToGoInfo& job, int levels, const QString& root);

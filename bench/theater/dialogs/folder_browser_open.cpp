@@ -41,6 +41,7 @@ public:
     int BottomPanelHeight() const override { return 40; }
     TScrobbler& Scrobbler() override { std::abort(); }
     TAlbumListIterator* AlbumBrowserIterator() override { return nullptr; }
+    QStringList ToGoTexts() const override { return {}; }
 };
 
 // The library: folders on disk, albums in the library, the start folders in the scanner.

@@ -33,6 +33,7 @@ public:
     vcl::TPoint TheaterClientSize() const override { return ClientSize; }
     int BottomPanelHeight() const override { return BottomPanel; }
     TAlbumListIterator* AlbumBrowserIterator() override { return BrowserIterator; }
+    QStringList ToGoTexts() const override { return ToGo; }
 
     QStringList Calls;
     TScrobbler scrobbler;
@@ -40,6 +41,20 @@ public:
     vcl::TPoint ClientSize {792, 570};
     int BottomPanel = 40;
     TAlbumListIterator* BrowserIterator = nullptr;  // not owned
+    // The theater's English to-go texts.
+    QStringList ToGo {QStringLiteral("Cancel"),
+                      QStringLiteral("Start"),
+                      QStringLiteral("Remove All Jobs"),
+                      QStringLiteral("Remove Job"),
+                      QStringLiteral("device is not ready"),
+                      QStringLiteral("device is not ready, need "),
+                      QStringLiteral("using"),
+                      QStringLiteral("missing"),
+                      QStringLiteral("of"),
+                      QStringLiteral("free of"),
+                      QStringLiteral("Test Copy"),
+                      QStringLiteral("Options"),
+                      QStringLiteral("Drives")};
 };
 
 }  // namespace zv::test
