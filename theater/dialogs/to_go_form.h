@@ -108,6 +108,9 @@ public:
     // Opens a folder in the desktop's file manager ("Explore..." and "Open Explorer"); by
     // default through xdg-open. A test or a tool may put its own in.
     std::function<void(const QString& folder)> OpenFolder;
+    // Runs at every step of a copy before the window shows it (a tool paces a copy with it, so
+    // that a person can watch one).
+    std::function<void()> OnCopyStep;
 
     // ---- controls ----------------------------------------------------------------------------
     vcl::TListBox* lbJobs;

@@ -89,6 +89,8 @@ void TfrmToGo::runCopy(const std::shared_ptr<CopyRun>& run, int job)
 bool TfrmToGo::CopyProgress(const QString& source, const QString& target, qint64 size, qint64 copied)
 {
     const std::shared_ptr<CopyRun> run = run_;
+    if (OnCopyStep)
+        OnCopyStep();
     pbFile->SetPosition(size == 0 ? 0 : static_cast<int>(std::lround(100.0 * copied / size)));
     lblCopyFilename->SetCaption(ExtractFileNameW(source));
     if (size != 0 && copied == size) {

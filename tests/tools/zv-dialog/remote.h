@@ -18,6 +18,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 class QSocketNotifier;
@@ -42,6 +44,9 @@ public:
     // has the keyboard focus.
     void Watch(vcl::TForm* form, const QString& name);
     void SetLibraryManager(TfrmFolderBrowser* browser) { browser_ = browser; }
+    // A command of one dialog's own: the handler gets the text after the command's name and
+    // prints the answer. An empty handler removes the command.
+    void AddCommand(const QString& name, std::function<void(const QString& argument)> handler);
 
 private:
     void command(const QString& line);
@@ -57,6 +62,7 @@ private:
     QString name_;
     bool activationAsked_ = false;
     TfrmFolderBrowser* browser_ = nullptr;
+    std::map<QString, std::function<void(const QString&)>> commands_;
 };
 
 }  // namespace zv::dialog
