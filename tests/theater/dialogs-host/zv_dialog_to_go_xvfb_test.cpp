@@ -93,15 +93,8 @@ public:
     }
 };
 
-bool clickAt(const zv::test::Xvfb& server, const QPoint& at)
-{
-    return server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                           QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-}
-
 }  // namespace to_go_host
 
-using to_go_host::clickAt;
 using to_go_host::kToGoAnswerMs;
 using to_go_host::ToGoRun;
 using to_go_host::ToGoState;
@@ -143,7 +136,7 @@ TEST(ZvDialogOnXvfb, TwoAlbumsGoToAFolderAndComeBackBlue)
     EXPECT_EQ(state->items, 6);
 
     // "Folder...", then the folder typed into the dialog once its name box has the keys.
-    ASSERT_TRUE(clickAt(server, window + QPoint(581, 138)));
+    ASSERT_TRUE(server.click(window + QPoint(581, 138)));
     QElapsedTimer waited;
     waited.start();
     QString focus;
@@ -159,7 +152,7 @@ TEST(ZvDialogOnXvfb, TwoAlbumsGoToAFolderAndComeBackBlue)
     EXPECT_EQ(state->blue, 0);
 
     // "Start": mid-copy the bars and the file label show.
-    ASSERT_TRUE(clickAt(server, window + QPoint(274, 492)));
+    ASSERT_TRUE(server.click(window + QPoint(274, 492)));
     state = run.stateWhen([](const ToGoState& s) { return s.start == 1 && s.bars && !s.copying.isEmpty(); });
     ASSERT_TRUE(state.has_value()) << "the copy was never seen running";
     EXPECT_TRUE(state->copying.endsWith(QLatin1String(".wav"))) << state->copying.toStdString();
@@ -193,6 +186,6 @@ TEST(ZvDialogOnXvfb, TwoAlbumsGoToAFolderAndComeBackBlue)
     EXPECT_EQ(state->needed, 0);
     run.shot(shots, QStringLiteral("3-again"));
 
-    ASSERT_TRUE(clickAt(server, window + QPoint(376, 492)));  // "Close"
+    ASSERT_TRUE(server.click(window + QPoint(376, 492)));  // "Close"
     EXPECT_EQ(run.finish(), 0);
 }

@@ -92,12 +92,6 @@ private:
     static void pace() { QThread::msleep(20); }
 };
 
-bool click(const zv::test::Xvfb& server, const QPoint& at)
-{
-    return server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                           QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-}
-
 // "ready NAME X Y W H": the client area's top-left corner on the screen.
 std::optional<QPoint> readyAt(DialogRun& run, const QString& name)
 {
@@ -191,16 +185,16 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     ASSERT_TRUE(wizard.has_value()) << "the wizard was never shown";
     shot(run, shots, QStringLiteral("1-welcome"));
     for (int page = 1; page <= 5; ++page)
-        ASSERT_TRUE(click(server, *wizard + QPoint(312, 219)));
+        ASSERT_TRUE(server.click(*wizard + QPoint(312, 219)));
     shot(run, shots, QStringLiteral("2-congratulations"));
-    ASSERT_TRUE(click(server, *wizard + QPoint(402, 219)));
+    ASSERT_TRUE(server.click(*wizard + QPoint(402, 219)));
 
     // The library manager: the folder typed into the path box, "Set Path", "Add".
     const std::optional<QPoint> manager = readyAt(run, QStringLiteral("library-manager"));
     ASSERT_TRUE(manager.has_value()) << "the wizard did not lead to the library manager";
     // The keys go to the path box once the click has given it the focus, and "Set Path" takes
     // what the box holds once every key has arrived.
-    ASSERT_TRUE(click(server, *manager + QPoint(108, 309)));
+    ASSERT_TRUE(server.click(*manager + QPoint(108, 309)));
     const QString pathBox = run.focusWhen(
         [](const QString& focus) { return focus.startsWith(QLatin1String("focus QLineEdit")); });
     ASSERT_TRUE(pathBox.startsWith(QLatin1String("focus QLineEdit"))) << pathBox.toStdString();
@@ -208,8 +202,8 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
         server.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), music}));
     const QString typed = QStringLiteral("focus QLineEdit ") + music;
     EXPECT_EQ(run.focusWhen([&](const QString& focus) { return focus == typed; }), typed);
-    ASSERT_TRUE(click(server, *manager + QPoint(250, 309)));
-    ASSERT_TRUE(click(server, *manager + QPoint(349, 243)));
+    ASSERT_TRUE(server.click(*manager + QPoint(250, 309)));
+    ASSERT_TRUE(server.click(*manager + QPoint(349, 243)));
 
     static const QRegularExpression counts(
         QStringLiteral(R"(^Albums added: \d removed: 0 updated: 0 same: 0$)"));
@@ -240,7 +234,7 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
          albumRow && (again = row(run, albumPath)) && again->rect != albumRow->rect;)
         albumRow = again;
     ASSERT_TRUE(albumRow.has_value());
-    ASSERT_TRUE(click(server, albumRow->rect.center()));
+    ASSERT_TRUE(server.click(albumRow->rect.center()));
     QElapsedTimer waited;
     waited.start();
     while (!albumRow->selected && waited.elapsed() < kAnswerMs) {
@@ -259,7 +253,7 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
 
     // "Close": the tool then reads back what the dialog left.
     const std::size_t mark = run.lines().size();
-    ASSERT_TRUE(click(server, *manager + QPoint(590, 337)));
+    ASSERT_TRUE(server.click(*manager + QPoint(590, 337)));
     ASSERT_EQ(run.finish(), 0);
     QStringList after;
     for (std::size_t i = mark; i < run.lines().size(); ++i) {

@@ -8,9 +8,9 @@
 #include "theater/dialogs/folder_browser.h"
 #include "theater/dialogs/hello_form.h"
 #include "theater/dialogs/power_selection.h"
-#include "theater/dialogs/to_go_form.h"
 #include "theater/dialogs/scanner_rules.h"
 #include "theater/dialogs/splash_form.h"
+#include "theater/dialogs/to_go_form.h"
 
 #include "foundation/process/environment.h"
 #include "foundation/process/help_texts.h"
@@ -127,8 +127,7 @@ TEST_F(DialogTextsTest, EveryShippedKeyNamesAControlAndRepeatsItsEnglishText)
         {QStringLiteral("fbr_"), &browser}, {QStringLiteral("hlo_"), &hello},
         {QStringLiteral("spl_"), &splash},  {QStringLiteral("abt_"), &about},
         {QStringLiteral("fet_"), &editor},  {QStringLiteral("drp_"), &drop},
-        {QStringLiteral("pws_"), &power},
-        {QStringLiteral("tgo_"), &toGo},
+        {QStringLiteral("pws_"), &power},   {QStringLiteral("tgo_"), &toGo},
     };
     const auto entries = shippedEntries();
     for (const auto& [prefix, dialog] : dialogs) {

@@ -2,6 +2,7 @@
 
 #include "online/services/scrobbler.h"
 #include "theater/dialogs/theater_dialog_services.h"
+#include "theater/window/theater_texts.h"
 
 #include <QStringList>
 
@@ -41,20 +42,8 @@ public:
     vcl::TPoint ClientSize {792, 570};
     int BottomPanel = 40;
     TAlbumListIterator* BrowserIterator = nullptr;  // not owned
-    // The theater's English to-go texts.
-    QStringList ToGo {QStringLiteral("Cancel"),
-                      QStringLiteral("Start"),
-                      QStringLiteral("Remove All Jobs"),
-                      QStringLiteral("Remove Job"),
-                      QStringLiteral("device is not ready"),
-                      QStringLiteral("device is not ready, need "),
-                      QStringLiteral("using"),
-                      QStringLiteral("missing"),
-                      QStringLiteral("of"),
-                      QStringLiteral("free of"),
-                      QStringLiteral("Test Copy"),
-                      QStringLiteral("Options"),
-                      QStringLiteral("Drives")};
+    // The theater's to-go texts.
+    QStringList ToGo = gAToGoStrings;
 };
 
 }  // namespace zv::test

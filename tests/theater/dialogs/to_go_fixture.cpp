@@ -34,6 +34,17 @@ TAlbum* ToGoLibrary::AddAlbum(const QString& artist, const QString& title, const
     return albums.back().get();
 }
 
+TAlbum* ToGoLibrary::WriteAlbum(const QString& folder, const QString& title, int count, qint64 size)
+{
+    std::vector<ToGoSong> songs;
+    for (int i = 1; i <= count; ++i)
+        songs.push_back({QStringLiteral("%1/%2.mp3").arg(folder).arg(i), QStringLiteral("Band"),
+                         QStringLiteral("Song %1").arg(i), i, size});
+    TAlbum* album = AddAlbum(QStringLiteral("Band"), title, songs);
+    WriteSongFiles();
+    return album;
+}
+
 void ToGoLibrary::SongList(const TAlbum* album, TXStringList& list)
 {
     for (int i = 0; i < album->Songs->Count(); ++i) {

@@ -29,7 +29,6 @@
 namespace {
 
 using zv::test::ToGoLibrary;
-using zv::test::ToGoSong;
 
 constexpr qint64 kGiB = 1024LL * 1024 * 1024;
 
@@ -118,13 +117,7 @@ protected:
     // An album of `count` songs of `size` bytes, written to disk.
     TAlbum* album(const QString& title, int count, qint64 size)
     {
-        std::vector<ToGoSong> songs;
-        for (int i = 1; i <= count; ++i)
-            songs.push_back({QStringLiteral("%1/music/%2/%3.mp3").arg(root, title).arg(i),
-                             QStringLiteral("Band"), QStringLiteral("Song %1").arg(i), i, size});
-        TAlbum* made = library.AddAlbum(QStringLiteral("Band"), title, songs);
-        library.WriteSongFiles();
-        return made;
+        return library.WriteAlbum(root + QStringLiteral("/music/") + title, title, count, size);
     }
     void addJob(TAlbum* from, const QString& name)
     {

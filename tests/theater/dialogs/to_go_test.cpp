@@ -355,12 +355,7 @@ struct CopyDriver {
 
 TEST_F(ToGoTest, OneJobOfFiveFilesCopiesAllFive)
 {
-    std::vector<ToGoSong> songs;
-    for (int i = 1; i <= 5; ++i)
-        songs.push_back({root + QStringLiteral("/music/%1.mp3").arg(i), QStringLiteral("Band"),
-                         QStringLiteral("Song %1").arg(i), i, 300000});
-    TAlbum* album = library.AddAlbum(QStringLiteral("Band"), QStringLiteral("Album"), songs);
-    library.WriteSongFiles();
+    TAlbum* album = library.WriteAlbum(root + QStringLiteral("/music"), QStringLiteral("Album"), 5, 300000);
     addAlbum(album);
     const QString target = root + QStringLiteral("/player");
     toGo.SetTargetFolder(target);
@@ -377,12 +372,7 @@ TEST_F(ToGoTest, OneJobOfFiveFilesCopiesAllFive)
 
 TEST_F(ToGoTest, ACancelKeepsTheItemsNotYetCopied)
 {
-    std::vector<ToGoSong> songs;
-    for (int i = 1; i <= 4; ++i)
-        songs.push_back({root + QStringLiteral("/music/%1.mp3").arg(i), QStringLiteral("Band"),
-                         QStringLiteral("S%1").arg(i), i, 1000});
-    TAlbum* album = library.AddAlbum(QStringLiteral("Band"), QStringLiteral("Album"), songs);
-    library.WriteSongFiles();
+    TAlbum* album = library.WriteAlbum(root + QStringLiteral("/music"), QStringLiteral("Album"), 4, 1000);
     addAlbum(album);
     const QString target = root + QStringLiteral("/player");
     toGo.SetTargetFolder(target);
@@ -392,19 +382,14 @@ TEST_F(ToGoTest, ACancelKeepsTheItemsNotYetCopied)
     ASSERT_EQ(toGo.JobCount(), 1);
     EXPECT_EQ(toGo.Job(0)->Sources.ToStringList(),
               (QStringList {root + QStringLiteral("/music/3.mp3"), root + QStringLiteral("/music/4.mp3")}));
-    EXPECT_FALSE(QFile::exists(target + QStringLiteral("/Band/Album/03-S3.mp3")));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral("/Band/Album/03-Song 3.mp3")));
     EXPECT_FALSE(toGo.IsCopying());
     EXPECT_FALSE(toGo.CopyJobs(1, std::ref(driver))) << "no such job";
 }
 
 TEST_F(ToGoTest, BadInputLosesNothing)
 {
-    std::vector<ToGoSong> songs;
-    for (int i = 1; i <= 3; ++i)
-        songs.push_back({root + QStringLiteral("/music/%1.mp3").arg(i), QStringLiteral("Band"),
-                         QStringLiteral("S%1").arg(i), i, 600000});
-    TAlbum* album = library.AddAlbum(QStringLiteral("Band"), QStringLiteral("Album"), songs);
-    library.WriteSongFiles();
+    TAlbum* album = library.WriteAlbum(root + QStringLiteral("/music"), QStringLiteral("Album"), 3, 600000);
     addAlbum(album);
     toGo.CreatePlaylists = false;
     const auto entries = [](const QString& folder) {
@@ -433,17 +418,12 @@ TEST_F(ToGoTest, BadInputLosesNothing)
     ASSERT_EQ(toGo.ItemCount(), 1);
     EXPECT_EQ(toGo.Job(0)->Sources.Get(0), root + QStringLiteral("/music/2.mp3"));
     EXPECT_EQ(entries(target + QStringLiteral("/Band/Album")),
-              (QStringList {QStringLiteral("01-S1.mp3"), QStringLiteral("03-S3.mp3")}));
+              (QStringList {QStringLiteral("01-Song 1.mp3"), QStringLiteral("03-Song 3.mp3")}));
 }
 
 TEST_F(ToGoTest, TheTargetFolderRemovedDuringTheCopy)
 {
-    std::vector<ToGoSong> songs;
-    for (int i = 1; i <= 3; ++i)
-        songs.push_back({root + QStringLiteral("/music/%1.mp3").arg(i), QStringLiteral("Band"),
-                         QStringLiteral("S%1").arg(i), i, 600000});
-    TAlbum* album = library.AddAlbum(QStringLiteral("Band"), QStringLiteral("Album"), songs);
-    library.WriteSongFiles();
+    TAlbum* album = library.WriteAlbum(root + QStringLiteral("/music"), QStringLiteral("Album"), 3, 600000);
     addAlbum(album);
     toGo.CreatePlaylists = false;
     const QString target = root + QStringLiteral("/player");
@@ -464,7 +444,7 @@ TEST_F(ToGoTest, TheTargetFolderRemovedDuringTheCopy)
     ASSERT_EQ(toGo.ItemCount(), 1);
     EXPECT_EQ(toGo.Job(0)->Sources.Get(0), root + QStringLiteral("/music/2.mp3"));
     EXPECT_EQ(QDir(target + QStringLiteral("/Band/Album")).entryList(QDir::Files | QDir::Hidden),
-              QStringList {QStringLiteral("03-S3.mp3")});
+              QStringList {QStringLiteral("03-Song 3.mp3")});
     EXPECT_EQ(readFile(root + QStringLiteral("/music/2.mp3")).size(), 600000) << "the source is untouched";
 }
 
