@@ -12,6 +12,7 @@
 #include "tests/support/tool_conversation.h"
 #include "tests/support/wav_writer.h"
 #include "tests/support/xvfb.h"
+#include "tests/theater/dialogs-host/dialog_shot.h"
 
 #include <gtest/gtest.h>
 
@@ -78,19 +79,6 @@ public:
         }
         return std::nullopt;
     }
-    // Both pictures of the shot, checked equal.
-    void shot(const QString& folder, const QString& name)
-    {
-        ASSERT_TRUE(ask(QStringLiteral("shot ") + name, QStringLiteral("shot ") + name).has_value())
-            << name.toStdString();
-        const QImage painted = QImage(QDir(folder).filePath(name + QStringLiteral("-painted.png")))
-                                   .convertToFormat(QImage::Format_RGB32);
-        const QImage shown = QImage(QDir(folder).filePath(name + QStringLiteral("-shown.png")))
-                                 .convertToFormat(QImage::Format_RGB32);
-        EXPECT_FALSE(shown.isNull()) << name.toStdString();
-        EXPECT_EQ(shown, painted) << name.toStdString()
-                                  << ": the X server shows other pixels than the window drew";
-    }
 };
 
 }  // namespace to_go_host
@@ -156,12 +144,12 @@ TEST(ZvDialogOnXvfb, TwoAlbumsGoToAFolderAndComeBackBlue)
     state = run.stateWhen([](const ToGoState& s) { return s.start == 1 && s.bars && !s.copying.isEmpty(); });
     ASSERT_TRUE(state.has_value()) << "the copy was never seen running";
     EXPECT_TRUE(state->copying.endsWith(QLatin1String(".wav"))) << state->copying.toStdString();
-    run.shot(shots, QStringLiteral("1-copying"));
+    zv::test::CheckedShot(run, shots, QStringLiteral("1-copying"));
 
     state = run.stateWhen([](const ToGoState& s) { return s.jobs == 0 && s.start != 1; });
     ASSERT_TRUE(state.has_value()) << "the copy did not empty the jobs";
     EXPECT_FALSE(state->bars);
-    run.shot(shots, QStringLiteral("2-copied"));
+    zv::test::CheckedShot(run, shots, QStringLiteral("2-copied"));
     for (const QString& job : {QStringLiteral("Album 1"), QStringLiteral("Album 2")}) {
         const QStringList lines
             = zv::test::readLines(player + QLatin1Char('/') + job + QStringLiteral(".m3u"));
@@ -184,7 +172,7 @@ TEST(ZvDialogOnXvfb, TwoAlbumsGoToAFolderAndComeBackBlue)
     ASSERT_TRUE(state.has_value()) << "the targets copied before were not all blue";
     EXPECT_EQ(state->items, 6);
     EXPECT_EQ(state->needed, 0);
-    run.shot(shots, QStringLiteral("3-again"));
+    zv::test::CheckedShot(run, shots, QStringLiteral("3-again"));
 
     ASSERT_TRUE(server.click(window + QPoint(376, 492)));  // "Close"
     EXPECT_EQ(run.finish(), 0);

@@ -16,6 +16,7 @@
 #include "tests/support/tool_conversation.h"
 #include "tests/support/wav_writer.h"
 #include "tests/support/xvfb.h"
+#include "tests/theater/dialogs-host/dialog_shot.h"
 
 #include <gtest/gtest.h>
 
@@ -102,22 +103,6 @@ std::optional<QPoint> readyAt(DialogRun& run, const QString& name)
     return QPoint(parts.value(2).toInt(), parts.value(3).toInt());
 }
 
-// Both pictures of the shot, checked equal; the one the server shows is answered.
-QImage shot(DialogRun& run, const QString& folder, const QString& name)
-{
-    const std::optional<QString> answer
-        = run.ask(QStringLiteral("shot ") + name, QStringLiteral("shot ") + name);
-    EXPECT_TRUE(answer.has_value()) << name.toStdString();
-    const QImage painted = QImage(QDir(folder).filePath(name + QStringLiteral("-painted.png")))
-                               .convertToFormat(QImage::Format_RGB32);
-    const QImage shown = QImage(QDir(folder).filePath(name + QStringLiteral("-shown.png")))
-                             .convertToFormat(QImage::Format_RGB32);
-    EXPECT_FALSE(shown.isNull()) << name.toStdString();
-    EXPECT_EQ(shown, painted) << name.toStdString()
-                              << ": the X server shows other pixels than the dialog drew";
-    return shown;
-}
-
 struct Row {
     bool bold = false;
     QString color;
@@ -183,10 +168,10 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     // The wizard: "Next >>" through its pages, then "Done".
     const std::optional<QPoint> wizard = readyAt(run, QStringLiteral("wizard"));
     ASSERT_TRUE(wizard.has_value()) << "the wizard was never shown";
-    shot(run, shots, QStringLiteral("1-welcome"));
+    zv::test::CheckedShot(run, shots, QStringLiteral("1-welcome"));
     for (int page = 1; page <= 5; ++page)
         ASSERT_TRUE(server.click(*wizard + QPoint(312, 219)));
-    shot(run, shots, QStringLiteral("2-congratulations"));
+    zv::test::CheckedShot(run, shots, QStringLiteral("2-congratulations"));
     ASSERT_TRUE(server.click(*wizard + QPoint(402, 219)));
 
     // The library manager: the folder typed into the path box, "Set Path", "Add".
@@ -214,7 +199,7 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     })) << "the scan was never shown";
     EXPECT_EQ(seen.first, QStringLiteral("Scanning '%1'").arg(ShortenPathForDisplay(music)));
     EXPECT_TRUE(counts.match(seen.second).hasMatch()) << seen.second.toStdString();
-    shot(run, shots, QStringLiteral("3-scanning"));
+    zv::test::CheckedShot(run, shots, QStringLiteral("3-scanning"));
 
     const QString done = QStringLiteral("Albums added: 3 removed: 0 updated: 0 same: 0");
     ASSERT_TRUE(run.stateUntil([&](const auto& state) {
@@ -247,7 +232,7 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     EXPECT_TRUE(folderRow->bold);
     EXPECT_FALSE(folderRow->selected);
     EXPECT_EQ(folderRow->color, library.name());
-    const QImage scanned = shot(run, shots, QStringLiteral("4-scanned"));
+    const QImage scanned = zv::test::CheckedShot(run, shots, QStringLiteral("4-scanned"));
     EXPECT_GT(pixelsOf(scanned, folderRow->rect.translated(-*manager), library), 0)
         << "no pixel of the library colour in the folder's row";
 
