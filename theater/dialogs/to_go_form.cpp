@@ -410,9 +410,8 @@ void TfrmToGo::lbJobsClick()
 {
     if (filling_ || cbAllJobs->Checked())
         return;
-    const bool before = toGo_->IsModified();
     toGo_->SelectJob(lbJobs->ItemIndex());
-    if (toGo_->IsModified() != before || toGo_->IsModified()) {
+    if (toGo_->IsModified()) {
         if (const TToGoInfo* job = toGo_->Job(toGo_->CurrentJob); job && job->Levels > 0)
             cbLevels->SetItemIndex(job->Levels - 1);
         RefreshJobs(false);
