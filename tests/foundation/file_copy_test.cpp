@@ -221,7 +221,8 @@ TEST(FileCopy, ACopyComparesAsTheSameFileUntilTheSourceIsRewritten)
     writeAll(source, pattern(5000));
     ASSERT_TRUE(ForceDirectoriesW(inTestFolder("player")));
     const TFileTime step = TFileTime(1) << 32;
-    const TFileTime nearStep = (FileTimeFromDateTime(QDateTime::currentDateTimeUtc().addDays(-3)) / step + 1) * step
+    const TFileTime nearStep
+        = (FileTimeFromDateTime(QDateTime::currentDateTimeUtc().addDays(-3)) / step + 1) * step
         - 30 * 10'000'000ULL;
     setWriteTime(source, DateTimeFromFileTime(nearStep));
     ASSERT_TRUE(CopyFileWithProgress(source, target, true, false, TCopyProgress()));
