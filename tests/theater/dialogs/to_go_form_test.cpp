@@ -4,6 +4,7 @@
 #include "foundation/system/settings_store.h"
 #include "library/model/album.h"
 #include "library/model/song_iterators.h"
+#include "platform/vcl/input_pump.h"
 #include "platform/vcl/list_box.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
@@ -164,6 +165,24 @@ TEST_F(ToGoFormTest, AJobNameAddedTwiceGetsACounter)
     EXPECT_EQ(form->btnJobsClear->Caption(), QStringLiteral("Remove All Jobs"));
     form->btnJobsClear->Click();
     EXPECT_EQ(form->Model().JobCount(), 0);
+}
+
+TEST_F(ToGoFormTest, DeleteRemovesTheSelectedTargetsAndAnEmptiedJob)
+{
+    addJob(album(QStringLiteral("First"), 1, 1000), QStringLiteral("First"));
+    addJob(album(QStringLiteral("Second"), 3, 1000), QStringLiteral("Second"));
+    chooseTarget();
+    ASSERT_EQ(form->lbJobDstFiles->Count(), 4);
+    form->lbJobDstFiles->SetItemIndex(0);
+    form->lbJobDstFiles->SetSelected(2, true);
+    vcl::FakeInputState input;
+    vcl::InputPump pump(input);
+    pump.KeyDown(form->lbJobDstFiles->Widget(), Qt::Key_Delete);
+    EXPECT_EQ(form->Model().JobCount(), 1) << "the first job lost its only item";
+    EXPECT_EQ(form->lbJobs->Items(), QStringList {QStringLiteral("P: Second")});
+    EXPECT_EQ(form->lbJobDstFiles->Items(),
+              (QStringList {root + QStringLiteral("/player/Band/Second/01-Song 1.mp3"),
+                            root + QStringLiteral("/player/Band/Second/03-Song 3.mp3")}));
 }
 
 TEST_F(ToGoFormTest, StartWeighsTheNeededBytesAgainstTheFreeOnes)
