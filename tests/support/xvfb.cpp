@@ -56,6 +56,12 @@ bool Xvfb::xdotool(const QStringList& arguments) const
     return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
+bool Xvfb::click(const QPoint& at) const
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
 void Xvfb::stop()
 {
     if (process_.state() == QProcess::NotRunning)

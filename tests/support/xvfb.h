@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QProcess>
 #include <QSize>
 #include <QString>
@@ -24,6 +25,9 @@ public:
     // Runs xdotool on this server with the arguments (its "--sync" moves return once the
     // server has done them); whether it ended with status 0.
     bool xdotool(const QStringList& arguments) const;
+    // Moves the pointer to the screen point (waiting until it is there) and clicks the left
+    // button.
+    bool click(const QPoint& at) const;
 
 private:
     void stop();
