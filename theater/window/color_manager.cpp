@@ -16,7 +16,7 @@ TColorManager* gColorManager = nullptr;
 
 namespace {
 
-const QString kSection = QStringLiteral("Colors");
+const QString kColorsSection = QStringLiteral("Colors");
 const QString kSchemeKey = QStringLiteral("ColorScheme");
 const QString kFontSuffix = QStringLiteral(" Font");
 // The settings' mark of a colour the user never set.
@@ -48,7 +48,7 @@ void TColorManager::Create(TkxIniFile& ini)
     schemes_.push_back({QStringLiteral("Default"), CaptureScheme(), {}});
     current_ = 0;
 
-    ini.SetSection(kSection);
+    ini.SetSection(kColorsSection);
     TSchemeValues custom = CaptureScheme();
     for (int e = 0; e < kColorElementCount; ++e) {
         const int fill = ini.ReadIntegerValue(fillKey(e), kUnset);
@@ -60,7 +60,7 @@ void TColorManager::Create(TkxIniFile& ini)
     schemes_.push_back({QStringLiteral("Custom"), custom, {}});
 
     LoadSchemeFiles();
-    const int chosen = IndexOfScheme(ini.ReadString(kSection, kSchemeKey, QStringLiteral("Mirror")));
+    const int chosen = IndexOfScheme(ini.ReadString(kColorsSection, kSchemeKey, QStringLiteral("Mirror")));
     current_ = std::max(chosen, 0);
     ReapplyCurrent();
 }
@@ -282,7 +282,7 @@ void TColorManager::SaveSettings(TkxIniFile& ini)
     FinishFade();
     StoreCurrent();
     if (Count() >= 2) {
-        ini.SetSection(kSection);
+        ini.SetSection(kColorsSection);
         const TColorElements custom = ElementsOfScheme(SchemeValues(1));
         for (int e = 0; e < kColorElementCount; ++e) {
             const TColorPair& pair = custom[static_cast<std::size_t>(e)];
@@ -296,7 +296,7 @@ void TColorManager::SaveSettings(TkxIniFile& ini)
 
 void TColorManager::WriteCurrentSchemeName(TkxIniFile& ini) const
 {
-    ini.WriteSectionString(kSection, kSchemeKey, SchemeName(current_));
+    ini.WriteSectionString(kColorsSection, kSchemeKey, SchemeName(current_));
 }
 
 QString TColorManager::pathOf(const QString& fileName) const
