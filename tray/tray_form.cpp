@@ -14,6 +14,7 @@
 #include "tray/updates_dialog.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QWidget>
 
 #include <cstdio>
@@ -31,6 +32,20 @@ constexpr int kWizardNotificationsOn = 9;
 constexpr int kWizardNotificationsOff = 10;
 
 }  // namespace
+
+QImage DefaultTrayIcon()
+{
+    QImage icon(16, 16, QImage::Format_RGB32);
+    icon.fill(QColor(23, 54, 82));
+    QPainter painter(&icon);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(230, 230, 235));
+    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    painter.setBrush(QColor(23, 54, 82));
+    painter.drawEllipse(QRectF(6, 6, 4, 4));
+    return icon;
+}
 
 TfrmZorvaneTray::TfrmZorvaneTray() : vcl::TForm(nullptr, kTrayClass)
 {
@@ -63,6 +78,7 @@ void TfrmZorvaneTray::createComponents()
 
     trayIcon = new vcl::TTrayIcon(this);
     trayIcon->Name = QStringLiteral("trayIcon");
+    trayIcon->SetIcon(DefaultTrayIcon());
     trayIcon->SetPopupMenu(mnTray);
     trayIcon->OnClick = [this](vcl::TComponent*) { trayIconClick(); };
     trayIcon->OnDblClick = [this](vcl::TComponent*) { trayIconDblClick(); };

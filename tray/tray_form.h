@@ -30,6 +30,9 @@ class TTrayIcon;
 
 class TfrmUpdates;
 
+// The tray's own icon while no album's thumbnail is shown: a disc, 16 x 16, opaque.
+QImage DefaultTrayIcon();
+
 // The theater's last snapshot as this tray received it (zeroed at start).
 extern TCommandRecord gTrayNowPlaying;
 
