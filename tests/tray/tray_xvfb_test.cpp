@@ -262,12 +262,6 @@ TEST_F(TrayOnXvfb, TheIconIsEmbeddedAndAnswersTheMouse)
     }();
     ASSERT_NE(trayWindow, 0u);
     ASSERT_TRUE(win::PostMessage(trayWindow, gWmMessage, 3, 0));
-    QImage album(16, 16, QImage::Format_RGB32);
-    album.fill(kAlbumColour);
-    EXPECT_TRUE(pumpUntil([&] {
-        shown = grab(icon->id, QStringLiteral("2-album-icon"));
-        return differing(shown, asEmbedded(album, shown)) == 0;
-    })) << "the album's picture in the tray";
     std::optional<XWindow> note;
     EXPECT_TRUE(pumpUntil([&] {
         note = windowWhere([&](const XWindow& w) {
@@ -280,7 +274,7 @@ TEST_F(TrayOnXvfb, TheIconIsEmbeddedAndAnswersTheMouse)
         EXPECT_EQ(note->geometry.right() + 1, kScreen.width());
         EXPECT_EQ(note->geometry.bottom() + 1, kScreen.height());
     }
-    grab(QString(), QStringLiteral("3-notification"));
+    grab(QString(), QStringLiteral("2-notification"));
     // A press on it hides it at once (it lies over the tray).
     ASSERT_TRUE(note.has_value());
     const QPoint noteCentre = note->geometry.center();
@@ -288,6 +282,12 @@ TEST_F(TrayOnXvfb, TheIconIsEmbeddedAndAnswersTheMouse)
                          QString::number(noteCentre.y()), QStringLiteral("click"), QStringLiteral("1")}));
     EXPECT_TRUE(pumpUntil([&] { return !viewable(note->id); }));
 
+    QImage album(16, 16, QImage::Format_RGB32);
+    album.fill(kAlbumColour);
+    EXPECT_TRUE(pumpUntil([&] {
+        shown = grab(icon->id, QStringLiteral("3-album-icon"));
+        return differing(shown, asEmbedded(album, shown)) == 0;
+    })) << "the album's picture in the tray";
     // A right click opens the menu.
     const QPoint centre = icon->geometry.center();
     ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(centre.x()),
