@@ -35,6 +35,8 @@ struct ThreadQueue {
 struct WindowRecord {
     HWND hwnd = 0;
     HWND parent = 0;
+    HWND ownerWindow = 0;  // the top-level window that owns this one (a dialog's), 0 none
+    std::int64_t activeSince = 0;  // when it became the active window (ms since the epoch), 0 not active
     QString className;
     QString text;
     std::uint32_t style = 0;

@@ -146,6 +146,38 @@ TEST(RemotePlugin, ListsItsProgrammableFunctionsAndAnswers)
     EXPECT_EQ(host({QStringLiteral("answers")}), (QList<QByteArray> {"mask 8401", "focus 0", "configure 1"}));
 }
 
+QByteArray focusAnswer()
+{
+    return host({QStringLiteral("answers")}).value(1);
+}
+
+TEST(RemotePlugin, IsInFocusWhileTheTheaterOrADialogItOwnsIsInFront)
+{
+    EXPECT_EQ(focusAnswer(), "focus 0") << "nothing in front";
+    Peer theater;
+    ASSERT_TRUE(theater.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater")));
+    EXPECT_EQ(focusAnswer(), "focus 0") << "the theater runs behind";
+    Peer active;
+    ASSERT_TRUE(active.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater"), QStringLiteral("serve"),
+                             QStringLiteral("active")));
+    EXPECT_EQ(focusAnswer(), "focus 1");
+    {
+        Peer other;
+        ASSERT_TRUE(other.start(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio"), QStringLiteral("serve"),
+                                QStringLiteral("active")));
+        EXPECT_EQ(focusAnswer(), "focus 0") << "another program came in front";
+    }
+    EXPECT_EQ(focusAnswer(), "focus 1") << "the theater is in front again once the other has gone";
+    Peer withDialog;
+    ASSERT_TRUE(withDialog.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater"),
+                                 QStringLiteral("serve"), QStringLiteral("dialog")));
+    EXPECT_EQ(focusAnswer(), "focus 1") << "a dialog the theater owns";
+    Peer otherDialog;
+    ASSERT_TRUE(otherDialog.start(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio"),
+                                  QStringLiteral("serve"), QStringLiteral("dialog")));
+    EXPECT_EQ(focusAnswer(), "focus 0") << "a dialog of another program";
+}
+
 TEST(RemotePlugin, LoadsPostsAndUnloadsAgainLeavingNoThread)
 {
     Peer theater;
