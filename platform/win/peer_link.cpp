@@ -760,6 +760,29 @@ struct PostChannels {
 };
 PostChannels& gPostChannels = *new PostChannels;
 
+}  // namespace
+
+void ReleasePostChannels()
+{
+    // A connection the peer has not taken yet holds posts it has not read: they are delivered
+    // once it takes it, which the close must not get ahead of (bounded, as a post's wait).
+    const auto deadline = Clock::now() + milliseconds(kPostTimeoutMs);
+    for (const auto& [pid, channel] : gPostChannels.byPid) {
+        std::lock_guard lock(channel->mutex);
+        while (channel->fd.valid() && !channel->accepted && Clock::now() < deadline) {
+            pollfd p {channel->fd.get(), POLLIN, 0};
+            const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+            if (::poll(&p, 1, static_cast<int>(std::max<long long>(left, 0))) <= 0 || !stillUsable(*channel))
+                break;
+        }
+    }
+    // Closes the connections to the other programs.
+    delete &gPostChannels;
+    delete &gLinkMutex;
+}
+
+namespace {
+
 std::shared_ptr<PostChannel> postChannelTo(std::int64_t pid)
 {
     std::lock_guard lock(gPostChannels.mutex);

@@ -48,6 +48,11 @@ bool isOwnedByCaller(const WindowRecord& w)
 
 }  // namespace
 
+void ReleaseWindowTable()
+{
+    delete &gTable;
+}
+
 bool IsLocalHandle(HWND hwnd)
 {
     return hwnd != HWND_BROADCAST && (hwnd >> kProcessShift) == HWND(::getpid());

@@ -76,6 +76,15 @@ std::vector<WindowRecord> LocalWindows(bool topLevelOnly);
 // Calls the procedure of a local window on the calling thread; 0 when the window is gone.
 LRESULT CallWindowProcOf(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// Free what each file keeps for the whole process (see process_state.h).
+void ReleaseWindowTable();
+void ReleasePostChannels();
+void ReleaseServeState();
+void ReleaseTimers();
+void ReleaseMessageNames();
+void ReleaseRuntimeFolderCache();
+void ReleaseMutexHandles();
+
 // Ends every timer of a window (it is being destroyed).
 void KillTimersOf(HWND hwnd);
 

@@ -3,6 +3,7 @@
 
 #include "platform/vcl/prompt.h"
 #include "platform/win/messages.h"
+#include "platform/win/process_state.h"
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
 #include "remote-plugin/remote_keys.h"
@@ -16,6 +17,12 @@ namespace {
 // Registered on the first key, whether taken or not; registering the name twice gives the same
 // number, so two threads racing here is harmless.
 std::atomic<win::UINT> gWmMessage {0};
+
+// The remote software may unload the plug-in: what the messaging layer keeps for the process
+// goes with it.
+struct ReleaseAtUnload {
+    ~ReleaseAtUnload() { win::ReleaseProcessState(); }
+} gReleaseAtUnload;
 
 }  // namespace
 
