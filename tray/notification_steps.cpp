@@ -28,14 +28,15 @@ void apply(TNotificationEffects& e, int alpha, bool withKey)
     e.WithKey = withKey;
 }
 
-TNotificationEffects slideStep(TNotificationState& s, const TNotificationScreen& screen, int designW, int designH,
-                               int hold)
+TNotificationEffects slideStep(TNotificationState& s, const TNotificationScreen& screen, int designW,
+                               int designH, int hold)
 {
     TNotificationEffects e;
     const bool fading = s.NotifyMode == kNotifyFadeMoveIn;
     if (s.Tag == 1) {
         // The window is laid to the right of the work area's last column, one pixel showing.
-        const vcl::TRect area = screen.HasWorkArea ? screen.WorkArea : vcl::Rect(0, 0, screen.Width, screen.Height);
+        const vcl::TRect area
+            = screen.HasWorkArea ? screen.WorkArea : vcl::Rect(0, 0, screen.Width, screen.Height);
         place(s, e, area.Right - 1, area.Bottom - designH, designW, designH);
         s.Tag = 2;
         if (fading) {
@@ -68,8 +69,8 @@ TNotificationEffects slideStep(TNotificationState& s, const TNotificationScreen&
     return e;
 }
 
-TNotificationEffects fadeStep(TNotificationState& s, const TNotificationScreen& screen, int designW, int designH,
-                              int hold)
+TNotificationEffects fadeStep(TNotificationState& s, const TNotificationScreen& screen, int designW,
+                              int designH, int hold)
 {
     TNotificationEffects e;
     const int step = s.Forced ? 20 : 10;

@@ -10,7 +10,7 @@
 QString StartupShortcutPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/autostart/ZorvaneTray.desktop");
+        + QStringLiteral("/autostart/ZorvaneTray.desktop");
 }
 
 bool SetStartupShortcut(bool make, const QString& program)

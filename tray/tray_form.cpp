@@ -96,7 +96,8 @@ void TfrmZorvaneTray::createComponents()
     tmNewSongTimer = timer("tmNewSongTimer", 50, false, &TfrmZorvaneTray::tmNewSongTimerTimer);
     tmAutoUpdateCheck = timer("tmAutoUpdateCheck", 20000, true, &TfrmZorvaneTray::tmAutoUpdateCheckTimer);
     tmResetIcon = timer("tmResetIcon", 10000, false, &TfrmZorvaneTray::tmResetIconTimer);
-    tmIconClick = timer("tmIconClick", QApplication::doubleClickInterval(), false, &TfrmZorvaneTray::playOrPause);
+    tmIconClick
+        = timer("tmIconClick", QApplication::doubleClickInterval(), false, &TfrmZorvaneTray::playOrPause);
 }
 
 void TfrmZorvaneTray::FormCreate()
@@ -115,8 +116,8 @@ void TfrmZorvaneTray::FormCreate()
         gSettings->SetSection(QStringLiteral("TrayApp"));
         mnLoadAtStartup->SetChecked(gSettings->ReadBoolValue(QStringLiteral("LoadAtStartup"), true));
         note_.NotifyMode = gSettings->ReadBoolValue(QStringLiteral("SongNotifications"), false)
-                               ? gSettings->ReadIntegerValue(QStringLiteral("NotifyMode"), tray::kNotifyFadeIn)
-                               : tray::kNotifyOff;
+            ? gSettings->ReadIntegerValue(QStringLiteral("NotifyMode"), tray::kNotifyFadeIn)
+            : tray::kNotifyOff;
         mnTransparentBkgnd->SetChecked(gSettings->ReadBoolValue(QStringLiteral("TransparentBkgnd"), false));
         mnNotificationAutoDisable->SetChecked(
             gSettings->ReadBoolValue(QStringLiteral("NotificationAutoDisable"), true));
@@ -131,7 +132,8 @@ void TfrmZorvaneTray::FormCreate()
     RefreshTooltip();
     trayIcon->SetVisible(true);
     if (!trayIcon->SystemTrayAvailable()) {
-        std::printf("ZorvaneTray: there is no system tray on this desktop; the tray runs on without an icon.\n");
+        std::printf(
+            "ZorvaneTray: there is no system tray on this desktop; the tray runs on without an icon.\n");
         std::fflush(stdout);
     }
 }

@@ -101,11 +101,13 @@ void TfrmZorvaneTray::createMenu()
     mnPrev = addItem(root, "mnPrev", QStringLiteral("Previous Song"), 9);
     for (vcl::TMenuItem* item : {mnPlay, mnPause, mnNext, mnPrev}) {
         item->SetEnabled(false);
-        item->OnClick = [this](vcl::TComponent* sender) { postMenuTag(static_cast<vcl::TMenuItem*>(sender), 0); };
+        item->OnClick
+            = [this](vcl::TComponent* sender) { postMenuTag(static_cast<vcl::TMenuItem*>(sender), 0); };
     }
     mnPlayMore = addItem(root, "mnPlayMore", QStringLiteral("Play more from"));
     mnSameArtist = addItem(mnPlayMore, "mnSameArtist", QStringLiteral("Same Artist"), 3);
-    SameArtistshuffle1 = addItem(mnPlayMore, "SameArtistshuffle1", QStringLiteral("Same Artist (shuffle)"), 4);
+    SameArtistshuffle1
+        = addItem(mnPlayMore, "SameArtistshuffle1", QStringLiteral("Same Artist (shuffle)"), 4);
     mnSameAlbum = addItem(mnPlayMore, "mnSameAlbum", QStringLiteral("Same Album"), 1);
     SameAlbumshuffle1 = addItem(mnPlayMore, "SameAlbumshuffle1", QStringLiteral("Same Album (shuffle)"), 2);
     addSeparator(mnPlayMore);
@@ -121,7 +123,8 @@ void TfrmZorvaneTray::createMenu()
     mnVolume = addItem(root, "mnVolume", QStringLiteral("&Volume"));
     for (int i = 0; i <= 10; ++i) {
         const int step = 10 - i;
-        mnVolumeSteps[i] = addItem(mnVolume, "", QStringLiteral("%1").arg(step, 2, 10, QLatin1Char('0')), step);
+        mnVolumeSteps[i]
+            = addItem(mnVolume, "", QStringLiteral("%1").arg(step, 2, 10, QLatin1Char('0')), step);
         mnVolumeSteps[i]->Name = QStringLiteral("mnVolume%1").arg(step);
         mnVolumeSteps[i]->OnClick = [this, step](vcl::TComponent*) { volumeClick(step); };
     }
@@ -129,17 +132,21 @@ void TfrmZorvaneTray::createMenu()
     mnNotifyOff = addItem(mnSongNotifications, "mnNotifyOff", QStringLiteral("Off"), 0);
     mnNotifyMoveIn = addItem(mnSongNotifications, "mnNotifyMoveIn", QStringLiteral("Move In"), 1);
     mnNotifyFadeIn = addItem(mnSongNotifications, "mnNotifyFadeIn", QStringLiteral("Fade In"), 2);
-    mnNotifyFadeMoveIn = addItem(mnSongNotifications, "mnNotifyFadeMoveIn", QStringLiteral("Fade && Move In"), 3);
+    mnNotifyFadeMoveIn
+        = addItem(mnSongNotifications, "mnNotifyFadeMoveIn", QStringLiteral("Fade && Move In"), 3);
     for (vcl::TMenuItem* item : {mnNotifyOff, mnNotifyMoveIn, mnNotifyFadeIn, mnNotifyFadeMoveIn})
         item->OnClick = [this](vcl::TComponent* sender) { notifyModeClick(sender->Tag); };
     addSeparator(mnSongNotifications);
-    mnTransparentBkgnd = addItem(mnSongNotifications, "mnTransparentBkgnd", QStringLiteral("Transparent Background"));
+    mnTransparentBkgnd
+        = addItem(mnSongNotifications, "mnTransparentBkgnd", QStringLiteral("Transparent Background"));
     mnTransparentBkgnd->SetVisible(false);
-    mnTransparentBkgnd->OnClick
-        = [this](vcl::TComponent*) { toggleOptionClick(mnTransparentBkgnd, QStringLiteral("TransparentBkgnd")); };
+    mnTransparentBkgnd->OnClick = [this](vcl::TComponent*) {
+        toggleOptionClick(mnTransparentBkgnd, QStringLiteral("TransparentBkgnd"));
+    };
     mnNotificationAutoDisable = addItem(mnSongNotifications, "mnNotificationAutoDisable",
                                         QStringLiteral("Not with other fullscreen applications"));
-    mnNotificationAutoDisable->SetHint(QStringLiteral("Notifications will be disabled if fullscreen application is detected"));
+    mnNotificationAutoDisable->SetHint(
+        QStringLiteral("Notifications will be disabled if fullscreen application is detected"));
     mnNotificationAutoDisable->SetChecked(true);
     mnNotificationAutoDisable->OnClick = [this](vcl::TComponent*) {
         toggleOptionClick(mnNotificationAutoDisable, QStringLiteral("NotificationAutoDisable"));
@@ -258,8 +265,8 @@ void TfrmZorvaneTray::RefreshTooltip()
         if (track >= 1)
             text += QString::number(track) + QStringLiteral(". ");
         text += elided(Font, gTrayNowPlaying.Text(TCommandRecord::kSongTitle)) + separator
-                + elided(Font, gTrayNowPlaying.Text(TCommandRecord::kSongArtist)) + separator
-                + elided(Font, gTrayNowPlaying.Text(TCommandRecord::kAlbumName));
+            + elided(Font, gTrayNowPlaying.Text(TCommandRecord::kSongArtist)) + separator
+            + elided(Font, gTrayNowPlaying.Text(TCommandRecord::kAlbumName));
     }
     if (text != trayIcon->Hint())
         trayIcon->SetHint(text);
@@ -316,8 +323,8 @@ void TfrmZorvaneTray::setNotifyMode(int mode)
 void TfrmZorvaneTray::notifyModeClick(int tag)
 {
     // The items' tags run Off, Move In, Fade In, Fade && Move In; the modes Off, Fade, Move, both.
-    static constexpr int kModeOfTag[] = {tray::kNotifyOff, tray::kNotifyMoveIn, tray::kNotifyFadeIn,
-                                         tray::kNotifyFadeMoveIn};
+    static constexpr int kModeOfTag[]
+        = {tray::kNotifyOff, tray::kNotifyMoveIn, tray::kNotifyFadeIn, tray::kNotifyFadeMoveIn};
     if (tag < 0 || tag > 3)
         return;
     setNotifyMode(kModeOfTag[tag]);
@@ -373,6 +380,7 @@ void TfrmZorvaneTray::saveTraySettings()
     gSettings->SetSection(QStringLiteral("TrayApp"));
     gSettings->WriteBoolValue(QStringLiteral("LoadAtStartup"), mnLoadAtStartup->Checked());
     gSettings->WriteBoolValue(QStringLiteral("SongNotifications"), !mnNotifyOff->Checked());
-    gSettings->WriteBoolValue(QStringLiteral("NotificationAutoDisable"), mnNotificationAutoDisable->Checked());
+    gSettings->WriteBoolValue(QStringLiteral("NotificationAutoDisable"),
+                              mnNotificationAutoDisable->Checked());
     gSettings->WriteBoolValue(QStringLiteral("TransparentBkgnd"), mnTransparentBkgnd->Checked());
 }

@@ -42,7 +42,9 @@ void styleLabel(vcl::TLabel* label, vcl::TFont font, vcl::TColor color)
 
 class PressFilter : public QObject {
 public:
-    PressFilter(std::function<void()> pressed, QObject* parent) : QObject(parent), pressed_(std::move(pressed)) {}
+    PressFilter(std::function<void()> pressed, QObject* parent)
+        : QObject(parent), pressed_(std::move(pressed))
+    {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -190,7 +192,8 @@ void TfrmZorvaneTray::fillNotificationTexts()
     bold.Style = vcl::fsBold;
     lblSongTitle->SetCaption(
         elidedTo(bold, gTrayNowPlaying.Text(TCommandRecord::kSongTitle), lblSongTitle->Width() - 4));
-    lblArtist->SetCaption(elidedTo(Font, gTrayNowPlaying.Text(TCommandRecord::kSongArtist), lblArtist->Width() - 4));
+    lblArtist->SetCaption(
+        elidedTo(Font, gTrayNowPlaying.Text(TCommandRecord::kSongArtist), lblArtist->Width() - 4));
     lblAlbumName->SetCaption(
         elidedTo(Font, gTrayNowPlaying.Text(TCommandRecord::kAlbumName), lblAlbumName->Width() - 4));
     lblSongDuration->SetCaption(
@@ -237,8 +240,9 @@ void TfrmZorvaneTray::applyNotificationEffects(const tray::TNotificationEffects&
 void TfrmZorvaneTray::applyOpacity(int alpha, bool withKey)
 {
     if (withKey && mnTransparentBkgnd->Checked())
-        SetLayeredAttributes(*Widget(), alpha,
-                             vcl::RGB(tray::kTransparentRed, tray::kTransparentGreen, tray::kTransparentBlue));
+        SetLayeredAttributes(
+            *Widget(), alpha,
+            vcl::RGB(tray::kTransparentRed, tray::kTransparentGreen, tray::kTransparentBlue));
     else
         SetLayeredAlpha(*Widget(), alpha);
 }

@@ -19,9 +19,9 @@ QString linkCaption(const QString& description)
 {
     if (description.size() <= 4)
         return description;
-    const qsizetype cut = std::max({description.lastIndexOf(QLatin1Char('\\')),
-                                    description.lastIndexOf(QLatin1Char('/')),
-                                    description.lastIndexOf(QLatin1Char(':'))});
+    const qsizetype cut
+        = std::max({description.lastIndexOf(QLatin1Char('\\')), description.lastIndexOf(QLatin1Char('/')),
+                    description.lastIndexOf(QLatin1Char(':'))});
     return description.mid(cut + 1);
 }
 
@@ -34,13 +34,14 @@ void TfrmZorvaneTray::RebuildStudioShortcuts()
     studioLinks_.clear();
     const QDir folder(gMyShortcutsDir);
     const QStringList links = gMyShortcutsDir.isEmpty()
-                                  ? QStringList()
-                                  : folder.entryList({QStringLiteral("*.lnk")}, QDir::Files, QDir::Name);
+        ? QStringList()
+        : folder.entryList({QStringLiteral("*.lnk")}, QDir::Files, QDir::Name);
     auto add = [this](const QString& caption, int tag) {
         auto* item = new vcl::TMenuItem(mnLaunchStudio);
         item->SetCaption(caption);
         item->Tag = tag;
-        item->OnClick = [this](vcl::TComponent* sender) { launchStudioClick(static_cast<vcl::TMenuItem*>(sender)); };
+        item->OnClick
+            = [this](vcl::TComponent* sender) { launchStudioClick(static_cast<vcl::TMenuItem*>(sender)); };
         mnLaunchStudio->Add(item);
     };
     add(QStringLiteral("Desktop"), -1);
@@ -48,7 +49,8 @@ void TfrmZorvaneTray::RebuildStudioShortcuts()
     for (const QString& link : links) {
         TShellLinkData data;
         data.Flags = TShellLinkData::kNoUserInterface;
-        if (ReadShellLink(folder.filePath(link), data, false, false) != kShellLinkOk || data.Description.isEmpty())
+        if (ReadShellLink(folder.filePath(link), data, false, false) != kShellLinkOk
+            || data.Description.isEmpty())
             continue;
         studioLinks_[linkCaption(data.Description)] = data.Target;
     }

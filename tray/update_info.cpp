@@ -24,7 +24,8 @@ QHash<QString, QString> readSection(const QString& file, const QString& section)
     for (const QString& raw : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('['))) {
-            inside = line.endsWith(QLatin1Char(']')) && line.mid(1, line.size() - 2).trimmed().toLower() == wanted;
+            inside = line.endsWith(QLatin1Char(']'))
+                && line.mid(1, line.size() - 2).trimmed().toLower() == wanted;
             continue;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));

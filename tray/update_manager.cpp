@@ -20,7 +20,8 @@
 #include <cmath>
 
 QStringList gUpdateStrings = {
-    QStringLiteral("Unable to contact update server.CRLFPlease check your internet connection and try again later."),
+    QStringLiteral(
+        "Unable to contact update server.CRLFPlease check your internet connection and try again later."),
     QStringLiteral("Downloading update infos failed"),
     QStringLiteral("Your version %s is up to date!"),
     QStringLiteral("Your current version %s is newer than the last regular version %s"),
@@ -89,7 +90,7 @@ QString origin(const QString& url)
     if (!u.isValid() || u.host().isEmpty())
         return QString();
     return u.scheme().toLower() + QStringLiteral("://") + u.host().toLower() + QLatin1Char(':')
-           + QString::number(u.port(u.scheme().toLower() == QLatin1String("https") ? 443 : 80));
+        + QString::number(u.port(u.scheme().toLower() == QLatin1String("https") ? 443 : 80));
 }
 
 // Writes the bytes to a file that does not exist yet (never through an existing name or link);
@@ -208,7 +209,8 @@ bool TUpdateManager::DownloadFile(const QString& URL, const QString& File, std::
         = HTTPGetStream(URL, true, send ? UserName : QString(), send ? Password : QString(), onProgress_);
     bool ok = false;
     if (stream && stream->Size() >= MinSize && MinSize >= 0)
-        ok = SaveFileSafely(File, QByteArray(stream->Memory(), stream->Size()), 0) && QFileInfo(File).isFile();
+        ok = SaveFileSafely(File, QByteArray(stream->Memory(), stream->Size()), 0)
+            && QFileInfo(File).isFile();
     if (!ok)
         ErrorText = UpdateText(GetTimeMs() - start <= kQuickFailureMs ? 1 : 0);
     return ok;

@@ -34,7 +34,8 @@ using TUpdateProgressEvent = std::function<bool(std::int64_t Received)>;
 // failed, was cancelled or the address is empty. PumpMessages serves the caller's posted
 // messages while it waits. Credentials are used when not empty.
 std::unique_ptr<TMemoryStreamW> HTTPGetStream(const QString& URL, bool PumpMessages, const QString& UserName,
-                                              const QString& Password, const TUpdateProgressEvent& OnProgress);
+                                              const QString& Password,
+                                              const TUpdateProgressEvent& OnProgress);
 
 // What shows a folder to the user (xdg-open); a test records it. An empty function restores
 // xdg-open.

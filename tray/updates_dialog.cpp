@@ -150,7 +150,8 @@ void TfrmUpdates::FormShow()
 
 int TfrmUpdates::ActiveKind() const
 {
-    return ctrlPages->ActivePageIndex() == tsRegular->PageIndex() ? TUpdateInfo::kRegular : TUpdateInfo::kBeta;
+    return ctrlPages->ActivePageIndex() == tsRegular->PageIndex() ? TUpdateInfo::kRegular
+                                                                  : TUpdateInfo::kBeta;
 }
 
 void TfrmUpdates::Refresh()

@@ -137,8 +137,9 @@ bool TkxHTTP::openSession()
 
 bool TkxHTTP::openConnection(const Target& target)
 {
-    const int port
-        = target.port > 0 ? target.port : (target.secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT);
+    const int port = target.port > 0
+        ? target.port
+        : (target.secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT);
     const HINTERNET connection
         = InternetConnect(session_, target.host, port, userName_, password_, INTERNET_SERVICE_HTTP, 0, 1);
     if (!keep(connection_, SetTimeouts(connection)))

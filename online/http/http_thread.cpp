@@ -118,8 +118,9 @@ std::unique_ptr<TkxHTTPThread> TkxHTTPThread::CreateAuthorizedDownload(const QSt
                                                                        const QString& UserName,
                                                                        const QString& Password)
 {
-    return std::unique_ptr<TkxHTTPThread>(new TkxHTTPThread(Mode::Download, URL, TimeoutSeconds, QStringLiteral("*/*"),
-                                                            TThreadPriority::tpLowest, UserName, Password));
+    return std::unique_ptr<TkxHTTPThread>(new TkxHTTPThread(Mode::Download, URL, TimeoutSeconds,
+                                                            QStringLiteral("*/*"), TThreadPriority::tpLowest,
+                                                            UserName, Password));
 }
 
 std::unique_ptr<TkxHTTPThread> TkxHTTPThread::CreateTest(const QString& Host, int TimeoutSeconds,

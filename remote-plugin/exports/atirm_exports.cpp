@@ -33,7 +33,7 @@ int AreYouInFocus(void)
     // The theater is in front when its window, or a dialog it owns, is the foreground window.
     const auto isTheater = [](win::HWND hwnd) {
         return hwnd != 0 && win::GetParent(hwnd) == 0
-               && win::GetClassName(hwnd).compare(QLatin1String("TfrmImages"), Qt::CaseInsensitive) == 0;
+            && win::GetClassName(hwnd).compare(QLatin1String("TfrmImages"), Qt::CaseInsensitive) == 0;
     };
     const win::HWND foreground = win::GetForegroundWindow();
     return (isTheater(foreground) || isTheater(win::GetWindow(foreground, win::GW_OWNER))) ? 1 : 0;

@@ -34,7 +34,8 @@ QList<QByteArray> host(const QStringList& command)
     qputenv("LD_PRELOAD", "libgomp.so.1");
     zv::test::ProgramRun run(zv::test::programPath("zv-remote-host"),
                              QStringList {zv::test::programPath("ZorvaneATIRM")} + command);
-    for (const auto& [name, value] : {std::pair {"ASAN_OPTIONS", asanOptions}, std::pair {"LD_PRELOAD", preload}}) {
+    for (const auto& [name, value] :
+         {std::pair {"ASAN_OPTIONS", asanOptions}, std::pair {"LD_PRELOAD", preload}}) {
         if (value.isNull())
             qunsetenv(name);
         else
@@ -164,13 +165,13 @@ TEST(RemotePlugin, IsInFocusWhileTheTheaterOrADialogItOwnsIsInFront)
     ASSERT_TRUE(theater.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater")));
     EXPECT_EQ(focusAnswer(), "focus 0") << "the theater runs behind";
     Peer active;
-    ASSERT_TRUE(active.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater"), QStringLiteral("serve"),
-                             QStringLiteral("active")));
+    ASSERT_TRUE(active.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater"),
+                             QStringLiteral("serve"), QStringLiteral("active")));
     EXPECT_EQ(focusAnswer(), "focus 1");
     {
         Peer other;
-        ASSERT_TRUE(other.start(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio"), QStringLiteral("serve"),
-                                QStringLiteral("active")));
+        ASSERT_TRUE(other.start(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio"),
+                                QStringLiteral("serve"), QStringLiteral("active")));
         EXPECT_EQ(focusAnswer(), "focus 0") << "another program came in front";
     }
     EXPECT_EQ(focusAnswer(), "focus 1") << "the theater is in front again once the other has gone";

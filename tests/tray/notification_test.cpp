@@ -12,8 +12,8 @@
 #include "tests/tray/tray_fixture.h"
 #include "tray/notification_steps.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
@@ -237,8 +237,8 @@ TEST_F(NotificationForm, APressHidesTheNotificationAtOnce)
     songStarts(playing(1));
     clock_->Advance(50 * 5);
     ASSERT_TRUE(tray().Widget()->isVisible());
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(tray().lblArtist->Widget(), &press);
     EXPECT_FALSE(tray().Widget()->isVisible());
     EXPECT_FALSE(tray().tmNewSongTimer->Enabled());

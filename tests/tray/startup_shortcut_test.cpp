@@ -2,9 +2,9 @@
 // by the desktop's own launcher (gio), which starts the tray from a program folder whose name
 // holds a blank and a quote.
 
+#include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
 #include "foundation/system/settings_store.h"
-#include "foundation/process/environment.h"
 #include "platform/vcl/menus.h"
 #include "platform/win/messages.h"
 #include "tests/support/build_paths.h"
@@ -31,7 +31,8 @@ QByteArray entryText()
 
 TEST_F(StartupShortcut, LoadAtStartupWritesAndRemovesTheAutostartEntry)
 {
-    EXPECT_EQ(StartupShortcutPath(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/ZorvaneTray.desktop"));
+    EXPECT_EQ(StartupShortcutPath(),
+              qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/ZorvaneTray.desktop"));
     const QString neighbour = QFileInfo(StartupShortcutPath()).path() + QStringLiteral("/other.desktop");
     QDir().mkpath(QFileInfo(neighbour).path());
     QFile(neighbour).open(QIODevice::WriteOnly);

@@ -33,7 +33,10 @@ protected:
     TfrmZorvaneTray& tray();
     // A window of the class and title in this process that records each message it gets.
     win::HWND standIn(const QString& cls, const QString& title, bool visible = true);
-    win::HWND theater(bool visible = true) { return standIn(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater"), visible); }
+    win::HWND theater(bool visible = true)
+    {
+        return standIn(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater"), visible);
+    }
     win::HWND studio() { return standIn(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio")); }
     // The "Zorvane-Message" codes the window got so far (after serving what is queued).
     std::vector<Posted> messagesTo(win::HWND window);

@@ -28,10 +28,10 @@ TEST_F(TrayMenu, PlayAndPauseFollowThePlayStateOfTheSnapshot)
         bool playShown, playEnabled, pauseShown, pauseEnabled, nextEnabled;
         const char* pauseCaption;
     } cases[] = {
-        {1, false, false, true, true, true, "Pause"},    {5, false, false, true, true, true, "Pause"},
-        {6, false, false, true, true, true, "Pause"},    {2, true, true, false, false, true, "Unpause"},
-        {3, true, true, false, false, true, "Pause"},    {4, true, true, false, false, true, "Pause"},
-        {7, true, false, false, false, false, "Pause"},  {0, true, false, false, false, false, "Pause"},
+        {1, false, false, true, true, true, "Pause"},   {5, false, false, true, true, true, "Pause"},
+        {6, false, false, true, true, true, "Pause"},   {2, true, true, false, false, true, "Unpause"},
+        {3, true, true, false, false, true, "Pause"},   {4, true, true, false, false, true, "Pause"},
+        {7, true, false, false, false, false, "Pause"}, {0, true, false, false, false, false, "Pause"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -198,13 +198,11 @@ TEST_F(TrayMenu, TheTooltipShowsWhatPlaysWithTheTrackNumberWhenThereIsOne)
     theater();
     TCommandRecord r = playing(1);
     sendSnapshot(r);
-    EXPECT_EQ(tray().trayIcon->Hint(),
-              QStringLiteral("Pause: Blue Train\nJohn Coltrane\nBlue Train LP"));
+    EXPECT_EQ(tray().trayIcon->Hint(), QStringLiteral("Pause: Blue Train\nJohn Coltrane\nBlue Train LP"));
     r.SetInt32(TCommandRecord::kTrackNumber, 4);
     r.SetByte(TCommandRecord::kPlayStateEvent, 2);
     sendSnapshot(r);
-    EXPECT_EQ(tray().trayIcon->Hint(),
-              QStringLiteral("Play: 4. Blue Train\nJohn Coltrane\nBlue Train LP"));
+    EXPECT_EQ(tray().trayIcon->Hint(), QStringLiteral("Play: 4. Blue Train\nJohn Coltrane\nBlue Train LP"));
     // The same text again is not set again.
     const int changes = tray().trayIcon->HintChanges();
     sendSnapshot(r);
@@ -235,7 +233,8 @@ TEST_F(TrayMenu, ARecordOfTheWrongSizeIsRefusedAndTheLastSnapshotStays)
     win::COPYDATASTRUCT data;
     data.cbData = 1000;
     data.lpData = bytes.constData();
-    EXPECT_NE(win::SendMessage(tray().Handle(), win::WM_COPYDATA, 0, reinterpret_cast<win::LPARAM>(&data)), 0);
+    EXPECT_NE(win::SendMessage(tray().Handle(), win::WM_COPYDATA, 0, reinterpret_cast<win::LPARAM>(&data)),
+              0);
     EXPECT_EQ(gTrayNowPlaying.Text(TCommandRecord::kSongTitle), QStringLiteral("Blue Train"));
     EXPECT_EQ(gTrayNowPlaying.Byte(TCommandRecord::kPlayStateEvent), 1);
 }

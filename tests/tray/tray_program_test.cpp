@@ -88,8 +88,8 @@ TEST(TrayProgram, TerminateZorvaneEndsItAtOnceWithoutLeaving)
     ProgramRun tray(zv::test::programPath("ZorvaneTray"));
     ASSERT_TRUE(waitForSnapshots(theater, 1));
     // Straight to the tray: the stand-in, which also ends on it, must see what the tray does.
-    ASSERT_EQ(winpeer({QStringLiteral("post"), QStringLiteral("TfrmZorvaneTray"), QStringLiteral("TerminateZorvane"),
-                       QStringLiteral("0")}),
+    ASSERT_EQ(winpeer({QStringLiteral("post"), QStringLiteral("TfrmZorvaneTray"),
+                       QStringLiteral("TerminateZorvane"), QStringLiteral("0")}),
               0);
     ASSERT_TRUE(tray.finished());
     EXPECT_EQ(tray.process().exitStatus(), QProcess::NormalExit);

@@ -4,6 +4,7 @@
 // pauses the theater's stand-in and a double click shows the theater only. Screenshots of each
 // step go to the build folder. Without trayer Qt finds no tray and the tray says so.
 
+#include "foundation/process/instance_lookup.h"
 #include "foundation/system/settings_store.h"
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
@@ -101,11 +102,12 @@ protected:
     // Every window on the server with its class and absolute place.
     std::vector<XWindow> windows()
     {
-        static const QRegularExpression line(
-            QStringLiteral(R"re(^\s*(0x[0-9a-f]+) .*?(?:\("([^"]*)" "([^"]*)"\))?\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re"));
+        static const QRegularExpression line(QStringLiteral(
+            R"re(^\s*(0x[0-9a-f]+) .*?(?:\("([^"]*)" "([^"]*)"\))?\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re"));
         std::vector<XWindow> found;
-        for (const QString& text : run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
-                                       .split(QLatin1Char('\n'))) {
+        for (const QString& text :
+             run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
+                 .split(QLatin1Char('\n'))) {
             const auto m = line.match(text);
             if (m.hasMatch())
                 found.push_back({m.captured(1), m.captured(3),
@@ -123,12 +125,14 @@ protected:
     }
     bool viewable(const QString& id)
     {
-        return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}).contains(QStringLiteral("IsViewable"));
+        return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id})
+            .contains(QStringLiteral("IsViewable"));
     }
     // The tray's window inside trayer's panel.
     std::optional<XWindow> embeddedIcon()
     {
-        const auto panel = windowWhere([](const XWindow& w) { return w.cls == QLatin1String("trayer") && w.geometry.width() == 64; });
+        const auto panel = windowWhere(
+            [](const XWindow& w) { return w.cls == QLatin1String("trayer") && w.geometry.width() == 64; });
         if (!panel)
             return std::nullopt;
         return windowWhere([&](const XWindow& w) {
@@ -159,16 +163,7 @@ protected:
     void endTray()
     {
         win::HWND hwnd = 0;
-        pumpUntil([&] {
-            win::EnumWindows(
-                [&](win::HWND h, win::LPARAM) {
-                    if (win::GetClassName(h) == QLatin1String("TfrmZorvaneTray"))
-                        hwnd = h;
-                    return hwnd == 0;
-                },
-                0);
-            return hwnd != 0;
-        });
+        pumpUntil([&] { return (hwnd = FindTrayWindow()) != 0; });
         win::PostMessage(hwnd, gWmTerminate, 0, 0);
         pumpUntil([&] { return tray.state() == QProcess::NotRunning; });
         trayText.clear();
@@ -215,11 +210,14 @@ TEST_F(TrayOnXvfb, TheIconIsEmbeddedAndAnswersTheMouse)
     endTray();
 
     host.setProcessEnvironment(env);
-    host.start(trayer, {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
-                        QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
-                        QStringLiteral("--width"), QStringLiteral("64"), QStringLiteral("--heighttype"),
-                        QStringLiteral("pixel"), QStringLiteral("--height"), QStringLiteral("24")});
-    ASSERT_TRUE(pumpUntil([&] { return windowWhere([](const XWindow& w) { return w.cls == QLatin1String("trayer"); }).has_value(); }));
+    host.start(trayer,
+               {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
+                QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                QStringLiteral("--width"), QStringLiteral("64"), QStringLiteral("--heighttype"),
+                QStringLiteral("pixel"), QStringLiteral("--height"), QStringLiteral("24")});
+    ASSERT_TRUE(pumpUntil([&] {
+        return windowWhere([](const XWindow& w) { return w.cls == QLatin1String("trayer"); }).has_value();
+    }));
 
     // Notifications on, fading in: the next start reads them.
     {
@@ -234,7 +232,8 @@ TEST_F(TrayOnXvfb, TheIconIsEmbeddedAndAnswersTheMouse)
     started.start();
     startTray();
     std::optional<XWindow> icon;
-    ASSERT_TRUE(pumpUntil([&] { return (icon = embeddedIcon()).has_value(); }, 30000)) << trayOutput().constData();
+    ASSERT_TRUE(pumpUntil([&] { return (icon = embeddedIcon()).has_value(); }, 30000))
+        << trayOutput().constData();
     std::printf("tray start to the icon in trayer: %lld ms (this build, this load)\n",
                 static_cast<long long>(started.elapsed()));
     EXPECT_FALSE(trayOutput().contains("there is no system tray"));
@@ -249,24 +248,14 @@ TEST_F(TrayOnXvfb, TheIconIsEmbeddedAndAnswersTheMouse)
 
     // The theater starts a song: the album's picture (here the folder's EmptyCD) becomes the
     // icon, and the notification fades in at the work area's bottom right.
-    const win::HWND trayWindow = [] {
-        win::HWND h = 0;
-        win::EnumWindows(
-            [&](win::HWND w, win::LPARAM) {
-                if (win::GetClassName(w) == QLatin1String("TfrmZorvaneTray"))
-                    h = w;
-                return h == 0;
-            },
-            0);
-        return h;
-    }();
+    const win::HWND trayWindow = FindTrayWindow();
     ASSERT_NE(trayWindow, 0u);
     ASSERT_TRUE(win::PostMessage(trayWindow, gWmMessage, 3, 0));
     std::optional<XWindow> note;
     EXPECT_TRUE(pumpUntil([&] {
         note = windowWhere([&](const XWindow& w) {
             return w.cls == QLatin1String("ZorvaneTray") && w.geometry.size() == QSize(252, 73)
-                   && w.geometry.left() >= 0 && viewable(w.id);
+                && w.geometry.left() >= 0 && viewable(w.id);
         });
         return note.has_value();
     }));
@@ -278,8 +267,9 @@ TEST_F(TrayOnXvfb, TheIconIsEmbeddedAndAnswersTheMouse)
     // A press on it hides it at once (it lies over the tray).
     ASSERT_TRUE(note.has_value());
     const QPoint noteCentre = note->geometry.center();
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(noteCentre.x()),
-                         QString::number(noteCentre.y()), QStringLiteral("click"), QStringLiteral("1")}));
+    ASSERT_TRUE(
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(noteCentre.x()),
+                 QString::number(noteCentre.y()), QStringLiteral("click"), QStringLiteral("1")}));
     EXPECT_TRUE(pumpUntil([&] { return !viewable(note->id); }));
 
     QImage album(16, 16, QImage::Format_RGB32);
@@ -296,7 +286,7 @@ TEST_F(TrayOnXvfb, TheIconIsEmbeddedAndAnswersTheMouse)
     EXPECT_TRUE(pumpUntil([&] {
         menu = windowWhere([&](const XWindow& w) {
             return w.cls == QLatin1String("ZorvaneTray") && w.geometry.height() > 100
-                   && w.geometry.size() != QSize(252, 73) && viewable(w.id);
+                && w.geometry.size() != QSize(252, 73) && viewable(w.id);
         });
         return menu.has_value();
     }));

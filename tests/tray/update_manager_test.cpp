@@ -34,9 +34,9 @@ const QByteArray kNotes = "Fixed the tray icon.\nFaster scans of large folders.\
 QByteArray section(const char* name, int version, const QByteArray& installer, const QByteArray& notes,
                    const QByteArray& download = {}, qint64 size = 150000)
 {
-    return "[" + QByteArray(name) + "]\nVersion=" + QByteArray::number(version) + "\nURLInstaller=" + installer
-           + "\nURLReleaseNotes=" + notes + "\nURLDownload=" + download + "\nComment=c\nCRCInstaller=7\nSize="
-           + QByteArray::number(size) + "\n";
+    return "[" + QByteArray(name) + "]\nVersion=" + QByteArray::number(version)
+        + "\nURLInstaller=" + installer + "\nURLReleaseNotes=" + notes + "\nURLDownload=" + download
+        + "\nComment=c\nCRCInstaller=7\nSize=" + QByteArray::number(size) + "\n";
 }
 
 QByteArray bytesOfFile(const QString& path)
@@ -71,9 +71,10 @@ protected:
     // The server describes both channels with notes and a 150,000-byte installer each.
     void describe(int regular, int beta, const QByteArray& download = {})
     {
-        server.serve(kInfoPath, section("Regular", regular, url("/files/setup-regular.bin"), url("/notes/regular.txt"),
-                                        download)
-                                    + section("Beta", beta, url("/files/setup-beta.bin"), url("/notes/beta.txt")));
+        server.serve(
+            kInfoPath,
+            section("Regular", regular, url("/files/setup-regular.bin"), url("/notes/regular.txt"), download)
+                + section("Beta", beta, url("/files/setup-beta.bin"), url("/notes/beta.txt")));
         server.serve("/notes/regular.txt", kNotes);
         server.serve("/notes/beta.txt", kNotes);
         server.serve("/files/setup-regular.bin", installer);
@@ -100,11 +101,13 @@ TEST_F(Updates, EachChannelIsReadFromItsSection)
         bool regular, beta;
         int regularVersion;
     } cases[] = {
-        {"both channels", section("Regular", 2992, "http://h/a.bin", "http://h/n.txt")
-                              + section("Beta", 3001, "http://h/b.bin", "http://h/m.txt"),
+        {"both channels",
+         section("Regular", 2992, "http://h/a.bin", "http://h/n.txt")
+             + section("Beta", 3001, "http://h/b.bin", "http://h/m.txt"),
          true, true, 2992},
         {"beta only", section("Beta", 3001, "http://h/b.bin", "http://h/m.txt"), false, true, 0},
-        {"a download page only", section("Regular", 2992, "", "http://h/n.txt", "http://h/get"), true, false, 2992},
+        {"a download page only", section("Regular", 2992, "", "http://h/n.txt", "http://h/get"), true, false,
+         2992},
         {"version 0", section("Regular", 0, "http://h/a.bin", "http://h/n.txt"), false, false, 0},
         {"keys missing", "[Regular]\nComment=soon\n[Beta]\n", false, false, 0},
     };
@@ -164,9 +167,10 @@ TEST_F(Updates, AnOlderVersionIsInstalledOnlyAfterTheQuestion)
     prompt.MessageAnswers.push_back(vcl::IDNO);
     dialog.btnInstall->Click();
     ASSERT_EQ(prompt.Asked().size(), 1u);
-    EXPECT_EQ(prompt.Asked()[0].text, QStringLiteral("Your current version 2.9.9.1 is newer than the version 2.9.9.0 "
-                                                     "you want to install!\n\nDo you really want to install the "
-                                                     "older version?"));
+    EXPECT_EQ(prompt.Asked()[0].text,
+              QStringLiteral("Your current version 2.9.9.1 is newer than the version 2.9.9.0 "
+                             "you want to install!\n\nDo you really want to install the "
+                             "older version?"));
     EXPECT_EQ(prompt.Asked()[0].caption, QStringLiteral("Update"));
     EXPECT_TRUE(shownFolders.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(gUpdatesDir + QStringLiteral("/Regular/setup-regular.bin")));
@@ -220,7 +224,9 @@ TEST_F(Updates, DownloadProgressIsReportedAndACancelLeavesNoFile)
     shownFolders.clear();
     EXPECT_FALSE(m.InstallUpdate(TUpdateInfo::kRegular));
     EXPECT_FALSE(QFileInfo::exists(file));
-    EXPECT_TRUE(QDir(gUpdatesDir + QStringLiteral("/Regular")).entryList({QStringLiteral("*.bin")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(gUpdatesDir + QStringLiteral("/Regular"))
+                    .entryList({QStringLiteral("*.bin")}, QDir::Files)
+                    .isEmpty());
     EXPECT_TRUE(shownFolders.isEmpty());
 }
 
@@ -262,7 +268,8 @@ TEST_F(Updates, ADownloadPageOpensInTheBrowserAndNothingIsFetched)
     EXPECT_EQ(browsed, QStringList({QStringLiteral("https://example.org/get-zorvane")}));
     EXPECT_EQ(server.requestCount(), requests);
     EXPECT_TRUE(shownFolders.isEmpty());
-    EXPECT_TRUE(QDir(gUpdatesDir + QStringLiteral("/Regular")).entryList({QStringLiteral("*.bin")}).isEmpty());
+    EXPECT_TRUE(
+        QDir(gUpdatesDir + QStringLiteral("/Regular")).entryList({QStringLiteral("*.bin")}).isEmpty());
 }
 
 TEST_F(Updates, ShortNotesAnEmptyServerAndFailuresFailTheCheck)
@@ -297,8 +304,9 @@ TEST_F(Updates, AFailureAfterFiveSecondsSaysTheServerCouldNotBeReached)
     });
     useServer(m);
     EXPECT_FALSE(m.CheckNow());
-    EXPECT_EQ(m.ErrorText, QStringLiteral("Unable to contact update server.\nPlease check your internet connection "
-                                          "and try again later."));
+    EXPECT_EQ(m.ErrorText,
+              QStringLiteral("Unable to contact update server.\nPlease check your internet connection "
+                             "and try again later."));
 }
 
 TEST_F(Updates, TheCheckIsDueByTheIntervalAndTheLabelSaysWhenItRan)
@@ -311,9 +319,12 @@ TEST_F(Updates, TheCheckIsDueByTheIntervalAndTheLabelSaysWhenItRan)
         bool autoCheck, due;
         const char* label;
     } cases[] = {
-        {0, true, true, "Not checked for updates yet!"},     {today, true, false, "Last update check: Today"},
-        {today - 1, true, false, "Last update check: Yesterday"}, {today - 2, true, false, "Last update check: 2 day(s) ago"},
-        {today - 5, true, true, "Last update check: 5 day(s) ago"}, {today - 5, false, false, "Last update check: 5 day(s) ago"},
+        {0, true, true, "Not checked for updates yet!"},
+        {today, true, false, "Last update check: Today"},
+        {today - 1, true, false, "Last update check: Yesterday"},
+        {today - 2, true, false, "Last update check: 2 day(s) ago"},
+        {today - 5, true, true, "Last update check: 5 day(s) ago"},
+        {today - 5, false, false, "Last update check: 5 day(s) ago"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -343,7 +354,8 @@ TEST_F(Updates, SettingsLiveUnderTheLocalMachineAndTheCheckDateIsWholeDays)
 TEST_F(Updates, CredentialsGoToTheUpdateServerOnlyNeverWhereItRedirects)
 {
     FakeHttpServer elsewhere;
-    elsewhere.serve(kInfoPath, section("Regular", 2992, url("/files/setup-regular.bin"), url("/notes/regular.txt")));
+    elsewhere.serve(kInfoPath,
+                    section("Regular", 2992, url("/files/setup-regular.bin"), url("/notes/regular.txt")));
     describe(2992, 0);
     FakeReply moved;
     moved.status = 302;
