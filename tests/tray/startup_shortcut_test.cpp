@@ -79,9 +79,11 @@ TEST_F(StartupShortcut, TheDesktopStartsTheTrayFromAFolderWithABlankAndAQuote)
     ASSERT_TRUE(launch.waitForFinished(15000));
     EXPECT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().constData();
     ASSERT_TRUE(zv::test::pumpUntil([] { return FindTrayWindow() != 0; }));
-    const win::HWND started = FindTrayWindow();
-    EXPECT_TRUE(win::PostMessage(started, gWmTerminate, 0, 0));
-    EXPECT_TRUE(zv::test::pumpUntil([] { return FindTrayWindow() == 0; }));
+    // Its window is listed a moment before its messages are taken: asked again until it ends.
+    EXPECT_TRUE(zv::test::pumpUntil([] {
+        win::PostMessage(FindTrayWindow(), gWmTerminate, 0, 0);
+        return zv::test::pumpUntil([] { return FindTrayWindow() == 0; }, 1000);
+    }));
 }
 
 }  // namespace
