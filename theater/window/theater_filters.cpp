@@ -516,6 +516,40 @@ void TTheaterFilters::LoadSimilarArtists(const QString& Artist)
         Similar.SetEnabled(false);
 }
 
+void TTheaterFilters::SetSimilarLowerBound(int value)
+{
+    Options.SimilarLowerBound = value;
+    Similar.SetMinSimilarity(value);
+    host_.RedrawScreen();
+}
+
+void TTheaterFilters::SetSimilarIncludeOriginal(bool on)
+{
+    Similar.SetMaxSimilarity(on ? 200 : 100);
+    host_.RedrawScreen();
+}
+
+void TTheaterFilters::SetSimilarRankLimit(bool on, int maxRank)
+{
+    Similar.SetRankLimited(on);
+    Similar.SetMaxRank(maxRank);
+    host_.RedrawScreen();
+}
+
+void TTheaterFilters::btnFilterPopularApplyClick()
+{
+    Popular.SetMinutes(Options.PopularMinutes);
+    host_.RecordHistoryChange();
+    host_.RedrawScreen();
+}
+
+void TTheaterFilters::btnFilterForgottenApplyClick()
+{
+    Forgotten.SetDays(Options.ForgottenDays);
+    host_.RecordHistoryChange();
+    host_.RedrawScreen();
+}
+
 // ---- main filters
 
 namespace {
@@ -644,8 +678,10 @@ void TTheaterFilters::RunSearch(bool Repaint, bool Force, bool AllowPlus)
         scoreAlbums(text);
         const TAlbumList& list = host_.ShownAlbums();
         bool anyHit = false;
-        for (int i = 0; i < list.Count() && !anyHit; ++i)
-            anyHit = list.GetAlbum(i)->SearchScore > TFilterSearch::GetThreshold();
+        for (int i = 0; i < list.Count() && !anyHit; ++i) {
+            const TAlbum* album = list.GetAlbum(i);
+            anyHit = album && album->SearchScore > TFilterSearch::GetThreshold();
+        }
         if (!anyHit && !SearchPlus && AllowPlus) {
             SearchPlus = true;
             scoreAlbums(text);

@@ -203,6 +203,16 @@ public:
     void SearchPlusClick();
     void SearchButtonClick();
 
+    // The filters options page (after start-up): the similarity track bar (lower bound),
+    // cbFSimilarArtistIncludeOriginal (upper bound 200, else 100), the rank limit; each repaints.
+    void SetSimilarLowerBound(int value);
+    void SetSimilarIncludeOriginal(bool on);
+    void SetSimilarRankLimit(bool on, int maxRank);
+    // The "Apply settings now" buttons: the popular minutes and forgotten days from the options,
+    // neither filter switched on or off; recorded and repainted.
+    void btnFilterPopularApplyClick();
+    void btnFilterForgottenApplyClick();
+
     // Folder bar's start folder entries: -4 clears, -3 cancels the scan, else the index.
     void StartFolderClick(int Value);
     void SetFolderFilter(const QString& Folder, bool Replace);

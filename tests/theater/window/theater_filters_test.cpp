@@ -362,6 +362,24 @@ TEST_F(TheaterFilters, PopularClickedAgainSwitchesOffAndReturnsToTheDefaultOrder
     EXPECT_EQ(shown(), "The Wall");
 }
 
+TEST_F(TheaterFilters, ApplyButtonsChangeTheValuesButNotTheSwitches)
+{
+    filters_->Options.PopularMinutes = 120;
+    filters_->btnFilterPopularApplyClick();
+    EXPECT_EQ(filters_->Popular.Minutes, 120);
+    EXPECT_FALSE(filters_->Popular.Enabled);
+    click(kPopular);
+    EXPECT_EQ(shown(), "");  // The Wall was played for 100 minutes
+    filters_->Options.PopularMinutes = 90;
+    filters_->btnFilterPopularApplyClick();
+    EXPECT_EQ(shown(), "The Wall");
+    filters_->Options.ForgottenDays = 30;
+    filters_->btnFilterForgottenApplyClick();
+    EXPECT_EQ(filters_->Forgotten.Days, 30);
+    EXPECT_FALSE(filters_->Forgotten.Enabled);
+    EXPECT_EQ(host_.log.count(QStringLiteral("record")), 4);  // three buttons and the click
+}
+
 TEST_F(TheaterFilters, ActiveEntriesFollowTheFilters)
 {
     click(kGreat);
