@@ -322,6 +322,18 @@ void TTheaterFilters::entryFollowUp(int code, bool combine, bool noAutoSort)
         if (!AnyMainFilterActive(&filter) && currentOrder() == order)
             defaultOrder(false);
     };
+    // Switched on: alone unless combined, then in its own order when the option asks for it and
+    // nothing else filters. Switched off: its order gives way to the default. Whether it is on.
+    const auto follow = [&](TFilter& filter, int order, bool sortOption, bool scrollOption) {
+        if (!filter.Enabled) {
+            backToDefault(filter, order);
+            return false;
+        }
+        alone(filter);
+        if (sortOption && !noAutoSort && !AnyMainFilterActive(&filter))
+            autoSort(order, scrollOption);
+        return true;
+    };
 
     if (isRatingCode(code)) {
         if (Rating.Enabled) {
@@ -333,42 +345,22 @@ void TTheaterFilters::entryFollowUp(int code, bool combine, bool noAutoSort)
             backToDefault(Rating, kAlbumOrderRating);
         }
     } else if (isDateCode(code)) {
-        if (Date.Enabled) {
-            alone(Date);
-            if (Options.DateAutoSort && !noAutoSort && !AnyMainFilterActive(&Date))
-                autoSort(kAlbumOrderDateAdded, Options.DateAutoScroll);
-        } else {
-            backToDefault(Date, kAlbumOrderDateAdded);
-        }
+        follow(Date, kAlbumOrderDateAdded, Options.DateAutoSort, Options.DateAutoScroll);
     } else if (code == kSimilarCode) {
-        if (Similar.Enabled) {
-            alone(Similar);
-            if (Options.SimilarAutoSort && !noAutoSort && !AnyMainFilterActive(&Similar))
-                autoSort(kAlbumOrderArtistSimilarity, Options.SimilarAutoScroll);
+        if (follow(Similar, kAlbumOrderArtistSimilarity, Options.SimilarAutoSort,
+                   Options.SimilarAutoScroll)) {
             host_.BrowserSkipToValidAlbum();
             if (VisibleAlbums().empty() && Options.SimilarAutoLower)
                 Similar.SetMinSimilarity(10);
-        } else {
-            backToDefault(Similar, kAlbumOrderArtistSimilarity);
         }
     } else if (code == kPopularCode) {
-        if (Popular.Enabled) {
-            alone(Popular);
+        if (Popular.Enabled)
             Popular.SetMinutes(Options.PopularMinutes);
-            if (Options.PopularAutoSort && !noAutoSort && !AnyMainFilterActive(&Popular))
-                autoSort(kAlbumOrderSecondsPlayed, Options.PopularAutoScroll);
-        } else {
-            backToDefault(Popular, kAlbumOrderSecondsPlayed);
-        }
+        follow(Popular, kAlbumOrderSecondsPlayed, Options.PopularAutoSort, Options.PopularAutoScroll);
     } else if (code == kForgottenCode) {
-        if (Forgotten.Enabled) {
-            alone(Forgotten);
+        if (Forgotten.Enabled)
             Forgotten.SetDays(Options.ForgottenDays);
-            if (Options.ForgottenAutoSort && !noAutoSort && !AnyMainFilterActive(&Forgotten))
-                autoSort(kAlbumOrderLastPlayed, Options.ForgottenAutoScroll);
-        } else {
-            backToDefault(Forgotten, kAlbumOrderLastPlayed);
-        }
+        follow(Forgotten, kAlbumOrderLastPlayed, Options.ForgottenAutoSort, Options.ForgottenAutoScroll);
     }
 }
 
