@@ -214,8 +214,9 @@ void TTheaterFilters::FilterEntryClick(int Entry, const QString& Artist, bool Fr
             SetAlbumSort(DefaultCompare, true, false, false, true);
             return;
         }
+        // From the bar, the current order's separator gives way to the default order.
         const int order = SeparatorOrder(code);
-        SetAlbumSort(order != currentOrder() ? order : DefaultCompare, true, false, false, true);
+        SetAlbumSort(order != currentOrder() || FromCode ? order : DefaultCompare, true, false, false, true);
         return;
     }
 
@@ -243,8 +244,8 @@ void TTheaterFilters::FilterEntryClick(int Entry, const QString& Artist, bool Fr
     } else if (isChartCode(code)) {
         host_.BuildChartAlbums();
         Charts.SetLastPosition(FilterChartPosition(code));
-    } else if (code == kSimilarCode) {
-        similarEntry(FromCode, Artist);
+    } else if (code == kSimilarCode && !similarEntry(FromCode, Artist)) {
+        return;
     }
     entryFollowUp(code, combine, noAutoSort);
 
@@ -289,16 +290,16 @@ void TTheaterFilters::yearEntry(int code, bool combine)
         defaultOrder(false);
 }
 
-void TTheaterFilters::similarEntry(bool fromCode, const QString& artist)
+bool TTheaterFilters::similarEntry(bool fromCode, const QString& artist)
 {
     const bool switchOn = !Similar.Enabled;
     if (!fromCode && !switchOn) {
         Similar.SetEnabled(false);
-        return;
+        return true;
     }
     const QString name = artist.isEmpty() ? host_.PlayingArtist() : artist;
-    if (fromCode && name == Similar.Artist && Similar.Enabled)
-        return;
+    if (fromCode && name == Similar.Artist)
+        return false;
     host_.SetWaitCursor(true);
     Similar.SetArtist(name);
     Similar.SetMinSimilarity(Options.SimilarLowerBound);
@@ -307,6 +308,7 @@ void TTheaterFilters::similarEntry(bool fromCode, const QString& artist)
     if (loaded)
         host_.ShownAlbums().Sort(false);
     host_.SetWaitCursor(false);
+    return true;
 }
 
 void TTheaterFilters::entryFollowUp(int code, bool combine, bool noAutoSort)

@@ -247,7 +247,8 @@ private:
     void entryToggle(int code);
     void entryFollowUp(int code, bool combine, bool noAutoSort);
     void yearEntry(int code, bool combine);
-    void similarEntry(bool fromCode, const QString& artist);
+    // False when a command asks again for the artist already chosen: nothing more happens.
+    bool similarEntry(bool fromCode, const QString& artist);
     bool codeActive(int code) const;
     void scoreAlbums(const QString& text);
     void filterChanged(TFilter* filter);

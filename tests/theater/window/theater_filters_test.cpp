@@ -613,6 +613,10 @@ TEST_F(TheaterFilters, SimilarLoadsTheArtistsListAndSortsBySimilarity)
     filters_->FilterEntryClick(2);
     EXPECT_FALSE(filters_->Similar.Enabled);
     EXPECT_EQ(order(), kAlbumOrderDefault);
+    // A command asking again for the same artist changes nothing.
+    host_.log.clear();
+    filters_->FilterEntryClick(2, QStringLiteral("John Coltrane"), true);
+    EXPECT_TRUE(host_.log.isEmpty());
     // A failed load leaves it off.
     host_.similarLoads = false;
     filters_->FilterEntryClick(2);
