@@ -39,6 +39,7 @@ TScanInfo* TFileManager::ScanFolder(const QString& folder, bool withSubfolders, 
     request->BeforeFile = std::move(beforeFile);
     gLibraryCompilation->CollectAlbumsInFolder(folder, true, *request->Albums[0]);
     if (IsFolderW(folder)) {
+        request->KnownSongs.Collect(*request->Albums[0]);
         // After Stop the scan thread is gone and nothing is scanned any more.
         if (!scanThread_) {
             delete request;
@@ -214,7 +215,11 @@ void TFileManager::scanFile(TScanInfo& request, TAlbum& album, const QString& fo
     const QString path = JoinPath(folder, data.cFileName);
     if (request.BeforeFile)
         request.BeforeFile(new TScanInfoShort(&request, false, false, path));
-    std::unique_ptr<TMP3Tag> tag(ReadTagFromFindData(path, true, data));
+    // A file the listing shows as the library knows it keeps its record, unless it is one the
+    // reader would now ignore.
+    std::unique_ptr<TMP3Tag> tag = request.KnownSongs.TakeUnchanged(path, data);
+    if (!tag || IsIgnoredTagFile(path, data.nFileSizeLow))
+        tag.reset(ReadTagFromFindData(path, true, data));
     if (tag)
         album.AddSong(new TSong(&album, std::move(tag)));
     if (request.AfterSong)
