@@ -113,7 +113,7 @@ void TMP3Tag::LoadAacOrM4a(const QString& path, TByteStream& stream)
     const uint64_t fileSize = uint64_t(stream.Size());
     if (Duration == 0 && Bitrate == 0) {
         TAC3 ac3;
-        if (ac3.ReadFromFile(path)) {
+        if (ac3.ReadFromStream(stream)) {
             Duration = static_cast<uint32_t>(ac3.Duration);
             Bitrate = ac3.Bitrate;
         }
