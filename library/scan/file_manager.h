@@ -178,7 +178,8 @@ private:
     // The folder and its subfolders down to `levels` levels (the folder itself is level 1).
     void scanTree(TScanInfo& request, const QString& folder, int levels, WalkedFolders& walk);
     // The folder's listed songs into a new album, posted unless aborted.
-    void scanFolderToAlbum(TScanInfo& request, const QString& folder, const std::vector<TWin32FindDataW>& entries);
+    void scanFolderToAlbum(TScanInfo& request, const QString& folder,
+                           const std::vector<TWin32FindDataW>& entries);
     void scanFile(TScanInfo& request, TAlbum& album, const QString& folder, const TWin32FindDataW& data);
     void post(unsigned kind, TScanResult* result);
 

@@ -1,6 +1,6 @@
 // The scanning half of TFileManager: requests, the scan thread's walk, and the results.
-#include "foundation/files/find_search.h"
 #include "foundation/files/file_operations.h"
+#include "foundation/files/find_search.h"
 #include "foundation/files/walked_folders.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/system/system_services.h"
@@ -207,7 +207,8 @@ void TFileManager::scanFolderToAlbum(TScanInfo& request, const QString& folder,
     for (const TWin32FindDataW& data : entries) {
         if (Aborted())
             break;
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && MatchesPatternList(data.cFileName, gAudioPatterns))
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)
+            && MatchesPatternList(data.cFileName, gAudioPatterns))
             scanFile(request, *album, folder, data);
     }
     request.CurrentAlbum = nullptr;

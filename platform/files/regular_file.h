@@ -11,4 +11,5 @@
 // reads and writes of a regular file ignore (they wait for the disk all the same), so opening
 // costs no calls beyond the open and one status. `flags` are open(2)'s (close-on-exec is always
 // added); -1 on failure, with errno set. `size`, when given, receives the file's size.
-int OpenRegularFile(const QByteArray& nativePath, int flags, mode_t permissions = 0666, qint64* size = nullptr);
+int OpenRegularFile(const QByteArray& nativePath, int flags, mode_t permissions = 0666,
+                    qint64* size = nullptr);

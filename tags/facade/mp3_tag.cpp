@@ -90,7 +90,8 @@ void TMP3Tag::LoadMpeg(TByteStream& stream)
         ApplyGenreText();
         Duration = static_cast<uint32_t>(mpeg.GetDuration() + 0.5);
         Bitrate = mpeg.GetBitrate();
-        BitrateText = mpeg.IsVBR() ? QStringLiteral("v") + QString::number(Bitrate) : SharedNumberText(Bitrate);
+        BitrateText
+            = mpeg.IsVBR() ? QStringLiteral("v") + QString::number(Bitrate) : SharedNumberText(Bitrate);
         if (FileSize == 0)
             FileSize = static_cast<uint32_t>(stream.Size());
     } catch (const std::exception&) {
