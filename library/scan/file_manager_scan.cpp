@@ -230,8 +230,10 @@ void TFileManager::scanFile(TScanInfo& request, TAlbum& album, const QString& fo
         request.BeforeFile(new TScanInfoShort(&request, false, false, path));
     // A file the listing shows as the library knows it keeps its record, unless it is one the
     // reader would now ignore.
-    std::unique_ptr<TMP3Tag> tag = request.KnownSongs.TakeUnchanged(path, data);
-    if (!tag || IsIgnoredTagFile(path, data.nFileSizeLow))
+    std::unique_ptr<TMP3Tag> tag;
+    if (!IsIgnoredTagFile(path, data.nFileSizeLow))
+        tag = request.KnownSongs.TakeUnchanged(path, data);
+    if (!tag)
         tag.reset(ReadTagFromFindData(path, true, data));
     if (tag)
         album.AddSong(new TSong(&album, std::move(tag)));

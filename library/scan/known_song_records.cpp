@@ -31,12 +31,11 @@ void TKnownSongRecords::Collect(const TAlbumList& albums)
 std::unique_ptr<TMP3Tag> TKnownSongRecords::TakeUnchanged(const QString& path, const TWin32FindDataW& data)
 {
     const auto found = records_.find(path);
-    if (found == records_.end())
+    if (found == records_.end() || !found->second)
         return nullptr;
-    std::unique_ptr<TMP3Tag> record = std::move(found->second);
-    records_.erase(found);
-    if (record->FileSize != data.nFileSizeLow || record->LastWriteTime != data.ftLastWriteTime
-        || record->CreationTime != data.ftCreationTime)
+    const TMP3Tag& record = *found->second;
+    if (record.FileSize != data.nFileSizeLow || record.LastWriteTime != data.ftLastWriteTime
+        || record.CreationTime != data.ftCreationTime)
         return nullptr;
-    return record;
+    return std::move(found->second);
 }
