@@ -23,6 +23,8 @@ packages=(
   ffmpeg flac vorbis-tools lame
   # a second reader of the tags the writers write
   python3-mutagen
+  # the TagLib walker the scan benchmarks are measured against
+  libtag1-dev
   # headless GUI runs, and the mouse of the end-to-end window tests
   xvfb xauth xdotool
   # a tray host for the tray companion's window tests

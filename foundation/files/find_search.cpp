@@ -230,6 +230,12 @@ bool TWinExtW::FindNextByMask(const QString& folder, const TFindHandle& handle, 
     return findNext(folder, handle, nullptr, data, callbacks, includeHidden);
 }
 
+bool TWinExtW::ListFolder(const QString& folder, std::vector<TWin32FindDataW>& entries)
+{
+    entries.clear();
+    return listFolder(folder, u"*", entries);
+}
+
 bool TWinExtW::GetFileFindData(const QString& path, TWin32FindDataW& data)
 {
     data = TWin32FindDataW {};

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // Single filtered steps over a directory listing: the ground of every directory walk.
 //
@@ -91,4 +92,8 @@ public:
 
     // The record of one path; false when it does not exist.
     static bool GetFileFindData(const QString& path, TWin32FindDataW& data);
+    // Every entry of the folder as FindFirstW and FindNextW give them for folder/"*" ("." and
+    // ".." first, the rest by name), for a walk that takes a folder's files and subfolders from
+    // one listing. False when the folder cannot be read.
+    static bool ListFolder(const QString& folder, std::vector<TWin32FindDataW>& entries);
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -314,6 +315,18 @@ QString FormatDuration(int seconds, bool withHours, bool withSeconds, bool withU
         }
     }
     return text;
+}
+
+QString SharedNumberText(std::int64_t number)
+{
+    constexpr int kShared = 2048;
+    static const std::vector<QString> texts = [] {
+        std::vector<QString> made(kShared);
+        for (int i = 0; i < kShared; ++i)
+            made[i] = QString::number(i);
+        return made;
+    }();
+    return number >= 0 && number < kShared ? texts[size_t(number)] : QString::number(number);
 }
 
 QString IntToStrPad2(int value)

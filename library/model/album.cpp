@@ -303,7 +303,14 @@ int TAlbum::FindSongIndex(const QString& text, bool byPath) const
 
 bool TAlbum::HasSongNamed(const QString& name) const
 {
-    return Songs->Count() > 0 && Songs->IndexOfName(name) >= 0;
+    // From the first song: a rescan asks with its first song's name, which is most often the
+    // first song here too.
+    for (int i = 0; i < Songs->Count(); ++i) {
+        const TSong* song = Songs->GetSong(i);
+        if (song->Tag && song->Tag->FileName == name)
+            return true;
+    }
+    return false;
 }
 
 bool TAlbum::ReplaceSongPath(const QString& oldPath, const QString& newPath)

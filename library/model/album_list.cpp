@@ -465,6 +465,10 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
     rescanned.matchKeysMade();
     TRescanMatchIndex matches(indexed);
     std::unordered_set<const TModelItem*> listedNew(newOut->items_.begin(), newOut->items_.end());
+    // Every rescanned album lands in one of three lists: room for all of them is made at once
+    // rather than step by step while the loop frees the rescanned songs.
+    for (TAlbumList* out : {newOut.get(), &changedOut, &unchangedOut})
+        out->items_.reserve(out->items_.size() + size_t(rescanned.Count()));
     bool changed = false;
     for (int i = rescanned.Count() - 1; i >= 0; --i) {
         TAlbum* fresh = rescanned.GetAlbum(i);

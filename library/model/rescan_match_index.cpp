@@ -25,6 +25,15 @@ int allowedDistance(int longest, double closeness)
         --distance;
     return distance;
 }
+
+// Any seed but zero lets Qt hash with the processor's AES steps rather than SipHash; the
+// index compares the texts of every hit, so only the speed of the hash matters here.
+constexpr size_t kHashSeed = 0x9e3779b9;
+
+size_t textHash(const QString& text)
+{
+    return qHash(text, kHashSeed);
+}
 }  // namespace
 
 TRescanMatchIndex::TRescanMatchIndex(const std::vector<TAlbum*>& albums) : albums_(albums)
@@ -35,16 +44,20 @@ TRescanMatchIndex::TRescanMatchIndex(const std::vector<TAlbum*>& albums) : album
     taken_.assign(n, false);
     byKey_.reserve(n);
     positions_.reserve(n);
+    size_t songs = 0;
+    for (const TAlbum* album : albums_)
+        songs += size_t(album->Songs->Count());
+    byFileName_.reserve(songs);
     for (int position = 0; position < n; ++position) {
         const TAlbum* album = albums_[position];
         lowerKeys_.push_back(album->TitleKey.toLower());
         shapes_.push_back(shapeOf(album->TitleKey));
-        byKey_.push_back({qHash(lowerKeys_.back()), position});
+        byKey_.push_back({textHash(lowerKeys_.back()), position});
         positions_.emplace_back(album, position);
         for (int s = 0; s < album->Songs->Count(); ++s) {
             const TSong* song = album->Songs->GetSong(s);
             if (song->Tag && !song->Tag->FileName.isEmpty())
-                byFileName_.push_back({qHash(song->Tag->FileName), position});
+                byFileName_.push_back({textHash(song->Tag->FileName), position});
         }
     }
     std::sort(byKey_.begin(), byKey_.end());
@@ -56,7 +69,7 @@ TRescanMatchIndex::TRescanMatchIndex(const std::vector<TAlbum*>& albums) : album
 std::pair<TRescanMatchIndex::TEntries::const_iterator, TRescanMatchIndex::TEntries::const_iterator>
 TRescanMatchIndex::range(const TEntries& entries, const QString& text)
 {
-    const size_t hash = qHash(text);
+    const size_t hash = textHash(text);
     const auto first = std::lower_bound(entries.begin(), entries.end(), TEntry {hash, INT_MIN});
     return {first, std::upper_bound(first, entries.end(), TEntry {hash, INT_MAX})};
 }
@@ -85,12 +98,9 @@ bool TRescanMatchIndex::mayCompareEqual(const TKeyShape& a, const TKeyShape& b, 
     return std::abs(a.Length - b.Length) <= allowed && std::popcount(a.Chars ^ b.Chars) <= 2 * allowed;
 }
 
-bool TRescanMatchIndex::matchesOther(int position, const TAlbum& album, const QString& fileName) const
+bool TRescanMatchIndex::artistMatches(int position, const TAlbum& album) const
 {
-    const TAlbum& candidate = *albums_[position];
-    if (!fileName.isEmpty())
-        return candidate.HasSongNamed(fileName);
-    return SimilarOrPrefix(candidate.ArtistKey, album.ArtistKey, 9,
+    return SimilarOrPrefix(albums_[position]->ArtistKey, album.ArtistKey, 9,
                            gMultiAlbumSettings->GetArtistCloseness());
 }
 
@@ -116,8 +126,12 @@ TAlbum* TRescanMatchIndex::Take(const TAlbum& album, const QString& fileName)
         if (fileFirst == fileLast)
             return nullptr;
     }
-    // Hashes can collide: each candidate is checked for the key or file name itself.
+    // Hashes can collide: each candidate is checked for the key or file name itself. An album
+    // outside the file's entries holds no song of that name, which spares the walk of its songs.
     const auto holds = [&](int position) { return albums_[position]->HasSongNamed(fileName); };
+    const auto listedAndHolds = [&](int position) {
+        return std::binary_search(fileFirst, fileLast, TEntry {fileFirst->Hash, position}) && holds(position);
+    };
 
     // The same key: walk the shorter of its albums and the file's; both are in index order.
     if (!fileName.isEmpty() && fileLast - fileFirst < keyLast - keyFirst) {
@@ -128,7 +142,7 @@ TAlbum* TRescanMatchIndex::Take(const TAlbum& album, const QString& fileName)
     } else {
         for (auto e = keyFirst; e != keyLast; ++e) {
             if (!taken_[e->Position] && lowerKeys_[e->Position] == key
-                && matchesOther(e->Position, album, fileName))
+                && (fileName.isEmpty() ? artistMatches(e->Position, album) : listedAndHolds(e->Position)))
                 return take(e->Position);
         }
     }
@@ -148,7 +162,7 @@ TAlbum* TRescanMatchIndex::Take(const TAlbum& album, const QString& fileName)
         return nullptr;
     }
     for (int position = 0; position < int(albums_.size()); ++position) {
-        if (similar(position) && matchesOther(position, album, fileName))
+        if (similar(position) && artistMatches(position, album))
             return take(position);
     }
     return nullptr;

@@ -52,7 +52,8 @@ private:
     static std::pair<TEntries::const_iterator, TEntries::const_iterator> range(const TEntries& entries,
                                                                                const QString& text);
 
-    bool matchesOther(int position, const TAlbum& album, const QString& fileName) const;
+    // Without a file name: the artist keys are similar or one is a prefix of the other.
+    bool artistMatches(int position, const TAlbum& album) const;
     TAlbum* take(int position);
 
     std::vector<TAlbum*> albums_;

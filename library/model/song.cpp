@@ -7,6 +7,8 @@
 #include "library/model/ratings_store.h"
 #include "tags/facade/mp3_tag.h"
 
+#include <algorithm>
+
 namespace {
 int storedRating(const TMP3Tag& tag)
 {
@@ -16,6 +18,15 @@ int storedRating(const TMP3Tag& tag)
 int yearNumber(const QString& year)
 {
     return TextToIntDef(year, 0);
+}
+
+// The genre texts equal ignoring ASCII case; two genres of the table at one index need no text.
+bool sameGenreText(const TMP3Tag& a, const TMP3Tag& b)
+{
+    if (a.GenreText.isEmpty() && b.GenreText.isEmpty()
+        && std::min<uint32_t>(a.GenreIndex, 126) == std::min<uint32_t>(b.GenreIndex, 126))
+        return true;
+    return CompareTextAscii(a.GetGenreText(), b.GetGenreText()) == 0;
 }
 }  // namespace
 
@@ -58,7 +69,7 @@ bool TSong::MergeTag(const TMP3Tag& newTag, int givenRating)
 {
     if (!Tag)
         return false;
-    bool changed = CompareTextAscii(Tag->GetGenreText(), newTag.GetGenreText()) != 0;
+    bool changed = !sameGenreText(*Tag, newTag);
     if (!changed)
         changed = yearNumber(Tag->Year) != yearNumber(newTag.Year);
     if (!Tag->SameMainTags(newTag)) {

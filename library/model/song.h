@@ -64,10 +64,12 @@ public:
     int TrackNumber() const;
     int Duration() const;
 
-    int32_t PlayedSeconds = 0;
+    // The pointers first and the four numbers together: a library holds songs by the hundred
+    // thousand, and this order leaves no padding.
     std::unique_ptr<TMP3Tag> Tag;
-    int32_t Rating = -2;
     TAlbum* Album = nullptr;  // not owned
+    int32_t PlayedSeconds = 0;
+    int32_t Rating = -2;
     int32_t LyricsState = 0;
     uint32_t CacheFlags = 0;  // bit 0 own artist, bit 1 own album title (set from the cache)
 

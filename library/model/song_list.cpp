@@ -244,7 +244,8 @@ bool TSongList::MergeSongs(TSongList& other, bool keepMissing, bool syncCompilat
         TSong* song = GetSong(i);
         if (onlyAlbum && song->Album != Album)
             continue;
-        int match = other.IndexOfPath(song->FullPath());
+        static const QString noPath;
+        int match = other.IndexOfPath(song->Tag ? song->Tag->FullPath : noPath);
         if (match < 0)
             match = other.IndexOfAlbumAndTitle(song->AlbumTitle(), song->Title(), 0.9);
         if (match >= 0) {

@@ -31,6 +31,9 @@ int compareAlbumTitles(const TSong* a, const TSong* b)
 {
     const QString x = a->AlbumTitle();
     const QString y = b->AlbumTitle();
+    // Equal titles make equal keys, which are similar: the songs of one album skip the keys.
+    if (x == y)
+        return compareTracks(a, b);
     const double closeness = gMultiAlbumSettings->GetAlbumCloseness();
     int c = SimilarTexts(AlbumTitleKey(x), AlbumTitleKey(y), closeness) ? 0 : LocaleCompareText(x, y);
     return c != 0 ? c : compareTracks(a, b);

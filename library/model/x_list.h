@@ -3,6 +3,7 @@
 #include "library/model/list_sort.h"
 #include "library/model/model_item.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,8 @@ public:
     void Put(int index, TModelItem* item);
     // Appends; the new index.
     int Add(TModelItem* item);
+    // Makes room for `count` entries in all, so that adding that many allocates once.
+    void Reserve(int count) { items_.reserve(size_t(std::max(count, 0))); }
     // Inserts at 0..Count (clamped).
     void Insert(int index, TModelItem* item);
     // Deletes the entry at a valid index (the item is not freed).

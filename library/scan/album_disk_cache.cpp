@@ -334,6 +334,8 @@ bool LoadSongsFromRecord(TSongList& songs, TAlbum* album, const char* cursor, co
     songs.SetCompare(AutomaticSongOrder(album));
     if (cursor >= end || *cursor == kRecordEnd)
         return false;
+    // Every further record starts with 0x1F: the list grows to its size at once.
+    songs.Reserve(songs.Count() + 1 + int(std::count(cursor, end, kRecordEnd)));
     while (cursor < end) {
         std::unique_ptr<TSong> song(SongFromCacheRecord(album, cursor, end));
         if (!song->Tag)

@@ -23,6 +23,7 @@ class TScanResult;
 class TSong;
 class TDiskMonitorThread;
 class TXStringList;
+class WalkedFolders;
 struct TWin32FindDataW;
 
 // Set while scans must stop: for good by TFileManager::Stop and the destructor, and for the
@@ -174,8 +175,11 @@ private:
     // A request waits or runs (an idle worker dozes without being suspended).
     bool scanThreadBusy() const;
     void freeWaitingRequests();
-    bool scanFolderCallback(TScanInfo& request, const QString& folder);
-    void scanFolderToAlbum(TScanInfo& request, const QString& folder);
+    // The folder and its subfolders down to `levels` levels (the folder itself is level 1).
+    void scanTree(TScanInfo& request, const QString& folder, int levels, WalkedFolders& walk);
+    // The folder's listed songs into a new album, posted unless aborted.
+    void scanFolderToAlbum(TScanInfo& request, const QString& folder,
+                           const std::vector<TWin32FindDataW>& entries);
     void scanFile(TScanInfo& request, TAlbum& album, const QString& folder, const TWin32FindDataW& data);
     void post(unsigned kind, TScanResult* result);
 

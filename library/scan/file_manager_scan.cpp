@@ -1,6 +1,7 @@
 // The scanning half of TFileManager: requests, the scan thread's walk, and the results.
-#include "foundation/files/file_finder.h"
 #include "foundation/files/file_operations.h"
+#include "foundation/files/find_search.h"
+#include "foundation/files/walked_folders.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/system/system_services.h"
 #include "foundation/text/log.h"
@@ -39,6 +40,7 @@ TScanInfo* TFileManager::ScanFolder(const QString& folder, bool withSubfolders, 
     request->BeforeFile = std::move(beforeFile);
     gLibraryCompilation->CollectAlbumsInFolder(folder, true, *request->Albums[0]);
     if (IsFolderW(folder)) {
+        request->KnownSongs.Collect(*request->Albums[0]);
         // After Stop the scan thread is gone and nothing is scanned any more.
         if (!scanThread_) {
             delete request;
@@ -154,16 +156,13 @@ void TFileManager::RunScanRequest(TkxListThread& thread, TScanInfo* request)
                 post(kScanResult, new TScanResult(request, album, false, false));
             }
         } else if (request->WithSubfolders) {
-            TFindCallbacks callbacks;
-            callbacks.progress = [this, request](const QString& folder, const TWin32FindDataW&, void*) {
-                return scanFolderCallback(*request, folder);
-            };
-            // Files are never listed (the minimum depth is out of reach); every folder's "."
-            // entry reaches the callback once.
-            TFileFinderW::CountFiles(request->Folder, QStringLiteral("*"), FILE_ATTRIBUTE_DIRECTORY,
-                                     kScanDepth + 2, kScanDepth + 1, false, callbacks);
+            WalkedFolders walk;
+            scanTree(*request, ExcludeTrailingSlashW(request->Folder), kScanDepth + 1, walk);
         } else {
-            scanFolderToAlbum(*request, ExcludeTrailingSlashW(request->Folder));
+            const QString folder = ExcludeTrailingSlashW(request->Folder);
+            std::vector<TWin32FindDataW> entries;
+            TWinExtW::ListFolder(folder, entries);
+            scanFolderToAlbum(*request, folder, entries);
         }
         // The finished result carries no album: the album of a one-file request went with the
         // album-found result, and a refused result frees it there. Whoever takes it frees the
@@ -176,14 +175,27 @@ void TFileManager::RunScanRequest(TkxListThread& thread, TScanInfo* request)
     }
 }
 
-bool TFileManager::scanFolderCallback(TScanInfo& request, const QString& folder)
+void TFileManager::scanTree(TScanInfo& request, const QString& folder, int levels, WalkedFolders& walk)
 {
-    if (!folder.isEmpty() && !Aborted())
-        scanFolderToAlbum(request, ExcludeTrailingSlashW(folder));
-    return Aborted();
+    // One listing gives both the folder's songs and its subfolders; a folder reached again
+    // through a link is not read twice.
+    if (levels <= 0 || Aborted() || !walk.Enter(IncludeTrailingSlashW(folder)))
+        return;
+    std::vector<TWin32FindDataW> entries;
+    if (!TWinExtW::ListFolder(folder, entries) || entries.empty())
+        return;
+    scanFolderToAlbum(request, folder, entries);
+    for (const TWin32FindDataW& entry : entries) {
+        if (Aborted())
+            return;
+        if (entry.IsFolder() && !entry.IsDotEntry() && !(entry.dwFileAttributes & kSkippedFolderAttributes)
+            && !(entry.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN))
+            scanTree(request, JoinPath(folder, entry.cFileName), levels - 1, walk);
+    }
 }
 
-void TFileManager::scanFolderToAlbum(TScanInfo& request, const QString& folder)
+void TFileManager::scanFolderToAlbum(TScanInfo& request, const QString& folder,
+                                     const std::vector<TWin32FindDataW>& entries)
 {
     // A buffer of the request's own: the album below takes the folder text to the window, which
     // may free it while this thread replaces the status, and the two releases of one shared
@@ -192,11 +204,13 @@ void TFileManager::scanFolderToAlbum(TScanInfo& request, const QString& folder)
     request.StatusFolder = QString(folder.constData(), folder.size());
     auto* album = new TAlbum(folder);
     request.CurrentAlbum = album;
-    TWin32FindDataW data;
-    const TFindHandle handle = TWinExtW::FindFirstMatch(folder, gAudioPatterns, data, {}, false);
-    for (bool more = bool(handle); more && !Aborted();
-         more = TWinExtW::FindNextMatch(folder, handle, gAudioPatterns, data, {}, false))
-        scanFile(request, *album, folder, data);
+    for (const TWin32FindDataW& data : entries) {
+        if (Aborted())
+            break;
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN)
+            && MatchesPatternList(data.cFileName, gAudioPatterns))
+            scanFile(request, *album, folder, data);
+    }
     request.CurrentAlbum = nullptr;
     if (Aborted()) {
         delete album;
@@ -214,7 +228,13 @@ void TFileManager::scanFile(TScanInfo& request, TAlbum& album, const QString& fo
     const QString path = JoinPath(folder, data.cFileName);
     if (request.BeforeFile)
         request.BeforeFile(new TScanInfoShort(&request, false, false, path));
-    std::unique_ptr<TMP3Tag> tag(ReadTagFromFindData(path, true, data));
+    // A file the listing shows as the library knows it keeps its record, unless it is one the
+    // reader would now ignore.
+    std::unique_ptr<TMP3Tag> tag;
+    if (!IsIgnoredTagFile(path, data.nFileSizeLow))
+        tag = request.KnownSongs.TakeUnchanged(path, data);
+    if (!tag)
+        tag.reset(ReadTagFromFindData(path, true, data));
     if (tag)
         album.AddSong(new TSong(&album, std::move(tag)));
     if (request.AfterSong)

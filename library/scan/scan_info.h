@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/scan/file_manager.h"
+#include "library/scan/known_song_records.h"
 
 #include <QString>
 
@@ -54,6 +55,9 @@ public:
     QString SingleFile;
     // The album being filled (scan thread), not owned.
     TAlbum* CurrentAlbum = nullptr;
+    // The records of the library's songs in the folder, made before the scan thread takes the
+    // request and then the scan thread's alone.
+    TKnownSongRecords KnownSongs;
     TScanProgressEvent AfterSong;
     TScanProgressEvent BeforeFile;
 

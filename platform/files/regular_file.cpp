@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int OpenRegularFile(const QByteArray& nativePath, int flags, mode_t permissions)
+int OpenRegularFile(const QByteArray& nativePath, int flags, mode_t permissions, qint64* size)
 {
     if (nativePath.isEmpty()) {
         errno = ENOENT;
@@ -24,11 +24,7 @@ int OpenRegularFile(const QByteArray& nativePath, int flags, mode_t permissions)
         errno = EINVAL;
         return -1;
     }
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
+    if (size)
+        *size = st.st_size;
     return fd;
 }

@@ -147,8 +147,16 @@ bool TAC3::ReadFromFile(const QString& fileName)
     Bitrate = 0;
     Duration = 0;
     TFileByteStream file;
-    if (!file.Open(fileName))
-        return false;
+    return file.Open(fileName) && ReadFromStream(file);
+}
+
+bool TAC3::ReadFromStream(TByteStream& file)
+{
+    FileSize = 0;
+    Valid = false;
+    SampleRate = 0;
+    Bitrate = 0;
+    Duration = 0;
     const QByteArray head = file.Read(0, 6);
     if (head.size() < 6)
         return false;

@@ -56,6 +56,8 @@ public:
 
     // True when the file starts with an AC-3 sync frame whose bitrate code is in the table.
     bool ReadFromFile(const QString& fileName);
+    // The same over a file already open.
+    bool ReadFromStream(TByteStream& file);
 
     uint64_t FileSize = 0;
     bool Valid = false;

@@ -1,6 +1,7 @@
 #include "tags/facade/mp3_tag.h"
 
 #include "foundation/files/wide_paths.h"
+#include "foundation/text/formatting.h"
 #include "tags/facade/audio_types.h"
 #include "tags/facade/tag_genres.h"
 #include "tags/facade/tag_text.h"
@@ -89,7 +90,8 @@ void TMP3Tag::LoadMpeg(TByteStream& stream)
         ApplyGenreText();
         Duration = static_cast<uint32_t>(mpeg.GetDuration() + 0.5);
         Bitrate = mpeg.GetBitrate();
-        BitrateText = (mpeg.IsVBR() ? QStringLiteral("v") : QString()) + QString::number(Bitrate);
+        BitrateText
+            = mpeg.IsVBR() ? QStringLiteral("v") + QString::number(Bitrate) : SharedNumberText(Bitrate);
         if (FileSize == 0)
             FileSize = static_cast<uint32_t>(stream.Size());
     } catch (const std::exception&) {

@@ -115,8 +115,8 @@ public:
     bool HasID3v2 = false;
     bool NoTag = false;
     bool Valid = false;
-    void* Owner = nullptr;  // set by the record's holder, never by the facade
     uint32_t UserData = 0;  // kept for the holder
+    void* Owner = nullptr;  // set by the record's holder, never by the facade
 
 private:
     void LoadMpeg(TByteStream& stream);

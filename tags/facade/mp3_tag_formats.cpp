@@ -1,5 +1,6 @@
 // The facade's branches for Ogg Vorbis, WMA, FLAC, AAC/M4A and WAV files: each runs its
 // format reader and copies what it found into the record. LoadFromFile holds the load lock.
+#include "foundation/text/formatting.h"
 #include "tags/aac/aac_file.h"
 #include "tags/audio/audio_probes.h"
 #include "tags/facade/mp3_tag.h"
@@ -67,7 +68,7 @@ void TMP3Tag::LoadWma(const QString& path, TByteStream& stream)
         GenreText.clear();
     Duration = data.Duration;
     Bitrate = data.Bitrate;
-    BitrateText = data.IsVBR ? VbrText(Bitrate) : QString::number(Bitrate);
+    BitrateText = data.IsVBR ? VbrText(Bitrate) : SharedNumberText(Bitrate);
     FileSize = static_cast<uint32_t>(stream.Size());
 }
 
@@ -112,7 +113,7 @@ void TMP3Tag::LoadAacOrM4a(const QString& path, TByteStream& stream)
     const uint64_t fileSize = uint64_t(stream.Size());
     if (Duration == 0 && Bitrate == 0) {
         TAC3 ac3;
-        if (ac3.ReadFromFile(path)) {
+        if (ac3.ReadFromStream(stream)) {
             Duration = static_cast<uint32_t>(ac3.Duration);
             Bitrate = ac3.Bitrate;
         }
@@ -147,5 +148,5 @@ void TMP3Tag::LoadWav(const QString& path, TByteStream& stream)
         return;
     Duration = static_cast<uint32_t>(seconds);
     Bitrate = static_cast<uint32_t>(bitrate);
-    BitrateText = QString::number(Bitrate);
+    BitrateText = SharedNumberText(Bitrate);
 }

@@ -25,7 +25,15 @@ const std::array<const char*, kTagGenreCount> gTagGenreNames = MakeTagGenreNames
 
 QString TagGenreName(int index)
 {
-    return QString::fromLatin1(gTagGenreNames[std::clamp(index, 0, kTagGenreCount - 1)]);
+    // Every song asks for its genre's name when it is compared or merged: the names are made
+    // once and shared, so an answer allocates nothing. Shared texts are safe on any thread.
+    static const std::array<QString, kTagGenreCount> texts = [] {
+        std::array<QString, kTagGenreCount> made;
+        for (int i = 0; i < kTagGenreCount; ++i)
+            made[i] = QString::fromLatin1(gTagGenreNames[i]);
+        return made;
+    }();
+    return texts[std::clamp(index, 0, kTagGenreCount - 1)];
 }
 
 int GenreIndexOf(const QString& name, int def)

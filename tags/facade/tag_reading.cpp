@@ -20,7 +20,9 @@ std::mutex gTagReadLock;
 constexpr int64_t kMinimumSize = 30000;
 constexpr int kNeverFilteredNameLength = 12;
 
-bool IsIgnored(const QString& path, int64_t size)
+}  // namespace
+
+bool IsIgnoredTagFile(const QString& path, int64_t size)
 {
     if (size < kMinimumSize || IsSystemFolderPath(path))
         return true;
@@ -37,12 +39,10 @@ bool IsIgnored(const QString& path, int64_t size)
     return false;
 }
 
-}  // namespace
-
 TMP3Tag* ReadTagFromFile(const QString& path, bool useFileName, uint64_t creationTime, int64_t size,
                          uint64_t lastWriteTime)
 {
-    if (IsIgnored(path, size)) {
+    if (IsIgnoredTagFile(path, size)) {
         LogLine(QStringLiteral("TagRead ignored: ") + path);
         return nullptr;
     }

@@ -19,6 +19,10 @@ struct TWin32FindDataW;
 TMP3Tag* ReadTagFromFile(const QString& path, bool useFileName, uint64_t creationTime, int64_t size,
                          uint64_t lastWriteTime);
 
+// True for the files ReadTagFromFile ignores: under 30,000 bytes, in a system folder, or named
+// by a line of the file-filter list (see above).
+bool IsIgnoredTagFile(const QString& path, int64_t size);
+
 // ReadTagFromFile with the creation time, the low 32 bits of the size and the last-write time
 // of a directory-listing record.
 TMP3Tag* ReadTagFromFindData(const QString& path, bool useFileName, const TWin32FindDataW& findData);

@@ -55,16 +55,12 @@ bool TFileByteStream::Open(const QString& path)
     const QByteArray native = EncodeFileNameBytes(path);
     if (native.isEmpty())
         return false;
-    const int fd = OpenRegularFile(native, O_RDONLY);
+    qint64 size = 0;
+    const int fd = OpenRegularFile(native, O_RDONLY, 0666, &size);
     if (fd < 0)
         return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return false;
-    }
     mFd = fd;
-    mSize = st.st_size;
+    mSize = size;
     return true;
 }
 

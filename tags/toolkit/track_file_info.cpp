@@ -4,6 +4,7 @@
 #include "foundation/text/formatting.h"
 #include "tags/toolkit/byte_stream.h"
 
+#include <array>
 #include <memory>
 #include <new>
 
@@ -116,7 +117,8 @@ const QString& TTrackFileInfo::GetTrackText()
     return TrackText;
 }
 
-QString TTrackFileInfo::FormatTrackNumber(int number)
+namespace {
+QString formattedTrackNumber(int number)
 {
     if (number >= 100)
         return QString::number(number);
@@ -124,6 +126,20 @@ QString TTrackFileInfo::FormatTrackNumber(int number)
     if (digits.size() < 2)
         digits.prepend(u'0');
     return number < 0 ? u'-' + digits : digits;
+}
+}  // namespace
+
+QString TTrackFileInfo::FormatTrackNumber(int number)
+{
+    // Every song holds its track text: the usual numbers share theirs.
+    constexpr int kShared = 200;
+    static const std::array<QString, kShared> texts = [] {
+        std::array<QString, kShared> made;
+        for (int i = 0; i < kShared; ++i)
+            made[i] = formattedTrackNumber(i);
+        return made;
+    }();
+    return number >= 0 && number < kShared ? texts[size_t(number)] : formattedTrackNumber(number);
 }
 
 QString TTrackFileInfo::GetNumberedTitle() const
@@ -157,7 +173,7 @@ void TTrackFileInfo::SetBitrate(uint32_t bitrate)
     if (bitrate == Bitrate)
         return;
     Bitrate = bitrate;
-    BitrateText = QString::number(bitrate);
+    BitrateText = SharedNumberText(bitrate);
 }
 
 QString TTrackFileInfo::GetGenreField() const

@@ -29,9 +29,11 @@ public:
 
     QString FileName;  // the name without its folder
     QString FullPath;
-    uint32_t FileSize = 0;  // low 32 bits of the 64-bit size
     uint64_t CreationTime = 0;  // FILETIME: 100 ns units since 1601-01-01
     uint64_t LastWriteTime = 0;
+    // Last, so that a derived record's first number fills the space behind it: every song of
+    // the library holds a record.
+    uint32_t FileSize = 0;  // low 32 bits of the 64-bit size
 };
 
 class TAudioFileInfo : public TFileInfo {

@@ -7,6 +7,8 @@
 #include "platform/files/file_name_bytes.h"
 #include "platform/files/regular_file.h"
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,18 +18,26 @@ std::unique_ptr<Decoder> OpenDecoder(const QString& fileName, int& error)
 {
     // The decoders open the file by name; a pipe or device named like a song would block them
     // for good, so only a regular file gets that far.
-    const int probe = OpenRegularFile(EncodeFileNameBytes(fileName), O_RDONLY);
-    if (probe < 0) {
+    qint64 size = 0;
+    const int fd = OpenRegularFile(EncodeFileNameBytes(fileName), O_RDONLY, 0666, &size);
+    if (fd < 0) {
         error = BASS_ERROR_FILEOPEN;
         return nullptr;
     }
-    ::close(probe);
-    if (IsOggVorbis(fileName))
-        return OpenVorbisDecoder(fileName, error);
-    if (auto pcm = OpenPcmWavDecoder(fileName)) {
+    // Only a file that starts with an Ogg page can be Ogg Vorbis; a plain PCM WAV keeps this
+    // descriptor, so the library's scan opens such a file once here.
+    char magic[4] = {};
+    if (::pread(fd, magic, sizeof magic, 0) == qint64(sizeof magic) && std::memcmp(magic, "OggS", 4) == 0) {
+        ::close(fd);
+        if (IsOggVorbis(fileName))
+            return OpenVorbisDecoder(fileName, error);
+        return OpenFfmpegDecoder(fileName, error);
+    }
+    if (auto pcm = OpenPcmWavDecoder(fd, size)) {
         error = BASS_OK;
         return pcm;
     }
+    ::close(fd);
     return OpenFfmpegDecoder(fileName, error);
 }
 

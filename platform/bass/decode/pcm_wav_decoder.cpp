@@ -170,11 +170,19 @@ std::unique_ptr<Decoder> OpenPcmWavDecoder(const QString& fileName)
     if (fd < 0)
         return nullptr;
     struct stat st {};
-    WavLayout layout;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !ReadLayout(fd, st.st_size, layout)) {
+    std::unique_ptr<Decoder> decoder;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        decoder = OpenPcmWavDecoder(fd, st.st_size);
+    if (!decoder)
         ::close(fd);
+    return decoder;
+}
+
+std::unique_ptr<Decoder> OpenPcmWavDecoder(int fd, std::int64_t size)
+{
+    WavLayout layout;
+    if (!ReadLayout(fd, size, layout))
         return nullptr;
-    }
     return std::make_unique<PcmWavDecoder>(fd, layout);
 }
 

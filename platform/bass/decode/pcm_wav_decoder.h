@@ -12,5 +12,8 @@ namespace bass::detail {
 // nullptr when the file is no RIFF WAVE of 8-bit or 16-bit PCM with a sized data chunk
 // (or cannot be read): the caller then opens it with the general decoder.
 std::unique_ptr<Decoder> OpenPcmWavDecoder(const QString& fileName);
+// The same over an open regular file of `size` bytes: the decoder takes the descriptor; on
+// nullptr it stays the caller's.
+std::unique_ptr<Decoder> OpenPcmWavDecoder(int fd, std::int64_t size);
 
 }  // namespace bass::detail

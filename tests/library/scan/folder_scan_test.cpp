@@ -276,6 +276,41 @@ void copyAlbum(const QString& from, const QString& to)
 
 }  // namespace
 
+// A rescan takes the library's record of a file whose size and times are as the library knows
+// them, without reading it (a title changed only in the library stays), and reads a file whose
+// write time moved (its title comes from the file again).
+TEST_F(FolderScanTest, ARescanKeepsTheRecordOfAnUnchangedFileAndRereadsAChangedOne)
+{
+    const QString root = zv::test::TempEnv::root() + QStringLiteral("/known-records");
+    copyAlbum(QStringLiteral("Artist 0/Album 0 (1960)"), root);
+    ASSERT_NE(manager_->ScanFolder(root, true), nullptr);
+    waitForFinished(1);
+    ASSERT_EQ(theater_.library.Count(), 1);
+    TAlbum* album = theater_.library.GetAlbum(0);
+    ASSERT_GE(album->Songs->Count(), 2);
+    TMP3Tag& kept = *album->Songs->GetSong(0)->Tag;
+    TMP3Tag& reread = *album->Songs->GetSong(1)->Tag;
+    const QString fileTitle = reread.Title;
+    kept.Title = QStringLiteral("Known only to the library");
+    reread.Title = QStringLiteral("Stale in the library");
+    QFile changed(reread.FullPath);
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(changed.setFileTime(changed.fileTime(QFileDevice::FileModificationTime).addSecs(60),
+                                    QFileDevice::FileModificationTime));
+    changed.close();
+    // The window's library is the one the scanner collects the folder's albums from.
+    gLibraryCompilation->Members->AddAlbums(theater_.library, true, -1);
+
+    ASSERT_NE(manager_->ScanFolder(root, true), nullptr);
+    waitForFinished(2);
+    gLibraryCompilation->Members->Clear();
+
+    ASSERT_EQ(theater_.library.Count(), 1);
+    EXPECT_EQ(album->Songs->GetSong(0)->Tag->Title, QStringLiteral("Known only to the library"));
+    EXPECT_EQ(album->Songs->GetSong(1)->Tag->Title, fileTitle);
+    EXPECT_EQ(manager_->Status().Counts, (std::array<int, 4> {0, 1, 0, 0}));
+}
+
 // A rescan's status counts what the merge made of each album: added (a new folder), updated (a
 // song gone), unchanged, and removed (a folder gone).
 TEST_F(FolderScanTest, ARescanCountsTheAlbumsAddedUpdatedUnchangedAndRemoved)
