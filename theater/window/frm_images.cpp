@@ -3,7 +3,9 @@
 #include "audio/audio_manager.h"
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/main_picture.h"
+#include "covers/pictures/cover_picture_services.h"
 #include "covers/pictures/placeholder_style.h"
+#include "audio/library_song_model.h"
 #include "drawing/elems.h"
 #include "drawing/skin_manager.h"
 #include "foundation/process/environment.h"
@@ -11,6 +13,8 @@
 #include "foundation/system/settings_store.h"
 #include "foundation/text/log.h"
 #include "foundation/threads/list_thread.h"
+#include "library/groups/compilation_list.h"
+#include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/album_list_iterator.h"
 #include "library/model/compilation.h"
@@ -103,8 +107,10 @@ void TFrmImages::FormCreate()
     SetNotifyWindow(Handle());
     gTheaterForm = this;
     SetTheaterHost(this);
-    if (!miniPlayer_)
+    if (!miniPlayer_) {
         InitLibraryModel();
+        LinkArtistGroups();
+    }
     shownAlbums_ = std::make_unique<TCompilation>(QString(), QString());
     albumIterator_ = std::make_unique<TAlbumListIterator>();
     albumIterator_->SetList(shownAlbums_->Members.get(), 0);
@@ -124,6 +130,9 @@ void TFrmImages::FormCreate()
     ReadTheaterSettings(*gSettings, TSettingsMoment::Create, settingsContext(), settings_);
     hosts_ = std::make_unique<TWindowHosts>(*this);
     gAppState = 1;
+    // The engine reads songs' files and albums through the library's song model.
+    songModel_ = std::make_unique<TLibrarySongModel>();
+    SetSongModel(songModel_.get());
     audio_ = std::make_unique<TAudioManager>(Handle(), miniPlayer_ ? 1500 : settings_.Audio.BufferSize, kAlbumDeck);
     if (!miniPlayer_) {
         audio_->SetSingleBuffer(settings_.Audio.SingleBuffer);
@@ -179,6 +188,7 @@ void TFrmImages::createLibraryObjects()
             playState_->PlayStateChanged(deck, flags, code, song);
     };
     playState_ = std::make_unique<TPlayStateHandler>(*hosts_);
+    pictureServices_ = std::make_unique<TCoverPictureServices>();
     bitmaps_ = std::make_unique<TAlbumBitmaps>(Handle());
     gAlbumBitmaps = bitmaps_.get();
     bitmaps_->GetPlayingAlbum = [this] { return audio_ ? audio_->GetPlayingAlbum() : nullptr; };
@@ -296,8 +306,13 @@ void TFrmImages::LoadLibraryAlbums()
     TAlbumList& shown = *shownAlbums_->Members;
     shown.Clear();
     const TAlbumList& library = *gLibraryCompilation->Members;
-    for (int i = 0; i < library.Count(); ++i)
-        shown.AddAlbum(library.GetAlbum(i), true);
+    for (int i = 0; i < library.Count(); ++i) {
+        TAlbum* album = library.GetAlbum(i);
+        shown.AddAlbum(album, true);
+        // The artist panel shows albums in their artist's group.
+        if (!album->ArtistGroup)
+            gArtistCompilations->AddAlbum(album);
+    }
     albumIterator_->SetList(&shown, 0);
     if (browser_)
         browser_->AlbumCount = shown.Count();

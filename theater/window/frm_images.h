@@ -45,6 +45,8 @@ class TAudioManager;
 class TBackgroundTimers;
 class TCommandProtocol;
 class TCompilation;
+class TCoverPictureServices;
+class TLibrarySongModel;
 class TCompilationRenderer;
 class TFileManager;
 class TMainPicture;
@@ -250,6 +252,8 @@ private:
     std::unique_ptr<TAlbumBitmaps> bitmaps_;
     std::unique_ptr<TMainPicture> mainPicture_;
     std::unique_ptr<TScrobbler> scrobbler_;
+    std::unique_ptr<TCoverPictureServices> pictureServices_;
+    std::unique_ptr<TLibrarySongModel> songModel_;
 
     // The views.
     std::unique_ptr<TCompilation> shownAlbums_;

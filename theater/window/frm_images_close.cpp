@@ -7,6 +7,8 @@
 #include "audio/audio_manager.h"
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/main_picture.h"
+#include "covers/pictures/cover_picture_services.h"
+#include "audio/library_song_model.h"
 #include "drawing/elems.h"
 #include "drawing/skin_manager.h"
 #include "foundation/process/environment.h"
@@ -15,6 +17,8 @@
 #include "foundation/system/settings_store.h"
 #include "foundation/text/log.h"
 #include "foundation/threads/list_thread.h"
+#include "library/groups/compilation_list.h"
+#include "library/model/album_list.h"
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
 #include "library/scan/album_disk_cache.h"
@@ -167,10 +171,17 @@ void TFrmImages::FormDestroy()
     playback_.reset();
     nowPlaying_.reset();
     audio_.reset();
+    SetSongModel(nullptr);
+    songModel_.reset();
+    pictureServices_.reset();
     albumIterator_.reset();
     shownAlbums_.reset();
     if (!miniPlayer_) {
         TAlbumDiskCache::CloseGlobal();
+        // The artist groups are process-wide; the library's albums leave them before they go.
+        const TAlbumList& library = *gLibraryCompilation->Members;
+        for (int i = 0; i < library.Count(); ++i)
+            gArtistCompilations->RemoveAlbum(library.GetAlbum(i));
         ShutdownLibraryModel();
     }
     gSkinManager = nullptr;

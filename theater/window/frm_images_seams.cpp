@@ -5,6 +5,7 @@
 
 #include "audio/audio_manager.h"
 #include "foundation/process/program_globals.h"
+#include "library/groups/compilation_list.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
@@ -50,15 +51,18 @@ void TFrmImages::ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedA
     TAlbumList& library = *gLibraryCompilation->Members;
     TAlbumList& shown = *shownAlbums_->Members;
     for (int i = 0; i < newAlbums.Count(); ++i) {
-        library.AddAlbum(newAlbums.GetAlbum(i), true);
-        shown.AddAlbum(newAlbums.GetAlbum(i), true);
+        TAlbum* album = newAlbums.GetAlbum(i);
+        library.AddAlbum(album, true);
+        shown.AddAlbum(album, true);
+        if (!album->ArtistGroup)
+            gArtistCompilations->AddAlbum(album);
     }
+    // The library's compilation hands a removed album to its artist group and keeps it alive in
+    // gSharedAlbumList until the program ends, as other objects may still point at it.
     for (int i = 0; i < removedAlbums.Count(); ++i) {
         TAlbum* album = removedAlbums.GetAlbum(i);
-        library.RemoveAlbum(album, false);
+        gLibraryCompilation->RemoveAlbum(album);
         shown.RemoveAlbum(album, false);
-        // Other objects may still point at it: it lives until the program ends.
-        gSharedAlbumList->AddAlbum(album, true);
     }
     for (const auto& renderer : renderers_)
         if (renderer && removedAlbums.Count() > 0)
