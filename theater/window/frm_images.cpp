@@ -30,7 +30,7 @@
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/player_controls.h"
-#include "theater/window/frm_images_input.h"
+#include "theater/views/surface_input.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_scheme.h"
 
@@ -117,7 +117,7 @@ void TFrmImages::FormCreate()
 
     // The surface presents its front picture on every paint of the window (FormPaint): a
     // paint never renders, RedrawScreen fills the front from Offscreen.
-    input_ = std::make_unique<TWindowInput>(*CreateSurface());
+    new TSurfaceInput(*CreateSurface());  // owned by the surface
     gElemManager = std::make_unique<TElems>(this, nullptr, nullptr);
     skin_ = std::make_unique<TSkinManager>(gSkinsDir);
     skin_->LoadGraphics();

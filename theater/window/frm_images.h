@@ -59,7 +59,6 @@ class TScanResultMerge;
 class TSkinManager;
 class TWorkerResultDispatcher;
 class TWindowHosts;
-class TWindowInput;
 enum class TRendererId;
 
 namespace vcl {
@@ -273,7 +272,6 @@ private:
     std::unique_ptr<TWorkerResultDispatcher> results_;
     std::unique_ptr<TBackgroundTimers> timers_;
     std::unique_ptr<TMiniPlayerSnapshot> miniSnapshot_;
-    std::unique_ptr<TWindowInput> input_;
     vcl::TTimer* tmDelayShow;
     vcl::TTimer* tmDirtyCheck;
 };

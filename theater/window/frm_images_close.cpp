@@ -32,7 +32,6 @@
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/player_controls.h"
 #include "theater/window/closing_steps.h"
-#include "theater/window/frm_images_input.h"
 #include "theater/window/mini_player_snapshot.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/window_hosts.h"
@@ -138,7 +137,6 @@ void TFrmImages::FormDestroy()
     }
     gAppState = 4;
     // What the parts and views hold goes before the objects they point at.
-    input_.reset();
     protocol_.reset();
     timers_.reset();
     miniSnapshot_.reset();

@@ -1,4 +1,4 @@
-#include "theater/window/frm_images_input.h"
+#include "theater/views/surface_input.h"
 
 #include "drawing/elems.h"
 #include "foundation/process/program_globals.h"
@@ -22,14 +22,14 @@ vcl::TPoint pointOf(QEvent* event)
 
 }  // namespace
 
-TWindowInput::TWindowInput(QWidget& surface) : QObject(&surface)
+TSurfaceInput::TSurfaceInput(QWidget& surface) : QObject(&surface)
 {
     surface.setMouseTracking(true);
     surface.setFocusPolicy(Qt::StrongFocus);
     surface.installEventFilter(this);
 }
 
-bool TWindowInput::eventFilter(QObject* watched, QEvent* event)
+bool TSurfaceInput::eventFilter(QObject* watched, QEvent* event)
 {
     if (!gElemManager || gAppState > 1)
         return QObject::eventFilter(watched, event);
@@ -76,7 +76,7 @@ bool TWindowInput::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-void TWindowInput::trackDrag(const vcl::TPoint& point)
+void TSurfaceInput::trackDrag(const vcl::TPoint& point)
 {
     TDragAndDrop& drag = gElemManager->DragAndDrop;
     if (drag.IsDragging()) {
