@@ -4,6 +4,7 @@
 // it closes and read by the next window, and its closing sequence run once.
 
 #include "theater/window/frm_images.h"
+#include "theater/window/mini_player_form.h"
 
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"
@@ -42,6 +43,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -267,6 +269,38 @@ TEST(ClosingSteps, AFailingStepIsLoggedByNameAndTheNextStepsRun)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Exception in FormClose: charts: disk full")));
     EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Exception in FormClose: cache")));
+}
+
+}  // namespace
+
+namespace {
+
+// The mini player: the same window in display mode 1, without a library or an album browser,
+// taking only whole snapshots.
+TEST_F(FrmImagesTest, TheMiniPlayerShowsThePlayBarAndTakesOnlyWholeSnapshots)
+{
+    auto mini = std::make_unique<TfrmMiniPlayer>(QStringList {QStringLiteral("/MiniPlayer")});
+    EXPECT_EQ(mini->ClassName(), QStringLiteral("TfrmMiniPlayer"));
+    EXPECT_EQ(mini->DisplayMode(), 1);
+    EXPECT_EQ(mini->AlbumBrowser(), nullptr);
+    EXPECT_EQ(mini->Renderer(TRendererId::Playlist), nullptr);
+    mini->Show();
+    ASSERT_TRUE(pumpUntil([&] { return mini->FirstShowDone(); }));
+    EXPECT_TRUE(mini->PaintEnabled);
+
+    TCommandRecord snapshot;
+    snapshot.SetText(TCommandRecord::kSongTitle, QStringLiteral("From the theater"));
+    for (const auto& [size, taken] :
+         {std::pair {TCommandRecord::kSize, 1}, std::pair {15000, 0}, std::pair {20000, 0}}) {
+        QByteArray bytes(size, '\0');
+        std::memcpy(bytes.data(), snapshot.data(), std::size_t(std::min(size, TCommandRecord::kSize)));
+        win::COPYDATASTRUCT data {0, std::uint32_t(bytes.size()), bytes.data()};
+        EXPECT_EQ(win::SendMessage(mini->Handle(), win::WM_COPYDATA, 0, reinterpret_cast<win::LPARAM>(&data)), taken)
+            << size;
+    }
+    EXPECT_EQ(gNowPlaying.Text(TCommandRecord::kSongTitle), QStringLiteral("From the theater"));
+    mini.reset();
+    EXPECT_EQ(gAppState.load(), 4);
 }
 
 }  // namespace
