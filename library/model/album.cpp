@@ -382,6 +382,14 @@ int TAlbum::GetPlaytime(TFilter* filter)
     return total;
 }
 
+void TAlbum::ReleaseTakenSongs()
+{
+    for (int s = Songs->Count() - 1; s >= 0; --s) {
+        if (Songs->GetSong(s)->Album != this)
+            Songs->Delete(s);
+    }
+}
+
 bool TAlbum::MergeFrom(TAlbum& rescanned, bool tagsOnly)
 {
     if (&rescanned == this)

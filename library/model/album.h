@@ -106,6 +106,9 @@ public:
     // --- merging, renaming ----------------------------------------------------------------
     // Takes a rescan of the same folder into this album; true when anything changed.
     bool MergeFrom(TAlbum& rescanned, bool tagsOnly);
+    // After this rescan was merged into another album: the songs the other album took leave
+    // this one's list, so that freeing this album frees only the songs still its own.
+    void ReleaseTakenSongs();
     // Carries the album rating to the new names in the store; true when they differ.
     bool SetTitleAndArtist(const QString& artist, const QString& title);
     void SetTitle(const QString& title) { Title = title; }

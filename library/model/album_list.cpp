@@ -244,6 +244,13 @@ void TAlbumList::BuildKeyIndex()
     keyIndexValid_ = true;
 }
 
+void TAlbumList::RebuildKeyIndex()
+{
+    keyIndex_.clear();
+    keyIndexValid_ = false;
+    BuildKeyIndex();
+}
+
 void TAlbumList::keyIndexAdd(TAlbum* album)
 {
     const QString key = album->GetKey();
@@ -478,10 +485,7 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
             unchangedOut.AddAlbum(match, false);
         }
         // Songs the match took are its own now; the rest die with the rescanned album.
-        for (int s = fresh->Songs->Count() - 1; s >= 0; --s) {
-            if (fresh->Songs->GetSong(s)->Album != fresh)
-                fresh->Songs->Delete(s);
-        }
+        fresh->ReleaseTakenSongs();
         delete fresh;
     }
     ClearTitleIndex();

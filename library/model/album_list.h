@@ -67,6 +67,9 @@ public:
     // Builds the album-key index once (a later call changes nothing); AddAlbum keeps it up to
     // date. For lists searched by key again and again (the library, by the history files).
     void BuildKeyIndex();
+    // Builds the album-key index again from the albums listed now: after albums left the list
+    // or changed their folder, artist or title, so that lookups stop missing the index.
+    void RebuildKeyIndex();
     TAlbum* FindByImageFolder(const QString& path) const;
     // A playlist file (with `allowPlaylist`): a new compilation bound to it and loaded; else the
     // library album that holds the file. The album is appended unless listed.

@@ -5,6 +5,7 @@
 #include "foundation/text/string_list.h"
 #include "foundation/threads/list_thread.h"
 #include "platform/win/owned_post.h"
+#include "tags/facade/mp3_tag.h"
 
 #include <memory>
 
@@ -48,6 +49,8 @@ TDiskActionData::TDiskActionData(int action, int fileHint, const QString& path)
     IsFile = fileHint == 1 || (fileHint == 0 && hasExtension(path));
     setMediaFlags(*this);
 }
+
+TDiskActionData::~TDiskActionData() = default;
 
 TDiskActionData* TDiskActionData::CreateFromNotify(int notifyAction, int fileHint, const QString& path)
 {

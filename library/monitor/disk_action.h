@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
+class TMP3Tag;
 class TXStringList;
 
 // One change on disk, as the disk monitor and the program itself report it to the theater
@@ -27,6 +29,9 @@ public:
     // action stored unchanged; fileHint 1 = a file, any other non-zero hint = a folder, 0 = a
     // file when the path has an extension. The media flags are set for files only.
     TDiskActionData(int action, int fileHint, const QString& path);
+    ~TDiskActionData();
+    TDiskActionData(const TDiskActionData&) = delete;
+    TDiskActionData& operator=(const TDiskActionData&) = delete;
 
     // The item of a change record (actions 1..3 as they are, 4 and 5 as a rename). With
     // fileHint 0, added and modified paths are files unless they are existing folders, other
@@ -60,6 +65,9 @@ public:
     QString NewPath;
     bool IsFile = false;
     int Kind = 0;  // Audio + 2 x Image
+    // The file's tag, read by the theater's event scanner off the window thread; null until
+    // then (and for a file without a usable tag).
+    std::unique_ptr<TMP3Tag> Tag;
 };
 
 // Posts the item to the window as a disk action (the window takes it); frees it when there is

@@ -125,6 +125,10 @@ void TScrobbler::setStatus(const QStringList& lines)
 
 QString TScrobbler::fetch(const QString& URL, int TimeoutSeconds)
 {
+    // The transfer polls the cancel flag only once it runs, by which time a request may already
+    // be on the wire: a stopped scrobbler must not reach the service at all.
+    if (cancelled_)
+        return {};
     if (Request)
         return QString::fromUtf8(Request(URL, TimeoutSeconds));
     return QString::fromUtf8(TkxHTTPThread::Get(URL, false, TimeoutSeconds, false,

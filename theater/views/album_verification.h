@@ -15,14 +15,3 @@ bool IsAlbumPresent(const TAlbum* Album);
 // True for null, for compilations and for an album whose folder exists; otherwise false, after
 // the question (and the removal through Window on a Yes).
 bool VerifyAlbumFolder(TAlbum* Album, TTheaterFormServices& Window);
-
-// The result of the window's background album check, handed from its worker to the window
-// thread: the library album and a new album read again from its folder. The window frees both
-// the record and the scanned album; the library album stays the library's.
-class TAlbumVerificationInfo {
-public:
-    TAlbumVerificationInfo(TAlbum* album, TAlbum* scannedAlbum) : Album(album), ScannedAlbum(scannedAlbum) {}
-
-    TAlbum* Album;
-    TAlbum* ScannedAlbum;
-};

@@ -1,27 +1,15 @@
 #include "theater/window/background_timers.h"
 
 #include "platform/vcl/timer.h"
-
-namespace {
-
-vcl::TTimer* newTimer(vcl::TComponent* owner, int intervalMs, vcl::TNotifyEvent onTimer)
-{
-    auto* timer = new vcl::TTimer(owner);
-    timer->SetEnabled(false);
-    timer->SetInterval(intervalMs);
-    timer->SetOnTimer(std::move(onTimer));
-    return timer;
-}
-
-}  // namespace
+#include "theater/window/window_timer.h"
 
 TBackgroundTimers::TBackgroundTimers(vcl::TComponent* owner, TBackgroundTimersHost& host)
     : vcl::TComponent(owner), host_(host)
 {
-    tmHint = newTimer(this, kHintDelayMs, [this](vcl::TComponent*) { tmHintTimer(tmHint); });
-    tmHintHide = newTimer(this, kHintHideMs, [this](vcl::TComponent*) { tmHintTimer(tmHintHide); });
-    tmChartUpdate = newTimer(this, kChartUpdateMs, [this](vcl::TComponent*) { tmChartUpdateTimer(); });
-    tmBasicCheck = newTimer(this, kBasicCheckMs, [this](vcl::TComponent*) { tmBasicCheckTimer(); });
+    tmHint = NewStoppedTimer(this, kHintDelayMs, [this](vcl::TComponent*) { tmHintTimer(tmHint); });
+    tmHintHide = NewStoppedTimer(this, kHintHideMs, [this](vcl::TComponent*) { tmHintTimer(tmHintHide); });
+    tmChartUpdate = NewStoppedTimer(this, kChartUpdateMs, [this](vcl::TComponent*) { tmChartUpdateTimer(); });
+    tmBasicCheck = NewStoppedTimer(this, kBasicCheckMs, [this](vcl::TComponent*) { tmBasicCheckTimer(); });
 }
 
 void TBackgroundTimers::tmHintTimer(vcl::TTimer* sender)

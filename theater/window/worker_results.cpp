@@ -29,6 +29,8 @@ void TWorkerResultDispatcher::discard(win::WPARAM kind, win::LPARAM object)
         win::TakeOwnedObject<TAlbumVerificationInfo>(object);
         break;
     case kDiskEvent:
+    case kDiskEventScanned:
+    case kDiskEventScannedWithPicture:
         win::TakeOwnedObject<TDiskActionData>(object);
         break;
     case kScanResult:
@@ -70,6 +72,10 @@ void TWorkerResultDispatcher::WMWorkerResult(win::WPARAM kind, win::LPARAM objec
         break;
     case kDiskEvent:
         host_.DiskEvent(win::TakeOwnedObject<TDiskActionData>(object));
+        break;
+    case kDiskEventScanned:
+    case kDiskEventScannedWithPicture:
+        host_.DiskEventScanned(win::TakeOwnedObject<TDiskActionData>(object));
         break;
     case kScanResult:
     case kScanStarted:

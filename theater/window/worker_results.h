@@ -35,6 +35,10 @@ inline constexpr win::WPARAM kThumbnailReady = 2;  // a library album, not owned
 inline constexpr win::WPARAM kColorQueried = 4;  // lParam is the colour value
 inline constexpr win::WPARAM kAlbumVerified = 9;  // TAlbumVerificationInfo, owned
 inline constexpr win::WPARAM kDiskEvent = 10;  // TDiskActionData, owned
+// The event scanner's result: a disk event with its file's tag read, owned; 18 when the tag
+// holds a picture, 17 when not.
+inline constexpr win::WPARAM kDiskEventScanned = 17;
+inline constexpr win::WPARAM kDiskEventScannedWithPicture = 18;
 inline constexpr win::WPARAM kPictureReady = 20;  // a picture record that stays with its manager
 
 // The result of one album verification: the library album that was checked and a new album
@@ -64,6 +68,9 @@ public:
     virtual void AutoArtResult(AutoArtSearchJob* job) = 0;  // 7, stays its record's
     virtual void AlbumVerified(std::unique_ptr<TAlbumVerificationInfo> info) = 0;  // 9
     virtual void DiskEvent(std::unique_ptr<TDiskActionData> event) = 0;  // 10
+    // 17 and 18 alike: a song added to a folder must join its album whether or not its tag
+    // holds a picture.
+    virtual void DiskEventScanned(std::unique_ptr<TDiskActionData> event) = 0;
     // 11 and 31: takes the result and frees it, a finished one with its request (as the scan
     // result merge does).
     virtual void ScanMessage(win::WPARAM kind, TScanResult* result) = 0;

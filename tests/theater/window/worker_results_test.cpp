@@ -44,6 +44,10 @@ public:
     void AutoArtResult(AutoArtSearchJob* job) override { log("7", job); }
     void AlbumVerified(std::unique_ptr<TAlbumVerificationInfo> info) override { keep("9", std::move(info)); }
     void DiskEvent(std::unique_ptr<TDiskActionData> event) override { keep("10", std::move(event)); }
+    void DiskEventScanned(std::unique_ptr<TDiskActionData> event) override
+    {
+        keep("17/18", std::move(event));
+    }
     void ScanMessage(win::WPARAM kind, TScanResult* result) override
     {
         log(QByteArray::number(qulonglong(kind)).constData(), result);
@@ -110,6 +114,11 @@ std::vector<ResultMessage> everyKind(StaysWithSender& stays, TScanInfo& running)
         ownedObject(std::unique_ptr<TDiskActionData>(
             TDiskActionData::FromEvent(1, QStringLiteral("/music/a/1.mp3")))),
         "10");
+    for (win::WPARAM scanned : {kDiskEventScanned, kDiskEventScannedWithPicture})
+        add(scanned,
+            ownedObject(std::unique_ptr<TDiskActionData>(
+                TDiskActionData::FromEvent(1, QStringLiteral("/music/a/2.mp3")))),
+            "17/18");
     // A finished result owns its request too; a running one only its album.
     add(kScanResult,
         ownedObject(std::make_unique<TScanResult>(new TScanInfo(QStringLiteral("/music"), true), nullptr,
@@ -142,7 +151,8 @@ TEST(WorkerResults, EachKindReachesItsHandlerWithItsObject)
         expected << m.expected;
     }
     EXPECT_EQ(host.Log, expected);
-    EXPECT_EQ(host.Kept.size(), 4u);  // the frame, the verification, the disk event, the deck report
+    // The frame, the verification, the three disk events, the deck report.
+    EXPECT_EQ(host.Kept.size(), 6u);
 }
 
 TEST(WorkerResults, WhileClosingNothingIsAppliedAndTheDispatcherFreesWhatIsOwned)
@@ -165,7 +175,8 @@ TEST(WorkerResults, UnknownKindsAndReadyPicturesChangeNothing)
     TRecordingResultHost host;
     TWorkerResultDispatcher dispatcher(host);
     int untouched = 42;
-    for (win::WPARAM kind : {win::WPARAM(0), kPictureReady, win::WPARAM(8), win::WPARAM(12), win::WPARAM(99)})
+    for (win::WPARAM kind : {win::WPARAM(0), kPictureReady, win::WPARAM(8), win::WPARAM(12), win::WPARAM(16),
+                             win::WPARAM(19), win::WPARAM(99)})
         dispatcher.WMWorkerResult(kind, reinterpret_cast<win::LPARAM>(&untouched));
     EXPECT_TRUE(host.Log.isEmpty());
     EXPECT_EQ(untouched, 42);
