@@ -14,6 +14,7 @@
 #include "foundation/text/log.h"
 #include "foundation/threads/list_thread.h"
 #include "library/groups/compilation_list.h"
+#include "library/groups/multi_album_organizer.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/album_list_iterator.h"
@@ -31,6 +32,8 @@
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/player_controls.h"
 #include "theater/views/surface_input.h"
+#include "theater/window/album_list_upkeep.h"
+#include "theater/window/album_workers.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_scheme.h"
 
@@ -182,6 +185,11 @@ void TFrmImages::createLibraryObjects()
 {
     fileManager_ = std::make_unique<TFileManager>(Handle());
     gFileManager = fileManager_.get();
+    upkeep_ = std::make_unique<TAlbumListUpkeep>(this, *hosts_);
+    workers_ = std::make_unique<TAlbumWorkers>(*hosts_);
+    organizer_ = std::make_unique<TMultiAlbumOrganizer>();
+    organizer_->LoadSettings(*gSettings);
+    // The scan results reach the library through the upkeep, as the window's seam hands them on.
     scanMerge_ = std::make_unique<TScanResultMerge>(*fileManager_, *this);
     audio_->OnPlayStateChange = [this](TAudioManager*, int deck, int flags, int code, TSongInPlay* song) {
         if (playState_)
@@ -303,19 +311,10 @@ void TFrmImages::tmDelayShowTimer()
 
 void TFrmImages::LoadLibraryAlbums()
 {
-    TAlbumList& shown = *shownAlbums_->Members;
-    shown.Clear();
-    const TAlbumList& library = *gLibraryCompilation->Members;
-    for (int i = 0; i < library.Count(); ++i) {
-        TAlbum* album = library.GetAlbum(i);
-        shown.AddAlbum(album, true);
-        // The artist panel shows albums in their artist's group.
-        if (!album->ArtistGroup)
-            gArtistCompilations->AddAlbum(album);
-    }
-    albumIterator_->SetList(&shown, 0);
+    if (upkeep_)
+        upkeep_->LoadLibraryAlbums();
     if (browser_)
-        browser_->AlbumCount = shown.Count();
+        browser_->AlbumCount = shownAlbums_->Members->Count();
 }
 
 void TFrmImages::UpdateNowPlaying()

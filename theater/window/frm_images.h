@@ -40,6 +40,8 @@
 
 class TAlbumBitmaps;
 class TAlbumBrowser;
+class TAlbumListUpkeep;
+class TAlbumWorkers;
 class TAlbumListIterator;
 class TAudioManager;
 class TBackgroundTimers;
@@ -51,6 +53,7 @@ class TCompilationRenderer;
 class TFileManager;
 class TMainPicture;
 class TMiniPlayerSnapshot;
+class TMultiAlbumOrganizer;
 class TNowPlaying;
 class TPlaybackCommands;
 class TPlayerControls;
@@ -111,9 +114,11 @@ public:
     TBackgroundTimers& Timers() const { return *timers_; }
     TMiniPlayerSnapshot* MiniSnapshot() const { return miniSnapshot_.get(); }
     TScanResultMerge* ScanMerge() const { return scanMerge_.get(); }
+    TAlbumListUpkeep* Upkeep() const { return upkeep_.get(); }
+    TAlbumWorkers* AlbumWorkers() const { return workers_.get(); }
 
     // ---- operations other parts and programs reach by the window's name ---------------------
-    // Fills the shown album list from the library and shows the browser's first album.
+    // The album-list upkeep's start-up load of the shown list (the library's albums, sorted).
     void LoadLibraryAlbums();
     // The artist playlist panel shows the album (its song at SongIndex focused, -1: none).
     void PreviewAlbum(TElem* Elem, TAlbum* Album, int SongIndex) override;
@@ -173,6 +178,7 @@ public:
     TAlbumBrowserWindow& BrowserWindow() override { return *this; }
     void PreloadThumbnail(TAlbum* Album) override;
     void FocusWindow() override;
+    void QueueAlbumVerification(TAlbum* Album, bool Wait) override;
 
     // ---- TAlbumBrowserWindow ------------------------------------------------------------------
     TAlbumListIterator* GetCurrentAlbumIterator() override;
@@ -181,6 +187,7 @@ public:
     int GetStartDirectoryCount() override;
     void AlbumElemMouseDown(TElem* Elem, int X, int Y) override;
     bool IsWindowShown() override;
+    void QueueThumbnailPreload(TAlbum* Album) override;
 
     // ---- TTheaterDialogServices ---------------------------------------------------------------
     void ShowAllLibraryAlbums() override;
@@ -248,6 +255,7 @@ private:
     std::unique_ptr<TAudioManager> audio_;
     std::unique_ptr<TFileManager> fileManager_;
     std::unique_ptr<TScanResultMerge> scanMerge_;
+    std::unique_ptr<TMultiAlbumOrganizer> organizer_;
     std::unique_ptr<TAlbumBitmaps> bitmaps_;
     std::unique_ptr<TMainPicture> mainPicture_;
     std::unique_ptr<TScrobbler> scrobbler_;
@@ -272,6 +280,8 @@ private:
     std::unique_ptr<TWorkerResultDispatcher> results_;
     std::unique_ptr<TBackgroundTimers> timers_;
     std::unique_ptr<TMiniPlayerSnapshot> miniSnapshot_;
+    std::unique_ptr<TAlbumListUpkeep> upkeep_;
+    std::unique_ptr<TAlbumWorkers> workers_;
     vcl::TTimer* tmDelayShow;
     vcl::TTimer* tmDirtyCheck;
 };

@@ -18,6 +18,7 @@
 #include "foundation/text/log.h"
 #include "foundation/threads/list_thread.h"
 #include "library/groups/compilation_list.h"
+#include "library/groups/multi_album_organizer.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
@@ -31,6 +32,8 @@
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/player_controls.h"
+#include "theater/window/album_list_upkeep.h"
+#include "theater/window/album_workers.h"
 #include "theater/window/closing_steps.h"
 #include "theater/window/mini_player_snapshot.h"
 #include "theater/window/now_playing.h"
@@ -63,12 +66,15 @@ void TFrmImages::FormClose()
         if (!miniPlayer_ && audio_->IsPlaying() && !audio_->IsMuted() && !Widget()->isMinimized())
             audio_->FadeOutCurrent(kCloseFadeMs);
     });
+    if (workers_)
+        RunClosingStep(QStringLiteral("album verification"), [this] { workers_->StopWorkers(); });
     RunClosingStep(QStringLiteral("broadcast"), [this] {
         win::PostMessage(win::HWND_BROADCAST, miniPlayer_ ? gWmClientRemove : gWmShutdown, Handle(), 0);
     });
     if (!miniPlayer_) {
         RunClosingStep(QStringLiteral("play bar"), [this] { playerControls_->SaveSettings(*gSettings); });
         RunClosingStep(QStringLiteral("file manager"), [this] {
+            upkeep_->StopWorkers();
             LogLine(QStringLiteral("Shutting down File Manager"));
             fileManager_->Stop();
         });
@@ -133,7 +139,10 @@ void TFrmImages::FormDestroy()
             LogLine(QStringLiteral("Closing Disk-Cache"));
             TAlbumDiskCache::CloseGlobal();
         });
-        RunClosingStep(QStringLiteral("start folders"), [this] { fileManager_->SaveStartDirectories(*gSettings); });
+        RunClosingStep(QStringLiteral("start folders"), [this] {
+            organizer_->SaveSettings(*gSettings);
+            fileManager_->SaveStartDirectories(*gSettings);
+        });
     }
     gAppState = 4;
     // What the parts and views hold goes before the objects they point at.
@@ -162,6 +171,9 @@ void TFrmImages::FormDestroy()
     gAlbumBitmaps = nullptr;
     bitmaps_.reset();
     scanMerge_.reset();
+    workers_.reset();
+    upkeep_.reset();
+    organizer_.reset();
     gFileManager = nullptr;
     fileManager_.reset();
     playState_.reset();

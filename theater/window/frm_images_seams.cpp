@@ -5,7 +5,6 @@
 
 #include "audio/audio_manager.h"
 #include "foundation/process/program_globals.h"
-#include "library/groups/compilation_list.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
@@ -13,65 +12,34 @@
 #include "library/model/song.h"
 #include "library/model/song_list.h"
 #include "theater/views/view_elems.h"
-#include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "online/services/scrobbler.h"
 #include "platform/vcl/menus.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/window/album_list_upkeep.h"
+#include "theater/window/album_workers.h"
 #include "theater/window/playback_commands.h"
 
 #include <QWidget>
 
-namespace {
-
-void markCacheModified()
-{
-    if (gAlbumDiskCache)
-        gAlbumDiskCache->SetModified(true);
-}
-
-}  // namespace
-
 // ---- the library's form services ----------------------------------------------------------
 
+// The album-list upkeep keeps the library, the artist groups, the shown list and the album
+// cache in step; the mini player has no library.
 void TFrmImages::RefreshChangedAlbums(TAlbumList& albums, bool redraw)
 {
-    for (int i = 0; i < albums.Count(); ++i)
-        for (const auto& renderer : renderers_)
-            if (renderer)
-                renderer->LibraryAlbumChanged(albums.GetAlbum(i));
-    markCacheModified();
-    if (redraw)
-        RedrawScreen(kRedrawNormal);
+    if (upkeep_)
+        upkeep_->RefreshChangedAlbums(albums, redraw);
 }
 
-void TFrmImages::ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedAlbums, int)
+void TFrmImages::ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedAlbums, int flags)
 {
-    TAlbumList& library = *gLibraryCompilation->Members;
-    TAlbumList& shown = *shownAlbums_->Members;
-    for (int i = 0; i < newAlbums.Count(); ++i) {
-        TAlbum* album = newAlbums.GetAlbum(i);
-        library.AddAlbum(album, true);
-        shown.AddAlbum(album, true);
-        if (!album->ArtistGroup)
-            gArtistCompilations->AddAlbum(album);
-    }
-    // The library's compilation hands a removed album to its artist group and keeps it alive in
-    // gSharedAlbumList until the program ends, as other objects may still point at it.
-    for (int i = 0; i < removedAlbums.Count(); ++i) {
-        TAlbum* album = removedAlbums.GetAlbum(i);
-        gLibraryCompilation->RemoveAlbum(album);
-        shown.RemoveAlbum(album, false);
-    }
-    for (const auto& renderer : renderers_)
-        if (renderer && removedAlbums.Count() > 0)
-            renderer->AlbumsDeleted(removedAlbums);
+    if (!upkeep_)
+        return;
+    upkeep_->ApplyLibraryChanges(newAlbums, removedAlbums, flags);
     if (browser_)
-        browser_->AlbumCount = shown.Count();
-    if (albumIterator_->CurrentAlbum() == nullptr)
-        albumIterator_->SetList(&shown, 0);
-    markCacheModified();
+        browser_->AlbumCount = shownAlbums_->Members->Count();
     RedrawScreen(kRedrawNormal);
 }
 
@@ -267,6 +235,18 @@ void TFrmImages::PreloadThumbnail(TAlbum* Album)
         browser_->RequestThumbnailPreload(Album);
 }
 
+void TFrmImages::QueueAlbumVerification(TAlbum* Album, bool Wait)
+{
+    if (workers_)
+        workers_->QueueAlbumVerification(Album, Wait);
+}
+
+void TFrmImages::QueueThumbnailPreload(TAlbum* Album)
+{
+    if (workers_)
+        workers_->QueueThumbnailPreload(Album);
+}
+
 void TFrmImages::FocusWindow()
 {
     vcl::TForm::Surface()->setFocus();
@@ -315,7 +295,11 @@ bool TFrmImages::IsWindowShown()
 
 void TFrmImages::ShowAllLibraryAlbums()
 {
-    LoadLibraryAlbums();
+    if (!upkeep_)
+        return;
+    upkeep_->ShowAllLibraryAlbums();
+    if (browser_)
+        browser_->AlbumCount = shownAlbums_->Members->Count();
     RedrawScreen(kRedrawNormal);
 }
 

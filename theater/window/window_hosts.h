@@ -6,6 +6,8 @@
 // questions (whether the program closes, a repaint owed, the snapshot refresh) are answered
 // once for every part. Private to the window (theater/window); window thread only.
 
+#include "theater/window/album_list_upkeep.h"
+#include "theater/window/album_workers.h"
 #include "theater/window/background_timers.h"
 #include "theater/window/command_protocol.h"
 #include "theater/window/mini_player_snapshot.h"
@@ -23,7 +25,9 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TNowPlayingHost,
                            public TWorkerResultHost,
                            public TBackgroundTimersHost,
-                           public TMiniPlayerSnapshotHost {
+                           public TMiniPlayerSnapshotHost,
+                           public TAlbumListUpkeepHost,
+                           public TAlbumWorkersHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -137,6 +141,7 @@ public:
     void AutoArtResult(AutoArtSearchJob*) override {}
     void AlbumVerified(std::unique_ptr<TAlbumVerificationInfo> info) override;
     void DiskEvent(std::unique_ptr<TDiskActionData> event) override;
+    void DiskEventScanned(std::unique_ptr<TDiskActionData> event) override;
     void ScanMessage(win::WPARAM kind, TScanResult* result) override;
     void QueueArtistRefresh(TModelItem*) override {}
     void PictureDone(TPicInfo* record) override;
@@ -168,6 +173,34 @@ public:
     int EngineVolume() const override;
     void SetEngineVolume(int volume) override;
     void Repaint() override;
+
+    // TAlbumListUpkeepHost (window_upkeep_host.cpp).
+    TAlbumList& ShownAlbums() override;
+    void SortShownAlbums() override;
+    TAlbum* BrowserCurrentAlbum() override;
+    void LocateBrowserCurrentAlbum(TAlbum* album) override;
+    void FilterCacheAlbumChanged(TAlbum*) override {}
+    void PreviewAlbumsDeleted(TAlbumList& albums) override;
+    void PreviewAlbumChanged(TAlbum* album) override;
+    TAlbum* PlayingAlbum() override;
+    bool BrowserShowsAlbum(TAlbum* album) override;
+    bool RenderersShowAlbum(TAlbum* album) override;
+    void RedrawAreas(int request) override;
+    bool HasCoverManager() override;
+    int CoverMode() override;
+    // The cover manager follows folders and picture files with the cover-picture commands;
+    // until then nothing is repainted for them.
+    int CoverFolderRemoved(const QString&) override { return 0; }
+    void CoverFolderRenamed(const QString&, const QString&) override {}
+    int PictureFileEvent(const TDiskActionData&) override { return 0; }
+    void QueueFolderScan(const QString& folder, bool withSubfolders) override;
+    std::unique_ptr<TXStringList> FindMissingSongs(const QString& folder) override;
+    bool ReorganizeFolder(const QString& folder) override;
+    void RebuildGenreList() override {}
+
+    // TAlbumWorkersHost (window_upkeep_host.cpp).
+    void RemoveLibraryAlbum(TAlbum* album) override;
+    void RestartFileChangesUpdates() override;
 
 private:
     TCompilationRenderer* current() const;

@@ -16,6 +16,8 @@
 #include "platform/vcl/prompt.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/main_form_draw_infos.h"
+#include "theater/window/album_list_upkeep.h"
+#include "theater/window/album_workers.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/window_hosts.h"
 
@@ -36,13 +38,23 @@ void TWindowHosts::PictureLoaded(TPicInfoChange* change)
     w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
 }
 
-// The album verification worker comes with the album-list upkeep; what it finds is dropped
-// meanwhile (the info owns its album).
-void TWindowHosts::AlbumVerified(std::unique_ptr<TAlbumVerificationInfo>) {}
+void TWindowHosts::AlbumVerified(std::unique_ptr<TAlbumVerificationInfo> info)
+{
+    if (w_.workers_)
+        w_.workers_->AlbumVerified(std::move(info));
+}
 
-// The disk events are the album-list upkeep's; until it is wired the library follows the disk
-// only by scans.
-void TWindowHosts::DiskEvent(std::unique_ptr<TDiskActionData>) {}
+void TWindowHosts::DiskEvent(std::unique_ptr<TDiskActionData> event)
+{
+    if (w_.upkeep_)
+        w_.upkeep_->DiskEvent(std::move(event));
+}
+
+void TWindowHosts::DiskEventScanned(std::unique_ptr<TDiskActionData> event)
+{
+    if (w_.upkeep_)
+        w_.upkeep_->DiskEventScanned(std::move(event));
+}
 
 void TWindowHosts::ScanMessage(win::WPARAM kind, TScanResult* result)
 {

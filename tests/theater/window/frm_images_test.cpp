@@ -245,6 +245,19 @@ TEST_F(FrmImagesTest, TheNextWindowStartsFromTheAlbumCacheWithoutAScan)
     EXPECT_TRUE(pumpUntil([this] { return coversShowTheirColors(); }, 60000));
 }
 
+TEST_F(FrmImagesTest, AnAlbumCopiedIntoTheLibraryWhileTheWindowRunsJoinsTheShownList)
+{
+    open();
+    scan();
+    ASSERT_EQ(window->ShownAlbums().Members->Count(), 3);
+    // The disk monitors' events reach the album-list upkeep through the window.
+    const QString folder = root + QStringLiteral("/Violet - Fourth");
+    QDir().mkpath(folder);
+    zv::test::writeAll(folder + QStringLiteral("/01 One.wav"), zv::test::toneWav(44100));
+    ASSERT_TRUE(pumpUntil([this] { return window->ShownAlbums().Members->Count() == 4; }, 60000));
+    EXPECT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 4; }));
+}
+
 TEST_F(FrmImagesTest, QuitZorvaneRunsTheClosingSequenceOnce)
 {
     open();
