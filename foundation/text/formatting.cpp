@@ -241,6 +241,20 @@ bool NeedsUnicode(QStringView text)
     return CodePageToWide(WideToCodePage(text, CP_ACP), CP_ACP) != text;
 }
 
+QString FormatCounts(QString format, std::initializer_list<int> counts)
+{
+    qsizetype from = 0;
+    for (int count : counts) {
+        const qsizetype at = format.indexOf(QLatin1String("%d"), from);
+        if (at < 0)
+            break;
+        const QString number = QString::number(count);
+        format.replace(at, 2, number);
+        from = at + number.size();
+    }
+    return format;
+}
+
 QString FormatByteSize(bool decimals, int limit, std::int64_t size)
 {
     struct Unit {

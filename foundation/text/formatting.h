@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 
@@ -75,6 +76,10 @@ QString IntToStrPad2(int value);
 
 // The text repeated `count` times (empty for count <= 0).
 QString RepeatString(const QString& text, int count);
+
+// The format's "%d" placeholders filled with the counts in order; placeholders beyond the
+// counts stay. A translated format is never handed to a printf-style function.
+QString FormatCounts(QString format, std::initializer_list<int> counts);
 
 // --- Number readers -----------------------------------------------------------------------
 

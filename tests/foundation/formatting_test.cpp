@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -210,6 +211,33 @@ TEST(Buffers, NewPCharStrLenAndWideTests)
     EXPECT_EQ(StrLenW(text.constData()), 3);
     EXPECT_FALSE(HasCharAbove255(QString::fromUtf8("Ærøskøbing")));
     EXPECT_TRUE(HasCharAbove255(QString::fromUtf8("aĀ")));
+}
+
+TEST(Formatting, FormatCountsFillsThePlaceholdersInOrder)
+{
+    const struct {
+        const char* format;
+        std::vector<int> counts;
+        const char* expected;
+    } cases[] = {
+        {"%d of %d files processed", {3, 10}, "3 of 10 files processed"},
+        // A number is never read as the next placeholder, however it ends.
+        {"%d%d", {100, 2}, "1002"},
+        {"%d%%d", {5, 6}, "5%6"},
+        // Placeholders beyond the counts, and other ones, stay as they are.
+        {"%d and %d", {1}, "1 and %d"},
+        {"%s: %d", {7}, "%s: 7"},
+        {"no number", {1, 2}, "no number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        QString result;
+        if (c.counts.size() == 1)
+            result = FormatCounts(QString::fromLatin1(c.format), {c.counts[0]});
+        else
+            result = FormatCounts(QString::fromLatin1(c.format), {c.counts[0], c.counts[1]});
+        EXPECT_EQ(result, QString::fromLatin1(c.expected));
+    }
 }
 
 }  // namespace

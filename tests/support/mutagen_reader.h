@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -16,5 +17,15 @@ QString MutagenPython();
 // reader fails; its error is printed.
 QMap<QString, QStringList> MutagenEasyFields(const QString& python, const QString& folder,
                                              const QStringList& keys);
+
+// The front cover's bytes and the lyrics mutagen reads from an MP3 (ID3v2 APIC of type 3,
+// the first USLT) or a WMA file ("WM/Picture" of type 3, "WM/Lyrics"); ok false when the reader
+// fails (its error is printed).
+struct MutagenPictureAndLyrics {
+    bool ok = false;
+    QByteArray picture;
+    QString lyrics;
+};
+MutagenPictureAndLyrics MutagenFrontCoverAndLyrics(const QString& python, const QString& file);
 
 }  // namespace zv::test

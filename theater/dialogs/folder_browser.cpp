@@ -9,6 +9,7 @@
 #include "foundation/system/places.h"
 #include "foundation/system/settings_store.h"
 #include "foundation/system/system_services.h"
+#include "foundation/text/formatting.h"
 #include "foundation/text/log.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -64,22 +65,6 @@ void guarded(const char* name, F&& handler)
     } catch (const std::exception&) {
         LogError(QStringLiteral("Exception in ") + QString::fromLatin1(name));
     }
-}
-
-// The format's "%d" placeholders filled in order; a translated format is never handed to a
-// printf-style function.
-QString FormatCounts(QString format, std::initializer_list<int> counts)
-{
-    qsizetype from = 0;
-    for (int count : counts) {
-        const qsizetype at = format.indexOf(QLatin1String("%d"), from);
-        if (at < 0)
-            break;
-        const QString number = QString::number(count);
-        format.replace(at, 2, number);
-        from = at + number.size();
-    }
-    return format;
 }
 
 const vcl::TColor kLibraryColor = BlendColors(vcl::clBlue, vcl::clNavy, 0.6);

@@ -10,16 +10,13 @@
 #include "library/scan/file_manager.h"
 #include "platform/vcl/prompt.h"
 #include "theater/dialogs/folder_browser.h"
-#include "theater/dialogs/theater_dialog_services.h"
 
+#include "bench/theater/dialogs/quiet_services.h"
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTreeWidget>
-
-#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -27,21 +24,6 @@ namespace {
 
 constexpr int kStartFolders = 50;
 constexpr int kAlbumsPerFolder = 200;
-
-class QuietServices : public TTheaterDialogServices {
-public:
-    void ShowAllLibraryAlbums() override {}
-    void SetFolderFilter(const QString&, bool) override {}
-    void SelectSchemeByName(const QString&) override {}
-    void SetLyricsAutoSearch(bool) override {}
-    void FillLastFmControls() override {}
-    void FillHotkeySchemes() override {}
-    vcl::TRect TheaterBoundsRect() const override { return vcl::Bounds(0, 0, 1024, 768); }
-    vcl::TPoint TheaterClientSize() const override { return {1024, 740}; }
-    int BottomPanelHeight() const override { return 40; }
-    TScrobbler& Scrobbler() override { std::abort(); }
-    TAlbumListIterator* AlbumBrowserIterator() override { return nullptr; }
-};
 
 // The library: folders on disk, albums in the library, the start folders in the scanner.
 QString makeLibrary()
@@ -96,22 +78,3 @@ void repaintTreeRows(benchmark::State& state)
 BENCHMARK(repaintTreeRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication::setAttribute(Qt::AA_Use96Dpi);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    zv::test::TempEnv::setUp();
-    int result = 1;
-    {
-        QApplication app(argc, argv);
-        if (zv::test::InitTheaterEnvironment()) {
-            benchmark::Initialize(&argc, argv);
-            benchmark::RunSpecifiedBenchmarks();
-            benchmark::Shutdown();
-            result = 0;
-        }
-    }
-    zv::test::TempEnv::tearDown();
-    return result;
-}

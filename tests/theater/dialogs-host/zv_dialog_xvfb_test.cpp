@@ -10,9 +10,13 @@
 #include "drawing/colors.h"
 #include "foundation/files/wide_paths.h"
 #include "platform/vcl/graphics.h"
+#include "tags/pictures/embedded_pictures.h"
+#include "tags/wma/wma_tags.h"
 
 #include "tests/support/build_paths.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
+#include "tests/support/tones.h"
 #include "tests/support/tool_conversation.h"
 #include "tests/support/wav_writer.h"
 #include "tests/support/xvfb.h"
@@ -268,4 +272,97 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
             after.append(run.lines()[i]);
     }
     EXPECT_EQ(after, (QStringList {QStringLiteral("stored ") + music, QStringLiteral("cached 3 albums")}));
+}
+
+// The batch cover and lyrics update on copies of generated files (an MP3, a WMA and an Ogg Vorbis
+// file of one album with its "folder.jpg"): "Add All" lists them, "Start" writes the two that
+// can take a picture, and the window shows every status column filled, on the screen as it drew
+// it. The rows it prints at the end and the files themselves say what was written.
+TEST(ZvDialogOnXvfb, TheBatchUpdateFillsItsStatusColumnsAndWritesTheFiles)
+{
+    zv::test::Xvfb server(QSize(1024, 768));
+    if (server.display().isEmpty())
+        GTEST_SKIP() << server.why().toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/bootstrap.sh installs it)";
+
+    const QString root = zv::test::TempEnv::root() + QStringLiteral("/batch user");
+    QDir(root).removeRecursively();
+    const QString folder = root + QStringLiteral("/music/Batch Artist/Batch Album");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage cover(40, 40, QImage::Format_RGB32);
+    cover.fill(QColor(0xCC, 0x44, 0x22));
+    ASSERT_TRUE(cover.save(folder + QStringLiteral("/folder.jpg"), "JPG"));
+    const QStringList tags {QStringLiteral("-metadata"), QStringLiteral("artist=Batch Artist"),
+                            QStringLiteral("-metadata"), QStringLiteral("album=Batch Album")};
+    const struct {
+        const char* name;
+        QString made;
+    } files[] = {
+        {"01 One.mp3",
+         zv::test::ffmpegTone(QStringLiteral("batch-one.mp3"), 3,
+                              tags + QStringList {QStringLiteral("-metadata"), QStringLiteral("title=One")})},
+        {"02 Two.wma",
+         zv::test::ffmpegTone(QStringLiteral("batch-two.wma"), 3,
+                              QStringList {QStringLiteral("-c:a"), QStringLiteral("wmav2")} + tags
+                                  + QStringList {QStringLiteral("-metadata"), QStringLiteral("title=Two")})},
+        {"03 Three.ogg",
+         zv::test::oggTone(QStringLiteral("batch-three.ogg"), 20,
+                           {QStringLiteral("-c"), QStringLiteral("ARTIST=Batch Artist"), QStringLiteral("-c"),
+                            QStringLiteral("TITLE=Three")})},
+    };
+    for (const auto& file : files)
+        ASSERT_TRUE(QFile::copy(file.made, folder + QLatin1Char('/') + QString::fromUtf8(file.name)))
+            << file.name;
+
+    const QString shots = zv::test::buildPath("dialogs-pictures");
+    DialogRun run(server,
+                  {QStringLiteral("--home"), root + QStringLiteral("/home"), QStringLiteral("--shots"), shots,
+                   QStringLiteral("batch"), root + QStringLiteral("/music")});
+    const std::optional<QPoint> window = readyAt(run, QStringLiteral("batch"));
+    ASSERT_TRUE(window.has_value()) << "the batch window was never shown";
+    // Rows listed, and rows whose two status columns are filled, once the answer says so.
+    const auto rowsUntil = [&run](int rows, int reported) {
+        const QString wanted = QStringLiteral("rows %1 %2").arg(rows).arg(reported);
+        QElapsedTimer waited;
+        waited.start();
+        while (run.running() && waited.elapsed() < kAnswerMs) {
+            if (run.ask(QStringLiteral("rows"), QStringLiteral("rows ")).value_or(QString()) == wanted)
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    };
+    // The buttons' centres in the window's client area (its fixed layout).
+    const QPoint addAll(53, 438), start(461, 438), close(555, 438);
+    ASSERT_TRUE(click(server, *window + addAll));
+    ASSERT_TRUE(rowsUntil(3, 1)) << "\"Add All\" did not list the three files, the Ogg one as not possible";
+    shot(run, shots, QStringLiteral("batch-1-listed"));
+    ASSERT_TRUE(click(server, *window + start));
+    ASSERT_TRUE(rowsUntil(3, 3)) << "the run did not fill every status column";
+    shot(run, shots, QStringLiteral("batch-2-done"));
+
+    const std::size_t mark = run.lines().size();
+    ASSERT_TRUE(click(server, *window + close));
+    ASSERT_EQ(run.finish(), 0);
+    QStringList rows;
+    for (std::size_t i = mark; i < run.lines().size(); ++i) {
+        if (run.lines()[i].startsWith(QLatin1String("row ")))
+            rows.append(run.lines()[i]);
+    }
+    EXPECT_EQ(rows,
+              (QStringList {QStringLiteral("row %1/01 One.mp3 saved|saved").arg(folder),
+                            QStringLiteral("row %1/02 Two.wma saved|saved").arg(folder),
+                            QStringLiteral("row %1/03 Three.ogg not possible|not possible").arg(folder)}));
+    const QByteArray picture = zv::test::readFile(folder + QStringLiteral("/folder.jpg"));
+    for (const auto& [name, title] : {std::pair {"01 One.mp3", "One"}, std::pair {"02 Two.wma", "Two"}}) {
+        SCOPED_TRACE(name);
+        const QString path = folder + QLatin1Char('/') + QString::fromUtf8(name);
+        QByteArray stored;
+        ASSERT_TRUE(ReadFrontCover(path, stored));
+        EXPECT_EQ(stored, picture);
+        TWMATagData data;
+        ASSERT_TRUE(WMExtractLyrics(path, data));
+        EXPECT_EQ(data.Lyrics, QStringLiteral("Lyrics of ") + QString::fromUtf8(title));
+    }
 }

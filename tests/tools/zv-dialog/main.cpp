@@ -15,6 +15,8 @@
 //   drop                      the dropped-picture dialog on a drawn picture; with "Ok" the
 //                             picture is saved under the home folder as the name typed and
 //                             the path printed ("saved PATH", or "not saved")
+//   batch [FOLDER]            the batch cover and lyrics update, FOLDER scanned into the library
+//                             first (batch_dialog.h)
 // Every call a dialog makes of the theater is printed as it happens: "call NAME ARGUMENTS";
 // the library manager's notifications as "notify FOLDER CODE" (code 4 loads the stored start
 // directories into the scanner again, as the theater does). At the end the album cache is
@@ -51,6 +53,7 @@
 
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
+#include "tests/tools/zv-dialog/batch_dialog.h"
 #include "tests/tools/zv-dialog/remote.h"
 
 #include <QApplication>
@@ -225,6 +228,11 @@ int showDialog(const QString& name, const QString& argument, const Options& opti
     }
     if (name == QLatin1String("drop"))
         return dropDialog(options.home);
+    if (name == QLatin1String("batch")) {
+        if (!argument.isEmpty())
+            library.Scan({QDir(argument).absolutePath()});
+        return zv::dialog::BatchDialog(services, remote.get());
+    }
     if (name == QLatin1String("options")) {
         TfrmThOptions host(nullptr);
         host.SetCaption(QStringLiteral("Options"));
@@ -265,7 +273,8 @@ int main(int argc, char** argv)
                                       QStringLiteral("splash"),
                                       QStringLiteral("about"),
                                       QStringLiteral("drop"),
-                                      QStringLiteral("options")};
+                                      QStringLiteral("options"),
+                                      QStringLiteral("batch")};
     if (arguments.isEmpty() || arguments.size() > 2 || !dialogs.contains(arguments[0])) {
         std::fprintf(stderr, "usage: zv-dialog [--home DIR] [--slow-scan MS] [--shots DIR] %s [ARGUMENT]\n",
                      qPrintable(dialogs.join(QLatin1Char('|'))));

@@ -119,6 +119,8 @@ void Remote::command(const QString& line)
         shot(argument);
     } else if (verb == QLatin1String("focus")) {
         focus();
+    } else if (commands_ && commands_(line)) {
+        // answered by the dialog
     } else if (!verb.isEmpty()) {
         Print(QStringLiteral("unknown ") + line);
     }

@@ -12,12 +12,14 @@
 //                "shot NAME same" or "shot NAME differ"
 //   focus        "focus CLASS TEXT": the class of the widget with the keyboard focus ("none"
 //                without one) and, for a text box, its text
+// and the commands of a dialog's own handler (SetCommands).
 // Each command is answered once the window input that came before it has been handled.
 // Main thread only.
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QSocketNotifier;
@@ -42,6 +44,8 @@ public:
     // has the keyboard focus.
     void Watch(vcl::TForm* form, const QString& name);
     void SetLibraryManager(TfrmFolderBrowser* browser) { browser_ = browser; }
+    // A dialog's own commands: the handler answers a command line it knows, true then.
+    void SetCommands(std::function<bool(const QString& line)> handler) { commands_ = std::move(handler); }
 
 private:
     void command(const QString& line);
@@ -57,6 +61,7 @@ private:
     QString name_;
     bool activationAsked_ = false;
     TfrmFolderBrowser* browser_ = nullptr;
+    std::function<bool(const QString& line)> commands_;
 };
 
 }  // namespace zv::dialog
