@@ -8,6 +8,9 @@
 
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"
+#include "platform/bass/bass.h"
+#include "platform/bass/output/engine.h"
+#include "platform/bass/output/stepped_output.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
@@ -45,6 +48,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -314,6 +318,115 @@ TEST_F(FrmImagesTest, TheMiniPlayerShowsThePlayBarAndTakesOnlyWholeSnapshots)
     EXPECT_EQ(gNowPlaying.Text(TCommandRecord::kSongTitle), QStringLiteral("From the theater"));
     mini.reset();
     EXPECT_EQ(gAppState.load(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The window and its engine on the stepped sound device: the test steps the output itself.
+class FrmImagesGaplessTest : public FrmImagesTest {
+protected:
+    static constexpr int kBlock = 512;
+    static constexpr int kSongFrames = 6 * 44100;
+
+    void SetUp() override
+    {
+        FrmImagesTest::SetUp();
+        gSilentOutput = false;
+        bass::UseSteppedOutput(true);
+        ASSERT_TRUE(bass::BASS_Init(bass::BASS_DEVICE_NOSOUND, 44100, 0, nullptr, nullptr));
+        ASSERT_TRUE(bass::BASS_SetConfig(bass::BASS_CONFIG_UPDATEPERIOD, 0));
+    }
+    void TearDown() override
+    {
+        FrmImagesTest::TearDown();
+        bass::BASS_Free();
+        bass::UseSteppedOutput(false);
+    }
+    template <typename Pred>
+    bool stepUntil(Pred done, int limitFrames)
+    {
+        for (int frames = 0; frames < limitFrames && !done(); frames += kBlock) {
+            bass::BASS_Update();
+            bass::StepOutput(kBlock);
+            QCoreApplication::processEvents();
+        }
+        return done();
+    }
+};
+
+// One continuous sawtooth cut into three songs: any gap or jump at a join shows in the bytes.
+QByteArray continuousTone(int frames)
+{
+    QByteArray samples;
+    samples.reserve(frames * 4);
+    for (int i = 0; i < frames; ++i) {
+        const auto value = std::int16_t((i % 400) * 80 - 16000);
+        samples.append(reinterpret_cast<const char*>(&value), 2);
+        samples.append(reinterpret_cast<const char*>(&value), 2);
+    }
+    return samples;
+}
+
+TEST_F(FrmImagesGaplessTest, AnAlbumCutFromOneToneIsPlayedWithoutAGapAndEachJoinReportsTenFiveOne)
+{
+    const QString folder = root + QStringLiteral("/Cut - Tone");
+    QDir().mkpath(folder);
+    const QByteArray tone = continuousTone(3 * kSongFrames);
+    const int songBytes = kSongFrames * 4;
+    for (int i = 0; i < 3; ++i)
+        zv::test::writeAll(folder + QStringLiteral("/0%1 Part.wav").arg(i + 1),
+                           zv::test::wavBytes({}, tone.mid(i * songBytes, songBytes)));
+    open();
+    scan();
+    TAlbum* album = nullptr;
+    for (int i = 0; i < window->ShownAlbums().Members->Count(); ++i)
+        if (window->ShownAlbums().Members->GetAlbum(i)->Folder == folder)
+            album = window->ShownAlbums().Members->GetAlbum(i);
+    ASSERT_NE(album, nullptr);
+
+    TAudioManager& engine = *gAudioManager.load();
+    std::vector<int> codes;
+    const TPlayStateChangeEvent windowHandler = engine.OnPlayStateChange;
+    engine.OnPlayStateChange = [&](TAudioManager* sender, int deck, int flags, int code, TSongInPlay* song) {
+        if (deck == 1 && code != kPlayStatePosition)
+            codes.push_back(code);
+        windowHandler(sender, deck, flags, code, song);
+    };
+    QByteArray tapped;
+    std::mutex tapLock;
+    engine.GetDeck(1)->SetOutputTap([&](const bass::BASS_CHANNELINFO&, const void* data, bass::DWORD bytes) {
+        std::lock_guard guard(tapLock);
+        tapped.append(static_cast<const char*>(data), int(bytes));
+    });
+    // The artist panel repeats its album unless the user switches repeat off.
+    window->Renderer(TRendererId::Preview)->RepeatAll = false;
+    window->PreviewAlbum(nullptr, album, -1);
+    window->Play();
+    const bool ended = stepUntil([&] { return std::count(codes.begin(), codes.end(), kPlayStateEnded) > 0; },
+                                 4 * kSongFrames);
+    ASSERT_TRUE(ended) << ::testing::PrintToString(codes) << " tapped " << tapped.size();
+    engine.GetDeck(1)->SetOutputTap({});
+    engine.OnPlayStateChange = windowHandler;
+
+    std::lock_guard guard(tapLock);
+    // What the deck sent up to the end is the tone, whole; after it the panel only gets its first
+    // song ready again, paused.
+    ASSERT_GE(tapped.size(), tone.size());
+    EXPECT_TRUE(tapped.left(tone.size()) == tone);
+    EXPECT_FALSE(engine.IsPlaying());
+    // Each join: switching, the new length, playing; nothing stops before the last song ends.
+    std::vector<std::vector<int>> joins;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (codes[i] == kPlayStateSwitching)
+            joins.emplace_back(codes.begin() + std::ptrdiff_t(i),
+                               codes.begin() + std::ptrdiff_t(std::min(i + 3, codes.size())));
+    const std::vector<int> join {kPlayStateSwitching, kPlayStateLength, kPlayStatePlaying};
+    EXPECT_EQ(joins, (std::vector<std::vector<int>> {join, join}));
+    const auto end = std::find(codes.begin(), codes.end(), kPlayStateEnded);
+    EXPECT_EQ(std::count(codes.begin(), end, kPlayStateStopped), 0) << ::testing::PrintToString(codes);
+    EXPECT_EQ(std::count(codes.begin(), end, kPlayStatePaused), 1) << ::testing::PrintToString(codes);
 }
 
 }  // namespace
