@@ -49,7 +49,8 @@ bool TSurfaceInput::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && gElemManager->DragAndDrop.IsDragging())
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+            && gElemManager->DragAndDrop.IsDragging())
             gElemManager->DragAndDrop.Drop(pointOf(event));
         return true;
     case QEvent::MouseButtonDblClick:
@@ -63,12 +64,14 @@ bool TSurfaceInput::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        gElemManager->KeyDown(vcl::VirtualKeyFromQt(key->key(), key->modifiers()), vcl::ShiftStateOf(key->modifiers()));
+        gElemManager->KeyDown(vcl::VirtualKeyFromQt(key->key(), key->modifiers()),
+                              vcl::ShiftStateOf(key->modifiers()));
         return true;
     }
     case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        gElemManager->KeyUp(vcl::VirtualKeyFromQt(key->key(), key->modifiers()), vcl::ShiftStateOf(key->modifiers()));
+        gElemManager->KeyUp(vcl::VirtualKeyFromQt(key->key(), key->modifiers()),
+                            vcl::ShiftStateOf(key->modifiers()));
         return true;
     }
     default:
@@ -83,7 +86,8 @@ void TSurfaceInput::trackDrag(const vcl::TPoint& point)
         drag.TrackMove(point);
         return;
     }
-    if (std::abs(point.x() - downPoint_.x()) <= kDragThreshold && std::abs(point.y() - downPoint_.y()) <= kDragThreshold)
+    if (std::abs(point.x() - downPoint_.x()) <= kDragThreshold
+        && std::abs(point.y() - downPoint_.y()) <= kDragThreshold)
         return;
     // The begin event lets the element under the press point (its press handler) install the
     // drag's handlers.

@@ -1,11 +1,11 @@
 #include "theater/window/frm_images.h"
 
 #include "audio/audio_manager.h"
+#include "audio/library_song_model.h"
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/main_picture.h"
 #include "covers/pictures/cover_picture_services.h"
 #include "covers/pictures/placeholder_style.h"
-#include "audio/library_song_model.h"
 #include "drawing/elems.h"
 #include "drawing/skin_manager.h"
 #include "foundation/process/environment.h"
@@ -71,7 +71,8 @@ QSize screenSize()
 
 }  // namespace
 
-TFrmImages::TFrmImages(const QStringList& arguments) : TFrmImages(arguments, false) {}
+TFrmImages::TFrmImages(const QStringList& arguments) : TFrmImages(arguments, false)
+{}
 
 TFrmImages::TFrmImages(const QStringList& arguments, bool miniPlayer)
     : vcl::TForm(nullptr, miniPlayer ? QStringLiteral("TfrmMiniPlayer") : QStringLiteral("TfrmImages")),
@@ -136,7 +137,8 @@ void TFrmImages::FormCreate()
     // The engine reads songs' files and albums through the library's song model.
     songModel_ = std::make_unique<TLibrarySongModel>();
     SetSongModel(songModel_.get());
-    audio_ = std::make_unique<TAudioManager>(Handle(), miniPlayer_ ? 1500 : settings_.Audio.BufferSize, kAlbumDeck);
+    audio_ = std::make_unique<TAudioManager>(Handle(), miniPlayer_ ? 1500 : settings_.Audio.BufferSize,
+                                             kAlbumDeck);
     if (!miniPlayer_) {
         audio_->SetSingleBuffer(settings_.Audio.SingleBuffer);
         audio_->SetUseWaveVolume(settings_.Audio.UseWaveVolume);

@@ -5,10 +5,10 @@
 #include "theater/window/frm_images.h"
 
 #include "audio/audio_manager.h"
+#include "audio/library_song_model.h"
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/main_picture.h"
 #include "covers/pictures/cover_picture_services.h"
-#include "audio/library_song_model.h"
 #include "drawing/elems.h"
 #include "drawing/skin_manager.h"
 #include "foundation/process/environment.h"

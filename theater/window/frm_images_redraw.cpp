@@ -111,11 +111,12 @@ void TFrmImages::paintViews(const vcl::TRect& redraw)
     // With both lists the artist panel paints the left list and the playlist panel the right.
     const TRenderFlags panelFlags {TCompilationRenderer::kPaintTabs, TCompilationRenderer::kPaintBody};
     vcl::TRect painted;
-    renderers_[std::size_t(TRendererId::Preview)]->Paint(Offscreen, true, redraw, layout_.LeftListRect, panelFlags,
-                                                         true, painted);
+    renderers_[std::size_t(TRendererId::Preview)]->Paint(Offscreen, true, redraw, layout_.LeftListRect,
+                                                         panelFlags, true, painted);
     renderers_[std::size_t(TRendererId::Playlist)]->Paint(Offscreen, true, redraw, layout_.RightListRect,
                                                           panelFlags, true, painted);
-    playerControls_->Paint(Offscreen, layout_.PlayBarRect, vcl::clNone, vcl::clNone, vcl::clNone, true, 0, false);
+    playerControls_->Paint(Offscreen, layout_.PlayBarRect, vcl::clNone, vcl::clNone, vcl::clNone, true, 0,
+                           false);
     PaintTopMenuBar();
     PaintBarsArea();
     DrawScanStatus();
@@ -162,10 +163,14 @@ void TFrmImages::PaintMainPicture(bool)
     surface->Present(box);
 }
 
-void TFrmImages::PaintBarsArea() {}
+void TFrmImages::PaintBarsArea()
+{}
 
-void TFrmImages::PaintTopMenuBar() {}
+void TFrmImages::PaintTopMenuBar()
+{}
 
-void TFrmImages::DrawScanStatus() {}
+void TFrmImages::DrawScanStatus()
+{}
 
-void TFrmImages::FollowPlayingDeck() {}
+void TFrmImages::FollowPlayingDeck()
+{}

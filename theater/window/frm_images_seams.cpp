@@ -11,12 +11,12 @@
 #include "library/model/model_globals.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
-#include "theater/views/view_elems.h"
 #include "library/scan/file_manager.h"
 #include "online/services/scrobbler.h"
 #include "platform/vcl/menus.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/views/view_elems.h"
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/album_workers.h"
 #include "theater/window/playback_commands.h"
@@ -45,11 +45,14 @@ void TFrmImages::ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedA
 
 // ---- the views' services -------------------------------------------------------------------
 
-void TFrmImages::EraseHoverHighlight(bool, bool) {}
+void TFrmImages::EraseHoverHighlight(bool, bool)
+{}
 
-void TFrmImages::UpdateHoverHighlight() {}
+void TFrmImages::UpdateHoverHighlight()
+{}
 
-void TFrmImages::RatingClick(TElem*, int, int) {}
+void TFrmImages::RatingClick(TElem*, int, int)
+{}
 
 bool TFrmImages::DragSongs(TSongListOwner*, TSongListIterator*, int, int)
 {
@@ -86,7 +89,8 @@ TAnimStepEvent TFrmImages::GetAnimStep()
     return [](int, int&) { return gAppState == 1; };
 }
 
-void TFrmImages::ResetPendingScroll() {}
+void TFrmImages::ResetPendingScroll()
+{}
 
 bool TFrmImages::IsSearchActive() const
 {
@@ -280,8 +284,8 @@ void TFrmImages::PreviewAlbum(TElem*, TAlbum* Album, int SongIndex)
         return;
     TCompilationRenderer& artist = *renderers_[std::size_t(TRendererId::Preview)];
     TSong* song = SongIndex >= 0 && Album->Songs && SongIndex < Album->Songs->Count()
-                      ? Album->Songs->GetSong(SongIndex)
-                      : nullptr;
+        ? Album->Songs->GetSong(SongIndex)
+        : nullptr;
     artist.ShowAlbum(Album, false, true, false, song);
     RedrawScreen(kRedrawNormal);
 }
@@ -303,18 +307,22 @@ void TFrmImages::ShowAllLibraryAlbums()
     RedrawScreen(kRedrawNormal);
 }
 
-void TFrmImages::SetFolderFilter(const QString&, bool) {}
+void TFrmImages::SetFolderFilter(const QString&, bool)
+{}
 
-void TFrmImages::SelectSchemeByName(const QString&) {}
+void TFrmImages::SelectSchemeByName(const QString&)
+{}
 
 void TFrmImages::SetLyricsAutoSearch(bool on)
 {
     settings_.Lyrics.AutoSearch = on;
 }
 
-void TFrmImages::FillLastFmControls() {}
+void TFrmImages::FillLastFmControls()
+{}
 
-void TFrmImages::FillHotkeySchemes() {}
+void TFrmImages::FillHotkeySchemes()
+{}
 
 vcl::TRect TFrmImages::TheaterBoundsRect() const
 {
@@ -343,6 +351,8 @@ bool TFrmImages::WaitAppEvent(int milliseconds)
     return ::WaitAppEvent(milliseconds);
 }
 
-void TFrmImages::OpenFileWithPlayer(const QString&) {}
+void TFrmImages::OpenFileWithPlayer(const QString&)
+{}
 
-void TFrmImages::OpenPlaylistWithPlayer(bool, const QString&) {}
+void TFrmImages::OpenPlaylistWithPlayer(bool, const QString&)
+{}

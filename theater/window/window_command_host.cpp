@@ -2,11 +2,11 @@
 
 #include "audio/audio_manager.h"
 #include "foundation/process/environment.h"
+#include "foundation/process/instance_lookup.h"
 #include "foundation/process/program_globals.h"
 #include "library/model/song.h"
 #include "platform/vcl/timer.h"
 #include "platform/win/messages.h"
-#include "foundation/process/instance_lookup.h"
 #include "theater/views/player_controls.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/window_hosts.h"

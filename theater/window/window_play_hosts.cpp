@@ -71,9 +71,11 @@ void TWindowHosts::StopDeck(int deck, int fadeMs)
 }
 
 // The song preview's renderer comes with the song preview; the window plays no preview yet.
-void TWindowHosts::SetPreviewedSong(TSong*) {}
+void TWindowHosts::SetPreviewedSong(TSong*)
+{}
 
-void TWindowHosts::RestartPreviewedSong() {}
+void TWindowHosts::RestartPreviewedSong()
+{}
 
 bool TWindowHosts::PlaySongIn(TRendererId renderer, TSong* song)
 {
@@ -260,9 +262,9 @@ TNowPlayingState TWindowHosts::NowPlayingState() const
     state.InfoColors = info;
     const QWidget* window = w_.Widget();
     state.InFront = window->isVisible() && window->isActiveWindow();
-    state.WindowState = !window->isVisible()   ? kWindowHidden
-                        : window->isMinimized() ? kWindowMinimized
-                        : window->isMaximized() ? kWindowMaximized
-                                                : kWindowNormal;
+    state.WindowState = !window->isVisible() ? kWindowHidden
+        : window->isMinimized()              ? kWindowMinimized
+        : window->isMaximized()              ? kWindowMaximized
+                                             : kWindowNormal;
     return state;
 }

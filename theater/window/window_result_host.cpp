@@ -22,7 +22,8 @@
 #include "theater/window/window_hosts.h"
 
 // The main picture's painter comes with the main picture; its frames are dropped meanwhile.
-void TWindowHosts::MainPictureFrame(std::unique_ptr<TMainFormDrawInfos>) {}
+void TWindowHosts::MainPictureFrame(std::unique_ptr<TMainFormDrawInfos>)
+{}
 
 void TWindowHosts::ThumbnailReady(TAlbum* album)
 {
@@ -90,7 +91,8 @@ bool TWindowHosts::MiniDisplayMode() const
     return w_.displayMode_ == 1;
 }
 
-void TWindowHosts::SetWindowActive(bool) {}
+void TWindowHosts::SetWindowActive(bool)
+{}
 
 void TWindowHosts::CancelElementDrag()
 {

@@ -56,7 +56,7 @@ const char* const kSongs[] = {"01 Song A.wav", "02 Song B.wav", "03 Song C.wav"}
 bool near(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) <= 20 && std::abs(qGreen(a) - qGreen(b)) <= 20
-           && std::abs(qBlue(a) - qBlue(b)) <= 20;
+        && std::abs(qBlue(a) - qBlue(b)) <= 20;
 }
 
 class TheaterProgramOnXvfb : public testing::Test {
@@ -124,14 +124,16 @@ protected:
         theater.start(zv::test::programPath("Zorvane"), {QStringLiteral("/Theater")});
         if (!theater.waitForStarted(10000))
             return {};
-        if (!pumpUntil([this] { return (window = FindTheaterWindow()) != 0 && IsWindowVisible(window); }, kWaitMs))
+        if (!pumpUntil([this] { return (window = FindTheaterWindow()) != 0 && IsWindowVisible(window); },
+                       kWaitMs))
             return {};
         QString id;
         pumpUntil(
             [&] {
-                const QStringList ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                 QStringLiteral("--name"), QStringLiteral("^Zorvane - Theater$")})
-                                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                const QStringList ids
+                    = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--name"), QStringLiteral("^Zorvane - Theater$")})
+                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
                 id = ids.size() == 1 ? ids.first() : QString();
                 return !id.isEmpty();
             },
@@ -154,7 +156,8 @@ protected:
     {
         QRect rect;
         for (const QString& line :
-             xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}).split(QLatin1Char('\n'))) {
+             xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id})
+                 .split(QLatin1Char('\n'))) {
             const QStringList pair = line.split(QLatin1Char('='));
             if (pair.size() != 2)
                 continue;
@@ -259,7 +262,8 @@ SeenSnapshots readSnapshots(const QString& output, int songs)
         const QString title = fields.mid(6).join(QLatin1Char(' '));
         if ((code == 3 || code == 4) && !seen.titles.isEmpty() && seen.titles.size() < songs)
             seen.stoppedEarly = true;
-        if (fields[5] == QLatin1String("1") && !title.isEmpty() && (seen.titles.isEmpty() || seen.titles.last() != title))
+        if (fields[5] == QLatin1String("1") && !title.isEmpty()
+            && (seen.titles.isEmpty() || seen.titles.last() != title))
             seen.titles << title;
     }
     return seen;
@@ -277,8 +281,8 @@ TEST_F(TheaterProgramOnXvfb, ANewUsersLibraryShowsItsCoversPlaysAnAlbumInOrderAn
 
     // A now-playing client joins, as the mini player and the tray do.
     client.setProcessEnvironment(env);
-    client.start(zv::test::programPath("zv-winpeer"), {QStringLiteral("client"), QStringLiteral("TZvClient"),
-                                                       QStringLiteral("client")});
+    client.start(zv::test::programPath("zv-winpeer"),
+                 {QStringLiteral("client"), QStringLiteral("TZvClient"), QStringLiteral("client")});
     QString output;
     ASSERT_TRUE(pumpUntil(
         [&] {
@@ -302,9 +306,12 @@ TEST_F(TheaterProgramOnXvfb, ANewUsersLibraryShowsItsCoversPlaysAnAlbumInOrderAn
         kWaitMs);
     screenshot(QStringLiteral("2-playing"));
     ASSERT_EQ(seen.titles.size(), 3) << output.toStdString();
-    EXPECT_TRUE(seen.titles[0].contains(QLatin1String("Song A"))) << seen.titles.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(seen.titles[1].contains(QLatin1String("Song B"))) << seen.titles.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(seen.titles[2].contains(QLatin1String("Song C"))) << seen.titles.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen.titles[0].contains(QLatin1String("Song A")))
+        << seen.titles.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen.titles[1].contains(QLatin1String("Song B")))
+        << seen.titles.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(seen.titles[2].contains(QLatin1String("Song C")))
+        << seen.titles.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(seen.stoppedEarly) << output.toStdString();
 
     client.closeWriteChannel();
@@ -312,7 +319,8 @@ TEST_F(TheaterProgramOnXvfb, ANewUsersLibraryShowsItsCoversPlaysAnAlbumInOrderAn
     TkxIniFile settings(gRegistryRoot);
     EXPECT_EQ(settings.ReadSectionInteger(QStringLiteral("Streams"), QStringLiteral("Active"), -1), 1);
     EXPECT_GT(settings.ReadSectionInteger(QStringLiteral("DisplayModes"), QStringLiteral("MaxiRight"), 0), 0);
-    EXPECT_EQ(settings.ReadSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 0), 1);
+    EXPECT_EQ(settings.ReadSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 0),
+              1);
     const QByteArray cached = zv::test::readFile(cache);
     for (const AlbumSpec& spec : kAlbums)
         EXPECT_TRUE(cached.contains(spec.folder)) << spec.folder;

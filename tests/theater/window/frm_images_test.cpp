@@ -8,9 +8,7 @@
 
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"
-#include "platform/bass/bass.h"
-#include "platform/bass/output/engine.h"
-#include "platform/bass/output/stepped_output.h"
+#include "drawing/elems.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
@@ -20,10 +18,12 @@
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
 #include "library/model/song.h"
-#include "drawing/elems.h"
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
+#include "platform/bass/bass.h"
+#include "platform/bass/output/engine.h"
+#include "platform/bass/output/stepped_output.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
 #include "platform/win/messages.h"
@@ -76,7 +76,7 @@ QRgb folderColor(const TAlbum* album)
 bool near(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24
-           && std::abs(qBlue(a) - qBlue(b)) <= 24;
+        && std::abs(qBlue(a) - qBlue(b)) <= 24;
 }
 
 class FrmImagesTest : public testing::Test {
@@ -158,8 +158,8 @@ TEST_F(FrmImagesTest, CreationPublishesTheWindowAndTheFirstShowEndsTheStartUp)
     EXPECT_EQ(window->ClassName(), QStringLiteral("TfrmImages"));
     EXPECT_TRUE(window->RedrawSuppressed);
     EXPECT_FALSE(window->PaintEnabled);
-    const QString names[] = {QStringLiteral("Playlist"), QStringLiteral("Preview"), QStringLiteral("Song Preview"),
-                             QStringLiteral("Audio CD")};
+    const QString names[] = {QStringLiteral("Playlist"), QStringLiteral("Preview"),
+                             QStringLiteral("Song Preview"), QStringLiteral("Audio CD")};
     for (int deck = 0; deck < 4; ++deck) {
         ASSERT_NE(window->Renderer(TRendererId(deck)), nullptr);
         EXPECT_EQ(window->Renderer(TRendererId(deck))->Name, names[deck]);
@@ -189,8 +189,8 @@ TEST_F(FrmImagesTest, ThePaintShowsEachCoverTheBrowserSaysItShowsInItsFoldersCol
         window->Surface().Front().save(QStringLiteral("/tmp/w50core_front.png"));
         for (const TAlbum* album : window->AlbumBrowser()->VisibleAlbums) {
             const vcl::TRect r = window->AlbumBrowser()->CoverRectOf(album);
-            std::printf("%s %d,%d,%d,%d %08x want %08x\n", qPrintable(album->Folder), r.Left, r.Top, r.Right, r.Bottom,
-                        shownAt(r), folderColor(album));
+            std::printf("%s %d,%d,%d,%d %08x want %08x\n", qPrintable(album->Folder), r.Left, r.Top, r.Right,
+                        r.Bottom, shownAt(r), folderColor(album));
         }
     }
     EXPECT_TRUE(shown);
@@ -312,7 +312,8 @@ TEST_F(FrmImagesTest, TheMiniPlayerShowsThePlayBarAndTakesOnlyWholeSnapshots)
         QByteArray bytes(size, '\0');
         std::memcpy(bytes.data(), snapshot.data(), std::size_t(std::min(size, TCommandRecord::kSize)));
         win::COPYDATASTRUCT data {0, std::uint32_t(bytes.size()), bytes.data()};
-        EXPECT_EQ(win::SendMessage(mini->Handle(), win::WM_COPYDATA, 0, reinterpret_cast<win::LPARAM>(&data)), taken)
+        EXPECT_EQ(win::SendMessage(mini->Handle(), win::WM_COPYDATA, 0, reinterpret_cast<win::LPARAM>(&data)),
+                  taken)
             << size;
     }
     EXPECT_EQ(gNowPlaying.Text(TCommandRecord::kSongTitle), QStringLiteral("From the theater"));
