@@ -389,19 +389,7 @@ int ViewHost::DisplayMode()
 TEngineState ViewHost::GetEngineState()
 {
     TAudioManager* audio = gAudioManager.load();
-    if (audio == nullptr)
-        return Engine;
-    TEngineState state;
-    state.Playing = audio->IsPlaying();
-    state.Paused = audio->IsPaused();
-    state.Muted = audio->IsMuted();
-    state.EqualizerEnabled = audio->GetEqualizerEnabled();
-    state.EqualizerOnCurrentDeck = audio->IsEqualizerOnCurrentDeck();
-    state.AutoGainEnabled = audio->GetAutoGainEnabled();
-    state.PreviewDeckCurrent = audio->IsPreviewDeckCurrent();
-    state.Volume = audio->GetVolume();
-    state.GainFactor = audio->PublishedGain.load();
-    return state;
+    return audio == nullptr ? Engine : EngineStateOf(*audio);
 }
 
 TSong* ViewHost::GetLatestSong()

@@ -149,17 +149,7 @@ bool TFrmImages::GetShowRemainingTime()
 
 TEngineState TFrmImages::GetEngineState()
 {
-    TEngineState state;
-    state.Playing = audio_->IsPlaying();
-    state.Paused = audio_->IsPaused();
-    state.Muted = audio_->IsMuted();
-    state.EqualizerEnabled = audio_->GetEqualizerEnabled();
-    state.EqualizerOnCurrentDeck = audio_->IsEqualizerOnCurrentDeck();
-    state.AutoGainEnabled = audio_->GetAutoGainEnabled();
-    state.PreviewDeckCurrent = audio_->IsPreviewDeckCurrent();
-    state.Volume = audio_->GetVolume();
-    state.GainFactor = audio_->PublishedGain.load();
-    return state;
+    return EngineStateOf(*audio_);
 }
 
 TSong* TFrmImages::GetLatestSong()

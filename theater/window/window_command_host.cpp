@@ -42,13 +42,7 @@ win::HWND TWindowHosts::WindowHandle() const
 
 void TWindowHosts::ShowAndActivate()
 {
-    QWidget* window = w_.Widget();
-    if (window->isMinimized())
-        window->showNormal();
-    else
-        w_.Show();
-    window->raise();
-    window->activateWindow();
+    w_.BringToFront();
 }
 
 void TWindowHosts::CloseForm()

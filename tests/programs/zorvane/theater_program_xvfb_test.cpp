@@ -141,15 +141,7 @@ protected:
         return id;
     }
 
-    QString xdotool(const QStringList& arguments)
-    {
-        QProcess tool;
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForStarted(10000);
-        pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
-        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-    }
+    QString xdotool(const QStringList& arguments) { return server.xdotoolOutput(arguments); }
 
     // The window's rectangle on the screen (xdotool's geometry).
     QRect geometry(const QString& id)
