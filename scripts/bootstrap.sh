@@ -27,6 +27,8 @@ packages=(
   xvfb xauth xdotool
   # a private session bus and its accessibility bus: what the built program shows, read from outside
   dbus-daemon at-spi2-core
+  # a mocked login manager on a private system bus: the machine's sleep and waking
+  python3-dbusmock
 )
 
 missing=()

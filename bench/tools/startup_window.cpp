@@ -5,7 +5,8 @@
 // first studio start makes its settings, the later ones find them). The studio is killed after
 // each start. The ratio of the two is the figure that matters: the machine's load moves both
 // alike. Each start also reports how many shared objects the program has loaded when its window
-// shows ("shared_objects"). Also the time a start against a broken installation takes to end.
+// shows ("shared_objects"), and at the end those the studio has that the one-window program has
+// not. Also the time a start against a broken installation takes to end.
 
 #include "foundation/system/settings_store.h"
 #include "platform/com/com_runtime.h"
@@ -21,6 +22,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -59,13 +61,13 @@ bool install()
     return ok;
 }
 
-// The shared objects mapped into a running process (its /proc maps), each counted once.
-int sharedObjects(qint64 pid)
+// The shared objects mapped into a running process (its /proc maps).
+QSet<QByteArray> sharedObjects(qint64 pid)
 {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    if (!maps.open(QIODevice::ReadOnly))
-        return -1;
     QSet<QByteArray> objects;
+    if (!maps.open(QIODevice::ReadOnly))
+        return objects;
     for (const QByteArray& line : maps.readAll().split('\n')) {
         const int path = line.indexOf('/');
         if (path < 0)
@@ -74,8 +76,12 @@ int sharedObjects(qint64 pid)
         if (file.endsWith(".so") || file.contains(".so."))
             objects.insert(file);
     }
-    return int(objects.size());
+    return objects;
 }
+
+// What each program had loaded at its last first frame; the studio's own are listed at the end.
+QSet<QByteArray> gOneWindowObjects;
+QSet<QByteArray> gStudioObjects;
 
 bool studioShown()
 {
@@ -105,7 +111,8 @@ void BM_StudioToMainWindow(benchmark::State& state)
             break;
         }
         state.SetIterationTime(seconds);
-        state.counters["shared_objects"] = sharedObjects(studio.processId());
+        gStudioObjects = sharedObjects(studio.processId());
+        state.counters["shared_objects"] = double(gStudioObjects.size());
         studio.kill();
         studio.waitForFinished(10000);
     }
@@ -127,7 +134,8 @@ void BM_OneWindowQtProgram(benchmark::State& state)
             break;
         }
         state.SetIterationTime(seconds);
-        state.counters["shared_objects"] = sharedObjects(program.processId());
+        gOneWindowObjects = sharedObjects(program.processId());
+        state.counters["shared_objects"] = double(gOneWindowObjects.size());
         program.kill();
         program.waitForFinished(10000);
     }
@@ -182,5 +190,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The objects the studio loads before its first frame that a one-window program does not.
+    if (!gOneWindowObjects.isEmpty() && !gStudioObjects.isEmpty()) {
+        QList<QByteArray> own = (gStudioObjects - gOneWindowObjects).values();
+        std::sort(own.begin(), own.end());
+        std::fprintf(stderr, "loaded by the studio alone before its first frame (%d):\n", int(own.size()));
+        for (const QByteArray& object : own)
+            std::fprintf(stderr, "  %s\n", object.constData());
+    }
     return 0;
 }

@@ -278,7 +278,7 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool rep
         TFileTime targetWritten;
         if (targetStat.st_size > 0 && !force && GetFileTimesW(target, created, accessed, targetWritten)
             && GetFileTimesW(source, created, accessed, sourceWritten)) {
-            if (!replaceOlder || CompareFileTimesCoarse(targetWritten, sourceWritten) >= 0)
+            if (!replaceOlder || CompareWriteTimes(targetWritten, sourceWritten) >= 0)
                 return true;
         }
     }

@@ -37,7 +37,7 @@ using TCopyProgress
 // Copies in blocks of 262,144 bytes. A missing or empty source fails and leaves the target
 // alone. An existing non-empty target is kept (success, nothing copied) unless `force` is set,
 // or `replaceOlder` is set and the target was written earlier than the source (times compared
-// with CompareFileTimesCoarse). `progress` hears (total, 0) before the first block, again after
+// with CompareWriteTimes, as CompareFiles compares them). `progress` hears (total, 0) before the first block, again after
 // each block read, and (total, total) once after a complete copy; false cancels. The copy is
 // written under a hidden name of ours in the target's folder (".<target name>~zp...",
 // platform/files/side_files.h) and renamed over the target only when complete, so a failed or

@@ -250,12 +250,11 @@ bool TouchFileTimes(const QString& path, bool creation, bool lastWrite, bool las
     return ::utimensat(AT_FDCWD, EncodeFileNameBytes(path).constData(), times, 0) == 0;
 }
 
-qint64 CompareFileTimesCoarse(TFileTime a, TFileTime b)
+qint64 CompareWriteTimes(TFileTime a, TFileTime b)
 {
-    const qint64 highA = qint64(a >> 32);
-    const qint64 highB = qint64(b >> 32);
-    const qint64 diff = highA != highB ? highA - highB : qint64(a & 0xFFFFFFFFu) - qint64(b & 0xFFFFFFFFu);
-    return (diff >= -2 && diff <= 2) ? 0 : diff;
+    constexpr qint64 kTwoSeconds = 20'000'000;  // in 100 ns
+    const qint64 diff = a >= b ? qint64(a - b) : -qint64(b - a);
+    return (diff > -kTwoSeconds && diff < kTwoSeconds) ? 0 : diff;
 }
 
 bool IsZeroFileTime(TFileTime time)
@@ -288,12 +287,7 @@ int CompareFiles(const QString& first, const QString& second)
         flags |= fcFirstSmaller;
     else if (size1 < size0)
         flags |= fcSecondSmaller;
-    const qint64 created01 = CompareFileTimesCoarse(created[0], created[1]);
-    if (created01 < 0)
-        flags |= fcFirstCreatedEarlier;
-    else if (created01 > 0)
-        flags |= fcSecondCreatedEarlier;
-    const qint64 written01 = CompareFileTimesCoarse(written[0], written[1]);
+    const qint64 written01 = CompareWriteTimes(written[0], written[1]);
     if (written01 < 0)
         flags |= fcFirstWrittenEarlier;
     else if (written01 > 0)

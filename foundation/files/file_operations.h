@@ -72,9 +72,9 @@ bool FileIsOlderThan(const QString& path, const QDateTime& time);
 // Sets the chosen times of an existing file to now. Linux cannot set a creation time, so
 // that flag is satisfied by the file's existence. True on success.
 bool TouchFileTimes(const QString& path, bool creation, bool lastWrite, bool lastAccess);
-// a - b with a tolerance: the difference of the high 32-bit halves when they differ, else of
-// the low halves; a magnitude of 2 or less gives 0.
-qint64 CompareFileTimesCoarse(TFileTime a, TFileTime b);
+// a - b, with times less than 2 s apart taken as equal (0): FAT, the usual file system of a
+// music player or memory card, keeps last-write times in steps of 2 s.
+qint64 CompareWriteTimes(TFileTime a, TFileTime b);
 bool IsZeroFileTime(TFileTime time);
 bool FileTimeIsEarlier(TFileTime a, TFileTime b);
 
@@ -90,8 +90,10 @@ enum TFileCompareFlag {
     fcFirstWrittenEarlier = 128,
     fcSecondWrittenEarlier = 256,
 };
-// Compares sizes and times of two files (times with CompareFileTimesCoarse); a combination of
-// TFileCompareFlag values. fcSame when sizes and both times agree.
+// Compares sizes and last-write times of two files (CompareWriteTimes); a combination of
+// TFileCompareFlag values, fcSame when both agree. Creation times are left out (the created
+// flags never come): Linux cannot give a copy its source's creation time, so a fresh copy
+// would always differ.
 int CompareFiles(const QString& first, const QString& second);
 
 // ---- folders ----------------------------------------------------------------------------

@@ -324,6 +324,66 @@ QString TXStringList::Text() const
     return text;
 }
 
+QString TXStringList::CommaText() const
+{
+    QString text;
+    for (int i = 0; i < count_; ++i) {
+        const QString& item = ItemAt(i).text;
+        if (i > 0)
+            text += u',';
+        const bool quote = item.isEmpty() || std::any_of(item.begin(), item.end(), [](QChar c) {
+                               return c.unicode() <= u' ' || c == u',' || c == u'"';
+                           });
+        if (!quote) {
+            text += item;
+            continue;
+        }
+        text += u'"';
+        for (const QChar c : item) {
+            if (c == u'"')
+                text += u'"';
+            text += c;
+        }
+        text += u'"';
+    }
+    return text;
+}
+
+void TXStringList::SetCommaText(QStringView text)
+{
+    Clear();
+    const auto isBlank = [&](qsizetype at) { return at < text.size() && text[at].unicode() <= u' '; };
+    qsizetype at = 0;
+    while (isBlank(at))
+        ++at;
+    while (at < text.size()) {
+        QString item;
+        if (text[at] == u'"') {
+            for (++at; at < text.size(); ++at) {
+                if (text[at] == u'"') {
+                    if (at + 1 < text.size() && text[at + 1] == u'"')
+                        ++at;
+                    else
+                        break;
+                }
+                item += text[at];
+            }
+            ++at;  // the closing quote
+        } else {
+            while (at < text.size() && text[at] != u',' && !isBlank(at))
+                item += text[at++];
+        }
+        Add(item);
+        while (isBlank(at))
+            ++at;
+        if (at < text.size() && text[at] == u',') {
+            ++at;
+            while (isBlank(at))
+                ++at;
+        }
+    }
+}
+
 void TXStringList::SetText(QStringView text)
 {
     Clear();

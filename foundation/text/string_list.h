@@ -111,6 +111,12 @@ public:
     // text.
     QString Text() const;
     void SetText(QStringView text);
+    // The items separated by commas, an item in double quotes (a quote inside it doubled) when
+    // it is empty or holds a blank, a control character, a comma or a double quote.
+    // SetCommaText replaces the items by those of such a text; outside quotes a blank also ends
+    // an item, as the settings written by the Windows program expect.
+    QString CommaText() const;
+    void SetCommaText(QStringView text);
 
     // name=value access.
     QString Names(int index) const;

@@ -15,7 +15,8 @@ constexpr DWORD BASS_FX_FREESOURCE = 0x10000;  // the stage frees its source cha
 constexpr DWORD BASS_FX_TEMPO_OPTION_USE_QUICKALGO = 2;  // value 1: quicker, slightly coarser stretching
 
 // A stage that plays source (a decode-only channel) faster or slower without changing its
-// pitch. Flags: BASS_STREAM_DECODE, BASS_STREAM_AUTOFREE, BASS_FX_FREESOURCE.
+// pitch. Flags: BASS_STREAM_DECODE, BASS_STREAM_AUTOFREE, BASS_FX_FREESOURCE. Fails with
+// BASS_ERROR_NOTAVAIL when the system's SoundTouch cannot be loaded (said once in the log).
 HSTREAM BASS_FX_TempoCreate(DWORD source, DWORD flags);
 // tempo: change in percent (-95..5000, 0 = normal, 100 = twice as fast); samplerate: Hz of
 // the sound after the stage, 0 = unchanged; pitch: semitones -60..60, -100 or below =

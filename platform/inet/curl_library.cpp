@@ -1,6 +1,6 @@
 #include "platform/inet/curl_library.h"
 
-#include <dlfcn.h>
+#include "platform/runtime/runtime_library.h"
 
 #include <mutex>
 
@@ -10,37 +10,30 @@ namespace {
 
 CurlLibrary gCurl {};
 
-template <typename Call>
-bool bind(void* module, const char* name, Call& call)
-{
-    call = reinterpret_cast<Call>(::dlsym(module, name));
-    return call != nullptr;
-}
-
 bool load()
 {
     // Never closed: the library stays for the rest of the process once it has been needed.
-    void* module = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (!module)
+    TRuntimeLibrary library("libcurl.so.4", "The internet calls");
+    if (!library.Open())
         return false;
     CurlLibrary& c = gCurl;
-    return bind(module, "curl_global_init", c.global_init) && bind(module, "curl_share_init", c.share_init)
-        && bind(module, "curl_share_setopt", c.share_setopt) && bind(module, "curl_easy_init", c.easy_init)
-        && bind(module, "curl_easy_cleanup", c.easy_cleanup)
-        && bind(module, "curl_easy_setopt", c.easy_setopt)
-        && bind(module, "curl_easy_getinfo", c.easy_getinfo) && bind(module, "curl_easy_pause", c.easy_pause)
-        && bind(module, "curl_easy_strerror", c.easy_strerror)
-        && bind(module, "curl_multi_init", c.multi_init)
-        && bind(module, "curl_multi_cleanup", c.multi_cleanup)
-        && bind(module, "curl_multi_add_handle", c.multi_add_handle)
-        && bind(module, "curl_multi_remove_handle", c.multi_remove_handle)
-        && bind(module, "curl_multi_perform", c.multi_perform)
-        && bind(module, "curl_multi_poll", c.multi_poll) && bind(module, "curl_multi_wakeup", c.multi_wakeup)
-        && bind(module, "curl_multi_info_read", c.multi_info_read)
-        && bind(module, "curl_slist_append", c.slist_append)
-        && bind(module, "curl_slist_free_all", c.slist_free_all) && bind(module, "curl_url", c.url)
-        && bind(module, "curl_url_set", c.url_set) && bind(module, "curl_url_get", c.url_get)
-        && bind(module, "curl_url_cleanup", c.url_cleanup) && bind(module, "curl_free", c.free);
+    return library.Bind("curl_global_init", c.global_init) && library.Bind("curl_share_init", c.share_init)
+        && library.Bind("curl_share_setopt", c.share_setopt) && library.Bind("curl_easy_init", c.easy_init)
+        && library.Bind("curl_easy_cleanup", c.easy_cleanup)
+        && library.Bind("curl_easy_setopt", c.easy_setopt)
+        && library.Bind("curl_easy_getinfo", c.easy_getinfo) && library.Bind("curl_easy_pause", c.easy_pause)
+        && library.Bind("curl_easy_strerror", c.easy_strerror)
+        && library.Bind("curl_multi_init", c.multi_init)
+        && library.Bind("curl_multi_cleanup", c.multi_cleanup)
+        && library.Bind("curl_multi_add_handle", c.multi_add_handle)
+        && library.Bind("curl_multi_remove_handle", c.multi_remove_handle)
+        && library.Bind("curl_multi_perform", c.multi_perform)
+        && library.Bind("curl_multi_poll", c.multi_poll) && library.Bind("curl_multi_wakeup", c.multi_wakeup)
+        && library.Bind("curl_multi_info_read", c.multi_info_read)
+        && library.Bind("curl_slist_append", c.slist_append)
+        && library.Bind("curl_slist_free_all", c.slist_free_all) && library.Bind("curl_url", c.url)
+        && library.Bind("curl_url_set", c.url_set) && library.Bind("curl_url_get", c.url_get)
+        && library.Bind("curl_url_cleanup", c.url_cleanup) && library.Bind("curl_free", c.free);
 }
 
 }  // namespace

@@ -14,7 +14,10 @@ int GetSystemMetrics(int index)
     case SM_CYFULLSCREEN:
         return Monitors(0).WorkareaRect.Height() - kCaptionHeight;
     case SM_CXFRAME:
+    case SM_CYFRAME:
         return kFrameWidth;
+    case SM_CYCAPTION:
+        return kCaptionHeight - kFrameWidth;
     default:
         return 0;
     }

@@ -9,14 +9,17 @@ namespace vcl {
 // The primary monitor's width and height.
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
-// The width of a sizable window's frame.
+// The width and height of a sizable window's frame, and the height of its caption.
 constexpr int SM_CXFRAME = 32;
+constexpr int SM_CYFRAME = 33;
+constexpr int SM_CYCAPTION = 4;
 // The client height of a maximised window: the primary monitor's work area less a caption.
 constexpr int SM_CYFULLSCREEN = 17;
 
 // The caption height taken off the work area for SM_CYFULLSCREEN.
 constexpr int kCaptionHeight = 23;
-// The frame width answered for SM_CXFRAME.
+// The frame width answered for SM_CXFRAME and SM_CYFRAME; the caption is the rest of
+// kCaptionHeight.
 constexpr int kFrameWidth = 4;
 
 // The metric's value; 0 for an index not listed above.

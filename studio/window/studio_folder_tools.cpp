@@ -29,6 +29,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QToolButton>
 
 namespace {
@@ -87,6 +88,22 @@ QString favoriteDisplayName(const QString& linkFile)
     if (name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive))
         name.chop(4);
     return name;
+}
+
+// A favourite's small shell icon: the picture or theme icon its link names, else the icon of
+// its folder.
+QIcon favoriteIcon(const QString& linkFile, const QFileIconProvider& icons)
+{
+    TShellLinkData link;
+    link.Flags = TShellLinkData::kNoUserInterface;
+    if (ReadShellLink(linkFile, link, false, false) != kShellLinkOk)
+        return icons.icon(QFileIconProvider::Folder);
+    const QString& named = link.IconLocation;
+    const bool picture = QFileInfo(named).isAbsolute();
+    if (!named.isEmpty() && (picture ? QFileInfo(named).isFile() : QIcon::hasThemeIcon(named)))
+        return picture ? QIcon(named) : QIcon::fromTheme(named);
+    return QFileInfo(link.Target).isDir() ? icons.icon(QFileInfo(link.Target))
+                                          : icons.icon(QFileIconProvider::Folder);
 }
 
 }  // namespace
@@ -353,8 +370,8 @@ void TfZorvane::btnShortcutPanelClick()
 void TfZorvane::cShortcutViewFillComplete()
 {
     const QStringList links = Favorites();
-    // A favourite is a folder: its button shows the desktop's folder icon and its name as hint.
-    const QIcon folderIcon = QFileIconProvider().icon(QFileIconProvider::Folder);
+    // Each button shows its favourite's own icon and its name as hint.
+    const QFileIconProvider icons;
     for (int i = 0; i < kFavoriteButtons; ++i) {
         vcl::TToolButton* button = FavoriteButtons[size_t(i)];
         const bool shown = i < links.size();
@@ -363,7 +380,7 @@ void TfZorvane::cShortcutViewFillComplete()
         const QString name = shown ? favoriteDisplayName(links[i]) : QString();
         button->SetCaption(name);
         button->SetHint(name);
-        button->Button()->setIcon(shown ? folderIcon : QIcon());
+        button->Button()->setIcon(shown ? favoriteIcon(links[i], icons) : QIcon());
     }
 }
 

@@ -3,6 +3,7 @@
 // band 3 the copy text bar. The panels of bands 2 and 3 stand over the list columns of their
 // fields; the column timer keeps them there while the columns change.
 
+#include "studio/window/studio_glyphs.h"
 #include "studio/window/studio_identification.h"
 
 #include "foundation/gui/shell_list.h"
@@ -52,7 +53,7 @@ vcl::TSpeedButton* copyBarButton(vcl::TComponent* owner, vcl::TPanel* panel, con
     vcl::TSpeedButton* button = StudioBarButton(owner, layout, panel, "", "", "");
     button->Name = name;
     button->SetHint(hint);
-    button->Button()->setIcon(button->Button()->style()->standardIcon(glyph));
+    SetStudioGlyph(button->Button(), glyph);
     return button;
 }
 

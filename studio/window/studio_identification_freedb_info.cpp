@@ -2,6 +2,7 @@
 // start (also on entering the Edit Tags tab), and the MusicBrainz logos, which open the service's
 // home page in the browser.
 
+#include "studio/window/studio_glyphs.h"
 #include "studio/window/studio_identification.h"
 
 #include "online/identify/musicbrainz_settings.h"
@@ -34,7 +35,7 @@ void TStudioIdentification::showAsGlyph(vcl::TToolButton* button, QStyle::Standa
                                         const QString& caption)
 {
     QToolButton* face = button->Button();
-    face->setIcon(face->style()->standardIcon(glyph));
+    SetStudioGlyph(face, glyph);
     face->setToolButtonStyle(Qt::ToolButtonIconOnly);
     face->setAccessibleName(caption);
     button->SetHint(caption);

@@ -1,6 +1,7 @@
 // The lookup bar's own searches (artist and album, the artist's albums, artist and title), the
 // keys of its edits, and "Remember", which keeps the chosen genre for the album artist.
 
+#include "studio/window/studio_glyphs.h"
 #include "studio/window/studio_identification.h"
 
 #include "foundation/gui/shell_list.h"
@@ -62,7 +63,7 @@ vcl::TToolButton* lookupSearchButton(vcl::TComponent* owner, vcl::TWinControl* p
     b->SetParent(parent);
     // A glyph with the caption as its hint: the bar's widths leave a button's width beside the
     // edits, not a caption's.
-    b->Button()->setIcon(b->Button()->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    SetStudioGlyph(b->Button(), QStyle::SP_FileDialogContentsView);
     b->Button()->setToolButtonStyle(Qt::ToolButtonIconOnly);
     b->Button()->setAccessibleName(QLatin1String(caption));
     b->SetHint(QLatin1String(caption));

@@ -1,5 +1,6 @@
 #include "studio/window/studio_window.h"
 #include "studio/window/studio_bar_button.h"
+#include "studio/window/studio_glyphs.h"
 #include "studio/window/studio_one_shot.h"
 
 #include "studio/player/deferred_studio_player.h"
@@ -479,6 +480,7 @@ void TfZorvane::FormShow()
 void TfZorvane::tmDeferredInitTimer()
 {
     try {
+        ShowStudioGlyphs();
         cFileTree->SetChangeDelay(kTreeChangeDelayMs);
         cFileTree2->SetChangeDelay(kTreeChangeDelayMs);
         tabTags->SetActivePageIndex(kTabEditTags);

@@ -2,6 +2,7 @@
 // bar's Settings, About and feedback commands: the TfZorvane members of that topic.
 
 #include "studio/window/studio_bar_button.h"
+#include "studio/window/studio_glyphs.h"
 #include "studio/window/studio_identification.h"
 #include "studio/window/studio_window.h"
 #include "studio/window/studio_window_parts.h"
@@ -65,8 +66,7 @@ private:
 void showLowerPanelFace(vcl::TSpeedButton& toggle, bool maximised)
 {
     QToolButton* face = toggle.Button();
-    face->setIcon(face->style()->standardIcon(maximised ? QStyle::SP_TitleBarNormalButton
-                                                        : QStyle::SP_TitleBarMaxButton));
+    SetStudioGlyph(face, maximised ? QStyle::SP_TitleBarNormalButton : QStyle::SP_TitleBarMaxButton);
 }
 
 }  // namespace

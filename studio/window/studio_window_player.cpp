@@ -2,6 +2,7 @@
 // the TfZorvane members of that topic.
 
 #include "studio/window/studio_bar_button.h"
+#include "studio/window/studio_glyphs.h"
 #include "studio/window/studio_window.h"
 #include "studio/window/studio_window_parts.h"
 
@@ -54,7 +55,7 @@ vcl::TSpeedButton* playerGlyphButton(vcl::TComponent* owner, QBoxLayout* bar, vc
                                      const char* name, QStyle::StandardPixmap glyph, const char* hint)
 {
     vcl::TSpeedButton* button = StudioBarButton(owner, bar, parent, name, "", hint);
-    button->Button()->setIcon(button->Button()->style()->standardIcon(glyph));
+    SetStudioGlyph(button->Button(), glyph);
     return button;
 }
 

@@ -211,6 +211,32 @@ TEST(FileCopy, CopyWithProgressKeepsOrReplacesExistingTargets)
     EXPECT_EQ(readFile(target), QByteArray("new content"));
 }
 
+// The to-go copier relies on this: a fresh copy compares as the same file (so its target shows
+// as done and is not counted again), and a source written a minute later no longer does, even
+// when the minute crosses a step of the file time's high 32-bit half.
+TEST(FileCopy, ACopyComparesAsTheSameFileUntilTheSourceIsRewritten)
+{
+    const QString source = inTestFolder("take out.mp3");
+    const QString target = inTestFolder("player/take out.mp3");
+    writeAll(source, pattern(5000));
+    ASSERT_TRUE(ForceDirectoriesW(inTestFolder("player")));
+    const TFileTime step = TFileTime(1) << 32;
+    const TFileTime nearStep
+        = (FileTimeFromDateTime(QDateTime::currentDateTimeUtc().addDays(-3)) / step + 1) * step
+        - 30 * 10'000'000ULL;
+    setWriteTime(source, DateTimeFromFileTime(nearStep));
+    ASSERT_TRUE(CopyFileWithProgress(source, target, true, false, TCopyProgress()));
+    EXPECT_EQ(CompareFiles(source, target), int(fcSame));
+
+    setWriteTime(source, DateTimeFromFileTime(nearStep + 60 * 10'000'000ULL));
+    EXPECT_EQ(CompareFiles(source, target), int(fcSecondWrittenEarlier));
+    // Replacing older targets takes the same view: the rewritten source is copied again.
+    writeAll(target, "stale");
+    setWriteTime(target, DateTimeFromFileTime(nearStep));
+    EXPECT_TRUE(CopyFileWithProgress(source, target, true, false, TCopyProgress()));
+    EXPECT_EQ(readFile(target), pattern(5000));
+}
+
 TEST(FileCopy, FailedOrCancelledCopyLeavesTheTargetUntouched)
 {
     const QString source = inTestFolder("src.bin");

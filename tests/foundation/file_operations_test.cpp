@@ -158,17 +158,24 @@ TEST(FileOperations, FileTimes)
     EXPECT_EQ(DateTimeFromFileTime(FileTimeFromDateTime(old)), old.addMSecs(0));
 }
 
-TEST(FileOperations, CoarseTimeComparison)
+TEST(FileOperations, WriteTimeComparison)
 {
-    const TFileTime base = (TFileTime(5) << 32) | 100;
-    EXPECT_EQ(CompareFileTimesCoarse(base, base + 2), 0);
-    EXPECT_EQ(CompareFileTimesCoarse(base + 2, base), 0);
-    EXPECT_EQ(CompareFileTimesCoarse(base + 3, base), 3);
-    EXPECT_EQ(CompareFileTimesCoarse(base, base + 3), -3);
-    // When the high halves differ, their difference is the result, with the same tolerance.
-    EXPECT_EQ(CompareFileTimesCoarse(base + (TFileTime(3) << 32) - 50, base), 3);
-    EXPECT_EQ(CompareFileTimesCoarse(base - (TFileTime(4) << 32), base), -4);
-    EXPECT_EQ(CompareFileTimesCoarse(base + (TFileTime(1) << 32), base), 0);
+    constexpr TFileTime second = 10'000'000;
+    const TFileTime base = (TFileTime(5) << 32) - second / 2;
+    struct Case {
+        TFileTime a;
+        TFileTime b;
+        qint64 expected;
+    } const cases[] = {
+        {base, base, 0},
+        {base + 2 * second - 1, base, 0},  // less than 2 s: one FAT step
+        {base, base + 2 * second - 1, 0},
+        {base + 2 * second, base, qint64(2 * second)},
+        {base, base + 2 * second, -qint64(2 * second)},
+        {base + 60 * second, base, qint64(60 * second)},  // across a step of the high half
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareWriteTimes(c.a, c.b), c.expected) << c.a << " " << c.b;
     EXPECT_TRUE(IsZeroFileTime(0));
     EXPECT_FALSE(IsZeroFileTime(1));
     EXPECT_TRUE(FileTimeIsEarlier(1, TFileTime(1) << 63));

@@ -288,3 +288,28 @@ TEST(XStringList, LoadsAnyBytes)
 }
 
 }  // namespace
+
+// The comma text of the settings written by the Windows program: quotes only where needed,
+// a quote doubled; outside quotes a blank ends an item as a comma does.
+TEST(XStringList, CommaText)
+{
+    struct Case {
+        QStringList items;
+        QString text;
+    } const cases[] = {
+        {{}, ""},
+        {{"a", "b"}, "a,b"},
+        {{"my stick", "say \"hi\"", "a,b", ""}, "\"my stick\",\"say \"\"hi\"\"\",\"a,b\",\"\""},
+    };
+    for (const Case& c : cases) {
+        TXStringList list;
+        list.AddStrings(c.items);
+        EXPECT_EQ(list.CommaText(), c.text);
+        TXStringList read;
+        read.SetCommaText(c.text);
+        EXPECT_EQ(read.ToStringList(), c.items) << c.text.toStdString();
+    }
+    TXStringList read;
+    read.SetCommaText(u" a b,  \"c d\" ,e");
+    EXPECT_EQ(read.ToStringList(), (QStringList {"a", "b", "c d", "e"}));
+}

@@ -70,6 +70,12 @@ QString Xvfb::xdotoolOutput(const QStringList& arguments) const
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+bool Xvfb::click(const QPoint& at) const
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                    QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
 void Xvfb::stop()
 {
     if (process_.state() == QProcess::NotRunning)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QProcess>
 #include <QSize>
 #include <QString>
@@ -27,6 +28,9 @@ public:
     // The same, serving this process's events while it runs (a program on the server may send
     // this process messages meanwhile); what it printed, trimmed.
     QString xdotoolOutput(const QStringList& arguments) const;
+    // Moves the pointer to the screen point (waiting until it is there) and clicks the left
+    // button.
+    bool click(const QPoint& at) const;
 
 private:
     void stop();

@@ -7,6 +7,7 @@
 #include "platform/vcl/graphics.h"
 
 #include <QString>
+#include <QStringList>
 
 class TAlbumListIterator;
 class TScrobbler;
@@ -37,4 +38,6 @@ public:
     // The album browser's iterator: the shown album list at the browser's first album; null
     // while there is no list.
     virtual TAlbumListIterator* AlbumBrowserIterator() = 0;
+    // The to-go window's texts: the theater's "gAToGoStrings" (13 entries, language applied).
+    virtual QStringList ToGoTexts() const = 0;
 };

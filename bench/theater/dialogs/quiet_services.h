@@ -21,4 +21,5 @@ public:
     // No benchmark reaches the scrobbler.
     TScrobbler& Scrobbler() override { std::abort(); }
     TAlbumListIterator* AlbumBrowserIterator() override { return nullptr; }
+    QStringList ToGoTexts() const override { return {}; }
 };

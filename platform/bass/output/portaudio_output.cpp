@@ -1,4 +1,6 @@
-// The system's sound device through PortAudio: its callback thread pulls the mix.
+// The system's sound device through PortAudio: its callback thread pulls the mix. PortAudio
+// (and with it ALSA and JACK) is opened when the first device is, not linked: a program that
+// never plays, or plays only on the silent device, never loads it.
 
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
@@ -10,6 +12,7 @@
 
 #include "platform/bass/bass.h"
 #include "platform/bass/output/output.h"
+#include "platform/runtime/runtime_library.h"
 
 namespace bass::detail {
 namespace {
@@ -21,6 +24,49 @@ void IgnoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*
 void IgnoreJackMessage(const char* /*message*/)
 {}
 
+// PortAudio's calls, bound when the library is opened.
+struct PortAudio {
+    decltype(&::Pa_Initialize) Initialize;
+    decltype(&::Pa_GetDeviceCount) GetDeviceCount;
+    decltype(&::Pa_GetDefaultOutputDevice) GetDefaultOutputDevice;
+    decltype(&::Pa_GetDeviceInfo) GetDeviceInfo;
+    decltype(&::Pa_OpenStream) OpenStream;
+    decltype(&::Pa_GetStreamInfo) GetStreamInfo;
+    decltype(&::Pa_StartStream) StartStream;
+    decltype(&::Pa_StopStream) StopStream;
+    decltype(&::Pa_CloseStream) CloseStream;
+    decltype(&::Pa_IsStreamActive) IsStreamActive;
+    decltype(&::Pa_IsStreamStopped) IsStreamStopped;
+};
+
+PortAudio gPa {};
+
+bool BindPortAudio(TRuntimeLibrary& library)
+{
+    return library.Bind("Pa_Initialize", gPa.Initialize)
+        && library.Bind("Pa_GetDeviceCount", gPa.GetDeviceCount)
+        && library.Bind("Pa_GetDefaultOutputDevice", gPa.GetDefaultOutputDevice)
+        && library.Bind("Pa_GetDeviceInfo", gPa.GetDeviceInfo)
+        && library.Bind("Pa_OpenStream", gPa.OpenStream)
+        && library.Bind("Pa_GetStreamInfo", gPa.GetStreamInfo)
+        && library.Bind("Pa_StartStream", gPa.StartStream) && library.Bind("Pa_StopStream", gPa.StopStream)
+        && library.Bind("Pa_CloseStream", gPa.CloseStream)
+        && library.Bind("Pa_IsStreamActive", gPa.IsStreamActive)
+        && library.Bind("Pa_IsStreamStopped", gPa.IsStreamStopped);
+}
+
+// Silences the printer of a library PortAudio brought in; one it did not bring is left alone.
+template <typename Setter, typename Printer>
+void SilencePrinter(const char* library, const char* setter, Printer printer)
+{
+    void* loaded = FindLoadedLibrary(library);
+    if (!loaded)
+        return;
+    if (auto set = reinterpret_cast<Setter>(::dlsym(loaded, setter)))
+        set(printer);
+    ::dlclose(loaded);
+}
+
 // PortAudio is set up once for the process and never taken down: the library's own
 // device list then stays valid for every later BASS_Init. Its probe of every host API
 // makes ALSA and JACK print dozens of lines on a machine without sound card or JACK
@@ -29,11 +75,17 @@ void IgnoreJackMessage(const char* /*message*/)
 bool InitialisePortAudio()
 {
     static const bool ok = [] {
-        snd_lib_error_set_handler(IgnoreAlsaError);
-        jack_set_error_function(IgnoreJackMessage);
-        jack_set_info_function(IgnoreJackMessage);
+        TRuntimeLibrary library("libportaudio.so.2", "The sound device");
+        if (!library.Open() || !BindPortAudio(library))
+            return false;
+        SilencePrinter<decltype(&::snd_lib_error_set_handler)>("libasound.so.2", "snd_lib_error_set_handler",
+                                                               IgnoreAlsaError);
+        SilencePrinter<decltype(&::jack_set_error_function)>("libjack.so.0", "jack_set_error_function",
+                                                             IgnoreJackMessage);
+        SilencePrinter<decltype(&::jack_set_info_function)>("libjack.so.0", "jack_set_info_function",
+                                                            IgnoreJackMessage);
         setenv("JACK_NO_START_SERVER", "1", 0);
-        return Pa_Initialize() == paNoError;
+        return gPa.Initialize() == paNoError;
     }();
     return ok;
 }
@@ -53,14 +105,14 @@ public:
     ~DeviceOutput() override
     {
         if (stream_) {
-            Pa_StopStream(stream_);
-            Pa_CloseStream(stream_);
+            gPa.StopStream(stream_);
+            gPa.CloseStream(stream_);
         }
     }
 
     int Open(PaDeviceIndex device, std::uint32_t rate)
     {
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
+        const PaDeviceInfo* info = gPa.GetDeviceInfo(device);
         if (!info || info->maxOutputChannels < 2)
             return BASS_ERROR_DEVICE;
         PaStreamParameters params {};
@@ -68,13 +120,13 @@ public:
         params.channelCount = 2;
         params.sampleFormat = paFloat32;
         params.suggestedLatency = info->defaultLowOutputLatency;
-        if (Pa_OpenStream(&stream_, nullptr, &params, rate, paFramesPerBufferUnspecified, paNoFlag, Callback,
-                          nullptr)
+        if (gPa.OpenStream(&stream_, nullptr, &params, rate, paFramesPerBufferUnspecified, paNoFlag, Callback,
+                           nullptr)
             != paNoError) {
             stream_ = nullptr;
             return BASS_ERROR_DRIVER;
         }
-        if (const PaStreamInfo* streamInfo = Pa_GetStreamInfo(stream_))
+        if (const PaStreamInfo* streamInfo = gPa.GetStreamInfo(stream_))
             latencyMs_ = static_cast<std::uint32_t>(streamInfo->outputLatency * 1000.0);
         return BASS_OK;
     }
@@ -82,16 +134,16 @@ public:
     bool Start() override
     {
         std::lock_guard lock(mutex_);
-        if (Pa_IsStreamActive(stream_) == 1)
+        if (gPa.IsStreamActive(stream_) == 1)
             return true;
-        return Pa_StartStream(stream_) == paNoError;
+        return gPa.StartStream(stream_) == paNoError;
     }
 
     void Stop() override
     {
         std::lock_guard lock(mutex_);
-        if (Pa_IsStreamStopped(stream_) == 0)
-            Pa_StopStream(stream_);
+        if (gPa.IsStreamStopped(stream_) == 0)
+            gPa.StopStream(stream_);
     }
 
     std::uint32_t LatencyMs() const override { return latencyMs_; }
@@ -105,10 +157,10 @@ private:
 PaDeviceIndex OutputDevice(int device)
 {
     if (device == BASS_DEVICE_DEFAULT || device == 1)
-        return Pa_GetDefaultOutputDevice();
+        return gPa.GetDefaultOutputDevice();
     int seen = 0;
-    for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+    for (PaDeviceIndex i = 0; i < gPa.GetDeviceCount(); ++i) {
+        const PaDeviceInfo* info = gPa.GetDeviceInfo(i);
         if (info && info->maxOutputChannels >= 2 && ++seen == device - 1)
             return i;
     }

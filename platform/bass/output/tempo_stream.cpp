@@ -1,4 +1,6 @@
 // The tempo stage on SoundTouch: the source's sound faster or slower at the same pitch.
+// SoundTouch is opened (through its C calls, libSoundTouchDll) when the first stage is made:
+// most runs never change the tempo and never load it.
 
 #include <SoundTouch.h>
 
@@ -11,6 +13,7 @@
 #include "platform/bass/decode/errors.h"
 #include "platform/bass/output/engine.h"
 #include "platform/bass/output/stage.h"
+#include "platform/runtime/runtime_library.h"
 
 namespace bass {
 namespace detail {
@@ -18,32 +21,74 @@ namespace {
 
 constexpr DWORD kReadFrames = 4096;
 
+// SoundTouch's C calls; counts of samples are counts of frames, as in its C++ class.
+struct SoundTouchCalls {
+    void* (*createInstance)();
+    void (*destroyInstance)(void* stretch);
+    void (*setRate)(void* stretch, float rate);
+    void (*setTempoChange)(void* stretch, float percent);
+    void (*setPitchSemiTones)(void* stretch, float semitones);
+    int (*setChannels)(void* stretch, unsigned channels);
+    int (*setSampleRate)(void* stretch, unsigned rate);
+    int (*setSetting)(void* stretch, int setting, int value);
+    int (*putSamples)(void* stretch, const float* samples, unsigned frames);
+    unsigned (*receiveSamples)(void* stretch, float* out, unsigned frames);
+    unsigned (*numSamples)(void* stretch);
+    int (*flush)(void* stretch);
+    void (*clear)(void* stretch);
+};
+
+// The calls, bound once; nullptr when the library cannot be had.
+const SoundTouchCalls* SoundTouch()
+{
+    static SoundTouchCalls calls {};
+    static const bool bound = [] {
+        TRuntimeLibrary library("libSoundTouchDll.so.1", "The tempo stage");
+        return library.Open() && library.Bind("soundtouch_createInstance", calls.createInstance)
+            && library.Bind("soundtouch_destroyInstance", calls.destroyInstance)
+            && library.Bind("soundtouch_setRate", calls.setRate)
+            && library.Bind("soundtouch_setTempoChange", calls.setTempoChange)
+            && library.Bind("soundtouch_setPitchSemiTones", calls.setPitchSemiTones)
+            && library.Bind("soundtouch_setChannels", calls.setChannels)
+            && library.Bind("soundtouch_setSampleRate", calls.setSampleRate)
+            && library.Bind("soundtouch_setSetting", calls.setSetting)
+            && library.Bind("soundtouch_putSamples", calls.putSamples)
+            && library.Bind("soundtouch_receiveSamples", calls.receiveSamples)
+            && library.Bind("soundtouch_numSamples", calls.numSamples)
+            && library.Bind("soundtouch_flush", calls.flush) && library.Bind("soundtouch_clear", calls.clear);
+    }();
+    return bound ? &calls : nullptr;
+}
+
 class TempoStream final : public Stage {
 public:
-    TempoStream(ChannelPtr source, DWORD flags, bool freeSource)
-        : Stage(std::move(source), flags, BASS_CTYPE_STREAM_TEMPO, freeSource),
+    TempoStream(ChannelPtr source, DWORD flags, bool freeSource, const SoundTouchCalls& st)
+        : Stage(std::move(source), flags, BASS_CTYPE_STREAM_TEMPO, freeSource), st_(st),
+          stretch_(st.createInstance()),
           input_(static_cast<std::size_t>(kReadFrames) * Format().FrameBytes()),
           samples_(static_cast<std::size_t>(kReadFrames) * Format().channels)
     {
-        stretch_.setSampleRate(Format().rate);
-        stretch_.setChannels(Format().channels);
-        stretch_.setTempoChange(0);
+        st_.setSampleRate(stretch_, Format().rate);
+        st_.setChannels(stretch_, Format().channels);
+        st_.setTempoChange(stretch_, 0);
     }
+
+    ~TempoStream() override { st_.destroyInstance(stretch_); }
 
     void SetTempo(float percent, float rate, float pitch)
     {
         std::lock_guard lock(mutex_);
-        stretch_.setTempoChange(std::clamp(percent, -95.0f, 5000.0f));
+        st_.setTempoChange(stretch_, std::clamp(percent, -95.0f, 5000.0f));
         if (rate > 0)
-            stretch_.setRate(rate / static_cast<float>(Format().rate));
+            st_.setRate(stretch_, rate / static_cast<float>(Format().rate));
         if (pitch > -100.0f)
-            stretch_.setPitchSemiTones(std::clamp(pitch, -60.0f, 60.0f));
+            st_.setPitchSemiTones(stretch_, std::clamp(pitch, -60.0f, 60.0f));
     }
 
     void SetQuick(bool on)
     {
         std::lock_guard lock(mutex_);
-        stretch_.setSetting(SETTING_USE_QUICKSEEK, on ? 1 : 0);
+        st_.setSetting(stretch_, SETTING_USE_QUICKSEEK, on ? 1 : 0);
     }
 
 protected:
@@ -53,22 +98,22 @@ protected:
         const PcmFormat& format = Format();
         const DWORD frameBytes = format.FrameBytes();
         const DWORD wanted = std::min<DWORD>(length / frameBytes, kReadFrames);
-        while (stretch_.numSamples() < wanted && !sourceEnded_) {
+        while (st_.numSamples(stretch_) < wanted && !sourceEnded_) {
             bool end = false;
             const DWORD n = ReadFromSource(input_.data(), static_cast<DWORD>(input_.size()), end, failed);
             const DWORD frames = n / frameBytes;
             ToFloat(input_.data(), frames * format.channels);
-            stretch_.putSamples(samples_.data(), frames);
+            st_.putSamples(stretch_, samples_.data(), frames);
             if (end || failed) {
                 sourceEnded_ = true;
-                stretch_.flush();
+                st_.flush(stretch_);
             } else if (n == 0) {
                 break;
             }
         }
-        const DWORD got = stretch_.receiveSamples(samples_.data(), wanted);
+        const DWORD got = st_.receiveSamples(stretch_, samples_.data(), wanted);
         FromFloat(buffer, got * format.channels);
-        if (sourceEnded_ && stretch_.numSamples() == 0)
+        if (sourceEnded_ && st_.numSamples(stretch_) == 0)
             ended = true;
         return got * frameBytes;
     }
@@ -78,7 +123,7 @@ protected:
         std::lock_guard lock(mutex_);
         if (!source_->SetPosition(pos))
             return false;
-        stretch_.clear();
+        st_.clear(stretch_);
         sourceEnded_ = false;
         return true;
     }
@@ -115,7 +160,8 @@ private:
     }
 
     std::mutex mutex_;
-    soundtouch::SoundTouch stretch_;
+    const SoundTouchCalls& st_;
+    void* const stretch_;
     std::vector<std::uint8_t> input_;
     std::vector<float> samples_;
     bool sourceEnded_ = false;
@@ -145,9 +191,12 @@ HSTREAM BASS_FX_TempoCreate(DWORD source, DWORD flags)
     const bool decode = (flags & BASS_STREAM_DECODE) != 0;
     if (!decode && !IsInitialised())
         return Fail(BASS_ERROR_INIT, HSTREAM {0});
+    const SoundTouchCalls* st = SoundTouch();
+    if (!st)
+        return Fail(BASS_ERROR_NOTAVAIL, HSTREAM {0});
     const bool freeSource = (flags & BASS_FX_FREESOURCE) != 0;
-    auto stage
-        = std::make_shared<TempoStream>(std::move(input), flags & ~DWORD {BASS_FX_FREESOURCE}, freeSource);
+    auto stage = std::make_shared<TempoStream>(std::move(input), flags & ~DWORD {BASS_FX_FREESOURCE},
+                                               freeSource, *st);
     if (!decode)
         stage->CreatePlayback(BufferBytes(stage->Format()));
     SetError(BASS_OK);

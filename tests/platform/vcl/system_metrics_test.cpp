@@ -14,6 +14,8 @@ TEST(SystemMetrics, AnswerFromThePrimaryMonitor)
     EXPECT_EQ(vcl::GetSystemMetrics(vcl::SM_CYSCREEN), 1050);
     EXPECT_EQ(vcl::GetSystemMetrics(vcl::SM_CYFULLSCREEN), 1050 - vcl::kCaptionHeight);
     EXPECT_EQ(vcl::GetSystemMetrics(vcl::SM_CXFRAME), 4);
+    EXPECT_EQ(vcl::GetSystemMetrics(vcl::SM_CYFRAME), 4);
+    EXPECT_EQ(vcl::GetSystemMetrics(vcl::SM_CYCAPTION), 19) << "frame and caption make the caption height";
     EXPECT_EQ(vcl::GetSystemMetrics(-1), 0);
 }
 

@@ -8,7 +8,8 @@
 // The program answers on its window thread, so a busy program answers late: every call waits at
 // most a few seconds and a walk that meets no answer finds nothing.
 
-#include <QProcess>
+#include "tests/support/test_bus.h"
+
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
@@ -16,23 +17,6 @@
 
 #include <optional>
 #include <vector>
-
-// A private session bus (dbus-daemon) for the test's programs; stopped with the object.
-class TTestSessionBus {
-public:
-    ~TTestSessionBus();
-    // Starts the daemon with `environment`; false (with Why()) when it cannot run.
-    bool Start(const QProcessEnvironment& environment);
-    QString Address() const { return address_; }
-    QString Why() const { return why_; }
-    // `environment` with the bus and Qt's accessibility on, for a program to start with.
-    QProcessEnvironment ProgramEnvironment(QProcessEnvironment environment) const;
-
-private:
-    QProcess daemon_;
-    QString address_;
-    QString why_;
-};
 
 // One table as the accessibility bus shows it: its row and column counts, its column captions
 // with where on the screen each shows (empty for a table without captions) and the texts of the

@@ -284,9 +284,7 @@ TEST_F(TheaterProgramOnXvfb, ANewUsersLibraryShowsItsCoversPlaysAnAlbumInOrderAn
         kWaitMs));
 
     // The first cover, then play.
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(covers[0]->x()),
-             QString::number(covers[0]->y())});
-    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(server.click(*covers[0]));
     PostMessage(window, gWmMessage, kPlayCommand, 0);
     SeenSnapshots seen;
     pumpUntil(

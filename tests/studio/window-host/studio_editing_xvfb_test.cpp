@@ -1,5 +1,7 @@
 // The studio's tag pane as a new user meets it, on an X server of its own: 20 generated MP3
-// files (bench/tags/make_mp3_folder.py), all selected, an artist typed, Save, Undo, then
+// files (bench/tags/make_mp3_folder.py), Save All over the untouched rows (no byte changes), a
+// rename onto another file's name (the message names the file, its tags are saved under its old
+// name), then all selected, an artist typed, Save, Undo, then
 // "Rename files" and Save All, then "Auto-Number" from the third row and Save All, driven by xdotool in the probe's process. The probe reads the
 // files back with python3-mutagen after each save and compares them with the rows; the audio
 // bytes must not change. The screenshots stay in the build folder (studio-screens/).
@@ -63,14 +65,18 @@ TEST(StudioEditingOnXvfb, TypedArtistIsSavedUndoneAndFilesAreRenamed)
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("fail:"))) << output.toStdString();
+    for (const char* step : {"ok: Save All over untouched rows changes no byte: 20 of 20 files the same",
+                             "ok: the message names the file that kept its name, and why",
+                             "ok: the file kept its name with the typed title"})
+        EXPECT_TRUE(output.contains(QLatin1String(step))) << step << "\n" << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("ok: the list shows the renamed files once each")))
         << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("ok: mutagen reads every row's track number")))
         << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("ok: the save buttons work in the preview")))
         << output.toStdString();
-    for (const char* shot : {"editing-1-locked", "editing-2-saved", "editing-4-renamed", "editing-5-numbered",
-                             "editing-7-preview"})
+    for (const char* shot : {"editing-0-kept-name", "editing-1-locked", "editing-2-saved",
+                             "editing-4-renamed", "editing-5-numbered", "editing-7-preview"})
         EXPECT_TRUE(QFile::exists(screens + QLatin1Char('/') + QLatin1String(shot) + QStringLiteral(".png")))
             << shot;
 }

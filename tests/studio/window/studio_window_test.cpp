@@ -29,15 +29,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QMouseEvent>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabBar>
 #include <QThread>
+#include <QToolButton>
 #include <QTreeView>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -521,6 +525,46 @@ TEST_F(StudioWindowTest, FavouritesOpenTheirFoldersAndAtMostFourteenShowAsButton
     window.reset();
     open({root});
     EXPECT_TRUE(window->btnShortcutPanel->Down());
+    gMyShortcutsDir = saved;
+}
+
+// Each favourite button shows its favourite's own icon: the picture its link names, else its
+// folder's icon.
+TEST_F(StudioWindowTest, FavouriteButtonsShowTheirFavouritesOwnIcons)
+{
+    const QString saved = gMyShortcutsDir;
+    gMyShortcutsDir = zv::test::TempEnv::root() + QStringLiteral("/Shortcuts");
+    QDir().mkpath(gMyShortcutsDir);
+    const QString red = zv::test::TempEnv::root() + QStringLiteral("/red.png");
+    QImage square(16, 16, QImage::Format_ARGB32);
+    square.fill(Qt::red);
+    ASSERT_TRUE(square.save(red));
+    const QString painted = makeFolder(QStringLiteral("Painted"), 1);
+    zv::test::writeFile(QStringLiteral("Shortcuts/a.lnk"),
+                        QByteArrayLiteral("[Desktop Entry]\nType=Link\nName=Painted\nURL=file://")
+                            + QUrl::fromLocalFile(painted).path(QUrl::FullyEncoded).toUtf8()
+                            + QByteArrayLiteral("\nIcon=") + red.toUtf8() + '\n');
+    ASSERT_FALSE(CreateShellLink(gMyShortcutsDir + QStringLiteral("/b.lnk"),
+                                 makeFolder(QStringLiteral("Plain"), 1), QString())
+                     .isEmpty());
+    open({root});
+    ASSERT_EQ(window->Favorites().size(), 2);
+    const auto shown = [this](int button) {
+        return window->FavoriteButtons[size_t(button)]
+            ->Button()
+            ->icon()
+            .pixmap(16, 16)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_EQ(shown(0).pixel(8, 8), QColor(Qt::red).rgba());
+    const QImage folder = QFileIconProvider()
+                              .icon(QFileInfo(root + QStringLiteral("/Plain")))
+                              .pixmap(16, 16)
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32);
+    EXPECT_FALSE(folder.isNull());
+    EXPECT_EQ(shown(1), folder);
     gMyShortcutsDir = saved;
 }
 

@@ -20,6 +20,7 @@
 #include "tests/support/tool_conversation.h"
 #include "tests/support/wav_writer.h"
 #include "tests/support/xvfb.h"
+#include "tests/theater/dialogs-host/dialog_shot.h"
 
 #include <gtest/gtest.h>
 
@@ -96,12 +97,6 @@ private:
     static void pace() { QThread::msleep(20); }
 };
 
-bool click(const zv::test::Xvfb& server, const QPoint& at)
-{
-    return server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                           QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
-}
-
 // "ready NAME X Y W H": the client area's top-left corner on the screen.
 std::optional<QPoint> readyAt(DialogRun& run, const QString& name)
 {
@@ -110,22 +105,6 @@ std::optional<QPoint> readyAt(DialogRun& run, const QString& name)
         return std::nullopt;
     const QStringList parts = ready->split(QLatin1Char(' '));
     return QPoint(parts.value(2).toInt(), parts.value(3).toInt());
-}
-
-// Both pictures of the shot, checked equal; the one the server shows is answered.
-QImage shot(DialogRun& run, const QString& folder, const QString& name)
-{
-    const std::optional<QString> answer
-        = run.ask(QStringLiteral("shot ") + name, QStringLiteral("shot ") + name);
-    EXPECT_TRUE(answer.has_value()) << name.toStdString();
-    const QImage painted = QImage(QDir(folder).filePath(name + QStringLiteral("-painted.png")))
-                               .convertToFormat(QImage::Format_RGB32);
-    const QImage shown = QImage(QDir(folder).filePath(name + QStringLiteral("-shown.png")))
-                             .convertToFormat(QImage::Format_RGB32);
-    EXPECT_FALSE(shown.isNull()) << name.toStdString();
-    EXPECT_EQ(shown, painted) << name.toStdString()
-                              << ": the X server shows other pixels than the dialog drew";
-    return shown;
 }
 
 struct Row {
@@ -193,18 +172,18 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     // The wizard: "Next >>" through its pages, then "Done".
     const std::optional<QPoint> wizard = readyAt(run, QStringLiteral("wizard"));
     ASSERT_TRUE(wizard.has_value()) << "the wizard was never shown";
-    shot(run, shots, QStringLiteral("1-welcome"));
+    zv::test::CheckedShot(run, shots, QStringLiteral("1-welcome"));
     for (int page = 1; page <= 5; ++page)
-        ASSERT_TRUE(click(server, *wizard + QPoint(312, 219)));
-    shot(run, shots, QStringLiteral("2-congratulations"));
-    ASSERT_TRUE(click(server, *wizard + QPoint(402, 219)));
+        ASSERT_TRUE(server.click(*wizard + QPoint(312, 219)));
+    zv::test::CheckedShot(run, shots, QStringLiteral("2-congratulations"));
+    ASSERT_TRUE(server.click(*wizard + QPoint(402, 219)));
 
     // The library manager: the folder typed into the path box, "Set Path", "Add".
     const std::optional<QPoint> manager = readyAt(run, QStringLiteral("library-manager"));
     ASSERT_TRUE(manager.has_value()) << "the wizard did not lead to the library manager";
     // The keys go to the path box once the click has given it the focus, and "Set Path" takes
     // what the box holds once every key has arrived.
-    ASSERT_TRUE(click(server, *manager + QPoint(108, 309)));
+    ASSERT_TRUE(server.click(*manager + QPoint(108, 309)));
     const QString pathBox = run.focusWhen(
         [](const QString& focus) { return focus.startsWith(QLatin1String("focus QLineEdit")); });
     ASSERT_TRUE(pathBox.startsWith(QLatin1String("focus QLineEdit"))) << pathBox.toStdString();
@@ -212,8 +191,8 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
         server.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), music}));
     const QString typed = QStringLiteral("focus QLineEdit ") + music;
     EXPECT_EQ(run.focusWhen([&](const QString& focus) { return focus == typed; }), typed);
-    ASSERT_TRUE(click(server, *manager + QPoint(250, 309)));
-    ASSERT_TRUE(click(server, *manager + QPoint(349, 243)));
+    ASSERT_TRUE(server.click(*manager + QPoint(250, 309)));
+    ASSERT_TRUE(server.click(*manager + QPoint(349, 243)));
 
     static const QRegularExpression counts(
         QStringLiteral(R"(^Albums added: \d removed: 0 updated: 0 same: 0$)"));
@@ -224,7 +203,7 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     })) << "the scan was never shown";
     EXPECT_EQ(seen.first, QStringLiteral("Scanning '%1'").arg(ShortenPathForDisplay(music)));
     EXPECT_TRUE(counts.match(seen.second).hasMatch()) << seen.second.toStdString();
-    shot(run, shots, QStringLiteral("3-scanning"));
+    zv::test::CheckedShot(run, shots, QStringLiteral("3-scanning"));
 
     const QString done = QStringLiteral("Albums added: 3 removed: 0 updated: 0 same: 0");
     ASSERT_TRUE(run.stateUntil([&](const auto& state) {
@@ -244,7 +223,7 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
          albumRow && (again = row(run, albumPath)) && again->rect != albumRow->rect;)
         albumRow = again;
     ASSERT_TRUE(albumRow.has_value());
-    ASSERT_TRUE(click(server, albumRow->rect.center()));
+    ASSERT_TRUE(server.click(albumRow->rect.center()));
     QElapsedTimer waited;
     waited.start();
     while (!albumRow->selected && waited.elapsed() < kAnswerMs) {
@@ -257,13 +236,13 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
     EXPECT_TRUE(folderRow->bold);
     EXPECT_FALSE(folderRow->selected);
     EXPECT_EQ(folderRow->color, library.name());
-    const QImage scanned = shot(run, shots, QStringLiteral("4-scanned"));
+    const QImage scanned = zv::test::CheckedShot(run, shots, QStringLiteral("4-scanned"));
     EXPECT_GT(pixelsOf(scanned, folderRow->rect.translated(-*manager), library), 0)
         << "no pixel of the library colour in the folder's row";
 
     // "Close": the tool then reads back what the dialog left.
     const std::size_t mark = run.lines().size();
-    ASSERT_TRUE(click(server, *manager + QPoint(590, 337)));
+    ASSERT_TRUE(server.click(*manager + QPoint(590, 337)));
     ASSERT_EQ(run.finish(), 0);
     QStringList after;
     for (std::size_t i = mark; i < run.lines().size(); ++i) {

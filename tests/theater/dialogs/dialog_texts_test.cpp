@@ -10,6 +10,7 @@
 #include "theater/dialogs/power_selection.h"
 #include "theater/dialogs/scanner_rules.h"
 #include "theater/dialogs/splash_form.h"
+#include "theater/dialogs/to_go_form.h"
 
 #include "foundation/process/environment.h"
 #include "foundation/process/help_texts.h"
@@ -121,11 +122,12 @@ TEST_F(DialogTextsTest, EveryShippedKeyNamesAControlAndRepeatsItsEnglishText)
     TfrmEditText editor(nullptr);
     TfrmDrop drop(nullptr);
     TfPowerSelection power(nullptr, services);
+    TfrmToGo toGo(nullptr, services);
     const std::pair<QString, vcl::TComponent*> dialogs[] = {
         {QStringLiteral("fbr_"), &browser}, {QStringLiteral("hlo_"), &hello},
         {QStringLiteral("spl_"), &splash},  {QStringLiteral("abt_"), &about},
         {QStringLiteral("fet_"), &editor},  {QStringLiteral("drp_"), &drop},
-        {QStringLiteral("pws_"), &power},
+        {QStringLiteral("pws_"), &power},   {QStringLiteral("tgo_"), &toGo},
     };
     const auto entries = shippedEntries();
     for (const auto& [prefix, dialog] : dialogs) {

@@ -2,6 +2,7 @@
 
 #include "online/services/scrobbler.h"
 #include "theater/dialogs/theater_dialog_services.h"
+#include "theater/window/theater_texts.h"
 
 #include <QStringList>
 
@@ -33,6 +34,7 @@ public:
     vcl::TPoint TheaterClientSize() const override { return ClientSize; }
     int BottomPanelHeight() const override { return BottomPanel; }
     TAlbumListIterator* AlbumBrowserIterator() override { return BrowserIterator; }
+    QStringList ToGoTexts() const override { return ToGo; }
 
     QStringList Calls;
     TScrobbler scrobbler;
@@ -40,6 +42,8 @@ public:
     vcl::TPoint ClientSize {792, 570};
     int BottomPanel = 40;
     TAlbumListIterator* BrowserIterator = nullptr;  // not owned
+    // The theater's to-go texts.
+    QStringList ToGo = gAToGoStrings;
 };
 
 }  // namespace zv::test

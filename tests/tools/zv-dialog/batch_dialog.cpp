@@ -55,20 +55,17 @@ int BatchDialog(TTheaterDialogServices& services, Remote* remote)
     std::unique_ptr<TfBatchProcessing> window;
     ShowBatchProcessing(window, services);
     if (remote) {
-        remote->SetCommands([&window](const QString& line) {
-            if (line != QLatin1String("rows"))
-                return false;
+        remote->AddCommand(QStringLiteral("rows"), [&window](const QString&) {
             Print(QStringLiteral("rows %1 %2")
                       .arg(window->lvBatchID->ItemCount())
                       .arg(reportedRows(*window->lvBatchID)));
-            return true;
         });
         remote->Watch(window.get(), QStringLiteral("batch"));
     }
     while (window->Showing())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (remote)
-        remote->SetCommands(nullptr);
+        remote->AddCommand(QStringLiteral("rows"), nullptr);
     for (int i = 0; i < window->lvBatchID->ItemCount(); ++i)
         Print(QStringLiteral("row %1 %2")
                   .arg(window->lvBatchID->ItemCaption(i),

@@ -12,6 +12,9 @@
 //   splash                    the splash window for three seconds; prints where it stands
 //   about                     the about box
 //   options                   the empty host of the theater's option pages, until closed
+//   to-go FOLDER...           the to-go window with a job per album folder, until closed;
+//                             "explore FOLDER" for its file-manager calls and, at its close,
+//                             the jobs left ("togo ...", tests/tools/zv-dialog/to_go_tool.h)
 //   drop                      the dropped-picture dialog on a drawn picture; with "Ok" the
 //                             picture is saved under the home folder as the name typed and
 //                             the path printed ("saved PATH", or "not saved")
@@ -23,7 +26,7 @@
 // saved when the library changed; after the library manager the stored start directories
 // ("stored FOLDER") and the albums of the saved cache ("cached N albums") are printed. Exit code 2 for wrong arguments.
 // --slow-scan MS waits MS milliseconds before each file the scanner reads, so that a scan can
-// be watched. --shots DIR lets a test drive the wizard and the library manager on an X server
+// be watched. --slow-copy MS waits MS milliseconds before each step of a to-go copy. --shots DIR lets a test drive the wizard and the library manager on an X server
 // (remote.h): "ready NAME X Y W H" tells when one is on the screen, and commands on standard
 // input answer its state and write its pictures to DIR.
 
@@ -55,6 +58,8 @@
 #include "tests/support/temp_env.h"
 #include "tests/tools/zv-dialog/batch_dialog.h"
 #include "tests/tools/zv-dialog/remote.h"
+#include "tests/tools/zv-dialog/to_go_tool.h"
+#include "theater/window/theater_texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,6 +100,7 @@ public:
     TScrobbler& Scrobbler() override { return scrobbler_; }
     // The dialogs are shown without an album browser.
     TAlbumListIterator* AlbumBrowserIterator() override { return nullptr; }
+    QStringList ToGoTexts() const override { return gAToGoStrings; }
 
 private:
     TScrobbler scrobbler_;
@@ -172,10 +178,11 @@ void printStoredLibrary()
 struct Options {
     QString home;
     int slowScanMs = 0;
+    int slowCopyMs = 0;
     QString shots;
 };
 
-int showDialog(const QString& name, const QString& argument, const Options& options)
+int showDialog(const QString& name, const QStringList& arguments, const Options& options)
 {
     zv::test::LibraryHost library;
     library.Scan({}, TAlbumDiskCache::DefaultPath());
@@ -192,6 +199,9 @@ int showDialog(const QString& name, const QString& argument, const Options& opti
         remote = std::make_unique<zv::dialog::Remote>(options.shots);
     PrintingServices services;
     services.Scrobbler().LoadSettings();
+    const QString argument = arguments.value(0);
+    if (name == QLatin1String("to-go"))
+        return zv::dialog::RunToGo(services, arguments, options.slowCopyMs, remote.get());
     if (name == QLatin1String("library-manager"))
         return libraryManager(services, argument, remote.get());
     if (name == QLatin1String("first-run")) {
@@ -259,6 +269,8 @@ int main(int argc, char** argv)
             options.home = arguments[1];
         else if (option == QLatin1String("--slow-scan"))
             options.slowScanMs = arguments[1].toInt();
+        else if (option == QLatin1String("--slow-copy"))
+            options.slowCopyMs = arguments[1].toInt();
         else if (option == QLatin1String("--shots"))
             options.shots = QDir(arguments[1]).absolutePath();
         else
@@ -274,10 +286,15 @@ int main(int argc, char** argv)
                                       QStringLiteral("about"),
                                       QStringLiteral("drop"),
                                       QStringLiteral("options"),
-                                      QStringLiteral("batch")};
-    if (arguments.isEmpty() || arguments.size() > 2 || !dialogs.contains(arguments[0])) {
-        std::fprintf(stderr, "usage: zv-dialog [--home DIR] [--slow-scan MS] [--shots DIR] %s [ARGUMENT]\n",
-                     qPrintable(dialogs.join(QLatin1Char('|'))));
+                                      QStringLiteral("batch"),
+                                      QStringLiteral("to-go")};
+    const bool manyArguments = !arguments.isEmpty() && arguments[0] == QLatin1String("to-go");
+    if (arguments.isEmpty() || (arguments.size() > 2 && !manyArguments) || !dialogs.contains(arguments[0])) {
+        std::fprintf(
+            stderr,
+            "usage: zv-dialog [--home DIR] [--slow-scan MS] [--slow-copy MS] [--shots DIR] %s [ARGUMENT]\n"
+            "       zv-dialog [OPTIONS] to-go FOLDER...\n",
+            qPrintable(dialogs.join(QLatin1Char('|'))));
         return 2;
     }
     if (options.home.isEmpty())
@@ -291,7 +308,7 @@ int main(int argc, char** argv)
             LoadProgramCursors();
             options.home
                 = options.home.isEmpty() ? zv::test::TempEnv::root() : QDir(options.home).absolutePath();
-            result = showDialog(arguments[0], arguments.value(1), options);
+            result = showDialog(arguments[0], arguments.mid(1), options);
             if (result == 0 && libraryDialogs.contains(arguments[0]))
                 printStoredLibrary();
         } else {

@@ -104,11 +104,21 @@ void Remote::Watch(vcl::TForm* form, const QString& name)
     watch_->start();
 }
 
+void Remote::AddCommand(const QString& name, std::function<void(const QString& argument)> handler)
+{
+    if (handler)
+        commands_[name] = std::move(handler);
+    else
+        commands_.erase(name);
+}
+
 void Remote::command(const QString& line)
 {
     const QString verb = line.section(QLatin1Char(' '), 0, 0);
     const QString argument = line.section(QLatin1Char(' '), 1);
-    if (verb == QLatin1String("state") && browser_) {
+    if (const auto own = commands_.find(verb); own != commands_.end()) {
+        own->second(argument);
+    } else if (verb == QLatin1String("state") && browser_) {
         Print(QStringLiteral("group ") + browser_->pnlScanInfo->Caption());
         Print(QStringLiteral("status ") + browser_->lblScanInfo2->Caption());
         Print(QStringLiteral("state end"));
@@ -119,8 +129,6 @@ void Remote::command(const QString& line)
         shot(argument);
     } else if (verb == QLatin1String("focus")) {
         focus();
-    } else if (commands_ && commands_(line)) {
-        // answered by the dialog
     } else if (!verb.isEmpty()) {
         Print(QStringLiteral("unknown ") + line);
     }

@@ -12,7 +12,7 @@
 //                "shot NAME same" or "shot NAME differ"
 //   focus        "focus CLASS TEXT": the class of the widget with the keyboard focus ("none"
 //                without one) and, for a text box, its text
-// and the commands of a dialog's own handler (SetCommands).
+// and the commands a dialog adds of its own (AddCommand).
 // Each command is answered once the window input that came before it has been handled.
 // Main thread only.
 
@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QSocketNotifier;
@@ -44,8 +45,9 @@ public:
     // has the keyboard focus.
     void Watch(vcl::TForm* form, const QString& name);
     void SetLibraryManager(TfrmFolderBrowser* browser) { browser_ = browser; }
-    // A dialog's own commands: the handler answers a command line it knows, true then.
-    void SetCommands(std::function<bool(const QString& line)> handler) { commands_ = std::move(handler); }
+    // A command of one dialog's own: the handler gets the text after the command's name and
+    // prints the answer. An empty handler removes the command.
+    void AddCommand(const QString& name, std::function<void(const QString& argument)> handler);
 
 private:
     void command(const QString& line);
@@ -61,7 +63,7 @@ private:
     QString name_;
     bool activationAsked_ = false;
     TfrmFolderBrowser* browser_ = nullptr;
-    std::function<bool(const QString& line)> commands_;
+    std::map<QString, std::function<void(const QString&)>> commands_;
 };
 
 }  // namespace zv::dialog

@@ -27,6 +27,7 @@
 #include "tests/support/mutagen_reader.h"
 #include "tests/support/screen_probe.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -38,11 +39,13 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeView>
 
 #include <cstdio>
@@ -118,6 +121,60 @@ bool saved(TfZorvane& window)
     return window.Saver().PendingCount() == 0 && window.btnSave->Enabled() == (window.cFileView->Count() > 0);
 }
 
+// Every file's whole bytes, by file name.
+QMap<QString, QByteArray> wholeFiles(const QString& folder, const QStringList& names)
+{
+    QMap<QString, QByteArray> bytes;
+    for (const QString& name : names) {
+        QFile file(folder + QLatin1Char('/') + name);
+        bytes.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return bytes;
+}
+
+// Clicks the button, then waits until the window has handled the click and its save ended.
+bool clickAndSave(TfZorvane& window, vcl::TButton* button)
+{
+    bool clicked = false;
+    const QMetaObject::Connection seen
+        = QObject::connect(button->Button(), &QAbstractButton::clicked, [&clicked] { clicked = true; });
+    const bool ok = clickOn(button->Widget())
+        && pumpUntil([&] { return clicked && saved(window); }, kScreenProbeWaitMs);
+    QObject::disconnect(seen);
+    return ok;
+}
+
+// Answers the message box the window shows next with Return, as a user would, keeping its text
+// and a screenshot of it. Polls while the box's own event loop runs.
+class MessageAnswerer {
+public:
+    MessageAnswerer(const QString& screens, const QString& shot) : screens_(screens), shot_(shot)
+    {
+        poll_.setInterval(50);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || busy_ || !text_.isEmpty())
+                return;
+            busy_ = true;
+            poll_.stop();
+            text_ = box->text();
+            screenshot(screens_, shot_);
+            pressKeys(box, {QStringLiteral("Return")});
+            busy_ = false;
+        });
+        poll_.start();
+    }
+    // The box's text; empty while none was shown.
+    const QString& Text() const { return text_; }
+
+private:
+    QString screens_;
+    QString shot_;
+    QTimer poll_;
+    QString text_;
+    bool busy_ = false;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -153,8 +210,99 @@ int main(int argc, char** argv)
     const int count = window->cFileView->Count();
     check(count == names.size(), QStringLiteral("%1 rows, got %2").arg(names.size()).arg(count));
 
-    // A click on the first row, Ctrl+A: every row selected, the first focused and shown.
     QTreeView* view = window->cFileView->ReportView();
+    // A click on the row: it alone is selected and focused.
+    const auto selectOnly = [&](int row) {
+        const QRect cell = view->visualRect(view->model()->index(row, 2));
+        return clickAt(view->viewport()->mapToGlobal(cell.center()))
+            && pumpUntil(
+                   [&] {
+                       return window->cFileView->FocusedIndex() == row
+                           && window->cFileView->SelectedIndexes().size() == 1;
+                   },
+                   10000);
+    };
+    // A click into the field, Ctrl+A and the text typed over what it held.
+    const auto typeInto = [](vcl::TEdit* field, const QString& text) {
+        return clickOn(field->Widget()) && pumpUntil([&] { return field->Edit()->hasFocus(); }, 10000)
+            && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
+            && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    };
+    // Save All over the files as they were listed, every row selected and none touched: no file
+    // changes by a byte.
+    const QMap<QString, QByteArray> before = wholeFiles(folder, names);
+    const QRect top = view->visualRect(view->model()->index(0, 2));
+    check(activate(window->Widget()) && clickAt(view->viewport()->mapToGlobal(top.center()))
+              && pumpUntil([&] { return view->hasFocus(); }, kScreenProbeWaitMs)
+              && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
+              && pumpUntil([&] { return int(window->cFileView->SelectedIndexes().size()) == count; }, 10000),
+          QStringLiteral("every untouched row is selected"));
+    check(clickAndSave(*window, window->btnSaveAll), QStringLiteral("Save All over untouched rows ends"));
+    const QMap<QString, QByteArray> after = wholeFiles(folder, names);
+    int same = 0;
+    for (const QString& name : names)
+        same += after.value(name) == before.value(name) && !before.value(name).isEmpty() ? 1 : 0;
+    check(same == names.size()
+              && QDir(folder).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name) == names,
+          QStringLiteral("Save All over untouched rows changes no byte: %1 of %2 files the same")
+              .arg(same)
+              .arg(names.size()));
+
+    // A rename onto a name another file has: the sixth row alone, a new title typed, "Rename
+    // files" with the pattern typed as the first row's name, Save. The message names the file
+    // and why it kept its name; its title is saved under its old name; the other file stays whole.
+    check(selectOnly(5), QStringLiteral("the sixth row alone is selected"));
+    const QString kept = window->RowAt(5)->FileName();
+    const QString taken = window->RowAt(0)->FileName();
+    const QString title = QStringLiteral("Onto A Taken Name");
+    check(typeInto(window->eTitle, title)
+              && pumpUntil([&] { return window->RowAt(5)->Texts[kColTitle] == title; }, kScreenProbeWaitMs),
+          QStringLiteral("xdotool typed the sixth row's title: ") + window->RowAt(5)->Texts[kColTitle]);
+    QTabBar* renameTabs = window->Identification().tabLower->Tabs()->tabBar();
+    const QString pattern = window->eFileFormat->Text();
+    check(clickAt(renameTabs->mapToGlobal(renameTabs->tabRect(2).center()))
+              && pumpUntil([&] { return window->cbRenameFiles->Widget()->isVisible(); }, 5000)
+              && clickOn(window->cbRenameFiles->Widget())
+              && pumpUntil([&] { return window->cbRenameFiles->Checked(); }, 5000)
+              && clickOn(window->cbEditRenameDetails->Widget())
+              && pumpUntil([&] { return window->eFileFormat->Enabled(); }, 5000),
+          QStringLiteral("clicked \"Rename files\" and the pattern's \"Edit\""));
+    check(typeInto(window->eFileFormat, QFileInfo(taken).completeBaseName())
+              && pumpUntil(
+                  [&] {
+                      return !window->tmDeferredFilenameUpdate->Running()
+                          && window->lblFileNewName->Caption() == taken;
+                  },
+                  kScreenProbeWaitMs),
+          QStringLiteral("the preview shows the taken name: ") + window->lblFileNewName->Caption());
+    {
+        MessageAnswerer answer(screens, QStringLiteral("editing-0-kept-name"));
+        check(clickAndSave(*window, window->btnSave)
+                  && pumpUntil([&] { return !answer.Text().isEmpty(); }, kScreenProbeWaitMs),
+              QStringLiteral("the save of a rename onto a taken name shows a message"));
+        check(answer.Text().contains(folder + QLatin1Char('/') + kept + QStringLiteral(": ") + taken
+                                     + QStringLiteral(" (a file of that name exists)")),
+              QStringLiteral("the message names the file that kept its name, and why: ") + answer.Text());
+    }
+    const QMap<QString, QStringList> keptTitles
+        = MutagenEasyFields(python, folder, {QStringLiteral("title")});
+    check(QDir(folder).entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name) == names
+              && keptTitles.value(kept).value(0) == title,
+          QStringLiteral("the file kept its name with the typed title: ") + keptTitles.value(kept).value(0));
+    check(wholeFiles(folder, {taken}).value(taken) == before.value(taken),
+          QStringLiteral("the file of the taken name is unchanged"));
+    check(audioDigest(folder + QLatin1Char('/') + kept) == audio.value(kept),
+          QStringLiteral("the renamed file's audio is unchanged"));
+    check(clickOn(window->cbEditRenameDetails->Widget()) && clickOn(window->cbRenameFiles->Widget())
+              && pumpUntil(
+                  [&] {
+                      return !window->cbRenameFiles->Checked() && !window->cbEditRenameDetails->Checked()
+                          && window->eFileFormat->Text() == pattern;
+                  },
+                  5000),
+          QStringLiteral("renaming is off again with the pattern of the boxes"));
+
+    // A click on the first row, Ctrl+A: every row selected, the first focused and shown.
     const QRect first = view->visualRect(view->model()->index(0, 2));
     // Ctrl+A goes to the list once the click has given it the focus.
     check(activate(window->Widget()) && clickAt(view->viewport()->mapToGlobal(first.center()))
@@ -294,20 +442,8 @@ int main(int argc, char** argv)
     check(clickOn(window->cbRenameFiles->Widget())
               && pumpUntil([&] { return !window->cbRenameFiles->Checked(); }, 5000),
           QStringLiteral("clicked \"Rename files\" off"));
-    const QRect third = view->visualRect(view->model()->index(2, 2));
-    check(clickAt(view->viewport()->mapToGlobal(third.center()))
-              && pumpUntil(
-                  [&] {
-                      return window->cFileView->FocusedIndex() == 2
-                          && window->cFileView->SelectedIndexes().size() == 1;
-                  },
-                  10000),
-          QStringLiteral("the third row alone is selected"));
-    check(clickOn(window->eTrack->Widget())
-              && pumpUntil([&] { return window->eTrack->Edit()->hasFocus(); }, 10000)
-              && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
-              && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                          QStringLiteral("05")})
+    check(selectOnly(2), QStringLiteral("the third row alone is selected"));
+    check(typeInto(window->eTrack, QStringLiteral("05"))
               && pumpUntil(
                   [&] {
                       return window->eTrack->Text() == QStringLiteral("05")

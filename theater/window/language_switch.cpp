@@ -1,0 +1,38 @@
+#include "theater/window/language_switch.h"
+
+#include "foundation/process/startup_texts.h"
+#include "platform/vcl/menus.h"
+#include "theater/views/view_texts.h"
+#include "theater/window/theater_texts.h"
+
+void TLanguageSwitch::mnLanguageGermanClick(vcl::TMenuItem* item)
+{
+    if (!item)
+        return;
+    item->SetChecked(true);
+    ApplyLanguage(host_.SetLanguage(item->Tag));
+}
+
+void TLanguageSwitch::ApplyLanguage(bool Repaint)
+{
+    LoadTheaterTexts();
+    const bool theater = host_.TheaterMode();
+    if (theater) {
+        LoadGlobalStringArrays();
+        host_.RebuildHistoryCaptions();
+        // gMRListNames: 0 "Playlists", 1 "Queues", 3 "History", 4 "Charts".
+        host_.RenameSongListHistories(gMRListNames.value(3), gMRListNames.value(4), gMRListNames.value(0),
+                                      gMRListNames.value(1));
+    }
+    host_.TranslateWindow();
+    if (Repaint)
+        host_.RepaintAll();
+    if (theater)
+        host_.CopyRolloverCaption();
+}
+
+void TLanguageSwitch::mnAboutClick(vcl::TMenuItem* item)
+{
+    if (item)
+        host_.TopMenuCommand(item->Tag);
+}
