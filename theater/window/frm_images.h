@@ -201,6 +201,7 @@ public:
     int BottomPanelHeight() const override { return 0; }
     TScrobbler& Scrobbler() override;
     TAlbumListIterator* AlbumBrowserIterator() override { return GetCurrentAlbumIterator(); }
+    QStringList ToGoTexts() const override;
 
     // ---- TTheaterHost (the engine's reach) ----------------------------------------------------
     int AppState() const override;

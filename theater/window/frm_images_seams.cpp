@@ -20,6 +20,7 @@
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/album_workers.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/theater_texts.h"
 
 #include <QWidget>
 
@@ -322,6 +323,11 @@ vcl::TRect TFrmImages::TheaterBoundsRect() const
 vcl::TPoint TFrmImages::TheaterClientSize() const
 {
     return vcl::TPoint(ClientWidth(), ClientHeight());
+}
+
+QStringList TFrmImages::ToGoTexts() const
+{
+    return gAToGoStrings;
 }
 
 TScrobbler& TFrmImages::Scrobbler()
