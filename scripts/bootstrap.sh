@@ -25,6 +25,8 @@ packages=(
   python3-mutagen
   # headless GUI runs, and the mouse of the end-to-end window tests
   xvfb xauth xdotool
+  # a tray host for the tray companion's window tests
+  trayer
   # a private session bus and its accessibility bus: what the built program shows, read from outside
   dbus-daemon at-spi2-core
   # a mocked login manager on a private system bus: the machine's sleep and waking

@@ -4,6 +4,7 @@
 #include "foundation/files/wide_paths.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 #include <mutex>
 
@@ -69,7 +70,12 @@ void refreshImagesDrive(const QString& imagesDir, qint64& freeBytes, qint64& tot
         cache.folder = imagesDir;
         qint64 f = 0;
         qint64 t = 0;
-        if (!imagesDir.isEmpty() && GetDiskSpaceW(imagesDir, f, t)) {
+        // A folder not made yet (a program that makes no picture store) is measured where it
+        // will be made: on the drive of its nearest existing parent.
+        QString folder = imagesDir;
+        while (!folder.isEmpty() && !QFileInfo::exists(folder) && folder != QLatin1String("/"))
+            folder = QFileInfo(folder).path();
+        if (!folder.isEmpty() && GetDiskSpaceW(folder, f, t)) {
             cache.freeBytes = f;
             cache.totalBytes = t;
         }

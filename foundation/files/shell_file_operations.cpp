@@ -5,7 +5,9 @@
 #include "foundation/files/file_operations.h"
 #include "foundation/files/wide_paths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstdio>
@@ -45,6 +47,16 @@ bool moveEntry(const QString& source, QString target, quint32 flags, bool isFold
     return MovePathW(source, target);
 }
 
+// The user's trash (its "files" and "info" folders) exists or is made now. Qt moves a file
+// into "files" below the working folder when it finds no trash at all, so without this check a
+// "deleted" file would land wherever the program was started.
+bool homeTrashUsable()
+{
+    const QString trash
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash");
+    return QDir().mkpath(trash + QStringLiteral("/files")) && QDir().mkpath(trash + QStringLiteral("/info"));
+}
+
 }  // namespace
 
 bool ShellDeleteToRecycleBin(const QString& path, bool silent)
@@ -52,7 +64,7 @@ bool ShellDeleteToRecycleBin(const QString& path, bool silent)
     Q_UNUSED(silent);  // there is no confirmation to skip
     if (path.isEmpty() || path == QStringLiteral("/"))
         return true;
-    if (!EntryExistsW(path))
+    if (!EntryExistsW(path) || !homeTrashUsable())
         return false;
     return QFile::moveToTrash(path);
 }

@@ -20,7 +20,8 @@ inline constexpr quint32 FOF_NOCOPYSECURITYATTRIBS = 0x0800;
 inline constexpr quint32 FOF_NORECURSION = 0x1000;
 inline constexpr quint32 FOF_WANTNUKEWARNING = 0x4000;
 
-// Moves a file or folder to the user's trash. True without action for the root ("/" or no path).
+// Moves a file or folder to the user's trash. True without action for the root ("/" or no path);
+// false, the entry left in place, when the user's trash folder cannot be made.
 bool ShellDeleteToRecycleBin(const QString& path, bool silent);
 
 // Moves a file to `target`, making the target's folder when missing. With `deleteExisting` an

@@ -47,6 +47,7 @@ struct TkxHTTP::Target {
     bool valid = false;
     bool local = false;
     bool secure = false;
+    int port = 0;
     QString host;
     QString path;
 
@@ -69,6 +70,12 @@ struct TkxHTTP::Target {
             return;
         host = slash < 0 ? rest : rest.left(slash);
         path = slash < 0 ? QString() : rest.mid(slash);
+        // Only a local address may name its port.
+        const qsizetype colon = host.indexOf(QLatin1Char(':'));
+        if (local && colon > 0) {
+            port = host.mid(colon + 1).toInt();
+            host = host.left(colon);
+        }
         valid = !host.isEmpty();
     }
 };
@@ -130,9 +137,11 @@ bool TkxHTTP::openSession()
 
 bool TkxHTTP::openConnection(const Target& target)
 {
-    const int port = target.secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
+    const int port = target.port > 0
+        ? target.port
+        : (target.secure ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT);
     const HINTERNET connection
-        = InternetConnect(session_, target.host, port, {}, {}, INTERNET_SERVICE_HTTP, 0, 1);
+        = InternetConnect(session_, target.host, port, userName_, password_, INTERNET_SERVICE_HTTP, 0, 1);
     if (!keep(connection_, SetTimeouts(connection)))
         return false;
     return !gProxyInfo || gProxyInfo->ApplyCredentials(connection_);
@@ -150,13 +159,15 @@ bool TkxHTTP::OpenRequest(const QString& URL, const QString& AcceptType, bool Al
 {
     failed_ = false;
     status_ = 0;
+    bytesRead_ = 0;
     url_ = URL;
     try {
         if (requestsRefused())
             return false;
         const Target target(URL, true);
         bool opened = target.valid && openSession();
-        if (opened && target.local) {
+        // A local address is opened whole, unless credentials must go with it on a connection.
+        if (opened && target.local && userName_.isEmpty()) {
             opened = keep(request_, InternetOpenUrl(session_, URL, {}, INTERNET_FLAG_RELOAD, 0));
         } else if (opened) {
             const DWORD flags = kGetFlags | (AllowCookies ? 0 : INTERNET_FLAG_NO_COOKIES)
@@ -204,8 +215,10 @@ bool TkxHTTP::ReadChunk(TMemoryStreamW* Stream)
             std::vector<char> buffer(available);
             DWORD got = 0;
             ok = InternetReadFile(request_, buffer.data(), available, got) && !closing();
-            if (ok)
+            if (ok) {
                 stream_->Write(buffer.data(), got);
+                bytesRead_ += got;
+            }
             delivered = ok && got > 0;
         }
         if (!ok) {

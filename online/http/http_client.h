@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 
 class TMemoryStreamW;
@@ -32,6 +33,14 @@ public:
     ~TkxHTTP();
     TkxHTTP(const TkxHTTP&) = delete;
     TkxHTTP& operator=(const TkxHTTP&) = delete;
+
+    // HTTP credentials for the requests opened from now on (empty: none). They go to the
+    // request's own host only, never to a host it is redirected to, and are never logged.
+    void SetCredentials(const QString& UserName, const QString& Password)
+    {
+        userName_ = UserName;
+        password_ = Password;
+    }
 
     // The time-out in seconds for the requests opened from now on.
     int Timeout() const { return timeout_; }
@@ -72,6 +81,8 @@ public:
 
     // The last read of a reply failed (cleared when a request is opened).
     bool Failed() const { return failed_.load(); }
+    // The bytes of the current reply read so far (any thread).
+    std::int64_t BytesRead() const { return bytesRead_.load(); }
     // The status of the last reply (0 when none arrived).
     int StatusCode() const { return status_; }
 
@@ -109,7 +120,10 @@ private:
     void freeOwnStream();
 
     int timeout_;
+    QString userName_;
+    QString password_;
     std::atomic<bool> failed_ {false};
+    std::atomic<std::int64_t> bytesRead_ {0};
     int status_ = 0;
     QString url_;
     TMemoryStreamW* stream_ = nullptr;

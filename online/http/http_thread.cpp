@@ -77,9 +77,10 @@ void run(Slot& slot, std::unique_ptr<TkxHTTPThread> thread)
 }  // namespace
 
 TkxHTTPThread::TkxHTTPThread(Mode mode, const QString& url, int timeoutSeconds, const QString& acceptType,
-                             TThreadPriority priority)
+                             TThreadPriority priority, const QString& userName, const QString& password)
     : TkxThread(false), mode_(mode), url_(url), acceptType_(acceptType), http_(timeoutSeconds)
 {
+    http_.SetCredentials(userName, password);
     if (mode_ == Mode::Download)
         stream_ = std::make_unique<TMemoryStreamW>();
     SetName(QStringLiteral("HTTP"));
@@ -111,6 +112,15 @@ std::unique_ptr<TkxHTTPThread> TkxHTTPThread::CreateDownload(const QString& URL,
 {
     return std::unique_ptr<TkxHTTPThread>(
         new TkxHTTPThread(Mode::Download, URL, TimeoutSeconds, QStringLiteral("*/*"), Priority));
+}
+
+std::unique_ptr<TkxHTTPThread> TkxHTTPThread::CreateAuthorizedDownload(const QString& URL, int TimeoutSeconds,
+                                                                       const QString& UserName,
+                                                                       const QString& Password)
+{
+    return std::unique_ptr<TkxHTTPThread>(new TkxHTTPThread(Mode::Download, URL, TimeoutSeconds,
+                                                            QStringLiteral("*/*"), TThreadPriority::tpLowest,
+                                                            UserName, Password));
 }
 
 std::unique_ptr<TkxHTTPThread> TkxHTTPThread::CreateTest(const QString& Host, int TimeoutSeconds,

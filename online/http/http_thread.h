@@ -37,6 +37,10 @@ public:
     static std::unique_ptr<TkxHTTPThread> CreateDownload(const QString& URL, int TimeoutSeconds,
                                                          TThreadPriority Priority
                                                          = TThreadPriority::tpLowest);
+    // A download whose client carries the credentials (when not empty) from before its request.
+    static std::unique_ptr<TkxHTTPThread> CreateAuthorizedDownload(const QString& URL, int TimeoutSeconds,
+                                                                   const QString& UserName,
+                                                                   const QString& Password);
     static std::unique_ptr<TkxHTTPThread> CreateTest(const QString& Host, int TimeoutSeconds,
                                                      const QString& AcceptType = QStringLiteral("text/html"));
     ~TkxHTTPThread() override;
@@ -46,6 +50,8 @@ public:
     // Gives up a thread that still runs without waiting for it: it frees itself when it ends.
     static void Abandon(std::unique_ptr<TkxHTTPThread> Thread);
     bool IsDone() const { return done_.load() == 1; }
+    // The bytes of the reply that have arrived so far (any thread).
+    std::int64_t BytesReceived() const { return http_.BytesRead(); }
     // Read once IsDone: the client's failed flag, the reply's status, and the result: the
     // reply text, the length as decimal text, or "OK"/"ERROR" for a connection test.
     bool Failed() const { return http_.Failed(); }
@@ -89,7 +95,7 @@ protected:
 private:
     enum class Mode { Text, Length, Download, Test };
     TkxHTTPThread(Mode mode, const QString& url, int timeoutSeconds, const QString& acceptType,
-                  TThreadPriority priority);
+                  TThreadPriority priority, const QString& userName = {}, const QString& password = {});
 
     const Mode mode_;
     const QString url_;

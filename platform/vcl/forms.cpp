@@ -58,6 +58,8 @@ protected:
         if (event->type() == QEvent::WindowStateChange)
             form_->stateChanged();
         if (event->type() == QEvent::ActivationChange) {
+            // The other programs see which window the user works in (GetForegroundWindow).
+            win::SetWindowActive(form_->Handle(), isActiveWindow());
             const TNotifyEvent& handler = isActiveWindow() ? form_->OnActivate : form_->OnDeactivate;
             if (handler)
                 handler(form_);
@@ -109,6 +111,13 @@ TForm::TForm(TComponent* owner, const QString& className)
     hwnd_ = win::CreateWindow(
         className, QString(),
         [this](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) { return WndProc(msg, w, l); });
+    // A form made by another form (a dialog of a window) is owned by it, as the class library's
+    // forms are; otherwise by the main form, when there is one.
+    const auto* ownerForm = dynamic_cast<const TForm*>(owner);
+    if (!ownerForm && Application().MainForm() != this)
+        ownerForm = Application().MainForm();
+    if (ownerForm)
+        win::SetWindowOwner(hwnd_, ownerForm->Handle());
 }
 
 TForm::~TForm()

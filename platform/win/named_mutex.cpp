@@ -1,6 +1,7 @@
 #include "platform/win/named_mutex.h"
 
 #include "platform/win/runtime_folder.h"
+#include "platform/win/window_table.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -26,6 +27,17 @@ Handles& gHandleState = *new Handles;
 std::mutex& gHandlesMutex = gHandleState.mutex;
 std::map<HANDLE, int>& gHandles = gHandleState.fds;
 HANDLE& gLastHandle = gHandleState.last;
+
+}  // namespace
+
+void detail::ReleaseMutexHandles()
+{
+    for (const auto& [handle, fd] : gHandles)
+        ::close(fd);
+    delete &gHandleState;
+}
+
+namespace {
 
 // The name becomes part of a file name: keep it to one harmless path component.
 QString lockFileName(const QString& name)

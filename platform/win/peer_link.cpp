@@ -14,6 +14,11 @@
 // in place already, even while the link's thread is still writing one (which then, being
 // older, is not put in place).
 //
+// Each published window carries its handle, parent, style, class and text, and when set its
+// owner ("o", a top-level window of the same process) and the time it became the process's
+// active window ("a", milliseconds since the epoch): the foreground window of the desktop is
+// the one activated last among the windows active now.
+//
 // A connection carries frames: a 48-byte header (little-endian: magic "ZVWM", kind, window,
 // message, data size, wParam, lParam, dwData), then the WM_COPYDATA bytes. The receiver
 // writes one byte, kAccepted, on every connection it takes, before it reads from it; one it
@@ -429,6 +434,10 @@ void Link::writeWindows(const char* tempSuffix)
             o.insert(QStringLiteral("s"), static_cast<qint64>(w.style));
             o.insert(QStringLiteral("c"), w.className);
             o.insert(QStringLiteral("t"), w.text);
+            if (w.ownerWindow != 0)
+                o.insert(QStringLiteral("o"), QString::number(w.ownerWindow));
+            if (w.activeSince != 0)
+                o.insert(QStringLiteral("a"), static_cast<qint64>(w.activeSince));
             list.append(o);
         }
     }
@@ -688,9 +697,12 @@ std::vector<PublishedWindow> windowsOf(const QString& folder, std::int64_t pid)
         w.style = static_cast<std::uint32_t>(o.value(QStringLiteral("s")).toInteger());
         w.className = o.value(QStringLiteral("c")).toString();
         w.text = o.value(QStringLiteral("t")).toString();
+        w.ownerWindow = o.value(QStringLiteral("o")).toString().toULongLong();
+        w.activeSince = o.value(QStringLiteral("a")).toInteger();
         // A process publishes only its own handles.
         if (okH && okP && ProcessOfHandle(w.hwnd) == pid
-            && (w.parent == 0 || ProcessOfHandle(w.parent) == pid))
+            && (w.parent == 0 || ProcessOfHandle(w.parent) == pid)
+            && (w.ownerWindow == 0 || ProcessOfHandle(w.ownerWindow) == pid))
             result.push_back(std::move(w));
     }
     return result;
@@ -747,6 +759,29 @@ struct PostChannels {
     std::map<std::int64_t, std::shared_ptr<PostChannel>> byPid;
 };
 PostChannels& gPostChannels = *new PostChannels;
+
+}  // namespace
+
+void ReleasePostChannels()
+{
+    // A connection the peer has not taken yet holds posts it has not read: they are delivered
+    // once it takes it, which the close must not get ahead of (bounded, as a post's wait).
+    const auto deadline = Clock::now() + milliseconds(kPostTimeoutMs);
+    for (const auto& [pid, channel] : gPostChannels.byPid) {
+        std::lock_guard lock(channel->mutex);
+        while (channel->fd.valid() && !channel->accepted && Clock::now() < deadline) {
+            pollfd p {channel->fd.get(), POLLIN, 0};
+            const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+            if (::poll(&p, 1, static_cast<int>(std::max<long long>(left, 0))) <= 0 || !stillUsable(*channel))
+                break;
+        }
+    }
+    // Closes the connections to the other programs.
+    delete &gPostChannels;
+    delete &gLinkMutex;
+}
+
+namespace {
 
 std::shared_ptr<PostChannel> postChannelTo(std::int64_t pid)
 {

@@ -19,6 +19,8 @@ struct PublishedWindow {
     std::uint32_t style = 0;
     QString className;
     QString text;
+    HWND ownerWindow = 0;
+    std::int64_t activeSince = 0;
 };
 
 // Starts serving and publishing (once per process), and moves both when the runtime folder has

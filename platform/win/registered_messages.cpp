@@ -1,6 +1,7 @@
 #include "platform/win/registered_messages.h"
 
 #include "platform/win/runtime_folder.h"
+#include "platform/win/window_table.h"
 
 #include <QFile>
 #include <QHash>
@@ -56,14 +57,29 @@ UINT lookUpOrAppend(const QString& folder, const QString& name)
 
 }  // namespace
 
+namespace {
+
+// Never destroyed: worker threads may still register while the process exits.
+struct Names {
+    std::mutex mutex;
+    QHash<QString, UINT> known;  // folder and lower-case name
+};
+Names& gNames = *new Names;
+
+}  // namespace
+
+void detail::ReleaseMessageNames()
+{
+    delete &gNames;
+}
+
 UINT RegisterWindowMessage(const QString& name)
 {
     // A line break would split the name into two entries of the shared table.
     if (name.isEmpty() || name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
         return 0;
-    // Never destroyed: worker threads may still register while the process exits.
-    static std::mutex& mutex = *new std::mutex;
-    static QHash<QString, UINT>& known = *new QHash<QString, UINT>;  // folder and lower-case name
+    std::mutex& mutex = gNames.mutex;
+    QHash<QString, UINT>& known = gNames.known;
     const QString folder = RuntimeFolder();
     if (folder.isEmpty())
         return 0;

@@ -1,5 +1,7 @@
 #include "platform/win/runtime_folder.h"
 
+#include "platform/win/window_table.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,15 +52,26 @@ bool makePrivate(const QString& folder)
 
 }  // namespace
 
+namespace {
+
+// Never destroyed: worker threads may still post while the process exits.
+struct Cache {
+    std::mutex mutex;
+    QString lastBase;
+    QString lastResult;
+};
+Cache& gCache = *new Cache;
+
+}  // namespace
+
+void detail::ReleaseRuntimeFolderCache()
+{
+    delete &gCache;
+}
+
 QString RuntimeFolder()
 {
-    // Never destroyed: worker threads may still post while the process exits.
-    struct Cache {
-        std::mutex mutex;
-        QString lastBase;
-        QString lastResult;
-    };
-    static Cache& cache = *new Cache;
+    Cache& cache = gCache;
     QString& lastBase = cache.lastBase;
     QString& lastResult = cache.lastResult;
     const QString base = baseFolder();

@@ -68,6 +68,13 @@ thread_local ThreadExit tThreadExit;
 
 }  // namespace
 
+void ReleaseServeState()
+{
+    // A thread's own inbox is not touched: a library whose thread-local object was made stays
+    // loaded (its clean-up must run at the thread's end), and one that never made it has none.
+    delete &gServe;
+}
+
 std::shared_ptr<ThreadQueue> CurrentQueue()
 {
     if (tThreadExit.queue)

@@ -26,6 +26,11 @@ std::map<std::pair<HWND, UINT>, QTimer*>& gTimers = gTimerState.timers;
 
 }  // namespace
 
+void detail::ReleaseTimers()
+{
+    delete &gTimerState;
+}
+
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs)
 {
     WindowRecord w;

@@ -3,6 +3,10 @@
 #include "platform/win/peer_link.h"
 #include "platform/win/window_table.h"
 
+#include <QDateTime>
+
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -43,6 +47,11 @@ bool isOwnedByCaller(const WindowRecord& w)
 }
 
 }  // namespace
+
+void ReleaseWindowTable()
+{
+    delete &gTable;
+}
 
 bool IsLocalHandle(HWND hwnd)
 {
@@ -99,7 +108,7 @@ bool lookUp(HWND hwnd, PublishedWindow& out)
 {
     WindowRecord w;
     if (FindLocalWindow(hwnd, w)) {
-        out = {w.hwnd, w.parent, w.style, w.className, w.text};
+        out = {w.hwnd, w.parent, w.style, w.className, w.text, w.ownerWindow, w.activeSince};
         return true;
     }
     return !IsLocalHandle(hwnd) && hwnd != HWND_BROADCAST && FindPeerWindow(hwnd, out);
@@ -264,6 +273,50 @@ std::uint32_t GetWindowLong(HWND hwnd, int index)
     return (index == GWL_STYLE && lookUp(hwnd, w)) ? w.style : 0;
 }
 
+HWND GetWindow(HWND hwnd, UINT command)
+{
+    PublishedWindow w;
+    return (command == GW_OWNER && lookUp(hwnd, w)) ? w.ownerWindow : 0;
+}
+
+bool SetWindowOwner(HWND hwnd, HWND owner)
+{
+    if (owner == hwnd || (owner != 0 && !IsLocalHandle(owner)))
+        return false;
+    return changeOwnWindow(hwnd, [owner](WindowRecord& w) { w.ownerWindow = owner; });
+}
+
+bool SetWindowActive(HWND hwnd, bool active)
+{
+    // Within the process a later activation is always later, even within one millisecond.
+    static std::atomic<std::int64_t> last {0};
+    std::int64_t stamp = 0;
+    if (active) {
+        std::int64_t previous = last.load();
+        do
+            stamp = std::max<std::int64_t>(QDateTime::currentMSecsSinceEpoch(), previous + 1);
+        while (!last.compare_exchange_weak(previous, stamp));
+    }
+    return changeOwnWindow(hwnd, [stamp](WindowRecord& w) { w.activeSince = stamp; });
+}
+
+HWND GetForegroundWindow()
+{
+    HWND foreground = 0;
+    std::int64_t latest = 0;
+    auto consider = [&](HWND hwnd, HWND parent, std::int64_t since) {
+        if (parent == 0 && since > latest) {
+            latest = since;
+            foreground = hwnd;
+        }
+    };
+    for (const auto& w : LocalWindows(true))
+        consider(w.hwnd, w.parent, w.activeSince);
+    for (const auto& w : PeerWindows())
+        consider(w.hwnd, w.parent, w.activeSince);
+    return foreground;
+}
+
 bool EnumWindows(const WNDENUMPROC& proc, LPARAM lParam)
 {
     std::vector<HWND> handles;
@@ -285,7 +338,7 @@ bool EnumChildWindows(HWND parent, const WNDENUMPROC& proc, LPARAM lParam)
     std::vector<PublishedWindow> all;
     if (IsLocalHandle(parent)) {
         for (const auto& w : LocalWindows(false))
-            all.push_back({w.hwnd, w.parent, w.style, w.className, w.text});
+            all.push_back({w.hwnd, w.parent, w.style, w.className, w.text, w.ownerWindow, w.activeSince});
     } else {
         all = PeerWindows();
     }

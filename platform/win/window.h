@@ -46,6 +46,20 @@ bool IsIconic(HWND hwnd);
 // GWL_STYLE gives the style bits (WS_VISIBLE, WS_MINIMIZE, WS_CHILD); other indexes give 0.
 std::uint32_t GetWindowLong(HWND hwnd, int index);
 
+// GW_OWNER: the top-level window that owns the window (a dialog's owner), 0 when none; other
+// commands give 0.
+inline constexpr UINT GW_OWNER = 4;
+HWND GetWindow(HWND hwnd, UINT command);
+// Makes `owner` (a window of this process, 0 for none) the owner of a window of the calling
+// thread. False for another thread's window or another process's owner.
+bool SetWindowOwner(HWND hwnd, HWND owner);
+
+// The desktop's foreground window: of the top-level windows of every process that are active
+// now, the one that became active last; 0 when none is. The class library reports its forms'
+// activation with SetWindowActive (a window of the calling thread).
+HWND GetForegroundWindow();
+bool SetWindowActive(HWND hwnd, bool active);
+
 // Calls `proc` for every top-level window of every process of the user (this process's first,
 // each in creation order) until it returns false. False when stopped early.
 bool EnumWindows(const WNDENUMPROC& proc, LPARAM lParam);

@@ -35,6 +35,8 @@ struct ThreadQueue {
 struct WindowRecord {
     HWND hwnd = 0;
     HWND parent = 0;
+    HWND ownerWindow = 0;  // the top-level window that owns this one (a dialog's), 0 none
+    std::int64_t activeSince = 0;  // when it became the active window (ms since the epoch), 0 not active
     QString className;
     QString text;
     std::uint32_t style = 0;
@@ -73,6 +75,15 @@ std::vector<WindowRecord> LocalWindows(bool topLevelOnly);
 
 // Calls the procedure of a local window on the calling thread; 0 when the window is gone.
 LRESULT CallWindowProcOf(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Free what each file keeps for the whole process (see process_state.h).
+void ReleaseWindowTable();
+void ReleasePostChannels();
+void ReleaseServeState();
+void ReleaseTimers();
+void ReleaseMessageNames();
+void ReleaseRuntimeFolderCache();
+void ReleaseMutexHandles();
 
 // Ends every timer of a window (it is being destroyed).
 void KillTimersOf(HWND hwnd);

@@ -3,7 +3,9 @@
 
 #include "platform/vcl/prompt.h"
 #include "platform/win/messages.h"
+#include "platform/win/process_state.h"
 #include "platform/win/registered_messages.h"
+#include "platform/win/window.h"
 #include "remote-plugin/remote_keys.h"
 
 #include <QApplication>
@@ -16,15 +18,25 @@ namespace {
 // number, so two threads racing here is harmless.
 std::atomic<win::UINT> gWmMessage {0};
 
+// The remote software may unload the plug-in: what the messaging layer keeps for the process
+// goes with it.
+struct ReleaseAtUnload {
+    ~ReleaseAtUnload() { win::ReleaseProcessState(); }
+} gReleaseAtUnload;
+
 }  // namespace
 
 extern "C" {
 
 int AreYouInFocus(void)
 {
-    // The desktop layer keeps no foreground window yet, so the theater is never known to be
-    // in front: the answer for a theater that is not.
-    return 0;
+    // The theater is in front when its window, or a dialog it owns, is the foreground window.
+    const auto isTheater = [](win::HWND hwnd) {
+        return hwnd != 0 && win::GetParent(hwnd) == 0
+            && win::GetClassName(hwnd).compare(QLatin1String("TfrmImages"), Qt::CaseInsensitive) == 0;
+    };
+    const win::HWND foreground = win::GetForegroundWindow();
+    return (isTheater(foreground) || isTheater(win::GetWindow(foreground, win::GW_OWNER))) ? 1 : 0;
 }
 
 int Configure(unsigned long long window)

@@ -32,6 +32,17 @@ TEST(ShellFileOperations, DeleteToTrash)
     EXPECT_TRUE(ShellDeleteToRecycleBin(QStringLiteral("/"), false));  // the root: no action
 }
 
+TEST(ShellFileOperations, WithoutAUsableTrashTheFileStays)
+{
+    const QString file = shellPath("kept song.mp3");
+    writeAll(file, "x");
+    // A file stands where the trash folder would be made.
+    writeAll(zv::test::TempEnv::root() + QStringLiteral("/data/Trash"), "not a folder");
+    EXPECT_FALSE(ShellDeleteToRecycleBin(file, true));
+    EXPECT_EQ(readFile(file), QByteArray("x"));
+    EXPECT_FALSE(QDir(QStringLiteral("files")).exists(QStringLiteral("kept song.mp3")));
+}
+
 TEST(ShellFileOperations, MoveFileFlags)
 {
     const QString source = shellPath("in.mp3");

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,20 +21,26 @@ namespace {
 using zv::test::Peer;
 
 // zv-remote-host's lines for one command on the built plug-in; the host must end with 0.
-// AddressSanitizer checks every access of the plug-in's code while it is loaded, but not for
-// leaks at the host's exit: the messaging layer's state that lives as long as the process
-// (message names, connections to the other programs) is no longer reachable once the plug-in
-// is unloaded.
+// AddressSanitizer checks every access of the plug-in's code while it is loaded, and for leaks
+// at the host's exit, when the plug-in has been unloaded: the messaging layer's state must have
+// gone with it. The OpenMP runtime that Qt's libraries bring keeps 8 bytes of its own start-up
+// that an unload loses, so the host keeps it loaded from its start (the link order check of the
+// sanitizer would refuse a library loaded before its own).
 QList<QByteArray> host(const QStringList& command)
 {
     const QByteArray asanOptions = qgetenv("ASAN_OPTIONS");
-    qputenv("ASAN_OPTIONS", asanOptions + (asanOptions.isEmpty() ? "" : ":") + "detect_leaks=0");
+    const QByteArray preload = qgetenv("LD_PRELOAD");
+    qputenv("ASAN_OPTIONS", asanOptions + (asanOptions.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
+    qputenv("LD_PRELOAD", "libgomp.so.1");
     zv::test::ProgramRun run(zv::test::programPath("zv-remote-host"),
                              QStringList {zv::test::programPath("ZorvaneATIRM")} + command);
-    if (asanOptions.isNull())
-        qunsetenv("ASAN_OPTIONS");
-    else
-        qputenv("ASAN_OPTIONS", asanOptions);
+    for (const auto& [name, value] :
+         {std::pair {"ASAN_OPTIONS", asanOptions}, std::pair {"LD_PRELOAD", preload}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
     EXPECT_TRUE(run.started());
     EXPECT_TRUE(run.finished());
     EXPECT_EQ(run.process().exitStatus(), QProcess::NormalExit);
@@ -146,12 +153,44 @@ TEST(RemotePlugin, ListsItsProgrammableFunctionsAndAnswers)
     EXPECT_EQ(host({QStringLiteral("answers")}), (QList<QByteArray> {"mask 8401", "focus 0", "configure 1"}));
 }
 
+QByteArray focusAnswer()
+{
+    return host({QStringLiteral("answers")}).value(1);
+}
+
+TEST(RemotePlugin, IsInFocusWhileTheTheaterOrADialogItOwnsIsInFront)
+{
+    EXPECT_EQ(focusAnswer(), "focus 0") << "nothing in front";
+    Peer theater;
+    ASSERT_TRUE(theater.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater")));
+    EXPECT_EQ(focusAnswer(), "focus 0") << "the theater runs behind";
+    Peer active;
+    ASSERT_TRUE(active.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater"),
+                             QStringLiteral("serve"), QStringLiteral("active")));
+    EXPECT_EQ(focusAnswer(), "focus 1");
+    {
+        Peer other;
+        ASSERT_TRUE(other.start(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio"),
+                                QStringLiteral("serve"), QStringLiteral("active")));
+        EXPECT_EQ(focusAnswer(), "focus 0") << "another program came in front";
+    }
+    EXPECT_EQ(focusAnswer(), "focus 1") << "the theater is in front again once the other has gone";
+    Peer withDialog;
+    ASSERT_TRUE(withDialog.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater"),
+                                 QStringLiteral("serve"), QStringLiteral("dialog")));
+    EXPECT_EQ(focusAnswer(), "focus 1") << "a dialog the theater owns";
+    Peer otherDialog;
+    ASSERT_TRUE(otherDialog.start(QStringLiteral("TfZorvane"), QStringLiteral("Zorvane - Studio"),
+                                  QStringLiteral("serve"), QStringLiteral("dialog")));
+    EXPECT_EQ(focusAnswer(), "focus 0") << "a dialog of another program";
+}
+
 TEST(RemotePlugin, LoadsPostsAndUnloadsAgainLeavingNoThread)
 {
     Peer theater;
     ASSERT_TRUE(theater.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater")));
     const QList<QByteArray> lines = host({QStringLiteral("cycles"), QStringLiteral("3")});
-    ASSERT_EQ(lines.size(), 5);
+    ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[0], "cycle 0 1");
     EXPECT_EQ(lines[1], "cycle 1 1");
     EXPECT_EQ(lines[2], "cycle 2 1");
@@ -159,6 +198,10 @@ TEST(RemotePlugin, LoadsPostsAndUnloadsAgainLeavingNoThread)
     const QList<QByteArray> threads = lines[4].split(' ');
     ASSERT_EQ(threads.size(), 3);
     EXPECT_EQ(threads[1], threads[2]) << lines[4].constData();
+    const QList<QByteArray> fds = lines[5].split(' ');
+    ASSERT_EQ(fds.size(), 3);
+    EXPECT_EQ(fds[0], "fds");
+    EXPECT_EQ(fds[1], fds[2]) << "a connection to the theater stayed open: " << lines[5].constData();
     EXPECT_EQ(recordedCodes(theater, 3), (std::vector<int> {5, 5, 5}));
 }
 

@@ -74,6 +74,7 @@ struct FakeHttpServer::State {
     QMap<QByteArray, int> running;
     QMap<QByteArray, int> maxRunning;
     QByteArray expectedProxyAuth;
+    QByteArray expectedAuth;
 
     LoggedRequest record(const httplib::Request& request);
     void answer(const httplib::Request& request, httplib::Response& response);
@@ -88,6 +89,7 @@ LoggedRequest FakeHttpServer::State::record(const httplib::Request& request)
     entry.target = toBytes(request.target);
     entry.cookie = toBytes(request.get_header_value("Cookie"));
     entry.proxyAuthorization = toBytes(request.get_header_value("Proxy-Authorization"));
+    entry.authorization = toBytes(request.get_header_value("Authorization"));
     entry.userAgent = toBytes(request.get_header_value("User-Agent"));
     entry.accept = toBytes(request.get_header_value("Accept"));
     entry.contentType = toBytes(request.get_header_value("Content-Type"));
@@ -166,6 +168,11 @@ void FakeHttpServer::State::answer(const httplib::Request& request, httplib::Res
             reply.status = 407;
             reply.addHeader("Proxy-Authenticate", "Basic realm=\"fake\"");
             reply.body = "proxy authentication required";
+            found = true;
+        } else if (!expectedAuth.isEmpty() && entry.authorization != expectedAuth) {
+            reply.status = 401;
+            reply.addHeader("WWW-Authenticate", "Basic realm=\"fake\"");
+            reply.body = "authentication required";
             found = true;
         } else {
             const QByteArray bare = entry.path.left(entry.path.indexOf('?'));
@@ -251,6 +258,12 @@ void FakeHttpServer::requireProxyAuth(const QByteArray& user, const QByteArray& 
 {
     std::lock_guard lock(state_->mutex);
     state_->expectedProxyAuth = "Basic " + (user + ':' + password).toBase64();
+}
+
+void FakeHttpServer::requireAuth(const QByteArray& user, const QByteArray& password)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->expectedAuth = "Basic " + (user + ':' + password).toBase64();
 }
 
 QList<LoggedRequest> FakeHttpServer::requests() const

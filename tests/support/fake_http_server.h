@@ -41,6 +41,7 @@ struct LoggedRequest {
     bool proxyForm = false;
     QByteArray cookie;  // the Cookie header, empty when none
     QByteArray proxyAuthorization;
+    QByteArray authorization;  // the Authorization header, empty when none
     QByteArray userAgent;
     QByteArray accept;
     QByteArray contentType;
@@ -73,6 +74,10 @@ public:
     // Answers every request that lacks "Proxy-Authorization: Basic <user:password>" with a 407
     // challenge for Basic authentication.
     void requireProxyAuth(const QByteArray& user, const QByteArray& password);
+
+    // Answers every request that lacks "Authorization: Basic <user:password>" with a 401
+    // challenge for Basic authentication.
+    void requireAuth(const QByteArray& user, const QByteArray& password);
 
     QList<LoggedRequest> requests() const;
     int requestCount() const;

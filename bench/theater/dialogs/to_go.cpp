@@ -17,6 +17,7 @@
 #include "tests/theater/dialogs/recording_dialog_services.h"
 #include "tests/theater/dialogs/to_go_fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>

@@ -9,6 +9,8 @@
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "platform/vcl/timer.h"
+#include "platform/win/window.h"
+#include "tests/support/event_pump.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,22 @@ TEST(Components, AFormEnumeratesAndFindsWhatItOwns)
     delete label;
     EXPECT_EQ(form.ComponentCount(), 1) << "a freed component leaves its owner's list";
     EXPECT_EQ(form.ControlCount(), 1);
+}
+
+TEST(Components, AFormsDialogIsOwnedByItAndAnActiveFormIsTheForeground)
+{
+    vcl::TForm main(nullptr, QStringLiteral("TMainForm"));
+    vcl::TForm dialog(&main, QStringLiteral("TDialogForm"));
+    EXPECT_EQ(win::GetWindow(dialog.Handle(), win::GW_OWNER), main.Handle());
+    EXPECT_EQ(win::GetWindow(main.Handle(), win::GW_OWNER), 0u);
+    main.Show();
+    QApplication::setActiveWindow(main.Widget());
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return win::GetForegroundWindow() == main.Handle(); }, 5000));
+    dialog.Show();
+    QApplication::setActiveWindow(dialog.Widget());
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return win::GetForegroundWindow() == dialog.Handle(); }, 5000));
+    dialog.Hide();
+    main.Hide();
 }
 
 TEST(Components, HintsShowOnlyWithShowHintOrTheParentsSetting)

@@ -84,6 +84,32 @@ TEST(Windows, EnumerationSeesTopLevelAndDescendants)
     DestroyWindow(b);
 }
 
+TEST(Windows, TheForegroundIsTheWindowActivatedLastAndADialogKnowsItsOwner)
+{
+    const auto quiet = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
+    const HWND main = CreateWindow(QStringLiteral("TMain"), QStringLiteral("Main"), quiet);
+    const HWND dialog = CreateWindow(QStringLiteral("TDialog"), QStringLiteral("Dialog"), quiet);
+    const HWND child = CreateWindow(QStringLiteral("TChild"), QStringLiteral("Child"), quiet, main);
+    EXPECT_EQ(GetForegroundWindow(), 0u);
+    EXPECT_TRUE(SetWindowOwner(dialog, main));
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), main);
+    EXPECT_EQ(GetWindow(main, GW_OWNER), 0u);
+    EXPECT_FALSE(SetWindowOwner(main, main));
+
+    EXPECT_TRUE(SetWindowActive(main, true));
+    EXPECT_EQ(GetForegroundWindow(), main);
+    EXPECT_TRUE(SetWindowActive(child, true));
+    EXPECT_EQ(GetForegroundWindow(), main) << "a child is never the foreground window";
+    // A later activation wins, and going inactive gives the place back.
+    EXPECT_TRUE(SetWindowActive(dialog, true));
+    EXPECT_EQ(GetForegroundWindow(), dialog);
+    EXPECT_TRUE(SetWindowActive(dialog, false));
+    EXPECT_EQ(GetForegroundWindow(), main);
+    DestroyWindow(main);
+    DestroyWindow(dialog);
+    EXPECT_EQ(GetForegroundWindow(), 0u);
+}
+
 TEST(RegisteredMessages, SameNumberForTheSameNameInAnyCase)
 {
     const UINT a = RegisterWindowMessage(QStringLiteral("Zorvane-Ping"));

@@ -17,9 +17,13 @@ struct Peer {
     win::HWND hwnd = 0;
     QByteArray output;
 
-    bool start(const QString& cls, const QString& title, const QString& mode = QStringLiteral("serve"))
+    bool start(const QString& cls, const QString& title, const QString& mode = QStringLiteral("serve"),
+               const QString& focus = {})
     {
-        process.start(zv::test::programPath("zv-winpeer"), {mode, cls, title});
+        QStringList arguments {mode, cls, title};
+        if (!focus.isEmpty())
+            arguments << focus;
+        process.start(zv::test::programPath("zv-winpeer"), arguments);
         if (!process.waitForStarted(5000))
             return false;
         while (process.waitForReadyRead(5000)) {

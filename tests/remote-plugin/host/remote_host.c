@@ -10,9 +10,11 @@
  *   zv-remote-host <plug-in> cycles <count>
  *       Loads, presses Play (0, 37, 1) and unloads <count> times; "cycle <n> <result>" each
  *       time, "unloaded" when the library is gone after the last dlclose, and "threads
- *       <before> <after>" (the process's threads before the first load, after the last unload).
+ *       <before> <after>" (the process's threads before the first load, after the last unload),
+ *       then "fds <before> <after>" (its open file descriptors, the same way).
  *
  * Exit code 2 when the plug-in or one of its functions cannot be loaded. */
+#include <dirent.h>
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -75,6 +77,18 @@ static int threadCount(void)
     return threads;
 }
 
+static int fdCount(void)
+{
+    DIR* d = opendir("/proc/self/fd");
+    int count = 0;
+    if (!d)
+        return -1;
+    while (readdir(d))
+        ++count;
+    closedir(d);
+    return count;
+}
+
 int main(int argc, char** argv)
 {
     struct Plugin p;
@@ -85,6 +99,7 @@ int main(int argc, char** argv)
     if (strcmp(argv[2], "cycles") == 0 && argc == 4) {
         const int count = atoi(argv[3]);
         const int before = threadCount();
+        const int fdsBefore = fdCount();
         for (int n = 0; n < count; ++n) {
             if (!load(argv[1], &p))
                 return 2;
@@ -96,6 +111,7 @@ int main(int argc, char** argv)
         if (!dlopen(argv[1], RTLD_NOW | RTLD_NOLOAD))
             printf("unloaded\n");
         printf("threads %d %d\n", before, threadCount());
+        printf("fds %d %d\n", fdsBefore, fdCount());
         return 0;
     }
     if (!load(argv[1], &p))

@@ -314,15 +314,15 @@ TEST(ZvDialogOnXvfb, TheBatchUpdateFillsItsStatusColumnsAndWritesTheFiles)
     };
     // The buttons' centres in the window's client area (its fixed layout).
     const QPoint addAll(53, 438), start(461, 438), close(555, 438);
-    ASSERT_TRUE(click(server, *window + addAll));
+    ASSERT_TRUE(server.click(*window + addAll));
     ASSERT_TRUE(rowsUntil(3, 1)) << "\"Add All\" did not list the three files, the Ogg one as not possible";
-    shot(run, shots, QStringLiteral("batch-1-listed"));
-    ASSERT_TRUE(click(server, *window + start));
+    zv::test::CheckedShot(run, shots, QStringLiteral("batch-1-listed"));
+    ASSERT_TRUE(server.click(*window + start));
     ASSERT_TRUE(rowsUntil(3, 3)) << "the run did not fill every status column";
-    shot(run, shots, QStringLiteral("batch-2-done"));
+    zv::test::CheckedShot(run, shots, QStringLiteral("batch-2-done"));
 
     const std::size_t mark = run.lines().size();
-    ASSERT_TRUE(click(server, *window + close));
+    ASSERT_TRUE(server.click(*window + close));
     ASSERT_EQ(run.finish(), 0);
     QStringList rows;
     for (std::size_t i = mark; i < run.lines().size(); ++i) {

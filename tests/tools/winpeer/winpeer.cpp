@@ -10,6 +10,9 @@
 //       window's title as the song title. Ends on "ZvPeer-Quit" or when its standard input
 //       closes; on "TerminateZorvane" it ends at once with exit code 0, printing nothing, as
 //       the system's programs do.
+//   zv-winpeer serve <class> <title> active|dialog
+//       The same, its window the active one ("active"), or with a second top-level window
+//       "TfrmDialog" owned by it that is the active one ("dialog"), as a window's dialog is.
 //   zv-winpeer client <class> <title>
 //       Creates a top-level window, registers it as a now-playing client by broadcasting
 //       "Zorvane-ClientAdd" and prints "ready <handle>". Each snapshot it is sent is printed as
@@ -122,7 +125,7 @@ HWND findByClass(const QString& cls)
     return found;
 }
 
-int serve(const QString& cls, const QString& title)
+int serve(const QString& cls, const QString& title, const QString& focus = {})
 {
     static const UINT echo = RegisterWindowMessage(QStringLiteral("ZvPeer-Echo"));
     static const UINT echoed = RegisterWindowMessage(QStringLiteral("ZvPeer-Echoed"));
@@ -152,11 +155,23 @@ int serve(const QString& cls, const QString& title)
         return 0;
     });
     ShowWindow(h, SW_SHOW);
+    HWND dialog = 0;
+    if (focus == QLatin1String("active")) {
+        SetWindowActive(h, true);
+    } else if (focus == QLatin1String("dialog")) {
+        dialog = CreateWindow(QStringLiteral("TfrmDialog"), QStringLiteral("Dialog"),
+                              [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+        SetWindowOwner(dialog, h);
+        ShowWindow(dialog, SW_SHOW);
+        SetWindowActive(dialog, true);
+    }
     // The test reads this process's windows as soon as it sees the line.
     win::detail::FlushPublishedWindows();
     std::printf("ready %llu\n", static_cast<unsigned long long>(h));
     std::fflush(stdout);
     const int rc = runUntilStdinCloses();
+    if (dialog)
+        DestroyWindow(dialog);
     DestroyWindow(h);
     return rc;
 }
@@ -182,6 +197,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 4 && args[1] == QLatin1String("serve"))
         return serve(args[2], args[3]);
+    if (args.size() == 5 && args[1] == QLatin1String("serve"))
+        return serve(args[2], args[3], args[4]);
     if (args.size() == 4 && args[1] == QLatin1String("client"))
         return client(args[2], args[3]);
     if (args.size() == 4 && args[1] == QLatin1String("copydata")) {

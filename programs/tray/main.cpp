@@ -1,0 +1,41 @@
+// ZorvaneTray: the tray companion. One runs per user (the mutex "Zorvane-Tray"); a second start
+// ends at once, showing nothing.
+
+#include "foundation/process/environment.h"
+#include "foundation/text/log.h"
+#include "platform/files/argument_bytes.h"
+#include "platform/vcl/forms.h"
+#include "platform/win/diagnostics.h"
+#include "platform/win/named_mutex.h"
+#include "tray/tray_form.h"
+#include "tray/updates_dialog.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    bool exists = false;
+    const win::HANDLE mutex = win::CreateMutex(QStringLiteral("Zorvane-Tray"), &exists);
+    if (mutex == win::kNoHandle || exists)
+        return 0;
+    {
+        QApplication app(argc, argv);
+        // The tray has no window that counts as its last: it ends when its form closes.
+        QApplication::setQuitOnLastWindowClosed(false);
+        win::SetWarningSink(&LogWarning);
+        InitEnvironment(true, DecodeArguments(argc, argv));
+        vcl::Application().SetTitle(QStringLiteral("Zorvane-Tray"));
+        {
+            TfrmZorvaneTray tray;
+            TfrmUpdates updates;
+            tray.SetUpdatesDialog(&updates);
+            vcl::Application().SetMainForm(&tray);
+            vcl::Application().Run();
+            vcl::Application().SetMainForm(nullptr);
+        }
+        FreeGlobals();
+        win::SetWarningSink(nullptr);
+    }
+    win::CloseHandle(mutex);
+    return 0;
+}

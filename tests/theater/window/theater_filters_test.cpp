@@ -1,0 +1,651 @@
+#include "theater/window/theater_filters.h"
+
+#include "foundation/files/file_operations.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/album_list_iterator.h"
+#include "library/model/album_orders.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/timer.h"
+#include "tests/library/model/model_fixtures.h"
+#include "theater/views/nav_history.h"
+#include "theater/views/nav_history_item.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// The filter row, the sort order, the album search and the folder and genre selections over a
+// small library on a recording host, with the real navigation history behind it.
+
+namespace {
+
+// Entry indexes of the filter row.
+enum : int {
+    kAll = 0,
+    kSepArtist = 1,
+    kOneMonth = 6,
+    kTwoYears = 11,
+    kThreeYears = 12,
+    kFiveYears = 14,
+    kPopular = 16,
+    kUnrated = 20,
+    kBad = 21,
+    kGood = 23,
+    kGreat = 24,
+    kBest = 25,
+    kSixties = 42,
+    kSeventies = 43,
+    kEighties = 44,
+    kTop100 = 34,
+    kSepYear = 50,
+};
+
+class FiltersHost;
+
+// The window's navigation history view, forwarding the filter calls as the window will.
+class HistoryWindow : public TNavHistoryWindow {
+public:
+    explicit HistoryWindow(FiltersHost& host) : host_(host) {}
+    const TBrowserFilters& Filters() override;
+    bool GetSearchSongs() override;
+    void SetSearchSongs(bool On) override;
+    void BeginSearch(const QString& Text) override;
+    void EndSearch() override;
+    int GetSortIndex() override;
+    void SetSortIndex(int Index) override;
+    void SortFilterList() override;
+    QString GetFirstAlbumName() override;
+    TAlbumListIterator* GetCurrentAlbumIterator() override;
+    int GetPopularMinutesSpin() override;
+    int GetForgottenDaysSpin() override;
+    void LoadSimilarArtists(const QString& Artist) override;
+    void SetRestoringFromHistory(bool) override {}
+    vcl::TTimer* tmHistoryUpdate() override { return nullptr; }
+    vcl::TTimer* tmGenerateBrowserPlaylist() override { return nullptr; }
+    bool IsStarted() override { return true; }
+    void RedrawScreen() override {}
+
+private:
+    FiltersHost& host_;
+};
+
+class FiltersHost : public TTheaterFiltersHost {
+public:
+    TAlbumList shown;
+    TAlbumList library;
+    // The browser's iterator over the shown list, through the filters' chain.
+    TAlbumListIterator iterator;
+    TTheaterFilters* filters = nullptr;
+    HistoryWindow historyWindow {*this};
+    TNavHistory history {historyWindow};
+    QStringList log;
+    bool ctrl = false;
+    bool similarLoads = true;
+    QString playing = QStringLiteral("Miles Davis");
+    QString boxText;
+    bool boxActive = false;
+    QStringList startFolders {QStringLiteral("/m/jazz"), QStringLiteral("/m/rock"), QStringLiteral("/m/pop")};
+
+    TAlbumList& ShownAlbums() override { return shown; }
+    const TAlbumList& LibraryAlbums() override { return library; }
+    TAlbum* BrowserCurrentAlbum() override { return iterator.CurrentAlbum(); }
+    void LocateBrowserAlbum(TAlbum* album) override
+    {
+        if (!iterator.Locate(album))
+            iterator.First();
+    }
+    void BrowserFirstValidAlbum() override { iterator.First(); }
+    void BrowserSkipToValidAlbum() override
+    {
+        TAlbum* album = iterator.CurrentAlbum();
+        if (!album || !filters->Cache.Accept(album))
+            iterator.First();
+    }
+    void SetBrowserSearchMarker(int) override {}
+    void RecordHistoryChange() override
+    {
+        log << QStringLiteral("record");
+        history.RecordChange();
+    }
+    void RecordHistorySortChange() override
+    {
+        log << QStringLiteral("record sort");
+        history.RecordSortChange();
+    }
+    void StepHistoryBack() override
+    {
+        log << QStringLiteral("step back");
+        history.StepBack();
+    }
+    void RedrawScreen() override { log << QStringLiteral("redraw"); }
+    void ShowHelpMessage(int helpId) override { log << QStringLiteral("help %1").arg(helpId); }
+    void SetWaitCursor(bool) override {}
+    bool CtrlHeld() override { return ctrl; }
+    bool LoadSimilarArtists(const QString& artist) override
+    {
+        log << QStringLiteral("similar ") + artist;
+        return similarLoads;
+    }
+    QString PlayingArtist() override { return playing; }
+    void BuildChartAlbums() override { log << QStringLiteral("charts"); }
+    int ChartPosition(const TAlbum* album) override
+    {
+        return album->PlayCount > 0 ? 100 - album->PlayCount : -1;
+    }
+    void SetSearchBoxActive(bool active, const QString& text) override
+    {
+        boxActive = active;
+        boxText = text;
+    }
+    QString SearchBoxText() override { return boxText; }
+    bool SearchBoxEnabled() override { return true; }
+    QStringList StartFolders() override { return startFolders; }
+    void CancelFolderScan() override { log << QStringLiteral("cancel scan"); }
+};
+
+const TBrowserFilters& HistoryWindow::Filters()
+{
+    return host_.filters->Filters();
+}
+bool HistoryWindow::GetSearchSongs()
+{
+    return host_.filters->SearchPlus;
+}
+void HistoryWindow::SetSearchSongs(bool On)
+{
+    host_.filters->SearchPlus = On;
+}
+void HistoryWindow::BeginSearch(const QString& Text)
+{
+    host_.filters->HistoryBeginSearch(Text);
+}
+void HistoryWindow::EndSearch()
+{
+    host_.filters->HistoryEndSearch();
+}
+int HistoryWindow::GetSortIndex()
+{
+    return host_.filters->GetSortIndex();
+}
+void HistoryWindow::SetSortIndex(int Index)
+{
+    host_.filters->SetSortIndex(Index);
+}
+void HistoryWindow::SortFilterList()
+{
+    host_.filters->SortFilterList();
+}
+QString HistoryWindow::GetFirstAlbumName()
+{
+    return host_.filters->GetFirstAlbumName();
+}
+TAlbumListIterator* HistoryWindow::GetCurrentAlbumIterator()
+{
+    return &host_.iterator;
+}
+int HistoryWindow::GetPopularMinutesSpin()
+{
+    return host_.filters->Options.PopularMinutes;
+}
+int HistoryWindow::GetForgottenDaysSpin()
+{
+    return host_.filters->Options.ForgottenDays;
+}
+void HistoryWindow::LoadSimilarArtists(const QString& Artist)
+{
+    host_.filters->LoadSimilarArtists(Artist);
+}
+
+struct AlbumSpec {
+    const char* title;
+    const char* artist;
+    int year;
+    int rating;  // -2 unrated, -1..3
+    const char* genre;
+    const char* folder;
+    int daysAgoAdded;
+    int minutesPlayed;
+    const char* songTitle;
+};
+
+// Distinct artists: the default order takes similar names as equal.
+const AlbumSpec kLibrary[] = {
+    {"Blue Train", "John Coltrane", 1957, 3, "Jazz", "/m/jazz/a", 2000, 0, "Locomotion"},
+    {"Kind of Blue", "Miles Davis", 1959, 2, "Jazz", "/m/jazz/b", 2000, 0, "So What"},
+    {"Rumours", "Fleetwood Mac", 1977, 3, "Rock", "/m/rock/c", 20, 0, "Dreams"},
+    {"Low", "David Bowie", 1977, -1, "Rock", "/m/rock/d", 400, 0, "Warszawa"},
+    {"Thriller", "Michael Jackson", 1982, -2, "Pop", "/m/pop/e", 900, 0, "Beat It"},
+    {"Blue Lines", "Massive Attack", 1991, 0, "Electronic", "/m/pop/f", 3, 0, "Unfinished Sympathy"},
+    {"The Wall", "Pink Floyd", 1979, 2, "Rock", "/m/rock/g", 1500, 100, "Hey You"},
+    {"Abbey Road", "The Beatles", 1969, 3, "rock", "/m/rock/h", 2000, 0, "Here Comes the Sun"},
+};
+
+class TheaterFilters : public zv::test::ModelTest {
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (const AlbumSpec& spec : kLibrary) {
+            auto album = std::make_unique<TAlbum>(QString::fromUtf8(spec.folder));
+            album->Title = QString::fromUtf8(spec.title);
+            album->Artist = QString::fromUtf8(spec.artist);
+            album->Year = spec.year;
+            album->Rating = spec.rating;
+            album->RatingLoaded = true;
+            album->Genre = QString::fromUtf8(spec.genre);
+            album->NewestCreationTime = album->NewestWriteTime
+                = FileTimeFromDateTime(now.addDays(-spec.daysAgoAdded));
+            album->PlayedSeconds = spec.minutesPlayed * 60;
+            zv::test::TrackSpec song;
+            song.artist = album->Artist;
+            song.album = album->Title;
+            song.title = QString::fromUtf8(spec.songTitle);
+            zv::test::AddSong(*album, song);
+            host_.shown.Append(album.get());
+            host_.library.Append(album.get());
+            albums_.push_back(std::move(album));
+        }
+        filters_ = std::make_unique<TTheaterFilters>(nullptr, host_, 2005);
+        host_.filters = filters_.get();
+        host_.iterator.Wrap = true;
+        host_.iterator.Filter = &filters_->Cache;
+        host_.iterator.SetList(&host_.shown, 0);
+        host_.shown.Sort(false);
+        host_.BrowserFirstValidAlbum();
+        host_.history.RecordChange();
+    }
+    void TearDown() override
+    {
+        filters_.reset();
+        albums_.clear();
+        ModelTest::TearDown();
+    }
+
+    // The titles the browser shows, in order (a std::string, so a failure prints them).
+    std::string shown()
+    {
+        QStringList titles;
+        for (const TAlbum* album : filters_->VisibleAlbums())
+            titles << album->Title;
+        return titles.join(QStringLiteral(", ")).toStdString();
+    }
+    void click(int entry, bool ctrl = false)
+    {
+        host_.ctrl = ctrl;
+        filters_->FilterEntryClick(entry);
+        host_.ctrl = false;
+    }
+    int order() const { return host_.shown.Compare; }
+
+    vcl::FakeClock clock_ {1'000'000};
+    std::vector<std::unique_ptr<TAlbum>> albums_;
+    FiltersHost host_;
+    std::unique_ptr<TTheaterFilters> filters_;
+};
+
+struct Click {
+    int entry;
+    bool ctrl = false;
+};
+
+TEST_F(TheaterFilters, EntryClicksGiveTheShownAlbumsInOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<Click> clicks;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"70's", {{kSeventies}}, "Low, Rumours, The Wall"},
+        {"70's again switches it off",
+         {{kSeventies}, {kSeventies}},
+         "Low, Rumours, Blue Train, Blue Lines, Thriller, Kind of Blue, The Wall, Abbey Road"},
+        {"Ctrl+70's while 80's shows both",
+         {{kEighties}, {kSeventies, true}},
+         "Low, Rumours, Thriller, The Wall"},
+        {"+ combines decades", {{kSixties}, {kCombineEntryBase + kEighties}}, "Thriller, Abbey Road"},
+        {"70's without Ctrl replaces 80's", {{kEighties}, {kSeventies}}, "Low, Rumours, The Wall"},
+        {"Best clears the decade", {{kSeventies}, {kBest}}, "Rumours, Blue Train, Abbey Road"},
+        {"Great while Best: 4 and 5 stars",
+         {{kBest}, {kGreat}},
+         "Rumours, Blue Train, Kind of Blue, The Wall, Abbey Road"},
+        {"Best combined with 70's", {{kSeventies}, {kBest, true}}, "Rumours"},
+        {"Good", {{kGood}}, "Rumours, Blue Train, Kind of Blue, The Wall, Abbey Road"},
+        {"Bad", {{kBad}}, "Low"},
+        {"Unrated", {{kUnrated}}, "Thriller"},
+        {"Best twice shows all",
+         {{kBest}, {kBest}},
+         "Low, Rumours, Blue Train, Blue Lines, Thriller, Kind of Blue, The Wall, Abbey Road"},
+        {"1 Month, newest first", {{kOneMonth}}, "Blue Lines, Rumours"},
+        {"2 Years: the last 730 days", {{kTwoYears}}, "Blue Lines, Rumours, Low"},
+        {"3 Years: the last 1,095 days", {{kThreeYears}}, "Blue Lines, Rumours, Low, Thriller"},
+        {"5 Years: the last 1,825 days", {{kFiveYears}}, "Blue Lines, Rumours, Low, Thriller, The Wall"},
+        {"Popular, by minutes played", {{kPopular}}, "The Wall"},
+        {"All after several",
+         {{kSeventies}, {kBest, true}, {kAll}},
+         "Low, Rumours, Blue Train, Blue Lines, Thriller, Kind of Blue, The Wall, Abbey Road"},
+        {"year separator",
+         {{kSepYear}},
+         "Blue Train, Kind of Blue, Abbey Road, Low, Rumours, The Wall, Thriller, Blue Lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        filters_->ClearMainFilters(true, true);
+        filters_->SetAlbumSort(filters_->DefaultCompare, false, true, false, true);
+        for (const Click& k : c.clicks) {
+            host_.ctrl = k.ctrl;
+            filters_->FilterEntryClick(k.entry);
+            host_.ctrl = false;
+        }
+        EXPECT_EQ(shown(), c.expected);
+    }
+}
+
+TEST_F(TheaterFilters, PopularClickedAgainSwitchesOffAndReturnsToTheDefaultOrder)
+{
+    click(kPopular);
+    EXPECT_EQ(order(), kAlbumOrderSecondsPlayed);
+    EXPECT_TRUE(filters_->IsFilterEntryActive(kPopular));
+    click(kPopular);
+    EXPECT_FALSE(filters_->Popular.Enabled);
+    EXPECT_EQ(order(), filters_->DefaultCompare);
+    // Combined with another filter the automatic order stays out.
+    click(kSeventies);
+    click(kPopular, true);
+    EXPECT_EQ(order(), filters_->DefaultCompare);
+    EXPECT_EQ(shown(), "The Wall");
+}
+
+TEST_F(TheaterFilters, ApplyButtonsChangeTheValuesButNotTheSwitches)
+{
+    filters_->Options.PopularMinutes = 120;
+    filters_->btnFilterPopularApplyClick();
+    EXPECT_EQ(filters_->Popular.Minutes, 120);
+    EXPECT_FALSE(filters_->Popular.Enabled);
+    click(kPopular);
+    EXPECT_EQ(shown(), "");  // The Wall was played for 100 minutes
+    filters_->Options.PopularMinutes = 90;
+    filters_->btnFilterPopularApplyClick();
+    EXPECT_EQ(shown(), "The Wall");
+    filters_->Options.ForgottenDays = 30;
+    filters_->btnFilterForgottenApplyClick();
+    EXPECT_EQ(filters_->Forgotten.Days, 30);
+    EXPECT_FALSE(filters_->Forgotten.Enabled);
+    EXPECT_EQ(host_.log.count(QStringLiteral("record")), 4);  // three buttons and the click
+}
+
+TEST_F(TheaterFilters, ActiveEntriesFollowTheFilters)
+{
+    click(kGreat);
+    click(kSeventies, true);
+    click(kTwoYears, true);
+    for (int entry = 0; entry < kFilterEntryCount; ++entry) {
+        SCOPED_TRACE(entry);
+        const bool expected
+            = entry == kGreat || entry == kSeventies || entry == kTwoYears || entry == kSepArtist;
+        EXPECT_EQ(filters_->IsFilterEntryActive(entry), expected);
+    }
+    click(kAll);
+    EXPECT_TRUE(filters_->IsFilterEntryActive(kAll));
+    EXPECT_FALSE(filters_->IsFilterEntryActive(kGreat));
+    click(kTop100);
+    EXPECT_TRUE(filters_->IsFilterEntryActive(kTop100));
+    EXPECT_FALSE(filters_->IsFilterEntryActive(kTop100 - 1));
+    EXPECT_TRUE(host_.log.contains(QStringLiteral("charts")));
+    EXPECT_EQ(filters_->Charts.LastPosition, 100);
+}
+
+TEST_F(TheaterFilters, YearRangesChartPositionsAndDateBounds)
+{
+    int a = 0, b = 0;
+    struct Range {
+        int code, year, first, last;
+    };
+    for (const Range r :
+         {Range {10, 2005, 1930, 1939}, Range {16, 2005, 1990, 1999}, Range {17, 2005, 2000, 2005},
+          Range {17, 2026, 2000, 2009}, Range {18, 2005, 2003, 2003}, Range {20, 2005, 2005, 2005}}) {
+        ASSERT_TRUE(FilterYearRange(r.code, r.year, a, b)) << r.code;
+        EXPECT_EQ(a, r.first) << r.code;
+        EXPECT_EQ(b, r.last) << r.code;
+    }
+    EXPECT_FALSE(FilterYearRange(21, 2005, a, b));
+    EXPECT_EQ(FilterChartPosition(41), 10);
+    EXPECT_EQ(FilterChartPosition(46), 100);
+    EXPECT_EQ(FilterChartPosition(49), 1000);
+    EXPECT_EQ(FilterChartPosition(50), 0);
+    // The period table numbers: 2..8 for 7 .. 365 days, 10..13 for 730 .. 1,825 days.
+    const int oldest[] = {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13};
+    for (int code = 30; code <= 40; ++code) {
+        ASSERT_TRUE(FilterDateBounds(code, a, b));
+        EXPECT_EQ(a, 1) << code;
+        EXPECT_EQ(b, oldest[code - 30]) << code;
+    }
+    EXPECT_FALSE(FilterDateBounds(41, a, b));
+    // A decade entry matches the playing album by its year, a chart entry by its position.
+    albums_[2]->PlayCount = 95;  // position 5
+    EXPECT_TRUE(filters_->FilterEntryMatches(kSeventies, albums_[2].get()));
+    EXPECT_FALSE(filters_->FilterEntryMatches(kEighties, albums_[2].get()));
+    EXPECT_TRUE(filters_->FilterEntryMatches(29, albums_[2].get()));  // Top 10
+    EXPECT_FALSE(filters_->FilterEntryMatches(29, albums_[0].get()));
+}
+
+TEST_F(TheaterFilters, SortOrdersTheFiltersDoNotAllowAreRefused)
+{
+    filters_->SetAlbumSort(kAlbumOrderArtistSimilarity, true, false, false, false);
+    EXPECT_EQ(host_.log.takeLast(), QStringLiteral("help 791"));
+    EXPECT_EQ(order(), kAlbumOrderDefault);
+
+    host_.boxText = QStringLiteral("blue");
+    filters_->BeginSearch(QStringLiteral("blue"), true, false, true);
+    host_.log.clear();
+    filters_->SetAlbumSort(kAlbumOrderYear, true, false, false, false);
+    EXPECT_EQ(host_.log, QStringList {QStringLiteral("help 790")});
+    EXPECT_EQ(order(), kAlbumOrderSearchScore);
+    filters_->SetAlbumSort(kAlbumOrderSearchScoreTitle, false, false, false, false);
+    EXPECT_EQ(order(), kAlbumOrderSearchScoreTitle);
+}
+
+TEST_F(TheaterFilters, TheFirstSeparatorSwitchesTheDefaultOrder)
+{
+    EXPECT_EQ(filters_->FirstSeparatorHint(), QStringLiteral("Change to 'Sort by Album'"));
+    click(kSepArtist);
+    EXPECT_EQ(filters_->DefaultCompare, kAlbumOrderTitle);
+    EXPECT_EQ(order(), kAlbumOrderTitle);
+    EXPECT_EQ(filters_->FirstSeparatorHint(), QStringLiteral("Change to 'Sort by Artist'"));
+    click(kSepYear);
+    EXPECT_EQ(filters_->FirstSeparatorHint(), QStringLiteral("Sort by Album"));
+    // The year separator clicked again returns to the default order.
+    click(kSepYear);
+    EXPECT_EQ(order(), kAlbumOrderTitle);
+    click(kSepArtist);
+    EXPECT_EQ(order(), kAlbumOrderDefault);
+    filters_->SetIgnoreArtistThe(true);
+    EXPECT_EQ(order(), kAlbumOrderArtist);
+}
+
+TEST_F(TheaterFilters, SearchScoresTitlesArtistsAndSongTitles)
+{
+    struct Case {
+        QString text;
+        const char* expected;
+        bool plus;
+    };
+    const Case cases[] = {
+        {"blue", "Blue Train, Blue Lines, Kind of Blue", false},
+        {"Pink Floyd", "The Wall", false},
+        {"rumours", "Rumours", false},
+        // Nothing in titles or artists: the search retries with the song titles.
+        {"sun", "Abbey Road", true},
+        {"%%%", "", true},
+        {QString(10000, QLatin1Char('x')), "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        filters_->SearchPlus = false;
+        host_.boxText = c.text;
+        filters_->BeginSearch(host_.boxText, true, true, true);
+        EXPECT_EQ(shown(), c.expected);
+        EXPECT_EQ(filters_->SearchPlus, c.plus);
+        filters_->EndSearch(false, true, true);
+    }
+    // The scores: the title's match + 0.03, the artist's + 0.04 capped at 1.
+    host_.boxText = QStringLiteral("rumours");
+    filters_->BeginSearch(host_.boxText, true, true, true);
+    EXPECT_DOUBLE_EQ(albums_[2]->SearchScore, 1.03);
+    host_.boxText = QStringLiteral("pink floyd");
+    filters_->BeginSearch(host_.boxText, true, true, true);
+    EXPECT_DOUBLE_EQ(albums_[6]->SearchScore, 1.0);
+    EXPECT_EQ(filters_->GetSearchText(), QStringLiteral("pink floyd"));
+}
+
+TEST_F(TheaterFilters, TheSearchStartsHalfASecondAfterTypingAndEndsInTheOrderBefore)
+{
+    click(kSepYear);
+    host_.boxText = QStringLiteral("blue");
+    filters_->eAlbumSearchChange(host_.boxText);
+    clock_.Advance(499);
+    EXPECT_FALSE(filters_->IsSearchActive());
+    clock_.Advance(1);
+    EXPECT_TRUE(filters_->IsSearchActive());
+    EXPECT_TRUE(host_.boxActive);
+    EXPECT_EQ(shown(), "Blue Train, Blue Lines, Kind of Blue");
+    EXPECT_EQ(host_.iterator.CurrentAlbum(), albums_[0].get());
+    filters_->EndSearch(true, false, true);
+    EXPECT_FALSE(filters_->IsSearchActive());
+    EXPECT_FALSE(host_.boxActive);
+    EXPECT_EQ(order(), kAlbumOrderYear);
+    EXPECT_TRUE(filters_->GetSearchText().isEmpty());
+    // Begun from the artist order, it returns there.
+    click(kSepYear);
+    ASSERT_EQ(order(), kAlbumOrderDefault);
+    filters_->SearchButtonClick();
+    filters_->SearchButtonClick();
+    EXPECT_EQ(order(), kAlbumOrderDefault);
+}
+
+TEST_F(TheaterFilters, AnotherFilterChangedDuringASearchRunsItAgain)
+{
+    host_.boxText = QStringLiteral("blue");
+    filters_->BeginSearch(host_.boxText, true, false, true);
+    click(kBest);
+    EXPECT_TRUE(filters_->tmDelayedSearch->Enabled());
+    EXPECT_EQ(shown(), "Blue Train");
+}
+
+TEST_F(TheaterFilters, StartFolderSelection)
+{
+    struct Step {
+        int value;
+        const char* expected;  // the selected folders, joined
+    };
+    const Step steps[] = {
+        {1, "/m/rock"},  // none selected: only it
+        {0, "/m/rock /m/jazz"},  // others selected: added
+        {1, "/m/jazz"},  // selected among others: removed
+        {0, ""},  // the only selected one: the filter clears
+        {2, "/m/pop"},
+        {-4, ""},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.value);
+        filters_->StartFolderClick(s.value);
+        EXPECT_EQ(filters_->Folders.Strings.join(QLatin1Char(' ')), QString::fromUtf8(s.expected));
+        EXPECT_EQ(filters_->Folders.Enabled, *s.expected != 0);
+    }
+    filters_->StartFolderClick(2);
+    EXPECT_EQ(shown(), "Blue Lines, Thriller");
+    host_.log.clear();
+    filters_->StartFolderClick(-3);
+    EXPECT_EQ(host_.log, QStringList {QStringLiteral("cancel scan")});
+    filters_->SelectFolder(QString(), false);
+    EXPECT_FALSE(filters_->Folders.Enabled);
+    filters_->SetFolderFilter(QStringLiteral("/m/jazz/b"), true);
+    EXPECT_EQ(shown(), "Kind of Blue");
+}
+
+TEST_F(TheaterFilters, GenreSelectionAndVanishedGenres)
+{
+    filters_->RebuildGenreList();
+    clock_.Advance(TTheaterFilters::kGenresUpdateMs);
+    const std::vector<TGenreCount> expected {{QStringLiteral("Electronic"), 1},
+                                             {QStringLiteral("Jazz"), 2},
+                                             {QStringLiteral("Pop"), 1},
+                                             {QStringLiteral("Rock"), 4}};
+    ASSERT_EQ(filters_->FilteredGenres, expected);
+    filters_->GenreClick(1);
+    filters_->GenreClick(2);
+    EXPECT_EQ(shown(), "Blue Train, Thriller, Kind of Blue");
+    filters_->GenreClick(1);  // selected among others: removed
+    EXPECT_EQ(shown(), "Thriller");
+    filters_->GenreClick(2);  // the only one: the selection clears
+    EXPECT_FALSE(filters_->Genres.Enabled);
+    filters_->GenreClick(2);
+    filters_->GenreClick(-4);
+    EXPECT_FALSE(filters_->Genres.Enabled);
+    filters_->GenreClick(-4);
+    EXPECT_TRUE(filters_->Genres.Enabled);
+    // Pop leaves the library: the filter, left without genres, switches off.
+    albums_[4]->Genre = QStringLiteral("Rock");
+    host_.log.clear();
+    filters_->RebuildGenreList();
+    EXPECT_FALSE(filters_->Genres.Enabled);
+    EXPECT_TRUE(host_.log.contains(QStringLiteral("record")));
+    EXPECT_EQ(int(filters_->LibraryGenres.size()), 3);
+    filters_->GenreClick(-2);
+    EXPECT_EQ(order(), kAlbumOrderGenre);
+    filters_->GenreClick(-2);
+    EXPECT_EQ(order(), kAlbumOrderDefault);
+}
+
+TEST_F(TheaterFilters, SimilarLoadsTheArtistsListAndSortsBySimilarity)
+{
+    filters_->FilterEntryClick(2, QStringLiteral("John Coltrane"));
+    EXPECT_TRUE(host_.log.contains(QStringLiteral("similar John Coltrane")));
+    EXPECT_TRUE(filters_->Similar.Enabled);
+    EXPECT_EQ(order(), kAlbumOrderArtistSimilarity);
+    // From the bar again: off, and the order returns to the default.
+    filters_->FilterEntryClick(2);
+    EXPECT_FALSE(filters_->Similar.Enabled);
+    EXPECT_EQ(order(), kAlbumOrderDefault);
+    // A command asking again for the same artist changes nothing.
+    host_.log.clear();
+    filters_->FilterEntryClick(2, QStringLiteral("John Coltrane"), true);
+    EXPECT_TRUE(host_.log.isEmpty());
+    // A failed load leaves it off.
+    host_.similarLoads = false;
+    filters_->FilterEntryClick(2);
+    EXPECT_TRUE(host_.log.contains(QStringLiteral("similar Miles Davis")));
+    EXPECT_FALSE(filters_->Similar.Enabled);
+}
+
+TEST_F(TheaterFilters, EveryChangeIsRecordedAndSteppingBackRestoresIt)
+{
+    click(kSeventies);
+    const std::string seventies = shown();
+    click(kBest);
+    ASSERT_EQ(shown(), "Rumours, Blue Train, Abbey Road");
+    ASSERT_TRUE(host_.history.GoBack(true));
+    EXPECT_EQ(shown(), seventies);
+    EXPECT_FALSE(filters_->Rating.Enabled);
+    ASSERT_TRUE(host_.history.GoBack(true));
+    EXPECT_EQ(shown(), "Low, Rumours, Blue Train, Blue Lines, Thriller, Kind of Blue, The Wall, Abbey Road");
+    ASSERT_TRUE(host_.history.GoForward());
+    EXPECT_EQ(shown(), seventies);
+
+    // A search is recorded too; stepping back leaves it.
+    host_.boxText = QStringLiteral("blue");
+    filters_->BeginSearch(host_.boxText, true, false, true);
+    ASSERT_TRUE(host_.history.Current->SearchOn);
+    filters_->EndSearch(true, false, false);
+    EXPECT_TRUE(host_.log.contains(QStringLiteral("step back")));
+    EXPECT_FALSE(filters_->IsSearchActive());
+    EXPECT_FALSE(host_.history.Current->SearchOn);
+}
+
+}  // namespace
