@@ -55,11 +55,11 @@ namespace {
 
 using zv::test::pumpUntil;
 
-struct AlbumSpec {
+struct ColoredAlbum {
     const char* folder;
     QRgb color;
 };
-constexpr AlbumSpec kAlbums[] = {
+constexpr ColoredAlbum kColoredAlbums[] = {
     {"Amber - First", qRgb(220, 140, 20)},
     {"Blue - Second", qRgb(30, 60, 200)},
     {"Green - Third", qRgb(40, 170, 60)},
@@ -67,13 +67,13 @@ constexpr AlbumSpec kAlbums[] = {
 
 QRgb folderColor(const TAlbum* album)
 {
-    for (const AlbumSpec& spec : kAlbums)
+    for (const ColoredAlbum& spec : kColoredAlbums)
         if (album->Folder.endsWith(QString::fromLatin1(spec.folder)))
             return spec.color;
     return 0;
 }
 
-bool near(QRgb a, QRgb b)
+bool nearColor(QRgb a, QRgb b)
 {
     return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24
         && std::abs(qBlue(a) - qBlue(b)) <= 24;
@@ -89,7 +89,7 @@ protected:
         root = zv::test::TempEnv::root() + QStringLiteral("/music");
         QDir(root).removeRecursively();
         QFile::remove(TAlbumDiskCache::DefaultPath());
-        for (const AlbumSpec& spec : kAlbums) {
+        for (const ColoredAlbum& spec : kColoredAlbums) {
             const QString folder = root + QLatin1Char('/') + QString::fromLatin1(spec.folder);
             QDir().mkpath(folder);
             for (const char* song : {"/01 One.wav", "/02 Two.wav"})
@@ -137,7 +137,7 @@ protected:
         if (browser.VisibleAlbums.empty())
             return false;
         for (const TAlbum* album : browser.VisibleAlbums)
-            if (!near(shownAt(browser.CoverRectOf(album)), folderColor(album)))
+            if (!nearColor(shownAt(browser.CoverRectOf(album)), folderColor(album)))
                 return false;
         return true;
     }
@@ -335,6 +335,8 @@ protected:
     {
         FrmImagesTest::SetUp();
         gSilentOutput = false;
+        // An earlier window of this process left its output open.
+        bass::BASS_Free();
         bass::UseSteppedOutput(true);
         ASSERT_TRUE(bass::BASS_Init(bass::BASS_DEVICE_NOSOUND, 44100, 0, nullptr, nullptr));
         ASSERT_TRUE(bass::BASS_SetConfig(bass::BASS_CONFIG_UPDATEPERIOD, 0));
