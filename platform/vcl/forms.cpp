@@ -220,6 +220,19 @@ void TForm::Show()
     }
 }
 
+void TForm::BringToFront()
+{
+    QWidget* window = Widget();
+    if (window == nullptr)
+        return;
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        Show();
+    window->raise();
+    window->activateWindow();
+}
+
 void TForm::Hide()
 {
     if (Widget())

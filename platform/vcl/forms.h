@@ -64,6 +64,9 @@ public:
     TRect NormalBoundsRect() const;
 
     void Show();
+    // Shows the form (restored when minimised), raises it and makes it the active window, as a
+    // program's "Show" message asks.
+    void BringToFront();
     void Hide();
     void Close();
     bool Showing() const;

@@ -12,7 +12,6 @@
 #include "foundation/text/log.h"
 #include "online/services/online_texts.h"
 #include "platform/vcl/prompt.h"
-#include "programs/zorvane/mode_window.h"
 #include "programs/zorvane/program_globals.h"
 #include "programs/zorvane/start_report.h"
 #include "programs/zorvane/studio_main_window.h"
@@ -20,6 +19,8 @@
 #include "theater/dialogs/edit_text_form.h"
 #include "theater/dialogs/options_host.h"
 #include "theater/dialogs/splash_form.h"
+#include "theater/window/frm_images.h"
+#include "theater/window/mini_player_form.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -39,10 +40,10 @@ using Windows = std::vector<std::unique_ptr<vcl::TForm>>;
 void createWindows(Windows& windows, const QStringList& arguments)
 {
     if (gIsMiniPlayer) {
-        windows.push_back(std::make_unique<ModeWindow>(kMiniPlayerClass, gWindowTitle));
+        windows.push_back(std::make_unique<TfrmMiniPlayer>(arguments));
     } else if (gIsTheater) {
         LoadTheaterRatings();
-        windows.push_back(std::make_unique<ModeWindow>(kTheaterClass, gWindowTitle));
+        windows.push_back(std::make_unique<TFrmImages>(arguments));
         windows.push_back(std::make_unique<TfrmThOptions>(nullptr));
         windows.push_back(std::make_unique<TfrmAbout>(nullptr));
         windows.push_back(std::make_unique<TfrmEditText>(nullptr));

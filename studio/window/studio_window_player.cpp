@@ -136,14 +136,8 @@ public:
     void TerminateProcessNow() override { std::_Exit(0); }
     void BringToFront() override
     {
-        QWidget* window = w_.Widget();
-        if (window->isMinimized())
-            window->showNormal();
-        else
-            w_.Show();
-        window->raise();
-        window->activateWindow();
-        QApplication::alert(window);
+        w_.BringToFront();
+        QApplication::alert(w_.Widget());
     }
     void FocusFolderTree() override { w_.activeTree_->Widget()->setFocus(); }
     void FocusFileList() override { w_.cFileView->Widget()->setFocus(); }

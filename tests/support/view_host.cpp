@@ -8,17 +8,14 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
-#include "platform/vcl/virtual_keys.h"
 #include "tests/support/test_font.h"
 #include "theater/views/list_metrics.h"
+#include "theater/views/surface_input.h"
 
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QWheelEvent>
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace zv::test {
 namespace {
@@ -93,101 +90,6 @@ private:
 
 }  // namespace
 
-// Hands the surface's input to the element registry.
-class ViewHost::Input : public QObject {
-public:
-    explicit Input(QWidget* surface)
-    {
-        surface->setMouseTracking(true);
-        surface->setFocusPolicy(Qt::StrongFocus);
-        surface->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!gElemManager)
-            return QObject::eventFilter(watched, event);
-        switch (event->type()) {
-        case QEvent::MouseMove:
-            if (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)
-                trackDrag(pointOf(event));
-            gElemManager->MouseMove(pointOf(event), false);
-            return true;
-        case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                gElemManager->DragAndDrop.CurrentPoint = pointOf(event);
-                downPoint_ = pointOf(event);
-                gElemManager->MouseDown(pointOf(event));
-            } else if (gElemManager->DragAndDrop.IsDragging()) {
-                gElemManager->DragAndDrop.CancelDrag(pointOf(event));
-            }
-            return true;
-        case QEvent::MouseButtonRelease:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
-                && gElemManager->DragAndDrop.IsDragging())
-                gElemManager->DragAndDrop.Drop(pointOf(event));
-            return true;
-        case QEvent::MouseButtonDblClick:
-            gElemManager->DblClick(pointOf(event));
-            return true;
-        case QEvent::Wheel: {
-            const auto* wheel = static_cast<QWheelEvent*>(event);
-            gElemManager->MouseWheel(wheel->angleDelta().y() > 0, vcl::ShiftStateOf(wheel->modifiers()),
-                                     wheel->position().toPoint());
-            return true;
-        }
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            gElemManager->KeyDown(vcl::VirtualKeyFromQt(key->key(), key->modifiers()),
-                                  vcl::ShiftStateOf(key->modifiers()));
-            return true;
-        }
-        case QEvent::KeyRelease: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            gElemManager->KeyUp(vcl::VirtualKeyFromQt(key->key(), key->modifiers()),
-                                vcl::ShiftStateOf(key->modifiers()));
-            return true;
-        }
-        default:
-            return QObject::eventFilter(watched, event);
-        }
-    }
-
-private:
-    static vcl::TPoint pointOf(QEvent* event)
-    {
-        return static_cast<QMouseEvent*>(event)->position().toPoint();
-    }
-
-    // As the window drives the registry's drag tracker: a move of more than 4 pixels from the
-    // press begins a drag at the press point, whose begin event lets the element under that
-    // point (its press handler) install the drag's handlers; later moves track it and the
-    // release drops it.
-    void trackDrag(const vcl::TPoint& point)
-    {
-        TDragAndDrop& drag = gElemManager->DragAndDrop;
-        if (drag.IsDragging()) {
-            drag.TrackMove(point);
-            return;
-        }
-        if (std::abs(point.x() - downPoint_.x()) <= 4 && std::abs(point.y() - downPoint_.y()) <= 4)
-            return;
-        drag.OnBeginDrag = [](TDragAndDrop* sender) {
-            sender->OnDragMove = nullptr;
-            sender->OnDrop = nullptr;
-            sender->OnDragCancel = nullptr;
-            gElemManager->Press(sender->StartPoint);
-        };
-        drag.BeginTracking(downPoint_);
-        drag.TrackMove(point);
-        // Dragged once: the next move only tracks again after a new press.
-        downPoint_ = vcl::TPoint(-10000, -10000);
-    }
-
-    vcl::TPoint downPoint_ {-10000, -10000};
-};
-
 ViewHost::ViewHost(QSize clientSize)
     : form_(std::make_unique<vcl::TForm>(nullptr, QStringLiteral("TfrmViewHost"))),
       offScreen_(clientSize.width(), clientSize.height()),
@@ -201,7 +103,7 @@ ViewHost::ViewHost(QSize clientSize)
     form_->SetClientSize(clientSize.width(), clientSize.height());
     // The form's layout gives the surface its size only once shown; the views paint before.
     surface_->resize(clientSize);
-    input_ = std::make_unique<Input>(surface_);
+    new TSurfaceInput(*surface_);  // owned by the surface
     searchEdit_->Name = QStringLiteral("eAlbumSearch");
     searchEdit_->SetParent(form_.get());
     searchEdit_->SetBounds(kSearchBoxLeft, kSearchBoxTop, kSearchBoxWidth, kSearchBoxHeight);
@@ -222,7 +124,6 @@ ViewHost::ViewHost(QSize clientSize)
 
 ViewHost::~ViewHost()
 {
-    input_.reset();
     ratingMenu_.reset();
     albumPopup_.reset();
     form_.reset();
@@ -488,19 +389,7 @@ int ViewHost::DisplayMode()
 TEngineState ViewHost::GetEngineState()
 {
     TAudioManager* audio = gAudioManager.load();
-    if (audio == nullptr)
-        return Engine;
-    TEngineState state;
-    state.Playing = audio->IsPlaying();
-    state.Paused = audio->IsPaused();
-    state.Muted = audio->IsMuted();
-    state.EqualizerEnabled = audio->GetEqualizerEnabled();
-    state.EqualizerOnCurrentDeck = audio->IsEqualizerOnCurrentDeck();
-    state.AutoGainEnabled = audio->GetAutoGainEnabled();
-    state.PreviewDeckCurrent = audio->IsPreviewDeckCurrent();
-    state.Volume = audio->GetVolume();
-    state.GainFactor = audio->PublishedGain.load();
-    return state;
+    return audio == nullptr ? Engine : EngineStateOf(*audio);
 }
 
 TSong* ViewHost::GetLatestSong()

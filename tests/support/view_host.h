@@ -177,7 +177,6 @@ public:
     vcl::TEdit* FilenameEdit() override;
 
 private:
-    class Input;
     void record(const QString& call) const;
     void layOut();
 
@@ -189,7 +188,6 @@ private:
     vcl::TEdit* searchEdit_;  // the form's
     vcl::TEdit* filenameEdit_;  // the form's
     TTheaterColorScheme colors_;
-    std::unique_ptr<Input> input_;
     std::vector<TTheaterView*> views_;
     mutable std::vector<QString> calls_;
     TTheaterFormServices* library_ = nullptr;

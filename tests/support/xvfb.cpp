@@ -1,5 +1,7 @@
 #include "tests/support/xvfb.h"
 
+#include "tests/support/event_pump.h"
+
 #include <QStandardPaths>
 
 namespace zv::test {
@@ -54,6 +56,18 @@ bool Xvfb::xdotool(const QStringList& arguments) const
     tool.start(QStringLiteral("xdotool"), arguments);
     // Bounded, so that a tool stuck on a server that no longer answers fails the step.
     return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+QString Xvfb::xdotoolOutput(const QStringList& arguments) const
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.waitForStarted(10000);
+    pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
 bool Xvfb::click(const QPoint& at) const

@@ -25,6 +25,9 @@ public:
     // Runs xdotool on this server with the arguments (its "--sync" moves return once the
     // server has done them); whether it ended with status 0.
     bool xdotool(const QStringList& arguments) const;
+    // The same, serving this process's events while it runs (a program on the server may send
+    // this process messages meanwhile); what it printed, trimmed.
+    QString xdotoolOutput(const QStringList& arguments) const;
     // Moves the pointer to the screen point (waiting until it is there) and clicks the left
     // button.
     bool click(const QPoint& at) const;

@@ -18,6 +18,7 @@
 #include <memory>
 
 class TAlbum;
+class TAudioManager;
 class TAlbumBrowserWindow;
 class TMainPicture;
 class TModelItem;
@@ -88,6 +89,9 @@ struct TEngineState {
     // The automatic-gain stage's latest factor.
     double GainFactor = 1.0;
 };
+
+// The play bar's view of the engine.
+TEngineState EngineStateOf(TAudioManager& audio);
 
 class TTheaterViewServices : public TTheaterFormServices {
 public:

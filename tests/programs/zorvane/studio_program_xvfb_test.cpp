@@ -161,15 +161,7 @@ protected:
         return grab.waitForFinished(30000) && grab.exitStatus() == QProcess::NormalExit
             && grab.exitCode() == 0 && QFileInfo(file).size() > 0;
     }
-    QString xdotool(const QStringList& arguments)
-    {
-        QProcess tool;
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        tool.waitForStarted(10000);
-        pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
-        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-    }
+    QString xdotool(const QStringList& arguments) { return server.xdotoolOutput(arguments); }
     // Quits through the message the quit helper sends, and waits for the end.
     bool quit()
     {

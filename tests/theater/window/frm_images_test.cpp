@@ -1,0 +1,435 @@
+// The theater window itself, offscreen, over a small music tree whose albums each have a
+// "folder.jpg" of their own solid colour: what it publishes when made, what its paint shows
+// against what its album browser says it shows, the settings and the album cache written when
+// it closes and read by the next window, and its closing sequence run once.
+
+#include "theater/window/frm_images.h"
+#include "theater/window/mini_player_form.h"
+
+#include "audio/audio_manager.h"
+#include "audio/bass_setup.h"
+#include "drawing/elems.h"
+#include "foundation/process/environment.h"
+#include "foundation/process/program_globals.h"
+#include "foundation/system/settings_store.h"
+#include "foundation/threads/list_thread.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "library/model/model_globals.h"
+#include "library/model/song.h"
+#include "library/scan/album_disk_cache.h"
+#include "library/scan/file_manager.h"
+#include "library/scan/scan_result_merge.h"
+#include "platform/bass/bass.h"
+#include "platform/bass/output/engine.h"
+#include "platform/bass/output/stepped_output.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/surface.h"
+#include "platform/win/messages.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/files.h"
+#include "tests/support/library_host.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_env.h"
+#include "tests/support/wav_writer.h"
+#include "theater/views/album_browser.h"
+#include "theater/views/compilation_renderer.h"
+#include "theater/window/closing_steps.h"
+#include "theater/window/command_protocol.h"
+#include "theater/window/now_playing.h"
+#include "theater/window/playback_commands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+namespace {
+
+using zv::test::pumpUntil;
+
+struct ColoredAlbum {
+    const char* folder;
+    QRgb color;
+};
+constexpr ColoredAlbum kColoredAlbums[] = {
+    {"Amber - First", qRgb(220, 140, 20)},
+    {"Blue - Second", qRgb(30, 60, 200)},
+    {"Green - Third", qRgb(40, 170, 60)},
+};
+
+QRgb folderColor(const TAlbum* album)
+{
+    for (const ColoredAlbum& spec : kColoredAlbums)
+        if (album->Folder.endsWith(QString::fromLatin1(spec.folder)))
+            return spec.color;
+    return 0;
+}
+
+bool nearColor(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24
+        && std::abs(qBlue(a) - qBlue(b)) <= 24;
+}
+
+class FrmImagesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool environment = zv::test::InitTheaterEnvironment();
+        ASSERT_TRUE(environment);
+        gSilentOutput = true;
+        root = zv::test::TempEnv::root() + QStringLiteral("/music");
+        QDir(root).removeRecursively();
+        QFile::remove(TAlbumDiskCache::DefaultPath());
+        for (const ColoredAlbum& spec : kColoredAlbums) {
+            const QString folder = root + QLatin1Char('/') + QString::fromLatin1(spec.folder);
+            QDir().mkpath(folder);
+            for (const char* song : {"/01 One.wav", "/02 Two.wav"})
+                zv::test::writeAll(folder + QString::fromLatin1(song), zv::test::toneWav(44100));
+            QImage cover(200, 200, QImage::Format_RGB32);
+            cover.fill(spec.color);
+            cover.save(folder + QStringLiteral("/folder.jpg"), "JPG", 95);
+        }
+        // The library's folder, as the library manager stores it.
+        gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
+        gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QDir(root).removeRecursively();
+    }
+
+    // A new window, shown, its delayed start-up done.
+    TFrmImages& open()
+    {
+        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
+        window->Show();
+        pumpUntil([this] { return window->FirstShowDone(); });
+        return *window;
+    }
+
+    // Scans the library's folder through the window's file manager and waits for its merge.
+    void scan()
+    {
+        const int before = window->ScanMerge()->FinishedCount();
+        ASSERT_NE(gFileManager->ScanFolder(root, true), nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return window->ScanMerge()->FinishedCount() > before; }, 60000));
+    }
+
+    QRgb shownAt(const vcl::TRect& rect) const
+    {
+        return window->Surface().Front().pixel((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
+    }
+
+    // Every album the browser says it shows has its folder's colour in the middle of its cover.
+    bool coversShowTheirColors() const
+    {
+        const TAlbumBrowser& browser = *window->AlbumBrowser();
+        if (browser.VisibleAlbums.empty())
+            return false;
+        for (const TAlbum* album : browser.VisibleAlbums)
+            if (!nearColor(shownAt(browser.CoverRectOf(album)), folderColor(album)))
+                return false;
+        return true;
+    }
+
+    vcl::ScriptedPrompt prompt;
+    QString root;
+    std::unique_ptr<TFrmImages> window;
+};
+
+TEST_F(FrmImagesTest, CreationPublishesTheWindowAndTheFirstShowEndsTheStartUp)
+{
+    window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
+    EXPECT_EQ(gTheaterForm, window.get());
+    EXPECT_EQ(TheaterHost(), window.get());
+    EXPECT_EQ(gAppState.load(), 1);
+    EXPECT_EQ(gAudioManager.load() != nullptr, true);
+    EXPECT_EQ(gFileManager->GetStartDirectoryCount(), 1);
+    EXPECT_EQ(window->ClassName(), QStringLiteral("TfrmImages"));
+    EXPECT_TRUE(window->RedrawSuppressed);
+    EXPECT_FALSE(window->PaintEnabled);
+    const QString names[] = {QStringLiteral("Playlist"), QStringLiteral("Preview"),
+                             QStringLiteral("Song Preview"), QStringLiteral("Audio CD")};
+    for (int deck = 0; deck < 4; ++deck) {
+        ASSERT_NE(window->Renderer(TRendererId(deck)), nullptr);
+        EXPECT_EQ(window->Renderer(TRendererId(deck))->Name, names[deck]);
+    }
+
+    window->Show();
+    ASSERT_TRUE(pumpUntil([this] { return window->FirstShowDone(); }));
+    EXPECT_TRUE(window->PaintEnabled);
+    EXPECT_FALSE(window->RedrawSuppressed);
+    // The views were painted into Offscreen and the first paint went to the screen.
+    EXPECT_GT(window->Surface().PresentCount(), 0);
+    EXPECT_EQ(window->Offscreen.Width(), window->ClientWidth());
+
+    window.reset();
+    EXPECT_EQ(gTheaterForm, nullptr);
+    EXPECT_EQ(gAppState.load(), 4);
+    EXPECT_EQ(gAudioManager.load(), nullptr);
+}
+
+TEST_F(FrmImagesTest, ThePaintShowsEachCoverTheBrowserSaysItShowsInItsFoldersColour)
+{
+    open();
+    scan();
+    ASSERT_EQ(window->ShownAlbums().Members->Count(), 3);
+    const bool shown = pumpUntil([this] { return coversShowTheirColors(); }, 60000);
+    if (!shown) {
+        window->Surface().Front().save(QStringLiteral("/tmp/w50core_front.png"));
+        for (const TAlbum* album : window->AlbumBrowser()->VisibleAlbums) {
+            const vcl::TRect r = window->AlbumBrowser()->CoverRectOf(album);
+            std::printf("%s %d,%d,%d,%d %08x want %08x\n", qPrintable(album->Folder), r.Left, r.Top, r.Right,
+                        r.Bottom, shownAt(r), folderColor(album));
+        }
+    }
+    EXPECT_TRUE(shown);
+    // In the order of the shown list, all three.
+    const TAlbumBrowser& browser = *window->AlbumBrowser();
+    ASSERT_EQ(browser.VisibleAlbums.size(), 3u);
+    for (std::size_t i = 0; i < browser.VisibleAlbums.size(); ++i)
+        EXPECT_EQ(browser.VisibleAlbums[i], window->ShownAlbums().Members->GetAlbum(int(i)));
+}
+
+TEST_F(FrmImagesTest, ACoverClickShowsItsAlbumAndPlayPlaysItsFirstSongIntoTheSnapshot)
+{
+    open();
+    scan();
+    ASSERT_TRUE(pumpUntil([this] { return !window->AlbumBrowser()->VisibleAlbums.empty(); }));
+    TAlbum* first = window->AlbumBrowser()->VisibleAlbums.front();
+    const vcl::TRect cover = window->AlbumBrowser()->CoverRectOf(first);
+    gElemManager->MouseDown(vcl::TPoint((cover.Left + cover.Right) / 2, (cover.Top + cover.Bottom) / 2));
+    TCompilationRenderer& artist = *window->Renderer(TRendererId::Preview);
+    ASSERT_TRUE(artist.ContainsAlbum(first));
+
+    window->Play();
+    ASSERT_TRUE(pumpUntil([&] { return gAudioManager.load()->IsPlaying(); }, 30000));
+    TSong* playing = gAudioManager.load()->GetPlayingSong();
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->Album, first);
+    EXPECT_TRUE(pumpUntil([&] { return gNowPlaying.Text(TCommandRecord::kSongTitle) == playing->Title(); }));
+}
+
+TEST_F(FrmImagesTest, TheSettingsAreWrittenOnCloseAndReadByTheNextWindow)
+{
+    open();
+    window->Settings().Gui.SearchSongs = false;
+    window->Settings().Lyrics.Transparency = 41;
+    window->SetBounds(40, 30, 900, 700);
+    window->Close();
+    window.reset();
+
+    open();
+    EXPECT_FALSE(window->Settings().Gui.SearchSongs);
+    EXPECT_EQ(window->Settings().Lyrics.Transparency, 41);
+    EXPECT_EQ(window->Settings().DisplayModes.Maxi.size(), QSize(900, 700));
+    EXPECT_EQ(window->Width(), 900);
+}
+
+TEST_F(FrmImagesTest, TheNextWindowStartsFromTheAlbumCacheWithoutAScan)
+{
+    open();
+    scan();
+    window.reset();
+    ASSERT_TRUE(QFile::exists(TAlbumDiskCache::DefaultPath()));
+
+    open();
+    EXPECT_FALSE(gFileManager->IsScanning());
+    ASSERT_EQ(window->ShownAlbums().Members->Count(), 3);
+    EXPECT_TRUE(pumpUntil([this] { return coversShowTheirColors(); }, 60000));
+}
+
+TEST_F(FrmImagesTest, AnAlbumCopiedIntoTheLibraryWhileTheWindowRunsJoinsTheShownList)
+{
+    open();
+    scan();
+    ASSERT_EQ(window->ShownAlbums().Members->Count(), 3);
+    // The disk monitors' events reach the album-list upkeep through the window.
+    const QString folder = root + QStringLiteral("/Violet - Fourth");
+    QDir().mkpath(folder);
+    zv::test::writeAll(folder + QStringLiteral("/01 One.wav"), zv::test::toneWav(44100));
+    ASSERT_TRUE(pumpUntil([this] { return window->ShownAlbums().Members->Count() == 4; }, 60000));
+    EXPECT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 4; }));
+}
+
+TEST_F(FrmImagesTest, QuitZorvaneRunsTheClosingSequenceOnce)
+{
+    open();
+    zv::test::LogCapture log;
+    win::PostMessage(window->Handle(), gWmQuit, 0, 0);
+    win::PostMessage(window->Handle(), gWmQuit, 0, 0);
+    ASSERT_TRUE(pumpUntil([] { return gAppState.load() == 2; }));
+    pumpUntil([] { return false; }, 200);
+    EXPECT_EQ(log.takeLines().filter(QStringLiteral("FormClose")).size(), 1);
+    EXPECT_FALSE(window->Widget()->isVisible());
+}
+
+TEST(ClosingSteps, AFailingStepIsLoggedByNameAndTheNextStepsRun)
+{
+    zv::test::LogCapture log;
+    QStringList ran;
+    EXPECT_FALSE(RunClosingStep(QStringLiteral("charts"), [] { throw std::runtime_error("disk full"); }));
+    EXPECT_TRUE(RunClosingStep(QStringLiteral("settings"), [&] { ran << QStringLiteral("settings"); }));
+    EXPECT_FALSE(RunClosingStep(QStringLiteral("cache"), [] { throw 3; }));
+    EXPECT_EQ(ran, QStringList {QStringLiteral("settings")});
+    const QStringList lines = log.takeLines().filter(QStringLiteral("Exception in FormClose: "));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Exception in FormClose: charts: disk full")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("Exception in FormClose: cache")));
+}
+
+}  // namespace
+
+namespace {
+
+// The mini player: the same window in display mode 1, without a library or an album browser,
+// taking only whole snapshots.
+TEST_F(FrmImagesTest, TheMiniPlayerShowsThePlayBarAndTakesOnlyWholeSnapshots)
+{
+    auto mini = std::make_unique<TfrmMiniPlayer>(QStringList {QStringLiteral("/MiniPlayer")});
+    EXPECT_EQ(mini->ClassName(), QStringLiteral("TfrmMiniPlayer"));
+    EXPECT_EQ(mini->DisplayMode(), 1);
+    EXPECT_EQ(mini->AlbumBrowser(), nullptr);
+    EXPECT_EQ(mini->Renderer(TRendererId::Playlist), nullptr);
+    mini->Show();
+    ASSERT_TRUE(pumpUntil([&] { return mini->FirstShowDone(); }));
+    EXPECT_TRUE(mini->PaintEnabled);
+
+    TCommandRecord snapshot;
+    snapshot.SetText(TCommandRecord::kSongTitle, QStringLiteral("From the theater"));
+    for (const auto& [size, taken] :
+         {std::pair {TCommandRecord::kSize, 1}, std::pair {15000, 0}, std::pair {20000, 0}}) {
+        QByteArray bytes(size, '\0');
+        std::memcpy(bytes.data(), snapshot.data(), std::size_t(std::min(size, TCommandRecord::kSize)));
+        win::COPYDATASTRUCT data {0, std::uint32_t(bytes.size()), bytes.data()};
+        EXPECT_EQ(win::SendMessage(mini->Handle(), win::WM_COPYDATA, 0, reinterpret_cast<win::LPARAM>(&data)),
+                  taken)
+            << size;
+    }
+    EXPECT_EQ(gNowPlaying.Text(TCommandRecord::kSongTitle), QStringLiteral("From the theater"));
+    mini.reset();
+    EXPECT_EQ(gAppState.load(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The window and its engine on the stepped sound device: the test steps the output itself.
+class FrmImagesGaplessTest : public FrmImagesTest {
+protected:
+    static constexpr int kBlock = 512;
+    static constexpr int kSongFrames = 6 * 44100;
+
+    void SetUp() override
+    {
+        FrmImagesTest::SetUp();
+        gSilentOutput = false;
+        // An earlier window of this process left its output open.
+        bass::BASS_Free();
+        bass::UseSteppedOutput(true);
+        ASSERT_TRUE(bass::BASS_Init(bass::BASS_DEVICE_NOSOUND, 44100, 0, nullptr, nullptr));
+        ASSERT_TRUE(bass::BASS_SetConfig(bass::BASS_CONFIG_UPDATEPERIOD, 0));
+    }
+    void TearDown() override
+    {
+        FrmImagesTest::TearDown();
+        bass::BASS_Free();
+        bass::UseSteppedOutput(false);
+    }
+    template <typename Pred>
+    bool stepUntil(Pred done, int limitFrames)
+    {
+        for (int frames = 0; frames < limitFrames && !done(); frames += kBlock) {
+            bass::BASS_Update();
+            bass::StepOutput(kBlock);
+            QCoreApplication::processEvents();
+        }
+        return done();
+    }
+};
+
+// One continuous sawtooth cut into three songs: any gap or jump at a join shows in the bytes.
+QByteArray continuousTone(int frames)
+{
+    QByteArray samples;
+    samples.reserve(frames * 4);
+    for (int i = 0; i < frames; ++i) {
+        const auto value = std::int16_t((i % 400) * 80 - 16000);
+        samples.append(reinterpret_cast<const char*>(&value), 2);
+        samples.append(reinterpret_cast<const char*>(&value), 2);
+    }
+    return samples;
+}
+
+TEST_F(FrmImagesGaplessTest, AnAlbumCutFromOneToneIsPlayedWithoutAGapAndEachJoinReportsTenFiveOne)
+{
+    const QString folder = root + QStringLiteral("/Cut - Tone");
+    QDir().mkpath(folder);
+    const QByteArray tone = continuousTone(3 * kSongFrames);
+    const int songBytes = kSongFrames * 4;
+    for (int i = 0; i < 3; ++i)
+        zv::test::writeAll(folder + QStringLiteral("/0%1 Part.wav").arg(i + 1),
+                           zv::test::wavBytes({}, tone.mid(i * songBytes, songBytes)));
+    open();
+    scan();
+    TAlbum* album = nullptr;
+    for (int i = 0; i < window->ShownAlbums().Members->Count(); ++i)
+        if (window->ShownAlbums().Members->GetAlbum(i)->Folder == folder)
+            album = window->ShownAlbums().Members->GetAlbum(i);
+    ASSERT_NE(album, nullptr);
+
+    TAudioManager& engine = *gAudioManager.load();
+    std::vector<int> codes;
+    const TPlayStateChangeEvent windowHandler = engine.OnPlayStateChange;
+    engine.OnPlayStateChange = [&](TAudioManager* sender, int deck, int flags, int code, TSongInPlay* song) {
+        if (deck == 1 && code != kPlayStatePosition)
+            codes.push_back(code);
+        windowHandler(sender, deck, flags, code, song);
+    };
+    QByteArray tapped;
+    std::mutex tapLock;
+    engine.GetDeck(1)->SetOutputTap([&](const bass::BASS_CHANNELINFO&, const void* data, bass::DWORD bytes) {
+        std::lock_guard guard(tapLock);
+        tapped.append(static_cast<const char*>(data), int(bytes));
+    });
+    // The artist panel repeats its album unless the user switches repeat off.
+    window->Renderer(TRendererId::Preview)->RepeatAll = false;
+    window->PreviewAlbum(nullptr, album, -1);
+    window->Play();
+    const bool ended = stepUntil([&] { return std::count(codes.begin(), codes.end(), kPlayStateEnded) > 0; },
+                                 4 * kSongFrames);
+    ASSERT_TRUE(ended) << ::testing::PrintToString(codes) << " tapped " << tapped.size();
+    engine.GetDeck(1)->SetOutputTap({});
+    engine.OnPlayStateChange = windowHandler;
+
+    std::lock_guard guard(tapLock);
+    // What the deck sent up to the end is the tone, whole; after it the panel only gets its first
+    // song ready again, paused.
+    ASSERT_GE(tapped.size(), tone.size());
+    EXPECT_TRUE(tapped.left(tone.size()) == tone);
+    EXPECT_FALSE(engine.IsPlaying());
+    // Each join: switching, the new length, playing; nothing stops before the last song ends.
+    std::vector<std::vector<int>> joins;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (codes[i] == kPlayStateSwitching)
+            joins.emplace_back(codes.begin() + std::ptrdiff_t(i),
+                               codes.begin() + std::ptrdiff_t(std::min(i + 3, codes.size())));
+    const std::vector<int> join {kPlayStateSwitching, kPlayStateLength, kPlayStatePlaying};
+    EXPECT_EQ(joins, (std::vector<std::vector<int>> {join, join}));
+    const auto end = std::find(codes.begin(), codes.end(), kPlayStateEnded);
+    EXPECT_EQ(std::count(codes.begin(), end, kPlayStateStopped), 0) << ::testing::PrintToString(codes);
+    EXPECT_EQ(std::count(codes.begin(), end, kPlayStatePaused), 1) << ::testing::PrintToString(codes);
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+#pragma once
+
+// The theater window TFrmImages, and in mini-player mode its descendant TfrmMiniPlayer
+// (mini_player_form.h): the main form of the program in theater mode. It is a thin owner: it
+// makes the program-wide objects of the theater (the engine, the file manager, the cover
+// manager, the element registry, the skins), the views (album browser, song-list panels,
+// play bar) and the window's parts (settings, command protocol, now-playing snapshot, play
+// state, playback commands, worker results, background timers; see README.md), wires them
+// together through the parts' host interfaces (window_hosts.h) and forwards only what outside
+// callers reach by the window's name.
+//
+// Life cycle: the constructor runs FormCreate; the first Show runs the first show and the
+// delayed start-up (the library is loaded there, from the album cache and the start folders);
+// a close request (the window manager, "QuitZorvane", codes 1000/1001) runs FormClose once;
+// the destructor runs FormDestroy. Each closing step runs on its own (closing_steps.h), so one
+// failing step never skips the settings and the album cache. gAppState follows: 1 from
+// creation, 2 from FormClose, 4 in FormDestroy.
+//
+// Painting: RedrawScreen paints every shown view into Offscreen and copies the redraw
+// rectangle to the surface's front picture; the window's paint (FormPaint, the surface's own)
+// only presents what is there. Features of the window that are built later (the main picture, the filter
+// bars, the top menu bar, the quick help, the exports, the scrobbler, the hotkeys) are
+// methods here that act as a window without them: they paint nothing and do nothing.
+//
+// Main thread only; one window per process.
+
+#include "audio/theater_host.h"
+#include "platform/vcl/bitmap.h"
+#include "platform/vcl/forms.h"
+#include "theater/dialogs/theater_dialog_services.h"
+#include "theater/views/album_browser_window.h"
+#include "theater/views/theater_view_services.h"
+#include "theater/window/screen_layout.h"
+#include "theater/window/theater_settings.h"
+
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class TAlbumBitmaps;
+class TAlbumBrowser;
+class TAlbumListUpkeep;
+class TAlbumWorkers;
+class TAlbumListIterator;
+class TAudioManager;
+class TBackgroundTimers;
+class TCommandProtocol;
+class TCompilation;
+class TCoverPictureServices;
+class TLibrarySongModel;
+class TCompilationRenderer;
+class TFileManager;
+class TMainPicture;
+class TMiniPlayerSnapshot;
+class TMultiAlbumOrganizer;
+class TNowPlaying;
+class TPlaybackCommands;
+class TPlayerControls;
+class TPlayStateHandler;
+class TScanResultMerge;
+class TSkinManager;
+class TWorkerResultDispatcher;
+class TWindowHosts;
+enum class TRendererId;
+
+namespace vcl {
+class TPopupMenu;
+class TTimer;
+}  // namespace vcl
+
+class TFrmImages : public vcl::TForm,
+                   public TTheaterViewServices,
+                   public TAlbumBrowserWindow,
+                   public TTheaterDialogServices,
+                   public TTheaterHost {
+public:
+    // Theater mode; `arguments` are the program's (after the program name): "/Fullscreen",
+    // "/Play" and a "*.m3u" playlist are read from them.
+    explicit TFrmImages(const QStringList& arguments);
+    ~TFrmImages() override;
+
+    // ---- life cycle ------------------------------------------------------------------------
+    bool MiniPlayer() const { return miniPlayer_; }
+    // The first show is done and the delayed start-up has run.
+    bool FirstShowDone() const { return firstShowDone_; }
+    // The closing sequence (once; later calls do nothing). The window then hides.
+    void FormClose();
+    // What "QuitZorvane" and the close codes run: the closing sequence, then the program ends.
+    void QuitZorvane();
+    // The settings the window keeps, as read at its moments (and changed while it runs).
+    TTheaterSettings& Settings() { return settings_; }
+
+    // ---- layout and redraw -----------------------------------------------------------------
+    const TTheaterLayout& Layout() const { return layout_; }
+    // The whole client area painted into Offscreen and presented; dropped while suppressed,
+    // while painting or closing; remembered in RedrawNeeded while hidden.
+    void RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim = nullptr) override;
+    void CalcLayout(bool Anim) override;
+    bool RedrawNeeded = false;
+    bool RedrawSuppressed = true;
+    bool PaintEnabled = false;
+
+    // ---- what the window holds (for its parts and tests) -------------------------------------
+    TAlbumBrowser* AlbumBrowser() const { return browser_.get(); }
+    TCompilationRenderer* Renderer(TRendererId id) const;
+    TPlayerControls* PlayerControls() const { return playerControls_.get(); }
+    TCompilation& ShownAlbums() const { return *shownAlbums_; }
+    TCommandProtocol& Protocol() const { return *protocol_; }
+    TNowPlaying* NowPlaying() const { return nowPlaying_.get(); }
+    TPlaybackCommands& Playback() const { return *playback_; }
+    TPlayStateHandler* PlayState() const { return playState_.get(); }
+    TWorkerResultDispatcher& Results() const { return *results_; }
+    TBackgroundTimers& Timers() const { return *timers_; }
+    TMiniPlayerSnapshot* MiniSnapshot() const { return miniSnapshot_.get(); }
+    TScanResultMerge* ScanMerge() const { return scanMerge_.get(); }
+    TAlbumListUpkeep* Upkeep() const { return upkeep_.get(); }
+    TAlbumWorkers* AlbumWorkers() const { return workers_.get(); }
+
+    // ---- operations other parts and programs reach by the window's name ---------------------
+    // The album-list upkeep's start-up load of the shown list (the library's albums, sorted).
+    void LoadLibraryAlbums();
+    // The artist playlist panel shows the album (its song at SongIndex focused, -1: none).
+    void PreviewAlbum(TElem* Elem, TAlbum* Album, int SongIndex) override;
+    // The window at its display mode's rectangle (the mini player's or the maxi window's).
+    virtual void SetDisplayMode(int Mode);
+    void UpdateNowPlaying();
+    void SaveTheaterSettings();
+
+    // ---- TTheaterFormServices ---------------------------------------------------------------
+    void RefreshChangedAlbums(TAlbumList& albums, bool redraw) override;
+    void ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedAlbums, int flags) override;
+
+    // ---- TTheaterViewServices (the views' seam) ---------------------------------------------
+    void EraseHoverHighlight(bool ToScreen, bool Forget) override;
+    void UpdateHoverHighlight() override;
+    void RatingClick(TElem* Elem, int X, int Y) override;
+    bool DragSongs(TSongListOwner* Owner, TSongListIterator* Songs, int X, int Y) override;
+    TDropTargetState GetDropTarget() const override;
+    vcl::TPopupMenu* mnAlbumPopup() override;
+    vcl::TPopupMenu* mnRating() override;
+    const TTheaterColorScheme& ColorScheme() const override;
+    vcl::TBitmap& OffscreenBitmap() override { return Offscreen; }
+    vcl::TOwnerDrawSurface& Surface() override;
+    TMainPicture* MainPicture() override;
+    TAnimStepEvent GetAnimStep() override;
+    void ResetPendingScroll() override;
+    bool IsSearchActive() const override;
+    QString GetSearchText() const override;
+    bool GetSearchSongs() const override;
+    TSongListOwner* GetCurrentPlaylistRenderer() override;
+    int GetCurrentDeckIndex() override;
+    const TSongInPlay* GetSongInPlay(int Deck) override;
+    bool IsDeckIdle(int Deck) override;
+    TAlbum* GetDeckAlbum(int Deck) override;
+    TAlbum* GetLatestAlbum() override;
+    TSong* GetPlayingSong() override;
+    bool GetShowRemainingTime() override;
+    int DisplayMode() override { return displayMode_; }
+    TEngineState GetEngineState() override;
+    TSong* GetLatestSong() override;
+    void SeekToFraction(int Deck, double Fraction) override;
+    void SetVolume(int Volume) override;
+    void ToggleMute() override;
+    void ToggleAutoGain() override;
+    void SetEqualizerEnabled(bool On) override;
+    void SetShowRemainingTime(bool On) override;
+    void Play() override;
+    void PlayPause() override;
+    void StopPlayback(int Deck) override;
+    void PlayNext(const QString& Source) override;
+    void PlayPrevious() override;
+    bool PlaySongOnDeck(int Deck, TSong* Song, int StartSeconds, bool Paused) override;
+    void MakeDeckCurrent(int Deck) override;
+    void CopyToScreen(const vcl::TRect& Rect) override;
+    vcl::TRect GetMainImageBox() override { return layout_.MainImageRect; }
+    vcl::TRect GetClientRect() override;
+    TAlbumBrowserWindow& BrowserWindow() override { return *this; }
+    void PreloadThumbnail(TAlbum* Album) override;
+    void FocusWindow() override;
+    void QueueAlbumVerification(TAlbum* Album, bool Wait) override;
+
+    // ---- TAlbumBrowserWindow ------------------------------------------------------------------
+    TAlbumListIterator* GetCurrentAlbumIterator() override;
+    bool IsStarted() override { return firstShowDone_; }
+    bool IsScanning() override;
+    int GetStartDirectoryCount() override;
+    void AlbumElemMouseDown(TElem* Elem, int X, int Y) override;
+    bool IsWindowShown() override;
+    void QueueThumbnailPreload(TAlbum* Album) override;
+
+    // ---- TTheaterDialogServices ---------------------------------------------------------------
+    void ShowAllLibraryAlbums() override;
+    void SetFolderFilter(const QString& folder, bool replace) override;
+    void SelectSchemeByName(const QString& name) override;
+    void SetLyricsAutoSearch(bool on) override;
+    void FillLastFmControls() override;
+    void FillHotkeySchemes() override;
+    vcl::TRect TheaterBoundsRect() const override;
+    vcl::TPoint TheaterClientSize() const override;
+    int BottomPanelHeight() const override { return 0; }
+    TScrobbler& Scrobbler() override;
+    TAlbumListIterator* AlbumBrowserIterator() override { return GetCurrentAlbumIterator(); }
+    QStringList ToGoTexts() const override;
+
+    // ---- TTheaterHost (the engine's reach) ----------------------------------------------------
+    int AppState() const override;
+    bool WaitAppEvent(int milliseconds) override;
+    void OpenFileWithPlayer(const QString& fileName) override;
+    void OpenPlaylistWithPlayer(bool enqueue, const QString& playlistFile) override;
+
+    // The off-screen picture every view paints on; the client's size.
+    vcl::TBitmap Offscreen;
+
+protected:
+    // Mini-player mode for TfrmMiniPlayer.
+    TFrmImages(const QStringList& arguments, bool miniPlayer);
+    win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
+
+    // Parts of the window built later; each acts as a window without the feature.
+    virtual void PaintMainPicture(bool Final);
+    virtual void PaintBarsArea();
+    virtual void PaintTopMenuBar();
+    virtual void DrawScanStatus();
+    virtual void FollowPlayingDeck();
+
+private:
+    friend class TWindowHosts;
+
+    void FormCreate();
+    void createLibraryObjects();
+    void createViews();
+    void FormShow();
+    void tmDelayShowTimer();
+    void FormDestroy();
+    void paintViews(const vcl::TRect& redraw);
+    void copyToFront(const vcl::TRect& rect);
+    void formResized();
+    TTheaterSettingsContext settingsContext() const;
+    TRendererId currentRendererId() const;
+
+    const bool miniPlayer_;
+    const QStringList arguments_;
+    bool firstShowDone_ = false;
+    bool closed_ = false;
+    bool destroyed_ = false;
+    bool painting_ = false;
+    int displayMode_ = 3;
+    TTheaterSettings settings_;
+    TTheaterLayout layout_;
+    TScreenSizing sizing_;
+    TTheaterColorScheme colors_;
+
+    // Program-wide objects this window makes (theater mode) and frees.
+    std::unique_ptr<TSkinManager> skin_;
+    std::unique_ptr<TAudioManager> audio_;
+    std::unique_ptr<TFileManager> fileManager_;
+    std::unique_ptr<TScanResultMerge> scanMerge_;
+    std::unique_ptr<TMultiAlbumOrganizer> organizer_;
+    std::unique_ptr<TAlbumBitmaps> bitmaps_;
+    std::unique_ptr<TMainPicture> mainPicture_;
+    std::unique_ptr<TScrobbler> scrobbler_;
+    std::unique_ptr<TCoverPictureServices> pictureServices_;
+    std::unique_ptr<TLibrarySongModel> songModel_;
+
+    // The views.
+    std::unique_ptr<TCompilation> shownAlbums_;
+    std::unique_ptr<TAlbumListIterator> albumIterator_;
+    std::unique_ptr<TAlbumBrowser> browser_;
+    std::array<std::unique_ptr<TCompilationRenderer>, 4> renderers_;
+    std::unique_ptr<TPlayerControls> playerControls_;
+    std::unique_ptr<vcl::TPopupMenu> albumPopup_;
+    std::unique_ptr<vcl::TPopupMenu> ratingMenu_;
+
+    // The window's parts and their hosts.
+    std::unique_ptr<TWindowHosts> hosts_;
+    std::unique_ptr<TCommandProtocol> protocol_;
+    std::unique_ptr<TNowPlaying> nowPlaying_;
+    std::unique_ptr<TPlaybackCommands> playback_;
+    std::unique_ptr<TPlayStateHandler> playState_;
+    std::unique_ptr<TWorkerResultDispatcher> results_;
+    std::unique_ptr<TBackgroundTimers> timers_;
+    std::unique_ptr<TMiniPlayerSnapshot> miniSnapshot_;
+    std::unique_ptr<TAlbumListUpkeep> upkeep_;
+    std::unique_ptr<TAlbumWorkers> workers_;
+    vcl::TTimer* tmDelayShow;
+    vcl::TTimer* tmDirtyCheck;
+};

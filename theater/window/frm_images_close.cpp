@@ -1,0 +1,223 @@
+// How the theater window ends: the closing sequence (once, each step on its own), the settings
+// save, the final destruction that writes the album cache and frees what the window made, and
+// the window's message handler.
+
+#include "theater/window/frm_images.h"
+
+#include "audio/audio_manager.h"
+#include "audio/library_song_model.h"
+#include "covers/manager/album_bitmaps.h"
+#include "covers/manager/main_picture.h"
+#include "covers/pictures/cover_picture_services.h"
+#include "drawing/elems.h"
+#include "drawing/skin_manager.h"
+#include "foundation/process/environment.h"
+#include "foundation/process/program_globals.h"
+#include "foundation/process/single_instance.h"
+#include "foundation/system/settings_store.h"
+#include "foundation/text/log.h"
+#include "foundation/threads/list_thread.h"
+#include "library/groups/compilation_list.h"
+#include "library/groups/multi_album_organizer.h"
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "library/model/model_globals.h"
+#include "library/scan/album_disk_cache.h"
+#include "library/scan/file_manager.h"
+#include "library/scan/scan_result_merge.h"
+#include "online/services/scrobbler.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/timer.h"
+#include "platform/win/messages.h"
+#include "theater/views/album_browser.h"
+#include "theater/views/compilation_renderer.h"
+#include "theater/views/player_controls.h"
+#include "theater/window/album_list_upkeep.h"
+#include "theater/window/album_workers.h"
+#include "theater/window/closing_steps.h"
+#include "theater/window/mini_player_snapshot.h"
+#include "theater/window/now_playing.h"
+#include "theater/window/window_hosts.h"
+
+#include <QWidget>
+
+namespace {
+
+constexpr int kCloseFadeMs = 500;
+constexpr win::WPARAM kCloseMiniPlayerCode = 1000;
+constexpr win::WPARAM kCloseTheaterCode = 1001;
+
+}  // namespace
+
+void TFrmImages::FormClose()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    RunClosingStep(QStringLiteral("begin"), [this] {
+        // No second instance may start while this one still writes.
+        CheckSingleInstance();
+        LogLine(QStringLiteral("FormClose"));
+        gAppState = 2;
+        SignalAppEvent();
+        tmDirtyCheck->SetEnabled(false);
+    });
+    RunClosingStep(QStringLiteral("fade out"), [this] {
+        if (!miniPlayer_ && audio_->IsPlaying() && !audio_->IsMuted() && !Widget()->isMinimized())
+            audio_->FadeOutCurrent(kCloseFadeMs);
+    });
+    if (workers_)
+        RunClosingStep(QStringLiteral("album verification"), [this] { workers_->StopWorkers(); });
+    RunClosingStep(QStringLiteral("broadcast"), [this] {
+        win::PostMessage(win::HWND_BROADCAST, miniPlayer_ ? gWmClientRemove : gWmShutdown, Handle(), 0);
+    });
+    if (!miniPlayer_) {
+        RunClosingStep(QStringLiteral("play bar"), [this] { playerControls_->SaveSettings(*gSettings); });
+        RunClosingStep(QStringLiteral("file manager"), [this] {
+            upkeep_->StopWorkers();
+            LogLine(QStringLiteral("Shutting down File Manager"));
+            fileManager_->Stop();
+        });
+    }
+    RunClosingStep(QStringLiteral("display modes"), [this] {
+        const bool normal = Widget()->isVisible() && WindowState() == vcl::TWindowState::wsNormal;
+        settings_.DisplayModes.Maximized = WindowState() == vcl::TWindowState::wsMaximized;
+        if (normal && displayMode_ == 1)
+            settings_.DisplayModes.Mini = QPoint(Left(), Top());
+        else if (normal)
+            settings_.DisplayModes.Maxi = QRect(Left(), Top(), Width(), Height());
+        WriteTheaterSettings(*gSettings, TSettingsMoment::Close, settingsContext(), settings_);
+    });
+    if (!miniPlayer_) {
+        RunClosingStep(QStringLiteral("song lists"), [this] {
+            settings_.ActiveStream = audio_->GetCurrentDeckIndex();
+            LogLine(QStringLiteral("Preview Store Settings"));
+            renderers_[1]->SaveSettings(*gSettings, false);
+            LogLine(QStringLiteral("Playlist Store Settings"));
+            renderers_[0]->SaveSettings(*gSettings, false);
+            browser_->SaveSettings(*gSettings);
+        });
+        RunClosingStep(QStringLiteral("cover threads"), [this] {
+            LogLine(QStringLiteral("Exiting Album Bitmap Threads"));
+            bitmaps_->StopThreads();
+        });
+        RunClosingStep(QStringLiteral("mini player"), [] {
+            LogLine(QStringLiteral("Closing Mini-Player"));
+            win::PostMessage(win::HWND_BROADCAST, gWmMessage, kCloseMiniPlayerCode, 0);
+        });
+    } else if (settings_.MiniPlayer.ExitTheaterOnClose) {
+        RunClosingStep(QStringLiteral("theater"), [] {
+            LogLine(QStringLiteral("Closing Theater"));
+            win::PostMessage(win::HWND_BROADCAST, gWmMessage, kCloseTheaterCode, 0);
+        });
+    }
+    RunClosingStep(QStringLiteral("settings"), [this] { SaveTheaterSettings(); });
+}
+
+void TFrmImages::SaveTheaterSettings()
+{
+    if (miniPlayer_)
+        return;
+    LogLine(QStringLiteral("Saving layout"));
+    WriteTheaterSettings(*gSettings, TSettingsMoment::Save, settingsContext(), settings_);
+}
+
+void TFrmImages::FormDestroy()
+{
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    if (firstShowDone_ && !closed_)
+        FormClose();
+    if (firstShowDone_ && !miniPlayer_) {
+        RunClosingStep(QStringLiteral("destroy settings"), [this] {
+            settings_.RatingsFile = gRatingsFile;
+            settings_.AlbumCacheEnabled = gAlbumDiskCache != nullptr && gAlbumDiskCache->Enabled;
+            WriteTheaterSettings(*gSettings, TSettingsMoment::Destroy, settingsContext(), settings_);
+        });
+        RunClosingStep(QStringLiteral("album cache"), [] {
+            LogLine(QStringLiteral("Closing Disk-Cache"));
+            TAlbumDiskCache::CloseGlobal();
+        });
+        RunClosingStep(QStringLiteral("start folders"), [this] {
+            organizer_->SaveSettings(*gSettings);
+            fileManager_->SaveStartDirectories(*gSettings);
+        });
+    }
+    gAppState = 4;
+    // What the parts and views hold goes before the objects they point at.
+    protocol_.reset();
+    timers_.reset();
+    miniSnapshot_.reset();
+    if (gElemManager)
+        gElemManager->ResetElems(false);
+    playerControls_.reset();
+    for (auto& renderer : renderers_)
+        renderer.reset();
+    browser_.reset();
+    if (bitmaps_) {
+        LogLine(QStringLiteral("Freeing Album Bitmaps"));
+        bitmaps_->StopThreads();
+    }
+    LogLine(QStringLiteral("Stopping AudioManager"));
+    audio_->Shutdown();
+    if (fileManager_) {
+        LogLine(QStringLiteral("Freeing File Manager"));
+        fileManager_->Stop();
+    }
+    // Results still queued for this window are freed with it (owned posts).
+    SetNotifyWindow(0);
+    mainPicture_.reset();
+    gAlbumBitmaps = nullptr;
+    bitmaps_.reset();
+    scanMerge_.reset();
+    workers_.reset();
+    upkeep_.reset();
+    organizer_.reset();
+    gFileManager = nullptr;
+    fileManager_.reset();
+    playState_.reset();
+    results_.reset();
+    playback_.reset();
+    nowPlaying_.reset();
+    audio_.reset();
+    SetSongModel(nullptr);
+    songModel_.reset();
+    pictureServices_.reset();
+    albumIterator_.reset();
+    shownAlbums_.reset();
+    if (!miniPlayer_) {
+        TAlbumDiskCache::CloseGlobal();
+        // The artist groups are process-wide; the library's albums leave them before they go.
+        const TAlbumList& library = *gLibraryCompilation->Members;
+        for (int i = 0; i < library.Count(); ++i)
+            gArtistCompilations->RemoveAlbum(library.GetAlbum(i));
+        ShutdownLibraryModel();
+    }
+    gSkinManager = nullptr;
+    skin_.reset();
+    gElemManager.reset();
+    if (gTheaterForm == this)
+        gTheaterForm = nullptr;
+    if (TheaterHost() == this)
+        SetTheaterHost(nullptr);
+    hosts_.reset();
+}
+
+win::LRESULT TFrmImages::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
+{
+    if (msg == kResultMessage) {
+        if (results_)
+            results_->WMWorkerResult(wParam, lParam);
+        return 0;
+    }
+    if (msg == win::WM_COPYDATA) {
+        if (miniSnapshot_)
+            return miniSnapshot_->WMCopyData(reinterpret_cast<const win::COPYDATASTRUCT*>(lParam)) ? 1 : 0;
+        return 0;
+    }
+    bool handled = true;
+    if (protocol_)
+        protocol_->OnAppMessage(msg, wParam, lParam, handled);
+    return vcl::TForm::WndProc(msg, wParam, lParam);
+}

@@ -1,0 +1,176 @@
+// The theater window's layout and full redraw: the geometry from the layout functions
+// (screen_layout.h), every shown view painted into Offscreen, and the final copy onto the
+// surface's front picture in the pieces that leave the main picture box to its own painter.
+
+#include "theater/window/frm_images.h"
+
+#include "audio/audio_manager.h"
+#include "drawing/elems.h"
+#include "foundation/process/program_globals.h"
+#include "platform/vcl/surface.h"
+#include "theater/views/album_browser.h"
+#include "theater/views/compilation_renderer.h"
+#include "theater/views/list_metrics.h"
+#include "theater/views/player_controls.h"
+#include "theater/window/playback_commands.h"
+#include "theater/window/redraw_regions.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+// The sample whose height in the window font gives the line height.
+const QString kLineSample = QStringLiteral("IWgy\u00dc");
+
+}  // namespace
+
+void TFrmImages::CalcLayout(bool)
+{
+    vcl::TCanvas measure;
+    measure.Font = Font;
+    TLayoutInput input;
+    input.Client = QSize(ClientWidth(), ClientHeight());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        input.Screen = screen->size();
+    input.WindowFrame = 0;
+    input.TextHeight = measure.TextHeight(kLineSample);
+    input.TextHeightPlus = settings_.Gui.TextHeightPlus;
+    input.MenuInTitleBar = settings_.UiTheater.TitleBarMenu;
+    input.ShowBrowser = browser_ != nullptr;
+    if (browser_) {
+        browser_->CalcLayout(input.Client.width(), input.Client.height());
+        input.BrowserTop = browser_->BrowserRect.Top;
+    }
+    input.ShowFolderFilterBar = settings_.ShowFolderFilterBar;
+    input.ShowPlaylistHistory = settings_.Panels.ShowPlaylistHistory0;
+    input.ShowArtistHistory = settings_.Panels.ShowArtistHistory0;
+    input.MaximizedOrFullscreen = WindowState() == vcl::TWindowState::wsMaximized;
+    layout_ = ComputeTheaterLayout(input);
+    gLineHeight = layout_.LineHeight;
+    gCaptionHeight = gLineHeight + 4;
+}
+
+void TFrmImages::formResized()
+{
+    if (Offscreen.Width() == ClientWidth() && Offscreen.Height() == ClientHeight())
+        return;
+    Offscreen.SetSize(ClientWidth(), ClientHeight());
+    CalcLayout(false);
+    RedrawScreen(kRedrawResized | kRedrawLayoutChanged);
+}
+
+vcl::TRect TFrmImages::GetClientRect()
+{
+    return vcl::Rect(0, 0, ClientWidth(), ClientHeight());
+}
+
+void TFrmImages::RedrawScreen(int, std::unique_ptr<TAnimInfo>)
+{
+    if (RedrawSuppressed || painting_ || gAppState > 1)
+        return;
+    if (!Widget()->isVisible() || Widget()->isMinimized()) {
+        RedrawNeeded = true;
+        return;
+    }
+    painting_ = true;
+    try {
+        RedrawNeeded = false;
+        if (!miniPlayer_)
+            FollowPlayingDeck();
+        if (gElemManager)
+            gElemManager->ResetElems(true);
+        const vcl::TRect all = GetClientRect();
+        paintViews(all);
+        UpdateHoverHighlight();
+        copyToFront(all);
+        PaintMainPicture(true);
+    } catch (...) {
+        // A failed repaint only ends the painting: the next request paints again.
+    }
+    painting_ = false;
+}
+
+void TFrmImages::paintViews(const vcl::TRect& redraw)
+{
+    vcl::TCanvas& canvas = Offscreen.Canvas();
+    canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
+    canvas.Brush.Color = colors_.clrMain.Color;
+    canvas.FillRect(redraw);
+    if (miniPlayer_) {
+        // The mini player is its play bar under one text line.
+        playerControls_->Paint(Offscreen, vcl::Rect(0, gLineHeight, redraw.Right, redraw.Bottom), vcl::clNone,
+                               vcl::clNone, vcl::clNone, true, 0, false);
+        PaintTopMenuBar();
+        return;
+    }
+    if (browser_) {
+        int amount = 0;
+        browser_->Paint(canvas, Offscreen, amount);
+    }
+    // With both lists the artist panel paints the left list and the playlist panel the right.
+    const TRenderFlags panelFlags {TCompilationRenderer::kPaintTabs, TCompilationRenderer::kPaintBody};
+    vcl::TRect painted;
+    renderers_[std::size_t(TRendererId::Preview)]->Paint(Offscreen, true, redraw, layout_.LeftListRect,
+                                                         panelFlags, true, painted);
+    renderers_[std::size_t(TRendererId::Playlist)]->Paint(Offscreen, true, redraw, layout_.RightListRect,
+                                                          panelFlags, true, painted);
+    playerControls_->Paint(Offscreen, layout_.PlayBarRect, vcl::clNone, vcl::clNone, vcl::clNone, true, 0,
+                           false);
+    PaintTopMenuBar();
+    PaintBarsArea();
+    DrawScanStatus();
+}
+
+void TFrmImages::copyToFront(const vcl::TRect& rect)
+{
+    vcl::TOwnerDrawSurface* surface = vcl::TForm::Surface();
+    vcl::TCanvas& front = surface->Canvas();
+    if (miniPlayer_) {
+        front.CopyRect(rect, Offscreen.Canvas(), rect);
+        surface->Present(rect);
+        return;
+    }
+    const QSize client(ClientWidth(), ClientHeight());
+    for (const vcl::TRect& piece : FinalCopyPieces(layout_, client, rect)) {
+        if (piece.IsEmpty())
+            continue;
+        front.CopyRect(piece, Offscreen.Canvas(), piece);
+        surface->Present(piece);
+    }
+}
+
+void TFrmImages::CopyToScreen(const vcl::TRect& Rect)
+{
+    vcl::TOwnerDrawSurface* surface = vcl::TForm::Surface();
+    surface->Canvas().CopyRect(Rect, Offscreen.Canvas(), Rect);
+    surface->Present(Rect);
+}
+
+vcl::TOwnerDrawSurface& TFrmImages::Surface()
+{
+    return *vcl::TForm::Surface();
+}
+
+// The main picture box shows the main background until the main picture's painter exists.
+void TFrmImages::PaintMainPicture(bool)
+{
+    vcl::TOwnerDrawSurface* surface = vcl::TForm::Surface();
+    const vcl::TRect box = layout_.MainImageRect;
+    if (miniPlayer_ || box.IsEmpty())
+        return;
+    surface->Canvas().CopyRect(box, Offscreen.Canvas(), box);
+    surface->Present(box);
+}
+
+void TFrmImages::PaintBarsArea()
+{}
+
+void TFrmImages::PaintTopMenuBar()
+{}
+
+void TFrmImages::DrawScanStatus()
+{}
+
+void TFrmImages::FollowPlayingDeck()
+{}

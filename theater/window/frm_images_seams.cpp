@@ -1,0 +1,354 @@
+// The theater window's answers to the seams declared for it: the views' services, the album
+// browser's window, the library's form services, the dialogs' services and the engine's host.
+
+#include "theater/window/frm_images.h"
+
+#include "audio/audio_manager.h"
+#include "foundation/process/program_globals.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "library/model/model_globals.h"
+#include "library/model/song.h"
+#include "library/model/song_list.h"
+#include "library/scan/file_manager.h"
+#include "online/services/scrobbler.h"
+#include "platform/vcl/menus.h"
+#include "theater/views/album_browser.h"
+#include "theater/views/compilation_renderer.h"
+#include "theater/views/view_elems.h"
+#include "theater/window/album_list_upkeep.h"
+#include "theater/window/album_workers.h"
+#include "theater/window/playback_commands.h"
+#include "theater/window/theater_texts.h"
+
+#include <QWidget>
+
+// ---- the library's form services ----------------------------------------------------------
+
+// The album-list upkeep keeps the library, the artist groups, the shown list and the album
+// cache in step; the mini player has no library.
+void TFrmImages::RefreshChangedAlbums(TAlbumList& albums, bool redraw)
+{
+    if (upkeep_)
+        upkeep_->RefreshChangedAlbums(albums, redraw);
+}
+
+void TFrmImages::ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedAlbums, int flags)
+{
+    if (!upkeep_)
+        return;
+    upkeep_->ApplyLibraryChanges(newAlbums, removedAlbums, flags);
+    if (browser_)
+        browser_->AlbumCount = shownAlbums_->Members->Count();
+    RedrawScreen(kRedrawNormal);
+}
+
+// ---- the views' services -------------------------------------------------------------------
+
+void TFrmImages::EraseHoverHighlight(bool, bool)
+{}
+
+void TFrmImages::UpdateHoverHighlight()
+{}
+
+void TFrmImages::RatingClick(TElem*, int, int)
+{}
+
+bool TFrmImages::DragSongs(TSongListOwner*, TSongListIterator*, int, int)
+{
+    return false;
+}
+
+TDropTargetState TFrmImages::GetDropTarget() const
+{
+    return TDropTargetState();
+}
+
+vcl::TPopupMenu* TFrmImages::mnAlbumPopup()
+{
+    return albumPopup_.get();
+}
+
+vcl::TPopupMenu* TFrmImages::mnRating()
+{
+    return ratingMenu_.get();
+}
+
+const TTheaterColorScheme& TFrmImages::ColorScheme() const
+{
+    return colors_;
+}
+
+TMainPicture* TFrmImages::MainPicture()
+{
+    return mainPicture_.get();
+}
+
+TAnimStepEvent TFrmImages::GetAnimStep()
+{
+    return [](int, int&) { return gAppState == 1; };
+}
+
+void TFrmImages::ResetPendingScroll()
+{}
+
+bool TFrmImages::IsSearchActive() const
+{
+    return false;
+}
+
+QString TFrmImages::GetSearchText() const
+{
+    return QString();
+}
+
+bool TFrmImages::GetSearchSongs() const
+{
+    return settings_.Gui.SearchSongs;
+}
+
+TSongListOwner* TFrmImages::GetCurrentPlaylistRenderer()
+{
+    return renderers_[std::size_t(TRendererId::Playlist)].get();
+}
+
+int TFrmImages::GetCurrentDeckIndex()
+{
+    return audio_->GetCurrentDeckIndex();
+}
+
+const TSongInPlay* TFrmImages::GetSongInPlay(int Deck)
+{
+    return audio_->GetSongInPlay(Deck);
+}
+
+bool TFrmImages::IsDeckIdle(int Deck)
+{
+    return audio_->IsDeckIdle(Deck);
+}
+
+TAlbum* TFrmImages::GetDeckAlbum(int Deck)
+{
+    return audio_->GetDeckAlbum(Deck);
+}
+
+TAlbum* TFrmImages::GetLatestAlbum()
+{
+    return audio_->GetLatestAlbum();
+}
+
+TSong* TFrmImages::GetPlayingSong()
+{
+    return audio_->GetPlayingSong();
+}
+
+bool TFrmImages::GetShowRemainingTime()
+{
+    return audio_->ShowRemainingTime;
+}
+
+TEngineState TFrmImages::GetEngineState()
+{
+    return EngineStateOf(*audio_);
+}
+
+TSong* TFrmImages::GetLatestSong()
+{
+    return audio_->GetLatestSong();
+}
+
+void TFrmImages::SeekToFraction(int Deck, double Fraction)
+{
+    audio_->SeekToFraction(Deck, Fraction);
+}
+
+void TFrmImages::SetVolume(int Volume)
+{
+    audio_->SetVolume(Volume);
+}
+
+void TFrmImages::ToggleMute()
+{
+    audio_->ToggleMute();
+}
+
+void TFrmImages::ToggleAutoGain()
+{
+    audio_->ToggleAutoGain();
+}
+
+void TFrmImages::SetEqualizerEnabled(bool On)
+{
+    audio_->SetEqualizerEnabled(On);
+}
+
+void TFrmImages::SetShowRemainingTime(bool On)
+{
+    audio_->ShowRemainingTime = On;
+    settings_.Audio.ShowRemainingTime = On;
+}
+
+void TFrmImages::Play()
+{
+    playback_->Play();
+}
+
+void TFrmImages::PlayPause()
+{
+    playback_->PlayPause();
+}
+
+void TFrmImages::StopPlayback(int Deck)
+{
+    playback_->StopPlayback(Deck);
+}
+
+void TFrmImages::PlayNext(const QString& Source)
+{
+    playback_->PlayNext(Source);
+}
+
+void TFrmImages::PlayPrevious()
+{
+    playback_->PlayPrevious();
+}
+
+bool TFrmImages::PlaySongOnDeck(int Deck, TSong* Song, int StartSeconds, bool Paused)
+{
+    return audio_->PlaySong(Deck, Song, std::max(StartSeconds, 0), Paused, -1);
+}
+
+void TFrmImages::MakeDeckCurrent(int Deck)
+{
+    audio_->SetCurrentDeckIndex(Deck);
+}
+
+void TFrmImages::PreloadThumbnail(TAlbum* Album)
+{
+    if (browser_)
+        browser_->RequestThumbnailPreload(Album);
+}
+
+void TFrmImages::QueueAlbumVerification(TAlbum* Album, bool Wait)
+{
+    if (workers_)
+        workers_->QueueAlbumVerification(Album, Wait);
+}
+
+void TFrmImages::QueueThumbnailPreload(TAlbum* Album)
+{
+    if (workers_)
+        workers_->QueueThumbnailPreload(Album);
+}
+
+void TFrmImages::FocusWindow()
+{
+    vcl::TForm::Surface()->setFocus();
+}
+
+// ---- the album browser's window ------------------------------------------------------------
+
+TAlbumListIterator* TFrmImages::GetCurrentAlbumIterator()
+{
+    return albumIterator_.get();
+}
+
+bool TFrmImages::IsScanning()
+{
+    return fileManager_ && fileManager_->IsScanning();
+}
+
+int TFrmImages::GetStartDirectoryCount()
+{
+    return fileManager_ ? fileManager_->GetStartDirectoryCount() : 0;
+}
+
+void TFrmImages::AlbumElemMouseDown(TElem* Elem, int, int)
+{
+    PreviewAlbum(Elem, ElemObject<TAlbum>(Elem->Value), -1);
+}
+
+void TFrmImages::PreviewAlbum(TElem*, TAlbum* Album, int SongIndex)
+{
+    if (gAppState > 1 || Album == nullptr)
+        return;
+    TCompilationRenderer& artist = *renderers_[std::size_t(TRendererId::Preview)];
+    TSong* song = SongIndex >= 0 && Album->Songs && SongIndex < Album->Songs->Count()
+        ? Album->Songs->GetSong(SongIndex)
+        : nullptr;
+    artist.ShowAlbum(Album, false, true, false, song);
+    RedrawScreen(kRedrawNormal);
+}
+
+bool TFrmImages::IsWindowShown()
+{
+    return Widget()->isVisible() && !Widget()->isMinimized();
+}
+
+// ---- the dialogs' services -----------------------------------------------------------------
+
+void TFrmImages::ShowAllLibraryAlbums()
+{
+    if (!upkeep_)
+        return;
+    upkeep_->ShowAllLibraryAlbums();
+    if (browser_)
+        browser_->AlbumCount = shownAlbums_->Members->Count();
+    RedrawScreen(kRedrawNormal);
+}
+
+void TFrmImages::SetFolderFilter(const QString&, bool)
+{}
+
+void TFrmImages::SelectSchemeByName(const QString&)
+{}
+
+void TFrmImages::SetLyricsAutoSearch(bool on)
+{
+    settings_.Lyrics.AutoSearch = on;
+}
+
+void TFrmImages::FillLastFmControls()
+{}
+
+void TFrmImages::FillHotkeySchemes()
+{}
+
+vcl::TRect TFrmImages::TheaterBoundsRect() const
+{
+    return vcl::Rect(Left(), Top(), Left() + Width(), Top() + Height());
+}
+
+vcl::TPoint TFrmImages::TheaterClientSize() const
+{
+    return vcl::TPoint(ClientWidth(), ClientHeight());
+}
+
+QStringList TFrmImages::ToGoTexts() const
+{
+    return gAToGoStrings;
+}
+
+TScrobbler& TFrmImages::Scrobbler()
+{
+    return *scrobbler_;
+}
+
+// ---- the engine's host ---------------------------------------------------------------------
+
+int TFrmImages::AppState() const
+{
+    return gAppState;
+}
+
+bool TFrmImages::WaitAppEvent(int milliseconds)
+{
+    return ::WaitAppEvent(milliseconds);
+}
+
+void TFrmImages::OpenFileWithPlayer(const QString&)
+{}
+
+void TFrmImages::OpenPlaylistWithPlayer(bool, const QString&)
+{}

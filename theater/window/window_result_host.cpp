@@ -1,0 +1,121 @@
+// The window's answers to the worker-result dispatcher and to the background timers.
+
+#include "audio/audio_manager.h"
+#include "covers/manager/album_bitmaps.h"
+#include "covers/manager/pic_info.h"
+#include "drawing/elems.h"
+#include "foundation/process/program_globals.h"
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "library/model/model_globals.h"
+#include "library/monitor/disk_action.h"
+#include "library/scan/album_disk_cache.h"
+#include "library/scan/file_manager.h"
+#include "library/scan/scan_info.h"
+#include "library/scan/scan_result_merge.h"
+#include "platform/vcl/prompt.h"
+#include "theater/views/album_browser.h"
+#include "theater/views/main_form_draw_infos.h"
+#include "theater/window/album_list_upkeep.h"
+#include "theater/window/album_workers.h"
+#include "theater/window/frm_images.h"
+#include "theater/window/window_hosts.h"
+
+// The main picture's painter comes with the main picture; its frames are dropped meanwhile.
+void TWindowHosts::MainPictureFrame(std::unique_ptr<TMainFormDrawInfos>)
+{}
+
+void TWindowHosts::ThumbnailReady(TAlbum* album)
+{
+    if (w_.browser_)
+        w_.browser_->ThumbnailPreloaded(album);
+}
+
+void TWindowHosts::PictureLoaded(TPicInfoChange* change)
+{
+    if (!w_.bitmaps_)
+        return;
+    w_.bitmaps_->LoadFinished(change);
+    w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+}
+
+void TWindowHosts::AlbumVerified(std::unique_ptr<TAlbumVerificationInfo> info)
+{
+    if (w_.workers_)
+        w_.workers_->AlbumVerified(std::move(info));
+}
+
+void TWindowHosts::DiskEvent(std::unique_ptr<TDiskActionData> event)
+{
+    if (w_.upkeep_)
+        w_.upkeep_->DiskEvent(std::move(event));
+}
+
+void TWindowHosts::DiskEventScanned(std::unique_ptr<TDiskActionData> event)
+{
+    if (w_.upkeep_)
+        w_.upkeep_->DiskEventScanned(std::move(event));
+}
+
+void TWindowHosts::ScanMessage(win::WPARAM kind, TScanResult* result)
+{
+    if (w_.scanMerge_)
+        w_.scanMerge_->Handle(unsigned(kind), result);
+    else
+        delete result;
+}
+
+void TWindowHosts::PictureDone(TPicInfo* record)
+{
+    if (!w_.bitmaps_)
+        return;
+    w_.bitmaps_->PostLoadImage(record, true);
+    w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+}
+
+void TWindowHosts::DeckState(std::unique_ptr<TCheckStateInfo> item)
+{
+    if (w_.audio_)
+        w_.audio_->HandleCheckState(item.release());
+}
+
+// ---- background timers ---------------------------------------------------------------------
+
+bool TWindowHosts::TheaterMode() const
+{
+    return !w_.miniPlayer_;
+}
+
+bool TWindowHosts::MiniDisplayMode() const
+{
+    return w_.displayMode_ == 1;
+}
+
+void TWindowHosts::SetWindowActive(bool)
+{}
+
+void TWindowHosts::CancelElementDrag()
+{
+    if (gElemManager && gElemManager->DragAndDrop.IsDragging())
+        gElemManager->DragAndDrop.CancelDrag(vcl::TPoint(0, 0));
+}
+
+void TWindowHosts::RedrawScreen()
+{
+    w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+}
+
+int TWindowHosts::StartDirectoryCount() const
+{
+    return w_.fileManager_ ? w_.fileManager_->GetStartDirectoryCount() : 0;
+}
+
+int TWindowHosts::CachedAlbumCount() const
+{
+    return gLibraryCompilation ? gLibraryCompilation->Members->Count() : 0;
+}
+
+void TWindowHosts::ShowInformation(const QString& text, const QString& caption)
+{
+    vcl::Prompt().MessageBox(text, caption, vcl::MB_OK | vcl::MB_ICONINFORMATION);
+}
