@@ -25,6 +25,8 @@ packages=(
   python3-mutagen
   # headless GUI runs, and the mouse of the end-to-end window tests
   xvfb xauth xdotool
+  # the global hotkeys: key grabs through xcb, X key symbols
+  libxcb1-dev x11proto-dev
   # a private session bus and its accessibility bus: what the built program shows, read from outside
   dbus-daemon at-spi2-core
 )
