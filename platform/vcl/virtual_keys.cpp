@@ -1,5 +1,10 @@
 #include "platform/vcl/virtual_keys.h"
 
+#include <QKeySequence>
+
+#include <X11/XF86keysym.h>
+#include <X11/keysym.h>
+
 #include <vector>
 
 namespace vcl {
@@ -191,6 +196,179 @@ int VirtualKeyFromName(QStringView name)
             return e.code;
     }
     return 0;
+}
+
+namespace {
+
+// The media and browser keys, VK_BROWSER_BACK (166) to VK_LAUNCH_APP2 (183), by the names the
+// hotkey pages show.
+const char* const kMediaKeyTexts[] = {
+    "Browser Back",      "Browser Forward",     "Browser Refresh",     "Browser Stop",     "Browser Search",
+    "Browser Favorites", "Browser Start/Home",  "Volume Mute",         "Volume Down",      "Volume Up",
+    "Next Track",        "Previous Track",      "Stop Media",          "Play/Pause Media", "Start Mail",
+    "Select Media",      "Start Application 1", "Start Application 2",
+};
+
+}  // namespace
+
+QString VirtualKeyText(int code)
+{
+    if (code >= VK_BROWSER_BACK && code <= VK_LAUNCH_APP2)
+        return QString::fromLatin1(kMediaKeyTexts[code - VK_BROWSER_BACK]);
+    Qt::KeyboardModifiers modifiers;
+    const int qtKey = QtKeyFromVirtualKey(code, &modifiers);
+    if (!qtKey)
+        return QString();
+    // "+" separates the parts of a hotkey's text, so the keypad's plus has a word.
+    if (code == VK_ADD)
+        return QStringLiteral("Num Plus");
+    const QString text = QKeySequence(qtKey).toString(QKeySequence::PortableText);
+    return modifiers & Qt::KeypadModifier ? QStringLiteral("Num ") + text : text;
+}
+
+int VirtualKeyFromText(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    for (int code = 1; code < 256; ++code) {
+        const QString known = VirtualKeyText(code);
+        if (!known.isEmpty() && text.compare(known, Qt::CaseInsensitive) == 0)
+            return code;
+    }
+    return 0;
+}
+
+unsigned VirtualKeyXSym(int code)
+{
+    if (code >= 'A' && code <= 'Z')
+        return unsigned(XK_a + (code - 'A'));
+    if (code >= '0' && code <= '9')
+        return unsigned(XK_0 + (code - '0'));
+    if (code >= VK_NUMPAD0 && code <= VK_NUMPAD9)
+        return unsigned(XK_KP_0 + (code - VK_NUMPAD0));
+    if (code >= VK_F1 && code <= VK_F1 + 23)
+        return unsigned(XK_F1 + (code - VK_F1));
+    switch (code) {
+    case VK_BACK:
+        return XK_BackSpace;
+    case VK_TAB:
+        return XK_Tab;
+    case VK_CLEAR:
+        return XK_Clear;
+    case VK_RETURN:
+        return XK_Return;
+    case VK_PAUSE:
+        return XK_Pause;
+    case VK_ESCAPE:
+        return XK_Escape;
+    case VK_SPACE:
+        return XK_space;
+    case VK_PRIOR:
+        return XK_Prior;
+    case VK_NEXT:
+        return XK_Next;
+    case VK_END:
+        return XK_End;
+    case VK_HOME:
+        return XK_Home;
+    case VK_LEFT:
+        return XK_Left;
+    case VK_UP:
+        return XK_Up;
+    case VK_RIGHT:
+        return XK_Right;
+    case VK_DOWN:
+        return XK_Down;
+    case VK_SELECT:
+        return XK_Select;
+    case VK_PRINT:
+        return XK_Print;
+    case VK_SNAPSHOT:
+        return XK_Print;
+    case VK_INSERT:
+        return XK_Insert;
+    case VK_DELETE:
+        return XK_Delete;
+    case VK_HELP:
+        return XK_Help;
+    case VK_APPS:
+        return XK_Menu;
+    case VK_SLEEP:
+        return XF86XK_Sleep;
+    case VK_MULTIPLY:
+        return XK_KP_Multiply;
+    case VK_ADD:
+        return XK_KP_Add;
+    case VK_SUBTRACT:
+        return XK_KP_Subtract;
+    case VK_DECIMAL:
+        return XK_KP_Decimal;
+    case VK_DIVIDE:
+        return XK_KP_Divide;
+    case VK_SCROLL:
+        return XK_Scroll_Lock;
+    case VK_BROWSER_BACK:
+        return XF86XK_Back;
+    case VK_BROWSER_FORWARD:
+        return XF86XK_Forward;
+    case VK_BROWSER_REFRESH:
+        return XF86XK_Refresh;
+    case VK_BROWSER_STOP:
+        return XF86XK_Stop;
+    case VK_BROWSER_SEARCH:
+        return XF86XK_Search;
+    case VK_BROWSER_FAVORITES:
+        return XF86XK_Favorites;
+    case VK_BROWSER_HOME:
+        return XF86XK_HomePage;
+    case VK_VOLUME_MUTE:
+        return XF86XK_AudioMute;
+    case VK_VOLUME_DOWN:
+        return XF86XK_AudioLowerVolume;
+    case VK_VOLUME_UP:
+        return XF86XK_AudioRaiseVolume;
+    case VK_MEDIA_NEXT_TRACK:
+        return XF86XK_AudioNext;
+    case VK_MEDIA_PREV_TRACK:
+        return XF86XK_AudioPrev;
+    case VK_MEDIA_STOP:
+        return XF86XK_AudioStop;
+    case VK_MEDIA_PLAY_PAUSE:
+        return XF86XK_AudioPlay;
+    case VK_LAUNCH_MAIL:
+        return XF86XK_Mail;
+    case VK_LAUNCH_MEDIA_SELECT:
+        return XF86XK_AudioMedia;
+    // The two launch keys are the computer and calculator keys, as Qt reads them.
+    case VK_LAUNCH_APP1:
+        return XF86XK_MyComputer;
+    case VK_LAUNCH_APP2:
+        return XF86XK_Calculator;
+    case VK_OEM_1:
+        return XK_semicolon;
+    case VK_OEM_PLUS:
+        return XK_equal;
+    case VK_OEM_COMMA:
+        return XK_comma;
+    case VK_OEM_MINUS:
+        return XK_minus;
+    case VK_OEM_PERIOD:
+        return XK_period;
+    case VK_OEM_2:
+        return XK_slash;
+    case VK_OEM_3:
+        return XK_grave;
+    case VK_OEM_4:
+        return XK_bracketleft;
+    case VK_OEM_5:
+        return XK_backslash;
+    case VK_OEM_6:
+        return XK_bracketright;
+    case VK_OEM_7:
+        return XK_apostrophe;
+    default:
+        return 0;
+    }
 }
 
 QChar KeyPressChar(int qtKey, Qt::KeyboardModifiers modifiers, const QString& text)

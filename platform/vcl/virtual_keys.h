@@ -126,6 +126,17 @@ int QtKeyFromVirtualKey(int code, Qt::KeyboardModifiers* modifiers = nullptr);
 QString VirtualKeyName(int code);
 int VirtualKeyFromName(QStringView name);
 
+// The name a user reads for a key in a hotkey's text: the letter or digit itself, "F5",
+// "Num 5" on the keypad, the media and browser keys (codes 166 to 183) by their own names
+// ("Play/Pause Media"), other keys as Qt spells them ("Space", "PgUp"); empty for an unknown
+// code. The reverse ignores case and answers 0 for an unknown name.
+QString VirtualKeyText(int code);
+int VirtualKeyFromText(QStringView text);
+
+// The X key symbol a global grab of the code asks for (the lower-case letter's for letters);
+// 0 for a code without one.
+unsigned VirtualKeyXSym(int code);
+
 // The character a key press types, as the windows' key-press handlers receive it: the event's
 // text when it has one, else the control characters of Enter (13), Esc (27), Backspace (8),
 // Tab (9) and Ctrl+letter (1..26), or the plain letter, digit or space; a null QChar for keys
