@@ -135,7 +135,7 @@ void TMainPictureBox::ProcessItem(std::unique_ptr<TMainPicChangeInfo> item,
             }
         }
 
-        prepareBase(*item, std::move(picture), overlayWasOn && !item->Overlay);
+        prepareBase(*item, std::move(picture));
         fade.HasPicture = picture_ != nullptr;
         if (!fade.HasPicture)
             duration = std::min(duration, fade.OverlayMs);
@@ -186,13 +186,12 @@ void TMainPictureBox::ProcessItem(std::unique_ptr<TMainPicChangeInfo> item,
     picture_.reset();
 }
 
-void TMainPictureBox::prepareBase(TMainPicChangeInfo& item, std::unique_ptr<TBitmap32> picture,
-                                  bool overlayOff)
+void TMainPictureBox::prepareBase(TMainPicChangeInfo& item, std::unique_ptr<TBitmap32> picture)
 {
     const QRect box(0, 0, item.Rect.width(), item.Rect.height());
     picture_.reset();
     if (picture && !picture->IsEmpty() && !box.isEmpty()) {
-        auto decoded = decode(item, *picture);
+        auto decoded = decode(*picture);
         picture_ = std::make_unique<TBitmap32>();
         picture_->SetSize(box.width(), box.height());
         fitPicture(item, *decoded, *picture_);
@@ -205,8 +204,6 @@ void TMainPictureBox::prepareBase(TMainPicChangeInfo& item, std::unique_ptr<TBit
             return;
         }
         base_.Clear(host_.FramesColor());
-    } else if (picture_ && overlayOff) {
-        copyInto(overlay_, base_);
     }
     if (!picture_ && item.Placeholder) {
         if (auto placeholder = host_.PlaceholderPicture(item.Mode))
@@ -216,12 +213,11 @@ void TMainPictureBox::prepareBase(TMainPicChangeInfo& item, std::unique_ptr<TBit
     }
 }
 
-std::unique_ptr<TBitmap32> TMainPictureBox::decode(TMainPicChangeInfo& item, TBitmap32& source)
+std::unique_ptr<TBitmap32> TMainPictureBox::decode(TBitmap32& source)
 {
     auto decoded = std::make_unique<TBitmap32>();
     decoded->Assign(source);  // a picture held compressed decodes here
     decoded->CopyPictureInfo(source);
-    (void)item;
     return decoded;
 }
 

@@ -152,8 +152,8 @@ public:
 
 private:
     struct TFade;
-    void prepareBase(TMainPicChangeInfo& item, std::unique_ptr<TBitmap32> picture, bool overlayOff);
-    std::unique_ptr<TBitmap32> decode(TMainPicChangeInfo& item, TBitmap32& source);
+    void prepareBase(TMainPicChangeInfo& item, std::unique_ptr<TBitmap32> picture);
+    std::unique_ptr<TBitmap32> decode(TBitmap32& source);
     void fitPicture(TMainPicChangeInfo& item, TBitmap32& picture, TBitmap32& target);
     void postFrame(TMainPicChangeInfo& item, const TFade& fade, int alpha, bool final);
     void addPictureElems(TMainPicChangeInfo& item, TElemList& list);
