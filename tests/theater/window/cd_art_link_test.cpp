@@ -4,6 +4,7 @@
 
 #include "platform/win/registered_messages.h"
 #include "tests/platform/win/winpeer_process.h"
+#include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
 #include <gtest/gtest.h>
@@ -60,12 +61,6 @@ public:
     QStringList calls;
 };
 
-QString readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 // The notifications the peer printed, "code value" each.
 QStringList notifications(const QByteArray& output, win::UINT msg)
 {
@@ -91,7 +86,7 @@ TEST(CDArtLink, NotifiesTheRegisteredProgramAndWritesTheTrackFile)
     ASSERT_TRUE(link.HandleMessage(kCDArtRegister, win::WPARAM(peer.hwnd), win::LPARAM(msg)));
 
     link.Update(false);
-    const QString file = readFile(host.path);
+    const QString file = QString::fromUtf8(zv::test::readFile(host.path));
     EXPECT_TRUE(file.contains(QStringLiteral("\nRating=10\n"))) << file.toStdString();
     EXPECT_TRUE(file.contains(QStringLiteral("\nTrackRating=0\n")));
     EXPECT_TRUE(file.contains(QStringLiteral("\nCoverFile=/music/harbour/folder.jpg\n")));
@@ -114,7 +109,7 @@ TEST(CDArtLink, NotifiesTheRegisteredProgramAndWritesTheTrackFile)
                                   "2 0"};
     ASSERT_TRUE(peer.waitForOutput("msg " + QByteArray::number(msg) + " 2 0"));
     EXPECT_EQ(notifications(peer.output, msg), expected);
-    EXPECT_TRUE(readFile(host.path).contains(QStringLiteral("\nTrackRating=6\n")));
+    EXPECT_TRUE(QString::fromUtf8(zv::test::readFile(host.path)).contains(QStringLiteral("\nTrackRating=6\n")));
 }
 
 TEST(CDArtLink, CommandsReachTheHostAndBadValuesChangeNothing)

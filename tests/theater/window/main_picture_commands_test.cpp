@@ -1,6 +1,8 @@
 #include "covers/manager/album_bitmaps_link.h"
 #include "theater/window/main_picture_commands.h"
 
+#include "tests/support/files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -32,12 +34,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 TEST(MainPictureCommands, EachRenameItemUsesItsOwnTemplate)
@@ -59,7 +55,7 @@ TEST(MainPictureCommands, FrontInsideRenamesWithoutReplacingAFileOfThatName)
         = RenamePictureByTemplate(picture, QStringLiteral("Artist"), QStringLiteral("Album"), 4, link);
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("FrontInside-Artist-Album.jpg"));
-    EXPECT_EQ(readFile(first), QByteArray("new picture"));
+    EXPECT_EQ(zv::test::readFile(first), QByteArray("new picture"));
     EXPECT_FALSE(QFileInfo::exists(picture));
     EXPECT_EQ(link.deleted, QStringList {picture});
     EXPECT_EQ(link.added, QStringList {first});
@@ -69,12 +65,12 @@ TEST(MainPictureCommands, FrontInsideRenamesWithoutReplacingAFileOfThatName)
     writeFile(second, "second picture");
     EXPECT_EQ(RenamePictureByTemplate(second, QStringLiteral("Artist"), QStringLiteral("Album"), 4, link),
               first);
-    EXPECT_EQ(readFile(first), QByteArray("second picture"));
+    EXPECT_EQ(zv::test::readFile(first), QByteArray("second picture"));
     const QStringList files = QDir(dir.path()).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 2);
     QStringList contents;
     for (const QString& f : files)
-        contents << QString::fromLatin1(readFile(dir.filePath(f)));
+        contents << QString::fromLatin1(zv::test::readFile(dir.filePath(f)));
     EXPECT_TRUE(contents.contains(QStringLiteral("new picture")));
 
     EXPECT_TRUE(RenamePictureByTemplate(dir.filePath(QStringLiteral("gone.jpg")), QStringLiteral("A"),
