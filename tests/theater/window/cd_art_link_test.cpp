@@ -109,7 +109,8 @@ TEST(CDArtLink, NotifiesTheRegisteredProgramAndWritesTheTrackFile)
                                   "2 0"};
     ASSERT_TRUE(peer.waitForOutput("msg " + QByteArray::number(msg) + " 2 0"));
     EXPECT_EQ(notifications(peer.output, msg), expected);
-    EXPECT_TRUE(QString::fromUtf8(zv::test::readFile(host.path)).contains(QStringLiteral("\nTrackRating=6\n")));
+    EXPECT_TRUE(
+        QString::fromUtf8(zv::test::readFile(host.path)).contains(QStringLiteral("\nTrackRating=6\n")));
 }
 
 TEST(CDArtLink, CommandsReachTheHostAndBadValuesChangeNothing)
