@@ -70,6 +70,21 @@ QString Xvfb::xdotoolOutput(const QStringList& arguments) const
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
 
+QString Xvfb::visibleWindowNamed(const QString& pattern, int limitMs) const
+{
+    QString id;
+    pumpUntil(
+        [&] {
+            const QStringList ids = xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                   QStringLiteral("--name"), pattern})
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            id = ids.size() == 1 ? ids.first() : QString();
+            return !id.isEmpty();
+        },
+        limitMs);
+    return id;
+}
+
 bool Xvfb::click(const QPoint& at) const
 {
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),

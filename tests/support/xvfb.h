@@ -28,6 +28,9 @@ public:
     // The same, serving this process's events while it runs (a program on the server may send
     // this process messages meanwhile); what it printed, trimmed.
     QString xdotoolOutput(const QStringList& arguments) const;
+    // The id of the one visible window whose title matches the pattern (xdotool's search),
+    // once there is exactly one, serving this process's events meanwhile; empty after limitMs.
+    QString visibleWindowNamed(const QString& pattern, int limitMs) const;
     // Moves the pointer to the screen point (waiting until it is there) and clicks the left
     // button.
     bool click(const QPoint& at) const;

@@ -85,17 +85,7 @@ protected:
         // The splash has the same title; the studio's window is the one that stays.
         if (!pumpUntil([this] { return IsWindowVisible(window); }, 30000))
             return {};
-        QString id;
-        pumpUntil(
-            [&] {
-                const QStringList ids
-                    = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                               QStringLiteral("--name"), QStringLiteral("^Zorvane - Studio$")})
-                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-                id = ids.size() == 1 ? ids.first() : QString();
-                return !id.isEmpty();
-            },
-            30000);
+        const QString id = server.visibleWindowNamed(QStringLiteral("^Zorvane - Studio$"), 30000);
         // The window opens its folder in its deferred start, and lists it with the tags read.
         pumpUntil([&] { return shownFiles().Rows == rows; }, 180000);
         return id;

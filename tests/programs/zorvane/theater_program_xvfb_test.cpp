@@ -127,17 +127,7 @@ protected:
         if (!pumpUntil([this] { return (window = FindTheaterWindow()) != 0 && IsWindowVisible(window); },
                        kWaitMs))
             return {};
-        QString id;
-        pumpUntil(
-            [&] {
-                const QStringList ids
-                    = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                               QStringLiteral("--name"), QStringLiteral("^Zorvane - Theater$")})
-                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-                id = ids.size() == 1 ? ids.first() : QString();
-                return !id.isEmpty();
-            },
-            kWaitMs);
+        const QString id = server.visibleWindowNamed(QStringLiteral("^Zorvane - Theater$"), kWaitMs);
         return id;
     }
 
