@@ -78,7 +78,8 @@ TEST_F(StartupShortcut, TheDesktopStartsTheTrayFromAFolderWithABlankAndAQuote)
     launch.start(gio, {QStringLiteral("launch"), StartupShortcutPath()});
     ASSERT_TRUE(launch.waitForFinished(15000));
     EXPECT_EQ(launch.exitCode(), 0) << launch.readAllStandardError().constData();
-    ASSERT_TRUE(zv::test::pumpUntil([] { return FindTrayWindow() != 0; }));
+    // A sanitized program starting on two busy cores can take well over the default wait.
+    ASSERT_TRUE(zv::test::pumpUntil([] { return FindTrayWindow() != 0; }, 60000));
     // Its window is listed a moment before its messages are taken: asked again until it ends.
     EXPECT_TRUE(zv::test::pumpUntil([] {
         win::PostMessage(FindTrayWindow(), gWmTerminate, 0, 0);
