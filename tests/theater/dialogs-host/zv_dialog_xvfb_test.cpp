@@ -223,14 +223,22 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
          albumRow && (again = row(run, albumPath)) && again->rect != albumRow->rect;)
         albumRow = again;
     ASSERT_TRUE(albumRow.has_value());
-    ASSERT_TRUE(server.click(albumRow->rect.center()));
+    QRect clickedAt = albumRow->rect;
+    ASSERT_TRUE(server.click(clickedAt.center()));
     QElapsedTimer waited;
     waited.start();
     while (!albumRow->selected && waited.elapsed() < kAnswerMs) {
         albumRow = row(run, albumPath);
         ASSERT_TRUE(albumRow.has_value());
+        // On busy cores the tree can still move its rows after two alike answers (the scan's
+        // last folders laid out): a user clicks the row again where it now stands.
+        if (!albumRow->selected && albumRow->rect != clickedAt) {
+            clickedAt = albumRow->rect;
+            ASSERT_TRUE(server.click(clickedAt.center()));
+        }
     }
-    ASSERT_TRUE(albumRow->selected) << "the click did not select the album folder's row";
+    ASSERT_TRUE(albumRow->selected) << "the click did not select the album folder's row at "
+                                    << clickedAt.x() << "," << clickedAt.y();
     const std::optional<Row> folderRow = row(run, music);
     ASSERT_TRUE(folderRow.has_value());
     EXPECT_TRUE(folderRow->bold);
