@@ -1,0 +1,250 @@
+// The theater window with its parts for sleep and waking, the exports and the options' engines,
+// offscreen over a small music tree: the machine's sleep through a mocked login manager, the
+// sleep timer and the colour fade on the fake clock, the equalizer sent to the engine at the
+// first show, and what the closing sequence stops and writes.
+
+#include "theater/window/frm_images.h"
+
+#include "audio/audio_manager.h"
+#include "audio/bass_setup.h"
+#include "foundation/process/environment.h"
+#include "foundation/process/program_globals.h"
+#include "foundation/system/settings_store.h"
+#include "library/files/chart_manager.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "library/scan/album_disk_cache.h"
+#include "library/scan/file_manager.h"
+#include "library/scan/scan_result_merge.h"
+#include "online/lyrics/lyrics_store.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/timer.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/files.h"
+#include "tests/support/library_host.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_env.h"
+#include "tests/support/wav_writer.h"
+#include "tests/theater/window/logind_mock.h"
+#include "theater/views/compilation_renderer.h"
+#include "theater/window/color_manager.h"
+#include "theater/window/color_scheme_file.h"
+#include "theater/window/http_cache_cleaner.h"
+#include "theater/window/power_events.h"
+#include "theater/window/scrobble_worker.h"
+#include "theater/window/sleep_timer.h"
+#include "theater/window/window_scheme.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using zv::test::pumpUntil;
+
+class FrmImagesPartsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool environment = zv::test::InitTheaterEnvironment();
+        ASSERT_TRUE(environment);
+        gSilentOutput = true;
+        // An earlier window of this process signalled the program's closing.
+        ResetAppEvent();
+        root = zv::test::TempEnv::root() + QStringLiteral("/music");
+        QDir(root).removeRecursively();
+        QFile::remove(TAlbumDiskCache::DefaultPath());
+        addAlbum(QStringLiteral("Amber - First"));
+        gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
+        gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QDir(root).removeRecursively();
+    }
+
+    QString addAlbum(const QString& name)
+    {
+        const QString folder = root + QLatin1Char('/') + name;
+        QDir().mkpath(folder);
+        zv::test::writeAll(folder + QStringLiteral("/01 One.wav"), zv::test::toneWav(30 * 44100));
+        return folder;
+    }
+
+    TFrmImages& open()
+    {
+        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
+        window->Show();
+        pumpUntil([this] { return window->FirstShowDone(); });
+        return *window;
+    }
+
+    void scan()
+    {
+        const int before = window->ScanMerge()->FinishedCount();
+        ASSERT_NE(gFileManager->ScanFolder(root, true), nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return window->ScanMerge()->FinishedCount() > before; }, 60000));
+    }
+
+    // The first album of the library in the artist panel, playing.
+    void playFirstAlbum()
+    {
+        ASSERT_GT(window->ShownAlbums().Members->Count(), 0);
+        window->PreviewAlbum(nullptr, window->ShownAlbums().Members->GetAlbum(0), -1);
+        window->Play();
+        ASSERT_TRUE(pumpUntil([] { return gAudioManager.load()->IsPlaying(); }, 30000));
+    }
+
+    bool shows(const QString& folder) const
+    {
+        const TAlbumList& shown = *window->ShownAlbums().Members;
+        for (int i = 0; i < shown.Count(); ++i)
+            if (shown.GetAlbum(i)->Folder == folder)
+                return true;
+        return false;
+    }
+
+    vcl::ScriptedPrompt prompt;
+    QString root;
+    std::unique_ptr<TFrmImages> window;
+};
+
+// The sleep watch starts once per process: its test runs in a process of its own.
+class FrmImagesOnLogind : public FrmImagesPartsTest {};
+
+// The machine as the login manager tells it: the window holds the sleep back until it has
+// paused, and after waking it lets the disks' burst of events pass for five seconds.
+TEST_F(FrmImagesOnLogind, SleepPausesPlaybackAndWakingIgnoresDiskEventsForFiveSeconds)
+{
+    LogindMock logind;
+    QString why;
+    if (!logind.Start(why)) {
+        if (qgetenv("CI") == "true")
+            FAIL() << why.toStdString();
+        GTEST_SKIP() << why.toStdString();
+    }
+    open();
+    ASSERT_TRUE(LogindMock::waitFor([] { return LogindMock::DelayLocks() == 1; })) << "held while it runs";
+    scan();
+    playFirstAlbum();
+    TAudioManager& engine = *gAudioManager.load();
+
+    LogindMock::EmitPrepareForSleep(true);
+    ASSERT_TRUE(pumpUntil([&] { return window->Power().Suspended; }));
+    EXPECT_TRUE(pumpUntil([&] { return engine.IsPaused(); })) << "playback pauses";
+    EXPECT_TRUE(LogindMock::waitFor([] { return LogindMock::DelayLocks() == 0; })) << "let go once paused";
+
+    // The window's workers sleep on the replaceable clock, which would move a fake one on: the
+    // five seconds run on the real clock here, the part's own test counts them on a fake one.
+    zv::test::LogCapture log;
+    LogindMock::EmitPrepareForSleep(false);
+    ASSERT_TRUE(pumpUntil([&] { return !window->Power().Suspended; }));
+    EXPECT_TRUE(LogindMock::waitFor([] { return LogindMock::DelayLocks() == 1; })) << "taken again";
+
+    // Within the five seconds: an album that arrives is not seen.
+    const QString ignored = addAlbum(QStringLiteral("Blue - Ignored"));
+    QStringList seenLines;
+    ASSERT_TRUE(pumpUntil([&] {
+        seenLines << log.takeLines();
+        return !seenLines.filter(QStringLiteral("Disk event ignored after waking: ") + ignored).isEmpty();
+    })) << seenLines.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return !window->Power().IgnoringDiskEvents(); }));
+    // After them the disks are followed again.
+    const QString seen = addAlbum(QStringLiteral("Green - Seen"));
+    EXPECT_TRUE(pumpUntil([&] { return shows(seen); }, 60000));
+    EXPECT_FALSE(shows(ignored));
+}
+
+TEST_F(FrmImagesPartsTest, TheSleepTimerPausesWhatPlaysAfterItsMinutes)
+{
+    open();
+    scan();
+    playFirstAlbum();
+    vcl::FakeClock clock(1000);
+    TSleepTimer& timer = window->SleepTimer();
+    window->Settings().SleepTimer.Mode = int(TSleepAction::Pause);
+    timer.spSuspendTimeoutChange(1);
+    timer.ToggleSleepTimer();
+    ASSERT_TRUE(timer.Running());
+    clock.Advance(59000);
+    EXPECT_FALSE(gAudioManager.load()->IsPaused());
+    clock.Advance(1000);
+    EXPECT_TRUE(pumpUntil([] { return gAudioManager.load()->IsPaused(); }));
+    EXPECT_FALSE(timer.Running());
+}
+
+// A change of scheme fades the window's colours over 400 ms on the clock; the views paint with
+// the manager's elements at every step.
+TEST_F(FrmImagesPartsTest, TheWindowsColoursComeFromTheColourManagerAndFadeToANewScheme)
+{
+    TSchemeValues dark = SchemeValuesOf(DefaultColorElements());
+    dark[2 * clrMain] = 0x102030;
+    QDir().mkpath(gGraphicsDir + QStringLiteral("/Colors"));
+    ASSERT_TRUE(WriteSchemeFile(gGraphicsDir + QStringLiteral("/Colors/Night Test.mtc"), dark));
+    open();
+    ASSERT_EQ(gColorManager != nullptr, true);
+    const auto mainColor = [this] { return window->ColorScheme().clrMain.Color; };
+    EXPECT_EQ(mainColor(), gColorManager->Elements()[clrMain].Fill);
+    const vcl::TColor from = mainColor();
+    const int night = gColorManager->IndexOfScheme(QStringLiteral("Night Test"));
+    ASSERT_GE(night, 2);
+
+    vcl::FakeClock clock(1000);
+    gColorManager->ChangeScheme(night);
+    clock.Advance(100);
+    const vcl::TColor middle = mainColor();
+    EXPECT_NE(middle, from);
+    EXPECT_NE(middle, vcl::TColor(0x102030));
+    EXPECT_EQ(middle, gColorManager->Elements()[clrMain].Fill) << "each step reaches the views";
+    clock.Advance(TColorManager::kFadeMs);
+    EXPECT_EQ(mainColor(), vcl::TColor(0x102030));
+    EXPECT_EQ(gSettings->ReadString(QStringLiteral("Colors"), QStringLiteral("ColorScheme"), QString()),
+              QStringLiteral("Night Test"));
+    QFile::remove(gGraphicsDir + QStringLiteral("/Colors/Night Test.mtc"));
+}
+
+TEST_F(FrmImagesPartsTest, TheEqualizerReachesTheEngineAtTheFirstShow)
+{
+    gSettings->WriteBool(QStringLiteral("FX"), QStringLiteral("UseEqualizer"), true);
+    window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
+    EXPECT_FALSE(gAudioManager.load()->GetEqualizerEnabled()) << "nothing before the first show";
+    window->Show();
+    ASSERT_TRUE(pumpUntil([this] { return window->FirstShowDone(); }));
+    EXPECT_TRUE(gAudioManager.load()->GetEqualizerEnabled());
+    gSettings->WriteBool(QStringLiteral("FX"), QStringLiteral("UseEqualizer"), false);
+}
+
+// What the closing sequence stops and writes: the cache cleaner's worker ends, the charts are
+// closed, the scrobble backlog is written, and the lyrics store goes with the window.
+TEST_F(FrmImagesPartsTest, ClosingStopsTheCleanerClosesTheChartsAndWritesTheBacklog)
+{
+    const QString backlog = gLastFmDir + QStringLiteral("/LastFMCache.txt");
+    QFile::remove(backlog);
+    open();
+    ASSERT_NE(window->CacheCleaner(), nullptr);
+    EXPECT_TRUE(pumpUntil([this] { return !window->CacheCleaner()->thCacheCleaner.GetThread()->IsIdle(); }))
+        << "the cleaner waits for its half hour";
+    EXPECT_NE(gChartManager, nullptr);
+    EXPECT_NE(gLyricsStore, nullptr);
+    ASSERT_NE(window->ScrobbleWorker(), nullptr);
+    window->ScrobbleWorker()->QueueScrobble(
+        QStringLiteral("Nova Lanterns|Song 01|Harbour Songs|215||1700000001"));
+
+    window->Close();
+    EXPECT_EQ(window->CacheCleaner(), nullptr);
+    EXPECT_EQ(gChartManager, nullptr);
+    window.reset();
+    EXPECT_EQ(gLyricsStore, nullptr);
+    EXPECT_EQ(gColorManager, nullptr);
+    EXPECT_EQ(zv::test::readFile(backlog),
+              QByteArray("Nova Lanterns|Song 01|Harbour Songs|215||1700000001\n"));
+}
+
+}  // namespace
