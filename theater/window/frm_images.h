@@ -326,5 +326,4 @@ private:
     std::unique_ptr<TCDArtLink> cdArt_;
     std::unique_ptr<TEqualizerOptions> equalizer_;
     std::unique_ptr<THttpCacheCleaner> cacheCleaner_;
-    bool closedBySleepTimer_ = false;
 };

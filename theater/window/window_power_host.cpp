@@ -132,8 +132,8 @@ void TWindowHosts::SleepTimerChanged()
 
 void TWindowHosts::CloseBySleepTimer(TSleepAction action)
 {
+    // The closing sequence runs once: the close below finds it done.
     w_.FormClose();
-    w_.closedBySleepTimer_ = true;
     if (action == TSleepAction::Shutdown || action == TSleepAction::Logoff)
         ExitWindowsSession(action == TSleepAction::Shutdown, false);
     // The window goes as after any close; its closing sequence has run and does not run again.

@@ -14,6 +14,7 @@
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
+#include "library/model/song.h"
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
@@ -21,6 +22,8 @@
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/timer.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
@@ -245,6 +248,55 @@ TEST_F(FrmImagesPartsTest, ClosingStopsTheCleanerClosesTheChartsAndWritesTheBack
     EXPECT_EQ(gColorManager, nullptr);
     EXPECT_EQ(zv::test::readFile(backlog),
               QByteArray("Nova Lanterns|Song 01|Harbour Songs|215||1700000001\n"));
+}
+
+// What the window plays reaches the play charts, the messenger's now-playing line and a
+// registered cover-art display program, which gets its notifications and "track_info.txt".
+TEST_F(FrmImagesPartsTest, APlayReachesTheChartsTheMessengerAndTheCoverArtDisplayProgram)
+{
+    constexpr win::UINT kNotify = win::WM_USER + 500;
+    std::vector<std::pair<win::WPARAM, win::LPARAM>> notifications;
+    const win::HWND cdArt = win::CreateWindow(
+        QStringLiteral("ThunderRT6FormDC"), QStringLiteral("CD Art Display"),
+        [&](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) -> win::LRESULT {
+            if (msg == kNotify)
+                notifications.emplace_back(wParam, lParam);
+            return 0;
+        });
+    QStringList messengerTexts;
+    const win::HWND messenger
+        = win::CreateWindow(QStringLiteral("MsnMsgrUIManager"), QString(),
+                            [&](win::HWND, win::UINT msg, win::WPARAM, win::LPARAM lParam) -> win::LRESULT {
+                                if (msg == win::WM_COPYDATA) {
+                                    const auto* data = reinterpret_cast<const win::COPYDATASTRUCT*>(lParam);
+                                    messengerTexts
+                                        << QString::fromUtf16(static_cast<const char16_t*>(data->lpData));
+                                }
+                                return 1;
+                            });
+    gSettings->WriteBool(QStringLiteral("External"), QStringLiteral("MSNShowNowPlaying"), true);
+    QFile::remove(gTrackInfoFile);
+    open();
+    scan();
+    win::SendMessage(window->Handle(), win::WM_USER + 11, win::WPARAM(cdArt), win::LPARAM(kNotify));
+    playFirstAlbum();
+    const QString title = gAudioManager.load()->GetPlayingSong()->Title();
+
+    const auto notified = [&](win::WPARAM code, win::LPARAM value) {
+        return std::find(notifications.begin(), notifications.end(), std::pair {code, value})
+            != notifications.end();
+    };
+    EXPECT_TRUE(pumpUntil([&] { return notified(0, 0) && notified(1, 1); })) << "a new song, playing";
+    EXPECT_TRUE(zv::test::readFile(gTrackInfoFile).contains(("\nTrack=" + title + "\n").toUtf8()));
+    EXPECT_TRUE(pumpUntil([&] { return !messengerTexts.filter(title).isEmpty(); }));
+    ASSERT_NE(gChartManager, nullptr);
+    EXPECT_EQ(gChartManager->ActivePlays.Count(), 1);
+
+    window.reset();
+    EXPECT_TRUE(pumpUntil([&] { return notified(2, 0); })) << "the theater closes";
+    gSettings->WriteBool(QStringLiteral("External"), QStringLiteral("MSNShowNowPlaying"), false);
+    win::DestroyWindow(messenger);
+    win::DestroyWindow(cdArt);
 }
 
 }  // namespace
