@@ -8,6 +8,7 @@
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"
 #include "foundation/process/environment.h"
+#include "foundation/process/languages.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "library/files/chart_manager.h"
@@ -31,10 +32,14 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "tests/theater/window/logind_mock.h"
+#include "theater/views/album_history.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/views/view_texts.h"
 #include "theater/window/color_manager.h"
 #include "theater/window/color_scheme_file.h"
 #include "theater/window/http_cache_cleaner.h"
+#include "theater/window/language_switch.h"
+#include "theater/window/playback_commands.h"
 #include "theater/window/power_events.h"
 #include "theater/window/scrobble_worker.h"
 #include "theater/window/sleep_timer.h"
@@ -297,6 +302,26 @@ TEST_F(FrmImagesPartsTest, APlayReachesTheChartsTheMessengerAndTheCoverArtDispla
     gSettings->WriteBool(QStringLiteral("External"), QStringLiteral("MSNShowNowPlaying"), false);
     win::DestroyWindow(messenger);
     win::DestroyWindow(cdArt);
+}
+
+// The language's texts reach the window's own parts: the song-list panels' histories are
+// renamed from the new list names.
+TEST_F(FrmImagesPartsTest, ALanguageRenamesTheSongListHistoriesOfTheWindow)
+{
+    open();
+    const QStringList listNames = gMRListNames;
+    std::unique_ptr<TControlTextChanger> saved = std::move(gControlTextChanger);
+    // A controls file counts as valid only with enough entries.
+    QByteArray file = "gMRListNames=Listen;Warteschlangen;Browser;Verlauf;Hitparade\n";
+    for (int i = 0; i < 60; ++i)
+        file += "pad" + QByteArray::number(i) + "=x\n";
+    gControlTextChanger = std::make_unique<TControlTextChanger>();
+    ASSERT_TRUE(gControlTextChanger->LoadFromFile(zv::test::writeFile(QStringLiteral("lang/de.txt"), file)));
+    window->Language().ApplyLanguage(true);
+    EXPECT_EQ(window->Renderer(TRendererId::Preview)->Histories.front()->Caption, QStringLiteral("Verlauf"));
+    EXPECT_EQ(window->Renderer(TRendererId::Playlist)->Histories.front()->Caption, QStringLiteral("Listen"));
+    gControlTextChanger = std::move(saved);
+    gMRListNames = listNames;
 }
 
 }  // namespace
