@@ -132,12 +132,7 @@ class FrmImagesOnLogind : public FrmImagesPartsTest {};
 TEST_F(FrmImagesOnLogind, SleepPausesPlaybackAndWakingIgnoresDiskEventsForFiveSeconds)
 {
     LogindMock logind;
-    QString why;
-    if (!logind.Start(why)) {
-        if (qgetenv("CI") == "true")
-            FAIL() << why.toStdString();
-        GTEST_SKIP() << why.toStdString();
-    }
+    ZV_START_LOGIND_MOCK(logind);
     open();
     ASSERT_TRUE(LogindMock::waitFor([] { return LogindMock::DelayLocks() == 1; })) << "held while it runs";
     scan();
@@ -172,6 +167,8 @@ TEST_F(FrmImagesOnLogind, SleepPausesPlaybackAndWakingIgnoresDiskEventsForFiveSe
 
 TEST_F(FrmImagesPartsTest, TheSleepTimerPausesWhatPlaysAfterItsMinutes)
 {
+    // A song that lasts past the minute, however the output's time runs.
+    zv::test::writeAll(root + QStringLiteral("/Amber - First/01 One.wav"), zv::test::toneWav(90 * 44100));
     open();
     scan();
     playFirstAlbum();
@@ -182,6 +179,7 @@ TEST_F(FrmImagesPartsTest, TheSleepTimerPausesWhatPlaysAfterItsMinutes)
     timer.ToggleSleepTimer();
     ASSERT_TRUE(timer.Running());
     clock.Advance(59000);
+    ASSERT_TRUE(gAudioManager.load()->IsPlaying());
     EXPECT_FALSE(gAudioManager.load()->IsPaused());
     clock.Advance(1000);
     EXPECT_TRUE(pumpUntil([] { return gAudioManager.load()->IsPaused(); }));

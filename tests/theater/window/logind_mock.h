@@ -19,6 +19,8 @@
 
 #include <functional>
 
+#include <gtest/gtest.h>
+
 class LogindMock {
 public:
     bool Start(QString& why)
@@ -111,3 +113,16 @@ private:
     TTestSessionBus bus_;
     QProcess mock_;
 };
+
+// Starts the mock or ends the running test: a failure in CI, where python3-dbusmock is
+// installed, a skip elsewhere.
+#define ZV_START_LOGIND_MOCK(mock)                                                                           \
+    do {                                                                                                     \
+        QString why_;                                                                                        \
+        if (!(mock).Start(why_)) {                                                                           \
+            if (qgetenv("CI") == "true")                                                                     \
+                GTEST_FAIL() << why_.toStdString();                                                          \
+            else                                                                                             \
+                GTEST_SKIP() << why_.toStdString();                                                          \
+        }                                                                                                    \
+    } while (false)

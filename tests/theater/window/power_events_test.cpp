@@ -125,12 +125,7 @@ TEST(PowerEvents, DiskEventsAreIgnoredForFiveSecondsAfterWaking)
 TEST(PowerEventsOnLogind, TheSleepLockIsHeldUntilTheTheaterHasSuspendedAndTakenAgainOnWaking)
 {
     LogindMock logind;
-    QString why;
-    if (!logind.Start(why)) {
-        if (qgetenv("CI") == "true")
-            FAIL() << why.toStdString();
-        GTEST_SKIP() << why.toStdString();
-    }
+    ZV_START_LOGIND_MOCK(logind);
     vcl::FakeClock clock(1000);
     ASSERT_TRUE(StartSleepWatch());
     ASSERT_TRUE(LogindMock::waitFor([] { return LogindMock::DelayLocks() == 1; }))
