@@ -11,6 +11,7 @@
 #include "foundation/process/languages.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
+#include "foundation/threads/list_thread.h"
 #include "library/files/chart_manager.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -20,10 +21,12 @@
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
 #include "online/lyrics/lyrics_store.h"
+#include "online/services/scrobbler.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/timer.h"
 #include "platform/win/messages.h"
+#include "platform/win/owned_post.h"
 #include "platform/win/window.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
@@ -320,6 +323,23 @@ TEST_F(FrmImagesPartsTest, ALanguageRenamesTheSongListHistoriesOfTheWindow)
     EXPECT_EQ(window->Renderer(TRendererId::Playlist)->Histories.front()->Caption, QStringLiteral("Listen"));
     gControlTextChanger = std::move(saved);
     gMRListNames = listNames;
+}
+
+// The scrobble worker's result reaches the window as kind 3 of the result message, as the
+// worker posts it, and a submitted line leaves the backlog.
+TEST_F(FrmImagesPartsTest, AScrobbleResultPostedToTheWindowTakesItsLineOutOfTheBacklog)
+{
+    open();
+    TScrobbleWorker& worker = *window->ScrobbleWorker();
+    const QString line = QStringLiteral("Nova Lanterns|Song 02|Harbour Songs|215||1700000002");
+    // The scrobbler is off: the line waits in the backlog.
+    worker.QueueScrobble(line);
+    ASSERT_EQ(worker.Backlog(), QStringList {line});
+    ASSERT_TRUE(win::PostOwnedMessage(
+        window->Handle(), kResultMessage, kScrobblerResult,
+        std::make_unique<TScrobbleResult>(TScrobbleResult {TScrobbleResult::Submitted, line})));
+    EXPECT_TRUE(pumpUntil([&] { return worker.Backlog().isEmpty(); }));
+    EXPECT_EQ(window->Scrobbler().LastResult(), QStringLiteral("OK"));
 }
 
 }  // namespace
