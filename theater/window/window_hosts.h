@@ -228,19 +228,19 @@ public:
     void StartMiniPlayer() override;
     void CloseWindow() override;
     bool SetLanguage(int index) override;
-    void RebuildHistoryCaptions() override {}  // the navigation history comes with its issue
+    void RebuildHistoryCaptions() override {}  // the window has no navigation history yet
     void RenameSongListHistories(const QString& artistFirst, const QString& artistSecond,
                                  const QString& customFirst, const QString& customSecond) override;
     void TranslateWindow() override;
     void RepaintAll() override;
     void CopyRolloverCaption() override {}  // the album-browser page comes with the options
-    void TopMenuCommand(int) override {}  // the top menu comes with its issue
+    void TopMenuCommand(int) override {}  // the window has no top menu yet
     bool Playing() const override;
     void PausePlayback() override;
     bool CanSuspend() override;
     bool CanHibernate() override;
     void SuspendSystem(bool hibernate) override;
-    void HideOptionsWindow() override {}  // the options come with their issue
+    void HideOptionsWindow() override {}  // the window has no options window yet
     void SleepTimerChanged() override;
     void CloseBySleepTimer(TSleepAction action) override;
 
