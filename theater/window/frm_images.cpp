@@ -161,6 +161,7 @@ void TFrmImages::FormCreate()
         miniSnapshot_ = std::make_unique<TMiniPlayerSnapshot>(this, *hosts_, gNowPlaying);
     else
         createLibraryObjects();
+    createServiceParts();
     createViews();
 
     tmDelayShow = new vcl::TTimer(this);
@@ -246,6 +247,7 @@ void TFrmImages::FormShow()
     }
     ReadTheaterSettings(*gSettings, TSettingsMoment::Show, settingsContext(), settings_);
     SetCaption(gWindowTitle);
+    showServiceParts();
     if (!miniPlayer_) {
         CalcLayout(false);
         tmDelayShow->SetEnabled(true);
@@ -278,6 +280,7 @@ void TFrmImages::tmDelayShowTimer()
         LogLine(QStringLiteral("Loading Albums Begin"));
         LoadLibraryAlbums();
         LogLine(QStringLiteral("Loading Albums End"));
+        startServiceParts();
         fileManager_->StartMonitoring();
         audio_->SetMute(true);
         const bool playlistFirst = settings_.ActiveStream == 1;

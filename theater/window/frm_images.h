@@ -45,6 +45,15 @@ class TAlbumWorkers;
 class TAlbumListIterator;
 class TAudioManager;
 class TBackgroundTimers;
+class TCDArtLink;
+class TColorManager;
+class TEqualizerOptions;
+class THttpCacheCleaner;
+class TLanguageSwitch;
+class TPowerEvents;
+class TScrobbleWorker;
+class TScrobSubNotifier;
+class TSleepTimer;
 class TCommandProtocol;
 class TCompilation;
 class TCoverPictureServices;
@@ -212,6 +221,19 @@ public:
     // The off-screen picture every view paints on; the client's size.
     vcl::TBitmap Offscreen;
 
+    // ---- sleep and language, the exports, the options' engines (frm_images_parts.cpp) ----------
+    TPowerEvents& Power() const { return *power_; }
+    TLanguageSwitch& Language() const { return *language_; }
+    TSleepTimer& SleepTimer() const { return *sleepTimer_; }
+    // Theater mode only (nullptr in the mini player).
+    TScrobbleWorker* ScrobbleWorker() const { return scrobbleWorker_.get(); }
+    TCDArtLink* CDArt() const { return cdArt_.get(); }
+    TEqualizerOptions* Equalizer() const { return equalizer_.get(); }
+    THttpCacheCleaner* CacheCleaner() const { return cacheCleaner_.get(); }
+    // At close: a 132-pixel mosaic of nine album thumbnails picked at random as "folder.png" of
+    // the user folder; with fewer than nine readable thumbnails nothing is written.
+    void SaveLibraryMosaic();
+
 protected:
     // Mini-player mode for TfrmMiniPlayer.
     TFrmImages(const QStringList& arguments, bool miniPlayer);
@@ -237,6 +259,14 @@ private:
     void copyToFront(const vcl::TRect& rect);
     void formResized();
     TTheaterSettingsContext settingsContext() const;
+    // The parts of frm_images_parts.cpp at the window's moments.
+    void createServiceParts();
+    void showServiceParts();
+    void startServiceParts();
+    void closeServiceParts();
+    void destroyServiceParts();
+    void freeServiceParts();
+    bool serviceMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
     TRendererId currentRendererId() const;
 
     const bool miniPlayer_;
@@ -285,4 +315,15 @@ private:
     std::unique_ptr<TAlbumWorkers> workers_;
     vcl::TTimer* tmDelayShow;
     vcl::TTimer* tmDirtyCheck;
+
+    // Sleep and language, the exports, the options' engines (frm_images_parts.cpp).
+    std::unique_ptr<TPowerEvents> power_;
+    std::unique_ptr<TLanguageSwitch> language_;
+    std::unique_ptr<TColorManager> colorManager_;  // gColorManager while the window lives
+    std::unique_ptr<TSleepTimer> sleepTimer_;
+    std::unique_ptr<TScrobbleWorker> scrobbleWorker_;
+    std::unique_ptr<TScrobSubNotifier> scrobSub_;
+    std::unique_ptr<TCDArtLink> cdArt_;
+    std::unique_ptr<TEqualizerOptions> equalizer_;
+    std::unique_ptr<THttpCacheCleaner> cacheCleaner_;
 };

@@ -101,6 +101,7 @@ void TFrmImages::FormClose()
             LogLine(QStringLiteral("Exiting Album Bitmap Threads"));
             bitmaps_->StopThreads();
         });
+        closeServiceParts();
         RunClosingStep(QStringLiteral("mini player"), [] {
             LogLine(QStringLiteral("Closing Mini-Player"));
             win::PostMessage(win::HWND_BROADCAST, gWmMessage, kCloseMiniPlayerCode, 0);
@@ -143,8 +144,10 @@ void TFrmImages::FormDestroy()
             organizer_->SaveSettings(*gSettings);
             fileManager_->SaveStartDirectories(*gSettings);
         });
+        destroyServiceParts();
     }
     gAppState = 4;
+    freeServiceParts();
     // What the parts and views hold goes before the objects they point at.
     protocol_.reset();
     timers_.reset();
@@ -216,6 +219,8 @@ win::LRESULT TFrmImages::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM 
             return miniSnapshot_->WMCopyData(reinterpret_cast<const win::COPYDATASTRUCT*>(lParam)) ? 1 : 0;
         return 0;
     }
+    if (serviceMessage(msg, wParam, lParam))
+        return 0;
     bool handled = true;
     if (protocol_)
         protocol_->OnAppMessage(msg, wParam, lParam, handled);

@@ -45,6 +45,7 @@ void TScrobbleWorker::LoadBacklog()
 {
     LogLine(QStringLiteral("Loading last.fm backlog"));
     LogLine(QStringLiteral("Start loading Last.fm submission backlog"));
+    backlogKnown_ = true;
     QFile file(backlogFile_);
     if (file.open(QIODevice::ReadOnly)) {
         for (const QByteArray& raw : file.readAll().split('\n')) {
@@ -65,6 +66,7 @@ bool TScrobbleWorker::QueueScrobble(const QString& line)
     if (client_.UsePlayer || host_.ExternalPlayerKeepsSongs() || stopped_)
         return true;
     backlog_.append(line);
+    backlogKnown_ = true;
     thScrobbler_.GetThread()->Add(new QString(line), true);
     return true;
 }
@@ -107,7 +109,8 @@ void TScrobbleWorker::Stop()
     queue.ClearItems();
     worker->Unlock();
     thScrobbler_.FreeThread();
-    saveBacklog();
+    if (backlogKnown_)
+        saveBacklog();
 }
 
 int TScrobbleWorker::QueuedCount()

@@ -82,7 +82,8 @@ public:
     // The worker's result on the window thread (nothing while closing), then the page refresh.
     void ScrobblerResult(std::unique_ptr<TScrobbleResult> result);
     // The window's destruction: stops the client, ends the worker's pause at once, waits for
-    // the worker, then writes the backlog whole (errors ignored).
+    // the worker, then writes the backlog whole (errors ignored) - once it was read or a line
+    // joined it: a worker that has neither leaves the file's plays as they were.
     void Stop();
 
     const QStringList& Backlog() const { return backlog_; }
@@ -103,6 +104,7 @@ private:
     TScrobbleHost& host_;
     const QString backlogFile_;
     QStringList backlog_;
+    bool backlogKnown_ = false;  // read from the file, or a line joined it
     TkxListThreadIF thScrobbler_;
     std::atomic<bool> busy_ {false};
     std::atomic<bool> stopped_ {false};

@@ -15,6 +15,14 @@
 #include "theater/window/play_state.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/worker_results.h"
+// Sleep and language, the exports, the options' engines.
+#include "theater/window/cd_art_link.h"
+#include "theater/window/color_manager.h"
+#include "theater/window/equalizer_options.h"
+#include "theater/window/language_switch.h"
+#include "theater/window/power_events.h"
+#include "theater/window/scrobble_worker.h"
+#include "theater/window/sleep_timer.h"
 
 class TCompilationRenderer;
 class TFrmImages;
@@ -27,7 +35,14 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TBackgroundTimersHost,
                            public TMiniPlayerSnapshotHost,
                            public TAlbumListUpkeepHost,
-                           public TAlbumWorkersHost {
+                           public TAlbumWorkersHost,
+                           public TPowerHost,
+                           public TLanguageSwitchHost,
+                           public TSleepTimerHost,
+                           public TScrobbleHost,
+                           public TCDArtHost,
+                           public TColorManagerHost,
+                           public TEqualizerEngine {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -111,9 +126,9 @@ public:
     void MarkNewSongPicture() override {}
     void MarkMainPictureRepaint() override {}
     void NotifyPlayState(int kind) override;
-    void ReportToCharts(const TChartReport&) override {}
+    void ReportToCharts(const TChartReport& report) override;  // window_export_host.cpp
     void RestartChartTimer() override;
-    void NotifyScrobSub(int, TSongInPlay*) override {}
+    void NotifyScrobSub(int code, TSongInPlay* song) override;  // window_export_host.cpp
     void SetUserChangeMark(bool) override {}
     bool FadeOverOnAutoChange() const override;
     bool SingleBuffer() const override;
@@ -130,8 +145,8 @@ public:
     // TNowPlayingHost (window_play_hosts.cpp).
     bool CanRefresh() const override;
     TNowPlayingState NowPlayingState() const override;
-    void NewSongInPlay(bool) override {}
-    void SongInPlayRefreshed() override {}
+    void NewSongInPlay(bool artistChanged) override;  // window_export_host.cpp
+    void SongInPlayRefreshed() override;  // window_export_host.cpp
 
     // TWorkerResultHost (window_result_host.cpp).
     void MainPictureFrame(std::unique_ptr<TMainFormDrawInfos> frame) override;
@@ -201,6 +216,57 @@ public:
     // TAlbumWorkersHost (window_upkeep_host.cpp).
     void RemoveLibraryAlbum(TAlbum* album) override;
     void RestartFileChangesUpdates() override;
+
+    // TPowerHost, TLanguageSwitchHost, TSleepTimerHost (window_power_host.cpp).
+    void SetTimerEnabled(TPowerTimer timer, bool enabled) override;
+    void StartImageCacheFlushCheck() override {}  // the picture cache's flush comes with its page
+    void ReturnVisualisationToBox() override {}  // no visualisation here
+    bool EnginePaused() const override;
+    void PauseCurrentDeck() override;
+    bool ReadMiniPlayerRestart() override;
+    void WriteMiniPlayerRestart(bool restart) override;
+    void StartMiniPlayer() override;
+    void CloseWindow() override;
+    bool SetLanguage(int index) override;
+    void RebuildHistoryCaptions() override {}  // the window has no navigation history yet
+    void RenameSongListHistories(const QString& artistFirst, const QString& artistSecond,
+                                 const QString& customFirst, const QString& customSecond) override;
+    void TranslateWindow() override;
+    void RepaintAll() override;
+    void CopyRolloverCaption() override {}  // the album-browser page comes with the options
+    void TopMenuCommand(int) override {}  // the window has no top menu yet
+    bool Playing() const override;
+    void PausePlayback() override;
+    bool CanSuspend() override;
+    bool CanHibernate() override;
+    void SuspendSystem(bool hibernate) override;
+    void HideOptionsWindow() override {}  // the window has no options window yet
+    void SleepTimerChanged() override;
+    void CloseBySleepTimer(TSleepAction action) override;
+
+    // TScrobbleHost, TCDArtHost and the play-state exports (window_export_host.cpp).
+    bool ExternalPlayerKeepsSongs() const override;
+    void PostScrobblerResult(std::unique_ptr<TScrobbleResult> result) override;
+    void RefreshScrobblerPage() override {}  // the scrobbler page comes with the options
+    void ScrobblerResult(std::unique_ptr<TScrobbleResult> result) override;
+    bool SongInPlay(TCDCInfo& info) override;
+    QString CoverFile(const void* album) override;
+    TTrackInfo TrackTexts() override;
+    int PlayPositionSeconds() override;
+    QString TrackInfoPath() override;
+    void StopCurrentDeck() override;
+    void NextSong() override;
+    void PreviousSong() override;
+    void SetPlayingRating(bool album, int rating) override;
+    void ChangeVolume(int step) override;
+
+    // TColorManagerHost, TEqualizerEngine (window_options_host.cpp).
+    void ColorsChanged() override;
+    void SchemeChanged() override;
+    bool FirstShowDone() const override;
+    void SetEqualizerBand(int band, float gainDb) override;
+    void SetEqualizerEnabled(bool on) override;
+    void SetAutoGain(int deck, bool on) override;
 
 private:
     TCompilationRenderer* current() const;

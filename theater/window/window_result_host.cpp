@@ -5,6 +5,7 @@
 #include "covers/manager/pic_info.h"
 #include "drawing/elems.h"
 #include "foundation/process/program_globals.h"
+#include "foundation/text/log.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
@@ -19,6 +20,7 @@
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/album_workers.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/power_events.h"
 #include "theater/window/window_hosts.h"
 
 // The main picture's painter comes with the main picture; its frames are dropped meanwhile.
@@ -47,6 +49,11 @@ void TWindowHosts::AlbumVerified(std::unique_ptr<TAlbumVerificationInfo> info)
 
 void TWindowHosts::DiskEvent(std::unique_ptr<TDiskActionData> event)
 {
+    // The disks come back from sleep with a burst of changes that are none.
+    if (w_.power_ && w_.power_->IgnoringDiskEvents()) {
+        LogLine(QStringLiteral("Disk event ignored after waking: ") + event->Path);
+        return;
+    }
     if (w_.upkeep_)
         w_.upkeep_->DiskEvent(std::move(event));
 }

@@ -9,12 +9,16 @@
 #include "library/scan/scan_info.h"
 #include "platform/win/owned_post.h"
 #include "theater/views/main_form_draw_infos.h"
+#include "theater/window/scrobble_worker.h"
 
 TAlbumVerificationInfo::TAlbumVerificationInfo(TAlbum* album, std::unique_ptr<TAlbum> newAlbum)
     : Album(album), NewAlbum(std::move(newAlbum))
 {}
 
 TAlbumVerificationInfo::~TAlbumVerificationInfo() = default;
+
+void TWorkerResultHost::ScrobblerResult(std::unique_ptr<TScrobbleResult>)
+{}
 
 TWorkerResultDispatcher::TWorkerResultDispatcher(TWorkerResultHost& host) : host_(host)
 {}
@@ -39,6 +43,9 @@ void TWorkerResultDispatcher::discard(win::WPARAM kind, win::LPARAM object)
         break;
     case kDeckState:
         win::TakeOwnedObject<TCheckStateInfo>(object);
+        break;
+    case kScrobblerResult:
+        win::TakeOwnedObject<TScrobbleResult>(object);
         break;
     default:  // nothing owned
         break;
@@ -92,6 +99,9 @@ void TWorkerResultDispatcher::WMWorkerResult(win::WPARAM kind, win::LPARAM objec
         break;
     case kDeckState:
         host_.DeckState(win::TakeOwnedObject<TCheckStateInfo>(object));
+        break;
+    case kScrobblerResult:
+        host_.ScrobblerResult(win::TakeOwnedObject<TScrobbleResult>(object));
         break;
     default:  // kPictureReady and kinds nobody handles: nothing of lParam is touched
         break;

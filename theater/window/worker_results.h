@@ -27,6 +27,7 @@ class TPicInfo;
 class TPicInfoChange;
 class TScanResult;
 struct AutoArtSearchJob;
+struct TScrobbleResult;
 
 // The kinds this window's own workers post (the other senders name theirs: the main picture's
 // fade worker, the cover manager and its search, the scanner, the disk monitors, the engine and
@@ -79,6 +80,10 @@ public:
     // 24: the worker is only an identity to compare with the window's workers; it may be gone.
     virtual void WorkerQueueRanEmpty(const void* worker) = 0;
     virtual void DeckState(std::unique_ptr<TCheckStateInfo> item) = 0;  // 30, to the engine
+
+    // 3: the scrobble worker's result (scrobble_worker.h, kScrobblerResult), owned. A host
+    // without a scrobble worker frees it.
+    virtual void ScrobblerResult(std::unique_ptr<TScrobbleResult> result);
 };
 
 class TWorkerResultDispatcher {

@@ -209,3 +209,22 @@ TEST_F(ScrobbleWorkerTest, NothingIsQueuedOrKeptWhileAnotherPlayerScrobbles)
 }
 
 }  // namespace
+
+namespace {
+
+// A window that closes before its start-up read the backlog (or is made and freed without
+// showing) must not replace the plays kept from the last run with its own empty list.
+TEST_F(ScrobbleWorkerTest, AWorkerThatNeverReadTheBacklogLeavesTheFileAsItWas)
+{
+    const QByteArray kept
+        = (songLine(1) + QStringLiteral("\n") + songLine(2) + QStringLiteral("\n")).toUtf8();
+    {
+        QFile file(backlogFile_);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+    }
+    worker_.Stop();
+    EXPECT_EQ(savedBacklog(), (QStringList {songLine(1), songLine(2)}));
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "platform/win/window.h"
 #include "tests/support/event_pump.h"
 #include "theater/views/main_form_draw_infos.h"
+#include "theater/window/scrobble_worker.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,7 @@ public:
     void PictureDone(TPicInfo* record) override { log("23", record); }
     void WorkerQueueRanEmpty(const void* worker) override { log("24", worker); }
     void DeckState(std::unique_ptr<TCheckStateInfo> item) override { keep("30", std::move(item)); }
+    void ScrobblerResult(std::unique_ptr<TScrobbleResult> result) override { keep("3", std::move(result)); }
 
     static QString entry(const char* kind, const void* object)
     {
@@ -103,6 +105,10 @@ std::vector<ResultMessage> everyKind(StaysWithSender& stays, TScanInfo& running)
     };
     add(kMainPictureFrameKind, ownedObject(std::make_unique<TMainFormDrawInfos>()), "1");
     add(kThumbnailReady, stays.at(stays.album), "2");
+    add(kScrobblerResult,
+        ownedObject(std::make_unique<TScrobbleResult>(
+            TScrobbleResult {TScrobbleResult::Submitted, QStringLiteral("a=1")})),
+        "3");
     messages.push_back({kColorQueried, 0x336699, QStringLiteral("4 %1").arg(0x336699)});
     add(TAlbumBitmaps::kLoadFinished, stays.at(stays.change), "6");
     add(kAutoArtMessageKind, stays.at(stays.job), "7");
@@ -151,8 +157,8 @@ TEST(WorkerResults, EachKindReachesItsHandlerWithItsObject)
         expected << m.expected;
     }
     EXPECT_EQ(host.Log, expected);
-    // The frame, the verification, the three disk events, the deck report.
-    EXPECT_EQ(host.Kept.size(), 6u);
+    // The frame, the scrobble result, the verification, the three disk events, the deck report.
+    EXPECT_EQ(host.Kept.size(), 7u);
 }
 
 TEST(WorkerResults, WhileClosingNothingIsAppliedAndTheDispatcherFreesWhatIsOwned)
