@@ -595,12 +595,13 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     // is let go once the view has paged at least twice, however slowly the steps come. The held
     // button's loop takes no command until the button is up, so the steps are counted in what
     // the view prints: each step moves the row, then takes the hover highlight off the screen
-    // (with the pointer on the button and no cover under it, nothing else does; one more is
-    // allowed for the press).
+    // (with the pointer on the button and no cover under it, nothing else does; one more each
+    // is allowed for the pointer's arrival on the button and for the press: on busy cores both
+    // came before the first step).
     mark = viewer.lines().size();
     ASSERT_TRUE(run.at(right[0].rect.center(), {QStringLiteral("mousedown"), QStringLiteral("1")}));
     const QString pageStep = QStringLiteral("EraseHoverHighlight 1 0");
-    while (countCalls(viewer, mark, pageStep) < 3)
+    while (countCalls(viewer, mark, pageStep) < 4)
         ASSERT_TRUE(viewer.waitFor(QStringLiteral("call ") + pageStep, viewer.lines().size()).has_value())
             << "the held button did not page";
     ASSERT_TRUE(run.at(right[0].rect.center(), {QStringLiteral("mouseup"), QStringLiteral("1")}));
