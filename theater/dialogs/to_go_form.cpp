@@ -94,7 +94,11 @@ TfrmToGo::TfrmToGo(vcl::TComponent* owner, TTheaterDialogServices& services)
         }
     };
 
-    mountWatch_ = std::make_unique<TMountWatch>([this] { RefreshDrives(); });
+    // A volume mounted or unmounted: the drive list changes, and the space of a target on it.
+    mountWatch_ = std::make_unique<TMountWatch>([this] {
+        RefreshDrives();
+        diskChanged();
+    });
 
     toGo_->LoadSettings(*gSettings);
     // Playlist folders end off at the next close.

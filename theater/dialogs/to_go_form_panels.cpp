@@ -129,11 +129,20 @@ void TfrmToGo::createDrivesPanel()
     barSpace->SetVisible(false);
     shTree = control<TShellTree>(panel, QStringLiteral("shTree"), 10, 172, 292, 140);
     shFiles = control<TShellList>(panel, QStringLiteral("shFiles"), 10, 316, 292, 138);
-    shTree->OnChange = [this](vcl::TComponent*) {
-        shFiles->SetFolder(shTree->SelectedPath());
-        if (Showing())
-            tmDriveChange->SetEnabled(true);
-    };
+    shTree->OnChange = [this](vcl::TComponent*) { shFiles->SetFolder(shTree->SelectedPath()); };
+    // The file list follows its folder on disk: a file made, removed or written there changes
+    // the space left, while its own listing changes nothing.
+    shFiles->OnFillStart = [this](vcl::TComponent*) { listingFiles_ = true; };
+    shFiles->OnFillComplete = [this](vcl::TComponent*) { listingFiles_ = false; };
+    shFiles->OnInsert = [this](int) { diskChanged(); };
+    shFiles->OnDeleteItem = [this](TShellListItem&) { diskChanged(); };
+    shFiles->OnItemChanged = [this](int) { diskChanged(); };
+}
+
+void TfrmToGo::diskChanged()
+{
+    if (!listingFiles_ && Showing())
+        tmDriveChange->SetEnabled(true);
 }
 
 void TfrmToGo::applyFolderFormatToControls()

@@ -1,13 +1,17 @@
 // The to-go window offscreen: its space bars, job names, Start against the free space, a
-// cancelled and a freed copy, the blue targets after a copy, and the stored folder format.
+// cancelled and a freed copy, the blue targets after a copy, the space read again after a change
+// on disk, and the stored folder format.
 
+#include "foundation/gui/shell_list.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/album.h"
 #include "library/model/song_iterators.h"
+#include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/list_box.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
+#include "platform/vcl/timer.h"
 #include "theater/dialogs/to_go.h"
 #include "theater/dialogs/to_go_form.h"
 #include "theater/dialogs/to_go_job.h"
@@ -293,6 +297,37 @@ TEST_F(ToGoFormTest, FreeingTheWindowMidCopyIsClean)
         QCoreApplication::processEvents();
     watch.stop();
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("/player/Band/Gone/04-Song 4.mp3")));
+}
+
+TEST_F(ToGoFormTest, AFileWrittenInTheTargetReadsTheSpaceAgainOnceThingsSettle)
+{
+    vcl::FakeClock clock;
+    addJob(album(QStringLiteral("One"), 2, 1000), QStringLiteral("One"));
+    chooseTarget();
+    const QString player = root + QStringLiteral("/player");
+    ASSERT_EQ(form->shFiles->Folder(), player);
+    form->shTree->SelectPath(player);
+    EXPECT_FALSE(form->tmDriveChange->Enabled())
+        << "listing the target and choosing a tree row change nothing on disk";
+
+    QFile other(player + QStringLiteral("/other.bin"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(QByteArray(4096, 'x'));
+    other.close();
+    freeSpace -= 4096;
+    EXPECT_EQ(form->Model().DriveFree, 10 * kGiB);
+    ASSERT_GT(form->shFiles->PumpDiskChanges(5000), 0);
+    EXPECT_TRUE(form->tmDriveChange->Enabled()) << "a file written in the target starts the timer";
+    clock.Advance(1499);
+    EXPECT_EQ(form->Model().DriveFree, 10 * kGiB) << "not before 1.5 s";
+    clock.Advance(1);
+    EXPECT_EQ(form->Model().DriveFree, 10 * kGiB - 4096);
+    EXPECT_FALSE(form->tmDriveChange->Enabled()) << "once";
+
+    ASSERT_TRUE(QFile::remove(player + QStringLiteral("/other.bin")));
+    form->Hide();
+    ASSERT_GT(form->shFiles->PumpDiskChanges(5000), 0);
+    EXPECT_FALSE(form->tmDriveChange->Enabled()) << "nothing while the window is hidden";
 }
 
 TEST_F(ToGoFormTest, ClosingOnNoFoldersStoresNoLevels)
