@@ -17,6 +17,7 @@
 #include "theater/dialogs/to_go_job.h"
 #include "theater/dialogs/to_go_space_bar.h"
 
+#include "tests/support/layout_faults.h"
 #include "tests/support/temp_env.h"
 #include "tests/theater/dialogs/recording_dialog_services.h"
 #include "tests/theater/dialogs/to_go_fixture.h"
@@ -328,6 +329,24 @@ TEST_F(ToGoFormTest, AFileWrittenInTheTargetReadsTheSpaceAgainOnceThingsSettle)
     form->Hide();
     ASSERT_GT(form->shFiles->PumpDiskChanges(5000), 0);
     EXPECT_FALSE(form->tmDriveChange->Enabled()) << "nothing while the window is hidden";
+}
+
+TEST_F(ToGoFormTest, EveryControlShowsWholeInBothPanels)
+{
+    form->Show();
+    ASSERT_TRUE(form->pnlDrives2->Visible());
+    EXPECT_EQ(zv::test::LayoutFaults(form->Widget()).join(QLatin1Char('\n')).toStdString(), "")
+        << "with the drives panel";
+    form->btnDirOptions->Click();
+    ASSERT_TRUE(form->pnlDirOptions->Visible());
+    form->btnDrives->Click();
+    ASSERT_FALSE(form->pnlDrives2->Visible());
+    for (vcl::TRadioButton* format :
+         {form->rbTags, form->rbTagsExpert, form->rbOriginalPath, form->rbNoFolders}) {
+        format->Click();
+        EXPECT_EQ(zv::test::LayoutFaults(form->Widget()).join(QLatin1Char('\n')).toStdString(), "")
+            << "with the options panel on " << format->Caption().toStdString();
+    }
 }
 
 TEST_F(ToGoFormTest, ClosingOnNoFoldersStoresNoLevels)
