@@ -26,7 +26,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -40,11 +39,7 @@ using zv::test::pumpUntil;
 
 constexpr QSize kScreen(640, 480);
 
-struct XWindow {
-    QString id;
-    QString cls;
-    QRect geometry;  // absolute
-};
+using zv::test::XWindow;
 
 class TrayOnXvfb : public testing::Test {
 protected:
@@ -101,26 +96,9 @@ protected:
     }
     bool xdotool(const QStringList& arguments) { return server.xdotool(arguments); }
 
-    // Every window on the server with its class and absolute place.
-    std::vector<XWindow> windows()
-    {
-        static const QRegularExpression line(QStringLiteral(
-            R"re(^\s*(0x[0-9a-f]+) .*?(?:\("([^"]*)" "([^"]*)"\))?\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re"));
-        std::vector<XWindow> found;
-        for (const QString& text :
-             run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
-                 .split(QLatin1Char('\n'))) {
-            const auto m = line.match(text);
-            if (m.hasMatch())
-                found.push_back({m.captured(1), m.captured(3),
-                                 QRect(m.captured(6).toInt(), m.captured(7).toInt(), m.captured(4).toInt(),
-                                       m.captured(5).toInt())});
-        }
-        return found;
-    }
     std::optional<XWindow> windowWhere(const std::function<bool(const XWindow&)>& wanted)
     {
-        for (const XWindow& w : windows())
+        for (const XWindow& w : server.windows())
             if (wanted(w))
                 return w;
         return std::nullopt;
