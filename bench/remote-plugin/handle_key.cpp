@@ -27,7 +27,8 @@ void BM_HandleKeyToReceipt(benchmark::State& state)
         state.SkipWithError("the stand-in did not start");
         return;
     }
-    void* plugin = ::dlopen(zv::test::programPath("ZorvaneATIRM").toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    void* plugin
+        = ::dlopen(zv::test::programPath("ZorvaneATIRM").toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     const auto handleKey = plugin ? reinterpret_cast<HandleKeyFn>(::dlsym(plugin, "HandleKey")) : nullptr;
     if (!handleKey) {
         state.SkipWithError("the plug-in did not load");

@@ -38,7 +38,8 @@ double cpuMillis(qint64 pid)
     const QByteArray text = stat.readAll();
     // The fields after the command's closing parenthesis: utime and stime are the 12th and 13th.
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    return double(fields.value(11).toLongLong() + fields.value(12).toLongLong()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+    return double(fields.value(11).toLongLong() + fields.value(12).toLongLong()) * 1000.0
+        / double(sysconf(_SC_CLK_TCK));
 }
 
 bool iconEmbedded(const zv::test::Xvfb& server)
@@ -66,10 +67,11 @@ void BM_TrayStartToIcon(benchmark::State& state)
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     QProcess host;
     host.setProcessEnvironment(env);
-    host.start(trayer, {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
-                        QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
-                        QStringLiteral("--width"), QStringLiteral("64"), QStringLiteral("--heighttype"),
-                        QStringLiteral("pixel"), QStringLiteral("--height"), QStringLiteral("24")});
+    host.start(trayer,
+               {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
+                QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                QStringLiteral("--width"), QStringLiteral("64"), QStringLiteral("--heighttype"),
+                QStringLiteral("pixel"), QStringLiteral("--height"), QStringLiteral("24")});
     pumpUntil([&] {
         const std::vector<XWindow> windows = server.windows();
         return std::any_of(windows.begin(), windows.end(),
