@@ -14,10 +14,17 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kClientWidth = 434;
 constexpr int kClientHeight = 401;
+// The frame the dialog's limits were set with: at least 442 x 428 with it, so the client is
+// never smaller than it is made; at most the screen less 100 pixels each way.
+constexpr int kFrameWidth = 442 - kClientWidth;
+constexpr int kFrameHeight = 428 - kClientHeight;
+constexpr int kScreenMargin = 100;
 
 QString dotted(int build)
 {
@@ -31,7 +38,11 @@ TfrmUpdates::TfrmUpdates() : vcl::TForm(nullptr, QStringLiteral("TfrmUpdates"))
     Name = QStringLiteral("frmUpdates");
     SetCaption(QStringLiteral("Zorvane Update Manager"));
     SetClientSize(kClientWidth, kClientHeight);
+    Widget()->setMinimumSize(kClientWidth, kClientHeight);
+    Widget()->setMaximumSize(std::max(kClientWidth, vcl::ScreenWidth() - kScreenMargin - kFrameWidth),
+                             std::max(kClientHeight, vcl::ScreenHeight() - kScreenMargin - kFrameHeight));
     createControls();
+    OnResize = [this](vcl::TComponent*) { FormResize(); };
     // FormCreate
     manager_ = std::make_unique<TUpdateManager>([this](std::int64_t received) { return progress(received); });
     cbBetaCheck->SetVisible(false);
@@ -208,6 +219,15 @@ bool TfrmUpdates::CheckAutomatically()
         return lblNewUpdate->Visible();
     }
     return false;
+}
+
+// "Close" stays centred in the form and "Download" in the group.
+void TfrmUpdates::FormResize()
+{
+    btnClose->SetBounds((ClientWidth() - btnClose->Width()) / 2, btnClose->Top(), btnClose->Width(),
+                        btnClose->Height());
+    btnInstall->SetBounds((gbUpdates->Width() - btnInstall->Width()) / 2, btnInstall->Top(),
+                          btnInstall->Width(), btnInstall->Height());
 }
 
 void TfrmUpdates::ShowCentredModal()

@@ -4,7 +4,8 @@
 // last checked, both channels' versions and release notes, the automatic-check settings,
 // "Check Now", and "Download", which opens the channel's download page in the browser or
 // fetches the installer into the updates folder with progress and cancel, then shows that
-// folder. Main thread only.
+// folder. At least as large as it is made, at most the screen less 100 pixels each way. Main
+// thread only.
 
 #include "platform/vcl/forms.h"
 #include "tray/update_manager.h"
@@ -55,6 +56,7 @@ public:
 private:
     void createControls();
     void FormShow();
+    void FormResize();
     void btnCheckNowClick();
     void btnInstallClick();
     void cbBetaCheckClick();

@@ -1,13 +1,14 @@
 #include "foundation/system/mount_watch.h"
 
+#include <QFile>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-TMountWatch::TMountWatch(std::function<void()> changed) : changed_(std::move(changed))
+TMountWatch::TMountWatch(std::function<void()> changed, const QString& table) : changed_(std::move(changed))
 {
-    fd_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(QFile::encodeName(table).constData(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0)
         return;
     drain();

@@ -4,6 +4,8 @@
 // marks /proc/self/mountinfo with POLLPRI whenever the mount table changes. Main thread only;
 // the handler runs from the event loop.
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -11,7 +13,10 @@ class QSocketNotifier;
 
 class TMountWatch {
 public:
-    explicit TMountWatch(std::function<void()> changed);
+    // Watches this process's mount table, or the table of another one (/proc/PID/mountinfo,
+    // the table of the mount namespace that process is in).
+    explicit TMountWatch(std::function<void()> changed,
+                         const QString& table = QStringLiteral("/proc/self/mountinfo"));
     ~TMountWatch();
     TMountWatch(const TMountWatch&) = delete;
     TMountWatch& operator=(const TMountWatch&) = delete;

@@ -41,7 +41,8 @@ TMenuItem::~TMenuItem()
 void TMenuItem::SetCaption(const QString& caption)
 {
     caption_ = caption;
-    action_->setText(caption);
+    // A separator with a text is drawn as a section with its caption beside the line.
+    action_->setText(IsLine() ? QString() : caption);
     action_->setSeparator(IsLine());
 }
 

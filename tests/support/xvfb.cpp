@@ -2,6 +2,7 @@
 
 #include "tests/support/event_pump.h"
 
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace zv::test {
@@ -68,6 +69,27 @@ QString Xvfb::xdotoolOutput(const QStringList& arguments) const
     tool.waitForStarted(10000);
     pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+std::vector<XWindow> Xvfb::windows() const
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    tool.waitForFinished(15000);
+    static const QRegularExpression line(QStringLiteral(
+        R"re(^\s*(0x[0-9a-f]+) .*?(?:\("([^"]*)" "([^"]*)"\))?\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re"));
+    std::vector<XWindow> found;
+    for (const QString& text : QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const auto m = line.match(text);
+        if (m.hasMatch())
+            found.push_back({m.captured(1), m.captured(3),
+                             QRect(m.captured(6).toInt(), m.captured(7).toInt(), m.captured(4).toInt(),
+                                   m.captured(5).toInt())});
+    }
+    return found;
 }
 
 QString Xvfb::visibleWindowNamed(const QString& pattern, int limitMs) const

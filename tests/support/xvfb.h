@@ -2,11 +2,22 @@
 
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace zv::test {
+
+// A window on the server: its id ("0x..."), its class (WM_CLASS's second part) and its place on
+// the screen.
+struct XWindow {
+    QString id;
+    QString cls;
+    QRect geometry;
+};
 
 // An Xvfb server of its own on the first free display (the server picks it), with one screen of
 // the given size (24-bit colour), ended with the object. Where Xvfb is missing or cannot start, display()
@@ -31,6 +42,8 @@ public:
     // The id of the one visible window whose title matches the pattern (xdotool's search),
     // once there is exactly one, serving this process's events meanwhile; empty after limitMs.
     QString visibleWindowNamed(const QString& pattern, int limitMs) const;
+    // Every window on the server (xwininfo's tree from the root), in its order.
+    std::vector<XWindow> windows() const;
     // Moves the pointer to the screen point (waiting until it is there) and clicks the left
     // button.
     bool click(const QPoint& at) const;

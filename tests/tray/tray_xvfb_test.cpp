@@ -2,8 +2,10 @@
 // and shows the tray's picture, a code-3 message turns it into the album's picture and slides
 // in the notification at the work area's bottom right, a right click opens the menu, a click
 // pauses the theater's stand-in and a double click shows the theater only. Screenshots of each
-// step go to the build folder. Without trayer Qt finds no tray and the tray says so.
+// step go to the build folder. Without trayer Qt finds no tray and the tray says so. Installed as
+// scripts/run.sh installs it, "Zorvane /Theater" starts the tray, whose icon shows as well.
 
+#include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
 #include "foundation/system/settings_store.h"
 #include "platform/win/messages.h"
@@ -24,7 +26,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -38,11 +39,7 @@ using zv::test::pumpUntil;
 
 constexpr QSize kScreen(640, 480);
 
-struct XWindow {
-    QString id;
-    QString cls;
-    QRect geometry;  // absolute
-};
+using zv::test::XWindow;
 
 class TrayOnXvfb : public testing::Test {
 protected:
@@ -99,26 +96,9 @@ protected:
     }
     bool xdotool(const QStringList& arguments) { return server.xdotool(arguments); }
 
-    // Every window on the server with its class and absolute place.
-    std::vector<XWindow> windows()
-    {
-        static const QRegularExpression line(QStringLiteral(
-            R"re(^\s*(0x[0-9a-f]+) .*?(?:\("([^"]*)" "([^"]*)"\))?\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re"));
-        std::vector<XWindow> found;
-        for (const QString& text :
-             run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
-                 .split(QLatin1Char('\n'))) {
-            const auto m = line.match(text);
-            if (m.hasMatch())
-                found.push_back({m.captured(1), m.captured(3),
-                                 QRect(m.captured(6).toInt(), m.captured(7).toInt(), m.captured(4).toInt(),
-                                       m.captured(5).toInt())});
-        }
-        return found;
-    }
     std::optional<XWindow> windowWhere(const std::function<bool(const XWindow&)>& wanted)
     {
-        for (const XWindow& w : windows())
+        for (const XWindow& w : server.windows())
             if (wanted(w))
                 return w;
         return std::nullopt;
@@ -154,6 +134,19 @@ protected:
         tray.setProcessChannelMode(QProcess::MergedChannels);
         tray.start(program, {});
         ASSERT_TRUE(tray.waitForStarted(10000));
+    }
+    // trayer, 64 x 24 pixels at the screen's bottom right.
+    void startHost()
+    {
+        host.setProcessEnvironment(env);
+        host.start(trayer,
+                   {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
+                    QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                    QStringLiteral("--width"), QStringLiteral("64"), QStringLiteral("--heighttype"),
+                    QStringLiteral("pixel"), QStringLiteral("--height"), QStringLiteral("24")});
+        ASSERT_TRUE(pumpUntil([&] {
+            return windowWhere([](const XWindow& w) { return w.cls == QLatin1String("trayer"); }).has_value();
+        }));
     }
     QByteArray trayOutput()
     {
@@ -209,15 +202,7 @@ TEST_F(TrayOnXvfb, TheIconIsEmbeddedAndAnswersTheMouse)
     EXPECT_TRUE(pumpUntil([&] { return trayOutput().contains("there is no system tray"); }));
     endTray();
 
-    host.setProcessEnvironment(env);
-    host.start(trayer,
-               {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
-                QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
-                QStringLiteral("--width"), QStringLiteral("64"), QStringLiteral("--heighttype"),
-                QStringLiteral("pixel"), QStringLiteral("--height"), QStringLiteral("24")});
-    ASSERT_TRUE(pumpUntil([&] {
-        return windowWhere([](const XWindow& w) { return w.cls == QLatin1String("trayer"); }).has_value();
-    }));
+    startHost();
 
     // Notifications on, fading in: the next start reads them.
     {
@@ -313,6 +298,52 @@ TEST_F(TrayOnXvfb, TheIconIsEmbeddedAndAnswersTheMouse)
     theater.output += theater.process.readAllStandardOutput();
     EXPECT_EQ(theater.output.count(pause), pauses) << theater.output.constData();
     grab(QString(), QStringLiteral("5-after-clicks"));
+}
+
+TEST_F(TrayOnXvfb, AnInstalledTheaterStartsTheTrayWithItsIcon)
+{
+    startHost();
+    // Installed as scripts/run.sh installs it: the programs in <prefix>/lib/zorvane, then what
+    // the installer did for the main program.
+    const QString prefix = zv::test::TempEnv::root() + QStringLiteral("/installed");
+    const QString appDir = prefix + QStringLiteral("/lib/zorvane");
+    QProcess step;
+    step.setProcessEnvironment(env);
+    step.setProcessChannelMode(QProcess::MergedChannels);
+    step.start(QStringLiteral("cmake"),
+               {QStringLiteral("--install"), zv::test::buildPath(""), QStringLiteral("--prefix"), prefix});
+    ASSERT_TRUE(step.waitForFinished(300000) && step.exitCode() == 0) << step.readAll().constData();
+    step.start(appDir + QStringLiteral("/zorvane-install"), {});
+    ASSERT_TRUE(step.waitForFinished(60000) && step.exitCode() == 0) << step.readAll().constData();
+    ASSERT_EQ(FindTrayWindow(), 0u);
+
+    QProcess theater;
+    theater.setProcessEnvironment(env);
+    theater.setProcessChannelMode(QProcess::MergedChannels);
+    theater.start(appDir + QStringLiteral("/Zorvane"), {QStringLiteral("/Theater")});
+    ASSERT_TRUE(theater.waitForStarted(10000));
+    std::optional<XWindow> icon;
+    EXPECT_TRUE(pumpUntil([&] { return (icon = embeddedIcon()).has_value(); }, 60000))
+        << theater.readAll().constData();
+    const win::HWND trayWindow = FindTrayWindow();
+    EXPECT_NE(trayWindow, 0u) << "the tray the theater started answers on the bus";
+    // The theater's window may lie over the tray host on this small screen: the icon is shown
+    // (mapped in the host), whatever covers it.
+    if (icon) {
+        EXPECT_TRUE(viewable(icon->id));
+    }
+    grab(QString(), QStringLiteral("6-installed-theater"));
+
+    // The tray runs on its own: it is ended by its message, the theater by its own.
+    if (trayWindow != 0) {
+        win::PostMessage(trayWindow, gWmTerminate, 0, 0);
+        EXPECT_TRUE(pumpUntil([] { return FindTrayWindow() == 0; }));
+    }
+    win::PostMessage(win::HWND_BROADCAST, win::RegisterWindowMessage(QStringLiteral("QuitZorvane")), 0, 0);
+    if (!pumpUntil([&] { return theater.state() == QProcess::NotRunning; }, 60000)) {
+        theater.kill();
+        theater.waitForFinished(5000);
+    }
 }
 
 }  // namespace

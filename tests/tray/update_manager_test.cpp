@@ -9,6 +9,7 @@
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/prompt.h"
+#include "platform/vcl/screen.h"
 #include "platform/vcl/std_controls.h"
 #include "tests/support/fake_http_server.h"
 #include "tray/update_manager.h"
@@ -154,6 +155,34 @@ TEST_F(Updates, TheDialogComparesTheOwnBuildWithTheRegularVersion)
         EXPECT_EQ(dialog.btnInstall->Enabled(), c.download);
         EXPECT_EQ(dialog.lblNewUpdate->Visible(), c.flagged);
     }
+}
+
+TEST_F(Updates, TheDialogIsNeverSmallerThanMadeNorLargerThanTheScreenLessAHundred)
+{
+    const vcl::FakeScreens screens({vcl::Rect(0, 0, 1280, 1024)});
+    TfrmUpdates dialog;
+    dialog.Show();
+    const struct {
+        int width, height;
+        int clientWidth, clientHeight;
+    } cases[] = {
+        {434, 401, 434, 401},  // as made: 442 x 428 with the frame
+        {300, 200, 434, 401},
+        {800, 600, 800, 600},
+        {1300, 1100, 1280 - 100 - 8, 1024 - 100 - 27},  // the screen less 100, frame included
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        dialog.Widget()->resize(c.width, c.height);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.ClientWidth(), c.clientWidth);
+        EXPECT_EQ(dialog.ClientHeight(), c.clientHeight);
+        EXPECT_EQ(dialog.btnClose->Left() * 2 + dialog.btnClose->Width(), dialog.ClientWidth())
+            << "Close centred";
+        EXPECT_EQ(dialog.btnInstall->Left() * 2 + dialog.btnInstall->Width(), dialog.gbUpdates->Width())
+            << "Download centred in the group";
+    }
+    dialog.Close();
 }
 
 TEST_F(Updates, AnOlderVersionIsInstalledOnlyAfterTheQuestion)

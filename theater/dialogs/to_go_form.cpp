@@ -94,7 +94,11 @@ TfrmToGo::TfrmToGo(vcl::TComponent* owner, TTheaterDialogServices& services)
         }
     };
 
-    mountWatch_ = std::make_unique<TMountWatch>([this] { RefreshDrives(); });
+    // A volume mounted or unmounted: the drive list changes, and the space of a target on it.
+    mountWatch_ = std::make_unique<TMountWatch>([this] {
+        RefreshDrives();
+        diskChanged();
+    });
 
     toGo_->LoadSettings(*gSettings);
     // Playlist folders end off at the next close.
@@ -129,14 +133,14 @@ void TfrmToGo::createControls()
     lbJobs->OnClick = [this](vcl::TComponent*) { lbJobsClick(); };
     lbJobs->OnKeyDown = [this](vcl::TComponent*, int& key, vcl::TShiftState) { lbJobsKeyDown(key); };
     lbJobs->OnKeyUp = [this](vcl::TComponent*, int&, vcl::TShiftState) { lbJobsClick(); };
-    cbAllJobs = control<vcl::TCheckBox>(self, QStringLiteral("cbAllJobs"), 216, 8, 100, 20,
+    cbAllJobs = control<vcl::TCheckBox>(self, QStringLiteral("cbAllJobs"), 214, 8, 110, 20,
                                         QStringLiteral("All Jobs"));
     cbAllJobs->SetChecked(true);
     cbAllJobs->OnClick = [this](vcl::TComponent*) { cbAllJobsClick(); };
-    btnJobsClear = control<vcl::TButton>(self, QStringLiteral("btnJobsClear"), 216, 34, 100, 26,
+    btnJobsClear = control<vcl::TButton>(self, QStringLiteral("btnJobsClear"), 214, 34, 110, 26,
                                          texts_.value(kRemoveAll));
     btnJobsClear->OnClick = [this](vcl::TComponent*) { btnJobsClearClick(); };
-    lbJobDstFiles = control<vcl::TListBox>(self, QStringLiteral("lbJobDstFiles"), 8, 116, 310, 250);
+    lbJobDstFiles = control<vcl::TListBox>(self, QStringLiteral("lbJobDstFiles"), 8, 116, 310, 230);
     lbJobDstFiles->SetMultiSelect(true);
     lbJobDstFiles->SetOwnerDraw(true);
     lbJobDstFiles->SetItemHeight(16);
@@ -148,24 +152,24 @@ void TfrmToGo::createControls()
           };
     lbJobDstFiles->OnKeyDown
         = [this](vcl::TComponent*, int& key, vcl::TShiftState) { lbJobDstFilesKeyDown(key); };
-    pbDstFiles = control<vcl::TPaintBox>(self, QStringLiteral("pbDstFiles"), 8, 370, 310, 20);
+    pbDstFiles = control<vcl::TPaintBox>(self, QStringLiteral("pbDstFiles"), 8, 350, 310, 20);
     pbDstFiles->OnPaint = [this](vcl::TComponent*) { pbDstFiles->Canvas().Draw(0, 0, jobBar_); };
-    lblCopyFilename = control<vcl::TLabel>(self, QStringLiteral("lblCopyFilename"), 8, 394, 310, 16);
+    lblCopyFilename = control<vcl::TLabel>(self, QStringLiteral("lblCopyFilename"), 8, 374, 310, 16);
     lblCopyFilename->SetCaption(QString());
-    pbFile = control<vcl::TProgressBar>(self, QStringLiteral("pbFile"), 8, 412, 310, 12);
+    pbFile = control<vcl::TProgressBar>(self, QStringLiteral("pbFile"), 8, 392, 310, 12);
     pbFile->SetRange(0, 100);
     pbFile->SetVisible(false);
-    pbTotal = control<vcl::TProgressBar>(self, QStringLiteral("pbTotal"), 8, 428, 310, 12);
+    pbTotal = control<vcl::TProgressBar>(self, QStringLiteral("pbTotal"), 8, 408, 310, 12);
     pbTotal->SetRange(0, 100);
     pbTotal->SetVisible(false);
-    cbCreatePlaylists = control<vcl::TCheckBox>(self, QStringLiteral("cbCreatePlaylists"), 8, 446, 130, 20,
+    cbCreatePlaylists = control<vcl::TCheckBox>(self, QStringLiteral("cbCreatePlaylists"), 8, 426, 150, 20,
                                                 QStringLiteral("Create Playlists"));
     cbCreatePlaylists->OnClick = [this](vcl::TComponent*) { cbCreatePlaylistsClick(); };
-    cbCopyImages = control<vcl::TCheckBox>(self, QStringLiteral("cbCopyImages"), 140, 446, 110, 20,
+    cbCopyImages = control<vcl::TCheckBox>(self, QStringLiteral("cbCopyImages"), 164, 426, 150, 20,
                                            QStringLiteral("Copy Images"));
     cbCopyImages->OnClick = [this](vcl::TComponent*) { cbCopyImagesClick(); };
-    cbExplorerWhenDone = control<vcl::TCheckBox>(self, QStringLiteral("cbExplorerWhenDone"), 250, 446, 120,
-                                                 20, QStringLiteral("Open Explorer"));
+    cbExplorerWhenDone = control<vcl::TCheckBox>(self, QStringLiteral("cbExplorerWhenDone"), 8, 448, 150, 20,
+                                                 QStringLiteral("Open Explorer"));
     cbExplorerWhenDone->OnClick = [this](vcl::TComponent*) { saveToGoSettings(); };
     // Start and Close as a pair about the middle.
     btnTakeOut = control<vcl::TButton>(self, QStringLiteral("btnTakeOut"), 325 - 6 - 90, 478, 90, 28,

@@ -101,6 +101,10 @@ public:
     void SelectDrive(const QString& drive);
     void btnExploreClick();
     void btnFolderClick();
+    // A change on disk (a volume mounted or unmounted, a file of the target's listed folder
+    // made, removed or written) starts tmDriveChange while the window shows; 1.5 s later the
+    // space is read again.
+    void diskChanged();
     void tmDriveChangeTimer();
     // The progress callback of the copy (window thread): true while the copy may go on.
     bool CopyProgress(const QString& source, const QString& target, qint64 size, qint64 copied);
@@ -217,6 +221,7 @@ private:
     bool creating_ = true;
     bool readingDriveTypes_ = false;
     bool filling_ = false;
+    bool listingFiles_ = false;
 };
 
 // The window, created on first use with the theater's services; null before.

@@ -48,9 +48,9 @@ void TfrmToGo::createOptionsPanel()
     cbAlbumFolder = control<vcl::TCheckBox>(panel, QStringLiteral("cbAlbumFolder"), 30, 70, 200, 20,
                                             QStringLiteral("Album Folder"));
     cbAlbumFolder->SetHint(QStringLiteral("%B"));
-    edFolderFormat = control<vcl::TEdit>(panel, QStringLiteral("edFolderFormat"), 30, 134, 190, 24);
+    edFolderFormat = control<vcl::TEdit>(panel, QStringLiteral("edFolderFormat"), 30, 134, 170, 24);
     edFolderFormat->SetText(TToGoFolderFormatInfo::kDefaultFolderFormat);
-    btnApplyFormat = control<vcl::TButton>(panel, QStringLiteral("btnApplyFormat"), 226, 134, 70, 24,
+    btnApplyFormat = control<vcl::TButton>(panel, QStringLiteral("btnApplyFormat"), 206, 134, 90, 24,
                                            QStringLiteral("Apply"));
     btnApplyFormat->OnClick = [this](vcl::TComponent*) { btnApplyFormatClick(); };
     cbLevels = control<vcl::TComboBox>(panel, QStringLiteral("cbLevels"), 30, 194, 120, 24);
@@ -58,7 +58,7 @@ void TfrmToGo::createOptionsPanel()
                         QStringLiteral("4 Levels"), QStringLiteral("5 Levels")});
     cbLevels->SetItemIndex(0);
     cbPlaylistFolder
-        = control<vcl::TCheckBox>(panel, QStringLiteral("cbPlaylistFolder"), 10, 260, 296, 20,
+        = control<vcl::TCheckBox>(panel, QStringLiteral("cbPlaylistFolder"), 6, 260, 304, 20,
                                   QStringLiteral("Copy Playlist Files to Folder with Playlist Name"));
     cbLimitLength = control<vcl::TCheckBox>(panel, QStringLiteral("cbLimitLength"), 10, 300, 200, 20,
                                             QStringLiteral("Limit length of names"));
@@ -95,7 +95,7 @@ void TfrmToGo::createDrivesPanel()
     pnlDrives2 = control<vcl::TGroupBox>(this, QStringLiteral("pnlDrives2"), 330, 8, 312, 462,
                                          QStringLiteral("Target Drive(s):"));
     vcl::TWinControl* panel = pnlDrives2;
-    shDrives = control<vcl::TListBox>(panel, QStringLiteral("shDrives"), 10, 22, 180, 90);
+    shDrives = control<vcl::TListBox>(panel, QStringLiteral("shDrives"), 10, 22, 170, 120);
     shDrives->OnClick = [this](vcl::TComponent*) { shDrivesClick(); };
     const struct {
         vcl::TCheckBox** box;
@@ -109,31 +109,40 @@ void TfrmToGo::createDrivesPanel()
                  {&cbUnknown, "cbUnknown", "Unknown"}};
     int top = 20;
     for (const auto& type : types) {
-        *type.box = control<vcl::TCheckBox>(panel, QString::fromLatin1(type.name), 196, top, 110, 18,
+        *type.box = control<vcl::TCheckBox>(panel, QString::fromLatin1(type.name), 186, top, 120, 20,
                                             QString::fromLatin1(type.caption));
         (*type.box)->OnClick = [this](vcl::TComponent*) { DriveTypeClick(); };
-        top += 18;
+        top += 20;
     }
-    btnRefresh = control<vcl::TButton>(panel, QStringLiteral("btnRefresh"), 10, 118, 90, 24,
+    btnRefresh = control<vcl::TButton>(panel, QStringLiteral("btnRefresh"), 10, 148, 90, 24,
                                        QStringLiteral("Refresh"));
     btnRefresh->OnClick = [this](vcl::TComponent*) { RefreshDrives(); };
-    btnExplore = control<vcl::TButton>(panel, QStringLiteral("btnExplore"), 108, 118, 90, 24,
+    btnExplore = control<vcl::TButton>(panel, QStringLiteral("btnExplore"), 108, 148, 90, 24,
                                        QStringLiteral("Explore..."));
     btnExplore->OnClick = [this](vcl::TComponent*) { btnExploreClick(); };
-    btnFolder = control<vcl::TButton>(panel, QStringLiteral("btnFolder"), 206, 118, 90, 24,
+    btnFolder = control<vcl::TButton>(panel, QStringLiteral("btnFolder"), 206, 148, 90, 24,
                                       QStringLiteral("Folder..."));
     btnFolder->SetHint(QStringLiteral("Select target folder"));
     btnFolder->OnClick = [this](vcl::TComponent*) { btnFolderClick(); };
-    barSpace = control<vcl::TPaintBox>(panel, QStringLiteral("barSpace"), 10, 148, 292, 18);
+    barSpace = control<vcl::TPaintBox>(panel, QStringLiteral("barSpace"), 10, 178, 292, 18);
     barSpace->OnPaint = [this](vcl::TComponent*) { barSpace->Canvas().Draw(0, 0, driveBar_); };
     barSpace->SetVisible(false);
-    shTree = control<TShellTree>(panel, QStringLiteral("shTree"), 10, 172, 292, 140);
-    shFiles = control<TShellList>(panel, QStringLiteral("shFiles"), 10, 316, 292, 138);
-    shTree->OnChange = [this](vcl::TComponent*) {
-        shFiles->SetFolder(shTree->SelectedPath());
-        if (Showing())
-            tmDriveChange->SetEnabled(true);
-    };
+    shTree = control<TShellTree>(panel, QStringLiteral("shTree"), 10, 200, 292, 124);
+    shFiles = control<TShellList>(panel, QStringLiteral("shFiles"), 10, 328, 292, 126);
+    shTree->OnChange = [this](vcl::TComponent*) { shFiles->SetFolder(shTree->SelectedPath()); };
+    // The file list follows its folder on disk: a file made, removed or written there changes
+    // the space left, while its own listing changes nothing.
+    shFiles->OnFillStart = [this](vcl::TComponent*) { listingFiles_ = true; };
+    shFiles->OnFillComplete = [this](vcl::TComponent*) { listingFiles_ = false; };
+    shFiles->OnInsert = [this](int) { diskChanged(); };
+    shFiles->OnDeleteItem = [this](TShellListItem&) { diskChanged(); };
+    shFiles->OnItemChanged = [this](int) { diskChanged(); };
+}
+
+void TfrmToGo::diskChanged()
+{
+    if (!listingFiles_ && Showing())
+        tmDriveChange->SetEnabled(true);
 }
 
 void TfrmToGo::applyFolderFormatToControls()

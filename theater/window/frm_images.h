@@ -59,6 +59,7 @@ class TCompilation;
 class TCoverPictureServices;
 class TLibrarySongModel;
 class TCompilationRenderer;
+class TfBatchProcessing;
 class TFileManager;
 class TMainPicture;
 class TMiniPlayerSnapshot;
@@ -67,6 +68,7 @@ class TNowPlaying;
 class TPlaybackCommands;
 class TPlayerControls;
 class TPlayStateHandler;
+struct TPopupContext;
 class TScanResultMerge;
 class TSkinManager;
 class TWorkerResultDispatcher;
@@ -135,6 +137,17 @@ public:
     virtual void SetDisplayMode(int Mode);
     void UpdateNowPlaying();
     void SaveTheaterSettings();
+
+    // ---- the to-go and batch windows --------------------------------------------------------
+    // Top-menu command 15: the to-go window (made on first use), centred on the theater.
+    void ShowToGoWindow();
+    // "Take Out...": the selected songs, else the menu target's, become a to-go job named after
+    // the clicked playlist or the songs; the selection is cleared and the screen redrawn.
+    void mnToGoClick(const TPopupContext& context);
+    // "Batch Process Files...": the batch window (made on first use) with the album browser's
+    // iterator.
+    void mnFilesBatchProcessClick();
+    TfBatchProcessing* BatchWindow() const { return batch_.get(); }
 
     // ---- TTheaterFormServices ---------------------------------------------------------------
     void RefreshChangedAlbums(TAlbumList& albums, bool redraw) override;
@@ -268,6 +281,8 @@ private:
     void freeServiceParts();
     bool serviceMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
     TRendererId currentRendererId() const;
+    // Closes and frees the to-go and the batch windows, when made.
+    void closeToGoWindows();
 
     const bool miniPlayer_;
     const QStringList arguments_;
@@ -313,6 +328,8 @@ private:
     std::unique_ptr<TMiniPlayerSnapshot> miniSnapshot_;
     std::unique_ptr<TAlbumListUpkeep> upkeep_;
     std::unique_ptr<TAlbumWorkers> workers_;
+    // The batch window; the to-go window is kept by its own unit (GetToGoForm).
+    std::unique_ptr<TfBatchProcessing> batch_;
     vcl::TTimer* tmDelayShow;
     vcl::TTimer* tmDirtyCheck;
 

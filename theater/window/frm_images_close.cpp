@@ -78,6 +78,7 @@ void TFrmImages::FormClose()
             LogLine(QStringLiteral("Shutting down File Manager"));
             fileManager_->Stop();
         });
+        RunClosingStep(QStringLiteral("to-go"), [this] { closeToGoWindows(); });
     }
     RunClosingStep(QStringLiteral("display modes"), [this] {
         const bool normal = Widget()->isVisible() && WindowState() == vcl::TWindowState::wsNormal;
@@ -149,6 +150,7 @@ void TFrmImages::FormDestroy()
     gAppState = 4;
     freeServiceParts();
     // What the parts and views hold goes before the objects they point at.
+    closeToGoWindows();
     protocol_.reset();
     timers_.reset();
     miniSnapshot_.reset();

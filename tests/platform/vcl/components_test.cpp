@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProxyStyle>
 #include <QStyle>
 
@@ -224,6 +225,32 @@ TEST(Menus, ItemsByNameAndTagAndSeparators)
     EXPECT_NE(sub->SubMenu(), nullptr);
     play->SetShortCut(QKeySequence(QStringLiteral("Ctrl+P")));
     EXPECT_EQ(play->Action()->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+}
+
+TEST(Menus, ALineIsDrawnAsThePlainSeparator)
+{
+    // The menu as the desktop draws it, against the same menu with the toolkit's own separator.
+    TForm form(nullptr);
+    TPopupMenu popup(&form);
+    auto* before = make<TMenuItem>(&form, "mnBefore");
+    before->SetCaption(QStringLiteral("Play"));
+    auto* line = make<TMenuItem>(&form, "N1");
+    line->SetCaption(QStringLiteral("-"));
+    auto* after = make<TMenuItem>(&form, "mnAfter");
+    after->SetCaption(QStringLiteral("Stop"));
+    for (TMenuItem* item : {before, line, after})
+        popup.Items()->Add(item);
+    QMenu plain;
+    plain.addAction(QStringLiteral("Play"));
+    plain.addSeparator();
+    plain.addAction(QStringLiteral("Stop"));
+    QMenu* ours = popup.Items()->SubMenu();
+    ours->ensurePolished();
+    ours->adjustSize();
+    plain.adjustSize();
+    ASSERT_EQ(ours->actionGeometry(line->Action()), plain.actionGeometry(plain.actions().at(1)));
+    const QRect row = ours->actionGeometry(line->Action());
+    EXPECT_EQ(ours->grab(row).toImage(), plain.grab(row).toImage()) << "no caption beside the line";
 }
 
 TEST(Menus, PopupBlocksReportsItsCloseThenClicksTheChoice)

@@ -124,7 +124,7 @@ TEST(ZvDialogOnXvfb, TwoAlbumsGoToAFolderAndComeBackBlue)
     EXPECT_EQ(state->items, 6);
 
     // "Folder...", then the folder typed into the dialog once its name box has the keys.
-    ASSERT_TRUE(server.click(window + QPoint(581, 138)));
+    ASSERT_TRUE(server.click(window + QPoint(581, 168)));
     QElapsedTimer waited;
     waited.start();
     QString focus;

@@ -1,18 +1,23 @@
 // The to-go window offscreen: its space bars, job names, Start against the free space, a
-// cancelled and a freed copy, the blue targets after a copy, and the stored folder format.
+// cancelled and a freed copy, the blue targets after a copy, the space read again after a change
+// on disk, and the stored folder format.
 
+#include "foundation/gui/shell_list.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/album.h"
 #include "library/model/song_iterators.h"
+#include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/list_box.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
+#include "platform/vcl/timer.h"
 #include "theater/dialogs/to_go.h"
 #include "theater/dialogs/to_go_form.h"
 #include "theater/dialogs/to_go_job.h"
 #include "theater/dialogs/to_go_space_bar.h"
 
+#include "tests/support/layout_faults.h"
 #include "tests/support/temp_env.h"
 #include "tests/theater/dialogs/recording_dialog_services.h"
 #include "tests/theater/dialogs/to_go_fixture.h"
@@ -293,6 +298,55 @@ TEST_F(ToGoFormTest, FreeingTheWindowMidCopyIsClean)
         QCoreApplication::processEvents();
     watch.stop();
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("/player/Band/Gone/04-Song 4.mp3")));
+}
+
+TEST_F(ToGoFormTest, AFileWrittenInTheTargetReadsTheSpaceAgainOnceThingsSettle)
+{
+    vcl::FakeClock clock;
+    addJob(album(QStringLiteral("One"), 2, 1000), QStringLiteral("One"));
+    chooseTarget();
+    const QString player = root + QStringLiteral("/player");
+    ASSERT_EQ(form->shFiles->Folder(), player);
+    form->shTree->SelectPath(player);
+    EXPECT_FALSE(form->tmDriveChange->Enabled())
+        << "listing the target and choosing a tree row change nothing on disk";
+
+    QFile other(player + QStringLiteral("/other.bin"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(QByteArray(4096, 'x'));
+    other.close();
+    freeSpace -= 4096;
+    EXPECT_EQ(form->Model().DriveFree, 10 * kGiB);
+    ASSERT_GT(form->shFiles->PumpDiskChanges(5000), 0);
+    EXPECT_TRUE(form->tmDriveChange->Enabled()) << "a file written in the target starts the timer";
+    clock.Advance(1499);
+    EXPECT_EQ(form->Model().DriveFree, 10 * kGiB) << "not before 1.5 s";
+    clock.Advance(1);
+    EXPECT_EQ(form->Model().DriveFree, 10 * kGiB - 4096);
+    EXPECT_FALSE(form->tmDriveChange->Enabled()) << "once";
+
+    ASSERT_TRUE(QFile::remove(player + QStringLiteral("/other.bin")));
+    form->Hide();
+    ASSERT_GT(form->shFiles->PumpDiskChanges(5000), 0);
+    EXPECT_FALSE(form->tmDriveChange->Enabled()) << "nothing while the window is hidden";
+}
+
+TEST_F(ToGoFormTest, EveryControlShowsWholeInBothPanels)
+{
+    form->Show();
+    ASSERT_TRUE(form->pnlDrives2->Visible());
+    EXPECT_EQ(zv::test::LayoutFaults(form->Widget()).join(QLatin1Char('\n')).toStdString(), "")
+        << "with the drives panel";
+    form->btnDirOptions->Click();
+    ASSERT_TRUE(form->pnlDirOptions->Visible());
+    form->btnDrives->Click();
+    ASSERT_FALSE(form->pnlDrives2->Visible());
+    for (vcl::TRadioButton* format :
+         {form->rbTags, form->rbTagsExpert, form->rbOriginalPath, form->rbNoFolders}) {
+        format->Click();
+        EXPECT_EQ(zv::test::LayoutFaults(form->Widget()).join(QLatin1Char('\n')).toStdString(), "")
+            << "with the options panel on " << format->Caption().toStdString();
+    }
 }
 
 TEST_F(ToGoFormTest, ClosingOnNoFoldersStoresNoLevels)

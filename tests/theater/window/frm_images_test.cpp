@@ -24,7 +24,9 @@
 #include "platform/bass/bass.h"
 #include "platform/bass/output/engine.h"
 #include "platform/bass/output/stepped_output.h"
+#include "platform/vcl/list_box.h"
 #include "platform/vcl/prompt.h"
+#include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "platform/win/messages.h"
 #include "tests/support/event_pump.h"
@@ -33,10 +35,16 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
+#include "theater/dialogs/batch_processing.h"
+#include "theater/dialogs/to_go.h"
+#include "theater/dialogs/to_go_form.h"
+#include "theater/dialogs/to_go_job.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/window/album_popup.h"
 #include "theater/window/closing_steps.h"
 #include "theater/window/command_protocol.h"
+#include "theater/window/mouse_input.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/playback_commands.h"
 
@@ -260,6 +268,62 @@ TEST_F(FrmImagesTest, AnAlbumCopiedIntoTheLibraryWhileTheWindowRunsJoinsTheShown
     zv::test::writeAll(folder + QStringLiteral("/01 One.wav"), zv::test::toneWav(44100));
     ASSERT_TRUE(pumpUntil([this] { return window->ShownAlbums().Members->Count() == 4; }, 60000));
     EXPECT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 4; }));
+}
+
+TEST_F(FrmImagesTest, TakeOutAndBatchProcessingOpenTheirWindowsOnTheTheatersAlbums)
+{
+    open();
+    scan();
+    ASSERT_TRUE(pumpUntil([this] { return window->ShownAlbums().Members->Count() == 3; }));
+    TAlbum* first = window->ShownAlbums().Members->GetAlbum(0);
+    ASSERT_EQ(first->Songs->Count(), 2);
+
+    // "Take Out..." on a cover: the album's songs; on a song row: that song alone.
+    TPopupContext cover;
+    cover.PopupAlbum = first;
+    cover.PopupKind = popup_kind::kAlbum | popup_kind::kBrowserAlbum;
+    window->mnToGoClick(cover);
+    TfrmToGo* toGo = ExistingToGoForm();
+    ASSERT_NE(toGo, nullptr);
+    EXPECT_TRUE(toGo->Showing());
+    TPopupContext row;
+    row.PopupAlbum = first;
+    row.PopupSong = first->Songs->GetSong(1);
+    row.PopupKind = popup_kind::kSong;
+    window->mnToGoClick(row);
+    ASSERT_EQ(toGo->Model().JobCount(), 2);
+    EXPECT_EQ(toGo->lbJobs->Items(),
+              (QStringList {QStringLiteral("P: ") + first->Title,
+                            QStringLiteral("P: ") + first->Artist + QStringLiteral(" - ")
+                                + row.PopupSong->Title()}));
+    // Each job copies the album's picture too, before its first song.
+    const QString picture = first->Folder + QStringLiteral("/folder.jpg");
+    EXPECT_EQ(toGo->Model().Job(0)->Sources.Count(), 3);
+    ASSERT_EQ(toGo->Model().Job(1)->Sources.Count(), 2);
+    EXPECT_EQ(toGo->Model().Job(1)->Sources.Get(0), picture);
+    EXPECT_EQ(toGo->Model().Job(1)->Sources.Get(1), row.PopupSong->FullPath());
+    window->mnToGoClick(TPopupContext());
+    EXPECT_EQ(toGo->Model().JobCount(), 2) << "nothing to take out adds no job";
+
+    // The top menu's to-go command shows the window again, centred on the theater.
+    toGo->Hide();
+    window->ShowToGoWindow();
+    EXPECT_TRUE(toGo->Showing());
+    EXPECT_EQ(toGo->Left(), window->Left() + (window->Width() - toGo->Width()) / 2);
+    EXPECT_EQ(toGo->Top(), window->Top() + (window->Height() - toGo->Height()) / 2);
+
+    // "Batch Process Files...": "Add from Album Browser" lists the browser's albums' songs.
+    window->mnFilesBatchProcessClick();
+    TfBatchProcessing* batch = window->BatchWindow();
+    ASSERT_NE(batch, nullptr);
+    EXPECT_TRUE(batch->Showing());
+    batch->btnAddFromBrowser->Click();
+    EXPECT_EQ(batch->RowCount(), 6);
+
+    // The theater's close closes and frees both.
+    window->FormClose();
+    EXPECT_EQ(ExistingToGoForm(), nullptr);
+    EXPECT_EQ(window->BatchWindow(), nullptr);
 }
 
 TEST_F(FrmImagesTest, QuitZorvaneRunsTheClosingSequenceOnce)
