@@ -97,6 +97,7 @@ void NewLibraryAfterTheLibraryManagerCloses(benchmark::State& state)
         TFrmImages& w = *window;
         TFileManager& files = *gFileManager;
         const int scansBefore = w.ScanMerge()->FinishedCount();
+        const zv::bench::TProcessUsage before = zv::bench::TProcessUsage::Now();
         QElapsedTimer clock;
         clock.start();
         // The library manager: "Add" of the folder, then its close.
@@ -124,6 +125,7 @@ void NewLibraryAfterTheLibraryManagerCloses(benchmark::State& state)
         state.counters["first_row_s"] = firstRow;
         state.counters["all_listed_s"] = allListed;
         state.counters["scan_done_s"] = double(clock.nsecsElapsed()) / 1e9;
+        state.counters["cpu_s"] = (zv::bench::TProcessUsage::Now().CpuMs - before.CpuMs) / 1000;
         state.counters["albums_shown"] = w.ShownAlbums().Members->Count();
         state.counters["client_width"] = w.ClientWidth();
         state.PauseTiming();

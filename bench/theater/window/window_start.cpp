@@ -9,8 +9,10 @@
 //
 // The fixture is made with the library's own writers: the album cache file by TAlbumDiskCache,
 // the thumbnails by SaveThumbnail at the cover size of the first (warm-up) window.
+#include "bench/library/support/large_library.h"
 #include "bench/theater/window/support/window_bench.h"
 
+#include "covers/manager/album_bitmaps.h"
 #include "covers/manager/pic_info.h"
 #include "covers/store/thumbnails.h"
 #include "drawing/bitmap32.h"
@@ -21,11 +23,9 @@
 #include "library/model/album_list_iterator.h"
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
-#include "library/model/song.h"
 #include "library/scan/album_disk_cache.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
-#include "tags/facade/mp3_tag.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 #include "theater/views/album_browser.h"
@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -58,37 +59,6 @@ QString libraryRoot()
     return zv::test::TempEnv::root() + QStringLiteral("/library");
 }
 
-// 10,000 albums of 10 songs by 700 artists, in folders that need not exist: the window shows
-// the album cache and reads no folder while it only pages through the browser.
-void fillLibrary(TAlbumList& library)
-{
-    for (int a = 0; a < kAlbums; ++a) {
-        const QString artist = QStringLiteral("Artist %1").arg(a % 700);
-        auto* album = new TAlbum(libraryRoot() + QStringLiteral("/%1/Album %2").arg(artist).arg(a));
-        album->Artist = artist;
-        album->Title = QStringLiteral("Album %1").arg(a);
-        album->Year = 1960 + a % 60;
-        album->Genre = QStringLiteral("Rock");
-        for (int t = 1; t <= kSongsPerAlbum; ++t) {
-            auto tag = std::make_unique<TMP3Tag>();
-            tag->SetFolderAndName(album->Folder,
-                                  QStringLiteral("%1 - Title %1.mp3").arg(t, 2, 10, QLatin1Char('0')));
-            tag->Title = QStringLiteral("Title %1").arg(t);
-            tag->Artist = artist;
-            tag->Album = album->Title;
-            tag->Year = QString::number(album->Year);
-            tag->SetTrackNumber(t);
-            tag->Duration = 180 + t;
-            tag->FileSize = 4000000 + t;
-            tag->SetBitrate(192);
-            tag->CreationTime = 133000000000000000ull + a;
-            tag->LastWriteTime = 133000000000000000ull + a;
-            album->AddSong(new TSong(album, std::move(tag)));
-        }
-        library.Append(album);
-    }
-}
-
 // One start of the window: made, shown and served until its first frame shows the covers
 // (without thumbnails: a full row of placeholders). The first start is given the whole screen,
 // as a user would size it; it keeps that size for the next starts.
@@ -96,6 +66,7 @@ struct TimedStart {
     explicit TimedStart(bool thumbnails = true)
     {
         qint64 logOffset = zv::bench::LogEnd();
+        const zv::bench::TProcessUsage before = zv::bench::TProcessUsage::Now();
         const int startMsOfDay = QTime::currentTime().msecsSinceStartOfDay();
         QElapsedTimer clock;
         clock.start();
@@ -118,6 +89,9 @@ struct TimedStart {
             },
             kWaitMs);
         firstFrameMs = double(clock.nsecsElapsed()) / 1e6;
+        const zv::bench::TProcessUsage after = zv::bench::TProcessUsage::Now();
+        cpuMs = after.CpuMs - before.CpuMs;
+        pageFaults = double(after.PageFaults - before.PageFaults);
         window->Surface().OnPresent = nullptr;
         steps = zv::bench::LogStepTimes(logOffset, startMsOfDay);
     }
@@ -128,6 +102,9 @@ struct TimedStart {
     double shownMs = 0;
     double firstPresentMs = -1;
     double firstFrameMs = 0;
+    // The process's processor time (every thread) and minor page faults over the start.
+    double cpuMs = 0;
+    double pageFaults = 0;
     QStringList steps;
 };
 
@@ -147,7 +124,9 @@ struct Fixture {
         QElapsedTimer clock;
         clock.start();
         InitLibraryModel();
-        fillLibrary(*gLibraryCompilation->Members);
+        // 10,000 albums of 10 songs by 700 artists, in folders that need not exist: the window
+        // shows the album cache and reads no folder while it only pages through the browser.
+        FillLargeLibrary(*gLibraryCompilation->Members, libraryRoot(), kAlbums, kSongsPerAlbum, 700);
         {
             TAlbumDiskCache cache(true);
             cache.SetModified(true);
@@ -235,6 +214,7 @@ void StartToFirstFrame(benchmark::State& state)
     double created = 0;
     double firstPresent = 0;
     double firstStart = -1;
+    double cpu = 0;
     for (auto _ : state) {
         TimedStart start;
         if (!start.ok) {
@@ -242,8 +222,12 @@ void StartToFirstFrame(benchmark::State& state)
             return;
         }
         state.SetIterationTime(start.firstFrameMs / 1000);
-        if (firstStart < 0)
+        if (firstStart < 0) {
             firstStart = start.firstFrameMs;
+            state.counters["first_start_cpu_ms"] = start.cpuMs;
+            state.counters["first_start_page_faults"] = start.pageFaults;
+        }
+        cpu += start.cpuMs;
         shown.push_back(start.shownMs);
         created += start.createdMs;
         firstPresent += start.firstPresentMs;
@@ -259,6 +243,7 @@ void StartToFirstFrame(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["created_ms"] = created / n;
     state.counters["first_present_ms"] = firstPresent / n;
+    state.counters["cpu_ms"] = cpu / n;
     state.counters["show_returned_ms"] = *std::max_element(shown.begin(), shown.end());
     // The first start grows the heap the fixture gave back, as a new process would.
     state.counters["first_start_ms"] = firstStart;
@@ -297,14 +282,28 @@ void ResidentMemory(benchmark::State& state)
             return;
         }
         const std::size_t afterStart = zv::bench::ResidentBytes();
-        int pages = 0;
+        const std::size_t heapAfterStart = mallinfo2().uordblks;
+        const int coversAfterStart = gAlbumBitmaps->GetLoadedCount(pkCover);
         // To the last album and back to the first.
-        pages += pageThrough(*start.window, 1);
+        int pages = pageThrough(*start.window, 1);
+        const std::size_t afterFirstPass = zv::bench::ResidentBytes();
         pages += pageThrough(*start.window, -1);
         const std::size_t afterPasses = zv::bench::ResidentBytes();
         state.counters["after_start_mb"] = double(afterStart) / mb;
+        state.counters["after_first_pass_mb"] = double(afterFirstPass) / mb;
         state.counters["after_two_passes_mb"] = double(afterPasses) / mb;
         state.counters["growth_mb"] = (double(afterPasses) - double(afterStart)) / mb;
+        state.counters["heap_growth_mb"] = (double(mallinfo2().uordblks) - double(heapAfterStart)) / mb;
+        // The cover store keeps up to its maximum of decoded covers (kind 1) at the cover size.
+        const int covers = gAlbumBitmaps->GetLoadedCount(pkCover);
+        state.counters["covers_kept"] = covers;
+        int preloaded = 0;
+        const TAlbumList& shown = *start.window->ShownAlbums().Members;
+        for (int i = 0; i < shown.Count(); ++i)
+            preloaded += gAlbumBitmaps->HasPreloadedThumb(shown.GetAlbum(i)) ? 1 : 0;
+        state.counters["preloaded_kept"] = preloaded;
+        state.counters["covers_growth_mb"]
+            = double(covers - coversAfterStart) * gDefaultCoverSize * gDefaultCoverSize * 4 / mb;
         state.counters["pages"] = pages;
         state.PauseTiming();
         start.window.reset();

@@ -6,10 +6,12 @@
 
 #include <QFile>
 #include <QHash>
+#include <QImage>
 #include <QTime>
 
 #include <cstdlib>
 #include <fstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace zv::bench {
@@ -52,6 +54,14 @@ bool RowShowsFolderColors(TFrmImages& window)
             return false;
     }
     return true;
+}
+
+TProcessUsage TProcessUsage::Now()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_minflt};
 }
 
 std::size_t ResidentBytes()

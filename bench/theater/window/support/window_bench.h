@@ -26,6 +26,14 @@ QRgb FolderColor(const QString& folder);
 // window has painted the albums' pictures, not placeholders.
 bool RowShowsFolderColors(TFrmImages& window);
 
+// The processor time of every thread of the process and its minor page faults so far: on a
+// machine shared with others, what a step costs whatever the others take.
+struct TProcessUsage {
+    double CpuMs = 0;
+    long PageFaults = 0;
+    static TProcessUsage Now();
+};
+
 // The process's resident memory, bytes.
 std::size_t ResidentBytes();
 
