@@ -4,6 +4,8 @@
 // time until the browser row shows the first covers in their folders' colours and until every
 // album is in the shown list. Targets (two cores): the first row under 5 s, all albums under
 // 10 s.
+//   taskset -c 4,5 build/<dir>/bench/theater/window/bench_new_library
+// The tree comes from bench/library/make_library_tree.py (python3 with mutagen, ffmpeg).
 //
 // The library manager is a modal dialog; its calls are made here as it makes them: "Add" puts
 // the folder among the start directories and queues its scan, closing saves the start

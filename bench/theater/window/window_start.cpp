@@ -2,11 +2,15 @@
 // (100,000 songs) in its album cache, every album's thumbnail present (a JPEG of its folder's
 // own colour): the time from making the window to the first frame whose browser row shows
 // those colours, with the log's step times; the resident memory after that start and after
-// paging through all albums twice (to the last and back); and the frames of one-album slides of the browser.
+// paging through all albums twice (to the last and back); and the frames of one-album slides
+// of the browser.
 // Targets (two cores): the first frame under 1.5 s; under 250 MB after the start, growing less
 // than 50 MB over the two passes; slide frames with a median under 16 ms and a 95th percentile
 // under 25 ms.
 //
+//   taskset -c 4,5 build/<dir>/bench/theater/window/bench_window_start
+// Each start's log lines are printed with their times. The first measured start grows the heap
+// the fixture gave back, as a new process does (counters first_start_*); the later ones reuse it.
 // The fixture is made with the library's own writers: the album cache file by TAlbumDiskCache,
 // the thumbnails by SaveThumbnail at the cover size of the first (warm-up) window.
 #include "bench/library/support/large_library.h"
@@ -236,6 +240,7 @@ void StartToFirstFrame(benchmark::State& state)
                      "  +%.0f ms the window made, +%.0f ms Show returned, +%.0f ms first present, +%.0f ms "
                      "first frame with the covers\n",
                      start.createdMs, start.shownMs, start.firstPresentMs, start.firstFrameMs);
+        std::fprintf(stderr, "  processor time %.0f ms, %.0f page faults\n", start.cpuMs, start.pageFaults);
         state.PauseTiming();
         start.window.reset();
         state.ResumeTiming();
@@ -329,12 +334,19 @@ void ScrollFrames(benchmark::State& state)
     state.counters["client_width"] = window.ClientWidth();
     state.counters["client_height"] = window.ClientHeight();
     std::vector<double> intervals;
+    // Apart: from the scroll's start to its first frame, and each slide's first interval.
+    std::vector<double> starts;
+    std::vector<double> firstIntervals;
     QElapsedTimer clock;
     qint64 last = -1;
     window.Surface().OnPresent = [&](const QImage&, const vcl::TRect&) {
         const qint64 now = clock.nsecsElapsed();
         if (last >= 0)
             intervals.push_back(double(now - last) / 1e6);
+        else
+            starts.push_back(double(now) / 1e6);
+        if (starts.size() > firstIntervals.size() && last >= 0)
+            firstIntervals.push_back(intervals.back());
         last = now;
     };
     for (auto _ : state) {
@@ -353,6 +365,12 @@ void ScrollFrames(benchmark::State& state)
         state.counters["frame_max_ms"] = intervals.back();
         state.counters["frames"] = double(intervals.size());
     }
+    const auto median = [](std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["slide_start_median_ms"] = median(starts);
+    state.counters["slide_first_interval_median_ms"] = median(firstIntervals);
 }
 BENCHMARK(ScrollFrames)->Unit(benchmark::kMillisecond)->Iterations(60);
 
