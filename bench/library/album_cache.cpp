@@ -2,6 +2,7 @@
 // "MusicDB.mpc", and the memory a loaded song takes (counter bytes_per_song, from the heap in
 // use before and after a load outside the timed ones). Beside the load, a SQLite read of the
 // same fields of the same songs into plain structures, as a yardstick.
+#include "bench/library/support/large_library.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
@@ -28,31 +29,7 @@ constexpr int kSongsPerAlbum = 10;
 
 void fillLibrary(TAlbumList& library)
 {
-    for (int a = 0; a < kAlbums; ++a) {
-        auto* album = new TAlbum(
-            QStringLiteral("/music/Artist %1/Album %2 (%3)").arg(a % 97).arg(a).arg(1960 + a % 60));
-        album->Artist = QStringLiteral("Artist %1").arg(a % 97);
-        album->Title = QStringLiteral("Album %1").arg(a);
-        album->Year = 1960 + a % 60;
-        album->Genre = QStringLiteral("Rock");
-        for (int t = 1; t <= kSongsPerAlbum; ++t) {
-            auto tag = std::make_unique<TMP3Tag>();
-            tag->SetFolderAndName(album->Folder,
-                                  QStringLiteral("%1 - Title %1.mp3").arg(t, 2, 10, QLatin1Char('0')));
-            tag->Title = QStringLiteral("Title %1").arg(t);
-            tag->Artist = album->Artist;
-            tag->Album = album->Title;
-            tag->Year = QString::number(album->Year);
-            tag->SetTrackNumber(t);
-            tag->Duration = 180 + t;
-            tag->FileSize = 4000000 + t;
-            tag->SetBitrate(192);
-            tag->CreationTime = 133000000000000000ull + a;
-            tag->LastWriteTime = 133000000000000000ull + a;
-            album->AddSong(new TSong(album, std::move(tag)));
-        }
-        library.Append(album);
-    }
+    FillLargeLibrary(library, QStringLiteral("/music"), kAlbums, kSongsPerAlbum, 97);
 }
 
 struct CacheFile {

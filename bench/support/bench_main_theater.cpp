@@ -11,7 +11,9 @@
 int main(int argc, char** argv)
 {
     QApplication::setAttribute(Qt::AA_Use96Dpi);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A benchmark may have chosen the offscreen platform with options of its own (its screen).
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     zv::test::TempEnv::setUp();
     int result = 1;
     {

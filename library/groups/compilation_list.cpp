@@ -10,6 +10,8 @@
 #include "library/model/multi_album_settings.h"
 #include "library/model/name_matching.h"
 
+#include <unordered_set>
+
 namespace {
 
 constexpr int kArtistKeyLength = 30;
@@ -53,7 +55,7 @@ TCompilation* TCompilationList::findKey(const QString& key) const
     return nullptr;
 }
 
-TCompilation* TCompilationList::AddAlbum(TAlbum* album, int)
+TCompilation* TCompilationList::joinGroup(TAlbum* album)
 {
     const QString key = GetArtistKey(*album);
     TCompilation* group = findKey(key);
@@ -65,18 +67,33 @@ TCompilation* TCompilationList::AddAlbum(TAlbum* album, int)
     }
     album->ArtistGroup = group;
     group->AddAlbum(album);
+    return group;
+}
+
+TCompilation* TCompilationList::AddAlbum(TAlbum* album, int)
+{
+    TCompilation* group = joinGroup(album);
     group->Resort(true, true, false);
     return group;
 }
 
-TCompilation* TCompilationList::AddAlbums(const TAlbumList& albums, int flag, int start, int count)
+TCompilation* TCompilationList::AddAlbums(const TAlbumList& albums, int, int start, int count)
 {
     const int end = count < 0 ? albums.Count() : std::min(albums.Count(), start + count);
     TCompilation* last = nullptr;
+    // Each group is sorted once, after all its new albums have joined: a sort per album made
+    // loading a library quadratic in the size of its artists' groups.
+    std::vector<TCompilation*> joined;
+    std::unordered_set<TCompilation*> seen;
     for (int i = std::max(start, 0); i < end; ++i) {
-        if (TAlbum* album = albums.GetAlbum(i))
-            last = AddAlbum(album, flag);
+        if (TAlbum* album = albums.GetAlbum(i)) {
+            last = joinGroup(album);
+            if (seen.insert(last).second)
+                joined.push_back(last);
+        }
     }
+    for (TCompilation* group : joined)
+        group->Resort(true, true, false);
     return last;
 }
 

@@ -31,7 +31,8 @@ public:
     // Artist is the key); the album joins it, remembers it as its ArtistGroup, and the group
     // is re-sorted. `flag` is not used.
     TCompilation* AddAlbum(TAlbum* album, int flag = 0);
-    // AddAlbum for `count` albums from `start` (-1: to the end); the last group, or null.
+    // AddAlbum for `count` albums from `start` (-1: to the end), each group re-sorted once
+    // after all of them; the last album's group, or null.
     TCompilation* AddAlbums(const TAlbumList& albums, int flag, int start, int count);
     // The group under MakeArtistKey(name) when normalise is set, else under name as it is.
     TCompilation* FindArtist(const QString& name, bool normalise) const;
@@ -44,6 +45,8 @@ public:
 
 private:
     TCompilation* findKey(const QString& key) const;
+    // The album joins the group of its key (made when missing), not yet re-sorted.
+    TCompilation* joinGroup(TAlbum* album);
 
     TKeyCompare keyCompare_;
     // The Groups map: keys with their groups, in the order they were added.

@@ -121,6 +121,35 @@ TEST_F(ArtistGroupsTest, AddAlbumsTakesTheRangeAndAnswersTheLastGroup)
     delete albums.GetAlbum(0);
 }
 
+TEST_F(ArtistGroupsTest, AddAlbumsLeavesEachGroupInTheOrderAddingOneByOneGives)
+{
+    const char* titles[] = {"Jazz", "Innuendo", "A Night", "Flash", "Sheer Heart"};
+    TCompilationList oneByOne(ArtistGroupKeyCompare);
+    TAlbumList albums;
+    for (const char* title : titles) {
+        oneByOne.AddAlbum(album("Queen", title));
+        albums.Append(album("Queen", title));
+        albums.Append(album("Blur", title));
+    }
+    groups_.AddAlbums(albums, 0, 0, -1);
+    const auto order = [](const TCompilation& group) {
+        QStringList texts;
+        for (int i = 0; i < group.Members->Count(); ++i)
+            texts << group.Members->GetAlbum(i)->Title;
+        for (int i = 0; i < group.Songs->Count(); ++i)
+            texts << group.Songs->GetSong(i)->AlbumTitle();
+        return texts;
+    };
+    const TCompilation* queen = groups_.FindArtist(QStringLiteral("Queen"), true);
+    ASSERT_NE(queen, nullptr);
+    const QStringList expected = order(*oneByOne.FindArtist(QStringLiteral("Queen"), true));
+    EXPECT_EQ(order(*queen), expected);
+    EXPECT_NE(expected.first(), QStringLiteral("Jazz"));
+    for (int i = 0; i < oneByOne.Count(); ++i)
+        oneByOne.GetCompilation(i)->Members->ClearAndFreeAll(true);
+    oneByOne.FreeAll();
+}
+
 TEST_F(ArtistGroupsTest, LinkedGroupsFollowTheLibrary)
 {
     LinkArtistGroups();
