@@ -51,6 +51,10 @@ class TCoverPictureServices;
 class TLibrarySongModel;
 class TCompilationRenderer;
 class TFileManager;
+class TFirstRun;
+class TfrmFolderBrowser;
+class TfrmHello;
+class TLibraryManagerLink;
 class TMainPicture;
 class TMiniPlayerSnapshot;
 class TMultiAlbumOrganizer;
@@ -126,6 +130,16 @@ public:
     virtual void SetDisplayMode(int Mode);
     void UpdateNowPlaying();
     void SaveTheaterSettings();
+
+    // ---- a new user's way in (window_newuser_host.cpp) ----------------------------------------
+    // The library manager at the folder (empty: without one); returns when it has closed.
+    void EditStartDirs(const QString& Folder);
+    // The empty album browser's links (their element's value).
+    void EmptyBrowserAction(TElem* Elem);
+    TElemEvent GetMessageLinkHandler() override;
+    TFirstRun* FirstRun() const { return firstRun_.get(); }
+    TfrmHello* HelloForm() const { return hello_.get(); }
+    TfrmFolderBrowser* LibraryManager() const { return folderBrowser_.get(); }
 
     // ---- TTheaterFormServices ---------------------------------------------------------------
     void RefreshChangedAlbums(TAlbumList& albums, bool redraw) override;
@@ -283,6 +297,11 @@ private:
     std::unique_ptr<TMiniPlayerSnapshot> miniSnapshot_;
     std::unique_ptr<TAlbumListUpkeep> upkeep_;
     std::unique_ptr<TAlbumWorkers> workers_;
+    // A new user's way in: the first-run wizard and the library manager, each made once.
+    std::unique_ptr<TFirstRun> firstRun_;
+    std::unique_ptr<TLibraryManagerLink> libraryLink_;
+    std::unique_ptr<TfrmHello> hello_;
+    std::unique_ptr<TfrmFolderBrowser> folderBrowser_;
     vcl::TTimer* tmDelayShow;
     vcl::TTimer* tmDirtyCheck;
 };

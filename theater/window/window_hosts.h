@@ -10,6 +10,8 @@
 #include "theater/window/album_workers.h"
 #include "theater/window/background_timers.h"
 #include "theater/window/command_protocol.h"
+#include "theater/window/first_run.h"
+#include "theater/window/library_manager_link.h"
 #include "theater/window/mini_player_snapshot.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/play_state.h"
@@ -27,7 +29,9 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TBackgroundTimersHost,
                            public TMiniPlayerSnapshotHost,
                            public TAlbumListUpkeepHost,
-                           public TAlbumWorkersHost {
+                           public TAlbumWorkersHost,
+                           public TFirstRunHost,
+                           public TLibraryManagerHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -165,7 +169,7 @@ public:
     int StartDirectoryCount() const override;
     int CachedAlbumCount() const override;
     void ShowInformation(const QString& text, const QString& caption) override;
-    void EditStartDirs() override {}
+    void EditStartDirs() override;
 
     // TMiniPlayerSnapshotHost (window_command_host.cpp).
     bool TheaterRunning() const override;
@@ -201,6 +205,29 @@ public:
     // TAlbumWorkersHost (window_upkeep_host.cpp).
     void RemoveLibraryAlbum(TAlbum* album) override;
     void RestartFileChangesUpdates() override;
+
+    // TFirstRunHost and TLibraryManagerHost (window_newuser_host.cpp).
+    void ShowWizard() override;
+    void BasicCheckNow() override;
+    void LaterStart() override;
+    void SetWaitCursor(bool on) override;
+    void BlockInput(bool) override {}
+    bool LibraryManagerShowing() const override;
+    void RunLibraryManager(const QString& folder, TNotifyFolder notify) override;
+    // The filters and the navigation history come with the filter bars; until then the browser
+    // always shows the whole library in its default order, and nothing is saved or restored.
+    void SaveBrowserState() override {}
+    void RestoreBrowserState() override {}
+    void RefreshLiveHistoryEntry() override {}
+    void ExpandAllFolderLevels() override {}
+    void ClearMainFilters() override {}
+    void ApplyDefaultOrder() override {}
+    bool HasCurrentAlbum() const override;
+    void ShowAllLibraryAlbums() override;
+    void ShowFromFirstAlbum() override;
+    void SetFolderFilter(const QString& folder, bool replace) override;
+    QString FirstStartDirectory() const override;
+    void StartFileManager() override;
 
 private:
     TCompilationRenderer* current() const;

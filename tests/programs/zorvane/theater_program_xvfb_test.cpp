@@ -114,6 +114,8 @@ protected:
         TkxIniFile settings(gRegistryRoot);
         settings.WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
         settings.WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
+        // A user who has run the program before: no first-run wizard.
+        settings.WriteSectionInteger(QStringLiteral("FirstRun"), QStringLiteral("HasRun"), 1);
     }
 
     // Starts the theater and waits for its window; its X id, empty on failure.
