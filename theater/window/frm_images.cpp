@@ -38,6 +38,7 @@
 #include "theater/window/album_workers.h"
 #include "theater/window/first_run.h"
 #include "theater/window/library_manager_link.h"
+#include "theater/window/scan_status.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_scheme.h"
 
@@ -197,6 +198,7 @@ void TFrmImages::createLibraryObjects()
     organizer_->LoadSettings(*gSettings);
     firstRun_ = std::make_unique<TFirstRun>(this, *hosts_, *gSettings);
     libraryLink_ = std::make_unique<TLibraryManagerLink>(*hosts_);
+    scanStatus_ = std::make_unique<TScanStatus>(this, *hosts_);
     // The scan results reach the library through the upkeep, as the window's seam hands them on.
     scanMerge_ = std::make_unique<TScanResultMerge>(*fileManager_, *this);
     audio_->OnPlayStateChange = [this](TAudioManager*, int deck, int flags, int code, TSongInPlay* song) {

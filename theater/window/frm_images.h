@@ -55,6 +55,7 @@ class TFirstRun;
 class TfrmFolderBrowser;
 class TfrmHello;
 class TLibraryManagerLink;
+class TScanStatus;
 class TMainPicture;
 class TMiniPlayerSnapshot;
 class TMultiAlbumOrganizer;
@@ -140,6 +141,7 @@ public:
     TFirstRun* FirstRun() const { return firstRun_.get(); }
     TfrmHello* HelloForm() const { return hello_.get(); }
     TfrmFolderBrowser* LibraryManager() const { return folderBrowser_.get(); }
+    TScanStatus* ScanStatus() const { return scanStatus_.get(); }
 
     // ---- TTheaterFormServices ---------------------------------------------------------------
     void RefreshChangedAlbums(TAlbumList& albums, bool redraw) override;
@@ -302,6 +304,7 @@ private:
     std::unique_ptr<TLibraryManagerLink> libraryLink_;
     std::unique_ptr<TfrmHello> hello_;
     std::unique_ptr<TfrmFolderBrowser> folderBrowser_;
+    std::unique_ptr<TScanStatus> scanStatus_;
     vcl::TTimer* tmDelayShow;
     vcl::TTimer* tmDirtyCheck;
 };

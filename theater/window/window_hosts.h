@@ -16,6 +16,7 @@
 #include "theater/window/now_playing.h"
 #include "theater/window/play_state.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/scan_status.h"
 #include "theater/window/worker_results.h"
 
 class TCompilationRenderer;
@@ -31,7 +32,8 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TAlbumListUpkeepHost,
                            public TAlbumWorkersHost,
                            public TFirstRunHost,
-                           public TLibraryManagerHost {
+                           public TLibraryManagerHost,
+                           public TScanStatusHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -228,6 +230,11 @@ public:
     void SetFolderFilter(const QString& folder, bool replace) override;
     QString FirstStartDirectory() const override;
     void StartFileManager() override;
+
+    // The scan status texts from a scanner message: before it is merged (noteScanStart) and,
+    // for a finished scan, from the status it left (noteScanEnd).
+    void noteScanStart(win::WPARAM kind, const TScanResult& result);
+    void noteScanEnd(bool aborted);
 
 private:
     TCompilationRenderer* current() const;
