@@ -142,6 +142,8 @@ public:
     TfrmHello* HelloForm() const { return hello_.get(); }
     TfrmFolderBrowser* LibraryManager() const { return folderBrowser_.get(); }
     TScanStatus* ScanStatus() const { return scanStatus_.get(); }
+    // The wizard and the library manager, when showing, end their modal runs (closing).
+    void EndNewUserDialogs();
 
     // ---- TTheaterFormServices ---------------------------------------------------------------
     void RefreshChangedAlbums(TAlbumList& albums, bool redraw) override;

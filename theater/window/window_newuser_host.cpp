@@ -9,6 +9,7 @@
 #include "library/model/album_list_iterator.h"
 #include "library/scan/file_manager.h"
 #include "platform/vcl/cursors.h"
+#include "platform/vcl/prompt.h"
 #include "theater/dialogs/folder_browser.h"
 #include "theater/dialogs/hello_form.h"
 #include "theater/window/background_timers.h"
@@ -33,6 +34,14 @@ TElemEvent TFrmImages::GetMessageLinkHandler()
     return TElemEvent::From([this](TElem* Elem, int, int) { EmptyBrowserAction(Elem); });
 }
 
+void TFrmImages::EndNewUserDialogs()
+{
+    if (hello_ && hello_->Showing())
+        hello_->SetModalResult(vcl::mrCancel);
+    if (folderBrowser_ && folderBrowser_->Showing())
+        folderBrowser_->SetModalResult(vcl::mrCancel);
+}
+
 // ---- the first-run wizard --------------------------------------------------------------------
 
 void TWindowHosts::ShowWizard()
@@ -44,7 +53,9 @@ void TWindowHosts::ShowWizard()
 
 void TWindowHosts::BasicCheckNow()
 {
-    w_.timers_->tmBasicCheckTimer();
+    // A program told to close while the wizard showed asks nothing more.
+    if (gAppState == 1)
+        w_.timers_->tmBasicCheckTimer();
 }
 
 void TWindowHosts::LaterStart()
@@ -91,7 +102,8 @@ bool TWindowHosts::HasCurrentAlbum() const
 
 void TWindowHosts::ShowAllLibraryAlbums()
 {
-    w_.ShowAllLibraryAlbums();
+    if (gAppState == 1)
+        w_.ShowAllLibraryAlbums();
 }
 
 void TWindowHosts::ShowFromFirstAlbum()

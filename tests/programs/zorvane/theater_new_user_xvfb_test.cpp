@@ -165,16 +165,7 @@ void TheaterNewUserOnXvfb::runNewUser(int albums, int scanLimitMs)
 
     // A now-playing client joins; the first cover, then play.
     ASSERT_TRUE(startClient());
-    ASSERT_TRUE(server.click(covers[0]));
-    PostMessage(window, gWmMessage, kPlayCommand, 0);
-    zv::test::SeenSnapshots seen;
-    pumpUntil(
-        [&] {
-            clientOutput += QString::fromUtf8(client.readAllStandardOutput());
-            seen = zv::test::readSnapshots(clientOutput, 3);
-            return seen.titles.size() >= 3 && seen.joins.size() >= 2;
-        },
-        kWaitMs);
+    const zv::test::SeenSnapshots seen = playFromCover(covers[0], 3);
     screenshot(QStringLiteral("new-5-playing"));
     ASSERT_EQ(seen.titles.size(), 3) << clientOutput.toStdString();
     for (int song = 0; song < 3; ++song)

@@ -170,6 +170,22 @@ bool TheaterOnXvfb::startClient()
         kWaitMs);
 }
 
+SeenSnapshots TheaterOnXvfb::playFromCover(const QPoint& cover, int songs)
+{
+    SeenSnapshots seen;
+    if (!server.click(cover))
+        return seen;
+    PostMessage(window, gWmMessage, kPlayCommand, 0);
+    pumpUntil(
+        [&] {
+            clientOutput += QString::fromUtf8(client.readAllStandardOutput());
+            seen = readSnapshots(clientOutput, songs);
+            return seen.titles.size() >= songs && int(seen.joins.size()) >= songs - 1;
+        },
+        kWaitMs);
+    return seen;
+}
+
 bool TheaterOnXvfb::quit()
 {
     PostMessage(window, gWmQuit, 0, 0);

@@ -23,6 +23,17 @@
 
 namespace zv::test {
 
+// The playing snapshots a client printed: their titles in order, each once, whether a stop or
+// an end (codes 3 and 4) came before the last of `songs` titles showed, and the codes of each
+// join (joins[i]: every code after title i + 1 began, up to the first code 1 once title i + 2
+// showed; the new title arrives with the switch's code).
+struct SeenSnapshots {
+    QStringList titles;
+    bool stoppedEarly = false;
+    std::vector<std::vector<int>> joins;
+};
+SeenSnapshots readSnapshots(const QString& output, int songs);
+
 class TheaterOnXvfb : public testing::Test {
 protected:
     TheaterOnXvfb();
@@ -53,6 +64,9 @@ protected:
     bool clickControl(const QString& role, const QString& name);
     // Starts zv-winpeer as a now-playing client and waits for its first snapshot.
     bool startClient();
+    // A click on the cover, then the play command; what the client saw once `songs` titles and
+    // their joins came (or the wait ended).
+    SeenSnapshots playFromCover(const QPoint& cover, int songs);
     // "QuitZorvane", and the program's clean end.
     bool quit();
 
@@ -65,17 +79,6 @@ protected:
     QString clientOutput;
     win::HWND window = 0;
 };
-
-// The playing snapshots a client printed: their titles in order, each once, whether a stop or
-// an end (codes 3 and 4) came before the last of `songs` titles showed, and the codes of each
-// join (joins[i]: every code after title i + 1 began, up to the first code 1 once title i + 2
-// showed; the new title arrives with the switch's code).
-struct SeenSnapshots {
-    QStringList titles;
-    bool stoppedEarly = false;
-    std::vector<std::vector<int>> joins;
-};
-SeenSnapshots readSnapshots(const QString& output, int songs);
 
 // Whether the codes hold `wanted` in its order (others may come between).
 bool holdsInOrder(const std::vector<int>& codes, const std::vector<int>& wanted);

@@ -110,16 +110,7 @@ TEST_F(TheaterProgramOnXvfb, ANewUsersLibraryShowsItsCoversPlaysAnAlbumInOrderAn
     ASSERT_TRUE(startClient());
 
     // The first cover, then play.
-    ASSERT_TRUE(server.click(*covers[0]));
-    PostMessage(window, gWmMessage, kPlayCommand, 0);
-    zv::test::SeenSnapshots seen;
-    pumpUntil(
-        [&] {
-            clientOutput += QString::fromUtf8(client.readAllStandardOutput());
-            seen = zv::test::readSnapshots(clientOutput, 3);
-            return seen.titles.size() >= 3;
-        },
-        kWaitMs);
+    const zv::test::SeenSnapshots seen = playFromCover(*covers[0], 3);
     screenshot(QStringLiteral("2-playing"));
     ASSERT_EQ(seen.titles.size(), 3) << clientOutput.toStdString();
     EXPECT_TRUE(seen.titles[0].contains(QLatin1String("Song A")))
