@@ -11,7 +11,10 @@ class TTheaterFormServices;
 // - kScanStarted: the manager's status is updated.
 // - kScanResult with an album: when the manager accepts the result and the album has songs, it
 //   joins the found albums of its request (its first result list); otherwise it is freed with
-//   the result (the scan posts an album for every folder it walks, music or not).
+//   the result (the scan posts an album for every folder it walks, music or not). When the
+//   library held no album below the request's folder, the album joins the library through the
+//   window at once (the merge at the end then adds nothing again), so a new library fills while
+//   it is scanned.
 // - kScanResult finished: when accepted, the library albums that lay in the request's folder
 //   are matched with the found ones (TAlbumList::MergeRescan): changed ones are refreshed, new
 //   ones added and unmatched ones removed through the window; an aborted scan removes nothing,
@@ -31,6 +34,7 @@ public:
 
 private:
     void finish(TScanInfo& request, bool aborted, bool accepted);
+    static bool newTerritory(const TScanInfo& request);
 
     TFileManager& manager_;
     TTheaterFormServices& window_;

@@ -28,12 +28,17 @@
 #include "platform/vcl/surface.h"
 #include "platform/vcl/timer.h"
 #include "platform/win/messages.h"
+#include "theater/dialogs/folder_browser.h"
+#include "theater/dialogs/hello_form.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/player_controls.h"
 #include "theater/views/surface_input.h"
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/album_workers.h"
+#include "theater/window/first_run.h"
+#include "theater/window/library_manager_link.h"
+#include "theater/window/scan_status.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_scheme.h"
 
@@ -192,6 +197,9 @@ void TFrmImages::createLibraryObjects()
     workers_ = std::make_unique<TAlbumWorkers>(*hosts_);
     organizer_ = std::make_unique<TMultiAlbumOrganizer>();
     organizer_->LoadSettings(*gSettings);
+    firstRun_ = std::make_unique<TFirstRun>(this, *hosts_, *gSettings);
+    libraryLink_ = std::make_unique<TLibraryManagerLink>(*hosts_);
+    scanStatus_ = std::make_unique<TScanStatus>(this, *hosts_);
     // The scan results reach the library through the upkeep, as the window's seam hands them on.
     scanMerge_ = std::make_unique<TScanResultMerge>(*fileManager_, *this);
     audio_->OnPlayStateChange = [this](TAudioManager*, int deck, int flags, int code, TSongInPlay* song) {
@@ -308,9 +316,8 @@ void TFrmImages::tmDelayShowTimer()
     audio_->SetMute(false);
     PaintEnabled = true;
     RedrawScreen(TTheaterViewServices::kRedrawAfterLayout);
-    if (arguments_.contains(QStringLiteral("/Play"), Qt::CaseInsensitive) && audio_->IsPaused())
-        Play();
-    timers_->StartBasicCheck();
+    // The first start opens the wizard, a later one plays on "/Play" and checks the library.
+    firstRun_->Start();
     LogLine(QStringLiteral("Exit delayed Show"));
 }
 

@@ -61,6 +61,11 @@ class TLibrarySongModel;
 class TCompilationRenderer;
 class TfBatchProcessing;
 class TFileManager;
+class TFirstRun;
+class TfrmFolderBrowser;
+class TfrmHello;
+class TLibraryManagerLink;
+class TScanStatus;
 class TMainPicture;
 class TMiniPlayerSnapshot;
 class TMultiAlbumOrganizer;
@@ -148,6 +153,19 @@ public:
     // iterator.
     void mnFilesBatchProcessClick();
     TfBatchProcessing* BatchWindow() const { return batch_.get(); }
+
+    // ---- a new user's way in (window_newuser_host.cpp) ----------------------------------------
+    // The library manager at the folder (empty: without one); returns when it has closed.
+    void EditStartDirs(const QString& Folder);
+    // The empty album browser's links (their element's value).
+    void EmptyBrowserAction(TElem* Elem);
+    TElemEvent GetMessageLinkHandler() override;
+    TFirstRun* FirstRun() const { return firstRun_.get(); }
+    TfrmHello* HelloForm() const { return hello_.get(); }
+    TfrmFolderBrowser* LibraryManager() const { return folderBrowser_.get(); }
+    TScanStatus* ScanStatus() const { return scanStatus_.get(); }
+    // The wizard and the library manager, when showing, end their modal runs (closing).
+    void EndNewUserDialogs();
 
     // ---- TTheaterFormServices ---------------------------------------------------------------
     void RefreshChangedAlbums(TAlbumList& albums, bool redraw) override;
@@ -330,6 +348,12 @@ private:
     std::unique_ptr<TAlbumWorkers> workers_;
     // The batch window; the to-go window is kept by its own unit (GetToGoForm).
     std::unique_ptr<TfBatchProcessing> batch_;
+    // A new user's way in: the first-run wizard and the library manager, each made once.
+    std::unique_ptr<TFirstRun> firstRun_;
+    std::unique_ptr<TLibraryManagerLink> libraryLink_;
+    std::unique_ptr<TfrmHello> hello_;
+    std::unique_ptr<TfrmFolderBrowser> folderBrowser_;
+    std::unique_ptr<TScanStatus> scanStatus_;
     vcl::TTimer* tmDelayShow;
     vcl::TTimer* tmDirtyCheck;
 

@@ -62,6 +62,8 @@ void TFrmImages::FormClose()
         SignalAppEvent();
         tmDirtyCheck->SetEnabled(false);
     });
+    // A close while the wizard or the library manager shows ends their modal runs.
+    RunClosingStep(QStringLiteral("dialogs"), [this] { EndNewUserDialogs(); });
     RunClosingStep(QStringLiteral("fade out"), [this] {
         if (!miniPlayer_ && audio_->IsPlaying() && !audio_->IsMuted() && !Widget()->isMinimized())
             audio_->FadeOutCurrent(kCloseFadeMs);

@@ -169,8 +169,5 @@ void TFrmImages::PaintBarsArea()
 void TFrmImages::PaintTopMenuBar()
 {}
 
-void TFrmImages::DrawScanStatus()
-{}
-
 void TFrmImages::FollowPlayingDeck()
 {}

@@ -41,7 +41,8 @@ void TFrmImages::ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedA
     upkeep_->ApplyLibraryChanges(newAlbums, removedAlbums, flags);
     if (browser_)
         browser_->AlbumCount = shownAlbums_->Members->Count();
-    RedrawScreen(kRedrawNormal);
+    // A scan brings its albums one by one: the deferred repaint shows them within a second.
+    RedrawNeeded = true;
 }
 
 // ---- the views' services -------------------------------------------------------------------

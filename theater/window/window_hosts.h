@@ -10,10 +10,13 @@
 #include "theater/window/album_workers.h"
 #include "theater/window/background_timers.h"
 #include "theater/window/command_protocol.h"
+#include "theater/window/first_run.h"
+#include "theater/window/library_manager_link.h"
 #include "theater/window/mini_player_snapshot.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/play_state.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/scan_status.h"
 #include "theater/window/worker_results.h"
 // Sleep and language, the exports, the options' engines.
 #include "theater/window/cd_art_link.h"
@@ -42,7 +45,10 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TScrobbleHost,
                            public TCDArtHost,
                            public TColorManagerHost,
-                           public TEqualizerEngine {
+                           public TEqualizerEngine,
+                           public TFirstRunHost,
+                           public TLibraryManagerHost,
+                           public TScanStatusHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -180,7 +186,7 @@ public:
     int StartDirectoryCount() const override;
     int CachedAlbumCount() const override;
     void ShowInformation(const QString& text, const QString& caption) override;
-    void EditStartDirs() override {}
+    void EditStartDirs() override;
 
     // TMiniPlayerSnapshotHost (window_command_host.cpp).
     bool TheaterRunning() const override;
@@ -267,6 +273,34 @@ public:
     void SetEqualizerBand(int band, float gainDb) override;
     void SetEqualizerEnabled(bool on) override;
     void SetAutoGain(int deck, bool on) override;
+
+    // TFirstRunHost and TLibraryManagerHost (window_newuser_host.cpp).
+    void ShowWizard() override;
+    void BasicCheckNow() override;
+    void LaterStart() override;
+    void SetWaitCursor(bool on) override;
+    void BlockInput(bool) override {}
+    bool LibraryManagerShowing() const override;
+    void RunLibraryManager(const QString& folder, TNotifyFolder notify) override;
+    // The filters and the navigation history come with the filter bars; until then the browser
+    // always shows the whole library in its default order, and nothing is saved or restored.
+    void SaveBrowserState() override {}
+    void RestoreBrowserState() override {}
+    void RefreshLiveHistoryEntry() override {}
+    void ExpandAllFolderLevels() override {}
+    void ClearMainFilters() override {}
+    void ApplyDefaultOrder() override {}
+    bool HasCurrentAlbum() const override;
+    void ShowAllLibraryAlbums() override;
+    void ShowFromFirstAlbum() override;
+    void SetFolderFilter(const QString& folder, bool replace) override;
+    QString FirstStartDirectory() const override;
+    void StartFileManager() override;
+
+    // The scan status texts from a scanner message: before it is merged (noteScanStart) and,
+    // for a finished scan, from the status it left (noteScanEnd).
+    void noteScanStart(win::WPARAM kind, const TScanResult& result);
+    void noteScanEnd(bool aborted);
 
 private:
     TCompilationRenderer* current() const;

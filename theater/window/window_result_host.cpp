@@ -66,10 +66,16 @@ void TWindowHosts::DiskEventScanned(std::unique_ptr<TDiskActionData> event)
 
 void TWindowHosts::ScanMessage(win::WPARAM kind, TScanResult* result)
 {
-    if (w_.scanMerge_)
-        w_.scanMerge_->Handle(unsigned(kind), result);
-    else
+    if (!w_.scanMerge_) {
         delete result;
+        return;
+    }
+    noteScanStart(kind, *result);
+    const bool finished = result->Finished && !result->SingleFile;
+    const bool aborted = result->Aborted;
+    w_.scanMerge_->Handle(unsigned(kind), result);
+    if (finished)
+        noteScanEnd(aborted);
 }
 
 void TWindowHosts::PictureDone(TPicInfo* record)

@@ -249,6 +249,37 @@ TEST_F(FolderScanTest, ResultsComeStartedThenAlbumsThenFinished)
     EXPECT_EQ(messages_.count(QStringLiteral("started")), 1);
 }
 
+// The window's library as each result arrived, before it was merged.
+class FolderScanLibraryTest : public FolderScanTest {
+protected:
+    void received(unsigned kind, TScanResult* result) override
+    {
+        if (kind == kScanResult && result->Finished)
+            libraryAtFinish_ = theater_.library.Count();
+        FolderScanTest::received(kind, result);
+    }
+    int libraryAtFinish_ = -1;
+};
+
+TEST_F(FolderScanLibraryTest, AFolderNewToTheLibraryFillsItWhileItsScanRunsAndOnlyOnce)
+{
+    manager_->ScanFolder(generatedTree(), true);
+    waitForFinished(1);
+    EXPECT_EQ(libraryAtFinish_, 7) << "the albums waited for the end of the scan";
+    EXPECT_EQ(theater_.library.Count(), 7);
+    EXPECT_EQ(manager_->Status().Counts, (std::array<int, 4> {7, 0, 0, 0}));
+
+    // A rescan of the same folder merges at its end, as the library knew the folder.
+    gLibraryCompilation->Members->AddAlbums(theater_.library, true, -1);
+    libraryAtFinish_ = -1;
+    manager_->ScanFolder(generatedTree(), true);
+    waitForFinished(2);
+    gLibraryCompilation->Members->Clear();
+    EXPECT_EQ(libraryAtFinish_, 7);
+    EXPECT_EQ(theater_.library.Count(), 7);
+    EXPECT_EQ(manager_->Status().Counts, (std::array<int, 4> {0, 0, 7, 0}));
+}
+
 TEST_F(FolderScanTest, ARescanOfAnUnchangedTreeChangesNothing)
 {
     manager_->ScanFolder(generatedTree(), true);

@@ -5,6 +5,7 @@
 // window is left.
 
 #include "foundation/process/instance_lookup.h"
+#include "foundation/system/settings_store.h"
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
@@ -49,6 +50,9 @@ protected:
         if (server.display().isEmpty())
             GTEST_SKIP() << server.why().toStdString();
         ASSERT_TRUE(installForTest());
+        // A user who has run the program before: the theater opens no first-run wizard.
+        TkxIniFile(gRegistryRoot)
+            .WriteSectionInteger(QStringLiteral("FirstRun"), QStringLiteral("HasRun"), 1);
         gWmQuit = RegisterWindowMessage(QStringLiteral("QuitZorvane"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), server.display());

@@ -1,0 +1,68 @@
+// The window's scan status line and the scanner messages that feed its texts.
+
+#include "drawing/elems.h"
+#include "drawing/text_output.h"
+#include "foundation/process/help_texts.h"
+#include "foundation/process/program_globals.h"
+#include "library/scan/file_manager.h"
+#include "library/scan/scan_info.h"
+#include "theater/window/frm_images.h"
+#include "theater/window/scan_status.h"
+#include "theater/window/window_hosts.h"
+
+void TWindowHosts::noteScanStart(win::WPARAM kind, const TScanResult& result)
+{
+    if (w_.scanStatus_ && kind == kScanStarted && result.Request != nullptr)
+        w_.scanStatus_->ShowScanFolder(result.Request->Folder);
+}
+
+void TWindowHosts::noteScanEnd(bool aborted)
+{
+    if (!w_.scanStatus_ || !w_.fileManager_)
+        return;
+    if (aborted) {
+        w_.scanStatus_->ScanFailed();
+        return;
+    }
+    // The status holds the merged counts: added, updated, unchanged, removed.
+    const TScanInfoShort& status = w_.fileManager_->Status();
+    w_.scanStatus_->ShowLastScan(
+        status.Folder, TScanStatus::ActionOfCounts(status.Counts[0], status.Counts[1], status.Counts[3]));
+}
+
+void TFrmImages::DrawScanStatus()
+{
+    if (miniPlayer_ || !scanStatus_ || !fileManager_)
+        return;
+    // No album search box yet: the line may take the width of the window.
+    const vcl::TRect strip = vcl::Rect(kTheaterMargin, layout_.BarsTop - layout_.BarHeight - kTheaterMargin,
+                                       ClientWidth() - kTheaterMargin, layout_.BarsTop - kTheaterMargin);
+    if (strip.IsEmpty())
+        return;
+    vcl::TCanvas& canvas = Offscreen.Canvas();
+    canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
+    canvas.Brush.Color = colors_.clrMain.Color;
+    canvas.FillRect(strip);
+    const TScanInfoShort& status = fileManager_->Status();
+    const bool scanning = IsScanning();
+    canvas.Font = Font;
+    canvas.Font.Color = settings_.Colors[clrStatusMessages].Text;
+    const QString line = ElideText(
+        scanStatus_->StatusLine(scanning, status.Folder, status.CurrentFileName,
+                                gHelpInfos ? gHelpInfos->GetHelpText(TScanStatus::kIdleHelpId) : QString()),
+        canvas, strip.Width(), true, false);
+    canvas.Brush.Style = vcl::TBrushStyle::bsClear;
+    canvas.TextOut(kTheaterMargin, strip.Top + 2, line);
+    canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
+    if (!gElemManager || line.isEmpty())
+        return;
+    const int width = canvas.TextWidth(line);
+    // A click opens the library manager at the folder being scanned.
+    gElemManager->AddClickElem(
+        vcl::Rect(kTheaterMargin - 2, strip.Top + 1, kTheaterMargin + width + 1, strip.Top + 2 + gLineHeight),
+        nullptr, HelpHint(TScanStatus::kHintHelpId), TScanStatus::kOpenLibraryManagerCommand,
+        TElemEvent::From([this](TElem*, int, int) {
+            EditStartDirs(fileManager_ && IsScanning() ? fileManager_->Status().Folder : QString());
+        }),
+        0, TScanStatus::kOpenLibraryManagerCommand);
+}
