@@ -45,6 +45,7 @@ class TAlbumWorkers;
 class TAlbumListIterator;
 class TAudioManager;
 class TBackgroundTimers;
+class TBrowserMouse;
 class TCommandProtocol;
 class TCompilation;
 class TCoverPictureServices;
@@ -52,6 +53,7 @@ class TLibrarySongModel;
 class TCompilationRenderer;
 class TFileManager;
 class TMainPicture;
+class THoverHighlight;
 class TMiniPlayerSnapshot;
 class TMultiAlbumOrganizer;
 class TNowPlaying;
@@ -60,8 +62,11 @@ class TPlayerControls;
 class TPlayStateHandler;
 class TScanResultMerge;
 class TSkinManager;
+class TTheaterMouse;
 class TWorkerResultDispatcher;
 class TWindowHosts;
+class TWindowPopup;
+class TWindowSizing;
 enum class TRendererId;
 
 namespace vcl {
@@ -116,6 +121,11 @@ public:
     TScanResultMerge* ScanMerge() const { return scanMerge_.get(); }
     TAlbumListUpkeep* Upkeep() const { return upkeep_.get(); }
     TAlbumWorkers* AlbumWorkers() const { return workers_.get(); }
+    // The mouse and the window's size (window_mouse_host.cpp, window_sizing_host.cpp).
+    TTheaterMouse& Mouse() const { return *mouse_; }
+    THoverHighlight& Hover() const { return *hover_; }
+    TWindowPopup& Popup() const { return *popup_; }
+    TWindowSizing& Sizing() const { return *windowSizing_; }
 
     // ---- operations other parts and programs reach by the window's name ---------------------
     // The album-list upkeep's start-up load of the shown list (the library's albums, sorted).
@@ -188,6 +198,8 @@ public:
     void AlbumElemMouseDown(TElem* Elem, int X, int Y) override;
     bool IsWindowShown() override;
     void QueueThumbnailPreload(TAlbum* Album) override;
+    bool IsPopupMenuOpen() override;
+    TElemWheelEvent GetBrowserWheelHandler() override;
 
     // ---- TTheaterDialogServices ---------------------------------------------------------------
     void ShowAllLibraryAlbums() override;
@@ -235,7 +247,8 @@ private:
     void FormDestroy();
     void paintViews(const vcl::TRect& redraw);
     void copyToFront(const vcl::TRect& rect);
-    void formResized();
+    void createMouseAndSizing();
+    void applyWindowLimits();
     TTheaterSettingsContext settingsContext() const;
     TRendererId currentRendererId() const;
 
@@ -283,6 +296,11 @@ private:
     std::unique_ptr<TMiniPlayerSnapshot> miniSnapshot_;
     std::unique_ptr<TAlbumListUpkeep> upkeep_;
     std::unique_ptr<TAlbumWorkers> workers_;
+    std::unique_ptr<TWindowPopup> popup_;
+    std::unique_ptr<THoverHighlight> hover_;
+    std::unique_ptr<TTheaterMouse> mouse_;
+    std::unique_ptr<TBrowserMouse> browserMouse_;
+    std::unique_ptr<TWindowSizing> windowSizing_;
     vcl::TTimer* tmDelayShow;
     vcl::TTimer* tmDirtyCheck;
 };

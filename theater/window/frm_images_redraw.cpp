@@ -51,15 +51,6 @@ void TFrmImages::CalcLayout(bool)
     gCaptionHeight = gLineHeight + 4;
 }
 
-void TFrmImages::formResized()
-{
-    if (Offscreen.Width() == ClientWidth() && Offscreen.Height() == ClientHeight())
-        return;
-    Offscreen.SetSize(ClientWidth(), ClientHeight());
-    CalcLayout(false);
-    RedrawScreen(kRedrawResized | kRedrawLayoutChanged);
-}
-
 vcl::TRect TFrmImages::GetClientRect()
 {
     return vcl::Rect(0, 0, ClientWidth(), ClientHeight());
@@ -80,6 +71,9 @@ void TFrmImages::RedrawScreen(int, std::unique_ptr<TAnimInfo>)
             FollowPlayingDeck();
         if (gElemManager)
             gElemManager->ResetElems(true);
+        // The highlight's saved pixels are of the picture before this paint: taken away first,
+        // so the update below saves and brightens what is painted now.
+        EraseHoverHighlight(false, false);
         const vcl::TRect all = GetClientRect();
         paintViews(all);
         UpdateHoverHighlight();
