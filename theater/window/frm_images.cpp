@@ -181,7 +181,10 @@ void TFrmImages::FormCreate()
     });
     OnShow = [this](vcl::TComponent*) { FormShow(); };
     OnClose = [this](vcl::TComponent*, vcl::TCloseAction&) { FormClose(); };
-    OnResize = [this](vcl::TComponent*) { windowSizing_->FormResize(); };
+    OnResize = [this](vcl::TComponent*) {
+        keepWindowLimits();
+        windowSizing_->FormResize();
+    };
     OnActivate = [this](vcl::TComponent*) { timers_->FormActivate(); };
     OnDeactivate = [this](vcl::TComponent*) { timers_->FormDeactivate(); };
     SetCaption(gWindowTitle);

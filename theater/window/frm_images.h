@@ -249,6 +249,7 @@ private:
     void copyToFront(const vcl::TRect& rect);
     void createMouseAndSizing();
     void applyWindowLimits();
+    void keepWindowLimits();
     TTheaterSettingsContext settingsContext() const;
     TRendererId currentRendererId() const;
 

@@ -46,6 +46,19 @@ void TFrmImages::applyWindowLimits()
     window->setMaximumSize(limits->MaxTrackSize);
 }
 
+// A window manager that ignores the size hints (or none at all) may still size the window
+// past its limits: it goes back within them.
+void TFrmImages::keepWindowLimits()
+{
+    QWidget* window = Widget();
+    if (window->isFullScreen() || window->isMaximized() || window->isMinimized())
+        return;
+    const QSize size = window->size();
+    const QSize kept = size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+    if (kept != size)
+        window->resize(kept);
+}
+
 void TFrmImages::EraseHoverHighlight(bool ToScreen, bool Forget)
 {
     if (hover_)

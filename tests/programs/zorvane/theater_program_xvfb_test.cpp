@@ -116,12 +116,13 @@ protected:
         settings.WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
     }
 
-    // Starts the theater and waits for its window; its X id, empty on failure.
-    QString start()
+    // Starts the theater (with more arguments after "/Theater") and waits for its window; its X
+    // id, empty on failure.
+    QString start(const QStringList& more = {})
     {
         theater.setProcessEnvironment(env);
         theater.setProcessChannelMode(QProcess::MergedChannels);
-        theater.start(zv::test::programPath("Zorvane"), {QStringLiteral("/Theater")});
+        theater.start(zv::test::programPath("Zorvane"), QStringList {QStringLiteral("/Theater")} + more);
         if (!theater.waitForStarted(10000))
             return {};
         if (!pumpUntil([this] { return (window = FindTheaterWindow()) != 0 && IsWindowVisible(window); },
@@ -273,7 +274,9 @@ TEST_F(TheaterProgramOnXvfb, ANewUsersLibraryShowsItsCoversPlaysAnAlbumInOrderAn
         },
         kWaitMs));
 
-    // The first cover, then play.
+    // The first cover, then play. There is no window manager to activate the window on the
+    // click: it takes the focus first, as a user's window manager gives it.
+    ASSERT_TRUE(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
     ASSERT_TRUE(server.click(*covers[0]));
     PostMessage(window, gWmMessage, kPlayCommand, 0);
     SeenSnapshots seen;
@@ -312,6 +315,41 @@ TEST_F(TheaterProgramOnXvfb, ANewUsersLibraryShowsItsCoversPlaysAnAlbumInOrderAn
     for (std::size_t i = 0; i < next.size(); ++i)
         EXPECT_TRUE(next[i].has_value()) << kAlbums[i].folder << " does not show after the restart";
     EXPECT_TRUE(quit()) << theater.readAll().toStdString();
+}
+
+// Real full screen and the window limits, on a server without a window manager: "/Fullscreen"
+// covers the screen, a double click on the empty main picture box gives the window back its
+// size, and a size below the minimum set from outside goes back to 600 x 550.
+TEST_F(TheaterProgramOnXvfb, RealFullScreenFromTheCommandLineIsLeftByADoubleClickAndTheMinimumSizeHolds)
+{
+    const QString id = start({QStringLiteral("/Fullscreen")});
+    ASSERT_FALSE(id.isEmpty()) << theater.readAll().toStdString();
+    const QRect screen(0, 0, 1920, 1080);
+    ASSERT_TRUE(pumpUntil([&] { return geometry(id) == screen; }, kWaitMs))
+        << xdotool({QStringLiteral("getwindowgeometry"), id}).toStdString();
+    awaitCovers(id, QStringLiteral("4-fullscreen"));
+
+    // The main picture box has no element while nothing plays: its middle is empty space.
+    ASSERT_TRUE(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
+    ASSERT_TRUE(server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("960"),
+                                QStringLiteral("60"), QStringLiteral("click"), QStringLiteral("--repeat"),
+                                QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
+                                QStringLiteral("1")}));
+    // Back to the window's own place: the default maxi size, centred.
+    const QRect normal(620, 225, 680, 630);
+    ASSERT_TRUE(pumpUntil([&] { return geometry(id) == normal; }, kWaitMs))
+        << xdotool({QStringLiteral("getwindowgeometry"), id}).toStdString();
+
+    ASSERT_TRUE(
+        server.xdotool({QStringLiteral("windowsize"), id, QStringLiteral("300"), QStringLiteral("200")}));
+    EXPECT_TRUE(pumpUntil([&] { return geometry(id).size() == QSize(600, 550); }, kWaitMs))
+        << xdotool({QStringLiteral("getwindowgeometry"), id}).toStdString();
+    screenshot(QStringLiteral("5-smallest"));
+
+    ASSERT_TRUE(quit()) << theater.readAll().toStdString();
+    TkxIniFile settings(gRegistryRoot);
+    EXPECT_EQ(
+        settings.ReadSectionInteger(QStringLiteral("DisplayModes"), QStringLiteral("RealFullscreen"), -1), 0);
 }
 
 }  // namespace

@@ -299,4 +299,34 @@ TEST_F(FrmImagesMouseTest, FullscreenOnTheCommandLineStartsInRealFullScreenAndTh
     EXPECT_TRUE(window->Sizing().RealFullscreen);
 }
 
+// The window at its default size: each song-list panel's tab column is drawn inside the
+// window, beside its list, as wide as the layout's history cells.
+class FrmImagesLayoutTest : public FrmImagesMouseTest {};
+
+TEST_F(FrmImagesLayoutTest, AtTheDefaultSizeTheTabColumnsLieInsideTheWindowBesideTheirLists)
+{
+    open();
+    window->SetBounds(40, 20, 680,
+                      std::min(window->Widget()->screen()->availableGeometry().height() - 30, 630));
+    ASSERT_TRUE(pumpUntil([&] { return window->Offscreen.Width() == window->ClientWidth(); }));
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const TTheaterLayout& layout = window->Layout();
+    const struct {
+        TRendererId panel;
+        vcl::TRect list;
+        bool left;
+    } panels[] = {{TRendererId::Preview, layout.LeftListRect, true},
+                  {TRendererId::Playlist, layout.RightListRect, false}};
+    for (const auto& p : panels) {
+        const vcl::TRect tabs = window->Renderer(p.panel)->TabRect;
+        EXPECT_EQ(tabs.Width(), layout.HistoryCellSize) << int(p.panel);
+        EXPECT_GE(tabs.Left, 0) << int(p.panel);
+        EXPECT_LE(tabs.Right, window->ClientWidth()) << int(p.panel);
+        if (p.left)
+            EXPECT_LE(tabs.Right, p.list.Left);
+        else
+            EXPECT_GE(tabs.Left, p.list.Right);
+    }
+}
+
 }  // namespace
