@@ -16,6 +16,7 @@
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
+#include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
@@ -125,6 +126,8 @@ std::set<QString> visibleItems(vcl::TMenuItem* root)
 TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndTheClickClosingItIsSwallowed)
 {
     open();
+    // From here the clock stands still unless the test moves it.
+    vcl::FakeClock clock(1000000);
     // The album menu's items of the visibility table, as the menus' parts will add them.
     vcl::TPopupMenu& menu = *window->mnAlbumPopup();
     TAlbumPopupFacts every;
@@ -173,7 +176,7 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
     pump.Click(surface(), coverOf(1));
     EXPECT_TRUE(previews(0));
     EXPECT_FALSE(previews(1));
-    window->Popup().LastPopupClose -= TTheaterMouse::kPopupCloseSwallowMs;
+    clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
     pump.Click(surface(), coverOf(1));
     EXPECT_TRUE(previews(1));
 }
@@ -247,6 +250,17 @@ TEST_F(FrmImagesMouseTest, TheWheelOverTheBrowserScrollsItAndADragOnTheVolumeKno
     pump.MouseUp(surface(), from + vcl::TPoint(30, 0));
     EXPECT_GT(gAudioManager.load()->GetVolume(), pressed);
     EXPECT_FALSE(gElemManager->DragAndDrop.IsDragging());
+}
+
+TEST_F(FrmImagesMouseTest, ADoubleClickOnEmptySpaceTogglesTheMaximisedState)
+{
+    open();
+    const vcl::TPoint empty = centreOf(window->Layout().MainImageRect);
+    ASSERT_FALSE(gElemManager->HasElemAt(empty));
+    pump.DoubleClick(surface(), empty);
+    EXPECT_TRUE(pumpUntil([&] { return window->WindowState() == vcl::TWindowState::wsMaximized; }));
+    pump.DoubleClick(surface(), centreOf(window->Layout().MainImageRect));
+    EXPECT_TRUE(pumpUntil([&] { return window->WindowState() == vcl::TWindowState::wsNormal; }));
 }
 
 TEST_F(FrmImagesMouseTest, TheMaxiWindowKeepsItsLimitsAndRealFullScreenTakesItsMonitorAndGivesItBack)
