@@ -8,9 +8,9 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
+#include "tests/support/surface_input.h"
 #include "tests/support/test_font.h"
 #include "theater/views/list_metrics.h"
-#include "theater/views/surface_input.h"
 
 #include <QEvent>
 #include <QLineEdit>

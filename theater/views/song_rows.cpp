@@ -242,7 +242,9 @@ void TSongListRenderer::DrawSongRow(vcl::TCanvas& Canvas, const vcl::TRect& RowR
         const bool artistShown = artist.compare(LastArtist, Qt::CaseInsensitive) != 0;
         drawLyricsState(13);
         u += 3;
-        const int rest = right - u;
+        // The title and the artist share what the time column leaves (the text rectangle):
+        // measured to the row's right limit they would run into the length drawn there.
+        const int rest = TextRect.Right - u;
         const int artistWidth = artistShown ? int(std::lround(rest * 0.4)) : 0;
         const int titleWidth = rest - artistWidth;
         if (!measure) {

@@ -33,14 +33,18 @@
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/player_controls.h"
-#include "theater/views/surface_input.h"
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/album_workers.h"
 #include "theater/window/first_run.h"
 #include "theater/window/library_manager_link.h"
 #include "theater/window/scan_status.h"
+#include "theater/window/browser_mouse.h"
+#include "theater/window/hover_highlight.h"
+#include "theater/window/mouse_input.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_popup.h"
 #include "theater/window/window_scheme.h"
+#include "theater/window/window_sizing.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -126,7 +130,7 @@ void TFrmImages::FormCreate()
 
     // The surface presents its front picture on every paint of the window (FormPaint): a
     // paint never renders, RedrawScreen fills the front from Offscreen.
-    new TSurfaceInput(*CreateSurface());  // owned by the surface
+    CreateSurface();
     gElemManager = std::make_unique<TElems>(this, nullptr, nullptr);
     skin_ = std::make_unique<TSkinManager>(gSkinsDir);
     skin_->LoadGraphics();
@@ -168,6 +172,7 @@ void TFrmImages::FormCreate()
         createLibraryObjects();
     createServiceParts();
     createViews();
+    createMouseAndSizing();
 
     tmDelayShow = new vcl::TTimer(this);
     tmDelayShow->SetEnabled(false);
@@ -182,7 +187,10 @@ void TFrmImages::FormCreate()
     });
     OnShow = [this](vcl::TComponent*) { FormShow(); };
     OnClose = [this](vcl::TComponent*, vcl::TCloseAction&) { FormClose(); };
-    OnResize = [this](vcl::TComponent*) { formResized(); };
+    OnResize = [this](vcl::TComponent*) {
+        keepWindowLimits();
+        windowSizing_->FormResize();
+    };
     OnActivate = [this](vcl::TComponent*) { timers_->FormActivate(); };
     OnDeactivate = [this](vcl::TComponent*) { timers_->FormDeactivate(); };
     SetCaption(gWindowTitle);
@@ -318,6 +326,9 @@ void TFrmImages::tmDelayShowTimer()
     RedrawScreen(TTheaterViewServices::kRedrawAfterLayout);
     // The first start opens the wizard, a later one plays on "/Play" and checks the library.
     firstRun_->Start();
+    if (settings_.DisplayModes.RealFullscreen
+        || arguments_.contains(QStringLiteral("/Fullscreen"), Qt::CaseInsensitive))
+        windowSizing_->ToggleRealFullscreen();
     LogLine(QStringLiteral("Exit delayed Show"));
 }
 
@@ -338,6 +349,7 @@ void TFrmImages::UpdateNowPlaying()
 void TFrmImages::SetDisplayMode(int Mode)
 {
     displayMode_ = Mode;
+    applyWindowLimits();
     const QSize screen = screenSize();
     if (Mode == 1) {
         const QPoint at = settings_.DisplayModes.Mini;

@@ -54,6 +54,7 @@ class TPowerEvents;
 class TScrobbleWorker;
 class TScrobSubNotifier;
 class TSleepTimer;
+class TBrowserMouse;
 class TCommandProtocol;
 class TCompilation;
 class TCoverPictureServices;
@@ -67,6 +68,7 @@ class TfrmHello;
 class TLibraryManagerLink;
 class TScanStatus;
 class TMainPicture;
+class THoverHighlight;
 class TMiniPlayerSnapshot;
 class TMultiAlbumOrganizer;
 class TNowPlaying;
@@ -76,8 +78,11 @@ class TPlayStateHandler;
 struct TPopupContext;
 class TScanResultMerge;
 class TSkinManager;
+class TTheaterMouse;
 class TWorkerResultDispatcher;
 class TWindowHosts;
+class TWindowPopup;
+class TWindowSizing;
 enum class TRendererId;
 
 namespace vcl {
@@ -132,6 +137,11 @@ public:
     TScanResultMerge* ScanMerge() const { return scanMerge_.get(); }
     TAlbumListUpkeep* Upkeep() const { return upkeep_.get(); }
     TAlbumWorkers* AlbumWorkers() const { return workers_.get(); }
+    // The mouse and the window's size (window_mouse_host.cpp, window_sizing_host.cpp).
+    TTheaterMouse& Mouse() const { return *mouse_; }
+    THoverHighlight& Hover() const { return *hover_; }
+    TWindowPopup& Popup() const { return *popup_; }
+    TWindowSizing& Sizing() const { return *windowSizing_; }
 
     // ---- operations other parts and programs reach by the window's name ---------------------
     // The album-list upkeep's start-up load of the shown list (the library's albums, sorted).
@@ -228,6 +238,8 @@ public:
     void AlbumElemMouseDown(TElem* Elem, int X, int Y) override;
     bool IsWindowShown() override;
     void QueueThumbnailPreload(TAlbum* Album) override;
+    bool IsPopupMenuOpen() override;
+    TElemWheelEvent GetBrowserWheelHandler() override;
 
     // ---- TTheaterDialogServices ---------------------------------------------------------------
     void ShowAllLibraryAlbums() override;
@@ -288,7 +300,9 @@ private:
     void FormDestroy();
     void paintViews(const vcl::TRect& redraw);
     void copyToFront(const vcl::TRect& rect);
-    void formResized();
+    void createMouseAndSizing();
+    void applyWindowLimits();
+    void keepWindowLimits();
     TTheaterSettingsContext settingsContext() const;
     // The parts of frm_images_parts.cpp at the window's moments.
     void createServiceParts();
@@ -354,6 +368,11 @@ private:
     std::unique_ptr<TfrmHello> hello_;
     std::unique_ptr<TfrmFolderBrowser> folderBrowser_;
     std::unique_ptr<TScanStatus> scanStatus_;
+    std::unique_ptr<TWindowPopup> popup_;
+    std::unique_ptr<THoverHighlight> hover_;
+    std::unique_ptr<TTheaterMouse> mouse_;
+    std::unique_ptr<TBrowserMouse> browserMouse_;
+    std::unique_ptr<TWindowSizing> windowSizing_;
     vcl::TTimer* tmDelayShow;
     vcl::TTimer* tmDirtyCheck;
 

@@ -34,10 +34,15 @@
 #include "theater/views/player_controls.h"
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/album_workers.h"
+#include "theater/window/browser_mouse.h"
 #include "theater/window/closing_steps.h"
+#include "theater/window/hover_highlight.h"
 #include "theater/window/mini_player_snapshot.h"
+#include "theater/window/mouse_input.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_popup.h"
+#include "theater/window/window_sizing.h"
 
 #include <QWidget>
 
@@ -83,6 +88,9 @@ void TFrmImages::FormClose()
         RunClosingStep(QStringLiteral("to-go"), [this] { closeToGoWindows(); });
     }
     RunClosingStep(QStringLiteral("display modes"), [this] {
+        // Real full screen is left first, so the bounds kept are the normal ones.
+        windowSizing_->RestorePlacementForClose();
+        settings_.DisplayModes.RealFullscreen = windowSizing_->RealFullscreen;
         const bool normal = Widget()->isVisible() && WindowState() == vcl::TWindowState::wsNormal;
         settings_.DisplayModes.Maximized = WindowState() == vcl::TWindowState::wsMaximized;
         if (normal && displayMode_ == 1)
@@ -156,6 +164,11 @@ void TFrmImages::FormDestroy()
     protocol_.reset();
     timers_.reset();
     miniSnapshot_.reset();
+    mouse_.reset();
+    hover_.reset();
+    browserMouse_.reset();
+    windowSizing_.reset();
+    popup_.reset();
     if (gElemManager)
         gElemManager->ResetElems(false);
     playerControls_.reset();

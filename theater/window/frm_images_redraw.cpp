@@ -14,6 +14,7 @@
 #include "theater/views/player_controls.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/redraw_regions.h"
+#include "theater/window/window_sizing.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -45,19 +46,13 @@ void TFrmImages::CalcLayout(bool)
     input.ShowFolderFilterBar = settings_.ShowFolderFilterBar;
     input.ShowPlaylistHistory = settings_.Panels.ShowPlaylistHistory0;
     input.ShowArtistHistory = settings_.Panels.ShowArtistHistory0;
-    input.MaximizedOrFullscreen = WindowState() == vcl::TWindowState::wsMaximized;
+    input.MaximizedOrFullscreen
+        = WindowState() == vcl::TWindowState::wsMaximized || (windowSizing_ && windowSizing_->RealFullscreen);
     layout_ = ComputeTheaterLayout(input);
     gLineHeight = layout_.LineHeight;
     gCaptionHeight = gLineHeight + 4;
-}
-
-void TFrmImages::formResized()
-{
-    if (Offscreen.Width() == ClientWidth() && Offscreen.Height() == ClientHeight())
-        return;
-    Offscreen.SetSize(ClientWidth(), ClientHeight());
-    CalcLayout(false);
-    RedrawScreen(kRedrawResized | kRedrawLayoutChanged);
+    // The song-list panels' tab columns are as wide as the history cells beside the lists.
+    gColumnWidth = layout_.HistoryCellSize;
 }
 
 vcl::TRect TFrmImages::GetClientRect()
@@ -80,6 +75,9 @@ void TFrmImages::RedrawScreen(int, std::unique_ptr<TAnimInfo>)
             FollowPlayingDeck();
         if (gElemManager)
             gElemManager->ResetElems(true);
+        // The highlight's saved pixels are of the picture before this paint: taken away first,
+        // so the update below saves and brightens what is painted now.
+        EraseHoverHighlight(false, false);
         const vcl::TRect all = GetClientRect();
         paintViews(all);
         UpdateHoverHighlight();

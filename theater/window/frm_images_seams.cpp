@@ -47,12 +47,6 @@ void TFrmImages::ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedA
 
 // ---- the views' services -------------------------------------------------------------------
 
-void TFrmImages::EraseHoverHighlight(bool, bool)
-{}
-
-void TFrmImages::UpdateHoverHighlight()
-{}
-
 void TFrmImages::RatingClick(TElem*, int, int)
 {}
 
@@ -263,23 +257,6 @@ bool TFrmImages::IsScanning()
 int TFrmImages::GetStartDirectoryCount()
 {
     return fileManager_ ? fileManager_->GetStartDirectoryCount() : 0;
-}
-
-void TFrmImages::AlbumElemMouseDown(TElem* Elem, int, int)
-{
-    PreviewAlbum(Elem, ElemObject<TAlbum>(Elem->Value), -1);
-}
-
-void TFrmImages::PreviewAlbum(TElem*, TAlbum* Album, int SongIndex)
-{
-    if (gAppState > 1 || Album == nullptr)
-        return;
-    TCompilationRenderer& artist = *renderers_[std::size_t(TRendererId::Preview)];
-    TSong* song = SongIndex >= 0 && Album->Songs && SongIndex < Album->Songs->Count()
-        ? Album->Songs->GetSong(SongIndex)
-        : nullptr;
-    artist.ShowAlbum(Album, false, true, false, song);
-    RedrawScreen(kRedrawNormal);
 }
 
 bool TFrmImages::IsWindowShown()

@@ -24,7 +24,16 @@ bool movedBeyond(const vcl::TPoint& a, const vcl::TPoint& b, int limit)
 TTheaterMouse::TTheaterMouse(TElems& elems, TWindowPopup& popup, THoverHighlight& hover,
                              TTheaterMouseHost& host)
     : elems_(elems), popup_(popup), hover_(hover), host_(host)
-{}
+{
+    // A drag the window begins is the one the element under the press point installs through
+    // its press handler, or none.
+    elems_.DragAndDrop.OnBeginDrag = [this](TDragAndDrop* drag) {
+        drag->OnDragMove = nullptr;
+        drag->OnDrop = nullptr;
+        drag->OnDragCancel = nullptr;
+        elems_.Press(drag->StartPoint);
+    };
+}
 
 bool TTheaterMouse::ignored() const
 {

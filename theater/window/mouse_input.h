@@ -7,6 +7,8 @@
 // - a press while the application is inactive, while a menu is open or within 100 ms after one
 //   closed only ends a drag, and its release is swallowed too (the click that closed a menu);
 // - a drag starts only once the cursor is more than 4 pixels (either axis) away from the press;
+//   the element under the press point then installs the drag's handlers through its press
+//   handler (the registry's drag tracker begins it), or none takes it;
 // - a right click opens the menu of the topmost element with one, with the popup context taken
 //   from that element (the main menu over empty space, nothing over another element);
 // - a double click no element takes leaves real full screen, or toggles the maximised state;

@@ -9,14 +9,19 @@
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/album_workers.h"
 #include "theater/window/background_timers.h"
+#include "theater/window/browser_mouse.h"
 #include "theater/window/command_protocol.h"
 #include "theater/window/first_run.h"
 #include "theater/window/library_manager_link.h"
+#include "theater/window/hover_highlight.h"
 #include "theater/window/mini_player_snapshot.h"
+#include "theater/window/mouse_input.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/play_state.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/scan_status.h"
+#include "theater/window/window_popup.h"
+#include "theater/window/window_sizing.h"
 #include "theater/window/worker_results.h"
 // Sleep and language, the exports, the options' engines.
 #include "theater/window/cd_art_link.h"
@@ -48,7 +53,12 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TEqualizerEngine,
                            public TFirstRunHost,
                            public TLibraryManagerHost,
-                           public TScanStatusHost {
+                           public TScanStatusHost,
+                           public TTheaterMouseHost,
+                           public TBrowserMouseHost,
+                           public THoverHighlightHost,
+                           public TWindowPopupHost,
+                           public TWindowSizingHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -302,9 +312,87 @@ public:
     void noteScanStart(win::WPARAM kind, const TScanResult& result);
     void noteScanEnd(bool aborted);
 
+    // TTheaterMouseHost (window_mouse_host.cpp). The full-screen picture, the visualisation,
+    // the hint panel, the main menu and the idle timers come with their parts of the window.
+    bool InputBlocked() const override { return false; }
+    bool StartupDone() const override;
+    bool MaxiDisplayMode() const override;
+    bool WindowActive() const override { return windowActive_; }
+    bool CursorOverWindow() const override;
+    void SetDefaultCursor() override;
+    bool VisualisationFillsMainPicture() const override { return false; }
+    bool FullScreenPictureShown() const override { return false; }
+    void ToggleFullScreenPicture() override {}
+    void ResetAutoFullImageTimer() override {}
+    void HideHintPanel() override {}
+    void BrowserTrackMouse(const vcl::TPoint& client) override;
+    void RestartMouseIdle(std::int64_t) override {}
+    bool RealFullscreen() const override;
+    void ToggleRealFullscreen() override;
+    void ToggleMaximized() override;
+    TCompilationRenderer* AsCompilationRenderer(void* owner) const override;
+    TSongListRenderer* AsSongListRenderer(void* owner) const override;
+    TCompilationRenderer* ParentRenderer(TSongListRenderer* renderer) const override;
+    void EnsureSongsLoaded(TCompilation* compilation) override;
+    vcl::TPopupMenu* MainPopupMenu() override { return nullptr; }
+    void PreparePopupMenu(vcl::TPopupMenu* menu, const TPopupContext& context) override;
+    void CheckCursorPosition() override {}
+    void FocusWindowOnClick() override;
+
+    // TBrowserMouseHost (window_mouse_host.cpp). Dragging an album's songs out comes with drag
+    // and drop, the preview bands with the bars, the keyboard's scrolling and selection moves
+    // with the window's keys (nothing starts the auto scroll before them).
+    bool StartAlbumDrag(TElem*, TAlbum*, int, int) override { return false; }
+    void ToggleBrowserSelection(TAlbum* album) override;
+    void ShowAlbumInArtistPlaylist(TAlbum* album, int songIndex) override;
+    int BrowserRowsShown() const override;
+    int CoversPerRow() const override;
+    void ResetLastAnimationEnd() override {}
+    void ScrollBrowserBy(int albums) override;
+    void ScrollBrowserStepped(int albums, int stepMs) override;
+    double BandScale() const override { return 0; }
+    void ScrollBrowserByKeys(int, int) override {}
+    bool HasSelectedAlbum() const override { return false; }
+    void MoveSelectionBy(int) override {}
+    TSpeed ArrowKeySpeed() const override { return {}; }
+    TSpeed PageKeySpeed() const override { return {}; }
+    void RedrawSongListsOnly() override;
+
+    // THoverHighlightHost (window_mouse_host.cpp).
+    QImage* HighlightTarget() override;
+    void RestoreSavedMainPicture() override {}
+    void CopyToScreen(const vcl::TRect& rect) override;
+
+    // TWindowPopupHost (window_mouse_host.cpp).
+    vcl::TPoint ClientToScreen(const vcl::TPoint& client) const override;
+    vcl::TPoint WindowOrigin() const override;
+    void SuspendElementHints(bool suspend) override;
+    void ReEvaluateHover() override;
+
+    // TWindowSizingHost (window_sizing_host.cpp).
+    bool WindowVisible() const override;
+    bool WindowMaximized() const override;
+    void ShowNormal() override;
+    vcl::TRect FrameBounds() const override;
+    WindowPlacement CurrentPlacement() const override;
+    void ApplyPlacement(const WindowPlacement& placement) override;
+    void EnterFullScreen(const vcl::TMonitor& monitor, const vcl::TRect& frameRect) override;
+    void LeaveFullScreen() override;
+    int DisplayMode() const override;
+    void LeaveQuickHelpAndFullScreenPicture() override {}
+    void CalcLayout() override;
+    void PlaceVisualisation() override {}
+    void HideAlbumSearch() override {}
+    void RedrawScreen(std::uint16_t flags) override;
+    void DrawShownPictureDraft() override {}
+    void ClearHotZone() override {}
+    bool SetLayeredOpacity(int alpha) override;
+    void SetWindowOpacity(int alpha) override;
+
 private:
     TCompilationRenderer* current() const;
 
     TFrmImages& w_;
     int lastPlayStateCode_ = 0;
+    bool windowActive_ = false;  // gWindowActive
 };

@@ -104,8 +104,10 @@ bool TWindowHosts::MiniDisplayMode() const
     return w_.displayMode_ == 1;
 }
 
-void TWindowHosts::SetWindowActive(bool)
-{}
+void TWindowHosts::SetWindowActive(bool active)
+{
+    windowActive_ = active;
+}
 
 void TWindowHosts::CancelElementDrag()
 {

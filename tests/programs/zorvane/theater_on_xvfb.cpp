@@ -55,11 +55,11 @@ void TheaterOnXvfb::TearDown()
         }
 }
 
-QString TheaterOnXvfb::start()
+QString TheaterOnXvfb::start(const QStringList& more)
 {
     theater.setProcessEnvironment(env);
     theater.setProcessChannelMode(QProcess::MergedChannels);
-    theater.start(programPath("Zorvane"), {QStringLiteral("/Theater")});
+    theater.start(programPath("Zorvane"), QStringList {QStringLiteral("/Theater")} + more);
     if (!theater.waitForStarted(10000))
         return {};
     if (!pumpUntil([this] { return (window = FindTheaterWindow()) != 0 && IsWindowVisible(window); },
@@ -173,7 +173,11 @@ bool TheaterOnXvfb::startClient()
 SeenSnapshots TheaterOnXvfb::playFromCover(const QPoint& cover, int songs)
 {
     SeenSnapshots seen;
-    if (!server.click(cover))
+    // There is no window manager to activate the window on the click (a press while the
+    // application is inactive is swallowed).
+    const QString id = server.visibleWindowNamed(QStringLiteral("^Zorvane - Theater$"), kWaitMs);
+    if (id.isEmpty() || !server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id})
+        || !server.click(cover))
         return seen;
     PostMessage(window, gWmMessage, kPlayCommand, 0);
     pumpUntil(

@@ -44,8 +44,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the theater and waits for its window; its X id, empty on failure.
-    QString start();
+    // Starts the theater (with more arguments after "/Theater") and waits for its window; its X
+    // id, empty on failure.
+    QString start(const QStringList& more = {});
     QString xdotool(const QStringList& arguments) { return server.xdotoolOutput(arguments); }
     // The window's rectangle on the screen (xdotool's geometry).
     QRect geometry(const QString& id);
@@ -64,7 +65,8 @@ protected:
     bool clickControl(const QString& role, const QString& name);
     // Starts zv-winpeer as a now-playing client and waits for its first snapshot.
     bool startClient();
-    // A click on the cover, then the play command; what the client saw once `songs` titles and
+    // A click on the cover (the window takes the focus first, as a window manager gives it to
+    // a clicked window), then the play command; what the client saw once `songs` titles and
     // their joins came (or the wait ended).
     SeenSnapshots playFromCover(const QPoint& cover, int songs);
     // "QuitZorvane", and the program's clean end.

@@ -142,4 +142,39 @@ TEST_F(TheaterProgramOnXvfb, ANewUsersLibraryShowsItsCoversPlaysAnAlbumInOrderAn
     EXPECT_TRUE(quit()) << theater.readAll().toStdString();
 }
 
+// Real full screen and the window limits, on a server without a window manager: "/Fullscreen"
+// covers the screen, a double click on empty space brings the window back to its own place, and
+// a size below the minimum is taken back to it.
+TEST_F(TheaterProgramOnXvfb, RealFullScreenFromTheCommandLineIsLeftByADoubleClickAndTheMinimumSizeHolds)
+{
+    const QString id = start({QStringLiteral("/Fullscreen")});
+    ASSERT_FALSE(id.isEmpty()) << theater.readAll().toStdString();
+    const QRect screen(0, 0, 1920, 1080);
+    ASSERT_TRUE(pumpUntil([&] { return geometry(id) == screen; }, kWaitMs))
+        << xdotool({QStringLiteral("getwindowgeometry"), id}).toStdString();
+    awaitColors(id, QStringLiteral("4-fullscreen"), albumColors());
+
+    // The main picture box has no element while nothing plays: its middle is empty space.
+    ASSERT_TRUE(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
+    ASSERT_TRUE(server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("960"),
+                                QStringLiteral("60"), QStringLiteral("click"), QStringLiteral("--repeat"),
+                                QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"),
+                                QStringLiteral("1")}));
+    // Back to the window's own place: the default maxi size, centred.
+    const QRect normal(620, 225, 680, 630);
+    ASSERT_TRUE(pumpUntil([&] { return geometry(id) == normal; }, kWaitMs))
+        << xdotool({QStringLiteral("getwindowgeometry"), id}).toStdString();
+
+    ASSERT_TRUE(
+        server.xdotool({QStringLiteral("windowsize"), id, QStringLiteral("300"), QStringLiteral("200")}));
+    EXPECT_TRUE(pumpUntil([&] { return geometry(id).size() == QSize(600, 550); }, kWaitMs))
+        << xdotool({QStringLiteral("getwindowgeometry"), id}).toStdString();
+    screenshot(QStringLiteral("5-smallest"));
+
+    ASSERT_TRUE(quit()) << theater.readAll().toStdString();
+    TkxIniFile settings(gRegistryRoot);
+    EXPECT_EQ(
+        settings.ReadSectionInteger(QStringLiteral("DisplayModes"), QStringLiteral("RealFullscreen"), -1), 0);
+}
+
 }  // namespace

@@ -61,6 +61,33 @@ TEST_F(SongListPaintingTest, NumbersAreRightAlignedOnTwoDigits)
     }
 }
 
+// The title and the artist share the row left of the time column: in a narrow list neither
+// runs into the length at the row's right end.
+TEST_F(SongListPaintingTest, TitleAndArtistEndBeforeTheTimeColumn)
+{
+    MakeSongs(1);
+    const auto list = MakeRenderer();
+    vcl::TCanvas& canvas = window.offscreen.Canvas();
+    canvas.Font = window.scheme.clrSongs.Font;
+    for (const int width : {160, 200, 320}) {
+        recorder.Clear();
+        list->LastArtist.clear();
+        const vcl::TRect row = vcl::Rect(10, 40, 10 + width, 56);
+        vcl::TRect text;
+        list->DrawSongRow(canvas, row, songs[0], vcl::clWhite, TRenderFlags {10, 13}, false, text);
+        const auto calls = TextCalls(recorder);
+        const auto time = std::find_if(calls.begin(), calls.end(),
+                                       [](const TextCall& c) { return c.text.contains(QLatin1Char(':')); });
+        ASSERT_NE(time, calls.end()) << width;
+        EXPECT_LE(time->x + canvas.TextWidth(time->text), row.Right) << width;
+        for (const TextCall& c : calls) {
+            if (&c == &*time || c.text == QStringLiteral("1"))
+                continue;
+            EXPECT_LE(c.x + canvas.TextWidth(c.text), time->x) << width << " " << c.text.toStdString();
+        }
+    }
+}
+
 TEST_F(SongListPaintingTest, ANarrowListDropsTheTimeColumnAndForcesNoNumbers)
 {
     MakeSongs(3);

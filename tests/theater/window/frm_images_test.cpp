@@ -233,15 +233,16 @@ TEST_F(FrmImagesTest, TheSettingsAreWrittenOnCloseAndReadByTheNextWindow)
     open();
     window->Settings().Gui.SearchSongs = false;
     window->Settings().Lyrics.Transparency = 41;
-    window->SetBounds(40, 30, 900, 700);
+    // Within the maxi window's limits on the offscreen screen of 800 x 600.
+    window->SetBounds(40, 30, 820, 620);
     window->Close();
     window.reset();
 
     open();
     EXPECT_FALSE(window->Settings().Gui.SearchSongs);
     EXPECT_EQ(window->Settings().Lyrics.Transparency, 41);
-    EXPECT_EQ(window->Settings().DisplayModes.Maxi.size(), QSize(900, 700));
-    EXPECT_EQ(window->Width(), 900);
+    EXPECT_EQ(window->Settings().DisplayModes.Maxi.size(), QSize(820, 620));
+    EXPECT_EQ(window->Width(), 820);
 }
 
 TEST_F(FrmImagesTest, TheNextWindowStartsFromTheAlbumCacheWithoutAScan)

@@ -1,4 +1,4 @@
-#include "theater/views/surface_input.h"
+#include "tests/support/surface_input.h"
 
 #include "drawing/elems.h"
 #include "foundation/process/program_globals.h"

@@ -1,0 +1,346 @@
+// The theater window driven by real mouse events on its surface, offscreen, over a library of
+// seven one-song albums (more than a browser row holds): what a click, a right click, a hover, a
+// wheel turn and a drag change in the window's model, and the maxi window's limits and real full
+// screen on its monitor.
+
+#include "theater/window/frm_images.h"
+
+#include "audio/audio_manager.h"
+#include "audio/bass_setup.h"
+#include "drawing/elems.h"
+#include "foundation/process/program_globals.h"
+#include "foundation/system/settings_store.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "library/scan/album_disk_cache.h"
+#include "library/scan/file_manager.h"
+#include "library/scan/scan_result_merge.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/input_pump.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/surface.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/files.h"
+#include "tests/support/library_host.h"
+#include "tests/support/temp_env.h"
+#include "tests/support/wav_writer.h"
+#include "theater/views/album_browser.h"
+#include "theater/views/comp_render_info_set.h"
+#include "theater/views/compilation_renderer.h"
+#include "theater/window/album_popup.h"
+#include "theater/window/hover_highlight.h"
+#include "theater/window/mouse_input.h"
+#include "theater/window/playback_commands.h"
+#include "theater/window/window_popup.h"
+#include "theater/window/window_sizing.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using zv::test::pumpUntil;
+
+constexpr int kAlbums = 7;
+
+vcl::TPoint centreOf(const vcl::TRect& r)
+{
+    return vcl::TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+class FrmImagesMouseTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool environment = zv::test::InitTheaterEnvironment();
+        ASSERT_TRUE(environment);
+        gSilentOutput = true;
+        root = zv::test::TempEnv::root() + QStringLiteral("/mouse-music");
+        QDir(root).removeRecursively();
+        QFile::remove(TAlbumDiskCache::DefaultPath());
+        for (int i = 0; i < kAlbums; ++i) {
+            const QString folder = root + QStringLiteral("/Artist %1 - Album %1").arg(i);
+            QDir().mkpath(folder);
+            zv::test::writeAll(folder + QStringLiteral("/01 One.wav"), zv::test::toneWav(22050));
+        }
+        gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
+        gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
+        gSettings->WriteSectionBool(QStringLiteral("DisplayModes"), QStringLiteral("RealFullscreen"), false);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        gSettings->WriteSectionBool(QStringLiteral("DisplayModes"), QStringLiteral("RealFullscreen"), false);
+        QDir(root).removeRecursively();
+    }
+
+    // A new window, shown, its library scanned and its browser row painted.
+    TFrmImages& open(const QStringList& arguments = {QStringLiteral("/Theater")})
+    {
+        window = std::make_unique<TFrmImages>(arguments);
+        window->Show();
+        EXPECT_TRUE(pumpUntil([this] { return window->FirstShowDone(); }));
+        const int before = window->ScanMerge()->FinishedCount();
+        EXPECT_NE(gFileManager->ScanFolder(root, true), nullptr);
+        EXPECT_TRUE(pumpUntil([&] { return window->ScanMerge()->FinishedCount() > before; }, 60000));
+        EXPECT_TRUE(pumpUntil([this] { return !window->AlbumBrowser()->VisibleAlbums.empty(); }));
+        return *window;
+    }
+
+    QWidget* surface() const { return &window->Surface(); }
+    TAlbumBrowser& browser() const { return *window->AlbumBrowser(); }
+    vcl::TPoint coverOf(int slot) const
+    {
+        return centreOf(browser().CoverRectOf(browser().VisibleAlbums.at(std::size_t(slot))));
+    }
+    bool previews(int slot) const
+    {
+        // The artist panel's focused album (its deck keeps the album it plays or holds).
+        const TAlbum* shown = window->Renderer(TRendererId::Preview)->GetActiveInfoSet()->FocusedAlbum;
+        return shown == browser().VisibleAlbums.at(std::size_t(slot));
+    }
+
+    vcl::FakeInputState input;
+    vcl::InputPump pump {input};
+    vcl::ScriptedPrompt prompt;
+    QString root;
+    std::unique_ptr<TFrmImages> window;
+};
+
+std::set<QString> visibleItems(vcl::TMenuItem* root)
+{
+    std::set<QString> names;
+    for (int i = 0; i < root->Count(); ++i)
+        if (root->Items(i)->Visible())
+            names.insert(root->Items(i)->Name);
+    return names;
+}
+
+TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndTheClickClosingItIsSwallowed)
+{
+    open();
+    // From here the clock stands still unless the test moves it.
+    vcl::FakeClock clock(1000000);
+    // The album menu's items of the visibility table, as the menus' parts will add them.
+    vcl::TPopupMenu& menu = *window->mnAlbumPopup();
+    TAlbumPopupFacts every;
+    every.Kind = ~0;
+    for (const auto& [name, visible] : AlbumPopupState(every).Visible) {
+        auto* item = new vcl::TMenuItem(&menu);
+        item->Name = name;
+        item->SetCaption(name);
+        menu.Items()->Add(item);
+    }
+
+    pump.Click(surface(), coverOf(0));
+    EXPECT_TRUE(previews(0));
+
+    pump.Click(surface(), coverOf(1), vcl::mbRight);
+    EXPECT_TRUE(previews(0)) << "a right click previews nothing";
+    ASSERT_FALSE(prompt.Asked().empty());
+    EXPECT_EQ(prompt.Asked().back().kind, QStringLiteral("popup"));
+    EXPECT_EQ(prompt.Asked().back().text, menu.Name);
+    const TPopupContext& context = window->Mouse().Popup;
+    EXPECT_EQ(context.PopupAlbum, browser().VisibleAlbums[1]);
+    EXPECT_EQ(context.PopupKind, popup_kind::kBrowserAlbum | popup_kind::kAlbum | 0x100);
+    // The table's row for a browser cover while the playlist panel's deck is idle.
+    const std::set<QString> expected {"mnArtistShowSimilar",
+                                      "mnAddToNewPlaylist",
+                                      "mnAlbumAddToPlaylist",
+                                      "mnInternetQueryArtist",
+                                      "mnInternetQueryAlbum",
+                                      "mnInternetAlbumURLs",
+                                      "mnInternetArtistURLs",
+                                      "mnImage",
+                                      "mnImageSearch",
+                                      "mnAutoArtSearch",
+                                      "mnAutoArtBatchSearch",
+                                      "mnMainImageRefresh",
+                                      "mnFiles",
+                                      "mnToGo",
+                                      "mnFilesRefresh",
+                                      "mnFilesManageFolder",
+                                      "mnFilesExplore",
+                                      "mnStudioEditTags2"};
+    EXPECT_EQ(visibleItems(menu.Items()), expected);
+    EXPECT_FALSE(window->Popup().PopupOpen);
+
+    // The click that closed the menu (within 100 ms) is not a click on the window.
+    pump.Click(surface(), coverOf(1));
+    EXPECT_TRUE(previews(0));
+    EXPECT_FALSE(previews(1));
+    clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+    pump.Click(surface(), coverOf(1));
+    EXPECT_TRUE(previews(1));
+}
+
+TEST_F(FrmImagesMouseTest, TheHoverHighlightBrightensTheElementUnderTheCursorAndLeavesWithIt)
+{
+    open();
+    // A clickable element of the play bar that the window highlights itself (the covers draw
+    // their own).
+    vcl::TPoint at(-1, -1);
+    const vcl::TRect bar = window->Layout().PlayBarRect;
+    for (int y = bar.Top; y < bar.Bottom && at.x() < 0; y += 3)
+        for (int x = bar.Left; x < bar.Right && at.x() < 0; x += 3)
+            if (const TElem* e = gElemManager->FindHighlightElemAt(vcl::TPoint(x, y), 0, nullptr))
+                if (!e->OnMouseEnter && !e->NoHighlight
+                    && e->Rect.Width() * e->Rect.Height() < THoverHighlight::kMaxArea)
+                    at = vcl::TPoint(x, y);
+    ASSERT_GE(at.x(), 0) << "the play bar has a button";
+    pump.MouseMove(surface(), at);
+    const TElem* target = gElemManager->FindHighlightElemAt(at, 0, nullptr);
+    ASSERT_NE(target, nullptr);
+    ASSERT_LT(target->Rect.Width() * target->Rect.Height(), THoverHighlight::kMaxArea);
+    const THoverHighlight& hover = window->Hover();
+    ASSERT_EQ(hover.HoverRect, target->Rect);
+    const vcl::TRect r = hover.HoverRect;
+    const QImage under = hover.HoverBackground;
+    ASSERT_EQ(under.size(), QSize(r.Width(), r.Height()));
+    // What the window shows there: the pixels it covered, each colour 30 brighter (or darker
+    // on a light spot), clamped.
+    const int amount = HighlightAmount(under, vcl::Rect(0, 0, r.Width(), r.Height()));
+    const QImage& front = window->Surface().Front();
+    const auto shifted = [amount](int v) { return std::clamp(v + amount, 0, 255); };
+    for (const vcl::TPoint& p : {vcl::TPoint(0, 0), vcl::TPoint(r.Width() / 2, r.Height() / 2),
+                                 vcl::TPoint(r.Width() - 1, r.Height() - 1)}) {
+        const QRgb was = under.pixel(p);
+        const QRgb shown = front.pixel(r.Left + p.x(), r.Top + p.y());
+        EXPECT_EQ(qRed(shown), shifted(qRed(was))) << p.x() << "," << p.y();
+        EXPECT_EQ(qGreen(shown), shifted(qGreen(was))) << p.x() << "," << p.y();
+        EXPECT_EQ(qBlue(shown), shifted(qBlue(was))) << p.x() << "," << p.y();
+    }
+
+    // Over the main picture box no element is highlighted: the cover shows as it was.
+    const vcl::TPoint empty = centreOf(window->Layout().MainImageRect);
+    ASSERT_EQ(gElemManager->FindHighlightElemAt(empty, 0, nullptr), nullptr);
+    pump.MouseMove(surface(), empty);
+    EXPECT_EQ(window->Hover().HoverRect, vcl::Rect(-1, -1, -1, -1));
+    EXPECT_EQ(window->Hover().HoverElem(), nullptr);
+    EXPECT_EQ(front.copy(r.ToQRect()).convertToFormat(under.format()), under);
+}
+
+TEST_F(FrmImagesMouseTest, TheWheelOverTheBrowserScrollsItAndADragOnTheVolumeKnobSetsTheVolume)
+{
+    open();
+    ASSERT_GT(window->ShownAlbums().Members->Count(), browser().CoversPerRow);
+    TAlbum* first = browser().VisibleAlbums.front();
+    ASSERT_EQ(first, window->ShownAlbums().Members->GetAlbum(0));
+    pump.Wheel(surface(), coverOf(0), false);
+    ASSERT_TRUE(pumpUntil([&] { return browser().VisibleAlbums.front() != first; }));
+    EXPECT_EQ(browser().VisibleAlbums.front(), window->ShownAlbums().Members->GetAlbum(1));
+
+    window->SetVolume(50);
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const TElem* knob = gElemManager->FindElemById(514);
+    ASSERT_NE(knob, nullptr);
+    const vcl::TPoint from = centreOf(knob->Rect);
+    pump.MouseDown(surface(), from);
+    const int pressed = gAudioManager.load()->GetVolume();
+    pump.MouseMove(surface(), from + vcl::TPoint(4, 0));
+    EXPECT_EQ(gAudioManager.load()->GetVolume(), pressed) << "no drag within 4 pixels";
+    pump.MouseMove(surface(), from + vcl::TPoint(30, 0));
+    pump.MouseUp(surface(), from + vcl::TPoint(30, 0));
+    EXPECT_GT(gAudioManager.load()->GetVolume(), pressed);
+    EXPECT_FALSE(gElemManager->DragAndDrop.IsDragging());
+}
+
+TEST_F(FrmImagesMouseTest, ADoubleClickOnEmptySpaceTogglesTheMaximisedState)
+{
+    open();
+    const vcl::TPoint empty = centreOf(window->Layout().MainImageRect);
+    ASSERT_FALSE(gElemManager->HasElemAt(empty));
+    pump.DoubleClick(surface(), empty);
+    EXPECT_TRUE(pumpUntil([&] { return window->WindowState() == vcl::TWindowState::wsMaximized; }));
+    pump.DoubleClick(surface(), centreOf(window->Layout().MainImageRect));
+    EXPECT_TRUE(pumpUntil([&] { return window->WindowState() == vcl::TWindowState::wsNormal; }));
+}
+
+TEST_F(FrmImagesMouseTest, TheMaxiWindowKeepsItsLimitsAndRealFullScreenTakesItsMonitorAndGivesItBack)
+{
+    open();
+    const QSize screen = window->Widget()->screen()->size();
+    EXPECT_EQ(window->Widget()->minimumSize(), QSize(600, 550));
+    EXPECT_EQ(window->Widget()->maximumSize(), screen + QSize(50, 100));
+    window->SetBounds(20, 20, 300, 200);
+    EXPECT_GE(window->Widget()->width(), 600);
+    EXPECT_GE(window->Widget()->height(), 550);
+
+    window->SetBounds(30, 40, 640, 560);
+    const QRect normal = window->Widget()->geometry();
+    window->Sizing().ToggleRealFullscreen();
+    EXPECT_TRUE(window->Sizing().RealFullscreen);
+    ASSERT_TRUE(pumpUntil([&] { return window->Widget()->geometry() == QRect(QPoint(0, 0), screen); }))
+        << window->Widget()->geometry().width() << "x" << window->Widget()->geometry().height();
+    EXPECT_TRUE(window->Widget()->isFullScreen());
+    // The picture every view paints on follows the new size.
+    EXPECT_TRUE(pumpUntil([&] {
+        return window->Offscreen.Width() == window->ClientWidth()
+            && window->Offscreen.Height() == window->ClientHeight();
+    }));
+
+    window->Sizing().ToggleRealFullscreen();
+    EXPECT_FALSE(window->Sizing().RealFullscreen);
+    EXPECT_TRUE(pumpUntil([&] { return window->Widget()->geometry() == normal; }));
+    EXPECT_FALSE(window->Widget()->isFullScreen());
+}
+
+TEST_F(FrmImagesMouseTest, FullscreenOnTheCommandLineStartsInRealFullScreenAndTheNormalBoundsAreKept)
+{
+    open({QStringLiteral("/Theater"), QStringLiteral("/Fullscreen")});
+    EXPECT_TRUE(window->Sizing().RealFullscreen);
+    EXPECT_TRUE(window->Widget()->isFullScreen());
+    const QSize screen = window->Widget()->screen()->size();
+    window->Close();
+    window.reset();
+    EXPECT_EQ(
+        gSettings->ReadSectionInteger(QStringLiteral("DisplayModes"), QStringLiteral("RealFullscreen"), 0),
+        1);
+    const int width
+        = gSettings->ReadSectionInteger(QStringLiteral("DisplayModes"), QStringLiteral("MaxiRight"), 0)
+        - gSettings->ReadSectionInteger(QStringLiteral("DisplayModes"), QStringLiteral("MaxiLeft"), 0);
+    EXPECT_LT(width, screen.width()) << "the bounds of the normal window";
+
+    // The next window goes back to real full screen by the setting alone.
+    open();
+    EXPECT_TRUE(window->Sizing().RealFullscreen);
+}
+
+// The window at its default size: each song-list panel's tab column is drawn inside the
+// window, beside its list, as wide as the layout's history cells.
+class FrmImagesLayoutTest : public FrmImagesMouseTest {};
+
+TEST_F(FrmImagesLayoutTest, AtTheDefaultSizeTheTabColumnsLieInsideTheWindowBesideTheirLists)
+{
+    open();
+    window->SetBounds(40, 20, 680,
+                      std::min(window->Widget()->screen()->availableGeometry().height() - 30, 630));
+    ASSERT_TRUE(pumpUntil([&] { return window->Offscreen.Width() == window->ClientWidth(); }));
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const TTheaterLayout& layout = window->Layout();
+    const struct {
+        TRendererId panel;
+        vcl::TRect list;
+        bool left;
+    } panels[] = {{TRendererId::Preview, layout.LeftListRect, true},
+                  {TRendererId::Playlist, layout.RightListRect, false}};
+    for (const auto& p : panels) {
+        const vcl::TRect tabs = window->Renderer(p.panel)->TabRect;
+        EXPECT_EQ(tabs.Width(), layout.HistoryCellSize) << int(p.panel);
+        EXPECT_GE(tabs.Left, 0) << int(p.panel);
+        EXPECT_LE(tabs.Right, window->ClientWidth()) << int(p.panel);
+        if (p.left)
+            EXPECT_LE(tabs.Right, p.list.Left);
+        else
+            EXPECT_GE(tabs.Left, p.list.Right);
+    }
+}
+
+}  // namespace

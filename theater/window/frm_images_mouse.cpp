@@ -1,0 +1,92 @@
+// The theater window's mouse and size: its mouse parts and the size part made and wired to the
+// surface's events, the window limits of the display mode, and the seams the views reach them
+// by (the hover highlight, the album elements' press, the wheel over the browser, the open
+// menu).
+
+#include "theater/window/frm_images.h"
+
+#include "drawing/elems.h"
+#include "foundation/process/program_globals.h"
+#include "platform/vcl/surface.h"
+#include "theater/window/browser_mouse.h"
+#include "theater/window/hover_highlight.h"
+#include "theater/window/mouse_input.h"
+#include "theater/window/window_hosts.h"
+#include "theater/window/window_input.h"
+#include "theater/window/window_popup.h"
+#include "theater/window/window_sizing.h"
+
+#include <QScreen>
+#include <QWidget>
+
+void TFrmImages::createMouseAndSizing()
+{
+    popup_ = std::make_unique<TWindowPopup>(*hosts_);
+    hover_ = std::make_unique<THoverHighlight>(*gElemManager, *popup_, *hosts_);
+    mouse_ = std::make_unique<TTheaterMouse>(*gElemManager, *popup_, *hover_, *hosts_);
+    browserMouse_ = std::make_unique<TBrowserMouse>(nullptr, *hosts_);
+    windowSizing_ = std::make_unique<TWindowSizing>(nullptr, *hosts_);
+    new TWindowInput(*vcl::TForm::Surface(), *mouse_);  // owned by the surface
+}
+
+// The maxi window keeps to its limits on the screen it is on; the mini player has none.
+void TFrmImages::applyWindowLimits()
+{
+    QWidget* window = Widget();
+    const QScreen* screen = window->screen();
+    const std::optional<TWindowLimits> limits = windowSizing_
+        ? windowSizing_->WindowLimits(screen ? screen->size() : QSize(1920, 1080))
+        : std::nullopt;
+    if (!limits) {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        return;
+    }
+    window->setMinimumSize(limits->MinTrackSize);
+    window->setMaximumSize(limits->MaxTrackSize);
+}
+
+// A window manager that ignores the size hints (or none at all) may still size the window
+// past its limits: it goes back within them.
+void TFrmImages::keepWindowLimits()
+{
+    QWidget* window = Widget();
+    if (window->isFullScreen() || window->isMaximized() || window->isMinimized())
+        return;
+    const QSize size = window->size();
+    const QSize kept = size.expandedTo(window->minimumSize()).boundedTo(window->maximumSize());
+    if (kept != size)
+        window->resize(kept);
+}
+
+void TFrmImages::EraseHoverHighlight(bool ToScreen, bool Forget)
+{
+    if (hover_)
+        hover_->EraseHoverHighlight(ToScreen, Forget);
+}
+
+void TFrmImages::UpdateHoverHighlight()
+{
+    if (hover_)
+        hover_->UpdateHoverHighlight(false, false, true);
+}
+
+void TFrmImages::AlbumElemMouseDown(TElem* Elem, int X, int Y)
+{
+    browserMouse_->AlbumElemMouseDown(Elem, X, Y);
+}
+
+void TFrmImages::PreviewAlbum(TElem* Elem, TAlbum* Album, int SongIndex)
+{
+    browserMouse_->PreviewAlbum(Elem, Album, SongIndex);
+}
+
+bool TFrmImages::IsPopupMenuOpen()
+{
+    return popup_ && popup_->PopupOpen;
+}
+
+TElemWheelEvent TFrmImages::GetBrowserWheelHandler()
+{
+    return TElemWheelEvent::Of<&TBrowserMouse::BrowserMouseWheel>(browserMouse_.get());
+}
