@@ -49,6 +49,9 @@ class TCommandProtocol;
 class TCompilation;
 class TCoverPictureServices;
 class TLibrarySongModel;
+class TLyricsSearch;
+class TMainPictureBox;
+class TMainPicturePainter;
 class TCompilationRenderer;
 class TFileManager;
 class TMainPicture;
@@ -60,6 +63,7 @@ class TPlayerControls;
 class TPlayStateHandler;
 class TScanResultMerge;
 class TSkinManager;
+class TTheaterFilters;
 class TWorkerResultDispatcher;
 class TWindowHosts;
 enum class TRendererId;
@@ -116,6 +120,15 @@ public:
     TScanResultMerge* ScanMerge() const { return scanMerge_.get(); }
     TAlbumListUpkeep* Upkeep() const { return upkeep_.get(); }
     TAlbumWorkers* AlbumWorkers() const { return workers_.get(); }
+    // The main picture (maxi mode only; null in the mini player).
+    TMainPictureBox* MainPictureBox() const { return mainBox_.get(); }
+    TMainPicturePainter* MainPicturePainter() const { return mainPainter_.get(); }
+    TLyricsSearch* LyricsSearch() const { return lyricsSearch_.get(); }
+    // The album browser's filters, order and search (maxi mode only).
+    TTheaterFilters* Filters() const { return filters_.get(); }
+    // "Delete from disk" of the album and song-list popups: the question, then the files to the
+    // trash (the folder monitors report what went).
+    void DeleteFromDisk(const QStringList& files);
 
     // ---- operations other parts and programs reach by the window's name ---------------------
     // The album-list upkeep's start-up load of the shown list (the library's albums, sorted).
@@ -283,6 +296,18 @@ private:
     std::unique_ptr<TMiniPlayerSnapshot> miniSnapshot_;
     std::unique_ptr<TAlbumListUpkeep> upkeep_;
     std::unique_ptr<TAlbumWorkers> workers_;
+    // The main picture: its fade worker, the window's side of it and the lyrics search.
+    void createMainPicture();
+    void applyMainPictureSettings();
+    void stopMainPicture();
+    void freeMainPicture();
+    std::unique_ptr<TMainPictureBox> mainBox_;
+    std::unique_ptr<TMainPicturePainter> mainPainter_;
+    std::unique_ptr<TLyricsSearch> lyricsSearch_;
+    int mainPictureFlags_ = 0;  // the redraw flags of the repaint under way
+    // The album browser's filter chain, order and search.
+    void createFilters();
+    std::unique_ptr<TTheaterFilters> filters_;
     vcl::TTimer* tmDelayShow;
     vcl::TTimer* tmDirtyCheck;
 };

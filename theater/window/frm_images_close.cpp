@@ -97,6 +97,7 @@ void TFrmImages::FormClose()
             renderers_[0]->SaveSettings(*gSettings, false);
             browser_->SaveSettings(*gSettings);
         });
+        stopMainPicture();
         RunClosingStep(QStringLiteral("cover threads"), [this] {
             LogLine(QStringLiteral("Exiting Album Bitmap Threads"));
             bitmaps_->StopThreads();
@@ -149,6 +150,7 @@ void TFrmImages::FormDestroy()
     protocol_.reset();
     timers_.reset();
     miniSnapshot_.reset();
+    freeMainPicture();
     if (gElemManager)
         gElemManager->ResetElems(false);
     playerControls_.reset();

@@ -14,6 +14,7 @@
 #include "theater/views/player_controls.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/redraw_regions.h"
+#include "theater/window/window_hosts.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -65,7 +66,7 @@ vcl::TRect TFrmImages::GetClientRect()
     return vcl::Rect(0, 0, ClientWidth(), ClientHeight());
 }
 
-void TFrmImages::RedrawScreen(int, std::unique_ptr<TAnimInfo>)
+void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo>)
 {
     if (RedrawSuppressed || painting_ || gAppState > 1)
         return;
@@ -76,14 +77,18 @@ void TFrmImages::RedrawScreen(int, std::unique_ptr<TAnimInfo>)
     painting_ = true;
     try {
         RedrawNeeded = false;
-        if (!miniPlayer_)
+        if (!miniPlayer_) {
             FollowPlayingDeck();
+            // A filter may have left the browser on an album it no longer shows.
+            hosts_->BrowserSkipToValidAlbum();
+        }
         if (gElemManager)
             gElemManager->ResetElems(true);
         const vcl::TRect all = GetClientRect();
         paintViews(all);
         UpdateHoverHighlight();
         copyToFront(all);
+        mainPictureFlags_ = Flags;
         PaintMainPicture(true);
     } catch (...) {
         // A failed repaint only ends the painting: the next request paints again.
@@ -150,17 +155,6 @@ void TFrmImages::CopyToScreen(const vcl::TRect& Rect)
 vcl::TOwnerDrawSurface& TFrmImages::Surface()
 {
     return *vcl::TForm::Surface();
-}
-
-// The main picture box shows the main background until the main picture's painter exists.
-void TFrmImages::PaintMainPicture(bool)
-{
-    vcl::TOwnerDrawSurface* surface = vcl::TForm::Surface();
-    const vcl::TRect box = layout_.MainImageRect;
-    if (miniPlayer_ || box.IsEmpty())
-        return;
-    surface->Canvas().CopyRect(box, Offscreen.Canvas(), box);
-    surface->Present(box);
 }
 
 void TFrmImages::PaintBarsArea()

@@ -9,6 +9,7 @@
 #include "library/scan/scan_info.h"
 #include "platform/win/owned_post.h"
 #include "theater/views/main_form_draw_infos.h"
+#include "theater/window/lyrics_search.h"
 
 TAlbumVerificationInfo::TAlbumVerificationInfo(TAlbum* album, std::unique_ptr<TAlbum> newAlbum)
     : Album(album), NewAlbum(std::move(newAlbum))
@@ -27,6 +28,9 @@ void TWorkerResultDispatcher::discard(win::WPARAM kind, win::LPARAM object)
         break;
     case kAlbumVerified:
         win::TakeOwnedObject<TAlbumVerificationInfo>(object);
+        break;
+    case kLyricsResultKind:
+        win::TakeOwnedObject<TLyricsRequest>(object);
         break;
     case kDiskEvent:
     case kDiskEventScanned:
@@ -69,6 +73,9 @@ void TWorkerResultDispatcher::WMWorkerResult(win::WPARAM kind, win::LPARAM objec
         break;
     case kAlbumVerified:
         host_.AlbumVerified(win::TakeOwnedObject<TAlbumVerificationInfo>(object));
+        break;
+    case kLyricsResultKind:
+        host_.LyricsResult(win::TakeOwnedObject<TLyricsRequest>(object));
         break;
     case kDiskEvent:
         host_.DiskEvent(win::TakeOwnedObject<TDiskActionData>(object));
