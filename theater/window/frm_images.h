@@ -129,6 +129,10 @@ public:
     // "Delete from disk" of the album and song-list popups: the question, then the files to the
     // trash (the folder monitors report what went).
     void DeleteFromDisk(const QStringList& files);
+    // The command of a top-menu element or Help menu item (its value or tag) and the links of
+    // the empty album browser.
+    void TopMenuCommand(int Command, const vcl::TRect& ElemRect);
+    void EmptyBrowserAction(int Value);
 
     // ---- operations other parts and programs reach by the window's name ---------------------
     // The album-list upkeep's start-up load of the shown list (the library's albums, sorted).

@@ -1,11 +1,12 @@
-// The theater window's album filters (the browser's iterator filters through their chain) and
-// its "Delete from disk" command.
+// The theater window's album filters (the browser's iterator filters through their chain), its
+// "Delete from disk" command and its top-menu commands.
 
 #include "theater/window/frm_images.h"
 
 #include "library/model/album_list_iterator.h"
 #include "theater/window/delete_files.h"
 #include "theater/window/theater_filters.h"
+#include "theater/window/top_menu_commands.h"
 #include "theater/window/window_hosts.h"
 
 #include <QDate>
@@ -21,4 +22,15 @@ void TFrmImages::createFilters()
 void TFrmImages::DeleteFromDisk(const QStringList& files)
 {
     DeleteFilesFromDisk(files, *hosts_);
+}
+
+void TFrmImages::TopMenuCommand(int Command, const vcl::TRect& ElemRect)
+{
+    ::TopMenuCommand(Command, ElemRect, *hosts_);
+}
+
+void TFrmImages::EmptyBrowserAction(int Value)
+{
+    if (filters_)
+        ::EmptyBrowserAction(Value, *filters_, *hosts_);
 }

@@ -19,6 +19,7 @@
 #include "theater/window/play_state.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/theater_filters.h"
+#include "theater/window/top_menu_commands.h"
 #include "theater/window/worker_results.h"
 
 class TCompilationRenderer;
@@ -37,7 +38,9 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TMainPicturePainterHost,
                            public TLyricsSearchHost,
                            public TTheaterFiltersHost,
-                           public TDeleteFilesHost {
+                           public TDeleteFilesHost,
+                           public TTopMenuHost,
+                           public TEmptyBrowserHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -272,6 +275,26 @@ public:
     // TDeleteFilesHost.
     bool AskYesNo(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text, const QString& caption) override;
+
+    // ---- the top-menu commands (window_menu_host.cpp) ------------------------------------------
+    // The menus, panels and modes that are not on the window yet answer as a window without them.
+    void ExitTheater() override;
+    void OpenTopMenu(TTopMenuKind, vcl::TPoint) override {}
+    void ShowStudio() override;
+    void ShowAbout() override;
+    void ToggleAlbumArtSearchPanel() override {}
+    void ToggleMiniMode() override {}
+    void ShowSkinsMenu() override {}
+    void ShowToGo() override;
+    void ToggleAutoHidePlaylist() override {}
+    void OpenLibraryManager(const QString&) override {}
+    QString ScannedFolder() const override { return QString(); }
+    bool TheaterVisible() const override;
+    void BringUpTheater() override;
+    QString HelpText(int id) const override;
+    void OpenUrl(const QString& address) override;
+    void EnterQuickHelp() override {}
+    void OpenHelpDocument() override;
 
 private:
     TCompilationRenderer* current() const;

@@ -620,6 +620,12 @@ TEST_F(FrmImagesTest, AFolderFilterAndASearchChangeTheShownAlbums)
         return !shown.empty() && shown.front()->Folder.endsWith(QStringLiteral("Blue - Second"));
     }));
     EXPECT_EQ(filters.VisibleAlbums().front(), window->AlbumBrowser()->VisibleAlbums.front());
+
+    // The empty browser's "show all" link ends the search and every album shows again.
+    window->EmptyBrowserAction(5);
+    EXPECT_FALSE(window->IsSearchActive());
+    EXPECT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 3; }));
+    EXPECT_TRUE(pumpUntil([this] { return coversShowTheirColors(); }));
 }
 
 TEST_F(FrmImagesTest, DeleteFromDiskAskedYesMovesTheFilesToTheTrashAndTheAlbumLeavesTheShownList)

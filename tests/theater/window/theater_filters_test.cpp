@@ -1,4 +1,5 @@
 #include "theater/window/theater_filters.h"
+#include "theater/window/top_menu_commands.h"
 
 #include "foundation/files/file_operations.h"
 #include "library/model/album.h"
@@ -646,6 +647,44 @@ TEST_F(TheaterFilters, EveryChangeIsRecordedAndSteppingBackRestoresIt)
     EXPECT_TRUE(host_.log.contains(QStringLiteral("step back")));
     EXPECT_FALSE(filters_->IsSearchActive());
     EXPECT_FALSE(host_.history.Current->SearchOn);
+}
+
+// The links of the empty album browser, on the same filters.
+class EmptyBrowserLinks : public TEmptyBrowserHost {
+public:
+    explicit EmptyBrowserLinks(FiltersHost& host) : host_(host) {}
+    QStringList Opened;
+    int Redraws = 0;
+    void OpenLibraryManager(const QString& folder) override { Opened << folder; }
+    QStringList StartFolders() override { return host_.StartFolders(); }
+    void RedrawScreen() override { ++Redraws; }
+
+private:
+    FiltersHost& host_;
+};
+
+TEST_F(TheaterFilters, TheEmptyBrowsersLinksAddTheFirstStartFolderOrSwitchTheMainFiltersOff)
+{
+    EmptyBrowserLinks links(host_);
+    EmptyBrowserAction(2, *filters_, links);
+    EXPECT_EQ(filters_->Folders.Strings, host_.startFolders.mid(0, 1));
+    const std::string inFolder = shown();
+    click(6);  // "1 Month", and a search on top of the folder
+    filters_->BeginSearch(QStringLiteral("blue"), true, true, true);
+    ASSERT_TRUE(filters_->AnyMainFilterActive());
+    for (int value : {5, 6}) {
+        EmptyBrowserAction(value, *filters_, links);
+        EXPECT_FALSE(filters_->IsSearchActive());
+        EXPECT_TRUE(filters_->NoMainFilterActive(true));
+        EXPECT_EQ(order(), filters_->DefaultCompare);
+        EXPECT_EQ(shown(), inFolder);  // the folder is no main filter
+    }
+    for (int value : {1, 3})
+        EmptyBrowserAction(value, *filters_, links);
+    EXPECT_EQ(links.Opened, (QStringList {QString(), QString()}));
+    EXPECT_EQ(links.Redraws, 5);
+    EmptyBrowserAction(4, *filters_, links);
+    EXPECT_EQ(links.Redraws, 5);
 }
 
 }  // namespace
