@@ -237,6 +237,7 @@ bool TMainPicturePainter::ToggleFullscreenPic()
     const int index = std::max(0, main_.GetMainPictureIndex());
     if (!FullScreen.Open(files, index, screen, Mode() == 1 ? kAlbumAspectTolerance : 0.0))
         return false;
+    fullScreenShown_ = true;
     host_.RepaintWith(0);
     return true;
 }
@@ -250,6 +251,7 @@ void TMainPicturePainter::ExitFullscreenPic()
     if (index >= 0)
         main_.SetMainPictureIndex(index);
     FullScreen.Close();
+    fullScreenShown_ = false;
     fullScreenElems_->FreeElems();
     host_.RepaintWith(0x2000 | kNewPicture);
 }

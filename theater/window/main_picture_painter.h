@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QRect>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -88,7 +89,8 @@ public:
     // it; false when nothing could be shown.
     bool ToggleFullscreenPic();
     void ExitFullscreenPic();
-    bool IsFullScreenPic() const { return FullScreen.IsOpen(); }
+    // Any thread (the fade worker asks while it paints).
+    bool IsFullScreenPic() const { return fullScreenShown_.load(); }
     // The main picture's click region: opens the full-screen view on a real picture.
     void MainPictureClick(TElem* elem, int x, int y);
 
@@ -106,6 +108,7 @@ private:
     TAlbum* lastAlbum_ = nullptr;
     bool lastPlaceholder_ = false;
     TSong* overlaySong_ = nullptr;
+    std::atomic<bool> fullScreenShown_ {false};
     std::unique_ptr<TElemList> captionElems_;
     std::unique_ptr<TElemList> fullScreenElems_;
 };
