@@ -224,6 +224,8 @@ void TFrmImages::createLibraryObjects()
     };
     mainPicture_ = std::make_unique<TMainPicture>(*bitmaps_);
     LoadPlaceholderPictures(gSkinsDir + QStringLiteral("/Default"), sizing_.CoverSize);
+    createMainPicture();
+    createFilters();
     LogLine(QStringLiteral("Starting File Manager Begin"));
     fileManager_->Start(*gSettings);
     LogLine(QStringLiteral("Starting File Manager End"));
@@ -262,6 +264,7 @@ void TFrmImages::FormShow()
         return;
     }
     ReadTheaterSettings(*gSettings, TSettingsMoment::Show, settingsContext(), settings_);
+    applyMainPictureSettings();
     SetCaption(gWindowTitle);
     showServiceParts();
     if (!miniPlayer_) {

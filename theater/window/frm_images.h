@@ -59,6 +59,9 @@ class TCommandProtocol;
 class TCompilation;
 class TCoverPictureServices;
 class TLibrarySongModel;
+class TLyricsSearch;
+class TMainPictureBox;
+class TMainPicturePainter;
 class TCompilationRenderer;
 class TfBatchProcessing;
 class TFileManager;
@@ -79,6 +82,7 @@ struct TPopupContext;
 class TScanResultMerge;
 class TSkinManager;
 class TTheaterMouse;
+class TTheaterFilters;
 class TWorkerResultDispatcher;
 class TWindowHosts;
 class TWindowPopup;
@@ -142,6 +146,17 @@ public:
     THoverHighlight& Hover() const { return *hover_; }
     TWindowPopup& Popup() const { return *popup_; }
     TWindowSizing& Sizing() const { return *windowSizing_; }
+    // The main picture (maxi mode only; null in the mini player).
+    TMainPictureBox* MainPictureBox() const { return mainBox_.get(); }
+    TMainPicturePainter* MainPicturePainter() const { return mainPainter_.get(); }
+    TLyricsSearch* LyricsSearch() const { return lyricsSearch_.get(); }
+    // The album browser's filters, order and search (maxi mode only).
+    TTheaterFilters* Filters() const { return filters_.get(); }
+    // "Delete from disk" of the album and song-list popups: the question, then the files to the
+    // trash (the folder monitors report what went).
+    void DeleteFromDisk(const QStringList& files);
+    // The command of a top-menu element or Help menu item (its value or tag).
+    void TopMenuCommand(int Command, const vcl::TRect& ElemRect);
 
     // ---- operations other parts and programs reach by the window's name ---------------------
     // The album-list upkeep's start-up load of the shown list (the library's albums, sorted).
@@ -167,8 +182,8 @@ public:
     // ---- a new user's way in (window_newuser_host.cpp) ----------------------------------------
     // The library manager at the folder (empty: without one); returns when it has closed.
     void EditStartDirs(const QString& Folder);
-    // The empty album browser's links (their element's value).
-    void EmptyBrowserAction(TElem* Elem);
+    // The empty album browser's links, by their element's value.
+    void EmptyBrowserAction(int Value);
     TElemEvent GetMessageLinkHandler() override;
     TFirstRun* FirstRun() const { return firstRun_.get(); }
     TfrmHello* HelloForm() const { return hello_.get(); }
@@ -373,6 +388,18 @@ private:
     std::unique_ptr<TTheaterMouse> mouse_;
     std::unique_ptr<TBrowserMouse> browserMouse_;
     std::unique_ptr<TWindowSizing> windowSizing_;
+    // The main picture: its fade worker, the window's side of it and the lyrics search.
+    void createMainPicture();
+    void applyMainPictureSettings();
+    void stopMainPicture();
+    void freeMainPicture();
+    std::unique_ptr<TMainPictureBox> mainBox_;
+    std::unique_ptr<TMainPicturePainter> mainPainter_;
+    std::unique_ptr<TLyricsSearch> lyricsSearch_;
+    int mainPictureFlags_ = 0;  // the redraw flags of the repaint under way
+    // The album browser's filter chain, order and search.
+    void createFilters();
+    std::unique_ptr<TTheaterFilters> filters_;
     vcl::TTimer* tmDelayShow;
     vcl::TTimer* tmDirtyCheck;
 

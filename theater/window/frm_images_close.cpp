@@ -108,6 +108,7 @@ void TFrmImages::FormClose()
             renderers_[0]->SaveSettings(*gSettings, false);
             browser_->SaveSettings(*gSettings);
         });
+        stopMainPicture();
         RunClosingStep(QStringLiteral("cover threads"), [this] {
             LogLine(QStringLiteral("Exiting Album Bitmap Threads"));
             bitmaps_->StopThreads();
@@ -169,6 +170,7 @@ void TFrmImages::FormDestroy()
     browserMouse_.reset();
     windowSizing_.reset();
     popup_.reset();
+    freeMainPicture();
     if (gElemManager)
         gElemManager->ResetElems(false);
     playerControls_.reset();

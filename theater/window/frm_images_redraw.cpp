@@ -15,6 +15,7 @@
 #include "theater/window/playback_commands.h"
 #include "theater/window/redraw_regions.h"
 #include "theater/window/window_sizing.h"
+#include "theater/window/window_hosts.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -60,7 +61,7 @@ vcl::TRect TFrmImages::GetClientRect()
     return vcl::Rect(0, 0, ClientWidth(), ClientHeight());
 }
 
-void TFrmImages::RedrawScreen(int, std::unique_ptr<TAnimInfo>)
+void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo>)
 {
     if (RedrawSuppressed || painting_ || gAppState > 1)
         return;
@@ -71,8 +72,11 @@ void TFrmImages::RedrawScreen(int, std::unique_ptr<TAnimInfo>)
     painting_ = true;
     try {
         RedrawNeeded = false;
-        if (!miniPlayer_)
+        if (!miniPlayer_) {
             FollowPlayingDeck();
+            // A filter may have left the browser on an album it no longer shows.
+            hosts_->BrowserSkipToValidAlbum();
+        }
         if (gElemManager)
             gElemManager->ResetElems(true);
         // The highlight's saved pixels are of the picture before this paint: taken away first,
@@ -82,6 +86,7 @@ void TFrmImages::RedrawScreen(int, std::unique_ptr<TAnimInfo>)
         paintViews(all);
         UpdateHoverHighlight();
         copyToFront(all);
+        mainPictureFlags_ = Flags;
         PaintMainPicture(true);
     } catch (...) {
         // A failed repaint only ends the painting: the next request paints again.
@@ -148,17 +153,6 @@ void TFrmImages::CopyToScreen(const vcl::TRect& Rect)
 vcl::TOwnerDrawSurface& TFrmImages::Surface()
 {
     return *vcl::TForm::Surface();
-}
-
-// The main picture box shows the main background until the main picture's painter exists.
-void TFrmImages::PaintMainPicture(bool)
-{
-    vcl::TOwnerDrawSurface* surface = vcl::TForm::Surface();
-    const vcl::TRect box = layout_.MainImageRect;
-    if (miniPlayer_ || box.IsEmpty())
-        return;
-    surface->Canvas().CopyRect(box, Offscreen.Canvas(), box);
-    surface->Present(box);
 }
 
 void TFrmImages::PaintBarsArea()

@@ -2,6 +2,7 @@
 // browser's window, the library's form services, the dialogs' services and the engine's host.
 
 #include "theater/window/frm_images.h"
+#include "theater/window/theater_filters.h"
 
 #include "audio/audio_manager.h"
 #include "foundation/process/program_globals.h"
@@ -90,12 +91,12 @@ void TFrmImages::ResetPendingScroll()
 
 bool TFrmImages::IsSearchActive() const
 {
-    return false;
+    return filters_ && filters_->IsSearchActive();
 }
 
 QString TFrmImages::GetSearchText() const
 {
-    return QString();
+    return filters_ ? filters_->GetSearchText() : QString();
 }
 
 bool TFrmImages::GetSearchSongs() const
@@ -276,8 +277,11 @@ void TFrmImages::ShowAllLibraryAlbums()
     RedrawScreen(kRedrawNormal);
 }
 
-void TFrmImages::SetFolderFilter(const QString&, bool)
-{}
+void TFrmImages::SetFolderFilter(const QString& folder, bool replace)
+{
+    if (filters_)
+        filters_->SetFolderFilter(folder, replace);
+}
 
 void TFrmImages::SelectSchemeByName(const QString&)
 {}

@@ -468,12 +468,17 @@ void TMainPictureBox::PaintMainImage(std::unique_ptr<TMainFormDrawInfos> frame)
 
 bool TMainPictureBox::FlushMainPicToBuffer()
 {
-    if (!directPaintPending_ || !shown_)
+    return directPaintPending_ && RestoreMainPicToBuffer();
+}
+
+bool TMainPictureBox::RestoreMainPicToBuffer()
+{
+    if (!shown_)
         return false;
     const QRect box = host_.MainImageRect();
     if (std::abs(shown_->Width() - box.width()) > 1 || std::abs(shown_->Height() - box.height()) > 1)
         return false;
-    TransferImage(host_.Offscreen().Image(), box.topLeft(), shown_->Image(), dmOpaque, 255);
+    TransferImage(host_.OffscreenImage(), box.topLeft(), shown_->Image(), dmOpaque, 255);
     directPaintPending_ = false;
     return true;
 }

@@ -21,6 +21,7 @@
 #include "drawing/bitmap32.h"
 #include "drawing/color32.h"
 
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -81,7 +82,7 @@ public:
     virtual bool WebPanelVisible() const = 0;
     virtual QRect MainImageRect() const = 0;
     // The window's off-screen picture, in client coordinates.
-    virtual TBitmap32& Offscreen() = 0;
+    virtual QImage& OffscreenImage() = 0;
     // Puts the rectangle of the off-screen picture on the screen.
     virtual void PresentRect(const QRect& rect) = 0;
     // The box of the off-screen picture already holds the new frame: slides it in over what the
@@ -135,6 +136,9 @@ public:
     // When DirectPaintPending and ShownPicture has the box size (±1 pixel): copies it into the
     // off-screen picture at the box origin and clears the flag; whether it did.
     bool FlushMainPicToBuffer();
+    // A complete repaint filled the box: ShownPicture (when it has the box size, ±1 pixel) goes
+    // back into the off-screen picture whether or not it waited; whether it did.
+    bool RestoreMainPicToBuffer();
     // The lower third of the box.
     QRect GetOverlayRect() const;
 

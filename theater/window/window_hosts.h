@@ -14,6 +14,10 @@
 #include "theater/window/first_run.h"
 #include "theater/window/library_manager_link.h"
 #include "theater/window/hover_highlight.h"
+#include "theater/window/delete_files.h"
+#include "theater/window/lyrics_search.h"
+#include "theater/window/main_picture_box.h"
+#include "theater/window/main_picture_painter.h"
 #include "theater/window/mini_player_snapshot.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/now_playing.h"
@@ -22,6 +26,8 @@
 #include "theater/window/scan_status.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_sizing.h"
+#include "theater/window/theater_filters.h"
+#include "theater/window/top_menu_commands.h"
 #include "theater/window/worker_results.h"
 // Sleep and language, the exports, the options' engines.
 #include "theater/window/cd_art_link.h"
@@ -58,7 +64,13 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TBrowserMouseHost,
                            public THoverHighlightHost,
                            public TWindowPopupHost,
-                           public TWindowSizingHost {
+                           public TWindowSizingHost,
+                           public TMainPictureBoxHost,
+                           public TMainPicturePainterHost,
+                           public TLyricsSearchHost,
+                           public TTheaterFiltersHost,
+                           public TDeleteFilesHost,
+                           public TTopMenuHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -298,8 +310,8 @@ public:
     void RestoreBrowserState() override {}
     void RefreshLiveHistoryEntry() override {}
     void ExpandAllFolderLevels() override {}
-    void ClearMainFilters() override {}
-    void ApplyDefaultOrder() override {}
+    void ClearMainFilters() override;
+    void ApplyDefaultOrder() override;
     bool HasCurrentAlbum() const override;
     void ShowAllLibraryAlbums() override;
     void ShowFromFirstAlbum() override;
@@ -389,10 +401,94 @@ public:
     bool SetLayeredOpacity(int alpha) override;
     void SetWindowOpacity(int alpha) override;
 
+    // ---- the main picture, its overlay and the lyrics search (window_picture_host.cpp) --------
+    // TMainPictureBoxHost.
+    bool FullScreenActive() const override;
+    void PostFrame(std::unique_ptr<TMainFormDrawInfos> frame) override;
+    void RestartScreenSaverTimer() override {}
+    TColor32 FramesColor() const override;
+    std::unique_ptr<TBitmap32> PlaceholderPicture(int mode) const override;
+    QRect PaintOverlay(TBitmap32& dest, const TBitmap32& source, const QRect& area, QPoint origin,
+                       const TOverlayFrame& frame, TElemList* links) override;
+    void ConfigurePictureElem(TElem& elem) override;
+    bool IsMaxiMode() const override;
+    bool QuickHelpShown() const override { return false; }
+    bool BoxShowsPicture() const override { return true; }
+    bool WebPanelVisible() const override { return false; }
+    QRect MainImageRect() const override;
+    QImage& OffscreenImage() override;
+    void PresentRect(const QRect& rect) override;
+    void SlideBoxIn(const QRect& box, int distance, int durationMs) override;
+    void DrawCaptionBarToScreen() override;
+    void RegisterElems(TElemList* list) override;
+    void UnregisterElems(TElemList* list) override;
+    // TMainPicturePainterHost.
+    TAlbum* LatestAlbum() override;
+    vcl::TCanvas& OffscreenCanvas() override;
+    void RepaintWith(int flags) override;
+    TCaptionBarColors CaptionColors() const override;
+    // TLyricsSearchHost.
+    void PostResult(std::unique_ptr<TLyricsRequest> request) override;
+    void SetSongLyricsState(TSong* song, int state) override;
+    void ReloadLyricsIfPlaying(TSong* song) override;
+    void ArtistTextArrived(const QString& artist, bool stored) override;
+    void RequestRedraw() override;
+    // TWorkerResultHost: kind 5.
+    void LyricsResult(std::unique_ptr<TLyricsRequest> request) override;
+
+    // ---- the filters and "Delete from disk" (window_filters_host.cpp) ------------------------
+    // TTheaterFiltersHost.
+    const TAlbumList& LibraryAlbums() override;
+    void LocateBrowserAlbum(TAlbum* album) override;
+    void BrowserFirstValidAlbum() override;
+    void BrowserSkipToValidAlbum() override;
+    void SetBrowserSearchMarker(int) override {}
+    // The navigation history comes with its menu and buttons; until then nothing is recorded.
+    void RecordHistoryChange() override {}
+    void RecordHistorySortChange() override {}
+    void StepHistoryBack() override {}
+    void ShowHelpMessage(int helpId) override;
+    void SetWaitCursor(bool on) override;
+    bool CtrlHeld() override;
+    bool LoadSimilarArtists(const QString& artist) override;
+    QString PlayingArtist() override;
+    int ChartPosition(const TAlbum*) override { return -1; }
+    void SetSearchBoxActive(bool active, const QString& text) override;
+    QString SearchBoxText() override { return searchBoxText_; }
+    bool SearchBoxEnabled() override { return searchBoxEnabled_; }
+    QStringList StartFolders() override;
+    void CancelFolderScan() override;
+    // TDeleteFilesHost.
+    bool AskYesNo(const QString& text, const QString& caption) override;
+    void ShowMessage(const QString& text, const QString& caption) override;
+
+    // ---- the top-menu commands (window_menu_host.cpp) ------------------------------------------
+    // The menus, panels and modes that are not on the window yet answer as a window without them.
+    void ExitTheater() override;
+    void OpenTopMenu(TTopMenuKind, vcl::TPoint) override {}
+    void ShowStudio() override;
+    void ShowAbout() override;
+    void ToggleAlbumArtSearchPanel() override {}
+    void ToggleMiniMode() override {}
+    void ShowSkinsMenu() override {}
+    void ShowToGo() override;
+    void ToggleAutoHidePlaylist() override {}
+    void OpenLibraryManager(const QString& folder) override;
+    QString ScannedFolder() const override { return QString(); }
+    bool TheaterVisible() const override;
+    void BringUpTheater() override;
+    QString HelpText(int id) const override;
+    void OpenUrl(const QString& address) override;
+    void EnterQuickHelp() override {}
+    void OpenHelpDocument() override;
+
 private:
     TCompilationRenderer* current() const;
 
     TFrmImages& w_;
     int lastPlayStateCode_ = 0;
     bool windowActive_ = false;  // gWindowActive
+    // The album search box's text and state, until the box itself is on the window.
+    QString searchBoxText_;
+    bool searchBoxEnabled_ = false;
 };

@@ -15,6 +15,7 @@
 #include "theater/window/background_timers.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/library_manager_link.h"
+#include "theater/window/theater_filters.h"
 #include "theater/window/window_hosts.h"
 
 void TFrmImages::EditStartDirs(const QString& Folder)
@@ -23,15 +24,18 @@ void TFrmImages::EditStartDirs(const QString& Folder)
         libraryLink_->EditStartDirs(Folder);
 }
 
-void TFrmImages::EmptyBrowserAction(TElem* Elem)
+void TFrmImages::EmptyBrowserAction(int Value)
 {
-    if (libraryLink_ && Elem != nullptr && gAppState == 1)
-        libraryLink_->EmptyBrowserAction(int(Elem->GetValue()));
+    if (libraryLink_ && gAppState == 1)
+        libraryLink_->EmptyBrowserAction(Value);
 }
 
 TElemEvent TFrmImages::GetMessageLinkHandler()
 {
-    return TElemEvent::From([this](TElem* Elem, int, int) { EmptyBrowserAction(Elem); });
+    return TElemEvent::From([this](TElem* Elem, int, int) {
+        if (Elem != nullptr)
+            EmptyBrowserAction(int(Elem->GetValue()));
+    });
 }
 
 void TFrmImages::EndNewUserDialogs()
@@ -115,6 +119,25 @@ void TWindowHosts::ShowFromFirstAlbum()
 void TWindowHosts::SetFolderFilter(const QString& folder, bool replace)
 {
     w_.SetFolderFilter(folder, replace);
+}
+
+// Every main filter off (the search too); the folder selection is no main filter and stays.
+void TWindowHosts::ClearMainFilters()
+{
+    if (w_.filters_)
+        w_.filters_->ClearMainFilters(true, false);
+}
+
+void TWindowHosts::ApplyDefaultOrder()
+{
+    if (w_.filters_)
+        w_.filters_->SetAlbumSort(w_.filters_->DefaultCompare, false, false, true, true);
+}
+
+// The top menu's library manager item and the scan status line.
+void TWindowHosts::OpenLibraryManager(const QString& folder)
+{
+    w_.EditStartDirs(folder);
 }
 
 QString TWindowHosts::FirstStartDirectory() const

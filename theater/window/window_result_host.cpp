@@ -21,11 +21,14 @@
 #include "theater/window/album_workers.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/power_events.h"
+#include "theater/window/main_picture_box.h"
 #include "theater/window/window_hosts.h"
 
-// The main picture's painter comes with the main picture; its frames are dropped meanwhile.
-void TWindowHosts::MainPictureFrame(std::unique_ptr<TMainFormDrawInfos>)
-{}
+void TWindowHosts::MainPictureFrame(std::unique_ptr<TMainFormDrawInfos> frame)
+{
+    if (w_.mainBox_)
+        w_.mainBox_->PaintMainImage(std::move(frame));
+}
 
 void TWindowHosts::ThumbnailReady(TAlbum* album)
 {

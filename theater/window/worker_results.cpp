@@ -10,6 +10,7 @@
 #include "platform/win/owned_post.h"
 #include "theater/views/main_form_draw_infos.h"
 #include "theater/window/scrobble_worker.h"
+#include "theater/window/lyrics_search.h"
 
 TAlbumVerificationInfo::TAlbumVerificationInfo(TAlbum* album, std::unique_ptr<TAlbum> newAlbum)
     : Album(album), NewAlbum(std::move(newAlbum))
@@ -31,6 +32,9 @@ void TWorkerResultDispatcher::discard(win::WPARAM kind, win::LPARAM object)
         break;
     case kAlbumVerified:
         win::TakeOwnedObject<TAlbumVerificationInfo>(object);
+        break;
+    case kLyricsResultKind:
+        win::TakeOwnedObject<TLyricsRequest>(object);
         break;
     case kDiskEvent:
     case kDiskEventScanned:
@@ -76,6 +80,9 @@ void TWorkerResultDispatcher::WMWorkerResult(win::WPARAM kind, win::LPARAM objec
         break;
     case kAlbumVerified:
         host_.AlbumVerified(win::TakeOwnedObject<TAlbumVerificationInfo>(object));
+        break;
+    case kLyricsResultKind:
+        host_.LyricsResult(win::TakeOwnedObject<TLyricsRequest>(object));
         break;
     case kDiskEvent:
         host_.DiskEvent(win::TakeOwnedObject<TDiskActionData>(object));

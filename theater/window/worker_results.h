@@ -21,6 +21,7 @@
 class TAlbum;
 class TCheckStateInfo;
 class TDiskActionData;
+struct TLyricsRequest;
 class TMainFormDrawInfos;
 class TModelItem;
 class TPicInfo;
@@ -65,6 +66,7 @@ public:
     virtual void MainPictureFrame(std::unique_ptr<TMainFormDrawInfos> frame) = 0;  // 1
     virtual void ThumbnailReady(TAlbum* album) = 0;  // 2
     virtual void ColorQueried(int color) = 0;  // 4
+    virtual void LyricsResult(std::unique_ptr<TLyricsRequest> request) = 0;  // 5 (kLyricsResultKind)
     virtual void PictureLoaded(TPicInfoChange* change) = 0;  // 6, stays its record's
     virtual void AutoArtResult(AutoArtSearchJob* job) = 0;  // 7, stays its record's
     virtual void AlbumVerified(std::unique_ptr<TAlbumVerificationInfo> info) = 0;  // 9

@@ -21,6 +21,7 @@
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
+#include "online/lyrics/lyrics_store.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/output/engine.h"
 #include "platform/bass/output/stepped_output.h"
@@ -29,6 +30,8 @@
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "platform/win/messages.h"
+#include "platform/win/owned_post.h"
+#include "tags/facade/mp3_tag.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
@@ -45,8 +48,12 @@
 #include "theater/window/closing_steps.h"
 #include "theater/window/command_protocol.h"
 #include "theater/window/mouse_input.h"
+#include "theater/window/lyrics_search.h"
+#include "theater/window/main_picture_box.h"
+#include "theater/window/main_picture_painter.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/theater_filters.h"
 
 #include <QDir>
 #include <QFile>
@@ -495,6 +502,211 @@ TEST_F(FrmImagesGaplessTest, AnAlbumCutFromOneToneIsPlayedWithoutAGapAndEachJoin
     const auto end = std::find(codes.begin(), codes.end(), kPlayStateEnded);
     EXPECT_EQ(std::count(codes.begin(), end, kPlayStateStopped), 0) << ::testing::PrintToString(codes);
     EXPECT_EQ(std::count(codes.begin(), end, kPlayStatePaused), 1) << ::testing::PrintToString(codes);
+}
+
+}  // namespace
+
+namespace {
+
+// The main picture, its lyrics overlay and the full-screen view on the real window: what the
+// box shows against the album the engine says plays.
+class FrmImagesPictureTest : public FrmImagesTest {
+protected:
+    void SetUp() override
+    {
+        FrmImagesTest::SetUp();
+        // An earlier window may have saved the overlay switched on.
+        gSettings->WriteSectionBool(QStringLiteral("Lyrics"), QStringLiteral("DisplayLyrics"), false);
+        // Songs long enough to still play when a slow machine has faded the picture in.
+        for (const ColoredAlbum& spec : kColoredAlbums)
+            zv::test::writeAll(root + QLatin1Char('/') + QString::fromLatin1(spec.folder)
+                                   + QStringLiteral("/01 One.wav"),
+                               zv::test::toneWav(20 * 44100));
+    }
+    // Plays the first album of the browser and answers it.
+    TAlbum* playFirstAlbum()
+    {
+        open();
+        scan();
+        EXPECT_TRUE(pumpUntil([this] { return !window->AlbumBrowser()->VisibleAlbums.empty(); }));
+        TAlbum* album = window->AlbumBrowser()->VisibleAlbums.front();
+        window->PreviewAlbum(nullptr, album, -1);
+        window->Play();
+        EXPECT_TRUE(pumpUntil([] { return gAudioManager.load()->IsPlaying(); }, 30000));
+        return album;
+    }
+    QRgb boxPixel(int dx, int dy) const
+    {
+        const vcl::TRect box = window->Layout().MainImageRect;
+        return window->Surface().Front().pixel((box.Left + box.Right) / 2 + dx,
+                                               (box.Top + box.Bottom) / 2 + dy);
+    }
+    bool boxShows(const TAlbum* album) const
+    {
+        return nearColor(boxPixel(0, 0), folderColor(album))
+            && nearColor(boxPixel(-40, -40), folderColor(album));
+    }
+    std::unique_ptr<TLyricsRequest> lyricsFor(TSong* song, const QString& text)
+    {
+        auto request = std::make_unique<TLyricsRequest>();
+        request->Info = TLyricsSearchInfo::CreateForTrack(song, *song->Tag, false, true);
+        request->Info->ResultText = text;
+        request->SearchedWeb = true;
+        return request;
+    }
+};
+
+TEST_F(FrmImagesPictureTest, TheBoxShowsTheCoverOfTheAlbumThatPlaysAndFollowsTheNextOne)
+{
+    playFirstAlbum();
+    TAudioManager& engine = *gAudioManager.load();
+    const bool shown = pumpUntil([&] { return boxShows(engine.GetLatestAlbum()); }, 30000);
+    if (!shown)
+        window->Surface().Front().save(QStringLiteral("/tmp/w51pic_front.png"));
+    ASSERT_TRUE(shown);
+    // Once the fade is over no frame is left in flight.
+    EXPECT_TRUE(pumpUntil([this] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+
+    // Another album plays: the box fades to its cover.
+    TAlbum* next = window->AlbumBrowser()->VisibleAlbums.back();
+    ASSERT_NE(next, engine.GetLatestAlbum());
+    window->PreviewAlbum(nullptr, next, -1);
+    window->Play();
+    ASSERT_TRUE(pumpUntil([&] { return engine.GetLatestAlbum() == next; }, 30000));
+    EXPECT_TRUE(pumpUntil([&] { return boxShows(next); }, 30000));
+}
+
+TEST_F(FrmImagesPictureTest, ALyricsResultForThePlayingSongReachesTheOverlayAndDarkensTheBox)
+{
+    TAlbum* album = playFirstAlbum();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    TSong* song = gAudioManager.load()->GetLatestSong();
+    ASSERT_NE(song, nullptr);
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+    painter.ShowLyrics = true;
+
+    ASSERT_TRUE(win::PostOwnedMessage(window->Handle(), kResultMessage, kLyricsResultKind,
+                                      lyricsFor(song, QStringLiteral("First line\nSecond line"))));
+    ASSERT_TRUE(pumpUntil([&] { return painter.Overlay.Lines().size() == 2; }));
+    QStringList stored;
+    gLyricsStore->GetLyricsLines(*song->Tag, stored, false);
+    EXPECT_EQ(painter.Overlay.Lines(), stored);
+    EXPECT_EQ(stored.value(1), QStringLiteral("Second line"));
+    EXPECT_EQ(song->LyricsState, 3);
+    // With the overlay on, the whole box lies under the darkness of the lyrics options.
+    const QRgb cover = folderColor(album);
+    const double keep = 1.0 - (255 - window->Settings().Lyrics.Transparency) / 255.0;
+    const QRgb darkened = qRgb(int(qRed(cover) * keep), int(qGreen(cover) * keep), int(qBlue(cover) * keep));
+    EXPECT_TRUE(pumpUntil([&] { return nearColor(boxPixel(-60, -60), darkened); }, 10000))
+        << std::hex << boxPixel(-60, -60) << " want " << darkened;
+}
+
+TEST_F(FrmImagesPictureTest, ALyricsResultArrivingWhileTheWindowClosesIsFreedUnapplied)
+{
+    playFirstAlbum();
+    TSong* song = gAudioManager.load()->GetLatestSong();
+    ASSERT_NE(song, nullptr);
+    const int state = song->LyricsState;
+    ASSERT_TRUE(win::PostOwnedMessage(window->Handle(), kResultMessage, kLyricsResultKind,
+                                      lyricsFor(song, QStringLiteral("Never shown"))));
+    window->FormClose();
+    pumpUntil([] { return false; }, 200);
+    EXPECT_EQ(song->LyricsState, state);
+    QStringList stored;
+    gLyricsStore->GetLyricsLines(*song->Tag, stored, false);
+    EXPECT_FALSE(stored.contains(QStringLiteral("Never shown")));
+    // A second one still queued when the window goes is freed with it (the sanitizer build's
+    // leak check watches both).
+    ASSERT_TRUE(win::PostOwnedMessage(window->Handle(), kResultMessage, kLyricsResultKind,
+                                      lyricsFor(song, QStringLiteral("Never shown either"))));
+    window.reset();
+}
+
+TEST_F(FrmImagesPictureTest, AClickOnThePictureOpensTheFullScreenViewAndAnotherClickClosesIt)
+{
+    TAlbum* album = playFirstAlbum();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    ASSERT_TRUE(pumpUntil([this] { return window->MainPictureBox()->LinkElems() != nullptr; }));
+    const vcl::TRect box = window->Layout().MainImageRect;
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+    // A click that lands while the box still has only the placeholder opens nothing: click until
+    // the view is open (one click more would close it again).
+    ASSERT_TRUE(pumpUntil([&] {
+        if (!painter.IsFullScreenPic())
+            gElemManager->MouseDown(vcl::TPoint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2));
+        return painter.IsFullScreenPic();
+    }));
+    // The picture in the middle of the window, over the dimmed window.
+    const QRect picture = painter.FullScreen.PictureRect();
+    const QImage& front = window->Surface().Front();
+    EXPECT_TRUE(nearColor(front.pixel(picture.center()), folderColor(album)));
+    EXPECT_LE(std::abs(picture.center().x() - window->ClientWidth() / 2), 1);
+    EXPECT_LE(std::abs(picture.center().y() - window->ClientHeight() / 2), 1);
+    const QRgb corner = front.pixel(2, 2);
+    const QRgb dimmed = window->Offscreen.Image().pixel(2, 2);
+    EXPECT_EQ(corner, dimmed);
+
+    gElemManager->MouseDown(vcl::TPoint(2, 2));
+    EXPECT_FALSE(painter.IsFullScreenPic());
+    EXPECT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+}
+
+}  // namespace
+
+namespace {
+
+// The album filters on the real window: what the browser shows after a filter changes, against
+// the albums the filter accepts.
+TEST_F(FrmImagesTest, AFolderFilterAndASearchChangeTheShownAlbums)
+{
+    open();
+    scan();
+    ASSERT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 3; }));
+    TAlbum* green = nullptr;
+    for (TAlbum* album : window->AlbumBrowser()->VisibleAlbums)
+        if (album->Folder.endsWith(QStringLiteral("Green - Third")))
+            green = album;
+    ASSERT_NE(green, nullptr);
+
+    // The library manager's "show this folder" reaches the filters through the window's seam.
+    window->SetFolderFilter(green->Folder, true);
+    ASSERT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 1; }));
+    EXPECT_EQ(window->AlbumBrowser()->VisibleAlbums.front(), green);
+    EXPECT_TRUE(pumpUntil([this] { return coversShowTheirColors(); }));
+
+    // The folder bar's clearing entry, then a search: the album whose title matches comes first.
+    TTheaterFilters& filters = *window->Filters();
+    filters.StartFolderClick(-4);
+    ASSERT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 3; }));
+    filters.BeginSearch(QStringLiteral("second"), true, true, true);
+    EXPECT_TRUE(window->IsSearchActive());
+    ASSERT_TRUE(pumpUntil([this] {
+        const auto& shown = window->AlbumBrowser()->VisibleAlbums;
+        return !shown.empty() && shown.front()->Folder.endsWith(QStringLiteral("Blue - Second"));
+    }));
+    EXPECT_EQ(filters.VisibleAlbums().front(), window->AlbumBrowser()->VisibleAlbums.front());
+
+    // The empty browser's "show all" link ends the search and every album shows again.
+    window->EmptyBrowserAction(5);
+    EXPECT_FALSE(window->IsSearchActive());
+    EXPECT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 3; }));
+    EXPECT_TRUE(pumpUntil([this] { return coversShowTheirColors(); }));
+}
+
+TEST_F(FrmImagesTest, DeleteFromDiskAskedYesMovesTheFilesToTheTrashAndTheAlbumLeavesTheShownList)
+{
+    open();
+    scan();
+    ASSERT_EQ(window->ShownAlbums().Members->Count(), 3);
+    const QString folder = root + QStringLiteral("/Amber - First");
+    const QStringList files {folder + QStringLiteral("/01 One.wav"), folder + QStringLiteral("/02 Two.wav")};
+    prompt.MessageAnswers.push_back(vcl::IDYES);
+    window->DeleteFromDisk(files);
+    for (const QString& file : files)
+        EXPECT_FALSE(QFile::exists(file));
+    const QDir trash(zv::test::TempEnv::root() + QStringLiteral("/data/Trash/files"));
+    EXPECT_TRUE(trash.exists(QStringLiteral("01 One.wav")));
+    EXPECT_TRUE(pumpUntil([this] { return window->ShownAlbums().Members->Count() == 2; }, 60000));
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ public:
     bool BoxShowsPicture() const override { return true; }
     bool WebPanelVisible() const override { return false; }
     QRect MainImageRect() const override { return QRect(10, 20, 100, 100); }
-    TBitmap32& Offscreen() override { return offscreen; }
+    QImage& OffscreenImage() override { return offscreen.Image(); }
     void PresentRect(const QRect&) override { ++presents; }
     void SlideBoxIn(const QRect&, int distance, int durationMs) override
     {

@@ -1,4 +1,5 @@
 #include "theater/window/theater_filters.h"
+#include "theater/window/top_menu_commands.h"
 
 #include "foundation/files/file_operations.h"
 #include "library/model/album.h"

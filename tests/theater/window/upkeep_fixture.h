@@ -15,6 +15,7 @@
 #include "library/scan/file_manager.h"
 #include "tests/support/files.h"
 #include "theater/window/album_list_upkeep.h"
+#include "theater/window/lyrics_search.h"
 #include "theater/window/worker_results.h"
 
 #include <QStringList>
@@ -92,6 +93,7 @@ public:
     void MainPictureFrame(std::unique_ptr<TMainFormDrawInfos>) override {}
     void ThumbnailReady(TAlbum*) override {}
     void ColorQueried(int) override {}
+    void LyricsResult(std::unique_ptr<TLyricsRequest>) override {}
     void PictureLoaded(TPicInfoChange*) override {}
     void AutoArtResult(AutoArtSearchJob*) override {}
     void AlbumVerified(std::unique_ptr<TAlbumVerificationInfo>) override {}

@@ -7,11 +7,13 @@
 #include "library/model/album.h"
 #include "library/monitor/disk_action.h"
 #include "library/scan/scan_info.h"
+#include "online/lyrics/lyrics_store.h"
 #include "platform/win/owned_post.h"
 #include "platform/win/window.h"
 #include "tests/support/event_pump.h"
 #include "theater/views/main_form_draw_infos.h"
 #include "theater/window/scrobble_worker.h"
+#include "theater/window/lyrics_search.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,7 @@ public:
     void MainPictureFrame(std::unique_ptr<TMainFormDrawInfos> frame) override { keep("1", std::move(frame)); }
     void ThumbnailReady(TAlbum* album) override { log("2", album); }
     void ColorQueried(int color) override { Log << QStringLiteral("4 %1").arg(color); }
+    void LyricsResult(std::unique_ptr<TLyricsRequest> request) override { keep("5", std::move(request)); }
     void PictureLoaded(TPicInfoChange* change) override { log("6", change); }
     void AutoArtResult(AutoArtSearchJob* job) override { log("7", job); }
     void AlbumVerified(std::unique_ptr<TAlbumVerificationInfo> info) override { keep("9", std::move(info)); }
@@ -110,6 +113,9 @@ std::vector<ResultMessage> everyKind(StaysWithSender& stays, TScanInfo& running)
             TScrobbleResult {TScrobbleResult::Submitted, QStringLiteral("a=1")})),
         "3");
     messages.push_back({kColorQueried, 0x336699, QStringLiteral("4 %1").arg(0x336699)});
+    auto lyrics = std::make_unique<TLyricsRequest>();
+    lyrics->Info = std::make_unique<TLyricsSearchInfo>();
+    add(kLyricsResultKind, ownedObject(std::move(lyrics)), "5");
     add(TAlbumBitmaps::kLoadFinished, stays.at(stays.change), "6");
     add(kAutoArtMessageKind, stays.at(stays.job), "7");
     add(kAlbumVerified,
@@ -157,8 +163,9 @@ TEST(WorkerResults, EachKindReachesItsHandlerWithItsObject)
         expected << m.expected;
     }
     EXPECT_EQ(host.Log, expected);
-    // The frame, the scrobble result, the verification, the three disk events, the deck report.
-    EXPECT_EQ(host.Kept.size(), 7u);
+    // The frame, the scrobble result, the lyrics request, the verification, the three disk
+    // events, the deck report.
+    EXPECT_EQ(host.Kept.size(), 8u);
 }
 
 TEST(WorkerResults, WhileClosingNothingIsAppliedAndTheDispatcherFreesWhatIsOwned)

@@ -1,0 +1,30 @@
+// The theater window's album filters (the browser's iterator filters through their chain), its
+// "Delete from disk" command and its top-menu commands.
+
+#include "theater/window/frm_images.h"
+
+#include "library/model/album_list_iterator.h"
+#include "theater/window/delete_files.h"
+#include "theater/window/theater_filters.h"
+#include "theater/window/top_menu_commands.h"
+#include "theater/window/window_hosts.h"
+
+#include <QDate>
+
+void TFrmImages::createFilters()
+{
+    filters_ = std::make_unique<TTheaterFilters>(nullptr, *hosts_, QDate::currentDate().year());
+    if (settings_.AlbumSort.IgnoreArtistThe)
+        filters_->SetIgnoreArtistThe(true);
+    albumIterator_->Filter = &filters_->Cache;
+}
+
+void TFrmImages::DeleteFromDisk(const QStringList& files)
+{
+    DeleteFilesFromDisk(files, *hosts_);
+}
+
+void TFrmImages::TopMenuCommand(int Command, const vcl::TRect& ElemRect)
+{
+    ::TopMenuCommand(Command, ElemRect, *hosts_);
+}

@@ -1,0 +1,84 @@
+// The theater window's main picture: its fade worker, the window's side of it (the painter with
+// the overlay and the full-screen view) and the lyrics search, made with the window's library
+// objects and ended in its closing sequence.
+
+#include "theater/window/frm_images.h"
+
+#include "foundation/text/log.h"
+#include "online/lyrics/lyrics_store.h"
+#include "theater/window/closing_steps.h"
+#include "theater/window/lyrics_search.h"
+#include "theater/window/main_picture_box.h"
+#include "theater/window/main_picture_painter.h"
+#include "theater/window/main_picture_timing.h"
+#include "theater/window/window_hosts.h"
+
+void TFrmImages::createMainPicture()
+{
+    if (!gLyricsStore)
+        TLyrics::OpenGlobal(true);
+    mainBox_ = std::make_unique<TMainPictureBox>(*hosts_);
+    mainPainter_ = std::make_unique<TMainPicturePainter>(*hosts_, *mainPicture_, *mainBox_);
+    lyricsSearch_ = std::make_unique<TLyricsSearch>(*hosts_);
+}
+
+// The options of the first show, before the first picture is asked for (the fade worker reads
+// the overlay's settings from then on).
+void TFrmImages::applyMainPictureSettings()
+{
+    if (!mainBox_)
+        return;
+    mainBox_->Shared().MaxMagnification = MaxMagnificationFactor(settings_.Images.MaxImageMag);
+    TMainPicturePainter& painter = *mainPainter_;
+    const auto& lyrics = settings_.Lyrics;
+    painter.ShowLyrics = lyrics.DisplayLyrics;
+    painter.ShowArtistInfo = lyrics.DisplayInfos;
+    painter.FadeDurationMs = settings_.AlbumAnim.FadeMainImageDuration;
+    const QFont& font = settings_.Gui.LyricsFont;
+    painter.OverlaySettings.Font.Name = font.family();
+    if (font.pointSize() > 0)
+        painter.OverlaySettings.Font.Size = font.pointSize();
+    painter.OverlaySettings.OverlayDarkness = 255 - lyrics.Transparency;
+    painter.OverlaySettings.TextGrey = lyrics.TextBrightness;
+    painter.OverlaySettings.CenterText = lyrics.CenterText;
+    painter.OverlaySettings.ArtistTextColor = colors_.clrArtistAlbumInfo.Font.Color;
+    TLyricsOptions options;
+    options.SearchFiles = lyrics.SearchMusicFiles;
+    options.SearchWeb = lyrics.SearchInternet;
+    options.CancelOnFailure = lyrics.CancelSearch;
+    options.CancelAfter = lyrics.CancelSearchSongCount;
+    lyricsSearch_->SetOptions(options);
+}
+
+// The main picture's step of the closing sequence: no frame and no search runs on.
+void TFrmImages::stopMainPicture()
+{
+    if (!mainBox_)
+        return;
+    RunClosingStep(QStringLiteral("main picture"), [this] {
+        settings_.Lyrics.DisplayLyrics = mainPainter_->ShowLyrics;
+        settings_.Lyrics.DisplayInfos = mainPainter_->ShowArtistInfo;
+        mainBox_->StopWorker();
+    });
+    RunClosingStep(QStringLiteral("lyrics"), [this] {
+        LogLine(QStringLiteral("Stopping lyrics search"));
+        lyricsSearch_->StopWorkers();
+        TLyrics::SaveGlobal();
+    });
+}
+
+// What the painter and the box registered leaves the element registry before it goes.
+void TFrmImages::freeMainPicture()
+{
+    if (mainBox_)
+        mainBox_->StopWorker();
+    mainPainter_.reset();
+    mainBox_.reset();
+    lyricsSearch_.reset();
+}
+
+void TFrmImages::PaintMainPicture(bool)
+{
+    if (mainPainter_)
+        mainPainter_->PaintMainPicture(mainPictureFlags_);
+}

@@ -1,0 +1,280 @@
+#include "theater/window/main_picture_painter.h"
+
+#include "covers/manager/album_bitmaps.h"
+#include "covers/manager/main_picture.h"
+#include "covers/manager/pic_info.h"
+#include "covers/manager/pic_info_main_change.h"
+#include "covers/pictures/item_pictures.h"
+#include "drawing/bitmap32.h"
+#include "drawing/blending.h"
+#include "drawing/elem.h"
+#include "drawing/elems.h"
+#include "foundation/process/help_texts.h"
+#include "library/model/album.h"
+#include "library/model/song.h"
+#include "online/lyrics/lyrics_store.h"
+#include "tags/facade/mp3_tag.h"
+#include "theater/window/main_picture_box.h"
+#include "theater/window/main_picture_timing.h"
+
+using namespace MainPicFlags;
+
+namespace {
+
+// The album pictures of the full-screen view may differ a little from the window's aspect.
+constexpr double kAlbumAspectTolerance = 0.15;
+
+QString captionHelpText(int id)
+{
+    return gHelpInfos ? gHelpInfos->GetHelpText(id) : QString();
+}
+
+vcl::TRect toVcl(const QRect& rect)
+{
+    return vcl::Rect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+}
+
+}  // namespace
+
+TMainPicturePainter::TMainPicturePainter(TMainPicturePainterHost& host, TMainPicture& main,
+                                         TMainPictureBox& box)
+    : host_(host), main_(main), box_(box), captionElems_(std::make_unique<TElemList>()),
+      fullScreenElems_(std::make_unique<TElemList>())
+{
+    if (gElemManager) {
+        gElemManager->RegisterElemList(captionElems_.get());
+        gElemManager->RegisterElemList(fullScreenElems_.get());
+    }
+}
+
+TMainPicturePainter::~TMainPicturePainter()
+{
+    for (TElemList* list : {captionElems_.get(), fullScreenElems_.get()}) {
+        if (gElemManager)
+            gElemManager->UnregisterElemList(list);
+        list->FreeElems();
+    }
+}
+
+int TMainPicturePainter::Mode() const
+{
+    return main_.Manager().Mode == 2 ? 2 : 1;
+}
+
+bool TMainPicturePainter::OverlayOn() const
+{
+    return Mode() == 2 ? ShowArtistInfo : ShowLyrics;
+}
+
+TSong* TMainPicturePainter::latestSongOfAlbum(TAlbum* album) const
+{
+    TSong* song = host_.LatestSong();
+    return song && song->Album == album ? song : nullptr;
+}
+
+void TMainPicturePainter::PaintMainPicture(int flags)
+{
+    if (FullScreen.IsOpen()) {
+        paintFullScreen();
+        return;
+    }
+    const QRect box = host_.MainImageRect();
+    if (!host_.IsMaxiMode() || box.isEmpty())
+        return;
+    // The repaint filled the box: the last frame goes back before anything else is shown.
+    box_.RestoreMainPicToBuffer();
+    DrawCaptionBar(false);
+    host_.PresentRect(box);
+    TAlbum* album = host_.LatestAlbum();
+    if (!album)
+        return;
+
+    const int mode = Mode();
+    TSong* song = latestSongOfAlbum(album);
+    TPicInfo* record = mode == 2
+        ? DrawArtistPicture(main_, {}, toVcl(box), false, false, -1, true, 255, true,
+                            song ? static_cast<TModelItem*>(song) : album)
+        : DrawItemPicture(main_, {}, toVcl(box), false, false, -1, true, 255, true, pkAlbum, album);
+    const bool placeholder = !record || record->IsPlaceholder || !record->HasPictures();
+    std::shared_ptr<const TBitmap32> picture = placeholder ? nullptr : record->GetCurrentBitmap();
+    // The main-picture check: a picture other than the one shown fades in.
+    if (picture != lastPicture_ || album != lastAlbum_ || placeholder != lastPlaceholder_)
+        flags |= kNewPicture;
+    if (box.size() != lastBox_)
+        flags |= kResized;
+    if (flags == 0)
+        return;
+
+    if (album != lastAlbum_ || (song && song != overlaySong_)) {
+        if (mode == 2)
+            LoadArtistText(song ? song->Artist() : album->Artist);
+        else
+            LoadLyricsOfSong(song);
+    }
+
+    TMainPicRequest request;
+    request.Flags = std::uint16_t(flags);
+    request.ArtistMode = mode == 2;
+    request.OverlayOn = OverlayOn();
+    request.FadeDurationMs = FadeDurationMs;
+    request.PreparingFullScreen = FullScreen.IsOpen();
+    request.HasCurrentPicture = picture != nullptr || placeholder;
+    const bool takePicture = TakesNewMainPicture(request);
+    TBitmap32* copy = nullptr;
+    if (takePicture && picture) {
+        copy = new TBitmap32();
+        copy->Assign(const_cast<TBitmap32&>(*picture));  // decodes a picture held compressed
+        copy->CopyPictureInfo(*picture);
+    }
+    const QStringList lines = Overlay.Lines();
+    const QString status = main_.Manager().GetPictureStatusText(mode == 2 ? static_cast<TModelItem*>(song)
+                                                                          : static_cast<TModelItem*>(album),
+                                                                mode == 2 ? pkArtist : pkAlbum);
+    auto item = std::make_unique<TMainPicChangeInfo>(
+        record && record->IsLoading(), mode, false, box, album,
+        takePicture ? MainPicFadeDuration(request) : 0, album->Title, song ? song->Artist() : album->Artist,
+        status, QString(), !lines.isEmpty(), &lines, nullptr, copy, std::uint16_t(flags), nullptr,
+        request.OverlayOn, FullScreen.IsOpen(), placeholder && takePicture);
+    item->ArtistMode = mode == 2;
+    if (takePicture) {
+        lastPicture_ = picture;
+        lastPlaceholder_ = placeholder;
+    }
+    lastAlbum_ = album;
+    lastBox_ = box.size();
+    box_.QueueMainPicChange(std::move(item));
+}
+
+void TMainPicturePainter::DrawCaptionBar(bool toScreen)
+{
+    captionElems_->FreeElems();
+    const QRect box = host_.MainImageRect();
+    TAlbum* album = host_.LatestAlbum();
+    TCaptionBarState state;
+    state.HasLatestAlbum = album != nullptr;
+    state.Mode = Mode();
+    state.OverlayOn = OverlayOn();
+    state.HasEntry = main_.GetMainRecord() != nullptr;
+    state.PictureCount = main_.GetMainPictureCount();
+    state.Current = std::max(0, main_.GetMainPictureIndex());
+    state.Album = album;
+    const QRect bar = DrawMainPicCaptionBar(host_.OffscreenCanvas(), host_.CaptionColors(), true, false,
+                                            captionElems_.get(), 0, 0, box, state, captionHelpText);
+    const TElemEvent click
+        = TElemEvent::From([this](TElem* elem, int x, int y) { captionClick(elem, x, y); });
+    for (int i = 0; i < captionElems_->Count(); ++i)
+        captionElems_->GetElem(i)->OnMouseDown = click;
+    if (toScreen && !bar.isEmpty())
+        host_.PresentRect(bar);
+}
+
+void TMainPicturePainter::captionClick(TElem* elem, int, int)
+{
+    using namespace CaptionValues;
+    const int value = int(elem->Value);
+    switch (value) {
+    case kAlbumTab:
+    case kArtistTab:
+        if (Mode() != (value == kAlbumTab ? 1 : 2)) {
+            main_.SetMainPictureMode(value == kAlbumTab ? 1 : 2);
+            host_.RepaintWith(kModeSwitch);
+        }
+        return;
+    case kLyricsSwitch:
+        ShowLyrics = !ShowLyrics;
+        host_.RepaintWith(kOverlayText);
+        return;
+    case kInfoSwitch:
+        ShowArtistInfo = !ShowArtistInfo;
+        host_.RepaintWith(kOverlayText | kNewPicture);
+        return;
+    case kArrow:
+        main_.StepMainPicture(int(elem->Param));
+        host_.RepaintWith(kNewPicture);
+        return;
+    case kDelete:
+        return;  // deleting picture files comes with the picture commands
+    default:
+        if (value >= 0 && value != main_.GetMainPictureIndex()) {
+            main_.SetMainPictureIndex(value);
+            host_.RepaintWith(Mode() == 1 ? kNewPicture | kQuickFade | kIndexChanged : 0);
+        }
+    }
+}
+
+void TMainPicturePainter::LoadLyricsOfSong(TSong* song)
+{
+    overlaySong_ = song;
+    QStringList lines;
+    if (song && song->Tag && gLyricsStore && gLyricsStore->GetLyricsLines(*song->Tag, lines, false) > 0)
+        song->LyricsState = gLyricsStore->IsInstrumental(*song->Tag) ? 4 : 3;
+    Overlay.SetLines(lines, false);
+}
+
+void TMainPicturePainter::LoadArtistText(const QString& artist)
+{
+    QStringList lines;
+    int date = 0;
+    if (gLyricsStore && !artist.isEmpty())
+        gLyricsStore->GetArtistTextLines(artist, lines, false, date);
+    Overlay.SetLines(lines, true);
+}
+
+// ---- the full-screen view ------------------------------------------------------------------
+
+bool TMainPicturePainter::ToggleFullscreenPic()
+{
+    if (FullScreen.IsOpen()) {
+        ExitFullscreenPic();
+        return true;
+    }
+    if (!host_.EnginePlaying())
+        return false;
+    box_.RestoreMainPicToBuffer();
+    TBitmap32 screen;
+    screen.SetImage(host_.OffscreenImage().convertToFormat(QImage::Format_ARGB32));
+    const QStringList files = main_.GetMainPictureFiles(false);
+    const int index = std::max(0, main_.GetMainPictureIndex());
+    if (!FullScreen.Open(files, index, screen, Mode() == 1 ? kAlbumAspectTolerance : 0.0))
+        return false;
+    fullScreenShown_ = true;
+    host_.RepaintWith(0);
+    return true;
+}
+
+void TMainPicturePainter::ExitFullscreenPic()
+{
+    if (!FullScreen.IsOpen())
+        return;
+    const QString shown = FullScreen.Files().value(FullScreen.Index());
+    const int index = main_.GetMainPictureFiles(false).indexOf(shown);
+    if (index >= 0)
+        main_.SetMainPictureIndex(index);
+    FullScreen.Close();
+    fullScreenShown_ = false;
+    fullScreenElems_->FreeElems();
+    host_.RepaintWith(0x2000 | kNewPicture);
+}
+
+void TMainPicturePainter::MainPictureClick(TElem*, int, int)
+{
+    if (FullScreen.IsOpen())
+        ExitFullscreenPic();
+    else if (!lastPlaceholder_ && lastPicture_)
+        ToggleFullscreenPic();
+}
+
+void TMainPicturePainter::paintFullScreen()
+{
+    const TBitmap32* view = FullScreen.Bitmap();
+    QImage& offscreen = host_.OffscreenImage();
+    TransferImage(offscreen, QPoint(0, 0), view->Image(), dmOpaque, 255);
+    fullScreenElems_->FreeElems();
+    // A click anywhere closes the view; nothing below its layer reacts meanwhile.
+    auto* sink = new TElem(0, 0);
+    sink->Rect = vcl::Rect(0, 0, offscreen.width(), offscreen.height());
+    sink->Layer = kFullScreenLayer;
+    sink->OnMouseDown = TElemEvent::From([this](TElem*, int, int) { ExitFullscreenPic(); });
+    fullScreenElems_->AddElem(sink);
+    host_.PresentRect(offscreen.rect());
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+// The window's side of the main picture on each repaint: which picture the box shows (the
+// current album picture of the latest album, or of its artist), whether a new one fades in, and
+// the request handed to the fade worker (TMainPictureBox); the caption bar under the box; the
+// overlay's lines (the playing song's lyrics or its artist's text); and the full-screen picture
+// view opened from the picture and closed by a click. The painter never loads a picture file
+// itself: the cover manager's records (TMainPicture) hold them. Window thread.
+
+#include "theater/window/full_screen_picture.h"
+#include "theater/window/lyrics_overlay.h"
+#include "theater/window/main_picture_caption.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+class TAlbum;
+class TBitmap32;
+class TElem;
+class TElemList;
+class TMainPicture;
+class TMainPictureBox;
+class TSong;
+
+class TMainPicturePainterHost {
+public:
+    virtual ~TMainPicturePainterHost() = default;
+
+    // The album and song the engine reports as latest (playing or played last); null for none.
+    virtual TAlbum* LatestAlbum() = 0;
+    virtual TSong* LatestSong() const = 0;
+    virtual bool IsMaxiMode() const = 0;
+    virtual QRect MainImageRect() const = 0;
+    // The window's off-screen picture (client coordinates) and its canvas.
+    virtual QImage& OffscreenImage() = 0;
+    virtual vcl::TCanvas& OffscreenCanvas() = 0;
+    // Puts the rectangle of the off-screen picture on the screen.
+    virtual void PresentRect(const QRect& rect) = 0;
+    // A complete repaint of the window with the redraw flags.
+    virtual void RepaintWith(int flags) = 0;
+    virtual TCaptionBarColors CaptionColors() const = 0;
+    // A song plays (the full-screen view opens only then).
+    virtual bool EnginePlaying() const = 0;
+};
+
+class TMainPicturePainter {
+public:
+    // The full-screen view's click layer: nothing below it reacts while the view is open.
+    static constexpr int kFullScreenLayer = 40;
+
+    TMainPicturePainter(TMainPicturePainterHost& host, TMainPicture& main, TMainPictureBox& box);
+    ~TMainPicturePainter();
+    TMainPicturePainter(const TMainPicturePainter&) = delete;
+    TMainPicturePainter& operator=(const TMainPicturePainter&) = delete;
+
+    // The options this painter reads ("Lyrics" DisplayLyrics / DisplayInfos, "AlbumAnim"
+    // FadeMainImageDuration).
+    bool ShowLyrics = false;
+    bool ShowArtistInfo = true;
+    int FadeDurationMs = 1200;
+
+    TLyricsOverlay Overlay;
+    // Set before the first picture is asked for; the fade worker reads it while it paints.
+    TOverlaySettings OverlaySettings;
+    TFullScreenPictureView FullScreen;
+
+    // The main picture step of a complete repaint with its redraw flags: puts the last frame
+    // back into the box (the repaint filled it), draws the caption bar, and asks the fade worker
+    // for a frame when the picture, the box size or the flags say so. With the full-screen view
+    // open it paints the view over the whole window instead.
+    void PaintMainPicture(int flags);
+    // The caption bar under the box into the off-screen picture, and with toScreen at once onto
+    // the screen.
+    void DrawCaptionBar(bool toScreen);
+    // The current mode's overlay is on: the lyrics in album mode, the artist text in artist mode.
+    bool OverlayOn() const;
+    int Mode() const;
+
+    // The song's stored lyrics become the overlay's lines (paging from the first line).
+    void LoadLyricsOfSong(TSong* song);
+    // The artist's stored text becomes the overlay's lines.
+    void LoadArtistText(const QString& artist);
+
+    // Opens the full-screen view of the latest album's pictures (when a song plays) or closes
+    // it; false when nothing could be shown.
+    bool ToggleFullscreenPic();
+    void ExitFullscreenPic();
+    // Any thread (the fade worker asks while it paints).
+    bool IsFullScreenPic() const { return fullScreenShown_.load(); }
+    // The main picture's click region: opens the full-screen view on a real picture.
+    void MainPictureClick(TElem* elem, int x, int y);
+
+private:
+    TSong* latestSongOfAlbum(TAlbum* album) const;
+    void paintFullScreen();
+    void captionClick(TElem* elem, int x, int y);
+
+    TMainPicturePainterHost& host_;
+    TMainPicture& main_;
+    TMainPictureBox& box_;
+    // What the last request showed: a changed picture or box size asks for a new frame.
+    std::shared_ptr<const TBitmap32> lastPicture_;
+    QSize lastBox_;
+    TAlbum* lastAlbum_ = nullptr;
+    bool lastPlaceholder_ = false;
+    TSong* overlaySong_ = nullptr;
+    std::atomic<bool> fullScreenShown_ {false};
+    std::unique_ptr<TElemList> captionElems_;
+    std::unique_ptr<TElemList> fullScreenElems_;
+};

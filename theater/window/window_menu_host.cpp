@@ -1,0 +1,62 @@
+// The window's answers to the top-menu commands.
+
+#include "foundation/process/environment.h"
+#include "foundation/process/help_texts.h"
+#include "foundation/process/instance_lookup.h"
+#include "online/services/web_browser.h"
+#include "theater/dialogs/about_form.h"
+#include "theater/dialogs/to_go_form.h"
+#include "theater/window/frm_images.h"
+#include "theater/window/window_hosts.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void TWindowHosts::ExitTheater()
+{
+    w_.Close();
+}
+
+void TWindowHosts::ShowStudio()
+{
+    ::ShowStudio();
+}
+
+void TWindowHosts::ShowAbout()
+{
+    TfrmAbout about(&w_);
+    const vcl::TRect theater = w_.BoundsRect();
+    about.SetBounds(theater.Left + (theater.Width() - about.Width()) / 2,
+                    theater.Top + (theater.Height() - about.Height()) / 2, about.Width(), about.Height());
+    about.ShowModal();
+}
+
+void TWindowHosts::ShowToGo()
+{
+    ::ShowToGo(w_);
+}
+
+bool TWindowHosts::TheaterVisible() const
+{
+    return IsTheaterVisible();
+}
+
+void TWindowHosts::BringUpTheater()
+{
+    ShowTheater(0, QString());
+}
+
+QString TWindowHosts::HelpText(int id) const
+{
+    return gHelpInfos ? gHelpInfos->GetHelpText(id) : QString();
+}
+
+void TWindowHosts::OpenUrl(const QString& address)
+{
+    OpenUrlInBrowser(address);
+}
+
+void TWindowHosts::OpenHelpDocument()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(gTheaterHelpFile));
+}
