@@ -118,11 +118,20 @@ void TMenuItem::Insert(int index, TMenuItem* item)
     if (item->parent_)
         item->parent_->Remove(item);
     item->parent_ = this;
-    if (index < 0 || index >= Count())
+    const bool hadChildren = !items_.empty();
+    // Only the new action goes into the sub-menu: rebuilding it whole at every insert made
+    // filling a menu cost the square of its length.
+    QAction* before = nullptr;
+    if (index < 0 || index >= Count()) {
         items_.push_back(item);
-    else
+    } else {
+        before = items_[size_t(index)]->action_.get();
         items_.insert(items_.begin() + index, item);
-    rebuild();
+    }
+    if (!menu_)
+        menu_ = std::make_unique<QMenu>();
+    menu_->insertAction(before, item->action_.get());
+    childrenChanged(hadChildren);
 }
 
 void TMenuItem::Remove(TMenuItem* item)
@@ -132,7 +141,9 @@ void TMenuItem::Remove(TMenuItem* item)
         return;
     items_.erase(items_.begin() + index);
     item->parent_ = nullptr;
-    rebuild();
+    if (menu_)
+        menu_->removeAction(item->action_.get());
+    childrenChanged(true);
 }
 
 void TMenuItem::Clear()
@@ -167,14 +178,11 @@ void TMenuItem::Click()
         OnClick(this);
 }
 
-void TMenuItem::rebuild()
+void TMenuItem::childrenChanged(bool hadChildren)
 {
-    if (!menu_)
-        menu_ = std::make_unique<QMenu>();
-    menu_->clear();
-    for (TMenuItem* child : items_)
-        menu_->addAction(child->action_.get());
-    action_->setMenu(items_.empty() ? nullptr : menu_.get());
+    // An item is a sub-menu while it has children.
+    if (hadChildren != !items_.empty())
+        action_->setMenu(items_.empty() ? nullptr : menu_.get());
     if (OnChildrenChanged)
         OnChildrenChanged();
 }

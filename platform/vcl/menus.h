@@ -69,7 +69,8 @@ public:
     std::function<void()> OnChildrenChanged;
 
 private:
-    void rebuild();
+    // The children changed; hadChildren: whether there were any before.
+    void childrenChanged(bool hadChildren);
 
     QString caption_;
     QString hint_;

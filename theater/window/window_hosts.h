@@ -296,11 +296,11 @@ public:
     void SetEqualizerEnabled(bool on) override;
     void SetAutoGain(int deck, bool on) override;
 
-    // TFirstRunHost and TLibraryManagerHost (window_newuser_host.cpp).
+    // TFirstRunHost and TLibraryManagerHost (window_newuser_host.cpp; the wait cursor is the
+    // filters').
     void ShowWizard() override;
     void BasicCheckNow() override;
     void LaterStart() override;
-    void SetWaitCursor(bool on) override;
     void BlockInput(bool) override {}
     bool LibraryManagerShowing() const override;
     void RunLibraryManager(const QString& folder, TNotifyFolder notify) override;

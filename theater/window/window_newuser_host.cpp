@@ -76,11 +76,6 @@ void TWindowHosts::EditStartDirs()
 
 // ---- the library manager ---------------------------------------------------------------------
 
-void TWindowHosts::SetWaitCursor(bool on)
-{
-    vcl::SetScreenCursor(on ? vcl::crHourGlass : vcl::crDefault);
-}
-
 bool TWindowHosts::LibraryManagerShowing() const
 {
     return w_.folderBrowser_ && w_.folderBrowser_->Showing();

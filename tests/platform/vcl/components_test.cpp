@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -251,6 +252,44 @@ TEST(Menus, ALineIsDrawnAsThePlainSeparator)
     ASSERT_EQ(ours->actionGeometry(line->Action()), plain.actionGeometry(plain.actions().at(1)));
     const QRect row = ours->actionGeometry(line->Action());
     EXPECT_EQ(ours->grab(row).toImage(), plain.grab(row).toImage()) << "no caption beside the line";
+}
+
+// The Qt menu holds the items' actions in the items' order through inserts, moves between
+// places and removals; an item is a sub-menu exactly while it has children.
+TEST(Menus, TheQtMenuFollowsInsertsMovesAndRemoves)
+{
+    TForm form(nullptr);
+    TPopupMenu popup(&form);
+    std::vector<TMenuItem*> items;
+    for (const char* name : {"a", "b", "c", "d"})
+        items.push_back(make<TMenuItem>(&form, name));
+    TMenuItem* root = popup.Items();
+    const auto shown = [root] {
+        QStringList names;
+        for (const QAction* action : root->SubMenu()->actions())
+            for (int i = 0; i < root->Count(); ++i)
+                if (root->Items(i)->Action() == action)
+                    names << root->Items(i)->Name;
+        return names.join(QLatin1Char(','));
+    };
+    root->Add(items[0]);
+    root->Add(items[1]);
+    root->Add(items[2]);
+    root->Insert(1, items[3]);
+    EXPECT_EQ(shown(), QStringLiteral("a,d,b,c"));
+    root->Insert(0, items[2]);
+    EXPECT_EQ(shown(), QStringLiteral("c,a,d,b"));
+    root->Insert(-1, items[0]);
+    EXPECT_EQ(shown(), QStringLiteral("c,d,b,a"));
+    root->Remove(items[3]);
+    EXPECT_EQ(shown(), QStringLiteral("c,b,a"));
+    EXPECT_EQ(root->SubMenu()->actions().size(), 3);
+
+    items[1]->Add(items[3]);
+    EXPECT_EQ(items[1]->Action()->menu<QMenu*>(), items[1]->SubMenu());
+    delete items[3];
+    EXPECT_EQ(items[1]->Action()->menu<QMenu*>(), nullptr);
+    EXPECT_TRUE(items[1]->SubMenu()->actions().isEmpty());
 }
 
 TEST(Menus, PopupBlocksReportsItsCloseThenClicksTheChoice)
