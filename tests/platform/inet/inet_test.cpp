@@ -250,7 +250,9 @@ TEST_F(InetTest, CloseFromAnotherThreadEndsAReadAtOnce)
     const auto returned = Clock::now();
     closer.join();
     EXPECT_EQ(GetLastError(), ERROR_INTERNET_OPERATION_CANCELLED);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(returned - closedAt).count(), 100);
+    // The close ended it, not the session's receive time-out (30 s): well before that, however
+    // busy the cores (a fixed 100 ms bound failed at 217 ms on two loaded cores).
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(returned - closedAt).count(), 5000);
     session_ = InternetOpen(QStringLiteral("zv-test"), INTERNET_OPEN_TYPE_DIRECT, {}, {}, 0);
 }
 
