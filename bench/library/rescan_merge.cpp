@@ -3,6 +3,11 @@
 // moved to another folder, some with new songs; a few albums are gone and a few are new. Only
 // the merge is timed; the counter album_log2_per_s (n log2 n / time) stays flat when the
 // merge grows no faster than n log n.
+//
+// The rescan is made on a thread of its own, as the scanner makes it, so its blocks come from
+// that thread's heap. The merge frees many of them; the allocator gathers freed small blocks at
+// the next request for a large one in the same heap, so the window thread's share of that work
+// is timed apart right after the merge (counter gather_ms).
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/model_globals.h"
@@ -12,8 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -51,10 +59,15 @@ TAlbum* makeAlbum(int a, Kind kind)
 }
 
 // Of 100 albums: 2 gone and 2 new, 3 retitled, 3 moved, 3 with rewritten songs, the rest the same.
-void fill(int albums, TAlbumList& library, TAlbumList& rescan)
+void fillLibrary(int albums, TAlbumList& library)
+{
+    for (int a = 0; a < albums; ++a)
+        library.Append(makeAlbum(a, Kind::Same));
+}
+
+void fillRescan(int albums, TAlbumList& rescan)
 {
     for (int a = 0; a < albums; ++a) {
-        library.Append(makeAlbum(a, Kind::Same));
         const int r = a % 100;
         if (r < 2)
             continue;
@@ -70,16 +83,28 @@ void BM_MergeRescan(benchmark::State& state)
     InitLibraryModel();
     const int albums = int(state.range(0));
     int64_t removedCount = 0;
+    double gatherSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TAlbumList library;
         TAlbumList rescan;
-        fill(albums, library, rescan);
+        fillLibrary(albums, library);
+        // The program's rescan is read on the scan thread: its blocks come from that thread's
+        // heap, so what the merge frees of it is gathered there, not on the window thread.
+        std::thread scanThread([&] { fillRescan(albums, rescan); });
+        scanThread.join();
         std::unique_ptr<TAlbumList> added;
         TAlbumList removed, changed, unchanged;
         state.ResumeTiming();
         library.MergeRescan(rescan, added, removed, changed, unchanged, false);
         state.PauseTiming();
+        const auto gatherStart = std::chrono::steady_clock::now();
+        // Above the small-block sizes, below the size the allocator maps on its own.
+        void* block = std::malloc(64 * 1024);
+        benchmark::DoNotOptimize(block);
+        std::free(block);
+        gatherSeconds
+            += std::chrono::duration<double>(std::chrono::steady_clock::now() - gatherStart).count();
         removedCount = removed.Count();
         if (added->Count() != albums / 50 || changed.Count() + unchanged.Count() != albums - removedCount)
             state.SkipWithError("the merge lost albums");
@@ -90,6 +115,7 @@ void BM_MergeRescan(benchmark::State& state)
     }
     state.counters["albums"] = albums;
     state.counters["removed"] = double(removedCount);
+    state.counters["gather_ms"] = 1000 * gatherSeconds / double(state.iterations());
     state.counters["album_log2_per_s"] = benchmark::Counter(double(albums) * std::log2(double(albums)),
                                                             benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -103,9 +103,15 @@ std::pair<int, int> runEngine(Work& w, int maxOut, const TransformParams& p)
         return true;
     };
 
+    // The stop characters are two or three: a plain walk of them costs less than a search call
+    // for every character read.
+    const auto isStopChar = [&](char16_t ch) {
+        return std::find(p.StopChars.utf16(), p.StopChars.utf16() + p.StopChars.size(), ch)
+            != p.StopChars.utf16() + p.StopChars.size();
+    };
     while (in < w.inEnd) {
         const char16_t ch = w.buf[in];
-        if (!p.StopChars.isNull() && out >= p.MinPos && p.StopChars.contains(QChar(ch)))
+        if (!p.StopChars.isNull() && out >= p.MinPos && isStopChar(ch))
             break;
         const char16_t c = MapChar(ch, table);
         if (c == p.SepCode || (c == p.BlankCode && prev == p.BlankCode)) {

@@ -465,10 +465,12 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
     rescanned.matchKeysMade();
     TRescanMatchIndex matches(indexed);
     std::unordered_set<const TModelItem*> listedNew(newOut->items_.begin(), newOut->items_.end());
-    // Every rescanned album lands in one of three lists: room for all of them is made at once
-    // rather than step by step while the loop frees the rescanned songs.
+    // Every rescanned album lands in one of three lists, and every album of this list that is
+    // not matched in the fourth: room for all of them is made before the loop, which frees the
+    // rescanned songs, so that no list grows among those frees.
     for (TAlbumList* out : {newOut.get(), &changedOut, &unchangedOut})
         out->items_.reserve(out->items_.size() + size_t(rescanned.Count()));
+    removedOut.items_.reserve(removedOut.items_.size() + items_.size());
     bool changed = false;
     for (int i = rescanned.Count() - 1; i >= 0; --i) {
         TAlbum* fresh = rescanned.GetAlbum(i);

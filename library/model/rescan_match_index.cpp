@@ -1,5 +1,6 @@
 #include "library/model/rescan_match_index.h"
 
+#include "foundation/text/text_hash.h"
 #include "library/model/album.h"
 #include "library/model/multi_album_settings.h"
 #include "library/model/name_matching.h"
@@ -25,15 +26,6 @@ int allowedDistance(int longest, double closeness)
         --distance;
     return distance;
 }
-
-// Any seed but zero lets Qt hash with the processor's AES steps rather than SipHash; the
-// index compares the texts of every hit, so only the speed of the hash matters here.
-constexpr size_t kHashSeed = 0x9e3779b9;
-
-size_t textHash(const QString& text)
-{
-    return qHash(text, kHashSeed);
-}
 }  // namespace
 
 TRescanMatchIndex::TRescanMatchIndex(const std::vector<TAlbum*>& albums) : albums_(albums)
@@ -42,36 +34,58 @@ TRescanMatchIndex::TRescanMatchIndex(const std::vector<TAlbum*>& albums) : album
     lowerKeys_.reserve(n);
     shapes_.reserve(n);
     taken_.assign(n, false);
-    byKey_.reserve(n);
+    byKey_.Entries.reserve(n);
     positions_.reserve(n);
     size_t songs = 0;
     for (const TAlbum* album : albums_)
         songs += size_t(album->Songs->Count());
-    byFileName_.reserve(songs);
+    byFileName_.Entries.reserve(songs);
     for (int position = 0; position < n; ++position) {
         const TAlbum* album = albums_[position];
         lowerKeys_.push_back(album->TitleKey.toLower());
         shapes_.push_back(shapeOf(album->TitleKey));
-        byKey_.push_back({textHash(lowerKeys_.back()), position});
+        byKey_.Entries.push_back({FastTextHash(lowerKeys_.back()), position});
         positions_.emplace_back(album, position);
         for (int s = 0; s < album->Songs->Count(); ++s) {
             const TSong* song = album->Songs->GetSong(s);
             if (song->Tag && !song->Tag->FileName.isEmpty())
-                byFileName_.push_back({textHash(song->Tag->FileName), position});
+                byFileName_.Entries.push_back({FastTextHash(song->Tag->FileName), position});
         }
     }
-    std::sort(byKey_.begin(), byKey_.end());
-    std::sort(byFileName_.begin(), byFileName_.end());
-    byFileName_.erase(std::unique(byFileName_.begin(), byFileName_.end()), byFileName_.end());
+    byKey_.Build();
+    byFileName_.Build();
     std::sort(positions_.begin(), positions_.end());
 }
 
-std::pair<TRescanMatchIndex::TEntries::const_iterator, TRescanMatchIndex::TEntries::const_iterator>
-TRescanMatchIndex::range(const TEntries& entries, const QString& text)
+void TRescanMatchIndex::THashTable::Build()
 {
-    const size_t hash = textHash(text);
-    const auto first = std::lower_bound(entries.begin(), entries.end(), TEntry {hash, INT_MIN});
-    return {first, std::upper_bound(first, entries.end(), TEntry {hash, INT_MAX})};
+    std::sort(Entries.begin(), Entries.end());
+    Entries.erase(std::unique(Entries.begin(), Entries.end()), Entries.end());
+    const int bits = std::max(1, int(std::bit_width(Entries.size())));
+    Shift = 64 - bits;
+    const size_t slots = size_t(1) << bits;
+    Directory.resize(slots + 1);
+    size_t e = 0;
+    for (size_t slot = 0; slot <= slots; ++slot) {
+        while (e < Entries.size() && (uint64_t(Entries[e].Hash) >> Shift) < slot)
+            ++e;
+        Directory[slot] = uint32_t(e);
+    }
+}
+
+std::pair<TRescanMatchIndex::TEntries::const_iterator, TRescanMatchIndex::TEntries::const_iterator>
+TRescanMatchIndex::THashTable::Find(const QString& text) const
+{
+    const size_t hash = FastTextHash(text);
+    const size_t slot = uint64_t(hash) >> Shift;
+    auto first = Entries.begin() + Directory[slot];
+    const auto slotEnd = Entries.begin() + Directory[slot + 1];
+    while (first != slotEnd && first->Hash < hash)
+        ++first;
+    auto last = first;
+    while (last != slotEnd && last->Hash == hash)
+        ++last;
+    return {first, last};
 }
 
 TRescanMatchIndex::TKeyShape TRescanMatchIndex::shapeOf(const QString& key)
@@ -119,10 +133,10 @@ bool TRescanMatchIndex::IsTaken(const TAlbum* album) const
 TAlbum* TRescanMatchIndex::Take(const TAlbum& album, const QString& fileName)
 {
     const QString key = album.TitleKey.toLower();
-    const auto [keyFirst, keyLast] = range(byKey_, key);
-    TEntries::const_iterator fileFirst = byFileName_.end(), fileLast = byFileName_.end();
+    const auto [keyFirst, keyLast] = byKey_.Find(key);
+    TEntries::const_iterator fileFirst = byFileName_.Entries.end(), fileLast = byFileName_.Entries.end();
     if (!fileName.isEmpty()) {
-        std::tie(fileFirst, fileLast) = range(byFileName_, fileName);
+        std::tie(fileFirst, fileLast) = byFileName_.Find(fileName);
         if (fileFirst == fileLast)
             return nullptr;
     }

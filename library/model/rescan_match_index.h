@@ -19,8 +19,9 @@ class TAlbum;
 //
 // Both exact keys and file names are looked up in sorted arrays of hashes (no node per album or
 // song); the similar keys only among the albums that hold a song of that file name, and of those
-// only the ones whose key length and characters leave room for the similarity are compared. A taken album is never answered again. The albums must keep their
-// keys and songs while the index is used.
+// only the ones whose key length and characters leave room for the similarity are compared. A
+// taken album is never answered again. The albums must keep their keys and songs while the
+// index is used.
 class TRescanMatchIndex {
 public:
     // `albums` in index order (keys already made).
@@ -49,8 +50,18 @@ private:
         auto operator<=>(const TEntry&) const = default;
     };
     using TEntries = std::vector<TEntry>;
-    static std::pair<TEntries::const_iterator, TEntries::const_iterator> range(const TEntries& entries,
-                                                                               const QString& text);
+    // Entries in that order with a directory by the top bits of the hash (about one slot per
+    // entry): a lookup steps into the directory and walks the few entries of its slot, rather
+    // than searching the whole array.
+    struct THashTable {
+        // Sorts the entries (duplicates dropped) and makes the directory.
+        void Build();
+        // The entries of the text's hash.
+        std::pair<TEntries::const_iterator, TEntries::const_iterator> Find(const QString& text) const;
+        TEntries Entries;
+        std::vector<uint32_t> Directory;
+        int Shift = 63;
+    };
 
     // Without a file name: the artist keys are similar or one is a prefix of the other.
     bool artistMatches(int position, const TAlbum& album) const;
@@ -60,8 +71,8 @@ private:
     std::vector<QString> lowerKeys_;
     std::vector<TKeyShape> shapes_;
     std::vector<bool> taken_;
-    TEntries byKey_;
-    TEntries byFileName_;
+    THashTable byKey_;
+    THashTable byFileName_;
     // The albums (by address) with their positions.
     std::vector<std::pair<const TAlbum*, int>> positions_;
 };
