@@ -14,8 +14,8 @@
 #include "theater/views/player_controls.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/redraw_regions.h"
-#include "theater/window/window_sizing.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_sizing.h"
 
 #include <QGuiApplication>
 #include <QScreen>

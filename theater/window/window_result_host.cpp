@@ -20,8 +20,8 @@
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/album_workers.h"
 #include "theater/window/frm_images.h"
-#include "theater/window/power_events.h"
 #include "theater/window/main_picture_box.h"
+#include "theater/window/power_events.h"
 #include "theater/window/window_hosts.h"
 
 void TWindowHosts::MainPictureFrame(std::unique_ptr<TMainFormDrawInfos> frame)

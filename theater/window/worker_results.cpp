@@ -9,8 +9,8 @@
 #include "library/scan/scan_info.h"
 #include "platform/win/owned_post.h"
 #include "theater/views/main_form_draw_infos.h"
-#include "theater/window/scrobble_worker.h"
 #include "theater/window/lyrics_search.h"
+#include "theater/window/scrobble_worker.h"
 
 TAlbumVerificationInfo::TAlbumVerificationInfo(TAlbum* album, std::unique_ptr<TAlbum> newAlbum)
     : Album(album), NewAlbum(std::move(newAlbum))

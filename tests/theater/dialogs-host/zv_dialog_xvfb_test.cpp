@@ -237,8 +237,8 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
             ASSERT_TRUE(server.click(clickedAt.center()));
         }
     }
-    ASSERT_TRUE(albumRow->selected) << "the click did not select the album folder's row at "
-                                    << clickedAt.x() << "," << clickedAt.y();
+    ASSERT_TRUE(albumRow->selected) << "the click did not select the album folder's row at " << clickedAt.x()
+                                    << "," << clickedAt.y();
     const std::optional<Row> folderRow = row(run, music);
     ASSERT_TRUE(folderRow.has_value());
     EXPECT_TRUE(folderRow->bold);

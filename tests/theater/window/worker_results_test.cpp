@@ -12,8 +12,8 @@
 #include "platform/win/window.h"
 #include "tests/support/event_pump.h"
 #include "theater/views/main_form_draw_infos.h"
-#include "theater/window/scrobble_worker.h"
 #include "theater/window/lyrics_search.h"
+#include "theater/window/scrobble_worker.h"
 
 #include <gtest/gtest.h>
 
