@@ -23,6 +23,8 @@
 #include "theater/window/power_events.h"
 #include "theater/window/scrobble_worker.h"
 #include "theater/window/sleep_timer.h"
+// The keys.
+#include "theater/window/hotkey_dispatcher.h"
 
 class TCompilationRenderer;
 class TFrmImages;
@@ -42,7 +44,8 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TScrobbleHost,
                            public TCDArtHost,
                            public TColorManagerHost,
-                           public TEqualizerEngine {
+                           public TEqualizerEngine,
+                           public THotkeyHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -267,6 +270,27 @@ public:
     void SetEqualizerBand(int band, float gainDb) override;
     void SetEqualizerEnabled(bool on) override;
     void SetAutoGain(int deck, bool on) override;
+
+    // THotkeyHost (window_keys_host.cpp); the playback, volume, picture and tray calls it
+    // shares with the command protocol's host.
+    bool KeyEditorTakes(int hotKey) override;
+    void HandleCommand(std::uint32_t code, std::int32_t argument) override;
+    void PauseTheater() override;
+    void PlayPlaylistSong(int n) override;
+    void StartDeck(int deck) override;
+    bool Shuffle() const override;
+    void SetShuffle(bool on) override;
+    bool Repeat() const override;
+    void SetRepeat(bool on) override;
+    int Volume() const override;
+    bool ShowsArtistPicture() const override;
+    bool ToggleLyricsOverlay() override;
+    bool ToggleArtistInfoOverlay() override;
+    void ToggleRealFullscreen() override;
+    bool TheaterStarted() const override;
+    void LaunchMiniPlayer() override;
+    void ShowTrackNotification() override;
+    void RedrawScreenWith(int kind) override;
 
 private:
     TCompilationRenderer* current() const;
