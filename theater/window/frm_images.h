@@ -71,6 +71,7 @@ class TScanResultMerge;
 class TSkinManager;
 class TWorkerResultDispatcher;
 class TWindowHosts;
+class TWindowKeys;
 enum class TRendererId;
 
 namespace vcl {
@@ -230,6 +231,11 @@ public:
     TCDArtLink* CDArt() const { return cdArt_.get(); }
     TEqualizerOptions* Equalizer() const { return equalizer_.get(); }
     THttpCacheCleaner* CacheCleaner() const { return cacheCleaner_.get(); }
+    // ---- the shortcuts and global hotkeys (frm_images_parts.cpp) -------------------------------
+    // Theater mode only (nullptr in the mini player): the active schemes, loaded at the first
+    // show, the global ones registered until the close.
+    TWindowKeys* Keys() const { return keys_.get(); }
+
     // At close: a 132-pixel mosaic of nine album thumbnails picked at random as "folder.png" of
     // the user folder; with fewer than nine readable thumbnails nothing is written.
     void SaveLibraryMosaic();
@@ -326,4 +332,7 @@ private:
     std::unique_ptr<TCDArtLink> cdArt_;
     std::unique_ptr<TEqualizerOptions> equalizer_;
     std::unique_ptr<THttpCacheCleaner> cacheCleaner_;
+
+    // The keys (frm_images_parts.cpp).
+    std::unique_ptr<TWindowKeys> keys_;
 };
