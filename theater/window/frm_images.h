@@ -72,6 +72,7 @@ class TSkinManager;
 class TWorkerResultDispatcher;
 class TWindowHosts;
 class TWindowKeys;
+class TMediaKeys;
 enum class TRendererId;
 
 namespace vcl {
@@ -235,6 +236,8 @@ public:
     // Theater mode only (nullptr in the mini player): the active schemes, loaded at the first
     // show, the global ones registered until the close.
     TWindowKeys* Keys() const { return keys_.get(); }
+    // The media and volume keys pressed in the theater (nullptr in the mini player).
+    TMediaKeys* MediaKeys() const { return mediaKeys_.get(); }
 
     // At close: a 132-pixel mosaic of nine album thumbnails picked at random as "folder.png" of
     // the user folder; with fewer than nine readable thumbnails nothing is written.
@@ -335,4 +338,5 @@ private:
 
     // The keys (frm_images_parts.cpp).
     std::unique_ptr<TWindowKeys> keys_;
+    std::unique_ptr<TMediaKeys> mediaKeys_;
 };

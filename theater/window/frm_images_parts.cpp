@@ -31,6 +31,7 @@
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/sleep_timer.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/media_keys.h"
 #include "theater/window/window_keys.h"
 
 #include <QDir>
@@ -59,6 +60,8 @@ void TFrmImages::createServiceParts()
     cacheCleaner_ = std::make_unique<THttpCacheCleaner>(gHttpCacheDir,
                                                         [] { return QStorageInfo(gImagesDir).bytesTotal(); });
     keys_ = std::make_unique<TWindowKeys>(*hosts_);
+    mediaKeys_ = std::make_unique<TMediaKeys>(nullptr, *hosts_, TMediaKeyOptions {});
+    mediaKeys_->WatchKeysOf(Widget());
 }
 
 void TFrmImages::showServiceParts()
@@ -71,6 +74,7 @@ void TFrmImages::showServiceParts()
     cacheCleaner_->Start();
     QDir().mkpath(ShortcutSchemeFolder(gAppDir));
     keys_->LoadActiveSchemes(*gSettings, gAppDir);
+    mediaKeys_->Options = ReadMediaKeyOptions(*gSettings);
 }
 
 void TFrmImages::startServiceParts()
@@ -138,6 +142,7 @@ void TFrmImages::destroyServiceParts()
 
 void TFrmImages::freeServiceParts()
 {
+    mediaKeys_.reset();
     keys_.reset();
     scrobbleWorker_.reset();
     cacheCleaner_.reset();

@@ -25,6 +25,7 @@
 #include "theater/window/sleep_timer.h"
 // The keys.
 #include "theater/window/hotkey_dispatcher.h"
+#include "theater/window/media_keys.h"
 
 class TCompilationRenderer;
 class TFrmImages;
@@ -45,7 +46,8 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TCDArtHost,
                            public TColorManagerHost,
                            public TEqualizerEngine,
-                           public THotkeyHost {
+                           public THotkeyHost,
+                           public TMediaKeysHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -291,6 +293,8 @@ public:
     void LaunchMiniPlayer() override;
     void ShowTrackNotification() override;
     void RedrawScreenWith(int kind) override;
+    // TMediaKeysHost (window_keys_host.cpp); the rest it shares with the hosts above.
+    void ExecuteWindowCommand(int command) override;
 
 private:
     TCompilationRenderer* current() const;

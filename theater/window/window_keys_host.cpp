@@ -1,4 +1,4 @@
-// TWindowHosts as the host of the key dispatcher: the shortcuts' and hotkeys' functions answered
+// TWindowHosts as the host of the key dispatcher and the media keys: the shortcuts' and hotkeys' functions answered
 // from the window, its engine and its renderers. The options' key page and the main picture's
 // artist/lyrics toggles are parts the window does not have yet: their answers say so below.
 
@@ -9,6 +9,7 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_keys.h"
 
 namespace {
 
@@ -113,4 +114,10 @@ void TWindowHosts::ShowTrackNotification()
 void TWindowHosts::RedrawScreenWith(int kind)
 {
     w_.RedrawScreen(kind);
+}
+
+void TWindowHosts::ExecuteWindowCommand(int command)
+{
+    if (w_.keys_)
+        w_.keys_->Dispatcher().ExecuteWindowCommand(command);
 }

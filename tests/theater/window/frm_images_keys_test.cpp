@@ -12,9 +12,11 @@
 #include "foundation/system/settings_store.h"
 #include "foundation/threads/list_thread.h"
 #include "platform/vcl/hot_key_manager.h"
+#include "platform/vcl/input_pump.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
+#include "theater/window/media_keys.h"
 #include "theater/window/window_keys.h"
 
 #include <QFile>
@@ -46,8 +48,17 @@ protected:
         window.reset();
         for (const QString& section : {QStringLiteral("Keys"), QStringLiteral("Shortcuts")})
             gSettings->WriteSectionString(section, QStringLiteral("Scheme"), QString());
+        gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMVolumeUp"), false);
+        gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMStop"), true);
         QFile::remove(globalScheme);
         QFile::remove(shortcutScheme);
+    }
+
+    void open()
+    {
+        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
+        window->Show();
+        ASSERT_TRUE(zv::test::pumpUntil([this] { return window->FirstShowDone(); }));
     }
 
     QString globalScheme;
@@ -57,9 +68,7 @@ protected:
 
 TEST_F(FrmImagesKeysTest, TheSelectedSchemesLoadAtTheFirstShowAndAShortcutActs)
 {
-    window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
-    window->Show();
-    ASSERT_TRUE(zv::test::pumpUntil([this] { return window->FirstShowDone(); }));
+    open();
     TWindowKeys* keys = window->Keys();
     ASSERT_NE(keys, nullptr);
 
@@ -75,6 +84,26 @@ TEST_F(FrmImagesKeysTest, TheSelectedSchemesLoadAtTheFirstShowAndAShortcutActs)
     EXPECT_EQ(engine.GetVolume(), 50);
     EXPECT_FALSE(keys->ExecuteShortcut(kWindowCtrlAlt | vcl::VK_F12)) << "a global key is no shortcut";
     EXPECT_EQ(engine.GetVolume(), 50);
+}
+
+// The volume-up key pressed in the window, switched on in the settings, turns the engine up by
+// ten; the stop key, switched off, is left to the system and does nothing here.
+TEST_F(FrmImagesKeysTest, AMediaKeyPressedInTheWindowActsWhenItsSwitchIsOn)
+{
+    gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMVolumeUp"), true);
+    gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMStop"), false);
+    open();
+    ASSERT_NE(window->MediaKeys(), nullptr);
+    EXPECT_TRUE(window->MediaKeys()->Options.VolumeUp);
+    EXPECT_FALSE(window->MediaKeys()->Options.Stop);
+    TAudioManager& engine = *gAudioManager.load();
+    engine.SetVolume(60);
+
+    vcl::FakeInputState input;
+    vcl::InputPump pump(input);
+    pump.KeyDown(window->Widget(), Qt::Key_VolumeUp);
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return engine.GetVolume() == 70; }));
+    EXPECT_EQ(window->MediaKeys()->AppCommand(13), 0) << "stop is switched off";
 }
 
 }  // namespace
