@@ -87,6 +87,8 @@ class TWorkerResultDispatcher;
 class TWindowHosts;
 class TWindowPopup;
 class TWindowSizing;
+class TWindowKeys;
+class TMediaKeys;
 enum class TRendererId;
 
 namespace vcl {
@@ -288,6 +290,13 @@ public:
     TCDArtLink* CDArt() const { return cdArt_.get(); }
     TEqualizerOptions* Equalizer() const { return equalizer_.get(); }
     THttpCacheCleaner* CacheCleaner() const { return cacheCleaner_.get(); }
+    // ---- the shortcuts and global hotkeys (frm_images_parts.cpp) -------------------------------
+    // Theater mode only (nullptr in the mini player): the active schemes, loaded at the first
+    // show, the global ones registered until the close.
+    TWindowKeys* Keys() const { return keys_.get(); }
+    // The media and volume keys pressed in the theater (nullptr in the mini player).
+    TMediaKeys* MediaKeys() const { return mediaKeys_.get(); }
+
     // At close: a 132-pixel mosaic of nine album thumbnails picked at random as "folder.png" of
     // the user folder; with fewer than nine readable thumbnails nothing is written.
     void SaveLibraryMosaic();
@@ -413,4 +422,8 @@ private:
     std::unique_ptr<TCDArtLink> cdArt_;
     std::unique_ptr<TEqualizerOptions> equalizer_;
     std::unique_ptr<THttpCacheCleaner> cacheCleaner_;
+
+    // The keys (frm_images_parts.cpp).
+    std::unique_ptr<TWindowKeys> keys_;
+    std::unique_ptr<TMediaKeys> mediaKeys_;
 };

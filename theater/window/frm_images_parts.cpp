@@ -31,7 +31,10 @@
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/sleep_timer.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/media_keys.h"
+#include "theater/window/window_keys.h"
 
+#include <QDir>
 #include <QStorageInfo>
 
 void TFrmImages::createServiceParts()
@@ -56,6 +59,9 @@ void TFrmImages::createServiceParts()
     // The limit is taken from the drive of the picture store.
     cacheCleaner_ = std::make_unique<THttpCacheCleaner>(gHttpCacheDir,
                                                         [] { return QStorageInfo(gImagesDir).bytesTotal(); });
+    keys_ = std::make_unique<TWindowKeys>(*hosts_);
+    mediaKeys_ = std::make_unique<TMediaKeys>(nullptr, *hosts_, TMediaKeyOptions {});
+    mediaKeys_->WatchKeysOf(Widget());
 }
 
 void TFrmImages::showServiceParts()
@@ -66,6 +72,9 @@ void TFrmImages::showServiceParts()
         return;
     equalizer_->ApplyToEngine();
     cacheCleaner_->Start();
+    QDir().mkpath(ShortcutSchemeFolder(gAppDir));
+    keys_->LoadActiveSchemes(*gSettings, gAppDir);
+    mediaKeys_->Options = ReadMediaKeyOptions(*gSettings);
 }
 
 void TFrmImages::startServiceParts()
@@ -90,6 +99,8 @@ void TFrmImages::startServiceParts()
 
 void TFrmImages::closeServiceParts()
 {
+    if (keys_)
+        RunClosingStep(QStringLiteral("hotkeys"), [this] { keys_->UnregisterAll(); });
     RunClosingStep(QStringLiteral("cache cleaner"), [this] { cacheCleaner_.reset(); });
     RunClosingStep(QStringLiteral("colour scheme"), [this] { colorManager_->SaveSettings(*gSettings); });
     RunClosingStep(QStringLiteral("sleep timer"), [this] { sleepTimer_->tmSuspend->SetEnabled(false); });
@@ -131,6 +142,8 @@ void TFrmImages::destroyServiceParts()
 
 void TFrmImages::freeServiceParts()
 {
+    mediaKeys_.reset();
+    keys_.reset();
     scrobbleWorker_.reset();
     cacheCleaner_.reset();
     cdArt_.reset();

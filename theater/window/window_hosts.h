@@ -37,6 +37,9 @@
 #include "theater/window/power_events.h"
 #include "theater/window/scrobble_worker.h"
 #include "theater/window/sleep_timer.h"
+// The keys.
+#include "theater/window/hotkey_dispatcher.h"
+#include "theater/window/media_keys.h"
 
 class TCompilationRenderer;
 class TFrmImages;
@@ -70,7 +73,9 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TLyricsSearchHost,
                            public TTheaterFiltersHost,
                            public TDeleteFilesHost,
-                           public TTopMenuHost {
+                           public TTopMenuHost,
+                           public THotkeyHost,
+                           public TMediaKeysHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -481,6 +486,28 @@ public:
     void OpenUrl(const QString& address) override;
     void EnterQuickHelp() override {}
     void OpenHelpDocument() override;
+
+    // THotkeyHost (window_keys_host.cpp); the playback, volume, picture and tray calls it
+    // shares with the command protocol's host.
+    bool KeyEditorTakes(int hotKey) override;
+    void HandleCommand(std::uint32_t code, std::int32_t argument) override;
+    void PauseTheater() override;
+    void PlayPlaylistSong(int n) override;
+    void StartDeck(int deck) override;
+    bool Shuffle() const override;
+    void SetShuffle(bool on) override;
+    bool Repeat() const override;
+    void SetRepeat(bool on) override;
+    int Volume() const override;
+    bool ShowsArtistPicture() const override;
+    bool ToggleLyricsOverlay() override;
+    bool ToggleArtistInfoOverlay() override;
+    bool TheaterStarted() const override;
+    void LaunchMiniPlayer() override;
+    void ShowTrackNotification() override;
+    void RedrawScreenWith(int kind) override;
+    // TMediaKeysHost (window_keys_host.cpp); the rest it shares with the hosts above.
+    void ExecuteWindowCommand(int command) override;
 
 private:
     TCompilationRenderer* current() const;

@@ -1,0 +1,109 @@
+// The theater window's keys, offscreen: the schemes the settings select are loaded from the
+// program folder at the first show, the global bindings reach the hotkey manager (which on a
+// display without X11 registers none of them, silently), and a shortcut acts on the real engine.
+
+#include "theater/window/frm_images.h"
+
+#include "audio/audio_manager.h"
+#include "audio/bass_setup.h"
+#include "foundation/files/wide_paths.h"
+#include "foundation/process/environment.h"
+#include "foundation/process/program_globals.h"
+#include "foundation/system/settings_store.h"
+#include "foundation/threads/list_thread.h"
+#include "platform/vcl/hot_key_manager.h"
+#include "platform/vcl/input_pump.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/files.h"
+#include "tests/support/library_host.h"
+#include "theater/window/media_keys.h"
+#include "theater/window/window_keys.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWindowCtrlAlt = vcl::HK_CTRL | vcl::HK_ALT;
+
+class FrmImagesKeysTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool environment = zv::test::InitTheaterEnvironment();
+        ASSERT_TRUE(environment);
+        gSilentOutput = true;
+        ResetAppEvent();
+        globalScheme = JoinPath(GlobalKeySchemeFolder(gAppDir), QStringLiteral("WindowTest.txt"));
+        shortcutScheme = JoinPath(ShortcutSchemeFolder(gAppDir), QStringLiteral("WindowTest.txt"));
+        zv::test::writeAll(globalScheme, "play/pause=Ctrl+Alt+F12\ntrack info=Ctrl+Alt+I\n");
+        zv::test::writeAll(shortcutScheme, "volume down=Ctrl+M\n");
+        for (const QString& section : {QStringLiteral("Keys"), QStringLiteral("Shortcuts")})
+            gSettings->WriteSectionString(section, QStringLiteral("Scheme"), QStringLiteral("WindowTest"));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        for (const QString& section : {QStringLiteral("Keys"), QStringLiteral("Shortcuts")})
+            gSettings->WriteSectionString(section, QStringLiteral("Scheme"), QString());
+        gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMVolumeUp"), false);
+        gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMStop"), true);
+        QFile::remove(globalScheme);
+        QFile::remove(shortcutScheme);
+    }
+
+    void open()
+    {
+        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
+        window->Show();
+        ASSERT_TRUE(zv::test::pumpUntil([this] { return window->FirstShowDone(); }));
+    }
+
+    QString globalScheme;
+    QString shortcutScheme;
+    std::unique_ptr<TFrmImages> window;
+};
+
+TEST_F(FrmImagesKeysTest, TheSelectedSchemesLoadAtTheFirstShowAndAShortcutActs)
+{
+    open();
+    TWindowKeys* keys = window->Keys();
+    ASSERT_NE(keys, nullptr);
+
+    const THotkeyBindings& global = keys->GlobalBindings();
+    EXPECT_EQ(global[HotkeyFunctionIndex(QStringLiteral("play/pause"))][0], kWindowCtrlAlt | vcl::VK_F12);
+    EXPECT_EQ(global[HotkeyFunctionIndex(QStringLiteral("track info"))][0], kWindowCtrlAlt | 'I');
+    // Offscreen there is no X11 display to grab keys on: every binding stays unregistered.
+    EXPECT_TRUE(keys->HotKeys().HotKeys().empty());
+
+    TAudioManager& engine = *gAudioManager.load();
+    engine.SetVolume(60);
+    EXPECT_TRUE(keys->ExecuteShortcut(vcl::HK_CTRL | 'M'));
+    EXPECT_EQ(engine.GetVolume(), 50);
+    EXPECT_FALSE(keys->ExecuteShortcut(kWindowCtrlAlt | vcl::VK_F12)) << "a global key is no shortcut";
+    EXPECT_EQ(engine.GetVolume(), 50);
+}
+
+// The volume-up key pressed in the window, switched on in the settings, turns the engine up by
+// ten; the stop key, switched off, is left to the system and does nothing here.
+TEST_F(FrmImagesKeysTest, AMediaKeyPressedInTheWindowActsWhenItsSwitchIsOn)
+{
+    gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMVolumeUp"), true);
+    gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMStop"), false);
+    open();
+    ASSERT_NE(window->MediaKeys(), nullptr);
+    EXPECT_TRUE(window->MediaKeys()->Options.VolumeUp);
+    EXPECT_FALSE(window->MediaKeys()->Options.Stop);
+    TAudioManager& engine = *gAudioManager.load();
+    engine.SetVolume(60);
+
+    vcl::FakeInputState input;
+    vcl::InputPump pump(input);
+    pump.KeyDown(window->Widget(), Qt::Key_VolumeUp);
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return engine.GetVolume() == 70; }));
+    EXPECT_EQ(window->MediaKeys()->AppCommand(13), 0) << "stop is switched off";
+}
+
+}  // namespace

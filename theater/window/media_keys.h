@@ -1,0 +1,87 @@
+#pragma once
+
+// The multimedia keys (and standard remote controls) as application commands: mute 8, volume
+// down 9, volume up 10, next 11, previous 12, stop 13, play/pause 14, play 46, pause 47. Each
+// has its own switch; a switched-off or unknown command is answered 0 so the system passes it
+// on. An accepted one is answered 1 and guarded: at most one per 50 ms for the volume keys, per
+// 250 ms for the others, counted from the last command accepted or swallowed (so a held key's
+// repeats keep the gap open). What passes runs 10 ms later on a one-shot timer, when its switch
+// is still on. Main thread only; the delays run on the replaceable clock.
+
+#include "platform/vcl/component.h"
+
+#include <QPointer>
+#include <Qt>
+
+#include <cstdint>
+#include <optional>
+
+class QWidget;
+class TkxIniFile;
+
+namespace vcl {
+class TTimer;
+}
+
+// The switches of the "Keys" section ("MMMute", ..., "MMStopAsPause", "MMPausePauseOnly").
+struct TMediaKeyOptions {
+    bool Mute = false;
+    bool VolumeDown = false;
+    bool VolumeUp = false;
+    bool NextTrack = true;
+    bool PrevTrack = true;
+    bool Stop = true;
+    bool PlayPause = true;
+    bool Play = true;
+    bool Pause = true;
+    bool StopAsPause = true;  // else the stop key stops the current deck
+    bool PauseOnly = false;  // else the pause key toggles play/pause
+};
+
+TMediaKeyOptions ReadMediaKeyOptions(TkxIniFile& settings);
+
+// The application command of a Qt media or volume key; 0 for any other key.
+int AppCommandOfKey(int qtKey);
+
+class TMediaKeysHost {
+public:
+    virtual ~TMediaKeysHost() = default;
+    virtual bool TheaterStarted() const = 0;
+    virtual void HandleCommand(std::uint32_t code, std::int32_t argument) = 0;
+    virtual void ExecuteWindowCommand(int command) = 0;
+    virtual void PauseTheater() = 0;
+    virtual void StopCurrentDeck() = 0;
+    virtual void PlayPause() = 0;
+    virtual void Play() = 0;
+};
+
+class TMediaKeys : public vcl::TComponent {
+public:
+    static constexpr int kTimerMs = 10;
+    static constexpr std::uint32_t kVolumeGapMs = 50;
+    static constexpr std::uint32_t kGapMs = 250;
+
+    TMediaKeys(vcl::TComponent* owner, TMediaKeysHost& host, const TMediaKeyOptions& options);
+    // Stops watching the widget.
+    ~TMediaKeys() override;
+
+    // WM_APPCOMMAND: the command in bits 16 to 27 of lParam. 1 when handled, 0 to pass it on
+    // (also before the theater has started).
+    int WMAppCommand(std::intptr_t lParam);
+    // The same for a command number.
+    int AppCommand(int command);
+    // From now on the media and volume key presses that reach the widget are commands; the
+    // handled ones go no further.
+    void WatchKeysOf(QWidget* widget);
+
+    TMediaKeyOptions Options;
+    vcl::TTimer* tmAppCommand;
+
+private:
+    bool enabled(int command) const;
+    void tmAppCommandTimer();
+
+    TMediaKeysHost& host_;
+    std::optional<std::uint32_t> last_;
+    QPointer<QObject> keyFilter_;  // a child of the watched widget
+};

@@ -1,0 +1,60 @@
+#include "theater/window/window_keys.h"
+
+#include "foundation/files/wide_paths.h"
+#include "foundation/system/settings_store.h"
+
+QString ActiveHotkeyScheme(TkxIniFile& settings, const QString& section)
+{
+    settings.SetSection(section);
+    const QString scheme = settings.ReadStringValue(QStringLiteral("Scheme"), QString());
+    if (scheme.isEmpty() && settings.ReadBoolValue(QStringLiteral("Enabled"), false))
+        return QStringLiteral("Zorvane");
+    return scheme;
+}
+
+TWindowKeys::TWindowKeys(THotkeyHost& host, std::unique_ptr<vcl::THotKeyGrabber> grabber)
+    : dispatcher_(host), hotKeys_(std::move(grabber))
+{
+    hotKeys_.OnHotKeyPressed = [this](int hotKey, int) { dispatcher_.ExecuteHotkey(hotKey, global_); };
+}
+
+void TWindowKeys::LoadActiveSchemes(TkxIniFile& settings, const QString& programFolder)
+{
+    const auto schemeFile = [&](const QString& folder, const QString& section) {
+        const QString scheme = ActiveHotkeyScheme(settings, section);
+        return scheme.isEmpty() ? QString() : JoinPath(folder, scheme + QStringLiteral(".txt"));
+    };
+    LoadGlobalScheme(schemeFile(GlobalKeySchemeFolder(programFolder), QStringLiteral("Keys")));
+    LoadShortcutScheme(schemeFile(ShortcutSchemeFolder(programFolder), QStringLiteral("Shortcuts")));
+}
+
+void TWindowKeys::LoadGlobalScheme(const QString& path)
+{
+    global_ = {};
+    const auto read = path.isEmpty() ? std::nullopt : ReadHotkeyScheme(path);
+    if (!read)
+        return;
+    global_ = *read;
+    hotKeys_.ClearHotKeys();
+    for (const auto& slots : global_)
+        for (int hotKey : slots)
+            if (hotKey)
+                hotKeys_.AddHotKey(hotKey);
+}
+
+void TWindowKeys::LoadShortcutScheme(const QString& path)
+{
+    shortcuts_ = {};
+    if (const auto read = path.isEmpty() ? std::nullopt : ReadHotkeyScheme(path))
+        shortcuts_ = *read;
+}
+
+void TWindowKeys::UnregisterAll()
+{
+    hotKeys_.ClearHotKeys();
+}
+
+bool TWindowKeys::ExecuteShortcut(int hotKey)
+{
+    return dispatcher_.ExecuteHotkey(hotKey, shortcuts_);
+}

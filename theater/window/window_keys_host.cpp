@@ -1,0 +1,118 @@
+// TWindowHosts as the host of the key dispatcher and the media keys: the shortcuts' and hotkeys' functions answered
+// from the window, its engine and its renderers. The options' key page and the main picture's
+// artist/lyrics toggles are parts the window does not have yet: their answers say so below.
+
+#include "audio/audio_manager.h"
+#include "foundation/process/environment.h"
+#include "foundation/process/instance_lookup.h"
+#include "theater/views/compilation_renderer.h"
+#include "theater/window/frm_images.h"
+#include "theater/window/playback_commands.h"
+#include "theater/window/window_hosts.h"
+#include "theater/window/window_keys.h"
+
+namespace {
+
+TCompilationRenderer* currentRenderer(TFrmImages& window, TPlaybackCommands& playback)
+{
+    return window.Renderer(playback.CurrentRenderer());
+}
+
+}  // namespace
+
+bool TWindowHosts::KeyEditorTakes(int)
+{
+    return false;  // no key page is open: the window has no options' key page yet
+}
+
+void TWindowHosts::HandleCommand(std::uint32_t code, std::int32_t argument)
+{
+    w_.Protocol().HandleCommand(code, argument);
+}
+
+void TWindowHosts::PauseTheater()
+{
+    w_.playback_->Pause();
+}
+
+void TWindowHosts::PlayPlaylistSong(int n)
+{
+    if (TCompilationRenderer* r = currentRenderer(w_, *w_.playback_))
+        r->PlayTrackNumber(n);
+}
+
+void TWindowHosts::StartDeck(int deck)
+{
+    w_.audio_->SetCurrentDeckIndex(deck);
+    w_.audio_->StartDeck(deck, false);
+}
+
+bool TWindowHosts::Shuffle() const
+{
+    const TCompilationRenderer* r = currentRenderer(w_, *w_.playback_);
+    return r != nullptr && r->Shuffle;
+}
+
+void TWindowHosts::SetShuffle(bool on)
+{
+    if (TCompilationRenderer* r = currentRenderer(w_, *w_.playback_))
+        r->SetShuffle(on);
+}
+
+bool TWindowHosts::Repeat() const
+{
+    const TCompilationRenderer* r = currentRenderer(w_, *w_.playback_);
+    return r != nullptr && r->RepeatAll;
+}
+
+void TWindowHosts::SetRepeat(bool on)
+{
+    if (TCompilationRenderer* r = currentRenderer(w_, *w_.playback_))
+        r->RepeatAll = on;
+}
+
+int TWindowHosts::Volume() const
+{
+    return w_.audio_->GetVolume();
+}
+
+bool TWindowHosts::ShowsArtistPicture() const
+{
+    return false;  // the main picture's artist view is not built yet: the album shows
+}
+
+bool TWindowHosts::ToggleLyricsOverlay()
+{
+    return false;  // no lyrics overlay on the main picture yet: it stays off
+}
+
+bool TWindowHosts::ToggleArtistInfoOverlay()
+{
+    return false;  // no artist-information overlay yet: it stays off
+}
+
+bool TWindowHosts::TheaterStarted() const
+{
+    return w_.firstShowDone_;
+}
+
+void TWindowHosts::LaunchMiniPlayer()
+{
+    ShowMiniPlayer(0);
+}
+
+void TWindowHosts::ShowTrackNotification()
+{
+    PostToTray(gWmMessage, 50, 8);
+}
+
+void TWindowHosts::RedrawScreenWith(int kind)
+{
+    w_.RedrawScreen(kind);
+}
+
+void TWindowHosts::ExecuteWindowCommand(int command)
+{
+    if (w_.keys_)
+        w_.keys_->Dispatcher().ExecuteWindowCommand(command);
+}
