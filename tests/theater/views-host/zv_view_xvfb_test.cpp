@@ -594,15 +594,18 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     // The page button held: a page (the row less one album) at every step while it is down. It
     // is let go once the view has paged at least twice, however slowly the steps come. The held
     // button's loop takes no command until the button is up, so the steps are counted in what
-    // the view prints: each step moves the row, then takes the hover highlight off the screen
-    // (with the pointer on the button and no cover under it, nothing else does; one more each
-    // is allowed for the pointer's arrival on the button and for the press: on busy cores both
-    // came before the first step).
+    // the view prints of each slide.
     mark = viewer.lines().size();
     ASSERT_TRUE(run.at(right[0].rect.center(), {QStringLiteral("mousedown"), QStringLiteral("1")}));
-    const QString pageStep = QStringLiteral("EraseHoverHighlight 1 0");
-    while (countCalls(viewer, mark, pageStep) < 4)
-        ASSERT_TRUE(viewer.waitFor(QStringLiteral("call ") + pageStep, viewer.lines().size()).has_value())
+    const QString pageStep = QStringLiteral("scroll step %1").arg(visible - 1);
+    const auto pageSteps = [&] {
+        int count = 0;
+        for (std::size_t i = mark; i < viewer.lines().size(); ++i)
+            count += viewer.lines()[i] == pageStep ? 1 : 0;
+        return count;
+    };
+    while (pageSteps() < 2)
+        ASSERT_TRUE(viewer.waitFor(pageStep, viewer.lines().size()).has_value())
             << "the held button did not page";
     ASSERT_TRUE(run.at(right[0].rect.center(), {QStringLiteral("mouseup"), QStringLiteral("1")}));
     ASSERT_TRUE(run.at(away));

@@ -221,6 +221,9 @@ private:
     int GetStartDirectoryCount() override { return 1; }
     int GetHoverDelay() override { return kHoverDelayMs; }
     vcl::TTimer* tmAlbumInfo() override { return &albumInfo_; }
+    // Each step of the row's slide, by its albums: a held scroll button's loop takes no command
+    // until the button is up, so a run counts its steps in what the view prints.
+    void SetAutoScrollAmount(int Amount) override { Print(QStringLiteral("scroll step %1").arg(Amount)); }
     void AddAlbumToPlaylist(TAlbum* Album) override
     {
         playlist_.push_back(Album);
