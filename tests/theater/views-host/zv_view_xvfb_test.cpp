@@ -611,7 +611,8 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     ASSERT_TRUE(run.at(away));
     const int afterPages = run.settledIndex();
     const int paged = movedForward(afterStrip, afterPages, kAlbums);
-    EXPECT_GE(paged, 2 * (visible - 1)) << "the held button paged only once";
+    EXPECT_GE(paged, 2 * (visible - 1))
+        << "two page steps were shown, but the row settled " << paged << " albums on";
     EXPECT_EQ(paged % (visible - 1), 0) << "pages of the row less one album";
     shot(viewer, shots, QStringLiteral("browser-3-paged"));
 
