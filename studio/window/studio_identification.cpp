@@ -871,8 +871,6 @@ void TStudioIdentification::Start()
     panel_.RestoreLayout(kept.ShowBrainzSubmission, kept.ShowFilterBar, kept.ShowDetailedInfoBar,
                          kept.ShowCopyTextBar);
     started_ = true;
-    if (pnlTagGuide->Visible())
-        readGuideOnce();
     syncSourceControls();
     applyExpertLayout();
     // In expert mode the sources answer by the expert rules.

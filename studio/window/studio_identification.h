@@ -162,8 +162,7 @@ public:
     vcl::TPageControl* tabLower = nullptr;
     // The lower panel's buttons at the right end of the tab bar's row.
     vcl::TPanel* grpUpButton = nullptr;
-    // Lower tab 0: the tagging guide, read from the help folder when the page first shows (the
-    // first frame does without it).
+    // Lower tab 0: the tagging guide, read from the help folder.
     vcl::TPanel* pnlTagGuide = nullptr;
     QTextBrowser* memTagGuide = nullptr;
     // Lower tab 2 (and the Rename/Move tab): the rename and move options, centred in a page of
@@ -288,7 +287,6 @@ private:
     void buildBatchPanel(vcl::TPanel* parent);
     void buildBottomPanel(vcl::TPanel* parent);
     void buildGuidePage(vcl::TPanel* parent);
-    void readGuideOnce();
     void buildRenamePage(vcl::TPanel* parent);
     void buildUpButtonGroup(QBoxLayout* topRow);
     // Which page of the lower panel shows, for the main tab and the lower tab.
@@ -348,5 +346,4 @@ private:
     bool started_ = false;
     // The fingerprint chain was given work (its workers exist from then on).
     bool batchAsked_ = false;
-    bool guideRead_ = false;
 };

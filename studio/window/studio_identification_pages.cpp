@@ -36,13 +36,6 @@ void TStudioIdentification::buildGuidePage(vcl::TPanel* parent)
     // under the list until the user opens it.
     memTagGuide->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     column->addWidget(memTagGuide);
-}
-
-void TStudioIdentification::readGuideOnce()
-{
-    if (guideRead_)
-        return;
-    guideRead_ = true;
     // Without the file the page stays empty; the window works on.
     QFile guide(gHelpDir + QStringLiteral("/TaggingGuide.htm"));
     if (guide.open(QIODevice::ReadOnly))
@@ -119,8 +112,6 @@ void TStudioIdentification::showLowerPages()
     const bool editing = tab == kTabEditTags;
     const int page = tabLower->ActivePageIndex();
     pnlTagGuide->SetVisible(editing && page == 0);
-    if (started_ && editing && page == 0)
-        readGuideOnce();
     pnlBottomEditing->SetVisible(editing && page == 1);
     pnlRenameOptions->SetVisible(tab == kTabRenameMove || (editing && page == 2));
     pnlBatchIdentification->SetVisible(editing && page == 3);

@@ -59,19 +59,13 @@ protected:
                 zv::test::smallMp3(QStringLiteral("Song %1").arg(i).toUtf8(), "Kites", "Harbour"));
     }
 
-    // A new window at width x 700 on the folder, shown: its deferred start waits for the clock.
-    void show(int width = 1000)
-    {
-        window = std::make_unique<TfZorvane>(*settings, QStringList {folder});
-        window->SetBounds(0, 0, width, 700);
-        window->Show();
-    }
-
     // A new window at width x 700 on the folder, started and on the Edit Tags tab with every
     // row read.
     void start(int width = 1000)
     {
-        show(width);
+        window = std::make_unique<TfZorvane>(*settings, QStringList {folder});
+        window->SetBounds(0, 0, width, 700);
+        window->Show();
         clock.Advance(1000);
         ASSERT_TRUE(zv::test::pumpUntil([&] {
             clock.Advance(100);
@@ -95,10 +89,9 @@ protected:
     TStudioIdentification* ident = nullptr;
 };
 
-// Lower tab 0 reads the tagging guide from the help folder when its page first shows, not for
-// the first frame; lower tab 2 and the Rename/Move tab show the rename and move options, taken
-// out of the tag pane, centred near the top of their page. The lower panel's toggle keeps the
-// right end of the tab row at every width.
+// Lower tab 0 reads the tagging guide from the help folder; lower tab 2 and the Rename/Move tab
+// show the rename and move options, taken out of the tag pane, centred near the top of their
+// page. The lower panel's toggle keeps the right end of the tab row at every width.
 TEST_F(StudioIdentLayoutTest, TheLowerTabsShowTheGuideAndTheRenameOptions)
 {
     const QString savedHelp = gHelpDir;
@@ -107,9 +100,6 @@ TEST_F(StudioIdentLayoutTest, TheLowerTabsShowTheGuideAndTheRenameOptions)
     zv::test::writeFile(QStringLiteral("Help/TaggingGuide.htm"),
                         "<html><body><h2>Tagging guide</h2><p>One folder per album.</p></body></html>");
     fillFolder();
-    // The first frame goes without the guide: it is read when its page first shows.
-    show();
-    EXPECT_TRUE(window->Identification().memTagGuide->toPlainText().isEmpty());
     start();
     gHelpDir = savedHelp;
 
