@@ -604,7 +604,9 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
             count += viewer.lines()[i] == pageStep ? 1 : 0;
         return count;
     };
-    while (pageSteps() < 2)
+    // A step still sliding when the button goes up may be left where it began: three shown steps
+    // leave at least two done.
+    while (pageSteps() < 3)
         ASSERT_TRUE(viewer.waitFor(pageStep, viewer.lines().size()).has_value())
             << "the held button did not page";
     ASSERT_TRUE(run.at(right[0].rect.center(), {QStringLiteral("mouseup"), QStringLiteral("1")}));
@@ -612,7 +614,7 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     const int afterPages = run.settledIndex();
     const int paged = movedForward(afterStrip, afterPages, kAlbums);
     EXPECT_GE(paged, 2 * (visible - 1))
-        << "two page steps were shown, but the row settled " << paged << " albums on";
+        << "three page steps were shown, but the row settled " << paged << " albums on";
     EXPECT_EQ(paged % (visible - 1), 0) << "pages of the row less one album";
     shot(viewer, shots, QStringLiteral("browser-3-paged"));
 
