@@ -26,12 +26,12 @@
 #include "theater/window/http_cache_cleaner.h"
 #include "theater/window/language_switch.h"
 #include "theater/window/library_mosaic.h"
+#include "theater/window/media_keys.h"
 #include "theater/window/power_events.h"
 #include "theater/window/scrobble_worker.h"
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/sleep_timer.h"
 #include "theater/window/window_hosts.h"
-#include "theater/window/media_keys.h"
 #include "theater/window/window_keys.h"
 
 #include <QDir>
