@@ -41,6 +41,7 @@
 #include "theater/window/library_manager_link.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/scan_status.h"
+#include "theater/window/window_drop_host.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_scheme.h"
@@ -351,6 +352,7 @@ void TFrmImages::UpdateNowPlaying()
 
 void TFrmImages::SetDisplayMode(int Mode)
 {
+    RevokeDropTarget();
     displayMode_ = Mode;
     applyWindowLimits();
     const QSize screen = screenSize();
@@ -366,6 +368,7 @@ void TFrmImages::SetDisplayMode(int Mode)
     else
         SetBoundsRect(ProvisionalMaxiRect(screen));
     Offscreen.SetSize(ClientWidth(), ClientHeight());
+    RegisterDropTarget();
 }
 
 TRendererId TFrmImages::currentRendererId() const

@@ -89,6 +89,8 @@ class TWindowPopup;
 class TWindowSizing;
 class TWindowKeys;
 class TMediaKeys;
+class TTheaterDrop;
+class TWindowDropHost;
 enum class TRendererId;
 
 namespace vcl {
@@ -297,6 +299,14 @@ public:
     // The media and volume keys pressed in the theater (nullptr in the mini player).
     TMediaKeys* MediaKeys() const { return mediaKeys_.get(); }
 
+    // ---- drops from other programs (frm_images_drop.cpp) -----------------------------------------
+    // The window takes drops while in maxi mode: registered when it enters it, revoked on a
+    // mode switch and at close.
+    void RegisterDropTarget();
+    void RevokeDropTarget();
+    // Null until the first registration.
+    TTheaterDrop* Drop() const { return drop_.get(); }
+
     // At close: a 132-pixel mosaic of nine album thumbnails picked at random as "folder.png" of
     // the user folder; with fewer than nine readable thumbnails nothing is written.
     void SaveLibraryMosaic();
@@ -315,6 +325,7 @@ protected:
 
 private:
     friend class TWindowHosts;
+    friend class TWindowDropHost;
 
     void FormCreate();
     void createLibraryObjects();
@@ -426,4 +437,8 @@ private:
     // The keys (frm_images_parts.cpp).
     std::unique_ptr<TWindowKeys> keys_;
     std::unique_ptr<TMediaKeys> mediaKeys_;
+
+    // Drops from other programs (frm_images_drop.cpp).
+    std::unique_ptr<TWindowDropHost> dropHost_;
+    std::unique_ptr<TTheaterDrop> drop_;
 };
