@@ -42,7 +42,10 @@
 #include "theater/window/library_manager_link.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/options_panel.h"
+#include "theater/window/proxy_page.h"
+#include "theater/window/query_sites.h"
 #include "theater/window/scan_status.h"
+#include "theater/window/scrobbler_page.h"
 #include "theater/window/window_drop_host.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_popup.h"
@@ -230,6 +233,7 @@ void TFrmImages::createLibraryObjects()
     createMainPicture();
     createFilters();
     createOptions();
+    createInternetPages();
     LogLine(QStringLiteral("Starting File Manager Begin"));
     fileManager_->Start(*gSettings);
     LogLine(QStringLiteral("Starting File Manager End"));

@@ -9,7 +9,6 @@
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
-#include "theater/window/scrobble_worker.h"
 
 #include <QLineEdit>
 
@@ -28,8 +27,7 @@ QString mask()
 
 }  // namespace
 
-TScrobblerPage::TScrobblerPage(vcl::TWinControl* Sheet, TScrobbler& Client, TScrobbleWorker* Worker)
-    : sheet_(Sheet), client_(Client), worker_(Worker)
+TScrobblerPage::TScrobblerPage(vcl::TWinControl* Sheet, TScrobbler& Client) : sheet_(Sheet), client_(Client)
 {
     cbScrobblerEnabled
         = placed(Sheet, new vcl::TCheckBox(Sheet), 8, 8, 300, 20, QStringLiteral("Enable last.fm support"));
@@ -110,8 +108,7 @@ void TScrobblerPage::refresh()
         QStringLiteral("Submit-Timeout: %1 seconds").arg(client_.RetryLevel() * 10));
     lblScrobblerSubmitted->SetCaption(QStringLiteral("Songs submitted: %1").arg(client_.SubmittedCount()));
     lblScrobblerStatus->SetCaption(client_.LastResult());
-    lblScrobblerQueued->SetCaption(
-        QStringLiteral("Songs queued: %1").arg(worker_ ? worker_->QueuedCount() : 0));
+    lblScrobblerQueued->SetCaption(QStringLiteral("Songs queued: %1").arg(QueuedCount ? QueuedCount() : 0));
     cbLastFMUsePlayer->SetChecked(client_.UsePlayer);
     grpScrobblerStatus->SetVisible(!client_.UsePlayer);
 }

@@ -14,7 +14,6 @@
 
 #include <functional>
 
-class TScrobbleWorker;
 class TScrobbler;
 
 namespace vcl {
@@ -30,9 +29,8 @@ class TWinControl;
 
 class TScrobblerPage {
 public:
-    // The controls are made on Sheet (which owns them). The client must outlive the page; the
-    // worker may be null (no submissions: the status shows nothing queued).
-    TScrobblerPage(vcl::TWinControl* Sheet, TScrobbler& Client, TScrobbleWorker* Worker);
+    // The controls are made on Sheet (which owns them). The client must outlive the page.
+    TScrobblerPage(vcl::TWinControl* Sheet, TScrobbler& Client);
 
     // The page shows: the status texts, the boxes from the client, the update timer started.
     void tabScrobblerShow();
@@ -52,6 +50,8 @@ public:
     // Whether the page can be seen (the program runs, the options window and its panel show);
     // unset: while the sheet is visible.
     std::function<bool()> PageVisible;
+    // "Songs queued": what the submission worker holds; unset: none.
+    std::function<int()> QueuedCount;
 
     vcl::TCheckBox* cbScrobblerEnabled;
     vcl::TLabel* lblScrobblerUsername;
@@ -82,6 +82,5 @@ private:
 
     vcl::TWinControl* sheet_;
     TScrobbler& client_;
-    TScrobbleWorker* worker_;
     bool testRunning_ = false;  // btnScrobblerTest's tag
 };

@@ -29,7 +29,7 @@ protected:
         client.Username = QStringLiteral("night owl&co");
         client.Password = kDigest;
         client.Enabled = true;
-        page = std::make_unique<TScrobblerPage>(&sheet, client, nullptr);
+        page = std::make_unique<TScrobblerPage>(&sheet, client);
     }
 
     vcl::TPanel sheet {nullptr};
@@ -105,6 +105,9 @@ TEST_F(ScrobblerPageTest, TheStatusFollowsTheClientAndHidesWhileThePlayerSubmits
     EXPECT_EQ(page->lblScrobblerTimeout->Caption(), "Submit-Timeout: 30 seconds");
     EXPECT_EQ(page->lblScrobblerSubmitted->Caption(), "Songs submitted: 0");
     EXPECT_EQ(page->lblScrobblerQueued->Caption(), "Songs queued: 0");
+    page->QueuedCount = [] { return 7; };
+    page->tabScrobblerShow();
+    EXPECT_EQ(page->lblScrobblerQueued->Caption(), "Songs queued: 7");
     EXPECT_EQ(page->lblScrobblerStatus->Caption(), "OK");
     EXPECT_TRUE(page->tmScrobblerUpdate->Enabled());
     EXPECT_TRUE(page->grpScrobblerStatus->Visible());
