@@ -203,6 +203,8 @@ bool TScrobbler::Submit(const QString& Item, bool& Rejected)
     if (ok) {
         failingItem_.clear();
         failures_ = 0;
+        if (!Item.isEmpty())
+            submitted_.fetch_add(1);
         return true;
     }
     failures_ = Item == failingItem_ ? failures_ + 1 : 1;

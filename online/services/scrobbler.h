@@ -75,8 +75,8 @@ public:
     // Section "MusicMob" into Account, then shown as the main account is: the mask in the
     // password edit, the user name, the box; the edits enabled only while Enabled. Needs
     // gSettings; window thread.
-    void LoadMusicMobSettings(TScrobblerAccount& Account, vcl::TCheckBox* EnabledBox, vcl::TEdit* UsernameEdit,
-                              vcl::TEdit* PasswordEdit);
+    void LoadMusicMobSettings(TScrobblerAccount& Account, vcl::TCheckBox* EnabledBox,
+                              vcl::TEdit* UsernameEdit, vcl::TEdit* PasswordEdit);
     // Account into section "MusicMob" of gSettings; window thread.
     void SaveMusicMobSettings(const TScrobblerAccount& Account);
     // Sets the account's cancel flag (any thread).
@@ -104,6 +104,8 @@ public:
     // "OK" or the last submitted item, as the theater sets it.
     QString LastResult() const;
     void SetLastResult(const QString& Text);
+    // How many items the service took since the program started (any thread).
+    int SubmittedCount() const { return submitted_.load(); }
     // The worker's back-off level: it waits level x 10 seconds after a failed submission.
     int RetryLevel() const { return retryLevel_.load(); }
     void SetRetryLevel(int Level) { retryLevel_.store(Level); }
@@ -136,6 +138,7 @@ private:
 
     std::atomic<bool> cancelled_ {false};
     std::atomic<int> retryLevel_ {0};
+    std::atomic<int> submitted_ {0};
     // The accepted handshake: challenge and submission address (worker thread only).
     QString challenge_;
     QString submitUrl_;

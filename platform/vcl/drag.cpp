@@ -2,6 +2,7 @@
 
 #include <QDrag>
 #include <QMimeData>
+#include <QPixmap>
 #include <QUrl>
 #include <QWidget>
 
@@ -12,10 +13,15 @@ namespace {
 
 class QtDragSource final : public DragSource {
 public:
-    Qt::DropAction StartDrag(QWidget* source, QMimeData* data, Qt::DropActions allowed) override
+    Qt::DropAction StartDrag(QWidget* source, QMimeData* data, Qt::DropActions allowed,
+                             const QImage& picture) override
     {
         auto* drag = new QDrag(source);
         drag->setMimeData(data);
+        if (!picture.isNull()) {
+            drag->setPixmap(QPixmap::fromImage(picture));
+            drag->setHotSpot(kDragHotSpot);
+        }
         return drag->exec(allowed);
     }
 };
@@ -35,14 +41,15 @@ void InstallDragSource(DragSource* source)
     gDrag = source ? source : &gQtDrag;
 }
 
-Qt::DropAction DragFiles(QWidget* source, const QStringList& paths, Qt::DropActions allowed)
+Qt::DropAction DragFiles(QWidget* source, const QStringList& paths, Qt::DropActions allowed,
+                         const QImage& picture)
 {
     auto* data = new QMimeData;
     QList<QUrl> urls;
     for (const QString& path : paths)
         urls.append(QUrl::fromLocalFile(path));
     data->setUrls(urls);
-    return Drag().StartDrag(source, data, allowed);
+    return Drag().StartDrag(source, data, allowed, picture);
 }
 
 FakeDragSource::FakeDragSource()
@@ -55,7 +62,8 @@ FakeDragSource::~FakeDragSource()
     InstallDragSource(nullptr);
 }
 
-Qt::DropAction FakeDragSource::StartDrag(QWidget*, QMimeData* data, Qt::DropActions allowed)
+Qt::DropAction FakeDragSource::StartDrag(QWidget*, QMimeData* data, Qt::DropActions allowed,
+                                         const QImage& picture)
 {
     const std::unique_ptr<QMimeData> owned(data);
     ++DragCount;
@@ -63,6 +71,7 @@ Qt::DropAction FakeDragSource::StartDrag(QWidget*, QMimeData* data, Qt::DropActi
     for (const QUrl& url : data->urls())
         Files.append(url.toLocalFile());
     Text = data->text();
+    Picture = picture;
     return allowed.testFlag(Answer) ? Answer : Qt::IgnoreAction;
 }
 

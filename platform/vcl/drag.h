@@ -5,6 +5,8 @@
 // installs FakeDragSource, which records what was offered and answers with a scripted action
 // at once. Main thread only.
 
+#include <QImage>
+#include <QPoint>
 #include <QStringList>
 #include <Qt>
 
@@ -17,15 +19,21 @@ class DragSource {
 public:
     virtual ~DragSource() = default;
     // Takes the data (owned); returns the action the drop target took (Qt::IgnoreAction when
-    // the drag was cancelled).
-    virtual Qt::DropAction StartDrag(QWidget* source, QMimeData* data, Qt::DropActions allowed) = 0;
+    // the drag was cancelled). A picture, when not null, follows the pointer with its point
+    // kDragHotSpot under it (the desktop draws it over a drop target itself).
+    virtual Qt::DropAction StartDrag(QWidget* source, QMimeData* data, Qt::DropActions allowed,
+                                     const QImage& picture)
+        = 0;
 };
+
+inline constexpr QPoint kDragHotSpot {4, 4};
 
 DragSource& Drag();
 void InstallDragSource(DragSource* source);
 
-// Drags files as a "text/uri-list".
-Qt::DropAction DragFiles(QWidget* source, const QStringList& paths, Qt::DropActions allowed = Qt::CopyAction);
+// Drags files as a "text/uri-list", with the picture when it is not null.
+Qt::DropAction DragFiles(QWidget* source, const QStringList& paths, Qt::DropActions allowed = Qt::CopyAction,
+                         const QImage& picture = QImage());
 
 class FakeDragSource final : public DragSource {
 public:
@@ -34,13 +42,16 @@ public:
     FakeDragSource(const FakeDragSource&) = delete;
     FakeDragSource& operator=(const FakeDragSource&) = delete;
 
-    Qt::DropAction StartDrag(QWidget* source, QMimeData* data, Qt::DropActions allowed) override;
+    Qt::DropAction StartDrag(QWidget* source, QMimeData* data, Qt::DropActions allowed,
+                             const QImage& picture) override;
 
     Qt::DropAction Answer = Qt::CopyAction;
     int DragCount = 0;
     // What the last drag offered: its local files and its text.
     QStringList Files;
     QString Text;
+    // The picture it showed (null for none).
+    QImage Picture;
 };
 
 }  // namespace vcl

@@ -42,7 +42,11 @@
 #include "theater/window/library_manager_link.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/options_panel.h"
+#include "theater/window/proxy_page.h"
+#include "theater/window/query_sites.h"
 #include "theater/window/scan_status.h"
+#include "theater/window/scrobbler_page.h"
+#include "theater/window/window_drop_host.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_scheme.h"
@@ -229,6 +233,7 @@ void TFrmImages::createLibraryObjects()
     createMainPicture();
     createFilters();
     createOptions();
+    createInternetPages();
     LogLine(QStringLiteral("Starting File Manager Begin"));
     fileManager_->Start(*gSettings);
     LogLine(QStringLiteral("Starting File Manager End"));
@@ -354,6 +359,7 @@ void TFrmImages::UpdateNowPlaying()
 
 void TFrmImages::SetDisplayMode(int Mode)
 {
+    RevokeDropTarget();
     displayMode_ = Mode;
     applyWindowLimits();
     const QSize screen = screenSize();
@@ -369,6 +375,7 @@ void TFrmImages::SetDisplayMode(int Mode)
     else
         SetBoundsRect(ProvisionalMaxiRect(screen));
     Offscreen.SetSize(ClientWidth(), ClientHeight());
+    RegisterDropTarget();
 }
 
 TRendererId TFrmImages::currentRendererId() const

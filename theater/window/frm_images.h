@@ -91,6 +91,11 @@ class TWindowKeys;
 class TMediaKeys;
 class TOptionsPanel;
 class TfrmThOptions;
+class TTheaterDrop;
+class TWindowDropHost;
+class TScrobblerPage;
+class TProxyPage;
+struct TQuerySites;
 enum class TRendererId;
 
 namespace vcl {
@@ -301,6 +306,23 @@ public:
     // The media and volume keys pressed in the theater (nullptr in the mini player).
     TMediaKeys* MediaKeys() const { return mediaKeys_.get(); }
 
+    // ---- drops from other programs (frm_images_drop.cpp) -----------------------------------------
+    // The window takes drops while in maxi mode: registered when it enters it, revoked on a
+    // mode switch and at close.
+    void RegisterDropTarget();
+    void RevokeDropTarget();
+    // Null until the first registration.
+    TTheaterDrop* Drop() const { return drop_.get(); }
+
+    // ---- the internet pages and the web-query sites (frm_images_internet.cpp) ------------------
+    // Theater mode only (null in the mini player, and the proxy page without gProxyInfo).
+    TScrobblerPage* ScrobblerPage() const { return scrobblerPage_.get(); }
+    TProxyPage* ProxyPage() const { return proxyPage_.get(); }
+    TQuerySites* QuerySites() const { return querySites_.get(); }
+    // A site menu's query (its item's tag): the latest album's artist (type 0) or artist and
+    // album (type 1) on that site, in the browser. False when nothing was opened.
+    bool RunSiteQuery(int SiteIndex, int QueryType);
+
     // At close: a 132-pixel mosaic of nine album thumbnails picked at random as "folder.png" of
     // the user folder; with fewer than nine readable thumbnails nothing is written.
     void SaveLibraryMosaic();
@@ -342,6 +364,7 @@ protected:
 
 private:
     friend class TWindowHosts;
+    friend class TWindowDropHost;
 
     void FormCreate();
     void createLibraryObjects();
@@ -459,4 +482,13 @@ private:
     void closeOptions();
     std::unique_ptr<TOptionsPanel> options_;
     std::unique_ptr<TfrmThOptions> optionsHost_;
+
+    // Drops from other programs (frm_images_drop.cpp).
+    std::unique_ptr<TWindowDropHost> dropHost_;
+    std::unique_ptr<TTheaterDrop> drop_;
+    // The internet pages and the query sites (frm_images_internet.cpp).
+    void createInternetPages();
+    std::unique_ptr<TScrobblerPage> scrobblerPage_;
+    std::unique_ptr<TProxyPage> proxyPage_;
+    std::unique_ptr<TQuerySites> querySites_;
 };

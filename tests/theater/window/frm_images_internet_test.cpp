@@ -1,0 +1,82 @@
+#include "audio/bass_setup.h"
+#include "foundation/process/program_globals.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/surface.h"
+#include "platform/vcl/timer.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/library_host.h"
+#include "theater/dialogs/options_host.h"
+#include "theater/window/frm_images.h"
+#include "theater/window/options_panel.h"
+#include "theater/window/query_sites.h"
+#include "theater/window/scrobbler_page.h"
+#include "theater/window/theater_drop.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+// The real window's internet pages on its options panel, its query sites and its drop target.
+
+namespace {
+
+class FrmImagesInternetTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool environment = zv::test::InitTheaterEnvironment();
+        ASSERT_TRUE(environment);
+        gSilentOutput = true;
+        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
+        window->Show();
+        ASSERT_TRUE(zv::test::pumpUntil([this] { return window->FirstShowDone(); }));
+    }
+    void TearDown() override { window.reset(); }
+
+    vcl::ScriptedPrompt prompt;  // answers the first-run wizard
+    std::unique_ptr<TFrmImages> window;
+};
+
+TEST_F(FrmImagesInternetTest, TheLastFmPageShowsOnItsSheetAndRefreshesOnlyWhileShown)
+{
+    TOptionsPanel* panel = window->OptionsPanel();
+    TScrobblerPage* page = window->ScrobblerPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->cbScrobblerEnabled->Parent(), panel->tabOptInternetLastFM);
+    EXPECT_EQ(page->eScrobblerPassword->Edit()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(page->tmScrobblerUpdate->Enabled());
+
+    window->ShowOptions(panel->tabOptInternet, panel->pageOptInternet, panel->tabOptInternetLastFM);
+    ASSERT_TRUE(zv::test::pumpUntil([page] { return page->tmScrobblerUpdate->Enabled(); }));
+    EXPECT_EQ(page->lblScrobblerTimeout->Caption(), QStringLiteral("Submit-Timeout: 0 seconds"));
+    EXPECT_EQ(page->lblScrobblerQueued->Caption(), QStringLiteral("Songs queued: 0"));
+
+    // Another sheet: the page is left and its timer stops.
+    window->ShowOptions(panel->tabOptInternet, panel->pageOptInternet, panel->tabOptInternetProxy);
+    ASSERT_TRUE(zv::test::pumpUntil([page] { return !page->tmScrobblerUpdate->Enabled(); }));
+    EXPECT_NE(window->ProxyPage(), nullptr);
+}
+
+TEST_F(FrmImagesInternetTest, TheWindowTakesDropsInMaxiModeAndKnowsItsQuerySites)
+{
+    ASSERT_NE(window->Drop(), nullptr);
+    ASSERT_NE(window->Drop()->DropTarget(), nullptr);
+    EXPECT_TRUE(window->Drop()->DropTarget()->Active());
+    EXPECT_TRUE(window->Surface().acceptDrops());
+    window->RevokeDropTarget();
+    EXPECT_EQ(window->Drop()->DropTarget(), nullptr);
+    EXPECT_FALSE(window->Surface().acceptDrops());
+    window->RegisterDropTarget();
+    EXPECT_TRUE(window->Surface().acceptDrops());
+
+    ASSERT_NE(window->QuerySites(), nullptr);
+    // The installed queries folder of the test environment, whatever it holds, never offers a
+    // retired site.
+    for (const QString& name : window->QuerySites()->Sites.Names)
+        EXPECT_FALSE(name.contains(QLatin1String("bbc"), Qt::CaseInsensitive)) << name.toStdString();
+    EXPECT_FALSE(window->RunSiteQuery(-1, 0));
+    EXPECT_FALSE(window->RunSiteQuery(window->QuerySites()->Sites.Templates.size(), 0));
+}
+
+}  // namespace
