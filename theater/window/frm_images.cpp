@@ -42,6 +42,7 @@
 #include "theater/window/mouse_input.h"
 #include "theater/window/scan_status.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_menus_host.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_scheme.h"
 #include "theater/window/window_sizing.h"
@@ -142,6 +143,7 @@ void TFrmImages::FormCreate()
 
     ReadTheaterSettings(*gSettings, TSettingsMoment::Create, settingsContext(), settings_);
     hosts_ = std::make_unique<TWindowHosts>(*this);
+    createMenus();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.
     songModel_ = std::make_unique<TLibrarySongModel>();

@@ -89,7 +89,11 @@ class TWindowPopup;
 class TWindowSizing;
 class TWindowKeys;
 class TMediaKeys;
+class TTheaterMenus;
+class TViewPanels;
+class TWindowMenuHost;
 enum class TRendererId;
+enum class TTopMenuKind;
 
 namespace vcl {
 class TPopupMenu;
@@ -297,6 +301,12 @@ public:
     // The media and volume keys pressed in the theater (nullptr in the mini player).
     TMediaKeys* MediaKeys() const { return mediaKeys_.get(); }
 
+    // ---- the menus, the top menu bar and the View menu's panels (frm_images_menus.cpp) --------
+    TTheaterMenus* Menus() const { return menus_; }
+    TViewPanels* ViewPanels() const { return viewPanels_.get(); }
+    // The menu a top-menu command opens below its element.
+    vcl::TPopupMenu* TopMenuPopup(TTopMenuKind kind) const;
+
     // At close: a 132-pixel mosaic of nine album thumbnails picked at random as "folder.png" of
     // the user folder; with fewer than nine readable thumbnails nothing is written.
     void SaveLibraryMosaic();
@@ -306,11 +316,12 @@ protected:
     TFrmImages(const QStringList& arguments, bool miniPlayer);
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
 
-    // Parts of the window built later; each acts as a window without the feature.
+    // The parts of a complete repaint; the bars area acts as a window without its bars.
     virtual void PaintMainPicture(bool Final);
     virtual void PaintBarsArea();
     virtual void PaintTopMenuBar();
     virtual void DrawScanStatus();
+    // The View menu's switches follow the playing deck (the layout again after a change).
     virtual void FollowPlayingDeck();
 
 private:
@@ -426,4 +437,11 @@ private:
     // The keys (frm_images_parts.cpp).
     std::unique_ptr<TWindowKeys> keys_;
     std::unique_ptr<TMediaKeys> mediaKeys_;
+
+    // The menus and the View menu's panels (frm_images_menus.cpp).
+    friend class TWindowMenuHost;
+    void createMenus();
+    std::unique_ptr<TWindowMenuHost> menuHost_;
+    TTheaterMenus* menus_ = nullptr;  // a component of the window
+    std::unique_ptr<TViewPanels> viewPanels_;
 };

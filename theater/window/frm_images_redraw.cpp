@@ -14,6 +14,7 @@
 #include "theater/views/player_controls.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/redraw_regions.h"
+#include "theater/window/view_panels.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_sizing.h"
 
@@ -38,15 +39,21 @@ void TFrmImages::CalcLayout(bool)
     input.WindowFrame = 0;
     input.TextHeight = measure.TextHeight(kLineSample);
     input.TextHeightPlus = settings_.Gui.TextHeightPlus;
-    input.MenuInTitleBar = settings_.UiTheater.TitleBarMenu;
+    // The window draws no frame of its own: the menu bar is in the client area.
+    input.MenuInTitleBar = false;
     input.ShowBrowser = browser_ != nullptr;
     if (browser_) {
         browser_->CalcLayout(input.Client.width(), input.Client.height());
         input.BrowserTop = browser_->BrowserRect.Top;
     }
-    input.ShowFolderFilterBar = settings_.ShowFolderFilterBar;
-    input.ShowPlaylistHistory = settings_.Panels.ShowPlaylistHistory0;
-    input.ShowArtistHistory = settings_.Panels.ShowArtistHistory0;
+    if (viewPanels_) {
+        const TPanelSwitches& panels = viewPanels_->Switches;
+        input.ShowFolderFilterBar = panels.ShowFolderFilterBar;
+        input.ShowPlaylistHistory = panels.ShowPlaylistHistory;
+        input.ShowArtistHistory = panels.ShowArtistHistory;
+        input.ShowArtistPlaylist = panels.ShowArtistPlaylist;
+        input.ShowCustomPlaylist = panels.ShowCustomPlaylist;
+    }
     input.MaximizedOrFullscreen
         = WindowState() == vcl::TWindowState::wsMaximized || (windowSizing_ && windowSizing_->RealFullscreen);
     layout_ = ComputeTheaterLayout(input);
@@ -156,10 +163,4 @@ vcl::TOwnerDrawSurface& TFrmImages::Surface()
 }
 
 void TFrmImages::PaintBarsArea()
-{}
-
-void TFrmImages::PaintTopMenuBar()
-{}
-
-void TFrmImages::FollowPlayingDeck()
 {}

@@ -13,11 +13,13 @@
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
+#include "library/model/song.h"
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_pump.h"
+#include "platform/vcl/list_box.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
@@ -26,6 +28,10 @@
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
+#include "theater/dialogs/batch_processing.h"
+#include "theater/dialogs/to_go.h"
+#include "theater/dialogs/to_go_form.h"
+#include "theater/dialogs/to_go_job.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/comp_render_info_set.h"
 #include "theater/views/compilation_renderer.h"
@@ -33,6 +39,8 @@
 #include "theater/window/hover_highlight.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/theater_menus.h"
+#include "theater/window/view_panels.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_sizing.h"
 
@@ -114,12 +122,22 @@ protected:
     std::unique_ptr<TFrmImages> window;
 };
 
+// The visible items of the menu and of its visible sub-menus, lines left out.
+void visibleItems(vcl::TMenuItem* root, std::set<QString>& names)
+{
+    for (int i = 0; i < root->Count(); ++i) {
+        vcl::TMenuItem* item = root->Items(i);
+        if (!item->Visible() || item->IsLine())
+            continue;
+        names.insert(item->Name);
+        visibleItems(item, names);
+    }
+}
+
 std::set<QString> visibleItems(vcl::TMenuItem* root)
 {
     std::set<QString> names;
-    for (int i = 0; i < root->Count(); ++i)
-        if (root->Items(i)->Visible())
-            names.insert(root->Items(i)->Name);
+    visibleItems(root, names);
     return names;
 }
 
@@ -128,11 +146,13 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
     open();
     // From here the clock stands still unless the test moves it.
     vcl::FakeClock clock(1000000);
-    // The album menu's items of the visibility table, as the menus' parts will add them.
+    // The album menu's items of the visibility table that the window's menus do not have yet.
     vcl::TPopupMenu& menu = *window->mnAlbumPopup();
     TAlbumPopupFacts every;
     every.Kind = ~0;
     for (const auto& [name, visible] : AlbumPopupState(every).Visible) {
+        if (menu.Items()->FindByName(name))
+            continue;
         auto* item = new vcl::TMenuItem(&menu);
         item->Name = name;
         item->SetCaption(name);
@@ -164,6 +184,8 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
                                       "mnAutoArtBatchSearch",
                                       "mnMainImageRefresh",
                                       "mnFiles",
+                                      "mnFilesBatchProcess",
+                                      "mnFilesDeleteFromDisk",
                                       "mnToGo",
                                       "mnFilesRefresh",
                                       "mnFilesManageFolder",
@@ -179,6 +201,73 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
     clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
     pump.Click(surface(), coverOf(1));
     EXPECT_TRUE(previews(1));
+}
+
+TEST_F(FrmImagesMouseTest, TheTopMenuBarShowsItsTitlesAndEachOpensItsMenuBelowIt)
+{
+    open();
+    vcl::FakeClock clock(1000000);
+    // The bar's titles as the window registered them: Files, Options, View, Help.
+    std::vector<vcl::TRect> titles;
+    for (int command : {3, 8, 20, 10}) {
+        const TElem* elem = gElemManager->FindElemById(command);
+        ASSERT_NE(elem, nullptr) << command;
+        titles.push_back(elem->Rect);
+    }
+    const QColor band = vcl::ToQColor(window->Settings().Colors[clrTopMenuBar].Fill);
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        const vcl::TRect& title = titles[i];
+        EXPECT_EQ(title.Top, titles[0].Top);
+        if (i > 0) {
+            EXPECT_EQ(title.Left, titles[i - 1].Right) << "the titles follow each other";
+        }
+        // The band's colour at the title's edge, where no letter is drawn.
+        EXPECT_EQ(QColor(window->Surface().Front().pixel(title.Left + 1, title.Top + 1)), band) << i;
+    }
+
+    // "Files" opens its menu at the title's left - 1, bottom + 1, and its batch item opens the
+    // batch window.
+    prompt.PopupAnswers.push_back(QStringLiteral("mnMainFilesBatchProcess"));
+    pump.Click(surface(), centreOf(titles[0]));
+    ASSERT_FALSE(prompt.Asked().empty());
+    EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnMainFiles"));
+    EXPECT_EQ(prompt.Asked().back().point,
+              vcl::TPoint(surface()->mapToGlobal(QPoint(titles[0].Left - 1, titles[0].Bottom + 1))));
+    ASSERT_NE(window->BatchWindow(), nullptr);
+    EXPECT_TRUE(window->BatchWindow()->Showing());
+
+    // "View": the auto-hide switch goes off, in the switches, the settings and its check mark.
+    clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+    const bool before = window->ViewPanels()->Switches.AutoHidePanels;
+    prompt.PopupAnswers.push_back(QStringLiteral("mnMainViewAutoHidePanel"));
+    pump.Click(surface(), centreOf(titles[2]));
+    EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnMainView"));
+    EXPECT_EQ(window->ViewPanels()->Switches.AutoHidePanels, !before);
+    EXPECT_EQ(window->Settings().Gui.AutoHidePanels, !before);
+    EXPECT_EQ(window->Menus()
+                  ->mnMainView->Items()
+                  ->FindByName(QStringLiteral("mnMainViewAutoHidePanel"))
+                  ->Checked(),
+              !before);
+}
+
+TEST_F(FrmImagesMouseTest, TakeOutOnAnAlbumsMenuGivesTheToGoWindowThatAlbumAsAJob)
+{
+    open();
+    vcl::FakeClock clock(1000000);
+    TAlbum* album = browser().VisibleAlbums.at(2);
+    prompt.PopupAnswers.push_back(QStringLiteral("mnToGo"));
+    pump.Click(surface(), coverOf(2), vcl::mbRight);
+    EXPECT_EQ(prompt.Asked().back().text, window->mnAlbumPopup()->Name);
+    TfrmToGo* toGo = ExistingToGoForm();
+    ASSERT_NE(toGo, nullptr);
+    EXPECT_TRUE(toGo->Showing());
+    // One job: the album's one song, named after it.
+    ASSERT_EQ(toGo->Model().JobCount(), 1);
+    ASSERT_EQ(toGo->lbJobs->Items().size(), 1);
+    EXPECT_TRUE(toGo->lbJobs->Items()[0].startsWith(QStringLiteral("P: ") + album->Artist))
+        << toGo->lbJobs->Items()[0].toStdString();
+    EXPECT_TRUE(toGo->Model().Job(0)->Sources.IndexOf(album->Songs->GetSong(0)->FullPath()) >= 0);
 }
 
 TEST_F(FrmImagesMouseTest, TheHoverHighlightBrightensTheElementUnderTheCursorAndLeavesWithIt)
