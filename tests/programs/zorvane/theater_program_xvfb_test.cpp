@@ -17,6 +17,8 @@
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
+#include "theater/window/color_scheme_file.h"
+#include "theater/window/theater_colors.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,6 +141,52 @@ TEST_F(TheaterProgramOnXvfb, ANewUsersLibraryShowsItsCoversPlaysAnAlbumInOrderAn
         = awaitColors(again, QStringLiteral("3-next-start"), albumColors());
     for (std::size_t i = 0; i < next.size(); ++i)
         EXPECT_TRUE(next[i].has_value()) << kAlbums[i].folder << " does not show after the restart";
+    EXPECT_TRUE(quit()) << theater.readAll().toStdString();
+}
+
+
+// The album menu and the top menu bar as a user reaches them: a right click on a cover and its
+// "Take Out..." item show the to-go window with that album as a job; the bar, in the scheme's
+// colour, opens the Files menu, whose batch item shows the batch window.
+TEST_F(TheaterProgramOnXvfb, AnAlbumsMenuTakesItOutAndTheTopMenuBarOpensTheBatchWindow)
+{
+    const QString id = start();
+    ASSERT_FALSE(id.isEmpty()) << theater.readAll().toStdString();
+    const std::vector<std::optional<QPoint>> covers
+        = awaitColors(id, QStringLiteral("6-menus"), albumColors());
+    ASSERT_TRUE(covers[1].has_value()) << kAlbums[1].folder << " does not show";
+    ASSERT_TRUE(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
+
+    ASSERT_TRUE(server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                QString::number(covers[1]->x()), QString::number(covers[1]->y()),
+                                QStringLiteral("click"), QStringLiteral("3")}));
+    screenshot(QStringLiteral("6-album-menu"));
+    // "Take Out..." is the menu's first item: the keyboard picks it (the bus does not list the
+    // items of an open menu).
+    ASSERT_TRUE(server.xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    EXPECT_FALSE(server.visibleWindowNamed(QStringLiteral("To Go"), kWaitMs).isEmpty());
+    // The second album's three songs are its job, named after the album.
+    EXPECT_TRUE(awaitControl(QStringLiteral("list item"), QStringLiteral("P: Second Album")).has_value());
+    screenshot(QStringLiteral("7-to-go"));
+
+    // The bar along the top of the window, in the scheme's top-menu colour; "Files" is its
+    // first title.
+    const QRect frame = geometry(id);
+    const QImage shown = screenshot(QStringLiteral("8-top-menu-bar"));
+    // A first start shows the "Mirror" scheme.
+    const std::optional<TSchemeValues> mirror
+        = ReadSchemeFile(zv::test::sourcePath("resources/graphics/Colors/Mirror.mtc"));
+    ASSERT_TRUE(mirror.has_value());
+    const QColor band = vcl::ToQColor(ElementsOfScheme(*mirror)[clrTopMenuBar].Fill);
+    EXPECT_EQ(QColor(shown.pixel(frame.left() + 2, frame.top() + 2)), band);
+    ASSERT_TRUE(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
+    ASSERT_TRUE(server.click(frame.topLeft() + QPoint(20, 8)));
+    screenshot(QStringLiteral("9-files-menu"));
+    // "Batch Process Files..." is the third item of the Files menu.
+    ASSERT_TRUE(server.xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
+                                QStringLiteral("Down"), QStringLiteral("Return")}));
+    EXPECT_FALSE(server.visibleWindowNamed(QStringLiteral("Batch Processing"), kWaitMs).isEmpty());
+    screenshot(QStringLiteral("10-batch"));
     EXPECT_TRUE(quit()) << theater.readAll().toStdString();
 }
 
