@@ -89,6 +89,7 @@ class TWindowPopup;
 class TWindowSizing;
 class TWindowKeys;
 class TMediaKeys;
+class TDisplayModes;
 class TTheaterMenus;
 class TViewPanels;
 class TWindowMenuHost;
@@ -301,9 +302,15 @@ public:
     // The media and volume keys pressed in the theater (nullptr in the mini player).
     TMediaKeys* MediaKeys() const { return mediaKeys_.get(); }
 
-    // ---- the menus, the top menu bar and the View menu's panels (frm_images_menus.cpp) --------
+    // ---- the menus, the top menu bar, the View menu's panels and the display modes -------------
+    // (frm_images_menus.cpp)
     TTheaterMenus* Menus() const { return menus_; }
     TViewPanels* ViewPanels() const { return viewPanels_.get(); }
+    TDisplayModes& Modes() const { return *displayModes_; }
+    // Mini mode from maxi, maxi from mini (the mini player stays mini).
+    virtual void ToggleMiniMode();
+    // F12, the tray button, top-menu command 11: hidden in the tray, or minimised without one.
+    void mnHideInTrayClick();
     // The menu a top-menu command opens below its element.
     vcl::TPopupMenu* TopMenuPopup(TTopMenuKind kind) const;
 
@@ -438,10 +445,11 @@ private:
     std::unique_ptr<TWindowKeys> keys_;
     std::unique_ptr<TMediaKeys> mediaKeys_;
 
-    // The menus and the View menu's panels (frm_images_menus.cpp).
+    // The menus, the View menu's panels and the display modes (frm_images_menus.cpp).
     friend class TWindowMenuHost;
-    void createMenus();
+    void createMenusAndModes();
     std::unique_ptr<TWindowMenuHost> menuHost_;
     TTheaterMenus* menus_ = nullptr;  // a component of the window
     std::unique_ptr<TViewPanels> viewPanels_;
+    TDisplayModes* displayModes_ = nullptr;  // a component of the window
 };

@@ -9,6 +9,7 @@
 #include "foundation/process/instance_lookup.h"
 #include "foundation/process/program_globals.h"
 #include "platform/vcl/canvas.h"
+#include "theater/window/display_modes.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/top_menu_bar.h"
@@ -22,9 +23,15 @@ constexpr int kTitleMargin = 12;
 
 }  // namespace
 
-void TFrmImages::createMenus()
+void TFrmImages::createMenusAndModes()
 {
     menuHost_ = std::make_unique<TWindowMenuHost>(*this);
+    displayModes_ = new TDisplayModes(this, *menuHost_, miniPlayer_);
+    TDisplayModeOptions& options = displayModes_->Options;
+    options.AlwaysOnTop = settings_.MiniPlayer.AlwaysOnTop;
+    options.AutoFocus = settings_.MiniPlayer.AutoFocus;
+    options.FadeOut = settings_.MiniPlayer.SkinFadeOut;
+    options.TrayShowMini = settings_.DisplayModes.ShowMiniPlayer;
     menus_ = new TTheaterMenus(this, *menuHost_);
     viewPanels_ = std::make_unique<TViewPanels>(*menuHost_);
     TPanelSwitches& switches = viewPanels_->Switches;
@@ -38,6 +45,17 @@ void TFrmImages::createMenus()
     menus_->SetViewChecks(switches, settings_.DisplayModes.ShowMiniPlayer);
     if (!miniPlayer_)
         menus_->AddAlbumMenuItems(albumPopup_.get());
+}
+
+void TFrmImages::ToggleMiniMode()
+{
+    if (!miniPlayer_)
+        SetDisplayMode(displayMode_ == 3 ? 1 : 3);
+}
+
+void TFrmImages::mnHideInTrayClick()
+{
+    displayModes_->HideInTray();
 }
 
 vcl::TPopupMenu* TFrmImages::TopMenuPopup(TTopMenuKind kind) const

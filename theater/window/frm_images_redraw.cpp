@@ -12,6 +12,7 @@
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/list_metrics.h"
 #include "theater/views/player_controls.h"
+#include "theater/window/display_modes.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/redraw_regions.h"
 #include "theater/window/view_panels.h"
@@ -70,7 +71,7 @@ vcl::TRect TFrmImages::GetClientRect()
 
 void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo>)
 {
-    if (RedrawSuppressed || painting_ || gAppState > 1)
+    if (RedrawSuppressed || painting_ || gAppState > 1 || (displayModes_ && displayModes_->ModeSwitching))
         return;
     if (!Widget()->isVisible() || Widget()->isMinimized()) {
         RedrawNeeded = true;
@@ -107,8 +108,8 @@ void TFrmImages::paintViews(const vcl::TRect& redraw)
     canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
     canvas.Brush.Color = colors_.clrMain.Color;
     canvas.FillRect(redraw);
-    if (miniPlayer_) {
-        // The mini player is its play bar under one text line.
+    if (displayMode_ == 1) {
+        // The mini window is its play bar under one text line.
         playerControls_->Paint(Offscreen, vcl::Rect(0, gLineHeight, redraw.Right, redraw.Bottom), vcl::clNone,
                                vcl::clNone, vcl::clNone, true, 0, false);
         PaintTopMenuBar();
@@ -136,7 +137,7 @@ void TFrmImages::copyToFront(const vcl::TRect& rect)
 {
     vcl::TOwnerDrawSurface* surface = vcl::TForm::Surface();
     vcl::TCanvas& front = surface->Canvas();
-    if (miniPlayer_) {
+    if (displayMode_ == 1) {
         front.CopyRect(rect, Offscreen.Canvas(), rect);
         surface->Present(rect);
         return;

@@ -468,14 +468,14 @@ public:
     void ShowMessage(const QString& text, const QString& caption) override;
 
     // ---- the top-menu commands (window_menu_host.cpp) ------------------------------------------
-    // The display modes, the skins menu, the album-art search panel and the quick help are not
-    // on the window yet: their commands answer as a window without them.
+    // The skins menu, the album-art search panel and the quick help are not on the window yet:
+    // their commands answer as a window without them.
     void ExitTheater() override;
     void OpenTopMenu(TTopMenuKind menu, vcl::TPoint at) override;
     void ShowStudio() override;
     void ShowAbout() override;
     void ToggleAlbumArtSearchPanel() override {}
-    void ToggleMiniMode() override {}
+    void ToggleMiniMode() override;
     void ShowSkinsMenu() override {}
     void ShowToGo() override;
     void ToggleAutoHidePlaylist() override;

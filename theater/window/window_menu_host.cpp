@@ -90,3 +90,8 @@ vcl::TPopupMenu* TWindowHosts::MainPopupMenu()
 {
     return w_.menus_ ? w_.menus_->mnMainPopup : nullptr;
 }
+
+void TWindowHosts::ToggleMiniMode()
+{
+    w_.ToggleMiniMode();
+}

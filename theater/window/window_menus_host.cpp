@@ -9,9 +9,13 @@
 #include "library/model/song.h"
 #include "library/model/song_iterators.h"
 #include "online/lyrics/lyrics_store.h"
+#include "platform/vcl/input_state.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/surface.h"
+#include "theater/dialogs/to_go_form.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/window/cd_art_program.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/language_switch.h"
 #include "theater/window/main_picture_painter.h"
@@ -20,9 +24,11 @@
 #include "theater/window/take_out.h"
 #include "theater/window/window_sizing.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 #include <array>
@@ -103,12 +109,13 @@ void TWindowMenuHost::keepSwitches()
 
 void TWindowMenuHost::ShowMiniPlayerNow()
 {
-    ShowMiniPlayer(0);
+    ::ShowMiniPlayer(0);
 }
 
 void TWindowMenuHost::ToggleTrayShowMini()
 {
     w_.settings_.DisplayModes.ShowMiniPlayer = !w_.settings_.DisplayModes.ShowMiniPlayer;
+    w_.displayModes_->Options.TrayShowMini = w_.settings_.DisplayModes.ShowMiniPlayer;
     if (w_.viewPanels_)
         w_.menus_->SetViewChecks(w_.viewPanels_->Switches, w_.settings_.DisplayModes.ShowMiniPlayer);
 }
@@ -249,4 +256,142 @@ void TWindowMenuHost::SetPlaylistHistoryOption(bool on)
         else
             renderer->Options.Exclude(1);
     }
+}
+
+QRect TWindowMenuHost::FrameRect() const
+{
+    return QRect(w_.Left(), w_.Top(), w_.Width(), w_.Height());
+}
+
+void TWindowMenuHost::setWindowFlag(Qt::WindowType flag, bool on)
+{
+    QWidget* window = w_.Widget();
+    if (window->windowFlags().testFlag(flag) == on)
+        return;
+    const bool shown = window->isVisible();
+    window->setWindowFlag(flag, on);
+    if (shown)
+        window->show();
+}
+
+void TWindowMenuHost::PlaceWindow(const QRect& frame, TZOrder order)
+{
+    if (order != TZOrder::Keep)
+        SetZOrder(order);
+    w_.SetBounds(frame.left(), frame.top(), frame.width(), frame.height());
+}
+
+void TWindowMenuHost::SetZOrder(TZOrder order)
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint, order == TZOrder::Topmost);
+}
+
+void TWindowMenuHost::SetFrameless(bool frameless)
+{
+    setWindowFlag(Qt::FramelessWindowHint, frameless);
+}
+
+bool TWindowMenuHost::IsMaximized() const
+{
+    return w_.Widget()->isMaximized();
+}
+
+bool TWindowMenuHost::IsMinimized() const
+{
+    return w_.Widget()->isMinimized();
+}
+
+void TWindowMenuHost::ShowMaximized()
+{
+    // Before the first show the state waits for it.
+    QWidget* window = w_.Widget();
+    if (window->isVisible())
+        window->showMaximized();
+    else
+        window->setWindowState(Qt::WindowMaximized);
+}
+
+void TWindowMenuHost::ShowNormal()
+{
+    QWidget* window = w_.Widget();
+    if (window->isVisible())
+        window->showNormal();
+    else
+        window->setWindowState(Qt::WindowNoState);
+}
+
+void TWindowMenuHost::RaiseToGoWindow()
+{
+    if (TfrmToGo* toGo = ExistingToGoForm(); toGo && toGo->Showing())
+        toGo->BringToFront();
+}
+
+void TWindowMenuHost::RedrawAll()
+{
+    w_.Offscreen.SetSize(w_.ClientWidth(), w_.ClientHeight());
+    w_.CalcLayout(false);
+    w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+}
+
+bool TWindowMenuHost::WindowVisible() const
+{
+    return w_.Widget()->isVisible() && !w_.Widget()->isMinimized();
+}
+
+bool TWindowMenuHost::CursorInClient() const
+{
+    const QWidget* surface = w_.vcl::TForm::Surface();
+    return surface->rect().contains(surface->mapFromGlobal(vcl::GetCursorPos()));
+}
+
+bool TWindowMenuHost::NoWindowOfProgramFocused() const
+{
+    return QApplication::activeWindow() == nullptr;
+}
+
+void TWindowMenuHost::TakeFocus()
+{
+    // The window manager may refuse it.
+    w_.Widget()->activateWindow();
+}
+
+bool TWindowMenuHost::SetWindowAlpha(int alpha)
+{
+    w_.Widget()->setWindowOpacity(alpha / 255.0);
+    return true;
+}
+
+bool TWindowMenuHost::TheaterMode() const
+{
+    return !w_.miniPlayer_;
+}
+
+bool TWindowMenuHost::TrayAvailable() const
+{
+    return IsTrayRunning() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TWindowMenuHost::ShowCDArt()
+{
+    TCDArt::ShowOrLaunch(false);
+}
+
+void TWindowMenuHost::HideWindow()
+{
+    w_.Hide();
+}
+
+void TWindowMenuHost::MinimizeApplication()
+{
+    w_.Widget()->showMinimized();
+}
+
+void TWindowMenuHost::RefreshSnapshot()
+{
+    w_.UpdateNowPlaying();
+}
+
+void TWindowMenuHost::ShowMiniPlayer()
+{
+    ::ShowMiniPlayer(0);
 }

@@ -1,15 +1,17 @@
 #pragma once
 
-// The theater window's side of its menus (theater_menus.h) and of the View menu's panel
-// switches (view_panels.h): each answer is the window's own operation, on the context of the
-// last right click where the album menu asks. Private to the window; window thread only.
+// The theater window's side of its menus (theater_menus.h), of the View menu's panel switches
+// (view_panels.h) and of its display modes (display_modes.h): each answer is the window's own
+// operation, on the context of the last right click where the album menu asks. Private to the
+// window; window thread only.
 
+#include "theater/window/display_modes.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/view_panels.h"
 
 class TFrmImages;
 
-class TWindowMenuHost final : public TTheaterMenusHost, public TViewPanelsHost {
+class TWindowMenuHost final : public TTheaterMenusHost, public TViewPanelsHost, public TDisplayModesHost {
 public:
     explicit TWindowMenuHost(TFrmImages& window) : w_(window) {}
 
@@ -44,7 +46,34 @@ public:
     void RedrawWith(int flags) override;
     void SetPlaylistHistoryOption(bool on) override;
 
+    // TDisplayModesHost.
+    QRect FrameRect() const override;
+    void PlaceWindow(const QRect& frame, TZOrder order) override;
+    void SetZOrder(TZOrder order) override;
+    void SetFrameless(bool frameless) override;
+    bool IsMaximized() const override;
+    bool IsMinimized() const override;
+    void ShowMaximized() override;
+    void ShowNormal() override;
+    void SetTaskbarButtonVisible(bool) override {}  // Qt has no taskbar switch of its own
+    void RaiseToGoWindow() override;
+    void RedrawAll() override;
+    bool WindowVisible() const override;
+    bool CursorInClient() const override;
+    bool NoWindowOfProgramFocused() const override;
+    void TakeFocus() override;
+    bool SetWindowAlpha(int alpha) override;
+    bool TheaterMode() const override;
+    bool TrayAvailable() const override;
+    void ShowCDArt() override;
+    void HideWindow() override;
+    void MinimizeApplication() override;
+    void RefreshSnapshot() override;
+    void ShowMiniPlayer() override;
+
 private:
+    // Window flags change only on a hidden window: a shown one is shown again afterwards.
+    void setWindowFlag(Qt::WindowType flag, bool on);
     // The switches and check marks back into the window's settings after a View menu change.
     void keepSwitches();
 

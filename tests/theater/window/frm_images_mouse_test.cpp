@@ -270,6 +270,36 @@ TEST_F(FrmImagesMouseTest, TakeOutOnAnAlbumsMenuGivesTheToGoWindowThatAlbumAsAJo
     EXPECT_TRUE(toGo->Model().Job(0)->Sources.IndexOf(album->Songs->GetSong(0)->FullPath()) >= 0);
 }
 
+TEST_F(FrmImagesMouseTest, TheMiniModeIsAFramelessStripWithItsTopBarAndTheMaxiWindowComesBackWhereItWas)
+{
+    open();
+    const QRect maxi(window->Left(), window->Top(), window->Width(), window->Height());
+    window->TopMenuCommand(13, vcl::TRect());
+    ASSERT_EQ(window->DisplayMode(), 1);
+    EXPECT_TRUE(window->Widget()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "\"Always On Top\"";
+    EXPECT_EQ(window->Width(), 200);
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    // The top line: the options square's region, the theater's triangle, in the bar's colour
+    // where nothing is drawn on it.
+    const TElem* options = gElemManager->FindElemById(14);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->Rect.Left, 0);
+    EXPECT_NE(gElemManager->FindElemById(40), nullptr);
+    // Only the mini-player process has a close cross: here the drag area runs to the right edge.
+    const TElem* right = gElemManager->FindTopElemAt(vcl::TPoint(window->ClientWidth() - 3, 3));
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->Id, 41);
+    const QColor bar = vcl::ToQColor(window->Settings().Colors[clrTopMenuBar].Fill);
+    EXPECT_EQ(QColor(window->Surface().Front().pixel(100, 2)), bar);
+
+    window->TopMenuCommand(13, vcl::TRect());
+    EXPECT_EQ(window->DisplayMode(), 3);
+    EXPECT_FALSE(window->Widget()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(QRect(window->Left(), window->Top(), window->Width(), window->Height()), maxi);
+}
+
 TEST_F(FrmImagesMouseTest, TheHoverHighlightBrightensTheElementUnderTheCursorAndLeavesWithIt)
 {
     open();
