@@ -33,6 +33,8 @@
 #include "theater/window/screen_layout.h"
 #include "theater/window/theater_settings.h"
 
+#include <QMargins>
+#include <QRect>
 #include <QStringList>
 
 #include <array>
@@ -95,6 +97,7 @@ class TViewPanels;
 class TWindowMenuHost;
 enum class TRendererId;
 enum class TTopMenuKind;
+struct TFrameMetrics;
 
 namespace vcl {
 class TPopupMenu;
@@ -311,6 +314,19 @@ public:
     virtual void ToggleMiniMode();
     // F12, the tray button, top-menu command 11: hidden in the tray, or minimised without one.
     void mnHideInTrayClick();
+    // The maxi window's own frame (frm_images_frame.cpp), while "StandardFrame" is off: wanted
+    // in maxi mode, shown unless real full screen takes the whole monitor.
+    bool OwnFrameWanted() const;
+    bool OwnFrameShown() const;
+    TFrameMetrics FrameMetrics() const;
+    QMargins OwnFrameMargins() const;
+    void PaintNonClient(vcl::TCanvas& canvas);
+    void FrameMouse(vcl::TForm::TFrameMouse kind, const QPoint& at);
+    // The title menu of the zone below its title; moving onto another title switches menus.
+    void OpenTitleMenu(int zone);
+    int HotZone() const { return hotZone_; }
+    // The title-bar menu's titles (window coordinates), as last painted.
+    const std::array<QRect, 4>& TitleMenuRects() const { return titleMenuRects_; }
     // The menu a top-menu command opens below its element.
     vcl::TPopupMenu* TopMenuPopup(TTopMenuKind kind) const;
 
@@ -452,4 +468,6 @@ private:
     TTheaterMenus* menus_ = nullptr;  // a component of the window
     std::unique_ptr<TViewPanels> viewPanels_;
     TDisplayModes* displayModes_ = nullptr;  // a component of the window
+    int hotZone_ = 0;  // the frame's zone under the mouse
+    std::array<QRect, 4> titleMenuRects_ {};
 };

@@ -43,6 +43,8 @@ void TFrmImages::createMenusAndModes()
     switches.ShowArtistHistory = settings_.Panels.ShowArtistHistory0;
     switches.ShowFolderFilterBar = settings_.ShowFolderFilterBar;
     menus_->SetViewChecks(switches, settings_.DisplayModes.ShowMiniPlayer);
+    OnPaintFrame = [this](vcl::TCanvas& canvas) { PaintNonClient(canvas); };
+    OnFrameMouse = [this](TFrameMouse kind, const QPoint& at) { FrameMouse(kind, at); };
     if (!miniPlayer_)
         menus_->AddAlbumMenuItems(albumPopup_.get());
 }
@@ -116,6 +118,9 @@ void TFrmImages::PaintTopMenuBar()
                 TopMenu::kMiniShowTheater2);
         return;
     }
+    // In the theater the menu sits in the title bar of the own frame when it has one.
+    if (OwnFrameShown() && settings_.UiTheater.TitleBarMenu)
+        return;
     // The titles as wide as the bold text of the widest sample, centred and clipped.
     const int itemWidth
         = canvas.TextWidth(gHelpInfos ? gHelpInfos->GetHelpText(217) : QString()) + 2 * kTitleMargin;

@@ -40,8 +40,8 @@ void TFrmImages::CalcLayout(bool)
     input.WindowFrame = 0;
     input.TextHeight = measure.TextHeight(kLineSample);
     input.TextHeightPlus = settings_.Gui.TextHeightPlus;
-    // The window draws no frame of its own: the menu bar is in the client area.
-    input.MenuInTitleBar = false;
+    // With the own frame the menu sits in its title bar, else in a bar of the client area.
+    input.MenuInTitleBar = OwnFrameShown() && settings_.UiTheater.TitleBarMenu;
     input.ShowBrowser = browser_ != nullptr;
     if (browser_) {
         browser_->CalcLayout(input.Client.width(), input.Client.height());

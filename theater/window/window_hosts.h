@@ -402,7 +402,7 @@ public:
     void HideAlbumSearch() override {}
     void RedrawScreen(std::uint16_t flags) override;
     void DrawShownPictureDraft() override {}
-    void ClearHotZone() override {}
+    void ClearHotZone() override;
     bool SetLayeredOpacity(int alpha) override;
     void SetWindowOpacity(int alpha) override;
 

@@ -95,3 +95,8 @@ void TWindowHosts::ToggleMiniMode()
 {
     w_.ToggleMiniMode();
 }
+
+void TWindowHosts::ClearHotZone()
+{
+    w_.hotZone_ = 0;
+}

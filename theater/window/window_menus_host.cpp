@@ -12,6 +12,7 @@
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/surface.h"
+#include "tags/facade/mp3_tag.h"
 #include "theater/dialogs/to_go_form.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
@@ -22,6 +23,8 @@
 #include "theater/window/main_picture_timing.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/take_out.h"
+#include "theater/window/top_menu_commands.h"
+#include "theater/window/window_hosts.h"
 #include "theater/window/window_sizing.h"
 
 #include <QApplication>
@@ -288,6 +291,12 @@ void TWindowMenuHost::SetZOrder(TZOrder order)
 
 void TWindowMenuHost::SetFrameless(bool frameless)
 {
+    // The maxi window without the standard frame draws its own.
+    if (!frameless && w_.OwnFrameWanted()) {
+        w_.SetOwnFrame(w_.OwnFrameMargins());
+        return;
+    }
+    w_.SetOwnFrame(QMargins());
     setWindowFlag(Qt::FramelessWindowHint, frameless);
 }
 
@@ -394,4 +403,24 @@ void TWindowMenuHost::RefreshSnapshot()
 void TWindowMenuHost::ShowMiniPlayer()
 {
     ::ShowMiniPlayer(0);
+}
+
+void TWindowMenuHost::ExitTheater()
+{
+    w_.TopMenuCommand(TopMenu::kExit, vcl::TRect());
+}
+
+void TWindowMenuHost::ToggleMaximized()
+{
+    w_.hosts_->ToggleMaximized();
+}
+
+bool TWindowMenuHost::PostToTheater(int code)
+{
+    return w_.hosts_->PostToTheater(code);
+}
+
+void TWindowMenuHost::OpenTitleMenu(int zone)
+{
+    w_.OpenTitleMenu(zone);
 }

@@ -1,17 +1,21 @@
 #pragma once
 
 // The theater window's side of its menus (theater_menus.h), of the View menu's panel switches
-// (view_panels.h) and of its display modes (display_modes.h): each answer is the window's own
+// (view_panels.h), of its display modes (display_modes.h) and of its own frame (window_frame.h): each answer is the window's own
 // operation, on the context of the last right click where the album menu asks. Private to the
 // window; window thread only.
 
 #include "theater/window/display_modes.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/view_panels.h"
+#include "theater/window/window_frame.h"
 
 class TFrmImages;
 
-class TWindowMenuHost final : public TTheaterMenusHost, public TViewPanelsHost, public TDisplayModesHost {
+class TWindowMenuHost final : public TTheaterMenusHost,
+                              public TViewPanelsHost,
+                              public TDisplayModesHost,
+                              public TWindowFrameHost {
 public:
     explicit TWindowMenuHost(TFrmImages& window) : w_(window) {}
 
@@ -70,6 +74,12 @@ public:
     void MinimizeApplication() override;
     void RefreshSnapshot() override;
     void ShowMiniPlayer() override;
+
+    // TWindowFrameHost (MinimizeApplication above).
+    void ExitTheater() override;
+    void ToggleMaximized() override;
+    bool PostToTheater(int code) override;
+    void OpenTitleMenu(int zone) override;
 
 private:
     // Window flags change only on a hidden window: a shown one is shown again afterwards.

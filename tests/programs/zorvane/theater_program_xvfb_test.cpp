@@ -8,6 +8,7 @@
 // start shows the albums from the cache. Every wait is on what the window or the client shows,
 // bounded.
 
+#include "drawing/colors.h"
 #include "foundation/system/settings_store.h"
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
@@ -145,10 +146,10 @@ TEST_F(TheaterProgramOnXvfb, ANewUsersLibraryShowsItsCoversPlaysAnAlbumInOrderAn
 }
 
 
-// The album menu and the top menu bar as a user reaches them: a right click on a cover and its
-// "Take Out..." item show the to-go window with that album as a job; the bar, in the scheme's
-// colour, opens the Files menu, whose batch item shows the batch window.
-TEST_F(TheaterProgramOnXvfb, AnAlbumsMenuTakesItOutAndTheTopMenuBarOpensTheBatchWindow)
+// The album menu and the title-bar menu as a user reaches them: a right click on a cover and its
+// "Take Out..." item show the to-go window with that album as a job; the own frame's caption, in
+// the scheme's colour, opens the Files menu, whose batch item shows the batch window.
+TEST_F(TheaterProgramOnXvfb, AnAlbumsMenuTakesItOutAndTheTitleBarMenuOpensTheBatchWindow)
 {
     const QString id = start();
     ASSERT_FALSE(id.isEmpty()) << theater.readAll().toStdString();
@@ -169,18 +170,20 @@ TEST_F(TheaterProgramOnXvfb, AnAlbumsMenuTakesItOutAndTheTopMenuBarOpensTheBatch
     EXPECT_TRUE(awaitControl(QStringLiteral("list item"), QStringLiteral("P: Second Album")).has_value());
     screenshot(QStringLiteral("7-to-go"));
 
-    // The bar along the top of the window, in the scheme's top-menu colour; "Files" is its
-    // first title.
+    // The window's own frame: its caption in the scheme's frame colour (lighter while the window
+    // is inactive), with the title-bar menu whose first title, "Files", opens below it.
     const QRect frame = geometry(id);
-    const QImage shown = screenshot(QStringLiteral("8-top-menu-bar"));
     // A first start shows the "Mirror" scheme.
     const std::optional<TSchemeValues> mirror
         = ReadSchemeFile(zv::test::sourcePath("resources/graphics/Colors/Mirror.mtc"));
     ASSERT_TRUE(mirror.has_value());
-    const QColor band = vcl::ToQColor(ElementsOfScheme(*mirror)[clrTopMenuBar].Fill);
-    EXPECT_EQ(QColor(shown.pixel(frame.left() + 2, frame.top() + 2)), band);
+    const vcl::TColor fill = ElementsOfScheme(*mirror)[clrMainFrame].Fill;
+    const QImage shown = screenshot(QStringLiteral("8-own-frame"));
+    const QColor caption(shown.pixel(frame.left() + 10, frame.top() + 8));
+    EXPECT_TRUE(caption == vcl::ToQColor(fill) || caption == vcl::ToQColor(LightenColor(fill, 30, false)))
+        << caption.name().toStdString();
     ASSERT_TRUE(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
-    ASSERT_TRUE(server.click(frame.topLeft() + QPoint(20, 8)));
+    ASSERT_TRUE(server.click(frame.topLeft() + QPoint(44, 15)));
     screenshot(QStringLiteral("9-files-menu"));
     // "Batch Process Files..." is the third item of the Files menu.
     ASSERT_TRUE(server.xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),

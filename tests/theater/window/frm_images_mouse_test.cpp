@@ -7,6 +7,7 @@
 
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"
+#include "drawing/colors.h"
 #include "drawing/elems.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
@@ -41,6 +42,7 @@
 #include "theater/window/playback_commands.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/view_panels.h"
+#include "theater/window/window_frame.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_sizing.h"
 
@@ -86,6 +88,7 @@ protected:
     {
         window.reset();
         gSettings->WriteSectionBool(QStringLiteral("DisplayModes"), QStringLiteral("RealFullscreen"), false);
+        gSettings->WriteSectionBool(QStringLiteral("UI-Theater"), QStringLiteral("StandardFrame"), false);
         QDir(root).removeRecursively();
     }
 
@@ -203,9 +206,11 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
     EXPECT_TRUE(previews(1));
 }
 
-TEST_F(FrmImagesMouseTest, TheTopMenuBarShowsItsTitlesAndEachOpensItsMenuBelowIt)
+TEST_F(FrmImagesMouseTest, WithTheStandardFrameTheTopMenuBarShowsItsTitlesAndEachOpensItsMenuBelowIt)
 {
+    gSettings->WriteSectionBool(QStringLiteral("UI-Theater"), QStringLiteral("StandardFrame"), true);
     open();
+    EXPECT_TRUE(window->OwnFrame().isNull()) << "the window manager draws the frame";
     vcl::FakeClock clock(1000000);
     // The bar's titles as the window registered them: Files, Options, View, Help.
     std::vector<vcl::TRect> titles;
@@ -277,6 +282,7 @@ TEST_F(FrmImagesMouseTest, TheMiniModeIsAFramelessStripWithItsTopBarAndTheMaxiWi
     window->TopMenuCommand(13, vcl::TRect());
     ASSERT_EQ(window->DisplayMode(), 1);
     EXPECT_TRUE(window->Widget()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window->OwnFrame().isNull()) << "the strip has no frame";
     EXPECT_TRUE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "\"Always On Top\"";
     EXPECT_EQ(window->Width(), 200);
     window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
@@ -295,9 +301,49 @@ TEST_F(FrmImagesMouseTest, TheMiniModeIsAFramelessStripWithItsTopBarAndTheMaxiWi
 
     window->TopMenuCommand(13, vcl::TRect());
     EXPECT_EQ(window->DisplayMode(), 3);
-    EXPECT_FALSE(window->Widget()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window->OwnFrame(), window->OwnFrameMargins()) << "the maxi window draws its frame again";
     EXPECT_FALSE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(QRect(window->Left(), window->Top(), window->Width(), window->Height()), maxi);
+}
+
+TEST_F(FrmImagesMouseTest, TheOwnFrameShowsItsCaptionButtonsAndTitleMenuAndAPressOnATitleOpensItsMenu)
+{
+    open();
+    vcl::FakeClock clock(1000000);
+    QWidget* frame = window->Widget();
+    ASSERT_TRUE(frame->windowFlags().testFlag(Qt::FramelessWindowHint));
+    ASSERT_EQ(window->OwnFrame(), window->OwnFrameMargins());
+    EXPECT_EQ(window->ClientWidth(),
+              window->Width() - window->OwnFrame().left() - window->OwnFrame().right());
+
+    // The caption band in the scheme's frame colour (lighter while the window is inactive).
+    const QImage shown = frame->grab().toImage();
+    const vcl::TColor fill = window->Settings().Colors[clrMainFrame].Fill;
+    const vcl::TColor back = frame->isActiveWindow() ? fill : LightenColor(fill, 30, false);
+    EXPECT_EQ(QColor(shown.pixel(10, 8)), vcl::ToQColor(back));
+    const auto titles = window->TitleMenuRects();
+    ASSERT_FALSE(titles[0].isEmpty()) << "the title-bar menu was painted";
+    EXPECT_EQ(titles[1].left(), titles[0].right() + 1);
+
+    // The mouse over the close button makes it the hot zone, and it is drawn lighter.
+    const TCaptionButtons buttons = GetCaptionButtonRects(window->FrameMetrics(), false);
+    pump.MouseMove(frame, vcl::TPoint(buttons.Close.center()));
+    EXPECT_EQ(window->HotZone(), NCZone::kClose);
+    const QImage hot = frame->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(buttons.Close.left() + 1, buttons.Close.top() + 1)), vcl::ToQColor(back));
+    EXPECT_EQ(QColor(hot.pixel(buttons.Close.left() + 1, buttons.Close.top() + 1)),
+              vcl::ToQColor(LightenColor(back, 40, false)));
+
+    // A press on "View" opens the View menu at the title's bottom-left corner.
+    prompt.PopupAnswers.push_back(QString());
+    pump.MouseMove(frame, vcl::TPoint(titles[2].center()));
+    EXPECT_EQ(window->HotZone(), NCZone::kView);
+    pump.MouseDown(frame, vcl::TPoint(titles[2].center()));
+    ASSERT_FALSE(prompt.Asked().empty());
+    EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnMainView"));
+    EXPECT_EQ(prompt.Asked().back().point,
+              vcl::TPoint(window->Left() + titles[2].left(), window->Top() + titles[2].bottom() + 1));
+    pump.MouseUp(frame, vcl::TPoint(titles[2].center()));
 }
 
 TEST_F(FrmImagesMouseTest, TheHoverHighlightBrightensTheElementUnderTheCursorAndLeavesWithIt)
