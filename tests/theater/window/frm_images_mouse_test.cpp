@@ -256,7 +256,7 @@ TEST_F(FrmImagesMouseTest, WithTheStandardFrameTheTopMenuBarShowsItsTitlesAndEac
               !before);
 }
 
-TEST_F(FrmImagesMouseTest, TakeOutOnAnAlbumsMenuGivesTheToGoWindowThatAlbumAsAJob)
+TEST_F(FrmImagesMouseTest, AnAlbumsMenuTakesItOutToTheToGoWindowAndDeletesItsFilesAfterTheQuestion)
 {
     open();
     vcl::FakeClock clock(1000000);
@@ -273,6 +273,19 @@ TEST_F(FrmImagesMouseTest, TakeOutOnAnAlbumsMenuGivesTheToGoWindowThatAlbumAsAJo
     EXPECT_TRUE(toGo->lbJobs->Items()[0].startsWith(QStringLiteral("P: ") + album->Artist))
         << toGo->lbJobs->Items()[0].toStdString();
     EXPECT_TRUE(toGo->Model().Job(0)->Sources.IndexOf(album->Songs->GetSong(0)->FullPath()) >= 0);
+
+    // "Delete from disk" in the album's Files menu: after the question, its song goes; the other
+    // albums keep theirs.
+    clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+    const QString song = album->Songs->GetSong(0)->FullPath();
+    const QString other = browser().VisibleAlbums.at(1)->Songs->GetSong(0)->FullPath();
+    prompt.PopupAnswers.push_back(QStringLiteral("mnFilesDeleteFromDisk"));
+    prompt.MessageAnswers.push_back(vcl::IDYES);
+    pump.Click(surface(), coverOf(2), vcl::mbRight);
+    EXPECT_EQ(prompt.Asked().back().kind, QStringLiteral("message"));
+    EXPECT_TRUE(prompt.Asked().back().text.contains(QFileInfo(song).fileName()));
+    EXPECT_FALSE(QFile::exists(song));
+    EXPECT_TRUE(QFile::exists(other));
 }
 
 TEST_F(FrmImagesMouseTest, TheMiniModeIsAFramelessStripWithItsTopBarAndTheMaxiWindowComesBackWhereItWas)
