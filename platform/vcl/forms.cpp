@@ -1,5 +1,6 @@
 #include "platform/vcl/forms.h"
 
+#include "platform/vcl/canvas.h"
 #include "platform/vcl/clock/message_pump.h"
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/menus.h"
@@ -13,9 +14,12 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace vcl {
 
@@ -71,6 +75,34 @@ protected:
         if (form_ && form_->OnResize)
             form_->OnResize(form_);
     }
+    // The form's own frame: painted around the client area, its mouse events handed on.
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!form_ || form_->ownFrame_.isNull() || !form_->OnPaintFrame) {
+            QWidget::paintEvent(event);
+            return;
+        }
+        QImage picture(size(), QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        TCanvas canvas(&picture);
+        form_->OnPaintFrame(canvas);
+        QPainter(this).drawImage(0, 0, picture);
+    }
+    void frameMouse(TFrameMouse kind, const QPoint& at)
+    {
+        if (form_ && !form_->ownFrame_.isNull() && form_->OnFrameMouse)
+            form_->OnFrameMouse(kind, at);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            frameMouse(TFrameMouse::Press, event->position().toPoint());
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        frameMouse(TFrameMouse::Move, event->position().toPoint());
+    }
+    void leaveEvent(QEvent*) override { frameMouse(TFrameMouse::Leave, QPoint(-1, -1)); }
 };
 
 // Sees key events on their way to any widget of the form's window; the form takes each at its
@@ -164,20 +196,60 @@ QWidget* TForm::ClientWidget() const
 
 int TForm::ClientWidth() const
 {
-    return Widget() ? Widget()->width() : 0;
+    return Widget() ? Widget()->width() - ownFrame_.left() - ownFrame_.right() : 0;
 }
 
 int TForm::ClientHeight() const
 {
     if (!Widget())
         return 0;
-    return Widget()->height() - (menuBar_ ? menuBar_->sizeHint().height() : 0);
+    return Widget()->height() - (menuBar_ ? menuBar_->sizeHint().height() : 0) - ownFrame_.top()
+        - ownFrame_.bottom();
 }
 
 void TForm::SetClientSize(int width, int height)
 {
     if (Widget())
-        Widget()->resize(width, height + (menuBar_ ? menuBar_->sizeHint().height() : 0));
+        Widget()->resize(width + ownFrame_.left() + ownFrame_.right(),
+                         height + (menuBar_ ? menuBar_->sizeHint().height() : 0) + ownFrame_.top()
+                             + ownFrame_.bottom());
+}
+
+void TForm::SetOwnFrame(const QMargins& margins)
+{
+    QWidget* window = Widget();
+    if (!window || margins == ownFrame_)
+        return;
+    ownFrame_ = margins;
+    window->layout()->setContentsMargins(margins);
+    window->setMouseTracking(!margins.isNull());
+    if (!margins.isNull() && !window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        // Window flags change only on a hidden window.
+        const bool shown = window->isVisible();
+        window->setWindowFlag(Qt::FramelessWindowHint, true);
+        if (shown)
+            window->show();
+    }
+    window->layout()->activate();
+    window->update();
+}
+
+void TForm::InvalidateFrame()
+{
+    if (Widget() && !ownFrame_.isNull())
+        Widget()->update();
+}
+
+bool TForm::StartSystemMove()
+{
+    QWindow* handle = Widget() ? Widget()->windowHandle() : nullptr;
+    return handle && handle->startSystemMove();
+}
+
+bool TForm::StartSystemResize(Qt::Edges edges)
+{
+    QWindow* handle = Widget() ? Widget()->windowHandle() : nullptr;
+    return handle && handle->startSystemResize(edges);
 }
 
 int TForm::Left() const

@@ -19,6 +19,7 @@
 #include "platform/vcl/controls.h"
 #include "platform/win/win_types.h"
 
+#include <QMargins>
 #include <QRegion>
 
 #include <functional>
@@ -27,6 +28,7 @@ class QMenuBar;
 
 namespace vcl {
 
+class TCanvas;
 class TMainMenu;
 class TOwnerDrawSurface;
 
@@ -102,6 +104,22 @@ public:
     TOwnerDrawSurface* CreateSurface();
     TOwnerDrawSurface* Surface() const { return surface_; }
 
+    // A frame the form draws itself: the window is frameless and its client area lies inside
+    // the margins, which OnPaintFrame paints (on a picture of the whole window, in window
+    // coordinates; only the margins show) and whose mouse presses, moves and the leaving go to
+    // OnFrameMouse (window coordinates). Empty margins give the frame back to the window manager.
+    void SetOwnFrame(const QMargins& margins);
+    QMargins OwnFrame() const { return ownFrame_; }
+    // The frame painted again (after a hover change).
+    void InvalidateFrame();
+    std::function<void(TCanvas& Canvas)> OnPaintFrame;
+    enum class TFrameMouse { Press, Move, Leave };
+    std::function<void(TFrameMouse Kind, const QPoint& At)> OnFrameMouse;
+    // The window manager moves the window, or sizes it at the edges, from the press under way;
+    // false when it cannot.
+    bool StartSystemMove();
+    bool StartSystemResize(Qt::Edges edges);
+
     std::function<void(TComponent* Sender, bool& CanClose)> OnCloseQuery;
     std::function<void(TComponent* Sender, TCloseAction& Action)> OnClose;
     TNotifyEvent OnShow;
@@ -134,6 +152,7 @@ private:
     bool modal_ = false;
     TColor color_ = clNone;
     TColor colorKey_ = clNone;
+    QMargins ownFrame_;
 };
 
 class TApplication {

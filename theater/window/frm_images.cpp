@@ -48,6 +48,7 @@
 #include "theater/window/scrobbler_page.h"
 #include "theater/window/window_drop_host.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_menus_host.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_scheme.h"
 #include "theater/window/window_sizing.h"
@@ -148,6 +149,7 @@ void TFrmImages::FormCreate()
 
     ReadTheaterSettings(*gSettings, TSettingsMoment::Create, settingsContext(), settings_);
     hosts_ = std::make_unique<TWindowHosts>(*this);
+    createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.
     songModel_ = std::make_unique<TLibrarySongModel>();
@@ -360,20 +362,18 @@ void TFrmImages::UpdateNowPlaying()
 void TFrmImages::SetDisplayMode(int Mode)
 {
     RevokeDropTarget();
-    displayMode_ = Mode;
-    applyWindowLimits();
-    const QSize screen = screenSize();
-    if (Mode == 1) {
-        const QPoint at = settings_.DisplayModes.Mini;
+    if (displayModes_->DisplayMode == 0) {
+        // The rectangles each mode starts from: the saved ones, else the defaults.
+        const QSize screen = screenSize();
         const vcl::TRect mini = DefaultMiniPlayerRect(screen, layout_.LineHeight);
-        SetBounds(at.x(), at.y(), mini.Width(), mini.Height());
-        return;
+        displayModes_->MiniRect = QRect(settings_.DisplayModes.Mini, QSize(mini.Width(), mini.Height()));
+        const QRect maxi = settings_.DisplayModes.Maxi;
+        displayModes_->MaxiRect = maxi.isValid() ? maxi : ProvisionalMaxiRect(screen).ToQRect();
+        displayModes_->MaxiWasMaximized = settings_.DisplayModes.Maximized;
     }
-    const QRect maxi = settings_.DisplayModes.Maxi;
-    if (maxi.isValid())
-        SetBounds(maxi.left(), maxi.top(), maxi.width(), maxi.height());
-    else
-        SetBoundsRect(ProvisionalMaxiRect(screen));
+    displayMode_ = miniPlayer_ ? 1 : Mode;
+    applyWindowLimits();
+    displayModes_->SetDisplayMode(displayMode_);
     Offscreen.SetSize(ClientWidth(), ClientHeight());
     RegisterDropTarget();
 }

@@ -33,6 +33,8 @@
 #include "theater/window/screen_layout.h"
 #include "theater/window/theater_settings.h"
 
+#include <QMargins>
+#include <QRect>
 #include <QStringList>
 
 #include <array>
@@ -96,7 +98,13 @@ class TWindowDropHost;
 class TScrobblerPage;
 class TProxyPage;
 struct TQuerySites;
+class TDisplayModes;
+class TTheaterMenus;
+class TViewPanels;
+class TWindowMenuHost;
 enum class TRendererId;
+enum class TTopMenuKind;
+struct TFrameMetrics;
 
 namespace vcl {
 class TPageControl;
@@ -322,6 +330,30 @@ public:
     // A site menu's query (its item's tag): the latest album's artist (type 0) or artist and
     // album (type 1) on that site, in the browser. False when nothing was opened.
     bool RunSiteQuery(int SiteIndex, int QueryType);
+    // ---- the menus, the top menu bar, the View menu's panels and the display modes -------------
+    // (frm_images_menus.cpp)
+    TTheaterMenus* Menus() const { return menus_; }
+    TViewPanels* ViewPanels() const { return viewPanels_.get(); }
+    TDisplayModes& Modes() const { return *displayModes_; }
+    // Mini mode from maxi, maxi from mini (the mini player stays mini).
+    virtual void ToggleMiniMode();
+    // F12, the tray button, top-menu command 11: hidden in the tray, or minimised without one.
+    void mnHideInTrayClick();
+    // The maxi window's own frame (frm_images_frame.cpp), while "StandardFrame" is off: wanted
+    // in maxi mode, shown unless real full screen takes the whole monitor.
+    bool OwnFrameWanted() const;
+    bool OwnFrameShown() const;
+    TFrameMetrics FrameMetrics() const;
+    QMargins OwnFrameMargins() const;
+    void PaintNonClient(vcl::TCanvas& canvas);
+    void FrameMouse(vcl::TForm::TFrameMouse kind, const QPoint& at);
+    // The title menu of the zone below its title; moving onto another title switches menus.
+    void OpenTitleMenu(int zone);
+    int HotZone() const { return hotZone_; }
+    // The title-bar menu's titles (window coordinates), as last painted.
+    const std::array<QRect, 4>& TitleMenuRects() const { return titleMenuRects_; }
+    // The menu a top-menu command opens below its element.
+    vcl::TPopupMenu* TopMenuPopup(TTopMenuKind kind) const;
 
     // At close: a 132-pixel mosaic of nine album thumbnails picked at random as "folder.png" of
     // the user folder; with fewer than nine readable thumbnails nothing is written.
@@ -355,11 +387,12 @@ protected:
     TFrmImages(const QStringList& arguments, bool miniPlayer);
     win::LRESULT WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
 
-    // Parts of the window built later; each acts as a window without the feature.
+    // The parts of a complete repaint; the bars area acts as a window without its bars.
     virtual void PaintMainPicture(bool Final);
     virtual void PaintBarsArea();
     virtual void PaintTopMenuBar();
     virtual void DrawScanStatus();
+    // The View menu's switches follow the playing deck (the layout again after a change).
     virtual void FollowPlayingDeck();
 
 private:
@@ -491,4 +524,13 @@ private:
     std::unique_ptr<TScrobblerPage> scrobblerPage_;
     std::unique_ptr<TProxyPage> proxyPage_;
     std::unique_ptr<TQuerySites> querySites_;
+    // The menus, the View menu's panels and the display modes (frm_images_menus.cpp).
+    friend class TWindowMenuHost;
+    void createMenusAndModes();
+    std::unique_ptr<TWindowMenuHost> menuHost_;
+    TTheaterMenus* menus_ = nullptr;  // a component of the window
+    std::unique_ptr<TViewPanels> viewPanels_;
+    TDisplayModes* displayModes_ = nullptr;  // a component of the window
+    int hotZone_ = 0;  // the frame's zone under the mouse
+    std::array<QRect, 4> titleMenuRects_ {};
 };

@@ -36,6 +36,7 @@
 #include "theater/window/album_workers.h"
 #include "theater/window/browser_mouse.h"
 #include "theater/window/closing_steps.h"
+#include "theater/window/display_modes.h"
 #include "theater/window/hover_highlight.h"
 #include "theater/window/mini_player_snapshot.h"
 #include "theater/window/mouse_input.h"
@@ -98,6 +99,11 @@ void TFrmImages::FormClose()
             settings_.DisplayModes.Mini = QPoint(Left(), Top());
         else if (normal)
             settings_.DisplayModes.Maxi = QRect(Left(), Top(), Width(), Height());
+        // The other mode's place, as it was when the window left it.
+        if (displayMode_ == 1 && !miniPlayer_)
+            settings_.DisplayModes.Maxi = Modes().MaxiRect;
+        else if (displayMode_ == 3)
+            settings_.DisplayModes.Mini = Modes().MiniRect.topLeft();
         WriteTheaterSettings(*gSettings, TSettingsMoment::Close, settingsContext(), settings_);
     });
     if (!miniPlayer_) {

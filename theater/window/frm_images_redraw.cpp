@@ -12,8 +12,10 @@
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/list_metrics.h"
 #include "theater/views/player_controls.h"
+#include "theater/window/display_modes.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/redraw_regions.h"
+#include "theater/window/view_panels.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_sizing.h"
 
@@ -38,15 +40,21 @@ void TFrmImages::CalcLayout(bool)
     input.WindowFrame = 0;
     input.TextHeight = measure.TextHeight(kLineSample);
     input.TextHeightPlus = settings_.Gui.TextHeightPlus;
-    input.MenuInTitleBar = settings_.UiTheater.TitleBarMenu;
+    // With the own frame the menu sits in its title bar, else in a bar of the client area.
+    input.MenuInTitleBar = OwnFrameShown() && settings_.UiTheater.TitleBarMenu;
     input.ShowBrowser = browser_ != nullptr;
     if (browser_) {
         browser_->CalcLayout(input.Client.width(), input.Client.height());
         input.BrowserTop = browser_->BrowserRect.Top;
     }
-    input.ShowFolderFilterBar = settings_.ShowFolderFilterBar;
-    input.ShowPlaylistHistory = settings_.Panels.ShowPlaylistHistory0;
-    input.ShowArtistHistory = settings_.Panels.ShowArtistHistory0;
+    if (viewPanels_) {
+        const TPanelSwitches& panels = viewPanels_->Switches;
+        input.ShowFolderFilterBar = panels.ShowFolderFilterBar;
+        input.ShowPlaylistHistory = panels.ShowPlaylistHistory;
+        input.ShowArtistHistory = panels.ShowArtistHistory;
+        input.ShowArtistPlaylist = panels.ShowArtistPlaylist;
+        input.ShowCustomPlaylist = panels.ShowCustomPlaylist;
+    }
     input.MaximizedOrFullscreen
         = WindowState() == vcl::TWindowState::wsMaximized || (windowSizing_ && windowSizing_->RealFullscreen);
     layout_ = ComputeTheaterLayout(input);
@@ -63,7 +71,7 @@ vcl::TRect TFrmImages::GetClientRect()
 
 void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo>)
 {
-    if (RedrawSuppressed || painting_ || gAppState > 1)
+    if (RedrawSuppressed || painting_ || gAppState > 1 || (displayModes_ && displayModes_->ModeSwitching))
         return;
     if (!Widget()->isVisible() || Widget()->isMinimized()) {
         RedrawNeeded = true;
@@ -100,8 +108,8 @@ void TFrmImages::paintViews(const vcl::TRect& redraw)
     canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
     canvas.Brush.Color = colors_.clrMain.Color;
     canvas.FillRect(redraw);
-    if (miniPlayer_) {
-        // The mini player is its play bar under one text line.
+    if (displayMode_ == 1) {
+        // The mini window is its play bar under one text line.
         playerControls_->Paint(Offscreen, vcl::Rect(0, gLineHeight, redraw.Right, redraw.Bottom), vcl::clNone,
                                vcl::clNone, vcl::clNone, true, 0, false);
         PaintTopMenuBar();
@@ -129,7 +137,7 @@ void TFrmImages::copyToFront(const vcl::TRect& rect)
 {
     vcl::TOwnerDrawSurface* surface = vcl::TForm::Surface();
     vcl::TCanvas& front = surface->Canvas();
-    if (miniPlayer_) {
+    if (displayMode_ == 1) {
         front.CopyRect(rect, Offscreen.Canvas(), rect);
         surface->Present(rect);
         return;
@@ -156,10 +164,4 @@ vcl::TOwnerDrawSurface& TFrmImages::Surface()
 }
 
 void TFrmImages::PaintBarsArea()
-{}
-
-void TFrmImages::PaintTopMenuBar()
-{}
-
-void TFrmImages::FollowPlayingDeck()
 {}

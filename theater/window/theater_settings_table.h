@@ -250,8 +250,9 @@ void VisitTheaterSettings(S& s, const QString& layoutSection, V& v)
     v.Section(QStringLiteral("UI-Theater"));
     v.Bool("Reverse Wheel", s.UiTheater.ReverseWheel, showSave);
     v.Bool("DblClickTray", s.UiTheater.DblClickTray, showSave);
-    v.Bool("TitleBarMenu", s.UiTheater.TitleBarMenu, showSave);
-    v.Bool("StandardFrame", s.UiTheater.StandardFrame, showSave);
+    // The frame is chosen when the window is made: a shown window cannot drop its frame.
+    v.Bool("TitleBarMenu", s.UiTheater.TitleBarMenu, createSave);
+    v.Bool("StandardFrame", s.UiTheater.StandardFrame, createSave);
 
     v.Section(QStringLiteral("Theater Settings"));
     v.Int("Sharpening", s.Sharpening, showSave);

@@ -47,6 +47,8 @@ class TViewPanels {
 public:
     static constexpr int kBothListsSlideMs = 150;
     static constexpr int kAutoHideSlideMs = 300;
+    // The View menu's "Auto-Hide inactive Playlist".
+    static constexpr int kAutoHideTag = 4;
 
     explicit TViewPanels(TViewPanelsHost& host) : host_(host) {}
 

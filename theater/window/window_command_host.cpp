@@ -67,7 +67,7 @@ void TWindowHosts::MaximizeApplication()
 
 void TWindowHosts::HideInTray()
 {
-    w_.Hide();
+    w_.mnHideInTrayClick();
 }
 
 bool TWindowHosts::FormVisible() const

@@ -267,7 +267,7 @@ public:
     void TranslateWindow() override;
     void RepaintAll() override;
     void CopyRolloverCaption() override {}  // the album-browser page comes with the options
-    void TopMenuCommand(int) override {}  // the window has no top menu yet
+    void TopMenuCommand(int command) override;
     bool Playing() const override;
     void PausePlayback() override;
     bool CanSuspend() override;
@@ -351,7 +351,7 @@ public:
     TSongListRenderer* AsSongListRenderer(void* owner) const override;
     TCompilationRenderer* ParentRenderer(TSongListRenderer* renderer) const override;
     void EnsureSongsLoaded(TCompilation* compilation) override;
-    vcl::TPopupMenu* MainPopupMenu() override { return nullptr; }
+    vcl::TPopupMenu* MainPopupMenu() override;
     void PreparePopupMenu(vcl::TPopupMenu* menu, const TPopupContext& context) override;
     void CheckCursorPosition() override {}
     void FocusWindowOnClick() override;
@@ -402,7 +402,7 @@ public:
     void HideAlbumSearch() override {}
     void RedrawScreen(std::uint16_t flags) override;
     void DrawShownPictureDraft() override {}
-    void ClearHotZone() override {}
+    void ClearHotZone() override;
     bool SetLayeredOpacity(int alpha) override;
     void SetWindowOpacity(int alpha) override;
 
@@ -468,18 +468,19 @@ public:
     void ShowMessage(const QString& text, const QString& caption) override;
 
     // ---- the top-menu commands (window_menu_host.cpp) ------------------------------------------
-    // The menus, panels and modes that are not on the window yet answer as a window without them.
+    // The skins menu, the album-art search panel and the quick help are not on the window yet:
+    // their commands answer as a window without them.
     void ExitTheater() override;
-    void OpenTopMenu(TTopMenuKind, vcl::TPoint) override {}
+    void OpenTopMenu(TTopMenuKind menu, vcl::TPoint at) override;
     void ShowStudio() override;
     void ShowAbout() override;
     void ToggleAlbumArtSearchPanel() override {}
-    void ToggleMiniMode() override {}
+    void ToggleMiniMode() override;
     void ShowSkinsMenu() override {}
     void ShowToGo() override;
-    void ToggleAutoHidePlaylist() override {}
+    void ToggleAutoHidePlaylist() override;
     void OpenLibraryManager(const QString& folder) override;
-    QString ScannedFolder() const override { return QString(); }
+    QString ScannedFolder() const override;
     bool TheaterVisible() const override;
     void BringUpTheater() override;
     QString HelpText(int id) const override;

@@ -3,11 +3,15 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/help_texts.h"
 #include "foundation/process/instance_lookup.h"
+#include "library/scan/file_manager.h"
+#include "library/scan/scan_info.h"
 #include "online/services/web_browser.h"
 #include "theater/dialogs/about_form.h"
 #include "theater/dialogs/to_go_form.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/theater_menus.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_menus_host.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -59,4 +63,40 @@ void TWindowHosts::OpenUrl(const QString& address)
 void TWindowHosts::OpenHelpDocument()
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(gTheaterHelpFile));
+}
+
+void TWindowHosts::TopMenuCommand(int command)
+{
+    w_.TopMenuCommand(command, vcl::TRect());
+}
+
+void TWindowHosts::OpenTopMenu(TTopMenuKind menu, vcl::TPoint at)
+{
+    w_.Popup().MyPopup(w_.TopMenuPopup(menu), at.x(), false, true, at.y());
+}
+
+void TWindowHosts::ToggleAutoHidePlaylist()
+{
+    if (w_.menuHost_)
+        w_.menuHost_->ViewMenuClick(TViewPanels::kAutoHideTag);
+}
+
+QString TWindowHosts::ScannedFolder() const
+{
+    return w_.fileManager_ ? w_.fileManager_->Status().Folder : QString();
+}
+
+vcl::TPopupMenu* TWindowHosts::MainPopupMenu()
+{
+    return w_.menus_ ? w_.menus_->mnMainPopup : nullptr;
+}
+
+void TWindowHosts::ToggleMiniMode()
+{
+    w_.ToggleMiniMode();
+}
+
+void TWindowHosts::ClearHotZone()
+{
+    w_.hotZone_ = 0;
 }

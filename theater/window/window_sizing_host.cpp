@@ -67,6 +67,8 @@ void TWindowHosts::ApplyPlacement(const WindowPlacement& placement)
 void TWindowHosts::EnterFullScreen(const vcl::TMonitor& monitor, const vcl::TRect&)
 {
     QWidget* window = w_.Widget();
+    // The own frame lies outside the monitor, as the placed frame would put it.
+    w_.SetOwnFrame(QMargins());
     window->setGeometry(monitor.BoundsRect.ToQRect());
     window->showFullScreen();
     window->raise();
@@ -75,6 +77,8 @@ void TWindowHosts::EnterFullScreen(const vcl::TMonitor& monitor, const vcl::TRec
 void TWindowHosts::LeaveFullScreen()
 {
     w_.Widget()->setWindowState(w_.Widget()->windowState() & ~Qt::WindowFullScreen);
+    if (w_.OwnFrameWanted())
+        w_.SetOwnFrame(w_.OwnFrameMargins());
 }
 
 int TWindowHosts::DisplayMode() const

@@ -8,6 +8,7 @@
 // start shows the albums from the cache. Every wait is on what the window or the client shows,
 // bounded.
 
+#include "drawing/colors.h"
 #include "foundation/system/settings_store.h"
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
@@ -17,6 +18,8 @@
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
+#include "theater/window/color_scheme_file.h"
+#include "theater/window/theater_colors.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,6 +142,54 @@ TEST_F(TheaterProgramOnXvfb, ANewUsersLibraryShowsItsCoversPlaysAnAlbumInOrderAn
         = awaitColors(again, QStringLiteral("3-next-start"), albumColors());
     for (std::size_t i = 0; i < next.size(); ++i)
         EXPECT_TRUE(next[i].has_value()) << kAlbums[i].folder << " does not show after the restart";
+    EXPECT_TRUE(quit()) << theater.readAll().toStdString();
+}
+
+
+// The album menu and the title-bar menu as a user reaches them: a right click on a cover and its
+// "Take Out..." item show the to-go window with that album as a job; the own frame's caption, in
+// the scheme's colour, opens the Files menu, whose batch item shows the batch window.
+TEST_F(TheaterProgramOnXvfb, AnAlbumsMenuTakesItOutAndTheTitleBarMenuOpensTheBatchWindow)
+{
+    const QString id = start();
+    ASSERT_FALSE(id.isEmpty()) << theater.readAll().toStdString();
+    const std::vector<std::optional<QPoint>> covers
+        = awaitColors(id, QStringLiteral("6-menus"), albumColors());
+    ASSERT_TRUE(covers[1].has_value()) << kAlbums[1].folder << " does not show";
+    ASSERT_TRUE(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
+
+    ASSERT_TRUE(server.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                QString::number(covers[1]->x()), QString::number(covers[1]->y()),
+                                QStringLiteral("click"), QStringLiteral("3")}));
+    screenshot(QStringLiteral("6-album-menu"));
+    // "Take Out..." is the menu's first item: the keyboard picks it (the bus does not list the
+    // items of an open menu).
+    ASSERT_TRUE(server.xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    EXPECT_FALSE(server.visibleWindowNamed(QStringLiteral("To Go"), kWaitMs).isEmpty());
+    // The second album's three songs are its job, named after the album.
+    EXPECT_TRUE(awaitControl(QStringLiteral("list item"), QStringLiteral("P: Second Album")).has_value());
+    screenshot(QStringLiteral("7-to-go"));
+
+    // The window's own frame: its caption in the scheme's frame colour (lighter while the window
+    // is inactive), with the title-bar menu whose first title, "Files", opens below it.
+    const QRect frame = geometry(id);
+    // A first start shows the "Mirror" scheme.
+    const std::optional<TSchemeValues> mirror
+        = ReadSchemeFile(zv::test::sourcePath("resources/graphics/Colors/Mirror.mtc"));
+    ASSERT_TRUE(mirror.has_value());
+    const vcl::TColor fill = ElementsOfScheme(*mirror)[clrMainFrame].Fill;
+    const QImage shown = screenshot(QStringLiteral("8-own-frame"));
+    const QColor caption(shown.pixel(frame.left() + 10, frame.top() + 8));
+    EXPECT_TRUE(caption == vcl::ToQColor(fill) || caption == vcl::ToQColor(LightenColor(fill, 30, false)))
+        << caption.name().toStdString();
+    ASSERT_TRUE(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
+    ASSERT_TRUE(server.click(frame.topLeft() + QPoint(44, 15)));
+    screenshot(QStringLiteral("9-files-menu"));
+    // "Batch Process Files..." is the third item of the Files menu.
+    ASSERT_TRUE(server.xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"),
+                                QStringLiteral("Down"), QStringLiteral("Return")}));
+    EXPECT_FALSE(server.visibleWindowNamed(QStringLiteral("Batch Processing"), kWaitMs).isEmpty());
+    screenshot(QStringLiteral("10-batch"));
     EXPECT_TRUE(quit()) << theater.readAll().toStdString();
 }
 

@@ -7,17 +7,20 @@
 
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"
+#include "drawing/colors.h"
 #include "drawing/elems.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
+#include "library/model/song.h"
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_pump.h"
+#include "platform/vcl/list_box.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
@@ -26,6 +29,10 @@
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
+#include "theater/dialogs/batch_processing.h"
+#include "theater/dialogs/to_go.h"
+#include "theater/dialogs/to_go_form.h"
+#include "theater/dialogs/to_go_job.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/comp_render_info_set.h"
 #include "theater/views/compilation_renderer.h"
@@ -33,6 +40,9 @@
 #include "theater/window/hover_highlight.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/theater_menus.h"
+#include "theater/window/view_panels.h"
+#include "theater/window/window_frame.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_sizing.h"
 
@@ -78,6 +88,7 @@ protected:
     {
         window.reset();
         gSettings->WriteSectionBool(QStringLiteral("DisplayModes"), QStringLiteral("RealFullscreen"), false);
+        gSettings->WriteSectionBool(QStringLiteral("UI-Theater"), QStringLiteral("StandardFrame"), false);
         QDir(root).removeRecursively();
     }
 
@@ -114,12 +125,22 @@ protected:
     std::unique_ptr<TFrmImages> window;
 };
 
+// The visible items of the menu and of its visible sub-menus, lines left out.
+void visibleItems(vcl::TMenuItem* root, std::set<QString>& names)
+{
+    for (int i = 0; i < root->Count(); ++i) {
+        vcl::TMenuItem* item = root->Items(i);
+        if (!item->Visible() || item->IsLine())
+            continue;
+        names.insert(item->Name);
+        visibleItems(item, names);
+    }
+}
+
 std::set<QString> visibleItems(vcl::TMenuItem* root)
 {
     std::set<QString> names;
-    for (int i = 0; i < root->Count(); ++i)
-        if (root->Items(i)->Visible())
-            names.insert(root->Items(i)->Name);
+    visibleItems(root, names);
     return names;
 }
 
@@ -128,11 +149,13 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
     open();
     // From here the clock stands still unless the test moves it.
     vcl::FakeClock clock(1000000);
-    // The album menu's items of the visibility table, as the menus' parts will add them.
+    // The album menu's items of the visibility table that the window's menus do not have yet.
     vcl::TPopupMenu& menu = *window->mnAlbumPopup();
     TAlbumPopupFacts every;
     every.Kind = ~0;
     for (const auto& [name, visible] : AlbumPopupState(every).Visible) {
+        if (menu.Items()->FindByName(name))
+            continue;
         auto* item = new vcl::TMenuItem(&menu);
         item->Name = name;
         item->SetCaption(name);
@@ -164,6 +187,8 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
                                       "mnAutoArtBatchSearch",
                                       "mnMainImageRefresh",
                                       "mnFiles",
+                                      "mnFilesBatchProcess",
+                                      "mnFilesDeleteFromDisk",
                                       "mnToGo",
                                       "mnFilesRefresh",
                                       "mnFilesManageFolder",
@@ -179,6 +204,159 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
     clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
     pump.Click(surface(), coverOf(1));
     EXPECT_TRUE(previews(1));
+}
+
+TEST_F(FrmImagesMouseTest, WithTheStandardFrameTheTopMenuBarShowsItsTitlesAndEachOpensItsMenuBelowIt)
+{
+    gSettings->WriteSectionBool(QStringLiteral("UI-Theater"), QStringLiteral("StandardFrame"), true);
+    open();
+    EXPECT_TRUE(window->OwnFrame().isNull()) << "the window manager draws the frame";
+    vcl::FakeClock clock(1000000);
+    // The bar's titles as the window registered them: Files, Options, View, Help.
+    std::vector<vcl::TRect> titles;
+    for (int command : {3, 8, 20, 10}) {
+        const TElem* elem = gElemManager->FindElemById(command);
+        ASSERT_NE(elem, nullptr) << command;
+        titles.push_back(elem->Rect);
+    }
+    const QColor band = vcl::ToQColor(window->Settings().Colors[clrTopMenuBar].Fill);
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        const vcl::TRect& title = titles[i];
+        EXPECT_EQ(title.Top, titles[0].Top);
+        if (i > 0) {
+            EXPECT_EQ(title.Left, titles[i - 1].Right) << "the titles follow each other";
+        }
+        // The band's colour at the title's edge, where no letter is drawn.
+        EXPECT_EQ(QColor(window->Surface().Front().pixel(title.Left + 1, title.Top + 1)), band) << i;
+    }
+
+    // "Files" opens its menu at the title's left - 1, bottom + 1, and its batch item opens the
+    // batch window.
+    prompt.PopupAnswers.push_back(QStringLiteral("mnMainFilesBatchProcess"));
+    pump.Click(surface(), centreOf(titles[0]));
+    ASSERT_FALSE(prompt.Asked().empty());
+    EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnMainFiles"));
+    EXPECT_EQ(prompt.Asked().back().point,
+              vcl::TPoint(surface()->mapToGlobal(QPoint(titles[0].Left - 1, titles[0].Bottom + 1))));
+    ASSERT_NE(window->BatchWindow(), nullptr);
+    EXPECT_TRUE(window->BatchWindow()->Showing());
+
+    // "View": the auto-hide switch goes off, in the switches, the settings and its check mark.
+    clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+    const bool before = window->ViewPanels()->Switches.AutoHidePanels;
+    prompt.PopupAnswers.push_back(QStringLiteral("mnMainViewAutoHidePanel"));
+    pump.Click(surface(), centreOf(titles[2]));
+    EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnMainView"));
+    EXPECT_EQ(window->ViewPanels()->Switches.AutoHidePanels, !before);
+    EXPECT_EQ(window->Settings().Gui.AutoHidePanels, !before);
+    EXPECT_EQ(window->Menus()
+                  ->mnMainView->Items()
+                  ->FindByName(QStringLiteral("mnMainViewAutoHidePanel"))
+                  ->Checked(),
+              !before);
+}
+
+TEST_F(FrmImagesMouseTest, AnAlbumsMenuTakesItOutToTheToGoWindowAndDeletesItsFilesAfterTheQuestion)
+{
+    open();
+    vcl::FakeClock clock(1000000);
+    TAlbum* album = browser().VisibleAlbums.at(2);
+    prompt.PopupAnswers.push_back(QStringLiteral("mnToGo"));
+    pump.Click(surface(), coverOf(2), vcl::mbRight);
+    EXPECT_EQ(prompt.Asked().back().text, window->mnAlbumPopup()->Name);
+    TfrmToGo* toGo = ExistingToGoForm();
+    ASSERT_NE(toGo, nullptr);
+    EXPECT_TRUE(toGo->Showing());
+    // One job: the album's one song, named after it.
+    ASSERT_EQ(toGo->Model().JobCount(), 1);
+    ASSERT_EQ(toGo->lbJobs->Items().size(), 1);
+    EXPECT_TRUE(toGo->lbJobs->Items()[0].startsWith(QStringLiteral("P: ") + album->Artist))
+        << toGo->lbJobs->Items()[0].toStdString();
+    EXPECT_TRUE(toGo->Model().Job(0)->Sources.IndexOf(album->Songs->GetSong(0)->FullPath()) >= 0);
+
+    // "Delete from disk" in the album's Files menu: after the question, its song goes; the other
+    // albums keep theirs.
+    clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+    const QString song = album->Songs->GetSong(0)->FullPath();
+    const QString other = browser().VisibleAlbums.at(1)->Songs->GetSong(0)->FullPath();
+    prompt.PopupAnswers.push_back(QStringLiteral("mnFilesDeleteFromDisk"));
+    prompt.MessageAnswers.push_back(vcl::IDYES);
+    pump.Click(surface(), coverOf(2), vcl::mbRight);
+    EXPECT_EQ(prompt.Asked().back().kind, QStringLiteral("message"));
+    EXPECT_TRUE(prompt.Asked().back().text.contains(QFileInfo(song).fileName()));
+    EXPECT_FALSE(QFile::exists(song));
+    EXPECT_TRUE(QFile::exists(other));
+}
+
+TEST_F(FrmImagesMouseTest, TheMiniModeIsAFramelessStripWithItsTopBarAndTheMaxiWindowComesBackWhereItWas)
+{
+    open();
+    const QRect maxi(window->Left(), window->Top(), window->Width(), window->Height());
+    window->TopMenuCommand(13, vcl::TRect());
+    ASSERT_EQ(window->DisplayMode(), 1);
+    EXPECT_TRUE(window->Widget()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window->OwnFrame().isNull()) << "the strip has no frame";
+    EXPECT_TRUE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "\"Always On Top\"";
+    EXPECT_EQ(window->Width(), 200);
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    // The top line: the options square's region, the theater's triangle, in the bar's colour
+    // where nothing is drawn on it.
+    const TElem* options = gElemManager->FindElemById(14);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->Rect.Left, 0);
+    EXPECT_NE(gElemManager->FindElemById(40), nullptr);
+    // Only the mini-player process has a close cross: here the drag area runs to the right edge.
+    const TElem* right = gElemManager->FindTopElemAt(vcl::TPoint(window->ClientWidth() - 3, 3));
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->Id, 41);
+    const QColor bar = vcl::ToQColor(window->Settings().Colors[clrTopMenuBar].Fill);
+    EXPECT_EQ(QColor(window->Surface().Front().pixel(100, 2)), bar);
+
+    window->TopMenuCommand(13, vcl::TRect());
+    EXPECT_EQ(window->DisplayMode(), 3);
+    EXPECT_EQ(window->OwnFrame(), window->OwnFrameMargins()) << "the maxi window draws its frame again";
+    EXPECT_FALSE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(QRect(window->Left(), window->Top(), window->Width(), window->Height()), maxi);
+}
+
+TEST_F(FrmImagesMouseTest, TheOwnFrameShowsItsCaptionButtonsAndTitleMenuAndAPressOnATitleOpensItsMenu)
+{
+    open();
+    vcl::FakeClock clock(1000000);
+    QWidget* frame = window->Widget();
+    ASSERT_TRUE(frame->windowFlags().testFlag(Qt::FramelessWindowHint));
+    ASSERT_EQ(window->OwnFrame(), window->OwnFrameMargins());
+    EXPECT_EQ(window->ClientWidth(),
+              window->Width() - window->OwnFrame().left() - window->OwnFrame().right());
+
+    // The caption band in the scheme's frame colour (lighter while the window is inactive).
+    const QImage shown = frame->grab().toImage();
+    const vcl::TColor fill = window->Settings().Colors[clrMainFrame].Fill;
+    const vcl::TColor back = frame->isActiveWindow() ? fill : LightenColor(fill, 30, false);
+    EXPECT_EQ(QColor(shown.pixel(10, 8)), vcl::ToQColor(back));
+    const auto titles = window->TitleMenuRects();
+    ASSERT_FALSE(titles[0].isEmpty()) << "the title-bar menu was painted";
+    EXPECT_EQ(titles[1].left(), titles[0].right() + 1);
+
+    // The mouse over the close button makes it the hot zone, and it is drawn lighter.
+    const TCaptionButtons buttons = GetCaptionButtonRects(window->FrameMetrics(), false);
+    pump.MouseMove(frame, vcl::TPoint(buttons.Close.center()));
+    EXPECT_EQ(window->HotZone(), NCZone::kClose);
+    const QImage hot = frame->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(buttons.Close.left() + 1, buttons.Close.top() + 1)), vcl::ToQColor(back));
+    EXPECT_EQ(QColor(hot.pixel(buttons.Close.left() + 1, buttons.Close.top() + 1)),
+              vcl::ToQColor(LightenColor(back, 40, false)));
+
+    // A press on "View" opens the View menu at the title's bottom-left corner.
+    prompt.PopupAnswers.push_back(QString());
+    pump.MouseMove(frame, vcl::TPoint(titles[2].center()));
+    EXPECT_EQ(window->HotZone(), NCZone::kView);
+    pump.MouseDown(frame, vcl::TPoint(titles[2].center()));
+    ASSERT_FALSE(prompt.Asked().empty());
+    EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnMainView"));
+    EXPECT_EQ(prompt.Asked().back().point,
+              vcl::TPoint(window->Left() + titles[2].left(), window->Top() + titles[2].bottom() + 1));
+    pump.MouseUp(frame, vcl::TPoint(titles[2].center()));
 }
 
 TEST_F(FrmImagesMouseTest, TheHoverHighlightBrightensTheElementUnderTheCursorAndLeavesWithIt)

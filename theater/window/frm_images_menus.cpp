@@ -1,0 +1,142 @@
+// The theater window's menus and top menu bar: the menus made with the window, the album menu's
+// own items, the bar painted on every complete repaint with a click region per title (the mini
+// window's top line with its regions), and the View menu's switches following the playing deck.
+
+#include "drawing/colors.h"
+#include "drawing/elems.h"
+#include "drawing/text_output.h"
+#include "foundation/process/help_texts.h"
+#include "foundation/process/instance_lookup.h"
+#include "foundation/process/program_globals.h"
+#include "platform/vcl/canvas.h"
+#include "theater/window/display_modes.h"
+#include "theater/window/frm_images.h"
+#include "theater/window/theater_menus.h"
+#include "theater/window/top_menu_bar.h"
+#include "theater/window/view_panels.h"
+#include "theater/window/window_menus_host.h"
+
+namespace {
+
+// Room left and right of a title's text.
+constexpr int kTitleMargin = 12;
+
+}  // namespace
+
+void TFrmImages::createMenusAndModes()
+{
+    menuHost_ = std::make_unique<TWindowMenuHost>(*this);
+    displayModes_ = new TDisplayModes(this, *menuHost_, miniPlayer_);
+    TDisplayModeOptions& options = displayModes_->Options;
+    options.AlwaysOnTop = settings_.MiniPlayer.AlwaysOnTop;
+    options.AutoFocus = settings_.MiniPlayer.AutoFocus;
+    options.FadeOut = settings_.MiniPlayer.SkinFadeOut;
+    options.TrayShowMini = settings_.DisplayModes.ShowMiniPlayer;
+    menus_ = new TTheaterMenus(this, *menuHost_);
+    viewPanels_ = std::make_unique<TViewPanels>(*menuHost_);
+    TPanelSwitches& switches = viewPanels_->Switches;
+    switches.ShowArtistPlaylist = settings_.Panels.ArtistPlaylist0;
+    switches.ShowCustomPlaylist = settings_.Panels.CustomPlaylist0;
+    switches.AutoHidePanels = settings_.Gui.AutoHidePanels;
+    switches.AutoHideWhenMaximized = settings_.Gui.AutoHidePanelsWhenMaximized;
+    switches.ShowPlaylistHistory = settings_.Panels.ShowPlaylistHistory0;
+    switches.ShowArtistHistory = settings_.Panels.ShowArtistHistory0;
+    switches.ShowFolderFilterBar = settings_.ShowFolderFilterBar;
+    menus_->SetViewChecks(switches, settings_.DisplayModes.ShowMiniPlayer);
+    OnPaintFrame = [this](vcl::TCanvas& canvas) { PaintNonClient(canvas); };
+    OnFrameMouse = [this](TFrameMouse kind, const QPoint& at) { FrameMouse(kind, at); };
+    if (!miniPlayer_)
+        menus_->AddAlbumMenuItems(albumPopup_.get());
+}
+
+void TFrmImages::ToggleMiniMode()
+{
+    if (!miniPlayer_)
+        SetDisplayMode(displayMode_ == 3 ? 1 : 3);
+}
+
+void TFrmImages::mnHideInTrayClick()
+{
+    displayModes_->HideInTray();
+}
+
+vcl::TPopupMenu* TFrmImages::TopMenuPopup(TTopMenuKind kind) const
+{
+    switch (kind) {
+    case TTopMenuKind::Files:
+        return menus_->mnMainFiles;
+    case TTopMenuKind::Options:
+        return menus_->mnMainOptions;
+    case TTopMenuKind::View:
+        return menus_->mnMainView;
+    case TTopMenuKind::Help:
+        return menus_->mnMainHelp;
+    }
+    return nullptr;
+}
+
+void TFrmImages::FollowPlayingDeck()
+{
+    if (viewPanels_ && displayMode_ != 1)
+        viewPanels_->FollowPlayingDeck();
+}
+
+void TFrmImages::PaintTopMenuBar()
+{
+    vcl::TCanvas& canvas = Offscreen.Canvas();
+    const TColorPair colors = settings_.Colors[clrTopMenuBar];
+    canvas.Font = Font;
+    canvas.Font.Style = vcl::fsBold;
+    const int lineHeight = layout_.LineHeight;
+    const auto click = [this](int command, const vcl::TRect& rect, const QString& hint) {
+        if (!gElemManager)
+            return;
+        gElemManager->AddClickElem(
+            rect, nullptr, hint, command,
+            TElemEvent::From([this](TElem* elem, int, int) { TopMenuCommand(int(elem->Value), elem->Rect); }),
+            0, command);
+    };
+    if (displayMode_ == 1) {
+        const TMiniTopBar bar = MiniTopBarLayout(ClientWidth(), lineHeight, IsTheaterVisible(), miniPlayer_);
+        const vcl::TRect line = vcl::Rect(0, 0, ClientWidth(), lineHeight);
+        canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
+        canvas.Brush.Color = colors.Fill;
+        canvas.FillRect(line);
+        canvas.Brush.Color = colors.Text;
+        canvas.FillRect(bar.OptionsMark);
+        DrawShowTriangle(canvas, bar.Triangle, bar.TriangleUp, colors.Text);
+        click(TopMenu::kSkins, bar.Options, QString());
+        click(bar.TriangleCommand, bar.Triangle, QString());
+        if (!bar.Close.IsEmpty()) {
+            DrawCloseCross(canvas, bar.Close, LightenColor(colors.Text, 40, false), colors.Text);
+            click(TopMenu::kExit, bar.Close, HelpHint(201));
+        }
+        if (gElemManager)
+            gElemManager->AddDblClickElem(
+                bar.Drag, HelpHint(360), TopMenu::kMiniShowTheater2,
+                TElemEvent::From([](TElem*, int, int) { ShowTheater(0, QString()); }), 0,
+                TopMenu::kMiniShowTheater2);
+        return;
+    }
+    // In the theater the menu sits in the title bar of the own frame when it has one.
+    if (OwnFrameShown() && settings_.UiTheater.TitleBarMenu)
+        return;
+    // The titles as wide as the bold text of the widest sample, centred and clipped.
+    const int itemWidth
+        = canvas.TextWidth(gHelpInfos ? gHelpInfos->GetHelpText(217) : QString()) + 2 * kTitleMargin;
+    const auto titles = MaxiTopMenuTitles(kTheaterMargin, 1, itemWidth, lineHeight);
+    const vcl::TRect band = vcl::Rect(0, 1, ClientWidth(), 1 + lineHeight + 2);
+    canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
+    canvas.Brush.Color = colors.Fill;
+    canvas.FillRect(band);
+    canvas.Font.Color = colors.Text;
+    canvas.Brush.Style = vcl::TBrushStyle::bsClear;
+    for (const TTopMenuTitle& title : titles) {
+        const QString text = gHelpInfos ? gHelpInfos->GetHelpText(title.HelpId) : QString();
+        const QString shown = ElideText(text, canvas, title.Rect.Width(), false, false);
+        canvas.TextRect(title.Rect, title.Rect.Left + (title.Rect.Width() - canvas.TextWidth(shown)) / 2,
+                        title.Rect.Top + 1, shown);
+        click(title.Command, title.Rect, HelpHint(title.HelpId));
+    }
+    canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
+}

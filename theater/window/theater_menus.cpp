@@ -1,0 +1,229 @@
+#include "theater/window/theater_menus.h"
+
+#include "foundation/gui/window_helpers.h"
+#include "platform/vcl/menus.h"
+#include "theater/window/top_menu_commands.h"
+#include "theater/window/view_panels.h"
+
+#include <QKeySequence>
+
+namespace {
+
+vcl::TMenuItem* add(vcl::TMenuItem* parent, const char* name, const QString& caption, int tag,
+                    vcl::TNotifyEvent onClick)
+{
+    vcl::TMenuItem* item = AddMenuItem(parent, caption, tag, std::move(onClick));
+    item->Name = QLatin1String(name);
+    return item;
+}
+
+void addLine(vcl::TMenuItem* parent)
+{
+    AddMenuItem(parent, QStringLiteral("-"), 0, nullptr);
+}
+
+vcl::TMenuItem* addSubMenu(vcl::TMenuItem* parent, const char* name, const QString& caption)
+{
+    return add(parent, name, caption, 0, nullptr);
+}
+
+}  // namespace
+
+TTheaterMenus::TTheaterMenus(vcl::TComponent* owner, TTheaterMenusHost& host)
+    : vcl::TComponent(owner), mnMainFiles(new vcl::TPopupMenu(this)),
+      mnMainOptions(new vcl::TPopupMenu(this)), mnMainView(new vcl::TPopupMenu(this)),
+      mnMainHelp(new vcl::TPopupMenu(this)), mnMainPopup(new vcl::TPopupMenu(this)), host_(host)
+{
+    mnMainFiles->Name = QStringLiteral("mnMainFiles");
+    mnMainOptions->Name = QStringLiteral("mnMainOptions");
+    mnMainView->Name = QStringLiteral("mnMainView");
+    mnMainHelp->Name = QStringLiteral("mnMainHelp");
+    mnMainPopup->Name = QStringLiteral("mnMainPopup");
+    buildFiles();
+    buildOptions();
+    buildView();
+    buildHelp();
+    buildMainPopup();
+}
+
+void TTheaterMenus::buildFiles()
+{
+    vcl::TMenuItem* root = mnMainFiles->Items();
+    add(root, "mnManageMusicLibrary", QStringLiteral("Manage Music Library..."), 0, [this](vcl::TComponent*) {
+        host_.ManageMusicLibrary();
+    })->SetShortCut(QKeySequence(Qt::Key_F4));
+    add(root, "mnMainToGo", QStringLiteral("To Go..."), TopMenu::kToGo,
+        [this](vcl::TComponent*) { host_.TopMenuCommand(TopMenu::kToGo); });
+    add(root, "mnMainFilesBatchProcess", QStringLiteral("Batch Process Files..."), 0,
+        [this](vcl::TComponent*) { host_.BatchProcessFiles(); });
+    addLine(root);
+    add(root, "mnShowStudio", QStringLiteral("Show &Studio..."), TopMenu::kStudio, [this](vcl::TComponent*) {
+        host_.TopMenuCommand(TopMenu::kStudio);
+    })->SetShortCut(QKeySequence(Qt::Key_F8));
+    addLine(root);
+    add(root, "mnExitTheater", QStringLiteral("E&xit"), TopMenu::kExit, [this](vcl::TComponent*) {
+        host_.TopMenuCommand(TopMenu::kExit);
+    })->SetShortCut(QKeySequence(Qt::ALT | Qt::Key_F4));
+}
+
+void TTheaterMenus::buildOptions()
+{
+    vcl::TMenuItem* root = mnMainOptions->Items();
+    // mnOptionsDebugClick: the tag is the page, -1 the page the panel shows.
+    const vcl::TNotifyEvent page
+        = [this](vcl::TComponent* sender) { host_.ShowOptions(sender->Tag, QString(), QString()); };
+    add(root, "mnOptionsSettings", QStringLiteral("Settings"), -1, page)
+        ->SetShortCut(QKeySequence(Qt::Key_F10));
+    addLine(root);
+    struct PageItem {
+        const char* name;
+        const char* caption;
+        int tag;
+    };
+    static const PageItem pages[] = {
+        {"mnOptionsGUI", "GUI", 0},
+        {"mnOptionsHotkeys", "Hotkeys", 1},
+        {"mnOptionsAlbumArt", "Album Art", 2},
+        {"mnOptionsLyrics", "Lyrics", 3},
+        {"mnOptionsFilters", "Filters", 4},
+        {"mnOptionsCharts", "Charts", 5},
+        {"mnOptionsSoundFX", "Audio", 6},
+        {"mnOptionsInternet", "Internet", kOptionsInternetPage},
+        {"mnOptionsImageCache", "System", 8},
+    };
+    for (const PageItem& item : pages)
+        add(root, item.name, QLatin1String(item.caption), item.tag, page);
+    static const PageItem hidden[] = {
+        {"mnOptionsColors", "Colors", 0},     {"mnOptionsSkin", "Skin", 0},   {"mnOptionsCache", "System", 0},
+        {"mnOptionsVis", "Visualization", 0}, {"mnOptionsDebug", "Debug", 0},
+    };
+    for (const PageItem& item : hidden)
+        add(root, item.name, QLatin1String(item.caption), item.tag, page)->SetVisible(false);
+    // mnOptionsProxyClick: the Internet page at one of its sheets.
+    vcl::TMenuItem* internet = addSubMenu(root, "mnOptionsInternetPages", QStringLiteral("Internet"));
+    internet->SetVisible(false);
+    struct SheetItem {
+        const char* name;
+        const char* caption;
+        int tag;
+        const char* sheet;
+    };
+    static const SheetItem sheets[] = {
+        {"mnOptionsWebSites", "Web Sites", 8, "tabOptInternetWebSites"},
+        {"mnOptionsLastFM", "Last.fm", 9, "tabOptInternetLastFM"},
+        {"mnOptionsProxy", "Proxy", 10, "tabOptInternetProxy"},
+    };
+    for (const SheetItem& item : sheets) {
+        const QString sheet = QLatin1String(item.sheet);
+        add(internet, item.name, QLatin1String(item.caption), item.tag, [this, sheet](vcl::TComponent*) {
+            host_.ShowOptions(kOptionsInternetPage, QStringLiteral("pageOptInternet"), sheet);
+        });
+    }
+}
+
+void TTheaterMenus::buildView()
+{
+    vcl::TMenuItem* root = mnMainView->Items();
+    const vcl::TNotifyEvent panels = [this](vcl::TComponent* sender) { host_.ViewMenuClick(sender->Tag); };
+    // The lists and the browser are switched by the auto-hide; their items stay hidden.
+    add(root, "mnMainViewArtistPlaylist", QStringLiteral("Artist Playlist"), 1, panels)->SetVisible(false);
+    add(root, "mnMainViewCustomPlaylist", QStringLiteral("Custom Playlist"), 2, panels)->SetVisible(false);
+    add(root, "mnMainViewAlbumBrowser", QStringLiteral("Album Browser"), 3, panels)->SetVisible(false);
+    add(root, "mnMainViewAutoHidePanel", QStringLiteral("Auto-Hide inactive Playlist"), 4, panels);
+    add(root, "mnMainViewAutoHideWhenMaximized", QStringLiteral("Auto-Hide when maximized"), 0,
+        [this](vcl::TComponent*) { host_.AutoHideWhenMaximizedClick(); });
+    addLine(root);
+    add(root, "mnMainViewPlaylistHistory", QStringLiteral("Show Playlist History"), 15, panels);
+    add(root, "mnMainViewArtistHistory", QStringLiteral("Show Artist History"), 16, panels);
+    add(root, "mnMainViewShowFolderFilterBar", QStringLiteral("Show Folder/Genre filter bar"), 17, panels);
+    addLine(root);
+    add(root, "mnShowMiniPlayerNow", QStringLiteral("Show Mini Player..."), 13, [this](vcl::TComponent*) {
+        host_.ShowMiniPlayerNow();
+    })->SetShortCut(QKeySequence(Qt::Key_F9));
+    add(root, "mnShowMiniPlayer", QStringLiteral("Mini Player when in Tray"), 12,
+        [this](vcl::TComponent*) { host_.ToggleTrayShowMini(); });
+    addLine(root);
+    add(root, "mnMainViewFullscreen", QStringLiteral("Toggle Fullscreen"), 14, [this](vcl::TComponent*) {
+        host_.ToggleRealFullscreen();
+    })->SetShortCut(QKeySequence(Qt::Key_F11));
+    add(root, "mnMainViewHideinTray", QStringLiteral("Hide in Tray"), TopMenu::kHideInTray,
+        [this](vcl::TComponent*) { host_.TopMenuCommand(TopMenu::kHideInTray); })
+        ->SetShortCut(QKeySequence(Qt::Key_F12));
+}
+
+void TTheaterMenus::buildHelp()
+{
+    vcl::TMenuItem* root = mnMainHelp->Items();
+    const vcl::TNotifyEvent command
+        = [this](vcl::TComponent* sender) { host_.HelpItemClick(static_cast<vcl::TMenuItem*>(sender)); };
+    add(root, "mnHelpDocument", QStringLiteral("Help"), TopMenu::kHelp, command);
+    add(root, "mnHelpOnline", QStringLiteral("Online Help"), TopMenu::kOnlineHelp, command);
+    add(root, "mnHelpQuick", QStringLiteral("Quick Help"), TopMenu::kQuickHelp, command);
+    addLine(root);
+    add(root, "mnHelpProductPage", QStringLiteral("Zorvane on the Web"), TopMenu::kProductPage, command);
+    addLine(root);
+    add(root, "mnAbout", QStringLiteral("About"), TopMenu::kAboutCentred, command);
+}
+
+void TTheaterMenus::buildMainPopup()
+{
+    vcl::TMenuItem* root = mnMainPopup->Items();
+    add(root, "mnMaximize", QStringLiteral("Maximize"), 2,
+        [this](vcl::TComponent*) { host_.ShowApplication(true); });
+    add(root, "mnMinimize", QStringLiteral("Minimize"), 1,
+        [this](vcl::TComponent*) { host_.ShowApplication(false); });
+}
+
+void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
+{
+    vcl::TMenuItem* root = albumMenu->Items();
+    if (root->FindByName(QStringLiteral("mnToGo")))
+        return;
+    if (root->Count() > 0)
+        addLine(root);
+    add(root, "mnToGo", QStringLiteral("Take Out..."), 0, [this](vcl::TComponent*) { host_.TakeOut(); });
+    vcl::TMenuItem* files = addSubMenu(root, "mnFiles", QStringLiteral("Files"));
+    add(files, "mnFilesManageFolder", QStringLiteral("Manage Folder..."), 0,
+        [this](vcl::TComponent*) { host_.ManageAlbumFolder(); });
+    add(files, "mnFilesBatchProcess", QStringLiteral("Batch Process Files..."), 0,
+        [this](vcl::TComponent*) { host_.BatchProcessFiles(); });
+    addLine(files);
+    add(files, "mnFilesDeleteFromDisk", QStringLiteral("Delete from disk"), 0,
+        [this](vcl::TComponent*) { host_.DeleteTargetFiles(); });
+
+    vcl::TMenuItem* lyrics = addSubMenu(root, "mnLyrics", QStringLiteral("Lyrics"));
+    const auto lyricsCommand = [this](TLyricsMenuCommand command) {
+        return [this, command](vcl::TComponent*) { host_.LyricsCommand(command); };
+    };
+    add(lyrics, "mnLyricsSongInstrumental", QStringLiteral("Is Instrumental"), 0,
+        lyricsCommand(TLyricsMenuCommand::SongInstrumental));
+    add(lyrics, "mnLyricsClear", QStringLiteral("Clear"), 0, lyricsCommand(TLyricsMenuCommand::Clear));
+
+    vcl::TMenuItem* image = addSubMenu(root, "mnImage", QStringLiteral("Image"));
+    const auto pictureCommand = [this](TPictureMenuCommand command) {
+        return [this, command](vcl::TComponent*) { host_.PictureCommand(command); };
+    };
+    add(image, "mnImageSetFront", QStringLiteral("Use as front image"), 0,
+        pictureCommand(TPictureMenuCommand::SetFront));
+    add(image, "mnImageEdit", QStringLiteral("Edit..."), 0, pictureCommand(TPictureMenuCommand::Edit));
+    add(image, "mnImageDelete", QStringLiteral("Delete File"), 0,
+        pictureCommand(TPictureMenuCommand::Delete));
+}
+
+void TTheaterMenus::SetViewChecks(const TPanelSwitches& switches, bool trayShowMini)
+{
+    vcl::TMenuItem* root = mnMainView->Items();
+    const auto check = [root](const char* name, bool on) {
+        if (vcl::TMenuItem* item = root->FindByName(QLatin1String(name)))
+            item->SetChecked(on);
+    };
+    check("mnMainViewArtistPlaylist", switches.ShowArtistPlaylist);
+    check("mnMainViewCustomPlaylist", switches.ShowCustomPlaylist);
+    check("mnMainViewAlbumBrowser", switches.ShowAlbumBrowser);
+    check("mnMainViewAutoHidePanel", switches.AutoHidePanels);
+    check("mnMainViewAutoHideWhenMaximized", switches.AutoHideWhenMaximized);
+    check("mnMainViewPlaylistHistory", switches.ShowPlaylistHistory);
+    check("mnMainViewArtistHistory", switches.ShowArtistHistory);
+    check("mnMainViewShowFolderFilterBar", switches.ShowFolderFilterBar);
+    check("mnShowMiniPlayer", trayShowMini);
+}

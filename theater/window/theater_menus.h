@@ -1,0 +1,86 @@
+#pragma once
+
+// The theater window's menus: the four menus of the top menu bar and the title bar (Files,
+// Options, View, Help), the menu of an empty spot of the window (mnMainPopup) and the items of
+// the album menu (mnAlbumPopup) that open the to-go and batch windows, delete files and run the
+// lyrics and picture commands. Each item has the name, caption, tag and shortcut the window's
+// other parts look it up by (the album menu's visibility rules, the language's text table); its
+// click goes to the host. Window thread only.
+
+#include "platform/vcl/component.h"
+
+#include <QString>
+
+namespace vcl {
+class TMenuItem;
+class TPopupMenu;
+}  // namespace vcl
+
+struct TPanelSwitches;
+
+enum class TLyricsMenuCommand { SongInstrumental, Clear };
+enum class TPictureMenuCommand { Edit, Delete, SetFront };
+
+class TTheaterMenusHost {
+public:
+    virtual ~TTheaterMenusHost() = default;
+
+    // A top-menu command by number (exit 1, studio 4, hide in tray 11, to-go 15).
+    virtual void TopMenuCommand(int command) = 0;
+    // The Help menu's command items (their tag is the command).
+    virtual void HelpItemClick(vcl::TMenuItem* item) = 0;
+    // The options host on the page (-1: the page it shows last), with a sub-page of a page
+    // control when both are given.
+    virtual void ShowOptions(int page, const QString& subPageControl, const QString& subPage) = 0;
+    // "Manage Music Library..." (the library manager without a folder).
+    virtual void ManageMusicLibrary() = 0;
+    // "Batch Process Files..." (the batch window with the album browser's albums).
+    virtual void BatchProcessFiles() = 0;
+
+    // The View menu: the tagged panel switches (1-4, 15-17), "Auto-Hide when maximized", the
+    // mini player now, "Mini Player when in Tray", full screen.
+    virtual void ViewMenuClick(int tag) = 0;
+    virtual void AutoHideWhenMaximizedClick() = 0;
+    virtual void ShowMiniPlayerNow() = 0;
+    virtual void ToggleTrayShowMini() = 0;
+    virtual void ToggleRealFullscreen() = 0;
+
+    // The menu of an empty spot: the application maximised, or minimised.
+    virtual void ShowApplication(bool maximized) = 0;
+
+    // The album menu, on what was right-clicked: "Take Out...", "Delete from disk", "Manage
+    // Folder...", and the lyrics and picture commands.
+    virtual void TakeOut() = 0;
+    virtual void DeleteTargetFiles() = 0;
+    virtual void ManageAlbumFolder() = 0;
+    virtual void LyricsCommand(TLyricsMenuCommand command) = 0;
+    virtual void PictureCommand(TPictureMenuCommand command) = 0;
+};
+
+class TTheaterMenus : public vcl::TComponent {
+public:
+    // The Options menu's tags that open a page with a sub-page of the Internet page.
+    static constexpr int kOptionsInternetPage = 7;
+
+    TTheaterMenus(vcl::TComponent* owner, TTheaterMenusHost& host);
+
+    vcl::TPopupMenu* mnMainFiles;
+    vcl::TPopupMenu* mnMainOptions;
+    vcl::TPopupMenu* mnMainView;
+    vcl::TPopupMenu* mnMainHelp;
+    vcl::TPopupMenu* mnMainPopup;
+
+    // Adds the album menu's items to the menu (once); the popup rules show and hide them.
+    void AddAlbumMenuItems(vcl::TPopupMenu* albumMenu);
+    // The View menu's check marks from the switches and the tray options.
+    void SetViewChecks(const TPanelSwitches& switches, bool trayShowMini);
+
+private:
+    void buildFiles();
+    void buildOptions();
+    void buildView();
+    void buildHelp();
+    void buildMainPopup();
+
+    TTheaterMenusHost& host_;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+// The theater window's side of its menus (theater_menus.h), of the View menu's panel switches
+// (view_panels.h), of its display modes (display_modes.h) and of its own frame (window_frame.h): each answer is the window's own
+// operation, on the context of the last right click where the album menu asks. Private to the
+// window; window thread only.
+
+#include "theater/window/display_modes.h"
+#include "theater/window/theater_menus.h"
+#include "theater/window/view_panels.h"
+#include "theater/window/window_frame.h"
+
+class TFrmImages;
+
+class TWindowMenuHost final : public TTheaterMenusHost,
+                              public TViewPanelsHost,
+                              public TDisplayModesHost,
+                              public TWindowFrameHost {
+public:
+    explicit TWindowMenuHost(TFrmImages& window) : w_(window) {}
+
+    // TTheaterMenusHost.
+    void TopMenuCommand(int command) override;
+    void HelpItemClick(vcl::TMenuItem* item) override;
+    void ShowOptions(int page, const QString& subPageControl, const QString& subPage) override;
+    void ManageMusicLibrary() override;
+    void BatchProcessFiles() override;
+    void ViewMenuClick(int tag) override;
+    void AutoHideWhenMaximizedClick() override;
+    void ShowMiniPlayerNow() override;
+    void ToggleTrayShowMini() override;
+    void ToggleRealFullscreen() override;
+    void ShowApplication(bool maximized) override;
+    void TakeOut() override;
+    void DeleteTargetFiles() override;
+    void ManageAlbumFolder() override;
+    void LyricsCommand(TLyricsMenuCommand command) override;
+    void PictureCommand(TPictureMenuCommand command) override;
+
+    // TViewPanelsHost.
+    bool Started() const override;
+    int CurrentDeck() const override;
+    int WindowWidth() const override;
+    int ScreenWidth() const override;
+    QRect AltImageRect() const override;
+    QRect TargetImageRect() const override;
+    void SetAltImageRect(const QRect& box) override;
+    void ExitFullscreenPic() override;
+    void CalcLayout(int slideMs) override;
+    void RedrawWith(int flags) override;
+    void SetPlaylistHistoryOption(bool on) override;
+
+    // TDisplayModesHost.
+    QRect FrameRect() const override;
+    void PlaceWindow(const QRect& frame, TZOrder order) override;
+    void SetZOrder(TZOrder order) override;
+    void SetFrameless(bool frameless) override;
+    bool IsMaximized() const override;
+    bool IsMinimized() const override;
+    void ShowMaximized() override;
+    void ShowNormal() override;
+    void SetTaskbarButtonVisible(bool) override {}  // Qt has no taskbar switch of its own
+    void RaiseToGoWindow() override;
+    void RedrawAll() override;
+    bool WindowVisible() const override;
+    bool CursorInClient() const override;
+    bool NoWindowOfProgramFocused() const override;
+    void TakeFocus() override;
+    bool SetWindowAlpha(int alpha) override;
+    bool TheaterMode() const override;
+    bool TrayAvailable() const override;
+    void ShowCDArt() override;
+    void HideWindow() override;
+    void MinimizeApplication() override;
+    void RefreshSnapshot() override;
+    void ShowMiniPlayer() override;
+
+    // TWindowFrameHost (MinimizeApplication above).
+    void ExitTheater() override;
+    void ToggleMaximized() override;
+    bool PostToTheater(int code) override;
+    void OpenTitleMenu(int zone) override;
+
+private:
+    // Window flags change only on a hidden window: a shown one is shown again afterwards.
+    void setWindowFlag(Qt::WindowType flag, bool on);
+    // The switches and check marks back into the window's settings after a View menu change.
+    void keepSwitches();
+
+    TFrmImages& w_;
+};
