@@ -39,10 +39,6 @@ HSTREAM OpenDecoder(const QString& fileName, DWORD flags)
     return BASS_StreamCreateFile(false, name.constData(), 0, 0, flags);
 }
 
-}  // namespace
-
-namespace {
-
 // Length and bitrate of an open stream (freed on return) of a file of fileSize bytes; the size
 // is asked for once the length is known.
 template <typename FileSize>

@@ -284,10 +284,6 @@ TEST_F(TrayMenu, NotificationModesAreKeptForTheNextStart)
     EXPECT_EQ(restart(form), 0);
 }
 
-}  // namespace
-
-namespace {
-
 // The updates dialog is no part of the tray's start: it is asked for when the automatic check
 // first comes, 20 s after the start.
 TEST_F(TrayMenu, TheUpdatesDialogIsAskedForOnlyWhenTheAutomaticCheckComes)
