@@ -152,10 +152,11 @@ void TfrmZorvaneTray::tmDelayInitTimer()
 
 void TfrmZorvaneTray::tmAutoUpdateCheckTimer()
 {
-    if (!updates_ || updates_->Showing())
+    TfrmUpdates* updates = updates_ ? updates_() : nullptr;
+    if (!updates || updates->Showing())
         return;
-    if (updates_->CheckAutomatically())
-        updates_->ShowCentredModal();
+    if (updates->CheckAutomatically())
+        updates->ShowCentredModal();
     else
         tmAutoUpdateCheck->SetInterval(3600000);
 }

@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 namespace vcl {
@@ -46,8 +47,10 @@ public:
     TfrmZorvaneTray();
     ~TfrmZorvaneTray() override;
 
-    // The updates dialog the menu and the automatic check use (not owned; may stay unset).
-    void SetUpdatesDialog(TfrmUpdates* dialog) { updates_ = dialog; }
+    // How the menu and the automatic check reach the updates dialog (may stay unset). The
+    // dialog is asked for only when one of them needs it, so the tray can show its icon
+    // without building a window it may never show.
+    void SetUpdatesDialog(std::function<TfrmUpdates*()> dialog) { updates_ = std::move(dialog); }
 
     // Components, by their form names.
     vcl::TTrayIcon* trayIcon;
@@ -127,7 +130,7 @@ private:
     std::uint32_t lastStudioClick_ = 0;
     std::uint32_t lastTheaterClick_ = 0;
     bool closing_ = false;
-    TfrmUpdates* updates_ = nullptr;
+    std::function<TfrmUpdates*()> updates_;
     // Studio shortcuts: caption -> the link's target, sorted by caption.
     std::map<QString, QString> studioLinks_;
 };

@@ -155,8 +155,8 @@ void TfrmZorvaneTray::createMenu()
     mnCheckforUpdate = addItem(root, "mnCheckforUpdate", QStringLiteral("&Updates..."), 1);
     mnCheckforUpdate->SetVisible(false);
     mnCheckforUpdate->OnClick = [this](vcl::TComponent*) {
-        if (updates_)
-            updates_->ShowCentredModal();
+        if (TfrmUpdates* updates = updates_ ? updates_() : nullptr)
+            updates->ShowCentredModal();
     };
     mnWebsite = addItem(root, "mnWebsite", QStringLiteral("&Website..."));
     mnWebsite->OnClick = [](vcl::TComponent*) { OpenUrlInBrowser(gMakerWebsite); };

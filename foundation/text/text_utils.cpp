@@ -4,6 +4,7 @@
 
 #include <QCollator>
 
+#include <algorithm>
 #include <mutex>
 #include <shared_mutex>
 #include <utility>
@@ -687,4 +688,16 @@ void AddHtmlEntity(const QString& entity, QChar character)
 QString DoubleQuoted(const QString& text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QString SharedTail(const QString& text, qsizetype from)
+{
+    from = std::clamp<qsizetype>(from, 0, text.size());
+    QString::DataPointer tail = text.data_ptr();  // a copy: one more holder of the block
+    if (!tail.d_ptr())
+        return text.mid(from);
+    // The tail ends where the text does, so it keeps the text's terminating zero.
+    tail.ptr += from;
+    tail.size -= from;
+    return QString(std::move(tail));
 }

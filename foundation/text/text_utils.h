@@ -106,6 +106,11 @@ QString StripEnclosedStr(const QString& text, QStringView open, QStringView clos
 QString TrimBlanks(QStringView text);
 QString TrimBlanksRight(QStringView text);
 
+// The end of `text` from `from` on, sharing text's block rather than taking one of its own (a
+// copy where text has no block to share). Like any copy of a text, a change to either one
+// leaves the other as it was.
+QString SharedTail(const QString& text, qsizetype from);
+
 // Cuts a long text before its last break character between the suffix's length + 2 and
 // (length - suffix length), and appends the suffix; otherwise unchanged.
 QString ShortenAtBreakChar(const QString& text, QStringView suffix, QStringView breakChars);

@@ -150,6 +150,11 @@ BOOL BASS_PluginFree(HPLUGIN handle);
 // system's bytes of the path.
 // Encoder delay and padding are removed, so the stream holds exactly the encoded sound.
 HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags);
+// Not of BASS: the same over a descriptor already open on the regular file `file` (a tag
+// reader's), so that a length probe does not open the file again. A plain PCM WAV is read
+// through a duplicate of the descriptor; other formats are opened by name. The descriptor
+// stays the caller's.
+HSTREAM BASS_StreamCreateFileHandle(int fd, const void* file, DWORD flags);
 // A stream that pulls its sound from proc (freq Hz, chans channels, 16-bit or 8-bit with
 // BASS_SAMPLE_8BITS). proc returns the bytes written, 0 for none yet (the stream stalls),
 // plus BASS_STREAMPROC_END after its last bytes.

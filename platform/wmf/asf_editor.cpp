@@ -617,8 +617,19 @@ bool MetadataEditor::Open(const QString& path)
 {
     Close();
     QFile file;
-    if (!OpenNamedFileForReading(file, path))
-        return false;
+    return OpenNamedFileForReading(file, path) && readHeader(file, path);
+}
+
+bool MetadataEditor::Open(int fd, const QString& path)
+{
+    Close();
+    QFile file;
+    return fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && file.seek(0)
+        && readHeader(file, path);
+}
+
+bool MetadataEditor::readHeader(QFile& file, const QString& path)
+{
     d->FileSize = file.size();
     const QByteArray top = file.read(kTopHeader);
     if (top.size() < kTopHeader || std::memcmp(top.constData(), kHeaderObject.data(), 16) != 0)

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+class QFile;
+
 // The metadata editor of the Windows Media Format runtime, as the tag library uses it, over our
 // own reader and writer of the ASF header object. Attributes of the whole file live on stream 0;
 // they come from the content description object (Title, Author, Copyright, Description,
@@ -56,6 +58,10 @@ public:
     // Reads the header object of the file. False when the file cannot be opened or does not
     // start with a well-formed ASF header object (every size is checked against the file).
     bool Open(const QString& path);
+    // The same over a descriptor already open on the file at `path`, read from the file's
+    // start, so that a reader that holds the file open does not open it again. The descriptor
+    // stays the caller's; Flush writes to `path`.
+    bool Open(int fd, const QString& path);
     void Close();
 
     // Attributes of one stream (0: the whole file), in a stable order.
@@ -86,6 +92,8 @@ public:
     bool Flush();
 
 private:
+    bool readHeader(QFile& file, const QString& path);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

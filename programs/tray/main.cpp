@@ -12,6 +12,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 int main(int argc, char** argv)
 {
     bool exists = false;
@@ -26,9 +28,14 @@ int main(int argc, char** argv)
         InitEnvironment(true, DecodeArguments(argc, argv));
         vcl::Application().SetTitle(QStringLiteral("Zorvane-Tray"));
         {
+            // Made when the menu or the automatic check first asks for it; it outlives the tray.
+            std::unique_ptr<TfrmUpdates> updates;
             TfrmZorvaneTray tray;
-            TfrmUpdates updates;
-            tray.SetUpdatesDialog(&updates);
+            tray.SetUpdatesDialog([&updates] {
+                if (!updates)
+                    updates = std::make_unique<TfrmUpdates>();
+                return updates.get();
+            });
             vcl::Application().SetMainForm(&tray);
             vcl::Application().Run();
             vcl::Application().SetMainForm(nullptr);

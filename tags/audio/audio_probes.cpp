@@ -39,15 +39,14 @@ HSTREAM OpenDecoder(const QString& fileName, DWORD flags)
     return BASS_StreamCreateFile(false, name.constData(), 0, 0, flags);
 }
 
-}  // namespace
-
-bool ProbeLengthAndBitrate(const QString& fileName, std::int32_t& seconds, std::int32_t& bitrate)
+// Length and bitrate of an open stream (freed on return) of a file of fileSize bytes; the size
+// is asked for once the length is known.
+template <typename FileSize>
+bool probeStream(HSTREAM handle, FileSize fileSizeOf, std::int32_t& seconds, std::int32_t& bitrate)
 {
     seconds = 0;
     bitrate = 0;
-    if (fileName.isEmpty())
-        return false;
-    const StreamGuard stream(OpenDecoder(fileName, kLengthProbeFlags));
+    const StreamGuard stream(handle);
     if (stream.Get() == 0)
         return false;
     const QWORD length = BASS_ChannelGetLength(stream.Get());
@@ -58,11 +57,36 @@ bool ProbeLengthAndBitrate(const QString& fileName, std::int32_t& seconds, std::
     // A zero length would divide by zero: the probe fails instead.
     if (wholeSeconds <= 0)
         return false;
-    const qint64 fileSize = GetFileSize64(fileName);
+    const qint64 fileSize = fileSizeOf();
     seconds = wholeSeconds;
     bitrate
         = static_cast<std::int32_t>(std::trunc(static_cast<double>(fileSize) / wholeSeconds / 128.0 + 0.5));
     return true;
+}
+
+}  // namespace
+
+bool ProbeLengthAndBitrate(const QString& fileName, std::int32_t& seconds, std::int32_t& bitrate)
+{
+    seconds = 0;
+    bitrate = 0;
+    if (fileName.isEmpty())
+        return false;
+    return probeStream(
+        OpenDecoder(fileName, kLengthProbeFlags), [&] { return GetFileSize64(fileName); }, seconds, bitrate);
+}
+
+bool ProbeLengthAndBitrate(const QString& fileName, int fd, std::int64_t fileSize, std::int32_t& seconds,
+                           std::int32_t& bitrate)
+{
+    seconds = 0;
+    bitrate = 0;
+    if (fileName.isEmpty() || fd < 0)
+        return false;
+    const QByteArray name = fileName.toUtf8();
+    return probeStream(
+        BASS_StreamCreateFileHandle(fd, name.constData(), kLengthProbeFlags), [&] { return fileSize; },
+        seconds, bitrate);
 }
 
 QByteArray DecodeAudioPrefix(const QString& fileName, int seconds, int& bitsPerSample, int& prefixMs,

@@ -13,6 +13,10 @@
 // Length in whole seconds (rounded) and average bitrate in kilobits (of 1,024 bits) per
 // second; false, with both 0, when the file cannot be decoded or has no length.
 bool ProbeLengthAndBitrate(const QString& fileName, std::int32_t& seconds, std::int32_t& bitrate);
+// The same for a file the caller holds open on fd, of fileSize bytes: a plain PCM WAV is read
+// through the descriptor, so the file is not opened a second time.
+bool ProbeLengthAndBitrate(const QString& fileName, int fd, std::int64_t fileSize, std::int32_t& seconds,
+                           std::int32_t& bitrate);
 
 // The PCM (interleaved, 16-bit little-endian, or 8-bit unsigned) of the file's first
 // min(seconds, length) whole seconds; a null block when the file is missing, cannot be

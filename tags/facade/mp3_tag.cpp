@@ -43,7 +43,7 @@ void TMP3Tag::LoadFromFile(const QString& path)
         TFileByteStream stream;
         if (!stream.Open(path))
             return;
-        FileName = ExtractFileNameW(path);
+        SetFileName(ExtractFileNameW(path));
         switch (type) {
         case kMp3:
             LoadMpeg(stream);
@@ -219,7 +219,7 @@ bool TMP3Tag::MatchesFileInfo(const TMP3Tag& record) const
 void TMP3Tag::SetFilePath(const QString& path)
 {
     FullPath = path;
-    FileName = ExtractFileNameW(path);
+    SetFileName(ExtractFileNameW(path));
 }
 
 void TMP3Tag::SetDisplayName(const QString& name)

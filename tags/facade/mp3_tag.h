@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 class TByteStream;
+class TFileByteStream;
 
 // The exception class of the tag unit; the facade never raises it, its callers (the audio
 // engine and others) raise it with their own messages.
@@ -122,10 +123,10 @@ private:
     void LoadMpeg(TByteStream& stream);
     // The branches of the other six types (mp3_tag_formats.cpp).
     void LoadOgg(TByteStream& stream);
-    void LoadWma(const QString& path, TByteStream& stream);
+    void LoadWma(const QString& path, TFileByteStream& stream);
     void LoadFlac(TByteStream& stream);
     void LoadAacOrM4a(const QString& path, TByteStream& stream);
-    void LoadWav(const QString& path, TByteStream& stream);
+    void LoadWav(const QString& path, TFileByteStream& stream);
     // Stores what a reader found: the four free texts cleaned (CleanTagText) unless asked to
     // take them as read, the track number, year and genre as they are. The one place the facade
     // takes texts from a reader.

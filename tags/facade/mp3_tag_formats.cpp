@@ -48,10 +48,10 @@ void TMP3Tag::LoadOgg(TByteStream& stream)
     FileSize = static_cast<uint32_t>(stream.Size());
 }
 
-void TMP3Tag::LoadWma(const QString& path, TByteStream& stream)
+void TMP3Tag::LoadWma(const QString& path, TFileByteStream& stream)
 {
     TWMATagData data;
-    Valid = OpenWMAFile(path, data, false);
+    Valid = OpenWMAFile(path, stream.Handle(), data, false);
     NoTag = !Valid;
     if (!Valid)
         return;
@@ -135,7 +135,7 @@ void TMP3Tag::LoadAacOrM4a(const QString& path, TByteStream& stream)
     FileSize = static_cast<uint32_t>(fileSize);
 }
 
-void TMP3Tag::LoadWav(const QString& path, TByteStream& stream)
+void TMP3Tag::LoadWav(const QString& path, TFileByteStream& stream)
 {
     NoTag = true;
     Valid = false;
@@ -143,7 +143,7 @@ void TMP3Tag::LoadWav(const QString& path, TByteStream& stream)
     if (stream.Size() <= 19999)
         return;
     int32_t seconds = 0, bitrate = 0;
-    Valid = ProbeLengthAndBitrate(path, seconds, bitrate);
+    Valid = ProbeLengthAndBitrate(path, stream.Handle(), stream.Size(), seconds, bitrate);
     if (!Valid)
         return;
     Duration = static_cast<uint32_t>(seconds);

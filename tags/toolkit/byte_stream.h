@@ -54,6 +54,9 @@ public:
     bool Open(const QString& path);
     void Close();
     bool IsOpen() const { return mFd >= 0; }
+    // The open descriptor (-1 when closed), for a reader that must hand the file on without
+    // opening it again; it stays the stream's.
+    int Handle() const { return mFd; }
 
     int64_t Size() const override;
     int64_t ReadAt(int64_t offset, void* dest, int64_t count) override;

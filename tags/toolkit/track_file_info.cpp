@@ -2,6 +2,7 @@
 
 #include "foundation/files/wide_paths.h"
 #include "foundation/text/formatting.h"
+#include "foundation/text/text_utils.h"
 #include "tags/toolkit/byte_stream.h"
 
 #include <array>
@@ -28,7 +29,15 @@ void TFileInfo::Clear()
 void TFileInfo::SetFolderAndName(const QString& folder, const QString& name)
 {
     FullPath = JoinPath(folder, name);
-    FileName = name;
+    SetFileName(name);
+}
+
+void TFileInfo::SetFileName(const QString& name)
+{
+    if (!name.isEmpty() && FullPath.endsWith(name))
+        FileName = SharedTail(FullPath, FullPath.size() - name.size());
+    else
+        FileName = name;
 }
 
 QString TFileInfo::GetFolderName() const

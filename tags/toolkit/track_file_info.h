@@ -22,6 +22,9 @@ public:
 
     // FullPath := folder joined with name, FileName := name.
     void SetFolderAndName(const QString& folder, const QString& name);
+    // FileName := name; when FullPath ends in it, the name shares the path's text rather than
+    // holding a copy (every song of a library holds both).
+    void SetFileName(const QString& name);
     // The name of the folder that holds the file.
     QString GetFolderName() const;
     // Moves FullPath from under `oldFolder` to under `newFolder`; unchanged when outside.

@@ -4,7 +4,6 @@
 #include "foundation/text/log.h"
 #include "platform/wmf/asf_editor.h"
 
-
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -12,6 +11,9 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -216,12 +218,18 @@ void FinishRecord(TWMATagData& data, const AttributeReading& reading)
 // One read handed to a worker thread. Shared between the waiting caller and the thread, so an
 // abandoned thread still finds it alive and the caller never sees its late writes.
 struct ShowTagsThreadInfo {
+    ~ShowTagsThreadInfo()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
     std::mutex Lock;
     std::condition_variable Finished;
     bool Done = false;
     bool Ended = false;
     int ExitCode = 0;
     QString FileName;
+    int Fd = -1;  // the thread's own duplicate of the caller's descriptor, or -1 to open by name
     TWMATagData Data;
     int FoundCount = 0;
     bool ReadPicture = false;
@@ -232,7 +240,7 @@ void ShowTagsThreadCall(const std::shared_ptr<ShowTagsThreadInfo>& info)
 {
     int exitCode = 0;
     try {
-        info->Result = ShowTags(info->FileName, info->Data, info->FoundCount, info->ReadPicture);
+        info->Result = ShowTags(info->FileName, info->Data, info->FoundCount, info->ReadPicture, info->Fd);
         std::lock_guard<std::mutex> lock(info->Lock);
         info->Done = true;
     } catch (...) {
@@ -360,7 +368,7 @@ bool LoadWMRuntime()
     return usable;
 }
 
-bool ShowTags(const QString& fileName, TWMATagData& data, int& foundCount, bool readPicture)
+bool ShowTags(const QString& fileName, TWMATagData& data, int& foundCount, bool readPicture, int fd)
 {
     foundCount = 0;
     if (!LoadWMRuntime())
@@ -373,7 +381,7 @@ bool ShowTags(const QString& fileName, TWMATagData& data, int& foundCount, bool 
             return false;
         }
         const std::int64_t started = GetThreadCpuTimeMs();
-        if (!editor->Open(fileName))
+        if (!(fd >= 0 ? editor->Open(fd, fileName) : editor->Open(fileName)))
             return false;
         if (GetThreadCpuTimeMs() - started > kReadOpenLimitMs) {
             LogWarning(QStringLiteral("WM9 Problem opening file: ") + fileName);
@@ -397,7 +405,9 @@ bool ShowTags(const QString& fileName, TWMATagData& data, int& foundCount, bool 
     }
 }
 
-bool OpenWMAFile(const QString& fileName, TWMATagData& data, int& foundCount, bool readPicture)
+namespace {
+
+bool readOnWorker(const QString& fileName, int fd, TWMATagData& data, int& foundCount, bool readPicture)
 {
     foundCount = 0;
     try {
@@ -405,6 +415,10 @@ bool OpenWMAFile(const QString& fileName, TWMATagData& data, int& foundCount, bo
             return false;
         auto info = std::make_shared<ShowTagsThreadInfo>();
         info->FileName = fileName;
+        // The worker may outlive this call (a read that does not end in time), so it reads a
+        // descriptor of its own, never the caller's.
+        if (fd >= 0 && (info->Fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0)
+            return false;
         info->Data = data;
         info->ReadPicture = readPicture;
         // The only threads of the tag library: the read runs apart so that a file that hangs the
@@ -428,6 +442,19 @@ bool OpenWMAFile(const QString& fileName, TWMATagData& data, int& foundCount, bo
         LogError(QStringLiteral("WM9 exception in file analysis: ") + fileName);
         return false;
     }
+}
+
+}  // namespace
+
+bool OpenWMAFile(const QString& fileName, TWMATagData& data, int& foundCount, bool readPicture)
+{
+    return readOnWorker(fileName, -1, data, foundCount, readPicture);
+}
+
+bool OpenWMAFile(const QString& fileName, int fd, TWMATagData& data, bool readPicture)
+{
+    int foundCount = 0;
+    return fd >= 0 && readOnWorker(fileName, fd, data, foundCount, readPicture);
 }
 
 bool OpenWMAFile(const QString& fileName, TWMATagData& data, bool readPicture)

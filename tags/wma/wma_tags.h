@@ -53,9 +53,14 @@ bool LoadWMRuntime();
 // when writing) is refused; the machine's load, which only delays the thread, never is.
 bool OpenWMAFile(const QString& fileName, TWMATagData& data, int& foundCount, bool readPicture);
 bool OpenWMAFile(const QString& fileName, TWMATagData& data, bool readPicture);
+// The same over a descriptor already open on the file `fileName` (the tag reader's), read from
+// the file's start, so that the file is not opened a second time. The worker reads a duplicate
+// of it: the caller's descriptor stays its own, also when the read does not end in time.
+bool OpenWMAFile(const QString& fileName, int fd, TWMATagData& data, bool readPicture);
 
-// The attribute reader the worker thread runs (directly callable; it does not time out).
-bool ShowTags(const QString& fileName, TWMATagData& data, int& foundCount, bool readPicture);
+// The attribute reader the worker thread runs (directly callable; it does not time out); with
+// a descriptor (not -1) it reads the file through that rather than opening `fileName`.
+bool ShowTags(const QString& fileName, TWMATagData& data, int& foundCount, bool readPicture, int fd = -1);
 
 // Attribute names with their texts, in writing order; "WM/Picture" entries take their value
 // from the picture argument of SaveTags.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using zv::test::S;
@@ -268,6 +270,33 @@ TEST(HtmlEntities, AddedEntitiesDecodeToo)
 {
     AddHtmlEntity(S("&hellip;"), QChar(0x2026));
     EXPECT_EQ(DecodeHtmlEntities(S("wait&hellip;")), S("wait…"));
+}
+
+TEST(SharedTail, ReadsAsTheTextsEndAndOutlivesAChangeOfEither)
+{
+    const QString path = S("/music/Album/01 Song.mp3");
+    for (const qsizetype from : {qsizetype(0), qsizetype(13), path.size(), path.size() + 5, qsizetype(-2)}) {
+        SCOPED_TRACE(from);
+        QString owner = path;
+        owner.detach();
+        QString tail = SharedTail(owner, from);
+        const QString expected = path.mid(std::clamp<qsizetype>(from, 0, path.size()));
+        EXPECT_EQ(tail, expected);
+        EXPECT_EQ(tail.utf16()[tail.size()], 0);  // a terminated text, as any other
+        EXPECT_EQ(tail.constData(), owner.constData() + std::clamp<qsizetype>(from, 0, path.size()));
+        owner[owner.size() - 1] = u'X';
+        owner.append(S("-more"));
+        EXPECT_EQ(tail, expected);
+        owner = QString();
+        EXPECT_EQ(tail, expected);
+        tail.append(S(".bak"));
+        EXPECT_EQ(tail, expected + S(".bak"));
+    }
+    // Text without a block of its own is copied.
+    static const char16_t raw[] = u"/music/raw.mp3";
+    const QString rawText = QString::fromRawData(reinterpret_cast<const QChar*>(raw), 14);
+    EXPECT_EQ(SharedTail(rawText, 7), S("raw.mp3"));
+    EXPECT_EQ(SharedTail(QString(), 3), QString());
 }
 
 TEST(Comparisons, AsciiAndLocale)

@@ -1,3 +1,4 @@
+#include "foundation/files/inotify_kernel.h"
 #include "platform/wmf/asf_editor.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
@@ -6,11 +7,15 @@
 #include "tests/support/tones.h"
 #include "tests/support/tool_runner.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+#include <sys/inotify.h>
 
 using namespace zv::test;
 
@@ -20,6 +25,28 @@ std::unique_ptr<TMP3Tag> ReadWhole(const QString& path)
 {
     const QFileInfo info(path);
     return std::unique_ptr<TMP3Tag>(ReadTagFromFile(path, false, 0, info.size(), 0));
+}
+
+// How often the file was opened while `read` ran, as the kernel reports it (every open of the
+// file, whoever made it). The kernel merges an event into the same one queued just before it,
+// so the file's folder is watched too: its event for each open comes between the file's own.
+int OpensDuring(const QString& path, const std::function<void()>& read)
+{
+    TLinuxInotify kernel;
+    const int file = kernel.Open() ? kernel.AddWatch(QFile::encodeName(path), IN_OPEN) : -1;
+    if (file < 0 || kernel.AddWatch(QFile::encodeName(QFileInfo(path).absolutePath()), IN_OPEN) < 0)
+        return -1;
+    read();
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (long got; (got = kernel.Read(buffer, sizeof buffer, 0)) > 0;) {
+        for (long at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            opens += event->wd == file && (event->mask & IN_OPEN) != 0 ? 1 : 0;
+            at += long(sizeof(inotify_event)) + long(event->len);
+        }
+    }
+    return opens;
 }
 
 QStringList Meta(std::initializer_list<const char*> pairs)
@@ -202,4 +229,27 @@ TEST(FacadeFormats, WavLengthComesFromTheAudioProbe)
     TMP3Tag small;
     small.LoadFromFile(writeFile(QStringLiteral("small.wav"), readFile(path).left(19999)));
     EXPECT_FALSE(small.Valid);
+}
+
+// The readers whose length or tags come from the platform layer read through the facade's own
+// descriptor: a scan opens each file once.
+TEST(FacadeFormats, AWavAndAWmaAreOpenedOnceForTheirTagsAndLength)
+{
+    const QString wma
+        = ffmpegTone(QStringLiteral("once.wma"), 3,
+                     QStringList {QStringLiteral("-c:a"), QStringLiteral("wmav2")} + Meta({"title=Once"}));
+    const struct {
+        QString path;
+        const char* title;
+    } cases[] = {{privateCopy(toneWavFile(3), QStringLiteral("once.wav")), ""}, {wma, "Once"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_FALSE(c.path.isEmpty());
+        TMP3Tag tag;
+        EXPECT_EQ(OpensDuring(c.path, [&] { tag.LoadFromFile(c.path); }), 1);
+        EXPECT_TRUE(tag.Valid);
+        EXPECT_EQ(tag.Duration, 3u);
+        EXPECT_EQ(tag.Title, QString::fromLatin1(c.title));
+        EXPECT_GT(tag.Bitrate, 0u);
+    }
 }

@@ -82,6 +82,26 @@ TEST(TrackFileInfo, BaseRecordParsesNothing)
     EXPECT_EQ(info.FindTagOffset(nullptr, nullptr), -1);
 }
 
+TEST(TrackFileInfo, TheFileNameIsTheEndOfThePathAndStaysWhenThePathMoves)
+{
+    TTrackFileInfo info;
+    info.SetFolderAndName(QStringLiteral("/music/Band/Album"), QStringLiteral("01 Intro.mp3"));
+    EXPECT_EQ(info.FullPath, QStringLiteral("/music/Band/Album/01 Intro.mp3"));
+    EXPECT_EQ(info.FileName, QStringLiteral("01 Intro.mp3"));
+    // The name holds no text of its own: a library keeps both for every song.
+    EXPECT_EQ(info.FileName.constData(),
+              info.FullPath.constData() + info.FullPath.size() - info.FileName.size());
+    info.ReplacePathPart(QStringLiteral("/music/Band"), QStringLiteral("/archive/Band"));
+    EXPECT_EQ(info.FullPath, QStringLiteral("/archive/Band/Album/01 Intro.mp3"));
+    EXPECT_EQ(info.FileName, QStringLiteral("01 Intro.mp3"));
+    // A name that is not the path's end is kept as given.
+    info.SetFileName(QStringLiteral("Intro (shown).mp3"));
+    EXPECT_EQ(info.FileName, QStringLiteral("Intro (shown).mp3"));
+    EXPECT_EQ(info.FullPath, QStringLiteral("/archive/Band/Album/01 Intro.mp3"));
+    info.SetFileName(QString());
+    EXPECT_TRUE(info.FileName.isNull());
+}
+
 TEST(TrackFileInfo, NewAndClearedRecords)
 {
     TTrackFileInfoQuery q;

@@ -284,4 +284,20 @@ TEST_F(TrayMenu, NotificationModesAreKeptForTheNextStart)
     EXPECT_EQ(restart(form), 0);
 }
 
+// The updates dialog is no part of the tray's start: it is asked for when the automatic check
+// first comes, 20 s after the start.
+TEST_F(TrayMenu, TheUpdatesDialogIsAskedForOnlyWhenTheAutomaticCheckComes)
+{
+    int asked = 0;
+    tray().SetUpdatesDialog([&asked]() -> TfrmUpdates* {
+        ++asked;
+        return nullptr;
+    });
+    clock_->Advance(19999);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(tray().trayIcon->Visible());
+    clock_->Advance(1);
+    EXPECT_EQ(asked, 1);
+}
+
 }  // namespace

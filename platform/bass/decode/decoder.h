@@ -35,5 +35,9 @@ public:
 
 // Opens a file of any supported format; nullptr with a BASS error code in error.
 std::unique_ptr<Decoder> OpenDecoder(const QString& fileName, int& error);
+// The same over a descriptor already open on the regular file `fileName`: a plain PCM WAV is
+// read through a duplicate of it, any other format is opened by name. The descriptor stays the
+// caller's.
+std::unique_ptr<Decoder> OpenDecoder(const QString& fileName, int fd, int& error);
 
 }  // namespace bass::detail

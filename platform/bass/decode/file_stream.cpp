@@ -56,10 +56,12 @@ private:
 
 using namespace detail;
 
-HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags)
+namespace {
+
+// The stream of a file named as BASS_StreamCreateFile takes it, opened by name or, with a
+// descriptor (not -1), through that.
+HSTREAM createFileStream(const void* file, int fd, DWORD flags)
 {
-    if (mem || offset != 0 || length != 0)
-        return Fail(BASS_ERROR_NOTAVAIL, HSTREAM {0});
     if (!file)
         return Fail(BASS_ERROR_FILEOPEN, HSTREAM {0});
     const bool decode = (flags & BASS_STREAM_DECODE) != 0;
@@ -72,7 +74,7 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD le
     if (name.isEmpty())
         return Fail(BASS_ERROR_FILEOPEN, HSTREAM {0});
     int error = BASS_OK;
-    std::unique_ptr<Decoder> decoder = OpenDecoder(name, error);
+    std::unique_ptr<Decoder> decoder = fd >= 0 ? OpenDecoder(name, fd, error) : OpenDecoder(name, error);
     if (!decoder)
         return Fail(error, HSTREAM {0});
     auto channel = std::make_shared<FileStream>(std::move(decoder), flags & ~DWORD {BASS_UNICODE});
@@ -80,6 +82,22 @@ HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD le
         channel->CreatePlayback(host->BufferBytes(channel->Format()));
     SetError(BASS_OK);
     return AddChannel(channel);
+}
+
+}  // namespace
+
+HSTREAM BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags)
+{
+    if (mem || offset != 0 || length != 0)
+        return Fail(BASS_ERROR_NOTAVAIL, HSTREAM {0});
+    return createFileStream(file, -1, flags);
+}
+
+HSTREAM BASS_StreamCreateFileHandle(int fd, const void* file, DWORD flags)
+{
+    if (fd < 0)
+        return Fail(BASS_ERROR_FILEOPEN, HSTREAM {0});
+    return createFileStream(file, fd, flags);
 }
 
 }  // namespace bass
