@@ -6,11 +6,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <cmath>
 
 namespace vcl {
 namespace {
@@ -156,17 +160,39 @@ public:
         return true;
     }
 
-    bool ChooseFont(TFont& font) override
+    bool ChooseFont(TFont& font) override { return ChooseFontApply(font, nullptr); }
+
+    bool ChooseFontApply(TFont& font, const std::function<void(const TFont&)>& apply) override
     {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font.ToQFont());
-        if (!ok)
+        QFontDialog dialog(font.ToQFont());
+        if (apply) {
+            if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+                QPushButton* applyButton = buttons->addButton(QDialogButtonBox::Apply);
+                QObject::connect(applyButton, &QPushButton::clicked, &dialog,
+                                 [&] { apply(fromQFont(dialog.currentFont(), font)); });
+            }
+        }
+        if (dialog.exec() != QDialog::Accepted)
             return false;
+        font = fromQFont(dialog.selectedFont(), font);
+        return true;
+    }
+
+private:
+    // The dialog's sizes are points; a font given in pixels keeps its pixel height.
+    static TFont fromQFont(const QFont& chosen, TFont font)
+    {
         font.Name = chosen.family();
-        font.Height = -chosen.pixelSize();
+        if (chosen.pixelSize() > 0) {
+            font.Height = -chosen.pixelSize();
+            font.Size = int(std::lround(chosen.pixelSize() * 72.0 / kPixelsPerInch));
+        } else {
+            font.Height = 0;
+            font.Size = int(std::lround(chosen.pointSizeF()));
+        }
         font.Style = (chosen.bold() ? fsBold : 0u) | (chosen.italic() ? fsItalic : 0u)
             | (chosen.underline() ? fsUnderline : 0u) | (chosen.strikeOut() ? fsStrikeOut : 0u);
-        return true;
+        return font;
     }
 };
 
@@ -279,6 +305,15 @@ bool ScriptedPrompt::ChooseFont(TFont& font)
 {
     asked_.push_back({QStringLiteral("font"), font.Name, QString(), 0, {}});
     return takeFront(FontAnswers, font);
+}
+
+bool ScriptedPrompt::ChooseFontApply(TFont& font, const std::function<void(const TFont&)>& apply)
+{
+    std::vector<TFont> applied;
+    if (takeFront(FontApplies, applied) && apply)
+        for (const TFont& each : applied)
+            apply(each);
+    return ChooseFont(font);
 }
 
 }  // namespace vcl
