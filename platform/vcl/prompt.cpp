@@ -169,30 +169,13 @@ public:
             if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
                 QPushButton* applyButton = buttons->addButton(QDialogButtonBox::Apply);
                 QObject::connect(applyButton, &QPushButton::clicked, &dialog,
-                                 [&] { apply(fromQFont(dialog.currentFont(), font)); });
+                                 [&] { apply(FromQFont(dialog.currentFont(), font)); });
             }
         }
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        font = fromQFont(dialog.selectedFont(), font);
+        font = FromQFont(dialog.selectedFont(), font);
         return true;
-    }
-
-private:
-    // The dialog's sizes are points; a font given in pixels keeps its pixel height.
-    static TFont fromQFont(const QFont& chosen, TFont font)
-    {
-        font.Name = chosen.family();
-        if (chosen.pixelSize() > 0) {
-            font.Height = -chosen.pixelSize();
-            font.Size = int(std::lround(chosen.pixelSize() * 72.0 / kPixelsPerInch));
-        } else {
-            font.Height = 0;
-            font.Size = int(std::lround(chosen.pointSizeF()));
-        }
-        font.Style = (chosen.bold() ? fsBold : 0u) | (chosen.italic() ? fsItalic : 0u)
-            | (chosen.underline() ? fsUnderline : 0u) | (chosen.strikeOut() ? fsStrikeOut : 0u);
-        return font;
     }
 };
 
