@@ -114,7 +114,7 @@ TAudioPage::TAudioPage(vcl::TWinControl* parent, TAudioOptionsEngine& engine, TA
                        std::function<void()> writeBufferSize)
     : engine_(engine), settings_(settings), writeBufferSize_(std::move(writeBufferSize))
 {
-    auto* volume = MakeOptionControl<vcl::TGroupBox>(parent, "gbVolume", Bounds(8, 8, 470, 74),
+    auto* volume = MakeOptionControl<vcl::TGroupBox>(parent, "gbVolume", Bounds(8, 8, 584, 74),
                                                      QStringLiteral("Volume"));
     rbVolumeUseWindows
         = MakeOptionControl<vcl::TRadioButton>(volume, "rbVolumeUseWindows", Bounds(12, 20, 440, 22),
@@ -122,41 +122,41 @@ TAudioPage::TAudioPage(vcl::TWinControl* parent, TAudioOptionsEngine& engine, TA
     rbVolumeUsePrivate = MakeOptionControl<vcl::TRadioButton>(
         volume, "rbVolumeUsePrivate", Bounds(12, 44, 440, 22), QStringLiteral("Use Private Volume"));
 
-    auto* mode = MakeOptionControl<vcl::TGroupBox>(parent, "gbSFXMode", Bounds(8, 88, 470, 200),
+    auto* mode = MakeOptionControl<vcl::TGroupBox>(parent, "gbSFXMode", Bounds(8, 88, 584, 200),
                                                    QStringLiteral("Track Changes"));
     rbSFXGapless = MakeOptionControl<vcl::TRadioButton>(mode, "rbSFXGapless", Bounds(12, 20, 440, 22),
                                                         QStringLiteral("Gapless Playback"));
     cbSFXGaplessSkipSilence
-        = MakeOptionControl<vcl::TCheckBox>(mode, "cbSFXGaplessSkipSilence", Bounds(32, 44, 290, 22),
+        = MakeOptionControl<vcl::TCheckBox>(mode, "cbSFXGaplessSkipSilence", Bounds(32, 44, 330, 22),
                                             QStringLiteral("Skip absolute silence at the end of the track"));
-    MakeOptionControl<vcl::TLabel>(mode, "", Bounds(326, 47, 56, 18), QStringLiteral("maximum"));
-    spGapDetectionStart = spin(mode, "spGapDetectionStart", Bounds(384, 44, 60, 22), 200, 10000, 200);
-    MakeOptionControl<vcl::TLabel>(mode, "", Bounds(448, 47, 18, 18), QStringLiteral("ms"));
+    MakeOptionControl<vcl::TLabel>(mode, "", Bounds(368, 47, 70, 18), QStringLiteral("maximum"));
+    spGapDetectionStart = spin(mode, "spGapDetectionStart", Bounds(442, 44, 70, 22), 200, 10000, 200);
+    MakeOptionControl<vcl::TLabel>(mode, "", Bounds(518, 47, 30, 18), QStringLiteral("ms"));
     rbSFXCrossfade = MakeOptionControl<vcl::TRadioButton>(
         mode, "rbSFXCrossfade", Bounds(12, 76, 440, 22),
         QStringLiteral("Crossfade the volume when switching from track to track"));
     cbTrackFadeOverUser = MakeOptionControl<vcl::TCheckBox>(
-        mode, "cbTrackFadeOverUser", Bounds(32, 100, 340, 22),
+        mode, "cbTrackFadeOverUser", Bounds(32, 100, 400, 22),
         QStringLiteral("Fade over when track is changed manually by user"));
     spTrackFadeOverUserDuration
-        = spin(mode, "spTrackFadeOverUserDuration", Bounds(376, 100, 70, 22), 100, 10000, 100);
+        = spin(mode, "spTrackFadeOverUserDuration", Bounds(442, 100, 80, 22), 100, 10000, 100);
     cbTrackFadeOverAuto = MakeOptionControl<vcl::TCheckBox>(
-        mode, "cbTrackFadeOverAuto", Bounds(32, 126, 340, 22),
+        mode, "cbTrackFadeOverAuto", Bounds(32, 126, 400, 22),
         QStringLiteral("Fade over when track is changed automatically by player"));
     spTrackFadeOverAutoDuration
-        = spin(mode, "spTrackFadeOverAutoDuration", Bounds(376, 126, 70, 22), 1000, 30000, 1000);
+        = spin(mode, "spTrackFadeOverAutoDuration", Bounds(442, 126, 80, 22), 1000, 30000, 1000);
     cbSFXDetectGap = MakeOptionControl<vcl::TCheckBox>(mode, "cbSFXDetectGap", Bounds(32, 160, 200, 22));
     cbSFXDetectGap->SetVisible(false);
     spGapDetectVolume = spin(mode, "spGapDetectVolume", Bounds(240, 160, 60, 22), 1, 20, 1);
     spGapDetectVolume->SetVisible(false);
 
-    auto* buffer = MakeOptionControl<vcl::TGroupBox>(parent, "gbAudioBuffer", Bounds(8, 294, 470, 76),
+    auto* buffer = MakeOptionControl<vcl::TGroupBox>(parent, "gbAudioBuffer", Bounds(8, 294, 584, 76),
                                                      QStringLiteral("Output Buffer (ms)"));
     spAudioBufferSize = spin(buffer, "spAudioBufferSize", Bounds(12, 22, 80, 22), 200, 5000, 100);
     btnAudioBufferSizeApply = MakeOptionControl<vcl::TButton>(
-        buffer, "btnAudioBufferSizeApply", Bounds(100, 20, 70, 26), QStringLiteral("Apply"));
+        buffer, "btnAudioBufferSizeApply", Bounds(100, 20, 90, 26), QStringLiteral("Apply"));
     MakeOptionControl<vcl::TLabel>(
-        buffer, "", Bounds(12, 50, 450, 18),
+        buffer, "", Bounds(12, 50, 560, 18),
         QStringLiteral("Note: the new buffer size will only be used for the next tracks"));
 
     loading_ = true;

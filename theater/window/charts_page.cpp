@@ -6,12 +6,12 @@
 #include "theater/window/options_page_controls.h"
 
 TChartsPage::TChartsPage(vcl::TWinControl* parent, TChartsPageHost& host)
-    : rbChartRange(MakeOptionControl<vcl::TRadioGroup>(parent, "rbChartRange", vcl::Bounds(8, 8, 160, 290),
+    : rbChartRange(MakeOptionControl<vcl::TRadioGroup>(parent, "rbChartRange", vcl::Bounds(8, 8, 170, 330),
                                                        QStringLiteral("Range"))),
       rbChartCounting(MakeOptionControl<vcl::TRadioGroup>(
-          parent, "rbChartCounting", vcl::Bounds(176, 8, 240, 110), QStringLiteral("Calculation"))),
+          parent, "rbChartCounting", vcl::Bounds(186, 8, 300, 130), QStringLiteral("Calculation"))),
       rgOptChartsDisplay(
-          MakeOptionControl<vcl::TRadioGroup>(parent, "rgOptChartsDisplay", vcl::Bounds(176, 126, 240, 110))),
+          MakeOptionControl<vcl::TRadioGroup>(parent, "rgOptChartsDisplay", vcl::Bounds(186, 146, 300, 130))),
       host_(host)
 {
     rbChartRange->SetItems({QStringLiteral("Today"), QStringLiteral("Last 3 days"),
