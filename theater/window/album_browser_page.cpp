@@ -163,7 +163,6 @@ void TAlbumBrowserPage::copyToBrowser()
     browser_.PageScrollButtons = cbABScrollingShowPageButtons->Checked();
     browser_.HideShortAlbums = cbABHideShortAlbums->Checked();
     browser_.ShortAlbumMinLength = spABHideShortAlbumsMinutes->Value() * 60;
-    host_.SetRolloverPreview(cbABRolloverAlbumPreview->Checked());
 }
 
 void TAlbumBrowserPage::cbABLabelShowArtistClick()

@@ -22,8 +22,6 @@ class TAlbumBrowserPageHost {
 public:
     virtual ~TAlbumBrowserPageHost() = default;
     virtual bool FirstShowDone() const = 0;
-    // The rollover preview of playlists for both playlist renderers.
-    virtual void SetRolloverPreview(bool on) = 0;
     // The play-time filter switched with the box and given its seconds; the browser takes the
     // filter's values and the filter cache applies again.
     virtual void SetShortAlbumFilter(bool on, int seconds) = 0;

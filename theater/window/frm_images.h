@@ -48,6 +48,10 @@ class TBackgroundTimers;
 class TCDArtLink;
 class TColorManager;
 class TEqualizerOptions;
+class TAudioManagerOptions;
+class TOptionsPages;
+class TOptionsPagesWindowHost;
+struct TOptionsPageSheets;
 class THttpCacheCleaner;
 class TLanguageSwitch;
 class TPowerEvents;
@@ -301,6 +305,12 @@ public:
     // the user folder; with fewer than nine readable thumbnails nothing is written.
     void SaveLibraryMosaic();
 
+    // ---- the options pages of the GUI, album browser, charts, audio and system (window_options_pages_host.cpp)
+    // Theater mode only, once: the pages made on the options panel's sheets (the autosave minute
+    // runs from then on).
+    void CreateOptionsPages(const TOptionsPageSheets& sheets);
+    TOptionsPages* OptionsPages() const { return optionsPages_.get(); }
+
 protected:
     // Mini-player mode for TfrmMiniPlayer.
     TFrmImages(const QStringList& arguments, bool miniPlayer);
@@ -426,4 +436,10 @@ private:
     // The keys (frm_images_parts.cpp).
     std::unique_ptr<TWindowKeys> keys_;
     std::unique_ptr<TMediaKeys> mediaKeys_;
+
+    // The options pages (window_options_pages_host.cpp).
+    friend class TOptionsPagesWindowHost;
+    std::unique_ptr<TOptionsPagesWindowHost> optionsPagesHost_;
+    std::unique_ptr<TAudioManagerOptions> audioOptions_;
+    std::unique_ptr<TOptionsPages> optionsPages_;
 };

@@ -105,13 +105,11 @@ TEST(GuiPage, SizeLineHeightAndFrameReachTheWindowOnlyAfterTheFirstShow)
 
 class RecordingBrowserHost : public TAlbumBrowserPageHost {
 public:
-    bool Rollover = false;
     int FilterSeconds = -1;
     bool FilterOn = false;
     int Sorts = 0;
     int Changes = 0;
     bool FirstShowDone() const override { return true; }
-    void SetRolloverPreview(bool on) override { Rollover = on; }
     void SetShortAlbumFilter(bool on, int seconds) override
     {
         FilterOn = on;
@@ -144,7 +142,7 @@ TEST_F(AlbumBrowserPageTest, TheControlsStartFromTheBrowserAndEveryBoxReachesIt)
     page.cbABLabelArtistBold->Box()->click();
     EXPECT_TRUE(browser.ArtistInfoBold);
     page.cbABRolloverAlbumPreview->Box()->click();
-    EXPECT_EQ(host.Rollover, browser.InstantAlbumPreview) << "both playlist renderers follow";
+    EXPECT_EQ(browser.InstantAlbumPreview, page.cbABRolloverAlbumPreview->Checked());
 
     page.cbABHideShortAlbums->Box()->click();
     page.spABHideShortAlbumsMinutes->SetValue(7);

@@ -78,7 +78,6 @@ struct QuietHosts : TAudioOptionsEngine,
     void LineHeightChanged() override {}
     void FrameChanged() override {}
     void WriteGuiOptions() override {}
-    void SetRolloverPreview(bool) override {}
     void SetShortAlbumFilter(bool, int) override {}
     void SortArtistAlbumsChanged() override {}
     void BrowserOptionsChanged(bool) override {}
