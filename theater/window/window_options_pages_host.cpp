@@ -18,11 +18,13 @@
 #include "library/scan/file_manager.h"
 #include "online/lyrics/lyrics_store.h"
 #include "platform/vcl/std_controls.h"
+#include "theater/dialogs/options_host.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/album_history.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/options_pages.h"
+#include "theater/window/options_panel.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/window_hosts.h"
 
@@ -58,6 +60,16 @@ void TFrmImages::CreateOptionsPages(const TOptionsPageSheets& sheets)
                                   return source;
                               }});
     optionsPages_->Charts.ShowChartRange();
+}
+
+void TFrmImages::createOptionsPages()
+{
+    if (!options_)
+        return;
+    const TOptionsPanel& p = *options_;
+    CreateOptionsPages({p.tabGUI, p.tabOptAlbumBrowser, p.tabOptCharts, p.tabSFXPlayback, p.tabEqualizer,
+                        p.tabSleepTimer, p.tabSystemStats, p.tabOptSystemAutosave});
+    p.tabSystemStats->OnShow = [this](vcl::TComponent*) { optionsPages_->Stats.tabSystemStatsShow(); };
 }
 
 // ---- the charts --------------------------------------------------------------------------------

@@ -5,22 +5,22 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
-#include "platform/vcl/forms.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/library_host.h"
 #include "theater/window/options_pages.h"
+#include "theater/window/options_panel.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QRadioButton>
 
-// The real window with its options pages on sheets of a page control (the options panel's
-// stand-in here): a user's change on the "Audio" page reaches the window's engine and its
-// settings, and is written to the store when the page writes.
+// The real window with its options pages on its options panel: a user's change on the "Audio"
+// page reaches the window's engine and its settings, and is written to the store when the page
+// writes.
 
 namespace {
 
@@ -35,23 +35,11 @@ protected:
         window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
         window->Show();
         ASSERT_TRUE(zv::test::pumpUntil([this] { return window->FirstShowDone(); }));
-        pages = new vcl::TPageControl(&host);
-        pages->SetParent(&host);
-        pages->SetBounds(0, 0, 620, 420);
-        for (vcl::TTabSheet** sheet :
-             {&gui, &browser, &charts, &playback, &equalizer, &sleep, &stats, &autosave})
-            *sheet = new vcl::TTabSheet(pages);
-        window->CreateOptionsPages({gui, browser, charts, playback, equalizer, sleep, stats, autosave});
-        host.Show();
     }
     void TearDown() override { window.reset(); }
 
     vcl::ScriptedPrompt prompt;
     std::unique_ptr<TFrmImages> window;
-    vcl::TForm host {nullptr};
-    vcl::TPageControl* pages = nullptr;
-    vcl::TTabSheet *gui = nullptr, *browser = nullptr, *charts = nullptr, *playback = nullptr;
-    vcl::TTabSheet *equalizer = nullptr, *sleep = nullptr, *stats = nullptr, *autosave = nullptr;
 };
 
 TEST_F(FrmImagesOptionsPagesTest, TheAudioPageDrivesTheWindowsEngineAndSettings)
@@ -60,7 +48,9 @@ TEST_F(FrmImagesOptionsPagesTest, TheAudioPageDrivesTheWindowsEngineAndSettings)
     ASSERT_NE(options, nullptr);
     TAudioManager* engine = gAudioManager.load();
     ASSERT_TRUE(engine->GetSingleBuffer());
-    pages->SetActivePageIndex(playback->PageIndex());
+    TOptionsPanel& panel = *window->OptionsPanel();
+    window->ShowOptions(panel.tabSoundFX, panel.pageSFX, panel.tabSFXPlayback);
+    ASSERT_TRUE(options->Audio.rbSFXCrossfade->Widget()->isVisible());
 
     options->Audio.rbSFXCrossfade->Button()->click();
     EXPECT_FALSE(engine->GetSingleBuffer());
@@ -72,7 +62,8 @@ TEST_F(FrmImagesOptionsPagesTest, TheAudioPageDrivesTheWindowsEngineAndSettings)
     EXPECT_EQ(gSettings->ReadSectionInteger(QStringLiteral("AudioManager"), QStringLiteral("BufferSize"), 0),
               2200);
 
-    pages->SetActivePageIndex(equalizer->PageIndex());
+    window->ShowOptions(panel.tabSoundFX, panel.pageSFX, panel.tabEqualizer);
+    ASSERT_TRUE(options->Equalizer.cbEqualizer->Widget()->isVisible());
     const bool on = engine->GetEqualizerEnabled();
     options->Equalizer.cbEqualizer->Box()->click();
     EXPECT_EQ(engine->GetEqualizerEnabled(), !on);
