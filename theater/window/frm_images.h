@@ -49,6 +49,7 @@ class TCDArtLink;
 class TColorManager;
 class TEqualizerOptions;
 class TAudioManagerOptions;
+class TOptionsMenu;
 class TOptionsPages;
 class TOptionsPagesWindowHost;
 struct TOptionsPageSheets;
@@ -336,6 +337,9 @@ public:
     // on). The window makes them on its options panel at creation.
     void CreateOptionsPages(const TOptionsPageSheets& sheets);
     TOptionsPages* OptionsPages() const { return optionsPages_.get(); }
+    // The Options menu (theater mode; nullptr in the mini player), for the top menu to open.
+    vcl::TPopupMenu* mnMainOptions() const { return mainOptionsMenu_.get(); }
+    TOptionsMenu* OptionsMenu() const { return optionsMenu_.get(); }
 
 protected:
     // Mini-player mode for TfrmMiniPlayer.
@@ -474,4 +478,6 @@ private:
     std::unique_ptr<TOptionsPagesWindowHost> optionsPagesHost_;
     std::unique_ptr<TAudioManagerOptions> audioOptions_;
     std::unique_ptr<TOptionsPages> optionsPages_;
+    std::unique_ptr<vcl::TPopupMenu> mainOptionsMenu_;
+    std::unique_ptr<TOptionsMenu> optionsMenu_;
 };

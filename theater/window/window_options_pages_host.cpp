@@ -17,12 +17,14 @@
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "online/lyrics/lyrics_store.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/std_controls.h"
 #include "theater/dialogs/options_host.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/album_history.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/options_menu.h"
 #include "theater/window/options_pages.h"
 #include "theater/window/options_panel.h"
 #include "theater/window/playback_commands.h"
@@ -70,6 +72,22 @@ void TFrmImages::createOptionsPages()
     CreateOptionsPages({p.tabGUI, p.tabOptAlbumBrowser, p.tabOptCharts, p.tabSFXPlayback, p.tabEqualizer,
                         p.tabSleepTimer, p.tabSystemStats, p.tabOptSystemAutosave});
     p.tabSystemStats->OnShow = [this](vcl::TComponent*) { optionsPages_->Stats.tabSystemStatsShow(); };
+    mainOptionsMenu_ = std::make_unique<vcl::TPopupMenu>(nullptr);
+    mainOptionsMenu_->Name = QStringLiteral("mnMainOptions");
+    optionsMenu_ = std::make_unique<TOptionsMenu>(mainOptionsMenu_.get(), mainOptionsMenu_->Items(),
+                                                  *optionsPagesHost_);
+}
+
+// ---- the Options menu --------------------------------------------------------------------------
+
+void TOptionsPagesWindowHost::ShowOptions(int page, const QString& subPage)
+{
+    TOptionsPanel& panel = *w_.options_;
+    vcl::TTabSheet* sheet = page >= 0 ? panel.Page(page) : nullptr;
+    if (subPage.isEmpty())
+        w_.ShowOptions(sheet);
+    else
+        w_.ShowOptions(sheet, panel.pageOptInternet, panel.FindSheet(subPage));
 }
 
 // ---- the charts --------------------------------------------------------------------------------

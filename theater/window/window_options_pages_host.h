@@ -7,13 +7,15 @@
 #include "theater/window/autosave_page.h"
 #include "theater/window/charts_page.h"
 #include "theater/window/gui_page.h"
+#include "theater/window/options_menu.h"
 
 class TFrmImages;
 
 class TOptionsPagesWindowHost final : public TChartsPageHost,
                                       public TAutosaveHost,
                                       public TGuiPageHost,
-                                      public TAlbumBrowserPageHost {
+                                      public TAlbumBrowserPageHost,
+                                      public TOptionsMenuHost {
 public:
     explicit TOptionsPagesWindowHost(TFrmImages& window) : w_(window) {}
 
@@ -38,6 +40,9 @@ public:
     void SetShortAlbumFilter(bool on, int seconds) override;
     void SortArtistAlbumsChanged() override;
     void BrowserOptionsChanged(bool withLayout) override;
+
+    // The Options menu.
+    void ShowOptions(int page, const QString& subPage) override;
 
     // The settings' option values to the store.
     void WriteOptions();

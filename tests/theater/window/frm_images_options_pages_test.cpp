@@ -5,11 +5,14 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/page_controls.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/library_host.h"
+#include "theater/dialogs/options_host.h"
+#include "theater/window/options_menu.h"
 #include "theater/window/options_pages.h"
 #include "theater/window/options_panel.h"
 
@@ -76,6 +79,21 @@ TEST_F(FrmImagesOptionsPagesTest, TheAudioPageDrivesTheWindowsEngineAndSettings)
 
     options->Audio.rbSFXGapless->Button()->click();
     options->Equalizer.cbEqualizer->Box()->click();
+}
+
+// The Options menu opens the options on the item's page, and the Internet items on their sub-page.
+TEST_F(FrmImagesOptionsPagesTest, TheOptionsMenuOpensTheOptionsOnItsPage)
+{
+    TOptionsMenu& menu = *window->OptionsMenu();
+    TOptionsPanel& panel = *window->OptionsPanel();
+    menu.mnOptionsSoundFX->Click();
+    ASSERT_TRUE(window->OptionsHost()->Showing());
+    EXPECT_EQ(panel.ctrlOptionsPage->ActivePage(), panel.tabSoundFX);
+    menu.mnOptionsProxy->Click();
+    EXPECT_EQ(panel.ctrlOptionsPage->ActivePage(), panel.tabOptInternet);
+    EXPECT_EQ(panel.pageOptInternet->ActivePage(), panel.tabOptInternetProxy);
+    menu.mnOptionsSettings->Click();
+    EXPECT_EQ(panel.ctrlOptionsPage->ActivePage(), panel.tabOptInternet) << "on the page it shows";
 }
 
 }  // namespace
