@@ -36,4 +36,20 @@ QFont TFont::ToQFont() const
     return font;
 }
 
+TFont FromQFont(const QFont& chosen, const TFont& base)
+{
+    TFont font = base;
+    font.Name = chosen.family();
+    if (chosen.pixelSize() > 0) {
+        font.Height = -chosen.pixelSize();
+        font.Size = int(std::lround(chosen.pixelSize() * 72.0 / kPixelsPerInch));
+    } else {
+        font.Height = 0;
+        font.Size = int(std::lround(chosen.pointSizeF()));
+    }
+    font.Style = (chosen.bold() ? fsBold : 0u) | (chosen.italic() ? fsItalic : 0u)
+        | (chosen.underline() ? fsUnderline : 0u) | (chosen.strikeOut() ? fsStrikeOut : 0u);
+    return font;
+}
+
 }  // namespace vcl

@@ -128,4 +128,8 @@ struct TFont {
     QFont ToQFont() const;
 };
 
+// The font record of a Qt font: a size in points stays the size (Height 0), a size in pixels
+// becomes the height; colour from `base`.
+TFont FromQFont(const QFont& font, const TFont& base = {});
+
 }  // namespace vcl

@@ -6,11 +6,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <cmath>
 
 namespace vcl {
 namespace {
@@ -156,16 +160,21 @@ public:
         return true;
     }
 
-    bool ChooseFont(TFont& font) override
+    bool ChooseFont(TFont& font) override { return ChooseFontApply(font, nullptr); }
+
+    bool ChooseFontApply(TFont& font, const std::function<void(const TFont&)>& apply) override
     {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font.ToQFont());
-        if (!ok)
+        QFontDialog dialog(font.ToQFont());
+        if (apply) {
+            if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+                QPushButton* applyButton = buttons->addButton(QDialogButtonBox::Apply);
+                QObject::connect(applyButton, &QPushButton::clicked, &dialog,
+                                 [&] { apply(FromQFont(dialog.currentFont(), font)); });
+            }
+        }
+        if (dialog.exec() != QDialog::Accepted)
             return false;
-        font.Name = chosen.family();
-        font.Height = -chosen.pixelSize();
-        font.Style = (chosen.bold() ? fsBold : 0u) | (chosen.italic() ? fsItalic : 0u)
-            | (chosen.underline() ? fsUnderline : 0u) | (chosen.strikeOut() ? fsStrikeOut : 0u);
+        font = FromQFont(dialog.selectedFont(), font);
         return true;
     }
 };
@@ -279,6 +288,15 @@ bool ScriptedPrompt::ChooseFont(TFont& font)
 {
     asked_.push_back({QStringLiteral("font"), font.Name, QString(), 0, {}});
     return takeFront(FontAnswers, font);
+}
+
+bool ScriptedPrompt::ChooseFontApply(TFont& font, const std::function<void(const TFont&)>& apply)
+{
+    std::vector<TFont> applied;
+    if (takeFront(FontApplies, applied) && apply)
+        for (const TFont& each : applied)
+            apply(each);
+    return ChooseFont(font);
 }
 
 }  // namespace vcl

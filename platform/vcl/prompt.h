@@ -77,6 +77,14 @@ public:
         return ChooseColor(color);
     }
     virtual bool ChooseFont(TFont& font) = 0;
+    // The font dialog with an "Apply" button: each press hands the font shown to `apply` while
+    // the dialog stays open; the chosen font as ChooseFont. Without an override the plain
+    // dialog runs and nothing is applied meanwhile.
+    virtual bool ChooseFontApply(TFont& font, const std::function<void(const TFont&)>& apply)
+    {
+        (void)apply;
+        return ChooseFont(font);
+    }
 };
 
 TPrompt& Prompt();
@@ -115,6 +123,8 @@ public:
     // The colours a live colour dialog passes through before its answer, one list a dialog.
     std::deque<std::vector<TColor>> ColorChanges;
     std::deque<TFont> FontAnswers;
+    // The fonts an "Apply" font dialog applies before its answer, one list a dialog.
+    std::deque<std::vector<TFont>> FontApplies;
 
     int MessageBox(const QString& text, const QString& caption, unsigned flags) override;
     int ShowModal(TForm& form) override;
@@ -124,6 +134,7 @@ public:
     bool ChooseColor(TColor& color) override;
     bool ChooseColorLive(TColor& color, const std::function<void(TColor)>& changed) override;
     bool ChooseFont(TFont& font) override;
+    bool ChooseFontApply(TFont& font, const std::function<void(const TFont&)>& apply) override;
 
 private:
     std::vector<Question> asked_;

@@ -13,6 +13,17 @@ TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner, new QSlider(Qt::Hor
     });
 }
 
+void TTrackBar::SetOrientation(TTrackBarOrientation orientation)
+{
+    if (!Slider())
+        return;
+    const bool vertical = orientation == TTrackBarOrientation::trVertical;
+    Slider()->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+    // Qt puts a vertical slider's minimum at the bottom.
+    Slider()->setInvertedAppearance(vertical);
+    Slider()->setInvertedControls(vertical);
+}
+
 QSlider* TTrackBar::Slider() const
 {
     return static_cast<QSlider*>(widget_.data());

@@ -10,11 +10,13 @@ class QSlider;
 
 namespace vcl {
 
-// A horizontal slider; OnChange runs for every change of the position, by the user or by
-// SetPosition.
+// A slider, horizontal unless made vertical (Min then at the top, as the class library draws
+// it); OnChange runs for every change of the position, by the user or by SetPosition.
+enum class TTrackBarOrientation { trHorizontal, trVertical };
 class TTrackBar : public TWinControl {
 public:
     explicit TTrackBar(TComponent* owner);
+    void SetOrientation(TTrackBarOrientation orientation);
     int Position() const;
     void SetPosition(int position);
     int Min() const;

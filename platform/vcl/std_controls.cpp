@@ -381,6 +381,10 @@ TRadioGroup::TRadioGroup(TComponent* owner) : TWinControl(owner, new QGroupBox)
 {
     group_ = new QButtonGroup(widget_);
     new QVBoxLayout(widget_);
+    QObject::connect(group_, &QButtonGroup::idClicked, widget_, [this] {
+        if (OnClick)
+            OnClick(this);
+    });
 }
 
 QString TRadioGroup::Caption() const

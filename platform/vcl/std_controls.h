@@ -128,7 +128,8 @@ public:
     void SetCaption(const QString& caption) override;
 };
 
-// A group of radio buttons, one per item.
+// A group of radio buttons, one per item; OnClick runs when the user chooses one (not when
+// ItemIndex is set).
 class TRadioGroup : public TWinControl {
 public:
     explicit TRadioGroup(TComponent* owner);

@@ -28,6 +28,7 @@
 #include "platform/vcl/surface.h"
 #include "platform/vcl/timer.h"
 #include "platform/win/messages.h"
+#include "theater/dialogs/batch_processing.h"
 #include "theater/dialogs/folder_browser.h"
 #include "theater/dialogs/hello_form.h"
 #include "theater/dialogs/options_host.h"
@@ -41,6 +42,7 @@
 #include "theater/window/hover_highlight.h"
 #include "theater/window/library_manager_link.h"
 #include "theater/window/mouse_input.h"
+#include "theater/window/options_pages.h"
 #include "theater/window/options_panel.h"
 #include "theater/window/proxy_page.h"
 #include "theater/window/query_sites.h"
@@ -49,6 +51,7 @@
 #include "theater/window/window_drop_host.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_menus_host.h"
+#include "theater/window/window_options_pages_host.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_scheme.h"
 #include "theater/window/window_sizing.h"
@@ -181,6 +184,7 @@ void TFrmImages::FormCreate()
     createServiceParts();
     createViews();
     createMouseAndSizing();
+    createOptionsPages();
 
     tmDelayShow = new vcl::TTimer(this);
     tmDelayShow->SetEnabled(false);

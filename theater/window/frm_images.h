@@ -50,6 +50,11 @@ class TBackgroundTimers;
 class TCDArtLink;
 class TColorManager;
 class TEqualizerOptions;
+class TAudioManagerOptions;
+class TOptionsMenu;
+class TOptionsPages;
+class TOptionsPagesWindowHost;
+struct TOptionsPageSheets;
 class THttpCacheCleaner;
 class TLanguageSwitch;
 class TPowerEvents;
@@ -381,6 +386,14 @@ public:
     void pnlSettingsExit();
     // The hidden "Advanced Options" box: nothing.
     void cbOptionsAdvancedClick() {}
+    // ---- the options pages of the GUI, album browser, charts, audio and system (window_options_pages_host.cpp)
+    // Theater mode only, once: the pages made on these sheets (the autosave minute runs from then
+    // on). The window makes them on its options panel at creation.
+    void CreateOptionsPages(const TOptionsPageSheets& sheets);
+    TOptionsPages* OptionsPages() const { return optionsPages_.get(); }
+    // The Options menu (theater mode; nullptr in the mini player), for the top menu to open.
+    vcl::TPopupMenu* mnMainOptions() const { return mainOptionsMenu_.get(); }
+    TOptionsMenu* OptionsMenu() const { return optionsMenu_.get(); }
 
 protected:
     // Mini-player mode for TfrmMiniPlayer.
@@ -533,4 +546,12 @@ private:
     TDisplayModes* displayModes_ = nullptr;  // a component of the window
     int hotZone_ = 0;  // the frame's zone under the mouse
     std::array<QRect, 4> titleMenuRects_ {};
+    // The options pages (window_options_pages_host.cpp), made on the panel's sheets.
+    void createOptionsPages();
+    friend class TOptionsPagesWindowHost;
+    std::unique_ptr<TOptionsPagesWindowHost> optionsPagesHost_;
+    std::unique_ptr<TAudioManagerOptions> audioOptions_;
+    std::unique_ptr<TOptionsPages> optionsPages_;
+    std::unique_ptr<vcl::TPopupMenu> mainOptionsMenu_;
+    std::unique_ptr<TOptionsMenu> optionsMenu_;
 };

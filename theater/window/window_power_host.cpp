@@ -1,6 +1,7 @@
 // The window's answers to its sleep and waking, its language switch and its sleep timer.
 
 #include "audio/audio_manager.h"
+#include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
 #include "foundation/process/languages.h"
 #include "foundation/system/power.h"
@@ -11,6 +12,7 @@
 #include "theater/views/player_controls.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/mini_player_snapshot.h"
+#include "theater/window/options_pages.h"
 #include "theater/window/window_hosts.h"
 
 #include <QWidget>
@@ -127,6 +129,8 @@ void TWindowHosts::SuspendSystem(bool hibernate)
 
 void TWindowHosts::SleepTimerChanged()
 {
+    if (w_.optionsPages_)
+        w_.optionsPages_->SleepTimer.ShowTimerState();
     w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
 }
 

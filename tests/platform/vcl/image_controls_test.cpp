@@ -5,9 +5,9 @@
 #include "platform/vcl/forms.h"
 
 #include "tests/support/files.h"
+#include "tests/support/widget_input.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -26,15 +26,7 @@ QImage twoColours()
     return picture;
 }
 
-void leftClick(QWidget* widget, QPoint at)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QApplication::sendEvent(widget, &release);
-}
+using zv::test::leftClick;
 
 }  // namespace
 

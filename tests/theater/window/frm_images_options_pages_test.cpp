@@ -1,0 +1,99 @@
+#include "theater/window/frm_images.h"
+
+#include "audio/audio_manager.h"
+#include "audio/bass_setup.h"
+#include "foundation/process/environment.h"
+#include "foundation/process/program_globals.h"
+#include "foundation/system/settings_store.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/page_controls.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/std_controls.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/library_host.h"
+#include "theater/dialogs/options_host.h"
+#include "theater/window/options_menu.h"
+#include "theater/window/options_pages.h"
+#include "theater/window/options_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+// The real window with its options pages on its options panel: a user's change on the "Audio"
+// page reaches the window's engine and its settings, and is written to the store when the page
+// writes.
+
+namespace {
+
+class FrmImagesOptionsPagesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool environment = zv::test::InitTheaterEnvironment();
+        ASSERT_TRUE(environment);
+        gSilentOutput = true;
+        ResetAppEvent();
+        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
+        window->Show();
+        ASSERT_TRUE(zv::test::pumpUntil([this] { return window->FirstShowDone(); }));
+    }
+    void TearDown() override { window.reset(); }
+
+    vcl::ScriptedPrompt prompt;
+    std::unique_ptr<TFrmImages> window;
+};
+
+TEST_F(FrmImagesOptionsPagesTest, TheAudioPageDrivesTheWindowsEngineAndSettings)
+{
+    TOptionsPages* options = window->OptionsPages();
+    ASSERT_NE(options, nullptr);
+    TAudioManager* engine = gAudioManager.load();
+    ASSERT_TRUE(engine->GetSingleBuffer());
+    TOptionsPanel& panel = *window->OptionsPanel();
+    window->ShowOptions(panel.tabSoundFX, panel.pageSFX, panel.tabSFXPlayback);
+    ASSERT_TRUE(options->Audio.rbSFXCrossfade->Widget()->isVisible());
+
+    options->Audio.rbSFXCrossfade->Button()->click();
+    EXPECT_FALSE(engine->GetSingleBuffer());
+    EXPECT_FALSE(window->Settings().Audio.SingleBuffer);
+
+    options->Audio.spAudioBufferSize->SetValue(2200);
+    options->Audio.btnAudioBufferSizeApply->Click();
+    EXPECT_EQ(engine->GetBufferLength(), 2200);
+    EXPECT_EQ(gSettings->ReadSectionInteger(QStringLiteral("AudioManager"), QStringLiteral("BufferSize"), 0),
+              2200);
+
+    window->ShowOptions(panel.tabSoundFX, panel.pageSFX, panel.tabEqualizer);
+    ASSERT_TRUE(options->Equalizer.cbEqualizer->Widget()->isVisible());
+    const bool on = engine->GetEqualizerEnabled();
+    options->Equalizer.cbEqualizer->Box()->click();
+    EXPECT_EQ(engine->GetEqualizerEnabled(), !on);
+    EXPECT_EQ(window->Settings().FX.UseEqualizer, !on);
+
+    options->SleepTimer.btnToggleSleepTimer->Click();
+    EXPECT_EQ(options->SleepTimer.btnToggleSleepTimer->Caption(), QStringLiteral("Stop"));
+    options->SleepTimer.btnToggleSleepTimer->Click();
+    EXPECT_EQ(options->SleepTimer.btnToggleSleepTimer->Caption(), QStringLiteral("Start"));
+
+    options->Audio.rbSFXGapless->Button()->click();
+    options->Equalizer.cbEqualizer->Box()->click();
+}
+
+// The Options menu opens the options on the item's page, and the Internet items on their sub-page.
+TEST_F(FrmImagesOptionsPagesTest, TheOptionsMenuOpensTheOptionsOnItsPage)
+{
+    TOptionsMenu& menu = *window->OptionsMenu();
+    TOptionsPanel& panel = *window->OptionsPanel();
+    menu.mnOptionsSoundFX->Click();
+    ASSERT_TRUE(window->OptionsHost()->Showing());
+    EXPECT_EQ(panel.ctrlOptionsPage->ActivePage(), panel.tabSoundFX);
+    menu.mnOptionsProxy->Click();
+    EXPECT_EQ(panel.ctrlOptionsPage->ActivePage(), panel.tabOptInternet);
+    EXPECT_EQ(panel.pageOptInternet->ActivePage(), panel.tabOptInternetProxy);
+    menu.mnOptionsSettings->Click();
+    EXPECT_EQ(panel.ctrlOptionsPage->ActivePage(), panel.tabOptInternet) << "on the page it shows";
+}
+
+}  // namespace
