@@ -30,6 +30,7 @@
 #include "theater/dialogs/theater_dialog_services.h"
 #include "theater/views/album_browser_window.h"
 #include "theater/views/theater_view_services.h"
+#include "theater/window/image_cache_options.h"
 #include "theater/window/screen_layout.h"
 #include "theater/window/theater_settings.h"
 
@@ -49,6 +50,7 @@ class TCDArtLink;
 class TColorManager;
 class TEqualizerOptions;
 class THttpCacheCleaner;
+class TImageCacheFlush;
 class TLanguageSwitch;
 class TPowerEvents;
 class TScrobbleWorker;
@@ -422,6 +424,18 @@ private:
     std::unique_ptr<TCDArtLink> cdArt_;
     std::unique_ptr<TEqualizerOptions> equalizer_;
     std::unique_ptr<THttpCacheCleaner> cacheCleaner_;
+
+    // The picture memory cache (frm_images_caches.cpp): the store's cover counts from the
+    // "Image Cache" page's figures and the flush once the user has left.
+public:
+    TImageCachePage UpdateImageCachePage();
+    TImageCacheFlush* ImageCacheFlush() const { return imageCacheFlush_.get(); }
+
+private:
+    void createCacheParts();
+    void closeCacheParts();
+    std::unique_ptr<TImageCacheFlush> imageCacheFlush_;
+    TImageCacheValues imageCacheManual_;  // "ImageCache": the user's own counts
 
     // The keys (frm_images_parts.cpp).
     std::unique_ptr<TWindowKeys> keys_;

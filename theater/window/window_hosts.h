@@ -33,6 +33,7 @@
 #include "theater/window/cd_art_link.h"
 #include "theater/window/color_manager.h"
 #include "theater/window/equalizer_options.h"
+#include "theater/window/image_cache_flush.h"
 #include "theater/window/language_switch.h"
 #include "theater/window/power_events.h"
 #include "theater/window/scrobble_worker.h"
@@ -75,7 +76,8 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TDeleteFilesHost,
                            public TTopMenuHost,
                            public THotkeyHost,
-                           public TMediaKeysHost {
+                           public TMediaKeysHost,
+                           public TImageCacheFlushHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -252,7 +254,7 @@ public:
 
     // TPowerHost, TLanguageSwitchHost, TSleepTimerHost (window_power_host.cpp).
     void SetTimerEnabled(TPowerTimer timer, bool enabled) override;
-    void StartImageCacheFlushCheck() override {}  // the picture cache's flush comes with its page
+    void StartImageCacheFlushCheck() override;
     void ReturnVisualisationToBox() override {}  // no visualisation here
     bool EnginePaused() const override;
     void PauseCurrentDeck() override;
@@ -508,6 +510,9 @@ public:
     void RedrawScreenWith(int kind) override;
     // TMediaKeysHost (window_keys_host.cpp); the rest it shares with the hosts above.
     void ExecuteWindowCommand(int command) override;
+    // TImageCacheFlushHost (frm_images_caches.cpp).
+    bool InForeground() const override;
+    void FlushImageCache() override;
 
 private:
     TCompilationRenderer* current() const;

@@ -1,0 +1,63 @@
+// The window's picture memory cache: how many decoded covers the album-bitmap store keeps (the
+// "Image Cache" page's figures, automatic from the machine's memory or the user's own) and the
+// flush of the store once the user has left the program (tmImgCacheFlushCheck).
+
+#include "covers/manager/album_bitmaps.h"
+#include "covers/manager/pic_info.h"
+#include "foundation/process/environment.h"
+#include "foundation/system/settings_store.h"
+#include "theater/window/closing_steps.h"
+#include "theater/window/frm_images.h"
+#include "theater/window/image_cache_flush.h"
+#include "theater/window/window_hosts.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+void TFrmImages::createCacheParts()
+{
+    imageCacheFlush_ = std::make_unique<TImageCacheFlush>(*hosts_);
+    LoadImageCacheSettings(*gSettings, imageCacheManual_);
+}
+
+TImageCachePage TFrmImages::UpdateImageCachePage()
+{
+    const TImageCachePage page = ComputeImageCachePage(
+        ReadMemoryFigures(), TAlbumBitmaps::EstimateBytes(pkCover, 1), settings_.ImageCacheAutomatic,
+        imageCacheManual_, bitmaps_ ? bitmaps_->GetLoadedCount(pkCover) : 0);
+    if (!settings_.ImageCacheAutomatic)
+        imageCacheManual_ = page.Values;
+    if (bitmaps_) {
+        bitmaps_->SetImageCacheMin(page.Values.Min, pkCover);
+        bitmaps_->SetImageCacheMax(page.Values.Max, pkCover);
+    }
+    imageCacheFlush_->Apply(page);
+    return page;
+}
+
+void TFrmImages::closeCacheParts()
+{
+    imageCacheFlush_->Stop();
+    RunClosingStep(QStringLiteral("image cache settings"), [this] {
+        SaveImageCacheSettings(*gSettings, settings_.ImageCacheAutomatic, imageCacheManual_);
+    });
+}
+
+// ---- the flush's host ---------------------------------------------------------------------------
+
+bool TWindowHosts::InForeground() const
+{
+    return QGuiApplication::applicationState() == Qt::ApplicationActive && w_.Widget()->isVisible();
+}
+
+void TWindowHosts::FlushImageCache()
+{
+    if (w_.bitmaps_)
+        w_.bitmaps_->FlushImageCache();
+}
+
+void TWindowHosts::StartImageCacheFlushCheck()
+{
+    if (w_.imageCacheFlush_)
+        w_.imageCacheFlush_->Resume();
+}
