@@ -14,6 +14,8 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <malloc.h>
+
 void TFrmImages::createCacheParts()
 {
     imageCacheFlush_ = std::make_unique<TImageCacheFlush>(*hosts_);
@@ -52,8 +54,12 @@ bool TWindowHosts::InForeground() const
 
 void TWindowHosts::FlushImageCache()
 {
-    if (w_.bitmaps_)
-        w_.bitmaps_->FlushImageCache();
+    if (!w_.bitmaps_)
+        return;
+    w_.bitmaps_->FlushImageCache();
+    // The covers given back are large blocks the allocator would otherwise keep for the process:
+    // the flush is there so that the system gets the memory back while the user is away.
+    malloc_trim(0);
 }
 
 void TWindowHosts::StartImageCacheFlushCheck()

@@ -5,9 +5,9 @@
 
 TImageCacheFlush::TImageCacheFlush(TImageCacheFlushHost& host)
     : vcl::TComponent(nullptr), host_(host),
-      tmImgCacheFlushCheck(NewStoppedTimer(this, 30'000, [this](vcl::TComponent*) { tmImgCacheFlushCheckTimer(); }))
-{
-}
+      tmImgCacheFlushCheck(
+          NewStoppedTimer(this, 30'000, [this](vcl::TComponent*) { tmImgCacheFlushCheckTimer(); }))
+{}
 
 void TImageCacheFlush::Apply(const TImageCachePage& page)
 {
