@@ -1,7 +1,11 @@
 #include "theater/window/artist_web_pages.h"
 
+#include "drawing/elem.h"
 #include "foundation/system/settings_store.h"
 #include "online/http/url_helpers.h"
+#include "online/http/web_access.h"
+#include "online/services/web_browser.h"
+#include "platform/vcl/menus.h"
 
 TArtistWebPages ReadArtistWebPages(TkxIniFile& ini)
 {
@@ -37,4 +41,19 @@ QString ArtistPageUrl(TArtistSite site, const QString& artist, const TArtistWebP
             + QStringLiteral("&mode=blended&ie=UTF8");
     }
     return {};
+}
+
+bool OpenArtistPage(TArtistSite site, const TElem* popupElem, const TArtistWebPages& pages)
+{
+    if (!popupElem)
+        return false;
+    const auto* text = dynamic_cast<const TTextElem*>(popupElem);
+    const QString url = ArtistPageUrl(site, text ? text->Text : popupElem->Caption, pages);
+    return !url.isEmpty() && OpenUrlInBrowser(url);
+}
+
+void ToggleInternetSuspended(vcl::TMenuItem& item)
+{
+    item.SetChecked(!item.Checked());
+    gInternetPaused = item.Checked();
 }

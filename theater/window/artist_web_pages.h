@@ -7,7 +7,12 @@
 
 #include <QString>
 
+class TElem;
 class TkxIniFile;
+
+namespace vcl {
+class TMenuItem;
+}
 
 enum class TArtistSite { Allmusic, LastFm, EMusic, Amazon };
 
@@ -27,3 +32,12 @@ TArtistWebPages ReadArtistWebPages(TkxIniFile& ini);
 // a leading "*" (the mark of a various-artists name) dropped, after the service's path and
 // query. Empty when the name encodes to nothing.
 QString ArtistPageUrl(TArtistSite site, const QString& artist, const TArtistWebPages& pages);
+
+// The four browse items of the artist popup: the page about the text of the element the popup
+// was opened on (a text element's text, else its caption), in the user's browser. False when
+// there is no element, nothing of the name is left or the browser was not started.
+bool OpenArtistPage(TArtistSite site, const TElem* popupElem, const TArtistWebPages& pages);
+
+// "Suspend Internet": the item's check mark turns over and the web client's suspend flag
+// (gInternetPaused) takes it; while it is set no request is opened.
+void ToggleInternetSuspended(vcl::TMenuItem& item);

@@ -93,7 +93,10 @@ class TWindowKeys;
 class TMediaKeys;
 enum class TRendererId;
 
+enum class TArtistSite;
+
 namespace vcl {
+class TMenuItem;
 class TPopupMenu;
 class TTimer;
 }  // namespace vcl
@@ -437,6 +440,12 @@ private:
     std::unique_ptr<TImageCacheFlush> imageCacheFlush_;
     TImageCacheValues imageCacheManual_;  // "ImageCache": the user's own counts
 
+    // The internet switch and the artist popup's web pages (frm_images_internet.cpp).
+public:
+    void mnPauseInternetClick(vcl::TMenuItem* item);
+    void mnArtistBrowseToAmazonClick(TArtistSite site);
+
+private:
     // The keys (frm_images_parts.cpp).
     std::unique_ptr<TWindowKeys> keys_;
     std::unique_ptr<TMediaKeys> mediaKeys_;

@@ -33,6 +33,7 @@
 #include "theater/window/cd_art_link.h"
 #include "theater/window/color_manager.h"
 #include "theater/window/equalizer_options.h"
+#include "theater/window/ext_player_page.h"
 #include "theater/window/image_cache_flush.h"
 #include "theater/window/language_switch.h"
 #include "theater/window/power_events.h"
@@ -77,7 +78,8 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TTopMenuHost,
                            public THotkeyHost,
                            public TMediaKeysHost,
-                           public TImageCacheFlushHost {
+                           public TImageCacheFlushHost,
+                           public TExtPlayerPageHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -513,6 +515,11 @@ public:
     // TImageCacheFlushHost (frm_images_caches.cpp).
     bool InForeground() const override;
     void FlushImageCache() override;
+    // TExtPlayerPageHost (frm_images_internet.cpp); FirstShowDone is shared.
+    void SetExtPlayer(bool active, const QString& command) override;
+    void SetExtPlayerKinds(bool playlists, bool artists, bool albums, bool songs, int waitMs) override;
+    void ShowExtPlayerButton(bool show) override;
+    void PlayersChanged(const QList<TExtPlayer>&) override {}  // the files popup has no "Open with" menu yet
 
 private:
     TCompilationRenderer* current() const;

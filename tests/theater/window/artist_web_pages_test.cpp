@@ -1,6 +1,11 @@
 #include "theater/window/artist_web_pages.h"
 
+#include "drawing/elem.h"
 #include "foundation/system/settings_store.h"
+#include "online/http/http_client.h"
+#include "online/http/web_access.h"
+#include "online/services/web_browser.h"
+#include "platform/vcl/menus.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +60,41 @@ TEST(ArtistWebPages, AddressesAndTheTagComeFromTheSettings)
     EXPECT_TRUE(ArtistPageUrl(TArtistSite::Amazon, QStringLiteral("Abba"), pages)
                     .contains(QStringLiteral("&tag=a%20b&")));
     EXPECT_EQ(pages.Allmusic, TArtistWebPages {}.Allmusic);
+}
+
+TEST(ArtistWebPages, ThePopupsElementNamesTheArtistWhosePageOpens)
+{
+    QStringList opened;
+    SetBrowserOpener([&opened](const QString& address) {
+        opened << address;
+        return true;
+    });
+    const TArtistWebPages pages;
+    TTextElem link(QStringLiteral("*Abba"));
+    TElem caption;
+    caption.Caption = QStringLiteral("Air");
+    EXPECT_TRUE(OpenArtistPage(TArtistSite::LastFm, &link, pages));
+    EXPECT_TRUE(OpenArtistPage(TArtistSite::LastFm, &caption, pages));
+    EXPECT_FALSE(OpenArtistPage(TArtistSite::LastFm, nullptr, pages));
+    TTextElem empty(QString {});
+    EXPECT_FALSE(OpenArtistPage(TArtistSite::LastFm, &empty, pages));
+    SetBrowserOpener({});
+    EXPECT_EQ(opened,
+              (QStringList {QStringLiteral("https://www.last.fm/music/Abba"),
+                            QStringLiteral("https://www.last.fm/music/Air")}));
+}
+
+TEST(InternetSuspension, TheMenuItemSwitchesTheWebClientOffAndOnAgain)
+{
+    gInternetPaused = false;
+    vcl::TMenuItem mnPauseInternet(nullptr);
+    ToggleInternetSuspended(mnPauseInternet);
+    EXPECT_TRUE(mnPauseInternet.Checked());
+    EXPECT_TRUE(gInternetPaused.load());
+    EXPECT_TRUE(TkxHTTP::IsOffline());
+    ToggleInternetSuspended(mnPauseInternet);
+    EXPECT_FALSE(mnPauseInternet.Checked());
+    EXPECT_FALSE(gInternetPaused.load());
 }
 
 }  // namespace
