@@ -28,6 +28,7 @@
 #include "platform/vcl/surface.h"
 #include "platform/vcl/timer.h"
 #include "platform/win/messages.h"
+#include "theater/dialogs/batch_processing.h"
 #include "theater/dialogs/folder_browser.h"
 #include "theater/dialogs/hello_form.h"
 #include "theater/views/album_browser.h"
