@@ -30,6 +30,7 @@
 #include "theater/dialogs/theater_dialog_services.h"
 #include "theater/views/album_browser_window.h"
 #include "theater/views/theater_view_services.h"
+#include "theater/window/album_art_options.h"
 #include "theater/window/image_cache_options.h"
 #include "theater/window/screen_layout.h"
 #include "theater/window/theater_settings.h"
@@ -439,6 +440,15 @@ private:
     void closeCacheParts();
     std::unique_ptr<TImageCacheFlush> imageCacheFlush_;
     TImageCacheValues imageCacheManual_;  // "ImageCache": the user's own counts
+
+    // The cover file names of "Image Filename formats" (frm_images_album_art.cpp).
+public:
+    TImageNameOptions& ImageNames() { return imageNames_; }
+
+private:
+    void createAlbumArtParts();
+    void closeAlbumArtParts();
+    TImageNameOptions imageNames_;
 
     // The internet switch and the artist popup's web pages (frm_images_internet.cpp).
 public:

@@ -60,6 +60,7 @@ void TFrmImages::createServiceParts()
     cacheCleaner_ = std::make_unique<THttpCacheCleaner>(gHttpCacheDir,
                                                         [] { return QStorageInfo(gImagesDir).bytesTotal(); });
     createCacheParts();
+    createAlbumArtParts();
     keys_ = std::make_unique<TWindowKeys>(*hosts_);
     mediaKeys_ = std::make_unique<TMediaKeys>(nullptr, *hosts_, TMediaKeyOptions {});
     mediaKeys_->WatchKeysOf(Widget());
@@ -104,8 +105,10 @@ void TFrmImages::closeServiceParts()
     if (keys_)
         RunClosingStep(QStringLiteral("hotkeys"), [this] { keys_->UnregisterAll(); });
     RunClosingStep(QStringLiteral("cache cleaner"), [this] { cacheCleaner_.reset(); });
-    if (imageCacheFlush_)
+    if (imageCacheFlush_) {
         closeCacheParts();
+        closeAlbumArtParts();
+    }
     RunClosingStep(QStringLiteral("colour scheme"), [this] { colorManager_->SaveSettings(*gSettings); });
     RunClosingStep(QStringLiteral("sleep timer"), [this] { sleepTimer_->tmSuspend->SetEnabled(false); });
     RunClosingStep(QStringLiteral("CD Art Display"), [this] {

@@ -6,6 +6,7 @@
 #include "foundation/process/program_globals.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_info.h"
+#include "theater/views/list_metrics.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/scan_status.h"
 #include "theater/window/window_hosts.h"
