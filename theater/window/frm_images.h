@@ -52,6 +52,9 @@ class TColorManager;
 class TEqualizerOptions;
 class THttpCacheCleaner;
 class TImageCacheFlush;
+class TImageCacheOptionsPage;
+class TDiskCachePage;
+class TExtPlayerPage;
 class TLanguageSwitch;
 class TPowerEvents;
 class TScrobbleWorker;
@@ -462,11 +465,19 @@ public:
     TImageCachePage UpdateImageCachePage();
     TImageCacheFlush* ImageCacheFlush() const { return imageCacheFlush_.get(); }
 
+    // The options pages of the two caches and of the outside player, on the options panel.
+    TImageCacheOptionsPage* ImageCachePage() const { return imageCachePage_.get(); }
+    TDiskCachePage* DiskCachePage() const { return diskCachePage_.get(); }
+    TExtPlayerPage* ExtPlayerPage() const { return extPlayerPage_.get(); }
+
 private:
     void createCacheParts();
     void closeCacheParts();
     std::unique_ptr<TImageCacheFlush> imageCacheFlush_;
     TImageCacheValues imageCacheManual_;  // "ImageCache": the user's own counts
+    std::unique_ptr<TImageCacheOptionsPage> imageCachePage_;
+    std::unique_ptr<TDiskCachePage> diskCachePage_;
+    std::unique_ptr<TExtPlayerPage> extPlayerPage_;
 
     // The cover file names of "Image Filename formats" (frm_images_album_art.cpp).
 public:
@@ -483,6 +494,8 @@ public:
     void mnArtistBrowseToAmazonClick(TArtistSite site);
 
 private:
+    // The outside-player page's players and settings, at the first show.
+    void showExtPlayerPage();
     // The keys (frm_images_parts.cpp).
     std::unique_ptr<TWindowKeys> keys_;
     std::unique_ptr<TMediaKeys> mediaKeys_;

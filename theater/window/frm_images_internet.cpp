@@ -6,8 +6,10 @@
 #include "drawing/elems.h"
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
+#include "foundation/text/string_list.h"
 #include "theater/views/player_controls.h"
 #include "theater/window/artist_web_pages.h"
+#include "theater/window/ext_player_page.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/window_hosts.h"
 
@@ -20,6 +22,24 @@ void TFrmImages::mnPauseInternetClick(vcl::TMenuItem* item)
 void TFrmImages::mnArtistBrowseToAmazonClick(TArtistSite site)
 {
     OpenArtistPage(site, gElemManager ? gElemManager->PopupElem : nullptr, ReadArtistWebPages(*gSettings));
+}
+
+void TFrmImages::showExtPlayerPage()
+{
+    if (!extPlayerPage_)
+        return;
+    // The ".m3u" "Open with" programs, and first the one the user browsed to last time.
+    std::unique_ptr<TXStringList> openWith;
+    QList<TExtPlayer> players;
+    ReadOpenWithList(openWith, QStringLiteral(".m3u"));
+    for (int i = 0; openWith && i < openWith->Count(); ++i) {
+        auto* command = static_cast<char*>(openWith->GetObject(i));
+        players.append({openWith->Get(i), command ? QString::fromUtf8(command) : QString()});
+        delete[] command;
+    }
+    gSettings->SetSection(QStringLiteral("ExtPlayer"));
+    extPlayerPage_->FillPlayers(players, gSettings->ReadStringValue(QStringLiteral("CustomExe"), QString()));
+    extPlayerPage_->ReadSettings();
 }
 
 // ---- the "External Player" page's host ---------------------------------------------------------

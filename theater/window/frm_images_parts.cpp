@@ -75,6 +75,7 @@ void TFrmImages::showServiceParts()
     equalizer_->ApplyToEngine();
     cacheCleaner_->Start();
     UpdateImageCachePage();
+    showExtPlayerPage();
     QDir().mkpath(ShortcutSchemeFolder(gAppDir));
     keys_->LoadActiveSchemes(*gSettings, gAppDir);
     mediaKeys_->Options = ReadMediaKeyOptions(*gSettings);

@@ -33,7 +33,9 @@
 #include "theater/window/cd_art_link.h"
 #include "theater/window/color_manager.h"
 #include "theater/window/equalizer_options.h"
+#include "theater/window/disk_cache_page.h"
 #include "theater/window/ext_player_page.h"
+#include "theater/window/image_cache_page.h"
 #include "theater/window/image_cache_flush.h"
 #include "theater/window/language_switch.h"
 #include "theater/window/power_events.h"
@@ -79,7 +81,9 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public THotkeyHost,
                            public TMediaKeysHost,
                            public TImageCacheFlushHost,
-                           public TExtPlayerPageHost {
+                           public TExtPlayerPageHost,
+                           public TImageCachePageHost,
+                           public TDiskCachePageHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -515,6 +519,17 @@ public:
     // TImageCacheFlushHost (frm_images_caches.cpp).
     bool InForeground() const override;
     void FlushImageCache() override;
+    // TImageCachePageHost, TDiskCachePageHost (frm_images_caches.cpp); Closing is shared.
+    TMemoryFigures MemoryFigures() override;
+    int LoadedCovers() override;
+    std::int64_t LoadedCoverBytes() override;
+    TImageCachePage UpdateImageCache() override;
+    void LoadManualSettings() override;
+    void FlushCoversNow(int keep) override;
+    void ProcessMessages() override;
+    void SetDoneEnabled(bool enabled) override;
+    std::int64_t FreeDiskSpace() override;
+    void ThumbnailsDeleted() override;
     // TExtPlayerPageHost (frm_images_internet.cpp); FirstShowDone is shared.
     void SetExtPlayer(bool active, const QString& command) override;
     void SetExtPlayerKinds(bool playlists, bool artists, bool albums, bool songs, int waitMs) override;
