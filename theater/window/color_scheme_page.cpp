@@ -152,6 +152,7 @@ void TColorSchemePage::btnColorsSchemeNewClick()
     manager_.CopyScheme(QStringLiteral("Custom"));
     fillList();
     UpdateColorPageControls();
+    SelectColorPanel(selected_);
 }
 
 void TColorSchemePage::btnColorsSchemeDeleteClick()

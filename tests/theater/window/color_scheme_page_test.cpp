@@ -76,6 +76,7 @@ TEST_F(ColorSchemePage, AStandardSchemeIsLockedUntilCopied)
     EXPECT_EQ(manager_.Elements(), jungle);
     EXPECT_TRUE(page_.Panels[0]->Enabled());
     EXPECT_TRUE(page_.btnColorsSchemeDelete->Enabled());
+    EXPECT_TRUE(page_.rbChangeFontColor->Enabled());
     EXPECT_FALSE(page_.lblColorsStandard->Visible());
 
     // Deleted, the next copy takes the first free number again and never repeats a name.
@@ -170,6 +171,7 @@ TEST_F(ColorSchemePage, EveryControlShowsWholeAndApart)
     page_.btnColorsSchemeNew->Click();
     sheet_.Widget()->show();
     EXPECT_EQ(zv::test::LayoutFaults(sheet_.Widget()).join(QLatin1Char('\n')).toStdString(), "");
+    sheet_.Widget()->grab().save(zv::test::buildPath("options-colors.png"));
 }
 
 }  // namespace

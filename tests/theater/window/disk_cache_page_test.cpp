@@ -3,6 +3,7 @@
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/range_controls.h"
 #include "platform/vcl/std_controls.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/files.h"
 #include "tests/support/layout_faults.h"
 
@@ -113,6 +114,7 @@ TEST_F(DiskCacheOptionsPage, EveryControlShowsWholeAndApart)
     sheet_.Widget()->show();
     EXPECT_FALSE(page_.lblDiskCacheFreeSpaceValue->Caption().isEmpty());
     EXPECT_EQ(zv::test::LayoutFaults(sheet_.Widget()).join(QLatin1Char('\n')).toStdString(), "");
+    sheet_.Widget()->grab().save(zv::test::buildPath("options-disk-cache.png"));
 }
 
 }  // namespace

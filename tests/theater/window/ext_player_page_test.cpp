@@ -2,6 +2,7 @@
 
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/layout_faults.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,7 @@ TEST_F(ExtPlayerPage, EveryControlShowsWholeAndApart)
     page_.ReadSettings();
     sheet_.Widget()->show();
     EXPECT_EQ(zv::test::LayoutFaults(sheet_.Widget()).join(QLatin1Char('\n')).toStdString(), "");
+    sheet_.Widget()->grab().save(zv::test::buildPath("options-ext-player.png"));
 }
 
 }  // namespace

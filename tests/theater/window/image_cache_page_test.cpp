@@ -3,6 +3,7 @@
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/layout_faults.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,7 @@ TEST_F(ImageCachePage, EveryControlShowsWholeAndApart)
     page_.rbImageCacheSizeManual->Click();
     sheet_.Widget()->show();
     EXPECT_EQ(zv::test::LayoutFaults(sheet_.Widget()).join(QLatin1Char('\n')).toStdString(), "");
+    sheet_.Widget()->grab().save(zv::test::buildPath("options-image-cache.png"));
 }
 
 }  // namespace
