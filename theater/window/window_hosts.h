@@ -32,11 +32,11 @@
 // Sleep and language, the exports, the options' engines.
 #include "theater/window/cd_art_link.h"
 #include "theater/window/color_manager.h"
-#include "theater/window/equalizer_options.h"
 #include "theater/window/disk_cache_page.h"
+#include "theater/window/equalizer_options.h"
 #include "theater/window/ext_player_page.h"
-#include "theater/window/image_cache_page.h"
 #include "theater/window/image_cache_flush.h"
+#include "theater/window/image_cache_page.h"
 #include "theater/window/language_switch.h"
 #include "theater/window/power_events.h"
 #include "theater/window/scrobble_worker.h"
