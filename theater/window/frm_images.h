@@ -30,6 +30,8 @@
 #include "theater/dialogs/theater_dialog_services.h"
 #include "theater/views/album_browser_window.h"
 #include "theater/views/theater_view_services.h"
+#include "theater/window/album_art_options.h"
+#include "theater/window/image_cache_options.h"
 #include "theater/window/screen_layout.h"
 #include "theater/window/theater_settings.h"
 
@@ -56,6 +58,10 @@ class TOptionsPages;
 class TOptionsPagesWindowHost;
 struct TOptionsPageSheets;
 class THttpCacheCleaner;
+class TImageCacheFlush;
+class TImageCacheOptionsPage;
+class TDiskCachePage;
+class TExtPlayerPage;
 class TLanguageSwitch;
 class TPowerEvents;
 class TScrobbleWorker;
@@ -111,7 +117,10 @@ enum class TRendererId;
 enum class TTopMenuKind;
 struct TFrameMetrics;
 
+enum class TArtistSite;
+
 namespace vcl {
+class TMenuItem;
 class TPageControl;
 class TPopupMenu;
 class TTabSheet;
@@ -519,6 +528,43 @@ private:
     std::unique_ptr<TEqualizerOptions> equalizer_;
     std::unique_ptr<THttpCacheCleaner> cacheCleaner_;
 
+    // The picture memory cache (frm_images_caches.cpp): the store's cover counts from the
+    // "Image Cache" page's figures and the flush once the user has left.
+public:
+    TImageCachePage UpdateImageCachePage();
+    TImageCacheFlush* ImageCacheFlush() const { return imageCacheFlush_.get(); }
+
+    // The options pages of the two caches and of the outside player, on the options panel.
+    TImageCacheOptionsPage* ImageCachePage() const { return imageCachePage_.get(); }
+    TDiskCachePage* DiskCachePage() const { return diskCachePage_.get(); }
+    TExtPlayerPage* ExtPlayerPage() const { return extPlayerPage_.get(); }
+
+private:
+    void createCacheParts();
+    void closeCacheParts();
+    std::unique_ptr<TImageCacheFlush> imageCacheFlush_;
+    TImageCacheValues imageCacheManual_;  // "ImageCache": the user's own counts
+    std::unique_ptr<TImageCacheOptionsPage> imageCachePage_;
+    std::unique_ptr<TDiskCachePage> diskCachePage_;
+    std::unique_ptr<TExtPlayerPage> extPlayerPage_;
+
+    // The cover file names of "Image Filename formats" (frm_images_album_art.cpp).
+public:
+    TImageNameOptions& ImageNames() { return imageNames_; }
+
+private:
+    void createAlbumArtParts();
+    void closeAlbumArtParts();
+    TImageNameOptions imageNames_;
+
+    // The internet switch and the artist popup's web pages (frm_images_internet.cpp).
+public:
+    void mnPauseInternetClick(vcl::TMenuItem* item);
+    void mnArtistBrowseToAmazonClick(TArtistSite site);
+
+private:
+    // The outside-player page's players and settings, at the first show.
+    void showExtPlayerPage();
     // The keys (frm_images_parts.cpp).
     std::unique_ptr<TWindowKeys> keys_;
     std::unique_ptr<TMediaKeys> mediaKeys_;

@@ -59,6 +59,8 @@ void TFrmImages::createServiceParts()
     // The limit is taken from the drive of the picture store.
     cacheCleaner_ = std::make_unique<THttpCacheCleaner>(gHttpCacheDir,
                                                         [] { return QStorageInfo(gImagesDir).bytesTotal(); });
+    createCacheParts();
+    createAlbumArtParts();
     keys_ = std::make_unique<TWindowKeys>(*hosts_);
     mediaKeys_ = std::make_unique<TMediaKeys>(nullptr, *hosts_, TMediaKeyOptions {});
     mediaKeys_->WatchKeysOf(Widget());
@@ -72,6 +74,8 @@ void TFrmImages::showServiceParts()
         return;
     equalizer_->ApplyToEngine();
     cacheCleaner_->Start();
+    UpdateImageCachePage();
+    showExtPlayerPage();
     QDir().mkpath(ShortcutSchemeFolder(gAppDir));
     keys_->LoadActiveSchemes(*gSettings, gAppDir);
     mediaKeys_->Options = ReadMediaKeyOptions(*gSettings);
@@ -102,6 +106,10 @@ void TFrmImages::closeServiceParts()
     if (keys_)
         RunClosingStep(QStringLiteral("hotkeys"), [this] { keys_->UnregisterAll(); });
     RunClosingStep(QStringLiteral("cache cleaner"), [this] { cacheCleaner_.reset(); });
+    if (imageCacheFlush_) {
+        closeCacheParts();
+        closeAlbumArtParts();
+    }
     RunClosingStep(QStringLiteral("colour scheme"), [this] { colorManager_->SaveSettings(*gSettings); });
     RunClosingStep(QStringLiteral("sleep timer"), [this] { sleepTimer_->tmSuspend->SetEnabled(false); });
     RunClosingStep(QStringLiteral("CD Art Display"), [this] {
@@ -146,6 +154,7 @@ void TFrmImages::freeServiceParts()
     keys_.reset();
     scrobbleWorker_.reset();
     cacheCleaner_.reset();
+    imageCacheFlush_.reset();
     cdArt_.reset();
     scrobSub_.reset();
     equalizer_.reset();

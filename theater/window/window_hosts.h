@@ -32,7 +32,11 @@
 // Sleep and language, the exports, the options' engines.
 #include "theater/window/cd_art_link.h"
 #include "theater/window/color_manager.h"
+#include "theater/window/disk_cache_page.h"
 #include "theater/window/equalizer_options.h"
+#include "theater/window/ext_player_page.h"
+#include "theater/window/image_cache_flush.h"
+#include "theater/window/image_cache_page.h"
 #include "theater/window/language_switch.h"
 #include "theater/window/power_events.h"
 #include "theater/window/scrobble_worker.h"
@@ -75,7 +79,11 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TDeleteFilesHost,
                            public TTopMenuHost,
                            public THotkeyHost,
-                           public TMediaKeysHost {
+                           public TMediaKeysHost,
+                           public TImageCacheFlushHost,
+                           public TExtPlayerPageHost,
+                           public TImageCachePageHost,
+                           public TDiskCachePageHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -252,7 +260,7 @@ public:
 
     // TPowerHost, TLanguageSwitchHost, TSleepTimerHost (window_power_host.cpp).
     void SetTimerEnabled(TPowerTimer timer, bool enabled) override;
-    void StartImageCacheFlushCheck() override {}  // the picture cache's flush comes with its page
+    void StartImageCacheFlushCheck() override;
     void ReturnVisualisationToBox() override {}  // no visualisation here
     bool EnginePaused() const override;
     void PauseCurrentDeck() override;
@@ -509,6 +517,25 @@ public:
     void RedrawScreenWith(int kind) override;
     // TMediaKeysHost (window_keys_host.cpp); the rest it shares with the hosts above.
     void ExecuteWindowCommand(int command) override;
+    // TImageCacheFlushHost (frm_images_caches.cpp).
+    bool InForeground() const override;
+    void FlushImageCache() override;
+    // TImageCachePageHost, TDiskCachePageHost (frm_images_caches.cpp); Closing is shared.
+    TMemoryFigures MemoryFigures() override;
+    int LoadedCovers() override;
+    std::int64_t LoadedCoverBytes() override;
+    TImageCachePage UpdateImageCache() override;
+    void LoadManualSettings() override;
+    void FlushCoversNow(int keep) override;
+    void ProcessMessages() override;
+    void SetDoneEnabled(bool enabled) override;
+    std::int64_t FreeDiskSpace() override;
+    void ThumbnailsDeleted() override;
+    // TExtPlayerPageHost (frm_images_internet.cpp); FirstShowDone is shared.
+    void SetExtPlayer(bool active, const QString& command) override;
+    void SetExtPlayerKinds(bool playlists, bool artists, bool albums, bool songs, int waitMs) override;
+    void ShowExtPlayerButton(bool show) override;
+    void PlayersChanged(const QList<TExtPlayer>&) override {}  // the files popup has no "Open with" menu yet
 
 private:
     TCompilationRenderer* current() const;

@@ -34,6 +34,8 @@ void TWindowHosts::SetTimerEnabled(TPowerTimer timer, bool enabled)
         w_.tmDirtyCheck->SetEnabled(enabled);
     else if (timer == TPowerTimer::MiniPlayerUpdate && w_.miniSnapshot_)
         w_.miniSnapshot_->tmMiniPlayerUpdate->SetEnabled(enabled);
+    else if (timer == TPowerTimer::ImgCacheFlushCheck && w_.imageCacheFlush_ && !enabled)
+        w_.imageCacheFlush_->Stop();
 }
 
 bool TWindowHosts::EnginePaused() const

@@ -5,7 +5,8 @@
 // paging through all albums twice (to the last and back); and the frames of one-album slides
 // of the browser.
 // Targets (two cores): the first frame under 1.5 s; under 250 MB after the start, growing less
-// than 50 MB over the two passes; slide frames with a median under 16 ms and a 95th percentile
+// than 50 MB over the two passes (ResidentMemory/0 keeps the covers the automatic image cache
+// allows, a tenth of the machine's memory; /1 the user's design counts and their flush); slide frames with a median under 16 ms and a 95th percentile
 // under 25 ms.
 //
 //   taskset -c 4,5 build/<dir>/bench/theater/window/bench_window_start
@@ -272,12 +273,23 @@ int pageThrough(TFrmImages& window, int direction)
     }
 }
 
+// Argument 0: the image cache as a new user has it (automatic: its counts follow the machine's
+// memory). 1: the user's own counts at their design values (keep 50, at most 200) with the
+// flush 5 s after the user has left; after the passes the window is hidden, as a user leaves
+// it, until the store has given its covers back (counter after_flush_mb).
 void ResidentMemory(benchmark::State& state)
 {
     if (!fixture().ready) {
         state.SkipWithError(fixture().error);
         return;
     }
+    const bool manual = state.range(0) == 1;
+    gSettings->SetSection(QStringLiteral("ImageCache"));
+    gSettings->WriteBoolValue(QStringLiteral("Automatic"), !manual);
+    gSettings->WriteIntegerValue(QStringLiteral("1Min"), 50);
+    gSettings->WriteIntegerValue(QStringLiteral("1Max"), 200);
+    gSettings->WriteBoolValue(QStringLiteral("FlushIt"), true);
+    gSettings->WriteIntegerValue(QStringLiteral("FlushItTimer"), 5);
     const double mb = 1024.0 * 1024.0;
     for (auto _ : state) {
         state.counters["before_window_mb"] = double(zv::bench::ResidentBytes()) / mb;
@@ -310,12 +322,26 @@ void ResidentMemory(benchmark::State& state)
         state.counters["covers_growth_mb"]
             = double(covers - coversAfterStart) * gDefaultCoverSize * gDefaultCoverSize * 4 / mb;
         state.counters["pages"] = pages;
+        state.counters["covers_max"] = start.window->UpdateImageCachePage().Values.Max;
+        if (manual) {
+            start.window->Hide();
+            const int keep = start.window->UpdateImageCachePage().Values.Min;
+            const bool flushed = zv::test::pumpUntil(
+                [keep] { return gAlbumBitmaps->GetLoadedCount(pkCover) <= keep; }, kWaitMs);
+            state.counters["flushed"] = flushed ? 1 : 0;
+            state.counters["covers_after_flush"] = gAlbumBitmaps->GetLoadedCount(pkCover);
+            state.counters["after_flush_mb"] = double(zv::bench::ResidentBytes()) / mb;
+            state.counters["growth_after_flush_mb"]
+                = (double(zv::bench::ResidentBytes()) - double(afterStart)) / mb;
+            state.counters["heap_growth_after_flush_mb"]
+                = (double(mallinfo2().uordblks) - double(heapAfterStart)) / mb;
+        }
         state.PauseTiming();
         start.window.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(ResidentMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ResidentMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One-album slides as the scroll buttons make them: the time between two frames shown.
 void ScrollFrames(benchmark::State& state)

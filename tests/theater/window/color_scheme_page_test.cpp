@@ -1,0 +1,177 @@
+#include "theater/window/color_scheme_page.h"
+
+#include "foundation/system/settings_store.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/image_controls.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/std_controls.h"
+#include "tests/support/build_paths.h"
+#include "tests/support/layout_faults.h"
+#include "theater/window/color_manager.h"
+#include "theater/window/color_picker_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <cmath>
+
+// The "Colors" page on a bare sheet over a colour manager with the delivered standard schemes
+// in a temporary colours folder: a standard scheme locked until copied, the copy's name, the
+// live colour dialog and its cancel, the picker drawn on the chosen colour, renames refused and
+// allowed, deleting the last file scheme, and the layout.
+
+namespace {
+
+int gPageKey = 0;
+
+class TCountingColorHost : public TColorManagerHost {
+public:
+    int Changes = 0;
+    void ColorsChanged() override { ++Changes; }
+    void SchemeChanged() override {}
+};
+
+class ColorSchemePage : public ::testing::Test {
+protected:
+    ColorSchemePage()
+    {
+        const QDir delivered(zv::test::sourcePath("resources/graphics/Colors"));
+        for (const QString& name : delivered.entryList({QStringLiteral("*.mtc")}, QDir::Files))
+            QFile::copy(delivered.filePath(name), dir_.filePath(name));
+        ini_.WriteString(QStringLiteral("Colors"), QStringLiteral("ColorScheme"), QStringLiteral("Jungle"));
+        manager_.Create(ini_);
+        sheet_.SetBounds(0, 0, 600, 340);
+        page_.tabColorsShow();
+    }
+    int indexOf(const QString& name) const { return manager_.IndexOfScheme(name); }
+
+    vcl::FakeClock clock_ {5'000'000};
+    QTemporaryDir dir_;
+    TkxIniFile ini_ {gRegistryRoot + QStringLiteral("\\ColorSchemePageTest\\") + QString::number(++gPageKey)};
+    TCountingColorHost host_;
+    TColorManager manager_ {nullptr, host_, dir_.path()};
+    vcl::TPanel sheet_ {nullptr};
+    TColorSchemePage page_ {&sheet_, manager_};
+    vcl::ScriptedPrompt prompt_;
+};
+
+TEST_F(ColorSchemePage, AStandardSchemeIsLockedUntilCopied)
+{
+    ASSERT_EQ(page_.cbColorsSchemes->Text(), QStringLiteral("Jungle"));
+    EXPECT_FALSE(page_.Panels[0]->Enabled());
+    EXPECT_FALSE(page_.eColorListName->Enabled());
+    EXPECT_FALSE(page_.btnColorsSchemeDelete->Enabled());
+    EXPECT_TRUE(page_.lblColorsStandard->Visible());
+    page_.ColorPanelClick(0);
+    EXPECT_TRUE(prompt_.Asked().empty()) << "no colour dialog for a standard scheme";
+
+    const TColorElements jungle = manager_.Elements();
+    page_.btnColorsSchemeNew->Click();
+    EXPECT_EQ(page_.cbColorsSchemes->Text(), QStringLiteral("Custom1"));
+    EXPECT_EQ(page_.eColorListName->Text(), QStringLiteral("Custom1"));
+    EXPECT_EQ(manager_.Elements(), jungle);
+    EXPECT_TRUE(page_.Panels[0]->Enabled());
+    EXPECT_TRUE(page_.btnColorsSchemeDelete->Enabled());
+    EXPECT_TRUE(page_.rbChangeFontColor->Enabled());
+    EXPECT_FALSE(page_.lblColorsStandard->Visible());
+
+    // Deleted, the next copy takes the first free number again and never repeats a name.
+    page_.btnColorsSchemeNew->Click();
+    EXPECT_EQ(page_.cbColorsSchemes->Text(), QStringLiteral("Custom2"));
+}
+
+TEST_F(ColorSchemePage, TheColourDialogShowsEachChangeAtOnceAndCancelPutsItBack)
+{
+    page_.btnColorsSchemeNew->Click();
+    const int element = 12;  // the album browser
+    const TColorPair before = manager_.Elements()[element];
+    prompt_.ColorChanges = {{0x0000ff, 0x00ff00}, {0x112233}};
+    prompt_.ColorAnswers = {0x00ff00};
+    std::vector<vcl::TColor> shown;
+    host_.Changes = 0;
+    page_.ColorPanelClick(element);
+    EXPECT_EQ(manager_.Elements()[element].Fill, 0x00ff00u);
+    EXPECT_EQ(manager_.Elements()[element].Text, before.Text);
+    EXPECT_GE(host_.Changes, 2) << "each change reached the window";
+    EXPECT_TRUE(page_.btnColorReset->Enabled());
+
+    page_.rbChangeFontColor->Click();
+    page_.ColorPanelClick(element);  // changes to 0x112233 and is cancelled
+    EXPECT_EQ(manager_.Elements()[element].Text, before.Text);
+    EXPECT_EQ(manager_.Elements()[element].Fill, 0x00ff00u);
+}
+
+TEST_F(ColorSchemePage, ThePickerIsDrawnOnTheChosenColour)
+{
+    page_.btnColorsSchemeNew->Click();
+    const struct {
+        int element;
+        bool fill;
+    } cases[] = {{2, true}, {9, false}, {26, true}};
+    for (const auto& c : cases) {
+        page_.rbChangeBrushColor->SetChecked(c.fill);
+        page_.rbChangeFontColor->SetChecked(!c.fill);
+        page_.SelectColorPanel(c.element);
+        const TColorPair pair = manager_.Elements()[std::size_t(c.element)];
+        const THsl wanted = ColorToHsl(c.fill ? pair.Fill : pair.Text);
+        const QImage field = page_.imgHueSat->PaintToImage();
+        const QPoint cross = page_.CrossHair();
+        // The cross's gap shows the field where it points: the colour's hue and saturation.
+        const THsl under = ColorToHsl(vcl::FromQColor(field.pixelColor(
+            std::min(cross.x(), field.width() - 1), std::min(cross.y(), field.height() - 1))));
+        if (wanted.S > 0.05) {
+            const double hueDistance = std::fabs(under.H - wanted.H);
+            EXPECT_LT(std::min(hueDistance, 1 - hueDistance), 0.02) << c.element;
+        }
+        EXPECT_NEAR(under.S, wanted.S, 0.03) << c.element;
+        // The dark cross is drawn above or below the gap (a grey colour's cross sits on the
+        // field's lower edge).
+        const int x = std::min(cross.x(), field.width() - 1);
+        const int beside = cross.y() >= 6 ? cross.y() - 6 : cross.y() + 6;
+        EXPECT_EQ(vcl::FromQColor(field.pixelColor(x, beside)), 0x404040u) << c.element;
+        // The indicator stays by the strip.
+        const int top = page_.LumIndicatorTop(), strip = page_.imgLum->Top();
+        EXPECT_GE(top, strip - 4);
+        EXPECT_LE(top, strip + page_.imgLum->Height() - 4);
+    }
+}
+
+TEST_F(ColorSchemePage, RefusedNamesLeaveTheSchemeAndTheLastFileSchemeGoesToTheOneBefore)
+{
+    page_.btnColorsSchemeNew->Click();
+    const int index = manager_.CurrentIndex();
+    for (const QString& name :
+         {QStringLiteral("../x"), QString(), QStringLiteral(".hidden"), QStringLiteral("jungle")}) {
+        page_.eColorListName->SetText(name);
+        EXPECT_EQ(manager_.SchemeName(index), QStringLiteral("Custom1")) << name.toStdString();
+    }
+    page_.eColorListName->SetText(QStringLiteral("Mine"));
+    EXPECT_EQ(manager_.SchemeName(index), QStringLiteral("Mine"));
+    EXPECT_EQ(page_.cbColorsSchemes->Items().at(index), QStringLiteral("Mine"));
+
+    ASSERT_EQ(index, manager_.Count() - 1);
+    prompt_.MessageAnswers = {vcl::IDNO, vcl::IDYES};
+    page_.btnColorsSchemeDelete->Click();
+    EXPECT_EQ(manager_.Count() - 1, index);
+    page_.btnColorsSchemeDelete->Click();
+    EXPECT_EQ(indexOf(QStringLiteral("Mine")), -1);
+    EXPECT_EQ(manager_.CurrentIndex(), index - 1);
+    EXPECT_EQ(page_.cbColorsSchemes->ItemIndex(), index - 1);
+    ASSERT_EQ(prompt_.Asked().size(), 2u);
+    EXPECT_TRUE(prompt_.Asked()[0].text.endsWith(QStringLiteral("'Mine' ?")));
+    EXPECT_EQ(prompt_.Asked()[0].caption, QStringLiteral("Color Manager"));
+}
+
+TEST_F(ColorSchemePage, EveryControlShowsWholeAndApart)
+{
+    page_.btnColorsSchemeNew->Click();
+    sheet_.Widget()->show();
+    EXPECT_EQ(zv::test::LayoutFaults(sheet_.Widget()).join(QLatin1Char('\n')).toStdString(), "");
+    sheet_.Widget()->grab().save(zv::test::buildPath("options-colors.png"));
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "theater/window/image_cache_flush.h"
+
+#include "platform/vcl/clock/fake_clock.h"
+
+#include <gtest/gtest.h>
+
+// tmImgCacheFlushCheck on the fake clock: the store is flushed only once the user has been away
+// for a whole period, never while the program is in front, switched off or closing.
+
+namespace {
+
+class TRecordingFlushHost : public TImageCacheFlushHost {
+public:
+    bool Closing_ = false, Foreground = true;
+    int Flushes = 0;
+    bool Closing() const override { return Closing_; }
+    bool InForeground() const override { return Foreground; }
+    void FlushImageCache() override { ++Flushes; }
+};
+
+TImageCachePage pageWith(bool flushIt, int seconds)
+{
+    TImageCachePage page;
+    page.Values.FlushIt = flushIt;
+    page.Values.FlushItTimer = seconds;
+    page.FlushCheckMs = seconds * 1000;
+    return page;
+}
+
+class ImageCacheFlush : public ::testing::Test {
+protected:
+    vcl::FakeClock clock_ {1'000'000};
+    TRecordingFlushHost host_;
+    TImageCacheFlush flush_ {host_};
+};
+
+TEST_F(ImageCacheFlush, FlushesOnlyAWholePeriodAfterTheUserLeft)
+{
+    flush_.Apply(pageWith(true, 30));
+    EXPECT_TRUE(flush_.Running());
+    EXPECT_EQ(flush_.IntervalMs(), 30'000);
+    clock_.Advance(90'000);  // in front all along: three periods, each only started again
+    EXPECT_EQ(host_.Flushes, 0);
+
+    clock_.Advance(20'000);
+    host_.Foreground = false;  // 10 s before the next tick the user goes
+    clock_.Advance(10'000);
+    EXPECT_EQ(host_.Flushes, 1);
+    clock_.Advance(30'000);
+    EXPECT_EQ(host_.Flushes, 2);  // flushing again costs nothing when nothing was loaded since
+}
+
+TEST_F(ImageCacheFlush, NeverFlushesSwitchedOffClosingOrAsleep)
+{
+    host_.Foreground = false;
+    flush_.Apply(pageWith(false, 5));
+    EXPECT_FALSE(flush_.Running());
+    clock_.Advance(60'000);
+    EXPECT_EQ(host_.Flushes, 0);
+
+    flush_.Apply(pageWith(true, 5));
+    flush_.Stop();  // the machine goes to sleep
+    clock_.Advance(60'000);
+    EXPECT_EQ(host_.Flushes, 0);
+    flush_.Resume();
+    clock_.Advance(5'000);
+    EXPECT_EQ(host_.Flushes, 1);
+
+    host_.Closing_ = true;
+    clock_.Advance(60'000);
+    EXPECT_EQ(host_.Flushes, 1);
+}
+
+TEST_F(ImageCacheFlush, ANewPeriodTakesEffectAtOnce)
+{
+    host_.Foreground = false;
+    flush_.Apply(pageWith(true, 30));
+    clock_.Advance(10'000);
+    flush_.Apply(pageWith(true, 5));
+    clock_.Advance(5'000);
+    EXPECT_EQ(host_.Flushes, 1);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "theater/window/image_cache_flush.h"
+
+#include "platform/vcl/timer.h"
+#include "theater/window/window_timer.h"
+
+TImageCacheFlush::TImageCacheFlush(TImageCacheFlushHost& host)
+    : vcl::TComponent(nullptr), host_(host),
+      tmImgCacheFlushCheck(
+          NewStoppedTimer(this, 30'000, [this](vcl::TComponent*) { tmImgCacheFlushCheckTimer(); }))
+{}
+
+void TImageCacheFlush::Apply(const TImageCachePage& page)
+{
+    on_ = page.Values.FlushIt;
+    if (tmImgCacheFlushCheck->Interval() != page.FlushCheckMs)
+        tmImgCacheFlushCheck->SetInterval(page.FlushCheckMs);
+    Resume();
+}
+
+void TImageCacheFlush::Stop()
+{
+    tmImgCacheFlushCheck->SetEnabled(false);
+}
+
+void TImageCacheFlush::Resume()
+{
+    if (!on_)
+        Stop();
+    else if (!tmImgCacheFlushCheck->Enabled())
+        tmImgCacheFlushCheck->SetEnabled(true);
+}
+
+bool TImageCacheFlush::Running() const
+{
+    return tmImgCacheFlushCheck->Enabled();
+}
+
+int TImageCacheFlush::IntervalMs() const
+{
+    return tmImgCacheFlushCheck->Interval();
+}
+
+void TImageCacheFlush::tmImgCacheFlushCheckTimer()
+{
+    if (host_.Closing() || !on_)
+        return;
+    // The user is still here: the pictures may be wanted again at once.
+    if (host_.InForeground())
+        RestartTimer(tmImgCacheFlushCheck);
+    else
+        host_.FlushImageCache();
+}
