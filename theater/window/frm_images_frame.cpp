@@ -14,6 +14,7 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/window_frame.h"
+#include "theater/window/window_menus_host.h"
 #include "theater/window/window_popup.h"
 
 #include <QEvent>
