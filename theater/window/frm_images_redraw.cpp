@@ -52,8 +52,10 @@ void TFrmImages::CalcLayout(bool)
     layout_ = ComputeTheaterLayout(input);
     gLineHeight = layout_.LineHeight;
     gCaptionHeight = gLineHeight + 4;
-    // The song-list panels' tab columns are as wide as the history cells beside the lists.
+    // The song-list panels' tab columns are as wide as the history cells beside the lists, and
+    // the history strips draw their covers at that cell size (else they run under the lists).
     gColumnWidth = layout_.HistoryCellSize;
+    gListThumbSize = layout_.HistoryCellSize;
 }
 
 vcl::TRect TFrmImages::GetClientRect()
