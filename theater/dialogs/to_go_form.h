@@ -8,6 +8,7 @@
 // window while it copies cancels the copy; the model lives until the copy has returned.
 // Created on first use (GetToGoForm) and kept. Window thread only.
 
+#include "platform/vcl/canvas.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/placed_control.h"
 

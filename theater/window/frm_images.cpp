@@ -226,6 +226,7 @@ void TFrmImages::createLibraryObjects()
     LoadPlaceholderPictures(gSkinsDir + QStringLiteral("/Default"), sizing_.CoverSize);
     createMainPicture();
     createFilters();
+    createBars();
     LogLine(QStringLiteral("Starting File Manager Begin"));
     fileManager_->Start(*gSettings);
     LogLine(QStringLiteral("Starting File Manager End"));

@@ -83,6 +83,9 @@ class TScanResultMerge;
 class TSkinManager;
 class TTheaterMouse;
 class TTheaterFilters;
+class TFilterBars;
+class TNavHistory;
+class TWindowNavigation;
 class TWorkerResultDispatcher;
 class TWindowHosts;
 class TWindowPopup;
@@ -426,4 +429,18 @@ private:
     // The keys (frm_images_parts.cpp).
     std::unique_ptr<TWindowKeys> keys_;
     std::unique_ptr<TMediaKeys> mediaKeys_;
+
+    // ---- the filter bars and the navigation history (frm_images_bars.cpp) ----------------------
+public:
+    // Theater mode only (null in the mini player).
+    TFilterBars* Bars() const { return bars_.get(); }
+    TWindowNavigation* Navigation() const { return navigation_.get(); }
+    TNavHistory* GetNavHistory() override;
+
+private:
+    // Made after the filters; the history is saved at the close.
+    void createBars();
+    void closeBars();
+    std::unique_ptr<TWindowNavigation> navigation_;
+    std::unique_ptr<TFilterBars> bars_;
 };

@@ -124,6 +124,7 @@ void TFrmImages::FormClose()
             win::PostMessage(win::HWND_BROADCAST, gWmMessage, kCloseTheaterCode, 0);
         });
     }
+    closeBars();
     RunClosingStep(QStringLiteral("settings"), [this] { SaveTheaterSettings(); });
 }
 

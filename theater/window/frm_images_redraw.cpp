@@ -157,9 +157,6 @@ vcl::TOwnerDrawSurface& TFrmImages::Surface()
     return *vcl::TForm::Surface();
 }
 
-void TFrmImages::PaintBarsArea()
-{}
-
 void TFrmImages::PaintTopMenuBar()
 {}
 

@@ -12,6 +12,7 @@
 #include "theater/window/browser_mouse.h"
 #include "theater/window/command_protocol.h"
 #include "theater/window/delete_files.h"
+#include "theater/window/filter_bars.h"
 #include "theater/window/first_run.h"
 #include "theater/window/hover_highlight.h"
 #include "theater/window/library_manager_link.h"
@@ -75,7 +76,8 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TDeleteFilesHost,
                            public TTopMenuHost,
                            public THotkeyHost,
-                           public TMediaKeysHost {
+                           public TMediaKeysHost,
+                           public TFilterBarsHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -448,10 +450,9 @@ public:
     void BrowserFirstValidAlbum() override;
     void BrowserSkipToValidAlbum() override;
     void SetBrowserSearchMarker(int) override {}
-    // The navigation history comes with its menu and buttons; until then nothing is recorded.
-    void RecordHistoryChange() override {}
-    void RecordHistorySortChange() override {}
-    void StepHistoryBack() override {}
+    void RecordHistoryChange() override;
+    void RecordHistorySortChange() override;
+    void StepHistoryBack() override;
     void ShowHelpMessage(int helpId) override;
     void SetWaitCursor(bool on) override;
     bool CtrlHeld() override;
@@ -508,6 +509,23 @@ public:
     void RedrawScreenWith(int kind) override;
     // TMediaKeysHost (window_keys_host.cpp); the rest it shares with the hosts above.
     void ExecuteWindowCommand(int command) override;
+
+    // ---- the filter bars and the navigation history (window_bars_host.cpp) -----------------------
+    void RepaintBars() override;
+    bool MouseButtonHeld() override;
+    TNavHistory* History() override;
+    bool HistoryBack() override;
+    bool HistoryForward() override;
+    std::vector<TAlbum*> BrowserRowAlbums() override;
+    int CurrentOrder() override;
+    bool BrowserShowsTracks() override;
+    void SetBrowserShowsTracks(bool on) override;
+    bool ArtistShuffle() override;
+    void ToggleArtistShuffle() override;
+    void PlayNextAlbum() override;
+    void PreloadThumbnail(TAlbum* album) override;
+    int ImageCacheMax() override;
+    std::uint64_t FileTimeNow() override;
 
 private:
     TCompilationRenderer* current() const;
