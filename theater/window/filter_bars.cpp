@@ -187,6 +187,20 @@ void TFilterBars::ExpandClick(TBarId bar, int param)
     host_.RepaintBars();
 }
 
+void TFilterBars::TrackMouse(const vcl::TPoint& point)
+{
+    int under = -1;
+    for (const auto& [rect, bar] : expandButtons_)
+        if (rect.Contains(point))
+            under = bar;
+    if (under == HoverBar)
+        return;
+    if (HoverBar >= 0)
+        BarLeave(TBarId(HoverBar));
+    if (under >= 0)
+        BarEnter(TBarId(under));
+}
+
 void TFilterBars::BarEnter(TBarId bar)
 {
     HoverBar = bar;

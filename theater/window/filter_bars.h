@@ -25,6 +25,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class TAlbum;
@@ -149,11 +150,15 @@ public:
     void ExpandClick(TBarId bar, int param);
     // The genre bar's entries: -4 the filter, -3 a letter page (page), else the genre index.
     void GenreClick(int value, int page = 0);
+    // The window's every mouse move: entering or leaving an expand button painted last.
+    void TrackMouse(const vcl::TPoint& point);
     // The mouse entered or left a bar's expand button.
     void BarEnter(TBarId bar);
     void BarLeave(TBarId bar);
     void tmBarMouseOverTimer();
 
+    // Where the navigation strip begins (its caption box's left edge), as painted last.
+    int NavigationLeft() const { return navigationLeft_; }
     // The preview bands as last built (for tests and the benchmark).
     const std::vector<TBandGroup>& BandGroups() const { return groups_; }
     // Rebuilds the groups when the filters, the order or the list changed since the last build.
@@ -178,4 +183,6 @@ private:
     std::vector<TAlbum*> bandAlbums_;
     int bandsOrder_ = -1;
     int searchRight_ = 0;
+    int navigationLeft_ = 0;
+    std::vector<std::pair<vcl::TRect, TBarId>> expandButtons_;
 };

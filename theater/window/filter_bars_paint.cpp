@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int kIconWidth = 16;
+constexpr int kBarsLayer = 1;
 constexpr int kBandMinWidth = 6;
 constexpr int kFolderEntryMax = 120;
 constexpr int kGenreEntryMax = 70;
@@ -116,13 +117,19 @@ void TFilterBars::Paint(vcl::TCanvas& canvas, const TBarsGeometry& g, const TCol
                         const vcl::TFont& font)
 {
     canvas.Font = font;
+    // The bars lie over the album browser's hover area: their elements go on a higher layer.
+    const int layer = gElemManager ? gElemManager->SetLayer(kBarsLayer) : 0;
+    expandButtons_.clear();
+    // The whole area first: the entries registered after it are found before it.
+    if (gElemManager)
+        gElemManager->AddPassiveElem(vcl::Rect(0, g.BarsTop, g.ClientWidth, g.BandsTop), kHelpBarsArea);
     paintNavigation(canvas, g, colors);
     paintFilterRow(canvas, g, colors);
     if (g.ShowFolderRow)
         paintFolderGenreRow(canvas, g, colors);
-    if (gElemManager)
-        gElemManager->AddPassiveElem(vcl::Rect(0, g.BarsTop, g.ClientWidth, g.BandsTop), kHelpBarsArea);
     paintSortAndBands(canvas, g, colors);
+    if (gElemManager)
+        gElemManager->SetLayer(layer);
 }
 
 int TFilterBars::paintExpandButton(vcl::TCanvas& canvas, TBarId bar, int x, int top, int height,
@@ -131,9 +138,8 @@ int TFilterBars::paintExpandButton(vcl::TCanvas& canvas, TBarId bar, int x, int 
     const vcl::TRect button = vcl::Rect(x, top, x + kIconWidth, top + height);
     const bool open = Expanded(bar);
     DrawArrowInRect(canvas, button, open ? 1 : 0, color, color, 7, 4);
-    if (TElem* e = addClick(button, help(helpId), helpId, bar, [this, bar] { ExpandClick(bar, 0); }))
-        e->SetHoverEvents(TElemEvent::From([this, bar](TElem*, int, int) { BarEnter(bar); }),
-                          TElemEvent::From([this, bar](TElem*, int, int) { BarLeave(bar); }));
+    addClick(button, help(helpId), helpId, bar, [this, bar] { ExpandClick(bar, 0); });
+    expandButtons_.emplace_back(button, bar);
     return button.Right;
 }
 
@@ -149,6 +155,7 @@ void TFilterBars::paintNavigation(vcl::TCanvas& canvas, const TBarsGeometry& g, 
     width = std::min(width, std::max(60, std::min(300, centre - kIconWidth - 3 * m - searchRight_ - 20)));
     const int right = centre - kIconWidth - 2 * m;
     const vcl::TRect box = vcl::Rect(right - width, top, right, bottom);
+    navigationLeft_ = box.Left;
 
     TNavHistory* history = host_.History();
     const QString caption = history ? history->GetLiveCaption() : QString();

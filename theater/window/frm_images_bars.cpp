@@ -11,6 +11,8 @@
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_navigation.h"
 
+#include <algorithm>
+
 void TFrmImages::createBars()
 {
     navigation_ = std::make_unique<TWindowNavigation>(*this, *filters_);
@@ -22,6 +24,8 @@ void TFrmImages::createBars()
     if (!gSettings->ReadStringValue(QStringLiteral("Enabled"), QString()).isEmpty())
         for (std::size_t code = 0; code < bars_->EntryVisible.size(); ++code)
             bars_->EntryVisible[code] = code == 0 || settings_.Filters.Enabled[code];
+    // What the bars show is what the close stores.
+    std::copy(bars_->EntryVisible.begin(), bars_->EntryVisible.end(), settings_.Filters.Enabled.begin());
 }
 
 void TFrmImages::closeBars()
