@@ -44,6 +44,7 @@ constexpr std::uint8_t kBarPinned = 0x04;
 
 // Help ids of the bars' elements (the quick help points at them).
 constexpr int kHelpBarsArea = 980;
+constexpr int kHelpNavRegion = 470;
 constexpr int kHelpNavCaption = 850;
 constexpr int kHelpNavCaptionShuffle = 851;
 constexpr int kHelpNavBack = 853;

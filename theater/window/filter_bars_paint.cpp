@@ -166,6 +166,8 @@ void TFilterBars::paintNavigation(vcl::TCanvas& canvas, const TBarsGeometry& g, 
                          LightenColor(main, 40, false));
     drawEntryText(canvas, vcl::Rect(box.Left + m, box.Top, box.Right - m, box.Bottom), caption,
                   shuffle ? text(colors, clrMain) : text(colors, clrHistory), false);
+    if (gElemManager)
+        gElemManager->AddPassiveElem(box, kHelpNavRegion);
     addClick(box, shuffle ? QString() : caption, shuffle ? kHelpNavCaptionShuffle : kHelpNavCaption, 5,
              [this] { NavigationClick(5); });
 

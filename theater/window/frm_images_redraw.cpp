@@ -13,6 +13,7 @@
 #include "theater/views/list_metrics.h"
 #include "theater/views/player_controls.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/quick_help_overlay.h"
 #include "theater/window/redraw_regions.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_sizing.h"
@@ -86,10 +87,15 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo>)
         EraseHoverHighlight(false, false);
         const vcl::TRect all = GetClientRect();
         paintViews(all);
-        UpdateHoverHighlight();
-        copyToFront(all);
-        mainPictureFlags_ = Flags;
-        PaintMainPicture(true);
+        if (QuickHelp() && QuickHelp()->Mode) {
+            // The bubbles over the dimmed screen take the place of the final copy.
+            paintQuickHelp();
+        } else {
+            UpdateHoverHighlight();
+            copyToFront(all);
+            mainPictureFlags_ = Flags;
+            PaintMainPicture(true);
+        }
     } catch (...) {
         // A failed repaint only ends the painting: the next request paints again.
     }

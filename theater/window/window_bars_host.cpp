@@ -9,6 +9,7 @@
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/quick_help_overlay.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_navigation.h"
 
@@ -136,4 +137,19 @@ int TWindowHosts::ImageCacheMax()
 std::uint64_t TWindowHosts::FileTimeNow()
 {
     return FileTimeFromDateTime(QDateTime::currentDateTimeUtc());
+}
+
+bool TWindowHosts::InputBlocked() const
+{
+    return w_.quickHelp_ && w_.quickHelp_->Mode;
+}
+
+bool TWindowHosts::QuickHelpShown() const
+{
+    return InputBlocked();
+}
+
+void TWindowHosts::EnterQuickHelp()
+{
+    w_.ToggleQuickHelp();
 }

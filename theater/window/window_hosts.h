@@ -333,7 +333,7 @@ public:
 
     // TTheaterMouseHost (window_mouse_host.cpp). The full-screen picture, the visualisation,
     // the hint panel, the main menu and the idle timers come with their parts of the window.
-    bool InputBlocked() const override { return false; }
+    bool InputBlocked() const override;
     bool StartupDone() const override;
     bool MaxiDisplayMode() const override;
     bool WindowActive() const override { return windowActive_; }
@@ -419,7 +419,7 @@ public:
                        const TOverlayFrame& frame, TElemList* links) override;
     void ConfigurePictureElem(TElem& elem) override;
     bool IsMaxiMode() const override;
-    bool QuickHelpShown() const override { return false; }
+    bool QuickHelpShown() const override;
     bool BoxShowsPicture() const override { return true; }
     bool WebPanelVisible() const override { return false; }
     QRect MainImageRect() const override;
@@ -485,7 +485,7 @@ public:
     void BringUpTheater() override;
     QString HelpText(int id) const override;
     void OpenUrl(const QString& address) override;
-    void EnterQuickHelp() override {}
+    void EnterQuickHelp() override;
     void OpenHelpDocument() override;
 
     // THotkeyHost (window_keys_host.cpp); the playback, volume, picture and tray calls it

@@ -9,6 +9,7 @@
 
 #include "audio/bass_setup.h"
 #include "drawing/elems.h"
+#include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/album.h"
@@ -30,6 +31,7 @@
 #include "tests/support/wav_writer.h"
 #include "theater/views/album_browser.h"
 #include "theater/window/filter_bars.h"
+#include "theater/window/quick_help_overlay.h"
 #include "theater/window/theater_filters.h"
 
 #include <QDir>
@@ -271,6 +273,47 @@ TEST_F(FrmImagesBarsTest, ABarOpensAfterTheMouseRestsOnItAndClosesSixSecondsAfte
     EXPECT_EQ(bars.BarState[kBarSort], kBarExpanded | kBarPinned);
     pump.Click(surface(), elemAt(463));
     EXPECT_EQ(bars.BarState[kBarSort], kBarCollapsed);
+}
+
+}  // namespace frm_images_bars
+
+namespace frm_images_bars {
+
+TEST_F(FrmImagesBarsTest, TheQuickHelpLaysBubblesOverTheDimmedScreenAndAResizeEndsIt)
+{
+    // The language's quick-help file, as the installation puts it beside the program.
+    QDir().mkpath(gHelpDir);
+    QFile::remove(gHelpDir + QStringLiteral("/help2.txt"));
+    ASSERT_TRUE(QFile::copy(zv::test::sourcePath("resources/help/help2.txt"),
+                            gHelpDir + QStringLiteral("/help2.txt")));
+    open();
+    const QRgb before = window->Surface().Front().pixel(5, window->Layout().BarsTop + 2);
+
+    window->TopMenuCommand(99, vcl::TRect());
+    TQuickHelpOverlay& help = *window->QuickHelp();
+    ASSERT_TRUE(help.Mode);
+    EXPECT_FALSE(help.Page2);
+    // The overview's bubbles of the bars area and the navigation strip, over the shown screen.
+    EXPECT_EQ(help.Bubbles.size(), 2u);
+    EXPECT_EQ(window->Surface().Front(),
+              help.HelpOverlay.convertToFormat(window->Surface().Front().format()));
+    // Outside every bubble the screen is dimmed: darker than before.
+    const QRgb dimmed = window->Surface().Front().pixel(5, window->Layout().BarsTop + 2);
+    EXPECT_LT(qGray(dimmed), qGray(before));
+    window->Surface().Front().save(zv::test::buildPath("theater-screens/quick-help-overview.png"));
+
+    // Again: the details (the bands, the search box, the show-songs toggle).
+    window->TopMenuCommand(99, vcl::TRect());
+    EXPECT_TRUE(help.Page2);
+    EXPECT_EQ(help.Bubbles.size(), 3u);
+    window->Surface().Front().save(zv::test::buildPath("theater-screens/quick-help-details.png"));
+
+    // The mouse is blocked while it shows; a resize ends it.
+    pump.Click(surface(), elemAt(kHelpFirstFilterEntry + kAllEntry));
+    EXPECT_TRUE(help.Mode);
+    window->SetBounds(0, 0, 780, 580);
+    EXPECT_TRUE(pumpUntil([&] { return !help.Mode; }));
+    EXPECT_TRUE(help.HelpOverlay.isNull());
 }
 
 }  // namespace frm_images_bars
