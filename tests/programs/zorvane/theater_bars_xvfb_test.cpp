@@ -11,6 +11,7 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
+#include "tests/support/near_color.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 
@@ -52,12 +53,6 @@ std::vector<QRgb> colorsOf(bool withOld)
     return colors;
 }
 
-bool near(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
 // The middle of the widest run of text on the filter row (runs apart by more than a blank). The
 // row begins under the two separator lines, the first pixels below the main picture's area that
 // differ from its background.
@@ -67,7 +62,7 @@ std::optional<QPoint> widestEntry(const QImage& screen, const QRect& frame)
     const QRgb main = screen.pixel(x, frame.top() + frame.height() / 2);
     int top = -1;
     for (int y = frame.top() + frame.height() / 2; y < frame.bottom() && top < 0; ++y)
-        if (!near(screen.pixel(x, y), main, 12))
+        if (!zv::test::NearColor(screen.pixel(x, y), main, 12))
             top = y;
     if (top < 0)
         return std::nullopt;
@@ -78,7 +73,7 @@ std::optional<QPoint> widestEntry(const QImage& screen, const QRect& frame)
     for (int px = frame.left() + frame.width() / 4; px < frame.right() - 40; ++px) {
         bool text = false;
         for (int dy = -5; dy <= 5 && !text; ++dy)
-            text = !near(screen.pixel(px, y + dy), background, 40);
+            text = !zv::test::NearColor(screen.pixel(px, y + dy), background, 40);
         if (!text)
             continue;
         if (px - lastText > 6)
@@ -120,19 +115,8 @@ protected:
                 }
             }
         }
-        // The album cache made by the library's own scan, as a user who has run it before has one.
-        const QString cache
-            = QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Zorvane/Cache/MusicDB.mpc");
-        QDir().mkpath(QFileInfo(cache).path());
-        QProcess scan;
-        scan.setProcessEnvironment(env);
-        scan.start(zv::test::programPath("zv-scan"), {root, QStringLiteral("--cache"), cache});
-        ASSERT_TRUE(scan.waitForFinished(kWaitMs));
-        ASSERT_EQ(scan.exitCode(), 0) << scan.readAllStandardError().toStdString();
+        makeKnownLibrary(root);
         TkxIniFile settings(gRegistryRoot);
-        settings.WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
-        settings.WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
-        settings.WriteSectionInteger(QStringLiteral("FirstRun"), QStringLiteral("HasRun"), 1);
         // The filters page's entries: "All" and "1 Month" (code 32) only.
         std::array<bool, 57> entries {};
         entries[0] = entries[32] = true;

@@ -27,6 +27,7 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
+#include "tests/support/near_color.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "theater/views/album_browser.h"
@@ -71,12 +72,6 @@ QRgb colorOf(const TAlbum* album)
         if (album->Folder.endsWith(QString::fromLatin1(spec.folder)))
             return spec.color;
     return 0;
-}
-
-bool nearColor(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24
-        && std::abs(qBlue(a) - qBlue(b)) <= 24;
 }
 
 vcl::TPoint centreOf(const vcl::TRect& r)
@@ -161,7 +156,7 @@ protected:
             return false;
         for (const TAlbum* album : shown()) {
             const vcl::TPoint c = centreOf(window->AlbumBrowser()->CoverRectOf(album));
-            if (!nearColor(window->Surface().Front().pixel(c.x(), c.y()), colorOf(album)))
+            if (!zv::test::NearColor(window->Surface().Front().pixel(c.x(), c.y()), colorOf(album), 24))
                 return false;
         }
         return true;
