@@ -243,6 +243,7 @@ void TFrmImages::createLibraryObjects()
     createFilters();
     createOptions();
     createInternetPages();
+    createBars();
     LogLine(QStringLiteral("Starting File Manager Begin"));
     fileManager_->Start(*gSettings);
     LogLine(QStringLiteral("Starting File Manager End"));

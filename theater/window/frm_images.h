@@ -96,6 +96,10 @@ class TScanResultMerge;
 class TSkinManager;
 class TTheaterMouse;
 class TTheaterFilters;
+class TFilterBars;
+class TNavHistory;
+class TWindowNavigation;
+class TQuickHelpOverlay;
 class TWorkerResultDispatcher;
 class TWindowHosts;
 class TWindowPopup;
@@ -600,4 +604,26 @@ private:
     std::unique_ptr<TOptionsPages> optionsPages_;
     std::unique_ptr<vcl::TPopupMenu> mainOptionsMenu_;
     std::unique_ptr<TOptionsMenu> optionsMenu_;
+    // ---- the filter bars and the navigation history (frm_images_bars.cpp) ----------------------
+public:
+    // Theater mode only (null in the mini player).
+    TFilterBars* Bars() const { return bars_.get(); }
+    TWindowNavigation* Navigation() const { return navigation_.get(); }
+    TNavHistory* GetNavHistory() override;
+    // The quick help (top-menu command 99, the help key): switched on over the screen with the
+    // overview, then between the overview and the details; left on the keys that end it and on
+    // every resize. Only after the start-up, and only when the language's quick-help file loads.
+    TQuickHelpOverlay* QuickHelp() const { return quickHelp_.get(); }
+    void ToggleQuickHelp();
+    void LeaveQuickHelp();
+
+private:
+    // Made after the filters; the history is saved at the close.
+    void createBars();
+    void closeBars();
+    // The overlay painted over the finished screen instead of its final copy.
+    void paintQuickHelp();
+    std::unique_ptr<TWindowNavigation> navigation_;
+    std::unique_ptr<TFilterBars> bars_;
+    std::unique_ptr<TQuickHelpOverlay> quickHelp_;
 };

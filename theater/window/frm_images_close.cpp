@@ -131,6 +131,7 @@ void TFrmImages::FormClose()
             win::PostMessage(win::HWND_BROADCAST, gWmMessage, kCloseTheaterCode, 0);
         });
     }
+    closeBars();
     RunClosingStep(QStringLiteral("settings"), [this] { SaveTheaterSettings(); });
 }
 

@@ -14,6 +14,7 @@
 #include "theater/views/player_controls.h"
 #include "theater/window/display_modes.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/quick_help_overlay.h"
 #include "theater/window/redraw_regions.h"
 #include "theater/window/view_panels.h"
 #include "theater/window/window_hosts.h"
@@ -60,8 +61,10 @@ void TFrmImages::CalcLayout(bool)
     layout_ = ComputeTheaterLayout(input);
     gLineHeight = layout_.LineHeight;
     gCaptionHeight = gLineHeight + 4;
-    // The song-list panels' tab columns are as wide as the history cells beside the lists.
+    // The song-list panels' tab columns are as wide as the history cells beside the lists, and
+    // the history strips draw their covers at that cell size (else they run under the lists).
     gColumnWidth = layout_.HistoryCellSize;
+    gListThumbSize = layout_.HistoryCellSize;
 }
 
 vcl::TRect TFrmImages::GetClientRect()
@@ -92,10 +95,15 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo>)
         EraseHoverHighlight(false, false);
         const vcl::TRect all = GetClientRect();
         paintViews(all);
-        UpdateHoverHighlight();
-        copyToFront(all);
-        mainPictureFlags_ = Flags;
-        PaintMainPicture(true);
+        if (QuickHelp() && QuickHelp()->Mode) {
+            // The bubbles over the dimmed screen take the place of the final copy.
+            paintQuickHelp();
+        } else {
+            UpdateHoverHighlight();
+            copyToFront(all);
+            mainPictureFlags_ = Flags;
+            PaintMainPicture(true);
+        }
     } catch (...) {
         // A failed repaint only ends the painting: the next request paints again.
     }
@@ -162,6 +170,3 @@ vcl::TOwnerDrawSurface& TFrmImages::Surface()
 {
     return *vcl::TForm::Surface();
 }
-
-void TFrmImages::PaintBarsArea()
-{}

@@ -7,6 +7,7 @@
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_info.h"
 #include "theater/views/list_metrics.h"
+#include "theater/window/filter_bars.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/scan_status.h"
 #include "theater/window/window_hosts.h"
@@ -35,9 +36,10 @@ void TFrmImages::DrawScanStatus()
 {
     if (miniPlayer_ || !scanStatus_ || !fileManager_)
         return;
-    // No album search box yet: the line may take the width of the window.
+    // The line ends 40 pixels before the navigation strip (the whole width without the bars).
+    const int right = bars_ ? bars_->NavigationLeft() - 40 : ClientWidth() - kTheaterMargin;
     const vcl::TRect strip = vcl::Rect(kTheaterMargin, layout_.BarsTop - layout_.BarHeight - kTheaterMargin,
-                                       ClientWidth() - kTheaterMargin, layout_.BarsTop - kTheaterMargin);
+                                       right, layout_.BarsTop - kTheaterMargin);
     if (strip.IsEmpty())
         return;
     vcl::TCanvas& canvas = Offscreen.Canvas();

@@ -12,6 +12,7 @@
 #include "theater/window/browser_mouse.h"
 #include "theater/window/command_protocol.h"
 #include "theater/window/delete_files.h"
+#include "theater/window/filter_bars.h"
 #include "theater/window/first_run.h"
 #include "theater/window/hover_highlight.h"
 #include "theater/window/library_manager_link.h"
@@ -83,7 +84,8 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TImageCacheFlushHost,
                            public TExtPlayerPageHost,
                            public TImageCachePageHost,
-                           public TDiskCachePageHost {
+                           public TDiskCachePageHost,
+                           public TFilterBarsHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -339,7 +341,7 @@ public:
 
     // TTheaterMouseHost (window_mouse_host.cpp). The full-screen picture, the visualisation,
     // the hint panel, the main menu and the idle timers come with their parts of the window.
-    bool InputBlocked() const override { return false; }
+    bool InputBlocked() const override;
     bool StartupDone() const override;
     bool MaxiDisplayMode() const override;
     bool WindowActive() const override { return windowActive_; }
@@ -425,7 +427,7 @@ public:
                        const TOverlayFrame& frame, TElemList* links) override;
     void ConfigurePictureElem(TElem& elem) override;
     bool IsMaxiMode() const override;
-    bool QuickHelpShown() const override { return false; }
+    bool QuickHelpShown() const override;
     bool BoxShowsPicture() const override { return true; }
     bool WebPanelVisible() const override { return false; }
     QRect MainImageRect() const override;
@@ -456,10 +458,9 @@ public:
     void BrowserFirstValidAlbum() override;
     void BrowserSkipToValidAlbum() override;
     void SetBrowserSearchMarker(int) override {}
-    // The navigation history comes with its menu and buttons; until then nothing is recorded.
-    void RecordHistoryChange() override {}
-    void RecordHistorySortChange() override {}
-    void StepHistoryBack() override {}
+    void RecordHistoryChange() override;
+    void RecordHistorySortChange() override;
+    void StepHistoryBack() override;
     void ShowHelpMessage(int helpId) override;
     void SetWaitCursor(bool on) override;
     bool CtrlHeld() override;
@@ -493,7 +494,7 @@ public:
     void BringUpTheater() override;
     QString HelpText(int id) const override;
     void OpenUrl(const QString& address) override;
-    void EnterQuickHelp() override {}
+    void EnterQuickHelp() override;
     void OpenHelpDocument() override;
 
     // THotkeyHost (window_keys_host.cpp); the playback, volume, picture and tray calls it
@@ -536,6 +537,23 @@ public:
     void SetExtPlayerKinds(bool playlists, bool artists, bool albums, bool songs, int waitMs) override;
     void ShowExtPlayerButton(bool show) override;
     void PlayersChanged(const QList<TExtPlayer>&) override {}  // the files popup has no "Open with" menu yet
+
+    // ---- the filter bars and the navigation history (window_bars_host.cpp) -----------------------
+    void RepaintBars() override;
+    bool MouseButtonHeld() override;
+    TNavHistory* History() override;
+    bool HistoryBack() override;
+    bool HistoryForward() override;
+    std::vector<TAlbum*> BrowserRowAlbums() override;
+    int CurrentOrder() override;
+    bool BrowserShowsTracks() override;
+    void SetBrowserShowsTracks(bool on) override;
+    bool ArtistShuffle() override;
+    void ToggleArtistShuffle() override;
+    void PlayNextAlbum() override;
+    void PreloadThumbnail(TAlbum* album) override;
+    int ImageCacheMax() override;
+    std::uint64_t FileTimeNow() override;
 
 private:
     TCompilationRenderer* current() const;

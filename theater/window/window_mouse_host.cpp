@@ -19,6 +19,7 @@
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/song_list_renderer.h"
 #include "theater/window/album_popup.h"
+#include "theater/window/filter_bars.h"
 #include "theater/window/frm_images.h"
 
 #include <QApplication>
@@ -56,6 +57,8 @@ void TWindowHosts::BrowserTrackMouse(const vcl::TPoint& client)
 {
     if (w_.browser_)
         w_.browser_->MouseMoved(client.x(), client.y());
+    if (w_.bars_)
+        w_.bars_->TrackMouse(client);
 }
 
 bool TWindowHosts::RealFullscreen() const

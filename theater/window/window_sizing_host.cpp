@@ -91,6 +91,8 @@ void TWindowHosts::CalcLayout()
     if (w_.Offscreen.Width() != w_.ClientWidth() || w_.Offscreen.Height() != w_.ClientHeight())
         w_.Offscreen.SetSize(w_.ClientWidth(), w_.ClientHeight());
     w_.CalcLayout(false);
+    // A resize ends the quick help.
+    w_.LeaveQuickHelp();
 }
 
 void TWindowHosts::RedrawScreen(std::uint16_t flags)

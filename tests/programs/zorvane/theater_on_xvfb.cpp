@@ -1,6 +1,7 @@
 #include "tests/programs/zorvane/theater_on_xvfb.h"
 
 #include "foundation/process/instance_lookup.h"
+#include "foundation/system/settings_store.h"
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
 #include "tests/programs/zorvane/accessible_tables.h"
@@ -9,6 +10,9 @@
 #include "tests/support/event_pump.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 
 using namespace win;
@@ -53,6 +57,24 @@ void TheaterOnXvfb::TearDown()
             process->kill();
             process->waitForFinished(5000);
         }
+}
+
+QString TheaterOnXvfb::makeKnownLibrary(const QString& root)
+{
+    const QString cache
+        = QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Zorvane/Cache/MusicDB.mpc");
+    QDir().mkpath(QFileInfo(cache).path());
+    QProcess scan;
+    scan.setProcessEnvironment(env);
+    scan.start(programPath("zv-scan"), {root, QStringLiteral("--cache"), cache});
+    EXPECT_TRUE(scan.waitForFinished(kWaitMs));
+    EXPECT_EQ(scan.exitCode(), 0) << scan.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(cache));
+    TkxIniFile settings(gRegistryRoot);
+    settings.WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
+    settings.WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
+    settings.WriteSectionInteger(QStringLiteral("FirstRun"), QStringLiteral("HasRun"), 1);
+    return cache;
 }
 
 QString TheaterOnXvfb::start(const QStringList& more)

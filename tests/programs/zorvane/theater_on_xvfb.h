@@ -44,6 +44,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // What a user who has run the program before leaves: the music folder's album cache made by
+    // the library's own scan (zv-scan), the folder as the library's start folder and no first-run
+    // wizard. The cache's path.
+    QString makeKnownLibrary(const QString& root);
     // Starts the theater (with more arguments after "/Theater") and waits for its window; its X
     // id, empty on failure.
     QString start(const QStringList& more = {});

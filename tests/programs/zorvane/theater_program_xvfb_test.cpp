@@ -79,19 +79,7 @@ protected:
             cover.fill(spec.color);
             ASSERT_TRUE(cover.save(folder + QStringLiteral("/folder.jpg"), "JPG", 95));
         }
-        cache = QFile::decodeName(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Zorvane/Cache/MusicDB.mpc");
-        QDir().mkpath(QFileInfo(cache).path());
-        QProcess scan;
-        scan.setProcessEnvironment(env);
-        scan.start(zv::test::programPath("zv-scan"), {root, QStringLiteral("--cache"), cache});
-        ASSERT_TRUE(scan.waitForFinished(kWaitMs));
-        ASSERT_EQ(scan.exitCode(), 0) << scan.readAllStandardError().toStdString();
-        ASSERT_TRUE(QFile::exists(cache));
-        TkxIniFile settings(gRegistryRoot);
-        settings.WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
-        settings.WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
-        // A user who has run the program before: no first-run wizard.
-        settings.WriteSectionInteger(QStringLiteral("FirstRun"), QStringLiteral("HasRun"), 1);
+        cache = makeKnownLibrary(root);
     }
 
     QString root;

@@ -34,6 +34,7 @@
 #include "theater/dialogs/to_go_form.h"
 #include "theater/dialogs/to_go_job.h"
 #include "theater/views/album_browser.h"
+#include "theater/views/album_history.h"
 #include "theater/views/comp_render_info_set.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/window/album_popup.h"
@@ -519,6 +520,33 @@ TEST_F(FrmImagesLayoutTest, AtTheDefaultSizeTheTabColumnsLieInsideTheWindowBesid
         else
             EXPECT_GE(tabs.Left, p.list.Right);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Each history column's cells are as wide as the column: a cover cell wider than the column ran
+// under the list beside it.
+TEST_F(FrmImagesLayoutTest, AtTheDefaultSizeHistoryCellsFitTheirColumnAndCoversEndAboveTheBottom)
+{
+    open();
+    window->SetBounds(40, 20, 680,
+                      std::min(window->Widget()->screen()->availableGeometry().height() - 30, 630));
+    ASSERT_TRUE(pumpUntil([&] { return window->Offscreen.Width() == window->ClientWidth(); }));
+    // A previewed album enters the artist panel's history column.
+    pump.Click(surface(), coverOf(0));
+    ASSERT_TRUE(pumpUntil([&] { return previews(0); }));
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    TCompilationRenderer& artist = *window->Renderer(TRendererId::Preview);
+    const TAlbumHistory* history = artist.GetHistory(artist.GetActiveHistory());
+    ASSERT_NE(history, nullptr);
+    // One square cell, from the column's top.
+    ASSERT_EQ(history->VisibleCount, 1);
+    EXPECT_EQ(history->PaintRect.Bottom - history->PaintRect.Top, window->Layout().HistoryCellSize);
+    EXPECT_EQ(artist.TabRect.Width(), window->Layout().HistoryCellSize);
+    for (const TAlbum* album : browser().VisibleAlbums)
+        EXPECT_LE(browser().CoverRectOf(album).Bottom, window->ClientHeight()) << qPrintable(album->Folder);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/near_color.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "theater/dialogs/batch_processing.h"
@@ -90,8 +91,7 @@ QRgb folderColor(const TAlbum* album)
 
 bool nearColor(QRgb a, QRgb b)
 {
-    return std::abs(qRed(a) - qRed(b)) <= 24 && std::abs(qGreen(a) - qGreen(b)) <= 24
-        && std::abs(qBlue(a) - qBlue(b)) <= 24;
+    return zv::test::NearColor(a, b, 24);
 }
 
 class FrmImagesTest : public testing::Test {

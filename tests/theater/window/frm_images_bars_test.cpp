@@ -1,0 +1,314 @@
+// The theater window's filter bars driven by real mouse events on its surface, offscreen, over
+// a library of five albums of several years and genres, each folder with a "folder.jpg" of its
+// own solid colour: a click on a painted filter entry leaves what the model says it accepts and
+// the browser shows their colours; the navigation strip steps back and forward through what was
+// recorded; the bars open after resting on them and close after leaving them, on the fake
+// clock. Pictures of the bars in each state are written to the build folder.
+
+#include "theater/window/frm_images.h"
+
+#include "audio/bass_setup.h"
+#include "drawing/elems.h"
+#include "foundation/process/environment.h"
+#include "foundation/process/program_globals.h"
+#include "foundation/system/settings_store.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "library/scan/album_disk_cache.h"
+#include "library/scan/file_manager.h"
+#include "library/scan/scan_result_merge.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/input_pump.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/surface.h"
+#include "platform/vcl/virtual_keys.h"
+#include "tests/support/build_paths.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/files.h"
+#include "tests/support/library_host.h"
+#include "tests/support/near_color.h"
+#include "tests/support/temp_env.h"
+#include "tests/support/wav_writer.h"
+#include "theater/views/album_browser.h"
+#include "theater/window/filter_bars.h"
+#include "theater/window/quick_help_overlay.h"
+#include "theater/window/theater_filters.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+// Named: the unity build joins this file with the other window tests.
+namespace frm_images_bars {
+
+using zv::test::pumpUntil;
+
+struct YearAlbum {
+    const char* folder;
+    int year;
+    const char* genre;
+    QRgb color;
+};
+constexpr YearAlbum kAlbums[] = {
+    {"Blue Artist - Blue Train", 1957, "Jazz", qRgb(30, 60, 200)},
+    {"Amber Artist - Seventies One", 1972, "Rock", qRgb(220, 140, 20)},
+    {"Green Artist - Seventies Two", 1978, "Rock", qRgb(40, 170, 60)},
+    {"Red Artist - Eighties", 1985, "Pop", qRgb(200, 30, 40)},
+    {"Violet Artist - Nineties", 1994, "Pop", qRgb(140, 40, 180)},
+};
+// Entry indexes of the filter row and the navigation strip's help ids.
+constexpr int kAllEntry = 0;
+constexpr int kSeventiesEntry = 43;
+constexpr int kEightiesEntry = 44;
+
+QRgb colorOf(const TAlbum* album)
+{
+    for (const YearAlbum& spec : kAlbums)
+        if (album->Folder.endsWith(QString::fromLatin1(spec.folder)))
+            return spec.color;
+    return 0;
+}
+
+vcl::TPoint centreOf(const vcl::TRect& r)
+{
+    return vcl::TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+class FrmImagesBarsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool environment = zv::test::InitTheaterEnvironment();
+        ASSERT_TRUE(environment);
+        gSilentOutput = true;
+        root = zv::test::TempEnv::root() + QStringLiteral("/bars-music");
+        QDir(root).removeRecursively();
+        QFile::remove(TAlbumDiskCache::DefaultPath());
+        QFile::remove(gMyFolder + QStringLiteral("/NavHistory.mpc"));
+        for (const YearAlbum& spec : kAlbums) {
+            const QString name = QString::fromLatin1(spec.folder);
+            const QString folder = root + QLatin1Char('/') + name;
+            QDir().mkpath(folder);
+            zv::test::writeAll(folder + QStringLiteral("/01 One.wav"), zv::test::toneWav(22050));
+            QImage cover(200, 200, QImage::Format_RGB32);
+            cover.fill(spec.color);
+            cover.save(folder + QStringLiteral("/folder.jpg"), "JPG", 95);
+        }
+        gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
+        gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
+        gSettings->WriteSectionBool(QStringLiteral("DisplayModes"), QStringLiteral("RealFullscreen"), false);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QDir(root).removeRecursively();
+    }
+
+    // A new window, shown, its library scanned and every album in the row. The window lies inside
+    // the offscreen screen (800 x 600), which answers no window for a point outside it.
+    void open()
+    {
+        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
+        window->Show();
+        ASSERT_TRUE(pumpUntil([this] { return window->FirstShowDone(); }));
+        window->SetBounds(0, 0, 790, 590);
+        const int before = window->ScanMerge()->FinishedCount();
+        ASSERT_NE(gFileManager->ScanFolder(root, true), nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return window->ScanMerge()->FinishedCount() > before; }, 60000));
+        ASSERT_TRUE(
+            pumpUntil([this] { return shown().size() == std::size(kAlbums) && coversShowTheirColors(); }));
+        // The years and genres the tags would give.
+        const TAlbumList& all = *window->ShownAlbums().Members;
+        for (int i = 0; i < all.Count(); ++i)
+            for (const YearAlbum& spec : kAlbums)
+                if (all.GetAlbum(i)->Folder.endsWith(QString::fromLatin1(spec.folder))) {
+                    all.GetAlbum(i)->Year = spec.year;
+                    all.GetAlbum(i)->Genre = QString::fromLatin1(spec.genre);
+                }
+        window->Filters()->RebuildGenreList();
+    }
+
+    const std::vector<TAlbum*>& shown() const { return window->AlbumBrowser()->VisibleAlbums; }
+    QWidget* surface() const { return &window->Surface(); }
+
+    // The library's albums whose year the model holds in the range.
+    std::set<TAlbum*> albumsOf(int first, int last) const
+    {
+        std::set<TAlbum*> result;
+        const TAlbumList& all = *window->ShownAlbums().Members;
+        for (int i = 0; i < all.Count(); ++i)
+            if (all.GetAlbum(i)->Year >= first && all.GetAlbum(i)->Year <= last)
+                result.insert(all.GetAlbum(i));
+        return result;
+    }
+    bool showsExactly(const std::set<TAlbum*>& albums) const
+    {
+        return std::set<TAlbum*>(shown().begin(), shown().end()) == albums && coversShowTheirColors();
+    }
+    bool coversShowTheirColors() const
+    {
+        if (shown().empty())
+            return false;
+        for (const TAlbum* album : shown()) {
+            const vcl::TPoint c = centreOf(window->AlbumBrowser()->CoverRectOf(album));
+            if (!zv::test::NearColor(window->Surface().Front().pixel(c.x(), c.y()), colorOf(album), 24))
+                return false;
+        }
+        return true;
+    }
+
+    // The painted element of the help id; its rectangle's middle.
+    vcl::TPoint elemAt(int helpId) const
+    {
+        const TElem* elem = gElemManager->FindElemById(helpId);
+        EXPECT_NE(elem, nullptr) << helpId;
+        return elem ? centreOf(elem->Rect) : vcl::TPoint(-1, -1);
+    }
+    void clickElem(int helpId)
+    {
+        pump.Click(surface(), elemAt(helpId));
+        pumpUntil([] { return false; }, 50);
+    }
+    void saveBars(const char* name)
+    {
+        const TTheaterLayout& l = window->Layout();
+        const QRect bars(0, l.BarsTop - l.BarHeight - 12, window->ClientWidth(),
+                         l.BandsTop + l.BarHeight - (l.BarsTop - l.BarHeight - 12) + 2);
+        window->Surface().Front().copy(bars).save(zv::test::buildPath("theater-screens/")
+                                                  + QString::fromLatin1(name) + QStringLiteral(".png"));
+    }
+
+    vcl::FakeInputState input;
+    vcl::InputPump pump {input};
+    vcl::ScriptedPrompt prompt;
+    QString root;
+    std::unique_ptr<TFrmImages> window;
+};
+
+TEST_F(FrmImagesBarsTest, PaintedFilterEntriesNarrowTheBrowserAndTheNavigationStripStepsThroughThem)
+{
+    open();
+    // The filters page leaves the row the decades and "All", so that they fit the narrow window.
+    window->Bars()->EntryVisible.fill(false);
+    for (int code : {0, 13, 14, 15, 16})
+        window->Bars()->EntryVisible[std::size_t(code)] = true;
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    QDir().mkpath(zv::test::buildPath("theater-screens"));
+    saveBars("bars-all");
+    const std::set<TAlbum*> seventies = albumsOf(1970, 1979);
+    ASSERT_EQ(seventies.size(), 2u);
+
+    clickElem(kHelpFirstFilterEntry + kSeventiesEntry);
+    ASSERT_TRUE(pumpUntil([&] { return showsExactly(seventies); }));
+    saveBars("bars-seventies");
+
+    // Ctrl adds the eighties.
+    input.SetKeyDown(vcl::VK_CONTROL, true);
+    clickElem(kHelpFirstFilterEntry + kEightiesEntry);
+    input.SetKeyDown(vcl::VK_CONTROL, false);
+    const std::set<TAlbum*> both = albumsOf(1970, 1989);
+    ASSERT_EQ(both.size(), 3u);
+    ASSERT_TRUE(pumpUntil([&] { return showsExactly(both); }));
+
+    // Back to the seventies, forward to both, then "All".
+    clickElem(kHelpNavBack);
+    EXPECT_TRUE(pumpUntil([&] { return showsExactly(seventies); }));
+    clickElem(kHelpNavForward);
+    EXPECT_TRUE(pumpUntil([&] { return showsExactly(both); }));
+    clickElem(kHelpFirstFilterEntry + kAllEntry);
+    EXPECT_TRUE(pumpUntil([&] { return showsExactly(albumsOf(0, 9999)); }));
+    EXPECT_TRUE(window->Filters()->IsFilterEntryActive(kAllEntry));
+}
+
+TEST_F(FrmImagesBarsTest, ABarOpensAfterTheMouseRestsOnItAndClosesSixSecondsAfterItLeftUnlessPinned)
+{
+    open();
+    TFilterBars& bars = *window->Bars();
+    const vcl::TPoint away = centreOf(window->Layout().MainImageRect);
+    pump.MouseMove(surface(), away);
+    vcl::FakeClock clock(1000000);
+    const auto rest = [&](int helpId, int ms) {
+        pump.MouseMove(surface(), elemAt(helpId));
+        clock.Advance(ms);
+    };
+    const auto leave = [&](int ms) {
+        pump.MouseMove(surface(), away);
+        clock.Advance(ms);
+    };
+
+    // The folder bar opens after 300 ms on its arrow, not before.
+    rest(406, 299);
+    EXPECT_FALSE(bars.Expanded(kBarFolder));
+    clock.Advance(1);
+    EXPECT_TRUE(bars.Expanded(kBarFolder));
+    saveBars("bars-folder-open");
+    leave(0);
+
+    // The genre bar, rested on, takes the row from the folder bar.
+    rest(408, 300);
+    EXPECT_TRUE(bars.Expanded(kBarGenre));
+    EXPECT_FALSE(bars.Expanded(kBarFolder));
+    saveBars("bars-genre-open");
+    leave(5999);
+    EXPECT_TRUE(bars.Expanded(kBarGenre));
+    clock.Advance(1);
+    EXPECT_FALSE(bars.Expanded(kBarGenre));
+
+    // A click pins the sort bar: leaving it keeps it open.
+    pump.Click(surface(), elemAt(462));
+    EXPECT_TRUE(bars.Expanded(kBarSort));
+    saveBars("bars-sort-pinned");
+    leave(6000);
+    EXPECT_TRUE(bars.Expanded(kBarSort));
+    EXPECT_EQ(bars.BarState[kBarSort], kBarExpanded | kBarPinned);
+    pump.Click(surface(), elemAt(463));
+    EXPECT_EQ(bars.BarState[kBarSort], kBarCollapsed);
+}
+
+}  // namespace frm_images_bars
+
+namespace frm_images_bars {
+
+TEST_F(FrmImagesBarsTest, TheQuickHelpLaysBubblesOverTheDimmedScreenAndAResizeEndsIt)
+{
+    // The language's quick-help file, as the installation puts it beside the program.
+    QDir().mkpath(gHelpDir);
+    QFile::remove(gHelpDir + QStringLiteral("/help2.txt"));
+    ASSERT_TRUE(QFile::copy(zv::test::sourcePath("resources/help/help2.txt"),
+                            gHelpDir + QStringLiteral("/help2.txt")));
+    open();
+    const QRgb before = window->Surface().Front().pixel(5, window->Layout().BarsTop + 2);
+
+    window->TopMenuCommand(99, vcl::TRect());
+    TQuickHelpOverlay& help = *window->QuickHelp();
+    ASSERT_TRUE(help.Mode);
+    EXPECT_FALSE(help.Page2);
+    // The overview's bubbles of the bars area and the navigation strip, over the shown screen.
+    EXPECT_EQ(help.Bubbles.size(), 2u);
+    EXPECT_EQ(window->Surface().Front(),
+              help.HelpOverlay.convertToFormat(window->Surface().Front().format()));
+    // Outside every bubble the screen is dimmed: darker than before.
+    const QRgb dimmed = window->Surface().Front().pixel(5, window->Layout().BarsTop + 2);
+    EXPECT_LT(qGray(dimmed), qGray(before));
+    window->Surface().Front().save(zv::test::buildPath("theater-screens/quick-help-overview.png"));
+
+    // Again: the details (the bands, the search box, the show-songs toggle).
+    window->TopMenuCommand(99, vcl::TRect());
+    EXPECT_TRUE(help.Page2);
+    EXPECT_EQ(help.Bubbles.size(), 3u);
+    window->Surface().Front().save(zv::test::buildPath("theater-screens/quick-help-details.png"));
+
+    // The mouse is blocked while it shows; a resize ends it.
+    pump.Click(surface(), elemAt(kHelpFirstFilterEntry + kAllEntry));
+    EXPECT_TRUE(help.Mode);
+    window->SetBounds(0, 0, 780, 580);
+    EXPECT_TRUE(pumpUntil([&] { return !help.Mode; }));
+    EXPECT_TRUE(help.HelpOverlay.isNull());
+}
+
+}  // namespace frm_images_bars

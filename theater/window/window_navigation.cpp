@@ -1,0 +1,121 @@
+#include "theater/window/window_navigation.h"
+
+#include "platform/vcl/timer.h"
+#include "theater/window/frm_images.h"
+#include "theater/window/theater_filters.h"
+#include "theater/window/window_timer.h"
+
+namespace {
+
+const QString kHistoryFile = QStringLiteral("NavHistory.mpc");
+
+}  // namespace
+
+TWindowNavigation::TWindowNavigation(TFrmImages& window, TTheaterFilters& filters)
+    : vcl::TComponent(nullptr), History(*this), window_(window), filters_(filters)
+{
+    tmHistoryUpdateTimer
+        = NewStoppedTimer(this, kHistoryUpdateMs, [this](vcl::TComponent*) { History.HandleUpdateTimer(); });
+    tmHistoryUpdateTimer->SetEnabled(true);
+}
+
+TWindowNavigation::~TWindowNavigation() = default;
+
+void TWindowNavigation::Load(const QString& folder)
+{
+    History.LoadFromFile(folder + QLatin1Char('/') + kHistoryFile);
+}
+
+void TWindowNavigation::Save()
+{
+    if (!History.FileName.isEmpty())
+        History.SaveToFile();
+}
+
+bool TWindowNavigation::GoBack()
+{
+    return stepped(History.GoBack(true));
+}
+
+bool TWindowNavigation::GoForward()
+{
+    return stepped(History.GoForward());
+}
+
+bool TWindowNavigation::stepped(bool moved)
+{
+    if (moved)
+        RedrawScreen();
+    RestartTimer(tmHistoryUpdateTimer);
+    return moved;
+}
+
+const TBrowserFilters& TWindowNavigation::Filters()
+{
+    return filters_.Filters();
+}
+
+bool TWindowNavigation::GetSearchSongs()
+{
+    return window_.Settings().Gui.SearchSongs;
+}
+
+void TWindowNavigation::SetSearchSongs(bool On)
+{
+    window_.Settings().Gui.SearchSongs = On;
+}
+
+void TWindowNavigation::BeginSearch(const QString& Text)
+{
+    filters_.HistoryBeginSearch(Text);
+}
+
+void TWindowNavigation::EndSearch()
+{
+    filters_.HistoryEndSearch();
+}
+
+int TWindowNavigation::GetSortIndex()
+{
+    return filters_.GetSortIndex();
+}
+
+void TWindowNavigation::SetSortIndex(int Index)
+{
+    filters_.SetSortIndex(Index);
+}
+
+void TWindowNavigation::SortFilterList()
+{
+    filters_.SortFilterList();
+}
+
+QString TWindowNavigation::GetFirstAlbumName()
+{
+    return filters_.GetFirstAlbumName();
+}
+
+TAlbumListIterator* TWindowNavigation::GetCurrentAlbumIterator()
+{
+    return window_.GetCurrentAlbumIterator();
+}
+
+int TWindowNavigation::GetPopularMinutesSpin()
+{
+    return filters_.Options.PopularMinutes;
+}
+
+int TWindowNavigation::GetForgottenDaysSpin()
+{
+    return filters_.Options.ForgottenDays;
+}
+
+bool TWindowNavigation::IsStarted()
+{
+    return window_.FirstShowDone();
+}
+
+void TWindowNavigation::RedrawScreen()
+{
+    window_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// The theater window's navigation history: the back-and-forward steps of what its album browser
+// showed, recorded after every filter, search and sort change of its filters, and the window
+// side the history captures and restores (TNavHistoryWindow): the filters, the order, the search
+// and the browser's row. tmHistoryUpdate (5 s, running from the start) commits what scrolling
+// changed. The history lives in "NavHistory.mpc" of the user folder: loaded when the window is
+// made, saved when it closes. Window thread only.
+
+#include "platform/vcl/component.h"
+#include "theater/views/nav_history.h"
+#include "theater/views/nav_history_window.h"
+
+class TFrmImages;
+class TTheaterFilters;
+
+class TWindowNavigation final : public vcl::TComponent, public TNavHistoryWindow {
+public:
+    static constexpr int kHistoryUpdateMs = 5000;
+
+    TWindowNavigation(TFrmImages& window, TTheaterFilters& filters);
+    ~TWindowNavigation() override;
+
+    TNavHistory History;
+    vcl::TTimer* tmHistoryUpdateTimer;
+
+    // "NavHistory.mpc" of the folder; a missing file leaves the history empty.
+    void Load(const QString& folder);
+    void Save();
+
+    // The history bar's back and forward buttons: one step, restored into the window; the
+    // screen is repainted when the history moved, and the update timer restarted.
+    bool GoBack();
+    bool GoForward();
+
+    // TNavHistoryWindow.
+    const TBrowserFilters& Filters() override;
+    bool GetSearchSongs() override;
+    void SetSearchSongs(bool On) override;
+    void BeginSearch(const QString& Text) override;
+    void EndSearch() override;
+    int GetSortIndex() override;
+    void SetSortIndex(int Index) override;
+    void SortFilterList() override;
+    QString GetFirstAlbumName() override;
+    TAlbumListIterator* GetCurrentAlbumIterator() override;
+    int GetPopularMinutesSpin() override;
+    int GetForgottenDaysSpin() override;
+    void SetRestoringFromHistory(bool On) override { restoring_ = On; }
+    vcl::TTimer* tmHistoryUpdate() override { return tmHistoryUpdateTimer; }
+    vcl::TTimer* tmGenerateBrowserPlaylist() override { return nullptr; }
+    bool IsStarted() override;
+    void RedrawScreen() override;
+
+    bool RestoringFromHistory() const { return restoring_; }
+
+private:
+    bool stepped(bool moved);
+
+    TFrmImages& window_;
+    TTheaterFilters& filters_;
+    bool restoring_ = false;
+};
