@@ -9,8 +9,6 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/window_hosts.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 void TWindowHosts::ExitTheater()
 {
@@ -58,5 +56,5 @@ void TWindowHosts::OpenUrl(const QString& address)
 
 void TWindowHosts::OpenHelpDocument()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(gTheaterHelpFile));
+    OpenLocalPage(gTheaterHelpFile);
 }
