@@ -1,10 +1,13 @@
-// The theater's help page as delivered (resources/help/Theater.htm): every key of the delivered
-// "Zorvane" schemes is listed with the function it runs, so the page and the schemes stay in
-// step.
+// The theater's help as delivered: its page (resources/help/Theater.htm) lists every key of the
+// delivered "Zorvane" schemes with the function it runs, so the page and the schemes stay in
+// step; and the help file has the texts the window draws and shows.
 
+#include "foundation/process/help_texts.h"
 #include "platform/vcl/hot_key_manager.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/files.h"
+#include "theater/window/scan_status.h"
+#include "theater/window/top_menu_commands.h"
 
 #include <QString>
 
@@ -35,6 +38,37 @@ TEST(TheaterHelp, EveryKeyOfTheDeliveredSchemesIsListedWithItsFunction)
             EXPECT_TRUE(help.contains(row)) << scheme << ": " << row.toStdString();
         }
     }
+}
+
+TEST(TheaterHelp, TheHelpFileHasEveryTextTheWindowDrawsOrShows)
+{
+    THelpInfos help;
+    help.LoadFromFile(zv::test::sourcePath("resources/help/help.txt"));
+    struct Text {
+        int id;
+        const char* what;
+    };
+    const Text texts[] = {
+        {741, "the album pictures' tab"},
+        {742, "the artist pictures' tab"},
+        {743, "the lyrics switch"},
+        {748, "the artist information switch"},
+        {753, "the lyrics switch, on"},
+        {758, "the artist information switch, on"},
+        {763, "the picture's delete button"},
+        {TopMenu::kHelpOnlineFirst, "the online help's message"},
+        {TopMenu::kHelpOnlineSecond, "the online help's message"},
+        {950, "the empty overlay"},
+        {951, "the empty overlay"},
+        {952, "the empty overlay"},
+        {953, "the empty overlay"},
+        {954, "the empty overlay"},
+        {955, "the overlay's page marker"},
+        {TScanStatus::kIdleHelpId, "the idle scan status line"},
+    };
+    for (const Text& t : texts)
+        EXPECT_FALSE(help.GetHelpText(t.id).trimmed().isEmpty()) << t.id << ", " << t.what;
+    EXPECT_FALSE(help.GetHelpHint(TScanStatus::kHintHelpId).isEmpty()) << "the scan status line's hint";
 }
 
 }  // namespace
