@@ -91,6 +91,8 @@ class TWindowKeys;
 class TMediaKeys;
 class TOptionsPanel;
 class TfrmThOptions;
+class TLyricsPage;
+class TLyricsPageHost;
 enum class TRendererId;
 
 namespace vcl {
@@ -327,6 +329,10 @@ public:
     void pnlSettingsExit();
     // The hidden "Advanced Options" box: nothing.
     void cbOptionsAdvancedClick() {}
+    // The "Lyrics" page on tabLyrics (theater mode only).
+    TLyricsPage* LyricsPage() const { return lyricsPage_.get(); }
+    // The overlay and the lyrics search take the settings' lyrics values and overlay font.
+    void ApplyLyricsSettings();
 
 protected:
     // Mini-player mode for TfrmMiniPlayer.
@@ -454,9 +460,13 @@ private:
     std::unique_ptr<TWindowKeys> keys_;
     std::unique_ptr<TMediaKeys> mediaKeys_;
 
-    // The options panel and its host (frm_images_options.cpp); the host goes first.
+    // The options panel and its host (frm_images_options.cpp); the host goes first, after
+    // the pages on the panel.
+    friend class TLyricsPageWindowHost;
     void createOptions();
     void closeOptions();
     std::unique_ptr<TOptionsPanel> options_;
     std::unique_ptr<TfrmThOptions> optionsHost_;
+    std::unique_ptr<TLyricsPageHost> lyricsPageHost_;
+    std::unique_ptr<TLyricsPage> lyricsPage_;
 };

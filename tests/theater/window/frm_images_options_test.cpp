@@ -1,8 +1,11 @@
 // The theater's options panel and its host window: the panel's pages by index and name as the
 // pages' builders reach them, and the real window (offscreen) showing the options on a page,
-// again on another page, closing them and leaving the panel; and its Help command.
+// again on another page, closing them and leaving the panel; the "Lyrics" page on its sheet
+// reaching the overlay; and the window's Help command.
 
 #include "theater/window/frm_images.h"
+#include "theater/window/lyrics_page.h"
+#include "theater/window/main_picture_painter.h"
 #include "theater/window/options_panel.h"
 
 #include "foundation/process/environment.h"
@@ -194,6 +197,20 @@ TEST_F(FrmImagesOptionsTest, HelpOpensTheTheatersHelpPageInTheBrowser)
     SetBrowserOpener({});
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QUrl(opened[0]).toLocalFile(), zv::test::sourcePath("resources/help/Theater.htm"));
+}
+
+TEST_F(FrmImagesOptionsTest, TheLyricsPageOnItsSheetSetsTheOverlayOfTheMainPicture)
+{
+    TLyricsPage* page = window->LyricsPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->tbLyricsTransparency->Parent(), panel->tabLyrics);
+    EXPECT_EQ(page->tbLyricsTransparency->Position(), window->Settings().Lyrics.Transparency);
+    page->tbLyricsTransparency->SetPosition(200);
+    page->tbLyricsTextColor->SetPosition(130);
+    const TOverlaySettings overlay = window->MainPicturePainter()->OverlaySettings();
+    EXPECT_EQ(overlay.OverlayDarkness, 55);
+    EXPECT_EQ(overlay.TextGrey, 130);
+    EXPECT_EQ(window->Settings().Lyrics.Transparency, 200);
 }
 
 }  // namespace
