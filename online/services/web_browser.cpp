@@ -6,6 +6,7 @@
 #include "online/http/url_helpers.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -129,6 +130,12 @@ bool NavigateWebBrowser(const QString& URL, bool External)
     if (External)
         return OpenUrlInBrowser(URL);
     return isWebAddress(URL) && openAddress(URL);
+}
+
+bool OpenLocalPage(const QString& File)
+{
+    return QFileInfo(File).isFile()
+        && openAddress(QUrl::fromLocalFile(QFileInfo(File).absoluteFilePath()).toString());
 }
 
 QString RunWebQuery(int QueryType, const QString& TemplateFile, const QString& Artist, bool NewWindow,

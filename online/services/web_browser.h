@@ -18,6 +18,10 @@ bool OpenUrlInBrowser(const QString& URL);
 // External: OpenUrlInBrowser. Otherwise the address is opened as it is (http and https only).
 bool NavigateWebBrowser(const QString& URL, bool External);
 
+// Opens a page of the program's own (a help document) in the user's browser; false when the
+// file does not exist or the browser could not be started.
+bool OpenLocalPage(const QString& File);
+
 // Fills the template and submits its form in the user's browser:
 // - every line longer than 10 characters holding "<form" (any case) loses everything from its
 //   "target=" (or its first ">") on, which becomes ' target="_blank">' with NewWindow, else ">";
@@ -36,6 +40,6 @@ QString RunWebQuery(int QueryType, const QString& TemplateFile, const QString& A
 QString WriteWebQueryPage(int QueryType, const QString& TemplateFile, const QString& Artist, bool NewWindow,
                           const QString& Album);
 
-// A seam for tests: what is asked to open an address or a local page. An empty function
+// A seam for tests: what is asked to open an address or a local page (as a file:// address). An empty function
 // restores the user's browser.
 void SetBrowserOpener(std::function<bool(const QString& address)> opener);

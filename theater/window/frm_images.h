@@ -117,6 +117,8 @@ class TDisplayModes;
 class TTheaterMenus;
 class TViewPanels;
 class TWindowMenuHost;
+class TLyricsPage;
+class TLyricsPageHost;
 enum class TRendererId;
 enum class TTopMenuKind;
 struct TFrameMetrics;
@@ -407,6 +409,10 @@ public:
     // The Options menu (theater mode; nullptr in the mini player), for the top menu to open.
     vcl::TPopupMenu* mnMainOptions() const { return mainOptionsMenu_.get(); }
     TOptionsMenu* OptionsMenu() const { return optionsMenu_.get(); }
+    // The "Lyrics" page on tabLyrics (theater mode only).
+    TLyricsPage* LyricsPage() const { return lyricsPage_.get(); }
+    // The overlay and the lyrics search take the settings' lyrics values and overlay font.
+    void ApplyLyricsSettings();
 
 protected:
     // Mini-player mode for TfrmMiniPlayer.
@@ -573,7 +579,9 @@ private:
     std::unique_ptr<TWindowKeys> keys_;
     std::unique_ptr<TMediaKeys> mediaKeys_;
 
-    // The options panel and its host (frm_images_options.cpp); the host goes first.
+    // The options panel and its host (frm_images_options.cpp); the host goes first, after
+    // the pages on the panel.
+    friend class TLyricsPageWindowHost;
     void createOptions();
     void closeOptions();
     std::unique_ptr<TOptionsPanel> options_;
@@ -626,4 +634,6 @@ private:
     std::unique_ptr<TWindowNavigation> navigation_;
     std::unique_ptr<TFilterBars> bars_;
     std::unique_ptr<TQuickHelpOverlay> quickHelp_;
+    std::unique_ptr<TLyricsPageHost> lyricsPageHost_;
+    std::unique_ptr<TLyricsPage> lyricsPage_;
 };

@@ -35,6 +35,7 @@
 #include "theater/window/window_keys.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 void TFrmImages::createServiceParts()
@@ -76,8 +77,11 @@ void TFrmImages::showServiceParts()
     cacheCleaner_->Start();
     UpdateImageCachePage();
     showExtPlayerPage();
-    QDir().mkpath(ShortcutSchemeFolder(gAppDir));
-    keys_->LoadActiveSchemes(*gSettings, gAppDir);
+    // An installed program's folder is the system's: the user's schemes then go to the data folder.
+    const bool ownFolder = QFileInfo(gAppDir).isWritable();
+    const TKeySchemeFolders shortcuts = KeySchemeFolders(gAppDir, ownFolder, gDataDir, true);
+    QDir().mkpath(shortcuts.Writable);
+    keys_->LoadActiveSchemes(*gSettings, KeySchemeFolders(gAppDir, ownFolder, gDataDir, false), shortcuts);
     mediaKeys_->Options = ReadMediaKeyOptions(*gSettings);
 }
 

@@ -34,20 +34,7 @@ void TFrmImages::applyMainPictureSettings()
     painter.ShowLyrics = lyrics.DisplayLyrics;
     painter.ShowArtistInfo = lyrics.DisplayInfos;
     painter.FadeDurationMs = settings_.AlbumAnim.FadeMainImageDuration;
-    const QFont& font = settings_.Gui.LyricsFont;
-    painter.OverlaySettings.Font.Name = font.family();
-    if (font.pointSize() > 0)
-        painter.OverlaySettings.Font.Size = font.pointSize();
-    painter.OverlaySettings.OverlayDarkness = 255 - lyrics.Transparency;
-    painter.OverlaySettings.TextGrey = lyrics.TextBrightness;
-    painter.OverlaySettings.CenterText = lyrics.CenterText;
-    painter.OverlaySettings.ArtistTextColor = colors_.clrArtistAlbumInfo.Font.Color;
-    TLyricsOptions options;
-    options.SearchFiles = lyrics.SearchMusicFiles;
-    options.SearchWeb = lyrics.SearchInternet;
-    options.CancelOnFailure = lyrics.CancelSearch;
-    options.CancelAfter = lyrics.CancelSearchSongCount;
-    lyricsSearch_->SetOptions(options);
+    ApplyLyricsSettings();
 }
 
 // The main picture's step of the closing sequence: no frame and no search runs on.

@@ -1,5 +1,7 @@
 #include "theater/window/hotkey_scheme.h"
 
+#include <QFileInfo>
+
 #include "foundation/files/safe_save.h"
 #include "foundation/files/wide_paths.h"
 #include "foundation/text/formatting.h"
@@ -150,4 +152,22 @@ QString GlobalKeySchemeFolder(const QString& programFolder)
 QString ShortcutSchemeFolder(const QString& programFolder)
 {
     return JoinPath(GlobalKeySchemeFolder(programFolder), QStringLiteral("Shortcuts"));
+}
+
+TKeySchemeFolders KeySchemeFolders(const QString& programFolder, bool programFolderWritable,
+                                   const QString& userDataFolder, bool shortcuts)
+{
+    const auto folder = [shortcuts](const QString& base) {
+        return shortcuts ? ShortcutSchemeFolder(base) : GlobalKeySchemeFolder(base);
+    };
+    const QString delivered = folder(programFolder);
+    return {delivered, programFolderWritable ? delivered : folder(userDataFolder)};
+}
+
+QString KeySchemeFile(const TKeySchemeFolders& folders, const QString& scheme)
+{
+    const QString name = scheme + QStringLiteral(".txt");
+    const QString own = JoinPath(folders.Writable, name);
+    const QString delivered = JoinPath(folders.Delivered, name);
+    return QFileInfo::exists(own) || !QFileInfo::exists(delivered) ? own : delivered;
 }

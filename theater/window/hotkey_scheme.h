@@ -45,3 +45,17 @@ bool WriteHotkeyScheme(const QString& path, const THotkeyBindings& bindings);
 // its subfolder "Shortcuts".
 QString GlobalKeySchemeFolder(const QString& programFolder);
 QString ShortcutSchemeFolder(const QString& programFolder);
+
+// Where the schemes of one kind lie: the program folder's, delivered with the program, and the
+// folder new and edited schemes go to, which is the program folder's own while the user may
+// write there and else the same folder below the user's data folder (an installed program's
+// folder belongs to the system).
+struct TKeySchemeFolders {
+    QString Delivered;
+    QString Writable;
+};
+TKeySchemeFolders KeySchemeFolders(const QString& programFolder, bool programFolderWritable,
+                                   const QString& userDataFolder, bool shortcuts);
+// The scheme's file: the writable folder's when it holds one, else the delivered folder's when
+// that does, else (a new scheme) the writable folder's.
+QString KeySchemeFile(const TKeySchemeFolders& folders, const QString& scheme);

@@ -61,6 +61,18 @@ int TMainPicturePainter::Mode() const
     return main_.Manager().Mode == 2 ? 2 : 1;
 }
 
+void TMainPicturePainter::SetOverlaySettings(const TOverlaySettings& settings)
+{
+    std::lock_guard lock(overlaySettingsLock_);
+    overlaySettings_ = settings;
+}
+
+TOverlaySettings TMainPicturePainter::OverlaySettings() const
+{
+    std::lock_guard lock(overlaySettingsLock_);
+    return overlaySettings_;
+}
+
 bool TMainPicturePainter::OverlayOn() const
 {
     return Mode() == 2 ? ShowArtistInfo : ShowLyrics;

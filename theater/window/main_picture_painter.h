@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 class TAlbum;
 class TBitmap32;
@@ -64,8 +65,10 @@ public:
     int FadeDurationMs = 1200;
 
     TLyricsOverlay Overlay;
-    // Set before the first picture is asked for; the fade worker reads it while it paints.
-    TOverlaySettings OverlaySettings;
+    // The overlay's settings: set by the window thread (at the first show and by the options),
+    // copied by the fade worker for each frame it paints.
+    void SetOverlaySettings(const TOverlaySettings& settings);
+    TOverlaySettings OverlaySettings() const;
     TFullScreenPictureView FullScreen;
 
     // The main picture step of a complete repaint with its redraw flags: puts the last frame
@@ -111,4 +114,6 @@ private:
     std::atomic<bool> fullScreenShown_ {false};
     std::unique_ptr<TElemList> captionElems_;
     std::unique_ptr<TElemList> fullScreenElems_;
+    mutable std::mutex overlaySettingsLock_;
+    TOverlaySettings overlaySettings_;
 };

@@ -102,7 +102,7 @@ public:
     vcl::TTabSheet* tabOptSystemDiskCache;
 
     // The panel's design size.
-    static constexpr int kWidth = 640;
+    static constexpr int kWidth = 720;
     static constexpr int kHeight = 480;
 
 private:

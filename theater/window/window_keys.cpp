@@ -18,14 +18,15 @@ TWindowKeys::TWindowKeys(THotkeyHost& host, std::unique_ptr<vcl::THotKeyGrabber>
     hotKeys_.OnHotKeyPressed = [this](int hotKey, int) { dispatcher_.ExecuteHotkey(hotKey, global_); };
 }
 
-void TWindowKeys::LoadActiveSchemes(TkxIniFile& settings, const QString& programFolder)
+void TWindowKeys::LoadActiveSchemes(TkxIniFile& settings, const TKeySchemeFolders& global,
+                                    const TKeySchemeFolders& shortcuts)
 {
-    const auto schemeFile = [&](const QString& folder, const QString& section) {
+    const auto schemeFile = [&](const TKeySchemeFolders& folders, const QString& section) {
         const QString scheme = ActiveHotkeyScheme(settings, section);
-        return scheme.isEmpty() ? QString() : JoinPath(folder, scheme + QStringLiteral(".txt"));
+        return scheme.isEmpty() ? QString() : KeySchemeFile(folders, scheme);
     };
-    LoadGlobalScheme(schemeFile(GlobalKeySchemeFolder(programFolder), QStringLiteral("Keys")));
-    LoadShortcutScheme(schemeFile(ShortcutSchemeFolder(programFolder), QStringLiteral("Shortcuts")));
+    LoadGlobalScheme(schemeFile(global, QStringLiteral("Keys")));
+    LoadShortcutScheme(schemeFile(shortcuts, QStringLiteral("Shortcuts")));
 }
 
 void TWindowKeys::LoadGlobalScheme(const QString& path)

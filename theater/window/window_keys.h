@@ -22,8 +22,9 @@ public:
     explicit TWindowKeys(THotkeyHost& host,
                          std::unique_ptr<vcl::THotKeyGrabber> grabber = vcl::MakeSystemHotKeyGrabber());
 
-    // The schemes the settings select, from the program folder's "Keys" and "Keys/Shortcuts".
-    void LoadActiveSchemes(TkxIniFile& settings, const QString& programFolder);
+    // The schemes the settings select, each from its folders (KeySchemeFile).
+    void LoadActiveSchemes(TkxIniFile& settings, const TKeySchemeFolders& global,
+                           const TKeySchemeFolders& shortcuts);
     // Empties the global bindings and reads the file; when it could be read, every binding is
     // registered anew (a combination the system refuses stays unregistered, silently). A missing
     // file leaves the registrations as they were.

@@ -13,8 +13,6 @@
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_menus_host.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 void TWindowHosts::ExitTheater()
 {
@@ -62,7 +60,7 @@ void TWindowHosts::OpenUrl(const QString& address)
 
 void TWindowHosts::OpenHelpDocument()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(gTheaterHelpFile));
+    OpenLocalPage(gTheaterHelpFile);
 }
 
 void TWindowHosts::TopMenuCommand(int command)

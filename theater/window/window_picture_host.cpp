@@ -67,7 +67,7 @@ QRect TWindowHosts::PaintOverlay(TBitmap32& dest, const TBitmap32& source, const
     paint.ArtistLayout = frame.ArtistLayout;
     paint.Darken = !frame.ArtistLayout;
     paint.Links = links;
-    return painter.Overlay.PaintOverlayText(paint, painter.OverlaySettings);
+    return painter.Overlay.PaintOverlayText(paint, painter.OverlaySettings());
 }
 
 void TWindowHosts::ConfigurePictureElem(TElem& elem)

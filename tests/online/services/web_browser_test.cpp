@@ -51,6 +51,16 @@ TEST_F(WebBrowserTest, OnlyWebAddressesAreOpened)
     EXPECT_TRUE(opened_.isEmpty());
 }
 
+TEST_F(WebBrowserTest, ALocalPageOpensAsAFileAddressOnlyWhenItExists)
+{
+    const QString page = zv::test::writeFile(QStringLiteral("help page.htm"), "<p>help</p>");
+    EXPECT_TRUE(OpenLocalPage(page));
+    EXPECT_FALSE(OpenLocalPage(page + QStringLiteral(".missing")));
+    EXPECT_FALSE(OpenLocalPage(QFileInfo(page).absolutePath())) << "a folder is no page";
+    ASSERT_EQ(opened_.size(), 1);
+    EXPECT_EQ(QUrl(opened_[0]).toLocalFile(), QFileInfo(page).absoluteFilePath());
+}
+
 TEST_F(WebBrowserTest, FormGetsItsTarget)
 {
     const QString file

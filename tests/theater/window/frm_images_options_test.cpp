@@ -1,20 +1,28 @@
 // The theater's options panel and its host window: the panel's pages by index and name as the
 // pages' builders reach them, and the real window (offscreen) showing the options on a page,
-// again on another page, closing them and leaving the panel.
+// again on another page, closing them and leaving the panel; the "Lyrics" page on its sheet
+// reaching the overlay; and the window's Help command.
 
 #include "theater/window/frm_images.h"
+#include "theater/window/lyrics_page.h"
+#include "theater/window/main_picture_painter.h"
 #include "theater/window/options_panel.h"
 
+#include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
+#include "online/services/web_browser.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/timer.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/library_host.h"
 #include "theater/dialogs/options_host.h"
+#include "theater/window/top_menu_commands.h"
 #include "theater/window/window_sizing.h"
 
 #include <QApplication>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +88,15 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
+    // The shown windows titled "Options".
+    static int optionsWindows()
+    {
+        int count = 0;
+        for (const QWidget* widget : QApplication::topLevelWidgets())
+            count += widget->isVisible() && widget->windowTitle() == QStringLiteral("Options");
+        return count;
+    }
+
     vcl::ScriptedPrompt prompt;  // answers the first-run wizard
     std::unique_ptr<TFrmImages> window;
     TOptionsPanel* panel = nullptr;
@@ -94,6 +111,7 @@ TEST_F(FrmImagesOptionsTest, OpeningTwiceKeepsOneHostOnTheTheaterAndOnlySwitches
     window->ShowOptions(panel->tabOptInternet, panel->pageOptInternet, panel->tabOptInternetProxy);
     ASSERT_TRUE(zv::test::pumpUntil([this] { return host->Showing(); }));
     EXPECT_EQ(host->Caption(), QStringLiteral("Options"));
+    EXPECT_EQ(optionsWindows(), 1);
     EXPECT_EQ(panel->pnlSettings->Parent(), host);
     EXPECT_TRUE(panel->pnlSettings->Visible());
     EXPECT_EQ(panel->pnlSettings->Left(), 4);
@@ -110,10 +128,9 @@ TEST_F(FrmImagesOptionsTest, OpeningTwiceKeepsOneHostOnTheTheaterAndOnlySwitches
 
     // The host is moved aside by the user; a second call leaves it there and only switches.
     host->SetBounds(10, 20, host->Width(), host->Height());
-    const int topLevels = QApplication::topLevelWidgets().size();
     window->ShowOptions(panel->tabSoundFX, panel->pageSFX, panel->tabSleepTimer);
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), topLevels);
+    EXPECT_EQ(optionsWindows(), 1);
     EXPECT_EQ(host->Left(), 10);
     EXPECT_EQ(host->Top(), 20);
     EXPECT_EQ(panel->pnlSettings->Parent(), host);
@@ -164,6 +181,36 @@ TEST_F(FrmImagesOptionsTest, LeavingThePanelStopsTheAlbumArtTimerAndRunsTheActiv
     ASSERT_TRUE(zv::test::pumpUntil([&] { return !timer.Enabled(); }));
     EXPECT_EQ(exits, QStringList {QStringLiteral("tabOptCharts")});
     panel->tmUpdateAutoArt = nullptr;
+}
+
+TEST_F(FrmImagesOptionsTest, HelpOpensTheTheatersHelpPageInTheBrowser)
+{
+    QStringList opened;
+    SetBrowserOpener([&opened](const QString& address) {
+        opened.append(address);
+        return true;
+    });
+    const QString installed = gTheaterHelpFile;
+    gTheaterHelpFile = zv::test::sourcePath("resources/help/Theater.htm");
+    window->TopMenuCommand(TopMenu::kHelp, vcl::TRect());
+    gTheaterHelpFile = installed;
+    SetBrowserOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QUrl(opened[0]).toLocalFile(), zv::test::sourcePath("resources/help/Theater.htm"));
+}
+
+TEST_F(FrmImagesOptionsTest, TheLyricsPageOnItsSheetSetsTheOverlayOfTheMainPicture)
+{
+    TLyricsPage* page = window->LyricsPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->tbLyricsTransparency->Parent(), panel->tabLyrics);
+    EXPECT_EQ(page->tbLyricsTransparency->Position(), window->Settings().Lyrics.Transparency);
+    page->tbLyricsTransparency->SetPosition(200);
+    page->tbLyricsTextColor->SetPosition(130);
+    const TOverlaySettings overlay = window->MainPicturePainter()->OverlaySettings();
+    EXPECT_EQ(overlay.OverlayDarkness, 55);
+    EXPECT_EQ(overlay.TextGrey, 130);
+    EXPECT_EQ(window->Settings().Lyrics.Transparency, 200);
 }
 
 }  // namespace

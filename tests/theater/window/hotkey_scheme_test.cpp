@@ -3,6 +3,7 @@
 #include "platform/vcl/hot_key_manager.h"
 #include "platform/vcl/virtual_keys.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,44 @@ TEST(HotkeySchemeFolders, KeysAndShortcutsLieInTheProgramFolder)
 {
     EXPECT_EQ(GlobalKeySchemeFolder(QStringLiteral("/opt/zv")), QStringLiteral("/opt/zv/Keys"));
     EXPECT_EQ(ShortcutSchemeFolder(QStringLiteral("/opt/zv/")), QStringLiteral("/opt/zv/Keys/Shortcuts"));
+}
+
+TEST(HotkeySchemeFolders, AnUnwritableProgramFolderSendsTheUsersSchemesToTheDataFolder)
+{
+    struct Case {
+        bool writable;
+        bool shortcuts;
+        const char* delivered;
+        const char* own;
+    };
+    const Case cases[] = {
+        {true, false, "/opt/zv/Keys", "/opt/zv/Keys"},
+        {true, true, "/opt/zv/Keys/Shortcuts", "/opt/zv/Keys/Shortcuts"},
+        {false, false, "/opt/zv/Keys", "/home/u/.local/share/Zorvane/Keys"},
+        {false, true, "/opt/zv/Keys/Shortcuts", "/home/u/.local/share/Zorvane/Keys/Shortcuts"},
+    };
+    for (const Case& c : cases) {
+        const TKeySchemeFolders folders
+            = KeySchemeFolders(QStringLiteral("/opt/zv"), c.writable,
+                               QStringLiteral("/home/u/.local/share/Zorvane"), c.shortcuts);
+        EXPECT_EQ(folders.Delivered, QString::fromLatin1(c.delivered)) << c.writable << c.shortcuts;
+        EXPECT_EQ(folders.Writable, QString::fromLatin1(c.own)) << c.writable << c.shortcuts;
+    }
+}
+
+TEST(HotkeySchemeFolders, TheUsersOwnSchemeWinsAndTheDeliveredOnesStayReadable)
+{
+    QTemporaryDir dir;
+    const TKeySchemeFolders folders {dir.filePath(QStringLiteral("program/Keys")),
+                                     dir.filePath(QStringLiteral("data/Keys"))};
+    zv::test::writeAll(folders.Delivered + QStringLiteral("/Zorvane.txt"), "mute/unmute=0\n");
+    zv::test::writeAll(folders.Delivered + QStringLiteral("/Custom.txt"), "");
+    zv::test::writeAll(folders.Writable + QStringLiteral("/Custom.txt"), "mute/unmute=M\n");
+    EXPECT_EQ(KeySchemeFile(folders, QStringLiteral("Zorvane")),
+              folders.Delivered + QStringLiteral("/Zorvane.txt"));
+    EXPECT_EQ(KeySchemeFile(folders, QStringLiteral("Custom")),
+              folders.Writable + QStringLiteral("/Custom.txt"));
+    EXPECT_EQ(KeySchemeFile(folders, QStringLiteral("New")), folders.Writable + QStringLiteral("/New.txt"));
 }
 
 // Every line of every delivered scheme binds a key, so a key name the reader does not know
