@@ -32,7 +32,7 @@ packages=(
   # the global hotkeys: key grabs through xcb, X key symbols
   libxcb1-dev x11proto-dev
   # a private session bus and its accessibility bus: what the built program shows, read from outside
-  dbus-daemon at-spi2-core
+  dbus-daemon dbus-bin at-spi2-core
   # a mocked login manager on a private system bus: the machine's sleep and waking
   python3-dbusmock
 )
