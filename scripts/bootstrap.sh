@@ -27,6 +27,8 @@ packages=(
   libtag1-dev
   # headless GUI runs, and the mouse of the end-to-end window tests
   xvfb xauth xdotool
+  # another program's window for the global hotkeys' window run (xmessage)
+  x11-utils
   # a tray host for the tray companion's window tests
   trayer
   # the global hotkeys: key grabs through xcb, X key symbols

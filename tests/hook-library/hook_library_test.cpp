@@ -3,21 +3,14 @@
 // session bus with dbus-send, as a desktop drives a media player when a media key is pressed.
 
 #include "foundation/process/command_record.h"
-#include "foundation/process/environment.h"
 #include "foundation/process/runtime_libraries.h"
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
-#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
-#include "tests/support/temp_env.h"
-#include "tests/support/test_bus.h"
+#include "tests/support/hook_bus.h"
 
 #include <QDBusConnection>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -25,20 +18,14 @@
 
 namespace {
 
-const QString kName = QStringLiteral("org.mpris.MediaPlayer2.zorvane");
-const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kName = QString::fromLatin1(zv::test::HookOnBus::kName);
 
 class HookLibraryOnBus : public testing::Test {
 protected:
     void SetUp() override
     {
-        UnbindHookLibrary();
-        if (!bus.Start(QProcessEnvironment::systemEnvironment()))
-            GTEST_SKIP() << bus.Why().toStdString();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().toUtf8());
-        gAppDir = zv::test::TempEnv::root() + QStringLiteral("/app");
-        QDir().mkpath(gAppDir);
-        ASSERT_TRUE(QFile::copy(zv::test::programPath("ZorvaneHook"), gAppDir + QStringLiteral("/libZorvaneHook.so")));
+        if (!hook.Start())
+            GTEST_SKIP() << hook.Why().toStdString();
         clientAdd = win::RegisterWindowMessage(QStringLiteral("Zorvane-ClientAdd"));
         window = win::CreateWindow(QStringLiteral("THookTestWindow"), QString(),
                                    [this](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {
@@ -52,47 +39,16 @@ protected:
 
     void TearDown() override
     {
-        UnbindHookLibrary();
         if (window)
             win::DestroyWindow(window);
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
 
-    // dbus-send's reply, this process serving the bus meanwhile (the module answers on its
-    // thread); empty when it failed.
-    QString dbusSend(const QStringList& arguments)
-    {
-        QProcess send;
-        send.setProcessEnvironment(bus.ProgramEnvironment(QProcessEnvironment::systemEnvironment()));
-        send.start(QStringLiteral("dbus-send"), QStringList {QStringLiteral("--session"), QStringLiteral("--print-reply")} + arguments);
-        if (!send.waitForStarted(10000))
-            return {};
-        zv::test::pumpUntil([&] { return send.state() == QProcess::NotRunning; }, 20000);
-        return send.exitCode() == 0 ? QString::fromUtf8(send.readAllStandardOutput()) : QString();
-    }
+    QString call(const QString& method) { return hook.Call(method); }
+    QString property(const QString& name) { return hook.Property(name); }
+    bool nameOwned() { return hook.NameOwned(); }
 
-    QString call(const QString& method)
-    {
-        return dbusSend({QStringLiteral("--dest=") + kName, QStringLiteral("/org/mpris/MediaPlayer2"),
-                         kPlayer + QLatin1Char('.') + method});
-    }
-
-    QString property(const QString& name)
-    {
-        return dbusSend({QStringLiteral("--dest=") + kName, QStringLiteral("/org/mpris/MediaPlayer2"),
-                         QStringLiteral("org.freedesktop.DBus.Properties.Get"), QStringLiteral("string:") + kPlayer,
-                         QStringLiteral("string:") + name});
-    }
-
-    bool nameOwned()
-    {
-        return dbusSend({QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                         QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:") + kName})
-            .contains(QStringLiteral("boolean true"));
-    }
-
-    // A command's call, then an empty call after it that no switch takes: once that has been
-    // answered, whatever the first one posted has arrived.
+    // A command's call, then a property read after it: once that has been answered, whatever
+    // the call posted has been queued here, and a short pump delivers it.
     void callAndSettle(const QString& method)
     {
         ASSERT_FALSE(call(method).isNull());
@@ -100,7 +56,7 @@ protected:
         zv::test::pumpUntil([] { return false; }, 50);
     }
 
-    TTestSessionBus bus;
+    zv::test::HookOnBus hook;
     win::UINT clientAdd = 0;
     win::HWND window = 0;
     win::HWND client = 0;
@@ -109,7 +65,6 @@ protected:
 
 TEST_F(HookLibraryOnBus, TheNameAppearsWithTheHookAndGoesWithIt)
 {
-    ASSERT_TRUE(BindHookLibrary());
     EXPECT_FALSE(nameOwned());
     ASSERT_TRUE(StartGlobalHook(window));
     EXPECT_TRUE(nameOwned());
@@ -199,7 +154,7 @@ TEST_F(HookLibraryOnBus, WhileAnotherProgramHoldsTheNameTheHookIsOff)
 {
     const QString holderName = QStringLiteral("holder");
     {
-        QDBusConnection holder = QDBusConnection::connectToBus(bus.Address(), holderName);
+        QDBusConnection holder = QDBusConnection::connectToBus(hook.Bus().Address(), holderName);
         ASSERT_TRUE(holder.registerService(kName));
         EXPECT_FALSE(StartGlobalHook(window));
         SetHookHandler(14, true);

@@ -296,6 +296,12 @@ public:
     TWindowKeys* Keys() const { return keys_.get(); }
     // The media and volume keys pressed in the theater (nullptr in the mini player).
     TMediaKeys* MediaKeys() const { return mediaKeys_.get(); }
+    // The window's key handling (frm_images_keys.cpp). The key-down handler: a key the
+    // in-window shortcuts take (Key then 0) goes no further.
+    void FormKeyDown(int& Key, vcl::TShiftState Shift);
+    // The background media keys from the media keys' options: the hook module started with
+    // this window and told each command's switch while "MMUse" and "MMHook" are on, else stopped.
+    void ApplyBackgroundKeys();
 
     // At close: a 132-pixel mosaic of nine album thumbnails picked at random as "folder.png" of
     // the user folder; with fewer than nine readable thumbnails nothing is written.
@@ -423,7 +429,12 @@ private:
     std::unique_ptr<TEqualizerOptions> equalizer_;
     std::unique_ptr<THttpCacheCleaner> cacheCleaner_;
 
-    // The keys (frm_images_parts.cpp).
+    // The keys (frm_images_parts.cpp; the window's side in frm_images_keys.cpp).
     std::unique_ptr<TWindowKeys> keys_;
     std::unique_ptr<TMediaKeys> mediaKeys_;
+    void createKeyHandling();
+    // At the first show: the background media keys and the remote-control registration.
+    void showKeyParts();
+    // WM_HOTKEY and WM_APPCOMMAND; true when the message was one of them.
+    bool keyMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result);
 };

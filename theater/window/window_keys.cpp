@@ -30,12 +30,14 @@ void TWindowKeys::LoadActiveSchemes(TkxIniFile& settings, const QString& program
 
 void TWindowKeys::LoadGlobalScheme(const QString& path)
 {
+    // Every grab goes first, also for no scheme or a missing file: a combination that runs
+    // nothing here must not stay taken from the other programs.
     global_ = {};
+    hotKeys_.ClearHotKeys();
     const auto read = path.isEmpty() ? std::nullopt : ReadHotkeyScheme(path);
     if (!read)
         return;
     global_ = *read;
-    hotKeys_.ClearHotKeys();
     for (const auto& slots : global_)
         for (int hotKey : slots)
             if (hotKey)

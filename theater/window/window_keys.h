@@ -24,9 +24,9 @@ public:
 
     // The schemes the settings select, from the program folder's "Keys" and "Keys/Shortcuts".
     void LoadActiveSchemes(TkxIniFile& settings, const QString& programFolder);
-    // Empties the global bindings and reads the file; when it could be read, every binding is
-    // registered anew (a combination the system refuses stays unregistered, silently). A missing
-    // file leaves the registrations as they were.
+    // Releases every registration, empties the global bindings and reads the file; when it
+    // could be read, every binding is registered (a combination the system refuses stays
+    // unregistered, silently). No scheme (an empty path) or a missing file registers nothing.
     void LoadGlobalScheme(const QString& path);
     // Empties the in-window bindings and reads the file.
     void LoadShortcutScheme(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "audio/audio_device.h"
 #include "audio/audio_manager.h"
+#include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
 #include "theater/views/album_browser.h"
 #include "theater/window/frm_images.h"
