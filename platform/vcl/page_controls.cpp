@@ -1,5 +1,8 @@
 #include "platform/vcl/page_controls.h"
 
+#include "platform/vcl/focus_watch.h"
+
+#include <QEvent>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -7,10 +10,37 @@
 
 namespace vcl {
 
+// The sheet's widget shown or hidden by the program (a page switch, its window or an outer
+// page); a window minimised or restored by the desktop (spontaneous) is neither.
+class TTabSheet::ShowFilter final : public QObject {
+public:
+    explicit ShowFilter(TTabSheet* sheet) : QObject(sheet->Widget()), sheet_(sheet) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!event->spontaneous()) {
+            if (event->type() == QEvent::Show && sheet_->OnShow)
+                sheet_->OnShow(sheet_);
+            else if (event->type() == QEvent::Hide && sheet_->OnHide)
+                sheet_->OnHide(sheet_);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TTabSheet* sheet_;
+};
+
 TTabSheet::TTabSheet(TPageControl* owner) : TWinControl(owner, new QWidget), pages_(owner)
 {
     if (pages_->Tabs())
         pages_->Tabs()->addTab(Widget(), QString());
+    Widget()->installEventFilter(new ShowFilter(this));
+    new TFocusWatch(Widget(), TFocusScope::WithinWindow, nullptr, [this] {
+        if (OnExit)
+            OnExit(this);
+    });
 }
 
 int TTabSheet::PageIndex() const
@@ -122,6 +152,26 @@ void TPageControl::SetActivePageIndex(int index)
 {
     if (Tabs())
         Tabs()->setCurrentIndex(index);
+}
+
+TTabSheet* TPageControl::Pages(int index) const
+{
+    QWidget* page = Tabs() ? Tabs()->widget(index) : nullptr;
+    for (int i = 0; page && i < ComponentCount(); ++i)
+        if (auto* sheet = dynamic_cast<TTabSheet*>(Components(i)); sheet && sheet->Widget() == page)
+            return sheet;
+    return nullptr;
+}
+
+TTabSheet* TPageControl::ActivePage() const
+{
+    return Pages(ActivePageIndex());
+}
+
+void TPageControl::SetActivePage(TTabSheet* sheet)
+{
+    if (sheet && sheet->PageControl() == this)
+        SetActivePageIndex(sheet->PageIndex());
 }
 
 }  // namespace vcl

@@ -30,6 +30,7 @@
 #include "platform/win/messages.h"
 #include "theater/dialogs/folder_browser.h"
 #include "theater/dialogs/hello_form.h"
+#include "theater/dialogs/options_host.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/player_controls.h"
@@ -40,6 +41,7 @@
 #include "theater/window/hover_highlight.h"
 #include "theater/window/library_manager_link.h"
 #include "theater/window/mouse_input.h"
+#include "theater/window/options_panel.h"
 #include "theater/window/scan_status.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_popup.h"
@@ -226,6 +228,7 @@ void TFrmImages::createLibraryObjects()
     LoadPlaceholderPictures(gSkinsDir + QStringLiteral("/Default"), sizing_.CoverSize);
     createMainPicture();
     createFilters();
+    createOptions();
     LogLine(QStringLiteral("Starting File Manager Begin"));
     fileManager_->Start(*gSettings);
     LogLine(QStringLiteral("Starting File Manager End"));

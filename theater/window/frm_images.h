@@ -89,10 +89,14 @@ class TWindowPopup;
 class TWindowSizing;
 class TWindowKeys;
 class TMediaKeys;
+class TOptionsPanel;
+class TfrmThOptions;
 enum class TRendererId;
 
 namespace vcl {
+class TPageControl;
 class TPopupMenu;
+class TTabSheet;
 class TTimer;
 }  // namespace vcl
 
@@ -307,6 +311,29 @@ public:
     // the user folder; with fewer than nine readable thumbnails nothing is written.
     void SaveLibraryMosaic();
 
+    // ---- the options panel and its host (frm_images_options.cpp) -------------------------------
+    // Theater mode only (nullptr in the mini player): the panel, made hidden at creation, and
+    // the host window it moves into when the options are first shown.
+    TOptionsPanel* OptionsPanel() const { return options_.get(); }
+    TfrmThOptions* OptionsHost() const { return optionsHost_.get(); }
+    // The host on the page (none: as it was), then each sub-page given with its page control,
+    // with "Close" focused: moved in, sized and centred on the theater at its first show (on top
+    // in real full screen), only brought up and switched while it shows. Then a repaint.
+    void ShowOptions(vcl::TTabSheet* Page = nullptr, vcl::TPageControl* SubPageControl = nullptr,
+                     vcl::TTabSheet* SubPage = nullptr, vcl::TPageControl* SubPageControl2 = nullptr,
+                     vcl::TTabSheet* SubPage2 = nullptr);
+    // The views' way in: the page and a sheet of one of its page controls, by name (an unknown
+    // name chooses nothing).
+    void ShowOptions(const QString& Page, const QString& Sheet) override;
+    // "Close": hides the host.
+    void btnOptionsDoneClick();
+    // The focus entered the panel: it goes on to the active page.
+    void pnlSettingsEnter();
+    // The focus left the panel: the album-art timer stops and the active page's exit runs.
+    void pnlSettingsExit();
+    // The hidden "Advanced Options" box: nothing.
+    void cbOptionsAdvancedClick() {}
+
 protected:
     // Mini-player mode for TfrmMiniPlayer.
     TFrmImages(const QStringList& arguments, bool miniPlayer);
@@ -437,4 +464,10 @@ private:
     void showKeyParts();
     // WM_HOTKEY and WM_APPCOMMAND; true when the message was one of them.
     bool keyMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result);
+
+    // The options panel and its host (frm_images_options.cpp); the host goes first.
+    void createOptions();
+    void closeOptions();
+    std::unique_ptr<TOptionsPanel> options_;
+    std::unique_ptr<TfrmThOptions> optionsHost_;
 };

@@ -69,6 +69,7 @@ void TFrmImages::FormClose()
     });
     // A close while the wizard or the library manager shows ends their modal runs.
     RunClosingStep(QStringLiteral("dialogs"), [this] { EndNewUserDialogs(); });
+    RunClosingStep(QStringLiteral("options"), [this] { closeOptions(); });
     RunClosingStep(QStringLiteral("fade out"), [this] {
         if (!miniPlayer_ && audio_->IsPlaying() && !audio_->IsMuted() && !Widget()->isMinimized())
             audio_->FadeOutCurrent(kCloseFadeMs);

@@ -194,4 +194,99 @@ TEST(PageControl, AFixedTabSizeHoldsForEveryCaption)
     EXPECT_NE(tabs->tabRect(0).width(), tabs->tabRect(2).width()) << "back to the captions";
 }
 
+// A form with an outer page control whose second page holds an inner one, every sheet logging
+// its show, hide and exit events; an edit box on the first inner sheet and one on the outer
+// first page take the focus.
+class SheetEvents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        outer_ = new TPageControl(&form_);
+        outer_->SetParent(&form_);
+        outer_->SetBounds(0, 0, 400, 300);
+        first_ = sheet(outer_, "first");
+        second_ = sheet(outer_, "second");
+        inner_ = new TPageControl(second_);
+        inner_->SetParent(second_);
+        inner_->SetBounds(0, 0, 300, 200);
+        innerA_ = sheet(inner_, "innerA");
+        innerB_ = sheet(inner_, "innerB");
+        editA_ = new TEdit(innerA_);
+        editA_->SetParent(innerA_);
+        editFirst_ = new TEdit(first_);
+        editFirst_->SetParent(first_);
+    }
+
+    TTabSheet* sheet(TPageControl* pages, const char* name)
+    {
+        auto* s = new TTabSheet(pages);
+        s->Name = QString::fromLatin1(name);
+        s->SetCaption(s->Name);
+        s->OnShow = [this](TComponent* c) { log_.append(c->Name + QStringLiteral(" show")); };
+        s->OnHide = [this](TComponent* c) { log_.append(c->Name + QStringLiteral(" hide")); };
+        s->OnExit = [this](TComponent* c) { log_.append(c->Name + QStringLiteral(" exit")); };
+        return s;
+    }
+
+    // What happened, in name order (Qt tells nested pages in an order of its own).
+    std::string take()
+    {
+        QApplication::processEvents();
+        log_.sort();
+        const std::string text = log_.join(QStringLiteral(", ")).toStdString();
+        log_.clear();
+        return text;
+    }
+
+    QStringList log_;  // before the form, which logs the hides of its going
+    TForm form_ {nullptr};
+    TPageControl* outer_;
+    TPageControl* inner_;
+    TTabSheet *first_, *second_, *innerA_, *innerB_;
+    TEdit *editA_, *editFirst_;
+};
+
+TEST_F(SheetEvents, APageShowsAndHidesWithItsChoiceAndItsWindowAndAnInnerPageWithItsOuterPage)
+{
+    form_.Show();
+    EXPECT_EQ(take(), "first show") << "only the chosen page comes on screen";
+    outer_->SetActivePage(second_);
+    EXPECT_EQ(take(), "first hide, innerA show, second show");
+    inner_->SetActivePage(innerB_);
+    EXPECT_EQ(take(), "innerA hide, innerB show");
+    outer_->SetActivePage(innerA_);
+    EXPECT_EQ(take(), "") << "a sheet of another page control is not chosen";
+    EXPECT_EQ(outer_->ActivePage(), second_);
+    form_.Hide();
+    EXPECT_EQ(take(), "innerB hide, second hide");
+    form_.Show();
+    EXPECT_EQ(take(), "innerB show, second show");
+}
+
+TEST_F(SheetEvents, AHiddenTabCanStillBeChosenAndExitRunsOnlyWhenTheFocusLeavesThePage)
+{
+    innerB_->SetTabVisible(false);
+    EXPECT_FALSE(innerB_->TabVisible());
+    EXPECT_EQ(inner_->Pages(1), innerB_);
+    EXPECT_EQ(inner_->Pages(2), nullptr);
+    outer_->SetActivePage(second_);
+    form_.Show();
+    QApplication::setActiveWindow(form_.Widget());
+    editA_->Widget()->setFocus();
+    take();
+    inner_->Widget()->setFocus();
+    EXPECT_EQ(take(), "innerA exit") << "the inner page control lies outside its sheet";
+    editA_->Widget()->setFocus();
+    TForm other(nullptr);
+    other.Show();
+    QApplication::setActiveWindow(other.Widget());
+    QApplication::setActiveWindow(form_.Widget());
+    EXPECT_EQ(take(), "") << "another window's turn keeps the page's focus";
+    outer_->SetActivePage(first_);
+    editFirst_->Widget()->setFocus();
+    EXPECT_EQ(take(), "first show, innerA exit, innerA hide, second exit, second hide");
+    inner_->SetActivePage(innerB_);
+    EXPECT_EQ(inner_->ActivePage(), innerB_) << "chosen in code despite its hidden tab";
+}
+
 }  // namespace

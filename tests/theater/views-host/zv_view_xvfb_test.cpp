@@ -592,9 +592,10 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     EXPECT_NE(stripped, start);
 
     // The page button held: a page (the row less one album) at every step while it is down. It
-    // is let go once the view has paged at least twice, however slowly the steps come. The held
-    // button's loop takes no command until the button is up, so the steps are counted in what
-    // the view prints of each slide.
+    // is let go once the view has paged at least three times, however slowly the steps come. The
+    // held button's loop takes no command until the button is up, so the steps are counted in what
+    // the view prints of each slide; a loaded machine may slide many more pages before the release
+    // arrives, and the row of 60 albums wraps, so the row must have moved by the steps printed.
     mark = viewer.lines().size();
     ASSERT_TRUE(run.at(right[0].rect.center(), {QStringLiteral("mousedown"), QStringLiteral("1")}));
     const QString pageStep = QStringLiteral("scroll step %1").arg(visible - 1);
@@ -604,18 +605,15 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
             count += viewer.lines()[i] == pageStep ? 1 : 0;
         return count;
     };
-    // A step still sliding when the button goes up may be left where it began: three shown steps
-    // leave at least two done.
     while (pageSteps() < 3)
         ASSERT_TRUE(viewer.waitFor(pageStep, viewer.lines().size()).has_value())
             << "the held button did not page";
     ASSERT_TRUE(run.at(right[0].rect.center(), {QStringLiteral("mouseup"), QStringLiteral("1")}));
     ASSERT_TRUE(run.at(away));
     const int afterPages = run.settledIndex();
-    const int paged = movedForward(afterStrip, afterPages, kAlbums);
-    EXPECT_GE(paged, 2 * (visible - 1))
-        << "three page steps were shown, but the row settled " << paged << " albums on";
-    EXPECT_EQ(paged % (visible - 1), 0) << "pages of the row less one album";
+    const int steps = pageSteps();
+    EXPECT_EQ(movedForward(afterStrip, afterPages, kAlbums), steps * (visible - 1) % kAlbums)
+        << steps << " page steps of " << visible - 1 << " albums were shown";
     shot(viewer, shots, QStringLiteral("browser-3-paged"));
 
     // A wheel turn down over the covers: one album on.

@@ -132,15 +132,24 @@ QMap<QString, QByteArray> wholeFiles(const QString& folder, const QStringList& n
     return bytes;
 }
 
-// Clicks the button, then waits until the window has handled the click and its save ended.
-bool clickAndSave(TfZorvane& window, vcl::TButton* button)
+// Clicks the button once it can be clicked, then waits until the window has handled the click
+// and its save ended. `seen` says what the window showed when it did not.
+bool clickAndSave(TfZorvane& window, vcl::TButton* button, QString& seen)
 {
     bool clicked = false;
-    const QMetaObject::Connection seen
+    const QMetaObject::Connection done
         = QObject::connect(button->Button(), &QAbstractButton::clicked, [&clicked] { clicked = true; });
-    const bool ok = clickOn(button->Widget())
+    const bool ok
+        = pumpUntil([&] { return button->Widget()->isVisible() && button->Enabled(); }, kScreenProbeWaitMs)
+        && clickOn(button->Widget())
         && pumpUntil([&] { return clicked && saved(window); }, kScreenProbeWaitMs);
-    QObject::disconnect(seen);
+    QObject::disconnect(done);
+    seen = QStringLiteral(" (button %1 %2, clicked %3, %4 saves pending, Save %5)")
+               .arg(button->Widget()->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                    button->Enabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"),
+                    clicked ? QStringLiteral("yes") : QStringLiteral("no"))
+               .arg(window.Saver().PendingCount())
+               .arg(window.btnSave->Enabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
     return ok;
 }
 
@@ -237,7 +246,10 @@ int main(int argc, char** argv)
               && xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")})
               && pumpUntil([&] { return int(window->cFileView->SelectedIndexes().size()) == count; }, 10000),
           QStringLiteral("every untouched row is selected"));
-    check(clickAndSave(*window, window->btnSaveAll), QStringLiteral("Save All over untouched rows ends"));
+    QString seen;
+    const bool untouchedSaved = clickAndSave(*window, window->btnSaveAll, seen);
+    check(untouchedSaved,
+          QStringLiteral("Save All over untouched rows ends") + (untouchedSaved ? QString() : seen));
     const QMap<QString, QByteArray> after = wholeFiles(folder, names);
     int same = 0;
     for (const QString& name : names)
@@ -277,9 +289,11 @@ int main(int argc, char** argv)
           QStringLiteral("the preview shows the taken name: ") + window->lblFileNewName->Caption());
     {
         MessageAnswerer answer(screens, QStringLiteral("editing-0-kept-name"));
-        check(clickAndSave(*window, window->btnSave)
-                  && pumpUntil([&] { return !answer.Text().isEmpty(); }, kScreenProbeWaitMs),
-              QStringLiteral("the save of a rename onto a taken name shows a message"));
+        const bool shown = clickAndSave(*window, window->btnSave, seen)
+            && pumpUntil([&] { return !answer.Text().isEmpty(); }, kScreenProbeWaitMs);
+        check(shown,
+              QStringLiteral("the save of a rename onto a taken name shows a message")
+                  + (shown ? QString() : seen));
         check(answer.Text().contains(folder + QLatin1Char('/') + kept + QStringLiteral(": ") + taken
                                      + QStringLiteral(" (a file of that name exists)")),
               QStringLiteral("the message names the file that kept its name, and why: ") + answer.Text());

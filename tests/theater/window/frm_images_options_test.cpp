@@ -1,0 +1,169 @@
+// The theater's options panel and its host window: the panel's pages by index and name as the
+// pages' builders reach them, and the real window (offscreen) showing the options on a page,
+// again on another page, closing them and leaving the panel.
+
+#include "theater/window/frm_images.h"
+#include "theater/window/options_panel.h"
+
+#include "foundation/process/program_globals.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/timer.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/library_host.h"
+#include "theater/dialogs/options_host.h"
+#include "theater/window/window_sizing.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OptionsPanel, PagesAndSheetsAreReachedByIndexAndByNameAndStartWithoutAWindow)
+{
+    vcl::TForm owner(nullptr);
+    TOptionsPanel panel(&owner);
+    const char* pages[]
+        = {"tabGUI",       "tabKeys",    "tabAlbumArt",    "tabLyrics",     "tabOptAlbumBrowser",
+           "tabOptCharts", "tabSoundFX", "tabOptInternet", "tabImageCache", "tabNamingConventions"};
+    ASSERT_EQ(panel.ctrlOptionsPage->PageCount(), TOptionsPanel::kPageCount);
+    for (int i = 0; i < TOptionsPanel::kPageCount; ++i) {
+        EXPECT_EQ(panel.Page(i)->Name, QString::fromLatin1(pages[i])) << i;
+        EXPECT_EQ(panel.FindSheet(QString::fromLatin1(pages[i])), panel.Page(i)) << i;
+    }
+    // Inner sheets by name, each in its page control on its page.
+    struct Inner {
+        const char* sheet;
+        vcl::TPageControl* pages;
+        vcl::TTabSheet* page;
+        bool tab;
+    };
+    const Inner inner[] = {
+        {"tabHotkeys", panel.pageKeys, panel.tabKeys, true},
+        {"tabAlbumArtFilenames", panel.ctrlAlbumArtPages, panel.tabAlbumArt, false},
+        {"tabAlbumArtSaveOptions", panel.ctrlAlbumArtPages, panel.tabAlbumArt, false},
+        {"tabAlbumArtSearchNow", panel.ctrlAlbumArtPages, panel.tabAlbumArt, true},
+        {"tabEqualizer", panel.pageSFX, panel.tabSoundFX, true},
+        {"TABOPTINTERNETPROXY", panel.pageOptInternet, panel.tabOptInternet, true},
+        {"tabOptSystemAutosave", panel.pageSystem, panel.tabImageCache, true},
+    };
+    for (const Inner& c : inner) {
+        vcl::TTabSheet* sheet = panel.FindSheet(QString::fromLatin1(c.sheet));
+        ASSERT_NE(sheet, nullptr) << c.sheet;
+        EXPECT_EQ(sheet->PageControl(), c.pages) << c.sheet;
+        EXPECT_EQ(c.pages->Parent(), c.page) << c.sheet;
+        EXPECT_EQ(sheet->TabVisible(), c.tab) << c.sheet;
+    }
+    EXPECT_EQ(panel.FindPageControl(QStringLiteral("pageOptInternet")), panel.pageOptInternet);
+    EXPECT_EQ(panel.FindSheet(QStringLiteral("pageOptInternet")), nullptr) << "a page control is no sheet";
+    EXPECT_EQ(panel.FindSheet(QStringLiteral("tabNoSuchPage")), nullptr);
+    EXPECT_EQ(panel.pnlSettings->Parent(), nullptr);
+    EXPECT_FALSE(panel.pnlSettings->Visible());
+    EXPECT_FALSE(panel.cbOptionsAdvanced->Visible());
+}
+
+class FrmImagesOptionsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool environment = zv::test::InitTheaterEnvironment();
+        ASSERT_TRUE(environment);
+        gSilentOutput = true;
+        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
+        window->Show();
+        ASSERT_TRUE(zv::test::pumpUntil([this] { return window->FirstShowDone(); }));
+        panel = window->OptionsPanel();
+        host = window->OptionsHost();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(host, nullptr);
+    }
+    void TearDown() override { window.reset(); }
+
+    vcl::ScriptedPrompt prompt;  // answers the first-run wizard
+    std::unique_ptr<TFrmImages> window;
+    TOptionsPanel* panel = nullptr;
+    TfrmThOptions* host = nullptr;
+};
+
+TEST_F(FrmImagesOptionsTest, OpeningTwiceKeepsOneHostOnTheTheaterAndOnlySwitchesThePage)
+{
+    EXPECT_FALSE(host->Showing()) << "made at creation, hidden";
+    EXPECT_EQ(panel->pnlSettings->Parent(), nullptr);
+
+    window->ShowOptions(panel->tabOptInternet, panel->pageOptInternet, panel->tabOptInternetProxy);
+    ASSERT_TRUE(zv::test::pumpUntil([this] { return host->Showing(); }));
+    EXPECT_EQ(host->Caption(), QStringLiteral("Options"));
+    EXPECT_EQ(panel->pnlSettings->Parent(), host);
+    EXPECT_TRUE(panel->pnlSettings->Visible());
+    EXPECT_EQ(panel->pnlSettings->Left(), 4);
+    EXPECT_EQ(panel->pnlSettings->Top(), 2);
+    EXPECT_EQ(host->ClientWidth(), panel->pnlSettings->Width() + 8);
+    EXPECT_EQ(host->ClientHeight(), panel->pnlSettings->Height() + 4);
+    const vcl::TRect theater = window->BoundsRect();
+    const vcl::TRect options = host->BoundsRect();
+    EXPECT_LE(std::abs((options.Left + options.Right) - (theater.Left + theater.Right)), 1);
+    EXPECT_LE(std::abs((options.Top + options.Bottom) - (theater.Top + theater.Bottom)), 1);
+    EXPECT_EQ(panel->ctrlOptionsPage->ActivePage(), panel->tabOptInternet);
+    EXPECT_EQ(panel->pageOptInternet->ActivePage(), panel->tabOptInternetProxy);
+    EXPECT_FALSE(host->Widget()->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    // The host is moved aside by the user; a second call leaves it there and only switches.
+    host->SetBounds(10, 20, host->Width(), host->Height());
+    const int topLevels = QApplication::topLevelWidgets().size();
+    window->ShowOptions(panel->tabSoundFX, panel->pageSFX, panel->tabSleepTimer);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), topLevels);
+    EXPECT_EQ(host->Left(), 10);
+    EXPECT_EQ(host->Top(), 20);
+    EXPECT_EQ(panel->pnlSettings->Parent(), host);
+    EXPECT_EQ(panel->ctrlOptionsPage->ActivePage(), panel->tabSoundFX);
+    EXPECT_EQ(panel->pageSFX->ActivePage(), panel->tabSleepTimer);
+    EXPECT_EQ(panel->pageOptInternet->ActivePage(), panel->tabOptInternetProxy) << "left as it was";
+
+    panel->btnOptionsDone->Click();
+    EXPECT_FALSE(host->Showing());
+}
+
+TEST_F(FrmImagesOptionsTest, TheViewsChooseByNameAndInRealFullScreenTheHostStaysOnTop)
+{
+    window->Sizing().RealFullscreen = true;
+    window->ShowOptions(QStringLiteral("tabSoundFX"), QStringLiteral("tabEqualizer"));
+    ASSERT_TRUE(zv::test::pumpUntil([this] { return host->Showing(); }));
+    EXPECT_EQ(panel->ctrlOptionsPage->ActivePage(), panel->tabSoundFX);
+    EXPECT_EQ(panel->pageSFX->ActivePage(), panel->tabEqualizer);
+    EXPECT_TRUE(host->Widget()->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    window->ShowOptions(QStringLiteral("tabNoSuchPage"), QStringLiteral("tabNoSuchSheet"));
+    EXPECT_EQ(panel->ctrlOptionsPage->ActivePage(), panel->tabSoundFX) << "an unknown name chooses nothing";
+    EXPECT_TRUE(host->Showing());
+}
+
+TEST_F(FrmImagesOptionsTest, LeavingThePanelStopsTheAlbumArtTimerAndRunsTheActivePagesExit)
+{
+    vcl::TTimer timer(nullptr);
+    timer.SetInterval(1000);
+    timer.SetEnabled(true);
+    panel->tmUpdateAutoArt = &timer;
+    QStringList exits;
+    for (vcl::TTabSheet* page : {panel->tabLyrics, panel->tabOptCharts})
+        page->OnExit = [&exits](vcl::TComponent* sender) { exits.append(sender->Name); };
+
+    window->ShowOptions(panel->tabOptCharts);
+    ASSERT_TRUE(zv::test::pumpUntil([this] { return host->Showing(); }));
+    QApplication::setActiveWindow(host->Widget());
+    // "Close" takes the focus, and the panel, entered, hands it on to the page shown.
+    ASSERT_TRUE(zv::test::pumpUntil([this] {
+        return QApplication::focusWidget() == panel->tabOptCharts->Widget();
+    })) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "no focus");
+    EXPECT_TRUE(timer.Enabled()) << "moving within the panel is no exit";
+
+    QApplication::setActiveWindow(window->Widget());
+    window->Widget()->setFocus();
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return !timer.Enabled(); }));
+    EXPECT_EQ(exits, QStringList {QStringLiteral("tabOptCharts")});
+    panel->tmUpdateAutoArt = nullptr;
+}
+
+}  // namespace
