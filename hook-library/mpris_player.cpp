@@ -19,17 +19,23 @@ const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player")
 QString flagOf(int command)
 {
     switch (command) {
-    case TMprisPlayer::kNext: return QStringLiteral("CanGoNext");
-    case TMprisPlayer::kPrevious: return QStringLiteral("CanGoPrevious");
-    case TMprisPlayer::kPlay: return QStringLiteral("CanPlay");
-    case TMprisPlayer::kPause: return QStringLiteral("CanPause");
-    default: return {};
+    case TMprisPlayer::kNext:
+        return QStringLiteral("CanGoNext");
+    case TMprisPlayer::kPrevious:
+        return QStringLiteral("CanGoPrevious");
+    case TMprisPlayer::kPlay:
+        return QStringLiteral("CanPlay");
+    case TMprisPlayer::kPause:
+        return QStringLiteral("CanPause");
+    default:
+        return {};
     }
 }
 
 bool isSwitch(int command)
 {
-    return (command >= 8 && command <= 14) || command == TMprisPlayer::kPlay || command == TMprisPlayer::kPause;
+    return (command >= 8 && command <= 14) || command == TMprisPlayer::kPlay
+        || command == TMprisPlayer::kPause;
 }
 
 QDBusConnection connectSessionBus()
@@ -63,7 +69,8 @@ bool TMprisPlayer::Install(win::HWND window)
     if (!QCoreApplication::instance())
         return false;
     auto bus = std::make_unique<QDBusConnection>(connectSessionBus());
-    if (!bus->isConnected() || !bus->registerObject(QString::fromLatin1(kObjectPath), this, QDBusConnection::ExportAdaptors)) {
+    if (!bus->isConnected()
+        || !bus->registerObject(QString::fromLatin1(kObjectPath), this, QDBusConnection::ExportAdaptors)) {
         QDBusConnection::disconnectFromBus(kConnectionName);
         return false;
     }
@@ -144,15 +151,17 @@ QVariantMap TMprisPlayer::Metadata() const
     const qlonglong seconds = snapshot_.Int32(TCommandRecord::kSongLength);
     if (title.isEmpty() && seconds <= 0)
         return {{QStringLiteral("mpris:trackid"),
-                 QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack")))}};
+                 QVariant::fromValue(
+                     QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack")))}};
     // A track id must be an object path: the song's texts hashed into one.
     const size_t id = qHash(QStringList {title, artist, album, QString::number(seconds)});
-    return {{QStringLiteral("mpris:trackid"),
-             QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/zorvane/song/s") + QString::number(id)))},
-            {QStringLiteral("xesam:title"), title},
-            {QStringLiteral("xesam:artist"), QStringList {artist}},
-            {QStringLiteral("xesam:album"), album},
-            {QStringLiteral("mpris:length"), seconds * 1000000}};
+    return {
+        {QStringLiteral("mpris:trackid"),
+         QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/zorvane/song/s") + QString::number(id)))},
+        {QStringLiteral("xesam:title"), title},
+        {QStringLiteral("xesam:artist"), QStringList {artist}},
+        {QStringLiteral("xesam:album"), album},
+        {QStringLiteral("mpris:length"), seconds * 1000000}};
 }
 
 double TMprisPlayer::Volume() const

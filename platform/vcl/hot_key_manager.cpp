@@ -23,7 +23,8 @@ int HotKeyOfKey(int key, TShiftState shift)
 {
     if (key <= 0 || key > 0xFF)
         return 0;
-    return key | (shift & ssShift ? HK_SHIFT : 0) | (shift & ssCtrl ? HK_CTRL : 0) | (shift & ssAlt ? HK_ALT : 0);
+    return key | (shift & ssShift ? HK_SHIFT : 0) | (shift & ssCtrl ? HK_CTRL : 0)
+        | (shift & ssAlt ? HK_ALT : 0);
 }
 
 QString HotKeyToText(int hotKey)

@@ -40,22 +40,23 @@ TStringGrid::TStringGrid(TComponent* owner) : TWinControl(owner, new QTableWidge
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setDefaultSectionSize(rowHeight_);
-    QObject::connect(table, &QTableWidget::currentCellChanged, table, [this](int row, int col, int oldRow, int oldCol) {
-        if (selecting_)
-            return;
-        bool canSelect = row >= fixedRows_ && col >= fixedCols_;
-        if (canSelect && OnSelectCell)
-            OnSelectCell(this, col, row, canSelect);
-        if (!canSelect) {
-            // Back to the cell that was current, without asking again.
-            selecting_ = true;
-            Table()->setCurrentCell(oldRow, oldCol);
-            selecting_ = false;
-            return;
-        }
-        if (OnChangeCell)
-            OnChangeCell(this);
-    });
+    QObject::connect(table, &QTableWidget::currentCellChanged, table,
+                     [this](int row, int col, int oldRow, int oldCol) {
+                         if (selecting_)
+                             return;
+                         bool canSelect = row >= fixedRows_ && col >= fixedCols_;
+                         if (canSelect && OnSelectCell)
+                             OnSelectCell(this, col, row, canSelect);
+                         if (!canSelect) {
+                             // Back to the cell that was current, without asking again.
+                             selecting_ = true;
+                             Table()->setCurrentCell(oldRow, oldCol);
+                             selecting_ = false;
+                             return;
+                         }
+                         if (OnChangeCell)
+                             OnChangeCell(this);
+                     });
 }
 
 QTableWidget* TStringGrid::Table() const
@@ -149,7 +150,8 @@ bool TStringGrid::SetCurrent(int col, int row)
 
 QImage TStringGrid::DrawCellImage(int col, int row)
 {
-    if (DefaultDrawing || !OnDrawCell || !Table() || col < 0 || row < 0 || col >= ColCount() || row >= RowCount())
+    if (DefaultDrawing || !OnDrawCell || !Table() || col < 0 || row < 0 || col >= ColCount()
+        || row >= RowCount())
         return {};
     const QSize size(Table()->columnWidth(col), Table()->rowHeight(row));
     return drawCell(col, row, size, stateOf(col, row));
@@ -188,8 +190,9 @@ void TStringGrid::updateFixed()
     for (int row = 0; row < table->rowCount(); ++row)
         for (int col = 0; col < table->columnCount(); ++col)
             if (QTableWidgetItem* item = table->item(row, col))
-                item->setFlags(row < fixedRows_ || col < fixedCols_ ? Qt::ItemIsEnabled
-                                                                     : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+                item->setFlags(row < fixedRows_ || col < fixedCols_
+                                   ? Qt::ItemIsEnabled
+                                   : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
 
 }  // namespace vcl

@@ -22,8 +22,8 @@ class TStringGrid;
 // The state bits a cell is drawn in.
 enum TGridDrawState : int { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
 // Draws cell (col, row) onto `canvas`, a picture of the cell alone: `rect` is the whole cell.
-using TDrawCellEvent
-    = std::function<void(TStringGrid* sender, int col, int row, TCanvas& canvas, const TRect& rect, int state)>;
+using TDrawCellEvent = std::function<void(TStringGrid* sender, int col, int row, TCanvas& canvas,
+                                          const TRect& rect, int state)>;
 // Asked before (col, row) becomes the current cell; clearing canSelect refuses it.
 using TSelectCellEvent = std::function<void(TStringGrid* sender, int col, int row, bool& canSelect)>;
 

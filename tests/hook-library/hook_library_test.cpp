@@ -85,8 +85,9 @@ TEST_F(HookLibraryOnBus, PlayerCallsBecomeTheWindowsApplicationCommands)
         int command;
         const char* flag;  // the Can* property the switch decides, or null
     };
-    const Case cases[] = {{"Play", 46, "CanPlay"}, {"Pause", 47, "CanPause"}, {"PlayPause", 14, nullptr},
-                          {"Stop", 13, nullptr},   {"Next", 11, "CanGoNext"}, {"Previous", 12, "CanGoPrevious"}};
+    const Case cases[]
+        = {{"Play", 46, "CanPlay"}, {"Pause", 47, "CanPause"}, {"PlayPause", 14, nullptr},
+           {"Stop", 13, nullptr},   {"Next", 11, "CanGoNext"}, {"Previous", 12, "CanGoPrevious"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
         const QString method = QString::fromLatin1(c.method);

@@ -31,6 +31,7 @@ struct TVolume;
 
 namespace vcl {
 class TButton;
+class TCanvas;
 class TCheckBox;
 class TComboBox;
 class TEdit;

@@ -49,10 +49,12 @@ THotkeysPage::THotkeysPage(vcl::TWinControl* parent, TkxIniFile& settings, const
     grid->SetRowCount(kRows);
     grid->SetColWidth(0, 170);
     grid->DefaultDrawing = false;
-    grid->OnDrawCell = [this](vcl::TStringGrid*, int col, int row, vcl::TCanvas& canvas, const vcl::TRect& rect,
-                              int state) { gridDrawCell(col, row, canvas, rect, state); };
-    grid->OnSelectCell
-        = [this](vcl::TStringGrid*, int col, int row, bool& canSelect) { gridSelectCell(col, row, canSelect); };
+    grid->OnDrawCell
+        = [this](vcl::TStringGrid*, int col, int row, vcl::TCanvas& canvas, const vcl::TRect& rect,
+                 int state) { gridDrawCell(col, row, canvas, rect, state); };
+    grid->OnSelectCell = [this](vcl::TStringGrid*, int col, int row, bool& canSelect) {
+        gridSelectCell(col, row, canSelect);
+    };
     lblFunction = placed(parent, new vcl::TLabel(this), 8, 308, 260, 18);
     eUserHotkey = placed(parent, new vcl::TEdit(this), 8, 328, 170, 24);
     eUserHotkey->Name = global ? QStringLiteral("eUserHotkey1") : QStringLiteral("eUserHotkey2");
@@ -81,7 +83,11 @@ void THotkeysPage::InitHotkeyGrid()
 {
     grid->SetRowCount(kRows);
     for (int col = 0; col < 3; ++col)
-        grid->SetCell(col, 0, caption(mgHotkeyStrings, col, col == 0 ? "Function" : col == 1 ? "Hotkey 1" : "Hotkey 2"));
+        grid->SetCell(col, 0,
+                      caption(mgHotkeyStrings, col,
+                              col == 0       ? "Function"
+                                  : col == 1 ? "Hotkey 1"
+                                             : "Hotkey 2"));
     for (int f = 0; f < kHotkeyFunctionCount; ++f)
         grid->SetCell(0, f + 1, caption(mgTransHotkeyIds, f, kHotkeyFunctionKeys[std::size_t(f)]));
 }
@@ -139,7 +145,8 @@ void THotkeysPage::ddHotkeysSchemesChange()
 
 void THotkeysPage::loadGrid(const QString& path)
 {
-    const THotkeyBindings read = path.isEmpty() ? THotkeyBindings {} : ReadHotkeyScheme(path).value_or(THotkeyBindings {});
+    const THotkeyBindings read
+        = path.isEmpty() ? THotkeyBindings {} : ReadHotkeyScheme(path).value_or(THotkeyBindings {});
     for (int f = 0; f < kHotkeyFunctionCount; ++f)
         for (int slot = 0; slot < 2; ++slot) {
             const int value = read[std::size_t(f)][std::size_t(slot)];
@@ -214,7 +221,8 @@ void THotkeysPage::gridDrawCell(int col, int row, vcl::TCanvas& canvas, const vc
 {
     canvas.Brush.Color = state & vcl::gdFixed ? grid->FixedColor : grid->Color;
     canvas.FillRect(rect);
-    const QString text = isBindingCell(col, row) ? vcl::HotKeyToText(grid->Cell(col, row).toInt()) : grid->Cell(col, row);
+    const QString text
+        = isBindingCell(col, row) ? vcl::HotKeyToText(grid->Cell(col, row).toInt()) : grid->Cell(col, row);
     canvas.TextOut(rect.Left + 2, rect.Top + 2, text);
     if (state & vcl::gdSelected) {
         canvas.Brush.Color = vcl::clGray;

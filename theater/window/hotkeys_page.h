@@ -40,7 +40,8 @@ public:
 
     // `global` names the controls as the global page's and reads section "Keys", else
     // "Shortcuts"; `folder` holds the page's schemes.
-    THotkeysPage(vcl::TWinControl* parent, TkxIniFile& settings, const QString& folder, bool global, TApply apply);
+    THotkeysPage(vcl::TWinControl* parent, TkxIniFile& settings, const QString& folder, bool global,
+                 TApply apply);
 
     // Row 0's headers and the 58 captions of column 0 (the bindings stay).
     void InitHotkeyGrid();

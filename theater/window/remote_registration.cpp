@@ -34,7 +34,8 @@ bool RegisterRemotePlugin(bool enable, const QString& programFolder)
             return false;
         if (!enable)
             return reg.DeleteKey(kPluginKey);
-        return reg.OpenKey(kPluginKey, true) && reg.WriteString(QStringLiteral("Filename"), RemotePluginPath(programFolder))
+        return reg.OpenKey(kPluginKey, true)
+            && reg.WriteString(QStringLiteral("Filename"), RemotePluginPath(programFolder))
             && reg.WriteInteger(QStringLiteral("Enabled"), 1);
     } catch (const std::exception&) {
         return false;

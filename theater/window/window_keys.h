@@ -30,6 +30,10 @@ public:
     void LoadGlobalScheme(const QString& path);
     // Empties the in-window bindings and reads the file.
     void LoadShortcutScheme(const QString& path);
+    // The bindings the key pages hold: the global ones registered anew (every grab released
+    // first), the in-window ones taken as they are.
+    void SetGlobalBindings(const THotkeyBindings& bindings);
+    void SetShortcutBindings(const THotkeyBindings& bindings) { shortcuts_ = bindings; }
     void UnregisterAll();
 
     // A key pressed in the window: true when it ran a shortcut (the key goes no further).

@@ -46,7 +46,8 @@ TEST(StringGrid, CellsAndTheCurrentCellAskTheOwner)
         EXPECT_EQ(grid->Col(), c.becomes ? c.col : col);
         EXPECT_EQ(grid->Row(), c.becomes ? c.row : row);
     }
-    EXPECT_EQ(asked, (std::vector<std::pair<int, int>> {{1, 1}, {2, 2}, {2, 3}})) << "fixed cells are not even asked";
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>> {{1, 1}, {2, 2}, {2, 3}}))
+        << "fixed cells are not even asked";
     EXPECT_EQ(changes, 2);
 }
 
@@ -63,7 +64,9 @@ TEST(StringGrid, OwnerDrawnCellsShowWhatTheOwnerDrew)
     grid->SetRowCount(3);
     grid->DefaultDrawing = false;
     grid->OnDrawCell = [](TStringGrid* sender, int, int, TCanvas& canvas, const TRect& rect, int state) {
-        canvas.Brush.Color = state & gdFixed ? sender->FixedColor : state & gdSelected ? clBlue : sender->Color;
+        canvas.Brush.Color = state & gdFixed ? sender->FixedColor
+            : state & gdSelected             ? clBlue
+                                             : sender->Color;
         canvas.FillRect(rect);
     };
     grid->FixedColor = clRed;

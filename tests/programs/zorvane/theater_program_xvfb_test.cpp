@@ -188,11 +188,13 @@ TEST_F(TheaterProgramOnXvfb, AShortcutHidesTheTheaterAndItsGlobalHotkeyBringsItB
         TkxIniFile settings(gRegistryRoot);
         settings.WriteSectionString(QStringLiteral("Keys"), QStringLiteral("Scheme"),
                                     QStringLiteral("Zorvane - Ctrl-Shift"));
-        settings.WriteSectionString(QStringLiteral("Shortcuts"), QStringLiteral("Scheme"), QStringLiteral("Zorvane"));
+        settings.WriteSectionString(QStringLiteral("Shortcuts"), QStringLiteral("Scheme"),
+                                    QStringLiteral("Zorvane"));
     }
     const QString theaterTitle = QStringLiteral("^Zorvane - Theater$");
     const auto shown = [&] {
-        return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), theaterTitle})
+        return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                         theaterTitle})
                     .isEmpty();
     };
     const QString id = start();
@@ -206,8 +208,9 @@ TEST_F(TheaterProgramOnXvfb, AShortcutHidesTheTheaterAndItsGlobalHotkeyBringsItB
 
     QProcess other;
     other.setProcessEnvironment(env);
-    other.start(QStringLiteral("xmessage"),
-                {QStringLiteral("-title"), QStringLiteral("ZvOtherProgram"), QStringLiteral("another program")});
+    other.start(
+        QStringLiteral("xmessage"),
+        {QStringLiteral("-title"), QStringLiteral("ZvOtherProgram"), QStringLiteral("another program")});
     const QString otherId = server.visibleWindowNamed(QStringLiteral("^ZvOtherProgram$"), kWaitMs);
     ASSERT_FALSE(otherId.isEmpty()) << "xmessage shows no window";
     ASSERT_TRUE(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), otherId}));

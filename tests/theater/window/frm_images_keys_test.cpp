@@ -13,12 +13,16 @@
 #include "foundation/threads/list_thread.h"
 #include "platform/vcl/hot_key_manager.h"
 #include "platform/vcl/input_pump.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/string_grid.h"
 #include "platform/win/messages.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/hook_bus.h"
 #include "tests/support/library_host.h"
+#include "theater/window/hotkeys_page.h"
 #include "theater/window/media_keys.h"
+#include "theater/window/options_panel.h"
 #include "theater/window/window_keys.h"
 
 #include <QFile>
@@ -153,6 +157,34 @@ TEST_F(FrmImagesKeysTest, TheBackgroundHookServesThePlayerOnlyWhileItsSwitchIsOn
     gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMHook"), false);
     open();
     EXPECT_FALSE(hook.NameOwned());
+}
+
+// The key pages stand on the options' "Keys" sheets, show the schemes the settings select, and
+// their grids are the bindings the window acts on.
+TEST_F(FrmImagesKeysTest, TheKeyPagesShowTheSelectedSchemesAndHoldTheLiveBindings)
+{
+    open();
+    THotkeysPage* global = window->HotkeysPage();
+    THotkeysPage* shortcuts = window->ShortcutsPage();
+    ASSERT_NE(global, nullptr);
+    ASSERT_NE(shortcuts, nullptr);
+    EXPECT_EQ(global->grid->Parent(), window->OptionsPanel()->tabHotkeys);
+    EXPECT_EQ(shortcuts->grid->Parent(), window->OptionsPanel()->tabShortcuts);
+    EXPECT_FALSE(window->OptionsPanel()->tabATIRemote->TabVisible()) << "no remote-control software here";
+    EXPECT_EQ(global->ddSchemes->Text(), QStringLiteral("WindowTest"));
+    EXPECT_EQ(shortcuts->ddSchemes->Text(), QStringLiteral("WindowTest"));
+    EXPECT_EQ(global->GridBindings(), window->Keys()->GlobalBindings());
+    EXPECT_EQ(shortcuts->GridBindings(), window->Keys()->ShortcutBindings());
+    const int volumeDown = HotkeyFunctionIndex(QStringLiteral("volume down"));
+    EXPECT_EQ(shortcuts->grid->Cell(1, volumeDown + 1), QString::number(vcl::HK_CTRL | 'M'));
+
+    // "No global hotkeys" on the in-window page: Ctrl+M runs nothing any more.
+    shortcuts->ddSchemes->SetItemIndex(0);
+    shortcuts->ddHotkeysSchemesChange();
+    TAudioManager& engine = *gAudioManager.load();
+    engine.SetVolume(60);
+    EXPECT_FALSE(window->Keys()->ExecuteShortcut(vcl::HK_CTRL | 'M'));
+    EXPECT_EQ(engine.GetVolume(), 60);
 }
 
 }  // namespace

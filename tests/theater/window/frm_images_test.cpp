@@ -34,10 +34,10 @@
 #include "tags/facade/mp3_tag.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
+#include "tests/support/hook_bus.h"
 #include "tests/support/library_host.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_env.h"
-#include "tests/support/hook_bus.h"
 #include "tests/support/wav_writer.h"
 #include "theater/dialogs/batch_processing.h"
 #include "theater/dialogs/to_go.h"
@@ -585,15 +585,20 @@ TEST_F(FrmImagesPictureTest, TheDesktopsNextThroughTheHookModulePlaysTheNextSong
     if (!hook.Start())
         GTEST_SKIP() << hook.Why().toStdString();
     for (const ColoredAlbum& spec : kColoredAlbums)
-        zv::test::writeAll(root + QLatin1Char('/') + QString::fromLatin1(spec.folder) + QStringLiteral("/02 Two.wav"),
+        zv::test::writeAll(root + QLatin1Char('/') + QString::fromLatin1(spec.folder)
+                               + QStringLiteral("/02 Two.wav"),
                            zv::test::toneWav(20 * 44100));
     ASSERT_NE(playFirstAlbum(), nullptr);
     TAudioManager& engine = *gAudioManager.load();
+    // Each look is a dbus-send of its own: a loaded machine gets a minute.
     const auto published = [&](const QString& title) {
-        return pumpUntil([&] {
-            return hook.Property(QStringLiteral("PlaybackStatus")).contains(QStringLiteral("\"Playing\""))
-                && hook.Property(QStringLiteral("Metadata")).contains(QLatin1Char('"') + title + QLatin1Char('"'));
-        });
+        return pumpUntil(
+            [&] {
+                return hook.Property(QStringLiteral("PlaybackStatus")).contains(QStringLiteral("\"Playing\""))
+                    && hook.Property(QStringLiteral("Metadata"))
+                           .contains(QLatin1Char('"') + title + QLatin1Char('"'));
+            },
+            60000);
     };
     ASSERT_EQ(engine.GetPlayingSong()->Title(), QStringLiteral("One"));
     EXPECT_TRUE(published(QStringLiteral("One"))) << hook.Property(QStringLiteral("Metadata")).toStdString();

@@ -33,7 +33,8 @@ protected:
         // A translated caption for the Custom entry: its file stays "Custom.txt".
         savedTexts_ = mgHotkeyStrings;
         mgHotkeyStrings[3] = QStringLiteral("Eigene");
-        zv::test::writeAll(folder_.filePath(QStringLiteral("Zorvane.txt")), "play=Ctrl+Alt+P\nplay=Ctrl+Alt+Q\nmute/unmute=Ctrl+Alt+M\n");
+        zv::test::writeAll(folder_.filePath(QStringLiteral("Zorvane.txt")),
+                           "play=Ctrl+Alt+P\nplay=Ctrl+Alt+Q\nmute/unmute=Ctrl+Alt+M\n");
         zv::test::writeAll(folder_.filePath(QStringLiteral("Custom.txt")), "mute/unmute=Ctrl+Alt+M\n");
         page_ = new THotkeysPage(&sheet_, settings_, folder_.path(), true,
                                  [this](const THotkeyBindings& bindings) { applied_ = bindings; });
@@ -59,7 +60,8 @@ TEST_F(HotkeysPageTest, TheStoredSchemeIsSelectedLoadedAndHandedOn)
     settings_.WriteSectionString(QStringLiteral("Keys"), QStringLiteral("Scheme"), QStringLiteral("Zorvane"));
     page_->FillHotkeySchemes();
     EXPECT_EQ(page_->ddSchemes->Items(),
-              (QStringList {QStringLiteral("No global hotkeys"), QStringLiteral("Eigene"), QStringLiteral("Zorvane")}));
+              (QStringList {QStringLiteral("No global hotkeys"), QStringLiteral("Eigene"),
+                            QStringLiteral("Zorvane")}));
     EXPECT_EQ(page_->ddSchemes->Text(), QStringLiteral("Zorvane"));
     vcl::TStringGrid& grid = *page_->grid;
     EXPECT_EQ(grid.Cell(0, 0), QStringLiteral("Function"));
@@ -80,7 +82,8 @@ TEST_F(HotkeysPageTest, TheStoredSchemeIsSelectedLoadedAndHandedOn)
     EXPECT_FALSE(grid.Enabled());
     EXPECT_EQ(applied_, THotkeyBindings {});
     settings_.SetSection(QStringLiteral("Keys"));
-    EXPECT_EQ(settings_.ReadStringValue(QStringLiteral("Scheme"), QString()), QStringLiteral("No global hotkeys"));
+    EXPECT_EQ(settings_.ReadStringValue(QStringLiteral("Scheme"), QString()),
+              QStringLiteral("No global hotkeys"));
 
     // A stored scheme that is not listed selects the first entry.
     settings_.WriteSectionString(QStringLiteral("Keys"), QStringLiteral("Scheme"), QStringLiteral("Gone"));
