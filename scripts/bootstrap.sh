@@ -27,12 +27,14 @@ packages=(
   libtag1-dev
   # headless GUI runs, and the mouse of the end-to-end window tests
   xvfb xauth xdotool
+  # another program's window for the global hotkeys' window run (xmessage)
+  x11-utils
   # a tray host for the tray companion's window tests
   trayer
   # the global hotkeys: key grabs through xcb, X key symbols
   libxcb1-dev x11proto-dev
   # a private session bus and its accessibility bus: what the built program shows, read from outside
-  dbus-daemon at-spi2-core
+  dbus-daemon dbus-bin at-spi2-core
   # a mocked login manager on a private system bus: the machine's sleep and waking
   python3-dbusmock
 )

@@ -19,6 +19,14 @@ const ModifierName kModifiers[] = {{HK_CTRL, "Ctrl"}, {HK_SHIFT, "Shift"}, {HK_A
 
 }  // namespace
 
+int HotKeyOfKey(int key, TShiftState shift)
+{
+    if (key <= 0 || key > 0xFF)
+        return 0;
+    return key | (shift & ssShift ? HK_SHIFT : 0) | (shift & ssCtrl ? HK_CTRL : 0)
+        | (shift & ssAlt ? HK_ALT : 0);
+}
+
 QString HotKeyToText(int hotKey)
 {
     const QString key = VirtualKeyText(hotKey & 0xFF);

@@ -7,6 +7,8 @@
 // a THotKeyGrabber: on X11 key grabs on the root window of Qt's own connection; on any other
 // display every add reports "not registered". Main thread only.
 
+#include "platform/vcl/virtual_keys.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -21,6 +23,9 @@ constexpr int HK_SHIFT = 0x2000;
 constexpr int HK_CTRL = 0x4000;
 constexpr int HK_ALT = 0x8000;
 constexpr int HK_WIN = 0x10000;
+
+// The value of a key pressed with the shift state of a key event (which knows no Win key).
+int HotKeyOfKey(int key, TShiftState shift);
 
 // "Ctrl+Shift+Alt+Win+" (the modifiers held, in that order) and the key's text ("Ctrl+Alt+P",
 // "Play/Pause Media"); empty for 0 or a key without a name.

@@ -1,5 +1,7 @@
 #include "tests/support/test_bus.h"
 
+#include "tests/support/event_pump.h"
+
 TTestSessionBus::~TTestSessionBus()
 {
     if (daemon_.state() != QProcess::NotRunning) {
@@ -31,4 +33,23 @@ QProcessEnvironment TTestSessionBus::ProgramEnvironment(QProcessEnvironment envi
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address_);
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
     return environment;
+}
+
+QString TTestSessionBus::Send(const QStringList& arguments) const
+{
+    QProcess send;
+    send.setProcessEnvironment(ProgramEnvironment(QProcessEnvironment::systemEnvironment()));
+    send.start(QStringLiteral("dbus-send"),
+               QStringList {QStringLiteral("--session"), QStringLiteral("--print-reply")} + arguments);
+    if (!send.waitForStarted(10000))
+        return {};
+    if (!zv::test::pumpUntil([&] { return send.state() == QProcess::NotRunning; }, 30000)) {
+        send.kill();
+        send.waitForFinished(5000);
+        return {};
+    }
+    if (send.exitStatus() != QProcess::NormalExit || send.exitCode() != 0)
+        return {};
+    const QString reply = QString::fromUtf8(send.readAllStandardOutput());
+    return reply.isNull() ? QStringLiteral("") : reply;
 }

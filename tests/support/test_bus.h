@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 class TTestSessionBus {
 public:
@@ -16,6 +17,10 @@ public:
     QString Why() const { return why_; }
     // `environment` with the bus and Qt's accessibility on, for a program to start with.
     QProcessEnvironment ProgramEnvironment(QProcessEnvironment environment) const;
+    // dbus-send --session --print-reply with the arguments on this bus, this process serving
+    // its events meanwhile (an object it publishes answers from its event loop); the reply, a
+    // null text when the call failed.
+    QString Send(const QStringList& arguments) const;
 
 private:
     QProcess daemon_;

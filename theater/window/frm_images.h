@@ -106,6 +106,7 @@ class TWindowPopup;
 class TWindowSizing;
 class TWindowKeys;
 class TMediaKeys;
+class THotkeysPage;
 class TOptionsPanel;
 class TfrmThOptions;
 class TTheaterDrop;
@@ -333,6 +334,18 @@ public:
     TWindowKeys* Keys() const { return keys_.get(); }
     // The media and volume keys pressed in the theater (nullptr in the mini player).
     TMediaKeys* MediaKeys() const { return mediaKeys_.get(); }
+    // The window's key handling (frm_images_keys.cpp). The key-down handler: a key the
+    // in-window shortcuts take (Key then 0) goes no further.
+    void FormKeyDown(int& Key, vcl::TShiftState Shift);
+    // The key pages (null before the first show and in the mini player).
+    THotkeysPage* HotkeysPage() const { return hotkeysPage_; }
+    THotkeysPage* ShortcutsPage() const { return shortcutsPage_; }
+    // While the options show the global key page with its key field enabled, a pressed
+    // hotkey goes into the field: true when it was taken so.
+    bool KeyPageTakes(int hotKey);
+    // The background media keys from the media keys' options: the hook module started with
+    // this window and told each command's switch while "MMUse" and "MMHook" are on, else stopped.
+    void ApplyBackgroundKeys();
 
     // ---- drops from other programs (frm_images_drop.cpp) -----------------------------------------
     // The window takes drops while in maxi mode: registered when it enters it, revoked on a
@@ -576,8 +589,19 @@ private:
     // The outside-player page's players and settings, at the first show.
     void showExtPlayerPage();
     // The keys (frm_images_parts.cpp).
+    // The keys (frm_images_parts.cpp; the window's side in frm_images_keys.cpp).
     std::unique_ptr<TWindowKeys> keys_;
     std::unique_ptr<TMediaKeys> mediaKeys_;
+    void createKeyHandling();
+    // At the first show: the background media keys and the remote-control registration.
+    void showKeyParts();
+    // WM_HOTKEY and WM_APPCOMMAND; true when the message was one of them.
+    bool keyMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result);
+    // The global and in-window key pages on the options' "Keys" tab (owned by their sheets).
+    void createKeyPages();
+    void tabKeysShow();
+    THotkeysPage* hotkeysPage_ = nullptr;
+    THotkeysPage* shortcutsPage_ = nullptr;
 
     // The options panel and its host (frm_images_options.cpp); the host goes first, after
     // the pages on the panel.

@@ -248,6 +248,8 @@ win::LRESULT TFrmImages::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM 
     }
     if (serviceMessage(msg, wParam, lParam))
         return 0;
+    if (win::LRESULT result = 0; keyMessage(msg, wParam, lParam, result))
+        return result;
     bool handled = true;
     if (protocol_)
         protocol_->OnAppMessage(msg, wParam, lParam, handled);

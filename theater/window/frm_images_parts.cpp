@@ -9,6 +9,7 @@
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/languages.h"
+#include "foundation/process/runtime_libraries.h"
 #include "foundation/system/settings_store.h"
 #include "foundation/system/sleep_watch.h"
 #include "foundation/text/log.h"
@@ -65,6 +66,7 @@ void TFrmImages::createServiceParts()
     keys_ = std::make_unique<TWindowKeys>(*hosts_);
     mediaKeys_ = std::make_unique<TMediaKeys>(nullptr, *hosts_, TMediaKeyOptions {});
     mediaKeys_->WatchKeysOf(Widget());
+    createKeyHandling();
 }
 
 void TFrmImages::showServiceParts()
@@ -83,6 +85,7 @@ void TFrmImages::showServiceParts()
     QDir().mkpath(shortcuts.Writable);
     keys_->LoadActiveSchemes(*gSettings, KeySchemeFolders(gAppDir, ownFolder, gDataDir, false), shortcuts);
     mediaKeys_->Options = ReadMediaKeyOptions(*gSettings);
+    showKeyParts();
 }
 
 void TFrmImages::startServiceParts()
@@ -108,7 +111,10 @@ void TFrmImages::startServiceParts()
 void TFrmImages::closeServiceParts()
 {
     if (keys_)
-        RunClosingStep(QStringLiteral("hotkeys"), [this] { keys_->UnregisterAll(); });
+        RunClosingStep(QStringLiteral("hotkeys"), [this] {
+            keys_->UnregisterAll();
+            StopGlobalHook();
+        });
     RunClosingStep(QStringLiteral("cache cleaner"), [this] { cacheCleaner_.reset(); });
     if (imageCacheFlush_) {
         closeCacheParts();

@@ -294,9 +294,6 @@ void TFrmImages::SetLyricsAutoSearch(bool on)
 void TFrmImages::FillLastFmControls()
 {}
 
-void TFrmImages::FillHotkeySchemes()
-{}
-
 vcl::TRect TFrmImages::TheaterBoundsRect() const
 {
     return vcl::Rect(Left(), Top(), Left() + Width(), Top() + Height());

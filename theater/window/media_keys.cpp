@@ -56,6 +56,8 @@ TMediaKeyOptions ReadMediaKeyOptions(TkxIniFile& settings)
     const auto read = [&](const char* key, bool& value) {
         value = settings.ReadBoolValue(QString::fromLatin1(key), value);
     };
+    read("MMUse", o.Use);
+    read("MMHook", o.Hook);
     read("MMMute", o.Mute);
     read("MMVolumeDown", o.VolumeDown);
     read("MMVolumeUp", o.VolumeUp);
@@ -114,7 +116,7 @@ int TMediaKeys::WMAppCommand(std::intptr_t lParam)
 
 int TMediaKeys::AppCommand(int command)
 {
-    if (!host_.TheaterStarted() || !enabled(command))
+    if (!host_.TheaterStarted() || !Enabled(command))
         return 0;
     const std::uint32_t gap = command == kVolumeDown || command == kVolumeUp ? kVolumeGapMs : kGapMs;
     const std::uint32_t now = GetTimeMs();
@@ -133,7 +135,7 @@ void TMediaKeys::WatchKeysOf(QWidget* widget)
         = new MediaKeyFilter(widget, [this](int qtKey) { return AppCommand(AppCommandOfKey(qtKey)) == 1; });
 }
 
-bool TMediaKeys::enabled(int command) const
+bool TMediaKeys::Enabled(int command) const
 {
     switch (command) {
     case kMute:
@@ -163,7 +165,7 @@ void TMediaKeys::tmAppCommandTimer()
 {
     tmAppCommand->SetEnabled(false);
     const int command = tmAppCommand->Tag;
-    if (!enabled(command))
+    if (!Enabled(command))
         return;
     switch (command) {
     case kMute:

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <Qt>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -23,8 +24,11 @@ namespace vcl {
 class TTimer;
 }
 
-// The switches of the "Keys" section ("MMMute", ..., "MMStopAsPause", "MMPausePauseOnly").
+// The switches of the "Keys" section ("MMUse", "MMHook", "MMMute", ..., "MMStopAsPause",
+// "MMPausePauseOnly").
 struct TMediaKeyOptions {
+    bool Use = true;  // the media keys' support
+    bool Hook = true;  // also while another program has the focus (with Use)
     bool Mute = false;
     bool VolumeDown = false;
     bool VolumeUp = false;
@@ -39,6 +43,9 @@ struct TMediaKeyOptions {
 };
 
 TMediaKeyOptions ReadMediaKeyOptions(TkxIniFile& settings);
+
+// The commands the background hook is told about, in the order it is told.
+inline constexpr std::array<int, 9> kHookCommands {11, 12, 46, 47, 13, 14, 8, 10, 9};
 
 // The application command of a Qt media or volume key; 0 for any other key.
 int AppCommandOfKey(int qtKey);
@@ -73,12 +80,13 @@ public:
     // From now on the media and volume key presses that reach the widget are commands; the
     // handled ones go no further.
     void WatchKeysOf(QWidget* widget);
+    // Whether the command's switch is on.
+    bool Enabled(int command) const;
 
     TMediaKeyOptions Options;
     vcl::TTimer* tmAppCommand;
 
 private:
-    bool enabled(int command) const;
     void tmAppCommandTimer();
 
     TMediaKeysHost& host_;

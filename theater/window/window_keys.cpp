@@ -31,12 +31,16 @@ void TWindowKeys::LoadActiveSchemes(TkxIniFile& settings, const TKeySchemeFolder
 
 void TWindowKeys::LoadGlobalScheme(const QString& path)
 {
-    global_ = {};
+    // Every grab goes first, also for no scheme or a missing file: a combination that runs
+    // nothing here must not stay taken from the other programs.
     const auto read = path.isEmpty() ? std::nullopt : ReadHotkeyScheme(path);
-    if (!read)
-        return;
-    global_ = *read;
+    SetGlobalBindings(read.value_or(THotkeyBindings {}));
+}
+
+void TWindowKeys::SetGlobalBindings(const THotkeyBindings& bindings)
+{
     hotKeys_.ClearHotKeys();
+    global_ = bindings;
     for (const auto& slots : global_)
         for (int hotKey : slots)
             if (hotKey)

@@ -25,12 +25,16 @@ public:
     // The schemes the settings select, each from its folders (KeySchemeFile).
     void LoadActiveSchemes(TkxIniFile& settings, const TKeySchemeFolders& global,
                            const TKeySchemeFolders& shortcuts);
-    // Empties the global bindings and reads the file; when it could be read, every binding is
-    // registered anew (a combination the system refuses stays unregistered, silently). A missing
-    // file leaves the registrations as they were.
+    // Releases every registration, empties the global bindings and reads the file; when it
+    // could be read, every binding is registered (a combination the system refuses stays
+    // unregistered, silently). No scheme (an empty path) or a missing file registers nothing.
     void LoadGlobalScheme(const QString& path);
     // Empties the in-window bindings and reads the file.
     void LoadShortcutScheme(const QString& path);
+    // The bindings the key pages hold: the global ones registered anew (every grab released
+    // first), the in-window ones taken as they are.
+    void SetGlobalBindings(const THotkeyBindings& bindings);
+    void SetShortcutBindings(const THotkeyBindings& bindings) { shortcuts_ = bindings; }
     void UnregisterAll();
 
     // A key pressed in the window: true when it ran a shortcut (the key goes no further).

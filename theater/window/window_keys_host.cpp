@@ -1,6 +1,6 @@
 // TWindowHosts as the host of the key dispatcher and the media keys: the shortcuts' and hotkeys' functions answered
-// from the window, its engine and its renderers. The options' key page and the main picture's
-// artist/lyrics toggles are parts the window does not have yet: their answers say so below.
+// from the window, its engine and its renderers. The main picture's artist/lyrics toggles are
+// parts the window does not have yet: their answers say so below.
 
 #include "audio/audio_manager.h"
 #include "foundation/process/environment.h"
@@ -20,9 +20,9 @@ TCompilationRenderer* currentRenderer(TFrmImages& window, TPlaybackCommands& pla
 
 }  // namespace
 
-bool TWindowHosts::KeyEditorTakes(int)
+bool TWindowHosts::KeyEditorTakes(int hotKey)
 {
-    return false;  // no key page is open: the window has no options' key page yet
+    return w_.KeyPageTakes(hotKey);
 }
 
 void TWindowHosts::HandleCommand(std::uint32_t code, std::int32_t argument)

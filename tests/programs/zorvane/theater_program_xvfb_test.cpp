@@ -216,4 +216,51 @@ TEST_F(TheaterProgramOnXvfb, RealFullScreenFromTheCommandLineIsLeftByADoubleClic
         settings.ReadSectionInteger(QStringLiteral("DisplayModes"), QStringLiteral("RealFullscreen"), -1), 0);
 }
 
+// The delivered key schemes at work on a real X server: an in-window shortcut (PgUp, "hide
+// theater") taken from the focused theater, and the global hotkey Ctrl+Shift+F8 ("show/hide
+// theater"), grabbed by the theater, pressed while another program's window has the focus. (The
+// X server keeps Ctrl+Alt with a function key for itself, switching consoles: the scheme with
+// Ctrl+Shift is the one whose "show/hide theater" reaches a program.)
+TEST_F(TheaterProgramOnXvfb, AShortcutHidesTheTheaterAndItsGlobalHotkeyBringsItBackFromAnotherWindow)
+{
+    {
+        TkxIniFile settings(gRegistryRoot);
+        settings.WriteSectionString(QStringLiteral("Keys"), QStringLiteral("Scheme"),
+                                    QStringLiteral("Zorvane - Ctrl-Shift"));
+        settings.WriteSectionString(QStringLiteral("Shortcuts"), QStringLiteral("Scheme"),
+                                    QStringLiteral("Zorvane"));
+    }
+    const QString theaterTitle = QStringLiteral("^Zorvane - Theater$");
+    const auto shown = [&] {
+        return !xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                         theaterTitle})
+                    .isEmpty();
+    };
+    const QString id = start();
+    ASSERT_FALSE(id.isEmpty()) << theater.readAll().toStdString();
+    // Its covers show once the first show and the schemes' load are done.
+    ASSERT_TRUE(awaitColors(id, QStringLiteral("keys-1-shown"), albumColors())[0].has_value());
+
+    ASSERT_TRUE(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
+    ASSERT_TRUE(server.xdotool({QStringLiteral("key"), QStringLiteral("Prior")}));
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return !shown(); }, kWaitMs)) << "PgUp hides the theater";
+
+    QProcess other;
+    other.setProcessEnvironment(env);
+    other.start(
+        QStringLiteral("xmessage"),
+        {QStringLiteral("-title"), QStringLiteral("ZvOtherProgram"), QStringLiteral("another program")});
+    const QString otherId = server.visibleWindowNamed(QStringLiteral("^ZvOtherProgram$"), kWaitMs);
+    ASSERT_FALSE(otherId.isEmpty()) << "xmessage shows no window";
+    ASSERT_TRUE(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), otherId}));
+    ASSERT_EQ(xdotool({QStringLiteral("getwindowfocus")}).toULongLong(), otherId.toULongLong(nullptr, 0));
+
+    ASSERT_TRUE(server.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+F8")}));
+    EXPECT_TRUE(zv::test::pumpUntil(shown, kWaitMs)) << "the global hotkey shows the theater again";
+    screenshot(QStringLiteral("keys-2-back"));
+    other.kill();
+    other.waitForFinished(5000);
+    EXPECT_TRUE(quit()) << theater.readAll().toStdString();
+}
+
 }  // namespace

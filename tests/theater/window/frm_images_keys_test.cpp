@@ -13,10 +13,16 @@
 #include "foundation/threads/list_thread.h"
 #include "platform/vcl/hot_key_manager.h"
 #include "platform/vcl/input_pump.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/vcl/string_grid.h"
+#include "platform/win/messages.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
+#include "tests/support/hook_bus.h"
 #include "tests/support/library_host.h"
+#include "theater/window/hotkeys_page.h"
 #include "theater/window/media_keys.h"
+#include "theater/window/options_panel.h"
 #include "theater/window/window_keys.h"
 
 #include <QFile>
@@ -50,6 +56,8 @@ protected:
             gSettings->WriteSectionString(section, QStringLiteral("Scheme"), QString());
         gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMVolumeUp"), false);
         gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMStop"), true);
+        gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMHook"), true);
+        gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMNextTrack"), true);
         QFile::remove(globalScheme);
         QFile::remove(shortcutScheme);
     }
@@ -104,6 +112,79 @@ TEST_F(FrmImagesKeysTest, AMediaKeyPressedInTheWindowActsWhenItsSwitchIsOn)
     pump.KeyDown(window->Widget(), Qt::Key_VolumeUp);
     EXPECT_TRUE(zv::test::pumpUntil([&] { return engine.GetVolume() == 70; }));
     EXPECT_EQ(window->MediaKeys()->AppCommand(13), 0) << "stop is switched off";
+}
+
+// A key pressed in the window goes to the in-window shortcuts first: Ctrl+M is bound (volume
+// down) and taken; Ctrl+K is bound to nothing and changes nothing. A WM_HOTKEY from an outside
+// sender runs the window command of its wParam (32: volume up).
+TEST_F(FrmImagesKeysTest, AKeyPressedInTheWindowRunsItsShortcutAndWmHotKeyAWindowCommand)
+{
+    open();
+    TAudioManager& engine = *gAudioManager.load();
+    engine.SetVolume(60);
+    vcl::FakeInputState input;
+    vcl::InputPump pump(input);
+    input.SetKeyDown(vcl::VK_CONTROL, true);
+    pump.KeyDown(window->Widget(), Qt::Key_M);
+    EXPECT_EQ(engine.GetVolume(), 50);
+    pump.KeyDown(window->Widget(), Qt::Key_K);
+    EXPECT_EQ(engine.GetVolume(), 50);
+    input.SetKeyDown(vcl::VK_CONTROL, false);
+    pump.KeyDown(window->Widget(), Qt::Key_M);
+    EXPECT_EQ(engine.GetVolume(), 50) << "M without Ctrl is no shortcut";
+
+    ASSERT_TRUE(win::PostMessage(window->Handle(), win::WM_HOTKEY, 32, 0));
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return engine.GetVolume() == 60; }));
+}
+
+// The background media keys follow "MMHook": on, the theater's player appears on the session
+// bus with each command's switch (next track off: CanGoNext false, and the call does nothing);
+// off, the name is not there.
+TEST_F(FrmImagesKeysTest, TheBackgroundHookServesThePlayerOnlyWhileItsSwitchIsOn)
+{
+    zv::test::HookOnBus hook;
+    if (!hook.Start())
+        GTEST_SKIP() << hook.Why().toStdString();
+    gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMNextTrack"), false);
+    open();
+    EXPECT_TRUE(hook.NameOwned());
+    EXPECT_TRUE(hook.Property(QStringLiteral("CanGoPrevious")).contains(QStringLiteral("boolean true")));
+    EXPECT_TRUE(hook.Property(QStringLiteral("CanGoNext")).contains(QStringLiteral("boolean false")));
+    window->FormClose();
+    EXPECT_FALSE(hook.NameOwned()) << "the closing window gives the name up";
+    window.reset();
+
+    gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMHook"), false);
+    open();
+    EXPECT_FALSE(hook.NameOwned());
+}
+
+// The key pages stand on the options' "Keys" sheets, show the schemes the settings select, and
+// their grids are the bindings the window acts on.
+TEST_F(FrmImagesKeysTest, TheKeyPagesShowTheSelectedSchemesAndHoldTheLiveBindings)
+{
+    open();
+    THotkeysPage* global = window->HotkeysPage();
+    THotkeysPage* shortcuts = window->ShortcutsPage();
+    ASSERT_NE(global, nullptr);
+    ASSERT_NE(shortcuts, nullptr);
+    EXPECT_EQ(global->grid->Parent(), window->OptionsPanel()->tabHotkeys);
+    EXPECT_EQ(shortcuts->grid->Parent(), window->OptionsPanel()->tabShortcuts);
+    EXPECT_FALSE(window->OptionsPanel()->tabATIRemote->TabVisible()) << "no remote-control software here";
+    EXPECT_EQ(global->ddSchemes->Text(), QStringLiteral("WindowTest"));
+    EXPECT_EQ(shortcuts->ddSchemes->Text(), QStringLiteral("WindowTest"));
+    EXPECT_EQ(global->GridBindings(), window->Keys()->GlobalBindings());
+    EXPECT_EQ(shortcuts->GridBindings(), window->Keys()->ShortcutBindings());
+    const int volumeDown = HotkeyFunctionIndex(QStringLiteral("volume down"));
+    EXPECT_EQ(shortcuts->grid->Cell(1, volumeDown + 1), QString::number(vcl::HK_CTRL | 'M'));
+
+    // "No global hotkeys" on the in-window page: Ctrl+M runs nothing any more.
+    shortcuts->ddSchemes->SetItemIndex(0);
+    shortcuts->ddHotkeysSchemesChange();
+    TAudioManager& engine = *gAudioManager.load();
+    engine.SetVolume(60);
+    EXPECT_FALSE(window->Keys()->ExecuteShortcut(vcl::HK_CTRL | 'M'));
+    EXPECT_EQ(engine.GetVolume(), 60);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "tags/facade/mp3_tag.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
+#include "tests/support/hook_bus.h"
 #include "tests/support/library_host.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/near_color.h"
@@ -574,6 +575,40 @@ TEST_F(FrmImagesPictureTest, TheBoxShowsTheCoverOfTheAlbumThatPlaysAndFollowsThe
     window->Play();
     ASSERT_TRUE(pumpUntil([&] { return engine.GetLatestAlbum() == next; }, 30000));
     EXPECT_TRUE(pumpUntil([&] { return boxShows(next); }, 30000));
+}
+
+// A desktop's media key while another program has the focus: the hook module publishes what
+// the theater plays, and the player's Next plays the next song through the window's media keys.
+TEST_F(FrmImagesPictureTest, TheDesktopsNextThroughTheHookModulePlaysTheNextSongAndItIsPublished)
+{
+    zv::test::HookOnBus hook;
+    if (!hook.Start())
+        GTEST_SKIP() << hook.Why().toStdString();
+    for (const ColoredAlbum& spec : kColoredAlbums)
+        zv::test::writeAll(root + QLatin1Char('/') + QString::fromLatin1(spec.folder)
+                               + QStringLiteral("/02 Two.wav"),
+                           zv::test::toneWav(20 * 44100));
+    ASSERT_NE(playFirstAlbum(), nullptr);
+    TAudioManager& engine = *gAudioManager.load();
+    // Each look is a dbus-send of its own: a loaded machine gets a minute.
+    const auto published = [&](const QString& title) {
+        return pumpUntil(
+            [&] {
+                return hook.Property(QStringLiteral("PlaybackStatus")).contains(QStringLiteral("\"Playing\""))
+                    && hook.Property(QStringLiteral("Metadata"))
+                           .contains(QLatin1Char('"') + title + QLatin1Char('"'));
+            },
+            60000);
+    };
+    ASSERT_EQ(engine.GetPlayingSong()->Title(), QStringLiteral("One"));
+    EXPECT_TRUE(published(QStringLiteral("One"))) << hook.Property(QStringLiteral("Metadata")).toStdString();
+
+    ASSERT_FALSE(hook.Call(QStringLiteral("Next")).isNull());
+    EXPECT_TRUE(pumpUntil([&] {
+        const TSong* song = engine.GetPlayingSong();
+        return song && song->Title() == QStringLiteral("Two");
+    }));
+    EXPECT_TRUE(published(QStringLiteral("Two")));
 }
 
 TEST_F(FrmImagesPictureTest, ALyricsResultForThePlayingSongReachesTheOverlayAndDarkensTheBox)

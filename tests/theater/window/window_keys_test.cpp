@@ -12,7 +12,7 @@
 
 // The active schemes at work on a recording grabber: which scheme the settings select, every
 // binding of the global scheme registered (refused ones silently left out), a press of a
-// registered key reaching the host, a missing scheme keeping the registrations, and the
+// registered key reaching the host, a missing scheme releasing the registrations, and the
 // in-window shortcuts dispatched from their own bindings.
 
 namespace {
@@ -58,13 +58,19 @@ TEST_F(WindowKeysTest, EveryBindingIsRegisteredAndARegisteredPressRunsItsFunctio
     EXPECT_FALSE(grabber_->Press(kGlobalCtrlAlt | 'R'));  // held by another program
     EXPECT_EQ(host_.Actions(), (QStringList {"command 5 0", "redraw 0", "command 15 0", "redraw 0"}));
 
-    // A scheme without a file empties the bindings but leaves the registrations.
-    host_.calls.clear();
-    keys_->LoadGlobalScheme(dir_.filePath(QStringLiteral("Keys/Missing.txt")));
-    EXPECT_EQ(keys_->HotKeys().HotKeys().size(), 3u);
-    clock_.Advance(1000);
-    EXPECT_TRUE(grabber_->Press(kGlobalCtrlAlt | 'M'));
-    EXPECT_TRUE(host_.Actions().isEmpty());
+    // A scheme without a file (or no scheme) lets every combination go: none stays taken from
+    // the other programs while it runs nothing here.
+    for (const QString& missing : {dir_.filePath(QStringLiteral("Keys/Missing.txt")), QString()}) {
+        keys_->LoadGlobalScheme(scheme(QStringLiteral("Keys/Mine.txt"), "mute/unmute=Ctrl+Alt+M\n"));
+        ASSERT_EQ(keys_->HotKeys().HotKeys().size(), 1u);
+        host_.calls.clear();
+        keys_->LoadGlobalScheme(missing);
+        EXPECT_TRUE(keys_->HotKeys().HotKeys().empty());
+        EXPECT_TRUE(grabber_->Held.empty());
+        clock_.Advance(1000);
+        EXPECT_FALSE(grabber_->Press(kGlobalCtrlAlt | 'M'));
+        EXPECT_TRUE(host_.Actions().isEmpty());
+    }
 
     // The next scheme that loads replaces them all.
     keys_->LoadGlobalScheme(scheme(QStringLiteral("Keys/Other.txt"), "pause=Ctrl+Alt+Space\n"));

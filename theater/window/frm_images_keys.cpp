@@ -1,0 +1,121 @@
+// The window's side of its keys: every key pressed in the theater is first offered to the
+// in-window shortcuts; WM_HOTKEY from an outside sender runs a window command; WM_APPCOMMAND
+// (a media key the hook module posts while another program has the focus) takes the media
+// keys' way; the hook module runs while "MMUse" and "MMHook" are both on; and where the
+// remote-control software is installed, the theater registers its plug-in with it. The options'
+// "Keys" tab carries the two key pages, whose grids are the window's live bindings.
+
+#include "theater/window/frm_images.h"
+
+#include "foundation/system/settings_store.h"
+#include "platform/vcl/timer.h"
+#include "theater/dialogs/options_host.h"
+#include "theater/window/hotkey_scheme.h"
+#include "theater/window/hotkeys_page.h"
+#include "theater/window/options_panel.h"
+
+#include "foundation/process/environment.h"
+#include "foundation/process/runtime_libraries.h"
+#include "platform/vcl/hot_key_manager.h"
+#include "theater/window/media_keys.h"
+#include "theater/window/remote_registration.h"
+#include "theater/window/window_keys.h"
+
+void TFrmImages::createKeyHandling()
+{
+    OnKeyDown = [this](vcl::TComponent*, int& Key, vcl::TShiftState Shift) { FormKeyDown(Key, Shift); };
+}
+
+void TFrmImages::FormKeyDown(int& Key, vcl::TShiftState Shift)
+{
+    // A key a shortcut took goes no further.
+    if (keys_ && keys_->ExecuteShortcut(vcl::HotKeyOfKey(Key, Shift)))
+        Key = 0;
+}
+
+bool TFrmImages::keyMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam, win::LRESULT& result)
+{
+    if (msg == win::WM_HOTKEY && keys_) {
+        keys_->Dispatcher().ExecuteWindowCommand(int(wParam));
+        result = 0;
+        return true;
+    }
+    if (msg == win::WM_APPCOMMAND && mediaKeys_) {
+        result = mediaKeys_->WMAppCommand(lParam);
+        return true;
+    }
+    return false;
+}
+
+void TFrmImages::showKeyParts()
+{
+    createKeyPages();
+    ApplyBackgroundKeys();
+    // The choice on the remote page is not kept: each start registers ("Enabled"). Without the
+    // software the page has nothing to offer and stays hidden.
+    const bool remote = RemoteSoftwareInstalled();
+    if (remote)
+        RegisterRemotePlugin(true, gAppDir);
+    if (options_)
+        options_->tabATIRemote->SetTabVisible(remote);
+}
+
+void TFrmImages::ApplyBackgroundKeys()
+{
+    if (!mediaKeys_)
+        return;
+    const TMediaKeyOptions& options = mediaKeys_->Options;
+    if (!options.Use || !options.Hook) {
+        StopGlobalHook();
+        return;
+    }
+    // Without the module (or a session bus) the keys still work while the theater has the focus.
+    StartGlobalHook(Handle());
+    for (int command : kHookCommands)
+        SetHookHandler(command, mediaKeys_->Enabled(command));
+}
+
+void TFrmImages::createKeyPages()
+{
+    if (!options_ || !keys_ || hotkeysPage_)
+        return;
+    const auto showing = [this](vcl::TTabSheet* sheet) {
+        return [this, sheet] {
+            return optionsHost_ && optionsHost_->Showing()
+                && options_->ctrlOptionsPage->ActivePage() == options_->tabKeys
+                && options_->pageKeys->ActivePage() == sheet;
+        };
+    };
+    hotkeysPage_ = new THotkeysPage(options_->tabHotkeys, *gSettings, GlobalKeySchemeFolder(gAppDir), true,
+                                    [this](const THotkeyBindings& b) { keys_->SetGlobalBindings(b); });
+    hotkeysPage_->Showing = showing(options_->tabHotkeys);
+    shortcutsPage_
+        = new THotkeysPage(options_->tabShortcuts, *gSettings, ShortcutSchemeFolder(gAppDir), false,
+                           [this](const THotkeyBindings& b) { keys_->SetShortcutBindings(b); });
+    shortcutsPage_->Showing = showing(options_->tabShortcuts);
+    options_->tabKeys->OnShow = [this](vcl::TComponent*) { tabKeysShow(); };
+    FillHotkeySchemes();
+}
+
+void TFrmImages::tabKeysShow()
+{
+    for (THotkeysPage* page : {hotkeysPage_, shortcutsPage_}) {
+        page->InitHotkeyGrid();
+        page->tmHotkeyDefCheck->SetEnabled(true);
+    }
+}
+
+bool TFrmImages::KeyPageTakes(int hotKey)
+{
+    return hotkeysPage_ && hotkeysPage_->Showing() && hotkeysPage_->TakeKey(hotKey);
+}
+
+void TFrmImages::FillHotkeySchemes()
+{
+    // At the first show and after the first-run wizard chose the schemes.
+    for (THotkeysPage* page : {hotkeysPage_, shortcutsPage_})
+        if (page) {
+            page->InitHotkeyGrid();
+            page->FillHotkeySchemes();
+        }
+}
