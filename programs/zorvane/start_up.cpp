@@ -17,7 +17,6 @@
 #include "programs/zorvane/studio_main_window.h"
 #include "theater/dialogs/about_form.h"
 #include "theater/dialogs/edit_text_form.h"
-#include "theater/dialogs/options_host.h"
 #include "theater/dialogs/splash_form.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/mini_player_form.h"
@@ -43,8 +42,8 @@ void createWindows(Windows& windows, const QStringList& arguments)
         windows.push_back(std::make_unique<TfrmMiniPlayer>(arguments));
     } else if (gIsTheater) {
         LoadTheaterRatings();
+        // The theater window makes its options host itself: the options panel lives in it.
         windows.push_back(std::make_unique<TFrmImages>(arguments));
-        windows.push_back(std::make_unique<TfrmThOptions>(nullptr));
         windows.push_back(std::make_unique<TfrmAbout>(nullptr));
         windows.push_back(std::make_unique<TfrmEditText>(nullptr));
     } else {

@@ -13,6 +13,8 @@
 #include "theater/window/options_panel.h"
 #include "theater/window/window_sizing.h"
 
+#include <QWidget>
+
 namespace {
 
 // The panel's place in the host's client area.
@@ -98,18 +100,27 @@ void TFrmImages::ShowOptions(vcl::TTabSheet* Page, vcl::TPageControl* SubPageCon
         panel.SetVisible(true);
         optionsHost_->SetCaption(QStringLiteral("Options"));
         optionsHost_->SetClientSize(panel.Width() + 2 * kPanelLeft, panel.Height() + 2 * kPanelTop);
-        // Its frame is the theater's (one window manager frames both), known before the host's
-        // own is; moved only, so its client size stays when the frame comes.
-        const vcl::TRect theater = BoundsRect();
-        const int width = optionsHost_->ClientWidth() + theater.Width() - ClientWidth();
-        const int height = optionsHost_->ClientHeight() + theater.Height() - ClientHeight();
-        optionsHost_->Widget()->move(theater.Left + (theater.Width() - width) / 2,
-                                     theater.Top + (theater.Height() - height) / 2);
+        // Centred on the theater with its frame. Until the window manager has framed the host,
+        // its frame is taken to be the one the theater got (the theater's own painted frame lies
+        // inside its window and does not count); once shown, its real frame places it again.
+        // Moved only, so its client size stays when the frame comes.
+        const auto centre = [this](const QWidget& framed) {
+            const vcl::TRect theater = BoundsRect();
+            QWidget& host = *optionsHost_->Widget();
+            const int width = host.width() + framed.frameGeometry().width() - framed.width();
+            const int height = host.height() + framed.frameGeometry().height() - framed.height();
+            host.move(theater.Left + (theater.Width() - width) / 2,
+                      theater.Top + (theater.Height() - height) / 2);
+        };
+        centre(*Widget());
         selectPages();
         // Over the theater while it covers the screen, a window like any other otherwise.
         optionsHost_->SetFormStyle(windowSizing_ && windowSizing_->RealFullscreen ? vcl::fsStayOnTop
                                                                                   : vcl::fsNormal);
         optionsHost_->Show();
+        const QWidget& host = *optionsHost_->Widget();
+        if (host.frameGeometry().size() != host.size())
+            centre(host);
         optionsHost_->BringToFront();
     }
     focusControl(options_->btnOptionsDone);

@@ -3,6 +3,7 @@
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/pic_info.h"
 #include "foundation/files/file_operations.h"
+#include "library/model/album_list.h"
 #include "library/model/compilation.h"
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/virtual_keys.h"
