@@ -243,7 +243,10 @@ TEST_F(TheaterProgramOnXvfb, AShortcutHidesTheTheaterAndItsGlobalHotkeyBringsItB
 
     ASSERT_TRUE(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}));
     ASSERT_TRUE(server.xdotool({QStringLiteral("key"), QStringLiteral("Prior")}));
-    ASSERT_TRUE(zv::test::pumpUntil([&] { return !shown(); }, kWaitMs)) << "PgUp hides the theater";
+    // Without a tray to come back from (none on this server) hiding minimises the theater, which
+    // with no window manager only its own state shows.
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return !shown() || IsIconic(window); }, kWaitMs))
+        << "PgUp hides the theater";
 
     QProcess other;
     other.setProcessEnvironment(env);
@@ -256,7 +259,8 @@ TEST_F(TheaterProgramOnXvfb, AShortcutHidesTheTheaterAndItsGlobalHotkeyBringsItB
     ASSERT_EQ(xdotool({QStringLiteral("getwindowfocus")}).toULongLong(), otherId.toULongLong(nullptr, 0));
 
     ASSERT_TRUE(server.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+F8")}));
-    EXPECT_TRUE(zv::test::pumpUntil(shown, kWaitMs)) << "the global hotkey shows the theater again";
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return shown() && !IsIconic(window); }, kWaitMs))
+        << "the global hotkey shows the theater again";
     screenshot(QStringLiteral("keys-2-back"));
     other.kill();
     other.waitForFinished(5000);
