@@ -72,7 +72,9 @@ void TWindowHosts::HideInTray()
 
 bool TWindowHosts::FormVisible() const
 {
-    return w_.Widget()->isVisible();
+    // Hiding without a tray minimises: a minimised theater is not shown, and a restore must
+    // bring it back rather than hide it again.
+    return w_.Widget()->isVisible() && !w_.Widget()->isMinimized();
 }
 
 bool TWindowHosts::ApplicationActive() const
