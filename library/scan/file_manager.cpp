@@ -229,7 +229,10 @@ QString TFileManager::runningFolder() const
 
 bool TFileManager::scanThreadBusy() const
 {
-    return scanThread_ && (scanThread_->CurrentItem() != nullptr || !scanThread_->IsEmpty());
+    // The queue first: the thread takes an item off it and makes it the current one in one step,
+    // so an empty queue seen first leaves the item in hand to be seen next. The other order could
+    // miss an item taken between the two looks and call a working thread idle.
+    return scanThread_ && (!scanThread_->IsEmpty() || scanThread_->CurrentItem() != nullptr);
 }
 
 QString TFileManager::QueuedFolder(int index) const
