@@ -106,7 +106,10 @@ TEST_F(ModeWindowsOnXvfb, TheTheaterShowsTheSplashAndCreatesItsDialogs)
 {
     const QStringList expected {QStringLiteral("TfrmImages: Zorvane - Theater"),
                                 QStringLiteral("TfrmThOptions: "), QStringLiteral("TfrmAbout: About Zorvane"),
-                                QStringLiteral("TfrmEditText: Edit Lyrics")};
+                                QStringLiteral("TfrmEditText: Edit Lyrics"),
+                                // The hook module's client of the now-playing snapshot, made
+                                // once the module holds its name on the session bus.
+                                QStringLiteral("TZorvaneHookClient: ")};
     EXPECT_EQ(startAndList(
                   {QStringLiteral("/Theater")}, [] { return FindTheaterWindow(); }, expected)
                   .toStdString(),
