@@ -54,20 +54,27 @@ std::vector<QRgb> colorsOf(bool withOld)
 }
 
 // The middle of the widest run of text on the filter row (runs apart by more than a blank). The
-// row begins under the two separator lines, the first pixels below the main picture's area that
-// differ from its background.
+// row begins under the two separator lines: the first line below the middle of the main
+// picture's area that differs from its background nearly all the way across. Whole lines are
+// compared, because the window's own frame and the labels at its edges are not the background.
 std::optional<QPoint> widestEntry(const QImage& screen, const QRect& frame)
 {
-    const int x = frame.left() + 2;
-    const QRgb main = screen.pixel(x, frame.top() + frame.height() / 2);
+    const int left = frame.left() + frame.width() / 8, right = frame.right() - frame.width() / 8;
+    const int middle = frame.top() + frame.height() / 2;
+    const QRgb main = screen.pixel(frame.left() + frame.width() * 3 / 4, middle);
     int top = -1;
-    for (int y = frame.top() + frame.height() / 2; y < frame.bottom() && top < 0; ++y)
-        if (!zv::test::NearColor(screen.pixel(x, y), main, 12))
+    for (int y = middle; y < frame.bottom() && top < 0; ++y) {
+        int differing = 0;
+        for (int px = left; px < right; ++px)
+            differing += zv::test::NearColor(screen.pixel(px, y), main, 12) ? 0 : 1;
+        if (differing * 10 > (right - left) * 9)
             top = y;
+    }
     if (top < 0)
         return std::nullopt;
     const int y = top + 2 + 12;
-    const QRgb background = screen.pixel(x, y);
+    // Between the search box and the first entry.
+    const QRgb background = screen.pixel(frame.left() + frame.width() / 4, y);
     int bestLeft = -1, bestRight = -1, runLeft = -1, lastText = -100;
     // From the right of the search box (a quarter of the width in) to the toggle at the right.
     for (int px = frame.left() + frame.width() / 4; px < frame.right() - 40; ++px) {
