@@ -26,7 +26,7 @@ ToolConversation::~ToolConversation()
     process_.waitForFinished();
 }
 
-std::optional<QString> ToolConversation::waitFor(const QString& prefix, std::size_t from)
+std::optional<QString> ToolConversation::waitFor(const QString& prefix, std::size_t from, int silenceMs)
 {
     for (;;) {
         for (std::size_t i = from; i < lines_.size(); ++i) {
@@ -34,7 +34,7 @@ std::optional<QString> ToolConversation::waitFor(const QString& prefix, std::siz
                 return lines_[i];
         }
         from = lines_.size();
-        if (!readMore())
+        if (!readMore(silenceMs < 0 ? answerMs_ : silenceMs))
             return std::nullopt;
     }
 }
@@ -56,11 +56,11 @@ int ToolConversation::finish()
     return process_.exitCode();
 }
 
-bool ToolConversation::readMore()
+bool ToolConversation::readMore(int silenceMs)
 {
     // A part of a line is read on; the tool's end leaves what it wrote last to be kept.
     while (!process_.canReadLine() && process_.state() != QProcess::NotRunning
-           && process_.waitForReadyRead(answerMs_)) {
+           && process_.waitForReadyRead(silenceMs)) {
     }
     if (!process_.canReadLine())
         return false;

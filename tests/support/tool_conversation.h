@@ -25,8 +25,9 @@ public:
     ToolConversation& operator=(const ToolConversation&) = delete;
 
     // The first line from `from` on that starts with the prefix (waiting for more output);
-    // nothing when the tool ends or falls silent first.
-    std::optional<QString> waitFor(const QString& prefix, std::size_t from = 0);
+    // nothing when the tool ends or falls silent first: for answerMs, or silenceMs when given
+    // (for a test that does something again until the tool reports it).
+    std::optional<QString> waitFor(const QString& prefix, std::size_t from = 0, int silenceMs = -1);
     // Sends the command and waits for the answer that starts with `answer`.
     std::optional<QString> ask(const QString& command, const QString& answer);
     // Every line printed so far.
@@ -37,7 +38,7 @@ public:
     int finish();
 
 private:
-    bool readMore();
+    bool readMore(int silenceMs);
     void keepLines();
 
     QProcess process_;

@@ -260,7 +260,7 @@ TEST_F(TheaterProgramOnXvfb, AShortcutHidesTheTheaterAndItsGlobalHotkeyBringsItB
 
     ASSERT_TRUE(server.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+F8")}));
     EXPECT_TRUE(zv::test::pumpUntil([&] { return shown() && !IsIconic(window); }, kWaitMs))
-        << "the global hotkey shows the theater again";
+        << "the global hotkey shows the theater again" << theater.readAll().toStdString();
     screenshot(QStringLiteral("keys-2-back"));
     other.kill();
     other.waitForFinished(5000);

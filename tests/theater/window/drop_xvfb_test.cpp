@@ -25,8 +25,9 @@ protected:
         ASSERT_FALSE(server.visibleWindowNamed(QStringLiteral("zv drop target"), kAnswerMs).isEmpty());
     }
 
-    // Drags from the middle of the source window to the point, in steps the X server has done
-    // before the next (each status of the drop target comes back between them).
+    // Drags from the middle of the source window to the point, and lets the button go once the
+    // target has weighed the point. A source waiting for the target's answer to one point
+    // drops the moves meanwhile, so the pointer goes off and back until the point is weighed.
     bool dragTo(const QString& file, const QPoint& to)
     {
         source.emplace("zv-drag-probe", server.display(), QStringList {QStringLiteral("source"), file},
@@ -41,8 +42,28 @@ protected:
         bool ok = move(100, 100) && server.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
         for (int step = 1; ok && step <= 10; ++step)
             ok = move(100 + (to.x() - 100) * step / 10, 100 + (to.y() - 100) * step / 10);
-        ok = ok && move(to.x() + 1, to.y() + 1) && move(to.x(), to.y());
-        return ok && server.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        // The target window lies at (300, 0).
+        const QString weighed = QStringLiteral("over %1 %2").arg(to.x() - 300).arg(to.y());
+        bool done = false;
+        for (int attempt = 0; ok && !done && attempt < 40; ++attempt) {
+            const std::size_t from = target->lines().size();
+            ok = move(to.x() + 1, to.y() + 1) && move(to.x(), to.y());
+            done = ok && target->waitFor(weighed, from, 500).has_value();
+        }
+        return done && server.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
+
+    // What both windows printed, for a failure.
+    std::string printed() const
+    {
+        QStringList all {QStringLiteral("target:")};
+        for (const QString& line : target->lines())
+            all << line;
+        all << QStringLiteral("source:");
+        if (source)
+            for (const QString& line : source->lines())
+                all << line;
+        return all.join(QLatin1Char('\n')).toStdString();
     }
 
     zv::test::Xvfb server;
@@ -55,7 +76,7 @@ TEST_F(DropOnXvfb, APictureFileDraggedOntoTheAlbumPictureIsStoredThere)
 {
     const QString picture = dir.filePath(QStringLiteral("cover.jpg"));
     zv::test::writeAll(picture, "picture bytes");
-    ASSERT_TRUE(dragTo(picture, QPoint(400, 100)));
+    ASSERT_TRUE(dragTo(picture, QPoint(400, 100))) << printed();
     EXPECT_EQ(target->waitFor(QStringLiteral("stored")), QStringLiteral("stored cover.jpg 1 picture bytes"));
     EXPECT_EQ(source->waitFor(QStringLiteral("dragged")), QStringLiteral("dragged copy"));
 }
@@ -64,7 +85,7 @@ TEST_F(DropOnXvfb, AFolderDraggedOntoTheBackgroundOpensTheLibraryManagerThere)
 {
     const QString folder = dir.filePath(QStringLiteral("New Music"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(dragTo(folder, QPoint(600, 250)));
+    ASSERT_TRUE(dragTo(folder, QPoint(600, 250))) << printed();
     EXPECT_EQ(target->waitFor(QStringLiteral("library manager")),
               QStringLiteral("library manager ") + folder);
     EXPECT_EQ(source->waitFor(QStringLiteral("dragged")), QStringLiteral("dragged copy"));

@@ -4,7 +4,9 @@
 //                  target took, "dragged none" for a cancelled drag).
 //   "target"       a 400 x 300 window at (300, 0) taking drops through the theater's drop
 //                  handling: its client square (0, 0, 200, 200) is an album's picture; what a drop
-//                  does is printed ("stored NAME KIND BYTES", "library manager FOLDER").
+//                  does is printed ("stored NAME KIND BYTES", "library manager FOLDER"), and so is
+//                  each point a drag was weighed at ("over X Y", client coordinates), after which
+//                  the drag source hears the answer.
 // Each prints "ready" once its window shows; it ends when its input closes.
 #include "drawing/elem.h"
 #include "library/model/album.h"
@@ -59,6 +61,7 @@ public:
     QPoint ScreenToClient(const QPoint& Point) const override { return window_.mapFromGlobal(Point); }
     TElem* HighlightDropElemAt(const QPoint& Point, unsigned Mask) override
     {
+        print(QStringLiteral("over %1 %2").arg(Point.x()).arg(Point.y()));
         return QRect(0, 0, 200, 200).contains(Point) && (Mask & 23) ? &picture_ : nullptr;
     }
     bool HasElemAt(const QPoint& Point) const override { return QRect(0, 0, 200, 200).contains(Point); }
