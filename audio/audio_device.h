@@ -131,7 +131,9 @@ private:
     void PlaceSyncs(bass::DWORD channel);
     void PlaceEndSync(bass::DWORD channel);
     void RemoveEndSync();
-    void AdoptStream(bass::DWORD stream);
+    // Makes the queued stream the playing one in place of `replaced`; false (the stream freed)
+    // when an open replaced that file first.
+    bool AdoptStream(bass::DWORD stream, bass::DWORD replaced);
     void HandleEndOfFile(bass::DWORD stream);
     // The move to the queued stream, announced at once (a new output stream starts with it).
     void NotifySwitched(bass::DWORD stream);

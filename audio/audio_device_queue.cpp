@@ -166,19 +166,30 @@ void TAudioDevice::CancelQueued(bool freeStream)
         BASS_StreamFree(stream);
 }
 
-void TAudioDevice::AdoptStream(DWORD stream)
+bool TAudioDevice::AdoptStream(DWORD stream, DWORD replaced)
 {
     if (EngineClosing())
-        return;
+        return false;
     const bool single = singleBuffer_.load();
+    bool replacedMeanwhile = false;
     DWORD previous = 0;
     {
         std::lock_guard guard(lock_);
-        if (!single && fileStream_ != stream)
-            previous = fileStream_;
-        fileStream_ = stream;
-        if (single)
-            queuedDecoder_ = stream;
+        // An open between the file's end and this step made its own file current; the queue
+        // taken at the end belonged to the file it replaced.
+        replacedMeanwhile = !single && fileStream_ != replaced;
+        if (!replacedMeanwhile) {
+            if (!single && fileStream_ != stream)
+                previous = fileStream_;
+            fileStream_ = stream;
+            if (single)
+                queuedDecoder_ = stream;
+        }
+    }
+    if (replacedMeanwhile) {
+        switching_.store(false);
+        BASS_StreamFree(stream);
+        return false;
     }
     if (!single) {
         PlaceEndSync(stream);
@@ -188,6 +199,7 @@ void TAudioDevice::AdoptStream(DWORD stream)
     }
     if (previous != 0)
         BASS_StreamFree(previous);
+    return true;
 }
 
 void TAudioDevice::HandleEndOfFile(DWORD stream)
@@ -210,8 +222,7 @@ void TAudioDevice::HandleEndOfFile(DWORD stream)
     }
     const bool engine = gAudioManager != nullptr;
     if (queued != 0) {
-        AdoptStream(queued);
-        if (engine)
+        if (AdoptStream(queued, stream) && engine)
             PostCheckState(this, kCheckSwitched, queued, name);
     } else if (engine) {
         PostCheckState(this, kCheckEnded, stream, {});
