@@ -3,6 +3,7 @@
 // on disk, and the stored folder format.
 
 #include "foundation/gui/shell_list.h"
+#include "foundation/system/places.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/album.h"
 #include "library/model/song_iterators.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -360,6 +362,58 @@ TEST_F(ToGoFormTest, ClosingOnNoFoldersStoresNoLevels)
     TfrmToGo again(nullptr, services);
     EXPECT_TRUE(again.rbNoFolders->Checked());
     EXPECT_EQ(again.cbLevels->ItemIndex(), 2);
+}
+
+TEST_F(ToGoFormTest, TheDriveListShowsTheChosenKindsAndAClickKeepsTheChoice)
+{
+    using K = TVolumeKind;
+    // Every kind but a removable one also needs "Fixed Drives"; RAM disks need no box of their
+    // own; a volume of unknown kind never shows, whatever "A-Drive" and "Unknown" say.
+    const struct {
+        K kind;
+        bool removable, fixed, cd, network, shown;
+    } cases[] = {
+        {K::Removable, true, false, false, false, true}, {K::Removable, false, true, true, true, false},
+        {K::Fixed, false, true, false, false, true},     {K::Fixed, true, false, true, true, false},
+        {K::CD, false, true, true, false, true},         {K::CD, true, false, true, true, false},
+        {K::CD, true, true, false, true, false},         {K::Network, false, true, false, true, true},
+        {K::Network, true, false, true, true, false},    {K::Network, true, true, true, false, false},
+        {K::RAM, false, true, false, false, true},       {K::RAM, true, false, true, true, false},
+        {K::Unknown, true, true, true, true, false},
+    };
+    form->cbADrive->SetChecked(true);
+    form->cbUnknown->SetChecked(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " removable " << c.removable << " fixed " << c.fixed
+                                        << " cd " << c.cd << " network " << c.network);
+        form->cbRemovable->SetChecked(c.removable);
+        form->cbFixed->SetChecked(c.fixed);
+        form->cbCD->SetChecked(c.cd);
+        form->cbNetwork->SetChecked(c.network);
+        TVolume volume;
+        volume.MountPoint = QStringLiteral("/media/user/STICK");
+        volume.Kind = c.kind;
+        EXPECT_EQ(form->ShowsDrive(volume), c.shown);
+    }
+
+    // A user's click on a kind is kept for the next show, of this window or a new one.
+    form->Show();
+    const bool removable = form->cbRemovable->Checked();
+    const bool fixed = form->cbFixed->Checked();
+    form->cbNetwork->Box()->click();
+    form->cbCD->Box()->click();
+    const bool network = form->cbNetwork->Checked();
+    const bool cd = form->cbCD->Checked();
+    form->Close();
+    TfrmToGo again(nullptr, services);
+    again.Show();
+    EXPECT_EQ(again.cbNetwork->Checked(), network);
+    EXPECT_EQ(again.cbCD->Checked(), cd);
+    EXPECT_EQ(again.cbRemovable->Checked(), removable);
+    EXPECT_EQ(again.cbFixed->Checked(), fixed);
+    // The stored defaults are removable and fixed on, network and CD off: each click flipped one.
+    EXPECT_TRUE(network);
+    EXPECT_TRUE(cd);
 }
 
 }  // namespace
