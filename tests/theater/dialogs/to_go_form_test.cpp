@@ -416,4 +416,93 @@ TEST_F(ToGoFormTest, TheDriveListShowsTheChosenKindsAndAClickKeepsTheChoice)
     EXPECT_TRUE(cd);
 }
 
+TEST_F(ToGoFormTest, EachFolderFormatShowsItsOwnControlsAndTheLimitEnablesTheLengths)
+{
+    form->Show();
+    form->btnDirOptions->Click();
+    ASSERT_TRUE(form->pnlDirOptions->Visible());
+    const struct {
+        vcl::TRadioButton* format;
+        int structure;
+        bool limit, folders, pattern, levels, parts;
+    } cases[] = {
+        {form->rbTags, TToGoFolderFormatInfo::kFromTags, true, true, false, false, true},
+        {form->rbTagsExpert, TToGoFolderFormatInfo::kFromTagsExpert, true, false, true, false, true},
+        {form->rbOriginalPath, TToGoFolderFormatInfo::kFromOriginalPath, true, false, false, true, false},
+        {form->rbNoFolders, TToGoFolderFormatInfo::kNoFolders, true, false, false, false, false},
+        {form->rbTagsExpert, TToGoFolderFormatInfo::kFromTagsExpert, false, false, true, false, false},
+        {form->rbTags, TToGoFolderFormatInfo::kFromTags, false, true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format->Caption().toStdString() << " limit " << c.limit);
+        if (form->cbLimitLength->Checked() != c.limit)
+            form->cbLimitLength->Box()->click();
+        form->cbLevels->SetItemIndex(3);
+        c.format->Click();
+        EXPECT_EQ(form->Model().FolderFormat.DirStructure, c.structure);
+        EXPECT_EQ(form->Model().FolderFormat.MaxLengthActive, c.limit);
+        EXPECT_EQ(form->cbArtistFolder->Visible(), c.folders);
+        EXPECT_EQ(form->cbAlbumFolder->Visible(), c.folders);
+        EXPECT_EQ(form->edFolderFormat->Visible(), c.pattern);
+        EXPECT_EQ(form->btnApplyFormat->Visible(), c.pattern);
+        EXPECT_EQ(form->cbLevels->Visible(), c.levels);
+        EXPECT_EQ(form->seMaxParts->Enabled(), c.parts);
+        EXPECT_EQ(form->seMaxTotal->Enabled(), c.limit);
+        EXPECT_EQ(form->cbCutWholeWords->Enabled(), c.limit);
+        EXPECT_TRUE(form->cbLimitLength->Visible());
+        if (c.levels) {
+            EXPECT_EQ(form->Model().Levels, 4) << "the level list's choice";
+        }
+    }
+
+    // A pattern is taken only when it is more than one character and holds a "%".
+    const QString start = form->Model().FolderFormat.FolderFormat;
+    const struct {
+        const char* typed;
+        bool taken;
+    } patterns[] = {{"%", false}, {"Band", false}, {"%T", true}, {"x\\y", false}, {"%A\\%S", true}};
+    QString expected = start;
+    for (const auto& p : patterns) {
+        SCOPED_TRACE(p.typed);
+        form->edFolderFormat->SetText(QString::fromUtf8(p.typed));
+        form->btnApplyFormat->Click();
+        if (p.taken)
+            expected = QString::fromUtf8(p.typed);
+        EXPECT_EQ(form->Model().FolderFormat.FolderFormat, expected);
+    }
+}
+
+TEST_F(ToGoFormTest, AllJobsRemembersTheChosenJobAndClearActsOnWhatIsShown)
+{
+    for (int count = 1; count <= 3; ++count) {
+        const QString name = QStringLiteral("Job %1").arg(count);
+        addJob(album(name, count, 1000), name);
+    }
+    chooseTarget();
+    ASSERT_TRUE(form->cbAllJobs->Checked());
+    EXPECT_EQ(form->lbJobDstFiles->Count(), 6);
+
+    // One job: its own targets, and "Clear" removes that job only.
+    form->cbAllJobs->Box()->click();
+    EXPECT_TRUE(form->lbJobs->Enabled());
+    form->lbJobs->SetItemIndex(2);
+    form->lbJobs->Click();
+    EXPECT_EQ(form->Model().CurrentJob, 2);
+    EXPECT_EQ(form->lbJobDstFiles->Count(), 3);
+    EXPECT_EQ(form->btnJobsClear->Caption(), QStringLiteral("Remove Job"));
+
+    // Back to all jobs and again to one: the job chosen before comes back.
+    form->cbAllJobs->Box()->click();
+    EXPECT_FALSE(form->lbJobs->Enabled());
+    EXPECT_EQ(form->Model().CurrentJob, -1);
+    EXPECT_EQ(form->lbJobDstFiles->Count(), 6);
+    EXPECT_EQ(form->btnJobsClear->Caption(), QStringLiteral("Remove All Jobs"));
+    form->cbAllJobs->Box()->click();
+    EXPECT_EQ(form->lbJobs->ItemIndex(), 2);
+    EXPECT_EQ(form->Model().CurrentJob, 2);
+
+    form->btnJobsClear->Click();
+    EXPECT_EQ(form->lbJobs->Items(), (QStringList {QStringLiteral("P: Job 1"), QStringLiteral("P: Job 2")}));
+}
+
 }  // namespace
