@@ -341,8 +341,7 @@ TEST_F(ToGoFormTest, EveryControlShowsWholeInBothPanels)
         << "with the drives panel";
     form->btnDirOptions->Click();
     ASSERT_TRUE(form->pnlDirOptions->Visible());
-    form->btnDrives->Click();
-    ASSERT_FALSE(form->pnlDrives2->Visible());
+    ASSERT_FALSE(form->pnlDrives2->Visible()) << "the options take the drives' place";
     for (vcl::TRadioButton* format :
          {form->rbTags, form->rbTagsExpert, form->rbOriginalPath, form->rbNoFolders}) {
         format->Click();
@@ -503,6 +502,55 @@ TEST_F(ToGoFormTest, AllJobsRemembersTheChosenJobAndClearActsOnWhatIsShown)
 
     form->btnJobsClear->Click();
     EXPECT_EQ(form->lbJobs->Items(), (QStringList {QStringLiteral("P: Job 1"), QStringLiteral("P: Job 2")}));
+}
+
+TEST_F(ToGoFormTest, TheOptionsAndTheDrivesShareTheirPlaceAndTheSpaceWarningOpensTheDrives)
+{
+    addJob(album(QStringLiteral("Space"), 2, 1000), QStringLiteral("Space"));
+    chooseTarget();
+    form->Show();
+    // Each step: the button clicked (none for the first look), then what shows and the captions.
+    const struct {
+        vcl::TButton* click;
+        bool options, drives;
+        const char* optionsCaption;
+        const char* drivesCaption;
+    } steps[] = {
+        {nullptr, false, true, "Options >>", "<< Drives"},
+        {form->btnDirOptions, true, false, "<< Options", "Drives >>"},
+        {form->btnDrives, false, true, "Options >>", "<< Drives"},
+        {form->btnDrives, false, false, "Options >>", "Drives >>"},
+        {form->btnDirOptions, true, false, "<< Options", "Drives >>"},
+        {form->btnDirOptions, false, false, "Options >>", "Drives >>"},
+        {form->btnDirOptions, true, false, "<< Options", "Drives >>"},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        if (steps[i].click)
+            steps[i].click->Click();
+        EXPECT_EQ(form->pnlDirOptions->Visible(), steps[i].options);
+        EXPECT_EQ(form->pnlDrives2->Visible(), steps[i].drives);
+        EXPECT_EQ(form->btnDirOptions->Caption().toStdString(), steps[i].optionsCaption);
+        EXPECT_EQ(form->btnDrives->Caption().toStdString(), steps[i].drivesCaption);
+    }
+
+    // Not enough space, asked with the options open: the drives come up in their place.
+    freeSpace = form->Model().NeededBytes(-1) + 1000;
+    form->Model().RefreshSpace();
+    form->RefreshJobs(false);
+    ASSERT_EQ(form->StartState(), TfrmToGo::kReady);
+    form->btnTakeOut->Click();
+    ASSERT_EQ(prompt.Asked().back().caption, QStringLiteral("Take - Out"));
+    EXPECT_TRUE(form->pnlDrives2->Visible());
+    EXPECT_FALSE(form->pnlDirOptions->Visible());
+    EXPECT_EQ(form->btnDrives->Caption(), QStringLiteral("<< Drives"));
+
+    // Shown again after closing with the options open: they are closed, and say so.
+    form->btnDirOptions->Click();
+    form->Close();
+    form->Show();
+    EXPECT_FALSE(form->pnlDirOptions->Visible());
+    EXPECT_EQ(form->btnDirOptions->Caption(), QStringLiteral("Options >>"));
 }
 
 }  // namespace
