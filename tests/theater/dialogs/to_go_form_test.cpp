@@ -553,4 +553,38 @@ TEST_F(ToGoFormTest, TheOptionsAndTheDrivesShareTheirPlaceAndTheSpaceWarningOpen
     EXPECT_EQ(form->btnDirOptions->Caption(), QStringLiteral("Options >>"));
 }
 
+TEST_F(ToGoFormTest, TheTargetOpensOnceTheLastJobIsCopiedIfAskedAndExploreOpensTheDrive)
+{
+    const QString player = root + QStringLiteral("/player");
+    const auto copyCurrent = [&](int jobsLeft) {
+        form->btnTakeOut->Click();
+        return pumpUntil(
+            [&] { return form->StartState() != TfrmToGo::kCopying && form->Model().JobCount() == jobsLeft; });
+    };
+    addJob(album(QStringLiteral("Alone"), 1, 1000), QStringLiteral("Alone"));
+    chooseTarget();
+    form->btnExplore->Click();
+    EXPECT_EQ(opened, QStringList {player});
+    opened.clear();
+
+    // "Open Explorer" off: nothing opens when the jobs are done.
+    ASSERT_FALSE(form->cbExplorerWhenDone->Checked());
+    ASSERT_TRUE(copyCurrent(0));
+    EXPECT_TRUE(opened.isEmpty());
+
+    // On: not while a job is left, then the target once the last one is copied.
+    form->cbExplorerWhenDone->SetChecked(true);
+    addJob(album(QStringLiteral("First"), 1, 1000), QStringLiteral("First"));
+    addJob(album(QStringLiteral("Second"), 1, 1000), QStringLiteral("Second"));
+    form->cbAllJobs->Box()->click();
+    for (int left : {1, 0}) {
+        SCOPED_TRACE(left);
+        form->lbJobs->SetItemIndex(0);
+        form->lbJobs->Click();
+        ASSERT_EQ(form->StartState(), TfrmToGo::kReady);
+        ASSERT_TRUE(copyCurrent(left));
+        EXPECT_EQ(opened, left == 0 ? QStringList {player} : QStringList());
+    }
+}
+
 }  // namespace
