@@ -100,4 +100,25 @@ TEST(TrayProgram, TerminateZorvaneEndsItAtOnceWithoutLeaving)
         << "nothing done on the way out";
 }
 
+TEST(TrayProgram, ATrayThatClosesTellsTheTheaterItIsGone)
+{
+    const win::UINT clientRemove = win::RegisterWindowMessage(QStringLiteral("Zorvane-ClientRemove"));
+    Peer theater;
+    ASSERT_TRUE(theater.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater")));
+    ProgramRun tray(zv::test::programPath("ZorvaneTray"));
+    ASSERT_TRUE(waitForSnapshots(theater, 1));
+    // Closed as a program asked to quit is: unlike "TerminateZorvane", the tray says goodbye.
+    ASSERT_EQ(winpeer({QStringLiteral("post"), QStringLiteral("TfrmZorvaneTray"),
+                       QStringLiteral("QuitZorvane"), QStringLiteral("0")}),
+              0);
+    ASSERT_TRUE(tray.finished());
+    EXPECT_EQ(tray.process().exitCode(), 0);
+    const QByteArray removed = "msg " + QByteArray::number(clientRemove) + ' ';
+    EXPECT_TRUE(zv::test::pumpUntil([&] {
+        theater.process.waitForReadyRead(50);
+        theater.output += theater.process.readAllStandardOutput();
+        return theater.output.contains(removed);
+    })) << theater.output.constData();
+}
+
 }  // namespace
