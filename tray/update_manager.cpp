@@ -53,7 +53,9 @@ void LoadUpdateStrings()
 QString UpdateText(int Index, const QStringList& Args)
 {
     QString text = gUpdateStrings.value(Index);
+    // The built-in texts mark a line break "CRLF"; a language file has made it "\r\n" already.
     text.replace(QStringLiteral("CRLF"), QStringLiteral("\n"));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     qsizetype from = 0;
     for (const QString& arg : Args) {
         const qsizetype at = text.indexOf(QStringLiteral("%s"), from);

@@ -24,7 +24,8 @@ class TMemoryStreamW;
 // The update manager's translatable texts ("gUpdateStrings", 19 entries; see the .cpp).
 extern QStringList gUpdateStrings;
 void LoadUpdateStrings();
-// Entry Index with each "%s" replaced by the next argument, and "CRLF" by a line break.
+// Entry Index with each "%s" replaced by the next argument, and "CRLF" (or the language
+// file's CR LF) by a line break.
 QString UpdateText(int Index, const QStringList& Args = {});
 
 // Called while a download runs with the bytes received so far; true cancels it.

@@ -1,10 +1,12 @@
 // The quit helper against running stand-ins of the system's programs (zv-winpeer ends at once
 // on "TerminateZorvane", as they do).
 
+#include "foundation/process/instance_lookup.h"
 #include "launchers/quit_helper.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "tests/platform/win/winpeer_process.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/event_pump.h"
 #include "tests/support/program_runner.h"
 
 #include <QProcess>
@@ -66,6 +68,24 @@ TEST(QuitHelper, ProgramEndsEveryRunningInstanceAndExitsWithZero)
         for (auto& peer : peers)
             EXPECT_TRUE(endedCleanly(*peer));
     }
+}
+
+TEST(QuitHelper, TheBuiltTrayEndsBesideTheTheater)
+{
+    Peer theater;
+    ASSERT_TRUE(theater.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater")));
+    zv::test::ProgramRun tray(zv::test::programPath("ZorvaneTray"));
+    ASSERT_TRUE(tray.started());
+    ASSERT_TRUE(zv::test::pumpUntil([] { return FindTrayWindow() != win::HWND(0); }));
+
+    zv::test::ProgramRun helper(zv::test::programPath("ZorvaneHelper"));
+    ASSERT_TRUE(helper.finished());
+    EXPECT_EQ(helper.process().exitCode(), 0);
+    ASSERT_TRUE(tray.finished());
+    EXPECT_EQ(tray.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tray.process().exitCode(), 0);
+    EXPECT_TRUE(endedCleanly(theater));
+    EXPECT_EQ(FindTrayWindow(), win::HWND(0));
 }
 
 }  // namespace

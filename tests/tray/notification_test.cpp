@@ -245,4 +245,28 @@ TEST_F(NotificationForm, APressHidesTheNotificationAtOnce)
     EXPECT_EQ(tray().Notification().Tag, 0);
 }
 
+TEST_F(NotificationForm, TheIconGoesBackTenSecondsAfterTheTheaterShutsDownUnlessASongStarts)
+{
+    theater();
+    chooseMode(tray().mnNotifyOff);
+    const QImage own = tray().trayIcon->Icon();
+    songStarts(playing(1));
+    const QImage thumbnail = tray().trayIcon->Icon();
+    ASSERT_NE(thumbnail, own);
+
+    // A song started before the ten seconds are up keeps its picture.
+    win::SendMessage(tray().Handle(), gWmShutdown, 0, 0);
+    clock_->Advance(5000);
+    songStarts(playing(1));
+    clock_->Advance(20000);
+    EXPECT_EQ(tray().trayIcon->Icon(), thumbnail);
+
+    win::SendMessage(tray().Handle(), gWmShutdown, 0, 0);
+    clock_->Advance(9990);
+    EXPECT_EQ(tray().trayIcon->Icon(), thumbnail) << "not before ten seconds";
+    clock_->Advance(20);
+    EXPECT_EQ(tray().trayIcon->Icon(), own);
+    EXPECT_FALSE(tray().tmResetIcon->Enabled()) << "once";
+}
+
 }  // namespace

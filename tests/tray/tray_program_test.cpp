@@ -80,24 +80,51 @@ TEST(TrayProgram, ASecondTrayEndsAtOnceShowingNothing)
     EXPECT_FALSE(first.finished(0));
 }
 
+// Starts the tray beside the theater's stand-in (`theater`), waits until it has registered,
+// posts `message` straight to the tray and waits for its end with exit code 0.
+::testing::AssertionResult trayEndsOn(const QString& message, Peer& theater)
+{
+    if (!theater.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater")))
+        return ::testing::AssertionFailure() << "the theater's stand-in did not start";
+    ProgramRun tray(zv::test::programPath("ZorvaneTray"));
+    if (!waitForSnapshots(theater, 1))
+        return ::testing::AssertionFailure() << "the tray never registered: " << theater.output.constData();
+    if (winpeer({QStringLiteral("post"), QStringLiteral("TfrmZorvaneTray"), message, QStringLiteral("0")})
+        != 0)
+        return ::testing::AssertionFailure() << "the message was not posted";
+    if (!tray.finished())
+        return ::testing::AssertionFailure() << "the tray did not end";
+    if (tray.process().exitStatus() != QProcess::NormalExit || tray.process().exitCode() != 0)
+        return ::testing::AssertionFailure() << "the tray ended with " << tray.process().exitCode();
+    return ::testing::AssertionSuccess();
+}
+
+QByteArray clientRemoveLine()
+{
+    return "msg " + QByteArray::number(win::RegisterWindowMessage(QStringLiteral("Zorvane-ClientRemove")))
+        + ' ';
+}
+
 TEST(TrayProgram, TerminateZorvaneEndsItAtOnceWithoutLeaving)
 {
-    const win::UINT clientRemove = win::RegisterWindowMessage(QStringLiteral("Zorvane-ClientRemove"));
-    Peer theater;
-    ASSERT_TRUE(theater.start(QStringLiteral("TfrmImages"), QStringLiteral("Zorvane - Theater")));
-    ProgramRun tray(zv::test::programPath("ZorvaneTray"));
-    ASSERT_TRUE(waitForSnapshots(theater, 1));
     // Straight to the tray: the stand-in, which also ends on it, must see what the tray does.
-    ASSERT_EQ(winpeer({QStringLiteral("post"), QStringLiteral("TfrmZorvaneTray"),
-                       QStringLiteral("TerminateZorvane"), QStringLiteral("0")}),
-              0);
-    ASSERT_TRUE(tray.finished());
-    EXPECT_EQ(tray.process().exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(tray.process().exitCode(), 0);
+    Peer theater;
+    ASSERT_TRUE(trayEndsOn(QStringLiteral("TerminateZorvane"), theater));
     theater.process.waitForReadyRead(300);
     theater.output += theater.process.readAllStandardOutput();
-    EXPECT_FALSE(theater.output.contains("msg " + QByteArray::number(clientRemove) + ' '))
-        << "nothing done on the way out";
+    EXPECT_FALSE(theater.output.contains(clientRemoveLine())) << "nothing done on the way out";
+}
+
+TEST(TrayProgram, ATrayThatClosesTellsTheTheaterItIsGone)
+{
+    // Closed as a program asked to quit is: unlike "TerminateZorvane", the tray says goodbye.
+    Peer theater;
+    ASSERT_TRUE(trayEndsOn(QStringLiteral("QuitZorvane"), theater));
+    EXPECT_TRUE(zv::test::pumpUntil([&] {
+        theater.process.waitForReadyRead(50);
+        theater.output += theater.process.readAllStandardOutput();
+        return theater.output.contains(clientRemoveLine());
+    })) << theater.output.constData();
 }
 
 }  // namespace

@@ -269,8 +269,7 @@ void TfrmToGo::FormShow()
 {
     if (gControlTextChanger)
         gControlTextChanger->TranslateComponent(this, QStringLiteral("tgo_"));
-    pnlDirOptions->SetVisible(false);
-    btnDirOptions->Tag = 0;
+    setPanelOpen(btnDirOptions, pnlDirOptions, kOptions, false);
     readDriveTypes();
     RefreshDrives();
     drawJobBar();
@@ -501,19 +500,22 @@ void TfrmToGo::saveToGoSettings()
     gSettings->WriteBoolValue(QStringLiteral("CopyImages"), cbCopyImages->Checked());
 }
 
-void TfrmToGo::togglePanel(vcl::TButton* toggle, vcl::TGroupBox* panel, int textIndex)
+void TfrmToGo::setPanelOpen(vcl::TButton* toggle, vcl::TGroupBox* panel, int textIndex, bool open)
 {
-    toggle->Tag = toggle->Tag ? 0 : 1;
-    panel->SetVisible(toggle->Tag != 0);
+    toggle->Tag = open ? 1 : 0;
+    panel->SetVisible(open);
     const QString text = texts_.value(textIndex);
-    toggle->SetCaption(toggle->Tag ? QStringLiteral("<< ") + text : text + QStringLiteral(" >>"));
+    toggle->SetCaption(open ? QStringLiteral("<< ") + text : text + QStringLiteral(" >>"));
 }
 
+// The options and the drives lie in one place: opening one closes the other, so neither hides
+// behind the other and each button says what it will do.
 void TfrmToGo::btnDirOptionsClick()
 {
-    togglePanel(btnDirOptions, pnlDirOptions, kOptions);
-    if (pnlDirOptions->Visible()) {
-        pnlDrives2->SetVisible(false);
+    const bool open = btnDirOptions->Tag == 0;
+    setPanelOpen(btnDirOptions, pnlDirOptions, kOptions, open);
+    if (open) {
+        setPanelOpen(btnDrives, pnlDrives2, kDrives, false);
         if (Height() < 520)
             SetBounds(Left(), Top(), Width(), 520);
     }
@@ -521,5 +523,8 @@ void TfrmToGo::btnDirOptionsClick()
 
 void TfrmToGo::btnDrivesClick()
 {
-    togglePanel(btnDrives, pnlDrives2, kDrives);
+    const bool open = btnDrives->Tag == 0;
+    setPanelOpen(btnDrives, pnlDrives2, kDrives, open);
+    if (open)
+        setPanelOpen(btnDirOptions, pnlDirOptions, kOptions, false);
 }

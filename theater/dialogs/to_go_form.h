@@ -198,7 +198,8 @@ private:
     void readDriveTypes();
     void saveToGoSettings();
     void saveDriveTypes();
-    void togglePanel(vcl::TButton* button, vcl::TGroupBox* panel, int textIndex);
+    // Shows or hides the panel; its button is captioned "<< text" while it is open, else "text >>".
+    void setPanelOpen(vcl::TButton* toggle, vcl::TGroupBox* panel, int textIndex, bool open);
     void drawTarget(int index, vcl::TCanvas& canvas, const vcl::TRect& rect, int state);
     static void runCopy(const std::shared_ptr<CopyRun>& run, int job);
     void copyFinished();

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,24 @@ int windowsOfClass(const QString& cls)
             return true;
         },
         0);
+    return count;
+}
+
+// The running main programs of this test's session (its runtime folder): a program of another
+// test or engineer is not counted.
+int mainProgramsOfThisSession()
+{
+    const QString program = QFileInfo(zv::test::programPath("Zorvane")).canonicalFilePath();
+    const QByteArray runtime = "XDG_RUNTIME_DIR=" + qgetenv("XDG_RUNTIME_DIR");
+    int count = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString proc = QStringLiteral("/proc/") + pid;
+        if (QFileInfo(proc + QStringLiteral("/exe")).canonicalFilePath() != program)
+            continue;
+        QFile environ(proc + QStringLiteral("/environ"));
+        if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(runtime))
+            ++count;
+    }
     return count;
 }
 
@@ -182,6 +201,45 @@ TEST_F(InstalledStart, KillingTheRunningTheaterLeavesTheNextStartWorking)
     EXPECT_FALSE(IsTheaterRunning());
     InstalledZorvane next({QStringLiteral("/Theater")});
     EXPECT_TRUE(pumpUntil([] { return IsTheaterRunning(); }));
+}
+
+TEST_F(InstalledStart, TheLauncherStartsTheTheaterAndASecondLaunchLeavesOne)
+{
+    // The launcher and the main program side by side in a program folder of their own.
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/program folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString launcher = folder + QStringLiteral("/ZorvaneTheater");
+    ASSERT_TRUE(QFile::copy(zv::test::programPath("ZorvaneTheater"), launcher));
+    ASSERT_TRUE(QFile::link(zv::test::programPath("Zorvane"), folder + QStringLiteral("/Zorvane")));
+    // The theater is no child of the test: it is asked to end however the test ends.
+    struct EndTheater {
+        ~EndTheater()
+        {
+            if (IsTheaterRunning())
+                PostMessage(FindTheaterWindow(), gWmQuit, 0, 0);
+        }
+    } endTheater;
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        // As from a desktop: the main program outlives the launcher and writes to its output,
+        // which a pipe closed with the launcher would end.
+        QProcess run;
+        run.setStandardOutputFile(QProcess::nullDevice());
+        run.setStandardErrorFile(QProcess::nullDevice());
+        run.start(launcher);
+        ASSERT_TRUE(run.waitForFinished(15000));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), 0);
+        ASSERT_TRUE(pumpUntil([] { return IsTheaterRunning(); }));
+        // The second main program hands over to the first and ends.
+        EXPECT_TRUE(pumpUntil([] { return mainProgramsOfThisSession() == 1; }))
+            << mainProgramsOfThisSession() << " main programs run";
+        EXPECT_EQ(windowsOfClass(QStringLiteral("TfrmImages")), 1);
+    }
+
+    PostMessage(FindTheaterWindow(), gWmQuit, 0, 0);
+    EXPECT_TRUE(pumpUntil([] { return mainProgramsOfThisSession() == 0; }));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // on disk, and the stored folder format.
 
 #include "foundation/gui/shell_list.h"
+#include "foundation/system/places.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/album.h"
 #include "library/model/song_iterators.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -339,8 +341,7 @@ TEST_F(ToGoFormTest, EveryControlShowsWholeInBothPanels)
         << "with the drives panel";
     form->btnDirOptions->Click();
     ASSERT_TRUE(form->pnlDirOptions->Visible());
-    form->btnDrives->Click();
-    ASSERT_FALSE(form->pnlDrives2->Visible());
+    ASSERT_FALSE(form->pnlDrives2->Visible()) << "the options take the drives' place";
     for (vcl::TRadioButton* format :
          {form->rbTags, form->rbTagsExpert, form->rbOriginalPath, form->rbNoFolders}) {
         format->Click();
@@ -360,6 +361,230 @@ TEST_F(ToGoFormTest, ClosingOnNoFoldersStoresNoLevels)
     TfrmToGo again(nullptr, services);
     EXPECT_TRUE(again.rbNoFolders->Checked());
     EXPECT_EQ(again.cbLevels->ItemIndex(), 2);
+}
+
+TEST_F(ToGoFormTest, TheDriveListShowsTheChosenKindsAndAClickKeepsTheChoice)
+{
+    using K = TVolumeKind;
+    // Every kind but a removable one also needs "Fixed Drives"; RAM disks need no box of their
+    // own; a volume of unknown kind never shows, whatever "A-Drive" and "Unknown" say.
+    const struct {
+        K kind;
+        bool removable, fixed, cd, network, shown;
+    } cases[] = {
+        {K::Removable, true, false, false, false, true}, {K::Removable, false, true, true, true, false},
+        {K::Fixed, false, true, false, false, true},     {K::Fixed, true, false, true, true, false},
+        {K::CD, false, true, true, false, true},         {K::CD, true, false, true, true, false},
+        {K::CD, true, true, false, true, false},         {K::Network, false, true, false, true, true},
+        {K::Network, true, false, true, true, false},    {K::Network, true, true, true, false, false},
+        {K::RAM, false, true, false, false, true},       {K::RAM, true, false, true, true, false},
+        {K::Unknown, true, true, true, true, false},
+    };
+    form->cbADrive->SetChecked(true);
+    form->cbUnknown->SetChecked(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " removable " << c.removable << " fixed " << c.fixed
+                                        << " cd " << c.cd << " network " << c.network);
+        form->cbRemovable->SetChecked(c.removable);
+        form->cbFixed->SetChecked(c.fixed);
+        form->cbCD->SetChecked(c.cd);
+        form->cbNetwork->SetChecked(c.network);
+        TVolume volume;
+        volume.MountPoint = QStringLiteral("/media/user/STICK");
+        volume.Kind = c.kind;
+        EXPECT_EQ(form->ShowsDrive(volume), c.shown);
+    }
+
+    // A user's click on a kind is kept for the next show, of this window or a new one.
+    form->Show();
+    const bool removable = form->cbRemovable->Checked();
+    const bool fixed = form->cbFixed->Checked();
+    form->cbNetwork->Box()->click();
+    form->cbCD->Box()->click();
+    const bool network = form->cbNetwork->Checked();
+    const bool cd = form->cbCD->Checked();
+    form->Close();
+    TfrmToGo again(nullptr, services);
+    again.Show();
+    EXPECT_EQ(again.cbNetwork->Checked(), network);
+    EXPECT_EQ(again.cbCD->Checked(), cd);
+    EXPECT_EQ(again.cbRemovable->Checked(), removable);
+    EXPECT_EQ(again.cbFixed->Checked(), fixed);
+    // The stored defaults are removable and fixed on, network and CD off: each click flipped one.
+    EXPECT_TRUE(network);
+    EXPECT_TRUE(cd);
+}
+
+TEST_F(ToGoFormTest, EachFolderFormatShowsItsOwnControlsAndTheLimitEnablesTheLengths)
+{
+    form->Show();
+    form->btnDirOptions->Click();
+    ASSERT_TRUE(form->pnlDirOptions->Visible());
+    const struct {
+        vcl::TRadioButton* format;
+        int structure;
+        bool limit, folders, pattern, levels, parts;
+    } cases[] = {
+        {form->rbTags, TToGoFolderFormatInfo::kFromTags, true, true, false, false, true},
+        {form->rbTagsExpert, TToGoFolderFormatInfo::kFromTagsExpert, true, false, true, false, true},
+        {form->rbOriginalPath, TToGoFolderFormatInfo::kFromOriginalPath, true, false, false, true, false},
+        {form->rbNoFolders, TToGoFolderFormatInfo::kNoFolders, true, false, false, false, false},
+        {form->rbTagsExpert, TToGoFolderFormatInfo::kFromTagsExpert, false, false, true, false, false},
+        {form->rbTags, TToGoFolderFormatInfo::kFromTags, false, true, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.format->Caption().toStdString() << " limit " << c.limit);
+        if (form->cbLimitLength->Checked() != c.limit)
+            form->cbLimitLength->Box()->click();
+        form->cbLevels->SetItemIndex(3);
+        c.format->Click();
+        EXPECT_EQ(form->Model().FolderFormat.DirStructure, c.structure);
+        EXPECT_EQ(form->Model().FolderFormat.MaxLengthActive, c.limit);
+        EXPECT_EQ(form->cbArtistFolder->Visible(), c.folders);
+        EXPECT_EQ(form->cbAlbumFolder->Visible(), c.folders);
+        EXPECT_EQ(form->edFolderFormat->Visible(), c.pattern);
+        EXPECT_EQ(form->btnApplyFormat->Visible(), c.pattern);
+        EXPECT_EQ(form->cbLevels->Visible(), c.levels);
+        EXPECT_EQ(form->seMaxParts->Enabled(), c.parts);
+        EXPECT_EQ(form->seMaxTotal->Enabled(), c.limit);
+        EXPECT_EQ(form->cbCutWholeWords->Enabled(), c.limit);
+        EXPECT_TRUE(form->cbLimitLength->Visible());
+        if (c.levels) {
+            EXPECT_EQ(form->Model().Levels, 4) << "the level list's choice";
+        }
+    }
+
+    // A pattern is taken only when it is more than one character and holds a "%".
+    const QString start = form->Model().FolderFormat.FolderFormat;
+    const struct {
+        const char* typed;
+        bool taken;
+    } patterns[] = {{"%", false}, {"Band", false}, {"%T", true}, {"x\\y", false}, {"%A\\%S", true}};
+    QString expected = start;
+    for (const auto& p : patterns) {
+        SCOPED_TRACE(p.typed);
+        form->edFolderFormat->SetText(QString::fromUtf8(p.typed));
+        form->btnApplyFormat->Click();
+        if (p.taken)
+            expected = QString::fromUtf8(p.typed);
+        EXPECT_EQ(form->Model().FolderFormat.FolderFormat, expected);
+    }
+}
+
+TEST_F(ToGoFormTest, AllJobsRemembersTheChosenJobAndClearActsOnWhatIsShown)
+{
+    for (int count = 1; count <= 3; ++count) {
+        const QString name = QStringLiteral("Job %1").arg(count);
+        addJob(album(name, count, 1000), name);
+    }
+    chooseTarget();
+    ASSERT_TRUE(form->cbAllJobs->Checked());
+    EXPECT_EQ(form->lbJobDstFiles->Count(), 6);
+
+    // One job: its own targets, and "Clear" removes that job only.
+    form->cbAllJobs->Box()->click();
+    EXPECT_TRUE(form->lbJobs->Enabled());
+    form->lbJobs->SetItemIndex(2);
+    form->lbJobs->Click();
+    EXPECT_EQ(form->Model().CurrentJob, 2);
+    EXPECT_EQ(form->lbJobDstFiles->Count(), 3);
+    EXPECT_EQ(form->btnJobsClear->Caption(), QStringLiteral("Remove Job"));
+
+    // Back to all jobs and again to one: the job chosen before comes back.
+    form->cbAllJobs->Box()->click();
+    EXPECT_FALSE(form->lbJobs->Enabled());
+    EXPECT_EQ(form->Model().CurrentJob, -1);
+    EXPECT_EQ(form->lbJobDstFiles->Count(), 6);
+    EXPECT_EQ(form->btnJobsClear->Caption(), QStringLiteral("Remove All Jobs"));
+    form->cbAllJobs->Box()->click();
+    EXPECT_EQ(form->lbJobs->ItemIndex(), 2);
+    EXPECT_EQ(form->Model().CurrentJob, 2);
+
+    form->btnJobsClear->Click();
+    EXPECT_EQ(form->lbJobs->Items(), (QStringList {QStringLiteral("P: Job 1"), QStringLiteral("P: Job 2")}));
+}
+
+TEST_F(ToGoFormTest, TheOptionsAndTheDrivesShareTheirPlaceAndTheSpaceWarningOpensTheDrives)
+{
+    addJob(album(QStringLiteral("Space"), 2, 1000), QStringLiteral("Space"));
+    chooseTarget();
+    form->Show();
+    // Each step: the button clicked (none for the first look), then what shows and the captions.
+    const struct {
+        vcl::TButton* click;
+        bool options, drives;
+        const char* optionsCaption;
+        const char* drivesCaption;
+    } steps[] = {
+        {nullptr, false, true, "Options >>", "<< Drives"},
+        {form->btnDirOptions, true, false, "<< Options", "Drives >>"},
+        {form->btnDrives, false, true, "Options >>", "<< Drives"},
+        {form->btnDrives, false, false, "Options >>", "Drives >>"},
+        {form->btnDirOptions, true, false, "<< Options", "Drives >>"},
+        {form->btnDirOptions, false, false, "Options >>", "Drives >>"},
+        {form->btnDirOptions, true, false, "<< Options", "Drives >>"},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        if (steps[i].click)
+            steps[i].click->Click();
+        EXPECT_EQ(form->pnlDirOptions->Visible(), steps[i].options);
+        EXPECT_EQ(form->pnlDrives2->Visible(), steps[i].drives);
+        EXPECT_EQ(form->btnDirOptions->Caption().toStdString(), steps[i].optionsCaption);
+        EXPECT_EQ(form->btnDrives->Caption().toStdString(), steps[i].drivesCaption);
+    }
+
+    // Not enough space, asked with the options open: the drives come up in their place.
+    freeSpace = form->Model().NeededBytes(-1) + 1000;
+    form->Model().RefreshSpace();
+    form->RefreshJobs(false);
+    ASSERT_EQ(form->StartState(), TfrmToGo::kReady);
+    form->btnTakeOut->Click();
+    ASSERT_EQ(prompt.Asked().back().caption, QStringLiteral("Take - Out"));
+    EXPECT_TRUE(form->pnlDrives2->Visible());
+    EXPECT_FALSE(form->pnlDirOptions->Visible());
+    EXPECT_EQ(form->btnDrives->Caption(), QStringLiteral("<< Drives"));
+
+    // Shown again after closing with the options open: they are closed, and say so.
+    form->btnDirOptions->Click();
+    form->Close();
+    form->Show();
+    EXPECT_FALSE(form->pnlDirOptions->Visible());
+    EXPECT_EQ(form->btnDirOptions->Caption(), QStringLiteral("Options >>"));
+}
+
+TEST_F(ToGoFormTest, TheTargetOpensOnceTheLastJobIsCopiedIfAskedAndExploreOpensTheDrive)
+{
+    const QString player = root + QStringLiteral("/player");
+    const auto copyCurrent = [&](int jobsLeft) {
+        form->btnTakeOut->Click();
+        return pumpUntil(
+            [&] { return form->StartState() != TfrmToGo::kCopying && form->Model().JobCount() == jobsLeft; });
+    };
+    addJob(album(QStringLiteral("Alone"), 1, 1000), QStringLiteral("Alone"));
+    chooseTarget();
+    form->btnExplore->Click();
+    EXPECT_EQ(opened, QStringList {player});
+    opened.clear();
+
+    // "Open Explorer" off: nothing opens when the jobs are done.
+    ASSERT_FALSE(form->cbExplorerWhenDone->Checked());
+    ASSERT_TRUE(copyCurrent(0));
+    EXPECT_TRUE(opened.isEmpty());
+
+    // On: not while a job is left, then the target once the last one is copied.
+    form->cbExplorerWhenDone->SetChecked(true);
+    addJob(album(QStringLiteral("First"), 1, 1000), QStringLiteral("First"));
+    addJob(album(QStringLiteral("Second"), 1, 1000), QStringLiteral("Second"));
+    form->cbAllJobs->Box()->click();
+    for (int left : {1, 0}) {
+        SCOPED_TRACE(left);
+        form->lbJobs->SetItemIndex(0);
+        form->lbJobs->Click();
+        ASSERT_EQ(form->StartState(), TfrmToGo::kReady);
+        ASSERT_TRUE(copyCurrent(left));
+        EXPECT_EQ(opened, left == 0 ? QStringList {player} : QStringList());
+    }
 }
 
 }  // namespace
