@@ -233,6 +233,12 @@ TEST_F(StudioIdentLayoutTest, TheLaterLowerPagesMoveNothingThatShowsAndComeBefor
     EXPECT_TRUE(ident->WebPane().pnlIE->Widget()->isVisible());
     EXPECT_FALSE(ident->pnlBatchIdentification->Widget()->isVisible());
 
+    // A window closed at its first frame closes without them.
+    firstFrame();
+    window->Close();
+    EXPECT_FALSE(ident->LowerPagesBuilt());
+    window.reset();
+
     // The first folder, listed by the deferred start, offers its artist and album to the pane.
     fillFolder();
     start();
