@@ -117,13 +117,13 @@ public:
     void ToggleMute() override;
     void StartScan(bool forward) override;
     void EndScan() override;
-    void ToggleFullscreenPicture() override {}
+    void ToggleFullscreenPicture() override;
     void SeekSixth(bool forward) override;
     void SeekPercent(int percent) override;
-    void ShowNextImage() override {}
-    void ShowPreviousImage() override {}
-    void ShowArtistPicture() override {}
-    void ShowAlbumPicture() override {}
+    void ShowNextImage() override;
+    void ShowPreviousImage() override;
+    void ShowArtistPicture() override;
+    void ShowAlbumPicture() override;
     void SetVolume(int volume) override;
     bool EqualizerOn() const override;
     void SetEqualizer(bool on) override;
