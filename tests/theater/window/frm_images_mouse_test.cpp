@@ -320,6 +320,86 @@ TEST_F(FrmImagesMouseTest, TheMiniModeIsAFramelessStripWithItsTopBarAndTheMaxiWi
     EXPECT_EQ(QRect(window->Left(), window->Top(), window->Width(), window->Height()), maxi);
 }
 
+// A press on the mini strip's drag area and a drag move the frameless window with the cursor.
+// The user's hand is followed in screen points: each step reaches the strip in the coordinates
+// of where the strip then is, so a steady drag gives the strip the same point again and again.
+// After the release the cursor moves alone, and the strip comes back from the maxi window
+// where it was dragged to.
+TEST_F(FrmImagesMouseTest, DraggingTheMiniStripsTopBarMovesTheWindowWithTheCursor)
+{
+    open();
+    window->TopMenuCommand(13, vcl::TRect());
+    ASSERT_EQ(window->DisplayMode(), 1);
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const TElem* area = gElemManager->FindTopElemAt(vcl::TPoint(window->ClientWidth() - 3, 3));
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->Id, 41) << "the drag area";
+    const auto placed = [this] { return QPoint(window->Left(), window->Top()); };
+    const QPoint start = placed();
+    QWidget* strip = surface();
+    const QPoint pressed = strip->mapToGlobal(QPoint(area->Rect.Left + 10, 4));
+    const auto handAt = [&](const QPoint& offset) {
+        pump.MouseMove(strip, strip->mapFromGlobal(pressed + offset));
+    };
+    pump.MouseDown(strip, strip->mapFromGlobal(pressed));
+    struct Step {
+        QPoint hand;  // from the press, on the screen
+        QPoint window;  // the window's move from its start
+    };
+    const Step steps[] = {
+        {{2, 1}, {0, 0}},  // within the drag threshold: a click may still come
+        {{40, 25}, {40, 25}},
+        {{80, 50}, {80, 50}},  // the same step again: the strip sees the point it saw before
+        {{120, 75}, {120, 75}},
+        {{100, 90}, {100, 90}},  // back left while going down
+    };
+    for (const Step& step : steps) {
+        handAt(step.hand);
+        EXPECT_EQ(placed(), start + step.window) << step.hand.x() << "," << step.hand.y();
+    }
+    pump.MouseUp(strip, strip->mapFromGlobal(pressed + QPoint(100, 90)));
+    const QPoint dropped = start + QPoint(100, 90);
+    EXPECT_EQ(window->Modes().MiniRect.topLeft(), dropped);
+    handAt({30, 30});
+    EXPECT_EQ(placed(), dropped) << "released: the window stays";
+
+    window->TopMenuCommand(13, vcl::TRect());
+    ASSERT_EQ(window->DisplayMode(), 3);
+    window->TopMenuCommand(13, vcl::TRect());
+    EXPECT_EQ(placed(), dropped);
+}
+
+// The own frame follows the window's active state: it is painted again on the change, in the
+// scheme's frame colour while the window is active and lighter while another window is.
+TEST_F(FrmImagesMouseTest, TheOwnFrameIsPaintedAgainWhenTheWindowGainsOrLosesTheFocus)
+{
+    open();
+    QWidget* frame = window->Widget();
+    ASSERT_EQ(window->OwnFrame(), window->OwnFrameMargins());
+    const vcl::TColor fill = window->Settings().Colors[clrMainFrame].Fill;
+    const QColor active = vcl::ToQColor(fill);
+    const QColor inactive = vcl::ToQColor(LightenColor(fill, 30, false));
+    ASSERT_NE(active, inactive);
+    QColor caption;
+    const auto paint = window->OnPaintFrame;
+    window->OnPaintFrame = [&](vcl::TCanvas& canvas) {
+        paint(canvas);
+        caption = QColor(canvas.Image()->pixel(10, 8));
+    };
+    QWidget other;
+    other.resize(120, 80);
+    other.show();
+    for (int round = 0; round < 2; ++round) {
+        frame->activateWindow();
+        ASSERT_TRUE(pumpUntil([&] { return frame->isActiveWindow(); }));
+        EXPECT_TRUE(pumpUntil([&] { return caption == active; })) << "round " << round;
+        other.activateWindow();
+        ASSERT_TRUE(pumpUntil([&] { return other.isActiveWindow(); }));
+        EXPECT_TRUE(pumpUntil([&] { return caption == inactive; })) << "round " << round;
+    }
+    window->OnPaintFrame = paint;
+}
+
 TEST_F(FrmImagesMouseTest, TheOwnFrameShowsItsCaptionButtonsAndTitleMenuAndAPressOnATitleOpensItsMenu)
 {
     open();
