@@ -197,7 +197,19 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
     };
     add(lyrics, "mnLyricsSongInstrumental", QStringLiteral("Is Instrumental"), 0,
         lyricsCommand(TLyricsMenuCommand::SongInstrumental));
+    vcl::TMenuItem* search = addSubMenu(lyrics, "mnLyricsSearch", QStringLiteral("Search"));
+    add(search, "mnLyricsSearchAuto", QStringLiteral("Song"), 0, lyricsCommand(TLyricsMenuCommand::SearchSong));
+    add(search, "mnLyricsSearchAllAuto", QStringLiteral("All Missing"), 0,
+        lyricsCommand(TLyricsMenuCommand::SearchAllMissing));
+    add(search, "mnLyricsSearchAllAgain", QStringLiteral("Search all again "), 0,
+        lyricsCommand(TLyricsMenuCommand::SearchAllAgain));
+    addLine(search);
+    add(search, "mnLyricsSearchGoogle", QStringLiteral("Google..."), 0,
+        lyricsCommand(TLyricsMenuCommand::SearchGoogle));
     add(lyrics, "mnLyricsClear", QStringLiteral("Clear"), 0, lyricsCommand(TLyricsMenuCommand::Clear));
+    addLine(lyrics);
+    add(lyrics, "mnLyricsCopy", QStringLiteral("Copy"), 0, lyricsCommand(TLyricsMenuCommand::Copy));
+    add(lyrics, "mnLyricsPaste", QStringLiteral("Paste"), 0, lyricsCommand(TLyricsMenuCommand::Paste));
 
     vcl::TMenuItem* image = addSubMenu(root, "mnImage", QStringLiteral("Image"));
     const auto pictureCommand = [this](TPictureMenuCommand command) {

@@ -18,7 +18,18 @@ class TPopupMenu;
 
 struct TPanelSwitches;
 
-enum class TLyricsMenuCommand { SongInstrumental, Clear };
+// The album menu's lyrics commands: "Is Instrumental", "Clear", the "Search" sub-menu ("Song",
+// "All Missing", "Search all again ", "Google..."), "Copy" and "Paste".
+enum class TLyricsMenuCommand {
+    SongInstrumental,
+    Clear,
+    SearchSong,
+    SearchAllMissing,
+    SearchAllAgain,
+    SearchGoogle,
+    Copy,
+    Paste
+};
 enum class TPictureMenuCommand { Edit, Delete, SetFront };
 
 class TTheaterMenusHost {

@@ -11,6 +11,7 @@
 #include "theater/window/window_frame.h"
 
 class TFrmImages;
+class TSong;
 
 class TWindowMenuHost final : public TTheaterMenusHost,
                               public TViewPanelsHost,
@@ -86,6 +87,9 @@ private:
     void setWindowFlag(Qt::WindowType flag, bool on);
     // The switches and check marks back into the window's settings after a View menu change.
     void keepSwitches();
+    // The song's lyrics stored (empty: removed) with its lyrics state; the overlay follows
+    // (window_lyrics_commands.cpp).
+    void setSongLyrics(TSong* song, const QString& text);
 
     TFrmImages& w_;
 };

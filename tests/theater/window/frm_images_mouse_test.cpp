@@ -15,6 +15,9 @@
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
 #include "library/model/song.h"
+#include "library/model/song_list.h"
+#include "online/lyrics/lyrics_store.h"
+#include "tags/facade/mp3_tag.h"
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
@@ -39,6 +42,8 @@
 #include "theater/views/compilation_renderer.h"
 #include "theater/window/album_popup.h"
 #include "theater/window/hover_highlight.h"
+#include "theater/window/lyrics_search.h"
+#include "theater/window/main_picture_painter.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/theater_menus.h"
@@ -47,6 +52,7 @@
 #include "theater/window/window_popup.h"
 #include "theater/window/window_sizing.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -318,6 +324,51 @@ TEST_F(FrmImagesMouseTest, TheMiniModeIsAFramelessStripWithItsTopBarAndTheMaxiWi
     EXPECT_EQ(window->OwnFrame(), window->OwnFrameMargins()) << "the maxi window draws its frame again";
     EXPECT_FALSE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(QRect(window->Left(), window->Top(), window->Width(), window->Height()), maxi);
+}
+
+// The album menu's lyrics items on the right-clicked song: "Paste" stores the clipboard's text
+// as its lyrics, "Copy" puts the overlay's lines on the clipboard, "Clear" removes the lyrics,
+// and "Song" under "Search" queues the song, whose search (the music file only, here) comes
+// back without lyrics.
+TEST_F(FrmImagesMouseTest, TheLyricsMenuPastesCopiesClearsAndSearchesForTheClickedSong)
+{
+    open();
+    ASSERT_NE(gLyricsStore, nullptr);
+    TLyricsOptions files;
+    files.SearchWeb = false;
+    window->LyricsSearch()->SetOptions(files);
+    TAlbum* album = browser().VisibleAlbums.front();
+    ASSERT_TRUE(album->Songs && album->Songs->Count() > 0);
+    TSong* song = album->Songs->GetSong(0);
+    TPopupContext& popup = window->Mouse().Popup;
+    popup = TPopupContext();
+    popup.PopupSong = song;
+    popup.PopupAlbum = album;
+    vcl::TMenuItem* menu = window->mnAlbumPopup()->Items();
+    const auto click = [menu](const char* name) {
+        vcl::TMenuItem* item = menu->FindByName(QLatin1String(name));
+        ASSERT_NE(item, nullptr) << name;
+        item->Click();
+    };
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    const QString pasted = QStringLiteral("Salt on the tide\nand lanterns low");
+    clipboard->setText(pasted);
+    click("mnLyricsPaste");
+    EXPECT_EQ(gLyricsStore->GetLyrics(*song->Tag, true), pasted);
+    EXPECT_EQ(song->LyricsState, 3);
+
+    window->MainPicturePainter()->Overlay.SetLines({QStringLiteral("Over"), QStringLiteral("the box")}, false);
+    click("mnLyricsCopy");
+    EXPECT_EQ(clipboard->text(), QStringLiteral("Over\nthe box"));
+
+    click("mnLyricsClear");
+    EXPECT_FALSE(gLyricsStore->HasLyrics(*song->Tag));
+    EXPECT_EQ(song->LyricsState, 0);
+
+    click("mnLyricsSearchAuto");
+    EXPECT_EQ(song->LyricsState, 1) << "queued";
+    EXPECT_TRUE(pumpUntil([song] { return song->LyricsState == 2; })) << "searched without result";
 }
 
 // A press on the mini strip's drag area and a drag move the frameless window with the cursor.
