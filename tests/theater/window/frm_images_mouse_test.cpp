@@ -27,6 +27,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
+#include "platform/vcl/timer.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
@@ -41,6 +42,7 @@
 #include "theater/views/comp_render_info_set.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/window/album_popup.h"
+#include "theater/window/display_modes.h"
 #include "theater/window/hover_highlight.h"
 #include "theater/window/lyrics_search.h"
 #include "theater/window/main_picture_painter.h"
@@ -418,6 +420,41 @@ TEST_F(FrmImagesMouseTest, DraggingTheMiniStripsTopBarMovesTheWindowWithTheCurso
     ASSERT_EQ(window->DisplayMode(), 3);
     window->TopMenuCommand(13, vcl::TRect());
     EXPECT_EQ(placed(), dropped);
+}
+
+// The options square's command opens the mini options menu at the cursor; "Always On Top"
+// clicked there takes the strip off the top and is kept for the settings, and the menu opened
+// again shows it unchecked.
+TEST_F(FrmImagesMouseTest, TheMiniStripsOptionsSquareOpensItsOptionsAndAlwaysOnTopSwitchesOff)
+{
+    open();
+    window->TopMenuCommand(13, vcl::TRect());
+    ASSERT_EQ(window->DisplayMode(), 1);
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const TElem* square = gElemManager->FindElemById(14);
+    ASSERT_NE(square, nullptr);
+    const vcl::TPoint at = centreOf(square->Rect);
+    ASSERT_TRUE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    vcl::TMenuItem* onTop = window->Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnMiniAlwaysOnTop"));
+    ASSERT_NE(onTop, nullptr);
+
+    const std::size_t asked = prompt.Asked().size();  // the first-run wizard may have come
+    prompt.PopupAnswers.push_back(QStringLiteral("mnMiniAlwaysOnTop"));
+    pump.MouseMove(surface(), at);
+    window->TopMenuCommand(int(square->Value), square->Rect);
+    ASSERT_EQ(prompt.Asked().size(), asked + 1);
+    EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnSkins"));
+    EXPECT_EQ(prompt.Asked().back().point, surface()->mapToGlobal(at)) << "at the cursor";
+    EXPECT_FALSE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(window->Modes().Options.AlwaysOnTop);
+    EXPECT_FALSE(window->Settings().MiniPlayer.AlwaysOnTop);
+    EXPECT_TRUE(window->Modes().tmMouseOver->Enabled()) << "the mouse-over check runs again";
+
+    prompt.PopupAnswers.push_back(QString());
+    window->TopMenuCommand(14, vcl::TRect());
+    ASSERT_EQ(prompt.Asked().size(), asked + 2);
+    EXPECT_FALSE(onTop->Checked());
+    EXPECT_TRUE(window->Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnSkinFadeOut"))->Checked());
 }
 
 // The own frame follows the window's active state: it is painted again on the change, in the
