@@ -100,8 +100,8 @@ void TFrmImages::registerMiniDragArea(const vcl::TRect& area)
     };
     gElemManager->AddElemEx(area, nullptr, HelpHint(360), TopMenu::kMiniShowTheater2, TElemEvent(),
                             TElemEvent::From(press),
-                            TElemEvent::From([](TElem*, int, int) { ShowTheater(0, QString()); }), TElemEvent(),
-                            0, TopMenu::kMiniShowTheater2);
+                            TElemEvent::From([](TElem*, int, int) { ShowTheater(0, QString()); }),
+                            TElemEvent(), 0, TopMenu::kMiniShowTheater2);
 }
 
 void TFrmImages::PaintTopMenuBar()

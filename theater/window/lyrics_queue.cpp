@@ -21,7 +21,7 @@ void queue(TSong* song, TLyricsQueueTarget& target)
 
 bool QueueLyricsSearch(TSong* song, TLyricsQueueTarget& target)
 {
-    if (!song || song->LyricsState == kQueued)
+    if (!song || !song->Tag || song->LyricsState == kQueued)
         return false;
     target.ResetFailures();
     queue(song, target);
@@ -35,7 +35,7 @@ int QueueAlbumLyrics(TAlbum* album, bool force, bool retryFailed, TLyricsQueueTa
     int queued = 0;
     for (int i = 0; i < album->Songs->Count(); ++i) {
         TSong* song = album->Songs->GetSong(i);
-        if (!song || song->LyricsState == kQueued)
+        if (!song || !song->Tag || song->LyricsState == kQueued)
             continue;
         if (song->LyricsState == kNotAsked || song->LyricsState == kNoneStored) {
             // Asked again: lyrics may have been stored since the state was cached.

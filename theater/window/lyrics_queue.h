@@ -4,7 +4,8 @@
 // "Search all again" for every song of an album) or the songs of an album that still need
 // lyrics ("All Missing", and the automatic search of a new album). A queued song has state 1
 // until its result comes back. The stored lyrics are looked up through the library's lyrics
-// link. Window thread.
+// link. A song without a track record is never queued: there is nothing to search by. Window
+// thread.
 
 class TAlbum;
 class TSong;

@@ -189,7 +189,8 @@ void TTheaterMenus::buildMiniOptions()
     add(root, "mnMiniAutoFocus", QStringLiteral("Auto-Focus"), 0, option(TMiniOption::AutoFocus));
     add(root, "mnSkinFadeOut", QStringLiteral("Fade Out"), 0, option(TMiniOption::FadeOut));
     add(root, "mnMiniAlwaysOnTop", QStringLiteral("Always On Top"), 0, option(TMiniOption::AlwaysOnTop));
-    add(root, "mnMiniTaskbarHide", QStringLiteral("Hide from Taskbar"), 0, option(TMiniOption::HideFromTaskbar))
+    add(root, "mnMiniTaskbarHide", QStringLiteral("Hide from Taskbar"), 0,
+        option(TMiniOption::HideFromTaskbar))
         ->SetVisible(false);
     add(root, "mnExitTheaterOnClose", QStringLiteral("Close Theater on Exit"), 0,
         option(TMiniOption::ExitTheaterOnClose));
@@ -202,7 +203,8 @@ void TTheaterMenus::buildMiniOptions()
 void TTheaterMenus::SetMiniChecks(const TMiniOptionChecks& checks)
 {
     vcl::TMenuItem* root = mnSkins->Items();
-    const auto check = [root](const char* name, bool on) { root->FindByName(QLatin1String(name))->SetChecked(on); };
+    const auto check
+        = [root](const char* name, bool on) { root->FindByName(QLatin1String(name))->SetChecked(on); };
     check("mnMiniPlayerUseMainColors", checks.UseMainColors);
     check("mnMiniAutoFocus", checks.AutoFocus);
     check("mnSkinFadeOut", checks.FadeOut);
@@ -235,7 +237,8 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
     add(lyrics, "mnLyricsSongInstrumental", QStringLiteral("Is Instrumental"), 0,
         lyricsCommand(TLyricsMenuCommand::SongInstrumental));
     vcl::TMenuItem* search = addSubMenu(lyrics, "mnLyricsSearch", QStringLiteral("Search"));
-    add(search, "mnLyricsSearchAuto", QStringLiteral("Song"), 0, lyricsCommand(TLyricsMenuCommand::SearchSong));
+    add(search, "mnLyricsSearchAuto", QStringLiteral("Song"), 0,
+        lyricsCommand(TLyricsMenuCommand::SearchSong));
     add(search, "mnLyricsSearchAllAuto", QStringLiteral("All Missing"), 0,
         lyricsCommand(TLyricsMenuCommand::SearchAllMissing));
     add(search, "mnLyricsSearchAllAgain", QStringLiteral("Search all again "), 0,

@@ -34,7 +34,14 @@ enum class TLyricsMenuCommand {
 enum class TPictureMenuCommand { Edit, Delete, SetFront };
 
 // The switches of the mini window's options menu (mnSkins).
-enum class TMiniOption { UseMainColors, AutoFocus, FadeOut, AlwaysOnTop, HideFromTaskbar, ExitTheaterOnClose };
+enum class TMiniOption {
+    UseMainColors,
+    AutoFocus,
+    FadeOut,
+    AlwaysOnTop,
+    HideFromTaskbar,
+    ExitTheaterOnClose
+};
 struct TMiniOptionChecks {
     bool UseMainColors = true;
     bool AutoFocus = true;

@@ -37,7 +37,8 @@ public:
     {
         const TLyricsOptions options = search_.Options();
         auto request = std::make_unique<TLyricsRequest>();
-        request->Info = TLyricsSearchInfo::CreateForTrack(song, *song->Tag, options.SearchFiles, options.SearchWeb);
+        request->Info
+            = TLyricsSearchInfo::CreateForTrack(song, *song->Tag, options.SearchFiles, options.SearchWeb);
         request->FileName = song->FullPath();
         search_.QueueTrack(std::move(request));
     }
@@ -86,7 +87,7 @@ void TWindowMenuHost::LyricsCommand(TLyricsMenuCommand command)
     TWorkerQueue queue(*w_.lyricsSearch_);
     if (command == TLyricsMenuCommand::SearchSong) {
         // A playlist's entry is no song of an album to search for.
-        if (song && song->Tag && !(album && album->IsPlaylist()))
+        if (!(album && album->IsPlaylist()))
             QueueLyricsSearch(song, queue);
     } else if (command == TLyricsMenuCommand::SearchAllMissing) {
         queue.ResetFailures();
@@ -94,8 +95,7 @@ void TWindowMenuHost::LyricsCommand(TLyricsMenuCommand command)
     } else if (album && album->Songs) {
         queue.ResetFailures();
         for (int i = 0; i < album->Songs->Count(); ++i)
-            if (TSong* each = album->Songs->GetSong(i); each && each->Tag)
-                QueueLyricsSearch(each, queue);
+            QueueLyricsSearch(album->Songs->GetSong(i), queue);
     }
     w_.RedrawNeeded = true;
 }

@@ -16,11 +16,10 @@
 #include "library/model/compilation.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
-#include "online/lyrics/lyrics_store.h"
-#include "tags/facade/mp3_tag.h"
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
+#include "online/lyrics/lyrics_store.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/list_box.h"
@@ -28,6 +27,7 @@
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
 #include "platform/vcl/timer.h"
+#include "tags/facade/mp3_tag.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
@@ -360,7 +360,8 @@ TEST_F(FrmImagesMouseTest, TheLyricsMenuPastesCopiesClearsAndSearchesForTheClick
     EXPECT_EQ(gLyricsStore->GetLyrics(*song->Tag, true), pasted);
     EXPECT_EQ(song->LyricsState, 3);
 
-    window->MainPicturePainter()->Overlay.SetLines({QStringLiteral("Over"), QStringLiteral("the box")}, false);
+    window->MainPicturePainter()->Overlay.SetLines({QStringLiteral("Over"), QStringLiteral("the box")},
+                                                   false);
     click("mnLyricsCopy");
     EXPECT_EQ(clipboard->text(), QStringLiteral("Over\nthe box"));
 
@@ -391,9 +392,8 @@ TEST_F(FrmImagesMouseTest, DraggingTheMiniStripsTopBarMovesTheWindowWithTheCurso
     const QPoint start = placed();
     QWidget* strip = surface();
     const QPoint pressed = strip->mapToGlobal(QPoint(area->Rect.Left + 10, 4));
-    const auto handAt = [&](const QPoint& offset) {
-        pump.MouseMove(strip, strip->mapFromGlobal(pressed + offset));
-    };
+    const auto handAt
+        = [&](const QPoint& offset) { pump.MouseMove(strip, strip->mapFromGlobal(pressed + offset)); };
     pump.MouseDown(strip, strip->mapFromGlobal(pressed));
     struct Step {
         QPoint hand;  // from the press, on the screen
@@ -435,7 +435,8 @@ TEST_F(FrmImagesMouseTest, TheMiniStripsOptionsSquareOpensItsOptionsAndAlwaysOnT
     ASSERT_NE(square, nullptr);
     const vcl::TPoint at = centreOf(square->Rect);
     ASSERT_TRUE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    vcl::TMenuItem* onTop = window->Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnMiniAlwaysOnTop"));
+    vcl::TMenuItem* onTop
+        = window->Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnMiniAlwaysOnTop"));
     ASSERT_NE(onTop, nullptr);
 
     const std::size_t asked = prompt.Asked().size();  // the first-run wizard may have come

@@ -56,9 +56,9 @@ protected:
         album->Artist = QStringLiteral("Nova Lanterns");
         album->Title = QStringLiteral("Tidewater");
         const std::pair<const char*, int> songs[] = {
-            {"not asked", 0},         {"asked, stored", 0}, {"asked, instrumental", 0},
-            {"queued", 1},            {"not found", 2},     {"lyrics", 3},
-            {"instrumental", 4},      {"none stored", 5},   {"stored now", 5},
+            {"not asked", 0},    {"asked, stored", 0}, {"asked, instrumental", 0},
+            {"queued", 1},       {"not found", 2},     {"lyrics", 3},
+            {"instrumental", 4}, {"none stored", 5},   {"stored now", 5},
         };
         int track = 0;
         for (const auto& [title, state] : songs) {
