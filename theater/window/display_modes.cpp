@@ -153,6 +153,18 @@ void TDisplayModes::MoveMiniWindowBy(int dx, int dy)
     host_.PlaceWindow(MiniRect, TZOrder::Keep);
 }
 
+void TDisplayModes::BeginMiniDrag(const QPoint& screen)
+{
+    dragLast_ = screen;
+}
+
+void TDisplayModes::MiniDragTo(const QPoint& screen)
+{
+    const QPoint moved = screen - dragLast_;
+    dragLast_ = screen;
+    MoveMiniWindowBy(moved.x(), moved.y());
+}
+
 void TDisplayModes::HideInTray()
 {
     const bool theater = host_.TheaterMode();

@@ -110,6 +110,11 @@ public:
 
     // The mini window's top bar dragged by (dx, dy) since the last call.
     void MoveMiniWindowBy(int dx, int dy);
+    // A drag on the top bar pressed at the screen point, and its cursor now: the window follows
+    // the cursor's movement since the last call. Screen points, because the window's own
+    // coordinates move with it.
+    void BeginMiniDrag(const QPoint& screen);
+    void MiniDragTo(const QPoint& screen);
     // mnHideInTrayClick (F12, command 11, the title-bar tray button).
     void HideInTray();
     // The mini menu's "Always On Top" and "Hide from Taskbar".
@@ -128,6 +133,7 @@ private:
     TDisplayModesHost& host_;
     const bool miniPlayer_;
     int fadeDirection_ = 0;
+    QPoint dragLast_;  // the drag's last screen point
     int fadeStart_ = 255;
     int fadeTarget_ = 255;
     int fadeMs_ = 0;

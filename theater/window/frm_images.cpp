@@ -206,8 +206,14 @@ void TFrmImages::FormCreate()
         keepWindowLimits();
         windowSizing_->FormResize();
     };
-    OnActivate = [this](vcl::TComponent*) { timers_->FormActivate(); };
-    OnDeactivate = [this](vcl::TComponent*) { timers_->FormDeactivate(); };
+    OnActivate = [this](vcl::TComponent*) {
+        timers_->FormActivate();
+        frameActivationChanged();
+    };
+    OnDeactivate = [this](vcl::TComponent*) {
+        timers_->FormDeactivate();
+        frameActivationChanged();
+    };
     SetCaption(gWindowTitle);
     SetDisplayMode(displayMode_);
 }

@@ -628,6 +628,10 @@ private:
     TDisplayModes* displayModes_ = nullptr;  // a component of the window
     int hotZone_ = 0;  // the frame's zone under the mouse
     std::array<QRect, 4> titleMenuRects_ {};
+    // The mini window's drag area on its top line (frm_images_menus.cpp), and the own frame
+    // painted again in the colours of the window's new active state (frm_images_frame.cpp).
+    void registerMiniDragArea(const vcl::TRect& area);
+    void frameActivationChanged();
     // The options pages (window_options_pages_host.cpp), made on the panel's sheets.
     void createOptionsPages();
     friend class TOptionsPagesWindowHost;

@@ -183,6 +183,13 @@ void TFrmImages::FrameMouse(vcl::TForm::TFrameMouse kind, const QPoint& at)
         StartSystemMove();
 }
 
+void TFrmImages::frameActivationChanged()
+{
+    // An inactive window's frame is drawn lighter: nothing else repaints it on the change.
+    if (gAppState <= 1 && OwnFrameShown())
+        InvalidateFrame();
+}
+
 void TFrmImages::OpenTitleMenu(int zone)
 {
     if (!settings_.UiTheater.TitleBarMenu || settings_.UiTheater.StandardFrame)

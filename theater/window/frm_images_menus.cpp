@@ -9,6 +9,8 @@
 #include "foundation/process/instance_lookup.h"
 #include "foundation/process/program_globals.h"
 #include "platform/vcl/canvas.h"
+#include "platform/vcl/input_state.h"
+#include "platform/vcl/surface.h"
 #include "theater/window/display_modes.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/theater_menus.h"
@@ -81,6 +83,27 @@ void TFrmImages::FollowPlayingDeck()
         viewPanels_->FollowPlayingDeck();
 }
 
+void TFrmImages::registerMiniDragArea(const vcl::TRect& area)
+{
+    if (!gElemManager)
+        return;
+    // A press and drag moves the frameless window with the cursor; a double click shows the
+    // theater.
+    const auto press = [this](TElem* elem, int x, int y) {
+        displayModes_->BeginMiniDrag(Surface().mapToGlobal(QPoint(elem->Rect.Left + x, elem->Rect.Top + y)));
+        TDragAndDrop& drag = gElemManager->DragAndDrop;
+        drag.OnDragMove = [this](TDragAndDrop*) { displayModes_->MiniDragTo(vcl::GetCursorPos()); };
+        drag.OnDrop = [](TDragAndDrop* ended) {
+            ended->OnDragMove = nullptr;
+            ended->OnDrop = nullptr;
+        };
+    };
+    gElemManager->AddElemEx(area, nullptr, HelpHint(360), TopMenu::kMiniShowTheater2, TElemEvent(),
+                            TElemEvent::From(press),
+                            TElemEvent::From([](TElem*, int, int) { ShowTheater(0, QString()); }),
+                            TElemEvent(), 0, TopMenu::kMiniShowTheater2);
+}
+
 void TFrmImages::PaintTopMenuBar()
 {
     vcl::TCanvas& canvas = Offscreen.Canvas();
@@ -111,11 +134,7 @@ void TFrmImages::PaintTopMenuBar()
             DrawCloseCross(canvas, bar.Close, LightenColor(colors.Text, 40, false), colors.Text);
             click(TopMenu::kExit, bar.Close, HelpHint(201));
         }
-        if (gElemManager)
-            gElemManager->AddDblClickElem(
-                bar.Drag, HelpHint(360), TopMenu::kMiniShowTheater2,
-                TElemEvent::From([](TElem*, int, int) { ShowTheater(0, QString()); }), 0,
-                TopMenu::kMiniShowTheater2);
+        registerMiniDragArea(bar.Drag);
         return;
     }
     // In the theater the menu sits in the title bar of the own frame when it has one.

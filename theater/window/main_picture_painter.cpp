@@ -73,6 +73,26 @@ TOverlaySettings TMainPicturePainter::OverlaySettings() const
     return overlaySettings_;
 }
 
+bool TMainPicturePainter::SetMode(int mode)
+{
+    if (Mode() == mode)
+        return false;
+    main_.SetMainPictureMode(mode);
+    return true;
+}
+
+bool TMainPicturePainter::ToggleLyrics()
+{
+    ShowLyrics = !ShowLyrics;
+    return ShowLyrics;
+}
+
+bool TMainPicturePainter::ToggleArtistInfo()
+{
+    ShowArtistInfo = !ShowArtistInfo;
+    return ShowArtistInfo;
+}
+
 bool TMainPicturePainter::OverlayOn() const
 {
     return Mode() == 2 ? ShowArtistInfo : ShowLyrics;
@@ -187,17 +207,15 @@ void TMainPicturePainter::captionClick(TElem* elem, int, int)
     switch (value) {
     case kAlbumTab:
     case kArtistTab:
-        if (Mode() != (value == kAlbumTab ? 1 : 2)) {
-            main_.SetMainPictureMode(value == kAlbumTab ? 1 : 2);
+        if (SetMode(value == kAlbumTab ? 1 : 2))
             host_.RepaintWith(kModeSwitch);
-        }
         return;
     case kLyricsSwitch:
-        ShowLyrics = !ShowLyrics;
+        ToggleLyrics();
         host_.RepaintWith(kOverlayText);
         return;
     case kInfoSwitch:
-        ShowArtistInfo = !ShowArtistInfo;
+        ToggleArtistInfo();
         host_.RepaintWith(kOverlayText | kNewPicture);
         return;
     case kArrow:

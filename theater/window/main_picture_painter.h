@@ -83,6 +83,13 @@ public:
     bool OverlayOn() const;
     int Mode() const;
 
+    // The main picture's commands, shared by the caption bar, the shortcuts and the command
+    // protocol; the caller repaints. SetMode: 1 album pictures, 2 artist pictures; false when
+    // the mode was already shown. The toggles answer the overlay's new state.
+    bool SetMode(int mode);
+    bool ToggleLyrics();
+    bool ToggleArtistInfo();
+
     // The song's stored lyrics become the overlay's lines (paging from the first line).
     void LoadLyricsOfSong(TSong* song);
     // The artist's stored text becomes the overlay's lines.

@@ -178,7 +178,7 @@ void TTheaterMouse::FormMouseMove(vcl::TShiftState, int X, int Y, bool Forced)
     if (movedBeyond(point, LastMousePos, kIdleMoveThreshold))
         host_.ResetAutoFullImageTimer();
     if (host_.VisualisationFillsMainPicture() || host_.Closing() || SwallowMouseUp || ignored()
-        || (!Forced && point == LastMousePos))
+        || (!Forced && point == LastMousePos && vcl::GetCursorPos() == LastMouseScreenPos))
         return;
     TDragAndDrop& drag = elems_.DragAndDrop;
     if (drag.IsDragging())

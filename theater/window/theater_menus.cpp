@@ -32,18 +32,21 @@ vcl::TMenuItem* addSubMenu(vcl::TMenuItem* parent, const char* name, const QStri
 TTheaterMenus::TTheaterMenus(vcl::TComponent* owner, TTheaterMenusHost& host)
     : vcl::TComponent(owner), mnMainFiles(new vcl::TPopupMenu(this)),
       mnMainOptions(new vcl::TPopupMenu(this)), mnMainView(new vcl::TPopupMenu(this)),
-      mnMainHelp(new vcl::TPopupMenu(this)), mnMainPopup(new vcl::TPopupMenu(this)), host_(host)
+      mnMainHelp(new vcl::TPopupMenu(this)), mnMainPopup(new vcl::TPopupMenu(this)),
+      mnSkins(new vcl::TPopupMenu(this)), host_(host)
 {
     mnMainFiles->Name = QStringLiteral("mnMainFiles");
     mnMainOptions->Name = QStringLiteral("mnMainOptions");
     mnMainView->Name = QStringLiteral("mnMainView");
     mnMainHelp->Name = QStringLiteral("mnMainHelp");
     mnMainPopup->Name = QStringLiteral("mnMainPopup");
+    mnSkins->Name = QStringLiteral("mnSkins");
     buildFiles();
     buildOptions();
     buildView();
     buildHelp();
     buildMainPopup();
+    buildMiniOptions();
 }
 
 void TTheaterMenus::buildFiles()
@@ -174,6 +177,42 @@ void TTheaterMenus::buildMainPopup()
         [this](vcl::TComponent*) { host_.ShowApplication(false); });
 }
 
+void TTheaterMenus::buildMiniOptions()
+{
+    vcl::TMenuItem* root = mnSkins->Items();
+    const auto option = [this](TMiniOption which) {
+        return [this, which](vcl::TComponent*) { host_.MiniOptionClick(which); };
+    };
+    add(root, "mnMiniPlayerUseMainColors", QStringLiteral("Use main window colors"), 0,
+        option(TMiniOption::UseMainColors));
+    addLine(root);
+    add(root, "mnMiniAutoFocus", QStringLiteral("Auto-Focus"), 0, option(TMiniOption::AutoFocus));
+    add(root, "mnSkinFadeOut", QStringLiteral("Fade Out"), 0, option(TMiniOption::FadeOut));
+    add(root, "mnMiniAlwaysOnTop", QStringLiteral("Always On Top"), 0, option(TMiniOption::AlwaysOnTop));
+    add(root, "mnMiniTaskbarHide", QStringLiteral("Hide from Taskbar"), 0,
+        option(TMiniOption::HideFromTaskbar))
+        ->SetVisible(false);
+    add(root, "mnExitTheaterOnClose", QStringLiteral("Close Theater on Exit"), 0,
+        option(TMiniOption::ExitTheaterOnClose));
+    addLine(root);
+    const vcl::TNotifyEvent exit = [this](vcl::TComponent*) { host_.TopMenuCommand(TopMenu::kExit); };
+    add(root, "mnExitMiniPlayer", QStringLiteral("E&xit Mini Player"), 0, exit);
+    add(root, "mnExitAll", QStringLiteral("Exit &Theater"), 0, exit);
+}
+
+void TTheaterMenus::SetMiniChecks(const TMiniOptionChecks& checks)
+{
+    vcl::TMenuItem* root = mnSkins->Items();
+    const auto check
+        = [root](const char* name, bool on) { root->FindByName(QLatin1String(name))->SetChecked(on); };
+    check("mnMiniPlayerUseMainColors", checks.UseMainColors);
+    check("mnMiniAutoFocus", checks.AutoFocus);
+    check("mnSkinFadeOut", checks.FadeOut);
+    check("mnMiniAlwaysOnTop", checks.AlwaysOnTop);
+    check("mnMiniTaskbarHide", checks.HideFromTaskbar);
+    check("mnExitTheaterOnClose", checks.ExitTheaterOnClose);
+}
+
 void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
 {
     vcl::TMenuItem* root = albumMenu->Items();
@@ -197,7 +236,20 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
     };
     add(lyrics, "mnLyricsSongInstrumental", QStringLiteral("Is Instrumental"), 0,
         lyricsCommand(TLyricsMenuCommand::SongInstrumental));
+    vcl::TMenuItem* search = addSubMenu(lyrics, "mnLyricsSearch", QStringLiteral("Search"));
+    add(search, "mnLyricsSearchAuto", QStringLiteral("Song"), 0,
+        lyricsCommand(TLyricsMenuCommand::SearchSong));
+    add(search, "mnLyricsSearchAllAuto", QStringLiteral("All Missing"), 0,
+        lyricsCommand(TLyricsMenuCommand::SearchAllMissing));
+    add(search, "mnLyricsSearchAllAgain", QStringLiteral("Search all again "), 0,
+        lyricsCommand(TLyricsMenuCommand::SearchAllAgain));
+    addLine(search);
+    add(search, "mnLyricsSearchGoogle", QStringLiteral("Google..."), 0,
+        lyricsCommand(TLyricsMenuCommand::SearchGoogle));
     add(lyrics, "mnLyricsClear", QStringLiteral("Clear"), 0, lyricsCommand(TLyricsMenuCommand::Clear));
+    addLine(lyrics);
+    add(lyrics, "mnLyricsCopy", QStringLiteral("Copy"), 0, lyricsCommand(TLyricsMenuCommand::Copy));
+    add(lyrics, "mnLyricsPaste", QStringLiteral("Paste"), 0, lyricsCommand(TLyricsMenuCommand::Paste));
 
     vcl::TMenuItem* image = addSubMenu(root, "mnImage", QStringLiteral("Image"));
     const auto pictureCommand = [this](TPictureMenuCommand command) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The theater window's menus: the four menus of the top menu bar and the title bar (Files,
-// Options, View, Help), the menu of an empty spot of the window (mnMainPopup) and the items of
+// Options, View, Help), the menu of an empty spot of the window (mnMainPopup), the mini window's
+// options (mnSkins) and the items of
 // the album menu (mnAlbumPopup) that open the to-go and batch windows, delete files and run the
 // lyrics and picture commands. Each item has the name, caption, tag and shortcut the window's
 // other parts look it up by (the album menu's visibility rules, the language's text table); its
@@ -18,8 +19,37 @@ class TPopupMenu;
 
 struct TPanelSwitches;
 
-enum class TLyricsMenuCommand { SongInstrumental, Clear };
+// The album menu's lyrics commands: "Is Instrumental", "Clear", the "Search" sub-menu ("Song",
+// "All Missing", "Search all again ", "Google..."), "Copy" and "Paste".
+enum class TLyricsMenuCommand {
+    SongInstrumental,
+    Clear,
+    SearchSong,
+    SearchAllMissing,
+    SearchAllAgain,
+    SearchGoogle,
+    Copy,
+    Paste
+};
 enum class TPictureMenuCommand { Edit, Delete, SetFront };
+
+// The switches of the mini window's options menu (mnSkins).
+enum class TMiniOption {
+    UseMainColors,
+    AutoFocus,
+    FadeOut,
+    AlwaysOnTop,
+    HideFromTaskbar,
+    ExitTheaterOnClose
+};
+struct TMiniOptionChecks {
+    bool UseMainColors = true;
+    bool AutoFocus = true;
+    bool FadeOut = true;
+    bool AlwaysOnTop = true;
+    bool HideFromTaskbar = true;
+    bool ExitTheaterOnClose = false;
+};
 
 class TTheaterMenusHost {
 public:
@@ -55,6 +85,9 @@ public:
     virtual void ManageAlbumFolder() = 0;
     virtual void LyricsCommand(TLyricsMenuCommand command) = 0;
     virtual void PictureCommand(TPictureMenuCommand command) = 0;
+
+    // The mini options menu: a switch clicked (its check mark is the host's to keep).
+    virtual void MiniOptionClick(TMiniOption option) = 0;
 };
 
 class TTheaterMenus : public vcl::TComponent {
@@ -69,11 +102,15 @@ public:
     vcl::TPopupMenu* mnMainView;
     vcl::TPopupMenu* mnMainHelp;
     vcl::TPopupMenu* mnMainPopup;
+    // The mini window's options (top-menu command 14): its switches and the two exits.
+    vcl::TPopupMenu* mnSkins;
 
     // Adds the album menu's items to the menu (once); the popup rules show and hide them.
     void AddAlbumMenuItems(vcl::TPopupMenu* albumMenu);
     // The View menu's check marks from the switches and the tray options.
     void SetViewChecks(const TPanelSwitches& switches, bool trayShowMini);
+    // The mini options menu's check marks.
+    void SetMiniChecks(const TMiniOptionChecks& checks);
 
 private:
     void buildFiles();
@@ -81,6 +118,7 @@ private:
     void buildView();
     void buildHelp();
     void buildMainPopup();
+    void buildMiniOptions();
 
     TTheaterMenusHost& host_;
 };

@@ -117,13 +117,13 @@ public:
     void ToggleMute() override;
     void StartScan(bool forward) override;
     void EndScan() override;
-    void ToggleFullscreenPicture() override {}
+    void ToggleFullscreenPicture() override;
     void SeekSixth(bool forward) override;
     void SeekPercent(int percent) override;
-    void ShowNextImage() override {}
-    void ShowPreviousImage() override {}
-    void ShowArtistPicture() override {}
-    void ShowAlbumPicture() override {}
+    void ShowNextImage() override;
+    void ShowPreviousImage() override;
+    void ShowArtistPicture() override;
+    void ShowAlbumPicture() override;
     void SetVolume(int volume) override;
     bool EqualizerOn() const override;
     void SetEqualizer(bool on) override;
@@ -477,15 +477,15 @@ public:
     void ShowMessage(const QString& text, const QString& caption) override;
 
     // ---- the top-menu commands (window_menu_host.cpp) ------------------------------------------
-    // The skins menu, the album-art search panel and the quick help are not on the window yet:
-    // their commands answer as a window without them.
+    // The album-art search panel is not on the window yet: its command answers as a window
+    // without it. The mini options menu: window_mini_menu.cpp.
     void ExitTheater() override;
     void OpenTopMenu(TTopMenuKind menu, vcl::TPoint at) override;
     void ShowStudio() override;
     void ShowAbout() override;
     void ToggleAlbumArtSearchPanel() override {}
     void ToggleMiniMode() override;
-    void ShowSkinsMenu() override {}
+    void ShowSkinsMenu() override;
     void ShowToGo() override;
     void ToggleAutoHidePlaylist() override;
     void OpenLibraryManager(const QString& folder) override;

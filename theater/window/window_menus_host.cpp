@@ -43,10 +43,6 @@ constexpr std::array<const char*, 10> kOptionsPages
     = {"tabGUI",       "tabKeys",    "tabAlbumArt",    "tabLyrics",     "tabOptAlbumBrowser",
        "tabOptCharts", "tabSoundFX", "tabOptInternet", "tabImageCache", "tabNamingConventions"};
 
-// The stored text that marks a song as instrumental.
-const QString kInstrumental = QStringLiteral("[Instrumental]");
-constexpr int kLyricsStateNone = 0;
-constexpr int kLyricsStateInstrumental = 4;
 // The repaint after a picture file went: a new picture, and the covers again.
 constexpr int kPictureDeletedFlags = 0x2001;
 
@@ -159,20 +155,6 @@ void TWindowMenuHost::ManageAlbumFolder()
 {
     if (const TAlbum* album = w_.Mouse().Popup.PopupAlbum)
         w_.EditStartDirs(album->Folder);
-}
-
-void TWindowMenuHost::LyricsCommand(TLyricsMenuCommand command)
-{
-    // The clicked song, else the playing one.
-    TSong* song = w_.Mouse().Popup.PopupSong ? w_.Mouse().Popup.PopupSong : w_.GetLatestSong();
-    if (!song || !song->Tag || !gLyricsStore)
-        return;
-    const bool instrumental = command == TLyricsMenuCommand::SongInstrumental;
-    gLyricsStore->SetLyrics(*song->Tag, instrumental ? kInstrumental : QString());
-    song->LyricsState = instrumental ? kLyricsStateInstrumental : kLyricsStateNone;
-    if (w_.mainPainter_ && song == w_.GetLatestSong())
-        w_.mainPainter_->LoadLyricsOfSong(song);
-    w_.RedrawScreen(MainPicFlags::kOverlayText);
 }
 
 void TWindowMenuHost::PictureCommand(TPictureMenuCommand command)

@@ -11,6 +11,7 @@
 #include "theater/window/window_frame.h"
 
 class TFrmImages;
+class TSong;
 
 class TWindowMenuHost final : public TTheaterMenusHost,
                               public TViewPanelsHost,
@@ -36,6 +37,7 @@ public:
     void ManageAlbumFolder() override;
     void LyricsCommand(TLyricsMenuCommand command) override;
     void PictureCommand(TPictureMenuCommand command) override;
+    void MiniOptionClick(TMiniOption option) override;  // window_mini_menu.cpp
 
     // TViewPanelsHost.
     bool Started() const override;
@@ -86,6 +88,9 @@ private:
     void setWindowFlag(Qt::WindowType flag, bool on);
     // The switches and check marks back into the window's settings after a View menu change.
     void keepSwitches();
+    // The song's lyrics stored (empty: removed) with its lyrics state; the overlay follows
+    // (window_lyrics_commands.cpp).
+    void setSongLyrics(TSong* song, const QString& text);
 
     TFrmImages& w_;
 };

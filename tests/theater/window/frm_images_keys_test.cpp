@@ -21,6 +21,7 @@
 #include "tests/support/hook_bus.h"
 #include "tests/support/library_host.h"
 #include "theater/window/hotkeys_page.h"
+#include "theater/window/main_picture_painter.h"
 #include "theater/window/media_keys.h"
 #include "theater/window/options_panel.h"
 #include "theater/window/window_keys.h"
@@ -157,6 +158,46 @@ TEST_F(FrmImagesKeysTest, TheBackgroundHookServesThePlayerOnlyWhileItsSwitchIsOn
     gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMHook"), false);
     open();
     EXPECT_FALSE(hook.NameOwned());
+}
+
+// The main picture's shortcuts switch its mode and overlays: "toggle lyrics" shows the album
+// pictures with the lyrics over them and, pressed again, takes the lyrics away; "toggle
+// artist-info" goes to the artist pictures and switches their text (on by default) off;
+// "toggle album/artist" goes back and forth.
+TEST_F(FrmImagesKeysTest, TheMainPictureShortcutsSwitchItsModeAndOverlays)
+{
+    zv::test::writeAll(shortcutScheme,
+                       "toggle lyrics=Ctrl+L\ntoggle artist-info=Ctrl+I\ntoggle album/artist=Ctrl+T\n");
+    open();
+    TMainPicturePainter* picture = window->MainPicturePainter();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->Mode(), 1);
+    ASSERT_FALSE(picture->ShowLyrics);
+    TWindowKeys& keys = *window->Keys();
+
+    struct Step {
+        char key;
+        int mode;
+        bool lyrics;
+        bool artistInfo;
+    };
+    // No key twice in a row: the repeat guard would swallow the second press.
+    const Step steps[] = {
+        {'L', 1, true, true},  // the lyrics come over the album pictures
+        {'I', 2, true, false},  // the artist pictures, their text switched off
+        {'T', 1, true, false},  // back to the album, the lyrics still on
+        {'L', 1, false, false},  // the lyrics go
+        {'T', 2, false, false},
+        {'I', 2, false, true},  // already on the artist pictures: only their text comes back
+    };
+    for (const Step& step : steps) {
+        const QString what = QStringLiteral("Ctrl+%1 to mode %2").arg(QChar(step.key)).arg(step.mode);
+        ASSERT_TRUE(keys.ExecuteShortcut(vcl::HK_CTRL | step.key)) << what.toStdString();
+        EXPECT_EQ(picture->Mode(), step.mode) << what.toStdString();
+        EXPECT_EQ(picture->ShowLyrics, step.lyrics) << what.toStdString();
+        EXPECT_EQ(picture->ShowArtistInfo, step.artistInfo) << what.toStdString();
+        EXPECT_EQ(picture->OverlayOn(), step.mode == 1 ? step.lyrics : step.artistInfo);
+    }
 }
 
 // The key pages stand on the options' "Keys" sheets, show the schemes the settings select, and

@@ -15,15 +15,19 @@
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
 #include "library/model/song.h"
+#include "library/model/song_list.h"
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
+#include "online/lyrics/lyrics_store.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/list_box.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
+#include "platform/vcl/timer.h"
+#include "tags/facade/mp3_tag.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
@@ -38,7 +42,10 @@
 #include "theater/views/comp_render_info_set.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/window/album_popup.h"
+#include "theater/window/display_modes.h"
 #include "theater/window/hover_highlight.h"
+#include "theater/window/lyrics_search.h"
+#include "theater/window/main_picture_painter.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/theater_menus.h"
@@ -47,6 +54,7 @@
 #include "theater/window/window_popup.h"
 #include "theater/window/window_sizing.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -318,6 +326,167 @@ TEST_F(FrmImagesMouseTest, TheMiniModeIsAFramelessStripWithItsTopBarAndTheMaxiWi
     EXPECT_EQ(window->OwnFrame(), window->OwnFrameMargins()) << "the maxi window draws its frame again";
     EXPECT_FALSE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(QRect(window->Left(), window->Top(), window->Width(), window->Height()), maxi);
+}
+
+// The album menu's lyrics items on the right-clicked song: "Paste" stores the clipboard's text
+// as its lyrics, "Copy" puts the overlay's lines on the clipboard, "Clear" removes the lyrics,
+// and "Song" under "Search" queues the song, whose search (the music file only, here) comes
+// back without lyrics.
+TEST_F(FrmImagesMouseTest, TheLyricsMenuPastesCopiesClearsAndSearchesForTheClickedSong)
+{
+    open();
+    ASSERT_NE(gLyricsStore, nullptr);
+    TLyricsOptions files;
+    files.SearchWeb = false;
+    window->LyricsSearch()->SetOptions(files);
+    TAlbum* album = browser().VisibleAlbums.front();
+    ASSERT_TRUE(album->Songs && album->Songs->Count() > 0);
+    TSong* song = album->Songs->GetSong(0);
+    TPopupContext& popup = window->Mouse().Popup;
+    popup = TPopupContext();
+    popup.PopupSong = song;
+    popup.PopupAlbum = album;
+    vcl::TMenuItem* menu = window->mnAlbumPopup()->Items();
+    const auto click = [menu](const char* name) {
+        vcl::TMenuItem* item = menu->FindByName(QLatin1String(name));
+        ASSERT_NE(item, nullptr) << name;
+        item->Click();
+    };
+    QClipboard* clipboard = QGuiApplication::clipboard();
+
+    const QString pasted = QStringLiteral("Salt on the tide\nand lanterns low");
+    clipboard->setText(pasted);
+    click("mnLyricsPaste");
+    EXPECT_EQ(gLyricsStore->GetLyrics(*song->Tag, true), pasted);
+    EXPECT_EQ(song->LyricsState, 3);
+
+    window->MainPicturePainter()->Overlay.SetLines({QStringLiteral("Over"), QStringLiteral("the box")},
+                                                   false);
+    click("mnLyricsCopy");
+    EXPECT_EQ(clipboard->text(), QStringLiteral("Over\nthe box"));
+
+    click("mnLyricsClear");
+    EXPECT_FALSE(gLyricsStore->HasLyrics(*song->Tag));
+    EXPECT_EQ(song->LyricsState, 0);
+
+    click("mnLyricsSearchAuto");
+    EXPECT_EQ(song->LyricsState, 1) << "queued";
+    EXPECT_TRUE(pumpUntil([song] { return song->LyricsState == 2; })) << "searched without result";
+}
+
+// A press on the mini strip's drag area and a drag move the frameless window with the cursor.
+// The user's hand is followed in screen points: each step reaches the strip in the coordinates
+// of where the strip then is, so a steady drag gives the strip the same point again and again.
+// After the release the cursor moves alone, and the strip comes back from the maxi window
+// where it was dragged to.
+TEST_F(FrmImagesMouseTest, DraggingTheMiniStripsTopBarMovesTheWindowWithTheCursor)
+{
+    open();
+    window->TopMenuCommand(13, vcl::TRect());
+    ASSERT_EQ(window->DisplayMode(), 1);
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const TElem* area = gElemManager->FindTopElemAt(vcl::TPoint(window->ClientWidth() - 3, 3));
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->Id, 41) << "the drag area";
+    const auto placed = [this] { return QPoint(window->Left(), window->Top()); };
+    const QPoint start = placed();
+    QWidget* strip = surface();
+    const QPoint pressed = strip->mapToGlobal(QPoint(area->Rect.Left + 10, 4));
+    const auto handAt
+        = [&](const QPoint& offset) { pump.MouseMove(strip, strip->mapFromGlobal(pressed + offset)); };
+    pump.MouseDown(strip, strip->mapFromGlobal(pressed));
+    struct Step {
+        QPoint hand;  // from the press, on the screen
+        QPoint window;  // the window's move from its start
+    };
+    const Step steps[] = {
+        {{2, 1}, {0, 0}},  // within the drag threshold: a click may still come
+        {{40, 25}, {40, 25}},
+        {{80, 50}, {80, 50}},  // the same step again: the strip sees the point it saw before
+        {{120, 75}, {120, 75}},
+        {{100, 90}, {100, 90}},  // back left while going down
+    };
+    for (const Step& step : steps) {
+        handAt(step.hand);
+        EXPECT_EQ(placed(), start + step.window) << step.hand.x() << "," << step.hand.y();
+    }
+    pump.MouseUp(strip, strip->mapFromGlobal(pressed + QPoint(100, 90)));
+    const QPoint dropped = start + QPoint(100, 90);
+    EXPECT_EQ(window->Modes().MiniRect.topLeft(), dropped);
+    handAt({30, 30});
+    EXPECT_EQ(placed(), dropped) << "released: the window stays";
+
+    window->TopMenuCommand(13, vcl::TRect());
+    ASSERT_EQ(window->DisplayMode(), 3);
+    window->TopMenuCommand(13, vcl::TRect());
+    EXPECT_EQ(placed(), dropped);
+}
+
+// The options square's command opens the mini options menu at the cursor; "Always On Top"
+// clicked there takes the strip off the top and is kept for the settings, and the menu opened
+// again shows it unchecked.
+TEST_F(FrmImagesMouseTest, TheMiniStripsOptionsSquareOpensItsOptionsAndAlwaysOnTopSwitchesOff)
+{
+    open();
+    window->TopMenuCommand(13, vcl::TRect());
+    ASSERT_EQ(window->DisplayMode(), 1);
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const TElem* square = gElemManager->FindElemById(14);
+    ASSERT_NE(square, nullptr);
+    const vcl::TPoint at = centreOf(square->Rect);
+    ASSERT_TRUE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    vcl::TMenuItem* onTop
+        = window->Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnMiniAlwaysOnTop"));
+    ASSERT_NE(onTop, nullptr);
+
+    const std::size_t asked = prompt.Asked().size();  // the first-run wizard may have come
+    prompt.PopupAnswers.push_back(QStringLiteral("mnMiniAlwaysOnTop"));
+    pump.MouseMove(surface(), at);
+    window->TopMenuCommand(int(square->Value), square->Rect);
+    ASSERT_EQ(prompt.Asked().size(), asked + 1);
+    EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnSkins"));
+    EXPECT_EQ(prompt.Asked().back().point, surface()->mapToGlobal(at)) << "at the cursor";
+    EXPECT_FALSE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(window->Modes().Options.AlwaysOnTop);
+    EXPECT_FALSE(window->Settings().MiniPlayer.AlwaysOnTop);
+    EXPECT_TRUE(window->Modes().tmMouseOver->Enabled()) << "the mouse-over check runs again";
+
+    prompt.PopupAnswers.push_back(QString());
+    window->TopMenuCommand(14, vcl::TRect());
+    ASSERT_EQ(prompt.Asked().size(), asked + 2);
+    EXPECT_FALSE(onTop->Checked());
+    EXPECT_TRUE(window->Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnSkinFadeOut"))->Checked());
+}
+
+// The own frame follows the window's active state: it is painted again on the change, in the
+// scheme's frame colour while the window is active and lighter while another window is.
+TEST_F(FrmImagesMouseTest, TheOwnFrameIsPaintedAgainWhenTheWindowGainsOrLosesTheFocus)
+{
+    open();
+    QWidget* frame = window->Widget();
+    ASSERT_EQ(window->OwnFrame(), window->OwnFrameMargins());
+    const vcl::TColor fill = window->Settings().Colors[clrMainFrame].Fill;
+    const QColor active = vcl::ToQColor(fill);
+    const QColor inactive = vcl::ToQColor(LightenColor(fill, 30, false));
+    ASSERT_NE(active, inactive);
+    QColor caption;
+    const auto paint = window->OnPaintFrame;
+    window->OnPaintFrame = [&](vcl::TCanvas& canvas) {
+        paint(canvas);
+        caption = QColor(canvas.Image()->pixel(10, 8));
+    };
+    QWidget other;
+    other.resize(120, 80);
+    other.show();
+    for (int round = 0; round < 2; ++round) {
+        frame->activateWindow();
+        ASSERT_TRUE(pumpUntil([&] { return frame->isActiveWindow(); }));
+        EXPECT_TRUE(pumpUntil([&] { return caption == active; })) << "round " << round;
+        other.activateWindow();
+        ASSERT_TRUE(pumpUntil([&] { return other.isActiveWindow(); }));
+        EXPECT_TRUE(pumpUntil([&] { return caption == inactive; })) << "round " << round;
+    }
+    window->OnPaintFrame = paint;
 }
 
 TEST_F(FrmImagesMouseTest, TheOwnFrameShowsItsCaptionButtonsAndTitleMenuAndAPressOnATitleOpensItsMenu)

@@ -46,6 +46,7 @@ public:
     {
         Log << QStringLiteral("picture %1").arg(int(command));
     }
+    void MiniOptionClick(TMiniOption option) override { Log << QStringLiteral("mini %1").arg(int(option)); }
 };
 
 class TheaterMenusTest : public testing::Test {
@@ -106,9 +107,24 @@ TEST_F(TheaterMenusTest, EachItemRunsItsCommand)
         {&albumMenu, "mnFilesDeleteFromDisk", "delete files"},
         {&albumMenu, "mnLyricsSongInstrumental", "lyrics 0"},
         {&albumMenu, "mnLyricsClear", "lyrics 1"},
+        {&albumMenu, "mnLyricsSearchAuto", "lyrics 2"},
+        {&albumMenu, "mnLyricsSearchAllAuto", "lyrics 3"},
+        {&albumMenu, "mnLyricsSearchAllAgain", "lyrics 4"},
+        {&albumMenu, "mnLyricsSearchGoogle", "lyrics 5"},
+        {&albumMenu, "mnLyricsCopy", "lyrics 6"},
+        {&albumMenu, "mnLyricsPaste", "lyrics 7"},
         {&albumMenu, "mnImageEdit", "picture 0"},
         {&albumMenu, "mnImageDelete", "picture 1"},
         {&albumMenu, "mnImageSetFront", "picture 2"},
+        // The mini window's options: the switches, and both exits close the window.
+        {menus.mnSkins, "mnMiniPlayerUseMainColors", "mini 0"},
+        {menus.mnSkins, "mnMiniAutoFocus", "mini 1"},
+        {menus.mnSkins, "mnSkinFadeOut", "mini 2"},
+        {menus.mnSkins, "mnMiniAlwaysOnTop", "mini 3"},
+        {menus.mnSkins, "mnMiniTaskbarHide", "mini 4"},
+        {menus.mnSkins, "mnExitTheaterOnClose", "mini 5"},
+        {menus.mnSkins, "mnExitMiniPlayer", "command 1"},
+        {menus.mnSkins, "mnExitAll", "command 1"},
     };
     for (const Case& c : cases) {
         host.Log.clear();
@@ -140,6 +156,16 @@ TEST_F(TheaterMenusTest, TheAlbumMenuGetsItsItemsOnceAfterThoseItHadAndTheViewCh
     EXPECT_TRUE(view->FindByName(QStringLiteral("mnMainViewArtistHistory"))->Checked());
     EXPECT_FALSE(view->FindByName(QStringLiteral("mnMainViewPlaylistHistory"))->Checked());
     EXPECT_TRUE(view->FindByName(QStringLiteral("mnShowMiniPlayer"))->Checked());
+
+    TMiniOptionChecks mini;
+    mini.FadeOut = false;
+    mini.ExitTheaterOnClose = true;
+    menus.SetMiniChecks(mini);
+    vcl::TMenuItem* skins = menus.mnSkins->Items();
+    EXPECT_FALSE(skins->FindByName(QStringLiteral("mnSkinFadeOut"))->Checked());
+    EXPECT_TRUE(skins->FindByName(QStringLiteral("mnExitTheaterOnClose"))->Checked());
+    EXPECT_TRUE(skins->FindByName(QStringLiteral("mnMiniAutoFocus"))->Checked());
+    EXPECT_FALSE(skins->FindByName(QStringLiteral("mnMiniTaskbarHide"))->Visible()) << "a hidden item";
 }
 
 TEST(TopMenuBar, TheTitlesLieSideBySideWithTheirMenusCommands)

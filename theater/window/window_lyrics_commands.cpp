@@ -1,0 +1,115 @@
+// The album menu's lyrics commands on the window: the clicked song, else the one that plays (or
+// played last), and the clicked album, else the latest one. The searches go to the lyrics
+// workers; the texts stored, removed or pasted go to the lyrics store, and the overlay follows
+// when the song is the one it shows.
+
+#include "library/model/album.h"
+#include "library/model/song.h"
+#include "library/model/song_list.h"
+#include "online/lyrics/lyrics_store.h"
+#include "online/services/web_browser.h"
+#include "tags/facade/mp3_tag.h"
+#include "theater/window/frm_images.h"
+#include "theater/window/lyrics_queue.h"
+#include "theater/window/lyrics_search.h"
+#include "theater/window/main_picture_painter.h"
+#include "theater/window/main_picture_timing.h"
+#include "theater/window/mouse_input.h"
+#include "theater/window/query_sites.h"
+#include "theater/window/window_menus_host.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+// The stored text that marks a song as instrumental.
+const QString kInstrumental = QStringLiteral("[Instrumental]");
+constexpr int kLyricsStateNone = 0;
+constexpr int kLyricsStateStored = 3;
+constexpr int kLyricsStateInstrumental = 4;
+
+// The window's lyrics worker as the target of the queued searches.
+class TWorkerQueue final : public TLyricsQueueTarget {
+public:
+    explicit TWorkerQueue(TLyricsSearch& search) : search_(search) {}
+    void QueueTrackSearch(TSong* song) override
+    {
+        const TLyricsOptions options = search_.Options();
+        auto request = std::make_unique<TLyricsRequest>();
+        request->Info
+            = TLyricsSearchInfo::CreateForTrack(song, *song->Tag, options.SearchFiles, options.SearchWeb);
+        request->FileName = song->FullPath();
+        search_.QueueTrack(std::move(request));
+    }
+    void ResetFailures() override { search_.ResetFailures(); }
+
+private:
+    TLyricsSearch& search_;
+};
+
+}  // namespace
+
+void TWindowMenuHost::LyricsCommand(TLyricsMenuCommand command)
+{
+    const TPopupContext& popup = w_.Mouse().Popup;
+    TSong* song = popup.PopupSong ? popup.PopupSong : w_.GetLatestSong();
+    TAlbum* album = popup.PopupAlbum ? popup.PopupAlbum : w_.GetLatestAlbum();
+    switch (command) {
+    case TLyricsMenuCommand::SongInstrumental:
+        setSongLyrics(song, kInstrumental);
+        return;
+    case TLyricsMenuCommand::Clear:
+        setSongLyrics(song, QString());
+        return;
+    case TLyricsMenuCommand::Paste: {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (!text.isEmpty())
+            setSongLyrics(song, text);
+        return;
+    }
+    case TLyricsMenuCommand::Copy:
+        if (w_.mainPainter_)
+            QGuiApplication::clipboard()->setText(w_.mainPainter_->Overlay.Lines().join(QLatin1Char('\n')));
+        return;
+    case TLyricsMenuCommand::SearchGoogle:
+        if (album && w_.querySites_ && w_.querySites_->LyricsSiteIndex >= 0)
+            RunWebQuery(1, w_.querySites_->Sites.Templates[w_.querySites_->LyricsSiteIndex],
+                        album->GetArtistText(), true, album->GetTitleOrFolder() + QStringLiteral(" lyrics"));
+        return;
+    case TLyricsMenuCommand::SearchSong:
+    case TLyricsMenuCommand::SearchAllMissing:
+    case TLyricsMenuCommand::SearchAllAgain:
+        break;
+    }
+    if (!w_.lyricsSearch_)
+        return;
+    TWorkerQueue queue(*w_.lyricsSearch_);
+    if (command == TLyricsMenuCommand::SearchSong) {
+        // A playlist's entry is no song of an album to search for.
+        if (!(album && album->IsPlaylist()))
+            QueueLyricsSearch(song, queue);
+    } else if (command == TLyricsMenuCommand::SearchAllMissing) {
+        queue.ResetFailures();
+        QueueAlbumLyrics(album, false, true, queue);
+    } else if (album && album->Songs) {
+        queue.ResetFailures();
+        for (int i = 0; i < album->Songs->Count(); ++i)
+            QueueLyricsSearch(album->Songs->GetSong(i), queue);
+    }
+    w_.RedrawNeeded = true;
+}
+
+void TWindowMenuHost::setSongLyrics(TSong* song, const QString& text)
+{
+    if (!song || !song->Tag || !gLyricsStore)
+        return;
+    gLyricsStore->SetLyrics(*song->Tag, text);
+    if (text.isEmpty())
+        song->LyricsState = kLyricsStateNone;
+    else
+        song->LyricsState = text == kInstrumental ? kLyricsStateInstrumental : kLyricsStateStored;
+    if (w_.mainPainter_ && song == w_.GetLatestSong() && w_.mainPainter_->Mode() == 1)
+        w_.mainPainter_->LoadLyricsOfSong(song);
+    w_.RedrawScreen(w_.mainPainter_ && w_.mainPainter_->OverlayOn() ? MainPicFlags::kOverlayText : 0);
+}
