@@ -26,6 +26,19 @@ int storedRating(const QString& artist, const QString& title)
 {
     return gRatings ? gRatings->GetAlbumRatingByName(artist, title) : -2;
 }
+
+// "m3u" in any case. Only the ASCII letters fold to 'm' and 'u', so a plain scan finds what a
+// case-insensitive search finds, without folding every character: the album orders ask this of
+// both albums at every comparison.
+bool containsM3u(QStringView text)
+{
+    for (qsizetype i = 0; i + 2 < text.size(); ++i) {
+        if ((text[i].unicode() | 0x20) == u'm' && text[i + 1] == u'3'
+            && (text[i + 2].unicode() | 0x20) == u'u')
+            return true;
+    }
+    return false;
+}
 }  // namespace
 
 TAlbum::TAlbum(const QString& folder)
@@ -178,8 +191,7 @@ TAlbum* TAlbum::CreateEmptyCopy() const
 
 bool TAlbum::IsPlaylist() const
 {
-    return Folder.contains(QLatin1String("m3u"), Qt::CaseInsensitive)
-        || Title.contains(QLatin1String("m3u"), Qt::CaseInsensitive);
+    return containsM3u(Folder) || containsM3u(Title);
 }
 
 QString TAlbum::GetThumbnailPath() const

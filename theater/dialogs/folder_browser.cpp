@@ -78,7 +78,7 @@ TfrmFolderBrowser::TfrmFolderBrowser(vcl::TComponent* owner, TFileManager& manag
 {
     Name = QStringLiteral("frmFolderBrowser");
     createControls();
-    grpScannerRules = placed(this, new TScannerRules(this, organizer), 8, 352, 600, 260);
+    grpScannerRules = placed(this, new TScannerRules(this, organizer), 8, 404, 600, 260);
     grpScannerRules->SetVisible(false);
     const QString caption = helpText(800);
     SetCaption(caption.isEmpty() ? QStringLiteral("Manage Music Library") : caption);
@@ -90,7 +90,7 @@ TfrmFolderBrowser::TfrmFolderBrowser(vcl::TComponent* owner, TFileManager& manag
         button->SetShowHint(true);
     }
     lbResults->SetHint(HelpHint(808));
-    SetClientSize(636, 356);
+    SetClientSize(636, 406);
     OnCloseQuery = [this](vcl::TComponent*, bool& allow) { allow = closeConfirmed_ || CanClose(); };
 }
 
@@ -101,33 +101,33 @@ TfrmFolderBrowser::~TfrmFolderBrowser()
 
 void TfrmFolderBrowser::createControls()
 {
-    DirTree = placed(this, new TShellTree(this), 8, 8, 280, 260);
+    DirTree = placed(this, new TShellTree(this), 8, 8, 280, 220);
     DirTree->OnRowLook = [this](const QString& folder, TShellRowLook& look) { DirTreeRowLook(folder, look); };
     DirTree->OnChange = [this](vcl::TComponent*) {
         const QString folder = DirTree->SelectedPath();
         if (!folder.isEmpty() && folder != treeFolder_)
             SelectDir(folder);
     };
-    cbPaths = placed(this, new vcl::TComboBox(this, vcl::TComboBox::csDropDownList), 8, 272, 280, 22);
+    cbPaths = placed(this, new vcl::TComboBox(this, vcl::TComboBox::csDropDownList), 8, 232, 280, 22);
     cbPaths->OnChange = [this](vcl::TComponent*) { goToFolder(cbPaths->Text()); };
-    eSearchPath = placed(this, new vcl::TEdit(this), 8, 298, 200, 22);
-    btnSetPath = placed(this, new vcl::TButton(this), 212, 297, 76, 24, QStringLiteral("Set Path"));
+    eSearchPath = placed(this, new vcl::TEdit(this), 8, 258, 200, 22);
+    btnSetPath = placed(this, new vcl::TButton(this), 212, 257, 76, 24, QStringLiteral("Set Path"));
     btnSetPath->OnClick = [this](vcl::TComponent*) { btnSetPathClick(); };
 
     lblLibraryFolders
         = placed(this, new vcl::TLabel(this), 296, 8, 280, 18, QStringLiteral("Folders in the library:"));
-    lbResults = placed(this, new vcl::TListView(this), 296, 26, 280, 130);
+    lbResults = placed(this, new vcl::TListView(this), 296, 26, 280, 150);
     lbResults->SetColumns({QStringLiteral("Folder"), QStringLiteral("Path")});
     QObject::connect(lbResults->Tree(), &QTreeWidget::itemSelectionChanged, lbResults->Tree(), [this] {
         if (!listHandlerDetached_)
             listIndexChanged();
     });
-    btnDirUp = placed(this, new vcl::TButton(this), 580, 63, 48, 24, QStringLiteral("Up"));
-    btnDirDown = placed(this, new vcl::TButton(this), 580, 95, 48, 24, QStringLiteral("Down"));
+    btnDirUp = placed(this, new vcl::TButton(this), 580, 73, 48, 24, QStringLiteral("Up"));
+    btnDirDown = placed(this, new vcl::TButton(this), 580, 105, 48, 24, QStringLiteral("Down"));
     btnDirUp->OnClick = [this](vcl::TComponent*) { btnDirUpClick(); };
     btnDirDown->OnClick = [this](vcl::TComponent*) { btnDirDownClick(); };
 
-    grpFolder = placed(this, new vcl::TGroupBox(this), 296, 160, 312, 100, QStringLiteral("Folder"));
+    grpFolder = placed(this, new vcl::TGroupBox(this), 296, 182, 312, 100, QStringLiteral("Folder"));
     lblDirContains = placed(grpFolder, new vcl::TLabel(this), 8, 18, 296, 18);
     lblAlbumCount = placed(grpFolder, new vcl::TLabel(this), 8, 38, 296, 18);
     lblFileScanned = placed(grpFolder, new vcl::TLabel(this), 8, 56, 296, 18);
@@ -139,18 +139,20 @@ void TfrmFolderBrowser::createControls()
     btnRemove->OnClick = [this](vcl::TComponent*) { btnRemoveClick(); };
     btnRescan->OnClick = [this](vcl::TComponent*) { btnRescanClick(); };
 
-    pnlScanInfo = placed(this, new vcl::TGroupBox(this), 296, 262, 312, 62);
-    lblScanInfo = placed(pnlScanInfo, new vcl::TLabel(this), 8, 16, 220, 18);
-    lblScanInfo2 = placed(pnlScanInfo, new vcl::TLabel(this), 8, 36, 296, 18);
-    btnCancel = placed(pnlScanInfo, new vcl::TButton(this), 232, 12, 72, 24, QStringLiteral("Cancel"));
+    // The scan's group spans the dialog: its counts line of four numbers and the folder being
+    // scanned need the width, and the note about closing belongs to the scan.
+    pnlScanInfo = placed(this, new vcl::TGroupBox(this), 8, 288, 620, 80);
+    lblScanInfo = placed(pnlScanInfo, new vcl::TLabel(this), 8, 18, 516, 18);
+    btnCancel = placed(pnlScanInfo, new vcl::TButton(this), 532, 14, 80, 24, QStringLiteral("Cancel"));
     btnCancel->OnClick = [this](vcl::TComponent*) { btnCancelClick(); };
-    lblNote = placed(this, new vcl::TLabel(this), 8, 326, 400, 18,
+    lblScanInfo2 = placed(pnlScanInfo, new vcl::TLabel(this), 8, 38, 604, 18);
+    lblNote = placed(pnlScanInfo, new vcl::TLabel(this), 8, 58, 604, 18,
                      QStringLiteral("Note: you can close the dialog while the scanner is active"));
     lblNote->SetVisible(false);
-    btnShowRules = placed(this, new vcl::TButton(this), 296, 326, 252, 24,
+    btnShowRules = placed(this, new vcl::TButton(this), 296, 374, 252, 24,
                           QStringLiteral("Show Scanner Rules (advanced options)"));
     btnShowRules->OnClick = [this](vcl::TComponent*) { btnShowRulesClick(); };
-    btnClose = placed(this, new vcl::TButton(this), 552, 326, 76, 24, QStringLiteral("Close"));
+    btnClose = placed(this, new vcl::TButton(this), 552, 374, 76, 24, QStringLiteral("Close"));
     btnClose->OnClick = [this](vcl::TComponent*) { btnCloseClick(); };
 
     // Hidden labels that carry the dialog's message texts, so that the language file
@@ -582,7 +584,7 @@ void TfrmFolderBrowser::btnShowRulesClick()
 {
     grpScannerRules->SetVisible(true);
     lblLibraryFolders->SetVisible(false);
-    SetClientSize(636, 620);
+    SetClientSize(636, 672);
 }
 
 QString TfrmFolderBrowser::CountsText(const std::array<int, 4>& counts) const

@@ -139,6 +139,16 @@ void TDisplayModes::fadeStep()
     }
 }
 
+void TDisplayModes::FinishFade()
+{
+    if (fadeDirection_ == 0)
+        return;
+    tmFade->SetEnabled(false);
+    fadeDirection_ = 0;
+    focusAfterFadeIn_ = false;
+    applyAlpha(fadeTarget_);
+}
+
 void TDisplayModes::applyAlpha(int alpha)
 {
     if (host_.SetWindowAlpha(alpha))

@@ -105,6 +105,9 @@ public:
     // stops the running one.
     void FadeWindowIn(int milliseconds, int target);
     void FadeWindowOut(int milliseconds, int target);
+    // The window hides or the machine goes to sleep: a running fade ends at its target at once
+    // (a fade held half-way would leave the window dimmed and the fade marked running).
+    void FinishFade();
     // 0 idle, 1 fading in, 2 fading out.
     int FadeDirection() const { return fadeDirection_; }
 

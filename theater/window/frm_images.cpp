@@ -200,6 +200,7 @@ void TFrmImages::FormCreate()
         if (RedrawNeeded && gAppState == 1)
             RedrawScreen(TTheaterViewServices::kRedrawNormal);
     });
+    createUpkeepTimers();
     OnShow = [this](vcl::TComponent*) { FormShow(); };
     OnClose = [this](vcl::TComponent*, vcl::TCloseAction&) { FormClose(); };
     OnResize = [this](vcl::TComponent*) {
@@ -283,6 +284,7 @@ TCompilationRenderer* TFrmImages::Renderer(TRendererId id) const
 
 void TFrmImages::FormShow()
 {
+    showUpkeepTimers(!firstShowDone_);
     if (firstShowDone_) {
         UpdateNowPlaying();
         return;

@@ -120,6 +120,7 @@ class TViewPanels;
 class TWindowMenuHost;
 class TLyricsPage;
 class TLyricsPageHost;
+class TMousePosCheck;
 enum class TRendererId;
 enum class TTopMenuKind;
 struct TFrameMetrics;
@@ -664,4 +665,16 @@ private:
     std::unique_ptr<TQuickHelpOverlay> quickHelp_;
     std::unique_ptr<TLyricsPageHost> lyricsPageHost_;
     std::unique_ptr<TLyricsPage> lyricsPage_;
+
+    // ---- the mouse-position check and the upkeep timers at show, hide and sleep (frm_images_upkeep_timers.cpp)
+public:
+    TMousePosCheck& MousePosCheck() const { return *mousePosCheck_; }
+
+private:
+    void createUpkeepTimers();
+    // Every show: the mouse-position check runs; the first show in theater mode also starts the
+    // image cache's figures refresh.
+    void showUpkeepTimers(bool first);
+    void FormHide();
+    TMousePosCheck* mousePosCheck_ = nullptr;  // a component of the window
 };

@@ -60,6 +60,7 @@ TImageCachePage TFrmImages::UpdateImageCachePage()
 void TFrmImages::closeCacheParts()
 {
     imageCacheFlush_->Stop();
+    imageCacheFlush_->SetInfoUpdates(false);
     RunClosingStep(QStringLiteral("image cache settings"), [this] {
         SaveImageCacheSettings(*gSettings, settings_.ImageCacheAutomatic, imageCacheManual_);
     });

@@ -148,6 +148,8 @@ void TFrmImages::FormDestroy()
     if (destroyed_)
         return;
     destroyed_ = true;
+    // The form hides its widget only after this window's parts are gone.
+    OnHide = nullptr;
     if (firstShowDone_ && !closed_)
         FormClose();
     if (firstShowDone_ && !miniPlayer_) {

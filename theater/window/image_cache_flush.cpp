@@ -6,7 +6,9 @@
 TImageCacheFlush::TImageCacheFlush(TImageCacheFlushHost& host)
     : vcl::TComponent(nullptr), host_(host),
       tmImgCacheFlushCheck(
-          NewStoppedTimer(this, 30'000, [this](vcl::TComponent*) { tmImgCacheFlushCheckTimer(); }))
+          NewStoppedTimer(this, 30'000, [this](vcl::TComponent*) { tmImgCacheFlushCheckTimer(); })),
+      tmUpdateImageCacheInfo(
+          NewStoppedTimer(this, kUpdateInfoMs, [this](vcl::TComponent*) { tmUpdateImageCacheInfoTimer(); }))
 {}
 
 void TImageCacheFlush::Apply(const TImageCachePage& page)
@@ -49,4 +51,21 @@ void TImageCacheFlush::tmImgCacheFlushCheckTimer()
         RestartTimer(tmImgCacheFlushCheck);
     else
         host_.FlushImageCache();
+}
+
+void TImageCacheFlush::SetInfoUpdates(bool on)
+{
+    if (tmUpdateImageCacheInfo->Enabled() != on)
+        tmUpdateImageCacheInfo->SetEnabled(on);
+}
+
+bool TImageCacheFlush::InfoUpdating() const
+{
+    return tmUpdateImageCacheInfo->Enabled();
+}
+
+void TImageCacheFlush::tmUpdateImageCacheInfoTimer()
+{
+    if (!host_.Closing())
+        host_.UpdateImageCacheInfo();
 }

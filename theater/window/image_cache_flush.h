@@ -4,7 +4,10 @@
 // minimum counts once the user has left the program for a whole period (the memory-cache
 // options' seconds). While the program is active and the window shows, each tick only starts
 // the period again. The period and whether the check runs come from the "Image Cache" page's
-// values (image_cache_options.h). Window thread; every delay on the replaceable clock.
+// values (image_cache_options.h). tmUpdateImageCacheInfo, on from the first show, sets the
+// store's counts and the check from the page's figures again now and then, so that they follow
+// the machine's memory and the loaded pictures while the options stay closed. Window thread;
+// every delay on the replaceable clock.
 
 #include "platform/vcl/component.h"
 #include "theater/window/image_cache_options.h"
@@ -21,10 +24,14 @@ public:
     virtual bool InForeground() const = 0;
     // TAlbumBitmaps::FlushImageCache.
     virtual void FlushImageCache() = 0;
+    // UpdateImageCachePage: the page's figures now, applied to the store and to Apply below.
+    virtual void UpdateImageCacheInfo() = 0;
 };
 
 class TImageCacheFlush : public vcl::TComponent {
 public:
+    static constexpr int kUpdateInfoMs = 10'000;
+
     explicit TImageCacheFlush(TImageCacheFlushHost& host);
 
     // The page's flush box and seconds: the check runs every FlushCheckMs while FlushIt is on.
@@ -36,10 +43,16 @@ public:
     bool Running() const;
     int IntervalMs() const;
 
+    // The figures' refresh: on from the first show, off while the machine sleeps.
+    void SetInfoUpdates(bool on);
+    bool InfoUpdating() const;
+
 private:
     void tmImgCacheFlushCheckTimer();
+    void tmUpdateImageCacheInfoTimer();
 
     TImageCacheFlushHost& host_;
     vcl::TTimer* tmImgCacheFlushCheck;
+    vcl::TTimer* tmUpdateImageCacheInfo;
     bool on_ = false;
 };

@@ -44,6 +44,7 @@ void TTheaterMouse::FormMouseDown(vcl::TMouseButton Button, vcl::TShiftState, bo
 {
     if (ignored())
         return;
+    host_.CheckCursorPosition();
     const vcl::TPoint point(X, Y);
     if (!vcl::Input().ApplicationActive() || popup_.PopupOpen
         || GetTimeMs64() - popup_.LastPopupClose < kPopupCloseSwallowMs) {

@@ -85,7 +85,7 @@ public:
     virtual vcl::TPopupMenu* MainPopupMenu() = 0;  // mnMainPopup
     // Sets the menu's items for the context (album_popup.h); the menu opens afterwards.
     virtual void PreparePopupMenu(vcl::TPopupMenu* menu, const TPopupContext& context) = 0;
-    // The cursor-position check that runs once after a menu closed.
+    // The cursor-position check, run at once before a press is handled and after a menu closed.
     virtual void CheckCursorPosition() = 0;
     // A click: focus the visualisation window when it shows, else the theater window (not in
     // the mini player).

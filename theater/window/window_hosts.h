@@ -45,6 +45,7 @@
 // The keys.
 #include "theater/window/hotkey_dispatcher.h"
 #include "theater/window/media_keys.h"
+#include "theater/window/mouse_pos_check.h"
 
 class TCompilationRenderer;
 class TFrmImages;
@@ -85,7 +86,8 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TExtPlayerPageHost,
                            public TImageCachePageHost,
                            public TDiskCachePageHost,
-                           public TFilterBarsHost {
+                           public TFilterBarsHost,
+                           public TMousePosCheckHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -363,7 +365,7 @@ public:
     void EnsureSongsLoaded(TCompilation* compilation) override;
     vcl::TPopupMenu* MainPopupMenu() override;
     void PreparePopupMenu(vcl::TPopupMenu* menu, const TPopupContext& context) override;
-    void CheckCursorPosition() override {}
+    void CheckCursorPosition() override;
     void FocusWindowOnClick() override;
 
     // TBrowserMouseHost (window_mouse_host.cpp). Dragging an album's songs out comes with drag
@@ -554,6 +556,13 @@ public:
     void PreloadThumbnail(TAlbum* album) override;
     int ImageCacheMax() override;
     std::uint64_t FileTimeNow() override;
+
+    // ---- the mouse-position check and the upkeep timers' wiring (frm_images_upkeep_timers.cpp)
+    bool PopupMenuOpen() const override;
+    bool IsForegroundWindow() const override;
+    vcl::TPoint ClientCursorPos() const override;
+    void CheckRegionAt(const vcl::TPoint& point) override;
+    void UpdateImageCacheInfo() override;
 
 private:
     TCompilationRenderer* current() const;

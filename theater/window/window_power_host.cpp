@@ -26,18 +26,6 @@ const QString kRestartKey = QStringLiteral("Restart");
 
 // ---- sleep and waking ------------------------------------------------------------------------
 
-// The timers of the mouse check, the fades, the autosave and the picture cache come with their
-// parts; the window has only these two so far.
-void TWindowHosts::SetTimerEnabled(TPowerTimer timer, bool enabled)
-{
-    if (timer == TPowerTimer::DirtyCheck)
-        w_.tmDirtyCheck->SetEnabled(enabled);
-    else if (timer == TPowerTimer::MiniPlayerUpdate && w_.miniSnapshot_)
-        w_.miniSnapshot_->tmMiniPlayerUpdate->SetEnabled(enabled);
-    else if (timer == TPowerTimer::ImgCacheFlushCheck && w_.imageCacheFlush_ && !enabled)
-        w_.imageCacheFlush_->Stop();
-}
-
 bool TWindowHosts::EnginePaused() const
 {
     return w_.audio_->IsPaused();

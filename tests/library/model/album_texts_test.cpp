@@ -147,6 +147,28 @@ TEST_F(AlbumTexts, PlaylistIsRecognisedByFolderOrTitle)
     EXPECT_TRUE(byFolder.IsPlaylist());
     EXPECT_TRUE(byTitle.IsPlaylist());
     EXPECT_FALSE(plain.IsPlaylist());
+
+    // "m3u" in any case, anywhere in the text; near misses and look-alikes are none.
+    const std::pair<const char*, bool> titles[] = {
+        {"m3u", true},
+        {"M3U", true},
+        {"Mix.m3U", true},
+        {"a/M3u lists/x", true},
+        {"mm3uu", true},
+        {"", false},
+        {"m3", false},
+        {"3u", false},
+        {"m 3u", false},
+        {"m3v", false},
+        {"n3u", false},
+        {"\xc2\xb5\x33u", false},  // the micro sign is no "m"
+        {"\xef\xbd\x8d\x33u", false},  // nor is the full-width one
+    };
+    for (const auto& [title, playlist] : titles) {
+        TAlbum album(QStringLiteral("/music/a"));
+        album.Title = QString::fromUtf8(title);
+        EXPECT_EQ(album.IsPlaylist(), playlist) << title;
+    }
 }
 
 TEST_F(AlbumTexts, PlaylistTitleShowsTheFileBaseName)

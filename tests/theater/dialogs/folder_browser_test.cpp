@@ -17,6 +17,7 @@
 #include "platform/vcl/timer.h"
 
 #include "tests/support/files.h"
+#include "tests/support/layout_faults.h"
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
@@ -341,6 +342,58 @@ TEST_F(FolderBrowserTest, StatusTimerFollowsTheScanStatus)
     });
     EXPECT_EQ(dialog->CountsText({1, 2, 3, 4}),
               QStringLiteral("Albums added: 1 removed: 4 updated: 2 same: 3"));
+}
+
+// What lies over the control or outside the dialog's client area (the size the dialog set: its
+// client widget takes it only once shown), among the controls the dialog shows.
+QStringList placementFaults(const TfrmFolderBrowser& dialog, const QWidget* control)
+{
+    const QWidget* client = control->parentWidget();
+    QStringList faults;
+    if (!QRect(0, 0, dialog.ClientWidth(), dialog.ClientHeight()).contains(control->geometry()))
+        faults << QStringLiteral("outside the dialog");
+    for (const QWidget* other : client->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (other != control && other->isVisibleTo(client)
+            && other->geometry().intersects(control->geometry()))
+            faults << QStringLiteral("under ") + zv::test::describeWidget(other);
+    return faults;
+}
+
+TEST_F(FolderBrowserTest, TheScanGroupShowsItsCountsWhole)
+{
+    vcl::FakeClock clock;
+    const QString scanned = folder(QStringLiteral("scanned"));
+    gFileManager->AddStartDirectory(scanned);
+    run(scanned, [&](TfrmFolderBrowser& browser) {
+        const QWidget* group = browser.pnlScanInfo->Widget();
+        const auto groupFaults = [&] {
+            return zv::test::LayoutFaults(browser.Widget(), group).join(QLatin1Char('\n')).toStdString();
+        };
+        TScanInfo request(scanned, true);
+        TScanResult started(&request, nullptr, false, false);
+        ASSERT_TRUE(gFileManager->ScanStartedReceived(started));
+        browser.tmGUITimer();
+        ASSERT_TRUE(browser.lblNote->Visible());
+        EXPECT_EQ(groupFaults(), "") << "while scanning";
+        EXPECT_EQ(placementFaults(browser, group).join(QLatin1Char('\n')).toStdString(), "");
+
+        TScanResult finished(&request, nullptr, true, false);
+        ASSERT_TRUE(gFileManager->ScanResultReceived(finished));
+        browser.tmGUITimer();
+        // The scan's end leaves its counts shown.
+        ASSERT_EQ(browser.lblScanInfo2->Caption(), browser.CountsText({0, 0, 0, 0}));
+        EXPECT_EQ(groupFaults(), "") << "after the scan";
+        // A library of tens of thousands of albums: the widest counts the group must hold.
+        browser.lblScanInfo2->SetCaption(browser.CountsText({99999, 99999, 99999, 99999}));
+        EXPECT_EQ(groupFaults(), "") << "with five-digit counts";
+
+        // The scanner rules open below it, clear of the group and the buttons.
+        browser.btnShowRulesClick();
+        EXPECT_EQ(
+            placementFaults(browser, browser.grpScannerRules->Widget()).join(QLatin1Char('\n')).toStdString(),
+            "");
+        EXPECT_EQ(placementFaults(browser, group).join(QLatin1Char('\n')).toStdString(), "");
+    });
 }
 
 TEST_F(FolderBrowserTest, AScanRunningAtShowIsWaitedForInStepsUntilItEndsOrTheDialogCloses)

@@ -232,4 +232,38 @@ TEST_F(DisplayModes, TheMiniMenusWindowOptionsApplyAtOnce)
     EXPECT_EQ(window_.Log.last(), QStringLiteral("taskbar off"));
 }
 
+// The window hides or the machine sleeps half-way through a fade: the fade ends at its target
+// at once, in either direction, and nothing of it runs later.
+TEST_F(DisplayModes, AFadeCutShortEndsAtItsTarget)
+{
+    // No mode switched to: the mouse-over check starts no fade of its own meanwhile.
+    struct Case {
+        const char* name;
+        int from;
+        bool fadeIn;
+        int target;
+    };
+    for (const Case& c :
+         {Case {"out", 255, false, TDisplayModes::kFadedAlpha}, Case {"in", 128, true, 255}}) {
+        modes_.WindowAlpha = window_.Alpha = c.from;
+        if (c.fadeIn)
+            modes_.FadeWindowIn(TDisplayModes::kFadeOutMs, c.target);
+        else
+            modes_.FadeWindowOut(TDisplayModes::kFadeOutMs, c.target);
+        clock_.Advance(TDisplayModes::kFadeOutMs / 2);
+        ASSERT_NE(window_.Alpha, c.target) << c.name;
+        ASSERT_NE(modes_.FadeDirection(), 0) << c.name;
+        modes_.FinishFade();
+        EXPECT_EQ(window_.Alpha, c.target) << c.name;
+        EXPECT_EQ(modes_.WindowAlpha, c.target) << c.name;
+        EXPECT_EQ(modes_.FadeDirection(), 0) << c.name;
+        EXPECT_FALSE(modes_.tmFade->Enabled()) << c.name;
+        window_.Alpha = -1;  // any later step would show here
+        clock_.Advance(TDisplayModes::kFadeOutMs);
+        EXPECT_EQ(window_.Alpha, -1) << c.name;
+    }
+    modes_.FinishFade();  // no fade running: the opacity stays as it is
+    EXPECT_EQ(window_.Alpha, -1);
+}
+
 }  // namespace

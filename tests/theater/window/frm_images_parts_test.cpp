@@ -7,6 +7,8 @@
 
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"
+#include "covers/manager/album_bitmaps.h"
+#include "covers/manager/pic_info.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/languages.h"
 #include "foundation/process/program_globals.h"
@@ -38,10 +40,14 @@
 #include "theater/views/album_history.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/view_texts.h"
+#include "theater/window/autosave_page.h"
 #include "theater/window/color_manager.h"
 #include "theater/window/color_scheme_file.h"
 #include "theater/window/http_cache_cleaner.h"
+#include "theater/window/image_cache_flush.h"
 #include "theater/window/language_switch.h"
+#include "theater/window/mouse_pos_check.h"
+#include "theater/window/options_pages.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/power_events.h"
 #include "theater/window/scrobble_worker.h"
@@ -189,6 +195,47 @@ TEST_F(FrmImagesPartsTest, TheSleepTimerPausesWhatPlaysAfterItsMinutes)
     clock.Advance(1000);
     EXPECT_TRUE(pumpUntil([] { return gAudioManager.load()->IsPaused(); }));
     EXPECT_FALSE(timer.Running());
+}
+
+// The upkeep timers follow the window: the mouse-position check runs while it shows, the image
+// cache's figures are applied again from the first show on, and the machine's sleep stops them,
+// the autosave minute and the cache flush until it wakes; waking runs them on the clock again.
+TEST_F(FrmImagesPartsTest, TheUpkeepTimersRunWhileShownAndRestWhileTheMachineSleeps)
+{
+    open();
+    TImageCacheFlush& flush = *window->ImageCacheFlush();
+    vcl::TTimer& mouseCheck = *window->MousePosCheck().tmMousePosCheck;
+    vcl::TTimer& autosave = *window->OptionsPages()->Autosave.tmAutosaveCheck;
+    const auto running = [&] {
+        QStringList on;
+        for (const auto& [name, enabled] :
+             {std::pair {"mouse", mouseCheck.Enabled()}, std::pair {"info", flush.InfoUpdating()},
+              std::pair {"autosave", autosave.Enabled()}, std::pair {"flush", flush.Running()}})
+            if (enabled)
+                on << QString::fromLatin1(name);
+        return on.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(running(), QStringLiteral("mouse info autosave flush"));
+
+    window->Power().PowerSuspend();
+    EXPECT_EQ(running(), QString());
+
+    vcl::FakeClock clock(1000);
+    window->Power().PowerResume();
+    EXPECT_EQ(running(), QStringLiteral("mouse info autosave flush"));
+    // The store's count wandered off the page's: the next refresh sets it back.
+    TAlbumBitmaps& store = *gAlbumBitmaps;
+    const int kept = store.MaxLoaded[std::size_t(pkCover)];
+    store.SetImageCacheMax(kept + 7, pkCover);
+    clock.Advance(TImageCacheFlush::kUpdateInfoMs - 1);
+    EXPECT_EQ(store.MaxLoaded[std::size_t(pkCover)], kept + 7);
+    clock.Advance(1);
+    EXPECT_EQ(store.MaxLoaded[std::size_t(pkCover)], kept);
+
+    window->Hide();
+    EXPECT_FALSE(mouseCheck.Enabled()) << "no check while hidden";
+    window->Show();
+    EXPECT_TRUE(mouseCheck.Enabled());
 }
 
 // A change of scheme fades the window's colours over 400 ms on the clock; the views paint with

@@ -5,17 +5,19 @@
 #include <gtest/gtest.h>
 
 // tmImgCacheFlushCheck on the fake clock: the store is flushed only once the user has been away
-// for a whole period, never while the program is in front, switched off or closing.
+// for a whole period, never while the program is in front, switched off or closing; the page's
+// figures are applied again every ten seconds while their refresh is on.
 
 namespace {
 
 class TRecordingFlushHost : public TImageCacheFlushHost {
 public:
     bool Closing_ = false, Foreground = true;
-    int Flushes = 0;
+    int Flushes = 0, InfoUpdates = 0;
     bool Closing() const override { return Closing_; }
     bool InForeground() const override { return Foreground; }
     void FlushImageCache() override { ++Flushes; }
+    void UpdateImageCacheInfo() override { ++InfoUpdates; }
 };
 
 TImageCachePage pageWith(bool flushIt, int seconds)
@@ -79,6 +81,30 @@ TEST_F(ImageCacheFlush, ANewPeriodTakesEffectAtOnce)
     flush_.Apply(pageWith(true, 5));
     clock_.Advance(5'000);
     EXPECT_EQ(host_.Flushes, 1);
+}
+
+TEST_F(ImageCacheFlush, TheFiguresAreAppliedAgainWhileTheRefreshIsOnAndNotClosing)
+{
+    EXPECT_FALSE(flush_.InfoUpdating()) << "off until the window shows";
+    clock_.Advance(60'000);
+    EXPECT_EQ(host_.InfoUpdates, 0);
+
+    flush_.SetInfoUpdates(true);
+    clock_.Advance(TImageCacheFlush::kUpdateInfoMs - 1);
+    EXPECT_EQ(host_.InfoUpdates, 0);
+    clock_.Advance(1);
+    EXPECT_EQ(host_.InfoUpdates, 1);
+    flush_.SetInfoUpdates(true);  // switched on again while on: the period goes on as it was
+    clock_.Advance(TImageCacheFlush::kUpdateInfoMs);
+    EXPECT_EQ(host_.InfoUpdates, 2);
+
+    flush_.SetInfoUpdates(false);  // the machine sleeps
+    clock_.Advance(60'000);
+    EXPECT_EQ(host_.InfoUpdates, 2);
+    flush_.SetInfoUpdates(true);
+    host_.Closing_ = true;
+    clock_.Advance(60'000);
+    EXPECT_EQ(host_.InfoUpdates, 2);
 }
 
 }  // namespace
