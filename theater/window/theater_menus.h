@@ -19,7 +19,7 @@ class TPopupMenu;
 struct TPanelSwitches;
 
 enum class TLyricsMenuCommand { SongInstrumental, Clear };
-enum class TPictureMenuCommand { Edit, Delete, SetFront };
+enum class TPictureMenuCommand { Edit, Delete, SetFront, StoreInFiles };
 
 class TTheaterMenusHost {
 public:

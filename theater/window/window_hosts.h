@@ -45,6 +45,8 @@
 // The keys.
 #include "theater/window/hotkey_dispatcher.h"
 #include "theater/window/media_keys.h"
+// The album-art options and the album picture saved into the tags.
+#include "theater/window/save_image_to_tags.h"
 
 class TCompilationRenderer;
 class TFrmImages;
@@ -85,7 +87,8 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TExtPlayerPageHost,
                            public TImageCachePageHost,
                            public TDiskCachePageHost,
-                           public TFilterBarsHost {
+                           public TFilterBarsHost,
+                           public TSaveImageToTagsHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -554,6 +557,10 @@ public:
     void PreloadThumbnail(TAlbum* album) override;
     int ImageCacheMax() override;
     std::uint64_t FileTimeNow() override;
+
+    // ---- the album picture saved into the songs' tags (frm_images_album_art.cpp) -----------------
+    int SuspendPlaybackOf(const QString& fileName) override;
+    void RestorePlaybackOf(int deck, const QString& fileName) override;
 
 private:
     TCompilationRenderer* current() const;
