@@ -83,6 +83,9 @@ public:
     bool TogglePreview(TSong* song);
     void SuspendPlayback(int deck);
     void RestorePlayback();
+    // Ends a suspension without reopening its file (the deck took another song meanwhile): the
+    // play-state reports go on.
+    void DropSuspendedPlayback();
     void FadeOutCurrent(int fadeMs);
     void ResumeWithFadeIn(int fadeMs);
     void StartScan(bool forward);

@@ -356,9 +356,15 @@ void TAudioManager::SuspendPlayback(int deck)
 
 void TAudioManager::RestorePlayback()
 {
-    if (suspendedDeck_ != -1) {
+    if (suspendedDeck_ != -1)
         decks_[static_cast<std::size_t>(suspendedDeck_)]->Open(suspendedFile_, !suspendedPlaying_,
                                                                suspendedPosition_, false, 0, 100);
+    DropSuspendedPlayback();
+}
+
+void TAudioManager::DropSuspendedPlayback()
+{
+    if (suspendedDeck_ != -1) {
         OnPlayStateChange = std::move(suspendedEvent_);
         suspendedDeck_ = -1;
     }

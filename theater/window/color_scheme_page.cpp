@@ -1,6 +1,7 @@
 #include "theater/window/color_scheme_page.h"
 
 #include "platform/vcl/image_controls.h"
+#include "platform/vcl/mouse_watch.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "theater/window/color_manager.h"
@@ -111,6 +112,26 @@ TColorSchemePage::TColorSchemePage(vcl::TWinControl* parent, TColorManager& mana
     btnColorReset->OnClick = [this](vcl::TComponent*) { btnColorResetClick(); };
     for (TRadioButton* button : {rbChangeBrushColor, rbChangeFontColor})
         button->OnClick = [this](vcl::TComponent*) { SelectColorPanel(selected_); };
+
+    auto* field = new TMouseWatch(imgHueSat->Widget());
+    field->OnMouseDown = [this](const TMouseInfo& m) {
+        if (m.Button == mbLeft)
+            imgHueSatMouseMove(mbLeft, m.X, m.Y);
+    };
+    field->OnMouseMove = [this](const TMouseInfo& m) { imgHueSatMouseMove(m.Buttons, m.X, m.Y); };
+    auto* indicator = new TMouseWatch(pnlColorsLumInd->Widget());
+    indicator->OnMouseDown = [this](const TMouseInfo& m) {
+        if (m.Button == mbLeft)
+            Shape1MouseDown(m.Y);
+    };
+    indicator->OnMouseMove = [this](const TMouseInfo& m) { Shape1MouseMove(m.Buttons, m.Y); };
+    indicator->OnMouseUp = [this](const TMouseInfo&) { Shape1MouseUp(); };
+    auto* strip = new TMouseWatch(imgLum->Widget());
+    strip->OnMouseDown = [this](const TMouseInfo& m) {
+        if (m.Button == mbLeft)
+            imgLumMouseMove(mbLeft, m.Y);
+    };
+    strip->OnMouseMove = [this](const TMouseInfo& m) { imgLumMouseMove(m.Buttons, m.Y); };
 }
 
 void TColorSchemePage::fillList()
@@ -252,6 +273,59 @@ void TColorSchemePage::ApplyPickerColor(vcl::TColor color)
         return;
     btnColorReset->SetEnabled(manager_.CurrentIndex() != 0);
     placePicker(color);
+    RepaintPanels();
+}
+
+void TColorSchemePage::imgHueSatMouseMove(unsigned buttons, int x, int y)
+{
+    if (!(buttons & vcl::mbLeft))
+        return;
+    const QSize size(kFieldWidth, kFieldHeight);
+    cross_ = ClampToField(QPoint(x, y), size);
+    hue_ = double(cross_.x()) / kFieldWidth;
+    saturation_ = 1.0 - double(cross_.y()) / kFieldHeight;
+    applyPickerMarks();
+}
+
+void TColorSchemePage::Shape1MouseDown(int y)
+{
+    indicatorGrabY_ = y;
+}
+
+void TColorSchemePage::Shape1MouseMove(unsigned buttons, int y)
+{
+    if (indicatorGrabY_ < 0 || !(buttons & vcl::mbLeft))
+        return;
+    setIndicatorTop(
+        ClampLumIndicatorTop(pnlColorsLumInd->Top() + y - indicatorGrabY_, kFieldTop, kFieldHeight));
+    applyPickerMarks();
+}
+
+void TColorSchemePage::Shape1MouseUp()
+{
+    indicatorGrabY_ = -1;
+}
+
+void TColorSchemePage::imgLumMouseMove(unsigned buttons, int y)
+{
+    if (!(buttons & vcl::mbLeft))
+        return;
+    setIndicatorTop(LumIndicatorTopAt(y, kFieldTop, kFieldHeight, pnlColorsLumInd->Height()));
+    applyPickerMarks();
+}
+
+void TColorSchemePage::setIndicatorTop(int top)
+{
+    pnlColorsLumInd->SetBounds(pnlColorsLumInd->Left(), top, pnlColorsLumInd->Width(),
+                               pnlColorsLumInd->Height());
+}
+
+void TColorSchemePage::applyPickerMarks()
+{
+    const vcl::TColor color = PickerColor(cross_, QSize(kFieldWidth, kFieldHeight), pnlColorsLumInd->Top(),
+                                          kFieldTop, kFieldHeight);
+    if (manager_.EditElement(selected_, EditingFill(), color))
+        btnColorReset->SetEnabled(manager_.CurrentIndex() != 0);
     RepaintPanels();
 }
 

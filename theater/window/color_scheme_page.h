@@ -55,6 +55,17 @@ public:
     void ColorPanelClick(int element);
     // The colour picked (by the picker or the dialog) becomes the chosen element's fill or text.
     void ApplyPickerColor(vcl::TColor color);
+
+    // The picker's mouse (x, y in the control's own coordinates). Moves count only while the
+    // left button is held; a press with it acts as such a move. On the field the cross-hair
+    // follows the point, kept inside the field, and the strip shows that hue and saturation;
+    // a press on the indicator drags it; a press or move on the strip puts the indicator there.
+    // Each then applies the picker's colour.
+    void imgHueSatMouseMove(unsigned buttons, int x, int y);
+    void Shape1MouseDown(int y);
+    void Shape1MouseMove(unsigned buttons, int y);
+    void Shape1MouseUp();
+    void imgLumMouseMove(unsigned buttons, int y);
     void UpdateColorPageControls();
     // The panels repaint with the elements' colours (on every step of a fade).
     void RepaintPanels();
@@ -85,6 +96,9 @@ private:
     void paintHueSat();
     void paintLum();
     void placePicker(vcl::TColor color);
+    // The colour at the picker's marks to the chosen element, the marks staying where they are.
+    void applyPickerMarks();
+    void setIndicatorTop(int top);
 
     TColorManager& manager_;
     int selected_ = 0;
@@ -92,4 +106,5 @@ private:
     double hue_ = 0, saturation_ = 0, luminance_ = 0.5;
     QImage field_;  // the hue/saturation field at luminance 0.5, made once
     bool filling_ = false;
+    int indicatorGrabY_ = -1;  // where the indicator was pressed; -1 while it is not dragged
 };

@@ -35,9 +35,11 @@
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/player_controls.h"
+#include "theater/window/album_art_page.h"
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/album_workers.h"
 #include "theater/window/browser_mouse.h"
+#include "theater/window/color_scheme_page.h"
 #include "theater/window/first_run.h"
 #include "theater/window/hover_highlight.h"
 #include "theater/window/http_cache_cleaner.h"
@@ -45,6 +47,7 @@
 #include "theater/window/mouse_input.h"
 #include "theater/window/options_pages.h"
 #include "theater/window/options_panel.h"
+#include "theater/window/play_bar_popup.h"
 #include "theater/window/proxy_page.h"
 #include "theater/window/query_sites.h"
 #include "theater/window/scan_status.h"
@@ -188,6 +191,7 @@ void TFrmImages::FormCreate()
     createViews();
     createMouseAndSizing();
     createOptionsPages();
+    createOptionExtras();
 
     tmDelayShow = new vcl::TTimer(this);
     tmDelayShow->SetEnabled(false);

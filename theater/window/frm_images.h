@@ -51,6 +51,12 @@ class TAudioManager;
 class TBackgroundTimers;
 class TCDArtLink;
 class TColorManager;
+class TSaveImageToTags;
+class TAlbumArtPage;
+class TAlbumArtPageHost;
+class TColorSchemePage;
+class TPlayBarPopup;
+class TPlayBarPopupHost;
 class TEqualizerOptions;
 class TAudioManagerOptions;
 class TOptionsMenu;
@@ -572,14 +578,25 @@ private:
     std::unique_ptr<TDiskCachePage> diskCachePage_;
     std::unique_ptr<TExtPlayerPage> extPlayerPage_;
 
-    // The cover file names of "Image Filename formats" (frm_images_album_art.cpp).
+    // The cover file names of "Image Filename formats", and the album picture saved into the
+    // tags of the album's songs (frm_images_album_art.cpp).
 public:
     TImageNameOptions& ImageNames() { return imageNames_; }
+    // "Save image to all album audio files": the context album's songs get its picture.
+    void mnImageStoreInFilesClick();
+    TSaveImageToTags* SaveImageToTags() const { return saveImageToTags_.get(); }
+    TAlbumArtPage* AlbumArtPage() const { return albumArtPage_.get(); }
 
 private:
     void createAlbumArtParts();
     void closeAlbumArtParts();
     TImageNameOptions imageNames_;
+    std::unique_ptr<TSaveImageToTags> saveImageToTags_;
+    // The "Album Art" options page, made after the options panel.
+    friend class TAlbumArtPageWindowHost;
+    void createAlbumArtPage();
+    std::unique_ptr<TAlbumArtPageHost> albumArtPageHost_;
+    std::unique_ptr<TAlbumArtPage> albumArtPage_;
 
     // The internet switch and the artist popup's web pages (frm_images_internet.cpp).
 public:
@@ -677,4 +694,25 @@ private:
     void showUpkeepTimers(bool first);
     void FormHide();
     TMousePosCheck* mousePosCheck_ = nullptr;  // a component of the window
+
+    // ---- added to the options after the pages (frm_images_option_extras.cpp): the "Colors"
+    // page, the play bar's popup (frm_images_play_bar.cpp), the suspend and resume test items --
+public:
+    TColorSchemePage* ColorSchemePage() const { return colorSchemePage_.get(); }
+    TPlayBarPopup* PlayBarPopup() const { return playBarPopup_.get(); }
+    // The play bar's menu check marks from the engine, the sleep timer and the bar.
+    void ShowPlayBarMenu();
+    // The bar's menu button: the check marks set, the menu opened at the cursor.
+    void PopupPlayBarMenu() override;
+    // Hidden Options items: the window's handling of a system suspend and of a resume.
+    void mnSuspend1Click();
+    void mnWakeup1Click();
+
+private:
+    friend class TPlayBarPopupWindowHost;
+    void createOptionExtras();
+    void createPlayBarPopup();
+    std::unique_ptr<TColorSchemePage> colorSchemePage_;
+    std::unique_ptr<TPlayBarPopupHost> playBarPopupHost_;
+    std::unique_ptr<TPlayBarPopup> playBarPopup_;
 };

@@ -18,6 +18,7 @@
 #include "library/model/model_globals.h"
 #include "online/lyrics/lyrics_store.h"
 #include "online/services/scrobbler.h"
+#include "platform/vcl/timer.h"
 #include "platform/win/power_broadcast.h"
 #include "theater/window/cd_art_link.h"
 #include "theater/window/cd_art_program.h"

@@ -74,6 +74,7 @@ TOptionsPanel::TOptionsPanel(vcl::TComponent* owner)
     tabOptInternet = sheet(ctrlOptionsPage, "tabOptInternet", "Internet");
     tabImageCache = sheet(ctrlOptionsPage, "tabImageCache", "System");
     tabNamingConventions = sheet(ctrlOptionsPage, "tabNamingConventions", "Names");
+    tabColors = sheet(ctrlOptionsPage, "tabColors", "Colors");
 
     // The inner page controls fill their sheet less the outer tabs' row.
     const int innerWidth = kWidth - 2 * kMargin;

@@ -1,7 +1,7 @@
 #pragma once
 
 // TOptionsPanel: the theater's options panel pnlSettings with the page control ctrlOptionsPage,
-// its ten pages by index and the inner page controls of the pages that have them. The pages'
+// its pages by index and the inner page controls of the pages that have them. The pages'
 // own controls are built by their pages on these sheets. The panel starts hidden and without a
 // parent; the options host (TfrmThOptions) takes it in when the options are first shown.
 // Main thread only.
@@ -36,6 +36,7 @@ public:
         pgInternet,
         pgSystem,
         pgNames,
+        pgColors,
         kPageCount
     };
     vcl::TTabSheet* Page(int index) const;
@@ -66,6 +67,8 @@ public:
     vcl::TTabSheet* tabOptInternet;
     vcl::TTabSheet* tabImageCache;  // "System"
     vcl::TTabSheet* tabNamingConventions;
+    // The colour schemes, after the ten pages so that their indexes stay.
+    vcl::TTabSheet* tabColors;
 
     // "Keys": in-window shortcuts, global hotkeys, multimedia keys, the ATI remote.
     vcl::TPageControl* pageKeys;

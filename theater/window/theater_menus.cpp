@@ -260,6 +260,8 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
     add(image, "mnImageEdit", QStringLiteral("Edit..."), 0, pictureCommand(TPictureMenuCommand::Edit));
     add(image, "mnImageDelete", QStringLiteral("Delete File"), 0,
         pictureCommand(TPictureMenuCommand::Delete));
+    add(image, "mnImageStoreInFiles", QStringLiteral("Save image to all album audio files"), 0,
+        pictureCommand(TPictureMenuCommand::StoreInFiles));
 }
 
 void TTheaterMenus::SetViewChecks(const TPanelSwitches& switches, bool trayShowMini)

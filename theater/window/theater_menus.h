@@ -31,7 +31,7 @@ enum class TLyricsMenuCommand {
     Copy,
     Paste
 };
-enum class TPictureMenuCommand { Edit, Delete, SetFront };
+enum class TPictureMenuCommand { Edit, Delete, SetFront, StoreInFiles };
 
 // The switches of the mini window's options menu (mnSkins).
 enum class TMiniOption {

@@ -46,6 +46,8 @@
 #include "theater/window/hotkey_dispatcher.h"
 #include "theater/window/media_keys.h"
 #include "theater/window/mouse_pos_check.h"
+// The album-art options and the album picture saved into the tags.
+#include "theater/window/save_image_to_tags.h"
 
 class TCompilationRenderer;
 class TFrmImages;
@@ -87,7 +89,8 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TImageCachePageHost,
                            public TDiskCachePageHost,
                            public TFilterBarsHost,
-                           public TMousePosCheckHost {
+                           public TMousePosCheckHost,
+                           public TSaveImageToTagsHost {
 public:
     explicit TWindowHosts(TFrmImages& window) : w_(window) {}
 
@@ -563,6 +566,9 @@ public:
     vcl::TPoint ClientCursorPos() const override;
     void CheckRegionAt(const vcl::TPoint& point) override;
     void UpdateImageCacheInfo() override;
+    // ---- the album picture saved into the songs' tags (frm_images_album_art.cpp) -----------------
+    int SuspendPlaybackOf(const QString& fileName) override;
+    void RestorePlaybackOf(int deck, const QString& fileName) override;
 
 private:
     TCompilationRenderer* current() const;

@@ -159,10 +159,16 @@ void TWindowMenuHost::ManageAlbumFolder()
 
 void TWindowMenuHost::PictureCommand(TPictureMenuCommand command)
 {
+    if (command == TPictureMenuCommand::StoreInFiles) {
+        w_.mnImageStoreInFilesClick();
+        return;
+    }
     if (!w_.mainPicture_ || !w_.bitmaps_)
         return;
     TPictureFileChanges link(*w_.bitmaps_, *w_.mainPicture_);
     switch (command) {
+    case TPictureMenuCommand::StoreInFiles:  // above: it needs no main picture
+        return;
     case TPictureMenuCommand::SetFront:
         w_.mainPicture_->UseMainPictureAsFront(&link);
         break;

@@ -34,7 +34,9 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 #include "theater/views/album_browser.h"
+#include "theater/window/color_manager.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/theater_colors.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -399,5 +401,64 @@ void ScrollFrames(benchmark::State& state)
     state.counters["slide_first_interval_median_ms"] = median(firstIntervals);
 }
 BENCHMARK(ScrollFrames)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// A colour scheme fade over the whole 1920 x 1080 window: each step (blend of the 56 colours,
+// the elements, the views' colours and the window's repaint until it is presented) timed by
+// itself, then one whole 400 ms fade on the real clock and the steps it showed.
+void SchemeFadeSteps(benchmark::State& state)
+{
+    if (!fixture().ready) {
+        state.SkipWithError(fixture().error);
+        return;
+    }
+    TimedStart start;
+    if (!start.ok || !gColorManager) {
+        state.SkipWithError("the first frame never showed the covers");
+        return;
+    }
+    TFrmImages& window = *start.window;
+    TColorManager& colors = *gColorManager;
+    // A copy of the scheme in use with every colour changed: the fade runs between the two.
+    const int copy = colors.CopyScheme(QStringLiteral("Custom"));
+    for (int element = 0; element < kColorElementCount; ++element) {
+        colors.EditElement(element, true, vcl::TColor(0x203040 + element));
+        colors.EditElement(element, false, vcl::TColor(0xE0D0C0 - element));
+    }
+    colors.StoreCurrent();
+    int presented = 0;
+    window.Surface().OnPresent = [&presented](const QImage&, const vcl::TRect&) { ++presented; };
+    int target = 0;
+    std::vector<double> steps;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        presented = 0;
+        clock.start();
+        colors.FadeToScheme(target, TColorManager::kFadeMs);  // its first step runs at once
+        if (!zv::test::pumpUntil([&presented] { return presented > 0; }, kWaitMs)) {
+            state.SkipWithError("a fade step was never presented");
+            break;
+        }
+        steps.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.PauseTiming();
+        colors.FinishFade();
+        QCoreApplication::processEvents();
+        target = target == 0 ? copy : 0;
+        state.ResumeTiming();
+    }
+    std::sort(steps.begin(), steps.end());
+    if (!steps.empty()) {
+        state.counters["step_median_ms"] = steps[steps.size() / 2];
+        state.counters["step_max_ms"] = steps.back();
+    }
+    // One whole fade as the user sees it.
+    presented = 0;
+    colors.FadeToScheme(target, TColorManager::kFadeMs);
+    zv::test::pumpUntil([&colors] { return !colors.Fading(); }, kWaitMs);
+    state.counters["frames_in_one_fade"] = presented;
+    state.counters["client_width"] = window.ClientWidth();
+    state.counters["client_height"] = window.ClientHeight();
+    window.Surface().OnPresent = nullptr;
+}
+BENCHMARK(SchemeFadeSteps)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

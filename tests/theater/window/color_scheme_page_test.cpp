@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -164,6 +166,82 @@ TEST_F(ColorSchemePage, RefusedNamesLeaveTheSchemeAndTheLastFileSchemeGoesToTheO
     ASSERT_EQ(prompt_.Asked().size(), 2u);
     EXPECT_TRUE(prompt_.Asked()[0].text.endsWith(QStringLiteral("'Mine' ?")));
     EXPECT_EQ(prompt_.Asked()[0].caption, QStringLiteral("Color Manager"));
+}
+
+void pickerMouse(vcl::TControl* control, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, control->Widget()->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(control->Widget(), &event);
+}
+
+// A drag over the field, of the indicator and on the strip: each point the mouse reaches is the
+// element's colour at once, the marks kept to the field and the strip.
+TEST_F(ColorSchemePage, DraggingInThePickerColoursTheChosenElementAsItGoes)
+{
+    page_.btnColorsSchemeNew->Click();
+    const int element = 12;
+    page_.rbChangeBrushColor->Click();
+    page_.SelectColorPanel(element);
+    const QSize field(page_.imgHueSat->Width(), page_.imgHueSat->Height());
+    const int stripTop = page_.imgLum->Top(), stripHeight = page_.imgLum->Height();
+    const auto expected = [&] {
+        return PickerColor(page_.CrossHair(), field, page_.LumIndicatorTop(), stripTop, stripHeight);
+    };
+    // Half way up the strip, so the field's hue and saturation show.
+    pickerMouse(page_.imgLum, QEvent::MouseButtonPress,
+                {5, stripHeight / 2 - page_.pnlColorsLumInd->Height() / 2}, Qt::LeftButton);
+    pickerMouse(page_.imgLum, QEvent::MouseButtonRelease, {5, 0}, Qt::NoButton);
+    ASSERT_EQ(page_.LumIndicatorTop(), stripTop - 4 + stripHeight / 2);
+
+    const struct {
+        QPoint to;
+        QPoint cross;
+    } fieldMoves[] = {{{30, 20}, {30, 20}}, {{90, 60}, {90, 60}}, {{500, -20}, {field.width(), 0}}};
+    pickerMouse(page_.imgHueSat, QEvent::MouseButtonPress, fieldMoves[0].to, Qt::LeftButton);
+    for (const auto& move : fieldMoves) {
+        pickerMouse(page_.imgHueSat, QEvent::MouseMove, move.to, Qt::LeftButton);
+        EXPECT_EQ(page_.CrossHair(), move.cross);
+        EXPECT_EQ(manager_.Elements()[element].Fill, expected()) << move.to.x();
+    }
+    pickerMouse(page_.imgHueSat, QEvent::MouseButtonRelease, {500, -20}, Qt::NoButton);
+    // The strip shows the cross's hue (all the way right is red again) at full saturation.
+    const QImage strip = page_.imgLum->PaintToImage();
+    const THsl middle = ColorToHsl(vcl::FromQColor(strip.pixelColor(2, stripHeight / 2)));
+    EXPECT_LT(std::min(middle.H, 1 - middle.H), 0.02);
+    EXPECT_NEAR(middle.S, 1.0, 0.03);
+
+    // A move without the button changes nothing.
+    const vcl::TColor held = manager_.Elements()[element].Fill;
+    pickerMouse(page_.imgHueSat, QEvent::MouseMove, {10, 10}, Qt::NoButton);
+    EXPECT_EQ(manager_.Elements()[element].Fill, held);
+    EXPECT_EQ(page_.CrossHair(), QPoint(field.width(), 0));
+
+    // The indicator dragged by 30 pixels, then past both ends of the strip.
+    const struct {
+        int by;
+        int top;
+    } drags[] = {
+        {30, stripTop - 4 + stripHeight / 2 + 30}, {-1000, stripTop - 4}, {1000, stripTop + stripHeight - 4}};
+    for (const auto& drag : drags) {
+        pickerMouse(page_.pnlColorsLumInd, QEvent::MouseButtonPress, {3, 2}, Qt::LeftButton);
+        pickerMouse(page_.pnlColorsLumInd, QEvent::MouseMove, {3, 2 + drag.by}, Qt::LeftButton);
+        pickerMouse(page_.pnlColorsLumInd, QEvent::MouseButtonRelease, {3, 2 + drag.by}, Qt::NoButton);
+        EXPECT_EQ(page_.LumIndicatorTop(), drag.top) << drag.by;
+        EXPECT_EQ(manager_.Elements()[element].Fill, expected()) << drag.by;
+    }
+    EXPECT_EQ(manager_.Elements()[element].Fill, 0u) << "the strip's bottom is black";
+    // The indicator follows only a drag that began on it.
+    pickerMouse(page_.pnlColorsLumInd, QEvent::MouseMove, {3, -500}, Qt::LeftButton);
+    EXPECT_EQ(page_.LumIndicatorTop(), stripTop + stripHeight - 4);
+}
+
+TEST_F(ColorSchemePage, DraggingInThePickerLeavesAStandardSchemeAsItIs)
+{
+    const TColorElements jungle = manager_.Elements();
+    pickerMouse(page_.imgHueSat, QEvent::MouseButtonPress, {40, 40}, Qt::LeftButton);
+    pickerMouse(page_.imgLum, QEvent::MouseButtonPress, {5, 10}, Qt::LeftButton);
+    EXPECT_EQ(manager_.Elements(), jungle);
 }
 
 TEST_F(ColorSchemePage, EveryControlShowsWholeAndApart)

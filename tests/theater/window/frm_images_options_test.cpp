@@ -34,7 +34,8 @@ TEST(OptionsPanel, PagesAndSheetsAreReachedByIndexAndByNameAndStartWithoutAWindo
     TOptionsPanel panel(&owner);
     const char* pages[]
         = {"tabGUI",       "tabKeys",    "tabAlbumArt",    "tabLyrics",     "tabOptAlbumBrowser",
-           "tabOptCharts", "tabSoundFX", "tabOptInternet", "tabImageCache", "tabNamingConventions"};
+           "tabOptCharts", "tabSoundFX", "tabOptInternet", "tabImageCache", "tabNamingConventions",
+           "tabColors"};
     ASSERT_EQ(panel.ctrlOptionsPage->PageCount(), TOptionsPanel::kPageCount);
     for (int i = 0; i < TOptionsPanel::kPageCount; ++i) {
         EXPECT_EQ(panel.Page(i)->Name, QString::fromLatin1(pages[i])) << i;

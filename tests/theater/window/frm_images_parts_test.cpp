@@ -25,6 +25,7 @@
 #include "online/lyrics/lyrics_store.h"
 #include "online/services/scrobbler.h"
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/timer.h"
 #include "platform/win/messages.h"
@@ -236,6 +237,26 @@ TEST_F(FrmImagesPartsTest, TheUpkeepTimersRunWhileShownAndRestWhileTheMachineSle
     EXPECT_FALSE(mouseCheck.Enabled()) << "no check while hidden";
     window->Show();
     EXPECT_TRUE(mouseCheck.Enabled());
+// The hidden Options items "suspend" and "wake up" run what the machine's sleep and waking run.
+TEST_F(FrmImagesPartsTest, TheSuspendAndWakeUpTestItemsRunTheSleepHandling)
+{
+    zv::test::writeAll(root + QStringLiteral("/Amber - First/01 One.wav"), zv::test::toneWav(90 * 44100));
+    open();
+    scan();
+    playFirstAlbum();
+    vcl::TMenuItem* items = window->mnMainOptions()->Items();
+    vcl::TMenuItem* suspend = items->FindByName(QStringLiteral("mnSuspend1"));
+    vcl::TMenuItem* wakeUp = items->FindByName(QStringLiteral("mnWakeup1"));
+    ASSERT_TRUE(suspend && wakeUp);
+    EXPECT_FALSE(suspend->Visible());
+    EXPECT_FALSE(wakeUp->Visible());
+
+    suspend->Click();
+    EXPECT_TRUE(window->Power().Suspended);
+    EXPECT_TRUE(pumpUntil([] { return gAudioManager.load()->IsPaused(); })) << "playback pauses";
+    wakeUp->Click();
+    EXPECT_FALSE(window->Power().Suspended);
+    EXPECT_TRUE(window->Power().IgnoringDiskEvents()) << "the disks' burst after waking is let pass";
 }
 
 // A change of scheme fades the window's colours over 400 ms on the clock; the views paint with

@@ -1,0 +1,47 @@
+// The parts the window adds to its options after the pages: the "Album Art" and "Colors" pages
+// on their sheets of the options panel, the play bar's popup menu, and the hidden test items of the Options menu
+// that run the window's handling of a system suspend and resume.
+
+#include "platform/vcl/menus.h"
+#include "platform/win/power_broadcast.h"
+#include "theater/window/color_scheme_page.h"
+#include "theater/window/frm_images.h"
+#include "theater/window/options_panel.h"
+#include "theater/window/power_events.h"
+
+void TFrmImages::createOptionExtras()
+{
+    createPlayBarPopup();
+    createAlbumArtPage();
+    if (options_ && colorManager_) {
+        colorSchemePage_ = std::make_unique<TColorSchemePage>(options_->tabColors, *colorManager_);
+        options_->tabColors->OnShow = [this](vcl::TComponent*) { colorSchemePage_->tabColorsShow(); };
+        // Leaving or hiding the page keeps the edited colours in the current scheme.
+        options_->tabColors->OnHide = [this](vcl::TComponent*) { colorSchemePage_->tabColorsHide(); };
+        options_->tabColors->OnExit = [this](vcl::TComponent*) { colorSchemePage_->tabColorsHide(); };
+    }
+    if (mainOptionsMenu_) {
+        const auto hidden = [this](const char* name, const QString& caption, vcl::TNotifyEvent click) {
+            auto* item = new vcl::TMenuItem(mainOptionsMenu_.get());
+            item->Name = QString::fromLatin1(name);
+            item->SetCaption(caption);
+            item->SetVisible(false);
+            item->OnClick = std::move(click);
+            mainOptionsMenu_->Items()->Add(item);
+        };
+        hidden("mnSuspend1", QStringLiteral("suspend"), [this](vcl::TComponent*) { mnSuspend1Click(); });
+        hidden("mnWakeup1", QStringLiteral("wake up"), [this](vcl::TComponent*) { mnWakeup1Click(); });
+    }
+}
+
+void TFrmImages::mnSuspend1Click()
+{
+    if (power_)
+        power_->HandlePowerBroadcast(win::PBT_APMSUSPEND);
+}
+
+void TFrmImages::mnWakeup1Click()
+{
+    if (power_)
+        power_->HandlePowerBroadcast(win::PBT_APMRESUMESUSPEND);
+}
