@@ -100,6 +100,8 @@ class TFilterBars;
 class TNavHistory;
 class TWindowNavigation;
 class TQuickHelpOverlay;
+class TKeyInput;
+class TKeyInputWindowHost;
 class TWorkerResultDispatcher;
 class TWindowHosts;
 class TWindowPopup;
@@ -660,4 +662,12 @@ private:
     std::unique_ptr<TQuickHelpOverlay> quickHelp_;
     std::unique_ptr<TLyricsPageHost> lyricsPageHost_;
     std::unique_ptr<TLyricsPage> lyricsPage_;
+
+    // ---- the window's own keys and type-ahead (frm_images_key_input.cpp) -----------------------
+    // What the shortcuts leave of a key event, and the typed characters; made with the key
+    // handling.
+    friend class TKeyInputWindowHost;
+    void createKeyInput();
+    std::unique_ptr<TKeyInputWindowHost> keyInputHost_;
+    std::unique_ptr<TKeyInput> keyInput_;
 };

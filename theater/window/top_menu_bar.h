@@ -7,6 +7,7 @@
 // close cross. Geometry as pure functions; the window paints and registers the regions.
 // Window thread.
 
+#include "platform/vcl/canvas.h"
 #include "platform/vcl/graphics.h"
 
 #include <array>

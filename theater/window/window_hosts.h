@@ -469,6 +469,8 @@ public:
     int ChartPosition(const TAlbum*) override { return -1; }
     void SetSearchBoxActive(bool active, const QString& text) override;
     QString SearchBoxText() override { return searchBoxText_; }
+    // The typed type-ahead text shown in the box, no search begun.
+    void ShowSearchBoxText(const QString& text) { searchBoxText_ = text; }
     bool SearchBoxEnabled() override { return searchBoxEnabled_; }
     QStringList StartFolders() override;
     void CancelFolderScan() override;
