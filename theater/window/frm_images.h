@@ -101,7 +101,9 @@ class TNavHistory;
 class TWindowNavigation;
 class TQuickHelpOverlay;
 class TKeyInput;
-class TKeyInputWindowHost;
+class TKeyInputHost;
+class TPlaylistCommands;
+class TPlaylistCommandsHost;
 class TWorkerResultDispatcher;
 class TWindowHosts;
 class TWindowPopup;
@@ -668,6 +670,13 @@ private:
     // handling.
     friend class TKeyInputWindowHost;
     void createKeyInput();
-    std::unique_ptr<TKeyInputWindowHost> keyInputHost_;
+    std::unique_ptr<TKeyInputHost> keyInputHost_;
     std::unique_ptr<TKeyInput> keyInput_;
+
+    // ---- the queue, playlist and play-more commands (frm_images_playlists.cpp) ----------------
+    // Their items join the album menu with the window's menus (theater mode only).
+    friend class TPlaylistCommandsWindowHost;
+    void createPlaylistCommands();
+    std::unique_ptr<TPlaylistCommandsHost> playlistCommandsHost_;
+    std::unique_ptr<TPlaylistCommands> playlistCommands_;
 };

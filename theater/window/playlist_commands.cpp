@@ -1,5 +1,6 @@
 #include "theater/window/playlist_commands.h"
 
+#include "foundation/gui/window_helpers.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
@@ -7,6 +8,7 @@
 #include "library/model/song.h"
 #include "library/model/song_iterators.h"
 #include "library/model/song_list.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "theater/views/album_history.h"
 #include "theater/views/compilation_renderer.h"
@@ -220,4 +222,51 @@ void TPlaylistCommands::AddAlbumToDeck(TAlbum* album, int target)
     else
         renderer->AlbumAdded(album);
     host_.RedrawScreen();
+}
+
+void TPlaylistCommands::AddMenuItems(vcl::TPopupMenu* albumMenu,
+                                     std::function<const TPopupContext&()> context)
+{
+    vcl::TMenuItem* root = albumMenu->Items();
+    if (root->FindByName(QStringLiteral("mnEnqueue")))
+        return;
+    const auto add
+        = [](vcl::TMenuItem* parent, const char* name, const char* caption, vcl::TNotifyEvent click) {
+              vcl::TMenuItem* item = AddMenuItem(parent, QLatin1String(caption), 0, std::move(click));
+              item->Name = QLatin1String(name);
+              return item;
+          };
+    const auto queue = [this, context](TQueueCommand command) {
+        return [this, context, command](vcl::TComponent*) { mnPlayInQueueClick(command, context()); };
+    };
+    add(root, "mnPlayInQueue", "Start new Queue", queue(TQueueCommand::StartNewQueue));
+    add(root, "mnEnqueue", "Enqueue", queue(TQueueCommand::Enqueue));
+    add(root, "mnAddToNewPlaylist", "Start new Playlist", queue(TQueueCommand::StartNewPlaylist));
+    add(root, "mnAlbumAddToPlaylist", "Add to Playlist", queue(TQueueCommand::AddToPlaylist));
+    add(root, "mnRemoveFromPlaylist", "Remove all selected", queue(TQueueCommand::RemoveSelected));
+    add(root, "mnRemoveAlbumFromPlaylist", "Remove album", queue(TQueueCommand::RemoveAlbum));
+    add(root, "mnQuickEnqueue", "Enqueue",
+        [this, context](vcl::TComponent*) { mnQuickEnqueueClick(context()); });
+    add(root, "mnPlaylistClear2", "Clear Playlist",
+        [this, context](vcl::TComponent*) { mnPlaylistClear2Click(context()); });
+    // mnShuffleAllBrowserAlbumsClick: the item's tag is the play-more type.
+    vcl::TMenuItem* playback = add(root, "mnPlayback", "Play", nullptr);
+    struct PlayItem {
+        const char* name;
+        const char* caption;
+        int type;
+    };
+    static const PlayItem items[] = {
+        {"mnPlayAlbum", "Album", 1},
+        {"mnShuffleAlbum", "Album", 2},
+        {"mnPlayArtistAlbums", "Artist", 3},
+        {"mnShuffleArtistAlbums", "Artist", 4},
+        {"mnShuffleSimilar", "Similar Artists", 5},
+        {"mnShuffleAllBrowserAlbums", "Browser Albums", 6},
+    };
+    for (const PlayItem& item : items)
+        add(playback, item.name, item.caption,
+            [this, context](vcl::TComponent* sender) { PlayMore(context().PopupAlbum, sender->Tag); })
+            ->Tag
+            = item.type;
 }

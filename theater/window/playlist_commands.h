@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,10 @@ class TCompilationRenderer;
 class TFilter;
 class TSongListIterator;
 struct TPopupContext;
+
+namespace vcl {
+class TPopupMenu;
+}
 
 class TPlaylistCommandsHost {
 public:
@@ -78,6 +83,10 @@ public:
     void PlayMore(TAlbum* album, int type);
     // The play bar's album to a deck: 0 the custom playlist, 1 the artist playlist.
     void AddAlbumToDeck(TAlbum* album, int target);
+
+    // Adds the album menu's queue, playlist and play-more items (once; the popup rules show and
+    // hide them); each acts on the context the menu was opened for.
+    void AddMenuItems(vcl::TPopupMenu* albumMenu, std::function<const TPopupContext&()> context);
 
 private:
     TPlaylistCommandsHost& host_;

@@ -130,7 +130,7 @@ public:
     bool AutoGainOn() const override;
     void SetAutoGain(bool on) override;
     bool RatePlayingSong(int rating) override;
-    void PlayMore(int) override {}
+    void PlayMore(int mode) override;  // frm_images_playlists.cpp
     bool EnginePlaying() const override;
     void PauseCurrentDeckNow() override;
     void RestartCurrentDeck() override;
