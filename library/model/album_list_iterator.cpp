@@ -62,17 +62,18 @@ void TAlbumListIterator::MoveBy(int n)
 }
 
 template <typename Match>
-void TAlbumListIterator::walkFromHere(const Match& matches)
+bool TAlbumListIterator::walkFromHere(const Match& matches)
 {
     const int start = Index;
     while (TAlbum* album = CurrentAlbum()) {
         if (matches(*album))
-            return;
+            return true;
         const int before = Index;
         Next(1);
         if (Index == before || Index == start)
-            return;
+            return false;
     }
+    return false;
 }
 
 TAlbumListIterator* TAlbumListIterator::FindTitleFromHere(const QString& title)
@@ -83,28 +84,22 @@ TAlbumListIterator* TAlbumListIterator::FindTitleFromHere(const QString& title)
     return this;
 }
 
-TAlbumListIterator* TAlbumListIterator::FindAlbumKeyFromHere(const QString& text)
+bool TAlbumListIterator::FindAlbumKeyFromHere(const QString& text)
 {
-    if (count() <= 1)
-        return this;
     const QString key = albumKey(text);
-    walkFromHere([&](const TAlbum& album) {
+    return walkFromHere([&](const TAlbum& album) {
         const QString other = albumKey(album.GetTitleOrFolder());
         return FoldedEqual(other, key, std::min(other.size(), key.size()));
     });
-    return this;
 }
 
-TAlbumListIterator* TAlbumListIterator::FindArtistFromHere(const QString& text, bool ignoreThe)
+bool TAlbumListIterator::FindArtistFromHere(const QString& text, bool ignoreThe)
 {
-    if (count() <= 1)
-        return this;
     const QString wanted = ignoreThe ? withoutThe(text.toLower()) : text.toLower();
-    walkFromHere([&](const TAlbum& album) {
+    return walkFromHere([&](const TAlbum& album) {
         const QString artist = ignoreThe ? withoutThe(album.Artist) : album.Artist;
         return FoldedEqual(artist, wanted, std::min(artist.size(), wanted.size()));
     });
-    return this;
 }
 
 int TAlbumListIterator::FindAlbumKeyIndex(const QString& text)

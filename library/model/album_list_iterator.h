@@ -31,10 +31,12 @@ public:
 
     // From the current album, on while the title differs (ASCII case ignored); one pass.
     TAlbumListIterator* FindTitleFromHere(const QString& title);
-    // From the current album, the first whose title key begins like the text's key (folded).
-    TAlbumListIterator* FindAlbumKeyFromHere(const QString& text);
-    // From the current album, the first whose artist begins like the text (folded).
-    TAlbumListIterator* FindArtistFromHere(const QString& text, bool ignoreThe);
+    // From the current album (one pass, round the list with Wrap), the first whose title key and
+    // the text's key agree over the shorter one's length (folded); false, and the iterator back
+    // where it started (or past the end without Wrap), when none does.
+    bool FindAlbumKeyFromHere(const QString& text);
+    // The same for the album's artist and the text.
+    bool FindArtistFromHere(const QString& text, bool ignoreThe);
     // From the first album: the index of the first whose title key starts with the text's key.
     int FindAlbumKeyIndex(const QString& text);
     // From the first album: the index of the first album of the artist; -1 when none.
@@ -50,7 +52,7 @@ public:
 private:
     // Walks from the current album (one pass) until `matches` holds for an album.
     template <typename Match>
-    void walkFromHere(const Match& matches);
+    bool walkFromHere(const Match& matches);
 };
 
 // An iterator over a list of compilations (the artist groups).

@@ -36,8 +36,13 @@ public:
         case VK_MBUTTON:
             return MouseButtons() & mbMiddle;
         default:
-            return false;
+            return virtualKey > 0 && virtualKey < 256 && held_[virtualKey];
         }
+    }
+    void NoteKey(int virtualKey, bool down)
+    {
+        if (virtualKey > 0 && virtualKey < 256)
+            held_[virtualKey] = down;
     }
     bool ApplicationActive() const override
     {
@@ -48,6 +53,9 @@ public:
         const TForm* form = Application().MainForm();
         return form ? form->BoundsRect() : TRect();
     }
+
+private:
+    bool held_[256] = {};
 };
 
 QtInputState gQtInput;
@@ -58,6 +66,11 @@ const InputState* gInput = &gQtInput;
 const InputState& Input()
 {
     return *gInput;
+}
+
+void NoteKeyEvent(int virtualKey, bool down)
+{
+    gQtInput.NoteKey(virtualKey, down);
 }
 
 void InstallInputState(const InputState* state)

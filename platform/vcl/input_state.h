@@ -30,6 +30,9 @@ const InputState& Input();
 void InstallInputState(const InputState* state);
 
 TPoint GetCursorPos();
+// The forms' key events tell the real state which other keys are held (Linux has no
+// asynchronous key state); a fake state ignores them.
+void NoteKeyEvent(int virtualKey, bool down);
 // GetKeyState-style: the high bit (negative result) while the key is held, else 0. Mouse
 // buttons answer through their virtual keys.
 short GetKeyState(int virtualKey);

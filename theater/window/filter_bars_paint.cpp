@@ -405,6 +405,10 @@ void TFilterBars::paintFolderGenreRow(vcl::TCanvas& canvas, const TBarsGeometry&
         }
         const TLetterPage& page = pages[std::size_t(GenrePage)];
         shownGenres = std::vector<int>(shownGenres.begin() + page.First, shownGenres.begin() + page.Last + 1);
+        // A page of one letter may hold more genres than the row has room for: its first ones.
+        const int fit = std::max(1, (right - px - kIconWidth - m) / minWidth);
+        if (int(shownGenres.size()) > fit)
+            shownGenres.resize(std::size_t(fit));
         entryWidth = std::max(minWidth, (right - px - kIconWidth - m) / std::max(1, int(shownGenres.size())));
         right = std::min(right, px + entryWidth * int(shownGenres.size()));
     }

@@ -106,6 +106,10 @@ class TFilterBars;
 class TNavHistory;
 class TWindowNavigation;
 class TQuickHelpOverlay;
+class TKeyInput;
+class TKeyInputHost;
+class TPlaylistCommands;
+class TPlaylistCommandsHost;
 class TWorkerResultDispatcher;
 class TWindowHosts;
 class TWindowPopup;
@@ -715,4 +719,19 @@ private:
     std::unique_ptr<TColorSchemePage> colorSchemePage_;
     std::unique_ptr<TPlayBarPopupHost> playBarPopupHost_;
     std::unique_ptr<TPlayBarPopup> playBarPopup_;
+
+    // ---- the window's own keys and type-ahead (frm_images_key_input.cpp) -----------------------
+    // What the shortcuts leave of a key event, and the typed characters; made with the key
+    // handling.
+    friend class TKeyInputWindowHost;
+    void createKeyInput();
+    std::unique_ptr<TKeyInputHost> keyInputHost_;
+    std::unique_ptr<TKeyInput> keyInput_;
+
+    // ---- the queue, playlist and play-more commands (frm_images_playlists.cpp) ----------------
+    // Their items join the album menu with the window's menus (theater mode only).
+    friend class TPlaylistCommandsWindowHost;
+    void createPlaylistCommands();
+    std::unique_ptr<TPlaylistCommandsHost> playlistCommandsHost_;
+    std::unique_ptr<TPlaylistCommands> playlistCommands_;
 };

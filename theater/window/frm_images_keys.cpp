@@ -24,12 +24,13 @@
 void TFrmImages::createKeyHandling()
 {
     OnKeyDown = [this](vcl::TComponent*, int& Key, vcl::TShiftState Shift) { FormKeyDown(Key, Shift); };
+    createKeyInput();
 }
 
 void TFrmImages::FormKeyDown(int& Key, vcl::TShiftState Shift)
 {
     // A key a shortcut took goes no further.
-    if (keys_ && keys_->ExecuteShortcut(vcl::HotKeyOfKey(Key, Shift)))
+    if (keyInput_->FormKeyDown(Key, Shift))
         Key = 0;
 }
 

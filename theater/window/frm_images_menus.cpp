@@ -47,8 +47,10 @@ void TFrmImages::createMenusAndModes()
     menus_->SetViewChecks(switches, settings_.DisplayModes.ShowMiniPlayer);
     OnPaintFrame = [this](vcl::TCanvas& canvas) { PaintNonClient(canvas); };
     OnFrameMouse = [this](TFrameMouse kind, const QPoint& at) { FrameMouse(kind, at); };
-    if (!miniPlayer_)
+    if (!miniPlayer_) {
         menus_->AddAlbumMenuItems(albumPopup_.get());
+        createPlaylistCommands();
+    }
 }
 
 void TFrmImages::ToggleMiniMode()

@@ -48,9 +48,6 @@ void TFrmImages::ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedA
 
 // ---- the views' services -------------------------------------------------------------------
 
-void TFrmImages::RatingClick(TElem*, int, int)
-{}
-
 bool TFrmImages::DragSongs(TSongListOwner*, TSongListIterator*, int, int)
 {
     return false;

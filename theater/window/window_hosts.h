@@ -135,7 +135,7 @@ public:
     bool AutoGainOn() const override;
     void SetAutoGain(bool on) override;
     bool RatePlayingSong(int rating) override;
-    void PlayMore(int) override {}
+    void PlayMore(int mode) override;  // frm_images_playlists.cpp
     bool EnginePlaying() const override;
     void PauseCurrentDeckNow() override;
     void RestartCurrentDeck() override;
@@ -474,6 +474,8 @@ public:
     int ChartPosition(const TAlbum*) override { return -1; }
     void SetSearchBoxActive(bool active, const QString& text) override;
     QString SearchBoxText() override { return searchBoxText_; }
+    // The typed type-ahead text shown in the box, no search begun.
+    void ShowSearchBoxText(const QString& text) { searchBoxText_ = text; }
     bool SearchBoxEnabled() override { return searchBoxEnabled_; }
     QStringList StartFolders() override;
     void CancelFolderScan() override;

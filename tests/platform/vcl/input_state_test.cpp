@@ -99,3 +99,33 @@ TEST(InputPump, DeliversEventsWithTheStateInStep)
 }
 
 }  // namespace
+
+#include "platform/vcl/forms.h"
+
+#include <QApplication>
+
+namespace {
+
+TEST(RealInput, AKeyIsHeldFromTheFormsPressUntilItsRelease)
+{
+    ASSERT_EQ(dynamic_cast<const vcl::FakeInputState*>(&vcl::Input()), nullptr);
+    vcl::TForm form(nullptr, QStringLiteral("TKeyProbe"));
+    form.SetKeyPreview(true);
+    form.OnKeyDown = [](vcl::TComponent*, int&, vcl::TShiftState) {};
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(form.Widget(), &event);
+    };
+    EXPECT_EQ(vcl::GetKeyState(vcl::VK_RIGHT), 0);
+    send(QEvent::KeyPress, false);
+    EXPECT_LT(vcl::GetKeyState(vcl::VK_RIGHT), 0);
+    // A held key repeats press and release pairs: it stays held.
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+    EXPECT_LT(vcl::GetKeyState(vcl::VK_RIGHT), 0);
+    EXPECT_EQ(vcl::GetKeyState(vcl::VK_LEFT), 0);
+    send(QEvent::KeyRelease, false);
+    EXPECT_EQ(vcl::GetKeyState(vcl::VK_RIGHT), 0);
+}
+
+}  // namespace

@@ -8,12 +8,14 @@
 #include "theater/window/frm_images.h"
 
 #include "audio/bass_setup.h"
+#include "drawing/elem.h"
 #include "drawing/elems.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
+#include "library/model/album_list_iterator.h"
 #include "library/model/compilation.h"
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
@@ -30,6 +32,7 @@
 #include "tests/support/near_color.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
+#include "tests/theater/views/recording_view_host.h"
 #include "theater/views/album_browser.h"
 #include "theater/window/filter_bars.h"
 #include "theater/window/quick_help_overlay.h"
@@ -309,6 +312,68 @@ TEST_F(FrmImagesBarsTest, TheQuickHelpLaysBubblesOverTheDimmedScreenAndAResizeEn
     window->SetBounds(0, 0, 780, 580);
     EXPECT_TRUE(pumpUntil([&] { return !help.Mode; }));
     EXPECT_TRUE(help.HelpOverlay.isNull());
+}
+
+TEST_F(FrmImagesBarsTest, TypedLettersJumpToTheFirstAlbumOfTheArtistAndTheRowShowsIt)
+{
+    open();
+    TAlbumListIterator* browser = window->GetCurrentAlbumIterator();
+    ASSERT_NE(browser, nullptr);
+    // The first album of the shown order whose artist starts with "g", as the model has it.
+    TAlbum* wanted = nullptr;
+    const TAlbumList& all = *window->ShownAlbums().Members;
+    for (int i = 0; i < all.Count() && !wanted; ++i)
+        if (all.GetAlbum(i)->Artist.startsWith(u'g', Qt::CaseInsensitive))
+            wanted = all.GetAlbum(i);
+    ASSERT_NE(wanted, nullptr);
+    ASSERT_NE(browser->CurrentAlbum(), wanted);
+    pump.KeyDown(window->Widget(), Qt::Key_G);
+    pump.KeyUp(window->Widget(), Qt::Key_G);
+    EXPECT_TRUE(pumpUntil([&] {
+        if (browser->CurrentAlbum() != wanted)
+            return false;
+        const vcl::TPoint c = centreOf(window->AlbumBrowser()->CoverRectOf(wanted));
+        return zv::test::NearColor(window->Surface().Front().pixel(c.x(), c.y()), colorOf(wanted), 24);
+    }));
+    // "gz" fits no artist: the browser stays where "g" took it.
+    pump.KeyDown(window->Widget(), Qt::Key_Z);
+    pump.KeyUp(window->Widget(), Qt::Key_Z);
+    EXPECT_EQ(browser->CurrentAlbum(), wanted);
+}
+
+TEST_F(FrmImagesBarsTest, AThousandGenresAndHostileSearchTextsPaintWithinTheWindow)
+{
+    open();
+    std::vector<TGenreCount>& genres = window->Filters()->FilteredGenres;
+    genres.clear();
+    for (int i = 0; i < 1000; ++i)
+        genres.push_back(
+            {QStringLiteral("%1enre %2").arg(QChar(u'a' + i % 26)).arg(i, 4, 10, QLatin1Char('0')), 1});
+    std::sort(genres.begin(), genres.end(),
+              [](const TGenreCount& a, const TGenreCount& b) { return a.Genre < b.Genre; });
+    window->Bars()->ExpandClick(kBarGenre, 0);
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    // The bar pages the genres by letters: the page shown fits the window.
+    int painted = 0;
+    for (const TElem* elem : zv::test::RegisteredElems())
+        if (elem->Hint.endsWith(QStringLiteral(" (1)"))) {
+            ++painted;
+            EXPECT_GE(elem->Rect.Left, 0);
+            EXPECT_LE(elem->Rect.Right, window->ClientWidth());
+        }
+    EXPECT_GT(painted, 0);
+    EXPECT_LT(painted, 1000);
+
+    // Texts no album matches: the search shows nothing, and its end shows every album again.
+    for (const QString& text : {QString(10000, QLatin1Char('x')), QStringLiteral("%&*()[]{}<>|\\\"'")}) {
+        window->Filters()->BeginSearch(text, true, true, true);
+        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+        EXPECT_TRUE(window->Filters()->IsSearchActive());
+        EXPECT_TRUE(window->Filters()->VisibleAlbums().empty());
+        window->Filters()->EndSearch(true, false, true);
+        EXPECT_TRUE(
+            pumpUntil([this] { return shown().size() == std::size(kAlbums) && coversShowTheirColors(); }));
+    }
 }
 
 }  // namespace frm_images_bars

@@ -1,0 +1,198 @@
+// The album browser's filters and type-ahead over a library of 10,000 albums: a type-ahead jump
+// to the first album of an artist near the end of the list (target: under 10 ms); a click on a
+// decade entry and the walk over the albums it leaves (the part of the click before the
+// repaint; target for the click with its repaint: under 100 ms); an album search by titles and
+// artists, scored, re-sorted and walked (the same target). The window's repaint is left out.
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/album_list_iterator.h"
+#include "library/model/album_orders.h"
+#include "library/model/model_globals.h"
+#include "theater/window/key_input.h"
+#include "theater/window/theater_filters.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kAlbums = 10'000;
+// Entry indexes of the filter row.
+constexpr int kSeventiesEntry = 43;
+
+// A library of kAlbums albums of 2,000 artists, years 1950 to 2009, in the default order.
+class Library {
+public:
+    Library()
+    {
+        static const bool model = [] {
+            InitLibraryModel();
+            return true;
+        }();
+        (void)model;
+        for (int i = 0; i < kAlbums; ++i) {
+            auto album = std::make_unique<TAlbum>();
+            // The artists' first letters run from "a" to "z" through the list.
+            album->Artist = QChar(u'a' + i * 26 / kAlbums)
+                + QStringLiteral("rtist %1").arg(i / 5, 4, 10, QLatin1Char('0'));
+            album->Title = QStringLiteral("Album %1 of the collection").arg(i);
+            album->Year = 1950 + i % 60;
+            list.Append(album.get());
+            albums.push_back(std::move(album));
+        }
+        list.Sort(false);
+    }
+    ~Library() { list.Clear(); }
+
+    TAlbumList list;
+    std::vector<std::unique_ptr<TAlbum>> albums;
+};
+
+class KeysHost final : public TKeyInputHost {
+public:
+    explicit KeysHost(TAlbumListIterator& it) : iterator(it) {}
+    void ResetAutoFullImageTimer() override {}
+    bool ExecuteHotkey(int) override { return false; }
+    void SetArrowCursor() override {}
+    void RestoreCursor() override {}
+    bool TheaterMode() override { return true; }
+    bool FullscreenPicOpen() override { return false; }
+    void ToggleFullscreenPic() override {}
+    void ExitFullscreenPic() override {}
+    int VisibleAlbums() override { return 6; }
+    int FilteredAlbums() override { return kAlbums; }
+    int BrowserPosition() override { return 0; }
+    void ScrollBrowserIn(int, int) override {}
+    void ScrollBrowserByKeys(int, bool) override {}
+    bool HasSelectedAlbum() override { return false; }
+    void MoveSelectionBy(int) override {}
+    bool AutoScrollRunning() override { return false; }
+    void StartAutoScroll(int, int, int) override {}
+    void StopAutoScroll() override {}
+    bool QuickHelpOn() override { return false; }
+    void LeaveQuickHelp() override {}
+    void QuickHelpKey() override {}
+    bool IsSearchActive() override { return false; }
+    void EndSearch() override {}
+    void EditStartDirs() override {}
+    void ShowStudio() override {}
+    void ShowOptions() override {}
+    void ShowTypedText(const QString&) override {}
+    TAlbumListIterator* BrowserIterator() override { return &iterator; }
+    bool OrderedByTitle() override { return false; }
+    bool DefaultOrderShown() override { return true; }
+    bool IgnoreArtistThe() override { return false; }
+    void MoveBrowserTo(TAlbum* album) override { found = album; }
+
+    TAlbumListIterator& iterator;
+    TAlbum* found = nullptr;
+};
+
+void BM_TypeAheadJump10000(benchmark::State& state)
+{
+    Library library;
+    TAlbumListIterator iterator(&library.list, nullptr);
+    iterator.First();
+    KeysHost host(iterator);
+    TKeyInput keys(host);
+    // Every character starts a new text: the search runs from the first album each time.
+    keys.NextSearchGap = -1;
+    for (auto _ : state) {
+        // "z": the artists of the last 385 albums, reached after walking the rest of the list.
+        host.found = nullptr;
+        keys.FormKeyPress(QLatin1Char('z'));
+        if (!host.found || !host.found->Artist.startsWith(u'z'))
+            state.SkipWithError("no artist with z was found");
+    }
+}
+BENCHMARK(BM_TypeAheadJump10000)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+class FiltersHost final : public TTheaterFiltersHost {
+public:
+    explicit FiltersHost(Library& l) : library(l), iterator(&l.list, nullptr) { iterator.Wrap = true; }
+    TAlbumList& ShownAlbums() override { return library.list; }
+    const TAlbumList& LibraryAlbums() override { return library.list; }
+    TAlbum* BrowserCurrentAlbum() override { return iterator.CurrentAlbum(); }
+    void LocateBrowserAlbum(TAlbum* album) override
+    {
+        if (!iterator.Locate(album))
+            iterator.First();
+    }
+    void BrowserFirstValidAlbum() override { iterator.First(); }
+    void BrowserSkipToValidAlbum() override
+    {
+        if (!iterator.IsValid())
+            iterator.First();
+    }
+    void SetBrowserSearchMarker(int) override {}
+    void RecordHistoryChange() override {}
+    void RecordHistorySortChange() override {}
+    void StepHistoryBack() override {}
+    void RedrawScreen() override {}
+    void ShowHelpMessage(int) override {}
+    void SetWaitCursor(bool) override {}
+    bool CtrlHeld() override { return false; }
+    bool LoadSimilarArtists(const QString&) override { return false; }
+    QString PlayingArtist() override { return {}; }
+    void BuildChartAlbums() override {}
+    int ChartPosition(const TAlbum*) override { return -1; }
+    void SetSearchBoxActive(bool, const QString& text) override { box = text; }
+    QString SearchBoxText() override { return box; }
+    bool SearchBoxEnabled() override { return true; }
+    QStringList StartFolders() override { return {}; }
+    void CancelFolderScan() override {}
+
+    Library& library;
+    TAlbumListIterator iterator;
+    QString box;
+};
+
+// The library, the filters over it and the browser's iterator through them, on its first album.
+struct FilteredLibrary {
+    FilteredLibrary()
+    {
+        host.iterator.Filter = &filters.Cache;
+        host.iterator.First();
+    }
+    Library library;
+    FiltersHost host {library};
+    TTheaterFilters filters {nullptr, host, 2009};
+};
+
+void BM_DecadeEntryClick10000(benchmark::State& state)
+{
+    FilteredLibrary f;
+    TTheaterFilters& filters = f.filters;
+    std::size_t expected = 0;
+    for (const auto& album : f.library.albums)
+        expected += album->Year >= 1970 && album->Year <= 1979 ? 1 : 0;
+    for (auto _ : state) {
+        // On, then off again: each is a click.
+        filters.FilterEntryClick(kSeventiesEntry);
+        const std::size_t seventies = filters.VisibleAlbums().size();
+        filters.FilterEntryClick(kSeventiesEntry);
+        if (seventies != expected)
+            state.SkipWithError("the seventies shown are not the library's");
+    }
+    state.counters["clicks"] = benchmark::Counter(2.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_DecadeEntryClick10000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_AlbumSearch10000(benchmark::State& state)
+{
+    FilteredLibrary f;
+    TTheaterFilters& filters = f.filters;
+    f.host.box = QStringLiteral("album 999");
+    for (auto _ : state) {
+        filters.BeginSearch(f.host.box, true, true, false);
+        const std::size_t found = filters.VisibleAlbums().size();
+        filters.EndSearch(false, true, true);
+        if (found == 0)
+            state.SkipWithError("the search found nothing");
+    }
+}
+BENCHMARK(BM_AlbumSearch10000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

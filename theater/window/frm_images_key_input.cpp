@@ -1,0 +1,163 @@
+// The window's side of its own keys and of a click on rating symbols: the key events the
+// shortcuts leave go to TKeyInput (browser keys, Esc, Enter, the function keys, type-ahead),
+// which reaches the window through TKeyInputWindowHost.
+
+#include "foundation/process/environment.h"
+#include "foundation/process/instance_lookup.h"
+#include "library/filters/filter_cache.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/album_list_iterator.h"
+#include "library/model/album_orders.h"
+#include "library/model/ratings_store.h"
+#include "library/model/song.h"
+#include "platform/vcl/cursors.h"
+#include "platform/win/messages.h"
+#include "theater/views/album_browser.h"
+#include "theater/views/list_metrics.h"
+#include "theater/window/frm_images.h"
+#include "theater/window/key_input.h"
+#include "theater/window/main_picture_painter.h"
+#include "theater/window/quick_help_overlay.h"
+#include "theater/window/theater_commands.h"
+#include "theater/window/theater_filters.h"
+#include "theater/window/window_hosts.h"
+#include "theater/window/window_keys.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kMaxiMode = 3;
+}  // namespace
+
+class TKeyInputWindowHost final : public TKeyInputHost {
+public:
+    explicit TKeyInputWindowHost(TFrmImages& w) : w_(w) {}
+
+    // The automatic full-screen picture has no timer on the window yet.
+    void ResetAutoFullImageTimer() override {}
+    bool ExecuteHotkey(int hotKey) override { return w_.keys_ && w_.keys_->ExecuteShortcut(hotKey); }
+    void SetArrowCursor() override { vcl::SetScreenCursor(vcl::crArrow); }
+    void RestoreCursor() override
+    {
+        vcl::SetScreenCursor(vcl::crDefault);
+        w_.hosts_->ReEvaluateHover();
+    }
+    bool TheaterMode() override { return w_.displayMode_ == kMaxiMode && w_.browser_ && w_.filters_; }
+    bool FullscreenPicOpen() override { return w_.mainPainter_ && w_.mainPainter_->IsFullScreenPic(); }
+    void ToggleFullscreenPic() override
+    {
+        if (w_.mainPainter_)
+            w_.mainPainter_->ToggleFullscreenPic();
+    }
+    void ExitFullscreenPic() override
+    {
+        if (w_.mainPainter_)
+            w_.mainPainter_->ExitFullscreenPic();
+    }
+
+    // The browser's albums as the filters leave them.
+    int VisibleAlbums() override { return std::max<int>(int(w_.browser_->VisibleAlbums.size()), 1); }
+    int FilteredAlbums() override { return int(w_.filters_->VisibleAlbums().size()); }
+    int BrowserPosition() override
+    {
+        const std::vector<TAlbum*> albums = w_.filters_->VisibleAlbums();
+        const auto at = std::find(albums.begin(), albums.end(), w_.albumIterator_->CurrentAlbum());
+        return at == albums.end() ? 0 : int(at - albums.begin());
+    }
+    void ScrollBrowserIn(int albums, int durationMs) override
+    {
+        if (albums != 0)
+            w_.browser_->ScrollBy(w_.albumIterator_.get(), albums,
+                                  std::max(durationMs / std::abs(albums), 1));
+    }
+    // The key speeds' track bars are not on the window: the browser takes the time from the
+    // distance.
+    void ScrollBrowserByKeys(int albums, bool) override
+    {
+        w_.browser_->ScrollBy(w_.albumIterator_.get(), albums, 0);
+    }
+    bool HasSelectedAlbum() override { return w_.hosts_->HasSelectedAlbum(); }
+    void MoveSelectionBy(int step) override { w_.hosts_->MoveSelectionBy(step); }
+    bool AutoScrollRunning() override
+    {
+        return w_.browserMouse_ && w_.browserMouse_->tmImagesAutoScroll->Enabled();
+    }
+    void StartAutoScroll(int albums, int selectionStep, int intervalMs) override
+    {
+        if (w_.browserMouse_)
+            w_.browserMouse_->StartAutoScroll(albums, selectionStep, intervalMs);
+    }
+    void StopAutoScroll() override
+    {
+        if (w_.browserMouse_)
+            w_.browserMouse_->tmImagesAutoScroll->SetEnabled(false);
+    }
+
+    bool QuickHelpOn() override { return w_.quickHelp_ && w_.quickHelp_->Mode; }
+    void LeaveQuickHelp() override { w_.LeaveQuickHelp(); }
+    void QuickHelpKey() override { w_.ToggleQuickHelp(); }
+    bool IsSearchActive() override { return w_.filters_->IsSearchActive(); }
+    void EndSearch() override { w_.filters_->EndSearch(true, false, true); }
+    void EditStartDirs() override { w_.EditStartDirs(QString()); }
+    void ShowStudio() override { ::ShowStudio(); }
+    void ShowOptions() override { w_.ShowOptions(); }
+
+    void ShowTypedText(const QString& text) override
+    {
+        w_.hosts_->ShowSearchBoxText(text);
+        w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    }
+    TAlbumListIterator* BrowserIterator() override { return w_.albumIterator_.get(); }
+    bool OrderedByTitle() override { return w_.hosts_->ShownAlbums().Compare == kAlbumOrderTitle; }
+    bool DefaultOrderShown() override
+    {
+        return w_.hosts_->ShownAlbums().Compare == w_.filters_->DefaultCompare;
+    }
+    bool IgnoreArtistThe() override { return w_.filters_->Options.IgnoreArtistThe; }
+    void MoveBrowserTo(TAlbum* album) override
+    {
+        w_.albumIterator_->Locate(album);
+        w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    }
+
+private:
+    TFrmImages& w_;
+};
+
+void TFrmImages::createKeyInput()
+{
+    keyInputHost_ = std::make_unique<TKeyInputWindowHost>(*this);
+    keyInput_ = std::make_unique<TKeyInput>(*keyInputHost_);
+    OnKeyUp
+        = [this](vcl::TComponent*, int& Key, vcl::TShiftState Shift) { keyInput_->FormKeyUp(Key, Shift); };
+    OnKeyPress = [this](vcl::TComponent*, QChar& Key) { keyInput_->FormKeyPress(Key); };
+}
+
+void TFrmImages::RatingClick(TElem* Elem, int X, int)
+{
+    auto* item = reinterpret_cast<TModelItem*>(Elem->GetValue());
+    const int rating = RatingOfClick(X, gRatingStarSize);
+    if (displayMode_ != kMaxiMode) {
+        // The mini player rates the playing song through the theater.
+        const win::HWND theater = FindTheaterWindow();
+        if (theater != 0)
+            win::PostMessage(theater, gWmMessage, win::WPARAM(theater_commands::cmdRateSong),
+                             win::LPARAM(rating + 2));
+        return;
+    }
+    if (auto* song = dynamic_cast<TSong*>(item)) {
+        song->SetRating(rating);
+        if (gRatings)
+            gRatings->SetSongRating(song, rating);
+    } else if (auto* album = dynamic_cast<TAlbum*>(item)) {
+        album->SetRating(rating);
+        if (gRatings)
+            gRatings->SetAlbumRating(album, rating);
+        if (filters_)
+            filters_->Cache.ItemChanged(album);
+    } else {
+        return;
+    }
+    RedrawScreen(kRedrawNormal);
+}

@@ -1,0 +1,272 @@
+#include "theater/window/playlist_commands.h"
+
+#include "foundation/gui/window_helpers.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/compilation.h"
+#include "library/model/filter.h"
+#include "library/model/song.h"
+#include "library/model/song_iterators.h"
+#include "library/model/song_list.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/prompt.h"
+#include "theater/views/album_history.h"
+#include "theater/views/compilation_renderer.h"
+#include "theater/window/album_popup.h"
+#include "theater/window/mouse_input.h"
+
+namespace {
+
+bool holdsSomething(const TCompilation* c)
+{
+    return c && ((c->Members && c->Members->Count() > 0) || (c->Songs && c->Songs->Count() > 0));
+}
+
+bool holdsSongs(const TAlbum* album)
+{
+    return album && album->Songs && album->Songs->Count() > 0;
+}
+
+// Every song of the iterator at the end of the playlist.
+void fill(TCompilation& playlist, TSongListIterator& songs)
+{
+    playlist.AddIteratedSongs(songs, &playlist, false);
+}
+
+}  // namespace
+
+std::unique_ptr<TSongListIterator> TPlaylistCommands::GetTargetSongs(const TPopupContext& context)
+{
+    TCompilation* playlist = holdsSomething(context.PopupCompilation) ? context.PopupCompilation : nullptr;
+    TAlbum* album = context.PopupAlbum;
+    TSong* song = context.PopupSong;
+    if (context.PopupKind & popup_kind::kArtistInfo) {
+        if (context.PopupRenderer) {
+            TCompilation* shown = context.PopupRenderer->GetShownCompilation();
+            return holdsSomething(shown) ? TSongListIterator::CreateForCompilation(shown) : nullptr;
+        }
+        const TAlbum* of = album ? album : song ? song->Album : nullptr;
+        TCompilation* group = of ? host_.ArtistGroup(of) : nullptr;
+        return holdsSomething(group) ? TSongListIterator::CreateForCompilation(group) : nullptr;
+    }
+    if (playlist)
+        return TSongListIterator::CreateForCompilation(playlist);
+    if (song && (context.PopupKind & popup_kind::kSong))
+        return TSongListIterator::CreateForSong(song);
+    if (holdsSongs(album))
+        return TSongListIterator::CreateForAlbum(album);
+    if (song)
+        return TSongListIterator::CreateForSong(song);
+    return nullptr;
+}
+
+TCompilation* TPlaylistCommands::AddToPlaylist(const std::vector<TAlbum*>& albums, TSongListIterator* songs,
+                                               TFilter* ratingFilter, bool MakeCurrent, const QString& Name,
+                                               bool ShuffleOn, bool ShuffleOff, bool Append)
+{
+    TCompilationRenderer* custom = host_.CustomRenderer();
+    if (!custom || (albums.empty() && !songs))
+        return nullptr;
+    const int tab = custom->GetActiveHistory();
+    const QString name = Name.isEmpty() ? host_.FilterStateCaption() : Name;
+    const TAlbumHistory* history = custom->GetHistory(tab);
+    if (Append && history && history->GetCount() > 0) {
+        if (!albums.empty()) {
+            for (TAlbum* album : albums)
+                custom->AddAlbumSongs(album, ratingFilter);
+        } else {
+            custom->AddIteratedSongs(*songs);
+        }
+        return nullptr;
+    }
+    // Not made current, the new playlist is the caller's.
+    TCompilation* made
+        = custom->CreatePlaylist(custom->MakePlaylistFileName(name, tab), false, tab, MakeCurrent);
+    if (!made)
+        return nullptr;
+    if (!albums.empty()) {
+        for (TAlbum* album : albums)
+            for (int i = 0; album->Songs && i < album->Songs->Count(); ++i) {
+                TSong* song = album->Songs->GetSong(i);
+                if (!ratingFilter || ratingFilter->Accept(song))
+                    fill(*made, *TSongListIterator::CreateForSong(song));
+            }
+    } else {
+        fill(*made, *songs);
+    }
+    if (MakeCurrent) {
+        // The new playlist is its history's first entry.
+        custom->ShowHistoryEntry(tab);
+        if (ShuffleOn || ShuffleOff)
+            custom->SetShuffle(ShuffleOn);
+        custom->StartPlayback(false, false, true, true);
+    }
+    return made;
+}
+
+void TPlaylistCommands::mnPlayInQueueClick(TQueueCommand command, const TPopupContext& context)
+{
+    const std::unique_ptr<TSongListIterator> songs = GetTargetSongs(context);
+    TCompilationRenderer* custom = host_.CustomRenderer();
+    if (!songs || !custom)
+        return;
+    const QString queue = QLatin1String(kQueueName);
+    const TAlbumHistory* active = custom->GetHistory(custom->GetActiveHistory());
+    const bool historyEmpty = !active || active->GetCount() == 0;
+    switch (command) {
+    case TQueueCommand::StartNewQueue:
+        AddToPlaylist({}, songs.get(), nullptr, true, queue, false, false, false);
+        break;
+    case TQueueCommand::Enqueue:
+        AddToPlaylist({}, songs.get(), nullptr, true, queue, false, false, true);
+        break;
+    case TQueueCommand::StartNewPlaylist:
+    case TQueueCommand::AddToPlaylist:
+        if (command == TQueueCommand::StartNewPlaylist || historyEmpty)
+            custom->NewPlaylist(QString(), custom->GetActiveHistory(), true);
+        AddToPlaylist({}, songs.get(), nullptr, true, QString(), false, false, true);
+        break;
+    case TQueueCommand::RemoveSelected:
+        if (context.PopupRenderer)
+            context.PopupRenderer->RemoveSongs(*songs);
+        break;
+    case TQueueCommand::RemoveAlbum:
+        if (!context.PopupRenderer)
+            break;
+        if (context.PopupAlbum && !(context.PopupKind & popup_kind::kSong)) {
+            context.PopupRenderer->AlbumRemoved(context.PopupAlbum);
+        } else if (context.PopupSong && holdsSongs(context.PopupSong->Album)) {
+            const std::unique_ptr<TSongListIterator> ofAlbum
+                = TSongListIterator::CreateForAlbum(context.PopupSong->Album);
+            context.PopupRenderer->RemoveSongs(*ofAlbum);
+        }
+        break;
+    }
+    host_.ClearSongSelection();
+    host_.RedrawScreen();
+}
+
+void TPlaylistCommands::mnQuickEnqueueClick(const TPopupContext& context)
+{
+    TCompilationRenderer* artist = host_.ArtistRenderer();
+    if (!artist || !GetTargetSongs(context))
+        return;
+    if (context.PopupSong && (context.PopupKind & popup_kind::kSong))
+        artist->AddSong(context.PopupSong);
+    else if (context.PopupAlbum)
+        artist->AlbumAdded(context.PopupAlbum);
+    host_.ClearSongSelection();
+    host_.RedrawScreen();
+}
+
+void TPlaylistCommands::mnPlaylistClear2Click(const TPopupContext& context)
+{
+    TCompilation* playlist = context.PopupCompilation;
+    TCompilationRenderer* custom = host_.CustomRenderer();
+    if (!playlist || !custom)
+        return;
+    // An empty playlist is cleared without a question.
+    if (playlist->Members && playlist->Members->Count() > 0) {
+        const QString question = QStringLiteral("Do you really want to remove all songs from the playlist:")
+            + QStringLiteral(" '") + playlist->GetPlaylistName() + QStringLiteral("' ?");
+        if (vcl::Prompt().MessageBox(question, QStringLiteral("Playlist"),
+                                     vcl::MB_YESNO | vcl::MB_ICONQUESTION)
+            != vcl::IDYES)
+            return;
+    }
+    custom->ClearPlaylist(playlist);
+    host_.RedrawScreen();
+}
+
+void TPlaylistCommands::PlayMore(TAlbum* album, int type)
+{
+    TCompilationRenderer* artist = host_.ArtistRenderer();
+    if (!artist)
+        return;
+    if (type == 6) {
+        host_.ShuffleBrowserAlbums();
+        return;
+    }
+    if (!album)
+        return;
+    switch (type) {
+    case 1:
+    case 2:
+        artist->PlayAlbum(album, type == 2, false);
+        break;
+    case 3:
+    case 4:
+    case 8:
+    case 9:
+        artist->PlayArtist(album, type == 4 || type == 9, type >= 8);
+        break;
+    case 5:
+    case 7:
+        host_.ShuffleSimilarArtists(album->Artist, type == 7);
+        return;
+    default:
+        return;
+    }
+    host_.RedrawScreen();
+}
+
+void TPlaylistCommands::AddAlbumToDeck(TAlbum* album, int target)
+{
+    if (!album || (target != 0 && target != 1))
+        return;
+    TCompilationRenderer* renderer = target == 0 ? host_.CustomRenderer() : host_.ArtistRenderer();
+    if (!renderer)
+        return;
+    if (target == 0)
+        renderer->AddAlbumSongs(album, nullptr);
+    else
+        renderer->AlbumAdded(album);
+    host_.RedrawScreen();
+}
+
+void TPlaylistCommands::AddMenuItems(vcl::TPopupMenu* albumMenu,
+                                     std::function<const TPopupContext&()> context)
+{
+    vcl::TMenuItem* root = albumMenu->Items();
+    if (root->FindByName(QStringLiteral("mnEnqueue")))
+        return;
+    const auto add
+        = [](vcl::TMenuItem* parent, const char* name, const char* caption, vcl::TNotifyEvent click) {
+              vcl::TMenuItem* item = AddMenuItem(parent, QLatin1String(caption), 0, std::move(click));
+              item->Name = QLatin1String(name);
+              return item;
+          };
+    const auto queue = [this, context](TQueueCommand command) {
+        return [this, context, command](vcl::TComponent*) { mnPlayInQueueClick(command, context()); };
+    };
+    add(root, "mnPlayInQueue", "Start new Queue", queue(TQueueCommand::StartNewQueue));
+    add(root, "mnEnqueue", "Enqueue", queue(TQueueCommand::Enqueue));
+    add(root, "mnAddToNewPlaylist", "Start new Playlist", queue(TQueueCommand::StartNewPlaylist));
+    add(root, "mnAlbumAddToPlaylist", "Add to Playlist", queue(TQueueCommand::AddToPlaylist));
+    add(root, "mnRemoveFromPlaylist", "Remove all selected", queue(TQueueCommand::RemoveSelected));
+    add(root, "mnRemoveAlbumFromPlaylist", "Remove album", queue(TQueueCommand::RemoveAlbum));
+    add(root, "mnQuickEnqueue", "Enqueue",
+        [this, context](vcl::TComponent*) { mnQuickEnqueueClick(context()); });
+    add(root, "mnPlaylistClear2", "Clear Playlist",
+        [this, context](vcl::TComponent*) { mnPlaylistClear2Click(context()); });
+    // mnShuffleAllBrowserAlbumsClick: the item's tag is the play-more type.
+    vcl::TMenuItem* playback = add(root, "mnPlayback", "Play", nullptr);
+    struct PlayItem {
+        const char* name;
+        const char* caption;
+        int type;
+    };
+    static const PlayItem items[] = {
+        {"mnPlayAlbum", "Album", 1},
+        {"mnShuffleAlbum", "Album", 2},
+        {"mnPlayArtistAlbums", "Artist", 3},
+        {"mnShuffleArtistAlbums", "Artist", 4},
+        {"mnShuffleSimilar", "Similar Artists", 5},
+        {"mnShuffleAllBrowserAlbums", "Browser Albums", 6},
+    };
+    for (const PlayItem& item : items)
+        add(playback, item.name, item.caption,
+            [this, context](vcl::TComponent* sender) { PlayMore(context().PopupAlbum, sender->Tag); })
+            ->Tag
+            = item.type;
+}

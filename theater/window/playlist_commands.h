@@ -1,0 +1,93 @@
+#pragma once
+
+// The album menu's queue and playlist commands and the play-more commands: which songs a menu
+// target stands for, adding albums or songs to the custom playlist (its playlists or its queues),
+// the quick enqueue into the artist playlist, clearing a playlist, and playing more of an album,
+// an artist, similar artists or the browser's albums on the artist playlist. Both song lists are
+// the views' renderers; the similar-artists shuffle and the browser's random play are the
+// window's. Window thread only.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TAlbum;
+class TCompilation;
+class TCompilationRenderer;
+class TFilter;
+class TSongListIterator;
+struct TPopupContext;
+
+namespace vcl {
+class TPopupMenu;
+}
+
+class TPlaylistCommandsHost {
+public:
+    virtual ~TPlaylistCommandsHost() = default;
+    // The custom playlist (deck 0: "Playlists" and "Queues") and the artist playlist (deck 1).
+    virtual TCompilationRenderer* CustomRenderer() = 0;
+    virtual TCompilationRenderer* ArtistRenderer() = 0;
+    // The caption of the browser's filter state, as the navigation history writes it.
+    virtual QString FilterStateCaption() = 0;
+    // The library's group of every album of the artist (null: none).
+    virtual TCompilation* ArtistGroup(const TAlbum* album) = 0;
+    // Clears the song selection of the views.
+    virtual void ClearSongSelection() = 0;
+    virtual void RedrawScreen() = 0;
+    // The similar artists of the artist shuffled on the artist playlist (or the browser sorted
+    // by similarity with SortOnly); random play of the browser's albums on the artist playlist
+    // unless it already plays at random.
+    virtual void ShuffleSimilarArtists(const QString& artist, bool sortOnly) = 0;
+    virtual void ShuffleBrowserAlbums() = 0;
+};
+
+// The album menu's queue and playlist items (mnPlayInQueueClick).
+enum class TQueueCommand {
+    StartNewQueue,  // mnPlayInQueue "Start new Queue"
+    Enqueue,  // mnEnqueue "Enqueue"
+    StartNewPlaylist,  // mnAddToNewPlaylist "Start new Playlist"
+    AddToPlaylist,  // mnAlbumAddToPlaylist "Add to Playlist"
+    RemoveSelected,  // mnRemoveFromPlaylist "Remove all selected"
+    RemoveAlbum,  // mnRemoveAlbumFromPlaylist "Remove album"
+};
+
+class TPlaylistCommands {
+public:
+    static constexpr const char* kQueueName = "Queue";
+
+    explicit TPlaylistCommands(TPlaylistCommandsHost& host) : host_(host) {}
+
+    // The songs a menu target stands for; null when none. An empty target playlist is forgotten.
+    std::unique_ptr<TSongListIterator> GetTargetSongs(const TPopupContext& context);
+
+    // Albums (when given and not empty) or the iterator's songs into the custom playlist's active
+    // history: appended to its current playlist with Append while that history holds one (the
+    // answer is then null), else a new playlist of that name (empty: the filter state's
+    // caption). MakeCurrent shows it and starts it, its shuffle set by ShuffleOn, else cleared
+    // by ShuffleOff.
+    TCompilation* AddToPlaylist(const std::vector<TAlbum*>& albums, TSongListIterator* songs,
+                                TFilter* ratingFilter, bool MakeCurrent, const QString& Name, bool ShuffleOn,
+                                bool ShuffleOff, bool Append);
+
+    void mnPlayInQueueClick(TQueueCommand command, const TPopupContext& context);
+    // "Enqueue" of the artist playlist: an album entry, or the song of a song row, joins its list.
+    void mnQuickEnqueueClick(const TPopupContext& context);
+    // "Clear Playlist": asks first when the target playlist holds albums.
+    void mnPlaylistClear2Click(const TPopupContext& context);
+    // Play more of the album on the artist playlist: 1 the album, 2 shuffled, 3 its artist,
+    // 4 shuffled, 8 and 9 as 3 and 4 with the best songs, 5 similar artists, 7 the browser sorted
+    // by similarity, 6 the browser's albums at random.
+    void PlayMore(TAlbum* album, int type);
+    // The play bar's album to a deck: 0 the custom playlist, 1 the artist playlist.
+    void AddAlbumToDeck(TAlbum* album, int target);
+
+    // Adds the album menu's queue, playlist and play-more items (once; the popup rules show and
+    // hide them); each acts on the context the menu was opened for.
+    void AddMenuItems(vcl::TPopupMenu* albumMenu, std::function<const TPopupContext&()> context);
+
+private:
+    TPlaylistCommandsHost& host_;
+};
