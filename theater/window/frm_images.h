@@ -107,6 +107,9 @@ class TWindowSizing;
 class TWindowKeys;
 class TMediaKeys;
 class THotkeysPage;
+class TMMKeysPage;
+class TTheaterDrag;
+class TRemotePage;
 class TOptionsPanel;
 class TfrmThOptions;
 class TTheaterDrop;
@@ -340,6 +343,10 @@ public:
     // The key pages (null before the first show and in the mini player).
     THotkeysPage* HotkeysPage() const { return hotkeysPage_; }
     THotkeysPage* ShortcutsPage() const { return shortcutsPage_; }
+    // The multimedia-keys and remote-control pages (null before the first show and in the mini
+    // player).
+    TMMKeysPage* MMKeysPage() const { return mmKeysPage_.get(); }
+    TRemotePage* RemotePage() const { return remotePage_.get(); }
     // While the options show the global key page with its key field enabled, a pressed
     // hotkey goes into the field: true when it was taken so.
     bool KeyPageTakes(int hotKey);
@@ -354,6 +361,13 @@ public:
     void RevokeDropTarget();
     // Null until the first registration.
     TTheaterDrop* Drop() const { return drop_.get(); }
+
+    // ---- drags out to other programs (frm_images_drag.cpp) ---------------------------------------
+    // A press on an album row: its songs dragged once the pointer leaves the drag distance.
+    bool DragAlbum(TElem* Elem, TAlbum* Album, int X, int Y) override;
+    // The text (the lyrics) dragged as text once the pointer leaves the drag distance.
+    bool DragText(const QString& Text);
+    TTheaterDrag& Drag();
 
     // ---- the internet pages and the web-query sites (frm_images_internet.cpp) ------------------
     // Theater mode only (null in the mini player, and the proxy page without gProxyInfo).
@@ -602,6 +616,10 @@ private:
     void tabKeysShow();
     THotkeysPage* hotkeysPage_ = nullptr;
     THotkeysPage* shortcutsPage_ = nullptr;
+    // The multimedia-keys page's switches handed to the media keys and the hook.
+    void mediaKeysChanged(bool background);
+    std::unique_ptr<TMMKeysPage> mmKeysPage_;
+    std::unique_ptr<TRemotePage> remotePage_;
 
     // The options panel and its host (frm_images_options.cpp); the host goes first, after
     // the pages on the panel.
@@ -614,6 +632,8 @@ private:
     // Drops from other programs (frm_images_drop.cpp).
     std::unique_ptr<TWindowDropHost> dropHost_;
     std::unique_ptr<TTheaterDrop> drop_;
+    // Drags out (frm_images_drag.cpp), made at the first drag.
+    std::unique_ptr<TTheaterDrag> drag_;
     // The internet pages and the query sites (frm_images_internet.cpp).
     void createInternetPages();
     std::unique_ptr<TScrobblerPage> scrobblerPage_;

@@ -51,16 +51,6 @@ void TFrmImages::ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedA
 void TFrmImages::RatingClick(TElem*, int, int)
 {}
 
-bool TFrmImages::DragSongs(TSongListOwner*, TSongListIterator*, int, int)
-{
-    return false;
-}
-
-TDropTargetState TFrmImages::GetDropTarget() const
-{
-    return TDropTargetState();
-}
-
 vcl::TPopupMenu* TFrmImages::mnAlbumPopup()
 {
     return albumPopup_.get();

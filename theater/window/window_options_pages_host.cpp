@@ -3,6 +3,7 @@
 #include "theater/window/window_options_pages_host.h"
 
 #include "foundation/process/environment.h"
+#include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "foundation/threads/list_thread.h"
 #include "library/files/chart_manager.h"
@@ -13,6 +14,7 @@
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
 #include "library/model/ratings_store.h"
+#include "library/model/song.h"
 #include "library/model/song_list.h"
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
