@@ -109,6 +109,7 @@ class TMediaKeys;
 class THotkeysPage;
 class TMMKeysPage;
 class TTheaterDrag;
+class TWebSitesPage;
 class TRemotePage;
 class TOptionsPanel;
 class TfrmThOptions;
@@ -374,9 +375,19 @@ public:
     TScrobblerPage* ScrobblerPage() const { return scrobblerPage_.get(); }
     TProxyPage* ProxyPage() const { return proxyPage_.get(); }
     TQuerySites* QuerySites() const { return querySites_.get(); }
-    // A site menu's query (its item's tag): the latest album's artist (type 0) or artist and
-    // album (type 1) on that site, in the browser. False when nothing was opened.
+    // A site menu's query (its item's tag): the artist (type 0) or artist and album (type 1) of
+    // the song or album the menu was opened on, else of the latest album, on that site, in the
+    // browser. False when nothing was opened.
     bool RunSiteQuery(int SiteIndex, int QueryType);
+    // The picture menu's site (its index among the picture sites): the album on an album
+    // picture, the artist on an artist picture.
+    bool RunImageSiteQuery(int ImageSiteIndex);
+    // "Google..." of the picture menu: "Google Images" for the album or, in artist mode, the
+    // artist.
+    bool mnImageGoogleSearchClick();
+    // The album menu's site menus from the ticked sites (after start-up and each tick).
+    void BuildQueryMenus();
+    TWebSitesPage* WebSitesPage() const { return webSitesPage_.get(); }
     // ---- the menus, the top menu bar, the View menu's panels and the display modes -------------
     // (frm_images_menus.cpp)
     TTheaterMenus* Menus() const { return menus_; }
@@ -639,6 +650,15 @@ private:
     std::unique_ptr<TScrobblerPage> scrobblerPage_;
     std::unique_ptr<TProxyPage> proxyPage_;
     std::unique_ptr<TQuerySites> querySites_;
+    // The "Web Sites" page and the words a site query searches for.
+    std::unique_ptr<TWebSitesPage> webSitesPage_;
+    struct TSiteQueryWords {
+        QString Artist, Album;
+        bool Found = false;
+    };
+    TSiteQueryWords siteQueryWords();
+    // The ticked sites written at the close.
+    void SaveQuerySitesAtClose();
     // The menus, the View menu's panels and the display modes (frm_images_menus.cpp).
     friend class TWindowMenuHost;
     void createMenusAndModes();

@@ -145,6 +145,8 @@ TEST_F(FrmImagesKeysTest, TheBackgroundHookServesThePlayerOnlyWhileItsSwitchIsOn
     zv::test::HookOnBus hook;
     if (!hook.Start())
         GTEST_SKIP() << hook.Why().toStdString();
+    // Settings of this version (an older section only knows "UseMMKeys").
+    gSettings->WriteSectionInteger(QStringLiteral("Keys"), QStringLiteral("Version"), 1);
     gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMNextTrack"), false);
     open();
     EXPECT_TRUE(hook.NameOwned());
