@@ -184,6 +184,7 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
                                       "mnInternetArtistURLs",
                                       "mnImage",
                                       "mnImageSearch",
+                                      "mnImageGoogleSearch",
                                       "mnAutoArtSearch",
                                       "mnAutoArtBatchSearch",
                                       "mnMainImageRefresh",
