@@ -125,26 +125,12 @@ void createFolders(bool trayProgram)
     ForceDirectoriesW(gUpdatesDir + QStringLiteral("/Regular"));
     if (trayProgram)
         return;
-    for (const QString& folder : {gDataDir,
-                                  gCacheDir,
-                                  gHttpCacheDir,
-                                  gThumbsDir,
-                                  gMyFolder,
-                                  gQueriesDir,
-                                  gKeysDir,
-                                  gKeyShortcutsDir,
-                                  gMyShortcutsDir,
-                                  gPlaylistsDir,
-                                  gLinkedPlaylistsDir,
-                                  gQueuesDir,
-                                  gQuickPlaylistsDir,
-                                  gSelectionsDir,
-                                  gBrainzDir,
-                                  gImagesDir,
-                                  gMyFolder + QStringLiteral("/Colors"),
-                                  gTempDir,
-                                  gLastFmDir,
-                                  gAppDataDir})
+    // Only the user's folders: the program folder's queries and key schemes are delivered with
+    // it, and an installed program folder is not writable.
+    for (const QString& folder :
+         {gDataDir, gCacheDir, gHttpCacheDir, gThumbsDir, gMyFolder, gMyShortcutsDir, gPlaylistsDir,
+          gLinkedPlaylistsDir, gQueuesDir, gQuickPlaylistsDir, gSelectionsDir, gBrainzDir, gImagesDir,
+          gMyFolder + QStringLiteral("/Colors"), gTempDir, gLastFmDir, gAppDataDir})
         ForceDirectoriesW(folder);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // The drag-start seam: a drag of files or text leaves the program through the installed drag
-// source. The real one runs QDrag::exec, which blocks in its own loop until the drop; a test
-// installs FakeDragSource, which records what was offered and answers with a scripted action
-// at once. Main thread only.
+// source. The real one runs QDrag::exec, which blocks in its own loop until the drop, and
+// detects the start of a drag in a loop of its own until the pointer leaves the drag distance
+// or the button goes up; a test installs FakeDragSource, which records what was offered and
+// answers with a scripted detection and action at once. Main thread only.
 
 #include <QImage>
 #include <QPoint>
@@ -24,6 +25,11 @@ public:
     virtual Qt::DropAction StartDrag(QWidget* source, QMimeData* data, Qt::DropActions allowed,
                                      const QImage& picture)
         = 0;
+    // Called while the left button is down at `pressPoint` (client coordinates of source):
+    // waits until the pointer moves further than the desktop's drag distance with the button
+    // held (true: a drag begins) or the button is released or Escape pressed (false). False at
+    // once when the button is not held.
+    virtual bool DetectDrag(QWidget* source, const QPoint& pressPoint) = 0;
 };
 
 inline constexpr QPoint kDragHotSpot {4, 4};
@@ -34,6 +40,8 @@ void InstallDragSource(DragSource* source);
 // Drags files as a "text/uri-list", with the picture when it is not null.
 Qt::DropAction DragFiles(QWidget* source, const QStringList& paths, Qt::DropActions allowed = Qt::CopyAction,
                          const QImage& picture = QImage());
+// Drags text as "text/plain", copied or moved, without a picture.
+Qt::DropAction DragText(QWidget* source, const QString& text);
 
 class FakeDragSource final : public DragSource {
 public:
@@ -44,12 +52,17 @@ public:
 
     Qt::DropAction StartDrag(QWidget* source, QMimeData* data, Qt::DropActions allowed,
                              const QImage& picture) override;
+    bool DetectDrag(QWidget* source, const QPoint& pressPoint) override;
 
+    // Whether a detection finds a drag, and how many were asked for.
+    bool Detects = true;
+    int DetectCount = 0;
     Qt::DropAction Answer = Qt::CopyAction;
     int DragCount = 0;
-    // What the last drag offered: its local files and its text.
+    // What the last drag offered: its local files, its text and the actions it allowed.
     QStringList Files;
     QString Text;
+    Qt::DropActions Allowed;
     // The picture it showed (null for none).
     QImage Picture;
 };

@@ -117,6 +117,10 @@ class TWindowSizing;
 class TWindowKeys;
 class TMediaKeys;
 class THotkeysPage;
+class TMMKeysPage;
+class TTheaterDrag;
+class TWebSitesPage;
+class TRemotePage;
 class TOptionsPanel;
 class TfrmThOptions;
 class TTheaterDrop;
@@ -351,6 +355,10 @@ public:
     // The key pages (null before the first show and in the mini player).
     THotkeysPage* HotkeysPage() const { return hotkeysPage_; }
     THotkeysPage* ShortcutsPage() const { return shortcutsPage_; }
+    // The multimedia-keys and remote-control pages (null before the first show and in the mini
+    // player).
+    TMMKeysPage* MMKeysPage() const { return mmKeysPage_.get(); }
+    TRemotePage* RemotePage() const { return remotePage_.get(); }
     // While the options show the global key page with its key field enabled, a pressed
     // hotkey goes into the field: true when it was taken so.
     bool KeyPageTakes(int hotKey);
@@ -366,14 +374,31 @@ public:
     // Null until the first registration.
     TTheaterDrop* Drop() const { return drop_.get(); }
 
+    // ---- drags out to other programs (frm_images_drag.cpp) ---------------------------------------
+    // A press on an album row: its songs dragged once the pointer leaves the drag distance.
+    bool DragAlbum(TElem* Elem, TAlbum* Album, int X, int Y) override;
+    // The text (the lyrics) dragged as text once the pointer leaves the drag distance.
+    bool DragText(const QString& Text);
+    TTheaterDrag& Drag();
+
     // ---- the internet pages and the web-query sites (frm_images_internet.cpp) ------------------
     // Theater mode only (null in the mini player, and the proxy page without gProxyInfo).
     TScrobblerPage* ScrobblerPage() const { return scrobblerPage_.get(); }
     TProxyPage* ProxyPage() const { return proxyPage_.get(); }
     TQuerySites* QuerySites() const { return querySites_.get(); }
-    // A site menu's query (its item's tag): the latest album's artist (type 0) or artist and
-    // album (type 1) on that site, in the browser. False when nothing was opened.
+    // A site menu's query (its item's tag): the artist (type 0) or artist and album (type 1) of
+    // the song or album the menu was opened on, else of the latest album, on that site, in the
+    // browser. False when nothing was opened.
     bool RunSiteQuery(int SiteIndex, int QueryType);
+    // The picture menu's site (its index among the picture sites): the album on an album
+    // picture, the artist on an artist picture.
+    bool RunImageSiteQuery(int ImageSiteIndex);
+    // "Google..." of the picture menu: "Google Images" for the album or, in artist mode, the
+    // artist.
+    bool mnImageGoogleSearchClick();
+    // The album menu's site menus from the ticked sites (after start-up and each tick).
+    void BuildQueryMenus();
+    TWebSitesPage* WebSitesPage() const { return webSitesPage_.get(); }
     // ---- the menus, the top menu bar, the View menu's panels and the display modes -------------
     // (frm_images_menus.cpp)
     TTheaterMenus* Menus() const { return menus_; }
@@ -624,6 +649,10 @@ private:
     void tabKeysShow();
     THotkeysPage* hotkeysPage_ = nullptr;
     THotkeysPage* shortcutsPage_ = nullptr;
+    // The multimedia-keys page's switches handed to the media keys and the hook.
+    void mediaKeysChanged(bool background);
+    std::unique_ptr<TMMKeysPage> mmKeysPage_;
+    std::unique_ptr<TRemotePage> remotePage_;
 
     // The options panel and its host (frm_images_options.cpp); the host goes first, after
     // the pages on the panel.
@@ -636,11 +665,22 @@ private:
     // Drops from other programs (frm_images_drop.cpp).
     std::unique_ptr<TWindowDropHost> dropHost_;
     std::unique_ptr<TTheaterDrop> drop_;
+    // Drags out (frm_images_drag.cpp), made at the first drag.
+    std::unique_ptr<TTheaterDrag> drag_;
     // The internet pages and the query sites (frm_images_internet.cpp).
     void createInternetPages();
     std::unique_ptr<TScrobblerPage> scrobblerPage_;
     std::unique_ptr<TProxyPage> proxyPage_;
     std::unique_ptr<TQuerySites> querySites_;
+    // The "Web Sites" page and the words a site query searches for.
+    std::unique_ptr<TWebSitesPage> webSitesPage_;
+    struct TSiteQueryWords {
+        QString Artist, Album;
+        bool Found = false;
+    };
+    TSiteQueryWords siteQueryWords();
+    // The ticked sites written at the close.
+    void SaveQuerySitesAtClose();
     // The menus, the View menu's panels and the display modes (frm_images_menus.cpp).
     friend class TWindowMenuHost;
     void createMenusAndModes();

@@ -133,6 +133,7 @@ void TFrmImages::FormClose()
     }
     closeBars();
     RunClosingStep(QStringLiteral("settings"), [this] { SaveTheaterSettings(); });
+    RunClosingStep(QStringLiteral("web sites"), [this] { SaveQuerySitesAtClose(); });
 }
 
 void TFrmImages::SaveTheaterSettings()

@@ -46,9 +46,7 @@ QPoint TWindowDropHost::ScreenToClient(const QPoint& Point) const
 
 TElem* TWindowDropHost::HighlightDropElemAt(const QPoint& Point, unsigned Mask)
 {
-    if (!gElemManager)
-        return nullptr;
-    return gElemManager->FindHighlightElemAt(Point, Mask, nullptr);
+    return w_.hover_ ? w_.hover_->UpdateDropHighlight(Point, Mask) : nullptr;
 }
 
 bool TWindowDropHost::HasElemAt(const QPoint& Point) const

@@ -18,6 +18,8 @@
 #include "foundation/process/runtime_libraries.h"
 #include "platform/vcl/hot_key_manager.h"
 #include "theater/window/media_keys.h"
+#include "theater/window/mm_keys_page.h"
+#include "theater/window/remote_page.h"
 #include "theater/window/remote_registration.h"
 #include "theater/window/window_keys.h"
 
@@ -61,6 +63,18 @@ void TFrmImages::showKeyParts()
         options_->tabATIRemote->SetTabVisible(remote);
 }
 
+void TFrmImages::mediaKeysChanged(bool background)
+{
+    mediaKeys_->Options = MediaKeyOptionsOf(settings_.Keys);
+    if (background) {
+        ApplyBackgroundKeys();
+        return;
+    }
+    // The running hook learns every key's switch again (without it the calls do nothing).
+    for (int command : kHookCommands)
+        SetHookHandler(command, mediaKeys_->Enabled(command));
+}
+
 void TFrmImages::ApplyBackgroundKeys()
 {
     if (!mediaKeys_)
@@ -87,13 +101,18 @@ void TFrmImages::createKeyPages()
                 && options_->pageKeys->ActivePage() == sheet;
         };
     };
-    hotkeysPage_ = new THotkeysPage(options_->tabHotkeys, *gSettings, GlobalKeySchemeFolder(gAppDir), true,
-                                    [this](const THotkeyBindings& b) { keys_->SetGlobalBindings(b); });
+    hotkeysPage_
+        = new THotkeysPage(options_->tabHotkeys, *gSettings, KeySchemeFolders(gAppDir, gDataDir, false), true,
+                           [this](const THotkeyBindings& b) { keys_->SetGlobalBindings(b); });
     hotkeysPage_->Showing = showing(options_->tabHotkeys);
     shortcutsPage_
-        = new THotkeysPage(options_->tabShortcuts, *gSettings, ShortcutSchemeFolder(gAppDir), false,
-                           [this](const THotkeyBindings& b) { keys_->SetShortcutBindings(b); });
+        = new THotkeysPage(options_->tabShortcuts, *gSettings, KeySchemeFolders(gAppDir, gDataDir, true),
+                           false, [this](const THotkeyBindings& b) { keys_->SetShortcutBindings(b); });
     shortcutsPage_->Showing = showing(options_->tabShortcuts);
+    mmKeysPage_ = std::make_unique<TMMKeysPage>(options_->tabMMKeys, settings_.Keys,
+                                                [this](bool background) { mediaKeysChanged(background); });
+    mmKeysPage_->ReadSettings();
+    remotePage_ = std::make_unique<TRemotePage>(options_->tabATIRemote, RemoteSoftwareInstalled(), gAppDir);
     options_->tabKeys->OnShow = [this](vcl::TComponent*) { tabKeysShow(); };
     FillHotkeySchemes();
 }

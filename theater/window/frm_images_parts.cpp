@@ -29,6 +29,7 @@
 #include "theater/window/language_switch.h"
 #include "theater/window/library_mosaic.h"
 #include "theater/window/media_keys.h"
+#include "theater/window/mm_keys_page.h"
 #include "theater/window/power_events.h"
 #include "theater/window/scrobble_worker.h"
 #include "theater/window/scrobsub_notifier.h"
@@ -80,12 +81,12 @@ void TFrmImages::showServiceParts()
     cacheCleaner_->Start();
     UpdateImageCachePage();
     showExtPlayerPage();
-    // An installed program's folder is the system's: the user's schemes then go to the data folder.
-    const bool ownFolder = QFileInfo(gAppDir).isWritable();
-    const TKeySchemeFolders shortcuts = KeySchemeFolders(gAppDir, ownFolder, gDataDir, true);
+    // The user's schemes live in the data folder (the program folder's are only read); its
+    // shortcuts folder lies inside the global one, so one path makes both.
+    const TKeySchemeFolders shortcuts = KeySchemeFolders(gAppDir, gDataDir, true);
     QDir().mkpath(shortcuts.Writable);
-    keys_->LoadActiveSchemes(*gSettings, KeySchemeFolders(gAppDir, ownFolder, gDataDir, false), shortcuts);
-    mediaKeys_->Options = ReadMediaKeyOptions(*gSettings);
+    keys_->LoadActiveSchemes(*gSettings, KeySchemeFolders(gAppDir, gDataDir, false), shortcuts);
+    mediaKeys_->Options = MediaKeyOptionsOf(settings_.Keys);
     showKeyParts();
 }
 

@@ -48,15 +48,6 @@ void TFrmImages::ApplyLibraryChanges(TAlbumList& newAlbums, TAlbumList& removedA
 
 // ---- the views' services -------------------------------------------------------------------
 
-bool TFrmImages::DragSongs(TSongListOwner*, TSongListIterator*, int, int)
-{
-    return false;
-}
-
-TDropTargetState TFrmImages::GetDropTarget() const
-{
-    return TDropTargetState();
-}
 
 vcl::TPopupMenu* TFrmImages::mnAlbumPopup()
 {

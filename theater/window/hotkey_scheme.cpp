@@ -1,5 +1,6 @@
 #include "theater/window/hotkey_scheme.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "foundation/files/safe_save.h"
@@ -154,14 +155,24 @@ QString ShortcutSchemeFolder(const QString& programFolder)
     return JoinPath(GlobalKeySchemeFolder(programFolder), QStringLiteral("Shortcuts"));
 }
 
-TKeySchemeFolders KeySchemeFolders(const QString& programFolder, bool programFolderWritable,
-                                   const QString& userDataFolder, bool shortcuts)
+TKeySchemeFolders KeySchemeFolders(const QString& programFolder, const QString& userDataFolder,
+                                   bool shortcuts)
 {
     const auto folder = [shortcuts](const QString& base) {
         return shortcuts ? ShortcutSchemeFolder(base) : GlobalKeySchemeFolder(base);
     };
-    const QString delivered = folder(programFolder);
-    return {delivered, programFolderWritable ? delivered : folder(userDataFolder)};
+    return {folder(programFolder), folder(userDataFolder)};
+}
+
+QStringList KeySchemeNames(const TKeySchemeFolders& folders)
+{
+    QStringList names;
+    for (const QString& folder : {folders.Delivered, folders.Writable})
+        for (const QString& file : QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files))
+            names << QFileInfo(file).completeBaseName();
+    names.sort();
+    names.removeDuplicates();
+    return names;
 }
 
 QString KeySchemeFile(const TKeySchemeFolders& folders, const QString& scheme)

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -46,16 +47,17 @@ bool WriteHotkeyScheme(const QString& path, const THotkeyBindings& bindings);
 QString GlobalKeySchemeFolder(const QString& programFolder);
 QString ShortcutSchemeFolder(const QString& programFolder);
 
-// Where the schemes of one kind lie: the program folder's, delivered with the program, and the
-// folder new and edited schemes go to, which is the program folder's own while the user may
-// write there and else the same folder below the user's data folder (an installed program's
-// folder belongs to the system).
+// Where the schemes of one kind lie: the program folder's, delivered with the program and only
+// read, and the same folder below the user's data folder, where new and edited schemes go (an
+// installed program's folder belongs to the system, and one user's edits are not another's).
 struct TKeySchemeFolders {
     QString Delivered;
     QString Writable;
 };
-TKeySchemeFolders KeySchemeFolders(const QString& programFolder, bool programFolderWritable,
-                                   const QString& userDataFolder, bool shortcuts);
+TKeySchemeFolders KeySchemeFolders(const QString& programFolder, const QString& userDataFolder,
+                                   bool shortcuts);
+// The scheme names of both folders ("*.txt" base names), each once, sorted.
+QStringList KeySchemeNames(const TKeySchemeFolders& folders);
 // The scheme's file: the writable folder's when it holds one, else the delivered folder's when
 // that does, else (a new scheme) the writable folder's.
 QString KeySchemeFile(const TKeySchemeFolders& folders, const QString& scheme);

@@ -32,9 +32,9 @@ bool isBindingCell(int col, int row)
 
 }  // namespace
 
-THotkeysPage::THotkeysPage(vcl::TWinControl* parent, TkxIniFile& settings, const QString& folder, bool global,
-                           TApply apply)
-    : vcl::TComponent(parent), settings_(settings), folder_(folder),
+THotkeysPage::THotkeysPage(vcl::TWinControl* parent, TkxIniFile& settings, const TKeySchemeFolders& folders,
+                           bool global, TApply apply)
+    : vcl::TComponent(parent), settings_(settings), folders_(folders),
       section_(global ? QStringLiteral("Keys") : QStringLiteral("Shortcuts")), apply_(std::move(apply))
 {
     const QString kind = global ? QStringLiteral("Hotkeys") : QStringLiteral("Shortcuts");
@@ -95,10 +95,8 @@ void THotkeysPage::InitHotkeyGrid()
 void THotkeysPage::FillHotkeySchemes()
 {
     QStringList entries {caption(mgHotkeyStrings, 4, "No global hotkeys")};
-    for (const QString& file : QDir(folder_).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
-        const QString name = QFileInfo(file).completeBaseName();
+    for (const QString& name : KeySchemeNames(folders_))
         entries << (name == kCustom ? caption(mgHotkeyStrings, 3, "Custom") : name);
-    }
     // Read before the list changes: a change of the list writes the selection.
     settings_.SetSection(section_);
     QString stored = settings_.ReadStringValue(QStringLiteral("Scheme"), QString());
@@ -109,12 +107,24 @@ void THotkeysPage::FillHotkeySchemes()
     ddHotkeysSchemesChange();
 }
 
-QString THotkeysPage::schemeFile(int index) const
+QString THotkeysPage::schemeName(int index) const
 {
     if (index <= 0 || index >= ddSchemes->Items().size())
         return {};
-    const QString name = index == customIndex() ? kCustom : ddSchemes->Items()[index];
-    return JoinPath(folder_, name + QStringLiteral(".txt"));
+    return index == customIndex() ? kCustom : ddSchemes->Items()[index];
+}
+
+QString THotkeysPage::schemeFile(int index) const
+{
+    const QString name = schemeName(index);
+    return name.isEmpty() ? QString() : KeySchemeFile(folders_, name);
+}
+
+bool THotkeysPage::saveCustom(const THotkeyBindings& bindings) const
+{
+    // The user's copy: a delivered Custom scheme stays as shipped.
+    return QDir().mkpath(folders_.Writable)
+        && WriteHotkeyScheme(JoinPath(folders_.Writable, kCustom + QStringLiteral(".txt")), bindings);
 }
 
 int THotkeysPage::customIndex() const
@@ -192,10 +202,9 @@ void THotkeysPage::tmHotkeyDefCheckTimer()
                 grid->SetCell(c, r, QString());
     grid->SetCell(col, row, value);
     applyGrid();
-    // Editing never makes a scheme file: only one that exists is saved.
-    const QString file = schemeFile(ddSchemes->ItemIndex());
-    if (!file.isEmpty() && QFileInfo::exists(file))
-        WriteHotkeyScheme(file, GridBindings());
+    // Editing never makes a scheme: only the listed Custom scheme is saved, into the user's copy.
+    if (CustomSelected() && QFileInfo::exists(schemeFile(ddSchemes->ItemIndex())))
+        saveCustom(GridBindings());
 }
 
 bool THotkeysPage::TakeKey(int hotKey)
@@ -252,7 +261,7 @@ void THotkeysPage::btnToCustomClick()
     const int custom = customIndex();
     if (custom <= 0 || CustomSelected() || ddSchemes->ItemIndex() <= 0)
         return;
-    WriteHotkeyScheme(schemeFile(custom), GridBindings());
+    saveCustom(GridBindings());
     ddSchemes->SetItemIndex(custom);
     ddHotkeysSchemesChange();
 }
@@ -262,7 +271,7 @@ void THotkeysPage::btnHotkeysClearAllClick()
     const int custom = customIndex();
     if (custom <= 0)
         return;
-    WriteHotkeyScheme(schemeFile(custom), THotkeyBindings {});
+    saveCustom(THotkeyBindings {});
     ddSchemes->SetItemIndex(custom);
     ddHotkeysSchemesChange();
 }

@@ -4,7 +4,8 @@
 // shortcuts): the scheme list, the grid of the 58 functions with their two bindings as decimal
 // values (drawn as key texts), and the editing of the "Custom" scheme: a binding typed into the
 // key field lands in the grid's current cell on the next check step (400 ms while the page
-// shows), leaves every other cell, and is saved into "Custom.txt" when that file exists. The
+// shows), leaves every other cell, and is saved into the user's "Custom.txt" when a Custom
+// scheme exists (delivered or the user's own). Delivered schemes are only read. The
 // grid is the page's binding table; every change of it is handed to `apply` (the window's live
 // bindings; the global ones are registered anew there).
 //
@@ -39,9 +40,9 @@ public:
     using TApply = std::function<void(const THotkeyBindings&)>;
 
     // `global` names the controls as the global page's and reads section "Keys", else
-    // "Shortcuts"; `folder` holds the page's schemes.
-    THotkeysPage(vcl::TWinControl* parent, TkxIniFile& settings, const QString& folder, bool global,
-                 TApply apply);
+    // "Shortcuts"; `folders` hold the page's schemes.
+    THotkeysPage(vcl::TWinControl* parent, TkxIniFile& settings, const TKeySchemeFolders& folders,
+                 bool global, TApply apply);
 
     // Row 0's headers and the 58 captions of column 0 (the bindings stay).
     void InitHotkeyGrid();
@@ -84,7 +85,9 @@ public:
     vcl::TTimer* tmHotkeyDefCheck;
 
 private:
+    QString schemeName(int index) const;
     QString schemeFile(int index) const;
+    bool saveCustom(const THotkeyBindings& bindings) const;
     int customIndex() const;
     void loadGrid(const QString& path);
     void applyGrid();
@@ -92,7 +95,7 @@ private:
     void gridDrawCell(int col, int row, vcl::TCanvas& canvas, const vcl::TRect& rect, int state);
 
     TkxIniFile& settings_;
-    const QString folder_;
+    const TKeySchemeFolders folders_;
     const QString section_;
     TApply apply_;
     int userHotkey_ = 0;

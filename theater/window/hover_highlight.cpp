@@ -89,6 +89,19 @@ TElem* THoverHighlight::update(bool AllowAny, bool OnlyWhenMoved, bool CopyNow)
         if (target)
             rect = target->Rect;
     }
+    return show(target, rect, AllowAny, OnlyWhenMoved, CopyNow);
+}
+
+TElem* THoverHighlight::UpdateDropHighlight(const vcl::TPoint& Point, unsigned Mask)
+{
+    const TElem* target = elems_.FindHighlightElemAt(Point, Mask, nullptr);
+    // Unchanged only for an element: a large one's highlight rectangle is as empty as none's.
+    return show(target, target ? target->Rect : vcl::TRect(), true, target != nullptr, true);
+}
+
+TElem* THoverHighlight::show(const TElem* target, vcl::TRect rect, bool AllowAny, bool OnlyWhenMoved,
+                             bool CopyNow)
+{
     rect = clamped(rect);
     if (OnlyWhenMoved && rect == HoverRect)
         return hovered_.get();

@@ -48,6 +48,11 @@ public:
     // marked as not highlighted and large ones; OnlyWhenMoved does nothing while the target
     // rectangle is unchanged; CopyNow puts a new highlight on the window at once.
     TElem* UpdateHoverHighlight(bool AllowAny, bool OnlyWhenMoved, bool CopyNow);
+    // While something is dragged over the window: the topmost element at the client point whose
+    // highlight kind shares a bit with Mask (what the drag holds) takes the highlight, drawn and
+    // put on the window at once when it changed; large ones are remembered but not brightened.
+    // The element highlighted (owned here), or null when none accepts the drag.
+    TElem* UpdateDropHighlight(const vcl::TPoint& Point, unsigned Mask);
     // Takes the drawn highlight away (ToScreen: also from the window); Forget also forgets the
     // element. Answers the element still remembered, or null.
     TElem* EraseHoverHighlight(bool ToScreen, bool Forget);
@@ -59,6 +64,7 @@ public:
 
 private:
     TElem* update(bool AllowAny, bool OnlyWhenMoved, bool CopyNow);
+    TElem* show(const TElem* target, vcl::TRect rect, bool AllowAny, bool OnlyWhenMoved, bool CopyNow);
     void draw(bool CopyNow);
 
     TElems& elems_;

@@ -1,6 +1,5 @@
 #include "theater/window/media_keys.h"
 
-#include "foundation/system/settings_store.h"
 #include "foundation/system/system_services.h"
 #include "platform/vcl/timer.h"
 #include "theater/window/window_timer.h"
@@ -48,29 +47,6 @@ private:
 };
 
 }  // namespace
-
-TMediaKeyOptions ReadMediaKeyOptions(TkxIniFile& settings)
-{
-    TMediaKeyOptions o;
-    settings.SetSection(QStringLiteral("Keys"));
-    const auto read = [&](const char* key, bool& value) {
-        value = settings.ReadBoolValue(QString::fromLatin1(key), value);
-    };
-    read("MMUse", o.Use);
-    read("MMHook", o.Hook);
-    read("MMMute", o.Mute);
-    read("MMVolumeDown", o.VolumeDown);
-    read("MMVolumeUp", o.VolumeUp);
-    read("MMNextTrack", o.NextTrack);
-    read("MMPrevTrack", o.PrevTrack);
-    read("MMStop", o.Stop);
-    read("MMPlayPause", o.PlayPause);
-    read("MMPlay", o.Play);
-    read("MMPause", o.Pause);
-    read("MMStopAsPause", o.StopAsPause);
-    read("MMPausePauseOnly", o.PauseOnly);
-    return o;
-}
 
 int AppCommandOfKey(int qtKey)
 {

@@ -18,14 +18,13 @@
 #include <optional>
 
 class QWidget;
-class TkxIniFile;
 
 namespace vcl {
 class TTimer;
 }
 
 // The switches of the "Keys" section ("MMUse", "MMHook", "MMMute", ..., "MMStopAsPause",
-// "MMPausePauseOnly").
+// "MMPausePauseOnly"), as the window's settings record reads them.
 struct TMediaKeyOptions {
     bool Use = true;  // the media keys' support
     bool Hook = true;  // also while another program has the focus (with Use)
@@ -41,8 +40,6 @@ struct TMediaKeyOptions {
     bool StopAsPause = true;  // else the stop key stops the current deck
     bool PauseOnly = false;  // else the pause key toggles play/pause
 };
-
-TMediaKeyOptions ReadMediaKeyOptions(TkxIniFile& settings);
 
 // The commands the background hook is told about, in the order it is told.
 inline constexpr std::array<int, 9> kHookCommands {11, 12, 46, 47, 13, 14, 8, 10, 9};

@@ -68,7 +68,7 @@ public:
     // The drag's view of the window.
     virtual QPoint ScreenToClient(const QPoint& Point) const = 0;
     // The topmost element at the client point whose highlight kind shares a bit with Mask, or
-    // null. (The window draws no drop highlight yet.)
+    // null; it shows the drop highlight (any other loses it).
     virtual TElem* HighlightDropElemAt(const QPoint& Point, unsigned Mask) = 0;
     virtual bool HasElemAt(const QPoint& Point) const = 0;
     // The drag left or dropped: the hover highlight taken away.

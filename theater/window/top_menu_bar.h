@@ -14,6 +14,10 @@
 
 class TElems;
 
+namespace vcl {
+class TCanvas;
+}
+
 struct TTopMenuTitle {
     vcl::TRect Rect;
     int Command = 0;  // the top-menu command of the title

@@ -2,13 +2,15 @@
 
 // The theater window's answers to its drop handling (frm_images_drop.cpp): the window's elements
 // resolved to what a drop lands on, and the library, picture store, lyrics store and views doing
-// what a drop asks. Private to the window; window thread only.
+// what a drop asks; and to its drags out (frm_images_drag.cpp). Private to the window; window
+// thread only.
 
+#include "theater/window/theater_drag.h"
 #include "theater/window/theater_drop.h"
 
 class TFrmImages;
 
-class TWindowDropHost final : public TTheaterDropHost {
+class TWindowDropHost final : public TTheaterDropHost, public TTheaterDragHost {
 public:
     explicit TWindowDropHost(TFrmImages& Window) : w_(Window) {}
 
@@ -35,6 +37,10 @@ public:
     // The panel that shows the playlist inserts the files at the drop place; else they join it.
     void AddFilesToPlaylist(TCompilation* Playlist, const QStringList& Files, const QPoint& Point) override;
     QString TempFolder() override;
+
+    // Drags start from the window's surface.
+    QWidget* DragWidget() override;
+    QColor FramesColor() const override;
 
 private:
     TFrmImages& w_;

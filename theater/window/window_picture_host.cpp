@@ -73,8 +73,14 @@ QRect TWindowHosts::PaintOverlay(TBitmap32& dest, const TBitmap32& source, const
 void TWindowHosts::ConfigurePictureElem(TElem& elem)
 {
     TMainPicturePainter* painter = w_.mainPainter_.get();
-    elem.OnMouseDown = TElemEvent::From(
-        [painter](TElem* sender, int x, int y) { painter->MainPictureClick(sender, x, y); });
+    TFrmImages* window = &w_;
+    elem.OnMouseDown = TElemEvent::From([painter, window](TElem* sender, int x, int y) {
+        // The lyrics over the album picture leave as text when dragged; a click stays the picture's.
+        const bool lyrics = painter->ShowLyrics && sender->GetParam() == 0;
+        if (lyrics && window->DragText(painter->Overlay.Lines().join(QStringLiteral("\n"))))
+            return;
+        painter->MainPictureClick(sender, x, y);
+    });
 }
 
 // ---- frames on the window thread -------------------------------------------------------------

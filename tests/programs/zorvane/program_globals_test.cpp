@@ -24,6 +24,21 @@ bool initEnvironment(const char* mode)
     return InitEnvironment(false, {QCoreApplication::applicationFilePath(), QString::fromLatin1(mode)});
 }
 
+// The program folder is only read: an installed one belongs to the system.
+TEST(ProgramGlobals, TheStartMakesNoFolderInTheProgramFolder)
+{
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QStringList delivered {QStringLiteral("Keys/Shortcuts"), QStringLiteral("Keys"),
+                                 QStringLiteral("Queries")};
+    for (const QString& folder : delivered) {
+        program.rmdir(folder);  // left by an older start; only when empty
+        ASSERT_FALSE(program.exists(folder)) << folder.toStdString();
+    }
+    ASSERT_TRUE(initEnvironment("/Theater"));
+    for (const QString& folder : delivered)
+        EXPECT_FALSE(program.exists(folder)) << folder.toStdString();
+}
+
 TEST(ProgramGlobals, TheHttpCacheAnswersASecondGetAndEndsWithTheGlobals)
 {
     ASSERT_TRUE(initEnvironment("/MiniPlayer"));

@@ -1,17 +1,26 @@
 #include "audio/bass_setup.h"
 #include "foundation/process/program_globals.h"
+#include "library/model/album.h"
+#include "online/services/web_browser.h"
+#include "platform/vcl/check_list_box.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "platform/vcl/timer.h"
 #include "tests/support/event_pump.h"
+#include "tests/support/files.h"
 #include "tests/support/library_host.h"
 #include "theater/dialogs/options_host.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/mouse_input.h"
 #include "theater/window/options_panel.h"
 #include "theater/window/query_sites.h"
 #include "theater/window/scrobbler_page.h"
 #include "theater/window/theater_drop.h"
+#include "theater/window/web_sites_page.h"
+
+#include <QUrl>
 
 #include <QLineEdit>
 
@@ -77,6 +86,53 @@ TEST_F(FrmImagesInternetTest, TheWindowTakesDropsInMaxiModeAndKnowsItsQuerySites
         EXPECT_FALSE(name.contains(QLatin1String("bbc"), Qt::CaseInsensitive)) << name.toStdString();
     EXPECT_FALSE(window->RunSiteQuery(-1, 0));
     EXPECT_FALSE(window->RunSiteQuery(window->QuerySites()->Sites.Templates.size(), 0));
+}
+
+// The album menu lists the ticked sites; a tick on the "Web Sites" page lists them anew; a query
+// searches the album the menu was opened on.
+TEST_F(FrmImagesInternetTest, TheSiteMenusFollowThePageAndQueryTheMenusAlbum)
+{
+    TQuerySites& sites = *window->QuerySites();
+    if (sites.Sites.Templates.isEmpty())
+        GTEST_SKIP() << "no query templates installed";
+    vcl::TMenuItem* album
+        = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnInternetQueryAlbum"));
+    ASSERT_NE(album, nullptr);
+    const auto listed = [&] {
+        QStringList names;
+        for (int i = 0; i < album->Count(); ++i)
+            names << album->Items(i)->Caption();
+        return names;
+    };
+    const auto ticked = [&] {
+        QStringList names;
+        for (int i = 0; i < sites.Sites.Names.size(); ++i)
+            if (sites.Sites.Checked[i])
+                names << sites.Sites.Names[i] + QStringLiteral("...");
+        return names;
+    };
+    EXPECT_EQ(listed(), ticked());
+    TWebSitesPage* page = window->WebSitesPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->lvInternetSites->Parent(), window->OptionsPanel()->tabOptInternetWebSites);
+    page->lvInternetSites->SetChecked(0, !sites.Sites.Checked[0]);
+    page->lvInternetSites->OnClickCheck(page->lvInternetSites);
+    EXPECT_EQ(listed(), ticked());
+
+    QStringList opened;
+    SetBrowserOpener([&](const QString& address) {
+        opened << address;
+        return true;
+    });
+    TAlbum menuAlbum {QStringLiteral("/music/Quiet Band/Slow Record")};
+    window->Mouse().Popup.PopupAlbum = &menuAlbum;
+    const bool ran = window->RunSiteQuery(0, 1);
+    window->Mouse().Popup = TPopupContext();
+    SetBrowserOpener(nullptr);
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(opened.size(), 1);
+    const QByteArray pageText = zv::test::readFile(QUrl(opened[0]).toLocalFile());
+    EXPECT_TRUE(pageText.contains("Slow")) << pageText.toStdString();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "foundation/threads/list_thread.h"
 #include "platform/vcl/hot_key_manager.h"
 #include "platform/vcl/input_pump.h"
+#include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/string_grid.h"
 #include "platform/win/messages.h"
@@ -70,6 +71,7 @@ protected:
         ASSERT_TRUE(zv::test::pumpUntil([this] { return window->FirstShowDone(); }));
     }
 
+    vcl::ScriptedPrompt prompt;  // answers the first-run wizard when a slow run meets it
     QString globalScheme;
     QString shortcutScheme;
     std::unique_ptr<TFrmImages> window;
@@ -146,6 +148,8 @@ TEST_F(FrmImagesKeysTest, TheBackgroundHookServesThePlayerOnlyWhileItsSwitchIsOn
     zv::test::HookOnBus hook;
     if (!hook.Start())
         GTEST_SKIP() << hook.Why().toStdString();
+    // Settings of this version (an older section only knows "UseMMKeys").
+    gSettings->WriteSectionInteger(QStringLiteral("Keys"), QStringLiteral("Version"), 1);
     gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMNextTrack"), false);
     open();
     EXPECT_TRUE(hook.NameOwned());

@@ -192,6 +192,7 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
                                       "mnInternetArtistURLs",
                                       "mnImage",
                                       "mnImageSearch",
+                                      "mnImageGoogleSearch",
                                       "mnAutoArtSearch",
                                       "mnAutoArtBatchSearch",
                                       "mnMainImageRefresh",

@@ -110,26 +110,16 @@ TEST(HotkeySchemeFolders, KeysAndShortcutsLieInTheProgramFolder)
     EXPECT_EQ(ShortcutSchemeFolder(QStringLiteral("/opt/zv/")), QStringLiteral("/opt/zv/Keys/Shortcuts"));
 }
 
-TEST(HotkeySchemeFolders, AnUnwritableProgramFolderSendsTheUsersSchemesToTheDataFolder)
+TEST(HotkeySchemeFolders, TheUsersSchemesAlwaysGoToTheDataFolder)
 {
-    struct Case {
-        bool writable;
-        bool shortcuts;
-        const char* delivered;
-        const char* own;
-    };
-    const Case cases[] = {
-        {true, false, "/opt/zv/Keys", "/opt/zv/Keys"},
-        {true, true, "/opt/zv/Keys/Shortcuts", "/opt/zv/Keys/Shortcuts"},
-        {false, false, "/opt/zv/Keys", "/home/u/.local/share/Zorvane/Keys"},
-        {false, true, "/opt/zv/Keys/Shortcuts", "/home/u/.local/share/Zorvane/Keys/Shortcuts"},
-    };
-    for (const Case& c : cases) {
-        const TKeySchemeFolders folders
-            = KeySchemeFolders(QStringLiteral("/opt/zv"), c.writable,
-                               QStringLiteral("/home/u/.local/share/Zorvane"), c.shortcuts);
-        EXPECT_EQ(folders.Delivered, QString::fromLatin1(c.delivered)) << c.writable << c.shortcuts;
-        EXPECT_EQ(folders.Writable, QString::fromLatin1(c.own)) << c.writable << c.shortcuts;
+    // Even a program folder the user could write to is the program's: an installed one is
+    // not writable, and one user's edits are not another's.
+    for (const bool shortcuts : {false, true}) {
+        const TKeySchemeFolders folders = KeySchemeFolders(
+            QStringLiteral("/opt/zv"), QStringLiteral("/home/u/.local/share/Zorvane"), shortcuts);
+        const QString tail = shortcuts ? QStringLiteral("/Keys/Shortcuts") : QStringLiteral("/Keys");
+        EXPECT_EQ(folders.Delivered, QStringLiteral("/opt/zv") + tail);
+        EXPECT_EQ(folders.Writable, QStringLiteral("/home/u/.local/share/Zorvane") + tail);
     }
 }
 

@@ -1,6 +1,6 @@
-// A key page on a bare sheet of its own, over a scheme folder of the test's: the scheme list,
-// the grid a scheme loads, the editing of the Custom scheme under a translated caption, and the
-// Custom scheme's buttons.
+// A key page on a bare sheet of its own, over scheme folders of the test's (the delivered ones,
+// only read, and the user's own): the scheme list, the grid a scheme loads, the editing of the
+// Custom scheme under a translated caption, and the Custom scheme's buttons.
 
 #include "theater/window/hotkeys_page.h"
 
@@ -33,10 +33,10 @@ protected:
         // A translated caption for the Custom entry: its file stays "Custom.txt".
         savedTexts_ = mgHotkeyStrings;
         mgHotkeyStrings[3] = QStringLiteral("Eigene");
-        zv::test::writeAll(folder_.filePath(QStringLiteral("Zorvane.txt")),
+        zv::test::writeAll(delivered(QStringLiteral("Zorvane.txt")),
                            "play=Ctrl+Alt+P\nplay=Ctrl+Alt+Q\nmute/unmute=Ctrl+Alt+M\n");
-        zv::test::writeAll(folder_.filePath(QStringLiteral("Custom.txt")), "mute/unmute=Ctrl+Alt+M\n");
-        page_ = new THotkeysPage(&sheet_, settings_, folder_.path(), true,
+        zv::test::writeAll(delivered(QStringLiteral("Custom.txt")), kDeliveredCustom);
+        page_ = new THotkeysPage(&sheet_, settings_, folders_, true,
                                  [this](const THotkeyBindings& bindings) { applied_ = bindings; });
     }
     ~HotkeysPageTest() override { mgHotkeyStrings = savedTexts_; }
@@ -47,8 +47,14 @@ protected:
         page_->ddHotkeysSchemesChange();
     }
 
+    QString delivered(const QString& name) const { return folders_.Delivered + QLatin1Char('/') + name; }
+    QString own(const QString& name) const { return folders_.Writable + QLatin1Char('/') + name; }
+
+    static constexpr const char* kDeliveredCustom = "mute/unmute=Ctrl+Alt+M\n";
     QStringList savedTexts_;
     QTemporaryDir folder_;
+    const TKeySchemeFolders folders_ {folder_.filePath(QStringLiteral("program/Keys")),
+                                      folder_.filePath(QStringLiteral("data/Keys"))};
     TkxIniFile settings_ {QStringLiteral("Software\\ZorvaneKeysPageTest")};
     vcl::TForm sheet_ {nullptr};
     THotkeysPage* page_ = nullptr;
@@ -106,9 +112,17 @@ TEST_F(HotkeysPageTest, AnEditOfTheCustomSchemeIsSavedIntoCustomTxt)
     EXPECT_EQ(grid.Cell(1, rowOf("mute/unmute")), QString()) << "a binding stands in one cell";
     EXPECT_EQ(page_->lblFunction->Caption(), QStringLiteral("next track"));
     EXPECT_EQ(applied_[std::size_t(rowOf("next track") - 1)][1], kPageCtrlAlt | 'M');
-    EXPECT_EQ(zv::test::readFile(folder_.filePath(QStringLiteral("Custom.txt"))),
+    EXPECT_EQ(zv::test::readFile(own(QStringLiteral("Custom.txt"))),
               QByteArray("next track=##") + QByteArray::number(kPageCtrlAlt | 'M') + '\n');
-    EXPECT_FALSE(QFile::exists(folder_.filePath(QStringLiteral("Eigene.txt"))));
+    EXPECT_FALSE(QFile::exists(own(QStringLiteral("Eigene.txt"))));
+    EXPECT_FALSE(QFile::exists(delivered(QStringLiteral("Eigene.txt"))));
+    EXPECT_EQ(zv::test::readFile(delivered(QStringLiteral("Custom.txt"))), QByteArray(kDeliveredCustom))
+        << "the program's folder is only read";
+    // The user's copy is what the Custom entry loads from now on (a single binding: slot 1).
+    select(QStringLiteral("Zorvane"));
+    select(QStringLiteral("Eigene"));
+    EXPECT_EQ(grid.Cell(1, rowOf("next track")), QString::number(kPageCtrlAlt | 'M'));
+    EXPECT_EQ(grid.Cell(1, rowOf("mute/unmute")), QString());
 
     // Space cannot be typed: its button builds it with the boxes' modifiers.
     page_->cbCtrl->SetChecked(true);
@@ -126,13 +140,31 @@ TEST_F(HotkeysPageTest, CopyToCustomAndClearAllRewriteCustomTxt)
     page_->btnToCustom->Click();
     EXPECT_TRUE(page_->CustomSelected());
     EXPECT_EQ(page_->GridBindings(), zorvane);
-    EXPECT_EQ(ReadHotkeyScheme(folder_.filePath(QStringLiteral("Custom.txt"))), zorvane);
+    EXPECT_EQ(ReadHotkeyScheme(own(QStringLiteral("Custom.txt"))), zorvane);
     EXPECT_FALSE(page_->btnToCustom->Enabled());
 
     page_->btnClearAll->Click();
     EXPECT_EQ(page_->GridBindings(), THotkeyBindings {});
     EXPECT_EQ(applied_, THotkeyBindings {});
-    EXPECT_EQ(zv::test::readFile(folder_.filePath(QStringLiteral("Custom.txt"))), QByteArray());
+    EXPECT_EQ(zv::test::readFile(own(QStringLiteral("Custom.txt"))), QByteArray());
+    EXPECT_EQ(zv::test::readFile(delivered(QStringLiteral("Custom.txt"))), QByteArray(kDeliveredCustom));
+}
+
+// The list holds the schemes of both folders, a name in both once; the user's own scheme is
+// listed and loads like a delivered one.
+TEST_F(HotkeysPageTest, TheListJoinsTheDeliveredAndTheUsersSchemes)
+{
+    zv::test::writeAll(own(QStringLiteral("Mine.txt")), "pause=Ctrl+Alt+S\n");
+    zv::test::writeAll(own(QStringLiteral("Custom.txt")), "play=Ctrl+Alt+C\n");
+    settings_.WriteSectionString(QStringLiteral("Keys"), QStringLiteral("Scheme"), QStringLiteral("Eigene"));
+    page_->FillHotkeySchemes();
+    EXPECT_EQ(page_->ddSchemes->Items(),
+              (QStringList {QStringLiteral("No global hotkeys"), QStringLiteral("Eigene"),
+                            QStringLiteral("Mine"), QStringLiteral("Zorvane")}));
+    EXPECT_EQ(page_->grid->Cell(1, rowOf("play")), QString::number(kPageCtrlAlt | 'C'))
+        << "the user's Custom";
+    select(QStringLiteral("Mine"));
+    EXPECT_EQ(page_->grid->Cell(1, rowOf("pause")), QString::number(kPageCtrlAlt | 'S'));
 }
 
 // The binding cells are drawn as key texts, not as their numbers; the captions as they are.

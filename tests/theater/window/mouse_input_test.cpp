@@ -359,4 +359,39 @@ TEST_F(TheaterMouse, AnElementThatDrawsItsOwnHoverIsOnlyRemembered)
     EXPECT_EQ(entered, 1) << "the element manager calls its enter handler once";
 }
 
+// A drag from another program: only an element whose highlight kind shares a bit with what the
+// drag holds lights up (a large one is remembered without light); moving over the same element
+// draws nothing again, leaving every taker puts the pixels back.
+TEST_F(TheaterMouse, TheDropHighlightLightsOnlyAnElementThatTakesTheDrag)
+{
+    constexpr unsigned kAudioFiles = 8, kText = 1;
+    addClickable(vcl::Rect(10, 10, 60, 60))->SetHighlight(9, nullptr, 0);  // text and audio files
+    addClickable(vcl::Rect(100, 10, 150, 60))->SetHighlight(2, nullptr, 0);  // pictures only
+    addClickable(vcl::Rect(0, 100, 400, 300))->SetHighlight(8, nullptr, 0);  // a whole list
+    const QImage before = picture.Offscreen.copy();
+
+    TElem* taker = hover.UpdateDropHighlight({20, 20}, kAudioFiles);
+    ASSERT_NE(taker, nullptr);
+    EXPECT_EQ(taker->HighlightKind, 9);
+    EXPECT_EQ(picture.Offscreen.pixel(20, 20), qRgb(130, 150, 170));
+    ASSERT_FALSE(picture.Copied.empty());
+    EXPECT_EQ(picture.Copied.back(), vcl::Rect(10, 10, 60, 60)) << "on the window at once";
+    const std::size_t copies = picture.Copied.size();
+    EXPECT_EQ(hover.UpdateDropHighlight({30, 30}, kAudioFiles), taker);
+    EXPECT_EQ(picture.Offscreen.pixel(20, 20), qRgb(130, 150, 170)) << "not brightened twice";
+    EXPECT_EQ(picture.Copied.size(), copies) << "unchanged: nothing drawn";
+
+    // Pictures only take bitmaps: audio files over them find no taker and the light goes.
+    EXPECT_EQ(hover.UpdateDropHighlight({120, 20}, kAudioFiles), nullptr);
+    EXPECT_EQ(picture.Offscreen, before);
+    EXPECT_EQ(hover.UpdateDropHighlight({20, 20}, 2), nullptr) << "a picture over the text-and-songs row";
+
+    // The whole list takes the files but is too large to light.
+    TElem* list = hover.UpdateDropHighlight({200, 200}, kAudioFiles);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->HighlightKind, 8);
+    EXPECT_EQ(picture.Offscreen, before);
+    EXPECT_EQ(hover.UpdateDropHighlight({200, 200}, kText), nullptr);
+}
+
 }  // namespace

@@ -95,8 +95,9 @@ TEST_F(WindowKeysTest, TheSettingsSelectTheSchemesOfBothFolders)
     EXPECT_EQ(ActiveHotkeyScheme(settings, QStringLiteral("Keys")), QString());
     settings.WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("Enabled"), true);
     settings.WriteSectionBool(QStringLiteral("Shortcuts"), QStringLiteral("Enabled"), true);
-    keys_->LoadActiveSchemes(settings, KeySchemeFolders(dir_.path(), true, QString(), false),
-                             KeySchemeFolders(dir_.path(), true, QString(), true));
+    keys_->LoadActiveSchemes(settings,
+                             KeySchemeFolders(dir_.path(), dir_.filePath(QStringLiteral("data")), false),
+                             KeySchemeFolders(dir_.path(), dir_.filePath(QStringLiteral("data")), true));
     EXPECT_EQ(keys_->HotKeys().HotKeys(), (std::vector<int> {kGlobalCtrlAlt | 'P'}));
     EXPECT_TRUE(keys_->ExecuteShortcut(vcl::VK_RIGHT));
     EXPECT_FALSE(keys_->ExecuteShortcut(kGlobalCtrlAlt | 'P'));  // a global key, not a shortcut
@@ -106,8 +107,9 @@ TEST_F(WindowKeysTest, TheSettingsSelectTheSchemesOfBothFolders)
     settings.WriteSectionString(QStringLiteral("Keys"), QStringLiteral("Scheme"), QStringLiteral("Winamp"));
     settings.WriteSectionString(QStringLiteral("Shortcuts"), QStringLiteral("Scheme"),
                                 QStringLiteral("No global hotkeys"));
-    keys_->LoadActiveSchemes(settings, KeySchemeFolders(dir_.path(), true, QString(), false),
-                             KeySchemeFolders(dir_.path(), true, QString(), true));
+    keys_->LoadActiveSchemes(settings,
+                             KeySchemeFolders(dir_.path(), dir_.filePath(QStringLiteral("data")), false),
+                             KeySchemeFolders(dir_.path(), dir_.filePath(QStringLiteral("data")), true));
     EXPECT_EQ(keys_->HotKeys().HotKeys(), (std::vector<int> {kGlobalCtrlAlt | vcl::VK_HOME}));
     EXPECT_EQ(keys_->ShortcutBindings(), THotkeyBindings {});
 }
