@@ -45,6 +45,7 @@
 #include "theater/window/http_cache_cleaner.h"
 #include "theater/window/key_input.h"
 #include "theater/window/library_manager_link.h"
+#include "theater/window/lyrics_page.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/options_pages.h"
 #include "theater/window/options_panel.h"
