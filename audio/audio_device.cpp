@@ -372,6 +372,7 @@ bool TAudioDevice::Open(const QString& fileName, bool paused, double startSecond
             fileStream_ = stream;
             reportStream_ = stream;
             currentFileName_ = fileName;
+            ++openCount_;
             if (single) {
                 currentDecoder_ = stream;
                 output = outputStream_;

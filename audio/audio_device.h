@@ -137,9 +137,12 @@ private:
     void HandleEndOfFile(bass::DWORD stream);
     // The move to the queued stream, announced at once (a new output stream starts with it).
     void NotifySwitched(bass::DWORD stream);
-    // Takes the queued stream's name when stream is the queued stream; false otherwise.
-    bool TakeQueuedName(bass::DWORD stream, QString& name);
-    void AnnounceSwitch(bass::DWORD stream, const QString& name);
+    // Takes the queued stream's name when stream is the queued stream, with the deck's open
+    // count at that moment; false otherwise.
+    bool TakeQueuedName(bass::DWORD stream, QString& name, std::uint32_t& opens);
+    // Makes the move current, unless an open came since the move was taken (opens differs):
+    // the opened file is then the deck's, and the move is not announced.
+    void AnnounceSwitch(bass::DWORD stream, const QString& name, std::uint32_t opens);
 
     // Reports that wait until the output has played the byte they belong to.
     struct HeardReport {
@@ -149,6 +152,7 @@ private:
         bass::DWORD stream = 0;  // the stream the report speaks of
         bass::DWORD finished = 0;  // a decoder read to its end, freed once its end is heard
         QString name;  // of the stream moved on to
+        std::uint32_t opens = 0;  // a move's: the deck's open count when it was taken
     };
     // On the mixing thread: reports once the output's byte at is played (at once when it is).
     void ReportWhenHeard(bass::DWORD output, bass::QWORD at, HeardReport report);
@@ -159,7 +163,7 @@ private:
     // replaces what the output plays).
     void CancelHeardReports();
     // An end not heard yet becomes the move to the file queued after it; false when there is none.
-    bool TurnEndIntoSwitch(bass::DWORD stream, const QString& name);
+    bool TurnEndIntoSwitch(bass::DWORD stream, const QString& name, std::uint32_t opens);
     // Bytes of the file heard (single-buffer mode, without a tempo stage); false when unknown.
     bool HeardBytes(bass::QWORD& bytes, bass::DWORD& format) const;
     static void HeardSyncProc(bass::HSYNC sync, bass::DWORD channel, bass::DWORD, void* user);
@@ -213,6 +217,9 @@ private:
     bass::DWORD queuedStream_ = 0;
     QString queuedName_;
     QString currentFileName_;
+    // Counts the opens: a move to the queued file that the mixing or sync thread took before
+    // an open must not make its file current after that open.
+    std::uint32_t openCount_ = 0;
     bass::HSYNC endSync_ = 0;
     bass::DWORD endSyncStream_ = 0;
     bass::HSYNC fadeSync_ = 0;

@@ -60,7 +60,7 @@ void TAudioDevice::Announce(const HeardReport& report)
     const bool engine = gAudioManager != nullptr;
     switch (report.kind) {
     case kCheckSwitched:
-        AnnounceSwitch(report.stream, report.name);
+        AnnounceSwitch(report.stream, report.name, report.opens);
         break;
     case kCheckEnded:
         if (engine)
@@ -91,7 +91,7 @@ void TAudioDevice::CancelHeardReports()
     }
 }
 
-bool TAudioDevice::TurnEndIntoSwitch(DWORD stream, const QString& name)
+bool TAudioDevice::TurnEndIntoSwitch(DWORD stream, const QString& name, std::uint32_t opens)
 {
     std::lock_guard guard(lock_);
     for (HeardReport& report : heardReports_) {
@@ -99,6 +99,7 @@ bool TAudioDevice::TurnEndIntoSwitch(DWORD stream, const QString& name)
             report.kind = kCheckSwitched;
             report.stream = stream;
             report.name = name;
+            report.opens = opens;
             return true;
         }
     }

@@ -232,11 +232,12 @@ void TAudioDevice::HandleEndOfFile(DWORD stream)
 void TAudioDevice::NotifySwitched(DWORD stream)
 {
     QString name;
-    if (TakeQueuedName(stream, name))
-        AnnounceSwitch(stream, name);
+    std::uint32_t opens = 0;
+    if (TakeQueuedName(stream, name, opens))
+        AnnounceSwitch(stream, name, opens);
 }
 
-bool TAudioDevice::TakeQueuedName(DWORD stream, QString& name)
+bool TAudioDevice::TakeQueuedName(DWORD stream, QString& name, std::uint32_t& opens)
 {
     std::lock_guard guard(lock_);
     // A queue changed meanwhile, or an open that replaced the decoder, leaves it unannounced.
@@ -244,13 +245,16 @@ bool TAudioDevice::TakeQueuedName(DWORD stream, QString& name)
         return false;
     queuedStream_ = 0;
     std::swap(name, queuedName_);
+    opens = openCount_;
     return true;
 }
 
-void TAudioDevice::AnnounceSwitch(DWORD stream, const QString& name)
+void TAudioDevice::AnnounceSwitch(DWORD stream, const QString& name, std::uint32_t opens)
 {
     {
         std::lock_guard guard(lock_);
+        if (opens != openCount_)
+            return;
         currentFileName_ = name;
         reportStream_ = stream;
         switching_.store(true);

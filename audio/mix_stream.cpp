@@ -184,8 +184,9 @@ DWORD TAudioDevice::MixStream(DWORD handle, void* buffer, DWORD length)
         // The end of the file before may not be heard yet: then this file follows it there
         // instead of the end being reported.
         QString name;
-        if (TakeQueuedName(current, name) && !TurnEndIntoSwitch(current, name))
-            ReportWhenHeard(handle, written, {0, 0, kCheckSwitched, current, 0, name});
+        std::uint32_t opens = 0;
+        if (TakeQueuedName(current, name, opens) && !TurnEndIntoSwitch(current, name, opens))
+            ReportWhenHeard(handle, written, {0, 0, kCheckSwitched, current, 0, name, opens});
     }
     if (current != lastDecoderSeen_) {
         lastDecoderSeen_ = current;
@@ -271,8 +272,9 @@ DWORD TAudioDevice::FinishDecoder(DWORD decoder, QWORD from, std::uint8_t* buffe
     }
     // A queue changed meanwhile leaves the move unannounced; the old decoder still goes when heard.
     QString name;
-    const int kind = TakeQueuedName(queued, name) ? kCheckSwitched : 0;
-    ReportWhenHeard(output, end, {0, 0, kind, queued, finished, name});
+    std::uint32_t opens = 0;
+    const int kind = TakeQueuedName(queued, name, opens) ? kCheckSwitched : 0;
+    ReportWhenHeard(output, end, {0, 0, kind, queued, finished, name, opens});
     if (seekSince)
         return 0;
     if (n < length) {

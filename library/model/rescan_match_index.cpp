@@ -6,6 +6,7 @@
 #include "library/model/name_matching.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
+#include "library/model/song_prefetch.h"
 
 #include <algorithm>
 #include <bit>
@@ -42,6 +43,7 @@ TRescanMatchIndex::TRescanMatchIndex(const std::vector<TAlbum*>& albums) : album
     byFileName_.Entries.reserve(songs);
     for (int position = 0; position < n; ++position) {
         const TAlbum* album = albums_[position];
+        PrefetchSongRecords(*album->Songs);
         lowerKeys_.push_back(album->TitleKey.toLower());
         shapes_.push_back(shapeOf(album->TitleKey));
         byKey_.Entries.push_back({FastTextHash(lowerKeys_.back()), position});

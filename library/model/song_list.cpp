@@ -13,6 +13,7 @@
 #include "library/model/song.h"
 #include "library/model/song_iterators.h"
 #include "library/model/song_orders.h"
+#include "library/model/song_prefetch.h"
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
 
@@ -240,6 +241,8 @@ bool TSongList::MergeSongs(TSongList& other, bool keepMissing, bool syncCompilat
     if (syncCompilation && Album && Album->ArtistGroup && Album->ArtistGroup->IsPlaylist())
         playlist = Album->ArtistGroup;
     bool changed = false;
+    PrefetchSongRecords(*this);
+    PrefetchSongRecords(other);
     for (int i = Count() - 1; i >= 0; --i) {
         TSong* song = GetSong(i);
         if (onlyAlbum && song->Album != Album)
