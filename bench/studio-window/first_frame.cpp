@@ -4,8 +4,8 @@
 // style) as a program's start does; the median shows the window's own work.
 //
 // Instructions to the first frame, the figure that is steady on a loaded machine:
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*firstFrame*'
-//       bench_first_frame --benchmark_filter=BM_StudioFirstFrame   (one command line)
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*firstFrame*' \
+//       bench_first_frame --benchmark_filter=BM_StudioFirstFrame
 // (the "Collected" line; callgrind_annotate lists where they went).
 //
 // Counter: first_frame_ms of the first iteration.
