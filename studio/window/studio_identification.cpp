@@ -282,42 +282,20 @@ void TStudioIdentification::buildLowerPanel(vcl::TPanel* lowerPanel)
     QObject::connect(tabLower->Tabs(), &QTabWidget::currentChanged, tabLower->Widget(),
                      [this](int) { tabLowerChange(); });
 
-    // What the tabs show fills the rest; the panel's own filler gives way to it. The pages no
-    // first frame shows come later (BuildLowerPages), after these.
+    // What the tabs show fills the rest; the panel's own filler gives way to it.
     const int contentAt = topRow ? lower->indexOf(topRow) + 1 : 1;
     buildGuidePage(lowerPanel);
+    buildBatchPanel(lowerPanel);
     buildBottomPanel(lowerPanel);
     buildRenamePage(lowerPanel);
+    webPane_ = std::make_unique<TStudioWebPane>(owner, lowerPanel, *webHost_, browserFactory_);
     int at = contentAt;
-    for (vcl::TPanel* page : {pnlTagGuide, pnlBottomEditing, pnlRenameOptions})
+    for (vcl::TPanel* page :
+         {pnlTagGuide, pnlBottomEditing, pnlRenameOptions, pnlBatchIdentification, webPane_->pnlIE})
         lower->insertWidget(at++, page->Widget(), 1);
     for (int i = 0; i < lower->count(); ++i)
         if (lower->itemAt(i)->spacerItem())
             lower->setStretch(i, 0);
-}
-
-void TStudioIdentification::BuildLowerPages()
-{
-    if (webPane_)
-        return;
-    auto* owner = static_cast<vcl::TComponent*>(&window_);
-    vcl::TPanel* lowerPanel = window_.pnlLowerPanel;
-    auto* lower = static_cast<QVBoxLayout*>(lowerPanel->Widget()->layout());
-    buildBatchPanel(lowerPanel);
-    webPane_ = std::make_unique<TStudioWebPane>(owner, lowerPanel, *webHost_, browserFactory_);
-    // Hidden until showLowerPages says otherwise: no page shows before it is complete.
-    for (vcl::TPanel* page : {pnlBatchIdentification, webPane_->pnlIE})
-        page->SetVisible(false);
-    // In the order of the tabs, after the rename options.
-    const int renameAt = lower->indexOf(pnlRenameOptions->Widget());
-    lower->insertWidget(renameAt + 1, pnlBatchIdentification->Widget(), 1);
-    lower->insertWidget(renameAt + 2, webPane_->pnlIE->Widget(), 1);
-    const bool submissions = ApplyExpertLayout(panel_.State, btnEditsBottom->Tag == 1).SubmissionBand;
-    webPane_->btnBrainzAddArtist->SetVisible(submissions);
-    webPane_->btnBrainzAddAlbum1->SetVisible(submissions);
-    if (started_)
-        webPane_->Start(gQueriesDir, gGraphicsDir + QStringLiteral("/blank.htm"));
-    showLowerPages();
 }
 
 void TStudioIdentification::buildSourceBar(vcl::TPanel* parent)
@@ -668,7 +646,7 @@ void TStudioIdentification::showBatchStatistics()
 
 void TStudioIdentification::btnIdentifyClick()
 {
-    Batch().IdentifyRows();
+    batch_->IdentifyRows();
     batchAsked_ = true;
     showBatchStatistics();
     tmBatchIDUpdateStats->SetEnabled(true);
@@ -695,7 +673,7 @@ void TStudioIdentification::btnBatchIdentifyFolderClick()
     const QString folder = window_.ActiveTree()->SelectedPath();
     if (folder.isEmpty())
         return;
-    Batch().IdentifyFolder(folder);
+    batch_->IdentifyFolder(folder);
     batchAsked_ = true;
     tmBatchIDUpdateStats->SetEnabled(true);
 }
@@ -753,10 +731,8 @@ void TStudioIdentification::applyExpertLayout()
         c->SetVisible(layout.ArtistAlbumBand);
     btnShowFreeDBInfo->SetVisible(layout.ArtistAlbumBand);
     imgBrainzLogo->SetVisible(layout.ArtistAlbumBand);
-    if (webPane_) {
-        webPane_->btnBrainzAddArtist->SetVisible(layout.SubmissionBand);
-        webPane_->btnBrainzAddAlbum1->SetVisible(layout.SubmissionBand);
-    }
+    webPane_->btnBrainzAddArtist->SetVisible(layout.SubmissionBand);
+    webPane_->btnBrainzAddAlbum1->SetVisible(layout.SubmissionBand);
     layoutLookupBar();
     followLookupBarHeight();
 }
@@ -882,7 +858,7 @@ void TStudioIdentification::FolderFilled()
     edtBrainzArtist->SetText(artist);
     edtBrainzAlbum->SetText(album);
     edtBrainzTitle->SetText(QString());
-    WebPane().SetSearchTexts(artist, album);
+    webPane_->SetSearchTexts(artist, album);
     lookup_->AutoAlbumSearch(artist, album, QString(), !mnAutoSearchNewFolder->Checked());
 }
 
@@ -915,10 +891,6 @@ void TStudioIdentification::Start()
         btnEditsBottomClick(btnEditsBottom);
     if ((swapped & 2) != 0 && lookupBottom && editsBottom && (btnSwapBrainzPanel->Tag & 2) == 0)
         btnSwapBrainzPanelClick();
-    if (webPane_) {
-        webPane_->Start(gQueriesDir, gGraphicsDir + QStringLiteral("/blank.htm"));
-        webPane_->TabsChanged();
-    } else {
-        BuildLowerPages();
-    }
+    webPane_->Start(gQueriesDir, gGraphicsDir + QStringLiteral("/blank.htm"));
+    webPane_->TabsChanged();
 }

@@ -60,29 +60,14 @@ public:
     TInfoSources& Sources() { return sources_; }
     TAlbumLookup& Lookup() { return *lookup_; }
     TSourcePanel& Panel() { return panel_; }
-    // The web pane and the fingerprint chain are built with the lower pages, on first use.
-    TStudioWebPane& WebPane()
-    {
-        BuildLowerPages();
-        return *webPane_;
-    }
-    TBatchIdentification& Batch()
-    {
-        BuildLowerPages();
-        return *batch_;
-    }
+    TStudioWebPane& WebPane() { return *webPane_; }
+    TBatchIdentification& Batch() { return *batch_; }
 
     // Builds the controls into the window's panes: the lookup group above the file list (the
     // splitter spBrainzFiles takes the list's place), the source bar over the list, the lower tabs
-    // with the tagging guide, the bottom editing panel and the rename options in the lower panel.
-    // The list and the lower panel must exist.
+    // with the batch panel and the web pane in the lower panel. The list and the lower panel
+    // must exist.
     void BuildControls();
-    // The lower pages no first frame shows (the batch identification panel and the web pane of
-    // the last three lower tabs and of the picture and Internet tabs), once: the window asks for them right after its first frame, and whatever
-    // shows or uses one of them before that builds them first. Built hidden, they move nothing
-    // that shows.
-    void BuildLowerPages();
-    bool LowerPagesBuilt() const { return webPane_ != nullptr; }
 
     // ---- controls
     // First pane the lookup group, second the file bar over the file list.

@@ -111,17 +111,9 @@ void TStudioIdentification::showLowerPages()
     const int tab = window_.Tab();
     const bool editing = tab == kTabEditTags;
     const int page = tabLower->ActivePageIndex();
-    // The batch panel and the web pane are built before they first show (BuildLowerPages comes
-    // back here).
-    if (!webPane_ && (tab == kTabAlbumArt || tab == kTabInternet || (editing && page >= 3))) {
-        BuildLowerPages();
-        return;
-    }
     pnlTagGuide->SetVisible(editing && page == 0);
     pnlBottomEditing->SetVisible(editing && page == 1);
     pnlRenameOptions->SetVisible(tab == kTabRenameMove || (editing && page == 2));
-    if (!webPane_)
-        return;
     pnlBatchIdentification->SetVisible(editing && page == 3);
     webPane_->TabsChanged();
 }

@@ -480,11 +480,6 @@ void TfZorvane::FormShow()
 void TfZorvane::tmDeferredInitTimer()
 {
     try {
-        // The lower pages the first frame did not show, built hidden before anything shows them.
-        identification_->BuildLowerPages();
-        // The options dialog puts the cover names into their slots, which the picture commands
-        // and the identification's found covers read: made before any folder is listed.
-        ConfigForm();
         ShowStudioGlyphs();
         cFileTree->SetChangeDelay(kTreeChangeDelayMs);
         cFileTree2->SetChangeDelay(kTreeChangeDelayMs);
