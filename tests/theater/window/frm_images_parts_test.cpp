@@ -237,6 +237,8 @@ TEST_F(FrmImagesPartsTest, TheUpkeepTimersRunWhileShownAndRestWhileTheMachineSle
     EXPECT_FALSE(mouseCheck.Enabled()) << "no check while hidden";
     window->Show();
     EXPECT_TRUE(mouseCheck.Enabled());
+}
+
 // The hidden Options items "suspend" and "wake up" run what the machine's sleep and waking run.
 TEST_F(FrmImagesPartsTest, TheSuspendAndWakeUpTestItemsRunTheSleepHandling)
 {
