@@ -10,6 +10,7 @@
 
 #include "drawing/colors.h"
 #include "foundation/system/settings_store.h"
+#include "foundation/system/system_services.h"
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
 #include "tests/programs/zorvane/theater_on_xvfb.h"
@@ -245,8 +246,9 @@ TEST_F(TheaterProgramOnXvfb, AShortcutHidesTheTheaterAndItsGlobalHotkeyBringsItB
     ASSERT_TRUE(server.xdotool({QStringLiteral("key"), QStringLiteral("Prior")}));
     // Without a tray to come back from (none on this server) hiding minimises the theater, which
     // with no window manager only its own state shows.
-    ASSERT_TRUE(zv::test::pumpUntil([&] { return !shown() || IsIconic(window); }, kWaitMs))
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return IsIconic(window) || !IsWindowVisible(window); }, kWaitMs))
         << "PgUp hides the theater";
+    const std::uint32_t hidden = GetTimeMs();
 
     QProcess other;
     other.setProcessEnvironment(env);
@@ -258,6 +260,9 @@ TEST_F(TheaterProgramOnXvfb, AShortcutHidesTheTheaterAndItsGlobalHotkeyBringsItB
     ASSERT_TRUE(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), otherId}));
     ASSERT_EQ(xdotool({QStringLiteral("getwindowfocus")}).toULongLong(), otherId.toULongLong(nullptr, 0));
 
+    // The theater takes a command repeated within 200 ms as one (a key bounce): the hotkey is a
+    // second press of the user's, later than that.
+    zv::test::pumpUntil([&] { return GetTimeMs() - hidden > 300; }, kWaitMs);
     ASSERT_TRUE(server.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+F8")}));
     EXPECT_TRUE(zv::test::pumpUntil([&] { return shown() && !IsIconic(window); }, kWaitMs))
         << "the global hotkey shows the theater again" << theater.readAll().toStdString();
