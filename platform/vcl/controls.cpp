@@ -1,7 +1,5 @@
 #include "platform/vcl/controls.h"
 
-#include "platform/vcl/input_state.h"
-
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -174,8 +172,6 @@ bool TWinControl::DoKeyEvent(const QKeyEvent& event)
 {
     const TShiftState shift = ShiftStateOf(event.modifiers());
     int key = VirtualKeyFromQt(event.key(), event.modifiers());
-    if (!event.isAutoRepeat())
-        NoteKeyEvent(key, event.type() == QEvent::KeyPress);
     if (event.type() == QEvent::KeyRelease) {
         // A held key repeats its press, not its release.
         if (event.isAutoRepeat() || !key || !OnKeyUp)

@@ -2,8 +2,13 @@
 
 #include "platform/vcl/forms.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <iterator>
 
 namespace vcl {
 namespace {
@@ -44,6 +49,7 @@ public:
         if (virtualKey > 0 && virtualKey < 256)
             held_[virtualKey] = down;
     }
+    void ForgetHeldKeys() { std::fill(std::begin(held_), std::end(held_), false); }
     bool ApplicationActive() const override
     {
         return QGuiApplication::applicationState() == Qt::ApplicationActive;
@@ -61,16 +67,45 @@ private:
 QtInputState gQtInput;
 const InputState* gInput = &gQtInput;
 
+// Follows every key event of the application, whichever widget or dialog takes it, and forgets
+// the held keys when the application loses the keyboard: a release that happens while another
+// program has the focus never reaches us, and a key left "held" would keep an auto scroll going.
+class KeyWatch final : public QObject {
+public:
+    explicit KeyWatch(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if (!key->isAutoRepeat())
+                gQtInput.NoteKey(VirtualKeyFromQt(key->key(), key->modifiers()), type == QEvent::KeyPress);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void watchKeys()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new KeyWatch(app));
+    if (auto* gui = qobject_cast<QGuiApplication*>(app))
+        QObject::connect(gui, &QGuiApplication::applicationStateChanged, gui, [](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive)
+                gQtInput.ForgetHeldKeys();
+        });
+}
+
 }  // namespace
+
+// Runs as the application object is made (or at once when it already exists).
+Q_COREAPP_STARTUP_FUNCTION(watchKeys)
 
 const InputState& Input()
 {
     return *gInput;
-}
-
-void NoteKeyEvent(int virtualKey, bool down)
-{
-    gQtInput.NoteKey(virtualKey, down);
 }
 
 void InstallInputState(const InputState* state)

@@ -4,6 +4,11 @@
 // buttons and keys held, whether the application is active, and the main form's bounds. The
 // real state comes from Qt; a test installs FakeInputState and sets each fact, so hover,
 // drag and activation logic runs without a desktop. Main thread only.
+//
+// Linux has no asynchronous key state: the real state learns the held keys other than the
+// modifiers from every key event the application receives (whichever widget or dialog takes
+// it), and forgets them all when the application stops being active, as their releases then
+// go to another program.
 
 #include "platform/vcl/graphics.h"
 #include "platform/vcl/virtual_keys.h"
@@ -30,9 +35,6 @@ const InputState& Input();
 void InstallInputState(const InputState* state);
 
 TPoint GetCursorPos();
-// The forms' key events tell the real state which other keys are held (Linux has no
-// asynchronous key state); a fake state ignores them.
-void NoteKeyEvent(int virtualKey, bool down);
 // GetKeyState-style: the high bit (negative result) while the key is held, else 0. Mouse
 // buttons answer through their virtual keys.
 short GetKeyState(int virtualKey);

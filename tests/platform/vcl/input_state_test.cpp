@@ -128,4 +128,66 @@ TEST(RealInput, AKeyIsHeldFromTheFormsPressUntilItsRelease)
     EXPECT_EQ(vcl::GetKeyState(vcl::VK_RIGHT), 0);
 }
 
+TEST(RealInput, AReleaseThatAWidgetOutsideTheFormsTakesEndsTheHold)
+{
+    // A dialog of Qt's own (or any widget that is no form) may take the release of a key the
+    // form saw pressed; the key is not held after it.
+    ASSERT_EQ(dynamic_cast<const vcl::FakeInputState*>(&vcl::Input()), nullptr);
+    vcl::TForm form(nullptr, QStringLiteral("TKeyProbe"));
+    QWidget dialog;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(form.Widget(), &press);
+    ASSERT_LT(vcl::GetKeyState(vcl::VK_NEXT), 0);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &release);
+    EXPECT_EQ(vcl::GetKeyState(vcl::VK_NEXT), 0);
+}
+
+}  // namespace
+
+#include "tests/support/tool_conversation.h"
+#include "tests/support/xvfb.h"
+
+namespace {
+
+// Two probes on an X server of their own are our program and another one: a key held in ours
+// is no longer held once the other takes the keyboard focus, though its release never reaches
+// us. Without Xvfb the test is skipped.
+TEST(RealInputOnX11, HeldKeysAreForgottenWhenTheApplicationIsNoLongerActive)
+{
+    zv::test::Xvfb server;
+    if (server.display().isEmpty())
+        GTEST_SKIP() << server.why().toStdString();
+    constexpr int kProbeAnswerMs = 20000;
+    zv::test::ToolConversation ours("zv-input-probe", server.display(), {}, kProbeAnswerMs);
+    zv::test::ToolConversation other("zv-input-probe", server.display(), {}, kProbeAnswerMs);
+    const std::optional<QString> oursReady = ours.waitFor(QStringLiteral("ready "));
+    const std::optional<QString> otherReady = other.waitFor(QStringLiteral("ready "));
+    ASSERT_TRUE(oursReady && otherReady);
+    const QString oursId = oursReady->mid(6);
+    const QString otherId = otherReady->mid(6);
+    const QString right = QString::number(vcl::VK_RIGHT);
+    const auto focus = [&](const QString& id) {
+        return server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+    };
+
+    std::size_t from = ours.lines().size();
+    ASSERT_TRUE(focus(oursId));
+    ASSERT_EQ(ours.waitFor(QStringLiteral("state"), from), QStringLiteral("state active"));
+    from = ours.lines().size();
+    ASSERT_TRUE(server.xdotool({QStringLiteral("keydown"), QStringLiteral("Right")}));
+    ASSERT_EQ(ours.waitFor(QStringLiteral("pressed"), from), QStringLiteral("pressed ") + right);
+    EXPECT_EQ(ours.ask(QStringLiteral("held ") + right, QStringLiteral("held")),
+              QStringLiteral("held %1 yes").arg(right));
+
+    // The other program takes the focus while the key is still down.
+    from = ours.lines().size();
+    ASSERT_TRUE(focus(otherId));
+    ASSERT_EQ(ours.waitFor(QStringLiteral("state"), from), QStringLiteral("state inactive"));
+    EXPECT_EQ(ours.ask(QStringLiteral("held ") + right, QStringLiteral("held")),
+              QStringLiteral("held %1 no").arg(right));
+    EXPECT_TRUE(server.xdotool({QStringLiteral("keyup"), QStringLiteral("Right")}));
+    EXPECT_EQ(ours.finish(), 0);
+}
+
 }  // namespace
