@@ -19,6 +19,16 @@ QString withoutThe(const QString& text)
 {
     return FoldedEqual(text, QStringLiteral("the "), 4) && text.size() >= 4 ? text.mid(4) : text;
 }
+
+// The type-ahead's agreement: folded-equal over the shorter length. An album text with nothing
+// in it (no artist, a title without a key) agrees with no typed text, else it would catch every
+// search that passes it.
+bool agreesOverShorter(const QString& albumText, const QString& typed)
+{
+    if (albumText.isEmpty() && !typed.isEmpty())
+        return false;
+    return FoldedEqual(albumText, typed, std::min(albumText.size(), typed.size()));
+}
 }  // namespace
 
 bool FoldedEqual(const QString& a, const QString& b, qsizetype n)
@@ -87,18 +97,15 @@ TAlbumListIterator* TAlbumListIterator::FindTitleFromHere(const QString& title)
 bool TAlbumListIterator::FindAlbumKeyFromHere(const QString& text)
 {
     const QString key = albumKey(text);
-    return walkFromHere([&](const TAlbum& album) {
-        const QString other = albumKey(album.GetTitleOrFolder());
-        return FoldedEqual(other, key, std::min(other.size(), key.size()));
-    });
+    return walkFromHere(
+        [&](const TAlbum& album) { return agreesOverShorter(albumKey(album.GetTitleOrFolder()), key); });
 }
 
 bool TAlbumListIterator::FindArtistFromHere(const QString& text, bool ignoreThe)
 {
     const QString wanted = ignoreThe ? withoutThe(text.toLower()) : text.toLower();
     return walkFromHere([&](const TAlbum& album) {
-        const QString artist = ignoreThe ? withoutThe(album.Artist) : album.Artist;
-        return FoldedEqual(artist, wanted, std::min(artist.size(), wanted.size()));
+        return agreesOverShorter(ignoreThe ? withoutThe(album.Artist) : album.Artist, wanted);
     });
 }
 
@@ -122,7 +129,7 @@ int TAlbumListIterator::FindArtist(const QString& text, bool prefixOnly, bool ig
     bool found = false;
     walkFromHere([&](const TAlbum& album) {
         const QString artist = ignoreThe ? withoutThe(album.Artist) : album.Artist;
-        found = prefixOnly ? FoldedEqual(artist, wanted, std::min(artist.size(), wanted.size()))
+        found = prefixOnly ? agreesOverShorter(artist, wanted)
                            : CompareMapped(wanted, artist, gKeyCharsBlankTable) == 0;
         return found;
     });

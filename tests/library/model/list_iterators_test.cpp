@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -182,6 +183,53 @@ TEST_F(ListIterators, TypeAheadFindsTheTitleKeyFromHere)
     it.FindAlbumKeyFromHere(QStringLiteral("Best of D"));
     EXPECT_EQ(it.GetIndex(), 3);
     EXPECT_EQ(it.FindAlbumKeyIndex(QStringLiteral("best of ch")), 2);
+}
+
+TEST_F(ModelTest, TypeAheadPassesAlbumsWithNothingToCompare)
+{
+    // An album without an artist (or with "The " alone when that is ignored) or whose title has
+    // no key has nothing that could agree with a typed text: it must not catch every search.
+    TAlbumList list;
+    const char* rows[][2] = {{"", "!!!"}, {"The ", "Blue"}, {"Cher", "Believe"}, {"Abba", "Arrival"}};
+    for (const auto& row : rows) {
+        auto* album
+            = new TAlbum(QStringLiteral("/music/") + QString::fromUtf8(row[0]) + QString::fromUtf8(row[1]));
+        album->Artist = QString::fromUtf8(row[0]);
+        album->Title = QString::fromUtf8(row[1]);
+        list.Append(album);
+    }
+    struct Case {
+        const char* name;
+        std::function<bool(TAlbumListIterator&)> find;
+        bool found;
+        int index;
+    };
+    const Case cases[] = {
+        {"artist from here",
+         [](TAlbumListIterator& it) { return it.FindArtistFromHere(QStringLiteral("c"), false); }, true, 2},
+        {"artist from here, The ignored",
+         [](TAlbumListIterator& it) { return it.FindArtistFromHere(QStringLiteral("ab"), true); }, true, 3},
+        {"artist by index",
+         [](TAlbumListIterator& it) { return it.FindArtist(QStringLiteral("ch"), true, false) >= 0; }, true,
+         2},
+        {"artist by index, The ignored",
+         [](TAlbumListIterator& it) { return it.FindArtist(QStringLiteral("the cher"), true, true) >= 0; },
+         true, 2},
+        {"title key from here",
+         [](TAlbumListIterator& it) { return it.FindAlbumKeyFromHere(QStringLiteral("bl")); }, true, 1},
+        {"no artist agrees",
+         [](TAlbumListIterator& it) { return it.FindArtistFromHere(QStringLiteral("x"), true); }, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAlbumListIterator it(&list, nullptr);
+        it.First();
+        EXPECT_EQ(c.find(it), c.found);
+        if (c.found) {
+            EXPECT_EQ(it.GetIndex(), c.index);
+        }
+    }
+    list.ClearAndFreeAll(true);
 }
 
 TEST_F(ListIterators, RandomPicksWithAnExcludeSetTakeEachAlbumOnce)
