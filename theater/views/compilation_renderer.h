@@ -227,6 +227,9 @@ public:
     // when the tab became empty. The last, empty, never saved playlist stays. False for a
     // playlist of another tab.
     bool DeletePlaylist(TCompilation* Playlist, bool DeleteFile, bool ReplaceWithNew);
+    // The question before a playlist's file is deleted (help texts 705 and 706, with the base
+    // name of NameFile); true when the user said Yes.
+    bool ConfirmPlaylistDelete(const QString& NameFile) const;
     // Playlist panel only: every album leaves C, and the states lose their focused album.
     void ClearPlaylist(TCompilation* C);
     // The playlist menu's command of the element's Value (the menu item's Tag).
@@ -525,6 +528,9 @@ private:
     void startMorePlay(bool random);
     // The tab of an index (-1: the active one), null when there is none.
     TAlbumHistory* tabAt(int index) const;
+    // The tab a shown album comes to the front of: the one listing it when it is a playlist,
+    // else the first. There is at least one tab.
+    TAlbumHistory* frontTabOf(const TAlbum* Album) const;
     // The file of the next unnamed playlist in the folder.
     QString nextUnnamedFile(const QString& folder);
     void rememberSelections(TCompilation* c);

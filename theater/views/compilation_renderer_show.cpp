@@ -136,8 +136,19 @@ bool TCompilationRenderer::ShowAlbum(TAlbum* Album, bool KeepIfContained, bool R
         gElemManager->ResetMouseFocus();
     // An album of the group already shown, kept, stays where it is in the history.
     if ((!contained || groupChanged || !KeepIfContained) && !Histories.empty())
-        Histories[0]->MoveToFront(Album);
+        frontTabOf(Album)->MoveToFront(Album);
     return finish(true);
+}
+
+TAlbumHistory* TCompilationRenderer::frontTabOf(const TAlbum* Album) const
+{
+    // A tab owns its playlists and frees them with itself: a playlist listed in a tab (a queue
+    // on the second) comes to the front of that tab, never into the first one as well.
+    if (dynamic_cast<const TCompilation*>(Album))
+        for (const auto& tab : Histories)
+            if (tab->IndexOf(Album) >= 0)
+                return tab.get();
+    return Histories[0].get();
 }
 
 void TCompilationRenderer::clearAlbumSelection()

@@ -205,6 +205,15 @@ bool TCompilationRenderer::DeletePlaylist(TCompilation* Playlist, bool DeleteFil
     return true;
 }
 
+bool TCompilationRenderer::ConfirmPlaylistDelete(const QString& NameFile) const
+{
+    const QString text
+        = HelpText(kDeleteQuestionText).replace(QStringLiteral("%s"), ExtractBaseNameW(NameFile));
+    return vcl::Prompt().MessageBox(text, HelpText(kDeleteQuestionCaption),
+                                    vcl::MB_YESNO | vcl::MB_ICONWARNING)
+        == vcl::IDYES;
+}
+
 void TCompilationRenderer::ClearPlaylist(TCompilation* C)
 {
     if (!IsPlaylistKind() || !C)
@@ -293,15 +302,10 @@ void TCompilationRenderer::PlaylistMenuCommand(TElem* Element)
     case command::kDeleteFromDisk: {
         if (!displayed)
             return;
-        if (FileExistsW(displayed->PlaylistFile)) {
-            TCompilation* shown = GetShownCompilation();
-            const QString base = ExtractBaseNameW(shown ? shown->PlaylistFile : displayed->PlaylistFile);
-            const QString text = HelpText(kDeleteQuestionText).replace(QStringLiteral("%s"), base);
-            if (vcl::Prompt().MessageBox(text, HelpText(kDeleteQuestionCaption),
-                                         vcl::MB_YESNO | vcl::MB_ICONWARNING)
-                != vcl::IDYES)
-                break;
-        }
+        const TCompilation* shown = GetShownCompilation();
+        if (FileExistsW(displayed->PlaylistFile)
+            && !ConfirmPlaylistDelete(shown ? shown->PlaylistFile : displayed->PlaylistFile))
+            break;
         DeletePlaylist(displayed, true, false);
         break;
     }

@@ -769,9 +769,16 @@ private:
     std::unique_ptr<TKeyInput> keyInput_;
 
     // ---- the queue, playlist and play-more commands (frm_images_playlists.cpp) ----------------
-    // Their items join the album menu with the window's menus (theater mode only).
+    // Their items join the album menu with the window's menus (theater mode only), "Delete
+    // Rating" the rating menu.
+public:
+    void mnRatingDeleteClick();
+
+private:
     friend class TPlaylistCommandsWindowHost;
     void createPlaylistCommands();
+    // After a song's or an album's rating changed: the filters see the album again; repainted.
+    void ratingChanged(TModelItem* item);
     std::unique_ptr<TPlaylistCommandsHost> playlistCommandsHost_;
     std::unique_ptr<TPlaylistCommands> playlistCommands_;
 };

@@ -4,18 +4,16 @@
 
 #include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
-#include "library/filters/filter_cache.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/album_list_iterator.h"
 #include "library/model/album_orders.h"
-#include "library/model/ratings_store.h"
-#include "library/model/song.h"
 #include "platform/vcl/cursors.h"
 #include "platform/win/messages.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/list_metrics.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/item_rating.h"
 #include "theater/window/key_input.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/quick_help_overlay.h"
@@ -146,18 +144,6 @@ void TFrmImages::RatingClick(TElem* Elem, int X, int)
                              win::LPARAM(rating + 2));
         return;
     }
-    if (auto* song = dynamic_cast<TSong*>(item)) {
-        song->SetRating(rating);
-        if (gRatings)
-            gRatings->SetSongRating(song, rating);
-    } else if (auto* album = dynamic_cast<TAlbum*>(item)) {
-        album->SetRating(rating);
-        if (gRatings)
-            gRatings->SetAlbumRating(album, rating);
-        if (filters_)
-            filters_->Cache.ItemChanged(album);
-    } else {
-        return;
-    }
-    RedrawScreen(kRedrawNormal);
+    if (RateItem(item, rating))
+        ratingChanged(item);
 }

@@ -1,12 +1,17 @@
 // The window's side of the queue, playlist and play-more commands: the album menu's items on
 // the two song-list panels, the command protocol's play-more codes, the similar-artists shuffle
-// through the filters and random play of the browser's albums.
+// through the filters, a filter entry alone for its shuffle, random play of the browser's albums,
+// and the rating menu's "Delete Rating".
 
+#include "foundation/gui/window_helpers.h"
+#include "library/filters/filter_cache.h"
 #include "library/model/album.h"
 #include "library/model/album_list_iterator.h"
+#include "platform/vcl/menus.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/nav_history.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/item_rating.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/playlist_commands.h"
@@ -64,6 +69,14 @@ public:
             renderer->PlayAlbum(pick->CurrentAlbum(), true, false);
         RedrawScreen();
     }
+    bool ShowFilterEntryAlone(int entry) override
+    {
+        if (!w_.filters_)
+            return false;
+        w_.filters_->ClearMainFilters(true, true);
+        w_.filters_->FilterEntryClick(entry);
+        return w_.filters_->IsFilterEntryActive(entry);
+    }
 
 private:
     TFrmImages& w_;
@@ -75,6 +88,23 @@ void TFrmImages::createPlaylistCommands()
     playlistCommands_ = std::make_unique<TPlaylistCommands>(*playlistCommandsHost_);
     playlistCommands_->AddMenuItems(albumPopup_.get(),
                                     [this]() -> const TPopupContext& { return Mouse().Popup; });
+    AddMenuItem(ratingMenu_->Items(), QStringLiteral("Delete Rating"), 0,
+                [this](vcl::TComponent*) { mnRatingDeleteClick(); })
+        ->Name
+        = QStringLiteral("mnRatingDelete");
+}
+
+void TFrmImages::mnRatingDeleteClick()
+{
+    if (TModelItem* item = DeleteRating(Mouse().Popup))
+        ratingChanged(item);
+}
+
+void TFrmImages::ratingChanged(TModelItem* item)
+{
+    if (auto* album = dynamic_cast<TAlbum*>(item); album && filters_)
+        filters_->Cache.ItemChanged(album);
+    RedrawScreen(kRedrawNormal);
 }
 
 void TWindowHosts::PlayMore(int mode)

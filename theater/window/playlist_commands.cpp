@@ -1,5 +1,6 @@
 #include "theater/window/playlist_commands.h"
 
+#include "foundation/files/file_operations.h"
 #include "foundation/gui/window_helpers.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -224,6 +225,82 @@ void TPlaylistCommands::AddAlbumToDeck(TAlbum* album, int target)
     host_.RedrawScreen();
 }
 
+TCompilationRenderer* TPlaylistCommands::holderOf(const TCompilation* playlist)
+{
+    for (TCompilationRenderer* renderer : {host_.CustomRenderer(), host_.ArtistRenderer()})
+        if (renderer && renderer->OwnsCompilation(playlist))
+            return renderer;
+    return nullptr;
+}
+
+TAlbumHistory* TPlaylistCommands::artistHistory()
+{
+    TCompilationRenderer* artist = host_.ArtistRenderer();
+    return artist ? artist->GetHistory(artist->GetActiveHistory()) : nullptr;
+}
+
+void TPlaylistCommands::mnPlaylistItemDeleteClick(const TPopupContext& context)
+{
+    TCompilation* playlist = context.PopupCompilation;
+    TCompilationRenderer* holder = holderOf(playlist);
+    if (!holder)
+        return;
+    if (FileExistsW(playlist->PlaylistFile) && !holder->ConfirmPlaylistDelete(playlist->PlaylistFile))
+        return;
+    holder->DeletePlaylist(playlist, true, false);
+    host_.RedrawScreen();
+}
+
+void TPlaylistCommands::mnPlaylistItemRemoveClick(const TPopupContext& context)
+{
+    if (context.PopupCompilation) {
+        TCompilationRenderer* holder = holderOf(context.PopupCompilation);
+        if (!holder)
+            return;
+        holder->DeletePlaylist(context.PopupCompilation, false, false);
+    } else {
+        TAlbumHistory* history = artistHistory();
+        if (!history || !context.PopupAlbum || history->IndexOf(context.PopupAlbum) < 0)
+            return;
+        history->RemoveEntry(context.PopupAlbum);
+    }
+    host_.RedrawScreen();
+}
+
+void TPlaylistCommands::mnRemoveArtistClick(const TPopupContext& context)
+{
+    TAlbumHistory* history = artistHistory();
+    if (!history || !context.PopupAlbum || context.PopupCompilation)
+        return;
+    history->RemoveAlbum(context.PopupAlbum, true);
+    host_.RedrawScreen();
+}
+
+void TPlaylistCommands::mnArtistShuffleSimilarClick(int type, const TPopupContext& context)
+{
+    if (type == 7 && context.PopupSong && (context.PopupKind & popup_kind::kSong)) {
+        if (!context.PopupSong->Artist().isEmpty())
+            host_.ShuffleSimilarArtists(context.PopupSong->Artist(), true);
+        return;
+    }
+    TAlbum* album = context.PopupAlbum ? context.PopupAlbum
+        : context.PopupSong            ? context.PopupSong->Album
+                                       : nullptr;
+    PlayMore(album, type);
+}
+
+void TPlaylistCommands::mnFilterShuffleClick(int entry, bool BestOnly)
+{
+    TCompilationRenderer* artist = host_.ArtistRenderer();
+    if (!artist || !host_.ShowFilterEntryAlone(entry))
+        return;
+    if (BestOnly)
+        artist->RestrictToBestSongs();
+    artist->RandomPlay = true;
+    artist->PlayNextSong(false);
+    host_.RedrawScreen();
+}
+
 void TPlaylistCommands::AddMenuItems(vcl::TPopupMenu* albumMenu,
                                      std::function<const TPopupContext&()> context)
 {
@@ -249,6 +326,15 @@ void TPlaylistCommands::AddMenuItems(vcl::TPopupMenu* albumMenu,
         [this, context](vcl::TComponent*) { mnQuickEnqueueClick(context()); });
     add(root, "mnPlaylistClear2", "Clear Playlist",
         [this, context](vcl::TComponent*) { mnPlaylistClear2Click(context()); });
+    const auto on = [this, context](void (TPlaylistCommands::*handler)(const TPopupContext&)) {
+        return [this, handler, context](vcl::TComponent*) { (this->*handler)(context()); };
+    };
+    add(root, "mnArtistShowSimilar", "Similar Artists",
+        [this, context](vcl::TComponent*) { mnArtistShuffleSimilarClick(7, context()); });
+    add(root, "mnRemoveAlbum", "Remove from History", on(&TPlaylistCommands::mnPlaylistItemRemoveClick));
+    add(root, "mnRemoveArtist", "Remove Artist from History", on(&TPlaylistCommands::mnRemoveArtistClick));
+    add(root, "mnDeletePlaylist", "Delete Playlist", on(&TPlaylistCommands::mnPlaylistItemDeleteClick));
+    add(root, "mnRemovePlaylist", "Remove Playlist", on(&TPlaylistCommands::mnPlaylistItemRemoveClick));
     // mnShuffleAllBrowserAlbumsClick: the item's tag is the play-more type.
     vcl::TMenuItem* playback = add(root, "mnPlayback", "Play", nullptr);
     struct PlayItem {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class TAlbum;
+class TAlbumHistory;
 class TCompilation;
 class TCompilationRenderer;
 class TFilter;
@@ -42,6 +43,9 @@ public:
     // unless it already plays at random.
     virtual void ShuffleSimilarArtists(const QString& artist, bool sortOnly) = 0;
     virtual void ShuffleBrowserAlbums() = 0;
+    // The filter row's entry switched on alone (the other filters and the search off), the
+    // browser's list rebuilt and the step recorded; false when the entry did not come on.
+    virtual bool ShowFilterEntryAlone(int entry) = 0;
 };
 
 // The album menu's queue and playlist items (mnPlayInQueueClick).
@@ -84,10 +88,30 @@ public:
     // The play bar's album to a deck: 0 the custom playlist, 1 the artist playlist.
     void AddAlbumToDeck(TAlbum* album, int target);
 
-    // Adds the album menu's queue, playlist and play-more items (once; the popup rules show and
-    // hide them); each acts on the context the menu was opened for.
+    // The playlist popup of a history cell: "Delete" asks first while the playlist's file
+    // exists (help texts 705 and 706 with the file's base name) and deletes the playlist and its
+    // file from the panel that holds it; "Remove" takes the playlist out of its tab (its file
+    // stays) or an album out of the artist panel's history; "Remove Artist" takes every album
+    // of the target album's artist out of that history.
+    void mnPlaylistItemDeleteClick(const TPopupContext& context);
+    void mnPlaylistItemRemoveClick(const TPopupContext& context);
+    void mnRemoveArtistClick(const TPopupContext& context);
+    // The artist menu's play items, each a play-more type (3, 4, 5, 8, 9) on the target album;
+    // the similar-artists sort (7) of a song row takes the song's own artist.
+    void mnArtistShuffleSimilarClick(int type, const TPopupContext& context);
+    // A filter entry's "Shuffle": that filter alone, then random play of the artist playlist
+    // from its next song, with BestOnly its best songs only.
+    void mnFilterShuffleClick(int entry, bool BestOnly);
+
+    // Adds the album menu's queue, playlist, history and play-more items (once; the popup rules
+    // show and hide them); each acts on the context the menu was opened for.
     void AddMenuItems(vcl::TPopupMenu* albumMenu, std::function<const TPopupContext&()> context);
 
 private:
+    // The panel whose active tab holds the playlist (or that shows it); null when none does.
+    TCompilationRenderer* holderOf(const TCompilation* playlist);
+    // The artist panel's active history; null without the panel.
+    TAlbumHistory* artistHistory();
+
     TPlaylistCommandsHost& host_;
 };

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -42,6 +43,12 @@ public:
         log << QStringLiteral("similar %1%2").arg(name, sortOnly ? QStringLiteral(" sorted") : QString());
     }
     void ShuffleBrowserAlbums() override { log << QStringLiteral("browser shuffle"); }
+    bool ShowFilterEntryAlone(int entry) override
+    {
+        log << QStringLiteral("filter %1 alone").arg(entry);
+        return filterComesOn;
+    }
+    bool filterComesOn = true;
 };
 
 class PlaylistCommands : public zv::test::PanelTest {
@@ -166,6 +173,23 @@ TEST_F(PlaylistCommands, EnqueueWithoutAQueueStartsOneNamedQueueThenAppendsToIt)
     EXPECT_EQ(host_.log.count(QStringLiteral("clear selection")), 3);
 }
 
+TEST_F(PlaylistCommands, AQueueOnTheQueuesTabIsFreedWithThePanel)
+{
+    // The panel owns the playlists of both tabs; a queue made while the second tab is active
+    // must go with the panel as the first tab's playlists do.
+    ASSERT_GE(custom_->GetHistoryCount(), 2);
+    custom_->SetActiveHistory(1);
+    commands_.mnPlayInQueueClick(TQueueCommand::Enqueue, albumEntry(ann_[0]));
+    TAlbumHistory* queues = custom_->GetHistory(1);
+    ASSERT_EQ(queues->GetCount(), 1);
+    EXPECT_EQ(titles(static_cast<TCompilation*>(queues->GetEntry(0))),
+              (QStringList {QStringLiteral("Album 0/Song 1"), QStringLiteral("Album 0/Song 2"),
+                            QStringLiteral("Album 0/Song 3")}));
+    EXPECT_EQ(custom_->GetHistory(0)->GetCount(), 0);
+    custom_.reset();
+    host_.custom = nullptr;
+}
+
 TEST_F(PlaylistCommands, NothingToQueueChangesNothing)
 {
     commands_.mnPlayInQueueClick(TQueueCommand::Enqueue, TPopupContext());
@@ -234,6 +258,159 @@ TEST_F(PlaylistCommands, PlayMoreTypesThatLeaveTheArtistPlaylistGoToTheWindow)
         host_.log.clear();
         commands_.PlayMore(c.album, c.type);
         EXPECT_EQ(host_.log.join(QStringLiteral("; ")).toStdString(), c.log) << "type " << c.type;
+    }
+    host_.artist = nullptr;
+}
+
+TEST_F(PlaylistCommands, DeletingAPlaylistFromItsHistoryCellAsksWhileItHasAFile)
+{
+    const QString file = Path(gPlaylistsDir, "gone.m3u");
+    WritePlaylist(Path(gPlaylistsDir, "keep.m3u"), {ann_[0]->Songs->GetSong(0)});
+    WritePlaylist(file, {ann_[0]->Songs->GetSong(1)});
+    ASSERT_TRUE(custom_->AddPlaylistFile(0, Path(gPlaylistsDir, "keep.m3u")));
+    ASSERT_TRUE(custom_->AddPlaylistFile(0, file));
+    TAlbumHistory* tab = custom_->GetHistory(0);
+    TCompilation* gone = tab->FindPlaylistByPath(file);
+    ASSERT_NE(gone, nullptr);
+    TPopupContext cell;
+    cell.PopupCompilation = gone;
+    cell.PopupKind = popup_kind::kHistoryCell | popup_kind::kPlaylistHistoryCell;
+    vcl::ScriptedPrompt prompt;
+
+    prompt.MessageAnswers = {vcl::IDNO};
+    commands_.mnPlaylistItemDeleteClick(cell);
+    ASSERT_EQ(prompt.Asked().size(), 1u);
+    EXPECT_TRUE(prompt.Asked()[0].text.contains(QStringLiteral("\"gone\"")))
+        << prompt.Asked()[0].text.toStdString();
+    EXPECT_EQ(prompt.Asked()[0].caption, QStringLiteral("Delete Playlist"));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_GE(tab->IndexOf(gone), 0) << "No keeps the playlist";
+
+    prompt.MessageAnswers = {vcl::IDYES};
+    commands_.mnPlaylistItemDeleteClick(cell);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(tab->FindPlaylistByPath(file), nullptr);
+    EXPECT_TRUE(QFile::exists(Path(gPlaylistsDir, "keep.m3u")));
+
+    // A playlist never saved goes without a question; one no panel holds stays untouched.
+    TCompilation* unsaved = custom_->NewPlaylist(QStringLiteral("Draft"), 0, true);
+    cell.PopupCompilation = unsaved;
+    commands_.mnPlaylistItemDeleteClick(cell);
+    EXPECT_EQ(prompt.Asked().size(), 2u);
+    EXPECT_LT(tab->IndexOf(unsaved), 0);
+    TCompilation stranger(QStringLiteral("Stranger"), QString());
+    cell.PopupCompilation = &stranger;
+    host_.log.clear();
+    commands_.mnPlaylistItemDeleteClick(cell);
+    EXPECT_EQ(prompt.Asked().size(), 2u);
+    EXPECT_TRUE(host_.log.isEmpty());
+}
+
+TEST_F(PlaylistCommands, RemovingFromTheHistoriesKeepsFilesAndOtherArtists)
+{
+    const QString file = Path(gPlaylistsDir, "kept.m3u");
+    WritePlaylist(file, {ann_[0]->Songs->GetSong(0)});
+    ASSERT_TRUE(custom_->AddPlaylistFile(0, file));
+    TCompilation* playlist = custom_->GetHistory(0)->FindPlaylistByPath(file);
+    ASSERT_NE(playlist, nullptr);
+    auto artist = MakePanel(1);
+    host_.artist = artist.get();
+    TAlbumHistory* history = artist->GetHistory(artist->GetActiveHistory());
+    for (TAlbum* album : {ann_[0], bob_[0], ann_[1]})
+        history->Insert(album, nullptr, 0, true);
+    const auto entries = [&] {
+        std::vector<TAlbum*> out;
+        for (int i = 0; i < history->GetCount(); ++i)
+            out.push_back(history->GetEntry(i));
+        return out;
+    };
+    ASSERT_EQ(entries(), (std::vector<TAlbum*> {ann_[0], bob_[0], ann_[1]}));
+
+    TPopupContext playlistCell;
+    playlistCell.PopupCompilation = playlist;
+    playlistCell.PopupKind = popup_kind::kHistoryCell | popup_kind::kPlaylistHistoryCell;
+    commands_.mnPlaylistItemRemoveClick(playlistCell);
+    EXPECT_EQ(custom_->GetHistory(0)->FindPlaylistByPath(file), nullptr);
+    EXPECT_TRUE(QFile::exists(file)) << "removing is not deleting";
+
+    TPopupContext albumCell = albumEntry(bob_[0]);
+    albumCell.PopupKind = popup_kind::kHistoryCell | popup_kind::kAlbum;
+    commands_.mnPlaylistItemRemoveClick(albumCell);
+    EXPECT_EQ(entries(), (std::vector<TAlbum*> {ann_[0], ann_[1]}));
+    commands_.mnPlaylistItemRemoveClick(albumCell);
+    EXPECT_EQ(entries(), (std::vector<TAlbum*> {ann_[0], ann_[1]})) << "an album not listed changes nothing";
+
+    history->Insert(bob_[0], nullptr, 0, true);
+    TPopupContext annCell = albumEntry(ann_[1]);
+    annCell.PopupKind = popup_kind::kHistoryCell | popup_kind::kAlbum;
+    commands_.mnRemoveArtistClick(annCell);
+    EXPECT_EQ(entries(), std::vector<TAlbum*> {bob_[0]});
+    host_.artist = nullptr;
+}
+
+TEST_F(PlaylistCommands, TheArtistMenuPlaysTheTargetOrTheSongsArtist)
+{
+    auto artist = MakePanel(1);
+    host_.artist = artist.get();
+    TSong* guest = ann_[0]->Songs->GetSong(1);
+    guest->Tag->Artist = QStringLiteral("Guest");
+    struct Case {
+        const char* name;
+        int type;
+        TPopupContext context;
+        const char* log;
+    };
+    TPopupContext songOnly;
+    songOnly.PopupSong = bob_[0]->Songs->GetSong(0);
+    const Case cases[] = {
+        {"similar artists of the album's artist", 5, albumEntry(ann_[0]), "similar Ann"},
+        {"the sort of a song row takes the song's own artist", 7, songRow(guest), "similar Guest sorted"},
+        {"the sort of an album takes its artist", 7, albumEntry(bob_[0]), "similar Bob sorted"},
+        {"a song without its album row: the song's album", 5, songOnly, "similar Bob"},
+        {"nothing under the mouse", 5, TPopupContext(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.log.clear();
+        commands_.mnArtistShuffleSimilarClick(c.type, c.context);
+        EXPECT_EQ(host_.log.join(QStringLiteral("; ")).toStdString(), c.log);
+    }
+
+    // Play and Play Best put the artist's albums on the artist playlist.
+    commands_.mnArtistShuffleSimilarClick(8, albumEntry(ann_[1]));
+    EXPECT_EQ(titles(artist->GetShownCompilation()).size(), 6);
+    EXPECT_FALSE(artist->RandomPlay);
+    EXPECT_TRUE(artist->GetRatingFilter(false)->Enabled) << "best songs only";
+    host_.artist = nullptr;
+}
+
+TEST_F(PlaylistCommands, AFilterShuffleShowsTheFilterAloneThenPlaysAtRandom)
+{
+    auto artist = MakePanel(1);
+    host_.artist = artist.get();
+    artist->ShowAlbum(ann_[0], false, true, false, nullptr);
+    struct Case {
+        bool comesOn;
+        bool best;
+        const char* log;
+        bool random;
+        bool bestFilter;
+    };
+    const Case cases[] = {
+        {false, false, "filter 7 alone", false, false},
+        {true, false, "filter 7 alone; redraw", true, false},
+        {true, true, "filter 7 alone; redraw", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.best ? "best" : c.comesOn ? "plain" : "the filter did not come on");
+        artist->RandomPlay = false;
+        artist->GetRatingFilter(false)->Enabled = false;
+        host_.log.clear();
+        host_.filterComesOn = c.comesOn;
+        commands_.mnFilterShuffleClick(7, c.best);
+        EXPECT_EQ(host_.log.join(QStringLiteral("; ")).toStdString(), c.log);
+        EXPECT_EQ(artist->RandomPlay, c.random);
+        EXPECT_EQ(artist->GetRatingFilter(false)->Enabled, c.bestFilter);
     }
     host_.artist = nullptr;
 }
