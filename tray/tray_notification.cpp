@@ -73,13 +73,16 @@ void TfrmZorvaneTray::createNotificationControls()
 {
     shpBkgnd = new vcl::TShape(this);
     shpBkgnd->Name = QStringLiteral("shpBkgnd");
-    shpBkgnd->SetParent(this);
+    // Each control is given its bounds before its parent: a control placed without them is
+    // sized to its contents, and measuring a label's text loads the whole font database, which
+    // the tray's icon does not need (it waits until a notification or the menu shows).
     shpBkgnd->SetBounds(0, 0, kClientWidth, kClientHeight);
+    shpBkgnd->SetParent(this);
     auto label = [this](const char* name, int left, int top, int width, bool centred) {
         auto* l = new vcl::TLabel(this);
         l->Name = QString::fromLatin1(name);
-        l->SetParent(this);
         l->SetBounds(left, top, width, 16);
+        l->SetParent(this);
         l->SetCentered(centred);
         return l;
     };
@@ -94,8 +97,8 @@ void TfrmZorvaneTray::createNotificationControls()
     lblSongDuration->SetVisible(false);
     imgAlbum = new vcl::TImage(this);
     imgAlbum->Name = QStringLiteral("imgAlbum");
-    imgAlbum->SetParent(this);
     imgAlbum->SetBounds(kClientWidth - kPictureSize, 0, kPictureSize, kPictureSize);
+    imgAlbum->SetParent(this);
     imgAlbum->SetCenter(true);
     // A press anywhere on the window, its picture or its labels hides it.
     auto* filter = new PressFilter([this] { HideNotification(); }, Widget());

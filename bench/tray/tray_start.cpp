@@ -4,12 +4,16 @@
 // The target is under 0.5 s. The counter "cpu_ms" is the processor time the tray had used by
 // then (user and system, from /proc), which tells a loaded machine from a slow start. Each start
 // is ended by "TerminateZorvane" before the next.
+// Argument 0 runs without a session bus, argument 1 with a private one, as a desktop session
+// has. Without a bus, Qt's first look for a bus's tray host launches dbus-launch on every start
+// (the bus address then comes from the X server), which the tray waits for.
 
 #include "foundation/process/instance_lookup.h"
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
+#include "tests/support/test_bus.h"
 #include "tests/support/xvfb.h"
 
 #include <QElapsedTimer>
@@ -65,6 +69,15 @@ void BM_TrayStartToIcon(benchmark::State& state)
     env.insert(QStringLiteral("DISPLAY"), server.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    // No tray host answers on this bus: the icon still goes to trayer.
+    TTestSessionBus bus;
+    if (state.range(0) == 1) {
+        if (!bus.Start(env)) {
+            state.SkipWithError(qPrintable(bus.Why()));
+            return;
+        }
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.Address());
+    }
     QProcess host;
     host.setProcessEnvironment(env);
     host.start(trayer,
@@ -114,4 +127,4 @@ void BM_TrayStartToIcon(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_TrayStartToIcon)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrayStartToIcon)->Arg(0)->Arg(1)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

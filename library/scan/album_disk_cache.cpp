@@ -200,8 +200,17 @@ bool TAlbumDiskCache::Load(TAlbumList* list, const QString& path)
     FileName = path.isEmpty() ? DefaultPath() : path;
     QFile file(FileName);
     QByteArray data;
-    if (file.open(QIODevice::ReadOnly))
-        data = file.readAll();
+    if (file.open(QIODevice::ReadOnly)) {
+        // The cache of a large library is many megabytes: mapped, its pages come straight from
+        // the system's file cache, where a copy would first be given fresh memory page by page
+        // (the larger part of a first start's reading). The mapping lives as long as `file`; the
+        // file is only ever replaced whole, never written in place.
+        const qint64 size = file.size();
+        if (const uchar* mapped = size > 0 ? file.map(0, size) : nullptr)
+            data = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size));
+        else
+            data = file.readAll();
+    }
     if (data.isEmpty())
         return false;
     if (data.contains('\0')) {

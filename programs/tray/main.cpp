@@ -1,6 +1,7 @@
 // ZorvaneTray: the tray companion. One runs per user (the mutex "Zorvane-Tray"); a second start
 // ends at once, showing nothing.
 
+#include "foundation/process/closed_output.h"
 #include "foundation/process/environment.h"
 #include "foundation/text/log.h"
 #include "platform/files/argument_bytes.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    KeepRunningWhenOutputCloses();
     bool exists = false;
     const win::HANDLE mutex = win::CreateMutex(QStringLiteral("Zorvane-Tray"), &exists);
     if (mutex == win::kNoHandle || exists)

@@ -1,6 +1,7 @@
 // The main program: "Zorvane" starts the studio, "Zorvane /Theater" the theater and
 // "Zorvane /MiniPlayer" the mini player, or hands the start over to the one already running.
 
+#include "foundation/process/closed_output.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/single_instance.h"
 #include "foundation/text/log.h"
@@ -29,6 +30,7 @@ void reportFailure(const QString& what)
 
 int main(int argc, char** argv)
 {
+    KeepRunningWhenOutputCloses();
     UseRuntimeFolderForQt();
     // Before anything else: a start while another instance starts or closes ends at once.
     if (!CheckSingleInstance())

@@ -300,6 +300,53 @@ TEST_F(TrayOnXvfb, TheIconIsEmbeddedAndAnswersTheMouse)
     grab(QString(), QStringLiteral("5-after-clicks"));
 }
 
+TEST_F(TrayOnXvfb, CloseAllWithOnlyTheStudioRunningLeavesTheTrayRunning)
+{
+    // The studio's stand-in is the only other program: "Close All" (captioned for the studio)
+    // asks it to close, and the tray stays, since the studio has not closed yet.
+    startHost();
+    zv::test::Peer studio;
+    ASSERT_TRUE(studio.start(kStudioClass, QStringLiteral("Zorvane")));
+    startTray();
+    std::optional<XWindow> icon;
+    ASSERT_TRUE(pumpUntil([&] { return (icon = embeddedIcon()).has_value(); }, 30000))
+        << trayOutput().constData();
+    const QPoint centre = icon->geometry.center();
+    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(centre.x()),
+                         QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("3")}));
+    ASSERT_TRUE(pumpUntil([&] {
+        return windowWhere([&](const XWindow& w) {
+                   return w.cls == QLatin1String("ZorvaneTray") && w.geometry.height() > 100
+                       && viewable(w.id);
+               })
+            .has_value();
+    }));
+    // "Close All" is the menu's last item: Up from no item reaches it.
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Up"), QStringLiteral("Return")}));
+    const QByteArray close = "msg " + QByteArray::number(win::WM_CLOSE) + " ";
+    ASSERT_TRUE(pumpUntil([&] {
+        studio.process.waitForReadyRead(50);
+        studio.output += studio.process.readAllStandardOutput();
+        return studio.output.contains(close);
+    })) << studio.output.constData();
+
+    // A message the tray answers after the click: had the click closed the tray, its window would
+    // be gone by then.
+    const win::HWND trayWindow = FindTrayWindow();
+    ASSERT_NE(trayWindow, 0u);
+    QByteArray record(1000, 'Z');
+    win::COPYDATASTRUCT data {};
+    data.cbData = std::uint32_t(record.size());
+    data.lpData = record.constData();
+    win::LRESULT answer = 0;
+    EXPECT_TRUE(win::SendMessageTimeout(trayWindow, win::WM_COPYDATA, 0, reinterpret_cast<win::LPARAM>(&data),
+                                        5000, &answer))
+        << "the tray no longer answers";
+    EXPECT_EQ(tray.state(), QProcess::Running) << trayOutput().constData();
+    EXPECT_TRUE(embeddedIcon().has_value()) << "the icon left the tray";
+    endTray();
+}
+
 TEST_F(TrayOnXvfb, AnInstalledTheaterStartsTheTrayWithItsIcon)
 {
     startHost();

@@ -28,6 +28,9 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace win;
 
 namespace {
@@ -203,22 +206,32 @@ TEST_F(InstalledStart, KillingTheRunningTheaterLeavesTheNextStartWorking)
     EXPECT_TRUE(pumpUntil([] { return IsTheaterRunning(); }));
 }
 
+// The launcher and the main program side by side in a program folder of their own; the
+// launcher's path.
+QString launcherBesideMainProgram()
+{
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/program folder");
+    EXPECT_TRUE(QDir().mkpath(folder));
+    const QString launcher = folder + QStringLiteral("/ZorvaneTheater");
+    EXPECT_TRUE(QFile::copy(zv::test::programPath("ZorvaneTheater"), launcher));
+    EXPECT_TRUE(QFile::link(zv::test::programPath("Zorvane"), folder + QStringLiteral("/Zorvane")));
+    return launcher;
+}
+
+// The theater a launcher started is no child of the test: it is asked to end however the test
+// ends.
+struct EndTheater {
+    ~EndTheater()
+    {
+        if (IsTheaterRunning())
+            PostMessage(FindTheaterWindow(), gWmQuit, 0, 0);
+    }
+};
+
 TEST_F(InstalledStart, TheLauncherStartsTheTheaterAndASecondLaunchLeavesOne)
 {
-    // The launcher and the main program side by side in a program folder of their own.
-    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/program folder");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString launcher = folder + QStringLiteral("/ZorvaneTheater");
-    ASSERT_TRUE(QFile::copy(zv::test::programPath("ZorvaneTheater"), launcher));
-    ASSERT_TRUE(QFile::link(zv::test::programPath("Zorvane"), folder + QStringLiteral("/Zorvane")));
-    // The theater is no child of the test: it is asked to end however the test ends.
-    struct EndTheater {
-        ~EndTheater()
-        {
-            if (IsTheaterRunning())
-                PostMessage(FindTheaterWindow(), gWmQuit, 0, 0);
-        }
-    } endTheater;
+    const QString launcher = launcherBesideMainProgram();
+    const EndTheater endTheater;
 
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
@@ -238,6 +251,35 @@ TEST_F(InstalledStart, TheLauncherStartsTheTheaterAndASecondLaunchLeavesOne)
         EXPECT_EQ(windowsOfClass(QStringLiteral("TfrmImages")), 1);
     }
 
+    PostMessage(FindTheaterWindow(), gWmQuit, 0, 0);
+    EXPECT_TRUE(pumpUntil([] { return mainProgramsOfThisSession() == 0; }));
+}
+
+TEST_F(InstalledStart, TheTheaterRunsOnWhenTheLaunchersOutputHasNoReader)
+{
+    // As a desktop's starter may leave it: the launcher's output and error are a pipe whose
+    // reader is gone before anything is written, and the main program inherits them. Its start
+    // lines are written before its window is made, so a theater that shows its window has
+    // outlived them.
+    const QString launcher = launcherBesideMainProgram();
+    const EndTheater endTheater;
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ::close(ends[0]);
+    QProcess run;
+    run.setChildProcessModifier([writer = ends[1]] {
+        ::dup2(writer, STDOUT_FILENO);
+        ::dup2(writer, STDERR_FILENO);
+    });
+    run.start(launcher);
+    const bool launched = run.waitForFinished(15000);
+    ::close(ends[1]);
+    ASSERT_TRUE(launched);
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    ASSERT_TRUE(pumpUntil([] { return IsTheaterRunning(); })) << "the theater died writing its start";
+    EXPECT_EQ(mainProgramsOfThisSession(), 1);
+
+    // And it closes as asked.
     PostMessage(FindTheaterWindow(), gWmQuit, 0, 0);
     EXPECT_TRUE(pumpUntil([] { return mainProgramsOfThisSession() == 0; }));
 }
