@@ -14,6 +14,7 @@
 #include "platform/vcl/std_controls.h"
 #include "theater/dialogs/theater_dialog_services.h"
 
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 namespace {
@@ -176,6 +177,7 @@ void TfrmHello::createPages()
     eUser = placed(Pages[4], new vcl::TEdit(this), 92, 62, 200, 22);
     lblPassword = placed(Pages[4], new vcl::TLabel(this), 8, 90, 80, 20, QStringLiteral("Password:"));
     ePassword = placed(Pages[4], new vcl::TEdit(this), 92, 88, 200, 22);
+    ePassword->Edit()->setEchoMode(QLineEdit::Password);
     for (vcl::TEdit* edit : {eUser, ePassword})
         edit->OnChange = [this](vcl::TComponent*) { lblError->SetCaption(QString()); };
     cbUsePlayer = placed(Pages[4], new vcl::TCheckBox(this), 8, 118, 420, 20,

@@ -30,6 +30,8 @@ inline constexpr int kNoPictureMenu = 0x01000;
 inline constexpr int kInfoText = 0x02000;
 inline constexpr int kBrowserAlbum = 0x04000;
 inline constexpr int kSelectedAlbums = 0x08000;
+// An artist link of the information text: searched as the link's text, without album.
+inline constexpr int kArtistLink = 0x20000;
 }  // namespace popup_kind
 
 // The facts of the moment the album menu depends on besides the kind bits.

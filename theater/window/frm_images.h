@@ -399,6 +399,10 @@ public:
     // The album menu's site menus from the ticked sites (after start-up and each tick).
     void BuildQueryMenus();
     TWebSitesPage* WebSitesPage() const { return webSitesPage_.get(); }
+    // The artist popup (mnArtistInfo, frm_images_artist_popup.cpp): the sites' artist searches
+    // and the four artist web pages; null in the mini player. An artist link of the
+    // information text is searched as the link's text.
+    vcl::TPopupMenu* mnArtistInfo() const { return artistInfoPopup_.get(); }
     // ---- the menus, the top menu bar, the View menu's panels and the display modes -------------
     // (frm_images_menus.cpp)
     TTheaterMenus* Menus() const { return menus_; }
@@ -681,6 +685,8 @@ private:
     TSiteQueryWords siteQueryWords();
     // The ticked sites written at the close.
     void SaveQuerySitesAtClose();
+    void createArtistInfoPopup();
+    std::unique_ptr<vcl::TPopupMenu> artistInfoPopup_;
     // The menus, the View menu's panels and the display modes (frm_images_menus.cpp).
     friend class TWindowMenuHost;
     void createMenusAndModes();

@@ -2,6 +2,8 @@
 // the options panel's internet sheets, and the web-query sites with their menus and the query
 // commands those run.
 
+#include "drawing/elem.h"
+#include "drawing/elems.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "library/model/album.h"
@@ -45,6 +47,7 @@ void TFrmImages::createInternetPages()
     webSitesPage_ = std::make_unique<TWebSitesPage>(options_->tabOptInternetWebSites, *querySites_,
                                                     [this] { BuildQueryMenus(); });
     webSitesPage_->ReadSites();
+    createArtistInfoPopup();
     BuildQueryMenus();
 }
 
@@ -53,7 +56,9 @@ void TFrmImages::BuildQueryMenus()
     if (!querySites_ || !albumPopup_)
         return;
     vcl::TMenuItem* root = albumPopup_->Items();
-    ::BuildQueryMenus(root, *querySites_, [this](int site, int type) { RunSiteQuery(site, type); });
+    const TSiteQuery query = [this](int site, int type) { RunSiteQuery(site, type); };
+    ::BuildQueryMenus(root, *querySites_, query);
+    BuildArtistQueryMenus(root, artistInfoPopup_ ? artistInfoPopup_->Items() : nullptr, *querySites_, query);
     BuildImageSearchMenu(
         root->FindByName(QStringLiteral("mnImage")), *querySites_,
         [this](int site) { RunImageSiteQuery(site); }, [this] { mnImageGoogleSearchClick(); });
@@ -63,6 +68,12 @@ TFrmImages::TSiteQueryWords TFrmImages::siteQueryWords()
 {
     const TPopupContext context = mouse_ ? mouse_->Popup : TPopupContext();
     TSiteQueryWords words;
+    if (context.PopupKind & popup_kind::kArtistLink) {
+        const auto* link = dynamic_cast<const TTextElem*>(gElemManager ? gElemManager->PopupElem : nullptr);
+        words.Artist = link ? link->Text : QString();
+        words.Found = !words.Artist.isEmpty();
+        return words;
+    }
     if (TSong* song = context.PopupSong; song && song->Tag) {
         words.Artist = song->Tag->Artist;
         words.Album = song->Tag->Album;

@@ -16,6 +16,7 @@
 #include "library/files/chart_manager.h"
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
+#include "online/http/proxy_info.h"
 #include "online/lyrics/lyrics_store.h"
 #include "online/services/scrobbler.h"
 #include "platform/vcl/timer.h"
@@ -55,6 +56,8 @@ void TFrmImages::createServiceParts()
     if (miniPlayer_)
         return;
     scrobbler_->LoadSettings();
+    if (gProxyInfo)
+        gProxyInfo->LoadSettings();
     scrobbleWorker_ = std::make_unique<TScrobbleWorker>(
         *scrobbler_, *hosts_, JoinPath(gLastFmDir, QStringLiteral("LastFMCache.txt")));
     scrobSub_ = std::make_unique<TScrobSubNotifier>(MakeSystemScrobSubBinding(), quintptr(Handle()));
@@ -149,6 +152,10 @@ void TFrmImages::destroyServiceParts()
     RunClosingStep(QStringLiteral("lyrics"), [] {
         LogLine(QStringLiteral("Saving Lyrics"));
         TLyrics::SaveGlobal();
+    });
+    RunClosingStep(QStringLiteral("proxy settings"), [] {
+        if (gProxyInfo)
+            gProxyInfo->SaveSettings();
     });
     RunClosingStep(QStringLiteral("last.fm settings"), [this] {
         LogLine(QStringLiteral("Saving last.fm settings"));

@@ -20,6 +20,18 @@ void addSite(vcl::TMenuItem* menu, const QString& name, int tag, vcl::TNotifyEve
     AddMenuItem(menu, name + QStringLiteral("..."), tag, std::move(onClick));
 }
 
+// The ticked sites added to `menu` from `index` on for an artist or album query.
+void addSites(vcl::TMenuItem* menu, int index, const TQuerySiteList& list, int queryType,
+              const TSiteQuery& onQuery)
+{
+    for (int i = 0; i < list.Templates.size(); ++i)
+        if (list.Checked.value(i))
+            AddMenuItem(
+                menu, list.Names[i] + QStringLiteral("..."), i,
+                [onQuery, i, queryType](vcl::TComponent*) { onQuery(i, queryType); },
+                index < 0 ? -1 : index++);
+}
+
 }  // namespace
 
 void BuildQueryMenus(vcl::TMenuItem* root, const TQuerySites& sites, const TSiteQuery& onQuery)
@@ -32,14 +44,28 @@ void BuildQueryMenus(vcl::TMenuItem* root, const TQuerySites& sites, const TSite
     for (const auto& m : menus) {
         vcl::TMenuItem* menu = subMenu(root, m.name, QString::fromLatin1(m.caption));
         menu->Clear();
-        const TQuerySiteList& list = sites.Sites;
-        for (int i = 0; i < list.Templates.size(); ++i)
-            if (list.Checked.value(i))
-                addSite(menu, list.Names[i], i,
-                        [onQuery, i, type = m.queryType](vcl::TComponent*) { onQuery(i, type); });
+        addSites(menu, -1, sites.Sites, m.queryType, onQuery);
         menu->SetEnabled(menu->Count() > 0);
     }
     TidyMenuSeparators(root, false);
+}
+
+void BuildArtistQueryMenus(vcl::TMenuItem* root, vcl::TMenuItem* artistPopup, const TQuerySites& sites,
+                           const TSiteQuery& onQuery)
+{
+    if (root) {
+        vcl::TMenuItem* search = subMenu(subMenu(root, "mnInfo", QStringLiteral("Info")), "mnInfoSearch",
+                                         QStringLiteral("Search"));
+        search->Clear();
+        addSites(search, -1, sites.Sites, 0, onQuery);
+        search->SetEnabled(search->Count() > 0);
+    }
+    if (!artistPopup)
+        return;
+    while (artistPopup->Count() > 0 && !artistPopup->Items(0)->IsLine())
+        delete artistPopup->Items(0);
+    addSites(artistPopup, 0, sites.Sites, 0, onQuery);
+    TidyMenuSeparators(artistPopup, false);
 }
 
 void BuildImageSearchMenu(vcl::TMenuItem* image, const TQuerySites& sites, const TImageSiteQuery& onQuery,

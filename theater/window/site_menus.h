@@ -6,7 +6,10 @@
 // disabled. The picture menu's "Search" (mnImageSearch) keeps its own items up to its separator
 // ("Google...", mnImageGoogleSearch: the "Google Images" site) and lists after it the first ticked picture site whose name holds "google", then the other
 // ticked picture sites, tagged with their index among the picture sites. The menus are made in
-// the album menu the first time. Window thread only.
+// the album menu the first time. The artist searches list the ticked sites for query type 0:
+// the album menu's "Search" of its "Info" submenu (mnInfo, mnInfoSearch) and the artist popup
+// (mnArtistInfo), where the sites come first and the popup's own items stay behind the first
+// separator. Window thread only.
 
 #include <functional>
 
@@ -23,5 +26,8 @@ using TImageSiteQuery = std::function<void(int imageSite)>;
 
 // `root` is the album menu's items; `image` its picture submenu (mnImage), or null.
 void BuildQueryMenus(vcl::TMenuItem* root, const TQuerySites& sites, const TSiteQuery& onQuery);
+// `root` is the album menu's items, `artistPopup` the artist popup's (either may be null).
+void BuildArtistQueryMenus(vcl::TMenuItem* root, vcl::TMenuItem* artistPopup, const TQuerySites& sites,
+                           const TSiteQuery& onQuery);
 void BuildImageSearchMenu(vcl::TMenuItem* image, const TQuerySites& sites, const TImageSiteQuery& onQuery,
                           const std::function<void()>& onGoogle);

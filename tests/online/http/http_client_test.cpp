@@ -5,7 +5,9 @@
 #include "foundation/system/settings_store.h"
 #include "foundation/text/log.h"
 #include "tests/online/online_fixture.h"
+#include "tests/support/fake_secret_service.h"
 #include "tests/support/files.h"
+#include "tests/support/test_bus.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -82,12 +84,21 @@ TEST_F(HttpClientTest, ProxyCredentialsAnswerTheChallenge)
 
 TEST_F(HttpClientTest, ProxySettingsKeepThePasswordInThePrivateStoreOnly)
 {
+    // The password itself goes to the desktop's Secret Service (its tests are the proxy
+    // settings'); here the settings that are stored are the user's alone.
+    TTestSessionBus bus;
+    if (!bus.Start(QProcessEnvironment::systemEnvironment()))
+        GTEST_SKIP() << bus.Why().toStdString();
+    zv::test::FakeSecretService secrets;
+    ASSERT_TRUE(secrets.Start(bus.Address()));
+    const QDBusConnection client
+        = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("http-client"));
     gSettings = std::make_unique<TkxIniFile>(gRegistryRoot);
     gProxyInfo->Username = QStringLiteral("proxyuser");
     gProxyInfo->Password = QStringLiteral("pr0xy-secret");
-    gProxyInfo->SaveSettings();
+    gProxyInfo->SaveSettings(client);
     TProxyInfo loaded;
-    loaded.LoadSettings();
+    loaded.LoadSettings(client);
     EXPECT_EQ(loaded.Password, QStringLiteral("pr0xy-secret"));
     EXPECT_TRUE(loaded.Enabled);
     QDirIterator files(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kestrune"), QDir::Files,
@@ -103,6 +114,7 @@ TEST_F(HttpClientTest, ProxySettingsKeepThePasswordInThePrivateStoreOnly)
     }
     EXPECT_GT(count, 0);
     gSettings.reset();
+    QDBusConnection::disconnectFromBus(QStringLiteral("http-client"));
 }
 
 TEST_F(HttpClientTest, FailuresNeverLogTheProxyPassword)

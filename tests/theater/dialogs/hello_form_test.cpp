@@ -19,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -197,6 +198,9 @@ TEST_F(HelloFormTest, LastFmPageIsLeftOnlyWithAnAccountOrWithoutTheService)
         hello.eUser->SetText(QStringLiteral("me again"));
         EXPECT_EQ(hello.lblError->Caption(), QString());
         hello.ePassword->SetText(QStringLiteral("secret"));
+        // The field shows the password masked, never its text.
+        EXPECT_EQ(hello.ePassword->Edit()->displayText().size(), 6);
+        EXPECT_FALSE(hello.ePassword->Edit()->displayText().contains(QStringLiteral("secret")));
         toLastPage(hello);
     });
     EXPECT_EQ(services.scrobbler.Username, QStringLiteral("me again"));

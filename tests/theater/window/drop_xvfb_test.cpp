@@ -1,5 +1,6 @@
-// Drag and drop between two programs on a real X server: a file dragged out through the drag
-// seam of one window lands on the theater's drop handling in another, pointer moves by xdotool.
+// Drag and drop between two programs on a real X server, pointer moves by xdotool: a file dragged
+// out through the drag seam of one window lands on the theater's drop handling in another, and
+// an album dragged out by the theater's drag part lands on a plain drop target as its files.
 // The test starts its own Xvfb; without it the test is skipped.
 #include "tests/support/files.h"
 #include "tests/support/tool_conversation.h"
@@ -20,7 +21,7 @@ protected:
     {
         if (server.display().isEmpty())
             GTEST_SKIP() << server.why().toStdString();
-        target.emplace("zv-drag-probe", server.display(), QStringList {QStringLiteral("target")}, kAnswerMs);
+        target.emplace("zv-drag-probe", server.display(), QStringList {targetMode}, kAnswerMs);
         ASSERT_TRUE(target->waitFor(QStringLiteral("ready")));
         ASSERT_FALSE(server.visibleWindowNamed(QStringLiteral("zv drop target"), kAnswerMs).isEmpty());
     }
@@ -30,8 +31,12 @@ protected:
     // drops the moves meanwhile, so the pointer goes off and back until the point is weighed.
     bool dragTo(const QString& file, const QPoint& to)
     {
-        source.emplace("zv-drag-probe", server.display(), QStringList {QStringLiteral("source"), file},
-                       kAnswerMs);
+        return dragTo(QStringList {QStringLiteral("source"), file}, to);
+    }
+    // The same from a source started with the arguments.
+    bool dragTo(const QStringList& sourceArguments, const QPoint& to)
+    {
+        source.emplace("zv-drag-probe", server.display(), sourceArguments, kAnswerMs);
         if (!source->waitFor(QStringLiteral("ready"))
             || server.visibleWindowNamed(QStringLiteral("zv drag source"), kAnswerMs).isEmpty())
             return false;
@@ -66,6 +71,7 @@ protected:
         return all.join(QLatin1Char('\n')).toStdString();
     }
 
+    QString targetMode = QStringLiteral("target");
     zv::test::Xvfb server;
     std::optional<zv::test::ToolConversation> target;
     std::optional<zv::test::ToolConversation> source;
@@ -89,6 +95,36 @@ TEST_F(DropOnXvfb, AFolderDraggedOntoTheBackgroundOpensTheLibraryManagerThere)
     EXPECT_EQ(target->waitFor(QStringLiteral("library manager")),
               QStringLiteral("library manager ") + folder);
     EXPECT_EQ(source->waitFor(QStringLiteral("dragged")), QStringLiteral("dragged copy"));
+}
+
+// The theater's drag of an album (several songs, and one song alone) offers the songs' files
+// as text/uri-list: a plain drop target gets exactly the album's files, in its order.
+class DragOutOnXvfb : public DropOnXvfb {
+protected:
+    DragOutOnXvfb() { targetMode = QStringLiteral("uris"); }
+};
+
+TEST_F(DragOutOnXvfb, AnAlbumDraggedOutArrivesAsItsFilesInTextUriList)
+{
+    const struct {
+        const char* name;
+        QStringList songs;
+    } cases[] = {{"three songs", {"01 First Song.mp3", "02 Zwei & Drei.mp3", "03 #3 (live).flac"}},
+                 {"one song", {"Only One.mp3"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList files;
+        for (const QString& song : c.songs) {
+            files << dir.filePath(song);
+            zv::test::writeAll(files.last(), "audio");
+        }
+        const std::size_t from = target->lines().size();
+        ASSERT_TRUE(dragTo(QStringList {QStringLiteral("album")} + files, QPoint(500, 150))) << printed();
+        EXPECT_EQ(target->waitFor(QStringLiteral("dropped"), from),
+                  QStringLiteral("dropped ") + files.join(QLatin1Char('|')))
+            << printed();
+        EXPECT_EQ(source->waitFor(QStringLiteral("dragged")), QStringLiteral("dragged")) << printed();
+    }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "audio/bass_setup.h"
+#include "drawing/elem.h"
+#include "drawing/elems.h"
 #include "foundation/process/program_globals.h"
 #include "library/model/album.h"
 #include "online/services/web_browser.h"
@@ -8,10 +10,12 @@
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "platform/vcl/timer.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
 #include "theater/dialogs/options_host.h"
+#include "theater/window/album_popup.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/options_panel.h"
@@ -37,6 +41,8 @@ protected:
         static const bool environment = zv::test::InitTheaterEnvironment();
         ASSERT_TRUE(environment);
         gSilentOutput = true;
+        // The tree's query templates, as the program folder's "Queries" holds them installed.
+        gQueriesDir = zv::test::sourcePath("resources/queries");
         window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
         window->Show();
         ASSERT_TRUE(zv::test::pumpUntil([this] { return window->FirstShowDone(); }));
@@ -125,6 +131,7 @@ TEST_F(FrmImagesInternetTest, TheSiteMenusFollowThePageAndQueryTheMenusAlbum)
         return true;
     });
     TAlbum menuAlbum {QStringLiteral("/music/Quiet Band/Slow Record")};
+    menuAlbum.Title = QStringLiteral("Slow Record");
     window->Mouse().Popup.PopupAlbum = &menuAlbum;
     const bool ran = window->RunSiteQuery(0, 1);
     window->Mouse().Popup = TPopupContext();
@@ -132,7 +139,68 @@ TEST_F(FrmImagesInternetTest, TheSiteMenusFollowThePageAndQueryTheMenusAlbum)
     ASSERT_TRUE(ran);
     ASSERT_EQ(opened.size(), 1);
     const QByteArray pageText = zv::test::readFile(QUrl(opened[0]).toLocalFile());
-    EXPECT_TRUE(pageText.contains("Slow")) << pageText.toStdString();
+    // The search words are lower case.
+    EXPECT_TRUE(pageText.contains("slow record")) << pageText.toStdString();
+}
+
+// The artist searches: the album menu's "Info" > "Search" and the artist popup list the ticked
+// sites (the popup's web pages stay behind them); an artist link of the information text is
+// searched as the link's text, without album.
+TEST_F(FrmImagesInternetTest, TheArtistMenusListTheSitesAndSearchAnArtistLinksText)
+{
+    TQuerySites& sites = *window->QuerySites();
+    if (sites.Sites.Templates.isEmpty())
+        GTEST_SKIP() << "no query templates installed";
+    vcl::TMenuItem* info = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnInfoSearch"));
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(window->mnArtistInfo(), nullptr);
+    vcl::TMenuItem* artist = window->mnArtistInfo()->Items();
+    const auto listed = [](vcl::TMenuItem* menu) {
+        QStringList names;
+        for (int i = 0; i < menu->Count(); ++i)
+            if (menu->Items(i)->Visible())
+                names << menu->Items(i)->Caption();
+        return names;
+    };
+    QStringList ticked;
+    for (int i = 0; i < sites.Sites.Names.size(); ++i)
+        if (sites.Sites.Checked[i])
+            ticked << sites.Sites.Names[i] + QStringLiteral("...");
+    ASSERT_FALSE(ticked.isEmpty());
+    const QStringList pages {"Allmusic", "lastFM", "eMusic", "Amazon"};
+    EXPECT_EQ(listed(info), ticked);
+    EXPECT_EQ(listed(artist), ticked + QStringList {"-"} + pages);
+
+    // Every site unticked: the searches go, the web pages stay without a leading separator.
+    TWebSitesPage* page = window->WebSitesPage();
+    for (int i = 0; i < sites.Sites.Names.size(); ++i)
+        page->lvInternetSites->SetChecked(i, false);
+    page->lvInternetSites->OnClickCheck(page->lvInternetSites);
+    EXPECT_EQ(listed(info), QStringList());
+    EXPECT_FALSE(info->Enabled());
+    EXPECT_EQ(listed(artist), pages);
+    page->lvInternetSites->SetChecked(0, true);
+    page->lvInternetSites->OnClickCheck(page->lvInternetSites);
+    ASSERT_EQ(listed(artist).value(0), sites.Sites.Names[0] + QStringLiteral("..."));
+
+    QStringList opened;
+    SetBrowserOpener([&](const QString& address) {
+        opened << address;
+        return true;
+    });
+    TAlbum playing {QStringLiteral("/music/Quiet Band/Slow Record")};
+    TTextElem link(QStringLiteral("Linked Singer"));
+    window->Mouse().Popup.PopupAlbum = &playing;
+    window->Mouse().Popup.PopupKind = popup_kind::kArtistLink;
+    gElemManager->PopupElem = &link;
+    artist->Items(0)->Click();
+    window->Mouse().Popup = TPopupContext();
+    gElemManager->PopupElem = nullptr;
+    SetBrowserOpener(nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    const QByteArray pageText = zv::test::readFile(QUrl(opened[0]).toLocalFile());
+    EXPECT_TRUE(pageText.contains("value=\"linked singer \"")) << pageText.toStdString();
+    EXPECT_FALSE(pageText.contains("slow")) << pageText.toStdString();
 }
 
 }  // namespace

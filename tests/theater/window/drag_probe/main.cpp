@@ -7,15 +7,28 @@
 //                  does is printed ("stored NAME KIND BYTES", "library manager FOLDER"), and so is
 //                  each point a drag was weighed at ("over X Y", client coordinates), after which
 //                  the drag source hears the answer.
+//   "album FILE..." a drag source as "source", whose drag is the theater's drag of an album with
+//                  the FILEs as its songs (through the theater's drag part); prints "dragged" once
+//                  the drag is over ("not dragged" when none began).
+//   "uris"         a 400 x 300 window at (300, 0) taking any drop: prints each point a drag was
+//                  weighed at ("over X Y") and, for a drop, "dropped " and the local files of its
+//                  text/uri-list joined by "|" (a URL that is no local file shows as "?").
 // Each prints "ready" once its window shows; it ends when its input closes.
 #include "drawing/elem.h"
 #include "library/model/album.h"
+#include "library/model/model_globals.h"
 #include "platform/vcl/drag.h"
+#include "tests/library/model/model_fixtures.h"
+#include "theater/window/theater_drag.h"
 #include "theater/window/theater_drop.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -51,6 +64,59 @@ protected:
 private:
     QString file_;
     bool dragging_ = false;
+};
+
+// The theater's drag of an album whose songs are the files.
+class AlbumSourceWindow final : public QWidget, public TTheaterDragHost {
+public:
+    explicit AlbumSourceWindow(const QStringList& files) : album_(QFileInfo(files.value(0)).absolutePath())
+    {
+        for (int i = 0; i < files.size(); ++i) {
+            zv::test::TrackSpec spec;
+            spec.artist = QStringLiteral("Band");
+            spec.album = QStringLiteral("Record");
+            spec.title = QFileInfo(files[i]).completeBaseName();
+            spec.track = i + 1;
+            spec.path = files[i];
+            zv::test::AddSong(album_, spec);
+        }
+    }
+
+    QWidget* DragWidget() override { return this; }
+    QColor FramesColor() const override { return Qt::darkGray; }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        print(drag_.DragAlbum(nullptr, &album_) ? QStringLiteral("dragged") : QStringLiteral("not dragged"));
+    }
+
+private:
+    TAlbum album_;
+    TTheaterDrag drag_ {*this};
+};
+
+// Any drop, as a file manager or another player takes it.
+class UriTargetWindow final : public QWidget {
+public:
+    UriTargetWindow() { setAcceptDrops(true); }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        const QPoint point = event->position().toPoint();
+        print(QStringLiteral("over %1 %2").arg(point.x()).arg(point.y()));
+        event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        QStringList files;
+        for (const QUrl& url : event->mimeData()->urls())
+            files << (url.isLocalFile() ? url.toLocalFile() : QStringLiteral("?"));
+        print(QStringLiteral("dropped ") + files.join(QLatin1Char('|')));
+        event->acceptProposedAction();
+    }
 };
 
 // The theater's side as far as this window goes: one album picture and the background.
@@ -112,7 +178,16 @@ int main(int argc, char** argv)
     std::unique_ptr<QWidget> window;
     std::unique_ptr<PrintingHost> host;
     std::unique_ptr<TTheaterDrop> drop;
-    if (source) {
+    if (arguments.value(0) == QLatin1String("album")) {
+        InitLibraryModel();
+        window = std::make_unique<AlbumSourceWindow>(arguments.mid(1));
+        window->setGeometry(0, 0, 200, 200);
+        window->setWindowTitle(QStringLiteral("zv drag source"));
+    } else if (arguments.value(0) == QLatin1String("uris")) {
+        window = std::make_unique<UriTargetWindow>();
+        window->setGeometry(300, 0, 400, 300);
+        window->setWindowTitle(QStringLiteral("zv drop target"));
+    } else if (source) {
         window = std::make_unique<SourceWindow>(arguments.value(1));
         window->setGeometry(0, 0, 200, 200);
         window->setWindowTitle(QStringLiteral("zv drag source"));
