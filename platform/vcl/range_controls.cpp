@@ -2,8 +2,34 @@
 
 #include <QProgressBar>
 #include <QSlider>
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
 
 namespace vcl {
+
+namespace {
+
+// Qt draws a bar whose range is empty as busy (a moving chunk, full in some styles); the class
+// library draws it empty, which is what a page showing "0 of 0" means.
+class EmptyRangeProgressBar final : public QProgressBar {
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (minimum() < maximum()) {
+            QProgressBar::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionProgressBar option;
+        initStyleOption(&option);
+        option.minimum = 0;
+        option.maximum = 1;
+        option.progress = 0;
+        painter.drawControl(QStyle::CE_ProgressBar, option);
+    }
+};
+
+}  // namespace
 
 TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner, new QSlider(Qt::Horizontal))
 {
@@ -56,7 +82,7 @@ void TTrackBar::SetRange(int minValue, int maxValue)
         Slider()->setRange(minValue, maxValue);
 }
 
-TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner, new QProgressBar)
+TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner, new EmptyRangeProgressBar)
 {}
 
 QProgressBar* TProgressBar::Bar() const

@@ -26,6 +26,7 @@ public:
     TNotifyEvent OnChange;
 };
 
+// A progress bar; an empty range (maximum at or below minimum) draws an empty bar.
 class TProgressBar : public TWinControl {
 public:
     explicit TProgressBar(TComponent* owner);

@@ -150,6 +150,12 @@ void TColorSchemePage::tabColorsShow()
     SelectColorPanel(selected_);
 }
 
+void TColorSchemePage::SchemeChanged()
+{
+    fillList();
+    UpdateColorPageControls();
+}
+
 void TColorSchemePage::tabColorsHide()
 {
     manager_.StoreCurrent();

@@ -69,6 +69,9 @@ public:
     void UpdateColorPageControls();
     // The panels repaint with the elements' colours (on every step of a fade).
     void RepaintPanels();
+    // Another scheme became current (at the end of its fade): the list, the name and the
+    // buttons show it.
+    void SchemeChanged();
 
     int SelectedElement() const { return selected_; }
     bool EditingFill() const;

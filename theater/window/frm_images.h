@@ -54,6 +54,7 @@ class TColorManager;
 class TSaveImageToTags;
 class TAlbumArtPage;
 class TAlbumArtPageHost;
+enum class TAlbumArtMenuCommand;
 class TColorSchemePage;
 class TPlayBarPopup;
 class TPlayBarPopupHost;
@@ -619,6 +620,8 @@ public:
     void mnImageStoreInFilesClick();
     TSaveImageToTags* SaveImageToTags() const { return saveImageToTags_.get(); }
     TAlbumArtPage* AlbumArtPage() const { return albumArtPage_.get(); }
+    // The album menu's cover-search commands, on the context album, else the latest album.
+    void AlbumArtMenuCommand(TAlbumArtMenuCommand command);
 
 private:
     void createAlbumArtParts();

@@ -21,7 +21,9 @@
 #include "theater/window/mouse_input.h"
 #include "theater/window/options_panel.h"
 #include "theater/window/save_image_to_tags.h"
+#include "theater/window/theater_menus.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_menus_host.h"
 
 void TFrmImages::createAlbumArtParts()
 {
@@ -51,6 +53,34 @@ void TFrmImages::mnImageStoreInFilesClick()
         if (const TSong* member = album->Songs->GetSong(i))
             files << member->FullPath();
     saveImageToTags_->Queue(files, picture);
+}
+
+void TFrmImages::AlbumArtMenuCommand(TAlbumArtMenuCommand command)
+{
+    TAlbum* album = Mouse().Popup.PopupAlbum ? Mouse().Popup.PopupAlbum : GetLatestAlbum();
+    if (!album || !bitmaps_ || !options_ || !albumArtPage_)
+        return;
+    TOptionsPanel& panel = *options_;
+    switch (command) {
+    case TAlbumArtMenuCommand::Search:
+        bitmaps_->StartAlbumArtSearch(album, false);
+        RedrawNeeded = true;
+        return;
+    case TAlbumArtMenuCommand::BatchSearch:
+        ShowOptions(panel.tabAlbumArt, panel.ctrlAlbumArtPages, panel.tabAlbumArtSearchNow);
+        return;
+    case TAlbumArtMenuCommand::SearchPanel:
+        albumArtPage_->ShowAlbumArtSearchPanel(true);
+        return;
+    case TAlbumArtMenuCommand::FilenameOptions:
+        ShowOptions(panel.tabAlbumArt, panel.ctrlAlbumArtPages, panel.tabAlbumArtFilenames);
+        return;
+    }
+}
+
+void TWindowMenuHost::AlbumArtCommand(TAlbumArtMenuCommand command)
+{
+    w_.AlbumArtMenuCommand(command);
 }
 
 int TWindowHosts::SuspendPlaybackOf(const QString& fileName)
@@ -102,6 +132,13 @@ void TFrmImages::createAlbumArtPage()
                          p.tabAlbumArtFilenames, p.tabAlbumArtSearchNow},
         *bitmaps_, imageNames_, *albumArtPageHost_);
     p.tmUpdateAutoArt = albumArtPage_->tmUpdateAutoArt;
-    p.tabAlbumArt->OnShow = [this](vcl::TComponent*) { albumArtPage_->tabAlbumArtShow(); };
-    p.tabAlbumArt->OnHide = [this](vcl::TComponent*) { albumArtPage_->tabAlbumArtHide(); };
+    // The page goes before the panel: a tab still shown then is hidden with no page behind it.
+    p.tabAlbumArt->OnShow = [this](vcl::TComponent*) {
+        if (albumArtPage_)
+            albumArtPage_->tabAlbumArtShow();
+    };
+    p.tabAlbumArt->OnHide = [this](vcl::TComponent*) {
+        if (albumArtPage_)
+            albumArtPage_->tabAlbumArtHide();
+    };
 }

@@ -15,10 +15,18 @@ void TFrmImages::createOptionExtras()
     createAlbumArtPage();
     if (options_ && colorManager_) {
         colorSchemePage_ = std::make_unique<TColorSchemePage>(options_->tabColors, *colorManager_);
-        options_->tabColors->OnShow = [this](vcl::TComponent*) { colorSchemePage_->tabColorsShow(); };
+        // The page goes before the panel: a tab still shown then is hidden with no page behind it.
+        options_->tabColors->OnShow = [this](vcl::TComponent*) {
+            if (colorSchemePage_)
+                colorSchemePage_->tabColorsShow();
+        };
         // Leaving or hiding the page keeps the edited colours in the current scheme.
-        options_->tabColors->OnHide = [this](vcl::TComponent*) { colorSchemePage_->tabColorsHide(); };
-        options_->tabColors->OnExit = [this](vcl::TComponent*) { colorSchemePage_->tabColorsHide(); };
+        const auto keep = [this](vcl::TComponent*) {
+            if (colorSchemePage_)
+                colorSchemePage_->tabColorsHide();
+        };
+        options_->tabColors->OnHide = keep;
+        options_->tabColors->OnExit = keep;
     }
     if (mainOptionsMenu_) {
         const auto hidden = [this](const char* name, const QString& caption, vcl::TNotifyEvent click) {

@@ -262,6 +262,24 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
         pictureCommand(TPictureMenuCommand::Delete));
     add(image, "mnImageStoreInFiles", QStringLiteral("Save image to all album audio files"), 0,
         pictureCommand(TPictureMenuCommand::StoreInFiles));
+    addAlbumArtItems(image);
+}
+
+void TTheaterMenus::addAlbumArtItems(vcl::TMenuItem* image)
+{
+    const auto command = [this](TAlbumArtMenuCommand c) {
+        return [this, c](vcl::TComponent*) { host_.AlbumArtCommand(c); };
+    };
+    addLine(image);
+    add(image, "mnAutoArtSearch", QStringLiteral("Auto"), 0, command(TAlbumArtMenuCommand::Search));
+    add(image, "mnAutoArtBatchSearch", QStringLiteral("Batch search..."), 0,
+        command(TAlbumArtMenuCommand::BatchSearch));
+    add(image, "mnAutoArtOptions", QStringLiteral("Options..."), 0,
+        command(TAlbumArtMenuCommand::SearchPanel))
+        ->SetVisible(false);
+    vcl::TMenuItem* rename = addSubMenu(image, "mnImageRename", QStringLiteral("Rename"));
+    add(rename, "mnImageRenameOptions", QStringLiteral("Options..."), 10,
+        command(TAlbumArtMenuCommand::FilenameOptions));
 }
 
 void TTheaterMenus::SetViewChecks(const TPanelSwitches& switches, bool trayShowMini)

@@ -2,11 +2,10 @@
 
 // The theater window's menus: the four menus of the top menu bar and the title bar (Files,
 // Options, View, Help), the menu of an empty spot of the window (mnMainPopup), the mini window's
-// options (mnSkins) and the items of
-// the album menu (mnAlbumPopup) that open the to-go and batch windows, delete files and run the
-// lyrics and picture commands. Each item has the name, caption, tag and shortcut the window's
-// other parts look it up by (the album menu's visibility rules, the language's text table); its
-// click goes to the host. Window thread only.
+// options (mnSkins) and the items of the album menu (mnAlbumPopup) that open the to-go and batch
+// windows, delete files and run the lyrics, picture and cover-search commands. Each item has the
+// name, caption, tag and shortcut the window's other parts look it up by (the album menu's
+// visibility rules, the language's text table); its click goes to the host. Window thread only.
 
 #include "platform/vcl/component.h"
 
@@ -32,6 +31,10 @@ enum class TLyricsMenuCommand {
     Paste
 };
 enum class TPictureMenuCommand { Edit, Delete, SetFront, StoreInFiles };
+// The album menu's cover-search commands: "Auto" (search the album's pictures now), "Batch
+// search..." (the album-art options on "Search Now"), the hidden "Options..." (the manual-search
+// panel) and the rename menu's "Options..." (the album-art options on "Filenames").
+enum class TAlbumArtMenuCommand { Search, BatchSearch, SearchPanel, FilenameOptions };
 
 // The switches of the mini window's options menu (mnSkins).
 enum class TMiniOption {
@@ -85,6 +88,7 @@ public:
     virtual void ManageAlbumFolder() = 0;
     virtual void LyricsCommand(TLyricsMenuCommand command) = 0;
     virtual void PictureCommand(TPictureMenuCommand command) = 0;
+    virtual void AlbumArtCommand(TAlbumArtMenuCommand command) = 0;
 
     // The mini options menu: a switch clicked (its check mark is the host's to keep).
     virtual void MiniOptionClick(TMiniOption option) = 0;
@@ -119,6 +123,7 @@ private:
     void buildHelp();
     void buildMainPopup();
     void buildMiniOptions();
+    void addAlbumArtItems(vcl::TMenuItem* image);
 
     TTheaterMenusHost& host_;
 };

@@ -37,6 +37,7 @@ public:
     void ManageAlbumFolder() override;
     void LyricsCommand(TLyricsMenuCommand command) override;
     void PictureCommand(TPictureMenuCommand command) override;
+    void AlbumArtCommand(TAlbumArtMenuCommand command) override;  // frm_images_album_art.cpp
     void MiniOptionClick(TMiniOption option) override;  // window_mini_menu.cpp
 
     // TViewPanelsHost.

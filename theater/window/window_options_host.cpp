@@ -5,6 +5,7 @@
 #include "foundation/process/environment.h"
 #include "foundation/system/settings_store.h"
 #include "theater/views/album_browser.h"
+#include "theater/window/color_scheme_page.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_scheme.h"
@@ -31,6 +32,9 @@ void TWindowHosts::SchemeChanged()
 {
     if (w_.colorManager_)
         w_.colorManager_->WriteCurrentSchemeName(*gSettings);
+    // A fade ends after the page chose its target: the page names the scheme now in use.
+    if (w_.colorSchemePage_)
+        w_.colorSchemePage_->SchemeChanged();
 }
 
 // ---- the equalizer ---------------------------------------------------------------------------

@@ -19,8 +19,10 @@
 #include "tags/facade/mp3_tag.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/layout_faults.h"
+#include "tests/support/near_color.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QRadioButton>
 #include <QWidget>
@@ -250,6 +252,33 @@ TEST_F(AlbumArtPage, MovingASiteTakesItsCheckAlongAndTheStoreFollows)
     EXPECT_EQ(store_.Sites->GetObject(0), nullptr);
     EXPECT_EQ(store_.Sites->Get(1), first);
     EXPECT_NE(store_.Sites->GetObject(1), nullptr);
+}
+
+// The bar shows the share of queued searches that finished while any wait, and nothing otherwise:
+// what it draws along its middle is the chunk's colour over that share of its width.
+TEST_F(AlbumArtPage, TheSearchNowBarDrawsTheShareOfFinishedSearchesAndNothingWhileNoneWait)
+{
+    form_.Widget()->show();
+    const struct {
+        const char* what;
+        int queued, found;
+        double share;
+    } cases[] = {{"nothing ever queued", 0, 0, 0.0},
+                 {"half of six found", 6, 3, 0.5},
+                 {"a quarter of eight found", 8, 2, 0.25},
+                 {"all four found: nothing waits", 4, 4, 0.0}};
+    for (const auto& c : cases) {
+        search().SearchesQueued = c.queued;
+        search().SearchesFound = c.found;
+        showSearchNow();
+        QWidget& bar = *page_->progAutoArtQueue->Widget();
+        const QImage drawn = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb chunk = bar.palette().color(QPalette::Highlight).rgb();
+        int filled = 0;
+        for (int x = 0; x < drawn.width(); ++x)
+            filled += zv::test::NearColor(drawn.pixel(x, drawn.height() / 2), chunk, 48) ? 1 : 0;
+        EXPECT_NEAR(double(filled) / drawn.width(), c.share, 0.05) << c.what;
+    }
 }
 
 TEST_F(AlbumArtPage, EverySheetShowsItsControlsWholeAndApart)

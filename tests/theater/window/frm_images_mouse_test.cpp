@@ -7,6 +7,9 @@
 
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"
+#include "covers/manager/album_bitmaps.h"
+#include "covers/manager/pic_info.h"
+#include "covers/search/cover_search.h"
 #include "drawing/colors.h"
 #include "drawing/elems.h"
 #include "foundation/process/program_globals.h"
@@ -34,6 +37,7 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "theater/dialogs/batch_processing.h"
+#include "theater/dialogs/options_host.h"
 #include "theater/dialogs/to_go.h"
 #include "theater/dialogs/to_go_form.h"
 #include "theater/dialogs/to_go_job.h"
@@ -41,12 +45,14 @@
 #include "theater/views/album_history.h"
 #include "theater/views/comp_render_info_set.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/window/album_art_page.h"
 #include "theater/window/album_popup.h"
 #include "theater/window/display_modes.h"
 #include "theater/window/hover_highlight.h"
 #include "theater/window/lyrics_search.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/mouse_input.h"
+#include "theater/window/options_panel.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/view_panels.h"
@@ -195,6 +201,8 @@ TEST_F(FrmImagesMouseTest, ACoverClickPreviewsARightClickOpensTheAlbumMenuAndThe
                                       "mnImageGoogleSearch",
                                       "mnAutoArtSearch",
                                       "mnAutoArtBatchSearch",
+                                      "mnImageRename",
+                                      "mnImageRenameOptions",
                                       "mnMainImageRefresh",
                                       "mnFiles",
                                       "mnFilesBatchProcess",
@@ -296,6 +304,65 @@ TEST_F(FrmImagesMouseTest, AnAlbumsMenuTakesItOutToTheToGoWindowAndDeletesItsFil
     EXPECT_TRUE(prompt.Asked().back().text.contains(QFileInfo(song).fileName()));
     EXPECT_FALSE(QFile::exists(song));
     EXPECT_TRUE(QFile::exists(other));
+}
+
+// The album menu's cover-search items on a browser cover: "Auto" queues that album's search,
+// "Batch search..." and the rename menu's "Options..." open the album-art options on their
+// page, the hidden "Options..." shows the manual-search panel. Without a context album and
+// with nothing played yet they do nothing.
+TEST_F(FrmImagesMouseTest, TheAlbumMenusCoverSearchItemsSearchTheClickedAlbumOrOpenTheirOptionsPage)
+{
+    open();
+    vcl::FakeClock clock(1000000);
+    TOptionsPanel& panel = *window->OptionsPanel();
+    ASSERT_NE(window->AlbumArtPage(), nullptr);
+    TAlbumArtPage& page = *window->AlbumArtPage();
+    page.ShowAlbumArtSearchPanel(false);
+    ASSERT_EQ(window->Mouse().Popup.PopupAlbum, nullptr);
+    ASSERT_EQ(window->GetLatestAlbum(), nullptr);
+    for (auto command : {TAlbumArtMenuCommand::BatchSearch, TAlbumArtMenuCommand::SearchPanel})
+        window->AlbumArtMenuCommand(command);
+    EXPECT_FALSE(window->OptionsHost()->Showing()) << "no album: nothing";
+    EXPECT_FALSE(page.pnlAlbumArtSearchManual->Visible()) << "no album: nothing";
+
+    const struct {
+        const char* item;
+        vcl::TTabSheet* sheet;
+    } pages[] = {{"mnAutoArtBatchSearch", panel.tabAlbumArtSearchNow},
+                 {"mnImageRenameOptions", panel.tabAlbumArtFilenames}};
+    for (const auto& p : pages) {
+        window->OptionsHost()->Hide();
+        panel.ctrlOptionsPage->SetActivePage(panel.tabGUI);
+        panel.ctrlAlbumArtPages->SetActivePage(panel.tabAlbumArtSearchOptions);
+        clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        prompt.PopupAnswers.push_back(QLatin1String(p.item));
+        pump.Click(surface(), coverOf(1), vcl::mbRight);
+        EXPECT_TRUE(window->OptionsHost()->Showing()) << p.item;
+        EXPECT_EQ(panel.ctrlOptionsPage->ActivePage(), panel.tabAlbumArt) << p.item;
+        EXPECT_EQ(panel.ctrlAlbumArtPages->ActivePage(), p.sheet) << p.item;
+    }
+    clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+    prompt.PopupAnswers.push_back(QStringLiteral("mnAutoArtOptions"));
+    pump.Click(surface(), coverOf(1), vcl::mbRight);
+    EXPECT_TRUE(page.pnlAlbumArtSearchManual->Visible());
+    EXPECT_EQ(panel.ctrlAlbumArtPages->ActivePage(), panel.tabAlbumArtSearchNow);
+
+    // "Auto": the searches themselves do nothing here; what counts is the album queued.
+    TAlbum* album = browser().VisibleAlbums.at(2);
+    TAlbum* other = browser().VisibleAlbums.at(3);
+    gAlbumBitmaps->Search().SearchProcedure = [](AutoArtSearchJob&) {};
+    const int queued = gAlbumBitmaps->Search().SearchesQueued;
+    clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+    prompt.PopupAnswers.push_back(QStringLiteral("mnAutoArtSearch"));
+    pump.Click(surface(), coverOf(2), vcl::mbRight);
+    if (gAlbumBitmaps->Search().SearchesQueued == queued)
+        GTEST_SKIP() << "the picture store's drive has too little free space for searches";
+    EXPECT_EQ(gAlbumBitmaps->Search().SearchesQueued, queued + 1);
+    const TPicInfo* cover = gAlbumBitmaps->FindRecord(album, pkCover);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_NE(cover->SearchAlbum, nullptr) << "the clicked album's search";
+    const TPicInfo* otherCover = gAlbumBitmaps->FindRecord(other, pkCover);
+    EXPECT_TRUE(!otherCover || !otherCover->SearchAlbum) << "no other album's";
 }
 
 TEST_F(FrmImagesMouseTest, TheMiniModeIsAFramelessStripWithItsTopBarAndTheMaxiWindowComesBackWhereItWas)

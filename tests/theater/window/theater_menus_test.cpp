@@ -46,6 +46,10 @@ public:
     {
         Log << QStringLiteral("picture %1").arg(int(command));
     }
+    void AlbumArtCommand(TAlbumArtMenuCommand command) override
+    {
+        Log << QStringLiteral("album art %1").arg(int(command));
+    }
     void MiniOptionClick(TMiniOption option) override { Log << QStringLiteral("mini %1").arg(int(option)); }
 };
 
@@ -116,6 +120,10 @@ TEST_F(TheaterMenusTest, EachItemRunsItsCommand)
         {&albumMenu, "mnImageEdit", "picture 0"},
         {&albumMenu, "mnImageDelete", "picture 1"},
         {&albumMenu, "mnImageSetFront", "picture 2"},
+        {&albumMenu, "mnAutoArtSearch", "album art 0"},
+        {&albumMenu, "mnAutoArtBatchSearch", "album art 1"},
+        {&albumMenu, "mnAutoArtOptions", "album art 2"},
+        {&albumMenu, "mnImageRenameOptions", "album art 3"},
         // The mini window's options: the switches, and both exits close the window.
         {menus.mnSkins, "mnMiniPlayerUseMainColors", "mini 0"},
         {menus.mnSkins, "mnMiniAutoFocus", "mini 1"},
