@@ -75,6 +75,7 @@ TOptionsPanel::TOptionsPanel(vcl::TComponent* owner)
     tabImageCache = sheet(ctrlOptionsPage, "tabImageCache", "System");
     tabNamingConventions = sheet(ctrlOptionsPage, "tabNamingConventions", "Names");
     tabColors = sheet(ctrlOptionsPage, "tabColors", "Colors");
+    tabOptFilters = sheet(ctrlOptionsPage, "tabOptFilters", "Filters");
 
     // The inner page controls fill their sheet less the outer tabs' row.
     const int innerWidth = kWidth - 2 * kMargin;

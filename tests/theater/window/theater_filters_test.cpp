@@ -1,3 +1,4 @@
+#include "theater/window/filters_page.h"
 #include "theater/window/theater_filters.h"
 #include "theater/window/top_menu_commands.h"
 
@@ -7,6 +8,9 @@
 #include "library/model/album_list_iterator.h"
 #include "library/model/album_orders.h"
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/range_controls.h"
+#include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
 #include "tests/library/model/model_fixtures.h"
 #include "theater/views/nav_history.h"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QStringList>
 
@@ -647,6 +652,194 @@ TEST_F(TheaterFilters, EveryChangeIsRecordedAndSteppingBackRestoresIt)
     EXPECT_TRUE(host_.log.contains(QStringLiteral("step back")));
     EXPECT_FALSE(filters_->IsSearchActive());
     EXPECT_FALSE(host_.history.Current->SearchOn);
+}
+
+}  // namespace
+
+// The "Filters" options page over the same filters: what it stores, what it shows again, and
+// what its controls change in the filters.
+namespace {
+
+class RecordingFiltersPageHost : public TFiltersPageHost {
+public:
+    bool started = true;
+    bool songRatings = true;
+    int entriesChanged = 0;
+    bool Started() const override { return started; }
+    void EntriesChanged() override { ++entriesChanged; }
+    bool SongRatingFilter() const override { return songRatings; }
+    void SetSongRatingFilter(bool on) override { songRatings = on; }
+};
+
+class FiltersPageTest : public TheaterFilters {
+protected:
+    std::unique_ptr<TFiltersPage> makePage()
+    {
+        return std::make_unique<TFiltersPage>(&sheet_, pageHost_, *filters_, settings_.Filters,
+                                              settings_.AlbumSort, visible_);
+    }
+    static void clickBox(vcl::TCheckBox* box) { box->Box()->click(); }
+
+    vcl::TForm sheet_ {nullptr};
+    RecordingFiltersPageHost pageHost_;
+    TTheaterSettings settings_;
+    TEntryVisibility visible_ {};
+};
+
+TEST_F(FiltersPageTest, EveryControlIsStoredInTheSettingsAndANewPageShowsItAgain)
+{
+    auto page = makePage();
+    // Each box's stored value, flipped by a click of the user.
+    struct BoxCase {
+        vcl::TCheckBox* TFiltersPage::*box;
+        bool TFilterSettings::*value;
+    };
+    const BoxCase boxes[] = {
+        {&TFiltersPage::cbFSimilarArtistIncludeOriginal, &TFilterSettings::SimIncludeOriginal},
+        {&TFiltersPage::cbOptFilterSimUseMaxArtists, &TFilterSettings::OptFilterSimUseMaxArtists},
+        {&TFiltersPage::cbFilterArtistSimAutoDeactivateOthers,
+         &TFilterSettings::ArtistSimAutoDeactivateOthers},
+        {&TFiltersPage::cbFilterArtistSimAutoSortByArtistSim, &TFilterSettings::ArtistSimAutoSortByArtistSim},
+        {&TFiltersPage::cbFilterArtistSimAutoScrollToFirst, &TFilterSettings::ArtistSimAutoScrollToFirst},
+        {&TFiltersPage::cbFilterAddedAutoDeactivateOthers, &TFilterSettings::AddedAutoDeactivateOthers},
+        {&TFiltersPage::cbFilterAddedAutoSortByDateAdded, &TFilterSettings::AddedAutoSortByDateAdded},
+        {&TFiltersPage::cbFilterAddedAutoScrollToFirst, &TFilterSettings::AddedAutoScrollToFirst},
+        {&TFiltersPage::cbFilterPopularAutoDeactivateOthers, &TFilterSettings::PopularAutoDeactivateOthers},
+        {&TFiltersPage::cbFilterPopularAutoSortByPopularity, &TFilterSettings::PopularAutoSortByPopularity},
+        {&TFiltersPage::cbFilterPopularAutoScrollToFirst, &TFilterSettings::PopularAutoScrollToFirst},
+        {&TFiltersPage::cbFilterForgottenAutoDeactivateOthers,
+         &TFilterSettings::ForgottenAutoDeactivateOthers},
+        {&TFiltersPage::cbFilterForgottenAutoSortByDateLastListened,
+         &TFilterSettings::ForgottenAutoSortByDateLastListened},
+        {&TFiltersPage::cbFilterForgottenAutoScrollToFirst, &TFilterSettings::ForgottenAutoScrollToFirst},
+        {&TFiltersPage::cbFilterAlbumRatingAutoDeactivateOthers,
+         &TFilterSettings::AlbumRatingAutoDeactivateOthers},
+        {&TFiltersPage::cbFilterAlbumRatingAutoSortByAlbumRating,
+         &TFilterSettings::AlbumRatingAutoSortByAlbumRating},
+        {&TFiltersPage::cbFilterAlbumRatingAutoScrollToFirst, &TFilterSettings::AlbumRatingAutoScrollToFirst},
+    };
+    const TFilterSettings before = settings_.Filters;
+    for (const BoxCase& c : boxes) {
+        ASSERT_EQ(((*page).*c.box)->Checked(), before.*c.value) << ((*page).*c.box)->Name.toStdString();
+        clickBox((*page).*c.box);
+        EXPECT_EQ(settings_.Filters.*c.value, !(before.*c.value)) << ((*page).*c.box)->Name.toStdString();
+    }
+    page->tbFSimilarArtistsSimilarity->SetPosition(75);
+    page->spOptFilterSimMaxNumArtists->SetValue(25);
+    page->spFilterPopularTime->SetValue(250);
+    page->spFilterForgottenDays->SetValue(45);
+    // The spin edits keep to their ranges.
+    page->spOptFilterSimMaxNumArtists->SetValue(99);
+    page->spFilterForgottenDays->SetValue(1);
+    EXPECT_EQ(settings_.Filters.SimSimilarity, 75);
+    EXPECT_EQ(settings_.Filters.OptFilterSimMaxNumArtists, 50);
+    EXPECT_EQ(settings_.Filters.PopularMinutes, 250);
+    EXPECT_EQ(settings_.Filters.ForgottenDays, 2);
+    clickBox(page->GroupBoxes[fgYears]);
+    clickBox(page->EntryBoxes[fgRatings][2]);  // "Fair", code 3
+    clickBox(page->cbIgnoreArtistThe);
+    EXPECT_FALSE(settings_.Filters.Groups[fgYears]);
+    EXPECT_TRUE(settings_.Filters.Enabled[3]);
+    EXPECT_TRUE(settings_.AlbumSort.IgnoreArtistThe);
+
+    // A page made again from the record shows what was stored.
+    page.reset();
+    auto again = makePage();
+    for (const BoxCase& c : boxes)
+        EXPECT_EQ(((*again).*c.box)->Checked(), !(before.*c.value)) << ((*again).*c.box)->Name.toStdString();
+    EXPECT_EQ(again->tbFSimilarArtistsSimilarity->Position(), 75);
+    EXPECT_EQ(again->spOptFilterSimMaxNumArtists->Value(), 50);
+    EXPECT_EQ(again->spFilterPopularTime->Value(), 250);
+    EXPECT_EQ(again->spFilterForgottenDays->Value(), 2);
+    EXPECT_FALSE(again->GroupBoxes[fgYears]->Checked());
+    EXPECT_TRUE(again->EntryBoxes[fgRatings][2]->Checked());
+    EXPECT_TRUE(again->cbIgnoreArtistThe->Checked());
+    // And the filters take the stored choice of similar artists at once.
+    EXPECT_EQ(filters_->Options.SimilarLowerBound, 75);
+    EXPECT_EQ(filters_->Options.PopularMinutes, 250);
+}
+
+TEST_F(FiltersPageTest, AnEntryShowsWhenItsGroupAndItsBoxAreBothChecked)
+{
+    auto page = makePage();
+    // The boxes of each group are the entries' codes; three chart entries have none.
+    EXPECT_EQ(TFiltersPage::GroupCodes(fgCharts), (std::vector<int> {41, 42, 45, 46, 47, 48}));
+    for (int group = 0; group < kFilterGroupCount; ++group)
+        for (std::size_t i = 0; i < page->EntryBoxes[std::size_t(group)].size(); ++i)
+            EXPECT_EQ(page->EntryBoxes[std::size_t(group)][i]->Tag,
+                      TFiltersPage::GroupCodes(TFilterGroup(group))[i]);
+    visible_[43] = visible_[49] = true;
+    clickBox(page->EntryBoxes[fgYears][4]);  // "70's", code 14
+    EXPECT_TRUE(visible_[14]);
+    EXPECT_EQ(pageHost_.entriesChanged, 1);
+    clickBox(page->GroupBoxes[fgYears]);  // the years' switch off
+    EXPECT_FALSE(visible_[14]);
+    EXPECT_TRUE(settings_.Filters.Enabled[14]);  // the box keeps its own flag
+    clickBox(page->GroupBoxes[fgYears]);
+    EXPECT_TRUE(visible_[14]);
+    clickBox(page->EntryBoxes[fgCharts][2]);  // "Top 50"
+    EXPECT_EQ(page->EntryBoxes[fgCharts][2]->Tag, 45);
+    EXPECT_EQ(visible_[45], settings_.Filters.Groups[fgCharts]);
+    // Chart codes without a box keep what they had.
+    EXPECT_TRUE(visible_[43]);
+    EXPECT_FALSE(visible_[44]);
+    EXPECT_TRUE(visible_[49]);
+    EXPECT_EQ(pageHost_.entriesChanged, 4);
+}
+
+TEST_F(FiltersPageTest, TheControlsSteerTheFiltersOnlyOnceTheWindowHasStarted)
+{
+    pageHost_.started = false;
+    auto page = makePage();
+    host_.log.clear();
+    page->tbFSimilarArtistsSimilarity->SetPosition(60);
+    clickBox(page->cbFSimilarArtistIncludeOriginal);
+    clickBox(page->cbFilterSongRatings);
+    EXPECT_EQ(filters_->Similar.MinSimilarity, 30);  // the stored value it started with
+    EXPECT_EQ(filters_->Similar.MaxSimilarity, 100);
+    EXPECT_TRUE(pageHost_.songRatings);
+    EXPECT_FALSE(host_.log.contains(QStringLiteral("redraw")));
+
+    pageHost_.started = true;
+    page->tbFSimilarArtistsSimilarity->SetPosition(70);
+    clickBox(page->cbFSimilarArtistIncludeOriginal);
+    clickBox(page->cbFSimilarArtistIncludeOriginal);
+    clickBox(page->cbFilterSongRatings);
+    clickBox(page->cbFilterSongRatings);
+    EXPECT_EQ(filters_->Similar.MinSimilarity, 70);
+    EXPECT_EQ(filters_->Similar.MaxSimilarity, 200);
+    EXPECT_FALSE(pageHost_.songRatings);
+    page->spOptFilterSimMaxNumArtists->SetValue(7);
+    EXPECT_EQ(filters_->Similar.MaxRank, 7);
+    EXPECT_TRUE(filters_->Similar.RankLimited);
+    EXPECT_TRUE(host_.log.contains(QStringLiteral("redraw")));
+}
+
+TEST_F(FiltersPageTest, ApplyButtonsAndAutomaticOrdersTakeThePagesValues)
+{
+    auto page = makePage();
+    // "Popular" without its automatic order keeps the default order.
+    clickBox(page->cbFilterPopularAutoSortByPopularity);
+    click(kPopular);
+    EXPECT_TRUE(filters_->Popular.Enabled);
+    EXPECT_EQ(order(), filters_->DefaultCompare);
+    EXPECT_EQ(shown(), "The Wall");
+    // 120 minutes leave out The Wall (100) once applied, not before; the filter stays on.
+    page->spFilterPopularTime->SetValue(120);
+    EXPECT_EQ(shown(), "The Wall");
+    page->btnFilterPopularApply->Click();
+    EXPECT_EQ(filters_->Popular.Minutes, 120);
+    EXPECT_TRUE(filters_->Popular.Enabled);
+    EXPECT_EQ(shown(), "");
+    page->spFilterForgottenDays->SetValue(30);
+    page->btnFilterForgottenApply->Click();
+    EXPECT_EQ(filters_->Forgotten.Days, 30);
+    EXPECT_FALSE(filters_->Forgotten.Enabled);
+    // With the automatic order "Popular" sorts by the minutes played again.
+    click(kAll);
+    clickBox(page->cbFilterPopularAutoSortByPopularity);
+    click(kPopular);
+    EXPECT_EQ(order(), kAlbumOrderSecondsPlayed);
 }
 
 }  // namespace
