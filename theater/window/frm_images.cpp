@@ -44,6 +44,8 @@
 #include "theater/window/hover_highlight.h"
 #include "theater/window/http_cache_cleaner.h"
 #include "theater/window/key_input.h"
+#include "theater/window/mm_keys_page.h"
+#include "theater/window/remote_page.h"
 #include "theater/window/library_manager_link.h"
 #include "theater/window/lyrics_page.h"
 #include "theater/window/mouse_input.h"

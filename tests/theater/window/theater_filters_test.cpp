@@ -1,4 +1,5 @@
 #include "theater/window/filters_page.h"
+#include "theater/window/folder_levels.h"
 #include "theater/window/theater_filters.h"
 #include "theater/window/top_menu_commands.h"
 
@@ -573,6 +574,68 @@ TEST_F(TheaterFilters, StartFolderSelection)
     EXPECT_FALSE(filters_->Folders.Enabled);
     filters_->SetFolderFilter(QStringLiteral("/m/jazz/b"), true);
     EXPECT_EQ(shown(), "Kind of Blue");
+}
+
+TEST_F(TheaterFilters, SubFolderSelection)
+{
+    const QString rock = QStringLiteral("/m/rock");
+    struct Step {
+        const char* folder;
+        bool ctrl;
+        const char* expected;  // the selected folders, joined
+    };
+    const Step steps[] = {
+        {"/m/rock/c", false, "/m/rock/c"},  // none selected: only it
+        {"/m/rock/d", true, "/m/rock/c /m/rock/d"},  // Ctrl adds
+        {"/m/rock/g", false, "/m/rock/g"},  // a plain click makes it the only one
+        {"/m/rock/h", true, "/m/rock/g /m/rock/h"},
+        {"/m/rock/g", true, "/m/rock/h"},  // Ctrl on a selected one among others removes it
+        {"/m/rock/h", false, ""},  // the only one, on the start folder's level: the filter off
+        {"/m/rock/d/live/disc 2", false, "/m/rock/d/live/disc 2"},
+        {"/m/rock/d/live/disc 2", false, "/m/rock/d/live"},  // the only one, deeper: its parent
+        {"/m/rock/d/live", false, "/m/rock/d"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.folder);
+        host_.ctrl = s.ctrl;
+        filters_->SubFolderClick(QString::fromUtf8(s.folder), rock);
+        host_.ctrl = false;
+        EXPECT_EQ(filters_->Folders.Strings.join(QLatin1Char(' ')), QString::fromUtf8(s.expected));
+        EXPECT_EQ(filters_->Folders.Enabled, *s.expected != 0);
+    }
+    EXPECT_EQ(shown(), "Low");
+    EXPECT_EQ(host_.log.count(QStringLiteral("record")), int(std::size(steps)));
+}
+
+TEST(FolderLevels, EachLevelOnTheWayListsItsAlbumSubFolders)
+{
+    const QStringList albums
+        = {QStringLiteral("/m/rock/d/y"),     QStringLiteral("/m/rock/C"),    QStringLiteral("/m/rock/d/x"),
+           QStringLiteral("/m/rockabilly/z"), QStringLiteral("/m/rock/d/x/"), QStringLiteral("/m/pop/e")};
+    using L = TFolderLevel;
+    const L top {QStringLiteral("/m/rock"), {QStringLiteral("/m/rock/C"), QStringLiteral("/m/rock/d")}};
+    const L underD {QStringLiteral("/m/rock/d"),
+                    {QStringLiteral("/m/rock/d/x"), QStringLiteral("/m/rock/d/y")}};
+    struct Case {
+        const char* selected;
+        bool openLast;
+        std::vector<L> expected;
+    };
+    const Case cases[] = {
+        {"/m/rock", false, {}},
+        {"/m/rock", true, {top}},
+        {"/m/rock/d", false, {top}},
+        {"/m/rock/d", true, {top, underD}},
+        {"/m/rock/d/x", true, {top, underD}},  // x has no sub-folders: no level of its own
+        {"/m/rock/C/", true, {top}},
+        {"/m/pop/e", true, {}},  // not below the start folder
+        {"/m/rockabilly", true, {}},  // a name that only starts like it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        EXPECT_EQ(FolderLevels(QStringLiteral("/m/rock/"), QString::fromUtf8(c.selected), albums, c.openLast),
+                  c.expected);
+    }
 }
 
 TEST_F(TheaterFilters, GenreSelectionAndVanishedGenres)
