@@ -34,7 +34,7 @@ constexpr int kGenreEntryMaxFiltered = 80;
 constexpr int kGenresCollapsedMax = 10;
 constexpr int kLetterPagesMax = 6;
 constexpr int kFolderLevelEntryMax = 100;
-// The room each level still to come keeps while a level is laid out.
+// The room each level still to come keeps while a level is laid out (unless it is paged).
 constexpr int kFolderLevelReserve = 100;
 // The view options' names (help texts 690 to 694) by value 1 to 5, drawn from the right edge.
 constexpr int kViewOptionOrder[] = {1, 3, 2, 4, 5};
@@ -451,8 +451,19 @@ int TFilterBars::paintFolderLevels(vcl::TCanvas& canvas, const vcl::TRect& row, 
     const vcl::TColor font = text(colors, clrCategory);
     TAlbum* playing = host_.PlayingAlbum();
     const int minWidth = 4 * canvas.TextWidth(QStringLiteral("x"));
+    const int pageButton = canvas.TextWidth(QStringLiteral("A..Z")) + m;
+    // The room the levels after one keep: 100 pixels each, or, for a level that is paged, its
+    // page buttons and a few entries, so that a level of hundreds of folders stays usable.
+    const auto reserveAfter = [&](std::size_t li) {
+        int reserve = 0;
+        for (std::size_t later = li + 1; later < levels.size(); ++later)
+            reserve += int(levels[later].SubFolders.size()) * minWidth > kFolderLevelReserve
+                ? kLetterPagesMax * pageButton + 4 * minWidth
+                : kFolderLevelReserve;
+        return reserve;
+    };
     for (std::size_t li = 0; li < levels.size(); ++li) {
-        const int room = limit - x - kFolderLevelReserve * int(levels.size() - li - 1);
+        const int room = limit - x - reserveAfter(li);
         QStringList folders = levels[li].SubFolders;
         if (room < minWidth || folders.isEmpty())
             break;
@@ -463,7 +474,6 @@ int TFilterBars::paintFolderLevels(vcl::TCanvas& canvas, const vcl::TRect& row, 
             QStringList names;
             for (const QString& folder : folders)
                 names << QFileInfo(folder).fileName();
-            const int pageButton = canvas.TextWidth(QStringLiteral("A..Z")) + m;
             const int perPage = std::max(1, (room - kLetterPagesMax * pageButton) / minWidth);
             const std::vector<TLetterPage> pages = letterPages(names, perPage);
             int& page = FolderPages[li];

@@ -1,19 +1,24 @@
+#include "theater/window/filter_bars.h"
 #include "theater/window/filters_page.h"
 #include "theater/window/folder_levels.h"
 #include "theater/window/theater_filters.h"
 #include "theater/window/top_menu_commands.h"
 
+#include "drawing/elem.h"
 #include "foundation/files/file_operations.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/album_list_iterator.h"
 #include "library/model/album_orders.h"
+#include "platform/vcl/canvas.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/range_controls.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
 #include "tests/library/model/model_fixtures.h"
+#include "tests/support/build_paths.h"
+#include "tests/theater/views/recording_view_host.h"
 #include "theater/views/nav_history.h"
 #include "theater/views/nav_history_item.h"
 
@@ -21,6 +26,9 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QStringList>
 
 #include <memory>
@@ -903,6 +911,141 @@ TEST_F(FiltersPageTest, ApplyButtonsAndAutomaticOrdersTakeThePagesValues)
     clickBox(page->cbFilterPopularAutoSortByPopularity);
     click(kPopular);
     EXPECT_EQ(order(), kAlbumOrderSecondsPlayed);
+}
+
+}  // namespace
+
+// The folder row of the bars over a start folder with 500 album sub-folders: the level pages
+// them by letters, every entry painted lies in the folder half of the row, and a page button
+// and an entry act as clicked.
+namespace {
+
+class RecordingBarsHost : public TFilterBarsHost {
+public:
+    explicit RecordingBarsHost(FiltersHost& filters) : filters_(filters) {}
+    int repaints = 0;
+    void RepaintBars() override { ++repaints; }
+    bool MouseButtonHeld() override { return false; }
+    TNavHistory* History() override { return nullptr; }
+    bool HistoryBack() override { return false; }
+    bool HistoryForward() override { return false; }
+    std::vector<TAlbum*> BrowserRowAlbums() override { return {}; }
+    void LocateBrowserAlbum(TAlbum*) override {}
+    int CurrentOrder() override { return filters_.shown.Compare; }
+    QStringList StartFolders() override { return filters_.startFolders; }
+    TAlbum* PlayingAlbum() override { return nullptr; }
+    bool BrowserShowsTracks() override { return false; }
+    void SetBrowserShowsTracks(bool) override {}
+    bool ArtistShuffle() override { return false; }
+    void ToggleArtistShuffle() override {}
+    void PlayNextAlbum() override {}
+    void PreloadThumbnail(TAlbum*) override {}
+    int ImageCacheMax() override { return 100; }
+    std::uint64_t FileTimeNow() override { return 0; }
+
+private:
+    FiltersHost& filters_;
+};
+
+class FolderBarTest : public TheaterFilters {
+protected:
+    static constexpr int kWidth = 1920;
+    const QString big = QStringLiteral("/m/rock/big");
+
+    void SetUp() override
+    {
+        TheaterFilters::SetUp();
+        for (int i = 0; i < 500; ++i) {
+            // First letters run through the alphabet, several folders to a letter.
+            const QString name
+                = QString(QChar(u'a' + i % 26)) + QStringLiteral("ub %1").arg(i, 3, 10, QLatin1Char('0'));
+            auto album = std::make_unique<TAlbum>(big + QLatin1Char('/') + name);
+            album->Title = name;
+            host_.library.Append(album.get());
+            albums_.push_back(std::move(album));
+        }
+        bars_ = std::make_unique<TFilterBars>(nullptr, barsHost_, *filters_);
+    }
+    void TearDown() override
+    {
+        bars_.reset();
+        TheaterFilters::TearDown();
+    }
+    // Paints the bars; the folder row lies from rowTop to rowTop + bar height.
+    void paint()
+    {
+        gElemManager->ResetElems(true);
+        image_.fill(Qt::black);
+        vcl::TCanvas canvas(&image_);
+        TBarsGeometry g;
+        g.ClientWidth = kWidth;
+        g.BarsTop = 60;
+        g.BandsTop = 140;
+        bars_->Paint(canvas, g, DefaultColorElements(), vcl::TFont());
+    }
+    std::vector<const TElem*> subFolderEntries() const
+    {
+        std::vector<const TElem*> found;
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Hint.startsWith(big + QLatin1Char('/')))
+                found.push_back(elem);
+        return found;
+    }
+    std::vector<const TElem*> pageButtons() const
+    {
+        std::vector<const TElem*> found;
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Value == -3 && elem->Rect.Right <= kWidth / 2)
+                found.push_back(elem);
+        return found;
+    }
+    static void click(const TElem* elem) { elem->OnMouseDown(const_cast<TElem*>(elem), 0, 0); }
+
+    zv::test::ViewEnvironment environment_;
+    RecordingBarsHost barsHost_ {host_};
+    std::unique_ptr<TFilterBars> bars_;
+    QImage image_ {kWidth, 200, QImage::Format_ARGB32};
+};
+
+TEST_F(FolderBarTest, FiveHundredSubFoldersArePagedByLettersWithinTheFolderHalf)
+{
+    filters_->SetFolderFilter(big, true);
+    bars_->ExpandClick(kBarFolder, 0);
+    paint();
+    const int rowTop = 60 + 20 + 4;
+    std::vector<const TElem*> entries = subFolderEntries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_LT(entries.size(), 500u);
+    for (const TElem* elem : entries) {
+        EXPECT_GE(elem->Rect.Left, 0);
+        EXPECT_LE(elem->Rect.Right, kWidth / 2);
+        EXPECT_GE(elem->Rect.Top, rowTop);
+    }
+    QDir().mkpath(zv::test::buildPath("theater-screens"));
+    image_.copy(0, 60, kWidth, 60).save(zv::test::buildPath("theater-screens/bars-500-sub-folders.png"));
+    // The first page's folders: their names start with the page's first letters.
+    std::vector<const TElem*> pages = pageButtons();
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_LE(pages.size(), 6u);
+    for (const TElem* elem : entries)
+        EXPECT_TRUE(elem->Hint.startsWith(big + QStringLiteral("/a"))) << elem->Hint.toStdString();
+
+    // The last page: folders that come after every folder of the first page.
+    const QString firstPageLast = entries.back()->Hint;
+    click(pages.back());
+    EXPECT_EQ(barsHost_.repaints, 2);  // the expand click's and the page's
+    paint();
+    entries = subFolderEntries();
+    ASSERT_FALSE(entries.empty());
+    for (const TElem* elem : entries)
+        EXPECT_GT(elem->Hint.compare(firstPageLast, Qt::CaseInsensitive), 0) << elem->Hint.toStdString();
+
+    // An entry clicked is the folder the filter selects; the bar still pages the level.
+    click(entries.front());
+    EXPECT_EQ(filters_->Folders.Strings, QStringList {entries.front()->Hint});
+    paint();
+    EXPECT_FALSE(subFolderEntries().empty());
+    EXPECT_FALSE(pageButtons().empty());
 }
 
 }  // namespace
