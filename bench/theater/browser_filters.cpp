@@ -4,7 +4,8 @@
 // repaint; target for the click with its repaint: under 100 ms); an album search by titles and
 // artists, scored, re-sorted and walked (the same target); a search that no title or artist
 // matches, so that it runs again over the 100,000 song titles (the same target); the preview
-// bands rebuilt under each album order (target: under 20 ms). The window's repaint is left out.
+// bands rebuilt under each album order (target: under 20 ms); the folder bar's levels of a start
+// folder with 500 sub-folders, as each repaint of the folder row makes them. The window's repaint is left out.
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/album_list_iterator.h"
@@ -13,6 +14,7 @@
 #include "library/model/song.h"
 #include "library/model/song_list.h"
 #include "tags/facade/mp3_tag.h"
+#include "theater/window/folder_levels.h"
 #include "theater/window/key_input.h"
 #include "theater/window/preview_bands.h"
 #include "theater/window/theater_filters.h"
@@ -272,5 +274,31 @@ BENCHMARK(BM_PreviewBandsRebuild10000)
     ->Arg(kAlbumOrderGenre)
     ->Arg(kAlbumOrderYear)
     ->Arg(kAlbumOrderSecondsPlayed);
+
+}  // namespace
+
+namespace {
+
+// The folder row's levels at each repaint: 10,000 album folders, 500 sub-folders of one folder
+// below the start folder, that folder selected and its level open.
+void BM_FolderLevels500SubFolders(benchmark::State& state)
+{
+    QStringList folders;
+    for (int i = 0; i < kAlbums; ++i)
+        folders << QStringLiteral("/music/big/%1ub %2/cd %3")
+                       .arg(QChar(u'a' + i % 500 % 26))
+                       .arg(i % 500)
+                       .arg(i / 500);
+    std::size_t subFolders = 0;
+    for (auto _ : state) {
+        const std::vector<TFolderLevel> levels
+            = FolderLevels(QStringLiteral("/music"), QStringLiteral("/music/big"), folders, true);
+        subFolders = levels.size() == 2 ? std::size_t(levels[1].SubFolders.size()) : 0;
+        if (subFolders != 500)
+            state.SkipWithError("the level does not list the 500 sub-folders");
+    }
+    state.counters["subfolders"] = double(subFolders);
+}
+BENCHMARK(BM_FolderLevels500SubFolders)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
