@@ -45,14 +45,6 @@ vcl::TCheckBox* box(vcl::TWinControl* parent, const char* name, int left, int to
     return box(parent, QString::fromLatin1(name), left, top, width, QString::fromUtf8(caption));
 }
 
-vcl::TTabSheet* sheet(vcl::TPageControl* pages, const char* name, const char* caption)
-{
-    auto* page = new vcl::TTabSheet(pages);
-    page->Name = QString::fromLatin1(name);
-    page->SetCaption(QString::fromLatin1(caption));
-    return page;
-}
-
 // The caption of the filter row's entry with that code.
 QString entryCaption(int code)
 {
@@ -105,12 +97,12 @@ TFiltersPage::TFiltersPage(vcl::TWinControl* parent, TFiltersPageHost& host, TTh
     : host_(host), filters_(filters), settings_(settings), sort_(sort), visible_(visible)
 {
     pageFilters = MakeOptionControl<vcl::TPageControl>(parent, "pageFilters", Bounds(0, 0, 700, 400));
-    tabFilterBar = sheet(pageFilters, "tabFilterBar", "Filter Bar");
-    tabFilterSimilar = sheet(pageFilters, "tabFilterSimilar", "Similar Artists");
-    tabFilterAdded = sheet(pageFilters, "tabFilterAdded", "Date added");
-    tabFilterPopular = sheet(pageFilters, "tabFilterPopular", "Popular");
-    tabFilterForgotten = sheet(pageFilters, "tabFilterForgotten", "Forgotten");
-    tabFilterAlbumRating = sheet(pageFilters, "tabFilterAlbumRating", "Album Rating");
+    tabFilterBar = MakeOptionSheet(pageFilters, "tabFilterBar", "Filter Bar");
+    tabFilterSimilar = MakeOptionSheet(pageFilters, "tabFilterSimilar", "Similar Artists");
+    tabFilterAdded = MakeOptionSheet(pageFilters, "tabFilterAdded", "Date added");
+    tabFilterPopular = MakeOptionSheet(pageFilters, "tabFilterPopular", "Popular");
+    tabFilterForgotten = MakeOptionSheet(pageFilters, "tabFilterForgotten", "Forgotten");
+    tabFilterAlbumRating = MakeOptionSheet(pageFilters, "tabFilterAlbumRating", "Album Rating");
 
     // The filter bar: four columns, a switch over the boxes of its entries.
     for (int group = 0; group < kFilterGroupCount; ++group) {
