@@ -2,23 +2,33 @@
 // to the first album of an artist near the end of the list (target: under 10 ms); a click on a
 // decade entry and the walk over the albums it leaves (the part of the click before the
 // repaint; target for the click with its repaint: under 100 ms); an album search by titles and
-// artists, scored, re-sorted and walked (the same target). The window's repaint is left out.
+// artists, scored, re-sorted and walked (the same target); a search that no title or artist
+// matches, so that it runs again over the 100,000 song titles (the same target); the preview
+// bands rebuilt under each album order (target: under 20 ms); the folder bar's levels of a start
+// folder with 500 sub-folders, as each repaint of the folder row makes them. The window's repaint is left out.
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/album_list_iterator.h"
 #include "library/model/album_orders.h"
 #include "library/model/model_globals.h"
+#include "library/model/song.h"
+#include "library/model/song_list.h"
+#include "tags/facade/mp3_tag.h"
+#include "theater/window/folder_levels.h"
 #include "theater/window/key_input.h"
+#include "theater/window/preview_bands.h"
 #include "theater/window/theater_filters.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kAlbums = 10'000;
+constexpr int kSongsPerAlbum = 10;
 // Entry indexes of the filter row.
 constexpr int kSeventiesEntry = 43;
 
@@ -39,6 +49,20 @@ public:
                 + QStringLiteral("rtist %1").arg(i / 5, 4, 10, QLatin1Char('0'));
             album->Title = QStringLiteral("Album %1 of the collection").arg(i);
             album->Year = 1950 + i % 60;
+            album->Genre = QStringLiteral("Genre %1").arg(i % 40);
+            album->PlayedSeconds = (i * 7919) % 36000;
+            for (int track = 1; track <= kSongsPerAlbum; ++track) {
+                auto tag = std::make_unique<TMP3Tag>();
+                tag->Artist = album->Artist;
+                tag->Album = album->Title;
+                // One song of the whole library has a word no title or artist holds.
+                tag->Title = i == kAlbums - 7 && track == 4
+                    ? QStringLiteral("Nightingale Lament")
+                    : QStringLiteral("Song %1 of %2").arg(track).arg(i);
+                tag->SetTrackNumber(track);
+                tag->Valid = true;
+                album->AddSong(new TSong(album.get(), std::move(tag)));
+            }
             list.Append(album.get());
             albums.push_back(std::move(album));
         }
@@ -184,15 +208,97 @@ void BM_AlbumSearch10000(benchmark::State& state)
 {
     FilteredLibrary f;
     TTheaterFilters& filters = f.filters;
-    f.host.box = QStringLiteral("album 999");
+    // The search's end empties the box: each search starts from its own copy of the text.
+    const QString text = QStringLiteral("album 999");
     for (auto _ : state) {
-        filters.BeginSearch(f.host.box, true, true, false);
+        filters.BeginSearch(text, true, true, false);
         const std::size_t found = filters.VisibleAlbums().size();
         filters.EndSearch(false, true, true);
-        if (found == 0)
-            state.SkipWithError("the search found nothing");
+        // "Album 999", "Album 9990" .. "Album 9999".
+        if (found != 11)
+            state.SkipWithError("the search did not find the albums with the text");
     }
 }
 BENCHMARK(BM_AlbumSearch10000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// What runs when the search's 500 ms delay ends: no album title or artist matches the text, so
+// every album is scored again with its song titles (100,000 of them), the list re-sorted and
+// walked.
+void BM_AlbumSearchWithSongTitles10000(benchmark::State& state)
+{
+    FilteredLibrary f;
+    TTheaterFilters& filters = f.filters;
+    const QString text = QStringLiteral("nightingale");
+    for (auto _ : state) {
+        filters.SearchPlus = false;
+        filters.BeginSearch(text, true, true, false);
+        const std::vector<TAlbum*> found = filters.VisibleAlbums();
+        const bool plus = filters.SearchPlus;
+        filters.EndSearch(false, true, true);
+        if (!plus)
+            state.SkipWithError("the search did not go on to the song titles");
+        else if (found.empty() || found.front() != f.library.albums[kAlbums - 7].get())
+            state.SkipWithError(("the song title's album is not first: " + std::to_string(found.size())
+                                 + " found, first "
+                                 + (found.empty() ? QString() : found.front()->Title).toStdString())
+                                    .c_str());
+    }
+    state.counters["songs"] = double(kAlbums * kSongsPerAlbum);
+}
+BENCHMARK(BM_AlbumSearchWithSongTitles10000)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The bands rebuilt as a repaint does after the list changed: the albums the filters leave,
+// walked in the order, and their groups. Argument: the album order.
+void BM_PreviewBandsRebuild10000(benchmark::State& state)
+{
+    FilteredLibrary f;
+    const int order = int(state.range(0));
+    f.library.list.Compare = order;
+    f.library.list.Sort(false);
+    TBandContext context;
+    std::size_t groups = 0;
+    for (auto _ : state) {
+        const std::vector<TAlbum*> albums = f.filters.VisibleAlbums();
+        const std::vector<TBandGroup> built = BuildBandGroups(albums, order, context);
+        groups = built.size();
+        if (albums.size() != std::size_t(kAlbums) || built.empty())
+            state.SkipWithError("the bands do not cover the library");
+    }
+    state.counters["groups"] = double(groups);
+}
+BENCHMARK(BM_PreviewBandsRebuild10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Arg(kAlbumOrderDefault)
+    ->Arg(kAlbumOrderTitle)
+    ->Arg(kAlbumOrderGenre)
+    ->Arg(kAlbumOrderYear)
+    ->Arg(kAlbumOrderSecondsPlayed);
+
+}  // namespace
+
+namespace {
+
+// The folder row's levels at each repaint: 10,000 album folders, 500 sub-folders of one folder
+// below the start folder, that folder selected and its level open.
+void BM_FolderLevels500SubFolders(benchmark::State& state)
+{
+    QStringList folders;
+    for (int i = 0; i < kAlbums; ++i)
+        folders << QStringLiteral("/music/big/%1ub %2/cd %3")
+                       .arg(QChar(u'a' + i % 500 % 26))
+                       .arg(i % 500)
+                       .arg(i / 500);
+    std::size_t subFolders = 0;
+    for (auto _ : state) {
+        const std::vector<TFolderLevel> levels
+            = FolderLevels(QStringLiteral("/music"), QStringLiteral("/music/big"), folders, true);
+        subFolders = levels.size() == 2 ? std::size_t(levels[1].SubFolders.size()) : 0;
+        if (subFolders != 500)
+            state.SkipWithError("the level does not list the 500 sub-folders");
+    }
+    state.counters["subfolders"] = double(subFolders);
+}
+BENCHMARK(BM_FolderLevels500SubFolders)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

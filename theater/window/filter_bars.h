@@ -18,6 +18,7 @@
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/graphics.h"
+#include "theater/window/folder_levels.h"
 #include "theater/window/preview_bands.h"
 #include "theater/window/theater_colors.h"
 
@@ -124,8 +125,9 @@ public:
     // Which entries of the filter row show, by entry code (0 to 56).
     std::array<bool, 57> EntryVisible {};
     bool ShowRatingEntries = true;
-    // The genre bar's letter page.
+    // The genre bar's letter page, and each folder level's.
     int GenrePage = 0;
+    std::array<int, kFolderLevelsMax> FolderPages {};
     // The filter row's entries have room (the row is expanded): it is by default.
     bool FilterRowShown() const { return (BarState[kBarFilterRow] & kBarExpanded) != 0; }
     bool Expanded(TBarId bar) const { return (BarState[bar] & kBarExpanded) != 0; }
@@ -173,6 +175,9 @@ private:
     void paintNavigation(vcl::TCanvas& canvas, const TBarsGeometry& g, const TColorElements& colors);
     void paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, const TColorElements& colors);
     void paintFolderGenreRow(vcl::TCanvas& canvas, const TBarsGeometry& g, const TColorElements& colors);
+    // The levels below the selected folder's start folder, from x up to limit; the x after them.
+    int paintFolderLevels(vcl::TCanvas& canvas, const vcl::TRect& row, int x, int limit, int margin,
+                          const TColorElements& colors);
     void paintSortAndBands(vcl::TCanvas& canvas, const TBarsGeometry& g, const TColorElements& colors);
     void paintBands(vcl::TCanvas& canvas, const vcl::TRect& rect, const TColorElements& colors);
     int paintExpandButton(vcl::TCanvas& canvas, TBarId bar, int x, int top, int height, vcl::TColor color,

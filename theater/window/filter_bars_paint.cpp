@@ -33,6 +33,9 @@ constexpr int kGenreEntryMax = 70;
 constexpr int kGenreEntryMaxFiltered = 80;
 constexpr int kGenresCollapsedMax = 10;
 constexpr int kLetterPagesMax = 6;
+constexpr int kFolderLevelEntryMax = 100;
+// The room each level still to come keeps while a level is laid out (unless it is paged).
+constexpr int kFolderLevelReserve = 100;
 // The view options' names (help texts 690 to 694) by value 1 to 5, drawn from the right edge.
 constexpr int kViewOptionOrder[] = {1, 3, 2, 4, 5};
 
@@ -359,6 +362,7 @@ void TFilterBars::paintFolderGenreRow(vcl::TCanvas& canvas, const TBarsGeometry&
         addClick(cell, folders[i], 0, i, [this, i] { filters_.StartFolderClick(i); });
         x = cell.Right + 2 * m;
     }
+    x = paintFolderLevels(canvas, row, x, half, m, colors);
     paintExpandButton(canvas, kBarFolder, x, row.Top, row.Height(), font, Expanded(kBarFolder) ? 407 : 406);
 
     // Genre bar, from the right: its button, then the genres (by letter pages when too many).
@@ -425,6 +429,89 @@ void TFilterBars::paintFolderGenreRow(vcl::TCanvas& canvas, const TBarsGeometry&
                  [this, i] { GenreClick(i); });
         right = cell.Left;
     }
+}
+
+int TFilterBars::paintFolderLevels(vcl::TCanvas& canvas, const vcl::TRect& row, int x, int limit, int m,
+                                   const TColorElements& colors)
+{
+    if (!filters_.Folders.Enabled || filters_.Folders.Strings.isEmpty())
+        return x;
+    const QString selected = QDir::cleanPath(filters_.Folders.Strings.front());
+    QString start;
+    for (const QString& folder : host_.StartFolders()) {
+        const QString root = QDir::cleanPath(folder);
+        if (selected == root || selected.startsWith(root + QLatin1Char('/')))
+            start = root;
+    }
+    if (start.isEmpty())
+        return x;
+    const std::vector<TFolderLevel> levels
+        = FolderLevels(start, selected, filters_.LibraryAlbumFolders(), Expanded(kBarFolder));
+    const vcl::TColor category = fill(colors, clrCategory);
+    const vcl::TColor font = text(colors, clrCategory);
+    TAlbum* playing = host_.PlayingAlbum();
+    const int minWidth = 4 * canvas.TextWidth(QStringLiteral("x"));
+    const int pageButton = canvas.TextWidth(QStringLiteral("A..Z")) + m;
+    // The room the levels after one keep: 100 pixels each, or, for a level that is paged, its
+    // page buttons and a few entries, so that a level of hundreds of folders stays usable.
+    const auto reserveAfter = [&](std::size_t li) {
+        int reserve = 0;
+        for (std::size_t later = li + 1; later < levels.size(); ++later)
+            reserve += int(levels[later].SubFolders.size()) * minWidth > kFolderLevelReserve
+                ? kLetterPagesMax * pageButton + 4 * minWidth
+                : kFolderLevelReserve;
+        return reserve;
+    };
+    for (std::size_t li = 0; li < levels.size(); ++li) {
+        const int room = limit - x - reserveAfter(li);
+        QStringList folders = levels[li].SubFolders;
+        if (room < minWidth || folders.isEmpty())
+            break;
+        int width = std::min(kFolderLevelEntryMax, room / int(folders.size()));
+        int left = x;
+        if (width < minWidth) {
+            // More sub-folders than fit: pages of letters, the chosen page's folders after them.
+            QStringList names;
+            for (const QString& folder : folders)
+                names << QFileInfo(folder).fileName();
+            const int perPage = std::max(1, (room - kLetterPagesMax * pageButton) / minWidth);
+            const std::vector<TLetterPage> pages = letterPages(names, perPage);
+            int& page = FolderPages[li];
+            page = std::clamp(page, 0, int(pages.size()) - 1);
+            for (int p = 0; p < int(pages.size()) && left + pageButton <= limit; ++p) {
+                const vcl::TRect cell = vcl::Rect(left, row.Top + 1, left + pageButton, row.Bottom - 1);
+                if (p == page)
+                    highlight(canvas, cell, category);
+                drawEntryText(canvas, cell, pages[std::size_t(p)].Label, font, p == page);
+                addClick(cell, QString(), 0, -3, [this, li, p] {
+                    FolderPages[li] = p;
+                    host_.RepaintBars();
+                });
+                left = cell.Right;
+            }
+            const TLetterPage& shown = pages[std::size_t(page)];
+            folders = folders.mid(shown.First, shown.Last - shown.First + 1);
+            const int fit
+                = std::max(1, (limit - left - kFolderLevelReserve * int(levels.size() - li - 1)) / minWidth);
+            if (folders.size() > fit)
+                folders = folders.mid(0, fit);
+            width = minWidth;
+        }
+        for (const QString& folder : folders) {
+            if (left + width > limit)
+                break;
+            const vcl::TRect cell = vcl::Rect(left, row.Top + 1, left + width, row.Bottom - 1);
+            if (filters_.Folders.IsFolderListed(folder))
+                highlight(canvas, cell, category);
+            const bool holdsPlaying = playing
+                && (playing->Folder == folder || playing->Folder.startsWith(folder + QLatin1Char('/')));
+            drawEntryText(canvas, cell, QFileInfo(folder).fileName(), font, holdsPlaying);
+            addClick(cell, folder, 0, 0, [this, folder, start] { filters_.SubFolderClick(folder, start); });
+            left = cell.Right;
+        }
+        x = left + m;
+    }
+    return x;
 }
 
 // ---- sort bar, preview bands, view options ------------------------------------------------------

@@ -111,6 +111,8 @@ class TKeyInput;
 class TKeyInputHost;
 class TPlaylistCommands;
 class TPlaylistCommandsHost;
+class TFiltersPage;
+class TFiltersPageHost;
 class TWorkerResultDispatcher;
 class TWindowHosts;
 class TWindowPopup;
@@ -790,4 +792,15 @@ private:
     void ratingChanged(TModelItem* item);
     std::unique_ptr<TPlaylistCommandsHost> playlistCommandsHost_;
     std::unique_ptr<TPlaylistCommands> playlistCommands_;
+
+    // ---- the "Filters" options page on its sheet of the panel (frm_images_filter_options.cpp) --
+public:
+    TFiltersPage* FiltersPage() const { return filtersPage_.get(); }
+
+private:
+    friend class TFiltersPageWindowHost;
+    // Theater mode only, after the filters and the bars.
+    void createFiltersPage();
+    std::unique_ptr<TFiltersPageHost> filtersPageHost_;
+    std::unique_ptr<TFiltersPage> filtersPage_;
 };

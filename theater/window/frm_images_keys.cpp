@@ -17,6 +17,7 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/runtime_libraries.h"
 #include "platform/vcl/hot_key_manager.h"
+#include "theater/window/key_input.h"
 #include "theater/window/media_keys.h"
 #include "theater/window/mm_keys_page.h"
 #include "theater/window/remote_page.h"

@@ -15,6 +15,7 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/top_menu_bar.h"
+#include "theater/window/top_menu_commands.h"
 #include "theater/window/view_panels.h"
 #include "theater/window/window_menus_host.h"
 

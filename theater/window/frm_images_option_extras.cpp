@@ -12,6 +12,7 @@
 void TFrmImages::createOptionExtras()
 {
     createPlayBarPopup();
+    createFiltersPage();
     createAlbumArtPage();
     if (options_ && colorManager_) {
         colorSchemePage_ = std::make_unique<TColorSchemePage>(options_->tabColors, *colorManager_);

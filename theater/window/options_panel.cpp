@@ -1,6 +1,7 @@
 #include "theater/window/options_panel.h"
 
 #include "platform/vcl/focus_watch.h"
+#include "theater/window/options_page_controls.h"
 
 namespace {
 
@@ -15,15 +16,6 @@ vcl::TPageControl* innerPages(vcl::TTabSheet* sheet, const char* name, int width
     pages->SetParent(sheet);
     pages->SetBounds(0, 0, width, height);
     return pages;
-}
-
-vcl::TTabSheet* sheet(vcl::TPageControl* pages, const char* name, const char* caption, bool tabVisible = true)
-{
-    auto* page = new vcl::TTabSheet(pages);
-    page->Name = QString::fromLatin1(name);
-    page->SetCaption(QString::fromLatin1(caption));
-    page->SetTabVisible(tabVisible);
-    return page;
 }
 
 vcl::TComponent* findDeep(const vcl::TComponent* in, const QString& name)
@@ -64,49 +56,52 @@ TOptionsPanel::TOptionsPanel(vcl::TComponent* owner)
     cbOptionsAdvanced->SetBounds(kMargin, kHeight - kButtonHeight - kMargin, 200, kButtonHeight);
     cbOptionsAdvanced->SetVisible(false);
 
-    tabGUI = sheet(ctrlOptionsPage, "tabGUI", "GUI");
-    tabKeys = sheet(ctrlOptionsPage, "tabKeys", "Keys");
-    tabAlbumArt = sheet(ctrlOptionsPage, "tabAlbumArt", "Album Art");
-    tabLyrics = sheet(ctrlOptionsPage, "tabLyrics", "Lyrics");
-    tabOptAlbumBrowser = sheet(ctrlOptionsPage, "tabOptAlbumBrowser", "Album Browser");
-    tabOptCharts = sheet(ctrlOptionsPage, "tabOptCharts", "Charts");
-    tabSoundFX = sheet(ctrlOptionsPage, "tabSoundFX", "Audio");
-    tabOptInternet = sheet(ctrlOptionsPage, "tabOptInternet", "Internet");
-    tabImageCache = sheet(ctrlOptionsPage, "tabImageCache", "System");
-    tabNamingConventions = sheet(ctrlOptionsPage, "tabNamingConventions", "Names");
-    tabColors = sheet(ctrlOptionsPage, "tabColors", "Colors");
+    tabGUI = MakeOptionSheet(ctrlOptionsPage, "tabGUI", "GUI");
+    tabKeys = MakeOptionSheet(ctrlOptionsPage, "tabKeys", "Keys");
+    tabAlbumArt = MakeOptionSheet(ctrlOptionsPage, "tabAlbumArt", "Album Art");
+    tabLyrics = MakeOptionSheet(ctrlOptionsPage, "tabLyrics", "Lyrics");
+    tabOptAlbumBrowser = MakeOptionSheet(ctrlOptionsPage, "tabOptAlbumBrowser", "Album Browser");
+    tabOptCharts = MakeOptionSheet(ctrlOptionsPage, "tabOptCharts", "Charts");
+    tabSoundFX = MakeOptionSheet(ctrlOptionsPage, "tabSoundFX", "Audio");
+    tabOptInternet = MakeOptionSheet(ctrlOptionsPage, "tabOptInternet", "Internet");
+    tabImageCache = MakeOptionSheet(ctrlOptionsPage, "tabImageCache", "System");
+    tabNamingConventions = MakeOptionSheet(ctrlOptionsPage, "tabNamingConventions", "Names");
+    tabColors = MakeOptionSheet(ctrlOptionsPage, "tabColors", "Colors");
+    tabOptFilters = MakeOptionSheet(ctrlOptionsPage, "tabOptFilters", "Filters");
 
     // The inner page controls fill their sheet less the outer tabs' row.
     const int innerWidth = kWidth - 2 * kMargin;
     const int innerHeight = pagesHeight - 40;
     pageKeys = innerPages(tabKeys, "pageKeys", innerWidth, innerHeight);
-    tabShortcuts = sheet(pageKeys, "tabShortcuts", "Hotkeys");
-    tabHotkeys = sheet(pageKeys, "tabHotkeys", "Global Hotkeys");
-    tabMMKeys = sheet(pageKeys, "tabMMKeys", "Multimedia Keyboard + Remote Control");
-    tabATIRemote = sheet(pageKeys, "tabATIRemote", "ATI - Remote control");
+    tabShortcuts = MakeOptionSheet(pageKeys, "tabShortcuts", "Hotkeys");
+    tabHotkeys = MakeOptionSheet(pageKeys, "tabHotkeys", "Global Hotkeys");
+    tabMMKeys = MakeOptionSheet(pageKeys, "tabMMKeys", "Multimedia Keyboard + Remote Control");
+    tabATIRemote = MakeOptionSheet(pageKeys, "tabATIRemote", "ATI - Remote control");
 
     ctrlAlbumArtPages = innerPages(tabAlbumArt, "ctrlAlbumArtPages", innerWidth, innerHeight);
-    tabAlbumArtSearchOptions = sheet(ctrlAlbumArtPages, "tabAlbumArtSearchOptions", "Search Options");
-    tabAlbumArtSaveOptions = sheet(ctrlAlbumArtPages, "tabAlbumArtSaveOptions", "Save Options", false);
-    tabAlbumArtFilenames = sheet(ctrlAlbumArtPages, "tabAlbumArtFilenames", "Filenames", false);
-    tabAlbumArtSearchNow = sheet(ctrlAlbumArtPages, "tabAlbumArtSearchNow", "Search Now");
+    tabAlbumArtSearchOptions
+        = MakeOptionSheet(ctrlAlbumArtPages, "tabAlbumArtSearchOptions", "Search Options");
+    tabAlbumArtSaveOptions
+        = MakeOptionSheet(ctrlAlbumArtPages, "tabAlbumArtSaveOptions", "Save Options", false);
+    tabAlbumArtFilenames = MakeOptionSheet(ctrlAlbumArtPages, "tabAlbumArtFilenames", "Filenames", false);
+    tabAlbumArtSearchNow = MakeOptionSheet(ctrlAlbumArtPages, "tabAlbumArtSearchNow", "Search Now");
 
     pageSFX = innerPages(tabSoundFX, "pageSFX", innerWidth, innerHeight);
-    tabSFXPlayback = sheet(pageSFX, "tabSFXPlayback", "Playback");
-    tabEqualizer = sheet(pageSFX, "tabEqualizer", "Equalizer");
-    tabSleepTimer = sheet(pageSFX, "tabSleepTimer", "Sleep Timer");
-    tabExtPlayer = sheet(pageSFX, "tabExtPlayer", "External Player");
+    tabSFXPlayback = MakeOptionSheet(pageSFX, "tabSFXPlayback", "Playback");
+    tabEqualizer = MakeOptionSheet(pageSFX, "tabEqualizer", "Equalizer");
+    tabSleepTimer = MakeOptionSheet(pageSFX, "tabSleepTimer", "Sleep Timer");
+    tabExtPlayer = MakeOptionSheet(pageSFX, "tabExtPlayer", "External Player");
 
     pageOptInternet = innerPages(tabOptInternet, "pageOptInternet", innerWidth, innerHeight);
-    tabOptInternetLastFM = sheet(pageOptInternet, "tabOptInternetLastFM", "Last.fm support");
-    tabOptInternetWebSites = sheet(pageOptInternet, "tabOptInternetWebSites", "Web Sites");
-    tabOptInternetProxy = sheet(pageOptInternet, "tabOptInternetProxy", "Proxy Settings");
+    tabOptInternetLastFM = MakeOptionSheet(pageOptInternet, "tabOptInternetLastFM", "Last.fm support");
+    tabOptInternetWebSites = MakeOptionSheet(pageOptInternet, "tabOptInternetWebSites", "Web Sites");
+    tabOptInternetProxy = MakeOptionSheet(pageOptInternet, "tabOptInternetProxy", "Proxy Settings");
 
     pageSystem = innerPages(tabImageCache, "pageSystem", innerWidth, innerHeight);
-    tabSystemStats = sheet(pageSystem, "tabSystemStats", "Statistics");
-    tabOptSystemAutosave = sheet(pageSystem, "tabOptSystemAutosave", "Autosave");
-    tabOptSystemImageCache = sheet(pageSystem, "tabOptSystemImageCache", "Image Cache");
-    tabOptSystemDiskCache = sheet(pageSystem, "tabOptSystemDiskCache", "Disk Cache");
+    tabSystemStats = MakeOptionSheet(pageSystem, "tabSystemStats", "Statistics");
+    tabOptSystemAutosave = MakeOptionSheet(pageSystem, "tabOptSystemAutosave", "Autosave");
+    tabOptSystemImageCache = MakeOptionSheet(pageSystem, "tabOptSystemImageCache", "Image Cache");
+    tabOptSystemDiskCache = MakeOptionSheet(pageSystem, "tabOptSystemDiskCache", "Disk Cache");
 
     focus_ = new vcl::TFocusWatch(
         pnlSettings->Widget(), vcl::TFocusScope::AnyWindow,

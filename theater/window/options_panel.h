@@ -37,6 +37,7 @@ public:
         pgSystem,
         pgNames,
         pgColors,
+        pgFilters,
         kPageCount
     };
     vcl::TTabSheet* Page(int index) const;
@@ -69,6 +70,8 @@ public:
     vcl::TTabSheet* tabNamingConventions;
     // The colour schemes, after the ten pages so that their indexes stay.
     vcl::TTabSheet* tabColors;
+    // The filters' options (their own page control on it), after the colours.
+    vcl::TTabSheet* tabOptFilters;
 
     // "Keys": in-window shortcuts, global hotkeys, multimedia keys, the ATI remote.
     vcl::TPageControl* pageKeys;

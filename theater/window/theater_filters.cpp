@@ -9,6 +9,8 @@
 #include "theater/window/theater_texts.h"
 #include "theater/window/window_timer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMap>
 
 #include <algorithm>
@@ -770,6 +772,44 @@ void TTheaterFilters::StartFolderClick(int Value)
     host_.RecordHistoryChange();
     host_.RedrawScreen();
     folderClickBusy_ = false;
+}
+
+void TTheaterFilters::SubFolderClick(const QString& Folder, const QString& Start)
+{
+    if (folderClickBusy_ || Folder.isEmpty())
+        return;
+    folderClickBusy_ = true;
+    const bool selected = Folders.Enabled && Folders.IsFolderListed(Folder);
+    const bool ctrl = host_.CtrlHeld();
+    if (selected && Folders.GetCount() == 1) {
+        // The parent level, while it lies below the start folder.
+        const QString parent = QFileInfo(Folder).path();
+        if (parent.startsWith(QDir::cleanPath(Start) + QLatin1Char('/')))
+            Folders.SelectOnly(parent);
+        else
+            Folders.Clear();
+    } else if (selected && ctrl) {
+        Folders.RemoveString(Folder);
+    } else if (!selected && ctrl && Folders.Enabled && Folders.GetCount() > 0) {
+        Folders.AddString(Folder);
+    } else {
+        Folders.SelectOnly(Folder);
+    }
+    Folders.SetEnabled(Folders.GetCount() > 0);
+    host_.RecordHistoryChange();
+    host_.RedrawScreen();
+    folderClickBusy_ = false;
+}
+
+QStringList TTheaterFilters::LibraryAlbumFolders()
+{
+    QStringList folders;
+    const TAlbumList& library = host_.LibraryAlbums();
+    folders.reserve(library.Count());
+    for (int i = 0; i < library.Count(); ++i)
+        if (const TAlbum* album = library.GetAlbum(i))
+            folders << album->Folder;
+    return folders;
 }
 
 void TTheaterFilters::folderSelected(const QString& folder, bool replace)

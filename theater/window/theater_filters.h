@@ -215,6 +215,12 @@ public:
 
     // Folder bar's start folder entries: -4 clears, -3 cancels the scan, else the index.
     void StartFolderClick(int Value);
+    // A sub-folder entry of a level below the start folder `Start`: Ctrl adds or removes it, a
+    // plain click makes it the only one; the only selected folder clicked again gives way to its
+    // parent (or, on the start folder's level, switches the folder filter off).
+    void SubFolderClick(const QString& Folder, const QString& Start);
+    // The folders of the library's albums (the folder bar's levels are made of them).
+    QStringList LibraryAlbumFolders();
     void SetFolderFilter(const QString& Folder, bool Replace);
     void SelectFolder(const QString& Folder, bool Replace);
     // Genre bar entries: -4 toggles the filter, -2 the genre order, -1 clears, else the index

@@ -21,6 +21,7 @@
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/graphics.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
@@ -37,6 +38,7 @@
 #include "theater/window/filter_bars.h"
 #include "theater/window/quick_help_overlay.h"
 #include "theater/window/theater_filters.h"
+#include "theater/window/theater_texts.h"
 
 #include <QDir>
 #include <QImage>
@@ -44,6 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 // Named: the unity build joins this file with the other window tests.
@@ -374,6 +377,136 @@ TEST_F(FrmImagesBarsTest, AThousandGenresAndHostileSearchTextsPaintWithinTheWind
         EXPECT_TRUE(
             pumpUntil([this] { return shown().size() == std::size(kAlbums) && coversShowTheirColors(); }));
     }
+}
+
+}  // namespace frm_images_bars
+
+namespace frm_images_bars {
+
+// What each expandable bar draws collapsed and expanded, against what the model holds: the sort
+// bar's active order alone or all ten, the genre bar's selected genres or the library's, the
+// filter row's shown entries or none, the view options' five toggles filled as they are set.
+// A picture of the bars in each state goes to the build folder.
+TEST_F(FrmImagesBarsTest, EachBarDrawsWhatItsExpansionStateShowsOfTheModel)
+{
+    open();
+    TFilterBars& bars = *window->Bars();
+    TTheaterFilters& filters = *window->Filters();
+    filters.FilteredGenres = filters.LibraryGenres;
+    ASSERT_EQ(filters.FilteredGenres.size(), 3u);
+    const auto rockIndex = [&] {
+        for (std::size_t i = 0; i < filters.FilteredGenres.size(); ++i)
+            if (filters.FilteredGenres[i].Genre == QStringLiteral("Rock"))
+                return int(i);
+        return -1;
+    };
+    ASSERT_GE(rockIndex(), 0);
+    bars.GenreClick(rockIndex());
+    ASSERT_TRUE(filters.Genres.Enabled);
+    bars.ViewOptions[3] = true;
+    const TColorElements& colors = window->Settings().Colors;
+    const QRgb bandsFill = vcl::ToQColor(colors[std::size_t(clrPreviewBands)].Fill).rgb();
+    const QRgb bandsFont = vcl::ToQColor(colors[std::size_t(clrPreviewBands)].Text).rgb();
+    // Entries that fit the narrow window: a row too narrow for its entries leaves out the last.
+    bars.EntryVisible.fill(false);
+    for (int code : {0, 50, 51, 13, 14, 15, 16})
+        bars.EntryVisible[std::size_t(code)] = true;
+    QDir().mkpath(zv::test::buildPath("theater-screens"));
+
+    const auto pixel = [this](int x, int y) { return window->Surface().Front().pixel(x, y); };
+    const auto paint = [&](const char* picture) {
+        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+        saveBars(picture);
+    };
+    // The painted elements below that line whose hint is one of the texts, by text (the filter
+    // row's separators share hints with the sort bar).
+    const auto elemsWithHints = [](const QStringList& hints, int below = 0) {
+        std::map<QString, const TElem*> found;
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Rect.Top >= below && hints.contains(elem->Hint))
+                found[elem->Hint] = elem;
+        return found;
+    };
+    const int bandsTop = window->Layout().BandsTop;
+    QStringList genreHints;
+    for (const TGenreCount& genre : filters.FilteredGenres)
+        genreHints << QStringLiteral("%1 (%2)").arg(genre.Genre).arg(genre.Albums);
+    const auto viewToggles = [&] {
+        std::map<int, const TElem*> toggles;
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Rect.Top > bandsTop && elem->Rect.Width() == 12 && elem->Value >= 1 && elem->Value <= 5)
+                toggles[int(elem->Value)] = elem;
+        return toggles;
+    };
+    const auto entryIds = [] {
+        std::set<int> ids;
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Id >= kHelpFirstFilterEntry && elem->Id < kHelpFirstFilterEntry + kFilterEntryCount)
+                ids.insert(elem->Id - kHelpFirstFilterEntry);
+        return ids;
+    };
+    std::set<int> shownEntries;
+    for (int entry : bars.ShownEntries())
+        shownEntries.insert(entry);
+
+    // Collapsed: the sort bar's active order alone, the selected genre alone, no view toggles.
+    paint("bars-collapsed");
+    auto sortEntries = elemsWithHints(mgSortHints, bandsTop);
+    ASSERT_EQ(sortEntries.size(), 1u);
+    const int active = int(mgSortHints.indexOf(sortEntries.begin()->first));
+    EXPECT_EQ(TFilterBars::SortEntryOrder(active, filters.DefaultCompare),
+              window->ShownAlbums().Members->Compare);
+    auto genres = elemsWithHints(genreHints);
+    ASSERT_EQ(genres.size(), 1u);
+    EXPECT_TRUE(genres.begin()->first.startsWith(QStringLiteral("Rock")));
+    EXPECT_TRUE(viewToggles().empty());
+    EXPECT_EQ(entryIds(), shownEntries);
+
+    // Expanded: all ten orders in a row inside the window, the active one highlighted; every
+    // genre of the library with the selected one highlighted; the five toggles, filled as set.
+    for (TBarId bar : {kBarSort, kBarGenre, kBarViewOptions})
+        bars.ExpandClick(bar, 0);
+    paint("bars-expanded");
+    sortEntries = elemsWithHints(mgSortHints, bandsTop);
+    ASSERT_EQ(sortEntries.size(), std::size_t(TFilterBars::kSortEntryCount));
+    int left = 0;
+    for (int entry = 0; entry < TFilterBars::kSortEntryCount; ++entry) {
+        const TElem* elem = sortEntries.at(mgSortHints.at(entry));
+        EXPECT_GE(elem->Rect.Left, left) << entry;
+        EXPECT_LE(elem->Rect.Right, window->ClientWidth()) << entry;
+        left = elem->Rect.Right;
+        const bool highlighted
+            = !zv::test::NearColor(pixel(elem->Rect.Left + 1, elem->Rect.Top + 1), bandsFill, 2);
+        EXPECT_EQ(highlighted, entry == active) << entry;
+    }
+    genres = elemsWithHints(genreHints);
+    ASSERT_EQ(genres.size(), genreHints.size());
+    const QRgb rock = pixel(genres.at(genreHints.at(rockIndex()))->Rect.Left + 1,
+                            genres.at(genreHints.at(rockIndex()))->Rect.Top + 1);
+    for (const auto& [hint, elem] : genres) {
+        if (!hint.startsWith(QStringLiteral("Rock"))) {
+            EXPECT_GT(qGray(rock), qGray(pixel(elem->Rect.Left + 1, elem->Rect.Top + 1)) + 4)
+                << hint.toStdString();
+        }
+    }
+    const auto toggles = viewToggles();
+    ASSERT_EQ(toggles.size(), 5u);
+    for (const auto& [value, elem] : toggles) {
+        const QRgb centre
+            = pixel((elem->Rect.Left + elem->Rect.Right) / 2, (elem->Rect.Top + elem->Rect.Bottom) / 2);
+        EXPECT_TRUE(
+            zv::test::NearColor(centre, bars.ViewOptions[std::size_t(value)] ? bandsFont : bandsFill, 2))
+            << value;
+    }
+
+    // The filter row collapsed shows no entries; its search box and toggles stay.
+    bars.BarState[kBarFilterRow] = kBarCollapsed;
+    paint("bars-filter-row-collapsed");
+    EXPECT_TRUE(entryIds().empty());
+    EXPECT_NE(gElemManager->FindElemById(kHelpShowSongs), nullptr);
+    bars.BarState[kBarFilterRow] = kBarExpanded;
+    paint("bars-filter-row-expanded");
+    EXPECT_EQ(entryIds(), shownEntries);
 }
 
 }  // namespace frm_images_bars

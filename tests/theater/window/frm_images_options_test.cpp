@@ -33,9 +33,10 @@ TEST(OptionsPanel, PagesAndSheetsAreReachedByIndexAndByNameAndStartWithoutAWindo
     vcl::TForm owner(nullptr);
     TOptionsPanel panel(&owner);
     const char* pages[]
-        = {"tabGUI",       "tabKeys",    "tabAlbumArt",    "tabLyrics",     "tabOptAlbumBrowser",
-           "tabOptCharts", "tabSoundFX", "tabOptInternet", "tabImageCache", "tabNamingConventions",
-           "tabColors"};
+        = {"tabGUI",       "tabKeys",      "tabAlbumArt",    "tabLyrics",     "tabOptAlbumBrowser",
+           "tabOptCharts", "tabSoundFX",   "tabOptInternet", "tabImageCache", "tabNamingConventions",
+           "tabColors",    "tabOptFilters"};
+    ASSERT_EQ(std::size(pages), std::size_t(TOptionsPanel::kPageCount));
     ASSERT_EQ(panel.ctrlOptionsPage->PageCount(), TOptionsPanel::kPageCount);
     for (int i = 0; i < TOptionsPanel::kPageCount; ++i) {
         EXPECT_EQ(panel.Page(i)->Name, QString::fromLatin1(pages[i])) << i;

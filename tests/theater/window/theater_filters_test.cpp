@@ -1,20 +1,34 @@
+#include "theater/window/filter_bars.h"
+#include "theater/window/filters_page.h"
+#include "theater/window/folder_levels.h"
 #include "theater/window/theater_filters.h"
 #include "theater/window/top_menu_commands.h"
 
+#include "drawing/elem.h"
 #include "foundation/files/file_operations.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/album_list_iterator.h"
 #include "library/model/album_orders.h"
+#include "platform/vcl/canvas.h"
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/forms.h"
+#include "platform/vcl/range_controls.h"
+#include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
 #include "tests/library/model/model_fixtures.h"
+#include "tests/support/build_paths.h"
+#include "tests/theater/views/recording_view_host.h"
 #include "theater/views/nav_history.h"
 #include "theater/views/nav_history_item.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QStringList>
 
 #include <memory>
@@ -570,6 +584,68 @@ TEST_F(TheaterFilters, StartFolderSelection)
     EXPECT_EQ(shown(), "Kind of Blue");
 }
 
+TEST_F(TheaterFilters, SubFolderSelection)
+{
+    const QString rock = QStringLiteral("/m/rock");
+    struct Step {
+        const char* folder;
+        bool ctrl;
+        const char* expected;  // the selected folders, joined
+    };
+    const Step steps[] = {
+        {"/m/rock/c", false, "/m/rock/c"},  // none selected: only it
+        {"/m/rock/d", true, "/m/rock/c /m/rock/d"},  // Ctrl adds
+        {"/m/rock/g", false, "/m/rock/g"},  // a plain click makes it the only one
+        {"/m/rock/h", true, "/m/rock/g /m/rock/h"},
+        {"/m/rock/g", true, "/m/rock/h"},  // Ctrl on a selected one among others removes it
+        {"/m/rock/h", false, ""},  // the only one, on the start folder's level: the filter off
+        {"/m/rock/d/live/disc 2", false, "/m/rock/d/live/disc 2"},
+        {"/m/rock/d/live/disc 2", false, "/m/rock/d/live"},  // the only one, deeper: its parent
+        {"/m/rock/d/live", false, "/m/rock/d"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.folder);
+        host_.ctrl = s.ctrl;
+        filters_->SubFolderClick(QString::fromUtf8(s.folder), rock);
+        host_.ctrl = false;
+        EXPECT_EQ(filters_->Folders.Strings.join(QLatin1Char(' ')), QString::fromUtf8(s.expected));
+        EXPECT_EQ(filters_->Folders.Enabled, *s.expected != 0);
+    }
+    EXPECT_EQ(shown(), "Low");
+    EXPECT_EQ(host_.log.count(QStringLiteral("record")), int(std::size(steps)));
+}
+
+TEST(FolderLevels, EachLevelOnTheWayListsItsAlbumSubFolders)
+{
+    const QStringList albums
+        = {QStringLiteral("/m/rock/d/y"),     QStringLiteral("/m/rock/C"),    QStringLiteral("/m/rock/d/x"),
+           QStringLiteral("/m/rockabilly/z"), QStringLiteral("/m/rock/d/x/"), QStringLiteral("/m/pop/e")};
+    using L = TFolderLevel;
+    const L top {QStringLiteral("/m/rock"), {QStringLiteral("/m/rock/C"), QStringLiteral("/m/rock/d")}};
+    const L underD {QStringLiteral("/m/rock/d"),
+                    {QStringLiteral("/m/rock/d/x"), QStringLiteral("/m/rock/d/y")}};
+    struct Case {
+        const char* selected;
+        bool openLast;
+        std::vector<L> expected;
+    };
+    const Case cases[] = {
+        {"/m/rock", false, {}},
+        {"/m/rock", true, {top}},
+        {"/m/rock/d", false, {top}},
+        {"/m/rock/d", true, {top, underD}},
+        {"/m/rock/d/x", true, {top, underD}},  // x has no sub-folders: no level of its own
+        {"/m/rock/C/", true, {top}},
+        {"/m/pop/e", true, {}},  // not below the start folder
+        {"/m/rockabilly", true, {}},  // a name that only starts like it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        EXPECT_EQ(FolderLevels(QStringLiteral("/m/rock/"), QString::fromUtf8(c.selected), albums, c.openLast),
+                  c.expected);
+    }
+}
+
 TEST_F(TheaterFilters, GenreSelectionAndVanishedGenres)
 {
     filters_->RebuildGenreList();
@@ -647,6 +723,329 @@ TEST_F(TheaterFilters, EveryChangeIsRecordedAndSteppingBackRestoresIt)
     EXPECT_TRUE(host_.log.contains(QStringLiteral("step back")));
     EXPECT_FALSE(filters_->IsSearchActive());
     EXPECT_FALSE(host_.history.Current->SearchOn);
+}
+
+}  // namespace
+
+// The "Filters" options page over the same filters: what it stores, what it shows again, and
+// what its controls change in the filters.
+namespace {
+
+class RecordingFiltersPageHost : public TFiltersPageHost {
+public:
+    bool started = true;
+    bool songRatings = true;
+    int entriesChanged = 0;
+    bool Started() const override { return started; }
+    void EntriesChanged() override { ++entriesChanged; }
+    bool SongRatingFilter() const override { return songRatings; }
+    void SetSongRatingFilter(bool on) override { songRatings = on; }
+};
+
+class FiltersPageTest : public TheaterFilters {
+protected:
+    std::unique_ptr<TFiltersPage> makePage()
+    {
+        return std::make_unique<TFiltersPage>(&sheet_, pageHost_, *filters_, settings_.Filters,
+                                              settings_.AlbumSort, visible_);
+    }
+    static void clickBox(vcl::TCheckBox* box) { box->Box()->click(); }
+
+    vcl::TForm sheet_ {nullptr};
+    RecordingFiltersPageHost pageHost_;
+    TTheaterSettings settings_;
+    TEntryVisibility visible_ {};
+};
+
+TEST_F(FiltersPageTest, EveryControlIsStoredInTheSettingsAndANewPageShowsItAgain)
+{
+    auto page = makePage();
+    // Each box's stored value, flipped by a click of the user.
+    struct BoxCase {
+        vcl::TCheckBox* TFiltersPage::*box;
+        bool TFilterSettings::*value;
+    };
+    const BoxCase boxes[] = {
+        {&TFiltersPage::cbFSimilarArtistIncludeOriginal, &TFilterSettings::SimIncludeOriginal},
+        {&TFiltersPage::cbOptFilterSimUseMaxArtists, &TFilterSettings::OptFilterSimUseMaxArtists},
+        {&TFiltersPage::cbFilterArtistSimAutoDeactivateOthers,
+         &TFilterSettings::ArtistSimAutoDeactivateOthers},
+        {&TFiltersPage::cbFilterArtistSimAutoSortByArtistSim, &TFilterSettings::ArtistSimAutoSortByArtistSim},
+        {&TFiltersPage::cbFilterArtistSimAutoScrollToFirst, &TFilterSettings::ArtistSimAutoScrollToFirst},
+        {&TFiltersPage::cbFilterAddedAutoDeactivateOthers, &TFilterSettings::AddedAutoDeactivateOthers},
+        {&TFiltersPage::cbFilterAddedAutoSortByDateAdded, &TFilterSettings::AddedAutoSortByDateAdded},
+        {&TFiltersPage::cbFilterAddedAutoScrollToFirst, &TFilterSettings::AddedAutoScrollToFirst},
+        {&TFiltersPage::cbFilterPopularAutoDeactivateOthers, &TFilterSettings::PopularAutoDeactivateOthers},
+        {&TFiltersPage::cbFilterPopularAutoSortByPopularity, &TFilterSettings::PopularAutoSortByPopularity},
+        {&TFiltersPage::cbFilterPopularAutoScrollToFirst, &TFilterSettings::PopularAutoScrollToFirst},
+        {&TFiltersPage::cbFilterForgottenAutoDeactivateOthers,
+         &TFilterSettings::ForgottenAutoDeactivateOthers},
+        {&TFiltersPage::cbFilterForgottenAutoSortByDateLastListened,
+         &TFilterSettings::ForgottenAutoSortByDateLastListened},
+        {&TFiltersPage::cbFilterForgottenAutoScrollToFirst, &TFilterSettings::ForgottenAutoScrollToFirst},
+        {&TFiltersPage::cbFilterAlbumRatingAutoDeactivateOthers,
+         &TFilterSettings::AlbumRatingAutoDeactivateOthers},
+        {&TFiltersPage::cbFilterAlbumRatingAutoSortByAlbumRating,
+         &TFilterSettings::AlbumRatingAutoSortByAlbumRating},
+        {&TFiltersPage::cbFilterAlbumRatingAutoScrollToFirst, &TFilterSettings::AlbumRatingAutoScrollToFirst},
+    };
+    const TFilterSettings before = settings_.Filters;
+    for (const BoxCase& c : boxes) {
+        ASSERT_EQ(((*page).*c.box)->Checked(), before.*c.value) << ((*page).*c.box)->Name.toStdString();
+        clickBox((*page).*c.box);
+        EXPECT_EQ(settings_.Filters.*c.value, !(before.*c.value)) << ((*page).*c.box)->Name.toStdString();
+    }
+    page->tbFSimilarArtistsSimilarity->SetPosition(75);
+    page->spOptFilterSimMaxNumArtists->SetValue(25);
+    page->spFilterPopularTime->SetValue(250);
+    page->spFilterForgottenDays->SetValue(45);
+    // The spin edits keep to their ranges.
+    page->spOptFilterSimMaxNumArtists->SetValue(99);
+    page->spFilterForgottenDays->SetValue(1);
+    EXPECT_EQ(settings_.Filters.SimSimilarity, 75);
+    EXPECT_EQ(settings_.Filters.OptFilterSimMaxNumArtists, 50);
+    EXPECT_EQ(settings_.Filters.PopularMinutes, 250);
+    EXPECT_EQ(settings_.Filters.ForgottenDays, 2);
+    clickBox(page->GroupBoxes[fgYears]);
+    clickBox(page->EntryBoxes[fgRatings][2]);  // "Fair", code 3
+    clickBox(page->cbIgnoreArtistThe);
+    EXPECT_FALSE(settings_.Filters.Groups[fgYears]);
+    EXPECT_TRUE(settings_.Filters.Enabled[3]);
+    EXPECT_TRUE(settings_.AlbumSort.IgnoreArtistThe);
+
+    // A page made again from the record shows what was stored.
+    page.reset();
+    auto again = makePage();
+    for (const BoxCase& c : boxes)
+        EXPECT_EQ(((*again).*c.box)->Checked(), !(before.*c.value)) << ((*again).*c.box)->Name.toStdString();
+    EXPECT_EQ(again->tbFSimilarArtistsSimilarity->Position(), 75);
+    EXPECT_EQ(again->spOptFilterSimMaxNumArtists->Value(), 50);
+    EXPECT_EQ(again->spFilterPopularTime->Value(), 250);
+    EXPECT_EQ(again->spFilterForgottenDays->Value(), 2);
+    EXPECT_FALSE(again->GroupBoxes[fgYears]->Checked());
+    EXPECT_TRUE(again->EntryBoxes[fgRatings][2]->Checked());
+    EXPECT_TRUE(again->cbIgnoreArtistThe->Checked());
+    // And the filters take the stored choice of similar artists at once.
+    EXPECT_EQ(filters_->Options.SimilarLowerBound, 75);
+    EXPECT_EQ(filters_->Options.PopularMinutes, 250);
+}
+
+TEST_F(FiltersPageTest, AnEntryShowsWhenItsGroupAndItsBoxAreBothChecked)
+{
+    auto page = makePage();
+    // The boxes of each group are the entries' codes; three chart entries have none.
+    EXPECT_EQ(TFiltersPage::GroupCodes(fgCharts), (std::vector<int> {41, 42, 45, 46, 47, 48}));
+    for (int group = 0; group < kFilterGroupCount; ++group)
+        for (std::size_t i = 0; i < page->EntryBoxes[std::size_t(group)].size(); ++i)
+            EXPECT_EQ(page->EntryBoxes[std::size_t(group)][i]->Tag,
+                      TFiltersPage::GroupCodes(TFilterGroup(group))[i]);
+    visible_[43] = visible_[49] = true;
+    clickBox(page->EntryBoxes[fgYears][4]);  // "70's", code 14
+    EXPECT_TRUE(visible_[14]);
+    EXPECT_EQ(pageHost_.entriesChanged, 1);
+    clickBox(page->GroupBoxes[fgYears]);  // the years' switch off
+    EXPECT_FALSE(visible_[14]);
+    EXPECT_TRUE(settings_.Filters.Enabled[14]);  // the box keeps its own flag
+    clickBox(page->GroupBoxes[fgYears]);
+    EXPECT_TRUE(visible_[14]);
+    clickBox(page->EntryBoxes[fgCharts][2]);  // "Top 50"
+    EXPECT_EQ(page->EntryBoxes[fgCharts][2]->Tag, 45);
+    EXPECT_EQ(visible_[45], settings_.Filters.Groups[fgCharts]);
+    // Chart codes without a box keep what they had.
+    EXPECT_TRUE(visible_[43]);
+    EXPECT_FALSE(visible_[44]);
+    EXPECT_TRUE(visible_[49]);
+    EXPECT_EQ(pageHost_.entriesChanged, 4);
+}
+
+TEST_F(FiltersPageTest, TheControlsSteerTheFiltersOnlyOnceTheWindowHasStarted)
+{
+    pageHost_.started = false;
+    auto page = makePage();
+    host_.log.clear();
+    page->tbFSimilarArtistsSimilarity->SetPosition(60);
+    clickBox(page->cbFSimilarArtistIncludeOriginal);
+    clickBox(page->cbFilterSongRatings);
+    EXPECT_EQ(filters_->Similar.MinSimilarity, 30);  // the stored value it started with
+    EXPECT_EQ(filters_->Similar.MaxSimilarity, 100);
+    EXPECT_TRUE(pageHost_.songRatings);
+    EXPECT_FALSE(host_.log.contains(QStringLiteral("redraw")));
+
+    pageHost_.started = true;
+    page->tbFSimilarArtistsSimilarity->SetPosition(70);
+    clickBox(page->cbFSimilarArtistIncludeOriginal);
+    clickBox(page->cbFSimilarArtistIncludeOriginal);
+    clickBox(page->cbFilterSongRatings);
+    clickBox(page->cbFilterSongRatings);
+    EXPECT_EQ(filters_->Similar.MinSimilarity, 70);
+    EXPECT_EQ(filters_->Similar.MaxSimilarity, 200);
+    EXPECT_FALSE(pageHost_.songRatings);
+    page->spOptFilterSimMaxNumArtists->SetValue(7);
+    EXPECT_EQ(filters_->Similar.MaxRank, 7);
+    EXPECT_TRUE(filters_->Similar.RankLimited);
+    EXPECT_TRUE(host_.log.contains(QStringLiteral("redraw")));
+}
+
+TEST_F(FiltersPageTest, ApplyButtonsAndAutomaticOrdersTakeThePagesValues)
+{
+    auto page = makePage();
+    // "Popular" without its automatic order keeps the default order.
+    clickBox(page->cbFilterPopularAutoSortByPopularity);
+    click(kPopular);
+    EXPECT_TRUE(filters_->Popular.Enabled);
+    EXPECT_EQ(order(), filters_->DefaultCompare);
+    EXPECT_EQ(shown(), "The Wall");
+    // 120 minutes leave out The Wall (100) once applied, not before; the filter stays on.
+    page->spFilterPopularTime->SetValue(120);
+    EXPECT_EQ(shown(), "The Wall");
+    page->btnFilterPopularApply->Click();
+    EXPECT_EQ(filters_->Popular.Minutes, 120);
+    EXPECT_TRUE(filters_->Popular.Enabled);
+    EXPECT_EQ(shown(), "");
+    page->spFilterForgottenDays->SetValue(30);
+    page->btnFilterForgottenApply->Click();
+    EXPECT_EQ(filters_->Forgotten.Days, 30);
+    EXPECT_FALSE(filters_->Forgotten.Enabled);
+    // With the automatic order "Popular" sorts by the minutes played again.
+    click(kAll);
+    clickBox(page->cbFilterPopularAutoSortByPopularity);
+    click(kPopular);
+    EXPECT_EQ(order(), kAlbumOrderSecondsPlayed);
+}
+
+}  // namespace
+
+// The folder row of the bars over a start folder with 500 album sub-folders: the level pages
+// them by letters, every entry painted lies in the folder half of the row, and a page button
+// and an entry act as clicked.
+namespace {
+
+class RecordingBarsHost : public TFilterBarsHost {
+public:
+    explicit RecordingBarsHost(FiltersHost& filters) : filters_(filters) {}
+    int repaints = 0;
+    void RepaintBars() override { ++repaints; }
+    bool MouseButtonHeld() override { return false; }
+    TNavHistory* History() override { return nullptr; }
+    bool HistoryBack() override { return false; }
+    bool HistoryForward() override { return false; }
+    std::vector<TAlbum*> BrowserRowAlbums() override { return {}; }
+    void LocateBrowserAlbum(TAlbum*) override {}
+    int CurrentOrder() override { return filters_.shown.Compare; }
+    QStringList StartFolders() override { return filters_.startFolders; }
+    TAlbum* PlayingAlbum() override { return nullptr; }
+    bool BrowserShowsTracks() override { return false; }
+    void SetBrowserShowsTracks(bool) override {}
+    bool ArtistShuffle() override { return false; }
+    void ToggleArtistShuffle() override {}
+    void PlayNextAlbum() override {}
+    void PreloadThumbnail(TAlbum*) override {}
+    int ImageCacheMax() override { return 100; }
+    std::uint64_t FileTimeNow() override { return 0; }
+
+private:
+    FiltersHost& filters_;
+};
+
+class FolderBarTest : public TheaterFilters {
+protected:
+    static constexpr int kWidth = 1920;
+    const QString big = QStringLiteral("/m/rock/big");
+
+    void SetUp() override
+    {
+        TheaterFilters::SetUp();
+        for (int i = 0; i < 500; ++i) {
+            // First letters run through the alphabet, several folders to a letter.
+            const QString name
+                = QString(QChar(u'a' + i % 26)) + QStringLiteral("ub %1").arg(i, 3, 10, QLatin1Char('0'));
+            auto album = std::make_unique<TAlbum>(big + QLatin1Char('/') + name);
+            album->Title = name;
+            host_.library.Append(album.get());
+            albums_.push_back(std::move(album));
+        }
+        bars_ = std::make_unique<TFilterBars>(nullptr, barsHost_, *filters_);
+    }
+    void TearDown() override
+    {
+        bars_.reset();
+        TheaterFilters::TearDown();
+    }
+    // Paints the bars; the folder row lies from rowTop to rowTop + bar height.
+    void paint()
+    {
+        gElemManager->ResetElems(true);
+        image_.fill(Qt::black);
+        vcl::TCanvas canvas(&image_);
+        TBarsGeometry g;
+        g.ClientWidth = kWidth;
+        g.BarsTop = 60;
+        g.BandsTop = 140;
+        bars_->Paint(canvas, g, DefaultColorElements(), vcl::TFont());
+    }
+    std::vector<const TElem*> subFolderEntries() const
+    {
+        std::vector<const TElem*> found;
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Hint.startsWith(big + QLatin1Char('/')))
+                found.push_back(elem);
+        return found;
+    }
+    std::vector<const TElem*> pageButtons() const
+    {
+        std::vector<const TElem*> found;
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Value == -3 && elem->Rect.Right <= kWidth / 2)
+                found.push_back(elem);
+        return found;
+    }
+    static void click(const TElem* elem) { elem->OnMouseDown(const_cast<TElem*>(elem), 0, 0); }
+
+    zv::test::ViewEnvironment environment_;
+    RecordingBarsHost barsHost_ {host_};
+    std::unique_ptr<TFilterBars> bars_;
+    QImage image_ {kWidth, 200, QImage::Format_ARGB32};
+};
+
+TEST_F(FolderBarTest, FiveHundredSubFoldersArePagedByLettersWithinTheFolderHalf)
+{
+    filters_->SetFolderFilter(big, true);
+    bars_->ExpandClick(kBarFolder, 0);
+    paint();
+    const int rowTop = 60 + 20 + 4;
+    std::vector<const TElem*> entries = subFolderEntries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_LT(entries.size(), 500u);
+    for (const TElem* elem : entries) {
+        EXPECT_GE(elem->Rect.Left, 0);
+        EXPECT_LE(elem->Rect.Right, kWidth / 2);
+        EXPECT_GE(elem->Rect.Top, rowTop);
+    }
+    QDir().mkpath(zv::test::buildPath("theater-screens"));
+    image_.copy(0, 60, kWidth, 60).save(zv::test::buildPath("theater-screens/bars-500-sub-folders.png"));
+    // The first page's folders: their names start with the page's first letters.
+    std::vector<const TElem*> pages = pageButtons();
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_LE(pages.size(), 6u);
+    for (const TElem* elem : entries)
+        EXPECT_TRUE(elem->Hint.startsWith(big + QStringLiteral("/a"))) << elem->Hint.toStdString();
+
+    // The last page: folders that come after every folder of the first page.
+    const QString firstPageLast = entries.back()->Hint;
+    click(pages.back());
+    EXPECT_EQ(barsHost_.repaints, 2);  // the expand click's and the page's
+    paint();
+    entries = subFolderEntries();
+    ASSERT_FALSE(entries.empty());
+    for (const TElem* elem : entries)
+        EXPECT_GT(elem->Hint.compare(firstPageLast, Qt::CaseInsensitive), 0) << elem->Hint.toStdString();
+
+    // An entry clicked is the folder the filter selects; the bar still pages the level.
+    click(entries.front());
+    EXPECT_EQ(filters_->Folders.Strings, QStringList {entries.front()->Hint});
+    paint();
+    EXPECT_FALSE(subFolderEntries().empty());
+    EXPECT_FALSE(pageButtons().empty());
 }
 
 }  // namespace
