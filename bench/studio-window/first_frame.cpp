@@ -11,6 +11,7 @@
 // Counter: first_frame_ms of the first iteration.
 
 #include "foundation/system/settings_store.h"
+#include "platform/vcl/clock/fake_clock.h"
 #include "studio/window/studio_window.h"
 
 #include <QApplication>
@@ -60,6 +61,10 @@ __attribute__((noinline)) std::unique_ptr<TfZorvane> firstFrame(TkxIniFile& sett
 
 void BM_StudioFirstFrame(benchmark::State& state)
 {
+    // The window's timers stand still: its delayed start-up, which could otherwise fire before
+    // a slow first paint (under callgrind) and switch on the button pictures for every later
+    // window of the process, is no part of the first frame.
+    vcl::FakeClock clock;
     TkxIniFile settings(gRegistryRoot + QStringLiteral("\\BenchFirstFrame"));
     double firstMs = -1;
     for (auto _ : state) {
