@@ -115,15 +115,64 @@ QStringList splitPath(const QString& path)
     return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
 
-// A prepared statement that finalises itself.
+}  // namespace
+
+// A connection's prepared statements, each prepared once and kept for its next use: preparing
+// costs more than most of the reads (a program's start reads hundreds of settings). A statement
+// in use is taken out, so a second use of the same text meanwhile gets one of its own.
+class StatementCache {
+public:
+    StatementCache() = default;
+    ~StatementCache() { Clear(); }
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    // The statement of sql (a text that lives as long as the program), prepared on db when none
+    // is kept; nullptr when it cannot be prepared.
+    sqlite3_stmt* Take(sqlite3* db, const char* sql)
+    {
+        if (const auto kept = idle_.find(sql); kept != idle_.end()) {
+            sqlite3_stmt* stmt = kept->second;
+            idle_.erase(kept);
+            return stmt;
+        }
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return nullptr;
+        }
+        return stmt;
+    }
+    // Reset first: a statement left on a row would hold its read transaction open, and the
+    // connection would go on seeing the database as it was then.
+    void GiveBack(const char* sql, sqlite3_stmt* stmt)
+    {
+        if (!stmt)
+            return;
+        sqlite3_reset(stmt);
+        if (!idle_.emplace(sql, stmt).second)
+            sqlite3_finalize(stmt);
+    }
+    void Clear()
+    {
+        for (const auto& [sql, stmt] : idle_)
+            sqlite3_finalize(stmt);
+        idle_.clear();
+    }
+
+private:
+    std::map<const char*, sqlite3_stmt*> idle_;
+};
+
+namespace {
+
+// A prepared statement of a connection's cache, given back when done.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
-            stmt_ = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(StatementCache& cache, sqlite3* db, const char* sql)
+        : cache_(cache), sql_(sql), stmt_(cache.Take(db, sql))
+    {}
+    ~Statement() { cache_.GiveBack(sql_, stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -166,6 +215,8 @@ public:
     }
 
 private:
+    StatementCache& cache_;
+    const char* const sql_;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
@@ -286,38 +337,42 @@ QString moveAside(const QString& path)
 struct RegistryStore::Impl {
     std::mutex mutex;
     sqlite3* db = nullptr;
+    StatementCache statements;
 
     ~Impl()
     {
+        statements.Clear();
         if (db)
             sqlite3_close_v2(db);
     }
+
+    Statement statement(const char* sql) { return Statement(statements, db, sql); }
 
     // Runs body inside one write transaction; rolls back when it answers false.
     template <typename Body>
     bool write(Body&& body)
     {
-        if (!exec(db, "BEGIN IMMEDIATE"))
+        if (!statement("BEGIN IMMEDIATE").run())
             return false;
         if (!body()) {
-            exec(db, "ROLLBACK");
+            statement("ROLLBACK").run();
             return false;
         }
-        if (exec(db, "COMMIT"))
+        if (statement("COMMIT").run())
             return true;
-        exec(db, "ROLLBACK");
+        statement("ROLLBACK").run();
         return false;
     }
 
     bool keyExists(KeyId key)
     {
-        Statement s(db, "SELECT 1 FROM keys WHERE id = ?");
+        Statement s = statement("SELECT 1 FROM keys WHERE id = ?");
         return s.bind(1, key).step() == SQLITE_ROW;
     }
 
     std::optional<KeyId> child(KeyId parent, const QString& name)
     {
-        Statement s(db, "SELECT id FROM keys WHERE parent = ? AND fold = ?");
+        Statement s = statement("SELECT id FROM keys WHERE parent = ? AND fold = ?");
         if (s.bind(1, parent).bind(2, fold(name)).step() == SQLITE_ROW)
             return s.int64(0);
         return std::nullopt;
@@ -457,7 +512,7 @@ std::optional<RegistryStore::KeyId> RegistryStore::CreateKey(KeyId base, const Q
                 key = *next;
                 continue;
             }
-            Statement insert(d->db, "INSERT INTO keys(parent, name, fold) VALUES(?, ?, ?)");
+            Statement insert = d->statement("INSERT INTO keys(parent, name, fold) VALUES(?, ?, ?)");
             if (!insert.bind(1, key).bind(2, part).bind(3, fold(part)).run())
                 return false;
             key = sqlite3_last_insert_rowid(d->db);
@@ -477,14 +532,14 @@ bool RegistryStore::DeleteKey(KeyId base, const QString& path)
         if (!key || *key == kRootKey)
             return false;
         // Values first, then the keys, both of the key and everything below it.
-        Statement values(d->db,
-                         "DELETE FROM vals WHERE key IN (WITH RECURSIVE sub(id) AS ("
-                         " SELECT ? UNION ALL SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id)"
-                         " SELECT id FROM sub)");
-        Statement keys(d->db,
-                       "DELETE FROM keys WHERE id IN (WITH RECURSIVE sub(id) AS ("
-                       " SELECT ? UNION ALL SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id)"
-                       " SELECT id FROM sub)");
+        Statement values
+            = d->statement("DELETE FROM vals WHERE key IN (WITH RECURSIVE sub(id) AS ("
+                           " SELECT ? UNION ALL SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id)"
+                           " SELECT id FROM sub)");
+        Statement keys
+            = d->statement("DELETE FROM keys WHERE id IN (WITH RECURSIVE sub(id) AS ("
+                           " SELECT ? UNION ALL SELECT keys.id FROM keys JOIN sub ON keys.parent = sub.id)"
+                           " SELECT id FROM sub)");
         return values.bind(1, *key).run() && keys.bind(1, *key).run();
     });
 }
@@ -499,7 +554,7 @@ QStringList RegistryStore::SubKeyNames(KeyId key)
 {
     std::lock_guard lock(d->mutex);
     QStringList names;
-    Statement s(d->db, "SELECT name FROM keys WHERE parent = ? AND id <> 1 ORDER BY fold");
+    Statement s = d->statement("SELECT name FROM keys WHERE parent = ? AND id <> 1 ORDER BY fold");
     s.bind(1, key);
     while (s.step() == SQLITE_ROW)
         names << s.text(0);
@@ -510,7 +565,7 @@ QStringList RegistryStore::ValueNames(KeyId key)
 {
     std::lock_guard lock(d->mutex);
     QStringList names;
-    Statement s(d->db, "SELECT name FROM vals WHERE key = ? ORDER BY fold");
+    Statement s = d->statement("SELECT name FROM vals WHERE key = ? ORDER BY fold");
     s.bind(1, key);
     while (s.step() == SQLITE_ROW)
         names << s.text(0);
@@ -520,7 +575,7 @@ QStringList RegistryStore::ValueNames(KeyId key)
 std::optional<RegValue> RegistryStore::QueryValue(KeyId key, const QString& name)
 {
     std::lock_guard lock(d->mutex);
-    Statement s(d->db, "SELECT type, data FROM vals WHERE key = ? AND fold = ?");
+    Statement s = d->statement("SELECT type, data FROM vals WHERE key = ? AND fold = ?");
     if (s.bind(1, key).bind(2, fold(name)).step() != SQLITE_ROW)
         return std::nullopt;
     return RegValue {RegValueType(s.int64(0)), s.blob(1)};
@@ -533,9 +588,9 @@ bool RegistryStore::SetValue(KeyId key, const QString& name, const RegValue& val
         if (!d->keyExists(key))
             return false;
         // An existing value keeps the spelling of its name, as the registry does.
-        Statement s(d->db,
-                    "INSERT INTO vals(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?)"
-                    " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+        Statement s = d->statement(
+            "INSERT INTO vals(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?)"
+            " ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
         return s.bind(1, key)
             .bind(2, name)
             .bind(3, fold(name))
@@ -549,7 +604,7 @@ bool RegistryStore::DeleteValue(KeyId key, const QString& name)
 {
     std::lock_guard lock(d->mutex);
     return d->write([&] {
-        Statement s(d->db, "DELETE FROM vals WHERE key = ? AND fold = ?");
+        Statement s = d->statement("DELETE FROM vals WHERE key = ? AND fold = ?");
         return s.bind(1, key).bind(2, fold(name)).run() && sqlite3_changes(d->db) > 0;
     });
 }

@@ -282,20 +282,36 @@ void TStudioIdentification::buildLowerPanel(vcl::TPanel* lowerPanel)
     QObject::connect(tabLower->Tabs(), &QTabWidget::currentChanged, tabLower->Widget(),
                      [this](int) { tabLowerChange(); });
 
-    // What the tabs show fills the rest; the panel's own filler gives way to it.
+    // What the tabs show fills the rest; the panel's own filler gives way to it. The batch
+    // panel, which no first frame shows, comes later (BuildBatchPage), before the web pane. The
+    // web pane is built with the window all the same: its web page, once made, must never be
+    // freed before its first page has loaded, which a window closed right after a later build
+    // would do.
     const int contentAt = topRow ? lower->indexOf(topRow) + 1 : 1;
     buildGuidePage(lowerPanel);
-    buildBatchPanel(lowerPanel);
     buildBottomPanel(lowerPanel);
     buildRenamePage(lowerPanel);
     webPane_ = std::make_unique<TStudioWebPane>(owner, lowerPanel, *webHost_, browserFactory_);
     int at = contentAt;
-    for (vcl::TPanel* page :
-         {pnlTagGuide, pnlBottomEditing, pnlRenameOptions, pnlBatchIdentification, webPane_->pnlIE})
+    for (vcl::TPanel* page : {pnlTagGuide, pnlBottomEditing, pnlRenameOptions, webPane_->pnlIE})
         lower->insertWidget(at++, page->Widget(), 1);
     for (int i = 0; i < lower->count(); ++i)
         if (lower->itemAt(i)->spacerItem())
             lower->setStretch(i, 0);
+}
+
+void TStudioIdentification::BuildBatchPage()
+{
+    if (batch_)
+        return;
+    vcl::TPanel* lowerPanel = window_.pnlLowerPanel;
+    auto* lower = static_cast<QVBoxLayout*>(lowerPanel->Widget()->layout());
+    buildBatchPanel(lowerPanel);
+    // Hidden until showLowerPages says otherwise: no page shows before it is complete.
+    pnlBatchIdentification->SetVisible(false);
+    // In the order of the tabs, between the rename options and the web pane.
+    lower->insertWidget(lower->indexOf(webPane_->pnlIE->Widget()), pnlBatchIdentification->Widget(), 1);
+    showLowerPages();
 }
 
 void TStudioIdentification::buildSourceBar(vcl::TPanel* parent)
@@ -646,7 +662,7 @@ void TStudioIdentification::showBatchStatistics()
 
 void TStudioIdentification::btnIdentifyClick()
 {
-    batch_->IdentifyRows();
+    Batch().IdentifyRows();
     batchAsked_ = true;
     showBatchStatistics();
     tmBatchIDUpdateStats->SetEnabled(true);
@@ -673,7 +689,7 @@ void TStudioIdentification::btnBatchIdentifyFolderClick()
     const QString folder = window_.ActiveTree()->SelectedPath();
     if (folder.isEmpty())
         return;
-    batch_->IdentifyFolder(folder);
+    Batch().IdentifyFolder(folder);
     batchAsked_ = true;
     tmBatchIDUpdateStats->SetEnabled(true);
 }

@@ -61,13 +61,23 @@ public:
     TAlbumLookup& Lookup() { return *lookup_; }
     TSourcePanel& Panel() { return panel_; }
     TStudioWebPane& WebPane() { return *webPane_; }
-    TBatchIdentification& Batch() { return *batch_; }
+    // The fingerprint chain is built with the batch panel, on first use.
+    TBatchIdentification& Batch()
+    {
+        BuildBatchPage();
+        return *batch_;
+    }
 
     // Builds the controls into the window's panes: the lookup group above the file list (the
     // splitter spBrainzFiles takes the list's place), the source bar over the list, the lower tabs
-    // with the batch panel and the web pane in the lower panel. The list and the lower panel
-    // must exist.
+    // with the tagging guide, the bottom editing panel, the rename options and the web pane in
+    // the lower panel. The list and the lower panel must exist.
     void BuildControls();
+    // The lower page no first frame shows (the batch identification panel of the fourth lower
+    // tab), once: the window asks for it right after its first frame, and whatever shows or uses
+    // it before that builds it first. Built hidden, it moves nothing that shows.
+    void BuildBatchPage();
+    bool BatchPageBuilt() const { return batch_ != nullptr; }
 
     // ---- controls
     // First pane the lookup group, second the file bar over the file list.

@@ -111,9 +111,15 @@ void TStudioIdentification::showLowerPages()
     const int tab = window_.Tab();
     const bool editing = tab == kTabEditTags;
     const int page = tabLower->ActivePageIndex();
+    // The batch panel is built before it first shows (BuildBatchPage comes back here).
+    if (!batch_ && editing && page == 3) {
+        BuildBatchPage();
+        return;
+    }
     pnlTagGuide->SetVisible(editing && page == 0);
     pnlBottomEditing->SetVisible(editing && page == 1);
     pnlRenameOptions->SetVisible(tab == kTabRenameMove || (editing && page == 2));
-    pnlBatchIdentification->SetVisible(editing && page == 3);
+    if (batch_)
+        pnlBatchIdentification->SetVisible(editing && page == 3);
     webPane_->TabsChanged();
 }

@@ -42,6 +42,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -262,6 +263,9 @@ void TfZorvane::buildControls()
     tabTags->SetTabHeight(32);
     tabTags->Tabs()->setDocumentMode(true);
     tabTags->Widget()->setMaximumHeight(tabTags->Tabs()->tabBar()->sizeHint().height());
+    // The first frame is laid out for the tab the window opens on, and its tab bar says so
+    // (before any handler listens: nothing changes tab).
+    tabTags->SetActivePageIndex(tab_);
     column->addWidget(tabTags->Widget());
     // The name filter, the jump boxes and the view filters, above the file list they act on.
     auto* jumps = new vcl::TPanel(this);
@@ -445,8 +449,8 @@ void TfZorvane::readSettings()
     if (!settings_.FileFilter)
         btnFileFilter->Tag = 1;  // the click below turns the name filter off
     btnFileFilterClick();
-    for (int c = 0; c < kStudioColumnCount; ++c)
-        cFileView->SetColumnWidth(c, settings_.Columns[0][size_t(c)]);
+    // The columns of the tab the window opens on.
+    exchangeColumnWidths(tab_, tab_);
     if (settings_.Width > 0) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
@@ -480,11 +484,22 @@ void TfZorvane::FormShow()
 void TfZorvane::tmDeferredInitTimer()
 {
     try {
+        // The lower page the first frame did not show, built hidden before anything shows it.
+        identification_->BuildBatchPage();
+        // The options dialog puts the cover names into their slots, which the picture commands
+        // and the identification's found covers read: made before any folder is listed.
+        ConfigForm();
         ShowStudioGlyphs();
         cFileTree->SetChangeDelay(kTreeChangeDelayMs);
         cFileTree2->SetChangeDelay(kTreeChangeDelayMs);
-        tabTags->SetActivePageIndex(kTabEditTags);
-        tabTagsChange();
+        // The tab bar shows "Edit Tags" from the first frame (back on it should the user have
+        // chosen another tab since); what follows a change of tab (the columns, the name filter,
+        // the panes and the lower panel) takes it up now, once.
+        {
+            const QSignalBlocker quiet(tabTags->Tabs());
+            tabTags->SetActivePageIndex(kTabEditTags);
+        }
+        Q_EMIT tabTags->Tabs()->currentChanged(kTabEditTags);
         // The favourites pane opens as it was left.
         if (!gMyShortcutsDir.isEmpty())
             cShortcutView->SetFolder(gMyShortcutsDir);

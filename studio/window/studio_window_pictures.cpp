@@ -182,9 +182,6 @@ void TfZorvane::buildPicturePane()
     Widget()->setMinimumSize(kStudioMinWidth, kStudioMinHeight);
     spFiles->OnClick = [this](vcl::TComponent*) { vcl::SetPaneVisibility(*spFiles, true, true, true); };
     buildUpkeepControls();
-    // The options dialog lives from the start: it puts the cover names into their slots, which
-    // the picture commands and the identification's found covers read.
-    ConfigForm();
 }
 
 // ---- the picture pane's part of the focused row and of the file list's menu

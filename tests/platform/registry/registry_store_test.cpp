@@ -329,6 +329,51 @@ TEST(RegistryStore, SurvivesAWriterKilledMidLoop)
     sqlite3_close(db);
 }
 
+// Reads are answered from the database as it is now, again and again: a read that stopped at its
+// first row must leave nothing open that would keep the next read on an older state of the
+// database, or answer it from where the first left off. The other writer here is a connection
+// of its own, as another process is.
+TEST(RegistryStore, ReadsAgainSeeWhatAnotherConnectionWroteMeanwhile)
+{
+    auto store = userStore();
+    const auto key = store->CreateKey(RegistryStore::kRootKey, QStringLiteral("Software\\Seen"));
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(store->SetValue(*key, QStringLiteral("Colour"), RegValue::fromString(QStringLiteral("red"))));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(
+        sqlite3_open(QFile::encodeName(RegistryStore::DatabasePath(HKEY_CURRENT_USER)).constData(), &other),
+        SQLITE_OK);
+    sqlite3_busy_timeout(other, 5000);
+    const auto writeOther = [&](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(other, sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
+        sqlite3_bind_int64(stmt, 1, *key);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE) << sqlite3_errmsg(other);
+        sqlite3_finalize(stmt);
+    };
+    const QList<std::pair<const char*, QString>> rounds = {
+        {"UPDATE vals SET data = CAST('green' AS BLOB) WHERE key = ?1 AND fold = 'colour'",
+         QStringLiteral("green")},
+        {"UPDATE vals SET data = CAST('blue' AS BLOB) WHERE key = ?1 AND fold = 'colour'",
+         QStringLiteral("blue")},
+        {"DELETE FROM vals WHERE key = ?1 AND fold = 'colour'", QString()},
+    };
+    for (const auto& [sql, expected] : rounds) {
+        ASSERT_TRUE(store->FindKey(RegistryStore::kRootKey, QStringLiteral("Software\\Seen")));
+        const auto before = store->QueryValue(*key, QStringLiteral("Colour"));
+        ASSERT_TRUE(before);
+        writeOther(sql);
+        const auto after = store->QueryValue(*key, QStringLiteral("COLOUR"));
+        ASSERT_EQ(after.has_value(), !expected.isNull()) << sql;
+        if (after) {
+            EXPECT_EQ(after->toString(), expected);
+        }
+        EXPECT_EQ(store->ValueNames(*key).size(), after ? 1 : 0) << sql;
+    }
+    sqlite3_close(other);
+}
+
 // Two processes that write different values of one key at the same time (and create that key
 // at the same time) lose none of them.
 TEST(RegistryStore, TwoWritersOfOneKeyLoseNothing)

@@ -28,11 +28,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QLayout>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -167,6 +171,87 @@ TEST_F(StudioIdentLayoutTest, TheLowerTabsShowTheGuideAndTheRenameOptions)
             << width;
         EXPECT_LE(ident->tabLower->Widget()->geometry().right(), group.left()) << width;
     }
+}
+
+// Where every control the window shows stands, in the window's coordinates.
+std::map<const QWidget*, QRect> shownPlaces(const QWidget* window)
+{
+    std::map<const QWidget*, QRect> places;
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisible())
+            places[w] = QRect(w->mapTo(window, QPoint()), w->size());
+    return places;
+}
+
+// The batch panel is not built for the first frame: right after it (the deferred start) or at
+// its first use, whichever comes first. Built, it shows nothing and moves nothing the first frame
+// shows; a lower tab clicked before the deferred start shows its page. The web pane is there from
+// the first frame (its web page is never freed before it has loaded), and the first folder's
+// search picks reach it.
+TEST_F(StudioIdentLayoutTest, TheLaterBatchPageMovesNothingThatShowsAndComesBeforeItIsNeeded)
+{
+    const auto firstFrame = [&] {
+        window = std::make_unique<TfZorvane>(*settings, QStringList {folder});
+        window->SetBounds(0, 0, 1000, 700);
+        window->Show();
+        ASSERT_TRUE(zv::test::pumpUntil([&] { return window->cFileView->Widget()->isVisible(); }));
+        QCoreApplication::processEvents();
+        ident = &window->Identification();
+        ASSERT_FALSE(ident->BatchPageBuilt());
+        ASSERT_EQ(ident->pnlBatchIdentification, nullptr);
+    };
+
+    firstFrame();
+    ASSERT_TRUE(ident->tabLower->Widget()->isVisible());
+    const std::map<const QWidget*, QRect> before = shownPlaces(window->Widget());
+    ident->BuildBatchPage();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ident->BatchPageBuilt());
+    const std::map<const QWidget*, QRect> after = shownPlaces(window->Widget());
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [w, place] : before) {
+        const auto now = after.find(w);
+        EXPECT_TRUE(now != after.end() && now->second == place)
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    EXPECT_FALSE(ident->pnlBatchIdentification->Widget()->isVisible());
+    EXPECT_FALSE(ident->WebPane().pnlIE->Widget()->isVisible());
+
+    // Not asked for before: the deferred start builds it.
+    firstFrame();
+    clock.Advance(1000);
+    EXPECT_TRUE(ident->BatchPageBuilt());
+
+    // Lower tabs 3 and 5 clicked at the first frame: the batch panel, then the web pane show;
+    // the pages stand in the order of the tabs.
+    firstFrame();
+    ident->tabLower->SetActivePageIndex(3);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ident->BatchPageBuilt());
+    EXPECT_TRUE(ident->pnlBatchIdentification->Widget()->isVisible());
+    EXPECT_GT(ident->lvBatchIDOk->height(), 0);
+    EXPECT_FALSE(ident->pnlTagGuide->Widget()->isVisible());
+    ident->tabLower->SetActivePageIndex(5);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ident->WebPane().pnlIE->Widget()->isVisible());
+    EXPECT_FALSE(ident->pnlBatchIdentification->Widget()->isVisible());
+    const auto* lower = window->pnlLowerPanel->Widget()->layout();
+    EXPECT_LT(lower->indexOf(ident->pnlRenameOptions->Widget()),
+              lower->indexOf(ident->pnlBatchIdentification->Widget()));
+    EXPECT_LT(lower->indexOf(ident->pnlBatchIdentification->Widget()),
+              lower->indexOf(ident->WebPane().pnlIE->Widget()));
+
+    // A window closed at its first frame closes without it.
+    firstFrame();
+    window->Close();
+    EXPECT_FALSE(ident->BatchPageBuilt());
+    window.reset();
+
+    // The first folder, listed by the deferred start, offers its artist and album to the pane.
+    fillFolder();
+    start();
+    EXPECT_TRUE(ident->WebPane().cbIEArtists->Items().contains(QStringLiteral("Kites")));
+    EXPECT_TRUE(ident->WebPane().cbIEAlbums->Items().contains(QStringLiteral("Harbour")));
 }
 
 // The lookup bar's boxes take the widths LayoutLookupBar gives for the group's width and the

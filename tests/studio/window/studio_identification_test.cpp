@@ -147,8 +147,10 @@ protected:
         window = std::make_unique<TfZorvane>(*settings, QStringList {folder});
         window->SetBounds(0, 0, 1000, 700);
         window->Show();
-        return zv::test::pumpUntil(
-            [&] { return window->tabTags->ActivePageIndex() == kTabEditTags && !window->FillPending(); });
+        return zv::test::pumpUntil([&] {
+            return window->Tab() == kTabEditTags && window->cFileView->Folder() == folder
+                && !window->FillPending();
+        });
     }
 
     std::unique_ptr<TkxIniFile> settings;
@@ -515,9 +517,11 @@ TEST_F(StudioLookupTest, TheLookupGroupIsOverTheListAndTheLowerTabsInTheLowerPan
     window = std::make_unique<TfZorvane>(*settings, QStringList {folder});
     window->SetBounds(0, 0, 1000, 700);
     window->Show();
-    // The deferred start turns to the Edit Tags tab.
-    ASSERT_TRUE(zv::test::pumpUntil(
-        [&] { return window->tabTags->ActivePageIndex() == kTabEditTags && !window->FillPending(); }));
+    // The deferred start lists the folder on the Edit Tags tab.
+    ASSERT_TRUE(zv::test::pumpUntil([&] {
+        return window->Tab() == kTabEditTags && window->cFileView->Folder() == folder
+            && !window->FillPending();
+    }));
     TStudioIdentification& ident = window->Identification();
     QWidget* form = window->Widget();
     QWidget* list = window->cFileView->Widget();

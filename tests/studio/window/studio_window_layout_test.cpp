@@ -12,6 +12,7 @@
 #include "studio/upkeep/lower_panel_toggle.h"
 #include "studio/window/studio_identification.h"
 #include "tests/studio/window/window_fit.h"
+#include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
@@ -174,4 +175,43 @@ TEST_F(StudioWindowLayoutTest, TheLowerPanelKeepsItsBarWhenTheWindowIsResizedOnE
         EXPECT_EQ(window->pnlLowerPanel->Height(),
                   window->pnlLowerPanel->Widget()->minimumSizeHint().height());
     }
+}
+
+// The first frame, shown before the deferred start, is laid out for the tab the window opens on:
+// its tab bar names that tab, and the list shows that tab's columns, as the started window does.
+TEST(StudioFirstFrameTest, TheTabBarAndTheColumnsShowTheTabTheFirstFrameIsLaidOutFor)
+{
+    vcl::FakeClock clock {100000};
+    TkxIniFile settings(gRegistryRoot + QStringLiteral("\\StudioLayoutTest\\FirstFrame"));
+    const QString folder = zv::test::TempEnv::root() + QStringLiteral("/layout/first-frame");
+    QDir().mkpath(folder);
+    zv::test::writeFile(QStringLiteral("layout/first-frame/01.mp3"),
+                        zv::test::smallMp3("One", "Kites", "Harbour"));
+    TfZorvane window(settings, QStringList {folder});
+    window.Show();
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return window.cFileView->Widget()->isVisible(); }));
+    QApplication::processEvents();
+
+    const auto shown = [&] {
+        QStringList columns;
+        for (int c = 0; c < kStudioColumnCount; ++c)
+            columns << (window.cFileView->ColumnHidden(c)
+                            ? QStringLiteral("hidden")
+                            : QString::number(window.cFileView->ColumnWidth(c)));
+        return (QStringList {window.tabTags->Tabs()->tabText(window.tabTags->ActivePageIndex()),
+                             window.pnlDetails2->Widget()->isVisible() ? QStringLiteral("tag pane")
+                                                                       : QStringLiteral("no tag pane")}
+                + columns)
+            .join(QStringLiteral(", "))
+            .toStdString();
+    };
+    EXPECT_EQ(window.tabTags->ActivePageIndex(), window.Tab());
+    const std::string firstFrame = shown();
+    clock.Advance(1000);
+    ASSERT_TRUE(zv::test::pumpUntil([&] {
+        clock.Advance(100);
+        return window.cFileView->Folder() == folder && window.cFileView->Count() == 1;
+    }));
+    EXPECT_EQ(window.Tab(), kTabEditTags);
+    EXPECT_EQ(firstFrame, shown());
 }
