@@ -459,6 +459,41 @@ TEST_F(FrmImagesMouseTest, TheMiniStripsOptionsSquareOpensItsOptionsAndAlwaysOnT
     EXPECT_TRUE(window->Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnSkinFadeOut"))->Checked());
 }
 
+// A real click on the options square of a strip that was the maxi window before: the elements
+// the maxi views left in their own lists (the song lists' tabs lie under the square) take no
+// click in the strip, and the options menu opens.
+TEST_F(FrmImagesMouseTest, AClickOnTheOptionsSquareOfTheStripOpensItsMenuWhateverTheMaxiViewsLeft)
+{
+    open();
+    // From here the clock stands still unless the test moves it.
+    vcl::FakeClock clock(1000000);
+    window->TopMenuCommand(13, vcl::TRect());
+    ASSERT_EQ(window->DisplayMode(), 1);
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const TElem* square = gElemManager->FindElemById(14);
+    ASSERT_NE(square, nullptr);
+    const vcl::TPoint at = centreOf(square->Rect);
+    const TElem* top = gElemManager->FindTopElemAt(at);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->Id, 14) << "found first: " << top->Rect.Left << "," << top->Rect.Top << "-"
+                           << top->Rect.Right << "," << top->Rect.Bottom;
+
+    const std::size_t asked = prompt.Asked().size();
+    prompt.PopupAnswers.push_back(QString());
+    pump.MouseMove(surface(), at);
+    pump.Click(surface(), at);
+    ASSERT_TRUE(pumpUntil([&] { return prompt.Asked().size() > asked; }));
+    EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnSkins"));
+
+    // Back in the maxi window the views register their elements again.
+    window->TopMenuCommand(13, vcl::TRect());
+    ASSERT_EQ(window->DisplayMode(), 3);
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+    pump.Click(surface(), coverOf(1));
+    EXPECT_TRUE(previews(1)) << "a cover takes its click";
+}
+
 // The own frame follows the window's active state: it is painted again on the change, in the
 // scheme's frame colour while the window is active and lighter while another window is.
 TEST_F(FrmImagesMouseTest, TheOwnFrameIsPaintedAgainWhenTheWindowGainsOrLosesTheFocus)
