@@ -236,6 +236,9 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
     };
     add(lyrics, "mnLyricsSongInstrumental", QStringLiteral("Is Instrumental"), 0,
         lyricsCommand(TLyricsMenuCommand::SongInstrumental));
+    add(lyrics, "mnLyricsAlbumInstrumental", QStringLiteral("All Instrumental"), 0,
+        lyricsCommand(TLyricsMenuCommand::AlbumInstrumental));
+    add(lyrics, "mnLyricsEdit", QStringLiteral("Edit..."), 0, lyricsCommand(TLyricsMenuCommand::Edit));
     vcl::TMenuItem* search = addSubMenu(lyrics, "mnLyricsSearch", QStringLiteral("Search"));
     add(search, "mnLyricsSearchAuto", QStringLiteral("Song"), 0,
         lyricsCommand(TLyricsMenuCommand::SearchSong));
@@ -247,6 +250,8 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
     add(search, "mnLyricsSearchGoogle", QStringLiteral("Google..."), 0,
         lyricsCommand(TLyricsMenuCommand::SearchGoogle));
     add(lyrics, "mnLyricsClear", QStringLiteral("Clear"), 0, lyricsCommand(TLyricsMenuCommand::Clear));
+    add(lyrics, "mnLyricsClearAll", QStringLiteral("Clear All"), 0,
+        lyricsCommand(TLyricsMenuCommand::ClearAll));
     addLine(lyrics);
     add(lyrics, "mnLyricsCopy", QStringLiteral("Copy"), 0, lyricsCommand(TLyricsMenuCommand::Copy));
     add(lyrics, "mnLyricsPaste", QStringLiteral("Paste"), 0, lyricsCommand(TLyricsMenuCommand::Paste));

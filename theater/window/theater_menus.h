@@ -19,8 +19,9 @@ class TPopupMenu;
 
 struct TPanelSwitches;
 
-// The album menu's lyrics commands: "Is Instrumental", "Clear", the "Search" sub-menu ("Song",
-// "All Missing", "Search all again ", "Google..."), "Copy" and "Paste".
+// The album menu's lyrics commands: "Is Instrumental", "All Instrumental", "Clear", "Clear All",
+// "Edit...", the "Search" sub-menu ("Song", "All Missing", "Search all again ", "Google..."),
+// "Copy" and "Paste".
 enum class TLyricsMenuCommand {
     SongInstrumental,
     Clear,
@@ -29,7 +30,10 @@ enum class TLyricsMenuCommand {
     SearchAllAgain,
     SearchGoogle,
     Copy,
-    Paste
+    Paste,
+    AlbumInstrumental,
+    ClearAll,
+    Edit
 };
 enum class TPictureMenuCommand { Edit, Delete, SetFront, StoreInFiles };
 

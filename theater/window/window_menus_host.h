@@ -88,9 +88,13 @@ private:
     void setWindowFlag(Qt::WindowType flag, bool on);
     // The switches and check marks back into the window's settings after a View menu change.
     void keepSwitches();
-    // The song's lyrics stored (empty: removed) with its lyrics state; the overlay follows
-    // (window_lyrics_commands.cpp).
-    void setSongLyrics(TSong* song, const QString& text);
+    // The song's lyrics stored (empty: removed) with its lyrics state; the overlay follows, and
+    // the screen unless the caller repaints once for several songs (window_lyrics_commands.cpp).
+    void setSongLyrics(TSong* song, const QString& text, bool redraw = true);
+    // Every song of the album given the text, then one repaint of the overlay.
+    void setAlbumLyrics(TAlbum* album, const QString& text);
+    // "Edit...": the song's stored text in the lyrics editor, kept when the user saves.
+    void editSongLyrics(TSong* song);
 
     TFrmImages& w_;
 };

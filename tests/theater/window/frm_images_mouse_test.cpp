@@ -25,6 +25,7 @@
 #include "platform/vcl/list_box.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
+#include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "platform/vcl/timer.h"
 #include "tags/facade/mp3_tag.h"
@@ -34,6 +35,7 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "theater/dialogs/batch_processing.h"
+#include "theater/dialogs/edit_text_form.h"
 #include "theater/dialogs/to_go.h"
 #include "theater/dialogs/to_go_form.h"
 #include "theater/dialogs/to_go_job.h"
@@ -57,6 +59,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -373,6 +376,82 @@ TEST_F(FrmImagesMouseTest, TheLyricsMenuPastesCopiesClearsAndSearchesForTheClick
     click("mnLyricsSearchAuto");
     EXPECT_EQ(song->LyricsState, 1) << "queued";
     EXPECT_TRUE(pumpUntil([song] { return song->LyricsState == 2; })) << "searched without result";
+}
+
+// The album's lyrics items on a two-song album: "All Instrumental" and "Clear All" reach every
+// song (the other album is left alone), and "Edit..." shows the clicked song's stored text in
+// the editor, half the picture box wide in the overlay's font, and stores only a saved text.
+TEST_F(FrmImagesMouseTest, TheLyricsMenuMarksOrClearsAWholeAlbumAndEditsTheClickedSong)
+{
+    zv::test::writeAll(root + QStringLiteral("/Artist 0 - Album 0/02 Two.wav"), zv::test::toneWav(22050));
+    open();
+    ASSERT_NE(gLyricsStore, nullptr);
+    TAlbum* album = nullptr;
+    TAlbum* other = nullptr;
+    for (TAlbum* shown : browser().VisibleAlbums)
+        (shown->Songs && shown->Songs->Count() == 2 ? album : other) = shown;
+    ASSERT_NE(album, nullptr);
+    ASSERT_NE(other, nullptr);
+    TSong* first = album->Songs->GetSong(0);
+    TSong* second = album->Songs->GetSong(1);
+    TSong* elsewhere = other->Songs->GetSong(0);
+    gLyricsStore->SetLyrics(*elsewhere->Tag, QStringLiteral("kept"));
+    TPopupContext& popup = window->Mouse().Popup;
+    popup = TPopupContext();
+    popup.PopupSong = first;
+    popup.PopupAlbum = album;
+    vcl::TMenuItem* menu = window->mnAlbumPopup()->Items();
+    const auto click = [menu](const char* name) {
+        vcl::TMenuItem* item = menu->FindByName(QLatin1String(name));
+        ASSERT_NE(item, nullptr) << name;
+        item->Click();
+    };
+    const auto lyricsOf = [](TSong* song) { return gLyricsStore->GetLyrics(*song->Tag, true); };
+
+    struct Case {
+        const char* item;
+        const char* text;
+        int state;
+    };
+    const Case cases[] = {{"mnLyricsAlbumInstrumental", "[Instrumental]", 4}, {"mnLyricsClearAll", "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        click(c.item);
+        for (TSong* song : {first, second}) {
+            EXPECT_EQ(lyricsOf(song), QString::fromLatin1(c.text));
+            EXPECT_EQ(song->LyricsState, c.state);
+        }
+        EXPECT_EQ(lyricsOf(elsewhere), QStringLiteral("kept"));
+    }
+
+    gLyricsStore->SetLyrics(*first->Tag, QStringLiteral("First verse"));
+    const int boxWidth = window->Layout().MainImageRect.Width();
+    const QFont overlayFont = window->MainPicturePainter()->OverlaySettings().Font.ToQFont();
+    QString shown;
+    int shownWidth = 0;
+    QString shownFamily;
+    prompt.ModalAnswers.push_back([&](vcl::TForm& form) {
+        auto& editor = dynamic_cast<TfrmEditText&>(form);
+        shown = editor.Text();
+        shownWidth = editor.Width();
+        shownFamily = editor.memText->Editor()->font().family();
+        editor.SetText(QStringLiteral("Edited verse"));
+        return vcl::mrCancel;
+    });
+    click("mnLyricsEdit");
+    EXPECT_EQ(shown, QStringLiteral("First verse"));
+    EXPECT_EQ(shownWidth, boxWidth / 2 + 30);
+    EXPECT_EQ(shownFamily, overlayFont.family());
+    EXPECT_EQ(lyricsOf(first), QStringLiteral("First verse")) << "cancelled";
+
+    prompt.ModalAnswers.push_back([](vcl::TForm& form) {
+        dynamic_cast<TfrmEditText&>(form).SetText(QStringLiteral("Edited verse"));
+        return vcl::mrOk;
+    });
+    click("mnLyricsEdit");
+    EXPECT_EQ(lyricsOf(first), QStringLiteral("Edited verse"));
+    EXPECT_EQ(first->LyricsState, 3);
+    EXPECT_EQ(lyricsOf(second), QString()) << "only the clicked song";
 }
 
 // A press on the mini strip's drag area and a drag move the frameless window with the cursor.
