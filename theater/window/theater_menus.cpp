@@ -2,6 +2,7 @@
 
 #include "foundation/gui/window_helpers.h"
 #include "platform/vcl/menus.h"
+#include "theater/window/main_picture_commands.h"
 #include "theater/window/top_menu_commands.h"
 #include "theater/window/view_panels.h"
 
@@ -267,6 +268,27 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
         pictureCommand(TPictureMenuCommand::Delete));
     add(image, "mnImageStoreInFiles", QStringLiteral("Save image to all album audio files"), 0,
         pictureCommand(TPictureMenuCommand::StoreInFiles));
+    vcl::TMenuItem* rename = addSubMenu(image, "mnImageRename", QStringLiteral("Rename"));
+    const auto renameAs
+        = [this](int tag) { return [this, tag](vcl::TComponent*) { host_.RenamePicture(tag); }; };
+    add(rename, "mnImageIsFront", QStringLiteral("Front"), RenameTags::kFront, renameAs(RenameTags::kFront));
+    add(rename, "mnImageIsBack", QStringLiteral("Back"), RenameTags::kBack, renameAs(RenameTags::kBack));
+    add(rename, "mnImageIsCD", QStringLiteral("CD"), RenameTags::kCD, renameAs(RenameTags::kCD));
+    add(rename, "mnImageIsInlet", QStringLiteral("Inlet"), RenameTags::kInlet, renameAs(RenameTags::kInlet));
+    add(rename, "mnImageIsFrontInside", QStringLiteral("Front inside"), RenameTags::kFrontInside,
+        renameAs(RenameTags::kFrontInside));
+    add(rename, "mnImageIsOther", QStringLiteral("Other..."), RenameTags::kOther, nullptr)->SetVisible(false);
+    addSubMenu(image, "mnImageOpenWith", QStringLiteral("Open With"));
+}
+
+void TTheaterMenus::FillPictureOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs)
+{
+    vcl::TMenuItem* openWith = albumMenu->Items()->FindByName(QStringLiteral("mnImageOpenWith"));
+    if (!openWith)
+        return;
+    openWith->Clear();
+    for (int i = 0; i < programs.size(); ++i)
+        AddMenuItem(openWith, programs[i], i, [this, i](vcl::TComponent*) { host_.OpenPictureWith(i); });
 }
 
 void TTheaterMenus::SetViewChecks(const TPanelSwitches& switches, bool trayShowMini)

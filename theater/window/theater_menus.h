@@ -11,6 +11,7 @@
 #include "platform/vcl/component.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace vcl {
 class TMenuItem;
@@ -89,6 +90,10 @@ public:
     virtual void ManageAlbumFolder() = 0;
     virtual void LyricsCommand(TLyricsMenuCommand command) = 0;
     virtual void PictureCommand(TPictureMenuCommand command) = 0;
+    // The picture's "Rename" items by their tag (RenameTags), and "Open With" by the program's
+    // place in the list the menu was filled from.
+    virtual void RenamePicture(int tag) = 0;
+    virtual void OpenPictureWith(int index) = 0;
 
     // The mini options menu: a switch clicked (its check mark is the host's to keep).
     virtual void MiniOptionClick(TMiniOption option) = 0;
@@ -111,6 +116,8 @@ public:
 
     // Adds the album menu's items to the menu (once); the popup rules show and hide them.
     void AddAlbumMenuItems(vcl::TPopupMenu* albumMenu);
+    // The picture's "Open With" sub-menu of the album menu: one item per program, in order.
+    void FillPictureOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs);
     // The View menu's check marks from the switches and the tray options.
     void SetViewChecks(const TPanelSwitches& switches, bool trayShowMini);
     // The mini options menu's check marks.
