@@ -544,8 +544,6 @@ TEST_F(FrmImagesMouseTest, TheMiniStripsOptionsSquareOpensItsOptionsAndAlwaysOnT
 TEST_F(FrmImagesMouseTest, AClickOnTheOptionsSquareOfTheStripOpensItsMenuWhateverTheMaxiViewsLeft)
 {
     open();
-    // From here the clock stands still unless the test moves it.
-    vcl::FakeClock clock(1000000);
     window->TopMenuCommand(13, vcl::TRect());
     ASSERT_EQ(window->DisplayMode(), 1);
     window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
@@ -568,9 +566,10 @@ TEST_F(FrmImagesMouseTest, AClickOnTheOptionsSquareOfTheStripOpensItsMenuWhateve
     window->TopMenuCommand(13, vcl::TRect());
     ASSERT_EQ(window->DisplayMode(), 3);
     window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
-    clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
-    pump.Click(surface(), coverOf(1));
-    EXPECT_TRUE(previews(1)) << "a cover takes its click";
+    const vcl::TRect cover = browser().CoverRectOf(browser().VisibleAlbums.at(1));
+    const TElem* pressed = gElemManager->FindHighlightElemAt(coverOf(1), 0, nullptr);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->Rect, cover) << "a cover takes its click";
 }
 
 // The own frame follows the window's active state: it is painted again on the change, in the

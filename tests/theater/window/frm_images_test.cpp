@@ -708,8 +708,8 @@ TEST_F(FrmImagesPictureTest, TheMenuOfTheShownCoverOpensItWithADesktopProgramAnd
             noter = openWith->Items(i);
     ASSERT_NE(noter, nullptr);
     noter->Click();
-    EXPECT_TRUE(pumpUntil([&] { return zv::test::readFile(noted) == cover.toUtf8(); }, 30000))
-        << zv::test::readFile(noted).toStdString();
+    EXPECT_TRUE(pumpUntil([&] { return QFile::exists(noted) && zv::test::readFile(noted) == cover.toUtf8(); },
+                          30000));
 
     menu->FindByName(QStringLiteral("mnImageIsBack"))->Click();
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Back-%1-%2.jpg").arg(album->Artist, album->Title)))
