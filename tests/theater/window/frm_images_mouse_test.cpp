@@ -118,6 +118,17 @@ protected:
     }
 
     QWidget* surface() const { return &window->Surface(); }
+    // An album menu item clicked as after a right click on the song of the album.
+    void clickAlbumMenuItem(TSong* song, TAlbum* album, const char* name)
+    {
+        TPopupContext& popup = window->Mouse().Popup;
+        popup = TPopupContext();
+        popup.PopupSong = song;
+        popup.PopupAlbum = album;
+        vcl::TMenuItem* item = window->mnAlbumPopup()->Items()->FindByName(QLatin1String(name));
+        ASSERT_NE(item, nullptr) << name;
+        item->Click();
+    }
     TAlbumBrowser& browser() const { return *window->AlbumBrowser(); }
     vcl::TPoint coverOf(int slot) const
     {
@@ -346,16 +357,7 @@ TEST_F(FrmImagesMouseTest, TheLyricsMenuPastesCopiesClearsAndSearchesForTheClick
     TAlbum* album = browser().VisibleAlbums.front();
     ASSERT_TRUE(album->Songs && album->Songs->Count() > 0);
     TSong* song = album->Songs->GetSong(0);
-    TPopupContext& popup = window->Mouse().Popup;
-    popup = TPopupContext();
-    popup.PopupSong = song;
-    popup.PopupAlbum = album;
-    vcl::TMenuItem* menu = window->mnAlbumPopup()->Items();
-    const auto click = [menu](const char* name) {
-        vcl::TMenuItem* item = menu->FindByName(QLatin1String(name));
-        ASSERT_NE(item, nullptr) << name;
-        item->Click();
-    };
+    const auto click = [&](const char* name) { clickAlbumMenuItem(song, album, name); };
     QClipboard* clipboard = QGuiApplication::clipboard();
 
     const QString pasted = QStringLiteral("Salt on the tide\nand lanterns low");
@@ -396,16 +398,7 @@ TEST_F(FrmImagesMouseTest, TheLyricsMenuMarksOrClearsAWholeAlbumAndEditsTheClick
     TSong* second = album->Songs->GetSong(1);
     TSong* elsewhere = other->Songs->GetSong(0);
     gLyricsStore->SetLyrics(*elsewhere->Tag, QStringLiteral("kept"));
-    TPopupContext& popup = window->Mouse().Popup;
-    popup = TPopupContext();
-    popup.PopupSong = first;
-    popup.PopupAlbum = album;
-    vcl::TMenuItem* menu = window->mnAlbumPopup()->Items();
-    const auto click = [menu](const char* name) {
-        vcl::TMenuItem* item = menu->FindByName(QLatin1String(name));
-        ASSERT_NE(item, nullptr) << name;
-        item->Click();
-    };
+    const auto click = [&](const char* name) { clickAlbumMenuItem(first, album, name); };
     const auto lyricsOf = [](TSong* song) { return gLyricsStore->GetLyrics(*song->Tag, true); };
 
     struct Case {
