@@ -118,6 +118,17 @@ protected:
     }
 
     QWidget* surface() const { return &window->Surface(); }
+    // A new window switched to the strip and painted: the region of its options square (null
+    // when the strip is not shown).
+    const TElem* openStripOptionsSquare()
+    {
+        open();
+        window->TopMenuCommand(13, vcl::TRect());
+        if (window->DisplayMode() != 1)
+            return nullptr;
+        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+        return gElemManager->FindElemById(14);
+    }
     // An album menu item clicked as after a right click on the song of the album.
     void clickAlbumMenuItem(TSong* song, TAlbum* album, const char* name)
     {
@@ -500,11 +511,7 @@ TEST_F(FrmImagesMouseTest, DraggingTheMiniStripsTopBarMovesTheWindowWithTheCurso
 // again shows it unchecked.
 TEST_F(FrmImagesMouseTest, TheMiniStripsOptionsSquareOpensItsOptionsAndAlwaysOnTopSwitchesOff)
 {
-    open();
-    window->TopMenuCommand(13, vcl::TRect());
-    ASSERT_EQ(window->DisplayMode(), 1);
-    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
-    const TElem* square = gElemManager->FindElemById(14);
+    const TElem* square = openStripOptionsSquare();
     ASSERT_NE(square, nullptr);
     const vcl::TPoint at = centreOf(square->Rect);
     ASSERT_TRUE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -536,11 +543,7 @@ TEST_F(FrmImagesMouseTest, TheMiniStripsOptionsSquareOpensItsOptionsAndAlwaysOnT
 // click in the strip, and the options menu opens.
 TEST_F(FrmImagesMouseTest, AClickOnTheOptionsSquareOfTheStripOpensItsMenuWhateverTheMaxiViewsLeft)
 {
-    open();
-    window->TopMenuCommand(13, vcl::TRect());
-    ASSERT_EQ(window->DisplayMode(), 1);
-    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
-    const TElem* square = gElemManager->FindElemById(14);
+    const TElem* square = openStripOptionsSquare();
     ASSERT_NE(square, nullptr);
     const vcl::TPoint at = centreOf(square->Rect);
     const TElem* top = gElemManager->FindTopElemAt(at);
