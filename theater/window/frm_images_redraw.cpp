@@ -88,8 +88,10 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo>)
             // A filter may have left the browser on an album it no longer shows.
             hosts_->BrowserSkipToValidAlbum();
         }
+        // The mini strip registers all it shows on each paint. The maxi views keep their own
+        // lists between paints, and in the strip those would take the clicks meant for it.
         if (gElemManager)
-            gElemManager->ResetElems(true);
+            gElemManager->ResetElems(displayMode_ != 1);
         // The highlight's saved pixels are of the picture before this paint: taken away first,
         // so the update below saves and brightens what is painted now.
         EraseHoverHighlight(false, false);

@@ -2,6 +2,7 @@
 
 #include "foundation/gui/window_helpers.h"
 #include "platform/vcl/menus.h"
+#include "theater/window/main_picture_commands.h"
 #include "theater/window/top_menu_commands.h"
 #include "theater/window/view_panels.h"
 
@@ -236,6 +237,9 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
     };
     add(lyrics, "mnLyricsSongInstrumental", QStringLiteral("Is Instrumental"), 0,
         lyricsCommand(TLyricsMenuCommand::SongInstrumental));
+    add(lyrics, "mnLyricsAlbumInstrumental", QStringLiteral("All Instrumental"), 0,
+        lyricsCommand(TLyricsMenuCommand::AlbumInstrumental));
+    add(lyrics, "mnLyricsEdit", QStringLiteral("Edit..."), 0, lyricsCommand(TLyricsMenuCommand::Edit));
     vcl::TMenuItem* search = addSubMenu(lyrics, "mnLyricsSearch", QStringLiteral("Search"));
     add(search, "mnLyricsSearchAuto", QStringLiteral("Song"), 0,
         lyricsCommand(TLyricsMenuCommand::SearchSong));
@@ -247,6 +251,8 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
     add(search, "mnLyricsSearchGoogle", QStringLiteral("Google..."), 0,
         lyricsCommand(TLyricsMenuCommand::SearchGoogle));
     add(lyrics, "mnLyricsClear", QStringLiteral("Clear"), 0, lyricsCommand(TLyricsMenuCommand::Clear));
+    add(lyrics, "mnLyricsClearAll", QStringLiteral("Clear All"), 0,
+        lyricsCommand(TLyricsMenuCommand::ClearAll));
     addLine(lyrics);
     add(lyrics, "mnLyricsCopy", QStringLiteral("Copy"), 0, lyricsCommand(TLyricsMenuCommand::Copy));
     add(lyrics, "mnLyricsPaste", QStringLiteral("Paste"), 0, lyricsCommand(TLyricsMenuCommand::Paste));
@@ -262,10 +268,21 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
         pictureCommand(TPictureMenuCommand::Delete));
     add(image, "mnImageStoreInFiles", QStringLiteral("Save image to all album audio files"), 0,
         pictureCommand(TPictureMenuCommand::StoreInFiles));
-    addAlbumArtItems(image);
+    vcl::TMenuItem* rename = addSubMenu(image, "mnImageRename", QStringLiteral("Rename"));
+    const auto renameAs
+        = [this](int tag) { return [this, tag](vcl::TComponent*) { host_.RenamePicture(tag); }; };
+    add(rename, "mnImageIsFront", QStringLiteral("Front"), RenameTags::kFront, renameAs(RenameTags::kFront));
+    add(rename, "mnImageIsBack", QStringLiteral("Back"), RenameTags::kBack, renameAs(RenameTags::kBack));
+    add(rename, "mnImageIsCD", QStringLiteral("CD"), RenameTags::kCD, renameAs(RenameTags::kCD));
+    add(rename, "mnImageIsInlet", QStringLiteral("Inlet"), RenameTags::kInlet, renameAs(RenameTags::kInlet));
+    add(rename, "mnImageIsFrontInside", QStringLiteral("Front inside"), RenameTags::kFrontInside,
+        renameAs(RenameTags::kFrontInside));
+    add(rename, "mnImageIsOther", QStringLiteral("Other..."), RenameTags::kOther, nullptr)->SetVisible(false);
+    addSubMenu(image, "mnImageOpenWith", QStringLiteral("Open With"));
+    addAlbumArtItems(image, rename);
 }
 
-void TTheaterMenus::addAlbumArtItems(vcl::TMenuItem* image)
+void TTheaterMenus::addAlbumArtItems(vcl::TMenuItem* image, vcl::TMenuItem* rename)
 {
     const auto command = [this](TAlbumArtMenuCommand c) {
         return [this, c](vcl::TComponent*) { host_.AlbumArtCommand(c); };
@@ -277,9 +294,18 @@ void TTheaterMenus::addAlbumArtItems(vcl::TMenuItem* image)
     add(image, "mnAutoArtOptions", QStringLiteral("Options..."), 0,
         command(TAlbumArtMenuCommand::SearchPanel))
         ->SetVisible(false);
-    vcl::TMenuItem* rename = addSubMenu(image, "mnImageRename", QStringLiteral("Rename"));
     add(rename, "mnImageRenameOptions", QStringLiteral("Options..."), 10,
         command(TAlbumArtMenuCommand::FilenameOptions));
+}
+
+void TTheaterMenus::FillPictureOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs)
+{
+    vcl::TMenuItem* openWith = albumMenu->Items()->FindByName(QStringLiteral("mnImageOpenWith"));
+    if (!openWith)
+        return;
+    openWith->Clear();
+    for (int i = 0; i < programs.size(); ++i)
+        AddMenuItem(openWith, programs[i], i, [this, i](vcl::TComponent*) { host_.OpenPictureWith(i); });
 }
 
 void TTheaterMenus::SetViewChecks(const TPanelSwitches& switches, bool trayShowMini)

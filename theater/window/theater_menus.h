@@ -10,6 +10,7 @@
 #include "platform/vcl/component.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace vcl {
 class TMenuItem;
@@ -18,8 +19,9 @@ class TPopupMenu;
 
 struct TPanelSwitches;
 
-// The album menu's lyrics commands: "Is Instrumental", "Clear", the "Search" sub-menu ("Song",
-// "All Missing", "Search all again ", "Google..."), "Copy" and "Paste".
+// The album menu's lyrics commands: "Is Instrumental", "All Instrumental", "Clear", "Clear All",
+// "Edit...", the "Search" sub-menu ("Song", "All Missing", "Search all again ", "Google..."),
+// "Copy" and "Paste".
 enum class TLyricsMenuCommand {
     SongInstrumental,
     Clear,
@@ -28,7 +30,10 @@ enum class TLyricsMenuCommand {
     SearchAllAgain,
     SearchGoogle,
     Copy,
-    Paste
+    Paste,
+    AlbumInstrumental,
+    ClearAll,
+    Edit
 };
 enum class TPictureMenuCommand { Edit, Delete, SetFront, StoreInFiles };
 // The album menu's cover-search commands: "Auto" (search the album's pictures now), "Batch
@@ -89,6 +94,10 @@ public:
     virtual void LyricsCommand(TLyricsMenuCommand command) = 0;
     virtual void PictureCommand(TPictureMenuCommand command) = 0;
     virtual void AlbumArtCommand(TAlbumArtMenuCommand command) = 0;
+    // The picture's "Rename" items by their tag (RenameTags), and "Open With" by the program's
+    // place in the list the menu was filled from.
+    virtual void RenamePicture(int tag) = 0;
+    virtual void OpenPictureWith(int index) = 0;
 
     // The mini options menu: a switch clicked (its check mark is the host's to keep).
     virtual void MiniOptionClick(TMiniOption option) = 0;
@@ -111,6 +120,8 @@ public:
 
     // Adds the album menu's items to the menu (once); the popup rules show and hide them.
     void AddAlbumMenuItems(vcl::TPopupMenu* albumMenu);
+    // The picture's "Open With" sub-menu of the album menu: one item per program, in order.
+    void FillPictureOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs);
     // The View menu's check marks from the switches and the tray options.
     void SetViewChecks(const TPanelSwitches& switches, bool trayShowMini);
     // The mini options menu's check marks.
@@ -123,7 +134,7 @@ private:
     void buildHelp();
     void buildMainPopup();
     void buildMiniOptions();
-    void addAlbumArtItems(vcl::TMenuItem* image);
+    void addAlbumArtItems(vcl::TMenuItem* image, vcl::TMenuItem* rename);
 
     TTheaterMenusHost& host_;
 };

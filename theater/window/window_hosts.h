@@ -484,13 +484,13 @@ public:
     void ShowMessage(const QString& text, const QString& caption) override;
 
     // ---- the top-menu commands (window_menu_host.cpp) ------------------------------------------
-    // The album-art search panel is not on the window yet: its command answers as a window
-    // without it. The mini options menu: window_mini_menu.cpp.
+    // The album-art search panel's toggle: frm_images_album_art.cpp. The mini options menu:
+    // window_mini_menu.cpp.
     void ExitTheater() override;
     void OpenTopMenu(TTopMenuKind menu, vcl::TPoint at) override;
     void ShowStudio() override;
     void ShowAbout() override;
-    void ToggleAlbumArtSearchPanel() override {}
+    void ToggleAlbumArtSearchPanel() override;
     void ToggleMiniMode() override;
     void ShowSkinsMenu() override;
     void ShowToGo() override;

@@ -9,6 +9,7 @@
 #include "online/lyrics/lyrics_store.h"
 #include "online/services/web_browser.h"
 #include "tags/facade/mp3_tag.h"
+#include "theater/dialogs/edit_text_form.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/lyrics_queue.h"
 #include "theater/window/lyrics_search.h"
@@ -21,6 +22,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace {
 
 // The stored text that marks a song as instrumental.
@@ -28,6 +31,8 @@ const QString kInstrumental = QStringLiteral("[Instrumental]");
 constexpr int kLyricsStateNone = 0;
 constexpr int kLyricsStateStored = 3;
 constexpr int kLyricsStateInstrumental = 4;
+// What the lyrics editor adds to the width it is given.
+constexpr int kEditorMargin = 30;
 
 // The window's lyrics worker as the target of the queued searches.
 class TWorkerQueue final : public TLyricsQueueTarget {
@@ -59,8 +64,17 @@ void TWindowMenuHost::LyricsCommand(TLyricsMenuCommand command)
     case TLyricsMenuCommand::SongInstrumental:
         setSongLyrics(song, kInstrumental);
         return;
+    case TLyricsMenuCommand::AlbumInstrumental:
+        setAlbumLyrics(album, kInstrumental);
+        return;
     case TLyricsMenuCommand::Clear:
         setSongLyrics(song, QString());
+        return;
+    case TLyricsMenuCommand::ClearAll:
+        setAlbumLyrics(album, QString());
+        return;
+    case TLyricsMenuCommand::Edit:
+        editSongLyrics(song);
         return;
     case TLyricsMenuCommand::Paste: {
         const QString text = QGuiApplication::clipboard()->text();
@@ -100,7 +114,7 @@ void TWindowMenuHost::LyricsCommand(TLyricsMenuCommand command)
     w_.RedrawNeeded = true;
 }
 
-void TWindowMenuHost::setSongLyrics(TSong* song, const QString& text)
+void TWindowMenuHost::setSongLyrics(TSong* song, const QString& text, bool redraw)
 {
     if (!song || !song->Tag || !gLyricsStore)
         return;
@@ -111,5 +125,36 @@ void TWindowMenuHost::setSongLyrics(TSong* song, const QString& text)
         song->LyricsState = text == kInstrumental ? kLyricsStateInstrumental : kLyricsStateStored;
     if (w_.mainPainter_ && song == w_.GetLatestSong() && w_.mainPainter_->Mode() == 1)
         w_.mainPainter_->LoadLyricsOfSong(song);
-    w_.RedrawScreen(w_.mainPainter_ && w_.mainPainter_->OverlayOn() ? MainPicFlags::kOverlayText : 0);
+    if (redraw)
+        w_.RedrawScreen(w_.mainPainter_ && w_.mainPainter_->OverlayOn() ? MainPicFlags::kOverlayText : 0);
+    else
+        w_.RedrawNeeded = true;
+}
+
+void TWindowMenuHost::setAlbumLyrics(TAlbum* album, const QString& text)
+{
+    if (!album || !album->Songs)
+        return;
+    for (int i = 0; i < album->Songs->Count(); ++i)
+        setSongLyrics(album->Songs->GetSong(i), text, false);
+    w_.RedrawScreen(MainPicFlags::kOverlayText);
+}
+
+void TWindowMenuHost::editSongLyrics(TSong* song)
+{
+    if (!song || !song->Tag || !gLyricsStore)
+        return;
+    QString text = gLyricsStore->GetLyrics(*song->Tag, true);
+    // Half the picture box wide, in the overlay's font, centred on the window: the editor takes
+    // the width and adds its margin.
+    TfrmEditText editor(nullptr);
+    const int width = std::max(1, w_.Layout().MainImageRect.Width() / 2);
+    const vcl::TRect window = w_.BoundsRect();
+    const int outerWidth = width + kEditorMargin;
+    editor.SetBounds(window.Left + (window.Width() - outerWidth) / 2,
+                     window.Top + (window.Height() - editor.Height()) / 2, editor.Width(), editor.Height());
+    const TOverlaySettings overlay
+        = w_.mainPainter_ ? w_.mainPainter_->OverlaySettings() : TOverlaySettings();
+    if (editor.EditText(text, &overlay.Font, -1, width))
+        setSongLyrics(song, text);
 }

@@ -327,7 +327,9 @@ void TWindowMenuHost::RedrawAll()
 {
     w_.Offscreen.SetSize(w_.ClientWidth(), w_.ClientHeight());
     w_.CalcLayout(false);
-    w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    // The strip dropped the main picture's click regions: the maxi window takes its picture
+    // again, without a fade, and the final frame brings them back.
+    w_.RedrawScreen(w_.displayMode_ == 1 ? TTheaterViewServices::kRedrawNormal : MainPicFlags::kReload);
 }
 
 bool TWindowMenuHost::WindowVisible() const

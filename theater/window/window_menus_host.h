@@ -5,13 +5,19 @@
 // operation, on the context of the last right click where the album menu asks. Private to the
 // window; window thread only.
 
+#include "platform/xdg/open_with.h"
 #include "theater/window/display_modes.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/view_panels.h"
 #include "theater/window/window_frame.h"
 
+#include <QList>
+
+#include <map>
+
 class TFrmImages;
 class TSong;
+struct TAlbumPopupFacts;
 
 class TWindowMenuHost final : public TTheaterMenusHost,
                               public TViewPanelsHost,
@@ -39,6 +45,13 @@ public:
     void PictureCommand(TPictureMenuCommand command) override;
     void AlbumArtCommand(TAlbumArtMenuCommand command) override;  // frm_images_album_art.cpp
     void MiniOptionClick(TMiniOption option) override;  // window_mini_menu.cpp
+
+    // ---- the album menu's picture items (window_picture_menu.cpp) ------------------------------
+    // The picture facts of the menu about to open (a picture with a file, the album's pictures,
+    // its front picture, the lyrics over it) and, for the main picture, its "Open With" programs.
+    void PreparePictureItems(TAlbumPopupFacts& facts);
+    void RenamePicture(int tag) override;
+    void OpenPictureWith(int index) override;
 
     // TViewPanelsHost.
     bool Started() const override;
@@ -89,9 +102,20 @@ private:
     void setWindowFlag(Qt::WindowType flag, bool on);
     // The switches and check marks back into the window's settings after a View menu change.
     void keepSwitches();
-    // The song's lyrics stored (empty: removed) with its lyrics state; the overlay follows
-    // (window_lyrics_commands.cpp).
-    void setSongLyrics(TSong* song, const QString& text);
+    // The song's lyrics stored (empty: removed) with its lyrics state; the overlay follows, and
+    // the screen unless the caller repaints once for several songs (window_lyrics_commands.cpp).
+    void setSongLyrics(TSong* song, const QString& text, bool redraw = true);
+    // The file of the picture the main box shows; empty for a placeholder or a file gone.
+    QString shownPictureFile() const;
+    // The desktop's programs for the file's type, read once per extension.
+    const QList<TOpenWithProgram>& openWithPrograms(const QString& file);
+    std::map<QString, QList<TOpenWithProgram>> openWithByExtension_;
+    // The picture the "Open With" items were made for.
+    QString openWithFile_;
+    // Every song of the album given the text, then one repaint of the overlay.
+    void setAlbumLyrics(TAlbum* album, const QString& text);
+    // "Edit...": the song's stored text in the lyrics editor, kept when the user saves.
+    void editSongLyrics(TSong* song);
 
     TFrmImages& w_;
 };

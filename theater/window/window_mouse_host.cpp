@@ -21,6 +21,7 @@
 #include "theater/window/album_popup.h"
 #include "theater/window/filter_bars.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/window_menus_host.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -128,6 +129,7 @@ void TWindowHosts::PreparePopupMenu(vcl::TPopupMenu* menu, const TPopupContext& 
         = context.PopupRenderer ? context.PopupRenderer->GetShownCompilation() : nullptr;
     if (shown && shown->Songs && context.PopupSong)
         facts.ClickedInCompilation = shown->Songs->IndexOf(context.PopupSong) >= 0;
+    w_.menuHost_->PreparePictureItems(facts);
     ApplyPopupState(menu->Items(), AlbumPopupState(facts));
 }
 

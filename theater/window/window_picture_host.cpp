@@ -74,6 +74,8 @@ void TWindowHosts::ConfigurePictureElem(TElem& elem)
 {
     TMainPicturePainter* painter = w_.mainPainter_.get();
     TFrmImages* window = &w_;
+    // A right click on the picture opens the album menu with the region's kind bits.
+    elem.PopupMenu = w_.albumPopup_.get();
     elem.OnMouseDown = TElemEvent::From([painter, window](TElem* sender, int x, int y) {
         // The lyrics over the album picture leave as text when dragged; a click stays the picture's.
         const bool lyrics = painter->ShowLyrics && sender->GetParam() == 0;

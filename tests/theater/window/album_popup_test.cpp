@@ -135,9 +135,16 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          },
          "mnInternetQueryArtist mnInternetQueryAlbum mnInternetAlbumURLs mnInternetArtistURLs mnImage "
          "mnImageSetFront mnAutoArtSearch mnAutoArtBatchSearch mnImageDelete mnImageEdit mnImageSearch "
-         "mnImageOpenWith mnMainImageRefresh mnImageStoreInFiles mnFiles mnToGo mnFilesRefresh "
+         "mnImageOpenWith mnImageRename mnMainImageRefresh mnImageStoreInFiles mnFiles mnToGo mnFilesRefresh "
          "mnFilesManageFolder "
          "mnFilesExplore mnStudioEditTags2"},
+        {"an artist picture on the main picture: no renames after the album", kArtistInfo | kMainPicture,
+         [](TAlbumPopupFacts& f) {
+             f.HasAlbum = true;
+             f.PictureFileShown = true;
+         },
+         "mnInternetQueryArtist mnInternetAlbumURLs mnInternetArtistURLs mnImage mnImageSetFront "
+         "mnImageDelete mnImageEdit mnImageSearch mnMainImageRefresh mnToGo"},
         {"the main picture of an entry without the picture menu", kAlbum | kMainPicture | kNoPictureMenu,
          [](TAlbumPopupFacts& f) { f.HasAlbum = true; },
          "mnInternetQueryArtist mnInternetQueryAlbum mnInternetAlbumURLs mnInternetArtistURLs mnFiles mnToGo "

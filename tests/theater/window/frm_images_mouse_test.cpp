@@ -28,6 +28,7 @@
 #include "platform/vcl/list_box.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
+#include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "platform/vcl/timer.h"
 #include "tags/facade/mp3_tag.h"
@@ -38,6 +39,7 @@
 #include "tests/support/wav_writer.h"
 #include "theater/dialogs/batch_processing.h"
 #include "theater/dialogs/options_host.h"
+#include "theater/dialogs/edit_text_form.h"
 #include "theater/dialogs/to_go.h"
 #include "theater/dialogs/to_go_form.h"
 #include "theater/dialogs/to_go_job.h"
@@ -63,6 +65,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -121,6 +124,28 @@ protected:
     }
 
     QWidget* surface() const { return &window->Surface(); }
+    // A new window switched to the strip and painted: the region of its options square (null
+    // when the strip is not shown).
+    const TElem* openStripOptionsSquare()
+    {
+        open();
+        window->TopMenuCommand(13, vcl::TRect());
+        if (window->DisplayMode() != 1)
+            return nullptr;
+        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+        return gElemManager->FindElemById(14);
+    }
+    // An album menu item clicked as after a right click on the song of the album.
+    void clickAlbumMenuItem(TSong* song, TAlbum* album, const char* name)
+    {
+        TPopupContext& popup = window->Mouse().Popup;
+        popup = TPopupContext();
+        popup.PopupSong = song;
+        popup.PopupAlbum = album;
+        vcl::TMenuItem* item = window->mnAlbumPopup()->Items()->FindByName(QLatin1String(name));
+        ASSERT_NE(item, nullptr) << name;
+        item->Click();
+    }
     TAlbumBrowser& browser() const { return *window->AlbumBrowser(); }
     vcl::TPoint coverOf(int slot) const
     {
@@ -410,16 +435,7 @@ TEST_F(FrmImagesMouseTest, TheLyricsMenuPastesCopiesClearsAndSearchesForTheClick
     TAlbum* album = browser().VisibleAlbums.front();
     ASSERT_TRUE(album->Songs && album->Songs->Count() > 0);
     TSong* song = album->Songs->GetSong(0);
-    TPopupContext& popup = window->Mouse().Popup;
-    popup = TPopupContext();
-    popup.PopupSong = song;
-    popup.PopupAlbum = album;
-    vcl::TMenuItem* menu = window->mnAlbumPopup()->Items();
-    const auto click = [menu](const char* name) {
-        vcl::TMenuItem* item = menu->FindByName(QLatin1String(name));
-        ASSERT_NE(item, nullptr) << name;
-        item->Click();
-    };
+    const auto click = [&](const char* name) { clickAlbumMenuItem(song, album, name); };
     QClipboard* clipboard = QGuiApplication::clipboard();
 
     const QString pasted = QStringLiteral("Salt on the tide\nand lanterns low");
@@ -440,6 +456,73 @@ TEST_F(FrmImagesMouseTest, TheLyricsMenuPastesCopiesClearsAndSearchesForTheClick
     click("mnLyricsSearchAuto");
     EXPECT_EQ(song->LyricsState, 1) << "queued";
     EXPECT_TRUE(pumpUntil([song] { return song->LyricsState == 2; })) << "searched without result";
+}
+
+// The album's lyrics items on a two-song album: "All Instrumental" and "Clear All" reach every
+// song (the other album is left alone), and "Edit..." shows the clicked song's stored text in
+// the editor, half the picture box wide in the overlay's font, and stores only a saved text.
+TEST_F(FrmImagesMouseTest, TheLyricsMenuMarksOrClearsAWholeAlbumAndEditsTheClickedSong)
+{
+    zv::test::writeAll(root + QStringLiteral("/Artist 0 - Album 0/02 Two.wav"), zv::test::toneWav(22050));
+    open();
+    ASSERT_NE(gLyricsStore, nullptr);
+    TAlbum* album = nullptr;
+    TAlbum* other = nullptr;
+    for (TAlbum* shown : browser().VisibleAlbums)
+        (shown->Songs && shown->Songs->Count() == 2 ? album : other) = shown;
+    ASSERT_NE(album, nullptr);
+    ASSERT_NE(other, nullptr);
+    TSong* first = album->Songs->GetSong(0);
+    TSong* second = album->Songs->GetSong(1);
+    TSong* elsewhere = other->Songs->GetSong(0);
+    gLyricsStore->SetLyrics(*elsewhere->Tag, QStringLiteral("kept"));
+    const auto click = [&](const char* name) { clickAlbumMenuItem(first, album, name); };
+    const auto lyricsOf = [](TSong* song) { return gLyricsStore->GetLyrics(*song->Tag, true); };
+
+    struct Case {
+        const char* item;
+        const char* text;
+        int state;
+    };
+    const Case cases[] = {{"mnLyricsAlbumInstrumental", "[Instrumental]", 4}, {"mnLyricsClearAll", "", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        click(c.item);
+        for (TSong* song : {first, second}) {
+            EXPECT_EQ(lyricsOf(song), QString::fromLatin1(c.text));
+            EXPECT_EQ(song->LyricsState, c.state);
+        }
+        EXPECT_EQ(lyricsOf(elsewhere), QStringLiteral("kept"));
+    }
+
+    gLyricsStore->SetLyrics(*first->Tag, QStringLiteral("First verse"));
+    const int boxWidth = window->Layout().MainImageRect.Width();
+    const QFont overlayFont = window->MainPicturePainter()->OverlaySettings().Font.ToQFont();
+    QString shown;
+    int shownWidth = 0;
+    QString shownFamily;
+    prompt.ModalAnswers.push_back([&](vcl::TForm& form) {
+        auto& editor = dynamic_cast<TfrmEditText&>(form);
+        shown = editor.Text();
+        shownWidth = editor.Width();
+        shownFamily = editor.memText->Editor()->font().family();
+        editor.SetText(QStringLiteral("Edited verse"));
+        return vcl::mrCancel;
+    });
+    click("mnLyricsEdit");
+    EXPECT_EQ(shown, QStringLiteral("First verse"));
+    EXPECT_EQ(shownWidth, boxWidth / 2 + 30);
+    EXPECT_EQ(shownFamily, overlayFont.family());
+    EXPECT_EQ(lyricsOf(first), QStringLiteral("First verse")) << "cancelled";
+
+    prompt.ModalAnswers.push_back([](vcl::TForm& form) {
+        dynamic_cast<TfrmEditText&>(form).SetText(QStringLiteral("Edited verse"));
+        return vcl::mrOk;
+    });
+    click("mnLyricsEdit");
+    EXPECT_EQ(lyricsOf(first), QStringLiteral("Edited verse"));
+    EXPECT_EQ(first->LyricsState, 3);
+    EXPECT_EQ(lyricsOf(second), QString()) << "only the clicked song";
 }
 
 // A press on the mini strip's drag area and a drag move the frameless window with the cursor.
@@ -495,11 +578,7 @@ TEST_F(FrmImagesMouseTest, DraggingTheMiniStripsTopBarMovesTheWindowWithTheCurso
 // again shows it unchecked.
 TEST_F(FrmImagesMouseTest, TheMiniStripsOptionsSquareOpensItsOptionsAndAlwaysOnTopSwitchesOff)
 {
-    open();
-    window->TopMenuCommand(13, vcl::TRect());
-    ASSERT_EQ(window->DisplayMode(), 1);
-    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
-    const TElem* square = gElemManager->FindElemById(14);
+    const TElem* square = openStripOptionsSquare();
     ASSERT_NE(square, nullptr);
     const vcl::TPoint at = centreOf(square->Rect);
     ASSERT_TRUE(window->Widget()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -524,6 +603,36 @@ TEST_F(FrmImagesMouseTest, TheMiniStripsOptionsSquareOpensItsOptionsAndAlwaysOnT
     ASSERT_EQ(prompt.Asked().size(), asked + 2);
     EXPECT_FALSE(onTop->Checked());
     EXPECT_TRUE(window->Menus()->mnSkins->Items()->FindByName(QStringLiteral("mnSkinFadeOut"))->Checked());
+}
+
+// A real click on the options square of a strip that was the maxi window before: the elements
+// the maxi views left in their own lists (the song lists' tabs lie under the square) take no
+// click in the strip, and the options menu opens.
+TEST_F(FrmImagesMouseTest, AClickOnTheOptionsSquareOfTheStripOpensItsMenuWhateverTheMaxiViewsLeft)
+{
+    const TElem* square = openStripOptionsSquare();
+    ASSERT_NE(square, nullptr);
+    const vcl::TPoint at = centreOf(square->Rect);
+    const TElem* top = gElemManager->FindTopElemAt(at);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->Id, 14) << "found first: " << top->Rect.Left << "," << top->Rect.Top << "-"
+                           << top->Rect.Right << "," << top->Rect.Bottom;
+
+    const std::size_t asked = prompt.Asked().size();
+    prompt.PopupAnswers.push_back(QString());
+    pump.MouseMove(surface(), at);
+    pump.Click(surface(), at);
+    ASSERT_TRUE(pumpUntil([&] { return prompt.Asked().size() > asked; }));
+    EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnSkins"));
+
+    // Back in the maxi window the views register their elements again.
+    window->TopMenuCommand(13, vcl::TRect());
+    ASSERT_EQ(window->DisplayMode(), 3);
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const vcl::TRect cover = browser().CoverRectOf(browser().VisibleAlbums.at(1));
+    const TElem* pressed = gElemManager->FindHighlightElemAt(coverOf(1), 0, nullptr);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->Rect, cover) << "a cover takes its click";
 }
 
 // The own frame follows the window's active state: it is painted again on the change, in the

@@ -3,6 +3,7 @@
 // again on another page, closing them and leaving the panel; the "Lyrics" page on its sheet
 // reaching the overlay; and the window's Help command.
 
+#include "theater/window/album_art_page.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/lyrics_page.h"
 #include "theater/window/main_picture_painter.h"
@@ -199,6 +200,35 @@ TEST_F(FrmImagesOptionsTest, HelpOpensTheTheatersHelpPageInTheBrowser)
     SetBrowserOpener({});
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QUrl(opened[0]).toLocalFile(), zv::test::sourcePath("resources/help/Theater.htm"));
+}
+
+TEST_F(FrmImagesOptionsTest, TheAlbumArtSearchCommandShowsThePanelOnItsSheetAndHidesItThere)
+{
+    TAlbumArtPage* page = window->AlbumArtPage();
+    ASSERT_NE(page, nullptr);
+    vcl::TPanel* manual = page->pnlAlbumArtSearchManual;
+    const auto panelShown = [&] {
+        return host->Showing() && panel->ctrlOptionsPage->ActivePage() == panel->tabAlbumArt
+            && panel->ctrlAlbumArtPages->ActivePage() == panel->tabAlbumArtSearchNow && manual->Visible();
+    };
+    // From closed options, and from options open on another page and sheet.
+    manual->SetVisible(false);
+    window->TopMenuCommand(TopMenu::kAlbumArtSearch, vcl::TRect());
+    ASSERT_TRUE(zv::test::pumpUntil(panelShown));
+    EXPECT_EQ(optionsWindows(), 1);
+
+    window->TopMenuCommand(TopMenu::kAlbumArtSearch, vcl::TRect());
+    EXPECT_FALSE(manual->Visible()) << "a second command hides it";
+    EXPECT_TRUE(host->Showing()) << "the options stay";
+
+    window->ShowOptions(panel->tabAlbumArt, panel->ctrlAlbumArtPages, panel->tabAlbumArtFilenames);
+    window->TopMenuCommand(TopMenu::kAlbumArtSearch, vcl::TRect());
+    EXPECT_TRUE(panelShown()) << "shown again, on its own sheet";
+    manual->SetVisible(true);
+    window->ShowOptions(panel->tabOptCharts);
+    window->TopMenuCommand(TopMenu::kAlbumArtSearch, vcl::TRect());
+    EXPECT_TRUE(panelShown()) << "a panel left visible on a page not shown is brought up, not hidden";
+    EXPECT_EQ(optionsWindows(), 1);
 }
 
 TEST_F(FrmImagesOptionsTest, TheLyricsPageOnItsSheetSetsTheOverlayOfTheMainPicture)

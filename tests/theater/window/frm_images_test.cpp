@@ -25,7 +25,9 @@
 #include "platform/bass/bass.h"
 #include "platform/bass/output/engine.h"
 #include "platform/bass/output/stepped_output.h"
+#include "platform/vcl/input_pump.h"
 #include "platform/vcl/list_box.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
@@ -59,6 +61,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -655,6 +658,63 @@ TEST_F(FrmImagesPictureTest, ALyricsResultArrivingWhileTheWindowClosesIsFreedUna
     ASSERT_TRUE(win::PostOwnedMessage(window->Handle(), kResultMessage, kLyricsResultKind,
                                       lyricsFor(song, QStringLiteral("Never shown either"))));
     window.reset();
+}
+
+// The picture items of the album menu on the shown cover: a right click on the box offers
+// "Rename" and, under "Open With", the desktop's programs for a JPEG picture; a program gets the
+// shown file as its one argument, and "Back" renames the file after the album.
+TEST_F(FrmImagesPictureTest, TheMenuOfTheShownCoverOpensItWithADesktopProgramAndRenamesIt)
+{
+    // A desktop program for JPEG pictures that notes the file it was given.
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    ASSERT_FALSE(dataHome.isEmpty());
+    const QString noted = zv::test::TempEnv::root() + QStringLiteral("/opened-picture.txt");
+    const QString script = zv::test::TempEnv::root() + QStringLiteral("/note-picture.sh");
+    QFile::remove(noted);
+    zv::test::writeAll(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + noted.toUtf8() + "'\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(dataHome + QStringLiteral("/applications"));
+    zv::test::writeAll(dataHome + QStringLiteral("/applications/zv-note-picture.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=Picture Noter\nExec=" + script.toUtf8()
+                           + " %f\nMimeType=image/jpeg;\n");
+
+    TAlbum* album = playFirstAlbum();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    ASSERT_TRUE(pumpUntil([this] { return window->MainPictureBox()->LinkElems() != nullptr; }));
+    const QString folder = QFileInfo(album->Songs->GetSong(0)->FullPath()).absolutePath();
+    const QString cover = folder + QStringLiteral("/folder.jpg");
+    const vcl::TRect box = window->Layout().MainImageRect;
+    vcl::FakeInputState input;
+    vcl::InputPump pump {input};
+    // As long as the box has only the placeholder, its region has no menu: right-click until
+    // the album menu comes.
+    const auto menuAsked
+        = [this] { return !prompt.Asked().empty() && prompt.Asked().back().kind == QStringLiteral("popup"); };
+    ASSERT_TRUE(pumpUntil([&] {
+        if (!menuAsked())
+            pump.Click(&window->Surface(),
+                       vcl::TPoint((box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2), vcl::mbRight);
+        return menuAsked();
+    }));
+    ASSERT_EQ(prompt.Asked().back().text, window->mnAlbumPopup()->Name);
+    vcl::TMenuItem* menu = window->mnAlbumPopup()->Items();
+    EXPECT_TRUE(menu->FindByName(QStringLiteral("mnImageRename"))->Visible());
+    vcl::TMenuItem* openWith = menu->FindByName(QStringLiteral("mnImageOpenWith"));
+    ASSERT_NE(openWith, nullptr);
+    EXPECT_TRUE(openWith->Visible());
+    vcl::TMenuItem* noter = nullptr;
+    for (int i = 0; i < openWith->Count(); ++i)
+        if (openWith->Items(i)->Caption() == QStringLiteral("Picture Noter"))
+            noter = openWith->Items(i);
+    ASSERT_NE(noter, nullptr);
+    noter->Click();
+    EXPECT_TRUE(pumpUntil([&] { return QFile::exists(noted) && zv::test::readFile(noted) == cover.toUtf8(); },
+                          30000));
+
+    menu->FindByName(QStringLiteral("mnImageIsBack"))->Click();
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Back-%1-%2.jpg").arg(album->Artist, album->Title)))
+        << QDir(folder).entryList().join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(QFile::exists(cover));
 }
 
 TEST_F(FrmImagesPictureTest, AClickOnThePictureOpensTheFullScreenViewAndAnotherClickClosesIt)

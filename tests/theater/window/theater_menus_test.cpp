@@ -50,6 +50,8 @@ public:
     {
         Log << QStringLiteral("album art %1").arg(int(command));
     }
+    void RenamePicture(int tag) override { Log << QStringLiteral("rename %1").arg(tag); }
+    void OpenPictureWith(int index) override { Log << QStringLiteral("open with %1").arg(index); }
     void MiniOptionClick(TMiniOption option) override { Log << QStringLiteral("mini %1").arg(int(option)); }
 };
 
@@ -117,6 +119,9 @@ TEST_F(TheaterMenusTest, EachItemRunsItsCommand)
         {&albumMenu, "mnLyricsSearchGoogle", "lyrics 5"},
         {&albumMenu, "mnLyricsCopy", "lyrics 6"},
         {&albumMenu, "mnLyricsPaste", "lyrics 7"},
+        {&albumMenu, "mnLyricsAlbumInstrumental", "lyrics 8"},
+        {&albumMenu, "mnLyricsClearAll", "lyrics 9"},
+        {&albumMenu, "mnLyricsEdit", "lyrics 10"},
         {&albumMenu, "mnImageEdit", "picture 0"},
         {&albumMenu, "mnImageDelete", "picture 1"},
         {&albumMenu, "mnImageSetFront", "picture 2"},
@@ -124,6 +129,12 @@ TEST_F(TheaterMenusTest, EachItemRunsItsCommand)
         {&albumMenu, "mnAutoArtBatchSearch", "album art 1"},
         {&albumMenu, "mnAutoArtOptions", "album art 2"},
         {&albumMenu, "mnImageRenameOptions", "album art 3"},
+        // "Rename": "Front inside" carries tag 5, after the four of the templates.
+        {&albumMenu, "mnImageIsFront", "rename 0"},
+        {&albumMenu, "mnImageIsBack", "rename 1"},
+        {&albumMenu, "mnImageIsCD", "rename 2"},
+        {&albumMenu, "mnImageIsInlet", "rename 3"},
+        {&albumMenu, "mnImageIsFrontInside", "rename 5"},
         // The mini window's options: the switches, and both exits close the window.
         {menus.mnSkins, "mnMiniPlayerUseMainColors", "mini 0"},
         {menus.mnSkins, "mnMiniAutoFocus", "mini 1"},
@@ -208,6 +219,30 @@ TEST(TopMenuBar, TheMiniBarsTriangleFollowsTheTheaterAndOnlyTheMiniPlayerHasAClo
         EXPECT_EQ(bar.Options, vcl::Rect(0, 0, 16, 16));
         EXPECT_GE(bar.Drag.Left, bar.Triangle.Right) << "the triangle is no part of the drag area";
     }
+}
+
+// The picture's "Open With" items follow the programs of the picture shown: filled again, the
+// old programs leave; each item opens by its place in the list.
+TEST_F(TheaterMenusTest, ThePicturesOpenWithItemsAreTheProgramsOfTheLastFill)
+{
+    menus.AddAlbumMenuItems(&albumMenu);
+    vcl::TMenuItem* openWith = albumMenu.Items()->FindByName(QStringLiteral("mnImageOpenWith"));
+    ASSERT_NE(openWith, nullptr);
+    EXPECT_EQ(openWith->Parent()->Name, QStringLiteral("mnImage"));
+    EXPECT_FALSE(albumMenu.Items()->FindByName(QStringLiteral("mnImageIsOther"))->Visible());
+
+    menus.FillPictureOpenWith(&albumMenu, {QStringLiteral("Viewer"), QStringLiteral("Painter")});
+    ASSERT_EQ(openWith->Count(), 2);
+    EXPECT_EQ(openWith->Items(1)->Caption(), QStringLiteral("Painter"));
+    host.Log.clear();
+    openWith->Items(1)->Click();
+    EXPECT_EQ(host.Log, QStringList {QStringLiteral("open with 1")});
+
+    menus.FillPictureOpenWith(&albumMenu, {QStringLiteral("Other viewer")});
+    ASSERT_EQ(openWith->Count(), 1);
+    EXPECT_EQ(openWith->Items(0)->Caption(), QStringLiteral("Other viewer"));
+    menus.FillPictureOpenWith(&albumMenu, {});
+    EXPECT_EQ(openWith->Count(), 0);
 }
 
 }  // namespace

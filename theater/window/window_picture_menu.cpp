@@ -1,0 +1,101 @@
+// The album menu's picture items on the window: what the main picture shows decides what the
+// menu offers (a picture with a file, the album's pictures, its front picture, the lyrics over
+// it, the programs that open its type); "Rename" names the shown album picture after the album
+// by a cover-file template, and "Open With" hands the shown picture to one of the desktop's
+// programs for its type, the file one argument of the program's own command line.
+
+#include "covers/manager/album_bitmaps.h"
+#include "covers/manager/main_picture.h"
+#include "covers/manager/pic_info.h"
+#include "covers/manager/picture_file_changes.h"
+#include "foundation/gui/window_helpers.h"
+#include "library/model/album.h"
+#include "platform/vcl/menus.h"
+#include "theater/views/theater_view_services.h"
+#include "theater/window/album_popup.h"
+#include "theater/window/frm_images.h"
+#include "theater/window/main_picture_commands.h"
+#include "theater/window/main_picture_painter.h"
+#include "theater/window/main_picture_timing.h"
+#include "theater/window/theater_menus.h"
+#include "theater/window/window_menus_host.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kAlbumPictureMode = 1;
+
+}  // namespace
+
+QString TWindowMenuHost::shownPictureFile() const
+{
+    if (!w_.mainPicture_)
+        return QString();
+    const TPicInfo* record = w_.mainPicture_->GetMainRecord();
+    const QString file = record ? record->GetCurrentFileName() : QString();
+    return !file.isEmpty() && QFileInfo(file).isFile() ? file : QString();
+}
+
+const QList<TOpenWithProgram>& TWindowMenuHost::openWithPrograms(const QString& file)
+{
+    const QString extension = QFileInfo(file).suffix().toLower();
+    auto found = openWithByExtension_.find(extension);
+    if (found == openWithByExtension_.end())
+        found
+            = openWithByExtension_.emplace(extension, ReadOpenWithPrograms(MimeTypesOfFileName(file))).first;
+    return found->second;
+}
+
+void TWindowMenuHost::PreparePictureItems(TAlbumPopupFacts& facts)
+{
+    openWithFile_.clear();
+    const TMainPicturePainter* painter = w_.mainPainter_.get();
+    if (!painter || !w_.mainPicture_)
+        return;
+    const bool albumPictures = painter->Mode() == kAlbumPictureMode;
+    facts.AlbumPictureModeShown = albumPictures;
+    facts.MainPictureShowsLyrics = albumPictures && painter->OverlayOn();
+    const QString file = shownPictureFile();
+    facts.PictureFileShown = !file.isEmpty();
+    facts.PictureIsFront = w_.mainPicture_->IsMainPictureFront();
+    if (file.isEmpty() || (facts.Kind & popup_kind::kMainPicture) == 0 || !w_.menus_)
+        return;
+    QStringList names;
+    for (const TOpenWithProgram& program : openWithPrograms(file))
+        names << program.Name;
+    facts.ImageOpenWithEntries = !names.isEmpty();
+    w_.menus_->FillPictureOpenWith(w_.albumPopup_.get(), names);
+    openWithFile_ = file;
+}
+
+void TWindowMenuHost::RenamePicture(int tag)
+{
+    if (!w_.mainPicture_ || !w_.bitmaps_ || !w_.mainPainter_ || w_.mainPainter_->Mode() != kAlbumPictureMode)
+        return;
+    TPictureFileChanges link(*w_.bitmaps_, *w_.mainPicture_);
+    if (tag == RenameTags::kFront) {
+        if (w_.mainPicture_->UseMainPictureAsFront(&link))
+            w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+        return;
+    }
+    const int templateIndex = RenameTemplateIndex(tag);
+    const TAlbum* album = w_.mainPicture_->GetMainAlbum();
+    const QString file = shownPictureFile();
+    if (templateIndex < 0 || !album || file.isEmpty())
+        return;
+    if (!RenamePictureByTemplate(file, album->Artist, album->Title, templateIndex, link).isEmpty())
+        w_.RedrawScreen(MainPicFlags::kNewPicture);
+}
+
+void TWindowMenuHost::OpenPictureWith(int index)
+{
+    // Only the picture the items were made for, and only while the box still shows it.
+    const QString file = shownPictureFile();
+    if (file.isEmpty() || file != openWithFile_)
+        return;
+    const QList<TOpenWithProgram>& programs = openWithPrograms(file);
+    if (index < 0 || index >= programs.size())
+        return;
+    RunCommandLine(w_.Handle(), programs[index].Command, file);
+}
