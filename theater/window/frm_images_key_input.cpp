@@ -9,6 +9,7 @@
 #include "library/model/album_list_iterator.h"
 #include "library/model/album_orders.h"
 #include "platform/vcl/cursors.h"
+#include "platform/vcl/timer.h"
 #include "platform/win/messages.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/list_metrics.h"
