@@ -781,4 +781,18 @@ private:
     void ratingChanged(TModelItem* item);
     std::unique_ptr<TPlaylistCommandsHost> playlistCommandsHost_;
     std::unique_ptr<TPlaylistCommands> playlistCommands_;
+
+    // ---- the filter entries' menu (frm_images_filter_popup.cpp) -----------------------------
+    // mnFilters: a right-clicked filter entry shuffled alone ("Shuffle", "Shuffle (4/5 star
+    // songs)") or its options ("Settings...").
+public:
+    vcl::TPopupMenu* mnFilters() const { return filtersPopup_.get(); }
+
+private:
+    void createFilterPopup();
+    void mnFilterShuffleClick(bool BestOnly);
+    void mnFilterSettingsClick();
+    std::unique_ptr<vcl::TPopupMenu> filtersPopup_;
+    // The entry the menu was opened on (the element's value), kept while the menu is open.
+    int filterPopupEntry_ = -1;
 };
