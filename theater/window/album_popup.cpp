@@ -40,8 +40,11 @@ void pictureItems(TAlbumPopupState& s, const TAlbumPopupFacts& f, bool album, bo
         = f.PictureFileShown && f.AlbumPictureModeShown && !f.PictureIsFront;
     setVisible(s, {"mnAutoArtSearch", "mnAutoArtBatchSearch"}, image && has(k, kAlbum));
     setVisible(s, {"mnImageDelete", "mnImageEdit"}, image && f.PictureFileShown && mainPicture);
-    // The renames name the file after the album: only for an album picture.
-    setVisible(s, {"mnImageRename"}, image && f.PictureFileShown && mainPicture && f.AlbumPictureModeShown);
+    // The renames name the file after the album: only for an album picture. The sub-menu also
+    // holds the file names' options, which need only an album.
+    setVisible(s, {"mnImageRename", "mnImageRenameOptions"}, image && has(k, kAlbum));
+    setVisible(s, {"mnImageIsFront", "mnImageIsBack", "mnImageIsCD", "mnImageIsInlet", "mnImageIsFrontInside"},
+               image && f.PictureFileShown && mainPicture && f.AlbumPictureModeShown);
     setVisible(s, {"mnImageOpenWith"}, image && f.PictureFileShown && mainPicture && f.ImageOpenWithEntries);
     setVisible(s, {"mnMainImageRefresh"},
                image && has(k, kAlbum | kArtistInfo | kMainPicture) && !has(k, kHistoryCell));

@@ -35,8 +35,9 @@ class TNavHistory;
 class TTheaterFilters;
 
 namespace vcl {
+class TPopupMenu;
 class TTimer;
-}
+}  // namespace vcl
 
 enum TBarId : int { kBarFolder, kBarGenre, kBarSort, kBarViewOptions, kBarFilterRow, kBarCount };
 constexpr std::uint8_t kBarCollapsed = 0x01;
@@ -51,6 +52,8 @@ constexpr int kHelpNavCaptionShuffle = 851;
 constexpr int kHelpNavBack = 853;
 constexpr int kHelpNavForward = 854;
 constexpr int kHelpFirstFilterEntry = 900;
+// The popup value a filter entry's menu carries.
+constexpr int kFilterEntryMenuValue = 20;
 constexpr int kHelpShowSongs = 440;
 constexpr int kHelpSearchBox = 739;
 constexpr int kBandElemId = 453;
@@ -125,6 +128,8 @@ public:
     // Which entries of the filter row show, by entry code (0 to 56).
     std::array<bool, 57> EntryVisible {};
     bool ShowRatingEntries = true;
+    // The menu a right click on a filter entry opens (mnFilters, the window's); none without it.
+    vcl::TPopupMenu* FiltersMenu = nullptr;
     // The genre bar's letter page, and each folder level's.
     int GenrePage = 0;
     std::array<int, kFolderLevelsMax> FolderPages {};

@@ -4,6 +4,7 @@
 #include "theater/window/filter_bars.h"
 
 #include "drawing/colors.h"
+#include "drawing/elem.h"
 #include "drawing/elems.h"
 #include "drawing/shapes.h"
 #include "drawing/skin_manager.h"
@@ -275,6 +276,11 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
     const int total = textWidth + textCount * padding;
     int x = searchRight_ + m + std::max(0, (free - total) / 2);
     const bool otherActive = filters_.AnyMainFilterActive();
+    // The entry's element (its value the entry index) opens the filter menu on a right click.
+    const auto withFiltersMenu = [this](TElem* elem) {
+        if (elem && FiltersMenu)
+            elem->SetPopupMenu(FiltersMenu, nullptr, kFilterEntryMenuValue);
+    };
     for (int entry : entries) {
         const int code = kFilterEntryCodes[entry];
         const bool active = filters_.IsFilterEntryActive(entry);
@@ -282,8 +288,9 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
             const vcl::TRect sep = vcl::Rect(x, row.Top, x + separatorWidth, row.Bottom);
             drawEntryText(canvas, sep, QStringLiteral("|"),
                           active ? text(colors, clrMain) : LightenColor(category, 40, false), false);
-            addClick(sep, entry == 0 ? filters_.FirstSeparatorHint() : aFilterHints.value(entry),
-                     kHelpFirstFilterEntry + entry, entry, [this, entry] { EntryClick(entry); });
+            withFiltersMenu(
+                addClick(sep, entry == 0 ? filters_.FirstSeparatorHint() : aFilterHints.value(entry),
+                         kHelpFirstFilterEntry + entry, entry, [this, entry] { EntryClick(entry); }));
             x = sep.Right;
             continue;
         }
@@ -306,8 +313,8 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
             caption.Left = plusButton.Right;
         }
         drawEntryText(canvas, caption, aFilterNames.value(entry), text(colors, clrCategory), active);
-        addClick(caption, aFilterHints.value(entry), kHelpFirstFilterEntry + entry, entry,
-                 [this, entry] { EntryClick(entry); });
+        withFiltersMenu(addClick(caption, aFilterHints.value(entry), kHelpFirstFilterEntry + entry, entry,
+                                 [this, entry] { EntryClick(entry); }));
     }
 }
 

@@ -803,4 +803,18 @@ private:
     void createFiltersPage();
     std::unique_ptr<TFiltersPageHost> filtersPageHost_;
     std::unique_ptr<TFiltersPage> filtersPage_;
+
+    // ---- the filter entries' menu (frm_images_filter_popup.cpp) -----------------------------
+    // mnFilters: a right-clicked filter entry shuffled alone ("Shuffle", "Shuffle (4/5 star
+    // songs)") or its options ("Settings...").
+public:
+    vcl::TPopupMenu* mnFilters() const { return filtersPopup_.get(); }
+
+private:
+    void createFilterPopup();
+    void mnFilterShuffleClick(bool BestOnly);
+    void mnFilterSettingsClick();
+    std::unique_ptr<vcl::TPopupMenu> filtersPopup_;
+    // The entry the menu was opened on (the element's value), kept while the menu is open.
+    int filterPopupEntry_ = -1;
 };

@@ -26,6 +26,7 @@ void TFrmImages::createBars()
     navigation_->Load(gMyFolder);
     bars_ = std::make_unique<TFilterBars>(nullptr, *hosts_, *filters_);
     quickHelp_ = std::make_unique<TQuickHelpOverlay>();
+    createFilterPopup();
     // The entries' visibility is stored once the options have been saved; before, the bars show
     // their first-start entries.
     gSettings->SetSection(QStringLiteral("Filters"));

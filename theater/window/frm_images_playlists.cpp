@@ -3,10 +3,12 @@
 // through the filters, a filter entry alone for its shuffle, random play of the browser's albums,
 // and the rating menu's "Delete Rating".
 
+#include "covers/manager/album_bitmaps.h"
 #include "foundation/gui/window_helpers.h"
 #include "library/filters/filter_cache.h"
 #include "library/model/album.h"
 #include "library/model/album_list_iterator.h"
+#include "library/model/compilation.h"
 #include "platform/vcl/menus.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/nav_history.h"
@@ -21,6 +23,8 @@
 namespace {
 // The filter row's "Similar" entry.
 constexpr int kSimilarEntry = 2;
+// The album pictures' kind of a playlist's picture.
+constexpr int kPlaylistPictureKind = 7;
 }  // namespace
 
 class TPlaylistCommandsWindowHost final : public TPlaylistCommandsHost {
@@ -76,6 +80,11 @@ public:
         w_.filters_->ClearMainFilters(true, true);
         w_.filters_->FilterEntryClick(entry);
         return w_.filters_->IsFilterEntryActive(entry);
+    }
+    void ReloadPlaylistPicture(TCompilation* playlist) override
+    {
+        if (w_.bitmaps_)
+            w_.bitmaps_->ReloadPictures(playlist, kPlaylistPictureKind);
     }
 
 private:

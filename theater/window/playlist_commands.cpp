@@ -301,6 +301,14 @@ void TPlaylistCommands::mnFilterShuffleClick(int entry, bool BestOnly)
     host_.RedrawScreen();
 }
 
+void TPlaylistCommands::mnPlaylistRefreshImageClick(const TPopupContext& context)
+{
+    if (!context.PopupCompilation)
+        return;
+    host_.ReloadPlaylistPicture(context.PopupCompilation);
+    host_.RedrawScreen();
+}
+
 void TPlaylistCommands::AddMenuItems(vcl::TPopupMenu* albumMenu,
                                      std::function<const TPopupContext&()> context)
 {
@@ -335,6 +343,7 @@ void TPlaylistCommands::AddMenuItems(vcl::TPopupMenu* albumMenu,
     add(root, "mnRemoveArtist", "Remove Artist from History", on(&TPlaylistCommands::mnRemoveArtistClick));
     add(root, "mnDeletePlaylist", "Delete Playlist", on(&TPlaylistCommands::mnPlaylistItemDeleteClick));
     add(root, "mnRemovePlaylist", "Remove Playlist", on(&TPlaylistCommands::mnPlaylistItemRemoveClick));
+    add(root, "mnPlaylistRefreshImage", "Refresh Image", on(&TPlaylistCommands::mnPlaylistRefreshImageClick));
     // mnShuffleAllBrowserAlbumsClick: the item's tag is the play-more type.
     vcl::TMenuItem* playback = add(root, "mnPlayback", "Play", nullptr);
     struct PlayItem {

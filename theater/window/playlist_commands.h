@@ -46,6 +46,8 @@ public:
     // The filter row's entry switched on alone (the other filters and the search off), the
     // browser's list rebuilt and the step recorded; false when the entry did not come on.
     virtual bool ShowFilterEntryAlone(int entry) = 0;
+    // The playlist's picture loaded again from its files (the album pictures of its kind).
+    virtual void ReloadPlaylistPicture(TCompilation* playlist) = 0;
 };
 
 // The album menu's queue and playlist items (mnPlayInQueueClick).
@@ -96,6 +98,8 @@ public:
     void mnPlaylistItemDeleteClick(const TPopupContext& context);
     void mnPlaylistItemRemoveClick(const TPopupContext& context);
     void mnRemoveArtistClick(const TPopupContext& context);
+    // "Refresh Image": the target playlist's picture is loaded again and the screen redrawn.
+    void mnPlaylistRefreshImageClick(const TPopupContext& context);
     // The artist menu's play items, each a play-more type (3, 4, 5, 8, 9) on the target album;
     // the similar-artists sort (7) of a song row takes the song's own artist.
     void mnArtistShuffleSimilarClick(int type, const TPopupContext& context);

@@ -46,9 +46,6 @@ bool isChartCode(int code)
 {
     return code >= 41 && code <= 49;
 }
-constexpr int kSimilarCode = 50;
-constexpr int kPopularCode = 51;
-constexpr int kForgottenCode = 53;
 
 // The rating bounds of the entries 2 to 6, with unrated albums excluded.
 void ratingBounds(int code, int& low, int& high)
@@ -246,7 +243,7 @@ void TTheaterFilters::FilterEntryClick(int Entry, const QString& Artist, bool Fr
     } else if (isChartCode(code)) {
         host_.BuildChartAlbums();
         Charts.SetLastPosition(FilterChartPosition(code));
-    } else if (code == kSimilarCode && !similarEntry(FromCode, Artist)) {
+    } else if (code == kSimilarFilterCode && !similarEntry(FromCode, Artist)) {
         return;
     }
     entryFollowUp(code, combine, noAutoSort);
@@ -267,9 +264,9 @@ void TTheaterFilters::entryToggle(int code)
         filter = &Date;
     else if (isChartCode(code))
         filter = &Charts;
-    else if (code == kPopularCode)
+    else if (code == kPopularFilterCode)
         filter = &Popular;
-    else if (code == kForgottenCode)
+    else if (code == kForgottenFilterCode)
         filter = &Forgotten;
     if (filter)
         filter->SetEnabled(!codeActive(code));
@@ -350,18 +347,18 @@ void TTheaterFilters::entryFollowUp(int code, bool combine, bool noAutoSort)
         }
     } else if (isDateCode(code)) {
         follow(Date, kAlbumOrderDateAdded, Options.DateAutoSort, Options.DateAutoScroll);
-    } else if (code == kSimilarCode) {
+    } else if (code == kSimilarFilterCode) {
         if (follow(Similar, kAlbumOrderArtistSimilarity, Options.SimilarAutoSort,
                    Options.SimilarAutoScroll)) {
             host_.BrowserSkipToValidAlbum();
             if (VisibleAlbums().empty() && Options.SimilarAutoLower)
                 Similar.SetMinSimilarity(10);
         }
-    } else if (code == kPopularCode) {
+    } else if (code == kPopularFilterCode) {
         if (Popular.Enabled)
             Popular.SetMinutes(Options.PopularMinutes);
         follow(Popular, kAlbumOrderSecondsPlayed, Options.PopularAutoSort, Options.PopularAutoScroll);
-    } else if (code == kForgottenCode) {
+    } else if (code == kForgottenFilterCode) {
         if (Forgotten.Enabled)
             Forgotten.SetDays(Options.ForgottenDays);
         follow(Forgotten, kAlbumOrderLastPlayed, Options.ForgottenAutoSort, Options.ForgottenAutoScroll);
@@ -396,11 +393,11 @@ bool TTheaterFilters::codeActive(int code) const
     }
     if (isChartCode(code))
         return Charts.Enabled && Charts.LastPosition == FilterChartPosition(code);
-    if (code == kSimilarCode)
+    if (code == kSimilarFilterCode)
         return Similar.Enabled;
-    if (code == kPopularCode)
+    if (code == kPopularFilterCode)
         return Popular.Enabled;
-    if (code == kForgottenCode)
+    if (code == kForgottenFilterCode)
         return Forgotten.Enabled;
     if (code == -1)
         return currentOrder() == DefaultCompare;

@@ -112,6 +112,10 @@ struct TGenreCount {
     bool operator==(const TGenreCount&) const = default;
 };
 
+// The codes of the filters with options of their own beyond the entry's box.
+constexpr int kSimilarFilterCode = 50;
+constexpr int kPopularFilterCode = 51;
+constexpr int kForgottenFilterCode = 53;
 // The filter row's entry codes by entry index (51 entries; codes below 0 are separators).
 constexpr int kFilterEntryCount = 51;
 extern const int kFilterEntryCodes[kFilterEntryCount];

@@ -135,7 +135,8 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          },
          "mnInternetQueryArtist mnInternetQueryAlbum mnInternetAlbumURLs mnInternetArtistURLs mnImage "
          "mnImageSetFront mnAutoArtSearch mnAutoArtBatchSearch mnImageDelete mnImageEdit mnImageSearch "
-         "mnImageOpenWith mnImageRename mnMainImageRefresh mnImageStoreInFiles mnFiles mnToGo mnFilesRefresh "
+         "mnImageOpenWith mnImageRename mnImageRenameOptions mnImageIsFront mnImageIsBack mnImageIsCD mnImageIsInlet "
+         "mnImageIsFrontInside mnMainImageRefresh mnImageStoreInFiles mnFiles mnToGo mnFilesRefresh "
          "mnFilesManageFolder "
          "mnFilesExplore mnStudioEditTags2"},
         {"an artist picture on the main picture: no renames after the album", kArtistInfo | kMainPicture,

@@ -13,6 +13,7 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
+#include "library/filters/rating_filter.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/album_list_iterator.h"
@@ -34,11 +35,18 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "tests/theater/views/recording_view_host.h"
+#include "theater/dialogs/options_host.h"
 #include "theater/views/album_browser.h"
+#include "theater/views/compilation_renderer.h"
 #include "theater/window/filter_bars.h"
+#include "theater/window/filters_page.h"
+#include "theater/window/mouse_input.h"
+#include "theater/window/options_panel.h"
+#include "theater/window/playback_commands.h"
 #include "theater/window/quick_help_overlay.h"
 #include "theater/window/theater_filters.h"
 #include "theater/window/theater_texts.h"
+#include "theater/window/window_popup.h"
 
 #include <QDir>
 #include <QImage>
@@ -139,6 +147,17 @@ protected:
         window->Filters()->RebuildGenreList();
     }
 
+    // open(), the filters page leaving the row the decades and "All", so that they fit the
+    // narrow window.
+    void openWithDecades()
+    {
+        open();
+        window->Bars()->EntryVisible.fill(false);
+        for (int code : {0, 13, 14, 15, 16})
+            window->Bars()->EntryVisible[std::size_t(code)] = true;
+        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    }
+
     const std::vector<TAlbum*>& shown() const { return window->AlbumBrowser()->VisibleAlbums; }
     QWidget* surface() const { return &window->Surface(); }
 
@@ -198,12 +217,7 @@ protected:
 
 TEST_F(FrmImagesBarsTest, PaintedFilterEntriesNarrowTheBrowserAndTheNavigationStripStepsThroughThem)
 {
-    open();
-    // The filters page leaves the row the decades and "All", so that they fit the narrow window.
-    window->Bars()->EntryVisible.fill(false);
-    for (int code : {0, 13, 14, 15, 16})
-        window->Bars()->EntryVisible[std::size_t(code)] = true;
-    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    openWithDecades();
     QDir().mkpath(zv::test::buildPath("theater-screens"));
     saveBars("bars-all");
     const std::set<TAlbum*> seventies = albumsOf(1970, 1979);
@@ -229,6 +243,64 @@ TEST_F(FrmImagesBarsTest, PaintedFilterEntriesNarrowTheBrowserAndTheNavigationSt
     clickElem(kHelpFirstFilterEntry + kAllEntry);
     EXPECT_TRUE(pumpUntil([&] { return showsExactly(albumsOf(0, 9999)); }));
     EXPECT_TRUE(window->Filters()->IsFilterEntryActive(kAllEntry));
+}
+
+// A right click on a filter entry opens the filter menu on that entry: "Shuffle" shows its filter
+// alone and plays the artist playlist at random, the second item with the best songs only;
+// "Settings..." opens the options at the filters page.
+TEST_F(FrmImagesBarsTest, ARightClickOnAFilterEntryShufflesItsFilterAloneOrOpensItsSettings)
+{
+    openWithDecades();
+    // The seventies and the eighties together, so that a shuffle has other filters to clear.
+    clickElem(kHelpFirstFilterEntry + kSeventiesEntry);
+    input.SetKeyDown(vcl::VK_CONTROL, true);
+    clickElem(kHelpFirstFilterEntry + kEightiesEntry);
+    input.SetKeyDown(vcl::VK_CONTROL, false);
+    ASSERT_TRUE(pumpUntil([&] { return showsExactly(albumsOf(1970, 1989)); }));
+    TCompilationRenderer* artist = window->Renderer(TRendererId::Preview);
+    ASSERT_NE(artist, nullptr);
+    ASSERT_FALSE(artist->RandomPlay);
+    // Every song of the artist playlist, rated or not.
+    TFilterRating& songs = *artist->GetRatingFilter(false);
+    songs.Enabled = false;
+    songs.IncludeUnrated = true;
+
+    const auto choose = [&](int entry, const char* item) {
+        // The entry's caption: an inactive entry shows its "+" button first, under the same id.
+        const TElem* elem = gElemManager->FindElemById(kHelpFirstFilterEntry + entry);
+        ASSERT_NE(elem, nullptr);
+        vcl::TPoint at = centreOf(elem->Rect);
+        if (elem->GetValue() != entry)
+            at = vcl::TPoint(elem->Rect.Right + 2, at.y());
+        prompt.PopupAnswers.push_back(QLatin1String(item));
+        pump.Click(surface(), at, vcl::mbRight);
+        ASSERT_FALSE(prompt.Asked().empty());
+        EXPECT_EQ(prompt.Asked().back().kind, QStringLiteral("popup"));
+        EXPECT_EQ(prompt.Asked().back().text, QStringLiteral("mnFilters"));
+        // The next right click is a click of its own, not the one that closed this menu.
+        window->Popup().LastPopupClose -= TTheaterMouse::kPopupCloseSwallowMs;
+    };
+
+    choose(kEightiesEntry, "mnFilterShuffle");
+    EXPECT_TRUE(pumpUntil([&] { return showsExactly(albumsOf(1980, 1989)); }));
+    EXPECT_FALSE(window->Filters()->IsFilterEntryActive(kSeventiesEntry));
+    EXPECT_TRUE(artist->RandomPlay);
+    EXPECT_FALSE(songs.Enabled);
+
+    artist->RandomPlay = false;
+    choose(kSeventiesEntry, "mnFilterShuffleBest");
+    EXPECT_TRUE(pumpUntil([&] { return showsExactly(albumsOf(1970, 1979)); }));
+    EXPECT_FALSE(window->Filters()->IsFilterEntryActive(kEightiesEntry));
+    EXPECT_TRUE(artist->RandomPlay);
+    EXPECT_TRUE(songs.Enabled);
+    EXPECT_FALSE(songs.IncludeUnrated);
+
+    choose(kSeventiesEntry, "mnFilterSettings");
+    ASSERT_TRUE(pumpUntil([this] { return window->OptionsHost()->Showing(); }));
+    EXPECT_EQ(window->OptionsPanel()->ctrlOptionsPage->ActivePage(), window->OptionsPanel()->tabOptFilters);
+    // A decade has no options of its own: its box is on the filter bar's sheet.
+    EXPECT_EQ(window->FiltersPage()->pageFilters->ActivePage(), window->FiltersPage()->tabFilterBar);
+    EXPECT_TRUE(showsExactly(albumsOf(1970, 1979))) << "the settings change no filter";
 }
 
 TEST_F(FrmImagesBarsTest, ABarOpensAfterTheMouseRestsOnItAndClosesSixSecondsAfterItLeftUnlessPinned)

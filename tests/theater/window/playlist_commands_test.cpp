@@ -8,6 +8,7 @@
 #include "library/model/song.h"
 #include "library/model/song_iterators.h"
 #include "library/model/song_list.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "tests/theater/views/panel_fixture.h"
 #include "theater/views/album_history.h"
@@ -49,6 +50,10 @@ public:
         return filterComesOn;
     }
     bool filterComesOn = true;
+    void ReloadPlaylistPicture(TCompilation* playlist) override
+    {
+        log << QStringLiteral("picture of %1").arg(playlist->Title);
+    }
 };
 
 class PlaylistCommands : public zv::test::PanelTest {
@@ -413,6 +418,40 @@ TEST_F(PlaylistCommands, AFilterShuffleShowsTheFilterAloneThenPlaysAtRandom)
         EXPECT_EQ(artist->GetRatingFilter(false)->Enabled, c.bestFilter);
     }
     host_.artist = nullptr;
+}
+
+// "Refresh Image" of the album menu reloads the picture of the playlist the menu was opened on;
+// without a playlist (a history cell of an album) the item does nothing.
+TEST_F(PlaylistCommands, RefreshImageReloadsThePictureOfTheTargetPlaylistOnly)
+{
+    vcl::TPopupMenu menu(nullptr);
+    TPopupContext context;
+    commands_.AddMenuItems(&menu, [&context]() -> const TPopupContext& { return context; });
+    vcl::TMenuItem* item = menu.Items()->FindByName(QStringLiteral("mnPlaylistRefreshImage"));
+    ASSERT_NE(item, nullptr);
+
+    TCompilation mix(QStringLiteral("Mix"), QString());
+    struct Case {
+        const char* name;
+        TCompilation* playlist;
+        TAlbum* album;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"a playlist tab", &mix, nullptr, "picture of Mix; redraw"},
+        {"an album without a playlist", nullptr, ann_[0], ""},
+        {"nothing", nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        context = TPopupContext();
+        context.PopupKind = popup_kind::kPlaylistTab;
+        context.PopupCompilation = c.playlist;
+        context.PopupAlbum = c.album;
+        host_.log.clear();
+        item->Click();
+        EXPECT_EQ(host_.log.join(QStringLiteral("; ")).toStdString(), c.log);
+    }
 }
 
 }  // namespace
