@@ -54,6 +54,7 @@
 #include "theater/window/playlist_commands.h"
 #include "theater/window/proxy_page.h"
 #include "theater/window/query_sites.h"
+#include "theater/window/web_sites_page.h"
 #include "theater/window/remote_page.h"
 #include "theater/window/scan_status.h"
 #include "theater/window/scrobbler_page.h"
