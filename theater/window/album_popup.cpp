@@ -43,7 +43,8 @@ void pictureItems(TAlbumPopupState& s, const TAlbumPopupFacts& f, bool album, bo
     // The renames name the file after the album: only for an album picture. The sub-menu also
     // holds the file names' options, which need only an album.
     setVisible(s, {"mnImageRename", "mnImageRenameOptions"}, image && has(k, kAlbum));
-    setVisible(s, {"mnImageIsFront", "mnImageIsBack", "mnImageIsCD", "mnImageIsInlet", "mnImageIsFrontInside"},
+    setVisible(s,
+               {"mnImageIsFront", "mnImageIsBack", "mnImageIsCD", "mnImageIsInlet", "mnImageIsFrontInside"},
                image && f.PictureFileShown && mainPicture && f.AlbumPictureModeShown);
     setVisible(s, {"mnImageOpenWith"}, image && f.PictureFileShown && mainPicture && f.ImageOpenWithEntries);
     setVisible(s, {"mnMainImageRefresh"},

@@ -53,7 +53,7 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          "mnArtistShowSimilar mnAddToNewPlaylist mnAlbumAddToPlaylist mnInternetQueryArtist "
          "mnInternetQueryAlbum "
          "mnInternetAlbumURLs mnInternetArtistURLs mnImage mnImageSearch mnAutoArtSearch "
-         "mnAutoArtBatchSearch "
+         "mnAutoArtBatchSearch mnImageRename mnImageRenameOptions "
          "mnMainImageRefresh mnFiles mnToGo mnFilesRefresh mnFilesManageFolder mnFilesExplore "
          "mnStudioEditTags2"},
         {"the same cover while the custom playlist is busy, with web links and the outside player",
@@ -68,7 +68,8 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          "mnArtistShowSimilar mnExtPlayerPlayIn mnInternet mnLastFMMyPage N1 mnInternetQueryArtist "
          "mnInternetQueryAlbum mnInternetAlbumURLs mnInternetArtistURLs mnImage mnImageSearch "
          "mnAutoArtSearch "
-         "mnAutoArtBatchSearch mnMainImageRefresh mnFiles mnToGo mnFilesRefresh mnFilesManageFolder "
+         "mnAutoArtBatchSearch mnImageRename mnImageRenameOptions mnMainImageRefresh mnFiles mnToGo "
+         "mnFilesRefresh mnFilesManageFolder "
          "mnFilesExplore "
          "mnStudioEditTags2 mnFilesOpenWith"},
         {"a song row of a queue", kSong | kQueueEntry,
@@ -135,7 +136,8 @@ TEST(AlbumPopup, KindBitsAndContextGiveTheVisibleItems)
          },
          "mnInternetQueryArtist mnInternetQueryAlbum mnInternetAlbumURLs mnInternetArtistURLs mnImage "
          "mnImageSetFront mnAutoArtSearch mnAutoArtBatchSearch mnImageDelete mnImageEdit mnImageSearch "
-         "mnImageOpenWith mnImageRename mnImageRenameOptions mnImageIsFront mnImageIsBack mnImageIsCD mnImageIsInlet "
+         "mnImageOpenWith mnImageRename mnImageRenameOptions mnImageIsFront mnImageIsBack mnImageIsCD "
+         "mnImageIsInlet "
          "mnImageIsFrontInside mnMainImageRefresh mnImageStoreInFiles mnFiles mnToGo mnFilesRefresh "
          "mnFilesManageFolder "
          "mnFilesExplore mnStudioEditTags2"},
