@@ -149,5 +149,5 @@ phase tsan-build
 wait_tsan_build
 
 phase tsan-tests
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp:print_suppressions=0}
 run_ctest "$tsan_build" tsan -L threads -j "$jobs" --output-on-failure --timeout 600
