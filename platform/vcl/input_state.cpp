@@ -87,15 +87,18 @@ protected:
     }
 };
 
+// Only a GUI application gets key events; in a console one the watch would only look at every
+// event the workers post.
 void watchKeys()
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    app->installEventFilter(new KeyWatch(app));
-    if (auto* gui = qobject_cast<QGuiApplication*>(app))
-        QObject::connect(gui, &QGuiApplication::applicationStateChanged, gui, [](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive)
-                gQtInput.ForgetHeldKeys();
-        });
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!gui)
+        return;
+    gui->installEventFilter(new KeyWatch(gui));
+    QObject::connect(gui, &QGuiApplication::applicationStateChanged, gui, [](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            gQtInput.ForgetHeldKeys();
+    });
 }
 
 }  // namespace
