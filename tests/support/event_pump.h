@@ -20,16 +20,23 @@ inline void waitForEvents(int wakeMs)
 
 // Runs the event loop until `done` holds or limitMs have passed (bounded, so a fault fails
 // the test instead of hanging it; the default leaves child processes of a sanitizer build
-// time to answer); returns whether `done` holds. `done` is asked after every event and at
-// least every 10 ms, for what changes without an event (another thread's flag).
+// time to answer); returns what `done` said last. `done` is asked after every event and at
+// least every 10 ms, for what changes without an event (another thread's flag). It is never
+// asked again once it holds: a predicate that also keeps what it found (a window, a picture)
+// would otherwise be asked once more, and a reading of the X server's window tree taken while
+// a window goes can then undo a wait that had succeeded.
 template <typename Pred>
 bool pumpUntil(Pred done, int limitMs = 15000)
 {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < limitMs)
+    for (;;) {
+        if (done())
+            return true;
+        if (t.elapsed() >= limitMs)
+            return false;
         waitForEvents(10);
-    return done();
+    }
 }
 
 }  // namespace zv::test

@@ -1,6 +1,7 @@
 #include "tests/support/screen_probe.h"
 
 #include "tests/support/event_pump.h"
+#include "tests/support/xdotool_moves.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -33,7 +34,8 @@ int ProbeFailures()
 bool xdotool(const QStringList& arguments)
 {
     QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.start(QStringLiteral("xdotool"),
+               WithoutStillMoveWaits(arguments, QProcessEnvironment::systemEnvironment()));
     if (!tool.waitForStarted(10000))
         return false;
     pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);

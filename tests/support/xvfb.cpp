@@ -1,6 +1,7 @@
 #include "tests/support/xvfb.h"
 
 #include "tests/support/event_pump.h"
+#include "tests/support/xdotool_moves.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -54,7 +55,7 @@ bool Xvfb::xdotool(const QStringList& arguments) const
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
     tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.start(QStringLiteral("xdotool"), WithoutStillMoveWaits(arguments, env));
     // Bounded, so that a tool stuck on a server that no longer answers fails the step.
     return tool.waitForFinished(120000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
@@ -65,7 +66,7 @@ QString Xvfb::xdotoolOutput(const QStringList& arguments) const
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
     tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral("xdotool"), arguments);
+    tool.start(QStringLiteral("xdotool"), WithoutStillMoveWaits(arguments, env));
     tool.waitForStarted(10000);
     pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 30000);
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
@@ -73,16 +74,26 @@ QString Xvfb::xdotoolOutput(const QStringList& arguments) const
 
 std::vector<XWindow> Xvfb::windows() const
 {
-    QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display_);
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    tool.waitForFinished(15000);
+    // xwininfo walks the tree window by window and ends at the first window that goes while it
+    // walks (an X error), leaving the list cut short: such a reading is taken again, so a window
+    // that stays is never missed because another one went.
+    QString tree;
+    for (int reading = 0; reading < 5; ++reading) {
+        QProcess tool;
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+        const bool whole = tool.waitForFinished(15000) && tool.exitStatus() == QProcess::NormalExit
+            && tool.exitCode() == 0;
+        tree = QString::fromUtf8(tool.readAllStandardOutput());
+        if (whole)
+            break;
+    }
     static const QRegularExpression line(QStringLiteral(
         R"re(^\s*(0x[0-9a-f]+) .*?(?:\("([^"]*)" "([^"]*)"\))?\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re"));
     std::vector<XWindow> found;
-    for (const QString& text : QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString& text : tree.split(QLatin1Char('\n'))) {
         const auto m = line.match(text);
         if (m.hasMatch())
             found.push_back({m.captured(1), m.captured(3),

@@ -23,7 +23,7 @@ TEST(XvfbScreenshot, ThePixelsShownAreThePixelsPainted)
     probe.setProcessEnvironment(env);
     const QString prefix = QDir::temp().filePath(QStringLiteral("zv-screenshot"));
     probe.start(zv::test::programPath("zv-screenshot-probe"), {prefix});
-    ASSERT_TRUE(probe.waitForFinished(60000));
+    ASSERT_TRUE(probe.waitForFinished(60000)) << probe.readAll().constData();
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString()
                                    << "(pictures: " << prefix.toStdString() << "-*.png)";

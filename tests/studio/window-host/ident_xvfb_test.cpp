@@ -57,7 +57,7 @@ TEST(StudioOnXvfbLookup, SearchBrainzAlbumShowsTheMatchedRows)
     probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(zv::test::programPath("zv-studio-ident-probe"),
                 {folder, QString::number(services.port()), screens});
-    ASSERT_TRUE(probe.waitForFinished(300000));
+    ASSERT_TRUE(probe.waitForFinished(300000)) << probe.readAll().constData();
     const QString output = QString::fromUtf8(probe.readAll());
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0) << output.toStdString();

@@ -60,7 +60,7 @@ TEST(StudioEditingOnXvfb, TypedArtistIsSavedUndoneAndFilesAreRenamed)
     probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(zv::test::programPath("zv-studio-editing-probe"),
                 {folder, screens, python, zv::test::programPath("zv-tagdump")});
-    ASSERT_TRUE(probe.waitForFinished(300000));
+    ASSERT_TRUE(probe.waitForFinished(300000)) << probe.readAll().constData();
     const QString output = QString::fromUtf8(probe.readAll());
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0) << output.toStdString();

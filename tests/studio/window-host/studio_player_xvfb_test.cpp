@@ -70,7 +70,7 @@ TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
     probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(zv::test::programPath("zv-studio-player-probe"),
                 {folder, screens, zv::test::programPath("zv-winpeer"), mixed});
-    ASSERT_TRUE(probe.waitForFinished(300000));
+    ASSERT_TRUE(probe.waitForFinished(300000)) << probe.readAll().constData();
     const QString output = QString::fromUtf8(probe.readAll());
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0) << output.toStdString();

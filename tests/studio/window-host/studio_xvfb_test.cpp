@@ -50,7 +50,7 @@ TEST(StudioOnXvfb, AThousandFilesAreShownBrowsedAndKeptForTheNextStart)
     probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(zv::test::programPath("zv-studio-probe"), {folder, second, screens});
-    ASSERT_TRUE(probe.waitForFinished(600000));
+    ASSERT_TRUE(probe.waitForFinished(600000)) << probe.readAll().constData();
     const QString output = QString::fromUtf8(probe.readAll());
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0) << output.toStdString();
