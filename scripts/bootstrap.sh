@@ -39,9 +39,15 @@ packages=(
   python3-dbusmock
 )
 
+# One query for the whole list: asked one package at a time, dpkg read its database fifty times,
+# 13 s of a CI run on a machine where everything was installed already.
+declare -A installed=()
+while read -r name state; do
+  [[ $state == ii ]] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Abbrev}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [[ -n ${installed[$p]:-} ]] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
