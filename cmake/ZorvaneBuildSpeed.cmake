@@ -26,7 +26,12 @@ set(ZV_UNITY_TEST_BATCH_SIZE 0 CACHE STRING "Units per unity batch of a test pro
 # With unity batches the shared headers are parsed once per batch, and loading the precompiled
 # header (a large file, most of its cost system time) no longer pays: a cold sanitizer build of
 # foundation_tests and its libraries took 429 s CPU without it and 528 s with it (1,023 s unit
-# by unit with it). Unit by unit, the precompiled header still wins.
+# by unit with it). Unit by unit, the precompiled header still wins. The same holds for the
+# window libraries' heavier Qt Widgets headers: a header of Qt Widgets, Gui, Core and the standard
+# headers, reused by every library linking Qt Widgets, made a cold build of nine window batches
+# (theater views and dialogs, studio window, with the few small batches they wait for) 446 s of CPU
+# against 348 s without it, and a build from the filled compiler cache 47 s against 9 s (the
+# 170 MB header is loaded, or hashed, once per batch).
 if(ZV_UNITY)
   set(zv_pch_default OFF)
 else()
