@@ -278,9 +278,12 @@ bool ScriptedPrompt::ChooseColorLive(TColor& color, const std::function<void(TCo
     asked_.push_back({QStringLiteral("color"), QString(), QString(), color, {}});
     std::vector<TColor> steps;
     takeFront(ColorChanges, steps);
-    for (const TColor step : steps)
+    for (const TColor step : steps) {
         if (changed)
             changed(step);
+        if (OnColorChanged)
+            OnColorChanged(step);
+    }
     return takeFront(ColorAnswers, color);
 }
 

@@ -122,6 +122,9 @@ public:
     std::deque<TColor> ColorAnswers;
     // The colours a live colour dialog passes through before its answer, one list a dialog.
     std::deque<std::vector<TColor>> ColorChanges;
+    // Runs after each of those colours reached the caller, while the dialog still counts as open
+    // (a test looks at the live preview there).
+    std::function<void(TColor)> OnColorChanged;
     std::deque<TFont> FontAnswers;
     // The fonts an "Apply" font dialog applies before its answer, one list a dialog.
     std::deque<std::vector<TFont>> FontApplies;

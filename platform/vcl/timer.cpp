@@ -9,8 +9,7 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner)
 
 TTimer::~TTimer()
 {
-    if (id_)
-        Timers().StopTimer(id_);
+    stop();
 }
 
 void TTimer::SetEnabled(bool enabled)
@@ -35,19 +34,29 @@ void TTimer::SetOnTimer(TNotifyEvent handler)
     update();
 }
 
+void TTimer::stop()
+{
+    if (!id_)
+        return;
+    if (const auto source = source_.lock())
+        (*source)->StopTimer(id_);
+    id_ = 0;
+    source_.reset();
+}
+
 void TTimer::update()
 {
-    if (id_) {
-        Timers().StopTimer(id_);
-        id_ = 0;
-    }
-    if (enabled_ && interval_ > 0 && onTimer_)
-        id_ = Timers().StartTimer(interval_, [this] {
-            // The handler may disable or free nothing but itself; copy it first.
-            const TNotifyEvent handler = onTimer_;
-            if (handler)
-                handler(this);
-        });
+    stop();
+    if (!(enabled_ && interval_ > 0 && onTimer_))
+        return;
+    TimerSource& timers = Timers();
+    id_ = timers.StartTimer(interval_, [this] {
+        // The handler may disable or free nothing but itself; copy it first.
+        const TNotifyEvent handler = onTimer_;
+        if (handler)
+            handler(this);
+    });
+    source_ = timers.Handle();
 }
 
 }  // namespace vcl

@@ -2,9 +2,14 @@
 
 // TTimer: the class library's timer component on the installed timer source (Qt timers, or
 // the fake clock's in tests). It runs while Enabled, Interval > 0 and OnTimer is set; changing
-// any of them restarts it. OnTimer runs on the thread that owns the timer (the main thread).
+// any of them restarts it on the source installed then. It always stops on the source it was
+// started on (nothing when that one is gone). OnTimer runs on the thread that owns the timer
+// (the main thread).
 
+#include "platform/vcl/clock/clock.h"
 #include "platform/vcl/component.h"
+
+#include <memory>
 
 namespace vcl {
 
@@ -23,11 +28,13 @@ public:
 
 private:
     void update();
+    void stop();
 
     bool enabled_ = true;
     int interval_ = 1000;
     TNotifyEvent onTimer_;
     int id_ = 0;
+    std::weak_ptr<TimerSource* const> source_;  // the one that runs id_
 };
 
 }  // namespace vcl

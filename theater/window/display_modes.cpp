@@ -149,6 +149,19 @@ void TDisplayModes::FinishFade()
     applyAlpha(fadeTarget_);
 }
 
+void TDisplayModes::HoldOpaque()
+{
+    tmMouseOver->SetEnabled(false);
+    tmFadeout->SetEnabled(false);
+    FinishFade();
+    applyAlpha(255);
+}
+
+void TDisplayModes::ResumeMouseOver()
+{
+    tmMouseOver->SetEnabled(true);
+}
+
 void TDisplayModes::applyAlpha(int alpha)
 {
     if (host_.SetWindowAlpha(alpha))

@@ -110,6 +110,10 @@ public:
     void FinishFade();
     // 0 idle, 1 fading in, 2 fading out.
     int FadeDirection() const { return fadeDirection_; }
+    // A dialog opens over the mini window: the mouse-over check and a coming fade-out stop and
+    // the window shows fully opaque (a running fade ends) until ResumeMouseOver.
+    void HoldOpaque();
+    void ResumeMouseOver();
 
     // The mini window's top bar dragged by (dx, dy) since the last call.
     void MoveMiniWindowBy(int dx, int dy);

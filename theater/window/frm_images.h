@@ -413,6 +413,9 @@ public:
     TDisplayModes& Modes() const { return *displayModes_; }
     // Mini mode from maxi, maxi from mini (the mini player stays mini).
     virtual void ToggleMiniMode();
+    // ---- the mini window's own colours (frm_images_mini_colors.cpp) ----------------------------
+    // The strip paints in its own colours ("Use main window colors" off) rather than the scheme's.
+    bool MiniOwnColors() const;
     // F12, the tray button, top-menu command 11: hidden in the tray, or minimised without one.
     void mnHideInTrayClick();
     // The maxi window's own frame (frm_images_frame.cpp), while "StandardFrame" is off: wanted

@@ -125,16 +125,21 @@ void TFrmImages::PaintTopMenuBar()
     if (displayMode_ == 1) {
         const TMiniTopBar bar = MiniTopBarLayout(ClientWidth(), lineHeight, IsTheaterVisible(), miniPlayer_);
         const vcl::TRect line = vcl::Rect(0, 0, ClientWidth(), lineHeight);
+        // In its own colours the line stays unfilled, its marks in the header colour.
+        const bool own = MiniOwnColors();
+        const vcl::TColor text = own ? settings_.MiniPlayer.HeaderColor : colors.Text;
         canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
-        canvas.Brush.Color = colors.Fill;
-        canvas.FillRect(line);
-        canvas.Brush.Color = colors.Text;
+        if (!own) {
+            canvas.Brush.Color = colors.Fill;
+            canvas.FillRect(line);
+        }
+        canvas.Brush.Color = text;
         canvas.FillRect(bar.OptionsMark);
-        DrawShowTriangle(canvas, bar.Triangle, bar.TriangleUp, colors.Text);
+        DrawShowTriangle(canvas, bar.Triangle, bar.TriangleUp, text);
         click(TopMenu::kSkins, bar.Options, QString());
         click(bar.TriangleCommand, bar.Triangle, QString());
         if (!bar.Close.IsEmpty()) {
-            DrawCloseCross(canvas, bar.Close, LightenColor(colors.Text, 40, false), colors.Text);
+            DrawCloseCross(canvas, bar.Close, LightenColor(text, 40, false), text);
             click(TopMenu::kExit, bar.Close, HelpHint(201));
         }
         registerMiniDragArea(bar.Drag);

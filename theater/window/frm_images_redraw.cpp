@@ -119,9 +119,13 @@ void TFrmImages::paintViews(const vcl::TRect& redraw)
     canvas.Brush.Color = colors_.clrMain.Color;
     canvas.FillRect(redraw);
     if (displayMode_ == 1) {
-        // The mini window is its play bar under one text line.
-        playerControls_->Paint(Offscreen, vcl::Rect(0, gLineHeight, redraw.Right, redraw.Bottom), vcl::clNone,
-                               vcl::clNone, vcl::clNone, true, 0, false);
+        // The mini window is its play bar under one text line; in its own colours the bar
+        // leaves the background unfilled.
+        const auto& mini = settings_.MiniPlayer;
+        const bool own = MiniOwnColors();
+        playerControls_->Paint(Offscreen, vcl::Rect(0, gLineHeight, redraw.Right, redraw.Bottom),
+                               own ? mini.ControlsColor : vcl::clNone, own ? mini.FontColor : vcl::clNone,
+                               vcl::clNone, !own, 0, false);
         PaintTopMenuBar();
         return;
     }

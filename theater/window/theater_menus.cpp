@@ -186,6 +186,14 @@ void TTheaterMenus::buildMiniOptions()
     };
     add(root, "mnMiniPlayerUseMainColors", QStringLiteral("Use main window colors"), 0,
         option(TMiniOption::UseMainColors));
+    // One handler for the three: the item's tag says which of the strip's colours it edits.
+    vcl::TMenuItem* colors = addSubMenu(root, "mnMiniColors", QStringLiteral("Colors"));
+    const vcl::TNotifyEvent color = [this](vcl::TComponent* sender) {
+        host_.MiniColorClick(static_cast<vcl::TMenuItem*>(sender)->Tag);
+    };
+    add(colors, "mnMiniColorFont", QStringLiteral("Font..."), kMiniFontColor, color);
+    add(colors, "mnMiniColorHeader", QStringLiteral("Header..."), kMiniHeaderColor, color);
+    add(colors, "mnMiniColorControls", QStringLiteral("Controls..."), kMiniControlsColor, color);
     addLine(root);
     add(root, "mnMiniAutoFocus", QStringLiteral("Auto-Focus"), 0, option(TMiniOption::AutoFocus));
     add(root, "mnSkinFadeOut", QStringLiteral("Fade Out"), 0, option(TMiniOption::FadeOut));
@@ -207,6 +215,8 @@ void TTheaterMenus::SetMiniChecks(const TMiniOptionChecks& checks)
     const auto check
         = [root](const char* name, bool on) { root->FindByName(QLatin1String(name))->SetChecked(on); };
     check("mnMiniPlayerUseMainColors", checks.UseMainColors);
+    // The strip's own colours are chosen only while it shows them.
+    root->FindByName(QStringLiteral("mnMiniColors"))->SetEnabled(!checks.UseMainColors);
     check("mnMiniAutoFocus", checks.AutoFocus);
     check("mnSkinFadeOut", checks.FadeOut);
     check("mnMiniAlwaysOnTop", checks.AlwaysOnTop);

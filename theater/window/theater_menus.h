@@ -50,6 +50,10 @@ enum class TMiniOption {
     HideFromTaskbar,
     ExitTheaterOnClose
 };
+// The tags of the mini options' "Colors" items: "Font...", "Header...", "Controls...".
+constexpr int kMiniFontColor = 1;
+constexpr int kMiniHeaderColor = 2;
+constexpr int kMiniControlsColor = 3;
 struct TMiniOptionChecks {
     bool UseMainColors = true;
     bool AutoFocus = true;
@@ -101,6 +105,9 @@ public:
 
     // The mini options menu: a switch clicked (its check mark is the host's to keep).
     virtual void MiniOptionClick(TMiniOption option) = 0;
+    // The mini options' "Colors" item with the tag (kMiniFontColor, kMiniHeaderColor,
+    // kMiniControlsColor) clicked: that colour of the strip chosen in the colour dialog.
+    virtual void MiniColorClick(int tag) = 0;
 };
 
 class TTheaterMenus : public vcl::TComponent {

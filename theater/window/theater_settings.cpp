@@ -59,6 +59,13 @@ public:
     {
         Int(key, value, slot);
     }
+    // A colour value (0x00BBGGRR, or a system-colour code) kept as its integer.
+    template <class K>
+    void Color(const K& key, vcl::TColor& value, const TSlot& slot)
+    {
+        if (reads(slot))
+            value = vcl::TColor(ini_.ReadIntegerValue(keyName(key), int(value)));
+    }
     template <class K>
     void Text(const K& key, QString& value, const TSlot& slot)
     {
@@ -143,6 +150,12 @@ public:
     {
         if (value >= 0)
             Int(key, value, slot);
+    }
+    template <class K>
+    void Color(const K& key, const vcl::TColor& value, const TSlot& slot)
+    {
+        if (writes(slot))
+            ini_.WriteIntegerValue(keyName(key), int(value));
     }
     template <class K>
     void Text(const K& key, const QString& value, const TSlot& slot)

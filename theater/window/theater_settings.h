@@ -91,6 +91,11 @@ struct TTheaterSettings {
         bool AlwaysOnTop = true, AutoFocus = true, SkinFadeOut = true;
         bool ExitTheaterOnClose = false;
         bool UseMainColors = true;
+        // The strip's own colours while it does not use the main ones ("Colors" in its menu):
+        // its text, its top line's marks and its controls, first those of the main scheme.
+        vcl::TColor FontColor = DefaultColorElements()[clrPlayBar].Text;
+        vcl::TColor HeaderColor = DefaultColorElements()[clrTopMenuBar].Text;
+        vcl::TColor ControlsColor = DefaultColorElements()[clrPlayBarControls].Fill;
     } MiniPlayer;
 
     struct AlbumSort {  // "Album Browser"

@@ -120,6 +120,9 @@ void VisitTheaterSettings(S& s, const QString& layoutSection, V& v)
     v.Bool("SkinFadeOut", mp.SkinFadeOut, miniCreateClose);
     v.Bool("ExitTheaterOnClose", mp.ExitTheaterOnClose, miniCreateClose);
     v.Bool("UseMainColors", mp.UseMainColors, miniCreateClose);
+    v.Color("FontColor", mp.FontColor, miniCreateClose);
+    v.Color("HeaderColor", mp.HeaderColor, miniCreateClose);
+    v.Color("ControlsColor", mp.ControlsColor, miniCreateClose);
 
     v.Section(QStringLiteral("Album Browser"));
     v.Bool("IgnoreArtistThe", s.AlbumSort.IgnoreArtistThe, createClose);

@@ -45,6 +45,7 @@ public:
     void PictureCommand(TPictureMenuCommand command) override;
     void AlbumArtCommand(TAlbumArtMenuCommand command) override;  // frm_images_album_art.cpp
     void MiniOptionClick(TMiniOption option) override;  // window_mini_menu.cpp
+    void MiniColorClick(int tag) override;  // frm_images_mini_colors.cpp
 
     // ---- the album menu's picture items (window_picture_menu.cpp) ------------------------------
     // The picture facts of the menu about to open (a picture with a file, the album's pictures,

@@ -41,6 +41,7 @@ void TWindowMenuHost::MiniOptionClick(TMiniOption option)
     switch (option) {
     case TMiniOption::UseMainColors:
         settings.UseMainColors = !settings.UseMainColors;
+        w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
         return;
     case TMiniOption::AutoFocus:
         options.AutoFocus = settings.AutoFocus = !options.AutoFocus;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace vcl {
 
@@ -26,10 +27,21 @@ public:
 // while that thread handles its messages.
 class TimerSource {
 public:
+    TimerSource() = default;
     virtual ~TimerSource() = default;
+    TimerSource(const TimerSource&) = delete;
+    TimerSource& operator=(const TimerSource&) = delete;
     // Returns an id above 0.
     virtual int StartTimer(int intervalMs, std::function<void()> callback) = 0;
     virtual void StopTimer(int id) = 0;
+
+    // Reads this source while it lives and nothing once it is destroyed: a timer stops on the
+    // source that started it, which need not be the one installed by then (a test's fake clock
+    // put in or taken out meanwhile).
+    std::weak_ptr<TimerSource* const> Handle() const { return self_; }
+
+private:
+    const std::shared_ptr<TimerSource* const> self_ = std::make_shared<TimerSource* const>(this);
 };
 
 // Milliseconds of the current clock (64 bits, never wraps in practice).

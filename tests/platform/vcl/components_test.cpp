@@ -1,4 +1,5 @@
 #include "platform/vcl/clipboard.h"
+#include "platform/vcl/clock/clock.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/drag.h"
 #include "platform/vcl/forms.h"
@@ -21,6 +22,8 @@
 #include <QProxyStyle>
 #include <QStyle>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -202,6 +205,49 @@ TEST(Components, TimerRunsOnlyWithAHandlerAnIntervalAndEnabled)
     timer.SetEnabled(false);
     EXPECT_FALSE(timer.Running());
     EXPECT_EQ(clock.TimerCount(), 0);
+}
+
+// A timer source that records the timers started and stopped on it; its ids start at `firstId`,
+// so a stop on the wrong source shows.
+class RecordingTimers final : public vcl::TimerSource {
+public:
+    explicit RecordingTimers(int firstId) : next_(firstId) {}
+    int StartTimer(int, std::function<void()>) override
+    {
+        started.push_back(next_);
+        return next_++;
+    }
+    void StopTimer(int id) override { stopped.push_back(id); }
+    std::vector<int> started;
+    std::vector<int> stopped;
+
+private:
+    int next_;
+};
+
+// A test may put its clock in after a window's timers started: a timer restarted then must stop
+// on the source that runs it (else it keeps running there after its owner is freed), and a
+// timer whose source is gone stops on nothing, least of all on the source installed now.
+TEST(Components, ATimerStopsOnTheSourceItWasStartedOn)
+{
+    RecordingTimers first(1);
+    vcl::InstallClock(nullptr, &first);
+    auto timer = std::make_unique<TTimer>(nullptr);
+    timer->SetInterval(100);
+    timer->SetOnTimer([](TComponent*) {});
+    ASSERT_EQ(first.started, std::vector<int>({1}));
+    {
+        RecordingTimers second(1001);
+        vcl::InstallClock(nullptr, &second);
+        timer->SetInterval(200);
+        EXPECT_EQ(first.stopped, std::vector<int>({1})) << "the restart left the timer on the old source";
+        EXPECT_TRUE(second.stopped.empty());
+        EXPECT_EQ(second.started, std::vector<int>({1001}));
+        vcl::InstallClock(nullptr, &first);
+    }
+    timer.reset();
+    EXPECT_EQ(first.stopped, std::vector<int>({1})) << "a timer of the gone source was stopped here";
+    vcl::InstallClock(nullptr, nullptr);
 }
 
 TEST(Menus, ItemsByNameAndTagAndSeparators)

@@ -53,6 +53,7 @@ public:
     void RenamePicture(int tag) override { Log << QStringLiteral("rename %1").arg(tag); }
     void OpenPictureWith(int index) override { Log << QStringLiteral("open with %1").arg(index); }
     void MiniOptionClick(TMiniOption option) override { Log << QStringLiteral("mini %1").arg(int(option)); }
+    void MiniColorClick(int tag) override { Log << QStringLiteral("mini colour %1").arg(tag); }
 };
 
 class TheaterMenusTest : public testing::Test {
@@ -142,6 +143,10 @@ TEST_F(TheaterMenusTest, EachItemRunsItsCommand)
         {menus.mnSkins, "mnMiniAlwaysOnTop", "mini 3"},
         {menus.mnSkins, "mnMiniTaskbarHide", "mini 4"},
         {menus.mnSkins, "mnExitTheaterOnClose", "mini 5"},
+        // "Colors": "Font...", "Header...", "Controls..." by their tags.
+        {menus.mnSkins, "mnMiniColorFont", "mini colour 1"},
+        {menus.mnSkins, "mnMiniColorHeader", "mini colour 2"},
+        {menus.mnSkins, "mnMiniColorControls", "mini colour 3"},
         {menus.mnSkins, "mnExitMiniPlayer", "command 1"},
         {menus.mnSkins, "mnExitAll", "command 1"},
     };
@@ -185,6 +190,12 @@ TEST_F(TheaterMenusTest, TheAlbumMenuGetsItsItemsOnceAfterThoseItHadAndTheViewCh
     EXPECT_TRUE(skins->FindByName(QStringLiteral("mnExitTheaterOnClose"))->Checked());
     EXPECT_TRUE(skins->FindByName(QStringLiteral("mnMiniAutoFocus"))->Checked());
     EXPECT_FALSE(skins->FindByName(QStringLiteral("mnMiniTaskbarHide"))->Visible()) << "a hidden item";
+    EXPECT_FALSE(skins->FindByName(QStringLiteral("mnMiniColors"))->Enabled())
+        << "the own colours are chosen only while the strip shows them";
+    mini.UseMainColors = false;
+    menus.SetMiniChecks(mini);
+    EXPECT_FALSE(skins->FindByName(QStringLiteral("mnMiniPlayerUseMainColors"))->Checked());
+    EXPECT_TRUE(skins->FindByName(QStringLiteral("mnMiniColors"))->Enabled());
 }
 
 TEST(TopMenuBar, TheTitlesLieSideBySideWithTheirMenusCommands)

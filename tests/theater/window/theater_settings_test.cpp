@@ -67,6 +67,11 @@ public:
         Int(key, value, slot);
     }
     template <class K>
+    void Color(const K& key, vcl::TColor value, const TSlot& slot)
+    {
+        add(key, slot, QString::number(value, 16));
+    }
+    template <class K>
     void Text(const K& key, const QString& value, const TSlot& slot)
     {
         add(key, slot, value);
@@ -140,6 +145,12 @@ public:
     void Choice(const K& key, int& value, const TSlot& slot)
     {
         Int(key, value, slot);
+    }
+    template <class K>
+    void Color(const K&, vcl::TColor& value, const TSlot& slot)
+    {
+        if (roundTrips(slot))
+            value ^= 0x010203u * vcl::TColor(++counter_);
     }
     template <class K>
     void Text(const K&, QString& value, const TSlot& slot)
@@ -527,6 +538,40 @@ TEST(TheaterSettings, TheMiniPlayerReadsAndWritesOnlyItsOwnValues)
     WriteTheaterSettings(ini, M::Close, mini, s);
     EXPECT_FALSE(ini.ReadBool(QStringLiteral("MiniPlayer"), QStringLiteral("UseMainColors"), true));
     EXPECT_TRUE(ini.ReadBool(QStringLiteral("AudioManager"), QStringLiteral("SingleBuffer"), true));
+}
+
+// The strip's own colours start as the main scheme's play bar and top line, are kept by the
+// mini player across its closing and next start, and are not the theater's to read or write.
+TEST(TheaterSettings, TheMiniPlayersOwnColoursSurviveItsClosingAndAreNotTheTheaters)
+{
+    TkxIniFile ini(testKey("MiniColors"));
+    ini.DeleteKey(QStringLiteral("MiniPlayer"));
+    TTheaterSettingsContext mini = theaterContext();
+    mini.MiniPlayer = true;
+    TTheaterSettings first;
+    ReadTheaterSettings(ini, M::Create, mini, first);
+    const TColorElements scheme = DefaultColorElements();
+    EXPECT_EQ(first.MiniPlayer.FontColor, scheme[clrPlayBar].Text);
+    EXPECT_EQ(first.MiniPlayer.HeaderColor, scheme[clrTopMenuBar].Text);
+    EXPECT_EQ(first.MiniPlayer.ControlsColor, scheme[clrPlayBarControls].Fill);
+
+    first.MiniPlayer.FontColor = 0x0000FF;
+    first.MiniPlayer.HeaderColor = 0xFFFFFF;  // the top of the range survives as an integer
+    first.MiniPlayer.ControlsColor = 0;
+    WriteTheaterSettings(ini, M::Close, mini, first);
+    TTheaterSettings next;
+    ReadTheaterSettings(ini, M::Create, mini, next);
+    EXPECT_EQ(next.MiniPlayer.FontColor, 0x0000FFu);
+    EXPECT_EQ(next.MiniPlayer.HeaderColor, 0xFFFFFFu);
+    EXPECT_EQ(next.MiniPlayer.ControlsColor, 0u);
+
+    TTheaterSettings theater;
+    ReadTheaterSettings(ini, M::Create, theaterContext(), theater);
+    EXPECT_EQ(theater.MiniPlayer.FontColor, scheme[clrPlayBar].Text) << "the theater read the mini player's";
+    theater.MiniPlayer.FontColor = 0x123456;
+    WriteTheaterSettings(ini, M::Close, theaterContext(), theater);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("MiniPlayer"), QStringLiteral("FontColor"), -1), 0x0000FF)
+        << "the theater wrote the mini player's";
 }
 
 TEST(TheaterSettings, TheMiniPlayerRestartMarkIsTakenOnce)
