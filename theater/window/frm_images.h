@@ -695,6 +695,12 @@ private:
     void SaveQuerySitesAtClose();
     void createArtistInfoPopup();
     std::unique_ptr<vcl::TPopupMenu> artistInfoPopup_;
+    // The artist popup on the information text's artist links (with the artist's albums of the
+    // library as its item), its items for that item, and "Browse To" and "Load Albums".
+    void configureArtistLinks(TElemList& list);
+    void prepareArtistInfoPopup(const TPopupContext& context);
+    void mnArtistBrowseToClick();
+    void mnArtistLoadAlbumsClick();
     // The menus, the View menu's panels and the display modes (frm_images_menus.cpp).
     friend class TWindowMenuHost;
     void createMenusAndModes();

@@ -1,16 +1,54 @@
 // The artist popup (mnArtistInfo): the ticked sites' artist searches, which BuildQueryMenus
-// lists at its top, and behind a separator the four artist web pages.
+// lists at its top; behind a separator the popup's own items for an artist of the library
+// (browse to, load, play and shuffle its albums); behind another the four artist web pages.
+// An artist link of the information text opens it for the link's artist.
 
+#include "drawing/elem.h"
+#include "drawing/elems.h"
 #include "foundation/gui/window_helpers.h"
+#include "library/groups/compilation_list.h"
+#include "library/model/album.h"
+#include "library/model/album_list.h"
+#include "library/model/album_list_iterator.h"
+#include "library/model/compilation.h"
+#include "library/model/song.h"
 #include "platform/vcl/menus.h"
+#include "theater/window/album_popup.h"
 #include "theater/window/artist_web_pages.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/lyrics_overlay.h"
+#include "theater/window/mouse_input.h"
+#include "theater/window/playlist_commands.h"
+#include "theater/window/theater_filters.h"
 
 void TFrmImages::createArtistInfoPopup()
 {
     artistInfoPopup_ = std::make_unique<vcl::TPopupMenu>(this);
     artistInfoPopup_->Name = QStringLiteral("mnArtistInfo");
     vcl::TMenuItem* root = artistInfoPopup_->Items();
+    AddMenuItem(root, QStringLiteral("-"), 0, nullptr);
+    // Each shows only for an artist of the library (the menu's preparation); "Load Albums" never
+    // shows in this menu.
+    const auto playMore = [this](int type) {
+        return [this, type](vcl::TComponent*) {
+            if (playlistCommands_ && mouse_)
+                playlistCommands_->mnArtistShuffleSimilarClick(type, mouse_->Popup);
+        };
+    };
+    const struct {
+        const char* name;
+        const char* caption;
+        vcl::TNotifyEvent click;
+    } own[]
+        = {{"mnArtistBrowseTo", "Browse To", [this](vcl::TComponent*) { mnArtistBrowseToClick(); }},
+           {"mnArtistLoadAlbums2", "Load Albums", [this](vcl::TComponent*) { mnArtistLoadAlbumsClick(); }},
+           {"mnArtistPlay2", "Play", playMore(3)},
+           {"mnArtistShuffle2", "Shuffle", playMore(4)}};
+    for (const auto& item : own) {
+        vcl::TMenuItem* made = AddMenuItem(root, QString::fromLatin1(item.caption), 0, item.click);
+        made->Name = QLatin1String(item.name);
+        made->SetVisible(false);
+    }
     AddMenuItem(root, QStringLiteral("-"), 0, nullptr);
     const struct {
         const char* name;
@@ -25,4 +63,63 @@ void TFrmImages::createArtistInfoPopup()
                     [this, site = page.site](vcl::TComponent*) { mnArtistBrowseToAmazonClick(site); })
             ->Name
             = QLatin1String(page.name);
+}
+
+void TFrmImages::configureArtistLinks(TElemList& list)
+{
+    if (!artistInfoPopup_)
+        return;
+    for (int i = 0; i < list.Count(); ++i) {
+        auto* link = dynamic_cast<TTextElem*>(list.GetElem(i));
+        if (!link || link->Value != TLyricsOverlay::kLinkValue
+            || link->Param != std::intptr_t(TOverlayLinkKind::Artist))
+            continue;
+        // The artist's albums in the library, when it has any, are the menu's item.
+        TCompilation* group = gArtistCompilations->FindArtist(link->Text, true);
+        if (group && (!group->Members || group->Members->Count() == 0))
+            group = nullptr;
+        link->SetPopupMenu(artistInfoPopup_.get(), group, popup_kind::kArtistLink | popup_kind::kArtistInfo);
+    }
+}
+
+void TFrmImages::prepareArtistInfoPopup(const TPopupContext& context)
+{
+    const bool hasItem = context.Elem && context.Elem->PopupItem;
+    ApplyPopupState(artistInfoPopup_->Items(), ArtistInfoPopupState(hasItem));
+}
+
+void TFrmImages::mnArtistBrowseToClick()
+{
+    if (!mouse_ || !albumIterator_)
+        return;
+    const TPopupContext& context = mouse_->Popup;
+    std::vector<TAlbum*> albums;
+    if (context.PopupCompilation && context.PopupCompilation->Members) {
+        const TAlbumList& members = *context.PopupCompilation->Members;
+        for (int i = 0; i < members.Count(); ++i)
+            albums.push_back(members.GetAlbum(i));
+    } else if (context.PopupAlbum) {
+        albums.push_back(context.PopupAlbum);
+    }
+    // The first of them the browser lists; the browser stays where it is when it lists none.
+    TModelItem* before = albumIterator_->Current();
+    for (TAlbum* album : albums) {
+        if (albumIterator_->Locate(album)) {
+            RedrawScreen(TTheaterViewServices::kRedrawNormal);
+            return;
+        }
+    }
+    albumIterator_->Locate(before);
+}
+
+void TFrmImages::mnArtistLoadAlbumsClick()
+{
+    if (!mouse_ || !filters_)
+        return;
+    const TPopupContext& context = mouse_->Popup;
+    const QString artist = context.PopupSong ? context.PopupSong->Artist()
+        : context.PopupAlbum                 ? context.PopupAlbum->GetArtistText()
+                                             : QString();
+    if (!artist.isEmpty())
+        filters_->BeginSearch(artist, true, false, true);
 }

@@ -112,6 +112,8 @@ void TWindowHosts::EnsureSongsLoaded(TCompilation* compilation)
 // other menus come with the parts that fill them.
 void TWindowHosts::PreparePopupMenu(vcl::TPopupMenu* menu, const TPopupContext& context)
 {
+    if (menu && menu == w_.artistInfoPopup_.get())
+        w_.prepareArtistInfoPopup(context);
     if (menu != w_.albumPopup_.get())
         return;
     TAlbumPopupFacts facts;

@@ -127,6 +127,10 @@ void TWindowHosts::DrawCaptionBarToScreen()
 
 void TWindowHosts::RegisterElems(TElemList* list)
 {
+    // The picture's complete frame: its artist links get their menu on the window thread, where
+    // the library may be read.
+    if (list)
+        w_.configureArtistLinks(*list);
     if (gElemManager)
         gElemManager->RegisterElemList(list);
 }

@@ -22,9 +22,11 @@
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
 #include "online/lyrics/lyrics_store.h"
+#include "online/services/web_browser.h"
 #include "platform/bass/bass.h"
 #include "platform/bass/output/engine.h"
 #include "platform/bass/output/stepped_output.h"
+#include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/list_box.h"
 #include "platform/vcl/menus.h"
@@ -51,9 +53,11 @@
 #include "theater/window/album_popup.h"
 #include "theater/window/closing_steps.h"
 #include "theater/window/command_protocol.h"
+#include "theater/window/lyrics_overlay.h"
 #include "theater/window/lyrics_search.h"
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_painter.h"
+#include "theater/window/main_picture_timing.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/playback_commands.h"
@@ -69,6 +73,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -744,6 +749,147 @@ TEST_F(FrmImagesPictureTest, AClickOnThePictureOpensTheFullScreenViewAndAnotherC
     gElemManager->MouseDown(vcl::TPoint(2, 2));
     EXPECT_FALSE(painter.IsFullScreenPic());
     EXPECT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+}
+
+}  // namespace
+
+namespace {
+
+// The information text of the playing artist over the artist picture, with two artist links: one
+// of the library ("Blue") and one that is not. A right click on a link opens the artist popup for
+// its artist; with the artist's albums of the library behind the link, the popup also offers
+// them, and its items act on them.
+class FrmImagesArtistLinkTest : public FrmImagesPictureTest {
+protected:
+    // The real clock back before the window goes: its timers stop on the clock they run on.
+    void TearDown() override
+    {
+        clock.reset();
+        FrmImagesPictureTest::TearDown();
+    }
+    // The playing artist's text shown with its links made: the link's rectangle by its text.
+    void showArtistText()
+    {
+        TAlbum* album = playFirstAlbum();
+        ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+        const QString artist = gAudioManager.load()->GetLatestSong()->Artist();
+        ASSERT_FALSE(artist.isEmpty());
+        gLyricsStore->AddArtistText(
+            artist, QStringLiteral("Toured with [artist]Blue[/] and [artist]*Nobody Known[/] that spring."),
+            true);
+        TMainPicturePainter& painter = *window->MainPicturePainter();
+        painter.ShowArtistInfo = true;
+        painter.SetMode(2);
+        painter.LoadArtistText(artist);
+        window->RedrawScreen(MainPicFlags::kOverlayText);
+        ASSERT_TRUE(pumpUntil(
+            [&] { return !linkRect("Blue").isEmpty() && !linkRect("Nobody Known").isEmpty(); }, 30000))
+            << "the links were not made";
+        for (int i = 0; i < window->ShownAlbums().Members->Count(); ++i)
+            if (window->ShownAlbums().Members->GetAlbum(i)->Folder.endsWith(QStringLiteral("Blue - Second")))
+                blue = window->ShownAlbums().Members->GetAlbum(i);
+        ASSERT_NE(blue, nullptr);
+        // From here the clock stands still: a right click comes after the last menu closed.
+        clock.emplace(1000000);
+    }
+    QRect linkRect(const QString& text) const
+    {
+        const TElemList* links = window->MainPictureBox()->LinkElems();
+        for (int i = 0; links && i < links->Count(); ++i) {
+            const auto* link = dynamic_cast<const TTextElem*>(links->GetElem(i));
+            if (link && link->Value == TLyricsOverlay::kLinkValue && link->Text == text)
+                return QRect(link->Rect.Left, link->Rect.Top, link->Rect.Width(), link->Rect.Height());
+        }
+        return QRect();
+    }
+    // A right click in the middle of the link; the menu's item of that name is chosen (none:
+    // the menu is dismissed). The names of the menu's visible items, lines left out.
+    QStringList rightClickLink(const QString& text, const QString& choose = QString())
+    {
+        clock->Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        const std::size_t asked = prompt.Asked().size();
+        const QRect rect = linkRect(text);
+        QStringList shown;
+        vcl::TPopupMenu* menu = window->mnArtistInfo();
+        prompt.PopupAnswers.push_back(choose);
+        pump.Click(&window->Surface(), vcl::TPoint(rect.center().x(), rect.center().y()), vcl::mbRight);
+        if (prompt.Asked().size() != asked + 1 || prompt.Asked().back().text != menu->Name)
+            return {QStringLiteral("no artist popup")};
+        for (int i = 0; i < menu->Items()->Count(); ++i)
+            if (menu->Items()->Items(i)->Visible() && !menu->Items()->Items(i)->IsLine())
+                shown << menu->Items()->Items(i)->Name;
+        return shown;
+    }
+
+    vcl::FakeInputState input;
+    vcl::InputPump pump {input};
+    std::optional<vcl::FakeClock> clock;
+    TAlbum* blue = nullptr;
+};
+
+TEST_F(FrmImagesArtistLinkTest, ALinksArtistOfTheLibraryGetsItsAlbumsOnTheArtistPopupAnOtherOnlyTheWeb)
+{
+    showArtistText();
+    QStringList opened;
+    SetBrowserOpener([&](const QString& address) {
+        opened << address;
+        return true;
+    });
+    const QStringList pages {"mnArtistBrowseToAllmusic", "mnArtistBrowseToLastFM", "mnArtistBrowseToEMusic",
+                             "mnArtistBrowseToAmazon"};
+    // Not in the library: the web pages only, for the name without its star.
+    QStringList shown
+        = rightClickLink(QStringLiteral("Nobody Known"), QStringLiteral("mnArtistBrowseToLastFM"));
+    EXPECT_EQ(shown.mid(shown.size() - pages.size()), pages);
+    EXPECT_FALSE(shown.contains(QStringLiteral("mnArtistBrowseTo")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("mnArtistPlay2")));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/music/Nobody%20Known"))) << opened[0].toStdString();
+    EXPECT_EQ(window->Mouse().Popup.PopupKind & popup_kind::kArtistLink, popup_kind::kArtistLink);
+
+    // In the library: its albums are the menu's item, offered to browse to, play and shuffle;
+    // "Load Albums" never shows in this menu.
+    shown = rightClickLink(QStringLiteral("Blue"));
+    for (const char* name : {"mnArtistBrowseTo", "mnArtistPlay2", "mnArtistShuffle2"})
+        EXPECT_TRUE(shown.contains(QLatin1String(name))) << name;
+    EXPECT_FALSE(shown.contains(QStringLiteral("mnArtistLoadAlbums2")));
+    EXPECT_EQ(shown.mid(shown.size() - pages.size()), pages);
+    EXPECT_EQ(window->Mouse().Popup.PopupCompilation, blue->ArtistGroup);
+    EXPECT_EQ(window->Mouse().Popup.PopupAlbum, blue);
+    SetBrowserOpener(nullptr);
+}
+
+TEST_F(FrmImagesArtistLinkTest, TheArtistPopupsItemsBrowseToLoadPlayAndShuffleTheLinksArtist)
+{
+    showArtistText();
+    TAlbumListIterator& browser = *window->GetCurrentAlbumIterator();
+    ASSERT_NE(browser.Current(), blue);
+    rightClickLink(QStringLiteral("Blue"), QStringLiteral("mnArtistBrowseTo"));
+    EXPECT_EQ(browser.Current(), blue) << "the browser went to the artist's album";
+
+    TCompilationRenderer& artistList = *window->Renderer(TRendererId::Preview);
+    const struct {
+        const char* item;
+        bool random;
+    } plays[] = {{"mnArtistPlay2", false}, {"mnArtistShuffle2", true}};
+    for (const auto& play : plays) {
+        SCOPED_TRACE(play.item);
+        rightClickLink(QStringLiteral("Blue"), QLatin1String(play.item));
+        const TCompilation* shown = artistList.GetShownCompilation();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown->Members, nullptr);
+        EXPECT_EQ(shown->Members->Count(), 1);
+        EXPECT_EQ(shown->Members->IndexOf(blue), 0) << "the artist playlist holds the artist's albums";
+        EXPECT_EQ(artistList.RandomPlay, play.random);
+    }
+
+    // "Load Albums" (chosen by name: the menu keeps it hidden) searches the browser for the artist.
+    rightClickLink(QStringLiteral("Blue"), QStringLiteral("mnArtistLoadAlbums2"));
+    EXPECT_TRUE(window->Filters()->IsSearchActive());
+    EXPECT_TRUE(pumpUntil([&] {
+        const std::vector<TAlbum*>& visible = window->AlbumBrowser()->VisibleAlbums;
+        return !visible.empty() && visible.front() == blue;
+    }));
 }
 
 }  // namespace
