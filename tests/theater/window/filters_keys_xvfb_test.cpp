@@ -442,35 +442,13 @@ void albumMenuOnTheServer()
     t.keepServerPicture("keys-album-menu-playlist");
 }
 
-// Runs this test again in a process on an X server of its own, where it does its part.
-void runOnTheServer()
-{
-    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    zv::test::Xvfb server(QSize(1280, 1024));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), server.display());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=FiltersAndKeysOnXvfb.") + QString::fromStdString(test)});
-    ASSERT_TRUE(child.waitForFinished(180000)) << "the window on the server did not end";
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-}
-
+// The part in the process on the server; this process starts that one.
 void runPart(void (*part)())
 {
     if (qEnvironmentVariableIsSet(kChildVariable))
         part();
     else
-        runOnTheServer();
+        zv::test::runCurrentTestOnXvfb(kChildVariable, QSize(1280, 1024), 180000);
 }
 
 TEST(FiltersAndKeysOnXvfb, TypingBlueIntoTheSearchBoxShowsItsAlbumFirstAndEscEndsTheSearch)
