@@ -3,6 +3,10 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/xdotool_moves.h"
 
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -133,6 +137,29 @@ void Xvfb::stop()
         process_.kill();
         process_.waitForFinished(5000);
     }
+}
+
+void runCurrentTestOnXvfb(const char* childVariable, QSize screen, int limitMs)
+{
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    Xvfb server(screen);
+    if (server.display().isEmpty())
+        GTEST_SKIP() << server.why().toStdString();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), server.display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromLatin1(test.test_suite_name()), QString::fromLatin1(test.name()))});
+    ASSERT_TRUE(child.waitForFinished(limitMs)) << "the window on the server did not end";
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 }  // namespace zv::test

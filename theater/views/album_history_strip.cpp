@@ -2,6 +2,7 @@
 
 #include "theater/views/album_history.h"
 
+#include "covers/manager/pic_info.h"
 #include "covers/pictures/item_pictures.h"
 #include "drawing/elems.h"
 #include "drawing/mouse_focus.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int kPlaylistPictureKind = 7;
-constexpr int kAlbumPictureKind = 5;
 constexpr int kPlaylistDeck = 0;
 constexpr int kAlbumDeck = 1;
 
@@ -81,7 +80,7 @@ bool TAlbumHistory::paintPass(vcl::TBitmap& bitmap, const vcl::TRect& rect, bool
                 ++VisibleCount;
                 const vcl::TRect cell = vcl::Rect(rect.Left, y, rect.Left + size, y + size);
                 if (!elementsOnly)
-                    paintThumb(canvas, cell, entry, playlist ? kPlaylistPictureKind : kAlbumPictureKind);
+                    paintThumb(canvas, cell, entry, playlist ? pkCompilation : pkSmallCover);
                 if (TElem* e
                     = gElemManager->AddClickElem(cell, nullptr, hintOf(entry), helpIdOf(entry, index),
                                                  TElemEvent::Of<&TAlbumHistory::ItemClick>(this), 0,

@@ -37,7 +37,9 @@ TFilterBars::TFilterBars(vcl::TComponent* owner, TFilterBarsHost& host, TTheater
     : vcl::TComponent(owner), host_(host), filters_(filters)
 {
     tmBarMouseOver = NewStoppedTimer(this, kHoverOpenMs, [this](vcl::TComponent*) { tmBarMouseOverTimer(); });
-    BarState[kBarFilterRow] = kBarExpanded;
+    // Open and pinned: hovering over its arrow and leaving it does not take the entries away.
+    BarState[kBarFilterRow] = kBarExpanded | kBarPinned;
+    FolderLevelState.fill(kBarExpanded | kBarPinned);
     for (int code : kShownByDefault)
         EntryVisible[std::size_t(code)] = true;
 }
@@ -184,6 +186,15 @@ void TFilterBars::ExpandClick(TBarId bar, int param)
         setExpanded(bar, true);
         state |= kBarPinned;
     }
+    host_.RepaintBars();
+}
+
+void TFilterBars::FolderLevelClick(int level)
+{
+    if (level < 0 || level >= kFolderLevelsMax)
+        return;
+    std::uint8_t& state = FolderLevelState[std::size_t(level)];
+    state = (state & kBarExpanded) ? kBarCollapsed : std::uint8_t(kBarExpanded | kBarPinned);
     host_.RepaintBars();
 }
 

@@ -52,6 +52,12 @@ constexpr int kHelpNavCaptionShuffle = 851;
 constexpr int kHelpNavBack = 853;
 constexpr int kHelpNavForward = 854;
 constexpr int kHelpFirstFilterEntry = 900;
+// A folder level's arrow, collapsed and expanded.
+constexpr int kHelpFolderLevelClosed = 406;
+constexpr int kHelpFolderLevelOpen = 407;
+// The filter row's expand button, collapsed and expanded.
+constexpr int kHelpFilterRowExpand = 446;
+constexpr int kHelpFilterRowCollapse = 447;
 // The popup value a filter entry's menu carries.
 constexpr int kFilterEntryMenuValue = 20;
 constexpr int kHelpShowSongs = 440;
@@ -133,6 +139,16 @@ public:
     // The genre bar's letter page, and each folder level's.
     int GenrePage = 0;
     std::array<int, kFolderLevelsMax> FolderPages {};
+    // Each folder level's state, by depth below the start folder (the bars' bits): expanded, the
+    // level lists all its album sub-folders; collapsed, only the selected ones (or the one on the
+    // way to the selection). The level of the selected folder's own sub-folders shows only while
+    // expanded. Every level is expanded at first.
+    std::array<std::uint8_t, kFolderLevelsMax> FolderLevelState {};
+    bool LevelExpanded(int level) const
+    {
+        return level >= 0 && level < kFolderLevelsMax
+            && (FolderLevelState[std::size_t(level)] & kBarExpanded);
+    }
     // The filter row's entries have room (the row is expanded): it is by default.
     bool FilterRowShown() const { return (BarState[kBarFilterRow] & kBarExpanded) != 0; }
     bool Expanded(TBarId bar) const { return (BarState[bar] & kBarExpanded) != 0; }
@@ -156,6 +172,8 @@ public:
     void BandClick(TAlbum* album);
     // An expand button: param 10 or 11 toggles only the pin; else the pin and the state.
     void ExpandClick(TBarId bar, int param);
+    // A folder level's arrow: the level between expanded (pinned) and collapsed.
+    void FolderLevelClick(int level);
     // The genre bar's entries: -4 the filter, -3 a letter page (page), else the genre index.
     void GenreClick(int value, int page = 0);
     // The window's every mouse move: entering or leaving an expand button painted last.

@@ -215,7 +215,9 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
 
     // The search button, the search box and the search-plus toggle.
     const bool searching = filters_.IsSearchActive();
-    const QString boxText = filters_.IsSearchActive() ? filters_.SearchText : QString();
+    const bool boxEnabled = searching || filters_.SearchBoxEnabled();
+    const QString boxText
+        = searching && filters_.SearchBoxText().isEmpty() ? filters_.SearchText : filters_.SearchBoxText();
     const vcl::TRect searchButton = vcl::Rect(m, row.Top, m + kIconWidth + 4, row.Bottom);
     if (searching)
         highlight(canvas, searchButton, category);
@@ -228,13 +230,12 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
     const vcl::TRect box = vcl::Rect(searchButton.Right + 2, row.Top + (row.Height() - boxHeight) / 2,
                                      searchButton.Right + 2 + std::max(80, g.ClientWidth / 10),
                                      row.Top + (row.Height() - boxHeight) / 2 + boxHeight);
-    canvas.Brush.Color = LightenColor(category, searching ? 64 : 32, false);
+    canvas.Brush.Color = LightenColor(category, boxEnabled ? 64 : 32, false);
     canvas.FillRect(box);
-    DrawRectFrame(canvas, box, LightenColor(category, searching ? 80 : 40, false), true, 1);
+    DrawRectFrame(canvas, box, LightenColor(category, boxEnabled ? 80 : 40, false), true, 1);
     drawEntryText(canvas, vcl::Rect(box.Left + 2, box.Top, box.Right - 2, box.Bottom), boxText,
-                  DarkenColor(canvas.Brush.Color, searching ? 64 : 32, false), false);
-    if (gElemManager)
-        gElemManager->AddPassiveElem(box, kHelpSearchBox);
+                  DarkenColor(canvas.Brush.Color, boxEnabled ? 64 : 32, false), false);
+    addClick(box, help(443), kHelpSearchBox, 0, [this] { filters_.eAlbumSearchMouseDown(); });
     const vcl::TRect plus = vcl::Rect(box.Right + 2, row.Top, box.Right + 2 + kIconWidth + 4, row.Bottom);
     if (filters_.SearchPlus)
         highlight(canvas, plus, category);
@@ -251,12 +252,17 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
     drawIcon(canvas, songs, &TSkinManager::IconShowTracks, &TSkinManager::IconShowTracksInv,
              text(colors, clrCategory));
     addClick(songs, help(kHelpShowSongs), kHelpShowSongs, 0, [this] { ShowSongsClick(0); });
+    // The row's expand button left of the toggle: collapsed, the row keeps its search box and
+    // the toggle.
+    const int arrowLeft = songs.Left - m - kIconWidth;
+    paintExpandButton(canvas, kBarFilterRow, arrowLeft, row.Top, row.Height(), text(colors, clrCategory),
+                      FilterRowShown() ? kHelpFilterRowCollapse : kHelpFilterRowExpand);
 
     if (!FilterRowShown())
         return;
     // The entries: as wide as their texts with the padding, which shrinks when they do not fit.
     const std::vector<int> entries = ShownEntries();
-    const int free = songs.Left - m - (searchRight_ + m);
+    const int free = arrowLeft - m - (searchRight_ + m);
     const int separatorWidth = canvas.TextWidth(QStringLiteral("|")) + m;
     const int plusWidth = canvas.TextWidth(QStringLiteral("+")) + 2;
     int textWidth = 0, textCount = 0;
@@ -297,8 +303,7 @@ void TFilterBars::paintFilterRow(vcl::TCanvas& canvas, const TBarsGeometry& g, c
         canvas.Font.Style = vcl::fsBold;
         const int width = canvas.TextWidth(aFilterNames.value(entry)) + plusWidth + padding;
         canvas.Font.Style = 0;
-        const vcl::TRect cell
-            = vcl::Rect(x, row.Top + 1, std::min(x + width, songs.Left - m), row.Bottom - 1);
+        const vcl::TRect cell = vcl::Rect(x, row.Top + 1, std::min(x + width, arrowLeft - m), row.Bottom - 1);
         x += width;
         if (cell.IsEmpty())
             continue;
@@ -452,8 +457,13 @@ int TFilterBars::paintFolderLevels(vcl::TCanvas& canvas, const vcl::TRect& row, 
     }
     if (start.isEmpty())
         return x;
-    const std::vector<TFolderLevel> levels
-        = FolderLevels(start, selected, filters_.LibraryAlbumFolders(), Expanded(kBarFolder));
+    std::vector<TFolderLevel> levels = FolderLevels(start, selected, filters_.LibraryAlbumFolders(), true);
+    // The selected folder's own sub-folders show while their level is expanded; collapsed, only
+    // its arrow stands for it.
+    const bool deepestCollapsed
+        = !levels.empty() && levels.back().Parent == selected && !LevelExpanded(int(levels.size()) - 1);
+    if (deepestCollapsed)
+        levels.pop_back();
     const vcl::TColor category = fill(colors, clrCategory);
     const vcl::TColor font = text(colors, clrCategory);
     TAlbum* playing = host_.PlayingAlbum();
@@ -461,8 +471,17 @@ int TFilterBars::paintFolderLevels(vcl::TCanvas& canvas, const vcl::TRect& row, 
     const int pageButton = canvas.TextWidth(QStringLiteral("A..Z")) + m;
     // The room the levels after one keep: 100 pixels each, or, for a level that is paged, its
     // page buttons and a few entries, so that a level of hundreds of folders stays usable.
+    // The arrow that ends a level (and stands for a collapsed deepest level).
+    const auto levelArrow = [&](int level, int at) {
+        const vcl::TRect arrow = vcl::Rect(at, row.Top, at + kIconWidth, row.Bottom);
+        const bool open = LevelExpanded(level);
+        DrawArrowInRect(canvas, arrow, open ? 1 : 0, font, font, 7, 4);
+        addClick(arrow, QString(), open ? kHelpFolderLevelOpen : kHelpFolderLevelClosed, level,
+                 [this, level] { FolderLevelClick(level); });
+        return arrow.Right;
+    };
     const auto reserveAfter = [&](std::size_t li) {
-        int reserve = 0;
+        int reserve = kIconWidth;
         for (std::size_t later = li + 1; later < levels.size(); ++later)
             reserve += int(levels[later].SubFolders.size()) * minWidth > kFolderLevelReserve
                 ? kLetterPagesMax * pageButton + 4 * minWidth
@@ -472,6 +491,12 @@ int TFilterBars::paintFolderLevels(vcl::TCanvas& canvas, const vcl::TRect& row, 
     for (std::size_t li = 0; li < levels.size(); ++li) {
         const int room = limit - x - reserveAfter(li);
         QStringList folders = levels[li].SubFolders;
+        if (!LevelExpanded(int(li))) {
+            const QString onTheWay = ChildOnTheWay(levels[li].Parent, selected);
+            folders.removeIf([&](const QString& folder) {
+                return folder != onTheWay && !filters_.Folders.IsFolderListed(folder);
+            });
+        }
         if (room < minWidth || folders.isEmpty())
             break;
         int width = std::min(kFolderLevelEntryMax, room / int(folders.size()));
@@ -498,14 +523,15 @@ int TFilterBars::paintFolderLevels(vcl::TCanvas& canvas, const vcl::TRect& row, 
             }
             const TLetterPage& shown = pages[std::size_t(page)];
             folders = folders.mid(shown.First, shown.Last - shown.First + 1);
-            const int fit
-                = std::max(1, (limit - left - kFolderLevelReserve * int(levels.size() - li - 1)) / minWidth);
+            const int fit = std::max(
+                1,
+                (limit - left - kIconWidth - kFolderLevelReserve * int(levels.size() - li - 1)) / minWidth);
             if (folders.size() > fit)
                 folders = folders.mid(0, fit);
             width = minWidth;
         }
         for (const QString& folder : folders) {
-            if (left + width > limit)
+            if (left + width > limit - kIconWidth)
                 break;
             const vcl::TRect cell = vcl::Rect(left, row.Top + 1, left + width, row.Bottom - 1);
             if (filters_.Folders.IsFolderListed(folder))
@@ -516,8 +542,10 @@ int TFilterBars::paintFolderLevels(vcl::TCanvas& canvas, const vcl::TRect& row, 
             addClick(cell, folder, 0, 0, [this, folder, start] { filters_.SubFolderClick(folder, start); });
             left = cell.Right;
         }
-        x = left + m;
+        x = levelArrow(int(li), left) + m;
     }
+    if (deepestCollapsed && x + kIconWidth <= limit && int(levels.size()) < kFolderLevelsMax)
+        x = levelArrow(int(levels.size()), x) + m;
     return x;
 }
 

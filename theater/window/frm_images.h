@@ -739,6 +739,8 @@ private:
     // Made after the filters; the history is saved at the close.
     void createBars();
     void closeBars();
+    // The bars' and the folder levels' expansion bytes into the settings the close writes.
+    void keepBarStates();
     // The overlay painted over the finished screen instead of its final copy.
     void paintQuickHelp();
     std::unique_ptr<TWindowNavigation> navigation_;
@@ -826,4 +828,9 @@ private:
     std::unique_ptr<vcl::TPopupMenu> filtersPopup_;
     // The entry the menu was opened on (the element's value), kept while the menu is open.
     int filterPopupEntry_ = -1;
+
+    // ---- typing into the album search box (frm_images_search_box.cpp) ------------------------
+    // While the box is enabled (a click on it, or a search) it takes the typed characters
+    // before type-ahead does: true when it took the character.
+    bool SearchBoxKeyPress(QChar Key);
 };

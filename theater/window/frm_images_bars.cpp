@@ -35,6 +35,22 @@ void TFrmImages::createBars()
             bars_->EntryVisible[code] = code == 0 || settings_.Filters.Enabled[code];
     // What the bars show is what the close stores.
     std::copy(bars_->EntryVisible.begin(), bars_->EntryVisible.end(), settings_.Filters.Enabled.begin());
+    // The bars and the folder levels open as the window closed them.
+    static_assert(kBarStateCount == kBarCount && kFolderLevelStateCount == kFolderLevelsMax);
+    for (std::size_t b = 0; b < settings_.BarStates.size(); ++b)
+        if (settings_.BarStates[b] != 0)
+            bars_->BarState[b] = settings_.BarStates[b];
+    for (std::size_t l = 0; l < settings_.FolderLevelStates.size(); ++l)
+        if (settings_.FolderLevelStates[l] != 0)
+            bars_->FolderLevelState[l] = settings_.FolderLevelStates[l];
+}
+
+void TFrmImages::keepBarStates()
+{
+    if (!bars_)
+        return;
+    settings_.BarStates = bars_->BarState;
+    settings_.FolderLevelStates = bars_->FolderLevelState;
 }
 
 void TFrmImages::closeBars()

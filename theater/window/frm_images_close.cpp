@@ -104,6 +104,7 @@ void TFrmImages::FormClose()
             settings_.DisplayModes.Maxi = Modes().MaxiRect;
         else if (displayMode_ == 3)
             settings_.DisplayModes.Mini = Modes().MiniRect.topLeft();
+        keepBarStates();
         WriteTheaterSettings(*gSettings, TSettingsMoment::Close, settingsContext(), settings_);
     });
     if (!miniPlayer_) {

@@ -130,7 +130,10 @@ void TFrmImages::createKeyInput()
     keyInput_ = std::make_unique<TKeyInput>(*keyInputHost_);
     OnKeyUp
         = [this](vcl::TComponent*, int& Key, vcl::TShiftState Shift) { keyInput_->FormKeyUp(Key, Shift); };
-    OnKeyPress = [this](vcl::TComponent*, QChar& Key) { keyInput_->FormKeyPress(Key); };
+    OnKeyPress = [this](vcl::TComponent*, QChar& Key) {
+        if (!SearchBoxKeyPress(Key))
+            keyInput_->FormKeyPress(Key);
+    };
 }
 
 void TFrmImages::RatingClick(TElem* Elem, int X, int)

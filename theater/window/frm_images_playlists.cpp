@@ -23,8 +23,6 @@
 namespace {
 // The filter row's "Similar" entry.
 constexpr int kSimilarEntry = 2;
-// The album pictures' kind of a playlist's picture.
-constexpr int kPlaylistPictureKind = 7;
 }  // namespace
 
 class TPlaylistCommandsWindowHost final : public TPlaylistCommandsHost {
@@ -84,7 +82,7 @@ public:
     void ReloadPlaylistPicture(TCompilation* playlist) override
     {
         if (w_.bitmaps_)
-            w_.bitmaps_->ReloadPictures(playlist, kPlaylistPictureKind);
+            w_.bitmaps_->ReloadPictures(playlist, pkCompilation);
     }
 
 private:

@@ -602,6 +602,12 @@ void TTheaterFilters::eAlbumSearchChange(const QString& text)
         RestartTimer(tmDelayedSearch);
 }
 
+void TTheaterFilters::eAlbumSearchMouseDown()
+{
+    host_.SetSearchBoxActive(true, host_.SearchBoxText());
+    host_.RedrawScreen();
+}
+
 void TTheaterFilters::tmDelayedSearchTimer()
 {
     tmDelayedSearch->SetEnabled(false);

@@ -198,6 +198,12 @@ public:
     bool IsSearchActive() const;
     // The search box's text changed.
     void eAlbumSearchChange(const QString& text);
+    // A mouse button pressed on the search box: it is enabled and takes the typed characters;
+    // repaint.
+    void eAlbumSearchMouseDown();
+    // The search box as it shows: its text (a type-ahead's text too) and whether it is enabled.
+    QString SearchBoxText() const { return host_.SearchBoxText(); }
+    bool SearchBoxEnabled() const { return host_.SearchBoxEnabled(); }
     void tmDelayedSearchTimer();
     void BeginSearch(const QString& Text, bool FromUser, bool Force, bool RecordHistory);
     void RunSearch(bool Repaint, bool Force, bool AllowPlus);

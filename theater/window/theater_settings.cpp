@@ -78,6 +78,25 @@ public:
         if (reads(slot))
             ini_.ReadBoolList(keyName(key), flags, static_cast<int>(N) - 1);
     }
+    // Bytes stored as hexadecimal pairs; a stored text of another length or with another
+    // character leaves all of them as they were.
+    template <class K, std::size_t N>
+    void ByteList(const K& key, std::array<std::uint8_t, N>& bytes, const TSlot& slot)
+    {
+        if (!reads(slot))
+            return;
+        const QString text = ini_.ReadStringValue(keyName(key), QString());
+        if (text.size() != qsizetype(2 * N))
+            return;
+        std::array<std::uint8_t, N> read {};
+        for (std::size_t i = 0; i < N; ++i) {
+            bool ok = false;
+            read[i] = std::uint8_t(text.mid(qsizetype(2 * i), 2).toUInt(&ok, 16));
+            if (!ok)
+                return;
+        }
+        bytes = read;
+    }
     template <class K>
     void Rect(const K& key, QRect& rect, const TSlot& slot)
     {
@@ -168,6 +187,16 @@ public:
     {
         if (writes(slot))
             ini_.WriteBoolList(keyName(key), flags, static_cast<int>(N) - 1);
+    }
+    template <class K, std::size_t N>
+    void ByteList(const K& key, const std::array<std::uint8_t, N>& bytes, const TSlot& slot)
+    {
+        if (!writes(slot))
+            return;
+        QString text;
+        for (std::uint8_t byte : bytes)
+            text += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'));
+        ini_.WriteStringValue(keyName(key), text);
     }
     template <class K>
     void Rect(const K& key, const QRect& rect, const TSlot& slot)

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 
 class TkxIniFile;
 
@@ -28,6 +29,8 @@ enum class TSettingsMoment { Create, Show, StartUp, Close, Save, Destroy, Option
 
 inline constexpr int kFilterGroupCount = 4;  // charts, ratings, years, added
 inline constexpr int kFilterFlagCount = 57;  // one per filter check box, by the box's tag
+inline constexpr int kBarStateCount = 5;  // the filter bars' expandable bars
+inline constexpr int kFolderLevelStateCount = 21;  // the folder bar's levels
 inline constexpr int kEqualizerBands = 10;
 
 struct TTheaterSettings {
@@ -148,6 +151,10 @@ struct TTheaterSettings {
     } Panels;
 
     bool ShowFolderFilterBar = true;  // "FilterBars"
+    // "FilterBars": the expansion bytes of the bars and of the folder levels as the window
+    // closed; 0: none stored.
+    std::array<std::uint8_t, kBarStateCount> BarStates {};
+    std::array<std::uint8_t, kFolderLevelStateCount> FolderLevelStates {};
 
     struct SleepTimer {
         int Mode = 1;  // 1 pause, 2 exit, 3 suspend, 4 hibernate, 5 shut down, 6 log off

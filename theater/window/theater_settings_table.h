@@ -193,6 +193,8 @@ void VisitTheaterSettings(S& s, const QString& layoutSection, V& v)
 
     v.Section(QStringLiteral("FilterBars"));
     v.Bool("ShowFolderFilterBar", s.ShowFolderFilterBar, createClose);
+    v.ByteList("BarStates", s.BarStates, createClose);
+    v.ByteList("FolderLevelStates", s.FolderLevelStates, createClose);
 
     v.Section(QStringLiteral("SleepTimer"));
     v.Int("Mode", s.SleepTimer.Mode, createClose);

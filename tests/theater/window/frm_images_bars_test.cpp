@@ -116,11 +116,20 @@ protected:
         gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
         gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
         gSettings->WriteSectionBool(QStringLiteral("DisplayModes"), QStringLiteral("RealFullscreen"), false);
+        forgetBarStates();
     }
     void TearDown() override
     {
         window.reset();
+        forgetBarStates();
         QDir(root).removeRecursively();
+    }
+    // The window stores its bars' states at the close and the store lasts the whole process:
+    // each test starts from the bars' first states.
+    static void forgetBarStates()
+    {
+        for (const char* key : {"BarStates", "FolderLevelStates"})
+            gSettings->WriteSectionString(QStringLiteral("FilterBars"), QLatin1String(key), QString());
     }
 
     // A new window, shown, its library scanned and every album in the row. The window lies inside
@@ -579,6 +588,139 @@ TEST_F(FrmImagesBarsTest, EachBarDrawsWhatItsExpansionStateShowsOfTheModel)
     bars.BarState[kBarFilterRow] = kBarExpanded;
     paint("bars-filter-row-expanded");
     EXPECT_EQ(entryIds(), shownEntries);
+}
+
+}  // namespace frm_images_bars
+
+namespace frm_images_bars {
+
+// The filter row's arrow, left of the show-songs toggle: open and pinned at first, so resting on
+// it and leaving it keeps the entries; a click collapses the row (no entry painted, nothing
+// drawn where they were), another brings every shown entry back.
+TEST_F(FrmImagesBarsTest, TheFilterRowsArrowCollapsesItsEntriesAndHoveringLeavesThemOpen)
+{
+    openWithDecades();
+    TFilterBars& bars = *window->Bars();
+    QDir().mkpath(zv::test::buildPath("theater-screens"));
+    const auto entryElems = [] {
+        std::vector<const TElem*> found;
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Id >= kHelpFirstFilterEntry && elem->Id < kHelpFirstFilterEntry + kFilterEntryCount)
+                found.push_back(elem);
+        return found;
+    };
+    const auto entryIds = [&] {
+        std::set<int> ids;
+        for (const TElem* elem : entryElems())
+            ids.insert(elem->Id - kHelpFirstFilterEntry);
+        return ids;
+    };
+    std::set<int> shownEntries;
+    for (int entry : bars.ShownEntries())
+        shownEntries.insert(entry);
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    ASSERT_EQ(entryIds(), shownEntries);
+    // Where the entries are drawn: from the first one's left to the last one's right.
+    vcl::TRect span = entryElems().front()->Rect;
+    for (const TElem* elem : entryElems()) {
+        span.Left = std::min(span.Left, elem->Rect.Left);
+        span.Right = std::max(span.Right, elem->Rect.Right);
+    }
+    const vcl::TPoint arrow = elemAt(kHelpFilterRowCollapse);
+    EXPECT_GT(arrow.x(), span.Right) << "the arrow stands right of the entries";
+
+    // The hover timer's two turns, each run when it is due.
+    pump.MouseMove(surface(), arrow);
+    EXPECT_TRUE(bars.tmBarMouseOver->Enabled());
+    bars.tmBarMouseOverTimer();
+    pump.MouseMove(surface(), centreOf(window->Layout().MainImageRect));
+    EXPECT_EQ(bars.tmBarMouseOver->Interval(), TFilterBars::kLeaveCloseMs);
+    bars.tmBarMouseOverTimer();
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    EXPECT_TRUE(bars.FilterRowShown()) << "leaving the arrow took the entries away";
+    EXPECT_EQ(entryIds(), shownEntries);
+
+    pump.Click(surface(), arrow);
+    EXPECT_FALSE(bars.FilterRowShown());
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    saveBars("bars-filter-row-arrow-collapsed");
+    EXPECT_TRUE(entryIds().empty());
+    // Nothing is drawn where the entries were: each line of that span is one colour, the row's.
+    const QImage& drawn = window->Surface().Front();
+    QPoint drawnOn(-1, -1);
+    for (int y = span.Top + 1; y < span.Bottom - 1; ++y)
+        for (int x = span.Left; x < span.Right; ++x)
+            if (drawn.pixel(x, y) != drawn.pixel(span.Left, y))
+                drawnOn = QPoint(x, y);
+    EXPECT_EQ(drawnOn, QPoint(-1, -1)) << "something is drawn where the entries were";
+    EXPECT_EQ(gElemManager->FindElemById(kHelpFilterRowCollapse), nullptr);
+
+    pump.Click(surface(), elemAt(kHelpFilterRowExpand));
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    saveBars("bars-filter-row-arrow-expanded");
+    EXPECT_TRUE(bars.FilterRowShown());
+    EXPECT_EQ(entryIds(), shownEntries);
+}
+
+// A click on the search box makes it take the typed letters (the browser does not jump to them
+// as it does for type-ahead); a backspace takes the last one back; half a second after the last
+// letter the search shows the album the text names.
+TEST_F(FrmImagesBarsTest, AClickOnTheSearchBoxTakesTheTypedTextAndSearchesHalfASecondLater)
+{
+    open();
+    TTheaterFilters& filters = *window->Filters();
+    TAlbumListIterator& browser = *window->GetCurrentAlbumIterator();
+    TAlbum* before = browser.CurrentAlbum();
+    ASSERT_NE(before, nullptr);
+    ASSERT_FALSE(before->Artist.startsWith(u'b', Qt::CaseInsensitive));
+    pump.Click(surface(), elemAt(kHelpSearchBox));
+    ASSERT_TRUE(filters.SearchBoxEnabled());
+    for (Qt::Key key : {Qt::Key_B, Qt::Key_L, Qt::Key_U, Qt::Key_X, Qt::Key_Backspace, Qt::Key_E}) {
+        pump.KeyDown(window->Widget(), key);
+        pump.KeyUp(window->Widget(), key);
+    }
+    EXPECT_EQ(filters.SearchBoxText(), QStringLiteral("blue"));
+    EXPECT_EQ(browser.CurrentAlbum(), before) << "the typed letters went to type-ahead";
+    EXPECT_FALSE(filters.IsSearchActive());
+    // The delayed search waits its half second, then runs with the box's text.
+    ASSERT_TRUE(filters.tmDelayedSearch->Enabled());
+    EXPECT_EQ(filters.tmDelayedSearch->Interval(), TTheaterFilters::kDelayedSearchMs);
+    filters.tmDelayedSearchTimer();
+    EXPECT_TRUE(filters.IsSearchActive());
+    // The browser shows the album alone, with its songs over its cover (the search looks in the
+    // song titles too).
+    const std::set<TAlbum*> blue = albumsOf(1957, 1957);
+    EXPECT_TRUE(pumpUntil([&] { return std::set<TAlbum*>(shown().begin(), shown().end()) == blue; }));
+    window->Surface().Front().save(zv::test::buildPath("theater-screens/bars-search-typed-blue.png"));
+}
+
+// The bars' and the folder levels' expansion bytes go with the settings at the close and come
+// back with the next window.
+TEST_F(FrmImagesBarsTest, TheBarsAndFolderLevelsOpenAsTheLastWindowClosedThem)
+{
+    open();
+    TFilterBars& first = *window->Bars();
+    ASSERT_TRUE(first.FilterRowShown());
+    first.ExpandClick(kBarFilterRow, 0);
+    first.ExpandClick(kBarSort, 0);
+    first.FolderLevelClick(2);
+    const auto bars = first.BarState;
+    const auto levels = first.FolderLevelState;
+    ASSERT_FALSE(first.FilterRowShown());
+    ASSERT_FALSE(first.LevelExpanded(2));
+    window->FormClose();
+    window.reset();
+
+    open();
+    EXPECT_EQ(window->Bars()->BarState, bars);
+    EXPECT_EQ(window->Bars()->FolderLevelState, levels);
+    EXPECT_FALSE(window->Bars()->FilterRowShown());
+    EXPECT_TRUE(window->Bars()->Expanded(kBarSort));
+    // Stored open again for the tests after this one.
+    window->Bars()->ExpandClick(kBarFilterRow, 0);
+    window->Bars()->ExpandClick(kBarSort, 0);
+    window->Bars()->FolderLevelClick(2);
+    window->FormClose();
 }
 
 }  // namespace frm_images_bars

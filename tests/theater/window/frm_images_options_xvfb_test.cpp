@@ -405,24 +405,7 @@ void sleepTimerOnTheServer()
 // Runs this test again in a process on an X server of its own, where it does its part.
 void runOnTheServer()
 {
-    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    zv::test::Xvfb server(QSize(1280, 1024));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), server.display());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=FrmImagesOptionsOnXvfb.") + QString::fromStdString(test)});
-    ASSERT_TRUE(child.waitForFinished(120000)) << "the window on the server did not end";
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    zv::test::runCurrentTestOnXvfb(kChildVariable, QSize(1280, 1024), 120000);
 }
 
 TEST(FrmImagesOptionsOnXvfb, TheOptionsWindowShowsTheChosenPageAsTheWindowDrewIt)

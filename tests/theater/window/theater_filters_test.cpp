@@ -31,6 +31,7 @@
 #include <QImage>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -1046,6 +1047,75 @@ TEST_F(FolderBarTest, FiveHundredSubFoldersArePagedByLettersWithinTheFolderHalf)
     paint();
     EXPECT_FALSE(subFolderEntries().empty());
     EXPECT_FALSE(pageButtons().empty());
+}
+
+// Each level on the way to the selected folder ends in its arrow: collapsed, the level lists only
+// the folder on the way; the level of the selected folder's own sub-folders shows only while its
+// arrow is open, and the arrow stays to open it again.
+TEST_F(FolderBarTest, EachLevelsArrowCollapsesItToTheFolderOnTheWayOrHidesTheDeepestLevel)
+{
+    filters_->SetFolderFilter(big, true);
+    const QString rock = QStringLiteral("/m/rock");
+    // The painted entries of the level below the parent, by path, and the level arrows by level.
+    const auto levelEntries = [](const QString& parent) {
+        QStringList found;
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Id == 0 && QFileInfo(elem->Hint).path() == parent)
+                found << elem->Hint;
+        return found;
+    };
+    const auto arrows = [] {
+        std::map<int, const TElem*> found;
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Id == kHelpFolderLevelClosed || elem->Id == kHelpFolderLevelOpen)
+                found.emplace(int(elem->Value), elem);  // the first: the folder bar's own arrow comes last
+        return found;
+    };
+    const QStringList rockLevel {QStringLiteral("/m/rock/big"), QStringLiteral("/m/rock/c"),
+                                 QStringLiteral("/m/rock/d"), QStringLiteral("/m/rock/g"),
+                                 QStringLiteral("/m/rock/h")};
+    struct Step {
+        const char* name;
+        int click;  // the level whose arrow is clicked first (-1: none)
+        QStringList rockShown;  // level 0 (below /m/rock)
+        bool bigShown;  // level 1 (below big, the selected folder) lists its folders
+        std::vector<int> open;  // the arrows' states by level, 1 open
+    };
+    const Step steps[] = {
+        {"at first every level is open", -1, rockLevel, true, {1, 1}},
+        {"level 0 collapsed: only the folder on the way", 0, {big}, true, {0, 1}},
+        {"the deepest level collapsed: its arrow alone", 1, {big}, false, {0, 0}},
+        {"the deepest level opened again", 1, {big}, true, {0, 1}},
+        {"level 0 opened again", 0, rockLevel, true, {1, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.click >= 0) {
+            const auto found = arrows();
+            ASSERT_TRUE(found.count(step.click));
+            click(found.at(step.click));
+        }
+        paint();
+        QStringList shown = levelEntries(rock);
+        shown.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(shown, step.rockShown);
+        EXPECT_EQ(!levelEntries(big).isEmpty(), step.bigShown);
+        const auto found = arrows();
+        ASSERT_EQ(found.size(), step.open.size());
+        for (std::size_t level = 0; level < step.open.size(); ++level) {
+            const TElem* arrow = found.at(int(level));
+            EXPECT_EQ(arrow->Id, step.open[level] ? kHelpFolderLevelOpen : kHelpFolderLevelClosed) << level;
+            EXPECT_LE(arrow->Rect.Right, kWidth / 2) << level;
+        }
+        // Level 0's arrow ends its entries; the next level begins after it.
+        for (const TElem* elem : zv::test::RegisteredElems()) {
+            if (elem->Id == 0 && QFileInfo(elem->Hint).path() == rock) {
+                EXPECT_LE(elem->Rect.Right, found.at(0)->Rect.Left) << elem->Hint.toStdString();
+            }
+        }
+        EXPECT_LT(found.at(0)->Rect.Right, found.at(1)->Rect.Left);
+    }
+    EXPECT_EQ(bars_->FolderLevelState[0], kBarExpanded | kBarPinned);
 }
 
 }  // namespace

@@ -84,6 +84,14 @@ public:
             text += f ? QLatin1Char('1') : QLatin1Char('0');
         add(key, slot, text);
     }
+    template <class K, std::size_t N>
+    void ByteList(const K& key, const std::array<std::uint8_t, N>& bytes, const TSlot& slot)
+    {
+        QString text;
+        for (std::uint8_t b : bytes)
+            text += QString::number(b) + QLatin1Char(' ');
+        add(key, slot, text);
+    }
     template <class K>
     void Rect(const K& key, const QRect& rect, const TSlot& slot)
     {
@@ -164,6 +172,13 @@ public:
         if (roundTrips(slot))
             for (std::size_t i = 0; i < N; ++i)
                 flags[i] = i % 3 == 1;
+    }
+    template <class K, std::size_t N>
+    void ByteList(const K&, std::array<std::uint8_t, N>& bytes, const TSlot& slot)
+    {
+        if (roundTrips(slot))
+            for (std::size_t i = 0; i < N; ++i)
+                bytes[i] = std::uint8_t(i % 3 == 1 ? 0x06 : 0x01);
     }
     template <class K>
     void Rect(const K&, QRect& rect, const TSlot& slot)
@@ -254,6 +269,15 @@ TEST(TheaterSettings, StoredValuesAreReadAndClampedIntoTheirRanges)
          [](const auto& s) { return s.Autosave.TagsTimeout; }, 5},
         {"popular minutes 5 is 10", M::Create, "Filters", "PopularMinutes", "5",
          [](const auto& s) { return s.Filters.PopularMinutes; }, 10},
+        {"bar states as hex pairs", M::Create, "FilterBars", "BarStates", "01020304Ff",
+         [](const auto& s) { return s.BarStates[0] * 0x100 + s.BarStates[4]; }, 0x1FF},
+        {"bar states with a bad pair: none", M::Create, "FilterBars", "BarStates", "0102zz0406",
+         [](const auto& s) { return s.BarStates[0] + s.BarStates[4]; }, 0},
+        {"bar states too short: none", M::Create, "FilterBars", "BarStates", "0102",
+         [](const auto& s) { return s.BarStates[0]; }, 0},
+        {"the 21st folder level", M::Create, "FilterBars", "FolderLevelStates",
+         "010101010101010101010101010101010101010106", [](const auto& s) { return s.FolderLevelStates[20]; },
+         6},
         {"forgotten days 5000 is 1000", M::Create, "Filters", "ForgottenDays", "5000",
          [](const auto& s) { return s.Filters.ForgottenDays; }, 1000},
         {"album count correction 7 is 2", M::Create, "Layout 1920x1080", "AlbumCountUserCorrection", "7",

@@ -1,0 +1,29 @@
+// The window's side of the album search box: the box is painted with the filter row and has no
+// control of its own, so while it is enabled the window hands it the typed characters (a
+// backspace takes the last one back); each change goes to the filters, which start the search
+// half a second after the last one.
+
+#include "theater/window/frm_images.h"
+#include "theater/window/theater_filters.h"
+#include "theater/window/window_hosts.h"
+
+namespace {
+constexpr char16_t kBackspace = 8;
+}  // namespace
+
+bool TFrmImages::SearchBoxKeyPress(QChar Key)
+{
+    if (!filters_ || !hosts_ || !hosts_->SearchBoxEnabled())
+        return false;
+    QString text = hosts_->SearchBoxText();
+    if (Key == QChar(kBackspace))
+        text.chop(1);
+    else if (Key.isPrint())
+        text += Key;
+    else
+        return false;
+    hosts_->ShowSearchBoxText(text);
+    filters_->eAlbumSearchChange(text);
+    RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    return true;
+}
