@@ -51,3 +51,14 @@ QImage FlattenOnColor(const QImage& image, TColor32 background)
     }
     return flat;
 }
+
+bool IsOpaque32(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const TColor32*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] >> 24) != 0xFFu)
+                return false;
+    }
+    return true;
+}

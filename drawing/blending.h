@@ -23,3 +23,6 @@ void TransferImage(QImage& target, QPoint at, const QImage& source, TDrawMode mo
 // The picture (any format) with every pixel composited over the opaque colour `background`:
 // what a format without alpha, or an opaque surface, shows of a transparent picture.
 QImage FlattenOnColor(const QImage& image, TColor32 background);
+
+// Every pixel of the picture (Format_ARGB32) has alpha 255: it shows the same over any colour.
+bool IsOpaque32(const QImage& image);

@@ -6,6 +6,7 @@
 #include "covers/pictures/placeholder_style.h"
 #include "covers/pictures/placeholder_texts.h"
 #include "covers/pictures/scaled_pictures.h"
+#include "covers/pictures/sized_copies.h"
 #include "drawing/bitmap32.h"
 #include "drawing/crop_resize.h"
 #include "library/model/album.h"
@@ -65,9 +66,13 @@ void drawOnBitmap(const TBitmap32& picture, TBitmap32& target, const QRect& dest
     opaque.DrawTo(target, dest.topLeft().x(), dest.topLeft().y());
 }
 
-void drawOnCanvas(const TBitmap32& picture, vcl::TCanvas& canvas, const vcl::TRect& dest, const QRect& source)
+void drawOnCanvas(const std::shared_ptr<const TBitmap32>& picture, vcl::TCanvas& canvas,
+                  const vcl::TRect& dest, const QRect& source, TSizedCopies* copies)
 {
-    canvas.StretchDraw(dest, picture.Image().copy(source).convertToFormat(QImage::Format_RGB32));
+    if (copies && !dest.IsEmpty())
+        canvas.Draw(dest.Left, dest.Top, copies->Scaled(picture, source, dest.ToQRect().size()));
+    else
+        canvas.StretchDraw(dest, picture->Image().copy(source).convertToFormat(QImage::Format_RGB32));
 }
 
 void drawOverlay(TMainPicture& main, TPicInfo* record, TModelItem* item, const vcl::TRect& rect,
@@ -231,7 +236,7 @@ void DrawRecordPicture(TMainPicture& main, TPicInfo* record, TModelItem* item, i
         if (target.Bitmap)
             drawOnBitmap(*bitmap, *target.Bitmap, rect.ToQRect(), source, alpha);
         else if (target.Canvas)
-            drawOnCanvas(*bitmap, *target.Canvas, rect, source);
+            drawOnCanvas(bitmap, *target.Canvas, rect, source, target.Copies);
         if (record)
             drawOverlay(main, record, item, rect, target);
         return;

@@ -8,6 +8,7 @@ class TBitmap32;
 class TMainPicture;
 class TModelItem;
 class TPicInfo;
+class TSizedCopies;
 
 namespace vcl {
 class TCanvas;
@@ -18,10 +19,12 @@ class TCanvas;
 // a placeholder, draws with the requested transparency and writes the status over it. The
 // painting code never touches picture files. Window thread.
 
-// Where to draw: a window canvas (a VCL bitmap's canvas included) or a 32-bit bitmap.
+// Where to draw: a window canvas (a VCL bitmap's canvas included) or a 32-bit bitmap. With
+// Copies a picture scaled onto the canvas is drawn from its kept copy at that size.
 struct TPictureTarget {
     vcl::TCanvas* Canvas = nullptr;
     TBitmap32* Bitmap = nullptr;
+    TSizedCopies* Copies = nullptr;
 };
 
 // Draws the item's picture of the kind; returns the record drawn from (null for no item).

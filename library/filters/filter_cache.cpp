@@ -5,6 +5,7 @@ TFilterCache::TFilterCache() : TFilter(true)
 
 bool TFilterCache::Accept(TModelItem* item)
 {
+    ++lookups_;
     if (!Enabled)
         return TFilter::Accept(item);
     if (clearPending_) {
@@ -23,6 +24,7 @@ void TFilterCache::FilterChanged(TFilter* filter)
 {
     Modified = true;
     clearPending_ = true;
+    ++stamp_;
     if (OnFilterChanged)
         OnFilterChanged(filter);
 }
@@ -31,6 +33,7 @@ void TFilterCache::ItemChanged(TModelItem* item)
 {
     answers_.erase(item);
     Modified = true;
+    ++stamp_;
     if (OnItemChanged)
         OnItemChanged(item);
 }

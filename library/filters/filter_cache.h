@@ -2,6 +2,7 @@
 
 #include "library/model/filter.h"
 
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 
@@ -19,6 +20,11 @@ public:
     // Drops the item's answer; fires OnItemChanged.
     void ItemChanged(TModelItem* item);
     int Count() const { return int(answers_.size()); }
+    // Moves with every FilterChanged and ItemChanged: whatever was built from the chain's answers
+    // before is out of date once it moved.
+    std::uint64_t ChangeStamp() const { return stamp_; }
+    // The answers asked for (Accept calls) since the cache was made.
+    std::uint64_t Lookups() const { return lookups_; }
 
     std::function<void(TFilter* filter)> OnFilterChanged;
     std::function<void(TModelItem* item)> OnItemChanged;
@@ -28,6 +34,8 @@ public:
 private:
     std::unordered_map<const TModelItem*, bool> answers_;
     bool clearPending_ = true;
+    std::uint64_t stamp_ = 0;
+    std::uint64_t lookups_ = 0;
 };
 
 // Accepts its one item whatever the rest of the chain says (while enabled): the one filter

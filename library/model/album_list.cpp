@@ -499,6 +499,7 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
     rescanned.Clear();
     std::erase_if(items_,
                   [&](const TModelItem* item) { return matches.IsTaken(dynamic_cast<const TAlbum*>(item)); });
+    Touch();
     for (int i = 0; i < Count(); ++i)
         removedOut.AddAlbum(GetAlbum(i), false);
     return changed;

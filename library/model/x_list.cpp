@@ -3,8 +3,17 @@
 #include "library/model/list_iterator.h"
 
 #include <algorithm>
+#include <atomic>
 
-TXList::TXList() = default;
+namespace {
+
+// Lists are made on the scanning threads too.
+std::atomic<std::uint64_t> gListSerial {0};
+
+}  // namespace
+
+TXList::TXList() : stamp_((gListSerial.fetch_add(1, std::memory_order_relaxed) + 1) << 32)
+{}
 
 TXList::~TXList() = default;
 
@@ -39,11 +48,13 @@ TModelItem* TXList::Get(int index) const
 void TXList::Put(int index, TModelItem* item)
 {
     items_.at(static_cast<std::size_t>(index)) = item;
+    Touch();
 }
 
 int TXList::Add(TModelItem* item)
 {
     items_.push_back(item);
+    Touch();
     return Count() - 1;
 }
 
@@ -51,6 +62,7 @@ void TXList::Insert(int index, TModelItem* item)
 {
     index = std::clamp(index, 0, Count());
     items_.insert(items_.begin() + index, item);
+    Touch();
 }
 
 void TXList::Delete(int index)
@@ -58,6 +70,7 @@ void TXList::Delete(int index)
     if (index < 0 || index >= Count())
         return;
     items_.erase(items_.begin() + index);
+    Touch();
 }
 
 int TXList::Remove(const TModelItem* item)
@@ -81,17 +94,20 @@ void TXList::Move(int from, int to)
     TModelItem* item = items_[static_cast<std::size_t>(from)];
     items_.erase(items_.begin() + from);
     items_.insert(items_.begin() + to, item);
+    Touch();
 }
 
 void TXList::Clear()
 {
     items_.clear();
+    Touch();
 }
 
 void TXList::FreeAll()
 {
     std::vector<TModelItem*> items;
     items.swap(items_);
+    Touch();
     for (TModelItem* item : items)
         delete item;
 }

@@ -4,6 +4,7 @@
 #include "library/model/model_item.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,10 @@ class TListIterator;
 // The base of the model's lists (songs, albums, artist groups): an ordered list of item
 // pointers that it does not own (FreeAll frees them on request), with two iterators of the
 // list's own kind (CreateIterator), made on first use and freed with the list.
+//
+// Every change of the entries (added, put, inserted, deleted, moved, cleared, sorted) moves the
+// list's change stamp, so a reader that built something from the list can tell whether it must
+// build again without walking the list.
 //
 // Lists take no locks: one thread fills a list, then the window thread alone uses it.
 class TXList {
@@ -54,7 +59,15 @@ public:
     void SortItems(const Compare& compare)
     {
         BoundsSafeQuickSort(items_, compare);
+        Touch();
     }
+
+    // Moves with every change of the entries, and with Touch. Stamps of two lists differ (each
+    // list starts in a range of 2^32 stamps of its own), so a new list at a freed list's
+    // address is not taken for it.
+    std::uint64_t ChangeStamp() const { return stamp_; }
+    // Moves the stamp: for changes made to items_ directly.
+    void Touch() { ++stamp_; }
 
 protected:
     std::vector<TModelItem*> items_;
@@ -62,4 +75,5 @@ protected:
 private:
     std::unique_ptr<TListIterator> firstIterator_;
     std::unique_ptr<TListIterator> lastIterator_;
+    std::uint64_t stamp_;
 };

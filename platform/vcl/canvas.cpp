@@ -51,6 +51,13 @@ QPen qtPen(const TPen& pen)
     return result;
 }
 
+// Some recorder takes the calls: only then are their log lines made (a repaint makes thousands
+// of calls).
+bool listening(const TCanvasRecorder* own)
+{
+    return own || GlobalCanvasRecorder();
+}
+
 }  // namespace
 
 void TCanvas::log(const QString& line) const
@@ -91,12 +98,13 @@ void TCanvas::MoveTo(int x, int y)
 
 void TCanvas::LineTo(int x, int y)
 {
-    log(QStringLiteral("LineTo(%1,%2,%3,%4) pen=%5")
-            .arg(PenPos.x())
-            .arg(PenPos.y())
-            .arg(x)
-            .arg(y)
-            .arg(colorText(Pen.Color)));
+    if (listening(recorder_))
+        log(QStringLiteral("LineTo(%1,%2,%3,%4) pen=%5")
+                .arg(PenPos.x())
+                .arg(PenPos.y())
+                .arg(x)
+                .arg(y)
+                .arg(colorText(Pen.Color)));
     const TPoint from = PenPos;
     PenPos = TPoint(x, y);
     if (!image_ || Pen.Style == TPenStyle::psClear)
@@ -132,7 +140,8 @@ void TCanvas::LineTo(int x, int y)
 
 void TCanvas::FillRect(const TRect& rect)
 {
-    log(QStringLiteral("FillRect(%1) %2").arg(rectText(rect), brushText()));
+    if (listening(recorder_))
+        log(QStringLiteral("FillRect(%1) %2").arg(rectText(rect), brushText()));
     if (!image_ || rect.IsEmpty() || Brush.Style == TBrushStyle::bsClear)
         return;
     QPainter painter(image_);
@@ -141,7 +150,8 @@ void TCanvas::FillRect(const TRect& rect)
 
 void TCanvas::FrameRect(const TRect& rect)
 {
-    log(QStringLiteral("FrameRect(%1) %2").arg(rectText(rect), brushText()));
+    if (listening(recorder_))
+        log(QStringLiteral("FrameRect(%1) %2").arg(rectText(rect), brushText()));
     if (!image_ || rect.IsEmpty())
         return;
     QPainter painter(image_);
@@ -155,7 +165,8 @@ void TCanvas::FrameRect(const TRect& rect)
 
 void TCanvas::Rectangle(const TRect& rect)
 {
-    log(QStringLiteral("Rectangle(%1) pen=%2 %3").arg(rectText(rect), colorText(Pen.Color), brushText()));
+    if (listening(recorder_))
+        log(QStringLiteral("Rectangle(%1) pen=%2 %3").arg(rectText(rect), colorText(Pen.Color), brushText()));
     if (!image_ || rect.IsEmpty())
         return;
     QPainter painter(image_);
@@ -171,7 +182,8 @@ void TCanvas::Rectangle(const TRect& rect)
 
 void TCanvas::Ellipse(const TRect& rect)
 {
-    log(QStringLiteral("Ellipse(%1) pen=%2 %3").arg(rectText(rect), colorText(Pen.Color), brushText()));
+    if (listening(recorder_))
+        log(QStringLiteral("Ellipse(%1) pen=%2 %3").arg(rectText(rect), colorText(Pen.Color), brushText()));
     if (!image_ || rect.IsEmpty())
         return;
     QPainter painter(image_);
@@ -186,8 +198,9 @@ void TCanvas::Polygon(const std::vector<TPoint>& points)
     QStringList coords;
     for (const TPoint& p : points)
         coords.append(QStringLiteral("%1,%2").arg(p.x()).arg(p.y()));
-    log(QStringLiteral("Polygon(%1) pen=%2 %3")
-            .arg(coords.join(QLatin1Char(';')), colorText(Pen.Color), brushText()));
+    if (listening(recorder_))
+        log(QStringLiteral("Polygon(%1) pen=%2 %3")
+                .arg(coords.join(QLatin1Char(';')), colorText(Pen.Color), brushText()));
     if (!image_ || points.empty())
         return;
     QPainter painter(image_);
@@ -198,7 +211,8 @@ void TCanvas::Polygon(const std::vector<TPoint>& points)
 
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
-    log(QStringLiteral("TextOut(%1,%2,\"%3\") %4 %5").arg(x).arg(y).arg(text, fontText(), brushText()));
+    if (listening(recorder_))
+        log(QStringLiteral("TextOut(%1,%2,\"%3\") %4 %5").arg(x).arg(y).arg(text, fontText(), brushText()));
     const QFont font = Font.ToQFont();
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(text);
@@ -215,11 +229,12 @@ void TCanvas::TextOut(int x, int y, const QString& text)
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text)
 {
-    log(QStringLiteral("TextRect(%1,%2,%3,\"%4\") %5 %6")
-            .arg(rectText(rect))
-            .arg(x)
-            .arg(y)
-            .arg(text, fontText(), brushText()));
+    if (listening(recorder_))
+        log(QStringLiteral("TextRect(%1,%2,%3,\"%4\") %5 %6")
+                .arg(rectText(rect))
+                .arg(x)
+                .arg(y)
+                .arg(text, fontText(), brushText()));
     if (!image_ || rect.IsEmpty())
         return;
     const QFont font = Font.ToQFont();
@@ -246,7 +261,8 @@ int TCanvas::TextHeight(const QString& /*text*/) const
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& canvas, const TRect& source)
 {
-    log(QStringLiteral("CopyRect(%1) from (%2)").arg(rectText(dest), rectText(source)));
+    if (listening(recorder_))
+        log(QStringLiteral("CopyRect(%1) from (%2)").arg(rectText(dest), rectText(source)));
     if (!image_ || !canvas.image_ || dest.IsEmpty() || source.IsEmpty())
         return;
     // Copying within one picture must read the old pixels.
@@ -261,7 +277,8 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& canvas, const TRect& so
 
 void TCanvas::Draw(int x, int y, const QImage& picture)
 {
-    log(QStringLiteral("Draw(%1,%2) %3x%4").arg(x).arg(y).arg(picture.width()).arg(picture.height()));
+    if (listening(recorder_))
+        log(QStringLiteral("Draw(%1,%2) %3x%4").arg(x).arg(y).arg(picture.width()).arg(picture.height()));
     if (!image_ || picture.isNull())
         return;
     QPainter painter(image_);
@@ -271,10 +288,11 @@ void TCanvas::Draw(int x, int y, const QImage& picture)
 
 void TCanvas::StretchDraw(const TRect& dest, const QImage& picture)
 {
-    log(QStringLiteral("StretchDraw(%1) %2x%3")
-            .arg(rectText(dest))
-            .arg(picture.width())
-            .arg(picture.height()));
+    if (listening(recorder_))
+        log(QStringLiteral("StretchDraw(%1) %2x%3")
+                .arg(rectText(dest))
+                .arg(picture.width())
+                .arg(picture.height()));
     if (!image_ || picture.isNull() || dest.IsEmpty())
         return;
     QPainter painter(image_);

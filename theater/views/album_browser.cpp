@@ -1,6 +1,7 @@
 #include "theater/views/album_browser.h"
 
 #include "covers/manager/pic_info.h"
+#include "covers/pictures/sized_copies.h"
 #include "drawing/behaviours.h"
 #include "drawing/bitmap32.h"
 #include "drawing/color32.h"
@@ -45,6 +46,7 @@ TAlbumBrowser::TAlbumBrowser(TTheaterViewServices& services) : Services(services
     FocusTracker = std::make_unique<TMouseFocusChange>(nullptr, 0, 0, 0, onFocus, onFocus, TElemEvent());
     ElemList = newElemList();
     Canvas32 = std::make_unique<TBitmap32>();
+    Copies = std::make_unique<TSizedCopies>(4 * kSlotCount);
     FadeOld = NewWhiteBitmap(gDefaultCoverSize);
     FadeNew = NewWhiteBitmap(gDefaultCoverSize);
     Selection = std::make_unique<TSelection>();

@@ -30,6 +30,7 @@ class TkxIniFile;
 class TModelItem;
 class TMouseFocusChange;
 class TSelection;
+class TSizedCopies;
 class TSong;
 class TSongListIterator;
 class TSongListRenderer;
@@ -293,6 +294,9 @@ public:
     int CYSongs = 180;
     int CYMirror = 24;
     vcl::TRect BrowserRect;
+    // The covers as the row draws them (scaled to their column, and their mirror strips), made
+    // once per picture and size; at most four a slot, and only those of the last two row paints.
+    std::unique_ptr<TSizedCopies> Copies;
     // Work bitmaps of a song list's fade-in over a cover.
     std::unique_ptr<TBitmap32> FadeOld;
     std::unique_ptr<TBitmap32> FadeNew;
@@ -333,6 +337,8 @@ private:
     void paintScrollButtons(vcl::TCanvas& Canvas);
     void paintEmptyMessage(vcl::TCanvas& Canvas);
     void paintMirrorAndBadges(vcl::TCanvas& Canvas, vcl::TBitmap& Bitmap, TBrowserSlot& Slot);
+    // The badges the album shows now, one bit each.
+    std::uint32_t shownBadges(TAlbum* Album);
     void paintBadges(vcl::TCanvas* Canvas, TBitmap32* Target, TAlbum* Album, int Right, int Bottom);
     void paintOverlay(vcl::TCanvas& Canvas, TBrowserSlot& Slot, bool Fresh, bool FadeIn);
     void paintCaption(vcl::TCanvas& Canvas, TAlbum* Album, bool Draw, bool ForceRows, int Left, int Top,

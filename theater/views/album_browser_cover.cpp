@@ -6,6 +6,7 @@
 
 #include "covers/manager/pic_info.h"
 #include "covers/pictures/item_pictures.h"
+#include "covers/pictures/sized_copies.h"
 #include "drawing/bitmap32.h"
 #include "drawing/blending.h"
 #include "drawing/colors.h"
@@ -53,6 +54,8 @@ constexpr int kOverlayMinHeight = 12;
 constexpr int kOverlayAlpha = 192;
 constexpr vcl::TColor kOverlayText = 0xDDDDDD;
 constexpr vcl::TColor kOverlayFrame = 0xAAAAAA;
+// The kind of kept copy of a mirror strip (the badges shown in its low bits).
+constexpr std::uint32_t kMirrorStrip = 0x100;
 
 // Sort table indexes whose extra caption text differs from the year.
 constexpr int kSortFolder = 2;
@@ -153,7 +156,7 @@ void TAlbumBrowser::PaintCover(vcl::TCanvas& Canvas, vcl::TBitmap& Bitmap, TAlbu
 
     std::shared_ptr<const TBitmap32> bitmap;
     if (TMainPicture* main = Services.MainPicture()) {
-        const TPictureTarget target {&Canvas, nullptr};
+        const TPictureTarget target {&Canvas, nullptr, Copies.get()};
         const bool draw = Fresh && w > 0;
         // The browser's own size is drawn straight with the draft filter; other sizes are
         // scaled by the manager.
@@ -257,17 +260,34 @@ void TAlbumBrowser::paintMirrorAndBadges(vcl::TCanvas& Canvas, vcl::TBitmap& Bit
     const std::shared_ptr<const TBitmap32> picture = Slot.Picture;
 
     if (Mirror && picture && !picture->IsEmpty() && hgt > 0 && p.Width() > 0 && p.Height() > 0) {
-        Canvas32->SetSize(p.Width(), hgt);
-        Canvas32->Clear(Color32FromWindow(BackColor));
         const int sourceHeight
             = std::min(static_cast<int>(std::trunc(hgt * double(picture->Height()) / p.Height() + 0.5)),
                        picture->Height());
-        const_cast<TBitmap32&>(*picture).DrawTo(
-            *Canvas32, QRect(0, 0, p.Width(), hgt),
-            QRect(0, picture->Height() - sourceHeight, picture->Width(), sourceHeight));
-        if (!Slot.Expanded)
-            paintBadges(nullptr, Canvas32.get(), Slot.Album, Canvas32->Width(), hgt);
-        flipVertically(*Canvas32);
+        const QRect source(0, picture->Height() - sourceHeight, picture->Width(), sourceHeight);
+        const std::uint32_t badges = Slot.Expanded ? 0 : shownBadges(Slot.Album);
+        // The strip: the part of the picture under the cover drawn over `under`, the badges,
+        // flipped.
+        const auto makeStrip = [&](TColor32 under) {
+            Canvas32->SetSize(p.Width(), hgt);
+            Canvas32->Clear(under);
+            const_cast<TBitmap32&>(*picture).DrawTo(*Canvas32, QRect(0, 0, p.Width(), hgt), source);
+            if (badges)
+                paintBadges(nullptr, Canvas32.get(), Slot.Album, Canvas32->Width(), hgt);
+            flipVertically(*Canvas32);
+        };
+        // Made over transparent black, an opaque picture's strip (a cover's) is what it would be
+        // over any background colour: it is kept across repaints, a colour fade's steps among
+        // them. A picture with transparent pixels is kept as a null copy and drawn over the
+        // background each time.
+        const QImage& kept
+            = Copies->Get(picture, {source, QSize(p.Width(), hgt), kMirrorStrip | badges}, [&] {
+                  makeStrip(0);
+                  return IsOpaque32(Canvas32->Image()) ? Canvas32->Image().copy() : QImage();
+              });
+        if (kept.isNull())
+            makeStrip(Color32FromWindow(BackColor));
+        else
+            Canvas32->SetImage(kept);
         TColor32 toward = Color32FromWindow(BackColor);
         double start = 0.4;
         double end = 0.2;
@@ -294,41 +314,58 @@ void TAlbumBrowser::paintMirrorAndBadges(vcl::TCanvas& Canvas, vcl::TBitmap& Bit
         paintBadges(&Canvas, nullptr, Slot.Album, p.Right, p.Bottom);
 }
 
-void TAlbumBrowser::paintBadges(vcl::TCanvas* Canvas, TBitmap32* Target, TAlbum* Album, int Right, int Bottom)
+namespace {
+
+struct TBadge {
+    const char* Option;
+    TBitmap32 TSkinManager::*Bitmap;
+    int Lift;
+};
+
+// The badges from the right edge leftwards, each shown while its option is on.
+const TBadge kBadges[] = {
+    {"SymbolNewVisible", &TSkinManager::Exclamation32, 3},
+    {"SymbolGreatVisible", &TSkinManager::StarBlack32, 4},
+    {"SymbolUnratedVisible", &TSkinManager::GreyStarBlack32, 4},
+    {"SymbolPopularVisible", &TSkinManager::Heart24, 4},
+    {"SymbolForgottenVisible", &TSkinManager::HeartGray24, 4},
+};
+
+}  // namespace
+
+std::uint32_t TAlbumBrowser::shownBadges(TAlbum* Album)
 {
     if (!gSkinManager)
-        return;
+        return 0;
     TAlbumBrowserWindow& window = Services.BrowserWindow();
-    struct Badge {
-        const char* option;
-        bool shown;
-        TBitmap32* bitmap;
-        int lift;
-    };
-    const Badge badges[] = {
-        {"SymbolNewVisible", addedWithin(*Album, kNewAlbumDays), &gSkinManager->Exclamation32, 3},
-        {"SymbolGreatVisible", Album->Rating > 1, &gSkinManager->StarBlack32, 4},
-        {"SymbolUnratedVisible", Album->Rating == -2, &gSkinManager->GreyStarBlack32, 4},
-        {"SymbolPopularVisible", window.IsPopular(Album), &gSkinManager->Heart24, 4},
-        {"SymbolForgottenVisible", window.IsForgotten(Album), &gSkinManager->HeartGray24, 4},
-    };
+    const bool shown[] = {addedWithin(*Album, kNewAlbumDays), Album->Rating > 1, Album->Rating == -2,
+                          window.IsPopular(Album), window.IsForgotten(Album)};
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < std::size(kBadges); ++i)
+        if (shown[i] && isOn(window, kBadges[i].Option) && !(gSkinManager->*kBadges[i].Bitmap).IsEmpty())
+            bits |= 1u << i;
+    return bits;
+}
+
+void TAlbumBrowser::paintBadges(vcl::TCanvas* Canvas, TBitmap32* Target, TAlbum* Album, int Right, int Bottom)
+{
+    const std::uint32_t bits = shownBadges(Album);
     int r = Right;
-    for (const Badge& badge : badges) {
-        if (!badge.shown || !isOn(window, badge.option) || badge.bitmap->IsEmpty())
+    for (std::size_t i = 0; i < std::size(kBadges); ++i) {
+        if (!(bits & (1u << i)))
             continue;
-        r -= badge.bitmap->Width();
+        TBitmap32* bitmap = &(gSkinManager->*kBadges[i].Bitmap);
+        r -= bitmap->Width();
         if (Target) {
             // Into the mirror's scratch picture, which is flipped afterwards.
-            const int hearts
-                = badge.bitmap == &gSkinManager->Heart24 || badge.bitmap == &gSkinManager->HeartGray24;
-            gSkinManager->BlendOnto(*Target, r, *badge.bitmap,
-                                    Bottom - badge.bitmap->Height() - (hearts ? 2 : 3));
+            const int hearts = bitmap == &gSkinManager->Heart24 || bitmap == &gSkinManager->HeartGray24;
+            gSkinManager->BlendOnto(*Target, r, *bitmap, Bottom - bitmap->Height() - (hearts ? 2 : 3));
         } else {
-            const int y = Bottom - badge.bitmap->Height() + badge.lift;
-            if (badge.bitmap == &gSkinManager->Heart24)
+            const int y = Bottom - bitmap->Height() + kBadges[i].Lift;
+            if (bitmap == &gSkinManager->Heart24)
                 gSkinManager->DrawMaskedIcon(*Canvas, r, y, gSkinManager->Heart24, gSkinManager->Heart24Inv);
             else
-                gSkinManager->BlendBitmap(*Canvas, r, *badge.bitmap, y);
+                gSkinManager->BlendBitmap(*Canvas, r, *bitmap, y);
         }
         r -= gSpacing;
     }

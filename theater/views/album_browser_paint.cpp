@@ -3,6 +3,7 @@
 
 #include "theater/views/album_browser.h"
 
+#include "covers/pictures/sized_copies.h"
 #include "drawing/elems.h"
 #include "drawing/mouse_focus.h"
 #include "drawing/shapes.h"
@@ -88,6 +89,7 @@ bool TAlbumBrowser::Paint(vcl::TCanvas& Canvas, vcl::TBitmap& Bitmap, int& Amoun
     if (gElemManager)
         ElemList->FreeElems();
     ResetSlots(false);
+    Copies->NextRound();
     const vcl::TRect client = Services.GetClientRect();
     CalcLayout(client.Width(), client.Height());
 

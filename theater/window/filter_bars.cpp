@@ -258,8 +258,12 @@ void TFilterBars::tmBarMouseOverTimer()
 
 void TFilterBars::UpdateBandGroups()
 {
-    std::vector<TAlbum*> albums = filters_.VisibleAlbums();
     const int order = host_.CurrentOrder();
+    const TTheaterFilters::TVisibleStamp stamp = filters_.VisibleAlbumsStamp();
+    if (order == bandsOrder_ && stamp == bandsStamp_)
+        return;
+    bandsStamp_ = stamp;
+    std::vector<TAlbum*> albums = filters_.VisibleAlbums();
     if (order == bandsOrder_ && albums == bandAlbums_)
         return;
     TBandContext context;

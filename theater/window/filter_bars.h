@@ -21,18 +21,19 @@
 #include "theater/window/folder_levels.h"
 #include "theater/window/preview_bands.h"
 #include "theater/window/theater_colors.h"
+#include "theater/window/theater_filters.h"
 
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 class TAlbum;
 class TElem;
 class TNavHistory;
-class TTheaterFilters;
 
 namespace vcl {
 class TPopupMenu;
@@ -187,7 +188,8 @@ public:
     int NavigationLeft() const { return navigationLeft_; }
     // The preview bands as last built (for tests and the benchmark).
     const std::vector<TBandGroup>& BandGroups() const { return groups_; }
-    // Rebuilds the groups when the filters, the order or the list changed since the last build.
+    // Rebuilds the groups when the filters, the order or the list changed since the last build;
+    // otherwise the visible albums are not asked for (a repaint for colours alone stays cheap).
     void UpdateBandGroups();
     // The entries shown in the filter row, by index, in order.
     std::vector<int> ShownEntries() const;
@@ -211,6 +213,8 @@ private:
     std::vector<TBandGroup> groups_;
     std::vector<TAlbum*> bandAlbums_;
     int bandsOrder_ = -1;
+    // What the groups were built from (empty: never built).
+    std::optional<TTheaterFilters::TVisibleStamp> bandsStamp_;
     int searchRight_ = 0;
     int navigationLeft_ = 0;
     std::vector<std::pair<vcl::TRect, TBarId>> expandButtons_;

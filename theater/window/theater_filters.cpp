@@ -174,6 +174,11 @@ std::vector<TAlbum*> TTheaterFilters::VisibleAlbums()
     return albums;
 }
 
+TTheaterFilters::TVisibleStamp TTheaterFilters::VisibleAlbumsStamp()
+{
+    return {host_.ShownAlbums().ChangeStamp(), Cache.ChangeStamp()};
+}
+
 int TTheaterFilters::currentOrder() const
 {
     return host_.ShownAlbums().Compare;

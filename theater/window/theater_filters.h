@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 class TAlbum;
@@ -175,6 +176,14 @@ public:
 
     // The albums of the shown list that the chain accepts, in its order.
     std::vector<TAlbum*> VisibleAlbums();
+    // What VisibleAlbums answers from: the shown list's and the filter cache's change stamps.
+    // While it stays the same, so do the visible albums.
+    struct TVisibleStamp {
+        std::uint64_t List = 0;
+        std::uint64_t Filters = 0;
+        bool operator==(const TVisibleStamp&) const = default;
+    };
+    TVisibleStamp VisibleAlbumsStamp();
 
     // A click on entry index Entry of the filter row (1000 + index: its "+" button); Artist for
     // "Similar"; FromCode when a command, not a click, asks.

@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdint>
+#include <functional>
+
 using namespace zv::test;
 
 namespace {
@@ -143,7 +146,9 @@ TEST_F(AlbumLists, RescanThatLostOneOfTwoAlbumsReportsItRemoved)
     TAlbumList removed;
     TAlbumList changed;
     TAlbumList unchanged;
+    const std::uint64_t stamp = list.ChangeStamp();
     list.MergeRescan(rescanned, added, removed, changed, unchanged, false);
+    EXPECT_NE(list.ChangeStamp(), stamp);  // the matched album left the list
     EXPECT_EQ(added->Count(), 0);
     ASSERT_EQ(removed.Count(), 1);
     EXPECT_EQ(removed.GetAlbum(0), lost);
@@ -170,6 +175,52 @@ TEST_F(AlbumLists, RescanWithANewAlbumReportsItNew)
     ASSERT_EQ(added->Count(), 1);
     EXPECT_EQ(added->GetAlbum(0), fresh);
     added->ClearAndFreeAll(true);
+}
+
+// What a reader built from a list (the theater's preview bands) is built again only when the
+// stamp moved: every change of the entries moves it, lookups and no-op calls leave it.
+TEST_F(AlbumLists, EveryChangeOfTheEntriesMovesTheChangeStamp)
+{
+    TAlbum* gold = album(QStringLiteral("/m/a"), QStringLiteral("Abba"), QStringLiteral("Gold"));
+    TAlbum* blur = album(QStringLiteral("/m/b"), QStringLiteral("Blur"), QStringLiteral("Parklife"));
+    TAlbum* cher = album(QStringLiteral("/m/c"), QStringLiteral("Cher"), QStringLiteral("Believe"));
+    list.Append(blur);
+    list.Append(gold);
+    const struct {
+        const char* step;
+        std::function<void()> apply;
+        bool moves;
+    } steps[] = {
+        {"appended", [&] { list.AddAlbum(cher, false); }, true},
+        {"appended once more as unique", [&] { list.AddAlbum(cher, true); }, false},
+        {"looked up",
+         [&] {
+             list.GetAlbum(0);
+             list.FindByFolder(QStringLiteral("/m/a"), false);
+             list.FindByKey(gold->GetKey());
+         },
+         false},
+        {"sorted", [&] { list.Sort(false); }, true},
+        {"set to the order it has", [&] { list.SetCompare(list.Compare); }, false},
+        {"an entry put", [&] { list.PutAt(2, gold); }, true},
+        {"an entry moved", [&] { list.Move(0, 2); }, true},
+        {"an album removed", [&] { list.RemoveAlbum(blur, false); }, true},
+        {"an album not listed removed", [&] { list.RemoveAlbum(blur, false); }, false},
+        {"an entry deleted", [&] { list.DeleteAt(0); }, true},
+        {"cleared", [&] { list.Clear(); }, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        const std::uint64_t before = list.ChangeStamp();
+        s.apply();
+        EXPECT_EQ(list.ChangeStamp() != before, s.moves);
+    }
+    // A list made later does not start at a stamp another list has had.
+    TAlbumList other;
+    EXPECT_GT(other.ChangeStamp(), list.ChangeStamp());
+    delete gold;
+    delete blur;
+    delete cher;
 }
 
 TEST_F(AlbumLists, TitleIndexMatchesSimilarTitlesOfTheSameArtist)

@@ -3,6 +3,7 @@
 
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/main_picture.h"
+#include "covers/pictures/sized_copies.h"
 #include "foundation/files/wide_paths.h"
 #include "library/model/album.h"
 #include "tests/covers/album_bitmaps_fixture.h"
@@ -15,6 +16,8 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zv::test {
 namespace {
@@ -117,6 +120,54 @@ TEST_P(BrowserPictures, CoverShowsItsPictureOrThePlaceholder)
     const vcl::TRect p = slot.PictureRect;
     const QRgb centre = host.offscreen.Image().pixel((p.Left + p.Right) / 2, (p.Top + p.Bottom) / 2);
     EXPECT_EQ((centre | 0xff000000u) == kCoverColour, !c.placeholder) << c.name;
+}
+
+// The covers and their mirror strips are kept across repaints (a colour fade repaints the row at
+// every step): a repaint after a change draws what a browser making every copy anew draws.
+TEST_F(BrowserPictures, ARepaintAfterAChangeDrawsWhatCopiesMadeAnewDraw)
+{
+    host.surface.resize(1920, 1200);
+    MakeAlbums(12);
+    // Six covers of the row, the third a placeholder.
+    for (int i = 0; i < 6; ++i)
+        GiveCover(albums[std::size_t(i)].get(), i == 2 ? CoverFile::None : CoverFile::Decodes);
+    host.window.options = {QStringLiteral("SymbolPopularVisible")};
+    PaintRow();
+    ASSERT_TRUE(pumpUntil([&] {
+        for (int i = 0; i < 6; ++i) {
+            TPicInfo* record = manager_->FindRecord(albums[std::size_t(i)].get(), 1);
+            if (!record || record->IsLoading())
+                return false;
+        }
+        return true;
+    }));
+    const auto paint = [this] {
+        host.offscreen.Canvas().Brush.Color = vcl::clFuchsia;
+        host.offscreen.Canvas().FillRect(vcl::Rect(0, 0, 1920, 1200));
+        PaintRow();
+        return host.offscreen.Image().copy();
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool resamples;  // the change needs new copies
+    } cases[] = {
+        {"the background colour", [this] { browser->BackColor = 0x80a0c0; }, false},
+        {"the background colour again", [this] { browser->BackColor = 0x102030; }, false},
+        {"a badge on a cover", [this] { host.window.popular.insert(albums[1].get()); }, true},
+    };
+    paint();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const QImage before = paint();
+        const std::uint64_t made = browser->Copies->Made();
+        c.apply();
+        const QImage kept = paint();
+        EXPECT_NE(kept, before);
+        EXPECT_EQ(browser->Copies->Made() != made, c.resamples);
+        browser->Copies = std::make_unique<TSizedCopies>(4 * TAlbumBrowser::kSlotCount);
+        EXPECT_EQ(paint(), kept);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrowserPictures,

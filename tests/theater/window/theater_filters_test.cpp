@@ -31,6 +31,9 @@
 #include <QImage>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -930,7 +933,9 @@ public:
     TNavHistory* History() override { return nullptr; }
     bool HistoryBack() override { return false; }
     bool HistoryForward() override { return false; }
-    std::vector<TAlbum*> BrowserRowAlbums() override { return {}; }
+    // The albums the browser row shows (none: the preview bands are not drawn).
+    std::vector<TAlbum*> row;
+    std::vector<TAlbum*> BrowserRowAlbums() override { return row; }
     void LocateBrowserAlbum(TAlbum*) override {}
     int CurrentOrder() override { return filters_.shown.Compare; }
     QStringList StartFolders() override { return filters_.startFolders; }
@@ -948,14 +953,48 @@ private:
     FiltersHost& filters_;
 };
 
-class FolderBarTest : public TheaterFilters {
+// The bars over the small library, painted 1920 pixels wide.
+class BarsTest : public TheaterFilters {
 protected:
     static constexpr int kWidth = 1920;
-    const QString big = QStringLiteral("/m/rock/big");
 
     void SetUp() override
     {
         TheaterFilters::SetUp();
+        bars_ = std::make_unique<TFilterBars>(nullptr, barsHost_, *filters_);
+    }
+    void TearDown() override
+    {
+        bars_.reset();
+        TheaterFilters::TearDown();
+    }
+    // Paints the bars; the folder row lies from rowTop to rowTop + bar height.
+    void paint(const TColorElements& colors = DefaultColorElements())
+    {
+        gElemManager->ResetElems(true);
+        image_.fill(Qt::black);
+        vcl::TCanvas canvas(&image_);
+        TBarsGeometry g;
+        g.ClientWidth = kWidth;
+        g.BarsTop = 60;
+        g.BandsTop = 140;
+        bars_->Paint(canvas, g, colors, vcl::TFont());
+    }
+    static void click(const TElem* elem) { elem->OnMouseDown(const_cast<TElem*>(elem), 0, 0); }
+
+    zv::test::ViewEnvironment environment_;
+    RecordingBarsHost barsHost_ {host_};
+    std::unique_ptr<TFilterBars> bars_;
+    QImage image_ {kWidth, 200, QImage::Format_ARGB32};
+};
+
+class FolderBarTest : public BarsTest {
+protected:
+    const QString big = QStringLiteral("/m/rock/big");
+
+    void SetUp() override
+    {
+        BarsTest::SetUp();
         for (int i = 0; i < 500; ++i) {
             // First letters run through the alphabet, several folders to a letter.
             const QString name
@@ -965,24 +1004,6 @@ protected:
             host_.library.Append(album.get());
             albums_.push_back(std::move(album));
         }
-        bars_ = std::make_unique<TFilterBars>(nullptr, barsHost_, *filters_);
-    }
-    void TearDown() override
-    {
-        bars_.reset();
-        TheaterFilters::TearDown();
-    }
-    // Paints the bars; the folder row lies from rowTop to rowTop + bar height.
-    void paint()
-    {
-        gElemManager->ResetElems(true);
-        image_.fill(Qt::black);
-        vcl::TCanvas canvas(&image_);
-        TBarsGeometry g;
-        g.ClientWidth = kWidth;
-        g.BarsTop = 60;
-        g.BandsTop = 140;
-        bars_->Paint(canvas, g, DefaultColorElements(), vcl::TFont());
     }
     std::vector<const TElem*> subFolderEntries() const
     {
@@ -1000,12 +1021,6 @@ protected:
                 found.push_back(elem);
         return found;
     }
-    static void click(const TElem* elem) { elem->OnMouseDown(const_cast<TElem*>(elem), 0, 0); }
-
-    zv::test::ViewEnvironment environment_;
-    RecordingBarsHost barsHost_ {host_};
-    std::unique_ptr<TFilterBars> bars_;
-    QImage image_ {kWidth, 200, QImage::Format_ARGB32};
 };
 
 TEST_F(FolderBarTest, FiveHundredSubFoldersArePagedByLettersWithinTheFolderHalf)
@@ -1116,6 +1131,101 @@ TEST_F(FolderBarTest, EachLevelsArrowCollapsesItToTheFolderOnTheWayOrHidesTheDee
         EXPECT_LT(found.at(0)->Rect.Right, found.at(1)->Rect.Left);
     }
     EXPECT_EQ(bars_->FolderLevelState[0], kBarExpanded | kBarPinned);
+// The preview bands under the bars are built from the visible albums again only when the filters,
+// an album's answer or the shown list changed since; a repaint with none of them changed (a
+// colour fade's step) asks the filter cache nothing.
+class BandsTest : public BarsTest {
+protected:
+    void SetUp() override
+    {
+        BarsTest::SetUp();
+        barsHost_.row = {host_.shown.GetAlbum(0)};
+    }
+    // The first album of each band drawn, left to right. The library's artists all differ, so in
+    // the default (artist) order every visible album has a band of its own.
+    static std::vector<TAlbum*> drawnBands()
+    {
+        std::vector<const TElem*> bands;
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Id == kBandElemId)
+                bands.push_back(elem);
+        std::sort(bands.begin(), bands.end(),
+                  [](const TElem* a, const TElem* b) { return a->Rect.Left < b->Rect.Left; });
+        std::vector<TAlbum*> albums;
+        for (const TElem* elem : bands)
+            albums.push_back(reinterpret_cast<TAlbum*>(elem->Value));
+        return albums;
+    }
+    TAlbum* byTitle(const char* title) const
+    {
+        for (const auto& album : albums_)
+            if (album->Title == QLatin1String(title))
+                return album.get();
+        return nullptr;
+    }
+};
+
+TEST_F(BandsTest, AChangeAfterAPaintShowsInTheNextPaint)
+{
+    ASSERT_EQ(filters_->DefaultCompare, order());
+    auto added = std::make_unique<TAlbum>(QStringLiteral("/m/rock/z"));
+    added->Title = QStringLiteral("Hot Rats");
+    added->Artist = QStringLiteral("Frank Zappa");
+    added->Rating = 3;
+    added->RatingLoaded = true;
+    TAlbum* newAlbum = added.get();
+    albums_.push_back(std::move(added));
+    // In turn, each on what the ones before it left.
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"a filter entry switched on", [this] { TheaterFilters::click(kGood); }},
+        {"an album's rating raised and the filter cache told",
+         [this] {
+             TAlbum* low = byTitle("Low");
+             low->Rating = 3;
+             filters_->Cache.ItemChanged(low);
+         }},
+        {"an album appended to the shown list", [this, newAlbum] { host_.shown.Append(newAlbum); }},
+        {"an album taken out of the shown list",
+         [this] { host_.shown.RemoveAlbum(filters_->VisibleAlbums().front(), false); }},
+        {"the first visible album moved to the list's end",
+         [this] {
+             host_.shown.Move(host_.shown.IndexOf(filters_->VisibleAlbums().front()),
+                              host_.shown.Count() - 1);
+         }},
+        {"the filter entry switched off", [this] { TheaterFilters::click(kGood); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        paint();
+        const std::vector<TAlbum*> before = drawnBands();
+        ASSERT_EQ(before, filters_->VisibleAlbums());
+        c.apply();
+        paint();
+        EXPECT_NE(drawnBands(), before);
+        EXPECT_EQ(drawnBands(), filters_->VisibleAlbums());
+    }
+}
+
+TEST_F(BandsTest, ARepaintWithNothingChangedAsksTheFilterCacheNothing)
+{
+    const std::uint64_t start = filters_->Cache.Lookups();
+    paint();
+    const std::uint64_t painted = filters_->Cache.Lookups();
+    // The first paint asked for every shown album: the count sees what the bars ask.
+    EXPECT_GE(painted - start, std::uint64_t(host_.shown.Count()));
+    ASSERT_FALSE(drawnBands().empty());
+
+    // Other colours, as a fade's steps paint them, then the first ones again.
+    TColorElements faded = DefaultColorElements();
+    for (TColorPair& pair : faded)
+        pair = {vcl::TColor(0x203040), vcl::TColor(0xE0D0C0)};
+    paint(faded);
+    paint();
+    EXPECT_EQ(filters_->Cache.Lookups(), painted);
+    EXPECT_EQ(drawnBands(), filters_->VisibleAlbums());
 }
 
 }  // namespace
