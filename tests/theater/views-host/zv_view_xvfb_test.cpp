@@ -19,10 +19,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <functional>
@@ -691,8 +693,14 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     ASSERT_TRUE(run.at(songButton->rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(viewer.waitFor(QStringLiteral("custom playlist add song "), mark).has_value());
     EXPECT_EQ(viewer.state().at(QStringLiteral("customsongs")), 1);
+    // The second click comes as a user's second click does, after the double-click time: a press
+    // sooner at the same place is a double click, which the elements take as one.
     mark = viewer.lines().size();
-    ASSERT_TRUE(run.at(songButton->rect.center(), {QStringLiteral("click"), QStringLiteral("1")}));
+    const QString doubleClickTime
+        = QString::number((QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100) / 1000.0);
+    ASSERT_TRUE(
+        run.at(songButton->rect.center(),
+               {QStringLiteral("sleep"), doubleClickTime, QStringLiteral("click"), QStringLiteral("1")}));
     ASSERT_TRUE(viewer.waitFor(QStringLiteral("custom playlist remove song "), mark).has_value());
     EXPECT_EQ(viewer.state().at(QStringLiteral("customsongs")), 0);
 
