@@ -223,10 +223,10 @@ void TAlbum::Reanalyse()
 
 void TAlbum::FillFromTag(std::unique_ptr<TMP3Tag>& track, bool loadRatings, bool addAsSong)
 {
-    Artist = track->Artist;
-    Title = track->Album;
+    Artist = track->Artist();
+    Title = track->Album();
     Year = track->GetYearNumber();
-    Folder = StripPathLevels(track->FullPath, 1);
+    Folder = StripPathLevels(track->FullPath(), 1);
     Genre = track->GetGenreText();
     NewestCreationTime = track->CreationTime;
     NewestWriteTime = track->LastWriteTime;
@@ -319,7 +319,7 @@ bool TAlbum::HasSongNamed(const QString& name) const
     // first song here too.
     for (int i = 0; i < Songs->Count(); ++i) {
         const TSong* song = Songs->GetSong(i);
-        if (song->Tag && song->Tag->FileName == name)
+        if (song->Tag && song->Tag->FileName() == name)
             return true;
     }
     return false;

@@ -22,9 +22,9 @@ void PrefetchSongRecords(const TSongList& songs)
     for (int i = 0; i < count; ++i) {
         const TSong* song = songs.GetSong(i);
         if (const TMP3Tag* record = song ? song->Tag.get() : nullptr) {
-            __builtin_prefetch(record->FullPath.constData());
-            __builtin_prefetch(record->FileName.constData());
-            __builtin_prefetch(record->Title.constData());
+            __builtin_prefetch(record->FullPath().constData());
+            __builtin_prefetch(record->FileName().constData());
+            __builtin_prefetch(record->Title().constData());
         }
     }
 }

@@ -49,7 +49,11 @@ qint64 fieldNumber(const char* begin, const char* end)
 
 QString fieldText(const char* begin, const char* end)
 {
-    return QString::fromUtf8(begin, end - begin);
+    QString text = QString::fromUtf8(begin, end - begin);
+    // Text that is not ASCII decodes into a block larger than itself; a record takes in only a
+    // text that fills its block without a copy, and the album's songs share its title and artist.
+    text.squeeze();
+    return text;
 }
 
 void appendField(QByteArray& out, const QByteArray& text)
@@ -349,7 +353,7 @@ bool LoadSongsFromRecord(TSongList& songs, TAlbum* album, const char* cursor, co
         std::unique_ptr<TSong> song(SongFromCacheRecord(album, cursor, end));
         if (!song->Tag)
             return false;
-        if (song->Tag->Duration != 0 || !song->Tag->Title.isEmpty())
+        if (song->Tag->Duration != 0 || !song->Tag->Title().isEmpty())
             songs.Add(song.release());
         while (cursor < end && *cursor == kRecordEnd)
             ++cursor;

@@ -86,6 +86,50 @@ const QByteArray kQueenLine = QByteArrayLiteral("0\x1F/music/Queen/Jazz\x1F"
                                                 "256\x1E"
                                                 "\r\n");
 
+// Texts beyond ASCII everywhere a record holds one: the album's title and artist, a song's own
+// artist and album title, its title, a genre name outside the table and its file name.
+const QByteArray kBjorkLine = QByteArrayLiteral("0\x1F/music/Bj\xC3\xB6rk/Homog\xC3\xA9nic\x1F"
+                                                "Homog\xC3\xA9nic\x1E"
+                                                "Bj\xC3\xB6rk\x1E"
+                                                "1997\x1E"
+                                                "\xC3\x89"
+                                                "lectronique\x1E"
+                                                "-2\x1E"
+                                                "0\x1E"
+                                                "0\x1E"
+                                                "0\x1E"
+                                                "\x1F"
+                                                "01 J\xC3\xB3ga.mp3\x1E"
+                                                "1\x1E"
+                                                "J\xC3\xB3ga \xE2\x80\x93 live\x1E"
+                                                "305\x1E"
+                                                "\xC3\x89"
+                                                "lectronique \xC3\xA0 part\x1E"
+                                                "0\x1E"
+                                                "0\x1E"
+                                                "0\x1E"
+                                                "\x1E"
+                                                "\x1E"
+                                                "\x1E"
+                                                "5000000\x1E"
+                                                "320\x1E"
+                                                "\x1F"
+                                                "02 Hunter.mp3\x1E"
+                                                "2\x1E"
+                                                "Hunter\x1E"
+                                                "255\x1E"
+                                                "255\x1E"
+                                                "0\x1E"
+                                                "0\x1E"
+                                                "0\x1E"
+                                                "Bj\xC3\xB6rk & Mark Bell\x1E"
+                                                "Homog\xC3\xA9nic (\xC3\xA9"
+                                                "dition)\x1E"
+                                                "\x1E"
+                                                "4000000\x1E"
+                                                "256\x1E"
+                                                "\r\n");
+
 // Cache bytes as a text whose separators show in a failure: 0x1E as "|", 0x1F as "^".
 std::string shown(QByteArray bytes)
 {
@@ -133,12 +177,12 @@ protected:
 
 TEST_F(AlbumDiskCacheTest, AFileWrittenByHandLoadsAndSavesByteForByte)
 {
-    load(kAbbaLine + kQueenLine);
-    ASSERT_EQ(cache_.Count, 2);
+    load(kAbbaLine + kBjorkLine + kQueenLine);
+    ASSERT_EQ(cache_.Count, 3);
     cache_.SetModified(true);
     const QString saved = folder_ + QStringLiteral("/saved.mpc");
     ASSERT_TRUE(cache_.Save(saved));
-    EXPECT_EQ(shown(zv::test::readFile(saved)), shown(kAbbaLine + kQueenLine));
+    EXPECT_EQ(shown(zv::test::readFile(saved)), shown(kAbbaLine + kBjorkLine + kQueenLine));
 }
 
 TEST_F(AlbumDiskCacheTest, LinesAreSavedInByteOrder)
@@ -194,10 +238,10 @@ TEST_F(AlbumDiskCacheTest, SongsTakeTheAlbumsValuesUnlessTheirOwnAreStored)
     const TSongList& songs = *library().GetAlbum(0)->Songs;
     const TMP3Tag& first = *songs.GetSong(0)->Tag;
     const TMP3Tag& second = *songs.GetSong(1)->Tag;
-    EXPECT_EQ(first.FullPath, QStringLiteral("/music/ABBA/Arrival/01 - When I Kissed the Teacher.mp3"));
-    EXPECT_EQ(first.Artist, QStringLiteral("ABBA"));
-    EXPECT_EQ(second.Artist, QStringLiteral("Benny"));
-    EXPECT_EQ(second.Year, QStringLiteral("1977"));
+    EXPECT_EQ(first.FullPath(), QStringLiteral("/music/ABBA/Arrival/01 - When I Kissed the Teacher.mp3"));
+    EXPECT_EQ(first.Artist(), QStringLiteral("ABBA"));
+    EXPECT_EQ(second.Artist(), QStringLiteral("Benny"));
+    EXPECT_EQ(second.Year(), QStringLiteral("1977"));
     EXPECT_EQ(second.Duration, 172u);
 }
 
