@@ -4,13 +4,6 @@
 
 namespace {
 
-using Block = QTypedArrayData<char16_t>;
-
-char16_t* charactersOf(QArrayData* d)
-{
-    return Block::dataStart(d, alignof(Block::AlignmentDummy));
-}
-
 // The block of `text` when it holds exactly the text's characters from its start, else null.
 QArrayData* exactBlockOf(const QString& text)
 {
@@ -38,12 +31,6 @@ TCompactText::TCompactText(const QString& text)
     d_->ref();
 }
 
-TCompactText::TCompactText(const TCompactText& other) noexcept : d_(other.d_)
-{
-    if (d_)
-        d_->ref();
-}
-
 TCompactText& TCompactText::operator=(const TCompactText& other) noexcept
 {
     TCompactText copy(other);
@@ -57,32 +44,15 @@ TCompactText& TCompactText::operator=(TCompactText&& other) noexcept
     return *this;
 }
 
-TCompactText::~TCompactText()
+void TCompactText::release() noexcept
 {
-    Clear();
+    if (!d_->deref())
+        Block::deallocate(d_);
 }
 
 void TCompactText::Clear()
 {
-    if (d_ && !d_->deref())
-        Block::deallocate(d_);
+    if (d_)
+        release();
     d_ = nullptr;
-}
-
-QString TCompactText::ToString() const
-{
-    if (!d_)
-        return QString();
-    d_->ref();
-    return QString(QString::DataPointer(static_cast<Block*>(d_), charactersOf(d_), d_->allocatedCapacity()));
-}
-
-QStringView TCompactText::View() const
-{
-    return d_ ? QStringView(charactersOf(d_), d_->allocatedCapacity()) : QStringView();
-}
-
-qsizetype TCompactText::Size() const
-{
-    return d_ ? d_->allocatedCapacity() : 0;
 }

@@ -15,16 +15,32 @@ class TCompactText {
 public:
     TCompactText() = default;
     TCompactText(const QString& text);  // NOLINT: stands in for a QString field
-    TCompactText(const TCompactText& other) noexcept;
+    TCompactText(const TCompactText& other) noexcept : d_(other.d_)
+    {
+        if (d_)
+            d_->ref();
+    }
     TCompactText(TCompactText&& other) noexcept : d_(other.d_) { other.d_ = nullptr; }
     TCompactText& operator=(const TCompactText& other) noexcept;
     TCompactText& operator=(TCompactText&& other) noexcept;
-    ~TCompactText();
+    ~TCompactText()
+    {
+        if (d_)
+            release();
+    }
 
-    // A QString over the same characters, sharing the block.
-    QString ToString() const;
-    QStringView View() const;
-    qsizetype Size() const;
+    // The readers are inline: a library's sorts, filters and rescans read every song's texts.
+    // A QString over the same characters, sharing the block (one more holder of it).
+    QString ToString() const
+    {
+        if (!d_)
+            return QString();
+        d_->ref();
+        return QString(QString::DataPointer(static_cast<Block*>(d_), characters(), Size()));
+    }
+    // The characters without taking a hold of the block: for comparing and reading on the spot.
+    QStringView View() const { return d_ ? QStringView(characters(), Size()) : QStringView(); }
+    qsizetype Size() const { return d_ ? d_->allocatedCapacity() : 0; }
     bool IsEmpty() const { return d_ == nullptr; }
     void Clear();
 
@@ -34,5 +50,11 @@ public:
     }
 
 private:
+    using Block = QTypedArrayData<char16_t>;
+
+    char16_t* characters() const { return Block::dataStart(d_, alignof(Block::AlignmentDummy)); }
+    // Lets go of the block, freeing it when this was its last holder; d_ is not null.
+    void release() noexcept;
+
     QArrayData* d_ = nullptr;  // a QString block whose capacity is the text's length
 };

@@ -23,7 +23,7 @@ int yearNumber(const QString& year)
 // The genre texts equal ignoring ASCII case; two genres of the table at one index need no text.
 bool sameGenreText(const TMP3Tag& a, const TMP3Tag& b)
 {
-    if (a.GenreText().isEmpty() && b.GenreText().isEmpty()
+    if (a.GenreTextView().isEmpty() && b.GenreTextView().isEmpty()
         && std::min<uint32_t>(a.GenreIndex, 126) == std::min<uint32_t>(b.GenreIndex, 126))
         return true;
     return CompareTextAscii(a.GetGenreText(), b.GetGenreText()) == 0;
@@ -82,7 +82,7 @@ bool TSong::MergeTag(const TMP3Tag& newTag, int givenRating)
     }
     if (!changed && !Tag->SameAudioProperties(newTag))
         changed = true;
-    if (changed || Tag->FullPath() != newTag.FullPath()) {
+    if (changed || Tag->FullPathView() != newTag.FullPathView()) {
         Tag->AssignTag(newTag, false);
         changed = true;
     }
@@ -149,7 +149,7 @@ int TSong::GetLyricsState()
 
 bool TSong::HasPath(const QString& path) const
 {
-    return Tag && Tag->FullPath() == path;
+    return Tag && Tag->FullPathView() == path;
 }
 
 bool TSong::ReplacePath(const QString& oldPath, const QString& newPath)

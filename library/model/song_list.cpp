@@ -288,7 +288,7 @@ int TSongList::IndexOfPath(const QString& path) const
 {
     for (int i = Count() - 1; i >= 0; --i) {
         const TSong* song = GetSong(i);
-        if (song->Tag && song->Tag->FullPath() == path)
+        if (song->Tag && song->Tag->FullPathView() == path)
             return i;
     }
     return -1;
@@ -298,7 +298,7 @@ int TSongList::IndexOfName(const QString& fileName) const
 {
     for (int i = Count() - 1; i >= 0; --i) {
         const TSong* song = GetSong(i);
-        if (song->Tag && song->Tag->FileName() == fileName)
+        if (song->Tag && song->Tag->FileNameView() == fileName)
             return i;
     }
     return -1;

@@ -7,6 +7,8 @@
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_genres.h"
 
+#include <algorithm>
+
 
 namespace {
 constexpr char kFieldEnd = 0x1E;
@@ -26,13 +28,22 @@ QByteArray differingText(const QString& songText, const QString& albumText)
 // The genre field: digits give an index, other text a name. A number outside the table (the
 // writer's 255 for a song without genre among them) means no genre, so that a song keeps its
 // genre through a load and a save of the cache.
-void applyGenreField(TMP3Tag& tag, const QString& field)
+void applyGenreField(TMP3Tag& tag, QByteArrayView bytes)
 {
     tag.StoreGenreText(QString());
     tag.GenreIndex = 255;
-    if (field.isEmpty())
+    if (bytes.isEmpty())
         return;
-    if (field.front() >= u'0' && field.front() <= u'9' && TextToIntDef(field, -1) != -1) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    // Most songs name a genre of the table by its number: that needs no text made.
+    if (bytes.size() <= 9 && std::all_of(bytes.begin(), bytes.end(), isDigit)) {
+        const int64_t number = PCharToInt64(bytes);
+        if (number < kTagGenreCount)
+            tag.GenreIndex = static_cast<uint32_t>(number);
+        return;
+    }
+    const QString field = QString::fromUtf8(bytes);
+    if (isDigit(bytes.front()) && TextToIntDef(field, -1) != -1) {
         const int number = TextToIntDef(field, -1);
         if (number < kTagGenreCount)
             tag.GenreIndex = static_cast<uint32_t>(number);
@@ -66,7 +77,7 @@ void applyField(TSong& song, const TAlbum& album, int number, QByteArrayView fie
         tag.Duration = static_cast<uint32_t>(static_cast<int>(PCharToInt64(field)));
         break;
     case 5:
-        applyGenreField(tag, text());
+        applyGenreField(tag, field);
         break;
     case 7:
         tag.CreationTime = static_cast<uint64_t>(PCharToInt64(field));
@@ -150,14 +161,8 @@ TSong* SongFromCacheRecord(TAlbum* album, const char*& cursor, const char* end)
         return new TSong(album);
     auto tag = std::make_unique<TMP3Tag>();
     tag->SetAlbum(album->Title);
-    // The songs of an album share one year text.
-    thread_local int yearNumber = 0;
-    thread_local QString yearText = QStringLiteral("0");
-    if (album->Year != yearNumber) {
-        yearNumber = album->Year;
-        yearText = QString::number(yearNumber);
-    }
-    tag->SetYear(yearText);
+    // Songs share their year text, across albums too.
+    tag->SetYear(SharedNumberText(album->Year));
     tag->SetArtist(album->Artist);
     auto* song = new TSong(album);
     song->Tag = std::move(tag);

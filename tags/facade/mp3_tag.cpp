@@ -18,6 +18,10 @@ std::mutex gTagLoadLock;
 
 }  // namespace
 
+// A library holds a record for every song: with the allocator's 8 bytes beside it, a record of
+// at most 152 bytes takes a 160-byte heap block, one of 160 the next size, 176.
+static_assert(sizeof(TMP3Tag) <= 152, "a song's record outgrew its heap block");
+
 TMP3Tag::TMP3Tag()
 {
     TMP3Tag::Clear();
@@ -206,14 +210,15 @@ void TMP3Tag::AssignTag(const TMP3Tag& source, bool withExtras)
 
 bool TMP3Tag::SameMainTags(const TMP3Tag& other) const
 {
-    return Artist() == other.Artist() && Album() == other.Album() && Title() == other.Title()
-        && TrackNumber == other.TrackNumber;
+    return TrackNumber == other.TrackNumber && TitleView() == other.TitleView()
+        && ArtistView() == other.ArtistView() && AlbumView() == other.AlbumView();
 }
 
 bool TMP3Tag::MatchesFileInfo(const TMP3Tag& record) const
 {
     return Duration == record.Duration && TrackNumber == record.TrackNumber && Bitrate == record.Bitrate
-        && FileSize == record.FileSize && FullPath().compare(record.FullPath(), Qt::CaseInsensitive) == 0;
+        && FileSize == record.FileSize
+        && FullPathView().compare(record.FullPathView(), Qt::CaseInsensitive) == 0;
 }
 
 void TMP3Tag::SetFilePath(const QString& path)

@@ -10,6 +10,10 @@
 // properties, its tag texts and the data of an acoustic identification. Every tag reader ends by
 // filling one; the tag facade and the MP4 reader derive from TTrackFileInfo.
 //
+// A library holds a record for every song, so the fields are laid out without padding: the
+// numbers of each class continue the previous class's, and TMP3Tag ends in a 160-byte heap
+// block (see its static_assert).
+//
 // Records lock nothing: one thread fills a record before handing it on. Each record owns its
 // texts. Clear() is virtual and cumulative along the chain; the constructors run the most
 // derived Clear(), as a new record must already be "cleared".
@@ -17,7 +21,8 @@
 // Every song of a library holds a record, so the texts of the file and its tags are held
 // compactly (TCompactText, one pointer each) behind accessors: a getter hands out a QString that
 // shares the record's characters, a setter takes the QString's characters without copying them
-// where it can. An empty text reads back as a null QString.
+// where it can. An empty text reads back as a null QString. The ...View() readers give the
+// characters in place, for comparing and hashing without taking a hold of the text.
 
 class TFileInfo {
 public:
@@ -29,6 +34,11 @@ public:
 
     QString FileName() const;  // the name without its folder
     QString FullPath() const { return fullPath_.ToString(); }
+    QStringView FileNameView() const
+    {
+        return fileNameStart_ == kOwnFileName ? fileName_.View() : fullPath_.View().sliced(fileNameStart_);
+    }
+    QStringView FullPathView() const { return fullPath_.View(); }
 
     // FullPath := folder joined with name, FileName := name.
     void SetFolderAndName(const QString& folder, const QString& name);
@@ -49,9 +59,9 @@ public:
 private:
     static constexpr uint32_t kOwnFileName = UINT32_MAX;
 
+    uint32_t fileNameStart_ = kOwnFileName;  // where the name starts in fullPath_, when it is its tail
     TCompactText fullPath_;
     TCompactText fileName_;  // empty while the name is the path's tail
-    uint32_t fileNameStart_ = kOwnFileName;  // where the name starts in fullPath_, when it is its tail
 };
 
 class TAudioFileInfo : public TFileInfo {
@@ -62,12 +72,13 @@ public:
     QString BitrateText() const { return bitrateText_.ToString(); }
     void SetBitrateText(const QString& text) { bitrateText_ = text; }
 
+private:
+    TCompactText bitrateText_;  // before the numbers, which the next class's numbers continue
+
+public:
     int32_t DurationMs = 0;  // only the fingerprint path fills it
     uint32_t Bitrate = 0;  // kbit/s
     uint32_t Duration = 0;  // whole seconds
-
-private:
-    TCompactText bitrateText_;
 };
 
 class TTrackFileInfo : public TAudioFileInfo {
@@ -121,6 +132,11 @@ public:
     QString Comment() const { return comment_.ToString(); }
     QString TrackText() const { return trackText_.ToString(); }
     QString Year() const { return year_.ToString(); }
+    QStringView TitleView() const { return title_.View(); }
+    QStringView ArtistView() const { return artist_.View(); }
+    QStringView AlbumView() const { return album_.View(); }
+    QStringView GenreTextView() const { return genreText_.View(); }
+    QStringView YearView() const { return year_.View(); }
     void SetTitle(const QString& text) { title_ = text; }
     void SetArtist(const QString& text) { artist_ = text; }
     void SetAlbum(const QString& text) { album_ = text; }
@@ -130,7 +146,6 @@ public:
     void SetTrackText(const QString& text) { trackText_ = text; }
     void SetYear(const QString& text) { year_ = text; }
 
-    bool Identified = false;
     int32_t TrackNumber = 0;
     uint32_t GenreIndex = 255;  // index into the 148-name ID3v1 list; 255 = none of it
     uint32_t Rating = 0;  // stars 0..5 as stored in the file (WMA only)
@@ -143,6 +158,9 @@ private:
     TCompactText comment_;
     TCompactText trackText_;
     TCompactText year_;
+
+public:
+    bool Identified = false;  // last: a derived class's flags take the bytes after it
 };
 
 // Identification data; Clear() leaves these fields alone.

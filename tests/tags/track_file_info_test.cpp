@@ -94,15 +94,19 @@ TEST(TrackFileInfo, TheFileNameIsTheEndOfThePathAndStaysWhenThePathMoves)
     // The name holds no text of its own: a library keeps both for every song.
     EXPECT_EQ(info.FileName().constData(),
               info.FullPath().constData() + info.FullPath().size() - info.FileName().size());
+    EXPECT_EQ(info.FileNameView(), info.FileName());
+    EXPECT_EQ(info.FullPathView(), info.FullPath());
     info.ReplacePathPart(QStringLiteral("/music/Band"), QStringLiteral("/archive/Band"));
     EXPECT_EQ(info.FullPath(), QStringLiteral("/archive/Band/Album/01 Intro.mp3"));
     EXPECT_EQ(info.FileName(), QStringLiteral("01 Intro.mp3"));
     // A name that is not the path's end is kept as given.
     info.SetFileName(QStringLiteral("Intro (shown).mp3"));
     EXPECT_EQ(info.FileName(), QStringLiteral("Intro (shown).mp3"));
+    EXPECT_EQ(info.FileNameView(), QStringLiteral("Intro (shown).mp3"));
     EXPECT_EQ(info.FullPath(), QStringLiteral("/archive/Band/Album/01 Intro.mp3"));
     info.SetFileName(QString());
     EXPECT_TRUE(info.FileName().isNull());
+    EXPECT_TRUE(info.FileNameView().isEmpty());
 }
 
 // Setting the path never changes the name, whether the name was the old path's end, a text of
@@ -132,6 +136,7 @@ TEST(TrackFileInfo, ANewPathKeepsTheName)
         info.SetFileName(c.name);
         info.SetFullPath(c.pathAfter);
         EXPECT_EQ(info.FileName(), c.name);
+        EXPECT_EQ(info.FileNameView(), c.name);
         EXPECT_EQ(info.FullPath(), c.pathAfter);
         TTrackFileInfo copy(info);
         copy.SetFullPath(QStringLiteral("/elsewhere/x.mp3"));
@@ -168,6 +173,21 @@ TEST(TrackFileInfo, TextFieldsAreSeparateAndCopiesIndependent)
         SCOPED_TRACE(i);
         EXPECT_EQ((copy.*fields[i].first)(), QStringLiteral("text %1 \u00e9").arg(i));
         EXPECT_TRUE((info.*fields[i].first)().isNull());
+    }
+    // The in-place readers read the same field as the getters.
+    using View = QStringView (TTrackFileInfo::*)() const;
+    const std::vector<std::pair<Getter, View>> views = {
+        {&TTrackFileInfo::Title, &TTrackFileInfo::TitleView},
+        {&TTrackFileInfo::Artist, &TTrackFileInfo::ArtistView},
+        {&TTrackFileInfo::Album, &TTrackFileInfo::AlbumView},
+        {&TTrackFileInfo::GenreText, &TTrackFileInfo::GenreTextView},
+        {&TTrackFileInfo::Year, &TTrackFileInfo::YearView},
+        {&TTrackFileInfo::FullPath, &TTrackFileInfo::FullPathView},
+        {&TTrackFileInfo::FileName, &TTrackFileInfo::FileNameView},
+    };
+    for (const auto& [getter, view] : views) {
+        EXPECT_EQ((copy.*view)(), (copy.*getter)());
+        EXPECT_TRUE((info.*view)().isEmpty());
     }
 }
 

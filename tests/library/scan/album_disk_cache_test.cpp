@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // Two album lines written by hand from the format: an album of ABBA with its flag word 0 and a
@@ -393,4 +395,54 @@ TEST_F(AlbumDiskCacheTest, ARepeatedFolderAForeignFileNameAndATitleWithCRLoadAsO
     QByteArray expected = line;
     expected.replace("Dum Dum\rDiddle", "Dum Dum Diddle");
     EXPECT_EQ(shown(zv::test::readFile(cache_.FileName)), shown(expected));
+}
+
+// Albums that follow each other with the same artist or genre share one text (a library of an
+// artist's folders holds one), while any other value read between them is read as it stands.
+TEST_F(AlbumDiskCacheTest, AlbumsInARowShareTheirArtistAndGenreAndEveryAlbumKeepsItsOwnValues)
+{
+    // The album's artist, year (0) and genre fields, each after a 0x1E.
+    const auto artistYearGenre = [](const QByteArray& artist, const QByteArray& genre) -> QByteArray {
+        return "\x1E" + artist + "\x1E" + "0" + "\x1E" + genre;
+    };
+    const auto line = [&](const char* folder, const QByteArray& artist, const QByteArray& genre) {
+        QByteArray made = kQueenLine;
+        made.replace("/music/Queen/Jazz", folder);
+        made.replace(artistYearGenre("Queen", ""), artistYearGenre(artist, genre));
+        return made;
+    };
+    struct Album {
+        const char* folder;
+        QString artist;
+        QString genre;
+    };
+    const std::vector<Album> albums = {
+        {"/m/a1", QStringLiteral("ABBA"), QStringLiteral("Pop")},
+        {"/m/a2", QStringLiteral("ABBA"), QStringLiteral("Pop")},
+        {"/m/a3", QStringLiteral("ABBA Tribute"), QStringLiteral("Pop")},
+        {"/m/a4", QStringLiteral("ABBA"), QString()},
+        {"/m/a5", QString::fromUtf8("Bj\xC3\xB6rk"), QStringLiteral("Pop")},
+    };
+    QByteArray bytes;
+    for (const Album& album : albums)
+        bytes += line(album.folder, album.artist.toUtf8(), album.genre.toUtf8());
+    load(bytes);
+    ASSERT_EQ(library().Count(), int(albums.size()));
+    for (int i = 0; i < library().Count(); ++i) {
+        SCOPED_TRACE(albums[size_t(i)].folder);
+        const TAlbum& album = *library().GetAlbum(i);
+        EXPECT_EQ(album.Folder, QString::fromLatin1(albums[size_t(i)].folder));
+        EXPECT_EQ(album.Artist, albums[size_t(i)].artist);
+        EXPECT_EQ(album.Genre, albums[size_t(i)].genre);
+        EXPECT_EQ(album.Songs->GetSong(0)->Artist(), albums[size_t(i)].artist);
+    }
+    const auto album = [this](int i) { return library().GetAlbum(i); };
+    EXPECT_EQ(album(0)->Artist.constData(), album(1)->Artist.constData());
+    EXPECT_EQ(album(1)->Genre.constData(), album(2)->Genre.constData());
+
+    // A save gives the same bytes back.
+    cache_.SetModified(true);
+    const QString saved = folder_ + QStringLiteral("/saved.mpc");
+    ASSERT_TRUE(cache_.Save(saved));
+    EXPECT_EQ(shown(zv::test::readFile(saved)), shown(bytes));
 }
