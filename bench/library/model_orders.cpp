@@ -36,10 +36,10 @@ std::vector<std::unique_ptr<TAlbum>> makeLibrary()
             auto tag = std::make_unique<TMP3Tag>();
             const bool various = a % 10 == 0;
             const bool several = a % 20 == 5;
-            tag->Artist = QStringLiteral("Artist number %1").arg(various ? random() % 1000 : a % 1000);
-            tag->Album = QStringLiteral("Album title %1").arg(several ? a * 100 + s % 4 : a);
-            tag->Title = QStringLiteral("Song %1 of album %2").arg(s).arg(a);
-            tag->Year = QString::number(1960 + a % 60);
+            tag->SetArtist(QStringLiteral("Artist number %1").arg(various ? random() % 1000 : a % 1000));
+            tag->SetAlbum(QStringLiteral("Album title %1").arg(several ? a * 100 + s % 4 : a));
+            tag->SetTitle(QStringLiteral("Song %1 of album %2").arg(s).arg(a));
+            tag->SetYear(QString::number(1960 + a % 60));
             tag->SetTrackNumber(s + 1);
             tag->SetFilePath(album->Folder + QStringLiteral("/%1.mp3").arg(s));
             tag->Duration = 200;

@@ -45,9 +45,9 @@ TAlbum* makeAlbum(int a, Kind kind)
         tag->SetFolderAndName(
             folder,
             QStringLiteral("%1 - Song %2 of album %3.mp3").arg(t, 2, 10, QLatin1Char('0')).arg(t).arg(a));
-        tag->Title = QStringLiteral("Song %1").arg(t);
-        tag->Artist = album->Artist;
-        tag->Album = album->Title;
+        tag->SetTitle(QStringLiteral("Song %1").arg(t));
+        tag->SetArtist(album->Artist);
+        tag->SetAlbum(album->Title);
         tag->SetTrackNumber(t);
         tag->Duration = 180 + t;
         tag->FileSize = 4000000 + t;

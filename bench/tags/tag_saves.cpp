@@ -44,8 +44,8 @@ void Save(benchmark::State& state, bool grow)
         ++i;
         // Fitting: titles of one length. Growing: a short and a long title in turn, so each save
         // leaves the old space (grown past it, or smaller by more than the padding).
-        tag.Title = grow ? (i % 2 ? QString(6000, u'x') : QStringLiteral("Short"))
-                         : QStringLiteral("Title %1").arg(i % 100, 2, 10, QLatin1Char('0'));
+        tag.SetTitle(grow ? (i % 2 ? QString(6000, u'x') : QStringLiteral("Short"))
+                          : QStringLiteral("Title %1").arg(i % 100, 2, 10, QLatin1Char('0')));
         if (!tag.SaveToFile()) {
             state.SkipWithError("save failed");
             break;

@@ -107,10 +107,10 @@ int TMultiAlbumOrganizer::SplitFolder(TSongList& songs, const QString& folder, T
         TSong* song = songs.GetSong(i);
         if (!song || !song->Tag)
             continue;
-        TAlbum* album = target.FindByTitleAndArtist(song->Tag->Album, QString(), false, GetAlbumCloseness(),
+        TAlbum* album = target.FindByTitleAndArtist(song->Tag->Album(), QString(), false, GetAlbumCloseness(),
                                                     true, true);
         if (!album) {
-            const QString songFolder = ExtractFileDirW(song->Tag->FullPath);
+            const QString songFolder = ExtractFileDirW(song->Tag->FullPath());
             album = new TAlbum(songFolder.isEmpty() ? folder : songFolder);
             album->IsSplit = true;
             album->Verified = true;

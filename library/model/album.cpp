@@ -223,10 +223,10 @@ void TAlbum::Reanalyse()
 
 void TAlbum::FillFromTag(std::unique_ptr<TMP3Tag>& track, bool loadRatings, bool addAsSong)
 {
-    Artist = track->Artist;
-    Title = track->Album;
+    Artist = track->Artist();
+    Title = track->Album();
     Year = track->GetYearNumber();
-    Folder = StripPathLevels(track->FullPath, 1);
+    Folder = StripPathLevels(track->FullPath(), 1);
     Genre = track->GetGenreText();
     NewestCreationTime = track->CreationTime;
     NewestWriteTime = track->LastWriteTime;
@@ -295,7 +295,8 @@ int TAlbum::FindSongIndex(const QString& text, bool byPath) const
     const int count = Songs->Count();
     if (byPath) {
         for (int i = 0; i < count; ++i) {
-            if (Songs->GetSong(i)->FullPath() == text)
+            const TMP3Tag* tag = Songs->GetSong(i)->Tag.get();
+            if ((tag ? tag->FullPathView() : QStringView()) == text)
                 return i;
         }
         return -1;
@@ -305,7 +306,8 @@ int TAlbum::FindSongIndex(const QString& text, bool byPath) const
         gSongNameHint = -1;
     for (int step = 0; step < count; ++step) {
         const int i = (gSongNameHint + 1 + step) % count;
-        if (Songs->GetSong(i)->FileName() == text) {
+        const TMP3Tag* tag = Songs->GetSong(i)->Tag.get();
+        if ((tag ? tag->FileNameView() : QStringView()) == text) {
             gSongNameHint = i;
             return i;
         }
@@ -319,7 +321,7 @@ bool TAlbum::HasSongNamed(const QString& name) const
     // first song here too.
     for (int i = 0; i < Songs->Count(); ++i) {
         const TSong* song = Songs->GetSong(i);
-        if (song->Tag && song->Tag->FileName == name)
+        if (song->Tag && song->Tag->FileNameView() == name)
             return true;
     }
     return false;

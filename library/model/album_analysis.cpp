@@ -133,17 +133,17 @@ Results countSongs(const TAlbum& album)
         const TMP3Tag* tag = songs.GetSong(i)->Tag.get();
         if (!tag)
             continue;
-        if (!isMissing(tag->Artist)) {
+        if (!isMissing(tag->Artist())) {
             ++withArtist;
-            if (const KeyedText* best = artists.Count({tag->Artist, ArtistNameKey(tag->Artist, false)}))
+            if (const KeyedText* best = artists.Count({tag->Artist(), ArtistNameKey(tag->Artist(), false)}))
                 results.artist = best->text;
         }
-        if (!isMissing(tag->Album)) {
+        if (!isMissing(tag->Album())) {
             ++withTitle;
-            if (const QString* best = titles.Count(tag->Album))
+            if (const QString* best = titles.Count(tag->Album()))
                 results.title = *best;
-            if (!ContainsText(tag->Album, distinctTitles))
-                distinctTitles.append(tag->Album);
+            if (!ContainsText(tag->Album(), distinctTitles))
+                distinctTitles.append(tag->Album());
         }
         const QString genre = tag->GetGenreText();
         if (!genre.isEmpty()) {
@@ -174,8 +174,8 @@ Results analyse(TAlbum& album)
     if (count == 1) {
         const TMP3Tag* tag = album.Songs->GetSong(0)->Tag.get();
         if (tag) {
-            results.artist = tag->Artist;
-            results.title = tag->Album;
+            results.artist = tag->Artist();
+            results.title = tag->Album();
             results.genre = tag->GetGenreText();
             results.year = tag->GetYearNumber();
         }

@@ -11,8 +11,10 @@ int TRatingsStore::GetTagRating(const TMP3Tag* tag, bool songLevel)
     if (tag == nullptr)
         return -2;
     if (songLevel)
-        return tag->Title.isEmpty() ? -2 : GetRating(tag->Artist, tag->Album, tag->Title, tag->TrackNumber);
-    return tag->Album.isEmpty() ? -2 : GetRating(tag->Artist, tag->Album, QString(), 0);
+        return tag->Title().isEmpty()
+            ? -2
+            : GetRating(tag->Artist(), tag->Album(), tag->Title(), tag->TrackNumber);
+    return tag->Album().isEmpty() ? -2 : GetRating(tag->Artist(), tag->Album(), QString(), 0);
 }
 
 void TRatingsStore::SetTagRating(const TMP3Tag* tag, bool songLevel, int rating)
@@ -20,10 +22,10 @@ void TRatingsStore::SetTagRating(const TMP3Tag* tag, bool songLevel, int rating)
     if (tag == nullptr)
         return;
     if (songLevel) {
-        if (!tag->Title.isEmpty())
-            SetRating(tag->Artist, tag->Album, rating, tag->Title, tag->TrackNumber);
-    } else if (!tag->Album.isEmpty()) {
-        SetRating(tag->Artist, tag->Album, rating, QString(), 0);
+        if (!tag->Title().isEmpty())
+            SetRating(tag->Artist(), tag->Album(), rating, tag->Title(), tag->TrackNumber);
+    } else if (!tag->Album().isEmpty()) {
+        SetRating(tag->Artist(), tag->Album(), rating, QString(), 0);
     }
 }
 

@@ -50,8 +50,8 @@ TRescanMatchIndex::TRescanMatchIndex(const std::vector<TAlbum*>& albums) : album
         positions_.emplace_back(album, position);
         for (int s = 0; s < album->Songs->Count(); ++s) {
             const TSong* song = album->Songs->GetSong(s);
-            if (song->Tag && !song->Tag->FileName.isEmpty())
-                byFileName_.Entries.push_back({FastTextHash(song->Tag->FileName), position});
+            if (song->Tag && !song->Tag->FileNameView().isEmpty())
+                byFileName_.Entries.push_back({FastTextHash(song->Tag->FileNameView()), position});
         }
     }
     byKey_.Build();

@@ -23,7 +23,7 @@ int yearNumber(const QString& year)
 // The genre texts equal ignoring ASCII case; two genres of the table at one index need no text.
 bool sameGenreText(const TMP3Tag& a, const TMP3Tag& b)
 {
-    if (a.GenreText.isEmpty() && b.GenreText.isEmpty()
+    if (a.GenreTextView().isEmpty() && b.GenreTextView().isEmpty()
         && std::min<uint32_t>(a.GenreIndex, 126) == std::min<uint32_t>(b.GenreIndex, 126))
         return true;
     return CompareTextAscii(a.GetGenreText(), b.GetGenreText()) == 0;
@@ -71,7 +71,7 @@ bool TSong::MergeTag(const TMP3Tag& newTag, int givenRating)
         return false;
     bool changed = !sameGenreText(*Tag, newTag);
     if (!changed)
-        changed = yearNumber(Tag->Year) != yearNumber(newTag.Year);
+        changed = yearNumber(Tag->Year()) != yearNumber(newTag.Year());
     if (!Tag->SameMainTags(newTag)) {
         changed = true;
         mergeRating(newTag, givenRating, true);
@@ -82,7 +82,7 @@ bool TSong::MergeTag(const TMP3Tag& newTag, int givenRating)
     }
     if (!changed && !Tag->SameAudioProperties(newTag))
         changed = true;
-    if (changed || Tag->FullPath != newTag.FullPath) {
+    if (changed || Tag->FullPathView() != newTag.FullPathView()) {
         Tag->AssignTag(newTag, false);
         changed = true;
     }
@@ -149,7 +149,7 @@ int TSong::GetLyricsState()
 
 bool TSong::HasPath(const QString& path) const
 {
-    return Tag && Tag->FullPath == path;
+    return Tag && Tag->FullPathView() == path;
 }
 
 bool TSong::ReplacePath(const QString& oldPath, const QString& newPath)
@@ -168,27 +168,27 @@ void TSong::RebasePath(const QString& oldFolder, const QString& newFolder)
 
 QString TSong::Title() const
 {
-    return Tag ? Tag->Title : QString();
+    return Tag ? Tag->Title() : QString();
 }
 
 QString TSong::Artist() const
 {
-    return Tag ? Tag->Artist : QString();
+    return Tag ? Tag->Artist() : QString();
 }
 
 QString TSong::AlbumTitle() const
 {
-    return Tag ? Tag->Album : QString();
+    return Tag ? Tag->Album() : QString();
 }
 
 QString TSong::FullPath() const
 {
-    return Tag ? Tag->FullPath : QString();
+    return Tag ? Tag->FullPath() : QString();
 }
 
 QString TSong::FileName() const
 {
-    return Tag ? Tag->FileName : QString();
+    return Tag ? Tag->FileName() : QString();
 }
 
 int TSong::TrackNumber() const

@@ -152,7 +152,7 @@ TSong* TSongList::AddFile(const QString& path, bool returnExisting, bool& existe
 
 TSong* TSongList::AddTag(std::unique_ptr<TMP3Tag>& track, bool returnExisting, bool& existed)
 {
-    const int index = track ? IndexOfPath(track->FullPath) : -1;
+    const int index = track ? IndexOfPath(track->FullPath()) : -1;
     existed = index >= 0;
     if (existed)
         return returnExisting ? GetSong(index) : nullptr;
@@ -248,7 +248,7 @@ bool TSongList::MergeSongs(TSongList& other, bool keepMissing, bool syncCompilat
         if (onlyAlbum && song->Album != Album)
             continue;
         static const QString noPath;
-        int match = other.IndexOfPath(song->Tag ? song->Tag->FullPath : noPath);
+        int match = other.IndexOfPath(song->Tag ? song->Tag->FullPath() : noPath);
         if (match < 0)
             match = other.IndexOfAlbumAndTitle(song->AlbumTitle(), song->Title(), 0.9);
         if (match >= 0) {
@@ -288,7 +288,7 @@ int TSongList::IndexOfPath(const QString& path) const
 {
     for (int i = Count() - 1; i >= 0; --i) {
         const TSong* song = GetSong(i);
-        if (song->Tag && song->Tag->FullPath == path)
+        if (song->Tag && song->Tag->FullPathView() == path)
             return i;
     }
     return -1;
@@ -298,7 +298,7 @@ int TSongList::IndexOfName(const QString& fileName) const
 {
     for (int i = Count() - 1; i >= 0; --i) {
         const TSong* song = GetSong(i);
-        if (song->Tag && song->Tag->FileName == fileName)
+        if (song->Tag && song->Tag->FileNameView() == fileName)
             return i;
     }
     return -1;
@@ -398,7 +398,7 @@ TSong* TSongList::UpdateTag(std::unique_ptr<TMP3Tag>& track, bool& changed)
         return nullptr;
     for (int i = 0; i < Count(); ++i) {
         TSong* song = GetSong(i);
-        if (song->HasPath(track->FullPath)) {
+        if (song->HasPath(track->FullPath())) {
             changed = song->AssignTag(track);
             return song;
         }

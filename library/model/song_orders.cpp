@@ -51,7 +51,7 @@ int compareArtists(const TSong* a, const TSong* b)
 
 QString yearText(const TSong* song)
 {
-    return song->Tag ? song->Tag->Year : QString();
+    return song->Tag ? song->Tag->Year() : QString();
 }
 
 int compareInCompilation(const TSong* a, const TSong* b)

@@ -22,9 +22,10 @@ void PrefetchSongRecords(const TSongList& songs)
     for (int i = 0; i < count; ++i) {
         const TSong* song = songs.GetSong(i);
         if (const TMP3Tag* record = song ? song->Tag.get() : nullptr) {
-            __builtin_prefetch(record->FullPath.constData());
-            __builtin_prefetch(record->FileName.constData());
-            __builtin_prefetch(record->Title.constData());
+            // Views: taking a hold of a text would write to its block before it is here.
+            __builtin_prefetch(record->FullPathView().data());
+            __builtin_prefetch(record->FileNameView().data());
+            __builtin_prefetch(record->TitleView().data());
         }
     }
 }

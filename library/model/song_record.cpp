@@ -7,6 +7,8 @@
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_genres.h"
 
+#include <algorithm>
+
 
 namespace {
 constexpr char kFieldEnd = 0x1E;
@@ -26,13 +28,22 @@ QByteArray differingText(const QString& songText, const QString& albumText)
 // The genre field: digits give an index, other text a name. A number outside the table (the
 // writer's 255 for a song without genre among them) means no genre, so that a song keeps its
 // genre through a load and a save of the cache.
-void applyGenreField(TMP3Tag& tag, const QString& field)
+void applyGenreField(TMP3Tag& tag, QByteArrayView bytes)
 {
-    tag.GenreText.clear();
+    tag.StoreGenreText(QString());
     tag.GenreIndex = 255;
-    if (field.isEmpty())
+    if (bytes.isEmpty())
         return;
-    if (field.front() >= u'0' && field.front() <= u'9' && TextToIntDef(field, -1) != -1) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    // Most songs name a genre of the table by its number: that needs no text made.
+    if (bytes.size() <= 9 && std::all_of(bytes.begin(), bytes.end(), isDigit)) {
+        const int64_t number = PCharToInt64(bytes);
+        if (number < kTagGenreCount)
+            tag.GenreIndex = static_cast<uint32_t>(number);
+        return;
+    }
+    const QString field = QString::fromUtf8(bytes);
+    if (isDigit(bytes.front()) && TextToIntDef(field, -1) != -1) {
         const int number = TextToIntDef(field, -1);
         if (number < kTagGenreCount)
             tag.GenreIndex = static_cast<uint32_t>(number);
@@ -42,7 +53,7 @@ void applyGenreField(TMP3Tag& tag, const QString& field)
     if (index >= 0 && index < kTagGenreCount - 1)
         tag.GenreIndex = static_cast<uint32_t>(index);
     else
-        tag.GenreText = field;
+        tag.StoreGenreText(field);
 }
 
 // The field's bytes lie inside the record.
@@ -60,13 +71,13 @@ void applyField(TSong& song, const TAlbum& album, int number, QByteArrayView fie
         tag.SetTrackNumber(static_cast<int>(PCharToInt64(field)));
         break;
     case 3:
-        tag.Title = text();
+        tag.SetTitle(text());
         break;
     case 4:
         tag.Duration = static_cast<uint32_t>(static_cast<int>(PCharToInt64(field)));
         break;
     case 5:
-        applyGenreField(tag, text());
+        applyGenreField(tag, field);
         break;
     case 7:
         tag.CreationTime = static_cast<uint64_t>(PCharToInt64(field));
@@ -76,19 +87,19 @@ void applyField(TSong& song, const TAlbum& album, int number, QByteArrayView fie
         break;
     case 9:
         if (!field.isEmpty()) {
-            tag.Artist = field == QByteArrayView(" ") ? QString() : text();
+            tag.SetArtist(field == QByteArrayView(" ") ? QString() : text());
             song.CacheFlags |= 1;
         }
         break;
     case 10:
         if (!field.isEmpty()) {
-            tag.Album = field == QByteArrayView(" ") ? QString() : text();
+            tag.SetAlbum(field == QByteArrayView(" ") ? QString() : text());
             song.CacheFlags |= 2;
         }
         break;
     case 11:
         if (!field.isEmpty())
-            tag.Year = text();
+            tag.SetYear(text());
         break;
     case 12:
         if (!field.isEmpty())
@@ -126,19 +137,19 @@ QByteArray SongToCacheRecord(const TSong& song, const TAlbum& album)
         record += QByteArray(13, kFieldEnd);
         return record;
     }
-    field(EncodeFileNameBytes(tag->FileName));
+    field(EncodeFileNameBytes(tag->FileName()));
     field(QByteArray::number(tag->TrackNumber));
-    field(RecordText(tag->Title));
+    field(RecordText(tag->Title()));
     field(QByteArray::number(tag->Duration));
     field(RecordText(tag->GetGenreField()));
     field(QByteArray::number(album.Rating + 2));
     field(QByteArray::number(static_cast<qint64>(tag->CreationTime)));
     field(QByteArray::number(static_cast<qint64>(tag->LastWriteTime)));
-    field(differingText(tag->Artist, album.Artist));
-    field(differingText(tag->Album, album.Title));
+    field(differingText(tag->Artist(), album.Artist));
+    field(differingText(tag->Album(), album.Title));
     const int year = tag->GetYearNumber();
     field(year == album.Year ? QByteArray()
-                             : (tag->Year.isEmpty() ? QByteArrayLiteral("0") : RecordText(tag->Year)));
+                             : (tag->Year().isEmpty() ? QByteArrayLiteral("0") : RecordText(tag->Year())));
     field(QByteArray::number(tag->FileSize));
     field(QByteArray::number(tag->Bitrate));
     return record;
@@ -149,16 +160,10 @@ TSong* SongFromCacheRecord(TAlbum* album, const char*& cursor, const char* end)
     if (cursor >= end || *cursor == kFieldEnd || *cursor == kRecordStart)
         return new TSong(album);
     auto tag = std::make_unique<TMP3Tag>();
-    tag->Album = album->Title;
-    // The songs of an album share one year text.
-    thread_local int yearNumber = 0;
-    thread_local QString yearText = QStringLiteral("0");
-    if (album->Year != yearNumber) {
-        yearNumber = album->Year;
-        yearText = QString::number(yearNumber);
-    }
-    tag->Year = yearText;
-    tag->Artist = album->Artist;
+    tag->SetAlbum(album->Title);
+    // Songs share their year text, across albums too.
+    tag->SetYear(SharedNumberText(album->Year));
+    tag->SetArtist(album->Artist);
     auto* song = new TSong(album);
     song->Tag = std::move(tag);
     int number = 0;

@@ -49,7 +49,11 @@ qint64 fieldNumber(const char* begin, const char* end)
 
 QString fieldText(const char* begin, const char* end)
 {
-    return QString::fromUtf8(begin, end - begin);
+    QString text = QString::fromUtf8(begin, end - begin);
+    // Text that is not ASCII decodes into a block larger than itself; a record takes in only a
+    // text that fills its block without a copy, and the album's songs share its title and artist.
+    text.squeeze();
+    return text;
 }
 
 void appendField(QByteArray& out, const QByteArray& text)
@@ -85,20 +89,44 @@ void applyFlagWord(TAlbum& album, int flags)
     album.SongOrder = (flags & kSongOrderFlag) ? (flags >> kSongOrderShift) & 0x3F : -1;
 }
 
+// A field whose text most often repeats from one line to the next: the file is ordered by
+// folder, so an artist's albums follow each other, and most share a genre. While the bytes
+// repeat, the albums share one text (and, through the album, so do their songs).
+class RepeatedField {
+public:
+    const QString& Text(const char* begin, const char* end)
+    {
+        const QByteArrayView bytes(begin, end - begin);
+        if (!held_ || bytes != QByteArrayView(bytes_)) {
+            bytes_ = bytes.toByteArray();
+            text_ = fieldText(begin, end);
+            held_ = true;
+        }
+        return text_;
+    }
+
+private:
+    bool held_ = false;
+    QByteArray bytes_;
+    QString text_;
+};
+
 void applyAlbumField(TAlbum& album, int index, const char* begin, const char* end)
 {
+    thread_local RepeatedField artist;
+    thread_local RepeatedField genre;
     switch (index) {
     case 1:
         album.Title = (end - begin == 1 && *begin == ' ') ? QString() : fieldText(begin, end);
         break;
     case 2:
-        album.Artist = fieldText(begin, end);
+        album.Artist = artist.Text(begin, end);
         break;
     case 3:
         album.Year = static_cast<int32_t>(fieldNumber(begin, end));
         break;
     case 4:
-        album.Genre = fieldText(begin, end);
+        album.Genre = genre.Text(begin, end);
         break;
     case 5:
         album.Rating = static_cast<int32_t>(fieldNumber(begin, end));
@@ -349,7 +377,7 @@ bool LoadSongsFromRecord(TSongList& songs, TAlbum* album, const char* cursor, co
         std::unique_ptr<TSong> song(SongFromCacheRecord(album, cursor, end));
         if (!song->Tag)
             return false;
-        if (song->Tag->Duration != 0 || !song->Tag->Title.isEmpty())
+        if (song->Tag->Duration != 0 || !song->Tag->Title().isEmpty())
             songs.Add(song.release());
         while (cursor < end && *cursor == kRecordEnd)
             ++cursor;

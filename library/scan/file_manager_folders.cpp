@@ -62,7 +62,7 @@ std::unique_ptr<TXStringList> TFileManager::FindMissingSongs(const QString& fold
         if (album.Folder != folder)
             continue;
         for (int s = 0; s < album.Songs->Count(); ++s) {
-            const QString file = album.Songs->GetSong(s)->Tag->FullPath;
+            const QString file = album.Songs->GetSong(s)->Tag->FullPath();
             if (!FileExistsW(file))
                 missing->AddObject(file, new TDiskActionData(TDiskActionData::kRemoved, 0, file));
         }

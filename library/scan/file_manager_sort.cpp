@@ -48,7 +48,7 @@ std::vector<SongGroup> groupByAlbum(const TSongList& songs)
         TSong* song = songs.GetSong(i);
         if (!song || !song->Tag)
             continue;
-        const QString key = isUnknownTitle(song->Tag->Album) ? song->Tag->Artist : song->Tag->Album;
+        const QString key = isUnknownTitle(song->Tag->Album()) ? song->Tag->Artist() : song->Tag->Album();
         const int found = IndexOfSimilarText(groups, key);
         if (found >= 0)
             groups[std::size_t(found)].songs.push_back(song);
@@ -60,9 +60,9 @@ std::vector<SongGroup> groupByAlbum(const TSongList& songs)
 
 bool ofVariousArtists(const SongGroup& group)
 {
-    const QString& first = group.songs.front()->Tag->Artist;
+    const QString& first = group.songs.front()->Tag->Artist();
     for (const TSong* song : group.songs) {
-        if (!IsSameArtist(first, song->Tag->Artist, false, kSameArtist, true, false, false,
+        if (!IsSameArtist(first, song->Tag->Artist(), false, kSameArtist, true, false, false,
                           kSameArtistKeyLength))
             return true;
     }
@@ -74,8 +74,8 @@ bool ofVariousArtists(const SongGroup& group)
 QString groupFolderPattern(const SongGroup& group)
 {
     const TMP3Tag& first = *group.songs.front()->Tag;
-    const QString artist = ofVariousArtists(group) ? QStringLiteral("Various Artists") : first.Artist;
-    return CleanFileNameW(artist, 0, true) + u'/' + CleanFileNameW(first.Album, 0, true);
+    const QString artist = ofVariousArtists(group) ? QStringLiteral("Various Artists") : first.Artist();
+    return CleanFileNameW(artist, 0, true) + u'/' + CleanFileNameW(first.Album(), 0, true);
 }
 
 }  // namespace
@@ -89,10 +89,10 @@ void TFileManager::SortFolderByArtist(const QString& folder, bool rescan)
                 continue;
             const QString pattern = groupFolderPattern(group);
             for (TSong* song : group.songs) {
-                if (song->Tag->FileName.isEmpty())
+                if (song->Tag->FileName().isEmpty())
                     continue;
                 QString moved;
-                song->Tag->MoveToPatternFolder(song->Tag->FullPath, pattern, false, 0, 0, moved);
+                song->Tag->MoveToPatternFolder(song->Tag->FullPath(), pattern, false, 0, 0, moved);
             }
         }
     }

@@ -15,7 +15,7 @@ void TKnownSongRecords::Collect(const TAlbumList& albums)
             continue;
         for (int s = 0; s < album->Songs->Count(); ++s) {
             const TSong* song = album->Songs->GetSong(s);
-            if (!song->Tag || song->Tag->FullPath.isEmpty())
+            if (!song->Tag || song->Tag->FullPath().isEmpty())
                 continue;
             std::unique_ptr<TMP3Tag> copy(song->Tag->CopyTo(nullptr));
             // A record handed to the scan is as usable as a file read (records of the cache
@@ -23,7 +23,7 @@ void TKnownSongRecords::Collect(const TAlbumList& albums)
             copy->Valid = true;
             copy->Owner = nullptr;
             copy->Rating = song->Tag->Rating;
-            records_[copy->FullPath] = std::move(copy);
+            records_[copy->FullPath()] = std::move(copy);
         }
     }
 }

@@ -37,16 +37,16 @@ void takeRecord(const TTrackFileInfoQuery& record, TTrackFileInfoQuery& query)
     query.SecondId = record.SecondId;
     if (record.ReleaseId.isEmpty())
         return;
-    query.Artist = record.Artist;
-    query.Album = record.Album;
-    query.Title = record.Title;
+    query.SetArtist(record.Artist());
+    query.SetAlbum(record.Album());
+    query.SetTitle(record.Title());
     query.TrackNumber = record.TrackNumber;
-    query.TrackText = record.TrackText;
+    query.SetTrackText(record.TrackText());
     query.Identified = record.Identified;
-    if (!record.Year.isEmpty())
-        query.Year = record.Year;
-    if (!record.GenreText.isEmpty())
-        query.GenreText = record.GenreText;
+    if (!record.Year().isEmpty())
+        query.SetYear(record.Year());
+    if (!record.GenreText().isEmpty())
+        query.StoreGenreText(record.GenreText());
 }
 
 // The record of the file's sound: by its path, else by the checksum of its PCM, which is then
@@ -54,7 +54,7 @@ void takeRecord(const TTrackFileInfoQuery& record, TTrackFileInfoQuery& query)
 bool findOrDecode(TTrackFileInfoQuery& query, std::unique_ptr<TTrackFileInfoQuery>& record, QByteArray& pcm,
                   int& sampleRate, int& channels)
 {
-    record = gTrackDNSInfoDB->FindByFileName(query.FullPath);
+    record = gTrackDNSInfoDB->FindByFileName(query.FullPath());
     if (record) {
         query.AudioChecksum = record->AudioChecksum;
         return true;
@@ -63,7 +63,7 @@ bool findOrDecode(TTrackFileInfoQuery& query, std::unique_ptr<TTrackFileInfoQuer
     int prefixMs = 0;
     int bytes = 0;
     int durationMs = 0;
-    pcm = DecodeAudioPrefix(query.FullPath, kDecodeSeconds, bitsPerSample, prefixMs, bytes, durationMs,
+    pcm = DecodeAudioPrefix(query.FullPath(), kDecodeSeconds, bitsPerSample, prefixMs, bytes, durationMs,
                             channels, sampleRate);
     query.DurationMs = durationMs;
     if (pcm.size() < kSmallestPcm || channels > 2)
@@ -102,7 +102,7 @@ std::unique_ptr<TTrackFileInfoQuery> TMetaBrainz::ComputeFingerprint(TTrackFileI
         gTrackDNSInfoDB->Put(std::make_unique<TTrackFileInfoQuery>(Query));
         return std::make_unique<TTrackFileInfoQuery>(Query);
     } catch (const std::exception&) {
-        LogError(QStringLiteral("Exception in ComputeFingerprint: ") + Query.FullPath);
+        LogError(QStringLiteral("Exception in ComputeFingerprint: ") + Query.FullPath());
         Query.Duration = static_cast<uint32_t>(Query.DurationMs / 1000);
         return nullptr;
     }

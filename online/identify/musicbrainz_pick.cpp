@@ -27,13 +27,13 @@ QString artistName(const TXMLNode& track)
 
 void takeTrack(const TXMLNode& track, TTrackFileInfoQuery& query, QString& releaseId)
 {
-    query.FileName = track.GetAttribute(QStringLiteral("id"));
+    query.SetFileName(track.GetAttribute(QStringLiteral("id")));
     query.Duration = static_cast<uint32_t>(track.FindChild(QStringLiteral("duration")).GetValueInt() / 1000);
-    query.Title = track.FindChild(QStringLiteral("title")).Value;
-    query.Artist = artistName(track);
+    query.SetTitle(track.FindChild(QStringLiteral("title")).Value);
+    query.SetArtist(artistName(track));
     const TXMLNode& release = FirstReleaseOf(track);
     releaseId = release.GetAttribute(QStringLiteral("id"));
-    query.Album = release.FindChild(QStringLiteral("title")).Value;
+    query.SetAlbum(release.FindChild(QStringLiteral("title")).Value);
     const TXMLNode& tracks = release.FindChild(QStringLiteral("track-list"));
     const QString offset = tracks.GetAttribute(QStringLiteral("offset"));
     if (!offset.isEmpty())

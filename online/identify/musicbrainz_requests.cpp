@@ -34,7 +34,7 @@ QString MusicDnsLookupUrl(const TTrackFileInfoQuery& Query)
     const QString fingerprint = QString::fromLatin1(QUrl::toPercentEncoding(Query.Fingerprint));
     return gMetaBrainzSettings.MusicDNSHost + QStringLiteral("/ofa/1/track?lkt=1&cid=")
         + encoded(gMetaBrainzSettings.ClientId) + QStringLiteral("&cvr=1.0&fpt=") + fingerprint
-        + QStringLiteral("&rmd=0&brt=0&fmt=") + encoded(ExtractFileExtW(Query.FullPath))
+        + QStringLiteral("&rmd=0&brt=0&fmt=") + encoded(ExtractFileExtW(Query.FullPath()))
         + QStringLiteral("&dur=") + QString::number(Query.DurationMs) + QStringLiteral("&art=")
         + encoded(UnknownIfBlank(Query.ArtistHint)) + QStringLiteral("&ttl=")
         + encoded(UnknownIfBlank(Query.TitleHint)) + QStringLiteral("&alb=")

@@ -34,7 +34,7 @@ QString releaseYear(const QString& releaseId)
 
 bool TMetaBrainz::IdentifyTrack(TTrackFileInfoQuery& Query)
 {
-    if (Query.FullPath.isEmpty() || !FileExistsW(Query.FullPath))
+    if (Query.FullPath().isEmpty() || !FileExistsW(Query.FullPath()))
         return false;
     bool identified = false;
     try {
@@ -60,12 +60,12 @@ bool TMetaBrainz::IdentifyTrack(TTrackFileInfoQuery& Query)
         Query.Identified = true;
         const QString year = releaseYear(Query.ReleaseId);
         if (!year.isEmpty())
-            Query.Year = year;
+            Query.SetYear(year);
         identified = true;
-        if (Query.GenreText.isEmpty() && !Query.Artist.isEmpty())
-            Query.GenreText = GetArtistTopTag(Query.Artist);
+        if (Query.GenreText().isEmpty() && !Query.Artist().isEmpty())
+            Query.StoreGenreText(GetArtistTopTag(Query.Artist()));
     } catch (const std::exception&) {
-        LogError(QStringLiteral("Exception in IdentifyTrack: ") + Query.FullPath);
+        LogError(QStringLiteral("Exception in IdentifyTrack: ") + Query.FullPath());
     }
     return identified;
 }

@@ -130,10 +130,10 @@ std::unique_ptr<TLyricsSearchInfo> TLyricsSearchInfo::CreateForTrack(TSong* Song
     auto info = std::make_unique<TLyricsSearchInfo>();
     info->ReadEmbedded = ReadEmbedded;
     info->SearchWeb = SearchWeb;
-    info->Artist = Tag.Artist;
-    info->Album = Tag.Album;
-    info->Title = Tag.Title;
-    info->TrackText = Tag.TrackText;
+    info->Artist = Tag.Artist();
+    info->Album = Tag.Album();
+    info->Title = Tag.Title();
+    info->TrackText = Tag.TrackText();
     info->Song = Song;
     return info;
 }
@@ -182,14 +182,15 @@ void TLyrics::setValue(const QString& name, const QString& value)
 
 bool TLyrics::HasLyrics(const TTrackFileInfo& Track)
 {
-    return !findRecord(valueOf(songKey(Track.Artist, Track.Album)),
-                       recordPrefix(Track.TrackText, Track.Title))
+    return !findRecord(valueOf(songKey(Track.Artist(), Track.Album())),
+                       recordPrefix(Track.TrackText(), Track.Title()))
                 .isNull();
 }
 
 bool TLyrics::IsInstrumental(const TTrackFileInfo& Track)
 {
-    return findRecord(valueOf(songKey(Track.Artist, Track.Album)), recordPrefix(Track.TrackText, Track.Title))
+    return findRecord(valueOf(songKey(Track.Artist(), Track.Album())),
+                      recordPrefix(Track.TrackText(), Track.Title()))
         == QLatin1String("[Instrumental]");
 }
 
@@ -202,8 +203,8 @@ bool TLyrics::IsRequestInstrumental(const TLyricsSearchInfo& SearchInfo)
 
 QString TLyrics::GetLyrics(const TTrackFileInfo& Track, bool Raw)
 {
-    QString text = DecodeStoreText(
-        findRecord(valueOf(songKey(Track.Artist, Track.Album)), recordPrefix(Track.TrackText, Track.Title)));
+    QString text = DecodeStoreText(findRecord(valueOf(songKey(Track.Artist(), Track.Album())),
+                                              recordPrefix(Track.TrackText(), Track.Title())));
     if (!Raw)
         ApplyFilter(text);
     return text;
@@ -258,7 +259,7 @@ void TLyrics::storeLyrics(const QString& key, const QString& prefix, const QStri
 
 void TLyrics::SetLyrics(const TTrackFileInfo& Track, const QString& Text)
 {
-    storeLyrics(songKey(Track.Artist, Track.Album), recordPrefix(Track.TrackText, Track.Title), Text);
+    storeLyrics(songKey(Track.Artist(), Track.Album()), recordPrefix(Track.TrackText(), Track.Title()), Text);
 }
 
 void TLyrics::StoreSearchResult(const TLyricsSearchInfo& SearchInfo, const QString& Text)

@@ -195,20 +195,20 @@ QString NewFileName(const TMP3Tag& values, const TRenameOptions& options)
     if (options.MoveFiles && !options.BasePrefix.isEmpty() && name.contains(u'/'))
         name = options.BasePrefix + name;
     name = ApplyCase(name, options.NameCase);
-    const QString ext = ExtractExtWithDot(values.FileName);
+    const QString ext = ExtractExtWithDot(values.FileName());
     return ext.isEmpty() ? name : name + ext;
 }
 
 TRenamePreview RenamePreviewFor(const TMP3Tag& values, const TRenameOptions& options, bool renameFiles)
 {
     TRenamePreview preview;
-    const QString ext = ExtractExtWithDot(values.FileName);
+    const QString ext = ExtractExtWithDot(values.FileName());
     QString name = ApplyCase(
         ApplyReplacementPairs(Expand(values, options.FileFormat, false, options), options), options.NameCase);
     const QString folder
         = ApplyCase(ApplyReplacementPairs(Expand(values, options.SubfolderFormat, true, options), options),
                     options.NameCase);
-    preview.FileNewName = !renameFiles ? values.FileName : (ext.isEmpty() ? name : name + ext);
+    preview.FileNewName = !renameFiles ? values.FileName() : (ext.isEmpty() ? name : name + ext);
     preview.SubfolderName = folder;
     preview.MovePath
         = options.MoveFiles && !folder.isEmpty() ? folder + u'/' + preview.FileNewName : preview.FileNewName;
@@ -218,11 +218,11 @@ TRenamePreview RenamePreviewFor(const TMP3Tag& values, const TRenameOptions& opt
 void RowValuesToTag(const TFileRow& row, TMP3Tag& values)
 {
     values.SetFilePath(row.FullPath);
-    values.Artist = WithoutSeparators(row.Texts[kColArtist]);
-    values.Album = WithoutSeparators(row.Texts[kColAlbum]);
-    values.Title = WithoutSeparators(row.Texts[kColTitle]);
-    values.Year = WithoutSeparators(row.Texts[kColYear]);
-    values.Comment = row.Texts[kColComment];
+    values.SetArtist(WithoutSeparators(row.Texts[kColArtist]));
+    values.SetAlbum(WithoutSeparators(row.Texts[kColAlbum]));
+    values.SetTitle(WithoutSeparators(row.Texts[kColTitle]));
+    values.SetYear(WithoutSeparators(row.Texts[kColYear]));
+    values.SetComment(row.Texts[kColComment]);
     values.SetGenreText(WithoutSeparators(row.Texts[kColGenre]));
     bool isNumber = false;
     const int track = row.Texts[kColTrack].trimmed().toInt(&isNumber);

@@ -77,12 +77,12 @@ std::vector<int> AutoNumberFromFocused(TRowListView& list, int& counter)
     const int focused = list.FocusedIndex();
     if (focused < 0 || !list.Row(focused).Tag)
         return changed;
-    const QString album = list.Row(focused).Tag->Album;
+    const QString album = list.Row(focused).Tag->Album();
     for (int i = focused; i < list.Count(); ++i) {
         TFileRow& row = list.Row(i);
         if (!row.Tag)
             break;
-        const QString& rowAlbum = row.Tag->Album;
+        const QString& rowAlbum = row.Tag->Album();
         if (!rowAlbum.isEmpty()
             && !SimilarNormalizedTexts(rowAlbum, album, kSimilarAlbumLength, kSimilarAlbumCloseness))
             break;
@@ -109,7 +109,7 @@ std::vector<int> SplitTitles(TRowListView& list, bool artistFirst)
         TFileRow& row = list.Row(i);
         if (!row.Tag)
             break;
-        const QStringList parts = SplitTitleParts(row.Tag->Title);
+        const QStringList parts = SplitTitleParts(row.Tag->Title());
         if (parts.size() > 1) {
             const QString first = parts.front().trimmed();
             const QString rest = parts.mid(1).join(QString()).trimmed();

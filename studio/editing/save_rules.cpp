@@ -12,7 +12,7 @@ bool CommentDiffers(const TFileRow& row)
 {
     if (!row.Tag)
         return false;
-    return row.Texts[kColComment].trimmed() != row.Tag->Comment.trimmed();
+    return row.Texts[kColComment].trimmed() != row.Tag->Comment().trimmed();
 }
 
 }  // namespace save_rules_detail
@@ -122,8 +122,8 @@ bool SaveButtonEnabled(const TSaveMenu& menu, const TRowListView& list)
 
 bool NeedsID3v2(const TMP3Tag& tag)
 {
-    for (const QString* text : {&tag.Title, &tag.Artist, &tag.Album, &tag.Comment}) {
-        if (text->size() > kId3v1FieldLength)
+    for (const QString& text : {tag.Title(), tag.Artist(), tag.Album(), tag.Comment()}) {
+        if (text.size() > kId3v1FieldLength)
             return true;
     }
     const QString genre = tag.GetGenreText();
@@ -135,7 +135,7 @@ bool DecideTagVersions(const TMP3Tag& oldTag, TMP3Tag& newTag, const TTagWritePo
     // An mp3 file without any tag reads as not valid, yet when its audio frames were found it is
     // an mp3 file that gets a tag (a damaged one, without frames, is left alone).
     const bool untaggedMp3 = oldTag.NoTag && oldTag.Bitrate != 0 && oldTag.Duration != 0
-        && oldTag.FileName.endsWith(u".mp3", Qt::CaseInsensitive);
+        && oldTag.FileName().endsWith(u".mp3", Qt::CaseInsensitive);
     if (oldTag.IsMP3File() || untaggedMp3) {
         using C = TTagWriteChoice;
         const bool hadV1 = oldTag.HasID3v1;

@@ -255,12 +255,12 @@ void TTagSaver::TidyAfterMove(const QString& destination)
 void TTagSaver::Queue(TSaveInfo* job, bool stopPlayer)
 {
     if (stopPlayer && player_ != nullptr)
-        StopIfPlaying(*player_, job->NewTag->FullPath, Sleep);
+        StopIfPlaying(*player_, job->NewTag->FullPath(), Sleep);
     job->Tried = false;
     job->Written = false;
     inFlight_.insert(job);
     ++pending_;
-    const QString& path = job->NewTag->FullPath;
+    const QString& path = job->NewTag->FullPath();
     thSaveTag[size_t(qHash(path) % kSaveWriters)].GetThread()->Add(job, true);
 }
 
@@ -270,7 +270,7 @@ void TTagSaver::WriteJob(void* item)
     job->Written = job->NewTag->SaveToFile();
     // Read back here, off the main thread, so that the row shows what is really on disk.
     job->ReadBack = std::make_unique<TMP3Tag>();
-    job->ReadBack->LoadFromFile(job->NewTag->FullPath);
+    job->ReadBack->LoadFromFile(job->NewTag->FullPath());
     job->Tried = true;
 }
 
@@ -280,7 +280,7 @@ void TTagSaver::HandleResult(TSaveInfo* job)
         return;
     --pending_;
     const bool written = job->Written.load();
-    const QString path = job->NewTag->FullPath;
+    const QString path = job->NewTag->FullPath();
     if (!written) {
         LogError(QStringLiteral("The tags could not be written to ") + path);
         unwritten_.append(path);

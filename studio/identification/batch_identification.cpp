@@ -107,7 +107,7 @@ void TBatchIdentification::IdentifyRows()
             || !IsSupportedAudioFile(row.FullPath))
             continue;
         TTrackFileInfoQuery* record = NewRecord();
-        record->FullPath = row.FullPath;
+        record->SetFullPath(row.FullPath);
         record->ArtistHint = row.Texts[kColArtist];
         record->AlbumHint = row.Texts[kColAlbum];
         row.State |= kFingerprintPendingBit;
@@ -121,7 +121,7 @@ void TBatchIdentification::IdentifyRows()
 void TBatchIdentification::IdentifyFolder(const QString& folder)
 {
     TTrackFileInfoQuery* record = NewRecord();
-    record->FullPath = folder;
+    record->SetFullPath(folder);
     thBatchIDFindFiles.GetThread()->Add(record, true);
 }
 
@@ -129,7 +129,7 @@ void TBatchIdentification::FindFiles(TkxListThread* sender, void* item)
 {
     const std::unique_ptr<TTrackFileInfoQuery> folder = TakeRecord(item);
     std::vector<TFilePath> files;
-    TFileFinder::CountFiles(folder->FullPath, gAudioPatterns, &files, 0, true, 0, false,
+    TFileFinder::CountFiles(folder->FullPath(), gAudioPatterns, &files, 0, true, 0, false,
                             batchidentification::kTreeDepth, 0);
     for (const TFilePath& file : files) {
         if (sender->Cancelling())
@@ -137,17 +137,17 @@ void TBatchIdentification::FindFiles(TkxListThread* sender, void* item)
         const QString path = file.GetFullPath();
         const std::unique_ptr<TMP3Tag> tag(ReadTagFromPath(path, false));
         ++counters_.Found;
-        if (tag != nullptr && !tag->Artist.isEmpty() && !tag->Title.isEmpty()) {
+        if (tag != nullptr && !tag->Artist().isEmpty() && !tag->Title().isEmpty()) {
             ++counters_.CompleteInfo;
             continue;
         }
         TTrackFileInfoQuery* record = NewRecord();
-        record->FullPath = path;
+        record->SetFullPath(path);
         if (tag != nullptr) {
-            record->ArtistHint = tag->Artist;
-            record->AlbumHint = tag->Album;
-            record->TrackHint = tag->TrackText;
-            record->TitleHint = tag->Title;
+            record->ArtistHint = tag->Artist();
+            record->AlbumHint = tag->Album();
+            record->TrackHint = tag->TrackText();
+            record->TitleHint = tag->Title();
         }
         ++counters_.Queued;
         thBatchIDFingerprint.GetThread()->Add(record, true);
@@ -194,12 +194,12 @@ void TBatchIdentification::ShowResult(void* item)
         host_.AddIdentified(*record);
     else
         host_.AddUnidentified(*record);
-    results_.insert(record->FullPath, record);
+    results_.insert(record->FullPath(), record);
     if (!host_.OnEditTagsTab())
         return;
     for (int i = 0; i < rows_.Count(); ++i) {
         TFileRow& row = rows_.Row(i);
-        if (row.FullPath != record->FullPath)
+        if (row.FullPath != record->FullPath())
             continue;
         row.State &= ~(kFingerprintPendingBit | kIdentifiedBit | kNotIdentifiedBit);
         row.State |= record->Identified ? kIdentifiedBit : kNotIdentifiedBit;

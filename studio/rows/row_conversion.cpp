@@ -12,7 +12,7 @@ void TStudioRows::TagToRow(TFileRow& row)
         return;
     }
     const TMP3Tag& tag = *row.Tag;
-    row.Texts[kColBitrate] = tag.BitrateText;
+    row.Texts[kColBitrate] = tag.BitrateText();
     row.Texts[kColLength] = TagLengthText(tag);
     row.Texts[kColSize] = row.SizeText;
     for (const TRowField f : kRowFields) {
@@ -20,33 +20,33 @@ void TStudioRows::TagToRow(TFileRow& row)
             row.Texts[static_cast<size_t>(FieldColumn(f))] = TagColumnText(tag, FieldColumn(f));
     }
     if (!row.HasBits(kCommentFixedBit))
-        row.Texts[kColComment] = tag.Comment;
+        row.Texts[kColComment] = tag.Comment();
     if (!row.HasBits(kFileNameBit))
-        row.Texts[kColFileName] = tag.FileName;
+        row.Texts[kColFileName] = tag.FileName();
 }
 
 void TStudioRows::RowToTag(const TFileRow& row, TMP3Tag& tag, bool all)
 {
     auto wanted = [&](uint32_t fixedBit) { return all || row.HasBits(fixedBit); };
     if (wanted(FixedBit(TRowField::Artist)))
-        tag.Artist = row.Texts[kColArtist];
+        tag.SetArtist(row.Texts[kColArtist]);
     if (wanted(FixedBit(TRowField::Album)))
-        tag.Album = row.Texts[kColAlbum];
+        tag.SetAlbum(row.Texts[kColAlbum]);
     if (wanted(FixedBit(TRowField::Track))) {
         bool isNumber = false;
         const int number = row.Texts[kColTrack].trimmed().toInt(&isNumber);
         tag.SetTrackNumber(isNumber ? number : 0);
     }
     if (wanted(FixedBit(TRowField::Title)))
-        tag.Title = row.Texts[kColTitle];
+        tag.SetTitle(row.Texts[kColTitle]);
     if (wanted(FixedBit(TRowField::Year)))
-        tag.Year = row.Texts[kColYear];
+        tag.SetYear(row.Texts[kColYear]);
     if (wanted(FixedBit(TRowField::Genre)))
         tag.SetGenreText(row.Texts[kColGenre]);
     if (wanted(kFileNameBit))
         tag.SetDisplayName(row.Texts[kColFileName]);
     if (wanted(kCommentFixedBit))
-        tag.Comment = row.Texts[kColComment];
+        tag.SetComment(row.Texts[kColComment]);
 }
 
 bool TStudioRows::RowFieldDiffers(const TFileRow& row, int column, bool withFileName)

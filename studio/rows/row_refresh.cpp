@@ -71,15 +71,15 @@ QString RecordText(const TTrackFileInfoQuery& record, TRowField f)
     case TRowField::Track:
         return record.TrackNumber > 0 ? TTrackFileInfo::FormatTrackNumber(record.TrackNumber) : QString();
     case TRowField::Title:
-        return record.Title;
+        return record.Title();
     case TRowField::Artist:
-        return record.Artist;
+        return record.Artist();
     case TRowField::Album:
-        return record.Album;
+        return record.Album();
     case TRowField::Year:
-        return record.Year;
+        return record.Year();
     case TRowField::Genre:
-        return record.GenreText;
+        return record.GenreText();
     }
     return {};
 }
@@ -99,13 +99,13 @@ void TStudioRows::ClearSeenNames()
 
 void TStudioRows::AddSeenNames(const TMP3Tag& tag)
 {
-    if (!tag.Artist.isEmpty() && !seenArtists_.contains(tag.Artist)) {
-        seenArtists_.insert(tag.Artist);
-        events_.AddJumpArtist(tag.Artist);
+    if (!tag.Artist().isEmpty() && !seenArtists_.contains(tag.Artist())) {
+        seenArtists_.insert(tag.Artist());
+        events_.AddJumpArtist(tag.Artist());
     }
-    if (!tag.Album.isEmpty() && !seenAlbums_.contains(tag.Album)) {
-        seenAlbums_.insert(tag.Album);
-        events_.AddJumpAlbum(tag.Album);
+    if (!tag.Album().isEmpty() && !seenAlbums_.contains(tag.Album())) {
+        seenAlbums_.insert(tag.Album());
+        events_.AddJumpAlbum(tag.Album());
     }
 }
 
@@ -133,7 +133,7 @@ bool TStudioRows::ApplySources(TFileRow& row, bool useLookup)
     const TMP3Tag& tag = *row.Tag;
     bool changed = false;
     if (row.Texts[kColBitrate].isEmpty())
-        row.Texts[kColBitrate] = tag.BitrateText;
+        row.Texts[kColBitrate] = tag.BitrateText();
     if (row.Texts[kColLength].isEmpty())
         row.Texts[kColLength] = TagLengthText(tag);
 
@@ -173,7 +173,7 @@ TParsedName TStudioRows::ParseFileName(const TFileRow& row) const
         return parsed;
     // SplitFileName marks the tag it runs on as valid: split a scratch copy of the name.
     TMP3Tag scratch;
-    scratch.FileName = row.Tag->FileName;
+    scratch.SetFileName(row.Tag->FileName());
     QStringList parts;
     scratch.SplitFileName(QStringLiteral("#-"), parts, true, parsed.Track);
     if (parts.size() == 1) {

@@ -6,19 +6,19 @@ QString TagColumnText(const TMP3Tag& tag, int column)
 {
     switch (column) {
     case kColTrack:
-        return tag.TrackNumber != 0 ? tag.TrackText : QString();
+        return tag.TrackNumber != 0 ? tag.TrackText() : QString();
     case kColTitle:
-        return tag.Title;
+        return tag.Title();
     case kColArtist:
-        return tag.Artist;
+        return tag.Artist();
     case kColAlbum:
-        return tag.Album;
+        return tag.Album();
     case kColYear:
-        return tag.Year;
+        return tag.Year();
     case kColGenre:
         return tag.GetGenreText();
     case kColFileName:
-        return tag.FileName;
+        return tag.FileName();
     default:
         return {};
     }

@@ -174,11 +174,11 @@ public:
     explicit BatchHost(TStudioIdentification& ident) : ident_(ident) {}
     void AddIdentified(const TTrackFileInfoQuery& record) override
     {
-        add(ident_.lvBatchIDOk, {record.Title, record.Artist, record.Album, record.FullPath});
+        add(ident_.lvBatchIDOk, {record.Title(), record.Artist(), record.Album(), record.FullPath()});
     }
     void AddUnidentified(const TTrackFileInfoQuery& record) override
     {
-        add(ident_.lvBatchIDFailed, {record.FullPath, record.Title, record.Artist, record.Album});
+        add(ident_.lvBatchIDFailed, {record.FullPath(), record.Title(), record.Artist(), record.Album()});
     }
     bool OnEditTagsTab() const override { return ident_.window_.Tab() == kTabEditTags; }
     void RefreshRow(int index) override

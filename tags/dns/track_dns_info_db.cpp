@@ -39,22 +39,22 @@ bool TTrackDNSInfoDB::SaveToFile(const QString& fileName) const
     {
         std::lock_guard<std::mutex> guard(lock_);
         for (const auto& [key, r] : records_) {
-            if (r->AudioChecksum == 0 || r->FullPath.isEmpty() || r->Fingerprint.isEmpty())
+            if (r->AudioChecksum == 0 || r->FullPath().isEmpty() || r->Fingerprint.isEmpty())
                 continue;
             const QByteArray fields[] = {QByteArray::number(qlonglong(r->AudioChecksum)),
                                          FieldText(r->Fingerprint),
                                          QByteArray::number(r->DurationMs),
-                                         FieldText(r->FullPath),
+                                         FieldText(r->FullPath()),
                                          QByteArray::number(r->FileSize),
                                          FieldText(r->PUID),
                                          FieldText(r->SecondId),
                                          FieldText(r->ReleaseId),
-                                         FieldText(r->Artist),
-                                         FieldText(r->Album),
-                                         FieldText(r->Title),
-                                         FieldText(r->TrackText),
-                                         FieldText(r->Year),
-                                         FieldText(r->GenreText)};
+                                         FieldText(r->Artist()),
+                                         FieldText(r->Album()),
+                                         FieldText(r->Title()),
+                                         FieldText(r->TrackText()),
+                                         FieldText(r->Year()),
+                                         FieldText(r->GenreText())};
             for (const QByteArray& f : fields) {
                 out.append(f);
                 out.append(kFieldSeparator);
@@ -101,7 +101,7 @@ bool TTrackDNSInfoDB::LoadFromFile(const QString& fileName)
                     record->DurationMs = int32_t(Number(raw));
                     break;
                 case 4:
-                    record->FullPath = text;
+                    record->SetFullPath(text);
                     break;
                 case 5:
                     record->FileSize = uint32_t(Number(raw));
@@ -116,23 +116,23 @@ bool TTrackDNSInfoDB::LoadFromFile(const QString& fileName)
                     record->ReleaseId = text;
                     break;
                 case 9:
-                    record->Artist = text;
+                    record->SetArtist(text);
                     break;
                 case 10:
-                    record->Album = text;
+                    record->SetAlbum(text);
                     break;
                 case 11:
-                    record->Title = text;
+                    record->SetTitle(text);
                     break;
                 case 12:
-                    record->TrackText = text;
+                    record->SetTrackText(text);
                     record->TrackNumber = int32_t(Number(raw));
                     break;
                 case 13:
-                    record->Year = text;
+                    record->SetYear(text);
                     break;
                 case 14:
-                    record->GenreText = text;
+                    record->StoreGenreText(text);
                     break;
                 default:
                     break;
@@ -171,7 +171,7 @@ std::unique_ptr<TTrackFileInfoQuery> TTrackDNSInfoDB::FindByFileName(const QStri
 {
     std::lock_guard<std::mutex> guard(lock_);
     for (const auto& [key, r] : records_)
-        if (r->FullPath == fileName)
+        if (r->FullPath() == fileName)
             return CopyOf(*r);
     return nullptr;
 }

@@ -84,10 +84,10 @@ void TMP3Tag::FormatFileName(const QString& pattern, bool wholeWords, int maxArt
         maxArtist = kNoLimit;
     if (maxAlbum < 3)
         maxAlbum = kNoLimit;
-    QString artistText = variousArtists       ? QStringLiteral("Various Artists")
-        : (unknownArtist || Artist.isEmpty()) ? QStringLiteral("Unknown Artist")
-                                              : Artist;
-    QString albumText = (variousSongs || Album.isEmpty()) ? QStringLiteral("Various Songs") : Album;
+    QString artistText = variousArtists         ? QStringLiteral("Various Artists")
+        : (unknownArtist || Artist().isEmpty()) ? QStringLiteral("Unknown Artist")
+                                                : Artist();
+    QString albumText = (variousSongs || Album().isEmpty()) ? QStringLiteral("Various Songs") : Album();
     QString folderArtist = albumArtist.isEmpty() ? artistText : albumArtist;
     artistText = CleanFileNameW(artistText, maxArtist, wholeWords);
     folderArtist = CleanFileNameW(folderArtist, maxArtist, wholeWords);
@@ -113,20 +113,20 @@ void TMP3Tag::FormatFileName(const QString& pattern, bool wholeWords, int maxArt
             else
                 out += albumText;
         } else if (code == u'F') {
-            out += CleanFileNameW(WithoutExtension(ExtractFileNameW(FileName)), maxPart, wholeWords);
+            out += CleanFileNameW(WithoutExtension(ExtractFileNameW(FileName())), maxPart, wholeWords);
         } else if (code == u'G') {
             out += CleanFileNameW(GetGenreText(), 100, wholeWords);
         } else if (code == u'S') {
-            out += CleanFileNameW(Title, maxPart, wholeWords);
+            out += CleanFileNameW(Title(), maxPart, wholeWords);
         } else if (code == u'T') {
-            const int track = TextToIntDef(TrackText, 0, true);
+            const int track = TextToIntDef(TrackText(), 0, true);
             if (track != 0)
                 out += FormatTrackNumber(track);
             else
                 suppress = true;
         } else if (code == u'Y') {
-            if (TextToIntDef(Year, 0, true) != 0)
-                out += Year;
+            if (TextToIntDef(Year(), 0, true) != 0)
+                out += Year();
             else
                 suppress = true;
         }
@@ -134,7 +134,7 @@ void TMP3Tag::FormatFileName(const QString& pattern, bool wholeWords, int maxArt
     out = CleanPathW(out, 20, maxComponent, wholeWords).trimmed();
     result = MakeValidFileName(out, folderMode);
     if (!folderMode && addExtension)
-        result += u'.' + ExtractExtWithDot(FileName).mid(1);
+        result += u'.' + ExtractExtWithDot(FileName()).mid(1);
 }
 
 void TMP3Tag::MoveToPatternFolder(const QString& file, const QString& pattern, bool wholeWords, int maxArtist,
@@ -150,17 +150,17 @@ void TMP3Tag::MoveToPatternFolder(const QString& file, const QString& pattern, b
         if (sub.isEmpty())
             return;
         // The sub-folder is built from tag texts: it must never lead out of the file's folder.
-        const QString base = QFileInfo(FullPath).path();
+        const QString base = QFileInfo(FullPath()).path();
         const QString folder = JoinPath(base, sub);
         if (!PathStaysInFolder(base, folder))
             return;
         if (!ForceDirectoriesAnsi(folder) || !IsFolderW(folder))
             return;
         // A file of the same name in the target folder is kept: ours gets a free name beside it.
-        const QString moved = MakeUniqueFileName(JoinPath(folder, FileName));
+        const QString moved = MakeUniqueFileName(JoinPath(folder, FileName()));
         if (!MovePathW(file, moved))
             return;
-        FullPath = moved;
+        SetFullPath(moved);
         newPath = moved;
     } catch (...) {
         newPath.clear();
@@ -169,7 +169,8 @@ void TMP3Tag::MoveToPatternFolder(const QString& file, const QString& pattern, b
 
 void TMP3Tag::BuildCoverFileName(const QString& pattern, const QString& extension, QString& result) const
 {
-    result = CoverName(pattern, Artist, Album, &Year, extension);
+    const QString year = Year();
+    result = CoverName(pattern, Artist(), Album(), &year, extension);
 }
 
 void BuildCoverFileName(const QString& artist, const QString& album, const QString& pattern,
@@ -313,7 +314,7 @@ void TakeTrackNumberPart(QStringList& found, int& trackNumber)
 void TMP3Tag::SplitFileName(const QString& separators, QStringList& parts, bool underscoreAsBlank,
                             int& trackNumber)
 {
-    QString s = FileName;
+    QString s = FileName();
     if (s.size() < 6)
         return;
     RemoveCopyMarker(s);
@@ -362,29 +363,29 @@ void TMP3Tag::FillFromFileName(bool setTrack, bool setTitle, bool setAlbum, bool
         titlePart = parts[2];
     }
     if (setTitle && !parts.isEmpty())
-        Title = titlePart;
+        SetTitle(titlePart);
     if (setAlbum && parts.size() >= 3)
-        Album = albumPart;
+        SetAlbum(albumPart);
     if (setArtist && parts.size() >= 2)
-        Artist = artistPart;
-    if (setTitle && IsBlankText(Title))
-        Title = WithoutExtension(FileName);
+        SetArtist(artistPart);
+    if (setTitle && IsBlankText(Title()))
+        SetTitle(WithoutExtension(FileName()));
 
-    if (setArtist && IsBlankText(Album) && PathDepth(FullPath) > 2) {
-        const QString folder = FolderNameAsFileName(ParentFolderName(FullPath, 1));
+    if (setArtist && IsBlankText(Album()) && PathDepth(FullPath()) > 2) {
+        const QString folder = FolderNameAsFileName(ParentFolderName(FullPath(), 1));
         if (folder.contains(u'-')) {
             QString first;
             QString second;
             SplitInTwoW(folder, u"-", first, second);
-            if (IsBlankText(Artist))
-                Artist = first;
-            Album = second;
+            if (IsBlankText(Artist()))
+                SetArtist(first);
+            SetAlbum(second);
         } else {
-            if (IsBlankText(Artist))
-                Artist = FolderNameAsFileName(ParentFolderName(FullPath, 2));
-            Album = folder;
+            if (IsBlankText(Artist()))
+                SetArtist(FolderNameAsFileName(ParentFolderName(FullPath(), 2)));
+            SetAlbum(folder);
         }
-        Artist = Artist.trimmed();
-        Album = Album.trimmed();
+        SetArtist(Artist().trimmed());
+        SetAlbum(Album().trimmed());
     }
 }

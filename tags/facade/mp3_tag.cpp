@@ -18,6 +18,10 @@ std::mutex gTagLoadLock;
 
 }  // namespace
 
+// A library holds a record for every song: with the allocator's 8 bytes beside it, a record of
+// at most 152 bytes takes a 160-byte heap block, one of 160 the next size, 176.
+static_assert(sizeof(TMP3Tag) <= 152, "a song's record outgrew its heap block");
+
 TMP3Tag::TMP3Tag()
 {
     TMP3Tag::Clear();
@@ -39,7 +43,7 @@ void TMP3Tag::LoadFromFile(const QString& path)
         const int type = AudioFileType(path);
         if (type < 0)
             return;
-        FullPath = path;
+        SetFullPath(path);
         TFileByteStream stream;
         if (!stream.Open(path))
             return;
@@ -90,8 +94,8 @@ void TMP3Tag::LoadMpeg(TByteStream& stream)
         ApplyGenreText();
         Duration = static_cast<uint32_t>(mpeg.GetDuration() + 0.5);
         Bitrate = mpeg.GetBitrate();
-        BitrateText
-            = mpeg.IsVBR() ? QStringLiteral("v") + QString::number(Bitrate) : SharedNumberText(Bitrate);
+        SetBitrateText(mpeg.IsVBR() ? QStringLiteral("v") + QString::number(Bitrate)
+                                    : SharedNumberText(Bitrate));
         if (FileSize == 0)
             FileSize = static_cast<uint32_t>(stream.Size());
     } catch (const std::exception&) {
@@ -104,68 +108,68 @@ void TMP3Tag::ApplyTexts(const TagTexts& texts, TextCleaning cleaning)
     const auto clean = [cleaning](const QString& text) {
         return cleaning == TextCleaning::Clean ? CleanTagText(text) : text;
     };
-    Artist = clean(texts.Artist);
-    Album = clean(texts.Album);
-    Title = clean(texts.Title);
-    Comment = clean(texts.Comment);
+    SetArtist(clean(texts.Artist));
+    SetAlbum(clean(texts.Album));
+    SetTitle(clean(texts.Title));
+    SetComment(clean(texts.Comment));
     SetTrackNumber(texts.Track);
-    Year = texts.Year;
-    GenreText = texts.Genre;
+    SetYear(texts.Year);
+    StoreGenreText(texts.Genre);
     GenreIndex = texts.GenreIndex;
 }
 
 void TMP3Tag::ApplyGenreText()
 {
-    if (GenreText.isEmpty())
+    if (GenreText().isEmpty())
         return;
-    const qsizetype close = GenreText.indexOf(u')');
-    if (GenreText.size() > 1 && GenreText.startsWith(u'(') && close > 0) {
+    const qsizetype close = GenreText().indexOf(u')');
+    if (GenreText().size() > 1 && GenreText().startsWith(u'(') && close > 0) {
         bool ok = false;
-        const int index = GenreText.mid(1, close - 1).toInt(&ok);
+        const int index = GenreText().mid(1, close - 1).toInt(&ok);
         if (ok) {
             GenreIndex = static_cast<uint32_t>(index);
-            GenreText.clear();
+            StoreGenreText(QString());
         } else {
             GenreIndex = 255;
         }
         return;
     }
-    GenreIndex = static_cast<uint32_t>(GenreIndexOf(GenreText, 255));
+    GenreIndex = static_cast<uint32_t>(GenreIndexOf(GenreText(), 255));
     if (GenreIndex != 255)
-        GenreText.clear();
+        StoreGenreText(QString());
 }
 
 bool TMP3Tag::Reload()
 {
-    LoadFromFile(FullPath);
+    LoadFromFile(FullPath());
     return true;
 }
 
 bool TMP3Tag::IsMP3File() const
 {
-    return Valid && ExtractExtWithDot(FileName).compare(QLatin1String(".mp3"), Qt::CaseInsensitive) == 0;
+    return Valid && ExtractExtWithDot(FileName()).compare(QLatin1String(".mp3"), Qt::CaseInsensitive) == 0;
 }
 
 TMP3Tag* TMP3Tag::CopyTo(TMP3Tag* target) const
 {
     if (!target)
         target = new TMP3Tag();
-    target->Artist = Artist;
-    target->Album = Album;
-    target->Title = Title;
-    target->Comment = Comment;
-    target->TrackText = TrackText;
+    target->SetArtist(Artist());
+    target->SetAlbum(Album());
+    target->SetTitle(Title());
+    target->SetComment(Comment());
+    target->SetTrackText(TrackText());
     target->TrackNumber = TrackNumber;
-    target->Year = Year;
-    target->GenreText = GenreText;
+    target->SetYear(Year());
+    target->StoreGenreText(GenreText());
     target->GenreIndex = GenreIndex;
     target->Duration = Duration;
     target->NoTag = NoTag;
     target->FileSize = FileSize;
     target->Bitrate = Bitrate;
-    target->BitrateText = BitrateText;
-    target->FileName = FileName;
-    target->FullPath = FullPath;
+    target->SetBitrateText(BitrateText());
+    target->SetFileName(FileName());
+    target->SetFullPath(FullPath());
     target->Valid = Valid;
     target->Owner = Owner;
     target->UserData = UserData;
@@ -180,22 +184,22 @@ void TMP3Tag::AssignTag(const TMP3Tag& source, bool withExtras)
 {
     HasID3v1 = source.HasID3v1;
     HasID3v2 = source.HasID3v2;
-    GenreText = source.GenreText;
+    StoreGenreText(source.GenreText());
     GenreIndex = source.GenreIndex;
-    Artist = source.Artist;
-    Album = source.Album;
-    Title = source.Title;
-    Comment = source.Comment;
-    TrackText = source.TrackText;
-    Year = source.Year;
+    SetArtist(source.Artist());
+    SetAlbum(source.Album());
+    SetTitle(source.Title());
+    SetComment(source.Comment());
+    SetTrackText(source.TrackText());
+    SetYear(source.Year());
     TrackNumber = source.TrackNumber;
     Duration = source.Duration;
     NoTag = source.NoTag;
     FileSize = source.FileSize;
     Bitrate = source.Bitrate;
-    BitrateText = source.BitrateText;
-    FileName = source.FileName;
-    FullPath = source.FullPath;
+    SetBitrateText(source.BitrateText());
+    SetFileName(source.FileName());
+    SetFullPath(source.FullPath());
     Valid = source.Valid;
     if (withExtras) {
         UserData = source.UserData;
@@ -206,29 +210,30 @@ void TMP3Tag::AssignTag(const TMP3Tag& source, bool withExtras)
 
 bool TMP3Tag::SameMainTags(const TMP3Tag& other) const
 {
-    return Artist == other.Artist && Album == other.Album && Title == other.Title
-        && TrackNumber == other.TrackNumber;
+    return TrackNumber == other.TrackNumber && TitleView() == other.TitleView()
+        && ArtistView() == other.ArtistView() && AlbumView() == other.AlbumView();
 }
 
 bool TMP3Tag::MatchesFileInfo(const TMP3Tag& record) const
 {
     return Duration == record.Duration && TrackNumber == record.TrackNumber && Bitrate == record.Bitrate
-        && FileSize == record.FileSize && FullPath.compare(record.FullPath, Qt::CaseInsensitive) == 0;
+        && FileSize == record.FileSize
+        && FullPathView().compare(record.FullPathView(), Qt::CaseInsensitive) == 0;
 }
 
 void TMP3Tag::SetFilePath(const QString& path)
 {
-    FullPath = path;
+    SetFullPath(path);
     SetFileName(ExtractFileNameW(path));
 }
 
 void TMP3Tag::SetDisplayName(const QString& name)
 {
-    FileName = name;
+    SetFileName(name);
 }
 
 QString TMP3Tag::GetGenreText() const
 {
-    return GenreText.isEmpty() ? TagGenreName(static_cast<int>(std::min<uint32_t>(GenreIndex, 126)))
-                               : GenreText;
+    return GenreText().isEmpty() ? TagGenreName(static_cast<int>(std::min<uint32_t>(GenreIndex, 126)))
+                                 : GenreText();
 }

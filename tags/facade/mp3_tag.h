@@ -112,10 +112,12 @@ public:
     // Fills the requested fields from the file name and the names of its folders.
     void FillFromFileName(bool setTrack, bool setTitle, bool setAlbum, bool setArtist);
 
-    bool HasID3v1 = false;
-    bool HasID3v2 = false;
-    bool NoTag = false;
-    bool Valid = false;
+    // One byte for the four flags, so that the record fits a 160-byte heap block (a library
+    // holds one for every song).
+    bool HasID3v1 : 1 = false;
+    bool HasID3v2 : 1 = false;
+    bool NoTag : 1 = false;
+    bool Valid : 1 = false;
     uint32_t UserData = 0;  // kept for the holder
     void* Owner = nullptr;  // set by the record's holder, never by the facade
 

@@ -44,7 +44,7 @@ void TMP3Tag::LoadOgg(TByteStream& stream)
     }
     Duration = static_cast<uint32_t>(ogg.GetDuration());
     Bitrate = ogg.GetBitrate();
-    BitrateText = VbrText(Bitrate);
+    SetBitrateText(VbrText(Bitrate));
     FileSize = static_cast<uint32_t>(stream.Size());
 }
 
@@ -63,12 +63,12 @@ void TMP3Tag::LoadWma(const QString& path, TFileByteStream& stream)
     Rating = static_cast<uint32_t>(WMARatingToStars(data.UserRating));
     HasID3v1 = false;
     HasID3v2 = true;
-    GenreIndex = static_cast<uint32_t>(GenreIndexOf(GenreText, 255));
+    GenreIndex = static_cast<uint32_t>(GenreIndexOf(GenreText(), 255));
     if (GenreIndex != 255)
-        GenreText.clear();
+        StoreGenreText(QString());
     Duration = data.Duration;
     Bitrate = data.Bitrate;
-    BitrateText = data.IsVBR ? VbrText(Bitrate) : SharedNumberText(Bitrate);
+    SetBitrateText(data.IsVBR ? VbrText(Bitrate) : SharedNumberText(Bitrate));
     FileSize = static_cast<uint32_t>(stream.Size());
 }
 
@@ -84,7 +84,7 @@ void TMP3Tag::LoadFlac(TByteStream& stream)
     }
     Duration = static_cast<uint32_t>(flac.GetDuration());
     Bitrate = flac.Bitrate;
-    BitrateText = VbrText(Bitrate);
+    SetBitrateText(VbrText(Bitrate));
     FileSize = static_cast<uint32_t>(stream.Size());
 }
 
@@ -131,7 +131,7 @@ void TMP3Tag::LoadAacOrM4a(const QString& path, TByteStream& stream)
             Bitrate = static_cast<uint32_t>(bitrate);
         }
     }
-    BitrateText = VbrText(Bitrate);
+    SetBitrateText(VbrText(Bitrate));
     FileSize = static_cast<uint32_t>(fileSize);
 }
 
@@ -148,5 +148,5 @@ void TMP3Tag::LoadWav(const QString& path, TFileByteStream& stream)
         return;
     Duration = static_cast<uint32_t>(seconds);
     Bitrate = static_cast<uint32_t>(bitrate);
-    BitrateText = SharedNumberText(Bitrate);
+    SetBitrateText(SharedNumberText(Bitrate));
 }

@@ -19,14 +19,14 @@
 void TMP3Tag::SetGenreText(const QString& name)
 {
     GenreIndex = 255;
-    GenreText = name;
+    StoreGenreText(name);
     if (name.isEmpty())
         return;
     // Entry 126 (the empty name) is never chosen by a name.
     for (int i = 0; i < kTagGenreCount - 1; ++i) {
         if (name.compare(QLatin1String(gTagGenreNames[size_t(i)]), Qt::CaseInsensitive) == 0) {
             GenreIndex = uint32_t(i);
-            GenreText.clear();
+            StoreGenreText(QString());
             return;
         }
     }
@@ -37,7 +37,7 @@ void TMP3Tag::SetGenre(const QString& text)
     if (!text.isEmpty() && text[0] >= u'0' && text[0] <= u'9') {
         const int number = TextToIntDef(text, -1);
         if (number != -1) {
-            GenreText.clear();
+            StoreGenreText(QString());
             GenreIndex = uint32_t(std::clamp(number, 0, kTagGenreCount - 1));
             return;
         }
@@ -48,9 +48,9 @@ void TMP3Tag::SetGenre(const QString& text)
 bool TMP3Tag::SaveToFile()
 {
     try {
-        if (!CanOpenFile(FullPath, true))
+        if (!CanOpenFile(FullPath(), true))
             return false;
-        switch (AudioFileType(FullPath)) {
+        switch (AudioFileType(FullPath())) {
         case kMp3:
             return SaveMpeg();
         case kOgg:
@@ -97,7 +97,7 @@ bool TMP3Tag::SaveMpeg()
     if (!HasID3v1 && !HasID3v2)
         return false;
     TTagFileSave save;
-    if (!save.Open(FullPath))
+    if (!save.Open(FullPath()))
         return false;
     QByteArray head, tail;
     int64_t headLength = 0, tailLength = 0;
@@ -109,11 +109,11 @@ bool TMP3Tag::SaveMpeg()
             return false;
         const TID3v1 before = v1;
         v1.SetTrack(uint8_t(TrackNumber & 0xFF));
-        v1.SetTitle(Title);
-        v1.SetArtist(Artist);
-        v1.SetAlbum(Album);
-        v1.SetYear(Year);
-        v1.SetComment(Comment);
+        v1.SetTitle(Title());
+        v1.SetArtist(Artist());
+        v1.SetAlbum(Album());
+        v1.SetYear(Year());
+        v1.SetComment(Comment());
         v1.SetGenreID(uint8_t(GenreIndex & 0xFF));
         if (!v1.BuildTailForFile(save.Stream(), tail, tailLength))
             return false;
@@ -127,11 +127,11 @@ bool TMP3Tag::SaveMpeg()
     if (HasID3v2) {
         TID3v2 v2;
         v2.SetTrack(uint16_t(TrackNumber));
-        v2.SetTitle(Title);
-        v2.SetArtist(Artist);
-        v2.SetAlbum(Album);
-        v2.SetYear(Year);
-        v2.SetComment(Comment);
+        v2.SetTitle(Title());
+        v2.SetArtist(Artist());
+        v2.SetAlbum(Album());
+        v2.SetYear(Year());
+        v2.SetComment(Comment());
         v2.SetGenre(GetGenreText());
         v2.GenreIndex = GenreIndex;
         if (!v2.BuildTag(save.Stream(), head, headLength))
@@ -148,35 +148,35 @@ bool TMP3Tag::SaveMpeg()
 bool TMP3Tag::SaveOgg()
 {
     TFileSaveLock lock;
-    if (!lock.Lock(FullPath))
+    if (!lock.Lock(FullPath()))
         return false;
     TOggVorbis ogg;
-    if (!ogg.ReadFromFile(FullPath))
+    if (!ogg.ReadFromFile(FullPath()))
         return false;
     ogg.Track = uint16_t(TrackNumber);
-    ogg.Title = Title;
-    ogg.Artist = Artist;
-    ogg.Album = Album;
-    ogg.Date = Year;
+    ogg.Title = Title();
+    ogg.Artist = Artist();
+    ogg.Album = Album();
+    ogg.Date = Year();
     ogg.Genre = GetGenreText();
-    ogg.Comment = Comment;
-    return ogg.SaveToFile(FullPath);
+    ogg.Comment = Comment();
+    return ogg.SaveToFile(FullPath());
 }
 
 bool TMP3Tag::SaveWma()
 {
     TFileSaveLock lock;
-    if (!lock.Lock(FullPath))
+    if (!lock.Lock(FullPath()))
         return false;
     TWMATagData data;
-    data.Title = Title;
-    data.Author = Artist;
-    data.AlbumTitle = Album;
-    data.Year = Year;
+    data.Title = Title();
+    data.Author = Artist();
+    data.AlbumTitle = Album();
+    data.Year = Year();
     data.Genre = GetGenreText();
-    data.Description = Comment;
+    data.Description = Comment();
     data.TrackNumber = TrackNumber;
-    return WriteWMATagData(FullPath, data);
+    return WriteWMATagData(FullPath(), data);
 }
 
 bool TMP3Tag::WriteGenre(const QString& file, const QString& genre)

@@ -51,18 +51,21 @@ TMP3Tag* ReadTagFromFile(const QString& path, bool useFileName, uint64_t creatio
         auto tag = std::make_unique<TMP3Tag>();
         tag->LoadFromFile(path);
         if (useFileName)
-            tag->FillFromFileName(tag->TrackNumber == 0, IsBlankText(tag->Title), false,
-                                  IsBlankText(tag->Artist));
+            tag->FillFromFileName(tag->TrackNumber == 0, IsBlankText(tag->Title()), false,
+                                  IsBlankText(tag->Artist()));
         if (!tag->Valid) {
             tag->NoTag = true;
             tag->Valid = tag->Bitrate != 0 && tag->Duration != 0;
         }
-        if (tag->Valid)
-            RemoveLeadingTrackNumber(tag->Title, false);
-        if (IsBlankText(tag->Album))
-            tag->Album.clear();
-        if (IsBlankText(tag->Artist))
-            tag->Artist.clear();
+        if (tag->Valid) {
+            QString title = tag->Title();
+            RemoveLeadingTrackNumber(title, false);
+            tag->SetTitle(title);
+        }
+        if (IsBlankText(tag->Album()))
+            tag->SetAlbum(QString());
+        if (IsBlankText(tag->Artist()))
+            tag->SetArtist(QString());
         if (!tag->Valid)
             return nullptr;
 
@@ -71,13 +74,13 @@ TMP3Tag* ReadTagFromFile(const QString& path, bool useFileName, uint64_t creatio
         tag->FileSize = static_cast<uint32_t>(size);
         // Compilations often carry "Artist - Title" in the title of every track under a
         // "Various Artists" artist: the first part is taken as the artist, as in file names.
-        if (tag->Artist.toLower().contains(QLatin1String("various")) && tag->Title.contains(u'-')) {
+        if (tag->Artist().toLower().contains(QLatin1String("various")) && tag->Title().contains(u'-')) {
             QString first;
             QString second;
-            SplitInTwoW(tag->Title, u"-", first, second);
+            SplitInTwoW(tag->Title(), u"-", first, second);
             if (first.size() > 5 && second.size() > 5) {
-                tag->Artist = first.trimmed();
-                tag->Title = second.trimmed();
+                tag->SetArtist(first.trimmed());
+                tag->SetTitle(second.trimmed());
             }
         }
         return tag.release();

@@ -168,17 +168,17 @@ bool TTagM4A::ParseBuffer(const unsigned char* start, const unsigned char* end)
             if (text.isEmpty())
                 continue;
             if (name == QLatin1String("nam"))
-                Title = text;
+                SetTitle(text);
             else if (name == QLatin1String("art"))
-                Artist = text;
+                SetArtist(text);
             else if (name == QLatin1String("alb"))
-                Album = text;
+                SetAlbum(text);
             else if (name == QLatin1String("gen"))
-                GenreText = text;
+                StoreGenreText(text);
             else if (name == QLatin1String("day"))
-                Year = text.trimmed();
+                SetYear(text.trimmed());
             else if (name == QLatin1String("too") || name == QLatin1String("cmt"))
-                Comment = text;
+                SetComment(text);
         } else if (Is(item, "trkn")) {
             in.Skip(2);
             const int track = in.U16BE();
@@ -187,7 +187,7 @@ bool TTagM4A::ParseBuffer(const unsigned char* start, const unsigned char* end)
         } else if (Is(item, "gnre")) {
             const int number = in.U16BE();
             if (in.Ok() && number >= 1 && number <= kTagGenreCount)
-                GenreText = TagGenreName(number - 1);
+                StoreGenreText(TagGenreName(number - 1));
         }
     }
     return result;
@@ -247,5 +247,6 @@ bool TTagM4A::ReadFromStream(TByteStream& stream)
 
 TagTexts TTagM4A::Texts() const
 {
-    return TagTexts {Title, Artist, Album, Comment, Year, GenreText, TextToIntDef(TrackText, 0, true)};
+    return TagTexts {
+        Title(), Artist(), Album(), Comment(), Year(), GenreText(), TextToIntDef(TrackText(), 0, true)};
 }

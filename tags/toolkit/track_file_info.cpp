@@ -19,35 +19,52 @@ constexpr int64_t kZeroTail = 4;  // parsers may peek a few bytes past the data
 
 void TFileInfo::Clear()
 {
-    FileName.clear();
-    FullPath.clear();
+    fullPath_.Clear();
+    fileName_.Clear();
+    fileNameStart_ = kOwnFileName;
     FileSize = 0;
     CreationTime = 0;
     LastWriteTime = 0;
 }
 
+QString TFileInfo::FileName() const
+{
+    return fileNameStart_ == kOwnFileName ? fileName_.ToString() : SharedTail(FullPath(), fileNameStart_);
+}
+
 void TFileInfo::SetFolderAndName(const QString& folder, const QString& name)
 {
-    FullPath = JoinPath(folder, name);
+    fullPath_ = JoinPath(folder, name);
     SetFileName(name);
 }
 
 void TFileInfo::SetFileName(const QString& name)
 {
-    if (!name.isEmpty() && FullPath.endsWith(name))
-        FileName = SharedTail(FullPath, FullPath.size() - name.size());
-    else
-        FileName = name;
+    const QStringView path = fullPath_.View();
+    if (!name.isEmpty() && path.endsWith(name)) {
+        fileName_.Clear();
+        fileNameStart_ = static_cast<uint32_t>(path.size() - name.size());
+    } else {
+        fileName_ = name;
+        fileNameStart_ = kOwnFileName;
+    }
+}
+
+void TFileInfo::SetFullPath(const QString& path)
+{
+    const QString name = FileName();
+    fullPath_ = path;
+    SetFileName(name);
 }
 
 QString TFileInfo::GetFolderName() const
 {
-    return ParentFolderName(FullPath, 1);
+    return ParentFolderName(FullPath(), 1);
 }
 
 void TFileInfo::ReplacePathPart(const QString& oldFolder, const QString& newFolder)
 {
-    FullPath = RebasePath(FullPath, oldFolder, newFolder);
+    SetFullPath(RebasePath(FullPath(), oldFolder, newFolder));
 }
 
 void TAudioFileInfo::Clear()
@@ -56,7 +73,7 @@ void TAudioFileInfo::Clear()
     DurationMs = 0;
     Bitrate = 0;
     Duration = 0;
-    BitrateText.clear();
+    bitrateText_.Clear();
 }
 
 TTrackFileInfo::TTrackFileInfo()
@@ -71,13 +88,13 @@ void TTrackFileInfo::Clear()
     TrackNumber = 0;
     Rating = 0;
     GenreIndex = 255;
-    Title.clear();
-    Artist.clear();
-    Album.clear();
-    GenreText.clear();
-    Comment.clear();
-    TrackText.clear();
-    Year.clear();
+    title_.Clear();
+    artist_.Clear();
+    album_.Clear();
+    genreText_.Clear();
+    comment_.Clear();
+    trackText_.Clear();
+    year_.Clear();
 }
 
 bool TTrackFileInfo::ParseBuffer(const unsigned char*, const unsigned char*)
@@ -97,7 +114,7 @@ bool TTrackFileInfo::ReadFromFile(const QString& fileName)
         TFileByteStream stream;
         if (!stream.Open(fileName))
             return false;
-        FullPath = fileName;
+        SetFullPath(fileName);
         FileSize = static_cast<uint32_t>(stream.Size());
         if (stream.Size() < kMinimumFileSize)
             return false;
@@ -117,13 +134,13 @@ bool TTrackFileInfo::ReadFromFile(const QString& fileName)
 void TTrackFileInfo::SetTrackNumber(int number)
 {
     TrackNumber = number;
-    TrackText = FormatTrackNumber(number);
+    trackText_ = FormatTrackNumber(number);
 }
 
-const QString& TTrackFileInfo::GetTrackText()
+QString TTrackFileInfo::GetTrackText()
 {
-    TrackText = FormatTrackNumber(TrackNumber);
-    return TrackText;
+    trackText_ = FormatTrackNumber(TrackNumber);
+    return TrackText();
 }
 
 namespace {
@@ -153,28 +170,29 @@ QString TTrackFileInfo::FormatTrackNumber(int number)
 
 QString TTrackFileInfo::GetNumberedTitle() const
 {
-    return TrackText + u' ' + Title;
+    return TrackText() + u' ' + Title();
 }
 
 QString TTrackFileInfo::GetArtistAlbumText() const
 {
-    return Artist + QStringLiteral(" - ") + Album;
+    return Artist() + QStringLiteral(" - ") + Album();
 }
 
 int TTrackFileInfo::ParseTrackText() const
 {
-    return TextToIntDef(TrackText, 0, true);
+    return TextToIntDef(TrackText(), 0, true);
 }
 
 int TTrackFileInfo::GetYearNumber() const
 {
-    if (Year.isEmpty())
+    const QString year = Year();
+    if (year.isEmpty())
         return 0;
-    const int year = TextToIntDef(Year, 0, true);
-    if (year != 0)
-        return year;
-    const qsizetype dash = Year.indexOf(u'-');
-    return dash >= 0 ? TextToIntDef(Year.left(dash), 0, true) : 0;
+    const int number = TextToIntDef(year, 0, true);
+    if (number != 0)
+        return number;
+    const qsizetype dash = year.indexOf(u'-');
+    return dash >= 0 ? TextToIntDef(year.left(dash), 0, true) : 0;
 }
 
 void TTrackFileInfo::SetBitrate(uint32_t bitrate)
@@ -182,16 +200,16 @@ void TTrackFileInfo::SetBitrate(uint32_t bitrate)
     if (bitrate == Bitrate)
         return;
     Bitrate = bitrate;
-    BitrateText = SharedNumberText(bitrate);
+    SetBitrateText(SharedNumberText(bitrate));
 }
 
 QString TTrackFileInfo::GetGenreField() const
 {
-    return GenreText.isEmpty() ? QString::number(GenreIndex) : GenreText;
+    return genreText_.IsEmpty() ? QString::number(GenreIndex) : GenreText();
 }
 
 bool TTrackFileInfo::SameAudioProperties(const TTrackFileInfo& other)
 {
-    BitrateText = other.BitrateText;
+    SetBitrateText(other.BitrateText());
     return Duration == other.Duration && Bitrate == other.Bitrate && FileSize == other.FileSize;
 }

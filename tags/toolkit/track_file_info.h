@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/text/compact_text.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -8,9 +10,19 @@
 // properties, its tag texts and the data of an acoustic identification. Every tag reader ends by
 // filling one; the tag facade and the MP4 reader derive from TTrackFileInfo.
 //
+// A library holds a record for every song, so the fields are laid out without padding: the
+// numbers of each class continue the previous class's, and TMP3Tag ends in a 160-byte heap
+// block (see its static_assert).
+//
 // Records lock nothing: one thread fills a record before handing it on. Each record owns its
 // texts. Clear() is virtual and cumulative along the chain; the constructors run the most
 // derived Clear(), as a new record must already be "cleared".
+//
+// Every song of a library holds a record, so the texts of the file and its tags are held
+// compactly (TCompactText, one pointer each) behind accessors: a getter hands out a QString that
+// shares the record's characters, a setter takes the QString's characters without copying them
+// where it can. An empty text reads back as a null QString. The ...View() readers give the
+// characters in place, for comparing and hashing without taking a hold of the text.
 
 class TFileInfo {
 public:
@@ -20,33 +32,53 @@ public:
     // Empties FileName and FullPath and zeroes the size and the two file times.
     virtual void Clear();
 
+    QString FileName() const;  // the name without its folder
+    QString FullPath() const { return fullPath_.ToString(); }
+    QStringView FileNameView() const
+    {
+        return fileNameStart_ == kOwnFileName ? fileName_.View() : fullPath_.View().sliced(fileNameStart_);
+    }
+    QStringView FullPathView() const { return fullPath_.View(); }
+
     // FullPath := folder joined with name, FileName := name.
     void SetFolderAndName(const QString& folder, const QString& name);
-    // FileName := name; when FullPath ends in it, the name shares the path's text rather than
-    // holding a copy (every song of a library holds both).
+    // FileName := name; when FullPath ends in it, the name is the path's tail rather than a
+    // text of its own (every song of a library holds both).
     void SetFileName(const QString& name);
+    // FullPath := path; FileName keeps its text.
+    void SetFullPath(const QString& path);
     // The name of the folder that holds the file.
     QString GetFolderName() const;
     // Moves FullPath from under `oldFolder` to under `newFolder`; unchanged when outside.
     void ReplacePathPart(const QString& oldFolder, const QString& newFolder);
 
-    QString FileName;  // the name without its folder
-    QString FullPath;
     uint64_t CreationTime = 0;  // FILETIME: 100 ns units since 1601-01-01
     uint64_t LastWriteTime = 0;
-    // Last, so that a derived record's first number fills the space behind it: every song of
-    // the library holds a record.
     uint32_t FileSize = 0;  // low 32 bits of the 64-bit size
+
+private:
+    static constexpr uint32_t kOwnFileName = UINT32_MAX;
+
+    uint32_t fileNameStart_ = kOwnFileName;  // where the name starts in fullPath_, when it is its tail
+    TCompactText fullPath_;
+    TCompactText fileName_;  // empty while the name is the path's tail
 };
 
 class TAudioFileInfo : public TFileInfo {
 public:
     void Clear() override;
 
+    // Decimal digits, "v" in front for variable bitrate.
+    QString BitrateText() const { return bitrateText_.ToString(); }
+    void SetBitrateText(const QString& text) { bitrateText_ = text; }
+
+private:
+    TCompactText bitrateText_;  // before the numbers, which the next class's numbers continue
+
+public:
     int32_t DurationMs = 0;  // only the fingerprint path fills it
     uint32_t Bitrate = 0;  // kbit/s
     uint32_t Duration = 0;  // whole seconds
-    QString BitrateText;  // decimal digits, "v" in front for variable bitrate
 };
 
 class TTrackFileInfo : public TAudioFileInfo {
@@ -88,21 +120,47 @@ public:
     bool SameAudioProperties(const TTrackFileInfo& other);
 
     void SetTrackNumber(int number);
-    const QString& GetTrackText();
+    // Formats TrackText anew from TrackNumber and returns it.
+    QString GetTrackText();
     // "%.2d" below 100 (3 gives "03", -5 gives "-05"), plain decimal from 100 on.
     static QString FormatTrackNumber(int number);
 
-    bool Identified = false;
+    QString Title() const { return title_.ToString(); }
+    QString Artist() const { return artist_.ToString(); }
+    QString Album() const { return album_.ToString(); }
+    QString GenreText() const { return genreText_.ToString(); }
+    QString Comment() const { return comment_.ToString(); }
+    QString TrackText() const { return trackText_.ToString(); }
+    QString Year() const { return year_.ToString(); }
+    QStringView TitleView() const { return title_.View(); }
+    QStringView ArtistView() const { return artist_.View(); }
+    QStringView AlbumView() const { return album_.View(); }
+    QStringView GenreTextView() const { return genreText_.View(); }
+    QStringView YearView() const { return year_.View(); }
+    void SetTitle(const QString& text) { title_ = text; }
+    void SetArtist(const QString& text) { artist_ = text; }
+    void SetAlbum(const QString& text) { album_ = text; }
+    // The text as it is (the tag facade's SetGenreText also looks the name up).
+    void StoreGenreText(const QString& text) { genreText_ = text; }
+    void SetComment(const QString& text) { comment_ = text; }
+    void SetTrackText(const QString& text) { trackText_ = text; }
+    void SetYear(const QString& text) { year_ = text; }
+
     int32_t TrackNumber = 0;
     uint32_t GenreIndex = 255;  // index into the 148-name ID3v1 list; 255 = none of it
     uint32_t Rating = 0;  // stars 0..5 as stored in the file (WMA only)
-    QString Title;
-    QString Artist;
-    QString Album;
-    QString GenreText;
-    QString Comment;
-    QString TrackText;
-    QString Year;
+
+private:
+    TCompactText title_;
+    TCompactText artist_;
+    TCompactText album_;
+    TCompactText genreText_;
+    TCompactText comment_;
+    TCompactText trackText_;
+    TCompactText year_;
+
+public:
+    bool Identified = false;  // last: a derived class's flags take the bytes after it
 };
 
 // Identification data; Clear() leaves these fields alone.

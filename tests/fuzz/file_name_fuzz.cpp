@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TMP3Tag tag;
     tag.SetFilePath(text);
     tag.FillFromFileName(true, true, true, true);
-    tag.Title = text;
+    tag.SetTitle(text);
     QString result;
     tag.FormatFileName(text, true, 5, 5, true, true, 10, 10, false, false, false, QString(), result);
     return 0;

@@ -106,7 +106,7 @@ TEST(Corpus, EveryFileReadsWithoutFault)
     for (const QString& name : names) {
         TMP3Tag tag;
         tag.LoadFromFile(dir.filePath(name));
-        read += tag.FullPath == dir.filePath(name);
+        read += tag.FullPath() == dir.filePath(name);
         // Every file also goes through each MP3-family reader whatever its type: foreign
         // formats must be answered with "no tag" or a failure, never a fault.
         TFileByteStream stream;
@@ -184,14 +184,14 @@ TEST(Corpus, WellFormedMp3sGiveTheirTags)
     for (const Expected& e : cases) {
         TMP3Tag tag;
         tag.LoadFromFile(corpusFolder() + u'/' + QString::fromLatin1(e.file));
-        EXPECT_EQ(tag.Artist, e.artist) << e.file;
+        EXPECT_EQ(tag.Artist(), e.artist) << e.file;
         if (e.title) {
-            EXPECT_EQ(tag.Title, e.title) << e.file;
+            EXPECT_EQ(tag.Title(), e.title) << e.file;
         }
-        EXPECT_EQ(tag.Album, e.album) << e.file;
+        EXPECT_EQ(tag.Album(), e.album) << e.file;
         EXPECT_EQ(tag.TrackNumber, e.track) << e.file;
         if (e.year) {
-            EXPECT_EQ(tag.Year, e.year) << e.file;
+            EXPECT_EQ(tag.Year(), e.year) << e.file;
         }
         EXPECT_NEAR(int(tag.Duration), e.duration, 1) << e.file;
     }

@@ -71,15 +71,15 @@ TEST(FacadeFormats, OggThroughReadTagFromFile)
     const auto tag = ReadWhole(path);
     ASSERT_NE(tag, nullptr);
     EXPECT_TRUE(tag->Valid);
-    EXPECT_EQ(tag->Title, QStringLiteral("Song"));
-    EXPECT_EQ(tag->Artist, QStringLiteral("Band"));
-    EXPECT_EQ(tag->Album, QStringLiteral("Disc"));
+    EXPECT_EQ(tag->Title(), QStringLiteral("Song"));
+    EXPECT_EQ(tag->Artist(), QStringLiteral("Band"));
+    EXPECT_EQ(tag->Album(), QStringLiteral("Disc"));
     EXPECT_EQ(tag->TrackNumber, 5);
-    EXPECT_EQ(tag->Year, QStringLiteral("1990"));
-    EXPECT_EQ(tag->GenreText, QStringLiteral("Rock"));  // the Ogg branch keeps the genre as text
+    EXPECT_EQ(tag->Year(), QStringLiteral("1990"));
+    EXPECT_EQ(tag->GenreText(), QStringLiteral("Rock"));  // the Ogg branch keeps the genre as text
     EXPECT_EQ(tag->GenreIndex, 255u);
     EXPECT_EQ(tag->Duration, 12u);
-    EXPECT_TRUE(tag->BitrateText.startsWith(QLatin1Char('v')));
+    EXPECT_TRUE(tag->BitrateText().startsWith(QLatin1Char('v')));
     EXPECT_TRUE(tag->HasID3v1);
     EXPECT_FALSE(tag->HasID3v2);
 }
@@ -94,8 +94,8 @@ TEST(FacadeFormats, FlacTrackOfTotalAndGenreText)
     tag.LoadFromFile(path);
     EXPECT_TRUE(tag.Valid);
     EXPECT_EQ(tag.TrackNumber, 2);
-    EXPECT_EQ(tag.Artist, QStringLiteral("Band"));
-    EXPECT_EQ(tag.GenreText, QStringLiteral("Jazz"));
+    EXPECT_EQ(tag.Artist(), QStringLiteral("Band"));
+    EXPECT_EQ(tag.GenreText(), QStringLiteral("Jazz"));
     EXPECT_EQ(tag.Duration, 2u);
     EXPECT_GT(tag.Bitrate, 0u);
     EXPECT_FALSE(tag.HasID3v1);
@@ -119,12 +119,12 @@ TEST(FacadeFormats, WmaArtistFallbacksRatingAndGenreIndex)
     TMP3Tag tag;
     tag.LoadFromFile(path);
     ASSERT_TRUE(tag.Valid);
-    EXPECT_EQ(tag.Artist, QStringLiteral("Album Band"));
-    EXPECT_EQ(tag.Title, QStringLiteral("Tone"));
-    EXPECT_EQ(tag.Album, QStringLiteral("Record"));
-    EXPECT_EQ(tag.Comment, QStringLiteral("Note"));
+    EXPECT_EQ(tag.Artist(), QStringLiteral("Album Band"));
+    EXPECT_EQ(tag.Title(), QStringLiteral("Tone"));
+    EXPECT_EQ(tag.Album(), QStringLiteral("Record"));
+    EXPECT_EQ(tag.Comment(), QStringLiteral("Note"));
     EXPECT_EQ(tag.GenreIndex, 17u);
-    EXPECT_TRUE(tag.GenreText.isEmpty());
+    EXPECT_TRUE(tag.GenreText().isEmpty());
     EXPECT_EQ(tag.Rating, 3u);
     EXPECT_EQ(tag.Duration, 3u);
     EXPECT_TRUE(tag.HasID3v2);
@@ -140,11 +140,11 @@ TEST(FacadeFormats, M4aTagsAndLengthFromTheMovieHeader)
     TMP3Tag tag;
     tag.LoadFromFile(path);
     ASSERT_TRUE(tag.Valid);
-    EXPECT_EQ(tag.Title, QStringLiteral("Café"));
-    EXPECT_EQ(tag.Artist, QStringLiteral("Band"));
-    EXPECT_EQ(tag.Album, QStringLiteral("Disc"));
+    EXPECT_EQ(tag.Title(), QStringLiteral("Café"));
+    EXPECT_EQ(tag.Artist(), QStringLiteral("Band"));
+    EXPECT_EQ(tag.Album(), QStringLiteral("Disc"));
     EXPECT_EQ(tag.TrackNumber, 7);
-    EXPECT_EQ(tag.Year, QStringLiteral("2011"));
+    EXPECT_EQ(tag.Year(), QStringLiteral("2011"));
     EXPECT_EQ(tag.GenreIndex, 13u);  // "Pop" through the genre step
     EXPECT_EQ(tag.Duration, 4u);
     EXPECT_GT(tag.Bitrate, 0u);
@@ -185,7 +185,7 @@ TEST(FacadeFormats, AacWithId3v2AndAc3InAnAacFile)
     TMP3Tag tag;
     tag.LoadFromFile(adts);
     ASSERT_TRUE(tag.Valid);
-    EXPECT_EQ(tag.Title, QStringLiteral("Tagged"));
+    EXPECT_EQ(tag.Title(), QStringLiteral("Tagged"));
     EXPECT_TRUE(tag.HasID3v2);
     EXPECT_NEAR(double(tag.Duration), 3.0, 1.0);
 
@@ -212,7 +212,7 @@ TEST(FacadeFormats, DamagedFilesOfEveryTypeGiveNoUsableRecord)
         SCOPED_TRACE(name);
         const auto tag = ReadWhole(writeFile(QString::fromLatin1(name), junk));
         ASSERT_NE(tag, nullptr);
-        EXPECT_TRUE(tag->Title.isEmpty());
+        EXPECT_TRUE(tag->Title().isEmpty());
         EXPECT_EQ(tag->Duration, 0u);
     }
 }
@@ -224,7 +224,7 @@ TEST(FacadeFormats, WavLengthComesFromTheAudioProbe)
     ASSERT_NE(tag, nullptr);
     EXPECT_TRUE(tag->NoTag);
     EXPECT_EQ(tag->Duration, 3u);
-    EXPECT_EQ(tag->BitrateText, QString::number(tag->Bitrate));
+    EXPECT_EQ(tag->BitrateText(), QString::number(tag->Bitrate));
     EXPECT_NEAR(double(tag->Bitrate), 44100.0 * 4 * 8 / 1024, 5.0);
     TMP3Tag small;
     small.LoadFromFile(writeFile(QStringLiteral("small.wav"), readFile(path).left(19999)));
@@ -249,7 +249,7 @@ TEST(FacadeFormats, AWavAndAWmaAreOpenedOnceForTheirTagsAndLength)
         EXPECT_EQ(OpensDuring(c.path, [&] { tag.LoadFromFile(c.path); }), 1);
         EXPECT_TRUE(tag.Valid);
         EXPECT_EQ(tag.Duration, 3u);
-        EXPECT_EQ(tag.Title, QString::fromLatin1(c.title));
+        EXPECT_EQ(tag.Title(), QString::fromLatin1(c.title));
         EXPECT_GT(tag.Bitrate, 0u);
     }
 }

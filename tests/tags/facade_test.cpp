@@ -132,17 +132,17 @@ TEST(Facade, TaggedMp3)
     EXPECT_FALSE(tag->NoTag);
     EXPECT_TRUE(tag->HasID3v1);
     EXPECT_TRUE(tag->HasID3v2);
-    EXPECT_EQ(tag->Title, "Title");  // cleaned, leading "01 - " removed
-    EXPECT_EQ(tag->Artist, "Artist");
-    EXPECT_EQ(tag->Album, "Album");
+    EXPECT_EQ(tag->Title(), "Title");  // cleaned, leading "01 - " removed
+    EXPECT_EQ(tag->Artist(), "Artist");
+    EXPECT_EQ(tag->Album(), "Album");
     EXPECT_EQ(tag->TrackNumber, 3);
-    EXPECT_EQ(tag->TrackText, "03");
-    EXPECT_EQ(tag->Year, "2003");
+    EXPECT_EQ(tag->TrackText(), "03");
+    EXPECT_EQ(tag->Year(), "2003");
     EXPECT_EQ(tag->GenreIndex, 17u);  // the ID3v2 "(17)" wins over the ID3v1 genre byte 0
     EXPECT_EQ(tag->Bitrate, 128u);
-    EXPECT_EQ(tag->BitrateText, "128");
+    EXPECT_EQ(tag->BitrateText(), "128");
     EXPECT_EQ(tag->Duration, 3u);  // 96 x 417 bytes at 128 kbit/s = 2.5 s, rounded
-    EXPECT_EQ(tag->FileName, "song.mp3");
+    EXPECT_EQ(tag->FileName(), "song.mp3");
     EXPECT_TRUE(tag->IsMP3File());
     EXPECT_NE(tag->LastWriteTime, 0u);
 }
@@ -167,14 +167,14 @@ TEST(Facade, Mp3AudioPropertiesAndBitrateText)
         TMP3Tag tag;
         tag.LoadFromFile(path);
         EXPECT_TRUE(tag.Valid) << c.name;
-        EXPECT_EQ(tag.BitrateText, c.bitrateText) << c.name;
+        EXPECT_EQ(tag.BitrateText(), c.bitrateText) << c.name;
         EXPECT_EQ(tag.Duration, c.duration) << c.name;
     }
     QByteArray info = tagfix::XingFrame(kMpeg1L3_128_44k, kFrame128, 36, 1000, 417000) + Frames(4);
     info.replace(36, 4, "Info");
     TMP3Tag tag;
     tag.LoadFromFile(zv::test::writeFile(QStringLiteral("audio/info.mp3"), V2Tag("T", "A") + info));
-    EXPECT_EQ(tag.BitrateText, "128");
+    EXPECT_EQ(tag.BitrateText(), "128");
     EXPECT_EQ(tag.Duration, 26u);
 }
 
@@ -192,7 +192,7 @@ TEST(Facade, GenreStep)
         auto tag = ReadFile(path);
         ASSERT_NE(tag, nullptr);
         EXPECT_EQ(tag->GenreIndex, c.index) << c.tcon;
-        EXPECT_EQ(tag->GenreText, c.text) << c.tcon;
+        EXPECT_EQ(tag->GenreText(), c.text) << c.tcon;
     }
 }
 
@@ -203,8 +203,8 @@ TEST(Facade, UntaggedMp3WithFramesIsUsable)
     ASSERT_NE(tag, nullptr);
     EXPECT_TRUE(tag->NoTag);
     EXPECT_TRUE(tag->Valid);
-    EXPECT_TRUE(tag->Title.isEmpty());
-    EXPECT_TRUE(tag->Artist.isEmpty());
+    EXPECT_TRUE(tag->Title().isEmpty());
+    EXPECT_TRUE(tag->Artist().isEmpty());
 }
 
 TEST(Facade, GarbageWithoutFramesOrTagsIsNull)
@@ -219,9 +219,9 @@ TEST(Facade, FileNameFallbackForUntaggedFile)
     auto tag = ReadFile(path, true);
     ASSERT_NE(tag, nullptr);
     EXPECT_EQ(tag->TrackNumber, 7);
-    EXPECT_EQ(tag->Title, "Song");
-    EXPECT_EQ(tag->Artist, "Artist");
-    EXPECT_EQ(tag->Album, "Album");
+    EXPECT_EQ(tag->Title(), "Song");
+    EXPECT_EQ(tag->Artist(), "Artist");
+    EXPECT_EQ(tag->Album(), "Album");
 }
 
 TEST(Facade, OtherTypesWithoutTheirReaderUseTheFileName)
@@ -230,8 +230,8 @@ TEST(Facade, OtherTypesWithoutTheirReaderUseTheFileName)
     EXPECT_EQ(ReadFile(path, false), nullptr);
     auto tag = ReadFile(path, true);
     ASSERT_NE(tag, nullptr);
-    EXPECT_EQ(tag->Artist, "Band");
-    EXPECT_EQ(tag->Title, "Tune");
+    EXPECT_EQ(tag->Artist(), "Band");
+    EXPECT_EQ(tag->Title(), "Tune");
     EXPECT_EQ(tag->FileSize, 40000u);
 }
 
@@ -241,14 +241,14 @@ TEST(Facade, VariousArtistsTitleIsSplit)
                                              V2Tag("Singer Name - Song Title", "Various Artists") + Frames());
     auto tag = ReadFile(path);
     ASSERT_NE(tag, nullptr);
-    EXPECT_EQ(tag->Artist, "Singer Name");
-    EXPECT_EQ(tag->Title, "Song Title");
+    EXPECT_EQ(tag->Artist(), "Singer Name");
+    EXPECT_EQ(tag->Title(), "Song Title");
 
     const QString shortParts = zv::test::writeFile(QStringLiteral("various/w.mp3"),
                                                    V2Tag("Abc - Song Title", "Various") + Frames());
     auto kept = ReadFile(shortParts);
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->Title, "Abc - Song Title");
+    EXPECT_EQ(kept->Title(), "Abc - Song Title");
 }
 
 TEST(Facade, ReadTagFromPathSpecialCases)
@@ -262,31 +262,31 @@ TEST(Facade, ReadTagFromPathSpecialCases)
 TEST(Facade, RecordOperations)
 {
     TMP3Tag a;
-    a.Artist = QStringLiteral("A");
-    a.Title = QStringLiteral("T");
+    a.SetArtist(QStringLiteral("A"));
+    a.SetTitle(QStringLiteral("T"));
     a.Rating = 4;
     a.SetTrackNumber(2);
-    a.BitrateText = QStringLiteral("v190");
+    a.SetBitrateText(QStringLiteral("v190"));
     a.SetFilePath(QStringLiteral("/music/x/song.mp3"));
     std::unique_ptr<TMP3Tag> copy(a.CopyTo(nullptr));
     EXPECT_EQ(copy->Rating, 0u);
     EXPECT_TRUE(copy->SameMainTags(a));
-    EXPECT_EQ(copy->FileName, "song.mp3");
+    EXPECT_EQ(copy->FileName(), "song.mp3");
     EXPECT_EQ(copy->GetFolderName(), "x");
     EXPECT_TRUE(copy->MatchesFileInfo(a));
 
     TMP3Tag b;
     b.Duration = 9;
     EXPECT_FALSE(b.SameAudioProperties(a));
-    EXPECT_EQ(b.BitrateText, "v190");  // copied even when the answer is false
+    EXPECT_EQ(b.BitrateText(), "v190");  // copied even when the answer is false
 
     a.ReplacePathPart(QStringLiteral("/music"), QStringLiteral("/new"));
-    EXPECT_EQ(a.FullPath, "/new/x/song.mp3");
+    EXPECT_EQ(a.FullPath(), "/new/x/song.mp3");
     EXPECT_EQ(a.GetNumberedTitle(), "02 T");
     EXPECT_EQ(a.GetArtistAlbumText(), "A - ");
-    a.Year = QStringLiteral("1999-2001");
+    a.SetYear(QStringLiteral("1999-2001"));
     EXPECT_EQ(a.GetYearNumber(), 1999);
-    a.Year = QStringLiteral("abc-1");
+    a.SetYear(QStringLiteral("abc-1"));
     EXPECT_EQ(a.GetYearNumber(), 0);
 }
 

@@ -66,10 +66,10 @@ TEST(FacadeGenres, SetGenre)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         TMP3Tag tag;
-        tag.GenreText = QStringLiteral("before");
+        tag.StoreGenreText(QStringLiteral("before"));
         tag.SetGenre(QString::fromLatin1(c.text));
         EXPECT_EQ(tag.GenreIndex, c.index);
-        EXPECT_EQ(tag.GenreText, QString::fromLatin1(c.genreText));
+        EXPECT_EQ(tag.GenreText(), QString::fromLatin1(c.genreText));
         EXPECT_EQ(tag.GetGenreText(), QString::fromLatin1(c.shown));
     }
 }
@@ -80,7 +80,7 @@ TEST(FacadeGenres, SetGenreTextNeverSelectsTheEmptyEntry)
     tag.SetGenreText(QStringLiteral("Acapella"));
     EXPECT_EQ(tag.GenreIndex, 123u);
     tag.GenreIndex = 200;
-    tag.GenreText.clear();
+    tag.StoreGenreText(QString());
     EXPECT_EQ(tag.GetGenreText(), QString());
 }
 
@@ -93,7 +93,7 @@ TEST(FacadeWriting, ReadOnlyTypesAreNotWritten)
         TMP3Tag tag;
         tag.SetFilePath(path);
         tag.HasID3v2 = true;
-        tag.Title = QStringLiteral("Title");
+        tag.SetTitle(QStringLiteral("Title"));
         EXPECT_FALSE(tag.SaveToFile());
         EXPECT_EQ(readFile(path), before);
     }
@@ -104,7 +104,7 @@ TEST(FacadeWriting, AnMp3RecordWithoutTagFlagsIsNotWritten)
     const QString path = writeFile(QStringLiteral("noflags.mp3"), Frames());
     TMP3Tag tag;
     tag.SetFilePath(path);
-    tag.Title = QStringLiteral("Title");
+    tag.SetTitle(QStringLiteral("Title"));
     EXPECT_FALSE(tag.SaveToFile());
     EXPECT_EQ(readFile(path), Frames());
 }
@@ -115,8 +115,8 @@ TEST(FacadeWriting, Id3v1OnlyCutsTheYearAndKeepsTheGenreByte)
     TMP3Tag tag;
     tag.SetFilePath(path);
     tag.HasID3v1 = true;
-    tag.Title = QStringLiteral("Title");
-    tag.Year = QStringLiteral("199912");
+    tag.SetTitle(QStringLiteral("Title"));
+    tag.SetYear(QStringLiteral("199912"));
     tag.GenreIndex = 255;
     ASSERT_TRUE(tag.SaveToFile());
     const QByteArray bytes = readFile(path);
@@ -134,8 +134,8 @@ TEST(FacadeWriting, BothTagsAreWrittenTogetherAroundUnchangedAudio)
     const QString path = writeFile(QStringLiteral("both.mp3"), before);
     auto tag = Read(path);
     ASSERT_TRUE(tag);
-    tag->Title = QStringLiteral("New title");
-    tag->Artist = QStringLiteral("Artist");
+    tag->SetTitle(QStringLiteral("New title"));
+    tag->SetArtist(QStringLiteral("Artist"));
     tag->SetTrackNumber(4);
     tag->SetGenre(QStringLiteral("Jazz"));
     ASSERT_TRUE(tag->SaveToFile());
@@ -146,7 +146,7 @@ TEST(FacadeWriting, BothTagsAreWrittenTogetherAroundUnchangedAudio)
     EXPECT_EQ(tag->FileSize, uint32_t(after.size()));
     auto back = Read(path);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->Title, QStringLiteral("New title"));
+    EXPECT_EQ(back->Title(), QStringLiteral("New title"));
     EXPECT_EQ(back->TrackNumber, 4);
     EXPECT_EQ(back->GetGenreText(), QStringLiteral("Jazz"));
     TID3v1 v1;
@@ -177,11 +177,11 @@ TEST(FacadeWriting, FilesWhoseNamesAreNotUtf8AreSavedUnderTheirOwnNames)
             auto tag = Read(path);
             ASSERT_TRUE(tag);
             tag->HasID3v2 = true;
-            tag->Title = title;
+            tag->SetTitle(title);
             ASSERT_TRUE(tag->SaveToFile());
             auto back = Read(path);
             ASSERT_TRUE(back);
-            EXPECT_EQ(back->Title, title);
+            EXPECT_EQ(back->Title(), title);
         }
         // A picture (under such a name too) and lyrics go into the types that embed them.
         if (name.endsWith(".ogg"))
@@ -196,7 +196,7 @@ TEST(FacadeWriting, FilesWhoseNamesAreNotUtf8AreSavedUnderTheirOwnNames)
         TWMATagData data;
         ASSERT_TRUE(WMExtractLyrics(path, data));
         EXPECT_EQ(data.Lyrics, QStringLiteral("la la"));
-        EXPECT_EQ(Read(path)->Title, QStringLiteral("Second"));
+        EXPECT_EQ(Read(path)->Title(), QStringLiteral("Second"));
     }
 }
 
@@ -215,17 +215,17 @@ TEST(FacadeWriting, OggAndWmaRoundTrip)
         ASSERT_FALSE(file.isEmpty());
         auto tag = Read(file);
         ASSERT_TRUE(tag);
-        tag->Title = QStringLiteral("New");
-        tag->Artist = QStringLiteral("Someone");
-        tag->Album = QStringLiteral("Record");
+        tag->SetTitle(QStringLiteral("New"));
+        tag->SetArtist(QStringLiteral("Someone"));
+        tag->SetAlbum(QStringLiteral("Record"));
         tag->SetTrackNumber(3);
         tag->SetGenre(QStringLiteral("Rock"));
         ASSERT_TRUE(tag->SaveToFile());
         auto back = Read(file);
         ASSERT_TRUE(back);
-        EXPECT_EQ(back->Title, QStringLiteral("New"));
-        EXPECT_EQ(back->Artist, QStringLiteral("Someone"));
-        EXPECT_EQ(back->Album, QStringLiteral("Record"));
+        EXPECT_EQ(back->Title(), QStringLiteral("New"));
+        EXPECT_EQ(back->Artist(), QStringLiteral("Someone"));
+        EXPECT_EQ(back->Album(), QStringLiteral("Record"));
         EXPECT_EQ(back->TrackNumber, 3);
         EXPECT_EQ(back->GetGenreText(), QStringLiteral("Rock"));
         EXPECT_TRUE(zv::test::decodesCleanly(file));
@@ -286,7 +286,7 @@ TEST(FacadeWriting, BothEndsAreWrittenInPlaceOnlyWhereTheId3v2TagHidesTheRecords
 
         auto tag = Read(path);
         ASSERT_TRUE(tag);
-        tag->Artist = QStringLiteral("New Band");
+        tag->SetArtist(QStringLiteral("New Band"));
         ASSERT_TRUE(tag->SaveToFile());
 
         struct stat now {};
@@ -298,8 +298,8 @@ TEST(FacadeWriting, BothEndsAreWrittenInPlaceOnlyWhereTheId3v2TagHidesTheRecords
         EXPECT_EQ(after.right(128).left(3), QByteArray("TAG"));
         auto back = Read(path);
         ASSERT_TRUE(back);
-        EXPECT_EQ(back->Artist, QStringLiteral("New Band"));
-        EXPECT_EQ(back->Title, QStringLiteral("Song"));
+        EXPECT_EQ(back->Artist(), QStringLiteral("New Band"));
+        EXPECT_EQ(back->Title(), QStringLiteral("Song"));
         TID3v1 v1;
         ASSERT_TRUE(v1.ReadFromFile(path));
         EXPECT_EQ(v1.Artist, QStringLiteral("New Band"));

@@ -23,12 +23,12 @@ QString Format(const TMP3Tag& tag, const char* pattern, bool folderMode = false,
 TMP3Tag TagRecord(const char* artist, const char* album, const char* title, int track, const char* year)
 {
     TMP3Tag tag;
-    tag.Artist = QString::fromLatin1(artist);
-    tag.Album = QString::fromLatin1(album);
-    tag.Title = QString::fromLatin1(title);
+    tag.SetArtist(QString::fromLatin1(artist));
+    tag.SetAlbum(QString::fromLatin1(album));
+    tag.SetTitle(QString::fromLatin1(title));
     if (track)
         tag.SetTrackNumber(track);
-    tag.Year = QString::fromLatin1(year);
+    tag.SetYear(QString::fromLatin1(year));
     tag.SetFilePath(QStringLiteral("/music/old name.mp3"));
     return tag;
 }
@@ -112,9 +112,9 @@ TEST(FileNamePatterns, FillFromFolderNames)
         TMP3Tag tag;
         tag.SetFilePath(QString::fromLatin1(c.path));
         tag.FillFromFileName(true, true, false, true);
-        EXPECT_EQ(tag.Artist, c.artist) << c.path;
-        EXPECT_EQ(tag.Album, c.album) << c.path;
-        EXPECT_EQ(tag.Title, c.title) << c.path;
+        EXPECT_EQ(tag.Artist(), c.artist) << c.path;
+        EXPECT_EQ(tag.Album(), c.album) << c.path;
+        EXPECT_EQ(tag.Title(), c.title) << c.path;
     }
 }
 

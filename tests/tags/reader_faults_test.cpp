@@ -91,7 +91,7 @@ TEST(ReaderFaults, MovieAtomIsFoundBehindManySmallAtomsWithFewReads)
     CountingStream stream(bytes);
     TTagM4A tag;
     ASSERT_TRUE(tag.ReadFromStream(stream));
-    EXPECT_EQ(tag.Title, QStringLiteral("Deep"));
+    EXPECT_EQ(tag.Title(), QStringLiteral("Deep"));
     // The 1,002 atom headers come from one buffered read, the movie atom from another.
     EXPECT_LE(stream.reads, 4);
 }

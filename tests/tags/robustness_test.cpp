@@ -128,7 +128,7 @@ TEST(Robustness, FacadeReadsCorruptedFiles)
             const QString path = zv::test::writeFile(QStringLiteral("robust/%1.mp3").arg(round), bytes);
             TMP3Tag tag;
             tag.LoadFromFile(path);
-            EXPECT_EQ(tag.FullPath, path);
+            EXPECT_EQ(tag.FullPath(), path);
             EXPECT_LE(tag.FileSize, uint32_t(bytes.size()));
         }
     }

@@ -59,13 +59,13 @@ TEST(TagM4A, ReadsTextItemsTrackGenreAndLength)
         + AtomOf("gnre", Data(0, QByteArray("\0\x12", 2)));
     TTagM4A tag;
     ASSERT_TRUE(Parse(tag, Mp4(items, 125)));
-    EXPECT_EQ(tag.Title, QStringLiteral("Café"));
-    EXPECT_EQ(tag.Artist, QStringLiteral("Band"));
-    EXPECT_EQ(tag.Album, QStringLiteral("Disc"));
-    EXPECT_EQ(tag.Year, QStringLiteral("2003"));
-    EXPECT_EQ(tag.Comment, QStringLiteral("Remark"));
+    EXPECT_EQ(tag.Title(), QStringLiteral("Café"));
+    EXPECT_EQ(tag.Artist(), QStringLiteral("Band"));
+    EXPECT_EQ(tag.Album(), QStringLiteral("Disc"));
+    EXPECT_EQ(tag.Year(), QStringLiteral("2003"));
+    EXPECT_EQ(tag.Comment(), QStringLiteral("Remark"));
     EXPECT_EQ(tag.TrackNumber, 12);
-    EXPECT_EQ(tag.GenreText, QStringLiteral("Rock"));
+    EXPECT_EQ(tag.GenreText(), QStringLiteral("Rock"));
     EXPECT_EQ(tag.Duration, 125u);
 }
 
@@ -74,17 +74,17 @@ TEST(TagM4A, EdgeCases)
     TTagM4A tag;
     // Only the encoder item: it lands in the comment.
     ASSERT_TRUE(Parse(tag, Mp4(TextItem("too", "Lavf"))));
-    EXPECT_EQ(tag.Comment, QStringLiteral("Lavf"));
+    EXPECT_EQ(tag.Comment(), QStringLiteral("Lavf"));
     // Latin-1 bytes that are not UTF-8 are read as the 8-bit code page.
     ASSERT_TRUE(Parse(tag, Mp4(TextItem("nam", "Caf\xE9"))));
-    EXPECT_EQ(tag.Title, QStringLiteral("Café"));
+    EXPECT_EQ(tag.Title(), QStringLiteral("Café"));
     // A text item whose data is not text does not count.
     EXPECT_FALSE(Parse(tag, Mp4(TextItem("nam", "x", 21))));
     // Genre numbers outside 1..127 give no genre.
     for (const char* g : {"\0\0", "\0\xC8"}) {
         TTagM4A genre;
         Parse(genre, Mp4(TextItem("nam", "t") + AtomOf("gnre", Data(0, QByteArray(g, 2)))));
-        EXPECT_TRUE(genre.GenreText.isEmpty());
+        EXPECT_TRUE(genre.GenreText().isEmpty());
     }
     // No "meta", an empty buffer, or fewer than 1,024 bytes.
     EXPECT_FALSE(Parse(tag, AtomOf("ftyp", "M4A ") + AtomOf("free", QByteArray(2000, '\0'))));
@@ -108,9 +108,9 @@ TEST(TagM4A, DamagedAtomsNeverReadOutside)
         const bool found = Parse(tag, bad);
         // Texts come only with a text item, and never hold more than the bytes given.
         if (!found) {
-            EXPECT_TRUE(tag.Title.isEmpty() && tag.Artist.isEmpty());
+            EXPECT_TRUE(tag.Title().isEmpty() && tag.Artist().isEmpty());
         }
-        EXPECT_LE(tag.Title.size() + tag.Artist.size(), bad.size());
+        EXPECT_LE(tag.Title().size() + tag.Artist().size(), bad.size());
         // The track number is the low 16 bits of its item.
         EXPECT_GE(tag.TrackNumber, 0);
         EXPECT_LE(tag.TrackNumber, 0xFFFF);
@@ -123,7 +123,7 @@ TEST(TagM4A, CorpusFiles)
     ZV_REQUIRE_CORPUS(!path.isEmpty());
     TTagM4A tag;
     ASSERT_TRUE(tag.ReadFromFile(path));
-    EXPECT_EQ(tag.Artist, QStringLiteral("Test Artist"));
+    EXPECT_EQ(tag.Artist(), QStringLiteral("Test Artist"));
     EXPECT_EQ(tag.Duration, 3u);
     for (const char* name :
          {"no-tags.m4a", "64bit.mp4", "truncated-64bit.mp4", "alac.m4a", "ep7.m4b", "nero-chapters.m4b"}) {
@@ -148,8 +148,8 @@ TEST(TagM4A, StreamReadFindsTheMovieAtomAfterTheMediaData)
     ASSERT_TRUE(stream.Open(path));
     TTagM4A tag;
     ASSERT_TRUE(tag.ReadFromStream(stream));
-    EXPECT_EQ(tag.Title, QStringLiteral("Late"));
-    EXPECT_EQ(tag.Artist, QStringLiteral("Band"));
+    EXPECT_EQ(tag.Title(), QStringLiteral("Late"));
+    EXPECT_EQ(tag.Artist(), QStringLiteral("Band"));
     EXPECT_EQ(tag.Duration, 42u);
     // A media atom claiming more than the file holds ends the walk.
     TMemoryByteStream lying(AtomOf("ftyp", "M4A ") + QByteArray("\x7F\xFF\xFF\xFFmdat", 8) + moov);

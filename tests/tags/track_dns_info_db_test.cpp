@@ -19,12 +19,12 @@ std::unique_ptr<TTrackFileInfoQuery> Record(uint64_t checksum, const char* path,
 {
     auto r = std::make_unique<TTrackFileInfoQuery>();
     r->AudioChecksum = checksum;
-    r->FullPath = QString::fromUtf8(path);
+    r->SetFullPath(QString::fromUtf8(path));
     r->Fingerprint = QString::fromUtf8(fingerprint);
     r->DurationMs = durationMs;
     r->FileSize = 4000000;
-    r->Artist = QStringLiteral("Artist");
-    r->Title = QStringLiteral("Title");
+    r->SetArtist(QStringLiteral("Artist"));
+    r->SetTitle(QStringLiteral("Title"));
     r->SetTrackNumber(7);
     return r;
 }
@@ -37,8 +37,8 @@ TEST(TrackDNSInfoDB, SavesAndLoadsRecordsThatHaveKeysPathsAndFingerprints)
     auto identified = Record(42, "/music/a.mp3", "FP-A");
     identified->ReleaseId = QStringLiteral("rel-1");
     identified->PUID = QStringLiteral("puid");
-    identified->Album = QStringLiteral("Line\r\nbreak\x1E"
-                                       "and sep");
+    identified->SetAlbum(QStringLiteral("Line\r\nbreak\x1E"
+                                        "and sep"));
     db.Put(std::move(identified));
     db.Put(Record(7, "/music/Ü b.ogg", "FP-B"));
     db.Put(Record(0, "/music/c.mp3", "FP-C"));  // no checksum: never written
@@ -57,9 +57,9 @@ TEST(TrackDNSInfoDB, SavesAndLoadsRecordsThatHaveKeysPathsAndFingerprints)
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->Identified);
     EXPECT_EQ(a->ReleaseId, QStringLiteral("rel-1"));
-    EXPECT_EQ(a->Album, QStringLiteral("Line  break and sep"));
+    EXPECT_EQ(a->Album(), QStringLiteral("Line  break and sep"));
     EXPECT_EQ(a->TrackNumber, 7);
-    EXPECT_EQ(a->TrackText, QStringLiteral("07"));
+    EXPECT_EQ(a->TrackText(), QStringLiteral("07"));
     EXPECT_EQ(a->DurationMs, 180000);
     EXPECT_EQ(a->FileSize, 4000000u);
     auto b = loaded.FindByFileName(QStringLiteral("/music/Ü b.ogg"));
@@ -97,12 +97,12 @@ TEST(TrackDNSInfoDB, LoadingSkipsTheFirstLineAndDropsIncompleteRecords)
     EXPECT_EQ(db.Count(), 2);
     auto r = db.FindByKey(5);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->GenreText, QStringLiteral("Rock"));
-    EXPECT_EQ(r->Year, QStringLiteral("2000"));
+    EXPECT_EQ(r->GenreText(), QStringLiteral("Rock"));
+    EXPECT_EQ(r->Year(), QStringLiteral("2000"));
     EXPECT_EQ(db.FindByKey(6), nullptr);
     auto cut = db.FindByKey(8);
     ASSERT_NE(cut, nullptr);
-    EXPECT_EQ(cut->FullPath, QString());  // the 0x1F ended the record before the path's separator
+    EXPECT_EQ(cut->FullPath(), QString());  // the 0x1F ended the record before the path's separator
 
     EXPECT_FALSE(db.LoadFromFile(writeFile(QStringLiteral("empty.mpc"), {})));
     EXPECT_FALSE(db.LoadFromFile(QStringLiteral("/nonexistent/MusicDNS.mpc")));
@@ -114,8 +114,8 @@ TEST(TrackDNSInfoDB, PutReplacesAndHandsBackTheDisplacedRecord)
     EXPECT_EQ(db.Put(Record(3, "/first.mp3", "F1")), nullptr);
     auto displaced = db.Put(Record(3, "/second.mp3", "F2"));
     ASSERT_NE(displaced, nullptr);
-    EXPECT_EQ(displaced->FullPath, QStringLiteral("/first.mp3"));
-    EXPECT_EQ(db.FindByKey(3)->FullPath, QStringLiteral("/second.mp3"));
+    EXPECT_EQ(displaced->FullPath(), QStringLiteral("/first.mp3"));
+    EXPECT_EQ(db.FindByKey(3)->FullPath(), QStringLiteral("/second.mp3"));
     EXPECT_EQ(db.Count(), 1);
 }
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A record that remembers what ReadFromFile handed to ParseBuffer.
@@ -51,7 +54,7 @@ TEST(TrackFileInfo, SizeFloorOfReadFromFile)
     RecordingInfo info;
     const QString shortFile = zv::test::writeFile(QStringLiteral("short.bin"), QByteArray(1023, 'M'));
     EXPECT_FALSE(info.ReadFromFile(shortFile));
-    EXPECT_EQ(info.FullPath, shortFile);
+    EXPECT_EQ(info.FullPath(), shortFile);
     EXPECT_EQ(info.FileSize, 1023u);
     EXPECT_TRUE(info.seen.isEmpty());
 
@@ -62,7 +65,7 @@ TEST(TrackFileInfo, SizeFloorOfReadFromFile)
     EXPECT_TRUE(info.tailZero);
 
     EXPECT_FALSE(info.ReadFromFile(exact + QStringLiteral(".missing")));
-    EXPECT_TRUE(info.FullPath.isEmpty());
+    EXPECT_TRUE(info.FullPath().isEmpty());
 }
 
 TEST(TrackFileInfo, ReadsOnlyTheFirst512KiB)
@@ -86,20 +89,106 @@ TEST(TrackFileInfo, TheFileNameIsTheEndOfThePathAndStaysWhenThePathMoves)
 {
     TTrackFileInfo info;
     info.SetFolderAndName(QStringLiteral("/music/Band/Album"), QStringLiteral("01 Intro.mp3"));
-    EXPECT_EQ(info.FullPath, QStringLiteral("/music/Band/Album/01 Intro.mp3"));
-    EXPECT_EQ(info.FileName, QStringLiteral("01 Intro.mp3"));
+    EXPECT_EQ(info.FullPath(), QStringLiteral("/music/Band/Album/01 Intro.mp3"));
+    EXPECT_EQ(info.FileName(), QStringLiteral("01 Intro.mp3"));
     // The name holds no text of its own: a library keeps both for every song.
-    EXPECT_EQ(info.FileName.constData(),
-              info.FullPath.constData() + info.FullPath.size() - info.FileName.size());
+    EXPECT_EQ(info.FileName().constData(),
+              info.FullPath().constData() + info.FullPath().size() - info.FileName().size());
+    EXPECT_EQ(info.FileNameView(), info.FileName());
+    EXPECT_EQ(info.FullPathView(), info.FullPath());
     info.ReplacePathPart(QStringLiteral("/music/Band"), QStringLiteral("/archive/Band"));
-    EXPECT_EQ(info.FullPath, QStringLiteral("/archive/Band/Album/01 Intro.mp3"));
-    EXPECT_EQ(info.FileName, QStringLiteral("01 Intro.mp3"));
+    EXPECT_EQ(info.FullPath(), QStringLiteral("/archive/Band/Album/01 Intro.mp3"));
+    EXPECT_EQ(info.FileName(), QStringLiteral("01 Intro.mp3"));
     // A name that is not the path's end is kept as given.
     info.SetFileName(QStringLiteral("Intro (shown).mp3"));
-    EXPECT_EQ(info.FileName, QStringLiteral("Intro (shown).mp3"));
-    EXPECT_EQ(info.FullPath, QStringLiteral("/archive/Band/Album/01 Intro.mp3"));
+    EXPECT_EQ(info.FileName(), QStringLiteral("Intro (shown).mp3"));
+    EXPECT_EQ(info.FileNameView(), QStringLiteral("Intro (shown).mp3"));
+    EXPECT_EQ(info.FullPath(), QStringLiteral("/archive/Band/Album/01 Intro.mp3"));
     info.SetFileName(QString());
-    EXPECT_TRUE(info.FileName.isNull());
+    EXPECT_TRUE(info.FileName().isNull());
+    EXPECT_TRUE(info.FileNameView().isEmpty());
+}
+
+// Setting the path never changes the name, whether the name was the old path's end, a text of
+// its own, or becomes the new path's end.
+TEST(TrackFileInfo, ANewPathKeepsTheName)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        QString pathBefore;
+        QString pathAfter;
+    };
+    const QString song = QStringLiteral("02 Blue.mp3");
+    const std::vector<Case> cases = {
+        {"end of both paths", song, QStringLiteral("/a/02 Blue.mp3"), QStringLiteral("/b/c/02 Blue.mp3")},
+        {"end of the old path only", song, QStringLiteral("/a/02 Blue.mp3"),
+         QStringLiteral("/a/renamed.mp3")},
+        {"end of the new path only", song, QStringLiteral("/a/other.mp3"), QStringLiteral("/x/02 Blue.mp3")},
+        {"end of neither", song, QStringLiteral("/a/other.mp3"), QStringLiteral("/b/another.mp3")},
+        {"path emptied", song, QStringLiteral("/a/02 Blue.mp3"), QString()},
+        {"longer than the new path", song, QStringLiteral("/a/02 Blue.mp3"), QStringLiteral("Blue.mp3")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTrackFileInfo info;
+        info.SetFullPath(c.pathBefore);
+        info.SetFileName(c.name);
+        info.SetFullPath(c.pathAfter);
+        EXPECT_EQ(info.FileName(), c.name);
+        EXPECT_EQ(info.FileNameView(), c.name);
+        EXPECT_EQ(info.FullPath(), c.pathAfter);
+        TTrackFileInfo copy(info);
+        copy.SetFullPath(QStringLiteral("/elsewhere/x.mp3"));
+        EXPECT_EQ(copy.FileName(), c.name);
+        EXPECT_EQ(info.FullPath(), c.pathAfter);
+    }
+}
+
+// Each text field keeps its own value, and a copied record's texts change apart from the
+// original's.
+TEST(TrackFileInfo, TextFieldsAreSeparateAndCopiesIndependent)
+{
+    using Getter = QString (TTrackFileInfo::*)() const;
+    using Setter = void (TTrackFileInfo::*)(const QString&);
+    const std::vector<std::pair<Getter, Setter>> fields = {
+        {&TTrackFileInfo::Title, &TTrackFileInfo::SetTitle},
+        {&TTrackFileInfo::Artist, &TTrackFileInfo::SetArtist},
+        {&TTrackFileInfo::Album, &TTrackFileInfo::SetAlbum},
+        {&TTrackFileInfo::GenreText, &TTrackFileInfo::StoreGenreText},
+        {&TTrackFileInfo::Comment, &TTrackFileInfo::SetComment},
+        {&TTrackFileInfo::TrackText, &TTrackFileInfo::SetTrackText},
+        {&TTrackFileInfo::Year, &TTrackFileInfo::SetYear},
+        {&TTrackFileInfo::BitrateText, &TTrackFileInfo::SetBitrateText},
+        {&TTrackFileInfo::FullPath, &TTrackFileInfo::SetFullPath},
+        {&TTrackFileInfo::FileName, &TTrackFileInfo::SetFileName},
+    };
+    TTrackFileInfo info;
+    for (size_t i = 0; i < fields.size(); ++i)
+        (info.*fields[i].second)(QStringLiteral("text %1 \u00e9").arg(i));
+    const TTrackFileInfo copy(info);
+    for (size_t i = 0; i < fields.size(); ++i)
+        (info.*fields[i].second)(QString());
+    for (size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((copy.*fields[i].first)(), QStringLiteral("text %1 \u00e9").arg(i));
+        EXPECT_TRUE((info.*fields[i].first)().isNull());
+    }
+    // The in-place readers read the same field as the getters.
+    using View = QStringView (TTrackFileInfo::*)() const;
+    const std::vector<std::pair<Getter, View>> views = {
+        {&TTrackFileInfo::Title, &TTrackFileInfo::TitleView},
+        {&TTrackFileInfo::Artist, &TTrackFileInfo::ArtistView},
+        {&TTrackFileInfo::Album, &TTrackFileInfo::AlbumView},
+        {&TTrackFileInfo::GenreText, &TTrackFileInfo::GenreTextView},
+        {&TTrackFileInfo::Year, &TTrackFileInfo::YearView},
+        {&TTrackFileInfo::FullPath, &TTrackFileInfo::FullPathView},
+        {&TTrackFileInfo::FileName, &TTrackFileInfo::FileNameView},
+    };
+    for (const auto& [getter, view] : views) {
+        EXPECT_EQ((copy.*view)(), (copy.*getter)());
+        EXPECT_TRUE((info.*view)().isEmpty());
+    }
 }
 
 TEST(TrackFileInfo, NewAndClearedRecords)
@@ -109,17 +198,17 @@ TEST(TrackFileInfo, NewAndClearedRecords)
     q.AudioChecksum = 42;
     q.ReleaseId = QStringLiteral("r");
     q.ArtistHint = QStringLiteral("a");
-    q.Title = QStringLiteral("t");
+    q.SetTitle(QStringLiteral("t"));
     q.SetTrackNumber(4);
     q.Clear();
     EXPECT_EQ(q.AudioChecksum, 42u);
     EXPECT_EQ(q.ReleaseId, "r");
     EXPECT_EQ(q.ArtistHint, "a");
-    EXPECT_TRUE(q.Title.isEmpty());
-    EXPECT_TRUE(q.TrackText.isEmpty());
+    EXPECT_TRUE(q.Title().isEmpty());
+    EXPECT_TRUE(q.TrackText().isEmpty());
     EXPECT_EQ(q.TrackNumber, 0);
     q.SetTrackNumber(0);
-    EXPECT_EQ(q.TrackText, "00");
+    EXPECT_EQ(q.TrackText(), "00");
 }
 
 TEST(TrackFileInfo, FormatTrackNumber)

@@ -126,8 +126,8 @@ void CheckTwoSavers(int rounds)
     b.join();
     const std::unique_ptr<TMP3Tag> tag(ReadTagFromPath(path, false));
     ASSERT_TRUE(tag);
-    ASSERT_FALSE(tag->Title.isEmpty());
-    EXPECT_EQ(tag->Title, QString(tag->Title.size(), tag->Title[0]));
+    ASSERT_FALSE(tag->Title().isEmpty());
+    EXPECT_EQ(tag->Title(), QString(tag->Title().size(), tag->Title()[0]));
     EXPECT_EQ(Mp3Audio(path), audio);
     EXPECT_TRUE(Beside(path).isEmpty()) << Beside(path).join(u' ').toStdString();
 }

@@ -148,12 +148,12 @@ TEST(TagEdit, FieldsRoundTripThroughOurReaderAndFfprobeAndTheAudioStays)
 
         const std::unique_ptr<TMP3Tag> ours(ReadTagFromPath(c.path, false));
         ASSERT_TRUE(ours);
-        EXPECT_EQ(ours->Title, QStringLiteral("Tïtle"));
-        EXPECT_EQ(ours->Artist, QStringLiteral("Artist"));
+        EXPECT_EQ(ours->Title(), QStringLiteral("Tïtle"));
+        EXPECT_EQ(ours->Artist(), QStringLiteral("Artist"));
         EXPECT_EQ(ours->TrackNumber, 7);
         EXPECT_EQ(ours->GetGenreText(), QStringLiteral("Jazz"));
         if (!c.path.contains(QLatin1String("v1.mp3"))) {
-            EXPECT_EQ(ours->Album, QStringLiteral("Альбом"));
+            EXPECT_EQ(ours->Album(), QStringLiteral("Альбом"));
         }
 
         const QJsonObject probe = FfprobeTags(c.path);
@@ -248,9 +248,9 @@ TEST(TagEdit, SettingAWmaTextReplacesEveryAttributeOfItsName)
     }
     const std::unique_ptr<TMP3Tag> read(ReadTagFromPath(path, false));
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->Artist, QStringLiteral("New"));
-    EXPECT_EQ(read->Album, QStringLiteral("New"));
-    EXPECT_EQ(read->Title, QStringLiteral("New"));
+    EXPECT_EQ(read->Artist(), QStringLiteral("New"));
+    EXPECT_EQ(read->Album(), QStringLiteral("New"));
+    EXPECT_EQ(read->Title(), QStringLiteral("New"));
 }
 
 // 2.4 unsynchronisation: FF followed by a byte of 0xE0 or more, or by 00, gets a 00 between.

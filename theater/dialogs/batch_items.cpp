@@ -41,7 +41,7 @@ private:
     {
         if (!song || !song->Tag)
             return;
-        const QString path = song->Tag->FullPath;
+        const QString path = song->Tag->FullPath();
         if (path.isEmpty() || paths_.contains(path))
             return;
         paths_.insert(path);
@@ -132,8 +132,8 @@ void ProcessBatchFile(TImageLyricsBatchInfo& item, const TBatchWriter& write)
             picture = PictureFileNameList(item.Album.get(), 2, -1, TPictureFileSettings()).value(0);
         bool saved = false;
         if (!picture.isEmpty() || withLyrics)
-            saved
-                = write(item.Tag->FullPath, picture, options.ConvertToJpeg, options.CreateID3v2, item.Lyrics);
+            saved = write(item.Tag->FullPath(), picture, options.ConvertToJpeg, options.CreateID3v2,
+                          item.Lyrics);
         const TBatchStatus result = saved ? TBatchStatus::Saved : TBatchStatus::Failed;
         item.LyricsStatus = withLyrics ? result : TBatchStatus::NoLyrics;
         item.ImageStatus = picture.isEmpty() ? TBatchStatus::NoImage : result;

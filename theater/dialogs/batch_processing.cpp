@@ -190,7 +190,7 @@ void TfBatchProcessing::fillList(TAlbumListIterator* iterator)
     QTreeWidget* tree = lvBatchID->Tree();
     tree->setUpdatesEnabled(false);
     for (std::unique_ptr<TImageLyricsBatchInfo>& item : rows_) {
-        const QString path = item->Tag->FullPath;
+        const QString path = item->Tag->FullPath();
         if (CanWritePictureAndLyrics(path)) {
             lvBatchID->AddItem(path);
         } else {

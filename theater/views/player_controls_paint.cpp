@@ -100,8 +100,8 @@ void TPlayerControls::readState(Frame& F)
         Title = F.Song->Title();
         Album = F.Song->AlbumTitle();
         Artist = F.Song->Artist();
-        if (F.Song->Tag && !F.Song->Tag->BitrateText.isEmpty())
-            F.Bitrate = F.Song->Tag->BitrateText + QStringLiteral("k");
+        if (F.Song->Tag && !F.Song->Tag->BitrateText().isEmpty())
+            F.Bitrate = F.Song->Tag->BitrateText() + QStringLiteral("k");
         Length = inPlay->Length;
         Position = inPlay->Position;
         Rating = F.Song->Rating;

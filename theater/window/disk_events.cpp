@@ -257,13 +257,13 @@ void TAlbumListUpkeep::handleAudioEvent(std::unique_ptr<TDiskActionData>& event)
     case TDiskActionData::kModified: {
         const int index = album->FindSongIndex(event->Path, true);
         const TSong* old = index >= 0 ? album->Songs->GetSong(index) : nullptr;
-        const QString oldAlbumText = old ? old->Tag->Album : QString();
-        const QString oldArtistText = old ? old->Tag->Artist : QString();
+        const QString oldAlbumText = old ? old->Tag->Album() : QString();
+        const QString oldArtistText = old ? old->Tag->Artist() : QString();
         const TSong* song = album->UpdateSongTag(event->Tag, changed);
         if (!song)
             host_.QueueFolderScan(folder, false);
         else
-            songAlbumDataChanged = song->Tag->Album != oldAlbumText || song->Tag->Artist != oldArtistText;
+            songAlbumDataChanged = song->Tag->Album() != oldAlbumText || song->Tag->Artist() != oldArtistText;
         break;
     }
     case TDiskActionData::kRenamed:

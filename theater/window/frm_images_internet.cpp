@@ -75,8 +75,8 @@ TFrmImages::TSiteQueryWords TFrmImages::siteQueryWords()
         return words;
     }
     if (TSong* song = context.PopupSong; song && song->Tag) {
-        words.Artist = song->Tag->Artist;
-        words.Album = song->Tag->Album;
+        words.Artist = song->Tag->Artist();
+        words.Album = song->Tag->Album();
         words.Found = true;
         return words;
     }

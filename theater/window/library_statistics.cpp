@@ -42,7 +42,7 @@ TLibraryStatistics ComputeLibraryStatistics(const std::vector<const TMP3Tag*>& t
     int withBitrate = 0;
     for (const TMP3Tag* tag : tags) {
         genres.insert(tag->GetGenreText().toLower());
-        ++extensions[ExtractExtWithDot(tag->FileName).toLower().mid(1)];
+        ++extensions[ExtractExtWithDot(tag->FileName()).toLower().mid(1)];
         totalSize += tag->FileSize;
         if (tag->FileSize == 0)
             ++zeroSizes;

@@ -21,10 +21,10 @@ void FillLargeLibrary(TAlbumList& library, const QString& root, int albums, int 
             auto tag = std::make_unique<TMP3Tag>();
             tag->SetFolderAndName(album->Folder,
                                   QStringLiteral("%1 - Title %1.mp3").arg(t, 2, 10, QLatin1Char('0')));
-            tag->Title = QStringLiteral("Title %1").arg(t);
-            tag->Artist = artist;
-            tag->Album = album->Title;
-            tag->Year = QString::number(album->Year);
+            tag->SetTitle(QStringLiteral("Title %1").arg(t));
+            tag->SetArtist(artist);
+            tag->SetAlbum(album->Title);
+            tag->SetYear(QString::number(album->Year));
             tag->SetTrackNumber(t);
             tag->Duration = 180 + t;
             tag->FileSize = 4000000 + t;

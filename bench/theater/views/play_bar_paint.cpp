@@ -28,8 +28,8 @@ struct Fixture {
         skin->LoadGraphics();
         gSkinManager = skin.get();
         auto tag = std::make_unique<TMP3Tag>();
-        tag->Title = QStringLiteral("A song title of some length");
-        tag->Artist = QStringLiteral("The artist of the song");
+        tag->SetTitle(QStringLiteral("A song title of some length"));
+        tag->SetArtist(QStringLiteral("The artist of the song"));
         song = std::make_unique<TSong>(nullptr, std::move(tag));
         inPlay.Song = song.get();
         inPlay.Length = 241;

@@ -200,7 +200,7 @@ TEST_F(PictureFiles, ASongOfVariousArtistsCollectsItsOwnArtistOnly)
 {
     album_.VariousArtists = true;
     auto tag = std::make_unique<TMP3Tag>();
-    tag->Artist = QStringLiteral("Bowie");
+    tag->SetArtist(QStringLiteral("Bowie"));
     tag->Valid = true;
     TSong song(&album_, std::move(tag));
     put(TArtist::GetAlbumArtistFolder(&album_), QStringLiteral("queen.jpg"), 10);

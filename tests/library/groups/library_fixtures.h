@@ -24,9 +24,9 @@ inline TSong* makeSong(TAlbum* album, const QString& folder, const SongSpec& spe
     auto tag = std::make_unique<TMP3Tag>();
     tag->SetFolderAndName(folder,
                           QStringLiteral("%1 - %2.mp3").arg(spec.track).arg(QString::fromUtf8(spec.title)));
-    tag->Title = QString::fromUtf8(spec.title);
-    tag->Artist = QString::fromUtf8(spec.artist);
-    tag->Album = QString::fromUtf8(spec.album);
+    tag->SetTitle(QString::fromUtf8(spec.title));
+    tag->SetArtist(QString::fromUtf8(spec.artist));
+    tag->SetAlbum(QString::fromUtf8(spec.album));
     tag->SetTrackNumber(spec.track);
     tag->Duration = static_cast<uint32_t>(spec.seconds);
     tag->Valid = true;

@@ -13,13 +13,13 @@ namespace zv::test {
 std::unique_ptr<TMP3Tag> MakeTag(const TrackSpec& spec)
 {
     auto tag = std::make_unique<TMP3Tag>();
-    tag->Artist = spec.artist;
-    tag->Album = spec.album;
-    tag->Title = spec.title;
+    tag->SetArtist(spec.artist);
+    tag->SetAlbum(spec.album);
+    tag->SetTitle(spec.title);
     tag->SetTrackNumber(spec.track);
-    tag->Year = spec.year;
+    tag->SetYear(spec.year);
     tag->SetFilePath(spec.path);
-    tag->GenreText = spec.genre;
+    tag->StoreGenreText(spec.genre);
     tag->Duration = spec.duration;
     tag->Rating = spec.rating;
     tag->CreationTime = spec.created;

@@ -101,16 +101,16 @@ TEST_F(SongTest, RecordRoundTripKeepsEveryField)
     song->Tag->SetBitrate(320);
     const auto back = roundTrip(*song);
     ASSERT_TRUE(back->Tag);
-    EXPECT_EQ(back->Tag->FullPath, spec.path);
+    EXPECT_EQ(back->Tag->FullPath(), spec.path);
     EXPECT_EQ(back->Tag->TrackNumber, 1);
-    EXPECT_EQ(back->Tag->Title, spec.title);
+    EXPECT_EQ(back->Tag->Title(), spec.title);
     EXPECT_EQ(back->Tag->Duration, 180u);
     EXPECT_EQ(back->Tag->GetGenreText(), spec.genre);
     EXPECT_EQ(back->Tag->CreationTime, spec.created);
     EXPECT_EQ(back->Tag->LastWriteTime, spec.written);
-    EXPECT_EQ(back->Tag->Artist, spec.artist);
-    EXPECT_EQ(back->Tag->Album, spec.album);
-    EXPECT_EQ(back->Tag->Year, spec.year);
+    EXPECT_EQ(back->Tag->Artist(), spec.artist);
+    EXPECT_EQ(back->Tag->Album(), spec.album);
+    EXPECT_EQ(back->Tag->Year(), spec.year);
     EXPECT_EQ(back->Tag->FileSize, 4000000u);
     EXPECT_EQ(back->Tag->Bitrate, 320u);
     EXPECT_EQ(back->CacheFlags, 3u);
@@ -133,7 +133,7 @@ TEST_F(SongTest, SongYearEqualToTheAlbumsReadsBackAsTheAlbumYear)
     TrackSpec spec = queenSong();
     spec.year = QStringLiteral("1978-05");
     std::unique_ptr<TSong> song(MakeSong(&album, spec));
-    EXPECT_EQ(roundTrip(*song)->Tag->Year, QStringLiteral("1978"));
+    EXPECT_EQ(roundTrip(*song)->Tag->Year(), QStringLiteral("1978"));
 }
 
 TEST_F(SongTest, SongWithoutYearInAnAlbumWithOneIsWrittenAsZero)
@@ -143,7 +143,7 @@ TEST_F(SongTest, SongWithoutYearInAnAlbumWithOneIsWrittenAsZero)
     std::unique_ptr<TSong> song(MakeSong(&album, spec));
     const QList<QByteArray> fields = SongToCacheRecord(*song, album).mid(1).split(0x1E);
     EXPECT_EQ(fields[10], QByteArray("0"));
-    EXPECT_EQ(roundTrip(*song)->Tag->Year, QStringLiteral("0"));
+    EXPECT_EQ(roundTrip(*song)->Tag->Year(), QStringLiteral("0"));
 }
 
 TEST_F(SongTest, EmptyArtistFieldTakesTheAlbumsArtist)
@@ -153,7 +153,7 @@ TEST_F(SongTest, EmptyArtistFieldTakesTheAlbumsArtist)
                                       "T\x1e"
                                       "60\x1e\x1e\x1e\x1e\x1e\x1e"));
     ASSERT_TRUE(song->Tag);
-    EXPECT_EQ(song->Tag->Artist, QStringLiteral("Queen"));
+    EXPECT_EQ(song->Tag->Artist(), QStringLiteral("Queen"));
     EXPECT_EQ(song->CacheFlags & 1, 0u);
 }
 
@@ -164,7 +164,7 @@ TEST_F(SongTest, BlankArtistFieldMeansNoArtist)
                                       "T\x1e"
                                       "60\x1e\x1e\x1e\x1e\x1e \x1e"));
     ASSERT_TRUE(song->Tag);
-    EXPECT_EQ(song->Tag->Artist, QString());
+    EXPECT_EQ(song->Tag->Artist(), QString());
     EXPECT_EQ(song->CacheFlags & 1, 1u);
 }
 
@@ -173,7 +173,7 @@ TEST_F(SongTest, SongWithoutArtistInAnAlbumWithOneIsWrittenAsABlank)
     TrackSpec spec = queenSong();
     spec.artist.clear();
     std::unique_ptr<TSong> song(MakeSong(&album, spec));
-    EXPECT_EQ(roundTrip(*song)->Tag->Artist, QString());
+    EXPECT_EQ(roundTrip(*song)->Tag->Artist(), QString());
 }
 
 TEST_F(SongTest, RecordStartingWithAFieldEndGivesASongWithoutRecord)
@@ -195,7 +195,7 @@ TEST_F(SongTest, ReaderStopsOnTheNextRecordStart)
     const char* cursor = text.constData();
     std::unique_ptr<TSong> song(SongFromCacheRecord(&album, cursor, text.constData() + text.size()));
     EXPECT_EQ(*cursor, '\x1f');
-    EXPECT_EQ(song->Tag->Title, QStringLiteral("A"));
+    EXPECT_EQ(song->Tag->Title(), QStringLiteral("A"));
 }
 
 struct GenreFieldCase {
@@ -227,14 +227,14 @@ TEST_F(SongTest, GenreFieldOfDigitsLeavesNoGenreText)
                                       "T\x1e"
                                       "60\x1e"
                                       "17\x1e"));
-    EXPECT_EQ(song->Tag->GenreText, QString());
+    EXPECT_EQ(song->Tag->GenreText(), QString());
 }
 
 TEST_F(SongTest, SongWithoutGenreKeepsNoGenreThroughTheRecord)
 {
     std::unique_ptr<TSong> song(MakeSong(&album, queenSong()));
     song->Tag->GenreIndex = 255;
-    song->Tag->GenreText.clear();
+    song->Tag->StoreGenreText(QString());
     EXPECT_EQ(roundTrip(*song)->Tag->GenreIndex, 255u);
 }
 
@@ -247,7 +247,7 @@ TEST_F(SongTest, ControlCharactersInTextsAreWrittenAsBlanks)
     const QByteArray record = SongToCacheRecord(*song, album);
     EXPECT_EQ(record.count('\r'), 0);
     EXPECT_EQ(record.count('\n'), 0);
-    EXPECT_EQ(roundTrip(*song)->Tag->Title, QStringLiteral("Fat Bottomed Girls  "));
+    EXPECT_EQ(roundTrip(*song)->Tag->Title(), QStringLiteral("Fat Bottomed Girls  "));
 }
 
 TEST_F(SongTest, FileNameThatIsNotUtf8KeepsItsBytes)
@@ -258,7 +258,7 @@ TEST_F(SongTest, FileNameThatIsNotUtf8KeepsItsBytes)
     std::unique_ptr<TSong> song(MakeSong(&album, spec));
     const QByteArray record = SongToCacheRecord(*song, album);
     EXPECT_TRUE(record.contains(bytes));
-    EXPECT_EQ(EncodeFileNameBytes(roundTrip(*song)->Tag->FileName), bytes);
+    EXPECT_EQ(EncodeFileNameBytes(roundTrip(*song)->Tag->FileName()), bytes);
 }
 
 // File names hold any bytes: valid UTF-8 runs decode as text, each stray byte b as U+DC00 + b,
@@ -358,7 +358,7 @@ public:
     bool IsInstrumental(const TMP3Tag&) override { return instrumental; }
     void MoveLyrics(const TMP3Tag& from, const TMP3Tag& to) override
     {
-        moves.push_back({from.Title, to.Title});
+        moves.push_back({from.Title(), to.Title()});
     }
     bool has = true;
     bool instrumental = false;

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // Two album lines written by hand from the format: an album of ABBA with its flag word 0 and a
@@ -86,6 +88,50 @@ const QByteArray kQueenLine = QByteArrayLiteral("0\x1F/music/Queen/Jazz\x1F"
                                                 "256\x1E"
                                                 "\r\n");
 
+// Texts beyond ASCII everywhere a record holds one: the album's title and artist, a song's own
+// artist and album title, its title, a genre name outside the table and its file name.
+const QByteArray kBjorkLine = QByteArrayLiteral("0\x1F/music/Bj\xC3\xB6rk/Homog\xC3\xA9nic\x1F"
+                                                "Homog\xC3\xA9nic\x1E"
+                                                "Bj\xC3\xB6rk\x1E"
+                                                "1997\x1E"
+                                                "\xC3\x89"
+                                                "lectronique\x1E"
+                                                "-2\x1E"
+                                                "0\x1E"
+                                                "0\x1E"
+                                                "0\x1E"
+                                                "\x1F"
+                                                "01 J\xC3\xB3ga.mp3\x1E"
+                                                "1\x1E"
+                                                "J\xC3\xB3ga \xE2\x80\x93 live\x1E"
+                                                "305\x1E"
+                                                "\xC3\x89"
+                                                "lectronique \xC3\xA0 part\x1E"
+                                                "0\x1E"
+                                                "0\x1E"
+                                                "0\x1E"
+                                                "\x1E"
+                                                "\x1E"
+                                                "\x1E"
+                                                "5000000\x1E"
+                                                "320\x1E"
+                                                "\x1F"
+                                                "02 Hunter.mp3\x1E"
+                                                "2\x1E"
+                                                "Hunter\x1E"
+                                                "255\x1E"
+                                                "255\x1E"
+                                                "0\x1E"
+                                                "0\x1E"
+                                                "0\x1E"
+                                                "Bj\xC3\xB6rk & Mark Bell\x1E"
+                                                "Homog\xC3\xA9nic (\xC3\xA9"
+                                                "dition)\x1E"
+                                                "\x1E"
+                                                "4000000\x1E"
+                                                "256\x1E"
+                                                "\r\n");
+
 // Cache bytes as a text whose separators show in a failure: 0x1E as "|", 0x1F as "^".
 std::string shown(QByteArray bytes)
 {
@@ -133,12 +179,12 @@ protected:
 
 TEST_F(AlbumDiskCacheTest, AFileWrittenByHandLoadsAndSavesByteForByte)
 {
-    load(kAbbaLine + kQueenLine);
-    ASSERT_EQ(cache_.Count, 2);
+    load(kAbbaLine + kBjorkLine + kQueenLine);
+    ASSERT_EQ(cache_.Count, 3);
     cache_.SetModified(true);
     const QString saved = folder_ + QStringLiteral("/saved.mpc");
     ASSERT_TRUE(cache_.Save(saved));
-    EXPECT_EQ(shown(zv::test::readFile(saved)), shown(kAbbaLine + kQueenLine));
+    EXPECT_EQ(shown(zv::test::readFile(saved)), shown(kAbbaLine + kBjorkLine + kQueenLine));
 }
 
 TEST_F(AlbumDiskCacheTest, LinesAreSavedInByteOrder)
@@ -194,10 +240,10 @@ TEST_F(AlbumDiskCacheTest, SongsTakeTheAlbumsValuesUnlessTheirOwnAreStored)
     const TSongList& songs = *library().GetAlbum(0)->Songs;
     const TMP3Tag& first = *songs.GetSong(0)->Tag;
     const TMP3Tag& second = *songs.GetSong(1)->Tag;
-    EXPECT_EQ(first.FullPath, QStringLiteral("/music/ABBA/Arrival/01 - When I Kissed the Teacher.mp3"));
-    EXPECT_EQ(first.Artist, QStringLiteral("ABBA"));
-    EXPECT_EQ(second.Artist, QStringLiteral("Benny"));
-    EXPECT_EQ(second.Year, QStringLiteral("1977"));
+    EXPECT_EQ(first.FullPath(), QStringLiteral("/music/ABBA/Arrival/01 - When I Kissed the Teacher.mp3"));
+    EXPECT_EQ(first.Artist(), QStringLiteral("ABBA"));
+    EXPECT_EQ(second.Artist(), QStringLiteral("Benny"));
+    EXPECT_EQ(second.Year(), QStringLiteral("1977"));
     EXPECT_EQ(second.Duration, 172u);
 }
 
@@ -349,4 +395,54 @@ TEST_F(AlbumDiskCacheTest, ARepeatedFolderAForeignFileNameAndATitleWithCRLoadAsO
     QByteArray expected = line;
     expected.replace("Dum Dum\rDiddle", "Dum Dum Diddle");
     EXPECT_EQ(shown(zv::test::readFile(cache_.FileName)), shown(expected));
+}
+
+// Albums that follow each other with the same artist or genre share one text (a library of an
+// artist's folders holds one), while any other value read between them is read as it stands.
+TEST_F(AlbumDiskCacheTest, AlbumsInARowShareTheirArtistAndGenreAndEveryAlbumKeepsItsOwnValues)
+{
+    // The album's artist, year (0) and genre fields, each after a 0x1E.
+    const auto artistYearGenre = [](const QByteArray& artist, const QByteArray& genre) -> QByteArray {
+        return "\x1E" + artist + "\x1E" + "0" + "\x1E" + genre;
+    };
+    const auto line = [&](const char* folder, const QByteArray& artist, const QByteArray& genre) {
+        QByteArray made = kQueenLine;
+        made.replace("/music/Queen/Jazz", folder);
+        made.replace(artistYearGenre("Queen", ""), artistYearGenre(artist, genre));
+        return made;
+    };
+    struct Album {
+        const char* folder;
+        QString artist;
+        QString genre;
+    };
+    const std::vector<Album> albums = {
+        {"/m/a1", QStringLiteral("ABBA"), QStringLiteral("Pop")},
+        {"/m/a2", QStringLiteral("ABBA"), QStringLiteral("Pop")},
+        {"/m/a3", QStringLiteral("ABBA Tribute"), QStringLiteral("Pop")},
+        {"/m/a4", QStringLiteral("ABBA"), QString()},
+        {"/m/a5", QString::fromUtf8("Bj\xC3\xB6rk"), QStringLiteral("Pop")},
+    };
+    QByteArray bytes;
+    for (const Album& album : albums)
+        bytes += line(album.folder, album.artist.toUtf8(), album.genre.toUtf8());
+    load(bytes);
+    ASSERT_EQ(library().Count(), int(albums.size()));
+    for (int i = 0; i < library().Count(); ++i) {
+        SCOPED_TRACE(albums[size_t(i)].folder);
+        const TAlbum& album = *library().GetAlbum(i);
+        EXPECT_EQ(album.Folder, QString::fromLatin1(albums[size_t(i)].folder));
+        EXPECT_EQ(album.Artist, albums[size_t(i)].artist);
+        EXPECT_EQ(album.Genre, albums[size_t(i)].genre);
+        EXPECT_EQ(album.Songs->GetSong(0)->Artist(), albums[size_t(i)].artist);
+    }
+    const auto album = [this](int i) { return library().GetAlbum(i); };
+    EXPECT_EQ(album(0)->Artist.constData(), album(1)->Artist.constData());
+    EXPECT_EQ(album(1)->Genre.constData(), album(2)->Genre.constData());
+
+    // A save gives the same bytes back.
+    cache_.SetModified(true);
+    const QString saved = folder_ + QStringLiteral("/saved.mpc");
+    ASSERT_TRUE(cache_.Save(saved));
+    EXPECT_EQ(shown(zv::test::readFile(saved)), shown(bytes));
 }

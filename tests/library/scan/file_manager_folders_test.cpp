@@ -104,7 +104,7 @@ TEST_F(FileManagerFoldersTest, FindSongByPathGivesTheAlbumAndTheSong)
     TSong* song = nullptr;
     EXPECT_EQ(manager_->FindSongByPath(path(QStringLiteral("x/b.mp3")), song), made);
     ASSERT_NE(song, nullptr);
-    EXPECT_EQ(song->Tag->FileName, QStringLiteral("b.mp3"));
+    EXPECT_EQ(song->Tag->FileName(), QStringLiteral("b.mp3"));
     EXPECT_EQ(manager_->FindSongByPath(path(QStringLiteral("x/c.mp3")), song), nullptr);
 }
 

@@ -140,7 +140,7 @@ TEST_F(FolderScanTest, AGeneratedTreeOfAllSevenTypesBecomesItsAlbums)
     for (int i = 0; i < theater_.library.Count(); ++i) {
         const TAlbum& found = *theater_.library.GetAlbum(i);
         for (int s = 0; s < found.Songs->Count(); ++s)
-            ++songsByType[found.Songs->GetSong(s)->Tag->FullPath.section(QLatin1Char('.'), -1)];
+            ++songsByType[found.Songs->GetSong(s)->Tag->FullPath().section(QLatin1Char('.'), -1)];
     }
     for (const char* type : {"mp3", "ogg", "wma", "flac", "aac", "m4a", "wav"}) {
         SCOPED_TRACE(type);
@@ -170,7 +170,7 @@ TEST_F(FolderScanTest, AFileWhoseNameIsNotUtf8IsReadIntoAnAlbum)
     const TAlbum& found = *theater_.library.GetAlbum(0);
     EXPECT_EQ(found.Title, QStringLiteral("Album 0"));
     ASSERT_EQ(found.Songs->Count(), 1);
-    EXPECT_EQ(EncodeFileNameBytes(found.Songs->GetSong(0)->Tag->FileName), bytes);
+    EXPECT_EQ(EncodeFileNameBytes(found.Songs->GetSong(0)->Tag->FileName()), bytes);
 }
 
 // The flag a freed manager leaves set must not stop the scans of the next one.
@@ -321,10 +321,10 @@ TEST_F(FolderScanTest, ARescanKeepsTheRecordOfAnUnchangedFileAndRereadsAChangedO
     ASSERT_GE(album->Songs->Count(), 2);
     TMP3Tag& kept = *album->Songs->GetSong(0)->Tag;
     TMP3Tag& reread = *album->Songs->GetSong(1)->Tag;
-    const QString fileTitle = reread.Title;
-    kept.Title = QStringLiteral("Known only to the library");
-    reread.Title = QStringLiteral("Stale in the library");
-    QFile changed(reread.FullPath);
+    const QString fileTitle = reread.Title();
+    kept.SetTitle(QStringLiteral("Known only to the library"));
+    reread.SetTitle(QStringLiteral("Stale in the library"));
+    QFile changed(reread.FullPath());
     ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
     ASSERT_TRUE(changed.setFileTime(changed.fileTime(QFileDevice::FileModificationTime).addSecs(60),
                                     QFileDevice::FileModificationTime));
@@ -337,8 +337,8 @@ TEST_F(FolderScanTest, ARescanKeepsTheRecordOfAnUnchangedFileAndRereadsAChangedO
     gLibraryCompilation->Members->Clear();
 
     ASSERT_EQ(theater_.library.Count(), 1);
-    EXPECT_EQ(album->Songs->GetSong(0)->Tag->Title, QStringLiteral("Known only to the library"));
-    EXPECT_EQ(album->Songs->GetSong(1)->Tag->Title, fileTitle);
+    EXPECT_EQ(album->Songs->GetSong(0)->Tag->Title(), QStringLiteral("Known only to the library"));
+    EXPECT_EQ(album->Songs->GetSong(1)->Tag->Title(), fileTitle);
     EXPECT_EQ(manager_->Status().Counts, (std::array<int, 4> {0, 1, 0, 0}));
 }
 

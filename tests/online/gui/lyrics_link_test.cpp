@@ -11,10 +11,10 @@ namespace {
 TMP3Tag tag(const QString& title)
 {
     TMP3Tag result;
-    result.Artist = QStringLiteral("Artist");
-    result.Album = QStringLiteral("Album");
-    result.TrackText = QStringLiteral("01");
-    result.Title = title;
+    result.SetArtist(QStringLiteral("Artist"));
+    result.SetAlbum(QStringLiteral("Album"));
+    result.SetTrackText(QStringLiteral("01"));
+    result.SetTitle(title);
     return result;
 }
 

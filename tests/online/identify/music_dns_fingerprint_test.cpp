@@ -77,7 +77,7 @@ TEST(ComputeFingerprint, StoresTheFileUnderTheChecksumOfItsFirst45Seconds)
     const QByteArray wav = zv::test::toneWav(50 * format.rate, format, 610.0);
     const QString file = zv::test::writeFile("tone-610.wav", wav);
     TTrackFileInfoQuery query;
-    query.FullPath = file;
+    query.SetFullPath(file);
     const auto stored = TMetaBrainz::ComputeFingerprint(query);
     ASSERT_NE(stored, nullptr);
     const quint32 first45 = CRC32OfBuffer(wav.constData() + kWavHeader, qsizetype {45} * format.rate * 4);
@@ -88,7 +88,7 @@ TEST(ComputeFingerprint, StoresTheFileUnderTheChecksumOfItsFirst45Seconds)
     EXPECT_EQ(stored->Fingerprint, query.Fingerprint);
     const auto byKey = gTrackDNSInfoDB->FindByKey(first45);
     ASSERT_NE(byKey, nullptr);
-    EXPECT_EQ(byKey->FullPath, file);
+    EXPECT_EQ(byKey->FullPath(), file);
     const auto byName = TMetaBrainz::FindCachedTrack(file);
     ASSERT_NE(byName, nullptr);
     EXPECT_EQ(byName->AudioChecksum, first45);
@@ -98,26 +98,26 @@ TEST(ComputeFingerprint, SameSoundUnderAnotherNameTakesTheCachedRecord)
 {
     const QString original = toneFile("tone-830.wav", 12, 830.0);
     TTrackFileInfoQuery first;
-    first.FullPath = original;
+    first.SetFullPath(original);
     ASSERT_NE(TMetaBrainz::ComputeFingerprint(first), nullptr);
     // What identification later added to the record of the original file.
     first.Fingerprint = QStringLiteral("PRINT-OF-THE-CACHE");
     first.PUID = QStringLiteral("puid-830");
     first.ReleaseId = QStringLiteral("rel-830");
-    first.Artist = QStringLiteral("Nova Lanterns");
-    first.Year = QStringLiteral("1999");
+    first.SetArtist(QStringLiteral("Nova Lanterns"));
+    first.SetYear(QStringLiteral("1999"));
     gTrackDNSInfoDB->Put(std::make_unique<TTrackFileInfoQuery>(first));
 
     TTrackFileInfoQuery copy;
-    copy.FullPath = toneFile("moved/tone-830.wav", 12, 830.0);
+    copy.SetFullPath(toneFile("moved/tone-830.wav", 12, 830.0));
     ASSERT_NE(TMetaBrainz::ComputeFingerprint(copy), nullptr);
     EXPECT_EQ(copy.AudioChecksum, first.AudioChecksum);
     EXPECT_EQ(copy.Fingerprint, "PRINT-OF-THE-CACHE");
     EXPECT_EQ(copy.PUID, "puid-830");
-    EXPECT_EQ(copy.Artist, "Nova Lanterns");
+    EXPECT_EQ(copy.Artist(), "Nova Lanterns");
     const auto record = gTrackDNSInfoDB->FindByKey(first.AudioChecksum);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->FullPath, copy.FullPath);
+    EXPECT_EQ(record->FullPath(), copy.FullPath());
 }
 
 TEST(ComputeFingerprint, RecordOfThePathGivesNamesOnlyWhenIdentified)
@@ -138,23 +138,23 @@ TEST(ComputeFingerprint, RecordOfThePathGivesNamesOnlyWhenIdentified)
         // The file is never read: the record of its path answers.
         const QString path = QStringLiteral("/nowhere/song-%1.mp3").arg(n);
         TTrackFileInfoQuery record;
-        record.FullPath = path;
+        record.SetFullPath(path);
         record.AudioChecksum = 0x5000 + n;
         record.Fingerprint = QStringLiteral("PRINT");
         record.DurationMs = 187654;
         record.ReleaseId = c.releaseId;
-        record.Artist = QStringLiteral("From The Cache");
+        record.SetArtist(QStringLiteral("From The Cache"));
         record.Identified = !c.releaseId.isEmpty();
         gTrackDNSInfoDB->Put(std::make_unique<TTrackFileInfoQuery>(record));
 
         TTrackFileInfoQuery query;
-        query.FullPath = path;
-        query.Artist = QStringLiteral("From The Tags");
+        query.SetFullPath(path);
+        query.SetArtist(QStringLiteral("From The Tags"));
         ASSERT_NE(TMetaBrainz::ComputeFingerprint(query), nullptr) << c.what;
         EXPECT_EQ(query.AudioChecksum, record.AudioChecksum) << c.what;
         EXPECT_EQ(query.Duration, 187u) << c.what;
         EXPECT_EQ(query.ReleaseId, c.releaseId) << c.what;
-        EXPECT_EQ(query.Artist, c.expectedArtist) << c.what;
+        EXPECT_EQ(query.Artist(), c.expectedArtist) << c.what;
         EXPECT_EQ(query.Identified, c.expectedIdentified) << c.what;
     }
 }
@@ -178,7 +178,7 @@ TEST(ComputeFingerprint, FilesWithoutUsableSoundGetNone)
     for (const Case& c : cases) {
         const int before = gTrackDNSInfoDB->Count();
         TTrackFileInfoQuery query;
-        query.FullPath = c.file;
+        query.SetFullPath(c.file);
         EXPECT_EQ(TMetaBrainz::ComputeFingerprint(query), nullptr) << c.what;
         EXPECT_TRUE(query.Fingerprint.isEmpty()) << c.what;
         EXPECT_EQ(gTrackDNSInfoDB->Count(), before) << c.what;

@@ -44,7 +44,7 @@ QString pick(uint32_t seconds, const std::vector<Candidate>& candidates, const Q
     QString releaseId;
     if (!TMetaBrainz::PickBestTrack(Tracks(candidates), query, releaseId, albumHint))
         return {};
-    return query.FileName;
+    return query.FileName();
 }
 
 TEST(PickBestTrack, ByDurationWithoutAnAlbumHint)
@@ -118,23 +118,23 @@ TEST(PickBestTrack, ChosenTrackFillsTheQuery)
     TTrackFileInfoQuery query = queryOfLength(215);
     QString releaseId;
     ASSERT_TRUE(TMetaBrainz::PickBestTrack(Tracks({{"x1", 216400, "Harbour Songs"}}), query, releaseId, {}));
-    EXPECT_EQ(query.FileName, "x1");
+    EXPECT_EQ(query.FileName(), "x1");
     EXPECT_EQ(query.Duration, 216u);
-    EXPECT_EQ(query.Title, "Title x1");
-    EXPECT_EQ(query.Artist, "Artist x1");
-    EXPECT_EQ(query.Album, "Harbour Songs");
+    EXPECT_EQ(query.Title(), "Title x1");
+    EXPECT_EQ(query.Artist(), "Artist x1");
+    EXPECT_EQ(query.Album(), "Harbour Songs");
     EXPECT_EQ(releaseId, "rel-x1");
     EXPECT_EQ(query.TrackNumber, 3);
-    EXPECT_EQ(query.TrackText, "03");
+    EXPECT_EQ(query.TrackText(), "03");
 }
 
 TEST(PickBestTrack, NoPickLeavesTheQueryAlone)
 {
     TTrackFileInfoQuery query = queryOfLength(215);
-    query.Title = QStringLiteral("Paper Moon");
+    query.SetTitle(QStringLiteral("Paper Moon"));
     QString releaseId = QStringLiteral("kept");
     EXPECT_FALSE(TMetaBrainz::PickBestTrack(Tracks({{"a", 0, "Harbour Songs"}}), query, releaseId, kHint));
-    EXPECT_EQ(query.Title, "Paper Moon");
+    EXPECT_EQ(query.Title(), "Paper Moon");
     EXPECT_EQ(releaseId, "kept");
 }
 
@@ -166,7 +166,7 @@ TEST(PickBestTrack, ArtistAndTrackNumberVariants)
         query.SetTrackNumber(7);
         QString releaseId;
         ASSERT_TRUE(TMetaBrainz::PickBestTrack(xml, query, releaseId, {})) << c.what;
-        EXPECT_EQ(query.Artist, c.expectedArtist) << c.what;
+        EXPECT_EQ(query.Artist(), c.expectedArtist) << c.what;
         EXPECT_EQ(query.TrackNumber, c.expectedNumber) << c.what;
     }
 }

@@ -86,7 +86,7 @@ protected:
     {
         const QString file = zv::test::writeFile(name, zv::test::toneWav(4410));
         TTrackFileInfoQuery record;
-        record.FullPath = file;
+        record.SetFullPath(file);
         record.AudioChecksum = checksum;
         record.Fingerprint = kFingerprint;
         record.DurationMs = 215300;
@@ -97,7 +97,7 @@ protected:
     TTrackFileInfoQuery queryOf(const QString& file)
     {
         TTrackFileInfoQuery query;
-        query.FullPath = file;
+        query.SetFullPath(file);
         query.ArtistHint = QStringLiteral("Nova Lanterns");
         query.TitleHint = QStringLiteral("Paper Moon");
         query.AlbumHint = QStringLiteral("Harbour Songs");
@@ -141,14 +141,14 @@ TEST_F(TrackIdentifyTest, CachedFingerprintIsIdentifiedThroughTheThreeServices)
     ASSERT_TRUE(TMetaBrainz::IdentifyTrack(query));
     EXPECT_EQ(query.PUID, QString::fromLatin1(kPuid));
     EXPECT_EQ(query.ReleaseId, QString::fromLatin1(kReleaseId));
-    EXPECT_EQ(query.FileName, "trk-1");
-    EXPECT_EQ(query.Title, "Paper Moon");
-    EXPECT_EQ(query.Artist, "Nova Lanterns");
-    EXPECT_EQ(query.Album, "Harbour Songs");
+    EXPECT_EQ(query.FileName(), "trk-1");
+    EXPECT_EQ(query.Title(), "Paper Moon");
+    EXPECT_EQ(query.Artist(), "Nova Lanterns");
+    EXPECT_EQ(query.Album(), "Harbour Songs");
     EXPECT_EQ(query.TrackNumber, 5);
     EXPECT_EQ(query.Duration, 216u);
-    EXPECT_EQ(query.Year, "1999");
-    EXPECT_EQ(query.GenreText, "dream pop");
+    EXPECT_EQ(query.Year(), "1999");
+    EXPECT_EQ(query.GenreText(), "dream pop");
     EXPECT_TRUE(query.Identified);
     const QList<QByteArray> expected {
         puidLookupPath("&art=Nova%20Lanterns&ttl=Paper%20Moon&alb=Harbour%20Songs&tnm=5"),
@@ -181,13 +181,13 @@ TEST_F(TrackIdentifyTest, TagTextsReachTheServicesEncoded)
                   QByteArray(tracksReply()).replace("Nova Lanterns", "Sigur R\xC3\xB3s & Co/2"));
     server_.serve(releasePath(), releaseReply("1999"));
     TTrackFileInfoQuery query;
-    query.FullPath = cachedFile("encoding.wav", 0x7003);
+    query.SetFullPath(cachedFile("encoding.wav", 0x7003));
     query.ArtistHint = QStringLiteral("Sigur R\u00f3s & Co/2\r\n");
     query.TitleHint = QStringLiteral("100% \"Live\"?");
     query.AlbumHint = QStringLiteral(" ");
     query.TrackHint = QStringLiteral("B2");
     ASSERT_TRUE(TMetaBrainz::IdentifyTrack(query));
-    EXPECT_EQ(query.Artist, QStringLiteral("Sigur R\u00f3s & Co/2"));
+    EXPECT_EQ(query.Artist(), QStringLiteral("Sigur R\u00f3s & Co/2"));
     // The artist is one step of the top-tag path: its "/" is encoded, its blanks are "+".
     EXPECT_EQ(countOf("/1.0/artist/Sigur+R%C3%B3s+%26+Co%2F2/toptags.xml"), 1);
     for (const QByteArray& path : paths()) {
@@ -261,16 +261,16 @@ TEST_F(TrackIdentifyTest, KnownReleaseWithoutHintsIsNotLookedUpAgain)
 {
     serveAll();
     TTrackFileInfoQuery query;
-    query.FullPath = cachedFile("known.wav", 0x7201);
+    query.SetFullPath(cachedFile("known.wav", 0x7201));
     query.Fingerprint = kFingerprint;
     query.PUID = QString::fromLatin1(kPuid);
     query.ReleaseId = QString::fromLatin1(kReleaseId);
-    query.Artist = QStringLiteral("Various Artists");
+    query.SetArtist(QStringLiteral("Various Artists"));
     ASSERT_TRUE(TMetaBrainz::IdentifyTrack(query));
-    EXPECT_EQ(query.Year, "1999");
+    EXPECT_EQ(query.Year(), "1999");
     // Various artists get no genre guess: the release events are all that was asked.
     EXPECT_EQ(paths(), QList<QByteArray> {releasePath()});
-    EXPECT_TRUE(query.GenreText.isEmpty());
+    EXPECT_TRUE(query.GenreText().isEmpty());
 }
 
 TEST_F(TrackIdentifyTest, LookupsAlwaysAskWhileReleaseEventsComeFromTheCache)
@@ -301,14 +301,14 @@ TEST_F(TrackIdentifyTest, ReleaseYearIsTheFirstEventCutToFourCharacters)
         server.serve(releasePath(), releaseReply(c.date));
         TTrackFileInfoQuery query;
         ++checksum;
-        query.FullPath = cachedFile(QStringLiteral("year-%1.wav").arg(checksum), checksum);
+        query.SetFullPath(cachedFile(QStringLiteral("year-%1.wav").arg(checksum), checksum));
         query.Fingerprint = kFingerprint;
         query.PUID = QString::fromLatin1(kPuid);
         query.ReleaseId = QString::fromLatin1(kReleaseId);
-        query.Year = QStringLiteral("1975");
+        query.SetYear(QStringLiteral("1975"));
         freshCache();
         ASSERT_TRUE(TMetaBrainz::IdentifyTrack(query)) << c.date.constData();
-        EXPECT_EQ(query.Year, c.year) << c.date.constData();
+        EXPECT_EQ(query.Year(), c.year) << c.date.constData();
     }
 }
 
@@ -452,14 +452,14 @@ TEST_F(TrackIdentifyTest, ChangedHostsAreAsked)
     server_.serve(tracksPath(), tracksReply());
     server_.serve(releasePath(), releaseReply("1999"));
     TTrackFileInfoQuery query = queryOf(cachedFile("changed.wav", 0x7501));
-    query.GenreText = QStringLiteral("kept");
+    query.StoreGenreText(QStringLiteral("kept"));
     ASSERT_TRUE(TMetaBrainz::IdentifyTrack(query));
     const auto requests = server_.requests();
     ASSERT_EQ(requests.size(), 3);
     EXPECT_EQ(requests[0].host, "dns.example");
     EXPECT_TRUE(requests[0].path.contains("&cid=0123456789abcdef0123456789abcdef&"));
     EXPECT_EQ(requests[1].host, "mb.example");
-    EXPECT_EQ(query.GenreText, "kept");
+    EXPECT_EQ(query.GenreText(), "kept");
 }
 
 }  // namespace

@@ -22,10 +22,10 @@ constexpr int kKills = 100;
 TTrackFileInfo song(int number)
 {
     TTrackFileInfo info;
-    info.Artist = QStringLiteral("Artist %1").arg(number % 50);
-    info.Album = QStringLiteral("Album %1").arg(number % 200);
-    info.TrackText = QString::number(number);
-    info.Title = QStringLiteral("Title %1").arg(number);
+    info.SetArtist(QStringLiteral("Artist %1").arg(number % 50));
+    info.SetAlbum(QStringLiteral("Album %1").arg(number % 200));
+    info.SetTrackText(QString::number(number));
+    info.SetTitle(QStringLiteral("Title %1").arg(number));
     return info;
 }
 

@@ -21,10 +21,10 @@ TTrackFileInfo track(const QString& trackText, const QString& title,
                      const QString& artist = QStringLiteral("A"), const QString& album = QStringLiteral("B"))
 {
     TTrackFileInfo info;
-    info.TrackText = trackText;
-    info.Title = title;
-    info.Artist = artist;
-    info.Album = album;
+    info.SetTrackText(trackText);
+    info.SetTitle(title);
+    info.SetArtist(artist);
+    info.SetAlbum(album);
     return info;
 }
 

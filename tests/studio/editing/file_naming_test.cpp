@@ -26,10 +26,10 @@ TMP3Tag ValuesTag(const TNameValues& v)
 {
     TMP3Tag tag;
     tag.SetFilePath(QStringLiteral("/music/") + v.FileName);
-    tag.Artist = v.Artist;
-    tag.Album = v.Album;
-    tag.Title = v.Title;
-    tag.Year = v.Year;
+    tag.SetArtist(v.Artist);
+    tag.SetAlbum(v.Album);
+    tag.SetTitle(v.Title);
+    tag.SetYear(v.Year);
     tag.SetTrackNumber(v.Track);
     return tag;
 }

@@ -81,13 +81,13 @@ void CheckFolder(const QString& folder, const QString& newArtist, bool afterKill
             if (v2.Artist == newOne) {
                 EXPECT_EQ(v1.Artist, newOne) << round << ": file " << i;
             }
-            EXPECT_EQ(tag.Artist, v2.Artist) << round << ": file " << i;
-            EXPECT_EQ(tag.Title, u"Song") << round << ": file " << i;
-        } else if (afterKill && tag.Artist == QStringLiteral("Old %1").arg(i)) {
-            EXPECT_EQ(tag.Title, u"Song") << round << ": file " << i;
+            EXPECT_EQ(tag.Artist(), v2.Artist) << round << ": file " << i;
+            EXPECT_EQ(tag.Title(), u"Song") << round << ": file " << i;
+        } else if (afterKill && tag.Artist() == QStringLiteral("Old %1").arg(i)) {
+            EXPECT_EQ(tag.Title(), u"Song") << round << ": file " << i;
         } else {
-            EXPECT_EQ(tag.Artist, newArtist + QStringLiteral(" %1").arg(i)) << round << ": file " << i;
-            EXPECT_EQ(tag.Title, QStringLiteral("A title far too long for an ID3v1 record %1").arg(i))
+            EXPECT_EQ(tag.Artist(), newArtist + QStringLiteral(" %1").arg(i)) << round << ": file " << i;
+            EXPECT_EQ(tag.Title(), QStringLiteral("A title far too long for an ID3v1 record %1").arg(i))
                 << round << ": file " << i;
         }
     }

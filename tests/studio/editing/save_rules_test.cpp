@@ -89,7 +89,7 @@ TEST(SaveScope, WhatARowHasToSave)
 
     row.Texts[kColComment] = QStringLiteral("new comment");
     EXPECT_TRUE(RowSaveChanges(row).Tags) << "an edited comment alone is saved";
-    row.Texts[kColComment] = row.Tag->Comment + QStringLiteral("  ");
+    row.Texts[kColComment] = row.Tag->Comment() + QStringLiteral("  ");
     EXPECT_FALSE(RowSaveChanges(row).Any) << "blanks at the ends do not count";
 
     row.Texts[kColFileName] = QStringLiteral("other.mp3");
@@ -217,7 +217,7 @@ TEST(TagVersions, DecidedFromTheFileAndThePolicy)
         oldTag.HasID3v2 = c.HadV2;
         TMP3Tag newTag;
         oldTag.CopyTo(&newTag);
-        newTag.Title = c.Title;
+        newTag.SetTitle(c.Title);
         newTag.SetGenreText(c.Genre);
         DecideTagVersions(oldTag, newTag, c.Policy);
         EXPECT_EQ(newTag.HasID3v1, c.V1) << c.What;
@@ -230,7 +230,7 @@ TEST(TagVersions, DecidedFromTheFileAndThePolicy)
     ogg.Valid = true;
     TMP3Tag oggNew;
     ogg.CopyTo(&oggNew);
-    oggNew.Title = longTitle;
+    oggNew.SetTitle(longTitle);
     DecideTagVersions(ogg, oggNew, {C::Always, C::Always});
     EXPECT_FALSE(oggNew.HasID3v1);
     EXPECT_FALSE(oggNew.HasID3v2);

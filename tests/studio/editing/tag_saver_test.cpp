@@ -28,10 +28,10 @@ TEST(TagSaver, SaveWritesEditsAndUndoRedoRestoreThem)
 
     for (int i = 0; i < 3; ++i) {
         const QString name = QStringLiteral("%1.mp3").arg(i);
-        EXPECT_EQ(ReadTags(f.PathOf(name)).Artist, u"Moths");
+        EXPECT_EQ(ReadTags(f.PathOf(name)).Artist(), u"Moths");
         EXPECT_TRUE(zv::test::readFile(f.PathOf(name)).contains(f.AudioOf(name))) << "audio bytes kept";
         const TFileRow& row = f.Rows.List.Row(i);
-        EXPECT_EQ(row.Tag->Artist, u"Moths") << "the row shows what was read back";
+        EXPECT_EQ(row.Tag->Artist(), u"Moths") << "the row shows what was read back";
         EXPECT_FALSE(row.HasBits(kAllFixedBits)) << "a saved row has no pending marks";
     }
     EXPECT_EQ(f.Saver.UndoList().size(), 3u);
@@ -43,7 +43,7 @@ TEST(TagSaver, SaveWritesEditsAndUndoRedoRestoreThem)
     EXPECT_FALSE(f.Window.Buttons.Save) << "no save while the undo runs";
     ASSERT_TRUE(f.WaitForSaves());
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(ReadTags(f.PathOf(QStringLiteral("%1.mp3").arg(i))).Artist, u"Kites");
+        EXPECT_EQ(ReadTags(f.PathOf(QStringLiteral("%1.mp3").arg(i))).Artist(), u"Kites");
     EXPECT_TRUE(f.Saver.UndoList().empty());
     EXPECT_EQ(f.Saver.RedoList().size(), 3u);
     EXPECT_EQ(f.Rows.List.Row(1).Texts[kColArtist], u"Kites");
@@ -51,7 +51,7 @@ TEST(TagSaver, SaveWritesEditsAndUndoRedoRestoreThem)
     f.Saver.btnRedo2Click();
     ASSERT_TRUE(f.WaitForSaves());
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(ReadTags(f.PathOf(QStringLiteral("%1.mp3").arg(i))).Artist, u"Moths");
+        EXPECT_EQ(ReadTags(f.PathOf(QStringLiteral("%1.mp3").arg(i))).Artist(), u"Moths");
     EXPECT_EQ(f.Saver.UndoList().size(), 3u);
     EXPECT_TRUE(f.Saver.Buttons().Save);
 
@@ -70,7 +70,7 @@ TEST(TagSaver, CommentOnlyEditIsSaved)
     TSaveFixture::Edit(row, kColComment, QStringLiteral("live"));
     f.Saver.SaveChanges(true, false);
     ASSERT_TRUE(f.WaitForSaves());
-    EXPECT_EQ(ReadTags(f.PathOf(QStringLiteral("a.mp3"))).Comment, u"live");
+    EXPECT_EQ(ReadTags(f.PathOf(QStringLiteral("a.mp3"))).Comment(), u"live");
     EXPECT_EQ(f.Saver.UndoList().size(), 1u);
 }
 
@@ -101,11 +101,11 @@ TEST(TagSaver, RenameThenUndoKeepsTheNewName)
     EXPECT_FALSE(QFileInfo::exists(f.PathOf(QStringLiteral("a.mp3"))));
     EXPECT_EQ(row.FullPath, renamed);
     EXPECT_EQ(f.Window.Renamed, std::vector<int>({0}));
-    EXPECT_EQ(ReadTags(renamed).Artist, u"Moths");
+    EXPECT_EQ(ReadTags(renamed).Artist(), u"Moths");
 
     f.Saver.btnUndo2Click();
     ASSERT_TRUE(f.WaitForSaves());
-    EXPECT_EQ(ReadTags(renamed).Artist, u"Kites") << "the old tags return under the new name";
+    EXPECT_EQ(ReadTags(renamed).Artist(), u"Kites") << "the old tags return under the new name";
     EXPECT_FALSE(QFileInfo::exists(f.PathOf(QStringLiteral("a.mp3"))));
 }
 
@@ -145,7 +145,7 @@ TEST(TagSaver, AFailedRenameKeepsTheNameAndSavesTheTags)
         ASSERT_TRUE(f.WaitForSaves());
         const QString old = f.PathOf(QStringLiteral("a.mp3"));
         EXPECT_EQ(row.FullPath, old);
-        EXPECT_EQ(ReadTags(old).Artist, u"Changed") << "the tags are saved under the old name";
+        EXPECT_EQ(ReadTags(old).Artist(), u"Changed") << "the tags are saved under the old name";
         EXPECT_TRUE(zv::test::readFile(old).contains(f.AudioOf(QStringLiteral("a.mp3"))));
         EXPECT_EQ(zv::test::readFile(f.PathOf(QStringLiteral("b.mp3"))), bBefore);
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(f.Dir.path()).dir().filePath(QStringLiteral("escape.mp3"))));
@@ -174,10 +174,10 @@ TEST(TagSaver, TwoRowsRenamedToOneNameKeepTheSecondFilesName)
     ASSERT_TRUE(f.WaitForSaves());
     EXPECT_EQ(first.FullPath, f.PathOf(QStringLiteral("same.mp3")));
     EXPECT_EQ(second.FullPath, f.PathOf(QStringLiteral("b.mp3")));
-    EXPECT_EQ(ReadTags(first.FullPath).Title, u"Song");
-    EXPECT_EQ(ReadTags(second.FullPath).Title, u"Other") << "neither file replaced the other";
-    EXPECT_EQ(ReadTags(first.FullPath).Artist, u"Moths");
-    EXPECT_EQ(ReadTags(second.FullPath).Artist, u"Moths");
+    EXPECT_EQ(ReadTags(first.FullPath).Title(), u"Song");
+    EXPECT_EQ(ReadTags(second.FullPath).Title(), u"Other") << "neither file replaced the other";
+    EXPECT_EQ(ReadTags(first.FullPath).Artist(), u"Moths");
+    EXPECT_EQ(ReadTags(second.FullPath).Artist(), u"Moths");
     EXPECT_EQ(f.Saver.UndoList().size(), 2u);
     EXPECT_EQ(f.Window.KeptNames,
               std::vector<QStringList>({{f.PathOf(QStringLiteral("b.mp3"))
@@ -204,7 +204,7 @@ TEST(TagSaver, MoveOntoAnExistingNameKeepsBothFiles)
     EXPECT_EQ(zv::test::readFile(taken), occupant) << "the file already there is untouched";
     const QString moved = f.PathOf(QStringLiteral("Kites/Song(1).mp3"));
     ASSERT_TRUE(QFileInfo::exists(moved));
-    EXPECT_EQ(ReadTags(moved).Artist, u"Kites2") << "the tags went to the moved file";
+    EXPECT_EQ(ReadTags(moved).Artist(), u"Kites2") << "the tags went to the moved file";
     EXPECT_TRUE(zv::test::readFile(moved).contains(f.AudioOf(QStringLiteral("a.mp3"))));
     EXPECT_EQ(f.Window.Removed, std::vector<std::vector<int>>({{0}})) << "a moved row leaves the view";
 }
@@ -222,7 +222,7 @@ TEST(TagSaver, MovesStayBelowTheirBaseFolder)
     EXPECT_EQ(row.FullPath, f.PathOf(QStringLiteral("a.mp3")));
     EXPECT_FALSE(QFileInfo::exists(QDir(f.Dir.path()).absoluteFilePath(QStringLiteral("../../x"))));
     EXPECT_NE(zv::test::readFile(f.PathOf(QStringLiteral("a.mp3"))), before) << "its tags are saved in place";
-    EXPECT_EQ(ReadTags(f.PathOf(QStringLiteral("a.mp3"))).Artist, u"x");
+    EXPECT_EQ(ReadTags(f.PathOf(QStringLiteral("a.mp3"))).Artist(), u"x");
 }
 
 TEST(TagSaver, ANameWithoutTheBasePrefixMovesBelowTheTreeFolder)
@@ -298,13 +298,14 @@ TEST(TagSaver, FailedWritesAreToldOnceAndNotRecorded)
     f.Saver.SaveChanges(false, true);
     ASSERT_TRUE(f.WaitForSaves());
 
-    EXPECT_EQ(ReadTags(good.FullPath).Artist, u"Moths");
+    EXPECT_EQ(ReadTags(good.FullPath).Artist(), u"Moths");
     ASSERT_EQ(f.Window.Unwritten.size(), 1u) << "told once";
     QStringList told = f.Window.Unwritten.front();
     told.sort();
     EXPECT_EQ(told, QStringList({gone.FullPath, locked.FullPath, damaged.FullPath}));
     EXPECT_EQ(f.Saver.UndoList().size(), 1u) << "only the written file can be undone";
-    EXPECT_EQ(locked.Texts[kColArtist], ReadTags(locked.FullPath).Artist) << "the row shows what is on disk";
+    EXPECT_EQ(locked.Texts[kColArtist], ReadTags(locked.FullPath).Artist())
+        << "the row shows what is on disk";
     EXPECT_FALSE(locked.HasBits(kAllFixedBits));
     EXPECT_EQ(zv::test::readFile(locked.FullPath), flacBefore);
     EXPECT_EQ(zv::test::readFile(damaged.FullPath), garbage);
@@ -328,7 +329,7 @@ TEST(TagSaver, CancelRecordsWhatWasWritten)
 
     size_t written = 0;
     for (int i = 0; i < kRows; ++i) {
-        const QString artist = ReadTags(f.PathOf(QStringLiteral("%1.mp3").arg(i))).Artist;
+        const QString artist = ReadTags(f.PathOf(QStringLiteral("%1.mp3").arg(i))).Artist();
         EXPECT_TRUE(artist == u"Moths" || artist == u"Kites");
         written += artist == u"Moths" ? 1 : 0;
     }
@@ -347,8 +348,8 @@ TEST(TagSaver, PlayerStopsBeforeItsFileIsWritten)
     f.Player.Playing = true;
     QString artistAtStop;
     f.Player.OnStop = [&] {
-        artistAtStop = ReadTags(row.FullPath).Artist;
-        EXPECT_NE(ReadTags(row.FullPath).Title, QString(40, u't')) << "stopped before the write";
+        artistAtStop = ReadTags(row.FullPath).Artist();
+        EXPECT_NE(ReadTags(row.FullPath).Title(), QString(40, u't')) << "stopped before the write";
     };
     f.Rows.List.Click(0);
     // Rewriting the ID3v1 record the file has keeps the file as it is: the player plays on.
@@ -356,14 +357,14 @@ TEST(TagSaver, PlayerStopsBeforeItsFileIsWritten)
     f.Saver.SaveChanges(true, false);
     ASSERT_TRUE(f.WaitForSaves());
     EXPECT_FALSE(f.Player.Stopped);
-    EXPECT_EQ(ReadTags(row.FullPath).Artist, u"Moths");
+    EXPECT_EQ(ReadTags(row.FullPath).Artist(), u"Moths");
     // A title too long for ID3v1 adds an ID3v2 tag: the player stops before the write.
     TSaveFixture::Edit(row, kColTitle, QString(40, u't'));
     f.Saver.SaveChanges(true, false);
     ASSERT_TRUE(f.WaitForSaves());
     EXPECT_TRUE(f.Player.Stopped);
     EXPECT_EQ(artistAtStop, u"Moths");
-    EXPECT_EQ(ReadTags(row.FullPath).Title, QString(40, u't'));
+    EXPECT_EQ(ReadTags(row.FullPath).Title(), QString(40, u't'));
 }
 
 TEST(StopIfPlaying, StopsOnlyThatFileAndWaitsBounded)

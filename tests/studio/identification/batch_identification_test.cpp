@@ -21,10 +21,10 @@ namespace {
 
 class TRecordingBatchHost final : public TBatchIdentificationHost {
 public:
-    void AddIdentified(const TTrackFileInfoQuery& record) override { Identified.prepend(record.FullPath); }
+    void AddIdentified(const TTrackFileInfoQuery& record) override { Identified.prepend(record.FullPath()); }
     void AddUnidentified(const TTrackFileInfoQuery& record) override
     {
-        Unidentified.prepend(record.FullPath);
+        Unidentified.prepend(record.FullPath());
     }
     bool OnEditTagsTab() const override { return EditTags; }
     void RefreshRow(int index) override { Refreshed.push_back(index); }
@@ -77,11 +77,11 @@ public:
             [this](TTrackFileInfoQuery& record) {
                 std::unique_lock lock(mutex_);
                 opened_.wait(lock, [this] { return open_; });
-                order_.append(record.FullPath);
+                order_.append(record.FullPath());
                 record.Fingerprint = QStringLiteral("AQAB");
-                return !record.FullPath.endsWith(QLatin1String("/5.mp3"));
+                return !record.FullPath().endsWith(QLatin1String("/5.mp3"));
             },
-            [](TTrackFileInfoQuery& record) { return record.FullPath.endsWith(QLatin1String("/3.mp3")); }};
+            [](TTrackFileInfoQuery& record) { return record.FullPath().endsWith(QLatin1String("/3.mp3")); }};
     }
     void Open()
     {
@@ -226,7 +226,7 @@ TEST_F(BatchFolderTest, FolderTreeThroughTheServices)
     EXPECT_EQ(host.Identified.size(), 3);
     const auto result = batch.Results().value(root + QStringLiteral("/sub/deeper/artist-only.mp3"));
     ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->Title, QStringLiteral("Paper Moon"));
+    EXPECT_EQ(result->Title(), QStringLiteral("Paper Moon"));
     EXPECT_EQ(result->ArtistHint, QStringLiteral("Nova Lanterns"));
     EXPECT_EQ(batch.Counters().Queued.load(), 4);
 }

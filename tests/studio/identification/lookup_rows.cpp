@@ -7,9 +7,9 @@ TFileRow& TLookupRows::Add(const TLookupRowData& data)
     row->FullPath = QStringLiteral("/music/%1.mp3").arg(rows_.size() + 1);
     auto tag = std::make_unique<TMP3Tag>();
     tag->SetFilePath(row->FullPath);
-    tag->Title = data.Title;
-    tag->Artist = data.Artist;
-    tag->Album = data.Album;
+    tag->SetTitle(data.Title);
+    tag->SetArtist(data.Artist);
+    tag->SetAlbum(data.Album);
     tag->SetTrackNumber(data.Track.toInt());
     tag->Duration = static_cast<uint32_t>(data.Duration);
     tag->Valid = true;

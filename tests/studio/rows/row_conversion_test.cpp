@@ -42,7 +42,7 @@ TEST(RowConversion, TagToRowFillsEveryColumnThatIsNotFixed)
         row.FullPath = QStringLiteral("/music/Old Name.mp3");
         row.SizeText = QStringLiteral("3,907 KB");
         row.Tag = TRowsFixture::MakeTag(Tagged());
-        row.Tag->Comment = QStringLiteral("Tag Comment");
+        row.Tag->SetComment(QStringLiteral("Tag Comment"));
         for (QString& text : row.Texts)
             text = QStringLiteral("typed");
         row.State = fixed.Fixed;
@@ -104,11 +104,11 @@ TEST(RowConversion, RowToTagWritesAllFieldsOrTheFixedOnes)
         TMP3Tag tag;
         tag.AssignTag(*row.Tag, false);
         TStudioRows::RowToTag(row, tag, c.All);
-        EXPECT_EQ(tag.Artist, c.Artist);
-        EXPECT_EQ(tag.Title, c.Title);
-        EXPECT_EQ(tag.FileName, c.FileName);
-        EXPECT_EQ(tag.FullPath, QStringLiteral("/music/Old Name.mp3"));  // a rename is the saver's
-        EXPECT_EQ(tag.Comment, c.Comment);
+        EXPECT_EQ(tag.Artist(), c.Artist);
+        EXPECT_EQ(tag.Title(), c.Title);
+        EXPECT_EQ(tag.FileName(), c.FileName);
+        EXPECT_EQ(tag.FullPath(), QStringLiteral("/music/Old Name.mp3"));  // a rename is the saver's
+        EXPECT_EQ(tag.Comment(), c.Comment);
         EXPECT_EQ(tag.TrackNumber, c.Track);
     }
 }
@@ -134,7 +134,7 @@ TEST(RowConversion, RowToTagTrackAndGenreTexts)
         TStudioRows::RowToTag(row, tag, true);
         EXPECT_EQ(tag.TrackNumber, c.Number);
         EXPECT_EQ(tag.GenreIndex, c.GenreIndex);
-        EXPECT_EQ(tag.GenreText, c.GenreText);
+        EXPECT_EQ(tag.GenreText(), c.GenreText);
     }
 }
 

@@ -152,7 +152,7 @@ TEST(RowRefresh, SourcePrecedenceForOneField)
         f.Sources.FileName = c.FileName ? TFakeSources::AllOn() : TFakeSources::AllOff();
         f.Sources.Fingerprint = c.Fingerprint ? TFakeSources::AllOn() : TFakeSources::AllOff();
         TTrackFileInfoQuery record;
-        record.Title = c.PrintTitle;
+        record.SetTitle(c.PrintTitle);
         record.Identified = true;
         f.Identifications.insert(QStringLiteral("/music/Name Artist - Name Title.mp3"), record);
         const TFileRow& row = f.Add({QStringLiteral("Name Artist - Name Title.mp3"), QStringLiteral("A"),

@@ -60,7 +60,7 @@ bool TFakeLookup::ApplyLookupToRow(TFileRow& row)
         return false;
     const bool changed = row.Texts[kColTitle] != LookupTitle;
     row.Texts[kColTitle] = LookupTitle;
-    if (row.Tag && row.Tag->Title != LookupTitle)
+    if (row.Tag && row.Tag->Title() != LookupTitle)
         row.State |= LookupBit(TRowField::Title);
     return changed;
 }
@@ -105,11 +105,11 @@ std::unique_ptr<TMP3Tag> TRowsFixture::MakeTag(const TRowData& data)
 {
     auto tag = std::make_unique<TMP3Tag>();
     tag->SetFilePath(QStringLiteral("/music/") + data.Path);
-    tag->Artist = data.Artist;
-    tag->Album = data.Album;
-    tag->Title = data.Title;
+    tag->SetArtist(data.Artist);
+    tag->SetAlbum(data.Album);
+    tag->SetTitle(data.Title);
     tag->SetTrackNumber(data.Track);
-    tag->Year = data.Year;
+    tag->SetYear(data.Year);
     tag->SetGenreText(data.Genre);
     tag->Duration = 185;
     tag->SetBitrate(192);

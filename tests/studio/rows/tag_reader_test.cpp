@@ -40,7 +40,7 @@ public:
             }
             auto tag = std::make_unique<TMP3Tag>();
             tag->SetFilePath(path);
-            tag->Title = QStringLiteral("read");
+            tag->SetTitle(QStringLiteral("read"));
             return tag;
         };
     }
@@ -281,8 +281,8 @@ TEST(TagReaderFiles, UnreadableDamagedAndNonUtf8FilesStillGetARecord)
         SCOPED_TRACE(c.Path.toStdString());
         const std::unique_ptr<TMP3Tag> tag = TStudioTagReader::ReadTagFile(c.Path);
         ASSERT_NE(tag, nullptr);
-        EXPECT_EQ(tag->FullPath, c.Path);
-        EXPECT_EQ(tag->Artist, c.Artist);
+        EXPECT_EQ(tag->FullPath(), c.Path);
+        EXPECT_EQ(tag->Artist(), c.Artist);
     }
     for (const auto& [path, content] : before) {
         uint64_t size = 0;

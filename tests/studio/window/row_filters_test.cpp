@@ -116,8 +116,8 @@ TEST(RowViewFilters, RowsOfOtherArtistsOrAlbumsAreOut)
         row.FullPath = QString::fromUtf8(c.path);
         if (c.tagged) {
             row.Tag = std::make_unique<TMP3Tag>();
-            row.Tag->Artist = QStringLiteral("The Beatles");
-            row.Tag->Album = QStringLiteral("Abbey Road");
+            row.Tag->SetArtist(QStringLiteral("The Beatles"));
+            row.Tag->SetAlbum(QStringLiteral("Abbey Road"));
         }
         row.Texts[kColArtist] = QString::fromUtf8(c.artistColumn);
         row.Texts[kColAlbum] = QString::fromUtf8(c.albumColumn);

@@ -221,9 +221,9 @@ TEST_F(StudioLookupTest, SaveAllWritesTheReleasesValues)
         const QString name = QStringLiteral("%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
         TMP3Tag saved;
         saved.LoadFromFile(folder + QLatin1Char('/') + name);
-        EXPECT_EQ(saved.Title, QStringLiteral("Song %1").arg(i)) << name.toStdString();
-        EXPECT_EQ(saved.Artist, QStringLiteral("Nova Lanterns")) << name.toStdString();
-        EXPECT_EQ(saved.Album, QStringLiteral("Harbour Songs")) << name.toStdString();
+        EXPECT_EQ(saved.Title(), QStringLiteral("Song %1").arg(i)) << name.toStdString();
+        EXPECT_EQ(saved.Artist(), QStringLiteral("Nova Lanterns")) << name.toStdString();
+        EXPECT_EQ(saved.Album(), QStringLiteral("Harbour Songs")) << name.toStdString();
     }
 }
 
@@ -418,15 +418,15 @@ TEST_F(StudioLookupTest, IdentifyFilesWorksTheSelectedRowsAndListsTheResults)
     services.BatchServices = [] {
         TBatchServices batch;
         batch.Fingerprint = [](TTrackFileInfoQuery& record) {
-            record.Fingerprint = QStringLiteral("print of ") + record.FullPath;
+            record.Fingerprint = QStringLiteral("print of ") + record.FullPath();
             return true;
         };
         batch.Identify = [](TTrackFileInfoQuery& record) {
-            if (record.FullPath.endsWith(QLatin1String("05.mp3")))
+            if (record.FullPath().endsWith(QLatin1String("05.mp3")))
                 return false;
             record.Identified = true;
-            record.Artist = QStringLiteral("Nova Lanterns");
-            record.Title = QStringLiteral("Found ") + QFileInfo(record.FullPath).baseName();
+            record.SetArtist(QStringLiteral("Nova Lanterns"));
+            record.SetTitle(QStringLiteral("Found ") + QFileInfo(record.FullPath()).baseName());
             return true;
         };
         return batch;

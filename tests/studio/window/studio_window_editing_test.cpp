@@ -233,8 +233,8 @@ TEST_F(StudioEditingTest, TypedArtistSpreadsSavesAndUndoes)
     const QStringList titles = {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")};
     for (int i = 0; i < 3; ++i) {
         const TMP3Tag saved = onDisk(paths[i]);
-        EXPECT_EQ(saved.Artist, QStringLiteral("Kites")) << i;
-        EXPECT_EQ(saved.Title, titles[i]) << i;
+        EXPECT_EQ(saved.Artist(), QStringLiteral("Kites")) << i;
+        EXPECT_EQ(saved.Title(), titles[i]) << i;
         EXPECT_FALSE(row(i).IsFixed(TRowField::Artist)) << i;
     }
     EXPECT_TRUE(window->btnUndo->Enabled());
@@ -244,7 +244,7 @@ TEST_F(StudioEditingTest, TypedArtistSpreadsSavesAndUndoes)
     ASSERT_TRUE(waitForSaves());
     const QStringList artists = {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(onDisk(paths[i]).Artist, artists[i]) << i;
+        EXPECT_EQ(onDisk(paths[i]).Artist(), artists[i]) << i;
         EXPECT_EQ(row(i).Texts[kColArtist], artists[i]) << i;
     }
     EXPECT_EQ(window->eArtist->Text(), QStringLiteral("First"));
@@ -254,7 +254,7 @@ TEST_F(StudioEditingTest, TypedArtistSpreadsSavesAndUndoes)
     window->btnRedo->Click();
     ASSERT_TRUE(waitForSaves());
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(onDisk(paths[i]).Artist, QStringLiteral("Kites")) << i;
+        EXPECT_EQ(onDisk(paths[i]).Artist(), QStringLiteral("Kites")) << i;
 }
 
 TEST_F(StudioEditingTest, EscapeReleasesOnlyTheFocusedRowsValueAndEnterSaves)
@@ -284,8 +284,8 @@ TEST_F(StudioEditingTest, EscapeReleasesOnlyTheFocusedRowsValueAndEnterSaves)
 
     press(window->eAlbum, Qt::Key_Return);
     ASSERT_TRUE(waitForSaves());
-    EXPECT_EQ(onDisk(first).Album, QStringLiteral("Harbour"));
-    EXPECT_EQ(onDisk(second).Album, QStringLiteral("Pier"));
+    EXPECT_EQ(onDisk(first).Album(), QStringLiteral("Harbour"));
+    EXPECT_EQ(onDisk(second).Album(), QStringLiteral("Pier"));
 }
 
 TEST_F(StudioEditingTest, SaveAllAsksFromTwentyFiveRowsAndNoWritesNothing)
@@ -306,12 +306,13 @@ TEST_F(StudioEditingTest, SaveAllAsksFromTwentyFiveRowsAndNoWritesNothing)
     ASSERT_EQ(prompt.Asked().size(), 1U);
     EXPECT_EQ(prompt.Asked()[0].caption, QStringLiteral("Save All"));
     EXPECT_EQ(prompt.Asked()[0].text, QStringLiteral("25 items will be updated.\nDo you want to proceed ?"));
-    EXPECT_EQ(onDisk(root + QStringLiteral("/25.mp3")).Artist, QStringLiteral("Band"));
+    EXPECT_EQ(onDisk(root + QStringLiteral("/25.mp3")).Artist(), QStringLiteral("Band"));
 
     window->btnSaveAll->Click();
     ASSERT_TRUE(waitForSaves());
     for (const QString& name : {QStringLiteral("01.mp3"), QStringLiteral("13.mp3"), QStringLiteral("25.mp3")})
-        EXPECT_EQ(onDisk(root + QLatin1Char('/') + name).Artist, QStringLiteral("Kites")) << qPrintable(name);
+        EXPECT_EQ(onDisk(root + QLatin1Char('/') + name).Artist(), QStringLiteral("Kites"))
+            << qPrintable(name);
 }
 
 TEST_F(StudioEditingTest, RenameByPatternPreviewsMarksDuplicatesAndNeverReplacesAFile)
@@ -353,7 +354,7 @@ TEST_F(StudioEditingTest, RenameByPatternPreviewsMarksDuplicatesAndNeverReplaces
     const QString renamed = root + QStringLiteral("/Kites - Harbour - 03 - Lanterns.mp3");
     EXPECT_FALSE(QFile::exists(root + QStringLiteral("/a.mp3")));
     ASSERT_TRUE(QFile::exists(renamed));
-    EXPECT_EQ(onDisk(renamed).TrackText.toInt(), 3);
+    EXPECT_EQ(onDisk(renamed).TrackText().toInt(), 3);
     // One of the two rows with one name took it; the other file stays under its name, whole.
     const QString lights = root + QStringLiteral("/Kites - Harbour - Lights.mp3");
     ASSERT_TRUE(QFile::exists(lights));
@@ -419,8 +420,8 @@ TEST_F(StudioEditingTest, TheListMenuNumbersStripsAndReleasesRows)
     // "Save" from the menu writes the selected row only.
     window->FileListCommand(32906, kColTitle);
     ASSERT_TRUE(waitForSaves());
-    EXPECT_EQ(onDisk(root + QStringLiteral("/a.mp3")).TrackText.toInt(), a + 1);
-    EXPECT_EQ(onDisk(root + QStringLiteral("/b.mp3")).TrackText.toInt(), 0);
+    EXPECT_EQ(onDisk(root + QStringLiteral("/a.mp3")).TrackText().toInt(), a + 1);
+    EXPECT_EQ(onDisk(root + QStringLiteral("/b.mp3")).TrackText().toInt(), 0);
 }
 
 TEST_F(StudioEditingTest, TheCommentFieldShowsTheFocusedRowsComment)
@@ -430,7 +431,7 @@ TEST_F(StudioEditingTest, TheCommentFieldShowsTheFocusedRowsComment)
     for (const auto& [path, comment] : {std::pair {first, "first note"}, std::pair {second, "second note"}}) {
         TMP3Tag tag;
         tag.LoadFromFile(path);
-        tag.Comment = QLatin1String(comment);
+        tag.SetComment(QLatin1String(comment));
         ASSERT_TRUE(tag.SaveToFile());
     }
     open();
@@ -446,8 +447,8 @@ TEST_F(StudioEditingTest, TheCommentFieldShowsTheFocusedRowsComment)
     EXPECT_EQ(row(b).Texts[kColComment], QStringLiteral("second note"));
     window->btnSave->Click();
     ASSERT_TRUE(waitForSaves());
-    EXPECT_EQ(onDisk(second).Comment, QStringLiteral("second note"));
-    EXPECT_EQ(onDisk(first).Comment, QStringLiteral("first note"));
+    EXPECT_EQ(onDisk(second).Comment(), QStringLiteral("second note"));
+    EXPECT_EQ(onDisk(first).Comment(), QStringLiteral("first note"));
 }
 
 TEST_F(StudioEditingTest, TemplatesStoreTheFieldsShowThemAndLastToTheNextWindow)
@@ -555,7 +556,7 @@ TEST_F(StudioEditingTest, SaveOptionsMenuAndTheV2Group)
     window->btnSave->Click();
     ASSERT_TRUE(waitForSaves());
     EXPECT_TRUE(onDisk(path).HasID3v2);
-    EXPECT_EQ(onDisk(path).Title, longTitle + QStringLiteral("y"));
+    EXPECT_EQ(onDisk(path).Title(), longTitle + QStringLiteral("y"));
 }
 
 TEST_F(StudioEditingTest, TheTagVersionGroupsAreNeverBothNeverAndDecideTheSave)
@@ -610,7 +611,7 @@ TEST_F(StudioEditingTest, TheTagVersionGroupsAreNeverBothNeverAndDecideTheSave)
     const TMP3Tag saved = onDisk(path);
     EXPECT_TRUE(saved.HasID3v1);
     EXPECT_TRUE(saved.HasID3v2);
-    EXPECT_EQ(saved.Artist, u"Moths");
+    EXPECT_EQ(saved.Artist(), u"Moths");
     EXPECT_TRUE(prompt.Asked().empty()) << "no file was left unwritten";
 }
 
@@ -773,16 +774,16 @@ TEST_F(StudioEditingTest, SaveAndRemoveWritesTheSelectedRowsAndTakesThemOut)
     EXPECT_TRUE(captions.contains(QStringLiteral("Save and Remove")));
     window->FileListCommand(32914, kColArtist);
     ASSERT_TRUE(waitForSaves());
-    EXPECT_EQ(onDisk(first).Artist, u"Moths");
-    EXPECT_EQ(onDisk(second).Artist, u"Moths");
-    EXPECT_EQ(onDisk(third).Artist, u"Kites");
+    EXPECT_EQ(onDisk(first).Artist(), u"Moths");
+    EXPECT_EQ(onDisk(second).Artist(), u"Moths");
+    EXPECT_EQ(onDisk(third).Artist(), u"Kites");
     EXPECT_EQ(window->cFileView->Count(), 1);
     EXPECT_EQ(rowOf(QStringLiteral("03.mp3")), 0);
 
     // Undo writes the old artist back; the option was for that save only.
     window->btnUndo->Click();
     ASSERT_TRUE(waitForSaves());
-    EXPECT_EQ(onDisk(first).Artist, u"Kites");
+    EXPECT_EQ(onDisk(first).Artist(), u"Kites");
     EXPECT_FALSE(window->Saver().Options.Menu.RemoveFromView);
 }
 
@@ -903,8 +904,8 @@ TEST_F(StudioEditingTest, SaveAllWritesOnlyWhatTheRowsShowAsChanged)
     ASSERT_TRUE(waitForSaves());
     for (const auto& [path, bytes] : before)
         EXPECT_EQ(zv::test::readFile(path), bytes) << qPrintable(path) << " was not to be written";
-    EXPECT_EQ(onDisk(bare).Artist, QStringLiteral("edit"));
-    EXPECT_EQ(onDisk(bare).Album, QStringLiteral("lib"));
+    EXPECT_EQ(onDisk(bare).Artist(), QStringLiteral("edit"));
+    EXPECT_EQ(onDisk(bare).Album(), QStringLiteral("lib"));
     const QStringList comments
         = zv::test::toolOutput(QStringLiteral("vorbiscomment"), {QStringLiteral("-l"), ogg})
               .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -1259,7 +1260,7 @@ TEST_F(StudioEditingTest, RenameFilesOffNamesTheRowsAfterTheirFilesAgain)
     ASSERT_TRUE(waitForSaves());
     EXPECT_TRUE(QFile::exists(first));
     EXPECT_TRUE(QFile::exists(second));
-    EXPECT_EQ(onDisk(first).Artist, u"Moths");
+    EXPECT_EQ(onDisk(first).Artist(), u"Moths");
 }
 
 // A right click on a rename or move box opens its position menu with the box's position
@@ -1437,18 +1438,18 @@ TEST_F(StudioEditingTest, CtrlSInTheListSavesTheFocusedRow)
     window->eArtist->SetText(QStringLiteral("Kites"));
     clock.Advance(TFieldEditor::kEditDelayMs);
     ASSERT_EQ(row(0).Texts[kColArtist], QStringLiteral("Kites"));
-    ASSERT_EQ(onDisk(path).Artist, QStringLiteral("First"));
+    ASSERT_EQ(onDisk(path).Artist(), QStringLiteral("First"));
 
     // A plain "s" jumps and saves nothing.
     QKeyEvent letter(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
     QCoreApplication::sendEvent(window->cFileView->ReportView(), &letter);
     ASSERT_TRUE(waitForSaves());
-    EXPECT_EQ(onDisk(path).Artist, QStringLiteral("First"));
+    EXPECT_EQ(onDisk(path).Artist(), QStringLiteral("First"));
 
     QKeyEvent save(QEvent::KeyPress, Qt::Key_S, Qt::ControlModifier, QString(QChar(19)));
     QCoreApplication::sendEvent(window->cFileView->ReportView(), &save);
     ASSERT_TRUE(waitForSaves());
-    EXPECT_EQ(onDisk(path).Artist, QStringLiteral("Kites"));
+    EXPECT_EQ(onDisk(path).Artist(), QStringLiteral("Kites"));
 }
 
 TEST_F(StudioEditingTest, TheSourceLockPicturesFixTheProposedTracksOrTitlesOfTheRows)

@@ -600,7 +600,7 @@ TEST_F(StudioWindowPlayerTest, ASaveStopsThePlayerOnTheWindowThreadBeforeItRewri
     EXPECT_TRUE(stoppedOnWindowThread);
     TMP3Tag saved;
     saved.LoadFromFile(first);
-    EXPECT_EQ(saved.Artist, longArtist);
+    EXPECT_EQ(saved.Artist(), longArtist);
     player.onStop = nullptr;
 }
 

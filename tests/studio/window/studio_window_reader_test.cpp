@@ -27,7 +27,7 @@ protected:
     {
         for (int i = 0; i < window->cFileView->Count(); ++i) {
             ASSERT_TRUE(window->RowAt(i)->Tag) << i;
-            EXPECT_EQ(window->RowAt(i)->Tag->FullPath, window->RowAt(i)->FullPath);
+            EXPECT_EQ(window->RowAt(i)->Tag->FullPath(), window->RowAt(i)->FullPath);
         }
     }
 };

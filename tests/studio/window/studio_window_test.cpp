@@ -92,7 +92,7 @@ TEST_F(StudioWindowTest, TheWindowOwnsThePlayerAndKeepsTheFingerprintsOfEarlierR
     const auto record = [](uint64_t checksum) {
         auto query = std::make_unique<TTrackFileInfoQuery>();
         query->AudioChecksum = checksum;
-        query->FullPath = QStringLiteral("/music/%1.mp3").arg(checksum);
+        query->SetFullPath(QStringLiteral("/music/%1.mp3").arg(checksum));
         query->Fingerprint = QStringLiteral("print %1").arg(checksum);
         query->Duration = 200;
         query->DurationMs = 200000;

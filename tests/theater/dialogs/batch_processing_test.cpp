@@ -262,8 +262,8 @@ TEST_F(BatchProcessingTest, WrittenMp3AndWmaFilesReadBackThroughOurReaderAndMuta
         // The song's own tags stay.
         const std::unique_ptr<TMP3Tag> tag(ReadTagFromPath(file, false));
         ASSERT_TRUE(tag);
-        EXPECT_EQ(tag->Artist, QStringLiteral("Batch Artist"));
-        EXPECT_EQ(tag->Album, QStringLiteral("Covered"));
+        EXPECT_EQ(tag->Artist(), QStringLiteral("Batch Artist"));
+        EXPECT_EQ(tag->Album(), QStringLiteral("Covered"));
     }
 }
 
@@ -386,7 +386,7 @@ TEST_F(BatchProcessingTest, DeleteRemovesTheSelectedRowsRenumbersAndSelectsTheRo
     for (int row = 0; row < 2; ++row) {
         ASSERT_NE(window.RowItem(row), nullptr);
         EXPECT_EQ(window.RowItem(row)->Index, row);
-        EXPECT_EQ(window.RowItem(row)->Tag->FullPath, window.lvBatchID->ItemCaption(row));
+        EXPECT_EQ(window.RowItem(row)->Tag->FullPath(), window.lvBatchID->ItemCaption(row));
     }
     EXPECT_EQ(window.lvBatchID->ItemIndex(), 1);
     // The last row deleted: the selection moves up to the new last one.

@@ -21,11 +21,11 @@ TAlbum* ToGoLibrary::AddAlbum(const QString& artist, const QString& title, const
     for (const ToGoSong& s : songs) {
         auto tag = std::make_unique<TMP3Tag>();
         tag->SetFilePath(s.path);
-        tag->Artist = s.artist;
-        tag->Title = s.title;
-        tag->Album = title;
+        tag->SetArtist(s.artist);
+        tag->SetTitle(s.title);
+        tag->SetAlbum(title);
         tag->TrackNumber = s.track;
-        tag->TrackText = s.track ? QString::number(s.track) : QString();
+        tag->SetTrackText(s.track ? QString::number(s.track) : QString());
         tag->FileSize = static_cast<uint32_t>(s.size);
         tag->Valid = true;
         album->AddSong(new TSong(album.get(), std::move(tag)));

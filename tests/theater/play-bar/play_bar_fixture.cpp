@@ -45,9 +45,9 @@ PlayBarTest::~PlayBarTest()
 void PlayBarTest::PlaySong(int Position, int Length)
 {
     auto tag = std::make_unique<TMP3Tag>();
-    tag->Title = QStringLiteral("Title");
-    tag->Artist = QStringLiteral("Artist");
-    tag->Album = QStringLiteral("Album");
+    tag->SetTitle(QStringLiteral("Title"));
+    tag->SetArtist(QStringLiteral("Artist"));
+    tag->SetAlbum(QStringLiteral("Album"));
     song = std::make_unique<TSong>(nullptr, std::move(tag));
     inPlay.Song = song.get();
     inPlay.Position = Position;

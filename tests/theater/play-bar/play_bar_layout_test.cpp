@@ -82,7 +82,7 @@ TEST_F(PlayBarLayoutTest, Layout1ShowsAZeroTimeAsOneSecond)
 TEST_F(PlayBarLayoutTest, Layout1SeekBarAndTitleBoxMakeRoomForTheStars)
 {
     PlaySong(0, 200);
-    song->Tag->Title = QString(200, QLatin1Char('W'));
+    song->Tag->SetTitle(QString(200, QLatin1Char('W')));
     TPlayerControls bar(host);
     bar.Layout = 1;
     const int W = 800 - 7;

@@ -22,9 +22,9 @@ class TitleLyrics : public TLyricsLink {
 public:
     bool HasLyrics(const TMP3Tag& track) override
     {
-        return Stored.contains(track.Title) || Instrumental.contains(track.Title);
+        return Stored.contains(track.Title()) || Instrumental.contains(track.Title());
     }
-    bool IsInstrumental(const TMP3Tag& track) override { return Instrumental.contains(track.Title); }
+    bool IsInstrumental(const TMP3Tag& track) override { return Instrumental.contains(track.Title()); }
     void MoveLyrics(const TMP3Tag&, const TMP3Tag&) override {}
     QSet<QString> Stored;
     QSet<QString> Instrumental;

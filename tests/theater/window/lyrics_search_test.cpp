@@ -75,9 +75,9 @@ protected:
     void searchSong(int n, const QString& album)
     {
         TTrackFileInfo tag;
-        tag.Artist = QStringLiteral("Nova Lanterns");
-        tag.Album = album;
-        tag.Title = QStringLiteral("Song %1").arg(n);
+        tag.SetArtist(QStringLiteral("Nova Lanterns"));
+        tag.SetAlbum(album);
+        tag.SetTitle(QStringLiteral("Song %1").arg(n));
         auto request = std::make_unique<TLyricsRequest>();
         request->Info = TLyricsSearchInfo::CreateForTrack(songNumber(n), tag, true, true);
         search_.ProcessRequest(std::move(request));
@@ -130,9 +130,9 @@ TEST_F(LyricsSearchOnTheWeb, FoundLyricsAreStoredAndClearTheFailures)
     EXPECT_EQ(host_.states[songNumber(2)], 3);
     EXPECT_EQ(search_.FailureCount(), 0);
     TTrackFileInfo tag;
-    tag.Artist = QStringLiteral("Nova Lanterns");
-    tag.Album = QStringLiteral("First Album");
-    tag.Title = QStringLiteral("Song 2");
+    tag.SetArtist(QStringLiteral("Nova Lanterns"));
+    tag.SetAlbum(QStringLiteral("First Album"));
+    tag.SetTitle(QStringLiteral("Song 2"));
     EXPECT_TRUE(gLyricsStore->HasLyrics(tag));
 }
 

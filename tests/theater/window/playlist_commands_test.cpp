@@ -358,7 +358,7 @@ TEST_F(PlaylistCommands, TheArtistMenuPlaysTheTargetOrTheSongsArtist)
     auto artist = MakePanel(1);
     host_.artist = artist.get();
     TSong* guest = ann_[0]->Songs->GetSong(1);
-    guest->Tag->Artist = QStringLiteral("Guest");
+    guest->Tag->SetArtist(QStringLiteral("Guest"));
     struct Case {
         const char* name;
         int type;

@@ -31,7 +31,7 @@ void storeMissingLyrics()
         for (int s = 0; album && s < album->Songs->Count(); ++s) {
             const TSong* song = album->Songs->GetSong(s);
             if (song && song->Tag && !gLyricsStore->HasLyrics(*song->Tag))
-                gLyricsStore->SetLyrics(*song->Tag, QStringLiteral("Lyrics of ") + song->Tag->Title);
+                gLyricsStore->SetLyrics(*song->Tag, QStringLiteral("Lyrics of ") + song->Tag->Title());
         }
     }
 }

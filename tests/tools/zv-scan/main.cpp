@@ -40,9 +40,9 @@ QJsonObject albumJson(TAlbum& album)
         if (!song || !song->Tag)
             continue;
         seconds += song->Tag->Duration;
-        tracks.append(QJsonObject {{QStringLiteral("path"), song->Tag->FullPath},
+        tracks.append(QJsonObject {{QStringLiteral("path"), song->Tag->FullPath()},
                                    {QStringLiteral("track"), song->Tag->TrackNumber},
-                                   {QStringLiteral("title"), song->Tag->Title}});
+                                   {QStringLiteral("title"), song->Tag->Title()}});
     }
     return QJsonObject {{QStringLiteral("folder"), album.Folder},
                         {QStringLiteral("artist"), album.Artist},

@@ -75,12 +75,12 @@ void Print(const QString& path, const TMP3Tag* tag, const QString& error)
         o.insert(QStringLiteral("error"), error);
     o.insert(QStringLiteral("type"), AudioFileType(path));
     if (tag) {
-        o.insert(QStringLiteral("artist"), tag->Artist);
-        o.insert(QStringLiteral("title"), tag->Title);
-        o.insert(QStringLiteral("album"), tag->Album);
+        o.insert(QStringLiteral("artist"), tag->Artist());
+        o.insert(QStringLiteral("title"), tag->Title());
+        o.insert(QStringLiteral("album"), tag->Album());
         o.insert(QStringLiteral("genre"), tag->GetGenreText());
-        o.insert(QStringLiteral("year"), tag->Year);
-        o.insert(QStringLiteral("comment"), tag->Comment);
+        o.insert(QStringLiteral("year"), tag->Year());
+        o.insert(QStringLiteral("comment"), tag->Comment());
         o.insert(QStringLiteral("track"), tag->TrackNumber);
         o.insert(QStringLiteral("duration"), qint64(tag->Duration));
         o.insert(QStringLiteral("bitrate"), qint64(tag->Bitrate));

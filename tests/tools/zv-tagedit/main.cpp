@@ -90,19 +90,19 @@ QString Edit(const QString& path, const QMap<QString, QString>& set)
     const auto value = [&](const char* option) { return set.value(QLatin1String(option)); };
     const auto given = [&](const char* option) { return set.contains(QLatin1String(option)); };
     if (given("--artist"))
-        tag->Artist = value("--artist");
+        tag->SetArtist(value("--artist"));
     if (given("--title"))
-        tag->Title = value("--title");
+        tag->SetTitle(value("--title"));
     if (given("--album"))
-        tag->Album = value("--album");
+        tag->SetAlbum(value("--album"));
     if (given("--track"))
         tag->SetTrackNumber(value("--track").toInt());
     if (given("--year"))
-        tag->Year = value("--year");
+        tag->SetYear(value("--year"));
     if (given("--genre"))
         tag->SetGenre(value("--genre"));
     if (given("--comment"))
-        tag->Comment = value("--comment");
+        tag->SetComment(value("--comment"));
     if (!tag->SaveToFile())
         return WriteFailure(path, QStringLiteral("saving the tags failed"));
     if ((given("--picture") || given("--lyrics"))

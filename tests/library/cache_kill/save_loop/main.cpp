@@ -24,7 +24,7 @@ void addAlbum(int index)
     for (int track = 1; track <= 10; ++track) {
         auto tag = std::make_unique<TMP3Tag>();
         tag->SetFolderAndName(album->Folder, QStringLiteral("%1 - Song.mp3").arg(track));
-        tag->Title = QStringLiteral("Song %1").arg(track);
+        tag->SetTitle(QStringLiteral("Song %1").arg(track));
         tag->Duration = 180;
         tag->SetTrackNumber(track);
         album->AddSong(new TSong(album, std::move(tag)));
