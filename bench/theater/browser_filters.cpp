@@ -53,12 +53,12 @@ public:
             album->PlayedSeconds = (i * 7919) % 36000;
             for (int track = 1; track <= kSongsPerAlbum; ++track) {
                 auto tag = std::make_unique<TMP3Tag>();
-                tag->Artist = album->Artist;
-                tag->Album = album->Title;
+                tag->SetArtist(album->Artist);
+                tag->SetAlbum(album->Title);
                 // One song of the whole library has a word no title or artist holds.
-                tag->Title = i == kAlbums - 7 && track == 4
-                    ? QStringLiteral("Nightingale Lament")
-                    : QStringLiteral("Song %1 of %2").arg(track).arg(i);
+                tag->SetTitle(i == kAlbums - 7 && track == 4
+                                  ? QStringLiteral("Nightingale Lament")
+                                  : QStringLiteral("Song %1 of %2").arg(track).arg(i));
                 tag->SetTrackNumber(track);
                 tag->Valid = true;
                 album->AddSong(new TSong(album.get(), std::move(tag)));
