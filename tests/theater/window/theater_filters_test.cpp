@@ -1131,6 +1131,8 @@ TEST_F(FolderBarTest, EachLevelsArrowCollapsesItToTheFolderOnTheWayOrHidesTheDee
         EXPECT_LT(found.at(0)->Rect.Right, found.at(1)->Rect.Left);
     }
     EXPECT_EQ(bars_->FolderLevelState[0], kBarExpanded | kBarPinned);
+}
+
 // The preview bands under the bars are built from the visible albums again only when the filters,
 // an album's answer or the shown list changed since; a repaint with none of them changed (a
 // colour fade's step) asks the filter cache nothing.
