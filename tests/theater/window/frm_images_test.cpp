@@ -772,10 +772,11 @@ protected:
     }
     // The playing artist's text shown with its links made: the link's rectangle by its text.
     // The links are waited for by their texts (an address link's text is its address).
-    void
-    showArtistText(const QString& text
-                   = QStringLiteral("Toured with [artist]Blue[/] and [artist]*Nobody Known[/] that spring."),
-                   const QStringList& links = {QStringLiteral("Blue"), QStringLiteral("Nobody Known")})
+    void showArtistText(
+        const QString& text = QStringLiteral(
+            "Toured with [artist]Blue[/] and [artist]*Nobody Known[/] that spring. Pages: "
+            "[artisturl=http://a.example/blue]Blue[/], [artisturl=http://a.example/nk]*Nobody Known[/]."),
+        const QStringList& links = {QStringLiteral("Blue"), QStringLiteral("Nobody Known")})
     {
         TAlbum* album = playFirstAlbum();
         ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
@@ -904,6 +905,19 @@ TEST_F(FrmImagesArtistLinkTest, ALinksArtistOfTheLibraryGetsTheAlbumMenuAnOtherT
         EXPECT_TRUE(shown.contains(QLatin1String(name))) << name;
     EXPECT_FALSE(shown.contains(QStringLiteral("mnArtistLoadAlbums2")));
     EXPECT_EQ(shown.mid(shown.size() - pages.size()), pages);
+
+    // An address link of an artist has the artist link's menus, by the name it shows.
+    const struct {
+        const char* link;
+        bool library;
+    } addressLinks[] = {{"http://a.example/blue", true}, {"http://a.example/nk", false}};
+    for (const auto& link : addressLinks) {
+        SCOPED_TRACE(link.link);
+        shown = rightClickLink(QLatin1String(link.link), QString(),
+                               link.library ? window->mnAlbumPopup() : window->mnArtistInfo());
+        EXPECT_NE(shown, QStringList {QStringLiteral("not the expected popup")});
+        EXPECT_EQ(window->Mouse().Popup.PopupCompilation, link.library ? blue->ArtistGroup : nullptr);
+    }
     SetBrowserOpener(nullptr);
 }
 
