@@ -55,6 +55,7 @@ class TSaveImageToTags;
 class TAlbumArtPage;
 class TAlbumArtPageHost;
 enum class TAlbumArtMenuCommand;
+enum class TOverlayLinkKind;
 class TColorSchemePage;
 class TPlayBarPopup;
 class TPlayBarPopupHost;
@@ -271,6 +272,12 @@ public:
     bool IsSearchActive() const override;
     QString GetSearchText() const override;
     bool GetSearchSongs() const override;
+    // The links of the artist-information text (frm_images_links.cpp): each link's click, the
+    // hand cursor over the address links and the artist links' menus; the album search they
+    // and the views start.
+    void BeginSearch(const QString& Text, bool SearchPlus) override;
+    void configureArtistLinks(TElemList& list);
+    void overlayLinkClick(TOverlayLinkKind Kind, const QString& Target);
     TSongListOwner* GetCurrentPlaylistRenderer() override;
     int GetCurrentDeckIndex() override;
     const TSongInPlay* GetSongInPlay(int Deck) override;
@@ -695,9 +702,8 @@ private:
     void SaveQuerySitesAtClose();
     void createArtistInfoPopup();
     std::unique_ptr<vcl::TPopupMenu> artistInfoPopup_;
-    // The artist popup on the information text's artist links (with the artist's albums of the
-    // library as its item), its items for that item, and "Browse To" and "Load Albums".
-    void configureArtistLinks(TElemList& list);
+    // The artist popup's items for the artist's albums of the library, and "Browse To" and
+    // "Load Albums".
     void prepareArtistInfoPopup(const TPopupContext& context);
     void mnArtistBrowseToClick();
     void mnArtistLoadAlbumsClick();

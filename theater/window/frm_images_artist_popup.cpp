@@ -1,7 +1,7 @@
 // The artist popup (mnArtistInfo): the ticked sites' artist searches, which BuildQueryMenus
 // lists at its top; behind a separator the popup's own items for an artist of the library
 // (browse to, load, play and shuffle its albums); behind another the four artist web pages.
-// An artist link of the information text opens it for the link's artist.
+// An artist link of the information text opens it for a name the library does not know.
 
 #include "drawing/elem.h"
 #include "drawing/elems.h"
@@ -16,7 +16,6 @@
 #include "theater/window/album_popup.h"
 #include "theater/window/artist_web_pages.h"
 #include "theater/window/frm_images.h"
-#include "theater/window/lyrics_overlay.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/playlist_commands.h"
 #include "theater/window/theater_filters.h"
@@ -63,23 +62,6 @@ void TFrmImages::createArtistInfoPopup()
                     [this, site = page.site](vcl::TComponent*) { mnArtistBrowseToAmazonClick(site); })
             ->Name
             = QLatin1String(page.name);
-}
-
-void TFrmImages::configureArtistLinks(TElemList& list)
-{
-    if (!artistInfoPopup_)
-        return;
-    for (int i = 0; i < list.Count(); ++i) {
-        auto* link = dynamic_cast<TTextElem*>(list.GetElem(i));
-        if (!link || link->Value != TLyricsOverlay::kLinkValue
-            || link->Param != std::intptr_t(TOverlayLinkKind::Artist))
-            continue;
-        // The artist's albums in the library, when it has any, are the menu's item.
-        TCompilation* group = gArtistCompilations->FindArtist(link->Text, true);
-        if (group && (!group->Members || group->Members->Count() == 0))
-            group = nullptr;
-        link->SetPopupMenu(artistInfoPopup_.get(), group, popup_kind::kArtistLink | popup_kind::kArtistInfo);
-    }
 }
 
 void TFrmImages::prepareArtistInfoPopup(const TPopupContext& context)

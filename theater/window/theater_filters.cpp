@@ -881,6 +881,52 @@ void TTheaterFilters::GenreClick(int Value)
     host_.RedrawScreen();
 }
 
+void TTheaterFilters::otherFiltersOff(const TFilter* Keep)
+{
+    ClearMainFilters(true, true, Keep);
+    for (TFilter* filter : std::initializer_list<TFilter*> {&Genres, &Folders})
+        if (filter != Keep)
+            filter->SetEnabled(false);
+}
+
+void TTheaterFilters::SelectSimilarArtistAlone(const QString& Artist)
+{
+    otherFiltersOff(&Similar);
+    if (Similar.Enabled && Similar.Artist == Artist) {
+        host_.RecordHistoryChange();
+        host_.RedrawScreen();
+        return;
+    }
+    // A switched-off filter's last artist must not make the same artist count as chosen.
+    if (!Similar.Enabled)
+        Similar.SetArtist(QString());
+    const int* entry
+        = std::find(kFilterEntryCodes, kFilterEntryCodes + kFilterEntryCount, kSimilarFilterCode);
+    FilterEntryClick(int(entry - kFilterEntryCodes), Artist, true);
+}
+
+bool TTheaterFilters::SelectGenreAlone(const QString& Genre)
+{
+    const QString wanted = Genre.trimmed();
+    const TAlbumList& library = host_.LibraryAlbums();
+    QString genre;
+    for (int i = 0; i < library.Count() && genre.isEmpty() && !wanted.isEmpty(); ++i) {
+        const TAlbum* album = library.GetAlbum(i);
+        if (album && album->Genre.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            genre = album->Genre.trimmed();
+    }
+    if (genre.isEmpty())
+        return false;
+    otherFiltersOff(&Genres);
+    Genres.Strings.clear();
+    Genres.AddString(genre);
+    Genres.SetEnabled(true);
+    host_.BrowserSkipToValidAlbum();
+    host_.RecordHistoryChange();
+    host_.RedrawScreen();
+    return true;
+}
+
 void TTheaterFilters::RebuildGenreList()
 {
     QMap<QString, TGenreCount> byKey;

@@ -189,6 +189,13 @@ public:
     // "Similar"; FromCode when a command, not a click, asks.
     void FilterEntryClick(int Entry, const QString& Artist = QString(), bool FromCode = false);
     bool IsFilterEntryActive(int Entry) const;
+    // The similar-artists filter for Artist with every other filter (the genre and folder
+    // filters too) and the search off.
+    void SelectSimilarArtistAlone(const QString& Artist);
+    // When Genre is one of the library's genres (case-insensitive): the genre filter on for that
+    // genre alone, every other filter and the search off, recorded and repainted. False, and
+    // nothing changed, for any other text.
+    bool SelectGenreAlone(const QString& Genre);
     // Decade entries: the album's year is in the range; chart entries: its position is at most N.
     bool FilterEntryMatches(int Entry, const TAlbum* Album) const;
     // Always false; refuses (help texts 790, 791) the orders the filters do not allow.
@@ -266,6 +273,8 @@ public:
     void HistoryEndSearch() { EndSearch(false, true, true); }
 
 private:
+    // The main filters, the search, the genre and the folder filters off, but Keep.
+    void otherFiltersOff(const TFilter* Keep);
     int currentOrder() const;
     void defaultOrder(bool repaint);
     void autoSort(int order, bool scrollToFirst);

@@ -21,6 +21,7 @@
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
+#include "online/gui/similar_artists.h"
 #include "online/lyrics/lyrics_store.h"
 #include "online/services/web_browser.h"
 #include "platform/bass/bass.h"
@@ -63,10 +64,12 @@
 #include "theater/window/playback_commands.h"
 #include "theater/window/theater_filters.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -768,22 +771,31 @@ protected:
         FrmImagesPictureTest::TearDown();
     }
     // The playing artist's text shown with its links made: the link's rectangle by its text.
-    void showArtistText()
+    // The links are waited for by their texts (an address link's text is its address).
+    void showArtistText(
+        const QString& text = QStringLiteral(
+            "Toured with [artist]Blue[/] and [artist]*Nobody Known[/] that spring. Pages: "
+            "[artisturl=http://a.example/blue]Blue[/], [artisturl=http://a.example/nk]*Nobody Known[/]."),
+        const QStringList& links = {QStringLiteral("Blue"), QStringLiteral("Nobody Known")})
     {
         TAlbum* album = playFirstAlbum();
         ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
         const QString artist = gAudioManager.load()->GetLatestSong()->Artist();
         ASSERT_FALSE(artist.isEmpty());
-        gLyricsStore->AddArtistText(
-            artist, QStringLiteral("Toured with [artist]Blue[/] and [artist]*Nobody Known[/] that spring."),
-            true);
+        gLyricsStore->AddArtistText(artist, text, true);
         TMainPicturePainter& painter = *window->MainPicturePainter();
         painter.ShowArtistInfo = true;
         painter.SetMode(2);
         painter.LoadArtistText(artist);
         window->RedrawScreen(MainPicFlags::kOverlayText);
         ASSERT_TRUE(pumpUntil(
-            [&] { return !linkRect("Blue").isEmpty() && !linkRect("Nobody Known").isEmpty(); }, 30000))
+            [&] {
+                for (const QString& link : links)
+                    if (linkRect(link).isEmpty())
+                        return false;
+                return true;
+            },
+            30000))
             << "the links were not made";
         for (int i = 0; i < window->ShownAlbums().Members->Count(); ++i)
             if (window->ShownAlbums().Members->GetAlbum(i)->Folder.endsWith(QStringLiteral("Blue - Second")))
@@ -792,29 +804,61 @@ protected:
         // From here the clock stands still: a right click comes after the last menu closed.
         clock.emplace(1000000);
     }
-    QRect linkRect(const QString& text) const
+    TTextElem* linkElem(const QString& text) const
     {
         const TElemList* links = window->MainPictureBox()->LinkElems();
         for (int i = 0; links && i < links->Count(); ++i) {
-            const auto* link = dynamic_cast<const TTextElem*>(links->GetElem(i));
+            auto* link = dynamic_cast<TTextElem*>(links->GetElem(i));
             if (link && link->Value == TLyricsOverlay::kLinkValue && link->Text == text)
-                return QRect(link->Rect.Left, link->Rect.Top, link->Rect.Width(), link->Rect.Height());
+                return link;
         }
-        return QRect();
+        return nullptr;
+    }
+    QRect linkRect(const QString& text) const
+    {
+        const TTextElem* link = linkElem(text);
+        return link ? QRect(link->Rect.Left, link->Rect.Top, link->Rect.Width(), link->Rect.Height())
+                    : QRect();
+    }
+    // The cursor an element over the link's rectangle sets (0: none).
+    int linkCursor(const QString& text) const
+    {
+        const TTextElem* link = linkElem(text);
+        const TElemList* links = window->MainPictureBox()->LinkElems();
+        for (int i = 0; link && links && i < links->Count(); ++i) {
+            const TElem* elem = links->GetElem(i);
+            if (elem != link && elem->Rect == link->Rect
+                && elem->OnMouseMove == TElemEvent::Of<ApplyElemCursor>())
+                return int(elem->Param);
+        }
+        return 0;
+    }
+    void leftClickLink(const QString& text)
+    {
+        clock->Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        const QRect rect = linkRect(text);
+        ASSERT_FALSE(rect.isEmpty()) << text.toStdString();
+        pump.Click(&window->Surface(), vcl::TPoint(rect.center().x(), rect.center().y()), vcl::mbLeft);
     }
     // A right click in the middle of the link; the menu's item of that name is chosen (none:
     // the menu is dismissed). The names of the menu's visible items, lines left out.
-    QStringList rightClickLink(const QString& text, const QString& choose = QString())
+    // The menu expected is the artist popup unless `menu` names another. With `item`, the link
+    // carries it on the artist popup, as an element that has the artist's albums does.
+    QStringList rightClickLink(const QString& text, const QString& choose = QString(),
+                               vcl::TPopupMenu* menu = nullptr, TCompilation* item = nullptr)
     {
         clock->Advance(TTheaterMouse::kPopupCloseSwallowMs);
         const std::size_t asked = prompt.Asked().size();
         const QRect rect = linkRect(text);
         QStringList shown;
-        vcl::TPopupMenu* menu = window->mnArtistInfo();
+        if (!menu)
+            menu = window->mnArtistInfo();
+        if (item)
+            linkElem(text)->SetPopupMenu(window->mnArtistInfo(), item, popup_kind::kArtistInfo);
         prompt.PopupAnswers.push_back(choose);
         pump.Click(&window->Surface(), vcl::TPoint(rect.center().x(), rect.center().y()), vcl::mbRight);
         if (prompt.Asked().size() != asked + 1 || prompt.Asked().back().text != menu->Name)
-            return {QStringLiteral("no artist popup")};
+            return {QStringLiteral("not the expected popup")};
         for (int i = 0; i < menu->Items()->Count(); ++i)
             if (menu->Items()->Items(i)->Visible() && !menu->Items()->Items(i)->IsLine())
                 shown << menu->Items()->Items(i)->Name;
@@ -827,7 +871,7 @@ protected:
     TAlbum* blue = nullptr;
 };
 
-TEST_F(FrmImagesArtistLinkTest, ALinksArtistOfTheLibraryGetsItsAlbumsOnTheArtistPopupAnOtherOnlyTheWeb)
+TEST_F(FrmImagesArtistLinkTest, ALinksArtistOfTheLibraryGetsTheAlbumMenuAnOtherTheArtistPopup)
 {
     showArtistText();
     QStringList opened;
@@ -847,15 +891,33 @@ TEST_F(FrmImagesArtistLinkTest, ALinksArtistOfTheLibraryGetsItsAlbumsOnTheArtist
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral("/music/Nobody%20Known"))) << opened[0].toStdString();
     EXPECT_EQ(window->Mouse().Popup.PopupKind & popup_kind::kArtistLink, popup_kind::kArtistLink);
 
-    // In the library: its albums are the menu's item, offered to browse to, play and shuffle;
-    // "Load Albums" never shows in this menu.
-    shown = rightClickLink(QStringLiteral("Blue"));
+    // In the library: the album menu with the artist's albums as its subject.
+    shown = rightClickLink(QStringLiteral("Blue"), QString(), window->mnAlbumPopup());
+    EXPECT_TRUE(shown.contains(QStringLiteral("mnArtistShowSimilar"))) << shown.join(' ').toStdString();
+    EXPECT_EQ(window->Mouse().Popup.PopupCompilation, blue->ArtistGroup);
+    EXPECT_EQ(window->Mouse().Popup.PopupAlbum, blue);
+    EXPECT_EQ(window->Mouse().Popup.PopupKind & popup_kind::kArtistInfo, popup_kind::kArtistInfo);
+
+    // The artist popup on an element that carries the artist's albums offers them to browse to,
+    // play and shuffle; "Load Albums" never shows in this menu.
+    shown = rightClickLink(QStringLiteral("Blue"), QString(), nullptr, blue->ArtistGroup);
     for (const char* name : {"mnArtistBrowseTo", "mnArtistPlay2", "mnArtistShuffle2"})
         EXPECT_TRUE(shown.contains(QLatin1String(name))) << name;
     EXPECT_FALSE(shown.contains(QStringLiteral("mnArtistLoadAlbums2")));
     EXPECT_EQ(shown.mid(shown.size() - pages.size()), pages);
-    EXPECT_EQ(window->Mouse().Popup.PopupCompilation, blue->ArtistGroup);
-    EXPECT_EQ(window->Mouse().Popup.PopupAlbum, blue);
+
+    // An address link of an artist has the artist link's menus, by the name it shows.
+    const struct {
+        const char* link;
+        bool library;
+    } addressLinks[] = {{"http://a.example/blue", true}, {"http://a.example/nk", false}};
+    for (const auto& link : addressLinks) {
+        SCOPED_TRACE(link.link);
+        shown = rightClickLink(QLatin1String(link.link), QString(),
+                               link.library ? window->mnAlbumPopup() : window->mnArtistInfo());
+        EXPECT_NE(shown, QStringList {QStringLiteral("not the expected popup")});
+        EXPECT_EQ(window->Mouse().Popup.PopupCompilation, link.library ? blue->ArtistGroup : nullptr);
+    }
     SetBrowserOpener(nullptr);
 }
 
@@ -864,7 +926,8 @@ TEST_F(FrmImagesArtistLinkTest, TheArtistPopupsItemsBrowseToLoadPlayAndShuffleTh
     showArtistText();
     TAlbumListIterator& browser = *window->GetCurrentAlbumIterator();
     ASSERT_NE(browser.Current(), blue);
-    rightClickLink(QStringLiteral("Blue"), QStringLiteral("mnArtistBrowseTo"));
+    TCompilation* albums = blue->ArtistGroup;
+    rightClickLink(QStringLiteral("Blue"), QStringLiteral("mnArtistBrowseTo"), nullptr, albums);
     EXPECT_EQ(browser.Current(), blue) << "the browser went to the artist's album";
 
     TCompilationRenderer& artistList = *window->Renderer(TRendererId::Preview);
@@ -874,7 +937,7 @@ TEST_F(FrmImagesArtistLinkTest, TheArtistPopupsItemsBrowseToLoadPlayAndShuffleTh
     } plays[] = {{"mnArtistPlay2", false}, {"mnArtistShuffle2", true}};
     for (const auto& play : plays) {
         SCOPED_TRACE(play.item);
-        rightClickLink(QStringLiteral("Blue"), QLatin1String(play.item));
+        rightClickLink(QStringLiteral("Blue"), QLatin1String(play.item), nullptr, albums);
         const TCompilation* shown = artistList.GetShownCompilation();
         ASSERT_NE(shown, nullptr);
         ASSERT_NE(shown->Members, nullptr);
@@ -884,12 +947,98 @@ TEST_F(FrmImagesArtistLinkTest, TheArtistPopupsItemsBrowseToLoadPlayAndShuffleTh
     }
 
     // "Load Albums" (chosen by name: the menu keeps it hidden) searches the browser for the artist.
-    rightClickLink(QStringLiteral("Blue"), QStringLiteral("mnArtistLoadAlbums2"));
+    rightClickLink(QStringLiteral("Blue"), QStringLiteral("mnArtistLoadAlbums2"), nullptr, albums);
     EXPECT_TRUE(window->Filters()->IsSearchActive());
     EXPECT_TRUE(pumpUntil([&] {
         const std::vector<TAlbum*>& visible = window->AlbumBrowser()->VisibleAlbums;
         return !visible.empty() && visible.front() == blue;
     }));
+}
+
+// A left click on each kind of link: the address links open their address (with the hand cursor
+// over them), an unknown tag its page on the scrobbling service; the similar-artists command, a
+// genre tag and an artist link set the filters and the search the browser shows.
+TEST_F(FrmImagesArtistLinkTest, ALeftClickOnEachKindOfLinkOpensItsAddressOrFiltersTheBrowser)
+{
+    QTemporaryDir lastFm;
+    ASSERT_TRUE(lastFm.isValid());
+    const QString lastFmDirBefore = gLastFmDir;
+    gLastFmDir = lastFm.path();
+    gSimilarArtists.Clear();
+    showArtistText(QStringLiteral("See [url]http://u.example/plain[/], [url=http://u.example/eq]Eq[/], "
+                                  "[url http://u.example/sp]Sp[/], [artisturl=http://u.example/n]*Nobody[/], "
+                                  "[tag]no such genre[/], [tag]dream POP[/], "
+                                  "[cmd=FilterSimilarSelect:Blue]like Blue[/] and [artist]Blue[/]."),
+                   {QStringLiteral("http://u.example/plain"), QStringLiteral("FilterSimilarSelect:Blue"),
+                    QStringLiteral("dream POP"), QStringLiteral("Blue")});
+    // The similar artists of Blue, as the service's cache file gives them.
+    const QString similarFile = TSimilarArtists::GetSimilarFile(QStringLiteral("Blue"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(similarFile).path()));
+    QFile cache(similarFile);
+    ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+    const int today = int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    cache.write(QStringLiteral("#%1\r\n90,Nobody Known\r\n80,Somebody Else Entirely\r\n70,Third Similar "
+                               "Artist\r\n60,A Fourth Similar Artist\r\n50,The Fifth Similar Artist\r\n")
+                    .arg(today)
+                    .toUtf8());
+    cache.close();
+    blue->Genre = QStringLiteral("Dream Pop");
+
+    QStringList opened;
+    SetBrowserOpener([&](const QString& address) {
+        opened << address;
+        return true;
+    });
+    const struct {
+        const char* link;
+        const char* opens;  // the end of the address opened
+        int cursor;
+    } addresses[] = {
+        {"http://u.example/plain", "http://u.example/plain", vcl::crHandPoint},
+        {"http://u.example/eq", "http://u.example/eq", vcl::crHandPoint},
+        {"http://u.example/sp", "http://u.example/sp", vcl::crHandPoint},
+        {"http://u.example/n", "http://u.example/n", vcl::crHandPoint},
+        {"no such genre", "/tag/no%20such%20genre", 0},
+    };
+    for (const auto& address : addresses) {
+        SCOPED_TRACE(address.link);
+        EXPECT_EQ(linkCursor(QLatin1String(address.link)), address.cursor);
+        opened.clear();
+        leftClickLink(QLatin1String(address.link));
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_TRUE(opened[0].endsWith(QLatin1String(address.opens))) << opened[0].toStdString();
+    }
+    SetBrowserOpener(nullptr);
+    EXPECT_FALSE(window->Filters()->Genres.Enabled) << "an unknown tag filters nothing";
+
+    TTheaterFilters& filters = *window->Filters();
+    const auto visible = [&] { return window->AlbumBrowser()->VisibleAlbums; };
+    // The genre of the library, named in another case: that genre alone.
+    leftClickLink(QStringLiteral("dream POP"));
+    EXPECT_TRUE(filters.Genres.Enabled);
+    EXPECT_EQ(filters.Genres.Strings, QStringList {QStringLiteral("Dream Pop")});
+    EXPECT_TRUE(pumpUntil([&] { return visible() == std::vector<TAlbum*> {blue}; }));
+
+    // The similar artists of Blue, the genre switched off.
+    leftClickLink(QStringLiteral("FilterSimilarSelect:Blue"));
+    EXPECT_TRUE(filters.Similar.Enabled);
+    EXPECT_EQ(filters.Similar.Artist, QStringLiteral("Blue"));
+    EXPECT_FALSE(filters.Genres.Enabled);
+
+    // The artist: the album search for it, the similar artists switched off.
+    leftClickLink(QStringLiteral("Blue"));
+    EXPECT_TRUE(filters.IsSearchActive());
+    EXPECT_EQ(filters.GetSearchText().compare(QStringLiteral("Blue"), Qt::CaseInsensitive), 0)
+        << filters.GetSearchText().toStdString();
+    EXPECT_FALSE(filters.Similar.Enabled);
+    EXPECT_TRUE(pumpUntil([&] { return !visible().empty() && visible().front() == blue; }));
+
+    // The genre again: the search ends.
+    leftClickLink(QStringLiteral("dream POP"));
+    EXPECT_FALSE(filters.IsSearchActive());
+    EXPECT_TRUE(filters.Genres.Enabled);
+    gSimilarArtists.Clear();
+    gLastFmDir = lastFmDirBefore;
 }
 
 }  // namespace
