@@ -33,7 +33,6 @@
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
 #include "tests/support/near_color.h"
-#include "tests/support/screen_probe.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "tests/support/xvfb.h"
@@ -95,8 +94,10 @@ QPoint centreOf(const vcl::TRect& r)
     return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
-// xdotool on this process's server (DISPLAY), as a user's pointer.
-using zv::test::xdotool;
+bool xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
 
 // The theater on the server over the library, every album in the browser with its colour on
 // the screen; what each run needs of it.

@@ -37,9 +37,9 @@
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
-#include "tests/support/screen_probe.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
+#include "tests/support/xdotool_moves.h"
 #include "tests/support/xvfb.h"
 #include "theater/dialogs/options_host.h"
 #include "theater/window/color_manager.h"
@@ -97,7 +97,13 @@ bool serverShowsWhatWasDrawn(TfrmThOptions& host, const char* name)
 }
 
 // xdotool on this process's server (DISPLAY), as a user's pointer.
-using zv::test::xdotool;
+bool xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(
+               QStringLiteral("xdotool"),
+               zv::test::WithoutStillMoveWaits(arguments, QProcessEnvironment::systemEnvironment()))
+        == 0;
+}
 
 bool clickAt(const QWidget& widget, QPoint inside)
 {
