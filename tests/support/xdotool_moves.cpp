@@ -80,4 +80,11 @@ QStringList WithoutStillMoveWaits(const QStringList& arguments, const QProcessEn
     return pointer ? WithoutStillMoveWaits(arguments, *pointer) : arguments;
 }
 
+bool RunXdotoolHere(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             WithoutStillMoveWaits(arguments, QProcessEnvironment::systemEnvironment()))
+        == 0;
+}
+
 }  // namespace zv::test

@@ -22,4 +22,9 @@ QStringList WithoutStillMoveWaits(const QStringList& arguments, QPoint pointer);
 // when a command of the chain could wait.
 QStringList WithoutStillMoveWaits(const QStringList& arguments, const QProcessEnvironment& environment);
 
+// xdotool on this process's own display (DISPLAY), the still moves' waits removed, waited for
+// without serving this process's events: a menu that the click opens runs its own loop only once
+// the caller has set up what answers it. True when the tool succeeded.
+bool RunXdotoolHere(const QStringList& arguments);
+
 }  // namespace zv::test

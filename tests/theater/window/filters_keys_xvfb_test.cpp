@@ -35,6 +35,7 @@
 #include "tests/support/near_color.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
+#include "tests/support/xdotool_moves.h"
 #include "tests/support/xvfb.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
@@ -94,9 +95,10 @@ QPoint centreOf(const vcl::TRect& r)
     return QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
 }
 
+// xdotool on this process's server (DISPLAY), as a user's pointer.
 bool xdotool(const QStringList& arguments)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+    return zv::test::RunXdotoolHere(arguments);
 }
 
 // The theater on the server over the library, every album in the browser with its colour on

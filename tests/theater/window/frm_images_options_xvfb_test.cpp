@@ -99,10 +99,7 @@ bool serverShowsWhatWasDrawn(TfrmThOptions& host, const char* name)
 // xdotool on this process's server (DISPLAY), as a user's pointer.
 bool xdotool(const QStringList& arguments)
 {
-    return QProcess::execute(
-               QStringLiteral("xdotool"),
-               zv::test::WithoutStillMoveWaits(arguments, QProcessEnvironment::systemEnvironment()))
-        == 0;
+    return zv::test::RunXdotoolHere(arguments);
 }
 
 bool clickAt(const QWidget& widget, QPoint inside)
