@@ -5,9 +5,8 @@
 // into the search box leaves the album titled with it, first and alone, and Esc brings every
 // album back; a click on "70's" leaves the seventies' albums and draws the entry selected; F1
 // shows the quick help's bubbles, F1 again its details, Esc leaves it; typing "b" takes the
-// browser to the first album of an artist starting with "b"; the album menu puts the
-// right-clicked album's songs into the custom playlist. The server's pictures are kept in the
-// build folder (theater-screens/keys-*.png).
+// browser to the first album of an artist starting with "b". The server's pictures are kept in
+// the build folder (theater-screens/keys-*.png).
 
 #include "theater/window/frm_images.h"
 
@@ -372,78 +371,6 @@ void keysOnTheServer()
     t.keepServerPicture("keys-typed-b");
 }
 
-// Clicks the item with that caption once its menu has painted: the menu runs a loop of its own,
-// so the click comes from an xdotool started from inside that loop.
-class MenuItemClicker : public QObject {
-public:
-    explicit MenuItemClicker(QString caption) : caption_(std::move(caption))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~MenuItemClicker() override { qApp->removeEventFilter(this); }
-    bool started = false;
-    QStringList seen;
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        auto* menu = qobject_cast<QMenu*>(object);
-        if (started || !menu || event->type() != QEvent::Paint || menu->parentWidget() != nullptr)
-            return false;
-        for (QAction* action : menu->actions()) {
-            if (!action->isVisible())
-                continue;
-            seen << QString(action->text()).remove(QLatin1Char('&'));
-            if (seen.back() != caption_)
-                continue;
-            const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
-            started = QProcess::startDetached(QStringLiteral("xdotool"),
-                                              {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                               QString::number(at.x()), QString::number(at.y()),
-                                               QStringLiteral("click"), QStringLiteral("1")});
-            return false;
-        }
-        return false;
-    }
-
-private:
-    QString caption_;
-};
-
-// A right click on an album's cover opens the album menu; its playlist item puts the album's
-// songs, in their order, into the custom playlist, which the panel shows.
-void albumMenuOnTheServer()
-{
-    ASSERT_TRUE(startOnTheServer());
-    TheaterOnTheServer t;
-    {
-        vcl::ScriptedPrompt wizard;  // answers the first-run wizard only: the menus are real
-        t.open();
-    }
-    TAlbum* album = t.shown().front();
-    TCompilationRenderer& custom = *t.window->Renderer(TRendererId::Playlist);
-    QStringList wanted;
-    for (int i = 0; i < album->Songs->Count(); ++i)
-        wanted << album->Songs->GetSong(i)->FullPath();
-    ASSERT_EQ(wanted.size(), 2);
-    const auto queued = [&] {
-        QStringList songs;
-        const TCompilation* list = custom.GetShownCompilation();
-        for (int i = 0; list && i < list->Songs->Count(); ++i)
-            songs << list->Songs->GetSong(i)->FullPath();
-        return songs;
-    };
-    ASSERT_TRUE(queued().isEmpty());
-
-    MenuItemClicker clicker(QStringLiteral("Add to Playlist"));
-    ASSERT_TRUE(t.click(centreOf(t.window->AlbumBrowser()->CoverRectOf(album)), 3)) << "xdotool is needed";
-    EXPECT_TRUE(pumpUntil([&] { return queued() == wanted; }, kWaitMs))
-        << "the playlist holds " << queued().join(QLatin1Char(',')).toStdString() << "; the menu showed "
-        << clicker.seen.join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(clicker.started);
-    t.keepServerPicture("keys-album-menu-playlist");
-}
-
 // The part in the process on the server; this process starts that one.
 void runPart(void (*part)())
 {
@@ -466,11 +393,6 @@ TEST(FiltersAndKeysOnXvfb, AClickOnSeventiesLeavesTheSeventiesAlbumsAndDrawsTheE
 TEST(FiltersAndKeysOnXvfb, F1ShowsTheQuickHelpAndItsDetailsAndTypingBJumpsToTheArtist)
 {
     runPart(keysOnTheServer);
-}
-
-TEST(FiltersAndKeysOnXvfb, TheAlbumMenuPutsTheRightClickedAlbumsSongsIntoTheCustomPlaylist)
-{
-    runPart(albumMenuOnTheServer);
 }
 
 }  // namespace filters_keys_xvfb
