@@ -37,7 +37,6 @@
 #include "tests/support/xdotool_moves.h"
 #include "tests/support/xvfb.h"
 #include "theater/views/album_browser.h"
-#include "theater/views/compilation_renderer.h"
 #include "theater/window/filter_bars.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/quick_help_overlay.h"
@@ -47,7 +46,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QMenu>
 #include <QProcess>
 #include <QScreen>
 
@@ -227,16 +225,15 @@ public:
         const TElem* elem = gElemManager ? gElemManager->FindElemById(helpId) : nullptr;
         return elem ? centreOf(elem->Rect) : QPoint(-1, -1);
     }
-    bool click(QPoint inside, int button = 1) const
+    bool click(QPoint inside) const
     {
         const QPoint at = surface().mapToGlobal(inside);
         return inside.x() >= 0
             && xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
                         QString::number(at.y())})
-            && xdotool({QStringLiteral("click"), QString::number(button)});
+            && xdotool({QStringLiteral("click"), QStringLiteral("1")});
     }
 
-    vcl::ScriptedPrompt* prompt = nullptr;
     QString root;
     std::unique_ptr<TFrmImages> window;
 };
