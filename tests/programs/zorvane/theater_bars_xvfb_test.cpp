@@ -136,11 +136,21 @@ protected:
         QDir(root).removeRecursively();
     }
 
-    // A click where the screenshot shows the widest entry of the filter row.
+    // A click where the screenshot shows the widest entry of the filter row. While the window is
+    // still being placed its geometry can reach past the screen the screenshot holds; such a
+    // picture is not the window yet, so the next one is looked at.
     bool clickWidestEntry(const QString& id, const QString& name)
     {
-        const std::optional<QPoint> entry = widestEntry(screenshot(name), geometry(id));
-        return entry && server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id})
+        std::optional<QPoint> entry;
+        const bool found = pumpUntil(
+            [&] {
+                const QImage screen = screenshot(name);
+                const QRect frame = geometry(id);
+                entry = screen.rect().contains(frame) ? widestEntry(screen, frame) : std::nullopt;
+                return entry.has_value();
+            },
+            kWaitMs);
+        return found && server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id})
             && server.click(*entry);
     }
     // Whether the row shows exactly these of the albums' colours.
