@@ -38,6 +38,8 @@ namespace {
 using zv::test::pumpUntil;
 
 constexpr QSize kScreen(640, 480);
+// A tray host maps its window within a second on an idle machine; a loaded one can take far longer.
+constexpr int kHostWaitMs = 60000;
 
 using zv::test::XWindow;
 
@@ -56,8 +58,13 @@ protected:
         env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), server.display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // No session bus: the icon goes to the X tray host, not to a bus's notifier.
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        // No session bus: the icon goes to the X tray host, not to a bus's notifier. The address
+        // names a socket that does not exist rather than none: without an address the tray host
+        // and the programs have D-Bus start a bus for the display (dbus-launch --autolaunch), which
+        // under load took longer than the host's whole wait.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   QStringLiteral("unix:path=") + zv::test::TempEnv::root()
+                       + QStringLiteral("/no-session-bus"));
         shots = zv::test::buildPath("tests/tray/screenshots");
         QDir().mkpath(shots);
         gWmMessage = win::RegisterWindowMessage(QStringLiteral("Zorvane-Message"));
@@ -139,14 +146,20 @@ protected:
     void startHost()
     {
         host.setProcessEnvironment(env);
+        host.setProcessChannelMode(QProcess::MergedChannels);
         host.start(trayer,
                    {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
                     QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
                     QStringLiteral("--width"), QStringLiteral("64"), QStringLiteral("--heighttype"),
                     QStringLiteral("pixel"), QStringLiteral("--height"), QStringLiteral("24")});
-        ASSERT_TRUE(pumpUntil([&] {
-            return windowWhere([](const XWindow& w) { return w.cls == QLatin1String("trayer"); }).has_value();
-        }));
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                return windowWhere([](const XWindow& w) { return w.cls == QLatin1String("trayer"); })
+                    .has_value();
+            },
+            kHostWaitMs))
+            << "trayer " << (host.state() == QProcess::NotRunning ? "ended" : "runs") << ": "
+            << host.readAll().constData();
     }
     QByteArray trayOutput()
     {

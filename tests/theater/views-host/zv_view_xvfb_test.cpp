@@ -102,6 +102,20 @@ public:
             values = state();
         return values;
     }
+    // The first element for which `wanted` holds, asked again while there is none (a hover
+    // element shows once the view has taken the pointer's move); none when the tool's answer
+    // time passed first.
+    std::optional<Elem> elemWhen(const std::function<bool(const Elem&)>& wanted)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            for (const Elem& e : elems())
+                if (wanted(e))
+                    return e;
+        } while (waited.elapsed() < kAnswerMs && running());
+        return std::nullopt;
+    }
 };
 
 // xdotool on the server: the pointer to the screen point (waiting until it is there), then the
@@ -713,11 +727,8 @@ TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
     ASSERT_FALSE(listed.empty());
     const Elem cover = listed.front();
     ASSERT_TRUE(run.at(cover.rect.center()));
-    std::optional<Elem> square;
-    for (const Elem& e : viewer.elems()) {
-        if (e.click && e.param == 2 && e.value == cover.value)
-            square = e;
-    }
+    const std::optional<Elem> square
+        = viewer.elemWhen([&](const Elem& e) { return e.click && e.param == 2 && e.value == cover.value; });
     ASSERT_TRUE(square.has_value()) << "no add-to-playlist square on the cover under the mouse";
     EXPECT_TRUE(cover.rect.contains(square->rect));
     shot(viewer, shots, QStringLiteral("browser-8-square"));

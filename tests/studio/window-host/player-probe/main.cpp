@@ -140,6 +140,10 @@ int main(int argc, char** argv)
     const int firstSong = window->RowIndexByFileName(QStringLiteral("01.mp3"));
     window->cFileView->SetFocusedIndex(firstSong);
     window->cFileView->SetSelected(firstSong, true);
+    // The button is enabled by the status tick once the focused row's tag is read; a click on
+    // it before then does nothing, for a user too.
+    check(pumpUntil([&] { return window->btnPlay->Widget()->isEnabled(); }, kScreenProbeWaitMs),
+          QStringLiteral("Play is enabled for the first song"));
     check(clickOn(window->btnPlay->Widget()), QStringLiteral("clicked Play"));
     check(pumpUntil([&] { return window->PlayerState == 1 && window->PlayingItem() == firstSong; },
                     kScreenProbeWaitMs),
