@@ -28,10 +28,14 @@ Xvfb::Xvfb(QSize screen)
     // The server takes the first display that is free and tells which once it accepts
     // connections: its lock file decides between servers started at the same moment (the
     // window runs start side by side), which a look at the socket files from here cannot.
+    // Without -noreset the server resets whenever its last client leaves, and a program that
+    // connects during the reset is refused ("cannot open display"): a run's tool calls come and
+    // go while the programs under test start.
     const QString geometry = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
     process_.start(program,
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), geometry, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                    QStringLiteral("0"), geometry, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                    QStringLiteral("-noreset")});
     if (process_.waitForStarted(kStartMs)) {
         while (!process_.canReadLine() && process_.state() == QProcess::Running
                && process_.waitForReadyRead(kStartMs)) {
