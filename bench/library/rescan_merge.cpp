@@ -4,6 +4,11 @@
 // the merge is timed; the counter album_log2_per_s (n log2 n / time) stays flat when the
 // merge grows no faster than n log n.
 //
+// Two kinds of rescan: in the first (shared:0) every song of the rescan holds texts of its own;
+// in the second (shared:1) the unchanged songs are copies of the library's records, as the
+// scanner hands them on for files whose listing shows them unchanged (the copies share the
+// library's texts), and only the albums that changed on disk were read anew.
+//
 // The rescan is made on a thread of its own, as the scanner makes it, so its blocks come from
 // that thread's heap. The merge frees many of them; the allocator gathers freed small blocks at
 // the next request for a large one in the same heap, so the window thread's share of that work
@@ -65,14 +70,33 @@ void fillLibrary(int albums, TAlbumList& library)
         library.Append(makeAlbum(a, Kind::Same));
 }
 
-void fillRescan(int albums, TAlbumList& rescan)
+// The album as the scanner makes it from the records of unchanged files: a folder text of its
+// own from the walk, the records copied (sharing their texts), title and artist from them.
+TAlbum* copyAlbum(const TAlbum& known)
+{
+    auto* album = new TAlbum(QString(known.Folder.constData(), known.Folder.size()));
+    for (int s = 0; s < known.Songs->Count(); ++s) {
+        std::unique_ptr<TMP3Tag> copy(known.Songs->GetSong(s)->Tag->CopyTo(nullptr));
+        copy->Valid = true;
+        copy->Owner = nullptr;
+        album->AddSong(new TSong(album, std::move(copy)));
+    }
+    const TMP3Tag& first = *album->Songs->GetSong(0)->Tag;
+    album->Artist = first.Artist();
+    album->Title = first.Album();
+    album->Year = known.Year;
+    return album;
+}
+
+void fillRescan(int albums, const TAlbumList& library, bool shareTexts, TAlbumList& rescan)
 {
     for (int a = 0; a < albums; ++a) {
         const int r = a % 100;
         if (r < 2)
             continue;
         const Kind kind = r < 5 ? Kind::Retitled : r < 8 ? Kind::Moved : r < 11 ? Kind::NewSongs : Kind::Same;
-        rescan.Append(makeAlbum(a, kind));
+        rescan.Append(shareTexts && kind == Kind::Same ? copyAlbum(*library.GetAlbum(a))
+                                                       : makeAlbum(a, kind));
     }
     for (int n = 0; n < albums / 50; ++n)
         rescan.Append(makeAlbum(albums + n, Kind::Same));
@@ -82,6 +106,7 @@ void BM_MergeRescan(benchmark::State& state)
 {
     InitLibraryModel();
     const int albums = int(state.range(0));
+    const bool shareTexts = state.range(1) != 0;
     int64_t removedCount = 0;
     double gatherSeconds = 0;
     for (auto _ : state) {
@@ -91,7 +116,7 @@ void BM_MergeRescan(benchmark::State& state)
         fillLibrary(albums, library);
         // The program's rescan is read on the scan thread: its blocks come from that thread's
         // heap, so what the merge frees of it is gathered there, not on the window thread.
-        std::thread scanThread([&] { fillRescan(albums, rescan); });
+        std::thread scanThread([&] { fillRescan(albums, library, shareTexts, rescan); });
         scanThread.join();
         std::unique_ptr<TAlbumList> added;
         TAlbumList removed, changed, unchanged;
@@ -119,6 +144,10 @@ void BM_MergeRescan(benchmark::State& state)
     state.counters["album_log2_per_s"] = benchmark::Counter(double(albums) * std::log2(double(albums)),
                                                             benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_MergeRescan)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MergeRescan)
+    ->ArgNames({"albums", "shared"})
+    ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
