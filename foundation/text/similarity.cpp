@@ -1,6 +1,7 @@
 #include "foundation/text/similarity.h"
 
 #include "foundation/text/matching_keys.h"
+#include "foundation/text/text_utils.h"
 
 #include <algorithm>
 
@@ -60,6 +61,21 @@ int CompareTextFuzzy(const QString& a, const QString& b, int n, double threshold
 
 bool SameTextFuzzy(const QString& a, const QString& b, int n, double threshold)
 {
+    // A song list's merge asks this of every pair of its titles: the answers that need no
+    // distance (texts equal but for ASCII case, lengths too far apart) are given without
+    // copying the texts. They are the answers TextSimilarity's formula gives.
+    const QStringView x = QStringView(a).left(std::max(0, n));
+    const QStringView y = QStringView(b).left(std::max(0, n));
+    if (x.size() > 3 || y.size() > 3) {
+        if (SameTextAscii(x, y))
+            return 1.0 > threshold;
+        // The distance is at least the difference of the lengths.
+        const qsizetype shortest = std::min(x.size(), y.size());
+        const double longest = double(std::max(x.size(), y.size()));
+        const double atMost = shortest == 0 ? 0.0 : std::max(0.0, 1.0 - double(longest - shortest) / longest);
+        if (!(atMost > threshold))
+            return false;
+    }
     const QString ca = cutLower(a, n);
     const QString cb = cutLower(b, n);
     if (ca.size() > 3 || cb.size() > 3)

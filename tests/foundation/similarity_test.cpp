@@ -79,6 +79,36 @@ TEST(Similarity, FuzzyTextComparisons)
     EXPECT_TRUE(SameTextFuzzy(S("abcdefgh"), S("abcdzzzz"), 4, 0.9));  // cut to four
 }
 
+// The answers given without a distance (equal but for case, lengths too far apart) against the
+// ones a distance gives, at the edges of the threshold.
+TEST(Similarity, SameTextFuzzyAtTheThreshold)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        int cut;
+        double threshold;
+        bool same;
+    } cases[] = {
+        {"Song 10", "song 10", 60, 0.9, true},
+        {"Song 10", "Song 10", 60, 1.0, false},  // "above" the threshold: never for 1
+        {"abcd", "abc", 60, 0.75, false},  // one edit in four: 0.75, not above
+        {"abcd", "abc", 60, 0.74, true},
+        {"abcdefghij", "abcdefghi", 60, 0.85, true},
+        {"abcdefghij", "abcdefgh", 60, 0.85, false},
+        {"abcdefghij", "", 60, 0.0, false},
+        {"Song 3", "Song 4", 60, 0.8, true},  // same length: 1 - 1/6
+        {"Song 3", "Song 4", 60, 0.9, false},
+        {"Song 3", "SONG 3 (live)", 6, 0.9, true},  // cut to six
+        {"ABC", "abc", 60, 0.9, true},  // three characters: the locale's comparison
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(SameTextFuzzy(S(c.a), S(c.b), c.cut, c.threshold), c.same);
+        EXPECT_EQ(SameTextFuzzy(S(c.b), S(c.a), c.cut, c.threshold), c.same);
+    }
+}
+
 TEST(Similarity, NameTests)
 {
     EXPECT_DOUBLE_EQ(TitleSimilarity(S("Night Train"), S("Night Train (Live at Home)"), true), 1.0);
