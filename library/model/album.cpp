@@ -315,7 +315,7 @@ int TAlbum::FindSongIndex(const QString& text, bool byPath) const
     return -1;
 }
 
-bool TAlbum::HasSongNamed(const QString& name) const
+bool TAlbum::HasSongNamed(QStringView name) const
 {
     // From the first song: a rescan asks with its first song's name, which is most often the
     // first song here too.

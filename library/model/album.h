@@ -89,7 +89,7 @@ public:
     // By path: the first song with that full path. By name: from one place after the previous
     // hit (one hint for all albums), wrapping once. -1 when none.
     int FindSongIndex(const QString& text, bool byPath) const;
-    bool HasSongNamed(const QString& name) const;
+    bool HasSongNamed(QStringView name) const;
     bool ReplaceSongPath(const QString& oldPath, const QString& newPath);
     // Removes the last song of that path (to the pending list), re-analyses; a playlist artist
     // group loses it too. False without songs or match.

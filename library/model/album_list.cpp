@@ -463,7 +463,15 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
     // every other.
     const std::vector<TAlbum*> indexed = matchKeysMade();
     rescanned.matchKeysMade();
-    TRescanMatchIndex matches(indexed);
+    // Each rescanned album asks by its first song's file name.
+    std::vector<QStringView> firstNames(size_t(rescanned.Count()));
+    for (int i = 0; i < rescanned.Count(); ++i) {
+        const TAlbum* fresh = rescanned.GetAlbum(i);
+        const TSong* first = fresh ? fresh->Songs->GetSong(0) : nullptr;
+        if (first && first->Tag)
+            firstNames[size_t(i)] = first->Tag->FileNameView();
+    }
+    TRescanMatchIndex matches(indexed, firstNames);
     std::unordered_set<const TModelItem*> listedNew(newOut->items_.begin(), newOut->items_.end());
     // Every rescanned album lands in one of three lists, and every album of this list that is
     // not matched in the fourth: room for all of them is made before the loop, which frees the
@@ -476,8 +484,7 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
         TAlbum* fresh = rescanned.GetAlbum(i);
         if (!fresh)
             continue;
-        TSong* first = fresh->Songs->GetSong(0);
-        TAlbum* match = matches.Take(*fresh, first ? first->FileName() : QString());
+        TAlbum* match = matches.Take(*fresh, firstNames[size_t(i)]);
         if (!match) {
             if (listedNew.insert(fresh).second)
                 newOut->AddAlbum(fresh, false);
@@ -497,8 +504,8 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
     ClearTitleIndex();
     rescanned.ClearTitleIndex();
     rescanned.Clear();
-    std::erase_if(items_,
-                  [&](const TModelItem* item) { return matches.IsTaken(dynamic_cast<const TAlbum*>(item)); });
+    // By address: the albums of a large library are not read again to be dropped.
+    std::erase_if(items_, [&](const TModelItem* item) { return matches.IsTaken(item); });
     Touch();
     for (int i = 0; i < Count(); ++i)
         removedOut.AddAlbum(GetAlbum(i), false);

@@ -29,29 +29,39 @@ int allowedDistance(int longest, double closeness)
 }
 }  // namespace
 
-TRescanMatchIndex::TRescanMatchIndex(const std::vector<TAlbum*>& albums) : albums_(albums)
+TRescanMatchIndex::TRescanMatchIndex(const std::vector<TAlbum*>& albums,
+                                     const std::vector<QStringView>& askedNames)
+    : albums_(albums)
 {
+    const size_t bits = std::max<size_t>(64, std::bit_ceil(16 * askedNames.size()));
+    askedMask_ = bits - 1;
+    askedBits_.assign(bits / 64, 0);
+    for (const QStringView name : askedNames) {
+        const size_t hash = FastTextHash(name);
+        askedBits_[(hash & askedMask_) >> 6] |= uint64_t(1) << (hash & 63);
+    }
     const int n = int(albums_.size());
     lowerKeys_.reserve(n);
     shapes_.reserve(n);
     taken_.assign(n, false);
     byKey_.Entries.reserve(n);
     positions_.reserve(n);
-    size_t songs = 0;
-    for (const TAlbum* album : albums_)
-        songs += size_t(album->Songs->Count());
-    byFileName_.Entries.reserve(songs);
+    byFileName_.Entries.reserve(askedNames.size());
     for (int position = 0; position < n; ++position) {
         const TAlbum* album = albums_[position];
         PrefetchSongRecords(*album->Songs);
         lowerKeys_.push_back(album->TitleKey.toLower());
         shapes_.push_back(shapeOf(album->TitleKey));
         byKey_.Entries.push_back({FastTextHash(lowerKeys_.back()), position});
-        positions_.emplace_back(album, position);
+        positions_.emplace_back(static_cast<const TModelItem*>(album), position);
         for (int s = 0; s < album->Songs->Count(); ++s) {
             const TSong* song = album->Songs->GetSong(s);
-            if (song->Tag && !song->Tag->FileNameView().isEmpty())
-                byFileName_.Entries.push_back({FastTextHash(song->Tag->FileNameView()), position});
+            const QStringView name = song->Tag ? song->Tag->FileNameView() : QStringView();
+            if (name.isEmpty())
+                continue;
+            const size_t hash = FastTextHash(name);
+            if (mayBeAsked(hash))
+                byFileName_.Entries.push_back({hash, position});
         }
     }
     byKey_.Build();
@@ -76,7 +86,7 @@ void TRescanMatchIndex::THashTable::Build()
 }
 
 std::pair<TRescanMatchIndex::TEntries::const_iterator, TRescanMatchIndex::TEntries::const_iterator>
-TRescanMatchIndex::THashTable::Find(const QString& text) const
+TRescanMatchIndex::THashTable::Find(QStringView text) const
 {
     const size_t hash = FastTextHash(text);
     const size_t slot = uint64_t(hash) >> Shift;
@@ -126,13 +136,13 @@ TAlbum* TRescanMatchIndex::take(int position)
     return albums_[position];
 }
 
-bool TRescanMatchIndex::IsTaken(const TAlbum* album) const
+bool TRescanMatchIndex::IsTaken(const TModelItem* item) const
 {
-    const auto found = std::lower_bound(positions_.begin(), positions_.end(), std::make_pair(album, INT_MIN));
-    return found != positions_.end() && found->first == album && taken_[found->second];
+    const auto found = std::lower_bound(positions_.begin(), positions_.end(), std::make_pair(item, INT_MIN));
+    return found != positions_.end() && found->first == item && taken_[found->second];
 }
 
-TAlbum* TRescanMatchIndex::Take(const TAlbum& album, const QString& fileName)
+TAlbum* TRescanMatchIndex::Take(const TAlbum& album, QStringView fileName)
 {
     const QString key = album.TitleKey.toLower();
     const auto [keyFirst, keyLast] = byKey_.Find(key);

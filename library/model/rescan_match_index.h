@@ -9,6 +9,7 @@
 #include <vector>
 
 class TAlbum;
+class TModelItem;
 
 // The matches of a rescan merge, found without comparing every rescanned album with every
 // listed one. It answers what TAlbumList::TakeMatch (removing, artist not ignored) answers over
@@ -22,14 +23,20 @@ class TAlbum;
 // only the ones whose key length and characters leave room for the similarity are compared. A
 // taken album is never answered again. The albums must keep their keys and songs while the
 // index is used.
+//
+// Only the file names the merge will ask for are indexed: the names are known before the index
+// is built (each rescanned album's first), and a library's songs are ten times its albums, so
+// an entry for every song would make the index mostly of names nobody asks for.
 class TRescanMatchIndex {
 public:
-    // `albums` in index order (keys already made).
-    explicit TRescanMatchIndex(const std::vector<TAlbum*>& albums);
+    // `albums` in index order (keys already made); `askedNames`, the file names Take will be
+    // given (the views are read here only).
+    TRescanMatchIndex(const std::vector<TAlbum*>& albums, const std::vector<QStringView>& askedNames);
 
-    // The match of `album`, taken; null when none.
-    TAlbum* Take(const TAlbum& album, const QString& fileName);
-    bool IsTaken(const TAlbum* album) const;
+    // The match of `album`, taken; null when none. `fileName` is empty or one of the asked names.
+    TAlbum* Take(const TAlbum& album, QStringView fileName);
+    // By address alone (a list's item, the album itself never read): true for a taken album.
+    bool IsTaken(const TModelItem* item) const;
 
 private:
     // What a title key lets a search rule out cheaply: its length and the set of its
@@ -57,7 +64,7 @@ private:
         // Sorts the entries (duplicates dropped) and makes the directory.
         void Build();
         // The entries of the text's hash.
-        std::pair<TEntries::const_iterator, TEntries::const_iterator> Find(const QString& text) const;
+        std::pair<TEntries::const_iterator, TEntries::const_iterator> Find(QStringView text) const;
         TEntries Entries;
         std::vector<uint32_t> Directory;
         int Shift = 63;
@@ -67,12 +74,20 @@ private:
     bool artistMatches(int position, const TAlbum& album) const;
     TAlbum* take(int position);
 
+    // A bit for each asked name's hash (about one in sixteen set): a song whose name's bit is
+    // clear is no answer, and the set stays small enough to be read from the cache while every
+    // song of a large library is checked. Every song of an asked name passes; the few others
+    // that pass only add entries nobody looks up.
+    std::vector<uint64_t> askedBits_;
+    size_t askedMask_ = 0;
+    bool mayBeAsked(size_t hash) const { return askedBits_[(hash & askedMask_) >> 6] >> (hash & 63) & 1; }
+
     std::vector<TAlbum*> albums_;
     std::vector<QString> lowerKeys_;
     std::vector<TKeyShape> shapes_;
     std::vector<bool> taken_;
     THashTable byKey_;
     THashTable byFileName_;
-    // The albums (by address) with their positions.
-    std::vector<std::pair<const TAlbum*, int>> positions_;
+    // The albums (by their addresses as list items) with their positions.
+    std::vector<std::pair<const TModelItem*, int>> positions_;
 };
