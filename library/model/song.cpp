@@ -70,7 +70,7 @@ bool TSong::MergeTag(const TMP3Tag& newTag, int givenRating)
     if (!Tag)
         return false;
     bool changed = !sameGenreText(*Tag, newTag);
-    if (!changed)
+    if (!changed && Tag->YearView() != newTag.YearView())
         changed = yearNumber(Tag->Year()) != yearNumber(newTag.Year());
     if (!Tag->SameMainTags(newTag)) {
         changed = true;

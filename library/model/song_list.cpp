@@ -247,8 +247,7 @@ bool TSongList::MergeSongs(TSongList& other, bool keepMissing, bool syncCompilat
         TSong* song = GetSong(i);
         if (onlyAlbum && song->Album != Album)
             continue;
-        static const QString noPath;
-        int match = other.IndexOfPath(song->Tag ? song->Tag->FullPath() : noPath);
+        int match = other.IndexOfPath(song->Tag ? song->Tag->FullPathView() : QStringView());
         if (match < 0)
             match = other.IndexOfAlbumAndTitle(song->AlbumTitle(), song->Title(), 0.9);
         if (match >= 0) {
@@ -284,7 +283,7 @@ bool TSongList::MergeSongs(TSongList& other, bool keepMissing, bool syncCompilat
     return changed;
 }
 
-int TSongList::IndexOfPath(const QString& path) const
+int TSongList::IndexOfPath(QStringView path) const
 {
     for (int i = Count() - 1; i >= 0; --i) {
         const TSong* song = GetSong(i);

@@ -60,7 +60,7 @@ public:
     void Sort();
     bool MergeSongs(TSongList& other, bool keepMissing, bool syncCompilation, bool mergeTags, bool onlyAlbum);
 
-    int IndexOfPath(const QString& path) const;
+    int IndexOfPath(QStringView path) const;
     int IndexOfName(const QString& fileName) const;
     TSong* FindTitle(bool fuzzy, bool normalize, int track, const QString& title) const;
     int FindTitleFuzzy(const QString& title, int track, bool byTrack, double closeness) const;
