@@ -25,6 +25,21 @@
 namespace vcl {
 namespace {
 
+// A combo of the given style. An editable one gets its line edit as Qt's switch to editable
+// gives it, but its drop-down list is made when it first opens: that switch makes the list's
+// window at once, which cost a window of many combos a good share of its first frame.
+QComboBox* newCombo(TComboBox::TComboStyle style)
+{
+    auto* combo = new QComboBox;
+    if (style == TComboBox::csDropDown) {
+        auto* edit = new QLineEdit(combo);
+        edit->setPalette(combo->palette());
+        combo->setLineEdit(edit);
+        combo->adjustSize();
+    }
+    return combo;
+}
+
 class ShapeWidget final : public QWidget {
 public:
     TPen pen;
@@ -439,9 +454,8 @@ void TRadioGroup::SetItemIndex(int index)
     }
 }
 
-TComboBox::TComboBox(TComponent* owner, TComboStyle style) : TWinControl(owner, new QComboBox)
+TComboBox::TComboBox(TComponent* owner, TComboStyle style) : TWinControl(owner, newCombo(style))
 {
-    Combo()->setEditable(style == csDropDown);
     QObject::connect(Combo(), &QComboBox::currentTextChanged, Combo(), [this] {
         if (OnChange)
             OnChange(this);
