@@ -1,6 +1,7 @@
 #include "platform/vcl/std_controls.h"
 
 #include "platform/vcl/canvas.h"
+#include "platform/vcl/editable_combo.h"
 #include "platform/vcl/forms.h"
 
 #include <QAbstractButton>
@@ -24,21 +25,6 @@
 
 namespace vcl {
 namespace {
-
-// A combo of the given style. An editable one gets its line edit as Qt's switch to editable
-// gives it, but its drop-down list is made when it first opens: that switch makes the list's
-// window at once, which cost a window of many combos a good share of its first frame.
-QComboBox* newCombo(TComboBox::TComboStyle style)
-{
-    auto* combo = new QComboBox;
-    if (style == TComboBox::csDropDown) {
-        auto* edit = new QLineEdit(combo);
-        edit->setPalette(combo->palette());
-        combo->setLineEdit(edit);
-        combo->adjustSize();
-    }
-    return combo;
-}
 
 class ShapeWidget final : public QWidget {
 public:
@@ -454,7 +440,8 @@ void TRadioGroup::SetItemIndex(int index)
     }
 }
 
-TComboBox::TComboBox(TComponent* owner, TComboStyle style) : TWinControl(owner, newCombo(style))
+TComboBox::TComboBox(TComponent* owner, TComboStyle style)
+    : TWinControl(owner, NewComboBox(style == csDropDown))
 {
     QObject::connect(Combo(), &QComboBox::currentTextChanged, Combo(), [this] {
         if (OnChange)

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -66,7 +69,7 @@ TEST(ControlParents, AControlShowsWithItsParentUnlessItWasHidden)
 }
 
 // An editable combo's list is made at its first opening, and it opens as a combo Qt switched to
-// editable does: the same box, the same completion, the same list drawn the same way.
+// editable does: the same box, the same list drawn the same way.
 TEST(ComboBoxes, AnEditableCombosListOpensAsQtsOwnEditableComboDoes)
 {
     for (const int count : {1, 3, 60}) {
@@ -95,9 +98,6 @@ TEST(ComboBoxes, AnEditableCombosListOpensAsQtsOwnEditableComboDoes)
         EXPECT_EQ(box->sizeHint(), qts->sizeHint());
         EXPECT_EQ(box->focusPolicy(), qts->focusPolicy());
         EXPECT_EQ(box->lineEdit()->hasFrame(), qts->lineEdit()->hasFrame());
-        ASSERT_NE(box->completer(), nullptr);
-        EXPECT_EQ(box->completer()->completionMode(), qts->completer()->completionMode());
-        EXPECT_EQ(box->completer()->caseSensitivity(), qts->completer()->caseSensitivity());
         // Pictured with neither holding the focus, which the window's first show gives one.
         for (QComboBox* unfocused : {box, qts})
             unfocused->clearFocus();
@@ -118,6 +118,48 @@ TEST(ComboBoxes, AnEditableCombosListOpensAsQtsOwnEditableComboDoes)
                      qts->itemDelegate()->metaObject()->className());
         EXPECT_EQ(box->view()->window()->size(), qts->view()->window()->size());
         EXPECT_EQ(lists[box], lists[qts]) << "the open list";
+    }
+}
+
+// Typing into an editable combo completes from its items as Qt's own editable combo does,
+// whether the keys come to the combo with the focus, to the combo without it, or to its line edit.
+TEST(ComboBoxes, TypingCompletesFromTheItemsAsQtsOwnEditableComboDoes)
+{
+    enum class Keys { ToTheFocusedCombo, ToTheCombo, ToTheLineEdit };
+    const QStringList items {QStringLiteral("Harbour Lights"), QStringLiteral("harvest"),
+                             QStringLiteral("Kites"), QStringLiteral("Kitchen")};
+    for (const Keys keys : {Keys::ToTheFocusedCombo, Keys::ToTheCombo, Keys::ToTheLineEdit}) {
+        SCOPED_TRACE(int(keys));
+        TForm form(nullptr);
+        auto* ours = new TComboBox(&form);
+        ours->SetParent(&form);
+        ours->SetItems(items);
+        auto* qts = new QComboBox(form.ClientWidget());
+        qts->setEditable(true);
+        qts->addItems(items);
+        // Holds the focus while keys come to a combo without it.
+        auto* elsewhere = new QLineEdit(form.ClientWidget());
+        elsewhere->move(0, 60);
+        form.Show();
+        ASSERT_TRUE(zv::test::pumpUntil([&] { return ours->Widget()->isVisible() && qts->isVisible(); }));
+        QApplication::setActiveWindow(form.Widget());
+        for (const char* typed : {"HAR", "kitc", "x"}) {
+            SCOPED_TRACE(typed);
+            std::map<QComboBox*, QString> shown;
+            for (QComboBox* box : {ours->Combo(), qts}) {
+                box->setEditText(QString());
+                QWidget* focused = keys == Keys::ToTheFocusedCombo ? static_cast<QWidget*>(box) : elsewhere;
+                focused->setFocus();
+                ASSERT_TRUE(zv::test::pumpUntil([&] { return focused->hasFocus(); }));
+                QWidget* target = keys == Keys::ToTheLineEdit ? static_cast<QWidget*>(box->lineEdit()) : box;
+                for (const QChar c : QString::fromLatin1(typed)) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                    QCoreApplication::sendEvent(target, &press);
+                }
+                shown[box] = box->lineEdit()->text() + QLatin1Char('|') + box->lineEdit()->selectedText();
+            }
+            EXPECT_EQ(shown[ours->Combo()], shown[qts]);
+        }
     }
 }
 
