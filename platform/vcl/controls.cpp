@@ -28,7 +28,10 @@ void TControl::SetParent(TWinControl* parent)
     if (parent_) {
         parent_->controls_.push_back(this);
         widget_->setParent(parent_->ClientWidget());
-        widget_->setVisible(visible_);
+        // Put into a window not shown yet, the widget shows with it: asking it to show now
+        // would polish it and lay out its parent once for every control a window is built of.
+        if (widget_->isHidden() == visible_)
+            widget_->setVisible(visible_);
     } else if (widget_->parentWidget()) {
         widget_->hide();
         widget_->setParent(nullptr);

@@ -1,6 +1,7 @@
 #include "platform/vcl/std_controls.h"
 
 #include "platform/vcl/canvas.h"
+#include "platform/vcl/editable_combo.h"
 #include "platform/vcl/forms.h"
 
 #include <QAbstractButton>
@@ -439,9 +440,9 @@ void TRadioGroup::SetItemIndex(int index)
     }
 }
 
-TComboBox::TComboBox(TComponent* owner, TComboStyle style) : TWinControl(owner, new QComboBox)
+TComboBox::TComboBox(TComponent* owner, TComboStyle style)
+    : TWinControl(owner, NewComboBox(style == csDropDown))
 {
-    Combo()->setEditable(style == csDropDown);
     QObject::connect(Combo(), &QComboBox::currentTextChanged, Combo(), [this] {
         if (OnChange)
             OnChange(this);

@@ -77,9 +77,10 @@ TToolButton* TToolBar::Buttons(int index) const
 
 void TToolBar::placed(QWidget* widget)
 {
-    for (int i = 0; i < ButtonCount(); ++i) {
-        if (Buttons(i)->Widget() == widget)
-            Buttons(i)->updateImage();
+    // One pass over the controls: a bar of many buttons is built one placement at a time.
+    for (int i = 0; i < ControlCount(); ++i) {
+        if (auto* button = dynamic_cast<TToolButton*>(Controls(i)); button && button->Widget() == widget)
+            button->updateImage();
     }
 }
 
