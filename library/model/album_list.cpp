@@ -4,8 +4,10 @@
 #include "foundation/text/text_utils.h"
 #include "library/model/album.h"
 #include "library/model/album_list_iterator.h"
+#include "library/model/album_orders.h"
 #include "library/model/compilation.h"
 #include "library/model/library_links.h"
+#include "library/model/list_sort.h"
 #include "library/model/model_globals.h"
 #include "library/model/multi_album_settings.h"
 #include "library/model/name_matching.h"
@@ -127,9 +129,21 @@ void TAlbumList::SetCompare(int compare)
 void TAlbumList::Sort(bool withSongs)
 {
     const int order = Compare;
-    SortItems([order](TModelItem* a, TModelItem* b) {
+    const auto compare = [order](TModelItem* a, TModelItem* b) {
         return CompareAlbums(order, static_cast<TAlbum*>(a), static_cast<TAlbum*>(b));
-    });
+    };
+    if (order == kAlbumOrderSearchScore || order == kAlbumOrderSearchScoreTitle) {
+        // Under a search's order only the albums that scored are shown. Ordering the others too,
+        // most of a large library all tied at 0 and so compared by artist, took most of the
+        // search's time; leaving the search sorts the whole list again.
+        const auto scored = std::stable_partition(items_.begin(), items_.end(), [](TModelItem* item) {
+            return static_cast<TAlbum*>(item)->SearchScore > 0;
+        });
+        BoundsSafeQuickSort(items_, 0, int(scored - items_.begin()) - 1, compare);
+        Touch();
+    } else {
+        SortItems(compare);
+    }
     if (withSongs) {
         for (int i = 0; i < Count(); ++i) {
             if (TAlbum* album = GetAlbum(i))

@@ -45,6 +45,8 @@ public:
 
     void SetCompare(int compare);
     // Sorts by Compare (bounds-safe); with `withSongs` each album's songs too; fires OnSorted.
+    // Under the search orders the albums with a search score above 0 come first, sorted; the
+    // others follow in the order they had.
     void Sort(bool withSongs);
 
     int CountAlbumsUnder(const QString& folder) const;

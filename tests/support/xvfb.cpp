@@ -159,7 +159,13 @@ void runCurrentTestOnXvfb(const char* childVariable, QSize screen, int limitMs)
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=%1.%2")
                      .arg(QString::fromLatin1(test.test_suite_name()), QString::fromLatin1(test.name()))});
-    ASSERT_TRUE(child.waitForFinished(limitMs)) << "the window on the server did not end";
+    if (!child.waitForFinished(limitMs)) {
+        // What the part printed so far says where it stands.
+        child.kill();
+        child.waitForFinished(10000);
+        FAIL() << "the window on the server did not end within " << limitMs << " ms; it printed:\n"
+               << QString::fromLocal8Bit(child.readAll()).toStdString();
+    }
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();

@@ -58,8 +58,8 @@ private:
 
 // Runs the current test again in a new process of this test program on an X server of its own
 // with a screen of that size (Qt on xcb there, the environment variable `childVariable` set, so
-// that the test knows to do its part), and expects it to pass there within limitMs. Skips the
-// test where no server starts.
+// that the test knows to do its part), and expects it to pass there within limitMs; past that it
+// is ended and the test fails with what it printed. Skips the test where no server starts.
 void runCurrentTestOnXvfb(const char* childVariable, QSize screen, int limitMs);
 
 }  // namespace zv::test

@@ -222,7 +222,7 @@ public:
     void UpdateChartsList() override {}
     bool BrowserOrderedByPlays() const override { return false; }
     void SortBrowser() override {}
-    void PopularFilterChanged() override {}
+    void PopularFilterChanged() override;
     bool ShowingCharts() const override { return false; }
     void RedrawScreen() override;
     int StartDirectoryCount() const override;

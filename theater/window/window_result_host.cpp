@@ -22,6 +22,7 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/main_picture_box.h"
 #include "theater/window/power_events.h"
+#include "theater/window/theater_filters.h"
 #include "theater/window/window_hosts.h"
 
 void TWindowHosts::MainPictureFrame(std::unique_ptr<TMainFormDrawInfos> frame)
@@ -116,6 +117,14 @@ void TWindowHosts::CancelElementDrag()
 {
     if (gElemManager && gElemManager->DragAndDrop.IsDragging())
         gElemManager->DragAndDrop.CancelDrag(vcl::TPoint(0, 0));
+}
+
+// The albums' played minutes have grown since the popular filter last answered: its stored
+// answers go, so the next repaint filters anew.
+void TWindowHosts::PopularFilterChanged()
+{
+    if (w_.filters_)
+        w_.filters_->Cache.FilterChanged(&w_.filters_->Popular);
 }
 
 void TWindowHosts::RedrawScreen()

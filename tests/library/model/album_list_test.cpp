@@ -1,6 +1,7 @@
 #include "foundation/files/file_operations.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
+#include "library/model/album_orders.h"
 #include "library/model/library_links.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
@@ -221,6 +222,36 @@ TEST_F(AlbumLists, EveryChangeOfTheEntriesMovesTheChangeStamp)
     delete gold;
     delete blur;
     delete cher;
+}
+
+// Under a search's orders the albums that scored come first, the best first; those that scored
+// nothing (not shown while searching) stay behind them in the order they had.
+TEST_F(AlbumLists, SearchOrdersPutTheScoredAlbumsFirstAndLeaveTheOthersInTheirOrder)
+{
+    const struct {
+        const char* artist;
+        double score;
+    } albums[] = {{"Zed", 0}, {"Bee", 0.6}, {"Yew", 0}, {"Ant", 0.9}, {"Abe", 0}, {"Cat", 0.6}};
+    for (const auto& a : albums) {
+        list.Add(album(QStringLiteral("/m/") + QLatin1String(a.artist), QLatin1String(a.artist),
+                       QStringLiteral("T")));
+        list.GetAlbum(list.Count() - 1)->SearchScore = a.score;
+    }
+    const QStringList added {"Zed", "Bee", "Yew", "Ant", "Abe", "Cat"};
+    for (int order : {kAlbumOrderSearchScore, kAlbumOrderSearchScoreTitle}) {
+        SCOPED_TRACE(order);
+        // Back to the order they were added in.
+        for (int i = 0; i < added.size(); ++i)
+            for (int j = i; j < list.Count(); ++j)
+                if (list.GetAlbum(j)->Artist == added[i])
+                    list.Move(j, i);
+        list.Compare = order;
+        list.Sort(false);
+        QStringList sorted;
+        for (int i = 0; i < list.Count(); ++i)
+            sorted << list.GetAlbum(i)->Artist;
+        EXPECT_EQ(sorted, (QStringList {"Ant", "Bee", "Cat", "Zed", "Yew", "Abe"}));
+    }
 }
 
 TEST_F(AlbumLists, TitleIndexMatchesSimilarTitlesOfTheSameArtist)

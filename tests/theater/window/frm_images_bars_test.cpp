@@ -38,6 +38,7 @@
 #include "theater/dialogs/options_host.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/window/background_timers.h"
 #include "theater/window/filter_bars.h"
 #include "theater/window/filters_page.h"
 #include "theater/window/mouse_input.h"
@@ -423,6 +424,37 @@ TEST_F(FrmImagesBarsTest, TypedLettersJumpToTheFirstAlbumOfTheArtistAndTheRowSho
     pump.KeyDown(window->Widget(), Qt::Key_Z);
     pump.KeyUp(window->Widget(), Qt::Key_Z);
     EXPECT_EQ(browser->CurrentAlbum(), wanted);
+}
+
+// The popular filter answers from the minutes each album was played; those grow while songs play,
+// and the chart update that follows the play events makes the filter answer anew: an album that
+// passed the filter's minutes since the filter was switched on is shown once the update ran.
+TEST_F(FrmImagesBarsTest, TheChartUpdateShowsAnAlbumPlayedPastThePopularMinutesSinceTheFilterWasOn)
+{
+    constexpr int kPopularEntry = 16;
+    open();
+    TTheaterFilters& filters = *window->Filters();
+    ASSERT_EQ(filters.Options.PopularMinutes, 30);
+    TAlbum* popular = *albumsOf(1957, 1957).begin();
+    TAlbum* growing = *albumsOf(1985, 1985).begin();
+    popular->PlayedSeconds = 45 * 60;
+    growing->PlayedSeconds = 29 * 60 + 59;
+    filters.FilterEntryClick(kPopularEntry, QString(), false);
+    ASSERT_TRUE(filters.IsFilterEntryActive(kPopularEntry));
+    ASSERT_TRUE(pumpUntil([&] { return showsExactly({popular}); }));
+
+    // A song of the growing album played on: it reaches the filter's 30 minutes.
+    growing->PlayedSeconds += 1;
+    vcl::FakeClock clock(1000000);
+    window->Timers().RestartChartUpdate();
+    clock.Advance(TBackgroundTimers::kChartUpdateMs);
+    EXPECT_FALSE(window->Timers().tmChartUpdate->Enabled()) << "the chart update did not run";
+    // The window repaints at its next check for a needed redraw.
+    clock.Advance(1000);
+    EXPECT_TRUE(pumpUntil([&] {
+        return showsExactly({popular, growing});
+    })) << "the browser shows "
+        << shown().size() << " albums";
 }
 
 TEST_F(FrmImagesBarsTest, AThousandGenresAndHostileSearchTextsPaintWithinTheWindow)
