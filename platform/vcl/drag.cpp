@@ -1,6 +1,7 @@
 #include "platform/vcl/drag.h"
 
 #include "platform/vcl/input_state.h"
+#include "platform/win/messages.h"
 
 #include <QDrag>
 #include <QEventLoop>
@@ -22,13 +23,16 @@ namespace {
 
 // Watches the whole application's input while a drag start is being detected: a move past the
 // distance starts the drag, a release or Escape ends the wait without one. The moves are not
-// passed on (the press is still being handled).
+// passed on (the press is still being handled). Messages posted meanwhile (a command another
+// program sent, say) wait until the press handler has returned: run inside the wait they would
+// act before the click they followed.
 class DragDetector final : public QObject {
 public:
     explicit DragDetector(const QPoint& globalPress) : press_(globalPress) {}
 
     bool Run()
     {
+        const win::TPostedMessageHold hold;
         QCoreApplication::instance()->installEventFilter(this);
         loop_.exec(QEventLoop::ExcludeSocketNotifiers);
         QCoreApplication::instance()->removeEventFilter(this);

@@ -28,7 +28,8 @@ public:
     // Called while the left button is down at `pressPoint` (client coordinates of source):
     // waits until the pointer moves further than the desktop's drag distance with the button
     // held (true: a drag begins) or the button is released or Escape pressed (false). False at
-    // once when the button is not held.
+    // once when the button is not held. Meanwhile only input, painting, timers and sent
+    // messages are served: messages posted to the thread are held and come after the press.
     virtual bool DetectDrag(QWidget* source, const QPoint& pressPoint) = 0;
 };
 

@@ -23,8 +23,7 @@ bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!FindLocalWindow(hwnd, w))
         return false;
     // A window destroyed before the message comes up simply misses it.
-    return QueueToEventLoop(w.owner,
-                            [hwnd, msg, wParam, lParam] { CallWindowProcOf(hwnd, msg, wParam, lParam); });
+    return QueuePosted(w.owner, [hwnd, msg, wParam, lParam] { CallWindowProcOf(hwnd, msg, wParam, lParam); });
 }
 
 bool SendMessageTimeout(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int timeoutMs, LRESULT* result)

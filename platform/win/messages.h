@@ -4,7 +4,7 @@
 // user, and the wait that keeps serving sent messages.
 //
 // Posted messages run later, in the order posted, on the thread that owns the window (through
-// its Qt event loop). A sent message runs at once: directly when the caller owns the window,
+// its Qt event loop); a thread may hold them for a while (TPostedMessageHold). A sent message runs at once: directly when the caller owns the window,
 // otherwise it is handed to the owner's thread and the caller waits, serving whatever is sent
 // to its own thread meanwhile; so a worker blocked in a send never deadlocks with a main
 // thread that waits for that worker in WaitServing.
@@ -52,10 +52,29 @@ void NotifyServingWaits();
 // serving. The main thread serves it from its event loop or from a WaitServing.
 void RunOnMainThread(const std::function<void()>& call);
 
-// Queues `call` to the main thread's event loop and returns at once. The hand-over is one the
-// thread checker sees, so what the call carries counts as published to the main thread. False
-// when there is no application object (nothing is queued).
+// Queues `call` to the main thread's event loop and returns at once; it runs as a message posted
+// to a window of the main thread would, in order with those and held with them. The hand-over is
+// one the thread checker sees, so what the call carries counts as published to the main thread.
+// False when there is no application object (nothing is queued).
 bool PostToMainThread(std::function<void()> call);
+
+// Holds the messages posted to the calling thread (to its windows, and PostToMainThread's calls
+// on the main thread) while the thread runs an event loop nested in a handler, as a drag
+// detection does: input, painting, timers and sent messages are still served there, but a
+// posted command must not run inside the handler before the handler's own action. The held
+// messages, and those posted meanwhile, are delivered from the event loop after the last hold
+// of the thread ends, in the order posted, each once. Holds nest; each Hold needs its Release
+// on the same thread.
+void HoldPostedMessages();
+void ReleasePostedMessages();
+
+class TPostedMessageHold {
+public:
+    TPostedMessageHold() { HoldPostedMessages(); }
+    ~TPostedMessageHold() { ReleasePostedMessages(); }
+    TPostedMessageHold(const TPostedMessageHold&) = delete;
+    TPostedMessageHold& operator=(const TPostedMessageHold&) = delete;
+};
 
 // True on the thread of the Qt application object.
 bool IsMainThread();

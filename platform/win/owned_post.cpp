@@ -42,7 +42,7 @@ bool PostOwnedMessage(HWND hwnd, UINT msg, WPARAM wParam, void* object, std::fun
     WindowRecord w;
     if (hwnd == HWND_BROADCAST || msg == WM_COPYDATA || !IsLocalHandle(hwnd) || !FindLocalWindow(hwnd, w))
         return false;
-    return QueueToEventLoop(w.owner, [hwnd, msg, wParam, payload] {
+    return QueuePosted(w.owner, [hwnd, msg, wParam, payload] {
         // The owner thread runs this and alone destroys its windows: the window found here is
         // still there for the call.
         WindowRecord target;

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace win {
 namespace detail {
@@ -127,29 +128,50 @@ std::shared_ptr<ThreadQueue> MainQueue()
 
 namespace {
 
-// A call handed to another thread's event loop. The posting thread builds it while it holds the
-// serve mutex, and the receiving thread takes that mutex once before it reads the call: Qt's own
-// hand-over of posted events is invisible to the thread checker, the mutex is not, so the call's
-// contents are seen as published rather than raced for.
-struct TPostedCall {
+// One wake of a posted message: delivers the oldest one unless the thread holds them. The poster
+// queued the message under the serve mutex and this takes it out under the same mutex: Qt's own
+// hand-over of posted events is invisible to the thread checker, the mutex is not, so the
+// message's contents are seen as published rather than raced for.
+void DeliverPosted(const std::shared_ptr<ThreadQueue>& queue)
+{
     std::function<void()> fn;
-    void operator()()
     {
-        {
-            std::lock_guard lock(gServeMutex);
+        std::lock_guard lock(gServeMutex);
+        if (queue->holds > 0) {
+            ++queue->heldWakes;
+            return;
         }
-        fn();
+        if (queue->posted.empty())
+            return;
+        fn = std::move(queue->posted.front());
+        queue->posted.pop_front();
     }
-};
+    fn();
+}
+
+// Queues one wake per posted message to the thread's event loop; the serve mutex is held.
+bool QueueWakesLocked(const std::shared_ptr<ThreadQueue>& queue, int count)
+{
+    bool queued = true;
+    for (int i = 0; i < count; ++i)
+        queued = QMetaObject::invokeMethod(
+                     queue->context, [queue] { DeliverPosted(queue); }, Qt::QueuedConnection)
+            && queued;
+    return queued;
+}
 
 }  // namespace
 
-bool QueueToEventLoop(const std::shared_ptr<ThreadQueue>& queue, std::function<void()> fn)
+bool QueuePosted(const std::shared_ptr<ThreadQueue>& queue, std::function<void()> fn)
 {
     std::lock_guard lock(gServeMutex);
     if (!queue->context || !QCoreApplication::instance())
         return false;
-    return QMetaObject::invokeMethod(queue->context, TPostedCall {std::move(fn)}, Qt::QueuedConnection);
+    queue->posted.push_back(std::move(fn));
+    if (QueueWakesLocked(queue, 1))
+        return true;
+    queue->posted.pop_back();
+    return false;
 }
 
 bool HandCall(const std::shared_ptr<ThreadQueue>& queue, std::shared_ptr<HandedCall> call)
@@ -160,7 +182,12 @@ bool HandCall(const std::shared_ptr<ThreadQueue>& queue, std::shared_ptr<HandedC
         ++gGeneration;
     }
     gServeCv.notify_all();
-    return QueueToEventLoop(queue, [] { ServeHandedCalls(); });
+    // Handed calls are served also while posted messages are held: the sender is waiting.
+    std::lock_guard lock(gServeMutex);
+    if (!queue->context || !QCoreApplication::instance())
+        return false;
+    return QMetaObject::invokeMethod(
+        queue->context, [] { ServeHandedCalls(); }, Qt::QueuedConnection);
 }
 
 bool WithdrawCall(const std::shared_ptr<ThreadQueue>& queue, const std::shared_ptr<HandedCall>& call)
@@ -263,7 +290,26 @@ bool PostToMainThread(std::function<void()> call)
 {
     if (!QCoreApplication::instance())
         return false;
-    return QueueToEventLoop(MainQueue(), std::move(call));
+    return QueuePosted(MainQueue(), std::move(call));
+}
+
+void HoldPostedMessages()
+{
+    const auto queue = CurrentQueue();
+    std::lock_guard lock(gServeMutex);
+    ++queue->holds;
+}
+
+void ReleasePostedMessages()
+{
+    const auto queue = CurrentQueue();
+    std::lock_guard lock(gServeMutex);
+    if (queue->holds == 0 || --queue->holds > 0)
+        return;
+    const int wakes = std::exchange(queue->heldWakes, 0);
+    // Every message still waits in `posted`; a wake may deliver any of them, always the oldest.
+    if (queue->context && QCoreApplication::instance())
+        QueueWakesLocked(queue, wakes);
 }
 
 }  // namespace win

@@ -30,6 +30,13 @@ struct ThreadQueue {
     QThread* thread = nullptr;
     QObject* context = nullptr;  // lives on `thread`; null while the thread has none
     std::deque<std::shared_ptr<HandedCall>> calls;  // guarded by the serve lock
+    // Posted messages not yet delivered, in the order posted; each has one wake queued to the
+    // event loop, which delivers the oldest. While `holds` is above 0 a wake delivers nothing
+    // and is counted in `heldWakes`, queued again when the last hold ends. All guarded by the
+    // serve lock.
+    std::deque<std::function<void()>> posted;
+    int holds = 0;
+    int heldWakes = 0;
 };
 
 struct WindowRecord {
@@ -61,8 +68,10 @@ bool HandCall(const std::shared_ptr<ThreadQueue>& queue, std::shared_ptr<HandedC
 // Takes a call back out of the queue when it has not started; false when it already runs or ran.
 bool WithdrawCall(const std::shared_ptr<ThreadQueue>& queue, const std::shared_ptr<HandedCall>& call);
 
-// Runs `fn` on `queue`'s thread through its event loop, after the messages posted before it.
-bool QueueToEventLoop(const std::shared_ptr<ThreadQueue>& queue, std::function<void()> fn);
+// Runs `fn` as a posted message on `queue`'s thread: through its event loop, after the messages
+// posted before it, and not while the thread holds its posted messages. False when the thread
+// has no event loop object (nothing is queued).
+bool QueuePosted(const std::shared_ptr<ThreadQueue>& queue, std::function<void()> fn);
 
 // Runs the calls handed to the calling thread so far.
 void ServeHandedCalls();

@@ -49,6 +49,29 @@ TEST(Messages, PostedMessagesArriveLaterInOrder)
     DestroyWindow(h);
 }
 
+TEST(Messages, HeldPostsComeAfterTheOutermostReleaseInTheOrderPosted)
+{
+    Recorder r;
+    const HWND h = r.create();
+    PostMessage(h, WM_USER, 1, 0);
+    HoldPostedMessages();
+    HoldPostedMessages();
+    PostToMainThread([&r] { r.seen.emplace_back(WM_USER + 1, 2); });
+    QCoreApplication::sendPostedEvents();
+    ReleasePostedMessages();  // an inner hold's end still holds them
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(r.seen.empty());
+    PostMessage(h, WM_USER, 3, 0);
+    ReleasePostedMessages();
+    PostMessage(h, WM_USER, 4, 0);
+    ASSERT_TRUE(pumpUntil([&] { return r.seen.size() >= 4; }));
+    QCoreApplication::sendPostedEvents();
+    const std::vector<std::pair<UINT, WPARAM>> expected {
+        {WM_USER, 1}, {WM_USER + 1, 2}, {WM_USER, 3}, {WM_USER, 4}};
+    EXPECT_EQ(r.seen, expected);
+    DestroyWindow(h);
+}
+
 TEST(Messages, PostsFromAWorkerKeepTheirOrderAndRunOnTheOwnerThread)
 {
     Recorder r;
