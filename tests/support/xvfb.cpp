@@ -155,7 +155,18 @@ void runCurrentTestOnXvfb(const char* childVariable, QSize screen, int limitMs)
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=%1.%2")
                      .arg(QString::fromLatin1(test.test_suite_name()), QString::fromLatin1(test.name()))});
-    ASSERT_TRUE(child.waitForFinished(limitMs)) << "the window on the server did not end";
+    expectTestChildPassed(child, limitMs);
+}
+
+void expectTestChildPassed(QProcess& child, int limitMs)
+{
+    if (!child.waitForFinished(limitMs)) {
+        // Ended here, so that what it printed up to now is all there is to read.
+        child.kill();
+        child.waitForFinished(5000);
+        FAIL() << "the window on the server did not end; it printed:\n"
+               << QString::fromLocal8Bit(child.readAll()).toStdString();
+    }
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
