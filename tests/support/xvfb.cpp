@@ -160,7 +160,8 @@ void runCurrentTestOnXvfb(const char* childVariable, QSize screen, int limitMs)
 
 void expectTestChildPassed(QProcess& child, int limitMs)
 {
-    if (!child.waitForFinished(limitMs)) {
+    // waitForFinished() says false for a child whose end the event loop has handled already.
+    if (child.state() != QProcess::NotRunning && !child.waitForFinished(limitMs)) {
         // Ended here, so that what it printed up to now is all there is to read.
         child.kill();
         child.waitForFinished(5000);

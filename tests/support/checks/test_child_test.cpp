@@ -39,6 +39,11 @@ TEST(TestChildVerdict, AFailureShowsWhatTheChildPrinted)
         ASSERT_TRUE(child.waitForStarted());
         const qint64 saidBytes = qstrlen(c.said) + 1;
         ASSERT_TRUE(zv::test::pumpUntil([&] { return child.bytesAvailable() >= saidBytes; }));
+        // One that ends is judged once it has ended and its end was handled, as happens when
+        // the event loop ran while it was out.
+        if (c.limitMs > 0) {
+            ASSERT_TRUE(zv::test::pumpUntil([&] { return child.state() == QProcess::NotRunning; }));
+        }
 
         testing::TestPartResultArray results;
         {
