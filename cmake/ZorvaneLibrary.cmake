@@ -1,7 +1,8 @@
-# zv_add_library(<target> [RECURSE] [FOLDERS <sub-folders...>] LIBS <libraries...>): a static
-# library of every .cpp in the calling folder (and its sub-folders with RECURSE, or the named
-# sub-folders only, where another sub-folder is a library of its own), linking <libraries>
-# publicly.
+# zv_add_library(<target> [RECURSE] [FOLDERS <sub-folders...>] [EXCLUDE <units...>] LIBS
+# <libraries...>): a static library of every .cpp in the calling folder (and its sub-folders with
+# RECURSE, or the named sub-folders only, where another sub-folder is a library of its own),
+# without the <units> (named relative to the folder; they form a library of their own), linking
+# <libraries> publicly.
 # A folder whose units have not been written yet adds nothing.
 # zv_library_code(<target>): the rules of the system's own code (not tests): a C string never
 # silently becomes a QString or the reverse, so every text says how it is encoded.
@@ -25,8 +26,11 @@ function(zv_glob_sources var recurse folders)
 endfunction()
 
 function(zv_add_library target)
-  cmake_parse_arguments(ARG "RECURSE" "" "FOLDERS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "FOLDERS;EXCLUDE;LIBS" ${ARGN})
   zv_glob_sources(sources ${ARG_RECURSE} "${ARG_FOLDERS}")
+  foreach(unit ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${unit})
+  endforeach()
   if(NOT sources)
     return()
   endif()

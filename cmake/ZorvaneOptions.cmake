@@ -46,6 +46,10 @@ if(ZV_SANITIZE OR ZV_TSAN)
   # Their programs are large (tens of MB of instrumented code), and LLVM's linker links them in
   # about half the CPU time of the system's default one (a test program of the covers: 3.0 s
   # against 5.1 s), which counts over some eighty programs. The plain builds keep the default.
+  # mold (Debian's 1.10) took the same CPU time as LLVM's linker (the theater window's tests:
+  # 4.5 s each), and leaving the debug sections out (what split debug info would spare the link)
+  # saves a quarter of that: the links are a small share of a cold build, and neither pays for
+  # another tool or for stack traces that need files beside the programs.
   include(CheckLinkerFlag)
   check_linker_flag(CXX -fuse-ld=lld ZV_HAVE_LLD)
   if(ZV_HAVE_LLD)

@@ -159,11 +159,17 @@ void runCurrentTestOnXvfb(const char* childVariable, QSize screen, int limitMs)
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=%1.%2")
                      .arg(QString::fromLatin1(test.test_suite_name()), QString::fromLatin1(test.name()))});
-    if (!child.waitForFinished(limitMs)) {
-        // What the part printed so far says where it stands.
+    expectTestChildPassed(child, limitMs);
+}
+
+void expectTestChildPassed(QProcess& child, int limitMs)
+{
+    // waitForFinished() says false for a child whose end the event loop has handled already.
+    if (child.state() != QProcess::NotRunning && !child.waitForFinished(limitMs)) {
+        // Ended here, so that what it printed up to now is all there is to read.
         child.kill();
-        child.waitForFinished(10000);
-        FAIL() << "the window on the server did not end within " << limitMs << " ms; it printed:\n"
+        child.waitForFinished(5000);
+        FAIL() << "the window on the server did not end; it printed:\n"
                << QString::fromLocal8Bit(child.readAll()).toStdString();
     }
     const QString output = QString::fromLocal8Bit(child.readAll());

@@ -62,4 +62,9 @@ private:
 // is ended and the test fails with what it printed. Skips the test where no server starts.
 void runCurrentTestOnXvfb(const char* childVariable, QSize screen, int limitMs);
 
+// Waits up to limitMs for a started child test process (its channels merged) to end, and
+// expects it to have passed its one test; every failure carries what the child printed, also
+// when it did not end in time (it is then killed).
+void expectTestChildPassed(QProcess& child, int limitMs);
+
 }  // namespace zv::test

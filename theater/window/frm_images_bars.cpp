@@ -10,6 +10,7 @@
 #include "foundation/process/help_texts.h"
 #include "foundation/process/languages.h"
 #include "foundation/system/settings_store.h"
+#include "platform/vcl/timer.h"
 #include "theater/window/closing_steps.h"
 #include "theater/window/filter_bars.h"
 #include "theater/window/full_screen_picture.h"
