@@ -218,12 +218,13 @@ public:
     bool HintsEnabled() const override { return false; }
     void SetWindowActive(bool active) override;
     void CancelElementDrag() override;
-    void BuildChartAlbums() override {}
-    void UpdateChartsList() override {}
-    bool BrowserOrderedByPlays() const override { return false; }
-    void SortBrowser() override {}
+    // The charts: window_hosts_charts.cpp (ChartPosition too).
+    void BuildChartAlbums() override;
+    void UpdateChartsList() override;
+    bool BrowserOrderedByPlays() const override;
+    void SortBrowser() override;
     void PopularFilterChanged() override;
-    bool ShowingCharts() const override { return false; }
+    bool ShowingCharts() const override;
     void RedrawScreen() override;
     int StartDirectoryCount() const override;
     int CachedAlbumCount() const override;
@@ -471,7 +472,7 @@ public:
     bool CtrlHeld() override;
     bool LoadSimilarArtists(const QString& artist) override;
     QString PlayingArtist() override;
-    int ChartPosition(const TAlbum*) override { return -1; }
+    int ChartPosition(const TAlbum* album) override;
     void SetSearchBoxActive(bool active, const QString& text) override;
     QString SearchBoxText() override { return searchBoxText_; }
     // The typed type-ahead text shown in the box, no search begun.
