@@ -260,7 +260,7 @@ public:
     void QueueFolderScan(const QString& folder, bool withSubfolders) override;
     std::unique_ptr<TXStringList> FindMissingSongs(const QString& folder) override;
     bool ReorganizeFolder(const QString& folder) override;
-    void RebuildGenreList() override {}
+    void RebuildGenreList() override;  // window_hosts_links.cpp
 
     // TAlbumWorkersHost (window_upkeep_host.cpp).
     void RemoveLibraryAlbum(TAlbum* album) override;
@@ -277,7 +277,7 @@ public:
     void StartMiniPlayer() override;
     void CloseWindow() override;
     bool SetLanguage(int index) override;
-    void RebuildHistoryCaptions() override {}  // the window has no navigation history yet
+    void RebuildHistoryCaptions() override;  // window_hosts_links.cpp
     void RenameSongListHistories(const QString& artistFirst, const QString& artistSecond,
                                  const QString& customFirst, const QString& customSecond) override;
     void TranslateWindow() override;
@@ -289,7 +289,7 @@ public:
     bool CanSuspend() override;
     bool CanHibernate() override;
     void SuspendSystem(bool hibernate) override;
-    void HideOptionsWindow() override {}  // the window has no options window yet
+    void HideOptionsWindow() override;  // window_hosts_links.cpp
     void SleepTimerChanged() override;
     void CloseBySleepTimer(TSleepAction action) override;
 

@@ -41,6 +41,7 @@
 #include "theater/views/album_browser.h"
 #include "theater/views/album_history.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/window/album_list_upkeep.h"
 #include "theater/window/background_timers.h"
 #include "theater/window/filter_bars.h"
 #include "theater/window/filters_page.h"
@@ -527,6 +528,27 @@ TEST_F(FrmImagesBarsTest, AChartsEntryShowsThePlayedAlbumsOnly)
         return showsExactly({first, second});
     })) << "the browser shows "
         << shown().size() << " albums";
+}
+
+// The library's genres follow its albums once the delayed update after file changes ran.
+TEST_F(FrmImagesBarsTest, TheUpdateAfterFileChangesRebuildsTheGenreList)
+{
+    open();
+    TAlbum* retagged = *albumsOf(1994, 1994).begin();
+    retagged->Genre = QStringLiteral("Blues");
+    // The scan has started the update already, on the clock of that moment: it starts again.
+    vcl::FakeClock clock(1000000);
+    window->Upkeep()->tmDelayedFileChangesUpdates->SetEnabled(false);
+    window->Upkeep()->tmDelayedFileChangesUpdates->SetEnabled(true);
+    clock.Advance(TAlbumListUpkeep::kFileChangesUpdatesMs);
+    std::map<QString, int> genres;
+    for (const TGenreCount& genre : window->Filters()->LibraryGenres)
+        genres[genre.Genre] = genre.Albums;
+    const std::map<QString, int> expected {{QStringLiteral("Blues"), 1},
+                                           {QStringLiteral("Jazz"), 1},
+                                           {QStringLiteral("Pop"), 1},
+                                           {QStringLiteral("Rock"), 2}};
+    EXPECT_EQ(genres, expected);
 }
 
 TEST_F(FrmImagesBarsTest, AThousandGenresAndHostileSearchTextsPaintWithinTheWindow)
