@@ -218,12 +218,13 @@ public:
     bool HintsEnabled() const override { return false; }
     void SetWindowActive(bool active) override;
     void CancelElementDrag() override;
-    void BuildChartAlbums() override {}
-    void UpdateChartsList() override {}
-    bool BrowserOrderedByPlays() const override { return false; }
-    void SortBrowser() override {}
+    // The charts: window_hosts_charts.cpp (ChartPosition too).
+    void BuildChartAlbums() override;
+    void UpdateChartsList() override;
+    bool BrowserOrderedByPlays() const override;
+    void SortBrowser() override;
     void PopularFilterChanged() override;
-    bool ShowingCharts() const override { return false; }
+    bool ShowingCharts() const override;
     void RedrawScreen() override;
     int StartDirectoryCount() const override;
     int CachedAlbumCount() const override;
@@ -259,7 +260,7 @@ public:
     void QueueFolderScan(const QString& folder, bool withSubfolders) override;
     std::unique_ptr<TXStringList> FindMissingSongs(const QString& folder) override;
     bool ReorganizeFolder(const QString& folder) override;
-    void RebuildGenreList() override {}
+    void RebuildGenreList() override;  // window_hosts_links.cpp
 
     // TAlbumWorkersHost (window_upkeep_host.cpp).
     void RemoveLibraryAlbum(TAlbum* album) override;
@@ -276,7 +277,7 @@ public:
     void StartMiniPlayer() override;
     void CloseWindow() override;
     bool SetLanguage(int index) override;
-    void RebuildHistoryCaptions() override {}  // the window has no navigation history yet
+    void RebuildHistoryCaptions() override;  // window_hosts_links.cpp
     void RenameSongListHistories(const QString& artistFirst, const QString& artistSecond,
                                  const QString& customFirst, const QString& customSecond) override;
     void TranslateWindow() override;
@@ -288,7 +289,7 @@ public:
     bool CanSuspend() override;
     bool CanHibernate() override;
     void SuspendSystem(bool hibernate) override;
-    void HideOptionsWindow() override {}  // the window has no options window yet
+    void HideOptionsWindow() override;  // window_hosts_links.cpp
     void SleepTimerChanged() override;
     void CloseBySleepTimer(TSleepAction action) override;
 
@@ -471,7 +472,7 @@ public:
     bool CtrlHeld() override;
     bool LoadSimilarArtists(const QString& artist) override;
     QString PlayingArtist() override;
-    int ChartPosition(const TAlbum*) override { return -1; }
+    int ChartPosition(const TAlbum* album) override;
     void SetSearchBoxActive(bool active, const QString& text) override;
     QString SearchBoxText() override { return searchBoxText_; }
     // The typed type-ahead text shown in the box, no search begun.

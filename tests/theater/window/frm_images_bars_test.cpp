@@ -13,10 +13,12 @@
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
+#include "library/files/chart_manager.h"
 #include "library/filters/rating_filter.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/album_list_iterator.h"
+#include "library/model/album_orders.h"
 #include "library/model/compilation.h"
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
@@ -37,7 +39,9 @@
 #include "tests/theater/views/recording_view_host.h"
 #include "theater/dialogs/options_host.h"
 #include "theater/views/album_browser.h"
+#include "theater/views/album_history.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/window/album_list_upkeep.h"
 #include "theater/window/background_timers.h"
 #include "theater/window/filter_bars.h"
 #include "theater/window/filters_page.h"
@@ -455,6 +459,96 @@ TEST_F(FrmImagesBarsTest, TheChartUpdateShowsAnAlbumPlayedPastThePopularMinutesS
         return showsExactly({popular, growing});
     })) << "the browser shows "
         << shown().size() << " albums";
+}
+
+// A play of the album as the chart manager records it: a minute of its first song, now, too
+// short a part of the song to be passed on as a counted play.
+void recordPlay(const TAlbum* album)
+{
+    auto play = std::make_unique<TChartInfo>();
+    play->Artist = album->Artist;
+    play->Album = album->Title;
+    play->Title = QStringLiteral("One");
+    play->Seconds = 60;
+    play->Length = 300;
+    play->Date = gChartManager->Now();
+    play->State = TChartInfo::kFinished;
+    gChartManager->Plays.Insert(0, std::move(play));
+}
+
+// The plays recorded while songs play reach the charts when the chart update runs after them:
+// a browser ordered by chart score or by minutes played is sorted again with the played album
+// first, the artist panel's "Charts" entry lists it, and as that panel shows its charts the
+// screen is redrawn at once, before the window's next check for a needed redraw.
+TEST_F(FrmImagesBarsTest, TheChartUpdateCountsNewPlaysIntoTheOrderByPlaysAndTheArtistPanelsCharts)
+{
+    open();
+    ASSERT_NE(gChartManager, nullptr);
+    TCompilationRenderer* artist = window->Renderer(TRendererId::Preview);
+    artist->SetActiveHistory(1);
+    vcl::FakeClock clock(1000000);
+    for (const int order : {int(kAlbumOrderPlayCount), int(kAlbumOrderSecondsPlayed)}) {
+        SCOPED_TRACE(order);
+        window->Filters()->SetAlbumSort(order, true, true, true, true);
+        const TAlbumList& all = *window->ShownAlbums().Members;
+        // The album that comes last in the order now is played.
+        TAlbum* played = all.GetAlbum(all.Count() - 1);
+        ASSERT_TRUE(pumpUntil([&] { return !shown().empty() && shown().front() != played; }));
+        recordPlay(played);
+        window->Timers().RestartChartUpdate();
+        clock.Advance(TBackgroundTimers::kChartUpdateMs);
+        EXPECT_GT(played->PlayedSeconds, 0) << "the play was not counted";
+        EXPECT_EQ(all.GetAlbum(0), played) << "the browser was not sorted again";
+        EXPECT_EQ(gChartManager->GetChartPosition(played), 0);
+        EXPECT_GE(artist->GetHistory(1)->IndexOf(played), 0) << "the charts entry lacks the album";
+        EXPECT_TRUE(pumpUntil([&] {
+            if (shown().empty() || shown().front() != played)
+                return false;
+            const vcl::TPoint c = centreOf(window->AlbumBrowser()->CoverRectOf(played));
+            return zv::test::NearColor(window->Surface().Front().pixel(c.x(), c.y()), colorOf(played), 24);
+        })) << "the browser does not show the played album first";
+    }
+}
+
+// The charts entries of the filter row count the plays not counted yet and show the albums
+// within their position; an album without plays is never in the charts.
+TEST_F(FrmImagesBarsTest, AChartsEntryShowsThePlayedAlbumsOnly)
+{
+    constexpr int kTopTenEntry = 29;
+    open();
+    ASSERT_NE(gChartManager, nullptr);
+    ASSERT_EQ(kFilterEntryCodes[kTopTenEntry], 41);
+    TAlbum* first = *albumsOf(1972, 1972).begin();
+    TAlbum* second = *albumsOf(1994, 1994).begin();
+    recordPlay(first);
+    recordPlay(second);
+    window->Filters()->FilterEntryClick(kTopTenEntry, QString(), false);
+    EXPECT_TRUE(window->Filters()->IsFilterEntryActive(kTopTenEntry));
+    EXPECT_TRUE(pumpUntil([&] {
+        return showsExactly({first, second});
+    })) << "the browser shows "
+        << shown().size() << " albums";
+}
+
+// The library's genres follow its albums once the delayed update after file changes ran.
+TEST_F(FrmImagesBarsTest, TheUpdateAfterFileChangesRebuildsTheGenreList)
+{
+    open();
+    TAlbum* retagged = *albumsOf(1994, 1994).begin();
+    retagged->Genre = QStringLiteral("Blues");
+    // The scan has started the update already, on the clock of that moment: it starts again.
+    vcl::FakeClock clock(1000000);
+    window->Upkeep()->tmDelayedFileChangesUpdates->SetEnabled(false);
+    window->Upkeep()->tmDelayedFileChangesUpdates->SetEnabled(true);
+    clock.Advance(TAlbumListUpkeep::kFileChangesUpdatesMs);
+    std::map<QString, int> genres;
+    for (const TGenreCount& genre : window->Filters()->LibraryGenres)
+        genres[genre.Genre] = genre.Albums;
+    const std::map<QString, int> expected {{QStringLiteral("Blues"), 1},
+                                           {QStringLiteral("Jazz"), 1},
+                                           {QStringLiteral("Pop"), 1},
+                                           {QStringLiteral("Rock"), 2}};
+    EXPECT_EQ(genres, expected);
 }
 
 TEST_F(FrmImagesBarsTest, AThousandGenresAndHostileSearchTextsPaintWithinTheWindow)

@@ -8,10 +8,12 @@
 #include "theater/window/lyrics_page.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/options_panel.h"
+#include "theater/window/sleep_timer.h"
 
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "online/services/web_browser.h"
+#include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/timer.h"
@@ -184,6 +186,24 @@ TEST_F(FrmImagesOptionsTest, LeavingThePanelStopsTheAlbumArtTimerAndRunsTheActiv
     ASSERT_TRUE(zv::test::pumpUntil([&] { return !timer.Enabled(); }));
     EXPECT_EQ(exits, QStringList {QStringLiteral("tabOptCharts")});
     panel->tmUpdateAutoArt = nullptr;
+}
+
+// The options window where the sleep timer was set goes when the timer runs out, whatever the
+// timer does then (here: pause, with nothing playing).
+TEST_F(FrmImagesOptionsTest, TheSleepTimerRunningOutHidesTheOptions)
+{
+    window->ShowOptions(panel->tabGUI);
+    ASSERT_TRUE(zv::test::pumpUntil([this] { return host->Showing(); }));
+    vcl::FakeClock clock(1000);
+    TSleepTimer& timer = window->SleepTimer();
+    window->Settings().SleepTimer.Mode = int(TSleepAction::Pause);
+    timer.spSuspendTimeoutChange(1);
+    timer.ToggleSleepTimer();
+    clock.Advance(59000);
+    ASSERT_TRUE(host->Showing()) << "hidden before the timer ran out";
+    clock.Advance(1000);
+    ASSERT_FALSE(timer.Running());
+    EXPECT_TRUE(zv::test::pumpUntil([this] { return !host->Showing() && optionsWindows() == 0; }));
 }
 
 TEST_F(FrmImagesOptionsTest, HelpOpensTheTheatersHelpPageInTheBrowser)

@@ -40,6 +40,8 @@
 #include "tests/theater/window/logind_mock.h"
 #include "theater/views/album_history.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/views/nav_history.h"
+#include "theater/views/nav_history_texts.h"
 #include "theater/views/view_texts.h"
 #include "theater/window/autosave_page.h"
 #include "theater/window/color_manager.h"
@@ -395,6 +397,29 @@ TEST_F(FrmImagesPartsTest, ALanguageRenamesTheSongListHistoriesOfTheWindow)
     EXPECT_EQ(window->Renderer(TRendererId::Playlist)->Histories.front()->Caption, QStringLiteral("Listen"));
     gControlTextChanger = std::move(saved);
     gMRListNames = listNames;
+}
+
+// The navigation history's captions are made of the language's words: a language chosen
+// while the window runs names its entries anew.
+TEST_F(FrmImagesPartsTest, ALanguageRenamesTheNavigationHistorysEntries)
+{
+    open();
+    TNavHistory* history = window->GetNavHistory();
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->GetLiveCaption(), QStringLiteral("All"));
+    const QStringList historyNames = mgHistoryNames;
+    std::unique_ptr<TControlTextChanger> saved = std::move(gControlTextChanger);
+    QByteArray file = "mgHistoryNames=Suche+ ;Suche ;Wie ;diese Woche;zuletzt ;vor ;Ohne;Beste;Tolle;Gute;"
+                      "Schlechte;Beliebt;Vergessen; aus ; in ;Alle\n";
+    for (int i = 0; i < 60; ++i)
+        file += "pad" + QByteArray::number(i) + "=x\n";
+    gControlTextChanger = std::make_unique<TControlTextChanger>();
+    ASSERT_TRUE(
+        gControlTextChanger->LoadFromFile(zv::test::writeFile(QStringLiteral("lang/de-history.txt"), file)));
+    window->Language().ApplyLanguage(true);
+    EXPECT_EQ(history->GetLiveCaption(), QStringLiteral("Alle"));
+    gControlTextChanger = std::move(saved);
+    mgHistoryNames = historyNames;
 }
 
 // The scrobble worker's result reaches the window as kind 3 of the result message, as the

@@ -1,0 +1,53 @@
+// The window's answers about the play charts: rebuilding them from the library, the artist
+// playlist's "Charts" entry, the browser's orders by plays and the charts filter's positions.
+
+#include "library/files/chart_manager.h"
+#include "library/model/album_list.h"
+#include "library/model/album_orders.h"
+#include "library/model/compilation.h"
+#include "library/model/model_globals.h"
+#include "theater/views/compilation_renderer.h"
+#include "theater/window/frm_images.h"
+#include "theater/window/window_hosts.h"
+
+namespace {
+
+// The artist playlist's panel, whose second history entry holds the charts.
+constexpr std::size_t kArtistRenderer = 1;
+constexpr int kChartsHistory = 1;
+
+}  // namespace
+
+void TWindowHosts::BuildChartAlbums()
+{
+    if (gChartManager && gLibraryCompilation)
+        gChartManager->BuildChartAlbums(*gLibraryCompilation->Members);
+}
+
+void TWindowHosts::UpdateChartsList()
+{
+    if (const auto& renderer = w_.renderers_[kArtistRenderer])
+        renderer->UpdateChartsList();
+}
+
+bool TWindowHosts::BrowserOrderedByPlays() const
+{
+    const int order = w_.ShownAlbums().Members->Compare;
+    return order == kAlbumOrderPlayCount || order == kAlbumOrderSecondsPlayed;
+}
+
+void TWindowHosts::SortBrowser()
+{
+    SortShownAlbums();
+}
+
+bool TWindowHosts::ShowingCharts() const
+{
+    const auto& renderer = w_.renderers_[kArtistRenderer];
+    return renderer && renderer->GetActiveHistory() == kChartsHistory;
+}
+
+int TWindowHosts::ChartPosition(const TAlbum* album)
+{
+    return gChartManager ? gChartManager->GetChartPosition(album) : -1;
+}
