@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace win;
 
 namespace zv::test {
@@ -198,8 +200,25 @@ SeenSnapshots TheaterOnXvfb::playFromCover(const QPoint& cover, int songs)
     // There is no window manager to activate the window on the click (a press while the
     // application is inactive is swallowed).
     const QString id = server.visibleWindowNamed(QStringLiteral("^Zorvane - Theater$"), kWaitMs);
-    if (id.isEmpty() || !server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id})
-        || !server.click(cover))
+    if (id.isEmpty() || !server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}))
+        return seen;
+    // The click shows the album in the artist playlist above the browser, its cover among them;
+    // Play is posted once that shows. The click comes through the X server and Play through the
+    // program's message channel, which keep no order between them: a Play handled first would
+    // start what the click then replaces, and the click would pause it.
+    const QRgb colour = screenshot(QStringLiteral("cover-click-before")).pixel(cover);
+    if (!server.click(cover))
+        return seen;
+    const auto shownAbove = [&] {
+        const QImage screen = screenshot(QStringLiteral("cover-click-after"));
+        const QRect frame = geometry(id);
+        for (int y = std::max(frame.top(), 0); y < std::min(frame.center().y(), screen.height()); ++y)
+            for (int x = std::max(frame.left(), 0); x < std::min(frame.right(), screen.width()); ++x)
+                if (near(screen.pixel(x, y), colour))
+                    return true;
+        return false;
+    };
+    if (!pumpUntil(shownAbove, kWaitMs))
         return seen;
     PostMessage(window, gWmMessage, kPlayCommand, 0);
     pumpUntil(

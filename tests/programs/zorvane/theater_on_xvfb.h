@@ -70,8 +70,9 @@ protected:
     // Starts zv-winpeer as a now-playing client and waits for its first snapshot.
     bool startClient();
     // A click on the cover (the window takes the focus first, as a window manager gives it to
-    // a clicked window), then the play command; what the client saw once `songs` titles and
-    // their joins came (or the wait ended).
+    // a clicked window), then, once the artist playlist above the browser shows that cover, the
+    // play command; what the client saw once `songs` titles and their joins came (or the wait
+    // ended).
     SeenSnapshots playFromCover(const QPoint& cover, int songs);
     // "QuitZorvane", and the program's clean end.
     bool quit();
