@@ -392,8 +392,9 @@ void sleepTimerOnTheServer()
     EXPECT_TRUE(zv::test::pumpUntil([&] { return engine.IsPaused(); }, 30000)) << "the song did not pause";
     EXPECT_FALSE(timer.Running());
     EXPECT_EQ(page.btnToggleSleepTimer->Caption(), QStringLiteral("Start"));
-    EXPECT_TRUE(serverShowsWhatWasDrawn(*window.OptionsHost(), "options-sleep-timer-done"))
-        << "after the minute the X server shows other pixels than the options window drew";
+    // Running out, the timer also takes the options window away.
+    EXPECT_TRUE(zv::test::pumpUntil([&] { return !window.OptionsHost()->Showing(); }, 30000))
+        << "the options window stayed after the minute";
     keepServerPicture(*window.Widget(), "options-sleep-timer-theater.png");
     window.FormClose();
     QDir(root).removeRecursively();
