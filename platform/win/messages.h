@@ -4,10 +4,10 @@
 // user, and the wait that keeps serving sent messages.
 //
 // Posted messages run later, in the order posted, on the thread that owns the window (through
-// its Qt event loop); a thread may hold them for a while (TPostedMessageHold). A sent message runs at once: directly when the caller owns the window,
-// otherwise it is handed to the owner's thread and the caller waits, serving whatever is sent
-// to its own thread meanwhile; so a worker blocked in a send never deadlocks with a main
-// thread that waits for that worker in WaitServing.
+// its Qt event loop); a thread may hold them for a while (TPostedMessageHold). A sent message
+// runs at once: directly when the caller owns the window, otherwise it is handed to the owner's
+// thread and the caller waits, serving whatever is sent to its own thread meanwhile; so a worker
+// blocked in a send never deadlocks with a main thread that waits for that worker in WaitServing.
 //
 // Every operation here may be called from any thread.
 

@@ -8,12 +8,12 @@
 #include "library/model/model_globals.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/playback_commands.h"
 #include "theater/window/window_hosts.h"
 
 namespace {
 
-// The artist playlist's panel, whose second history entry holds the charts.
-constexpr std::size_t kArtistRenderer = 1;
+// The artist playlist's second history entry holds the charts.
 constexpr int kChartsHistory = 1;
 
 }  // namespace
@@ -26,7 +26,7 @@ void TWindowHosts::BuildChartAlbums()
 
 void TWindowHosts::UpdateChartsList()
 {
-    if (const auto& renderer = w_.renderers_[kArtistRenderer])
+    if (TCompilationRenderer* renderer = w_.Renderer(TRendererId::Preview))
         renderer->UpdateChartsList();
 }
 
@@ -43,7 +43,7 @@ void TWindowHosts::SortBrowser()
 
 bool TWindowHosts::ShowingCharts() const
 {
-    const auto& renderer = w_.renderers_[kArtistRenderer];
+    const TCompilationRenderer* renderer = w_.Renderer(TRendererId::Preview);
     return renderer && renderer->GetActiveHistory() == kChartsHistory;
 }
 
