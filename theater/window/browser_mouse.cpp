@@ -10,6 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
+int TBrowserMouseHost::FirstStepSpeed(const TSpeed& speed, bool arrows)
+{
+    return std::clamp(int(std::nearbyint(speed.Value * (arrows ? 1.6 : 1.5))), speed.Min, speed.Max);
+}
+
 TBrowserMouse::TBrowserMouse(vcl::TComponent* owner, TBrowserMouseHost& host)
     : vcl::TComponent(owner), host_(host)
 {
@@ -102,9 +107,7 @@ void TBrowserMouse::tmImagesAutoScrollTimer()
         host_.MoveSelectionBy(SelectionStep);
     } else {
         const TBrowserMouseHost::TSpeed bar = arrows ? host_.ArrowKeySpeed() : host_.PageKeySpeed();
-        int speed = bar.Value;
-        if (firstStep_)
-            speed = std::clamp(int(std::nearbyint(bar.Value * (arrows ? 1.6 : 1.5))), bar.Min, bar.Max);
+        const int speed = firstStep_ ? TBrowserMouseHost::FirstStepSpeed(bar, arrows) : bar.Value;
         host_.ScrollBrowserByKeys(tmImagesAutoScroll->Tag, speed);
     }
     firstStep_ = false;

@@ -51,6 +51,9 @@ public:
     };
     virtual TSpeed ArrowKeySpeed() const = 0;
     virtual TSpeed PageKeySpeed() const = 0;
+    // A key's first step goes slower than its repeats: the value x 1.6 (arrows) or x 1.5 (page
+    // keys), within the track bar's range.
+    static int FirstStepSpeed(const TSpeed& speed, bool arrows);
 
     // gRedrawSongListsOnly set and the screen repainted.
     virtual void RedrawSongListsOnly() = 0;

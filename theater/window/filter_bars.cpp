@@ -39,7 +39,7 @@ TFilterBars::TFilterBars(vcl::TComponent* owner, TFilterBarsHost& host, TTheater
     tmBarMouseOver = NewStoppedTimer(this, kHoverOpenMs, [this](vcl::TComponent*) { tmBarMouseOverTimer(); });
     // Open and pinned: hovering over its arrow and leaving it does not take the entries away.
     BarState[kBarFilterRow] = kBarExpanded | kBarPinned;
-    FolderLevelState.fill(kBarExpanded | kBarPinned);
+    ExpandAllFolderLevels();
     for (int code : kShownByDefault)
         EntryVisible[std::size_t(code)] = true;
 }
@@ -196,6 +196,11 @@ void TFilterBars::FolderLevelClick(int level)
     std::uint8_t& state = FolderLevelState[std::size_t(level)];
     state = (state & kBarExpanded) ? kBarCollapsed : std::uint8_t(kBarExpanded | kBarPinned);
     host_.RepaintBars();
+}
+
+void TFilterBars::ExpandAllFolderLevels()
+{
+    FolderLevelState.fill(kBarExpanded | kBarPinned);
 }
 
 void TFilterBars::TrackMouse(const vcl::TPoint& point)

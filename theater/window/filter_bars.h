@@ -98,6 +98,8 @@ public:
     virtual int ImageCacheMax() = 0;
     // FILETIME now (the age labels of the bands).
     virtual std::uint64_t FileTimeNow() = 0;
+    // A press on the bands' visible-range box (client point): its drag scrolls the browser.
+    virtual void BandWindowPressed(const vcl::TPoint& point) = 0;
 };
 
 // Where the bars go; the window's layout (screen_layout.h) gives the tops.
@@ -175,6 +177,8 @@ public:
     void ExpandClick(TBarId bar, int param);
     // A folder level's arrow: the level between expanded (pinned) and collapsed.
     void FolderLevelClick(int level);
+    // Every level expanded and pinned, as at first.
+    void ExpandAllFolderLevels();
     // The genre bar's entries: -4 the filter, -3 a letter page (page), else the genre index.
     void GenreClick(int value, int page = 0);
     // The window's every mouse move: entering or leaving an expand button painted last.
@@ -188,6 +192,8 @@ public:
     int NavigationLeft() const { return navigationLeft_; }
     // The preview bands as last built (for tests and the benchmark).
     const std::vector<TBandGroup>& BandGroups() const { return groups_; }
+    // Pixels per album of the bands as painted last; 0 while no bands are shown.
+    double BandScale() const { return bandScale_; }
     // Rebuilds the groups when the filters, the order or the list changed since the last build;
     // otherwise the visible albums are not asked for (a repaint for colours alone stays cheap).
     void UpdateBandGroups();
@@ -213,6 +219,7 @@ private:
     std::vector<TBandGroup> groups_;
     std::vector<TAlbum*> bandAlbums_;
     int bandsOrder_ = -1;
+    double bandScale_ = 0;
     // What the groups were built from (empty: never built).
     std::optional<TTheaterFilters::TVisibleStamp> bandsStamp_;
     int searchRight_ = 0;

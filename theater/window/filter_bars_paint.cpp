@@ -603,6 +603,7 @@ void TFilterBars::paintSortAndBands(vcl::TCanvas& canvas, const TBarsGeometry& g
             right = toggle.Left - m;
         }
     }
+    bandScale_ = 0;
     if (g.Maxi && right - bandsLeft > kBandMinWidth)
         paintBands(canvas, vcl::Rect(bandsLeft, row.Top + 1, right - m, row.Bottom - 1), colors);
 }
@@ -614,6 +615,7 @@ void TFilterBars::paintBands(vcl::TCanvas& canvas, const vcl::TRect& rect, const
     if (bandAlbums_.empty() || row.empty())
         return;
     const double scale = double(rect.Width()) / double(bandAlbums_.size());
+    bandScale_ = scale;
     const auto xOf = [&](int index) { return rect.Left + int(std::lround(index * scale)); };
 
     // The part of the list the row shows (split where it wraps round the end).
@@ -623,14 +625,14 @@ void TFilterBars::paintBands(vcl::TCanvas& canvas, const vcl::TRect& rect, const
     const int first = indexOf(row.front());
     const int last = indexOf(row.back());
     const vcl::TColor box = fill(colors, clrNavBarScrollControl);
+    std::vector<vcl::TRect> windowBoxes;
     const auto drawWindow = [&](int from, int to) {
         const vcl::TRect r
             = vcl::Rect(xOf(from), rect.Top, std::max(xOf(to + 1), xOf(from) + 2), rect.Bottom);
         canvas.Brush.Color = box;
         canvas.FillRect(r);
         DrawRectFrame(canvas, r, LightenColor(box, 20, false), false, 1);
-        if (gElemManager)
-            gElemManager->AddPassiveElem(r, kBandWindowElemId);
+        windowBoxes.push_back(r);
     };
     if (first < int(bandAlbums_.size()) && last < int(bandAlbums_.size())) {
         if (first <= last) {
@@ -669,4 +671,13 @@ void TFilterBars::paintBands(vcl::TCanvas& canvas, const vcl::TRect& rect, const
                  [this, firstAlbum] { BandClick(firstAlbum); });
     }
     canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
+    // Registered after the bands, so that a press on the box starts its drag rather than
+    // jumping to the band beneath it.
+    if (gElemManager)
+        for (const vcl::TRect& r : windowBoxes)
+            gElemManager->AddClickElem(
+                r, nullptr, QString(), kBandWindowElemId, TElemEvent::From([this](TElem* elem, int x, int y) {
+                    host_.BandWindowPressed(vcl::TPoint(elem->Rect.Left + x, elem->Rect.Top + y));
+                }),
+                0, 0);
 }

@@ -70,11 +70,12 @@ public:
             w_.browser_->ScrollBy(w_.albumIterator_.get(), albums,
                                   std::max(durationMs / std::abs(albums), 1));
     }
-    // The key speeds' track bars are not on the window: the browser takes the time from the
-    // distance.
-    void ScrollBrowserByKeys(int albums, bool) override
+    // The page keys step at their first-step speed, the arrows at their speed.
+    void ScrollBrowserByKeys(int albums, bool pageKeys) override
     {
-        w_.browser_->ScrollBy(w_.albumIterator_.get(), albums, 0);
+        const int speed = pageKeys ? TBrowserMouseHost::FirstStepSpeed(w_.hosts_->PageKeySpeed(), false)
+                                   : w_.hosts_->ArrowKeySpeed().Value;
+        w_.hosts_->ScrollBrowserByKeys(albums, speed);
     }
     bool HasSelectedAlbum() override { return w_.hosts_->HasSelectedAlbum(); }
     void MoveSelectionBy(int step) override { w_.hosts_->MoveSelectionBy(step); }

@@ -13,7 +13,7 @@ constexpr char16_t kBackspace = 8;
 
 bool TFrmImages::SearchBoxKeyPress(QChar Key)
 {
-    if (!filters_ || !hosts_ || !hosts_->SearchBoxEnabled())
+    if (!filters_ || !hosts_ || !hosts_->SearchBoxHasKeys())
         return false;
     QString text = hosts_->SearchBoxText();
     if (Key == QChar(kBackspace))

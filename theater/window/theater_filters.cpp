@@ -674,7 +674,7 @@ void TTheaterFilters::RunSearch(bool Repaint, bool Force, bool AllowPlus)
     const QString boxText = host_.SearchBoxText().isEmpty() ? Search.SearchText : host_.SearchBoxText();
     QString text = boxText;
     NormalizeWords(text);
-    searchMarker_ = 0;
+    searchMarker_ = kSearchResultMarker;
     host_.SetBrowserSearchMarker(searchMarker_);
     if (text != SearchText || Force) {
         SearchText = text;

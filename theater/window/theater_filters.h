@@ -122,7 +122,10 @@ constexpr int kFilterEntryCount = 51;
 extern const int kFilterEntryCodes[kFilterEntryCount];
 // The "+" button's entries are 1000 + the entry index.
 constexpr int kCombineEntryBase = 1000;
+// The browser's search-result marker: none, or a search result shown, whose first this many
+// albums the browser's scrolling stays within.
 constexpr int kNoSearchMarker = 200000;
+constexpr int kSearchResultMarker = 400;
 constexpr int kHelpSortDuringSearch = 790;
 constexpr int kHelpSortNeedsSimilar = 791;
 

@@ -78,6 +78,10 @@ struct TTheaterSettings {
     } Gui;
 
     struct Keys {
+        // The album browser's step times (ms) for the arrow keys and the page keys, within their
+        // track bars' ranges.
+        static constexpr int kScrollMin = 60, kScrollMax = 400;
+        static constexpr int kPageScrollMin = 70, kPageScrollMax = 700;
         int BrowserSpeedScroll = 300;
         int BrowserSpeedPageScroll = 500;
         int Version = 0;

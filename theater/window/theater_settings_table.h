@@ -110,8 +110,11 @@ void VisitTheaterSettings(S& s, const QString& layoutSection, V& v)
     v.Bool("AutoHidePanelsWhenMaximized", g.AutoHidePanelsWhenMaximized, showClose);
 
     v.Section(QStringLiteral("Keys"));
-    v.Int("BrowserSpeedScroll", s.Keys.BrowserSpeedScroll, createClose, {60, 400});
-    v.Int("BrowserSpeedPageScroll", s.Keys.BrowserSpeedPageScroll, createClose, {70, 700});
+    using TKeys = decltype(s.Keys);
+    v.Int("BrowserSpeedScroll", s.Keys.BrowserSpeedScroll, createClose,
+          {TKeys::kScrollMin, TKeys::kScrollMax});
+    v.Int("BrowserSpeedPageScroll", s.Keys.BrowserSpeedPageScroll, createClose,
+          {TKeys::kPageScrollMin, TKeys::kPageScrollMax});
 
     v.Section(QStringLiteral("MiniPlayer"));
     auto& mp = s.MiniPlayer;

@@ -135,6 +135,37 @@ int TWindowHosts::ImageCacheMax()
     return w_.bitmaps_ ? w_.bitmaps_->MaxLoaded[std::size_t(pkCover)] : 200;
 }
 
+void TWindowHosts::SaveBrowserState()
+{
+    if (w_.navigation_)
+        browserStateBeforeManager_ = std::make_unique<TNavHistoryItem>(*w_.navigation_, QString(), true);
+}
+
+void TWindowHosts::RestoreBrowserState()
+{
+    if (!browserStateBeforeManager_ || !w_.navigation_)
+        return;
+    const std::unique_ptr<TNavHistoryItem> state = std::move(browserStateBeforeManager_);
+    // Restoring is no step of the user's: the history records nothing meanwhile.
+    TNavHistory& history = w_.navigation_->History;
+    const bool busy = history.Busy;
+    history.Busy = true;
+    state->ApplyToBrowser(true);
+    history.Busy = busy;
+}
+
+void TWindowHosts::RefreshLiveHistoryEntry()
+{
+    if (w_.navigation_)
+        w_.navigation_->History.RecaptureLive();
+}
+
+void TWindowHosts::ExpandAllFolderLevels()
+{
+    if (w_.bars_)
+        w_.bars_->ExpandAllFolderLevels();
+}
+
 std::uint64_t TWindowHosts::FileTimeNow()
 {
     return FileTimeFromDateTime(QDateTime::currentDateTimeUtc());

@@ -13,6 +13,7 @@
 #include "platform/vcl/cursors.h"
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/prompt.h"
+#include "theater/views/album_browser.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/window_hosts.h"
 
@@ -70,7 +71,23 @@ QString TWindowHosts::PlayingArtist()
 void TWindowHosts::SetSearchBoxActive(bool active, const QString& text)
 {
     searchBoxEnabled_ = active;
+    searchBoxHasKeys_ = active;
     searchBoxText_ = active ? text : QString();
+}
+
+void TWindowHosts::HideAlbumSearch()
+{
+    // The hidden box loses the keys to the window (its text and its search stay); a click on
+    // it gives them back.
+    searchBoxHasKeys_ = false;
+}
+
+void TWindowHosts::SetBrowserSearchMarker(int marker)
+{
+    static_assert(kNoSearchMarker == TAlbumBrowser::kNoScrollLimit
+                  && kSearchResultMarker == TAlbumBrowser::kSearchScrollLimit);
+    if (w_.browser_)
+        w_.browser_->ScrollLimit = marker;
 }
 
 QStringList TWindowHosts::StartFolders()

@@ -6,6 +6,7 @@
 // questions (whether the program closes, a repaint owed, the snapshot refresh) are answered
 // once for every part. Private to the window (theater/window); window thread only.
 
+#include "theater/views/nav_history_item.h"
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/album_workers.h"
 #include "theater/window/background_timers.h"
@@ -243,7 +244,7 @@ public:
     void SortShownAlbums() override;
     TAlbum* BrowserCurrentAlbum() override;
     void LocateBrowserCurrentAlbum(TAlbum* album) override;
-    void FilterCacheAlbumChanged(TAlbum*) override {}
+    void FilterCacheAlbumChanged(TAlbum* album) override;
     void PreviewAlbumsDeleted(TAlbumList& albums) override;
     void PreviewAlbumChanged(TAlbum* album) override;
     TAlbum* PlayingAlbum() override;
@@ -325,12 +326,11 @@ public:
     void BlockInput(bool) override {}
     bool LibraryManagerShowing() const override;
     void RunLibraryManager(const QString& folder, TNotifyFolder notify) override;
-    // The filters and the navigation history come with the filter bars; until then the browser
-    // always shows the whole library in its default order, and nothing is saved or restored.
-    void SaveBrowserState() override {}
-    void RestoreBrowserState() override {}
-    void RefreshLiveHistoryEntry() override {}
-    void ExpandAllFolderLevels() override {}
+    // The browser's state around the library manager (window_bars_host.cpp).
+    void SaveBrowserState() override;
+    void RestoreBrowserState() override;
+    void RefreshLiveHistoryEntry() override;
+    void ExpandAllFolderLevels() override;
     void ClearMainFilters() override;
     void ApplyDefaultOrder() override;
     bool HasCurrentAlbum() const override;
@@ -373,8 +373,7 @@ public:
     void FocusWindowOnClick() override;
 
     // TBrowserMouseHost (window_mouse_host.cpp). Dragging an album's songs out comes with drag
-    // and drop, the preview bands with the bars, the keyboard's scrolling and selection moves
-    // with the window's keys (nothing starts the auto scroll before them).
+    // and drop.
     bool StartAlbumDrag(TElem*, TAlbum*, int, int) override { return false; }
     void ToggleBrowserSelection(TAlbum* album) override;
     void ShowAlbumInArtistPlaylist(TAlbum* album, int songIndex) override;
@@ -383,12 +382,12 @@ public:
     void ResetLastAnimationEnd() override {}
     void ScrollBrowserBy(int albums) override;
     void ScrollBrowserStepped(int albums, int stepMs) override;
-    double BandScale() const override { return 0; }
-    void ScrollBrowserByKeys(int, int) override {}
-    bool HasSelectedAlbum() const override { return false; }
-    void MoveSelectionBy(int) override {}
-    TSpeed ArrowKeySpeed() const override { return {}; }
-    TSpeed PageKeySpeed() const override { return {}; }
+    double BandScale() const override;
+    void ScrollBrowserByKeys(int amount, int speed) override;
+    bool HasSelectedAlbum() const override;
+    void MoveSelectionBy(int step) override;
+    TSpeed ArrowKeySpeed() const override;
+    TSpeed PageKeySpeed() const override;
     void RedrawSongListsOnly() override;
 
     // THoverHighlightHost (window_mouse_host.cpp).
@@ -415,7 +414,7 @@ public:
     void LeaveQuickHelpAndFullScreenPicture() override {}
     void CalcLayout() override;
     void PlaceVisualisation() override {}
-    void HideAlbumSearch() override {}
+    void HideAlbumSearch() override;  // window_filters_host.cpp
     void RedrawScreen(std::uint16_t flags) override;
     void DrawShownPictureDraft() override {}
     void ClearHotZone() override;
@@ -463,7 +462,7 @@ public:
     void LocateBrowserAlbum(TAlbum* album) override;
     void BrowserFirstValidAlbum() override;
     void BrowserSkipToValidAlbum() override;
-    void SetBrowserSearchMarker(int) override {}
+    void SetBrowserSearchMarker(int marker) override;
     void RecordHistoryChange() override;
     void RecordHistorySortChange() override;
     void StepHistoryBack() override;
@@ -478,6 +477,9 @@ public:
     // The typed type-ahead text shown in the box, no search begun.
     void ShowSearchBoxText(const QString& text) { searchBoxText_ = text; }
     bool SearchBoxEnabled() override { return searchBoxEnabled_; }
+    // The box takes the typed characters: enabled by a click on it or a search, until the search
+    // ends or the box is hidden (a resize).
+    bool SearchBoxHasKeys() const { return searchBoxHasKeys_; }
     QStringList StartFolders() override;
     void CancelFolderScan() override;
     // TDeleteFilesHost.
@@ -562,6 +564,7 @@ public:
     void PreloadThumbnail(TAlbum* album) override;
     int ImageCacheMax() override;
     std::uint64_t FileTimeNow() override;
+    void BandWindowPressed(const vcl::TPoint& point) override;
 
     // ---- the mouse-position check and the upkeep timers' wiring (frm_images_upkeep_timers.cpp)
     bool PopupMenuOpen() const override;
@@ -582,4 +585,7 @@ private:
     // The album search box's text and state, until the box itself is on the window.
     QString searchBoxText_;
     bool searchBoxEnabled_ = false;
+    bool searchBoxHasKeys_ = false;
+    // The browser's state the library manager's run returns to.
+    std::unique_ptr<TNavHistoryItem> browserStateBeforeManager_;
 };

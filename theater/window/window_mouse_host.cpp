@@ -21,10 +21,13 @@
 #include "theater/window/album_popup.h"
 #include "theater/window/filter_bars.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/theater_filters.h"
 #include "theater/window/window_menus_host.h"
 
 #include <QApplication>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -187,6 +190,78 @@ void TWindowHosts::ScrollBrowserStepped(int albums, int stepMs)
 {
     if (w_.browser_)
         w_.browser_->ScrollBy(w_.albumIterator_.get(), albums, stepMs);
+}
+
+double TWindowHosts::BandScale() const
+{
+    return w_.bars_ ? w_.bars_->BandScale() : 0;
+}
+
+void TWindowHosts::BandWindowPressed(const vcl::TPoint& point)
+{
+    if (w_.browserMouse_ && gElemManager)
+        w_.browserMouse_->PreviewBandMouseDown(gElemManager->DragAndDrop, point);
+}
+
+void TWindowHosts::ScrollBrowserByKeys(int amount, int speed)
+{
+    ScrollBrowserStepped(amount, speed);
+}
+
+TBrowserMouseHost::TSpeed TWindowHosts::ArrowKeySpeed() const
+{
+    using TKeys = decltype(w_.settings_.Keys);
+    return {w_.settings_.Keys.BrowserSpeedScroll, TKeys::kScrollMin, TKeys::kScrollMax};
+}
+
+TBrowserMouseHost::TSpeed TWindowHosts::PageKeySpeed() const
+{
+    using TKeys = decltype(w_.settings_.Keys);
+    return {w_.settings_.Keys.BrowserSpeedPageScroll, TKeys::kPageScrollMin, TKeys::kPageScrollMax};
+}
+
+bool TWindowHosts::HasSelectedAlbum() const
+{
+    return w_.browser_ && w_.browser_->Selection && !w_.browser_->Selection->Albums.empty();
+}
+
+void TWindowHosts::MoveSelectionBy(int step)
+{
+    if (!HasSelectedAlbum() || !w_.filters_)
+        return;
+    TSelection& selection = *w_.browser_->Selection;
+    const std::vector<TAlbum*> albums = w_.filters_->VisibleAlbums();
+    const auto indexOf = [&albums](const TAlbum* album) {
+        const auto at = std::find(albums.begin(), albums.end(), album);
+        return at == albums.end() ? -1 : int(at - albums.begin());
+    };
+    // From the focused album, or else the first selected one in the shown order.
+    int from = selection.Contains(selection.FocusedAlbum) ? indexOf(selection.FocusedAlbum) : -1;
+    for (int i = 0; from < 0 && i < int(albums.size()); ++i)
+        if (selection.Contains(albums[std::size_t(i)]))
+            from = i;
+    if (from < 0)
+        return;
+    // The selection stops at the ends of the list rather than wrapping round.
+    const int to = std::clamp(from + step, 0, int(albums.size()) - 1);
+    if (to == from)
+        return;
+    TAlbum* target = albums[std::size_t(to)];
+    selection.Albums = {target};
+    selection.FocusedAlbum = target;
+    if (selection.OnChange)
+        selection.OnChange(&selection);
+    // The row follows when the selection leaves it.
+    const std::vector<TAlbum*>& row = w_.browser_->VisibleAlbums;
+    if (!row.empty() && std::find(row.begin(), row.end(), target) == row.end()) {
+        const int first = indexOf(row.front());
+        const int last = indexOf(row.back());
+        if (first < 0 || last < first)
+            ScrollBrowserBy(step);  // a row wrapping round the end: one step at a time
+        else
+            ScrollBrowserBy(to < first ? to - first : to - last);
+    }
+    w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
 }
 
 void TWindowHosts::RedrawSongListsOnly()

@@ -40,6 +40,12 @@ void TWindowHosts::PreviewAlbumsDeleted(TAlbumList& albums)
     w_.Renderer(TRendererId::Preview)->AlbumsDeleted(albums);
 }
 
+void TWindowHosts::FilterCacheAlbumChanged(TAlbum* album)
+{
+    if (w_.filters_)
+        w_.filters_->Cache.ItemChanged(album);
+}
+
 void TWindowHosts::PreviewAlbumChanged(TAlbum* album)
 {
     w_.Renderer(TRendererId::Preview)->LibraryAlbumChanged(album);

@@ -820,6 +820,33 @@ TEST_F(FrmImagesBarsTest, AClickOnTheSearchBoxTakesTheTypedTextAndSearchesHalfAS
     window->Surface().Front().save(zv::test::buildPath("theater-screens/bars-search-typed-blue.png"));
 }
 
+// F4 opens the library manager over the whole library: the filters are cleared while it runs
+// and every folder level is open; when it closes, the browser shows what it showed before.
+TEST_F(FrmImagesBarsTest, TheLibraryManagerShowsTheWholeLibraryAndTheFiltersComeBackAfterIt)
+{
+    openWithDecades();
+    const std::set<TAlbum*> seventies = albumsOf(1970, 1979);
+    clickElem(kHelpFirstFilterEntry + kSeventiesEntry);
+    ASSERT_TRUE(pumpUntil([&] { return showsExactly(seventies); }));
+    window->Bars()->FolderLevelClick(1);
+    ASSERT_FALSE(window->Bars()->LevelExpanded(1));
+
+    bool allWhileOpen = false;
+    bool levelsOpen = false;
+    prompt.ModalAnswers.push_back([&](vcl::TForm&) {
+        allWhileOpen = window->Filters()->IsFilterEntryActive(kAllEntry);
+        levelsOpen = window->Bars()->LevelExpanded(1);
+        return vcl::mrOk;
+    });
+    pump.KeyDown(window->Widget(), Qt::Key_F4);
+    pump.KeyUp(window->Widget(), Qt::Key_F4);
+    ASSERT_TRUE(prompt.ModalAnswers.empty()) << "the manager did not open";
+    EXPECT_TRUE(allWhileOpen);
+    EXPECT_TRUE(levelsOpen);
+    EXPECT_TRUE(pumpUntil([&] { return showsExactly(seventies); }));
+    EXPECT_TRUE(window->Filters()->IsFilterEntryActive(kSeventiesEntry));
+}
+
 // The bars' and the folder levels' expansion bytes go with the settings at the close and come
 // back with the next window.
 TEST_F(FrmImagesBarsTest, TheBarsAndFolderLevelsOpenAsTheLastWindowClosedThem)

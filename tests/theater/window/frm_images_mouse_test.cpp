@@ -10,6 +10,7 @@
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/pic_info.h"
 #include "covers/search/cover_search.h"
+#include "drawing/behaviours.h"
 #include "drawing/colors.h"
 #include "drawing/elems.h"
 #include "foundation/process/program_globals.h"
@@ -50,12 +51,15 @@
 #include "theater/window/album_art_page.h"
 #include "theater/window/album_popup.h"
 #include "theater/window/display_modes.h"
+#include "theater/window/filter_bars.h"
 #include "theater/window/hover_highlight.h"
+#include "theater/window/key_input.h"
 #include "theater/window/lyrics_search.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/options_panel.h"
 #include "theater/window/playback_commands.h"
+#include "theater/window/theater_filters.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/view_panels.h"
 #include "theater/window/window_frame.h"
@@ -76,7 +80,7 @@ namespace {
 
 using zv::test::pumpUntil;
 
-constexpr int kAlbums = 7;
+constexpr int kAlbums = 9;
 
 vcl::TPoint centreOf(const vcl::TRect& r)
 {
@@ -775,6 +779,158 @@ TEST_F(FrmImagesMouseTest, TheWheelOverTheBrowserScrollsItAndADragOnTheVolumeKno
     pump.MouseUp(surface(), from + vcl::TPoint(30, 0));
     EXPECT_GT(gAudioManager.load()->GetVolume(), pressed);
     EXPECT_FALSE(gElemManager->DragAndDrop.IsDragging());
+}
+
+// Right held (the input state says so): the row steps one album at the press, at the arrow
+// keys' step time (slid over the window's width against 1280 pixels), and the auto scroll
+// repeats the step until the row reaches the end of the list, its first repeat slower (x 1.6,
+// within the track bar's range) than the others. A press released at once steps once.
+TEST_F(FrmImagesMouseTest, HoldingRightScrollsTheRowAtTheArrowSpeedUntilReleased)
+{
+    open();
+    const TAlbumList& all = *window->ShownAlbums().Members;
+    const auto front = [&] { return all.IndexOf(browser().VisibleAlbums.front()); };
+    ASSERT_EQ(front(), 0);
+    const int last = all.Count() - browser().CoversPerRow;
+    ASSERT_GE(last, 3) << "room for three steps";
+    const int speed = window->Settings().Keys.BrowserSpeedScroll;
+    const auto slideMs = [&](int stepMs) { return window->ClientWidth() * stepMs / 1280; };
+    std::vector<int> slides;
+    const auto noteSlide = [&] {
+        if (slides.empty() || slides.back() != browser().ScrollTime)
+            slides.push_back(browser().ScrollTime);
+    };
+
+    input.SetKeyDown(vcl::VK_RIGHT, true);
+    pump.KeyDown(window->Widget(), Qt::Key_Right);
+    EXPECT_EQ(front(), 1);
+    noteSlide();
+    EXPECT_TRUE(pumpUntil([&] {
+        noteSlide();
+        return front() == last;
+    }));
+    input.SetKeyDown(vcl::VK_RIGHT, false);
+    pump.KeyUp(window->Widget(), Qt::Key_Right);
+    EXPECT_EQ(slides,
+              (std::vector<int> {slideMs(speed), slideMs(std::min(speed * 16 / 10, 400)), slideMs(speed)}));
+
+    input.SetKeyDown(vcl::VK_LEFT, true);
+    pump.KeyDown(window->Widget(), Qt::Key_Left);
+    input.SetKeyDown(vcl::VK_LEFT, false);
+    pump.KeyUp(window->Widget(), Qt::Key_Left);
+    EXPECT_EQ(front(), last - 1);
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(front(), last - 1) << "the auto scroll stopped with the key";
+}
+
+// With an album selected the arrow keys move the selection instead of the row, one album a
+// press, and the row follows only when the selection leaves it; it stops at the list's ends.
+TEST_F(FrmImagesMouseTest, WithASelectedAlbumTheArrowsMoveTheSelectionAndTheRowFollowsIt)
+{
+    open();
+    const TAlbumList& all = *window->ShownAlbums().Members;
+    const std::vector<TAlbum*> row = browser().VisibleAlbums;
+    ASSERT_LT(int(row.size()), all.Count());
+    TSelection& selection = *browser().Selection;
+    selection.Albums = {row.back()};
+    selection.FocusedAlbum = row.back();
+    const auto press = [&](int virtualKey, Qt::Key key) {
+        input.SetKeyDown(virtualKey, true);
+        pump.KeyDown(window->Widget(), key);
+        input.SetKeyDown(virtualKey, false);
+        pump.KeyUp(window->Widget(), key);
+    };
+    const auto selected
+        = [&] { return std::vector<const TAlbum*>(selection.Albums.begin(), selection.Albums.end()); };
+
+    const int last = all.IndexOf(row.back());
+    press(vcl::VK_RIGHT, Qt::Key_Right);
+    EXPECT_EQ(selected(), std::vector<const TAlbum*> {all.GetAlbum(last + 1)});
+    EXPECT_EQ(selection.FocusedAlbum, all.GetAlbum(last + 1));
+    EXPECT_EQ(browser().VisibleAlbums.back(), all.GetAlbum(last + 1)) << "the row follows the selection";
+    EXPECT_EQ(browser().VisibleAlbums.front(), all.GetAlbum(1));
+
+    press(vcl::VK_LEFT, Qt::Key_Left);
+    EXPECT_EQ(selected(), std::vector<const TAlbum*> {all.GetAlbum(last)});
+    EXPECT_EQ(browser().VisibleAlbums.front(), all.GetAlbum(1)) << "still in the row: it stays";
+
+    selection.Albums = {all.GetAlbum(all.Count() - 1)};
+    selection.FocusedAlbum = all.GetAlbum(all.Count() - 1);
+    press(vcl::VK_RIGHT, Qt::Key_Right);
+    EXPECT_EQ(selected(), std::vector<const TAlbum*> {all.GetAlbum(all.Count() - 1)}) << "at the end";
+}
+
+// A drag on the preview bands' box of the visible albums scrolls the row by one album for each
+// album's width of the bands the cursor crosses.
+TEST_F(FrmImagesMouseTest, DraggingThePreviewBandsBoxScrollsTheRowByTheAlbumsItCrosses)
+{
+    open();
+    const TAlbumList& all = *window->ShownAlbums().Members;
+    ASSERT_EQ(all.IndexOf(browser().VisibleAlbums.front()), 0);
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    const TElem* box = gElemManager->FindElemById(kBandWindowElemId);
+    ASSERT_NE(box, nullptr);
+    const double scale = window->Bars()->BandScale();
+    ASSERT_GT(scale, 4.0);
+    const vcl::TPoint from = centreOf(box->Rect);
+    pump.MouseDown(surface(), from);
+    pump.MouseMove(surface(), from + vcl::TPoint(int(scale / 2), 0));
+    pump.MouseMove(surface(), from + vcl::TPoint(int(2.5 * scale), 0));
+    pump.MouseUp(surface(), from + vcl::TPoint(int(2.5 * scale), 0));
+    EXPECT_TRUE(pumpUntil([&] { return all.IndexOf(browser().VisibleAlbums.front()) == 2; }));
+    EXPECT_FALSE(gElemManager->DragAndDrop.IsDragging());
+}
+
+// A search typed into the box marks the browser as showing a search result, whose first albums
+// its scrolling keeps to; Esc ends the search and the mark with it.
+TEST_F(FrmImagesMouseTest, ASearchMarksTheBrowsersScrollingLimitUntilEscEndsIt)
+{
+    open();
+    ASSERT_EQ(browser().ScrollLimit, TAlbumBrowser::kNoScrollLimit);
+    vcl::FakeClock clock(1000000);
+    TTheaterFilters& filters = *window->Filters();
+    pump.Click(surface(), centreOf(gElemManager->FindElemById(kHelpSearchBox)->Rect));
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_L, Qt::Key_B, Qt::Key_U, Qt::Key_M}) {
+        pump.KeyDown(window->Widget(), key);
+        pump.KeyUp(window->Widget(), key);
+    }
+    clock.Advance(TTheaterFilters::kDelayedSearchMs);
+    ASSERT_TRUE(filters.IsSearchActive());
+    EXPECT_EQ(browser().ScrollLimit, TAlbumBrowser::kSearchScrollLimit);
+
+    input.SetKeyDown(vcl::VK_ESCAPE, true);
+    pump.KeyDown(window->Widget(), Qt::Key_Escape);
+    input.SetKeyDown(vcl::VK_ESCAPE, false);
+    pump.KeyUp(window->Widget(), Qt::Key_Escape);
+    EXPECT_FALSE(filters.IsSearchActive());
+    EXPECT_EQ(browser().ScrollLimit, TAlbumBrowser::kNoScrollLimit);
+}
+
+// The search box takes the typed letters after a click on it; a resize hides it, and the next
+// letters go to the window (type-ahead) until the box is clicked again. The text typed so far
+// stays in it.
+TEST_F(FrmImagesMouseTest, AResizeTakesTheKeysFromTheSearchBoxUntilItIsClickedAgain)
+{
+    open();
+    vcl::FakeClock clock(1000000);  // the delayed search waits
+    TTheaterFilters& filters = *window->Filters();
+    const auto type = [&](Qt::Key key) {
+        pump.KeyDown(window->Widget(), key);
+        pump.KeyUp(window->Widget(), key);
+    };
+    const auto clickBox
+        = [&] { pump.Click(surface(), centreOf(gElemManager->FindElemById(kHelpSearchBox)->Rect)); };
+    clickBox();
+    type(Qt::Key_A);
+    type(Qt::Key_R);
+    ASSERT_EQ(filters.SearchBoxText(), QStringLiteral("ar"));
+
+    window->SetBounds(window->Left(), window->Top(), window->Width() - 20, window->Height() - 20);
+    type(Qt::Key_T);
+    EXPECT_EQ(filters.SearchBoxText(), QStringLiteral("t")) << "type-ahead shows its own text";
+    clickBox();
+    type(Qt::Key_I);
+    EXPECT_EQ(filters.SearchBoxText(), QStringLiteral("ti"));
 }
 
 TEST_F(FrmImagesMouseTest, ADoubleClickOnEmptySpaceTogglesTheMaximisedState)

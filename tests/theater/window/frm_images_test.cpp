@@ -1083,6 +1083,47 @@ TEST_F(FrmImagesTest, AFolderFilterAndASearchChangeTheShownAlbums)
     EXPECT_TRUE(pumpUntil([this] { return coversShowTheirColors(); }));
 }
 
+// The filters remember their answer for each album: a song written into an album's folder
+// makes them look at that album again, so that an album too short for the play-time filter
+// passes it once the new song makes it long enough.
+TEST_F(FrmImagesTest, ASongAddedOnDiskMakesTheFiltersAnswerAgainForItsAlbum)
+{
+    open();
+    scan();
+    TTheaterFilters& filters = *window->Filters();
+    filters.Playtime.SetMinimum(60);
+    filters.Playtime.SetEnabled(true);
+    ASSERT_TRUE(filters.VisibleAlbums().empty()) << "every album is seconds long";
+    const QString folder = root + QStringLiteral("/Amber - First");
+    zv::test::writeAll(folder + QStringLiteral("/03 Long.wav"), zv::test::toneWav(61 * 8000, {8000, 1, 8}));
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            const std::vector<TAlbum*> shown = filters.VisibleAlbums();
+            return shown.size() == 1 && shown.front()->Folder == folder;
+        },
+        60000));
+}
+
+// An album whose songs all went leaves the library for the list of released albums; when a song
+// comes back the album returns to the library, and it is then owned by the library alone (two
+// owners would free it twice at the end).
+TEST_F(FrmImagesTest, AnAlbumWhoseSongsWentAndCameBackIsOwnedByTheLibraryAlone)
+{
+    open();
+    scan();
+    const QString folder = root + QStringLiteral("/Amber - First");
+    const QStringList songs {folder + QStringLiteral("/01 One.wav"), folder + QStringLiteral("/02 Two.wav")};
+    for (const QString& song : songs)
+        ASSERT_TRUE(QFile::remove(song));
+    ASSERT_TRUE(pumpUntil([this] { return window->ShownAlbums().Members->Count() == 2; }, 60000));
+    zv::test::writeAll(songs.front(), zv::test::toneWav(44100));
+    ASSERT_TRUE(pumpUntil([this] { return window->ShownAlbums().Members->Count() == 3; }, 60000));
+    const TAlbumList& library = *gLibraryCompilation->Members;
+    for (int i = 0; i < library.Count(); ++i)
+        EXPECT_LT(gSharedAlbumList->IndexOf(library.GetAlbum(i)), 0)
+            << library.GetAlbum(i)->Folder.toStdString();
+}
+
 TEST_F(FrmImagesTest, DeleteFromDiskAskedYesMovesTheFilesToTheTrashAndTheAlbumLeavesTheShownList)
 {
     open();

@@ -948,6 +948,7 @@ public:
     void PreloadThumbnail(TAlbum*) override {}
     int ImageCacheMax() override { return 100; }
     std::uint64_t FileTimeNow() override { return 0; }
+    void BandWindowPressed(const vcl::TPoint&) override {}
 
 private:
     FiltersHost& filters_;
