@@ -107,6 +107,9 @@ void TAlbumListUpkeep::UpdateLibraryAlbums(TAlbumList* added, TAlbumList* remove
             album->Songs->Sort();
             if (!unique || libraryAlbums().IndexOf(album) < 0)
                 libraryAlbums().AddAlbum(album, unique);
+            // An album that left the library earlier is kept by the released albums until the
+            // end; back in the library it must have one owner, or the end frees it twice.
+            gSharedAlbumList->RemoveAlbum(album, false);
             shown.AddAlbum(album, unique);
             if (cache)
                 MarkAlbumCacheModified();

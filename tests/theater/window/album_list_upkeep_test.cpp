@@ -199,6 +199,21 @@ TEST_F(AlbumListUpkeepOnDisk, TheLastSongDeletedTakesTheAlbumOutOfEveryList)
     EXPECT_GT(model_.cacheMarks, marksBefore);
 }
 
+// An album that left the library lives on in the list of released albums; handed back to the
+// library it is the library's alone again, so that the end of the model frees it once.
+TEST_F(AlbumListUpkeepOnDisk, AnAlbumHandedBackAfterItLeftIsOwnedByTheLibraryAlone)
+{
+    TAlbumList album;
+    album.Append(album_);
+    TAlbumList none;
+    upkeep_.ApplyLibraryChanges(none, album, 0);
+    ASSERT_LT(gLibraryCompilation->Members->IndexOf(album_), 0);
+    ASSERT_GE(gSharedAlbumList->IndexOf(album_), 0);
+    upkeep_.ApplyLibraryChanges(album, none, 0);
+    EXPECT_GE(gLibraryCompilation->Members->IndexOf(album_), 0);
+    EXPECT_LT(gSharedAlbumList->IndexOf(album_), 0);
+}
+
 TEST_F(AlbumListUpkeepOnDisk, APictureOfThePlayingAlbumRepaintsAtOnce)
 {
     struct Case {
