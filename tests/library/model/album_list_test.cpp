@@ -310,9 +310,9 @@ TEST_F(AlbumLists, MergedAlbumIsFoundUnderItsNewNames)
     EXPECT_EQ(list.FindByTitleAndArtist(QStringLiteral("Parklife"), QStringLiteral("Blur"), true, 0.9, false,
                                         false),
               known);
-    EXPECT_EQ(list.FindByTitleAndArtist(QStringLiteral("Gold"), QStringLiteral("Abba"), true, 0.9, false,
-                                        false),
-              nullptr);
+    EXPECT_EQ(
+        list.FindByTitleAndArtist(QStringLiteral("Gold"), QStringLiteral("Abba"), true, 0.9, false, false),
+        nullptr);
 }
 
 // The keys are kept while the names are those they were made from, and made again from names

@@ -107,7 +107,7 @@ RescanScenario makeScenario(unsigned seed, int albums)
         const int songs = int(random() % 4);
         for (int s = 0; s < songs; ++s) {
             const unsigned kind = random() % 6;
-            spec.files << (kind == 0       ? QString()
+            spec.files << (kind == 0      ? QString()
                                : kind < 3 ? kGenericFiles[int(random() % kGenericFiles.size())]
                                           : QStringLiteral("%1 - song %2.mp3").arg(s + 1).arg(random() % 30));
         }
@@ -145,7 +145,8 @@ RescanScenario makeScenario(unsigned seed, int albums)
         spec.artist = kArtists[int(random() % kArtists.size())];
         spec.title = randomTitle(random);
         for (int s = 0, songs = int(random() % 3); s < songs; ++s)
-            spec.files << (random() % 5 == 0 ? QString() : kGenericFiles[int(random() % kGenericFiles.size())]);
+            spec.files << (random() % 5 == 0 ? QString()
+                                             : kGenericFiles[int(random() % kGenericFiles.size())]);
         scenario.rescan.push_back(spec);
     }
     std::shuffle(scenario.rescan.begin(), scenario.rescan.end(), random);
