@@ -114,6 +114,10 @@ void BM_MergeRescan(benchmark::State& state)
         TAlbumList library;
         TAlbumList rescan;
         fillLibrary(albums, library);
+        // A running program's library has had its match keys made before any merge: by the
+        // ratings and charts loads at start and by every earlier merge.
+        library.BuildTitleIndex();
+        library.ClearTitleIndex();
         // The program's rescan is read on the scan thread: its blocks come from that thread's
         // heap, so what the merge frees of it is gathered there, not on the window thread.
         std::thread scanThread([&] { fillRescan(albums, library, shareTexts, rescan); });

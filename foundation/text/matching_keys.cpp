@@ -128,7 +128,8 @@ std::pair<int, int> runEngine(Work& w, int maxOut, const TransformParams& p)
             ++in;
             continue;
         }
-        if (p.DropConjunctions) {
+        // Every conjunction begins with a blank: other characters need not spell them out.
+        if (p.DropConjunctions && c == kBlank) {
             const int remaining = w.inEnd - in;
             const bool blankless = p.BlankCode == 0;
             if (remaining > 5 && codesSpell(in, " and ", 5)) {

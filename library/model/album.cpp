@@ -104,6 +104,9 @@ void TAlbum::Reset()
     LastPlayed = 0;
     TitleKey.clear();
     ArtistKey.clear();
+    keyedTitle_.clear();
+    keyedArtist_.clear();
+    keysMade_ = false;
     SearchScore = 0;
 }
 
@@ -262,6 +265,9 @@ void TAlbum::CopyTo(TAlbum& target, bool withSongs) const
     target.LastPlayed = LastPlayed;
     target.TitleKey = TitleKey;
     target.ArtistKey = ArtistKey;
+    target.keyedTitle_ = keyedTitle_;
+    target.keyedArtist_ = keyedArtist_;
+    target.keysMade_ = keysMade_;
     target.SearchScore = SearchScore;
     if (!withSongs)
         return;
@@ -443,8 +449,11 @@ bool TAlbum::MergeFrom(TAlbum& rescanned, bool tagsOnly)
         UnknownArtist = rescanned.UnknownArtist;
         changed = true;
     }
-    if (SetTitleAndArtist(rescanned.Artist, rescanned.Title))
+    if (SetTitleAndArtist(rescanned.Artist, rescanned.Title)) {
+        // Keys made from the old names would leave the album under them in every title search.
+        UpdateMatchKeys();
         changed = true;
+    }
     if (Genre != rescanned.Genre) {
         Genre = rescanned.Genre;
         changed = true;
@@ -499,8 +508,13 @@ bool TAlbum::SetTitleAndArtist(const QString& artist, const QString& title)
 
 void TAlbum::UpdateMatchKeys()
 {
+    if (keysMade_ && Title == keyedTitle_ && Artist == keyedArtist_)
+        return;
     TitleKey = AlbumTitleKey(Title);
     ArtistKey = ArtistNameKey(Artist, true);
+    keyedTitle_ = Title;
+    keyedArtist_ = Artist;
+    keysMade_ = true;
 }
 
 uint64_t TAlbum::GetDateAdded() const

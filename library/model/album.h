@@ -113,6 +113,8 @@ public:
     bool SetTitleAndArtist(const QString& artist, const QString& title);
     void SetTitle(const QString& title) { Title = title; }
     void SetRating(int value) { Rating = value; }
+    // TitleKey and ArtistKey made from Title and Artist; kept as they are while both texts are
+    // still those they were made from (a library's albums are indexed again on every merge).
     void UpdateMatchKeys();
     // The earlier of the two newest file times.
     uint64_t GetDateAdded() const;
@@ -174,6 +176,12 @@ public:
     QString TitleKey;
     QString ArtistKey;
     double SearchScore = 0;
+
+private:
+    // The texts the match keys were made from.
+    QString keyedTitle_;
+    QString keyedArtist_;
+    bool keysMade_ = false;
 };
 
 // The album analysis over the songs in their current order; true when a flag or a derived

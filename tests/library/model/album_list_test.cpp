@@ -3,6 +3,7 @@
 #include "library/model/album_list.h"
 #include "library/model/album_orders.h"
 #include "library/model/library_links.h"
+#include "library/model/name_matching.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
 #include "tags/facade/mp3_tag.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 using namespace zv::test;
 
@@ -291,6 +293,39 @@ TEST_F(AlbumLists, MergeOfARescanTakesTheNewTitleAndSongs)
     EXPECT_EQ(added->Album, &known);
     EXPECT_EQ(rescan.Songs->Count(), 0);
     EXPECT_EQ(cacheMarks, 1);
+}
+
+// The title searches read the keys an album carries: after a merge renamed it, it is found under
+// its new names, not under the old ones.
+TEST_F(AlbumLists, MergedAlbumIsFoundUnderItsNewNames)
+{
+    TAlbum* known = album(QStringLiteral("/m/a"), QStringLiteral("Abba"), QStringLiteral("Gold"));
+    song(*known, QStringLiteral("1.mp3"), QStringLiteral("SOS"));
+    list.Append(known);
+    TAlbum rescan(QStringLiteral("/m/a"));
+    rescan.Title = QStringLiteral("Parklife");
+    rescan.Artist = QStringLiteral("Blur");
+    song(rescan, QStringLiteral("1.mp3"), QStringLiteral("SOS"));
+    EXPECT_TRUE(known->MergeFrom(rescan, false));
+    EXPECT_EQ(list.FindByTitleAndArtist(QStringLiteral("Parklife"), QStringLiteral("Blur"), true, 0.9, false,
+                                        false),
+              known);
+    EXPECT_EQ(
+        list.FindByTitleAndArtist(QStringLiteral("Gold"), QStringLiteral("Abba"), true, 0.9, false, false),
+        nullptr);
+}
+
+// The keys are kept while the names are those they were made from, and made again from names
+// set since.
+TEST_F(AlbumLists, MatchKeysFollowNamesSetSinceTheyWereMade)
+{
+    std::unique_ptr<TAlbum> a(album(QStringLiteral("/m/a"), QStringLiteral("Abba"), QStringLiteral("Gold")));
+    a->Title = QStringLiteral("Parklife");
+    a->UpdateMatchKeys();
+    EXPECT_EQ(a->TitleKey, AlbumTitleKey(QStringLiteral("Parklife")));
+    a->Artist = QStringLiteral("Blur");
+    a->UpdateMatchKeys();
+    EXPECT_EQ(a->ArtistKey, ArtistNameKey(QStringLiteral("Blur"), true));
 }
 
 TEST_F(AlbumLists, MergeOfAnAlbumIntoItselfChangesNothing)

@@ -44,6 +44,8 @@ void PrintTo(const RescanMergeLists& lists, std::ostream* out)
     print("unchanged", lists.unchanged);
 }
 
+// An empty file name stands for a song without a track record (as read from a cache line
+// that held none): it has no file name to be asked or found by.
 struct RescanAlbumSpec {
     int id = 0;
     QString folder, artist, title;
@@ -104,8 +106,10 @@ RescanScenario makeScenario(unsigned seed, int albums)
         spec.title = randomTitle(random);
         const int songs = int(random() % 4);
         for (int s = 0; s < songs; ++s) {
-            spec.files << (random() % 2 ? kGenericFiles[int(random() % kGenericFiles.size())]
-                                        : QStringLiteral("%1 - song %2.mp3").arg(s + 1).arg(random() % 30));
+            const unsigned kind = random() % 6;
+            spec.files << (kind == 0      ? QString()
+                               : kind < 3 ? kGenericFiles[int(random() % kGenericFiles.size())]
+                                          : QStringLiteral("%1 - song %2.mp3").arg(s + 1).arg(random() % 30));
         }
         scenario.library.push_back(spec);
     }
@@ -141,7 +145,8 @@ RescanScenario makeScenario(unsigned seed, int albums)
         spec.artist = kArtists[int(random() % kArtists.size())];
         spec.title = randomTitle(random);
         for (int s = 0, songs = int(random() % 3); s < songs; ++s)
-            spec.files << kGenericFiles[int(random() % kGenericFiles.size())];
+            spec.files << (random() % 5 == 0 ? QString()
+                                             : kGenericFiles[int(random() % kGenericFiles.size())]);
         scenario.rescan.push_back(spec);
     }
     std::shuffle(scenario.rescan.begin(), scenario.rescan.end(), random);
@@ -174,7 +179,9 @@ struct BuiltScenario {
             track.album = spec.title;
             track.title = file;
             track.path = spec.folder + QLatin1Char('/') + file;
-            AddSong(*album, track);
+            TSong* song = AddSong(*album, track);
+            if (file.isEmpty())
+                song->DropTag();
         }
         ids[album] = spec.id;
         return album;
@@ -259,6 +266,7 @@ TEST_P(RescanMerge, GivesTheListsOfThePlainSearchOnRandomLibraries)
 {
     gMultiAlbumSettings->AlbumClosenessEnabled = GetParam();
     int retitled = 0;
+    int withoutRecordFirst = 0;
     for (unsigned seed = 1; seed <= 25; ++seed) {
         SCOPED_TRACE(seed);
         const RescanScenario scenario = makeScenario(seed, 150);
@@ -275,9 +283,12 @@ TEST_P(RescanMerge, GivesTheListsOfThePlainSearchOnRandomLibraries)
         for (const RescanAlbumSpec& fresh : scenario.rescan) {
             if (fresh.id < 100000 && fresh.title != scenario.library[fresh.id].title)
                 ++retitled;
+            if (!fresh.files.isEmpty() && fresh.files[0].isEmpty())
+                ++withoutRecordFirst;
         }
     }
     EXPECT_GT(retitled, 0);
+    EXPECT_GT(withoutRecordFirst, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AlbumCloseness, RescanMerge, ::testing::Bool());

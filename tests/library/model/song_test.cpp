@@ -289,13 +289,19 @@ TEST(FileNameBytes, StrayBytesAnywhereSurviveDecodingAndEncoding)
     }
 }
 
+// A name that differs only in case names another file here (Linux file systems tell them
+// apart): the song must follow it, or it would point at a file that is gone.
 TEST_F(SongTest, MergeOfAMovedFileTakesTheNewPath)
 {
-    std::unique_ptr<TSong> song(MakeSong(&album, queenSong()));
-    TrackSpec moved = queenSong();
-    moved.path = QStringLiteral("/music/b/01 Mustapha.mp3");
-    EXPECT_TRUE(song->MergeTag(*MakeTag(moved), -5));
-    EXPECT_EQ(song->FullPath(), moved.path);
+    for (const QString& path :
+         {QStringLiteral("/music/b/01 Mustapha.mp3"), QStringLiteral("/music/a/01 MUSTAPHA.mp3")}) {
+        SCOPED_TRACE(path.toStdString());
+        std::unique_ptr<TSong> song(MakeSong(&album, queenSong()));
+        TrackSpec moved = queenSong();
+        moved.path = path;
+        EXPECT_TRUE(song->MergeTag(*MakeTag(moved), -5));
+        EXPECT_EQ(song->FullPath(), moved.path);
+    }
 }
 
 TEST_F(SongTest, MergeOfAnIdenticalRecordChangesNothing)
