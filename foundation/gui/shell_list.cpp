@@ -120,33 +120,11 @@ TShellList::TShellList(vcl::TComponent* owner)
     report_->installEventFilter(keys);
     report_->viewport()->installEventFilter(clicks);
     stack->addWidget(report_);
-
-    icons_ = new QListView;
-    icons_->setViewMode(QListView::IconMode);
-    icons_->setResizeMode(QListView::Adjust);
-    icons_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    icons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    icons_->setContextMenuPolicy(Qt::CustomContextMenu);
-    icons_->setModel(model_.get());
-    icons_->setSelectionModel(selection);
-    icons_->setItemDelegate(delegate);
-    icons_->installEventFilter(keys);
-    icons_->viewport()->installEventFilter(clicks);
-    stack->addWidget(icons_);
     buildColumns();
 
     QObject::connect(report_->header(), &QHeaderView::sectionClicked, stack,
                      [this](int column) { headerClicked(column); });
-    for (QAbstractItemView* view :
-         {static_cast<QAbstractItemView*>(report_), static_cast<QAbstractItemView*>(icons_)}) {
-        QObject::connect(view, &QAbstractItemView::doubleClicked, stack,
-                         [this](const QModelIndex& index) { OpenItem(index.row()); });
-        QObject::connect(view, &QWidget::customContextMenuRequested, stack,
-                         [this, view](const QPoint& point) {
-                             const QPoint global = view->viewport()->mapToGlobal(point);
-                             PopupContextMenu(global.x(), global.y());
-                         });
-    }
+    connectView(report_);
 
     ShellOpen
         = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromEncoded(FileUrlOfPath(path))); };
@@ -353,7 +331,8 @@ void TShellList::ScrollIntoView(int index)
     if (index < 0 || index >= Count())
         return;
     report_->scrollTo(model_->index(index, 0));
-    icons_->scrollTo(model_->index(index, 0));
+    if (icons_)
+        icons_->scrollTo(model_->index(index, 0));
 }
 
 void TShellList::SetCheckBoxes(bool on)
@@ -376,7 +355,40 @@ void TShellList::SetViewStyle(TShellViewStyle style)
 {
     style_ = style;
     static_cast<QStackedWidget*>(Widget())->setCurrentWidget(
-        style == TShellViewStyle::Icon ? static_cast<QWidget*>(icons_) : static_cast<QWidget*>(report_));
+        style == TShellViewStyle::Icon ? static_cast<QWidget*>(IconView()) : static_cast<QWidget*>(report_));
+}
+
+QListView* TShellList::IconView()
+{
+    if (icons_)
+        return icons_;
+    // Made when first shown or asked for: most lists only ever show their report view. It
+    // shares the report view's rows, selection and cell drawing.
+    auto* stack = static_cast<QStackedWidget*>(Widget());
+    icons_ = new QListView;
+    icons_->setViewMode(QListView::IconMode);
+    icons_->setResizeMode(QListView::Adjust);
+    icons_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    icons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    icons_->setContextMenuPolicy(Qt::CustomContextMenu);
+    icons_->setModel(model_.get());
+    icons_->setSelectionModel(report_->selectionModel());
+    icons_->setItemDelegate(report_->itemDelegate());
+    icons_->installEventFilter(new TOpenKeyFilter(*this, icons_));
+    icons_->viewport()->installEventFilter(new TListClickFilter(*this, icons_));
+    stack->addWidget(icons_);
+    connectView(icons_);
+    return icons_;
+}
+
+void TShellList::connectView(QAbstractItemView* view)
+{
+    QObject::connect(view, &QAbstractItemView::doubleClicked, view,
+                     [this](const QModelIndex& index) { OpenItem(index.row()); });
+    QObject::connect(view, &QWidget::customContextMenuRequested, view, [this, view](const QPoint& point) {
+        const QPoint global = view->viewport()->mapToGlobal(point);
+        PopupContextMenu(global.x(), global.y());
+    });
 }
 
 void TShellList::SetColumns(const std::vector<TShellListColumn>& columns)

@@ -32,6 +32,7 @@
 #include <vector>
 
 class QTreeView;
+class QAbstractItemView;
 class QListView;
 class TFolderWatcher;
 class TShellListModel;
@@ -135,7 +136,8 @@ public:
     int PumpDiskChanges(int timeoutMs);
 
     QTreeView* ReportView() const { return report_; }
-    QListView* IconView() const { return icons_; }
+    // The icon view is made at its first use.
+    QListView* IconView();
 
     // ---- events
     vcl::TNotifyEvent OnFillStart;
@@ -168,6 +170,7 @@ private:
     void applyDiskChange(int kind, const QString& name, bool isFolder);
     void headerClicked(int column);
     void buildColumns();
+    void connectView(QAbstractItemView* view);
 
     QString folder_;
     QString mask_;

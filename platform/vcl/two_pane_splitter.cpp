@@ -152,6 +152,11 @@ void TTwoPaneSplitter::SetPosition(int position)
     applyPosition();
 }
 
+void TTwoPaneSplitter::SetFirstPosition(int position)
+{
+    position_ = std::max(0, position);
+}
+
 void TTwoPaneSplitter::SetProportional(bool proportional)
 {
     proportional_ = proportional;

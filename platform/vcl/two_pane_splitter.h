@@ -39,6 +39,10 @@ public:
     int Position() const { return position_; }
     // Limited to 0 .. extent - bar width once the splitter has an extent.
     void SetPosition(int position);
+    // For a splitter that keeps pixels, not yet laid out: the position its first layout gives
+    // it (limited then), not one limited to the size a control has before any layout. A
+    // window that places its bar this way before it shows lays its panes out once.
+    void SetFirstPosition(int position);
 
     bool Proportional() const { return proportional_; }
     void SetProportional(bool proportional);

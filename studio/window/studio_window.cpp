@@ -460,6 +460,10 @@ void TfZorvane::readSettings()
     }
     if (settings_.Maximized)
         SetWindowState(vcl::wsMaximized);
+    // The tree pane's width is known before the window shows: its first layout places the bar
+    // there, so the first show, which applies it, moves nothing and lays no pane out again.
+    splitMain->Tag = std::max(30, ReadSplitterSetting(settingsFile_, splitMain->Name, 200));
+    splitMain->SetFirstPosition(splitMain->Tag);
 }
 
 void TfZorvane::FormShow()
@@ -469,7 +473,6 @@ void TfZorvane::FormShow()
     firstShowDone_ = true;
     try {
         splitTreeViews->Tag = ReadSplitterSetting(settingsFile_, splitTreeViews->Name, 50);
-        splitMain->Tag = std::max(30, ReadSplitterSetting(settingsFile_, splitMain->Name, 200));
         vcl::SetSplitterPos(*splitMain, splitMain->Tag);
         vcl::SetPaneVisibility(*splitTreeViews, true, false, false);
         const int tools = ddAddress->Widget()->parentWidget()->width();

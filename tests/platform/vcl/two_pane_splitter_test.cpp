@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QSplitter>
 
 #include <string>
@@ -65,6 +66,34 @@ TEST_F(Splitter, AResizeKeepsTheShareOrThePixels)
         EXPECT_EQ(splitter_->Position(), c.expected);
         EXPECT_EQ(GetSplitterPos(*splitter_), c.exchanged);
         EXPECT_EQ(drawn(), std::to_string(c.expected) + "|" + std::to_string(c.newWidth - 4 - c.expected));
+    }
+}
+
+// A bar placed before the window shows lies where it was placed once the layout has given the
+// splitter its extent, limited only then (a control made without a parent is 640 pixels wide
+// until it is laid out).
+TEST(SplitterBeforeShow, TheFirstLayoutAppliesTheFirstPosition)
+{
+    struct Case {
+        int first, expected;
+    };
+    const Case cases[] = {{800, 800}, {1200, 996}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        TForm form(nullptr);
+        form.SetClientSize(1000, 400);
+        auto* column = new QVBoxLayout(form.ClientWidget());
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* splitter = new TTwoPaneSplitter(&form);
+        splitter->SetParent(&form);
+        column->addWidget(splitter->Widget());
+        splitter->SetFirstPosition(c.first);
+        form.Show();
+        QApplication::processEvents();
+        ASSERT_EQ(splitter->Extent(), 1000);
+        EXPECT_EQ(splitter->Position(), c.expected);
+        EXPECT_EQ(splitter->Pane1()->Width(), c.expected);
+        EXPECT_EQ(splitter->Pane2()->Width(), 1000 - 4 - c.expected);
     }
 }
 
