@@ -10,6 +10,7 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/theater_drag.h"
 #include "theater/window/window_drop_host.h"
+#include "theater/window/window_hosts.h"
 
 QWidget* TWindowDropHost::DragWidget()
 {
@@ -47,6 +48,13 @@ bool TFrmImages::DragAlbum(TElem*, TAlbum* Album, int, int)
         if (TAlbum* shown = shownAlbums_->Members->GetAlbum(i); selection->Contains(shown))
             albums.Append(shown);
     return Drag().DragAlbums(nullptr, albums);
+}
+
+// A press on a cover: its album's songs leave as files when the pointer moves off with the
+// button held; otherwise the press stays a click.
+bool TWindowHosts::StartAlbumDrag(TElem* elem, TAlbum* album, int x, int y)
+{
+    return w_.DragAlbum(elem, album, x, y);
 }
 
 bool TFrmImages::DragText(const QString& Text)

@@ -372,9 +372,8 @@ public:
     void CheckCursorPosition() override;
     void FocusWindowOnClick() override;
 
-    // TBrowserMouseHost (window_mouse_host.cpp). Dragging an album's songs out comes with drag
-    // and drop.
-    bool StartAlbumDrag(TElem*, TAlbum*, int, int) override { return false; }
+    // TBrowserMouseHost (window_mouse_host.cpp; the album's drag in frm_images_drag.cpp).
+    bool StartAlbumDrag(TElem* elem, TAlbum* album, int x, int y) override;
     void ToggleBrowserSelection(TAlbum* album) override;
     void ShowAlbumInArtistPlaylist(TAlbum* album, int songIndex) override;
     int BrowserRowsShown() const override;

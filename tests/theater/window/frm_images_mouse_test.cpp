@@ -25,6 +25,7 @@
 #include "library/scan/scan_result_merge.h"
 #include "online/lyrics/lyrics_store.h"
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/drag.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/list_box.h"
 #include "platform/vcl/menus.h"
@@ -94,6 +95,7 @@ protected:
         static const bool environment = zv::test::InitTheaterEnvironment();
         ASSERT_TRUE(environment);
         gSilentOutput = true;
+        drags.Detects = false;
         root = zv::test::TempEnv::root() + QStringLiteral("/mouse-music");
         QDir(root).removeRecursively();
         QFile::remove(TAlbumDiskCache::DefaultPath());
@@ -164,6 +166,8 @@ protected:
 
     vcl::FakeInputState input;
     vcl::InputPump pump {input};
+    // A press on a cover waits for a drag to begin: here the pointer never moves off.
+    vcl::FakeDragSource drags;
     vcl::ScriptedPrompt prompt;
     QString root;
     std::unique_ptr<TFrmImages> window;
