@@ -17,6 +17,7 @@
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
+#include "library/model/album_texts.h"
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
 #include "library/model/song.h"
@@ -1111,10 +1112,12 @@ namespace {
 // pictures that follow their files, the view that opens by itself after a quiet while, and the
 // picture kept in the box while the window is resized.
 
-// The next song of the shown album keeps the picture, and the lyrics over it are its own.
+// The next song of the shown album keeps the picture, and the overlay's lines are its own lyrics
+// (they follow the song whether or not the overlay is switched on).
 TEST_F(FrmImagesPictureTest, TheNextSongOfTheShownAlbumShowsItsOwnLyricsOverTheSamePicture)
 {
-    gSettings->WriteSectionBool(QStringLiteral("Lyrics"), QStringLiteral("DisplayLyrics"), true);
+    // The songs' lyrics are stored: no search result is to bring them.
+    gSettings->WriteSectionBool(QStringLiteral("Lyrics"), QStringLiteral("AutoSearch"), false);
     open();
     scan();
     ASSERT_TRUE(pumpUntil([this] { return !window->AlbumBrowser()->VisibleAlbums.empty(); }));
@@ -1126,7 +1129,6 @@ TEST_F(FrmImagesPictureTest, TheNextSongOfTheShownAlbumShowsItsOwnLyricsOverTheS
     gLyricsStore->SetLyrics(*second->Tag, QStringLiteral("The second song\nsings that\nand more"));
     TAudioManager& engine = *gAudioManager.load();
     TMainPicturePainter& painter = *window->MainPicturePainter();
-    ASSERT_TRUE(painter.ShowLyrics);
 
     ASSERT_TRUE(window->PlaySongOnDeck(engine.GetCurrentDeckIndex(), first, 0, false));
     ASSERT_TRUE(pumpUntil([&] { return engine.GetLatestSong() == first && engine.IsPlaying(); }, 30000));
@@ -1134,6 +1136,8 @@ TEST_F(FrmImagesPictureTest, TheNextSongOfTheShownAlbumShowsItsOwnLyricsOverTheS
     EXPECT_TRUE(engine.UserChange);
     ASSERT_TRUE(
         pumpUntil([&] { return painter.Overlay.Lines().value(0) == QLatin1String("The first song"); }));
+    // The cover has come: nothing about the picture changes from here on.
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
 
     ASSERT_TRUE(window->PlaySongOnDeck(engine.GetCurrentDeckIndex(), second, 0, false));
     ASSERT_TRUE(pumpUntil([&] { return engine.GetLatestSong() == second; }, 30000));
@@ -1146,10 +1150,22 @@ TEST_F(FrmImagesPictureTest, TheNextSongOfTheShownAlbumShowsItsOwnLyricsOverTheS
 // The album picture shown asks for its artist's pictures, which are loaded a second later.
 TEST_F(FrmImagesPictureTest, TheArtistPicturesOfTheShownAlbumAreLoadedAfterIt)
 {
-    TAlbum* album = playFirstAlbum();
+    open();
+    scan();
+    ASSERT_TRUE(pumpUntil([this] { return !window->AlbumBrowser()->VisibleAlbums.empty(); }));
+    TAlbum* album = window->AlbumBrowser()->VisibleAlbums.front();
+    const QString folder = TArtist::GetImageFolder(album);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage picture(200, 200, QImage::Format_RGB32);
+    picture.fill(qRgb(250, 250, 250));
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/artist.jpg"), "JPG", 95));
+
+    window->PreviewAlbum(nullptr, album, -1);
+    window->Play();
     ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
     TMainPicture& main = *window->MainPicture();
-    ASSERT_TRUE(pumpUntil([&] { return main.ArtistRecord != nullptr; }, 10000));
+    EXPECT_TRUE(pumpUntil([&] { return main.CountArtistPictures(album) == 1; }, 10000));
+    ASSERT_NE(main.ArtistRecord, nullptr);
     EXPECT_EQ(main.ArtistRecord->Key, TPicInfo::MakeKey(album, pkArtist));
 }
 
