@@ -137,6 +137,20 @@ protected:
         return false;
     }
 
+    // The window switches to a language whose controls file holds `entries` (padded: a file
+    // counts as valid only with enough of them); answers the language it replaced, for the
+    // test to put back.
+    std::unique_ptr<TControlTextChanger> switchLanguage(const QString& file, QByteArray entries)
+    {
+        std::unique_ptr<TControlTextChanger> saved = std::move(gControlTextChanger);
+        for (int i = 0; i < 60; ++i)
+            entries += "pad" + QByteArray::number(i) + "=x\n";
+        gControlTextChanger = std::make_unique<TControlTextChanger>();
+        EXPECT_TRUE(gControlTextChanger->LoadFromFile(zv::test::writeFile(file, entries)));
+        window->Language().ApplyLanguage(true);
+        return saved;
+    }
+
     vcl::ScriptedPrompt prompt;
     QString root;
     std::unique_ptr<TFrmImages> window;
@@ -389,14 +403,8 @@ TEST_F(FrmImagesPartsTest, ALanguageRenamesTheSongListHistoriesOfTheWindow)
 {
     open();
     const QStringList listNames = gMRListNames;
-    std::unique_ptr<TControlTextChanger> saved = std::move(gControlTextChanger);
-    // A controls file counts as valid only with enough entries.
-    QByteArray file = "gMRListNames=Listen;Warteschlangen;Browser;Verlauf;Hitparade\n";
-    for (int i = 0; i < 60; ++i)
-        file += "pad" + QByteArray::number(i) + "=x\n";
-    gControlTextChanger = std::make_unique<TControlTextChanger>();
-    ASSERT_TRUE(gControlTextChanger->LoadFromFile(zv::test::writeFile(QStringLiteral("lang/de.txt"), file)));
-    window->Language().ApplyLanguage(true);
+    std::unique_ptr<TControlTextChanger> saved = switchLanguage(
+        QStringLiteral("lang/de.txt"), "gMRListNames=Listen;Warteschlangen;Browser;Verlauf;Hitparade\n");
     EXPECT_EQ(window->Renderer(TRendererId::Preview)->Histories.front()->Caption, QStringLiteral("Verlauf"));
     EXPECT_EQ(window->Renderer(TRendererId::Playlist)->Histories.front()->Caption, QStringLiteral("Listen"));
     gControlTextChanger = std::move(saved);
@@ -412,15 +420,10 @@ TEST_F(FrmImagesPartsTest, ALanguageRenamesTheNavigationHistorysEntries)
     ASSERT_NE(history, nullptr);
     ASSERT_EQ(history->GetLiveCaption(), QStringLiteral("All"));
     const QStringList historyNames = mgHistoryNames;
-    std::unique_ptr<TControlTextChanger> saved = std::move(gControlTextChanger);
-    QByteArray file = "mgHistoryNames=Suche+ ;Suche ;Wie ;diese Woche;zuletzt ;vor ;Ohne;Beste;Tolle;Gute;"
-                      "Schlechte;Beliebt;Vergessen; aus ; in ;Alle\n";
-    for (int i = 0; i < 60; ++i)
-        file += "pad" + QByteArray::number(i) + "=x\n";
-    gControlTextChanger = std::make_unique<TControlTextChanger>();
-    ASSERT_TRUE(
-        gControlTextChanger->LoadFromFile(zv::test::writeFile(QStringLiteral("lang/de-history.txt"), file)));
-    window->Language().ApplyLanguage(true);
+    std::unique_ptr<TControlTextChanger> saved
+        = switchLanguage(QStringLiteral("lang/de-history.txt"),
+                         "mgHistoryNames=Suche+ ;Suche ;Wie ;diese Woche;zuletzt ;vor ;Ohne;Beste;Tolle;Gute;"
+                         "Schlechte;Beliebt;Vergessen; aus ; in ;Alle\n");
     EXPECT_EQ(history->GetLiveCaption(), QStringLiteral("Alle"));
     gControlTextChanger = std::move(saved);
     mgHistoryNames = historyNames;
@@ -432,14 +435,9 @@ TEST_F(FrmImagesPartsTest, ALanguageGivesTheDelayedPreviewBoxTheDelayLabelsText)
 {
     open();
     vcl::TCheckBox* box = window->OptionsPages()->AlbumBrowser.cbABPreviewTracksOnCover;
-    std::unique_ptr<TControlTextChanger> saved = std::move(gControlTextChanger);
-    QByteArray file = "lblABRolloverDelay=Titel des Albums nach einer Pause zeigen:\n";
-    for (int i = 0; i < 60; ++i)
-        file += "pad" + QByteArray::number(i) + "=x\n";
-    gControlTextChanger = std::make_unique<TControlTextChanger>();
-    ASSERT_TRUE(
-        gControlTextChanger->LoadFromFile(zv::test::writeFile(QStringLiteral("lang/de-rollover.txt"), file)));
-    window->Language().ApplyLanguage(true);
+    std::unique_ptr<TControlTextChanger> saved
+        = switchLanguage(QStringLiteral("lang/de-rollover.txt"),
+                         "lblABRolloverDelay=Titel des Albums nach einer Pause zeigen:\n");
     EXPECT_EQ(box->Caption(), QStringLiteral("Titel des Albums nach einer Pause zeigen:"));
     gControlTextChanger = std::move(saved);
 }

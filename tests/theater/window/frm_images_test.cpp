@@ -51,6 +51,7 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "theater/dialogs/batch_processing.h"
+#include "theater/dialogs/folder_browser.h"
 #include "theater/dialogs/to_go.h"
 #include "theater/dialogs/to_go_form.h"
 #include "theater/dialogs/to_go_job.h"
@@ -1086,6 +1087,39 @@ TEST_F(FrmImagesTest, AFolderFilterAndASearchChangeTheShownAlbums)
     EXPECT_FALSE(window->IsSearchActive());
     EXPECT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 3; }));
     EXPECT_TRUE(pumpUntil([this] { return coversShowTheirColors(); }));
+}
+
+// While the library manager runs, a click on a cover of the theater does nothing; once it has
+// closed, the same click shows the album.
+TEST_F(FrmImagesTest, WhileTheLibraryManagerRunsTheTheaterTakesNoMouseInput)
+{
+    open();
+    scan();
+    ASSERT_TRUE(pumpUntil([this] { return !window->AlbumBrowser()->VisibleAlbums.empty(); }));
+    TAlbum* album = window->AlbumBrowser()->VisibleAlbums.back();
+    const vcl::TRect cover = window->AlbumBrowser()->CoverRectOf(album);
+    const auto click = [&] {
+        const int x = (cover.Left + cover.Right) / 2;
+        const int y = (cover.Top + cover.Bottom) / 2;
+        window->Mouse().FormMouseDown(vcl::mbLeft, 0, false, x, y);
+        window->Mouse().FormMouseUp(vcl::mbLeft, 0, x, y);
+    };
+    TCompilationRenderer& artist = *window->Renderer(TRendererId::Preview);
+    ASSERT_FALSE(artist.ContainsAlbum(album));
+
+    bool managerShown = false;
+    bool shownWhileManaging = false;
+    prompt.ModalAnswers.push_back([&](vcl::TForm& form) {
+        managerShown = &form == window->LibraryManager();
+        click();
+        shownWhileManaging = artist.ContainsAlbum(album);
+        return vcl::mrCancel;
+    });
+    window->EditStartDirs(QString());
+    ASSERT_TRUE(managerShown);
+    EXPECT_FALSE(shownWhileManaging);
+    click();
+    EXPECT_TRUE(artist.ContainsAlbum(album));
 }
 
 TEST_F(FrmImagesTest, DeleteFromDiskAskedYesMovesTheFilesToTheTrashAndTheAlbumLeavesTheShownList)
