@@ -48,6 +48,8 @@ class TAlbumListUpkeep;
 class TAlbumWorkers;
 class TAlbumListIterator;
 class TAudioManager;
+class TAutoFullImage;
+class TAutoFullImageHost;
 class TBackgroundTimers;
 class TCDArtLink;
 class TColorManager;
@@ -209,6 +211,8 @@ public:
     TMainPictureBox* MainPictureBox() const { return mainBox_.get(); }
     TMainPicturePainter* MainPicturePainter() const { return mainPainter_.get(); }
     TLyricsSearch* LyricsSearch() const { return lyricsSearch_.get(); }
+    // The automatic full-screen picture (null in the mini player).
+    TAutoFullImage* AutoFullImage() const { return autoFullImage_.get(); }
     // The album browser's filters, order and search (maxi mode only).
     TTheaterFilters* Filters() const { return filters_.get(); }
     // "Delete from disk" of the album and song-list popups: the question, then the files to the
@@ -587,6 +591,14 @@ private:
     std::unique_ptr<TMainPicturePainter> mainPainter_;
     std::unique_ptr<TLyricsSearch> lyricsSearch_;
     int mainPictureFlags_ = 0;  // the redraw flags of the repaint under way
+    // The automatic full-screen picture (frm_images_auto_full_image.cpp), with the main picture.
+    friend class TAutoFullImageWindowHost;
+    void createAutoFullImage();
+    void applyAutoFullImageSettings();
+    void keepAutoFullImageSettings();
+    void freeAutoFullImage();
+    std::unique_ptr<TAutoFullImageHost> autoFullImageHost_;
+    std::unique_ptr<TAutoFullImage> autoFullImage_;
     // The album browser's filter chain, order and search.
     void createFilters();
     std::unique_ptr<TTheaterFilters> filters_;

@@ -40,7 +40,11 @@ void TFrmImages::createInternetPages()
             && lastFm->Widget()->isVisible();
     };
     lastFm->OnShow = [this](vcl::TComponent*) { scrobblerPage_->tabScrobblerShow(); };
-    lastFm->OnHide = [this](vcl::TComponent*) { scrobblerPage_->tabScrobblerExit(); };
+    // A sheet left showing hides once more when the window frees its controls, after the page.
+    lastFm->OnHide = [this](vcl::TComponent*) {
+        if (scrobblerPage_)
+            scrobblerPage_->tabScrobblerExit();
+    };
     if (gProxyInfo)
         proxyPage_ = std::make_unique<TProxyPage>(options_->tabOptInternetProxy, *gProxyInfo);
     querySites_ = std::make_unique<TQuerySites>(LoadQuerySites(gQueriesDir, gMyFolder));

@@ -33,8 +33,7 @@ class TKeyInputWindowHost final : public TKeyInputHost {
 public:
     explicit TKeyInputWindowHost(TFrmImages& w) : w_(w) {}
 
-    // The automatic full-screen picture has no timer on the window yet.
-    void ResetAutoFullImageTimer() override {}
+    void ResetAutoFullImageTimer() override { w_.hosts_->ResetAutoFullImageTimer(); }
     bool ExecuteHotkey(int hotKey) override { return w_.keys_ && w_.keys_->ExecuteShortcut(hotKey); }
     void SetArrowCursor() override { vcl::SetScreenCursor(vcl::crArrow); }
     void RestoreCursor() override

@@ -20,6 +20,7 @@ void TFrmImages::createMainPicture()
     mainBox_ = std::make_unique<TMainPictureBox>(*hosts_);
     mainPainter_ = std::make_unique<TMainPicturePainter>(*hosts_, *mainPicture_, *mainBox_);
     lyricsSearch_ = std::make_unique<TLyricsSearch>(*hosts_);
+    createAutoFullImage();
 }
 
 // The options of the first show, before the first picture is asked for (the fade worker reads
@@ -35,6 +36,7 @@ void TFrmImages::applyMainPictureSettings()
     painter.ShowArtistInfo = lyrics.DisplayInfos;
     painter.FadeDurationMs = settings_.AlbumAnim.FadeMainImageDuration;
     ApplyLyricsSettings();
+    applyAutoFullImageSettings();
 }
 
 // The main picture's step of the closing sequence: no frame and no search runs on.
@@ -45,6 +47,7 @@ void TFrmImages::stopMainPicture()
     RunClosingStep(QStringLiteral("main picture"), [this] {
         settings_.Lyrics.DisplayLyrics = mainPainter_->ShowLyrics;
         settings_.Lyrics.DisplayInfos = mainPainter_->ShowArtistInfo;
+        keepAutoFullImageSettings();
         mainBox_->StopWorker();
     });
     RunClosingStep(QStringLiteral("lyrics"), [this] {
@@ -59,6 +62,7 @@ void TFrmImages::freeMainPicture()
 {
     if (mainBox_)
         mainBox_->StopWorker();
+    freeAutoFullImage();
     mainPainter_.reset();
     mainBox_.reset();
     lyricsSearch_.reset();

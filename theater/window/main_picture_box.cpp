@@ -4,6 +4,7 @@
 #include "drawing/colors.h"
 #include "drawing/crop_resize.h"
 #include "drawing/elem.h"
+#include "drawing/resampler.h"
 #include "drawing/shadows.h"
 #include "foundation/system/system_services.h"
 #include "foundation/text/log.h"
@@ -480,6 +481,19 @@ bool TMainPictureBox::RestoreMainPicToBuffer()
         return false;
     TransferImage(host_.OffscreenImage(), box.topLeft(), shown_->Image(), dmOpaque, 255);
     directPaintPending_ = false;
+    return true;
+}
+
+bool TMainPictureBox::DrawShownMainPicture()
+{
+    const QRect box = host_.MainImageRect();
+    if (!shown_ || box.isEmpty() || shown_->Width() <= 0 || shown_->Height() <= 0)
+        return false;
+    if (RestoreMainPicToBuffer())
+        return true;
+    const QImage& shown = shown_->Image();
+    const QImage draft = ResampleImage(shown, QRectF(shown.rect()), box.width(), box.height(), sfDraft);
+    TransferImage(host_.OffscreenImage(), box.topLeft(), draft, dmOpaque, 255);
     return true;
 }
 

@@ -139,6 +139,10 @@ public:
     // A complete repaint filled the box: ShownPicture (when it has the box size, ±1 pixel) goes
     // back into the off-screen picture whether or not it waited; whether it did.
     bool RestoreMainPicToBuffer();
+    // The window was resized: ShownPicture into the box of the off-screen picture, stretched
+    // with the draft filter when the box has another size, until the worker's frame of the new
+    // size comes; whether there was one to draw.
+    bool DrawShownMainPicture();
     // The lower third of the box.
     QRect GetOverlayRect() const;
 

@@ -17,6 +17,8 @@
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_timing.h"
 
+#include <utility>
+
 using namespace MainPicFlags;
 
 namespace {
@@ -117,6 +119,7 @@ void TMainPicturePainter::PaintMainPicture(int flags)
     box_.RestoreMainPicToBuffer();
     DrawCaptionBar(false);
     host_.PresentRect(box);
+    flags |= std::exchange(pendingFlags_, 0);
     TAlbum* album = host_.LatestAlbum();
     if (!album)
         return;

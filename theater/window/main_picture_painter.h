@@ -76,6 +76,10 @@ public:
     // for a frame when the picture, the box size or the flags say so. With the full-screen view
     // open it paints the view over the whole window instead.
     void PaintMainPicture(int flags);
+    // Redraw flags the next main picture step adds to its request's (the play state's marks: a
+    // new song of the shown album, a new song in play), so that the step asks the fade worker
+    // for a frame even when the picture itself did not change.
+    void MarkRepaint(int flags) { pendingFlags_ |= flags; }
     // The caption bar under the box into the off-screen picture, and with toScreen at once onto
     // the screen.
     void DrawCaptionBar(bool toScreen);
@@ -118,6 +122,7 @@ private:
     TAlbum* lastAlbum_ = nullptr;
     bool lastPlaceholder_ = false;
     TSong* overlaySong_ = nullptr;
+    int pendingFlags_ = 0;
     std::atomic<bool> fullScreenShown_ {false};
     std::unique_ptr<TElemList> captionElems_;
     std::unique_ptr<TElemList> fullScreenElems_;

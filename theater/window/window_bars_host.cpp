@@ -173,12 +173,12 @@ std::uint64_t TWindowHosts::FileTimeNow()
 
 bool TWindowHosts::InputBlocked() const
 {
-    return w_.quickHelp_ && w_.quickHelp_->Mode;
+    return inputBlocked_ || QuickHelpShown();
 }
 
 bool TWindowHosts::QuickHelpShown() const
 {
-    return InputBlocked();
+    return w_.quickHelp_ && w_.quickHelp_->Mode;
 }
 
 void TWindowHosts::EnterQuickHelp()

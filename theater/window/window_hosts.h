@@ -141,7 +141,7 @@ public:
     void PauseCurrentDeckNow() override;
     void RestartCurrentDeck() override;
     void RereadWaveVolume() override;
-    void FollowPlayingSong() override {}
+    void FollowPlayingSong() override;  // window_main_picture_host.cpp
     void ApplySnapshot() override;
     void SetMiniUpdateInterval(int milliseconds) override;
     void MiniHideInTray() override;
@@ -172,13 +172,13 @@ public:
     void RepaintNow() override;
     void RepaintPosition() override;
     void RequestRepaint(int level) override;
-    void MarkNewSongPicture() override {}
-    void MarkMainPictureRepaint() override {}
+    void MarkNewSongPicture() override;  // window_main_picture_host.cpp, with the next three
+    void MarkMainPictureRepaint() override;
     void NotifyPlayState(int kind) override;
     void ReportToCharts(const TChartReport& report) override;  // window_export_host.cpp
     void RestartChartTimer() override;
     void NotifyScrobSub(int code, TSongInPlay* song) override;  // window_export_host.cpp
-    void SetUserChangeMark(bool) override {}
+    void SetUserChangeMark(bool set) override;
     bool FadeOverOnAutoChange() const override;
     bool SingleBuffer() const override;
     bool QueueNextSong(int deck, TSong* song) override;
@@ -200,15 +200,17 @@ public:
     // TWorkerResultHost (window_result_host.cpp).
     void MainPictureFrame(std::unique_ptr<TMainFormDrawInfos> frame) override;
     void ThumbnailReady(TAlbum* album) override;
+    // The colour dialog reports its colour live on the window thread: no worker posts kind 4.
     void ColorQueried(int) override {}
     void PictureLoaded(TPicInfoChange* change) override;
-    void AutoArtResult(AutoArtSearchJob*) override {}
+    void AutoArtResult(AutoArtSearchJob* job) override;  // window_cover_events_host.cpp
     void AlbumVerified(std::unique_ptr<TAlbumVerificationInfo> info) override;
     void DiskEvent(std::unique_ptr<TDiskActionData> event) override;
     void DiskEventScanned(std::unique_ptr<TDiskActionData> event) override;
     void ScanMessage(win::WPARAM kind, TScanResult* result) override;
-    void QueueArtistRefresh(TModelItem*) override {}
+    void QueueArtistRefresh(TModelItem* item) override;  // window_cover_events_host.cpp
     void PictureDone(TPicInfo* record) override;
+    // A worker with an empty queue parks itself: the window has nothing to suspend.
     void WorkerQueueRanEmpty(const void*) override {}
     void DeckState(std::unique_ptr<TCheckStateInfo> item) override;
 
@@ -253,11 +255,10 @@ public:
     void RedrawAreas(int request) override;
     bool HasCoverManager() override;
     int CoverMode() override;
-    // The cover manager follows folders and picture files with the cover-picture commands;
-    // until then nothing is repainted for them.
-    int CoverFolderRemoved(const QString&) override { return 0; }
-    void CoverFolderRenamed(const QString&, const QString&) override {}
-    int PictureFileEvent(const TDiskActionData&) override { return 0; }
+    // The cover manager follows folders and picture files (window_cover_events_host.cpp).
+    int CoverFolderRemoved(const QString& folder) override;
+    void CoverFolderRenamed(const QString& oldFolder, const QString& newFolder) override;
+    int PictureFileEvent(const TDiskActionData& event) override;
     void QueueFolderScan(const QString& folder, bool withSubfolders) override;
     std::unique_ptr<TXStringList> FindMissingSongs(const QString& folder) override;
     bool ReorganizeFolder(const QString& folder) override;
@@ -283,7 +284,7 @@ public:
                                  const QString& customFirst, const QString& customSecond) override;
     void TranslateWindow() override;
     void RepaintAll() override;
-    void CopyRolloverCaption() override {}  // the album-browser page comes with the options
+    void CopyRolloverCaption() override;  // window_input_pages_host.cpp
     void TopMenuCommand(int command) override;
     bool Playing() const override;
     void PausePlayback() override;
@@ -297,7 +298,7 @@ public:
     // TScrobbleHost, TCDArtHost and the play-state exports (window_export_host.cpp).
     bool ExternalPlayerKeepsSongs() const override;
     void PostScrobblerResult(std::unique_ptr<TScrobbleResult> result) override;
-    void RefreshScrobblerPage() override {}  // the scrobbler page comes with the options
+    void RefreshScrobblerPage() override;  // window_input_pages_host.cpp
     void ScrobblerResult(std::unique_ptr<TScrobbleResult> result) override;
     bool SongInPlay(TCDCInfo& info) override;
     QString CoverFile(const void* album) override;
@@ -323,7 +324,7 @@ public:
     void ShowWizard() override;
     void BasicCheckNow() override;
     void LaterStart() override;
-    void BlockInput(bool) override {}
+    void BlockInput(bool block) override;  // window_input_pages_host.cpp
     bool LibraryManagerShowing() const override;
     void RunLibraryManager(const QString& folder, TNotifyFolder notify) override;
     // The browser's state around the library manager (window_bars_host.cpp).
@@ -345,8 +346,8 @@ public:
     void noteScanStart(win::WPARAM kind, const TScanResult& result);
     void noteScanEnd(bool aborted);
 
-    // TTheaterMouseHost (window_mouse_host.cpp). The full-screen picture, the visualisation,
-    // the hint panel, the main menu and the idle timers come with their parts of the window.
+    // TTheaterMouseHost (window_mouse_host.cpp). The window has no visualisation and no hint
+    // panel; the full-screen picture is the main painter's.
     bool InputBlocked() const override;
     bool StartupDone() const override;
     bool MaxiDisplayMode() const override;
@@ -354,11 +355,12 @@ public:
     bool CursorOverWindow() const override;
     void SetDefaultCursor() override;
     bool VisualisationFillsMainPicture() const override { return false; }
-    bool FullScreenPictureShown() const override { return false; }
+    bool FullScreenPictureShown() const override;  // window_main_picture_host.cpp
     void ToggleFullScreenPicture() override {}
-    void ResetAutoFullImageTimer() override {}
+    void ResetAutoFullImageTimer() override;  // frm_images_auto_full_image.cpp
     void HideHintPanel() override {}
     void BrowserTrackMouse(const vcl::TPoint& client) override;
+    // Nothing runs on the mouse's idle time: there is no idle timer to start.
     void RestartMouseIdle(std::int64_t) override {}
     bool RealFullscreen() const override;
     void ToggleRealFullscreen() override;
@@ -378,6 +380,7 @@ public:
     void ShowAlbumInArtistPlaylist(TAlbum* album, int songIndex) override;
     int BrowserRowsShown() const override;
     int CoversPerRow() const override;
+    // The repaint plays no pending transition, so no end time is kept to reset.
     void ResetLastAnimationEnd() override {}
     void ScrollBrowserBy(int albums) override;
     void ScrollBrowserStepped(int albums, int stepMs) override;
@@ -391,7 +394,7 @@ public:
 
     // THoverHighlightHost (window_mouse_host.cpp).
     QImage* HighlightTarget() override;
-    void RestoreSavedMainPicture() override {}
+    void RestoreSavedMainPicture() override;  // window_main_picture_host.cpp
     void CopyToScreen(const vcl::TRect& rect) override;
 
     // TWindowPopupHost (window_mouse_host.cpp).
@@ -410,12 +413,12 @@ public:
     void EnterFullScreen(const vcl::TMonitor& monitor, const vcl::TRect& frameRect) override;
     void LeaveFullScreen() override;
     int DisplayMode() const override;
-    void LeaveQuickHelpAndFullScreenPicture() override {}
+    void LeaveQuickHelpAndFullScreenPicture() override;  // window_main_picture_host.cpp
     void CalcLayout() override;
     void PlaceVisualisation() override {}
     void HideAlbumSearch() override;  // window_filters_host.cpp
     void RedrawScreen(std::uint16_t flags) override;
-    void DrawShownPictureDraft() override {}
+    void DrawShownPictureDraft() override;  // window_main_picture_host.cpp
     void ClearHotZone() override;
     bool SetLayeredOpacity(int alpha) override;
     void SetWindowOpacity(int alpha) override;
@@ -424,6 +427,7 @@ public:
     // TMainPictureBoxHost.
     bool FullScreenActive() const override;
     void PostFrame(std::unique_ptr<TMainFormDrawInfos> frame) override;
+    // Nothing runs when the screen saver's wait is over: there is no timer to start again.
     void RestartScreenSaverTimer() override {}
     TColor32 FramesColor() const override;
     std::unique_ptr<TBitmap32> PlaceholderPicture(int mode) const override;
@@ -577,10 +581,18 @@ public:
 
 private:
     TCompilationRenderer* current() const;
+    // tmDelayedArtistRefresh: the artist pictures of the item of the last request.
+    static constexpr int kArtistRefreshDelayMs = 1000;
+    void artistRefreshTimer();
+    vcl::TTimer* artistRefreshTimer_ = nullptr;  // owned by the window, made at the first request
+    TModelItem* artistRefreshItem_ = nullptr;
 
     TFrmImages& w_;
     int lastPlayStateCode_ = 0;
     bool windowActive_ = false;  // gWindowActive
+    bool inputBlocked_ = false;  // while the library manager runs
+    // The playing song the main picture followed last (compared only, never read).
+    const TSong* followedSong_ = nullptr;
     // The album search box's text and state, until the box itself is on the window.
     QString searchBoxText_;
     bool searchBoxEnabled_ = false;

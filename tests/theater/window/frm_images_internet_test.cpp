@@ -2,14 +2,17 @@
 #include "drawing/elem.h"
 #include "drawing/elems.h"
 #include "foundation/process/program_globals.h"
+#include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "online/services/web_browser.h"
 #include "platform/vcl/check_list_box.h"
+#include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "platform/vcl/timer.h"
+#include "platform/win/owned_post.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
@@ -20,6 +23,7 @@
 #include "theater/window/mouse_input.h"
 #include "theater/window/options_panel.h"
 #include "theater/window/query_sites.h"
+#include "theater/window/scrobble_worker.h"
 #include "theater/window/scrobbler_page.h"
 #include "theater/window/theater_drop.h"
 #include "theater/window/web_sites_page.h"
@@ -71,6 +75,24 @@ TEST_F(FrmImagesInternetTest, TheLastFmPageShowsOnItsSheetAndRefreshesOnlyWhileS
     window->ShowOptions(panel->tabOptInternet, panel->pageOptInternet, panel->tabOptInternetProxy);
     ASSERT_TRUE(zv::test::pumpUntil([page] { return !page->tmScrobblerUpdate->Enabled(); }));
     EXPECT_NE(window->ProxyPage(), nullptr);
+}
+
+// A submission result shows on the open page at once, not only at the page's next second.
+TEST_F(FrmImagesInternetTest, AScrobblerResultShowsOnTheOpenLastFmPageAtOnce)
+{
+    // The page's own second never comes: only the result can refresh it.
+    vcl::FakeClock clock(1000);
+    TOptionsPanel* panel = window->OptionsPanel();
+    TScrobblerPage* page = window->ScrobblerPage();
+    window->ShowOptions(panel->tabOptInternet, panel->pageOptInternet, panel->tabOptInternetLastFM);
+    ASSERT_TRUE(zv::test::pumpUntil([page] { return page->tmScrobblerUpdate->Enabled(); }));
+    ASSERT_NE(page->lblScrobblerStatus->Caption(), QStringLiteral("BADSESSION"));
+
+    ASSERT_TRUE(win::PostOwnedMessage(window->Handle(), kResultMessage, kScrobblerResult,
+                                      std::make_unique<TScrobbleResult>(TScrobbleResult {
+                                          TScrobbleResult::Response, QStringLiteral("BADSESSION")})));
+    EXPECT_TRUE(zv::test::pumpUntil(
+        [page] { return page->lblScrobblerStatus->Caption() == QLatin1String("BADSESSION"); }));
 }
 
 TEST_F(FrmImagesInternetTest, TheWindowTakesDropsInMaxiModeAndKnowsItsQuerySites)

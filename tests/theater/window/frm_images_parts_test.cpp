@@ -9,6 +9,8 @@
 #include "audio/bass_setup.h"
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/pic_info.h"
+#include "covers/search/auto_art_search_job.h"
+#include "covers/search/cover_search.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/languages.h"
 #include "foundation/process/program_globals.h"
@@ -27,6 +29,7 @@
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
+#include "platform/vcl/std_controls.h"
 #include "platform/vcl/timer.h"
 #include "platform/win/messages.h"
 #include "platform/win/owned_post.h"
@@ -43,6 +46,7 @@
 #include "theater/views/nav_history.h"
 #include "theater/views/nav_history_texts.h"
 #include "theater/views/view_texts.h"
+#include "theater/window/album_browser_page.h"
 #include "theater/window/autosave_page.h"
 #include "theater/window/color_manager.h"
 #include "theater/window/color_scheme_file.h"
@@ -131,6 +135,20 @@ protected:
             if (shown.GetAlbum(i)->Folder == folder)
                 return true;
         return false;
+    }
+
+    // The window switches to a language whose controls file holds `entries` (padded: a file
+    // counts as valid only with enough of them); answers the language it replaced, for the
+    // test to put back.
+    std::unique_ptr<TControlTextChanger> switchLanguage(const QString& file, QByteArray entries)
+    {
+        std::unique_ptr<TControlTextChanger> saved = std::move(gControlTextChanger);
+        for (int i = 0; i < 60; ++i)
+            entries += "pad" + QByteArray::number(i) + "=x\n";
+        gControlTextChanger = std::make_unique<TControlTextChanger>();
+        EXPECT_TRUE(gControlTextChanger->LoadFromFile(zv::test::writeFile(file, entries)));
+        window->Language().ApplyLanguage(true);
+        return saved;
     }
 
     vcl::ScriptedPrompt prompt;
@@ -385,14 +403,8 @@ TEST_F(FrmImagesPartsTest, ALanguageRenamesTheSongListHistoriesOfTheWindow)
 {
     open();
     const QStringList listNames = gMRListNames;
-    std::unique_ptr<TControlTextChanger> saved = std::move(gControlTextChanger);
-    // A controls file counts as valid only with enough entries.
-    QByteArray file = "gMRListNames=Listen;Warteschlangen;Browser;Verlauf;Hitparade\n";
-    for (int i = 0; i < 60; ++i)
-        file += "pad" + QByteArray::number(i) + "=x\n";
-    gControlTextChanger = std::make_unique<TControlTextChanger>();
-    ASSERT_TRUE(gControlTextChanger->LoadFromFile(zv::test::writeFile(QStringLiteral("lang/de.txt"), file)));
-    window->Language().ApplyLanguage(true);
+    std::unique_ptr<TControlTextChanger> saved = switchLanguage(
+        QStringLiteral("lang/de.txt"), "gMRListNames=Listen;Warteschlangen;Browser;Verlauf;Hitparade\n");
     EXPECT_EQ(window->Renderer(TRendererId::Preview)->Histories.front()->Caption, QStringLiteral("Verlauf"));
     EXPECT_EQ(window->Renderer(TRendererId::Playlist)->Histories.front()->Caption, QStringLiteral("Listen"));
     gControlTextChanger = std::move(saved);
@@ -408,18 +420,42 @@ TEST_F(FrmImagesPartsTest, ALanguageRenamesTheNavigationHistorysEntries)
     ASSERT_NE(history, nullptr);
     ASSERT_EQ(history->GetLiveCaption(), QStringLiteral("All"));
     const QStringList historyNames = mgHistoryNames;
-    std::unique_ptr<TControlTextChanger> saved = std::move(gControlTextChanger);
-    QByteArray file = "mgHistoryNames=Suche+ ;Suche ;Wie ;diese Woche;zuletzt ;vor ;Ohne;Beste;Tolle;Gute;"
-                      "Schlechte;Beliebt;Vergessen; aus ; in ;Alle\n";
-    for (int i = 0; i < 60; ++i)
-        file += "pad" + QByteArray::number(i) + "=x\n";
-    gControlTextChanger = std::make_unique<TControlTextChanger>();
-    ASSERT_TRUE(
-        gControlTextChanger->LoadFromFile(zv::test::writeFile(QStringLiteral("lang/de-history.txt"), file)));
-    window->Language().ApplyLanguage(true);
+    std::unique_ptr<TControlTextChanger> saved
+        = switchLanguage(QStringLiteral("lang/de-history.txt"),
+                         "mgHistoryNames=Suche+ ;Suche ;Wie ;diese Woche;zuletzt ;vor ;Ohne;Beste;Tolle;Gute;"
+                         "Schlechte;Beliebt;Vergessen; aus ; in ;Alle\n");
     EXPECT_EQ(history->GetLiveCaption(), QStringLiteral("Alle"));
     gControlTextChanger = std::move(saved);
     mgHistoryNames = historyNames;
+}
+
+// The delayed-preview box of the album-browser page reads as the delay label beside it: a
+// language gives the label's text, and the box takes it.
+TEST_F(FrmImagesPartsTest, ALanguageGivesTheDelayedPreviewBoxTheDelayLabelsText)
+{
+    open();
+    vcl::TCheckBox* box = window->OptionsPages()->AlbumBrowser.cbABPreviewTracksOnCover;
+    std::unique_ptr<TControlTextChanger> saved
+        = switchLanguage(QStringLiteral("lang/de-rollover.txt"),
+                         "lblABRolloverDelay=Titel des Albums nach einer Pause zeigen:\n");
+    EXPECT_EQ(box->Caption(), QStringLiteral("Titel des Albums nach einer Pause zeigen:"));
+    gControlTextChanger = std::move(saved);
+}
+
+// A finished album-art search reaches the window as kind 7 of the result message, as the
+// search posts it: the search counts its result, and the job keeps it as its state.
+TEST_F(FrmImagesPartsTest, AnAlbumArtSearchResultPostedToTheWindowIsCounted)
+{
+    open();
+    TAutoArtSearch& search = gAlbumBitmaps->Search();
+    const int found = search.SearchesFound;
+    AutoArtSearchJob job;
+    job.SearchResult = kSearchFound;
+    ASSERT_TRUE(win::PostMessage(window->Handle(), kResultMessage, kAutoArtMessageKind,
+                                 reinterpret_cast<win::LPARAM>(&job)));
+    ASSERT_TRUE(pumpUntil([&] { return job.SearchResult.load() == kSearchNothing; }));
+    EXPECT_EQ(search.SearchesFound, found + 1);
+    EXPECT_EQ(job.SearchState.load(), kSearchFound);
 }
 
 // The scrobble worker's result reaches the window as kind 3 of the result message, as the

@@ -8,6 +8,8 @@
 
 #include "audio/audio_manager.h"
 #include "audio/bass_setup.h"
+#include "covers/manager/main_picture.h"
+#include "covers/manager/pic_info.h"
 #include "drawing/elems.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
@@ -15,9 +17,11 @@
 #include "foundation/threads/list_thread.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
+#include "library/model/album_texts.h"
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
 #include "library/model/song.h"
+#include "library/model/song_list.h"
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
@@ -34,6 +38,7 @@
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
+#include "platform/vcl/virtual_keys.h"
 #include "platform/win/messages.h"
 #include "platform/win/owned_post.h"
 #include "tags/facade/mp3_tag.h"
@@ -46,6 +51,7 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "theater/dialogs/batch_processing.h"
+#include "theater/dialogs/folder_browser.h"
 #include "theater/dialogs/to_go.h"
 #include "theater/dialogs/to_go_form.h"
 #include "theater/dialogs/to_go_job.h"
@@ -1124,6 +1130,39 @@ TEST_F(FrmImagesTest, AnAlbumWhoseSongsWentAndCameBackIsOwnedByTheLibraryAlone)
             << library.GetAlbum(i)->Folder.toStdString();
 }
 
+// While the library manager runs, a click on a cover of the theater does nothing; once it has
+// closed, the same click shows the album.
+TEST_F(FrmImagesTest, WhileTheLibraryManagerRunsTheTheaterTakesNoMouseInput)
+{
+    open();
+    scan();
+    ASSERT_TRUE(pumpUntil([this] { return !window->AlbumBrowser()->VisibleAlbums.empty(); }));
+    TAlbum* album = window->AlbumBrowser()->VisibleAlbums.back();
+    const vcl::TRect cover = window->AlbumBrowser()->CoverRectOf(album);
+    const auto click = [&] {
+        const int x = (cover.Left + cover.Right) / 2;
+        const int y = (cover.Top + cover.Bottom) / 2;
+        window->Mouse().FormMouseDown(vcl::mbLeft, 0, false, x, y);
+        window->Mouse().FormMouseUp(vcl::mbLeft, 0, x, y);
+    };
+    TCompilationRenderer& artist = *window->Renderer(TRendererId::Preview);
+    ASSERT_FALSE(artist.ContainsAlbum(album));
+
+    bool managerShown = false;
+    bool shownWhileManaging = false;
+    prompt.ModalAnswers.push_back([&](vcl::TForm& form) {
+        managerShown = &form == window->LibraryManager();
+        click();
+        shownWhileManaging = artist.ContainsAlbum(album);
+        return vcl::mrCancel;
+    });
+    window->EditStartDirs(QString());
+    ASSERT_TRUE(managerShown);
+    EXPECT_FALSE(shownWhileManaging);
+    click();
+    EXPECT_TRUE(artist.ContainsAlbum(album));
+}
+
 TEST_F(FrmImagesTest, DeleteFromDiskAskedYesMovesTheFilesToTheTrashAndTheAlbumLeavesTheShownList)
 {
     open();
@@ -1138,6 +1177,145 @@ TEST_F(FrmImagesTest, DeleteFromDiskAskedYesMovesTheFilesToTheTrashAndTheAlbumLe
     const QDir trash(zv::test::TempEnv::root() + QStringLiteral("/data/Trash/files"));
     EXPECT_TRUE(trash.exists(QStringLiteral("01 One.wav")));
     EXPECT_TRUE(pumpUntil([this] { return window->ShownAlbums().Members->Count() == 2; }, 60000));
+}
+
+}  // namespace
+
+namespace {
+
+// The main picture while songs play and the window changes: what follows the playing song, the
+// pictures that follow their files, the view that opens by itself after a quiet while, and the
+// picture kept in the box while the window is resized.
+
+// The next song of the shown album keeps the picture, and the overlay's lines are its own lyrics
+// (they follow the song whether or not the overlay is switched on).
+TEST_F(FrmImagesPictureTest, TheNextSongOfTheShownAlbumShowsItsOwnLyricsOverTheSamePicture)
+{
+    // The songs' lyrics are stored: no search result is to bring them.
+    gSettings->WriteSectionBool(QStringLiteral("Lyrics"), QStringLiteral("AutoSearch"), false);
+    open();
+    scan();
+    ASSERT_TRUE(pumpUntil([this] { return !window->AlbumBrowser()->VisibleAlbums.empty(); }));
+    TAlbum* album = window->AlbumBrowser()->VisibleAlbums.front();
+    ASSERT_GE(album->Songs->Count(), 2);
+    TSong* first = album->Songs->GetSong(0);
+    TSong* second = album->Songs->GetSong(1);
+    gLyricsStore->SetLyrics(*first->Tag, QStringLiteral("The first song\nsings this"));
+    gLyricsStore->SetLyrics(*second->Tag, QStringLiteral("The second song\nsings that\nand more"));
+    TAudioManager& engine = *gAudioManager.load();
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+
+    ASSERT_TRUE(window->PlaySongOnDeck(engine.GetCurrentDeckIndex(), first, 0, false));
+    ASSERT_TRUE(pumpUntil([&] { return engine.GetLatestSong() == first && engine.IsPlaying(); }, 30000));
+    // The user chose the song: the engine's next change fades over with the user's time.
+    EXPECT_TRUE(engine.UserChange);
+    ASSERT_TRUE(
+        pumpUntil([&] { return painter.Overlay.Lines().value(0) == QLatin1String("The first song"); }));
+    // The cover has come: nothing about the picture changes from here on.
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+
+    ASSERT_TRUE(window->PlaySongOnDeck(engine.GetCurrentDeckIndex(), second, 0, false));
+    ASSERT_TRUE(pumpUntil([&] { return engine.GetLatestSong() == second; }, 30000));
+    EXPECT_TRUE(pumpUntil([&] {
+        return painter.Overlay.Lines().value(0) == QLatin1String("The second song");
+    })) << painter.Overlay.Lines().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(painter.Overlay.Lines().size(), 3);
+}
+
+// The album picture shown asks for its artist's pictures, which are loaded a second later.
+TEST_F(FrmImagesPictureTest, TheArtistPicturesOfTheShownAlbumAreLoadedAfterIt)
+{
+    open();
+    scan();
+    ASSERT_TRUE(pumpUntil([this] { return !window->AlbumBrowser()->VisibleAlbums.empty(); }));
+    TAlbum* album = window->AlbumBrowser()->VisibleAlbums.front();
+    const QString folder = TArtist::GetImageFolder(album);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QImage picture(200, 200, QImage::Format_RGB32);
+    picture.fill(qRgb(250, 250, 250));
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/artist.jpg"), "JPG", 95));
+
+    window->PreviewAlbum(nullptr, album, -1);
+    window->Play();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    TMainPicture& main = *window->MainPicture();
+    EXPECT_TRUE(pumpUntil([&] { return main.CountArtistPictures(album) == 1; }, 10000));
+    ASSERT_NE(main.ArtistRecord, nullptr);
+    EXPECT_EQ(main.ArtistRecord->Key, TPicInfo::MakeKey(album, pkArtist));
+}
+
+// A picture file the disks report in the playing album's picture folder joins the album's
+// pictures; removed, it leaves them.
+TEST_F(FrmImagesPictureTest, APictureFileOfThePlayingAlbumJoinsAndLeavesItsPictures)
+{
+    TAlbum* album = playFirstAlbum();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    TMainPicture& main = *window->MainPicture();
+    ASSERT_EQ(main.GetMainPictureCount(), 1);
+    const QString folder = album->GetImageStoreFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString back = folder + QStringLiteral("/back.jpg");
+    QImage picture(200, 200, QImage::Format_RGB32);
+    picture.fill(qRgb(250, 250, 250));
+    ASSERT_TRUE(picture.save(back, "JPG", 95));
+    EXPECT_TRUE(pumpUntil([&] { return main.GetMainPictureCount() == 2; }, 30000));
+    EXPECT_TRUE(main.GetMainPictureFiles(false).contains(back, Qt::CaseInsensitive));
+
+    ASSERT_TRUE(QFile::remove(back));
+    EXPECT_TRUE(pumpUntil([&] { return main.GetMainPictureCount() == 1; }, 30000));
+}
+
+// After a quiet while in which a song plays in the active window, the picture opens full screen
+// by itself; a key press closes it and starts the while again.
+TEST_F(FrmImagesPictureTest, APlayingSongOpensTheFullScreenPictureAfterTheQuietWhileAndAKeyClosesIt)
+{
+    constexpr int kQuietMs = 60000;
+    gSettings->WriteSectionBool(QStringLiteral("AlbumAnim"), QStringLiteral("AutoMaximize"), true);
+    gSettings->WriteSectionInteger(QStringLiteral("AlbumAnim"), QStringLiteral("AutoMaximizeInterval"),
+                                   kQuietMs);
+    TAlbum* album = playFirstAlbum();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    window->Widget()->activateWindow();
+    ASSERT_TRUE(pumpUntil([this] { return window->Widget()->isActiveWindow(); }));
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+
+    vcl::FakeClock clock(1000);
+    int key = vcl::VK_SHIFT;
+    window->FormKeyDown(key, 0);
+    clock.Advance(kQuietMs - 1);
+    EXPECT_FALSE(painter.IsFullScreenPic());
+    clock.Advance(1);
+    ASSERT_TRUE(painter.IsFullScreenPic());
+    EXPECT_TRUE(pumpUntil([&] {
+        return nearColor(window->Surface().Front().pixel(painter.FullScreen.PictureRect().center()),
+                         folderColor(album));
+    }));
+
+    key = vcl::VK_SHIFT;
+    window->FormKeyDown(key, 0);
+    EXPECT_FALSE(painter.IsFullScreenPic());
+    clock.Advance(kQuietMs - 1);
+    EXPECT_FALSE(painter.IsFullScreenPic());
+}
+
+// A resize closes the full-screen view, and until the picture of the new size has come the box
+// shows the picture it had, stretched to the new box.
+TEST_F(FrmImagesPictureTest, AResizeClosesTheFullScreenViewAndKeepsThePictureInTheNewBox)
+{
+    TAlbum* album = playFirstAlbum();
+    ASSERT_TRUE(pumpUntil([&] { return boxShows(album); }, 30000));
+    ASSERT_TRUE(pumpUntil([this] { return window->MainPictureBox()->Shared().FramesInFlight.load() == 0; }));
+    TMainPicturePainter& painter = *window->MainPicturePainter();
+    ASSERT_TRUE(painter.ToggleFullscreenPic());
+
+    const vcl::TRect before = window->Layout().MainImageRect;
+    const bool wide = window->Width() > 900;
+    window->SetBounds(window->Left(), window->Top(), wide ? 700 : 1100, wide ? 600 : 850);
+    ASSERT_TRUE(pumpUntil([&] { return window->Layout().MainImageRect != before; }));
+    EXPECT_FALSE(painter.IsFullScreenPic());
+    const vcl::TRect box = window->Layout().MainImageRect;
+    ASSERT_NE(box.Right - box.Left, before.Right - before.Left);
+    EXPECT_TRUE(boxShows(album)) << std::hex << boxPixel(0, 0);
 }
 
 }  // namespace
