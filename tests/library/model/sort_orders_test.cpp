@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <random>
 
 using namespace zv::test;
@@ -549,6 +550,35 @@ TEST(BoundsSafeQuickSort, SortsAConsistentComparator)
     std::vector<int> items {5, 3, 9, 1, 1, 7, 0};
     BoundsSafeQuickSort(items, [](int a, int b) { return a - b; });
     EXPECT_EQ(items, (std::vector<int> {0, 1, 1, 3, 5, 7, 9}));
+}
+
+// A list in order is left as it is after one comparison a pair, its ties where they were; a list
+// out of order only at its end is still sorted.
+TEST(BoundsSafeQuickSort, LeavesAListInOrderAfterOneComparisonAPairAndSortsOneOutOfOrderAtItsEnd)
+{
+    // Items compared by their tens: 40 and 41 tie.
+    std::vector<int> inOrder(1000);
+    for (int i = 0; i < 1000; ++i)
+        inOrder[static_cast<std::size_t>(i)] = i % 2 == 0 ? i + 1 : i - 1;
+    int comparisons = 0;
+    const auto byTens = [&comparisons](int a, int b) {
+        ++comparisons;
+        return a / 10 - b / 10;
+    };
+    std::vector<int> items = inOrder;
+    BoundsSafeQuickSort(items, byTens);
+    EXPECT_EQ(items, inOrder);
+    EXPECT_EQ(comparisons, 999);
+
+    // Only the last pair out of order: the first item moved to the end.
+    items = inOrder;
+    std::rotate(items.begin(), items.begin() + 1, items.end());
+    BoundsSafeQuickSort(items, byTens);
+    EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), [](int a, int b) { return a / 10 < b / 10; }));
+    std::sort(items.begin(), items.end());
+    std::vector<int> all(1000);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(items, all);
 }
 
 TEST(SortTable, EachOrderHasItsOwnIndexAndOthersNone)

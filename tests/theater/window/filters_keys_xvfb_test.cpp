@@ -5,8 +5,9 @@
 // into the search box leaves the album titled with it, first and alone, and Esc brings every
 // album back; a click on "70's" leaves the seventies' albums and draws the entry selected; F1
 // shows the quick help's bubbles, F1 again its details, Esc leaves it; typing "b" takes the
-// browser to the first album of an artist starting with "b". The server's pictures are kept in
-// the build folder (theater-screens/keys-*.png).
+// browser to the first album of an artist starting with "b"; the album menu puts the
+// right-clicked album's songs into the custom playlist. The server's pictures are kept in the
+// build folder (theater-screens/keys-*.png).
 
 #include "theater/window/frm_images.h"
 
@@ -37,6 +38,7 @@
 #include "tests/support/xdotool_moves.h"
 #include "tests/support/xvfb.h"
 #include "theater/views/album_browser.h"
+#include "theater/views/compilation_renderer.h"
 #include "theater/window/filter_bars.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/quick_help_overlay.h"
@@ -46,11 +48,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -98,6 +106,14 @@ bool xdotool(const QStringList& arguments)
     return zv::test::RunXdotoolHere(arguments);
 }
 
+bool askedForTheWizard(const vcl::ScriptedPrompt& prompt)
+{
+    return std::any_of(prompt.Asked().begin(), prompt.Asked().end(),
+                       [](const vcl::ScriptedPrompt::Question& q) {
+                           return q.kind == QStringLiteral("modal") && q.text == QStringLiteral("frmHello");
+                       });
+}
+
 // The theater on the server over the library, every album in the browser with its colour on
 // the screen; what each run needs of it.
 class TheaterOnTheServer {
@@ -136,8 +152,10 @@ public:
     }
 
     // Shown, its library scanned, the years the tags would give, every album's colour on the
-    // server.
-    void open()
+    // server, and the first-run wizard answered by `prompt`. The wizard comes a second after the
+    // start, whatever the run has done by then: a run that went on before it came would meet it
+    // later, modal over the window, answered by nobody once its steps use the real prompt.
+    void open(const vcl::ScriptedPrompt& prompt)
     {
         window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
         window->Show();
@@ -157,6 +175,8 @@ public:
         ASSERT_EQ(shown().size(), std::size(kAlbums));
         ASSERT_TRUE(pumpUntil([this] { return serverShowsTheCovers(); }, kWaitMs))
             << "the server does not show the albums' colours";
+        ASSERT_TRUE(pumpUntil([&prompt] { return askedForTheWizard(prompt); }, kWaitMs))
+            << "the first-run wizard did not come";
         ASSERT_TRUE(focus());
     }
 
@@ -225,13 +245,13 @@ public:
         const TElem* elem = gElemManager ? gElemManager->FindElemById(helpId) : nullptr;
         return elem ? centreOf(elem->Rect) : QPoint(-1, -1);
     }
-    bool click(QPoint inside) const
+    bool click(QPoint inside, int button = 1) const
     {
         const QPoint at = surface().mapToGlobal(inside);
         return inside.x() >= 0
             && xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
                         QString::number(at.y())})
-            && xdotool({QStringLiteral("click"), QStringLiteral("1")});
+            && xdotool({QStringLiteral("click"), QString::number(button)});
     }
 
     QString root;
@@ -255,7 +275,7 @@ void searchOnTheServer()
     ASSERT_TRUE(startOnTheServer());
     vcl::ScriptedPrompt prompt;  // answers the first-run wizard
     TheaterOnTheServer t;
-    t.open();
+    t.open(prompt);
     TTheaterFilters& filters = *t.window->Filters();
     const std::set<TAlbum*> blue = t.albumsWhere([](const TAlbum* album) {
         return album->Title.contains(QStringLiteral("blue"), Qt::CaseInsensitive)
@@ -297,7 +317,7 @@ void decadeOnTheServer()
     ASSERT_TRUE(startOnTheServer());
     vcl::ScriptedPrompt prompt;
     TheaterOnTheServer t;
-    t.open();
+    t.open(prompt);
     const auto background = [&](int entry) {
         const TElem* elem = gElemManager->FindElemById(kHelpFirstFilterEntry + entry);
         return elem ? t.serverPixel(QPoint(elem->Rect.Left + 2, elem->Rect.Top + 2)) : QRgb(0);
@@ -330,7 +350,7 @@ void keysOnTheServer()
     ASSERT_TRUE(startOnTheServer());
     vcl::ScriptedPrompt prompt;
     TheaterOnTheServer t;
-    t.open();
+    t.open(prompt);
     TQuickHelpOverlay& help = *t.window->QuickHelp();
     const auto showsHelp = [&](bool page2) {
         return help.Mode && help.Page2 == page2 && !help.Bubbles.empty() && t.serverShowsTheDrawing()
@@ -368,6 +388,161 @@ void keysOnTheServer()
     t.keepServerPicture("keys-typed-b");
 }
 
+// Chooses the item with that caption in the next menu the window pops up, as a user does: the
+// pointer onto the item once the menu's window is exposed, and the click only once the menu has
+// drawn that item as the one under the pointer, which shows that the menu stands at its place
+// and takes the pointer's events. A click sent at the menu's first paint went astray now and
+// then on a loaded machine, and the run then hung in a loop that waited for the user. The menu
+// runs that loop of its own, so each step starts from the menu's events and xdotool runs without
+// being waited for. Whatever still waits for the user after limitMs is closed, so that a lost
+// step fails the run with the steps the menu went through instead of holding it to its limit.
+class MenuItemChooser : public QObject {
+public:
+    MenuItemChooser(QString caption, int limitMs) : caption_(std::move(caption))
+    {
+        // Whatever still waits for the user at the limit (the menu, or a window an item opened)
+        // holds the run in its loop: it is closed, so that the run goes on to fail.
+        limit_.setSingleShot(true);
+        QObject::connect(&limit_, &QTimer::timeout, [this] {
+            closedAtLimit = true;
+            QWidget* waiting = QApplication::activePopupWidget();
+            if (!waiting)
+                waiting = QApplication::activeModalWidget();
+            step(QStringLiteral("limit reached, open: %1")
+                     .arg(waiting ? QString::fromLatin1(waiting->metaObject()->className()) + QLatin1Char(' ')
+                                  + waiting->windowTitle()
+                                  : QStringLiteral("nothing")));
+            if (waiting)
+                waiting->close();
+        });
+        limit_.start(limitMs);
+        qApp->installEventFilter(this);
+    }
+    ~MenuItemChooser() override { qApp->removeEventFilter(this); }
+
+    bool clicked = false;
+    bool closedAtLimit = false;
+    QStringList seen;  // the menu's visible items
+    QStringList steps;  // what the menu went through, for the failure message
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(object);
+        if (!menu || menu->parentWidget() != nullptr || (menu_ && menu != menu_))
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!menu_)
+                open(menu);
+            break;
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            step(QStringLiteral("mouse %1 at %2,%3").arg(int(event->type())).arg(at.x()).arg(at.y()));
+            break;
+        }
+        case QEvent::Paint:
+            if (menu_)
+                painted();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // Kept for the failure message and printed at once, so that a run ended from outside shows
+    // how far its menu came.
+    void step(const QString& text)
+    {
+        steps << text;
+        std::fprintf(stderr, "album menu: %s\n", qPrintable(text));
+        std::fflush(stderr);
+    }
+    void open(QMenu* menu)
+    {
+        menu_ = menu;
+        for (QAction* action : menu->actions()) {
+            if (!action->isVisible())
+                continue;
+            seen << QString(action->text()).remove(QLatin1Char('&'));
+            if (seen.back() == caption_)
+                item_ = action;
+        }
+        const QRect at = menu->geometry();
+        step(QStringLiteral("shown at %1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()));
+        QObject::connect(menu, &QMenu::triggered, this,
+                         [this](QAction* action) { step(QStringLiteral("chosen: ") + action->text()); });
+    }
+    // The pointer goes onto the item once the server shows the menu; the click follows the paint
+    // that draws the item as the one under the pointer.
+    void painted()
+    {
+        const bool exposed = menu_->windowHandle() && menu_->windowHandle()->isExposed();
+        step(QStringLiteral("paint, exposed %1, active \"%2\"")
+                 .arg(exposed)
+                 .arg(menu_->activeAction() ? menu_->activeAction()->text() : QString()));
+        if (!item_ || !exposed || clicked)
+            return;
+        if (!moved_) {
+            const QPoint at = menu_->mapToGlobal(menu_->actionGeometry(item_).center());
+            step(QStringLiteral("pointer to %1,%2").arg(at.x()).arg(at.y()));
+            moved_ = QProcess::startDetached(
+                QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        } else if (menu_->activeAction() == item_) {
+            step(QStringLiteral("click"));
+            clicked = QProcess::startDetached(QStringLiteral("xdotool"),
+                                              {QStringLiteral("click"), QStringLiteral("1")});
+        }
+    }
+
+    QString caption_;
+    QTimer limit_;
+    QMenu* menu_ = nullptr;
+    QAction* item_ = nullptr;
+    bool moved_ = false;
+};
+
+// A right click on an album's cover opens the album menu; its playlist item puts the album's
+// songs, in their order, into the custom playlist, which the panel shows.
+void albumMenuOnTheServer()
+{
+    ASSERT_TRUE(startOnTheServer());
+    TheaterOnTheServer t;
+    {
+        vcl::ScriptedPrompt wizard;  // answers the first-run wizard only: the menus are real
+        t.open(wizard);
+    }
+    TAlbum* album = t.shown().front();
+    TCompilationRenderer& custom = *t.window->Renderer(TRendererId::Playlist);
+    QStringList wanted;
+    for (int i = 0; i < album->Songs->Count(); ++i)
+        wanted << album->Songs->GetSong(i)->FullPath();
+    ASSERT_EQ(wanted.size(), 2);
+    const auto queued = [&] {
+        QStringList songs;
+        const TCompilation* list = custom.GetShownCompilation();
+        for (int i = 0; list && i < list->Songs->Count(); ++i)
+            songs << list->Songs->GetSong(i)->FullPath();
+        return songs;
+    };
+    ASSERT_TRUE(queued().isEmpty());
+
+    MenuItemChooser chooser(QStringLiteral("Add to Playlist"), kWaitMs);
+    ASSERT_TRUE(t.click(centreOf(t.window->AlbumBrowser()->CoverRectOf(album)), 3)) << "xdotool is needed";
+    EXPECT_TRUE(pumpUntil([&] { return queued() == wanted; }, kWaitMs))
+        << "the playlist holds " << queued().join(QLatin1Char(',')).toStdString() << "; the menu showed "
+        << chooser.seen.join(QLatin1Char(',')).toStdString()
+        << "; its steps: " << chooser.steps.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(chooser.clicked);
+    EXPECT_FALSE(chooser.closedAtLimit) << "the menu was still open after " << kWaitMs << " ms";
+    t.keepServerPicture("keys-album-menu-playlist");
+}
+
 // The part in the process on the server; this process starts that one.
 void runPart(void (*part)())
 {
@@ -390,6 +565,11 @@ TEST(FiltersAndKeysOnXvfb, AClickOnSeventiesLeavesTheSeventiesAlbumsAndDrawsTheE
 TEST(FiltersAndKeysOnXvfb, F1ShowsTheQuickHelpAndItsDetailsAndTypingBJumpsToTheArtist)
 {
     runPart(keysOnTheServer);
+}
+
+TEST(FiltersAndKeysOnXvfb, TheAlbumMenuPutsTheRightClickedAlbumsSongsIntoTheCustomPlaylist)
+{
+    runPart(albumMenuOnTheServer);
 }
 
 }  // namespace filters_keys_xvfb
