@@ -520,15 +520,25 @@ TEST_F(AlbumOrders, DefaultOrderSortsNumberedArtistsByName)
 // --- the list sort ---------------------------------------------------------------------------
 
 // Comparators that are no order at all: the sort must stay inside the list and keep its items.
-TEST(BoundsSafeQuickSort, SurvivesAComparatorThatAlwaysSaysLess)
+// A comparator that says "less" (or "greater") to every pair the sort asks about runs each of the
+// partition's scans to the end of its range. The first pair answers "greater", so the list is
+// not taken as in order and the quicksort itself runs.
+TEST(BoundsSafeQuickSort, SurvivesAComparatorThatAlwaysSaysLessOrAlwaysGreater)
 {
-    std::vector<int> items(257);
-    for (int i = 0; i < 257; ++i)
-        items[static_cast<std::size_t>(i)] = i;
-    BoundsSafeQuickSort(items, [](int, int) { return -1; });
-    std::sort(items.begin(), items.end());
-    for (int i = 0; i < 257; ++i)
-        EXPECT_EQ(items[static_cast<std::size_t>(i)], i);
+    for (const int answer : {-1, 1}) {
+        std::vector<int> items(257);
+        for (int i = 0; i < 257; ++i)
+            items[static_cast<std::size_t>(i)] = i;
+        int asked = 0;
+        BoundsSafeQuickSort(items, [&](int a, int b) {
+            ++asked;
+            return a == 0 && b == 1 ? 1 : answer;
+        });
+        EXPECT_GT(asked, 256) << "answer " << answer << ": the quicksort ran";
+        std::sort(items.begin(), items.end());
+        for (int i = 0; i < 257; ++i)
+            EXPECT_EQ(items[static_cast<std::size_t>(i)], i) << "answer " << answer;
+    }
 }
 
 TEST(BoundsSafeQuickSort, SurvivesARandomComparator)
