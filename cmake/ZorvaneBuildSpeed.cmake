@@ -4,6 +4,16 @@
 # unity batches, which read those headers once per batch; built unit by unit (ZV_UNITY=OFF),
 # they reuse one precompiled header of their kind instead of parsing them again.
 #
+# The compiler stays GCC. Clang 14 compiles an instrumented test program in about half GCC's CPU
+# time (the tags' tests, one unit at -O0: 16.7 s against 30.6 s, no compiler cache) and a library
+# batch in a little less (the tags library's first batch at -Og: 15.0 s against 17.5 s), and it
+# builds the tree without warnings. But its sanitizers check more than GCC's: the undefined
+# behaviour checks add a floating-point value converted to an integer out of range and a call
+# through a pointer to another function type, and both fail tests of today's code (the
+# gradient's colour blend, the hook library's install call); other tests starting tools or the
+# program failed there too, not yet looked into. The sanitizer build can move to clang once its
+# tests pass.
+#
 # zv_speed_up_targets(): call once, at the end of the top-level CMakeLists, after every folder
 # has added its targets. It applies the shared headers (when ZV_PCH) to each static library
 # named zv_* that links Qt Core and is compiled as the system's own code, and to each test
