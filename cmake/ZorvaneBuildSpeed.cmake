@@ -4,6 +4,16 @@
 # unity batches, which read those headers once per batch; built unit by unit (ZV_UNITY=OFF),
 # they reuse one precompiled header of their kind instead of parsing them again.
 #
+# The compiler stays GCC. Clang 14 compiles an instrumented test program in about half GCC's CPU
+# time (the tags' tests, one unit at -O0: 16.7 s against 30.6 s, no compiler cache) and a library
+# batch in a little less (the tags library's first batch at -Og: 15.0 s against 17.5 s), and it
+# builds the tree without warnings. But its sanitizers check more than GCC's: the undefined
+# behaviour checks add a floating-point value converted to an integer out of range and a call
+# through a pointer to another function type, and both fail tests of today's code (the
+# gradient's colour blend, the hook library's install call); other tests starting tools or the
+# program failed there too, not yet looked into. The sanitizer build can move to clang once its
+# tests pass.
+#
 # zv_speed_up_targets(): call once, at the end of the top-level CMakeLists, after every folder
 # has added its targets. It applies the shared headers (when ZV_PCH) to each static library
 # named zv_* that links Qt Core and is compiled as the system's own code, and to each test
@@ -235,6 +245,12 @@ endfunction()
 # inline. (Clang takes the threshold as an LLVM option; its builds keep the default.)
 # The tools, probes and fuzz targets of tests/ are glue around the libraries, which do their
 # work: their own units are compiled without optimisation too, and checked the same way.
+# The benchmarks are compiled (and linked) in the sanitizer build to keep them building, never
+# run there; they are measured in a Release build. Their units get the test units' options. A
+# benchmark is one unit that mostly parses the window headers, so this saves a tenth of it (GCC,
+# no compiler cache, two cores: the browser's paint benchmark 15.7 s of CPU against 13.6 s, the
+# song list's 15.6 s against 14.1 s, a mean of two), over some sixty units that took a sixth of
+# the cold sanitizer build.
 function(zv_test_programs_unoptimised)
   if(NOT ZV_SANITIZE AND NOT ZV_TSAN)
     return()
@@ -253,7 +269,10 @@ function(zv_test_programs_unoptimised)
     get_target_property(type ${target} TYPE)
     get_target_property(dir ${target} SOURCE_DIR)
     string(FIND "${dir}/" "${PROJECT_SOURCE_DIR}/tests/" in_tests)
+    string(FIND "${dir}/" "${PROJECT_SOURCE_DIR}/bench/" in_bench)
     if(type STREQUAL "EXECUTABLE" AND target MATCHES "_tests$")
+      target_compile_options(${target} PRIVATE ${test_options})
+    elseif(in_bench EQUAL 0 AND (type STREQUAL "EXECUTABLE" OR type STREQUAL "STATIC_LIBRARY"))
       target_compile_options(${target} PRIVATE ${test_options})
     elseif(type STREQUAL "EXECUTABLE" AND in_tests EQUAL 0)
       target_compile_options(${target} PRIVATE ${glue_options})

@@ -21,9 +21,12 @@ endif()
 if(ZV_SANITIZE)
   # GCC's bounds and string-size warnings misfire on instrumented code (size checks on a
   # QByteArray are not tied to its shared empty buffer); the plain builds keep them, and
-  # AddressSanitizer checks the real accesses at run time.
+  # AddressSanitizer checks the real accesses at run time. (Clang has no string-size switches,
+  # which it would stop at with warnings as errors, and its bounds warning is kept.)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
-                      -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
+                      $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds>
+                      $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overread>
+                      $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow>)
   add_link_options(-fsanitize=address,undefined)
   # Its programs start hundreds of times in a test run (each group of tests, each tool a test
   # runs). As position-independent executables they spend much of their start-up in the loader,

@@ -391,7 +391,7 @@ int CollectBetween(const QString& text, QStringView open, QStringView close, QSt
     return added;
 }
 
-TParsePChar::TParsePChar(const QChar* text, int length, QChar separator) : separator_(separator), start_(text)
+TParsePChar::TParsePChar(const QChar* text, int length, QChar separator) : separator_(separator)
 {
     if (!text)
         return;

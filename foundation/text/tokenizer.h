@@ -147,6 +147,5 @@ private:
 
     QChar separator_;
     const QChar* cursor_ = nullptr;
-    const QChar* start_ = nullptr;
     const QChar* last_ = nullptr;
 };

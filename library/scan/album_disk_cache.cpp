@@ -31,6 +31,7 @@ namespace {
 
 constexpr char kCacheFieldEnd = '\x1E';
 constexpr char kRecordEnd = '\x1F';
+constexpr char kCacheLineEnd[] = "\r\n";
 
 constexpr int kMultiAlbumFlag = 1;
 constexpr int kVariousArtistsFlag = 2;
@@ -251,7 +252,7 @@ bool TAlbumDiskCache::Load(TAlbumList* list, const QString& path)
     const char* cursor = data.constData();
     const char* const dataEnd = cursor + data.size();
     for (;;) {
-        const char* lineEnd = std::search(cursor, dataEnd, "\r\n", "\r\n" + 2);
+        const char* lineEnd = std::search(cursor, dataEnd, kCacheLineEnd, kCacheLineEnd + 2);
         if (lineEnd == dataEnd)
             break;
         const char* lineBegin = cursor;

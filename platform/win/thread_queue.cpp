@@ -235,8 +235,8 @@ using namespace detail;
 
 bool WaitServing(const std::function<bool()>& condition, int timeoutMs)
 {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    const auto deadline
+        = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     const auto queue = CurrentQueue();
     for (;;) {
         std::uint64_t seen;

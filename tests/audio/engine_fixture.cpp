@@ -27,7 +27,7 @@ void EngineFixture::SetUp()
     SetSongModel(&model);
     SetTheaterHost(&host);
     window = win::CreateWindow(QStringLiteral("TestNotify"), {},
-                               [this](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) {
+                               [](win::HWND, win::UINT msg, win::WPARAM w, win::LPARAM l) {
                                    if (msg == kResultMessage && w == kDeckState) {
                                        auto* item = reinterpret_cast<TCheckStateInfo*>(l);
                                        // The engine in play, the fixture's or one a test made.

@@ -242,7 +242,7 @@ TEST_F(TrayMenu, ARecordOfTheWrongSizeIsRefusedAndTheLastSnapshotStays)
 // The notification mode chosen in the menu or by the first-run wizard holds at the next start.
 TEST_F(TrayMenu, NotificationModesAreKeptForTheNextStart)
 {
-    auto restart = [this](std::unique_ptr<TfrmZorvaneTray>& form) {
+    auto restart = [](std::unique_ptr<TfrmZorvaneTray>& form) {
         form.reset();
         form = std::make_unique<TfrmZorvaneTray>();
         return form->NotifyMode();

@@ -12,9 +12,8 @@ constexpr std::uint32_t kFillChunk = 16384;
 }  // namespace
 
 Playback::Playback(std::uint32_t capacityBytes, const PcmFormat& format, float nativeRate)
-    : format_(format), nativeRate_(nativeRate),
-      capacity_(
-          std::max<std::uint32_t>(capacityBytes - capacityBytes % format.FrameBytes(), format.FrameBytes())),
+    : format_(format), capacity_(std::max<std::uint32_t>(capacityBytes - capacityBytes % format.FrameBytes(),
+                                                         format.FrameBytes())),
       ring_(new std::uint8_t[capacity_]),
       fillScratch_(std::min<std::uint32_t>(kFillChunk - kFillChunk % format.FrameBytes(), capacity_))
 {

@@ -115,7 +115,6 @@ private:
     void PublishPosition();
 
     const PcmFormat format_;
-    const float nativeRate_;
     const std::uint32_t capacity_;
     std::unique_ptr<std::uint8_t[]> ring_;
     std::atomic<std::uint64_t> write_ {0};

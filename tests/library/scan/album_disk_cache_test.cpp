@@ -436,7 +436,7 @@ TEST_F(AlbumDiskCacheTest, AlbumsInARowShareTheirArtistAndGenreAndEveryAlbumKeep
         EXPECT_EQ(album.Genre, albums[size_t(i)].genre);
         EXPECT_EQ(album.Songs->GetSong(0)->Artist(), albums[size_t(i)].artist);
     }
-    const auto album = [this](int i) { return library().GetAlbum(i); };
+    const auto album = [](int i) { return library().GetAlbum(i); };
     EXPECT_EQ(album(0)->Artist.constData(), album(1)->Artist.constData());
     EXPECT_EQ(album(1)->Genre.constData(), album(2)->Genre.constData());
 

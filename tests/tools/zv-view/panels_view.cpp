@@ -185,7 +185,7 @@ public:
         const int kind = Argument.toInt();
         if (Name == QLatin1String("where")) {
             const TCompilationRenderer& p = panel(kind);
-            const vcl::TRect tabs(p.TabRect.Left, p.LastPanelRect.Top, p.TabRect.Right, p.TabRect.Bottom);
+            const vcl::TRect tabs {p.TabRect.Left, p.LastPanelRect.Top, p.TabRect.Right, p.TabRect.Bottom};
             Print(QStringLiteral("where %1 panel=%2 tabs=%3")
                       .arg(kind)
                       .arg(panelRectText(p.LastPaintedRect), panelRectText(tabs)));
