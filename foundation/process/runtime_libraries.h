@@ -38,9 +38,10 @@ void SetHookHandler(int command, bool enabled);
 void UnbindHookLibrary();
 
 // The hook library's entry points, as a hook library must export them (C linkage). The window
-// handle is this system's 64-bit handle.
+// handle is this system's 64-bit handle, declared as the library declares it: a call through a
+// pointer of another parameter type is undefined, even where the two types have one size.
 extern "C" {
-using InstallHookProc = int (*)(std::uint64_t window);
+using InstallHookProc = int (*)(unsigned long long window);
 using RemoveHookProc = void (*)();
 using ActivateHandlerProc = void (*)(int command, int enabled);
 }

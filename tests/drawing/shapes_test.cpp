@@ -62,9 +62,11 @@ TEST(DrawGradientRect, EveryRowHasTheModelsColour)
         for (int y = 0; y < image.height(); ++y) {
             SCOPED_TRACE(y);
             const bool inside = y >= c.top && y <= last;
-            const vcl::TColor model = y == c.top ? kC1
-                : y == c.bottom                  ? kC2
-                                                 : BlendColors(kC1, kC2, double(y - c.top) / span);
+            // Rows outside the rectangle have no model colour (an empty span has no fraction).
+            const vcl::TColor model = !inside ? kC1
+                : y == c.top                  ? kC1
+                : y == c.bottom               ? kC2
+                                              : BlendColors(kC1, kC2, double(y - c.top) / span);
             if (inside) {
                 EXPECT_TRUE(fills.contains(QStringLiteral("FillRect(4,%1,26,%2) brush=%3")
                                                .arg(y)
