@@ -35,6 +35,9 @@ namespace studio_window_upkeep {
 constexpr int kPlayerBarShift = 4;
 // The tag pane grows with the group up to this width and is centred beyond it.
 constexpr int kEditTagMaxWidth = 900;
+// The tag pane's usual height, and what the group holds above and below it.
+constexpr int kEditTagHeight = 197;
+constexpr int kEditTagGroupMargin = 6;
 
 // Runs `handler` for each resize or double click (by `type`) of a widget.
 class TUpkeepEventHook final : public QObject {
@@ -79,8 +82,9 @@ void TfZorvane::buildUpkeepControls()
     // text), so a long name never widens the pane past the window.
     for (vcl::TLabel* name : {lblFilename, lblFileNewName, lblSubfolderName, lblMovePath})
         name->SetEndEllipsis(true);
-    pnlDetails2->Widget()->setFixedHeight(
-        std::max(197 + 6, pnlTagEdit->Widget()->minimumSizeHint().height() + 6));
+    // The group's height for the pane's usual height; its first resize, when the pane's own
+    // fields have their sizes anyway, makes it taller should the fields need more.
+    pnlDetails2->Widget()->setFixedHeight(kEditTagHeight + kEditTagGroupMargin);
     new TUpkeepEventHook(pnlDetails2->Widget(), QEvent::Resize, [this] { pnlDetails2ConstrainedResize(); });
     QObject::connect(tabTags->Tabs(), &QTabWidget::currentChanged, pnlDetails2->Widget(), [this](int) {
         pnlDetails2ConstrainedResize();
@@ -141,9 +145,11 @@ void TfZorvane::pnlDetails2ConstrainedResize()
     const int H = pnlDetails2->Height();
     // The save buttons are a line of the tag pane itself, so no column of tag buttons takes
     // room beside it. The pane keeps what its fields need: the group asks the window for that.
-    const int paneMinimum = std::max(pnlTagEdit->Widget()->minimumSize().width(),
-                                     pnlTagEdit->Widget()->minimumSizeHint().width());
+    const QSize fields = pnlTagEdit->Widget()->minimumSizeHint();
+    const int paneMinimum = std::max(pnlTagEdit->Widget()->minimumSize().width(), fields.width());
     pnlDetails2->Widget()->setMinimumWidth(paneMinimum + 4);
+    // Unchanged, the height lays nothing out again.
+    pnlDetails2->Widget()->setFixedHeight(std::max(kEditTagHeight, fields.height()) + kEditTagGroupMargin);
     const int editWidth = std::max(paneMinimum, std::min(W - 4, kEditTagMaxWidth));
     const TEditTagLayout layout = LayoutEditTagGroup(W, H, editWidth, 0, 0, 0, tab_);
     pnlTagEdit->SetBounds(layout.EditTagLeft, layout.EditTagTop, editWidth, layout.EditTagHeight);

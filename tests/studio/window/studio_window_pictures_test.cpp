@@ -285,6 +285,27 @@ TEST_F(StudioWindowPicturesTest, AFocusedPictureRowShowsInThePaneAndItsMenuNames
     EXPECT_FALSE(window->PlayerPictureCommand(32906)) << "another part's command";
 }
 
+// The tag editor group is as tall as the tag pane's own fields need, and its usual height where
+// they need less: in a large font the fields show whole, and the group is no taller than that.
+TEST_F(StudioWindowPicturesTest, TheTagEditorGroupFitsThePanesFieldsInALargeFont)
+{
+    const QFont usual = QApplication::font();
+    QFont large = usual;
+    if (usual.pointSizeF() > 0)
+        large.setPointSizeF(usual.pointSizeF() * 2);
+    else
+        large.setPixelSize(usual.pixelSize() * 2);
+    QApplication::setFont(large);
+    open();
+    window->tabTags->SetActivePageIndex(kTabEditTags);
+    clock.Advance(100);
+    const int fields = window->pnlTagEdit->Widget()->minimumSizeHint().height();
+    QApplication::setFont(usual);
+    ASSERT_GT(fields, 197) << "the font must make the fields taller than the usual height";
+    EXPECT_EQ(window->pnlDetails2->Height(), fields + 6);
+    EXPECT_EQ(window->pnlTagEdit->Height(), fields);
+}
+
 TEST_F(StudioWindowPicturesTest, TheTagEditorGroupTheFolderButtonAndExit)
 {
     int terminated = 0;
