@@ -6,6 +6,11 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vcl {
 namespace {
@@ -51,11 +56,45 @@ private:
     QComboBox* combo_;
 };
 
+// A combo that can take the size Qt's AdjustToMinimumContentsLengthWithIcon gives, which Qt
+// sets only by making the drop-down list at once.
+class TComboWidget final : public QComboBox {
+public:
+    bool SizedByContentsLength = false;
+
+    QSize sizeHint() const override
+    {
+        return SizedByContentsLength ? contentsLengthSize() : QComboBox::sizeHint();
+    }
+    QSize minimumSizeHint() const override
+    {
+        return SizedByContentsLength ? contentsLengthSize() : QComboBox::minimumSizeHint();
+    }
+
+private:
+    // Qt's rule for both sizes: the minimum contents length in 'X's with room for an icon
+    // (whatever the items), at least the placeholder, one line of text or an icon high, and
+    // the style's frame and button around that.
+    QSize contentsLengthSize() const
+    {
+        const QFontMetrics& metrics = fontMetrics();
+        const QSize icon = iconSize();
+        int width = minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('X')) + icon.width() + 4;
+        if (!placeholderText().isEmpty())
+            width = std::max(width, metrics.boundingRect(placeholderText()).width());
+        const int height = std::max(int(std::ceil(QFontMetricsF(metrics).height())), 14) + 2;
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                         QSize(width, std::max(height, icon.height() + 2)), this);
+    }
+};
+
 }  // namespace
 
 QComboBox* NewComboBox(bool editable)
 {
-    auto* combo = new QComboBox;
+    auto* combo = new TComboWidget;
     if (!editable)
         return combo;
     auto* edit = new QLineEdit(combo);
@@ -65,6 +104,17 @@ QComboBox* NewComboBox(bool editable)
     combo->adjustSize();
     new TCompleterAtFirstUse(combo);
     return combo;
+}
+
+void SizeByContentsLength(QComboBox* combo, int characters)
+{
+    combo->setMinimumContentsLength(characters);
+    if (auto* own = dynamic_cast<TComboWidget*>(combo)) {
+        own->SizedByContentsLength = true;
+        combo->updateGeometry();
+        return;
+    }
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 }
 
 }  // namespace vcl

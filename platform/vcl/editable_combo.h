@@ -10,4 +10,9 @@ namespace vcl {
 // focus or a key. Made at once, they cost a window of many combos a good share of its first frame.
 QComboBox* NewComboBox(bool editable);
 
+// The combo is as wide as `characters` 'X's and an icon whatever its items, the size Qt's
+// AdjustToMinimumContentsLengthWithIcon gives; for a combo of NewComboBox without making the
+// drop-down list, which Qt's own switch to that rule makes at once.
+void SizeByContentsLength(QComboBox* combo, int characters);
+
 }  // namespace vcl

@@ -17,6 +17,7 @@
 #include "foundation/system/system_services.h"
 #include "foundation/text/log.h"
 #include "foundation/threads/list_thread.h"
+#include "platform/vcl/editable_combo.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/range_controls.h"
 #include "platform/vcl/std_controls.h"
@@ -66,8 +67,7 @@ vcl::TComboBox* playerCombo(vcl::TComponent* owner, QBoxLayout* bar, vcl::TWinCo
     combo->Name = QLatin1String(name);
     combo->SetParent(parent);
     // The boxes give up their width first, so the buttons and bars keep theirs.
-    combo->Combo()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->Combo()->setMinimumContentsLength(4);
+    vcl::SizeByContentsLength(combo->Combo(), 4);
     bar->addWidget(combo->Widget(), stretch);
     return combo;
 }

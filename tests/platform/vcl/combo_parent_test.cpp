@@ -1,5 +1,6 @@
 // How controls join their parents and how an editable combo's drop-down list opens.
 
+#include "platform/vcl/editable_combo.h"
 #include "platform/vcl/forms.h"
 #include "platform/vcl/std_controls.h"
 #include "tests/support/event_pump.h"
@@ -176,6 +177,56 @@ TEST(ComboBoxes, APickListTakesOnlyItsItems)
     EXPECT_EQ(pick->ItemIndex(), 1);
     pick->SetText(QStringLiteral("Three"));
     EXPECT_EQ(pick->ItemIndex(), -1);
+}
+
+// A pick list sized by its contents length has the sizes Qt's own rule gives, whatever its
+// items and font, and makes its drop-down list only when it first opens, with its items. (A
+// font set on a combo makes Qt make the list: the large font is the application's.)
+TEST(ComboBoxes, APickListSizedByItsContentsLengthMakesItsListWhenFirstOpened)
+{
+    const QFont usual = QApplication::font();
+    QFont large = usual;
+    large.setPixelSize(30);
+    struct Case {
+        QStringList items;
+        QFont font;
+        QString placeholder;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("One"), QStringLiteral("Two")}, usual, {}},
+        {{QStringLiteral("A title far longer than four characters")}, usual, {}},
+        {{QStringLiteral("One")}, large, {}},
+        {{QStringLiteral("One")}, usual, QStringLiteral("A placeholder wider than four")},
+    };
+    for (const auto& [items, font, placeholder] : cases) {
+        SCOPED_TRACE(items.join(QLatin1Char(',')).toStdString() + " " + std::to_string(font.pixelSize()) + " "
+                     + placeholder.toStdString());
+        QApplication::setFont(font);
+        TForm form(nullptr);
+        auto* ours = new TComboBox(&form, TComboBox::csDropDownList);
+        ours->SetParent(&form);
+        SizeByContentsLength(ours->Combo(), 4);
+        ours->Combo()->setPlaceholderText(placeholder);
+        ours->SetItems(items);
+        auto* qts = new QComboBox(form.ClientWidget());
+        qts->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        qts->setMinimumContentsLength(4);
+        qts->setPlaceholderText(placeholder);
+        qts->addItems(items);
+        EXPECT_EQ(ours->Combo()->sizeHint(), qts->sizeHint());
+        EXPECT_EQ(ours->Combo()->minimumSizeHint(), qts->minimumSizeHint());
+        form.Show();
+        ASSERT_TRUE(zv::test::pumpUntil([&] { return ours->Widget()->isVisible(); }));
+        EXPECT_EQ(ours->Combo()->size(), ours->Combo()->sizeHint());
+        EXPECT_TRUE(ours->Combo()->findChildren<QAbstractItemView*>().isEmpty()) << "a list before it opened";
+
+        ours->Combo()->showPopup();
+        ASSERT_TRUE(zv::test::pumpUntil([&] { return ours->Combo()->view()->isVisible(); }));
+        EXPECT_EQ(ours->Combo()->view()->model()->rowCount(), items.size());
+        ours->Combo()->hidePopup();
+        EXPECT_EQ(ours->Combo()->sizeHint(), qts->sizeHint()) << "the list changed the size";
+        QApplication::setFont(usual);
+    }
 }
 
 }  // namespace

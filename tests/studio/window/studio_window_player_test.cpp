@@ -25,6 +25,7 @@
 #include "studio/dialogs/config_form.h"
 #include "studio/editing/multi_file_commands.h"
 #include "studio/editing/tag_saver.h"
+#include "studio/player/player_control_rules.h"
 #include "studio/player/studio_tray_menu.h"
 #include "studio/rows/studio_tabs.h"
 #include "studio/window/studio_row_data.h"
@@ -33,7 +34,9 @@
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -782,4 +785,29 @@ TEST_F(StudioWindowPlayerTest, PlayerControlsHidesAndShowsThePlayerBarAndDonateO
     EXPECT_EQ(opened[0],
               gMakerWebsite + QStringLiteral("idx.php?content=donate.htm&version=")
                   + GetVersionString(false));
+}
+
+// The player bar's boxes make their drop-down lists when first opened, not for the first frame:
+// opened, the song rating box lists the ratings, and its width stays that of four characters.
+TEST_F(StudioWindowPlayerTest, ThePlayerBarsBoxesMakeTheirListsWhenFirstOpened)
+{
+    open(makeFolder(QStringLiteral("boxes"), {"Band"}));
+    for (vcl::TComboBox* box :
+         {window->cbAlbum, window->lbAlbumRating, window->lbSongRating, window->cbSongs})
+        EXPECT_TRUE(box->Combo()->findChildren<QAbstractItemView*>().isEmpty()) << box->Name.toStdString();
+    QComboBox* rating = window->lbSongRating->Combo();
+    const QSize size = rating->sizeHint();
+    rating->showPopup();
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return rating->view()->isVisible(); }));
+    QStringList listed;
+    for (int row = 0; row < rating->view()->model()->rowCount(); ++row)
+        listed << rating->view()->model()->index(row, 0).data().toString();
+    EXPECT_EQ(listed, gSongRatingItems);
+    rating->hidePopup();
+    EXPECT_EQ(rating->sizeHint(), size);
+    QComboBox qts;
+    qts.setFont(rating->font());
+    qts.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    qts.setMinimumContentsLength(4);
+    EXPECT_EQ(size, qts.sizeHint());
 }
