@@ -91,40 +91,15 @@ private:
 
 }  // namespace
 
-TShellList::TShellList(vcl::TComponent* owner)
+TShellList::TShellList(vcl::TComponent* owner, TShellViewStyle style)
     : TWinControl(owner, new QStackedWidget), model_(std::make_unique<TShellListModel>(*this)),
       watcher_(std::make_unique<TFolderWatcher>())
 {
     auto* stack = static_cast<QStackedWidget*>(Widget());
     model_->SetColumns(defaultColumns(), false);
-    auto* selection = new QItemSelectionModel(model_.get(), stack);
-    auto* delegate = new TShellCellDelegate(*this, stack);
-    auto* keys = new TOpenKeyFilter(*this, stack);
-    auto* clicks = new TListClickFilter(*this, stack);
-
-    report_ = new QTreeView;
-    report_->setRootIsDecorated(false);
-    report_->setItemsExpandable(false);
-    report_->setUniformRowHeights(true);
-    report_->setAllColumnsShowFocus(true);
-    report_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    report_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    report_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    report_->setContextMenuPolicy(Qt::CustomContextMenu);
-    report_->setModel(model_.get());
-    report_->setSelectionModel(selection);
-    report_->setItemDelegate(delegate);
-    report_->header()->setSectionsMovable(true);
-    report_->header()->setSectionsClickable(true);
-    report_->header()->setStretchLastSection(false);
-    report_->installEventFilter(keys);
-    report_->viewport()->installEventFilter(clicks);
-    stack->addWidget(report_);
-    buildColumns();
-
-    QObject::connect(report_->header(), &QHeaderView::sectionClicked, stack,
-                     [this](int column) { headerClicked(column); });
-    connectView(report_);
+    selection_ = new QItemSelectionModel(model_.get(), stack);
+    delegate_ = new TShellCellDelegate(*this, stack);
+    SetViewStyle(style);
 
     ShellOpen
         = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromEncoded(FileUrlOfPath(path))); };
@@ -288,34 +263,34 @@ QString TShellList::CellText(int row, int column) const
 
 int TShellList::FocusedIndex() const
 {
-    const QModelIndex current = report_->selectionModel()->currentIndex();
+    const QModelIndex current = selection_->currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
 void TShellList::SetFocusedIndex(int index)
 {
     const QModelIndex target = index >= 0 && index < Count() ? model_->index(index, 0) : QModelIndex();
-    report_->selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    selection_->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
 }
 
 bool TShellList::Selected(int index) const
 {
-    return index >= 0 && index < Count() && report_->selectionModel()->isRowSelected(index);
+    return index >= 0 && index < Count() && selection_->isRowSelected(index);
 }
 
 void TShellList::SetSelected(int index, bool selected)
 {
     if (index < 0 || index >= Count())
         return;
-    report_->selectionModel()->select(model_->index(index, 0),
-                                      (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
-                                          | QItemSelectionModel::Rows);
+    selection_->select(model_->index(index, 0),
+                       (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+                           | QItemSelectionModel::Rows);
 }
 
 std::vector<int> TShellList::SelectedIndexes() const
 {
     std::vector<int> rows;
-    for (const QModelIndex& index : report_->selectionModel()->selectedRows())
+    for (const QModelIndex& index : selection_->selectedRows())
         rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -323,16 +298,17 @@ std::vector<int> TShellList::SelectedIndexes() const
 
 void TShellList::ClearSelection()
 {
-    report_->selectionModel()->clearSelection();
+    selection_->clearSelection();
 }
 
 void TShellList::ScrollIntoView(int index)
 {
     if (index < 0 || index >= Count())
         return;
-    report_->scrollTo(model_->index(index, 0));
-    if (icons_)
-        icons_->scrollTo(model_->index(index, 0));
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(report_), static_cast<QAbstractItemView*>(icons_)})
+        if (view)
+            view->scrollTo(model_->index(index, 0));
 }
 
 void TShellList::SetCheckBoxes(bool on)
@@ -354,8 +330,39 @@ void TShellList::SetChecked(int index, bool checked)
 void TShellList::SetViewStyle(TShellViewStyle style)
 {
     style_ = style;
-    static_cast<QStackedWidget*>(Widget())->setCurrentWidget(
-        style == TShellViewStyle::Icon ? static_cast<QWidget*>(IconView()) : static_cast<QWidget*>(report_));
+    static_cast<QStackedWidget*>(Widget())->setCurrentWidget(style == TShellViewStyle::Icon
+                                                                 ? static_cast<QWidget*>(IconView())
+                                                                 : static_cast<QWidget*>(ReportView()));
+}
+
+QTreeView* TShellList::ReportView()
+{
+    if (report_)
+        return report_;
+    // Made when first shown or asked for: a list that shows its icons never needs it.
+    report_ = new QTreeView;
+    report_->setRootIsDecorated(false);
+    report_->setItemsExpandable(false);
+    report_->setUniformRowHeights(true);
+    report_->setAllColumnsShowFocus(true);
+    report_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    report_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    report_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    report_->setContextMenuPolicy(Qt::CustomContextMenu);
+    report_->setModel(model_.get());
+    report_->setSelectionModel(selection_);
+    report_->setItemDelegate(delegate_);
+    report_->header()->setSectionsMovable(true);
+    report_->header()->setSectionsClickable(true);
+    report_->header()->setStretchLastSection(false);
+    report_->installEventFilter(new TOpenKeyFilter(*this, report_));
+    report_->viewport()->installEventFilter(new TListClickFilter(*this, report_));
+    static_cast<QStackedWidget*>(Widget())->addWidget(report_);
+    buildColumns();
+    QObject::connect(report_->header(), &QHeaderView::sectionClicked, report_,
+                     [this](int column) { headerClicked(column); });
+    connectView(report_);
+    return report_;
 }
 
 QListView* TShellList::IconView()
@@ -363,7 +370,7 @@ QListView* TShellList::IconView()
     if (icons_)
         return icons_;
     // Made when first shown or asked for: most lists only ever show their report view. It
-    // shares the report view's rows, selection and cell drawing.
+    // shares the rows, the selection and the cell drawing with the report view.
     auto* stack = static_cast<QStackedWidget*>(Widget());
     icons_ = new QListView;
     icons_->setViewMode(QListView::IconMode);
@@ -372,8 +379,8 @@ QListView* TShellList::IconView()
     icons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     icons_->setContextMenuPolicy(Qt::CustomContextMenu);
     icons_->setModel(model_.get());
-    icons_->setSelectionModel(report_->selectionModel());
-    icons_->setItemDelegate(report_->itemDelegate());
+    icons_->setSelectionModel(selection_);
+    icons_->setItemDelegate(delegate_);
     icons_->installEventFilter(new TOpenKeyFilter(*this, icons_));
     icons_->viewport()->installEventFilter(new TListClickFilter(*this, icons_));
     stack->addWidget(icons_);
@@ -399,6 +406,8 @@ void TShellList::SetColumns(const std::vector<TShellListColumn>& columns)
 
 void TShellList::buildColumns()
 {
+    if (!report_)
+        return;
     const auto& columns = model_->Columns();
     for (size_t i = 0; i < columns.size(); ++i)
         report_->setColumnWidth(int(i), columns[i].Width);
@@ -409,37 +418,41 @@ int TShellList::ColumnCount() const
     return model_->columnCount();
 }
 
+// Until the report view is made its columns are as they were set: no user moved, hid or
+// widened one.
 int TShellList::ColumnWidth(int column) const
 {
+    if (!report_)
+        return column >= 0 && column < ColumnCount() ? model_->Columns()[size_t(column)].Width : 0;
     return report_->columnWidth(column);
 }
 
 void TShellList::SetColumnWidth(int column, int width)
 {
-    report_->setColumnWidth(column, width);
+    ReportView()->setColumnWidth(column, width);
 }
 
 bool TShellList::ColumnHidden(int column) const
 {
-    return report_->isColumnHidden(column);
+    return report_ && report_->isColumnHidden(column);
 }
 
 void TShellList::SetColumnHidden(int column, bool hidden)
 {
-    report_->setColumnHidden(column, hidden);
+    ReportView()->setColumnHidden(column, hidden);
 }
 
 std::vector<int> TShellList::ColumnOrder() const
 {
     std::vector<int> order;
     for (int visual = 0; visual < ColumnCount(); ++visual)
-        order.push_back(report_->header()->logicalIndex(visual));
+        order.push_back(report_ ? report_->header()->logicalIndex(visual) : visual);
     return order;
 }
 
 void TShellList::SetColumnOrder(const std::vector<int>& order)
 {
-    QHeaderView* header = report_->header();
+    QHeaderView* header = ReportView()->header();
     for (int visual = 0; visual < int(order.size()) && visual < ColumnCount(); ++visual) {
         const int logical = order[size_t(visual)];
         if (logical >= 0 && logical < ColumnCount())

@@ -31,9 +31,11 @@
 #include <memory>
 #include <vector>
 
-class QTreeView;
+class QAbstractItemDelegate;
 class QAbstractItemView;
+class QItemSelectionModel;
 class QListView;
+class QTreeView;
 class TFolderWatcher;
 class TShellListModel;
 
@@ -52,7 +54,9 @@ enum class TShellViewStyle { Report, Icon };
 
 class TShellList : public vcl::TWinControl {
 public:
-    explicit TShellList(vcl::TComponent* owner);
+    // The list shows `style` and makes only that view; the other is made when first shown or
+    // asked for.
+    explicit TShellList(vcl::TComponent* owner, TShellViewStyle style = TShellViewStyle::Report);
     ~TShellList() override;
 
     // ---- folder and fill
@@ -135,8 +139,8 @@ public:
     // Reads the disk changes waiting (up to timeoutMs for the first) and applies them.
     int PumpDiskChanges(int timeoutMs);
 
-    QTreeView* ReportView() const { return report_; }
-    // The icon view is made at its first use.
+    // Each view is made at its first use.
+    QTreeView* ReportView();
     QListView* IconView();
 
     // ---- events
@@ -178,6 +182,9 @@ private:
     bool checkBoxes_ = false;
     TShellViewStyle style_ = TShellViewStyle::Report;
     std::unique_ptr<TShellListModel> model_;
+    // Shared by both views.
+    QItemSelectionModel* selection_ = nullptr;
+    QAbstractItemDelegate* delegate_ = nullptr;
     QTreeView* report_ = nullptr;
     QListView* icons_ = nullptr;
     std::unique_ptr<TFolderWatcher> watcher_;

@@ -203,10 +203,10 @@ void TfZorvane::buildFolderTools()
     main->insertWidget(2, pnlFavorites->Widget());
     auto* favoritesLayout = new QVBoxLayout(pnlFavorites->Widget());
     favoritesLayout->setContentsMargins(0, 0, 0, 0);
-    cShortcutView = new TShellList(this);
+    // The favourites show as icons: their report view is never made unless asked for.
+    cShortcutView = new TShellList(this, TShellViewStyle::Icon);
     cShortcutView->Name = QStringLiteral("cShortcutView");
     cShortcutView->SetParent(pnlFavorites);
-    cShortcutView->SetViewStyle(TShellViewStyle::Icon);
     cShortcutView->SetMask(QStringLiteral("*.lnk"));
     favoritesLayout->addWidget(cShortcutView->Widget());
     pnlFavorites->Widget()->setFixedHeight(kFavoritesClosedHeight);

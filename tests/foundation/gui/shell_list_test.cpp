@@ -16,6 +16,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTreeView>
 
@@ -298,6 +299,39 @@ TEST_F(ShellListTest, ColumnsChecksAndTheIconViewShareTheRows)
     list.SetSelected(1, true);
     EXPECT_TRUE(list.IconView()->selectionModel()->isSelected(list.IconView()->model()->index(1, 0)));
     EXPECT_FALSE(model->data(model->index(0, 0), Qt::DecorationRole).value<QIcon>().isNull());
+}
+
+// A list made to show icons makes no report view until it is asked for: the columns, the focus
+// and the selection answer as set meanwhile, and the report view, once made, shows them and sorts
+// on a caption click.
+TEST_F(ShellListTest, AnIconListMakesItsReportViewWhenFirstAskedWithTheRowsAsTheyAre)
+{
+    file(QStringLiteral("one.mp3"));
+    file(QStringLiteral("two.mp3"));
+    TShellList icons(nullptr, TShellViewStyle::Icon);
+    icons.SetColumns({{QStringLiteral("Name"), 120, false}, {QStringLiteral("Group"), 60, false}});
+    icons.SetFolder(folder);
+    icons.SetSelected(1, true);
+    icons.SetFocusedIndex(1);
+    EXPECT_EQ(icons.ColumnWidth(1), 60);
+    EXPECT_FALSE(icons.ColumnHidden(1));
+    EXPECT_EQ(icons.ColumnOrder(), (std::vector<int> {0, 1}));
+    EXPECT_EQ(icons.SelectedIndexes(), std::vector<int> {1});
+    EXPECT_EQ(icons.FocusedIndex(), 1);
+    EXPECT_TRUE(icons.IconView()->selectionModel()->isRowSelected(1));
+    EXPECT_TRUE(icons.Widget()->findChildren<QTreeView*>().isEmpty());
+
+    icons.SetViewStyle(TShellViewStyle::Report);
+    QTreeView* report = icons.ReportView();
+    EXPECT_EQ(static_cast<QStackedWidget*>(icons.Widget())->currentWidget(), report);
+    EXPECT_EQ(report->model()->rowCount(), 2);
+    EXPECT_EQ(report->columnWidth(1), 60);
+    EXPECT_TRUE(report->selectionModel()->isRowSelected(1));
+    EXPECT_EQ(report->selectionModel()->currentIndex().row(), 1);
+    for (int click = 0; click < 2; ++click)
+        Q_EMIT report->header()->sectionClicked(0);
+    EXPECT_EQ(icons.SortColumn(), -1);
+    EXPECT_EQ(icons.Item(0).Name, QStringLiteral("two.mp3"));
 }
 
 TEST_F(ShellListTest, EachCellIsDrawnWithTheLookItsHookGives)

@@ -34,6 +34,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QListView>
 #include <QMouseEvent>
 #include <QStandardPaths>
 #include <QStyle>
@@ -518,9 +519,14 @@ TEST_F(StudioWindowTest, FavouritesOpenTheirFoldersAndAtMostFourteenShowAsButton
     EXPECT_TRUE(window->Favorites().contains(gMyShortcutsDir + QStringLiteral("/Band.lnk")));
     EXPECT_TRUE(shownButtons().contains(QStringLiteral("Band")));
 
-    // The pane opens, and opens again at the next start.
+    // The pane opens with the favourites as icons, and opens again at the next start. The list
+    // never makes the report view it does not show.
     window->btnShortcutPanelClick();
     EXPECT_TRUE(window->btnShortcutPanel->Down());
+    QListView* icons = window->cShortcutView->IconView();
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return icons->isVisible(); }));
+    EXPECT_EQ(icons->model()->rowCount(), window->Favorites().size());
+    EXPECT_TRUE(window->cShortcutView->Widget()->findChildren<QTreeView*>().isEmpty());
     window->Close();
     window.reset();
     open({root});
