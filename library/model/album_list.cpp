@@ -471,16 +471,18 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
 {
     if (!newOut)
         newOut = std::make_unique<TAlbumList>();
-    // Both lists stand for their title indexes here (the keys made, as BuildTitleIndex makes
-    // them); the matches come from an index of their own, since TakeMatch answers each album
-    // by a walk of the whole index: a rescan of a large library would compare every album with
-    // every other.
+    // This list stands for its title index here (the keys made, as BuildTitleIndex makes them);
+    // the matches come from an index of their own, since TakeMatch answers each album by a walk
+    // of the whole index: a rescan of a large library would compare every album with every
+    // other. A rescanned album's keys are made when its match needs them, and for every album
+    // that stays (the new ones): the others are freed here.
     const std::vector<TAlbum*> indexed = matchKeysMade();
-    rescanned.matchKeysMade();
     // Each rescanned album asks by its first song's file name.
+    std::vector<TAlbum*> freshAlbums(size_t(rescanned.Count()));
     std::vector<QStringView> firstNames(size_t(rescanned.Count()));
     for (int i = 0; i < rescanned.Count(); ++i) {
-        const TAlbum* fresh = rescanned.GetAlbum(i);
+        TAlbum* fresh = rescanned.GetAlbum(i);
+        freshAlbums[size_t(i)] = fresh;
         const TSong* first = fresh ? fresh->Songs->GetSong(0) : nullptr;
         if (first && first->Tag)
             firstNames[size_t(i)] = first->Tag->FileNameView();
@@ -495,11 +497,12 @@ bool TAlbumList::MergeRescan(TAlbumList& rescanned, std::unique_ptr<TAlbumList>&
     removedOut.items_.reserve(removedOut.items_.size() + items_.size());
     bool changed = false;
     for (int i = rescanned.Count() - 1; i >= 0; --i) {
-        TAlbum* fresh = rescanned.GetAlbum(i);
+        TAlbum* fresh = freshAlbums[size_t(i)];
         if (!fresh)
             continue;
         TAlbum* match = matches.Take(*fresh, firstNames[size_t(i)]);
         if (!match) {
+            fresh->UpdateMatchKeys();
             if (listedNew.insert(fresh).second)
                 newOut->AddAlbum(fresh, false);
             changed = true;

@@ -142,10 +142,8 @@ bool TRescanMatchIndex::IsTaken(const TModelItem* item) const
     return found != positions_.end() && found->first == item && taken_[found->second];
 }
 
-TAlbum* TRescanMatchIndex::Take(const TAlbum& album, QStringView fileName)
+TAlbum* TRescanMatchIndex::Take(TAlbum& album, QStringView fileName)
 {
-    const QString key = album.TitleKey.toLower();
-    const auto [keyFirst, keyLast] = byKey_.Find(key);
     TEntries::const_iterator fileFirst = byFileName_.Entries.end(), fileLast = byFileName_.Entries.end();
     if (!fileName.isEmpty()) {
         std::tie(fileFirst, fileLast) = byFileName_.Find(fileName);
@@ -155,6 +153,25 @@ TAlbum* TRescanMatchIndex::Take(const TAlbum& album, QStringView fileName)
     // Hashes can collide: each candidate is checked for the key or file name itself. An album
     // outside the file's entries holds no song of that name, which spares the walk of its songs.
     const auto holds = [&](int position) { return albums_[position]->HasSongNamed(fileName); };
+
+    // The common rescan: the albums that may hold the file all bear the album's own title, so
+    // they share its key and no other album can answer; the first of them holding the file (in
+    // index order) is the match, and the album's keys need not be made.
+    const bool onlySameTitle
+        = fileFirst != fileLast && std::all_of(fileFirst, fileLast, [&](const TEntry& e) {
+              return taken_[e.Position] || albums_[e.Position]->Title == album.Title;
+          });
+    if (onlySameTitle) {
+        for (auto e = fileFirst; e != fileLast; ++e) {
+            if (!taken_[e->Position] && holds(e->Position))
+                return take(e->Position);
+        }
+        return nullptr;
+    }
+
+    album.UpdateMatchKeys();
+    const QString key = album.TitleKey.toLower();
+    const auto [keyFirst, keyLast] = byKey_.Find(key);
     const auto listedAndHolds = [&](int position) {
         return std::binary_search(fileFirst, fileLast, TEntry {fileFirst->Hash, position}) && holds(position);
     };

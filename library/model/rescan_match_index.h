@@ -13,10 +13,10 @@ class TModelItem;
 
 // The matches of a rescan merge, found without comparing every rescanned album with every
 // listed one. It answers what TAlbumList::TakeMatch (removing, artist not ignored) answers over
-// the same indexed albums: among those whose title key compares equal (CompareAlbumKeys), the
-// albums of the same lower-cased key first, then the similar ones, each group in index order,
-// the first that holds a song of the file name (or, without a file name, whose artist key is
-// similar or a prefix).
+// the same indexed albums (their keys made): among those whose title key compares equal
+// (CompareAlbumKeys), the albums of the same lower-cased key first, then the similar ones, each
+// group in index order, the first that holds a song of the file name (or, without a file name,
+// whose artist key is similar or a prefix).
 //
 // Both exact keys and file names are looked up in sorted arrays of hashes (no node per album or
 // song); the similar keys only among the albums that hold a song of that file name, and of those
@@ -34,7 +34,8 @@ public:
     TRescanMatchIndex(const std::vector<TAlbum*>& albums, const std::vector<QStringView>& askedNames);
 
     // The match of `album`, taken; null when none. `fileName` is empty or one of the asked names.
-    TAlbum* Take(const TAlbum& album, QStringView fileName);
+    // The album's match keys are made when the answer needs them.
+    TAlbum* Take(TAlbum& album, QStringView fileName);
     // By address alone (a list's item, the album itself never read): true for a taken album.
     bool IsTaken(const TModelItem* item) const;
 

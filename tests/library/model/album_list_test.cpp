@@ -167,7 +167,10 @@ TEST_F(AlbumLists, RescanThatLostOneOfTwoAlbumsReportsItRemoved)
 TEST_F(AlbumLists, RescanWithANewAlbumReportsItNew)
 {
     TAlbumList rescanned;
-    TAlbum* fresh = album(QStringLiteral("/m/y"), QStringLiteral("Cher"), QStringLiteral("Believe"));
+    // As the scanner hands it over: no match keys made yet.
+    auto* fresh = new TAlbum(QStringLiteral("/m/y"));
+    fresh->Artist = QStringLiteral("Cher");
+    fresh->Title = QStringLiteral("Believe");
     song(*fresh, QStringLiteral("1.mp3"), QStringLiteral("Believe"));
     rescanned.Append(fresh);
     std::unique_ptr<TAlbumList> added;
@@ -177,6 +180,9 @@ TEST_F(AlbumLists, RescanWithANewAlbumReportsItNew)
     EXPECT_TRUE(list.MergeRescan(rescanned, added, removed, changed, unchanged, false));
     ASSERT_EQ(added->Count(), 1);
     EXPECT_EQ(added->GetAlbum(0), fresh);
+    // A new album joins the library with its match keys made, as the title searches read them.
+    EXPECT_EQ(fresh->TitleKey, AlbumTitleKey(QStringLiteral("Believe")));
+    EXPECT_EQ(fresh->ArtistKey, ArtistNameKey(QStringLiteral("Cher"), true));
     added->ClearAndFreeAll(true);
 }
 
