@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the sanitizers on (the fuzz targets and the
+# Installs what is missing, builds everything with clang's sanitizers on (the fuzz targets and the
 # benchmarks with it; the benchmarks are compiled, never run here), runs every test of the
 # default run, then the window runs (label "window": windows on an X server of their own,
 # driven as a person drives them), a short run of each fuzz target on its seeds, then the thread
@@ -85,7 +85,8 @@ tsan_build=${ZV_TSAN_BUILD_DIR:-build/tsan}
 # builds them in a good deal less CPU time than GCC and whose sanitizers check more (see
 # cmake/ZorvaneOptions.cmake); the plain and Release builds keep the system's compiler. Giving
 # the compilers on every configure also moves an existing GCC build folder over to them.
-checked_compilers=(-DCMAKE_C_COMPILER="${ZV_CHECKED_CC:-clang-14}" -DCMAKE_CXX_COMPILER="${ZV_CHECKED_CXX:-clang++-14}")
+checked_compilers=(-DCMAKE_C_COMPILER="${ZV_CHECKED_CC:-clang-14}"
+  -DCMAKE_CXX_COMPILER="${ZV_CHECKED_CXX:-clang++-14}")
 tsan_state=$(mktemp -d)
 start_tsan_build() {
   (
