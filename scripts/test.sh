@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with clang's sanitizers on (the fuzz targets and the
+# Installs what is missing, builds everything with the sanitizers on (the fuzz targets and the
 # benchmarks with it; the benchmarks are compiled, never run here), runs every test of the
 # default run, then the window runs (label "window": windows on an X server of their own,
 # driven as a person drives them), a short run of each fuzz target on its seeds, then the thread
@@ -81,12 +81,14 @@ run_ctest() {
 # runs are done. It is a process group of its own, outside this shell's children, so the CPU
 # time of each phase is its own; its own time is printed with the tsan-build phase.
 tsan_build=${ZV_TSAN_BUILD_DIR:-build/tsan}
-# The checked builds (this sanitizer build and the thread checker's) compile with clang, which
-# builds them in a good deal less CPU time than GCC and whose sanitizers check more (see
-# cmake/ZorvaneOptions.cmake); the plain and Release builds keep the system's compiler. Giving
-# the compilers on every configure also moves an existing GCC build folder over to them.
-checked_compilers=(-DCMAKE_C_COMPILER="${ZV_CHECKED_CC:-clang-14}"
-  -DCMAKE_CXX_COMPILER="${ZV_CHECKED_CXX:-clang++-14}")
+# ZV_CHECKED_CC and ZV_CHECKED_CXX (clang-14 and clang++-14, which bootstrap installs) compile the
+# checked builds (this sanitizer build and the thread checker's) with that compiler; the plain
+# and Release builds keep the system's. Clang builds them in a good deal less CPU time, but is
+# not yet the default: see cmake/ZorvaneBuildSpeed.cmake.
+checked_compilers=()
+if [[ -n ${ZV_CHECKED_CXX:-} ]]; then
+  checked_compilers=(-DCMAKE_C_COMPILER="${ZV_CHECKED_CC:-clang-14}" -DCMAKE_CXX_COMPILER="$ZV_CHECKED_CXX")
+fi
 tsan_state=$(mktemp -d)
 start_tsan_build() {
   (
