@@ -81,6 +81,14 @@ run_ctest() {
 # runs are done. It is a process group of its own, outside this shell's children, so the CPU
 # time of each phase is its own; its own time is printed with the tsan-build phase.
 tsan_build=${ZV_TSAN_BUILD_DIR:-build/tsan}
+# ZV_CHECKED_CC and ZV_CHECKED_CXX (clang-14 and clang++-14, which bootstrap installs) compile the
+# checked builds (this sanitizer build and the thread checker's) with that compiler; the plain
+# and Release builds keep the system's. Clang builds them in a good deal less CPU time, but is
+# not yet the default: see cmake/ZorvaneBuildSpeed.cmake.
+checked_compilers=()
+if [[ -n ${ZV_CHECKED_CXX:-} ]]; then
+  checked_compilers=(-DCMAKE_C_COMPILER="${ZV_CHECKED_CC:-clang-14}" -DCMAKE_CXX_COMPILER="$ZV_CHECKED_CXX")
+fi
 tsan_state=$(mktemp -d)
 start_tsan_build() {
   (
@@ -88,8 +96,8 @@ start_tsan_build() {
     (
       start=$SECONDS status=0
       {
-        nice -n 19 cmake -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TSAN=ON \
-          -DZV_BUILD_TESTS=ON -DZV_WERROR=ON &&
+        nice -n 19 cmake -S . -B "$tsan_build" -G Ninja "${checked_compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+          -DZV_TSAN=ON -DZV_BUILD_TESTS=ON -DZV_WERROR=ON &&
           nice -n 19 cmake --build "$tsan_build" -j "$jobs" --target zv_thread_tests
       } >"$tsan_state/log" 2>&1 || status=$?
       times >"$tsan_state/times"
@@ -125,8 +133,8 @@ start_tsan_build
 
 build=${ZV_TEST_BUILD_DIR:-build/test}
 phase build
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON -DZV_BUILD_TESTS=ON \
-  -DZV_WERROR=ON -DZV_FUZZ=ON -DZV_FUZZ_SECONDS="$fuzz_seconds" -DZV_BUILD_BENCH=ON
+cmake -S . -B "$build" -G Ninja "${checked_compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON \
+  -DZV_BUILD_TESTS=ON -DZV_WERROR=ON -DZV_FUZZ=ON -DZV_FUZZ_SECONDS="$fuzz_seconds" -DZV_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}

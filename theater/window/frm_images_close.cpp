@@ -41,6 +41,7 @@
 #include "theater/window/mini_player_snapshot.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/now_playing.h"
+#include "theater/window/options_panel.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_sizing.h"
@@ -236,6 +237,14 @@ void TFrmImages::FormDestroy()
     if (TheaterHost() == this)
         SetTheaterHost(nullptr);
     hosts_.reset();
+    // A sheet of the options left showing hides once more when the form frees its controls,
+    // after this window's members are gone: the handlers that reach them go first.
+    if (options_) {
+        for (vcl::TTabSheet* sheet : {options_->tabAlbumArt, options_->tabColors,
+                                      options_->tabOptInternetLastFM, options_->tabOptSystemImageCache})
+            sheet->OnHide = nullptr;
+        options_->tabColors->OnExit = nullptr;
+    }
 }
 
 win::LRESULT TFrmImages::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam)
