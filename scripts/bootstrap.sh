@@ -6,8 +6,6 @@ set -euo pipefail
 packages=(
   # toolchain and test frameworks
   g++ cmake ninja-build ccache pkg-config lld
-  # the checked builds' compiler and its sanitizer runtimes (a recommendation only of clang's)
-  clang-14 libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # Qt, storage, web, XML (QtWebEngine: the studio's web pages, a module loaded on first use)
   qt6-base-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev

@@ -81,10 +81,11 @@ run_ctest() {
 # runs are done. It is a process group of its own, outside this shell's children, so the CPU
 # time of each phase is its own; its own time is printed with the tsan-build phase.
 tsan_build=${ZV_TSAN_BUILD_DIR:-build/tsan}
-# ZV_CHECKED_CC and ZV_CHECKED_CXX (clang-14 and clang++-14, which bootstrap installs) compile the
-# checked builds (this sanitizer build and the thread checker's) with that compiler; the plain
-# and Release builds keep the system's. Clang builds them in a good deal less CPU time, but is
-# not yet the default: see cmake/ZorvaneBuildSpeed.cmake.
+# ZV_CHECKED_CC and ZV_CHECKED_CXX (e.g. clang-14 and clang++-14, with the packages clang-14 and
+# libclang-rt-14-dev, its sanitizer runtimes, installed) compile the checked builds (this
+# sanitizer build and the thread checker's) with that compiler; the plain and Release builds keep
+# the system's. Clang builds them in a good deal less CPU time, but is not the default, so CI
+# does not install it: see cmake/ZorvaneBuildSpeed.cmake.
 checked_compilers=()
 if [[ -n ${ZV_CHECKED_CXX:-} ]]; then
   checked_compilers=(-DCMAKE_C_COMPILER="${ZV_CHECKED_CC:-clang-14}" -DCMAKE_CXX_COMPILER="$ZV_CHECKED_CXX")
