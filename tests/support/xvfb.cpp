@@ -1,14 +1,19 @@
 #include "tests/support/xvfb.h"
 
+#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/xdotool_moves.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <cstdio>
 
 namespace zv::test {
 namespace {
@@ -130,6 +135,33 @@ bool Xvfb::click(const QPoint& at) const
 {
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
                     QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool Xvfb::grab(const QString& file, const QString& window) const
+{
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    // The grab needs the X server only. Left on a test's session bus it would join the
+    // accessibility bus as every Qt program there does, and its start and its exit would wait
+    // on that bus's answers, which a busy program under test can hold up.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    env.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
+    tool.setProcessEnvironment(env);
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    QFile::remove(file);
+    tool.start(programPath("zv-grab"), window.isEmpty() ? QStringList {file} : QStringList {file, window});
+    const bool ended = tool.waitForStarted(10000)
+        && pumpUntil([&tool] { return tool.state() == QProcess::NotRunning; }, 60000);
+    if (!ended)
+        tool.kill();
+    const bool written = ended && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0
+        && QFileInfo(file).size() > 0;
+    if (!written)
+        std::fprintf(stderr, "zv-grab %s %s: %s, exit %d: %s\n", qPrintable(file), qPrintable(window),
+                     ended ? "ended" : "did not end within a minute", tool.exitCode(),
+                     tool.readAll().constData());
+    return written;
 }
 
 void Xvfb::stop()

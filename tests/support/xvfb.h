@@ -47,6 +47,10 @@ public:
     // Moves the pointer to the screen point (waiting until it is there) and clicks the left
     // button.
     bool click(const QPoint& at) const;
+    // Saves what the server shows, the whole screen or the window with that X id, as a PNG file
+    // (zv-grab), serving this process's events meanwhile; whether the file was written. A
+    // failure prints what the tool said.
+    bool grab(const QString& file, const QString& window = {}) const;
 
 private:
     void stop();

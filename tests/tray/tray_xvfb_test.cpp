@@ -129,11 +129,7 @@ protected:
     QImage grab(const QString& id, const QString& name)
     {
         const QString file = shots + QLatin1Char('/') + name + QStringLiteral(".png");
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(zv::test::programPath("zv-grab"), id.isEmpty() ? QStringList {file} : QStringList {file, id});
-        p.waitForFinished(15000);
-        return QImage(file);
+        return server.grab(file, id) ? QImage(file) : QImage();
     }
     void startTray()
     {

@@ -140,16 +140,10 @@ protected:
         return true;
     }
     // The screen as the server shows it now, kept as studio-screens/program-<name>.png for a
-    // person to look at (each is taken once the bus showed what the step did); the test process
-    // holds no connection to the server, so the grab tool takes it.
+    // person to look at (each is taken once the bus showed what the step did).
     bool screenshot(const QString& name)
     {
-        const QString file = screens + QStringLiteral("/program-") + name + QStringLiteral(".png");
-        QProcess grab;
-        grab.setProcessEnvironment(env);
-        grab.start(zv::test::programPath("zv-grab"), {file});
-        return grab.waitForFinished(30000) && grab.exitStatus() == QProcess::NormalExit
-            && grab.exitCode() == 0 && QFileInfo(file).size() > 0;
+        return server.grab(screens + QStringLiteral("/program-") + name + QStringLiteral(".png"));
     }
     QString xdotool(const QStringList& arguments) { return server.xdotoolOutput(arguments); }
     // Quits through the message the quit helper sends, and waits for the end.

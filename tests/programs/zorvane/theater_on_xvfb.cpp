@@ -116,12 +116,7 @@ QRect TheaterOnXvfb::geometry(const QString& id)
 QImage TheaterOnXvfb::screenshot(const QString& name)
 {
     const QString file = screens + QStringLiteral("/theater-") + name + QStringLiteral(".png");
-    QProcess grab;
-    grab.setProcessEnvironment(env);
-    grab.start(programPath("zv-grab"), {file});
-    if (!grab.waitForFinished(30000) || grab.exitCode() != 0)
-        return {};
-    return QImage(file);
+    return server.grab(file) ? QImage(file) : QImage();
 }
 
 std::vector<std::optional<QPoint>> TheaterOnXvfb::colorPlaces(const QImage& screen, const QRect& frame,
