@@ -33,7 +33,8 @@ bool isFolderEntry(const QByteArray& parent, const dirent* entry)
     return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-QList<QByteArray> subfolders(const QByteArray& folder)
+// The paths of the folder's subfolders (folders true) or of its other entries.
+QList<QByteArray> entries(const QByteArray& folder, bool folders)
 {
     QList<QByteArray> result;
     DIR* dir = ::opendir(folder.constData());
@@ -42,11 +43,16 @@ QList<QByteArray> subfolders(const QByteArray& folder)
     while (const dirent* entry = ::readdir(dir)) {
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
-        if (isFolderEntry(folder, entry))
+        if (isFolderEntry(folder, entry) == folders)
             result.append(folder + '/' + entry->d_name);
     }
     ::closedir(dir);
     return result;
+}
+
+QList<QByteArray> subfolders(const QByteArray& folder)
+{
+    return entries(folder, true);
 }
 
 bool isInTree(const QByteArray& path, const QByteArray& folder)
@@ -127,6 +133,14 @@ void TDiskChangeTracker::HandleRecord(int watch, std::uint32_t mask, std::uint32
         return;
     const QByteArray path = found->second + '/' + name;
     const bool isFolder = mask & IN_ISDIR;
+    // A file already reported from its new folder's listing: its own creation record, queued
+    // while the listing ran, says nothing new. Any record of the path ends that.
+    if (const auto listed = listedFiles_.find(path); listed != listedFiles_.end()) {
+        const bool repeat = (mask & IN_CREATE) && nowMs - listed.value() <= kSuppressionMs;
+        listedFiles_.erase(listed);
+        if (repeat)
+            return;
+    }
     if ((mask & IN_MOVED_TO) && pending_ && pending_->cookie == cookie) {
         CompleteMove(path, nowMs);
         return;
@@ -137,9 +151,13 @@ void TDiskChangeTracker::HandleRecord(int watch, std::uint32_t mask, std::uint32
     if (mask & IN_MOVED_FROM) {
         StartMove(path, isFolder, cookie);
     } else if (mask & (IN_CREATE | IN_MOVED_TO)) {
-        if (isFolder)
-            WatchTree({path}, nowMs);
+        const QList<QByteArray> watched = isFolder ? WatchTree({path}, nowMs) : QList<QByteArray>();
         Report(TDiskActionData::kNotifyAdded, path, isFolder, nowMs);
+        // Files written into a new folder before its watch existed have no record of their
+        // own: each is reported as its watch would have. A folder moved in brought its files
+        // long before; the receiver's rescan of the folder finds them.
+        if (mask & IN_CREATE)
+            ReportFilesOf(watched, nowMs);
     } else if (mask & IN_DELETE) {
         if (isFolder)
             ForgetTree(path);
@@ -220,15 +238,35 @@ int TDiskChangeTracker::WatchFolder(const QByteArray& folder, std::int64_t nowMs
     return watch;
 }
 
-void TDiskChangeTracker::WatchTree(QList<QByteArray> folders, std::int64_t nowMs, WalkedFolders walk)
+QList<QByteArray> TDiskChangeTracker::WatchTree(QList<QByteArray> folders, std::int64_t nowMs,
+                                                WalkedFolders walk)
 {
+    QList<QByteArray> watched;
     while (!folders.isEmpty()) {
         const QByteArray next = folders.takeLast();
         if (!walk.EnterNative(next))
             continue;
         // An unwatched folder's rescan covers the folders below it.
-        if (WatchFolder(next, nowMs) >= 0)
+        if (WatchFolder(next, nowMs) >= 0) {
+            watched.append(next);
             folders.append(subfolders(next));
+        }
+    }
+    return watched;
+}
+
+void TDiskChangeTracker::ReportFilesOf(const QList<QByteArray>& folders, std::int64_t nowMs)
+{
+    for (auto it = listedFiles_.begin(); it != listedFiles_.end();)
+        it = nowMs - it.value() > kSuppressionMs ? listedFiles_.erase(it) : std::next(it);
+    for (const QByteArray& folder : folders) {
+        for (const QByteArray& file : entries(folder, false)) {
+            // A subfolder made before its parent's watch is listed again by its own record.
+            if (listedFiles_.contains(file))
+                continue;
+            listedFiles_.insert(file, nowMs);
+            Report(TDiskActionData::kNotifyAdded, file, false, nowMs);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/files/walked_folders.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -18,7 +19,8 @@ class TInotifyKernel;
 // folder, and the translation of the kernel's event records into disk actions:
 // - a folder made after the watch started is watched at once (with what it already holds) and
 //   reported added only then, so the window's rescan of it finds the files written before its
-//   watch existed;
+//   watch existed; those files are also reported added one by one, as their watch would have
+//   (a later creation record of one of them, queued meanwhile, is not reported again);
 // - the two halves of a rename are paired by their cookie; an old name that no new name
 //   follows (a move out of the tree, to the trash say) is reported removed, and the record
 //   that came instead is handled as itself; a new name without an old one (a move in from
@@ -71,8 +73,10 @@ private:
     int WatchFolder(const QByteArray& folder, std::int64_t nowMs);
     // Watches the folders and everything below them, each folder once whatever the paths that
     // lead to it (a bind mount can show a folder again below itself); `walk` holds the folders
-    // already entered.
-    void WatchTree(QList<QByteArray> folders, std::int64_t nowMs, WalkedFolders walk = {});
+    // already entered. The folders it watched.
+    QList<QByteArray> WatchTree(QList<QByteArray> folders, std::int64_t nowMs, WalkedFolders walk = {});
+    // Reports the files in the folders (not below them) added, each path once a second.
+    void ReportFilesOf(const QList<QByteArray>& folders, std::int64_t nowMs);
     void ForgetTree(const QByteArray& folder);
     void RenameTree(const QByteArray& oldFolder, const QByteArray& newFolder);
     void NoteUnwatched(const QByteArray& folder, std::int64_t nowMs);
@@ -90,4 +94,7 @@ private:
     // One "modified" record of a renamed file's new name, within a second of the rename.
     QByteArray suppressedPath_;
     std::int64_t suppressedAtMs_ = -1;
+    // The files reported from a new folder's listing, and when: their creation record within a
+    // second is not reported again.
+    QHash<QByteArray, std::int64_t> listedFiles_;
 };

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -156,6 +158,67 @@ TEST_F(TrackerTest, TruncatedRecordIsNotRead)
     const QByteArray whole = record(kRootWatch, IN_CREATE, 0, "a.mp3");
     feed(whole.left(whole.size() - 1), 0);
     EXPECT_TRUE(actions_.empty());
+}
+
+// Made on disk after the tracker watched its empty start folder, before it hears of them: a folder
+// "artist" holding "album" with a picture, and a folder moved in with a song.
+class TrackerNewFolderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(::mkdir(root_.constData(), 0700), 0);
+        ASSERT_TRUE(tracker_.WatchAll(0));
+        for (const QByteArray& folder : {root_ + "/artist", root_ + "/artist/album", root_ + "/moved"})
+            ASSERT_EQ(::mkdir(folder.constData(), 0700), 0) << folder.constData();
+        for (const QByteArray& file : {root_ + "/artist/album/back.jpg", root_ + "/moved/song.mp3"}) {
+            QFile made(DecodeFileNameBytes(file));
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        }
+    }
+    void feed(const QByteArray& records, std::int64_t atMs)
+    {
+        tracker_.HandleRecords(records.constData(), long(records.size()), atMs);
+    }
+    // The actions posted since the last call, as "<action> <path below the root>".
+    std::vector<std::string> taken()
+    {
+        std::vector<std::string> lines;
+        for (const auto& item : actions_)
+            lines.push_back((TDiskActionData::ActionName(item->ActionCode) + ' '
+                             + item->Path.mid(DecodeFileNameBytes(root_).size() + 1))
+                                .toStdString());
+        actions_.clear();
+        return lines;
+    }
+    using Lines = std::vector<std::string>;
+
+    const QByteArray root_ = EncodeFileNameBytes(zv::test::TempEnv::root()) + "/new-folders";
+    CountingKernel kernel_;
+    std::vector<std::unique_ptr<TDiskActionData>> actions_;
+    TDiskChangeTracker tracker_ {kernel_, root_,
+                                 [this](TDiskActionData* item) { actions_.emplace_back(item); }, 1000};
+};
+
+// The picture was written into the new folders before their watches existed: it is reported with
+// the folder, and its own creation record, queued meanwhile, is not reported again;
+// its later records are. A folder moved in is reported alone: the rescan it asks for finds its
+// files.
+TEST_F(TrackerNewFolderTest, FilesWrittenIntoANewFolderBeforeItsWatchAreReportedOnce)
+{
+    const int before = kernel_.watches;
+    feed(record(kRootWatch, IN_CREATE | IN_ISDIR, 0, "artist"), 0);
+    EXPECT_EQ(kernel_.watches, before + 2);
+    const int albumWatch = kernel_.watches;  // the deeper folder is watched last
+    EXPECT_EQ(taken(), (Lines {"added artist", "added artist/album/back.jpg"}));
+
+    feed(record(albumWatch, IN_CREATE, 0, "back.jpg") + record(albumWatch, IN_CLOSE_WRITE, 0, "back.jpg"),
+         10);
+    EXPECT_EQ(taken(), Lines {"modified artist/album/back.jpg"});
+    feed(record(albumWatch, IN_DELETE, 0, "back.jpg") + record(albumWatch, IN_CREATE, 0, "back.jpg"), 20);
+    EXPECT_EQ(taken(), (Lines {"removed artist/album/back.jpg", "added artist/album/back.jpg"}));
+
+    feed(record(kRootWatch, IN_MOVED_TO | IN_ISDIR, 5, "moved"), 30);
+    EXPECT_EQ(taken(), Lines {"added moved"});
 }
 
 // Records the folders it is asked to watch.
