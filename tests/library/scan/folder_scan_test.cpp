@@ -470,7 +470,7 @@ QByteArray runZvScan(const QString& cache)
     QProcess scan;
     scan.start(zv::test::programPath("zv-scan"), {generatedTree(), QStringLiteral("--cache"), cache});
     EXPECT_TRUE(scan.waitForFinished(120000));
-    EXPECT_EQ(scan.exitCode(), 0);
+    EXPECT_EQ(scan.exitCode(), 0) << scan.readAllStandardError().toStdString();
     return scan.readAllStandardOutput();
 }
 
