@@ -323,14 +323,7 @@ void TfZorvane::buildControls()
     lblCurFilename->SetParent(status);
     statusRow->addWidget(lblCurFilename->Widget(), 2);
     column->addWidget(status->Widget());
-    lbDebug = new vcl::TListView(this);
-    lbDebug->Name = QStringLiteral("lbDebug");
-    lbDebug->SetParent(right);
-    lbDebug->SetColumns({QStringLiteral("Debug")});
-    lbDebug->SetVisible(false);
-    column->addWidget(lbDebug->Widget());
-    QObject::connect(lbDebug->Tree(), &QTreeWidget::itemDoubleClicked, lbDebug->Widget(),
-                     [this](QTreeWidgetItem*, int) { lbDebugDblClick(); });
+    filesPanel_ = right;
 
     std::vector<TShellListColumn> columns;
     for (int c = 0; c < kStudioColumnCount; ++c)
@@ -619,15 +612,32 @@ win::LRESULT TfZorvane::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM l
     return TForm::WndProc(msg, wParam, lParam);
 }
 
+vcl::TListView* TfZorvane::DebugList()
+{
+    if (lbDebug)
+        return lbDebug;
+    lbDebug = new vcl::TListView(this);
+    lbDebug->Name = QStringLiteral("lbDebug");
+    lbDebug->SetVisible(false);
+    lbDebug->SetParent(filesPanel_);
+    lbDebug->SetColumns({QStringLiteral("Debug")});
+    // The last line of the files column, under the status bar.
+    static_cast<QVBoxLayout*>(filesPanel_->Widget()->layout())->addWidget(lbDebug->Widget());
+    QObject::connect(lbDebug->Tree(), &QTreeWidget::itemDoubleClicked, lbDebug->Widget(),
+                     [this](QTreeWidgetItem*, int) { lbDebugDblClick(); });
+    return lbDebug;
+}
+
 void TfZorvane::AddDebugLine(const QString& line)
 {
-    if (lbDebug->Visible())
+    if (lbDebug && lbDebug->Visible())
         lbDebug->AddItem(line);
 }
 
 void TfZorvane::lbDebugDblClick()
 {
-    lbDebug->Clear();
+    if (lbDebug)
+        lbDebug->Clear();
 }
 
 void TfZorvane::powerBroadcast(win::WPARAM event)

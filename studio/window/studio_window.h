@@ -191,8 +191,10 @@ public:
     // since the fill started.
     vcl::TLabel* lblTrackTotal;
     // The diagnostics list, hidden: while it shows, the list's fills and folder changes add
-    // their lines; a double click empties it.
-    vcl::TListView* lbDebug;
+    // their lines; a double click empties it. Nothing shows it in the first frame, so it is made
+    // (hidden, below the status bar) by the first `DebugList()`; until then `lbDebug` is null.
+    vcl::TListView* lbDebug = nullptr;
+    vcl::TListView* DebugList();
     void AddDebugLine(const QString& line);
     void lbDebugDblClick();
 
@@ -850,6 +852,8 @@ private:
     // Made before the rows, whose source rules and lookup it provides unless the services do.
     void createIdentification();
     std::unique_ptr<TStudioIdentification> identification_;
+    // The files column (tabs, jump bar, list, status bar), which the debug list joins when made.
+    vcl::TPanel* filesPanel_ = nullptr;
 
     // ---- tag editing
     void buildEditingPane();
