@@ -57,7 +57,6 @@ namespace {
 
 constexpr int kDeferredInitMs = 500;
 constexpr int kTreeChangeMs = 250;
-constexpr int kTreeChangeDelayMs = 60;
 constexpr int kGuiTimerMs = 250;
 constexpr int kWakeMs = 5000;
 constexpr int kStoreSplitterMs = 1000;
@@ -181,6 +180,8 @@ TfZorvane::~TfZorvane()
         gAlbumPlayer = nullptr;
     albumPlayer_.reset();
     for (TShellTree* tree : {cFileTree, cFileTree2}) {
+        if (!tree)
+            continue;
         tree->OnChange = nullptr;
         tree->OnAddItem = nullptr;
         tree->OnFillStart = nullptr;
@@ -236,9 +237,6 @@ void TfZorvane::buildControls()
     cFileTree = new TShellTree(this);
     cFileTree->Name = QStringLiteral("cFileTree");
     pnlFileTree = treeGroupPanel(*cFileTree, *splitTreeViews->Pane1(), "pnlFileTree");
-    cFileTree2 = new TShellTree(this);
-    cFileTree2->Name = QStringLiteral("cFileTree2");
-    pnlFileTree2 = treeGroupPanel(*cFileTree2, *splitTreeViews->Pane2(), "pnlFileTree2");
     activeTree_ = cFileTree;
     pnlFileTree->SetBevelOuter(vcl::TPanel::bvLowered);
 
@@ -337,7 +335,8 @@ void TfZorvane::buildControls()
         = StudioOneShot(this, "mDeferredTreeChange", kTreeChangeMs, [this] { OnNewFolderSet(); });
     tmWake = StudioOneShot(this, "tmWake", kWakeMs, [this] {
         for (TShellTree* tree : {cFileTree, cFileTree2})
-            tree->SetDynamicRefresh(true);
+            if (tree)
+                tree->SetDynamicRefresh(true);
         cFileView->SetDynamicRefresh(true);
         queueUntaggedRows();
         Messages->tmNextShortcutCheck->SetInterval(kWakeMs);
@@ -423,7 +422,6 @@ void TfZorvane::buildControls()
     buildFolderTools();
     buildFolderCommands();
     bindTreeEvents(cFileTree);
-    bindTreeEvents(cFileTree2);
     bindListEvents();
     // The tag pane goes under the list before the picture pane moves the list beside it.
     buildEditingPane();
@@ -487,7 +485,6 @@ void TfZorvane::tmDeferredInitTimer()
         ConfigForm();
         ShowStudioGlyphs();
         cFileTree->SetChangeDelay(kTreeChangeDelayMs);
-        cFileTree2->SetChangeDelay(kTreeChangeDelayMs);
         // The tab bar shows "Edit Tags" from the first frame (back on it should the user have
         // chosen another tab since); what follows a change of tab (the columns, the name filter,
         // the panes and the lower panel) takes it up now, once.
@@ -647,7 +644,8 @@ void TfZorvane::powerBroadcast(win::WPARAM event)
     case 5:
         tmWake->SetEnabled(false);
         for (TShellTree* tree : {cFileTree, cFileTree2})
-            tree->SetDynamicRefresh(false);
+            if (tree)
+                tree->SetDynamicRefresh(false);
         cFileView->SetDynamicRefresh(false);
         // Nothing may hold or half-write a file while the machine sleeps: the player lets go
         // of its file and the queued tag writes end (the ones written stay in the history).
