@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     {
         vcl::web::PrepareWebEngine();
         QApplication app(argc, argv);
-        // The fonts are read beside the start's own work; the splash is the first to wait for them.
+        // The fonts are read beside the start's own work; the first window to draw text waits for them.
         const TFontPreload fonts;
         win::SetWarningSink(&LogWarning);
         try {
