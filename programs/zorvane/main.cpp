@@ -1,6 +1,7 @@
 // The main program: "Zorvane" starts the studio, "Zorvane /Theater" the theater and
 // "Zorvane /MiniPlayer" the mini player, or hands the start over to the one already running.
 
+#include "foundation/gui/font_preload.h"
 #include "foundation/process/closed_output.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/single_instance.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
     {
         vcl::web::PrepareWebEngine();
         QApplication app(argc, argv);
+        // The fonts are read beside the start's own work; the first window to draw text waits for them.
+        const TFontPreload fonts;
         win::SetWarningSink(&LogWarning);
         try {
             // Qt has taken its own options out of argv; the rest keep their bytes.

@@ -310,6 +310,10 @@ void TfZorvane::bindTreeEvents(TShellTree* tree)
         if (key == vcl::VK_INSERT)
             tree->CreateNewFolder();
     };
+    QWidget* face = tree->Widget();
+    face->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(face, &QWidget::customContextMenuRequested, face,
+                     [this, tree](const QPoint&) { folderTreeContextMenu(tree); });
 }
 
 void TfZorvane::OnNewFolderSet()
@@ -493,7 +497,8 @@ void TfZorvane::RefreshAll(bool keepTrees)
     cancelReaders();
     if (!keepTrees) {
         cFileTree->Refresh();
-        cFileTree2->Refresh();
+        if (cFileTree2)
+            cFileTree2->Refresh();
     }
     cFileView->Clear();
     tagReader_->ClearCache();

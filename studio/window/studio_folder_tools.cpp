@@ -258,7 +258,6 @@ void TfZorvane::buildFolderTools()
     btnSearchAlbum->OnClick = [this](vcl::TComponent*) { btnSearchAlbumClick(); };
     splitTreeViews->OnClick = [this](vcl::TComponent*) { ShowSecondTree(true); };
     splitTreeViews->OnDblClick = [this](vcl::TComponent*) { ShowSecondTree(false); };
-    cFileTree2->SetVisible(false);
 }
 
 // ---- places and the root
@@ -433,15 +432,33 @@ void TfZorvane::btnAddToFavorites2Click()
 
 // ---- the second tree
 
+TShellTree* TfZorvane::SecondTree()
+{
+    if (cFileTree2)
+        return cFileTree2;
+    cFileTree2 = new TShellTree(this);
+    cFileTree2->Name = QStringLiteral("cFileTree2");
+    cFileTree2->SetVisible(false);
+    pnlFileTree2 = treeGroupPanel(*cFileTree2, *splitTreeViews->Pane2(), "pnlFileTree2");
+    bindTreeEvents(cFileTree2);
+    cFileTree2->SetChangeDelay(kTreeChangeDelayMs);
+    return cFileTree2;
+}
+
 void TfZorvane::ShowSecondTree(bool show)
 {
-    if (!show && cFileTree2->Widget()->isAncestorOf(QApplication::focusWidget()))
+    if (!show && !cFileTree2) {
+        vcl::SetPaneVisibility(*splitTreeViews, true, false, false);
+        return;
+    }
+    TShellTree* second = SecondTree();
+    if (!show && second->Widget()->isAncestorOf(QApplication::focusWidget()))
         cFileTree->Widget()->setFocus();
-    cFileTree2->SetDynamicRefresh(show);
-    cFileTree2->SetVisible(show);
+    second->SetDynamicRefresh(show);
+    second->SetVisible(show);
     vcl::SetPaneVisibility(*splitTreeViews, true, show, false);
-    if (show && cFileTree2->ListedPaths().isEmpty())
-        cFileTree2->SetRoots();
+    if (show && second->ListedPaths().isEmpty())
+        second->SetRoots();
 }
 
 void TfZorvane::btn2ndTreePaneVert2Click()

@@ -57,7 +57,6 @@ namespace {
 
 constexpr int kDeferredInitMs = 500;
 constexpr int kTreeChangeMs = 250;
-constexpr int kTreeChangeDelayMs = 60;
 constexpr int kGuiTimerMs = 250;
 constexpr int kWakeMs = 5000;
 constexpr int kStoreSplitterMs = 1000;
@@ -181,6 +180,8 @@ TfZorvane::~TfZorvane()
         gAlbumPlayer = nullptr;
     albumPlayer_.reset();
     for (TShellTree* tree : {cFileTree, cFileTree2}) {
+        if (!tree)
+            continue;
         tree->OnChange = nullptr;
         tree->OnAddItem = nullptr;
         tree->OnFillStart = nullptr;
@@ -236,9 +237,6 @@ void TfZorvane::buildControls()
     cFileTree = new TShellTree(this);
     cFileTree->Name = QStringLiteral("cFileTree");
     pnlFileTree = treeGroupPanel(*cFileTree, *splitTreeViews->Pane1(), "pnlFileTree");
-    cFileTree2 = new TShellTree(this);
-    cFileTree2->Name = QStringLiteral("cFileTree2");
-    pnlFileTree2 = treeGroupPanel(*cFileTree2, *splitTreeViews->Pane2(), "pnlFileTree2");
     activeTree_ = cFileTree;
     pnlFileTree->SetBevelOuter(vcl::TPanel::bvLowered);
 
@@ -323,14 +321,7 @@ void TfZorvane::buildControls()
     lblCurFilename->SetParent(status);
     statusRow->addWidget(lblCurFilename->Widget(), 2);
     column->addWidget(status->Widget());
-    lbDebug = new vcl::TListView(this);
-    lbDebug->Name = QStringLiteral("lbDebug");
-    lbDebug->SetParent(right);
-    lbDebug->SetColumns({QStringLiteral("Debug")});
-    lbDebug->SetVisible(false);
-    column->addWidget(lbDebug->Widget());
-    QObject::connect(lbDebug->Tree(), &QTreeWidget::itemDoubleClicked, lbDebug->Widget(),
-                     [this](QTreeWidgetItem*, int) { lbDebugDblClick(); });
+    filesPanel_ = right;
 
     std::vector<TShellListColumn> columns;
     for (int c = 0; c < kStudioColumnCount; ++c)
@@ -344,7 +335,8 @@ void TfZorvane::buildControls()
         = StudioOneShot(this, "mDeferredTreeChange", kTreeChangeMs, [this] { OnNewFolderSet(); });
     tmWake = StudioOneShot(this, "tmWake", kWakeMs, [this] {
         for (TShellTree* tree : {cFileTree, cFileTree2})
-            tree->SetDynamicRefresh(true);
+            if (tree)
+                tree->SetDynamicRefresh(true);
         cFileView->SetDynamicRefresh(true);
         queueUntaggedRows();
         Messages->tmNextShortcutCheck->SetInterval(kWakeMs);
@@ -430,7 +422,6 @@ void TfZorvane::buildControls()
     buildFolderTools();
     buildFolderCommands();
     bindTreeEvents(cFileTree);
-    bindTreeEvents(cFileTree2);
     bindListEvents();
     // The tag pane goes under the list before the picture pane moves the list beside it.
     buildEditingPane();
@@ -494,7 +485,6 @@ void TfZorvane::tmDeferredInitTimer()
         ConfigForm();
         ShowStudioGlyphs();
         cFileTree->SetChangeDelay(kTreeChangeDelayMs);
-        cFileTree2->SetChangeDelay(kTreeChangeDelayMs);
         // The tab bar shows "Edit Tags" from the first frame (back on it should the user have
         // chosen another tab since); what follows a change of tab (the columns, the name filter,
         // the panes and the lower panel) takes it up now, once.
@@ -619,15 +609,32 @@ win::LRESULT TfZorvane::WndProc(win::UINT msg, win::WPARAM wParam, win::LPARAM l
     return TForm::WndProc(msg, wParam, lParam);
 }
 
+vcl::TListView* TfZorvane::DebugList()
+{
+    if (lbDebug)
+        return lbDebug;
+    lbDebug = new vcl::TListView(this);
+    lbDebug->Name = QStringLiteral("lbDebug");
+    lbDebug->SetVisible(false);
+    lbDebug->SetParent(filesPanel_);
+    lbDebug->SetColumns({QStringLiteral("Debug")});
+    // The last line of the files column, under the status bar.
+    static_cast<QVBoxLayout*>(filesPanel_->Widget()->layout())->addWidget(lbDebug->Widget());
+    QObject::connect(lbDebug->Tree(), &QTreeWidget::itemDoubleClicked, lbDebug->Widget(),
+                     [this](QTreeWidgetItem*, int) { lbDebugDblClick(); });
+    return lbDebug;
+}
+
 void TfZorvane::AddDebugLine(const QString& line)
 {
-    if (lbDebug->Visible())
+    if (lbDebug && lbDebug->Visible())
         lbDebug->AddItem(line);
 }
 
 void TfZorvane::lbDebugDblClick()
 {
-    lbDebug->Clear();
+    if (lbDebug)
+        lbDebug->Clear();
 }
 
 void TfZorvane::powerBroadcast(win::WPARAM event)
@@ -637,7 +644,8 @@ void TfZorvane::powerBroadcast(win::WPARAM event)
     case 5:
         tmWake->SetEnabled(false);
         for (TShellTree* tree : {cFileTree, cFileTree2})
-            tree->SetDynamicRefresh(false);
+            if (tree)
+                tree->SetDynamicRefresh(false);
         cFileView->SetDynamicRefresh(false);
         // Nothing may hold or half-write a file while the machine sleeps: the player lets go
         // of its file and the queued tag writes end (the ones written stay in the history).

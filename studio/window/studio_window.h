@@ -157,10 +157,13 @@ public:
 
     // ---- controls
     TShellTree* cFileTree;
-    TShellTree* cFileTree2;
+    // The second tree, which no first frame shows: made (with its group panel) by the first
+    // `SecondTree()`, which showing it calls; null until then.
+    TShellTree* cFileTree2 = nullptr;
+    TShellTree* SecondTree();
     // Each tree's group panel; the active tree's has a lowered frame.
     vcl::TPanel* pnlFileTree;
-    vcl::TPanel* pnlFileTree2;
+    vcl::TPanel* pnlFileTree2 = nullptr;
     TShellList* cFileView;
     vcl::TComboBox* ddAddress;
     vcl::TSpeedButton* btnBackward;
@@ -191,8 +194,10 @@ public:
     // since the fill started.
     vcl::TLabel* lblTrackTotal;
     // The diagnostics list, hidden: while it shows, the list's fills and folder changes add
-    // their lines; a double click empties it.
-    vcl::TListView* lbDebug;
+    // their lines; a double click empties it. Nothing shows it in the first frame, so it is made
+    // (hidden, below the status bar) by the first `DebugList()`; until then `lbDebug` is null.
+    vcl::TListView* lbDebug = nullptr;
+    vcl::TListView* DebugList();
     void AddDebugLine(const QString& line);
     void lbDebugDblClick();
 
@@ -850,6 +855,10 @@ private:
     // Made before the rows, whose source rules and lookup it provides unless the services do.
     void createIdentification();
     std::unique_ptr<TStudioIdentification> identification_;
+    // A tree's selection is taken up this long after it stops changing (once the start is done).
+    static constexpr int kTreeChangeDelayMs = 60;
+    // The files column (tabs, jump bar, list, status bar), which the debug list joins when made.
+    vcl::TPanel* filesPanel_ = nullptr;
 
     // ---- tag editing
     void buildEditingPane();

@@ -53,12 +53,6 @@ void TfZorvane::buildFolderCommands()
     btnImportFavorites->SetHint(QStringLiteral("Import Directories from 'Theater'"));
     btnImportFavorites->SetShowHint(true);
     btnImportFavorites->OnClick = [this](vcl::TComponent*) { btnImportFavoritesClick(); };
-    for (TShellTree* tree : {cFileTree, cFileTree2}) {
-        QWidget* face = tree->Widget();
-        face->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(face, &QWidget::customContextMenuRequested, face,
-                         [this, tree](const QPoint&) { folderTreeContextMenu(tree); });
-    }
 }
 
 void TfZorvane::refillFavorites()
@@ -94,7 +88,10 @@ void TfZorvane::FolderTreeCommand(TShellTree* tree, int command)
         RenameFolderAfterTagOf(tree);
         return;
     }
+    // Copy and move go to the other tree's places: there are none before the second tree is made.
     TShellTree* other = tree == cFileTree ? cFileTree2 : cFileTree;
+    if (!other)
+        return;
     const std::vector<TCopyTarget> targets = TargetsOf(*other);
     const bool move = command >= kMoveToFirst;
     const size_t index = size_t(command - (move ? kMoveToFirst : kCopyToFirst));
@@ -139,7 +136,7 @@ void TfZorvane::folderTreeContextMenu(TShellTree* tree)
     }
     TShellTree* other = tree == cFileTree ? cFileTree2 : cFileTree;
     const std::vector<TCopyTarget> targets
-        = cFileTree2->Visible() ? TargetsOf(*other) : std::vector<TCopyTarget>();
+        = cFileTree2 && cFileTree2->Visible() ? TargetsOf(*other) : std::vector<TCopyTarget>();
     if (!targets.empty()) {
         for (const auto& [caption, first] : {std::pair {QStringLiteral("Copy to"), kCopyToFirst},
                                              std::pair {QStringLiteral("Move to"), kMoveToFirst}}) {

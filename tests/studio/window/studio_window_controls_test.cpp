@@ -26,21 +26,34 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 
-TEST_F(StudioWindowTest, TheDebugListTakesTheFillsLinesOnlyWhileItShowsAndADoubleClickEmptiesIt)
+TEST_F(StudioWindowTest, TheDebugListIsMadeAtFirstUseTakesTheFillsLinesWhileItShowsAndADoubleClickEmptiesIt)
 {
     const QString first = makeFolder(QStringLiteral("first"), 3);
     const QString second = makeFolder(QStringLiteral("second"), 3);
     open({root});
     select(first);
-    ASSERT_FALSE(window->lbDebug->Visible());
-    EXPECT_EQ(window->lbDebug->ItemCount(), 0);
+    // Nothing shows the list before this: the folder change above had none to write to.
+    ASSERT_EQ(window->lbDebug, nullptr) << "made before anything shows it";
+    vcl::TListView* debug = window->DebugList();
+    ASSERT_EQ(window->lbDebug, debug);
+    EXPECT_EQ(window->DebugList(), debug) << "made once";
+    ASSERT_FALSE(debug->Visible());
+    EXPECT_EQ(debug->ItemCount(), 0);
 
-    window->lbDebug->SetVisible(true);
+    debug->SetVisible(true);
+    settle();
+    // It shows in the files column, below the status bar and as wide as it.
+    const QWidget* status = window->lblNumFiles->Widget()->parentWidget();
+    ASSERT_TRUE(debug->Widget()->isVisible());
+    EXPECT_EQ(debug->Widget()->parentWidget(), status->parentWidget());
+    EXPECT_GE(debug->Widget()->y(), status->geometry().bottom());
+    EXPECT_EQ(debug->Widget()->width(), status->width());
+    EXPECT_GT(debug->Widget()->height(), 0);
     select(second);
     waitForTags();
     QStringList lines;
-    for (int i = 0; i < window->lbDebug->ItemCount(); ++i)
-        lines << window->lbDebug->ItemCaption(i);
+    for (int i = 0; i < debug->ItemCount(); ++i)
+        lines << debug->ItemCaption(i);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), QStringLiteral("OnNewFolderSet")) << "a folder change starts a new list";
     EXPECT_TRUE(lines.contains(QStringLiteral("cFileViewFillStart"))) << qPrintable(lines.join(u','));
@@ -48,7 +61,7 @@ TEST_F(StudioWindowTest, TheDebugListTakesTheFillsLinesOnlyWhileItShowsAndADoubl
     EXPECT_TRUE(lines.contains(QStringLiteral("FillComplete"))) << qPrintable(lines.join(u','));
 
     // A double click on a line, as the mouse gives it: press, release, double click.
-    QTreeWidget* list = window->lbDebug->Tree();
+    QTreeWidget* list = debug->Tree();
     const QPoint at = list->visualItemRect(list->topLevelItem(0)).center();
     for (const QEvent::Type type :
          {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
@@ -56,7 +69,7 @@ TEST_F(StudioWindowTest, TheDebugListTakesTheFillsLinesOnlyWhileItShowsAndADoubl
         QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
         QCoreApplication::sendEvent(list->viewport(), &event);
     }
-    EXPECT_EQ(window->lbDebug->ItemCount(), 0);
+    EXPECT_EQ(debug->ItemCount(), 0);
 }
 
 TEST_F(StudioWindowTest, AnEntryChosenInTheAddressBoxGoesBackToItsFolder)

@@ -26,6 +26,7 @@
 #include "tests/support/temp_env.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -366,6 +367,7 @@ TEST_F(StudioWindowTest, SleepCancelsTheReaderAndWakingGivesTheRefreshBackAfterF
 {
     const QString a = makeFolder(QStringLiteral("a"), 30);
     open({root});
+    window->ShowSecondTree(true);
     spy.Hold();
     select(a);
     ASSERT_GT(window->TagReader().ReaderQueueCount() + spy.Total(), 25);
@@ -374,6 +376,7 @@ TEST_F(StudioWindowTest, SleepCancelsTheReaderAndWakingGivesTheRefreshBackAfterF
     win::BroadcastPowerEvent(win::PBT_APMSUSPEND);
     EXPECT_EQ(window->TagReader().ReaderQueueCount(), 0);
     EXPECT_FALSE(window->cFileTree->DynamicRefresh());
+    EXPECT_FALSE(window->cFileTree2->DynamicRefresh());
     EXPECT_FALSE(window->cFileView->DynamicRefresh());
     win::BroadcastPowerEvent(win::PBT_APMRESUMESUSPEND);
     clock.Advance(4999);
@@ -642,6 +645,41 @@ TEST_F(StudioWindowTest, TheRootMovesToTheSelectedFolderAndBackToItsParent)
     select(a);
     window->btnCreateTreeFolder();
     EXPECT_TRUE(QFileInfo(a + QStringLiteral("/New Folder")).isDir());
+}
+
+// No first frame shows the second tree: it is made when first shown, and then works as the
+// first one does.
+TEST_F(StudioWindowTest, TheSecondTreeIsMadeWhenFirstShownAndTheListFollowsIt)
+{
+    const QString a = makeFolder(QStringLiteral("a"), 2);
+    open({root});
+    ASSERT_EQ(window->cFileTree2, nullptr);
+    ASSERT_EQ(window->pnlFileTree2, nullptr);
+    window->ShowSecondTree(false);
+    ASSERT_EQ(window->cFileTree2, nullptr) << "hiding it makes nothing";
+
+    window->btn2ndTreePaneVert2Click();
+    ASSERT_NE(window->cFileTree2, nullptr);
+    EXPECT_EQ(window->SecondTree(), window->cFileTree2) << "made once";
+    TShellTree* second = window->cFileTree2;
+    EXPECT_TRUE(second->Widget()->isVisible());
+    EXPECT_TRUE(window->pnlFileTree2->Widget()->isAncestorOf(second->Widget()));
+    EXPECT_TRUE(window->splitTreeViews->Pane2()->Widget()->isAncestorOf(window->pnlFileTree2->Widget()));
+    EXPECT_GT(second->Widget()->width(), 0);
+    EXPECT_EQ(second->Widget()->contextMenuPolicy(), Qt::CustomContextMenu) << "it has the folder menu";
+
+    // Focused, it is the tree the list follows; its selection fills the list.
+    window->Widget()->activateWindow();
+    QApplication::setActiveWindow(window->Widget());
+    second->SetRoot(root);
+    second->Tree()->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_EQ(window->ActiveTree(), second);
+    EXPECT_EQ(window->pnlFileTree2->BevelOuter(), vcl::TPanel::bvLowered);
+    ASSERT_TRUE(second->SelectPath(a));
+    settle();
+    EXPECT_EQ(window->cFileView->Folder(), a);
+    EXPECT_EQ(window->cFileView->Count(), 2);
 }
 
 TEST_F(StudioWindowTest, TheSecondTreeShowsBesideOrBelowTheFirst)
