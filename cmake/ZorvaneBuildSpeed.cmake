@@ -4,8 +4,8 @@
 # unity batches, which read those headers once per batch; built unit by unit (ZV_UNITY=OFF),
 # they reuse one precompiled header of their kind instead of parsing them again.
 #
-# The checked builds of scripts/test.sh compile with clang 14 when ZV_CHECKED_CXX=clang++-14 is set;
-# the default stays GCC for now. Clang compiles an instrumented test program in about half GCC's CPU
+# The checked builds of scripts/test.sh compile with clang 14 (ZV_CHECKED_CC and ZV_CHECKED_CXX
+# select another compiler). Clang compiles an instrumented test program in about half GCC's CPU
 # time (the tags' tests, one unit at -O0: 16.7 s against 30.6 s, no compiler cache) and a library
 # batch in a little less (the tags library's first batch: 15.0 s against 17.5 s). The whole
 # sanitizer build of scripts/test.sh, from an empty compiler cache on two cores, took 40m37s (4,184
@@ -14,11 +14,12 @@
 # their links with the test listing 12 %, benchmarks 12 %, the tests' tools and probes 7 %, fuzz
 # targets 4 %, other links 7 %. Clang's undefined behaviour checks also catch what GCC's do not (a
 # floating-point value converted to an out-of-range integer, a call through a pointer to another
-# function type, a member read of an object already destroyed). Two things keep GCC the default: the
-# tests took about twice the CPU under clang (1,610 s against 779 s, two cores, the thread checker's
-# build beside them), and the window runs of the program itself (4 of the 19) fail on a leak report
-# of 255 strdup copies whose caller is a library unloaded at exit (its stack stops there, so no
-# suppression names it).
+# function type, a member read of an object already destroyed). A first clang run of the tests
+# took about twice GCC's CPU time (1,610 s against 779 s), with libFuzzer's coverage in every
+# object, which scripts/test.sh now leaves out (cmake/ZorvaneOptions.cmake). Program by program,
+# clang's tests took no more CPU time than GCC's even with the coverage (on two busy cores: the
+# tags' and the covers' tests the same within the noise in three runs each, the tools' tests 23.5
+# to 27.6 s against 33.9 to 35.9 s in two); what else made that first figure was not found.
 #
 # zv_speed_up_targets(): call once, at the end of the top-level CMakeLists, after every folder
 # has added its targets. It applies the shared headers (when ZV_PCH) to each static library
