@@ -34,12 +34,14 @@ if(ZV_SANITIZE)
   # entry point names that Mesa's dispatch library (libglapi) keeps for as long as it is loaded,
   # allocated when Qt first makes its shared GL context current. The library is unloaded when the
   # program closes its display, and the report's stack stops in it, so no suppression can name
-  # it. The programs find the runtime through their run path.
+  # it. The programs find the runtime through their run path. A target with the property
+  # ZV_SANITIZER_RUNTIME_LINKED_IN keeps clang's default (the fuzz targets: libFuzzer puts the C++
+  # library ahead of a shared runtime, which must be loaded first).
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-${CMAKE_SYSTEM_PROCESSOR}.so
                     OUTPUT_VARIABLE zv_asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
     cmake_path(GET zv_asan_runtime PARENT_PATH zv_asan_runtime_dir)
-    add_link_options(-shared-libasan -Wl,-rpath,${zv_asan_runtime_dir})
+    add_link_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:ZV_SANITIZER_RUNTIME_LINKED_IN>>>:-shared-libasan;-Wl,-rpath,${zv_asan_runtime_dir}>")
   endif()
   # Its programs start hundreds of times in a test run (each group of tests, each tool a test
   # runs). As position-independent executables they spend much of their start-up in the loader,
