@@ -9,17 +9,16 @@
 # time (the tags' tests, one unit at -O0: 16.7 s against 30.6 s, no compiler cache) and a library
 # batch in a little less (the tags library's first batch: 15.0 s against 17.5 s). The whole
 # sanitizer build of scripts/test.sh, from an empty compiler cache on two cores, took 40m37s (4,184
-# s of CPU) with GCC and 26m39s to 30m41s (2,891 to 3,381 s, two runs beside other builds) with
-# clang. By the steps' own time with clang: library and program units 36 %, test programs 22 %,
-# their links with the test listing 12 %, benchmarks 12 %, the tests' tools and probes 7 %, fuzz
-# targets 4 %, other links 7 %. Clang's undefined behaviour checks also catch what GCC's do not (a
-# floating-point value converted to an out-of-range integer, a call through a pointer to another
-# function type, a member read of an object already destroyed). A first clang run of the tests
-# took about twice GCC's CPU time (1,610 s against 779 s), with libFuzzer's coverage in every
-# object, which scripts/test.sh now leaves out (cmake/ZorvaneOptions.cmake). Program by program,
-# clang's tests took no more CPU time than GCC's even with the coverage (on two busy cores: the
-# tags' and the covers' tests the same within the noise in three runs each, the tools' tests 23.5
-# to 27.6 s against 33.9 to 35.9 s in two); what else made that first figure was not found.
+# s of CPU) with GCC, 26m39s to 30m41s (2,891 to 3,381 s, two runs beside other builds) with clang
+# and libFuzzer's coverage in every object, and 18m32s (2,125 s) with clang as scripts/test.sh
+# now builds it, the coverage in the fuzz targets alone (cmake/ZorvaneOptions.cmake). The tests
+# of the default run then took 868 s of CPU (10m01s), against 779 s with GCC and 1,610 s with the
+# coverage everywhere; the window runs 361 s (4m03s). By the steps' own time with clang and the
+# coverage: library and program units 36 %, test programs 22 %, their links with the test listing
+# 12 %, benchmarks 12 %, the tests' tools and probes 7 %, fuzz targets 4 %, other links 7 %.
+# Clang's undefined behaviour checks also catch what GCC's do not (a floating-point value
+# converted to an out-of-range integer, a call through a pointer to another function type, a
+# member read of an object already destroyed).
 #
 # zv_speed_up_targets(): call once, at the end of the top-level CMakeLists, after every folder
 # has added its targets. It applies the shared headers (when ZV_PCH) to each static library

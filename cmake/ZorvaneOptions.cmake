@@ -80,8 +80,11 @@ endif()
 # runtime (without libFuzzer's main). The fuzz targets add -fsanitize=fuzzer on top. Under GCC
 # the targets use the random-input driver, which needs no instrumentation.
 # The counters and the comparison tracing then run in every program of the build, tests
-# included: the covers' tests took about a fifth more user CPU time with them (5.7 to 6.2 s
-# against 4.4 to 5.1 s, three runs each on two busy cores; the tags' tests showed no difference).
+# included, and every unit compiles them: the covers' tests took about a fifth more user CPU time
+# with them (5.7 to 6.2 s against 4.4 to 5.1 s, three runs each on two busy cores; the tags' tests
+# showed no difference), and the cold run of scripts/test.sh on two cores took 1,610 s of CPU for
+# the tests and 3,381 s for the build with them, 868 s and 2,125 s without (the first run with the
+# sanitizer runtime linked into each program, the second with the shared one).
 # scripts/test.sh turns them off (ZV_FUZZ_COVERAGE=OFF): its fuzz runs feed the seeds for a few
 # seconds, which needs no guidance, and its fuzz targets still build and run as libFuzzer
 # programs (their own unit keeps the coverage). The long fuzz runs keep the default.
