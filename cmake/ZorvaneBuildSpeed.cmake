@@ -4,21 +4,21 @@
 # unity batches, which read those headers once per batch; built unit by unit (ZV_UNITY=OFF),
 # they reuse one precompiled header of their kind instead of parsing them again.
 #
-# The checked builds of scripts/test.sh compile with clang 14 when ZV_CHECKED_CXX=clang++-14 is set;
-# the default stays GCC for now. Clang compiles an instrumented test program in about half GCC's CPU
+# The checked builds of scripts/test.sh compile with clang 14 (ZV_CHECKED_CC and ZV_CHECKED_CXX
+# select another compiler). Clang compiles an instrumented test program in about half GCC's CPU
 # time (the tags' tests, one unit at -O0: 16.7 s against 30.6 s, no compiler cache) and a library
 # batch in a little less (the tags library's first batch: 15.0 s against 17.5 s). The whole
 # sanitizer build of scripts/test.sh, from an empty compiler cache on two cores, took 40m37s (4,184
-# s of CPU) with GCC and 26m39s to 30m41s (2,891 to 3,381 s, two runs beside other builds) with
-# clang. By the steps' own time with clang: library and program units 36 %, test programs 22 %,
-# their links with the test listing 12 %, benchmarks 12 %, the tests' tools and probes 7 %, fuzz
-# targets 4 %, other links 7 %. Clang's undefined behaviour checks also catch what GCC's do not (a
-# floating-point value converted to an out-of-range integer, a call through a pointer to another
-# function type, a member read of an object already destroyed). Two things keep GCC the default: the
-# tests took about twice the CPU under clang (1,610 s against 779 s, two cores, the thread checker's
-# build beside them), and the window runs of the program itself (4 of the 19) fail on a leak report
-# of 255 strdup copies whose caller is a library unloaded at exit (its stack stops there, so no
-# suppression names it).
+# s of CPU) with GCC, 26m39s to 30m41s (2,891 to 3,381 s, two runs beside other builds) with clang
+# and libFuzzer's coverage in every object, and 18m32s (2,125 s) with clang as scripts/test.sh
+# now builds it, the coverage in the fuzz targets alone (cmake/ZorvaneOptions.cmake). The tests
+# of the default run then took 868 s of CPU (10m01s), against 779 s with GCC and 1,610 s with the
+# coverage everywhere; the window runs 361 s (4m03s). By the steps' own time with clang and the
+# coverage: library and program units 36 %, test programs 22 %, their links with the test listing
+# 12 %, benchmarks 12 %, the tests' tools and probes 7 %, fuzz targets 4 %, other links 7 %.
+# Clang's undefined behaviour checks also catch what GCC's do not (a floating-point value
+# converted to an out-of-range integer, a call through a pointer to another function type, a
+# member read of an object already destroyed).
 #
 # zv_speed_up_targets(): call once, at the end of the top-level CMakeLists, after every folder
 # has added its targets. It applies the shared headers (when ZV_PCH) to each static library

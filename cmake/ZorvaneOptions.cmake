@@ -28,6 +28,21 @@ if(ZV_SANITIZE)
                       $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overread>
                       $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow>)
   add_link_options(-fsanitize=address,undefined)
+  # Clang links the runtime into each program by default, GCC uses its shared library; clang's
+  # programs use the shared one too. With the runtime linked in, the program's window runs failed
+  # on a leak report that the shared runtime (GCC's or clang's) does not make: 255 copies of GL
+  # entry point names that Mesa's dispatch library (libglapi) keeps for as long as it is loaded,
+  # allocated when Qt first makes its shared GL context current. The library is unloaded when the
+  # program closes its display, and the report's stack stops in it, so no suppression can name
+  # it. The programs find the runtime through their run path. A target with the property
+  # ZV_SANITIZER_RUNTIME_LINKED_IN keeps clang's default (the fuzz targets: libFuzzer puts the C++
+  # library ahead of a shared runtime, which must be loaded first).
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-${CMAKE_SYSTEM_PROCESSOR}.so
+                    OUTPUT_VARIABLE zv_asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    cmake_path(GET zv_asan_runtime PARENT_PATH zv_asan_runtime_dir)
+    add_link_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:ZV_SANITIZER_RUNTIME_LINKED_IN>>>:-shared-libasan;-Wl,-rpath,${zv_asan_runtime_dir}>")
+  endif()
   # Its programs start hundreds of times in a test run (each group of tests, each tool a test
   # runs). As position-independent executables they spend much of their start-up in the loader,
   # applying close to a million relocations to their instrumented data; linked at a fixed address
@@ -64,7 +79,17 @@ endif()
 # alone: every object carries the coverage counters, and every program links the counters'
 # runtime (without libFuzzer's main). The fuzz targets add -fsanitize=fuzzer on top. Under GCC
 # the targets use the random-input driver, which needs no instrumentation.
-if(ZV_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+# The counters and the comparison tracing then run in every program of the build, tests
+# included, and every unit compiles them: the covers' tests took about a fifth more user CPU time
+# with them (5.7 to 6.2 s against 4.4 to 5.1 s, three runs each on two busy cores; the tags' tests
+# showed no difference), and the cold run of scripts/test.sh on two cores took 1,610 s of CPU for
+# the tests and 3,381 s for the build with them, 868 s and 2,125 s without (the first run with the
+# sanitizer runtime linked into each program, the second with the shared one).
+# scripts/test.sh turns them off (ZV_FUZZ_COVERAGE=OFF): its fuzz runs feed the seeds for a few
+# seconds, which needs no guidance, and its fuzz targets still build and run as libFuzzer
+# programs (their own unit keeps the coverage). The long fuzz runs keep the default.
+option(ZV_FUZZ_COVERAGE "Under clang, give the fuzz targets coverage of all code they run (every object of the build)" ON)
+if(ZV_FUZZ AND ZV_FUZZ_COVERAGE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_compile_options(-fsanitize=fuzzer-no-link)
   add_link_options(-fsanitize=fuzzer-no-link)
 endif()

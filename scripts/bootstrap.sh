@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(
   # toolchain and test frameworks
   g++ cmake ninja-build ccache pkg-config lld
+  # the checked builds of scripts/test.sh: clang and its sanitizer runtimes (libclang_rt.asan and
+  # the others, libFuzzer)
+  clang-14 libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # Qt, storage, web, XML (QtWebEngine: the studio's web pages, a module loaded on first use)
   qt6-base-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev libcpp-httplib-dev

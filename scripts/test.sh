@@ -4,7 +4,8 @@
 # default run, then the window runs (label "window": windows on an X server of their own,
 # driven as a person drives them), a short run of each fuzz target on its seeds, then the thread
 # tests under ThreadSanitizer. Long runs have the label "slow" and are left out; the long fuzz
-# runs are `ctest -L fuzz` after configuring with a larger ZV_FUZZ_SECONDS.
+# runs are `ctest -L fuzz` after configuring with a larger ZV_FUZZ_SECONDS and
+# ZV_FUZZ_COVERAGE=ON.
 # Each phase prints its wall time and the CPU time of its processes when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -81,15 +82,12 @@ run_ctest() {
 # runs are done. It is a process group of its own, outside this shell's children, so the CPU
 # time of each phase is its own; its own time is printed with the tsan-build phase.
 tsan_build=${ZV_TSAN_BUILD_DIR:-build/tsan}
-# ZV_CHECKED_CC and ZV_CHECKED_CXX (e.g. clang-14 and clang++-14, with the packages clang-14 and
-# libclang-rt-14-dev, its sanitizer runtimes, installed) compile the checked builds (this
-# sanitizer build and the thread checker's) with that compiler; the plain and Release builds keep
-# the system's. Clang builds them in a good deal less CPU time, but is not the default, so CI
-# does not install it: see cmake/ZorvaneBuildSpeed.cmake.
-checked_compilers=()
-if [[ -n ${ZV_CHECKED_CXX:-} ]]; then
-  checked_compilers=(-DCMAKE_C_COMPILER="${ZV_CHECKED_CC:-clang-14}" -DCMAKE_CXX_COMPILER="$ZV_CHECKED_CXX")
-fi
+# The checked builds (this sanitizer build and the thread checker's) compile with clang 14 and
+# link with LLVM's linker (packages clang-14, lld and libclang-rt-14-dev, its sanitizer runtimes,
+# which scripts/bootstrap.sh installs): clang builds them in a good deal less CPU time (see
+# cmake/ZorvaneBuildSpeed.cmake). ZV_CHECKED_CC and ZV_CHECKED_CXX, set both, select another
+# compiler (gcc and g++: the system's); the plain and Release builds keep the system's.
+checked_compilers=(-DCMAKE_C_COMPILER="${ZV_CHECKED_CC:-clang-14}" -DCMAKE_CXX_COMPILER="${ZV_CHECKED_CXX:-clang++-14}")
 tsan_state=$(mktemp -d)
 start_tsan_build() {
   (
@@ -134,8 +132,11 @@ start_tsan_build
 
 build=${ZV_TEST_BUILD_DIR:-build/test}
 phase build
+# The fuzz runs here are short runs over the seeds: under clang the rest of the build goes without
+# libFuzzer's coverage instrumentation, which slows the tests (cmake/ZorvaneOptions.cmake).
 cmake -S . -B "$build" -G Ninja "${checked_compilers[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_SANITIZE=ON \
-  -DZV_BUILD_TESTS=ON -DZV_WERROR=ON -DZV_FUZZ=ON -DZV_FUZZ_SECONDS="$fuzz_seconds" -DZV_BUILD_BENCH=ON
+  -DZV_BUILD_TESTS=ON -DZV_WERROR=ON -DZV_FUZZ=ON -DZV_FUZZ_SECONDS="$fuzz_seconds" -DZV_FUZZ_COVERAGE=OFF \
+  -DZV_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
