@@ -11,12 +11,44 @@
 
 #include <QBoxLayout>
 #include <QFile>
+#include <QResizeEvent>
 #include <QTextBrowser>
+
+#include <utility>
 
 namespace {
 
 // The rename options stand this far below the top of their page.
 constexpr int kRenameOptionsTop = 4;
+
+// Fills the tagging guide from the help folder once its page first has room to show it. The
+// guide asks for no height, so the first frame gives it none; laying its document out there
+// would cost the start a tenth of its work for a page nobody sees yet.
+class TGuideFiller final : public QObject {
+public:
+    TGuideFiller(QTextBrowser& guide, QString file) : QObject(&guide), guide_(guide), file_(std::move(file))
+    {
+        guide_.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && !static_cast<QResizeEvent*>(event)->size().isEmpty()) {
+            watched->removeEventFilter(this);
+            // Without the file the page stays empty; the window works on.
+            QFile guide(file_);
+            if (guide.open(QIODevice::ReadOnly))
+                guide_.setHtml(QString::fromUtf8(guide.readAll()));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QTextBrowser& guide_;
+    const QString file_;
+};
 
 }  // namespace
 
@@ -36,10 +68,7 @@ void TStudioIdentification::buildGuidePage(vcl::TPanel* parent)
     // under the list until the user opens it.
     memTagGuide->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     column->addWidget(memTagGuide);
-    // Without the file the page stays empty; the window works on.
-    QFile guide(gHelpDir + QStringLiteral("/TaggingGuide.htm"));
-    if (guide.open(QIODevice::ReadOnly))
-        memTagGuide->setHtml(QString::fromUtf8(guide.readAll()));
+    new TGuideFiller(*memTagGuide, gHelpDir + QStringLiteral("/TaggingGuide.htm"));
 }
 
 void TStudioIdentification::buildRenamePage(vcl::TPanel* parent)

@@ -93,9 +93,10 @@ protected:
     TStudioIdentification* ident = nullptr;
 };
 
-// Lower tab 0 reads the tagging guide from the help folder; lower tab 2 and the Rename/Move tab
-// show the rename and move options, taken out of the tag pane, centred near the top of their
-// page. The lower panel's toggle keeps the right end of the tab row at every width.
+// Lower tab 0 reads the tagging guide from the help folder once the guide has room to show it
+// (the first frame gives it none); lower tab 2 and the Rename/Move tab show the rename and move
+// options, taken out of the tag pane, centred near the top of their page. The lower panel's
+// toggle keeps the right end of the tab row at every width.
 TEST_F(StudioIdentLayoutTest, TheLowerTabsShowTheGuideAndTheRenameOptions)
 {
     const QString savedHelp = gHelpDir;
@@ -109,7 +110,14 @@ TEST_F(StudioIdentLayoutTest, TheLowerTabsShowTheGuideAndTheRenameOptions)
 
     EXPECT_EQ(ident->tabLower->ActivePageIndex(), 0);
     EXPECT_TRUE(ident->pnlTagGuide->Widget()->isVisible());
+    EXPECT_TRUE(ident->memTagGuide->viewport()->size().isEmpty());
+    EXPECT_TRUE(ident->memTagGuide->document()->isEmpty());
+    // Opening the lower panel gives the guide its room, and its text.
+    window->btnCloseInternetPanel->Click();
+    ASSERT_TRUE(zv::test::pumpUntil([&] { return !ident->memTagGuide->viewport()->size().isEmpty(); }));
     EXPECT_TRUE(ident->memTagGuide->toPlainText().contains(QStringLiteral("One folder per album.")));
+    window->btnCloseInternetPanel->Click();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(ident->pnlRenameOptions->Widget()->isVisible());
 
     // Both option lines left the tag pane whole.
