@@ -1,15 +1,17 @@
 // Wall time from starting a program to its main window being shown: the studio ("Zorvane"
-// with no argument, found shown among the published windows of the user's programs) against a
-// plain Qt program with one window (which says when its window is shown), both timed in the
-// same run, on Qt's offscreen platform, in a home and runtime folder of the run's own (the
-// first studio start makes its settings, the later ones find them). The studio is killed after
-// each start. The ratio of the two is the figure that matters: the machine's load moves both
-// alike. Each start also reports how many shared objects the program has loaded when its window
-// shows ("shared_objects"), and at the end those the studio has that the one-window program has
-// not. Also the time a start against a broken installation takes to end.
+// with no argument, found shown among the published windows of the user's programs, looked up
+// each time the folder they are published in changes) against a plain Qt program with one
+// window (which says when its window is shown), both timed in the same run, on Qt's offscreen
+// platform, in a home and runtime folder of the run's own (the first studio start makes its
+// settings, the later ones find them). The studio is killed after each start. The ratio of the
+// two is the figure that matters: the machine's load moves both alike. Each start also reports
+// how many shared objects the program has loaded when its window shows ("shared_objects"), and
+// at the end those the studio has that the one-window program has not. Also the time a start
+// against a broken installation takes to end.
 
 #include "foundation/system/settings_store.h"
 #include "platform/com/com_runtime.h"
+#include "platform/win/runtime_folder.h"
 #include "platform/win/window.h"
 
 #include <benchmark/benchmark.h>
@@ -24,9 +26,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include <dlfcn.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,15 +100,40 @@ bool studioShown()
     return shown;
 }
 
+// Waits until the studio's main window is published as shown, the program has ended or 30 s
+// have passed. The lookup runs each time a file of the folder the windows are published in is
+// written or renamed (and every 50 ms besides), not in a loop: a loop would take its share of
+// the cores the studio starts on, which the one-window program's pipe does not.
+void waitForStudio(const QProcess& studio, const QElapsedTimer& timer, int watch)
+{
+    while (!studioShown() && timer.elapsed() < 30000 && studio.state() != QProcess::NotRunning) {
+        pollfd changes {watch, POLLIN, 0};
+        if (::poll(&changes, 1, 50) > 0) {
+            alignas(inotify_event) char events[4096];
+            while (::read(watch, events, sizeof events) > 0) {
+            }
+        }
+    }
+}
+
 void BM_StudioToMainWindow(benchmark::State& state)
 {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0
+        || ::inotify_add_watch(watch, QFile::encodeName(win::RuntimeFolder()).constData(),
+                               IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE)
+            < 0) {
+        state.SkipWithError("the folder of the published windows cannot be watched");
+        if (watch >= 0)
+            ::close(watch);
+        return;
+    }
     for (auto _ : state) {
         QProcess studio;
         QElapsedTimer timer;
         timer.start();
         studio.start(QStringLiteral(ZV_ZORVANE), {});
-        while (!studioShown() && timer.elapsed() < 30000 && studio.state() != QProcess::NotRunning)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        waitForStudio(studio, timer, watch);
         const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
         if (!studioShown()) {
             state.SkipWithError("the studio's main window was never shown");
@@ -116,6 +145,7 @@ void BM_StudioToMainWindow(benchmark::State& state)
         studio.kill();
         studio.waitForFinished(10000);
     }
+    ::close(watch);
 }
 
 void BM_OneWindowQtProgram(benchmark::State& state)
