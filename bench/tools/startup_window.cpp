@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <dlfcn.h>
 #include <poll.h>
@@ -100,12 +101,31 @@ bool studioShown()
     return shown;
 }
 
-// Waits until the studio's main window is published as shown, the program has ended or 30 s
-// have passed. The lookup runs each time a file of the folder the windows are published in is
-// written or renamed (and every 50 ms besides), not in a loop: a loop would take its share of
-// the cores the studio starts on, which the one-window program's pipe does not.
-void waitForStudio(const QProcess& studio, const QElapsedTimer& timer, int watch)
+// A watch on the folder the windows are published in; -1 when it cannot be had.
+int watchPublishedWindows()
 {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch >= 0
+        && ::inotify_add_watch(watch, QFile::encodeName(win::RuntimeFolder()).constData(),
+                               IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE)
+            < 0) {
+        ::close(watch);
+        return -1;
+    }
+    return watch;
+}
+
+// Starts the studio and answers the seconds until its main window is published as shown, or -1
+// when it never is (within 30 s, or the program ended). The lookup runs each time a file of the
+// folder the windows are published in is written or renamed (and every 50 ms besides), not in
+// a loop: a loop would take its share of the cores the studio starts on, which the one-window
+// program's pipe does not. The shared objects it has then go to gStudioObjects; it is killed.
+double startStudio(int watch)
+{
+    QProcess studio;
+    QElapsedTimer timer;
+    timer.start();
+    studio.start(QStringLiteral(ZV_ZORVANE), {});
     while (!studioShown() && timer.elapsed() < 30000 && studio.state() != QProcess::NotRunning) {
         pollfd changes {watch, POLLIN, 0};
         if (::poll(&changes, 1, 50) > 0) {
@@ -114,36 +134,56 @@ void waitForStudio(const QProcess& studio, const QElapsedTimer& timer, int watch
             }
         }
     }
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    const bool shown = studioShown();
+    if (shown)
+        gStudioObjects = sharedObjects(studio.processId());
+    studio.kill();
+    studio.waitForFinished(10000);
+    return shown ? seconds : -1;
+}
+
+// Starts the one-window program and answers the seconds until it says its window is shown, or
+// -1 when it never does. The shared objects it has then go to gOneWindowObjects; it is killed.
+double startOneWindow()
+{
+    QProcess program;
+    QElapsedTimer timer;
+    timer.start();
+    program.start(QStringLiteral(ZV_ONE_WINDOW), {});
+    bool shown = false;
+    while (!shown && program.waitForReadyRead(30000))
+        shown = program.readAllStandardOutput().contains("shown");
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    if (shown)
+        gOneWindowObjects = sharedObjects(program.processId());
+    program.kill();
+    program.waitForFinished(10000);
+    return shown ? seconds : -1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void BM_StudioToMainWindow(benchmark::State& state)
 {
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch < 0
-        || ::inotify_add_watch(watch, QFile::encodeName(win::RuntimeFolder()).constData(),
-                               IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE)
-            < 0) {
+    const int watch = watchPublishedWindows();
+    if (watch < 0) {
         state.SkipWithError("the folder of the published windows cannot be watched");
-        if (watch >= 0)
-            ::close(watch);
         return;
     }
     for (auto _ : state) {
-        QProcess studio;
-        QElapsedTimer timer;
-        timer.start();
-        studio.start(QStringLiteral(ZV_ZORVANE), {});
-        waitForStudio(studio, timer, watch);
-        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        if (!studioShown()) {
+        const double seconds = startStudio(watch);
+        if (seconds < 0) {
             state.SkipWithError("the studio's main window was never shown");
             break;
         }
         state.SetIterationTime(seconds);
-        gStudioObjects = sharedObjects(studio.processId());
         state.counters["shared_objects"] = double(gStudioObjects.size());
-        studio.kill();
-        studio.waitForFinished(10000);
     }
     ::close(watch);
 }
@@ -151,24 +191,47 @@ void BM_StudioToMainWindow(benchmark::State& state)
 void BM_OneWindowQtProgram(benchmark::State& state)
 {
     for (auto _ : state) {
-        QProcess program;
-        QElapsedTimer timer;
-        timer.start();
-        program.start(QStringLiteral(ZV_ONE_WINDOW), {});
-        bool shown = false;
-        while (!shown && program.waitForReadyRead(30000))
-            shown = program.readAllStandardOutput().contains("shown");
-        const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-        if (!shown) {
+        const double seconds = startOneWindow();
+        if (seconds < 0) {
             state.SkipWithError("the one-window program never said its window was shown");
             break;
         }
         state.SetIterationTime(seconds);
-        gOneWindowObjects = sharedObjects(program.processId());
         state.counters["shared_objects"] = double(gOneWindowObjects.size());
-        program.kill();
-        program.waitForFinished(10000);
     }
+}
+
+// The studio against the one-window program start by start: each iteration starts both, in
+// turn which goes first, so that a change of the machine's load between the two benchmarks above
+// cannot move their ratio. Its time is the studio's; "ratio" is the median of the iterations'
+// ratios, "one_window_ms" and "studio_ms" the two medians.
+void BM_StudioAgainstOneWindow(benchmark::State& state)
+{
+    const int watch = watchPublishedWindows();
+    if (watch < 0) {
+        state.SkipWithError("the folder of the published windows cannot be watched");
+        return;
+    }
+    std::vector<double> studio, oneWindow, ratios;
+    for (auto _ : state) {
+        const bool studioFirst = studio.size() % 2 == 0;
+        const double first = studioFirst ? startStudio(watch) : startOneWindow();
+        const double second = studioFirst ? startOneWindow() : startStudio(watch);
+        const double studioSeconds = studioFirst ? first : second;
+        const double oneWindowSeconds = studioFirst ? second : first;
+        if (studioSeconds < 0 || oneWindowSeconds < 0) {
+            state.SkipWithError("a program's main window was never shown");
+            break;
+        }
+        state.SetIterationTime(studioSeconds);
+        studio.push_back(studioSeconds);
+        oneWindow.push_back(oneWindowSeconds);
+        ratios.push_back(studioSeconds / oneWindowSeconds);
+    }
+    ::close(watch);
+    state.counters["ratio"] = median(ratios);
+    state.counters["studio_ms"] = median(studio) * 1e3;
+    state.counters["one_window_ms"] = median(oneWindow) * 1e3;
 }
 
 // A start against a broken installation (no machine values: the data folder is an empty one of
@@ -207,6 +270,7 @@ BENCHMARK(BM_BrokenInstallationToExit)
     ->Iterations(10);
 BENCHMARK(BM_OneWindowQtProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StudioToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StudioAgainstOneWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 int main(int argc, char** argv)
 {
