@@ -4,7 +4,8 @@
 #include <QImage>
 
 // JPEG through libjpeg-turbo: the header alone, decoding at a reduced DCT scale when a smaller
-// picture is wanted, and encoding. Any thread may call these; nothing is shared.
+// picture is wanted, and encoding. The library is opened at the first call; where it cannot be
+// (said in the log) no header reads and nothing encodes. Any thread may call these.
 
 struct TJpegHeader {
     int width = 0;

@@ -1,7 +1,9 @@
 #pragma once
 
 // Decoder for Ogg Vorbis on libvorbisfile, the format's reference decoder: its length comes
-// from the granule positions and its seeks are sample-exact, where FFmpeg loses the end.
+// from the granule positions and its seeks are sample-exact, where FFmpeg loses the end. The
+// library is opened at the first call; where it cannot be (said in the log), no file is taken
+// for Ogg Vorbis.
 
 #include "platform/bass/decode/decoder.h"
 
