@@ -13,7 +13,10 @@
 // the error with setjmp and holds no object with a destructor across it.
 namespace {
 
-// libjpeg is opened at the first picture that needs it: a start shows none of its own.
+// libjpeg is opened at the first picture that needs it: a start shows none of its own. The
+// library opened must be the one the headers describe (its structures' sizes are checked).
+static_assert(JPEG_LIB_VERSION == 62, "the headers are not those of libjpeg.so.62");
+
 struct TJpegCalls {
     decltype(&::jpeg_std_error) StdError = nullptr;
     decltype(&::jpeg_CreateDecompress) CreateDecompress = nullptr;
