@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
-#include <optional>
 
 // libjpeg reports fatal errors through error_exit, which must not return. C++ exceptions may
 // not cross its C frames, so every libjpeg call sequence sits in a plain function that catches
@@ -41,29 +40,25 @@ struct TJpegCalls {
 // is then read or written.
 const TJpegCalls* Jpeg()
 {
-    static const std::optional<TJpegCalls> calls = []() -> std::optional<TJpegCalls> {
-        TJpegCalls c;
-        TRuntimeLibrary library("libjpeg.so.62", "Reading and writing JPEG pictures");
-        if (library.Open() && library.Bind("jpeg_std_error", c.StdError)
-            && library.Bind("jpeg_CreateDecompress", c.CreateDecompress)
-            && library.Bind("jpeg_CreateCompress", c.CreateCompress)
-            && library.Bind("jpeg_destroy_decompress", c.DestroyDecompress)
-            && library.Bind("jpeg_destroy_compress", c.DestroyCompress)
-            && library.Bind("jpeg_mem_src", c.MemSrc) && library.Bind("jpeg_mem_dest", c.MemDest)
-            && library.Bind("jpeg_read_header", c.ReadHeader)
-            && library.Bind("jpeg_calc_output_dimensions", c.CalcOutputDimensions)
-            && library.Bind("jpeg_start_decompress", c.StartDecompress)
-            && library.Bind("jpeg_read_scanlines", c.ReadScanlines)
-            && library.Bind("jpeg_finish_decompress", c.FinishDecompress)
-            && library.Bind("jpeg_set_defaults", c.SetDefaults)
-            && library.Bind("jpeg_set_quality", c.SetQuality)
-            && library.Bind("jpeg_start_compress", c.StartCompress)
-            && library.Bind("jpeg_write_scanlines", c.WriteScanlines)
-            && library.Bind("jpeg_finish_compress", c.FinishCompress))
-            return c;
-        return std::nullopt;
-    }();
-    return calls ? &*calls : nullptr;
+    return BoundCalls<TJpegCalls>(
+        "libjpeg.so.62", "Reading and writing JPEG pictures", [](TRuntimeLibrary& library, TJpegCalls& c) {
+            return library.Bind("jpeg_std_error", c.StdError)
+                && library.Bind("jpeg_CreateDecompress", c.CreateDecompress)
+                && library.Bind("jpeg_CreateCompress", c.CreateCompress)
+                && library.Bind("jpeg_destroy_decompress", c.DestroyDecompress)
+                && library.Bind("jpeg_destroy_compress", c.DestroyCompress)
+                && library.Bind("jpeg_mem_src", c.MemSrc) && library.Bind("jpeg_mem_dest", c.MemDest)
+                && library.Bind("jpeg_read_header", c.ReadHeader)
+                && library.Bind("jpeg_calc_output_dimensions", c.CalcOutputDimensions)
+                && library.Bind("jpeg_start_decompress", c.StartDecompress)
+                && library.Bind("jpeg_read_scanlines", c.ReadScanlines)
+                && library.Bind("jpeg_finish_decompress", c.FinishDecompress)
+                && library.Bind("jpeg_set_defaults", c.SetDefaults)
+                && library.Bind("jpeg_set_quality", c.SetQuality)
+                && library.Bind("jpeg_start_compress", c.StartCompress)
+                && library.Bind("jpeg_write_scanlines", c.WriteScanlines)
+                && library.Bind("jpeg_finish_compress", c.FinishCompress);
+        });
 }
 
 struct ErrorManager {

@@ -13,6 +13,8 @@
 
 #include <dlfcn.h>
 
+#include <optional>
+
 class TRuntimeLibrary {
 public:
     // name: the run-time name, e.g. "libportaudio.so.2"; purpose: what needs it, as the log
@@ -41,6 +43,23 @@ private:
     const char* purpose_;
     void* handle_ = nullptr;
 };
+
+// A table of a library's calls, bound once for the process at the first call: `bind` binds each
+// member of `Calls` (with TRuntimeLibrary::Bind) and answers whether it found them all. The
+// table, or nullptr for the rest of the process when the library or one of its calls is missing
+// (said in the log, once). One table type per library: the first call's name and purpose hold.
+template <typename Calls>
+const Calls* BoundCalls(const char* name, const char* purpose, bool (*bind)(TRuntimeLibrary&, Calls&))
+{
+    static const std::optional<Calls> calls = [&]() -> std::optional<Calls> {
+        TRuntimeLibrary library(name, purpose);
+        Calls bound {};
+        if (library.Open() && bind(library, bound))
+            return bound;
+        return std::nullopt;
+    }();
+    return calls ? &*calls : nullptr;
+}
 
 // The library when this process has it loaded already (as a dependency of another); nullptr
 // otherwise, without loading it and without a message. The caller closes what it gets.

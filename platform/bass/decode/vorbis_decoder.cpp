@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <vorbis/vorbisfile.h>
 
 #include "platform/bass/bass.h"
@@ -29,18 +28,14 @@ struct TVorbisFileCalls {
 // taken for Ogg Vorbis.
 const TVorbisFileCalls* VorbisFile()
 {
-    static const std::optional<TVorbisFileCalls> calls = []() -> std::optional<TVorbisFileCalls> {
-        TVorbisFileCalls c;
-        TRuntimeLibrary library("libvorbisfile.so.3", "Decoding Ogg Vorbis");
-        if (library.Open() && library.Bind("ov_open_callbacks", c.OpenCallbacks)
-            && library.Bind("ov_test_callbacks", c.TestCallbacks) && library.Bind("ov_clear", c.Clear)
-            && library.Bind("ov_info", c.Info) && library.Bind("ov_seekable", c.Seekable)
-            && library.Bind("ov_pcm_total", c.PcmTotal) && library.Bind("ov_read", c.Read)
-            && library.Bind("ov_pcm_seek", c.PcmSeek))
-            return c;
-        return std::nullopt;
-    }();
-    return calls ? &*calls : nullptr;
+    return BoundCalls<TVorbisFileCalls>(
+        "libvorbisfile.so.3", "Decoding Ogg Vorbis", [](TRuntimeLibrary& library, TVorbisFileCalls& c) {
+            return library.Bind("ov_open_callbacks", c.OpenCallbacks)
+                && library.Bind("ov_test_callbacks", c.TestCallbacks) && library.Bind("ov_clear", c.Clear)
+                && library.Bind("ov_info", c.Info) && library.Bind("ov_seekable", c.Seekable)
+                && library.Bind("ov_pcm_total", c.PcmTotal) && library.Bind("ov_read", c.Read)
+                && library.Bind("ov_pcm_seek", c.PcmSeek);
+        });
 }
 
 std::FILE* OpenFile(const QString& fileName)

@@ -65,6 +65,47 @@ TEST_F(RuntimeLibrary, FunctionsAreBoundByNameAndAMissingOneIsSaid)
                                           "does not have it")});
 }
 
+struct MathCalls {
+    double (*SquareRoot)(double) = nullptr;
+    double (*Magnitude)(double) = nullptr;
+};
+struct MissingLibraryCalls {
+    void (*Call)() = nullptr;
+};
+struct MissingCallCalls {
+    double (*SquareRoot)(double) = nullptr;
+    void (*Missing)() = nullptr;
+};
+
+// A table is bound once for the process; a library or call that is missing leaves none, said
+// once however often it is asked for.
+TEST_F(RuntimeLibrary, ATableOfCallsIsBoundOnceOrNotAtAll)
+{
+    const auto bindMath = [](TRuntimeLibrary& library, MathCalls& c) {
+        return library.Bind("sqrt", c.SquareRoot) && library.Bind("fabs", c.Magnitude);
+    };
+    const MathCalls* math = BoundCalls<MathCalls>("libm.so.6", "The test", bindMath);
+    ASSERT_NE(math, nullptr);
+    EXPECT_EQ(math->SquareRoot(6.25), 2.5);
+    EXPECT_EQ(math->Magnitude(-1.5), 1.5);
+    EXPECT_EQ(BoundCalls<MathCalls>("libm.so.6", "The test", bindMath), math);
+
+    const auto bindMissingLibrary
+        = [](TRuntimeLibrary& library, MissingLibraryCalls& c) { return library.Bind("zv_call", c.Call); };
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(BoundCalls<MissingLibraryCalls>("libzv-not-installed.so.7", "The test", bindMissingLibrary),
+                  nullptr);
+    const auto bindMissingCall = [](TRuntimeLibrary& library, MissingCallCalls& c) {
+        return library.Bind("sqrt", c.SquareRoot) && library.Bind("zv_no_such_function", c.Missing);
+    };
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(BoundCalls<MissingCallCalls>("libm.so.6", "The test", bindMissingCall), nullptr);
+    ASSERT_EQ(gWarnings.size(), 2) << gWarnings.join(u'\n').toStdString();
+    EXPECT_TRUE(gWarnings[0].startsWith(QStringLiteral("The test needs libzv-not-installed.so.7")));
+    EXPECT_EQ(gWarnings[1],
+              QStringLiteral("The test needs zv_no_such_function from libm.so.6, which does not have it"));
+}
+
 // A library another brought in is found; one nobody loaded stays unloaded, without a word.
 TEST_F(RuntimeLibrary, ALoadedLibraryIsFoundAndNoOtherIsLoaded)
 {
