@@ -332,6 +332,21 @@ QString moveAside(const QString& path)
     return aside;
 }
 
+// The stores are small and read mostly at start-up. SQLite's defaults give each connection a
+// lookaside pool and a first block of page cache that it threads a free list through at once,
+// touching some 200 KB per connection before a row is read; a program opens three of them
+// before its first window. Without them, memory is taken from malloc as rows need it. The
+// stores are this process's only SQLite users, so the setting is theirs to make, once, before
+// SQLite is initialised.
+void configureSqliteMemory()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_config(SQLITE_CONFIG_LOOKASIDE, 0, 0);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    });
+}
+
 }  // namespace
 
 struct RegistryStore::Impl {
@@ -434,6 +449,7 @@ void RegistryStore::SetDamageReporter(std::function<void(const QString& note)> r
 
 std::unique_ptr<RegistryStore::Impl> RegistryStore::openHealthy(const QString& path)
 {
+    configureSqliteMemory();
     const QByteArray native = QFile::encodeName(path);
     for (bool movedAside = false;; movedAside = true) {
         if (!preparePrivateFile(path))
