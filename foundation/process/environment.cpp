@@ -91,21 +91,29 @@ void computeFolders()
 
 void registerMessages()
 {
-    const auto reg = [](const char* name) { return win::RegisterWindowMessage(QString::fromLatin1(name)); };
-    gWmPing = reg("Zorvane-Ping");
-    gWmPong = reg("Zorvane-Pong");
-    gWmStarted = reg("Zorvane-Started");
-    gWmShutdown = reg("Zorvane-Shutdown");
-    gWmClientAdd = reg("Zorvane-ClientAdd");
-    gWmClientAddAck = reg("Zorvane-ClientAddAck");
-    gWmClientRemove = reg("Zorvane-ClientRemove");
-    gWmClientRemoveAck = reg("Zorvane-ClientRemoveAck");
-    gWmTerminate = reg("TerminateZorvane");
-    gWmQuit = reg("QuitZorvane");
-    gWmShowStudio = reg("Zorvane-ShowStudio");
-    gWmShowTheater = reg("Zorvane-ShowTheater");
-    gWmShowMiniPlayer = reg("Zorvane-ShowMiniPlayer");
-    gWmMessage = reg("Zorvane-Message");
+    const std::pair<const char*, win::UINT*> messages[] = {
+        {"Zorvane-Ping", &gWmPing},
+        {"Zorvane-Pong", &gWmPong},
+        {"Zorvane-Started", &gWmStarted},
+        {"Zorvane-Shutdown", &gWmShutdown},
+        {"Zorvane-ClientAdd", &gWmClientAdd},
+        {"Zorvane-ClientAddAck", &gWmClientAddAck},
+        {"Zorvane-ClientRemove", &gWmClientRemove},
+        {"Zorvane-ClientRemoveAck", &gWmClientRemoveAck},
+        {"TerminateZorvane", &gWmTerminate},
+        {"QuitZorvane", &gWmQuit},
+        {"Zorvane-ShowStudio", &gWmShowStudio},
+        {"Zorvane-ShowTheater", &gWmShowTheater},
+        {"Zorvane-ShowMiniPlayer", &gWmShowMiniPlayer},
+        {"Zorvane-Message", &gWmMessage},
+    };
+    QStringList names;
+    for (const auto& message : messages)
+        names.append(QString::fromLatin1(message.first));
+    // One look at the shared table for the whole set.
+    const std::vector<win::UINT> numbers = win::RegisterWindowMessages(names);
+    for (std::size_t i = 0; i < std::size(messages); ++i)
+        *messages[i].second = numbers[i];
 }
 
 void openTheaterLog()

@@ -6,11 +6,18 @@
 #include "platform/win/win_types.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace win {
 
 // 0 when the name is empty, the table is full or the runtime folder cannot be used.
 // Any thread.
 UINT RegisterWindowMessage(const QString& name);
+
+// The numbers of several names at once, in their order, each as RegisterWindowMessage gives it:
+// a program that registers its whole set at its start reads and locks the shared table once.
+std::vector<UINT> RegisterWindowMessages(const QStringList& names);
 
 }  // namespace win

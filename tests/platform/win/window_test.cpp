@@ -1,10 +1,18 @@
 #include "platform/win/named_mutex.h"
 #include "platform/win/registered_messages.h"
+#include "platform/win/runtime_folder.h"
 #include "platform/win/window.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
+
+#include <algorithm>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace win;
 
@@ -121,6 +129,39 @@ TEST(RegisteredMessages, SameNumberForTheSameNameInAnyCase)
     EXPECT_NE(a, c);
     EXPECT_EQ(RegisterWindowMessage(QString()), 0u);
     EXPECT_EQ(RegisterWindowMessage(QStringLiteral("two\nlines")), 0u);
+}
+
+// A batch answers what single registrations answer, name by name, and each name new to the shared
+// table is written there once, on the line its number says, which is what other processes read.
+TEST(RegisteredMessages, ABatchAnswersAsSingleNamesAndWritesEachNewNameOnce)
+{
+    const QString fresh
+        = QStringLiteral("Batch-%1-%2").arg(::getpid()).arg(QDateTime::currentMSecsSinceEpoch());
+    const std::vector<UINT> numbers = RegisterWindowMessages(
+        {QStringLiteral("Zorvane-Ping"), fresh + QStringLiteral("-A"), QString(),
+         fresh.toUpper() + QStringLiteral("-a"), QStringLiteral("bad\rname"), fresh + QStringLiteral("-B")});
+    ASSERT_EQ(numbers.size(), 6u);
+    EXPECT_EQ(numbers[0], RegisterWindowMessage(QStringLiteral("zorvane-PING")));
+    EXPECT_EQ(numbers[2], 0u);
+    EXPECT_EQ(numbers[4], 0u);
+    EXPECT_GE(numbers[1], 0xC000u);
+    EXPECT_EQ(numbers[3], numbers[1]);
+    EXPECT_NE(numbers[5], numbers[1]);
+    EXPECT_EQ(numbers[5], RegisterWindowMessage(fresh + QStringLiteral("-b")));
+
+    QFile table(RuntimeFolder() + QStringLiteral("/messages"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = table.readAll().split('\n');
+    for (const auto& [at, name] :
+         {std::pair {1, QStringLiteral("-A")}, std::pair {5, QStringLiteral("-B")}}) {
+        const QString written = fresh + name;
+        EXPECT_EQ(QString::fromUtf8(lines.value(qsizetype(numbers[std::size_t(at)] - 0xC000))), written);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const QByteArray& line) {
+                                    return QString::fromUtf8(line).compare(written, Qt::CaseInsensitive) == 0;
+                                }),
+                  1);
+    }
 }
 
 TEST(NamedMutex, SecondCreateReportsExistingUntilTheHolderCloses)
