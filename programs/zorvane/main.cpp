@@ -5,6 +5,7 @@
 #include "foundation/process/closed_output.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/single_instance.h"
+#include "foundation/process/start_heap.h"
 #include "foundation/text/log.h"
 #include "platform/com/com_runtime.h"
 #include "platform/files/argument_bytes.h"
@@ -31,6 +32,7 @@ void reportFailure(const QString& what)
 
 int main(int argc, char** argv)
 {
+    ReserveStartHeap();
     KeepRunningWhenOutputCloses();
     UseRuntimeFolderForQt();
     // Before anything else: a start while another instance starts or closes ends at once.
