@@ -39,7 +39,10 @@ int FadeOpacity(std::int64_t elapsedMs, int durationMs, int resumeAlpha)
 {
     if (durationMs <= 0)
         return 255;
-    return std::min(255, int(double(elapsedMs) / durationMs * 255.0 + resumeAlpha + 0.5));
+    // A clock read before the fade's start (one put back, as a test's clock can be) gives no
+    // opacity below transparent: the blend takes only 0 to 255.
+    return std::clamp(
+        int(double(std::max<std::int64_t>(elapsedMs, 0)) / durationMs * 255.0 + resumeAlpha + 0.5), 0, 255);
 }
 
 int FadeStepWaitMs(std::int64_t stepMs, int overlayMs, int durationMs, std::int64_t elapsedMs)

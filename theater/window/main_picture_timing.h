@@ -47,7 +47,8 @@ int MainPicFadeDuration(const TMainPicRequest& Request);
 
 // An interrupted fade left off at ResumeAlpha: the next one covers only the rest of the way.
 int ResumedFadeDuration(int DurationMs, int ResumeAlpha);
-// min(255, trunc(elapsed / duration x 255 + ResumeAlpha + 0.5)); 255 without a duration.
+// min(255, trunc(elapsed / duration x 255 + ResumeAlpha + 0.5)); 255 without a duration. An
+// elapsed time below 0 (a clock put back) counts as 0.
 int FadeOpacity(std::int64_t ElapsedMs, int DurationMs, int ResumeAlpha);
 // The pause before the next frame: clamp(min(max(1, 40 - step), max(overlay, duration) -
 // elapsed - step), 15, 50), where step is the time the last frame took.

@@ -206,6 +206,8 @@ TEST(MainPictureTiming, FramesArePacedBetween15And50Milliseconds)
     EXPECT_EQ(FadeOpacity(0, 1200, 100), 100);
     EXPECT_EQ(FadeOpacity(5000, 1200, 0), 255);
     EXPECT_EQ(FadeOpacity(0, 0, 0), 255);
+    EXPECT_EQ(FadeOpacity(-35000, 1, 0), 0);  // a clock put back
+    EXPECT_EQ(FadeOpacity(-35000, 1200, 100), 100);
     EXPECT_EQ(ResumedFadeDuration(1200, 85), 800);
 }
 
