@@ -41,23 +41,22 @@ struct SoundTouchCalls {
 // The calls, bound once; nullptr when the library cannot be had.
 const SoundTouchCalls* SoundTouch()
 {
-    static SoundTouchCalls calls {};
-    static const bool bound = [] {
-        TRuntimeLibrary library("libSoundTouchDll.so.1", "The tempo stage");
-        return library.Open() && library.Bind("soundtouch_createInstance", calls.createInstance)
-            && library.Bind("soundtouch_destroyInstance", calls.destroyInstance)
-            && library.Bind("soundtouch_setRate", calls.setRate)
-            && library.Bind("soundtouch_setTempoChange", calls.setTempoChange)
-            && library.Bind("soundtouch_setPitchSemiTones", calls.setPitchSemiTones)
-            && library.Bind("soundtouch_setChannels", calls.setChannels)
-            && library.Bind("soundtouch_setSampleRate", calls.setSampleRate)
-            && library.Bind("soundtouch_setSetting", calls.setSetting)
-            && library.Bind("soundtouch_putSamples", calls.putSamples)
-            && library.Bind("soundtouch_receiveSamples", calls.receiveSamples)
-            && library.Bind("soundtouch_numSamples", calls.numSamples)
-            && library.Bind("soundtouch_flush", calls.flush) && library.Bind("soundtouch_clear", calls.clear);
-    }();
-    return bound ? &calls : nullptr;
+    return BoundCalls<SoundTouchCalls>(
+        "libSoundTouchDll.so.1", "The tempo stage", [](TRuntimeLibrary& library, SoundTouchCalls& calls) {
+            return library.Bind("soundtouch_createInstance", calls.createInstance)
+                && library.Bind("soundtouch_destroyInstance", calls.destroyInstance)
+                && library.Bind("soundtouch_setRate", calls.setRate)
+                && library.Bind("soundtouch_setTempoChange", calls.setTempoChange)
+                && library.Bind("soundtouch_setPitchSemiTones", calls.setPitchSemiTones)
+                && library.Bind("soundtouch_setChannels", calls.setChannels)
+                && library.Bind("soundtouch_setSampleRate", calls.setSampleRate)
+                && library.Bind("soundtouch_setSetting", calls.setSetting)
+                && library.Bind("soundtouch_putSamples", calls.putSamples)
+                && library.Bind("soundtouch_receiveSamples", calls.receiveSamples)
+                && library.Bind("soundtouch_numSamples", calls.numSamples)
+                && library.Bind("soundtouch_flush", calls.flush)
+                && library.Bind("soundtouch_clear", calls.clear);
+        });
 }
 
 class TempoStream final : public Stage {
