@@ -166,7 +166,7 @@ void TFrmImages::FormCreate()
     ratingMenu_ = std::make_unique<vcl::TPopupMenu>(this);
 
     ReadTheaterSettings(*gSettings, TSettingsMoment::Create, settingsContext(), settings_);
-    hosts_ = std::make_unique<TWindowHosts>(*this);
+    hosts_ = std::make_unique<TWindowHosts>(*this, common_);
     createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.

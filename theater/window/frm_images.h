@@ -34,6 +34,8 @@
 #include "theater/window/image_cache_options.h"
 #include "theater/window/screen_layout.h"
 #include "theater/window/theater_settings.h"
+#include "theater/window/theater_window.h"
+#include "theater/window/window_common.h"
 
 #include <QMargins>
 #include <QRect>
@@ -159,7 +161,8 @@ class TFrmImages : public vcl::TForm,
                    public TTheaterViewServices,
                    public TAlbumBrowserWindow,
                    public TTheaterDialogServices,
-                   public TTheaterHost {
+                   public TTheaterHost,
+                   public TTheaterWindow {
 public:
     // Theater mode; `arguments` are the program's (after the program name): "/Fullscreen",
     // "/Play" and a "*.m3u" playlist are read from them.
@@ -167,18 +170,30 @@ public:
     ~TFrmImages() override;
 
     // ---- life cycle ------------------------------------------------------------------------
-    bool MiniPlayer() const { return miniPlayer_; }
+    bool MiniPlayer() const override { return miniPlayer_; }
     // The first show is done and the delayed start-up has run.
-    bool FirstShowDone() const { return firstShowDone_; }
+    bool FirstShowDone() const override { return firstShowDone_; }
     // The closing sequence (once; later calls do nothing). The window then hides.
-    void FormClose();
+    void FormClose() override;
     // What "QuitZorvane" and the close codes run: the closing sequence, then the program ends.
-    void QuitZorvane();
+    void QuitZorvane() override;
     // The settings the window keeps, as read at its moments (and changed while it runs).
-    TTheaterSettings& Settings() { return settings_; }
+    TTheaterSettings& Settings() override { return settings_; }
+
+    // ---- what the adapters reach (TTheaterWindow) ---------------------------------------------
+    vcl::TForm& Form() override { return *this; }
+    const QStringList& Arguments() const override { return arguments_; }
+    TTheaterSettingsContext SettingsContext() const override { return settingsContext(); }
+    bool IsRedrawNeeded() const override { return RedrawNeeded; }
+    void MarkRedrawNeeded() override { RedrawNeeded = true; }
+    bool CanPaintNow() const override { return PaintEnabled && !painting_; }
+    bool IsPaintEnabled() const override { return PaintEnabled; }
+    bool StartingUp() const override { return RedrawSuppressed; }
+    TRendererId CurrentRendererId() const override { return currentRendererId(); }
+    void PrepareArtistInfoPopup(const TPopupContext& context) override { prepareArtistInfoPopup(context); }
 
     // ---- layout and redraw -----------------------------------------------------------------
-    const TTheaterLayout& Layout() const { return layout_; }
+    const TTheaterLayout& Layout() const override { return layout_; }
     // The whole client area painted into Offscreen and presented; dropped while suppressed,
     // while painting or closing; remembered in RedrawNeeded while hidden.
     void RedrawScreen(int Flags, std::unique_ptr<TAnimInfo> Anim = nullptr) override;
@@ -189,7 +204,7 @@ public:
 
     // ---- what the window holds (for its parts and tests) -------------------------------------
     TAlbumBrowser* AlbumBrowser() const { return browser_.get(); }
-    TCompilationRenderer* Renderer(TRendererId id) const;
+    TCompilationRenderer* Renderer(TRendererId id) const override;
     TPlayerControls* PlayerControls() const { return playerControls_.get(); }
     TCompilation& ShownAlbums() const { return *shownAlbums_; }
     TCommandProtocol& Protocol() const { return *protocol_; }
@@ -217,9 +232,9 @@ public:
     TTheaterFilters* Filters() const { return filters_.get(); }
     // "Delete from disk" of the album and song-list popups: the question, then the files to the
     // trash (the folder monitors report what went).
-    void DeleteFromDisk(const QStringList& files);
+    void DeleteFromDisk(const QStringList& files) override;
     // The command of a top-menu element or Help menu item (its value or tag).
-    void TopMenuCommand(int Command, const vcl::TRect& ElemRect);
+    void TopMenuCommand(int Command, const vcl::TRect& ElemRect) override;
 
     // ---- operations other parts and programs reach by the window's name ---------------------
     // The album-list upkeep's start-up load of the shown list (the library's albums, sorted).
@@ -228,7 +243,7 @@ public:
     void PreviewAlbum(TElem* Elem, TAlbum* Album, int SongIndex) override;
     // The window at its display mode's rectangle (the mini player's or the maxi window's).
     virtual void SetDisplayMode(int Mode);
-    void UpdateNowPlaying();
+    void UpdateNowPlaying() override;
     void SaveTheaterSettings();
 
     // ---- the to-go and batch windows --------------------------------------------------------
@@ -236,15 +251,15 @@ public:
     void ShowToGoWindow();
     // "Take Out...": the selected songs, else the menu target's, become a to-go job named after
     // the clicked playlist or the songs; the selection is cleared and the screen redrawn.
-    void mnToGoClick(const TPopupContext& context);
+    void mnToGoClick(const TPopupContext& context) override;
     // "Batch Process Files...": the batch window (made on first use) with the album browser's
     // iterator.
-    void mnFilesBatchProcessClick();
+    void mnFilesBatchProcessClick() override;
     TfBatchProcessing* BatchWindow() const { return batch_.get(); }
 
     // ---- a new user's way in (window_newuser_host.cpp) ----------------------------------------
     // The library manager at the folder (empty: without one); returns when it has closed.
-    void EditStartDirs(const QString& Folder);
+    void EditStartDirs(const QString& Folder) override;
     // The empty album browser's links, by their element's value.
     void EmptyBrowserAction(int Value);
     TElemEvent GetMessageLinkHandler() override;
@@ -280,7 +295,7 @@ public:
     // hand cursor over the address links and the artist links' menus; the album search they
     // and the views start.
     void BeginSearch(const QString& Text, bool SearchPlus) override;
-    void configureArtistLinks(TElemList& list);
+    void configureArtistLinks(TElemList& list) override;
     void overlayLinkClick(TOverlayLinkKind Kind, const QString& Target);
     TSongListOwner* GetCurrentPlaylistRenderer() override;
     int GetCurrentDeckIndex() override;
@@ -375,7 +390,7 @@ public:
     TRemotePage* RemotePage() const { return remotePage_.get(); }
     // While the options show the global key page with its key field enabled, a pressed
     // hotkey goes into the field: true when it was taken so.
-    bool KeyPageTakes(int hotKey);
+    bool KeyPageTakes(int hotKey) override;
     // The background media keys from the media keys' options: the hook module started with
     // this window and told each command's switch while "MMUse" and "MMHook" are on, else stopped.
     void ApplyBackgroundKeys();
@@ -423,27 +438,27 @@ public:
     TViewPanels* ViewPanels() const { return viewPanels_.get(); }
     TDisplayModes& Modes() const { return *displayModes_; }
     // Mini mode from maxi, maxi from mini (the mini player stays mini).
-    virtual void ToggleMiniMode();
+    void ToggleMiniMode() override;
     // ---- the mini window's own colours (frm_images_mini_colors.cpp) ----------------------------
     // The strip paints in its own colours ("Use main window colors" off) rather than the scheme's.
     bool MiniOwnColors() const;
     // F12, the tray button, top-menu command 11: hidden in the tray, or minimised without one.
-    void mnHideInTrayClick();
+    void mnHideInTrayClick() override;
     // The maxi window's own frame (frm_images_frame.cpp), while "StandardFrame" is off: wanted
     // in maxi mode, shown unless real full screen takes the whole monitor.
-    bool OwnFrameWanted() const;
+    bool OwnFrameWanted() const override;
     bool OwnFrameShown() const;
-    TFrameMetrics FrameMetrics() const;
-    QMargins OwnFrameMargins() const;
+    TFrameMetrics FrameMetrics() const override;
+    QMargins OwnFrameMargins() const override;
     void PaintNonClient(vcl::TCanvas& canvas);
     void FrameMouse(vcl::TForm::TFrameMouse kind, const QPoint& at);
     // The title menu of the zone below its title; moving onto another title switches menus.
-    void OpenTitleMenu(int zone);
-    int HotZone() const { return hotZone_; }
+    void OpenTitleMenu(int zone) override;
+    int HotZone() const override { return hotZone_; }
     // The title-bar menu's titles (window coordinates), as last painted.
-    const std::array<QRect, 4>& TitleMenuRects() const { return titleMenuRects_; }
+    const std::array<QRect, 4>& TitleMenuRects() const override { return titleMenuRects_; }
     // The menu a top-menu command opens below its element.
-    vcl::TPopupMenu* TopMenuPopup(TTopMenuKind kind) const;
+    vcl::TPopupMenu* TopMenuPopup(TTopMenuKind kind) const override;
 
     // At close: a 132-pixel mosaic of nine album thumbnails picked at random as "folder.png" of
     // the user folder; with fewer than nine readable thumbnails nothing is written.
@@ -459,7 +474,7 @@ public:
     // in real full screen), only brought up and switched while it shows. Then a repaint.
     void ShowOptions(vcl::TTabSheet* Page = nullptr, vcl::TPageControl* SubPageControl = nullptr,
                      vcl::TTabSheet* SubPage = nullptr, vcl::TPageControl* SubPageControl2 = nullptr,
-                     vcl::TTabSheet* SubPage2 = nullptr);
+                     vcl::TTabSheet* SubPage2 = nullptr) override;
     // The views' way in: the page and a sheet of one of its page controls, by name (an unknown
     // name chooses nothing).
     void ShowOptions(const QString& Page, const QString& Sheet) override;
@@ -482,7 +497,7 @@ public:
     // The "Lyrics" page on tabLyrics (theater mode only).
     TLyricsPage* LyricsPage() const { return lyricsPage_.get(); }
     // The overlay and the lyrics search take the settings' lyrics values and overlay font.
-    void ApplyLyricsSettings();
+    void ApplyLyricsSettings() override;
 
 protected:
     // Mini-player mode for TfrmMiniPlayer.
@@ -558,7 +573,9 @@ private:
     std::unique_ptr<vcl::TPopupMenu> albumPopup_;
     std::unique_ptr<vcl::TPopupMenu> ratingMenu_;
 
-    // The window's parts and their hosts.
+    // The window's parts and their hosts: the adapters, each answering the hosts of one concern,
+    // and what they share.
+    TWindowCommon common_;
     std::unique_ptr<TWindowHosts> hosts_;
     std::unique_ptr<TCommandProtocol> protocol_;
     std::unique_ptr<TNowPlaying> nowPlaying_;
@@ -619,7 +636,7 @@ private:
     // The picture memory cache (frm_images_caches.cpp): the store's cover counts from the
     // "Image Cache" page's figures and the flush once the user has left.
 public:
-    TImageCachePage UpdateImageCachePage();
+    TImageCachePage UpdateImageCachePage() override;
     TImageCacheFlush* ImageCacheFlush() const { return imageCacheFlush_.get(); }
 
     // The options pages of the two caches and of the outside player, on the options panel.
@@ -641,11 +658,11 @@ private:
 public:
     TImageNameOptions& ImageNames() { return imageNames_; }
     // "Save image to all album audio files": the context album's songs get its picture.
-    void mnImageStoreInFilesClick();
+    void mnImageStoreInFilesClick() override;
     TSaveImageToTags* SaveImageToTags() const { return saveImageToTags_.get(); }
     TAlbumArtPage* AlbumArtPage() const { return albumArtPage_.get(); }
     // The album menu's cover-search commands, on the context album, else the latest album.
-    void AlbumArtMenuCommand(TAlbumArtMenuCommand command);
+    void AlbumArtMenuCommand(TAlbumArtMenuCommand command) override;
 
 private:
     void createAlbumArtParts();
@@ -750,8 +767,8 @@ public:
     // overview, then between the overview and the details; left on the keys that end it and on
     // every resize. Only after the start-up, and only when the language's quick-help file loads.
     TQuickHelpOverlay* QuickHelp() const { return quickHelp_.get(); }
-    void ToggleQuickHelp();
-    void LeaveQuickHelp();
+    void ToggleQuickHelp() override;
+    void LeaveQuickHelp() override;
 
 private:
     // Made after the filters; the history is saved at the close.

@@ -173,7 +173,7 @@ std::uint64_t TWindowHosts::FileTimeNow()
 
 bool TWindowHosts::InputBlocked() const
 {
-    return inputBlocked_ || QuickHelpShown();
+    return common_.InputBlocked() || QuickHelpShown();
 }
 
 bool TWindowHosts::QuickHelpShown() const

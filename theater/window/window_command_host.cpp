@@ -17,7 +17,7 @@
 
 bool TWindowHosts::Closing() const
 {
-    return gAppState > 1;
+    return common_.Closing();
 }
 
 void TWindowHosts::SetRedrawNeeded()

@@ -29,6 +29,7 @@
 #include "theater/window/theater_filters.h"
 #include "theater/window/top_menu_commands.h"
 #include "theater/window/window_popup.h"
+#include "theater/window/window_common.h"
 #include "theater/window/window_sizing.h"
 #include "theater/window/worker_results.h"
 // Sleep and language, the exports, the options' engines.
@@ -93,7 +94,7 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TMousePosCheckHost,
                            public TSaveImageToTagsHost {
 public:
-    explicit TWindowHosts(TFrmImages& window) : w_(window) {}
+    TWindowHosts(TFrmImages& window, TWindowCommon& common) : w_(window), common_(common) {}
 
     // Shared by several parts.
     bool Closing() const override;
@@ -351,7 +352,7 @@ public:
     bool InputBlocked() const override;
     bool StartupDone() const override;
     bool MaxiDisplayMode() const override;
-    bool WindowActive() const override { return windowActive_; }
+    bool WindowActive() const override { return common_.WindowActive(); }
     bool CursorOverWindow() const override;
     void SetDefaultCursor() override;
     bool VisualisationFillsMainPicture() const override { return false; }
@@ -588,9 +589,8 @@ private:
     TModelItem* artistRefreshItem_ = nullptr;
 
     TFrmImages& w_;
+    TWindowCommon& common_;
     int lastPlayStateCode_ = 0;
-    bool windowActive_ = false;  // gWindowActive
-    bool inputBlocked_ = false;  // while the library manager runs
     // The playing song the main picture followed last (compared only, never read).
     const TSong* followedSong_ = nullptr;
     // The album search box's text and state, until the box itself is on the window.

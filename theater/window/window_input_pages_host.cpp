@@ -12,7 +12,7 @@
 
 void TWindowHosts::BlockInput(bool block)
 {
-    inputBlocked_ = block;
+    common_.SetInputBlocked(block);
 }
 
 // A result shows on the page at once, not only at its next second.

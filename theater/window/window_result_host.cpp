@@ -110,7 +110,7 @@ bool TWindowHosts::MiniDisplayMode() const
 
 void TWindowHosts::SetWindowActive(bool active)
 {
-    windowActive_ = active;
+    common_.SetWindowActive(active);
 }
 
 void TWindowHosts::CancelElementDrag()

@@ -1,0 +1,25 @@
+#pragma once
+
+// TWindowCommon: the answers several of the theater window's adapters give alike, held once:
+// whether the program is closing, whether the window is the active one (gWindowActive, set by
+// the activation timers, read by the mouse), and whether the window's input is blocked while
+// the library manager runs. The repaint owed and the snapshot refresh are the window's own
+// (TTheaterWindow). Window thread only.
+
+#include "foundation/process/program_globals.h"
+
+class TWindowCommon {
+public:
+    // The closing sequence has begun (gAppState past 1).
+    bool Closing() const { return gAppState > 1; }
+
+    bool WindowActive() const { return windowActive_; }
+    void SetWindowActive(bool active) { windowActive_ = active; }
+
+    bool InputBlocked() const { return inputBlocked_; }
+    void SetInputBlocked(bool blocked) { inputBlocked_ = blocked; }
+
+private:
+    bool windowActive_ = false;
+    bool inputBlocked_ = false;
+};
