@@ -61,12 +61,18 @@
 #include "theater/window/scrobbler_page.h"
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/web_sites_page.h"
+#include "theater/window/window_auto_full_image_host.h"
 #include "theater/window/window_drop_host.h"
+#include "theater/window/window_filters_page_host.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_key_input_host.h"
 #include "theater/window/window_keys.h"
+#include "theater/window/window_lyrics_page_host.h"
 #include "theater/window/window_menus_host.h"
 #include "theater/window/window_navigation.h"
 #include "theater/window/window_options_pages_host.h"
+#include "theater/window/window_play_bar_popup_host.h"
+#include "theater/window/window_playlist_commands_host.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_scheme.h"
 #include "theater/window/window_sizing.h"
@@ -167,6 +173,18 @@ void TFrmImages::FormCreate()
 
     ReadTheaterSettings(*gSettings, TSettingsMoment::Create, settingsContext(), settings_);
     hosts_ = std::make_unique<TWindowHosts>(*this, common_);
+    keyInputHost_ = std::make_unique<TKeyInputWindowHost>(
+        *this, *this, *hosts_, *hosts_, *hosts_,
+        [this](const QString& text) { hosts_->ShowSearchBoxText(text); }, browser_, albumIterator_,
+        shownAlbums_, filters_, browserMouse_, keys_, mainPainter_, quickHelp_);
+    playlistCommandsHost_
+        = std::make_unique<TPlaylistCommandsWindowHost>(*this, *this, filters_, albumIterator_, bitmaps_);
+    filtersPageHost_ = std::make_unique<TFiltersPageWindowHost>(*this, *this, browser_);
+    playBarPopupHost_ = std::make_unique<TPlayBarPopupWindowHost>(*this, *this, settings_, audio_,
+                                                                  sleepTimer_, extPlayerPage_);
+    lyricsPageHost_ = std::make_unique<TLyricsPageWindowHost>(*this, *this, settings_, mainPainter_);
+    autoFullImageHost_ = std::make_unique<TAutoFullImageWindowHost>(*this, common_, settings_, *hosts_,
+                                                                    audio_, mainPainter_);
     createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.

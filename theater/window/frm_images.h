@@ -51,7 +51,7 @@ class TAlbumWorkers;
 class TAlbumListIterator;
 class TAudioManager;
 class TAutoFullImage;
-class TAutoFullImageHost;
+class TAutoFullImageWindowHost;
 class TBackgroundTimers;
 class TCDArtLink;
 class TColorManager;
@@ -62,7 +62,7 @@ enum class TAlbumArtMenuCommand;
 enum class TOverlayLinkKind;
 class TColorSchemePage;
 class TPlayBarPopup;
-class TPlayBarPopupHost;
+class TPlayBarPopupWindowHost;
 class TEqualizerOptions;
 class TAudioManagerOptions;
 class TOptionsMenu;
@@ -113,11 +113,11 @@ class TNavHistory;
 class TWindowNavigation;
 class TQuickHelpOverlay;
 class TKeyInput;
-class TKeyInputHost;
+class TKeyInputWindowHost;
 class TPlaylistCommands;
-class TPlaylistCommandsHost;
+class TPlaylistCommandsWindowHost;
 class TFiltersPage;
-class TFiltersPageHost;
+class TFiltersPageWindowHost;
 class TWorkerResultDispatcher;
 class TWindowHosts;
 class TWindowPopup;
@@ -141,7 +141,7 @@ class TTheaterMenus;
 class TViewPanels;
 class TWindowMenuHost;
 class TLyricsPage;
-class TLyricsPageHost;
+class TLyricsPageWindowHost;
 class TMousePosCheck;
 enum class TRendererId;
 enum class TTopMenuKind;
@@ -577,6 +577,12 @@ private:
     // and what they share.
     TWindowCommon common_;
     std::unique_ptr<TWindowHosts> hosts_;
+    std::unique_ptr<TKeyInputWindowHost> keyInputHost_;
+    std::unique_ptr<TPlaylistCommandsWindowHost> playlistCommandsHost_;
+    std::unique_ptr<TFiltersPageWindowHost> filtersPageHost_;
+    std::unique_ptr<TPlayBarPopupWindowHost> playBarPopupHost_;
+    std::unique_ptr<TLyricsPageWindowHost> lyricsPageHost_;
+    std::unique_ptr<TAutoFullImageWindowHost> autoFullImageHost_;
     std::unique_ptr<TCommandProtocol> protocol_;
     std::unique_ptr<TNowPlaying> nowPlaying_;
     std::unique_ptr<TPlaybackCommands> playback_;
@@ -609,12 +615,10 @@ private:
     std::unique_ptr<TLyricsSearch> lyricsSearch_;
     int mainPictureFlags_ = 0;  // the redraw flags of the repaint under way
     // The automatic full-screen picture (frm_images_auto_full_image.cpp), with the main picture.
-    friend class TAutoFullImageWindowHost;
     void createAutoFullImage();
     void applyAutoFullImageSettings();
     void keepAutoFullImageSettings();
     void freeAutoFullImage();
-    std::unique_ptr<TAutoFullImageHost> autoFullImageHost_;
     std::unique_ptr<TAutoFullImage> autoFullImage_;
     // The album browser's filter chain, order and search.
     void createFilters();
@@ -704,7 +708,6 @@ private:
 
     // The options panel and its host (frm_images_options.cpp); the host goes first, after
     // the pages on the panel.
-    friend class TLyricsPageWindowHost;
     void createOptions();
     void closeOptions();
     std::unique_ptr<TOptionsPanel> options_;
@@ -781,7 +784,6 @@ private:
     std::unique_ptr<TWindowNavigation> navigation_;
     std::unique_ptr<TFilterBars> bars_;
     std::unique_ptr<TQuickHelpOverlay> quickHelp_;
-    std::unique_ptr<TLyricsPageHost> lyricsPageHost_;
     std::unique_ptr<TLyricsPage> lyricsPage_;
 
     // ---- the mouse-position check and the upkeep timers at show, hide and sleep (frm_images_upkeep_timers.cpp)
@@ -810,19 +812,15 @@ public:
     void mnWakeup1Click();
 
 private:
-    friend class TPlayBarPopupWindowHost;
     void createOptionExtras();
     void createPlayBarPopup();
     std::unique_ptr<TColorSchemePage> colorSchemePage_;
-    std::unique_ptr<TPlayBarPopupHost> playBarPopupHost_;
     std::unique_ptr<TPlayBarPopup> playBarPopup_;
 
     // ---- the window's own keys and type-ahead (frm_images_key_input.cpp) -----------------------
     // What the shortcuts leave of a key event, and the typed characters; made with the key
     // handling.
-    friend class TKeyInputWindowHost;
     void createKeyInput();
-    std::unique_ptr<TKeyInputHost> keyInputHost_;
     std::unique_ptr<TKeyInput> keyInput_;
 
     // ---- the queue, playlist and play-more commands (frm_images_playlists.cpp) ----------------
@@ -832,11 +830,9 @@ public:
     void mnRatingDeleteClick();
 
 private:
-    friend class TPlaylistCommandsWindowHost;
     void createPlaylistCommands();
     // After a song's or an album's rating changed: the filters see the album again; repainted.
     void ratingChanged(TModelItem* item);
-    std::unique_ptr<TPlaylistCommandsHost> playlistCommandsHost_;
     std::unique_ptr<TPlaylistCommands> playlistCommands_;
 
     // ---- the "Filters" options page on its sheet of the panel (frm_images_filter_options.cpp) --
@@ -844,10 +840,8 @@ public:
     TFiltersPage* FiltersPage() const { return filtersPage_.get(); }
 
 private:
-    friend class TFiltersPageWindowHost;
     // Theater mode only, after the filters and the bars.
     void createFiltersPage();
-    std::unique_ptr<TFiltersPageHost> filtersPageHost_;
     std::unique_ptr<TFiltersPage> filtersPage_;
 
     // ---- the filter entries' menu (frm_images_filter_popup.cpp) -----------------------------

@@ -2,35 +2,15 @@
 // plays in the active window, the main picture opens full screen; a key press or a mouse move
 // closes what the timer opened and starts the quiet while again.
 
-#include "audio/audio_manager.h"
-#include "foundation/process/program_globals.h"
 #include "platform/vcl/timer.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/main_picture_handles.h"
-#include "theater/window/main_picture_painter.h"
+#include "theater/window/window_auto_full_image_host.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_timer.h"
 
-class TAutoFullImageWindowHost final : public TAutoFullImageHost {
-public:
-    explicit TAutoFullImageWindowHost(TFrmImages& w) : w_(w) {}
-
-    bool Closing() const override { return gAppState > 1; }
-    bool Started() const override { return w_.firstShowDone_; }
-    bool AutoMaximize() const override { return w_.settings_.AlbumAnim.AutoMaximize; }
-    bool ActiveAndFocused() const override { return w_.hosts_->ApplicationActive(); }
-    bool Playing() const override { return w_.audio_->GetPlayingSong() && w_.audio_->IsPlaying(); }
-    bool FullScreenShown() const override { return w_.mainPainter_->IsFullScreenPic(); }
-    bool ToggleFullscreenPic() override { return w_.mainPainter_->ToggleFullscreenPic(); }
-    void ExitFullscreenPic() override { w_.mainPainter_->ExitFullscreenPic(); }
-
-private:
-    TFrmImages& w_;
-};
-
 void TFrmImages::createAutoFullImage()
 {
-    autoFullImageHost_ = std::make_unique<TAutoFullImageWindowHost>(*this);
     autoFullImage_ = std::make_unique<TAutoFullImage>(this, *autoFullImageHost_);
 }
 
@@ -52,7 +32,6 @@ void TFrmImages::keepAutoFullImageSettings()
 void TFrmImages::freeAutoFullImage()
 {
     autoFullImage_.reset();
-    autoFullImageHost_.reset();
 }
 
 void TWindowHosts::ResetAutoFullImageTimer()

@@ -1,8 +1,6 @@
 // The options panel and its host window: made at creation (theater mode) with the pages built
 // on it, shown on a page by ShowOptions, hidden by "Close" or Esc and at close.
 
-#include "foundation/process/environment.h"
-#include "foundation/system/settings_store.h"
 #include "platform/vcl/cursors.h"
 #include "platform/vcl/timer.h"
 #include "theater/dialogs/options_host.h"
@@ -11,6 +9,7 @@
 #include "theater/window/lyrics_search.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/options_panel.h"
+#include "theater/window/window_lyrics_page_host.h"
 #include "theater/window/window_sizing.h"
 
 #include <QWidget>
@@ -29,35 +28,10 @@ void focusControl(vcl::TWinControl* control)
 
 }  // namespace
 
-// The "Lyrics" page's reach into the window.
-class TLyricsPageWindowHost final : public TLyricsPageHost {
-public:
-    explicit TLyricsPageWindowHost(TFrmImages& window) : w_(window) {}
-
-    bool Started() const override { return w_.FirstShowDone(); }
-    void ApplyLyricsSettings() override { w_.ApplyLyricsSettings(); }
-    bool LyricsOverlayShown() const override
-    {
-        const TMainPicturePainter* painter = w_.MainPicturePainter();
-        return painter && painter->Mode() == 1 && painter->ShowLyrics;
-    }
-    void RedrawMainPicture(int flags) override { w_.RedrawScreen(flags); }
-    // The automatic search of an album's songs is not built yet: the switch is only kept.
-    void QueueLatestAlbumLyrics() override {}
-    void SaveLyricsFont() override
-    {
-        WriteTheaterSettings(*gSettings, TSettingsMoment::Option, w_.settingsContext(), w_.settings_);
-    }
-
-private:
-    TFrmImages& w_;
-};
-
 void TFrmImages::createOptions()
 {
     options_ = std::make_unique<TOptionsPanel>(this);
     optionsHost_ = std::make_unique<TfrmThOptions>(nullptr);
-    lyricsPageHost_ = std::make_unique<TLyricsPageWindowHost>(*this);
     lyricsPage_ = std::make_unique<TLyricsPage>(options_->tabLyrics, settings_, *lyricsPageHost_);
     options_->tabLyrics->OnShow = [this](vcl::TComponent*) { lyricsPage_->ShowSettings(); };
     options_->btnOptionsDone->OnClick = [this](vcl::TComponent*) { btnOptionsDoneClick(); };

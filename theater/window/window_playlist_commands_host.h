@@ -1,0 +1,43 @@
+#pragma once
+
+// The theater window's answers to its queue, playlist and play-more commands
+// (playlist_commands.h): the two song-list panels, the navigation history's caption, the
+// filters for the similar-artists shuffle and a filter entry alone, the browser's iterator for
+// random play, and the album pictures for a playlist's picture. It touches only what its
+// constructor is handed: the window's song-list panels, the views' seam and the parts listed
+// below. Window thread only.
+
+#include "theater/window/playlist_commands.h"
+#include "theater/window/window_part.h"
+
+class TAlbumBitmaps;
+class TAlbumListIterator;
+class TTheaterFilters;
+class TTheaterViewServices;
+class TTheaterWindow;
+
+class TPlaylistCommandsWindowHost final : public TPlaylistCommandsHost {
+public:
+    TPlaylistCommandsWindowHost(TTheaterWindow& window, TTheaterViewServices& views,
+                                TWindowPart<TTheaterFilters> filters,
+                                TWindowPart<TAlbumListIterator> albumIterator,
+                                TWindowPart<TAlbumBitmaps> bitmaps);
+
+    TCompilationRenderer* CustomRenderer() override;
+    TCompilationRenderer* ArtistRenderer() override;
+    QString FilterStateCaption() override;
+    TCompilation* ArtistGroup(const TAlbum* album) override;
+    void ClearSongSelection() override;
+    void RedrawScreen() override;
+    void ShuffleSimilarArtists(const QString& artist, bool sortOnly) override;
+    void ShuffleBrowserAlbums() override;
+    bool ShowFilterEntryAlone(int entry) override;
+    void ReloadPlaylistPicture(TCompilation* playlist) override;
+
+private:
+    TTheaterWindow& window_;
+    TTheaterViewServices& views_;
+    TWindowPart<TTheaterFilters> filters_;
+    TWindowPart<TAlbumListIterator> albumIterator_;
+    TWindowPart<TAlbumBitmaps> bitmaps_;
+};
