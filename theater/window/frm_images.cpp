@@ -64,12 +64,15 @@
 #include "theater/window/window_drop_host.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
+#include "theater/window/window_keys_adapter.h"
 #include "theater/window/window_menus_host.h"
 #include "theater/window/window_navigation.h"
 #include "theater/window/window_options_pages_host.h"
+#include "theater/window/window_picture_adapter.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_scheme.h"
 #include "theater/window/window_sizing.h"
+#include "theater/window/window_top_menu_adapter.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -167,6 +170,13 @@ void TFrmImages::FormCreate()
 
     ReadTheaterSettings(*gSettings, TSettingsMoment::Create, settingsContext(), settings_);
     hosts_ = std::make_unique<TWindowHosts>(*this, common_);
+    keysAdapter_ = std::make_unique<TKeysAdapter>(*this, *this, *hosts_, *hosts_, *hosts_, *hosts_, protocol_,
+                                                  playback_, audio_, mainPainter_, keys_);
+    pictureAdapter_ = std::make_unique<TPictureAdapter>(*this, common_, *this, *hosts_, *hosts_, audio_,
+                                                        mainPainter_, quickHelp_);
+    topMenuAdapter_ = std::make_unique<TTopMenuAdapter>(*this, *this, *this, settings_, *hosts_, *hosts_,
+                                                        *hosts_, popup_, menus_, displayModes_, menuHost_,
+                                                        fileManager_, albumArtPage_, options_, optionsHost_);
     createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.
