@@ -67,15 +67,18 @@
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_key_input_host.h"
 #include "theater/window/window_keys.h"
+#include "theater/window/window_keys_adapter.h"
 #include "theater/window/window_lyrics_page_host.h"
 #include "theater/window/window_menus_host.h"
 #include "theater/window/window_navigation.h"
 #include "theater/window/window_options_pages_host.h"
+#include "theater/window/window_picture_adapter.h"
 #include "theater/window/window_play_bar_popup_host.h"
 #include "theater/window/window_playlist_commands_host.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_scheme.h"
 #include "theater/window/window_sizing.h"
+#include "theater/window/window_top_menu_adapter.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -185,6 +188,13 @@ void TFrmImages::FormCreate()
     lyricsPageHost_ = std::make_unique<TLyricsPageWindowHost>(*this, *this, settings_, mainPainter_);
     autoFullImageHost_ = std::make_unique<TAutoFullImageWindowHost>(*this, common_, settings_, *hosts_,
                                                                     audio_, mainPainter_);
+    keysAdapter_ = std::make_unique<TKeysAdapter>(*this, *this, *hosts_, *hosts_, *hosts_, *hosts_, protocol_,
+                                                  playback_, audio_, mainPainter_, keys_);
+    pictureAdapter_ = std::make_unique<TPictureAdapter>(*this, common_, *this, *hosts_, *hosts_, audio_,
+                                                        mainPainter_, quickHelp_);
+    topMenuAdapter_ = std::make_unique<TTopMenuAdapter>(*this, *this, *this, settings_, *hosts_, *hosts_,
+                                                        *hosts_, popup_, menus_, displayModes_, menuHost_,
+                                                        fileManager_, albumArtPage_, options_, optionsHost_);
     createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.

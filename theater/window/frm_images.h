@@ -120,6 +120,9 @@ class TFiltersPage;
 class TFiltersPageWindowHost;
 class TWorkerResultDispatcher;
 class TWindowHosts;
+class TKeysAdapter;
+class TPictureAdapter;
+class TTopMenuAdapter;
 class TWindowPopup;
 class TWindowSizing;
 class TWindowKeys;
@@ -407,7 +410,7 @@ public:
     // A press on an album row: its songs dragged once the pointer leaves the drag distance.
     bool DragAlbum(TElem* Elem, TAlbum* Album, int X, int Y) override;
     // The text (the lyrics) dragged as text once the pointer leaves the drag distance.
-    bool DragText(const QString& Text);
+    bool DragText(const QString& Text) override;
     TTheaterDrag& Drag();
 
     // ---- the internet pages and the web-query sites (frm_images_internet.cpp) ------------------
@@ -583,6 +586,9 @@ private:
     std::unique_ptr<TPlayBarPopupWindowHost> playBarPopupHost_;
     std::unique_ptr<TLyricsPageWindowHost> lyricsPageHost_;
     std::unique_ptr<TAutoFullImageWindowHost> autoFullImageHost_;
+    std::unique_ptr<TKeysAdapter> keysAdapter_;
+    std::unique_ptr<TPictureAdapter> pictureAdapter_;
+    std::unique_ptr<TTopMenuAdapter> topMenuAdapter_;
     std::unique_ptr<TCommandProtocol> protocol_;
     std::unique_ptr<TNowPlaying> nowPlaying_;
     std::unique_ptr<TPlaybackCommands> playback_;

@@ -1,8 +1,7 @@
 // The window's cover file names: the section "Image Filename formats" read at its creation (the
 // cover templates and the case and limits of the names) and written at its close. And the album
 // picture saved into the tags of the album's songs, through the worker that releases a playing
-// song for the write. And the "Album Art" options page on the panel's sheets, with the command
-// that shows or hides its manual search panel.
+// song for the write. And the "Album Art" options page on the panel's sheets.
 
 #include "audio/audio_manager.h"
 #include "covers/manager/album_bitmaps.h"
@@ -16,7 +15,6 @@
 #include "library/model/song.h"
 #include "library/model/song_list.h"
 #include "platform/vcl/page_controls.h"
-#include "theater/dialogs/options_host.h"
 #include "theater/window/album_art_page.h"
 #include "theater/window/closing_steps.h"
 #include "theater/window/frm_images.h"
@@ -143,25 +141,4 @@ void TFrmImages::createAlbumArtPage()
         if (albumArtPage_)
             albumArtPage_->tabAlbumArtHide();
     };
-}
-
-// The manual search panel lies on the "Search Now" sheet of the options: shown there, it is
-// hidden again; otherwise the options come up on that sheet with the panel.
-void TWindowHosts::ToggleAlbumArtSearchPanel()
-{
-    TAlbumArtPage* page = w_.albumArtPage_.get();
-    TOptionsPanel* panel = w_.options_.get();
-    if (!page || !panel || !w_.optionsHost_)
-        return;
-    const bool shown = w_.optionsHost_->Showing()
-        && panel->ctrlOptionsPage->ActivePage() == panel->tabAlbumArt
-        && panel->ctrlAlbumArtPages->ActivePage() == panel->tabAlbumArtSearchNow
-        && page->pnlAlbumArtSearchManual->Visible();
-    if (shown) {
-        page->ShowAlbumArtSearchPanel(false);
-        w_.FocusWindow();
-        return;
-    }
-    w_.ShowOptions(panel->tabAlbumArt, panel->ctrlAlbumArtPages, panel->tabAlbumArtSearchNow);
-    page->ShowAlbumArtSearchPanel(true);
 }

@@ -43,8 +43,11 @@
 #include "theater/window/now_playing.h"
 #include "theater/window/options_panel.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_keys_adapter.h"
+#include "theater/window/window_picture_adapter.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_sizing.h"
+#include "theater/window/window_top_menu_adapter.h"
 
 #include <QWidget>
 
@@ -236,6 +239,9 @@ void TFrmImages::FormDestroy()
         gTheaterForm = nullptr;
     if (TheaterHost() == this)
         SetTheaterHost(nullptr);
+    topMenuAdapter_.reset();
+    pictureAdapter_.reset();
+    keysAdapter_.reset();
     hosts_.reset();
     // A sheet of the options left showing hides once more when the form frees its controls,
     // after this window's members are gone: the handlers that reach them go first.

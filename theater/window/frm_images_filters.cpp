@@ -8,6 +8,7 @@
 #include "theater/window/theater_filters.h"
 #include "theater/window/top_menu_commands.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_top_menu_adapter.h"
 
 #include <QDate>
 
@@ -26,5 +27,5 @@ void TFrmImages::DeleteFromDisk(const QStringList& files)
 
 void TFrmImages::TopMenuCommand(int Command, const vcl::TRect& ElemRect)
 {
-    ::TopMenuCommand(Command, ElemRect, *hosts_);
+    ::TopMenuCommand(Command, ElemRect, *topMenuAdapter_);
 }

@@ -37,6 +37,7 @@
 #include "theater/window/sleep_timer.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
+#include "theater/window/window_keys_adapter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,8 +69,8 @@ void TFrmImages::createServiceParts()
                                                         [] { return QStorageInfo(gImagesDir).bytesTotal(); });
     createCacheParts();
     createAlbumArtParts();
-    keys_ = std::make_unique<TWindowKeys>(*hosts_);
-    mediaKeys_ = std::make_unique<TMediaKeys>(nullptr, *hosts_, TMediaKeyOptions {});
+    keys_ = std::make_unique<TWindowKeys>(*keysAdapter_);
+    mediaKeys_ = std::make_unique<TMediaKeys>(nullptr, *keysAdapter_, TMediaKeyOptions {});
     mediaKeys_->WatchKeysOf(Widget());
     createKeyHandling();
 }

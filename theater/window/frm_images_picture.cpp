@@ -11,15 +11,15 @@
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/main_picture_timing.h"
-#include "theater/window/window_hosts.h"
+#include "theater/window/window_picture_adapter.h"
 
 void TFrmImages::createMainPicture()
 {
     if (!gLyricsStore)
         TLyrics::OpenGlobal(true);
-    mainBox_ = std::make_unique<TMainPictureBox>(*hosts_);
-    mainPainter_ = std::make_unique<TMainPicturePainter>(*hosts_, *mainPicture_, *mainBox_);
-    lyricsSearch_ = std::make_unique<TLyricsSearch>(*hosts_);
+    mainBox_ = std::make_unique<TMainPictureBox>(*pictureAdapter_);
+    mainPainter_ = std::make_unique<TMainPicturePainter>(*pictureAdapter_, *mainPicture_, *mainBox_);
+    lyricsSearch_ = std::make_unique<TLyricsSearch>(*pictureAdapter_);
     createAutoFullImage();
 }
 

@@ -82,6 +82,9 @@ public:
     virtual bool KeyPageTakes(int hotKey) = 0;
     virtual void ApplyLyricsSettings() = 0;
     virtual TImageCachePage UpdateImageCachePage() = 0;
+    // The text (the lyrics) dragged out as text once the pointer leaves the drag distance: true
+    // when a drag took place.
+    virtual bool DragText(const QString& Text) = 0;
 
     // ---- the own frame and the title menus --------------------------------------------------
     virtual bool OwnFrameWanted() const = 0;

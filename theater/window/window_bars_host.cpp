@@ -10,9 +10,9 @@
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/window/frm_images.h"
-#include "theater/window/quick_help_overlay.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_navigation.h"
+#include "theater/window/window_picture_adapter.h"
 
 #include <QDateTime>
 
@@ -173,15 +173,5 @@ std::uint64_t TWindowHosts::FileTimeNow()
 
 bool TWindowHosts::InputBlocked() const
 {
-    return common_.InputBlocked() || QuickHelpShown();
-}
-
-bool TWindowHosts::QuickHelpShown() const
-{
-    return w_.quickHelp_ && w_.quickHelp_->Mode;
-}
-
-void TWindowHosts::EnterQuickHelp()
-{
-    w_.ToggleQuickHelp();
+    return common_.InputBlocked() || w_.pictureAdapter_->QuickHelpShown();
 }

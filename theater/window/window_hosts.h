@@ -17,9 +17,6 @@
 #include "theater/window/first_run.h"
 #include "theater/window/hover_highlight.h"
 #include "theater/window/library_manager_link.h"
-#include "theater/window/lyrics_search.h"
-#include "theater/window/main_picture_box.h"
-#include "theater/window/main_picture_painter.h"
 #include "theater/window/mini_player_snapshot.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/now_playing.h"
@@ -27,9 +24,8 @@
 #include "theater/window/playback_commands.h"
 #include "theater/window/scan_status.h"
 #include "theater/window/theater_filters.h"
-#include "theater/window/top_menu_commands.h"
-#include "theater/window/window_popup.h"
 #include "theater/window/window_common.h"
+#include "theater/window/window_popup.h"
 #include "theater/window/window_sizing.h"
 #include "theater/window/worker_results.h"
 // Sleep and language, the exports, the options' engines.
@@ -44,9 +40,7 @@
 #include "theater/window/power_events.h"
 #include "theater/window/scrobble_worker.h"
 #include "theater/window/sleep_timer.h"
-// The keys.
-#include "theater/window/hotkey_dispatcher.h"
-#include "theater/window/media_keys.h"
+// The mouse-position check.
 #include "theater/window/mouse_pos_check.h"
 // The album-art options and the album picture saved into the tags.
 #include "theater/window/save_image_to_tags.h"
@@ -78,14 +72,8 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public THoverHighlightHost,
                            public TWindowPopupHost,
                            public TWindowSizingHost,
-                           public TMainPictureBoxHost,
-                           public TMainPicturePainterHost,
-                           public TLyricsSearchHost,
                            public TTheaterFiltersHost,
                            public TDeleteFilesHost,
-                           public TTopMenuHost,
-                           public THotkeyHost,
-                           public TMediaKeysHost,
                            public TImageCacheFlushHost,
                            public TExtPlayerPageHost,
                            public TImageCachePageHost,
@@ -424,40 +412,7 @@ public:
     bool SetLayeredOpacity(int alpha) override;
     void SetWindowOpacity(int alpha) override;
 
-    // ---- the main picture, its overlay and the lyrics search (window_picture_host.cpp) --------
-    // TMainPictureBoxHost.
-    bool FullScreenActive() const override;
-    void PostFrame(std::unique_ptr<TMainFormDrawInfos> frame) override;
-    // Nothing runs when the screen saver's wait is over: there is no timer to start again.
-    void RestartScreenSaverTimer() override {}
-    TColor32 FramesColor() const override;
-    std::unique_ptr<TBitmap32> PlaceholderPicture(int mode) const override;
-    QRect PaintOverlay(TBitmap32& dest, const TBitmap32& source, const QRect& area, QPoint origin,
-                       const TOverlayFrame& frame, TElemList* links) override;
-    void ConfigurePictureElem(TElem& elem) override;
-    bool IsMaxiMode() const override;
-    bool QuickHelpShown() const override;
-    bool BoxShowsPicture() const override { return true; }
-    bool WebPanelVisible() const override { return false; }
-    QRect MainImageRect() const override;
-    QImage& OffscreenImage() override;
-    void PresentRect(const QRect& rect) override;
-    void SlideBoxIn(const QRect& box, int distance, int durationMs) override;
-    void DrawCaptionBarToScreen() override;
-    void RegisterElems(TElemList* list) override;
-    void UnregisterElems(TElemList* list) override;
-    // TMainPicturePainterHost.
-    TAlbum* LatestAlbum() override;
-    vcl::TCanvas& OffscreenCanvas() override;
-    void RepaintWith(int flags) override;
-    TCaptionBarColors CaptionColors() const override;
-    // TLyricsSearchHost.
-    void PostResult(std::unique_ptr<TLyricsRequest> request) override;
-    void SetSongLyricsState(TSong* song, int state) override;
-    void ReloadLyricsIfPlaying(TSong* song) override;
-    void ArtistTextArrived(const QString& artist, bool stored) override;
-    void RequestRedraw() override;
-    // TWorkerResultHost: kind 5.
+    // TWorkerResultHost: kind 5, the lyrics search's finished request (window_picture_host.cpp).
     void LyricsResult(std::unique_ptr<TLyricsRequest> request) override;
 
     // ---- the filters and "Delete from disk" (window_filters_host.cpp) ------------------------
@@ -490,48 +445,6 @@ public:
     bool AskYesNo(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text, const QString& caption) override;
 
-    // ---- the top-menu commands (window_menu_host.cpp) ------------------------------------------
-    // The album-art search panel's toggle: frm_images_album_art.cpp. The mini options menu:
-    // window_mini_menu.cpp.
-    void ExitTheater() override;
-    void OpenTopMenu(TTopMenuKind menu, vcl::TPoint at) override;
-    void ShowStudio() override;
-    void ShowAbout() override;
-    void ToggleAlbumArtSearchPanel() override;
-    void ToggleMiniMode() override;
-    void ShowSkinsMenu() override;
-    void ShowToGo() override;
-    void ToggleAutoHidePlaylist() override;
-    void OpenLibraryManager(const QString& folder) override;
-    QString ScannedFolder() const override;
-    bool TheaterVisible() const override;
-    void BringUpTheater() override;
-    QString HelpText(int id) const override;
-    void OpenUrl(const QString& address) override;
-    void EnterQuickHelp() override;
-    void OpenHelpDocument() override;
-
-    // THotkeyHost (window_keys_host.cpp); the playback, volume, picture and tray calls it
-    // shares with the command protocol's host.
-    bool KeyEditorTakes(int hotKey) override;
-    void HandleCommand(std::uint32_t code, std::int32_t argument) override;
-    void PauseTheater() override;
-    void PlayPlaylistSong(int n) override;
-    void StartDeck(int deck) override;
-    bool Shuffle() const override;
-    void SetShuffle(bool on) override;
-    bool Repeat() const override;
-    void SetRepeat(bool on) override;
-    int Volume() const override;
-    bool ShowsArtistPicture() const override;
-    bool ToggleLyricsOverlay() override;
-    bool ToggleArtistInfoOverlay() override;
-    bool TheaterStarted() const override;
-    void LaunchMiniPlayer() override;
-    void ShowTrackNotification() override;
-    void RedrawScreenWith(int kind) override;
-    // TMediaKeysHost (window_keys_host.cpp); the rest it shares with the hosts above.
-    void ExecuteWindowCommand(int command) override;
     // TImageCacheFlushHost (frm_images_caches.cpp).
     bool InForeground() const override;
     void FlushImageCache() override;

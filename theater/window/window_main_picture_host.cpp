@@ -12,6 +12,7 @@
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/main_picture_timing.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_picture_adapter.h"
 
 using namespace MainPicFlags;
 
@@ -58,7 +59,7 @@ void TWindowHosts::SetUserChangeMark(bool set)
 
 bool TWindowHosts::FullScreenPictureShown() const
 {
-    return FullScreenActive();
+    return w_.pictureAdapter_->FullScreenActive();
 }
 
 void TWindowHosts::RestoreSavedMainPicture()
@@ -77,5 +78,5 @@ void TWindowHosts::LeaveQuickHelpAndFullScreenPicture()
 void TWindowHosts::DrawShownPictureDraft()
 {
     if (w_.mainBox_ && w_.mainBox_->DrawShownMainPicture())
-        PresentRect(MainImageRect());
+        w_.pictureAdapter_->PresentRect(w_.pictureAdapter_->MainImageRect());
 }

@@ -129,12 +129,6 @@ void TWindowHosts::ApplyDefaultOrder()
         w_.filters_->SetAlbumSort(w_.filters_->DefaultCompare, false, false, true, true);
 }
 
-// The top menu's library manager item and the scan status line.
-void TWindowHosts::OpenLibraryManager(const QString& folder)
-{
-    w_.EditStartDirs(folder);
-}
-
 QString TWindowHosts::FirstStartDirectory() const
 {
     return w_.fileManager_ && w_.fileManager_->GetStartDirectoryCount() > 0

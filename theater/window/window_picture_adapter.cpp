@@ -1,0 +1,229 @@
+// TPictureAdapter: the main picture's fade worker, box and painter and the lyrics search
+// answered from the engine, the painter, the quick help and the window's off-screen picture.
+
+#include "theater/window/window_picture_adapter.h"
+
+#include "audio/audio_manager.h"
+#include "covers/pictures/placeholder_style.h"
+#include "drawing/bitmap32.h"
+#include "drawing/colors.h"
+#include "drawing/elem.h"
+#include "drawing/elems.h"
+#include "foundation/threads/list_thread.h"
+#include "library/model/song.h"
+#include "platform/vcl/surface.h"
+#include "platform/win/owned_post.h"
+#include "theater/views/main_form_draw_infos.h"
+#include "theater/views/theater_view_services.h"
+#include "theater/window/command_protocol.h"
+#include "theater/window/main_picture_timing.h"
+#include "theater/window/playback_commands.h"
+#include "theater/window/quick_help_overlay.h"
+#include "theater/window/theater_window.h"
+#include "theater/window/window_common.h"
+
+TPictureAdapter::TPictureAdapter(TTheaterWindow& window, TWindowCommon& common, TTheaterViewServices& views,
+                                 TTheaterCommandHost& commands, TPlaybackHost& playbackHost,
+                                 TWindowPart<TAudioManager> audio,
+                                 TWindowPart<TMainPicturePainter> mainPainter,
+                                 TWindowPart<TQuickHelpOverlay> quickHelp)
+    : window_(window), common_(common), views_(views), commands_(commands), playbackHost_(playbackHost),
+      audio_(audio), mainPainter_(mainPainter), quickHelp_(quickHelp)
+{}
+
+bool TPictureAdapter::Closing() const
+{
+    return common_.Closing();
+}
+
+// ---- the fade worker (some of these on its thread) ---------------------------------------------
+
+bool TPictureAdapter::FullScreenActive() const
+{
+    return mainPainter_ && mainPainter_->IsFullScreenPic();
+}
+
+void TPictureAdapter::PostFrame(std::unique_ptr<TMainFormDrawInfos> frame)
+{
+    PostMainPictureFrame(window_.Form().Handle(), std::move(frame));
+}
+
+TColor32 TPictureAdapter::FramesColor() const
+{
+    return Color32FromWindow(views_.ColorScheme().clrFrames.Color);
+}
+
+std::unique_ptr<TBitmap32> TPictureAdapter::PlaceholderPicture(int mode) const
+{
+    const std::shared_ptr<TBitmap32>& picture = mode == 2 ? gSilhouettePicture : gEmptyCDPicture;
+    if (!picture)
+        return nullptr;
+    auto copy = std::make_unique<TBitmap32>();
+    copy->Assign(*picture);
+    return copy;
+}
+
+QRect TPictureAdapter::PaintOverlay(TBitmap32& dest, const TBitmap32& source, const QRect& area,
+                                    QPoint origin, const TOverlayFrame& frame, TElemList* links)
+{
+    TMainPicturePainter& painter = *mainPainter_;
+    TOverlayPaint paint;
+    paint.Dest = &dest;
+    paint.Source = &source;
+    paint.Area = area;
+    paint.Origin = origin;
+    paint.Brightness = frame.BrightnessFactor;
+    paint.TransitionMs = frame.TransitionMs;
+    paint.ElapsedMs = frame.ElapsedMs;
+    paint.FadingOut = frame.FadingOut;
+    paint.ArtistLayout = frame.ArtistLayout;
+    paint.Darken = !frame.ArtistLayout;
+    paint.Links = links;
+    return painter.Overlay.PaintOverlayText(paint, painter.OverlaySettings());
+}
+
+void TPictureAdapter::ConfigurePictureElem(TElem& elem)
+{
+    TMainPicturePainter* painter = mainPainter_.get();
+    TTheaterWindow* window = &window_;
+    // A right click on the picture opens the album menu with the region's kind bits.
+    elem.PopupMenu = views_.mnAlbumPopup();
+    elem.OnMouseDown = TElemEvent::From([painter, window](TElem* sender, int x, int y) {
+        // The lyrics over the album picture leave as text when dragged; a click stays the picture's.
+        const bool lyrics = painter->ShowLyrics && sender->GetParam() == 0;
+        if (lyrics && window->DragText(painter->Overlay.Lines().join(QStringLiteral("\n"))))
+            return;
+        painter->MainPictureClick(sender, x, y);
+    });
+}
+
+// ---- frames on the window thread -------------------------------------------------------------
+
+bool TPictureAdapter::IsMaxiMode() const
+{
+    return !window_.MiniPlayer() && views_.DisplayMode() != 1;
+}
+
+bool TPictureAdapter::QuickHelpShown() const
+{
+    return quickHelp_ && quickHelp_->Mode;
+}
+
+QRect TPictureAdapter::MainImageRect() const
+{
+    const vcl::TRect box = window_.Layout().MainImageRect;
+    return QRect(box.Left, box.Top, box.Width(), box.Height());
+}
+
+QImage& TPictureAdapter::OffscreenImage()
+{
+    return views_.OffscreenBitmap().Image();
+}
+
+vcl::TCanvas& TPictureAdapter::OffscreenCanvas()
+{
+    return views_.OffscreenBitmap().Canvas();
+}
+
+void TPictureAdapter::PresentRect(const QRect& rect)
+{
+    views_.CopyToScreen(vcl::Rect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1));
+}
+
+// The slide animation comes with the window's animations; the new picture shows at once.
+void TPictureAdapter::SlideBoxIn(const QRect& box, int, int)
+{
+    PresentRect(box);
+}
+
+void TPictureAdapter::DrawCaptionBarToScreen()
+{
+    if (mainPainter_)
+        mainPainter_->DrawCaptionBar(true);
+}
+
+void TPictureAdapter::RegisterElems(TElemList* list)
+{
+    // The picture's complete frame: its artist links get their menu on the window thread, where
+    // the library may be read.
+    if (list)
+        window_.configureArtistLinks(*list);
+    if (gElemManager)
+        gElemManager->RegisterElemList(list);
+}
+
+void TPictureAdapter::UnregisterElems(TElemList* list)
+{
+    if (gElemManager)
+        gElemManager->UnregisterElemList(list);
+}
+
+TAlbum* TPictureAdapter::LatestAlbum()
+{
+    return audio_ ? audio_->GetLatestAlbum() : nullptr;
+}
+
+TSong* TPictureAdapter::LatestSong() const
+{
+    return playbackHost_.LatestSong();
+}
+
+void TPictureAdapter::RepaintWith(int flags)
+{
+    views_.RedrawScreen(flags, nullptr);
+}
+
+TCaptionBarColors TPictureAdapter::CaptionColors() const
+{
+    const TTheaterColorScheme& scheme = views_.ColorScheme();
+    TCaptionBarColors colors;
+    colors.Background = scheme.clrMain.Color;
+    colors.Text = scheme.clrMain.Font.Color;
+    colors.PanelText = scheme.clrPlayBar.Font.Color;
+    return colors;
+}
+
+bool TPictureAdapter::EnginePlaying() const
+{
+    return commands_.EnginePlaying();
+}
+
+// ---- the lyrics search -------------------------------------------------------------------------
+
+void TPictureAdapter::PostResult(std::unique_ptr<TLyricsRequest> request)
+{
+    win::PostOwnedMessage(window_.Form().Handle(), kResultMessage, kLyricsResultKind, std::move(request));
+}
+
+void TPictureAdapter::SetSongLyricsState(TSong* song, int state)
+{
+    if (song)
+        song->LyricsState = state;
+}
+
+void TPictureAdapter::ReloadLyricsIfPlaying(TSong* song)
+{
+    TMainPicturePainter* painter = mainPainter_.get();
+    if (!painter || !song || song != LatestSong() || painter->Mode() != 1)
+        return;
+    painter->LoadLyricsOfSong(song);
+    views_.RedrawScreen(MainPicFlags::kOverlayText, nullptr);
+}
+
+void TPictureAdapter::ArtistTextArrived(const QString& artist, bool stored)
+{
+    TMainPicturePainter* painter = mainPainter_.get();
+    if (!painter || painter->Mode() != 2)
+        return;
+    TSong* song = LatestSong();
+    if (!song || song->Artist().compare(artist, Qt::CaseInsensitive) != 0)
+        return;
+    if (stored)
+        painter->LoadArtistText(artist);
+    views_.RedrawScreen(stored ? MainPicFlags::kOverlayText : MainPicFlags::kCaption, nullptr);
+}
+
+void TPictureAdapter::RequestRedraw()
+{
+    window_.MarkRedrawNeeded();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// TPictureAdapter: the window's side of the main picture's fade worker and box
+// (TMainPictureBoxHost), of its painter (TMainPicturePainterHost) and of the lyrics search
+// (TLyricsSearchHost). It answers from the engine, the painter, the quick help, the window's
+// off-screen picture, layout and colours; the latest song and whether a song plays come from the
+// playback's and the command protocol's hosts, whose calls they are. It touches only the
+// references below. The worker's questions (Closing, FullScreenActive, PostFrame, FramesColor,
+// PlaceholderPicture, PaintOverlay) come on its own thread; the rest on the window thread.
+
+#include "theater/window/lyrics_search.h"
+#include "theater/window/main_picture_box.h"
+#include "theater/window/main_picture_painter.h"
+#include "theater/window/window_part.h"
+
+class TAudioManager;
+class TPlaybackHost;
+class TQuickHelpOverlay;
+class TTheaterCommandHost;
+class TTheaterViewServices;
+class TTheaterWindow;
+class TWindowCommon;
+
+class TPictureAdapter final : public TMainPictureBoxHost,
+                              public TMainPicturePainterHost,
+                              public TLyricsSearchHost {
+public:
+    TPictureAdapter(TTheaterWindow& window, TWindowCommon& common, TTheaterViewServices& views,
+                    TTheaterCommandHost& commands, TPlaybackHost& playbackHost,
+                    TWindowPart<TAudioManager> audio, TWindowPart<TMainPicturePainter> mainPainter,
+                    TWindowPart<TQuickHelpOverlay> quickHelp);
+
+    // Shared by the box and the lyrics search.
+    bool Closing() const override;
+
+    // TMainPictureBoxHost.
+    bool FullScreenActive() const override;
+    void PostFrame(std::unique_ptr<TMainFormDrawInfos> frame) override;
+    // Nothing runs when the screen saver's wait is over: there is no timer to start again.
+    void RestartScreenSaverTimer() override {}
+    TColor32 FramesColor() const override;
+    std::unique_ptr<TBitmap32> PlaceholderPicture(int mode) const override;
+    QRect PaintOverlay(TBitmap32& dest, const TBitmap32& source, const QRect& area, QPoint origin,
+                       const TOverlayFrame& frame, TElemList* links) override;
+    void ConfigurePictureElem(TElem& elem) override;
+    bool IsMaxiMode() const override;
+    bool QuickHelpShown() const override;
+    bool BoxShowsPicture() const override { return true; }
+    bool WebPanelVisible() const override { return false; }
+    QRect MainImageRect() const override;
+    QImage& OffscreenImage() override;
+    void PresentRect(const QRect& rect) override;
+    void SlideBoxIn(const QRect& box, int distance, int durationMs) override;
+    void DrawCaptionBarToScreen() override;
+    void RegisterElems(TElemList* list) override;
+    void UnregisterElems(TElemList* list) override;
+
+    // TMainPicturePainterHost; IsMaxiMode, MainImageRect, OffscreenImage and PresentRect are the
+    // box's above.
+    TAlbum* LatestAlbum() override;
+    TSong* LatestSong() const override;
+    vcl::TCanvas& OffscreenCanvas() override;
+    void RepaintWith(int flags) override;
+    TCaptionBarColors CaptionColors() const override;
+    bool EnginePlaying() const override;
+
+    // TLyricsSearchHost.
+    void PostResult(std::unique_ptr<TLyricsRequest> request) override;
+    void SetSongLyricsState(TSong* song, int state) override;
+    void ReloadLyricsIfPlaying(TSong* song) override;
+    void ArtistTextArrived(const QString& artist, bool stored) override;
+    void RequestRedraw() override;
+
+private:
+    TTheaterWindow& window_;
+    TWindowCommon& common_;
+    TTheaterViewServices& views_;
+    TTheaterCommandHost& commands_;
+    TPlaybackHost& playbackHost_;
+    TWindowPart<TAudioManager> audio_;
+    TWindowPart<TMainPicturePainter> mainPainter_;
+    TWindowPart<TQuickHelpOverlay> quickHelp_;
+};
