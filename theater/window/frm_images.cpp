@@ -65,11 +65,13 @@
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
 #include "theater/window/window_menus_host.h"
+#include "theater/window/window_mouse_adapter.h"
 #include "theater/window/window_navigation.h"
 #include "theater/window/window_options_pages_host.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_scheme.h"
 #include "theater/window/window_sizing.h"
+#include "theater/window/window_sizing_adapter.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -167,6 +169,11 @@ void TFrmImages::FormCreate()
 
     ReadTheaterSettings(*gSettings, TSettingsMoment::Create, settingsContext(), settings_);
     hosts_ = std::make_unique<TWindowHosts>(*this, common_);
+    mouseAdapter_ = std::make_unique<TMouseAdapter>(*this, common_, *this, *this, *hosts_, renderers_, audio_,
+                                                    browser_, albumIterator_, filters_, bars_, popup_, hover_,
+                                                    windowSizing_, mousePosCheck_, autoFullImage_, mainBox_,
+                                                    menus_, menuHost_, albumPopup_, artistInfoPopup_);
+    sizingAdapter_ = std::make_unique<TSizingAdapter>(*this, common_, *this, *hosts_, mainBox_, mainPainter_);
     createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.

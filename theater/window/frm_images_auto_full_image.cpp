@@ -54,9 +54,3 @@ void TFrmImages::freeAutoFullImage()
     autoFullImage_.reset();
     autoFullImageHost_.reset();
 }
-
-void TWindowHosts::ResetAutoFullImageTimer()
-{
-    if (w_.autoFullImage_)
-        w_.autoFullImage_->ResetAutoFullImageTimer();
-}

@@ -43,8 +43,10 @@
 #include "theater/window/now_playing.h"
 #include "theater/window/options_panel.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_mouse_adapter.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_sizing.h"
+#include "theater/window/window_sizing_adapter.h"
 
 #include <QWidget>
 
@@ -236,6 +238,8 @@ void TFrmImages::FormDestroy()
         gTheaterForm = nullptr;
     if (TheaterHost() == this)
         SetTheaterHost(nullptr);
+    sizingAdapter_.reset();
+    mouseAdapter_.reset();
     hosts_.reset();
     // A sheet of the options left showing hides once more when the form frees its controls,
     // after this window's members are gone: the handlers that reach them go first.

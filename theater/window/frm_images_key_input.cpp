@@ -22,6 +22,7 @@
 #include "theater/window/theater_filters.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
+#include "theater/window/window_mouse_adapter.h"
 
 #include <algorithm>
 
@@ -33,13 +34,13 @@ class TKeyInputWindowHost final : public TKeyInputHost {
 public:
     explicit TKeyInputWindowHost(TFrmImages& w) : w_(w) {}
 
-    void ResetAutoFullImageTimer() override { w_.hosts_->ResetAutoFullImageTimer(); }
+    void ResetAutoFullImageTimer() override { w_.mouseAdapter_->ResetAutoFullImageTimer(); }
     bool ExecuteHotkey(int hotKey) override { return w_.keys_ && w_.keys_->ExecuteShortcut(hotKey); }
     void SetArrowCursor() override { vcl::SetScreenCursor(vcl::crArrow); }
     void RestoreCursor() override
     {
         vcl::SetScreenCursor(vcl::crDefault);
-        w_.hosts_->ReEvaluateHover();
+        w_.mouseAdapter_->ReEvaluateHover();
     }
     bool TheaterMode() override { return w_.displayMode_ == kMaxiMode && w_.browser_ && w_.filters_; }
     bool FullscreenPicOpen() override { return w_.mainPainter_ && w_.mainPainter_->IsFullScreenPic(); }
@@ -72,12 +73,13 @@ public:
     // The page keys step at their first-step speed, the arrows at their speed.
     void ScrollBrowserByKeys(int albums, bool pageKeys) override
     {
-        const int speed = pageKeys ? TBrowserMouseHost::FirstStepSpeed(w_.hosts_->PageKeySpeed(), false)
-                                   : w_.hosts_->ArrowKeySpeed().Value;
-        w_.hosts_->ScrollBrowserByKeys(albums, speed);
+        const int speed = pageKeys
+            ? TBrowserMouseHost::FirstStepSpeed(w_.mouseAdapter_->PageKeySpeed(), false)
+            : w_.mouseAdapter_->ArrowKeySpeed().Value;
+        w_.mouseAdapter_->ScrollBrowserByKeys(albums, speed);
     }
-    bool HasSelectedAlbum() override { return w_.hosts_->HasSelectedAlbum(); }
-    void MoveSelectionBy(int step) override { w_.hosts_->MoveSelectionBy(step); }
+    bool HasSelectedAlbum() override { return w_.mouseAdapter_->HasSelectedAlbum(); }
+    void MoveSelectionBy(int step) override { w_.mouseAdapter_->MoveSelectionBy(step); }
     bool AutoScrollRunning() override
     {
         return w_.browserMouse_ && w_.browserMouse_->tmImagesAutoScroll->Enabled();

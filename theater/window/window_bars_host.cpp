@@ -2,6 +2,7 @@
 
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/pic_info.h"
+#include "drawing/elems.h"
 #include "foundation/files/file_operations.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
@@ -9,6 +10,7 @@
 #include "platform/vcl/virtual_keys.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/window/browser_mouse.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/quick_help_overlay.h"
 #include "theater/window/window_hosts.h"
@@ -166,14 +168,15 @@ void TWindowHosts::ExpandAllFolderLevels()
         w_.bars_->ExpandAllFolderLevels();
 }
 
+void TWindowHosts::BandWindowPressed(const vcl::TPoint& point)
+{
+    if (w_.browserMouse_ && gElemManager)
+        w_.browserMouse_->PreviewBandMouseDown(gElemManager->DragAndDrop, point);
+}
+
 std::uint64_t TWindowHosts::FileTimeNow()
 {
     return FileTimeFromDateTime(QDateTime::currentDateTimeUtc());
-}
-
-bool TWindowHosts::InputBlocked() const
-{
-    return common_.InputBlocked() || QuickHelpShown();
 }
 
 bool TWindowHosts::QuickHelpShown() const

@@ -13,6 +13,7 @@
 #include "theater/window/playback_commands.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
+#include "theater/window/window_sizing.h"
 
 namespace {
 
@@ -105,6 +106,11 @@ bool TWindowHosts::ToggleLyricsOverlay()
 bool TWindowHosts::ToggleArtistInfoOverlay()
 {
     return w_.mainPainter_ && w_.mainPainter_->ToggleArtistInfo();
+}
+
+void TWindowHosts::ToggleRealFullscreen()
+{
+    w_.windowSizing_->ToggleRealFullscreen();
 }
 
 void TWindowHosts::ToggleFullscreenPicture()

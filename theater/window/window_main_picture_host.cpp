@@ -1,6 +1,5 @@
-// The window's answers about the main picture to the play state, the command protocol, the
-// hover highlight, the mouse and the window's sizing: what the picture follows while songs play,
-// the full-screen view, and the shown picture kept on screen while the window is resized.
+// The window's answers about the main picture to the play state and the command protocol: what
+// the picture follows while songs play.
 
 #include "audio/audio_manager.h"
 #include "covers/manager/album_bitmaps.h"
@@ -8,7 +7,6 @@
 #include "library/model/album.h"
 #include "library/model/song.h"
 #include "theater/window/frm_images.h"
-#include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/main_picture_timing.h"
 #include "theater/window/window_hosts.h"
@@ -54,28 +52,4 @@ void TWindowHosts::SetUserChangeMark(bool set)
 {
     if (w_.audio_)
         w_.audio_->UserChange = set;
-}
-
-bool TWindowHosts::FullScreenPictureShown() const
-{
-    return FullScreenActive();
-}
-
-void TWindowHosts::RestoreSavedMainPicture()
-{
-    if (w_.mainBox_)
-        w_.mainBox_->RestoreMainPicToBuffer();
-}
-
-void TWindowHosts::LeaveQuickHelpAndFullScreenPicture()
-{
-    w_.LeaveQuickHelp();
-    if (w_.mainPainter_)
-        w_.mainPainter_->ExitFullscreenPic();
-}
-
-void TWindowHosts::DrawShownPictureDraft()
-{
-    if (w_.mainBox_ && w_.mainBox_->DrawShownMainPicture())
-        PresentRect(MainImageRect());
 }

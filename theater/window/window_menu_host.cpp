@@ -9,9 +9,9 @@
 #include "theater/dialogs/about_form.h"
 #include "theater/dialogs/to_go_form.h"
 #include "theater/window/frm_images.h"
-#include "theater/window/theater_menus.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_menus_host.h"
+#include "theater/window/window_popup.h"
 
 
 void TWindowHosts::ExitTheater()
@@ -84,17 +84,7 @@ QString TWindowHosts::ScannedFolder() const
     return w_.fileManager_ ? w_.fileManager_->Status().Folder : QString();
 }
 
-vcl::TPopupMenu* TWindowHosts::MainPopupMenu()
-{
-    return w_.menus_ ? w_.menus_->mnMainPopup : nullptr;
-}
-
 void TWindowHosts::ToggleMiniMode()
 {
     w_.ToggleMiniMode();
-}
-
-void TWindowHosts::ClearHotZone()
-{
-    w_.hotZone_ = 0;
 }
