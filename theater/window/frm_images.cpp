@@ -70,6 +70,7 @@
 #include "theater/window/window_keys_adapter.h"
 #include "theater/window/window_lyrics_page_host.h"
 #include "theater/window/window_menus_host.h"
+#include "theater/window/window_mouse_adapter.h"
 #include "theater/window/window_navigation.h"
 #include "theater/window/window_options_pages_host.h"
 #include "theater/window/window_picture_adapter.h"
@@ -78,6 +79,7 @@
 #include "theater/window/window_popup.h"
 #include "theater/window/window_scheme.h"
 #include "theater/window/window_sizing.h"
+#include "theater/window/window_sizing_adapter.h"
 #include "theater/window/window_top_menu_adapter.h"
 
 #include <QGuiApplication>
@@ -176,8 +178,20 @@ void TFrmImages::FormCreate()
 
     ReadTheaterSettings(*gSettings, TSettingsMoment::Create, settingsContext(), settings_);
     hosts_ = std::make_unique<TWindowHosts>(*this, common_);
+    pictureAdapter_ = std::make_unique<TPictureAdapter>(*this, common_, *this, *hosts_, *hosts_, audio_,
+                                                        mainPainter_, quickHelp_);
+    mouseAdapter_ = std::make_unique<TMouseAdapter>(*this, common_, *this, *this, *pictureAdapter_, renderers_, audio_,
+                                                    browser_, albumIterator_, filters_, bars_, popup_, hover_,
+                                                    windowSizing_, mousePosCheck_, autoFullImage_, mainBox_,
+                                                    menus_, menuHost_, albumPopup_, artistInfoPopup_);
+    sizingAdapter_ = std::make_unique<TSizingAdapter>(*this, common_, *this, *pictureAdapter_, mainBox_, mainPainter_);
+    keysAdapter_ = std::make_unique<TKeysAdapter>(*this, *this, *hosts_, *hosts_, *mouseAdapter_, *hosts_, protocol_,
+                                                  playback_, audio_, mainPainter_, keys_);
+    topMenuAdapter_ = std::make_unique<TTopMenuAdapter>(*this, *this, *this, settings_, *hosts_, *hosts_,
+                                                        *hosts_, popup_, menus_, displayModes_, menuHost_,
+                                                        fileManager_, albumArtPage_, options_, optionsHost_);
     keyInputHost_ = std::make_unique<TKeyInputWindowHost>(
-        *this, *this, *hosts_, *hosts_, *hosts_,
+        *this, *this, *mouseAdapter_, *mouseAdapter_, *mouseAdapter_,
         [this](const QString& text) { hosts_->ShowSearchBoxText(text); }, browser_, albumIterator_,
         shownAlbums_, filters_, browserMouse_, keys_, mainPainter_, quickHelp_);
     playlistCommandsHost_
@@ -188,13 +202,6 @@ void TFrmImages::FormCreate()
     lyricsPageHost_ = std::make_unique<TLyricsPageWindowHost>(*this, *this, settings_, mainPainter_);
     autoFullImageHost_ = std::make_unique<TAutoFullImageWindowHost>(*this, common_, settings_, *hosts_,
                                                                     audio_, mainPainter_);
-    keysAdapter_ = std::make_unique<TKeysAdapter>(*this, *this, *hosts_, *hosts_, *hosts_, *hosts_, protocol_,
-                                                  playback_, audio_, mainPainter_, keys_);
-    pictureAdapter_ = std::make_unique<TPictureAdapter>(*this, common_, *this, *hosts_, *hosts_, audio_,
-                                                        mainPainter_, quickHelp_);
-    topMenuAdapter_ = std::make_unique<TTopMenuAdapter>(*this, *this, *this, settings_, *hosts_, *hosts_,
-                                                        *hosts_, popup_, menus_, displayModes_, menuHost_,
-                                                        fileManager_, albumArtPage_, options_, optionsHost_);
     createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.

@@ -123,6 +123,8 @@ class TWindowHosts;
 class TKeysAdapter;
 class TPictureAdapter;
 class TTopMenuAdapter;
+class TMouseAdapter;
+class TSizingAdapter;
 class TWindowPopup;
 class TWindowSizing;
 class TWindowKeys;
@@ -220,7 +222,7 @@ public:
     TScanResultMerge* ScanMerge() const { return scanMerge_.get(); }
     TAlbumListUpkeep* Upkeep() const { return upkeep_.get(); }
     TAlbumWorkers* AlbumWorkers() const { return workers_.get(); }
-    // The mouse and the window's size (window_mouse_host.cpp, window_sizing_host.cpp).
+    // The mouse and the window's size (window_mouse_adapter.h, window_sizing_adapter.h).
     TTheaterMouse& Mouse() const { return *mouse_; }
     THoverHighlight& Hover() const { return *hover_; }
     TWindowPopup& Popup() const { return *popup_; }
@@ -458,6 +460,7 @@ public:
     // The title menu of the zone below its title; moving onto another title switches menus.
     void OpenTitleMenu(int zone) override;
     int HotZone() const override { return hotZone_; }
+    void ClearHotZone() override { hotZone_ = 0; }
     // The title-bar menu's titles (window coordinates), as last painted.
     const std::array<QRect, 4>& TitleMenuRects() const override { return titleMenuRects_; }
     // The menu a top-menu command opens below its element.
@@ -589,6 +592,8 @@ private:
     std::unique_ptr<TKeysAdapter> keysAdapter_;
     std::unique_ptr<TPictureAdapter> pictureAdapter_;
     std::unique_ptr<TTopMenuAdapter> topMenuAdapter_;
+    std::unique_ptr<TMouseAdapter> mouseAdapter_;
+    std::unique_ptr<TSizingAdapter> sizingAdapter_;
     std::unique_ptr<TCommandProtocol> protocol_;
     std::unique_ptr<TNowPlaying> nowPlaying_;
     std::unique_ptr<TPlaybackCommands> playback_;

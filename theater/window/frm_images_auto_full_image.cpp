@@ -33,9 +33,3 @@ void TFrmImages::freeAutoFullImage()
 {
     autoFullImage_.reset();
 }
-
-void TWindowHosts::ResetAutoFullImageTimer()
-{
-    if (w_.autoFullImage_)
-        w_.autoFullImage_->ResetAutoFullImageTimer();
-}

@@ -44,9 +44,11 @@
 #include "theater/window/options_panel.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys_adapter.h"
+#include "theater/window/window_mouse_adapter.h"
 #include "theater/window/window_picture_adapter.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_sizing.h"
+#include "theater/window/window_sizing_adapter.h"
 #include "theater/window/window_top_menu_adapter.h"
 
 #include <QWidget>
@@ -242,6 +244,8 @@ void TFrmImages::FormDestroy()
     topMenuAdapter_.reset();
     pictureAdapter_.reset();
     keysAdapter_.reset();
+    sizingAdapter_.reset();
+    mouseAdapter_.reset();
     hosts_.reset();
     // A sheet of the options left showing hides once more when the form frees its controls,
     // after this window's members are gone: the handlers that reach them go first.

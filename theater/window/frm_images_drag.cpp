@@ -10,7 +10,6 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/theater_drag.h"
 #include "theater/window/window_drop_host.h"
-#include "theater/window/window_hosts.h"
 
 QWidget* TWindowDropHost::DragWidget()
 {
@@ -52,11 +51,6 @@ bool TFrmImages::DragAlbum(TElem*, TAlbum* Album, int, int)
 
 // A press on a cover: its album's songs leave as files when the pointer moves off with the
 // button held; otherwise the press stays a click.
-bool TWindowHosts::StartAlbumDrag(TElem* elem, TAlbum* album, int x, int y)
-{
-    return w_.DragAlbum(elem, album, x, y);
-}
-
 bool TFrmImages::DragText(const QString& Text)
 {
     return Drag().DragText(Text);

@@ -11,21 +11,22 @@
 #include "theater/window/browser_mouse.h"
 #include "theater/window/hover_highlight.h"
 #include "theater/window/mouse_input.h"
-#include "theater/window/window_hosts.h"
 #include "theater/window/window_input.h"
+#include "theater/window/window_mouse_adapter.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_sizing.h"
+#include "theater/window/window_sizing_adapter.h"
 
 #include <QScreen>
 #include <QWidget>
 
 void TFrmImages::createMouseAndSizing()
 {
-    popup_ = std::make_unique<TWindowPopup>(*hosts_);
-    hover_ = std::make_unique<THoverHighlight>(*gElemManager, *popup_, *hosts_);
-    mouse_ = std::make_unique<TTheaterMouse>(*gElemManager, *popup_, *hover_, *hosts_);
-    browserMouse_ = std::make_unique<TBrowserMouse>(nullptr, *hosts_);
-    windowSizing_ = std::make_unique<TWindowSizing>(nullptr, *hosts_);
+    popup_ = std::make_unique<TWindowPopup>(*mouseAdapter_);
+    hover_ = std::make_unique<THoverHighlight>(*gElemManager, *popup_, *mouseAdapter_);
+    mouse_ = std::make_unique<TTheaterMouse>(*gElemManager, *popup_, *hover_, *mouseAdapter_);
+    browserMouse_ = std::make_unique<TBrowserMouse>(nullptr, *mouseAdapter_);
+    windowSizing_ = std::make_unique<TWindowSizing>(nullptr, *sizingAdapter_);
     new TWindowInput(*vcl::TForm::Surface(), *mouse_);  // owned by the surface
 }
 

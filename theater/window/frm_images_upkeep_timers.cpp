@@ -2,7 +2,6 @@
 // shows, the image cache's figures are refreshed from the first show on, and the machine's
 // sleep stops them (with the autosave minute and a running window fade) until it wakes.
 
-#include "drawing/elems.h"
 #include "theater/window/autosave_page.h"
 #include "theater/window/display_modes.h"
 #include "theater/window/frm_images.h"
@@ -11,7 +10,7 @@
 #include "theater/window/mouse_pos_check.h"
 #include "theater/window/options_pages.h"
 #include "theater/window/window_hosts.h"
-#include "theater/window/window_popup.h"
+#include "theater/window/window_mouse_adapter.h"
 
 #include "platform/vcl/timer.h"
 
@@ -19,7 +18,7 @@
 
 void TFrmImages::createUpkeepTimers()
 {
-    mousePosCheck_ = new TMousePosCheck(this, *hosts_);
+    mousePosCheck_ = new TMousePosCheck(this, *mouseAdapter_);
     OnHide = [this](vcl::TComponent*) { FormHide(); };
 }
 
@@ -39,33 +38,7 @@ void TFrmImages::FormHide()
         UpdateNowPlaying();
 }
 
-// ---- the mouse-position check's host -----------------------------------------------------------
-
-bool TWindowHosts::PopupMenuOpen() const
-{
-    return w_.popup_ && w_.popup_->PopupOpen;
-}
-
-bool TWindowHosts::IsForegroundWindow() const
-{
-    return w_.Widget()->isActiveWindow();
-}
-
-vcl::TPoint TWindowHosts::ClientCursorPos() const
-{
-    return gElemManager ? gElemManager->GetClientCursorPos() : vcl::TPoint(-1, -1);
-}
-
-void TWindowHosts::CheckRegionAt(const vcl::TPoint& point)
-{
-    if (gElemManager)
-        gElemManager->CheckRegionAt(point);
-}
-
-void TWindowHosts::CheckCursorPosition()
-{
-    w_.mousePosCheck_->onMousePosCheck();
-}
+// ---- the image cache's figures -------------------------------------------------------------------
 
 void TWindowHosts::UpdateImageCacheInfo()
 {

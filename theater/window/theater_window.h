@@ -91,6 +91,8 @@ public:
     virtual QMargins OwnFrameMargins() const = 0;
     virtual TFrameMetrics FrameMetrics() const = 0;
     virtual int HotZone() const = 0;
+    // A resize forgets the frame's zone under the mouse.
+    virtual void ClearHotZone() = 0;
     virtual const std::array<QRect, 4>& TitleMenuRects() const = 0;
     virtual void OpenTitleMenu(int zone) = 0;
     // The menu a top-menu command opens below its element, and a top-menu command.

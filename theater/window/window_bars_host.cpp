@@ -12,7 +12,8 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_navigation.h"
-#include "theater/window/window_picture_adapter.h"
+#include "theater/window/browser_mouse.h"
+#include "drawing/elems.h"
 
 #include <QDateTime>
 
@@ -166,12 +167,13 @@ void TWindowHosts::ExpandAllFolderLevels()
         w_.bars_->ExpandAllFolderLevels();
 }
 
+void TWindowHosts::BandWindowPressed(const vcl::TPoint& point)
+{
+    if (w_.browserMouse_ && gElemManager)
+        w_.browserMouse_->PreviewBandMouseDown(gElemManager->DragAndDrop, point);
+}
+
 std::uint64_t TWindowHosts::FileTimeNow()
 {
     return FileTimeFromDateTime(QDateTime::currentDateTimeUtc());
-}
-
-bool TWindowHosts::InputBlocked() const
-{
-    return common_.InputBlocked() || w_.pictureAdapter_->QuickHelpShown();
 }

@@ -71,15 +71,8 @@ QString TWindowHosts::PlayingArtist()
 void TWindowHosts::SetSearchBoxActive(bool active, const QString& text)
 {
     searchBoxEnabled_ = active;
-    searchBoxHasKeys_ = active;
+    common_.SetSearchBoxHasKeys(active);
     searchBoxText_ = active ? text : QString();
-}
-
-void TWindowHosts::HideAlbumSearch()
-{
-    // The hidden box loses the keys to the window (its text and its search stay); a click on
-    // it gives them back.
-    searchBoxHasKeys_ = false;
 }
 
 void TWindowHosts::SetBrowserSearchMarker(int marker)

@@ -10,15 +10,12 @@
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/album_workers.h"
 #include "theater/window/background_timers.h"
-#include "theater/window/browser_mouse.h"
 #include "theater/window/command_protocol.h"
 #include "theater/window/delete_files.h"
 #include "theater/window/filter_bars.h"
 #include "theater/window/first_run.h"
-#include "theater/window/hover_highlight.h"
 #include "theater/window/library_manager_link.h"
 #include "theater/window/mini_player_snapshot.h"
-#include "theater/window/mouse_input.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/play_state.h"
 #include "theater/window/playback_commands.h"
@@ -26,7 +23,6 @@
 #include "theater/window/theater_filters.h"
 #include "theater/window/window_common.h"
 #include "theater/window/window_popup.h"
-#include "theater/window/window_sizing.h"
 #include "theater/window/worker_results.h"
 // Sleep and language, the exports, the options' engines.
 #include "theater/window/cd_art_link.h"
@@ -41,7 +37,6 @@
 #include "theater/window/scrobble_worker.h"
 #include "theater/window/sleep_timer.h"
 // The mouse-position check.
-#include "theater/window/mouse_pos_check.h"
 // The album-art options and the album picture saved into the tags.
 #include "theater/window/save_image_to_tags.h"
 
@@ -67,11 +62,6 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TFirstRunHost,
                            public TLibraryManagerHost,
                            public TScanStatusHost,
-                           public TTheaterMouseHost,
-                           public TBrowserMouseHost,
-                           public THoverHighlightHost,
-                           public TWindowPopupHost,
-                           public TWindowSizingHost,
                            public TTheaterFiltersHost,
                            public TDeleteFilesHost,
                            public TImageCacheFlushHost,
@@ -79,7 +69,6 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TImageCachePageHost,
                            public TDiskCachePageHost,
                            public TFilterBarsHost,
-                           public TMousePosCheckHost,
                            public TSaveImageToTagsHost {
 public:
     TWindowHosts(TFrmImages& window, TWindowCommon& common) : w_(window), common_(common) {}
@@ -335,82 +324,10 @@ public:
     void noteScanStart(win::WPARAM kind, const TScanResult& result);
     void noteScanEnd(bool aborted);
 
-    // TTheaterMouseHost (window_mouse_host.cpp). The window has no visualisation and no hint
-    // panel; the full-screen picture is the main painter's.
-    bool InputBlocked() const override;
-    bool StartupDone() const override;
-    bool MaxiDisplayMode() const override;
-    bool WindowActive() const override { return common_.WindowActive(); }
-    bool CursorOverWindow() const override;
-    void SetDefaultCursor() override;
-    bool VisualisationFillsMainPicture() const override { return false; }
-    bool FullScreenPictureShown() const override;  // window_main_picture_host.cpp
-    void ToggleFullScreenPicture() override {}
-    void ResetAutoFullImageTimer() override;  // frm_images_auto_full_image.cpp
-    void HideHintPanel() override {}
-    void BrowserTrackMouse(const vcl::TPoint& client) override;
-    // Nothing runs on the mouse's idle time: there is no idle timer to start.
-    void RestartMouseIdle(std::int64_t) override {}
-    bool RealFullscreen() const override;
-    void ToggleRealFullscreen() override;
-    void ToggleMaximized() override;
-    TCompilationRenderer* AsCompilationRenderer(void* owner) const override;
-    TSongListRenderer* AsSongListRenderer(void* owner) const override;
-    TCompilationRenderer* ParentRenderer(TSongListRenderer* renderer) const override;
-    void EnsureSongsLoaded(TCompilation* compilation) override;
-    vcl::TPopupMenu* MainPopupMenu() override;
-    void PreparePopupMenu(vcl::TPopupMenu* menu, const TPopupContext& context) override;
-    void CheckCursorPosition() override;
-    void FocusWindowOnClick() override;
 
-    // TBrowserMouseHost (window_mouse_host.cpp; the album's drag in frm_images_drag.cpp).
-    bool StartAlbumDrag(TElem* elem, TAlbum* album, int x, int y) override;
-    void ToggleBrowserSelection(TAlbum* album) override;
-    void ShowAlbumInArtistPlaylist(TAlbum* album, int songIndex) override;
-    int BrowserRowsShown() const override;
-    int CoversPerRow() const override;
-    // The repaint plays no pending transition, so no end time is kept to reset.
-    void ResetLastAnimationEnd() override {}
-    void ScrollBrowserBy(int albums) override;
-    void ScrollBrowserStepped(int albums, int stepMs) override;
-    double BandScale() const override;
-    void ScrollBrowserByKeys(int amount, int speed) override;
-    bool HasSelectedAlbum() const override;
-    void MoveSelectionBy(int step) override;
-    TSpeed ArrowKeySpeed() const override;
-    TSpeed PageKeySpeed() const override;
-    void RedrawSongListsOnly() override;
 
-    // THoverHighlightHost (window_mouse_host.cpp).
-    QImage* HighlightTarget() override;
-    void RestoreSavedMainPicture() override;  // window_main_picture_host.cpp
-    void CopyToScreen(const vcl::TRect& rect) override;
 
-    // TWindowPopupHost (window_mouse_host.cpp).
-    vcl::TPoint ClientToScreen(const vcl::TPoint& client) const override;
-    vcl::TPoint WindowOrigin() const override;
-    void SuspendElementHints(bool suspend) override;
-    void ReEvaluateHover() override;
 
-    // TWindowSizingHost (window_sizing_host.cpp).
-    bool WindowVisible() const override;
-    bool WindowMaximized() const override;
-    void ShowNormal() override;
-    vcl::TRect FrameBounds() const override;
-    WindowPlacement CurrentPlacement() const override;
-    void ApplyPlacement(const WindowPlacement& placement) override;
-    void EnterFullScreen(const vcl::TMonitor& monitor, const vcl::TRect& frameRect) override;
-    void LeaveFullScreen() override;
-    int DisplayMode() const override;
-    void LeaveQuickHelpAndFullScreenPicture() override;  // window_main_picture_host.cpp
-    void CalcLayout() override;
-    void PlaceVisualisation() override {}
-    void HideAlbumSearch() override;  // window_filters_host.cpp
-    void RedrawScreen(std::uint16_t flags) override;
-    void DrawShownPictureDraft() override;  // window_main_picture_host.cpp
-    void ClearHotZone() override;
-    bool SetLayeredOpacity(int alpha) override;
-    void SetWindowOpacity(int alpha) override;
 
     // TWorkerResultHost: kind 5, the lyrics search's finished request (window_picture_host.cpp).
     void LyricsResult(std::unique_ptr<TLyricsRequest> request) override;
@@ -438,7 +355,7 @@ public:
     bool SearchBoxEnabled() override { return searchBoxEnabled_; }
     // The box takes the typed characters: enabled by a click on it or a search, until the search
     // ends or the box is hidden (a resize).
-    bool SearchBoxHasKeys() const { return searchBoxHasKeys_; }
+    bool SearchBoxHasKeys() const { return common_.SearchBoxHasKeys(); }
     QStringList StartFolders() override;
     void CancelFolderScan() override;
     // TDeleteFilesHost.
@@ -483,11 +400,7 @@ public:
     std::uint64_t FileTimeNow() override;
     void BandWindowPressed(const vcl::TPoint& point) override;
 
-    // ---- the mouse-position check and the upkeep timers' wiring (frm_images_upkeep_timers.cpp)
-    bool PopupMenuOpen() const override;
-    bool IsForegroundWindow() const override;
-    vcl::TPoint ClientCursorPos() const override;
-    void CheckRegionAt(const vcl::TPoint& point) override;
+    // ---- the upkeep timers' wiring (frm_images_upkeep_timers.cpp)
     void UpdateImageCacheInfo() override;
     // ---- the album picture saved into the songs' tags (frm_images_album_art.cpp) -----------------
     int SuspendPlaybackOf(const QString& fileName) override;
@@ -509,7 +422,6 @@ private:
     // The album search box's text and state, until the box itself is on the window.
     QString searchBoxText_;
     bool searchBoxEnabled_ = false;
-    bool searchBoxHasKeys_ = false;
     // The browser's state the library manager's run returns to.
     std::unique_ptr<TNavHistoryItem> browserStateBeforeManager_;
 };

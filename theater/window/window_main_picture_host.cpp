@@ -56,27 +56,3 @@ void TWindowHosts::SetUserChangeMark(bool set)
     if (w_.audio_)
         w_.audio_->UserChange = set;
 }
-
-bool TWindowHosts::FullScreenPictureShown() const
-{
-    return w_.pictureAdapter_->FullScreenActive();
-}
-
-void TWindowHosts::RestoreSavedMainPicture()
-{
-    if (w_.mainBox_)
-        w_.mainBox_->RestoreMainPicToBuffer();
-}
-
-void TWindowHosts::LeaveQuickHelpAndFullScreenPicture()
-{
-    w_.LeaveQuickHelp();
-    if (w_.mainPainter_)
-        w_.mainPainter_->ExitFullscreenPic();
-}
-
-void TWindowHosts::DrawShownPictureDraft()
-{
-    if (w_.mainBox_ && w_.mainBox_->DrawShownMainPicture())
-        w_.pictureAdapter_->PresentRect(w_.pictureAdapter_->MainImageRect());
-}

@@ -11,12 +11,4 @@ void TWindowHosts::TopMenuCommand(int command)
     w_.TopMenuCommand(command, vcl::TRect());
 }
 
-vcl::TPopupMenu* TWindowHosts::MainPopupMenu()
-{
-    return w_.menus_ ? w_.menus_->mnMainPopup : nullptr;
-}
 
-void TWindowHosts::ClearHotZone()
-{
-    w_.hotZone_ = 0;
-}

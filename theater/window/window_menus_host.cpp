@@ -25,6 +25,7 @@
 #include "theater/window/take_out.h"
 #include "theater/window/top_menu_commands.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_mouse_adapter.h"
 #include "theater/window/window_sizing.h"
 
 #include <QApplication>
@@ -402,7 +403,7 @@ void TWindowMenuHost::ExitTheater()
 
 void TWindowMenuHost::ToggleMaximized()
 {
-    w_.hosts_->ToggleMaximized();
+    w_.mouseAdapter_->ToggleMaximized();
 }
 
 bool TWindowMenuHost::PostToTheater(int code)
