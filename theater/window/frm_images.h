@@ -120,6 +120,9 @@ class TFiltersPage;
 class TFiltersPageHost;
 class TWorkerResultDispatcher;
 class TWindowHosts;
+class TResultsAdapter;
+class TUpkeepAdapter;
+class TPowerAdapter;
 class TWindowPopup;
 class TWindowSizing;
 class TWindowKeys;
@@ -577,6 +580,9 @@ private:
     // and what they share.
     TWindowCommon common_;
     std::unique_ptr<TWindowHosts> hosts_;
+    std::unique_ptr<TResultsAdapter> resultsAdapter_;
+    std::unique_ptr<TUpkeepAdapter> upkeepAdapter_;
+    std::unique_ptr<TPowerAdapter> powerAdapter_;
     std::unique_ptr<TCommandProtocol> protocol_;
     std::unique_ptr<TNowPlaying> nowPlaying_;
     std::unique_ptr<TPlaybackCommands> playback_;

@@ -44,7 +44,10 @@
 #include "theater/window/options_panel.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_popup.h"
+#include "theater/window/window_power_adapter.h"
+#include "theater/window/window_results_adapter.h"
 #include "theater/window/window_sizing.h"
+#include "theater/window/window_upkeep_adapter.h"
 
 #include <QWidget>
 
@@ -236,6 +239,9 @@ void TFrmImages::FormDestroy()
         gTheaterForm = nullptr;
     if (TheaterHost() == this)
         SetTheaterHost(nullptr);
+    powerAdapter_.reset();
+    upkeepAdapter_.reset();
+    resultsAdapter_.reset();
     hosts_.reset();
     // A sheet of the options left showing hides once more when the form frees its controls,
     // after this window's members are gone: the handlers that reach them go first.

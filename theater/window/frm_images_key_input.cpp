@@ -22,6 +22,7 @@
 #include "theater/window/theater_filters.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
+#include "theater/window/window_upkeep_adapter.h"
 
 #include <algorithm>
 
@@ -108,10 +109,10 @@ public:
         w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
     }
     TAlbumListIterator* BrowserIterator() override { return w_.albumIterator_.get(); }
-    bool OrderedByTitle() override { return w_.hosts_->ShownAlbums().Compare == kAlbumOrderTitle; }
+    bool OrderedByTitle() override { return w_.upkeepAdapter_->ShownAlbums().Compare == kAlbumOrderTitle; }
     bool DefaultOrderShown() override
     {
-        return w_.hosts_->ShownAlbums().Compare == w_.filters_->DefaultCompare;
+        return w_.upkeepAdapter_->ShownAlbums().Compare == w_.filters_->DefaultCompare;
     }
     bool IgnoreArtistThe() override { return w_.filters_->Options.IgnoreArtistThe; }
     void MoveBrowserTo(TAlbum* album) override

@@ -63,11 +63,6 @@ void TWindowHosts::OpenHelpDocument()
     OpenLocalPage(gTheaterHelpFile);
 }
 
-void TWindowHosts::TopMenuCommand(int command)
-{
-    w_.TopMenuCommand(command, vcl::TRect());
-}
-
 void TWindowHosts::OpenTopMenu(TTopMenuKind menu, vcl::TPoint at)
 {
     w_.Popup().MyPopup(w_.TopMenuPopup(menu), at.x(), false, true, at.y());

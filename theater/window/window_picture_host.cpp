@@ -167,12 +167,6 @@ void TWindowHosts::PostResult(std::unique_ptr<TLyricsRequest> request)
     win::PostOwnedMessage(w_.Handle(), kResultMessage, kLyricsResultKind, std::move(request));
 }
 
-void TWindowHosts::LyricsResult(std::unique_ptr<TLyricsRequest> request)
-{
-    if (w_.lyricsSearch_)
-        w_.lyricsSearch_->thLyricsResultProcessItem(std::move(request));
-}
-
 void TWindowHosts::SetSongLyricsState(TSong* song, int state)
 {
     if (song)
