@@ -77,10 +77,13 @@
 #include "theater/window/window_play_bar_popup_host.h"
 #include "theater/window/window_playlist_commands_host.h"
 #include "theater/window/window_popup.h"
+#include "theater/window/window_power_adapter.h"
+#include "theater/window/window_results_adapter.h"
 #include "theater/window/window_scheme.h"
 #include "theater/window/window_sizing.h"
 #include "theater/window/window_sizing_adapter.h"
 #include "theater/window/window_top_menu_adapter.h"
+#include "theater/window/window_upkeep_adapter.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -177,7 +180,17 @@ void TFrmImages::FormCreate()
     ratingMenu_ = std::make_unique<vcl::TPopupMenu>(this);
 
     ReadTheaterSettings(*gSettings, TSettingsMoment::Create, settingsContext(), settings_);
-    hosts_ = std::make_unique<TWindowHosts>(*this, common_);
+    hosts_ = std::make_unique<TWindowHosts>(*this, common_, resultsAdapter_, upkeepAdapter_);
+    resultsAdapter_ = std::make_unique<TResultsAdapter>(
+        *this, common_, *this, upkeepAdapter_, audio_, fileManager_, scanMerge_, scanStatus_, bitmaps_,
+        mainPicture_, mainBox_, browser_, upkeep_, workers_, filters_, power_, lyricsSearch_, scrobbleWorker_,
+        albumArtPage_);
+    upkeepAdapter_ = std::make_unique<TUpkeepAdapter>(
+        *this, common_, *this, *hosts_, *resultsAdapter_, shownAlbums_, albumIterator_, audio_, fileManager_,
+        organizer_, bitmaps_, mainPicture_, browser_, filters_, cdArt_, upkeep_);
+    powerAdapter_ = std::make_unique<TPowerAdapter>(
+        *this, common_, *this, *hosts_, *hosts_, audio_, tmDirtyCheck, mousePosCheck_, miniSnapshot_,
+        displayModes_, imageCacheFlush_, optionsPages_, optionsHost_);
     pictureAdapter_ = std::make_unique<TPictureAdapter>(*this, common_, *this, *hosts_, *hosts_, audio_,
                                                         mainPainter_, quickHelp_);
     mouseAdapter_ = std::make_unique<TMouseAdapter>(*this, common_, *this, *this, *pictureAdapter_, renderers_, audio_,
@@ -225,8 +238,8 @@ void TFrmImages::FormCreate()
     protocol_ = std::make_unique<TCommandProtocol>(this, *hosts_, miniPlayer_);
     nowPlaying_ = std::make_unique<TNowPlaying>(*hosts_, Handle(), gNowPlaying);
     playback_ = std::make_unique<TPlaybackCommands>(*hosts_, miniPlayer_);
-    results_ = std::make_unique<TWorkerResultDispatcher>(*hosts_);
-    timers_ = std::make_unique<TBackgroundTimers>(this, *hosts_);
+    results_ = std::make_unique<TWorkerResultDispatcher>(*resultsAdapter_);
+    timers_ = std::make_unique<TBackgroundTimers>(this, *resultsAdapter_);
     if (miniPlayer_)
         miniSnapshot_ = std::make_unique<TMiniPlayerSnapshot>(this, *hosts_, gNowPlaying);
     else
@@ -271,8 +284,8 @@ void TFrmImages::createLibraryObjects()
 {
     fileManager_ = std::make_unique<TFileManager>(Handle());
     gFileManager = fileManager_.get();
-    upkeep_ = std::make_unique<TAlbumListUpkeep>(this, *hosts_);
-    workers_ = std::make_unique<TAlbumWorkers>(*hosts_);
+    upkeep_ = std::make_unique<TAlbumListUpkeep>(this, *upkeepAdapter_);
+    workers_ = std::make_unique<TAlbumWorkers>(*upkeepAdapter_);
     organizer_ = std::make_unique<TMultiAlbumOrganizer>();
     organizer_->LoadSettings(*gSettings);
     firstRun_ = std::make_unique<TFirstRun>(this, *hosts_, *gSettings);

@@ -138,9 +138,3 @@ void TWindowHosts::ThumbnailsDeleted()
         w_.bitmaps_->FlushImageCache();
     w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
 }
-
-void TWindowHosts::StartImageCacheFlushCheck()
-{
-    if (w_.imageCacheFlush_)
-        w_.imageCacheFlush_->Resume();
-}

@@ -47,9 +47,12 @@
 #include "theater/window/window_mouse_adapter.h"
 #include "theater/window/window_picture_adapter.h"
 #include "theater/window/window_popup.h"
+#include "theater/window/window_power_adapter.h"
+#include "theater/window/window_results_adapter.h"
 #include "theater/window/window_sizing.h"
 #include "theater/window/window_sizing_adapter.h"
 #include "theater/window/window_top_menu_adapter.h"
+#include "theater/window/window_upkeep_adapter.h"
 
 #include <QWidget>
 
@@ -246,6 +249,9 @@ void TFrmImages::FormDestroy()
     keysAdapter_.reset();
     sizingAdapter_.reset();
     mouseAdapter_.reset();
+    powerAdapter_.reset();
+    upkeepAdapter_.reset();
+    resultsAdapter_.reset();
     hosts_.reset();
     // A sheet of the options left showing hides once more when the form frees its controls,
     // after this window's members are gone: the handlers that reach them go first.

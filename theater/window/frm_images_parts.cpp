@@ -38,6 +38,7 @@
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
 #include "theater/window/window_keys_adapter.h"
+#include "theater/window/window_power_adapter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,13 +46,13 @@
 
 void TFrmImages::createServiceParts()
 {
-    power_ = std::make_unique<TPowerEvents>(*hosts_);
-    language_ = std::make_unique<TLanguageSwitch>(*hosts_);
+    power_ = std::make_unique<TPowerEvents>(*powerAdapter_);
+    language_ = std::make_unique<TLanguageSwitch>(*powerAdapter_);
     colorManager_
         = std::make_unique<TColorManager>(nullptr, *hosts_, JoinPath(gGraphicsDir, QStringLiteral("Colors")));
     gColorManager = colorManager_.get();
     colorManager_->Create(*gSettings);
-    sleepTimer_ = std::make_unique<TSleepTimer>(nullptr, *hosts_, settings_.SleepTimer);
+    sleepTimer_ = std::make_unique<TSleepTimer>(nullptr, *powerAdapter_, settings_.SleepTimer);
     // The login manager waits for this window before the machine sleeps.
     StartSleepWatch();
     if (miniPlayer_)

@@ -1,14 +1,11 @@
 // The window's upkeep timers at its moments: the mouse-position check runs while the window
-// shows, the image cache's figures are refreshed from the first show on, and the machine's
-// sleep stops them (with the autosave minute and a running window fade) until it wakes.
+// shows and the image cache's figures are refreshed from the first show on. (The machine's
+// sleep stops them until it wakes: window_power_adapter.cpp.)
 
-#include "theater/window/autosave_page.h"
 #include "theater/window/display_modes.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/image_cache_flush.h"
-#include "theater/window/mini_player_snapshot.h"
 #include "theater/window/mouse_pos_check.h"
-#include "theater/window/options_pages.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_mouse_adapter.h"
 
@@ -43,40 +40,4 @@ void TFrmImages::FormHide()
 void TWindowHosts::UpdateImageCacheInfo()
 {
     w_.UpdateImageCachePage();
-}
-
-// ---- sleep and waking ----------------------------------------------------------------------------
-
-void TWindowHosts::SetTimerEnabled(TPowerTimer timer, bool enabled)
-{
-    switch (timer) {
-    case TPowerTimer::DirtyCheck:
-        w_.tmDirtyCheck->SetEnabled(enabled);
-        break;
-    case TPowerTimer::MousePosCheck:
-        w_.mousePosCheck_->tmMousePosCheck->SetEnabled(enabled);
-        break;
-    case TPowerTimer::MiniPlayerUpdate:
-        if (w_.miniSnapshot_)
-            w_.miniSnapshot_->tmMiniPlayerUpdate->SetEnabled(enabled);
-        break;
-    case TPowerTimer::Fade:
-        // Waking starts no fade again: the next mouse-over check starts the one it needs.
-        if (!enabled)
-            w_.displayModes_->FinishFade();
-        break;
-    case TPowerTimer::AutosaveCheck:
-        if (w_.optionsPages_)
-            w_.optionsPages_->Autosave.tmAutosaveCheck->SetEnabled(enabled);
-        break;
-    case TPowerTimer::ImgCacheFlushCheck:
-        // Waking starts it through StartImageCacheFlushCheck, with the page's interval and option.
-        if (w_.imageCacheFlush_ && !enabled)
-            w_.imageCacheFlush_->Stop();
-        break;
-    case TPowerTimer::UpdateImageCacheInfo:
-        if (w_.imageCacheFlush_)
-            w_.imageCacheFlush_->SetInfoUpdates(enabled);
-        break;
-    }
 }

@@ -123,7 +123,7 @@ void TWindowHosts::PlayNextAlbum()
     if (it == shown.end() || *it == playing)
         return;
     r->PlayAlbum(*it, r->Shuffle, false);
-    LocateBrowserCurrentAlbum(*it);
+    upkeepAdapter_->LocateBrowserCurrentAlbum(*it);
 }
 
 void TWindowHosts::PreloadThumbnail(TAlbum* album)

@@ -86,12 +86,6 @@ void TWindowHosts::PostScrobblerResult(std::unique_ptr<TScrobbleResult> result)
     win::PostOwnedMessage(NotifyWindow(), kResultMessage, kScrobblerResult, std::move(result));
 }
 
-void TWindowHosts::ScrobblerResult(std::unique_ptr<TScrobbleResult> result)
-{
-    if (w_.scrobbleWorker_)
-        w_.scrobbleWorker_->ScrobblerResult(std::move(result));
-}
-
 // ---- the cover-art display program -----------------------------------------------------------
 
 bool TWindowHosts::SongInPlay(TCDCInfo& info)

@@ -24,7 +24,7 @@ const TAlbumList& TWindowHosts::LibraryAlbums()
 
 void TWindowHosts::LocateBrowserAlbum(TAlbum* album)
 {
-    LocateBrowserCurrentAlbum(album);
+    upkeepAdapter_->LocateBrowserCurrentAlbum(album);
 }
 
 void TWindowHosts::BrowserFirstValidAlbum()

@@ -7,9 +7,6 @@
 // once for every part. Private to the window (theater/window); window thread only.
 
 #include "theater/views/nav_history_item.h"
-#include "theater/window/album_list_upkeep.h"
-#include "theater/window/album_workers.h"
-#include "theater/window/background_timers.h"
 #include "theater/window/command_protocol.h"
 #include "theater/window/delete_files.h"
 #include "theater/window/filter_bars.h"
@@ -23,8 +20,10 @@
 #include "theater/window/theater_filters.h"
 #include "theater/window/window_common.h"
 #include "theater/window/window_popup.h"
-#include "theater/window/worker_results.h"
-// Sleep and language, the exports, the options' engines.
+#include "theater/window/window_part.h"
+#include "theater/window/window_results_adapter.h"
+#include "theater/window/window_upkeep_adapter.h"
+// The exports, the options' engines.
 #include "theater/window/cd_art_link.h"
 #include "theater/window/color_manager.h"
 #include "theater/window/disk_cache_page.h"
@@ -32,10 +31,7 @@
 #include "theater/window/ext_player_page.h"
 #include "theater/window/image_cache_flush.h"
 #include "theater/window/image_cache_page.h"
-#include "theater/window/language_switch.h"
-#include "theater/window/power_events.h"
 #include "theater/window/scrobble_worker.h"
-#include "theater/window/sleep_timer.h"
 // The mouse-position check.
 // The album-art options and the album picture saved into the tags.
 #include "theater/window/save_image_to_tags.h"
@@ -47,14 +43,7 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TPlaybackHost,
                            public TPlayStateHost,
                            public TNowPlayingHost,
-                           public TWorkerResultHost,
-                           public TBackgroundTimersHost,
                            public TMiniPlayerSnapshotHost,
-                           public TAlbumListUpkeepHost,
-                           public TAlbumWorkersHost,
-                           public TPowerHost,
-                           public TLanguageSwitchHost,
-                           public TSleepTimerHost,
                            public TScrobbleHost,
                            public TCDArtHost,
                            public TColorManagerHost,
@@ -71,7 +60,10 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TFilterBarsHost,
                            public TSaveImageToTagsHost {
 public:
-    TWindowHosts(TFrmImages& window, TWindowCommon& common) : w_(window), common_(common) {}
+    TWindowHosts(TFrmImages& window, TWindowCommon& common, TWindowPart<TResultsAdapter> results,
+                 TWindowPart<TUpkeepAdapter> upkeep)
+        : w_(window), common_(common), resultsAdapter_(results), upkeepAdapter_(upkeep)
+    {}
 
     // Shared by several parts.
     bool Closing() const override;
@@ -175,43 +167,6 @@ public:
     void NewSongInPlay(bool artistChanged) override;  // window_export_host.cpp
     void SongInPlayRefreshed() override;  // window_export_host.cpp
 
-    // TWorkerResultHost (window_result_host.cpp).
-    void MainPictureFrame(std::unique_ptr<TMainFormDrawInfos> frame) override;
-    void ThumbnailReady(TAlbum* album) override;
-    // The colour dialog reports its colour live on the window thread: no worker posts kind 4.
-    void ColorQueried(int) override {}
-    void PictureLoaded(TPicInfoChange* change) override;
-    void AutoArtResult(AutoArtSearchJob* job) override;  // window_cover_events_host.cpp
-    void AlbumVerified(std::unique_ptr<TAlbumVerificationInfo> info) override;
-    void DiskEvent(std::unique_ptr<TDiskActionData> event) override;
-    void DiskEventScanned(std::unique_ptr<TDiskActionData> event) override;
-    void ScanMessage(win::WPARAM kind, TScanResult* result) override;
-    void QueueArtistRefresh(TModelItem* item) override;  // window_cover_events_host.cpp
-    void PictureDone(TPicInfo* record) override;
-    // A worker with an empty queue parks itself: the window has nothing to suspend.
-    void WorkerQueueRanEmpty(const void*) override {}
-    void DeckState(std::unique_ptr<TCheckStateInfo> item) override;
-
-    // TBackgroundTimersHost (window_result_host.cpp).
-    bool TheaterMode() const override;
-    bool MiniDisplayMode() const override;
-    void SetHintPanelVisible(bool) override {}
-    bool HintsEnabled() const override { return false; }
-    void SetWindowActive(bool active) override;
-    void CancelElementDrag() override;
-    // The charts: window_hosts_charts.cpp (ChartPosition too).
-    void BuildChartAlbums() override;
-    void UpdateChartsList() override;
-    bool BrowserOrderedByPlays() const override;
-    void SortBrowser() override;
-    void PopularFilterChanged() override;
-    bool ShowingCharts() const override;
-    void RedrawScreen() override;
-    int StartDirectoryCount() const override;
-    int CachedAlbumCount() const override;
-    void ShowInformation(const QString& text, const QString& caption) override;
-    void EditStartDirs() override;
-
     // TMiniPlayerSnapshotHost (window_command_host.cpp).
     bool TheaterRunning() const override;
     void LoadIntoPlayBar(const TCommandRecord& snapshot, bool theaterRunning) override;
@@ -219,65 +174,17 @@ public:
     void SetEngineVolume(int volume) override;
     void Repaint() override;
 
-    // TAlbumListUpkeepHost (window_upkeep_host.cpp).
-    TAlbumList& ShownAlbums() override;
-    void SortShownAlbums() override;
-    TAlbum* BrowserCurrentAlbum() override;
-    void LocateBrowserCurrentAlbum(TAlbum* album) override;
-    void FilterCacheAlbumChanged(TAlbum* album) override;
-    void PreviewAlbumsDeleted(TAlbumList& albums) override;
-    void PreviewAlbumChanged(TAlbum* album) override;
-    TAlbum* PlayingAlbum() override;
-    bool BrowserShowsAlbum(TAlbum* album) override;
-    bool RenderersShowAlbum(TAlbum* album) override;
-    void RedrawAreas(int request) override;
-    bool HasCoverManager() override;
-    int CoverMode() override;
-    // The cover manager follows folders and picture files (window_cover_events_host.cpp).
-    int CoverFolderRemoved(const QString& folder) override;
-    void CoverFolderRenamed(const QString& oldFolder, const QString& newFolder) override;
-    int PictureFileEvent(const TDiskActionData& event) override;
-    void QueueFolderScan(const QString& folder, bool withSubfolders) override;
-    std::unique_ptr<TXStringList> FindMissingSongs(const QString& folder) override;
-    bool ReorganizeFolder(const QString& folder) override;
-    void RebuildGenreList() override;  // window_hosts_links.cpp
-
-    // TAlbumWorkersHost (window_upkeep_host.cpp).
-    void RemoveLibraryAlbum(TAlbum* album) override;
-    void RestartFileChangesUpdates() override;
-
-    // TPowerHost, TLanguageSwitchHost, TSleepTimerHost (window_power_host.cpp).
-    void SetTimerEnabled(TPowerTimer timer, bool enabled) override;
-    void StartImageCacheFlushCheck() override;
-    void ReturnVisualisationToBox() override {}  // no visualisation here
-    bool EnginePaused() const override;
-    void PauseCurrentDeck() override;
-    bool ReadMiniPlayerRestart() override;
-    void WriteMiniPlayerRestart(bool restart) override;
-    void StartMiniPlayer() override;
-    void CloseWindow() override;
-    bool SetLanguage(int index) override;
-    void RebuildHistoryCaptions() override;  // window_hosts_links.cpp
-    void RenameSongListHistories(const QString& artistFirst, const QString& artistSecond,
-                                 const QString& customFirst, const QString& customSecond) override;
-    void TranslateWindow() override;
-    void RepaintAll() override;
-    void CopyRolloverCaption() override;  // window_input_pages_host.cpp
-    void TopMenuCommand(int command) override;
-    bool Playing() const override;
-    void PausePlayback() override;
-    bool CanSuspend() override;
-    bool CanHibernate() override;
-    void SuspendSystem(bool hibernate) override;
-    void HideOptionsWindow() override;  // window_hosts_links.cpp
-    void SleepTimerChanged() override;
-    void CloseBySleepTimer(TSleepAction action) override;
+    // Names these hosts share with the results' and the album-list upkeep's hosts: answered there.
+    TAlbumList& ShownAlbums() override { return upkeepAdapter_->ShownAlbums(); }
+    TAlbum* BrowserCurrentAlbum() override { return upkeepAdapter_->BrowserCurrentAlbum(); }
+    TAlbum* PlayingAlbum() override { return upkeepAdapter_->PlayingAlbum(); }
+    void BuildChartAlbums() override { resultsAdapter_->BuildChartAlbums(); }
+    void RedrawScreen() override { resultsAdapter_->RedrawScreen(); }
 
     // TScrobbleHost, TCDArtHost and the play-state exports (window_export_host.cpp).
     bool ExternalPlayerKeepsSongs() const override;
     void PostScrobblerResult(std::unique_ptr<TScrobbleResult> result) override;
     void RefreshScrobblerPage() override;  // window_input_pages_host.cpp
-    void ScrobblerResult(std::unique_ptr<TScrobbleResult> result) override;
     bool SongInPlay(TCDCInfo& info) override;
     QString CoverFile(const void* album) override;
     TTrackInfo TrackTexts() override;
@@ -319,10 +226,6 @@ public:
     QString FirstStartDirectory() const override;
     void StartFileManager() override;
 
-    // The scan status texts from a scanner message: before it is merged (noteScanStart) and,
-    // for a finished scan, from the status it left (noteScanEnd).
-    void noteScanStart(win::WPARAM kind, const TScanResult& result);
-    void noteScanEnd(bool aborted);
 
 
 
@@ -330,7 +233,6 @@ public:
 
 
     // TWorkerResultHost: kind 5, the lyrics search's finished request (window_picture_host.cpp).
-    void LyricsResult(std::unique_ptr<TLyricsRequest> request) override;
 
     // ---- the filters and "Delete from disk" (window_filters_host.cpp) ------------------------
     // TTheaterFiltersHost.
@@ -347,7 +249,7 @@ public:
     bool CtrlHeld() override;
     bool LoadSimilarArtists(const QString& artist) override;
     QString PlayingArtist() override;
-    int ChartPosition(const TAlbum* album) override;
+    int ChartPosition(const TAlbum* album) override;  // window_hosts_charts.cpp
     void SetSearchBoxActive(bool active, const QString& text) override;
     QString SearchBoxText() override { return searchBoxText_; }
     // The typed type-ahead text shown in the box, no search begun.
@@ -408,14 +310,10 @@ public:
 
 private:
     TCompilationRenderer* current() const;
-    // tmDelayedArtistRefresh: the artist pictures of the item of the last request.
-    static constexpr int kArtistRefreshDelayMs = 1000;
-    void artistRefreshTimer();
-    vcl::TTimer* artistRefreshTimer_ = nullptr;  // owned by the window, made at the first request
-    TModelItem* artistRefreshItem_ = nullptr;
-
     TFrmImages& w_;
     TWindowCommon& common_;
+    TWindowPart<TResultsAdapter> resultsAdapter_;
+    TWindowPart<TUpkeepAdapter> upkeepAdapter_;
     int lastPlayStateCode_ = 0;
     // The playing song the main picture followed last (compared only, never read).
     const TSong* followedSong_ = nullptr;

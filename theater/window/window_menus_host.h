@@ -15,6 +15,7 @@
 
 #include <map>
 
+class TAlbum;
 class TFrmImages;
 class TSong;
 struct TAlbumPopupFacts;

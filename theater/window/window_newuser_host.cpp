@@ -69,11 +69,6 @@ void TWindowHosts::LaterStart()
     w_.timers_->StartBasicCheck();
 }
 
-void TWindowHosts::EditStartDirs()
-{
-    w_.EditStartDirs(QString());
-}
-
 // ---- the library manager ---------------------------------------------------------------------
 
 bool TWindowHosts::LibraryManagerShowing() const
