@@ -61,11 +61,14 @@
 #include "theater/window/scrobbler_page.h"
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/web_sites_page.h"
+#include "theater/window/window_bars_adapter.h"
 #include "theater/window/window_drop_host.h"
+#include "theater/window/window_filters_adapter.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
 #include "theater/window/window_menus_host.h"
 #include "theater/window/window_navigation.h"
+#include "theater/window/window_new_user_adapter.h"
 #include "theater/window/window_options_pages_host.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_scheme.h"
@@ -167,6 +170,13 @@ void TFrmImages::FormCreate()
 
     ReadTheaterSettings(*gSettings, TSettingsMoment::Create, settingsContext(), settings_);
     hosts_ = std::make_unique<TWindowHosts>(*this, common_);
+    filtersAdapter_ = std::make_unique<TFiltersAdapter>(*this, *hosts_, *hosts_, audio_, fileManager_, browser_,
+                                                        albumIterator_, navigation_);
+    barsAdapter_ = std::make_unique<TBarsAdapter>(*this, *this, *hosts_, *filtersAdapter_, shownAlbums_, browser_,
+                                                  filters_, navigation_, bitmaps_, browserMouse_);
+    newUserAdapter_ = std::make_unique<TNewUserAdapter>(
+        *this, common_, *this, *this, *hosts_, *hosts_, *filtersAdapter_, hello_, folderBrowser_, timers_,
+        fileManager_, organizer_, albumIterator_, filters_, bars_, navigation_, scanStatus_);
     createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.
@@ -240,9 +250,9 @@ void TFrmImages::createLibraryObjects()
     workers_ = std::make_unique<TAlbumWorkers>(*hosts_);
     organizer_ = std::make_unique<TMultiAlbumOrganizer>();
     organizer_->LoadSettings(*gSettings);
-    firstRun_ = std::make_unique<TFirstRun>(this, *hosts_, *gSettings);
-    libraryLink_ = std::make_unique<TLibraryManagerLink>(*hosts_);
-    scanStatus_ = std::make_unique<TScanStatus>(this, *hosts_);
+    firstRun_ = std::make_unique<TFirstRun>(this, *newUserAdapter_, *gSettings);
+    libraryLink_ = std::make_unique<TLibraryManagerLink>(*newUserAdapter_);
+    scanStatus_ = std::make_unique<TScanStatus>(this, *newUserAdapter_);
     // The scan results reach the library through the upkeep, as the window's seam hands them on.
     scanMerge_ = std::make_unique<TScanResultMerge>(*fileManager_, *this);
     audio_->OnPlayStateChange = [this](TAudioManager*, int deck, int flags, int code, TSongInPlay* song) {

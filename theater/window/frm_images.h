@@ -120,6 +120,9 @@ class TFiltersPage;
 class TFiltersPageHost;
 class TWorkerResultDispatcher;
 class TWindowHosts;
+class TFiltersAdapter;
+class TBarsAdapter;
+class TNewUserAdapter;
 class TWindowPopup;
 class TWindowSizing;
 class TWindowKeys;
@@ -577,6 +580,9 @@ private:
     // and what they share.
     TWindowCommon common_;
     std::unique_ptr<TWindowHosts> hosts_;
+    std::unique_ptr<TFiltersAdapter> filtersAdapter_;
+    std::unique_ptr<TBarsAdapter> barsAdapter_;
+    std::unique_ptr<TNewUserAdapter> newUserAdapter_;
     std::unique_ptr<TCommandProtocol> protocol_;
     std::unique_ptr<TNowPlaying> nowPlaying_;
     std::unique_ptr<TPlaybackCommands> playback_;

@@ -20,6 +20,7 @@
 #include "theater/window/quick_help_overlay.h"
 #include "theater/window/theater_commands.h"
 #include "theater/window/theater_filters.h"
+#include "theater/window/window_filters_adapter.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
 
@@ -104,7 +105,7 @@ public:
 
     void ShowTypedText(const QString& text) override
     {
-        w_.hosts_->ShowSearchBoxText(text);
+        w_.filtersAdapter_->ShowSearchBoxText(text);
         w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
     }
     TAlbumListIterator* BrowserIterator() override { return w_.albumIterator_.get(); }

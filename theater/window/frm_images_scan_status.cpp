@@ -1,4 +1,4 @@
-// The window's scan status line and the scanner messages that feed its texts.
+// The window's scan status line.
 
 #include "drawing/elems.h"
 #include "drawing/text_output.h"
@@ -10,27 +10,6 @@
 #include "theater/window/filter_bars.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/scan_status.h"
-#include "theater/window/window_hosts.h"
-
-void TWindowHosts::noteScanStart(win::WPARAM kind, const TScanResult& result)
-{
-    if (w_.scanStatus_ && kind == kScanStarted && result.Request != nullptr)
-        w_.scanStatus_->ShowScanFolder(result.Request->Folder);
-}
-
-void TWindowHosts::noteScanEnd(bool aborted)
-{
-    if (!w_.scanStatus_ || !w_.fileManager_)
-        return;
-    if (aborted) {
-        w_.scanStatus_->ScanFailed();
-        return;
-    }
-    // The status holds the merged counts: added, updated, unchanged, removed.
-    const TScanInfoShort& status = w_.fileManager_->Status();
-    w_.scanStatus_->ShowLastScan(
-        status.Folder, TScanStatus::ActionOfCounts(status.Counts[0], status.Counts[1], status.Counts[3]));
-}
 
 void TFrmImages::DrawScanStatus()
 {

@@ -6,17 +6,12 @@
 // questions (whether the program closes, a repaint owed, the snapshot refresh) are answered
 // once for every part. Private to the window (theater/window); window thread only.
 
-#include "theater/views/nav_history_item.h"
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/album_workers.h"
 #include "theater/window/background_timers.h"
 #include "theater/window/browser_mouse.h"
 #include "theater/window/command_protocol.h"
-#include "theater/window/delete_files.h"
-#include "theater/window/filter_bars.h"
-#include "theater/window/first_run.h"
 #include "theater/window/hover_highlight.h"
-#include "theater/window/library_manager_link.h"
 #include "theater/window/lyrics_search.h"
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_painter.h"
@@ -25,8 +20,6 @@
 #include "theater/window/now_playing.h"
 #include "theater/window/play_state.h"
 #include "theater/window/playback_commands.h"
-#include "theater/window/scan_status.h"
-#include "theater/window/theater_filters.h"
 #include "theater/window/top_menu_commands.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_common.h"
@@ -70,9 +63,6 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TCDArtHost,
                            public TColorManagerHost,
                            public TEqualizerEngine,
-                           public TFirstRunHost,
-                           public TLibraryManagerHost,
-                           public TScanStatusHost,
                            public TTheaterMouseHost,
                            public TBrowserMouseHost,
                            public THoverHighlightHost,
@@ -81,8 +71,6 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TMainPictureBoxHost,
                            public TMainPicturePainterHost,
                            public TLyricsSearchHost,
-                           public TTheaterFiltersHost,
-                           public TDeleteFilesHost,
                            public TTopMenuHost,
                            public THotkeyHost,
                            public TMediaKeysHost,
@@ -90,7 +78,6 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TExtPlayerPageHost,
                            public TImageCachePageHost,
                            public TDiskCachePageHost,
-                           public TFilterBarsHost,
                            public TMousePosCheckHost,
                            public TSaveImageToTagsHost {
 public:
@@ -222,7 +209,7 @@ public:
     bool HintsEnabled() const override { return false; }
     void SetWindowActive(bool active) override;
     void CancelElementDrag() override;
-    // The charts: window_hosts_charts.cpp (ChartPosition too).
+    // The charts: window_hosts_charts.cpp.
     void BuildChartAlbums() override;
     void UpdateChartsList() override;
     bool BrowserOrderedByPlays() const override;
@@ -320,33 +307,6 @@ public:
     void SetEqualizerEnabled(bool on) override;
     void SetAutoGain(int deck, bool on) override;
 
-    // TFirstRunHost and TLibraryManagerHost (window_newuser_host.cpp; the wait cursor is the
-    // filters').
-    void ShowWizard() override;
-    void BasicCheckNow() override;
-    void LaterStart() override;
-    void BlockInput(bool block) override;  // window_input_pages_host.cpp
-    bool LibraryManagerShowing() const override;
-    void RunLibraryManager(const QString& folder, TNotifyFolder notify) override;
-    // The browser's state around the library manager (window_bars_host.cpp).
-    void SaveBrowserState() override;
-    void RestoreBrowserState() override;
-    void RefreshLiveHistoryEntry() override;
-    void ExpandAllFolderLevels() override;
-    void ClearMainFilters() override;
-    void ApplyDefaultOrder() override;
-    bool HasCurrentAlbum() const override;
-    void ShowAllLibraryAlbums() override;
-    void ShowFromFirstAlbum() override;
-    void SetFolderFilter(const QString& folder, bool replace) override;
-    QString FirstStartDirectory() const override;
-    void StartFileManager() override;
-
-    // The scan status texts from a scanner message: before it is merged (noteScanStart) and,
-    // for a finished scan, from the status it left (noteScanEnd).
-    void noteScanStart(win::WPARAM kind, const TScanResult& result);
-    void noteScanEnd(bool aborted);
-
     // TTheaterMouseHost (window_mouse_host.cpp). The window has no visualisation and no hint
     // panel; the full-screen picture is the main painter's.
     bool InputBlocked() const override;
@@ -417,7 +377,7 @@ public:
     void LeaveQuickHelpAndFullScreenPicture() override;  // window_main_picture_host.cpp
     void CalcLayout() override;
     void PlaceVisualisation() override {}
-    void HideAlbumSearch() override;  // window_filters_host.cpp
+    void HideAlbumSearch() override;  // the search box's state is the filters adapter's
     void RedrawScreen(std::uint16_t flags) override;
     void DrawShownPictureDraft() override;  // window_main_picture_host.cpp
     void ClearHotZone() override;
@@ -460,36 +420,6 @@ public:
     // TWorkerResultHost: kind 5.
     void LyricsResult(std::unique_ptr<TLyricsRequest> request) override;
 
-    // ---- the filters and "Delete from disk" (window_filters_host.cpp) ------------------------
-    // TTheaterFiltersHost.
-    const TAlbumList& LibraryAlbums() override;
-    void LocateBrowserAlbum(TAlbum* album) override;
-    void BrowserFirstValidAlbum() override;
-    void BrowserSkipToValidAlbum() override;
-    void SetBrowserSearchMarker(int marker) override;
-    void RecordHistoryChange() override;
-    void RecordHistorySortChange() override;
-    void StepHistoryBack() override;
-    void ShowHelpMessage(int helpId) override;
-    void SetWaitCursor(bool on) override;
-    bool CtrlHeld() override;
-    bool LoadSimilarArtists(const QString& artist) override;
-    QString PlayingArtist() override;
-    int ChartPosition(const TAlbum* album) override;
-    void SetSearchBoxActive(bool active, const QString& text) override;
-    QString SearchBoxText() override { return searchBoxText_; }
-    // The typed type-ahead text shown in the box, no search begun.
-    void ShowSearchBoxText(const QString& text) { searchBoxText_ = text; }
-    bool SearchBoxEnabled() override { return searchBoxEnabled_; }
-    // The box takes the typed characters: enabled by a click on it or a search, until the search
-    // ends or the box is hidden (a resize).
-    bool SearchBoxHasKeys() const { return searchBoxHasKeys_; }
-    QStringList StartFolders() override;
-    void CancelFolderScan() override;
-    // TDeleteFilesHost.
-    bool AskYesNo(const QString& text, const QString& caption) override;
-    void ShowMessage(const QString& text, const QString& caption) override;
-
     // ---- the top-menu commands (window_menu_host.cpp) ------------------------------------------
     // The album-art search panel's toggle: frm_images_album_art.cpp. The mini options menu:
     // window_mini_menu.cpp.
@@ -507,6 +437,8 @@ public:
     bool TheaterVisible() const override;
     void BringUpTheater() override;
     QString HelpText(int id) const override;
+    // The message box is the "Delete from disk" one (the filters adapter's).
+    void ShowMessage(const QString& text, const QString& caption) override;
     void OpenUrl(const QString& address) override;
     void EnterQuickHelp() override;
     void OpenHelpDocument() override;
@@ -552,24 +484,6 @@ public:
     void ShowExtPlayerButton(bool show) override;
     void PlayersChanged(const QList<TExtPlayer>&) override {}  // the files popup has no "Open with" menu yet
 
-    // ---- the filter bars and the navigation history (window_bars_host.cpp) -----------------------
-    void RepaintBars() override;
-    bool MouseButtonHeld() override;
-    TNavHistory* History() override;
-    bool HistoryBack() override;
-    bool HistoryForward() override;
-    std::vector<TAlbum*> BrowserRowAlbums() override;
-    int CurrentOrder() override;
-    bool BrowserShowsTracks() override;
-    void SetBrowserShowsTracks(bool on) override;
-    bool ArtistShuffle() override;
-    void ToggleArtistShuffle() override;
-    void PlayNextAlbum() override;
-    void PreloadThumbnail(TAlbum* album) override;
-    int ImageCacheMax() override;
-    std::uint64_t FileTimeNow() override;
-    void BandWindowPressed(const vcl::TPoint& point) override;
-
     // ---- the mouse-position check and the upkeep timers' wiring (frm_images_upkeep_timers.cpp)
     bool PopupMenuOpen() const override;
     bool IsForegroundWindow() const override;
@@ -593,10 +507,4 @@ private:
     int lastPlayStateCode_ = 0;
     // The playing song the main picture followed last (compared only, never read).
     const TSong* followedSong_ = nullptr;
-    // The album search box's text and state, until the box itself is on the window.
-    QString searchBoxText_;
-    bool searchBoxEnabled_ = false;
-    bool searchBoxHasKeys_ = false;
-    // The browser's state the library manager's run returns to.
-    std::unique_ptr<TNavHistoryItem> browserStateBeforeManager_;
 };

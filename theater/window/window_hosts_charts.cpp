@@ -1,5 +1,5 @@
 // The window's answers about the play charts: rebuilding them from the library, the artist
-// playlist's "Charts" entry, the browser's orders by plays and the charts filter's positions.
+// playlist's "Charts" entry and the browser's orders by plays.
 
 #include "library/files/chart_manager.h"
 #include "library/model/album_list.h"
@@ -45,9 +45,4 @@ bool TWindowHosts::ShowingCharts() const
 {
     const TCompilationRenderer* renderer = w_.Renderer(TRendererId::Preview);
     return renderer && renderer->GetActiveHistory() == kChartsHistory;
-}
-
-int TWindowHosts::ChartPosition(const TAlbum* album)
-{
-    return gChartManager ? gChartManager->GetChartPosition(album) : -1;
 }

@@ -5,6 +5,7 @@
 #include "theater/dialogs/options_host.h"
 #include "theater/views/nav_history.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/window_bars_adapter.h"
 #include "theater/window/window_hosts.h"
 
 void TWindowHosts::HideOptionsWindow()
@@ -15,7 +16,7 @@ void TWindowHosts::HideOptionsWindow()
 
 void TWindowHosts::RebuildHistoryCaptions()
 {
-    if (TNavHistory* history = History())
+    if (TNavHistory* history = w_.barsAdapter_->History())
         history->RebuildCaptions();
 }
 

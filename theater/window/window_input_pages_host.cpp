@@ -1,6 +1,5 @@
-// The window's answers that block the mouse while the library manager runs, and that keep two
-// options pages current: the scrobbler page after each submission result, and the album-browser
-// page's delayed-preview box after a language change.
+// The window's answers that keep two options pages current: the scrobbler page after each
+// submission result, and the album-browser page's delayed-preview box after a language change.
 
 #include "foundation/process/languages.h"
 #include "platform/vcl/std_controls.h"
@@ -9,11 +8,6 @@
 #include "theater/window/options_pages.h"
 #include "theater/window/scrobbler_page.h"
 #include "theater/window/window_hosts.h"
-
-void TWindowHosts::BlockInput(bool block)
-{
-    common_.SetInputBlocked(block);
-}
 
 // A result shows on the page at once, not only at its next second.
 void TWindowHosts::RefreshScrobblerPage()

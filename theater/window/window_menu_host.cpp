@@ -10,6 +10,7 @@
 #include "theater/dialogs/to_go_form.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/theater_menus.h"
+#include "theater/window/window_filters_adapter.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_menus_host.h"
 
@@ -51,6 +52,11 @@ void TWindowHosts::BringUpTheater()
 QString TWindowHosts::HelpText(int id) const
 {
     return gHelpInfos ? gHelpInfos->GetHelpText(id) : QString();
+}
+
+void TWindowHosts::ShowMessage(const QString& text, const QString& caption)
+{
+    w_.filtersAdapter_->ShowMessage(text, caption);
 }
 
 void TWindowHosts::OpenUrl(const QString& address)

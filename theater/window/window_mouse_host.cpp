@@ -197,12 +197,6 @@ double TWindowHosts::BandScale() const
     return w_.bars_ ? w_.bars_->BandScale() : 0;
 }
 
-void TWindowHosts::BandWindowPressed(const vcl::TPoint& point)
-{
-    if (w_.browserMouse_ && gElemManager)
-        w_.browserMouse_->PreviewBandMouseDown(gElemManager->DragAndDrop, point);
-}
-
 void TWindowHosts::ScrollBrowserByKeys(int amount, int speed)
 {
     ScrollBrowserStepped(amount, speed);

@@ -24,6 +24,7 @@
 #include "theater/window/power_events.h"
 #include "theater/window/theater_filters.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_new_user_adapter.h"
 
 void TWindowHosts::MainPictureFrame(std::unique_ptr<TMainFormDrawInfos> frame)
 {
@@ -74,12 +75,12 @@ void TWindowHosts::ScanMessage(win::WPARAM kind, TScanResult* result)
         delete result;
         return;
     }
-    noteScanStart(kind, *result);
+    w_.newUserAdapter_->noteScanStart(kind, *result);
     const bool finished = result->Finished && !result->SingleFile;
     const bool aborted = result->Aborted;
     w_.scanMerge_->Handle(unsigned(kind), result);
     if (finished)
-        noteScanEnd(aborted);
+        w_.newUserAdapter_->noteScanEnd(aborted);
 }
 
 void TWindowHosts::PictureDone(TPicInfo* record)

@@ -5,6 +5,7 @@
 #include "theater/window/window_hosts.h"
 
 #include "theater/window/frm_images.h"
+#include "theater/window/window_filters_adapter.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -93,6 +94,11 @@ void TWindowHosts::CalcLayout()
     w_.CalcLayout(false);
     // A resize ends the quick help.
     w_.LeaveQuickHelp();
+}
+
+void TWindowHosts::HideAlbumSearch()
+{
+    w_.filtersAdapter_->HideAlbumSearch();
 }
 
 void TWindowHosts::RedrawScreen(std::uint16_t flags)
