@@ -62,7 +62,9 @@
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/web_sites_page.h"
 #include "theater/window/window_auto_full_image_host.h"
+#include "theater/window/window_bars_adapter.h"
 #include "theater/window/window_drop_host.h"
+#include "theater/window/window_filters_adapter.h"
 #include "theater/window/window_filters_page_host.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_key_input_host.h"
@@ -72,6 +74,7 @@
 #include "theater/window/window_menus_host.h"
 #include "theater/window/window_mouse_adapter.h"
 #include "theater/window/window_navigation.h"
+#include "theater/window/window_new_user_adapter.h"
 #include "theater/window/window_options_pages_host.h"
 #include "theater/window/window_picture_adapter.h"
 #include "theater/window/window_play_bar_popup_host.h"
@@ -215,6 +218,14 @@ void TFrmImages::FormCreate()
     lyricsPageHost_ = std::make_unique<TLyricsPageWindowHost>(*this, *this, settings_, mainPainter_);
     autoFullImageHost_ = std::make_unique<TAutoFullImageWindowHost>(*this, common_, settings_, *hosts_,
                                                                     audio_, mainPainter_);
+    hosts_ = std::make_unique<TWindowHosts>(*this, common_);
+    filtersAdapter_ = std::make_unique<TFiltersAdapter>(*this, *hosts_, *hosts_, audio_, fileManager_, browser_,
+                                                        albumIterator_, navigation_);
+    barsAdapter_ = std::make_unique<TBarsAdapter>(*this, *this, *hosts_, *filtersAdapter_, shownAlbums_, browser_,
+                                                  filters_, navigation_, bitmaps_, browserMouse_);
+    newUserAdapter_ = std::make_unique<TNewUserAdapter>(
+        *this, common_, *this, *this, *hosts_, *hosts_, *filtersAdapter_, hello_, folderBrowser_, timers_,
+        fileManager_, organizer_, albumIterator_, filters_, bars_, navigation_, scanStatus_);
     createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.
@@ -288,9 +299,9 @@ void TFrmImages::createLibraryObjects()
     workers_ = std::make_unique<TAlbumWorkers>(*upkeepAdapter_);
     organizer_ = std::make_unique<TMultiAlbumOrganizer>();
     organizer_->LoadSettings(*gSettings);
-    firstRun_ = std::make_unique<TFirstRun>(this, *hosts_, *gSettings);
-    libraryLink_ = std::make_unique<TLibraryManagerLink>(*hosts_);
-    scanStatus_ = std::make_unique<TScanStatus>(this, *hosts_);
+    firstRun_ = std::make_unique<TFirstRun>(this, *newUserAdapter_, *gSettings);
+    libraryLink_ = std::make_unique<TLibraryManagerLink>(*newUserAdapter_);
+    scanStatus_ = std::make_unique<TScanStatus>(this, *newUserAdapter_);
     // The scan results reach the library through the upkeep, as the window's seam hands them on.
     scanMerge_ = std::make_unique<TScanResultMerge>(*fileManager_, *this);
     audio_->OnPlayStateChange = [this](TAudioManager*, int deck, int flags, int code, TSongInPlay* song) {

@@ -16,16 +16,16 @@
 #include "theater/window/full_screen_picture.h"
 #include "theater/window/quick_help_overlay.h"
 #include "theater/window/theater_filters.h"
-#include "theater/window/window_hosts.h"
+#include "theater/window/window_bars_adapter.h"
 #include "theater/window/window_navigation.h"
 
 #include <algorithm>
 
 void TFrmImages::createBars()
 {
-    navigation_ = std::make_unique<TWindowNavigation>(*this, *filters_);
+    navigation_ = std::make_unique<TWindowNavigation>(*this, *this, *this, *filters_);
     navigation_->Load(gMyFolder);
-    bars_ = std::make_unique<TFilterBars>(nullptr, *hosts_, *filters_);
+    bars_ = std::make_unique<TFilterBars>(nullptr, *barsAdapter_, *filters_);
     quickHelp_ = std::make_unique<TQuickHelpOverlay>();
     createFilterPopup();
     // The entries' visibility is stored once the options have been saved; before, the bars show

@@ -7,6 +7,7 @@
 #include "theater/window/delete_files.h"
 #include "theater/window/theater_filters.h"
 #include "theater/window/top_menu_commands.h"
+#include "theater/window/window_filters_adapter.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_top_menu_adapter.h"
 
@@ -14,7 +15,7 @@
 
 void TFrmImages::createFilters()
 {
-    filters_ = std::make_unique<TTheaterFilters>(nullptr, *hosts_, QDate::currentDate().year());
+    filters_ = std::make_unique<TTheaterFilters>(nullptr, *filtersAdapter_, QDate::currentDate().year());
     if (settings_.AlbumSort.IgnoreArtistThe)
         filters_->SetIgnoreArtistThe(true);
     albumIterator_->Filter = &filters_->Cache;
@@ -22,7 +23,7 @@ void TFrmImages::createFilters()
 
 void TFrmImages::DeleteFromDisk(const QStringList& files)
 {
-    DeleteFilesFromDisk(files, *hosts_);
+    DeleteFilesFromDisk(files, *filtersAdapter_);
 }
 
 void TFrmImages::TopMenuCommand(int Command, const vcl::TRect& ElemRect)

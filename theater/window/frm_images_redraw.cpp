@@ -17,7 +17,7 @@
 #include "theater/window/quick_help_overlay.h"
 #include "theater/window/redraw_regions.h"
 #include "theater/window/view_panels.h"
-#include "theater/window/window_hosts.h"
+#include "theater/window/window_filters_adapter.h"
 #include "theater/window/window_sizing.h"
 
 #include <QGuiApplication>
@@ -86,7 +86,7 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo>)
         if (!miniPlayer_) {
             FollowPlayingDeck();
             // A filter may have left the browser on an album it no longer shows.
-            hosts_->BrowserSkipToValidAlbum();
+            filtersAdapter_->BrowserSkipToValidAlbum();
         }
         // The mini strip registers all it shows on each paint. The maxi views keep their own
         // lists between paints, and in the strip those would take the clicks meant for it.

@@ -5,7 +5,7 @@
 
 #include "theater/window/frm_images.h"
 #include "theater/window/theater_filters.h"
-#include "theater/window/window_hosts.h"
+#include "theater/window/window_filters_adapter.h"
 
 namespace {
 constexpr char16_t kBackspace = 8;
@@ -13,16 +13,16 @@ constexpr char16_t kBackspace = 8;
 
 bool TFrmImages::SearchBoxKeyPress(QChar Key)
 {
-    if (!filters_ || !hosts_ || !hosts_->SearchBoxHasKeys())
+    if (!filters_ || !filtersAdapter_ || !filtersAdapter_->SearchBoxHasKeys())
         return false;
-    QString text = hosts_->SearchBoxText();
+    QString text = filtersAdapter_->SearchBoxText();
     if (Key == QChar(kBackspace))
         text.chop(1);
     else if (Key.isPrint())
         text += Key;
     else
         return false;
-    hosts_->ShowSearchBoxText(text);
+    filtersAdapter_->ShowSearchBoxText(text);
     filters_->eAlbumSearchChange(text);
     RedrawScreen(TTheaterViewServices::kRedrawNormal);
     return true;

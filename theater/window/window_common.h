@@ -2,10 +2,9 @@
 
 // TWindowCommon: the answers several of the theater window's adapters give alike, held once:
 // whether the program is closing, whether the window is the active one (gWindowActive, set by
-// the activation timers, read by the mouse), whether the window's input is blocked while the
-// library manager runs, and whether the album search box takes the typed characters (the
-// filters give it the keys, a resize takes them away). The repaint owed and the snapshot
-// refresh are the window's own (TTheaterWindow). Window thread only.
+// the activation timers, read by the mouse), and whether the window's input is blocked while
+// the library manager runs. The repaint owed and the snapshot refresh are the window's own
+// (TTheaterWindow). Window thread only.
 
 #include "foundation/process/program_globals.h"
 
@@ -20,11 +19,7 @@ public:
     bool InputBlocked() const { return inputBlocked_; }
     void SetInputBlocked(bool blocked) { inputBlocked_ = blocked; }
 
-    bool SearchBoxHasKeys() const { return searchBoxHasKeys_; }
-    void SetSearchBoxHasKeys(bool hasKeys) { searchBoxHasKeys_ = hasKeys; }
-
 private:
     bool windowActive_ = false;
     bool inputBlocked_ = false;
-    bool searchBoxHasKeys_ = false;
 };

@@ -6,18 +6,11 @@
 // questions (whether the program closes, a repaint owed, the snapshot refresh) are answered
 // once for every part. Private to the window (theater/window); window thread only.
 
-#include "theater/views/nav_history_item.h"
 #include "theater/window/command_protocol.h"
-#include "theater/window/delete_files.h"
-#include "theater/window/filter_bars.h"
-#include "theater/window/first_run.h"
-#include "theater/window/library_manager_link.h"
 #include "theater/window/mini_player_snapshot.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/play_state.h"
 #include "theater/window/playback_commands.h"
-#include "theater/window/scan_status.h"
-#include "theater/window/theater_filters.h"
 #include "theater/window/window_common.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_part.h"
@@ -48,16 +41,10 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TCDArtHost,
                            public TColorManagerHost,
                            public TEqualizerEngine,
-                           public TFirstRunHost,
-                           public TLibraryManagerHost,
-                           public TScanStatusHost,
-                           public TTheaterFiltersHost,
-                           public TDeleteFilesHost,
                            public TImageCacheFlushHost,
                            public TExtPlayerPageHost,
                            public TImageCachePageHost,
                            public TDiskCachePageHost,
-                           public TFilterBarsHost,
                            public TSaveImageToTagsHost {
 public:
     TWindowHosts(TFrmImages& window, TWindowCommon& common, TWindowPart<TResultsAdapter> results,
@@ -167,6 +154,7 @@ public:
     void NewSongInPlay(bool artistChanged) override;  // window_export_host.cpp
     void SongInPlayRefreshed() override;  // window_export_host.cpp
 
+    // The charts: window_hosts_charts.cpp.
     // TMiniPlayerSnapshotHost (window_command_host.cpp).
     bool TheaterRunning() const override;
     void LoadIntoPlayBar(const TCommandRecord& snapshot, bool theaterRunning) override;
@@ -204,66 +192,21 @@ public:
     void SetEqualizerEnabled(bool on) override;
     void SetAutoGain(int deck, bool on) override;
 
-    // TFirstRunHost and TLibraryManagerHost (window_newuser_host.cpp; the wait cursor is the
-    // filters').
-    void ShowWizard() override;
-    void BasicCheckNow() override;
-    void LaterStart() override;
-    void BlockInput(bool block) override;  // window_input_pages_host.cpp
-    bool LibraryManagerShowing() const override;
-    void RunLibraryManager(const QString& folder, TNotifyFolder notify) override;
-    // The browser's state around the library manager (window_bars_host.cpp).
-    void SaveBrowserState() override;
-    void RestoreBrowserState() override;
-    void RefreshLiveHistoryEntry() override;
-    void ExpandAllFolderLevels() override;
-    void ClearMainFilters() override;
-    void ApplyDefaultOrder() override;
-    bool HasCurrentAlbum() const override;
-    void ShowAllLibraryAlbums() override;
-    void ShowFromFirstAlbum() override;
-    void SetFolderFilter(const QString& folder, bool replace) override;
-    QString FirstStartDirectory() const override;
-    void StartFileManager() override;
 
 
 
 
 
 
+    void HideAlbumSearch() override;  // the search box's state is the filters adapter's
 
     // TWorkerResultHost: kind 5, the lyrics search's finished request (window_picture_host.cpp).
 
-    // ---- the filters and "Delete from disk" (window_filters_host.cpp) ------------------------
-    // TTheaterFiltersHost.
-    const TAlbumList& LibraryAlbums() override;
-    void LocateBrowserAlbum(TAlbum* album) override;
-    void BrowserFirstValidAlbum() override;
-    void BrowserSkipToValidAlbum() override;
-    void SetBrowserSearchMarker(int marker) override;
-    void RecordHistoryChange() override;
-    void RecordHistorySortChange() override;
-    void StepHistoryBack() override;
-    void ShowHelpMessage(int helpId) override;
-    void SetWaitCursor(bool on) override;
-    bool CtrlHeld() override;
-    bool LoadSimilarArtists(const QString& artist) override;
-    QString PlayingArtist() override;
     int ChartPosition(const TAlbum* album) override;  // window_hosts_charts.cpp
-    void SetSearchBoxActive(bool active, const QString& text) override;
-    QString SearchBoxText() override { return searchBoxText_; }
-    // The typed type-ahead text shown in the box, no search begun.
-    void ShowSearchBoxText(const QString& text) { searchBoxText_ = text; }
-    bool SearchBoxEnabled() override { return searchBoxEnabled_; }
-    // The box takes the typed characters: enabled by a click on it or a search, until the search
-    // ends or the box is hidden (a resize).
     bool SearchBoxHasKeys() const { return common_.SearchBoxHasKeys(); }
-    QStringList StartFolders() override;
-    void CancelFolderScan() override;
-    // TDeleteFilesHost.
-    bool AskYesNo(const QString& text, const QString& caption) override;
     void ShowMessage(const QString& text, const QString& caption) override;
 
+    // The message box is the "Delete from disk" one (the filters adapter's).
     // TImageCacheFlushHost (frm_images_caches.cpp).
     bool InForeground() const override;
     void FlushImageCache() override;
@@ -284,23 +227,6 @@ public:
     void ShowExtPlayerButton(bool show) override;
     void PlayersChanged(const QList<TExtPlayer>&) override {}  // the files popup has no "Open with" menu yet
 
-    // ---- the filter bars and the navigation history (window_bars_host.cpp) -----------------------
-    void RepaintBars() override;
-    bool MouseButtonHeld() override;
-    TNavHistory* History() override;
-    bool HistoryBack() override;
-    bool HistoryForward() override;
-    std::vector<TAlbum*> BrowserRowAlbums() override;
-    int CurrentOrder() override;
-    bool BrowserShowsTracks() override;
-    void SetBrowserShowsTracks(bool on) override;
-    bool ArtistShuffle() override;
-    void ToggleArtistShuffle() override;
-    void PlayNextAlbum() override;
-    void PreloadThumbnail(TAlbum* album) override;
-    int ImageCacheMax() override;
-    std::uint64_t FileTimeNow() override;
-    void BandWindowPressed(const vcl::TPoint& point) override;
 
     // ---- the upkeep timers' wiring (frm_images_upkeep_timers.cpp)
     void UpdateImageCacheInfo() override;
@@ -317,9 +243,4 @@ private:
     int lastPlayStateCode_ = 0;
     // The playing song the main picture followed last (compared only, never read).
     const TSong* followedSong_ = nullptr;
-    // The album search box's text and state, until the box itself is on the window.
-    QString searchBoxText_;
-    bool searchBoxEnabled_ = false;
-    // The browser's state the library manager's run returns to.
-    std::unique_ptr<TNavHistoryItem> browserStateBeforeManager_;
 };

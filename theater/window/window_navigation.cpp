@@ -1,8 +1,11 @@
 #include "theater/window/window_navigation.h"
 
 #include "platform/vcl/timer.h"
-#include "theater/window/frm_images.h"
+#include "theater/views/album_browser_window.h"
+#include "theater/views/theater_view_services.h"
 #include "theater/window/theater_filters.h"
+#include "theater/window/theater_settings.h"
+#include "theater/window/theater_window.h"
 #include "theater/window/window_timer.h"
 
 namespace {
@@ -11,8 +14,10 @@ const QString kHistoryFile = QStringLiteral("NavHistory.mpc");
 
 }  // namespace
 
-TWindowNavigation::TWindowNavigation(TFrmImages& window, TTheaterFilters& filters)
-    : vcl::TComponent(nullptr), History(*this), window_(window), filters_(filters)
+TWindowNavigation::TWindowNavigation(TTheaterWindow& window, TTheaterViewServices& views,
+                                     TAlbumBrowserWindow& browserWindow, TTheaterFilters& filters)
+    : vcl::TComponent(nullptr), History(*this), window_(window), views_(views), browserWindow_(browserWindow),
+      filters_(filters)
 {
     tmHistoryUpdateTimer
         = NewStoppedTimer(this, kHistoryUpdateMs, [this](vcl::TComponent*) { History.HandleUpdateTimer(); });
@@ -97,7 +102,7 @@ QString TWindowNavigation::GetFirstAlbumName()
 
 TAlbumListIterator* TWindowNavigation::GetCurrentAlbumIterator()
 {
-    return window_.GetCurrentAlbumIterator();
+    return browserWindow_.GetCurrentAlbumIterator();
 }
 
 int TWindowNavigation::GetPopularMinutesSpin()
@@ -117,5 +122,5 @@ bool TWindowNavigation::IsStarted()
 
 void TWindowNavigation::RedrawScreen()
 {
-    window_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }

@@ -5,20 +5,25 @@
 // side the history captures and restores (TNavHistoryWindow): the filters, the order, the search
 // and the browser's row. tmHistoryUpdate (5 s, running from the start) commits what scrolling
 // changed. The history lives in "NavHistory.mpc" of the user folder: loaded when the window is
-// made, saved when it closes. Window thread only.
+// made, saved when it closes. It reaches the window only for the settings' search switch and
+// the first show, the views' seam for the repaint, and the browser's window for its iterator.
+// Window thread only.
 
 #include "platform/vcl/component.h"
 #include "theater/views/nav_history.h"
 #include "theater/views/nav_history_window.h"
 
-class TFrmImages;
+class TAlbumBrowserWindow;
 class TTheaterFilters;
+class TTheaterViewServices;
+class TTheaterWindow;
 
 class TWindowNavigation final : public vcl::TComponent, public TNavHistoryWindow {
 public:
     static constexpr int kHistoryUpdateMs = 5000;
 
-    TWindowNavigation(TFrmImages& window, TTheaterFilters& filters);
+    TWindowNavigation(TTheaterWindow& window, TTheaterViewServices& views, TAlbumBrowserWindow& browserWindow,
+                      TTheaterFilters& filters);
     ~TWindowNavigation() override;
 
     TNavHistory History;
@@ -57,7 +62,9 @@ public:
 private:
     bool stepped(bool moved);
 
-    TFrmImages& window_;
+    TTheaterWindow& window_;
+    TTheaterViewServices& views_;
+    TAlbumBrowserWindow& browserWindow_;
     TTheaterFilters& filters_;
     bool restoring_ = false;
 };

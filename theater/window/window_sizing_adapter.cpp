@@ -9,7 +9,7 @@
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/theater_window.h"
-#include "theater/window/window_common.h"
+#include "theater/window/window_filters_adapter.h"
 
 #include <QWidget>
 
@@ -21,10 +21,10 @@ constexpr std::uint32_t kShowMaximized = 3;
 
 }  // namespace
 
-TSizingAdapter::TSizingAdapter(TTheaterWindow& window, TWindowCommon& common, TTheaterViewServices& views,
+TSizingAdapter::TSizingAdapter(TTheaterWindow& window, TWindowPart<TFiltersAdapter> searchBox, TTheaterViewServices& views,
                                TMainPictureBoxHost& pictureHost, TWindowPart<TMainPictureBox> mainBox,
                                TWindowPart<TMainPicturePainter> mainPainter)
-    : window_(window), common_(common), views_(views), pictureHost_(pictureHost), mainBox_(mainBox),
+    : window_(window), searchBox_(searchBox), views_(views), pictureHost_(pictureHost), mainBox_(mainBox),
       mainPainter_(mainPainter)
 {}
 
@@ -119,9 +119,8 @@ void TSizingAdapter::CalcLayout()
 
 void TSizingAdapter::HideAlbumSearch()
 {
-    // The hidden box loses the keys to the window (its text and its search stay); a click on
-    // it gives them back.
-    common_.SetSearchBoxHasKeys(false);
+    if (searchBox_)
+        searchBox_->HideAlbumSearch();
 }
 
 void TSizingAdapter::RedrawScreen(std::uint16_t flags)

@@ -3,8 +3,8 @@
 // TSizingAdapter: the theater window's side of its size (TWindowSizing): its placement as the
 // system keeps one, real full screen as Qt's full-screen state on the chosen monitor, the steps
 // of a resize and the window's opacity. It answers from the references below: the window's own
-// side (the form, the own frame, the quick help, the frame's hot zone), what the adapters share
-// (the album search box's keys), the views' seam (display mode, layout, repaint, off-screen
+// side (the form, the own frame, the quick help, the frame's hot zone), the album search box
+// (which loses the keys on a resize), the views' seam (display mode, layout, repaint, off-screen
 // bitmap), the main picture's host (its rectangle put on the screen) and the main picture's
 // box and painter. Those are all it may touch. Window thread only.
 
@@ -16,11 +16,11 @@ class TMainPictureBoxHost;
 class TMainPicturePainter;
 class TTheaterViewServices;
 class TTheaterWindow;
-class TWindowCommon;
+class TFiltersAdapter;
 
 class TSizingAdapter final : public TWindowSizingHost {
 public:
-    TSizingAdapter(TTheaterWindow& window, TWindowCommon& common, TTheaterViewServices& views,
+    TSizingAdapter(TTheaterWindow& window, TWindowPart<TFiltersAdapter> searchBox, TTheaterViewServices& views,
                    TMainPictureBoxHost& pictureHost, TWindowPart<TMainPictureBox> mainBox,
                    TWindowPart<TMainPicturePainter> mainPainter);
 
@@ -45,7 +45,7 @@ public:
 
 private:
     TTheaterWindow& window_;
-    TWindowCommon& common_;
+    TWindowPart<TFiltersAdapter> searchBox_;
     TTheaterViewServices& views_;
     TMainPictureBoxHost& pictureHost_;
     TWindowPart<TMainPictureBox> mainBox_;
