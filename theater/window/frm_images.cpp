@@ -61,11 +61,14 @@
 #include "theater/window/scrobbler_page.h"
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/web_sites_page.h"
+#include "theater/window/window_album_art_adapter.h"
+#include "theater/window/window_caches_adapter.h"
 #include "theater/window/window_drop_host.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
 #include "theater/window/window_menus_host.h"
 #include "theater/window/window_navigation.h"
+#include "theater/window/window_options_adapter.h"
 #include "theater/window/window_options_pages_host.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_scheme.h"
@@ -167,6 +170,11 @@ void TFrmImages::FormCreate()
 
     ReadTheaterSettings(*gSettings, TSettingsMoment::Create, settingsContext(), settings_);
     hosts_ = std::make_unique<TWindowHosts>(*this, common_);
+    optionsAdapter_ = std::make_unique<TOptionsAdapter>(
+        *this, *this, settings_, colors_, audio_, colorManager_, browser_, colorSchemePage_, playerControls_);
+    cachesAdapter_
+        = std::make_unique<TCachesAdapter>(*this, common_, *this, imageCacheManual_, bitmaps_, options_);
+    albumArtAdapter_ = std::make_unique<TAlbumArtAdapter>(common_, audio_);
     createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.

@@ -120,6 +120,9 @@ class TFiltersPage;
 class TFiltersPageHost;
 class TWorkerResultDispatcher;
 class TWindowHosts;
+class TOptionsAdapter;
+class TCachesAdapter;
+class TAlbumArtAdapter;
 class TWindowPopup;
 class TWindowSizing;
 class TWindowKeys;
@@ -577,6 +580,9 @@ private:
     // and what they share.
     TWindowCommon common_;
     std::unique_ptr<TWindowHosts> hosts_;
+    std::unique_ptr<TOptionsAdapter> optionsAdapter_;
+    std::unique_ptr<TCachesAdapter> cachesAdapter_;
+    std::unique_ptr<TAlbumArtAdapter> albumArtAdapter_;
     std::unique_ptr<TCommandProtocol> protocol_;
     std::unique_ptr<TNowPlaying> nowPlaying_;
     std::unique_ptr<TPlaybackCommands> playback_;
@@ -670,7 +676,6 @@ private:
     TImageNameOptions imageNames_;
     std::unique_ptr<TSaveImageToTags> saveImageToTags_;
     // The "Album Art" options page, made after the options panel.
-    friend class TAlbumArtPageWindowHost;
     void createAlbumArtPage();
     std::unique_ptr<TAlbumArtPageHost> albumArtPageHost_;
     std::unique_ptr<TAlbumArtPage> albumArtPage_;

@@ -67,11 +67,6 @@ void TWindowHosts::CheckCursorPosition()
     w_.mousePosCheck_->onMousePosCheck();
 }
 
-void TWindowHosts::UpdateImageCacheInfo()
-{
-    w_.UpdateImageCachePage();
-}
-
 // ---- sleep and waking ----------------------------------------------------------------------------
 
 void TWindowHosts::SetTimerEnabled(TPowerTimer timer, bool enabled)

@@ -32,14 +32,8 @@
 #include "theater/window/window_common.h"
 #include "theater/window/window_sizing.h"
 #include "theater/window/worker_results.h"
-// Sleep and language, the exports, the options' engines.
+// Sleep and language, the exports.
 #include "theater/window/cd_art_link.h"
-#include "theater/window/color_manager.h"
-#include "theater/window/disk_cache_page.h"
-#include "theater/window/equalizer_options.h"
-#include "theater/window/ext_player_page.h"
-#include "theater/window/image_cache_flush.h"
-#include "theater/window/image_cache_page.h"
 #include "theater/window/language_switch.h"
 #include "theater/window/power_events.h"
 #include "theater/window/scrobble_worker.h"
@@ -48,8 +42,6 @@
 #include "theater/window/hotkey_dispatcher.h"
 #include "theater/window/media_keys.h"
 #include "theater/window/mouse_pos_check.h"
-// The album-art options and the album picture saved into the tags.
-#include "theater/window/save_image_to_tags.h"
 
 class TCompilationRenderer;
 class TFrmImages;
@@ -68,8 +60,6 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TSleepTimerHost,
                            public TScrobbleHost,
                            public TCDArtHost,
-                           public TColorManagerHost,
-                           public TEqualizerEngine,
                            public TFirstRunHost,
                            public TLibraryManagerHost,
                            public TScanStatusHost,
@@ -86,13 +76,8 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TTopMenuHost,
                            public THotkeyHost,
                            public TMediaKeysHost,
-                           public TImageCacheFlushHost,
-                           public TExtPlayerPageHost,
-                           public TImageCachePageHost,
-                           public TDiskCachePageHost,
                            public TFilterBarsHost,
-                           public TMousePosCheckHost,
-                           public TSaveImageToTagsHost {
+                           public TMousePosCheckHost {
 public:
     TWindowHosts(TFrmImages& window, TWindowCommon& common) : w_(window), common_(common) {}
 
@@ -312,14 +297,6 @@ public:
     void SetPlayingRating(bool album, int rating) override;
     void ChangeVolume(int step) override;
 
-    // TColorManagerHost, TEqualizerEngine (window_options_host.cpp).
-    void ColorsChanged() override;
-    void SchemeChanged() override;
-    bool FirstShowDone() const override;
-    void SetEqualizerBand(int band, float gainDb) override;
-    void SetEqualizerEnabled(bool on) override;
-    void SetAutoGain(int deck, bool on) override;
-
     // TFirstRunHost and TLibraryManagerHost (window_newuser_host.cpp; the wait cursor is the
     // filters').
     void ShowWizard() override;
@@ -532,25 +509,6 @@ public:
     void RedrawScreenWith(int kind) override;
     // TMediaKeysHost (window_keys_host.cpp); the rest it shares with the hosts above.
     void ExecuteWindowCommand(int command) override;
-    // TImageCacheFlushHost (frm_images_caches.cpp).
-    bool InForeground() const override;
-    void FlushImageCache() override;
-    // TImageCachePageHost, TDiskCachePageHost (frm_images_caches.cpp); Closing is shared.
-    TMemoryFigures MemoryFigures() override;
-    int LoadedCovers() override;
-    std::int64_t LoadedCoverBytes() override;
-    TImageCachePage UpdateImageCache() override;
-    void LoadManualSettings() override;
-    void FlushCoversNow(int keep) override;
-    void ProcessMessages() override;
-    void SetDoneEnabled(bool enabled) override;
-    std::int64_t FreeDiskSpace() override;
-    void ThumbnailsDeleted() override;
-    // TExtPlayerPageHost (frm_images_internet.cpp); FirstShowDone is shared.
-    void SetExtPlayer(bool active, const QString& command) override;
-    void SetExtPlayerKinds(bool playlists, bool artists, bool albums, bool songs, int waitMs) override;
-    void ShowExtPlayerButton(bool show) override;
-    void PlayersChanged(const QList<TExtPlayer>&) override {}  // the files popup has no "Open with" menu yet
 
     // ---- the filter bars and the navigation history (window_bars_host.cpp) -----------------------
     void RepaintBars() override;
@@ -575,10 +533,6 @@ public:
     bool IsForegroundWindow() const override;
     vcl::TPoint ClientCursorPos() const override;
     void CheckRegionAt(const vcl::TPoint& point) override;
-    void UpdateImageCacheInfo() override;
-    // ---- the album picture saved into the songs' tags (frm_images_album_art.cpp) -----------------
-    int SuspendPlaybackOf(const QString& fileName) override;
-    void RestorePlaybackOf(int deck, const QString& fileName) override;
 
 private:
     TCompilationRenderer* current() const;
