@@ -61,8 +61,10 @@
 #include "theater/window/scrobbler_page.h"
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/web_sites_page.h"
+#include "theater/window/window_album_art_adapter.h"
 #include "theater/window/window_auto_full_image_host.h"
 #include "theater/window/window_bars_adapter.h"
+#include "theater/window/window_caches_adapter.h"
 #include "theater/window/window_drop_host.h"
 #include "theater/window/window_filters_adapter.h"
 #include "theater/window/window_filters_page_host.h"
@@ -75,6 +77,7 @@
 #include "theater/window/window_mouse_adapter.h"
 #include "theater/window/window_navigation.h"
 #include "theater/window/window_new_user_adapter.h"
+#include "theater/window/window_options_adapter.h"
 #include "theater/window/window_options_pages_host.h"
 #include "theater/window/window_picture_adapter.h"
 #include "theater/window/window_play_bar_popup_host.h"
@@ -226,6 +229,11 @@ void TFrmImages::FormCreate()
     newUserAdapter_ = std::make_unique<TNewUserAdapter>(
         *this, common_, *this, *this, *hosts_, *hosts_, *filtersAdapter_, hello_, folderBrowser_, timers_,
         fileManager_, organizer_, albumIterator_, filters_, bars_, navigation_, scanStatus_);
+    optionsAdapter_ = std::make_unique<TOptionsAdapter>(
+        *this, *this, settings_, colors_, audio_, colorManager_, browser_, colorSchemePage_, playerControls_);
+    cachesAdapter_
+        = std::make_unique<TCachesAdapter>(*this, common_, *this, imageCacheManual_, bitmaps_, options_);
+    albumArtAdapter_ = std::make_unique<TAlbumArtAdapter>(common_, audio_);
     createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.

@@ -131,6 +131,9 @@ class TPowerAdapter;
 class TFiltersAdapter;
 class TBarsAdapter;
 class TNewUserAdapter;
+class TOptionsAdapter;
+class TCachesAdapter;
+class TAlbumArtAdapter;
 class TWindowPopup;
 class TWindowSizing;
 class TWindowKeys;
@@ -606,6 +609,9 @@ private:
     std::unique_ptr<TFiltersAdapter> filtersAdapter_;
     std::unique_ptr<TBarsAdapter> barsAdapter_;
     std::unique_ptr<TNewUserAdapter> newUserAdapter_;
+    std::unique_ptr<TOptionsAdapter> optionsAdapter_;
+    std::unique_ptr<TCachesAdapter> cachesAdapter_;
+    std::unique_ptr<TAlbumArtAdapter> albumArtAdapter_;
     std::unique_ptr<TCommandProtocol> protocol_;
     std::unique_ptr<TNowPlaying> nowPlaying_;
     std::unique_ptr<TPlaybackCommands> playback_;
@@ -697,7 +703,6 @@ private:
     TImageNameOptions imageNames_;
     std::unique_ptr<TSaveImageToTags> saveImageToTags_;
     // The "Album Art" options page, made after the options panel.
-    friend class TAlbumArtPageWindowHost;
     void createAlbumArtPage();
     std::unique_ptr<TAlbumArtPageHost> albumArtPageHost_;
     std::unique_ptr<TAlbumArtPage> albumArtPage_;

@@ -3,15 +3,11 @@
 // picture saved into the tags of the album's songs, through the worker that releases a playing
 // song for the write. And the "Album Art" options page on the panel's sheets.
 
-#include "audio/audio_manager.h"
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/pic_info.h"
-#include "foundation/files/file_operations.h"
 #include "foundation/process/environment.h"
-#include "foundation/process/help_texts.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/album.h"
-#include "library/model/album_list_iterator.h"
 #include "library/model/song.h"
 #include "library/model/song_list.h"
 #include "platform/vcl/page_controls.h"
@@ -22,13 +18,15 @@
 #include "theater/window/options_panel.h"
 #include "theater/window/save_image_to_tags.h"
 #include "theater/window/theater_menus.h"
+#include "theater/window/window_album_art_adapter.h"
+#include "theater/window/window_album_art_page_host.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_menus_host.h"
 
 void TFrmImages::createAlbumArtParts()
 {
     imageNames_ = LoadImageNameOptions(*gSettings);
-    saveImageToTags_ = std::make_unique<TSaveImageToTags>(*hosts_);
+    saveImageToTags_ = std::make_unique<TSaveImageToTags>(*albumArtAdapter_);
 }
 
 void TFrmImages::closeAlbumArtParts()
@@ -83,50 +81,12 @@ void TWindowMenuHost::AlbumArtCommand(TAlbumArtMenuCommand command)
     w_.AlbumArtMenuCommand(command);
 }
 
-int TWindowHosts::SuspendPlaybackOf(const QString& fileName)
-{
-    return w_.audio_ ? SuspendPlaybackOfFile(*w_.audio_, fileName) : -1;
-}
-
-void TWindowHosts::RestorePlaybackOf(int deck, const QString& fileName)
-{
-    if (w_.audio_)
-        RestorePlaybackOfFile(*w_.audio_, deck, fileName);
-}
-
-// The page's reach into the window.
-class TAlbumArtPageWindowHost final : public TAlbumArtPageHost {
-public:
-    explicit TAlbumArtPageWindowHost(TFrmImages& window) : w_(window) {}
-
-    bool Started() const override { return w_.FirstShowDone(); }
-    bool AlbumArtTabShown() const override
-    {
-        const TOptionsPanel* panel = w_.OptionsPanel();
-        return panel && panel->tabAlbumArt->Widget() && panel->tabAlbumArt->Widget()->isVisible();
-    }
-    std::int64_t ImagesDriveFreeBytes() override { return GetImagesDriveFreeSpace(gImagesDir); }
-    void StartAlbumArtBatch(bool missingOnly) override
-    {
-        TAlbumListIterator* shown = w_.GetCurrentAlbumIterator();
-        if (!w_.bitmaps_ || !shown)
-            return;
-        auto albums = shown->CloneAlbumIterator();
-        w_.bitmaps_->SearchAlbums(QString(), true, albums.get(), !missingOnly);
-    }
-    void RedrawScreen() override { w_.RedrawScreen(0); }
-    QString HelpText(int id) override { return gHelpInfos ? gHelpInfos->GetHelpText(id) : QString(); }
-
-private:
-    TFrmImages& w_;
-};
-
 void TFrmImages::createAlbumArtPage()
 {
     if (!options_ || !bitmaps_)
         return;
     TOptionsPanel& p = *options_;
-    albumArtPageHost_ = std::make_unique<TAlbumArtPageWindowHost>(*this);
+    albumArtPageHost_ = std::make_unique<TAlbumArtPageWindowHost>(*this, *this, *this, options_, bitmaps_);
     albumArtPage_ = std::make_unique<TAlbumArtPage>(
         TAlbumArtSheets {p.ctrlAlbumArtPages, p.tabAlbumArtSearchOptions, p.tabAlbumArtSaveOptions,
                          p.tabAlbumArtFilenames, p.tabAlbumArtSearchNow},

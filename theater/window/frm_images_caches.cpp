@@ -5,7 +5,6 @@
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/pic_info.h"
 #include "foundation/process/environment.h"
-#include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "theater/window/closing_steps.h"
 #include "theater/window/disk_cache_page.h"
@@ -14,32 +13,29 @@
 #include "theater/window/image_cache_flush.h"
 #include "theater/window/image_cache_page.h"
 #include "theater/window/options_panel.h"
+#include "theater/window/window_caches_adapter.h"
 #include "theater/window/window_hosts.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QStorageInfo>
-#include <QWidget>
-
-#include <malloc.h>
+#include "theater/window/window_options_adapter.h"
 
 void TFrmImages::createCacheParts()
 {
-    imageCacheFlush_ = std::make_unique<TImageCacheFlush>(*hosts_);
+    imageCacheFlush_ = std::make_unique<TImageCacheFlush>(*cachesAdapter_);
     LoadImageCacheSettings(*gSettings, imageCacheManual_);
     if (!options_)
         return;
     imageCachePage_ = std::make_unique<TImageCacheOptionsPage>(
-        options_->tabOptSystemImageCache, *hosts_, settings_.ImageCacheAutomatic, imageCacheManual_);
+        options_->tabOptSystemImageCache, *cachesAdapter_, settings_.ImageCacheAutomatic, imageCacheManual_);
     options_->tabOptSystemImageCache->OnShow
         = [this](vcl::TComponent*) { imageCachePage_->tabImageCacheShow(); };
     options_->tabOptSystemImageCache->OnHide
         = [this](vcl::TComponent*) { imageCachePage_->tabImageCacheHide(); };
-    diskCachePage_ = std::make_unique<TDiskCachePage>(
-        options_->tabOptSystemDiskCache, *hosts_, TDiskCacheFolders {gHttpCacheDir, gThumbsDir, gImagesDir});
+    diskCachePage_
+        = std::make_unique<TDiskCachePage>(options_->tabOptSystemDiskCache, *cachesAdapter_,
+                                           TDiskCacheFolders {gHttpCacheDir, gThumbsDir, gImagesDir});
     options_->tabOptSystemDiskCache->OnShow
         = [this](vcl::TComponent*) { diskCachePage_->tabOptSystemDiskCacheShow(); };
-    extPlayerPage_ = std::make_unique<TExtPlayerPage>(options_->tabExtPlayer, *hosts_, settings_.ExtPlayer);
+    extPlayerPage_
+        = std::make_unique<TExtPlayerPage>(options_->tabExtPlayer, *optionsAdapter_, settings_.ExtPlayer);
 }
 
 TImageCachePage TFrmImages::UpdateImageCachePage()
@@ -64,77 +60,4 @@ void TFrmImages::closeCacheParts()
     RunClosingStep(QStringLiteral("image cache settings"), [this] {
         SaveImageCacheSettings(*gSettings, settings_.ImageCacheAutomatic, imageCacheManual_);
     });
-}
-
-// ---- the flush's host ---------------------------------------------------------------------------
-
-bool TWindowHosts::InForeground() const
-{
-    return QGuiApplication::applicationState() == Qt::ApplicationActive && w_.Widget()->isVisible();
-}
-
-void TWindowHosts::FlushImageCache()
-{
-    if (!w_.bitmaps_)
-        return;
-    w_.bitmaps_->FlushImageCache();
-    // The covers given back are large blocks the allocator would otherwise keep for the process:
-    // the flush is there so that the system gets the memory back while the user is away.
-    malloc_trim(0);
-}
-
-// ---- the cache pages' host -----------------------------------------------------------------------
-
-TMemoryFigures TWindowHosts::MemoryFigures()
-{
-    return ReadMemoryFigures();
-}
-
-int TWindowHosts::LoadedCovers()
-{
-    return w_.bitmaps_ ? w_.bitmaps_->GetLoadedCount(pkCover) : 0;
-}
-
-std::int64_t TWindowHosts::LoadedCoverBytes()
-{
-    return w_.bitmaps_ ? std::int64_t(w_.bitmaps_->LoadedBytes(pkCover)) : 0;
-}
-
-TImageCachePage TWindowHosts::UpdateImageCache()
-{
-    return w_.UpdateImageCachePage();
-}
-
-void TWindowHosts::LoadManualSettings()
-{
-    LoadImageCacheSettings(*gSettings, w_.imageCacheManual_);
-}
-
-void TWindowHosts::FlushCoversNow(int keep)
-{
-    if (w_.bitmaps_)
-        w_.bitmaps_->TrimTo(pkCover, keep);
-}
-
-void TWindowHosts::ProcessMessages()
-{
-    QCoreApplication::processEvents();
-}
-
-void TWindowHosts::SetDoneEnabled(bool enabled)
-{
-    if (w_.options_)
-        w_.options_->btnOptionsDone->SetEnabled(enabled);
-}
-
-std::int64_t TWindowHosts::FreeDiskSpace()
-{
-    return QStorageInfo(gAppDataDir).bytesAvailable();
-}
-
-void TWindowHosts::ThumbnailsDeleted()
-{
-    if (w_.bitmaps_)
-        w_.bitmaps_->FlushImageCache();
-    w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
 }

@@ -42,12 +42,15 @@
 #include "theater/window/mouse_input.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/options_panel.h"
+#include "theater/window/window_album_art_adapter.h"
 #include "theater/window/window_bars_adapter.h"
+#include "theater/window/window_caches_adapter.h"
 #include "theater/window/window_filters_adapter.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys_adapter.h"
 #include "theater/window/window_mouse_adapter.h"
 #include "theater/window/window_new_user_adapter.h"
+#include "theater/window/window_options_adapter.h"
 #include "theater/window/window_picture_adapter.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_power_adapter.h"
@@ -259,6 +262,9 @@ void TFrmImages::FormDestroy()
     newUserAdapter_.reset();
     barsAdapter_.reset();
     filtersAdapter_.reset();
+    optionsAdapter_.reset();
+    cachesAdapter_.reset();
+    albumArtAdapter_.reset();
     // A sheet of the options left showing hides once more when the form frees its controls,
     // after this window's members are gone: the handlers that reach them go first.
     if (options_) {

@@ -27,6 +27,7 @@
 #include "theater/window/color_manager.h"
 #include "theater/window/equalizer_options.h"
 #include "theater/window/http_cache_cleaner.h"
+#include "theater/window/image_cache_flush.h"
 #include "theater/window/language_switch.h"
 #include "theater/window/library_mosaic.h"
 #include "theater/window/media_keys.h"
@@ -38,6 +39,7 @@
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
 #include "theater/window/window_keys_adapter.h"
+#include "theater/window/window_options_adapter.h"
 #include "theater/window/window_power_adapter.h"
 
 #include <QDir>
@@ -48,8 +50,8 @@ void TFrmImages::createServiceParts()
 {
     power_ = std::make_unique<TPowerEvents>(*powerAdapter_);
     language_ = std::make_unique<TLanguageSwitch>(*powerAdapter_);
-    colorManager_
-        = std::make_unique<TColorManager>(nullptr, *hosts_, JoinPath(gGraphicsDir, QStringLiteral("Colors")));
+    colorManager_ = std::make_unique<TColorManager>(nullptr, *optionsAdapter_,
+                                                    JoinPath(gGraphicsDir, QStringLiteral("Colors")));
     gColorManager = colorManager_.get();
     colorManager_->Create(*gSettings);
     sleepTimer_ = std::make_unique<TSleepTimer>(nullptr, *powerAdapter_, settings_.SleepTimer);
@@ -64,7 +66,7 @@ void TFrmImages::createServiceParts()
         *scrobbler_, *hosts_, JoinPath(gLastFmDir, QStringLiteral("LastFMCache.txt")));
     scrobSub_ = std::make_unique<TScrobSubNotifier>(MakeSystemScrobSubBinding(), quintptr(Handle()));
     cdArt_ = std::make_unique<TCDArtLink>(*hosts_);
-    equalizer_ = std::make_unique<TEqualizerOptions>(*hosts_, settings_.FX);
+    equalizer_ = std::make_unique<TEqualizerOptions>(*optionsAdapter_, settings_.FX);
     // The limit is taken from the drive of the picture store.
     cacheCleaner_ = std::make_unique<THttpCacheCleaner>(gHttpCacheDir,
                                                         [] { return QStorageInfo(gImagesDir).bytesTotal(); });

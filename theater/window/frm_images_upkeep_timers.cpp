@@ -34,10 +34,3 @@ void TFrmImages::FormHide()
     if (!closed_)
         UpdateNowPlaying();
 }
-
-// ---- the image cache's figures -------------------------------------------------------------------
-
-void TWindowHosts::UpdateImageCacheInfo()
-{
-    w_.UpdateImageCachePage();
-}

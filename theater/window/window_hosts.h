@@ -17,17 +17,10 @@
 #include "theater/window/window_results_adapter.h"
 #include "theater/window/window_upkeep_adapter.h"
 // The exports, the options' engines.
+// Sleep and language, the exports.
 #include "theater/window/cd_art_link.h"
-#include "theater/window/color_manager.h"
-#include "theater/window/disk_cache_page.h"
-#include "theater/window/equalizer_options.h"
-#include "theater/window/ext_player_page.h"
-#include "theater/window/image_cache_flush.h"
-#include "theater/window/image_cache_page.h"
 #include "theater/window/scrobble_worker.h"
 // The mouse-position check.
-// The album-art options and the album picture saved into the tags.
-#include "theater/window/save_image_to_tags.h"
 
 class TCompilationRenderer;
 class TFrmImages;
@@ -39,13 +32,7 @@ class TWindowHosts final : public TTheaterCommandHost,
                            public TMiniPlayerSnapshotHost,
                            public TScrobbleHost,
                            public TCDArtHost,
-                           public TColorManagerHost,
-                           public TEqualizerEngine,
-                           public TImageCacheFlushHost,
-                           public TExtPlayerPageHost,
-                           public TImageCachePageHost,
-                           public TDiskCachePageHost,
-                           public TSaveImageToTagsHost {
+                           public TMousePosCheckHost {
 public:
     TWindowHosts(TFrmImages& window, TWindowCommon& common, TWindowPart<TResultsAdapter> results,
                  TWindowPart<TUpkeepAdapter> upkeep)
@@ -184,13 +171,6 @@ public:
     void SetPlayingRating(bool album, int rating) override;
     void ChangeVolume(int step) override;
 
-    // TColorManagerHost, TEqualizerEngine (window_options_host.cpp).
-    void ColorsChanged() override;
-    void SchemeChanged() override;
-    bool FirstShowDone() const override;
-    void SetEqualizerBand(int band, float gainDb) override;
-    void SetEqualizerEnabled(bool on) override;
-    void SetAutoGain(int deck, bool on) override;
 
 
 
@@ -207,32 +187,9 @@ public:
     void ShowMessage(const QString& text, const QString& caption) override;
 
     // The message box is the "Delete from disk" one (the filters adapter's).
-    // TImageCacheFlushHost (frm_images_caches.cpp).
-    bool InForeground() const override;
-    void FlushImageCache() override;
-    // TImageCachePageHost, TDiskCachePageHost (frm_images_caches.cpp); Closing is shared.
-    TMemoryFigures MemoryFigures() override;
-    int LoadedCovers() override;
-    std::int64_t LoadedCoverBytes() override;
-    TImageCachePage UpdateImageCache() override;
-    void LoadManualSettings() override;
-    void FlushCoversNow(int keep) override;
-    void ProcessMessages() override;
-    void SetDoneEnabled(bool enabled) override;
-    std::int64_t FreeDiskSpace() override;
-    void ThumbnailsDeleted() override;
-    // TExtPlayerPageHost (frm_images_internet.cpp); FirstShowDone is shared.
-    void SetExtPlayer(bool active, const QString& command) override;
-    void SetExtPlayerKinds(bool playlists, bool artists, bool albums, bool songs, int waitMs) override;
-    void ShowExtPlayerButton(bool show) override;
-    void PlayersChanged(const QList<TExtPlayer>&) override {}  // the files popup has no "Open with" menu yet
 
 
     // ---- the upkeep timers' wiring (frm_images_upkeep_timers.cpp)
-    void UpdateImageCacheInfo() override;
-    // ---- the album picture saved into the songs' tags (frm_images_album_art.cpp) -----------------
-    int SuspendPlaybackOf(const QString& fileName) override;
-    void RestorePlaybackOf(int deck, const QString& fileName) override;
 
 private:
     TCompilationRenderer* current() const;

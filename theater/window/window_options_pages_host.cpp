@@ -26,11 +26,12 @@
 #include "theater/views/album_history.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/lyrics_search.h"
 #include "theater/window/options_menu.h"
 #include "theater/window/options_pages.h"
 #include "theater/window/options_panel.h"
 #include "theater/window/playback_commands.h"
-#include "theater/window/window_hosts.h"
+#include "theater/window/window_options_adapter.h"
 
 #include <QWidget>
 
@@ -193,7 +194,7 @@ bool TOptionsPagesWindowHost::FirstShowDone() const
 void TOptionsPagesWindowHost::MainFontChanged()
 {
     w_.Font = vcl::FromQFont(w_.settings_.Gui.MainFont, w_.Font);
-    w_.hosts_->ColorsChanged();
+    w_.optionsAdapter_->ColorsChanged();
     w_.CalcLayout(false);
     w_.RedrawScreen(TTheaterViewServices::kRedrawAfterLayout);
 }
