@@ -61,12 +61,15 @@
 #include "theater/window/scrobbler_page.h"
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/web_sites_page.h"
+#include "theater/window/window_command_adapter.h"
 #include "theater/window/window_drop_host.h"
+#include "theater/window/window_exports_adapter.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
 #include "theater/window/window_menus_host.h"
 #include "theater/window/window_navigation.h"
 #include "theater/window/window_options_pages_host.h"
+#include "theater/window/window_play_adapter.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_scheme.h"
 #include "theater/window/window_sizing.h"
@@ -167,6 +170,14 @@ void TFrmImages::FormCreate()
 
     ReadTheaterSettings(*gSettings, TSettingsMoment::Create, settingsContext(), settings_);
     hosts_ = std::make_unique<TWindowHosts>(*this, common_);
+    playAdapter_ = std::make_unique<TPlayAdapter>(*this, common_, *this, settings_, renderers_, audio_,
+                                                  playerControls_, nowPlaying_, protocol_, timers_,
+                                                  mainPainter_, scrobSub_, scrobbler_, cdArt_);
+    commandAdapter_ = std::make_unique<TCommandAdapter>(*this, *this, settings_, *playAdapter_, audio_,
+                                                        playerControls_, nowPlaying_, miniSnapshot_,
+                                                        mainPicture_, mainPainter_, playlistCommands_);
+    exportsAdapter_
+        = std::make_unique<TExportsAdapter>(*this, common_, *this, settings_, audio_, scrobblerPage_);
     createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.
@@ -187,13 +198,13 @@ void TFrmImages::FormCreate()
 
     sizing_ = ComputeScreenSizing(screenSize(), kBrowserMargin, kWindowFrame, kCoverGap,
                                   miniPlayer_ ? 0 : settings_.Layout.AlbumCountUserCorrection);
-    protocol_ = std::make_unique<TCommandProtocol>(this, *hosts_, miniPlayer_);
-    nowPlaying_ = std::make_unique<TNowPlaying>(*hosts_, Handle(), gNowPlaying);
-    playback_ = std::make_unique<TPlaybackCommands>(*hosts_, miniPlayer_);
+    protocol_ = std::make_unique<TCommandProtocol>(this, *commandAdapter_, miniPlayer_);
+    nowPlaying_ = std::make_unique<TNowPlaying>(*playAdapter_, Handle(), gNowPlaying);
+    playback_ = std::make_unique<TPlaybackCommands>(*playAdapter_, miniPlayer_);
     results_ = std::make_unique<TWorkerResultDispatcher>(*hosts_);
     timers_ = std::make_unique<TBackgroundTimers>(this, *hosts_);
     if (miniPlayer_)
-        miniSnapshot_ = std::make_unique<TMiniPlayerSnapshot>(this, *hosts_, gNowPlaying);
+        miniSnapshot_ = std::make_unique<TMiniPlayerSnapshot>(this, *playAdapter_, gNowPlaying);
     else
         createLibraryObjects();
     createServiceParts();
@@ -249,7 +260,7 @@ void TFrmImages::createLibraryObjects()
         if (playState_)
             playState_->PlayStateChanged(deck, flags, code, song);
     };
-    playState_ = std::make_unique<TPlayStateHandler>(*hosts_);
+    playState_ = std::make_unique<TPlayStateHandler>(*playAdapter_);
     pictureServices_ = std::make_unique<TCoverPictureServices>();
     bitmaps_ = std::make_unique<TAlbumBitmaps>(Handle());
     gAlbumBitmaps = bitmaps_.get();

@@ -8,6 +8,7 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/main_picture_handles.h"
 #include "theater/window/main_picture_painter.h"
+#include "theater/window/window_command_adapter.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_timer.h"
 
@@ -18,7 +19,7 @@ public:
     bool Closing() const override { return gAppState > 1; }
     bool Started() const override { return w_.firstShowDone_; }
     bool AutoMaximize() const override { return w_.settings_.AlbumAnim.AutoMaximize; }
-    bool ActiveAndFocused() const override { return w_.hosts_->ApplicationActive(); }
+    bool ActiveAndFocused() const override { return w_.commandAdapter_->ApplicationActive(); }
     bool Playing() const override { return w_.audio_->GetPlayingSong() && w_.audio_->IsPlaying(); }
     bool FullScreenShown() const override { return w_.mainPainter_->IsFullScreenPic(); }
     bool ToggleFullscreenPic() override { return w_.mainPainter_->ToggleFullscreenPic(); }

@@ -42,7 +42,10 @@
 #include "theater/window/mouse_input.h"
 #include "theater/window/now_playing.h"
 #include "theater/window/options_panel.h"
+#include "theater/window/window_command_adapter.h"
+#include "theater/window/window_exports_adapter.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_play_adapter.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_sizing.h"
 
@@ -237,6 +240,9 @@ void TFrmImages::FormDestroy()
     if (TheaterHost() == this)
         SetTheaterHost(nullptr);
     hosts_.reset();
+    exportsAdapter_.reset();
+    commandAdapter_.reset();
+    playAdapter_.reset();
     // A sheet of the options left showing hides once more when the form frees its controls,
     // after this window's members are gone: the handlers that reach them go first.
     if (options_) {

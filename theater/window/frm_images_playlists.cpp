@@ -1,7 +1,7 @@
 // The window's side of the queue, playlist and play-more commands: the album menu's items on
-// the two song-list panels, the command protocol's play-more codes, the similar-artists shuffle
-// through the filters, a filter entry alone for its shuffle, random play of the browser's albums,
-// and the rating menu's "Delete Rating".
+// the two song-list panels, the similar-artists shuffle through the filters, a filter entry
+// alone for its shuffle, random play of the browser's albums, and the rating menu's "Delete
+// Rating". The command protocol's play-more codes reach the commands through its adapter.
 
 #include "covers/manager/album_bitmaps.h"
 #include "foundation/gui/window_helpers.h"
@@ -18,7 +18,6 @@
 #include "theater/window/playback_commands.h"
 #include "theater/window/playlist_commands.h"
 #include "theater/window/theater_filters.h"
-#include "theater/window/window_hosts.h"
 
 namespace {
 // The filter row's "Similar" entry.
@@ -112,10 +111,4 @@ void TFrmImages::ratingChanged(TModelItem* item)
     if (auto* album = dynamic_cast<TAlbum*>(item); album && filters_)
         filters_->Cache.ItemChanged(album);
     RedrawScreen(kRedrawNormal);
-}
-
-void TWindowHosts::PlayMore(int mode)
-{
-    if (w_.playlistCommands_)
-        w_.playlistCommands_->PlayMore(w_.GetLatestAlbum(), mode);
 }

@@ -19,6 +19,7 @@
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/cd_art_link.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/window_exports_adapter.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_timer.h"
 
@@ -93,7 +94,7 @@ int TWindowHosts::PictureFileEvent(const TDiskActionData& event)
     TAlbum* playing = PlayingAlbum();
     const bool ofPlaying
         = playing && gLibraryCompilation->Members->FindByFolder(event.GetFolder(), false) == playing;
-    const QString coverBefore = ofPlaying ? CoverFile(playing) : QString();
+    const QString coverBefore = ofPlaying ? w_.exportsAdapter_->CoverFile(playing) : QString();
 
     TPictureFileChanges link(*w_.bitmaps_, *w_.mainPicture_);
     TModelItem* item = nullptr;
@@ -119,7 +120,7 @@ int TWindowHosts::PictureFileEvent(const TDiskActionData& event)
     // The cover art display program shows the playing album's front cover: another file, or
     // the same file changed, is sent again at once.
     if (ofPlaying && w_.cdArt_) {
-        const QString coverAfter = CoverFile(playing);
+        const QString coverAfter = w_.exportsAdapter_->CoverFile(playing);
         const QString changed = event.ActionCode == TDiskActionData::kRenamed ? event.NewPath : event.Path;
         if (coverAfter != coverBefore || coverAfter.compare(changed, Qt::CaseInsensitive) == 0)
             w_.cdArt_->Update(true);

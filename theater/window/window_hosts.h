@@ -11,7 +11,6 @@
 #include "theater/window/album_workers.h"
 #include "theater/window/background_timers.h"
 #include "theater/window/browser_mouse.h"
-#include "theater/window/command_protocol.h"
 #include "theater/window/delete_files.h"
 #include "theater/window/filter_bars.h"
 #include "theater/window/first_run.h"
@@ -20,11 +19,7 @@
 #include "theater/window/lyrics_search.h"
 #include "theater/window/main_picture_box.h"
 #include "theater/window/main_picture_painter.h"
-#include "theater/window/mini_player_snapshot.h"
 #include "theater/window/mouse_input.h"
-#include "theater/window/now_playing.h"
-#include "theater/window/play_state.h"
-#include "theater/window/playback_commands.h"
 #include "theater/window/scan_status.h"
 #include "theater/window/theater_filters.h"
 #include "theater/window/top_menu_commands.h"
@@ -32,8 +27,7 @@
 #include "theater/window/window_common.h"
 #include "theater/window/window_sizing.h"
 #include "theater/window/worker_results.h"
-// Sleep and language, the exports, the options' engines.
-#include "theater/window/cd_art_link.h"
+// Sleep and language, the options' engines.
 #include "theater/window/color_manager.h"
 #include "theater/window/disk_cache_page.h"
 #include "theater/window/equalizer_options.h"
@@ -42,7 +36,6 @@
 #include "theater/window/image_cache_page.h"
 #include "theater/window/language_switch.h"
 #include "theater/window/power_events.h"
-#include "theater/window/scrobble_worker.h"
 #include "theater/window/sleep_timer.h"
 // The keys.
 #include "theater/window/hotkey_dispatcher.h"
@@ -54,20 +47,13 @@
 class TCompilationRenderer;
 class TFrmImages;
 
-class TWindowHosts final : public TTheaterCommandHost,
-                           public TPlaybackHost,
-                           public TPlayStateHost,
-                           public TNowPlayingHost,
-                           public TWorkerResultHost,
+class TWindowHosts final : public TWorkerResultHost,
                            public TBackgroundTimersHost,
-                           public TMiniPlayerSnapshotHost,
                            public TAlbumListUpkeepHost,
                            public TAlbumWorkersHost,
                            public TPowerHost,
                            public TLanguageSwitchHost,
                            public TSleepTimerHost,
-                           public TScrobbleHost,
-                           public TCDArtHost,
                            public TColorManagerHost,
                            public TEqualizerEngine,
                            public TFirstRunHost,
@@ -96,107 +82,32 @@ class TWindowHosts final : public TTheaterCommandHost,
 public:
     TWindowHosts(TFrmImages& window, TWindowCommon& common) : w_(window), common_(common) {}
 
-    // Shared by several parts.
+    // Shared by several parts (window_hosts_shared.cpp).
     bool Closing() const override;
     void SetRedrawNeeded() override;
     void UpdateNowPlaying() override;
-    void StopPlayback(int deck) override;
 
-    // TTheaterCommandHost (window_command_host.cpp).
-    win::HWND WindowHandle() const override;
-    void ShowAndActivate() override;
-    void CloseForm() override;
-    void TerminateProcessNow() override;
-    void MinimizeApplication() override;
-    void MaximizeApplication() override;
-    void HideInTray() override;
-    bool FormVisible() const override;
-    bool ApplicationActive() const override;
+    // Calls other hosts share by name with the command protocol's, the play's and the exports'
+    // hosts: answered by their adapters (window_hosts_shared.cpp).
     void BringApplicationToFront() override;
-    bool AddClient(win::HWND client) override;
-    void RemoveClient(win::HWND client) override;
-    void PostBroadcast(win::UINT message, win::WPARAM wParam, win::LPARAM lParam) override;
-    void PostToMiniPlayer(int code) override;
+    void HideInTray() override;
+    void MinimizeApplication() override;
     void Play() override;
     void PlayPause() override;
     void PlayNext(const QString& caller) override;
     void PlayPrevious() override;
     void ToggleMute() override;
-    void StartScan(bool forward) override;
-    void EndScan() override;
-    void ToggleFullscreenPicture() override;
-    void SeekSixth(bool forward) override;
-    void SeekPercent(int percent) override;
-    void ShowNextImage() override;
-    void ShowPreviousImage() override;
+    void SetVolume(int volume) override;
+    bool RatePlayingSong(int rating) override;
     void ShowArtistPicture() override;
     void ShowAlbumPicture() override;
-    void SetVolume(int volume) override;
-    bool EqualizerOn() const override;
-    void SetEqualizer(bool on) override;
-    bool AutoGainOn() const override;
-    void SetAutoGain(bool on) override;
-    bool RatePlayingSong(int rating) override;
-    void PlayMore(int mode) override;  // frm_images_playlists.cpp
     bool EnginePlaying() const override;
-    void PauseCurrentDeckNow() override;
-    void RestartCurrentDeck() override;
-    void RereadWaveVolume() override;
-    void FollowPlayingSong() override;  // window_main_picture_host.cpp
-    void ApplySnapshot() override;
-    void SetMiniUpdateInterval(int milliseconds) override;
-    void MiniHideInTray() override;
-
-    // TPlaybackHost (window_play_hosts.cpp).
     int CurrentDeck() const override;
-    bool DeckIdle(int deck) const override;
-    bool Paused() const override;
     TSong* LatestSong() const override;
-    TSong* PreviewSong() const override;
-    void ResumeWithFadeIn(int fadeMs) override;
-    void FadeOutAndPause(int fadeMs) override;
-    void EndPreview() override;
-    void StopDeck(int deck, int fadeMs) override;
-    void SetPreviewedSong(TSong* song) override;
-    void RestartPreviewedSong() override;
-    bool PlaySongIn(TRendererId renderer, TSong* song) override;
-    bool StartList(TRendererId renderer) override;
-    void PrepareFirstSong(TRendererId renderer) override;
-    bool PlayNextSong(TRendererId renderer) override;
-    bool PlayPreviousSong(TRendererId renderer) override;
     bool PostToTheater(int code) override;
-    void StartTheaterPlaying() override;
-
-    // TPlayStateHost (window_play_hosts.cpp).
-    void SetLastPlayStateCode(int code) override;
     bool RedrawNeeded() const override;
-    void RepaintNow() override;
-    void RepaintPosition() override;
-    void RequestRepaint(int level) override;
-    void MarkNewSongPicture() override;  // window_main_picture_host.cpp, with the next three
-    void MarkMainPictureRepaint() override;
-    void NotifyPlayState(int kind) override;
-    void ReportToCharts(const TChartReport& report) override;  // window_export_host.cpp
-    void RestartChartTimer() override;
-    void NotifyScrobSub(int code, TSongInPlay* song) override;  // window_export_host.cpp
-    void SetUserChangeMark(bool set) override;
-    bool FadeOverOnAutoChange() const override;
-    bool SingleBuffer() const override;
-    bool QueueNextSong(int deck, TSong* song) override;
-    bool HasCurrentRenderer() const override;
-    TRendererModes RendererModes() const override;
-    int RendererDeck() const override;
-    TSong* RendererPlayingSong() const override;
-    TSong* SongAfterPlaying(bool orFirst) override;
-    bool PlayNextSong(bool atEnd) override;
-    void AddPlayedSong(TSongInPlay* song) override;
-    void ShowPosition(TSongInPlay* song) override;
-
-    // TNowPlayingHost (window_play_hosts.cpp).
-    bool CanRefresh() const override;
-    TNowPlayingState NowPlayingState() const override;
-    void NewSongInPlay(bool artistChanged) override;  // window_export_host.cpp
-    void SongInPlayRefreshed() override;  // window_export_host.cpp
+    void Repaint() override;
+    void StopCurrentDeck() override;
 
     // TWorkerResultHost (window_result_host.cpp).
     void MainPictureFrame(std::unique_ptr<TMainFormDrawInfos> frame) override;
@@ -214,6 +125,8 @@ public:
     // A worker with an empty queue parks itself: the window has nothing to suspend.
     void WorkerQueueRanEmpty(const void*) override {}
     void DeckState(std::unique_ptr<TCheckStateInfo> item) override;
+    // Kind 3: to the scrobble worker.
+    void ScrobblerResult(std::unique_ptr<TScrobbleResult> result) override;
 
     // TBackgroundTimersHost (window_result_host.cpp).
     bool TheaterMode() const override;
@@ -234,13 +147,6 @@ public:
     int CachedAlbumCount() const override;
     void ShowInformation(const QString& text, const QString& caption) override;
     void EditStartDirs() override;
-
-    // TMiniPlayerSnapshotHost (window_command_host.cpp).
-    bool TheaterRunning() const override;
-    void LoadIntoPlayBar(const TCommandRecord& snapshot, bool theaterRunning) override;
-    int EngineVolume() const override;
-    void SetEngineVolume(int volume) override;
-    void Repaint() override;
 
     // TAlbumListUpkeepHost (window_upkeep_host.cpp).
     TAlbumList& ShownAlbums() override;
@@ -295,22 +201,6 @@ public:
     void HideOptionsWindow() override;  // window_hosts_links.cpp
     void SleepTimerChanged() override;
     void CloseBySleepTimer(TSleepAction action) override;
-
-    // TScrobbleHost, TCDArtHost and the play-state exports (window_export_host.cpp).
-    bool ExternalPlayerKeepsSongs() const override;
-    void PostScrobblerResult(std::unique_ptr<TScrobbleResult> result) override;
-    void RefreshScrobblerPage() override;  // window_input_pages_host.cpp
-    void ScrobblerResult(std::unique_ptr<TScrobbleResult> result) override;
-    bool SongInPlay(TCDCInfo& info) override;
-    QString CoverFile(const void* album) override;
-    TTrackInfo TrackTexts() override;
-    int PlayPositionSeconds() override;
-    QString TrackInfoPath() override;
-    void StopCurrentDeck() override;
-    void NextSong() override;
-    void PreviousSong() override;
-    void SetPlayingRating(bool album, int rating) override;
-    void ChangeVolume(int step) override;
 
     // TColorManagerHost, TEqualizerEngine (window_options_host.cpp).
     void ColorsChanged() override;
@@ -581,7 +471,6 @@ public:
     void RestorePlaybackOf(int deck, const QString& fileName) override;
 
 private:
-    TCompilationRenderer* current() const;
     // tmDelayedArtistRefresh: the artist pictures of the item of the last request.
     static constexpr int kArtistRefreshDelayMs = 1000;
     void artistRefreshTimer();
@@ -590,9 +479,6 @@ private:
 
     TFrmImages& w_;
     TWindowCommon& common_;
-    int lastPlayStateCode_ = 0;
-    // The playing song the main picture followed last (compared only, never read).
-    const TSong* followedSong_ = nullptr;
     // The album search box's text and state, until the box itself is on the window.
     QString searchBoxText_;
     bool searchBoxEnabled_ = false;

@@ -1,25 +1,16 @@
-// The window's answers that block the mouse while the library manager runs, and that keep two
-// options pages current: the scrobbler page after each submission result, and the album-browser
-// page's delayed-preview box after a language change.
+// The window's answers that block the mouse while the library manager runs, and that keep the
+// album-browser options page's delayed-preview box current after a language change.
 
 #include "foundation/process/languages.h"
 #include "platform/vcl/std_controls.h"
 #include "theater/window/album_browser_page.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/options_pages.h"
-#include "theater/window/scrobbler_page.h"
 #include "theater/window/window_hosts.h"
 
 void TWindowHosts::BlockInput(bool block)
 {
     common_.SetInputBlocked(block);
-}
-
-// A result shows on the page at once, not only at its next second.
-void TWindowHosts::RefreshScrobblerPage()
-{
-    if (w_.scrobblerPage_)
-        w_.scrobblerPage_->tmScrobblerUpdateTimer();
 }
 
 // The box reads as the delay label beside it; the language gives that label's text only.

@@ -1,15 +1,15 @@
 // TWindowHosts as the host of the key dispatcher and the media keys: the shortcuts' and hotkeys'
-// functions answered from the window, its engine, its renderers and its main picture (whose
-// commands the command protocol's picture codes share).
+// functions answered from the window, its engine, its renderers and its main picture (the
+// playback, volume, picture and tray calls it shares with the command protocol's host are in
+// window_hosts_shared.cpp).
 
 #include "audio/audio_manager.h"
-#include "covers/manager/main_picture.h"
 #include "foundation/process/environment.h"
 #include "foundation/process/instance_lookup.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/window/command_protocol.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/main_picture_painter.h"
-#include "theater/window/main_picture_timing.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
@@ -84,18 +84,6 @@ bool TWindowHosts::ShowsArtistPicture() const
     return w_.mainPainter_ && w_.mainPainter_->Mode() == 2;
 }
 
-void TWindowHosts::ShowAlbumPicture()
-{
-    if (w_.mainPainter_ && w_.mainPainter_->SetMode(1))
-        w_.RedrawScreen(MainPicFlags::kModeSwitch);
-}
-
-void TWindowHosts::ShowArtistPicture()
-{
-    if (w_.mainPainter_ && w_.mainPainter_->SetMode(2))
-        w_.RedrawScreen(MainPicFlags::kModeSwitch);
-}
-
 // The shortcut's caller repaints with the overlay's flags.
 bool TWindowHosts::ToggleLyricsOverlay()
 {
@@ -105,28 +93,6 @@ bool TWindowHosts::ToggleLyricsOverlay()
 bool TWindowHosts::ToggleArtistInfoOverlay()
 {
     return w_.mainPainter_ && w_.mainPainter_->ToggleArtistInfo();
-}
-
-void TWindowHosts::ToggleFullscreenPicture()
-{
-    if (w_.mainPainter_)
-        w_.mainPainter_->ToggleFullscreenPic();
-}
-
-void TWindowHosts::ShowNextImage()
-{
-    if (w_.mainPicture_) {
-        w_.mainPicture_->StepMainPicture(1);
-        w_.RedrawScreen(MainPicFlags::kNewPicture);
-    }
-}
-
-void TWindowHosts::ShowPreviousImage()
-{
-    if (w_.mainPicture_) {
-        w_.mainPicture_->StepMainPicture(-1);
-        w_.RedrawScreen(MainPicFlags::kNewPicture);
-    }
 }
 
 bool TWindowHosts::TheaterStarted() const

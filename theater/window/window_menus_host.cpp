@@ -25,6 +25,7 @@
 #include "theater/window/take_out.h"
 #include "theater/window/top_menu_commands.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_play_adapter.h"
 #include "theater/window/window_sizing.h"
 
 #include <QApplication>
@@ -407,7 +408,7 @@ void TWindowMenuHost::ToggleMaximized()
 
 bool TWindowMenuHost::PostToTheater(int code)
 {
-    return w_.hosts_->PostToTheater(code);
+    return w_.playAdapter_->PostToTheater(code);
 }
 
 void TWindowMenuHost::OpenTitleMenu(int zone)

@@ -17,6 +17,7 @@
 #include "theater/window/library_manager_link.h"
 #include "theater/window/theater_filters.h"
 #include "theater/window/window_hosts.h"
+#include "theater/window/window_play_adapter.h"
 
 void TFrmImages::EditStartDirs(const QString& Folder)
 {
@@ -64,7 +65,7 @@ void TWindowHosts::BasicCheckNow()
 
 void TWindowHosts::LaterStart()
 {
-    if (w_.arguments_.contains(QStringLiteral("/Play"), Qt::CaseInsensitive) && Paused())
+    if (w_.arguments_.contains(QStringLiteral("/Play"), Qt::CaseInsensitive) && w_.playAdapter_->Paused())
         w_.Play();
     w_.timers_->StartBasicCheck();
 }

@@ -13,6 +13,8 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/mini_player_snapshot.h"
 #include "theater/window/options_pages.h"
+#include "theater/window/playback_commands.h"
+#include "theater/window/window_command_adapter.h"
 #include "theater/window/window_hosts.h"
 
 #include <QWidget>
@@ -33,7 +35,7 @@ bool TWindowHosts::EnginePaused() const
 
 void TWindowHosts::PauseCurrentDeck()
 {
-    PauseCurrentDeckNow();
+    w_.commandAdapter_->PauseCurrentDeckNow();
 }
 
 bool TWindowHosts::ReadMiniPlayerRestart()
@@ -99,7 +101,7 @@ bool TWindowHosts::Playing() const
 
 void TWindowHosts::PausePlayback()
 {
-    PauseCurrentDeckNow();
+    w_.commandAdapter_->PauseCurrentDeckNow();
 }
 
 bool TWindowHosts::CanSuspend()

@@ -22,6 +22,7 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/main_picture_box.h"
 #include "theater/window/power_events.h"
+#include "theater/window/scrobble_worker.h"
 #include "theater/window/theater_filters.h"
 #include "theater/window/window_hosts.h"
 
@@ -94,6 +95,12 @@ void TWindowHosts::DeckState(std::unique_ptr<TCheckStateInfo> item)
 {
     if (w_.audio_)
         w_.audio_->HandleCheckState(item.release());
+}
+
+void TWindowHosts::ScrobblerResult(std::unique_ptr<TScrobbleResult> result)
+{
+    if (w_.scrobbleWorker_)
+        w_.scrobbleWorker_->ScrobblerResult(std::move(result));
 }
 
 // ---- background timers ---------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/window/frm_images.h"
+#include "theater/window/playback_commands.h"
 #include "theater/window/window_hosts.h"
 
 TAlbumList& TWindowHosts::ShownAlbums()
