@@ -65,7 +65,9 @@
 #include "theater/window/window_auto_full_image_host.h"
 #include "theater/window/window_bars_adapter.h"
 #include "theater/window/window_caches_adapter.h"
+#include "theater/window/window_command_adapter.h"
 #include "theater/window/window_drop_host.h"
+#include "theater/window/window_exports_adapter.h"
 #include "theater/window/window_filters_adapter.h"
 #include "theater/window/window_filters_page_host.h"
 #include "theater/window/window_hosts.h"
@@ -80,6 +82,7 @@
 #include "theater/window/window_options_adapter.h"
 #include "theater/window/window_options_pages_host.h"
 #include "theater/window/window_picture_adapter.h"
+#include "theater/window/window_play_adapter.h"
 #include "theater/window/window_play_bar_popup_host.h"
 #include "theater/window/window_playlist_commands_host.h"
 #include "theater/window/window_popup.h"
@@ -234,6 +237,14 @@ void TFrmImages::FormCreate()
     cachesAdapter_
         = std::make_unique<TCachesAdapter>(*this, common_, *this, imageCacheManual_, bitmaps_, options_);
     albumArtAdapter_ = std::make_unique<TAlbumArtAdapter>(common_, audio_);
+    playAdapter_ = std::make_unique<TPlayAdapter>(*this, common_, *this, settings_, renderers_, audio_,
+                                                  playerControls_, nowPlaying_, protocol_, timers_,
+                                                  mainPainter_, scrobSub_, scrobbler_, cdArt_);
+    commandAdapter_ = std::make_unique<TCommandAdapter>(*this, *this, settings_, *playAdapter_, audio_,
+                                                        playerControls_, nowPlaying_, miniSnapshot_,
+                                                        mainPicture_, mainPainter_, playlistCommands_);
+    exportsAdapter_
+        = std::make_unique<TExportsAdapter>(*this, common_, *this, settings_, audio_, scrobblerPage_);
     createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.
@@ -259,8 +270,13 @@ void TFrmImages::FormCreate()
     playback_ = std::make_unique<TPlaybackCommands>(*hosts_, miniPlayer_);
     results_ = std::make_unique<TWorkerResultDispatcher>(*resultsAdapter_);
     timers_ = std::make_unique<TBackgroundTimers>(this, *resultsAdapter_);
+    protocol_ = std::make_unique<TCommandProtocol>(this, *commandAdapter_, miniPlayer_);
+    nowPlaying_ = std::make_unique<TNowPlaying>(*playAdapter_, Handle(), gNowPlaying);
+    playback_ = std::make_unique<TPlaybackCommands>(*playAdapter_, miniPlayer_);
+    results_ = std::make_unique<TWorkerResultDispatcher>(*hosts_);
+    timers_ = std::make_unique<TBackgroundTimers>(this, *hosts_);
     if (miniPlayer_)
-        miniSnapshot_ = std::make_unique<TMiniPlayerSnapshot>(this, *hosts_, gNowPlaying);
+        miniSnapshot_ = std::make_unique<TMiniPlayerSnapshot>(this, *playAdapter_, gNowPlaying);
     else
         createLibraryObjects();
     createServiceParts();
@@ -316,7 +332,7 @@ void TFrmImages::createLibraryObjects()
         if (playState_)
             playState_->PlayStateChanged(deck, flags, code, song);
     };
-    playState_ = std::make_unique<TPlayStateHandler>(*hosts_);
+    playState_ = std::make_unique<TPlayStateHandler>(*playAdapter_);
     pictureServices_ = std::make_unique<TCoverPictureServices>();
     bitmaps_ = std::make_unique<TAlbumBitmaps>(Handle());
     gAlbumBitmaps = bitmaps_.get();

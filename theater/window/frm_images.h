@@ -6,8 +6,8 @@
 // manager, the element registry, the skins), the views (album browser, song-list panels,
 // play bar) and the window's parts (settings, command protocol, now-playing snapshot, play
 // state, playback commands, worker results, background timers; see README.md), wires them
-// together through the parts' host interfaces (window_hosts.h) and forwards only what outside
-// callers reach by the window's name.
+// together through the parts' host interfaces (the adapters, window_*_adapter.h and
+// window_hosts.h) and forwards only what outside callers reach by the window's name.
 //
 // Life cycle: the constructor runs FormCreate; the first Show runs the first show and the
 // delayed start-up (the library is loaded there, from the album cache and the start folders);
@@ -74,12 +74,14 @@ class TImageCacheFlush;
 class TImageCacheOptionsPage;
 class TDiskCachePage;
 class TExtPlayerPage;
+class TExportsAdapter;
 class TLanguageSwitch;
 class TPowerEvents;
 class TScrobbleWorker;
 class TScrobSubNotifier;
 class TSleepTimer;
 class TBrowserMouse;
+class TCommandAdapter;
 class TCommandProtocol;
 class TCompilation;
 class TCoverPictureServices;
@@ -100,6 +102,7 @@ class THoverHighlight;
 class TMiniPlayerSnapshot;
 class TMultiAlbumOrganizer;
 class TNowPlaying;
+class TPlayAdapter;
 class TPlaybackCommands;
 class TPlayerControls;
 class TPlayStateHandler;
@@ -612,6 +615,9 @@ private:
     std::unique_ptr<TOptionsAdapter> optionsAdapter_;
     std::unique_ptr<TCachesAdapter> cachesAdapter_;
     std::unique_ptr<TAlbumArtAdapter> albumArtAdapter_;
+    std::unique_ptr<TPlayAdapter> playAdapter_;
+    std::unique_ptr<TCommandAdapter> commandAdapter_;
+    std::unique_ptr<TExportsAdapter> exportsAdapter_;
     std::unique_ptr<TCommandProtocol> protocol_;
     std::unique_ptr<TNowPlaying> nowPlaying_;
     std::unique_ptr<TPlaybackCommands> playback_;

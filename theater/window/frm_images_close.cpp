@@ -45,6 +45,8 @@
 #include "theater/window/window_album_art_adapter.h"
 #include "theater/window/window_bars_adapter.h"
 #include "theater/window/window_caches_adapter.h"
+#include "theater/window/window_command_adapter.h"
+#include "theater/window/window_exports_adapter.h"
 #include "theater/window/window_filters_adapter.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys_adapter.h"
@@ -52,6 +54,7 @@
 #include "theater/window/window_new_user_adapter.h"
 #include "theater/window/window_options_adapter.h"
 #include "theater/window/window_picture_adapter.h"
+#include "theater/window/window_play_adapter.h"
 #include "theater/window/window_popup.h"
 #include "theater/window/window_power_adapter.h"
 #include "theater/window/window_results_adapter.h"
@@ -265,6 +268,9 @@ void TFrmImages::FormDestroy()
     optionsAdapter_.reset();
     cachesAdapter_.reset();
     albumArtAdapter_.reset();
+    exportsAdapter_.reset();
+    commandAdapter_.reset();
+    playAdapter_.reset();
     // A sheet of the options left showing hides once more when the form frees its controls,
     // after this window's members are gone: the handlers that reach them go first.
     if (options_) {

@@ -36,6 +36,7 @@
 #include "theater/window/scrobble_worker.h"
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/sleep_timer.h"
+#include "theater/window/window_exports_adapter.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
 #include "theater/window/window_keys_adapter.h"
@@ -63,9 +64,9 @@ void TFrmImages::createServiceParts()
     if (gProxyInfo)
         gProxyInfo->LoadSettings();
     scrobbleWorker_ = std::make_unique<TScrobbleWorker>(
-        *scrobbler_, *hosts_, JoinPath(gLastFmDir, QStringLiteral("LastFMCache.txt")));
+        *scrobbler_, *exportsAdapter_, JoinPath(gLastFmDir, QStringLiteral("LastFMCache.txt")));
     scrobSub_ = std::make_unique<TScrobSubNotifier>(MakeSystemScrobSubBinding(), quintptr(Handle()));
-    cdArt_ = std::make_unique<TCDArtLink>(*hosts_);
+    cdArt_ = std::make_unique<TCDArtLink>(*exportsAdapter_);
     equalizer_ = std::make_unique<TEqualizerOptions>(*optionsAdapter_, settings_.FX);
     // The limit is taken from the drive of the picture store.
     cacheCleaner_ = std::make_unique<THttpCacheCleaner>(gHttpCacheDir,

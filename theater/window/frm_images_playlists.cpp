@@ -39,8 +39,3 @@ void TFrmImages::ratingChanged(TModelItem* item)
     RedrawScreen(kRedrawNormal);
 }
 
-void TWindowHosts::PlayMore(int mode)
-{
-    if (w_.playlistCommands_)
-        w_.playlistCommands_->PlayMore(w_.GetLatestAlbum(), mode);
-}

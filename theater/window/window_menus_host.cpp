@@ -26,6 +26,7 @@
 #include "theater/window/top_menu_commands.h"
 #include "theater/window/window_hosts.h"
 #include "theater/window/window_mouse_adapter.h"
+#include "theater/window/window_play_adapter.h"
 #include "theater/window/window_sizing.h"
 
 #include <QApplication>
@@ -408,7 +409,7 @@ void TWindowMenuHost::ToggleMaximized()
 
 bool TWindowMenuHost::PostToTheater(int code)
 {
-    return w_.hosts_->PostToTheater(code);
+    return w_.playAdapter_->PostToTheater(code);
 }
 
 void TWindowMenuHost::OpenTitleMenu(int zone)
