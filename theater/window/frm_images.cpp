@@ -167,6 +167,13 @@ void TFrmImages::FormCreate()
 
     ReadTheaterSettings(*gSettings, TSettingsMoment::Create, settingsContext(), settings_);
     hosts_ = std::make_unique<TWindowHosts>(*this, common_);
+    menuHost_ = std::make_unique<TWindowMenuHost>(
+        *this, *this, settings_, layout_, *hosts_, *hosts_, language_, mouse_, browser_, menus_, viewPanels_,
+        displayModes_, windowSizing_, bitmaps_, mainPicture_, mainPainter_, lyricsSearch_, querySites_);
+    dropHost_ = std::make_unique<TWindowDropHost>(*this, *this, hover_, bitmaps_);
+    optionsPagesHost_ = std::make_unique<TOptionsPagesWindowHost>(*this, *this, settings_, *hosts_,
+                                                                  renderers_, shownAlbums_, options_,
+                                                                  optionsPages_, lyricsSearch_, fileManager_);
     createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.

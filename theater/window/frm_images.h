@@ -486,7 +486,7 @@ public:
     void pnlSettingsExit();
     // The hidden "Advanced Options" box: nothing.
     void cbOptionsAdvancedClick() {}
-    // ---- the options pages of the GUI, album browser, charts, audio and system (window_options_pages_host.cpp)
+    // ---- the options pages of the GUI, album browser, charts, audio and system (frm_images_options_pages.cpp)
     // Theater mode only, once: the pages made on these sheets (the autosave minute runs from then
     // on). The window makes them on its options panel at creation.
     void CreateOptionsPages(const TOptionsPageSheets& sheets);
@@ -514,7 +514,6 @@ protected:
 
 private:
     friend class TWindowHosts;
-    friend class TWindowDropHost;
 
     void FormCreate();
     void createLibraryObjects();
@@ -577,6 +576,12 @@ private:
     // and what they share.
     TWindowCommon common_;
     std::unique_ptr<TWindowHosts> hosts_;
+    // The menus, the View menu's panels, the display modes and the own frame.
+    std::unique_ptr<TWindowMenuHost> menuHost_;
+    // Drops from other programs and drags out to them.
+    std::unique_ptr<TWindowDropHost> dropHost_;
+    // The options pages of the GUI, album browser, charts and autosave, and the Options menu.
+    std::unique_ptr<TOptionsPagesWindowHost> optionsPagesHost_;
     std::unique_ptr<TCommandProtocol> protocol_;
     std::unique_ptr<TNowPlaying> nowPlaying_;
     std::unique_ptr<TPlaybackCommands> playback_;
@@ -711,7 +716,6 @@ private:
     std::unique_ptr<TfrmThOptions> optionsHost_;
 
     // Drops from other programs (frm_images_drop.cpp).
-    std::unique_ptr<TWindowDropHost> dropHost_;
     std::unique_ptr<TTheaterDrop> drop_;
     // Drags out (frm_images_drag.cpp), made at the first drag.
     std::unique_ptr<TTheaterDrag> drag_;
@@ -737,9 +741,7 @@ private:
     void mnArtistBrowseToClick();
     void mnArtistLoadAlbumsClick();
     // The menus, the View menu's panels and the display modes (frm_images_menus.cpp).
-    friend class TWindowMenuHost;
     void createMenusAndModes();
-    std::unique_ptr<TWindowMenuHost> menuHost_;
     TTheaterMenus* menus_ = nullptr;  // a component of the window
     std::unique_ptr<TViewPanels> viewPanels_;
     TDisplayModes* displayModes_ = nullptr;  // a component of the window
@@ -749,10 +751,8 @@ private:
     // painted again in the colours of the window's new active state (frm_images_frame.cpp).
     void registerMiniDragArea(const vcl::TRect& area);
     void frameActivationChanged();
-    // The options pages (window_options_pages_host.cpp), made on the panel's sheets.
+    // The options pages (frm_images_options_pages.cpp), made on the panel's sheets.
     void createOptionsPages();
-    friend class TOptionsPagesWindowHost;
-    std::unique_ptr<TOptionsPagesWindowHost> optionsPagesHost_;
     std::unique_ptr<TAudioManagerOptions> audioOptions_;
     std::unique_ptr<TOptionsPages> optionsPages_;
     std::unique_ptr<vcl::TPopupMenu> mainOptionsMenu_;

@@ -25,7 +25,6 @@
 #include "theater/window/save_image_to_tags.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/window_hosts.h"
-#include "theater/window/window_menus_host.h"
 
 void TFrmImages::createAlbumArtParts()
 {
@@ -78,11 +77,6 @@ void TFrmImages::AlbumArtMenuCommand(TAlbumArtMenuCommand command)
         ShowOptions(panel.tabAlbumArt, panel.ctrlAlbumArtPages, panel.tabAlbumArtFilenames);
         return;
     }
-}
-
-void TWindowMenuHost::AlbumArtCommand(TAlbumArtMenuCommand command)
-{
-    w_.AlbumArtMenuCommand(command);
 }
 
 int TWindowHosts::SuspendPlaybackOf(const QString& fileName)

@@ -1,8 +1,7 @@
 // The mini window's options menu (top-menu command 14, the options square of its top line): its
 // check marks from the display modes' options, shown at the cursor while the mouse-over check
-// rests (the fades must not run under an open menu), and each switch kept in the display modes
-// and in the settings the window writes when it closes. The program has one skin, in a fixed
-// folder: there is no list of skins to offer.
+// rests (the fades must not run under an open menu); its clicks are in window_mini_options.cpp.
+// The program has one skin, in a fixed folder: there is no list of skins to offer.
 
 #include "foundation/process/program_globals.h"
 #include "platform/vcl/menus.h"
@@ -11,7 +10,6 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/window_hosts.h"
-#include "theater/window/window_menus_host.h"
 #include "theater/window/window_popup.h"
 
 void TWindowHosts::ShowSkinsMenu()
@@ -31,33 +29,4 @@ void TWindowHosts::ShowSkinsMenu()
     // Unless "Exit" in the menu closed the window.
     if (gAppState <= 1)
         modes.tmMouseOver->SetEnabled(true);
-}
-
-void TWindowMenuHost::MiniOptionClick(TMiniOption option)
-{
-    TDisplayModes& modes = *w_.displayModes_;
-    TDisplayModeOptions& options = modes.Options;
-    auto& settings = w_.settings_.MiniPlayer;
-    switch (option) {
-    case TMiniOption::UseMainColors:
-        settings.UseMainColors = !settings.UseMainColors;
-        w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
-        return;
-    case TMiniOption::AutoFocus:
-        options.AutoFocus = settings.AutoFocus = !options.AutoFocus;
-        return;
-    case TMiniOption::FadeOut:
-        options.FadeOut = settings.SkinFadeOut = !options.FadeOut;
-        return;
-    case TMiniOption::AlwaysOnTop:
-        modes.ToggleAlwaysOnTop();
-        settings.AlwaysOnTop = options.AlwaysOnTop;
-        return;
-    case TMiniOption::HideFromTaskbar:
-        modes.ToggleHideFromTaskbar();
-        return;
-    case TMiniOption::ExitTheaterOnClose:
-        settings.ExitTheaterOnClose = !settings.ExitTheaterOnClose;
-        return;
-    }
 }
