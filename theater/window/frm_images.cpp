@@ -70,7 +70,6 @@
 #include "theater/window/window_exports_adapter.h"
 #include "theater/window/window_filters_adapter.h"
 #include "theater/window/window_filters_page_host.h"
-#include "theater/window/window_hosts.h"
 #include "theater/window/window_key_input_host.h"
 #include "theater/window/window_keys.h"
 #include "theater/window/window_keys_adapter.h"
@@ -189,62 +188,7 @@ void TFrmImages::FormCreate()
     ratingMenu_ = std::make_unique<vcl::TPopupMenu>(this);
 
     ReadTheaterSettings(*gSettings, TSettingsMoment::Create, settingsContext(), settings_);
-    hosts_ = std::make_unique<TWindowHosts>(*this, common_, resultsAdapter_, upkeepAdapter_);
-    resultsAdapter_ = std::make_unique<TResultsAdapter>(
-        *this, common_, *this, upkeepAdapter_, audio_, fileManager_, scanMerge_, scanStatus_, bitmaps_,
-        mainPicture_, mainBox_, browser_, upkeep_, workers_, filters_, power_, lyricsSearch_, scrobbleWorker_,
-        albumArtPage_);
-    upkeepAdapter_ = std::make_unique<TUpkeepAdapter>(
-        *this, common_, *this, *hosts_, *resultsAdapter_, shownAlbums_, albumIterator_, audio_, fileManager_,
-        organizer_, bitmaps_, mainPicture_, browser_, filters_, cdArt_, upkeep_);
-    powerAdapter_ = std::make_unique<TPowerAdapter>(
-        *this, common_, *this, *hosts_, *hosts_, audio_, tmDirtyCheck, mousePosCheck_, miniSnapshot_,
-        displayModes_, imageCacheFlush_, optionsPages_, optionsHost_);
-    pictureAdapter_ = std::make_unique<TPictureAdapter>(*this, common_, *this, *hosts_, *hosts_, audio_,
-                                                        mainPainter_, quickHelp_);
-    mouseAdapter_ = std::make_unique<TMouseAdapter>(*this, common_, *this, *this, *pictureAdapter_, renderers_, audio_,
-                                                    browser_, albumIterator_, filters_, bars_, popup_, hover_,
-                                                    windowSizing_, mousePosCheck_, autoFullImage_, mainBox_,
-                                                    menus_, menuHost_, albumPopup_, artistInfoPopup_);
-    sizingAdapter_ = std::make_unique<TSizingAdapter>(*this, common_, *this, *pictureAdapter_, mainBox_, mainPainter_);
-    keysAdapter_ = std::make_unique<TKeysAdapter>(*this, *this, *hosts_, *hosts_, *mouseAdapter_, *hosts_, protocol_,
-                                                  playback_, audio_, mainPainter_, keys_);
-    topMenuAdapter_ = std::make_unique<TTopMenuAdapter>(*this, *this, *this, settings_, *hosts_, *hosts_,
-                                                        *hosts_, popup_, menus_, displayModes_, menuHost_,
-                                                        fileManager_, albumArtPage_, options_, optionsHost_);
-    keyInputHost_ = std::make_unique<TKeyInputWindowHost>(
-        *this, *this, *mouseAdapter_, *mouseAdapter_, *mouseAdapter_,
-        [this](const QString& text) { hosts_->ShowSearchBoxText(text); }, browser_, albumIterator_,
-        shownAlbums_, filters_, browserMouse_, keys_, mainPainter_, quickHelp_);
-    playlistCommandsHost_
-        = std::make_unique<TPlaylistCommandsWindowHost>(*this, *this, filters_, albumIterator_, bitmaps_);
-    filtersPageHost_ = std::make_unique<TFiltersPageWindowHost>(*this, *this, browser_);
-    playBarPopupHost_ = std::make_unique<TPlayBarPopupWindowHost>(*this, *this, settings_, audio_,
-                                                                  sleepTimer_, extPlayerPage_);
-    lyricsPageHost_ = std::make_unique<TLyricsPageWindowHost>(*this, *this, settings_, mainPainter_);
-    autoFullImageHost_ = std::make_unique<TAutoFullImageWindowHost>(*this, common_, settings_, *hosts_,
-                                                                    audio_, mainPainter_);
-    hosts_ = std::make_unique<TWindowHosts>(*this, common_);
-    filtersAdapter_ = std::make_unique<TFiltersAdapter>(*this, *hosts_, *hosts_, audio_, fileManager_, browser_,
-                                                        albumIterator_, navigation_);
-    barsAdapter_ = std::make_unique<TBarsAdapter>(*this, *this, *hosts_, *filtersAdapter_, shownAlbums_, browser_,
-                                                  filters_, navigation_, bitmaps_, browserMouse_);
-    newUserAdapter_ = std::make_unique<TNewUserAdapter>(
-        *this, common_, *this, *this, *hosts_, *hosts_, *filtersAdapter_, hello_, folderBrowser_, timers_,
-        fileManager_, organizer_, albumIterator_, filters_, bars_, navigation_, scanStatus_);
-    optionsAdapter_ = std::make_unique<TOptionsAdapter>(
-        *this, *this, settings_, colors_, audio_, colorManager_, browser_, colorSchemePage_, playerControls_);
-    cachesAdapter_
-        = std::make_unique<TCachesAdapter>(*this, common_, *this, imageCacheManual_, bitmaps_, options_);
-    albumArtAdapter_ = std::make_unique<TAlbumArtAdapter>(common_, audio_);
-    playAdapter_ = std::make_unique<TPlayAdapter>(*this, common_, *this, settings_, renderers_, audio_,
-                                                  playerControls_, nowPlaying_, protocol_, timers_,
-                                                  mainPainter_, scrobSub_, scrobbler_, cdArt_);
-    commandAdapter_ = std::make_unique<TCommandAdapter>(*this, *this, settings_, *playAdapter_, audio_,
-                                                        playerControls_, nowPlaying_, miniSnapshot_,
-                                                        mainPicture_, mainPainter_, playlistCommands_);
-    exportsAdapter_
-        = std::make_unique<TExportsAdapter>(*this, common_, *this, settings_, audio_, scrobblerPage_);
+    createAdapters();
     createMenusAndModes();
     gAppState = 1;
     // The engine reads songs' files and albums through the library's song model.
@@ -265,16 +209,11 @@ void TFrmImages::FormCreate()
 
     sizing_ = ComputeScreenSizing(screenSize(), kBrowserMargin, kWindowFrame, kCoverGap,
                                   miniPlayer_ ? 0 : settings_.Layout.AlbumCountUserCorrection);
-    protocol_ = std::make_unique<TCommandProtocol>(this, *hosts_, miniPlayer_);
-    nowPlaying_ = std::make_unique<TNowPlaying>(*hosts_, Handle(), gNowPlaying);
-    playback_ = std::make_unique<TPlaybackCommands>(*hosts_, miniPlayer_);
-    results_ = std::make_unique<TWorkerResultDispatcher>(*resultsAdapter_);
-    timers_ = std::make_unique<TBackgroundTimers>(this, *resultsAdapter_);
     protocol_ = std::make_unique<TCommandProtocol>(this, *commandAdapter_, miniPlayer_);
     nowPlaying_ = std::make_unique<TNowPlaying>(*playAdapter_, Handle(), gNowPlaying);
     playback_ = std::make_unique<TPlaybackCommands>(*playAdapter_, miniPlayer_);
-    results_ = std::make_unique<TWorkerResultDispatcher>(*hosts_);
-    timers_ = std::make_unique<TBackgroundTimers>(this, *hosts_);
+    results_ = std::make_unique<TWorkerResultDispatcher>(*resultsAdapter_);
+    timers_ = std::make_unique<TBackgroundTimers>(this, *resultsAdapter_);
     if (miniPlayer_)
         miniSnapshot_ = std::make_unique<TMiniPlayerSnapshot>(this, *playAdapter_, gNowPlaying);
     else

@@ -122,7 +122,6 @@ class TPlaylistCommandsWindowHost;
 class TFiltersPage;
 class TFiltersPageWindowHost;
 class TWorkerResultDispatcher;
-class TWindowHosts;
 class TKeysAdapter;
 class TPictureAdapter;
 class TTopMenuAdapter;
@@ -504,7 +503,7 @@ public:
     void pnlSettingsExit();
     // The hidden "Advanced Options" box: nothing.
     void cbOptionsAdvancedClick() {}
-    // ---- the options pages of the GUI, album browser, charts, audio and system (window_options_pages_host.cpp)
+    // ---- the options pages of the GUI, album browser, charts, audio and system (frm_images_options_pages.cpp)
     // Theater mode only, once: the pages made on these sheets (the autosave minute runs from then
     // on). The window makes them on its options panel at creation.
     void CreateOptionsPages(const TOptionsPageSheets& sheets);
@@ -531,9 +530,6 @@ protected:
     virtual void FollowPlayingDeck();
 
 private:
-    friend class TWindowHosts;
-    friend class TWindowDropHost;
-
     void FormCreate();
     void createLibraryObjects();
     void createViews();
@@ -591,33 +587,42 @@ private:
     std::unique_ptr<vcl::TPopupMenu> albumPopup_;
     std::unique_ptr<vcl::TPopupMenu> ratingMenu_;
 
-    // The window's parts and their hosts: the adapters, each answering the hosts of one concern,
-    // and what they share.
+    // The adapters, each answering the hosts of one concern from references to what it uses
+    // (README.md lists them), and what they share; made first, in the order of createAdapters.
+    void createAdapters();
     TWindowCommon common_;
-    std::unique_ptr<TWindowHosts> hosts_;
+    std::unique_ptr<TPlayAdapter> playAdapter_;
+    std::unique_ptr<TCommandAdapter> commandAdapter_;
+    std::unique_ptr<TExportsAdapter> exportsAdapter_;
+    std::unique_ptr<TResultsAdapter> resultsAdapter_;
+    std::unique_ptr<TUpkeepAdapter> upkeepAdapter_;
+    std::unique_ptr<TFiltersAdapter> filtersAdapter_;
+    std::unique_ptr<TBarsAdapter> barsAdapter_;
+    std::unique_ptr<TPowerAdapter> powerAdapter_;
+    std::unique_ptr<TPictureAdapter> pictureAdapter_;
+    std::unique_ptr<TMouseAdapter> mouseAdapter_;
+    std::unique_ptr<TSizingAdapter> sizingAdapter_;
+    std::unique_ptr<TKeysAdapter> keysAdapter_;
+    std::unique_ptr<TNewUserAdapter> newUserAdapter_;
+    std::unique_ptr<TTopMenuAdapter> topMenuAdapter_;
+    std::unique_ptr<TOptionsAdapter> optionsAdapter_;
+    std::unique_ptr<TCachesAdapter> cachesAdapter_;
+    std::unique_ptr<TAlbumArtAdapter> albumArtAdapter_;
+    // The hosts of single parts: the menus, the View menu's panels, the display modes and the
+    // own frame; drops from other programs and drags out to them; the options pages of the GUI,
+    // album browser, charts and autosave, and the Options menu; the window's own keys; the
+    // queue and playlist commands; the "Filters" page; the play bar's menu; the "Lyrics" page;
+    // the automatic full-screen picture.
+    std::unique_ptr<TWindowMenuHost> menuHost_;
+    std::unique_ptr<TWindowDropHost> dropHost_;
+    std::unique_ptr<TOptionsPagesWindowHost> optionsPagesHost_;
     std::unique_ptr<TKeyInputWindowHost> keyInputHost_;
     std::unique_ptr<TPlaylistCommandsWindowHost> playlistCommandsHost_;
     std::unique_ptr<TFiltersPageWindowHost> filtersPageHost_;
     std::unique_ptr<TPlayBarPopupWindowHost> playBarPopupHost_;
     std::unique_ptr<TLyricsPageWindowHost> lyricsPageHost_;
     std::unique_ptr<TAutoFullImageWindowHost> autoFullImageHost_;
-    std::unique_ptr<TKeysAdapter> keysAdapter_;
-    std::unique_ptr<TPictureAdapter> pictureAdapter_;
-    std::unique_ptr<TTopMenuAdapter> topMenuAdapter_;
-    std::unique_ptr<TMouseAdapter> mouseAdapter_;
-    std::unique_ptr<TSizingAdapter> sizingAdapter_;
-    std::unique_ptr<TResultsAdapter> resultsAdapter_;
-    std::unique_ptr<TUpkeepAdapter> upkeepAdapter_;
-    std::unique_ptr<TPowerAdapter> powerAdapter_;
-    std::unique_ptr<TFiltersAdapter> filtersAdapter_;
-    std::unique_ptr<TBarsAdapter> barsAdapter_;
-    std::unique_ptr<TNewUserAdapter> newUserAdapter_;
-    std::unique_ptr<TOptionsAdapter> optionsAdapter_;
-    std::unique_ptr<TCachesAdapter> cachesAdapter_;
-    std::unique_ptr<TAlbumArtAdapter> albumArtAdapter_;
-    std::unique_ptr<TPlayAdapter> playAdapter_;
-    std::unique_ptr<TCommandAdapter> commandAdapter_;
-    std::unique_ptr<TExportsAdapter> exportsAdapter_;
+    // The parts.
     std::unique_ptr<TCommandProtocol> protocol_;
     std::unique_ptr<TNowPlaying> nowPlaying_;
     std::unique_ptr<TPlaybackCommands> playback_;
@@ -748,7 +753,6 @@ private:
     std::unique_ptr<TfrmThOptions> optionsHost_;
 
     // Drops from other programs (frm_images_drop.cpp).
-    std::unique_ptr<TWindowDropHost> dropHost_;
     std::unique_ptr<TTheaterDrop> drop_;
     // Drags out (frm_images_drag.cpp), made at the first drag.
     std::unique_ptr<TTheaterDrag> drag_;
@@ -774,9 +778,7 @@ private:
     void mnArtistBrowseToClick();
     void mnArtistLoadAlbumsClick();
     // The menus, the View menu's panels and the display modes (frm_images_menus.cpp).
-    friend class TWindowMenuHost;
     void createMenusAndModes();
-    std::unique_ptr<TWindowMenuHost> menuHost_;
     TTheaterMenus* menus_ = nullptr;  // a component of the window
     std::unique_ptr<TViewPanels> viewPanels_;
     TDisplayModes* displayModes_ = nullptr;  // a component of the window
@@ -786,10 +788,8 @@ private:
     // painted again in the colours of the window's new active state (frm_images_frame.cpp).
     void registerMiniDragArea(const vcl::TRect& area);
     void frameActivationChanged();
-    // The options pages (window_options_pages_host.cpp), made on the panel's sheets.
+    // The options pages (frm_images_options_pages.cpp), made on the panel's sheets.
     void createOptionsPages();
-    friend class TOptionsPagesWindowHost;
-    std::unique_ptr<TOptionsPagesWindowHost> optionsPagesHost_;
     std::unique_ptr<TAudioManagerOptions> audioOptions_;
     std::unique_ptr<TOptionsPages> optionsPages_;
     std::unique_ptr<vcl::TPopupMenu> mainOptionsMenu_;

@@ -20,7 +20,6 @@
 #include "theater/window/theater_menus.h"
 #include "theater/window/window_album_art_adapter.h"
 #include "theater/window/window_album_art_page_host.h"
-#include "theater/window/window_hosts.h"
 #include "theater/window/window_menus_host.h"
 
 void TFrmImages::createAlbumArtParts()
@@ -76,10 +75,6 @@ void TFrmImages::AlbumArtMenuCommand(TAlbumArtMenuCommand command)
     }
 }
 
-void TWindowMenuHost::AlbumArtCommand(TAlbumArtMenuCommand command)
-{
-    w_.AlbumArtMenuCommand(command);
-}
 
 void TFrmImages::createAlbumArtPage()
 {

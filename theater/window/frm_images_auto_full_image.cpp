@@ -6,7 +6,6 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/main_picture_handles.h"
 #include "theater/window/window_auto_full_image_host.h"
-#include "theater/window/window_hosts.h"
 #include "theater/window/window_timer.h"
 
 void TFrmImages::createAutoFullImage()

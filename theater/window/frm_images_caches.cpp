@@ -14,7 +14,6 @@
 #include "theater/window/image_cache_page.h"
 #include "theater/window/options_panel.h"
 #include "theater/window/window_caches_adapter.h"
-#include "theater/window/window_hosts.h"
 #include "theater/window/window_options_adapter.h"
 
 void TFrmImages::createCacheParts()

@@ -48,7 +48,6 @@
 #include "theater/window/window_command_adapter.h"
 #include "theater/window/window_exports_adapter.h"
 #include "theater/window/window_filters_adapter.h"
-#include "theater/window/window_hosts.h"
 #include "theater/window/window_keys_adapter.h"
 #include "theater/window/window_mouse_adapter.h"
 #include "theater/window/window_new_user_adapter.h"
@@ -261,7 +260,6 @@ void TFrmImages::FormDestroy()
     powerAdapter_.reset();
     upkeepAdapter_.reset();
     resultsAdapter_.reset();
-    hosts_.reset();
     newUserAdapter_.reset();
     barsAdapter_.reset();
     filtersAdapter_.reset();

@@ -11,20 +11,8 @@
 #include "theater/window/theater_drag.h"
 #include "theater/window/window_drop_host.h"
 
-QWidget* TWindowDropHost::DragWidget()
-{
-    return &w_.Surface();
-}
-
-QColor TWindowDropHost::FramesColor() const
-{
-    return vcl::ToQColor(w_.colors_.clrFrames.Color);
-}
-
 TTheaterDrag& TFrmImages::Drag()
 {
-    if (!dropHost_)
-        dropHost_ = std::make_unique<TWindowDropHost>(*this);
     if (!drag_)
         drag_ = std::make_unique<TTheaterDrag>(*dropHost_);
     return *drag_;

@@ -1,162 +1,16 @@
 // The window's side of drops from other programs: the drop target on the surface while the
-// window is in maxi mode, and the drop host that resolves the window's elements and does what
-// a drop asks.
+// window is in maxi mode; its drop host (window_drop_host.h) resolves the window's elements and
+// does what a drop asks.
 
-#include "covers/manager/album_bitmaps.h"
-#include "covers/store/full_image_manager.h"
-#include "covers/store/picture_order.h"
-#include "drawing/elems.h"
-#include "foundation/process/environment.h"
-#include "library/model/album_list.h"
-#include "library/model/album_texts.h"
-#include "library/model/compilation.h"
-#include "library/model/song.h"
-#include "online/lyrics/lyrics_store.h"
 #include "platform/vcl/surface.h"
-#include "tags/facade/mp3_tag.h"
-#include "theater/views/compilation_renderer.h"
 #include "theater/window/frm_images.h"
-#include "theater/window/hover_highlight.h"
-#include "theater/window/playback_commands.h"
 #include "theater/window/theater_drop.h"
 #include "theater/window/window_drop_host.h"
-
-#include <QFileInfo>
-
-namespace {
-
-// The highlight kinds the views give their drop targets.
-constexpr std::uint8_t kSongRowKind = 9;  // a song row: text, audio files
-constexpr std::uint8_t kPlaylistKind = 8;  // a playlist: audio files
-
-TAlbum* firstAlbumOf(TCompilation* playlist)
-{
-    if (!playlist || !playlist->Members)
-        return nullptr;
-    TAlbum* first = playlist->Members->GetAlbum(0);
-    return first ? first : playlist;
-}
-
-}  // namespace
-
-QPoint TWindowDropHost::ScreenToClient(const QPoint& Point) const
-{
-    return w_.Surface().mapFromGlobal(Point);
-}
-
-TElem* TWindowDropHost::HighlightDropElemAt(const QPoint& Point, unsigned Mask)
-{
-    return w_.hover_ ? w_.hover_->UpdateDropHighlight(Point, Mask) : nullptr;
-}
-
-bool TWindowDropHost::HasElemAt(const QPoint& Point) const
-{
-    return gElemManager && gElemManager->HasElemAt(Point);
-}
-
-void TWindowDropHost::EndDropHighlight()
-{
-    if (w_.hover_)
-        w_.hover_->EraseHoverHighlight(true, true);
-}
-
-void TWindowDropHost::RedrawScreen(int Flags)
-{
-    w_.RedrawScreen(Flags);
-}
-
-TDropObject TWindowDropHost::ResolveDropElem(const TElem& Elem)
-{
-    TDropObject target;
-    if (Elem.HighlightKind == kSongRowKind) {
-        target.Song = static_cast<TSong*>(Elem.HighlightData);
-        target.Album = target.Song ? target.Song->Album : nullptr;
-        return target;
-    }
-    if (Elem.HighlightKind == kPlaylistKind) {
-        target.Playlist = static_cast<TCompilation*>(Elem.HighlightData);
-        target.Album = firstAlbumOf(target.Playlist);
-        return target;
-    }
-    target.Album = static_cast<TAlbum*>(Elem.HighlightData);
-    if (Elem.PopupValue != 0)
-        target.Code = Elem.Param == 0 ? 1 : 2;
-    else if (Elem.Value >= 0)
-        target.Code = (w_.bitmaps_ ? w_.bitmaps_->Mode : 1) * 1000 + int(Elem.Value);
-    return target;
-}
-
-void TWindowDropHost::EditStartDirs(const QString& Folder)
-{
-    w_.EditStartDirs(Folder);
-}
-
-bool TWindowDropHost::WriteGenre(const QString& File, const QString& Genre)
-{
-    return TMP3Tag::WriteGenre(File, Genre);
-}
-
-bool TWindowDropHost::StorePictureFile(const QString& File, TAlbum* Album, int Kind)
-{
-    return TFullImageManager::StorePictureFile(File, Album, Kind, nullptr);
-}
-
-bool TWindowDropHost::MovePictureToPosition(const QString& File, int Position)
-{
-    return ::MovePictureToPosition(File, Position);
-}
-
-QString TWindowDropHost::ArtistPictureFolder()
-{
-    return TArtist::GetImageFolder(w_.GetLatestSong());
-}
-
-QString TWindowDropHost::AlbumPictureFolder(TAlbum* Album)
-{
-    return TFullImageManager::AlbumStoreFolder(Album);
-}
-
-TSong* TWindowDropHost::PlayingSong()
-{
-    return w_.GetPlayingSong();
-}
-
-void TWindowDropHost::SetSongLyrics(TSong* Song, const QString& Text)
-{
-    if (gLyricsStore && Song->Tag)
-        gLyricsStore->SetLyrics(*Song->Tag, Text);
-}
-
-void TWindowDropHost::AppendArtistText(TSong* Song, const QString& Text)
-{
-    if (gLyricsStore)
-        gLyricsStore->AddArtistText(Song->Artist(), Text, false);
-}
-
-void TWindowDropHost::AddFilesToPlaylist(TCompilation* Playlist, const QStringList& Files,
-                                         const QPoint& Point)
-{
-    for (const TRendererId id : {TRendererId::Playlist, TRendererId::Preview}) {
-        TCompilationRenderer* renderer = w_.Renderer(id);
-        if (renderer && renderer->GetDisplayedCompilation() == Playlist) {
-            renderer->InsertDroppedFiles(Playlist, Files, nullptr, Point, false);
-            return;
-        }
-    }
-    Playlist->AddSongFiles(Files, nullptr, Playlist, false);
-}
-
-QString TWindowDropHost::TempFolder()
-{
-    return gTempDir;
-}
 
 void TFrmImages::RegisterDropTarget()
 {
     if (miniPlayer_)
         return;
-    if (!dropHost_)
-        dropHost_ = std::make_unique<TWindowDropHost>(*this);
     if (!drop_)
         drop_ = std::make_unique<TTheaterDrop>(*dropHost_);
     drop_->RegisterDropTarget(&Surface());

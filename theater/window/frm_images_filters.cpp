@@ -8,7 +8,6 @@
 #include "theater/window/theater_filters.h"
 #include "theater/window/top_menu_commands.h"
 #include "theater/window/window_filters_adapter.h"
-#include "theater/window/window_hosts.h"
 #include "theater/window/window_top_menu_adapter.h"
 
 #include <QDate>

@@ -28,7 +28,6 @@ constexpr int kTitleMargin = 12;
 
 void TFrmImages::createMenusAndModes()
 {
-    menuHost_ = std::make_unique<TWindowMenuHost>(*this);
     displayModes_ = new TDisplayModes(this, *menuHost_, miniPlayer_);
     TDisplayModeOptions& options = displayModes_->Options;
     options.AlwaysOnTop = settings_.MiniPlayer.AlwaysOnTop;

@@ -37,7 +37,6 @@
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/sleep_timer.h"
 #include "theater/window/window_exports_adapter.h"
-#include "theater/window/window_hosts.h"
 #include "theater/window/window_keys.h"
 #include "theater/window/window_keys_adapter.h"
 #include "theater/window/window_options_adapter.h"

@@ -12,7 +12,6 @@
 #include "theater/window/mouse_input.h"
 #include "theater/window/playlist_commands.h"
 #include "theater/window/theater_filters.h"
-#include "theater/window/window_hosts.h"
 #include "theater/window/window_playlist_commands_host.h"
 
 void TFrmImages::createPlaylistCommands()

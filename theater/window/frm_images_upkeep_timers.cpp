@@ -6,7 +6,6 @@
 #include "theater/window/frm_images.h"
 #include "theater/window/image_cache_flush.h"
 #include "theater/window/mouse_pos_check.h"
-#include "theater/window/window_hosts.h"
 #include "theater/window/window_mouse_adapter.h"
 
 #include "platform/vcl/timer.h"

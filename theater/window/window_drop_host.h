@@ -2,17 +2,27 @@
 
 // The theater window's answers to its drop handling (frm_images_drop.cpp): the window's elements
 // resolved to what a drop lands on, and the library, picture store, lyrics store and views doing
-// what a drop asks; and to its drags out (frm_images_drag.cpp). Private to the window; window
-// thread only.
+// what a drop asks; and to its drags out (frm_images_drag.cpp). It may touch only what its
+// constructor is handed: the window's own side, the views' seam, the hover highlight and the
+// album pictures. Private to the window; window thread only.
 
 #include "theater/window/theater_drag.h"
 #include "theater/window/theater_drop.h"
+#include "theater/window/window_part.h"
 
-class TFrmImages;
+class TAlbumBitmaps;
+class THoverHighlight;
+class TTheaterViewServices;
+class TTheaterWindow;
 
 class TWindowDropHost final : public TTheaterDropHost, public TTheaterDragHost {
 public:
-    explicit TWindowDropHost(TFrmImages& Window) : w_(Window) {}
+    // The window makes its adapters before its parts: each part is read through the window's
+    // holder of it (window_part.h).
+    TWindowDropHost(TTheaterWindow& Window, TTheaterViewServices& Views, TWindowPart<THoverHighlight> Hover,
+                    TWindowPart<TAlbumBitmaps> Bitmaps)
+        : window_(Window), views_(Views), hover_(Hover), bitmaps_(Bitmaps)
+    {}
 
     QPoint ScreenToClient(const QPoint& Point) const override;
     TElem* HighlightDropElemAt(const QPoint& Point, unsigned Mask) override;
@@ -43,5 +53,8 @@ public:
     QColor FramesColor() const override;
 
 private:
-    TFrmImages& w_;
+    TTheaterWindow& window_;
+    TTheaterViewServices& views_;
+    TWindowPart<THoverHighlight> hover_;
+    TWindowPart<TAlbumBitmaps> bitmaps_;
 };

@@ -10,13 +10,15 @@
 #include "online/services/web_browser.h"
 #include "tags/facade/mp3_tag.h"
 #include "theater/dialogs/edit_text_form.h"
-#include "theater/window/frm_images.h"
+#include "theater/views/theater_view_services.h"
 #include "theater/window/lyrics_queue.h"
 #include "theater/window/lyrics_search.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/main_picture_timing.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/query_sites.h"
+#include "theater/window/screen_layout.h"
+#include "theater/window/theater_window.h"
 #include "theater/window/window_menus_host.h"
 
 #include <QClipboard>
@@ -57,9 +59,9 @@ private:
 
 void TWindowMenuHost::LyricsCommand(TLyricsMenuCommand command)
 {
-    const TPopupContext& popup = w_.Mouse().Popup;
-    TSong* song = popup.PopupSong ? popup.PopupSong : w_.GetLatestSong();
-    TAlbum* album = popup.PopupAlbum ? popup.PopupAlbum : w_.GetLatestAlbum();
+    const TPopupContext& popup = mouse_->Popup;
+    TSong* song = popup.PopupSong ? popup.PopupSong : views_.GetLatestSong();
+    TAlbum* album = popup.PopupAlbum ? popup.PopupAlbum : views_.GetLatestAlbum();
     switch (command) {
     case TLyricsMenuCommand::SongInstrumental:
         setSongLyrics(song, kInstrumental);
@@ -83,22 +85,22 @@ void TWindowMenuHost::LyricsCommand(TLyricsMenuCommand command)
         return;
     }
     case TLyricsMenuCommand::Copy:
-        if (w_.mainPainter_)
-            QGuiApplication::clipboard()->setText(w_.mainPainter_->Overlay.Lines().join(QLatin1Char('\n')));
+        if (mainPainter_)
+            QGuiApplication::clipboard()->setText(mainPainter_->Overlay.Lines().join(QLatin1Char('\n')));
         return;
     case TLyricsMenuCommand::SearchGoogle:
-        if (album && w_.querySites_ && w_.querySites_->LyricsSiteIndex >= 0)
-            RunWebQuery(1, w_.querySites_->Sites.Templates[w_.querySites_->LyricsSiteIndex],
-                        album->GetArtistText(), true, album->GetTitleOrFolder() + QStringLiteral(" lyrics"));
+        if (album && querySites_ && querySites_->LyricsSiteIndex >= 0)
+            RunWebQuery(1, querySites_->Sites.Templates[querySites_->LyricsSiteIndex], album->GetArtistText(),
+                        true, album->GetTitleOrFolder() + QStringLiteral(" lyrics"));
         return;
     case TLyricsMenuCommand::SearchSong:
     case TLyricsMenuCommand::SearchAllMissing:
     case TLyricsMenuCommand::SearchAllAgain:
         break;
     }
-    if (!w_.lyricsSearch_)
+    if (!lyricsSearch_)
         return;
-    TWorkerQueue queue(*w_.lyricsSearch_);
+    TWorkerQueue queue(*lyricsSearch_);
     if (command == TLyricsMenuCommand::SearchSong) {
         // A playlist's entry is no song of an album to search for.
         if (!(album && album->IsPlaylist()))
@@ -111,7 +113,7 @@ void TWindowMenuHost::LyricsCommand(TLyricsMenuCommand command)
         for (int i = 0; i < album->Songs->Count(); ++i)
             QueueLyricsSearch(album->Songs->GetSong(i), queue);
     }
-    w_.RedrawNeeded = true;
+    window_.MarkRedrawNeeded();
 }
 
 void TWindowMenuHost::setSongLyrics(TSong* song, const QString& text, bool redraw)
@@ -123,12 +125,13 @@ void TWindowMenuHost::setSongLyrics(TSong* song, const QString& text, bool redra
         song->LyricsState = kLyricsStateNone;
     else
         song->LyricsState = text == kInstrumental ? kLyricsStateInstrumental : kLyricsStateStored;
-    if (w_.mainPainter_ && song == w_.GetLatestSong() && w_.mainPainter_->Mode() == 1)
-        w_.mainPainter_->LoadLyricsOfSong(song);
+    if (mainPainter_ && song == views_.GetLatestSong() && mainPainter_->Mode() == 1)
+        mainPainter_->LoadLyricsOfSong(song);
     if (redraw)
-        w_.RedrawScreen(w_.mainPainter_ && w_.mainPainter_->OverlayOn() ? MainPicFlags::kOverlayText : 0);
+        views_.RedrawScreen(mainPainter_ && mainPainter_->OverlayOn() ? MainPicFlags::kOverlayText : 0,
+                            nullptr);
     else
-        w_.RedrawNeeded = true;
+        window_.MarkRedrawNeeded();
 }
 
 void TWindowMenuHost::setAlbumLyrics(TAlbum* album, const QString& text)
@@ -137,7 +140,7 @@ void TWindowMenuHost::setAlbumLyrics(TAlbum* album, const QString& text)
         return;
     for (int i = 0; i < album->Songs->Count(); ++i)
         setSongLyrics(album->Songs->GetSong(i), text, false);
-    w_.RedrawScreen(MainPicFlags::kOverlayText);
+    views_.RedrawScreen(MainPicFlags::kOverlayText, nullptr);
 }
 
 void TWindowMenuHost::editSongLyrics(TSong* song)
@@ -148,13 +151,12 @@ void TWindowMenuHost::editSongLyrics(TSong* song)
     // Half the picture box wide, in the overlay's font, centred on the window: the editor takes
     // the width and adds its margin.
     TfrmEditText editor(nullptr);
-    const int width = std::max(1, w_.Layout().MainImageRect.Width() / 2);
-    const vcl::TRect window = w_.BoundsRect();
+    const int width = std::max(1, layout_.MainImageRect.Width() / 2);
+    const vcl::TRect window = window_.Form().BoundsRect();
     const int outerWidth = width + kEditorMargin;
     editor.SetBounds(window.Left + (window.Width() - outerWidth) / 2,
                      window.Top + (window.Height() - editor.Height()) / 2, editor.Width(), editor.Height());
-    const TOverlaySettings overlay
-        = w_.mainPainter_ ? w_.mainPainter_->OverlaySettings() : TOverlaySettings();
+    const TOverlaySettings overlay = mainPainter_ ? mainPainter_->OverlaySettings() : TOverlaySettings();
     if (editor.EditText(text, &overlay.Font, -1, width))
         setSongLyrics(song, text);
 }

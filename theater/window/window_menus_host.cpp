@@ -9,6 +9,7 @@
 #include "library/model/song.h"
 #include "library/model/song_iterators.h"
 #include "online/lyrics/lyrics_store.h"
+#include "platform/vcl/bitmap.h"
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/surface.h"
@@ -16,17 +17,18 @@
 #include "theater/dialogs/to_go_form.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
+#include "theater/views/theater_view_services.h"
 #include "theater/window/cd_art_program.h"
-#include "theater/window/frm_images.h"
 #include "theater/window/language_switch.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/main_picture_timing.h"
 #include "theater/window/mouse_input.h"
+#include "theater/window/playback_commands.h"
+#include "theater/window/screen_layout.h"
 #include "theater/window/take_out.h"
+#include "theater/window/theater_settings.h"
+#include "theater/window/theater_window.h"
 #include "theater/window/top_menu_commands.h"
-#include "theater/window/window_hosts.h"
-#include "theater/window/window_mouse_adapter.h"
-#include "theater/window/window_play_adapter.h"
 #include "theater/window/window_sizing.h"
 
 #include <QApplication>
@@ -50,14 +52,31 @@ constexpr int kPictureDeletedFlags = 0x2001;
 
 }  // namespace
 
+TWindowMenuHost::TWindowMenuHost(TTheaterWindow& window, TTheaterViewServices& views,
+                                 TTheaterSettings& settings, TTheaterLayout& layout,
+                                 TTheaterMouseHost& mouseHost, TPlaybackHost& playbackHost,
+                                 TWindowPart<TLanguageSwitch> language, TWindowPart<TTheaterMouse> mouse,
+                                 TWindowPart<TAlbumBrowser> browser, TWindowPart<TTheaterMenus> menus,
+                                 TWindowPart<TViewPanels> viewPanels, TWindowPart<TDisplayModes> displayModes,
+                                 TWindowPart<TWindowSizing> windowSizing, TWindowPart<TAlbumBitmaps> bitmaps,
+                                 TWindowPart<TMainPicture> mainPicture,
+                                 TWindowPart<TMainPicturePainter> mainPainter,
+                                 TWindowPart<TLyricsSearch> lyricsSearch, TWindowPart<TQuerySites> querySites)
+    : window_(window), views_(views), settings_(settings), layout_(layout), mouseHost_(mouseHost),
+      playbackHost_(playbackHost), language_(language), mouse_(mouse), browser_(browser), menus_(menus),
+      viewPanels_(viewPanels), displayModes_(displayModes), windowSizing_(windowSizing), bitmaps_(bitmaps),
+      mainPicture_(mainPicture), mainPainter_(mainPainter), lyricsSearch_(lyricsSearch),
+      querySites_(querySites)
+{}
+
 void TWindowMenuHost::TopMenuCommand(int command)
 {
-    w_.TopMenuCommand(command, vcl::TRect());
+    window_.TopMenuCommand(command, vcl::TRect());
 }
 
 void TWindowMenuHost::HelpItemClick(vcl::TMenuItem* item)
 {
-    w_.Language().mnAboutClick(item);
+    language_->mnAboutClick(item);
 }
 
 void TWindowMenuHost::ShowOptions(int page, const QString& subPageControl, const QString& subPage)
@@ -65,39 +84,39 @@ void TWindowMenuHost::ShowOptions(int page, const QString& subPageControl, const
     // The panel's own page control picks the sheet; with -1 it stays on the page it shows.
     const QString sheet
         = page >= 0 && page < int(kOptionsPages.size()) ? QLatin1String(kOptionsPages[page]) : QString();
-    w_.ShowOptions(sheet, subPageControl.isEmpty() ? QString() : subPage);
+    views_.ShowOptions(sheet, subPageControl.isEmpty() ? QString() : subPage);
 }
 
 void TWindowMenuHost::ManageMusicLibrary()
 {
-    w_.EditStartDirs(QString());
+    window_.EditStartDirs(QString());
 }
 
 void TWindowMenuHost::BatchProcessFiles()
 {
-    w_.mnFilesBatchProcessClick();
+    window_.mnFilesBatchProcessClick();
 }
 
 void TWindowMenuHost::ViewMenuClick(int tag)
 {
-    if (!w_.viewPanels_)
+    if (!viewPanels_)
         return;
-    w_.viewPanels_->onMainViewClick(tag);
+    viewPanels_->onMainViewClick(tag);
     keepSwitches();
 }
 
 void TWindowMenuHost::AutoHideWhenMaximizedClick()
 {
-    if (!w_.viewPanels_)
+    if (!viewPanels_)
         return;
-    w_.viewPanels_->mnMainViewAutoHideWhenMaximizedClick();
+    viewPanels_->mnMainViewAutoHideWhenMaximizedClick();
     keepSwitches();
 }
 
 void TWindowMenuHost::keepSwitches()
 {
-    const TPanelSwitches& s = w_.viewPanels_->Switches;
-    TTheaterSettings& settings = w_.settings_;
+    const TPanelSwitches& s = viewPanels_->Switches;
+    TTheaterSettings& settings = settings_;
     settings.Panels.ArtistPlaylist0 = s.ShowArtistPlaylist;
     settings.Panels.CustomPlaylist0 = s.ShowCustomPlaylist;
     settings.Gui.AutoHidePanels = s.AutoHidePanels;
@@ -105,7 +124,7 @@ void TWindowMenuHost::keepSwitches()
     settings.Panels.ShowPlaylistHistory0 = s.ShowPlaylistHistory;
     settings.Panels.ShowArtistHistory0 = s.ShowArtistHistory;
     settings.ShowFolderFilterBar = s.ShowFolderFilterBar;
-    w_.menus_->SetViewChecks(s, settings.DisplayModes.ShowMiniPlayer);
+    menus_->SetViewChecks(s, settings.DisplayModes.ShowMiniPlayer);
 }
 
 void TWindowMenuHost::ShowMiniPlayerNow()
@@ -115,135 +134,140 @@ void TWindowMenuHost::ShowMiniPlayerNow()
 
 void TWindowMenuHost::ToggleTrayShowMini()
 {
-    w_.settings_.DisplayModes.ShowMiniPlayer = !w_.settings_.DisplayModes.ShowMiniPlayer;
-    w_.displayModes_->Options.TrayShowMini = w_.settings_.DisplayModes.ShowMiniPlayer;
-    if (w_.viewPanels_)
-        w_.menus_->SetViewChecks(w_.viewPanels_->Switches, w_.settings_.DisplayModes.ShowMiniPlayer);
+    settings_.DisplayModes.ShowMiniPlayer = !settings_.DisplayModes.ShowMiniPlayer;
+    displayModes_->Options.TrayShowMini = settings_.DisplayModes.ShowMiniPlayer;
+    if (viewPanels_)
+        menus_->SetViewChecks(viewPanels_->Switches, settings_.DisplayModes.ShowMiniPlayer);
 }
 
 void TWindowMenuHost::ToggleRealFullscreen()
 {
-    if (w_.windowSizing_)
-        w_.windowSizing_->ToggleRealFullscreen();
+    if (windowSizing_)
+        windowSizing_->ToggleRealFullscreen();
 }
 
 void TWindowMenuHost::ShowApplication(bool maximized)
 {
     if (maximized)
-        w_.Widget()->showMaximized();
+        window_.Form().Widget()->showMaximized();
     else
-        w_.Widget()->showMinimized();
+        window_.Form().Widget()->showMinimized();
 }
 
 void TWindowMenuHost::TakeOut()
 {
-    w_.mnToGoClick(w_.Mouse().Popup);
+    window_.mnToGoClick(mouse_->Popup);
 }
 
 void TWindowMenuHost::DeleteTargetFiles()
 {
     const std::unique_ptr<TSongListIterator> songs
-        = TakeOutSongs(w_.Mouse().Popup, w_.browser_ ? w_.browser_->GetSelectedSongs() : nullptr);
+        = TakeOutSongs(mouse_->Popup, browser_ ? browser_->GetSelectedSongs() : nullptr);
     if (!songs)
         return;
     QStringList files;
     for (TSongListIterator* it = songs->FirstSong(); it && it->CurrentSong(); it = it->NextSong(1))
         files << it->CurrentSong()->FullPath();
     if (!files.isEmpty())
-        w_.DeleteFromDisk(files);
+        window_.DeleteFromDisk(files);
 }
 
 void TWindowMenuHost::ManageAlbumFolder()
 {
-    if (const TAlbum* album = w_.Mouse().Popup.PopupAlbum)
-        w_.EditStartDirs(album->Folder);
+    if (const TAlbum* album = mouse_->Popup.PopupAlbum)
+        window_.EditStartDirs(album->Folder);
 }
 
 void TWindowMenuHost::PictureCommand(TPictureMenuCommand command)
 {
     if (command == TPictureMenuCommand::StoreInFiles) {
-        w_.mnImageStoreInFilesClick();
+        window_.mnImageStoreInFilesClick();
         return;
     }
-    if (!w_.mainPicture_ || !w_.bitmaps_)
+    if (!mainPicture_ || !bitmaps_)
         return;
-    TPictureFileChanges link(*w_.bitmaps_, *w_.mainPicture_);
+    TPictureFileChanges link(*bitmaps_, *mainPicture_);
     switch (command) {
     case TPictureMenuCommand::StoreInFiles:  // above: it needs no main picture
         return;
     case TPictureMenuCommand::SetFront:
-        w_.mainPicture_->UseMainPictureAsFront(&link);
+        mainPicture_->UseMainPictureAsFront(&link);
         break;
     case TPictureMenuCommand::Delete:
-        if (w_.mainPicture_->DeleteMainPicture(&link))
-            w_.RedrawScreen(kPictureDeletedFlags);
+        if (mainPicture_->DeleteMainPicture(&link))
+            views_.RedrawScreen(kPictureDeletedFlags, nullptr);
         return;
     case TPictureMenuCommand::Edit:
         // Linux has no "edit" verb: the desktop's handler of the file opens it.
-        if (const auto picture = w_.mainPicture_->GetAlbumCurrentPicture();
+        if (const auto picture = mainPicture_->GetAlbumCurrentPicture();
             picture && !picture->SourceFileName.isEmpty())
             QDesktopServices::openUrl(QUrl::fromLocalFile(picture->SourceFileName));
         return;
     }
-    w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
+}
+
+void TWindowMenuHost::AlbumArtCommand(TAlbumArtMenuCommand command)
+{
+    window_.AlbumArtMenuCommand(command);
 }
 
 bool TWindowMenuHost::Started() const
 {
-    return w_.FirstShowDone();
+    return window_.FirstShowDone();
 }
 
 int TWindowMenuHost::CurrentDeck() const
 {
-    return int(w_.currentRendererId());
+    return int(window_.CurrentRendererId());
 }
 
 int TWindowMenuHost::WindowWidth() const
 {
-    return w_.Width();
+    return window_.Form().Width();
 }
 
 int TWindowMenuHost::ScreenWidth() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size().width() : w_.Width();
+    return screen ? screen->size().width() : window_.Form().Width();
 }
 
 QRect TWindowMenuHost::AltImageRect() const
 {
-    return w_.layout_.MainImageRect.ToQRect();
+    return layout_.MainImageRect.ToQRect();
 }
 
 QRect TWindowMenuHost::TargetImageRect() const
 {
-    return w_.layout_.TargetImageRect.ToQRect();
+    return layout_.TargetImageRect.ToQRect();
 }
 
 void TWindowMenuHost::SetAltImageRect(const QRect& box)
 {
-    w_.layout_.MainImageRect = vcl::TRect::FromQRect(box);
+    layout_.MainImageRect = vcl::TRect::FromQRect(box);
 }
 
 void TWindowMenuHost::ExitFullscreenPic()
 {
-    if (w_.mainPainter_)
-        w_.mainPainter_->ExitFullscreenPic();
+    if (mainPainter_)
+        mainPainter_->ExitFullscreenPic();
 }
 
 void TWindowMenuHost::CalcLayout(int)
 {
     // The new layout shows at once: the slide of the box is not played yet.
-    w_.CalcLayout(false);
+    views_.CalcLayout(false);
 }
 
 void TWindowMenuHost::RedrawWith(int flags)
 {
-    w_.RedrawScreen(flags);
+    views_.RedrawScreen(flags, nullptr);
 }
 
 void TWindowMenuHost::SetPlaylistHistoryOption(bool on)
 {
-    if (TCompilationRenderer* renderer = w_.Renderer(TRendererId::Playlist)) {
+    if (TCompilationRenderer* renderer = window_.Renderer(TRendererId::Playlist)) {
         if (on)
             renderer->Options.Include(1);
         else
@@ -253,12 +277,13 @@ void TWindowMenuHost::SetPlaylistHistoryOption(bool on)
 
 QRect TWindowMenuHost::FrameRect() const
 {
-    return QRect(w_.Left(), w_.Top(), w_.Width(), w_.Height());
+    const vcl::TForm& form = window_.Form();
+    return QRect(form.Left(), form.Top(), form.Width(), form.Height());
 }
 
 void TWindowMenuHost::setWindowFlag(Qt::WindowType flag, bool on)
 {
-    QWidget* window = w_.Widget();
+    QWidget* window = window_.Form().Widget();
     if (window->windowFlags().testFlag(flag) == on)
         return;
     const bool shown = window->isVisible();
@@ -271,7 +296,7 @@ void TWindowMenuHost::PlaceWindow(const QRect& frame, TZOrder order)
 {
     if (order != TZOrder::Keep)
         SetZOrder(order);
-    w_.SetBounds(frame.left(), frame.top(), frame.width(), frame.height());
+    window_.Form().SetBounds(frame.left(), frame.top(), frame.width(), frame.height());
 }
 
 void TWindowMenuHost::SetZOrder(TZOrder order)
@@ -282,28 +307,28 @@ void TWindowMenuHost::SetZOrder(TZOrder order)
 void TWindowMenuHost::SetFrameless(bool frameless)
 {
     // The maxi window without the standard frame draws its own.
-    if (!frameless && w_.OwnFrameWanted()) {
-        w_.SetOwnFrame(w_.OwnFrameMargins());
+    if (!frameless && window_.OwnFrameWanted()) {
+        window_.Form().SetOwnFrame(window_.OwnFrameMargins());
         return;
     }
-    w_.SetOwnFrame(QMargins());
+    window_.Form().SetOwnFrame(QMargins());
     setWindowFlag(Qt::FramelessWindowHint, frameless);
 }
 
 bool TWindowMenuHost::IsMaximized() const
 {
-    return w_.Widget()->isMaximized();
+    return window_.Form().Widget()->isMaximized();
 }
 
 bool TWindowMenuHost::IsMinimized() const
 {
-    return w_.Widget()->isMinimized();
+    return window_.Form().Widget()->isMinimized();
 }
 
 void TWindowMenuHost::ShowMaximized()
 {
     // Before the first show the state waits for it.
-    QWidget* window = w_.Widget();
+    QWidget* window = window_.Form().Widget();
     if (window->isVisible())
         window->showMaximized();
     else
@@ -312,7 +337,7 @@ void TWindowMenuHost::ShowMaximized()
 
 void TWindowMenuHost::ShowNormal()
 {
-    QWidget* window = w_.Widget();
+    QWidget* window = window_.Form().Widget();
     if (window->isVisible())
         window->showNormal();
     else
@@ -327,21 +352,24 @@ void TWindowMenuHost::RaiseToGoWindow()
 
 void TWindowMenuHost::RedrawAll()
 {
-    w_.Offscreen.SetSize(w_.ClientWidth(), w_.ClientHeight());
-    w_.CalcLayout(false);
+    const vcl::TForm& form = window_.Form();
+    views_.OffscreenBitmap().SetSize(form.ClientWidth(), form.ClientHeight());
+    views_.CalcLayout(false);
     // The strip dropped the main picture's click regions: the maxi window takes its picture
     // again, without a fade, and the final frame brings them back.
-    w_.RedrawScreen(w_.displayMode_ == 1 ? TTheaterViewServices::kRedrawNormal : MainPicFlags::kReload);
+    views_.RedrawScreen(
+        views_.DisplayMode() == 1 ? TTheaterViewServices::kRedrawNormal : MainPicFlags::kReload, nullptr);
 }
 
 bool TWindowMenuHost::WindowVisible() const
 {
-    return w_.Widget()->isVisible() && !w_.Widget()->isMinimized();
+    const QWidget* window = window_.Form().Widget();
+    return window->isVisible() && !window->isMinimized();
 }
 
 bool TWindowMenuHost::CursorInClient() const
 {
-    const QWidget* surface = w_.vcl::TForm::Surface();
+    const QWidget* surface = window_.Form().Surface();
     return surface->rect().contains(surface->mapFromGlobal(vcl::GetCursorPos()));
 }
 
@@ -353,18 +381,18 @@ bool TWindowMenuHost::NoWindowOfProgramFocused() const
 void TWindowMenuHost::TakeFocus()
 {
     // The window manager may refuse it.
-    w_.Widget()->activateWindow();
+    window_.Form().Widget()->activateWindow();
 }
 
 bool TWindowMenuHost::SetWindowAlpha(int alpha)
 {
-    w_.Widget()->setWindowOpacity(alpha / 255.0);
+    window_.Form().Widget()->setWindowOpacity(alpha / 255.0);
     return true;
 }
 
 bool TWindowMenuHost::TheaterMode() const
 {
-    return !w_.miniPlayer_;
+    return !window_.MiniPlayer();
 }
 
 bool TWindowMenuHost::TrayAvailable() const
@@ -379,17 +407,17 @@ void TWindowMenuHost::ShowCDArt()
 
 void TWindowMenuHost::HideWindow()
 {
-    w_.Hide();
+    window_.Form().Hide();
 }
 
 void TWindowMenuHost::MinimizeApplication()
 {
-    w_.Widget()->showMinimized();
+    window_.Form().Widget()->showMinimized();
 }
 
 void TWindowMenuHost::RefreshSnapshot()
 {
-    w_.UpdateNowPlaying();
+    window_.UpdateNowPlaying();
 }
 
 void TWindowMenuHost::ShowMiniPlayer()
@@ -399,20 +427,20 @@ void TWindowMenuHost::ShowMiniPlayer()
 
 void TWindowMenuHost::ExitTheater()
 {
-    w_.TopMenuCommand(TopMenu::kExit, vcl::TRect());
+    window_.TopMenuCommand(TopMenu::kExit, vcl::TRect());
 }
 
 void TWindowMenuHost::ToggleMaximized()
 {
-    w_.mouseAdapter_->ToggleMaximized();
+    mouseHost_.ToggleMaximized();
 }
 
 bool TWindowMenuHost::PostToTheater(int code)
 {
-    return w_.playAdapter_->PostToTheater(code);
+    return playbackHost_.PostToTheater(code);
 }
 
 void TWindowMenuHost::OpenTitleMenu(int zone)
 {
-    w_.OpenTitleMenu(zone);
+    window_.OpenTitleMenu(zone);
 }

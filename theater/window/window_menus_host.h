@@ -1,31 +1,58 @@
 #pragma once
 
 // The theater window's side of its menus (theater_menus.h), of the View menu's panel switches
-// (view_panels.h), of its display modes (display_modes.h) and of its own frame (window_frame.h): each answer is the window's own
-// operation, on the context of the last right click where the album menu asks. Private to the
-// window; window thread only.
+// (view_panels.h), of its display modes (display_modes.h) and of its own frame (window_frame.h):
+// each answer is an operation of the window's form, its views or its parts, on the context of the
+// last right click where the album menu asks. It may touch only what its constructor is handed:
+// the window's own side, the views' seam, the settings and the layout, the parts listed below,
+// and the mouse's and the playback's hosts for the frame's maximise switch and its posted
+// commands. Private to the window; window thread only.
 
 #include "platform/xdg/open_with.h"
 #include "theater/window/display_modes.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/view_panels.h"
 #include "theater/window/window_frame.h"
+#include "theater/window/window_part.h"
 
 #include <QList>
 
 #include <map>
 
 class TAlbum;
-class TFrmImages;
+class TAlbumBitmaps;
+class TAlbumBrowser;
+class TLanguageSwitch;
+class TLyricsSearch;
+class TMainPicture;
+class TMainPicturePainter;
+class TPlaybackHost;
 class TSong;
+class TTheaterMouse;
+class TTheaterMouseHost;
+class TTheaterViewServices;
+class TTheaterWindow;
+class TWindowSizing;
 struct TAlbumPopupFacts;
+struct TQuerySites;
+struct TTheaterLayout;
+struct TTheaterSettings;
 
 class TWindowMenuHost final : public TTheaterMenusHost,
                               public TViewPanelsHost,
                               public TDisplayModesHost,
                               public TWindowFrameHost {
 public:
-    explicit TWindowMenuHost(TFrmImages& window) : w_(window) {}
+    // The window makes its adapters before its parts: each part is read through the window's
+    // holder of it (window_part.h).
+    TWindowMenuHost(TTheaterWindow& window, TTheaterViewServices& views, TTheaterSettings& settings,
+                    TTheaterLayout& layout, TTheaterMouseHost& mouseHost, TPlaybackHost& playbackHost,
+                    TWindowPart<TLanguageSwitch> language, TWindowPart<TTheaterMouse> mouse,
+                    TWindowPart<TAlbumBrowser> browser, TWindowPart<TTheaterMenus> menus,
+                    TWindowPart<TViewPanels> viewPanels, TWindowPart<TDisplayModes> displayModes,
+                    TWindowPart<TWindowSizing> windowSizing, TWindowPart<TAlbumBitmaps> bitmaps,
+                    TWindowPart<TMainPicture> mainPicture, TWindowPart<TMainPicturePainter> mainPainter,
+                    TWindowPart<TLyricsSearch> lyricsSearch, TWindowPart<TQuerySites> querySites);
 
     // TTheaterMenusHost.
     void TopMenuCommand(int command) override;
@@ -44,9 +71,9 @@ public:
     void ManageAlbumFolder() override;
     void LyricsCommand(TLyricsMenuCommand command) override;
     void PictureCommand(TPictureMenuCommand command) override;
-    void AlbumArtCommand(TAlbumArtMenuCommand command) override;  // frm_images_album_art.cpp
-    void MiniOptionClick(TMiniOption option) override;  // window_mini_menu.cpp
-    void MiniColorClick(int tag) override;  // frm_images_mini_colors.cpp
+    void AlbumArtCommand(TAlbumArtMenuCommand command) override;
+    void MiniOptionClick(TMiniOption option) override;  // window_mini_options.cpp
+    void MiniColorClick(int tag) override;  // window_mini_options.cpp
 
     // ---- the album menu's picture items (window_picture_menu.cpp) ------------------------------
     // The picture facts of the menu about to open (a picture with a file, the album's pictures,
@@ -119,5 +146,23 @@ private:
     // "Edit...": the song's stored text in the lyrics editor, kept when the user saves.
     void editSongLyrics(TSong* song);
 
-    TFrmImages& w_;
+    TTheaterWindow& window_;
+    TTheaterViewServices& views_;
+    TTheaterSettings& settings_;
+    TTheaterLayout& layout_;
+    // The frame's maximise switch and its posted commands are the mouse's and the playback's.
+    TTheaterMouseHost& mouseHost_;
+    TPlaybackHost& playbackHost_;
+    TWindowPart<TLanguageSwitch> language_;
+    TWindowPart<TTheaterMouse> mouse_;
+    TWindowPart<TAlbumBrowser> browser_;
+    TWindowPart<TTheaterMenus> menus_;
+    TWindowPart<TViewPanels> viewPanels_;
+    TWindowPart<TDisplayModes> displayModes_;
+    TWindowPart<TWindowSizing> windowSizing_;
+    TWindowPart<TAlbumBitmaps> bitmaps_;
+    TWindowPart<TMainPicture> mainPicture_;
+    TWindowPart<TMainPicturePainter> mainPainter_;
+    TWindowPart<TLyricsSearch> lyricsSearch_;
+    TWindowPart<TQuerySites> querySites_;
 };

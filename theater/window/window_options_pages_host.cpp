@@ -1,4 +1,4 @@
-// The window's answers to its options pages, and the pages made on the panel's sheets.
+// The window's answers to its options pages and to the Options menu.
 
 #include "theater/window/window_options_pages_host.h"
 
@@ -8,97 +8,45 @@
 #include "foundation/threads/list_thread.h"
 #include "library/files/chart_manager.h"
 #include "library/files/ratings.h"
-#include "library/groups/compilation_list.h"
-#include "library/model/album.h"
 #include "library/model/album_list.h"
 #include "library/model/compilation.h"
 #include "library/model/model_globals.h"
 #include "library/model/ratings_store.h"
-#include "library/model/song.h"
-#include "library/model/song_list.h"
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "online/lyrics/lyrics_store.h"
-#include "platform/vcl/menus.h"
 #include "platform/vcl/std_controls.h"
 #include "theater/dialogs/options_host.h"
-#include "theater/views/album_browser.h"
 #include "theater/views/album_history.h"
 #include "theater/views/compilation_renderer.h"
-#include "theater/window/frm_images.h"
+#include "theater/views/theater_view_services.h"
+#include "theater/window/color_manager.h"
 #include "theater/window/lyrics_search.h"
-#include "theater/window/options_menu.h"
 #include "theater/window/options_pages.h"
 #include "theater/window/options_panel.h"
 #include "theater/window/playback_commands.h"
-#include "theater/window/window_options_adapter.h"
+#include "theater/window/theater_settings.h"
+#include "theater/window/theater_window.h"
 
 #include <QWidget>
-
-// ---- the pages ---------------------------------------------------------------------------------
-
-void TFrmImages::CreateOptionsPages(const TOptionsPageSheets& sheets)
-{
-    if (miniPlayer_ || optionsPages_)
-        return;
-    optionsPagesHost_ = std::make_unique<TOptionsPagesWindowHost>(*this);
-    audioOptions_ = std::make_unique<TAudioManagerOptions>(*audio_, [this] { return firstShowDone_; });
-    TOptionsPagesWindowHost& host = *optionsPagesHost_;
-    optionsPages_ = std::make_unique<TOptionsPages>(
-        sheets,
-        TOptionsPageServices {settings_, *audioOptions_, [&host] { host.WriteOptions(); }, *equalizer_,
-                              *sleepTimer_, host, host, host, host, *browser_,
-                              [] {
-                                  TStatsSource source;
-                                  if (!gLibraryCompilation)
-                                      return source;
-                                  const TAlbumList& albums = *gLibraryCompilation->Members;
-                                  for (int i = 0; i < albums.Count(); ++i)
-                                      if (const TAlbum* album = albums.GetAlbum(i))
-                                          for (int j = 0; j < album->Songs->Count(); ++j)
-                                              if (const TSong* song = album->Songs->GetSong(j);
-                                                  song && song->Tag)
-                                                  source.Tags.push_back(song->Tag.get());
-                                  source.Albums = albums.Count();
-                                  source.ArtistGroups
-                                      = gArtistCompilations ? gArtistCompilations->Count() : 0;
-                                  return source;
-                              }});
-    optionsPages_->Charts.ShowChartRange();
-}
-
-void TFrmImages::createOptionsPages()
-{
-    if (!options_)
-        return;
-    const TOptionsPanel& p = *options_;
-    CreateOptionsPages({p.tabGUI, p.tabOptAlbumBrowser, p.tabOptCharts, p.tabSFXPlayback, p.tabEqualizer,
-                        p.tabSleepTimer, p.tabSystemStats, p.tabOptSystemAutosave});
-    p.tabSystemStats->OnShow = [this](vcl::TComponent*) { optionsPages_->Stats.tabSystemStatsShow(); };
-    mainOptionsMenu_ = std::make_unique<vcl::TPopupMenu>(nullptr);
-    mainOptionsMenu_->Name = QStringLiteral("mnMainOptions");
-    optionsMenu_ = std::make_unique<TOptionsMenu>(mainOptionsMenu_.get(), mainOptionsMenu_->Items(),
-                                                  *optionsPagesHost_);
-}
 
 // ---- the Options menu --------------------------------------------------------------------------
 
 void TOptionsPagesWindowHost::ShowOptions(int page, const QString& subPage)
 {
-    TOptionsPanel& panel = *w_.options_;
+    TOptionsPanel& panel = *options_;
     vcl::TTabSheet* sheet = page >= 0 ? panel.Page(page) : nullptr;
     if (subPage.isEmpty())
-        w_.ShowOptions(sheet);
+        window_.ShowOptions(sheet);
     else
-        w_.ShowOptions(sheet, panel.pageOptInternet, panel.FindSheet(subPage));
+        window_.ShowOptions(sheet, panel.pageOptInternet, panel.FindSheet(subPage));
 }
 
 // ---- the charts --------------------------------------------------------------------------------
 
 bool TOptionsPagesWindowHost::OptionsShown() const
 {
-    const vcl::TWinControl* charts
-        = w_.optionsPages_ ? w_.optionsPages_->Charts.rbChartRange->Parent() : nullptr;
+    const vcl::TWinControl* charts = optionsPages_ ? optionsPages_->Charts.rbChartRange->Parent() : nullptr;
     return charts && charts->Widget() && charts->Widget()->window()->isVisible();
 }
 
@@ -114,28 +62,28 @@ TAlbumList& TOptionsPagesWindowHost::LibraryAlbums()
 
 void TOptionsPagesWindowHost::ChartsRebuilt()
 {
-    for (const auto& renderer : w_.renderers_)
+    for (const auto& renderer : renderers_)
         if (renderer)
             renderer->UpdateChartsList();
     // Sorting again with the list's own order changes nothing unless it is by chart position.
-    w_.ShownAlbums().Members->Sort(false);
-    w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    shownAlbums_->Members->Sort(false);
+    views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 
 // ---- the autosave minute -----------------------------------------------------------------------
 
 bool TOptionsPagesWindowHost::AutosaveWorking() const
 {
-    return !w_.miniPlayer_ && w_.firstShowDone_ && gAppState <= 1;
+    return !window_.MiniPlayer() && window_.FirstShowDone() && gAppState <= 1;
 }
 
 bool TOptionsPagesWindowHost::CanAutosave(TAutosaveRow row)
 {
     switch (row) {
     case TAutosaveRow::Lyrics:
-        return gLyricsStore && (!w_.lyricsSearch_ || w_.lyricsSearch_->thLyrics().GetThread()->IsIdle());
+        return gLyricsStore && (!lyricsSearch_ || lyricsSearch_->thLyrics().GetThread()->IsIdle());
     case TAutosaveRow::Tags:
-        return gAlbumDiskCache && !(w_.fileManager_ && w_.fileManager_->IsScanning());
+        return gAlbumDiskCache && !(fileManager_ && fileManager_->IsScanning());
     default:
         return true;
     }
@@ -150,7 +98,7 @@ void TOptionsPagesWindowHost::Autosave(TAutosaveRow row)
         const std::pair<TRendererId, int> histories[]
             = {{TRendererId::Playlist, 0}, {TRendererId::Playlist, 1}, {TRendererId::Preview, 0}};
         for (const auto& [id, index] : histories)
-            if (TCompilationRenderer* renderer = w_.Renderer(id);
+            if (TCompilationRenderer* renderer = window_.Renderer(id);
                 renderer && index < renderer->GetHistoryCount())
                 if (TAlbumHistory* history = renderer->GetHistory(index))
                     history->SavePlaylists();
@@ -181,39 +129,40 @@ void TOptionsPagesWindowHost::WriteAutosaveOptions()
 void TOptionsPagesWindowHost::WriteOptions()
 {
     if (gSettings)
-        WriteTheaterSettings(*gSettings, TSettingsMoment::Option, w_.settingsContext(), w_.settings_);
+        WriteTheaterSettings(*gSettings, TSettingsMoment::Option, window_.SettingsContext(), settings_);
 }
 
 // ---- the GUI page ------------------------------------------------------------------------------
 
 bool TOptionsPagesWindowHost::FirstShowDone() const
 {
-    return w_.firstShowDone_;
+    return window_.FirstShowDone();
 }
 
 void TOptionsPagesWindowHost::MainFontChanged()
 {
-    w_.Font = vcl::FromQFont(w_.settings_.Gui.MainFont, w_.Font);
-    w_.optionsAdapter_->ColorsChanged();
-    w_.CalcLayout(false);
-    w_.RedrawScreen(TTheaterViewServices::kRedrawAfterLayout);
+    vcl::TForm& form = window_.Form();
+    form.Font = vcl::FromQFont(settings_.Gui.MainFont, form.Font);
+    colorsHost_.ColorsChanged();
+    views_.CalcLayout(false);
+    views_.RedrawScreen(TTheaterViewServices::kRedrawAfterLayout, nullptr);
 }
 
 void TOptionsPagesWindowHost::EmptyCoverFontChanged()
 {
-    w_.RedrawScreen(TTheaterViewServices::kRedrawAfterLayout);
+    views_.RedrawScreen(TTheaterViewServices::kRedrawAfterLayout, nullptr);
 }
 
 void TOptionsPagesWindowHost::LineHeightChanged()
 {
-    w_.CalcLayout(false);
-    w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    views_.CalcLayout(false);
+    views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 
 void TOptionsPagesWindowHost::FrameChanged()
 {
-    w_.CalcLayout(false);
-    w_.RedrawScreen(TTheaterViewServices::kRedrawAfterLayout);
+    views_.CalcLayout(false);
+    views_.RedrawScreen(TTheaterViewServices::kRedrawAfterLayout, nullptr);
 }
 
 void TOptionsPagesWindowHost::WriteGuiOptions()
@@ -226,19 +175,19 @@ void TOptionsPagesWindowHost::WriteGuiOptions()
 void TOptionsPagesWindowHost::SetShortAlbumFilter(bool, int)
 {
     // The browser took the values from the page; the filter row has no play-time filter yet.
-    w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 
 void TOptionsPagesWindowHost::SortArtistAlbumsChanged()
 {
-    w_.ShownAlbums().Members->Sort(false);
-    w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    shownAlbums_->Members->Sort(false);
+    views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 
 void TOptionsPagesWindowHost::BrowserOptionsChanged(bool withLayout)
 {
     if (withLayout)
-        w_.CalcLayout(false);
-    w_.RedrawScreen(withLayout ? TTheaterViewServices::kRedrawAfterLayout
-                               : TTheaterViewServices::kRedrawNormal);
+        views_.CalcLayout(false);
+    views_.RedrawScreen(
+        withLayout ? TTheaterViewServices::kRedrawAfterLayout : TTheaterViewServices::kRedrawNormal, nullptr);
 }

@@ -13,11 +13,11 @@
 #include "platform/vcl/menus.h"
 #include "theater/views/theater_view_services.h"
 #include "theater/window/album_popup.h"
-#include "theater/window/frm_images.h"
 #include "theater/window/main_picture_commands.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/main_picture_timing.h"
 #include "theater/window/theater_menus.h"
+#include "theater/window/theater_window.h"
 #include "theater/window/window_menus_host.h"
 
 #include <QFileInfo>
@@ -30,9 +30,9 @@ constexpr int kAlbumPictureMode = 1;
 
 QString TWindowMenuHost::shownPictureFile() const
 {
-    if (!w_.mainPicture_)
+    if (!mainPicture_)
         return QString();
-    const TPicInfo* record = w_.mainPicture_->GetMainRecord();
+    const TPicInfo* record = mainPicture_->GetMainRecord();
     const QString file = record ? record->GetCurrentFileName() : QString();
     return !file.isEmpty() && QFileInfo(file).isFile() ? file : QString();
 }
@@ -50,42 +50,42 @@ const QList<TOpenWithProgram>& TWindowMenuHost::openWithPrograms(const QString& 
 void TWindowMenuHost::PreparePictureItems(TAlbumPopupFacts& facts)
 {
     openWithFile_.clear();
-    const TMainPicturePainter* painter = w_.mainPainter_.get();
-    if (!painter || !w_.mainPicture_)
+    const TMainPicturePainter* painter = mainPainter_.get();
+    if (!painter || !mainPicture_)
         return;
     const bool albumPictures = painter->Mode() == kAlbumPictureMode;
     facts.AlbumPictureModeShown = albumPictures;
     facts.MainPictureShowsLyrics = albumPictures && painter->OverlayOn();
     const QString file = shownPictureFile();
     facts.PictureFileShown = !file.isEmpty();
-    facts.PictureIsFront = w_.mainPicture_->IsMainPictureFront();
-    if (file.isEmpty() || (facts.Kind & popup_kind::kMainPicture) == 0 || !w_.menus_)
+    facts.PictureIsFront = mainPicture_->IsMainPictureFront();
+    if (file.isEmpty() || (facts.Kind & popup_kind::kMainPicture) == 0 || !menus_)
         return;
     QStringList names;
     for (const TOpenWithProgram& program : openWithPrograms(file))
         names << program.Name;
     facts.ImageOpenWithEntries = !names.isEmpty();
-    w_.menus_->FillPictureOpenWith(w_.albumPopup_.get(), names);
+    menus_->FillPictureOpenWith(views_.mnAlbumPopup(), names);
     openWithFile_ = file;
 }
 
 void TWindowMenuHost::RenamePicture(int tag)
 {
-    if (!w_.mainPicture_ || !w_.bitmaps_ || !w_.mainPainter_ || w_.mainPainter_->Mode() != kAlbumPictureMode)
+    if (!mainPicture_ || !bitmaps_ || !mainPainter_ || mainPainter_->Mode() != kAlbumPictureMode)
         return;
-    TPictureFileChanges link(*w_.bitmaps_, *w_.mainPicture_);
+    TPictureFileChanges link(*bitmaps_, *mainPicture_);
     if (tag == RenameTags::kFront) {
-        if (w_.mainPicture_->UseMainPictureAsFront(&link))
-            w_.RedrawScreen(TTheaterViewServices::kRedrawNormal);
+        if (mainPicture_->UseMainPictureAsFront(&link))
+            views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
         return;
     }
     const int templateIndex = RenameTemplateIndex(tag);
-    const TAlbum* album = w_.mainPicture_->GetMainAlbum();
+    const TAlbum* album = mainPicture_->GetMainAlbum();
     const QString file = shownPictureFile();
     if (templateIndex < 0 || !album || file.isEmpty())
         return;
     if (!RenamePictureByTemplate(file, album->Artist, album->Title, templateIndex, link).isEmpty())
-        w_.RedrawScreen(MainPicFlags::kNewPicture);
+        views_.RedrawScreen(MainPicFlags::kNewPicture, nullptr);
 }
 
 void TWindowMenuHost::OpenPictureWith(int index)
@@ -97,5 +97,5 @@ void TWindowMenuHost::OpenPictureWith(int index)
     const QList<TOpenWithProgram>& programs = openWithPrograms(file);
     if (index < 0 || index >= programs.size())
         return;
-    RunCommandLine(w_.Handle(), programs[index].Command, file);
+    RunCommandLine(window_.Form().Handle(), programs[index].Command, file);
 }
