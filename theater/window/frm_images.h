@@ -6,8 +6,9 @@
 // manager, the element registry, the skins), the views (album browser, song-list panels,
 // play bar) and the window's parts (settings, command protocol, now-playing snapshot, play
 // state, playback commands, worker results, background timers; see README.md), wires them
-// together through the parts' host interfaces (the adapters, window_*_adapter.h and
-// window_hosts.h) and forwards only what outside callers reach by the window's name.
+// together through adapters that answer the parts' host interfaces, one concern each
+// (window_*_adapter.h; what they may reach of the window is TTheaterWindow), and forwards only
+// what outside callers reach by the window's name.
 //
 // Life cycle: the constructor runs FormCreate; the first Show runs the first show and the
 // delayed start-up (the library is loaded there, from the album cache and the start folders);
@@ -18,9 +19,7 @@
 //
 // Painting: RedrawScreen paints every shown view into Offscreen and copies the redraw
 // rectangle to the surface's front picture; the window's paint (FormPaint, the surface's own)
-// only presents what is there. Features of the window that are built later (the main picture, the filter
-// bars, the top menu bar, the quick help, the exports, the scrobbler, the hotkeys) are
-// methods here that act as a window without them: they paint nothing and do nothing.
+// only presents what is there.
 //
 // Main thread only; one window per process.
 
@@ -273,7 +272,7 @@ public:
     void mnFilesBatchProcessClick() override;
     TfBatchProcessing* BatchWindow() const { return batch_.get(); }
 
-    // ---- a new user's way in (window_newuser_host.cpp) ----------------------------------------
+    // ---- a new user's way in (frm_images_new_user.cpp) ----------------------------------------
     // The library manager at the folder (empty: without one); returns when it has closed.
     void EditStartDirs(const QString& Folder) override;
     // The empty album browser's links, by their element's value.

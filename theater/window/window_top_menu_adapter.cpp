@@ -106,7 +106,7 @@ void TTopMenuAdapter::ToggleMiniMode()
 }
 
 // Shown at the cursor while the mouse-over check rests (the fades must not run under an open
-// menu); the items' switches are the window's menu host's (window_mini_menu.cpp).
+// menu); the items' switches are the window's menu host's (window_mini_options.cpp).
 void TTopMenuAdapter::ShowSkinsMenu()
 {
     TDisplayModes& modes = *displayModes_;
