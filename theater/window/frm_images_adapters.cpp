@@ -73,7 +73,7 @@ void TFrmImages::createAdapters()
     // A new user's way in and the top menu.
     newUserAdapter_ = std::make_unique<TNewUserAdapter>(
         *this, common_, *this, *this, *playAdapter_, *playAdapter_, *filtersAdapter_, hello_, folderBrowser_,
-        timers_, fileManager_, organizer_, albumIterator_, filters_, bars_, navigation_, scanStatus_);
+        timers_, fileManager_, organizer_, albumIterator_, filters_, bars_, navigation_);
     topMenuAdapter_ = std::make_unique<TTopMenuAdapter>(*this, *this, *this, settings_, *commandAdapter_,
                                                         *playAdapter_, *filtersAdapter_, popup_, menus_,
                                                         displayModes_, menuHost_, fileManager_, albumArtPage_,

@@ -9,7 +9,6 @@
 #include "library/groups/multi_album_organizer.h"
 #include "library/model/album_list_iterator.h"
 #include "library/scan/file_manager.h"
-#include "library/scan/scan_info.h"
 #include "theater/dialogs/folder_browser.h"
 #include "theater/dialogs/hello_form.h"
 #include "theater/dialogs/theater_dialog_services.h"
@@ -32,12 +31,11 @@ TNewUserAdapter::TNewUserAdapter(TTheaterWindow& window, TWindowCommon& common, 
                                  TWindowPart<TBackgroundTimers> timers, TWindowPart<TFileManager> fileManager,
                                  TWindowPart<TMultiAlbumOrganizer> organizer,
                                  TWindowPart<TAlbumListIterator> albumIterator, TWindowPart<TTheaterFilters> filters,
-                                 TWindowPart<TFilterBars> bars, TWindowPart<TWindowNavigation> navigation,
-                                 TWindowPart<TScanStatus> scanStatus)
+                                 TWindowPart<TFilterBars> bars, TWindowPart<TWindowNavigation> navigation)
     : window_(window), common_(common), views_(views), dialogs_(dialogs), playbackHost_(playbackHost),
       snapshotHost_(snapshotHost), filtersHost_(filtersHost), hello_(hello), libraryManager_(libraryManager),
       timers_(timers), fileManager_(fileManager), organizer_(organizer), albumIterator_(albumIterator),
-      filters_(filters), bars_(bars), navigation_(navigation), scanStatus_(scanStatus)
+      filters_(filters), bars_(bars), navigation_(navigation)
 {
 }
 
@@ -193,24 +191,4 @@ bool TNewUserAdapter::Closing() const
 void TNewUserAdapter::SetRedrawNeeded()
 {
     window_.MarkRedrawNeeded();
-}
-
-void TNewUserAdapter::noteScanStart(win::WPARAM kind, const TScanResult& result)
-{
-    if (scanStatus_ && kind == kScanStarted && result.Request != nullptr)
-        scanStatus_->ShowScanFolder(result.Request->Folder);
-}
-
-void TNewUserAdapter::noteScanEnd(bool aborted)
-{
-    if (!scanStatus_ || !fileManager_)
-        return;
-    if (aborted) {
-        scanStatus_->ScanFailed();
-        return;
-    }
-    // The status holds the merged counts: added, updated, unchanged, removed.
-    const TScanInfoShort& status = fileManager_->Status();
-    scanStatus_->ShowLastScan(
-        status.Folder, TScanStatus::ActionOfCounts(status.Counts[0], status.Counts[1], status.Counts[3]));
 }

@@ -2,16 +2,15 @@
 
 // TNewUserAdapter: the theater window's answers to a new user's way in: the first-run wizard
 // (TFirstRunHost), the library manager with the browser's state around it (TLibraryManagerHost)
-// and the scan status texts (TScanStatusHost), which it feeds from the scanner's messages. It
-// touches only what its constructor is given: the window (the arguments, the form the dialog
+// and the scan status's repaint requests (TScanStatusHost; the results adapter feeds it the
+// scanner's messages). It touches only what its constructor is given: the window (the arguments, the form the dialog
 // is centred on, the repaint owed), what the adapters share (closing, the blocked input), the
 // views' and the dialogs' seams, the holders of the wizard and the dialog it makes, the
 // background timers, the file manager, the album organizer, the browser's iterator, the
-// filters, the bars, the navigation history and the scan status. The engine's pause, the
+// filters, the bars and the navigation history. The engine's pause, the
 // repaint and the wait cursor are the playback's, the snapshot's and the filters' answers.
 // Window thread only.
 
-#include "platform/win/win_types.h"
 #include "theater/window/first_run.h"
 #include "theater/window/library_manager_link.h"
 #include "theater/window/scan_status.h"
@@ -29,7 +28,6 @@ class TMiniPlayerSnapshotHost;
 class TMultiAlbumOrganizer;
 class TNavHistoryItem;
 class TPlaybackHost;
-class TScanResult;
 class TTheaterDialogServices;
 class TTheaterFilters;
 class TTheaterFiltersHost;
@@ -47,7 +45,7 @@ public:
                     TWindowPart<TBackgroundTimers> timers, TWindowPart<TFileManager> fileManager,
                     TWindowPart<TMultiAlbumOrganizer> organizer, TWindowPart<TAlbumListIterator> albumIterator,
                     TWindowPart<TTheaterFilters> filters, TWindowPart<TFilterBars> bars,
-                    TWindowPart<TWindowNavigation> navigation, TWindowPart<TScanStatus> scanStatus);
+                    TWindowPart<TWindowNavigation> navigation);
     ~TNewUserAdapter() override;
 
     // TFirstRunHost.
@@ -78,10 +76,6 @@ public:
     bool Closing() const override;
     void SetRedrawNeeded() override;
 
-    // The scan status texts from a scanner message: before it is merged (noteScanStart) and,
-    // for a finished scan, from the status it left (noteScanEnd).
-    void noteScanStart(win::WPARAM kind, const TScanResult& result);
-    void noteScanEnd(bool aborted);
 
 private:
     TTheaterWindow& window_;
@@ -100,7 +94,6 @@ private:
     TWindowPart<TTheaterFilters> filters_;
     TWindowPart<TFilterBars> bars_;
     TWindowPart<TWindowNavigation> navigation_;
-    TWindowPart<TScanStatus> scanStatus_;
     // The browser's state the library manager's run returns to.
     std::unique_ptr<TNavHistoryItem> browserStateBeforeManager_;
 };
