@@ -81,6 +81,10 @@ void TControlTextChanger::TranslateComponent(vcl::TComponent* Component, const Q
         for (int i = 0; i < Component->ComponentCount(); ++i)
             TranslateComponent(Component->Components(i), Prefix);
         return;
+    case TTextKind::Holder:
+        for (int i = 0; i < Component->ComponentCount(); ++i)
+            TranslateComponent(Component->Components(i), Prefix);
+        return;
     case TTextKind::PopupMenu: {
         TMenuItem* items = static_cast<TPopupMenu&>(*Component).Items();
         for (int i = 0; i < items->Count(); ++i)

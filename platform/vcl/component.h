@@ -30,6 +30,7 @@ enum class TTextKind {
     Windowed,  // caption and hint, then every component it owns
     PopupMenu,  // every item, with an empty prefix
     MenuItem,  // caption, hint from three texts on, then every sub-item
+    Holder,  // nothing of its own: every component it owns, with the same prefix
 };
 
 class TComponent {

@@ -83,6 +83,16 @@ void TMenuItem::SetChecked(bool checked)
     checked_ = checked;
     action_->setCheckable(true);
     action_->setChecked(checked);
+    if (!checked || !radioItem_ || !parent_)
+        return;
+    for (TMenuItem* sibling : parent_->items_)
+        if (sibling != this && sibling->radioItem_ && sibling->checked_)
+            sibling->SetChecked(false);
+}
+
+void TMenuItem::SetRadioItem(bool radio)
+{
+    radioItem_ = radio;
 }
 
 QKeySequence TMenuItem::ShortCut() const

@@ -1,11 +1,11 @@
 #pragma once
 
-// Menus: items in a tree, each with caption, hint, tag, name, shortcut, image, check mark,
-// visibility and a click handler, on Qt actions. An item with children shows them as a
-// sub-menu; an item whose caption is exactly "-" is a separator. A main menu shows its items
-// in a form's menu bar; a pop-up menu opens at a screen point, blocks until it closes, says
-// so (OnClose) and then runs the chosen item's click. Opening goes through the prompt seam
-// (prompt.h), so a test chooses the item. Main thread only.
+// Menus: items in a tree, each with caption, hint, tag, name, shortcut, image, check mark (a
+// radio item's unchecks its radio siblings), visibility and a click handler, on Qt actions. An
+// item with children shows them as a sub-menu; an item whose caption is exactly "-" is a
+// separator. A main menu shows its items in a form's menu bar; a pop-up menu opens at a screen
+// point, blocks until it closes, says so (OnClose) and then runs the chosen item's click.
+// Opening goes through the prompt seam (prompt.h), so a test chooses the item. Main thread only.
 
 #include "platform/vcl/component.h"
 #include "platform/vcl/graphics.h"
@@ -38,7 +38,10 @@ public:
     bool Enabled() const;
     void SetEnabled(bool enabled);
     bool Checked() const;
+    // Checking a radio item unchecks the radio items among its siblings: they form one group.
     void SetChecked(bool checked);
+    bool RadioItem() const { return radioItem_; }
+    void SetRadioItem(bool radio);
     QKeySequence ShortCut() const;
     void SetShortCut(const QKeySequence& shortcut);
     int ImageIndex = -1;
@@ -75,6 +78,7 @@ private:
     QString caption_;
     QString hint_;
     bool checked_ = false;
+    bool radioItem_ = false;
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
     std::unique_ptr<QAction> action_;

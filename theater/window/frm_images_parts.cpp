@@ -36,6 +36,7 @@
 #include "theater/window/scrobble_worker.h"
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/sleep_timer.h"
+#include "theater/window/theater_menus.h"
 #include "theater/window/window_exports_adapter.h"
 #include "theater/window/window_keys.h"
 #include "theater/window/window_keys_adapter.h"
@@ -50,6 +51,7 @@ void TFrmImages::createServiceParts()
 {
     power_ = std::make_unique<TPowerEvents>(*powerAdapter_);
     language_ = std::make_unique<TLanguageSwitch>(*powerAdapter_);
+    language_->BuildLanguageMenu(menus_->mnLanguages);
     colorManager_ = std::make_unique<TColorManager>(nullptr, *optionsAdapter_,
                                                     JoinPath(gGraphicsDir, QStringLiteral("Colors")));
     gColorManager = colorManager_.get();

@@ -1,9 +1,27 @@
 #include "theater/window/language_switch.h"
 
+#include "foundation/gui/window_helpers.h"
 #include "foundation/process/startup_texts.h"
 #include "platform/vcl/menus.h"
 #include "theater/views/view_texts.h"
 #include "theater/window/theater_texts.h"
+
+void TLanguageSwitch::BuildLanguageMenu(vcl::TMenuItem* mnLanguages)
+{
+    if (!mnLanguages)
+        return;
+    mnLanguages->Clear();
+    const QStringList names = host_.LanguageNames();
+    const int current = host_.CurrentLanguage();
+    for (int index = 0; index < names.size(); ++index) {
+        vcl::TMenuItem* item = AddMenuItem(mnLanguages, names[index], index, [this](vcl::TComponent* sender) {
+            mnLanguageGermanClick(static_cast<vcl::TMenuItem*>(sender));
+        });
+        item->SetRadioItem(true);
+        if (index == current)
+            item->SetChecked(true);
+    }
+}
 
 void TLanguageSwitch::mnLanguageGermanClick(vcl::TMenuItem* item)
 {

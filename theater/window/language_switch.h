@@ -1,12 +1,13 @@
 #pragma once
 
-// Switching the theater's language while it runs, and the Help menu's items. A language item
-// of the menu carries its language's index as tag; choosing it loads that language's files and
-// replaces every text of the window: its text arrays (theater_texts.h), the program-wide
+// Switching the theater's language while it runs, and the Help menu's items. The language menu
+// holds one radio item per language, captioned with its name, its index as tag, the current one
+// checked; choosing one loads that language's files and replaces every text of the window: its text arrays (theater_texts.h), the program-wide
 // messages, the captions of the history entries and of the four song-list histories, and the
 // captions of its controls. Window thread only.
 
 #include <QString>
+#include <QStringList>
 
 namespace vcl {
 class TMenuItem;
@@ -16,6 +17,9 @@ class TLanguageSwitchHost {
 public:
     virtual ~TLanguageSwitchHost() = default;
     virtual bool TheaterMode() const = 0;
+    // The languages the language manager knows, by index, and the index of the current one.
+    virtual QStringList LanguageNames() const = 0;
+    virtual int CurrentLanguage() const = 0;
     // The language manager switches and stores the choice; true when the controls file loaded.
     virtual bool SetLanguage(int index) = 0;
     // The navigation history's captions: the live and current entries, then back and forward.
@@ -46,6 +50,8 @@ public:
 
     explicit TLanguageSwitch(TLanguageSwitchHost& host) : host_(host) {}
 
+    // Empties the language menu and fills it with the languages' radio items.
+    void BuildLanguageMenu(vcl::TMenuItem* mnLanguages);
     // Every item of the language menu: checks it and switches to its language.
     void mnLanguageGermanClick(vcl::TMenuItem* item);
     void ApplyLanguage(bool Repaint);

@@ -34,7 +34,7 @@ TTheaterMenus::TTheaterMenus(vcl::TComponent* owner, TTheaterMenusHost& host)
     : vcl::TComponent(owner), mnMainFiles(new vcl::TPopupMenu(this)),
       mnMainOptions(new vcl::TPopupMenu(this)), mnMainView(new vcl::TPopupMenu(this)),
       mnMainHelp(new vcl::TPopupMenu(this)), mnMainPopup(new vcl::TPopupMenu(this)),
-      mnSkins(new vcl::TPopupMenu(this)), host_(host)
+      mnSkins(new vcl::TPopupMenu(this)), mnLanguages(nullptr), host_(host)
 {
     mnMainFiles->Name = QStringLiteral("mnMainFiles");
     mnMainOptions->Name = QStringLiteral("mnMainOptions");
@@ -123,6 +123,8 @@ void TTheaterMenus::buildOptions()
             host_.ShowOptions(kOptionsInternetPage, QStringLiteral("pageOptInternet"), sheet);
         });
     }
+    addLine(root);
+    mnLanguages = addSubMenu(root, "mnLanguages", QStringLiteral("Language"));
 }
 
 void TTheaterMenus::buildView()

@@ -1,8 +1,9 @@
 #pragma once
 
 // The theater window's menus: the four menus of the top menu bar and the title bar (Files,
-// Options, View, Help), the menu of an empty spot of the window (mnMainPopup), the mini window's
-// options (mnSkins) and the items of the album menu (mnAlbumPopup) that open the to-go and batch
+// Options, View, Help; the Options menu ends with the language menu mnLanguages, which the window
+// fills), the menu of an empty spot of the window (mnMainPopup), the mini window's options
+// (mnSkins) and the items of the album menu (mnAlbumPopup) that open the to-go and batch
 // windows, delete files and run the lyrics, picture and cover-search commands. Each item has the
 // name, caption, tag and shortcut the window's other parts look it up by (the album menu's
 // visibility rules, the language's text table); its click goes to the host. Window thread only.
@@ -116,6 +117,8 @@ public:
     static constexpr int kOptionsInternetPage = 7;
 
     TTheaterMenus(vcl::TComponent* owner, TTheaterMenusHost& host);
+    // The window's translation reaches every menu by its items' names.
+    vcl::TTextKind TextKind() const override { return vcl::TTextKind::Holder; }
 
     vcl::TPopupMenu* mnMainFiles;
     vcl::TPopupMenu* mnMainOptions;
@@ -124,6 +127,8 @@ public:
     vcl::TPopupMenu* mnMainPopup;
     // The mini window's options (top-menu command 14): its switches and the two exits.
     vcl::TPopupMenu* mnSkins;
+    // The Options menu's sub-menu of languages, empty until the window fills it.
+    vcl::TMenuItem* mnLanguages;
 
     // Adds the album menu's items to the menu (once); the popup rules show and hide them.
     void AddAlbumMenuItems(vcl::TPopupMenu* albumMenu);

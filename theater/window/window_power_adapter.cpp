@@ -136,6 +136,19 @@ void TPowerAdapter::CloseWindow()
 
 // ---- the language ----------------------------------------------------------------------------
 
+QStringList TPowerAdapter::LanguageNames() const
+{
+    QStringList names;
+    for (int i = 0; gLanguageManager && i < gLanguageManager->GetCount(); ++i)
+        names << gLanguageManager->GetInfo(i).Name;
+    return names;
+}
+
+int TPowerAdapter::CurrentLanguage() const
+{
+    return gLanguageManager ? gLanguageManager->CurrentIndex() : -1;
+}
+
 bool TPowerAdapter::SetLanguage(int index)
 {
     return gLanguageManager && gLanguageManager->SetLanguage(index);

@@ -54,6 +54,8 @@ public:
     void CloseWindow() override;
 
     // TLanguageSwitchHost.
+    QStringList LanguageNames() const override;
+    int CurrentLanguage() const override;
     bool SetLanguage(int index) override;
     void RebuildHistoryCaptions() override;
     void RenameSongListHistories(const QString& artistFirst, const QString& artistSecond,

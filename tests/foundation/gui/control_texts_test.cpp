@@ -191,6 +191,24 @@ std::vector<RuleCase> ruleCases()
              EXPECT_EQ(sub->Caption(), QStringLiteral("Unten"));
              (void)form;
          }},
+        {"holder: nothing of its own, what it owns with the same prefix",
+         {QStringLiteral("lbl_inside=Drinnen"), QStringLiteral("mnHeld=Gehalten")},
+         [](TForm& form, const TControlTextChanger& t) {
+             struct THolder : TComponent {
+                 using TComponent::TComponent;
+                 TTextKind TextKind() const override { return TTextKind::Holder; }
+             };
+             auto* holder = add<THolder>(form, "group");
+             auto* label = new TLabel(holder);
+             label->Name = QStringLiteral("inside");
+             auto* popup = new TPopupMenu(holder);
+             auto* item = new TMenuItem(popup);
+             item->Name = QStringLiteral("mnHeld");
+             popup->Items()->Add(item);
+             t.TranslateComponent(&form, kPrefix);
+             EXPECT_EQ(label->Caption(), QStringLiteral("Drinnen"));
+             EXPECT_EQ(item->Caption(), QStringLiteral("Gehalten"));
+         }},
         {"a key without an entry leaves the component as it was",
          {QStringLiteral("lbl_other=x")},
          [](TForm& form, const TControlTextChanger& t) {

@@ -388,6 +388,34 @@ TEST(Menus, AChosenItemsCheckMarkChangesOnlyWhenItsHandlerSetsIt)
     EXPECT_FALSE(random->Action()->isChecked());
 }
 
+TEST(Menus, CheckingARadioItemUnchecksTheOtherRadioItemsOfItsMenuOnly)
+{
+    TForm form(nullptr);
+    TPopupMenu popup(&form);
+    auto* english = make<TMenuItem>(&form, "mnEnglish");
+    auto* german = make<TMenuItem>(&form, "mnGerman");
+    auto* plain = make<TMenuItem>(&form, "mnPlain");
+    auto* other = make<TMenuItem>(&form, "mnOtherMenu");
+    for (TMenuItem* item : {english, german, plain})
+        popup.Items()->Add(item);
+    TPopupMenu otherMenu(&form);
+    otherMenu.Items()->Add(other);
+    for (TMenuItem* item : {english, german, other})
+        item->SetRadioItem(true);
+    english->SetChecked(true);
+    plain->SetChecked(true);
+    other->SetChecked(true);
+
+    german->SetChecked(true);
+    EXPECT_FALSE(english->Checked());
+    EXPECT_FALSE(english->Action()->isChecked());
+    EXPECT_TRUE(german->Checked());
+    EXPECT_TRUE(plain->Checked()) << "not a radio item";
+    EXPECT_TRUE(other->Checked()) << "another menu's group";
+    german->SetChecked(false);
+    EXPECT_FALSE(english->Checked()) << "unchecking leaves the group empty";
+}
+
 TEST(Seams, FakeDragRecordsTheOfferedFiles)
 {
     FakeDragSource drag;

@@ -1,5 +1,6 @@
 #include "theater/window/language_switch.h"
 
+#include "foundation/gui/window_helpers.h"
 #include "foundation/process/languages.h"
 #include "platform/vcl/menus.h"
 #include "tests/support/files.h"
@@ -20,7 +21,11 @@ class TRecordingLanguageHost : public TLanguageSwitchHost {
 public:
     bool Theater = true, ControlsLoaded = true;
     QStringList Log;
+    QStringList Languages;
+    int Current = -1;
     bool TheaterMode() const override { return Theater; }
+    QStringList LanguageNames() const override { return Languages; }
+    int CurrentLanguage() const override { return Current; }
     bool SetLanguage(int index) override
     {
         Log << QStringLiteral("SetLanguage %1").arg(index);
@@ -88,6 +93,30 @@ TEST_F(LanguageSwitch, WithoutItsControlsFileOrInTheMiniPlayerLessHappens)
     host.Log.clear();
     languages.ApplyLanguage(true);
     EXPECT_EQ(host.Log, (QStringList {QStringLiteral("TranslateWindow"), QStringLiteral("RepaintAll")}));
+}
+
+// The menu is made anew: what it held goes, each language gets a radio item tagged with its
+// index, and the current one is checked.
+TEST_F(LanguageSwitch, TheLanguageMenuHoldsOneRadioItemPerLanguageWithTheCurrentOneChecked)
+{
+    vcl::TMenuItem menu(nullptr);
+    AddMenuItem(&menu, QStringLiteral("Built before"), 7, nullptr);
+    host.Languages = {QStringLiteral("English"), QStringLiteral("Deutsch"), QStringLiteral("Svenska")};
+    host.Current = 1;
+    languages.BuildLanguageMenu(&menu);
+    ASSERT_EQ(menu.Count(), 3);
+    for (int i = 0; i < menu.Count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(menu.Items(i)->Caption(), host.Languages[i]);
+        EXPECT_EQ(menu.Items(i)->Tag, i);
+        EXPECT_TRUE(menu.Items(i)->RadioItem());
+        EXPECT_EQ(menu.Items(i)->Checked(), i == 1);
+    }
+    gControlTextChanger = std::make_unique<TControlTextChanger>();
+    menu.Items(2)->Click();
+    EXPECT_EQ(host.Log.value(0), QStringLiteral("SetLanguage 2"));
+    EXPECT_FALSE(menu.Items(1)->Checked()) << "the group keeps one check mark";
+    EXPECT_TRUE(menu.Items(2)->Checked());
 }
 
 TEST_F(LanguageSwitch, HelpItemsRunTheirTopMenuCommand)
