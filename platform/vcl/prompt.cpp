@@ -217,6 +217,8 @@ ScriptedPrompt::~ScriptedPrompt()
 int ScriptedPrompt::MessageBox(const QString& text, const QString& caption, unsigned flags)
 {
     asked_.push_back({QStringLiteral("message"), text, caption, flags, {}});
+    if (OnMessageBox)
+        OnMessageBox();
     int answer = IDCANCEL;
     takeFront(MessageAnswers, answer);
     return answer;

@@ -110,6 +110,9 @@ public:
     const std::vector<Question>& Asked() const { return asked_; }
 
     std::deque<int> MessageAnswers;
+    // Runs while each message box is open, before its answer is taken (a test acts there as
+    // messages handled in the box's loop would).
+    std::function<void()> OnMessageBox;
     // Each modal form is handed to the next function (which may fill its controls) and gets
     // its result; without one, mrCancel.
     std::deque<std::function<int(TForm&)>> ModalAnswers;

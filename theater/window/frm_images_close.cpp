@@ -37,6 +37,7 @@
 #include "theater/window/browser_mouse.h"
 #include "theater/window/closing_steps.h"
 #include "theater/window/display_modes.h"
+#include "theater/window/exit_menu.h"
 #include "theater/window/hover_highlight.h"
 #include "theater/window/mini_player_snapshot.h"
 #include "theater/window/mouse_input.h"
@@ -97,7 +98,10 @@ void TFrmImages::FormClose()
     RunClosingStep(QStringLiteral("broadcast"), [this] {
         win::PostMessage(win::HWND_BROADCAST, miniPlayer_ ? gWmClientRemove : gWmShutdown, Handle(), 0);
     });
-    if (!miniPlayer_) {
+    if (miniPlayer_) {
+        RunClosingStep(QStringLiteral("hidden theater"),
+                       [this] { AskToCloseHiddenTheater(common_, settings_.MiniPlayer.ExitTheaterOnClose); });
+    } else {
         RunClosingStep(QStringLiteral("play bar"), [this] { playerControls_->SaveSettings(*gSettings); });
         RunClosingStep(QStringLiteral("file manager"), [this] {
             upkeep_->StopWorkers();

@@ -2,6 +2,7 @@
 
 #include "foundation/gui/window_helpers.h"
 #include "platform/vcl/menus.h"
+#include "theater/window/exit_menu.h"
 #include "theater/window/main_picture_commands.h"
 #include "theater/window/top_menu_commands.h"
 #include "theater/window/view_panels.h"
@@ -206,9 +207,10 @@ void TTheaterMenus::buildMiniOptions()
     add(root, "mnExitTheaterOnClose", QStringLiteral("Close Theater on Exit"), 0,
         option(TMiniOption::ExitTheaterOnClose));
     addLine(root);
-    const vcl::TNotifyEvent exit = [this](vcl::TComponent*) { host_.TopMenuCommand(TopMenu::kExit); };
-    add(root, "mnExitMiniPlayer", QStringLiteral("E&xit Mini Player"), 0, exit);
-    add(root, "mnExitAll", QStringLiteral("Exit &Theater"), 0, exit);
+    add(root, "mnExitMiniPlayer", QStringLiteral("E&xit Mini Player"), 0,
+        [this](vcl::TComponent*) { host_.mnExitTheaterClick(TExitItem::Exit); });
+    add(root, "mnExitAll", QStringLiteral("Exit &Theater"), 0,
+        [this](vcl::TComponent*) { host_.mnExitTheaterClick(TExitItem::ExitAll); });
 }
 
 void TTheaterMenus::SetMiniChecks(const TMiniOptionChecks& checks)

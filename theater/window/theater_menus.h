@@ -19,6 +19,7 @@ class TPopupMenu;
 }  // namespace vcl
 
 struct TPanelSwitches;
+enum class TExitItem;
 
 // The album menu's lyrics commands: "Is Instrumental", "All Instrumental", "Clear", "Clear All",
 // "Edit...", the "Search" sub-menu ("Song", "All Missing", "Search all again ", "Google..."),
@@ -109,6 +110,8 @@ public:
     // The mini options' "Colors" item with the tag (kMiniFontColor, kMiniHeaderColor,
     // kMiniControlsColor) clicked: that colour of the strip chosen in the colour dialog.
     virtual void MiniColorClick(int tag) = 0;
+    // The mini options' "E&xit Mini Player" and "Exit &Theater" (exit_menu.h).
+    virtual void mnExitTheaterClick(TExitItem sender) = 0;
 };
 
 class TTheaterMenus : public vcl::TComponent {

@@ -4,7 +4,8 @@
 // whether the program is closing, whether the window is the active one (gWindowActive, set by
 // the activation timers, read by the mouse), and whether the window's input is blocked while
 // the library manager runs. The repaint owed and the snapshot refresh are the window's own
-// (TTheaterWindow). Window thread only.
+// (TTheaterWindow). It also keeps how the window is being closed by one of its exit items
+// (exit_menu.h), which the mini player's closing sequence reads. Window thread only.
 
 #include "foundation/process/program_globals.h"
 
@@ -19,7 +20,19 @@ public:
     bool InputBlocked() const { return inputBlocked_; }
     void SetInputBlocked(bool blocked) { inputBlocked_ = blocked; }
 
+    // Set by an exit menu item and never cleared; theaterCloseSent: "Exit &Theater" has already
+    // sent the theater its close command.
+    bool ExitByMenu() const { return exitByMenu_; }
+    bool TheaterCloseSent() const { return theaterCloseSent_; }
+    void SetExitByMenu(bool theaterCloseSent)
+    {
+        exitByMenu_ = true;
+        theaterCloseSent_ = theaterCloseSent_ || theaterCloseSent;
+    }
+
 private:
     bool windowActive_ = false;
     bool inputBlocked_ = false;
+    bool exitByMenu_ = false;
+    bool theaterCloseSent_ = false;
 };

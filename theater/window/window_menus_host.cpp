@@ -19,6 +19,7 @@
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/theater_view_services.h"
 #include "theater/window/cd_art_program.h"
+#include "theater/window/exit_menu.h"
 #include "theater/window/language_switch.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/main_picture_timing.h"
@@ -52,7 +53,7 @@ constexpr int kPictureDeletedFlags = 0x2001;
 
 }  // namespace
 
-TWindowMenuHost::TWindowMenuHost(TTheaterWindow& window, TTheaterViewServices& views,
+TWindowMenuHost::TWindowMenuHost(TTheaterWindow& window, TWindowCommon& common, TTheaterViewServices& views,
                                  TTheaterSettings& settings, TTheaterLayout& layout,
                                  TTheaterMouseHost& mouseHost, TPlaybackHost& playbackHost,
                                  TWindowPart<TLanguageSwitch> language, TWindowPart<TTheaterMouse> mouse,
@@ -62,11 +63,11 @@ TWindowMenuHost::TWindowMenuHost(TTheaterWindow& window, TTheaterViewServices& v
                                  TWindowPart<TMainPicture> mainPicture,
                                  TWindowPart<TMainPicturePainter> mainPainter,
                                  TWindowPart<TLyricsSearch> lyricsSearch, TWindowPart<TQuerySites> querySites)
-    : window_(window), views_(views), settings_(settings), layout_(layout), mouseHost_(mouseHost),
-      playbackHost_(playbackHost), language_(language), mouse_(mouse), browser_(browser), menus_(menus),
-      viewPanels_(viewPanels), displayModes_(displayModes), windowSizing_(windowSizing), bitmaps_(bitmaps),
-      mainPicture_(mainPicture), mainPainter_(mainPainter), lyricsSearch_(lyricsSearch),
-      querySites_(querySites)
+    : window_(window), common_(common), views_(views), settings_(settings), layout_(layout),
+      mouseHost_(mouseHost), playbackHost_(playbackHost), language_(language), mouse_(mouse),
+      browser_(browser), menus_(menus), viewPanels_(viewPanels), displayModes_(displayModes),
+      windowSizing_(windowSizing), bitmaps_(bitmaps), mainPicture_(mainPicture), mainPainter_(mainPainter),
+      lyricsSearch_(lyricsSearch), querySites_(querySites)
 {}
 
 void TWindowMenuHost::TopMenuCommand(int command)
@@ -427,7 +428,12 @@ void TWindowMenuHost::ShowMiniPlayer()
 
 void TWindowMenuHost::ExitTheater()
 {
-    window_.TopMenuCommand(TopMenu::kExit, vcl::TRect());
+    mnExitTheaterClick(TExitItem::Exit);
+}
+
+void TWindowMenuHost::mnExitTheaterClick(TExitItem sender)
+{
+    ::mnExitTheaterClick(sender, common_, window_.Form());
 }
 
 void TWindowMenuHost::ToggleMaximized()

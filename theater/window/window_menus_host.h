@@ -4,9 +4,10 @@
 // (view_panels.h), of its display modes (display_modes.h) and of its own frame (window_frame.h):
 // each answer is an operation of the window's form, its views or its parts, on the context of the
 // last right click where the album menu asks. It may touch only what its constructor is handed:
-// the window's own side, the views' seam, the settings and the layout, the parts listed below,
-// and the mouse's and the playback's hosts for the frame's maximise switch and its posted
-// commands. Private to the window; window thread only.
+// the window's own side, the state its adapters share (how it is being closed), the views' seam,
+// the settings and the layout, the parts listed below, and the mouse's and the playback's hosts
+// for the frame's maximise switch and its posted commands. Private to the window; window thread
+// only.
 
 #include "platform/xdg/open_with.h"
 #include "theater/window/display_modes.h"
@@ -32,6 +33,7 @@ class TTheaterMouse;
 class TTheaterMouseHost;
 class TTheaterViewServices;
 class TTheaterWindow;
+class TWindowCommon;
 class TWindowSizing;
 struct TAlbumPopupFacts;
 struct TQuerySites;
@@ -45,14 +47,15 @@ class TWindowMenuHost final : public TTheaterMenusHost,
 public:
     // The window makes its adapters before its parts: each part is read through the window's
     // holder of it (window_part.h).
-    TWindowMenuHost(TTheaterWindow& window, TTheaterViewServices& views, TTheaterSettings& settings,
-                    TTheaterLayout& layout, TTheaterMouseHost& mouseHost, TPlaybackHost& playbackHost,
-                    TWindowPart<TLanguageSwitch> language, TWindowPart<TTheaterMouse> mouse,
-                    TWindowPart<TAlbumBrowser> browser, TWindowPart<TTheaterMenus> menus,
-                    TWindowPart<TViewPanels> viewPanels, TWindowPart<TDisplayModes> displayModes,
-                    TWindowPart<TWindowSizing> windowSizing, TWindowPart<TAlbumBitmaps> bitmaps,
-                    TWindowPart<TMainPicture> mainPicture, TWindowPart<TMainPicturePainter> mainPainter,
-                    TWindowPart<TLyricsSearch> lyricsSearch, TWindowPart<TQuerySites> querySites);
+    TWindowMenuHost(TTheaterWindow& window, TWindowCommon& common, TTheaterViewServices& views,
+                    TTheaterSettings& settings, TTheaterLayout& layout, TTheaterMouseHost& mouseHost,
+                    TPlaybackHost& playbackHost, TWindowPart<TLanguageSwitch> language,
+                    TWindowPart<TTheaterMouse> mouse, TWindowPart<TAlbumBrowser> browser,
+                    TWindowPart<TTheaterMenus> menus, TWindowPart<TViewPanels> viewPanels,
+                    TWindowPart<TDisplayModes> displayModes, TWindowPart<TWindowSizing> windowSizing,
+                    TWindowPart<TAlbumBitmaps> bitmaps, TWindowPart<TMainPicture> mainPicture,
+                    TWindowPart<TMainPicturePainter> mainPainter, TWindowPart<TLyricsSearch> lyricsSearch,
+                    TWindowPart<TQuerySites> querySites);
 
     // TTheaterMenusHost.
     void TopMenuCommand(int command) override;
@@ -74,6 +77,8 @@ public:
     void AlbumArtCommand(TAlbumArtMenuCommand command) override;
     void MiniOptionClick(TMiniOption option) override;  // window_mini_options.cpp
     void MiniColorClick(int tag) override;  // window_mini_options.cpp
+    // Every exit item of the window, and the frame's and the top menu's close (exit_menu.h).
+    void mnExitTheaterClick(TExitItem sender) override;
 
     // ---- the album menu's picture items (window_picture_menu.cpp) ------------------------------
     // The picture facts of the menu about to open (a picture with a file, the album's pictures,
@@ -147,6 +152,7 @@ private:
     void editSongLyrics(TSong* song);
 
     TTheaterWindow& window_;
+    TWindowCommon& common_;
     TTheaterViewServices& views_;
     TTheaterSettings& settings_;
     TTheaterLayout& layout_;

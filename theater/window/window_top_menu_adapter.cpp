@@ -22,6 +22,7 @@
 #include "theater/window/command_protocol.h"
 #include "theater/window/delete_files.h"
 #include "theater/window/display_modes.h"
+#include "theater/window/exit_menu.h"
 #include "theater/window/options_panel.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/theater_menus.h"
@@ -47,7 +48,7 @@ TTopMenuAdapter::TTopMenuAdapter(TTheaterWindow& window, TTheaterViewServices& v
 
 void TTopMenuAdapter::ExitTheater()
 {
-    window_.Form().Close();
+    menuHost_->mnExitTheaterClick(TExitItem::Exit);
 }
 
 void TTopMenuAdapter::MinimizeApplication()

@@ -3,7 +3,8 @@
 // TTopMenuAdapter: the window's side of the top-menu commands (TTopMenuHost): the menu bar, the
 // title-bar menus, the Help menu and the mini player's top bar. It answers from the window's own
 // commands, its popup, menus, display modes and settings, the View menu's panels, the file
-// manager and the "Album Art" options page; the minimise and the tray come from the command
+// manager and the "Album Art" options page; the exit (command 1) is the menus' host's, which
+// closes the window for every exit item alike; the minimise and the tray come from the command
 // protocol's host, the post to the theater from the playback's host and the message box from the
 // host of "Delete from disk", whose calls they are. It touches only the references below. Window
 // thread only.

@@ -1,6 +1,7 @@
 #include "theater/window/theater_menus.h"
 
 #include "platform/vcl/menus.h"
+#include "theater/window/exit_menu.h"
 #include "theater/window/top_menu_bar.h"
 #include "theater/window/view_panels.h"
 
@@ -54,6 +55,10 @@ public:
     void OpenPictureWith(int index) override { Log << QStringLiteral("open with %1").arg(index); }
     void MiniOptionClick(TMiniOption option) override { Log << QStringLiteral("mini %1").arg(int(option)); }
     void MiniColorClick(int tag) override { Log << QStringLiteral("mini colour %1").arg(tag); }
+    void mnExitTheaterClick(TExitItem sender) override
+    {
+        Log << (sender == TExitItem::ExitAll ? QStringLiteral("exit all") : QStringLiteral("exit"));
+    }
 };
 
 class TheaterMenusTest : public testing::Test {
@@ -136,7 +141,8 @@ TEST_F(TheaterMenusTest, EachItemRunsItsCommand)
         {&albumMenu, "mnImageIsCD", "rename 2"},
         {&albumMenu, "mnImageIsInlet", "rename 3"},
         {&albumMenu, "mnImageIsFrontInside", "rename 5"},
-        // The mini window's options: the switches, and both exits close the window.
+        // The mini window's options: the switches, and the two exits (only "Exit Theater" also
+        // closes the theater).
         {menus.mnSkins, "mnMiniPlayerUseMainColors", "mini 0"},
         {menus.mnSkins, "mnMiniAutoFocus", "mini 1"},
         {menus.mnSkins, "mnSkinFadeOut", "mini 2"},
@@ -147,8 +153,8 @@ TEST_F(TheaterMenusTest, EachItemRunsItsCommand)
         {menus.mnSkins, "mnMiniColorFont", "mini colour 1"},
         {menus.mnSkins, "mnMiniColorHeader", "mini colour 2"},
         {menus.mnSkins, "mnMiniColorControls", "mini colour 3"},
-        {menus.mnSkins, "mnExitMiniPlayer", "command 1"},
-        {menus.mnSkins, "mnExitAll", "command 1"},
+        {menus.mnSkins, "mnExitMiniPlayer", "exit"},
+        {menus.mnSkins, "mnExitAll", "exit all"},
     };
     for (const Case& c : cases) {
         host.Log.clear();
