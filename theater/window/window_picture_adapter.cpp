@@ -11,6 +11,7 @@
 #include "drawing/elems.h"
 #include "foundation/threads/list_thread.h"
 #include "library/model/song.h"
+#include "platform/vcl/bitmap.h"
 #include "platform/vcl/surface.h"
 #include "platform/win/owned_post.h"
 #include "theater/views/main_form_draw_infos.h"
@@ -19,6 +20,7 @@
 #include "theater/window/main_picture_timing.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/quick_help_overlay.h"
+#include "theater/window/screen_layout.h"
 #include "theater/window/theater_window.h"
 #include "theater/window/window_common.h"
 
