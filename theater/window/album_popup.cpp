@@ -204,9 +204,10 @@ void ApplyPopupState(vcl::TMenuItem* root, const TAlbumPopupState& state)
     for (const auto& [name, tag] : state.Tag)
         if (vcl::TMenuItem* item = root->FindByName(name))
             item->Tag = tag;
+    // A help file without the text keeps the item's own caption rather than blanking it.
     if (gHelpInfos)
         for (const auto& [name, id] : state.CaptionHelpId)
-            if (vcl::TMenuItem* item = root->FindByName(name))
+            if (vcl::TMenuItem* item = root->FindByName(name); item && !gHelpInfos->GetHelpText(id).isEmpty())
                 item->SetCaption(gHelpInfos->GetHelpText(id));
     HideRedundantSeparators(root);
 }

@@ -139,6 +139,11 @@ public:
     bool ShowRatingEntries = true;
     // The menu a right click on a filter entry opens (mnFilters, the window's); none without it.
     vcl::TPopupMenu* FiltersMenu = nullptr;
+    // The menus a right click on a genre entry (mnGenre) and on a start folder of the folder bar
+    // (mnStartDir) opens, the window's; the entry's element carries the genre's index into the
+    // genre list or the start folder's index. None without them.
+    vcl::TPopupMenu* GenreMenu = nullptr;
+    vcl::TPopupMenu* StartDirMenu = nullptr;
     // The genre bar's letter page, and each folder level's.
     int GenrePage = 0;
     std::array<int, kFolderLevelsMax> FolderPages {};

@@ -371,7 +371,9 @@ void TFilterBars::paintFolderGenreRow(vcl::TCanvas& canvas, const TBarsGeometry&
             highlight(canvas, cell, category);
         drawEntryText(canvas, cell, QFileInfo(QDir::cleanPath(folders[i])).fileName(), font,
                       holdsPlaying(folders[i]));
-        addClick(cell, folders[i], 0, i, [this, i] { filters_.StartFolderClick(i); });
+        TElem* entry = addClick(cell, folders[i], 0, i, [this, i] { filters_.StartFolderClick(i); });
+        if (entry && StartDirMenu)
+            entry->SetPopupMenu(StartDirMenu, nullptr, 0);
         x = cell.Right + 2 * m;
     }
     x = paintFolderLevels(canvas, row, x, half, m, colors);
@@ -437,8 +439,10 @@ void TFilterBars::paintFolderGenreRow(vcl::TCanvas& canvas, const TBarsGeometry&
         if (genresOn && filters_.Genres.IsGenreListed(genre.Genre))
             highlight(canvas, cell, category);
         drawEntryText(canvas, cell, genre.Genre, font, playing && playing->Genre == genre.Genre);
-        addClick(cell, QStringLiteral("%1 (%2)").arg(genre.Genre).arg(genre.Albums), 0, i,
-                 [this, i] { GenreClick(i); });
+        TElem* entry = addClick(cell, QStringLiteral("%1 (%2)").arg(genre.Genre).arg(genre.Albums), 0, i,
+                                [this, i] { GenreClick(i); });
+        if (entry && GenreMenu)
+            entry->SetPopupMenu(GenreMenu, nullptr, 0);
         right = cell.Left;
     }
 }

@@ -891,6 +891,26 @@ private:
     // The entry the menu was opened on (the element's value), kept while the menu is open.
     int filterPopupEntry_ = -1;
 
+    // ---- the folder and genre row's menus (frm_images_row_popups.cpp) ------------------------
+    // mnGenre: a right-clicked genre entry shuffled alone ("Shuffle", "Shuffle (4/5 star
+    // songs)"). mnStartDir: a right-clicked start folder of the folder bar scanned again, managed
+    // in the library manager, shown in the file manager or shuffled alone; a running scan
+    // cancelled.
+public:
+    vcl::TPopupMenu* mnGenre() const { return genrePopup_.get(); }
+    vcl::TPopupMenu* mnStartDir() const { return startDirPopup_.get(); }
+
+private:
+    void createRowPopups();
+    // The start folder the menu was opened on; empty when it names none.
+    QString startDirPopupFolder() const;
+    void mnStartDirRefreshClick();
+    std::unique_ptr<vcl::TPopupMenu> genrePopup_;
+    std::unique_ptr<vcl::TPopupMenu> startDirPopup_;
+    // The entries the menus were opened on (the elements' values), kept while a menu is open.
+    int genrePopupEntry_ = -1;
+    int startDirPopupEntry_ = -1;
+
     // ---- typing into the album search box (frm_images_search_box.cpp) ------------------------
     // While the box is enabled (a click on it, or a search) it takes the typed characters
     // before type-ahead does: true when it took the character.

@@ -28,6 +28,7 @@ void TFrmImages::createBars()
     bars_ = std::make_unique<TFilterBars>(nullptr, *barsAdapter_, *filters_);
     quickHelp_ = std::make_unique<TQuickHelpOverlay>();
     createFilterPopup();
+    createRowPopups();
     // The entries' visibility is stored once the options have been saved; before, the bars show
     // their first-start entries.
     gSettings->SetSection(QStringLiteral("Filters"));

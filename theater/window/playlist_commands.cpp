@@ -291,8 +291,23 @@ void TPlaylistCommands::mnArtistShuffleSimilarClick(int type, const TPopupContex
 
 void TPlaylistCommands::mnFilterShuffleClick(int entry, bool BestOnly)
 {
+    shuffleAlone([this, entry] { return host_.ShowFilterEntryAlone(entry); }, BestOnly);
+}
+
+void TPlaylistCommands::mnGenreShuffleClick(int genre, bool BestOnly)
+{
+    shuffleAlone([this, genre] { return host_.ShowGenreAlone(genre); }, BestOnly);
+}
+
+void TPlaylistCommands::mnStartDirShuffleClick(int folder, bool BestOnly)
+{
+    shuffleAlone([this, folder] { return host_.ShowStartFolderAlone(folder); }, BestOnly);
+}
+
+void TPlaylistCommands::shuffleAlone(const std::function<bool()>& showAlone, bool BestOnly)
+{
     TCompilationRenderer* artist = host_.ArtistRenderer();
-    if (!artist || !host_.ShowFilterEntryAlone(entry))
+    if (!artist || !showAlone())
         return;
     if (BestOnly)
         artist->RestrictToBestSongs();

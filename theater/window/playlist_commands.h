@@ -46,6 +46,10 @@ public:
     // The filter row's entry switched on alone (the other filters and the search off), the
     // browser's list rebuilt and the step recorded; false when the entry did not come on.
     virtual bool ShowFilterEntryAlone(int entry) = 0;
+    // The genre bar's genre of that index, or the library's start folder of that index, shown
+    // alone in the same way; false when the index names none.
+    virtual bool ShowGenreAlone(int genre) = 0;
+    virtual bool ShowStartFolderAlone(int folder) = 0;
     // The playlist's picture loaded again from its files (the album pictures of its kind).
     virtual void ReloadPlaylistPicture(TCompilation* playlist) = 0;
 };
@@ -106,12 +110,18 @@ public:
     // A filter entry's "Shuffle": that filter alone, then random play of the artist playlist
     // from its next song, with BestOnly its best songs only.
     void mnFilterShuffleClick(int entry, bool BestOnly);
+    // A genre entry's and a start folder's "Shuffle" (mnGenre, mnStartDir), in the same way.
+    void mnGenreShuffleClick(int genre, bool BestOnly);
+    void mnStartDirShuffleClick(int folder, bool BestOnly);
 
     // Adds the album menu's queue, playlist, history and play-more items (once; the popup rules
     // show and hide them); each acts on the context the menu was opened for.
     void AddMenuItems(vcl::TPopupMenu* albumMenu, std::function<const TPopupContext&()> context);
 
 private:
+    // What showAlone put in the browser played at random on the artist playlist from its next
+    // song; nothing when it showed nothing.
+    void shuffleAlone(const std::function<bool()>& showAlone, bool BestOnly);
     // The panel whose active tab holds the playlist (or that shows it); null when none does.
     TCompilationRenderer* holderOf(const TCompilation* playlist);
     // The artist panel's active history; null without the panel.

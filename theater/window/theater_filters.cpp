@@ -849,6 +849,36 @@ void TTheaterFilters::SelectFolder(const QString& Folder, bool Replace)
     }
 }
 
+void TTheaterFilters::SelectStartFolder(int Index, bool Replace)
+{
+    const QStringList starts = host_.StartFolders();
+    if (Index >= 0 && Index < starts.size())
+        SelectFolder(starts[Index], Replace);
+}
+
+bool TTheaterFilters::ShowStartFolderAlone(int Index)
+{
+    if (Index < 0 || Index >= host_.StartFolders().size())
+        return false;
+    otherFiltersOff(&Folders);
+    defaultOrder(false);
+    SelectStartFolder(Index, true);
+    return true;
+}
+
+bool TTheaterFilters::ShowGenreAlone(int Index)
+{
+    if (Index < 0 || Index >= int(FilteredGenres.size()))
+        return false;
+    const QString genre = FilteredGenres[std::size_t(Index)].Genre;
+    ClearMainFilters(true, true);
+    Genres.SelectOnly(genre);
+    defaultOrder(false);
+    host_.BrowserSkipToValidAlbum();
+    host_.RecordHistoryChange();
+    return true;
+}
+
 void TTheaterFilters::GenreClick(int Value)
 {
     if (Value == -2) {

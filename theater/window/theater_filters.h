@@ -252,9 +252,20 @@ public:
     QStringList LibraryAlbumFolders();
     void SetFolderFilter(const QString& Folder, bool Replace);
     void SelectFolder(const QString& Folder, bool Replace);
+    // The start folder of that index selected (alone with Replace, else added), recorded and
+    // repainted; nothing for an index outside the start folders.
+    void SelectStartFolder(int Index, bool Replace);
+    // A start folder's "Shuffle": every other filter and the search off, the start folder of that
+    // index alone, the default order, recorded and repainted. False, and nothing changed, for an
+    // index outside the start folders.
+    bool ShowStartFolderAlone(int Index);
     // Genre bar entries: -4 toggles the filter, -2 the genre order, -1 clears, else the index
     // into FilteredGenres.
     void GenreClick(int Value);
+    // A genre entry's "Shuffle": the main filters and the search off, the genre of that index
+    // into FilteredGenres the only one selected, the default order, recorded. The folder filter
+    // stays. False, and nothing changed, for an index outside the list.
+    bool ShowGenreAlone(int Index);
     // The library's genre list from its albums; selected genres that vanished leave the filter.
     void RebuildGenreList();
 

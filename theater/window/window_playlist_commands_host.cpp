@@ -97,6 +97,16 @@ bool TPlaylistCommandsWindowHost::ShowFilterEntryAlone(int entry)
     return filters_->IsFilterEntryActive(entry);
 }
 
+bool TPlaylistCommandsWindowHost::ShowGenreAlone(int genre)
+{
+    return filters_ && filters_->ShowGenreAlone(genre);
+}
+
+bool TPlaylistCommandsWindowHost::ShowStartFolderAlone(int folder)
+{
+    return filters_ && filters_->ShowStartFolderAlone(folder);
+}
+
 void TPlaylistCommandsWindowHost::ReloadPlaylistPicture(TCompilation* playlist)
 {
     if (bitmaps_)

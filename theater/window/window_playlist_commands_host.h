@@ -2,8 +2,8 @@
 
 // The theater window's answers to its queue, playlist and play-more commands
 // (playlist_commands.h): the two song-list panels, the navigation history's caption, the
-// filters for the similar-artists shuffle and a filter entry alone, the browser's iterator for
-// random play, and the album pictures for a playlist's picture. It touches only what its
+// filters for the similar-artists shuffle and for a filter entry, a genre or a start folder
+// shown alone, the browser's iterator for random play, and the album pictures for a playlist's picture. It touches only what its
 // constructor is handed: the window's song-list panels, the views' seam and the parts listed
 // below. Window thread only.
 
@@ -32,6 +32,8 @@ public:
     void ShuffleSimilarArtists(const QString& artist, bool sortOnly) override;
     void ShuffleBrowserAlbums() override;
     bool ShowFilterEntryAlone(int entry) override;
+    bool ShowGenreAlone(int genre) override;
+    bool ShowStartFolderAlone(int folder) override;
     void ReloadPlaylistPicture(TCompilation* playlist) override;
 
 private:

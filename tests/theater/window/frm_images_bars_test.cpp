@@ -22,6 +22,7 @@
 #include "library/model/compilation.h"
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
+#include "library/scan/scan_info.h"
 #include "library/scan/scan_result_merge.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/graphics.h"
@@ -29,6 +30,7 @@
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
 #include "platform/vcl/virtual_keys.h"
+#include "platform/xdg/file_manager.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
@@ -59,8 +61,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
+#include <thread>
 
 // Named: the unity build joins this file with the other window tests.
 namespace frm_images_bars {
@@ -220,6 +224,41 @@ protected:
                          l.BandsTop + l.BarHeight - (l.BarsTop - l.BarHeight - 12) + 2);
         window->Surface().Front().copy(bars).save(zv::test::buildPath("theater-screens/")
                                                   + QString::fromLatin1(name) + QStringLiteral(".png"));
+    }
+
+    // The painted element whose hint is the text; its middle.
+    vcl::TPoint elemWithHint(const QString& hint) const
+    {
+        for (const TElem* elem : zv::test::RegisteredElems())
+            if (elem->Hint == hint)
+                return centreOf(elem->Rect);
+        ADD_FAILURE() << "no element " << hint.toStdString();
+        return vcl::TPoint(-1, -1);
+    }
+    // A right click at the point that opens the menu there and chooses the item in it.
+    void chooseAt(const vcl::TPoint& at, const QString& menu, const QString& item)
+    {
+        const std::size_t asked = prompt.Asked().size();
+        prompt.PopupAnswers.push_back(item);
+        pump.Click(surface(), at, vcl::mbRight);
+        // The menu, then what its item asked.
+        ASSERT_GT(prompt.Asked().size(), asked);
+        const vcl::ScriptedPrompt::Question& question = prompt.Asked()[asked];
+        EXPECT_EQ(question.kind, QStringLiteral("popup"));
+        EXPECT_EQ(question.text, menu);
+        EXPECT_EQ(question.point, vcl::TPoint(surface()->mapToGlobal(at))) << "at the entry";
+        // The next right click is a click of its own, not the one that closed this menu.
+        window->Popup().LastPopupClose -= TTheaterMouse::kPopupCloseSwallowMs;
+    }
+    // The albums of the genre, as the model holds it.
+    std::set<TAlbum*> albumsOfGenre(const QString& genre) const
+    {
+        std::set<TAlbum*> result;
+        const TAlbumList& all = *window->ShownAlbums().Members;
+        for (int i = 0; i < all.Count(); ++i)
+            if (all.GetAlbum(i)->Genre == genre)
+                result.insert(all.GetAlbum(i));
+        return result;
     }
 
     vcl::FakeInputState input;
@@ -874,6 +913,158 @@ TEST_F(FrmImagesBarsTest, TheBarsAndFolderLevelsOpenAsTheLastWindowClosedThem)
     window->Bars()->ExpandClick(kBarSort, 0);
     window->Bars()->FolderLevelClick(2);
     window->FormClose();
+}
+
+}  // namespace frm_images_bars
+
+namespace frm_images_bars {
+
+// A right click on a genre entry of the expanded genre bar opens the genre menu at the entry;
+// each of its items shows that genre alone (the decade and the search off, the folder filter
+// kept) and plays the artist playlist at random, the second item with the best songs only.
+TEST_F(FrmImagesBarsTest, ARightClickOnAGenreShufflesThatGenreAlone)
+{
+    openWithDecades();
+    TTheaterFilters& filters = *window->Filters();
+    filters.FilteredGenres = filters.LibraryGenres;
+    window->Bars()->ExpandClick(kBarGenre, 0);
+    clickElem(kHelpFirstFilterEntry + kSeventiesEntry);
+    ASSERT_TRUE(pumpUntil([&] { return showsExactly(albumsOf(1970, 1979)); }));
+    TCompilationRenderer* artist = window->Renderer(TRendererId::Preview);
+    TFilterRating& songs = *artist->GetRatingFilter(false);
+    songs.Enabled = false;
+    songs.IncludeUnrated = true;
+
+    struct Case {
+        const char* genre;
+        const char* item;
+        bool best;
+    };
+    const Case cases[] = {{"Rock", "mnGenreShuffle", false}, {"Pop", "mnGenreShuffleBest", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const QString genre = QString::fromLatin1(c.genre);
+        artist->RandomPlay = false;
+        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+        const std::set<TAlbum*> albums = albumsOfGenre(genre);
+        chooseAt(elemWithHint(QStringLiteral("%1 (%2)").arg(genre).arg(albums.size())),
+                 QStringLiteral("mnGenre"), QLatin1String(c.item));
+        for (const char* item : {"mnGenreShuffle", "mnGenreShuffleBest"}) {
+            const vcl::TMenuItem* shown = window->mnGenre()->Items()->FindByName(QLatin1String(item));
+            ASSERT_NE(shown, nullptr) << item;
+            EXPECT_TRUE(shown->Visible() && shown->Enabled()) << item;
+        }
+        EXPECT_TRUE(pumpUntil([&] { return showsExactly(albums); }));
+        EXPECT_TRUE(filters.Genres.Enabled);
+        EXPECT_EQ(filters.Genres.Strings, QStringList {genre});
+        EXPECT_FALSE(filters.AnyMainFilterActive()) << "the decade is off";
+        EXPECT_TRUE(artist->RandomPlay);
+        EXPECT_EQ(songs.Enabled, c.best);
+    }
+}
+
+// A right click on a start folder of the expanded folder bar opens the start-folder menu at the
+// entry: with no scan running it offers "Scan for Changes" and not "Cancel Scan", during a scan
+// the other way round. Each item acts on that folder: the file manager shows it, the library
+// manager opens, a scan of it runs or the running one ends, and the shuffles replace the folder
+// selection by the start folder alone (every other filter off) and play at random.
+TEST_F(FrmImagesBarsTest, ARightClickOnAStartFolderActsOnThatFolder)
+{
+    open();
+    TTheaterFilters& filters = *window->Filters();
+    filters.FilteredGenres = filters.LibraryGenres;
+    window->Bars()->ExpandClick(kBarFolder, 0);
+    TCompilationRenderer* artist = window->Renderer(TRendererId::Preview);
+    TFilterRating& songs = *artist->GetRatingFilter(false);
+    songs.IncludeUnrated = true;
+    QStringList explored;
+    SetFolderOpener([&explored](const QString& folder) {
+        explored << folder;
+        return true;
+    });
+    const QString blue = root + QLatin1Char('/') + QString::fromLatin1(kAlbums[0].folder);
+
+    enum class Before { Nothing, Scan, Filters };
+    struct Case {
+        const char* item;
+        Before before;
+        bool scanning;  // the menu's states: a scan runs
+        std::function<bool()> effect;
+    };
+    int finishedBefore = 0;
+    bool managerOpened = false;
+    // The start folder the only folder selected, nothing else filtering: the whole library.
+    const std::set<TAlbum*> all = albumsOf(0, 9999);
+    const auto startFolderAlone = [&] {
+        const bool folderAlone = filters.Folders.Enabled && filters.Folders.Strings == QStringList {root};
+        return folderAlone && !filters.Genres.Enabled && !filters.AnyMainFilterActive() && showsExactly(all);
+    };
+    const Case cases[] = {
+        {"mnStartDirExplore", Before::Nothing, false, [&] { return explored == QStringList {root}; }},
+        {"mnStartDirRefresh", Before::Nothing, false,
+         [&] {
+             return window->ScanMerge()->FinishedCount() > finishedBefore
+                 && QDir::cleanPath(gFileManager->Status().Folder) == QDir::cleanPath(root);
+         }},
+        {"mnCancelScan", Before::Scan, true, [&] { return !gFileManager->IsScanning(); }},
+        {"mnStartDirShuffle", Before::Filters, false,
+         [&] { return startFolderAlone() && artist->RandomPlay && !songs.Enabled; }},
+        {"mnStartDirShuffleBest", Before::Filters, false,
+         [&] { return startFolderAlone() && artist->RandomPlay && songs.Enabled; }},
+        // Last: the manager starts the file manager again as it closes, which scans the library.
+        {"mnStartDirManageFolder", Before::Nothing, false, [&] { return managerOpened; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        ASSERT_TRUE(pumpUntil(
+            [] { return !gFileManager->IsScanning() && gFileManager->QueuedFolderCount() == 0; }, 60000));
+        artist->RandomPlay = false;
+        songs.Enabled = false;
+        finishedBefore = window->ScanMerge()->FinishedCount();
+        if (c.before == Before::Scan) {
+            // A scan held before its first file until it is cancelled.
+            std::atomic<bool> held {false};
+            ASSERT_NE(gFileManager->ScanFolder(root, true, {},
+                                               [&held](TScanInfoShort* status) {
+                                                   delete status;
+                                                   held = true;
+                                                   while (!gScanAbort.load())
+                                                       std::this_thread::yield();
+                                               }),
+                      nullptr);
+            ASSERT_TRUE(pumpUntil([&] { return held.load() && gFileManager->IsScanning(); }));
+        } else if (c.before == Before::Filters) {
+            // An album folder of the library, a genre and the seventies.
+            filters.SubFolderClick(blue, root);
+            filters.GenreClick(0);
+            filters.FilterEntryClick(kSeventiesEntry);
+            ASSERT_TRUE(filters.Folders.Enabled && filters.Genres.Enabled && filters.AnyMainFilterActive());
+        }
+        if (std::string(c.item) == "mnStartDirManageFolder")
+            prompt.ModalAnswers.push_back([&](vcl::TForm& form) {
+                managerOpened = form.Name == QStringLiteral("frmFolderBrowser");
+                return vcl::mrOk;
+            });
+        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+        chooseAt(elemWithHint(root), QStringLiteral("mnStartDir"), QLatin1String(c.item));
+
+        // The refresh item's caption is the help text of the state (none in the tests' help).
+        vcl::TMenuItem* menu = window->mnStartDir()->Items();
+        const vcl::TMenuItem* refresh = menu->FindByName(QStringLiteral("mnStartDirRefresh"));
+        const vcl::TMenuItem* cancel = menu->FindByName(QStringLiteral("mnCancelScan"));
+        ASSERT_TRUE(refresh && cancel);
+        EXPECT_EQ(refresh->Enabled(), !c.scanning);
+        EXPECT_FALSE(refresh->Caption().isEmpty());
+        EXPECT_EQ(cancel->Enabled(), c.scanning);
+        for (const char* item :
+             {"mnStartDirManageFolder", "mnStartDirExplore", "mnStartDirShuffle", "mnStartDirShuffleBest"}) {
+            const vcl::TMenuItem* shown = menu->FindByName(QLatin1String(item));
+            ASSERT_NE(shown, nullptr) << item;
+            EXPECT_TRUE(shown->Visible() && shown->Enabled()) << item;
+        }
+        EXPECT_TRUE(pumpUntil(c.effect, 60000));
+    }
+    SetFolderOpener({});
 }
 
 }  // namespace frm_images_bars

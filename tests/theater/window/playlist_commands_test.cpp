@@ -49,6 +49,16 @@ public:
         log << QStringLiteral("filter %1 alone").arg(entry);
         return filterComesOn;
     }
+    bool ShowGenreAlone(int genre) override
+    {
+        log << QStringLiteral("genre %1 alone").arg(genre);
+        return filterComesOn;
+    }
+    bool ShowStartFolderAlone(int folder) override
+    {
+        log << QStringLiteral("start folder %1 alone").arg(folder);
+        return filterComesOn;
+    }
     bool filterComesOn = true;
     void ReloadPlaylistPicture(TCompilation* playlist) override
     {
@@ -389,12 +399,15 @@ TEST_F(PlaylistCommands, TheArtistMenuPlaysTheTargetOrTheSongsArtist)
     host_.artist = nullptr;
 }
 
+// The filter entry's, the genre's and the start folder's "Shuffle" alike.
 TEST_F(PlaylistCommands, AFilterShuffleShowsTheFilterAloneThenPlaysAtRandom)
 {
     auto artist = MakePanel(1);
     host_.artist = artist.get();
     artist->ShowAlbum(ann_[0], false, true, false, nullptr);
+    using TShuffle = void (TPlaylistCommands::*)(int, bool);
     struct Case {
+        TShuffle command;
         bool comesOn;
         bool best;
         const char* log;
@@ -402,17 +415,22 @@ TEST_F(PlaylistCommands, AFilterShuffleShowsTheFilterAloneThenPlaysAtRandom)
         bool bestFilter;
     };
     const Case cases[] = {
-        {false, false, "filter 7 alone", false, false},
-        {true, false, "filter 7 alone; redraw", true, false},
-        {true, true, "filter 7 alone; redraw", true, true},
+        {&TPlaylistCommands::mnFilterShuffleClick, false, false, "filter 7 alone", false, false},
+        {&TPlaylistCommands::mnFilterShuffleClick, true, false, "filter 7 alone; redraw", true, false},
+        {&TPlaylistCommands::mnFilterShuffleClick, true, true, "filter 7 alone; redraw", true, true},
+        {&TPlaylistCommands::mnGenreShuffleClick, false, true, "genre 7 alone", false, false},
+        {&TPlaylistCommands::mnGenreShuffleClick, true, true, "genre 7 alone; redraw", true, true},
+        {&TPlaylistCommands::mnStartDirShuffleClick, false, false, "start folder 7 alone", false, false},
+        {&TPlaylistCommands::mnStartDirShuffleClick, true, false, "start folder 7 alone; redraw", true,
+         false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.best ? "best" : c.comesOn ? "plain" : "the filter did not come on");
+        SCOPED_TRACE(c.log);
         artist->RandomPlay = false;
         artist->GetRatingFilter(false)->Enabled = false;
         host_.log.clear();
         host_.filterComesOn = c.comesOn;
-        commands_.mnFilterShuffleClick(7, c.best);
+        (commands_.*c.command)(7, c.best);
         EXPECT_EQ(host_.log.join(QStringLiteral("; ")).toStdString(), c.log);
         EXPECT_EQ(artist->RandomPlay, c.random);
         EXPECT_EQ(artist->GetRatingFilter(false)->Enabled, c.bestFilter);

@@ -586,6 +586,15 @@ TEST_F(TheaterFilters, StartFolderSelection)
     EXPECT_FALSE(filters_->Folders.Enabled);
     filters_->SetFolderFilter(QStringLiteral("/m/jazz/b"), true);
     EXPECT_EQ(shown(), "Kind of Blue");
+    // A start folder by its index: added, or alone with Replace; nothing for an index past them.
+    const auto selected = [this] { return filters_->Folders.Strings.join(QLatin1Char(' ')); };
+    filters_->SelectStartFolder(1, false);
+    EXPECT_EQ(selected(), QStringLiteral("/m/jazz/b /m/rock"));
+    filters_->SelectStartFolder(2, true);
+    EXPECT_EQ(selected(), QStringLiteral("/m/pop"));
+    filters_->SelectStartFolder(3, true);
+    EXPECT_EQ(selected(), QStringLiteral("/m/pop"));
+    EXPECT_EQ(shown(), "Blue Lines, Thriller");
 }
 
 TEST_F(TheaterFilters, SubFolderSelection)
