@@ -271,6 +271,18 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
     add(lyrics, "mnLyricsCopy", QStringLiteral("Copy"), 0, lyricsCommand(TLyricsMenuCommand::Copy));
     add(lyrics, "mnLyricsPaste", QStringLiteral("Paste"), 0, lyricsCommand(TLyricsMenuCommand::Paste));
 
+    // The artist's text: its site searches fill "Search" once the sites are read.
+    vcl::TMenuItem* info = addSubMenu(root, "mnInfo", QStringLiteral("Info"));
+    const auto artistTextCommand = [this](TArtistTextMenuCommand command) {
+        return [this, command](vcl::TComponent*) { host_.ArtistTextCommand(command); };
+    };
+    addSubMenu(info, "mnInfoSearch", QStringLiteral("Search"));
+    add(info, "mnInfoEdit", QStringLiteral("Edit..."), 0, artistTextCommand(TArtistTextMenuCommand::Edit));
+    add(info, "mnInfoClear", QStringLiteral("Clear"), 0, artistTextCommand(TArtistTextMenuCommand::Clear));
+    addLine(info);
+    add(info, "mnInfoCopy", QStringLiteral("Copy"), 0, lyricsCommand(TLyricsMenuCommand::Copy));
+    add(info, "mnInfoPaste", QStringLiteral("Paste"), 0, artistTextCommand(TArtistTextMenuCommand::Paste));
+
     vcl::TMenuItem* image = addSubMenu(root, "mnImage", QStringLiteral("Image"));
     const auto pictureCommand = [this](TPictureMenuCommand command) {
         return [this, command](vcl::TComponent*) { host_.PictureCommand(command); };

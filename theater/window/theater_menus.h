@@ -4,7 +4,7 @@
 // Options, View, Help; the Options menu ends with the language menu mnLanguages, which the window
 // fills), the menu of an empty spot of the window (mnMainPopup), the mini window's options
 // (mnSkins) and the items of the album menu (mnAlbumPopup) that open the to-go and batch
-// windows, delete files and run the lyrics, picture and cover-search commands. Each item has the
+// windows, delete files and run the lyrics, artist-text, picture and cover-search commands. Each item has the
 // name, caption, tag and shortcut the window's other parts look it up by (the album menu's
 // visibility rules, the language's text table); its click goes to the host. Window thread only.
 
@@ -37,6 +37,9 @@ enum class TLyricsMenuCommand {
     ClearAll,
     Edit
 };
+// The album menu's "Info" commands on the artist's text: "Paste", "Edit...", "Clear". Its "Copy"
+// is the lyrics' one: both copy what the overlay shows.
+enum class TArtistTextMenuCommand { Paste, Edit, Clear };
 enum class TPictureMenuCommand { Edit, Delete, SetFront, StoreInFiles };
 // The album menu's cover-search commands: "Auto" (search the album's pictures now), "Batch
 // search..." (the album-art options on "Search Now"), the hidden "Options..." (the manual-search
@@ -93,11 +96,12 @@ public:
     virtual void ShowApplication(bool maximized) = 0;
 
     // The album menu, on what was right-clicked: "Take Out...", "Delete from disk", "Manage
-    // Folder...", and the lyrics and picture commands.
+    // Folder...", and the lyrics, artist-text and picture commands.
     virtual void TakeOut() = 0;
     virtual void DeleteTargetFiles() = 0;
     virtual void ManageAlbumFolder() = 0;
     virtual void LyricsCommand(TLyricsMenuCommand command) = 0;
+    virtual void ArtistTextCommand(TArtistTextMenuCommand command) = 0;
     virtual void PictureCommand(TPictureMenuCommand command) = 0;
     virtual void AlbumArtCommand(TAlbumArtMenuCommand command) = 0;
     // The picture's "Rename" items by their tag (RenameTags), and "Open With" by the program's

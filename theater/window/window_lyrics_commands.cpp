@@ -1,7 +1,7 @@
-// The album menu's lyrics commands on the window: the clicked song, else the one that plays (or
-// played last), and the clicked album, else the latest one. The searches go to the lyrics
-// workers; the texts stored, removed or pasted go to the lyrics store, and the overlay follows
-// when the song is the one it shows.
+// The album menu's lyrics and artist-text commands on the window: the clicked song, else the one
+// that plays (or played last), and the clicked album, else the latest one. The searches go to
+// the lyrics workers; the texts stored, removed or pasted go to the lyrics store, and the overlay
+// follows when the song or its artist is the one it shows.
 
 #include "library/model/album.h"
 #include "library/model/song.h"
@@ -148,8 +148,13 @@ void TWindowMenuHost::editSongLyrics(TSong* song)
     if (!song || !song->Tag || !gLyricsStore)
         return;
     QString text = gLyricsStore->GetLyrics(*song->Tag, true);
-    // Half the picture box wide, in the overlay's font, centred on the window: the editor takes
-    // the width and adds its margin.
+    if (editInLyricsEditor(text))
+        setSongLyrics(song, text);
+}
+
+bool TWindowMenuHost::editInLyricsEditor(QString& text)
+{
+    // The editor takes the width and adds its margin.
     TfrmEditText editor(nullptr);
     const int width = std::max(1, layout_.MainImageRect.Width() / 2);
     const vcl::TRect window = window_.Form().BoundsRect();
@@ -157,6 +162,49 @@ void TWindowMenuHost::editSongLyrics(TSong* song)
     editor.SetBounds(window.Left + (window.Width() - outerWidth) / 2,
                      window.Top + (window.Height() - editor.Height()) / 2, editor.Width(), editor.Height());
     const TOverlaySettings overlay = mainPainter_ ? mainPainter_->OverlaySettings() : TOverlaySettings();
-    if (editor.EditText(text, &overlay.Font, -1, width))
-        setSongLyrics(song, text);
+    return editor.EditText(text, &overlay.Font, -1, width);
+}
+
+void TWindowMenuHost::ArtistTextCommand(TArtistTextMenuCommand command)
+{
+    const TPopupContext& popup = mouse_->Popup;
+    TSong* song = popup.PopupSong ? popup.PopupSong : views_.GetLatestSong();
+    switch (command) {
+    case TArtistTextMenuCommand::Paste: {
+        // An empty clipboard would silently remove the text: "Clear" is there for that.
+        const QString text = QGuiApplication::clipboard()->text();
+        if (song && !text.isEmpty())
+            setArtistText(song->Artist(), text);
+        return;
+    }
+    case TArtistTextMenuCommand::Clear:
+        if (song)
+            setArtistText(song->Artist(), QString());
+        return;
+    case TArtistTextMenuCommand::Edit: {
+        // The overlay's artist is the latest song's, whatever was clicked.
+        TSong* latest = views_.GetLatestSong();
+        if (!latest || !gLyricsStore)
+            return;
+        int date = 0;
+        QString text = gLyricsStore->GetArtistText(latest->Artist(), date, true);
+        if (editInLyricsEditor(text))
+            setArtistText(latest->Artist(), text);
+        return;
+    }
+    }
+}
+
+void TWindowMenuHost::setArtistText(const QString& artist, const QString& text)
+{
+    if (artist.isEmpty() || !gLyricsStore)
+        return;
+    gLyricsStore->AddArtistText(artist, text, true);
+    const TSong* latest = views_.GetLatestSong();
+    if (mainPainter_ && latest && latest->Artist().compare(artist, Qt::CaseInsensitive) == 0
+        && mainPainter_->Mode() == 2) {
+        mainPainter_->LoadArtistText(latest->Artist());
+        views_.RedrawScreen(MainPicFlags::kOverlayText, nullptr);
+    }
+    window_.MarkRedrawNeeded();
 }

@@ -73,6 +73,7 @@ public:
     void DeleteTargetFiles() override;
     void ManageAlbumFolder() override;
     void LyricsCommand(TLyricsMenuCommand command) override;
+    void ArtistTextCommand(TArtistTextMenuCommand command) override;  // window_lyrics_commands.cpp
     void PictureCommand(TPictureMenuCommand command) override;
     void AlbumArtCommand(TAlbumArtMenuCommand command) override;
     void MiniOptionClick(TMiniOption option) override;  // window_mini_options.cpp
@@ -150,6 +151,12 @@ private:
     void setAlbumLyrics(TAlbum* album, const QString& text);
     // "Edit...": the song's stored text in the lyrics editor, kept when the user saves.
     void editSongLyrics(TSong* song);
+    // The text in the lyrics editor, half the picture box wide in the overlay's font and centred
+    // on the window; true when the user saved it.
+    bool editInLyricsEditor(QString& text);
+    // The artist's text replaced in the lyrics store (empty: removed); the overlay follows when
+    // it shows that artist's text, and the screen is repainted.
+    void setArtistText(const QString& artist, const QString& text);
 
     TTheaterWindow& window_;
     TWindowCommon& common_;

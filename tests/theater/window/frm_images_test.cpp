@@ -51,6 +51,7 @@
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
 #include "theater/dialogs/batch_processing.h"
+#include "theater/dialogs/edit_text_form.h"
 #include "theater/dialogs/folder_browser.h"
 #include "theater/dialogs/to_go.h"
 #include "theater/dialogs/to_go_form.h"
@@ -70,10 +71,12 @@
 #include "theater/window/playback_commands.h"
 #include "theater/window/theater_filters.h"
 
+#include <QClipboard>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -1045,6 +1048,86 @@ TEST_F(FrmImagesArtistLinkTest, ALeftClickOnEachKindOfLinkOpensItsAddressOrFilte
     EXPECT_TRUE(filters.Genres.Enabled);
     gSimilarArtists.Clear();
     gLastFmDir = lastFmDirBefore;
+}
+
+// A right click on the artist's text, off its links, opens the album menu with its "Info" items:
+// "Copy" puts the shown text on the clipboard; "Edit..." shows the stored text in the lyrics
+// editor and keeps the saved one; "Paste" makes the clipboard's text the artist's; "Clear"
+// removes it. The overlay follows each stored change.
+TEST_F(FrmImagesArtistLinkTest, TheInfoMenuOverTheArtistTextCopiesEditsPastesAndClearsIt)
+{
+    showArtistText();
+    const QString artist = gAudioManager.load()->GetLatestSong()->Artist();
+    const auto stored = [&] {
+        int date = 0;
+        return gLyricsStore->GetArtistText(artist, date, true);
+    };
+    const QString original = stored();
+    ASSERT_FALSE(original.isEmpty());
+    const QRect text = window->MainPictureBox()->TextRect();
+    ASSERT_FALSE(text.isEmpty());
+    // Above the text, which sits at the bottom of its area.
+    const vcl::TPoint spot(text.left() + 8, text.top() + 8);
+    vcl::TMenuItem* info = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnInfo"));
+    ASSERT_NE(info, nullptr);
+    // The album menu opened on the text each time (an item's own dialog is asked after it).
+    const auto rightClickText = [&](const QString& choose) {
+        clock->Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        const std::size_t asked = prompt.Asked().size();
+        prompt.PopupAnswers.push_back(choose);
+        pump.Click(&window->Surface(), spot, vcl::mbRight);
+        ASSERT_GT(prompt.Asked().size(), asked);
+        EXPECT_EQ(prompt.Asked()[asked].kind, QStringLiteral("popup"));
+        EXPECT_EQ(window->Mouse().Popup.PopupKind,
+                  popup_kind::kArtistInfo | popup_kind::kMainPicture | popup_kind::kInfoText);
+    };
+
+    rightClickText(QString());
+    EXPECT_TRUE(info->Visible());
+    QStringList shown;
+    for (int i = 0; i < info->Count(); ++i)
+        if (info->Items(i)->Visible() && !info->Items(i)->IsLine())
+            shown << info->Items(i)->Name;
+    EXPECT_EQ(shown,
+              (QStringList {"mnInfoSearch", "mnInfoEdit", "mnInfoClear", "mnInfoCopy", "mnInfoPaste"}));
+    EXPECT_FALSE(window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnLyrics"))->Visible());
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const struct {
+        const char* item;
+        QString clipboardBefore;
+        QString edited;  // saved in the editor; empty: no editor expected
+        QString storedAfter;
+        QString clipboardAfter;
+    } rows[] = {
+        {"mnInfoCopy", QStringLiteral("stale"), QString(), original, original},
+        {"mnInfoEdit", QStringLiteral("stale"), QStringLiteral("Edited biography"),
+         QStringLiteral("Edited biography"), QStringLiteral("stale")},
+        {"mnInfoPaste", QStringLiteral("Pasted biography"), QString(), QStringLiteral("Pasted biography"),
+         QStringLiteral("Pasted biography")},
+        {"mnInfoClear", QStringLiteral("stale"), QString(), QString(), QStringLiteral("stale")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        const QString before = stored();
+        clipboard->setText(row.clipboardBefore);
+        QString editorShowed;
+        if (!row.edited.isEmpty())
+            prompt.ModalAnswers.push_back([&](vcl::TForm& form) {
+                auto& editor = dynamic_cast<TfrmEditText&>(form);
+                editorShowed = editor.Text();
+                editor.SetText(row.edited);
+                return vcl::mrOk;
+            });
+        rightClickText(QLatin1String(row.item));
+        EXPECT_TRUE(prompt.ModalAnswers.empty()) << "the editor was not opened";
+        if (!row.edited.isEmpty())
+            EXPECT_EQ(editorShowed, before);
+        EXPECT_EQ(stored(), row.storedAfter);
+        EXPECT_EQ(clipboard->text(), row.clipboardAfter);
+        const QStringList overlay = window->MainPicturePainter()->Overlay.Lines();
+        EXPECT_EQ(overlay.join(QLatin1Char('\n')), row.storedAfter) << "the overlay shows the stored text";
+    }
 }
 
 }  // namespace

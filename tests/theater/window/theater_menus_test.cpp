@@ -43,6 +43,10 @@ public:
     {
         Log << QStringLiteral("lyrics %1").arg(int(command));
     }
+    void ArtistTextCommand(TArtistTextMenuCommand command) override
+    {
+        Log << QStringLiteral("artist text %1").arg(int(command));
+    }
     void PictureCommand(TPictureMenuCommand command) override
     {
         Log << QStringLiteral("picture %1").arg(int(command));
@@ -128,6 +132,11 @@ TEST_F(TheaterMenusTest, EachItemRunsItsCommand)
         {&albumMenu, "mnLyricsAlbumInstrumental", "lyrics 8"},
         {&albumMenu, "mnLyricsClearAll", "lyrics 9"},
         {&albumMenu, "mnLyricsEdit", "lyrics 10"},
+        // "Info": its "Copy" is the lyrics' one.
+        {&albumMenu, "mnInfoPaste", "artist text 0"},
+        {&albumMenu, "mnInfoEdit", "artist text 1"},
+        {&albumMenu, "mnInfoClear", "artist text 2"},
+        {&albumMenu, "mnInfoCopy", "lyrics 6"},
         {&albumMenu, "mnImageEdit", "picture 0"},
         {&albumMenu, "mnImageDelete", "picture 1"},
         {&albumMenu, "mnImageSetFront", "picture 2"},
