@@ -719,7 +719,7 @@ private:
 
     // The internet switch and the artist popup's web pages (frm_images_internet.cpp).
 public:
-    void mnPauseInternetClick(vcl::TMenuItem* item);
+    void mnPauseInternetClick(vcl::TMenuItem* item) override;
     void mnArtistBrowseToAmazonClick(TArtistSite site);
 
 private:

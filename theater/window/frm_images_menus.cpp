@@ -44,7 +44,7 @@ void TFrmImages::createMenusAndModes()
     switches.ShowPlaylistHistory = settings_.Panels.ShowPlaylistHistory0;
     switches.ShowArtistHistory = settings_.Panels.ShowArtistHistory0;
     switches.ShowFolderFilterBar = settings_.ShowFolderFilterBar;
-    menus_->SetViewChecks(switches, settings_.DisplayModes.ShowMiniPlayer);
+    menus_->SetViewChecks(switches, settings_.DisplayModes.ShowMiniPlayer, settings_.MinimizeToTray);
     OnPaintFrame = [this](vcl::TCanvas& canvas) { PaintNonClient(canvas); };
     OnFrameMouse = [this](TFrameMouse kind, const QPoint& at) { FrameMouse(kind, at); };
     if (!miniPlayer_) {

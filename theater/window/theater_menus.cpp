@@ -156,6 +156,9 @@ void TTheaterMenus::buildView()
     add(root, "mnMainViewHideinTray", QStringLiteral("Hide in Tray"), TopMenu::kHideInTray,
         [this](vcl::TComponent*) { host_.TopMenuCommand(TopMenu::kHideInTray); })
         ->SetShortCut(QKeySequence(Qt::Key_F12));
+    add(root, "mnMinimizeToTray", QStringLiteral("Minimize to Tray"), 0, [this](vcl::TComponent*) {
+        host_.ToggleMinimizeToTray();
+    })->SetVisible(false);
 }
 
 void TTheaterMenus::buildHelp()
@@ -179,6 +182,9 @@ void TTheaterMenus::buildMainPopup()
         [this](vcl::TComponent*) { host_.ShowApplication(true); });
     add(root, "mnMinimize", QStringLiteral("Minimize"), 1,
         [this](vcl::TComponent*) { host_.ShowApplication(false); });
+    addLine(root);
+    add(root, "mnPauseInternet", QStringLiteral("Suspend Internet"), 0,
+        [this](vcl::TComponent* sender) { host_.PauseInternetClick(static_cast<vcl::TMenuItem*>(sender)); });
 }
 
 void TTheaterMenus::buildMiniOptions()
@@ -305,6 +311,8 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
         renameAs(RenameTags::kFrontInside));
     add(rename, "mnImageIsOther", QStringLiteral("Other..."), RenameTags::kOther, nullptr)->SetVisible(false);
     addSubMenu(image, "mnImageOpenWith", QStringLiteral("Open With"));
+    add(image, "mnMainImageRefresh", QStringLiteral("Refresh"), 0,
+        pictureCommand(TPictureMenuCommand::Refresh));
     addAlbumArtItems(image, rename);
 }
 
@@ -334,7 +342,7 @@ void TTheaterMenus::FillPictureOpenWith(vcl::TPopupMenu* albumMenu, const QStrin
         AddMenuItem(openWith, programs[i], i, [this, i](vcl::TComponent*) { host_.OpenPictureWith(i); });
 }
 
-void TTheaterMenus::SetViewChecks(const TPanelSwitches& switches, bool trayShowMini)
+void TTheaterMenus::SetViewChecks(const TPanelSwitches& switches, bool trayShowMini, bool minimizeToTray)
 {
     vcl::TMenuItem* root = mnMainView->Items();
     const auto check = [root](const char* name, bool on) {
@@ -350,4 +358,5 @@ void TTheaterMenus::SetViewChecks(const TPanelSwitches& switches, bool trayShowM
     check("mnMainViewArtistHistory", switches.ShowArtistHistory);
     check("mnMainViewShowFolderFilterBar", switches.ShowFolderFilterBar);
     check("mnShowMiniPlayer", trayShowMini);
+    check("mnMinimizeToTray", minimizeToTray);
 }

@@ -40,7 +40,8 @@ enum class TLyricsMenuCommand {
 // The album menu's "Info" commands on the artist's text: "Paste", "Edit...", "Clear". Its "Copy"
 // is the lyrics' one: both copy what the overlay shows.
 enum class TArtistTextMenuCommand { Paste, Edit, Clear };
-enum class TPictureMenuCommand { Edit, Delete, SetFront, StoreInFiles };
+// "Refresh" reads the right-clicked pictures from their files again.
+enum class TPictureMenuCommand { Edit, Delete, SetFront, StoreInFiles, Refresh };
 // The album menu's cover-search commands: "Auto" (search the album's pictures now), "Batch
 // search..." (the album-art options on "Search Now"), the hidden "Options..." (the manual-search
 // panel) and the rename menu's "Options..." (the album-art options on "Filenames").
@@ -91,9 +92,13 @@ public:
     virtual void ShowMiniPlayerNow() = 0;
     virtual void ToggleTrayShowMini() = 0;
     virtual void ToggleRealFullscreen() = 0;
+    // The hidden "Minimize to Tray": its check mark is a stored setting and nothing more.
+    virtual void ToggleMinimizeToTray() = 0;
 
-    // The menu of an empty spot: the application maximised, or minimised.
+    // The menu of an empty spot: the application maximised, or minimised; "Suspend Internet"
+    // (the item, whose check mark the switch follows).
     virtual void ShowApplication(bool maximized) = 0;
+    virtual void PauseInternetClick(vcl::TMenuItem* item) = 0;
 
     // The album menu, on what was right-clicked: "Take Out...", "Delete from disk", "Manage
     // Folder...", and the lyrics, artist-text and picture commands.
@@ -142,7 +147,7 @@ public:
     // The picture's "Open With" sub-menu of the album menu: one item per program, in order.
     void FillPictureOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs);
     // The View menu's check marks from the switches and the tray options.
-    void SetViewChecks(const TPanelSwitches& switches, bool trayShowMini);
+    void SetViewChecks(const TPanelSwitches& switches, bool trayShowMini, bool minimizeToTray);
     // The mini options menu's check marks.
     void SetMiniChecks(const TMiniOptionChecks& checks);
 

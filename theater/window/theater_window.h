@@ -28,6 +28,7 @@ enum class TRendererId;
 enum class TTopMenuKind;
 
 namespace vcl {
+class TMenuItem;
 class TPageControl;
 class TPopupMenu;
 class TTabSheet;
@@ -107,6 +108,8 @@ public:
     virtual void AlbumArtMenuCommand(TAlbumArtMenuCommand command) = 0;
     virtual void PrepareArtistInfoPopup(const TPopupContext& context) = 0;
     virtual void configureArtistLinks(TElemList& list) = 0;
+    // "Suspend Internet" of the menu of an empty spot.
+    virtual void mnPauseInternetClick(vcl::TMenuItem* item) = 0;
 
 protected:
     ~TTheaterWindow() = default;

@@ -125,7 +125,7 @@ void TWindowMenuHost::keepSwitches()
     settings.Panels.ShowPlaylistHistory0 = s.ShowPlaylistHistory;
     settings.Panels.ShowArtistHistory0 = s.ShowArtistHistory;
     settings.ShowFolderFilterBar = s.ShowFolderFilterBar;
-    menus_->SetViewChecks(s, settings.DisplayModes.ShowMiniPlayer);
+    menus_->SetViewChecks(s, settings.DisplayModes.ShowMiniPlayer, settings.MinimizeToTray);
 }
 
 void TWindowMenuHost::ShowMiniPlayerNow()
@@ -138,7 +138,16 @@ void TWindowMenuHost::ToggleTrayShowMini()
     settings_.DisplayModes.ShowMiniPlayer = !settings_.DisplayModes.ShowMiniPlayer;
     displayModes_->Options.TrayShowMini = settings_.DisplayModes.ShowMiniPlayer;
     if (viewPanels_)
-        menus_->SetViewChecks(viewPanels_->Switches, settings_.DisplayModes.ShowMiniPlayer);
+        menus_->SetViewChecks(viewPanels_->Switches, settings_.DisplayModes.ShowMiniPlayer,
+                              settings_.MinimizeToTray);
+}
+
+void TWindowMenuHost::ToggleMinimizeToTray()
+{
+    settings_.MinimizeToTray = !settings_.MinimizeToTray;
+    if (viewPanels_)
+        menus_->SetViewChecks(viewPanels_->Switches, settings_.DisplayModes.ShowMiniPlayer,
+                              settings_.MinimizeToTray);
 }
 
 void TWindowMenuHost::ToggleRealFullscreen()
@@ -153,6 +162,11 @@ void TWindowMenuHost::ShowApplication(bool maximized)
         window_.Form().Widget()->showMaximized();
     else
         window_.Form().Widget()->showMinimized();
+}
+
+void TWindowMenuHost::PauseInternetClick(vcl::TMenuItem* item)
+{
+    window_.mnPauseInternetClick(item);
 }
 
 void TWindowMenuHost::TakeOut()
@@ -185,11 +199,16 @@ void TWindowMenuHost::PictureCommand(TPictureMenuCommand command)
         window_.mnImageStoreInFilesClick();
         return;
     }
+    if (command == TPictureMenuCommand::Refresh) {
+        RefreshPictures();
+        return;
+    }
     if (!mainPicture_ || !bitmaps_)
         return;
     TPictureFileChanges link(*bitmaps_, *mainPicture_);
     switch (command) {
     case TPictureMenuCommand::StoreInFiles:  // above: it needs no main picture
+    case TPictureMenuCommand::Refresh:  // above: the covers need no main picture
         return;
     case TPictureMenuCommand::SetFront:
         mainPicture_->UseMainPictureAsFront(&link);

@@ -68,7 +68,9 @@ public:
     void ShowMiniPlayerNow() override;
     void ToggleTrayShowMini() override;
     void ToggleRealFullscreen() override;
+    void ToggleMinimizeToTray() override;
     void ShowApplication(bool maximized) override;
+    void PauseInternetClick(vcl::TMenuItem* item) override;
     void TakeOut() override;
     void DeleteTargetFiles() override;
     void ManageAlbumFolder() override;
@@ -87,6 +89,8 @@ public:
     void PreparePictureItems(TAlbumPopupFacts& facts);
     void RenamePicture(int tag) override;
     void OpenPictureWith(int index) override;
+    // "Refresh": the right-clicked pictures read from their files again.
+    void RefreshPictures();
 
     // TViewPanelsHost.
     bool Started() const override;

@@ -2,7 +2,8 @@
 // menu offers (a picture with a file, the album's pictures, its front picture, the lyrics over
 // it, the programs that open its type); "Rename" names the shown album picture after the album
 // by a cover-file template, and "Open With" hands the shown picture to one of the desktop's
-// programs for its type, the file one argument of the program's own command line.
+// programs for its type, the file one argument of the program's own command line; "Refresh" reads
+// the right-clicked pictures from their files again.
 
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/main_picture.h"
@@ -10,12 +11,14 @@
 #include "covers/manager/picture_file_changes.h"
 #include "foundation/gui/window_helpers.h"
 #include "library/model/album.h"
+#include "library/model/song.h"
 #include "platform/vcl/menus.h"
 #include "theater/views/theater_view_services.h"
 #include "theater/window/album_popup.h"
 #include "theater/window/main_picture_commands.h"
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/main_picture_timing.h"
+#include "theater/window/mouse_input.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/theater_window.h"
 #include "theater/window/window_menus_host.h"
@@ -25,6 +28,17 @@
 namespace {
 
 constexpr int kAlbumPictureMode = 1;
+
+// The record's pictures loaded again from their files: the pool's decoded copies are stale
+// first, since the user asks because a file changed.
+void rereadPictures(TAlbumBitmaps& bitmaps, TModelItem* item, int kind)
+{
+    if (TPicInfo* record = bitmaps.FindRecord(item, kind))
+        for (const auto& picture : record->Pictures)
+            if (picture)
+                picture->Invalidate();
+    bitmaps.ReloadPictures(item, kind);
+}
 
 }  // namespace
 
@@ -86,6 +100,27 @@ void TWindowMenuHost::RenamePicture(int tag)
         return;
     if (!RenamePictureByTemplate(file, album->Artist, album->Title, templateIndex, link).isEmpty())
         views_.RedrawScreen(MainPicFlags::kNewPicture, nullptr);
+}
+
+void TWindowMenuHost::RefreshPictures()
+{
+    if (!bitmaps_ || !mouse_)
+        return;
+    const TPopupContext& context = mouse_->Popup;
+    if ((context.PopupKind & popup_kind::kMainPicture) != 0) {
+        if (!mainPainter_)
+            return;
+        if (mainPainter_->Mode() == kAlbumPictureMode) {
+            if (context.PopupAlbum)
+                rereadPictures(*bitmaps_, context.PopupAlbum, pkAlbum);
+            return;
+        }
+        if (TSong* song = context.PopupSong ? context.PopupSong : views_.GetPlayingSong())
+            rereadPictures(*bitmaps_, song, pkArtist);
+        return;
+    }
+    if ((context.PopupKind & popup_kind::kAlbum) != 0 && context.PopupAlbum)
+        rereadPictures(*bitmaps_, context.PopupAlbum, pkCover);
 }
 
 void TWindowMenuHost::OpenPictureWith(int index)

@@ -32,6 +32,11 @@ public:
     void ShowMiniPlayerNow() override { Log << QStringLiteral("mini player"); }
     void ToggleTrayShowMini() override { Log << QStringLiteral("tray mini"); }
     void ToggleRealFullscreen() override { Log << QStringLiteral("fullscreen"); }
+    void ToggleMinimizeToTray() override { Log << QStringLiteral("minimize to tray"); }
+    void PauseInternetClick(vcl::TMenuItem* item) override
+    {
+        Log << QStringLiteral("suspend internet %1").arg(item->Name);
+    }
     void ShowApplication(bool maximized) override
     {
         Log << (maximized ? QStringLiteral("maximize") : QStringLiteral("minimize"));
@@ -107,6 +112,7 @@ TEST_F(TheaterMenusTest, EachItemRunsItsCommand)
         {menus.mnMainView, "mnShowMiniPlayer", "tray mini"},
         {menus.mnMainView, "mnMainViewFullscreen", "fullscreen"},
         {menus.mnMainView, "mnMainViewHideinTray", "command 11"},
+        {menus.mnMainView, "mnMinimizeToTray", "minimize to tray"},
         // Help: every item hands its tag on as a command.
         {menus.mnMainHelp, "mnHelpDocument", "help 100"},
         {menus.mnMainHelp, "mnHelpOnline", "help 98"},
@@ -116,6 +122,7 @@ TEST_F(TheaterMenusTest, EachItemRunsItsCommand)
         // An empty spot of the window.
         {menus.mnMainPopup, "mnMaximize", "maximize"},
         {menus.mnMainPopup, "mnMinimize", "minimize"},
+        {menus.mnMainPopup, "mnPauseInternet", "suspend internet mnPauseInternet"},
         // The album menu.
         {&albumMenu, "mnToGo", "take out"},
         {&albumMenu, "mnFilesManageFolder", "manage folder"},
@@ -140,6 +147,7 @@ TEST_F(TheaterMenusTest, EachItemRunsItsCommand)
         {&albumMenu, "mnImageEdit", "picture 0"},
         {&albumMenu, "mnImageDelete", "picture 1"},
         {&albumMenu, "mnImageSetFront", "picture 2"},
+        {&albumMenu, "mnMainImageRefresh", "picture 4"},
         {&albumMenu, "mnAutoArtSearch", "album art 0"},
         {&albumMenu, "mnAutoArtBatchSearch", "album art 1"},
         {&albumMenu, "mnAutoArtOptions", "album art 2"},
@@ -189,12 +197,13 @@ TEST_F(TheaterMenusTest, TheAlbumMenuGetsItsItemsOnceAfterThoseItHadAndTheViewCh
     TPanelSwitches switches;
     switches.AutoHidePanels = false;
     switches.ShowArtistHistory = true;
-    menus.SetViewChecks(switches, true);
+    menus.SetViewChecks(switches, true, true);
     vcl::TMenuItem* view = menus.mnMainView->Items();
     EXPECT_FALSE(view->FindByName(QStringLiteral("mnMainViewAutoHidePanel"))->Checked());
     EXPECT_TRUE(view->FindByName(QStringLiteral("mnMainViewArtistHistory"))->Checked());
     EXPECT_FALSE(view->FindByName(QStringLiteral("mnMainViewPlaylistHistory"))->Checked());
     EXPECT_TRUE(view->FindByName(QStringLiteral("mnShowMiniPlayer"))->Checked());
+    EXPECT_TRUE(view->FindByName(QStringLiteral("mnMinimizeToTray"))->Checked());
 
     TMiniOptionChecks mini;
     mini.FadeOut = false;

@@ -1,0 +1,264 @@
+// Small items of the theater window's menus, offscreen through the real window over two albums
+// with a "folder.jpg" of their own colour: "Suspend Internet" of the menu of an empty spot,
+// "Refresh" of a cover's picture menu and the hidden "Minimize to Tray" of the View menu, each
+// menu opened as the user opens it, the item's visibility and check mark, and what it does.
+
+#include "theater/window/frm_images.h"
+
+#include "drawing/elems.h"
+#include "foundation/process/program_globals.h"
+#include "foundation/system/settings_store.h"
+#include "library/model/album.h"
+#include "library/scan/album_disk_cache.h"
+#include "library/scan/file_manager.h"
+#include "library/scan/scan_result_merge.h"
+#include "online/http/web_access.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/input_pump.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/surface.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/files.h"
+#include "tests/support/library_host.h"
+#include "tests/support/near_color.h"
+#include "tests/support/temp_env.h"
+#include "tests/support/wav_writer.h"
+#include "theater/views/album_browser.h"
+#include "theater/views/theater_view_services.h"
+#include "theater/window/mouse_input.h"
+#include "theater/window/theater_menus.h"
+#include "theater/window/theater_settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zv::test::pumpUntil;
+
+constexpr QRgb kFirstColor = qRgb(220, 140, 20);
+constexpr QRgb kSecondColor = qRgb(30, 60, 200);
+constexpr QRgb kNewColor = qRgb(40, 170, 60);
+// The View menu's title in the top menu bar (its command).
+constexpr int kViewTitle = 20;
+
+vcl::TPoint middleOf(const vcl::TRect& r)
+{
+    return vcl::TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+void writeFolderCover(const QString& folder, QRgb color)
+{
+    QImage cover(200, 200, QImage::Format_RGB32);
+    cover.fill(color);
+    ASSERT_TRUE(cover.save(folder + QStringLiteral("/folder.jpg"), "JPG", 95));
+}
+
+class FrmImagesMenuItemsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool environment = zv::test::InitTheaterEnvironment();
+        ASSERT_TRUE(environment);
+        gSilentOutput = true;
+        gInternetSuspended = false;
+        // Only the switch decides whether the web is reached, whatever the disk's free space.
+        SetImagesDriveFreeSpaceProbe([] { return qint64(1) << 40; });
+        root = zv::test::TempEnv::root() + QStringLiteral("/menu-items-music");
+        QDir(root).removeRecursively();
+        QFile::remove(TAlbumDiskCache::DefaultPath());
+        for (const auto& [name, color] :
+             {std::pair {"Amber - First", kFirstColor}, std::pair {"Blue - Second", kSecondColor}}) {
+            const QString folder = root + QLatin1Char('/') + QLatin1String(name);
+            QDir().mkpath(folder);
+            zv::test::writeAll(folder + QStringLiteral("/01 One.wav"), zv::test::toneWav(22050));
+            writeFolderCover(folder, color);
+        }
+        gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
+        gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
+        gSettings->WriteSectionBool(QStringLiteral("UI-Theater"), QStringLiteral("StandardFrame"), true);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        gInternetSuspended = false;
+        SetImagesDriveFreeSpaceProbe({});
+        gSettings->WriteSectionBool(QStringLiteral("UI-Theater"), QStringLiteral("StandardFrame"), false);
+        QDir(root).removeRecursively();
+    }
+
+    // A new window, shown, its library scanned and every cover of its browser painted.
+    void open()
+    {
+        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
+        window->Show();
+        ASSERT_TRUE(pumpUntil([this] { return window->FirstShowDone(); }));
+        const int before = window->ScanMerge()->FinishedCount();
+        ASSERT_NE(gFileManager->ScanFolder(root, true), nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return window->ScanMerge()->FinishedCount() > before; }, 60000));
+        ASSERT_TRUE(pumpUntil([this] { return browser().VisibleAlbums.size() == 2; }));
+    }
+    TAlbumBrowser& browser() const { return *window->AlbumBrowser(); }
+    QWidget* surface() const { return &window->Surface(); }
+    TAlbum* album(const char* folder) const
+    {
+        for (TAlbum* a : browser().VisibleAlbums)
+            if (a->Folder.endsWith(QLatin1String(folder)))
+                return a;
+        return nullptr;
+    }
+    // The colour in the middle of the album's cover as painted last.
+    QRgb coverColor(const TAlbum* a) const
+    {
+        const vcl::TPoint at = middleOf(browser().CoverRectOf(a));
+        return window->Surface().Front().pixel(at.x(), at.y());
+    }
+    bool coverShows(const TAlbum* a, QRgb color)
+    {
+        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+        return zv::test::NearColor(coverColor(a), color, 24);
+    }
+    // A point of the window where nothing is painted that takes a click.
+    vcl::TPoint emptySpot() const
+    {
+        for (int y = window->ClientHeight() - 5; y > 0; y -= 7)
+            for (int x = 5; x < window->ClientWidth(); x += 7)
+                if (!gElemManager->HasElemAt(vcl::TPoint(x, y)))
+                    return vcl::TPoint(x, y);
+        return vcl::TPoint(-1, -1);
+    }
+    // The menu the last popup asked for, and whether one was asked since `asked` questions.
+    bool menuAsked(std::size_t asked, const QString& menu) const
+    {
+        return prompt.Asked().size() > asked && prompt.Asked().back().kind == QStringLiteral("popup")
+            && prompt.Asked().back().text == menu;
+    }
+
+    vcl::FakeInputState input;
+    vcl::InputPump pump {input};
+    vcl::ScriptedPrompt prompt;
+    QString root;
+    std::unique_ptr<TFrmImages> window;
+};
+
+// A right click on an empty spot of the window, "Suspend Internet" chosen: each time its check
+// mark turns over and the web is blocked while it is set.
+TEST_F(FrmImagesMenuItemsTest, SuspendInternetOfTheEmptySpotsMenuTurnsTheWebOffAndOnAgain)
+{
+    open();
+    vcl::FakeClock clock(1000000);
+    const vcl::TPoint spot = emptySpot();
+    ASSERT_GE(spot.x(), 0) << "the window has a spot without elements";
+    vcl::TMenuItem* item
+        = window->Menus()->mnMainPopup->Items()->FindByName(QStringLiteral("mnPauseInternet"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Caption(), QStringLiteral("Suspend Internet"));
+    EXPECT_TRUE(item->Visible());
+    EXPECT_FALSE(item->Checked());
+    EXPECT_FALSE(IsWebAccessBlocked());
+
+    const struct Row {
+        const char* choice;  // nullptr: the menu is dismissed
+        bool suspended;
+    } rows[]
+        = {{"mnPauseInternet", true}, {nullptr, true}, {"mnPauseInternet", false}, {"mnPauseInternet", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.choice ? row.choice : "dismissed");
+        clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        const std::size_t asked = prompt.Asked().size();
+        prompt.PopupAnswers.push_back(row.choice ? QLatin1String(row.choice) : QString());
+        pump.Click(surface(), spot, vcl::mbRight);
+        ASSERT_TRUE(menuAsked(asked, QStringLiteral("mnMainPopup")));
+        EXPECT_TRUE(item->Visible());
+        EXPECT_EQ(item->Checked(), row.suspended);
+        EXPECT_EQ(bool(gInternetSuspended), row.suspended);
+        EXPECT_EQ(IsWebAccessBlocked(), row.suspended);
+    }
+}
+
+// A right click on a browser cover: "Refresh" is in its picture menu and reads the cover's file
+// again, where a repaint alone keeps the picture it loaded before.
+TEST_F(FrmImagesMenuItemsTest, RefreshOfACoversPictureMenuReadsTheChangedFileAgain)
+{
+    open();
+    vcl::FakeClock clock(1000000);
+    TAlbum* amber = album("Amber - First");
+    TAlbum* blue = album("Blue - Second");
+    ASSERT_NE(amber, nullptr);
+    ASSERT_NE(blue, nullptr);
+    ASSERT_TRUE(
+        pumpUntil([&] { return coverShows(amber, kFirstColor) && coverShows(blue, kSecondColor); }, 30000));
+    vcl::TMenuItem* menu = window->mnAlbumPopup()->Items();
+
+    const struct Row {
+        TAlbum* album;
+        const char* choice;  // nullptr: the menu is dismissed
+        QRgb before, after;
+    } rows[] = {
+        // The file changes on disk, the menu is dismissed: the cover keeps its old picture.
+        {amber, nullptr, kFirstColor, kFirstColor},
+        // "Refresh": the new file shows; the other cover is left as it was.
+        {amber, "mnMainImageRefresh", kFirstColor, kNewColor},
+        {blue, "mnMainImageRefresh", kSecondColor, kNewColor},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.choice ? row.choice : "dismissed");
+        writeFolderCover(row.album->Folder, kNewColor);
+        clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        const std::size_t asked = prompt.Asked().size();
+        prompt.PopupAnswers.push_back(row.choice ? QLatin1String(row.choice) : QString());
+        pump.Click(surface(), middleOf(browser().CoverRectOf(row.album)), vcl::mbRight);
+        ASSERT_TRUE(menuAsked(asked, window->mnAlbumPopup()->Name));
+        vcl::TMenuItem* refresh = menu->FindByName(QStringLiteral("mnMainImageRefresh"));
+        ASSERT_NE(refresh, nullptr);
+        EXPECT_EQ(refresh->Caption(), QStringLiteral("Refresh"));
+        EXPECT_TRUE(refresh->Visible());
+        EXPECT_TRUE(menu->FindByName(QStringLiteral("mnImage"))->Visible());
+        if (row.after == row.before)
+            EXPECT_TRUE(coverShows(row.album, row.before));
+        else
+            EXPECT_TRUE(pumpUntil([&] { return coverShows(row.album, row.after); }, 30000));
+    }
+    EXPECT_TRUE(coverShows(amber, kNewColor));
+}
+
+// The View menu opened from its title: "Minimize to Tray" stays hidden, its check mark is the
+// stored setting, a click turns it over and the next window finds it so.
+TEST_F(FrmImagesMenuItemsTest, MinimizeToTrayOfTheViewMenuIsAHiddenCheckMarkKeptAcrossWindows)
+{
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "stored on" : "stored off");
+        gSettings->WriteSectionBool(QStringLiteral("View"), QStringLiteral("MinimizeToTray"), stored);
+        open();
+        vcl::FakeClock clock(1000000);
+        vcl::TMenuItem* item
+            = window->Menus()->mnMainView->Items()->FindByName(QStringLiteral("mnMinimizeToTray"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Caption(), QStringLiteral("Minimize to Tray"));
+        const TElem* title = gElemManager->FindElemById(kViewTitle);
+        ASSERT_NE(title, nullptr);
+
+        const std::size_t asked = prompt.Asked().size();
+        prompt.PopupAnswers.push_back(QStringLiteral("mnMinimizeToTray"));
+        pump.Click(surface(), middleOf(title->Rect));
+        ASSERT_TRUE(menuAsked(asked, QStringLiteral("mnMainView")));
+        EXPECT_FALSE(item->Visible());
+        EXPECT_EQ(item->Checked(), !stored);
+        EXPECT_EQ(window->Settings().MinimizeToTray, !stored);
+        window->Close();
+        window.reset();
+        gSettings->SetSection(QStringLiteral("View"));
+        EXPECT_EQ(gSettings->ReadBoolValue(QStringLiteral("MinimizeToTray"), stored), !stored);
+
+        open();
+        item = window->Menus()->mnMainView->Items()->FindByName(QStringLiteral("mnMinimizeToTray"));
+        EXPECT_EQ(item->Checked(), !stored);
+        window.reset();
+    }
+}
+
+}  // namespace
