@@ -37,4 +37,3 @@ void TFrmImages::ratingChanged(TModelItem* item)
         filters_->Cache.ItemChanged(album);
     RedrawScreen(kRedrawNormal);
 }
-

@@ -73,7 +73,8 @@ public:
     virtual void EditStartDirs(const QString& Folder) = 0;
     virtual void ShowOptions(vcl::TTabSheet* Page = nullptr, vcl::TPageControl* SubPageControl = nullptr,
                              vcl::TTabSheet* SubPage = nullptr, vcl::TPageControl* SubPageControl2 = nullptr,
-                             vcl::TTabSheet* SubPage2 = nullptr) = 0;
+                             vcl::TTabSheet* SubPage2 = nullptr)
+        = 0;
     virtual void ToggleQuickHelp() = 0;
     virtual void LeaveQuickHelp() = 0;
     // Mini mode from maxi, maxi from mini (the mini player stays mini).

@@ -24,15 +24,15 @@
 
 #include <algorithm>
 
-TBarsAdapter::TBarsAdapter(TTheaterWindow& window, TTheaterViewServices& views, TAlbumListUpkeepHost& upkeepHost,
-                           TTheaterFiltersHost& filtersHost, TWindowPart<TCompilation> shownAlbums,
-                           TWindowPart<TAlbumBrowser> browser, TWindowPart<TTheaterFilters> filters,
-                           TWindowPart<TWindowNavigation> navigation, TWindowPart<TAlbumBitmaps> bitmaps,
-                           TWindowPart<TBrowserMouse> browserMouse)
-    : window_(window), views_(views), upkeepHost_(upkeepHost), filtersHost_(filtersHost), shownAlbums_(shownAlbums),
-      browser_(browser), filters_(filters), navigation_(navigation), bitmaps_(bitmaps), browserMouse_(browserMouse)
-{
-}
+TBarsAdapter::TBarsAdapter(TTheaterWindow& window, TTheaterViewServices& views,
+                           TAlbumListUpkeepHost& upkeepHost, TTheaterFiltersHost& filtersHost,
+                           TWindowPart<TCompilation> shownAlbums, TWindowPart<TAlbumBrowser> browser,
+                           TWindowPart<TTheaterFilters> filters, TWindowPart<TWindowNavigation> navigation,
+                           TWindowPart<TAlbumBitmaps> bitmaps, TWindowPart<TBrowserMouse> browserMouse)
+    : window_(window), views_(views), upkeepHost_(upkeepHost), filtersHost_(filtersHost),
+      shownAlbums_(shownAlbums), browser_(browser), filters_(filters), navigation_(navigation),
+      bitmaps_(bitmaps), browserMouse_(browserMouse)
+{}
 
 TCompilationRenderer* TBarsAdapter::artistPlaylist() const
 {

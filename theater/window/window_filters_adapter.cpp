@@ -29,8 +29,7 @@ TFiltersAdapter::TFiltersAdapter(TTheaterWindow& window, TAlbumListUpkeepHost& u
                                  TWindowPart<TWindowNavigation> navigation)
     : window_(window), upkeepHost_(upkeepHost), timersHost_(timersHost), audio_(audio),
       fileManager_(fileManager), browser_(browser), albumIterator_(albumIterator), navigation_(navigation)
-{
-}
+{}
 
 TAlbumList& TFiltersAdapter::ShownAlbums()
 {

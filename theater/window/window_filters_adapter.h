@@ -23,10 +23,10 @@ class TWindowNavigation;
 
 class TFiltersAdapter final : public TTheaterFiltersHost, public TDeleteFilesHost {
 public:
-    TFiltersAdapter(TTheaterWindow& window, TAlbumListUpkeepHost& upkeepHost, TBackgroundTimersHost& timersHost,
-                    TWindowPart<TAudioManager> audio, TWindowPart<TFileManager> fileManager,
-                    TWindowPart<TAlbumBrowser> browser, TWindowPart<TAlbumListIterator> albumIterator,
-                    TWindowPart<TWindowNavigation> navigation);
+    TFiltersAdapter(TTheaterWindow& window, TAlbumListUpkeepHost& upkeepHost,
+                    TBackgroundTimersHost& timersHost, TWindowPart<TAudioManager> audio,
+                    TWindowPart<TFileManager> fileManager, TWindowPart<TAlbumBrowser> browser,
+                    TWindowPart<TAlbumListIterator> albumIterator, TWindowPart<TWindowNavigation> navigation);
 
     // TTheaterFiltersHost.
     TAlbumList& ShownAlbums() override;

@@ -30,14 +30,14 @@ TNewUserAdapter::TNewUserAdapter(TTheaterWindow& window, TWindowCommon& common, 
                                  std::unique_ptr<TfrmFolderBrowser>& libraryManager,
                                  TWindowPart<TBackgroundTimers> timers, TWindowPart<TFileManager> fileManager,
                                  TWindowPart<TMultiAlbumOrganizer> organizer,
-                                 TWindowPart<TAlbumListIterator> albumIterator, TWindowPart<TTheaterFilters> filters,
-                                 TWindowPart<TFilterBars> bars, TWindowPart<TWindowNavigation> navigation)
+                                 TWindowPart<TAlbumListIterator> albumIterator,
+                                 TWindowPart<TTheaterFilters> filters, TWindowPart<TFilterBars> bars,
+                                 TWindowPart<TWindowNavigation> navigation)
     : window_(window), common_(common), views_(views), dialogs_(dialogs), playbackHost_(playbackHost),
       snapshotHost_(snapshotHost), filtersHost_(filtersHost), hello_(hello), libraryManager_(libraryManager),
       timers_(timers), fileManager_(fileManager), organizer_(organizer), albumIterator_(albumIterator),
       filters_(filters), bars_(bars), navigation_(navigation)
-{
-}
+{}
 
 TNewUserAdapter::~TNewUserAdapter() = default;
 
@@ -163,7 +163,7 @@ void TNewUserAdapter::SetFolderFilter(const QString& folder, bool replace)
 QString TNewUserAdapter::FirstStartDirectory() const
 {
     return fileManager_ && fileManager_->GetStartDirectoryCount() > 0 ? fileManager_->GetStartDirectory(0)
-                                                                       : QString();
+                                                                      : QString();
 }
 
 void TNewUserAdapter::StartFileManager()

@@ -43,9 +43,9 @@ public:
                     TMiniPlayerSnapshotHost& snapshotHost, TTheaterFiltersHost& filtersHost,
                     std::unique_ptr<TfrmHello>& hello, std::unique_ptr<TfrmFolderBrowser>& libraryManager,
                     TWindowPart<TBackgroundTimers> timers, TWindowPart<TFileManager> fileManager,
-                    TWindowPart<TMultiAlbumOrganizer> organizer, TWindowPart<TAlbumListIterator> albumIterator,
-                    TWindowPart<TTheaterFilters> filters, TWindowPart<TFilterBars> bars,
-                    TWindowPart<TWindowNavigation> navigation);
+                    TWindowPart<TMultiAlbumOrganizer> organizer,
+                    TWindowPart<TAlbumListIterator> albumIterator, TWindowPart<TTheaterFilters> filters,
+                    TWindowPart<TFilterBars> bars, TWindowPart<TWindowNavigation> navigation);
     ~TNewUserAdapter() override;
 
     // TFirstRunHost.

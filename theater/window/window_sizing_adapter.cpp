@@ -21,8 +21,9 @@ constexpr std::uint32_t kShowMaximized = 3;
 
 }  // namespace
 
-TSizingAdapter::TSizingAdapter(TTheaterWindow& window, TWindowPart<TFiltersAdapter> searchBox, TTheaterViewServices& views,
-                               TMainPictureBoxHost& pictureHost, TWindowPart<TMainPictureBox> mainBox,
+TSizingAdapter::TSizingAdapter(TTheaterWindow& window, TWindowPart<TFiltersAdapter> searchBox,
+                               TTheaterViewServices& views, TMainPictureBoxHost& pictureHost,
+                               TWindowPart<TMainPictureBox> mainBox,
                                TWindowPart<TMainPicturePainter> mainPainter)
     : window_(window), searchBox_(searchBox), views_(views), pictureHost_(pictureHost), mainBox_(mainBox),
       mainPainter_(mainPainter)

@@ -20,9 +20,9 @@ class TFiltersAdapter;
 
 class TSizingAdapter final : public TWindowSizingHost {
 public:
-    TSizingAdapter(TTheaterWindow& window, TWindowPart<TFiltersAdapter> searchBox, TTheaterViewServices& views,
-                   TMainPictureBoxHost& pictureHost, TWindowPart<TMainPictureBox> mainBox,
-                   TWindowPart<TMainPicturePainter> mainPainter);
+    TSizingAdapter(TTheaterWindow& window, TWindowPart<TFiltersAdapter> searchBox,
+                   TTheaterViewServices& views, TMainPictureBoxHost& pictureHost,
+                   TWindowPart<TMainPictureBox> mainBox, TWindowPart<TMainPicturePainter> mainPainter);
 
     bool WindowVisible() const override;
     bool WindowMaximized() const override;
