@@ -4,6 +4,7 @@
 #include "foundation/files/wide_paths.h"
 #include "foundation/process/environment.h"
 #include "library/model/album.h"
+#include "online/http/web_access.h"
 #include "platform/win/window.h"
 #include "tests/covers/fake_picture_services.h"
 #include "tests/support/event_pump.h"
@@ -65,6 +66,9 @@ protected:
         gThumbsDir = root_ + QStringLiteral("/thumbs");
         QDir().mkpath(gImagesDir);
         QDir().mkpath(gThumbsDir);
+        // Searches are queued only with room for their pictures; the machine's own disk does not
+        // decide whether a test's search runs.
+        SetImagesDriveFreeSpaceProbe([] { return qint64(1) << 40; });
         manager_ = std::make_unique<TAlbumBitmaps>(window_.handle());
         manager_->AutoSearch = false;
         manager_->AutoSearchActive = false;
@@ -75,6 +79,7 @@ protected:
         manager_->StopThreads();
         gAlbumBitmaps = nullptr;
         manager_.reset();
+        SetImagesDriveFreeSpaceProbe({});
         gImagesDir = savedImages_;
         gThumbsDir = savedThumbs_;
     }

@@ -7,6 +7,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/hook_bus.h"
 
@@ -24,8 +25,7 @@ class HookLibraryOnBus : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!hook.Start())
-            GTEST_SKIP() << hook.Why().toStdString();
+        ZV_REQUIRE_TOOL(hook.Start(), hook.Why().toStdString());
         clientAdd = win::RegisterWindowMessage(QStringLiteral("Zorvane-ClientAdd"));
         window = win::CreateWindow(QStringLiteral("THookTestWindow"), QString(),
                                    [this](win::HWND, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {

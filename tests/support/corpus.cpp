@@ -17,10 +17,4 @@ QString corpusFile(const QString& name)
     return QFileInfo::exists(path) ? path : QString();
 }
 
-bool corpusRequired()
-{
-    const QByteArray ci = qgetenv("CI").trimmed().toLower();
-    return !ci.isEmpty() && ci != "false" && ci != "0";
-}
-
 }  // namespace zv::test

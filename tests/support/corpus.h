@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "tests/support/ci_gate.h"
 
-#include <gtest/gtest.h>
+#include <QString>
 
 namespace zv::test {
 
@@ -13,19 +13,8 @@ QString corpusFolder();
 // The corpus file's path, or an empty text when it is not there.
 QString corpusFile(const QString& name);
 
-// True in CI (CI set to anything but "false" or "0"), where the corpus must be there.
-bool corpusRequired();
-
 }  // namespace zv::test
 
-// Ends the running test when `present` is false: a failure in CI, where a missing corpus would
-// otherwise let its tests pass unseen; a skip elsewhere.
+// Ends the running test when `present` is false: a failure in CI, a skip elsewhere.
 #define ZV_REQUIRE_CORPUS(present)                                                                           \
-    do {                                                                                                     \
-        if (!(present)) {                                                                                    \
-            if (zv::test::corpusRequired())                                                                  \
-                GTEST_FAIL() << "the corpus is missing: " << zv::test::corpusFolder().toStdString();         \
-            else                                                                                             \
-                GTEST_SKIP() << "no corpus";                                                                 \
-        }                                                                                                    \
-    } while (false)
+    ZV_REQUIRE_TOOL(present, "the corpus is missing: " + zv::test::corpusFolder().toStdString())

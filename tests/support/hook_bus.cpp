@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcessEnvironment>
 
+#include <gtest/gtest.h>
+
 namespace zv::test {
 
 namespace {
@@ -44,8 +46,12 @@ bool HookOnBus::Start()
     QFile::remove(module);
     const bool bound = QFile::copy(programPath("ZorvaneHook"), module) && BindHookLibrary();
     gAppDir = programFolder;
-    if (!bound)
+    // A module that does not bind is the code's fault, not a missing tool: the test fails
+    // whatever its caller does next.
+    if (!bound) {
         why_ = QStringLiteral("the hook module does not bind");
+        ADD_FAILURE() << why_.toStdString();
+    }
     return bound;
 }
 

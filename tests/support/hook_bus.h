@@ -19,7 +19,8 @@ public:
 
     ~HookOnBus();
 
-    // False (with Why()) when the bus cannot run or the module cannot be bound.
+    // False (with Why()) when the bus cannot run or the module cannot be bound; the second is
+    // also recorded as the running test's failure.
     bool Start();
     QString Why() const { return why_; }
     TTestSessionBus& Bus() { return bus_; }

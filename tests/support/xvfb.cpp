@@ -1,4 +1,5 @@
 #include "tests/support/xvfb.h"
+#include "tests/support/ci_gate.h"
 
 #include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
@@ -179,8 +180,7 @@ void runCurrentTestOnXvfb(const char* childVariable, QSize screen, int limitMs)
 {
     const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
     Xvfb server(screen);
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), server.display());

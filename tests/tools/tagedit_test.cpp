@@ -4,6 +4,7 @@
 #include "tags/facade/mp3_tag.h"
 #include "tags/facade/tag_reading.h"
 #include "tags/id3v1/id3v1_tag.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/files.h"
 #include "tests/support/mutagen_reader.h"
 #include "tests/support/tones.h"
@@ -27,21 +28,6 @@ using zv::test::runTool;
 using zv::test::writeFile;
 
 namespace {
-
-// True in CI, where a missing cross-checking tool fails the test instead of skipping it.
-bool InCi()
-{
-    return qEnvironmentVariable("CI") == QLatin1String("true");
-}
-
-#define REQUIRE_TOOL(present, name)                                                                          \
-    do {                                                                                                     \
-        if (!(present)) {                                                                                    \
-            if (InCi())                                                                                      \
-                GTEST_FAIL() << name << " is not installed";                                                 \
-            GTEST_SKIP() << name << " is not installed";                                                     \
-        }                                                                                                    \
-    } while (false)
 
 bool HasFfprobe()
 {
@@ -116,7 +102,7 @@ const QStringList kFields
 
 TEST(TagEdit, FieldsRoundTripThroughOurReaderAndFfprobeAndTheAudioStays)
 {
-    REQUIRE_TOOL(HasFfprobe(), "ffprobe");
+    ZV_REQUIRE_TOOL(HasFfprobe(), "ffprobe is not installed");
     const QByteArray v23
         = Id3v2Tag(3, Id3v2Frame(3, "TIT2", TextData(0, "Old")) + Id3v2Frame(3, "PRIV", "keep"));
     const QByteArray v24 = Id3v2Tag(4, Id3v2Frame(4, "TIT2", TextData(3, "Old")));
@@ -173,7 +159,7 @@ TEST(TagEdit, FieldsRoundTripThroughOurReaderAndFfprobeAndTheAudioStays)
 TEST(TagEdit, MutagenReadsTheFieldsWritten)
 {
     const QString python = zv::test::MutagenPython();
-    REQUIRE_TOOL(!python.isEmpty(), "mutagen");
+    ZV_REQUIRE_TOOL(!python.isEmpty(), "mutagen is not installed");
     const QString path = Mp3Around(QStringLiteral("mutagen/fields.mp3"), {}, {});
     ASSERT_EQ(TagEdit(QStringList {path} + kFields), 0);
     const QJsonObject tag = MutagenFrames(python, path);
@@ -205,7 +191,7 @@ QJsonObject MutagenAsfValues(const QString& python, const QString& path, const Q
 TEST(TagEdit, SettingAWmaTextReplacesEveryAttributeOfItsName)
 {
     const QString python = zv::test::MutagenPython();
-    REQUIRE_TOOL(!python.isEmpty(), "mutagen");
+    ZV_REQUIRE_TOOL(!python.isEmpty(), "mutagen is not installed");
     const QString path = zv::test::ffmpegTone(
         QStringLiteral("second-author.wma"), 3,
         {QStringLiteral("-c:a"), QStringLiteral("wmav2"), QStringLiteral("-metadata"),
@@ -274,7 +260,7 @@ QByteArray Frame24(const char* id, const QByteArray& data)
 TEST(TagEdit, AVersion24SourceKeepsEveryFrameMutagenReads)
 {
     const QString python = zv::test::MutagenPython();
-    REQUIRE_TOOL(!python.isEmpty(), "mutagen");
+    ZV_REQUIRE_TOOL(!python.isEmpty(), "mutagen is not installed");
     QByteArray picture(300, '\0');
     for (int i = 0; i < picture.size(); ++i)
         picture[i] = char(i % 3 == 0 ? 0xFF : 0xE1 + i % 7);

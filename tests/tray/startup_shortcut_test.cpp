@@ -8,6 +8,7 @@
 #include "platform/vcl/menus.h"
 #include "platform/win/messages.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 #include "tests/tray/tray_fixture.h"
@@ -60,11 +61,7 @@ TEST_F(StartupShortcut, LoadAtStartupWritesAndRemovesTheAutostartEntry)
 TEST_F(StartupShortcut, TheDesktopStartsTheTrayFromAFolderWithABlankAndAQuote)
 {
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
-    if (gio.isEmpty()) {
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            FAIL() << "gio is missing";
-        GTEST_SKIP() << "gio (the desktop's launcher) is not installed";
-    }
+    ZV_REQUIRE_TOOL(!gio.isEmpty(), "gio (the desktop's launcher) is not installed");
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/Program \"Files\" $HOME");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString program = folder + QStringLiteral("/ZorvaneTray");

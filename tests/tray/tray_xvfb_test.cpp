@@ -13,6 +13,7 @@
 #include "platform/win/window.h"
 #include "tests/platform/win/winpeer_process.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
@@ -47,14 +48,10 @@ class TrayOnXvfb : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (server.display().isEmpty())
-            GTEST_SKIP() << server.why().toStdString();
+        ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
         trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
-        if (trayer.isEmpty()) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                FAIL() << "trayer is missing (scripts/bootstrap.sh installs it)";
-            GTEST_SKIP() << "trayer (a tray host) is not installed; scripts/bootstrap.sh installs it";
-        }
+        ZV_REQUIRE_TOOL(!trayer.isEmpty(),
+                        "trayer (a tray host) is not installed; scripts/bootstrap.sh installs it");
         env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), server.display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -335,8 +335,6 @@ TEST_F(AlbumBitmapsTest, StoppingTheSearchCancelsQueuedSearchesOnly)
         manager_->QueueAlbumArtSearch(record, false, false);
         records.push_back(record);
     }
-    if (manager_->Search().SearchesQueued == 0)
-        GTEST_SKIP() << "the picture store's drive has too little free space for searches";
     ASSERT_TRUE(zv::test::pumpUntil([&] { return inHand.load() != nullptr; }, 5000));
     EXPECT_EQ(manager_->Search().SearchesQueued, 3);
     EXPECT_NE(records[0]->SearchAlbum, nullptr);
@@ -360,8 +358,7 @@ TEST_F(AlbumBitmapsTest, ARecordsSearchRunsWithTheManagersSettingsAndReportsToTh
     manager_->SearchInternetOnlyIfNotFoundInAlbumFolder = true;
     TPicInfo* record = manager_->GetRecord(addAlbum(QStringLiteral("Framed")), pkCover);
     manager_->QueueAlbumArtSearch(record, false, false);
-    if (manager_->Search().SearchesQueued == 0)
-        GTEST_SKIP() << "the picture store's drive has too little free space for searches";
+    ASSERT_EQ(manager_->Search().SearchesQueued, 1);
     ASSERT_TRUE(zv::test::pumpUntil([&] { return record->SearchResult != kSearchNothing; }, 5000));
     EXPECT_TRUE(manager_->Search().AutoArtResult(record, false));
     EXPECT_EQ(record->SearchState, kSearchPresent);
@@ -387,8 +384,6 @@ TEST_F(AlbumBitmapsTest, SearchAlbumsStartsSearchesForAlbumsWithoutPictures)
     manager_->Search().SearchProcedure = [](AutoArtSearchJob&) {};
 
     manager_->SearchAlbums(QString(), true, &iterator, false);
-    if (manager_->Search().SearchesQueued == 0)
-        GTEST_SKIP() << "the picture store's drive has too little free space for searches";
     EXPECT_EQ(manager_->Search().SearchesQueued, 2);
     EXPECT_EQ(loadedCover->SearchState, 0);
     EXPECT_EQ(finishedCover->SearchState, 1) << "reset, then queued";

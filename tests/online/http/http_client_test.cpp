@@ -5,6 +5,7 @@
 #include "foundation/system/settings_store.h"
 #include "foundation/text/log.h"
 #include "tests/online/online_fixture.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/fake_secret_service.h"
 #include "tests/support/files.h"
 #include "tests/support/test_bus.h"
@@ -87,8 +88,7 @@ TEST_F(HttpClientTest, ProxySettingsKeepThePasswordInThePrivateStoreOnly)
     // The password itself goes to the desktop's Secret Service (its tests are the proxy
     // settings'); here the settings that are stored are the user's alone.
     TTestSessionBus bus;
-    if (!bus.Start(QProcessEnvironment::systemEnvironment()))
-        GTEST_SKIP() << bus.Why().toStdString();
+    ZV_REQUIRE_TOOL(bus.Start(QProcessEnvironment::systemEnvironment()), bus.Why().toStdString());
     zv::test::FakeSecretService secrets;
     ASSERT_TRUE(secrets.Start(bus.Address()));
     const QDBusConnection client

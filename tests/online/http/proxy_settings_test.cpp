@@ -1,6 +1,7 @@
 #include "online/http/proxy_info.h"
 
 #include "foundation/system/settings_store.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/fake_secret_service.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_bus.h"
@@ -21,8 +22,7 @@ class ProxySettingsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!bus.Start(QProcessEnvironment::systemEnvironment()))
-            GTEST_SKIP() << bus.Why().toStdString();
+        ZV_REQUIRE_TOOL(bus.Start(QProcessEnvironment::systemEnvironment()), bus.Why().toStdString());
         client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("proxy-client"));
         gSettings = std::make_unique<TkxIniFile>(gRegistryRoot);
         // Fresh proxy settings: an earlier test's are written over, with no password.

@@ -1,5 +1,6 @@
 // Global hotkeys on a real X server: two probes are two X clients, as the theater and another
 // program would be. The test starts its own Xvfb; without it the test is skipped.
+#include "tests/support/ci_gate.h"
 #include "tests/support/tool_conversation.h"
 #include "tests/support/xvfb.h"
 
@@ -14,8 +15,7 @@ const QString kCtrlAltQ = QStringLiteral("49233");
 TEST(GlobalHotKeysOnX11, AGrabbedKeyReachesTheHandlerAndAHeldOneIsNotRegistered)
 {
     zv::test::Xvfb server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
     zv::test::ToolConversation ours("zv-hotkey-probe", server.display(), {}, kAnswerMs);
     zv::test::ToolConversation other("zv-hotkey-probe", server.display(), {}, kAnswerMs);
     ASSERT_TRUE(ours.waitFor(QStringLiteral("ready")));

@@ -145,6 +145,7 @@ TEST(RealInput, AReleaseThatAWidgetOutsideTheFormsTakesEndsTheHold)
 
 }  // namespace
 
+#include "tests/support/ci_gate.h"
 #include "tests/support/tool_conversation.h"
 #include "tests/support/xvfb.h"
 
@@ -156,8 +157,7 @@ namespace {
 TEST(RealInputOnX11, HeldKeysAreForgottenWhenTheApplicationIsNoLongerActive)
 {
     zv::test::Xvfb server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
     constexpr int kProbeAnswerMs = 20000;
     zv::test::ToolConversation ours("zv-input-probe", server.display(), {}, kProbeAnswerMs);
     zv::test::ToolConversation other("zv-input-probe", server.display(), {}, kProbeAnswerMs);

@@ -2,6 +2,7 @@
 // owner-drawn surface's front picture. The test starts its own Xvfb on a free display and runs
 // the probe program there; without Xvfb it is skipped with a message.
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,7 @@ namespace {
 TEST(XvfbScreenshot, ThePixelsShownAreThePixelsPainted)
 {
     zv::test::Xvfb server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), server.display());

@@ -1,4 +1,5 @@
 #include "platform/xdg/file_manager.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/files.h"
 #include "tests/support/test_bus.h"
 
@@ -38,8 +39,7 @@ class FileManagerTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!bus.Start(QProcessEnvironment::systemEnvironment()))
-            GTEST_SKIP() << bus.Why().toStdString();
+        ZV_REQUIRE_TOOL(bus.Start(QProcessEnvironment::systemEnvironment()), bus.Why().toStdString());
         SetFolderOpener([this](const QString& folder) {
             opened.append(folder);
             return true;

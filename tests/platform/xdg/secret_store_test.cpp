@@ -1,4 +1,5 @@
 #include "platform/xdg/secret_store.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/fake_secret_service.h"
 #include "tests/support/test_bus.h"
 
@@ -16,8 +17,7 @@ class SecretStoreTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (!bus.Start(QProcessEnvironment::systemEnvironment()))
-            GTEST_SKIP() << bus.Why().toStdString();
+        ZV_REQUIRE_TOOL(bus.Start(QProcessEnvironment::systemEnvironment()), bus.Why().toStdString());
         client = QDBusConnection::connectToBus(bus.Address(), QStringLiteral("secret-client"));
     }
     void TearDown() override { QDBusConnection::disconnectFromBus(QStringLiteral("secret-client")); }

@@ -12,6 +12,7 @@
 #include "tests/programs/zorvane/accessible_tables.h"
 #include "tests/programs/zorvane/installation.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/xvfb.h"
@@ -47,8 +48,7 @@ class ModeWindowsOnXvfb : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (server.display().isEmpty())
-            GTEST_SKIP() << server.why().toStdString();
+        ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
         ASSERT_TRUE(installForTest());
         // A user who has run the program before: the theater opens no first-run wizard.
         TkxIniFile(gRegistryRoot)
@@ -58,8 +58,8 @@ protected:
         env.insert(QStringLiteral("DISPLAY"), server.display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         // A session bus of its own, as a desktop session has.
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not installed";
+        ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty(),
+                        "dbus-daemon is not installed");
         ASSERT_TRUE(bus.Start(env)) << bus.Why().toStdString();
         program.setProcessEnvironment(bus.ProgramEnvironment(env));
         program.setProcessChannelMode(QProcess::MergedChannels);

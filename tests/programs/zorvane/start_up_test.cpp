@@ -9,6 +9,7 @@
 #include "platform/win/registered_messages.h"
 #include "platform/win/window.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/program_runner.h"
@@ -332,8 +333,7 @@ TEST(StartUp, OffscreenABrokenInstallationEndsAtOnceWithAFailureAndSaysHowToRepa
 TEST(StartUp, KilledFirstInstanceBlocksWhileAliveAndNeverAfter)
 {
     zv::test::Xvfb server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
     QProcess first;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), server.display());

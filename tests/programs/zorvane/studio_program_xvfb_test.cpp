@@ -19,6 +19,7 @@
 #include "tests/programs/zorvane/accessible_tables.h"
 #include "tests/programs/zorvane/installation.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
@@ -44,17 +45,16 @@ class StudioProgramOnXvfb : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (server.display().isEmpty())
-            GTEST_SKIP() << server.why().toStdString();
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            GTEST_SKIP() << "xdotool is not installed";
+        ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
+        ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                        "xdotool is not installed");
         ASSERT_TRUE(installForTest());
         gWmQuit = RegisterWindowMessage(QStringLiteral("QuitZorvane"));
         env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), server.display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not installed";
+        ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty(),
+                        "dbus-daemon is not installed");
         ASSERT_TRUE(bus.Start(env)) << bus.Why().toStdString();
         env = bus.ProgramEnvironment(env);
         // Only this run's own pictures go: the folder holds the other studio runs' too, and an

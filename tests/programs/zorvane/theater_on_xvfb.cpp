@@ -7,6 +7,7 @@
 #include "tests/programs/zorvane/accessible_tables.h"
 #include "tests/programs/zorvane/installation.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
 
 #include <QDir>
@@ -36,11 +37,10 @@ TheaterOnXvfb::TheaterOnXvfb() : screens(buildPath("theater-screens"))
 
 void TheaterOnXvfb::SetUp()
 {
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
     for (const char* tool : {"xdotool", "dbus-daemon"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is not installed";
+        ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
+                        std::string(tool) + " is not installed");
     ASSERT_TRUE(installForTest());
     gWmQuit = RegisterWindowMessage(QStringLiteral("QuitZorvane"));
     gWmMessage = RegisterWindowMessage(QStringLiteral("Zorvane-Message"));

@@ -4,6 +4,7 @@
 #include "studio/rows/file_row.h"
 #include "studio/web/web_queries.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/files.h"
 #include "tests/support/web_probe.h"
 #include "tests/support/xvfb.h"
@@ -80,8 +81,7 @@ TEST(BrainzFormOffscreen, TrackFiveFillsTheFourthFieldsAndTagTextStaysText)
 TEST(BrainzFormOnXvfb, TrackFiveFillsTheFourthFieldsAndTagTextStaysText)
 {
     zv::test::Xvfb server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), server.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -7,6 +7,7 @@
 
 #include "tests/studio/window/lookup_album_fixture.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/mutagen_reader.h"
 #include "tests/support/temp_env.h"
@@ -21,13 +22,9 @@
 
 namespace {
 
-// The title, artist and album python3-mutagen reads from each file of folder, by file name;
-// empty when no interpreter here has mutagen.
-QMap<QString, QStringList> identMutagenTags(const QString& folder)
+// The title, artist and album python3-mutagen reads from each file of folder, by file name.
+QMap<QString, QStringList> identMutagenTags(const QString& python, const QString& folder)
 {
-    const QString python = zv::test::MutagenPython();
-    if (python.isEmpty())
-        return {};
     return zv::test::MutagenEasyFields(
         python, folder, {QStringLiteral("title"), QStringLiteral("artist"), QStringLiteral("album")});
 }
@@ -37,10 +34,9 @@ QMap<QString, QStringList> identMutagenTags(const QString& folder)
 TEST(StudioOnXvfbLookup, SearchBrainzAlbumShowsTheMatchedRows)
 {
     zv::test::Xvfb server(QSize(1024, 768));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed";
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
+    ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                    "xdotool is not installed");
     zv::test::FakeHttpServer services;
     zv::test::serveLookupAlbum(services);
     services.serve(zv::test::kLookupSearchPath, zv::test::lookupReleaseList());
@@ -67,12 +63,9 @@ TEST(StudioOnXvfbLookup, SearchBrainzAlbumShowsTheMatchedRows)
     EXPECT_TRUE(QFile::exists(screens + QStringLiteral("/ident-lookup.png")));
     EXPECT_TRUE(output.contains(QStringLiteral("ok: the saves are done"))) << output.toStdString();
 
-    const QMap<QString, QStringList> onDisk = identMutagenTags(folder);
-    if (onDisk.isEmpty()) {
-        if (qEnvironmentVariable("CI") == QStringLiteral("true"))
-            ADD_FAILURE() << "python3-mutagen is not installed";
-        GTEST_SKIP() << "python3-mutagen is not installed";
-    }
+    const QString python = zv::test::MutagenPython();
+    ZV_REQUIRE_TOOL(!python.isEmpty(), "python3-mutagen is not installed");
+    const QMap<QString, QStringList> onDisk = identMutagenTags(python, folder);
     ASSERT_EQ(onDisk.size(), zv::test::kLookupSongs);
     for (int i = 1; i <= zv::test::kLookupSongs; ++i) {
         const QString name = QStringLiteral("%1.mp3").arg(i, 2, 10, QLatin1Char('0'));

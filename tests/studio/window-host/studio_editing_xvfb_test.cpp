@@ -7,6 +7,7 @@
 // bytes must not change. The screenshots stay in the build folder (studio-screens/).
 
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/mutagen_reader.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
@@ -18,28 +19,16 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-namespace {
-
-// A tool this run needs is missing: a skip, except in CI, where it must be there (a failure).
-bool editingRunSkips(const QString& why)
-{
-    if (qEnvironmentVariable("CI") == QStringLiteral("true"))
-        ADD_FAILURE() << why.toStdString();
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(StudioEditingOnXvfb, TypedArtistIsSavedUndoneAndFilesAreRenamed)
 {
     zv::test::Xvfb server(QSize(1024, 768));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed";
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
+    ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                    "xdotool is not installed");
     const QString python = zv::test::MutagenPython();
-    if (python.isEmpty() && editingRunSkips(QStringLiteral("python3-mutagen is not installed")))
-        GTEST_SKIP() << "python3-mutagen is not installed";
+    ZV_REQUIRE_TOOL(!python.isEmpty(), "python3-mutagen is not installed");
 
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/music/twenty");
     QDir(folder).removeRecursively();

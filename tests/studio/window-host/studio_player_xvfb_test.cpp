@@ -8,6 +8,7 @@
 // (studio-screens/player-*.png) for a person to look at.
 
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
 
@@ -20,11 +21,10 @@
 TEST(StudioOnXvfb, ThePlayerPlaysNextAndFollowsTheVolumeBesideAFittedScan)
 {
     zv::test::Xvfb server(QSize(1024, 768));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
     for (const char* tool : {"xdotool", "ffmpeg"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is not installed";
+        ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
+                        std::string(tool) + " is not installed");
 
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/music/player");
     QDir().mkpath(folder);

@@ -6,6 +6,7 @@
 // build folder (studio-screens/) for a person to look at.
 
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/xvfb.h"
@@ -20,10 +21,9 @@
 TEST(StudioOnXvfb, AThousandFilesAreShownBrowsedAndKeptForTheNextStart)
 {
     zv::test::Xvfb server(QSize(1024, 768));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed";
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
+    ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                    "xdotool is not installed");
 
     const QString folder = zv::test::TempEnv::root() + QStringLiteral("/music/thousand");
     ASSERT_EQ(

@@ -52,10 +52,10 @@ TEST_F(CorpusGate, MissingCorpusIsNotRequiredOutsideCi)
     for (const char* ci : {"", "false", "0"}) {
         SCOPED_TRACE(ci);
         qputenv("CI", ci);
-        EXPECT_FALSE(zv::test::corpusRequired());
+        EXPECT_FALSE(zv::test::inCi());
     }
     qunsetenv("CI");
-    EXPECT_FALSE(zv::test::corpusRequired());
+    EXPECT_FALSE(zv::test::inCi());
 }
 
 TEST_F(CorpusGate, FilesAreFoundInTheNamedFolder)

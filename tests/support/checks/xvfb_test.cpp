@@ -1,6 +1,7 @@
 // The test X server: programs that connect while others leave are served. A server that resets
 // when its last client leaves refuses whoever connects during the reset, which a window run sees
 // as a program that cannot open its display.
+#include "tests/support/ci_gate.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,7 @@ namespace {
 TEST(XvfbServer, ProgramsConnectingWhileOthersLeaveAreAllServed)
 {
     const zv::test::Xvfb server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
     const QByteArray display = server.display().toLatin1();
     std::atomic<int> refused {0};
     std::vector<std::thread> clients;

@@ -7,6 +7,7 @@
 // folder (to-go-pictures/) for a person to look at.
 
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tool_conversation.h"
@@ -90,10 +91,9 @@ using to_go_host::ToGoState;
 TEST(ZvDialogOnXvfb, TwoAlbumsGoToAFolderAndComeBackBlue)
 {
     zv::test::Xvfb server(QSize(1024, 768));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed (scripts/bootstrap.sh installs it)";
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
+    ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                    "xdotool is not installed (scripts/bootstrap.sh installs it)");
 
     const QString root = zv::test::TempEnv::root() + QStringLiteral("/to-go user");
     QDir(root).removeRecursively();

@@ -14,6 +14,7 @@
 #include "tags/wma/wma_tags.h"
 
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/files.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tones.h"
@@ -144,10 +145,9 @@ int pixelsOf(const QImage& picture, const QRect& rect, const QColor& color)
 TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
 {
     zv::test::Xvfb server(QSize(1024, 768));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed (scripts/bootstrap.sh installs it)";
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
+    ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                    "xdotool is not installed (scripts/bootstrap.sh installs it)");
 
     const QString root = zv::test::TempEnv::root() + QStringLiteral("/new user");
     QDir(root).removeRecursively();
@@ -268,10 +268,9 @@ TEST(ZvDialogOnXvfb, ANewUserAddsAMusicFolderAndWatchesItsScan)
 TEST(ZvDialogOnXvfb, TheBatchUpdateFillsItsStatusColumnsAndWritesTheFiles)
 {
     zv::test::Xvfb server(QSize(1024, 768));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed (scripts/bootstrap.sh installs it)";
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
+    ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                    "xdotool is not installed (scripts/bootstrap.sh installs it)");
 
     const QString root = zv::test::TempEnv::root() + QStringLiteral("/batch user");
     QDir(root).removeRecursively();

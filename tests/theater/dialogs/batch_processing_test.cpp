@@ -21,6 +21,7 @@
 #include "tags/wma/wma_tags.h"
 
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/corpus.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
@@ -229,11 +230,7 @@ TEST_F(BatchProcessingTest, AnAlbumWithoutPicturesReportsNoImageAndSavesTheLyric
 TEST_F(BatchProcessingTest, WrittenMp3AndWmaFilesReadBackThroughOurReaderAndMutagen)
 {
     const QString python = zv::test::MutagenPython();
-    if (python.isEmpty()) {
-        if (zv::test::corpusRequired())
-            GTEST_FAIL() << "python3-mutagen is not installed (scripts/bootstrap.sh installs it)";
-        GTEST_SKIP() << "python3-mutagen is not installed";
-    }
+    ZV_REQUIRE_TOOL(!python.isEmpty(), "python3-mutagen is not installed (scripts/bootstrap.sh installs it)");
     album(QStringLiteral("Covered"), true, {QStringLiteral("a.mp3"), QStringLiteral("b.wma")});
     host.Scan({music});
     storeLyricsForAll();

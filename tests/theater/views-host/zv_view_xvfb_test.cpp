@@ -6,6 +6,7 @@
 // the build folder (views-pictures/) for a person to look at.
 
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/tool_conversation.h"
 #include "tests/support/tool_runner.h"
@@ -157,10 +158,9 @@ int countCalls(const Viewer& viewer, std::size_t from, const QString& name)
 TEST(ZvViewOnXvfb, PagingAndRatingASongListShowWhatWasPainted)
 {
     zv::test::Xvfb server(QSize(1024, 768));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed (scripts/bootstrap.sh installs it)";
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
+    ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                    "xdotool is not installed (scripts/bootstrap.sh installs it)");
 
     const QString root = zv::test::TempEnv::root();
     const QString music = root + QStringLiteral("/music");
@@ -275,10 +275,9 @@ TEST_P(ZvViewOnXvfbPlayBar, PauseVolumeWheelAndMuteReachTheEngine)
 {
     const PlayBarRun& run = GetParam();
     zv::test::Xvfb server(QSize(1024, 768));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed (scripts/bootstrap.sh installs it)";
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
+    ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                    "xdotool is not installed (scripts/bootstrap.sh installs it)");
 
     const QString root = zv::test::TempEnv::root();
     const QString album = root + QStringLiteral("/music/Artist A/Album A (2000)");
@@ -411,8 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ZvViewOnXvfb, SteppingBackAfterARestartShowsTheBrowsersEarlierStates)
 {
     zv::test::Xvfb server(QSize(1024, 768));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
 
     const QString root = zv::test::TempEnv::root();
     const QString music = root + QStringLiteral("/music");
@@ -547,10 +545,9 @@ int movedForward(int from, int to, int count)
 TEST(ZvViewOnXvfb, BrowsingAlbumsShowsWhatWasPainted)
 {
     zv::test::Xvfb server(QSize(1280, 1024));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed (scripts/bootstrap.sh installs it)";
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
+    ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                    "xdotool is not installed (scripts/bootstrap.sh installs it)");
 
     constexpr int kAlbums = 60;
     constexpr int kSongs = 8;
@@ -822,10 +819,9 @@ private:
 TEST(ZvViewOnXvfb, PanelsShowWhatTheirModelHoldsAndKeepItAcrossARestart)
 {
     zv::test::Xvfb server(QSize(1280, 1024));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        GTEST_SKIP() << "xdotool is not installed (scripts/bootstrap.sh installs it)";
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
+    ZV_REQUIRE_TOOL(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                    "xdotool is not installed (scripts/bootstrap.sh installs it)");
 
     const QString root = zv::test::TempEnv::root();
     const QString music = root + QStringLiteral("/music");

@@ -17,6 +17,7 @@
 #include "platform/vcl/input_state.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
@@ -128,8 +129,7 @@ TEST(DragOutOfTheTheaterOnXvfb, ACoverDraggedOutArrivesAsItsAlbumsFilesInOrder)
         return;
     }
     zv::test::Xvfb server(QSize(1280, 1024));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
     QTemporaryDir library;
     ASSERT_TRUE(library.isValid());
     QStringList files;

@@ -2,6 +2,7 @@
 // out through the drag seam of one window lands on the theater's drop handling in another, and
 // an album dragged out by the theater's drag part lands on a plain drop target as its files.
 // The test starts its own Xvfb; without it the test is skipped.
+#include "tests/support/ci_gate.h"
 #include "tests/support/files.h"
 #include "tests/support/tool_conversation.h"
 #include "tests/support/xvfb.h"
@@ -19,8 +20,7 @@ class DropOnXvfb : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (server.display().isEmpty())
-            GTEST_SKIP() << server.why().toStdString();
+        ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
         target.emplace("zv-drag-probe", server.display(), QStringList {targetMode}, kAnswerMs);
         ASSERT_TRUE(target->waitFor(QStringLiteral("ready")));
         ASSERT_FALSE(server.visibleWindowNamed(QStringLiteral("zv drop target"), kAnswerMs).isEmpty());

@@ -121,8 +121,7 @@ TEST_F(FrmImagesInternetTest, TheWindowTakesDropsInMaxiModeAndKnowsItsQuerySites
 TEST_F(FrmImagesInternetTest, TheSiteMenusFollowThePageAndQueryTheMenusAlbum)
 {
     TQuerySites& sites = *window->QuerySites();
-    if (sites.Sites.Templates.isEmpty())
-        GTEST_SKIP() << "no query templates installed";
+    ASSERT_FALSE(sites.Sites.Templates.isEmpty()) << "the query templates of resources/queries load";
     vcl::TMenuItem* album
         = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnInternetQueryAlbum"));
     ASSERT_NE(album, nullptr);
@@ -171,8 +170,7 @@ TEST_F(FrmImagesInternetTest, TheSiteMenusFollowThePageAndQueryTheMenusAlbum)
 TEST_F(FrmImagesInternetTest, TheArtistMenusListTheSitesAndSearchAnArtistLinksText)
 {
     TQuerySites& sites = *window->QuerySites();
-    if (sites.Sites.Templates.isEmpty())
-        GTEST_SKIP() << "no query templates installed";
+    ASSERT_FALSE(sites.Sites.Templates.isEmpty()) << "the query templates of resources/queries load";
     vcl::TMenuItem* info = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnInfoSearch"));
     ASSERT_NE(info, nullptr);
     ASSERT_NE(window->mnArtistInfo(), nullptr);

@@ -17,6 +17,7 @@
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/string_grid.h"
 #include "platform/win/messages.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/hook_bus.h"
@@ -146,8 +147,7 @@ TEST_F(FrmImagesKeysTest, AKeyPressedInTheWindowRunsItsShortcutAndWmHotKeyAWindo
 TEST_F(FrmImagesKeysTest, TheBackgroundHookServesThePlayerOnlyWhileItsSwitchIsOn)
 {
     zv::test::HookOnBus hook;
-    if (!hook.Start())
-        GTEST_SKIP() << hook.Why().toStdString();
+    ZV_REQUIRE_TOOL(hook.Start(), hook.Why().toStdString());
     // Settings of this version (an older section only knows "UseMMKeys").
     gSettings->WriteSectionInteger(QStringLiteral("Keys"), QStringLiteral("Version"), 1);
     gSettings->WriteSectionBool(QStringLiteral("Keys"), QStringLiteral("MMNextTrack"), false);

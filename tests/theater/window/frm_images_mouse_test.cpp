@@ -23,6 +23,7 @@
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
+#include "online/http/web_access.h"
 #include "online/lyrics/lyrics_store.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/drag.h"
@@ -96,6 +97,8 @@ protected:
         ASSERT_TRUE(environment);
         gSilentOutput = true;
         drags.Detects = false;
+        // Only the menu decides whether a cover search is queued, whatever the disk's free space.
+        SetImagesDriveFreeSpaceProbe([] { return qint64(1) << 40; });
         root = zv::test::TempEnv::root() + QStringLiteral("/mouse-music");
         QDir(root).removeRecursively();
         QFile::remove(TAlbumDiskCache::DefaultPath());
@@ -111,6 +114,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        SetImagesDriveFreeSpaceProbe({});
         gSettings->WriteSectionBool(QStringLiteral("DisplayModes"), QStringLiteral("RealFullscreen"), false);
         gSettings->WriteSectionBool(QStringLiteral("UI-Theater"), QStringLiteral("StandardFrame"), false);
         QDir(root).removeRecursively();
@@ -388,8 +392,6 @@ TEST_F(FrmImagesMouseTest, TheAlbumMenusCoverSearchItemsSearchTheClickedAlbumOrO
     clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
     prompt.PopupAnswers.push_back(QStringLiteral("mnAutoArtSearch"));
     pump.Click(surface(), coverOf(2), vcl::mbRight);
-    if (gAlbumBitmaps->Search().SearchesQueued == queued)
-        GTEST_SKIP() << "the picture store's drive has too little free space for searches";
     EXPECT_EQ(gAlbumBitmaps->Search().SearchesQueued, queued + 1);
     const TPicInfo* cover = gAlbumBitmaps->FindRecord(album, pkCover);
     ASSERT_NE(cover, nullptr);

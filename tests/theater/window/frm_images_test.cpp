@@ -42,6 +42,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/owned_post.h"
 #include "tags/facade/mp3_tag.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/hook_bus.h"
@@ -602,8 +603,7 @@ TEST_F(FrmImagesPictureTest, TheBoxShowsTheCoverOfTheAlbumThatPlaysAndFollowsThe
 TEST_F(FrmImagesPictureTest, TheDesktopsNextThroughTheHookModulePlaysTheNextSongAndItIsPublished)
 {
     zv::test::HookOnBus hook;
-    if (!hook.Start())
-        GTEST_SKIP() << hook.Why().toStdString();
+    ZV_REQUIRE_TOOL(hook.Start(), hook.Why().toStdString());
     for (const ColoredAlbum& spec : kColoredAlbums)
         zv::test::writeAll(root + QLatin1Char('/') + QString::fromLatin1(spec.folder)
                                + QStringLiteral("/02 Two.wav"),

@@ -6,6 +6,7 @@
 // DBUS_SYSTEM_BUS_ADDRESS, so the program's sleep watch reads it. Main thread only.
 
 #include "foundation/system/login_manager.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/test_bus.h"
 
 #include <QCoreApplication>
@@ -119,10 +120,5 @@ private:
 #define ZV_START_LOGIND_MOCK(mock)                                                                           \
     do {                                                                                                     \
         QString why_;                                                                                        \
-        if (!(mock).Start(why_)) {                                                                           \
-            if (qgetenv("CI") == "true")                                                                     \
-                GTEST_FAIL() << why_.toStdString();                                                          \
-            else                                                                                             \
-                GTEST_SKIP() << why_.toStdString();                                                          \
-        }                                                                                                    \
+        ZV_REQUIRE_TOOL((mock).Start(why_), why_.toStdString());                                             \
     } while (false)

@@ -8,6 +8,7 @@
 #include "foundation/process/program_globals.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/surface.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/library_host.h"
 #include "tests/support/xvfb.h"
@@ -91,8 +92,7 @@ TEST(MiniStripOnXvfb, AClickOnTheOptionsSquareOpensTheStripsMenuOnTheServer)
         return;
     }
     zv::test::Xvfb server(QSize(1024, 768));
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), server.display());

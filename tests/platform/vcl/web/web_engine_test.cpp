@@ -2,6 +2,7 @@
 // reads its anchors and sets a form field by script. The engine runs in the probe program, on
 // Qt's offscreen platform and on an X server of the test's own.
 #include "tests/support/build_paths.h"
+#include "tests/support/ci_gate.h"
 #include "tests/support/files.h"
 #include "tests/support/web_probe.h"
 #include "tests/support/xvfb.h"
@@ -52,8 +53,7 @@ TEST(WebEngineOffscreen, LoadsALocalPageReadsAnchorsAndSetsAField)
 TEST(WebEngineOnXvfb, LoadsALocalPageReadsAnchorsAndSetsAField)
 {
     zv::test::Xvfb server;
-    if (server.display().isEmpty())
-        GTEST_SKIP() << server.why().toStdString();
+    ZV_REQUIRE_TOOL(!server.display().isEmpty(), server.why().toStdString());
     const QString page = writeTestPage();
     ASSERT_FALSE(page.isEmpty());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
