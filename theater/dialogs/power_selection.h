@@ -42,6 +42,8 @@ public:
     int CellWidth() const;
     int CellHeight() const;
     const TPowerSelectionLayout& Layout() const { return layout_; }
+    // The names last shown, in their columns' order.
+    const QStringList& Names() const { return names_; }
     // Paints the names into the canvas as the layout places them.
     void PaintNames(vcl::TCanvas& canvas) const;
 

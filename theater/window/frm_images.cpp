@@ -32,6 +32,7 @@
 #include "theater/dialogs/folder_browser.h"
 #include "theater/dialogs/hello_form.h"
 #include "theater/dialogs/options_host.h"
+#include "theater/dialogs/power_selection.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/views/player_controls.h"

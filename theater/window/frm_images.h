@@ -90,6 +90,7 @@ class TMainPictureBox;
 class TMainPicturePainter;
 class TCompilationRenderer;
 class TfBatchProcessing;
+class TfPowerSelection;
 class TFileManager;
 class TFirstRun;
 class TfrmFolderBrowser;
@@ -163,6 +164,7 @@ enum class TTopMenuKind;
 struct TFrameMetrics;
 
 enum class TArtistSite;
+enum class TSongSelectionCommand;
 
 namespace vcl {
 class TMenuItem;
@@ -910,6 +912,38 @@ private:
     // The entries the menus were opened on (the elements' values), kept while a menu is open.
     int genrePopupEntry_ = -1;
     int startDirPopupEntry_ = -1;
+
+    // ---- the song-list menu mnSongList and the panels' seams (frm_images_song_list.cpp) ----------
+    // A panel's menu button prepares the menu and leaves its kind in the menu's Tag; each click
+    // goes to that panel.
+public:
+    // The window's menus the views ask for by name (frm_images_seams.cpp).
+    vcl::TPopupMenu* FindMenu(const QString& Name) override;
+    // Raised while a panel changes what it shows: the View menu's panels then do not follow the
+    // playing deck, which the panel is about to change.
+    void SetViewSwitchGuard(bool On) override;
+    void RequestRedrawOnPlayState() override { MarkRedrawNeeded(); }
+    // SetPanelFlash: default, no paint here reads the flag; the panel's two redraws show the change.
+    // SongSelectionChanged: default, the panels repaint their selections; commands read them.
+    // The display switches and song orders, by the item's Tag, on the panel that opened the menu.
+    void mnPlayListSongsClick(int Tag);
+    void mnDeselectAllTracksClick(TSongSelectionCommand Command);
+    // The artist panel's shown lists sorted again.
+    void mnResortClick();
+    // The playlist panel's shown playlist sorted again, or without songs the artist panel's
+    // current album.
+    void mnResortSongsClick();
+    // "Select...": the names of the library's artists over the theater (the dialog made anew).
+    void mnPowerSelectClick();
+    vcl::TPopupMenu* mnSongList() const { return songListMenu_.get(); }
+    TfPowerSelection* PowerSelection() const { return powerSelection_.get(); }
+
+private:
+    void createSongListMenu();
+    TCompilationRenderer* songListMenuPanel() const;
+    std::unique_ptr<vcl::TPopupMenu> songListMenu_;
+    std::unique_ptr<TfPowerSelection> powerSelection_;
+    bool viewSwitchGuard_ = false;
 
     // ---- typing into the album search box (frm_images_search_box.cpp) ------------------------
     // While the box is enabled (a click on it, or a search) it takes the typed characters

@@ -50,6 +50,7 @@ void TFrmImages::createMenusAndModes()
     if (!miniPlayer_) {
         menus_->AddAlbumMenuItems(albumPopup_.get());
         createPlaylistCommands();
+        createSongListMenu();
     }
 }
 
@@ -81,7 +82,8 @@ vcl::TPopupMenu* TFrmImages::TopMenuPopup(TTopMenuKind kind) const
 
 void TFrmImages::FollowPlayingDeck()
 {
-    if (viewPanels_ && displayMode_ != 1)
+    // While a panel switches what it shows, the playing deck is about to change with it.
+    if (viewPanels_ && displayMode_ != 1 && !viewSwitchGuard_)
         viewPanels_->FollowPlayingDeck();
 }
 

@@ -25,6 +25,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 // ---- the library's form services ----------------------------------------------------------
 
 // The album-list upkeep keeps the library, the artist groups, the shown list and the album
@@ -57,6 +59,18 @@ vcl::TPopupMenu* TFrmImages::mnAlbumPopup()
 vcl::TPopupMenu* TFrmImages::mnRating()
 {
     return ratingMenu_.get();
+}
+
+vcl::TPopupMenu* TFrmImages::FindMenu(const QString& Name)
+{
+    // One line a menu; the mini player has none of them (null).
+    const std::pair<const char*, vcl::TPopupMenu*> menus[] = {
+        {"mnSongList", songListMenu_.get()},
+    };
+    for (const auto& [name, menu] : menus)
+        if (Name == QLatin1String(name))
+            return menu;
+    return nullptr;
 }
 
 const TTheaterColorScheme& TFrmImages::ColorScheme() const
