@@ -250,6 +250,7 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
     addLine(files);
     add(files, "mnFilesDeleteFromDisk", QStringLiteral("Delete from disk"), 0,
         [this](vcl::TComponent*) { host_.DeleteTargetFiles(); });
+    addOutsideProgramItems(root, files);
 
     vcl::TMenuItem* lyrics = addSubMenu(root, "mnLyrics", QStringLiteral("Lyrics"));
     const auto lyricsCommand = [this](TLyricsMenuCommand command) {
@@ -332,14 +333,41 @@ void TTheaterMenus::addAlbumArtItems(vcl::TMenuItem* image, vcl::TMenuItem* rena
         command(TAlbumArtMenuCommand::FilenameOptions));
 }
 
-void TTheaterMenus::FillPictureOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs)
+void TTheaterMenus::addOutsideProgramItems(vcl::TMenuItem* root, vcl::TMenuItem* files)
 {
-    vcl::TMenuItem* openWith = albumMenu->Items()->FindByName(QStringLiteral("mnImageOpenWith"));
+    add(root, "mnExtPlayerPlayIn", QStringLiteral("Play in external player"), 0,
+        [this](vcl::TComponent*) { host_.ExtPlayerEnqueue(false); });
+    add(root, "mnExtPlayerEnqueue", QStringLiteral("Enqueue in external player"), 0,
+        [this](vcl::TComponent*) { host_.ExtPlayerEnqueue(true); });
+    addLine(files);
+    add(files, "mnFilesRefresh", QStringLiteral("Scan for Changes"), 0,
+        [this](vcl::TComponent*) { host_.RescanAlbum(); });
+    add(files, "mnFilesExplore", QStringLiteral("Explore..."), 0,
+        [this](vcl::TComponent*) { host_.ExploreFiles(); });
+    addSubMenu(files, "mnFilesOpenWith", QStringLiteral("Open with"));
+}
+
+void TTheaterMenus::fillOpenWith(vcl::TPopupMenu* albumMenu, const char* name, const QStringList& programs,
+                                 void (TTheaterMenusHost::*open)(int))
+{
+    vcl::TMenuItem* openWith = albumMenu->Items()->FindByName(QLatin1String(name));
     if (!openWith)
         return;
     openWith->Clear();
+    // Each program's item is named after the menu and its place, as the others are looked up.
     for (int i = 0; i < programs.size(); ++i)
-        AddMenuItem(openWith, programs[i], i, [this, i](vcl::TComponent*) { host_.OpenPictureWith(i); });
+        AddMenuItem(openWith, programs[i], i, [this, i, open](vcl::TComponent*) { (host_.*open)(i); })->Name
+            = QLatin1String(name) + QString::number(i);
+}
+
+void TTheaterMenus::FillPictureOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs)
+{
+    fillOpenWith(albumMenu, "mnImageOpenWith", programs, &TTheaterMenusHost::OpenPictureWith);
+}
+
+void TTheaterMenus::FillFilesOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs)
+{
+    fillOpenWith(albumMenu, "mnFilesOpenWith", programs, &TTheaterMenusHost::OpenFilesWith);
 }
 
 void TTheaterMenus::SetViewChecks(const TPanelSwitches& switches, bool trayShowMini, bool minimizeToTray)

@@ -113,6 +113,13 @@ public:
     // place in the list the menu was filled from.
     virtual void RenamePicture(int tag) = 0;
     virtual void OpenPictureWith(int index) = 0;
+    // The album menu's outside programs and folder commands: "Play in external player" and
+    // "Enqueue in external player", the files' "Open with" by the program's place in the list
+    // the menu was filled from, "Explore..." and "Scan for Changes".
+    virtual void ExtPlayerEnqueue(bool enqueue) = 0;
+    virtual void OpenFilesWith(int index) = 0;
+    virtual void ExploreFiles() = 0;
+    virtual void RescanAlbum() = 0;
 
     // The mini options menu: a switch clicked (its check mark is the host's to keep).
     virtual void MiniOptionClick(TMiniOption option) = 0;
@@ -144,8 +151,11 @@ public:
 
     // Adds the album menu's items to the menu (once); the popup rules show and hide them.
     void AddAlbumMenuItems(vcl::TPopupMenu* albumMenu);
-    // The picture's "Open With" sub-menu of the album menu: one item per program, in order.
+    // The picture's "Open With" sub-menu of the album menu: one item per program, in order, each
+    // named after the sub-menu and its place ("mnImageOpenWith0").
     void FillPictureOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs);
+    // The files' "Open with" sub-menu (mnFilesOpenWith): the same for the ".m3u" programs.
+    void FillFilesOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs);
     // The View menu's check marks from the switches and the tray options.
     void SetViewChecks(const TPanelSwitches& switches, bool trayShowMini, bool minimizeToTray);
     // The mini options menu's check marks.
@@ -159,6 +169,9 @@ private:
     void buildMainPopup();
     void buildMiniOptions();
     void addAlbumArtItems(vcl::TMenuItem* image, vcl::TMenuItem* rename);
+    void addOutsideProgramItems(vcl::TMenuItem* root, vcl::TMenuItem* files);
+    void fillOpenWith(vcl::TPopupMenu* albumMenu, const char* name, const QStringList& programs,
+                      void (TTheaterMenusHost::*open)(int));
 
     TTheaterMenusHost& host_;
 };

@@ -92,6 +92,14 @@ public:
     // "Refresh": the right-clicked pictures read from their files again.
     void RefreshPictures();
 
+    // ---- the album menu's outside programs and folder commands (window_files_menu.cpp) ----------
+    // The outside player's items and the ".m3u" "Open with" programs of the menu about to open.
+    void PrepareFilesItems(TAlbumPopupFacts& facts);
+    void ExtPlayerEnqueue(bool enqueue) override;
+    void OpenFilesWith(int index) override;
+    void ExploreFiles() override;
+    void RescanAlbum() override;
+
     // TViewPanelsHost.
     bool Started() const override;
     int CurrentDeck() const override;

@@ -1,0 +1,252 @@
+// The album menu's outside programs and folder commands, offscreen through the real window over
+// one album of two songs: a right click on its browser cover, then "Play in external player",
+// "Enqueue in external player", the files' "Open with" program, "Explore..." and "Scan for
+// Changes", each shown or hidden as the moment allows and each doing its work: the player and
+// the "Open with" program are small scripts that write down the arguments they got and the
+// playlist they were handed, the file manager is the recording folder opener.
+
+#include "theater/window/frm_images.h"
+
+#include "drawing/elems.h"
+#include "foundation/process/program_globals.h"
+#include "foundation/system/settings_store.h"
+#include "library/model/album.h"
+#include "library/model/song_list.h"
+#include "library/scan/album_disk_cache.h"
+#include "library/scan/file_manager.h"
+#include "library/scan/scan_result_merge.h"
+#include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/input_pump.h"
+#include "platform/vcl/menus.h"
+#include "platform/vcl/prompt.h"
+#include "platform/vcl/std_controls.h"
+#include "platform/xdg/file_manager.h"
+#include "tests/support/event_pump.h"
+#include "tests/support/files.h"
+#include "tests/support/library_host.h"
+#include "tests/support/temp_env.h"
+#include "tests/support/wav_writer.h"
+#include "theater/views/album_browser.h"
+#include "theater/window/ext_player_page.h"
+#include "theater/window/mouse_input.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zv::test::pumpUntil;
+
+vcl::TPoint coverCentreOf(const vcl::TRect& r)
+{
+    return vcl::TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+}
+
+// A program that writes "arg <argument>" for each argument, then "line <line>" for each line of
+// every argument that is a file, to "<itself>.log" at once when done.
+QString writeRecordingProgram(const QString& path)
+{
+    zv::test::writeAll(path,
+                       "#!/bin/sh\nlog=\"$0.log\"\n{\nfor a in \"$@\"; do printf 'arg %s\\n' \"$a\"; done\n"
+                       "for a in \"$@\"; do if [ -f \"$a\" ]; then sed 's/^/line /' \"$a\"; fi; done\n"
+                       "} > \"$log.part\"\nmv \"$log.part\" \"$log\"\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+class FrmImagesFilesMenuTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool environment = zv::test::InitTheaterEnvironment();
+        ASSERT_TRUE(environment);
+        gSilentOutput = true;
+        const QString temp = zv::test::TempEnv::root();
+        root = temp + QStringLiteral("/files-menu-music");
+        QDir(root).removeRecursively();
+        QFile::remove(TAlbumDiskCache::DefaultPath());
+        folder = root + QStringLiteral("/Amber - First");
+        QDir().mkpath(folder);
+        for (const char* name : {"01 One.wav", "02 Two.wav"}) {
+            songs << folder + QLatin1Char('/') + QLatin1String(name);
+            zv::test::writeAll(songs.back(), zv::test::toneWav(22050));
+        }
+        gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
+        gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
+
+        // The player the user browsed to, chosen and switched on.
+        const QString programs = temp + QStringLiteral("/files-menu-programs");
+        QDir().mkpath(programs);
+        player = writeRecordingProgram(programs + QStringLiteral("/zv-player"));
+        gSettings->SetSection(QStringLiteral("ExtPlayer"));
+        gSettings->WriteStringValue(QStringLiteral("CustomExe"), player);
+        gSettings->WriteStringValue(QStringLiteral("ExtPlayerName"), QStringLiteral("zv-player"));
+        gSettings->WriteBoolValue(QStringLiteral("ExtPlayerEnabled"), true);
+        // A desktop program for playlists, the one "Open with" lists.
+        opener = writeRecordingProgram(programs + QStringLiteral("/zv-open-with"));
+        desktopFile = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/zv-open-with.desktop");
+        QDir().mkpath(QFileInfo(desktopFile).path());
+        zv::test::writeAll(desktopFile, "[Desktop Entry]\nType=Application\nName=ZV Open With\nExec="
+                                            + opener.toUtf8() + " %f\nMimeType=audio/x-mpegurl;\n");
+        SetFolderOpener([this](const QString& opened) {
+            explored << opened;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        window.reset();
+        SetFolderOpener({});
+        gSettings->SetSection(QStringLiteral("ExtPlayer"));
+        gSettings->WriteStringValue(QStringLiteral("CustomExe"), QString());
+        gSettings->WriteStringValue(QStringLiteral("ExtPlayerName"), QString());
+        gSettings->WriteBoolValue(QStringLiteral("ExtPlayerEnabled"), false);
+        QFile::remove(desktopFile);
+        QDir(root).removeRecursively();
+    }
+
+    void open()
+    {
+        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
+        window->Show();
+        ASSERT_TRUE(pumpUntil([this] { return window->FirstShowDone(); }));
+        const int before = window->ScanMerge()->FinishedCount();
+        ASSERT_NE(gFileManager->ScanFolder(root, true), nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return window->ScanMerge()->FinishedCount() > before; }, 60000));
+        ASSERT_TRUE(pumpUntil([this] { return album() != nullptr; }));
+    }
+    TAlbum* album() const
+    {
+        const auto& shown = window->AlbumBrowser()->VisibleAlbums;
+        return shown.size() == 1 ? shown.front() : nullptr;
+    }
+    int songCount() const
+    {
+        const TAlbum* a = album();
+        return a && a->Songs ? a->Songs->Count() : 0;
+    }
+    // What the program wrote down, once it ran.
+    QStringList ranWith(const QString& program) const
+    {
+        const QString log = program + QStringLiteral(".log");
+        if (!pumpUntil([&] { return QFile::exists(log); }))
+            return {};
+        return zv::test::readLines(log);
+    }
+    // The name of the files' "Open with" item of the program, empty when it is not listed.
+    QString openWithItem(const QString& caption) const
+    {
+        vcl::TMenuItem* menu = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnFilesOpenWith"));
+        for (int i = 0; menu && i < menu->Count(); ++i)
+            if (menu->Items(i)->Caption() == caption)
+                return menu->Items(i)->Name;
+        return QString();
+    }
+    bool shown(const char* name) const
+    {
+        vcl::TMenuItem* item = window->mnAlbumPopup()->Items()->FindByName(QLatin1String(name));
+        return item && item->Visible();
+    }
+
+    vcl::FakeInputState input;
+    vcl::InputPump pump {input};
+    vcl::ScriptedPrompt prompt;
+    QString root, folder, player, opener, desktopFile;
+    QStringList songs, explored;
+    std::unique_ptr<TFrmImages> window;
+};
+
+// The playlist a program was handed: its one argument after the given ones, the private
+// "OpenWithPlaylist.m3u", whose lines hold the album's songs in order.
+void expectPlaylist(const QStringList& log, const QStringList& leading, const QStringList& songs)
+{
+    ASSERT_GE(log.size(), leading.size() + 1);
+    EXPECT_EQ(log.mid(0, leading.size()), leading);
+    const QString playlist = log[leading.size()];
+    EXPECT_TRUE(playlist.startsWith(QStringLiteral("arg /"))) << playlist.toStdString();
+    EXPECT_TRUE(playlist.endsWith(QStringLiteral("/OpenWithPlaylist.m3u"))) << playlist.toStdString();
+    // The playlist's lines end in CR LF, as the players of the format expect.
+    QStringList listed;
+    for (const QString& line : log)
+        if (line.startsWith(QStringLiteral("line /")))
+            listed << (line.endsWith(QLatin1Char('\r')) ? line.mid(5).chopped(1) : line.mid(5));
+    EXPECT_EQ(listed, songs);
+}
+
+// A right click on the album's cover, each row's item chosen: the outside player's items show
+// while it is switched on, the files' items always, "Open with" with the desktop's program; each
+// item does its work on the album's songs or folder.
+TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActOnTheAlbum)
+{
+    open();
+    vcl::FakeClock clock(1000000);
+    TExtPlayerPage& page = *window->ExtPlayerPage();
+    ASSERT_TRUE(page.IsExtPlayerActive()) << "the browsed-to player is chosen and switched on";
+    vcl::TMenuItem* menu = window->mnAlbumPopup()->Items();
+    vcl::TMenuItem* playIn = menu->FindByName(QStringLiteral("mnExtPlayerPlayIn"));
+    vcl::TMenuItem* enqueue = menu->FindByName(QStringLiteral("mnExtPlayerEnqueue"));
+    ASSERT_NE(playIn, nullptr);
+    ASSERT_NE(enqueue, nullptr);
+    EXPECT_EQ(playIn->Caption(), QStringLiteral("Play in external player"));
+    EXPECT_EQ(enqueue->Caption(), QStringLiteral("Enqueue in external player"));
+    EXPECT_EQ(menu->FindByName(QStringLiteral("mnFilesRefresh"))->Caption(), QStringLiteral("Scan for Changes"));
+    EXPECT_EQ(menu->FindByName(QStringLiteral("mnFilesExplore"))->Caption(), QStringLiteral("Explore..."));
+    EXPECT_EQ(menu->FindByName(QStringLiteral("mnFilesOpenWith"))->Caption(), QStringLiteral("Open with"));
+
+    const QString added = folder + QStringLiteral("/03 Three.wav");
+    const struct Row {
+        const char* what;
+        bool playerOn;  // "Send files to external player"
+        const char* choice;  // nullptr: the "Open with" item of the desktop's program
+        std::function<void()> effect;
+    } rows[] = {
+        {"play in", true, "mnExtPlayerPlayIn",
+         [&] { expectPlaylist(ranWith(player), {}, songs); }},
+        {"enqueue in", true, "mnExtPlayerEnqueue",
+         [&] { expectPlaylist(ranWith(player), {QStringLiteral("arg /ADD")}, songs); }},
+        {"open with, the player off", false, nullptr,
+         [&] { expectPlaylist(ranWith(opener), {}, songs); }},
+        {"explore", false, "mnFilesExplore",
+         [&] { EXPECT_TRUE(pumpUntil([&] { return explored == QStringList {folder}; })); }},
+        {"scan for changes", false, "mnFilesRefresh",
+         [&] { EXPECT_TRUE(pumpUntil([&] { return songCount() == 3; }, 30000)); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // The user's click on the options page's box.
+        if (page.cbExtPlayerEnabled->Checked() != row.playerOn)
+            page.cbExtPlayerEnabled->Box()->click();
+        ASSERT_EQ(window->IsExtPlayerActive(), row.playerOn);
+        QFile::remove(player + QStringLiteral(".log"));
+        QFile::remove(opener + QStringLiteral(".log"));
+        if (QLatin1String(row.choice ? row.choice : "") == QLatin1String("mnFilesRefresh"))
+            zv::test::writeAll(added, zv::test::toneWav(22050));
+        ASSERT_EQ(songCount(), 2);
+
+        // The menu opened once to see what it offers, then again to choose.
+        clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        prompt.PopupAnswers.push_back(QString());
+        pump.Click(&window->Surface(), coverCentreOf(window->AlbumBrowser()->CoverRectOf(album())), vcl::mbRight);
+        ASSERT_FALSE(prompt.Asked().empty());
+        EXPECT_EQ(prompt.Asked().back().text, window->mnAlbumPopup()->Name);
+        EXPECT_EQ(shown("mnExtPlayerPlayIn"), row.playerOn);
+        EXPECT_EQ(shown("mnExtPlayerEnqueue"), row.playerOn);
+        for (const char* item : {"mnFiles", "mnFilesRefresh", "mnFilesExplore", "mnFilesOpenWith"})
+            EXPECT_TRUE(shown(item)) << item;
+        const QString choice = row.choice ? QLatin1String(row.choice) : openWithItem(QStringLiteral("ZV Open With"));
+        ASSERT_FALSE(choice.isEmpty()) << "the desktop's program is listed under \"Open with\"";
+
+        clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        prompt.PopupAnswers.push_back(choice);
+        pump.Click(&window->Surface(), coverCentreOf(window->AlbumBrowser()->CoverRectOf(album())), vcl::mbRight);
+        row.effect();
+    }
+    // The file manager was asked once, by "Explore..." alone.
+    EXPECT_EQ(explored, QStringList {folder});
+}
+
+}  // namespace
