@@ -344,6 +344,8 @@ void TTheaterMenus::addOutsideProgramItems(vcl::TMenuItem* root, vcl::TMenuItem*
         [this](vcl::TComponent*) { host_.RescanAlbum(); });
     add(files, "mnFilesExplore", QStringLiteral("Explore..."), 0,
         [this](vcl::TComponent*) { host_.ExploreFiles(); });
+    add(files, "mnStudioEditTags2", QStringLiteral("Edit Tags..."), kStudioEditTags,
+        [this](vcl::TComponent* sender) { host_.StudioCommand(sender->Tag); });
     addSubMenu(files, "mnFilesOpenWith", QStringLiteral("Open with"));
 }
 

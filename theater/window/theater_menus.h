@@ -47,6 +47,9 @@ enum class TPictureMenuCommand { Edit, Delete, SetFront, StoreInFiles, Refresh }
 // panel) and the rename menu's "Options..." (the album-art options on "Filenames").
 enum class TAlbumArtMenuCommand { Search, BatchSearch, SearchPanel, FilenameOptions };
 
+// The studio's action for the album menu's "Edit Tags..." (its item's tag).
+constexpr int kStudioEditTags = 31;
+
 // The switches of the mini window's options menu (mnSkins).
 enum class TMiniOption {
     UseMainColors,
@@ -115,11 +118,13 @@ public:
     virtual void OpenPictureWith(int index) = 0;
     // The album menu's outside programs and folder commands: "Play in external player" and
     // "Enqueue in external player", the files' "Open with" by the program's place in the list
-    // the menu was filled from, "Explore..." and "Scan for Changes".
+    // the menu was filled from, "Explore..." and "Scan for Changes"; a studio command by its tag
+    // (kStudioEditTags for "Edit Tags...").
     virtual void ExtPlayerEnqueue(bool enqueue) = 0;
     virtual void OpenFilesWith(int index) = 0;
     virtual void ExploreFiles() = 0;
     virtual void RescanAlbum() = 0;
+    virtual void StudioCommand(int tag) = 0;
 
     // The mini options menu: a switch clicked (its check mark is the host's to keep).
     virtual void MiniOptionClick(TMiniOption option) = 0;

@@ -1,10 +1,14 @@
 // The album menu's outside programs and folder commands on the window: the songs of the right
 // click (the browser's selected songs first) go to the outside player or to a ".m3u" "Open with"
 // program as one playlist; "Explore..." shows the song file, or the album's folder, in the
-// desktop's file manager; "Scan for Changes" reads the album's folder again.
+// desktop's file manager; "Scan for Changes" reads the album's folder again; the studio's
+// commands go to the studio with the album's folders and song.
 
 #include "audio/playback_manager.h"
+#include "foundation/files/wide_paths.h"
 #include "foundation/gui/window_helpers.h"
+#include "foundation/process/command_record.h"
+#include "foundation/process/instance_lookup.h"
 #include "library/model/album.h"
 #include "library/model/song.h"
 #include "library/model/song_iterators.h"
@@ -23,6 +27,8 @@
 #include "theater/window/window_menus_host.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -77,21 +83,46 @@ void TWindowMenuHost::OpenFilesWith(int index)
     views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
 }
 
-void TWindowMenuHost::ExploreFiles()
+bool TWindowMenuHost::getStudioPaths(TStudioPaths& paths) const
 {
     if (!mouse_)
-        return;
+        return false;
     const TPopupContext& context = mouse_->Popup;
     TAlbum* album = context.PopupAlbum ? context.PopupAlbum
         : context.PopupSong            ? context.PopupSong->Album
                                        : nullptr;
-    if (!album)
-        return;
+    if (!album || !gFileManager || gFileManager->CheckAlbumFolder(album->Folder) != 0)
+        return false;
     TSong* song = context.PopupSong;
     if (!song && album->Songs && album->Songs->Count() > 0)
         song = album->Songs->GetSong(0);
-    const QString file = song ? song->FullPath() : QString();
-    ShowInFileManager(!file.isEmpty() && QFileInfo(file).isFile() ? file : album->Folder);
+    paths.Folder = album->Folder;
+    paths.Root = gFileManager->GetStartDirectoryOf(album->Folder);
+    if (paths.Root.isEmpty())
+        paths.Root = GetParentFolder(album->Folder, std::min(2, int(album->Folder.count(QLatin1Char('/'))) - 1),
+                                     false);
+    paths.File = song && QFileInfo(song->FullPath()).isFile() ? song->FullPath() : QString();
+    return true;
+}
+
+void TWindowMenuHost::ExploreFiles()
+{
+    TStudioPaths paths;
+    if (getStudioPaths(paths))
+        ShowInFileManager(paths.File.isEmpty() ? paths.Folder : paths.File);
+}
+
+void TWindowMenuHost::StudioCommand(int tag)
+{
+    TStudioPaths paths;
+    if (!getStudioPaths(paths))
+        return;
+    TCommandRecord record;
+    record.SetInt32(TCommandRecord::kStudioAction, tag);
+    record.SetText(TCommandRecord::kRootFolder, paths.Root);
+    record.SetText(TCommandRecord::kFolderToOpen, paths.Folder);
+    record.SetText(TCommandRecord::kFileToSelect, paths.File);
+    SendToStudioOrStart(record);
 }
 
 // The user asks after changing the folder: it is read again each time, where the views' own

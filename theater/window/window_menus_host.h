@@ -99,6 +99,9 @@ public:
     void OpenFilesWith(int index) override;
     void ExploreFiles() override;
     void RescanAlbum() override;
+    // The studio takes the command on the right-clicked album's folder and song, and is started
+    // with them when it does not run.
+    void StudioCommand(int tag) override;
 
     // TViewPanelsHost.
     bool Started() const override;
@@ -145,6 +148,14 @@ public:
     void OpenTitleMenu(int zone) override;
 
 private:
+    // The folders and the file the studio commands and "Explore..." act on: the right-clicked
+    // album (or the clicked song's), its folder, the library's start folder that holds it (else
+    // the folder two levels up), and the clicked song or else the album's first one; false
+    // without an album whose folder is there.
+    struct TStudioPaths {
+        QString Root, Folder, File;
+    };
+    bool getStudioPaths(TStudioPaths& paths) const;
     // Window flags change only on a hidden window: a shown one is shown again afterwards.
     void setWindowFlag(Qt::WindowType flag, bool on);
     // The switches and check marks back into the window's settings after a View menu change.

@@ -1,9 +1,10 @@
 // The album menu's outside programs and folder commands, offscreen through the real window over
 // one album of two songs: a right click on its browser cover, then "Play in external player",
-// "Enqueue in external player", the files' "Open with" program, "Explore..." and "Scan for
-// Changes", each shown or hidden as the moment allows and each doing its work: the player and
+// "Enqueue in external player", the files' "Open with" program, "Explore...", "Edit Tags..." and
+// "Scan for Changes", each shown or hidden as the moment allows and each doing its work: the player and
 // the "Open with" program are small scripts that write down the arguments they got and the
-// playlist they were handed, the file manager is the recording folder opener.
+// playlist they were handed, as is the main program the studio starts as; the file manager is
+// the recording folder opener.
 
 #include "theater/window/frm_images.h"
 
@@ -92,6 +93,10 @@ protected:
         QDir().mkpath(QFileInfo(desktopFile).path());
         zv::test::writeAll(desktopFile, "[Desktop Entry]\nType=Application\nName=ZV Open With\nExec="
                                             + opener.toUtf8() + " %f\nMimeType=audio/x-mpegurl;\n");
+        // The main program the studio starts as, when no studio runs.
+        mainProgram = gMainExePath;
+        studio = writeRecordingProgram(programs + QStringLiteral("/zv-studio"));
+        gMainExePath = studio;
         SetFolderOpener([this](const QString& opened) {
             explored << opened;
             return true;
@@ -100,6 +105,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        gMainExePath = mainProgram;
         SetFolderOpener({});
         gSettings->SetSection(QStringLiteral("ExtPlayer"));
         gSettings->WriteStringValue(QStringLiteral("CustomExe"), QString());
@@ -155,7 +161,7 @@ protected:
     vcl::FakeInputState input;
     vcl::InputPump pump {input};
     vcl::ScriptedPrompt prompt;
-    QString root, folder, player, opener, desktopFile;
+    QString root, folder, player, opener, studio, mainProgram, desktopFile;
     QStringList songs, explored;
     std::unique_ptr<TFrmImages> window;
 };
@@ -196,6 +202,7 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
     EXPECT_EQ(menu->FindByName(QStringLiteral("mnFilesRefresh"))->Caption(), QStringLiteral("Scan for Changes"));
     EXPECT_EQ(menu->FindByName(QStringLiteral("mnFilesExplore"))->Caption(), QStringLiteral("Explore..."));
     EXPECT_EQ(menu->FindByName(QStringLiteral("mnFilesOpenWith"))->Caption(), QStringLiteral("Open with"));
+    EXPECT_EQ(menu->FindByName(QStringLiteral("mnStudioEditTags2"))->Caption(), QStringLiteral("Edit Tags..."));
 
     const QString added = folder + QStringLiteral("/03 Three.wav");
     const struct Row {
@@ -212,6 +219,12 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
          [&] { expectPlaylist(ranWith(opener), {}, songs); }},
         {"explore", false, "mnFilesExplore",
          [&] { EXPECT_TRUE(pumpUntil([&] { return explored == QStringList {folder}; })); }},
+        {"edit tags in the studio", false, "mnStudioEditTags2",
+         [&] {
+             const QStringList expected {QStringLiteral("arg ") + root, QStringLiteral("arg ") + folder,
+                                         QStringLiteral("arg ") + songs[0]};
+             EXPECT_EQ(ranWith(studio).mid(0, 3), expected);
+         }},
         {"scan for changes", false, "mnFilesRefresh",
          [&] { EXPECT_TRUE(pumpUntil([&] { return songCount() == 3; }, 30000)); }},
     };
@@ -223,6 +236,7 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
         ASSERT_EQ(window->IsExtPlayerActive(), row.playerOn);
         QFile::remove(player + QStringLiteral(".log"));
         QFile::remove(opener + QStringLiteral(".log"));
+        QFile::remove(studio + QStringLiteral(".log"));
         if (QLatin1String(row.choice ? row.choice : "") == QLatin1String("mnFilesRefresh"))
             zv::test::writeAll(added, zv::test::toneWav(22050));
         ASSERT_EQ(songCount(), 2);
@@ -235,7 +249,8 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
         EXPECT_EQ(prompt.Asked().back().text, window->mnAlbumPopup()->Name);
         EXPECT_EQ(shown("mnExtPlayerPlayIn"), row.playerOn);
         EXPECT_EQ(shown("mnExtPlayerEnqueue"), row.playerOn);
-        for (const char* item : {"mnFiles", "mnFilesRefresh", "mnFilesExplore", "mnFilesOpenWith"})
+        for (const char* item :
+             {"mnFiles", "mnFilesRefresh", "mnFilesExplore", "mnStudioEditTags2", "mnFilesOpenWith"})
             EXPECT_TRUE(shown(item)) << item;
         const QString choice = row.choice ? QLatin1String(row.choice) : openWithItem(QStringLiteral("ZV Open With"));
         ASSERT_FALSE(choice.isEmpty()) << "the desktop's program is listed under \"Open with\"";

@@ -66,6 +66,7 @@ public:
     void OpenFilesWith(int index) override { Log << QStringLiteral("files open with %1").arg(index); }
     void ExploreFiles() override { Log << QStringLiteral("explore"); }
     void RescanAlbum() override { Log << QStringLiteral("rescan"); }
+    void StudioCommand(int tag) override { Log << QStringLiteral("studio %1").arg(tag); }
     void MiniOptionClick(TMiniOption option) override { Log << QStringLiteral("mini %1").arg(int(option)); }
     void MiniColorClick(int tag) override { Log << QStringLiteral("mini colour %1").arg(tag); }
     void mnExitTheaterClick(TExitItem sender) override
