@@ -339,6 +339,7 @@ void TTheaterMenus::addOutsideProgramItems(vcl::TMenuItem* root, vcl::TMenuItem*
         [this](vcl::TComponent*) { host_.ExtPlayerEnqueue(false); });
     add(root, "mnExtPlayerEnqueue", QStringLiteral("Enqueue in external player"), 0,
         [this](vcl::TComponent*) { host_.ExtPlayerEnqueue(true); });
+    addSubMenu(root, "mnInternetAlbumURLs", QStringLiteral("Album URLs"));
     addLine(files);
     add(files, "mnFilesRefresh", QStringLiteral("Scan for Changes"), 0,
         [this](vcl::TComponent*) { host_.RescanAlbum(); });
@@ -349,27 +350,32 @@ void TTheaterMenus::addOutsideProgramItems(vcl::TMenuItem* root, vcl::TMenuItem*
     addSubMenu(files, "mnFilesOpenWith", QStringLiteral("Open with"));
 }
 
-void TTheaterMenus::fillOpenWith(vcl::TPopupMenu* albumMenu, const char* name, const QStringList& programs,
-                                 void (TTheaterMenusHost::*open)(int))
+void TTheaterMenus::fillList(vcl::TPopupMenu* albumMenu, const char* name, const QStringList& captions,
+                             void (TTheaterMenusHost::*open)(int))
 {
-    vcl::TMenuItem* openWith = albumMenu->Items()->FindByName(QLatin1String(name));
-    if (!openWith)
+    vcl::TMenuItem* list = albumMenu->Items()->FindByName(QLatin1String(name));
+    if (!list)
         return;
-    openWith->Clear();
-    // Each program's item is named after the menu and its place, as the others are looked up.
-    for (int i = 0; i < programs.size(); ++i)
-        AddMenuItem(openWith, programs[i], i, [this, i, open](vcl::TComponent*) { (host_.*open)(i); })->Name
+    list->Clear();
+    // Each item is named after the menu and its place, as the others are looked up.
+    for (int i = 0; i < captions.size(); ++i)
+        AddMenuItem(list, captions[i], i, [this, i, open](vcl::TComponent*) { (host_.*open)(i); })->Name
             = QLatin1String(name) + QString::number(i);
 }
 
 void TTheaterMenus::FillPictureOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs)
 {
-    fillOpenWith(albumMenu, "mnImageOpenWith", programs, &TTheaterMenusHost::OpenPictureWith);
+    fillList(albumMenu, "mnImageOpenWith", programs, &TTheaterMenusHost::OpenPictureWith);
 }
 
 void TTheaterMenus::FillFilesOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs)
 {
-    fillOpenWith(albumMenu, "mnFilesOpenWith", programs, &TTheaterMenusHost::OpenFilesWith);
+    fillList(albumMenu, "mnFilesOpenWith", programs, &TTheaterMenusHost::OpenFilesWith);
+}
+
+void TTheaterMenus::FillAlbumUrls(vcl::TPopupMenu* albumMenu, const QStringList& links)
+{
+    fillList(albumMenu, "mnInternetAlbumURLs", links, &TTheaterMenusHost::OpenAlbumLink);
 }
 
 void TTheaterMenus::SetViewChecks(const TPanelSwitches& switches, bool trayShowMini, bool minimizeToTray)

@@ -125,6 +125,8 @@ public:
     virtual void ExploreFiles() = 0;
     virtual void RescanAlbum() = 0;
     virtual void StudioCommand(int tag) = 0;
+    // "Album URLs": the album's link by its place in the list the menu was filled from.
+    virtual void OpenAlbumLink(int index) = 0;
 
     // The mini options menu: a switch clicked (its check mark is the host's to keep).
     virtual void MiniOptionClick(TMiniOption option) = 0;
@@ -161,6 +163,8 @@ public:
     void FillPictureOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs);
     // The files' "Open with" sub-menu (mnFilesOpenWith): the same for the ".m3u" programs.
     void FillFilesOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs);
+    // "Album URLs" (mnInternetAlbumURLs): the same for the names of the album's links.
+    void FillAlbumUrls(vcl::TPopupMenu* albumMenu, const QStringList& links);
     // The View menu's check marks from the switches and the tray options.
     void SetViewChecks(const TPanelSwitches& switches, bool trayShowMini, bool minimizeToTray);
     // The mini options menu's check marks.
@@ -175,8 +179,8 @@ private:
     void buildMiniOptions();
     void addAlbumArtItems(vcl::TMenuItem* image, vcl::TMenuItem* rename);
     void addOutsideProgramItems(vcl::TMenuItem* root, vcl::TMenuItem* files);
-    void fillOpenWith(vcl::TPopupMenu* albumMenu, const char* name, const QStringList& programs,
-                      void (TTheaterMenusHost::*open)(int));
+    void fillList(vcl::TPopupMenu* albumMenu, const char* name, const QStringList& captions,
+                  void (TTheaterMenusHost::*open)(int));
 
     TTheaterMenusHost& host_;
 };

@@ -2,7 +2,8 @@
 // click (the browser's selected songs first) go to the outside player or to a ".m3u" "Open with"
 // program as one playlist; "Explore..." shows the song file, or the album's folder, in the
 // desktop's file manager; "Scan for Changes" reads the album's folder again; the studio's
-// commands go to the studio with the album's folders and song.
+// commands go to the studio with the album's folders and song; "Album URLs" opens a link the
+// user dropped on the album in the browser.
 
 #include "audio/playback_manager.h"
 #include "foundation/files/wide_paths.h"
@@ -14,6 +15,8 @@
 #include "library/model/song_iterators.h"
 #include "library/model/song_list.h"
 #include "library/scan/file_manager.h"
+#include "online/http/url_helpers.h"
+#include "online/services/web_browser.h"
 #include "platform/vcl/cursors.h"
 #include "platform/vcl/menus.h"
 #include "platform/xdg/file_manager.h"
@@ -26,6 +29,7 @@
 #include "theater/window/theater_window.h"
 #include "theater/window/window_menus_host.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -49,6 +53,24 @@ void TWindowMenuHost::PrepareFilesItems(TAlbumPopupFacts& facts)
         names << program.Name;
     facts.FilesOpenWithEntries = !names.isEmpty();
     menus_->FillFilesOpenWith(views_.mnAlbumPopup(), names);
+
+    albumUrlFiles_.clear();
+    QStringList links;
+    if (const TAlbum* album = mouse_ ? mouse_->Popup.PopupAlbum : nullptr) {
+        const QDir store(album->GetImageStoreFolder());
+        for (const QFileInfo& link : store.entryInfoList({QStringLiteral("*.url")}, QDir::Files, QDir::Name)) {
+            albumUrlFiles_ << link.absoluteFilePath();
+            links << link.completeBaseName();
+        }
+    }
+    facts.AlbumHasWebLinks = !links.isEmpty();
+    menus_->FillAlbumUrls(views_.mnAlbumPopup(), links);
+}
+
+void TWindowMenuHost::OpenAlbumLink(int index)
+{
+    if (index >= 0 && index < albumUrlFiles_.size())
+        OpenUrlInBrowser(ReadUrlShortcut(albumUrlFiles_[index]));
 }
 
 void TWindowMenuHost::ExtPlayerEnqueue(bool enqueue)

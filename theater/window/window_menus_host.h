@@ -93,7 +93,9 @@ public:
     void RefreshPictures();
 
     // ---- the album menu's outside programs and folder commands (window_files_menu.cpp) ----------
-    // The outside player's items and the ".m3u" "Open with" programs of the menu about to open.
+    // The outside player's items, the ".m3u" "Open with" programs and the right-clicked album's
+    // links (the "*.url" files of its picture folder, read as the menu opens) of the menu about
+    // to open.
     void PrepareFilesItems(TAlbumPopupFacts& facts);
     void ExtPlayerEnqueue(bool enqueue) override;
     void OpenFilesWith(int index) override;
@@ -102,6 +104,7 @@ public:
     // The studio takes the command on the right-clicked album's folder and song, and is started
     // with them when it does not run.
     void StudioCommand(int tag) override;
+    void OpenAlbumLink(int index) override;
 
     // TViewPanelsHost.
     bool Started() const override;
@@ -156,6 +159,8 @@ private:
         QString Root, Folder, File;
     };
     bool getStudioPaths(TStudioPaths& paths) const;
+    // The link files the "Album URLs" items were made from.
+    QStringList albumUrlFiles_;
     // Window flags change only on a hidden window: a shown one is shown again afterwards.
     void setWindowFlag(Qt::WindowType flag, bool on);
     // The switches and check marks back into the window's settings after a View menu change.

@@ -1,10 +1,10 @@
 // The album menu's outside programs and folder commands, offscreen through the real window over
 // one album of two songs: a right click on its browser cover, then "Play in external player",
-// "Enqueue in external player", the files' "Open with" program, "Explore...", "Edit Tags..." and
-// "Scan for Changes", each shown or hidden as the moment allows and each doing its work: the player and
+// "Enqueue in external player", the files' "Open with" program, "Explore...", "Edit Tags...",
+// "Scan for Changes" and a link of "Album URLs", each shown or hidden as the moment allows and each doing its work: the player and
 // the "Open with" program are small scripts that write down the arguments they got and the
 // playlist they were handed, as is the main program the studio starts as; the file manager is
-// the recording folder opener.
+// the recording folder opener and the browser the recording browser opener.
 
 #include "theater/window/frm_images.h"
 
@@ -16,6 +16,8 @@
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
+#include "online/http/url_helpers.h"
+#include "online/services/web_browser.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/menus.h"
@@ -97,6 +99,10 @@ protected:
         mainProgram = gMainExePath;
         studio = writeRecordingProgram(programs + QStringLiteral("/zv-studio"));
         gMainExePath = studio;
+        SetBrowserOpener([this](const QString& address) {
+            browsed << address;
+            return true;
+        });
         SetFolderOpener([this](const QString& opened) {
             explored << opened;
             return true;
@@ -107,6 +113,7 @@ protected:
         window.reset();
         gMainExePath = mainProgram;
         SetFolderOpener({});
+        SetBrowserOpener({});
         gSettings->SetSection(QStringLiteral("ExtPlayer"));
         gSettings->WriteStringValue(QStringLiteral("CustomExe"), QString());
         gSettings->WriteStringValue(QStringLiteral("ExtPlayerName"), QString());
@@ -162,7 +169,7 @@ protected:
     vcl::InputPump pump {input};
     vcl::ScriptedPrompt prompt;
     QString root, folder, player, opener, studio, mainProgram, desktopFile;
-    QStringList songs, explored;
+    QStringList songs, explored, browsed;
     std::unique_ptr<TFrmImages> window;
 };
 
@@ -204,6 +211,11 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
     EXPECT_EQ(menu->FindByName(QStringLiteral("mnFilesOpenWith"))->Caption(), QStringLiteral("Open with"));
     EXPECT_EQ(menu->FindByName(QStringLiteral("mnStudioEditTags2"))->Caption(), QStringLiteral("Edit Tags..."));
 
+    // A link the user dropped on the album earlier.
+    const QString link = QStringLiteral("http://www.example.org/amber");
+    const QString store = album()->GetImageStoreFolder();
+    ASSERT_TRUE(QDir().mkpath(store));
+    ASSERT_TRUE(CreateUrlShortcut(store + QStringLiteral("/example.org - amber.url"), link));
     const QString added = folder + QStringLiteral("/03 Three.wav");
     const struct Row {
         const char* what;
@@ -219,6 +231,8 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
          [&] { expectPlaylist(ranWith(opener), {}, songs); }},
         {"explore", false, "mnFilesExplore",
          [&] { EXPECT_TRUE(pumpUntil([&] { return explored == QStringList {folder}; })); }},
+        {"album url", false, "mnInternetAlbumURLs0",
+         [&] { EXPECT_EQ(browsed, QStringList {link}); }},
         {"edit tags in the studio", false, "mnStudioEditTags2",
          [&] {
              const QStringList expected {QStringLiteral("arg ") + root, QStringLiteral("arg ") + folder,
@@ -249,9 +263,12 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
         EXPECT_EQ(prompt.Asked().back().text, window->mnAlbumPopup()->Name);
         EXPECT_EQ(shown("mnExtPlayerPlayIn"), row.playerOn);
         EXPECT_EQ(shown("mnExtPlayerEnqueue"), row.playerOn);
-        for (const char* item :
-             {"mnFiles", "mnFilesRefresh", "mnFilesExplore", "mnStudioEditTags2", "mnFilesOpenWith"})
+        for (const char* item : {"mnFiles", "mnFilesRefresh", "mnFilesExplore", "mnStudioEditTags2",
+                                 "mnFilesOpenWith", "mnInternetAlbumURLs"})
             EXPECT_TRUE(shown(item)) << item;
+        vcl::TMenuItem* links = menu->FindByName(QStringLiteral("mnInternetAlbumURLs"));
+        ASSERT_EQ(links->Count(), 1);
+        EXPECT_EQ(links->Items(0)->Caption(), QStringLiteral("example.org - amber"));
         const QString choice = row.choice ? QLatin1String(row.choice) : openWithItem(QStringLiteral("ZV Open With"));
         ASSERT_FALSE(choice.isEmpty()) << "the desktop's program is listed under \"Open with\"";
 
@@ -260,8 +277,9 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
         pump.Click(&window->Surface(), coverCentreOf(window->AlbumBrowser()->CoverRectOf(album())), vcl::mbRight);
         row.effect();
     }
-    // The file manager was asked once, by "Explore..." alone.
+    // The file manager and the browser were asked once, by their own items alone.
     EXPECT_EQ(explored, QStringList {folder});
+    EXPECT_EQ(browsed, QStringList {link});
 }
 
 }  // namespace

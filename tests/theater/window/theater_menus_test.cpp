@@ -67,6 +67,7 @@ public:
     void ExploreFiles() override { Log << QStringLiteral("explore"); }
     void RescanAlbum() override { Log << QStringLiteral("rescan"); }
     void StudioCommand(int tag) override { Log << QStringLiteral("studio %1").arg(tag); }
+    void OpenAlbumLink(int index) override { Log << QStringLiteral("album link %1").arg(index); }
     void MiniOptionClick(TMiniOption option) override { Log << QStringLiteral("mini %1").arg(int(option)); }
     void MiniColorClick(int tag) override { Log << QStringLiteral("mini colour %1").arg(tag); }
     void mnExitTheaterClick(TExitItem sender) override
