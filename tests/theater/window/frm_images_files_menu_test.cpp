@@ -50,13 +50,13 @@ vcl::TPoint coverCentreOf(const vcl::TRect& r)
 }
 
 // A program that writes "arg <argument>" for each argument, then "line <line>" for each line of
-// every argument that is a file, to "<itself>.log" at once when done.
+// every argument that is a file, and adds them to "<itself>.log" at once when done.
 QString writeRecordingProgram(const QString& path)
 {
     zv::test::writeAll(path,
                        "#!/bin/sh\nlog=\"$0.log\"\n{\nfor a in \"$@\"; do printf 'arg %s\\n' \"$a\"; done\n"
                        "for a in \"$@\"; do if [ -f \"$a\" ]; then sed 's/^/line /' \"$a\"; fi; done\n"
-                       "} > \"$log.part\"\nmv \"$log.part\" \"$log\"\n");
+                       "} > \"$log.$$\"\ncat \"$log.$$\" >> \"$log\"\nrm \"$log.$$\"\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
@@ -78,6 +78,10 @@ protected:
             songs << folder + QLatin1Char('/') + QLatin1String(name);
             zv::test::writeAll(songs.back(), zv::test::toneWav(22050));
         }
+        // The album after it in the browser, of one song.
+        QDir().mkpath(root + QStringLiteral("/Blue - Second"));
+        nextSong = root + QStringLiteral("/Blue - Second/01 Blue.wav");
+        zv::test::writeAll(nextSong, zv::test::toneWav(22050));
         gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
         gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
 
@@ -118,6 +122,7 @@ protected:
         gSettings->WriteStringValue(QStringLiteral("CustomExe"), QString());
         gSettings->WriteStringValue(QStringLiteral("ExtPlayerName"), QString());
         gSettings->WriteBoolValue(QStringLiteral("ExtPlayerEnabled"), false);
+        gSettings->WriteBoolValue(QStringLiteral("ExtPlayerDefSongs"), false);
         QFile::remove(desktopFile);
         QDir(root).removeRecursively();
     }
@@ -130,12 +135,14 @@ protected:
         const int before = window->ScanMerge()->FinishedCount();
         ASSERT_NE(gFileManager->ScanFolder(root, true), nullptr);
         ASSERT_TRUE(pumpUntil([&] { return window->ScanMerge()->FinishedCount() > before; }, 60000));
-        ASSERT_TRUE(pumpUntil([this] { return album() != nullptr; }));
+        ASSERT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 2; }));
     }
-    TAlbum* album() const
+    TAlbum* album(const char* name = "Amber - First") const
     {
-        const auto& shown = window->AlbumBrowser()->VisibleAlbums;
-        return shown.size() == 1 ? shown.front() : nullptr;
+        for (TAlbum* a : window->AlbumBrowser()->VisibleAlbums)
+            if (a->Folder.endsWith(QLatin1String(name)))
+                return a;
+        return nullptr;
     }
     int songCount() const
     {
@@ -168,7 +175,7 @@ protected:
     vcl::FakeInputState input;
     vcl::InputPump pump {input};
     vcl::ScriptedPrompt prompt;
-    QString root, folder, player, opener, studio, mainProgram, desktopFile;
+    QString root, folder, nextSong, player, opener, studio, mainProgram, desktopFile;
     QStringList songs, explored, browsed;
     std::unique_ptr<TFrmImages> window;
 };
@@ -280,6 +287,30 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
     // The file manager and the browser were asked once, by their own items alone.
     EXPECT_EQ(explored, QStringList {folder});
     EXPECT_EQ(browsed, QStringList {link});
+}
+
+// The navigation strip's "play the next album" while the outside player is on and takes songs:
+// the player gets the next album's song.
+TEST_F(FrmImagesFilesMenuTest, TheNextAlbumOfTheNavigationStripGoesToTheOutsidePlayer)
+{
+    gSettings->SetSection(QStringLiteral("ExtPlayer"));
+    gSettings->WriteBoolValue(QStringLiteral("ExtPlayerDefSongs"), true);
+    open();
+    ASSERT_TRUE(window->IsExtPlayerActive());
+    // Behind the strip's caption box and shuffle button (help 850) comes the play-next-album
+    // graphic, 18 pixels wide and without a help id of its own.
+    const TElem* caption = gElemManager->FindElemById(850);
+    ASSERT_NE(caption, nullptr);
+    const int y = (caption->Rect.Top + caption->Rect.Bottom) / 2;
+    const TElem* next = nullptr;
+    for (int x = caption->Rect.Right; x < window->ClientWidth() && !next; ++x)
+        if (const TElem* e = gElemManager->FindTopElemAt(vcl::TPoint(x, y));
+            e && e->Id == 0 && e->Rect.Right - e->Rect.Left == 18)
+            next = e;
+    ASSERT_NE(next, nullptr);
+    pump.Click(&window->Surface(), coverCentreOf(next->Rect));
+    const QString played = QStringLiteral("arg ") + nextSong;
+    EXPECT_TRUE(pumpUntil([&] { return ranWith(player).contains(played); }));
 }
 
 }  // namespace
