@@ -32,9 +32,20 @@ bool TPlaybackManager::PlayExternal(TSongListIterator* songs, bool enqueue)
         host->OpenFileWithPlayer(paths->Get(0));
         return true;
     }
-    const QString playlist = NewPrivatePlaylistPath();
+    const QString playlist = WritePlaylist(songs);
     if (playlist.isEmpty())
         return false;
+    host->OpenPlaylistWithPlayer(enqueue, playlist);
+    return true;
+}
+
+QString TPlaybackManager::WritePlaylist(TSongListIterator* songs)
+{
+    if (songs == nullptr)
+        return QString();
+    const QString playlist = NewPrivatePlaylistPath();
+    if (playlist.isEmpty())
+        return QString();
     const QString folder = QFileInfo(playlist).path();
     // The writer starts at the iterator's current song; a copy on the first one leaves the
     // caller's iterator where it was.
@@ -42,15 +53,14 @@ bool TPlaybackManager::PlayExternal(TSongListIterator* songs, bool enqueue)
     walk->FirstSong();
     if (!TWinampPlaylist::SaveSongsAsPlaylist(playlist, *walk, true)) {
         QDir(folder).removeRecursively();
-        return false;
+        return QString();
     }
     // The player may still read the previous playlist; it is replaced only now that a new one
     // is there, as one fixed file name would have been.
     if (!playlistFolder_.isEmpty())
         QDir(playlistFolder_).removeRecursively();
     playlistFolder_ = folder;
-    host->OpenPlaylistWithPlayer(enqueue, playlist);
-    return true;
+    return playlist;
 }
 
 bool TPlaybackManager::PlayItem(TModelItem* item, int kind)

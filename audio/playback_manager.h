@@ -26,6 +26,10 @@ public:
     // its own, which replaces the one handed over before). False without a theater host, without
     // songs, or when the playlist could not be written. The iterator stays the caller's.
     bool PlayExternal(TSongListIterator* songs, bool enqueue);
+    // The iterator's songs written as that private playlist, which replaces the one handed over
+    // before; its path, or empty when there are no songs or it could not be written. For a
+    // program other than the player ("Open with").
+    QString WritePlaylist(TSongListIterator* songs);
     // False unless an external player is enabled with its "songs" flag; otherwise the item's
     // songs (IteratorFor) go to PlayExternal, and true.
     bool PlayItem(TModelItem* item, int kind);

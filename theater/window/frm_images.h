@@ -370,6 +370,9 @@ public:
     TScrobbler& Scrobbler() override;
     TAlbumListIterator* AlbumBrowserIterator() override { return GetCurrentAlbumIterator(); }
     QStringList ToGoTexts() const override;
+    // The outside player, chosen on its options page, takes the songs (frm_images_seams.cpp).
+    bool IsExtPlayerActive() override;
+    bool OfferToExternalPlayer(TSong* Song, int ItemType) override;
 
     // ---- TTheaterHost (the engine's reach) ----------------------------------------------------
     int AppState() const override;

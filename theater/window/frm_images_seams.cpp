@@ -5,6 +5,7 @@
 #include "theater/window/theater_filters.h"
 
 #include "audio/audio_manager.h"
+#include "audio/playback_manager.h"
 #include "foundation/process/program_globals.h"
 #include "library/model/album.h"
 #include "library/model/album_list.h"
@@ -20,6 +21,8 @@
 #include "theater/views/view_elems.h"
 #include "theater/window/album_list_upkeep.h"
 #include "theater/window/album_workers.h"
+#include "theater/window/ext_player_launch.h"
+#include "theater/window/ext_player_page.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/theater_texts.h"
 
@@ -328,8 +331,24 @@ bool TFrmImages::WaitAppEvent(int milliseconds)
     return ::WaitAppEvent(milliseconds);
 }
 
-void TFrmImages::OpenFileWithPlayer(const QString&)
-{}
+void TFrmImages::OpenFileWithPlayer(const QString& fileName)
+{
+    if (gPlaybackManager)
+        RunPlayerWithPlaylist(gPlaybackManager->Program, false, fileName);
+}
 
-void TFrmImages::OpenPlaylistWithPlayer(bool, const QString&)
-{}
+void TFrmImages::OpenPlaylistWithPlayer(bool enqueue, const QString& playlistFile)
+{
+    if (gPlaybackManager)
+        RunPlayerWithPlaylist(gPlaybackManager->Program, enqueue, playlistFile);
+}
+
+bool TFrmImages::IsExtPlayerActive()
+{
+    return !miniPlayer_ && extPlayerPage_ && extPlayerPage_->IsExtPlayerActive();
+}
+
+bool TFrmImages::OfferToExternalPlayer(TSong* Song, int ItemType)
+{
+    return IsExtPlayerActive() && gPlaybackManager && gPlaybackManager->PlayItem(Song, ItemType);
+}

@@ -250,6 +250,7 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
     addLine(files);
     add(files, "mnFilesDeleteFromDisk", QStringLiteral("Delete from disk"), 0,
         [this](vcl::TComponent*) { host_.DeleteTargetFiles(); });
+    addOutsideProgramItems(root, files);
 
     vcl::TMenuItem* lyrics = addSubMenu(root, "mnLyrics", QStringLiteral("Lyrics"));
     const auto lyricsCommand = [this](TLyricsMenuCommand command) {
@@ -332,14 +333,49 @@ void TTheaterMenus::addAlbumArtItems(vcl::TMenuItem* image, vcl::TMenuItem* rena
         command(TAlbumArtMenuCommand::FilenameOptions));
 }
 
+void TTheaterMenus::addOutsideProgramItems(vcl::TMenuItem* root, vcl::TMenuItem* files)
+{
+    add(root, "mnExtPlayerPlayIn", QStringLiteral("Play in external player"), 0,
+        [this](vcl::TComponent*) { host_.ExtPlayerEnqueue(false); });
+    add(root, "mnExtPlayerEnqueue", QStringLiteral("Enqueue in external player"), 0,
+        [this](vcl::TComponent*) { host_.ExtPlayerEnqueue(true); });
+    addSubMenu(root, "mnInternetAlbumURLs", QStringLiteral("Album URLs"));
+    addLine(files);
+    add(files, "mnFilesRefresh", QStringLiteral("Scan for Changes"), 0,
+        [this](vcl::TComponent*) { host_.RescanAlbum(); });
+    add(files, "mnFilesExplore", QStringLiteral("Explore..."), 0,
+        [this](vcl::TComponent*) { host_.ExploreFiles(); });
+    add(files, "mnStudioEditTags2", QStringLiteral("Edit Tags..."), kStudioEditTags,
+        [this](vcl::TComponent* sender) { host_.StudioCommand(sender->Tag); });
+    addSubMenu(files, "mnFilesOpenWith", QStringLiteral("Open with"));
+}
+
+void TTheaterMenus::fillList(vcl::TPopupMenu* albumMenu, const char* name, const QStringList& captions,
+                             void (TTheaterMenusHost::*open)(int))
+{
+    vcl::TMenuItem* list = albumMenu->Items()->FindByName(QLatin1String(name));
+    if (!list)
+        return;
+    list->Clear();
+    // Each item is named after the menu and its place, as the others are looked up.
+    for (int i = 0; i < captions.size(); ++i)
+        AddMenuItem(list, captions[i], i, [this, i, open](vcl::TComponent*) { (host_.*open)(i); })->Name
+            = QLatin1String(name) + QString::number(i);
+}
+
 void TTheaterMenus::FillPictureOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs)
 {
-    vcl::TMenuItem* openWith = albumMenu->Items()->FindByName(QStringLiteral("mnImageOpenWith"));
-    if (!openWith)
-        return;
-    openWith->Clear();
-    for (int i = 0; i < programs.size(); ++i)
-        AddMenuItem(openWith, programs[i], i, [this, i](vcl::TComponent*) { host_.OpenPictureWith(i); });
+    fillList(albumMenu, "mnImageOpenWith", programs, &TTheaterMenusHost::OpenPictureWith);
+}
+
+void TTheaterMenus::FillFilesOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs)
+{
+    fillList(albumMenu, "mnFilesOpenWith", programs, &TTheaterMenusHost::OpenFilesWith);
+}
+
+void TTheaterMenus::FillAlbumUrls(vcl::TPopupMenu* albumMenu, const QStringList& links)
+{
+    fillList(albumMenu, "mnInternetAlbumURLs", links, &TTheaterMenusHost::OpenAlbumLink);
 }
 
 void TTheaterMenus::SetViewChecks(const TPanelSwitches& switches, bool trayShowMini, bool minimizeToTray)

@@ -47,6 +47,9 @@ enum class TPictureMenuCommand { Edit, Delete, SetFront, StoreInFiles, Refresh }
 // panel) and the rename menu's "Options..." (the album-art options on "Filenames").
 enum class TAlbumArtMenuCommand { Search, BatchSearch, SearchPanel, FilenameOptions };
 
+// The studio's action for the album menu's "Edit Tags..." (its item's tag).
+constexpr int kStudioEditTags = 31;
+
 // The switches of the mini window's options menu (mnSkins).
 enum class TMiniOption {
     UseMainColors,
@@ -113,6 +116,17 @@ public:
     // place in the list the menu was filled from.
     virtual void RenamePicture(int tag) = 0;
     virtual void OpenPictureWith(int index) = 0;
+    // The album menu's outside programs and folder commands: "Play in external player" and
+    // "Enqueue in external player", the files' "Open with" by the program's place in the list
+    // the menu was filled from, "Explore..." and "Scan for Changes"; a studio command by its tag
+    // (kStudioEditTags for "Edit Tags...").
+    virtual void ExtPlayerEnqueue(bool enqueue) = 0;
+    virtual void OpenFilesWith(int index) = 0;
+    virtual void ExploreFiles() = 0;
+    virtual void RescanAlbum() = 0;
+    virtual void StudioCommand(int tag) = 0;
+    // "Album URLs": the album's link by its place in the list the menu was filled from.
+    virtual void OpenAlbumLink(int index) = 0;
 
     // The mini options menu: a switch clicked (its check mark is the host's to keep).
     virtual void MiniOptionClick(TMiniOption option) = 0;
@@ -144,8 +158,13 @@ public:
 
     // Adds the album menu's items to the menu (once); the popup rules show and hide them.
     void AddAlbumMenuItems(vcl::TPopupMenu* albumMenu);
-    // The picture's "Open With" sub-menu of the album menu: one item per program, in order.
+    // The picture's "Open With" sub-menu of the album menu: one item per program, in order, each
+    // named after the sub-menu and its place ("mnImageOpenWith0").
     void FillPictureOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs);
+    // The files' "Open with" sub-menu (mnFilesOpenWith): the same for the ".m3u" programs.
+    void FillFilesOpenWith(vcl::TPopupMenu* albumMenu, const QStringList& programs);
+    // "Album URLs" (mnInternetAlbumURLs): the same for the names of the album's links.
+    void FillAlbumUrls(vcl::TPopupMenu* albumMenu, const QStringList& links);
     // The View menu's check marks from the switches and the tray options.
     void SetViewChecks(const TPanelSwitches& switches, bool trayShowMini, bool minimizeToTray);
     // The mini options menu's check marks.
@@ -159,6 +178,9 @@ private:
     void buildMainPopup();
     void buildMiniOptions();
     void addAlbumArtItems(vcl::TMenuItem* image, vcl::TMenuItem* rename);
+    void addOutsideProgramItems(vcl::TMenuItem* root, vcl::TMenuItem* files);
+    void fillList(vcl::TPopupMenu* albumMenu, const char* name, const QStringList& captions,
+                  void (TTheaterMenusHost::*open)(int));
 
     TTheaterMenusHost& host_;
 };

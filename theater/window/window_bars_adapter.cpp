@@ -2,6 +2,7 @@
 
 #include "theater/window/window_bars_adapter.h"
 
+#include "audio/playback_manager.h"
 #include "covers/manager/album_bitmaps.h"
 #include "covers/manager/pic_info.h"
 #include "drawing/elems.h"
@@ -19,10 +20,18 @@
 #include "theater/window/theater_filters.h"
 #include "theater/window/theater_window.h"
 #include "theater/window/window_navigation.h"
+#include "theater/window/window_timer.h"
 
 #include <QDateTime>
 
 #include <algorithm>
+
+namespace {
+
+// The playback manager's item kind for an album's songs.
+constexpr int kExternalAlbum = 3;
+
+}  // namespace
 
 TBarsAdapter::TBarsAdapter(TTheaterWindow& window, TTheaterViewServices& views,
                            TAlbumListUpkeepHost& upkeepHost, TTheaterFiltersHost& filtersHost,
@@ -132,8 +141,18 @@ void TBarsAdapter::PlayNextAlbum()
     } while (it != shown.end() && *it == playing && ++steps < 10);
     if (it == shown.end() || *it == playing)
         return;
-    r->PlayAlbum(*it, r->Shuffle, false);
+    // The outside player plays it; the artist playlist only shows what it got.
+    if (views_.IsExtPlayerActive()) {
+        if (gPlaybackManager)
+            gPlaybackManager->PlayItem(*it, kExternalAlbum);
+        r->ShowAlbum(*it, false, true, false, nullptr);
+    } else {
+        r->PlayAlbum(*it, r->Shuffle, false);
+    }
     upkeepHost_.LocateBrowserCurrentAlbum(*it);
+    // A step of its own for the navigation history, as going back and forth is.
+    if (navigation_)
+        RestartTimer(navigation_->tmHistoryUpdateTimer);
 }
 
 void TBarsAdapter::PreloadThumbnail(TAlbum* album)

@@ -92,6 +92,20 @@ public:
     // "Refresh": the right-clicked pictures read from their files again.
     void RefreshPictures();
 
+    // ---- the album menu's outside programs and folder commands (window_files_menu.cpp) ----------
+    // The outside player's items, the ".m3u" "Open with" programs and the right-clicked album's
+    // links (the "*.url" files of its picture folder, read as the menu opens) of the menu about
+    // to open.
+    void PrepareFilesItems(TAlbumPopupFacts& facts);
+    void ExtPlayerEnqueue(bool enqueue) override;
+    void OpenFilesWith(int index) override;
+    void ExploreFiles() override;
+    void RescanAlbum() override;
+    // The studio takes the command on the right-clicked album's folder and song, and is started
+    // with them when it does not run.
+    void StudioCommand(int tag) override;
+    void OpenAlbumLink(int index) override;
+
     // TViewPanelsHost.
     bool Started() const override;
     int CurrentDeck() const override;
@@ -137,6 +151,16 @@ public:
     void OpenTitleMenu(int zone) override;
 
 private:
+    // The folders and the file the studio commands and "Explore..." act on: the right-clicked
+    // album (or the clicked song's), its folder, the library's start folder that holds it (else
+    // the folder two levels up), and the clicked song or else the album's first one; false
+    // without an album whose folder is there.
+    struct TStudioPaths {
+        QString Root, Folder, File;
+    };
+    bool getStudioPaths(TStudioPaths& paths) const;
+    // The link files the "Album URLs" items were made from.
+    QStringList albumUrlFiles_;
     // Window flags change only on a hidden window: a shown one is shown again afterwards.
     void setWindowFlag(Qt::WindowType flag, bool on);
     // The switches and check marks back into the window's settings after a View menu change.

@@ -207,6 +207,7 @@ void TMouseAdapter::PreparePopupMenu(vcl::TPopupMenu* menu, const TPopupContext&
     if (shown && shown->Songs && context.PopupSong)
         facts.ClickedInCompilation = shown->Songs->IndexOf(context.PopupSong) >= 0;
     menuHost_->PreparePictureItems(facts);
+    menuHost_->PrepareFilesItems(facts);
     ApplyPopupState(menu->Items(), AlbumPopupState(facts));
 }
 

@@ -47,7 +47,8 @@ public:
     void SetExtPlayer(bool active, const QString& command) override;
     void SetExtPlayerKinds(bool playlists, bool artists, bool albums, bool songs, int waitMs) override;
     void ShowExtPlayerButton(bool show) override;
-    void PlayersChanged(const QList<TExtPlayer>&) override {}  // the files popup has no "Open with" menu yet
+    // The files' "Open with" lists the desktop's ".m3u" programs, read as the album menu opens.
+    void PlayersChanged(const QList<TExtPlayer>&) override {}
 
 private:
     TTheaterWindow& window_;

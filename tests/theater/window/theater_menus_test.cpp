@@ -62,6 +62,12 @@ public:
     }
     void RenamePicture(int tag) override { Log << QStringLiteral("rename %1").arg(tag); }
     void OpenPictureWith(int index) override { Log << QStringLiteral("open with %1").arg(index); }
+    void ExtPlayerEnqueue(bool enqueue) override { Log << QStringLiteral("ext player %1").arg(enqueue); }
+    void OpenFilesWith(int index) override { Log << QStringLiteral("files open with %1").arg(index); }
+    void ExploreFiles() override { Log << QStringLiteral("explore"); }
+    void RescanAlbum() override { Log << QStringLiteral("rescan"); }
+    void StudioCommand(int tag) override { Log << QStringLiteral("studio %1").arg(tag); }
+    void OpenAlbumLink(int index) override { Log << QStringLiteral("album link %1").arg(index); }
     void MiniOptionClick(TMiniOption option) override { Log << QStringLiteral("mini %1").arg(int(option)); }
     void MiniColorClick(int tag) override { Log << QStringLiteral("mini colour %1").arg(tag); }
     void mnExitTheaterClick(TExitItem sender) override
