@@ -60,6 +60,7 @@ class TAlbumArtPageHost;
 enum class TAlbumArtMenuCommand;
 enum class TOverlayLinkKind;
 class TColorSchemePage;
+class TPauseFadeOut;
 class TPlayBarPopup;
 class TPlayBarPopupWindowHost;
 class TEqualizerOptions;
@@ -952,4 +953,25 @@ private:
     // While the box is enabled (a click on it, or a search) it takes the typed characters
     // before type-ahead does: true when it took the character.
     bool SearchBoxKeyPress(QChar Key);
+
+    // ---- the play bar's, the song lists' and the options' requests (frm_images_view_requests.cpp)
+public:
+    void LookUpLyrics(TSong* Song) override;
+    void StoreLyrics(TSong* Song, const QString& Text, int State) override;
+    void LocateSong(int Deck, TSong* Song) override;
+    void SeekSixths(int Delta) override;
+    bool IsSleepTimerRunning() override;
+    void StopSleepTimer() override;
+    // The named box of the options takes the state as a click of the user would give it.
+    void SetOptionCheckBox(const QString& Name, bool Checked) override;
+    bool GetShowBitrate() override;
+    bool IsPauseFadeOutRunning() override;
+    int GetVolumeBeforeFadeOut() override;
+    void RequestRedrawOnPlayState() override;
+    // The pause command's fade-out (theater mode only; null in the mini player).
+    TPauseFadeOut* PauseFade() const { return pauseFade_; }
+
+private:
+    void createPauseFade();
+    TPauseFadeOut* pauseFade_ = nullptr;  // a component of the window
 };

@@ -61,6 +61,7 @@ void TFrmImages::createServiceParts()
     StartSleepWatch();
     if (miniPlayer_)
         return;
+    createPauseFade();
     scrobbler_->LoadSettings();
     if (gProxyInfo)
         gProxyInfo->LoadSettings();

@@ -134,3 +134,8 @@ vcl::TTabSheet* TOptionsPanel::FindSheet(const QString& name) const
 {
     return dynamic_cast<vcl::TTabSheet*>(findDeep(pnlSettings, name));
 }
+
+vcl::TCheckBox* TOptionsPanel::FindCheckBox(const QString& name) const
+{
+    return dynamic_cast<vcl::TCheckBox*>(findDeep(pnlSettings, name));
+}

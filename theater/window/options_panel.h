@@ -44,6 +44,8 @@ public:
     // A page control or a sheet of the panel by its name (ignoring case), nullptr when none.
     vcl::TPageControl* FindPageControl(const QString& name) const;
     vcl::TTabSheet* FindSheet(const QString& name) const;
+    // A check box of any page on the panel by its name (ignoring case), nullptr when none.
+    vcl::TCheckBox* FindCheckBox(const QString& name) const;
 
     // The album-art page's refresh timer, which leaving the panel stops; set by that page.
     vcl::TTimer* tmUpdateAutoArt = nullptr;

@@ -98,14 +98,16 @@ void TWindowMenuHost::LyricsCommand(TLyricsMenuCommand command)
     case TLyricsMenuCommand::SearchAllAgain:
         break;
     }
-    if (!lyricsSearch_)
-        return;
-    TWorkerQueue queue(*lyricsSearch_);
     if (command == TLyricsMenuCommand::SearchSong) {
         // A playlist's entry is no song of an album to search for.
         if (!(album && album->IsPlaylist()))
-            QueueLyricsSearch(song, queue);
-    } else if (command == TLyricsMenuCommand::SearchAllMissing) {
+            LookUpLyrics(song);
+        return;
+    }
+    if (!lyricsSearch_)
+        return;
+    TWorkerQueue queue(*lyricsSearch_);
+    if (command == TLyricsMenuCommand::SearchAllMissing) {
         queue.ResetFailures();
         QueueAlbumLyrics(album, false, true, queue);
     } else if (album && album->Songs) {
@@ -116,17 +118,33 @@ void TWindowMenuHost::LyricsCommand(TLyricsMenuCommand command)
     window_.MarkRedrawNeeded();
 }
 
-void TWindowMenuHost::setSongLyrics(TSong* song, const QString& text, bool redraw)
+void TWindowMenuHost::LookUpLyrics(TSong* song)
+{
+    if (!song || !lyricsSearch_ || (song->Album && song->Album->IsPlaylist()))
+        return;
+    TWorkerQueue queue(*lyricsSearch_);
+    QueueLyricsSearch(song, queue);
+    window_.MarkRedrawNeeded();
+}
+
+void TWindowMenuHost::StoreLyrics(TSong* song, const QString& text, int state)
 {
     if (!song || !song->Tag || !gLyricsStore)
         return;
     gLyricsStore->SetLyrics(*song->Tag, text);
-    if (text.isEmpty())
-        song->LyricsState = kLyricsStateNone;
-    else
-        song->LyricsState = text == kInstrumental ? kLyricsStateInstrumental : kLyricsStateStored;
+    song->LyricsState = state;
     if (mainPainter_ && song == views_.GetLatestSong() && mainPainter_->Mode() == 1)
         mainPainter_->LoadLyricsOfSong(song);
+}
+
+void TWindowMenuHost::setSongLyrics(TSong* song, const QString& text, bool redraw)
+{
+    if (!song || !song->Tag || !gLyricsStore)
+        return;
+    if (text.isEmpty())
+        StoreLyrics(song, text, kLyricsStateNone);
+    else
+        StoreLyrics(song, text, text == kInstrumental ? kLyricsStateInstrumental : kLyricsStateStored);
     if (redraw)
         views_.RedrawScreen(mainPainter_ && mainPainter_->OverlayOn() ? MainPicFlags::kOverlayText : 0,
                             nullptr);

@@ -76,6 +76,11 @@ public:
     void ManageAlbumFolder() override;
     void LyricsCommand(TLyricsMenuCommand command) override;
     void ArtistTextCommand(TArtistTextMenuCommand command) override;  // window_lyrics_commands.cpp
+    // A song list's lyrics icon (window_lyrics_commands.cpp): the song's lyrics stored with the
+    // state it is given (empty text: removed), the overlay following; or the song's search queued
+    // on the lyrics worker (a playlist's entry is no song of an album to search for).
+    void StoreLyrics(TSong* song, const QString& text, int state);
+    void LookUpLyrics(TSong* song);
     void PictureCommand(TPictureMenuCommand command) override;
     void AlbumArtCommand(TAlbumArtMenuCommand command) override;
     void MiniOptionClick(TMiniOption option) override;  // window_mini_options.cpp

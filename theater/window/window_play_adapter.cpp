@@ -28,10 +28,11 @@ TPlayAdapter::TPlayAdapter(TTheaterWindow& window, TWindowCommon& common, TTheat
                            TWindowPart<TBackgroundTimers> timers,
                            TWindowPart<TMainPicturePainter> mainPainter,
                            TWindowPart<TScrobSubNotifier> scrobSub, TWindowPart<TScrobbler> scrobbler,
-                           TWindowPart<TCDArtLink> cdArt)
+                           TWindowPart<TCDArtLink> cdArt, TWindowPart<TPauseFadeOut> pauseFade)
     : window_(window), common_(common), views_(views), settings_(settings), renderers_(renderers),
       audio_(audio), playerControls_(playerControls), nowPlaying_(nowPlaying), protocol_(protocol),
-      timers_(timers), mainPainter_(mainPainter), scrobSub_(scrobSub), scrobbler_(scrobbler), cdArt_(cdArt)
+      timers_(timers), mainPainter_(mainPainter), scrobSub_(scrobSub), scrobbler_(scrobbler), cdArt_(cdArt),
+      pauseFade_(pauseFade)
 {}
 
 TCompilationRenderer* TPlayAdapter::current() const
@@ -72,9 +73,10 @@ bool TPlayAdapter::DeckIdle(int deck) const
     return audio_->IsDeckIdle(deck);
 }
 
+// A pause fading out counts as paused: pressed again, play/pause resumes.
 bool TPlayAdapter::Paused() const
 {
-    return audio_->IsPaused();
+    return audio_->IsPaused() || (pauseFade_ && pauseFade_->Running());
 }
 
 TSong* TPlayAdapter::LatestSong() const
@@ -89,12 +91,23 @@ TSong* TPlayAdapter::PreviewSong() const
 
 void TPlayAdapter::ResumeWithFadeIn(int fadeMs)
 {
+    if (pauseFade_)
+        pauseFade_->Cancel();
     audio_->ResumeWithFadeIn(fadeMs);
 }
 
 void TPlayAdapter::FadeOutAndPause(int fadeMs)
 {
+    const int volume = audio_->GetVolume();
     audio_->FadeOutCurrent(fadeMs);
+    if (pauseFade_)
+        pauseFade_->Start(fadeMs, volume);
+}
+
+void TPlayAdapter::PauseCurrentDeck()
+{
+    if (!common_.Closing())
+        audio_->PauseDeck(audio_->GetCurrentDeckIndex(), false);
 }
 
 void TPlayAdapter::EndPreview()

@@ -11,6 +11,7 @@
 
 #include "theater/window/mini_player_snapshot.h"
 #include "theater/window/now_playing.h"
+#include "theater/window/pause_fade_out.h"
 #include "theater/window/play_state.h"
 #include "theater/window/playback_commands.h"
 #include "theater/window/window_part.h"
@@ -25,6 +26,7 @@ class TCommandProtocol;
 class TCompilationRenderer;
 class TMainPicturePainter;
 class TNowPlaying;
+class TPauseFadeOut;
 class TPlayerControls;
 class TScrobbler;
 class TScrobSubNotifier;
@@ -36,7 +38,8 @@ struct TTheaterSettings;
 class TPlayAdapter final : public TPlaybackHost,
                            public TPlayStateHost,
                            public TNowPlayingHost,
-                           public TMiniPlayerSnapshotHost {
+                           public TMiniPlayerSnapshotHost,
+                           public TPauseFadeOutHost {
 public:
     // The song-list renderers by deck (the window's, indexed as TRendererId).
     using TRenderers = std::array<std::unique_ptr<TCompilationRenderer>, 4>;
@@ -47,7 +50,7 @@ public:
                  TWindowPart<TNowPlaying> nowPlaying, TWindowPart<TCommandProtocol> protocol,
                  TWindowPart<TBackgroundTimers> timers, TWindowPart<TMainPicturePainter> mainPainter,
                  TWindowPart<TScrobSubNotifier> scrobSub, TWindowPart<TScrobbler> scrobbler,
-                 TWindowPart<TCDArtLink> cdArt);
+                 TWindowPart<TCDArtLink> cdArt, TWindowPart<TPauseFadeOut> pauseFade);
 
     // Shared by the play-state handler and the playback commands.
     bool Closing() const override;
@@ -113,6 +116,9 @@ public:
     void SetEngineVolume(int volume) override;
     void Repaint() override;
 
+    // TPauseFadeOutHost (window_play_adapter.cpp); nothing once the window closes.
+    void PauseCurrentDeck() override;
+
 private:
     // The renderer of the engine's current deck; null when the deck has none.
     TCompilationRenderer* current() const;
@@ -131,4 +137,5 @@ private:
     TWindowPart<TScrobSubNotifier> scrobSub_;
     TWindowPart<TScrobbler> scrobbler_;
     TWindowPart<TCDArtLink> cdArt_;
+    TWindowPart<TPauseFadeOut> pauseFade_;
 };
