@@ -109,7 +109,7 @@ public:
         (void)Album;
         (void)SongIndex;
     }
-    // The album's songs, unfiltered, join the compilation the artist panel shows.
+    // The album's songs, unfiltered, join the playlist the playlist panel shows (none: nothing).
     virtual void AddAlbumToCustomPlaylist(TAlbum* Album) { (void)Album; }
     // The artist panel's handlers for the song lists under covers: the wheel over the playing
     // song's row seeks, a song's playlist button adds or removes it. Unset without the panel.

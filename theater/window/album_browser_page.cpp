@@ -89,6 +89,10 @@ TAlbumBrowserPage::TAlbumBrowserPage(vcl::TWinControl* parent, TAlbumBrowserPage
         = box(more, "cbABRolloverAlbumPreview1", 10, 92, 560, "Preview album in artist playlist ");
     cbSortArtistAlbumsByName = box(more, "cbSortArtistAlbumsByName", 10, 116, 560,
                                    "Sort albums of same artist by name instead of year");
+    MakeOptionControl<vcl::TLabel>(more, "", Bounds(10, 144, 150, 18), QStringLiteral("Albums per row:"));
+    eNumMedium = MakeOptionControl<vcl::TSpinEdit>(more, "eNumMedium", Bounds(164, 140, 60, 24));
+    baseAlbumCount_ = browser_.CoversPerRow - host_.AlbumCountCorrection();
+    eNumMedium->SetRange(baseAlbumCount_ - 2, baseAlbumCount_ + 2);
 
     ShowBrowserOptions();
 
@@ -108,6 +112,7 @@ TAlbumBrowserPage::TAlbumBrowserPage(vcl::TWinControl* parent, TAlbumBrowserPage
     spABHideShortAlbumsMinutes->OnChange = [this](vcl::TComponent*) { cbABHideShortAlbumsClick(); };
     spAlbumBrowserYImageIndent->OnChange = [this](vcl::TComponent*) { eNumMediumChange(); };
     cbSortArtistAlbumsByName->OnClick = [this](vcl::TComponent*) { cbSortArtistAlbumsByNameClick(); };
+    eNumMedium->OnChange = [this](vcl::TComponent*) { eNumMediumCountChange(); };
 }
 
 void TAlbumBrowserPage::ShowBrowserOptions()
@@ -137,6 +142,7 @@ void TAlbumBrowserPage::ShowBrowserOptions()
     tbBrowserTracksResizeImageMax->SetEnabled(browser_.SmallerImagesIfNeeded);
     spAlbumBrowserYImageIndent->SetValue(browser_.OverdrawTop);
     cbSortArtistAlbumsByName->SetChecked(sort_.SortArtistAlbumsByName);
+    eNumMedium->SetValue(baseAlbumCount_ + host_.AlbumCountCorrection());
     loading_ = false;
 }
 
@@ -225,4 +231,11 @@ void TAlbumBrowserPage::cbSortArtistAlbumsByNameClick()
         return;
     sort_.SortArtistAlbumsByName = cbSortArtistAlbumsByName->Checked();
     host_.SortArtistAlbumsChanged();
+}
+
+void TAlbumBrowserPage::eNumMediumCountChange()
+{
+    if (quiet())
+        return;
+    host_.SetAlbumCountCorrection(eNumMedium->Value() - baseAlbumCount_);
 }

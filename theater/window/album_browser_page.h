@@ -29,6 +29,10 @@ public:
     virtual void SortArtistAlbumsChanged() = 0;
     // The layout is recomputed and the screen redrawn (layout flag: withLayout).
     virtual void BrowserOptionsChanged(bool withLayout) = 0;
+    // The user's correction of the browser's album count, -2..2, kept for this screen size; a
+    // new one is laid out and redrawn.
+    virtual int AlbumCountCorrection() const = 0;
+    virtual void SetAlbumCountCorrection(int correction) = 0;
 };
 
 class TAlbumBrowserPage {
@@ -58,6 +62,9 @@ public:
     vcl::TTrackBar* tbBrowserTracksResizeImageMax;
     vcl::TSpinEdit* spAlbumBrowserYImageIndent;
     vcl::TCheckBox* cbSortArtistAlbumsByName;
+    // The albums in a browser row: the screen's count N (the browser's count at creation less
+    // the correction) allows N - 2 .. N + 2.
+    vcl::TSpinEdit* eNumMedium;
 
     // The browser's options to the controls (at creation).
     void ShowBrowserOptions();
@@ -71,6 +78,8 @@ public:
     void cbABHideShortAlbumsClick();
     void eNumMediumChange();
     void cbSortArtistAlbumsByNameClick();
+    // The album count: the correction is the value less N.
+    void eNumMediumCountChange();
 
 private:
     void copyToBrowser();
@@ -80,4 +89,5 @@ private:
     TAlbumBrowser& browser_;
     TAlbumSortSettings& sort_;
     bool loading_ = false;
+    int baseAlbumCount_ = 0;
 };

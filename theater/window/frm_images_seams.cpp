@@ -91,6 +91,7 @@ TAnimStepEvent TFrmImages::GetAnimStep()
     return [](int, int&) { return gAppState == 1; };
 }
 
+// The window keeps no scroll offset between repaints: a list's slide plays to its end at once.
 void TFrmImages::ResetPendingScroll()
 {}
 

@@ -69,8 +69,10 @@ public:
     void SetDefaultCursor() override;
     bool VisualisationFillsMainPicture() const override { return false; }
     bool FullScreenPictureShown() const override;
+    // Asked only while the visualisation fills the box, which it never does here.
     void ToggleFullScreenPicture() override {}
     void ResetAutoFullImageTimer() override;
+    // The element registry is made without a hint panel: there is none to hide.
     void HideHintPanel() override {}
     void BrowserTrackMouse(const vcl::TPoint& client) override;
     // Nothing runs on the mouse's idle time: there is no idle timer to start.

@@ -30,6 +30,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 // ---- the Options menu --------------------------------------------------------------------------
 
 void TOptionsPagesWindowHost::ShowOptions(int page, const QString& subPage)
@@ -182,6 +184,18 @@ void TOptionsPagesWindowHost::SortArtistAlbumsChanged()
 {
     shownAlbums_->Members->Sort(false);
     views_.RedrawScreen(TTheaterViewServices::kRedrawNormal, nullptr);
+}
+
+int TOptionsPagesWindowHost::AlbumCountCorrection() const
+{
+    return settings_.Layout.AlbumCountUserCorrection;
+}
+
+// The views read the correction at each layout (GetCoversPerRowCorrection).
+void TOptionsPagesWindowHost::SetAlbumCountCorrection(int correction)
+{
+    settings_.Layout.AlbumCountUserCorrection = std::clamp(correction, -2, 2);
+    BrowserOptionsChanged(true);
 }
 
 void TOptionsPagesWindowHost::BrowserOptionsChanged(bool withLayout)

@@ -68,6 +68,8 @@ public:
     // The album-browser page.
     void SetShortAlbumFilter(bool on, int seconds) override;
     void SortArtistAlbumsChanged() override;
+    int AlbumCountCorrection() const override;
+    void SetAlbumCountCorrection(int correction) override;
     void BrowserOptionsChanged(bool withLayout) override;
 
     // The Options menu.

@@ -45,6 +45,7 @@ public:
     void ConfigurePictureElem(TElem& elem) override;
     bool IsMaxiMode() const override;
     bool QuickHelpShown() const override;
+    // The window paints neither the selected albums' details nor a web page into the box.
     bool BoxShowsPicture() const override { return true; }
     bool WebPanelVisible() const override { return false; }
     QRect MainImageRect() const override;

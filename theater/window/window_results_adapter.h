@@ -73,6 +73,7 @@ public:
     // TBackgroundTimersHost (window_results_timers.cpp).
     bool TheaterMode() const override;
     bool MiniDisplayMode() const override;
+    // The element registry is made without a hint panel, and so no hint is enabled.
     void SetHintPanelVisible(bool) override {}
     bool HintsEnabled() const override { return false; }
     void SetWindowActive(bool active) override;

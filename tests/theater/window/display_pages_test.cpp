@@ -117,6 +117,9 @@ public:
     }
     void SortArtistAlbumsChanged() override { ++Sorts; }
     void BrowserOptionsChanged(bool) override { ++Changes; }
+    int AlbumCountCorrection() const override { return Correction; }
+    void SetAlbumCountCorrection(int correction) override { Correction = correction; }
+    int Correction = 0;
 };
 
 class AlbumBrowserPageTest : public testing::Test {

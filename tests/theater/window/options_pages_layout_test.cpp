@@ -81,6 +81,8 @@ struct QuietHosts : TAudioOptionsEngine,
     void SetShortAlbumFilter(bool, int) override {}
     void SortArtistAlbumsChanged() override {}
     void BrowserOptionsChanged(bool) override {}
+    int AlbumCountCorrection() const override { return 0; }
+    void SetAlbumCountCorrection(int) override {}
     TAlbumList albums;
 };
 
