@@ -13,6 +13,7 @@
 #include "platform/vcl/menus.h"
 #include "theater/window/frm_images.h"
 #include "theater/window/theater_menus.h"
+#include "theater/window/top_menu_commands.h"
 #include "theater/window/window_frame.h"
 #include "theater/window/window_menus_host.h"
 #include "theater/window/window_popup.h"
