@@ -69,6 +69,11 @@ public:
     void ToggleTrayShowMini() override;
     void ToggleRealFullscreen() override;
     void ToggleMinimizeToTray() override;
+    // The View menu's export and outside-player items (window_view_items.cpp).
+    void ToggleTrayShowCDArt() override;
+    void ShowLastFmPlayer() override;
+    void ToggleMsnNowPlaying() override;
+    void ViewMiniMode() override;
     void ShowApplication(bool maximized) override;
     void PauseInternetClick(vcl::TMenuItem* item) override;
     void TakeOut() override;
@@ -76,6 +81,7 @@ public:
     void ManageAlbumFolder() override;
     void LyricsCommand(TLyricsMenuCommand command) override;
     void ArtistTextCommand(TArtistTextMenuCommand command) override;  // window_lyrics_commands.cpp
+    void ArtistInfoSearchClick(vcl::TMenuItem* item) override;  // window_view_items.cpp
     void PictureCommand(TPictureMenuCommand command) override;
     void AlbumArtCommand(TAlbumArtMenuCommand command) override;
     void MiniOptionClick(TMiniOption option) override;  // window_mini_options.cpp

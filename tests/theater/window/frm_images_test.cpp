@@ -1089,7 +1089,8 @@ TEST_F(FrmImagesArtistLinkTest, TheInfoMenuOverTheArtistTextCopiesEditsPastesAnd
         if (info->Items(i)->Visible() && !info->Items(i)->IsLine())
             shown << info->Items(i)->Name;
     EXPECT_EQ(shown,
-              (QStringList {"mnInfoSearch", "mnInfoEdit", "mnInfoClear", "mnInfoCopy", "mnInfoPaste"}));
+              (QStringList {"mnInfoSearch", "mnInfoEdit", "mnInfoClear", "mnInfoCopy", "mnInfoPaste",
+                            "mnArtistInfoUpdateFromLastFM"}));
     EXPECT_FALSE(window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnLyrics"))->Visible());
 
     QClipboard* clipboard = QGuiApplication::clipboard();
