@@ -1037,6 +1037,47 @@ TEST_F(FrmImagesArtistLinkTest, TheArtistPopupsSimilarAndBestItemsPlayTheRightSo
     gLastFmDir = lastFmDirBefore;
 }
 
+// The "Info" menu over the artist's text: the hidden "Auto-Search" turns the window's switch off
+// and on again, its check mark following; "Update from last.fm" shows beside it and leaves the
+// switch as it is.
+TEST_F(FrmImagesArtistLinkTest, TheInfoMenusArtistInfoItemsKeepTheAutoSearchSwitch)
+{
+    showArtistText();
+    vcl::TMenuItem* autoSearch
+        = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnArtistInfoAutoSearch"));
+    ASSERT_NE(autoSearch, nullptr);
+    EXPECT_EQ(autoSearch->Checked(), window->Settings().ArtistInfoAutoSearch);
+    window->Settings().ArtistInfoAutoSearch = true;
+    autoSearch->SetChecked(true);
+    const QRect text = window->MainPictureBox()->TextRect();
+    const vcl::TPoint spot(text.left() + 8, text.top() + 8);
+    vcl::TMenuItem* update
+        = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnArtistInfoUpdateFromLastFM"));
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->Caption(), QStringLiteral("Update from last.fm"));
+
+    const struct {
+        const char* item;
+        bool switchOn;
+    } rows[] = {
+        {"mnArtistInfoAutoSearch", false},
+        {"mnArtistInfoUpdateFromLastFM", false},
+        {"mnArtistInfoAutoSearch", true},
+        {"mnArtistInfoUpdateFromLastFM", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        clock->Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        prompt.PopupAnswers.push_back(QLatin1String(row.item));
+        pump.Click(&window->Surface(), spot, vcl::mbRight);
+        EXPECT_EQ(prompt.Asked().back().text, window->mnAlbumPopup()->Name);
+        EXPECT_FALSE(autoSearch->Visible());
+        EXPECT_TRUE(update->Visible());
+        EXPECT_EQ(autoSearch->Checked(), row.switchOn);
+        EXPECT_EQ(window->Settings().ArtistInfoAutoSearch, row.switchOn);
+    }
+}
+
 // A left click on each kind of link: the address links open their address (with the hand cursor
 // over them), an unknown tag its page on the scrobbling service; the similar-artists command, a
 // genre tag and an artist link set the filters and the search the browser shows.
