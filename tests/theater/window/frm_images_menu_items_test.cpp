@@ -457,6 +457,9 @@ TEST_F(FrmImagesMenuItemsTest, TheWizardsSchemeAndLastFmAccountReachTheWindow)
     QFile::remove(installed + QStringLiteral("/Jungle.mtc"));
     ASSERT_TRUE(QFile::copy(zv::test::sourcePath("resources/graphics/Colors/Jungle.mtc"),
                             installed + QStringLiteral("/Jungle.mtc")));
+    // The window starts on the built-in scheme, whatever an earlier window chose.
+    gSettings->WriteSectionString(QStringLiteral("Colors"), QStringLiteral("ColorScheme"),
+                                  QStringLiteral("Default"));
     open();
     vcl::FakeClock clock(1000000);
     TColorManager& colors = *gColorManager;
