@@ -177,7 +177,10 @@ TAlbumPopupState PlaylistPopupState(int kind)
 TAlbumPopupState ArtistInfoPopupState(bool hasItem)
 {
     TAlbumPopupState s;
-    setVisible(s, {"mnArtistBrowseTo", "mnArtistPlay2", "mnArtistShuffle2"}, hasItem);
+    setVisible(s,
+               {"mnArtistBrowseTo", "mnArtistPlay2", "mnArtistShuffle2", "mnArtistShuffleSimilar2",
+                "mnArtistPlayBest2", "mnArtistShuffleBest2"},
+               hasItem);
     setVisible(s, {"mnArtistLoadAlbums2"}, false);
     return s;
 }

@@ -79,7 +79,8 @@ void HideRedundantSeparators(vcl::TMenuItem* root);
 
 // The playlist menu: "new playlist" only over the empty area, the list commands only elsewhere.
 TAlbumPopupState PlaylistPopupState(int kind);
-// The artist-information menu: browse, play and shuffle only with an item; loading albums never.
+// The artist-information menu: browse, play and shuffle (the albums, the similar artists, the best
+// songs) only with an item; loading albums never.
 TAlbumPopupState ArtistInfoPopupState(bool hasItem);
 // The start-folder menu: refresh or cancel, by whether the folder scanner runs.
 TAlbumPopupState StartDirPopupState(bool scanning);

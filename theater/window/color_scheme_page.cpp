@@ -8,6 +8,8 @@
 #include "theater/window/color_picker_geometry.h"
 #include "theater/window/options_page_controls.h"
 
+#include <utility>
+
 using vcl::Bounds;
 
 namespace {
@@ -89,6 +91,11 @@ TColorSchemePage::TColorSchemePage(vcl::TWinControl* parent, TColorManager& mana
                                                   QStringLiteral("You can't edit a standard color scheme"));
     lblColorsCopyFirst = MakeOptionControl<TLabel>(parent, "lblColorsCopyFirst", Bounds(330, 232, 270, 20),
                                                    QStringLiteral("Please copy it first!"));
+    clrClipboard = MakeOptionControl<TPaintBox>(parent, "clrClipboard", Bounds(330, 262, 180, 22));
+    clrClipboard->SetShowHint(true);
+    clrClipboard->OnPaint = [this](vcl::TComponent*) { paintClipboard(); };
+    clrClipboard->OnClick = [this](vcl::TComponent*) { clrClipboardClick(); };
+    clipboardChanged();
 
     field_ = QImage(kFieldWidth, kFieldHeight, QImage::Format_RGB32);
     for (int y = 0; y < kFieldHeight; ++y)
@@ -103,6 +110,8 @@ TColorSchemePage::TColorSchemePage(vcl::TWinControl* parent, TColorManager& mana
         if (!filling_)
             cbColorsSchemesCloseUp();
     };
+    // Typing and pasting alike change the text, and each accepted name shows in the list at
+    // once: the list holds the typed name before it drops down, with no key to wait for.
     eColorListName->OnChange = [this](vcl::TComponent*) {
         if (!filling_)
             eColorListNameChange();
@@ -172,6 +181,17 @@ void TColorSchemePage::cbColorsSchemesCloseUp()
     fillList();
     UpdateColorPageControls();
     SelectColorPanel(selected_);
+}
+
+bool TColorSchemePage::SelectSchemeByName(const QString& name)
+{
+    const int index = manager_.IndexOfScheme(name);
+    if (index < 0)
+        return false;
+    manager_.ChangeScheme(index, true);
+    fillList();
+    UpdateColorPageControls();
+    return true;
 }
 
 void TColorSchemePage::btnColorsSchemeNewClick()
@@ -261,6 +281,13 @@ void TColorSchemePage::ColorPanelClick(int element)
     if (manager_.IsStandardScheme())
         return;
     SelectColorPanel(element);
+    if (clipboard_) {
+        // The side the element lets the user edit takes the clipboard's colour of that side.
+        const TColorPair held = *std::exchange(clipboard_, std::nullopt);
+        clipboardChanged();
+        ApplyPickerColor(EditingFill() ? held.Fill : held.Text);
+        return;
+    }
     const TColorPair before = manager_.Elements()[std::size_t(element)];
     vcl::TColor color = EditingFill() ? before.Fill : before.Text;
     if (vcl::Prompt().ChooseColorLive(color, [this](vcl::TColor shown) { ApplyPickerColor(shown); }))
@@ -271,6 +298,38 @@ void TColorSchemePage::ColorPanelClick(int element)
         manager_.EditElement(element, false, before.Text);
         SelectColorPanel(element);
     }
+}
+
+void TColorSchemePage::clrClipboardClick()
+{
+    if (clipboard_)
+        clipboard_.reset();
+    else
+        clipboard_ = manager_.Elements()[std::size_t(selected_)];
+    clipboardChanged();
+}
+
+void TColorSchemePage::clipboardChanged()
+{
+    clipboardCaption_
+        = clipboard_ ? QStringLiteral("click an element to paste") : QStringLiteral("click to copy color");
+    clrClipboard->SetHint(
+        clipboard_ ? QStringLiteral("Click an element to give it these colors, or here to forget them")
+                   : QStringLiteral("Copies the colors of the chosen element"));
+    clrClipboard->Invalidate();
+}
+
+void TColorSchemePage::paintClipboard()
+{
+    vcl::TCanvas& canvas = clrClipboard->Canvas();
+    // Empty, it looks like a plain button.
+    const TColorPair shown = clipboard_.value_or(TColorPair {0xE0E0E0, 0x202020});
+    canvas.Brush.Color = shown.Fill;
+    canvas.Brush.Style = vcl::TBrushStyle::bsSolid;
+    canvas.FillRect(vcl::Rect(0, 0, clrClipboard->Width(), clrClipboard->Height()));
+    canvas.Font.Color = shown.Text;
+    canvas.Brush.Style = vcl::TBrushStyle::bsClear;
+    canvas.TextOut(4, 2, clipboardCaption_);
 }
 
 void TColorSchemePage::ApplyPickerColor(vcl::TColor color)

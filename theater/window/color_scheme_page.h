@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class TColorManager;
 
@@ -41,6 +42,10 @@ public:
 
     // The user chose the scheme at the list's index: the colours fade to it.
     void cbColorsSchemesCloseUp();
+    // The scheme of that name in any case (the first-run wizard's pick): the colours fade to it
+    // even when it is current already, the chosen element panel staying as it is. False when
+    // no scheme has the name.
+    bool SelectSchemeByName(const QString& name);
     // "Copy": the current colours as "Custom<n>", which becomes current and editable.
     void btnColorsSchemeNewClick();
     // "Delete", after the question.
@@ -51,8 +56,13 @@ public:
     void btnColorResetClick();
     // The element's panel chosen: the picker goes to its fill or text colour.
     void SelectColorPanel(int element);
-    // A click on the element's panel: chosen, then the colour dialog with its live preview.
+    // A click on the element's panel: chosen, then the colour dialog with its live preview; while
+    // the colour clipboard holds colours, it is chosen and takes them instead (paste).
     void ColorPanelClick(int element);
+    // A click on the colour clipboard: empty, it takes the chosen element's fill and text colour
+    // (copy); holding, it lets them go.
+    void clrClipboardClick();
+    bool ClipboardHolds() const { return clipboard_.has_value(); }
     // The colour picked (by the picker or the dialog) becomes the chosen element's fill or text.
     void ApplyPickerColor(vcl::TColor color);
 
@@ -92,6 +102,8 @@ public:
     vcl::TPaintBox* imgHueSat;  // with the cross-hair layer painted over it
     vcl::TPaintBox* imgLum;
     vcl::TShape* pnlColorsLumInd;
+    // Painted in the colours it holds, with its caption telling what a click does.
+    vcl::TPaintBox* clrClipboard;
 
 private:
     void fillList();
@@ -102,6 +114,9 @@ private:
     // The colour at the picker's marks to the chosen element, the marks staying where they are.
     void applyPickerMarks();
     void setIndicatorTop(int top);
+    void paintClipboard();
+    // The clipboard's caption and hint for what it holds.
+    void clipboardChanged();
 
     TColorManager& manager_;
     int selected_ = 0;
@@ -110,4 +125,6 @@ private:
     QImage field_;  // the hue/saturation field at luminance 0.5, made once
     bool filling_ = false;
     int indicatorGrabY_ = -1;  // where the indicator was pressed; -1 while it is not dragged
+    std::optional<TColorPair> clipboard_;
+    QString clipboardCaption_;
 };

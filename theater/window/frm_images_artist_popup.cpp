@@ -1,6 +1,7 @@
 // The artist popup (mnArtistInfo): the ticked sites' artist searches, which BuildQueryMenus
 // lists at its top; behind a separator the popup's own items for an artist of the library
-// (browse to, load, play and shuffle its albums); behind another the four artist web pages.
+// (browse to, load, play and shuffle its albums, its similar artists, its best songs); behind
+// another the four artist web pages.
 // An artist link of the information text opens it for a name the library does not know.
 
 #include "drawing/elem.h"
@@ -42,7 +43,10 @@ void TFrmImages::createArtistInfoPopup()
         = {{"mnArtistBrowseTo", "Browse To", [this](vcl::TComponent*) { mnArtistBrowseToClick(); }},
            {"mnArtistLoadAlbums2", "Load Albums", [this](vcl::TComponent*) { mnArtistLoadAlbumsClick(); }},
            {"mnArtistPlay2", "Play", playMore(3)},
-           {"mnArtistShuffle2", "Shuffle", playMore(4)}};
+           {"mnArtistShuffle2", "Shuffle", playMore(4)},
+           {"mnArtistShuffleSimilar2", "Shuffle Similar", playMore(5)},
+           {"mnArtistPlayBest2", "Play Best", playMore(8)},
+           {"mnArtistShuffleBest2", "Shuffle Best", playMore(9)}};
     for (const auto& item : own) {
         vcl::TMenuItem* made = AddMenuItem(root, QString::fromLatin1(item.caption), 0, item.click);
         made->Name = QLatin1String(item.name);

@@ -10,6 +10,7 @@
 #include "foundation/process/program_globals.h"
 #include "platform/vcl/canvas.h"
 #include "platform/vcl/input_state.h"
+#include "platform/vcl/menus.h"
 #include "platform/vcl/surface.h"
 #include "theater/window/display_modes.h"
 #include "theater/window/frm_images.h"
@@ -45,10 +46,15 @@ void TFrmImages::createMenusAndModes()
     switches.ShowArtistHistory = settings_.Panels.ShowArtistHistory0;
     switches.ShowFolderFilterBar = settings_.ShowFolderFilterBar;
     menus_->SetViewChecks(switches, settings_.DisplayModes.ShowMiniPlayer, settings_.MinimizeToTray);
+    options.TrayShowCDArt = settings_.CDArt.ShowWhenInTray;
+    menus_->SetExportChecks(settings_.CDArt.ShowWhenInTray, settings_.MSNShowNowPlaying);
     OnPaintFrame = [this](vcl::TCanvas& canvas) { PaintNonClient(canvas); };
     OnFrameMouse = [this](TFrameMouse kind, const QPoint& at) { FrameMouse(kind, at); };
     if (!miniPlayer_) {
         menus_->AddAlbumMenuItems(albumPopup_.get());
+        albumPopup_->Items()
+            ->FindByName(QStringLiteral("mnArtistInfoAutoSearch"))
+            ->SetChecked(settings_.ArtistInfoAutoSearch);
         createPlaylistCommands();
         createSongListMenu();
     }

@@ -289,16 +289,10 @@ void TFrmImages::SetFolderFilter(const QString& folder, bool replace)
         filters_->SetFolderFilter(folder, replace);
 }
 
-void TFrmImages::SelectSchemeByName(const QString&)
-{}
-
 void TFrmImages::SetLyricsAutoSearch(bool on)
 {
     settings_.Lyrics.AutoSearch = on;
 }
-
-void TFrmImages::FillLastFmControls()
-{}
 
 vcl::TRect TFrmImages::TheaterBoundsRect() const
 {

@@ -3,6 +3,8 @@
 #include "covers/search/cover_screening.h"
 #include "foundation/files/streams.h"
 #include "foundation/threads/list_thread.h"
+#include "library/model/album_texts.h"
+#include "library/model/song.h"
 #include "online/http/http_client.h"
 #include "online/lyrics/lyrics_store.h"
 #include "tags/pictures/embedded_pictures.h"
@@ -81,6 +83,20 @@ void TLyricsSearch::QueueArtist(std::unique_ptr<TLyricsRequest> request)
     if (host_.Closing() || stopped_.load())
         return;
     artists_->GetThread()->Add(request.release(), true);
+}
+
+bool TLyricsSearch::QueueArtistInfo(TSong* song, bool evenIfStored)
+{
+    const QString artist = song ? song->Artist() : QString();
+    if (artist.isEmpty())
+        return false;
+    int date = 0;
+    if (!evenIfStored && gLyricsStore && !gLyricsStore->GetArtistText(artist, date, true).isEmpty())
+        return false;
+    auto request = std::make_unique<TLyricsRequest>();
+    request->Info = TLyricsSearchInfo::CreateForArtist(artist, TArtist::GetImageFolder(song));
+    QueueArtist(std::move(request));
+    return true;
 }
 
 void TLyricsSearch::thLyricsProcessItem(TkxListThread* sender, void* item, bool& ok)

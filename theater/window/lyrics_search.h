@@ -89,6 +89,10 @@ public:
     // Queues a request (freed at once while closing).
     void QueueTrack(std::unique_ptr<TLyricsRequest> request);
     void QueueArtist(std::unique_ptr<TLyricsRequest> request);
+    // An artist request for the song's artist, its pictures going to the artist's folder; unless
+    // evenIfStored, nothing when the store holds the artist's text already (the automatic search
+    // fetches an artist once, "Update from last.fm" again). Whether a request was queued.
+    bool QueueArtistInfo(TSong* song, bool evenIfStored);
 
     // The item handler of both workers (worker thread).
     void thLyricsProcessItem(TkxListThread* sender, void* item, bool& ok);

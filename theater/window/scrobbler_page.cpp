@@ -62,7 +62,11 @@ TScrobblerPage::TScrobblerPage(vcl::TWinControl* Sheet, TScrobbler& Client) : sh
     tmScrobblerUpdate->SetEnabled(false);
     tmScrobblerUpdate->SetInterval(1000);
     tmScrobblerUpdate->SetOnTimer([this](vcl::TComponent*) { tmScrobblerUpdateTimer(); });
+    FillFromClient();
+}
 
+void TScrobblerPage::FillFromClient()
+{
     client_.WriteToControls(cbScrobblerEnabled, cbLastFMUsePlayer, true, nullptr, nullptr, eScrobblerPassword,
                             eScrobblerUsername);
     btnScrobblerPassApply->SetEnabled(false);

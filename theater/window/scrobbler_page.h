@@ -43,6 +43,8 @@ public:
     void btnScrobblerTestClick();
     void btnScrobblerPassApplyClick();
     void btnScrobblerUserPageClick();
+    // The boxes and edits from the client again (the first-run wizard changed the account).
+    void FillFromClient();
     // The edits' typing: Test and My Page follow the user name, Apply the password.
     void UsernameChanged();
     void PasswordChanged();

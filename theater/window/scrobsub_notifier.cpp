@@ -6,6 +6,8 @@ namespace {
 
 const QString kClientId = QStringLiteral("qzk");
 
+// The submission library exists only on the system it was written for. Init fails, so the
+// notifier never initialises and never makes the other calls: they have nothing to do.
 class TAbsentScrobSubBinding final : public TScrobSubBinding {
 public:
     bool Init(const QString&, quintptr) override { return false; }

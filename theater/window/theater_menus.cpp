@@ -4,6 +4,7 @@
 #include "platform/vcl/menus.h"
 #include "theater/window/exit_menu.h"
 #include "theater/window/main_picture_commands.h"
+#include "theater/window/msn_now_playing.h"
 #include "theater/window/top_menu_commands.h"
 #include "theater/window/view_panels.h"
 
@@ -19,9 +20,9 @@ vcl::TMenuItem* add(vcl::TMenuItem* parent, const char* name, const QString& cap
     return item;
 }
 
-void addLine(vcl::TMenuItem* parent)
+vcl::TMenuItem* addLine(vcl::TMenuItem* parent)
 {
-    AddMenuItem(parent, QStringLiteral("-"), 0, nullptr);
+    return AddMenuItem(parent, QStringLiteral("-"), 0, nullptr);
 }
 
 vcl::TMenuItem* addSubMenu(vcl::TMenuItem* parent, const char* name, const QString& caption)
@@ -149,6 +150,14 @@ void TTheaterMenus::buildView()
     })->SetShortCut(QKeySequence(Qt::Key_F9));
     add(root, "mnShowMiniPlayer", QStringLiteral("Mini Player when in Tray"), 12,
         [this](vcl::TComponent*) { host_.ToggleTrayShowMini(); });
+    add(root, "mnCDArtWhenInTray", QStringLiteral("CD-Art when in Tray"), 22, [this](vcl::TComponent*) {
+        host_.ToggleTrayShowCDArt();
+    })->SetVisible(false);
+    add(root, "mnShowLastFMPlayer", QStringLiteral("Show last.fm player"), 0,
+        [this](vcl::TComponent*) { host_.ShowLastFmPlayer(); });
+    addLine(root)->Name = QStringLiteral("mnSepMSNView");
+    add(root, "mnViewMSNnowplaying", QStringLiteral("Show MSN 'now playing'"), 0,
+        [this](vcl::TComponent*) { host_.ToggleMsnNowPlaying(); });
     addLine(root);
     add(root, "mnMainViewFullscreen", QStringLiteral("Toggle Fullscreen"), 14, [this](vcl::TComponent*) {
         host_.ToggleRealFullscreen();
@@ -159,6 +168,20 @@ void TTheaterMenus::buildView()
     add(root, "mnMinimizeToTray", QStringLiteral("Minimize to Tray"), 0, [this](vcl::TComponent*) {
         host_.ToggleMinimizeToTray();
     })->SetVisible(false);
+    vcl::TMenuItem* miniMode = add(root, "mnMainViewMiniMode", QStringLiteral("Mini-Mode"), 0,
+                                   [this](vcl::TComponent*) { host_.ViewMiniMode(); });
+    miniMode->SetVisible(false);
+    miniMode->SetEnabled(false);
+    mnMainView->OnPopup = [this](vcl::TComponent*) { mnMainViewPopup(); };
+}
+
+void TTheaterMenus::mnMainViewPopup()
+{
+    const bool messenger = IsMsnMessengerRunning();
+    vcl::TMenuItem* root = mnMainView->Items();
+    for (const char* name : {"mnSepMSNView", "mnViewMSNnowplaying"})
+        if (vcl::TMenuItem* item = root->FindByName(QLatin1String(name)))
+            item->SetVisible(messenger);
 }
 
 void TTheaterMenus::buildHelp()
@@ -289,6 +312,17 @@ void TTheaterMenus::AddAlbumMenuItems(vcl::TPopupMenu* albumMenu)
     addLine(info);
     add(info, "mnInfoCopy", QStringLiteral("Copy"), 0, lyricsCommand(TLyricsMenuCommand::Copy));
     add(info, "mnInfoPaste", QStringLiteral("Paste"), 0, artistTextCommand(TArtistTextMenuCommand::Paste));
+    addLine(info);
+    // mnArtistInfoAutoSearchClick, both items: the hidden switch of the automatic search and the
+    // playing artist's text fetched anew.
+    const vcl::TNotifyEvent artistInfo = [this](vcl::TComponent* sender) {
+        host_.ArtistInfoSearchClick(static_cast<vcl::TMenuItem*>(sender));
+    };
+    vcl::TMenuItem* autoSearch
+        = add(info, "mnArtistInfoAutoSearch", QStringLiteral("Auto-Search"), 0, artistInfo);
+    autoSearch->SetVisible(false);
+    autoSearch->SetChecked(true);
+    add(info, "mnArtistInfoUpdateFromLastFM", QStringLiteral("Update from last.fm"), 0, artistInfo);
 
     vcl::TMenuItem* image = addSubMenu(root, "mnImage", QStringLiteral("Image"));
     const auto pictureCommand = [this](TPictureMenuCommand command) {
@@ -376,6 +410,13 @@ void TTheaterMenus::FillFilesOpenWith(vcl::TPopupMenu* albumMenu, const QStringL
 void TTheaterMenus::FillAlbumUrls(vcl::TPopupMenu* albumMenu, const QStringList& links)
 {
     fillList(albumMenu, "mnInternetAlbumURLs", links, &TTheaterMenusHost::OpenAlbumLink);
+}
+
+void TTheaterMenus::SetExportChecks(bool cdArtWhenInTray, bool msnNowPlaying)
+{
+    vcl::TMenuItem* root = mnMainView->Items();
+    root->FindByName(QStringLiteral("mnCDArtWhenInTray"))->SetChecked(cdArtWhenInTray);
+    root->FindByName(QStringLiteral("mnViewMSNnowplaying"))->SetChecked(msnNowPlaying);
 }
 
 void TTheaterMenus::SetViewChecks(const TPanelSwitches& switches, bool trayShowMini, bool minimizeToTray)

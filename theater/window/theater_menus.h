@@ -97,6 +97,13 @@ public:
     virtual void ToggleRealFullscreen() = 0;
     // The hidden "Minimize to Tray": its check mark is a stored setting and nothing more.
     virtual void ToggleMinimizeToTray() = 0;
+    // The hidden "CD-Art when in Tray" (its check mark the host's to keep), "Show last.fm player"
+    // (the outside player's window brought up), "Show MSN 'now playing'" (the switch of the
+    // message, its check mark the host's to keep) and the hidden, disabled "Mini-Mode".
+    virtual void ToggleTrayShowCDArt() = 0;
+    virtual void ShowLastFmPlayer() = 0;
+    virtual void ToggleMsnNowPlaying() = 0;
+    virtual void ViewMiniMode() = 0;
 
     // The menu of an empty spot: the application maximised, or minimised; "Suspend Internet"
     // (the item, whose check mark the switch follows).
@@ -110,6 +117,9 @@ public:
     virtual void ManageAlbumFolder() = 0;
     virtual void LyricsCommand(TLyricsMenuCommand command) = 0;
     virtual void ArtistTextCommand(TArtistTextMenuCommand command) = 0;
+    // The "Info" menu's "Auto-Search" (the item, whose check mark is the switch) and "Update from
+    // last.fm": the playing artist's information searched.
+    virtual void ArtistInfoSearchClick(vcl::TMenuItem* item) = 0;
     virtual void PictureCommand(TPictureMenuCommand command) = 0;
     virtual void AlbumArtCommand(TAlbumArtMenuCommand command) = 0;
     // The picture's "Rename" items by their tag (RenameTags), and "Open With" by the program's
@@ -167,6 +177,12 @@ public:
     void FillAlbumUrls(vcl::TPopupMenu* albumMenu, const QStringList& links);
     // The View menu's check marks from the switches and the tray options.
     void SetViewChecks(const TPanelSwitches& switches, bool trayShowMini, bool minimizeToTray);
+    // The View menu's check marks of the now-playing exports: "CD-Art when in Tray" and "Show
+    // MSN 'now playing'".
+    void SetExportChecks(bool cdArtWhenInTray, bool msnNowPlaying);
+    // mnMainViewPopup: the View menu about to open shows the MSN item, and its separator, only
+    // while the messenger runs.
+    void mnMainViewPopup();
     // The mini options menu's check marks.
     void SetMiniChecks(const TMiniOptionChecks& checks);
 

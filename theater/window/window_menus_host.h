@@ -69,6 +69,11 @@ public:
     void ToggleTrayShowMini() override;
     void ToggleRealFullscreen() override;
     void ToggleMinimizeToTray() override;
+    // The View menu's export and outside-player items (window_view_items.cpp).
+    void ToggleTrayShowCDArt() override;
+    void ShowLastFmPlayer() override;
+    void ToggleMsnNowPlaying() override;
+    void ViewMiniMode() override;
     void ShowApplication(bool maximized) override;
     void PauseInternetClick(vcl::TMenuItem* item) override;
     void TakeOut() override;
@@ -81,6 +86,7 @@ public:
     // on the lyrics worker (a playlist's entry is no song of an album to search for).
     void StoreLyrics(TSong* song, const QString& text, int state);
     void LookUpLyrics(TSong* song);
+    void ArtistInfoSearchClick(vcl::TMenuItem* item) override;  // window_view_items.cpp
     void PictureCommand(TPictureMenuCommand command) override;
     void AlbumArtCommand(TAlbumArtMenuCommand command) override;
     void MiniOptionClick(TMiniOption option) override;  // window_mini_options.cpp

@@ -238,7 +238,8 @@ TEST(AlbumPopup, TheSmallerMenusFollowTheirOneFact)
     EXPECT_EQ(visibleItems(PlaylistPopupState(kPlaylistTab)),
               names("mnPlayListRemove mnPlayListDelete mnPlayListExport mnPlayListRename mnPlayListClear"));
     EXPECT_EQ(visibleItems(ArtistInfoPopupState(true)),
-              names("mnArtistBrowseTo mnArtistPlay2 mnArtistShuffle2"));
+              names("mnArtistBrowseTo mnArtistPlay2 mnArtistShuffle2 mnArtistShuffleSimilar2 "
+                    "mnArtistPlayBest2 mnArtistShuffleBest2"));
     EXPECT_EQ(visibleItems(ArtistInfoPopupState(false)), names(""));
     const TAlbumPopupState scanning = StartDirPopupState(true);
     EXPECT_FALSE(scanning.Enabled.at(QStringLiteral("mnStartDirRefresh")));

@@ -1,11 +1,15 @@
 // Small items of the theater window's menus, offscreen through the real window over two albums
 // with a "folder.jpg" of their own colour: "Suspend Internet" of the menu of an empty spot,
-// "Refresh" of a cover's picture menu and the hidden "Minimize to Tray" of the View menu, each
-// menu opened as the user opens it, the item's visibility and check mark, and what it does.
+// "Refresh" of a cover's picture menu, the hidden "Minimize to Tray" and the export and player
+// items of the View menu, each menu opened as the user opens it, the item's visibility and check
+// mark, and what it does. Then the colour clipboard of the "Colors" page, its controls clicked,
+// and what the first-run wizard hands the window: its colour scheme and its last.fm account.
 
 #include "theater/window/frm_images.h"
 
 #include "drawing/elems.h"
+#include "foundation/files/wide_paths.h"
+#include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "library/model/album.h"
@@ -13,20 +17,33 @@
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
 #include "online/http/web_access.h"
+#include "online/services/scrobbler.h"
 #include "platform/vcl/clock/fake_clock.h"
+#include "platform/vcl/image_controls.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/menus.h"
 #include "platform/vcl/prompt.h"
+#include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
+#include "platform/win/window.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
 #include "tests/support/near_color.h"
 #include "tests/support/temp_env.h"
 #include "tests/support/wav_writer.h"
+#include "theater/dialogs/theater_dialog_services.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/theater_view_services.h"
+#include "theater/window/color_manager.h"
+#include "theater/window/color_scheme_file.h"
+#include "theater/window/color_scheme_page.h"
+#include "theater/window/display_modes.h"
 #include "theater/window/mouse_input.h"
+#include "theater/window/options_panel.h"
+#include "theater/window/scrobbler_page.h"
+#include "theater/window/theater_colors.h"
 #include "theater/window/theater_menus.h"
 #include "theater/window/theater_settings.h"
 
@@ -136,6 +153,33 @@ protected:
     {
         return prompt.Asked().size() > asked && prompt.Asked().back().kind == QStringLiteral("popup")
             && prompt.Asked().back().text == menu;
+    }
+
+    vcl::TMenuItem* viewItem(const char* name) const
+    {
+        return window->Menus()->mnMainView->Items()->FindByName(QLatin1String(name));
+    }
+    // The View menu opened from its title, the item of that name chosen (empty: dismissed).
+    void openViewMenu(const QString& choose)
+    {
+        const TElem* title = gElemManager->FindElemById(kViewTitle);
+        ASSERT_NE(title, nullptr);
+        const std::size_t asked = prompt.Asked().size();
+        prompt.PopupAnswers.push_back(choose);
+        pump.Click(surface(), middleOf(title->Rect));
+        ASSERT_TRUE(menuAsked(asked, QStringLiteral("mnMainView")));
+    }
+    // The options on the "Colors" page.
+    TColorSchemePage& colorsPage()
+    {
+        window->ShowOptions(window->OptionsPanel()->tabColors);
+        TColorSchemePage* page = window->ColorSchemePage();
+        EXPECT_TRUE(pumpUntil([page] { return page && page->clrClipboard->Widget()->isVisible(); }));
+        return *page;
+    }
+    void clickControl(vcl::TControl* control)
+    {
+        pump.Click(control->Widget(), vcl::TPoint(control->Width() / 2, control->Height() / 2));
     }
 
     vcl::FakeInputState input;
@@ -259,6 +303,198 @@ TEST_F(FrmImagesMenuItemsTest, MinimizeToTrayOfTheViewMenuIsAHiddenCheckMarkKept
         EXPECT_EQ(item->Checked(), !stored);
         window.reset();
     }
+}
+
+// The View menu, each time opened from its title: the MSN item and its separator show only while
+// the messenger runs; "CD-Art when in Tray" stays hidden, turns over and is stored at once;
+// "Show MSN 'now playing'" turns the message's switch over; "Show last.fm player" brings the
+// outside player's hidden window up; the hidden "Mini-Mode" cannot be chosen.
+TEST_F(FrmImagesMenuItemsTest, TheViewMenusExportAndPlayerItemsShowTurnOverAndAct)
+{
+    gSettings->WriteSectionBool(QStringLiteral("CD-Art Display"), QStringLiteral("ShowWhenInTray"), false);
+    gSettings->WriteSectionBool(QStringLiteral("External"), QStringLiteral("MSNShowNowPlaying"), false);
+    open();
+    vcl::FakeClock clock(1000000);
+    const TTheaterSettings& settings = window->Settings();
+    // The outside last.fm player, hidden until asked for.
+    const win::HWND player
+        = win::CreateWindow(QStringLiteral("QWidget"), QStringLiteral("Last.fm"),
+                            [](win::HWND, win::UINT, win::WPARAM, win::LPARAM) -> win::LRESULT { return 0; });
+    ASSERT_FALSE(win::IsWindowVisible(player));
+    win::HWND messenger = 0;
+    const auto startMessenger = [&] {
+        messenger = win::CreateWindow(
+            QStringLiteral("MsnMsgrUIManager"), QString(),
+            [](win::HWND, win::UINT, win::WPARAM, win::LPARAM) -> win::LRESULT { return 0; });
+    };
+
+    const struct Row {
+        const char* what;
+        bool messenger;  // the messenger runs when the menu opens
+        const char* choice;  // nullptr: the menu is dismissed
+        bool msnVisible, msnChecked, cdArtChecked, playerShown;
+    } rows[] = {
+        {"no messenger", false, nullptr, false, false, false, false},
+        {"the messenger runs", true, nullptr, true, false, false, false},
+        {"MSN on", true, "mnViewMSNnowplaying", true, true, false, false},
+        {"CD-art in tray on", true, "mnCDArtWhenInTray", true, true, true, false},
+        {"the last.fm player", true, "mnShowLastFMPlayer", true, true, true, true},
+        {"MSN off", true, "mnViewMSNnowplaying", true, false, true, true},
+        {"CD-art in tray off", true, "mnCDArtWhenInTray", true, false, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.messenger && !messenger)
+            startMessenger();
+        clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        openViewMenu(row.choice ? QLatin1String(row.choice) : QString());
+        EXPECT_EQ(viewItem("mnSepMSNView")->Visible(), row.msnVisible);
+        EXPECT_EQ(viewItem("mnViewMSNnowplaying")->Visible(), row.msnVisible);
+        EXPECT_EQ(viewItem("mnViewMSNnowplaying")->Checked(), row.msnChecked);
+        EXPECT_EQ(settings.MSNShowNowPlaying, row.msnChecked);
+        EXPECT_FALSE(viewItem("mnCDArtWhenInTray")->Visible());
+        EXPECT_EQ(viewItem("mnCDArtWhenInTray")->Checked(), row.cdArtChecked);
+        EXPECT_EQ(window->Modes().Options.TrayShowCDArt, row.cdArtChecked);
+        gSettings->SetSection(QStringLiteral("CD-Art Display"));
+        EXPECT_EQ(gSettings->ReadBoolValue(QStringLiteral("ShowWhenInTray"), !row.cdArtChecked),
+                  row.cdArtChecked);
+        EXPECT_TRUE(viewItem("mnShowLastFMPlayer")->Visible());
+        EXPECT_EQ(win::IsWindowVisible(player), row.playerShown);
+        EXPECT_FALSE(viewItem("mnMainViewMiniMode")->Visible());
+        EXPECT_FALSE(viewItem("mnMainViewMiniMode")->Enabled());
+    }
+    win::DestroyWindow(messenger);
+    win::DestroyWindow(player);
+
+    // The messenger gone, the next opening hides the item again.
+    clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+    openViewMenu(QString());
+    EXPECT_FALSE(viewItem("mnViewMSNnowplaying")->Visible());
+    EXPECT_FALSE(viewItem("mnSepMSNView")->Visible());
+}
+
+// The colour clipboard of the "Colors" page on an editable copy of the scheme: a click copies the
+// chosen element's colours, a click on another element's panel pastes them into the side it lets
+// the user edit and empties the clipboard; a second click on a holding clipboard lets go.
+TEST_F(FrmImagesMenuItemsTest, TheColorClipboardCopiesAnElementsColorsAndPastesThemIntoAnother)
+{
+    open();
+    TColorSchemePage& page = colorsPage();
+    TColorManager& colors = *gColorManager;
+    clickControl(page.btnColorsSchemeNew);
+    ASSERT_FALSE(colors.IsStandardScheme());
+    const auto pair = [&](int element) { return colors.Elements()[std::size_t(element)]; };
+    const TColorPair playBar = pair(clrPlayBar);
+    ASSERT_NE(pair(clrSongs).Fill, playBar.Fill);
+    ASSERT_NE(pair(clrRating).Fill, playBar.Fill);
+    ASSERT_NE(pair(clrAlbumBrowserMirrorFont).Text, playBar.Text);
+    const QString copyCaption = QStringLiteral("Copies the colors of the chosen element");
+
+    const struct Row {
+        const char* what;
+        vcl::TControl* click;
+        bool holds;
+        int changed;  // the element whose colours the click changed, -1: none
+        TColorPair after;
+    } rows[] = {
+        {"the play bar chosen", page.Panels[clrPlayBar], false, -1, {}},
+        {"copied", page.clrClipboard, true, -1, {}},
+        {"let go", page.clrClipboard, false, -1, {}},
+        {"copied again", page.clrClipboard, true, -1, {}},
+        {"pasted into the song list's fill",
+         page.Panels[clrSongs],
+         false,
+         clrSongs,
+         {playBar.Fill, pair(clrSongs).Text}},
+        {"the play bar chosen again", page.Panels[clrPlayBar], false, -1, {}},
+        {"copied for the ratings", page.clrClipboard, true, -1, {}},
+        // The ratings' panel takes its fill only; the mirror font's its text only.
+        {"pasted into the ratings' fill",
+         page.Panels[clrRating],
+         false,
+         clrRating,
+         {playBar.Fill, pair(clrRating).Text}},
+        {"the play bar chosen for the mirror font", page.Panels[clrPlayBar], false, -1, {}},
+        {"copied for the mirror font", page.clrClipboard, true, -1, {}},
+        {"pasted into the mirror font's text",
+         page.Panels[clrAlbumBrowserMirrorFont],
+         false,
+         clrAlbumBrowserMirrorFont,
+         {pair(clrAlbumBrowserMirrorFont).Fill, playBar.Text}},
+    };
+    // Choosing a panel opens the colour dialog: cancelled each time.
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const TSchemeValues before = colors.CaptureScheme();
+        clickControl(row.click);
+        EXPECT_EQ(page.ClipboardHolds(), row.holds);
+        EXPECT_EQ(page.clrClipboard->Hint() == copyCaption, !row.holds);
+        if (row.changed < 0) {
+            EXPECT_EQ(colors.CaptureScheme(), before);
+            continue;
+        }
+        EXPECT_EQ(pair(row.changed), row.after);
+        EXPECT_EQ(page.SelectedElement(), row.changed);
+        // The clipboard empty again: the panel shows it as a plain button.
+        EXPECT_EQ(page.clrClipboard->PaintToImage().pixel(1, 1), qRgb(0xE0, 0xE0, 0xE0));
+    }
+    // Holding, the clipboard shows the colours it holds.
+    clickControl(page.clrClipboard);
+    EXPECT_EQ(page.clrClipboard->PaintToImage().pixel(1, 1),
+              vcl::ToQColor(pair(clrAlbumBrowserMirrorFont).Fill).rgb());
+    // The copy is not left for the next window's scheme list.
+    colors.DeleteScheme(colors.CurrentIndex(), true);
+}
+
+// The first-run wizard's scheme, asked by name in any case, fades the window's colours to that
+// scheme on the clock and the "Colors" page shows it; an unknown name changes nothing. Its
+// last.fm account shows on the "Last.fm support" page.
+TEST_F(FrmImagesMenuItemsTest, TheWizardsSchemeAndLastFmAccountReachTheWindow)
+{
+    // "Jungle" as the program folder holds it once installed.
+    const QString installed = JoinPath(gGraphicsDir, QStringLiteral("Colors"));
+    QDir().mkpath(installed);
+    QFile::remove(installed + QStringLiteral("/Jungle.mtc"));
+    ASSERT_TRUE(QFile::copy(zv::test::sourcePath("resources/graphics/Colors/Jungle.mtc"),
+                            installed + QStringLiteral("/Jungle.mtc")));
+    // The window starts on the built-in scheme, whatever an earlier window chose.
+    gSettings->WriteSectionString(QStringLiteral("Colors"), QStringLiteral("ColorScheme"),
+                                  QStringLiteral("Default"));
+    open();
+    vcl::FakeClock clock(1000000);
+    TColorManager& colors = *gColorManager;
+    TTheaterDialogServices& wizard = *window;
+    const QStringList names = colors.SchemeNames();
+    const int jungle = colors.IndexOfScheme(QStringLiteral("Jungle"));
+    ASSERT_GT(jungle, 1);
+    ASSERT_NE(colors.CaptureScheme(), colors.SchemeValues(jungle));
+    const struct Row {
+        const char* name;
+        int index;
+    } rows[] = {{"jUNGLE", jungle}, {"No Such Scheme", jungle}, {"default", 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        wizard.SelectSchemeByName(QLatin1String(row.name));
+        clock.Advance(1000);
+        ASSERT_TRUE(pumpUntil([&] { return !colors.Fading(); }));
+        EXPECT_EQ(colors.CurrentIndex(), row.index);
+        EXPECT_EQ(colors.CaptureScheme(), colors.SchemeValues(row.index));
+        EXPECT_EQ(window->Settings().Colors, ElementsOfScheme(colors.SchemeValues(row.index)))
+            << "the window's own colours";
+        EXPECT_EQ(window->ColorSchemePage()->cbColorsSchemes->Text(), names[row.index]);
+    }
+
+    TScrobbler& scrobbler = wizard.Scrobbler();
+    TScrobblerPage& lastFm = *window->ScrobblerPage();
+    scrobbler.Username = QStringLiteral("wizard-user");
+    scrobbler.Enabled = true;
+    ASSERT_NE(lastFm.eScrobblerUsername->Text(), scrobbler.Username);
+    wizard.FillLastFmControls();
+    EXPECT_EQ(lastFm.eScrobblerUsername->Text(), QStringLiteral("wizard-user"));
+    EXPECT_TRUE(lastFm.cbScrobblerEnabled->Checked());
+    EXPECT_TRUE(lastFm.btnScrobblerUserPage->Enabled());
+    scrobbler.Username.clear();
+    scrobbler.Enabled = false;
 }
 
 }  // namespace

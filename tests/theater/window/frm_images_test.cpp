@@ -964,6 +964,120 @@ TEST_F(FrmImagesArtistLinkTest, TheArtistPopupsItemsBrowseToLoadPlayAndShuffleTh
     }));
 }
 
+// The artist popup's play items beyond the artist's albums, on a link that carries them: "Shuffle
+// Similar" switches the similar-artists filter on for the artist and plays on at random; "Play
+// Best" and "Shuffle Best" play the artist's albums with the best songs only, in order or at
+// random (of Blue's two songs only the rated one is among them).
+TEST_F(FrmImagesArtistLinkTest, TheArtistPopupsSimilarAndBestItemsPlayTheRightSongs)
+{
+    QTemporaryDir lastFm;
+    ASSERT_TRUE(lastFm.isValid());
+    const QString lastFmDirBefore = gLastFmDir;
+    gLastFmDir = lastFm.path();
+    gSimilarArtists.Clear();
+    showArtistText();
+    // The similar artists of Blue, as the service's cache file gives them.
+    const QString similarFile = TSimilarArtists::GetSimilarFile(QStringLiteral("Blue"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(similarFile).path()));
+    QFile cache(similarFile);
+    ASSERT_TRUE(cache.open(QIODevice::WriteOnly));
+    const int today = int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    cache.write(
+        QStringLiteral("#%1\r\n90,Amber\r\n80,Somebody Else Entirely\r\n70,Third Similar Artist\r\n60,A "
+                       "Fourth Similar Artist\r\n50,The Fifth Similar Artist\r\n")
+            .arg(today)
+            .toUtf8());
+    cache.close();
+    ASSERT_EQ(blue->Songs->Count(), 2);
+    TSong* unrated = blue->Songs->GetSong(0);
+    TSong* best = blue->Songs->GetSong(1);
+    unrated->SetRating(-2);
+    best->SetRating(3);
+
+    TCompilationRenderer& artistList = *window->Renderer(TRendererId::Preview);
+    TAudioManager& engine = *gAudioManager.load();
+    const struct {
+        const char* item;
+        bool random;
+        bool bestOnly;  // the song played is Blue's best one
+        bool similar;
+    } rows[] = {
+        {"mnArtistShuffleSimilar2", true, false, true},
+        {"mnArtistPlayBest2", false, true, false},
+        {"mnArtistShuffleBest2", true, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        if (row.bestOnly) {
+            // Blue's unrated song plays first: the item must move on to its best one.
+            ASSERT_TRUE(artistList.PlaySong(unrated, -1, true, true, false, false));
+            ASSERT_TRUE(pumpUntil([&] { return engine.GetLatestSong() == unrated; }, 30000));
+        }
+        const QStringList shown
+            = rightClickLink(QStringLiteral("Blue"), QLatin1String(row.item), nullptr, blue->ArtistGroup);
+        for (const char* name : {"mnArtistShuffleSimilar2", "mnArtistPlayBest2", "mnArtistShuffleBest2"})
+            EXPECT_TRUE(shown.contains(QLatin1String(name))) << name;
+        EXPECT_EQ(window->Filters()->Similar.Enabled, row.similar);
+        if (row.similar)
+            EXPECT_EQ(window->Filters()->Similar.Artist, QStringLiteral("Blue"));
+        EXPECT_EQ(artistList.RandomPlay, row.random);
+        if (row.bestOnly) {
+            EXPECT_TRUE(artistList.GetRatingFilter(false)->Enabled);
+            EXPECT_TRUE(pumpUntil([&] { return engine.GetLatestSong() == best; }, 30000));
+        } else
+            EXPECT_TRUE(pumpUntil([&] { return engine.GetLatestSong() != nullptr; }, 30000));
+        if (row.similar)
+            window->Filters()->ClearMainFilters(true, true);
+    }
+    // Without the link's albums the popup offers none of them.
+    const QStringList bare = rightClickLink(QStringLiteral("Nobody Known"));
+    for (const char* name : {"mnArtistShuffleSimilar2", "mnArtistPlayBest2", "mnArtistShuffleBest2"})
+        EXPECT_FALSE(bare.contains(QLatin1String(name))) << name;
+    gSimilarArtists.Clear();
+    gLastFmDir = lastFmDirBefore;
+}
+
+// The "Info" menu over the artist's text: the hidden "Auto-Search" turns the window's switch off
+// and on again, its check mark following; "Update from last.fm" shows beside it and leaves the
+// switch as it is.
+TEST_F(FrmImagesArtistLinkTest, TheInfoMenusArtistInfoItemsKeepTheAutoSearchSwitch)
+{
+    showArtistText();
+    vcl::TMenuItem* autoSearch
+        = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnArtistInfoAutoSearch"));
+    ASSERT_NE(autoSearch, nullptr);
+    EXPECT_EQ(autoSearch->Checked(), window->Settings().ArtistInfoAutoSearch);
+    window->Settings().ArtistInfoAutoSearch = true;
+    autoSearch->SetChecked(true);
+    const QRect text = window->MainPictureBox()->TextRect();
+    const vcl::TPoint spot(text.left() + 8, text.top() + 8);
+    vcl::TMenuItem* update
+        = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnArtistInfoUpdateFromLastFM"));
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->Caption(), QStringLiteral("Update from last.fm"));
+
+    const struct {
+        const char* item;
+        bool switchOn;
+    } rows[] = {
+        {"mnArtistInfoAutoSearch", false},
+        {"mnArtistInfoUpdateFromLastFM", false},
+        {"mnArtistInfoAutoSearch", true},
+        {"mnArtistInfoUpdateFromLastFM", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        clock->Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        prompt.PopupAnswers.push_back(QLatin1String(row.item));
+        pump.Click(&window->Surface(), spot, vcl::mbRight);
+        EXPECT_EQ(prompt.Asked().back().text, window->mnAlbumPopup()->Name);
+        EXPECT_FALSE(autoSearch->Visible());
+        EXPECT_TRUE(update->Visible());
+        EXPECT_EQ(autoSearch->Checked(), row.switchOn);
+        EXPECT_EQ(window->Settings().ArtistInfoAutoSearch, row.switchOn);
+    }
+}
+
 // A left click on each kind of link: the address links open their address (with the hand cursor
 // over them), an unknown tag its page on the scrobbling service; the similar-artists command, a
 // genre tag and an artist link set the filters and the search the browser shows.
@@ -1089,7 +1203,8 @@ TEST_F(FrmImagesArtistLinkTest, TheInfoMenuOverTheArtistTextCopiesEditsPastesAnd
         if (info->Items(i)->Visible() && !info->Items(i)->IsLine())
             shown << info->Items(i)->Name;
     EXPECT_EQ(shown,
-              (QStringList {"mnInfoSearch", "mnInfoEdit", "mnInfoClear", "mnInfoCopy", "mnInfoPaste"}));
+              (QStringList {"mnInfoSearch", "mnInfoEdit", "mnInfoClear", "mnInfoCopy", "mnInfoPaste",
+                            "mnArtistInfoUpdateFromLastFM"}));
     EXPECT_FALSE(window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnLyrics"))->Visible());
 
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -33,6 +33,14 @@ public:
     void ToggleTrayShowMini() override { Log << QStringLiteral("tray mini"); }
     void ToggleRealFullscreen() override { Log << QStringLiteral("fullscreen"); }
     void ToggleMinimizeToTray() override { Log << QStringLiteral("minimize to tray"); }
+    void ToggleTrayShowCDArt() override { Log << QStringLiteral("tray cd-art"); }
+    void ShowLastFmPlayer() override { Log << QStringLiteral("last.fm player"); }
+    void ToggleMsnNowPlaying() override { Log << QStringLiteral("msn"); }
+    void ViewMiniMode() override { Log << QStringLiteral("mini mode"); }
+    void ArtistInfoSearchClick(vcl::TMenuItem* item) override
+    {
+        Log << QStringLiteral("artist info %1").arg(item->Name);
+    }
     void PauseInternetClick(vcl::TMenuItem* item) override
     {
         Log << QStringLiteral("suspend internet %1").arg(item->Name);

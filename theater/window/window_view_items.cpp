@@ -1,0 +1,81 @@
+// The View menu's items of the now-playing exports and the outside players: "CD-Art when in
+// Tray" (stored at once, as the CD-art program reads it while the theater runs), "Show last.fm
+// player", "Show MSN 'now playing'" and the hidden "Mini-Mode"; and the album menu's artist
+// information items of "Info": the hidden "Auto-Search" switch and "Update from last.fm".
+
+#include "foundation/process/environment.h"
+#include "foundation/system/settings_store.h"
+#include "platform/vcl/menus.h"
+#include "platform/win/window.h"
+#include "theater/views/theater_view_services.h"
+#include "theater/window/display_modes.h"
+#include "theater/window/lyrics_search.h"
+#include "theater/window/theater_menus.h"
+#include "theater/window/theater_settings.h"
+#include "theater/window/theater_window.h"
+#include "theater/window/window_menus_host.h"
+
+namespace {
+
+// The scrobbling service's own player is a Qt program: its top-level window has Qt's class.
+const QString kLastFmPlayerClass = QStringLiteral("QWidget");
+
+}  // namespace
+
+void TWindowMenuHost::ToggleTrayShowCDArt()
+{
+    bool& shown = settings_.CDArt.ShowWhenInTray;
+    shown = !shown;
+    if (displayModes_)
+        displayModes_->Options.TrayShowCDArt = shown;
+    if (gSettings)
+        gSettings->WriteSectionBool(QStringLiteral("CD-Art Display"), QStringLiteral("ShowWhenInTray"),
+                                    shown);
+    menus_->SetExportChecks(shown, settings_.MSNShowNowPlaying);
+}
+
+void TWindowMenuHost::ShowLastFmPlayer()
+{
+    win::HWND player = 0;
+    win::EnumWindows(
+        [&player](win::HWND hwnd, win::LPARAM) {
+            if (win::GetClassName(hwnd) != kLastFmPlayerClass)
+                return true;
+            player = hwnd;
+            return false;
+        },
+        0);
+    if (player)
+        win::ShowWindow(player, win::SW_SHOWNORMAL);
+}
+
+void TWindowMenuHost::ToggleMsnNowPlaying()
+{
+    if (!window_.FirstShowDone() || window_.MiniPlayer())
+        return;
+    settings_.MSNShowNowPlaying = !settings_.MSNShowNowPlaying;
+    menus_->SetExportChecks(settings_.CDArt.ShowWhenInTray, settings_.MSNShowNowPlaying);
+}
+
+void TWindowMenuHost::ViewMiniMode()
+{
+    // The switch goes between the maxi and the mini display: from the maxi one it is mode 1.
+    if (displayModes_ && displayModes_->DisplayMode != 1)
+        window_.ToggleMiniMode();
+}
+
+void TWindowMenuHost::ArtistInfoSearchClick(vcl::TMenuItem* item)
+{
+    if (!window_.FirstShowDone() || window_.MiniPlayer() || !item)
+        return;
+    const bool update = item->Name == QLatin1String("mnArtistInfoUpdateFromLastFM");
+    if (!update) {
+        // The switch follows its check mark both ways; only switching it on searches now.
+        item->SetChecked(!item->Checked());
+        settings_.ArtistInfoAutoSearch = item->Checked();
+        if (!item->Checked())
+            return;
+    }
+    if (lyricsSearch_)
+        lyricsSearch_->QueueArtistInfo(views_.GetPlayingSong(), update);
+}
