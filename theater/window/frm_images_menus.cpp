@@ -50,6 +50,7 @@ void TFrmImages::createMenusAndModes()
     if (!miniPlayer_) {
         menus_->AddAlbumMenuItems(albumPopup_.get());
         createPlaylistCommands();
+        createPlaylistMenus();
     }
 }
 
