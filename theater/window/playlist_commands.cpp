@@ -379,8 +379,10 @@ void TPlaylistCommands::AddMenuItems(vcl::TPopupMenu* albumMenu,
         [this, context](vcl::TComponent*) { mnShowInArtistPlaylistClick(context(), false); });
     add(root, "mnPlayInArtistPlaylist", "Play in Artist Playlist",
         [this, context](vcl::TComponent*) { mnShowInArtistPlaylistClick(context(), true); });
-    add(root, "mnAlbumSetLink", "Link",
-        [this, context](vcl::TComponent*) { mnAlbumSetLinkClick(context()); });
+    // Hidden by the menu's default: no popup rule shows it.
+    add(root, "mnAlbumSetLink", "Link", [this, context](vcl::TComponent*) {
+        mnAlbumSetLinkClick(context());
+    })->SetVisible(false);
     const auto on = [this, context](void (TPlaylistCommands::*handler)(const TPopupContext&)) {
         return [this, handler, context](vcl::TComponent*) { (this->*handler)(context()); };
     };

@@ -392,10 +392,11 @@ TEST_F(FrmImagesPlaylistMenusTest, TheArtistPanelsTitleMenuIsCheckedAsThePanelIs
         QString::fromUtf8(zv::test::readFile(exported)).contains(QStringLiteral("Amber - First/01 One.wav")));
 }
 
-// The album menu's artist-playlist items, opened on a browser cover: the popup rules never show
-// "Show in Artist Playlist" and "Play in Artist Playlist" (the window's commands still act on
-// the album when chosen), "Link" shows; each puts the album on the artist panel. "Edit Name",
-// opened on the playlist panel's shown playlist, opens the name box on it.
+// The album menu's playlist items, each opened where it acts: "Edit Name" on the playlist
+// panel's shown playlist opens the name box on it; "Show in Artist Playlist", "Play in Artist
+// Playlist" and "Link" on a browser cover put that album on the artist panel. The popup rules
+// show none of them there (the playlist name's kind is not a playlist file's; the others are
+// never shown, or hidden by default): the window's commands still act when chosen.
 TEST_F(FrmImagesPlaylistMenusTest, TheAlbumMenusPlaylistItemsActOnWhatTheMenuWasOpenedFor)
 {
     open();
@@ -446,7 +447,7 @@ TEST_F(FrmImagesPlaylistMenusTest, TheAlbumMenusPlaylistItemsActOnWhatTheMenuWas
          [&] { return artistShows(amber) && !artistPlays(amber); }},
         {cover(blue), "mnPlayInArtistPlaylist", false,
          [&] { return artistShows(blue) && artistPlays(blue); }},
-        {cover(amber), "mnAlbumSetLink", true, [&] { return artistHolds(amber) && artistHolds(blue); }},
+        {cover(amber), "mnAlbumSetLink", false, [&] { return artistHolds(amber) && artistHolds(blue); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.choice);
