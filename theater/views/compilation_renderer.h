@@ -539,6 +539,8 @@ private:
     void clearAlbumSelection();
     // Painting steps (compilation_renderer_paint.cpp).
     void drawTabs(vcl::TCanvas& canvas, const vcl::TRect& panel);
+    // The tab column's empty area below the shown tab's entries pops up the playlist menu there.
+    void registerNewPlaylistArea(const TAlbumHistory* tab);
     void drawTitleBar(vcl::TCanvas& canvas, vcl::TRect& body);
     vcl::TRect drawContent(vcl::TBitmap& bitmap, const vcl::TRect& body);
     void drawAlbumList(vcl::TCanvas& canvas, vcl::TRect& area, int helpId, bool compareArtists, bool wide);

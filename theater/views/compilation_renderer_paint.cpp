@@ -84,6 +84,9 @@ constexpr int kHighlightDrop = 8;
 constexpr int kHighlightAlbum = 22;
 constexpr int kPlaylistPopup = 9;
 constexpr int kAlbumPopup = 1;
+// The popup kind of the empty area below a tab's entries, where the window's playlist menu
+// offers a new playlist.
+constexpr int kNewPlaylistAreaPopup = 0x40;
 constexpr int kWideListMin = 150;
 constexpr int kShadow = 2;
 constexpr double kInactiveFrameBlend = 0.7;
@@ -243,8 +246,9 @@ void TCompilationRenderer::drawTabs(vcl::TCanvas& canvas, const vcl::TRect& pane
     TabRect = vcl::Rect(left, panel.Top + count * (L + 4), left + W, panel.Bottom);
 
     const TTheaterColorScheme& scheme = services_.ColorScheme();
-    if (TAlbumHistory* active = tabAt(-1))
-        active->Paint(services_.OffscreenBitmap(), TabRect, false, 0);
+    TAlbumHistory* shownTab = tabAt(-1);
+    if (shownTab)
+        shownTab->Paint(services_.OffscreenBitmap(), TabRect, false, 0);
 
     const vcl::TColor header = DimColor(scheme.clrPlaylistHeader.Color);
     const vcl::TColor headerText = DimColor(scheme.clrPlaylistHeader.Font.Color);
@@ -275,6 +279,8 @@ void TCompilationRenderer::drawTabs(vcl::TCanvas& canvas, const vcl::TRect& pane
                     elem->SetPopupMenu(menu, nullptr, i);
         }
     }
+    if (registering_ && Kind == 0)
+        registerNewPlaylistArea(shownTab);
     if (registering_) {
         int id = kHelpTabColumn;
         if (Kind == 1 && ActiveHistory == 1)
@@ -283,6 +289,17 @@ void TCompilationRenderer::drawTabs(vcl::TCanvas& canvas, const vcl::TRect& pane
             id = kHelpPlaylistFirstTab;
         gElemManager->AddPassiveElem(TabRect, id);
     }
+}
+
+void TCompilationRenderer::registerNewPlaylistArea(const TAlbumHistory* tab)
+{
+    vcl::TRect area = TabRect;
+    if (tab && tab->GetCount() > 0)
+        area.Top = tab->PaintRect.Bottom + TAlbumHistory::kThumbGap;
+    if (area.Top >= area.Bottom)
+        return;
+    if (vcl::TPopupMenu* menu = services_.FindMenu(QStringLiteral("mnPlaylist")))
+        gElemManager->AddPassiveElem(area, 0)->SetPopupMenu(menu, nullptr, kNewPlaylistAreaPopup);
 }
 
 void TCompilationRenderer::drawTitleBar(vcl::TCanvas& canvas, vcl::TRect& body)

@@ -13,6 +13,7 @@
 #include "foundation/system/settings_store.h"
 #include "foundation/text/log.h"
 #include "foundation/threads/list_thread.h"
+#include "library/files/winamp_playlist.h"
 #include "library/groups/compilation_list.h"
 #include "library/groups/multi_album_organizer.h"
 #include "library/model/album.h"
@@ -171,6 +172,8 @@ void TFrmImages::FormCreate()
     if (!miniPlayer_) {
         InitLibraryModel();
         LinkArtistGroups();
+        // The playlist panel's playlists are read from and written to their files.
+        ConnectPlaylistFiles();
     }
     shownAlbums_ = std::make_unique<TCompilation>(QString(), QString());
     albumIterator_ = std::make_unique<TAlbumListIterator>();

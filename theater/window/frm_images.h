@@ -948,6 +948,31 @@ private:
     std::unique_ptr<TfPowerSelection> powerSelection_;
     bool viewSwitchGuard_ = false;
 
+    // ---- the song-list panels' title menus and the name box (frm_images_playlist_menus.cpp) ----
+    // mnPlaylist: the playlist panel's commands, by item Tag, from a tab's right click or its
+    // title bar's menu button; mnPreviewHeader: the other panels' title-bar menu, the song-list
+    // items by Tag. eFilename: the box a playlist's name is edited in, over the title bar.
+public:
+    vcl::TEdit* FilenameEdit() override { return eFilename; }
+    std::function<void()> GetClickOutsideHandler() override { return common_.ClickOutsideHandler(); }
+    void SetClickOutsideHandler(std::function<void()> Handler) override
+    {
+        common_.SetClickOutsideHandler(std::move(Handler));
+    }
+    void SetEditActive(bool Active) override { common_.SetEditActive(Active); }
+    vcl::TPopupMenu* mnPlaylist() const { return playlistMenu_.get(); }
+    vcl::TPopupMenu* mnPreviewHeader() const { return previewHeaderMenu_.get(); }
+
+private:
+    void createPlaylistMenus();
+    // The item's Tag as the command of the playlist panel, or of the panel the header menu was
+    // prepared for (the menu's Tag is that panel's kind).
+    void mnPlayListClick(vcl::TComponent* Sender);
+    void mnPreviewHeaderClick(vcl::TComponent* Sender);
+    std::unique_ptr<vcl::TPopupMenu> playlistMenu_;
+    std::unique_ptr<vcl::TPopupMenu> previewHeaderMenu_;
+    vcl::TEdit* eFilename = nullptr;  // the form owns it
+
     // ---- typing into the album search box (frm_images_search_box.cpp) ------------------------
     // While the box is enabled (a click on it, or a search) it takes the typed characters
     // before type-ahead does: true when it took the character.

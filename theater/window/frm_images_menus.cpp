@@ -57,6 +57,7 @@ void TFrmImages::createMenusAndModes()
             ->SetChecked(settings_.ArtistInfoAutoSearch);
         createPlaylistCommands();
         createSongListMenu();
+        createPlaylistMenus();
     }
 }
 

@@ -69,6 +69,8 @@ vcl::TPopupMenu* TFrmImages::FindMenu(const QString& Name)
     // One line a menu; the mini player has none of them (null).
     const std::pair<const char*, vcl::TPopupMenu*> menus[] = {
         {"mnSongList", songListMenu_.get()},
+        {"mnPlaylist", playlistMenu_.get()},
+        {"mnPreviewHeader", previewHeaderMenu_.get()},
     };
     for (const auto& [name, menu] : menus)
         if (Name == QLatin1String(name))

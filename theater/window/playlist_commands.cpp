@@ -160,6 +160,30 @@ void TPlaylistCommands::mnQuickEnqueueClick(const TPopupContext& context)
     host_.RedrawScreen();
 }
 
+void TPlaylistCommands::mnPlaylistEditFilenameClick()
+{
+    if (TCompilationRenderer* custom = host_.CustomRenderer())
+        custom->BeginRename();
+}
+
+void TPlaylistCommands::mnShowInArtistPlaylistClick(const TPopupContext& context, bool Play)
+{
+    TCompilationRenderer* artist = host_.ArtistRenderer();
+    if (!artist || !context.PopupAlbum)
+        return;
+    artist->ShowAlbum(context.PopupAlbum, false, true, Play, nullptr);
+    host_.RedrawScreen();
+}
+
+void TPlaylistCommands::mnAlbumSetLinkClick(const TPopupContext& context)
+{
+    TCompilationRenderer* artist = host_.ArtistRenderer();
+    if (!artist || !context.PopupAlbum)
+        return;
+    artist->AlbumAdded(context.PopupAlbum);
+    host_.RedrawScreen();
+}
+
 void TPlaylistCommands::mnPlaylistClear2Click(const TPopupContext& context)
 {
     TCompilation* playlist = context.PopupCompilation;
@@ -349,6 +373,16 @@ void TPlaylistCommands::AddMenuItems(vcl::TPopupMenu* albumMenu,
         [this, context](vcl::TComponent*) { mnQuickEnqueueClick(context()); });
     add(root, "mnPlaylistClear2", "Clear Playlist",
         [this, context](vcl::TComponent*) { mnPlaylistClear2Click(context()); });
+    add(root, "mnPlaylistEditFilename", "Edit Name",
+        [this](vcl::TComponent*) { mnPlaylistEditFilenameClick(); });
+    add(root, "mnShowInArtistPlaylist", "Show in Artist Playlist",
+        [this, context](vcl::TComponent*) { mnShowInArtistPlaylistClick(context(), false); });
+    add(root, "mnPlayInArtistPlaylist", "Play in Artist Playlist",
+        [this, context](vcl::TComponent*) { mnShowInArtistPlaylistClick(context(), true); });
+    // Hidden by the menu's default: no popup rule shows it.
+    add(root, "mnAlbumSetLink", "Link", [this, context](vcl::TComponent*) {
+        mnAlbumSetLinkClick(context());
+    })->SetVisible(false);
     const auto on = [this, context](void (TPlaylistCommands::*handler)(const TPopupContext&)) {
         return [this, handler, context](vcl::TComponent*) { (this->*handler)(context()); };
     };

@@ -87,6 +87,13 @@ public:
     void mnQuickEnqueueClick(const TPopupContext& context);
     // "Clear Playlist": asks first when the target playlist holds albums.
     void mnPlaylistClear2Click(const TPopupContext& context);
+    // "Edit Name": the custom playlist's name box opens on its shown playlist.
+    void mnPlaylistEditFilenameClick();
+    // "Show in Artist Playlist" / "Play in Artist Playlist": the artist playlist shows the target
+    // album, with Play from its first song.
+    void mnShowInArtistPlaylistClick(const TPopupContext& context, bool Play);
+    // "Link": the target album joins the artist playlist's list, as the quick enqueue adds it.
+    void mnAlbumSetLinkClick(const TPopupContext& context);
     // Play more of the album on the artist playlist: 1 the album, 2 shuffled, 3 its artist,
     // 4 shuffled, 8 and 9 as 3 and 4 with the best songs, 5 similar artists, 7 the browser sorted
     // by similarity, 6 the browser's albums at random.

@@ -5,9 +5,13 @@
 // the activation timers, read by the mouse), and whether the window's input is blocked while
 // the library manager runs. The repaint owed and the snapshot refresh are the window's own
 // (TTheaterWindow). It also keeps how the window is being closed by one of its exit items
-// (exit_menu.h), which the mini player's closing sequence reads. Window thread only.
+// (exit_menu.h), which the mini player's closing sequence reads. While an edit box over the
+// window has the keys (a playlist's name being edited) it holds what a click beside the box
+// runs. Window thread only.
 
 #include "foundation/process/program_globals.h"
+
+#include <functional>
 
 class TWindowCommon {
 public:
@@ -30,7 +34,16 @@ public:
         theaterCloseSent_ = theaterCloseSent_ || theaterCloseSent;
     }
 
+    // An edit box over the window has the keys; a click on the window beside it then runs the
+    // click-outside handler, which the box's owner sets and restores.
+    bool EditActive() const { return editActive_; }
+    void SetEditActive(bool active) { editActive_ = active; }
+    const std::function<void()>& ClickOutsideHandler() const { return clickOutside_; }
+    void SetClickOutsideHandler(std::function<void()> handler) { clickOutside_ = std::move(handler); }
+
 private:
+    std::function<void()> clickOutside_;
+    bool editActive_ = false;
     bool windowActive_ = false;
     bool inputBlocked_ = false;
     bool exitByMenu_ = false;

@@ -218,6 +218,10 @@ void TMouseAdapter::CheckCursorPosition()
 
 void TMouseAdapter::FocusWindowOnClick()
 {
+    // A copy: the handler usually restores the one it replaced.
+    if (common_.EditActive())
+        if (const std::function<void()> outside = common_.ClickOutsideHandler())
+            outside();
     if (!window_.MiniPlayer())
         views_.FocusWindow();
 }
