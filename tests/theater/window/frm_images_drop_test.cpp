@@ -38,7 +38,8 @@
 
 #include <optional>
 
-namespace {
+// Named: the unity build joins this file with the other window tests.
+namespace drop_test {
 
 using zv::test::pumpUntil;
 
@@ -193,4 +194,4 @@ TEST_F(FrmImagesDropTest, DropsOnTheWindowReachTheAlbumThePlaylistAndTheLibraryM
     }
 }
 
-}  // namespace
+}  // namespace drop_test

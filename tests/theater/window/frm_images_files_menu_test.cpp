@@ -40,7 +40,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+// Named: the unity build joins this file with the other window tests.
+namespace files_menu_test {
 
 using zv::test::pumpUntil;
 
@@ -313,4 +314,4 @@ TEST_F(FrmImagesFilesMenuTest, TheNextAlbumOfTheNavigationStripGoesToTheOutsideP
     EXPECT_TRUE(pumpUntil([&] { return ranWith(player).contains(played); }));
 }
 
-}  // namespace
+}  // namespace files_menu_test

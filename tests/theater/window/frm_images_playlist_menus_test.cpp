@@ -46,7 +46,8 @@
 
 #include <functional>
 
-namespace {
+// Named: the unity build joins this file with the other window tests.
+namespace playlist_menus_test {
 
 using zv::test::pumpUntil;
 
@@ -466,4 +467,4 @@ TEST_F(FrmImagesPlaylistMenusTest, TheAlbumMenusPlaylistItemsActOnWhatTheMenuWas
     }
 }
 
-}  // namespace
+}  // namespace playlist_menus_test

@@ -43,7 +43,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+// Named: the unity build joins this file with the other window tests.
+namespace song_list_menu_test {
 
 using zv::test::pumpUntil;
 
@@ -324,4 +325,4 @@ TEST_F(FrmImagesSongListTest, ThePlaylistPanelsMenuButtonActsOnThePlaylistPanel)
     }
 }
 
-}  // namespace
+}  // namespace song_list_menu_test
