@@ -91,7 +91,12 @@ bool TFilterForgotten::Accept(TModelItem* item)
     const auto* album = dynamic_cast<const TAlbum*>(item);
     if (!chain || !Enabled || !album)
         return chain;
-    return LocalNowDays() - Days > album->LastPlayed;
+    return Accepts(*album);
+}
+
+bool TFilterForgotten::Accepts(const TAlbum& album) const
+{
+    return LocalNowDays() - Days > album.LastPlayed;
 }
 
 void TFilterForgotten::SaveToText(QString& text) const

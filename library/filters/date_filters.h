@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class TAlbum;
+
 // Albums by the date they were added: accepted when added between OldestAge and NewestAge ago,
 // both numbers into the period table (1 now, 2 7 days, 3 14, 4 30, 5 60, 6 90, 7 180, 8 365,
 // 9 now, 10 730, 11 1,095, 12 1,460, 13 1,825 days; other numbers clamped into 1..13, only their
@@ -42,6 +44,8 @@ public:
     TFilterForgotten(int days, bool enabled);
 
     bool Accept(TModelItem* item) override;
+    // The album alone, whether the filter is on or not (the browser's forgotten badge).
+    bool Accepts(const TAlbum& album) const;
     // Text form: the base group, then Days.
     void SaveToText(QString& text) const override;
     void LoadFromText(const QString& text, QString& rest) override;

@@ -112,7 +112,12 @@ bool TFilterPopular::Accept(TModelItem* item)
     const auto* album = dynamic_cast<const TAlbum*>(item);
     if (!chain || !Enabled || !album)
         return chain;
-    return album->PlayedSeconds / 60 >= Minutes;
+    return Accepts(*album);
+}
+
+bool TFilterPopular::Accepts(const TAlbum& album) const
+{
+    return album.PlayedSeconds / 60 >= Minutes;
 }
 
 void TFilterPopular::SaveToText(QString& text) const

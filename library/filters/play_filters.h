@@ -2,6 +2,8 @@
 
 #include "library/model/filter.h"
 
+class TAlbum;
+
 // Albums by their place in the play charts: rejected without a chart score; else accepted when
 // their 1-based chart position lies in FirstPosition..LastPosition. Other items get the chain's
 // answer.
@@ -44,6 +46,8 @@ public:
     TFilterPopular(int minutes, bool enabled);
 
     bool Accept(TModelItem* item) override;
+    // The album alone, whether the filter is on or not (the browser's popular badge).
+    bool Accepts(const TAlbum& album) const;
     // Text form: the base group, then Minutes.
     void SaveToText(QString& text) const override;
     void LoadFromText(const QString& text, QString& rest) override;

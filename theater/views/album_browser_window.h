@@ -26,6 +26,7 @@ public:
     // the row; null while there is no list.
     virtual TAlbumListIterator* GetCurrentAlbumIterator() { return nullptr; }
     // The index of the last album the row painted.
+    // The theater window keeps the default: nothing of it reads the last painted index.
     virtual void SetLastVisibleIndex(int Index) { (void)Index; }
     // The index of the shown list's comparator in the window's sort table; -1 for none.
     virtual int GetSortIndex() { return -1; }
@@ -122,8 +123,11 @@ public:
     // One of the window's popup menus is open.
     virtual bool IsPopupMenuOpen() { return false; }
     // The amount its keyboard auto-repeat timer repeats (tmImagesAutoScroll's Tag).
+    // The theater window keeps the default: its keyboard auto scroll sets the amount as it starts.
     virtual void SetAutoScrollAmount(int Amount) { (void)Amount; }
     // The saved hover-highlight background is dropped when it lies in Rect (the slide moved it).
+    // The theater window keeps the default: a slide erases the highlight before it paints, so no
+    // background under it is left to drop.
     virtual void DropHoverHighlightIn(const vcl::TRect& Rect) { (void)Rect; }
     // The album index bar is redrawn for the new position and shown.
     virtual void RedrawAlbumIndexBar() {}

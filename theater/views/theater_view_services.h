@@ -230,7 +230,9 @@ public:
     // the window does on a play-state event (following the playing deck with its views) waits
     // until the panel has settled; lowered again before the panel starts a song.
     virtual void SetViewSwitchGuard(bool /*On*/) {}
-    // The panel-flash flag: while it is set a redraw paints the clicked panel flashed.
+    // The panel-flash flag: while it is set a redraw paints the clicked panel flashed. The theater
+    // window keeps the default: no paint of it reads the flag, the panel's two redraws show the
+    // change.
     virtual void SetPanelFlash(bool /*On*/) {}
     // Queues the album for a check in the background: its folder is read again and what changed
     // on disk is merged into the library album (Wait: the read starts after a pause). Nothing in
@@ -241,7 +243,8 @@ public:
 
     // The visualisation in the whole window: the main picture's box, the visualisation panel
     // (pnlVis) placed in client coordinates, the album search box (eAlbumSearch) and the
-    // window's active mark.
+    // window's active mark. Only the visualisation's full-window switch asks the four below; the
+    // theater window has no visualisation panel and keeps their defaults.
     virtual vcl::TRect GetMainImageBox() { return vcl::TRect(); }
     virtual void SetVisualisationBounds(const vcl::TRect& /*Rect*/) {}
     virtual bool IsAlbumSearchBoxEnabled() { return false; }
@@ -267,10 +270,15 @@ public:
     virtual void FocusWindow() {}
     virtual void WindowKeyDown(int& /*Key*/, vcl::TShiftState /*Shift*/) {}
     virtual void WindowKeyUp(int& /*Key*/, vcl::TShiftState /*Shift*/) {}
-    // A song list's selection changed: a song, or an album's songs, (de)selected by the user.
+    // A song list's selection changed: a song, or an album's songs, (de)selected by the user. The
+    // theater window keeps the default: the panels repaint their selections and the commands
+    // read them when they run.
     virtual void SongSelectionChanged(TModelItem* /*Item*/, bool /*Selected*/) {}
     // The album search box "eAlbumSearch" (null in a window without it), whose keys the panels'
     // key handler shares; its delayed search starts again, and an album search under way ends.
+    // The theater window keeps the first two defaults: its search box is painted with the filter
+    // row, has no edit control and takes its typed characters itself, restarting the delayed
+    // search at each change.
     virtual vcl::TEdit* AlbumSearchEdit() { return nullptr; }
     virtual void RestartDelayedSearch() {}
     virtual void EndSearch() {}

@@ -926,8 +926,6 @@ public:
     // Raised while a panel changes what it shows: the View menu's panels then do not follow the
     // playing deck, which the panel is about to change.
     void SetViewSwitchGuard(bool On) override;
-    // SetPanelFlash: default, no paint here reads the flag; the panel's two redraws show the change.
-    // SongSelectionChanged: default, the panels repaint their selections; commands read them.
     // The display switches and song orders, by the item's Tag, on the panel that opened the menu.
     void mnPlayListSongsClick(int Tag);
     void mnDeselectAllTracksClick(TSongSelectionCommand Command);
@@ -1001,19 +999,16 @@ private:
 
     // ---- what the album browser and the edit boxes ask of the window
     // (frm_images_browser_requests.cpp) -----------------------------------------------------
-    // Answers kept at the seams' defaults, and why a user misses nothing:
-    // AlbumSearchEdit: the search box is painted with the filter row and has no edit control;
-    // its typed characters reach it through SearchBoxKeyPress. RestartDelayedSearch: asked only by
-    // that edit control's keys; each change of the painted box restarts the delayed search.
-    // SetVisualisationBounds, SetAlbumSearchBox, MarkWindowActive: only the visualisation's
-    // full-window switch asks them, and the window has no visualisation panel.
-    // SetLastVisibleIndex: nothing of the window reads the last painted index.
-    // SetAutoScrollAmount: the keyboard auto scroll sets its amount when it starts.
-    // DropHoverHighlightIn: the slide erases the highlight before it paints, so none is saved.
-    // IsAlbumSearchBoxEnabled: asked with SetAlbumSearchBox only, by the visualisation.
 public:
     int GetCoversPerRowCorrection() override;
     bool IsOptionOn(const QString& Name) override;
+    bool IsPopular(TAlbum* Album) override;
+    bool IsForgotten(TAlbum* Album) override;
+    bool IsInPlaylist(TAlbum* Album) override;
+    int GetSortIndex() override;
+    // The search box closed by its keys: the search under way ends and the browser shows its
+    // albums from before it.
+    void EndSearch() override;
     void WindowKeyDown(int& Key, vcl::TShiftState Shift) override;
     void WindowKeyUp(int& Key, vcl::TShiftState Shift) override;
     bool AnyAlbumFilterOn() override;

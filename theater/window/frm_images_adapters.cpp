@@ -87,10 +87,10 @@ void TFrmImages::createAdapters()
     albumArtAdapter_ = std::make_unique<TAlbumArtAdapter>(common_, audio_);
 
     // The hosts of single parts: menus, drops, options pages, keys and the play bar's menu.
-    menuHost_ = std::make_unique<TWindowMenuHost>(*this, common_, *this, settings_, layout_, *mouseAdapter_,
-                                                  *playAdapter_, language_, mouse_, browser_, menus_,
-                                                  viewPanels_, displayModes_, windowSizing_, bitmaps_,
-                                                  mainPicture_, mainPainter_, lyricsSearch_, querySites_);
+    menuHost_ = std::make_unique<TWindowMenuHost>(
+        *this, common_, *this, settings_, layout_, *mouseAdapter_, *playAdapter_, language_, mouse_, browser_,
+        menus_, viewPanels_, displayModes_, windowSizing_, bitmaps_, mainPicture_, mainPainter_,
+        lyricsSearch_, querySites_, scrobbler_);
     dropHost_ = std::make_unique<TWindowDropHost>(*this, *this, hover_, bitmaps_);
     optionsPagesHost_ = std::make_unique<TOptionsPagesWindowHost>(*this, *this, settings_, *optionsAdapter_,
                                                                   renderers_, shownAlbums_, options_,

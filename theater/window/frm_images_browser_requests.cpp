@@ -1,6 +1,8 @@
 // What the album browser and the song lists' edit boxes ask of the window: the user's columns,
-// the option boxes and badges it draws by, the hover delay, the page step, the filters behind an empty browser, the album adds of the
-// covers and of their track lists, the index bar after a slide and the keys an edit box passes on.
+// the option boxes and badges it draws by (the popular and forgotten badges by the filters'
+// own measures, the caption's extra text by the sort order), the hover delay, the page step, the
+// filters behind an empty browser, the album adds of the covers and of their track lists, the
+// index bar after a slide, the keys an edit box passes on and the end of a search it closes.
 
 #include "theater/window/frm_images.h"
 
@@ -24,6 +26,34 @@ constexpr int kPlaylistDeck = 0;
 // The browser gives the timer its handler and interval before each start.
 constexpr int kUnsetInterval = 1000;
 }  // namespace
+
+bool TFrmImages::IsPopular(TAlbum* Album)
+{
+    return filters_ && Album && filters_->Popular.Accepts(*Album);
+}
+
+bool TFrmImages::IsForgotten(TAlbum* Album)
+{
+    return filters_ && Album && filters_->Forgotten.Accepts(*Album);
+}
+
+bool TFrmImages::IsInPlaylist(TAlbum* Album)
+{
+    const TCompilationRenderer* playlist = Renderer(TRendererId::Playlist);
+    const TCompilation* shown = playlist ? playlist->GetShownCompilation() : nullptr;
+    return shown && Album && shown->IndexOfAlbum(Album) >= 0;
+}
+
+int TFrmImages::GetSortIndex()
+{
+    return filters_ ? filters_->GetSortIndex() : -1;
+}
+
+void TFrmImages::EndSearch()
+{
+    if (filters_)
+        filters_->EndSearch(true, false, true);
+}
 
 int TFrmImages::GetCoversPerRowCorrection()
 {

@@ -1,10 +1,12 @@
 #include "theater/window/scrobbler_page.h"
 
+#include "foundation/process/environment.h"
 #include "foundation/text/log.h"
 #include "online/http/http_thread.h"
 #include "online/http/url_helpers.h"
 #include "online/services/scrobbler.h"
 #include "online/services/web_browser.h"
+#include "platform/vcl/image_controls.h"
 #include "platform/vcl/placed_control.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
@@ -32,6 +34,10 @@ TScrobblerPage::TScrobblerPage(vcl::TWinControl* Sheet, TScrobbler& Client) : sh
     cbScrobblerEnabled
         = placed(Sheet, new vcl::TCheckBox(Sheet), 8, 8, 300, 20, QStringLiteral("Enable last.fm support"));
     cbScrobblerEnabled->OnClick = [this](vcl::TComponent*) { cbScrobblerEnabledClick(); };
+    imgScrobbler = placed(Sheet, new vcl::TImage(Sheet), 440, 8, 120, 40);
+    imgScrobbler->LoadFromFile(gGraphicsDir + QStringLiteral("/LastFm.png"));
+    imgScrobbler->SetCursor(vcl::crHandPoint);
+    imgScrobbler->OnClick = [this](vcl::TComponent*) { imgScrobblerClick(); };
     lblScrobblerUsername = placed(Sheet, new vcl::TLabel(Sheet), 8, 38, 90, 20, QStringLiteral("Username:"));
     eScrobblerUsername = placed(Sheet, new vcl::TEdit(Sheet), 100, 36, 180, 22);
     eScrobblerUsername->OnChange = [this](vcl::TComponent*) { UsernameChanged(); };
@@ -182,6 +188,11 @@ void TScrobblerPage::btnScrobblerUserPageClick()
         return;
     }
     OpenUrlInBrowser(UserPage(name));
+}
+
+void TScrobblerPage::imgScrobblerClick()
+{
+    OpenUrlInBrowser(HomePage());
 }
 
 QString TScrobblerPage::handshakeAddress() const

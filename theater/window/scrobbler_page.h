@@ -43,6 +43,8 @@ public:
     void btnScrobblerTestClick();
     void btnScrobblerPassApplyClick();
     void btnScrobblerUserPageClick();
+    // The service's logo: a click opens its home page.
+    void imgScrobblerClick();
     // The boxes and edits from the client again (the first-run wizard changed the account).
     void FillFromClient();
     // The edits' typing: Test and My Page follow the user name, Apply the password.
@@ -56,6 +58,7 @@ public:
     std::function<int()> QueuedCount;
 
     vcl::TCheckBox* cbScrobblerEnabled;
+    vcl::TImage* imgScrobbler;
     vcl::TLabel* lblScrobblerUsername;
     vcl::TEdit* eScrobblerUsername;
     vcl::TLabel* lblScrobblerPassword;

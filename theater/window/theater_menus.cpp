@@ -374,6 +374,9 @@ void TTheaterMenus::addOutsideProgramItems(vcl::TMenuItem* root, vcl::TMenuItem*
     add(root, "mnExtPlayerEnqueue", QStringLiteral("Enqueue in external player"), 0,
         [this](vcl::TComponent*) { host_.ExtPlayerEnqueue(true); });
     addSubMenu(root, "mnInternetAlbumURLs", QStringLiteral("Album URLs"));
+    addLine(root)->Name = QStringLiteral("N1");
+    add(root, "mnLastFMMyPage", QStringLiteral("My Page"), 0,
+        [this](vcl::TComponent*) { host_.LastFmMyPage(); });
     addLine(files);
     add(files, "mnFilesRefresh", QStringLiteral("Scan for Changes"), 0,
         [this](vcl::TComponent*) { host_.RescanAlbum(); });

@@ -137,6 +137,8 @@ public:
     virtual void StudioCommand(int tag) = 0;
     // "Album URLs": the album's link by its place in the list the menu was filled from.
     virtual void OpenAlbumLink(int index) = 0;
+    // "My Page": the user's page of the scrobbling service.
+    virtual void LastFmMyPage() = 0;
 
     // The mini options menu: a switch clicked (its check mark is the host's to keep).
     virtual void MiniOptionClick(TMiniOption option) = 0;

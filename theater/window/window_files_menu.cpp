@@ -3,7 +3,8 @@
 // program as one playlist; "Explore..." shows the song file, or the album's folder, in the
 // desktop's file manager; "Scan for Changes" reads the album's folder again; the studio's
 // commands go to the studio with the album's folders and song; "Album URLs" opens a link the
-// user dropped on the album in the browser.
+// user dropped on the album in the browser; "My Page" opens the user's page of the scrobbling
+// service.
 
 #include "audio/playback_manager.h"
 #include "foundation/files/wide_paths.h"
@@ -16,6 +17,7 @@
 #include "library/model/song_list.h"
 #include "library/scan/file_manager.h"
 #include "online/http/url_helpers.h"
+#include "online/services/scrobbler.h"
 #include "online/services/web_browser.h"
 #include "platform/vcl/cursors.h"
 #include "platform/vcl/menus.h"
@@ -24,6 +26,7 @@
 #include "theater/views/theater_view_services.h"
 #include "theater/window/album_popup.h"
 #include "theater/window/mouse_input.h"
+#include "theater/window/scrobbler_page.h"
 #include "theater/window/take_out.h"
 #include "theater/window/theater_settings.h"
 #include "theater/window/theater_window.h"
@@ -58,13 +61,25 @@ void TWindowMenuHost::PrepareFilesItems(TAlbumPopupFacts& facts)
     QStringList links;
     if (const TAlbum* album = mouse_ ? mouse_->Popup.PopupAlbum : nullptr) {
         const QDir store(album->GetImageStoreFolder());
-        for (const QFileInfo& link : store.entryInfoList({QStringLiteral("*.url")}, QDir::Files, QDir::Name)) {
+        for (const QFileInfo& link :
+             store.entryInfoList({QStringLiteral("*.url")}, QDir::Files, QDir::Name)) {
             albumUrlFiles_ << link.absoluteFilePath();
             links << link.completeBaseName();
         }
     }
     facts.AlbumHasWebLinks = !links.isEmpty();
     menus_->FillAlbumUrls(views_.mnAlbumPopup(), links);
+}
+
+void TWindowMenuHost::PrepareScrobblerItems(TAlbumPopupFacts& facts)
+{
+    facts.ScrobblerUser = scrobbler_ && scrobbler_->Enabled && !scrobbler_->Username.isEmpty();
+}
+
+void TWindowMenuHost::LastFmMyPage()
+{
+    if (scrobbler_ && !scrobbler_->Username.isEmpty())
+        OpenUrlInBrowser(TScrobblerPage::UserPage(scrobbler_->Username));
 }
 
 void TWindowMenuHost::OpenAlbumLink(int index)
@@ -121,8 +136,8 @@ bool TWindowMenuHost::getStudioPaths(TStudioPaths& paths) const
     paths.Folder = album->Folder;
     paths.Root = gFileManager->GetStartDirectoryOf(album->Folder);
     if (paths.Root.isEmpty())
-        paths.Root = GetParentFolder(album->Folder, std::min(2, int(album->Folder.count(QLatin1Char('/'))) - 1),
-                                     false);
+        paths.Root = GetParentFolder(album->Folder,
+                                     std::min(2, int(album->Folder.count(QLatin1Char('/'))) - 1), false);
     paths.File = song && QFileInfo(song->FullPath()).isFile() ? song->FullPath() : QString();
     return true;
 }

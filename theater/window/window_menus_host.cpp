@@ -62,12 +62,13 @@ TWindowMenuHost::TWindowMenuHost(TTheaterWindow& window, TWindowCommon& common, 
                                  TWindowPart<TWindowSizing> windowSizing, TWindowPart<TAlbumBitmaps> bitmaps,
                                  TWindowPart<TMainPicture> mainPicture,
                                  TWindowPart<TMainPicturePainter> mainPainter,
-                                 TWindowPart<TLyricsSearch> lyricsSearch, TWindowPart<TQuerySites> querySites)
+                                 TWindowPart<TLyricsSearch> lyricsSearch, TWindowPart<TQuerySites> querySites,
+                                 TWindowPart<TScrobbler> scrobbler)
     : window_(window), common_(common), views_(views), settings_(settings), layout_(layout),
       mouseHost_(mouseHost), playbackHost_(playbackHost), language_(language), mouse_(mouse),
       browser_(browser), menus_(menus), viewPanels_(viewPanels), displayModes_(displayModes),
       windowSizing_(windowSizing), bitmaps_(bitmaps), mainPicture_(mainPicture), mainPainter_(mainPainter),
-      lyricsSearch_(lyricsSearch), querySites_(querySites)
+      lyricsSearch_(lyricsSearch), querySites_(querySites), scrobbler_(scrobbler)
 {}
 
 void TWindowMenuHost::TopMenuCommand(int command)

@@ -28,6 +28,7 @@ class TLyricsSearch;
 class TMainPicture;
 class TMainPicturePainter;
 class TPlaybackHost;
+class TScrobbler;
 class TSong;
 class TTheaterMouse;
 class TTheaterMouseHost;
@@ -55,7 +56,7 @@ public:
                     TWindowPart<TDisplayModes> displayModes, TWindowPart<TWindowSizing> windowSizing,
                     TWindowPart<TAlbumBitmaps> bitmaps, TWindowPart<TMainPicture> mainPicture,
                     TWindowPart<TMainPicturePainter> mainPainter, TWindowPart<TLyricsSearch> lyricsSearch,
-                    TWindowPart<TQuerySites> querySites);
+                    TWindowPart<TQuerySites> querySites, TWindowPart<TScrobbler> scrobbler);
 
     // TTheaterMenusHost.
     void TopMenuCommand(int command) override;
@@ -116,6 +117,10 @@ public:
     // with them when it does not run.
     void StudioCommand(int tag) override;
     void OpenAlbumLink(int index) override;
+    // "My Page" shows while scrobbling is on with a user name; it opens the user's page of the
+    // service.
+    void PrepareScrobblerItems(TAlbumPopupFacts& facts);
+    void LastFmMyPage() override;
 
     // TViewPanelsHost.
     bool Started() const override;
@@ -217,4 +222,5 @@ private:
     TWindowPart<TMainPicturePainter> mainPainter_;
     TWindowPart<TLyricsSearch> lyricsSearch_;
     TWindowPart<TQuerySites> querySites_;
+    TWindowPart<TScrobbler> scrobbler_;
 };

@@ -208,6 +208,7 @@ void TMouseAdapter::PreparePopupMenu(vcl::TPopupMenu* menu, const TPopupContext&
         facts.ClickedInCompilation = shown->Songs->IndexOf(context.PopupSong) >= 0;
     menuHost_->PreparePictureItems(facts);
     menuHost_->PrepareFilesItems(facts);
+    menuHost_->PrepareScrobblerItems(facts);
     ApplyPopupState(menu->Items(), AlbumPopupState(facts));
 }
 

@@ -136,6 +136,27 @@ TEST(PopularFilter, WholeMinutesCount)
     EXPECT_TRUE(filter.Accept(&album));
 }
 
+// The browser's badges ask the measures of the popular and forgotten filters whether the filters
+// are on or not; a filter that is off lets every album through its chain.
+TEST(PopularAndForgottenFilters, TheBadgesMeasureIsTheSameWhetherTheFilterIsOnOrOff)
+{
+    TAlbum heard("/m/heard");
+    heard.PlayedSeconds = 45 * 60;
+    heard.LastPlayed = LocalNowDays() - 1;
+    TAlbum unheard("/m/unheard");
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "on" : "off");
+        const TFilterPopular popular(30, enabled);
+        const TFilterForgotten forgotten(180, enabled);
+        EXPECT_TRUE(popular.Accepts(heard));
+        EXPECT_FALSE(popular.Accepts(unheard));
+        EXPECT_FALSE(forgotten.Accepts(heard));
+        EXPECT_TRUE(forgotten.Accepts(unheard));
+    }
+    TFilterPopular off(30, false);
+    EXPECT_TRUE(off.Accept(&unheard)) << "a filter that is off hides nothing";
+}
+
 TEST(PlaytimeFilter, AlbumWithoutSongsFails)
 {
     TFilterPlaytime filter(0, 30000, true);

@@ -498,3 +498,59 @@ TEST_F(FrmImagesMenuItemsTest, TheWizardsSchemeAndLastFmAccountReachTheWindow)
 }
 
 }  // namespace
+
+// "My Page" of a cover's menu shows only while scrobbling is on with a user name, and opens the
+// user's page of the service; the service's logo on the scrobbler page opens its home page.
+TEST_F(FrmImagesMenuItemsTest, MyPageOfACoversMenuAndTheScrobblersLogoOpenTheServicesPages)
+{
+    // The program's pictures as an installation holds them.
+    const QString graphics = gGraphicsDir;
+    gGraphicsDir = zv::test::sourcePath("resources/graphics");
+    open();
+    gGraphicsDir = graphics;
+    vcl::FakeClock clock(1000000);
+    QStringList opened;
+    SetBrowserOpener([&](const QString& address) {
+        opened << address;
+        return true;
+    });
+    TAlbum* amber = album("Amber - First");
+    ASSERT_NE(amber, nullptr);
+    vcl::TMenuItem* myPage = window->mnAlbumPopup()->Items()->FindByName(QStringLiteral("mnLastFMMyPage"));
+    ASSERT_NE(myPage, nullptr);
+    EXPECT_EQ(myPage->Caption(), QStringLiteral("My Page"));
+
+    const struct Row {
+        bool enabled;
+        const char* user;
+        bool shown;
+        const char* page;  // nullptr: nothing opened
+    } rows[] = {
+        {false, "quiet listener", false, nullptr},
+        {true, "", false, nullptr},
+        {true, "quiet listener", true, "https://www.last.fm/user/quiet%20listener"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.user);
+        window->Scrobbler().Enabled = row.enabled;
+        window->Scrobbler().Username = QLatin1String(row.user);
+        opened.clear();
+        clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
+        const std::size_t asked = prompt.Asked().size();
+        prompt.PopupAnswers.push_back(row.shown ? QStringLiteral("mnLastFMMyPage") : QString());
+        pump.Click(surface(), middleOf(browser().CoverRectOf(amber)), vcl::mbRight);
+        ASSERT_TRUE(menuAsked(asked, window->mnAlbumPopup()->Name));
+        EXPECT_EQ(myPage->Visible(), row.shown);
+        EXPECT_EQ(opened, row.page ? QStringList {QLatin1String(row.page)} : QStringList());
+    }
+    window->Scrobbler().Enabled = false;
+    window->Scrobbler().Username.clear();
+
+    ASSERT_NE(window->ScrobblerPage(), nullptr);
+    vcl::TImage& logo = *window->ScrobblerPage()->imgScrobbler;
+    EXPECT_FALSE(logo.Picture().isNull()) << "the service's logo is shown";
+    opened.clear();
+    pump.Click(logo.Widget(), logo.Widget()->rect().center());
+    EXPECT_EQ(opened, QStringList {QStringLiteral("https://www.last.fm")});
+    SetBrowserOpener(nullptr);
+}

@@ -76,6 +76,7 @@ public:
     void RescanAlbum() override { Log << QStringLiteral("rescan"); }
     void StudioCommand(int tag) override { Log << QStringLiteral("studio %1").arg(tag); }
     void OpenAlbumLink(int index) override { Log << QStringLiteral("album link %1").arg(index); }
+    void LastFmMyPage() override { Log << QStringLiteral("my page"); }
     void MiniOptionClick(TMiniOption option) override { Log << QStringLiteral("mini %1").arg(int(option)); }
     void MiniColorClick(int tag) override { Log << QStringLiteral("mini colour %1").arg(tag); }
     void mnExitTheaterClick(TExitItem sender) override
