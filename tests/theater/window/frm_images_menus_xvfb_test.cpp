@@ -12,6 +12,7 @@
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
 #include "platform/vcl/menus.h"
+#include "platform/vcl/prompt.h"
 #include "platform/vcl/surface.h"
 #include "tests/support/event_pump.h"
 #include "tests/support/files.h"
@@ -20,6 +21,7 @@
 #include "tests/support/wav_writer.h"
 #include "tests/support/xdotool_moves.h"
 #include "tests/support/xvfb.h"
+#include "tests/theater/window/wizard_asked.h"
 #include "theater/dialogs/power_selection.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/comp_render_info_set.h"
@@ -84,9 +86,14 @@ protected:
             QDir(root).removeRecursively();
     }
 
-    // The window shown on the server and its library scanned.
+    // The window shown on the server, its library scanned, and the first-run wizard answered.
+    // The run is this user account's first start, so the wizard comes a second after the start
+    // and is modal over the theater: left to the real prompt it would take every click meant
+    // for the window, with nobody to close it. The script answers it (and the empty-library
+    // check that follows it) and ends with open(): the menus after it are the real ones.
     void open()
     {
+        vcl::ScriptedPrompt wizard;
         window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
         window->Show();
         ASSERT_TRUE(zv::test::pumpUntil([this] { return window->FirstShowDone(); }, kLimitMs));
@@ -101,6 +108,8 @@ protected:
             zv::test::pumpUntil([&] { return window->ScanMerge()->FinishedCount() > before; }, kLimitMs));
         ASSERT_TRUE(zv::test::pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 2; },
                                         kLimitMs));
+        ASSERT_TRUE(zv::test::pumpUntil([&wizard] { return AskedForTheWizard(wizard); }, kLimitMs))
+            << "the first-run wizard did not come";
     }
     // A click on the window where the rectangle of its client area lies. The window is focused
     // first, as a window manager focuses a clicked window: the server has none.
