@@ -37,6 +37,7 @@
 #include "tests/support/wav_writer.h"
 #include "tests/support/xdotool_moves.h"
 #include "tests/support/xvfb.h"
+#include "tests/theater/window/wizard_asked.h"
 #include "theater/views/album_browser.h"
 #include "theater/views/compilation_renderer.h"
 #include "theater/window/filter_bars.h"
@@ -57,7 +58,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -104,14 +104,6 @@ QPoint centreOf(const vcl::TRect& r)
 bool xdotool(const QStringList& arguments)
 {
     return zv::test::RunXdotoolHere(arguments);
-}
-
-bool askedForTheWizard(const vcl::ScriptedPrompt& prompt)
-{
-    return std::any_of(prompt.Asked().begin(), prompt.Asked().end(),
-                       [](const vcl::ScriptedPrompt::Question& q) {
-                           return q.kind == QStringLiteral("modal") && q.text == QStringLiteral("frmHello");
-                       });
 }
 
 // The theater on the server over the library, every album in the browser with its colour on
@@ -175,7 +167,7 @@ public:
         ASSERT_EQ(shown().size(), std::size(kAlbums));
         ASSERT_TRUE(pumpUntil([this] { return serverShowsTheCovers(); }, kWaitMs))
             << "the server does not show the albums' colours";
-        ASSERT_TRUE(pumpUntil([&prompt] { return askedForTheWizard(prompt); }, kWaitMs))
+        ASSERT_TRUE(pumpUntil([&prompt] { return AskedForTheWizard(prompt); }, kWaitMs))
             << "the first-run wizard did not come";
         ASSERT_TRUE(focus());
     }
