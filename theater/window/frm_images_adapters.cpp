@@ -104,7 +104,8 @@ void TFrmImages::createAdapters()
     filtersPageHost_ = std::make_unique<TFiltersPageWindowHost>(*this, *this, browser_);
     playBarPopupHost_ = std::make_unique<TPlayBarPopupWindowHost>(*this, *this, settings_, audio_,
                                                                   sleepTimer_, extPlayerPage_);
-    lyricsPageHost_ = std::make_unique<TLyricsPageWindowHost>(*this, *this, settings_, mainPainter_);
+    lyricsPageHost_
+        = std::make_unique<TLyricsPageWindowHost>(*this, *this, settings_, mainPainter_, menuHost_);
     autoFullImageHost_ = std::make_unique<TAutoFullImageWindowHost>(*this, common_, settings_,
                                                                     *commandAdapter_, audio_, mainPainter_);
 }

@@ -104,17 +104,28 @@ void TWindowMenuHost::LyricsCommand(TLyricsMenuCommand command)
             LookUpLyrics(song);
         return;
     }
+    if (command == TLyricsMenuCommand::SearchAllMissing) {
+        QueueMissingLyrics(album);
+        return;
+    }
     if (!lyricsSearch_)
         return;
     TWorkerQueue queue(*lyricsSearch_);
-    if (command == TLyricsMenuCommand::SearchAllMissing) {
-        queue.ResetFailures();
-        QueueAlbumLyrics(album, false, true, queue);
-    } else if (album && album->Songs) {
+    if (album && album->Songs) {
         queue.ResetFailures();
         for (int i = 0; i < album->Songs->Count(); ++i)
             QueueLyricsSearch(album->Songs->GetSong(i), queue);
     }
+    window_.MarkRedrawNeeded();
+}
+
+void TWindowMenuHost::QueueMissingLyrics(TAlbum* album)
+{
+    if (!album || !lyricsSearch_)
+        return;
+    TWorkerQueue queue(*lyricsSearch_);
+    queue.ResetFailures();
+    QueueAlbumLyrics(album, false, true, queue);
     window_.MarkRedrawNeeded();
 }
 

@@ -8,12 +8,20 @@
 #include "theater/window/main_picture_painter.h"
 #include "theater/window/theater_settings.h"
 #include "theater/window/theater_window.h"
+#include "theater/window/window_menus_host.h"
 
 TLyricsPageWindowHost::TLyricsPageWindowHost(TTheaterWindow& window, TTheaterViewServices& views,
                                              TTheaterSettings& settings,
-                                             TWindowPart<TMainPicturePainter> mainPainter)
-    : window_(window), views_(views), settings_(settings), mainPainter_(mainPainter)
+                                             TWindowPart<TMainPicturePainter> mainPainter,
+                                             TWindowPart<TWindowMenuHost> menuHost)
+    : window_(window), views_(views), settings_(settings), mainPainter_(mainPainter), menuHost_(menuHost)
 {}
+
+void TLyricsPageWindowHost::QueueLatestAlbumLyrics()
+{
+    if (menuHost_)
+        menuHost_->QueueMissingLyrics(views_.GetLatestAlbum());
+}
 
 bool TLyricsPageWindowHost::Started() const
 {

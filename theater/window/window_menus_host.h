@@ -87,6 +87,8 @@ public:
     // on the lyrics worker (a playlist's entry is no song of an album to search for).
     void StoreLyrics(TSong* song, const QString& text, int state);
     void LookUpLyrics(TSong* song);
+    // The album's songs that still need lyrics queued on the lyrics worker ("All Missing").
+    void QueueMissingLyrics(TAlbum* album);
     void ArtistInfoSearchClick(vcl::TMenuItem* item) override;  // window_view_items.cpp
     void PictureCommand(TPictureMenuCommand command) override;
     void AlbumArtCommand(TAlbumArtMenuCommand command) override;

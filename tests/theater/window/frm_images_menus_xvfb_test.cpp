@@ -2,10 +2,13 @@
 // them: the test program runs itself again there (Qt on the server) with the real window and its
 // real menus, and moves and clicks the server's pointer with xdotool. The artist panel's menu
 // button opens the song-list menu at the pointer, and its "Select..." opens Power Selection with
-// the library's artists.
+// the library's artists; a right click below the playlist panel's tabs opens the playlist menu,
+// whose "New Playlist" makes a playlist the panel shows.
 
 #include "theater/window/frm_images.h"
 
+#include "drawing/elems.h"
+#include "foundation/process/environment.h"
 #include "foundation/process/program_globals.h"
 #include "foundation/system/settings_store.h"
 #include "library/scan/album_disk_cache.h"
@@ -24,6 +27,7 @@
 #include "tests/theater/window/wizard_asked.h"
 #include "theater/dialogs/power_selection.h"
 #include "theater/views/album_browser.h"
+#include "theater/views/album_history.h"
 #include "theater/views/comp_render_info_set.h"
 #include "theater/views/compilation_renderer.h"
 
@@ -35,6 +39,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // Named: the unity build joins this file with the other window tests.
 namespace menus_on_xvfb {
@@ -84,6 +90,8 @@ protected:
         window.reset();
         if (!root.isEmpty())
             QDir(root).removeRecursively();
+        if (qEnvironmentVariableIsSet(kChildVariable))
+            QDir(gPlaylistsDir).removeRecursively();
     }
 
     // The window shown on the server, its library scanned, and the first-run wizard answered.
@@ -113,11 +121,36 @@ protected:
     }
     // A click on the window where the rectangle of its client area lies. The window is focused
     // first, as a window manager focuses a clicked window: the server has none.
-    bool clickWindow(const vcl::TRect& rect)
+    bool clickWindow(const vcl::TRect& rect, int button = 1)
     {
         return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
                         QString::number(window->Widget()->winId())})
-            && clickAt(screenPointOf(rect));
+            && clickAt(screenPointOf(rect), button);
+    }
+    // While the menu runs its own loop, a timer plays the user: once the menu shows, the item
+    // with that caption is clicked where the menu shows it. Where the menu showed.
+    static QRect chooseWhenShown(QMenu* menu, const QString& caption, const std::function<bool()>& done)
+    {
+        QRect shown;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (QApplication::activePopupWidget() != menu || !shown.isNull())
+                return;
+            shown = menu->geometry();
+            for (QAction* action : menu->actions())
+                if (action->isVisible() && action->text() == caption)
+                    clickAt(menu->mapToGlobal(menu->actionGeometry(action).center()));
+        });
+        user.start(50);
+        zv::test::pumpUntil(done, kLimitMs);
+        return shown;
+    }
+    // A menu at the pointer has one of its corners there (the screen's edges may turn it left
+    // or up), not some other place of the window.
+    static bool atPointer(const QRect& menu, const QPoint& pointer)
+    {
+        return menu.adjusted(-4, -4, 4, 4).contains(pointer)
+            && !menu.adjusted(4, 4, -4, -4).contains(pointer);
     }
     QPoint screenPointOf(const vcl::TRect& rect) const
     {
@@ -182,6 +215,41 @@ TEST_F(FrmImagesMenusOnXvfb, TheSongListMenuOpensAtThePointerAndSelectOpensPower
         << pointer.y();
     EXPECT_TRUE(dialogShown) << "\"Select...\" did not open Power Selection";
     EXPECT_EQ(artists, (QStringList {QStringLiteral("Amber"), QStringLiteral("Blue")}));
+}
+
+// A right click below the playlist panel's tabs opens its menu at the pointer, and "New Playlist"
+// makes a playlist that the panel then shows, first in its tab.
+TEST_F(FrmImagesMenusOnXvfb, ARightClickBelowThePlaylistTabsOpensItsMenuAndNewPlaylistShowsANewOne)
+{
+    if (!qEnvironmentVariableIsSet(kChildVariable)) {
+        zv::test::runCurrentTestOnXvfb(kChildVariable, QSize(1280, 1024), 3 * kLimitMs);
+        return;
+    }
+    open();
+    window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+    TCompilationRenderer& panel = *window->Renderer(TRendererId::Playlist);
+    TAlbumHistory& tab = *panel.GetHistory(panel.GetActiveHistory());
+    const int entries = tab.GetCount();
+    const TCompilation* before = panel.GetShownCompilation();
+    // The empty column below the tab's entries.
+    const vcl::TRect column = panel.TabRect;
+    const vcl::TRect area = vcl::Rect(column.Left, column.Bottom - 6, column.Right, column.Bottom);
+    const TElem* elem
+        = gElemManager->FindPopupElemAt(vcl::TPoint((area.Left + area.Right) / 2, area.Top + 3));
+    ASSERT_TRUE(elem && elem->PopupMenu == window->mnPlaylist()) << "the area below the tabs has the menu";
+
+    QMenu* menu = window->mnPlaylist()->Items()->SubMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(clickWindow(area, 3));
+    const QRect shown = chooseWhenShown(menu, QStringLiteral("New Playlist"),
+                                        [&] { return tab.GetCount() == entries + 1 && !menu->isVisible(); });
+    ASSERT_FALSE(shown.isNull()) << "the playlist menu did not open";
+    EXPECT_TRUE(atPointer(shown, screenPointOf(area)))
+        << shown.x() << "," << shown.y() << " for the pointer at " << screenPointOf(area).x() << ","
+        << screenPointOf(area).y();
+    ASSERT_EQ(tab.GetCount(), entries + 1) << "\"New Playlist\" made no playlist";
+    EXPECT_NE(panel.GetShownCompilation(), before) << "the new playlist shows";
+    EXPECT_EQ(tab.IndexOf(panel.GetShownCompilation()), 0);
 }
 
 }  // namespace menus_on_xvfb

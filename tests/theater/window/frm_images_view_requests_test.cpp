@@ -33,6 +33,7 @@
 #include "theater/views/song_list_renderer.h"
 #include "theater/views/view_elems.h"
 #include "theater/window/equalizer_page.h"
+#include "theater/window/lyrics_page.h"
 #include "theater/window/lyrics_search.h"
 #include "theater/window/mouse_input.h"
 #include "theater/window/options_pages.h"
@@ -95,7 +96,8 @@ protected:
                            zv::test::toneWav(kLastSongSeconds * 44100));
         const QString singleFolder = root + QStringLiteral("/Blue - Single");
         QDir().mkpath(singleFolder);
-        zv::test::writeAll(singleFolder + QStringLiteral("/01 Only.wav"), zv::test::toneWav(kSingleSongSeconds * 44100));
+        zv::test::writeAll(singleFolder + QStringLiteral("/01 Only.wav"),
+                           zv::test::toneWav(kSingleSongSeconds * 44100));
         // Switches an earlier window of the process kept: every row starts from them off.
         for (const char* key : {"UseEqualizer", "AmplifyAlbums", "AmplifyPlaylists"})
             gSettings->WriteSectionBool(QStringLiteral("FX"), QLatin1String(key), false);
@@ -132,7 +134,8 @@ protected:
     {
         window->PreviewAlbum(nullptr, shown, -1);
         ASSERT_TRUE(window->PlaySongOnDeck(1, song, -1, false));
-        ASSERT_TRUE(pumpUntil([&] { return engine().IsPlaying() && engine().GetPlayingSong() == song; }, 30000));
+        ASSERT_TRUE(
+            pumpUntil([&] { return engine().IsPlaying() && engine().GetPlayingSong() == song; }, 30000));
         ASSERT_EQ(engine().GetCurrentDeckIndex(), 1) << "the album deck";
     }
 
@@ -260,7 +263,8 @@ TEST_F(FrmImagesViewRequestsTest, ThePlayBarsAndSongListsRequestsActThroughTheWi
         std::function<void()> act;  // the user's click or wheel turn
         std::function<void()> check;  // what the window did
     } rows[] = {
-        {"the wheel over the playing song's row seeks it a sixth on", [&] { play(single, single->Songs->GetSong(0)); },
+        {"the wheel over the playing song's row seeks it a sixth on",
+         [&] { play(single, single->Songs->GetSong(0)); },
          [&] {
              const TElem* wheel = playingRowWheel();
              ASSERT_NE(wheel, nullptr) << "the playing song's row shows";
@@ -369,6 +373,33 @@ TEST_F(FrmImagesViewRequestsTest, ThePlayBarsAndSongListsRequestsActThroughTheWi
         row.act();
         row.check();
     }
+}
+
+// The lyrics page's "Automatically (when album is played)" switched on by the user: the playing
+// album's songs without lyrics are queued for the search, a song with stored lyrics is not.
+TEST_F(FrmImagesViewRequestsTest, SwitchingTheLyricsAutoSearchOnQueuesThePlayingAlbumsMissingSongs)
+{
+    open();
+    ASSERT_NE(gLyricsStore, nullptr);
+    TLyricsOptions filesOnly;
+    filesOnly.SearchWeb = false;
+    window->LyricsSearch()->SetOptions(filesOnly);
+    gLyricsStore->SetLyrics(*last->Tag, QStringLiteral("Salt on the tide"));
+    last->LyricsState = 3;
+    TSong* first = album->Songs->GetSong(0);
+    play(album, first);
+    vcl::TCheckBox& box = *window->LyricsPage()->cbLyricsAutoSearch;
+    if (box.Checked())
+        box.Box()->click();
+    ASSERT_FALSE(window->Settings().Lyrics.AutoSearch);
+    EXPECT_EQ(first->LyricsState, 0) << "nothing searched while the switch is off";
+
+    box.Box()->click();
+    EXPECT_TRUE(window->Settings().Lyrics.AutoSearch);
+    EXPECT_EQ(first->LyricsState, 1) << "queued";
+    EXPECT_EQ(last->LyricsState, 3) << "a song with lyrics is not searched";
+    EXPECT_EQ(single->Songs->GetSong(0)->LyricsState, 0) << "only the playing album";
+    EXPECT_TRUE(pumpUntil([&] { return first->LyricsState == 2; })) << "searched, nothing found";
 }
 
 }  // namespace view_requests_test
