@@ -3,6 +3,7 @@
 // a picture file on a cover joins the album's pictures, audio files on the playlist panel join
 // its playlist, a folder on an empty spot opens the library manager.
 
+#include "tests/theater/window/scanned_window.h"
 #include "theater/window/frm_images.h"
 
 #include "covers/store/full_image_manager.h"
@@ -76,13 +77,7 @@ protected:
 
     void open()
     {
-        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
-        window->Show();
-        ASSERT_TRUE(pumpUntil([this] { return window->FirstShowDone(); }));
-        const int before = window->ScanMerge()->FinishedCount();
-        ASSERT_NE(gFileManager->ScanFolder(root, true), nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return window->ScanMerge()->FinishedCount() > before; }, 60000));
-        ASSERT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 2; }));
+        ASSERT_TRUE(zv::test::OpenScannedWindow(window, root, 2));
         window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
         ASSERT_NE(window->Drop(), nullptr) << "the maxi window takes drops";
     }

@@ -6,6 +6,7 @@
 // playlist they were handed, as is the main program the studio starts as; the file manager is
 // the recording folder opener and the browser the recording browser opener.
 
+#include "tests/theater/window/scanned_window.h"
 #include "theater/window/frm_images.h"
 
 #include "drawing/elems.h"
@@ -96,10 +97,12 @@ protected:
         gSettings->WriteBoolValue(QStringLiteral("ExtPlayerEnabled"), true);
         // A desktop program for playlists, the one "Open with" lists.
         opener = writeRecordingProgram(programs + QStringLiteral("/zv-open-with"));
-        desktopFile = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/zv-open-with.desktop");
+        desktopFile
+            = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications/zv-open-with.desktop");
         QDir().mkpath(QFileInfo(desktopFile).path());
-        zv::test::writeAll(desktopFile, "[Desktop Entry]\nType=Application\nName=ZV Open With\nExec="
-                                            + opener.toUtf8() + " %f\nMimeType=audio/x-mpegurl;\n");
+        zv::test::writeAll(desktopFile,
+                           "[Desktop Entry]\nType=Application\nName=ZV Open With\nExec=" + opener.toUtf8()
+                               + " %f\nMimeType=audio/x-mpegurl;\n");
         // The main program the studio starts as, when no studio runs.
         mainProgram = gMainExePath;
         studio = writeRecordingProgram(programs + QStringLiteral("/zv-studio"));
@@ -128,16 +131,7 @@ protected:
         QDir(root).removeRecursively();
     }
 
-    void open()
-    {
-        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
-        window->Show();
-        ASSERT_TRUE(pumpUntil([this] { return window->FirstShowDone(); }));
-        const int before = window->ScanMerge()->FinishedCount();
-        ASSERT_NE(gFileManager->ScanFolder(root, true), nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return window->ScanMerge()->FinishedCount() > before; }, 60000));
-        ASSERT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 2; }));
-    }
+    void open() { ASSERT_TRUE(zv::test::OpenScannedWindow(window, root, 2)); }
     TAlbum* album(const char* name = "Amber - First") const
     {
         for (TAlbum* a : window->AlbumBrowser()->VisibleAlbums)
@@ -214,10 +208,12 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
     ASSERT_NE(enqueue, nullptr);
     EXPECT_EQ(playIn->Caption(), QStringLiteral("Play in external player"));
     EXPECT_EQ(enqueue->Caption(), QStringLiteral("Enqueue in external player"));
-    EXPECT_EQ(menu->FindByName(QStringLiteral("mnFilesRefresh"))->Caption(), QStringLiteral("Scan for Changes"));
+    EXPECT_EQ(menu->FindByName(QStringLiteral("mnFilesRefresh"))->Caption(),
+              QStringLiteral("Scan for Changes"));
     EXPECT_EQ(menu->FindByName(QStringLiteral("mnFilesExplore"))->Caption(), QStringLiteral("Explore..."));
     EXPECT_EQ(menu->FindByName(QStringLiteral("mnFilesOpenWith"))->Caption(), QStringLiteral("Open with"));
-    EXPECT_EQ(menu->FindByName(QStringLiteral("mnStudioEditTags2"))->Caption(), QStringLiteral("Edit Tags..."));
+    EXPECT_EQ(menu->FindByName(QStringLiteral("mnStudioEditTags2"))->Caption(),
+              QStringLiteral("Edit Tags..."));
 
     // A link the user dropped on the album earlier.
     const QString link = QStringLiteral("http://www.example.org/amber");
@@ -231,16 +227,13 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
         const char* choice;  // nullptr: the "Open with" item of the desktop's program
         std::function<void()> effect;
     } rows[] = {
-        {"play in", true, "mnExtPlayerPlayIn",
-         [&] { expectPlaylist(ranWith(player), {}, songs); }},
+        {"play in", true, "mnExtPlayerPlayIn", [&] { expectPlaylist(ranWith(player), {}, songs); }},
         {"enqueue in", true, "mnExtPlayerEnqueue",
          [&] { expectPlaylist(ranWith(player), {QStringLiteral("arg /ADD")}, songs); }},
-        {"open with, the player off", false, nullptr,
-         [&] { expectPlaylist(ranWith(opener), {}, songs); }},
+        {"open with, the player off", false, nullptr, [&] { expectPlaylist(ranWith(opener), {}, songs); }},
         {"explore", false, "mnFilesExplore",
          [&] { EXPECT_TRUE(pumpUntil([&] { return explored == QStringList {folder}; })); }},
-        {"album url", false, "mnInternetAlbumURLs0",
-         [&] { EXPECT_EQ(browsed, QStringList {link}); }},
+        {"album url", false, "mnInternetAlbumURLs0", [&] { EXPECT_EQ(browsed, QStringList {link}); }},
         {"edit tags in the studio", false, "mnStudioEditTags2",
          [&] {
              const QStringList expected {QStringLiteral("arg ") + root, QStringLiteral("arg ") + folder,
@@ -266,7 +259,8 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
         // The menu opened once to see what it offers, then again to choose.
         clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
         prompt.PopupAnswers.push_back(QString());
-        pump.Click(&window->Surface(), coverCentreOf(window->AlbumBrowser()->CoverRectOf(album())), vcl::mbRight);
+        pump.Click(&window->Surface(), coverCentreOf(window->AlbumBrowser()->CoverRectOf(album())),
+                   vcl::mbRight);
         ASSERT_FALSE(prompt.Asked().empty());
         EXPECT_EQ(prompt.Asked().back().text, window->mnAlbumPopup()->Name);
         EXPECT_EQ(shown("mnExtPlayerPlayIn"), row.playerOn);
@@ -277,12 +271,14 @@ TEST_F(FrmImagesFilesMenuTest, TheAlbumMenusOutsideProgramsAndFolderCommandsActO
         vcl::TMenuItem* links = menu->FindByName(QStringLiteral("mnInternetAlbumURLs"));
         ASSERT_EQ(links->Count(), 1);
         EXPECT_EQ(links->Items(0)->Caption(), QStringLiteral("example.org - amber"));
-        const QString choice = row.choice ? QLatin1String(row.choice) : openWithItem(QStringLiteral("ZV Open With"));
+        const QString choice
+            = row.choice ? QLatin1String(row.choice) : openWithItem(QStringLiteral("ZV Open With"));
         ASSERT_FALSE(choice.isEmpty()) << "the desktop's program is listed under \"Open with\"";
 
         clock.Advance(TTheaterMouse::kPopupCloseSwallowMs);
         prompt.PopupAnswers.push_back(choice);
-        pump.Click(&window->Surface(), coverCentreOf(window->AlbumBrowser()->CoverRectOf(album())), vcl::mbRight);
+        pump.Click(&window->Surface(), coverCentreOf(window->AlbumBrowser()->CoverRectOf(album())),
+                   vcl::mbRight);
         row.effect();
     }
     // The file manager and the browser were asked once, by their own items alone.

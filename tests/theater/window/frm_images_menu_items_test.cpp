@@ -5,6 +5,7 @@
 // mark, and what it does. Then the colour clipboard of the "Colors" page, its controls clicked,
 // and what the first-run wizard hands the window: its colour scheme and its last.fm account.
 
+#include "tests/theater/window/scanned_window.h"
 #include "theater/window/frm_images.h"
 
 #include "drawing/elems.h"
@@ -109,16 +110,7 @@ protected:
     }
 
     // A new window, shown, its library scanned and every cover of its browser painted.
-    void open()
-    {
-        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
-        window->Show();
-        ASSERT_TRUE(pumpUntil([this] { return window->FirstShowDone(); }));
-        const int before = window->ScanMerge()->FinishedCount();
-        ASSERT_NE(gFileManager->ScanFolder(root, true), nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return window->ScanMerge()->FinishedCount() > before; }, 60000));
-        ASSERT_TRUE(pumpUntil([this] { return browser().VisibleAlbums.size() == 2; }));
-    }
+    void open() { ASSERT_TRUE(zv::test::OpenScannedWindow(window, root, 2)); }
     TAlbumBrowser& browser() const { return *window->AlbumBrowser(); }
     QWidget* surface() const { return &window->Surface(); }
     TAlbum* album(const char* folder) const

@@ -5,6 +5,7 @@
 // to the playlists on disk and in the panel. The album menu's "Edit Name", "Show in Artist
 // Playlist", "Play in Artist Playlist" and "Link" act on the album they were opened for.
 
+#include "tests/theater/window/scanned_window.h"
 #include "theater/window/frm_images.h"
 
 #include "audio/song_in_play.h"
@@ -100,13 +101,7 @@ protected:
 
     void open()
     {
-        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
-        window->Show();
-        ASSERT_TRUE(pumpUntil([this] { return window->FirstShowDone(); }));
-        const int before = window->ScanMerge()->FinishedCount();
-        ASSERT_NE(gFileManager->ScanFolder(root + QStringLiteral("/music"), true), nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return window->ScanMerge()->FinishedCount() > before; }, 60000));
-        ASSERT_TRUE(pumpUntil([this] { return window->AlbumBrowser()->VisibleAlbums.size() == 2; }));
+        ASSERT_TRUE(zv::test::OpenScannedWindow(window, root + QStringLiteral("/music"), 2));
         window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
     }
     QWidget* surface() const { return &window->Surface(); }

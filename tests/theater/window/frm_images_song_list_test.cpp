@@ -3,6 +3,7 @@
 // as check marks and hide what the button's menu leaves out, and each item a user can choose
 // acts on the panel that opened the menu.
 
+#include "tests/theater/window/scanned_window.h"
 #include "theater/window/frm_images.h"
 
 #include "drawing/elems.h"
@@ -108,13 +109,7 @@ protected:
     // panel by a click on its cover.
     void open()
     {
-        window = std::make_unique<TFrmImages>(QStringList {QStringLiteral("/Theater")});
-        window->Show();
-        ASSERT_TRUE(pumpUntil([this] { return window->FirstShowDone(); }));
-        const int before = window->ScanMerge()->FinishedCount();
-        ASSERT_NE(gFileManager->ScanFolder(root, true), nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return window->ScanMerge()->FinishedCount() > before; }, 60000));
-        ASSERT_TRUE(pumpUntil([this] { return browser().VisibleAlbums.size() == 3; }));
+        ASSERT_TRUE(zv::test::OpenScannedWindow(window, root, 3));
         first = album("Amber - First");
         ASSERT_NE(first, nullptr);
         pump.Click(surface(), browser().CoverRectOf(first).ToQRect().center());
