@@ -179,21 +179,13 @@ TEST_F(FrmImagesMenusOnXvfb, TheSongListMenuOpensAtThePointerAndSelectOpensPower
     ASSERT_NE(button, nullptr) << "the artist panel shows its menu button";
     const QPoint pointer = screenPointOf(button->Rect);
 
-    // While the menus run their own loops, a timer plays the user: "Select..." picked where the
-    // menu shows it, then Power Selection looked at and closed.
+    // Power Selection runs its own loop too: a timer looks at it once it shows and closes it.
     QMenu* songListMenu = window->mnSongList()->Items()->SubMenu();
     ASSERT_NE(songListMenu, nullptr);
-    QRect menuShown;
     QStringList artists;
     bool dialogShown = false;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-        if (QApplication::activePopupWidget() == songListMenu && menuShown.isNull()) {
-            menuShown = songListMenu->geometry();
-            for (QAction* action : songListMenu->actions())
-                if (action->isVisible() && action->text() == QStringLiteral("Select..."))
-                    clickAt(songListMenu->mapToGlobal(songListMenu->actionGeometry(action).center()));
-        }
         TfPowerSelection* dialog = window->PowerSelection();
         if (!dialogShown && dialog && dialog->Widget()->isVisible()) {
             dialogShown = true;
@@ -203,16 +195,13 @@ TEST_F(FrmImagesMenusOnXvfb, TheSongListMenuOpensAtThePointerAndSelectOpensPower
     });
     user.start(50);
     ASSERT_TRUE(clickWindow(button->Rect));
-    EXPECT_TRUE(zv::test::pumpUntil(
-        [&] { return dialogShown && !window->PowerSelection()->Widget()->isVisible(); }, kLimitMs));
+    const QRect menuShown = chooseWhenShown(songListMenu, QStringLiteral("Select..."), [&] {
+        return dialogShown && !window->PowerSelection()->Widget()->isVisible();
+    });
     user.stop();
     ASSERT_FALSE(menuShown.isNull()) << "the song-list menu did not open";
-    // At the pointer: one of its corners there (the screen's edges may turn it left or up), not
-    // at some other place of the window.
-    const QRect corners = menuShown.adjusted(-4, -4, 4, 4);
-    EXPECT_TRUE(corners.contains(pointer) && !menuShown.adjusted(4, 4, -4, -4).contains(pointer))
-        << menuShown.x() << "," << menuShown.y() << " for the pointer at " << pointer.x() << ","
-        << pointer.y();
+    EXPECT_TRUE(atPointer(menuShown, pointer)) << menuShown.x() << "," << menuShown.y()
+                                               << " for the pointer at " << pointer.x() << "," << pointer.y();
     EXPECT_TRUE(dialogShown) << "\"Select...\" did not open Power Selection";
     EXPECT_EQ(artists, (QStringList {QStringLiteral("Amber"), QStringLiteral("Blue")}));
 }
