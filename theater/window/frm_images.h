@@ -1025,4 +1025,13 @@ private:
     // The browser's hover timer: made when the browser first asks (at its creation), which sets
     // its handler.
     vcl::TTimer* albumInfoTimer_ = nullptr;
+
+    // ---- the lyrics search of a newly played album (frm_images_auto_search.cpp) --------------
+private:
+    // Each repaint after the first show: when the engine's latest album is another than at the
+    // last repaint and the lyrics auto-search is on, its songs still without lyrics are queued
+    // (songs searched before without result are not asked again).
+    void followLatestAlbum();
+    // Only compared, never followed: the album may have been freed since.
+    const TAlbum* lastLatestAlbum_ = nullptr;
 };

@@ -35,9 +35,9 @@
 void TFrmImages::createAdapters()
 {
     // Playback, its commands and what it exports.
-    playAdapter_ = std::make_unique<TPlayAdapter>(*this, common_, *this, settings_, renderers_, audio_,
-                                                  playerControls_, nowPlaying_, protocol_, timers_,
-                                                  mainPainter_, scrobSub_, scrobbler_, cdArt_, pauseFade_);
+    playAdapter_ = std::make_unique<TPlayAdapter>(
+        *this, common_, *this, settings_, renderers_, audio_, playerControls_, nowPlaying_, protocol_,
+        timers_, mainPainter_, scrobSub_, scrobbler_, cdArt_, pauseFade_, lyricsSearch_);
     commandAdapter_ = std::make_unique<TCommandAdapter>(*this, *this, settings_, *playAdapter_, audio_,
                                                         playerControls_, nowPlaying_, miniSnapshot_,
                                                         mainPicture_, mainPainter_, playlistCommands_);

@@ -82,6 +82,7 @@ void TFrmImages::RedrawScreen(int Flags, std::unique_ptr<TAnimInfo>)
     }
     painting_ = true;
     try {
+        followLatestAlbum();
         RedrawNeeded = false;
         if (!miniPlayer_) {
             FollowPlayingDeck();

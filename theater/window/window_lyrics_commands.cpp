@@ -105,7 +105,7 @@ void TWindowMenuHost::LyricsCommand(TLyricsMenuCommand command)
         return;
     }
     if (command == TLyricsMenuCommand::SearchAllMissing) {
-        QueueMissingLyrics(album);
+        QueueMissingLyrics(album, true);
         return;
     }
     if (!lyricsSearch_)
@@ -119,13 +119,13 @@ void TWindowMenuHost::LyricsCommand(TLyricsMenuCommand command)
     window_.MarkRedrawNeeded();
 }
 
-void TWindowMenuHost::QueueMissingLyrics(TAlbum* album)
+void TWindowMenuHost::QueueMissingLyrics(TAlbum* album, bool retryFailed)
 {
     if (!album || !lyricsSearch_)
         return;
     TWorkerQueue queue(*lyricsSearch_);
     queue.ResetFailures();
-    QueueAlbumLyrics(album, false, true, queue);
+    QueueAlbumLyrics(album, false, retryFailed, queue);
     window_.MarkRedrawNeeded();
 }
 

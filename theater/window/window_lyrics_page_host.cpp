@@ -20,7 +20,7 @@ TLyricsPageWindowHost::TLyricsPageWindowHost(TTheaterWindow& window, TTheaterVie
 void TLyricsPageWindowHost::QueueLatestAlbumLyrics()
 {
     if (menuHost_)
-        menuHost_->QueueMissingLyrics(views_.GetLatestAlbum());
+        menuHost_->QueueMissingLyrics(views_.GetLatestAlbum(), false);
 }
 
 bool TLyricsPageWindowHost::Started() const

@@ -87,8 +87,10 @@ public:
     // on the lyrics worker (a playlist's entry is no song of an album to search for).
     void StoreLyrics(TSong* song, const QString& text, int state);
     void LookUpLyrics(TSong* song);
-    // The album's songs that still need lyrics queued on the lyrics worker ("All Missing").
-    void QueueMissingLyrics(TAlbum* album);
+    // The album's songs that still need lyrics queued on the lyrics worker, with retryFailed the
+    // songs searched before without result too ("All Missing"); without it, as the automatic
+    // search of a newly played album and the switch that turns it on queue them.
+    void QueueMissingLyrics(TAlbum* album, bool retryFailed);
     void ArtistInfoSearchClick(vcl::TMenuItem* item) override;  // window_view_items.cpp
     void PictureCommand(TPictureMenuCommand command) override;
     void AlbumArtCommand(TAlbumArtMenuCommand command) override;

@@ -28,11 +28,12 @@ TPlayAdapter::TPlayAdapter(TTheaterWindow& window, TWindowCommon& common, TTheat
                            TWindowPart<TBackgroundTimers> timers,
                            TWindowPart<TMainPicturePainter> mainPainter,
                            TWindowPart<TScrobSubNotifier> scrobSub, TWindowPart<TScrobbler> scrobbler,
-                           TWindowPart<TCDArtLink> cdArt, TWindowPart<TPauseFadeOut> pauseFade)
+                           TWindowPart<TCDArtLink> cdArt, TWindowPart<TPauseFadeOut> pauseFade,
+                           TWindowPart<TLyricsSearch> lyricsSearch)
     : window_(window), common_(common), views_(views), settings_(settings), renderers_(renderers),
       audio_(audio), playerControls_(playerControls), nowPlaying_(nowPlaying), protocol_(protocol),
       timers_(timers), mainPainter_(mainPainter), scrobSub_(scrobSub), scrobbler_(scrobbler), cdArt_(cdArt),
-      pauseFade_(pauseFade)
+      pauseFade_(pauseFade), lyricsSearch_(lyricsSearch)
 {}
 
 TCompilationRenderer* TPlayAdapter::current() const

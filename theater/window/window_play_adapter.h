@@ -4,7 +4,8 @@
 // play-state handler, the now-playing snapshot and the mini player's snapshot. It answers from
 // the engine, the song-list renderer of the engine's current deck and the play bar; the play's
 // exports (the charts, the scrobbling library, the messenger line, the cover-art display
-// program) are told from here as the play state and the snapshot move. What it may touch is
+// program) are told from here as the play state and the snapshot move, and a new artist's
+// information is searched from here. What it may touch is
 // the list below: the window's own side, what the adapters share, the views' seam, the
 // settings, the renderers and the parts. Private to the window (theater/window); window thread
 // only.
@@ -24,6 +25,7 @@ class TBackgroundTimers;
 class TCDArtLink;
 class TCommandProtocol;
 class TCompilationRenderer;
+class TLyricsSearch;
 class TMainPicturePainter;
 class TNowPlaying;
 class TPauseFadeOut;
@@ -50,7 +52,8 @@ public:
                  TWindowPart<TNowPlaying> nowPlaying, TWindowPart<TCommandProtocol> protocol,
                  TWindowPart<TBackgroundTimers> timers, TWindowPart<TMainPicturePainter> mainPainter,
                  TWindowPart<TScrobSubNotifier> scrobSub, TWindowPart<TScrobbler> scrobbler,
-                 TWindowPart<TCDArtLink> cdArt, TWindowPart<TPauseFadeOut> pauseFade);
+                 TWindowPart<TCDArtLink> cdArt, TWindowPart<TPauseFadeOut> pauseFade,
+                 TWindowPart<TLyricsSearch> lyricsSearch);
 
     // Shared by the play-state handler and the playback commands.
     bool Closing() const override;
@@ -106,6 +109,7 @@ public:
     // TNowPlayingHost (window_play_adapter_snapshot.cpp).
     bool CanRefresh() const override;
     TNowPlayingState NowPlayingState() const override;
+    // A new artist has its information searched when the "Artist Info" auto-search is on.
     void NewSongInPlay(bool artistChanged) override;
     void SongInPlayRefreshed() override;
 
@@ -138,4 +142,5 @@ private:
     TWindowPart<TScrobbler> scrobbler_;
     TWindowPart<TCDArtLink> cdArt_;
     TWindowPart<TPauseFadeOut> pauseFade_;
+    TWindowPart<TLyricsSearch> lyricsSearch_;
 };

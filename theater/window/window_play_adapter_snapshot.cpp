@@ -1,6 +1,7 @@
 // The play adapter's answers to the now-playing snapshot and the mini player's snapshot, and
 // the play's exports it tells as the play state moves: the play charts, the scrobbling
-// service's desktop library, the messenger's now-playing line and the cover-art display program.
+// service's desktop library, the messenger's now-playing line and the cover-art display program;
+// and the information search of a new artist.
 
 #include "theater/window/window_play_adapter.h"
 
@@ -9,11 +10,13 @@
 #include "foundation/process/program_globals.h"
 #include "library/files/chart_manager.h"
 #include "library/model/album.h"
+#include "library/model/album_texts.h"
 #include "library/model/song.h"
 #include "online/services/scrobbler.h"
 #include "theater/views/player_controls.h"
 #include "theater/views/theater_view_services.h"
 #include "theater/window/cd_art_link.h"
+#include "theater/window/lyrics_search.h"
 #include "theater/window/msn_now_playing.h"
 #include "theater/window/scrobsub_notifier.h"
 #include "theater/window/theater_settings.h"
@@ -51,10 +54,10 @@ TNowPlayingState TPlayAdapter::NowPlayingState() const
         latest.Title = song->Title();
         latest.Artist = song->Artist();
         latest.Album = song->AlbumTitle();
-        if (song->Album) {
+        // The song's own artist: in a compilation each song's artist is another one to search.
+        latest.ArtistKey = TArtist::MakeKey(song->Artist());
+        if (song->Album)
             latest.AlbumKey = song->Album->GetKey();
-            latest.ArtistKey = song->Album->GetArtistKey().left(30);
-        }
         latest.TrackNumber = song->TrackNumber();
         latest.Rating = song->Rating;
         state.Latest = latest;
@@ -75,12 +78,16 @@ TNowPlayingState TPlayAdapter::NowPlayingState() const
     return state;
 }
 
-void TPlayAdapter::NewSongInPlay(bool)
+void TPlayAdapter::NewSongInPlay(bool artistChanged)
 {
-    if (!settings_.MSNShowNowPlaying)
+    TSong* song = audio_->GetLatestSong();
+    if (!song)
         return;
-    if (TSong* song = audio_->GetLatestSong())
+    if (settings_.MSNShowNowPlaying)
         SendMsnNowPlaying(song->Artist(), song->AlbumTitle(), song->Title());
+    // The automatic search fetches an artist once: a text already stored is not asked again.
+    if (artistChanged && settings_.ArtistInfoAutoSearch && lyricsSearch_)
+        lyricsSearch_->QueueArtistInfo(song, false);
 }
 
 void TPlayAdapter::SongInPlayRefreshed()

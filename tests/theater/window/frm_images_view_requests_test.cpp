@@ -17,13 +17,16 @@
 #include "library/scan/album_disk_cache.h"
 #include "library/scan/file_manager.h"
 #include "library/scan/scan_result_merge.h"
+#include "online/http/web_access.h"
 #include "online/lyrics/lyrics_store.h"
+#include "online/services/service_hosts.h"
 #include "platform/vcl/clock/fake_clock.h"
 #include "platform/vcl/input_pump.h"
 #include "platform/vcl/prompt.h"
 #include "platform/vcl/std_controls.h"
 #include "platform/vcl/surface.h"
 #include "tests/support/event_pump.h"
+#include "tests/support/fake_http_server.h"
 #include "tests/support/files.h"
 #include "tests/support/library_host.h"
 #include "tests/support/temp_env.h"
@@ -44,10 +47,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // Named: the test files of this folder build as one unit.
@@ -101,6 +106,9 @@ protected:
         // Switches an earlier window of the process kept: every row starts from them off.
         for (const char* key : {"UseEqualizer", "AmplifyAlbums", "AmplifyPlaylists"})
             gSettings->WriteSectionBool(QStringLiteral("FX"), QLatin1String(key), false);
+        // The automatic searches would ask the web for every song played.
+        gSettings->WriteSectionBool(QStringLiteral("Lyrics"), QStringLiteral("AutoSearch"), false);
+        gSettings->WriteSectionBool(QStringLiteral("Artist Info"), QStringLiteral("AutoSearch"), false);
         gSettings->WriteSectionBool(QStringLiteral("PlaybackControls"), QStringLiteral("ShowBitrate"), false);
         gSettings->WriteSectionInteger(QStringLiteral("Start Directories"), QStringLiteral("Count"), 1);
         gSettings->WriteSectionString(QStringLiteral("Start Directories"), QStringLiteral("0"), root);
@@ -400,6 +408,90 @@ TEST_F(FrmImagesViewRequestsTest, SwitchingTheLyricsAutoSearchOnQueuesThePlaying
     EXPECT_EQ(last->LyricsState, 3) << "a song with lyrics is not searched";
     EXPECT_EQ(single->Songs->GetSong(0)->LyricsState, 0) << "only the playing album";
     EXPECT_TRUE(pumpUntil([&] { return first->LyricsState == 2; })) << "searched, nothing found";
+}
+
+// Songs of another album and another artist start playing: with the lyrics auto-search on the
+// album's songs without lyrics are searched by themselves (here in the music files only); with
+// the "Artist Info" auto-search on the artist's information is asked of the scrobbling service
+// (the loopback fake); each switch off, its search stays idle.
+TEST_F(FrmImagesViewRequestsTest, ANewAlbumAndANewArtistAreSearchedByThemselvesWhenTheirAutoSearchIsOn)
+{
+    zv::test::FakeHttpServer server;
+    // The service's address and the connection probe given back however the test ends.
+    struct Online {
+        QString host = gServiceApiHost;
+        explicit Online(const QString& fake)
+        {
+            gServiceApiHost = fake;
+            SetConnectivityProbe([] { return true; });
+        }
+        ~Online()
+        {
+            SetConnectivityProbe({});
+            gServiceApiHost = host;
+        }
+    } online(server.localUrl(""));
+    open();
+    TLyricsOptions filesOnly;
+    filesOnly.SearchWeb = false;
+    window->LyricsSearch()->SetOptions(filesOnly);
+
+    struct Row {
+        const char* what;
+        bool lyricsAuto;
+        bool artistAuto;
+        bool amber;  // the long album, else the single one (each row another album than the last)
+    };
+    const std::vector<Row> rows {
+        {"both switches on", true, true, true},
+        {"both switches off", false, false, false},
+        {"only the artist information", false, true, true},
+        {"only the lyrics", true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TAlbum* played = row.amber ? album : single;
+        TSong* song = played->Songs->GetSong(0);
+        song->LyricsState = 0;  // an earlier row searched it
+        window->Settings().Lyrics.AutoSearch = row.lyricsAuto;
+        window->Settings().ArtistInfoAutoSearch = row.artistAuto;
+        const int before = server.requestCount();
+        play(played, song);
+        // The refresh and the repaint that follow a new song, done now rather than waited for.
+        window->UpdateNowPlaying();
+        window->RedrawScreen(TTheaterViewServices::kRedrawNormal);
+
+        if (row.lyricsAuto)
+            EXPECT_TRUE(pumpUntil([&] { return song->LyricsState == 2; })) << "searched, nothing found";
+        else
+            EXPECT_EQ(song->LyricsState, 0) << "not searched";
+
+        ASSERT_FALSE(song->Artist().isEmpty());
+        // A request of the test's own behind whatever the window queued: the worker takes them
+        // in turn, so once it has arrived every earlier one has.
+        auto barrier = std::make_unique<TLyricsRequest>();
+        barrier->Info = TLyricsSearchInfo::CreateForArtist(QStringLiteral("Barrier"), QString());
+        window->LyricsSearch()->QueueArtist(std::move(barrier));
+        const QByteArray barrierPath = "/ass/artistmetadata.php?artist=Barrier";
+        std::vector<std::string> asked;
+        ASSERT_TRUE(pumpUntil([&] {
+            asked.clear();
+            const QList<zv::test::LoggedRequest> requests = server.requests();
+            for (qsizetype i = before; i < requests.size(); ++i) {
+                if (requests[i].path == barrierPath)
+                    return true;
+                asked.push_back(requests[i].path.toStdString());
+            }
+            return false;
+        }));
+        std::vector<std::string> expected;
+        if (row.artistAuto)
+            expected.push_back(
+                ("/ass/artistmetadata.php?artist=" + QUrl::toPercentEncoding(song->Artist())).toStdString());
+        EXPECT_EQ(asked, expected) << "one request for a new artist, none when the switch is off";
+    }
+    // The workers end with the window, before the service's address is given back.
+    window.reset();
 }
 
 }  // namespace view_requests_test
