@@ -5,10 +5,12 @@
 #include "theater/window/window_play_adapter.h"
 
 #include "audio/audio_manager.h"
+#include "covers/manager/pic_info.h"
 #include "foundation/process/instance_lookup.h"
 #include "foundation/process/program_globals.h"
 #include "library/files/chart_manager.h"
 #include "library/model/album.h"
+#include "library/model/cover_services.h"
 #include "library/model/song.h"
 #include "online/services/scrobbler.h"
 #include "theater/views/player_controls.h"
@@ -54,9 +56,11 @@ TNowPlayingState TPlayAdapter::NowPlayingState() const
         if (song->Album) {
             latest.AlbumKey = song->Album->GetKey();
             latest.ArtistKey = song->Album->GetArtistKey().left(30);
+            latest.CoverFile = GetFirstPictureFile(song->Album, pkAlbum);
         }
         latest.TrackNumber = song->TrackNumber();
         latest.Rating = song->Rating;
+        latest.File = song->FullPath();
         state.Latest = latest;
     }
     if (const TSongInPlay* inPlay = audio.GetCurrentSongInPlay(); inPlay && inPlay->Song) {
